@@ -1,0 +1,26 @@
+# Helpers shared by every folder's CMakeLists.
+
+# aurelon_folder_tests(<name> LIBS <libs...>)
+# Builds every tests/*.cpp of the calling folder into one GoogleTest program
+# and registers its tests with CTest.
+function(aurelon_folder_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name} ${test_sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# aurelon_folder_library(<name> [LIBS <libs...>])
+# A static library of every *.cpp of the calling folder.
+function(aurelon_folder_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()

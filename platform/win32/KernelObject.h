@@ -1,0 +1,60 @@
+// Kernel objects behind HANDLE values, and the one wait machinery that all
+// waitable objects (events, mutexes, threads, processes, ...) share.
+//
+// A HANDLE is an entry of a process-wide handle table; every call validates
+// it, so a stale or foreign handle gives ERROR_INVALID_HANDLE instead of a
+// crash. Several handles may share one object (DuplicateHandle, named objects).
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "win32/WinTypes.h"
+
+namespace win32 {
+
+class KernelObject {
+ public:
+  virtual ~KernelObject() = default;
+
+  // Waiting. All three are called with WaitLock() held.
+  virtual bool IsWaitable() const { return false; }
+  // Whether a wait on the object would be satisfied now.
+  virtual bool IsSignaled() { return false; }
+  // The wait was satisfied by this object: take what the wait takes
+  // (an auto-reset event resets, a mutex becomes owned by the waiter).
+  virtual void OnWaitSatisfied() {}
+  // A wait whose state can change without SignalWaiters() (another process)
+  // is re-checked periodically.
+  virtual bool NeedsPolling() const { return false; }
+  // WAIT_ABANDONED instead of WAIT_OBJECT_0 for the satisfied wait (a mutex
+  // whose owner thread ended). Called right after OnWaitSatisfied().
+  virtual bool TakeAbandoned() { return false; }
+};
+
+// Adds an object to the handle table and answers its new handle.
+HANDLE NewHandle(std::shared_ptr<KernelObject> object);
+// The object behind a handle, or null (with ERROR_INVALID_HANDLE set) when the
+// handle is not open.
+std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
+// Takes a handle out of the table; answers its object, or null.
+std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle);
+
+template <class T>
+std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
+  return std::dynamic_pointer_cast<T>(LookupHandle(handle));
+}
+
+// The lock under which waitable state changes, and the call that wakes the
+// waiters after such a change.
+std::mutex& WaitLock();
+void SignalWaiters();
+
+}  // namespace win32
+
+BOOL CloseHandle(HANDLE handle);
+BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, LPHANDLE target,
+                     DWORD access, BOOL inherit, DWORD options);
+
+#define DUPLICATE_CLOSE_SOURCE 0x00000001
+#define DUPLICATE_SAME_ACCESS 0x00000002
