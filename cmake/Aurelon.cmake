@@ -16,10 +16,17 @@ function(aurelon_folder_tests name)
 endfunction()
 
 # aurelon_folder_library(<name> [LIBS <libs...>])
-# A static library of every *.cpp of the calling folder.
+# A static library of every *.cpp of the calling folder (an interface library
+# while the folder holds headers only).
 function(aurelon_folder_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/platform)
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
