@@ -52,6 +52,17 @@ void SignalWaiters();
 
 }  // namespace win32
 
+// Every call that creates a kernel object takes these; the descriptor is
+// ignored (one user, file permissions decide), the inherit flag is kept only
+// where a call says so.
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
 BOOL CloseHandle(HANDLE handle);
 BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, LPHANDLE target,
                      DWORD access, BOOL inherit, DWORD options);
