@@ -1,0 +1,6 @@
+// Everything of MFC that is not a window: strings, collections, exceptions,
+// files. Part code includes this where it would include <afx.h>.
+#pragma once
+
+#include "mfc/CString.h"
+#include "mfc/TCharHelpers.h"
