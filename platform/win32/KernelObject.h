@@ -17,7 +17,7 @@ class KernelObject {
  public:
   virtual ~KernelObject() = default;
 
-  // Waiting. All three are called with WaitLock() held.
+  // Waiting. Everything below is called with WaitLock() held.
   virtual bool IsWaitable() const { return false; }
   // Whether a wait on the object would be satisfied now.
   virtual bool IsSignaled() { return false; }
@@ -30,6 +30,12 @@ class KernelObject {
   // WAIT_ABANDONED instead of WAIT_OBJECT_0 for the satisfied wait (a mutex
   // whose owner thread ended). Called right after OnWaitSatisfied().
   virtual bool TakeAbandoned() { return false; }
+  // A thread starts or ends a wait that includes the object. Objects that
+  // must know who waits (a pulsed event releases only the threads waiting at
+  // that moment; a named mutex gives back a lock it took for a wait that was
+  // not satisfied) hook in here; both run on the waiting thread.
+  virtual void OnWaitBegin() {}
+  virtual void OnWaitEnd() {}
 };
 
 // Adds an object to the handle table and answers its new handle.

@@ -47,6 +47,23 @@ DWORD Satisfy(const Objects& objects, bool waitAll, int index) {
   return (abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + index;
 }
 
+// Tells the objects that the calling thread waits on them for as long as the
+// wait lasts. Constructed and destroyed with the wait lock held.
+class WaitRegistration {
+ public:
+  explicit WaitRegistration(const Objects& objects) : objects_(objects) {
+    for (const auto& object : objects_) object->OnWaitBegin();
+  }
+  ~WaitRegistration() {
+    for (const auto& object : objects_) object->OnWaitEnd();
+  }
+  WaitRegistration(const WaitRegistration&) = delete;
+  WaitRegistration& operator=(const WaitRegistration&) = delete;
+
+ private:
+  const Objects& objects_;
+};
+
 }  // namespace
 
 std::mutex& WaitLock() {
@@ -78,6 +95,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   std::unique_lock lock(WaitLock());
+  const WaitRegistration registration(objects);
   for (;;) {
     const int index = FindSatisfied(objects, waitAll != FALSE);
     if (index >= 0) return Satisfy(objects, waitAll != FALSE, index);
