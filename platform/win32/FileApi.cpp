@@ -1,0 +1,744 @@
+#include "win32/FileApi.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "win32/OpenDatabases.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+#include "win32/WinError.h"
+
+namespace win32 {
+namespace {
+
+using FileId = std::pair<dev_t, ino_t>;
+
+FileId IdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
+bool ReadsData(DWORD access) { return access & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA); }
+bool WritesData(DWORD access) {
+  return access & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA);
+}
+bool Deletes(DWORD access) { return access & (DELETE | GENERIC_ALL); }
+
+// Windows keeps the read-only attribute apart from who may write; here the
+// owner's write bit stands for it, and it binds root too.
+bool IsReadOnly(const struct stat& st) { return !(st.st_mode & S_IWUSR); }
+
+struct Opener {
+  DWORD access;
+  DWORD share;
+};
+
+// Whether two opens of one file may coexist: each must share what the other
+// does with the file.
+bool Compatible(const Opener& a, const Opener& b) {
+  auto allows = [](const Opener& holder, const Opener& other) {
+    return (!ReadsData(other.access) || (holder.share & FILE_SHARE_READ)) &&
+           (!WritesData(other.access) || (holder.share & FILE_SHARE_WRITE)) &&
+           (!Deletes(other.access) || (holder.share & FILE_SHARE_DELETE));
+  };
+  return allows(a, b) && allows(b, a);
+}
+
+// The files this process holds open through CreateFile, with their access
+// and share modes. One lock covers checking and opening, so two threads
+// can't both get a file that allows only one.
+class ShareTable {
+ public:
+  using Entry = std::multimap<FileId, Opener>::iterator;
+
+  std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+
+  // The calls below expect Lock() held.
+  bool Allows(const FileId& id, const Opener& opener) const {
+    const auto [first, last] = openers_.equal_range(id);
+    return std::all_of(first, last, [&](const auto& entry) { return Compatible(entry.second, opener); });
+  }
+  Entry Add(const FileId& id, const Opener& opener) { return openers_.emplace(id, opener); }
+  void Remove(Entry entry) { openers_.erase(entry); }
+
+ private:
+  std::mutex mutex_;
+  std::multimap<FileId, Opener> openers_;
+};
+
+ShareTable& Shares() {
+  static ShareTable table;
+  return table;
+}
+
+// Deleting or renaming takes delete access, and nothing else.
+constexpr Opener kDeleter{DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
+
+// ERROR_SUCCESS when a file may be deleted, renamed or replaced now.
+// Expects the share table locked.
+DWORD InUseError(const std::string& nativePath, const struct stat& st) {
+  if (IsOpenDatabase(nativePath) || !Shares().Allows(IdOf(st), kDeleter)) {
+    return ERROR_SHARING_VIOLATION;
+  }
+  return ERROR_SUCCESS;
+}
+
+class FileObject final : public ReadWriteObject {
+ public:
+  FileObject(int fd, DWORD access, ShareTable::Entry entry, std::string deleteOnClose)
+      : fd_(fd), access_(access), entry_(entry), deleteOnClose_(std::move(deleteOnClose)) {}
+  FileObject(const FileObject&) = delete;
+  FileObject& operator=(const FileObject&) = delete;
+
+  ~FileObject() override {
+    auto lock = Shares().Lock();
+    Shares().Remove(entry_);
+    if (!deleteOnClose_.empty()) unlink(deleteOnClose_.c_str());
+    close(fd_);
+  }
+
+  int Fd() const { return fd_; }
+  bool CanWrite() const { return WritesData(access_); }
+
+  bool Read(void* buffer, DWORD size, DWORD& done, LPOVERLAPPED overlapped) override {
+    done = 0;
+    if (!ReadsData(access_)) return Fail(ERROR_ACCESS_DENIED);
+    auto* out = static_cast<char*>(buffer);
+    while (done < size) {
+      const ssize_t n = overlapped ? pread(fd_, out + done, size - done, OffsetOf(*overlapped) + done)
+                                   : read(fd_, out + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return FailErrno();
+      if (n == 0) break;
+      done += static_cast<DWORD>(n);
+    }
+    if (overlapped) Complete(*overlapped, done);
+    return true;
+  }
+
+  bool Write(const void* buffer, DWORD size, DWORD& done, LPOVERLAPPED overlapped) override {
+    done = 0;
+    if (!CanWrite()) return Fail(ERROR_ACCESS_DENIED);
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < size) {
+      const ssize_t n = overlapped ? pwrite(fd_, in + done, size - done, OffsetOf(*overlapped) + done)
+                                   : write(fd_, in + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return FailErrno();
+      done += static_cast<DWORD>(n);
+    }
+    if (overlapped) Complete(*overlapped, done);
+    return true;
+  }
+
+  bool Flush() override {
+    if (!CanWrite()) return Fail(ERROR_ACCESS_DENIED);
+    return fsync(fd_) == 0 || FailErrno();
+  }
+
+ private:
+  static bool Fail(DWORD error) {
+    SetLastError(error);
+    return false;
+  }
+  static bool FailErrno() {
+    SetLastErrorFromErrno();
+    return false;
+  }
+  static off_t OffsetOf(const OVERLAPPED& o) {
+    return static_cast<off_t>((static_cast<uint64_t>(o.OffsetHigh) << 32) | o.Offset);
+  }
+  static void Complete(OVERLAPPED& o, DWORD done) {
+    o.Internal = 0;
+    o.InternalHigh = done;
+  }
+
+  int fd_;
+  DWORD access_;
+  ShareTable::Entry entry_;
+  std::string deleteOnClose_;
+};
+
+std::shared_ptr<FileObject> FileOf(HANDLE handle) {
+  auto file = LookupHandleAs<FileObject>(handle);
+  if (!file) SetLastError(ERROR_INVALID_HANDLE);
+  return file;
+}
+
+int OpenFlags(DWORD access, DWORD flags) {
+  int result = O_CLOEXEC;
+  if (ReadsData(access) && WritesData(access)) {
+    result |= O_RDWR;
+  } else if (WritesData(access)) {
+    result |= O_WRONLY;
+  } else {
+    result |= O_RDONLY;
+  }
+  if (flags & FILE_FLAG_WRITE_THROUGH) result |= O_DSYNC;
+  return result;
+}
+
+// The checks Windows makes before it opens an existing file. Expects the
+// share table locked.
+DWORD CheckOpenExisting(const std::string& native, const struct stat& st, const Opener& opener,
+                        DWORD disposition, DWORD flags) {
+  if (S_ISDIR(st.st_mode)) {
+    const bool folderHandle = (flags & FILE_FLAG_BACKUP_SEMANTICS) && !WritesData(opener.access);
+    if (!folderHandle) return ERROR_ACCESS_DENIED;
+  }
+  if (disposition == CREATE_NEW) return ERROR_FILE_EXISTS;
+  const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+  if (IsReadOnly(st) && (truncates || WritesData(opener.access))) return ERROR_ACCESS_DENIED;
+  if (truncates && IsOpenDatabase(native)) return ERROR_SHARING_VIOLATION;
+  if (!Shares().Allows(IdOf(st), opener)) return ERROR_SHARING_VIOLATION;
+  return ERROR_SUCCESS;
+}
+
+HANDLE FailOpen(DWORD error) {
+  SetLastError(error);
+  return INVALID_HANDLE_VALUE;
+}
+
+HANDLE OpenNative(const std::string& native, Opener opener, DWORD disposition, DWORD flags) {
+  if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) return FailOpen(ERROR_INVALID_PARAMETER);
+  if (disposition == TRUNCATE_EXISTING && !WritesData(opener.access)) return FailOpen(ERROR_INVALID_PARAMETER);
+  if (flags & FILE_FLAG_DELETE_ON_CLOSE) opener.access |= DELETE;
+
+  auto lock = Shares().Lock();
+  struct stat st;
+  const bool exists = stat(native.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) {
+    SetLastErrorForPath(errno, native);
+    return INVALID_HANDLE_VALUE;
+  }
+  int oflags = OpenFlags(opener.access, flags);
+  if (exists) {
+    if (const DWORD error = CheckOpenExisting(native, st, opener, disposition, flags)) return FailOpen(error);
+    if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) oflags |= O_TRUNC;
+  } else {
+    if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
+      SetLastErrorForPath(ENOENT, native);
+      return INVALID_HANDLE_VALUE;
+    }
+    oflags |= O_CREAT | O_EXCL;
+  }
+  const mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+  const int fd = open(native.c_str(), oflags, mode);
+  if (fd < 0) {
+    if (errno == EEXIST) return FailOpen(ERROR_FILE_EXISTS);
+    SetLastErrorForPath(errno, native);
+    return INVALID_HANDLE_VALUE;
+  }
+  fstat(fd, &st);
+  const auto entry = Shares().Add(IdOf(st), opener);
+  auto file = std::make_shared<FileObject>(fd, opener.access, entry,
+                                           (flags & FILE_FLAG_DELETE_ON_CLOSE) ? native : std::string());
+  lock.unlock();
+  const HANDLE handle = NewHandle(std::move(file));
+  const bool reportsExisting = exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
+  SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
+bool Seek(HANDLE handle, int64_t distance, DWORD method, int64_t& position) {
+  const auto file = FileOf(handle);
+  if (!file) return false;
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (method > FILE_END) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  const off_t result = lseek(file->Fd(), static_cast<off_t>(distance), kWhence[method]);
+  if (result < 0) {
+    SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno));
+    return false;
+  }
+  position = result;
+  return true;
+}
+
+// Copies one buffer's worth at a time; answers false with errno set.
+bool CopyBytes(int from, int to) {
+  std::vector<char> buffer(1 << 18);
+  for (;;) {
+    const ssize_t n = read(from, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t written = 0; written < n;) {
+      const ssize_t w = write(to, buffer.data() + written, n - written);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return false;
+      written += w;
+    }
+  }
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Copies a file's contents, permissions and times; sets the last error on
+// failure.
+bool CopyContents(const std::string& from, const std::string& to, bool exclusive, bool writeThrough) {
+  Fd source(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (source.get() < 0 || fstat(source.get(), &st) != 0) {
+    SetLastErrorForPath(errno, from);
+    return false;
+  }
+  Fd target(open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (exclusive ? O_EXCL : 0), 0600));
+  if (target.get() < 0) {
+    if (errno == EEXIST) {
+      SetLastError(ERROR_FILE_EXISTS);
+    } else {
+      SetLastErrorForPath(errno, to);
+    }
+    return false;
+  }
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  const bool ok = CopyBytes(source.get(), target.get()) && fchmod(target.get(), st.st_mode & 07777) == 0 &&
+                  futimens(target.get(), times) == 0 && (!writeThrough || fsync(target.get()) == 0);
+  if (!ok) SetLastErrorFromErrno();
+  return ok;
+}
+
+std::string ParentOf(const std::string& native) {
+  const size_t slash = native.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) fsync(fd.get());
+}
+
+// The last component of a path as the caller wrote it.
+std::string LastComponentAsWritten(std::u16string_view path) {
+  const size_t sep = path.find_last_of(u"\\/");
+  return ToUtf8(sep == std::u16string_view::npos ? path : path.substr(sep + 1));
+}
+
+BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+BOOL FailForPath(int err, const std::string& native) {
+  SetLastErrorForPath(err, native);
+  return FALSE;
+}
+
+// Windows' buffer convention: the length copied without the terminating
+// zero, or the size needed with it when the buffer is too small.
+DWORD CopyOut(std::u16string_view text, DWORD size, LPTSTR buffer) {
+  if (!buffer || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
+  std::copy(text.begin(), text.end(), buffer);
+  buffer[text.size()] = u'\0';
+  return static_cast<DWORD>(text.size());
+}
+
+DWORD AttributesOf(const struct statx& stx, std::string_view name) {
+  DWORD attributes = S_ISDIR(stx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  if (!(stx.stx_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
+  if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+  return attributes;
+}
+
+FILETIME FileTimeOf(const statx_timestamp& t) {
+  return ToFileTime(timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)});
+}
+
+void FillInfo(const struct statx& stx, std::string_view name, WIN32_FILE_ATTRIBUTE_DATA& info) {
+  info.dwFileAttributes = AttributesOf(stx, name);
+  // Without a birth time the older of the two others is the best guess.
+  const statx_timestamp& earlier =
+      stx.stx_ctime.tv_sec < stx.stx_mtime.tv_sec ? stx.stx_ctime : stx.stx_mtime;
+  info.ftCreationTime = FileTimeOf((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : earlier);
+  info.ftLastAccessTime = FileTimeOf(stx.stx_atime);
+  info.ftLastWriteTime = FileTimeOf(stx.stx_mtime);
+  const uint64_t size = S_ISDIR(stx.stx_mode) ? 0 : stx.stx_size;
+  info.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  info.nFileSizeLow = static_cast<DWORD>(size);
+}
+
+constexpr unsigned kStatxMask = STATX_BASIC_STATS | STATX_BTIME;
+
+std::string_view BaseName(const std::string& native) {
+  const size_t slash = native.rfind('/');
+  return std::string_view(native).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+std::string TempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = (tmp && *tmp) ? tmp : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+int FileDescriptorOf(HANDLE file) {
+  const auto object = FileOf(file);
+  return object ? object->Fd() : -1;
+}
+
+// 100 ns steps between 1601-01-01 and 1970-01-01.
+constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
+
+FILETIME ToFileTime(const timespec& time) {
+  const int64_t ticks = std::max<int64_t>(
+      0, static_cast<int64_t>(time.tv_sec) * 10000000 + time.tv_nsec / 100 + kUnixEpochInFileTime);
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32)};
+}
+
+timespec ToTimespec(const FILETIME& time) {
+  const int64_t ticks =
+      static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) -
+      kUnixEpochInFileTime;
+  int64_t seconds = ticks / 10000000;
+  int64_t rest = ticks % 10000000;
+  if (rest < 0) {
+    rest += 10000000;
+    --seconds;
+  }
+  return timespec{static_cast<time_t>(seconds), static_cast<long>(rest * 100)};
+}
+
+bool QueryFileInfo(const std::string& nativePath, WIN32_FILE_ATTRIBUTE_DATA& info) {
+  struct statx stx;
+  if (statx(AT_FDCWD, nativePath.c_str(), AT_STATX_SYNC_AS_STAT, kStatxMask, &stx) != 0) return false;
+  FillInfo(stx, BaseName(nativePath), info);
+  return true;
+}
+
+void SetLastErrorForPath(int err, const std::string& nativePath) {
+  if (err != ENOENT) {
+    SetLastErrorFromErrno(err);
+    return;
+  }
+  struct stat st;
+  const bool folderExists = stat(ParentOf(nativePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  SetLastError(folderExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+}
+
+}  // namespace win32
+
+using win32::Fail;
+using win32::FailForPath;
+
+HANDLE CreateFile(LPCTSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
+                  DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
+  const std::string native = win32::NativePath(fileName ? fileName : u"");
+  if (native.empty()) return win32::FailOpen(ERROR_PATH_NOT_FOUND);
+  return win32::OpenNative(native, {desiredAccess, shareMode}, creationDisposition, flagsAndAttributes);
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
+  DWORD done = 0;
+  const auto object = win32::LookupHandleAs<win32::ReadWriteObject>(file);
+  const bool ok = object ? object->Read(buffer, bytesToRead, done, overlapped) : Fail(ERROR_INVALID_HANDLE);
+  if (bytesRead) *bytesRead = done;
+  return ok;
+}
+
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
+  DWORD done = 0;
+  const auto object = win32::LookupHandleAs<win32::ReadWriteObject>(file);
+  const bool ok = object ? object->Write(buffer, bytesToWrite, done, overlapped) : Fail(ERROR_INVALID_HANDLE);
+  if (bytesWritten) *bytesWritten = done;
+  return ok;
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+  const auto object = win32::LookupHandleAs<win32::ReadWriteObject>(file);
+  if (!object) return Fail(ERROR_INVALID_HANDLE);
+  return object->Flush();
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh, DWORD moveMethod) {
+  const int64_t distance =
+      distanceToMoveHigh
+          ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceToMoveHigh)) << 32) |
+                                 static_cast<uint32_t>(distanceToMove))
+          : distanceToMove;
+  int64_t position = 0;
+  if (!win32::Seek(file, distance, moveMethod, position)) return INVALID_SET_FILE_POINTER;
+  if (distanceToMoveHigh) *distanceToMoveHigh = static_cast<LONG>(position >> 32);
+  // A position whose low part is 0xFFFFFFFF is told from a failure this way.
+  SetLastError(NO_ERROR);
+  return static_cast<DWORD>(position);
+}
+
+BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distanceToMove, PLARGE_INTEGER newFilePointer,
+                      DWORD moveMethod) {
+  int64_t position = 0;
+  if (!win32::Seek(file, distanceToMove.QuadPart, moveMethod, position)) return FALSE;
+  if (newFilePointer) newFilePointer->QuadPart = position;
+  return TRUE;
+}
+
+BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER fileSize) {
+  const auto object = win32::FileOf(file);
+  if (!object) return FALSE;
+  struct stat st;
+  if (fstat(object->Fd(), &st) != 0) return Fail(win32::ErrorFromErrno(errno));
+  if (fileSize) fileSize->QuadPart = st.st_size;
+  return TRUE;
+}
+
+DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size)) return INVALID_FILE_SIZE;
+  if (fileSizeHigh) *fileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(size.QuadPart) >> 32);
+  SetLastError(NO_ERROR);
+  return static_cast<DWORD>(size.QuadPart);
+}
+
+BOOL SetEndOfFile(HANDLE file) {
+  const auto object = win32::FileOf(file);
+  if (!object) return FALSE;
+  if (!object->CanWrite()) return Fail(ERROR_ACCESS_DENIED);
+  const off_t position = lseek(object->Fd(), 0, SEEK_CUR);
+  if (position < 0 || ftruncate(object->Fd(), position) != 0) return Fail(win32::ErrorFromErrno(errno));
+  return TRUE;
+}
+
+BOOL GetFileTime(HANDLE file, LPFILETIME creationTime, LPFILETIME lastAccessTime, LPFILETIME lastWriteTime) {
+  const auto object = win32::FileOf(file);
+  if (!object) return FALSE;
+  struct statx stx;
+  if (statx(object->Fd(), "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, win32::kStatxMask, &stx) != 0) {
+    return Fail(win32::ErrorFromErrno(errno));
+  }
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  win32::FillInfo(stx, {}, info);
+  if (creationTime) *creationTime = info.ftCreationTime;
+  if (lastAccessTime) *lastAccessTime = info.ftLastAccessTime;
+  if (lastWriteTime) *lastWriteTime = info.ftLastWriteTime;
+  return TRUE;
+}
+
+BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* lastAccessTime, const FILETIME* lastWriteTime) {
+  const auto object = win32::FileOf(file);
+  if (!object) return FALSE;
+  const auto convert = [](const FILETIME* time) {
+    return time ? win32::ToTimespec(*time) : timespec{0, UTIME_OMIT};
+  };
+  const timespec times[2] = {convert(lastAccessTime), convert(lastWriteTime)};
+  if (futimens(object->Fd(), times) != 0) return Fail(win32::ErrorFromErrno(errno));
+  return TRUE;
+}
+
+BOOL CopyFile(LPCTSTR existingFileName, LPCTSTR newFileName, BOOL failIfExists) {
+  if (!existingFileName || !newFileName) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string from = win32::NativePath(existingFileName);
+  const std::string to = win32::NativePath(newFileName);
+  auto lock = win32::Shares().Lock();
+  struct stat source;
+  if (stat(from.c_str(), &source) != 0) return FailForPath(errno, from);
+  if (S_ISDIR(source.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  constexpr win32::Opener kReader{GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE};
+  if (!win32::Shares().Allows(win32::IdOf(source), kReader)) return Fail(ERROR_SHARING_VIOLATION);
+  struct stat target;
+  if (stat(to.c_str(), &target) == 0) {
+    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
+    if (win32::IdOf(target) == win32::IdOf(source)) return Fail(ERROR_SHARING_VIOLATION);
+    if (const DWORD error = win32::CheckOpenExisting(to, target, {GENERIC_WRITE, 0}, CREATE_ALWAYS, 0)) {
+      return Fail(error);
+    }
+  }
+  return win32::CopyContents(from, to, failIfExists, false);
+}
+
+BOOL MoveFile(LPCTSTR existingFileName, LPCTSTR newFileName) {
+  return MoveFileEx(existingFileName, newFileName, MOVEFILE_COPY_ALLOWED);
+}
+
+BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags) {
+  if (!existingFileName || !newFileName) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string from = win32::NativePath(existingFileName);
+  std::string to = win32::NativePath(newFileName);
+  auto lock = win32::Shares().Lock();
+  struct stat source;
+  if (lstat(from.c_str(), &source) != 0) return FailForPath(errno, from);
+  if (const DWORD error = win32::InUseError(from, source)) return Fail(error);
+  struct stat target;
+  if (lstat(to.c_str(), &target) == 0) {
+    if (win32::IdOf(target) == win32::IdOf(source)) {
+      // The same file under another spelling: a change of case only.
+      to = win32::ParentOf(to) + "/" + win32::LastComponentAsWritten(newFileName);
+      if (to == from) return TRUE;
+    } else {
+      if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+      if (S_ISDIR(target.st_mode) || S_ISDIR(source.st_mode) || win32::IsReadOnly(target)) {
+        return Fail(ERROR_ACCESS_DENIED);
+      }
+      if (const DWORD error = win32::InUseError(to, target)) return Fail(error);
+    }
+  }
+  const bool writeThrough = flags & MOVEFILE_WRITE_THROUGH;
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    if (errno != EXDEV) return FailForPath(errno, to);
+    if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(source.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
+    if (!win32::CopyContents(from, to, false, writeThrough)) return FALSE;
+    unlink(from.c_str());
+  }
+  if (writeThrough) {
+    win32::SyncFolder(win32::ParentOf(to));
+    win32::SyncFolder(win32::ParentOf(from));
+  }
+  return TRUE;
+}
+
+BOOL DeleteFile(LPCTSTR fileName) {
+  if (!fileName) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string native = win32::NativePath(fileName);
+  auto lock = win32::Shares().Lock();
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0) return FailForPath(errno, native);
+  if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && win32::IsReadOnly(st))) return Fail(ERROR_ACCESS_DENIED);
+  if (const DWORD error = win32::InUseError(native, st)) return Fail(error);
+  if (unlink(native.c_str()) != 0) return FailForPath(errno, native);
+  return TRUE;
+}
+
+BOOL CreateDirectory(LPCTSTR pathName, LPSECURITY_ATTRIBUTES) {
+  if (!pathName) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string native = win32::NativePath(pathName);
+  if (native.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+  if (mkdir(native.c_str(), 0777) != 0) {
+    // A missing parent is a missing path, whatever the new name.
+    return errno == ENOENT ? Fail(ERROR_PATH_NOT_FOUND) : FailForPath(errno, native);
+  }
+  return TRUE;
+}
+
+BOOL RemoveDirectory(LPCTSTR pathName) {
+  if (!pathName) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string native = win32::NativePath(pathName);
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0) return FailForPath(errno, native);
+  if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
+  if (rmdir(native.c_str()) != 0) {
+    return errno == ENOTEMPTY || errno == EEXIST ? Fail(ERROR_DIR_NOT_EMPTY) : FailForPath(errno, native);
+  }
+  return TRUE;
+}
+
+DWORD GetFileAttributes(LPCTSTR fileName) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!GetFileAttributesEx(fileName, GetFileExInfoStandard, &info)) return INVALID_FILE_ATTRIBUTES;
+  return info.dwFileAttributes;
+}
+
+BOOL GetFileAttributesEx(LPCTSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel, LPVOID fileInformation) {
+  if (!fileName || !fileInformation || infoLevel != GetFileExInfoStandard) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string native = win32::NativePath(fileName);
+  if (native.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+  if (!win32::QueryFileInfo(native, *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(fileInformation))) {
+    return FailForPath(errno, native);
+  }
+  return TRUE;
+}
+
+BOOL SetFileAttributes(LPCTSTR fileName, DWORD fileAttributes) {
+  if (!fileName) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string native = win32::NativePath(fileName);
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0) return FailForPath(errno, native);
+  const mode_t mode = (fileAttributes & FILE_ATTRIBUTE_READONLY) ? (st.st_mode & ~mode_t{0222})
+                                                                 : (st.st_mode | S_IWUSR);
+  if (chmod(native.c_str(), mode & 07777) != 0) return FailForPath(errno, native);
+  return TRUE;
+}
+
+BOOL PathFileExists(LPCTSTR path) {
+  if (!path) return FALSE;
+  struct stat st;
+  return stat(win32::NativePath(path).c_str(), &st) == 0;
+}
+
+DWORD GetFullPathName(LPCTSTR fileName, DWORD bufferLength, LPTSTR buffer, LPTSTR* filePart) {
+  if (!fileName || !*fileName) {
+    SetLastError(ERROR_INVALID_NAME);
+    return 0;
+  }
+  const std::u16string full = win32::WindowsPath(win32::NativePath(fileName));
+  const DWORD result = win32::CopyOut(full, bufferLength, buffer);
+  if (filePart && result == full.size()) {
+    const size_t start = full.find_last_of(u"\\/") + 1;
+    *filePart = start < full.size() ? buffer + start : nullptr;
+  }
+  return result;
+}
+
+DWORD GetCurrentDirectory(DWORD bufferLength, LPTSTR buffer) {
+  return win32::CopyOut(win32::WindowsPath(win32::NativePath(u".")), bufferLength, buffer);
+}
+
+BOOL SetCurrentDirectory(LPCTSTR pathName) {
+  if (!pathName) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string native = win32::NativePath(pathName);
+  if (chdir(native.c_str()) != 0) return FailForPath(errno, native);
+  return TRUE;
+}
+
+DWORD GetTempPath(DWORD bufferLength, LPTSTR buffer) {
+  return win32::CopyOut(win32::WindowsPath(win32::TempFolder()), bufferLength, buffer);
+}
+
+UINT GetTempFileName(LPCTSTR pathName, LPCTSTR prefixString, UINT unique, LPTSTR tempFileName) {
+  if (!pathName || !tempFileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::u16string folder = pathName;
+  if (folder.empty() || (folder.back() != u'/' && folder.back() != u'\\')) folder += u'/';
+  const std::u16string prefix = std::u16string(prefixString ? prefixString : u"").substr(0, 3);
+  const auto nameFor = [&](UINT number) {
+    char hex[9];
+    snprintf(hex, sizeof hex, "%X", number);
+    return folder + prefix + win32::FromUtf8(hex) + u".tmp";
+  };
+  // All names have the same length: the longest number has 4 digits.
+  if (nameFor(0xFFFF).size() >= MAX_PATH) return Fail(ERROR_FILENAME_EXCED_RANGE);
+  if (unique != 0) {
+    win32::CopyOut(nameFor(unique & 0xFFFF), MAX_PATH, tempFileName);
+    return unique & 0xFFFF;
+  }
+  // Numbers are 16 bits and never 0; start somewhere that differs between
+  // processes so parallel runs don't walk the same sequence.
+  const auto seed = static_cast<UINT>(getpid()) ^
+                    static_cast<UINT>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (UINT attempt = 0; attempt < 0xFFFF; ++attempt) {
+    const UINT number = (seed + attempt) % 0xFFFF + 1;
+    const std::u16string name = nameFor(number);
+    const std::string native = win32::NativePath(name);
+    const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return FailForPath(errno, native);
+    close(fd);
+    win32::CopyOut(name, MAX_PATH, tempFileName);
+    return number;
+  }
+  return Fail(ERROR_FILE_EXISTS);
+}

@@ -1,0 +1,24 @@
+// Files that this process holds open as databases.
+//
+// A database engine opens its files itself, past CreateFile, so the file
+// functions can't see those opens. The database layer registers each file it
+// opens here; while registered, deleting it, renaming it, copying or moving
+// another file onto it, and CreateFile with CREATE_ALWAYS or
+// TRUNCATE_EXISTING fail with ERROR_SHARING_VIOLATION, as they do on Windows
+// for a database another handle holds open. Reading and copying it stay
+// allowed.
+#pragma once
+
+#include <string>
+
+namespace win32 {
+
+// Registrations are counted: a file opened twice stays registered until it
+// is unregistered twice. A file is known by its device and inode, so any
+// spelling of its path (or a hard link) finds it. False (nothing registered)
+// when the file doesn't exist.
+bool RegisterOpenDatabase(const std::string& nativePath);
+void UnregisterOpenDatabase(const std::string& nativePath);
+bool IsOpenDatabase(const std::string& nativePath);
+
+}  // namespace win32
