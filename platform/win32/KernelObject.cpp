@@ -43,6 +43,8 @@ std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
   return it->second;
 }
 
+void SetLastErrorInvalidHandle() { SetLastError(ERROR_INVALID_HANDLE); }
+
 std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle) {
   auto& table = Table();
   std::lock_guard lock(table.mutex);

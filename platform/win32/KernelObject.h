@@ -43,12 +43,18 @@ HANDLE NewHandle(std::shared_ptr<KernelObject> object);
 // The object behind a handle, or null (with ERROR_INVALID_HANDLE set) when the
 // handle is not open.
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
+// Sets ERROR_INVALID_HANDLE (here, so that this header needs no error codes).
+void SetLastErrorInvalidHandle();
 // Takes a handle out of the table; answers its object, or null.
 std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle);
 
+// The same for an object of kind T; a handle to another kind of object also
+// gives ERROR_INVALID_HANDLE, as on Windows.
 template <class T>
 std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
-  return std::dynamic_pointer_cast<T>(LookupHandle(handle));
+  auto object = std::dynamic_pointer_cast<T>(LookupHandle(handle));
+  if (!object) SetLastErrorInvalidHandle();
+  return object;
 }
 
 // The lock under which waitable state changes, and the call that wakes the

@@ -119,6 +119,12 @@ std::shared_ptr<KernelObject> FindNamedObject(const std::u16string& name) {
   return table.Find(name);
 }
 
+HANDLE NewHandleForCreated(std::shared_ptr<KernelObject> object, bool existed) {
+  HANDLE handle = NewHandle(std::move(object));
+  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
 std::shared_ptr<KernelObject> FindOrCreateNamedObject(const std::u16string& name, bool& existed,
                                                       const std::function<std::shared_ptr<KernelObject>()>& make) {
   auto& table = NamedObjects();
@@ -192,28 +198,6 @@ NamedLockGuard::~NamedLockGuard() { file_.LockByte(NamedLockFile::kGuardByte, Na
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> LookupObject(HANDLE handle) {
-  auto object = LookupHandleAs<T>(handle);
-  if (!object) SetLastError(ERROR_INVALID_HANDLE);
-  return object;
-}
-
-// The object a Create call answers: a new unnamed one, or the named one,
-// found or made. Null with the last error set on failure, including a name
-// that belongs to an object of another kind.
-template <class T>
-std::shared_ptr<T> FindOrMakeObject(LPCTSTR name, bool& existed,
-                                    const std::function<std::shared_ptr<KernelObject>()>& make) {
-  existed = false;
-  const bool named = name && *name;
-  auto object = named ? FindOrCreateNamedObject(KernelObjectName(name), existed, make) : make();
-  if (!object) return nullptr;
-  auto typed = std::dynamic_pointer_cast<T>(object);
-  if (!typed) SetLastError(ERROR_INVALID_HANDLE);
-  return typed;
-}
-
 // A handle to the named object of kind T open in this process.
 template <class T>
 HANDLE OpenNamedObject(LPCTSTR name) {
@@ -231,12 +215,6 @@ HANDLE OpenNamedObject(LPCTSTR name) {
     return nullptr;
   }
   return NewHandle(std::move(object));
-}
-
-HANDLE HandleForCreated(std::shared_ptr<KernelObject> object, bool existed) {
-  HANDLE handle = NewHandle(std::move(object));
-  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
 }
 
 void EraseOne(std::vector<DWORD>& ids, DWORD id) {
@@ -293,7 +271,7 @@ class EventObject final : public KernelObject {
 
 template <class Change>
 BOOL ChangeEvent(HANDLE handle, Change change) {
-  auto event = LookupObject<EventObject>(handle);
+  auto event = LookupHandleAs<EventObject>(handle);
   if (!event) return FALSE;
   {
     std::lock_guard lock(WaitLock());
@@ -488,10 +466,10 @@ void AbandonOwnedMutexes() {
 
 HANDLE CreateEvent(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCTSTR name) {
   bool existed = false;
-  auto event = win32::FindOrMakeObject<win32::EventObject>(name, existed, [&] {
+  auto event = win32::FindOrCreateObject<win32::EventObject>(name, existed, [&] {
     return std::make_shared<win32::EventObject>(manualReset != FALSE, initialState != FALSE);
   });
-  return event ? win32::HandleForCreated(std::move(event), existed) : nullptr;
+  return event ? win32::NewHandleForCreated(std::move(event), existed) : nullptr;
 }
 
 HANDLE OpenEvent(DWORD, BOOL, LPCTSTR name) { return win32::OpenNamedObject<win32::EventObject>(name); }
@@ -517,7 +495,7 @@ namespace {
 std::shared_ptr<MutexObject> FindOrJoinMutex(LPCTSTR name, bool create, bool& existed) {
   const std::u16string key = KernelObjectName(name);
   bool existedElsewhere = false;
-  auto mutex = FindOrMakeObject<MutexObject>(name, existed, [&]() -> std::shared_ptr<KernelObject> {
+  auto mutex = FindOrCreateObject<MutexObject>(name, existed, [&]() -> std::shared_ptr<KernelObject> {
     auto shared = SharedMutexLock::Join(key, create, existedElsewhere);
     if (!shared) return nullptr;
     return std::make_shared<MutexObject>(std::move(shared));
@@ -542,7 +520,7 @@ HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCTSTR name) {
     std::lock_guard lock(win32::WaitLock());
     if (mutex->IsSignaled()) mutex->Acquire();
   }
-  return win32::HandleForCreated(std::move(mutex), existed);
+  return win32::NewHandleForCreated(std::move(mutex), existed);
 }
 
 HANDLE OpenMutex(DWORD, BOOL, LPCTSTR name) {
@@ -556,7 +534,7 @@ HANDLE OpenMutex(DWORD, BOOL, LPCTSTR name) {
 }
 
 BOOL ReleaseMutex(HANDLE handle) {
-  auto mutex = win32::LookupObject<win32::MutexObject>(handle);
+  auto mutex = win32::LookupHandleAs<win32::MutexObject>(handle);
   if (!mutex) return FALSE;
   bool released = false;
   {
@@ -579,15 +557,15 @@ HANDLE CreateSemaphore(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCou
     return nullptr;
   }
   bool existed = false;
-  auto semaphore = win32::FindOrMakeObject<win32::SemaphoreObject>(
+  auto semaphore = win32::FindOrCreateObject<win32::SemaphoreObject>(
       name, existed, [&] { return std::make_shared<win32::SemaphoreObject>(initialCount, maximumCount); });
-  return semaphore ? win32::HandleForCreated(std::move(semaphore), existed) : nullptr;
+  return semaphore ? win32::NewHandleForCreated(std::move(semaphore), existed) : nullptr;
 }
 
 HANDLE OpenSemaphore(DWORD, BOOL, LPCTSTR name) { return win32::OpenNamedObject<win32::SemaphoreObject>(name); }
 
 BOOL ReleaseSemaphore(HANDLE handle, LONG releaseCount, LPLONG previousCount) {
-  auto semaphore = win32::LookupObject<win32::SemaphoreObject>(handle);
+  auto semaphore = win32::LookupHandleAs<win32::SemaphoreObject>(handle);
   if (!semaphore) return FALSE;
   if (releaseCount <= 0) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -130,6 +130,26 @@ std::shared_ptr<KernelObject> FindNamedObject(const std::u16string& name);
 std::shared_ptr<KernelObject> FindOrCreateNamedObject(const std::u16string& name, bool& existed,
                                                       const std::function<std::shared_ptr<KernelObject>()>& make);
 
+// What a Create call answers: a new object when the name is null or empty,
+// else the named one, found or made. Null with the last error set on
+// failure, ERROR_INVALID_HANDLE for a name that an object of another kind
+// has.
+template <class T>
+std::shared_ptr<T> FindOrCreateObject(LPCTSTR name, bool& existed,
+                                      const std::function<std::shared_ptr<KernelObject>()>& make) {
+  existed = false;
+  const bool named = name && *name;
+  auto object = named ? FindOrCreateNamedObject(KernelObjectName(name), existed, make) : make();
+  if (!object) return nullptr;
+  auto typed = std::dynamic_pointer_cast<T>(object);
+  if (!typed) SetLastErrorInvalidHandle();
+  return typed;
+}
+
+// A handle to a created object; the last error becomes ERROR_ALREADY_EXISTS
+// when the object existed, else ERROR_SUCCESS, which callers test.
+HANDLE NewHandleForCreated(std::shared_ptr<KernelObject> object, bool existed);
+
 // A lock file per name in the user's runtime folder ($XDG_RUNTIME_DIR/aurelon,
 // else /tmp/aurelon-<uid>), on which processes take byte-range locks that
 // belong to the open file and vanish when the process dies. Byte 0 guards

@@ -76,12 +76,6 @@ DWORD ThreadObject::Resume() {
   return 1;
 }
 
-std::shared_ptr<ThreadObject> LookupThread(HANDLE handle) {
-  auto thread = LookupHandleAs<ThreadObject>(handle);
-  if (!thread) SetLastError(ERROR_INVALID_HANDLE);
-  return thread;
-}
-
 }  // namespace
 }  // namespace win32
 
@@ -110,7 +104,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
 }
 
 DWORD ResumeThread(HANDLE thread) {
-  auto object = win32::LookupThread(thread);
+  auto object = win32::LookupHandleAs<win32::ThreadObject>(thread);
   return object ? object->Resume() : static_cast<DWORD>(-1);
 }
 
@@ -123,7 +117,7 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
     *exitCode = STILL_ACTIVE;
     return TRUE;
   }
-  auto object = win32::LookupThread(thread);
+  auto object = win32::LookupHandleAs<win32::ThreadObject>(thread);
   if (!object) return FALSE;
   std::lock_guard lock(win32::WaitLock());
   *exitCode = object->ExitCode();
@@ -145,7 +139,7 @@ BOOL SetThreadPriority(HANDLE thread, int priority) {
       win32::t_foreignPriority = priority;
     return TRUE;
   }
-  auto object = win32::LookupThread(thread);
+  auto object = win32::LookupHandleAs<win32::ThreadObject>(thread);
   if (!object) return FALSE;
   object->priority = priority;
   return TRUE;
@@ -154,7 +148,7 @@ BOOL SetThreadPriority(HANDLE thread, int priority) {
 int GetThreadPriority(HANDLE thread) {
   if (thread == win32::kCurrentThreadPseudoHandle)
     return win32::t_currentThread ? win32::t_currentThread->priority.load() : win32::t_foreignPriority;
-  auto object = win32::LookupThread(thread);
+  auto object = win32::LookupHandleAs<win32::ThreadObject>(thread);
   return object ? object->priority.load() : THREAD_PRIORITY_ERROR_RETURN;
 }
 
