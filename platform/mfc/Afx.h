@@ -2,5 +2,8 @@
 // files. Part code includes this where it would include <afx.h>.
 #pragma once
 
+#include "mfc/CObject.h"
 #include "mfc/CString.h"
+#include "mfc/Collections.h"
+#include "mfc/Exceptions.h"
 #include "mfc/TCharHelpers.h"
