@@ -15,6 +15,7 @@
 
 #include "win32/OpenDatabases.h"
 #include "win32/Path.h"
+#include "win32/Sync.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
@@ -155,9 +156,12 @@ class FileObject final : public ReadWriteObject {
   static off_t OffsetOf(const OVERLAPPED& o) {
     return static_cast<off_t>((static_cast<uint64_t>(o.OffsetHigh) << 32) | o.Offset);
   }
+  // The operation is done before the call returns; whoever waits on the
+  // OVERLAPPED's event must still see it complete.
   static void Complete(OVERLAPPED& o, DWORD done) {
     o.Internal = 0;
     o.InternalHigh = done;
+    if (o.hEvent) SetEvent(o.hEvent);
   }
 
   int fd_;
@@ -201,12 +205,18 @@ DWORD CheckOpenExisting(const std::string& native, const struct stat& st, const 
   return ERROR_SUCCESS;
 }
 
-HANDLE FailOpen(DWORD error) {
+std::shared_ptr<FileObject> FailOpen(DWORD error) {
   SetLastError(error);
-  return INVALID_HANDLE_VALUE;
+  return nullptr;
 }
 
-HANDLE OpenNative(const std::string& native, Opener opener, DWORD disposition, DWORD flags) {
+std::shared_ptr<FileObject> FailOpenForPath(int err, const std::string& native) {
+  SetLastErrorForPath(err, native);
+  return nullptr;
+}
+
+// CreateFile without the handle; null with the last error set on failure.
+std::shared_ptr<FileObject> OpenObject(const std::string& native, Opener opener, DWORD disposition, DWORD flags) {
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) return FailOpen(ERROR_INVALID_PARAMETER);
   if (disposition == TRUNCATE_EXISTING && !WritesData(opener.access)) return FailOpen(ERROR_INVALID_PARAMETER);
   if (flags & FILE_FLAG_DELETE_ON_CLOSE) opener.access |= DELETE;
@@ -214,37 +224,25 @@ HANDLE OpenNative(const std::string& native, Opener opener, DWORD disposition, D
   auto lock = Shares().Lock();
   struct stat st;
   const bool exists = stat(native.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) {
-    SetLastErrorForPath(errno, native);
-    return INVALID_HANDLE_VALUE;
-  }
+  if (!exists && errno != ENOENT) return FailOpenForPath(errno, native);
   int oflags = OpenFlags(opener.access, flags);
   if (exists) {
     if (const DWORD error = CheckOpenExisting(native, st, opener, disposition, flags)) return FailOpen(error);
     if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) oflags |= O_TRUNC;
   } else {
-    if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) {
-      SetLastErrorForPath(ENOENT, native);
-      return INVALID_HANDLE_VALUE;
-    }
+    if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) return FailOpenForPath(ENOENT, native);
     oflags |= O_CREAT | O_EXCL;
   }
   const mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
   const int fd = open(native.c_str(), oflags, mode);
-  if (fd < 0) {
-    if (errno == EEXIST) return FailOpen(ERROR_FILE_EXISTS);
-    SetLastErrorForPath(errno, native);
-    return INVALID_HANDLE_VALUE;
-  }
+  if (fd < 0) return errno == EEXIST ? FailOpen(ERROR_FILE_EXISTS) : FailOpenForPath(errno, native);
   fstat(fd, &st);
   const auto entry = Shares().Add(IdOf(st), opener);
   auto file = std::make_shared<FileObject>(fd, opener.access, entry,
                                            (flags & FILE_FLAG_DELETE_ON_CLOSE) ? native : std::string());
-  lock.unlock();
-  const HANDLE handle = NewHandle(std::move(file));
   const bool reportsExisting = exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
   SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  return file;
 }
 
 bool Seek(HANDLE handle, int64_t distance, DWORD method, int64_t& position) {
@@ -281,41 +279,23 @@ bool CopyBytes(int from, int to) {
   }
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
+bool CopyTimes(const struct stat& from, int to) {
+  const timespec times[2] = {from.st_atim, from.st_mtim};
+  return futimens(to, times) == 0;
+}
 
- private:
-  int fd_;
-};
-
-// Copies a file's contents, permissions and times; sets the last error on
-// failure.
-bool CopyContents(const std::string& from, const std::string& to, bool exclusive, bool writeThrough) {
-  Fd source(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+// Copies a file's contents, permissions and times, both files open the way
+// Windows opens them for a copy (so the share and read-only rules apply);
+// sets the last error on failure.
+bool CopyContents(const std::string& from, const std::string& to, bool failIfExists, bool writeThrough) {
+  const auto source = OpenObject(from, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE}, OPEN_EXISTING, 0);
+  if (!source) return false;
+  const auto target = OpenObject(to, {GENERIC_WRITE, 0}, failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0);
+  if (!target) return false;
   struct stat st;
-  if (source.get() < 0 || fstat(source.get(), &st) != 0) {
-    SetLastErrorForPath(errno, from);
-    return false;
-  }
-  Fd target(open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (exclusive ? O_EXCL : 0), 0600));
-  if (target.get() < 0) {
-    if (errno == EEXIST) {
-      SetLastError(ERROR_FILE_EXISTS);
-    } else {
-      SetLastErrorForPath(errno, to);
-    }
-    return false;
-  }
-  const timespec times[2] = {st.st_atim, st.st_mtim};
-  const bool ok = CopyBytes(source.get(), target.get()) && fchmod(target.get(), st.st_mode & 07777) == 0 &&
-                  futimens(target.get(), times) == 0 && (!writeThrough || fsync(target.get()) == 0);
+  const bool ok = fstat(source->Fd(), &st) == 0 && CopyBytes(source->Fd(), target->Fd()) &&
+                  fchmod(target->Fd(), st.st_mode & 07777) == 0 && CopyTimes(st, target->Fd()) &&
+                  (!writeThrough || fsync(target->Fd()) == 0);
   if (!ok) SetLastErrorFromErrno();
   return ok;
 }
@@ -327,8 +307,10 @@ std::string ParentOf(const std::string& native) {
 }
 
 void SyncFolder(const std::string& folder) {
-  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) fsync(fd.get());
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 // The last component of a path as the caller wrote it.
@@ -448,8 +430,16 @@ using win32::FailForPath;
 HANDLE CreateFile(LPCTSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
   const std::string native = win32::NativePath(fileName ? fileName : u"");
-  if (native.empty()) return win32::FailOpen(ERROR_PATH_NOT_FOUND);
-  return win32::OpenNative(native, {desiredAccess, shareMode}, creationDisposition, flagsAndAttributes);
+  if (native.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto file = win32::OpenObject(native, {desiredAccess, shareMode}, creationDisposition, flagsAndAttributes);
+  if (!file) return INVALID_HANDLE_VALUE;
+  const DWORD lastError = GetLastError();  // whether the file existed
+  const HANDLE handle = win32::NewHandle(std::move(file));
+  SetLastError(lastError);
+  return handle;
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
@@ -550,23 +540,12 @@ BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* lastAccessTime, c
 
 BOOL CopyFile(LPCTSTR existingFileName, LPCTSTR newFileName, BOOL failIfExists) {
   if (!existingFileName || !newFileName) return Fail(ERROR_INVALID_PARAMETER);
-  const std::string from = win32::NativePath(existingFileName);
-  const std::string to = win32::NativePath(newFileName);
-  auto lock = win32::Shares().Lock();
-  struct stat source;
-  if (stat(from.c_str(), &source) != 0) return FailForPath(errno, from);
-  if (S_ISDIR(source.st_mode)) return Fail(ERROR_ACCESS_DENIED);
-  constexpr win32::Opener kReader{GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE};
-  if (!win32::Shares().Allows(win32::IdOf(source), kReader)) return Fail(ERROR_SHARING_VIOLATION);
-  struct stat target;
-  if (stat(to.c_str(), &target) == 0) {
-    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
-    if (win32::IdOf(target) == win32::IdOf(source)) return Fail(ERROR_SHARING_VIOLATION);
-    if (const DWORD error = win32::CheckOpenExisting(to, target, {GENERIC_WRITE, 0}, CREATE_ALWAYS, 0)) {
-      return Fail(error);
-    }
+  if (!win32::CopyContents(win32::NativePath(existingFileName), win32::NativePath(newFileName), failIfExists,
+                           false)) {
+    return FALSE;
   }
-  return win32::CopyContents(from, to, failIfExists, false);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
 }
 
 BOOL MoveFile(LPCTSTR existingFileName, LPCTSTR newFileName) {
@@ -599,6 +578,7 @@ BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags) {
   if (rename(from.c_str(), to.c_str()) != 0) {
     if (errno != EXDEV) return FailForPath(errno, to);
     if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(source.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
+    lock.unlock();
     if (!win32::CopyContents(from, to, false, writeThrough)) return FALSE;
     unlink(from.c_str());
   }
@@ -665,6 +645,9 @@ BOOL SetFileAttributes(LPCTSTR fileName, DWORD fileAttributes) {
   const std::string native = win32::NativePath(fileName);
   struct stat st;
   if (stat(native.c_str(), &st) != 0) return FailForPath(errno, native);
+  // On a folder Windows keeps the read-only attribute as a mere mark; taking
+  // away the write permission would block creating files in it.
+  if (S_ISDIR(st.st_mode)) return TRUE;
   const mode_t mode = (fileAttributes & FILE_ATTRIBUTE_READONLY) ? (st.st_mode & ~mode_t{0222})
                                                                  : (st.st_mode | S_IWUSR);
   if (chmod(native.c_str(), mode & 07777) != 0) return FailForPath(errno, native);

@@ -10,7 +10,9 @@
 #include "win32/FileFind.h"
 #include "win32/OpenDatabases.h"
 #include "win32/Path.h"
+#include "win32/Sync.h"
 #include "win32/Utf.h"
+#include "win32/Wait.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -157,6 +159,20 @@ TEST_F(FileApiTest, ReadsWritesSeeksAndTruncates) {
   Handle reader(Open(u"data.bin", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
   EXPECT_FALSE(WriteFile(reader.get(), "x", 1, &done, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(FileApiTest, OverlappedSaysWhereAndSignalsItsEvent) {
+  Handle file(Open(u"o.bin", kReadWrite, 0, CREATE_NEW));
+  Handle event(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  OVERLAPPED overlapped{};
+  overlapped.Offset = 4;
+  overlapped.hEvent = event.get();
+  DWORD done = 0;
+  ASSERT_TRUE(WriteFile(file.get(), "abc", 3, &done, &overlapped));
+  EXPECT_EQ(overlapped.InternalHigh, 3u);
+  EXPECT_EQ(WaitForSingleObject(event.get(), 0), WAIT_OBJECT_0);
+  file.Close();
+  EXPECT_EQ(Contents("o.bin"), std::string("\0\0\0\0abc", 7));
 }
 
 TEST_F(FileApiTest, FileTimesRoundTripThroughFiletime) {
