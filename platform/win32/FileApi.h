@@ -99,9 +99,9 @@ enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard, GetFileExMaxInfoLevel };
 HANDLE CreateFile(LPCTSTR fileName, DWORD desiredAccess, DWORD shareMode,
                   LPSECURITY_ATTRIBUTES securityAttributes, DWORD creationDisposition,
                   DWORD flagsAndAttributes, HANDLE templateFile);
-// Files are read and written synchronously; an OVERLAPPED, when given,
-// only says where (Offset, OffsetHigh). Reading at the end of the file
-// succeeds with 0 bytes read.
+// Files are read and written synchronously; an OVERLAPPED, when given, says
+// where (Offset, OffsetHigh) and gets its event set when the call returns.
+// Reading at the end of the file succeeds with 0 bytes read.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
               LPOVERLAPPED overlapped);
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
