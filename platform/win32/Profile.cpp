@@ -52,14 +52,14 @@ struct LineInfo {
 LineInfo Classify(std::u16string_view text) {
   const auto line = Trim(text);
   if (line.empty()) return {};
-  if (line.front() == u';') return {LineKind::Comment};
+  if (line.front() == u';') return {LineKind::Comment, {}, {}};
   if (line.front() == u'[') {
     const size_t close = line.find(u']');
     const auto name = close == std::u16string_view::npos ? line.substr(1) : line.substr(1, close - 1);
-    return {LineKind::Section, Trim(name)};
+    return {LineKind::Section, Trim(name), {}};
   }
   const size_t equals = line.find(u'=');
-  if (equals == std::u16string_view::npos) return {LineKind::Other};
+  if (equals == std::u16string_view::npos) return {LineKind::Other, {}, {}};
   return {LineKind::Key, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
 }
 

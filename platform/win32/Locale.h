@@ -1,0 +1,61 @@
+// The user's locale settings, as Windows reports them.
+//
+// The answers come from the user's POSIX locale, chosen per category as the C
+// library does (LC_ALL, then LC_NUMERIC / LC_TIME / LC_MONETARY, then LANG),
+// unless AURELON_LOCALE names one locale (like "es_ES.UTF-8") for all of them:
+// - separators (LOCALE_SDECIMAL, LOCALE_STHOUSAND, LOCALE_SLIST) from the
+//   LC_NUMERIC locale; the list separator is ";" where the decimal
+//   separator is "," and "," otherwise;
+// - date and time pictures from the LC_TIME locale, in the Windows picture
+//   form ("dd/MM/yyyy", "H:mm:ss");
+// - the country code (LOCALE_ICOUNTRY, the international dialling code) and
+//   the LCID from the territory of the LC_MONETARY locale.
+// For en_US, en_GB, es_ES, de_DE and fr_FR the values are those Windows uses,
+// from a table of our own, whether or not the machine has the locale
+// installed. Other locales are asked through newlocale/nl_langinfo (their
+// UTF-8 variant), with a generic long date "dddd, d MMMM yyyy". The "C" and
+// "POSIX" locales and an unset environment answer like en_US: ".", ",", ",",
+// "M/d/yyyy", "h:mm:ss tt", country 1; so do locales the machine lacks,
+// except for the country code and LCID, which their name gives.
+// The system default locale is the user's.
+#pragma once
+
+#include <string>
+
+#include "win32/WinTypes.h"
+
+using LCTYPE = DWORD;
+
+#define LOCALE_USER_DEFAULT 0x0400
+#define LOCALE_SYSTEM_DEFAULT 0x0800
+#define LOCALE_NOUSEROVERRIDE 0x80000000
+
+#define LOCALE_ICOUNTRY 0x00000005
+#define LOCALE_SLIST 0x0000000C
+#define LOCALE_SDECIMAL 0x0000000E
+#define LOCALE_STHOUSAND 0x0000000F
+#define LOCALE_SDATE 0x0000001D
+#define LOCALE_STIME 0x0000001E
+#define LOCALE_SSHORTDATE 0x0000001F
+#define LOCALE_SLONGDATE 0x00000020
+#define LOCALE_IDATE 0x00000021  // short date order: 0 M-D-Y, 1 D-M-Y, 2 Y-M-D
+#define LOCALE_STIMEFORMAT 0x00001003
+
+#define LANGIDFROMLCID(lcid) static_cast<LANGID>((lcid) & 0xFFFF)
+
+// LOCALE_USER_DEFAULT, LOCALE_SYSTEM_DEFAULT or the LCID of one of the table
+// locales. Answers the characters written including the terminator; with
+// dataLength 0 the size needed; 0 with ERROR_INSUFFICIENT_BUFFER when the
+// buffer is short and ERROR_INVALID_PARAMETER for an unknown locale or item.
+int GetLocaleInfo(LCID locale, LCTYPE type, LPTSTR data, int dataLength);
+
+LCID GetUserDefaultLCID();
+LCID GetSystemDefaultLCID();
+LANGID GetUserDefaultLangID();
+
+namespace win32 {
+
+// The user's value of one item; empty for an item we do not know.
+std::u16string LocaleInfo(LCTYPE type);
+
+}  // namespace win32

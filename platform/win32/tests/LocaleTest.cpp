@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <locale.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "win32/Locale.h"
+#include "win32/Utf.h"
+#include "win32/WinError.h"
+
+using win32::LocaleInfo;
+
+namespace {
+
+// Clears the locale environment for each test and puts it back afterwards.
+class LocaleTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kVariables[] = {"AURELON_LOCALE", "LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MONETARY",
+                                               "LANG"};
+
+  void SetUp() override {
+    for (const char* variable : kVariables) {
+      if (const char* value = std::getenv(variable)) saved_[variable] = value;
+      unsetenv(variable);
+    }
+  }
+  void TearDown() override {
+    for (const char* variable : kVariables) {
+      const auto found = saved_.find(variable);
+      if (found == saved_.end()) {
+        unsetenv(variable);
+      } else {
+        setenv(variable, found->second.c_str(), 1);
+      }
+    }
+  }
+
+  std::map<std::string, std::string> saved_;
+};
+
+struct ItemCase {
+  LCTYPE type;
+  const char16_t* expected;
+};
+
+void ExpectItems(std::initializer_list<ItemCase> cases) {
+  for (const auto& c : cases) {
+    EXPECT_EQ(LocaleInfo(c.type), c.expected) << "item 0x" << std::hex << c.type;
+  }
+}
+
+TEST_F(LocaleTest, SpanishFromTheTable) {
+  setenv("AURELON_LOCALE", "es_ES.UTF-8", 1);
+  ExpectItems({
+      {LOCALE_SDECIMAL, u","},
+      {LOCALE_STHOUSAND, u"."},
+      {LOCALE_SLIST, u";"},
+      {LOCALE_SSHORTDATE, u"dd/MM/yyyy"},
+      {LOCALE_SLONGDATE, u"dddd, d' de 'MMMM' de 'yyyy"},
+      {LOCALE_STIMEFORMAT, u"H:mm:ss"},
+      {LOCALE_SDATE, u"/"},
+      {LOCALE_STIME, u":"},
+      {LOCALE_IDATE, u"1"},
+      {LOCALE_ICOUNTRY, u"34"},
+  });
+  EXPECT_EQ(GetUserDefaultLCID(), 0x0C0Au);
+  EXPECT_EQ(GetUserDefaultLangID(), 0x0C0A);
+}
+
+TEST_F(LocaleTest, OtherTableLocales) {
+  setenv("AURELON_LOCALE", "de_DE", 1);
+  ExpectItems({{LOCALE_SSHORTDATE, u"dd.MM.yyyy"}, {LOCALE_SDATE, u"."}, {LOCALE_ICOUNTRY, u"49"}});
+  setenv("AURELON_LOCALE", "en_GB.UTF-8", 1);
+  ExpectItems({{LOCALE_SLIST, u","}, {LOCALE_IDATE, u"1"}, {LOCALE_ICOUNTRY, u"44"}});
+  setenv("AURELON_LOCALE", "fr_FR.UTF-8@euro", 1);
+  ExpectItems({{LOCALE_STHOUSAND, u"\u00a0"}, {LOCALE_SLIST, u";"}, {LOCALE_ICOUNTRY, u"33"}});
+}
+
+TEST_F(LocaleTest, CLocaleAndUnknownLocalesFallBackToUsValues) {
+  for (const char* name : {static_cast<const char*>(nullptr), "C", "POSIX", "C.UTF-8", "xx_CH.UTF-8"}) {
+    SCOPED_TRACE(name ? name : "unset");
+    if (name) setenv("LANG", name, 1);
+    ExpectItems({
+        {LOCALE_SDECIMAL, u"."},
+        {LOCALE_STHOUSAND, u","},
+        {LOCALE_SLIST, u","},
+        {LOCALE_SSHORTDATE, u"M/d/yyyy"},
+        {LOCALE_STIMEFORMAT, u"h:mm:ss tt"},
+        {LOCALE_IDATE, u"0"},
+    });
+  }
+  EXPECT_EQ(LocaleInfo(LOCALE_ICOUNTRY), u"41");  // the territory of xx_CH
+  unsetenv("LANG");
+  EXPECT_EQ(LocaleInfo(LOCALE_ICOUNTRY), u"1");
+  EXPECT_EQ(GetSystemDefaultLCID(), 0x0409u);
+}
+
+TEST_F(LocaleTest, EachItemFollowsTheLocaleOfItsCategory) {
+  setenv("LANG", "en_US.UTF-8", 1);
+  setenv("LC_NUMERIC", "es_ES.UTF-8", 1);
+  setenv("LC_MONETARY", "de_DE.UTF-8", 1);
+  ExpectItems({{LOCALE_SDECIMAL, u","}, {LOCALE_SLIST, u";"}, {LOCALE_SSHORTDATE, u"M/d/yyyy"},
+               {LOCALE_ICOUNTRY, u"49"}});
+  setenv("LC_ALL", "en_GB.UTF-8", 1);
+  ExpectItems({{LOCALE_SDECIMAL, u"."}, {LOCALE_SSHORTDATE, u"dd/MM/yyyy"}, {LOCALE_ICOUNTRY, u"44"}});
+  setenv("AURELON_LOCALE", "es_ES.UTF-8", 1);
+  ExpectItems({{LOCALE_SDECIMAL, u","}, {LOCALE_ICOUNTRY, u"34"}});
+}
+
+TEST_F(LocaleTest, BufferRulesAndLocaleIds) {
+  setenv("AURELON_LOCALE", "es_ES.UTF-8", 1);
+  char16_t buffer[4];
+  EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 4), 2);
+  EXPECT_EQ(std::u16string(buffer), u",");
+  EXPECT_EQ(GetLocaleInfo(LOCALE_SYSTEM_DEFAULT, LOCALE_SSHORTDATE, nullptr, 0), 11);
+
+  SetLastError(0);
+  EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buffer, 4), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+  EXPECT_EQ(GetLocaleInfo(0x0409, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE, buffer, 4), 2);
+  EXPECT_EQ(std::u16string(buffer), u".");
+
+  SetLastError(0);
+  EXPECT_EQ(GetLocaleInfo(0x0411, LOCALE_SDECIMAL, buffer, 4), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, 0x9999, buffer, 4), 0);
+}
+
+// Locales outside the table come from the C library; only where the machine
+// has one installed.
+TEST_F(LocaleTest, OtherLocalesComeFromTheCLibrary) {
+  const locale_t italian = newlocale(LC_ALL_MASK, "it_IT.UTF-8", nullptr);
+  if (!italian) GTEST_SKIP() << "it_IT.UTF-8 is not installed";
+  freelocale(italian);
+  setenv("LANG", "it_IT.UTF-8", 1);
+  ExpectItems({{LOCALE_SDECIMAL, u","}, {LOCALE_SLIST, u";"}, {LOCALE_SSHORTDATE, u"dd/MM/yyyy"},
+               {LOCALE_STIMEFORMAT, u"HH:mm:ss"}, {LOCALE_IDATE, u"1"}, {LOCALE_ICOUNTRY, u"39"}});
+  EXPECT_EQ(GetUserDefaultLCID(), 0x0410u);
+}
+
+}  // namespace
