@@ -65,16 +65,6 @@ LineInfo Classify(std::u16string_view text) {
 
 enum class Encoding { Ansi, Utf8, Utf16Le };
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // The lines of one INI file, each with the line end it had, so that a
 // rewrite reproduces every line it does not change.
 class IniDocument {
@@ -382,6 +372,16 @@ int HexValue(char16_t digit) {
   if (digit >= u'A' && digit <= u'F') return digit - u'A' + 10;
   if (digit >= u'a' && digit <= u'f') return digit - u'a' + 10;
   return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
 }
 
 }  // namespace
