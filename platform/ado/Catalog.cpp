@@ -1,0 +1,80 @@
+#include "ado/Catalog.h"
+
+#include "ado/Ddl.h"
+#include "ado/Error.h"
+#include "ado/Sqlite.h"
+
+namespace ado {
+
+const TableDef* Catalog::Table(std::u16string_view table) { return connection_->CurrentSchema().FindTable(table); }
+
+bool Catalog::TableExists(std::u16string_view table) { return Table(table) != nullptr; }
+
+void Catalog::DeleteTable(std::u16string_view table) {
+  const TableDef* def = Table(table);
+  if (!def) RaiseError(kErrItemNotFound, u"Item cannot be found in the collection corresponding to the requested name or ordinal.", u"ADOX.Tables");
+  RunStatement(connection_->Handle(), u"DROP TABLE " + Bracket(def->name));
+  connection_->SchemaChanged();
+}
+
+void Catalog::CreateKeyedTable(std::u16string_view table, std::u16string_view column, const ColumnType& type,
+                               std::u16string_view defaultText) {
+  TableDef def;
+  def.name = table;
+  ColumnDef key;
+  key.name = column;
+  key.type = type;
+  key.notNull = true;
+  if (!defaultText.empty()) key.defaultSql = TranslateLiterals(defaultText);
+  def.columns.push_back(std::move(key));
+  def.constraints.push_back({ConstraintDef::PrimaryKey, u"PrimaryKey", {std::u16string(column)}, {}});
+  def.Normalize();
+  ado::CreateTable(connection_->Handle(), def);
+  connection_->SchemaChanged();
+}
+
+void Catalog::CreateIndex(std::u16string_view table, std::u16string_view index,
+                          const std::vector<std::u16string>& columns, bool unique, bool ignoreNulls) {
+  const TableDef* def = Table(table);
+  if (!def) RaiseError(kErrItemNotFound, u"Item cannot be found in the collection corresponding to the requested name or ordinal.", u"ADOX.Tables");
+  ado::CreateIndex(connection_->Handle(), def->name, index, columns, unique, ignoreNulls);
+  connection_->SchemaChanged();
+}
+
+std::optional<int> Catalog::IdentitySeed(std::u16string_view table, std::u16string_view column) {
+  const TableDef* def = Table(table);
+  const ColumnDef* col = def ? def->FindColumn(column) : nullptr;
+  if (!col) return std::nullopt;
+  if (!col->type.identity) return 0;
+  sqlite3* db = connection_->Handle();
+  int64_t last = 0;
+  {
+    Statement st(db, u"SELECT max(_ROWID_) FROM " + Bracket(def->name));
+    if (st.Step() && st.Column(0).IsInteger()) last = st.Column(0).Integer();
+  }
+  Statement st(db, u"SELECT seq FROM sqlite_sequence WHERE name = ?");
+  st.Bind(1, Cell(def->name));
+  if (st.Step()) last = std::max(last, st.Column(0).Integer());
+  return static_cast<int>(last + 1);
+}
+
+bool Catalog::SetIdentitySeed(std::u16string_view table, std::u16string_view column, int seed) {
+  const TableDef* def = Table(table);
+  const ColumnDef* col = def ? def->FindColumn(column) : nullptr;
+  if (!col) return false;
+  if (!col->type.identity) return true;
+  sqlite3* db = connection_->Handle();
+  Statement update(db, u"UPDATE sqlite_sequence SET seq = ? WHERE name = ?");
+  update.Bind(1, Cell(int64_t{seed} - 1));
+  update.Bind(2, Cell(def->name));
+  update.Run();
+  if (sqlite3_changes(db) == 0) {
+    Statement insert(db, u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)");
+    insert.Bind(1, Cell(def->name));
+    insert.Bind(2, Cell(int64_t{seed} - 1));
+    insert.Run();
+  }
+  return true;
+}
+
+}  // namespace ado

@@ -1,0 +1,21 @@
+// Values to and from a column's type, as Jet converts them.
+#pragma once
+
+#include "ado/Cell.h"
+#include "ado/FieldInfo.h"
+
+namespace ado {
+
+// A value written into a column, converted to what the column stores:
+// integers rounded half to even and range-checked, yes/no as -1 or 0,
+// singles at single precision, currency at four decimals, dates as OLE
+// dates, texts checked against the column's defined size. Raises a
+// multiple-step error for a value that does not convert and "field too
+// small" for a text longer than the column.
+Cell CoerceToColumn(const Cell& value, const FieldInfo& field);
+
+// A stored value in its column's canonical form: any non-zero yes/no reads
+// as -1; numbers stored by a numeric affinity as integers stay numbers.
+Cell NormalizeStored(const Cell& stored, const ColumnType& type);
+
+}  // namespace ado

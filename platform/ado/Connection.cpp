@@ -1,0 +1,133 @@
+#include "ado/Connection.h"
+
+#include <sys/stat.h>
+
+#include "ado/Ddl.h"
+#include "ado/Error.h"
+#include "ado/JetSql.h"
+#include "ado/TextCompare.h"
+#include "win32/OpenDatabases.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace ado {
+namespace {
+
+// Long enough for another process's write transaction (the screen designer,
+// an upgrade utility) to finish, as Jet waits on a locked page.
+constexpr int kBusyTimeoutMs = 10000;
+constexpr off_t kHeaderSize = 100;
+
+std::u16string Trim(std::u16string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == u' ' || text[b] == u'\t')) ++b;
+  while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
+  return std::u16string(text.substr(b, e - b));
+}
+
+}  // namespace
+
+std::u16string DataSourceOf(std::u16string_view cs) {
+  if (cs.find(u'=') == std::u16string_view::npos) return Trim(cs);
+  const std::u16string folded = FoldCase(cs);
+  const size_t key = folded.find(u"data source");
+  if (key == std::u16string::npos) return u"";
+  size_t i = folded.find(u'=', key);
+  if (i == std::u16string::npos) return u"";
+  ++i;
+  while (i < cs.size() && cs[i] == u' ') ++i;
+  if (i < cs.size() && (cs[i] == u'"' || cs[i] == u'\'')) {
+    const size_t end = cs.find(cs[i], i + 1);
+    return std::u16string(cs.substr(i + 1, end == std::u16string_view::npos ? end : end - i - 1));
+  }
+  const size_t end = cs.find(u';', i);
+  return Trim(cs.substr(i, end == std::u16string_view::npos ? end : end - i));
+}
+
+Connection::~Connection() { Close(); }
+
+HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_view, std::u16string_view, long) {
+  if (db_) RaiseError(kErrObjectOpen, u"Operation is not allowed when the object is open.", kConnectionSource);
+  const std::u16string path = DataSourceOf(connectionString);
+  const std::string native = win32::NativePath(path);
+  struct stat info {};
+  if (native.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    RaiseError(kErrGeneric, u"Could not find file '" + path + u"'.");
+  // An empty or truncated file is no database, though SQLite would start one.
+  if (info.st_size < kHeaderSize) RaiseError(kErrGeneric, u"Unrecognized database format '" + path + u"'.");
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(native.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  SqliteHandle db(raw);
+  if (rc != SQLITE_OK) {
+    db.reset();
+    rc = sqlite3_open_v2(native.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) RaiseEngineError(db.get());
+  }
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db.get(), 1);
+  RegisterTextFunctions(db.get());
+  Schema schema;
+  try {
+    schema.Load(db.get());  // fails here for a file that is not a database
+    // Never WAL: the suite copies its database files as plain files.
+    sqlite3_exec(db.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+  } catch (...) {
+    RaiseError(kErrGeneric, u"Unrecognized database format '" + path + u"'.");
+  }
+  db_ = std::move(db);
+  schema_ = std::move(schema);
+  schemaLoaded_ = true;
+  connectionString_ = connectionString;
+  path_ = path;
+  nativePath_ = native;
+  win32::RegisterOpenDatabase(nativePath_);
+  return S_OK;
+}
+
+void Connection::Close() {
+  if (!db_) return;
+  db_.reset();
+  win32::UnregisterOpenDatabase(nativePath_);
+  schemaLoaded_ = false;
+}
+
+sqlite3* Connection::Handle() const {
+  RequireOpen();
+  return db_.get();
+}
+
+void Connection::RequireOpen() const {
+  if (!db_) RaiseError(kErrObjectClosed, u"Operation is not allowed when the object is closed.", kConnectionSource);
+}
+
+const Schema& Connection::CurrentSchema() {
+  RequireOpen();
+  if (!schemaLoaded_ || schema_.Stale(db_.get())) {
+    schema_.Load(db_.get());
+    schemaLoaded_ = true;
+  }
+  return schema_;
+}
+
+void Connection::Execute(std::u16string_view sql, long* recordsAffected) {
+  RequireOpen();
+  const Schema& schema = CurrentSchema();
+  int64_t changed = 0;
+  if (ExecuteDdl(db_.get(), schema, sql))
+    SchemaChanged();
+  else
+    changed = RunStatement(db_.get(), TranslateQuery(sql, schema));
+  if (recordsAffected) *recordsAffected = static_cast<long>(changed);
+}
+
+std::vector<std::u16string> Connection::TableNames() { return CurrentSchema().TableNames(); }
+
+std::vector<std::u16string> Connection::ColumnNames(std::u16string_view table) {
+  std::vector<std::u16string> names;
+  if (const TableDef* def = CurrentSchema().FindTable(table))
+    for (const ColumnDef& c : def->columns) names.push_back(c.name);
+  return names;
+}
+
+}  // namespace ado

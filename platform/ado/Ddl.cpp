@@ -1,0 +1,317 @@
+#include "ado/Ddl.h"
+
+#include <sqlite3.h>
+
+#include "ado/Error.h"
+#include "ado/JetSql.h"
+#include "ado/Sqlite.h"
+#include "ado/TextCompare.h"
+#include "ado/TokenCursor.h"
+#include "win32/Utf.h"
+
+namespace ado {
+namespace {
+
+std::u16string ColumnSql(const ColumnDef& col) {
+  TableDef one;
+  one.columns.push_back(col);
+  const std::u16string sql = one.CreateSql(u"x");
+  // "CREATE TABLE [x] (" ... ")"
+  const size_t start = sql.find(u'(') + 1;
+  return sql.substr(start, sql.size() - start - 1);
+}
+
+std::optional<int64_t> ReadSequence(sqlite3* db, std::u16string_view table) {
+  Statement has(db, u"SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'");
+  if (!has.Step()) return std::nullopt;
+  Statement st(db, u"SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE");
+  st.Bind(1, Cell(std::u16string(table)));
+  if (!st.Step()) return std::nullopt;
+  return st.Column(0).Integer();
+}
+
+void WriteSequence(sqlite3* db, std::u16string_view table, int64_t seq) {
+  Statement update(db, u"UPDATE sqlite_sequence SET seq = ? WHERE name = ?");
+  update.Bind(1, Cell(seq));
+  update.Bind(2, Cell(std::u16string(table)));
+  update.Run();
+  if (sqlite3_changes(db) > 0) return;
+  Statement insert(db, u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)");
+  insert.Bind(1, Cell(std::u16string(table)));
+  insert.Bind(2, Cell(seq));
+  insert.Run();
+}
+
+// The expression that carries an old column's values into its new type.
+std::u16string CopyExpression(const ColumnDef& from, const ColumnDef& to) {
+  std::u16string e = Bracket(from.name);
+  if (to.type.type == adBoolean && from.type.type != adBoolean)
+    e = u"CASE WHEN " + e + u" IS NULL THEN NULL WHEN " + e + u" <> 0 THEN -1 ELSE 0 END";
+  if ((to.type.type == adVarWChar || to.type.type == adWChar) && to.type.size > 0) {
+    const std::string n = std::to_string(to.type.size);
+    e = u"substr(" + e + u", 1, " + std::u16string(n.begin(), n.end()) + u")";
+  }
+  if (to.notNull && to.defaultSql) e = u"coalesce(" + e + u", " + *to.defaultSql + u")";
+  return e;
+}
+
+// Switches the rename of the rebuild to the form that leaves views alone, so
+// a view over a dropped column survives the way a Jet stored query does.
+class LegacyAlter {
+ public:
+  explicit LegacyAlter(sqlite3* db) : db_(db) { RunStatement(db_, u"PRAGMA legacy_alter_table = ON"); }
+  ~LegacyAlter() { sqlite3_exec(db_, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_;
+};
+
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) { RunStatement(db_, u"BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void Commit() {
+    RunStatement(db_, u"COMMIT");
+    done_ = true;
+  }
+
+ private:
+  sqlite3* db_;
+  bool done_ = false;
+};
+
+// Replaces a table by one built from a new definition, keeping its rows (for
+// the columns both have), its indexes (those whose columns still exist), its
+// auto-number position and the views over it.
+void RebuildTable(sqlite3* db, const TableDef& before, const TableDef& after) {
+  LegacyAlter legacy(db);
+  Transaction tx(db);
+  const std::optional<int64_t> seq = ReadSequence(db, before.name);
+  std::vector<std::u16string> indexes;
+  {
+    Statement st(db, u"SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
+    st.Bind(1, Cell(before.name));
+    while (st.Step()) indexes.push_back(st.Column(0).Text());
+  }
+  const std::u16string work = before.name + u"$rebuild";
+  RunStatement(db, after.CreateSql(work));
+  std::u16string targets, sources;
+  for (const ColumnDef& to : after.columns) {
+    const ColumnDef* from = before.FindColumn(to.name);
+    if (!from) continue;
+    targets += (targets.empty() ? u"" : u", ") + Bracket(to.name);
+    sources += (sources.empty() ? u"" : u", ") + CopyExpression(*from, to);
+  }
+  if (!targets.empty())
+    RunStatement(db, u"INSERT INTO " + Bracket(work) + u" (" + targets + u") SELECT " + sources + u" FROM " +
+                         Bracket(before.name));
+  RunStatement(db, u"DROP TABLE " + Bracket(before.name));
+  RunStatement(db, u"ALTER TABLE " + Bracket(work) + u" RENAME TO " + Bracket(before.name));
+  for (const std::u16string& index : indexes)
+    sqlite3_exec(db, win32::ToUtf8(index).c_str(), nullptr, nullptr, nullptr);  // gone columns drop their index
+  if (seq && after.Identity()) {
+    const std::optional<int64_t> now = ReadSequence(db, before.name);
+    WriteSequence(db, before.name, std::max(*seq, now.value_or(0)));
+  }
+  tx.Commit();
+}
+
+const TableDef& ExistingTable(const Schema& schema, std::u16string_view name) {
+  const TableDef* table = schema.FindTable(name);
+  if (!table)
+    RaiseError(kErrNoTable, u"The Microsoft Jet database engine cannot find the input table or query '" +
+                                std::u16string(name) + u"'. Make sure it exists and that its name is spelled correctly.");
+  return *table;
+}
+
+[[noreturn]] void NoSuchField(std::u16string_view column) {
+  RaiseError(kErrGeneric, u"Invalid field definition '" + std::u16string(column) + u"' in definition of index or relationship.");
+}
+
+void AlterTable(sqlite3* db, const Schema& schema, TokenCursor& c) {
+  const TableDef& before = ExistingTable(schema, c.ExpectName());
+  TableDef after = before;
+  if (c.Accept(u"ADD")) {
+    if (StartsConstraint(c)) {
+      std::u16string name;
+      if (c.Accept(u"CONSTRAINT")) name = c.ExpectName();
+      ConstraintDef k = ParseConstraint(c, name);
+      for (const auto& col : k.columns)
+        if (!before.FindColumn(col)) NoSuchField(col);
+      if (k.kind == ConstraintDef::PrimaryKey && k.name.empty()) k.name = u"PrimaryKey";
+      after.constraints.push_back(std::move(k));
+      after.Normalize();
+    } else {
+      c.Accept(u"COLUMN");
+      ColumnDef col = ParseColumnDef(c);
+      if (before.FindColumn(col.name))
+        RaiseError(kErrGeneric, u"Field '" + col.name + u"' already exists in table '" + before.name + u"'.");
+      if (!col.type.identity) {
+        // SQLite adds a plain column in place; fall back on a rebuild when
+        // it refuses (a required column without a default).
+        const std::u16string sql = u"ALTER TABLE " + Bracket(before.name) + u" ADD COLUMN " + ColumnSql(col);
+        if (sqlite3_exec(db, win32::ToUtf8(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return;
+      }
+      after.columns.push_back(std::move(col));
+      after.Normalize();
+    }
+  } else if (c.Accept(u"DROP")) {
+    if (c.Accept(u"CONSTRAINT")) {
+      const std::u16string name = c.ExpectName();
+      bool found = false;
+      for (auto it = after.constraints.begin(); it != after.constraints.end();) {
+        const bool match = EqualNoCase(it->name, name);
+        found = found || match;
+        it = match ? after.constraints.erase(it) : it + 1;
+      }
+      for (ColumnDef& col : after.columns)
+        if (EqualNoCase(col.keyName, name)) col.keyName.clear(), found = true;
+      if (!found) RaiseError(kErrGeneric, u"CHECK constraint '" + name + u"' does not exist.");
+    } else {
+      c.Accept(u"COLUMN");
+      const std::u16string name = c.ExpectName();
+      if (!before.FindColumn(name)) NoSuchField(name);
+      std::erase_if(after.columns, [&](const ColumnDef& col) { return EqualNoCase(col.name, name); });
+      std::erase_if(after.constraints, [&](const ConstraintDef& k) {
+        for (const auto& col : k.columns)
+          if (EqualNoCase(col, name)) return true;
+        return false;
+      });
+    }
+  } else if (c.Accept(u"ALTER")) {
+    c.Accept(u"COLUMN");
+    ColumnDef col = ParseColumnDef(c);
+    ColumnDef* target = after.FindColumn(col.name);
+    if (!target) NoSuchField(col.name);
+    col.name = target->name;
+    if (col.keyName.empty()) col.keyName = target->keyName;
+    *target = std::move(col);
+    after.Normalize();
+  } else {
+    c.Fail();
+  }
+  if (!c.AtEnd()) c.Fail();
+  RebuildTable(db, before, after);
+}
+
+void CreateIndexStatement(sqlite3* db, const Schema& schema, TokenCursor& c, bool unique) {
+  const std::u16string index = c.ExpectName();
+  c.Expect(u"ON");
+  const TableDef& table = ExistingTable(schema, c.ExpectName());
+  std::vector<std::u16string> columns;
+  c.ExpectPunct(u"(");
+  do {
+    columns.push_back(c.ExpectName());
+    c.Accept(u"ASC") || c.Accept(u"DESC");
+  } while (c.AcceptPunct(u","));
+  c.ExpectPunct(u")");
+  bool ignoreNulls = false;
+  if (c.Accept(u"WITH")) {
+    do {
+      if (c.Accept(u"PRIMARY")) {
+        unique = true;
+      } else if (c.Accept(u"IGNORE")) {
+        c.Expect(u"NULL");
+        ignoreNulls = true;
+      } else if (c.Accept(u"DISALLOW")) {
+        c.Expect(u"NULL");
+      } else {
+        c.Fail();
+      }
+    } while (!c.AtEnd());
+  }
+  if (!c.AtEnd()) c.Fail();
+  CreateIndex(db, table.name, index, columns, unique, ignoreNulls);
+}
+
+// "CREATE VIEW v AS SELECT ...": Jet names a column that two tables of the
+// query share "Table.Column"; SQLite would number the second one.
+void CreateView(sqlite3* db, const Schema& schema, TokenCursor& c) {
+  const std::u16string name = c.ExpectName();
+  if (IsPunct(c.Peek(), u"(")) c.TakeGroup();
+  c.Expect(u"AS");
+  const std::u16string select = TranslateQuery(c.Rest(), schema);
+  Statement probe(db, select);
+  const int n = probe.ColumnCount();
+  std::vector<std::u16string> names;
+  for (int i = 0; i < n; ++i) names.push_back(probe.ColumnName(i));
+  std::u16string columns;
+  for (int i = 0; i < n; ++i) {
+    std::u16string column = names[i];
+    for (int j = 0; j < n; ++j)
+      if (j != i && EqualNoCase(names[j], names[i]) && !probe.OriginTable(i).empty())
+        column = probe.OriginTable(i) + u"." + names[i];
+    columns += (i ? u", " : u"") + Bracket(column);
+  }
+  RunStatement(db, u"CREATE VIEW " + Bracket(name) + u" (" + columns + u") AS " + select);
+}
+
+}  // namespace
+
+std::u16string EngineIndexName(std::u16string_view table, std::u16string_view index) {
+  return std::u16string(table) + u"$" + std::u16string(index);
+}
+
+int64_t RunStatement(sqlite3* db, std::u16string_view sql) {
+  Statement st(db, sql);
+  st.Run();
+  return sqlite3_changes64(db);
+}
+
+void CreateTable(sqlite3* db, const TableDef& table) {
+  RunStatement(db, table.CreateSql());
+  if (table.identitySeed && table.Identity()) WriteSequence(db, table.name, *table.identitySeed - 1);
+}
+
+void CreateIndex(sqlite3* db, std::u16string_view table, std::u16string_view index,
+                 const std::vector<std::u16string>& columns, bool unique, bool ignoreNulls) {
+  std::u16string sql = unique ? u"CREATE UNIQUE INDEX " : u"CREATE INDEX ";
+  sql += Bracket(EngineIndexName(table, index)) + u" ON " + Bracket(table) + u" (";
+  std::u16string where;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    sql += (i ? u", " : u"") + Bracket(columns[i]);
+    where += (i ? u" AND " : u"") + Bracket(columns[i]) + u" IS NOT NULL";
+  }
+  sql += u")";
+  if (ignoreNulls) sql += u" WHERE " + where;
+  RunStatement(db, sql);
+}
+
+bool ExecuteDdl(sqlite3* db, const Schema& schema, std::u16string_view sql) {
+  TokenCursor c(sql);
+  if (c.Accept(u"ALTER")) {
+    c.Expect(u"TABLE");
+    AlterTable(db, schema, c);
+    return true;
+  }
+  if (c.Accept(u"DROP")) {
+    if (!c.Accept(u"INDEX")) return false;
+    const std::u16string index = c.ExpectName();
+    c.Expect(u"ON");
+    const TableDef& table = ExistingTable(schema, c.ExpectName());
+    RunStatement(db, u"DROP INDEX " + Bracket(EngineIndexName(table.name, index)));
+    return true;
+  }
+  if (!c.Accept(u"CREATE")) return false;
+  if (IsWord(c.Peek(), u"TABLE") || IsWord(c.Peek(), u"TEMPORARY")) {
+    TableDef table = ParseCreateTable(sql);
+    if (schema.FindTable(table.name) || schema.FindView(table.name))
+      RaiseError(kErrTableExists, u"Table '" + table.name + u"' already exists.");
+    CreateTable(db, table);
+    return true;
+  }
+  const bool unique = c.Accept(u"UNIQUE");
+  if (c.Accept(u"INDEX")) {
+    CreateIndexStatement(db, schema, c, unique);
+    return true;
+  }
+  if (c.Accept(u"VIEW")) {
+    CreateView(db, schema, c);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ado

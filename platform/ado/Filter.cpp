@@ -1,0 +1,265 @@
+#include "ado/Filter.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "ado/Error.h"
+#include "ado/OleDate.h"
+#include "ado/TextCompare.h"
+#include "ado/TokenCursor.h"
+#include "com/ComUtil.h"
+
+namespace ado {
+namespace {
+
+[[noreturn]] void BadFilter() {
+  RaiseError(kErrInvalidArgument,
+             u"Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.",
+             kRecordsetSource);
+}
+
+size_t FindField(const std::vector<FieldInfo>& fields, std::u16string_view name) {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (EqualNoCase(fields[i].name, name)) return i;
+  BadFilter();
+}
+
+std::optional<double> NumberOf(const Cell& c) {
+  if (c.IsNumber()) return c.Number();
+  if (!c.IsText()) return std::nullopt;
+  const std::string text(c.Text().begin(), c.Text().end());
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str()) return std::nullopt;
+  while (*end == ' ') ++end;
+  if (*end) return std::nullopt;
+  return value;
+}
+
+// "a*" and "a%" alike; '?' and '_' one character.
+std::u16string LikePattern(std::u16string_view pattern) {
+  std::u16string out(pattern);
+  for (char16_t& c : out) {
+    if (c == u'*') c = u'%';
+    if (c == u'?') c = u'_';
+  }
+  return out;
+}
+
+std::u16string TextOf(const Cell& c) {
+  if (c.IsText()) return c.Text();
+  if (c.IsInteger()) {
+    const std::string s = std::to_string(c.Integer());
+    return {s.begin(), s.end()};
+  }
+  if (c.IsReal()) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", c.Real());
+    return {buffer, buffer + std::char_traits<char>::length(buffer)};
+  }
+  return u"";
+}
+
+}  // namespace
+
+int CompareCells(const Cell& a, const Cell& b) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
+  if (a.IsNumber() && b.IsNumber()) return a.Number() < b.Number() ? -1 : (a.Number() > b.Number() ? 1 : 0);
+  if (a.IsNumber() != b.IsNumber()) {
+    const auto x = NumberOf(a), y = NumberOf(b);
+    if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
+  }
+  return CompareNoCase(TextOf(a), TextOf(b));
+}
+
+struct Filter::Node {
+  enum Kind { And, Or, Not, Compare } kind = Compare;
+  std::unique_ptr<Node> left, right;
+  size_t field = 0;
+  std::u16string op;
+  Cell value;
+  bool typeIsText = false;
+
+  bool Eval(const std::vector<Cell>& row) const {
+    switch (kind) {
+      case And: return left->Eval(row) && right->Eval(row);
+      case Or: return left->Eval(row) || right->Eval(row);
+      case Not: return !left->Eval(row);
+      default: return Test(row[field]);
+    }
+  }
+
+  bool Test(const Cell& cell) const {
+    if (value.IsNull()) return (op == u"=") == cell.IsNull();
+    if (cell.IsNull()) return false;
+    if (op == u"LIKE") return LikeNoCase(LikePattern(TextOf(value)), TextOf(cell));
+    Cell left = cell, right = value;
+    if (typeIsText) {
+      left = Cell(TextOf(cell));
+      right = Cell(TextOf(value));
+    } else if (!right.IsNumber()) {
+      const auto n = NumberOf(right);
+      if (!n) return false;
+      right = Cell(*n);
+    }
+    const int c = CompareCells(left, right);
+    if (op == u"=") return c == 0;
+    if (op == u"<>" || op == u"!=") return c != 0;
+    if (op == u"<") return c < 0;
+    if (op == u">") return c > 0;
+    if (op == u"<=") return c <= 0;
+    return c >= 0;
+  }
+};
+
+namespace {
+
+class FilterParser {
+ public:
+  FilterParser(std::u16string_view text, const std::vector<FieldInfo>& fields) : c_(text), fields_(fields) {}
+
+  std::unique_ptr<Filter::Node> Parse() {
+    auto node = Or();
+    if (!c_.AtEnd()) BadFilter();
+    return node;
+  }
+
+ private:
+  using NodePtr = std::unique_ptr<Filter::Node>;
+
+  NodePtr Join(Filter::Node::Kind kind, NodePtr left, NodePtr right) {
+    auto n = std::make_unique<Filter::Node>();
+    n->kind = kind;
+    n->left = std::move(left);
+    n->right = std::move(right);
+    return n;
+  }
+
+  NodePtr Or() {
+    NodePtr node = And();
+    while (c_.Accept(u"OR")) node = Join(Filter::Node::Or, std::move(node), And());
+    return node;
+  }
+
+  NodePtr And() {
+    NodePtr node = Factor();
+    while (c_.Accept(u"AND")) node = Join(Filter::Node::And, std::move(node), Factor());
+    return node;
+  }
+
+  NodePtr Factor() {
+    if (c_.AcceptPunct(u"(")) {
+      NodePtr node = Or();
+      if (!c_.AcceptPunct(u")")) BadFilter();
+      return node;
+    }
+    if (c_.Accept(u"NOT")) return Join(Filter::Node::Not, Factor(), nullptr);
+    return Clause();
+  }
+
+  std::u16string FieldName() {
+    const Token& t = c_.Peek();
+    if (!IsName(t)) BadFilter();
+    std::u16string name = c_.Next().value;
+    while (IsPunct(c_.Peek(), u".") && IsName(c_.Peek(1))) {
+      c_.Next();
+      name += u"." + c_.Next().value;
+    }
+    return name;
+  }
+
+  NodePtr Clause() {
+    auto n = std::make_unique<Filter::Node>();
+    n->field = FindField(fields_, FieldName());
+    n->typeIsText = fields_[n->field].type.IsText();
+    const Token& op = c_.Peek();
+    static const char16_t* const ops[] = {u"=", u"<>", u"!=", u"<", u">", u"<=", u">="};
+    bool known = false;
+    for (const char16_t* o : ops) known = known || IsPunct(op, o);
+    if (known) {
+      n->op = c_.Next().text;
+    } else if (c_.Accept(u"LIKE")) {
+      n->op = u"LIKE";
+    } else if (c_.Accept(u"IS")) {
+      n->op = c_.Accept(u"NOT") ? u"<>" : u"=";
+      c_.Expect(u"NULL");
+      return n;  // value stays NULL
+    } else {
+      BadFilter();
+    }
+    n->value = Value();
+    if (n->value.IsNull() && n->op != u"=" && n->op != u"<>") BadFilter();
+    return n;
+  }
+
+  Cell Value() {
+    const bool negative = c_.AcceptPunct(u"-");
+    if (c_.AtEnd()) BadFilter();
+    const Token t = c_.Next();
+    switch (t.kind) {
+      case TokenKind::Number: {
+        const std::string s(t.value.begin(), t.value.end());
+        const double v = std::strtod(s.c_str(), nullptr);
+        return Cell(negative ? -v : v);
+      }
+      case TokenKind::String:
+      case TokenKind::DoubleString:
+        if (negative) BadFilter();
+        return Cell(t.value);
+      case TokenKind::Date: {
+        const auto date = ParseDateText(t.value);
+        if (!date || negative) BadFilter();
+        return Cell(*date);
+      }
+      default:
+        break;
+    }
+    if (negative) BadFilter();
+    if (IsWord(t, u"TRUE")) return Cell(int64_t{-1});
+    if (IsWord(t, u"FALSE")) return Cell(int64_t{0});
+    if (IsWord(t, u"NULL")) return Cell();
+    BadFilter();
+  }
+
+  TokenCursor c_;
+  const std::vector<FieldInfo>& fields_;
+};
+
+}  // namespace
+
+Filter::Filter(std::u16string_view text, const std::vector<FieldInfo>& fields) {
+  try {
+    root_ = FilterParser(text, fields).Parse();
+  } catch (const _com_error&) {
+    BadFilter();  // a lexer error is a rejected filter too
+  }
+}
+
+Filter::~Filter() = default;
+Filter::Filter(Filter&&) noexcept = default;
+Filter& Filter::operator=(Filter&&) noexcept = default;
+
+bool Filter::Matches(const std::vector<Cell>& row) const { return root_->Eval(row); }
+
+SortOrder::SortOrder(std::u16string_view text, const std::vector<FieldInfo>& fields) {
+  TokenCursor c(text);
+  while (!c.AtEnd()) {
+    const Token& t = c.Peek();
+    if (!IsName(t)) BadFilter();
+    Key key{FindField(fields, c.Next().value), false};
+    if (c.Accept(u"DESC")) key.descending = true;
+    else c.Accept(u"ASC");
+    keys_.push_back(key);
+    if (!c.AcceptPunct(u",") && !c.AtEnd()) BadFilter();
+  }
+}
+
+bool SortOrder::Before(const std::vector<Cell>& a, const std::vector<Cell>& b) const {
+  for (const Key& k : keys_) {
+    const int c = CompareCells(a[k.field], b[k.field]);
+    if (c != 0) return k.descending ? c > 0 : c < 0;
+  }
+  return false;
+}
+
+}  // namespace ado

@@ -1,0 +1,91 @@
+#include "ado/JetSql.h"
+
+#include <vector>
+
+#include "ado/TableDef.h"
+#include "ado/TextCompare.h"
+
+namespace ado {
+namespace {
+
+// Whether a name stands alone somewhere in the statement (a table or alias
+// in its FROM clause), not only as the left part of a dotted name.
+bool NamedAlone(const std::vector<Token>& t, const std::vector<size_t>& sig, std::u16string_view name) {
+  for (size_t k = 0; k < sig.size(); ++k) {
+    const Token& tok = t[sig[k]];
+    if (!IsName(tok) || !EqualNoCase(tok.value, name)) continue;
+    const bool dottedLeft = k + 1 < sig.size() && IsPunct(t[sig[k + 1]], u".");
+    const bool dottedRight = k > 0 && IsPunct(t[sig[k - 1]], u".");
+    if (!dottedLeft && !dottedRight) return true;
+  }
+  return false;
+}
+
+void QualifyViewColumns(std::vector<Token>& tokens, const Schema& schema) {
+  if (schema.Views().empty()) return;
+  std::vector<size_t> sig = Significant(tokens);
+  for (size_t k = 0; k + 2 < sig.size(); ++k) {
+    Token& left = tokens[sig[k]];
+    const Token& dot = tokens[sig[k + 1]];
+    const Token& right = tokens[sig[k + 2]];
+    if (!IsName(left) || !IsPunct(dot, u".") || !IsName(right)) continue;
+    if (sig[k + 2] != sig[k] + 2) continue;  // "a . b" with blanks is not a name
+    const std::u16string qualified = left.value + u"." + right.value;
+    if (!schema.IsViewColumn(qualified) || NamedAlone(tokens, sig, left.value)) continue;
+    left = Token{TokenKind::Bracketed, Bracket(qualified), qualified};
+    tokens[sig[k + 1]].text.clear();
+    tokens[sig[k + 2]].text.clear();
+    k += 2;
+  }
+}
+
+}  // namespace
+
+std::u16string LeadingKeyword(std::u16string_view sql) {
+  for (const Token& t : Tokenize(sql))
+    if (t.kind != TokenKind::Blank) return t.kind == TokenKind::Word ? FoldCase(t.value) : u"";
+  return u"";
+}
+
+std::u16string TranslateQuery(std::u16string_view sql, const Schema& schema) {
+  std::vector<Token> tokens = TranslateLiterals(Tokenize(sql));
+  const std::vector<size_t> sig = Significant(tokens);
+  std::u16string limit;
+  for (size_t k = 0; k < sig.size(); ++k) {
+    Token& t = tokens[sig[k]];
+    const bool first = k == 0;
+    if (first && IsWord(t, u"DELETE") && k + 1 < sig.size() && IsPunct(tokens[sig[k + 1]], u"*")) {
+      tokens[sig[k + 1]].text.clear();  // Jet's "DELETE * FROM t"
+    } else if (IsWord(t, u"DISTINCTROW")) {
+      t.text = u"DISTINCT";
+    } else if (k == 1 && IsWord(t, u"TOP") && IsWord(tokens[sig[0]], u"SELECT") && k + 1 < sig.size() &&
+               tokens[sig[k + 1]].kind == TokenKind::Number) {
+      limit = u" LIMIT " + tokens[sig[k + 1]].text;
+      t.text.clear();
+      tokens[sig[k + 1]].text.clear();
+    }
+  }
+  QualifyViewColumns(tokens, schema);
+  return Join(tokens) + limit;
+}
+
+std::u16string UpdatableTable(std::u16string_view sql, const Schema& schema) {
+  const std::vector<Token> tokens = Tokenize(sql);
+  const std::vector<size_t> sig = Significant(tokens);
+  auto at = [&](size_t k) -> const Token& { return tokens[sig[k]]; };
+  if (sig.size() < 4 || !IsWord(at(0), u"SELECT") || !IsPunct(at(1), u"*") || !IsWord(at(2), u"FROM") ||
+      !IsName(at(3)))
+    return u"";
+  const std::u16string table = at(3).value;
+  if (!schema.FindTable(table)) return u"";  // a view or nothing
+  if (sig.size() == 4) return table;
+  if (!IsWord(at(4), u"WHERE") && !IsWord(at(4), u"ORDER")) return u"";
+  static const char16_t* const blocking[] = {u"UNION", u"JOIN", u"GROUP", u"HAVING", u"FROM", u"SELECT",
+                                             u"DISTINCT", u"INTERSECT", u"EXCEPT", u"LIMIT"};
+  for (size_t k = 4; k < sig.size(); ++k)
+    for (const char16_t* word : blocking)
+      if (IsWord(at(k), word)) return u"";
+  return table;
+}
+
+}  // namespace ado

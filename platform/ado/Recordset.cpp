@@ -1,0 +1,422 @@
+#include "ado/Recordset.h"
+
+#include <algorithm>
+
+#include "ado/Coerce.h"
+#include "ado/Error.h"
+#include "ado/JetSql.h"
+#include "ado/Sqlite.h"
+#include "ado/TextCompare.h"
+
+namespace ado {
+namespace {
+
+constexpr HRESULT kErrConnectionInvalid = static_cast<HRESULT>(0x800A0E7D);
+
+std::u16string Unbracket(std::u16string_view source) {
+  size_t b = 0, e = source.size();
+  while (b < e && (source[b] == u' ' || source[b] == u'\t')) ++b;
+  while (e > b && (source[e - 1] == u' ' || source[e - 1] == u'\t')) --e;
+  if (e - b >= 2 && source[b] == u'[' && source[e - 1] == u']') ++b, --e;
+  return std::u16string(source.substr(b, e - b));
+}
+
+// "SELECT * FROM t ..." as "SELECT _ROWID_, * FROM t ...".
+std::u16string WithRowId(std::u16string_view sql) {
+  std::vector<Token> tokens = Tokenize(sql);
+  for (Token& t : tokens)
+    if (IsPunct(t, u"*")) {
+      t.text = u"_ROWID_, *";
+      break;
+    }
+  return Join(tokens);
+}
+
+[[noreturn]] void NoCurrentRecord() {
+  RaiseError(kErrNoCurrentRecord,
+             u"Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.",
+             kRecordsetSource);
+}
+
+}  // namespace
+
+void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection, CursorTypeEnum,
+                     LockTypeEnum lockType, long options) {
+  if (open_) RaiseError(kErrObjectOpen, u"Operation is not allowed when the object is open.", kRecordsetSource);
+  if (!connection || connection->State() == adStateClosed)
+    RaiseError(kErrConnectionInvalid,
+               u"The connection cannot be used to perform this operation. It is either closed or invalid in this context.",
+               kRecordsetSource);
+  const Schema& schema = connection->CurrentSchema();
+  const std::u16string name = Unbracket(source);
+  const TableDef* table = schema.FindTable(name);
+  const bool known = table || schema.FindView(name);
+  std::u16string sql;
+  if (options == adCmdTable || (options != adCmdText && known)) {
+    if (!known)
+      RaiseError(kErrNoTable, u"The Microsoft Jet database engine cannot find the input table or query '" + name +
+                                  u"'. Make sure it exists and that its name is spelled correctly.");
+    sql = u"SELECT * FROM " + Bracket(name);
+    table_ = table ? table->name : u"";
+  } else {
+    sql = TranslateQuery(source, schema);
+    table_ = UpdatableTable(source, schema);
+  }
+  readOnly_ = lockType == adLockReadOnly || table_.empty();
+  connection_ = connection;
+  Materialize(readOnly_ ? sql : WithRowId(sql), !readOnly_);
+  filter_.reset();
+  sort_.reset();
+  filterText_.clear();
+  sortText_.clear();
+  defaults_.reset();
+  editMode_ = adEditNone;
+  open_ = true;
+  Rebuild();
+}
+
+void Recordset::Materialize(std::u16string_view sql, bool withRowId) {
+  const Schema& schema = connection_->CurrentSchema();
+  fields_.clear();
+  rows_.clear();
+  Statement st(connection_->Handle(), sql);
+  const int first = withRowId ? 1 : 0;
+  for (int i = first; i < st.ColumnCount(); ++i) {
+    FieldInfo f;
+    f.name = st.ColumnName(i);
+    f.type = ParseDeclaredType(st.DeclaredType(i)).value_or(ColumnType{});
+    if (const TableDef* origin = schema.FindTable(st.OriginTable(i)))
+      if (const ColumnDef* column = origin->FindColumn(st.OriginColumn(i))) {
+        f.notNull = column->notNull || column->type.identity;
+        f.identity = column->type.identity;
+      }
+    f.updatable = !readOnly_;
+    fields_.push_back(std::move(f));
+  }
+  while (st.Step()) {
+    Row row;
+    if (withRowId) row.rowid = st.Column(0).Integer();
+    row.values.reserve(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i)
+      row.values.push_back(NormalizeStored(st.Column(static_cast<int>(i) + first), fields_[i].type));
+    rows_.push_back(std::move(row));
+  }
+  TypeUntypedColumns();
+}
+
+// A computed column has no declared type; it takes the type of its values.
+void Recordset::TypeUntypedColumns() {
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].type.type != adEmpty) continue;
+    ColumnType type{adVarWChar, 255};
+    for (const Row& row : rows_) {
+      const Cell& c = row.values[i];
+      if (c.IsNull()) continue;
+      if (c.IsInteger()) type = {adInteger};
+      else if (c.IsReal()) type = {adDouble};
+      else if (c.IsBlob()) type = {adLongVarBinary};
+      else type = {adLongVarWChar};
+      break;
+    }
+    fields_[i].type = type;
+  }
+}
+
+void Recordset::Close() {
+  if (!open_) return;
+  open_ = false;
+  rows_.clear();
+  visible_.clear();
+  fields_.clear();
+  filter_.reset();
+  sort_.reset();
+  filterText_.clear();
+  sortText_.clear();
+  pending_.clear();
+  editMode_ = adEditNone;
+  pos_ = -1;
+  live_ = 0;
+}
+
+void Recordset::RequireOpen() const {
+  if (!open_) RaiseError(kErrObjectClosed, u"Operation is not allowed when the object is closed.", kRecordsetSource);
+}
+
+void Recordset::RequireUpdatable() const {
+  if (readOnly_)
+    RaiseError(kErrNotUpdatable,
+               u"Current Recordset does not support updating. This may be a limitation of the provider, or of the "
+               u"selected locktype.",
+               kRecordsetSource);
+}
+
+void Recordset::Rebuild() {
+  visible_.clear();
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (!rows_[i].deleted && (!filter_ || filter_->Matches(rows_[i].values))) visible_.push_back(i);
+  if (sort_)
+    std::stable_sort(visible_.begin(), visible_.end(),
+                     [&](size_t a, size_t b) { return sort_->Before(rows_[a].values, rows_[b].values); });
+  live_ = static_cast<long>(visible_.size());
+  pos_ = 0;  // first row, or EOF when there is none
+}
+
+bool Recordset::IsEOF() const {
+  RequireOpen();
+  if (editMode_ == adEditAdd) return false;
+  return pos_ >= static_cast<ptrdiff_t>(visible_.size()) || (live_ == 0 && pos_ < 0);
+}
+
+bool Recordset::IsBOF() const {
+  RequireOpen();
+  if (editMode_ == adEditAdd) return false;
+  return pos_ < 0 || (live_ == 0 && pos_ >= static_cast<ptrdiff_t>(visible_.size()));
+}
+
+long Recordset::RecordCount() const {
+  RequireOpen();
+  return live_;
+}
+
+void Recordset::SeekLive(ptrdiff_t from, int step) {
+  const ptrdiff_t n = static_cast<ptrdiff_t>(visible_.size());
+  ptrdiff_t p = from;
+  while (p >= 0 && p < n && rows_[visible_[p]].deleted) p += step;
+  pos_ = std::clamp<ptrdiff_t>(p, -1, n);
+}
+
+void Recordset::MoveFirst() {
+  RequireOpen();
+  FinishPendingEdit();
+  SeekLive(0, 1);
+}
+
+void Recordset::MoveLast() {
+  RequireOpen();
+  FinishPendingEdit();
+  SeekLive(static_cast<ptrdiff_t>(visible_.size()) - 1, -1);
+}
+
+void Recordset::MoveNext() {
+  RequireOpen();
+  FinishPendingEdit();
+  if (IsEOF()) NoCurrentRecord();
+  SeekLive(pos_ + 1, 1);
+}
+
+void Recordset::MovePrevious() {
+  RequireOpen();
+  FinishPendingEdit();
+  if (IsBOF()) NoCurrentRecord();
+  SeekLive(pos_ - 1, -1);
+}
+
+double Recordset::Bookmark() const {
+  RequireOpen();
+  if (pos_ < 0 || pos_ >= static_cast<ptrdiff_t>(visible_.size())) NoCurrentRecord();
+  return static_cast<double>(visible_[pos_] + 1);
+}
+
+void Recordset::PutBookmark(double bookmark) {
+  RequireOpen();
+  const auto it = std::find(visible_.begin(), visible_.end(), static_cast<size_t>(bookmark) - 1);
+  if (bookmark < 1 || it == visible_.end())
+    RaiseError(kErrInvalidArgument,
+               u"Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.",
+               kRecordsetSource);
+  FinishPendingEdit();
+  pos_ = it - visible_.begin();
+}
+
+void Recordset::PutFilter(std::u16string_view criteria) {
+  RequireOpen();
+  std::optional<ado::Filter> filter;
+  if (!criteria.empty()) filter.emplace(criteria, fields_);
+  FinishPendingEdit();
+  filter_ = std::move(filter);
+  filterText_ = criteria;
+  Rebuild();
+}
+
+void Recordset::PutSort(std::u16string_view order) {
+  RequireOpen();
+  std::optional<SortOrder> sort;
+  if (!order.empty()) sort.emplace(order, fields_);
+  FinishPendingEdit();
+  sort_ = std::move(sort);
+  sortText_ = order;
+  Rebuild();
+}
+
+const std::vector<Cell>& Recordset::CurrentValues() const {
+  if (pos_ < 0 || pos_ >= static_cast<ptrdiff_t>(visible_.size())) NoCurrentRecord();
+  const Row& row = rows_[visible_[pos_]];
+  if (row.deleted)
+    RaiseError(kErrDeletedRow, u"Row handle referred to a deleted row or a row marked for deletion.", kJetSource);
+  return row.values;
+}
+
+Recordset::Row& Recordset::CurrentRow() {
+  CurrentValues();
+  return rows_[visible_[pos_]];
+}
+
+long Recordset::FieldCount() const {
+  RequireOpen();
+  return static_cast<long>(fields_.size());
+}
+
+int Recordset::FieldIndex(std::u16string_view name) const {
+  RequireOpen();
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (EqualNoCase(fields_[i].name, name)) return static_cast<int>(i);
+  RaiseError(kErrItemNotFound,
+             u"Item cannot be found in the collection corresponding to the requested name or ordinal.",
+             kRecordsetSource);
+}
+
+const FieldInfo& Recordset::Field(int index) const {
+  RequireOpen();
+  if (index < 0 || index >= static_cast<int>(fields_.size()))
+    RaiseError(kErrItemNotFound,
+               u"Item cannot be found in the collection corresponding to the requested name or ordinal.",
+               kRecordsetSource);
+  return fields_[index];
+}
+
+Cell Recordset::Value(int index) const {
+  Field(index);
+  if (editMode_ != adEditNone) return pending_[index];
+  return CurrentValues()[index];
+}
+
+void Recordset::PutValue(int index, const Cell& value) {
+  const FieldInfo& field = Field(index);
+  RequireUpdatable();
+  Cell coerced = CoerceToColumn(value, field);
+  if (editMode_ == adEditNone) {
+    pending_ = CurrentValues();
+    modified_.assign(fields_.size(), false);
+    editMode_ = adEditInProgress;
+  }
+  pending_[index] = std::move(coerced);
+  modified_[index] = true;
+}
+
+std::vector<Cell> Recordset::NewRowValues() {
+  if (!defaults_) {
+    std::vector<Cell> values(fields_.size());
+    const TableDef* table = connection_->CurrentSchema().FindTable(table_);
+    for (size_t i = 0; table && i < fields_.size(); ++i) {
+      const ColumnDef* column = table->FindColumn(fields_[i].name);
+      if (!column || !column->defaultSql || column->type.identity) continue;
+      Statement st(connection_->Handle(), u"SELECT " + *column->defaultSql);
+      if (st.Step()) values[i] = NormalizeStored(st.Column(0), fields_[i].type);
+    }
+    defaults_ = std::move(values);
+  }
+  return *defaults_;
+}
+
+void Recordset::AddNew() {
+  RequireOpen();
+  RequireUpdatable();
+  FinishPendingEdit();
+  posBeforeAdd_ = pos_;
+  pending_ = NewRowValues();
+  modified_.assign(fields_.size(), false);
+  editMode_ = adEditAdd;
+}
+
+std::vector<Cell> Recordset::ReadRow(int64_t rowid) {
+  Statement st(connection_->Handle(), u"SELECT * FROM " + Bracket(table_) + u" WHERE _ROWID_ = ?");
+  st.Bind(1, Cell(rowid));
+  std::vector<Cell> values;
+  if (!st.Step() || st.ColumnCount() != static_cast<int>(fields_.size())) return values;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    values.push_back(NormalizeStored(st.Column(static_cast<int>(i)), fields_[i].type));
+  return values;
+}
+
+void Recordset::Update() {
+  RequireOpen();
+  if (editMode_ == adEditNone) return;
+  RequireUpdatable();
+  sqlite3* db = connection_->Handle();
+  std::u16string columns, values;
+  std::vector<const Cell*> bound;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (!modified_[i]) continue;
+    bound.push_back(&pending_[i]);
+    if (editMode_ == adEditAdd) {
+      columns += (columns.empty() ? u"" : u", ") + Bracket(fields_[i].name);
+      values += values.empty() ? u"?" : u", ?";
+    } else {
+      columns += (columns.empty() ? u"" : u", ") + Bracket(fields_[i].name) + u" = ?";
+    }
+  }
+  int64_t rowid = 0;
+  if (editMode_ == adEditAdd) {
+    const std::u16string sql = bound.empty() ? u"INSERT INTO " + Bracket(table_) + u" DEFAULT VALUES"
+                                             : u"INSERT INTO " + Bracket(table_) + u" (" + columns +
+                                                   u") VALUES (" + values + u")";
+    Statement st(db, sql);
+    for (size_t i = 0; i < bound.size(); ++i) st.Bind(static_cast<int>(i) + 1, *bound[i]);
+    st.Run();
+    rowid = sqlite3_last_insert_rowid(db);
+  } else {
+    rowid = CurrentRow().rowid;
+    if (!bound.empty()) {
+      Statement st(db, u"UPDATE " + Bracket(table_) + u" SET " + columns + u" WHERE _ROWID_ = ?");
+      for (size_t i = 0; i < bound.size(); ++i) st.Bind(static_cast<int>(i) + 1, *bound[i]);
+      st.Bind(static_cast<int>(bound.size()) + 1, Cell(rowid));
+      st.Run();
+      for (size_t i = 0; i < fields_.size(); ++i)
+        if (modified_[i] && fields_[i].identity && pending_[i].IsInteger()) rowid = pending_[i].Integer();
+    }
+  }
+  std::vector<Cell> stored = ReadRow(rowid);
+  if (stored.empty()) stored = pending_;
+  if (editMode_ == adEditAdd) {
+    rows_.push_back(Row{rowid, std::move(stored), false});
+    visible_.push_back(rows_.size() - 1);
+    ++live_;
+    pos_ = static_cast<ptrdiff_t>(visible_.size()) - 1;
+  } else {
+    Row& row = CurrentRow();
+    row.rowid = rowid;
+    row.values = std::move(stored);
+  }
+  editMode_ = adEditNone;
+  pending_.clear();
+}
+
+void Recordset::CancelUpdate() {
+  RequireOpen();
+  if (editMode_ == adEditAdd) pos_ = posBeforeAdd_;
+  editMode_ = adEditNone;
+  pending_.clear();
+}
+
+void Recordset::FinishPendingEdit() {
+  if (editMode_ != adEditNone) Update();
+}
+
+void Recordset::Delete(AffectEnum) {
+  RequireOpen();
+  RequireUpdatable();
+  if (editMode_ == adEditAdd) {
+    CancelUpdate();
+    return;
+  }
+  editMode_ = adEditNone;
+  pending_.clear();
+  Row& row = CurrentRow();
+  Statement st(connection_->Handle(), u"DELETE FROM " + Bracket(table_) + u" WHERE _ROWID_ = ?");
+  st.Bind(1, Cell(row.rowid));
+  st.Run();
+  row.deleted = true;
+  --live_;
+}
+
+}  // namespace ado

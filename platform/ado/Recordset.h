@@ -1,0 +1,118 @@
+// ADO's Recordset as a static cursor: the rows are read in full when it
+// opens (with their row ids when the rows can be changed), so the count,
+// bookmarks, moves in both directions, filters and sorts work on memory and
+// no read lock stays on the file while the recordset is open. Changes are
+// written through at once, one row per Update or Delete.
+//
+// "SELECT * FROM table [WHERE ...] [ORDER BY ...]" and a table opened by
+// name can be changed (unless opened read-only); views and other queries
+// are read-only. A deleted row stays current until the next move, reading
+// it is an error, and moves pass over it. AddNew/Update appends the new row
+// at the end of the set, with the number the table gave it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ado/Cell.h"
+#include "ado/Connection.h"
+#include "ado/FieldInfo.h"
+#include "ado/Filter.h"
+#include "com/Variant.h"
+
+namespace ado {
+
+class Recordset {
+ public:
+  Recordset() = default;
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  // options: adCmdText, adCmdTable, adCmdUnknown (a table or view name, or
+  // else SQL text). Raises the provider's errors.
+  void Open(std::u16string_view source, const ConnectionPtr& connection, CursorTypeEnum cursorType,
+            LockTypeEnum lockType, long options);
+  void Close();
+  long State() const { return open_ ? adStateOpen : adStateClosed; }
+  const ConnectionPtr& ActiveConnection() const { return connection_; }
+  void PutCursorType(CursorTypeEnum) {}            // always static
+  void PutCursorLocation(CursorLocationEnum) {}    // rows always materialised
+
+  bool IsEOF() const;
+  bool IsBOF() const;
+  long RecordCount() const;
+  void MoveFirst();
+  void MoveNext();
+  void MovePrevious();
+  void MoveLast();
+  // A bookmark is the row's place in the set, counted from 1.
+  double Bookmark() const;
+  void PutBookmark(double bookmark);
+  // Empty text removes the filter; either way the first row becomes current.
+  void PutFilter(std::u16string_view criteria);
+  const std::u16string& FilterText() const { return filterText_; }
+  void PutSort(std::u16string_view order);
+
+  void AddNew();
+  void Update();
+  void CancelUpdate();
+  void Delete(AffectEnum affect = adAffectCurrent);
+  EditModeEnum EditMode() const { return editMode_; }
+
+  long FieldCount() const;
+  // Raises adErrItemNotFound for a name or position that is not there.
+  int FieldIndex(std::u16string_view name) const;
+  const FieldInfo& Field(int index) const;
+  Cell Value(int index) const;
+  void PutValue(int index, const Cell& value);
+  // The value as ADO types it: by the column's declared type.
+  VARIANT GetVariant(int index) const;
+  void PutVariant(int index, const VARIANT& value);
+  // GetString in clip format from the current row; the cursor ends at EOF.
+  std::u16string GetString(long rows, std::u16string_view columnSeparator, std::u16string_view rowSeparator,
+                           std::u16string_view nullText);
+
+ private:
+  struct Row {
+    int64_t rowid = 0;
+    std::vector<Cell> values;
+    bool deleted = false;
+  };
+
+  void RequireOpen() const;
+  void RequireUpdatable() const;
+  const std::vector<Cell>& CurrentValues() const;
+  Row& CurrentRow();
+  void Materialize(std::u16string_view sql, bool withRowId);
+  void Rebuild();
+  void SeekLive(ptrdiff_t from, int step);
+  void FinishPendingEdit();
+  std::vector<Cell> ReadRow(int64_t rowid);
+  std::vector<Cell> NewRowValues();
+  void TypeUntypedColumns();
+
+  ConnectionPtr connection_;
+  bool open_ = false;
+  bool readOnly_ = true;
+  std::u16string table_;  // the one table whose rows can change
+  std::vector<FieldInfo> fields_;
+  std::vector<Row> rows_;
+  std::vector<size_t> visible_;  // rows under the filter, in sort order
+  ptrdiff_t pos_ = -1;           // into visible_; -1 BOF, size() EOF
+  long live_ = 0;                // visible rows not deleted
+  std::u16string filterText_, sortText_;
+  std::optional<ado::Filter> filter_;
+  std::optional<SortOrder> sort_;
+  std::optional<std::vector<Cell>> defaults_;
+  EditModeEnum editMode_ = adEditNone;
+  std::vector<Cell> pending_;
+  std::vector<bool> modified_;
+  ptrdiff_t posBeforeAdd_ = -1;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+}  // namespace ado

@@ -1,0 +1,119 @@
+#include "ado/Schema.h"
+
+#include <algorithm>
+
+#include "ado/Sqlite.h"
+#include "ado/TextCompare.h"
+
+namespace ado {
+namespace {
+
+// A declared type outside Jet's names, typed by SQLite's affinity rules.
+ColumnType TypeByAffinity(std::u16string_view declared) {
+  const std::u16string upper = FoldCase(declared);
+  auto has = [&](std::u16string_view part) { return upper.find(part) != std::u16string::npos; };
+  if (has(u"int")) return {adInteger};
+  if (has(u"char") || has(u"clob") || has(u"text")) return {adLongVarWChar};
+  if (has(u"blob") || upper.empty()) return {adLongVarBinary};
+  return {adDouble};
+}
+
+std::vector<std::u16string> PragmaColumnNames(sqlite3* db, std::u16string_view object) {
+  std::vector<std::u16string> names;
+  Statement st(db, u"SELECT name FROM pragma_table_info(?)");
+  st.Bind(1, Cell(std::u16string(object)));
+  while (st.Step()) names.push_back(st.Column(0).Text());
+  return names;
+}
+
+}  // namespace
+
+int64_t SchemaVersion(sqlite3* db) {
+  Statement st(db, u"PRAGMA schema_version");
+  return st.Step() ? st.Column(0).Integer() : 0;
+}
+
+TableDef TableDefFromEngine(sqlite3* db, std::u16string_view table) {
+  TableDef def;
+  def.name = table;
+  std::vector<std::u16string> key;
+  Statement st(db, u"SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid");
+  st.Bind(1, Cell(std::u16string(table)));
+  while (st.Step()) {
+    ColumnDef col;
+    col.name = st.Column(0).Text();
+    const std::u16string declared = st.Column(1).IsText() ? st.Column(1).Text() : u"";
+    col.type = ParseDeclaredType(declared).value_or(TypeByAffinity(declared));
+    col.notNull = st.Column(2).Integer() != 0;
+    if (st.Column(3).IsText()) col.defaultSql = st.Column(3).Text();
+    if (st.Column(4).Integer() > 0) key.push_back(col.name);
+    def.columns.push_back(std::move(col));
+  }
+  if (!key.empty()) def.constraints.push_back({ConstraintDef::PrimaryKey, u"PrimaryKey", key, {}});
+  return def;
+}
+
+void Schema::Load(sqlite3* db) {
+  tables_.clear();
+  views_.clear();
+  version_ = SchemaVersion(db);
+  Statement st(db,
+               u"SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view') "
+               u"AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  std::vector<std::pair<std::u16string, std::u16string>> tables;
+  while (st.Step()) {
+    const std::u16string type = st.Column(0).Text(), name = st.Column(1).Text();
+    const std::u16string sql = st.Column(2).IsText() ? st.Column(2).Text() : u"";
+    if (type == u"view")
+      views_.push_back({name, {}});
+    else
+      tables.emplace_back(name, sql);
+  }
+  for (auto& [name, sql] : tables) {
+    try {
+      tables_.push_back(ParseCreateTable(sql));
+    } catch (...) {
+      // Written by another tool in a form the Jet parser does not read.
+      tables_.push_back(TableDefFromEngine(db, name));
+    }
+  }
+  for (ViewDef& view : views_) {
+    try {
+      view.columns = PragmaColumnNames(db, view.name);
+    } catch (...) {
+      // A view over a column that was dropped since: Jet keeps such a stored
+      // query too, and it fails only when run.
+    }
+  }
+}
+
+bool Schema::Stale(sqlite3* db) const { return SchemaVersion(db) != version_; }
+
+const TableDef* Schema::FindTable(std::u16string_view name) const {
+  for (const TableDef& t : tables_)
+    if (EqualNoCase(t.name, name)) return &t;
+  return nullptr;
+}
+
+const ViewDef* Schema::FindView(std::u16string_view name) const {
+  for (const ViewDef& v : views_)
+    if (EqualNoCase(v.name, name)) return &v;
+  return nullptr;
+}
+
+std::vector<std::u16string> Schema::TableNames() const {
+  std::vector<std::u16string> names;
+  for (const TableDef& t : tables_) names.push_back(t.name);
+  std::sort(names.begin(), names.end(),
+            [](const std::u16string& a, const std::u16string& b) { return CompareNoCase(a, b) < 0; });
+  return names;
+}
+
+bool Schema::IsViewColumn(std::u16string_view qualifiedName) const {
+  for (const ViewDef& v : views_)
+    for (const auto& c : v.columns)
+      if (EqualNoCase(c, qualifiedName)) return true;
+  return false;
+}
+
+}  // namespace ado

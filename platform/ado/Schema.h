@@ -1,0 +1,51 @@
+// What a database holds, read from its SQLite schema: the tables with their
+// definitions and the views (Jet's stored queries) with their column names.
+// A connection keeps one snapshot and reloads it when the schema version of
+// the file changes (another connection or process may alter it).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ado/TableDef.h"
+
+struct sqlite3;
+
+namespace ado {
+
+struct ViewDef {
+  std::u16string name;
+  std::vector<std::u16string> columns;
+};
+
+class Schema {
+ public:
+  // Raises the engine's error (a file that is not a database among them).
+  void Load(sqlite3* db);
+  // True when the file's schema changed since Load.
+  bool Stale(sqlite3* db) const;
+
+  const TableDef* FindTable(std::u16string_view name) const;
+  const ViewDef* FindView(std::u16string_view name) const;
+  // User tables in name order, as Jet's table schema lists them.
+  std::vector<std::u16string> TableNames() const;
+  // Views that have a column of this exact (qualified) name.
+  bool IsViewColumn(std::u16string_view qualifiedName) const;
+  const std::vector<ViewDef>& Views() const { return views_; }
+
+ private:
+  std::vector<TableDef> tables_;
+  std::vector<ViewDef> views_;
+  int64_t version_ = -1;
+};
+
+// The definition of a table that this layer did not write itself, built
+// from what the engine reports about its columns.
+TableDef TableDefFromEngine(sqlite3* db, std::u16string_view table);
+
+int64_t SchemaVersion(sqlite3* db);
+
+}  // namespace ado

@@ -1,0 +1,94 @@
+#include "ado/Sqlite.h"
+
+#include "ado/Error.h"
+
+namespace ado {
+
+std::u16string ToU16(const void* text16) {
+  return text16 ? std::u16string(static_cast<const char16_t*>(text16)) : std::u16string();
+}
+
+Statement::Statement(sqlite3* db, std::u16string_view sql) : db_(db) {
+  const int rc = sqlite3_prepare16_v2(db, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)),
+                                      &stmt_, nullptr);
+  if (rc != SQLITE_OK) RaiseEngineError(db);
+  if (!stmt_) RaiseError(kErrSyntax, u"The statement is empty.");
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool Statement::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  // Take the message before the reset that releases the statement's locks.
+  const int code = sqlite3_extended_errcode(db_);
+  const std::u16string message = ToU16(sqlite3_errmsg16(db_));
+  sqlite3_reset(stmt_);
+  RaiseEngineError(code, message);
+}
+
+void Statement::Run() {
+  while (Step()) {
+  }
+}
+
+void Statement::Reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+void Statement::Bind(int index, const Cell& value) {
+  int rc;
+  if (value.IsNull())
+    rc = sqlite3_bind_null(stmt_, index);
+  else if (value.IsInteger())
+    rc = sqlite3_bind_int64(stmt_, index, value.Integer());
+  else if (value.IsReal())
+    rc = sqlite3_bind_double(stmt_, index, value.Real());
+  else if (value.IsText())
+    rc = sqlite3_bind_text16(stmt_, index, value.Text().data(),
+                             static_cast<int>(value.Text().size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+  else
+    rc = sqlite3_bind_blob(stmt_, index, value.Bytes().data(), static_cast<int>(value.Bytes().size()),
+                           SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) RaiseEngineError(db_);
+}
+
+int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+std::u16string Statement::ColumnName(int column) const { return ToU16(sqlite3_column_name16(stmt_, column)); }
+
+std::u16string Statement::DeclaredType(int column) const {
+  return ToU16(sqlite3_column_decltype16(stmt_, column));
+}
+
+std::u16string Statement::OriginTable(int column) const {
+  return ToU16(sqlite3_column_table_name16(stmt_, column));
+}
+
+std::u16string Statement::OriginColumn(int column) const {
+  return ToU16(sqlite3_column_origin_name16(stmt_, column));
+}
+
+Cell Statement::Column(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+      return Cell(static_cast<int64_t>(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+      return Cell(sqlite3_column_double(stmt_, column));
+    case SQLITE_TEXT: {
+      const void* text = sqlite3_column_text16(stmt_, column);
+      const int bytes = sqlite3_column_bytes16(stmt_, column);
+      return Cell(std::u16string(static_cast<const char16_t*>(text), bytes / sizeof(char16_t)));
+    }
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, column));
+      return Cell(Blob(data, data + sqlite3_column_bytes(stmt_, column)));
+    }
+    default:
+      return Cell();
+  }
+}
+
+}  // namespace ado

@@ -1,0 +1,50 @@
+// Thin RAII owners of SQLite handles, in UTF-16 as the rest of the layer.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ado/Cell.h"
+
+namespace ado {
+
+struct SqliteCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+// One prepared statement. Every failure raises the matching Jet error.
+class Statement {
+ public:
+  Statement(sqlite3* db, std::u16string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // True while a row is available; false when done.
+  bool Step();
+  // Steps to the end, for statements that return no rows.
+  void Run();
+  void Reset();
+
+  void Bind(int index, const Cell& value);  // 1-based
+
+  int ColumnCount() const;
+  std::u16string ColumnName(int column) const;
+  std::u16string DeclaredType(int column) const;  // empty for expressions
+  std::u16string OriginTable(int column) const;   // empty for expressions
+  std::u16string OriginColumn(int column) const;  // empty for expressions
+  Cell Column(int column) const;
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::u16string ToU16(const void* text16);
+
+}  // namespace ado

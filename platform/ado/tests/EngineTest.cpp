@@ -1,0 +1,206 @@
+// The Jet behaviours that must survive the change of engine, checked
+// through the connection and recordset of the stand-in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDir.h"
+#include "ado/Catalog.h"
+#include "ado/Database.h"
+#include "ado/Recordset.h"
+#include "com/ComUtil.h"
+#include "win32/OpenDatabases.h"
+
+namespace ado {
+namespace {
+
+class Engine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("fixture.mdb");
+    CreateDatabase(path_);
+    db_ = std::make_shared<Connection>();
+    db_->Open(u"Provider='Microsoft.Jet.OLEDB.4.0'; Data Source=\"" + path_ + u"\";OLE DB Services = -2;");
+  }
+
+  RecordsetPtr Query(std::u16string_view sql, LockTypeEnum lock = adLockOptimistic) {
+    auto rs = std::make_shared<Recordset>();
+    rs->Open(sql, db_, adOpenStatic, lock, adCmdText);
+    return rs;
+  }
+
+  long Count(std::u16string_view sql) { return Query(sql, adLockReadOnly)->RecordCount(); }
+
+  HRESULT ErrorOf(std::u16string_view sql) {
+    try {
+      db_->Execute(sql);
+    } catch (const _com_error& e) {
+      return e.Error();
+    }
+    return S_OK;
+  }
+
+  TempDir dir_;
+  std::u16string path_;
+  ConnectionPtr db_;
+};
+
+TEST_F(Engine, OpenRefusesMissingFilesAndFilesThatAreNoDatabase) {
+  Connection c;
+  EXPECT_THROW(c.Open(dir_.File("missing.mdb")), _com_error);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "missing.mdb"));  // never created
+  for (const char* content : {"", "This is a text file, not a database, but it is long enough to fill a header........................................"}) {
+    std::ofstream(dir_.path() / "text.mdb") << content;
+    EXPECT_THROW(c.Open(dir_.File("text.mdb")), _com_error) << content;
+  }
+  EXPECT_EQ(c.State(), adStateClosed);
+}
+
+TEST_F(Engine, OpenFileIsRegisteredUntilClosed) {
+  const std::string native = win32::NativePath(path_);
+  EXPECT_TRUE(win32::IsOpenDatabase(native));
+  db_->Close();
+  EXPECT_FALSE(win32::IsOpenDatabase(native));
+}
+
+TEST_F(Engine, BooleanLiteralsFindRowsStoredAsMinusOne) {
+  db_->Execute(u"CREATE TABLE ODStatistics (StatisticID int identity, Review BIT, CONSTRAINT PrimaryKey PRIMARY KEY (StatisticID))");
+  db_->Execute(u"INSERT INTO ODStatistics (Review) VALUES (TRUE)");
+  db_->Execute(u"INSERT INTO ODStatistics (Review) VALUES (False)");
+  auto rs = Query(u"SELECT * FROM ODStatistics");
+  rs->AddNew();
+  rs->PutValue(rs->FieldIndex(u"Review"), Cell(int64_t{1}));  // any non-zero is true
+  rs->Update();
+  EXPECT_EQ(Count(u"SELECT * FROM ODStatistics WHERE Review = TRUE ORDER BY StatisticID ASC"), 2);
+  EXPECT_EQ(Count(u"SELECT * FROM ODStatistics WHERE Review = FALSE"), 1);
+  rs->MoveLast();
+  EXPECT_EQ(rs->Value(1), Cell(int64_t{-1}));
+}
+
+TEST_F(Engine, IdentityColumnNumbersRowsAndKeepsItsSeed) {
+  db_->Execute(u"CREATE TABLE Clients (ClientID int identity, CONSTRAINT PrimaryKey PRIMARY KEY (ClientID))");
+  db_->Execute(u"ALTER TABLE [Clients] ADD COLUMN [Name] VARCHAR(20) DEFAULT ");
+  Catalog catalog(db_);
+  EXPECT_EQ(catalog.IdentitySeed(u"Clients", u"ClientID"), 1);
+  EXPECT_TRUE(catalog.SetIdentitySeed(u"clients", u"clientid", 100));
+  auto rs = Query(u"SELECT * FROM Clients");
+  for (const char16_t* name : {u"a", u"b"}) {
+    rs->AddNew();
+    rs->PutValue(1, Cell(std::u16string(name)));
+    rs->Update();
+  }
+  rs->MoveLast();
+  EXPECT_EQ(rs->Value(0), Cell(int64_t{101}));
+  EXPECT_EQ(catalog.IdentitySeed(u"Clients", u"ClientID"), 102);
+  EXPECT_EQ(catalog.IdentitySeed(u"Nothing", u"ClientID"), std::nullopt);
+  EXPECT_FALSE(catalog.SetIdentitySeed(u"Clients", u"Nothing", 5));
+}
+
+TEST_F(Engine, AlterColumnRebuildKeepsRowsIndexesSeedAndViews) {
+  db_->Execute(u"CREATE TABLE Components (ID COUNTER PRIMARY KEY, FileName VARCHAR(20), Flag SMALLINT)");
+  db_->Execute(u"CREATE INDEX FileName ON Components (FileName)");
+  db_->Execute(u"CREATE VIEW Names AS SELECT FileName FROM Components");
+  db_->Execute(u"INSERT INTO Components (FileName, Flag) VALUES ('one.scr', 1)");
+  db_->Execute(u"INSERT INTO Components (FileName, Flag) VALUES ('two.scr', 0)");
+  db_->Execute(u"DELETE FROM Components WHERE Flag = 0");
+  db_->Execute(u"ALTER TABLE [Components] ALTER COLUMN [FileName] VARCHAR(255)");
+  db_->Execute(u"ALTER TABLE [Components] ALTER COLUMN [Flag] BIT NOT NULL DEFAULT False");
+  EXPECT_EQ(Count(u"SELECT * FROM Names WHERE FileName = 'ONE.SCR'"), 1);
+  auto rs = Query(u"SELECT * FROM Components");
+  EXPECT_EQ(rs->Field(1).type, (ColumnType{adVarWChar, 255}));
+  EXPECT_EQ(rs->Value(2), Cell(int64_t{-1}));
+  rs->AddNew();
+  rs->PutValue(1, Cell(std::u16string(200, u'x')));
+  rs->Update();
+  EXPECT_EQ(rs->Value(0), Cell(int64_t{3}));  // the deleted row's number is not reused
+  EXPECT_EQ(rs->Value(2), Cell(int64_t{0}));  // the new default
+  Statement st(db_->Handle(), u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Components$FileName'");
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Column(0), Cell(int64_t{1}));
+}
+
+TEST_F(Engine, DropColumnUsedByAViewAndConstraintChanges) {
+  db_->Execute(u"CREATE TABLE Scale (ControlID LONG, Horizontal BIT, Old SMALLINT)");
+  db_->Execute(u"CREATE VIEW ScaleView AS SELECT ControlID, Old FROM Scale");
+  db_->Execute(u"INSERT INTO Scale (ControlID, Horizontal, Old) VALUES (7, TRUE, 3)");
+  db_->Execute(u"ALTER TABLE [Scale] DROP COLUMN [Old]");
+  db_->Execute(u"ALTER TABLE [Scale] ADD CONSTRAINT [PrimaryKey] PRIMARY KEY ([ControlID])");
+  EXPECT_NE(ErrorOf(u"INSERT INTO Scale (ControlID) VALUES (7)"), S_OK);  // the key holds
+  db_->Execute(u"ALTER TABLE [Scale] DROP CONSTRAINT [PrimaryKey]");
+  EXPECT_EQ(ErrorOf(u"INSERT INTO Scale (ControlID) VALUES (7)"), S_OK);
+  EXPECT_EQ(Count(u"SELECT * FROM Scale WHERE Horizontal = TRUE"), 1);
+  EXPECT_TRUE(db_->ColumnNames(u"Scale") == (std::vector<std::u16string>{u"ControlID", u"Horizontal"}));
+  EXPECT_NE(ErrorOf(u"DELETE FROM ScaleView"), S_OK);  // the view stays, and fails when used
+}
+
+TEST_F(Engine, StoredQueryKeepsQualifiedColumnNames) {
+  db_->Execute(u"CREATE TABLE VirtualChannels (VChannelNumber SMALLINT, OutputType TINYINT, Input2 SMALLINT)");
+  db_->Execute(u"CREATE TABLE AlgorithmSettings (VChannelNumber SMALLINT, SettingGroup TINYINT)");
+  db_->Execute(u"CREATE VIEW VirtChanSett AS SELECT VirtualChannels.*, AlgorithmSettings.* FROM VirtualChannels "
+               u"LEFT JOIN AlgorithmSettings ON VirtualChannels.VChannelNumber = AlgorithmSettings.VChannelNumber");
+  for (int n : {103, 101, 102}) {
+    const std::string v = std::to_string(n);
+    db_->Execute(u"INSERT INTO VirtualChannels VALUES (" + std::u16string(v.begin(), v.end()) + u", 1, 0)");
+  }
+  db_->Execute(u"INSERT INTO AlgorithmSettings VALUES (102, 4)");
+  auto rs = Query(u"SELECT * FROM VirtChanSett WHERE OutputType = 1 ORDER BY VirtualChannels.VChannelNumber ASC");
+  EXPECT_EQ(rs->Field(0).name, u"VirtualChannels.VChannelNumber");
+  EXPECT_EQ(rs->Field(3).name, u"AlgorithmSettings.VChannelNumber");
+  EXPECT_EQ(rs->Field(4).name, u"SettingGroup");
+  EXPECT_EQ(rs->Value(rs->FieldIndex(u"VirtualChannels.VChannelNumber")), Cell(int64_t{101}));
+  EXPECT_EQ(rs->Field(0).type.type, adSmallInt);
+  EXPECT_THROW(rs->AddNew(), _com_error);  // views are read-only
+  EXPECT_EQ(Count(u"SELECT * FROM VirtChanSett WHERE SettingGroup > 0 OR Input2 = 0"), 3);
+}
+
+TEST_F(Engine, TextComparisonIgnoresCaseBeyondAscii) {
+  db_->Execute(u"CREATE TABLE Activity (Description VARCHAR(50))");
+  db_->Execute(u"INSERT INTO Activity VALUES ('Relajación')");
+  EXPECT_EQ(Count(u"SELECT * FROM Activity WHERE Description = 'RELAJACIÓN'"), 1);
+  EXPECT_EQ(Count(u"SELECT * FROM Activity WHERE Description LIKE 'relaj%'"), 1);
+  EXPECT_EQ(Count(u"SELECT * FROM ACTIVITY WHERE description = 'relajacion'"), 0);
+  EXPECT_TRUE(db_->ColumnNames(u"ACTIVITY") == std::vector<std::u16string>{u"Description"});
+}
+
+struct FailureCase {
+  const char16_t* sql;
+  HRESULT code;
+};
+
+class StatementFailure : public Engine, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StatementFailure, CarriesJetCode) {
+  db_->Execute(u"CREATE TABLE t (a SMALLINT, b VARCHAR(3))");
+  EXPECT_EQ(ErrorOf(GetParam().sql), GetParam().code) << std::string(GetParam().sql, GetParam().sql + 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StatementFailure,
+                         ::testing::Values(FailureCase{u"SELEC * FROM t", kErrSyntax},
+                                           FailureCase{u"DELETE FROM missing", kErrNoTable},
+                                           FailureCase{u"UPDATE t SET nosuch = 1", kErrUnknownColumn},
+                                           FailureCase{u"CREATE TABLE t (x SMALLINT)", kErrTableExists},
+                                           FailureCase{u"ALTER TABLE t DROP COLUMN zz", kErrGeneric},
+                                           FailureCase{u"INSERT INTO t (a) VALUES (1)", S_OK}));
+
+TEST_F(Engine, CompactionDropsTheTrailerAndRefusesNonDatabases) {
+  db_->Execute(u"CREATE TABLE t (a SMALLINT)");
+  db_->Execute(u"INSERT INTO t VALUES (5)");
+  db_->Close();
+  std::ofstream(dir_.path() / "fixture.mdb", std::ios::app) << std::string(2084, 'T');
+  bool convert = true;
+  EXPECT_EQ(GetEngineType(path_, convert), 5);
+  EXPECT_FALSE(convert);
+  EXPECT_EQ(CompactDatabase(path_, dir_.File("copy.mdb")), S_OK);
+  const auto size = std::filesystem::file_size(dir_.path() / "copy.mdb");
+  EXPECT_EQ(size % 4096, 0u);
+  std::ofstream(dir_.path() / "text.mdb") << std::string(300, 'x');
+  EXPECT_NE(CompactDatabase(dir_.File("text.mdb"), dir_.File("copy2.mdb")), S_OK);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "copy2.mdb"));
+  EXPECT_EQ(GetEngineType(dir_.File("text.mdb"), convert), 0);
+  std::ofstream(dir_.path() / "jet.mdb") << std::string("\0\1\0\0Standard Jet DB\0", 20) << std::string(2000, '\0');
+  EXPECT_EQ(GetEngineType(dir_.File("jet.mdb"), convert), 4);
+  EXPECT_TRUE(convert);
+}
+
+}  // namespace
+}  // namespace ado
