@@ -23,6 +23,18 @@ std::vector<CString> Backward(const LIST& list) {
 
 using Strings = std::vector<CString>;
 
+// Whether f throws CInvalidArgException*, which is freed as MFC code would.
+template <class F>
+bool ThrowsInvalidArg(F f) {
+  try {
+    f();
+  } catch (CInvalidArgException* e) {
+    e->Delete();
+    return true;
+  }
+  return false;
+}
+
 TEST(CArrayTest, EditsKeepOrderAndCheckBounds) {
   CStringArray names;
   EXPECT_EQ(names.Add(u"b"), 0);
@@ -44,13 +56,9 @@ TEST(CArrayTest, EditsKeepOrderAndCheckBounds) {
   EXPECT_TRUE(names[4].IsEmpty());
 
   for (INT_PTR bad : {INT_PTR{-1}, INT_PTR{6}}) {
-    try {
-      names.GetAt(bad);
-      ADD_FAILURE() << "no exception for index " << bad;
-    } catch (CInvalidArgException* e) {
-      e->Delete();
-    }
+    EXPECT_TRUE(ThrowsInvalidArg([&] { names.GetAt(bad); })) << bad;
   }
+  EXPECT_TRUE(ThrowsInvalidArg([&] { names.RemoveAt(5, 2); }));
 }
 
 TEST(CArrayTest, SetSizeAndCopy) {
@@ -107,7 +115,7 @@ TEST(CListTest, RemovingTheCurrentElementDuringAWalk) {
   EXPECT_EQ(list.RemoveTail(), u"keep2");
   EXPECT_TRUE(list.IsEmpty());
   EXPECT_EQ(list.GetHeadPosition(), nullptr);
-  EXPECT_THROW(list.GetHead(), CInvalidArgException*);
+  EXPECT_TRUE(ThrowsInvalidArg([&] { list.GetHead(); }));
 }
 
 TEST(CMapTest, LookupOverwriteAndRemoveDuringAWalk) {

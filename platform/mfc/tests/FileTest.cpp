@@ -52,6 +52,20 @@ class FileTest : public ::testing::Test {
 
 using Lines = std::vector<CString>;
 
+// The cause of the CFileException* that f throws (none when it throws
+// nothing); the exception is freed as MFC code would.
+template <class F>
+int FileErrorCause(F f) {
+  try {
+    f();
+  } catch (CFileException* e) {
+    const int cause = e->m_cause;
+    e->Delete();
+    return cause;
+  }
+  return CFileException::none;
+}
+
 TEST_F(FileTest, OpenFailureDescribesTheCause) {
   struct Case {
     const char* name;
@@ -116,29 +130,13 @@ TEST_F(FileTest, BinaryReadWriteSeekAndLength) {
   CFile::Rename(PathOf("data.bin"), PathOf("moved.bin"));
   EXPECT_FALSE(CFile::GetStatus(PathOf("data.bin"), status));
   CFile::Remove(PathOf("moved.bin"));
-  EXPECT_THROW(
-      {
-        try {
-          CFile::Remove(PathOf("moved.bin"));
-        } catch (CFileException* e) {
-          EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
-          e->Delete();
-          throw;
-        }
-      },
-      CFileException*);
+  EXPECT_EQ(FileErrorCause([&] { CFile::Remove(PathOf("moved.bin")); }), CFileException::fileNotFound);
 }
 
 TEST_F(FileTest, WriteToAReadOnlyHandleThrows) {
   WriteBytes("ro.bin", "x");
   CFile file(PathOf("ro.bin"), CFile::modeRead);
-  try {
-    file.Write("y", 1);
-    ADD_FAILURE() << "no exception";
-  } catch (CFileException* e) {
-    EXPECT_NE(e->m_cause, CFileException::none);
-    e->Delete();
-  }
+  EXPECT_EQ(FileErrorCause([&] { file.Write("y", 1); }), CFileException::accessDenied);
 }
 
 TEST_F(FileTest, StdioAnsiTextUsesWindows1252AndCrLf) {
