@@ -5,6 +5,8 @@
 #include <mutex>
 #include <ostream>
 
+#include "com/Bstr.h"
+#include "mfc/Exceptions.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -304,6 +306,17 @@ LPTSTR CString::GetBufferSetLength(int length) {
 void CString::ReleaseBuffer(int newLength) {
   if (newLength < 0) newLength = static_cast<int>(std::char_traits<char16_t>::length(str_.c_str()));
   str_.resize(std::min(newLength, GetLength()));
+}
+
+BSTR CString::AllocSysString() const {
+  const BSTR text = SysAllocStringLen(str_.data(), static_cast<UINT>(str_.size()));
+  if (text == nullptr) AfxThrowMemoryException();
+  return text;
+}
+
+BSTR CString::SetSysString(BSTR* bstr) const {
+  if (!SysReAllocStringLen(bstr, str_.data(), static_cast<UINT>(str_.size()))) AfxThrowMemoryException();
+  return *bstr;
 }
 
 BOOL CString::LoadString(UINT id) {

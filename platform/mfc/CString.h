@@ -16,6 +16,9 @@
 #include "mfc/TCharHelpers.h"
 #include "win32/WinTypes.h"
 
+// As in com/ComTypes.h, repeated here so that strings need not pull in COM.
+using BSTR = OLECHAR*;
+
 class CString {
  public:
   CString() = default;
@@ -137,6 +140,11 @@ class CString {
   void Preallocate(int length) { str_.reserve(length < 0 ? 0 : length); }
   void FreeExtra() { str_.shrink_to_fit(); }
   int GetAllocLength() const { return static_cast<int>(str_.capacity()); }
+
+  // A new BSTR with the text, for the caller to free with SysFreeString.
+  BSTR AllocSysString() const;
+  // Replaces *bstr (freeing the old one) with the text.
+  BSTR SetSysString(BSTR* bstr) const;
 
   // Loads a string resource through the hook set by AfxSetLoadStringHook;
   // FALSE (and the string unchanged) when no hook is set or it has no such id.

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "com/Bstr.h"
+
 namespace {
 
 CString FormatVaHelper(LPCTSTR format, ...) {
@@ -176,6 +178,16 @@ TEST(CStringConstruct, LoadStringGoesThroughTheHook) {
   EXPECT_EQ(CString(reinterpret_cast<LPCTSTR>(uintptr_t{5})), u"cinco %d");
   AfxSetLoadStringHook(nullptr);
   EXPECT_FALSE(s.LoadString(5));
+}
+
+TEST(CStringConstruct, SysStringsCopyTheText) {
+  const CString s(u"Peña");
+  BSTR text = s.AllocSysString();
+  EXPECT_EQ(SysStringLen(text), 4u);
+  EXPECT_EQ(CString(text), s);
+  CString(u"x").SetSysString(&text);
+  EXPECT_EQ(CString(text), u"x");
+  SysFreeString(text);
 }
 
 TEST(TCharHelpers, NumbersParseAndPrint) {
