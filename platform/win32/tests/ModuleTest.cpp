@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "win32/Module.h"
+#include "win32/Utf.h"
+#include "win32/WinError.h"
+
+namespace {
+
+// The test library lies beside this program as libAurelonTestModule.so.
+constexpr const char16_t* kLibraryName = u"AurelonTestModule.dll";
+
+using Add = int (*)(int, int);
+using Negate = int (*)(int);
+
+std::string ProgramPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+std::string FileName(HMODULE module) {
+  char16_t buffer[MAX_PATH * 4];
+  const DWORD length = GetModuleFileName(module, buffer, MAX_PATH * 4);
+  return win32::ToUtf8(std::u16string_view(buffer, length));
+}
+
+TEST(ModuleTest, LoadsByWindowsNameAndFindsExports) {
+  EXPECT_EQ(GetModuleHandle(kLibraryName), nullptr);
+  HMODULE module = LoadLibrary(kLibraryName);
+  ASSERT_NE(module, nullptr);
+  // Any case finds the same library; so does its path.
+  EXPECT_EQ(LoadLibrary(u"AURELONTESTMODULE.DLL"), module);
+  EXPECT_EQ(LoadLibrary(win32::FromUtf8(AURELON_TEST_MODULE).c_str()), module);
+  EXPECT_EQ(GetModuleHandle(u"aurelontestmodule"), module);
+  EXPECT_EQ(FileName(module), std::filesystem::canonical(AURELON_TEST_MODULE).string());
+
+  const auto add = reinterpret_cast<Add>(GetProcAddress(module, "AurelonTestAdd"));
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add(2, 3), 5);
+  const auto negate = reinterpret_cast<Negate>(GetProcAddress(module, reinterpret_cast<LPCSTR>(7)));
+  ASSERT_NE(negate, nullptr);
+  EXPECT_EQ(negate(4), -4);
+
+  for (const LPCSTR missing : {"AurelonTestMissing", reinterpret_cast<LPCSTR>(2)}) {
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(module, missing), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  }
+
+  // Three loads, three frees; after that the handle is no longer valid.
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(FreeLibrary(module)) << i;
+  EXPECT_FALSE(FreeLibrary(module));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(GetModuleHandle(kLibraryName), nullptr);
+}
+
+TEST(ModuleTest, MissingLibraryIsReported) {
+  for (const char16_t* name : {u"AurelonNoSuchModule.dll", u"C:\\nowhere\\AurelonTestModule.dll"}) {
+    SetLastError(0);
+    EXPECT_EQ(LoadLibrary(name), nullptr) << win32::ToUtf8(name);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << win32::ToUtf8(name);
+  }
+}
+
+TEST(ModuleTest, ProgramModuleAndItsFileName) {
+  HMODULE program = GetModuleHandle(nullptr);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(FileName(nullptr), ProgramPath());
+  EXPECT_EQ(FileName(program), ProgramPath());
+
+  // A buffer too small gets what fits, terminated, and the error.
+  char16_t small[8];
+  SetLastError(0);
+  EXPECT_EQ(GetModuleFileName(nullptr, small, 8), 8u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(win32::ToUtf8(small), ProgramPath().substr(0, 7));
+}
+
+}  // namespace
