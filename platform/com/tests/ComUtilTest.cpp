@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "com/Bstr.h"
@@ -43,7 +46,26 @@ TEST(BstrT, NullEqualsEmptyAndOwnershipTransfers) {
   SysFreeString(fromShared);
 }
 
-TEST(VariantT, ExtractorsConvertOrThrowComError) {
+// Extractors parse and write numbers in the user's locale: pin it.
+class VariantT : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* old = std::getenv("AURELON_LOCALE")) saved_ = old;
+    setenv("AURELON_LOCALE", "en_US.UTF-8", 1);
+  }
+  void TearDown() override {
+    if (saved_) {
+      setenv("AURELON_LOCALE", saved_->c_str(), 1);
+    } else {
+      unsetenv("AURELON_LOCALE");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(VariantT, ExtractorsConvertOrThrowComError) {
   const _variant_t number(u"12.5");
   EXPECT_DOUBLE_EQ(static_cast<double>(number), 12.5);
   EXPECT_EQ(static_cast<LONG>(number), 12);
@@ -64,7 +86,7 @@ TEST(VariantT, ExtractorsConvertOrThrowComError) {
   EXPECT_THROW(static_cast<void>(static_cast<short>(_variant_t(LONG{70000}))), _com_error);
 }
 
-TEST(VariantT, AssignmentKeepsBooleanAndDateTypes) {
+TEST_F(VariantT, AssignmentKeepsBooleanAndDateTypes) {
   _variant_t flag(true);
   flag = short{0};
   EXPECT_EQ(flag.vt, VT_BOOL);
