@@ -44,7 +44,7 @@ BOOL CFileFind::FindNextFile() {
 
 CString CFileFind::GetFilePath() const {
   CString path = root_;
-  if (!path.IsEmpty() && path.Right(1) != u"/" && path.Right(1) != u"\\") path += u'/';
+  if (!path.IsEmpty() && path.Right(1) != u"/" && path.Right(1) != u"\\") path += u'\\';
   return path + GetFileName();
 }
 

@@ -187,7 +187,12 @@ std::string NativePath(std::u16string_view windowsPath) {
   return Resolve(components);
 }
 
-std::u16string WindowsPath(std::string_view nativePath) { return FromUtf8(nativePath); }
+std::u16string WindowsPath(std::string_view nativePath) {
+  std::u16string path = FromUtf8(nativePath);
+  for (char16_t& c : path)
+    if (c == u'/') c = u'\\';
+  return path;
+}
 
 std::u16string FoldCase(std::u16string_view text) {
   const std::u32string folded = FoldedCodePoints(text);

@@ -23,8 +23,8 @@ namespace win32 {
 // The empty path stays empty (and so fails to open, as on Windows).
 std::string NativePath(std::u16string_view windowsPath);
 
-// A Linux path as the suite sees it. Separators stay '/': NativePath takes
-// both, so code that appends "\\name" to it still works.
+// A Linux path as the suite sees it: '/' becomes '\\', so code that splits a
+// path at its last backslash finds the folder, and NativePath takes it back.
 std::u16string WindowsPath(std::string_view nativePath);
 
 // Simple Unicode case folding of each code point (so "SESIÓN" and "sesión"

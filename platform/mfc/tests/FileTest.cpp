@@ -8,6 +8,7 @@
 #include "mfc/CFile.h"
 #include "mfc/CFileFind.h"
 #include "mfc/CStdioFile.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
@@ -195,13 +196,13 @@ TEST_F(FileTest, FindNextFileAnswersFalseOnTheLastMatch) {
   std::vector<CString> names;
   BOOL more = finder.FindFile(PathOf("*.txt"));
   ASSERT_TRUE(more);
-  EXPECT_EQ(finder.GetRoot(), CString(win32::FromUtf8(dir_.string()).c_str()));
+  EXPECT_EQ(finder.GetRoot(), CString(win32::WindowsPath(dir_.string()).c_str()));
   while (more) {
     more = finder.FindNextFile();
     names.push_back(finder.GetFileName());
     if (finder.IsDirectory()) continue;
     EXPECT_EQ(finder.GetLength(), 5u);
-    EXPECT_EQ(finder.GetFilePath(), PathOf(win32::ToUtf8(finder.GetFileName()).c_str()));
+    EXPECT_EQ(finder.GetFilePath(), CString(win32::WindowsPath((dir_ / win32::ToUtf8(finder.GetFileName())).string()).c_str()));
     FILETIME written{};
     EXPECT_TRUE(finder.GetLastWriteTime(&written));
     EXPECT_NE(written.dwHighDateTime, 0u);

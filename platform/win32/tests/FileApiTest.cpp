@@ -343,7 +343,7 @@ TEST_F(FileApiTest, FoldersAndTheirErrors) {
 
 TEST_F(FileApiTest, BufferCallsFollowTheWindowsSizeConvention) {
   Put("Folder/Name.txt", "");
-  const std::u16string expected = win32::FromUtf8(Native("Folder/Name.txt"));
+  const std::u16string expected = win32::WindowsPath(Native("Folder/Name.txt"));
   const std::u16string request = Win(u"folder\\x\\..\\NAME.TXT");
   EXPECT_EQ(GetFullPathName(request.c_str(), 0, nullptr, nullptr), expected.size() + 1);
   std::vector<char16_t> buffer(expected.size() + 1);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "win32/Path.h"
 #include "win32/KnownFolders.h"
 #include "win32/Utf.h"
 
@@ -62,7 +63,7 @@ class KnownFoldersTest : public ::testing::Test {
   static std::string Folder(int csidl) {
     TCHAR path[MAX_PATH] = {};
     const HRESULT hr = SHGetFolderPath(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-    return SUCCEEDED(hr) ? win32::ToUtf8(path) : "failed " + std::to_string(hr);
+    return SUCCEEDED(hr) ? win32::NativePath(path) : "failed " + std::to_string(hr);
   }
 
   std::string root_;

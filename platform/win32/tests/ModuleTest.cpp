@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win32/Module.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
@@ -16,7 +17,10 @@ constexpr const char16_t* kLibraryName = u"AurelonTestModule.dll";
 using Add = int (*)(int, int);
 using Negate = int (*)(int);
 
-std::string ProgramPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+// The program's path as GetModuleFileName hands it to the suite.
+std::string ProgramPath() {
+  return win32::ToUtf8(win32::WindowsPath(std::filesystem::read_symlink("/proc/self/exe").string()));
+}
 
 std::string FileName(HMODULE module) {
   char16_t buffer[MAX_PATH * 4];
@@ -32,7 +36,8 @@ TEST(ModuleTest, LoadsByWindowsNameAndFindsExports) {
   EXPECT_EQ(LoadLibrary(u"AURELONTESTMODULE.DLL"), module);
   EXPECT_EQ(LoadLibrary(win32::FromUtf8(AURELON_TEST_MODULE).c_str()), module);
   EXPECT_EQ(GetModuleHandle(u"aurelontestmodule"), module);
-  EXPECT_EQ(FileName(module), std::filesystem::canonical(AURELON_TEST_MODULE).string());
+  EXPECT_EQ(FileName(module),
+            win32::ToUtf8(win32::WindowsPath(std::filesystem::canonical(AURELON_TEST_MODULE).string())));
 
   const auto add = reinterpret_cast<Add>(GetProcAddress(module, "AurelonTestAdd"));
   ASSERT_NE(add, nullptr);
