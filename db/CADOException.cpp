@@ -1,0 +1,6 @@
+#include "db/CADOException.h"
+
+CADOException::CADOException(long errorCode, LPCTSTR description)
+    : m_strErrorString(description), m_lErrorCode(errorCode) {}
+
+void CADOException::Delete() { delete this; }

@@ -1,0 +1,47 @@
+#include <fstream>
+
+#include "Fixture.h"
+#include "db/DatabaseMaintenance.h"
+
+namespace {
+
+using Maintenance = DbFixture;
+
+TEST_F(Maintenance, CompactionReplacesTheFileAndDropsItsTrailer) {
+  db_.Close();
+  std::ofstream(dir_.path() / "fixture.mdb", std::ios::app) << std::string(1580, 'T');
+  std::ofstream(dir_.path() / "ScreenTemp.mdb") << "leftover";
+  const CString folder(std::u16string_view(win32::WindowsPath(dir_.path().string())));
+  EXPECT_TRUE(CompactDatabaseFile(path_, folder, 3));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ScreenTemp.mdb"));
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "fixture.mdb") % 1024, 0u);
+  ASSERT_TRUE(db_.Open(path_));
+  CADORecordset rs(&db_);
+  rs.Open(1, _T("SELECT * FROM Items"), true);
+  EXPECT_EQ(rs.GetRecordCount(), 5);
+}
+
+TEST_F(Maintenance, FailedCompactionLeavesTheSourceAndAnswersFalse) {
+  std::ofstream(dir_.path() / "text.scr") << std::string(3000, 'x');
+  const CString text(std::u16string_view(dir_.File("text.scr")));
+  const CString folder(std::u16string_view(win32::WindowsPath(dir_.path().string())));
+  EXPECT_FALSE(CompactDatabaseFile(text, folder, 2));
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "text.scr"), 3000u);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ChannelSetTemp.mdb"));
+  EXPECT_FALSE(CompactDatabaseFile(text, folder, 8));
+}
+
+TEST_F(Maintenance, EngineTypes) {
+  bool flag = true;
+  EXPECT_EQ(GetJetEngineType(path_, flag), 5);
+  EXPECT_FALSE(flag);
+  EXPECT_TRUE(IsJet4DatabaseFile(path_));
+  db_.Execute(_T("CREATE TABLE MSysModules2 (x SMALLINT)"));
+  EXPECT_FALSE(IsJet4DatabaseFile(path_));
+  flag = true;
+  EXPECT_EQ(GetJetEngineType(CString(std::u16string_view(dir_.File("missing.mdb"))), flag), 0);
+  EXPECT_TRUE(flag);  // untouched
+  EXPECT_EQ(GetJetEngineType(nullptr, flag), 0);
+}
+
+}  // namespace
