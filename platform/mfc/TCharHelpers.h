@@ -20,6 +20,11 @@
 
 using errno_t = int;
 
+// Element count of an array, for the buffer sizes the _s calls take.
+#ifndef _countof
+#define _countof(array) (sizeof(array) / sizeof((array)[0]))
+#endif
+
 #ifndef _TRUNCATE
 #define _TRUNCATE (static_cast<size_t>(-1))
 #endif
