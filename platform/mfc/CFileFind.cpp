@@ -28,7 +28,7 @@ BOOL CFileFind::FindFile(LPCTSTR name, DWORD) {
   }
   const CString full = mfc::FullPath(pattern);
   root_ = full.Left(std::max(full.ReverseFind(u'\\'), full.ReverseFind(u'/')));
-  // The root folder keeps its separator, so that joining a name gives "\\name".
+  // The root folder keeps its separator, so that joining a name gives "\name".
   if (root_.IsEmpty() && !full.IsEmpty()) root_ = full.Left(1);
   return TRUE;
 }
