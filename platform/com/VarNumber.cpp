@@ -150,8 +150,7 @@ HRESULT ScaleMagnitude(const DecimalNumber& number, int scale, UInt128 limit, UI
   const long keep = shift >= 0 ? static_cast<long>(digits.size()) : static_cast<long>(digits.size()) + shift;
   UInt128 value = 0;
   for (long i = 0; i < keep; ++i) {
-    const int digit = i < static_cast<long>(digits.size()) ? digits[i] - '0' : 0;
-    if (!AppendDigit(value, digit, limit)) return DISP_E_OVERFLOW;
+    if (!AppendDigit(value, digits[i] - '0', limit)) return DISP_E_OVERFLOW;
   }
   for (long i = 0; shift > 0 && i < shift; ++i) {
     if (!AppendDigit(value, 0, limit)) return DISP_E_OVERFLOW;
