@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -359,11 +360,15 @@ class CrossProcessMutexTest : public ::testing::Test {
     while (!std::filesystem::exists(folder_ + "/ready") && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(folder_ + "/ready");
-    std::string state;
-    in >> state;
-    return state;
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  void LetHolderEnd() { std::ofstream(folder_ + "/go").put('x'); }
+  // Lets the child end and waits for it.
+  void EndHolder(HANDLE process) {
+    std::ofstream(folder_ + "/go").put('x');
+    EXPECT_EQ(WaitForSingleObject(process, kPatience), WAIT_OBJECT_0);
+    std::filesystem::remove(folder_ + "/ready");
+    std::filesystem::remove(folder_ + "/go");
+  }
   std::u16string Path(const char* file) const { return win32::FromUtf8(folder_ + "/" + file); }
 
   std::string folder_;
@@ -378,19 +383,17 @@ TEST_F(CrossProcessMutexTest, MutexHeldByAnotherProcessExistsAndWaitsForIt) {
     SCOPED_TRACE(c.mode);
     const std::u16string name = UniqueName(c.mode);
     UniqueHandle child;
-    ASSERT_EQ(StartHolder(name, c.mode, child), "owned");
+    ASSERT_EQ(StartHolder(name, c.mode, child), "owned new");
 
     UniqueHandle mutex(CreateMutex(nullptr, TRUE, name.c_str()));
     ASSERT_TRUE(mutex);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     EXPECT_EQ(WaitForSingleObject(mutex.get(), kQuiet), WAIT_TIMEOUT);
 
-    LetHolderEnd();
+    std::ofstream(folder_ + "/go").put('x');
     EXPECT_EQ(WaitForSingleObject(mutex.get(), kPatience), c.afterwards);
     EXPECT_TRUE(ReleaseMutex(mutex.get()));
-    EXPECT_EQ(WaitForSingleObject(child.get(), kPatience), WAIT_OBJECT_0);
-    std::filesystem::remove(folder_ + "/ready");
-    std::filesystem::remove(folder_ + "/go");
+    EndHolder(child.get());
 
     // With every process's handle gone the mutex no longer exists.
     mutex.reset();
@@ -401,14 +404,29 @@ TEST_F(CrossProcessMutexTest, MutexHeldByAnotherProcessExistsAndWaitsForIt) {
 
 TEST_F(CrossProcessMutexTest, SecondInstanceSeesTheMutexOfTheFirst) {
   const std::u16string name = UniqueName("instance");
-  UniqueHandle mutex(CreateMutex(nullptr, FALSE, name.c_str()));
+  UniqueHandle mutex(CreateMutex(nullptr, TRUE, name.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   UniqueHandle child;
-  EXPECT_EQ(StartHolder(name, "release", child), "exists");
-  LetHolderEnd();
-  EXPECT_EQ(WaitForSingleObject(child.get(), kPatience), WAIT_OBJECT_0);
-  // The child's failed claim left the mutex free.
-  EXPECT_EQ(WaitForSingleObject(mutex.get(), 0), WAIT_OBJECT_0);
+  EXPECT_EQ(StartHolder(name, "release", child), "busy exists");
+  EndHolder(child.get());
+
+  // Not owned here, the other process can take it.
+  ASSERT_TRUE(ReleaseMutex(mutex.get()));
+  EXPECT_EQ(StartHolder(name, "release", child), "owned exists");
+  EndHolder(child.get());
+}
+
+// A wait for all that the mutex alone could not satisfy must not keep the
+// mutex from other processes.
+TEST_F(CrossProcessMutexTest, FailedWaitForAllLeavesTheMutexToOthers) {
+  const std::u16string name = UniqueName("waitall");
+  UniqueHandle mutex(CreateMutex(nullptr, FALSE, name.c_str()));
+  UniqueHandle event(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  const HANDLE handles[] = {mutex.get(), event.get()};
+  ASSERT_EQ(WaitForMultipleObjects(2, handles, TRUE, 20), WAIT_TIMEOUT);
+  UniqueHandle child;
+  EXPECT_EQ(StartHolder(name, "release", child), "owned exists");
+  EndHolder(child.get());
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 //   cwd <file>                  writes the current directory to <file>
 //   env <file> <name>           writes the variable's value (or "<unset>") to <file>
 //   holdmutex <name> <ready> <go> release|abandon
-//                               creates the named mutex owning it, writes
-//                               "owned" (or "exists" / "failed") to <ready>,
-//                               waits until <go> exists, then releases the
-//                               mutex and exits, or exits still owning it
+//                               opens the named mutex (CreateMutex) and tries
+//                               to take it at once; writes "owned" or "busy",
+//                               then "new" or "exists", to <ready>; waits
+//                               until <go> exists, then releases the mutex
+//                               and exits, or exits still owning it
 //   readmap <name> <count> <file>
 //                               opens the named mapping and copies its first
 //                               <count> bytes to <file> ("error <n>" on failure)
@@ -27,6 +28,7 @@
 #include "win32/KernelObject.h"
 #include "win32/Sync.h"
 #include "win32/Utf.h"
+#include "win32/Wait.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -48,12 +50,16 @@ bool WaitForFile(const char* path) {
 }
 
 int HoldMutex(const char* name, const char* ready, const char* go, std::string_view mode) {
-  const HANDLE mutex = CreateMutex(nullptr, TRUE, win32::FromUtf8(name).c_str());
-  const DWORD error = GetLastError();
-  const char* state = !mutex ? "failed" : error == ERROR_ALREADY_EXISTS ? "exists" : "owned";
-  WriteText(ready, state);
-  if (!mutex || !WaitForFile(go)) return 1;
-  if (mode == "release" && !ReleaseMutex(mutex)) return 2;
+  const HANDLE mutex = CreateMutex(nullptr, FALSE, win32::FromUtf8(name).c_str());
+  if (!mutex) {
+    WriteText(ready, "failed");
+    return 1;
+  }
+  const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+  const bool owned = WaitForSingleObject(mutex, 0) == WAIT_OBJECT_0;
+  WriteText(ready, std::string(owned ? "owned" : "busy") + (existed ? " exists" : " new"));
+  if (!WaitForFile(go)) return 1;
+  if (owned && mode == "release" && !ReleaseMutex(mutex)) return 2;
   // Abandoning: the process ends owning the mutex.
   return 0;
 }
