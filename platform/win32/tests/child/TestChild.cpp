@@ -33,10 +33,18 @@
 
 namespace {
 
+// Written whole under another name and renamed, so that a test that waits
+// for the file to appear never reads it half written.
 bool WriteText(const char* path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
+  const std::string partial = std::string(path) + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary);
+    out << text;
+    if (!out) return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, path, error);
+  return !error;
 }
 
 // Waits for the test to create a file; the test's time-outs are shorter.
