@@ -118,6 +118,16 @@ std::u16string FoldCase(std::u16string_view text) {
 }
 
 int CompareNoCase(std::u16string_view a, std::u16string_view b) {
+  // Names and most texts are ASCII: compare those without the folding tables.
+  size_t i = 0;
+  for (; i < a.size() && i < b.size() && a[i] < 0x80 && b[i] < 0x80; ++i) {
+    const char16_t x = (a[i] >= u'A' && a[i] <= u'Z') ? a[i] + 32 : a[i];
+    const char16_t y = (b[i] >= u'A' && b[i] <= u'Z') ? b[i] + 32 : b[i];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (i == a.size() || i == b.size()) return a.size() == b.size() ? 0 : (i == a.size() ? -1 : 1);
+  a.remove_prefix(i);
+  b.remove_prefix(i);
   UErrorCode status = U_ZERO_ERROR;
   return u_strCaseCompare(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()),
                           U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
