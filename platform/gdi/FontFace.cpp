@@ -1,0 +1,213 @@
+#include "gdi/FontFace.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "win32/Utf.h"
+
+namespace gdi {
+namespace {
+
+constexpr double kDefaultCellHeight = 16;  // what a height of 0 asks for
+constexpr double kPi = 3.14159265358979323846;
+
+// One Pango context per thread (Pango objects are not shared between
+// threads) and per antialiasing choice.
+PangoContext* ContextFor(bool antialias) {
+  struct Contexts {
+    PangoContext* context[2] = {nullptr, nullptr};
+    ~Contexts() {
+      for (PangoContext* c : context)
+        if (c) g_object_unref(c);
+    }
+  };
+  thread_local Contexts contexts;
+  PangoContext*& context = contexts.context[antialias ? 1 : 0];
+  if (context) return context;
+  context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_style(options, antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_FULL);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context, 96);
+  return context;
+}
+
+std::string Lower(std::u16string_view text) {
+  std::string out = win32::ToUtf8(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+// Cell height (ascent + descent) per pixel of em size, per family.
+double CellPerEm(const std::string& family, PangoWeight weight, PangoStyle style) {
+  static std::mutex mutex;
+  static std::map<std::string, double> ratios;
+  const std::string key = family + '/' + std::to_string(weight) + '/' + std::to_string(style);
+  std::lock_guard lock(mutex);
+  if (auto found = ratios.find(key); found != ratios.end()) return found->second;
+  PangoFontDescription* description = pango_font_description_from_string(family.c_str());
+  pango_font_description_set_weight(description, weight);
+  pango_font_description_set_style(description, style);
+  pango_font_description_set_absolute_size(description, 1000.0 * PANGO_SCALE);
+  PangoFontMetrics* metrics = pango_context_get_metrics(ContextFor(true), description, nullptr);
+  const double cell = (pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) /
+                      (1000.0 * PANGO_SCALE);
+  pango_font_metrics_unref(metrics);
+  pango_font_description_free(description);
+  const double ratio = cell > 0.5 ? cell : 1.15;
+  ratios.emplace(key, ratio);
+  return ratio;
+}
+
+}  // namespace
+
+std::string FontFace::MapFamily(std::u16string_view face, BYTE pitchAndFamily) {
+  static const std::map<std::string, std::string> kFaces = {
+      {"ms sans serif", "Liberation Sans"},  {"ms shell dlg", "Liberation Sans"},
+      {"ms shell dlg 2", "Liberation Sans"}, {"microsoft sans serif", "Liberation Sans"},
+      {"tahoma", "Liberation Sans"},         {"arial", "Liberation Sans"},
+      {"helvetica", "Liberation Sans"},      {"verdana", "Liberation Sans"},
+      {"segoe ui", "Liberation Sans"},       {"system", "Liberation Sans"},
+      {"small fonts", "Liberation Sans"},    {"arial narrow", "Liberation Sans Narrow"},
+      {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
+      {"ms serif", "Liberation Serif"},      {"georgia", "Liberation Serif"},
+      {"courier new", "Liberation Mono"},    {"courier", "Liberation Mono"},
+      {"lucida console", "Liberation Mono"}, {"consolas", "Liberation Mono"},
+      {"fixedsys", "Liberation Mono"},       {"terminal", "Liberation Mono"},
+  };
+  static const std::map<std::string, std::string> kFallbacks = {
+      {"Liberation Sans", "DejaVu Sans"},
+      {"Liberation Sans Narrow", "DejaVu Sans Condensed"},
+      {"Liberation Serif", "DejaVu Serif"},
+      {"Liberation Mono", "DejaVu Sans Mono"},
+  };
+  std::string family;
+  const std::string name = Lower(face);
+  if (auto found = kFaces.find(name); found != kFaces.end()) {
+    family = found->second;
+  } else if (!name.empty()) {
+    return win32::ToUtf8(face) + ",Liberation Sans,DejaVu Sans";
+  } else if ((pitchAndFamily & 0x3) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN) {
+    family = "Liberation Mono";
+  } else if ((pitchAndFamily & 0xF0) == FF_ROMAN) {
+    family = "Liberation Serif";
+  } else {
+    family = "Liberation Sans";
+  }
+  return family + "," + kFallbacks.at(family);
+}
+
+FontFace::FontFace(const LOGFONT& font, double pixelsPerUnit)
+    : underline_(font.lfUnderline != 0),
+      strikeOut_(font.lfStrikeOut != 0),
+      antialias_(font.lfQuality != NONANTIALIASED_QUALITY),
+      angle_(font.lfEscapement * kPi / 1800.0) {
+  const std::u16string_view face(font.lfFaceName,
+                                 std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, u'\0') - font.lfFaceName);
+  family_ = MapFamily(face, font.lfPitchAndFamily);
+  const PangoWeight weight = static_cast<PangoWeight>(font.lfWeight > 0 ? std::clamp<LONG>(font.lfWeight, 100, 1000) : 400);
+  const PangoStyle style = font.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL;
+
+  // Negative heights ask for the em size, positive ones for the cell
+  // (ascent plus descent).
+  const double cellPerEm = CellPerEm(family_, weight, style);
+  double em;
+  if (font.lfHeight < 0) {
+    em = -font.lfHeight * pixelsPerUnit;
+  } else {
+    const double cell = font.lfHeight > 0 ? font.lfHeight * pixelsPerUnit : kDefaultCellHeight;
+    em = cell / cellPerEm;
+  }
+  em = std::max(1.0, std::round(em * 8) / 8);
+
+  description_ = pango_font_description_from_string(family_.c_str());
+  pango_font_description_set_weight(description_, weight);
+  pango_font_description_set_style(description_, style);
+  pango_font_description_set_absolute_size(description_, em * PANGO_SCALE);
+
+  PangoFontMetrics* metrics = pango_context_get_metrics(ContextFor(antialias_), description_, nullptr);
+  const double ascent = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE);
+  const double descent = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE);
+  const double average = pango_font_metrics_get_approximate_char_width(metrics) / double(PANGO_SCALE);
+  pango_font_metrics_unref(metrics);
+
+  TEXTMETRIC& tm = metrics_;
+  tm.tmAscent = static_cast<LONG>(std::ceil(ascent - 0.01));
+  tm.tmDescent = static_cast<LONG>(std::ceil(descent - 0.01));
+  if (font.lfHeight > 0) {
+    const LONG cell = std::max<LONG>(1, std::lround(font.lfHeight * pixelsPerUnit));
+    tm.tmAscent = std::min<LONG>(cell, std::lround(ascent));
+    tm.tmDescent = cell - tm.tmAscent;
+  }
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - std::lround(em));
+  tm.tmExternalLeading = 0;
+  tm.tmAveCharWidth = std::max<LONG>(1, std::lround(average));
+  tm.tmMaxCharWidth = std::max<LONG>(tm.tmAveCharWidth, Measure(u"W"));
+  tm.tmWeight = weight;
+  tm.tmOverhang = 0;
+  tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+  tm.tmFirstChar = 0x20;
+  tm.tmLastChar = 0xFFFC;
+  tm.tmDefaultChar = 0x1F;
+  tm.tmBreakChar = 0x20;
+  tm.tmItalic = font.lfItalic ? 1 : 0;
+  tm.tmUnderlined = underline_ ? 1 : 0;
+  tm.tmStruckOut = strikeOut_ ? 1 : 0;
+  const bool fixed = family_.starts_with("Liberation Mono");
+  // Windows sets the low bit for variable pitch (the name says otherwise).
+  tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? FF_MODERN : FF_SWISS) | TMPF_TRUETYPE | TMPF_VECTOR |
+                                          (fixed ? 0 : TMPF_FIXED_PITCH));
+  tm.tmCharSet = font.lfCharSet;
+}
+
+FontFace::~FontFace() { pango_font_description_free(description_); }
+
+PangoLayout* FontFace::MakeLayout(std::u16string_view text) const {
+  PangoLayout* layout = pango_layout_new(ContextFor(antialias_));
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
+  pango_layout_set_font_description(layout, description_);
+  const std::string utf8 = win32::ToUtf8(text);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  if (underline_ || strikeOut_) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    if (underline_) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (strikeOut_) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+  }
+  return layout;
+}
+
+int FontFace::Measure(std::u16string_view text) const {
+  if (text.empty()) return 0;
+  PangoLayout* layout = MakeLayout(text);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
+}
+
+void FontFace::Draw(cairo_t* cr, double x, double y, double left, double top, std::u16string_view text,
+                    COLORREF color) const {
+  if (text.empty()) return;
+  PangoLayout* layout = MakeLayout(text);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  if (angle_ != 0) cairo_rotate(cr, -angle_);
+  const double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+  cairo_move_to(cr, left, top + metrics_.tmAscent - baseline);
+  cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+}  // namespace gdi

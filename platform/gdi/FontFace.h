@@ -1,0 +1,56 @@
+// A font resolved for drawing at one device size: the Pango description of
+// the installed face that stands in for the requested Windows face, its
+// Windows-style metrics, and measuring and drawing of single lines.
+//
+// Glyph advances are hinted to whole pixels so that measuring a text and
+// drawing it agree pixel for pixel, as they do on Windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gdi/Gdi.h"
+
+using cairo_t = struct _cairo;
+using PangoFontDescription = struct _PangoFontDescription;
+using PangoLayout = struct _PangoLayout;
+
+namespace gdi {
+
+class FontFace {
+ public:
+  // `pixelsPerUnit` converts the LOGFONT's logical height to device pixels.
+  FontFace(const LOGFONT& font, double pixelsPerUnit);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  const TEXTMETRIC& Metrics() const { return metrics_; }
+  // The Linux family that draws the requested face.
+  const std::string& Family() const { return family_; }
+  // Advance width of one line of text in device pixels.
+  int Measure(std::u16string_view text) const;
+  // Draws one line whose character cell starts at `left`/`top` in the
+  // unrotated frame of the reference point (x, y): the text is turned
+  // about that point by the font's escapement.
+  void Draw(cairo_t* cr, double x, double y, double left, double top, std::u16string_view text,
+            COLORREF color) const;
+  // Angle of the baseline in radians, counter-clockwise on screen.
+  double Angle() const { return angle_; }
+
+  // The installed family used for a Windows face name and pitch/family.
+  static std::string MapFamily(std::u16string_view face, BYTE pitchAndFamily);
+
+ private:
+  PangoLayout* MakeLayout(std::u16string_view text) const;
+
+  PangoFontDescription* description_;
+  std::string family_;
+  TEXTMETRIC metrics_{};
+  bool underline_;
+  bool strikeOut_;
+  bool antialias_;
+  double angle_;
+};
+
+}  // namespace gdi

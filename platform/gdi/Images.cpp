@@ -1,0 +1,191 @@
+// Bitmaps from image files and resources (FreeImage decodes every format
+// it knows), and bitmaps and DCs written out as PNG files.
+#include <cairo.h>
+
+#include <mutex>
+
+#include "gdi/DeviceContext.h"
+#include "gdi/FreeImageApi.h"
+#include "gdi/Images.h"
+#include "win32/Path.h"
+
+using namespace gdi;
+
+namespace {
+
+struct ResourceHook {
+  std::mutex mutex;
+  ImageResourceLoader loader;
+};
+
+ResourceHook& Hook() {
+  static ResourceHook hook;
+  return hook;
+}
+
+// Grey shades of old toolbar and button art that LR_LOADMAP3DCOLORS
+// replaces by the current 3-D colours.
+void Map3dColors(Bitmap& bitmap) {
+  struct Swap {
+    uint32_t from;
+    int sysColor;
+  };
+  static const Swap kSwaps[] = {{0x808080, COLOR_3DSHADOW}, {0xC0C0C0, COLOR_3DFACE}, {0xDFDFDF, COLOR_3DLIGHT}};
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      for (const Swap& swap : kSwaps)
+        if ((bitmap.Pixel(x, y) & 0xFFFFFF) == swap.from) {
+          const COLORREF c = GetSysColor(swap.sysColor);
+          bitmap.Pixel(x, y) = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
+}
+
+// The top-left pixel's colour, and every pixel of that colour, becomes the
+// window colour (LR_LOADTRANSPARENT).
+void MapTransparent(Bitmap& bitmap) {
+  const uint32_t key = bitmap.Pixel(0, 0) & 0xFFFFFF;
+  const COLORREF c = GetSysColor(COLOR_WINDOW);
+  const uint32_t window = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      if ((bitmap.Pixel(x, y) & 0xFFFFFF) == key) bitmap.Pixel(x, y) = window;
+}
+
+HBITMAP FinishLoad(std::shared_ptr<Bitmap> bitmap, int cx, int cy, UINT flags) {
+  if (!bitmap) return nullptr;
+  cairo_surface_flush(bitmap->Surface());
+  if (flags & LR_LOADTRANSPARENT) MapTransparent(*bitmap);
+  if (flags & LR_LOADMAP3DCOLORS) Map3dColors(*bitmap);
+  cairo_surface_mark_dirty(bitmap->Surface());
+  if ((cx > 0 && cx != bitmap->Width()) || (cy > 0 && cy != bitmap->Height()))
+    bitmap = ScaleBitmap(*bitmap, cx > 0 ? cx : bitmap->Width(), cy > 0 ? cy : bitmap->Height());
+  return static_cast<HBITMAP>(Register(bitmap));
+}
+
+}  // namespace
+
+namespace gdi {
+
+std::shared_ptr<Bitmap> FromFreeImage(FIBITMAP* image, uint32_t background) {
+  if (!image) return nullptr;
+  FIBITMAP* converted = FreeImage_ConvertTo32Bits(image);
+  if (!converted) return nullptr;
+  const int width = static_cast<int>(FreeImage_GetWidth(converted));
+  const int height = static_cast<int>(FreeImage_GetHeight(converted));
+  auto bitmap = std::make_shared<Bitmap>(width, height, 32);
+  cairo_surface_flush(bitmap->Surface());
+  for (int y = 0; y < height; ++y) {
+    // FreeImage keeps rows bottom-up, each pixel B, G, R, A in memory.
+    const auto* row = reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(converted, height - 1 - y));
+    uint32_t* out = bitmap->Row(y);
+    for (int x = 0; x < width; ++x) out[x] = BlendOver(row[x], background);
+  }
+  cairo_surface_mark_dirty(bitmap->Surface());
+  FreeImage_Unload(converted);
+  return bitmap;
+}
+
+uint32_t BlendOver(uint32_t argb, uint32_t background) {
+  const unsigned alpha = argb >> 24;
+  if (alpha == 255) return argb;
+  uint32_t out = 0xFF000000u;
+  for (int shift : {0, 8, 16}) {
+    const unsigned top = (argb >> shift) & 0xFF, bottom = (background >> shift) & 0xFF;
+    out |= ((top * alpha + bottom * (255 - alpha) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+FIBITMAP* DecodeFile(const std::string& path) {
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
+  return FreeImage_Load(format, path.c_str(), 0);
+}
+
+FIBITMAP* DecodeMemory(const BYTE* data, size_t size) {
+  FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size));
+  FIBITMAP* image = nullptr;
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
+  if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format)) image = FreeImage_LoadFromMemory(format, memory, 0);
+  FreeImage_CloseMemory(memory);
+  return image;
+}
+
+std::shared_ptr<Bitmap> ScaleBitmap(const Bitmap& source, int width, int height) {
+  auto scaled = std::make_shared<Bitmap>(width, height, source.BitsPixel() == 1 ? 1 : 32);
+  cairo_t* cr = cairo_create(scaled->Surface());
+  cairo_scale(cr, double(width) / source.Width(), double(height) / source.Height());
+  cairo_set_source_surface(cr, source.Surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(scaled->Surface());
+  return scaled;
+}
+
+void SetImageResourceLoader(ImageResourceLoader loader) {
+  std::lock_guard lock(Hook().mutex);
+  Hook().loader = std::move(loader);
+}
+
+cairo_surface_t* BitmapSurface(HBITMAP handle) {
+  auto bitmap = LookupAs<Bitmap>(handle);
+  if (!bitmap) return nullptr;
+  bitmap->Pull();
+  return bitmap->Surface();
+}
+
+bool SaveBitmapToPng(HBITMAP handle, const std::filesystem::path& path) {
+  auto bitmap = LookupAs<Bitmap>(handle);
+  if (!bitmap) return false;
+  bitmap->Pull();
+  return cairo_surface_write_to_png(bitmap->Surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool SaveDcToPng(HDC hdc, const std::filesystem::path& path) {
+  auto dc = LookupDc(hdc);
+  if (!dc || !dc->Surface()) return false;
+  BitmapAccess access(dc->TargetBitmap(), false);
+  const RECT b = dc->Bounds();
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max<LONG>(1, b.right - b.left),
+                                                    std::max<LONG>(1, b.bottom - b.top));
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_surface(cr, dc->Surface(), -b.left, -b.top);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  const bool written = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(out);
+  return written;
+}
+
+}  // namespace gdi
+
+HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags) {
+  if (type != IMAGE_BITMAP || !name) return nullptr;
+  constexpr uint32_t kWhite = 0xFFFFFFFFu;
+  if (flags & LR_LOADFROMFILE) {
+    if (IS_INTRESOURCE(name)) return nullptr;
+    FIBITMAP* image = DecodeFile(win32::NativePath(name));
+    auto bitmap = FromFreeImage(image, kWhite);
+    if (image) FreeImage_Unload(image);
+    return FinishLoad(bitmap, cx, cy, flags);
+  }
+  ImageResourceLoader loader;
+  {
+    std::lock_guard lock(Hook().mutex);
+    loader = Hook().loader;
+  }
+  if (!loader) return nullptr;
+  const auto bytes = loader(instance, name);
+  if (!bytes || bytes->empty()) return nullptr;
+  FIBITMAP* image = DecodeMemory(bytes->data(), bytes->size());
+  auto bitmap = FromFreeImage(image, kWhite);
+  if (image) FreeImage_Unload(image);
+  return FinishLoad(bitmap, cx, cy, flags);
+}
+
+HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name) {
+  return static_cast<HBITMAP>(LoadImage(instance, name, IMAGE_BITMAP, 0, 0, 0));
+}

@@ -1,0 +1,27 @@
+// Decoding image files with FreeImage into bitmaps; shared by LoadImage and
+// the GDI+ layer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gdi/Bitmap.h"
+
+struct FIBITMAP;
+
+namespace gdi {
+
+// Null when the file or bytes are no image FreeImage can read. The caller
+// frees the result with FreeImage_Unload.
+FIBITMAP* DecodeFile(const std::string& nativePath);
+FIBITMAP* DecodeMemory(const BYTE* data, size_t size);
+
+// An opaque bitmap of the image, transparent pixels blended over
+// `background` (0xAARRGGBB).
+std::shared_ptr<Bitmap> FromFreeImage(FIBITMAP* image, uint32_t background);
+// A pixel (0xAARRGGBB, straight alpha) blended over an opaque background.
+uint32_t BlendOver(uint32_t argb, uint32_t background);
+
+std::shared_ptr<Bitmap> ScaleBitmap(const Bitmap& source, int width, int height);
+
+}  // namespace gdi

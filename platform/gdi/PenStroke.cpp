@@ -1,0 +1,104 @@
+#include "gdi/PenStroke.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace gdi {
+
+PenStroke::PenStroke(const DeviceContext& dc) {
+  const Pen& pen = *dc.State().pen;
+  null_ = pen.IsNull();
+  width_ = std::max(1, static_cast<int>(std::lround(pen.Width() * std::abs(dc.ScaleX()))));
+  style_ = pen.Style();
+  fullStyle_ = pen.FullStyle();
+  insideFrame_ = style_ == PS_INSIDEFRAME;
+  color_ = dc.PenColor();
+  opaqueGaps_ = dc.State().bkMode == OPAQUE;
+  gapColor_ = dc.State().bkColor;
+  if (width_ == 1) {
+    switch (style_) {
+      case PS_DASH: dashes_ = {18, 6}; break;
+      case PS_DOT: dashes_ = {3, 3}; break;
+      case PS_DASHDOT: dashes_ = {9, 6, 3, 6}; break;
+      case PS_DASHDOTDOT: dashes_ = {9, 3, 3, 3, 3, 3}; break;
+      default: break;
+    }
+  }
+}
+
+void PenStroke::Draw(Painter& painter, const std::vector<PointF>& points, bool closed) {
+  if (null_ || points.empty() || painter.Empty()) return;
+  if (width_ > 1) return DrawWide(painter, points, closed);
+  std::vector<POINT> pixels;
+  pixels.reserve(points.size());
+  for (const PointF& p : points) {
+    const POINT pixel{static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
+    if (pixels.empty() || pixels.back().x != pixel.x || pixels.back().y != pixel.y) pixels.push_back(pixel);
+  }
+  DrawThin(painter, pixels, closed);
+}
+
+void PenStroke::Step(int x, int y, PixelRuns& ink, PixelRuns& gaps) {
+  if (dashes_.empty()) {
+    ink.Add(x, y);
+    return;
+  }
+  int period = 0;
+  for (int d : dashes_) period += d;
+  int at = walked_++ % period;
+  size_t index = 0;
+  while (at >= dashes_[index]) at -= dashes_[index++];
+  (index % 2 == 0 ? ink : gaps).Add(x, y);
+}
+
+void PenStroke::DrawThin(Painter& painter, const std::vector<POINT>& points, bool closed) {
+  PixelRuns ink, gaps;
+  walked_ = 0;
+  if (points.size() == 1 && closed) Step(points[0].x, points[0].y, ink, gaps);
+  const size_t segments = closed && points.size() > 1 ? points.size() : points.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const POINT a = points[i], b = points[(i + 1) % points.size()];
+    const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int x = a.x, y = a.y;
+    if (dx >= dy) {
+      for (int error = dx / 2, n = 0; n < dx; ++n) {
+        Step(x, y, ink, gaps);
+        x += sx;
+        if ((error -= dy) < 0) y += sy, error += dx;
+      }
+    } else {
+      for (int error = dy / 2, n = 0; n < dy; ++n) {
+        Step(x, y, ink, gaps);
+        y += sy;
+        if ((error -= dx) < 0) x += sx, error += dy;
+      }
+    }
+  }
+  if (opaqueGaps_) gaps.Fill(painter, gapColor_);
+  ink.Fill(painter, color_);
+}
+
+void PenStroke::DrawWide(Painter& painter, const std::vector<PointF>& points, bool closed) {
+  cairo_t* cr = painter.Cr();
+  cairo_new_path(cr);
+  for (const PointF& p : points) cairo_line_to(cr, p.x + 0.5, p.y + 0.5);
+  if (closed) cairo_close_path(cr);
+  cairo_set_line_width(cr, width_);
+  switch (fullStyle_ & PS_ENDCAP_MASK) {
+    case PS_ENDCAP_SQUARE: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
+    case PS_ENDCAP_FLAT: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
+    default: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  }
+  switch (fullStyle_ & PS_JOIN_MASK) {
+    case PS_JOIN_BEVEL: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
+    case PS_JOIN_MITER: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
+    default: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  }
+  painter.SetColor(color_);
+  cairo_stroke(cr);
+}
+
+}  // namespace gdi
