@@ -1,0 +1,55 @@
+#include "FftPlanCache.h"
+
+#include <memory>
+
+namespace signal_kit {
+
+FftPlanCache& FftPlanCache::Instance() {
+  static FftPlanCache cache;
+  return cache;
+}
+
+FftPlanCache::~FftPlanCache() {
+  for (auto& [key, plan] : plans_) fftw_destroy_plan(plan);
+}
+
+fftw_plan FftPlanCache::PlanFor(ptrdiff_t n, int sign) {
+  std::lock_guard lock(planning_);
+  const auto key = std::make_pair(n, sign);
+  if (const auto found = plans_.find(key); found != plans_.end()) return found->second;
+  // Planned on an array of its own (ESTIMATE leaves it untouched) and then
+  // run on any array that fftw_malloc aligned the same way.
+  fftw_complex* probe = fftw_alloc_complex(size_t(n));
+  if (!probe) return nullptr;
+  const fftw_plan plan = fftw_plan_dft_1d(int(n), probe, probe, sign, FFTW_ESTIMATE);
+  fftw_free(probe);
+  if (plan) plans_.emplace(key, plan);
+  return plan;
+}
+
+bool FftPlanCache::Execute(fftw_complex* data, ptrdiff_t n, int sign) {
+  const fftw_plan plan = PlanFor(n, sign);
+  if (!plan) return false;
+  fftw_execute_dft(plan, data, data);
+  return true;
+}
+
+namespace {
+
+struct FftwDeleter {
+  void operator()(fftw_complex* p) const { fftw_free(p); }
+};
+
+}  // namespace
+
+fftw_complex* ScratchArray(ptrdiff_t n) {
+  thread_local std::unique_ptr<fftw_complex[], FftwDeleter> array;
+  thread_local ptrdiff_t capacity = 0;
+  if (n > capacity) {
+    array.reset(fftw_alloc_complex(size_t(n)));
+    capacity = array ? n : 0;
+  }
+  return array.get();
+}
+
+}  // namespace signal_kit
