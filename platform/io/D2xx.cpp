@@ -1,0 +1,169 @@
+#include "io/D2xx.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "io/LibFtdiBackend.h"
+
+namespace io {
+namespace {
+
+struct State {
+  std::mutex lock;
+  FtdiBackend* backend = nullptr;
+  struct Opened {
+    std::unique_ptr<FtdiDevice> device;
+    FtdiDeviceInfo info;
+  };
+  std::map<FT_HANDLE, Opened> open;
+  uintptr_t nextHandle = 0x4000;
+};
+
+State& Global() {
+  static State state;
+  return state;
+}
+
+FtdiBackend* Backend() {
+  if (Global().backend) return Global().backend;
+  return LibFtdiBackend();
+}
+
+FtdiDevice* DeviceOf(FT_HANDLE handle) {
+  std::lock_guard guard(Global().lock);
+  auto found = Global().open.find(handle);
+  return found == Global().open.end() ? nullptr : found->second.device.get();
+}
+
+std::optional<FtdiDeviceInfo> OpenedDeviceInfo(FT_HANDLE handle) {
+  std::lock_guard guard(Global().lock);
+  auto found = Global().open.find(handle);
+  if (found == Global().open.end()) return std::nullopt;
+  return found->second.info;
+}
+
+void CopyText(const std::string& text, char* out, size_t size) {
+  if (!out) return;
+  std::strncpy(out, text.c_str(), size - 1);
+  out[size - 1] = 0;
+}
+
+}  // namespace
+
+void SetFtdiBackend(FtdiBackend* backend) {
+  std::lock_guard guard(Global().lock);
+  Global().backend = backend;
+}
+
+bool IsFtdiLibraryAvailable() { return Backend() != nullptr; }
+
+}  // namespace io
+
+using io::Backend;
+using io::DeviceOf;
+using io::Global;
+
+FT_STATUS FT_Open(int deviceIndex, FT_HANDLE* handle) {
+  if (!handle) return FT_INVALID_PARAMETER;
+  io::FtdiBackend* backend = Backend();
+  if (!backend) return FT_DEVICE_NOT_FOUND;
+  auto info = backend->Info(deviceIndex);
+  if (!info) return FT_DEVICE_NOT_FOUND;
+  auto device = backend->Open(deviceIndex);
+  if (!device) return FT_DEVICE_NOT_OPENED;
+  std::lock_guard guard(Global().lock);
+  *handle = reinterpret_cast<FT_HANDLE>(Global().nextHandle++);
+  Global().open[*handle] = {std::move(device), std::move(*info)};
+  return FT_OK;
+}
+
+FT_STATUS FT_OpenEx(PVOID arg, DWORD flags, FT_HANDLE* handle) {
+  io::FtdiBackend* backend = Backend();
+  if (!backend || !arg) return FT_DEVICE_NOT_FOUND;
+  const std::string wanted(static_cast<const char*>(arg));
+  for (int i = 0; i < backend->DeviceCount(); ++i) {
+    auto info = backend->Info(i);
+    if (!info) continue;
+    const std::string& have = (flags == FT_OPEN_BY_DESCRIPTION) ? info->description : info->serialNumber;
+    if (have == wanted) return FT_Open(i, handle);
+  }
+  return FT_DEVICE_NOT_FOUND;
+}
+
+FT_STATUS FT_Close(FT_HANDLE handle) {
+  std::lock_guard guard(Global().lock);
+  return Global().open.erase(handle) ? FT_OK : FT_INVALID_HANDLE;
+}
+
+FT_STATUS FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesReturned) {
+  io::FtdiDevice* device = DeviceOf(handle);
+  if (!device) return FT_INVALID_HANDLE;
+  const long got = device->Read(static_cast<uint8_t*>(buffer), bytesToRead);
+  if (bytesReturned) *bytesReturned = got > 0 ? static_cast<DWORD>(got) : 0;
+  return got < 0 ? FT_IO_ERROR : FT_OK;
+}
+
+FT_STATUS FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten) {
+  io::FtdiDevice* device = DeviceOf(handle);
+  if (!device) return FT_INVALID_HANDLE;
+  const long put = device->Write(static_cast<const uint8_t*>(buffer), bytesToWrite);
+  if (bytesWritten) *bytesWritten = put > 0 ? static_cast<DWORD>(put) : 0;
+  return put < 0 ? FT_IO_ERROR : FT_OK;
+}
+
+FT_STATUS FT_GetStatus(FT_HANDLE handle, DWORD* rxBytes, DWORD* txBytes, DWORD* eventStatus) {
+  io::FtdiDevice* device = DeviceOf(handle);
+  if (!device) return FT_INVALID_HANDLE;
+  const long waiting = device->RxQueue();
+  if (waiting < 0) return FT_IO_ERROR;
+  if (rxBytes) *rxBytes = static_cast<DWORD>(waiting);
+  if (txBytes) *txBytes = 0;
+  if (eventStatus) *eventStatus = 0;
+  return FT_OK;
+}
+
+FT_STATUS FT_Purge(FT_HANDLE handle, ULONG mask) {
+  io::FtdiDevice* device = DeviceOf(handle);
+  if (!device) return FT_INVALID_HANDLE;
+  return device->Purge(mask & FT_PURGE_RX, mask & FT_PURGE_TX) ? FT_OK : FT_IO_ERROR;
+}
+
+FT_STATUS FT_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout) {
+  io::FtdiDevice* device = DeviceOf(handle);
+  if (!device) return FT_INVALID_HANDLE;
+  return device->SetTimeouts(static_cast<int>(readTimeout), static_cast<int>(writeTimeout)) ? FT_OK : FT_IO_ERROR;
+}
+
+FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, UCHAR latency) {
+  io::FtdiDevice* device = DeviceOf(handle);
+  if (!device) return FT_INVALID_HANDLE;
+  return device->SetLatencyTimer(latency) ? FT_OK : FT_IO_ERROR;
+}
+
+FT_STATUS FT_ListDevices(PVOID arg1, PVOID arg2, DWORD flags) {
+  io::FtdiBackend* backend = Backend();
+  if (flags & FT_LIST_NUMBER_ONLY) {
+    if (!arg1) return FT_INVALID_PARAMETER;
+    *static_cast<DWORD*>(arg1) = backend ? static_cast<DWORD>(backend->DeviceCount()) : 0;
+    return FT_OK;
+  }
+  if (!(flags & FT_LIST_BY_INDEX) || !arg2) return FT_INVALID_PARAMETER;
+  if (!backend) return FT_DEVICE_NOT_FOUND;
+  auto info = backend->Info(static_cast<int>(reinterpret_cast<uintptr_t>(arg1)));
+  if (!info) return FT_DEVICE_NOT_FOUND;
+  const std::string& text = (flags & FT_OPEN_BY_DESCRIPTION) ? info->description : info->serialNumber;
+  io::CopyText(text, static_cast<char*>(arg2), 64);
+  return FT_OK;
+}
+
+FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, LPDWORD id, PCHAR serialNumber, PCHAR description,
+                           LPVOID) {
+  auto info = io::OpenedDeviceInfo(handle);
+  if (!info) return FT_INVALID_HANDLE;
+  if (type) *type = 0;
+  if (id) *id = info->id;
+  io::CopyText(info->serialNumber, serialNumber, 16);
+  io::CopyText(info->description, description, 64);
+  return FT_OK;
+}

@@ -1,0 +1,86 @@
+// The FTDI D2XX calls the suite makes, over a replaceable device back end:
+// libftdi1 for real devices, or a fake device list (FakeFtdi.h) for tests
+// and simulators.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "win32/WinTypes.h"
+
+using FT_HANDLE = void*;
+using FT_STATUS = ULONG;
+using FT_DEVICE = ULONG;
+using PCHAR = char*;
+
+#define FT_OK 0u
+#define FT_INVALID_HANDLE 1u
+#define FT_DEVICE_NOT_FOUND 2u
+#define FT_DEVICE_NOT_OPENED 3u
+#define FT_IO_ERROR 4u
+#define FT_INVALID_PARAMETER 6u
+#define FT_OTHER_ERROR 18u
+
+#define FT_PURGE_RX 1u
+#define FT_PURGE_TX 2u
+
+#define FT_LIST_NUMBER_ONLY 0x80000000u
+#define FT_LIST_BY_INDEX 0x40000000u
+#define FT_LIST_ALL 0x20000000u
+#define FT_OPEN_BY_SERIAL_NUMBER 1u
+#define FT_OPEN_BY_DESCRIPTION 2u
+
+FT_STATUS FT_Open(int deviceIndex, FT_HANDLE* handle);
+FT_STATUS FT_OpenEx(PVOID arg, DWORD flags, FT_HANDLE* handle);
+FT_STATUS FT_Close(FT_HANDLE handle);
+FT_STATUS FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesReturned);
+FT_STATUS FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten);
+FT_STATUS FT_GetStatus(FT_HANDLE handle, DWORD* rxBytes, DWORD* txBytes, DWORD* eventStatus);
+FT_STATUS FT_Purge(FT_HANDLE handle, ULONG mask);
+FT_STATUS FT_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout);
+FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, UCHAR latency);
+FT_STATUS FT_ListDevices(PVOID arg1, PVOID arg2, DWORD flags);
+FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, LPDWORD id, PCHAR serialNumber, PCHAR description,
+                           LPVOID dummy);
+
+namespace io {
+
+struct FtdiDeviceInfo {
+  uint32_t id = 0;  // vendor id in the high 16 bits, product id in the low 16
+  std::string serialNumber;
+  std::string description;
+};
+
+// One open device.
+class FtdiDevice {
+ public:
+  virtual ~FtdiDevice() = default;
+  // Bytes that a read would return at once, or -1 when the device failed.
+  virtual long RxQueue() = 0;
+  virtual long Read(uint8_t* buffer, size_t count) = 0;
+  virtual long Write(const uint8_t* bytes, size_t count) = 0;
+  virtual bool Purge(bool rx, bool tx) = 0;
+  virtual bool SetLatencyTimer(int milliseconds) = 0;
+  virtual bool SetTimeouts(int readMs, int writeMs) = 0;
+};
+
+class FtdiBackend {
+ public:
+  virtual ~FtdiBackend() = default;
+  virtual int DeviceCount() = 0;
+  virtual std::optional<FtdiDeviceInfo> Info(int index) = 0;
+  // Null when the device is missing or already open.
+  virtual std::unique_ptr<FtdiDevice> Open(int index) = 0;
+};
+
+// Replaces the back end every FT_ call uses; null returns to libftdi1 (when
+// the build has it). The back end must outlive the handles opened through it.
+void SetFtdiBackend(FtdiBackend* backend);
+// True when some back end can answer: the driver library's counterpart of
+// loading "ftd2xx.dll".
+bool IsFtdiLibraryAvailable();
+
+}  // namespace io

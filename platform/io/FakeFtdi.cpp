@@ -1,0 +1,117 @@
+#include "io/FakeFtdi.h"
+
+#include <algorithm>
+
+namespace io {
+namespace {
+
+class FakeDevice final : public FtdiDevice {
+ public:
+  explicit FakeDevice(std::shared_ptr<FakeFtdiUnit> unit) : unit_(std::move(unit)) {}
+  ~FakeDevice() override { unit_->MarkOpen(false); }
+
+  long RxQueue() override { return static_cast<long>(unit_->Pending()); }
+  long Read(uint8_t* buffer, size_t count) override { return unit_->TakeInto(buffer, count); }
+  long Write(const uint8_t* bytes, size_t count) override {
+    unit_->Receive(bytes, count);
+    return static_cast<long>(count);
+  }
+  bool Purge(bool rx, bool) override {
+    if (rx) unit_->DropPending();
+    return true;
+  }
+  bool SetLatencyTimer(int) override { return true; }
+  bool SetTimeouts(int, int) override { return true; }
+
+ private:
+  std::shared_ptr<FakeFtdiUnit> unit_;
+};
+
+}  // namespace
+
+void FakeFtdiUnit::Push(const uint8_t* bytes, size_t count) {
+  std::lock_guard guard(lock_);
+  toHost_.insert(toHost_.end(), bytes, bytes + count);
+}
+
+size_t FakeFtdiUnit::Pending() const {
+  std::lock_guard guard(lock_);
+  return toHost_.size();
+}
+
+void FakeFtdiUnit::SetWriteHandler(WriteHandler handler) {
+  std::lock_guard guard(lock_);
+  handler_ = std::move(handler);
+}
+
+std::vector<uint8_t> FakeFtdiUnit::Written() const {
+  std::lock_guard guard(lock_);
+  return written_;
+}
+
+bool FakeFtdiUnit::IsOpen() const {
+  std::lock_guard guard(lock_);
+  return open_;
+}
+
+long FakeFtdiUnit::TakeInto(uint8_t* buffer, size_t count) {
+  std::lock_guard guard(lock_);
+  const size_t n = std::min(count, toHost_.size());
+  std::copy_n(toHost_.begin(), n, buffer);
+  toHost_.erase(toHost_.begin(), toHost_.begin() + static_cast<long>(n));
+  return static_cast<long>(n);
+}
+
+void FakeFtdiUnit::Receive(const uint8_t* bytes, size_t count) {
+  WriteHandler handler;
+  {
+    std::lock_guard guard(lock_);
+    written_.insert(written_.end(), bytes, bytes + count);
+    handler = handler_;
+  }
+  // The handler usually answers with Push, so it runs outside the lock.
+  if (handler) handler(bytes, count);
+}
+
+void FakeFtdiUnit::DropPending() {
+  std::lock_guard guard(lock_);
+  toHost_.clear();
+}
+
+bool FakeFtdiUnit::MarkOpen(bool open) {
+  std::lock_guard guard(lock_);
+  if (open && open_) return false;
+  open_ = open;
+  return true;
+}
+
+void FakeFtdiBackend::Add(std::shared_ptr<FakeFtdiUnit> unit) {
+  std::lock_guard guard(lock_);
+  units_.push_back(std::move(unit));
+}
+
+void FakeFtdiBackend::Clear() {
+  std::lock_guard guard(lock_);
+  units_.clear();
+}
+
+int FakeFtdiBackend::DeviceCount() {
+  std::lock_guard guard(lock_);
+  return static_cast<int>(units_.size());
+}
+
+std::optional<FtdiDeviceInfo> FakeFtdiBackend::Info(int index) {
+  std::lock_guard guard(lock_);
+  if (index < 0 || index >= static_cast<int>(units_.size())) return std::nullopt;
+  return units_[static_cast<size_t>(index)]->Info();
+}
+
+std::unique_ptr<FtdiDevice> FakeFtdiBackend::Open(int index) {
+  std::lock_guard guard(lock_);
+  if (index < 0 || index >= static_cast<int>(units_.size())) return nullptr;
+  auto unit = units_[static_cast<size_t>(index)];
+  if (!unit->MarkOpen(true)) return nullptr;
+  return std::make_unique<FakeDevice>(unit);
+}
+
+}  // namespace io

@@ -1,0 +1,33 @@
+// A pseudo-terminal pair: a simulator writes to the master side and the
+// suite opens the slave path as if it were a serial port.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace io {
+
+class PseudoTerminal {
+ public:
+  PseudoTerminal() = default;
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  // Creates the pair in raw mode; false when the system has no pseudo-terminals left.
+  bool Open();
+  void Close();
+  const std::string& SlavePath() const { return slavePath_; }
+  int MasterFd() const { return master_; }
+  // Writes all bytes to the master side; false when the slave went away.
+  bool Write(const void* bytes, size_t count);
+  // Reads what the slave side wrote, without waiting; -1 on failure.
+  long Read(void* buffer, size_t count);
+
+ private:
+  int master_ = -1;
+  int slaveKeeper_ = -1;
+  std::string slavePath_;
+};
+
+}  // namespace io

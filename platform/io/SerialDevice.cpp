@@ -1,0 +1,130 @@
+#include "io/SerialDevice.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace io {
+namespace {
+
+speed_t SpeedOf(DWORD baud) {
+  switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 500000: return B500000;
+    case 921600: return B921600;
+    default: return B0;
+  }
+}
+
+}  // namespace
+
+SerialDevice::~SerialDevice() { Close(); }
+
+bool SerialDevice::Fail() {
+  lastErrno_ = errno;
+  return false;
+}
+
+bool SerialDevice::Open(const std::string& path) {
+  Close();
+  fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) return Fail();
+  termios tio{};
+  if (::tcgetattr(fd_, &tio) == 0) {
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    ::tcsetattr(fd_, TCSANOW, &tio);
+  }
+  return true;
+}
+
+void SerialDevice::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool SerialDevice::Apply(const DCB& settings) {
+  termios tio{};
+  if (::tcgetattr(fd_, &tio) != 0) return Fail();
+  ::cfmakeraw(&tio);
+  tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_cflag &= ~CSIZE;
+  tio.c_cflag |= settings.ByteSize == 7 ? CS7 : CS8;
+  if (settings.StopBits == TWOSTOPBITS) tio.c_cflag |= CSTOPB; else tio.c_cflag &= ~CSTOPB;
+  if (settings.Parity != NOPARITY) tio.c_cflag |= PARENB; else tio.c_cflag &= ~PARENB;
+  if (settings.fRtsControl == RTS_CONTROL_HANDSHAKE) tio.c_cflag |= CRTSCTS; else tio.c_cflag &= ~CRTSCTS;
+  const speed_t speed = SpeedOf(settings.BaudRate);
+  if (speed == B0) {
+    errno = EINVAL;
+    return Fail();
+  }
+  ::cfsetispeed(&tio, speed);
+  ::cfsetospeed(&tio, speed);
+  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return Fail();
+  // Modem lines: a pseudo-terminal has none, so their failure is not fatal.
+  int lines = TIOCM_DTR;
+  ::ioctl(fd_, settings.fDtrControl == DTR_CONTROL_DISABLE ? TIOCMBIC : TIOCMBIS, &lines);
+  lines = TIOCM_RTS;
+  ::ioctl(fd_, settings.fRtsControl == RTS_CONTROL_DISABLE ? TIOCMBIC : TIOCMBIS, &lines);
+  return true;
+}
+
+long SerialDevice::QueueLength() {
+  int waiting = 0;
+  if (::ioctl(fd_, FIONREAD, &waiting) != 0) {
+    Fail();
+    return -1;
+  }
+  return waiting;
+}
+
+long SerialDevice::Read(void* buffer, size_t count) {
+  if (count == 0) return 0;
+  const ssize_t got = ::read(fd_, buffer, count);
+  if (got >= 0) return got;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+  Fail();
+  return -1;
+}
+
+long SerialDevice::Write(const void* buffer, size_t count) {
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::write(fd_, bytes + done, count - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      Fail();
+      return -1;
+    }
+    pollfd waiter{fd_, POLLOUT, 0};
+    if (::poll(&waiter, 1, 500) <= 0) {
+      errno = ETIMEDOUT;
+      Fail();
+      return static_cast<long>(done);
+    }
+  }
+  return static_cast<long>(done);
+}
+
+bool SerialDevice::Purge() { return ::tcflush(fd_, TCIOFLUSH) == 0 || Fail(); }
+
+bool SerialDevice::SetBreak(bool on) { return ::ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) == 0 || Fail(); }
+
+}  // namespace io

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "io/ComPortMap.h"
+#include "io/D2xx.h"
+#include "io/FakeFtdi.h"
+#include "io/PseudoTerminal.h"
+#include "io/SerialDevice.h"
+#include "io/Socket.h"
+
+namespace {
+
+TEST(ComPortMap, NamesAndPaths) {
+  struct Case {
+    std::u16string name;
+    std::optional<int> number;
+  } cases[] = {{u"COM3", 3}, {u"com12", 12}, {u"\\\\.\\COM12", 12}, {u"COM", std::nullopt},
+               {u"COM0", std::nullopt}, {u"COMX", std::nullopt}, {u"USB:1", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(io::ComPortNumber(c.name), c.number);
+  EXPECT_EQ(io::ComPortPath(u"COM1"), "/dev/ttyS0");
+  io::SetComPortPath(5, "/dev/pts/77");
+  EXPECT_EQ(io::ComPortPath(u"COM5"), "/dev/pts/77");
+  io::SetComPortPath(5, "");
+  EXPECT_EQ(io::ComPortPath(u"COM5"), "/dev/ttyS4");
+  EXPECT_EQ(io::ComPortPath(u"TCP:x:1"), std::nullopt);
+}
+
+TEST(SerialDevice, PseudoTerminalCarriesBytesBothWays) {
+  io::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  io::SerialDevice port;
+  ASSERT_TRUE(port.Open(pty.SlavePath()));
+  DCB settings;
+  settings.BaudRate = 19200;
+  EXPECT_TRUE(port.Apply(settings));
+  settings.BaudRate = 12345;
+  EXPECT_FALSE(port.Apply(settings));
+
+  const uint8_t out[] = {0xC0, 0x01, 0x55, 0x00};
+  ASSERT_TRUE(pty.Write(out, sizeof out));
+  long waiting = 0;
+  for (int i = 0; i < 200 && waiting < 4; ++i) {
+    waiting = port.QueueLength();
+    if (waiting < 4) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(waiting, 4);
+  uint8_t in[8] = {};
+  EXPECT_EQ(port.Read(in, sizeof in), 4);
+  EXPECT_EQ(0, std::memcmp(in, out, 4));
+  EXPECT_EQ(port.Read(in, sizeof in), 0);  // nothing waits: no blocking
+
+  EXPECT_EQ(port.Write("\x1D", 1), 1);
+  uint8_t echo = 0;
+  long got = 0;
+  for (int i = 0; i < 200 && got == 0; ++i) {
+    got = pty.Read(&echo, 1);
+    if (got == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(got, 1);
+  EXPECT_EQ(echo, 0x1D);
+}
+
+TEST(SerialDevice, MissingDeviceFailsWithErrno) {
+  io::SerialDevice port;
+  EXPECT_FALSE(port.Open("/dev/aurelon-no-such-port"));
+  EXPECT_EQ(port.LastErrno(), ENOENT);
+}
+
+class FakeFtdiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unit = std::make_shared<io::FakeFtdiUnit>(io::FtdiDeviceInfo{0x0403FF20, "QZ123456", "Unit"});
+    backend.Add(unit);
+    io::SetFtdiBackend(&backend);
+  }
+  void TearDown() override { io::SetFtdiBackend(nullptr); }
+
+  io::FakeFtdiBackend backend;
+  std::shared_ptr<io::FakeFtdiUnit> unit;
+};
+
+TEST_F(FakeFtdiTest, ListOpenReadWrite) {
+  DWORD count = 0;
+  ASSERT_EQ(FT_ListDevices(&count, nullptr, FT_LIST_NUMBER_ONLY), FT_OK);
+  EXPECT_EQ(count, 1u);
+  char serial[64] = {};
+  ASSERT_EQ(FT_ListDevices(reinterpret_cast<PVOID>(0), serial, FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER), FT_OK);
+  EXPECT_STREQ(serial, "QZ123456");
+
+  FT_HANDLE handle = nullptr;
+  EXPECT_NE(FT_Open(1, &handle), FT_OK);
+  ASSERT_EQ(FT_Open(0, &handle), FT_OK);
+  FT_HANDLE second = nullptr;
+  EXPECT_NE(FT_Open(0, &second), FT_OK) << "a device opens once";
+
+  DWORD id = 0;
+  char description[64] = {};
+  ASSERT_EQ(FT_GetDeviceInfo(handle, nullptr, &id, serial, description, nullptr), FT_OK);
+  EXPECT_EQ(id, 0x0403FF20u);
+  EXPECT_STREQ(description, "Unit");
+
+  unit->SetWriteHandler([this](const uint8_t* bytes, size_t n) {
+    if (n == 1 && bytes[0] == 15) unit->Push(reinterpret_cast<const uint8_t*>("\x01\x02\x03\x04"), 4);
+  });
+  uint8_t command = 15;
+  DWORD written = 0;
+  ASSERT_EQ(FT_Write(handle, &command, 1, &written), FT_OK);
+  EXPECT_EQ(written, 1u);
+  DWORD rx = 0;
+  ASSERT_EQ(FT_GetStatus(handle, &rx, nullptr, nullptr), FT_OK);
+  EXPECT_EQ(rx, 4u);
+  uint8_t answer[8] = {};
+  DWORD read = 0;
+  ASSERT_EQ(FT_Read(handle, answer, 2, &read), FT_OK);
+  EXPECT_EQ(read, 2u);
+  EXPECT_EQ(answer[1], 2);
+  ASSERT_EQ(FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX), FT_OK);
+  ASSERT_EQ(FT_GetStatus(handle, &rx, nullptr, nullptr), FT_OK);
+  EXPECT_EQ(rx, 0u);
+
+  EXPECT_EQ(FT_Close(handle), FT_OK);
+  EXPECT_FALSE(unit->IsOpen());
+  EXPECT_EQ(FT_Close(handle), FT_INVALID_HANDLE);
+  EXPECT_EQ(FT_OpenEx(const_cast<char*>("QZ123456"), FT_OPEN_BY_SERIAL_NUMBER, &handle), FT_OK);
+  FT_Close(handle);
+}
+
+TEST(Socket, TcpLoopbackAndUdpTruncation) {
+  int error = 0;
+  io::Socket listener = io::Socket::ListenTcp(0, &error);
+  ASSERT_TRUE(listener.IsOpen()) << error;
+  const uint16_t port = listener.LocalPort();
+  io::Socket client = io::Socket::ConnectTcp("localhost", port, &error);
+  ASSERT_TRUE(client.IsOpen()) << error;
+  io::Socket server = listener.Accept(5000);
+  ASSERT_TRUE(server.IsOpen());
+  ASSERT_EQ(server.Send("abc", 3), 3);
+  ASSERT_TRUE(client.WaitReadable(5000));
+  char buffer[8] = {};
+  EXPECT_EQ(client.Receive(buffer, sizeof buffer), 3);
+  server.Close();
+  ASSERT_TRUE(client.WaitReadable(5000));
+  EXPECT_EQ(client.Receive(buffer, sizeof buffer), -1) << "the peer's close is a failure";
+  EXPECT_FALSE(io::Socket::ConnectTcp("no-such-host.invalid", port, &error).IsOpen());
+
+  io::Socket udp = io::Socket::BindUdp(0, &error);
+  ASSERT_TRUE(udp.IsOpen());
+  ASSERT_EQ(udp.SendToSelf("0123456789", 10), 10);
+  ASSERT_TRUE(udp.WaitReadable(5000));
+  EXPECT_EQ(udp.Receive(buffer, 4), 4);
+  EXPECT_EQ(std::string(buffer, 4), "0123");
+  EXPECT_EQ(udp.Receive(buffer, 4), 0) << "the rest of a datagram is dropped";
+}
+
+}  // namespace
