@@ -2,6 +2,7 @@
 // helpers.
 #pragma once
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,7 +45,14 @@ class Canvas {
     DeleteObject(brush);
   }
 
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  // The bitmap's own pixel, whatever the DC's clip and mapping.
+  COLORREF At(int x, int y) const {
+    cairo_surface_t* surface = gdi::BitmapSurface(bitmap_);
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                        cairo_image_surface_get_stride(surface) * y);
+    const uint32_t p = row[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
 
   // Every pixel that is not `background`, as a bounding box (empty when
   // nothing was drawn).
