@@ -158,9 +158,17 @@ struct BlitGeometry {
 
 BlitGeometry Geometry(const DeviceContext& dest, int x, int y, int width, int height, const DeviceContext* source,
                       int xs, int ys, int ws, int hs) {
-  const POINT d0 = dest.ToDevice(POINT{x, y}), d1 = dest.ToDevice(POINT{x + width, y + height});
+  POINT d0 = dest.ToDevice(POINT{x, y}), d1 = dest.ToDevice(POINT{x + width, y + height});
   POINT s0 = d0, s1 = d1;
   if (source) s0 = source->ToDevice(POINT{xs, ys}), s1 = source->ToDevice(POINT{xs + ws, ys + hs});
+  // A negative extent runs from the start pixel itself backwards, so
+  // "x + w - 1, -w" mirrors a picture onto the pixels x .. x + w - 1.
+  auto backwards = [](POINT& a, POINT& b) {
+    if (b.x < a.x) ++a.x, ++b.x;
+    if (b.y < a.y) ++a.y, ++b.y;
+  };
+  backwards(d0, d1);
+  if (source) backwards(s0, s1);
   BlitGeometry g;
   g.dest = RECT{std::min(d0.x, d1.x), std::min(d0.y, d1.y), std::max(d0.x, d1.x), std::max(d0.y, d1.y)};
   g.source = RECT{std::min(s0.x, s1.x), std::min(s0.y, s1.y), std::max(s0.x, s1.x), std::max(s0.y, s1.y)};
