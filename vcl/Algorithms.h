@@ -1,0 +1,50 @@
+// The algorithm families, each called by the dispatch with the whole call.
+#pragma once
+
+#include "vcl/VclCall.h"
+
+namespace vcl {
+
+// Arithmetic, logic, comparison, counters and selection.
+int TwoInputArithmetic(const VclCall& call);  // 1 to 4
+int Comparator(const VclCall& call);          // 5
+int BooleanLogic(const VclCall& call);        // 6, 7, 60
+int SingleInputMapping(const VclCall& call);  // 8, 44, 48, 88
+int Counter(const VclCall& call);             // 10
+int DiscreteSummation(const VclCall& call);   // 13
+int ItemSelection(const VclCall& call);       // 63
+int FeedbackComparator(const VclCall& call);  // 77
+int ArtifactRejection(const VclCall& call);   // 101
+
+// Per-sample transforms.
+int PercentageOfValue(const VclCall& call);  // 11
+int ChangeSpeed(const VclCall& call);        // 16
+int ChangeAcceleration(const VclCall& call); // 17
+int LinearTransformer(const VclCall& call);  // 18
+int RateFromPeriod(const VclCall& call);     // 39
+int Resistance(const VclCall& call);         // 43
+int Logarithm(const VclCall& call);          // 111
+
+// Moving average and RMS windows.
+int MovingAverage(const VclCall& call);      // 15
+int BlockRms(const VclCall& call);           // 42
+int SlidingRms(const VclCall& call);         // 45
+
+// Gated running statistics.
+int RunningStatistic(const VclCall& call);   // 23 to 27, 46
+int ModeStatistic(const VclCall& call);      // 89
+int NnIntervals(const VclCall& call);        // 78
+
+// Covariance, correlation and array statistics.
+int Covariance(const VclCall& call);         // 109
+int Correlation(const VclCall& call);        // 110
+int ArrayStatistics(const VclCall& call);    // 96
+
+// Timers, counters and triggers.
+int PeriodicImpulse(const VclCall& call);    // 9
+int PercentageOfTime(const VclCall& call);   // 12
+int Timer(const VclCall& call);              // 14
+int TargetCounter(const VclCall& call);      // 53
+int Trigger(const VclCall& call);            // 76
+
+}  // namespace vcl

@@ -1,0 +1,104 @@
+// ProcessVirtualChannel: the algorithm number chooses the computation.
+#include "vcl/Algorithms.h"
+#include "vcl/OrvanelVCL.h"
+#include "vcl/StateAcquisition.h"
+#include "vcl/TPrivateData1.h"
+#include "vcl/TPrivateData5.h"
+#include "vcl/TPrivateData7.h"
+
+namespace vcl {
+namespace {
+
+using Algorithm = int (*)(const VclCall&);
+
+constexpr uint32_t kLastAlgorithm = 112;
+
+Algorithm AlgorithmFor(uint32_t number) {
+  switch (number) {
+    case 1: case 2: case 3: case 4: return TwoInputArithmetic;
+    case 5: return Comparator;
+    case 6: case 7: case 60: return BooleanLogic;
+    case 8: case 44: case 48: case 88: return SingleInputMapping;
+    case 9: return PeriodicImpulse;
+    case 10: return Counter;
+    case 11: return PercentageOfValue;
+    case 12: return PercentageOfTime;
+    case 13: return DiscreteSummation;
+    case 14: return Timer;
+    case 15: return MovingAverage;
+    case 16: return ChangeSpeed;
+    case 17: return ChangeAcceleration;
+    case 18: return LinearTransformer;
+    case 23: case 24: case 25: case 26: case 27: case 46: return RunningStatistic;
+    case 39: return RateFromPeriod;
+    case 42: return BlockRms;
+    case 43: return Resistance;
+    case 45: return SlidingRms;
+    case 53: return TargetCounter;
+    case 63: return ItemSelection;
+    case 76: return Trigger;
+    case 77: return FeedbackComparator;
+    case 78: return NnIntervals;
+    case 89: return ModeStatistic;
+    case 96: return ArrayStatistics;
+    case 101: return ArtifactRejection;
+    case 109: return Covariance;
+    case 110: return Correlation;
+    case 111: return Logarithm;
+    default: return nullptr;
+  }
+}
+
+// 34 and 74 are names without a computation; like numbers outside the
+// table they produce nothing, and the host must not publish its buffer.
+bool ComputesNothing(uint32_t number) { return number == 34 || number == 74 || number < 1 || number > kLastAlgorithm; }
+
+int CreateHeartRateRange(const float* input1, TPrivateData** slot) {
+  TPrivateData7* state;
+  const Acquired acquired = AcquireState(slot, state);
+  if (acquired == Acquired::Failed) return kNoStateObject;
+  if (acquired == Acquired::Continued) return 0;
+  state->first.assign(500, 0.0f);
+  state->second.assign(500, 0.0f);
+  const bool firstValid = input1 && IsValid(input1[0]);
+  state->startValue1 = firstValid ? input1[0] : 100.0f;
+  state->startValue2 = firstValid ? input1[0] : 0.0f;
+  state->rising = firstValid && IsValid(input1[1]) && input1[0] < input1[1];
+  return 0;
+}
+
+int CreatePulseTransitTime(TPrivateData** slot) {
+  TPrivateData5* state;
+  return AcquireState(slot, state) == Acquired::Failed ? kNoStateObject : 0;
+}
+
+int CreateNnIntervals(TPrivateData** slot) {
+  TPrivateData1* state;
+  const Acquired acquired = AcquireResettable(slot, state);
+  if (acquired == Acquired::Failed) return kNoStateObject;
+  if (acquired == Acquired::Continued) return 0;
+  state->values.assign(1, kNoData);
+  return 0;
+}
+
+}  // namespace
+}  // namespace vcl
+
+int ProcessVirtualChannel(uint32_t algorithm, float* input1, float* input2, float* output, uint32_t length1,
+                          uint32_t length2, TVirtChannelSettings* settings, uint32_t rate, TPrivateData** state) {
+  if (vcl::ComputesNothing(algorithm)) return vcl::kNoNewResult;
+  const vcl::Algorithm run = vcl::AlgorithmFor(algorithm);
+  // Families that are not part of this build give no output either.
+  if (!run) return vcl::kInvalidSettings;
+  const vcl::VclCall call{algorithm, input1, input2, output, length1, length2, settings, rate, state};
+  return run(call);
+}
+
+int CreatePrivateData(uint32_t algorithm, float* input1, TPrivateData** state) {
+  switch (algorithm) {
+    case 49: return vcl::CreateHeartRateRange(input1, state);
+    case 58: return vcl::CreatePulseTransitTime(state);
+    case 78: return vcl::CreateNnIntervals(state);
+    default: return 0;
+  }
+}
