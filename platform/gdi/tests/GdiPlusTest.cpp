@@ -1,0 +1,138 @@
+#include "gdi/GdiPlus.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "gdi/tests/Canvas.h"
+
+namespace {
+
+class GdiPlusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    char name[] = "/tmp/gdiplus-test-XXXXXX";
+    dir_ = mkdtemp(name);
+  }
+  void TearDown() override {
+    Gdiplus::GdiplusShutdown(token_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::u16string PathOf(const char* name) const { return (dir_ / name).u16string(); }
+
+  // The first encoder whose MIME type matches, as callers look it up.
+  static bool EncoderFor(const std::u16string& mime, CLSID& clsid) {
+    UINT count = 0, size = 0;
+    if (GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
+    std::vector<BYTE> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (GdipGetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
+    for (UINT i = 0; i < count; ++i)
+      if (mime == codecs[i].MimeType) return clsid = codecs[i].Clsid, true;
+    return false;
+  }
+
+  ULONG_PTR token_ = 0;
+  std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(GdiPlusTest, EncodersAreFoundByMimeType) {
+  CLSID jpeg{}, png{};
+  ASSERT_TRUE(EncoderFor(u"image/jpeg", jpeg));
+  ASSERT_TRUE(EncoderFor(u"image/png", png));
+  EXPECT_FALSE(jpeg == png);
+  CLSID none{};
+  EXPECT_FALSE(EncoderFor(u"image/x-unknown", none));
+}
+
+TEST_F(GdiPlusTest, GdiBitmapToJpegThumbnailAndBack) {
+  Canvas canvas(40, 20, kRed);
+  RECT right{20, 0, 40, 20};
+  FillRect(canvas.dc(), &right, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromHBITMAP(canvas.bitmap(), nullptr, &bitmap), Gdiplus::Ok);
+  GpImage* thumbnail = nullptr;
+  ASSERT_EQ(GdipGetImageThumbnail(bitmap, 20, 30, &thumbnail, nullptr, nullptr), Gdiplus::Ok);
+  CLSID jpeg{};
+  ASSERT_TRUE(EncoderFor(u"image/jpeg", jpeg));
+  ULONG quality = 100;
+  Gdiplus::EncoderParameters parameters{1, {{Gdiplus::EncoderQuality, 1, Gdiplus::EncoderParameterValueTypeLong, &quality}}};
+  const std::u16string path = PathOf("thumb.jpg");
+  ASSERT_EQ(GdipSaveImageToFile(thumbnail, path.c_str(), &jpeg, &parameters), Gdiplus::Ok);
+  GdipDisposeImage(thumbnail);
+  GdipDisposeImage(bitmap);
+
+  GpBitmap* loaded = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromFileICM(path.c_str(), &loaded), Gdiplus::Ok);
+  UINT width = 0, height = 0;
+  GdipGetImageWidth(loaded, &width);
+  GdipGetImageHeight(loaded, &height);
+  EXPECT_EQ(width, 20u);
+  EXPECT_EQ(height, 30u);
+  HBITMAP back = nullptr;
+  ASSERT_EQ(GdipCreateHBITMAPFromBitmap(loaded, &back, 0xFFFFFFFF), Gdiplus::Ok);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, back);
+  const COLORREF left = GetPixel(dc, 2, 15), dark = GetPixel(dc, 17, 15);
+  EXPECT_GT(GetRValue(left), 230);
+  EXPECT_LT(GetGValue(left), 25);
+  EXPECT_LT(GetRValue(dark), 25);
+  DeleteDC(dc);
+  DeleteObject(back);
+  GdipDisposeImage(loaded);
+}
+
+TEST_F(GdiPlusTest, MissingFilesAndTransparentPixels) {
+  GpBitmap* missing = nullptr;
+  EXPECT_NE(GdipCreateBitmapFromFile(PathOf("none.png").c_str(), &missing), Gdiplus::Ok);
+  EXPECT_EQ(missing, nullptr);
+
+  const uint32_t pixels[2] = {0x00000000u, 0xFF0000FFu};  // transparent, opaque blue
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(2, 1, 8, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels)), &bitmap),
+            Gdiplus::Ok);
+  CLSID png{};
+  ASSERT_TRUE(EncoderFor(u"image/png", png));
+  const std::u16string path = PathOf("alpha.png");
+  ASSERT_EQ(GdipSaveImageToFile(bitmap, path.c_str(), &png, nullptr), Gdiplus::Ok);
+  GdipDisposeImage(bitmap);
+  GpImage* image = nullptr;
+  ASSERT_EQ(GdipLoadImageFromFile(path.c_str(), &image), Gdiplus::Ok);
+  HBITMAP flat = nullptr;
+  GdipCreateHBITMAPFromBitmap(static_cast<GpBitmap*>(image), &flat, 0xFF00FF00);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, flat);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kGreen);  // the background shows through
+  EXPECT_EQ(GetPixel(dc, 1, 0), kBlue);
+  DeleteDC(dc);
+  DeleteObject(flat);
+  GdipDisposeImage(image);
+}
+
+TEST_F(GdiPlusTest, GraphicsOverADcDrawsLinesRectanglesAndScaledImages) {
+  Canvas canvas(40, 40);
+  GpGraphics* graphics = nullptr;
+  ASSERT_EQ(GdipCreateFromHDC(canvas.dc(), &graphics), Gdiplus::Ok);
+  GpPen* pen = nullptr;
+  GdipCreatePen1(0xFFFF0000, 1, Gdiplus::UnitPixel, &pen);
+  GdipDrawLineI(graphics, pen, 0, 0, 9, 0);
+  GdipDrawRectangleI(graphics, pen, 10, 10, 5, 5);
+  GpBitmap* tile = nullptr;
+  const uint32_t blue = 0xFF0000FF;
+  GdipCreateBitmapFromScan0(1, 1, 4, PixelFormat32bppRGB, reinterpret_cast<BYTE*>(const_cast<uint32_t*>(&blue)), &tile);
+  GdipDrawImageRectI(graphics, tile, 20, 20, 10, 5);
+  GdipDisposeImage(tile);
+  GdipDeletePen(pen);
+  GdipDeleteGraphics(graphics);
+  EXPECT_EQ(canvas.Row(0, kRed, 0, 12), "##########..");
+  EXPECT_EQ(canvas.Row(10, kRed, 8, 18), "..######..");
+  EXPECT_EQ(canvas.Row(12, kRed, 8, 18), "..#....#..");
+  EXPECT_EQ(canvas.Row(22, kBlue, 18, 32), "..##########..");
+  EXPECT_EQ(canvas.Column(25, kBlue, 18, 27), "..#####..");
+}
