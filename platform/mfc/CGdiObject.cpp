@@ -1,0 +1,109 @@
+#include "mfc/CGdiObject.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "mfc/CBitmap.h"
+#include "mfc/CBrush.h"
+#include "mfc/CFont.h"
+#include "mfc/CPalette.h"
+#include "mfc/CPen.h"
+#include "mfc/CRgn.h"
+
+namespace {
+
+// Handles owned by wrappers, for every thread (objects may be made on one
+// thread and selected on another).
+struct PermanentMap {
+  std::mutex mutex;
+  std::unordered_map<HGDIOBJ, CGdiObject*> wrappers;
+};
+
+PermanentMap& Permanent() {
+  static PermanentMap* map = new PermanentMap;
+  return *map;
+}
+
+thread_local std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> t_temporaries;
+
+std::unique_ptr<CGdiObject> WrapperFor(DWORD type) {
+  switch (type) {
+    case OBJ_PEN: return std::make_unique<CPen>();
+    case OBJ_BRUSH: return std::make_unique<CBrush>();
+    case OBJ_FONT: return std::make_unique<CFont>();
+    case OBJ_BITMAP: return std::make_unique<CBitmap>();
+    case OBJ_REGION: return std::make_unique<CRgn>();
+    case OBJ_PAL: return std::make_unique<CPalette>();
+    default: return std::make_unique<CGdiObject>();
+  }
+}
+
+}  // namespace
+
+CGdiObject::~CGdiObject() { DeleteObject(); }
+
+HGDIOBJ CGdiObject::GetSafeHandle() const {
+  // The compiler may not assume `this` is valid here: callers ask null
+  // wrappers for their handle.
+  const CGdiObject* self = this;
+  asm("" : "+r"(self));
+  return self ? self->m_hObject : nullptr;
+}
+
+BOOL CGdiObject::Attach(HGDIOBJ object) {
+  if (!object) return FALSE;
+  m_hObject = object;
+  std::lock_guard lock(Permanent().mutex);
+  Permanent().wrappers[object] = this;
+  return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach() {
+  HGDIOBJ object = m_hObject;
+  if (object) {
+    std::lock_guard lock(Permanent().mutex);
+    auto found = Permanent().wrappers.find(object);
+    if (found != Permanent().wrappers.end() && found->second == this) Permanent().wrappers.erase(found);
+  }
+  m_hObject = nullptr;
+  stock_ = false;
+  return object;
+}
+
+BOOL CGdiObject::DeleteObject() {
+  if (!m_hObject) return FALSE;
+  const bool stock = stock_;
+  HGDIOBJ object = Detach();
+  return stock ? TRUE : ::DeleteObject(object);
+}
+
+BOOL CGdiObject::CreateStockObject(int index) {
+  if (!Attach(::GetStockObject(index))) return FALSE;
+  stock_ = true;
+  return TRUE;
+}
+
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
+  if (!object) return nullptr;
+  {
+    std::lock_guard lock(Permanent().mutex);
+    auto found = Permanent().wrappers.find(object);
+    if (found != Permanent().wrappers.end()) return found->second;
+  }
+  // A handle value can come back for another kind of object once the
+  // first is deleted, so a temporary of the wrong class is replaced.
+  const DWORD type = ::GetObjectType(object);
+  std::unique_ptr<CGdiObject>& temporary = t_temporaries[object];
+  if (!temporary || temporary->GetObjectType() != type || temporary->m_hObject != object) {
+    temporary = WrapperFor(type);
+    temporary->m_hObject = object;
+    temporary->stock_ = true;  // a temporary never deletes what it wraps
+  }
+  return temporary.get();
+}
+
+void CGdiObject::DeleteTempMap() {
+  for (auto& [handle, wrapper] : t_temporaries) wrapper->m_hObject = nullptr;
+  t_temporaries.clear();
+}
