@@ -51,7 +51,8 @@ TEST_F(LibraryFrameTest, AlgorithmTypesFollowTheTable) {
     }
   }
   for (uint32_t a = 0; a <= 113; ++a) {
-    if (!listed.count(a)) EXPECT_EQ(GetAlgorithmType(a), 0) << a;
+    if (listed.count(a)) continue;
+    EXPECT_EQ(GetAlgorithmType(a), 0) << a;
   }
   for (int mode : {2, 3}) {
     SetChannelProcessingMode(mode);
