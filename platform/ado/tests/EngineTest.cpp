@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, StatementFailure,
                                            FailureCase{u"UPDATE t SET nosuch = 1", kErrUnknownColumn},
                                            FailureCase{u"CREATE TABLE t (x SMALLINT)", kErrTableExists},
                                            FailureCase{u"ALTER TABLE t DROP COLUMN zz", kErrGeneric},
-                                           FailureCase{u"INSERT INTO t (a) VALUES (1)", S_OK}));
+                                           FailureCase{u"INSERT INTO t (a) VALUES (1)", S_OK}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(Engine, CompactionDropsTheTrailerAndRefusesNonDatabases) {
   db_->Execute(u"CREATE TABLE t (a SMALLINT)");

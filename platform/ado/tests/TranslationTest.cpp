@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{u"SELECT * FROM t WHERE d > #1/5/2020 12:00:00 PM#", u"SELECT * FROM t WHERE d > 43835.5"},
         LiteralCase{u"DELETE * FROM Sessions WHERE ClientID = 3", u"DELETE  FROM Sessions WHERE ClientID = 3"},
         LiteralCase{u"SELECT a & b FROM t", u"SELECT a || b FROM t"},
-        LiteralCase{u"SELECT TOP 5 * FROM t ORDER BY a", u"SELECT   * FROM t ORDER BY a LIMIT 5"}));
+        LiteralCase{u"SELECT TOP 5 * FROM t ORDER BY a", u"SELECT   * FROM t ORDER BY a LIMIT 5"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST(TableDefinition, IdentityKeyBecomesTheRowId) {
   TableDef t = ParseCreateTable(u"CREATE TABLE Clients (ClientID int identity, CONSTRAINT PrimaryKey PRIMARY KEY (ClientID))");
