@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace signal_kit {
 
@@ -61,23 +62,45 @@ AnalysisLibErrType CosTaperedWin(double x[], ptrdiff_t n) {
   return NoAnlysErr;
 }
 
+namespace {
+
+// The weights and constants of the last scaled window, kept per thread: a
+// channel applies the same window block after block.
+struct ScaledWeights {
+  int windowType = -1;
+  ptrdiff_t n = 0;
+  std::vector<double> weights;
+  WindowConst constants{};
+};
+
+const ScaledWeights& WeightsFor(int windowType, WindowShape shape, ptrdiff_t n) {
+  thread_local ScaledWeights cached;
+  if (cached.windowType == windowType && cached.n == n) return cached;
+  cached.weights.resize(size_t(n));
+  double sum = 0.0, sumOfSquares = 0.0;
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    const double w = signal_kit::WindowWeight(shape, double(i), double(n));
+    cached.weights[size_t(i)] = w;
+    sum += w;
+    sumOfSquares += w * w;
+  }
+  cached.constants.coherentgain = sum / double(n);
+  cached.constants.enbw = double(n) * sumOfSquares / (sum * sum);
+  for (double& w : cached.weights) w /= cached.constants.coherentgain;
+  cached.windowType = windowType;
+  cached.n = n;
+  return cached;
+}
+
+}  // namespace
+
 AnalysisLibErrType ScaledWindow(double x[], ptrdiff_t n, int windowType, WindowConst* constants) {
   if (!x) return NullPointerAnlysErr;
   if (n <= 0) return SamplesGTZeroAnlysErr;
   WindowShape shape;
   if (!ShapeOfScaledWindow(windowType, shape)) return WindowTypeAnlysErr;
-  double sum = 0.0, sumOfSquares = 0.0;
-  for (ptrdiff_t i = 0; i < n; ++i) {
-    const double w = signal_kit::WindowWeight(shape, double(i), double(n));
-    sum += w;
-    sumOfSquares += w * w;
-  }
-  const double coherentGain = sum / double(n);
-  for (ptrdiff_t i = 0; i < n; ++i)
-    x[i] *= signal_kit::WindowWeight(shape, double(i), double(n)) / coherentGain;
-  if (constants) {
-    constants->coherentgain = coherentGain;
-    constants->enbw = double(n) * sumOfSquares / (sum * sum);
-  }
+  const ScaledWeights& scaled = WeightsFor(windowType, shape, n);
+  for (ptrdiff_t i = 0; i < n; ++i) x[i] *= scaled.weights[size_t(i)];
+  if (constants) *constants = scaled.constants;
   return NoAnlysErr;
 }
