@@ -29,12 +29,16 @@ cairo_pattern_t* HatchPattern(const Brush& brush, COLORREF color, const DcState&
 
 }  // namespace
 
-Painter::Painter(DeviceContext& dc, bool write)
+Painter::Painter(DeviceContext& dc, bool write, bool mixPen)
     : dc_(dc), access_(dc.TargetBitmap(), write), visible_(dc.Visible()), origin_(dc.Origin()) {
   surface_ = dc.Surface();
   if (!surface_ || visible_.IsEmpty()) return;
   cairo_surface_flush(surface_);
-  cr_ = cairo_create(surface_);
+  if (mixPen && dc.State().rop2 != R2_COPYPEN) {
+    layer_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface_),
+                                        cairo_image_surface_get_height(surface_));
+  }
+  cr_ = cairo_create(layer_ ? layer_ : surface_);
   for (const RECT& r : visible_.Rects()) cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
   cairo_clip(cr_);
   cairo_translate(cr_, origin_.x, origin_.y);
@@ -43,7 +47,36 @@ Painter::Painter(DeviceContext& dc, bool write)
 
 Painter::~Painter() {
   if (cr_) cairo_destroy(cr_);
+  if (layer_) {
+    MixLayer();
+    cairo_surface_destroy(layer_);
+  }
   if (surface_) cairo_surface_flush(surface_);
+}
+
+// Combines every drawn pixel of the layer with the target by the binary
+// raster operation: bit (P << 1 | D) of (code - 1) is the result for pen
+// bit P and destination bit D.
+void Painter::MixLayer() {
+  cairo_surface_flush(layer_);
+  const unsigned table = static_cast<unsigned>(dc_.State().rop2 - 1);
+  const unsigned char* data = cairo_image_surface_get_data(layer_);
+  const int stride = cairo_image_surface_get_stride(layer_);
+  for (const RECT& r : visible_.Rects()) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      const auto* drawn = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * y);
+      uint32_t* target = Row(y);
+      for (int x = r.left; x < r.right; ++x) {
+        if ((drawn[x] >> 24) < 128) continue;
+        const uint32_t p = drawn[x], d = target[x];
+        uint32_t result = 0;
+        for (unsigned i = 0; i < 4; ++i)
+          if (table & (1u << i)) result |= ((i & 2) ? p : ~p) & ((i & 1) ? d : ~d);
+        target[x] = 0xFF000000u | (result & 0x00FFFFFFu);
+      }
+    }
+  }
+  cairo_surface_mark_dirty(surface_);
 }
 
 void Painter::SetColor(COLORREF color) {

@@ -13,7 +13,9 @@ namespace gdi {
 
 class Painter {
  public:
-  explicit Painter(DeviceContext& dc, bool write = true);
+  // With `mixPen`, drawing goes through the DC's binary raster operation
+  // (SetROP2), as lines and shapes do; fills and blits copy.
+  explicit Painter(DeviceContext& dc, bool write = true, bool mixPen = false);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -54,9 +56,12 @@ class Painter {
   }
 
  private:
+  void MixLayer();
+
   DeviceContext& dc_;
   BitmapAccess access_;
   cairo_surface_t* surface_ = nullptr;
+  cairo_surface_t* layer_ = nullptr;  // what is drawn, before SetROP2 mixes it in
   cairo_t* cr_ = nullptr;
   Region visible_;
   POINT origin_;

@@ -74,7 +74,7 @@ void FillPolygon(Painter& painter, const std::vector<PointF>& points, cairo_fill
 BOOL PaintShape(HDC hdc, const std::vector<PointF>& fill, const std::vector<PointF>& outline, bool closed) {
   auto dc = LookupDc(hdc);
   if (!dc) return FALSE;
-  Painter painter(*dc);
+  Painter painter(*dc, true, true);
   if (painter.Empty()) return TRUE;
   FillPolygon(painter, fill, CAIRO_FILL_RULE_WINDING);
   PenStroke(*dc).Draw(painter, outline, closed);
@@ -94,7 +94,7 @@ std::vector<PointF> ToDevice(const DeviceContext& dc, const POINT* points, int c
 BOOL StrokePolyline(HDC hdc, const POINT* points, int count) {
   auto dc = LookupDc(hdc);
   if (!dc || !points || count < 2) return FALSE;
-  Painter painter(*dc);
+  Painter painter(*dc, true, true);
   PenStroke(*dc).Draw(painter, ToDevice(*dc, points, count), false);
   return TRUE;
 }
@@ -176,7 +176,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
 BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
   auto dc = LookupDc(hdc);
   if (!dc || !points || !counts || polygons <= 0) return FALSE;
-  Painter painter(*dc);
+  Painter painter(*dc, true, true);
   if (painter.Empty()) return TRUE;
   const cairo_fill_rule_t rule =
       dc->State().polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;

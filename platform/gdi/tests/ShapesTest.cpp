@@ -188,3 +188,20 @@ TEST(Objects, ADeletedPenStillDrawsWhileSelected) {
   EXPECT_EQ(canvas.Row(1, kRed), "#####.....");
   SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
 }
+
+TEST(Lines, XorPenDrawnTwiceLeavesNoTrace) {
+  Canvas canvas(20, 20, RGB(10, 200, 30));
+  SetROP2(canvas.dc(), R2_XORPEN);
+  Selected pen(canvas.dc(), CreatePen(PS_SOLID, 1, kWhite));
+  for (int pass = 0; pass < 2; ++pass) {
+    MoveToEx(canvas.dc(), 0, 5, nullptr);
+    LineTo(canvas.dc(), 20, 5);
+    Rectangle(canvas.dc(), 2, 8, 12, 16);
+    if (pass == 0) EXPECT_EQ(canvas.At(3, 5), RGB(245, 55, 225));
+  }
+  EXPECT_EQ(canvas.Inked(RGB(10, 200, 30)), (RECT{0, 0, 0, 0}));
+  SetROP2(canvas.dc(), R2_NOT);
+  MoveToEx(canvas.dc(), 0, 1, nullptr);
+  LineTo(canvas.dc(), 3, 1);
+  EXPECT_EQ(canvas.At(1, 1), RGB(245, 55, 225));
+}
