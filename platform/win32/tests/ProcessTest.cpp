@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/FileApi.h"
 #include "win32/Process.h"
 #include "win32/Utf.h"
 #include "win32/Wait.h"
@@ -199,6 +200,24 @@ TEST_F(ProcessTest, EnvironmentBlockReplacesTheInheritedOne) {
   ASSERT_TRUE(process);
   EXPECT_EQ(ExitCodeAfterEnd(process.get()), 0u);
   EXPECT_EQ(Contents("out"), "<unset>");
+}
+
+TEST_F(ProcessTest, StandardHandlesCanBeFiles) {
+  HANDLE file = CreateFile(Path("stdout").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = file;
+  PROCESS_INFORMATION info{};
+  std::u16string line = Quoted(Child()) + u" print " + Quoted(u"to the file");
+  ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info));
+  CloseHandle(file);
+  CloseHandle(info.hThread);
+  UniqueHandle process(info.hProcess);
+  EXPECT_EQ(ExitCodeAfterEnd(process.get()), 0u);
+  EXPECT_EQ(Contents("stdout"), "to the file");
 }
 
 TEST_F(ProcessTest, FailuresAreReported) {

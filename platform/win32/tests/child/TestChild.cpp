@@ -3,6 +3,7 @@
 //   args <file> <arg>...        writes each argument on its own line to <file>
 //   exit <code>                 exits with <code>
 //   sleep <ms>                  sleeps, then exits with 0
+//   print <text>                writes the text to standard output
 //   cwd <file>                  writes the current directory to <file>
 //   env <file> <name>           writes the variable's value (or "<unset>") to <file>
 //   holdmutex <name> <ready> <go> release|abandon
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
     return 0;
   }
+  if (verb == "print" && argc >= 3) return std::fputs(argv[2], stdout) >= 0 ? 0 : 101;
   if (verb == "cwd" && argc >= 3) return WriteText(argv[2], std::filesystem::current_path().string()) ? 0 : 101;
   if (verb == "env" && argc >= 4) {
     const char* value = std::getenv(argv[3]);
