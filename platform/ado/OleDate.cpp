@@ -1,47 +1,11 @@
 #include "ado/OleDate.h"
 
-#include <cmath>
-#include <cstdint>
 #include <string>
+
+#include "com/OleDate.h"
 
 namespace ado {
 namespace {
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
-
-const int64_t kOleEpoch = DaysFromCivil(1899, 12, 30);
-
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
-
-bool Valid(const DateParts& p) {
-  return p.year >= 100 && p.year <= 9999 && p.month >= 1 && p.month <= 12 && p.day >= 1 &&
-         p.day <= DaysInMonth(p.year, p.month) && p.hour >= 0 && p.hour < 24 && p.minute >= 0 &&
-         p.minute < 60 && p.second >= 0 && p.second < 60;
-}
 
 // A tiny scanner over the date text.
 class Scanner {
@@ -87,7 +51,7 @@ class Scanner {
   size_t pos_ = 0;
 };
 
-bool ParseTime(Scanner& s, DateParts& p) {
+bool ParseTime(Scanner& s, com::DateFields& p) {
   auto h = s.Number();
   if (!h || !s.Take(u':')) return false;
   auto mi = s.Number();
@@ -106,7 +70,7 @@ bool ParseTime(Scanner& s, DateParts& p) {
   return true;
 }
 
-bool ParseDate(Scanner& s, DateParts& p) {
+bool ParseDate(Scanner& s, com::DateFields& p) {
   auto a = s.Number();
   if (!a) return false;
   if (s.Take(u'-')) {  // yyyy-mm-dd
@@ -128,32 +92,9 @@ bool ParseDate(Scanner& s, DateParts& p) {
 
 }  // namespace
 
-double OleDateFromParts(const DateParts& p) {
-  const double days = static_cast<double>(DaysFromCivil(p.year, p.month, p.day) - kOleEpoch);
-  const double time = (p.hour * 3600.0 + p.minute * 60.0 + p.second) / 86400.0;
-  return days >= 0 ? days + time : days - time;
-}
-
-std::optional<DateParts> PartsFromOleDate(double date) {
-  if (!std::isfinite(date) || date < -657435.0 || date >= 2958466.0) return std::nullopt;
-  double dayPart = std::trunc(date);
-  double fraction = std::fabs(date - dayPart);
-  int64_t seconds = std::llround(fraction * 86400.0);
-  if (seconds >= 86400) {  // rounding reached the next day
-    seconds -= 86400;
-    dayPart += date >= 0 ? 1 : -1;
-  }
-  DateParts p;
-  CivilFromDays(static_cast<int64_t>(dayPart) + kOleEpoch, p.year, p.month, p.day);
-  p.hour = static_cast<int>(seconds / 3600);
-  p.minute = static_cast<int>(seconds / 60 % 60);
-  p.second = static_cast<int>(seconds % 60);
-  return p;
-}
-
 std::optional<double> ParseDateText(std::u16string_view text) {
   Scanner s(text);
-  DateParts p;
+  com::DateFields p;
   const size_t start = s.Position();
   if (ParseDate(s, p)) {
     if (!s.AtEnd() && !ParseTime(s, p)) return std::nullopt;
@@ -161,8 +102,9 @@ std::optional<double> ParseDateText(std::u16string_view text) {
     s.Rewind(start);
     if (!ParseTime(s, p)) return std::nullopt;
   }
-  if (!s.AtEnd() || !Valid(p)) return std::nullopt;
-  return OleDateFromParts(p);
+  DATE date = 0;
+  if (!s.AtEnd() || !com::DateFromFields(p, date)) return std::nullopt;
+  return date;
 }
 
 }  // namespace ado
