@@ -1,0 +1,100 @@
+// Shared helpers of the engine tests: a stepped clock, a live control that
+// records what it is told, and a fresh temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "devices/live/CQZRLiveIntimate.h"
+#include "win32/Time.h"
+
+namespace live_test {
+
+class SteppedClock final : public win32::Clock {
+ public:
+  std::chrono::nanoseconds Steady() const override { return now_.load(); }
+  std::chrono::system_clock::time_point Wall() const override {
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::hours(24 * 365 * 56) + now_.load()));
+  }
+  void Advance(std::chrono::nanoseconds step) { now_ = now_.load() + step; }
+
+ private:
+  std::atomic<std::chrono::nanoseconds> now_{std::chrono::hours(1)};
+};
+
+// Installs a stepped clock for the test's lifetime.
+class SteppedClockScope {
+ public:
+  SteppedClockScope() { win32::SetClockForTesting(&clock); }
+  ~SteppedClockScope() { win32::SetClockForTesting(nullptr); }
+  SteppedClock clock;
+};
+
+class RecordingLive : public CQZRLiveIntimate {
+ public:
+  void EventSwitch(int32_t, int32_t tick) override { Note(eventSwitches, tick); }
+  void EventSwitchOff(int32_t, int32_t tick) override { Note(eventSwitchOffs, tick); }
+  void EncoderStateChange(int32_t, int32_t state) override { Note(states, state); }
+  void DataError(int32_t, int32_t) override { ++dataErrors; }
+  void DataTimeOut(int32_t, int32_t) override { ++timeOuts; }
+  void DataGap(int32_t, int32_t, int32_t size) override { Note(gaps, size); }
+  void EventOutputFailure(int32_t, bool) override { ++outputFailures; }
+  void ChannelData(int32_t, int32_t) override { ++dataNotices; }
+  void DataOverflow(int32_t, int32_t) override { ++overflows; }
+  void SensorStateChange(int32_t, int32_t) override {}
+
+  bool IsRunning() const override { return running; }
+  int32_t GlobalTickRate() const override { return tickRate; }
+  float GapFillValue() const override { return gapFill; }
+  bool GapChannelFill() const override { return channelFill; }
+  bool GapChannelForceFill() const override { return false; }
+  bool GapEncoderOfflineFill() const override { return false; }
+  bool GapEncoderFill() const override { return encoderFill; }
+  bool GapEncoderLateFill() const override { return false; }
+  int32_t GapLateFillLatency() const override { return 0; }
+  int32_t SDASyncMode() const override { return 0; }
+
+  std::vector<int32_t> Snapshot(const std::vector<int32_t>& list) const {
+    std::lock_guard guard(lock);
+    return list;
+  }
+
+  bool running = false;
+  int32_t tickRate = 2048;
+  float gapFill = -1e6f;
+  bool channelFill = false;
+  bool encoderFill = true;
+  std::vector<int32_t> states, gaps, eventSwitches, eventSwitchOffs;
+  std::atomic<int> dataErrors{0}, timeOuts{0}, outputFailures{0}, dataNotices{0}, overflows{0};
+  mutable std::mutex lock;
+
+ private:
+  void Note(std::vector<int32_t>& list, int32_t value) {
+    std::lock_guard guard(lock);
+    list.push_back(value);
+  }
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("aurelon-live-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path path_;
+};
+
+}  // namespace live_test

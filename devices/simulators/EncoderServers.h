@@ -1,0 +1,100 @@
+// Serving a generated encoder stream the ways the suite reaches encoders:
+// a ".RAW" file, a loopback TCP server, UDP datagrams, the maker's USB
+// interface unit on the fake FTDI device list, or a pseudo-terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/StreamPump.h"
+#include "io/FakeFtdi.h"
+#include "io/PseudoTerminal.h"
+#include "io/Socket.h"
+
+namespace sim {
+
+// Writes `frames` frames of the stream to a raw recording file.
+bool WriteRawFile(const std::string& path, AurelonStream& stream, size_t frames);
+
+// Listens on a loopback port and streams to the first client in real time.
+// The client's event output commands (29 on, 30 off) are echoed in the
+// frames' status byte, as the encoder does.
+class TcpEncoderServer {
+ public:
+  explicit TcpEncoderServer(AurelonStream& stream) : stream_(stream), pump_(stream) {}
+  ~TcpEncoderServer() { Stop(); }
+  // Port 0 picks a free port; false when the port cannot be had.
+  bool Start(uint16_t port = 0);
+  void Stop();
+  uint16_t Port() const { return port_; }
+  StreamPump& Pump() { return pump_; }
+  bool ClientConnected() const { return connected_; }
+
+ private:
+  void AcceptLoop();
+
+  AurelonStream& stream_;
+  StreamPump pump_;
+  io::Socket listener_;
+  io::Socket client_;
+  std::thread acceptor_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> connected_{false};
+  uint16_t port_ = 0;
+};
+
+// Sends the stream as datagrams to a loopback port.
+class UdpEncoderSender {
+ public:
+  explicit UdpEncoderSender(AurelonStream& stream) : pump_(stream) {}
+  bool Start(uint16_t targetPort);
+  void Stop() { pump_.Stop(); }
+  StreamPump& Pump() { return pump_; }
+
+ private:
+  StreamPump pump_;
+  io::Socket socket_;
+};
+
+// The maker's USB interface unit as a fake FTDI device: it answers the
+// command bytes (resynchronise, firmware, identify, link rate, stream
+// format, event output) and streams once the stream format of its encoder
+// is selected.
+class FakeUsbInterfaceUnit {
+ public:
+  FakeUsbInterfaceUnit(AurelonStream& stream, std::string serialNumber = "QZU00001",
+                       uint32_t firmwareVersion = 0x02010005);
+  ~FakeUsbInterfaceUnit() { pump_.Stop(); }
+  std::shared_ptr<io::FakeFtdiUnit> Device() const { return device_; }
+  StreamPump& Pump() { return pump_; }
+  bool Streaming() const { return pump_.IsRunning(); }
+
+ private:
+  void OnCommand(const uint8_t* bytes, size_t count);
+  void Answer(const std::vector<uint8_t>& bytes) { device_->Push(bytes.data(), bytes.size()); }
+
+  AurelonStream& stream_;
+  StreamPump pump_;
+  std::shared_ptr<io::FakeFtdiUnit> device_;
+  uint32_t firmwareVersion_;
+  std::vector<uint8_t> pending_;
+};
+
+// Streams into a pseudo-terminal whose slave path the suite opens as a
+// serial port.
+class PtyEncoderServer {
+ public:
+  explicit PtyEncoderServer(AurelonStream& stream) : pump_(stream) {}
+  ~PtyEncoderServer() { pump_.Stop(); }
+  bool Start();
+  void Stop() { pump_.Stop(); }
+  const std::string& SlavePath() const { return pty_.SlavePath(); }
+  StreamPump& Pump() { return pump_; }
+
+ private:
+  io::PseudoTerminal pty_;
+  StreamPump pump_;
+};
+
+}  // namespace sim

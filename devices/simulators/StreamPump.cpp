@@ -1,0 +1,52 @@
+#include "devices/simulators/StreamPump.h"
+
+#include <chrono>
+
+namespace sim {
+
+void StreamPump::Start(Sink sink) {
+  Stop();
+  stop_ = false;
+  running_ = true;
+  thread_ = std::thread([this, sink = std::move(sink)] { Loop(sink); });
+}
+
+void StreamPump::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  running_ = false;
+}
+
+void StreamPump::WithStream(const std::function<void(AurelonStream&)>& action) {
+  std::lock_guard guard(lock_);
+  action(stream_);
+}
+
+void StreamPump::Loop(Sink sink) {
+  using namespace std::chrono;
+  const auto start = steady_clock::now();
+  uint64_t made = 0;
+  std::vector<uint8_t> batch;
+  while (!stop_) {
+    const double elapsed = duration<double>(steady_clock::now() - start).count();
+    const auto due = static_cast<uint64_t>(elapsed * AurelonStream::kFrameRate);
+    batch.clear();
+    {
+      std::lock_guard guard(lock_);
+      for (; made < due; ++made) {
+        if (paused_)
+          stream_.JumpCounter(1);
+        else
+          stream_.AppendFrame(batch);
+      }
+    }
+    if (!batch.empty()) {
+      if (!sink(batch.data(), batch.size())) break;
+      framesSent_ += batch.size() / stream_.FrameSize();
+    }
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  running_ = false;
+}
+
+}  // namespace sim

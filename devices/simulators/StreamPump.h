@@ -1,0 +1,46 @@
+// Runs a stream generator in real time on its own thread: every few
+// milliseconds it makes the frames that are due at 2048 frames per second
+// and hands their bytes to a sink (a socket, a fake USB unit, a terminal).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "devices/simulators/AurelonStream.h"
+
+namespace sim {
+
+class StreamPump {
+ public:
+  // The sink answers false when its peer is gone; the pump then stops.
+  using Sink = std::function<bool(const uint8_t* bytes, size_t count)>;
+
+  explicit StreamPump(AurelonStream& stream) : stream_(stream) {}
+  ~StreamPump() { Stop(); }
+
+  void Start(Sink sink);
+  void Stop();
+  bool IsRunning() const { return running_; }
+  // Stops making frames while paused (the counter goes on, as a real encoder's
+  // does while its link is out of range).
+  void SetPaused(bool paused) { paused_ = paused; }
+  // Runs an action on the generator between two batches (fault switches).
+  void WithStream(const std::function<void(AurelonStream&)>& action);
+  uint64_t FramesSent() const { return framesSent_; }
+
+ private:
+  void Loop(Sink sink);
+
+  AurelonStream& stream_;
+  std::mutex lock_;
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> paused_{false};
+  std::atomic<uint64_t> framesSent_{0};
+};
+
+}  // namespace sim
