@@ -49,7 +49,16 @@ bool CQZRUDP::Read(uint8_t* buffer, DWORD& count) {
     count = 0;
     return false;
   }
-  count = static_cast<DWORD>(got);
+  // Later datagrams follow in the same read while they fit whole, so that a
+  // pass of the engine drains what arrived since the last one.
+  auto total = static_cast<DWORD>(got);
+  for (long next; total < count && (next = m_Socket.NextDatagramSize()) > 0 &&
+                  static_cast<DWORD>(next) <= count - total;) {
+    const long more = m_Socket.Receive(buffer + total, count - total);
+    if (more <= 0) break;
+    total += static_cast<DWORD>(more);
+  }
+  count = total;
   Received(buffer, count);
   return true;
 }

@@ -139,6 +139,12 @@ long Socket::Receive(void* buffer, size_t count) {
   return -1;
 }
 
+long Socket::NextDatagramSize() {
+  char probe = 0;
+  const ssize_t size = ::recv(fd_, &probe, 1, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+  return size < 0 ? -1 : size;
+}
+
 long Socket::Send(const void* bytes, size_t count) {
   const ssize_t put = ::send(fd_, bytes, count, MSG_NOSIGNAL);
   if (put >= 0) return put;

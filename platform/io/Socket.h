@@ -38,6 +38,8 @@ class Socket {
   long Receive(void* buffer, size_t count);
   // Bytes sent (may be fewer than asked), -1 on failure.
   long Send(const void* bytes, size_t count);
+  // Size of the datagram waiting to be read, or -1 when none waits.
+  long NextDatagramSize();
   // Sends one datagram to the loopback address at a port.
   long SendToLoopback(const void* bytes, size_t count, uint16_t port);
   // Sends one datagram to the socket's own bound port on the loopback address.

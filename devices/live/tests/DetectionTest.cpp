@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "devices/live/CQZREncoderDetection.h"
+#include "devices/live/QZRApiTypes.h"
+#include "devices/live/tests/EngineSupport.h"
+#include "devices/simulators/EncoderServers.h"
+#include "io/D2xx.h"
+#include "io/FakeFtdi.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using live_test::EngineRun;
+using live_test::ModelCase;
+
+enum class Link { Tcp, FakeUsb, Udp };
+
+struct LinkCase {
+  const char* name;
+  Link link;
+  ModelCase model;
+  int32_t connectionType;
+  uint32_t commandBit;  // of the connection name; UDP has none
+};
+
+// Serves the stream on the link and gives the connection name to open.
+class Served {
+ public:
+  Served(const LinkCase& c, sim::AurelonStream& stream) : tcp_(stream), usb_(stream), udp_(stream) {
+    switch (c.link) {
+      case Link::Tcp:
+        EXPECT_TRUE(tcp_.Start());
+        name_ = "TCP:127.0.0.1:" + std::to_string(tcp_.Port());
+        break;
+      case Link::FakeUsb:
+        backend_.Add(usb_.Device());
+        io::SetFtdiBackend(&backend_);
+        name_ = "USB:0";
+        break;
+      case Link::Udp: {
+        int error = 0;
+        const uint16_t port = io::Socket::BindUdp(0, &error).LocalPort();
+        EXPECT_TRUE(udp_.Start(port));
+        name_ = "UDP:" + std::to_string(port);
+        break;
+      }
+    }
+  }
+  ~Served() {
+    tcp_.Stop();
+    udp_.Stop();
+    io::SetFtdiBackend(nullptr);
+  }
+  std::u16string Name() const { return win32::FromUtf8(name_); }
+
+ private:
+  sim::TcpEncoderServer tcp_;
+  sim::FakeUsbInterfaceUnit usb_;
+  sim::UdpEncoderSender udp_;
+  io::FakeFtdiBackend backend_;
+  std::string name_;
+};
+
+class DetectionLinks : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(DetectionLinks, FoundOnAWorkerThreadThenStreamsConvertedValues) {
+  const LinkCase c = GetParam();
+  sim::AurelonSettings settings;
+  settings.model = c.model.model;
+  settings.serial = "LK000042";
+  sim::AurelonStream stream(settings, live_test::Source);
+  Served served(c, stream);
+
+  CQZREncoderDetection detection(served.Name().c_str(), nullptr, 0, 100);
+  ASSERT_TRUE(detection.Start(true));
+  ASSERT_TRUE(detection.Join(30000));
+  std::unique_ptr<CQZREncoder> encoder = detection.TakeDetectedEncoder();
+  ASSERT_NE(encoder, nullptr) << "no encoder found on " << win32::ToUtf8(served.Name());
+  EXPECT_EQ(detection.GetScannedBit(), c.commandBit);
+  EXPECT_EQ(detection.GetDetectedBit(), 0u) << "the encoder was handed over";
+  EXPECT_EQ(encoder->GetState(), QZRAPI_ES_ONLINE);
+  EXPECT_EQ(encoder->GetConnectionType(), c.connectionType);
+  EXPECT_EQ(encoder->GetProtocolType(), c.model.protocol);
+  EXPECT_EQ(encoder->GetModelType(), c.model.modelType);
+  EXPECT_EQ(encoder->GetPhysicalChannelCount(), c.model.channels);
+  EXPECT_EQ(std::u16string(encoder->GetSerialNumber()), u"LK000042");
+  if (c.link == Link::FakeUsb) {
+    EXPECT_EQ(encoder->GetUSBSerial(), u"QZU00001");
+    EXPECT_EQ(encoder->GetUSBFirmwareVersion(), 0x02010005u);
+  } else {
+    EXPECT_EQ(encoder->GetUSBSerial(), u"NO_QZUSB");
+  }
+
+  EngineRun run(c.model);
+  run.owned = std::move(encoder);
+  CQZREncoder& engine = *run.owned;
+  engine.SetLiveIntimate(&run.live);
+  for (int32_t input = 0; input < engine.GetPhysicalChannelCount(); ++input) {
+    auto channel = std::make_unique<CQZRChannel>();
+    channel->SetHandle(input);
+    ASSERT_EQ(engine.AddChannel(channel.get(), input), 0u);
+    channel->ResetForStart();
+    run.types.push_back(channel->Sensor().GetSensorType());
+    run.channels.push_back(std::move(channel));
+  }
+  run.live.running = true;
+  engine.StartChannels(false);
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    engine.Process();
+    run.Drain();
+  }
+  EXPECT_EQ(engine.GetState(), QZRAPI_ES_ONLINE);
+  EXPECT_EQ(run.live.dataErrors, 0);
+  EXPECT_GT(run.received[0].size(), 500u) << "samples of about a second";
+  live_test::CheckValues(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, DetectionLinks,
+    ::testing::Values(
+        LinkCase{"TcpFlex", Link::Tcp, {sim::AurelonModel::Flex, 7, 6, 10, 51200}, QZRAPI_CT_TCP, 0x10000},
+        LinkCase{"TcpPro8", Link::Tcp, {sim::AurelonModel::Pro8, 6, 5, 8, 22528}, QZRAPI_CT_TCP, 0x10000},
+        LinkCase{"UsbFlex", Link::FakeUsb, {sim::AurelonModel::Flex, 7, 6, 10, 51200}, QZRAPI_CT_USB, 1024},
+        LinkCase{"UsbPro", Link::FakeUsb, {sim::AurelonModel::Pro, 6, 6, 10, 22528}, QZRAPI_CT_USB, 1024},
+        LinkCase{"UdpFlex", Link::Udp, {sim::AurelonModel::Flex, 7, 6, 10, 51200}, QZRAPI_CT_UDP, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
