@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "TestEnvironment.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "win32/Responder.h"
+
+namespace {
+
+TEST(LanguageTexts, EmptyBeforeTheLibraryIsLoaded) {
+  EXPECT_EQ(LoadLangString(102), CString());
+  CString name;
+  EXPECT_FALSE(GetLanguageName(name));
+}
+
+TEST(LanguageTexts, LookupByNumberWithGaps) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  struct Case {
+    int number;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {102, u"Sistema de software Aurelon"},
+      {795, u"Sí"},
+      {1044, u"No se puede abrir el archivo: "},                              // trailing blank kept
+      {1055, u"El instrumento está conectado al (los) canal(es):\n\n"},      // escapes decoded
+      {3336, u"Error número %1!d!. No se puede copiar el archivo %2!s!."},
+      {101, u""},                                                             // a gap in the table
+      {999999, u""},
+      {-1, u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadLangString(c.number), CString(c.text)) << "text " << c.number;
+  // A missing number leaves the program's own resources active: a plain
+  // CString::LoadString then finds nothing.
+  CString own;
+  EXPECT_FALSE(own.LoadString(102));
+}
+
+TEST(LanguageTexts, SecondLoadAnswersTrueWithoutLoading) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  EXPECT_TRUE(LoadLanguageLibrary(_T("Missing.dll")));
+  EXPECT_EQ(LoadLangString(958), CString(u"No"));
+}
+
+TEST(LanguageTexts, MissingLibraryAnswersFalse) {
+  EXPECT_FALSE(LoadLanguageLibrary(_T("Missing.dll")));
+  EXPECT_EQ(LoadLangString(102), CString());
+}
+
+TEST(LanguageTexts, SuspendedWhileAnUpgradeRuns) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  {
+    CLanguageTextsSuspended suspended;
+    EXPECT_EQ(LoadLangString(102), CString());
+    // The direct road still reads the library file.
+    EXPECT_EQ(LoadLangStringDirect(102), CString(u"Sistema de software Aurelon"));
+    EXPECT_EQ(LoadLangStringDirect(101), CString());
+  }
+  EXPECT_EQ(LoadLangString(102), CString(u"Sistema de software Aurelon"));
+  CString name;
+  ASSERT_TRUE(GetLanguageName(name));
+  EXPECT_EQ(name, CString(u"ES"));
+}
+
+TEST(MessageFormatting, NumberedInserts) {
+  struct Case {
+    const char16_t* format;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"Error número %1!d!. No se puede copiar el archivo %2!s!.", u"Error número 5. No se puede copiar el archivo C:\\a.txt."},
+      {u"%2!s! antes de %1!d!", u"C:\\a.txt antes de 5"},
+      {u"%2 y %1!5d!|", u"C:\\a.txt y     5|"},
+      {u"100%% %3!s!", u"100% "},  // a missing insert gives nothing
+      {u"línea%nsiguiente", u"línea\nsiguiente"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatMessageText(CString(c.format), {5LL, CString(u"C:\\a.txt")}), CString(c.expected)) << CString(c.format);
+  }
+}
+
+// Captures every message box and answers it with OK.
+class MessageCapture {
+ public:
+  MessageCapture() {
+    previous_ = win32::SetModalResponder([this](const win32::ModalRequest& request) -> win32::ModalAnswer {
+      texts_.push_back(request.text);
+      captions_.push_back(request.caption);
+      types_.push_back(request.type);
+      return IDOK;
+    });
+  }
+  ~MessageCapture() { win32::SetModalResponder(previous_); }
+  std::vector<std::u16string> texts_;
+  std::vector<std::u16string> captions_;
+  std::vector<UINT> types_;
+
+ private:
+  win32::ModalResponder previous_;
+};
+
+TEST(MessageBoxes, ComposeTheirTexts) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  MessageCapture capture;
+  ShowFileNotFound(nullptr, _T(""));
+  ShowFileNotFound(nullptr, _T("C:\\x.chs"));
+  ShowScreenChannelSetMismatch(nullptr, _T("C:\\Screens\\Alpha\\s.scr"), _T("Beta.chs"));
+  ReportFileCopyError(2, _T("C:\\f.dat"));
+  ReportFileCopyError(5, _T("C:\\f.dat"));
+  ShowInfoMessageId(nullptr, 102);
+  ASSERT_EQ(capture.texts_.size(), 6u);
+  const std::u16string notFound = LoadLangString(1452).GetString();
+  EXPECT_EQ(capture.texts_[0], notFound);
+  EXPECT_EQ(capture.texts_[1], notFound + u"C:\\x.chs");
+  EXPECT_NE(capture.texts_[2].find(u"C:\\Screens\\Alpha\\s.scr"), std::u16string::npos);
+  EXPECT_NE(capture.texts_[2].find(u"Beta.chs"), std::u16string::npos);
+  EXPECT_EQ(capture.texts_[3], u"No se puede encontrar archivo(s):C:\\f.dat");
+  EXPECT_EQ(capture.texts_[4], u"Error número 5. No se puede copiar el archivo C:\\f.dat.");
+  EXPECT_EQ(capture.types_[4] & MB_SYSTEMMODAL, static_cast<UINT>(MB_SYSTEMMODAL));
+  EXPECT_EQ(capture.types_[5], static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+  for (const auto& caption : capture.captions_) EXPECT_EQ(caption, u"Aurelon");
+}
+
+}  // namespace
