@@ -82,7 +82,12 @@ float MarkerOrNothing(float x) { return IsMissing(x) ? kNoData : kHoldValue; }
 
 int TwoInputArithmetic(const VclCall& call) {
   const TVirtChannelSettings& s = *call.settings;
-  return CombineTwoInputs(call, [&](float h1, float h2) { return Arithmetic(call.algorithm, s, h1, h2); });
+  const int result = CombineTwoInputs(call, [&](float h1, float h2) { return Arithmetic(call.algorithm, s, h1, h2); });
+  // A zero divisor coefficient spoils every position, held ones included.
+  const float divisorCoefficient = s.Option != 0 ? s.Coefficient1 : s.Coefficient2;
+  if (result == kOutputValid && call.algorithm == 4 && divisorCoefficient == 0.0f)
+    std::fill(call.output, call.output + call.length1, kNoData);
+  return result;
 }
 
 int Comparator(const VclCall& call) {

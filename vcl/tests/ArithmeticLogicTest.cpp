@@ -17,7 +17,7 @@ TEST(ArithmeticLogicTest, WorkedExamples) {
       {"multiplication", 3, [](S& s) { s.Coefficient1 = 2; s.Coefficient2 = 0.5f; }, {3}, {4}, {12}},
       {"division by a tiny value spoils that sample only", 4, nullptr, {10, 10, 10}, {2, 5e-8f, 4}, {5, N, 2.5f}},
       {"division the other way round", 4, [](S& s) { s.Option = 1; s.Coefficient2 = 3; }, {2}, {10}, {15}},
-      {"division with a zero divisor coefficient", 4, [](S& s) { s.Coefficient2 = 0; }, {1, 2}, {1, 2}, {N, N}},
+      {"division with a zero divisor coefficient", 4, [](S& s) { s.Coefficient2 = 0; }, {1, 2, H}, {1, 2, H}, {N, N, N}},
       {"comparator greater", 5, nullptr, {1, 3}, {2}, {0, 100}},
       {"comparator less", 5, [](S& s) { s.Option = 1; }, {1, 3}, {2}, {100, 0}},
       {"comparator equal", 5, [](S& s) { s.Option = 2; }, {2, 3}, {2, 2}, {100, 0}},
