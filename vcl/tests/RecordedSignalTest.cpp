@@ -53,7 +53,7 @@ std::vector<float> FirstSignal(int records) {
 class RecordedSignalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eeg_ = FirstSignal(60);
+    eeg_ = FirstSignal(6);  // records of 10 s
     if (eeg_.empty()) GTEST_SKIP() << "test recording " << kRecording << " not found";
     ASSERT_EQ(eeg_.size(), 6000u) << "one minute of EEG at 100 samples per second";
     const auto [low, high] = std::minmax_element(eeg_.begin(), eeg_.end());
