@@ -81,5 +81,5 @@ void SetUpFileLog() {
       if (FILELog::Stream() != nullptr) FILE_LOG(logINFO) << "\n\nStart logging...";
     }
   }
-  FILELog::ReportingLevel() = logDEBUG2;
+  FILELog::ReportingLevel() = logDEBUG3;
 }

@@ -86,7 +86,7 @@ bool GrantEveryoneFullAccess(LPCTSTR path, bool inheritable) {
   const mode_t full = folder ? (S_IRWXU | S_IRWXG) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
   const mode_t inherit = folder && inheritable ? S_ISGID : 0;
   const mode_t wanted = (info.st_mode & ~(S_IRWXO | S_ISGID)) | full | inherit;
-  const bool granted = (info.st_mode & S_IRWXG) == (full & S_IRWXG) && (info.st_mode & S_IRWXO) == 0;
+  const bool granted = (info.st_mode & full) == full && (info.st_mode & S_IRWXO) == 0;
   if (granted) return true;
   return ::chmod(native.c_str(), wanted & 07777) == 0;
 }
