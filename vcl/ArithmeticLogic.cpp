@@ -101,7 +101,7 @@ int BooleanLogic(const VclCall& call) {
   if (acquired == Acquired::Failed) return kNoStateObject;
   StartHeldInputs(*state, acquired);
   for (uint32_t i = 0; i < call.length1; ++i) {
-    const float y = call.input2 ? call.input2[i] : kNoData;
+    const float y = call.Second(i);
     if (const auto marker = TwoInputMarker(*state, call.input1[i], y, false)) {
       call.output[i] = *marker;
       continue;
@@ -145,7 +145,7 @@ int DiscreteSummation(const VclCall& call) {
   StartHeldInputs(*state, acquired);
   for (uint32_t i = 0; i < call.length1; ++i) {
     const float x = call.input1[i];
-    const float y = call.input2 ? call.input2[i] : kNoData;
+    const float y = call.Second(i);
     UpdateHeldInputs(*state, x, y);
     if (IsMissing(x) || IsMissing(y) || !IsUsable(state->heldInput1) || !IsUsable(state->heldInput2)) {
       call.output[i] = kNoData;
