@@ -1,0 +1,247 @@
+// Every record class stores a row into its table of a generated template
+// and reads it back member for member; constructors start at the values
+// the tables document.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "Fixture.h"
+#include "TemplateFiles.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ClientRecords.h"
+#include "db/ScreenRecords.h"
+#include "db/ScriptRecords.h"
+#include "db/SettingsRecords.h"
+#include "db/UnitRecords.h"
+#include "win32/Utf.h"
+
+namespace {
+
+template <class Record>
+std::unique_ptr<Record> MakeRecord(CADODatabase* database, bool skipKeyOnStore) {
+  if constexpr (std::is_constructible_v<Record, CADODatabase*, bool>) {
+    return std::make_unique<Record>(database, skipKeyOnStore);
+  } else {
+    return std::make_unique<Record>(database);
+  }
+}
+
+// The template that holds a record's table: the one made from the class's
+// own column list, else one with a table of that name (a class that binds
+// some columns of a table declared by another).
+template <class Record>
+const char16_t* TemplateOf() {
+  std::vector<DatabaseTemplate> all = DatabaseTemplates();
+  all.push_back(UnitDatabaseTemplate());
+  for (const DatabaseTemplate& t : all) {
+    for (const TemplateTable& table : t.tables) {
+      if (table.columns.data() == Record::Columns().data()) return t.fileName;
+    }
+  }
+  for (const DatabaseTemplate& t : all) {
+    for (const TemplateTable& table : t.tables) {
+      if (std::u16string_view(table.name) == Record::kTableName) return t.fileName;
+    }
+  }
+  return nullptr;
+}
+
+// A value per column that no other column of the row has, so that a member
+// bound to the wrong column shows.
+struct Sample {
+  int index = 0;
+
+  // BOOL is an int: the kind tells a flag from a number.
+  void operator()(rec::Kind kind, const char16_t*, int& v) {
+    v = kind == rec::Kind::Bool ? index % 2 : 100000 + index;
+    ++index;
+  }
+  void operator()(rec::Kind, const char16_t*, short& v) { v = static_cast<short>(index % 2 ? 300 + index : -300 - index), ++index; }
+  void operator()(rec::Kind, const char16_t*, BYTE& v) { v = static_cast<BYTE>(1 + (index++ * 7) % 250); }
+  void operator()(rec::Kind, const char16_t*, float& v) { v = 0.1f + static_cast<float>(index++); }
+  void operator()(rec::Kind, const char16_t*, double& v) { v = 0.1 + index++; }
+  void operator()(rec::Kind kind, const char16_t*, CString& v) {
+    std::u16string text = u"Relajación " + win32::FromUtf8(std::to_string(index++));
+    if (kind == rec::Kind::Memo) text.append(600, u'x');  // beyond a text column
+    v = CString(text.c_str());
+  }
+  void operator()(rec::Kind, const char16_t*, COleDateTime& v) {
+    v = COleDateTime(2000 + index % 30, 1 + index % 12, 1 + index % 28, index % 24, index % 60, (index * 7) % 60);
+    ++index;
+  }
+};
+
+// Compares the members of the row read back with what was stored.
+struct Compare {
+  Sample expected;
+  int autoNumber;  // what the database numbers the first row with
+
+  template <class T>
+  void operator()(rec::Kind kind, const char16_t* column, T& actual) {
+    T want{};
+    expected(kind, column, want);
+    if constexpr (std::is_same_v<T, int>) {
+      if (kind == rec::Kind::Auto) want = autoNumber;  // never written
+    }
+    if constexpr (std::is_same_v<T, COleDateTime>) {
+      EXPECT_EQ(actual.GetStatus(), COleDateTime::valid) << win32::ToUtf8(column);
+      EXPECT_NEAR(actual.m_dt, want.m_dt, 1e-6) << win32::ToUtf8(column);
+    } else {
+      EXPECT_EQ(actual, want) << win32::ToUtf8(column);
+    }
+  }
+};
+
+// Reads each column by its name through the field accessors and compares
+// it with the member, so a member bound to another column shows.
+struct ColumnHoldsMember {
+  CADORecordset& recordset;
+
+  template <class T>
+  void operator()(rec::Kind kind, const char16_t* column, T& member) {
+    if constexpr (std::is_same_v<T, CString>) {
+      CString stored;
+      EXPECT_TRUE(recordset.GetFieldText(column, stored));
+      EXPECT_EQ(stored, member) << win32::ToUtf8(column);
+    } else if constexpr (std::is_same_v<T, COleDateTime>) {
+      COleDateTime stored;
+      EXPECT_TRUE(recordset.GetFieldDate(column, stored));
+      EXPECT_NEAR(stored.m_dt, member.m_dt, 1e-6) << win32::ToUtf8(column);
+    } else if (kind == rec::Kind::Bool) {
+      bool stored = false;
+      EXPECT_TRUE(recordset.GetFieldBool(column, stored));
+      EXPECT_EQ(stored, member == 1) << win32::ToUtf8(column);
+    } else {
+      double stored = 0;
+      EXPECT_TRUE(recordset.GetFieldDouble(column, stored));
+      EXPECT_EQ(stored, static_cast<double>(member)) << win32::ToUtf8(column);
+    }
+  }
+};
+
+template <class Record>
+class RecordTable : public ::testing::Test {};
+
+using AllTables = ::testing::Types<
+    CRecClients,
+    CRecSessions,
+    CRecSettings,
+    CRecExportSettings,
+    CRecProtocol,
+    CRecActivity,
+    CRecStep,
+    CRecPrompt,
+    CRecStatistic,
+    CRecInterStepStatistics,
+    CRecTrendReports,
+    CRecTrends,
+    CRecTrendPoints,
+    CRecTransition,
+    CRecProtocolInfo,
+    CRecActivityCycles,
+    CRecStepDurations,
+    CRecPromptDurations,
+    CRecScreenSeeds,
+    CRecVCSeeds,
+    CRecActivityType,
+    CRecStepType,
+    CRecSensor,
+    CRecEncoder,
+    CRecEncoderProtocol,
+    CRecAlgorithm,
+    CRecSensorMode,
+    CRecGeneralConstant,
+    CRecArrayItemColors,
+    CRecSessionSettings,
+    CRecODStatistics,
+    CRecRejection,
+    CRecSensorLocations,
+    CRecPhysChCriterions,
+    CRecChannelSetName,
+    CRecPresetInfo,
+    CRecPreDefinedLabels,
+    CRec3DSpectrum,
+    CRecAVIAnimation,
+    CRecBand,
+    CRecBarChild,
+    CRecBargraph,
+    CRecBBPacer,
+    CRecComponents,
+    CRecConnection,
+    CRecControlInfo,
+    CRecCorrelation,
+    CRecCounter,
+    CRecDVDInstrument,
+    CRecEPGroupImages,
+    CRecEPInstrument,
+    CRecFeedback,
+    CRecFilledGraph,
+    CRecGrowingShape,
+    CRecHistogram,
+    CRecLabelInfo,
+    CRecLinegraph,
+    CRecLinkInfo,
+    CRecLissajous,
+    CRecMovie,
+    CRecMultiBand,
+    CRecMultiBandSubsets,
+    CRecMultiLine,
+    CRecNumericChild,
+    CRecNumericInfo,
+    CRecPacer,
+    CRecPacerChild,
+    CRecPaletteAnimation,
+    CRecPercentage,
+    CRecPeriodicInstrument,
+    CRecPictureInstrument,
+    CRecPromptInfo,
+    CRecScale,
+    CRecScreenInfo,
+    CRecSEAInstrument,
+    CRecSettingsInstr,
+    CRecSignalAsThreshold,
+    CRecSpectrum,
+    CRecSplittedVoices,
+    CRecSTFT,
+    CRecSwitch,
+    CRecTargetCounter,
+    CRecTemplatedLinegraph,
+    CRecTextInstr,
+    CRecTimeAboveCounter,
+    CRecVideoInstrument,
+    CRecZScore,
+    CRecChannelSetInfo,
+    CRecPhysChan,
+    CRecVirtChan,
+    CRecAlgSettings,
+    CRecChannelBands,
+    CRecVCSettings,
+    CRecHTSettings,
+    CRecPrescriptions>;
+TYPED_TEST_SUITE(RecordTable, AllTables);
+
+TYPED_TEST(RecordTable, StoresAndReloadsEveryColumn) {
+  const char16_t* templateName = TemplateOf<TypeParam>();
+  ASSERT_NE(templateName, nullptr) << "no template holds " << win32::ToUtf8(TypeParam::kTableName);
+  TempDir dir;
+  const std::u16string path = CopyOfGenerated(dir, templateName);
+  CADODatabase db;
+  ASSERT_TRUE(db.Open(path.c_str()));
+  {
+    auto record = MakeRecord<TypeParam>(&db, false);
+    ASSERT_TRUE(record->OpenTable(CADORecordset::openTable, false));
+    EXPECT_EQ(record->GetRecordCount(), 0);  // templates are empty
+    ASSERT_TRUE(record->AddNew());
+    record->VisitColumns(Sample{});
+    ASSERT_TRUE(record->Update());
+    record->Close();
+  }
+  auto reread = MakeRecord<TypeParam>(&db, false);
+  ASSERT_TRUE(reread->OpenTable(CADORecordset::openTable, true));
+  ASSERT_EQ(reread->GetRecordCount(), 1);
+  reread->VisitColumns(Compare{Sample{}, 1});
+  reread->VisitColumns(ColumnHoldsMember{*reread});
+}
+
+}  // namespace
