@@ -1,0 +1,216 @@
+#include "datafiles/DataFileTrailers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "mfc/Exceptions.h"
+#include "win32/FileApi.h"
+#include "win32/WinError.h"
+
+namespace {
+
+// The version with the current-engine mark removed.
+uint32_t PlainVersion(uint32_t version) {
+  return version > kCurrentEngineMark ? version - kCurrentEngineMark : version;
+}
+
+TTrailerHeader Header(uint32_t tag, uint32_t size, uint32_t version, bool engineMark) {
+  return TTrailerHeader{tag, size, version + (engineMark ? kCurrentEngineMark : 0)};
+}
+
+void PutText(TTrailerText& field, const CString& text) {
+  std::fill(std::begin(field), std::end(field), u'\0');
+  const int length = std::min(text.GetLength(), 255);
+  std::copy_n(text.GetString(), length, field);
+}
+
+CString GetText(const TTrailerText& field) {
+  const auto end = std::find(std::begin(field), std::end(field), u'\0');
+  return CString(field, static_cast<int>(end - std::begin(field)));
+}
+
+void PutDate(TTrailerDate& field, const COleDateTime& date) {
+  SYSTEMTIME time{};
+  if (date.GetStatus() != COleDateTime::valid || !date.GetAsSystemTime(time)) time = SYSTEMTIME{};
+  field = TTrailerDate{time.wYear,   time.wMonth,  time.wDayOfWeek, time.wDay,
+                       time.wHour,   time.wMinute, time.wSecond,    time.wMilliseconds};
+}
+
+COleDateTime GetDate(const TTrailerDate& field) {
+  const SYSTEMTIME time{field.wYear, field.wMonth,  field.wDayOfWeek, field.wDay,
+                        field.wHour, field.wMinute, field.wSecond,    field.wMilliseconds};
+  return COleDateTime(time);  // invalid when the fields make no date
+}
+
+int CheckTrailer(LPCTSTR path, uint32_t tag, uint32_t size, uint32_t currentVersion) {
+  TScriptTrailer block{};  // the largest block: room for every kind
+  static_assert(sizeof(block) >= sizeof(TScreenTrailer) && sizeof(block) >= sizeof(TChannelSetTrailer));
+  const int read = ReadTrailerBlock(path, tag, &block, size);
+  if (read != trailerCurrent) return read;
+  return PlainVersion(block.header.dwVersion) < currentVersion ? trailerOld : trailerCurrent;
+}
+
+bool AppendBlock(LPCTSTR path, const void* block, DWORD size) {
+  const HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = SetFilePointer(file, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER &&
+                  WriteFile(file, block, size, &written, nullptr) && written == size;
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!ok) AfxThrowFileException(CFileException::hardIO, static_cast<LONG>(error), path);
+  return true;
+}
+
+}  // namespace
+
+DWORD TrailerShareMode(uint32_t tag) {
+  // Channel sets and session copies let writers share; the others are read
+  // only when nobody else holds them.
+  return tag == kChannelSetTrailerTag || tag == kSessionTrailerTag ? FILE_SHARE_WRITE : 0;
+}
+
+int ReadTrailerBlock(LPCTSTR path, uint32_t tag, void* block, uint32_t size) {
+  const HANDLE file =
+      CreateFile(path, GENERIC_READ, TrailerShareMode(tag), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return trailerNoOpen;
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(file, &length) || length.QuadPart <= static_cast<LONGLONG>(size)) {
+    CloseHandle(file);
+    return trailerTooShort;
+  }
+  LARGE_INTEGER position{};
+  position.QuadPart = length.QuadPart - size;
+  DWORD read = 0;
+  const bool ok = SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ReadFile(file, block, size, &read, nullptr);
+  CloseHandle(file);
+  if (!ok || read < size) return trailerMissing;
+  TTrailerHeader header{};
+  std::memcpy(&header, block, sizeof header);
+  return header.dwTag == tag ? trailerCurrent : trailerMissing;
+}
+
+int CheckChannelSetTrailer(LPCTSTR path) {
+  return CheckTrailer(path, kChannelSetTrailerTag, sizeof(TChannelSetTrailer), kChannelSetVersion);
+}
+
+int CheckFavouriteTrailer(LPCTSTR path) {
+  return CheckTrailer(path, kFavouriteTrailerTag, sizeof(TFavouriteTrailer), kFavouriteVersion);
+}
+
+int CheckScreenTrailer(LPCTSTR path) {
+  return CheckTrailer(path, kScreenTrailerTag, sizeof(TScreenTrailer), kScreenVersion);
+}
+
+int CheckScriptTrailer(LPCTSTR path) {
+  return CheckTrailer(path, kScriptTrailerTag, sizeof(TScriptTrailer), kScriptVersion);
+}
+
+int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy) {
+  return CheckTrailer(path, kSessionTrailerTag, sizeof(TSessionTrailer),
+                      scriptCopy ? kSessionScriptVersion : kSessionSettingsVersion);
+}
+
+bool WriteChannelSetTrailer(const TChannelSetFileInfo& info, LPCTSTR path, bool engineMark) {
+  TChannelSetTrailer block{};
+  block.header = Header(kChannelSetTrailerTag, sizeof block, kChannelSetVersion, engineMark);
+  block.nSetID = info.SetID;
+  block.byProtocolID = info.ProtocolID;
+  std::copy(std::begin(info.EncoderPhysChanStatus), std::end(info.EncoderPhysChanStatus),
+            block.nEncoderPhysChanStatus);
+  block.byNumberOfEncoders = info.NumberOfEncoders;
+  block.byEncoderID = info.EncoderID;
+  PutText(block.szDescription, info.Description);
+  PutDate(block.DateModified, info.DateModified);
+  PutText(block.szCategory, info.Category);
+  PutText(block.szSuiteName, info.SuiteName);
+  return AppendBlock(path, &block, sizeof block);
+}
+
+bool WriteFavouriteTrailer(const TFavouriteFileInfo& info, LPCTSTR path, bool engineMark) {
+  TFavouriteTrailer block{};
+  block.header = Header(kFavouriteTrailerTag, sizeof block, kFavouriteVersion, engineMark);
+  block.nPresetID = info.PresetID;
+  PutText(block.szDescription, info.Description);
+  PutText(block.szCategory, info.Category);
+  PutText(block.szSuiteName, info.SuiteName);
+  PutDate(block.DateModified, info.DateModified);
+  block.nOpenSession = info.OpenSession != 0 ? 1 : 0;
+  return AppendBlock(path, &block, sizeof block);
+}
+
+bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark) {
+  TScreenTrailer block{};
+  block.header = Header(kScreenTrailerTag, sizeof block, kScreenVersion, engineMark);
+  block.nScreenID = info.ScreenID;
+  block.nScreenType = info.ScreenType;
+  PutText(block.szDescription, info.Description);
+  PutText(block.szCategory, info.Category);
+  PutText(block.szSuiteName, info.SuiteName);
+  PutText(block.szChannelSet, info.ChannelSet);
+  PutDate(block.DateModified, info.DateModified);
+  return AppendBlock(path, &block, sizeof block);
+}
+
+bool WriteScriptTrailer(const TScriptFileInfo& info, LPCTSTR path, bool engineMark) {
+  TScriptTrailer block{};
+  block.header = Header(kScriptTrailerTag, sizeof block, kScriptVersion, engineMark);
+  block.nProtocolID = info.ProtocolID;
+  block.nNumberOfActivities = info.NumberOfActivities;
+  block.fDuration = info.Duration;
+  PutText(block.szDescription, info.Description);
+  PutText(block.szCategory, info.Category);
+  PutText(block.szChannelSet, info.ChannelSet);
+  PutDate(block.DateModified, info.DateModified);
+  PutText(block.szSuiteName, info.SuiteName);
+  return AppendBlock(path, &block, sizeof block);
+}
+
+bool WriteSessionFileTrailer(LPCTSTR path, bool scriptCopy, bool engineMark) {
+  const TSessionTrailer block{Header(kSessionTrailerTag, sizeof block,
+                                     scriptCopy ? kSessionScriptVersion : kSessionSettingsVersion, engineMark)};
+  return AppendBlock(path, &block, sizeof block);
+}
+
+void InfoFromTrailer(const TChannelSetTrailer& block, TChannelSetFileInfo& info) {
+  info.Description = GetText(block.szDescription);
+  info.DateModified = GetDate(block.DateModified);
+  info.SetID = block.nSetID;
+  info.ProtocolID = block.byProtocolID;
+  info.NumberOfEncoders = block.byNumberOfEncoders;
+  info.EncoderID = block.byEncoderID;
+  std::copy(std::begin(block.nEncoderPhysChanStatus), std::end(block.nEncoderPhysChanStatus),
+            info.EncoderPhysChanStatus);
+  info.Category = GetText(block.szCategory);
+  info.SuiteName = GetText(block.szSuiteName);
+}
+
+void InfoFromTrailer(const TFavouriteTrailer& block, TFavouriteFileInfo& info) {
+  info.PresetID = block.nPresetID;
+  info.Description = GetText(block.szDescription);
+  info.Category = GetText(block.szCategory);
+  info.SuiteName = GetText(block.szSuiteName);
+  info.DateModified = GetDate(block.DateModified);
+  info.OpenSession = block.nOpenSession;
+}
+
+void InfoFromTrailer(const TScreenTrailer& block, TScreenFileInfo& info) {
+  info.Description = GetText(block.szDescription);
+  info.Category = GetText(block.szCategory);
+  info.SuiteName = GetText(block.szSuiteName);
+  info.ChannelSet = GetText(block.szChannelSet);
+  info.DateModified = GetDate(block.DateModified);
+  info.ScreenType = block.nScreenType;
+  info.ScreenID = block.nScreenID;
+}
+
+void InfoFromTrailer(const TScriptTrailer& block, TScriptFileInfo& info) {
+  info.NumberOfActivities = block.nNumberOfActivities;
+  info.Duration = block.fDuration;
+  info.Description = GetText(block.szDescription);
+  info.Category = GetText(block.szCategory);
+  info.ChannelSet = GetText(block.szChannelSet);
+  info.SuiteName = GetText(block.szSuiteName);
+  info.DateModified = GetDate(block.DateModified);
+  info.ProtocolID = block.nProtocolID;
+}
