@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/EncoderServers.h"
+#include "io/Socket.h"
+
+namespace {
+
+uint16_t Counter(const uint8_t* frame) { return static_cast<uint16_t>(frame[1] | frame[2] << 8); }
+
+uint8_t Sum(const uint8_t* frame, size_t size) {
+  uint8_t sum = 0;
+  for (size_t i = 1; i + 1 < size; ++i) sum = static_cast<uint8_t>(sum + frame[i]);
+  return sum;
+}
+
+TEST(AurelonStream, FlexFramesAndStatusBlock) {
+  sim::AurelonSettings settings;
+  settings.serial = "AB123456";
+  settings.statusWord = 0x1234;
+  settings.firstSequence = 0x00010000 - 64;
+  sim::AurelonStream stream(settings, [](int channel, uint32_t sequence) {
+    return static_cast<int16_t>(channel * 1000 - static_cast<int>(sequence % 100));
+  });
+  const std::vector<uint8_t> bytes = stream.Frames(256);
+  ASSERT_EQ(bytes.size(), 256u * 25);
+  std::vector<uint8_t> block(128);
+  for (size_t f = 0; f < 256; ++f) {
+    const uint8_t* frame = bytes.data() + f * 25;
+    const uint32_t sequence = settings.firstSequence + static_cast<uint32_t>(f);
+    EXPECT_EQ(frame[0], 0x08) << "output off: bit 3 set";
+    EXPECT_EQ(Counter(frame), static_cast<uint16_t>(sequence));
+    EXPECT_EQ(frame[24], Sum(frame, 25));
+    EXPECT_EQ(static_cast<int16_t>(frame[4 + 2 * 3] | frame[5 + 2 * 3] << 8), 3000 - static_cast<int>(sequence % 100));
+    if (f >= 128) block[sequence % 128] = frame[3];
+  }
+  // The block of the frames after the wrap carries the new high half.
+  EXPECT_EQ(block[0] | block[1] << 8, 1);
+  EXPECT_EQ(block[2] | block[3] << 8, 1);
+  EXPECT_EQ(block[4] | block[5] << 8, 128);
+  EXPECT_EQ(std::string(block.begin() + 8, block.begin() + 16), "AB123456");
+  EXPECT_EQ(block[49] | block[50] << 8, 0x1234);
+  EXPECT_EQ(block[51], 0);
+  EXPECT_EQ(block[26], 1);
+  EXPECT_EQ(block[36], 2);
+  EXPECT_EQ(block[52], 0x00) << "seconds in BCD";
+  EXPECT_EQ(block[54], 0x21) << "hours in BCD";
+}
+
+TEST(AurelonStream, ProMultiplexAndFaults) {
+  sim::AurelonSettings settings;
+  settings.model = sim::AurelonModel::Pro8;
+  sim::AurelonStream stream(settings, [](int channel, uint32_t) { return static_cast<int16_t>(channel); });
+  EXPECT_EQ(stream.ByteRate(), 22528.0);
+  EXPECT_EQ(stream.ChannelCount(), 8);
+  std::vector<uint8_t> bytes = stream.Frames(8);
+  for (size_t f = 0; f < 8; ++f) EXPECT_EQ(bytes[f * 11 + 8], f + 2) << "channel C + (counter mod 8)";
+  stream.CorruptNextChecksum();
+  bytes = stream.Frames(1);
+  EXPECT_NE(bytes[10], Sum(bytes.data(), 11));
+  stream.DropFromNextFrame(3);
+  EXPECT_EQ(stream.Frames(1).size(), 8u);
+  stream.JumpCounter(5);
+  bytes = stream.Frames(1);
+  EXPECT_EQ(Counter(bytes.data()), 8 + 1 + 1 + 5);
+}
+
+// Runs the simulator program with stdout on a pipe.
+struct Program {
+  pid_t pid = -1;
+  FILE* out = nullptr;
+
+  explicit Program(std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      std::vector<char*> argv;
+      static std::string program = AURELON_ENCODER_SIM;
+      argv.push_back(program.data());
+      for (auto& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    out = fdopen(fds[0], "r");
+  }
+  std::string FirstLine() {
+    char line[512] = {};
+    if (!out || !fgets(line, sizeof line, out)) return {};
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+  int Stop() {
+    kill(pid, SIGTERM);
+    return Wait();
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (out) fclose(out);
+    out = nullptr;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST(SimulatorProgram, WritesARawFile) {
+  const auto path = std::filesystem::temp_directory_path() / ("aurelon-sim-" + std::to_string(getpid()) + ".RAW");
+  Program program({"--model", "pro", "--transport", "raw:" + path.string(), "--seconds", "1"});
+  EXPECT_EQ(program.FirstLine(), path.string());
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_EQ(std::filesystem::file_size(path), 22528u);
+  std::filesystem::remove(path);
+}
+
+TEST(SimulatorProgram, ServesTcpUntilStopped) {
+  Program program({"--model", "flex", "--transport", "tcp"});
+  const std::string name = program.FirstLine();
+  ASSERT_EQ(name.rfind("TCP:127.0.0.1:", 0), 0u) << name;
+  const auto port = static_cast<uint16_t>(std::stoi(name.substr(14)));
+  int error = 0;
+  io::Socket client = io::Socket::ConnectTcp("127.0.0.1", port, &error);
+  ASSERT_TRUE(client.IsOpen());
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 200 && bytes.size() < 2500; ++i) {
+    uint8_t chunk[4096];
+    if (!client.WaitReadable(100)) continue;
+    const long got = client.Receive(chunk, sizeof chunk);
+    ASSERT_GE(got, 0);
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  ASSERT_GE(bytes.size(), 2500u);
+  // The stream starts on a frame boundary: consecutive counters, good sums.
+  for (size_t f = 0; f + 1 < 100; ++f) {
+    EXPECT_EQ(Counter(&bytes[(f + 1) * 25]), static_cast<uint16_t>(Counter(&bytes[f * 25]) + 1));
+    EXPECT_EQ(bytes[f * 25 + 24], Sum(&bytes[f * 25], 25));
+  }
+  EXPECT_EQ(program.Stop(), 0);
+}
+
+TEST(SimulatorProgram, RejectsUnknownOptions) {
+  Program program({"--model", "ten"});
+  EXPECT_EQ(program.Wait(), 2);
+}
+
+TEST(Servers, PseudoTerminalCarriesTheStream) {
+  sim::AurelonStream stream(sim::AurelonSettings{});
+  sim::PtyEncoderServer server(stream);
+  ASSERT_TRUE(server.Start());
+  EXPECT_FALSE(server.SlavePath().empty());
+  for (int i = 0; i < 200 && server.Pump().FramesSent() < 100; ++i) usleep(5000);
+  EXPECT_GE(server.Pump().FramesSent(), 100u);
+  server.Stop();
+}
+
+}  // namespace
