@@ -32,6 +32,9 @@ class Environment : public ::testing::Environment {
     fs::create_directories(AppFolder());
     fs::create_directories(Base() / "common");
     fs::create_symlink(AURELON_LANG_LIBRARY, AppFolder() / fs::path(AURELON_LANG_LIBRARY).filename());
+    for (const auto& entry : fs::directory_iterator(AURELON_PROGRAM_DIR)) {
+      if (entry.path().extension() == ".emp") fs::create_symlink(entry.path(), AppFolder() / entry.path().filename());
+    }
     for (const char* utility : kUtilities) fs::create_symlink(AURELON_STAND_IN_MENDER, AppFolder() / utility);
     ::setenv("AURELON_COMMON_APPDATA", (Base() / "common").c_str(), 1);
     ::setenv("AURELON_LOCAL_APPDATA", (Base() / "local").c_str(), 1);
