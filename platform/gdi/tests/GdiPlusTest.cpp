@@ -1,4 +1,5 @@
 #include "gdi/GdiPlus.h"
+#include "gdi/GdiPlusClasses.h"
 
 #include <unistd.h>
 
@@ -135,4 +136,29 @@ TEST_F(GdiPlusTest, GraphicsOverADcDrawsLinesRectanglesAndScaledImages) {
   EXPECT_EQ(canvas.Row(12, kRed, 8, 18), "..#....#..");
   EXPECT_EQ(canvas.Row(22, kBlue, 18, 32), "..##########..");
   EXPECT_EQ(canvas.Column(25, kBlue, 18, 27), "..#####..");
+}
+
+TEST_F(GdiPlusTest, ClassesLoadAFileOntoAWhiteGdiBitmap) {
+  {
+    Gdiplus::Bitmap picture(3, 2);
+    Gdiplus::Graphics graphics(&picture);
+    Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0));
+    graphics.FillRectangle(&red, 0, 0, 1, 2);  // the rest stays transparent
+    CLSID png{};
+    ASSERT_TRUE(EncoderFor(u"image/png", png));
+    ASSERT_EQ(picture.Save(PathOf("classes.png").c_str(), &png), Gdiplus::Ok);
+  }
+  Gdiplus::Bitmap loaded(PathOf("classes.png").c_str(), FALSE);
+  ASSERT_EQ(loaded.GetLastStatus(), Gdiplus::Ok);
+  EXPECT_EQ(loaded.GetWidth(), 3u);
+  HBITMAP flat = nullptr;
+  ASSERT_EQ(loaded.GetHBITMAP(Gdiplus::Color(0xFFFFFFFF), &flat), Gdiplus::Ok);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, flat);
+  EXPECT_EQ(GetPixel(dc, 0, 1), kRed);
+  EXPECT_EQ(GetPixel(dc, 2, 1), kWhite);
+  DeleteDC(dc);
+  DeleteObject(flat);
+  Gdiplus::Bitmap missing(PathOf("missing.jpg").c_str());
+  EXPECT_NE(missing.GetLastStatus(), Gdiplus::Ok);
 }
