@@ -120,6 +120,152 @@ struct ColumnHoldsMember {
   }
 };
 
+// The values a fresh record starts at, where they are not zero, false or
+// empty.
+using Defaults = std::map<std::u16string, double>;
+
+template <class Record>
+Defaults DocumentedDefaults() {
+  return {};
+}
+
+Defaults Repeated(std::initializer_list<const char16_t*> names, double value) {
+  Defaults defaults;
+  for (const char16_t* name : names) defaults[name] = value;
+  return defaults;
+}
+
+Defaults Joined(std::initializer_list<Defaults> parts) {
+  Defaults all;
+  for (const Defaults& part : parts) all.insert(part.begin(), part.end());
+  return all;
+}
+
+template <>
+Defaults DocumentedDefaults<CRecSettings>() {
+  return Joined({Repeated({u"EncoderProtocolID", u"ChannelSetEncoderID", u"EncoderID1", u"EncoderID2", u"EncoderID3",
+                           u"EncoderID4"},
+                          -1),
+                 Repeated({u"ShowAll", u"ShowVerificationOnStart", u"MultiSettingMessage", u"SwitchingWarning",
+                           u"ScreenAutoResizing"},
+                          1),
+                 Repeated({u"UserEventThickness", u"ActivityEventThickness", u"StepEventThickness",
+                           u"PhaseEventThickness", u"PauseEventThickness", u"ScreenChangeEventThickness",
+                           u"TempONEventThickness", u"TempOFFEventThickness", u"AreaINEventThickness",
+                           u"AreaOUTEventThickness", u"NewSettingEventThickness", u"AVSyncEventThickness"},
+                          1),
+                 Defaults{{u"UserEventStyle", 7}, {u"ActivityEventStyle", 2}, {u"StepEventStyle", 6},
+                          {u"PhaseEventStyle", 5}, {u"PauseEventStyle", 3}, {u"ScreenChangeEventStyle", 4},
+                          {u"TempONEventStyle", 7}, {u"TempOFFEventStyle", 3}, {u"AreaINEventStyle", 6},
+                          {u"AreaOUTEventStyle", 5}, {u"NewSettingEventStyle", 4}, {u"AVSyncEventStyle", 2}}});
+}
+template <>
+Defaults DocumentedDefaults<CRecSessions>() {
+  return {{u"FullSaving", 1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecProtocol>() {
+  return {{u"ExportType", 2}, {u"ExportHeader", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecChannelSetInfo>() {
+  return {{u"GenericEncoderID_1", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecBargraph>() {
+  return {{u"OutputAbove", 1}, {u"ShowScale", 1}, {u"ArrayItem", -1}, {u"DefaultZone2", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecLinegraph>() {
+  return {{u"TemplateColor", 0xFF0080}, {u"TemplateWidth", 2}, {u"LineWidth", 1}, {u"OutputAbove", 1},
+          {u"ArrayItem", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecScreenInfo>() {
+  return {{u"DefaultTimeFrame", 5}, {u"DefaultGraphMode", 1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecMultiLine>() {
+  return Joined({Repeated({u"ArrayItem1", u"ArrayItem2", u"ArrayItem3", u"ArrayItem4", u"ArrayItem5", u"ArrayItem6",
+                           u"ArrayItem7", u"ArrayItem8"},
+                          -1),
+                 Defaults{{u"Y1Offset", 50}, {u"Y2Offset", 50}}});
+}
+template <>
+Defaults DocumentedDefaults<CRecHistogram>() {
+  return Repeated({u"ArrayItem1", u"ArrayItem2", u"ArrayItem3", u"ArrayItem4", u"ArrayItem5", u"ArrayItem6",
+                   u"ArrayItem7", u"ArrayItem8"},
+                  -1);
+}
+template <>
+Defaults DocumentedDefaults<CRecPacer>() {
+  return {{u"LineWidth", 1}, {u"StableBreathing", 1}, {u"SymbolSize", 5}, {u"ShowRateValues", 1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecNumericInfo>() {
+  return {{u"Precision", 2}, {u"ArrayItem", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecPercentage>() {
+  return {{u"Align", 2}, {u"ArrayItem", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecFeedback>() {
+  return {{u"SpeakerOptionAbove", -1}, {u"SpeakerOptionBelow", -1}, {u"PlayDuration", 1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecBBPacer>() {
+  return {{u"LineWidth", 1},    {u"SymbolSize", 5}, {u"ShowRateValues", 1}, {u"BaseFrequency", 300},
+          {u"LowerVolumeDuration", 30}, {u"SyncPeriod", 10}, {u"TargetFreq", 10}, {u"SpeedOfChange", 1}};
+}
+
+template <>
+Defaults DocumentedDefaults<CRecAVIAnimation>() {
+  return {{u"OutputAbove", 1}, {u"ArrayItem", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecPaletteAnimation>() {
+  return {{u"OutputAbove", 1}, {u"ArrayItem", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecFilledGraph>() {
+  return {{u"TemplateWidth", 1}, {u"ArrayItem", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecGrowingShape>() {
+  return {{u"ArrayItem", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecScale>() {
+  return {{u"ArrayItem", -1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecSpectrum>() {
+  return {{u"TemplateWidth", 1}};
+}
+template <>
+Defaults DocumentedDefaults<CRecPeriodicInstrument>() {
+  return {{u"LineWidth", 1}};
+}
+
+// Collects the members that do not start at zero; text must start empty
+// and a date at 0 with the status valid.
+struct NonZeroMembers {
+  Defaults& found;
+
+  template <class T>
+  void operator()(rec::Kind, const char16_t* column, T& member) {
+    if constexpr (std::is_same_v<T, CString>) {
+      EXPECT_TRUE(member.IsEmpty()) << win32::ToUtf8(column);
+    } else if constexpr (std::is_same_v<T, COleDateTime>) {
+      EXPECT_EQ(member.GetStatus(), COleDateTime::valid) << win32::ToUtf8(column);
+      EXPECT_EQ(member.m_dt, 0.0) << win32::ToUtf8(column);
+    } else if (member != 0) {
+      found[column] = static_cast<double>(member);
+    }
+  }
+};
+
 template <class Record>
 class RecordTable : public ::testing::Test {};
 
@@ -242,6 +388,13 @@ TYPED_TEST(RecordTable, StoresAndReloadsEveryColumn) {
   ASSERT_EQ(reread->GetRecordCount(), 1);
   reread->VisitColumns(Compare{Sample{}, 1});
   reread->VisitColumns(ColumnHoldsMember{*reread});
+}
+
+TYPED_TEST(RecordTable, StartsAtDocumentedDefaults) {
+  auto record = MakeRecord<TypeParam>(nullptr, true);
+  Defaults found;
+  record->VisitColumns(NonZeroMembers{found});
+  EXPECT_EQ(found, DocumentedDefaults<TypeParam>());
 }
 
 }  // namespace
