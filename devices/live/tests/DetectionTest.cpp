@@ -123,10 +123,71 @@ INSTANTIATE_TEST_SUITE_P(
     Links, DetectionLinks,
     ::testing::Values(
         LinkCase{"TcpFlex", Link::Tcp, {sim::AurelonModel::Flex, 7, 6, 10, 51200}, QZRAPI_CT_TCP, 0x10000},
+        LinkCase{"TcpPro", Link::Tcp, {sim::AurelonModel::Pro, 6, 6, 10, 22528}, QZRAPI_CT_TCP, 0x10000},
         LinkCase{"TcpPro8", Link::Tcp, {sim::AurelonModel::Pro8, 6, 5, 8, 22528}, QZRAPI_CT_TCP, 0x10000},
         LinkCase{"UsbFlex", Link::FakeUsb, {sim::AurelonModel::Flex, 7, 6, 10, 51200}, QZRAPI_CT_USB, 1024},
         LinkCase{"UsbPro", Link::FakeUsb, {sim::AurelonModel::Pro, 6, 6, 10, 22528}, QZRAPI_CT_USB, 1024},
+        LinkCase{"UsbPro8", Link::FakeUsb, {sim::AurelonModel::Pro8, 6, 5, 8, 22528}, QZRAPI_CT_USB, 1024},
         LinkCase{"UdpFlex", Link::Udp, {sim::AurelonModel::Flex, 7, 6, 10, 51200}, QZRAPI_CT_UDP, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(DetectionHandOver, ADroppedEncoderFreesItsPort) {
+  sim::AurelonSettings settings;
+  sim::AurelonStream stream(settings);
+  sim::FakeUsbInterfaceUnit unit(stream);
+  io::FakeFtdiBackend backend;
+  backend.Add(unit.Device());
+  io::SetFtdiBackend(&backend);
+  {
+    CQZREncoderDetection detection(u"USB:0", nullptr, 7, 100);
+    ASSERT_TRUE(detection.Start(true));
+    ASSERT_TRUE(detection.Join(30000));
+    std::unique_ptr<CQZREncoder> encoder = detection.TakeDetectedEncoder();
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_TRUE(unit.Device()->IsOpen());
+    // An owner whose handle table is full lets the encoder go.
+  }
+  EXPECT_FALSE(unit.Device()->IsOpen()) << "the port is closed with the encoder";
+  const std::vector<uint8_t> written = unit.Device()->Written();
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), 8) << "the unit is told to stop its stream";
+  io::SetFtdiBackend(nullptr);
+}
+
+TEST(DetectionHandOver, EventOutputRoundTripOverTcp) {
+  sim::AurelonSettings settings;
+  sim::AurelonStream stream(settings, live_test::Source);
+  sim::TcpEncoderServer server(stream);
+  ASSERT_TRUE(server.Start());
+  const std::u16string name = win32::FromUtf8("TCP:127.0.0.1:" + std::to_string(server.Port()));
+  CQZREncoderDetection detection(name.c_str(), nullptr, 0, 100);
+  ASSERT_TRUE(detection.Start(true));
+  ASSERT_TRUE(detection.Join(30000));
+  std::unique_ptr<CQZREncoder> encoder = detection.TakeDetectedEncoder();
+  ASSERT_NE(encoder, nullptr);
+  live_test::RecordingLive live;
+  encoder->SetLiveIntimate(&live);
+  CQZRChannel channel;
+  channel.SetHandle(0);
+  ASSERT_EQ(encoder->AddChannel(&channel, 0), 0u);
+  channel.Queue().SetEventInsertionMask(QZRAPI_NAB_EVENT_SWITCH | QZRAPI_NAB_EVENT_SWITCH_OFF);
+  live.running = true;
+  encoder->StartChannels(false);
+
+  ASSERT_TRUE(encoder->SetEventOutputState(true));
+  for (int i = 0; i < 300 && live.Snapshot(live.eventSwitches).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    encoder->Process();
+  }
+  EXPECT_EQ(live.Snapshot(live.eventSwitches).size(), 1u) << "the encoder confirmed the output in its status byte";
+  EXPECT_TRUE(encoder->GetEventOutputState());
+  EXPECT_EQ(channel.Queue().EventsInserted(), 1);
+  EXPECT_EQ(live.outputFailures, 0);
+  server.Stop();
+}
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <map>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -75,5 +77,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModelCase{sim::AurelonModel::Flex, QZRAPI_PROT_AURELON_FLEX, QZRAPI_ET_AURELON_FLEX, 10, 51200},
                       ModelCase{sim::AurelonModel::Pro, QZRAPI_PROT_AURELON_PRO, QZRAPI_ET_AURELON_FLEX, 10, 22528},
                       ModelCase{sim::AurelonModel::Pro8, QZRAPI_PROT_AURELON_PRO, QZRAPI_ET_AURELON_PRO, 8, 22528}));
+
+}  // namespace
+
+namespace {
+
+TEST(EngineFaults, BadFrameBecomesDataErrorsAndAFilledGap) {
+  TempDir dir;
+  SteppedClockScope time;
+  sim::AurelonSettings settings;
+  sim::AurelonStream stream(settings, Source);
+  const std::string path = (dir.Path() / "faulty.RAW").string();
+  std::vector<uint8_t> bytes = stream.Frames(3000);
+  stream.CorruptNextChecksum();
+  const std::vector<uint8_t> rest = stream.Frames(3000);
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  EngineRun run(ModelCase{sim::AurelonModel::Flex, 7, 6, 10, 51200});
+  run.owned->SetLiveIntimate(&run.live);
+  ASSERT_TRUE(run.owned->Open(win32::FromUtf8(path).c_str()));
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_ONLINE; }, 500));
+  run.AttachChannels();
+  for (auto& channel : run.channels) {
+    channel->Queue().SetEventInsertionMask(QZRAPI_NAB_DATA_GAP);
+    channel->Queue().SetShortReadMask(QZRAPI_NAB_DATA_GAP);
+  }
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_OFFLINE; }, 1000));
+  EXPECT_EQ(run.live.dataErrors, 2) << "the frame and the status block it spoiled";
+  EXPECT_EQ(run.live.Snapshot(run.live.gaps).back(), 4);
+  EXPECT_EQ(run.channels[0]->Queue().EventsInserted(), 1);
+  const std::vector<float>& a = run.received[0];
+  const auto fills = std::count(a.begin(), a.end(), run.live.gapFill);
+  EXPECT_EQ(fills, 4) << "the gap reads back as fill values";
+  // Samples and fill values together keep every tick in place: the last
+  // sample is the last frame's.
+  EXPECT_EQ(a.back(), static_cast<float>(live_test::Expected(Source(0, 5999), run.owned->GetCountsToVoltsGain(), run.types[0])));
+  const auto firstValue = static_cast<uint32_t>(std::lround(a.front() * run.owned->GetCountsToVoltsGain() * 3000.0));
+  EXPECT_EQ(a.size(), 6000u - firstValue);
+}
 
 }  // namespace
