@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   const char* root = std::getenv("AURELON_TEST_DATA_ROOT");
   if (root == nullptr) return 2;
   const fs::path dataRoot(root);
-  std::string utility = fs::path(argv[0]).filename().string();
+  std::string utility = argv[0];
+  if (const auto slash = utility.find_last_of("/\\"); slash != std::string::npos) utility.erase(0, slash + 1);
   if (const auto dot = utility.find('.'); dot != std::string::npos) utility.resize(dot);
   const std::string file = argc > 1 ? argv[1] : "";
   std::ofstream(dataRoot / "menders.txt", std::ios::app) << utility << ' ' << argc - 1 << ' ' << file << '\n';

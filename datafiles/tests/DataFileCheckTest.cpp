@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ContentFixtures.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADORecordset.h"
+#include "win32/Utf.h"
+
+namespace fs = std::filesystem;
+using namespace testenv;
+
+namespace {
+
+const TCHAR* const kSetInfoRow = _T("INSERT INTO SetInfo (Description, Category) VALUES ('Relax', 'EEG')");
+const TCHAR* const kDropCategory = _T("ALTER TABLE SetInfo DROP COLUMN Category");
+
+class DataFileCheck : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    g_nShowAutoModifyMessage = 1;
+    g_bSessionStartPending = false;
+    g_bAutoModifyDeclined = false;
+    g_nFillingFileList = 0;
+    std::fill(std::begin(g_bOutdatedKindReported), std::end(g_bOutdatedKindReported), false);
+  }
+  void TearDown() override { SetAutoModifyQuestion(nullptr); }
+
+  // Marks the stand-in utility: "fail", "nolog" or "exit".
+  static void Script(const char* utility, const char* what) {
+    WriteFile(DataRoot() / (std::string(utility) + "." + what), "");
+  }
+
+  static std::string Runs(std::initializer_list<std::pair<const char*, CString>> runs) {
+    std::string text;
+    for (const auto& [utility, path] : runs) {
+      text += std::string(utility) + " 1 " + win32::ToUtf8(path.GetString()) + "\n";
+    }
+    return text;
+  }
+
+  CADODatabase database_;
+};
+
+TEST_F(DataFileCheck, CurrentFileIsOpenedOnItsTrailerAlone) {
+  // Its tables do not match the template any more: only the trailer is read.
+  const CString path = MakeDatabase("ChannelSets.emp", folder_ / "set.chs", {kSetInfoRow, kDropCategory});
+  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, path, true));
+  const auto size = fs::file_size(folder_ / "set.chs");
+  EXPECT_TRUE(OpenDataFile(database_, path));
+  EXPECT_TRUE(database_.IsOpen());
+  EXPECT_EQ(fs::file_size(folder_ / "set.chs"), size);
+  EXPECT_EQ(MenderRuns(), "");
+}
+
+TEST_F(DataFileCheck, MatchingFileWithoutTrailerIsStamped) {
+  const CString path = MakeDatabase("ChannelSets.emp", folder_ / "set.chs", {kSetInfoRow});
+  const auto size = fs::file_size(folder_ / "set.chs");
+  ASSERT_EQ(CheckChannelSetTrailer(path), trailerMissing);
+  EXPECT_TRUE(OpenDataFile(database_, path));
+  EXPECT_EQ(fs::file_size(folder_ / "set.chs"), size + 1580);
+  EXPECT_EQ(CheckChannelSetTrailer(path), trailerCurrent);
+  // The database still reads behind its new trailer.
+  CADORecordset info(&database_);
+  info.Open(CADORecordset::openTable, _T("[SetInfo]"), true);
+  CString description;
+  info.GetFieldText(_T("Description"), description);
+  EXPECT_EQ(description, CString(_T("Relax")));
+  TChannelSetTrailer block{};
+  ASSERT_EQ(ReadTrailerBlock(path, kChannelSetTrailerTag, &block, sizeof block), 0);
+  TChannelSetFileInfo stamped;
+  InfoFromTrailer(block, stamped);
+  EXPECT_EQ(stamped.Description, CString(_T("Relax")));
+  EXPECT_EQ(stamped.Category, CString(_T("EEG")));
+  EXPECT_EQ(MenderRuns(), "");
+}
+
+TEST_F(DataFileCheck, OutdatedFileGoesToItsUtilityAndThenTheEngineUtility) {
+  const CString path = MakeDatabase("ChannelSets.emp", folder_ / "old set.chs", {kSetInfoRow, kDropCategory});
+  EXPECT_TRUE(OpenDataFile(database_, path));
+  EXPECT_TRUE(database_.IsOpen());
+  EXPECT_EQ(MenderRuns(), Runs({{"ChansetMender", path}, {"EngineMender", path}}));
+  // The texts are back once the utilities have ended.
+  EXPECT_EQ(LoadLangString(102), CString(_T("Sistema de software Aurelon")));
+}
+
+TEST_F(DataFileCheck, FailedUtilityStopsBeforeTheEngineUtility) {
+  struct Case {
+    const char* utility;
+    const char* what;
+    bool engineRuns;
+  };
+  const Case cases[] = {
+      {"ChansetMender", "fail", false},  // it wrote into its log
+      {"ChansetMender", "nolog", false}, // it left no log at all
+      {"ChansetMender", "exit", false},  // it ended with a non-zero code
+      {"EngineMender", "fail", true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const CString path = MakeDatabase("ChannelSets.emp", folder_ / "set.chs", {kSetInfoRow, kDropCategory});
+    Script(c.utility, c.what);
+    MessageLog messages;
+    EXPECT_FALSE(OpenDataFile(database_, path)) << c.utility << " " << c.what;
+    EXPECT_FALSE(database_.IsOpen());
+    const std::string expected = c.engineRuns ? Runs({{"ChansetMender", path}, {"EngineMender", path}})
+                                              : Runs({{"ChansetMender", path}});
+    EXPECT_EQ(MenderRuns(), expected) << c.utility << " " << c.what;
+    ASSERT_EQ(messages.texts.size(), 1u);
+    const CString log = g_strDataRoot + (c.engineRuns ? _T("\\versions.log") : _T("\\channels.log"));
+    EXPECT_GE(messages.texts[0].Find(path), 0);
+    EXPECT_GE(messages.texts[0].Find(log), 0) << messages.texts[0];
+  }
+}
+
+TEST_F(DataFileCheck, UtilitiesOfEveryKind) {
+  struct Case {
+    const char* templateName;
+    const char* file;
+    const char* utility;
+    std::initializer_list<const TCHAR*> changes;
+  };
+  const Case cases[] = {
+      {"Protocols.emp", "a.prt", "ScriptMender", {_T("DROP TABLE Protocol")}},
+      {"Presets.emp", "a.fvr", "PresetMender", {_T("DROP TABLE PresetInfo")}},
+      {"Protocol.emp", "Protocol.dat", "SessionScriptMender", {_T("DROP TABLE Protocol")}},
+      {"Main.emp", "csdb.qzr", "SettingsMender", {_T("DROP TABLE Settings")}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const CString path = MakeDatabase(c.templateName, folder_ / c.file, c.changes);
+    EXPECT_TRUE(OpenDataFile(database_, path)) << c.file;
+    database_.Close();
+    EXPECT_EQ(MenderRuns(), Runs({{c.utility, path}, {"EngineMender", path}})) << c.file;
+  }
+}
+
+TEST_F(DataFileCheck, SessionCopies) {
+  const CString temp = MakeDatabase("Settings.emp", folder_ / "SettingsTemp.dat");
+  ASSERT_TRUE(WriteSessionFileTrailer(temp, true, false));  // 600006: old for a settings copy
+  MessageLog messages;
+  EXPECT_FALSE(OpenDataFile(database_, temp));
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0], LoadLangString(2627));
+  EXPECT_EQ(MenderRuns(), "");
+
+  const CString settings = MakeDatabase("Settings.emp", folder_ / "Settings.dat");
+  ASSERT_TRUE(WriteSessionFileTrailer(settings, true, false));
+  EXPECT_TRUE(OpenDataFile(database_, settings));
+  EXPECT_EQ(MenderRuns(), Runs({{"SessionMender", settings}, {"EngineMender", settings}}));
+}
+
+TEST_F(DataFileCheck, WhileListsAreFilledOneReportPerKind) {
+  g_nFillingFileList = 1;
+  MessageLog messages;
+  for (const char* name : {"a.scr", "b.scr", "c.scr"}) {
+    const CString path = MakeDatabase("Screens.emp", folder_ / name, {_T("DROP TABLE ScreenInfo")});
+    EXPECT_FALSE(OpenDataFile(database_, path)) << name;
+  }
+  ASSERT_EQ(messages.texts.size(), 1u);
+  CString sentence;
+  sentence.Format(LoadLangString(1421).GetString(), _T("ScreenMender.exe"));
+  EXPECT_EQ(messages.texts[0], LoadLangString(1052) + _T("\n\n") + sentence);
+  EXPECT_EQ(MenderRuns(), "");
+}
+
+TEST_F(DataFileCheck, TheQuestionBeforeASessionStart) {
+  const CString path = MakeDatabase("ChannelSets.emp", folder_ / "set.chs", {kSetInfoRow, kDropCategory});
+  {
+    // Refused: the file is reported and the refusal holds without a new start.
+    g_bSessionStartPending = true;
+    MessageLog messages(IDNO);
+    EXPECT_FALSE(OpenDataFile(database_, path));
+    EXPECT_TRUE(g_bAutoModifyDeclined);
+    EXPECT_FALSE(OpenDataFile(database_, path));
+    ASSERT_EQ(messages.texts.size(), 3u);
+    EXPECT_EQ(messages.texts[0], LoadLangString(2619));
+    EXPECT_GE(messages.texts[1].Find(LoadLangString(1052)), 0);
+    EXPECT_EQ(messages.texts[2], messages.texts[1]);
+    EXPECT_EQ(MenderRuns(), "");
+  }
+  {
+    // A new start clears the refusal; "do not ask again" is remembered.
+    g_bSessionStartPending = true;
+    SetAutoModifyQuestion([](HWND, bool& stopAsking) {
+      stopAsking = true;
+      return true;
+    });
+    EXPECT_TRUE(OpenDataFile(database_, path));
+    database_.Close();
+    EXPECT_FALSE(g_bAutoModifyDeclined);
+    EXPECT_FALSE(g_bSessionStartPending);
+    EXPECT_EQ(g_nShowAutoModifyMessage, 0);
+    EXPECT_NE(ReadFile(DataRoot() / "Focusline.ini").find("Show_Auto_Modify_Message=0"), std::string::npos);
+  }
+}
+
+TEST_F(DataFileCheck, FilesThatAreNotChecked) {
+  MessageLog messages;
+  for (const char* name : {"ClSn.dat", "Labels.dat", "QZRUnit.dat"}) {
+    const CString path = MakeDatabase("Labels.emp", folder_ / name);
+    EXPECT_TRUE(OpenDataFile(database_, path)) << name;
+    database_.Close();
+    EXPECT_EQ(fs::file_size(folder_ / name), fs::file_size(AppFolder() / "Labels.emp")) << name;
+  }
+  WriteFile(folder_ / "nopoint", "x");
+  EXPECT_FALSE(OpenDataFile(database_, SuitePath(folder_ / "nopoint")));
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_FALSE(OpenDataFile(database_, SuitePath(folder_ / "missing.chs")));
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0], LoadLangString(1452) + SuitePath(folder_ / "missing.chs"));
+}
+
+TEST_F(DataFileCheck, ScreensLieInTheirChannelSetsFolder) {
+  MessageLog messages;
+  const fs::path alpha = DataRoot() / "Screens" / "Alpha";
+  const CString accepted = MakeDatabase("Screens.emp", alpha / "a.scr",
+                                        {_T("INSERT INTO ScreenInfo (Description, ChannelSet) VALUES ('a', 'alpha.chs')")});
+  EXPECT_TRUE(OpenDataFile(database_, accepted));
+  database_.Close();
+  EXPECT_EQ(CheckScreenTrailer(accepted), trailerCurrent);
+
+  const CString refused = MakeDatabase("Screens.emp", alpha / "b.scr",
+                                       {_T("INSERT INTO ScreenInfo (Description, ChannelSet) VALUES ('b', 'Beta.chs')")});
+  EXPECT_FALSE(OpenDataFile(database_, refused));
+  EXPECT_EQ(CheckScreenTrailer(refused), trailerMissing);  // nothing written
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_GE(messages.texts[0].Find(_T("Beta.chs")), 0);
+  EXPECT_GE(messages.texts[0].Find(refused), 0);
+
+  // "Temp.scr" is stamped wherever it lies, even with a current trailer.
+  const CString temp = MakeDatabase("Screens.emp", folder_ / "Temp.scr",
+                                    {_T("INSERT INTO ScreenInfo (Description, ChannelSet) VALUES ('t', 'Beta.chs')")});
+  EXPECT_TRUE(OpenDataFile(database_, temp));
+  database_.Close();
+  EXPECT_TRUE(OpenDataFile(database_, temp));
+  EXPECT_EQ(fs::file_size(folder_ / "Temp.scr"), fs::file_size(AppFolder() / "Screens.emp") + 2 * 2084);
+}
+
+TEST(UpgradeUtilities, LookupByName) {
+  struct Case {
+    const TCHAR* name;
+    int number;
+    const TCHAR* utility;
+    const TCHAR* log;
+  };
+  const Case cases[] = {
+      {_T("Relax.CHS"), 1, _T("ChansetMender.exe"), _T("channels.log")},
+      {_T("a.scr"), 2, _T("ScreenMender.exe"), _T("screens.log")},
+      {_T("a.prt"), 3, _T("ScriptMender.exe"), _T("scripts.log")},
+      {_T("a.fvr"), 4, _T("PresetMender"), _T("presets.log")},
+      {_T("protocol.dat"), 5, _T("SessionScriptMender.exe"), _T("session_script.log")},
+      {_T("Settings.dat"), 6, _T("SessionMender.exe"), _T("SessionSettings.log")},
+      {_T("SettingsTemp.dat"), 6, _T("SessionMender.exe"), _T("SessionSettings.log")},
+      {_T("Events.dat"), -1, _T(""), _T("unchanged")},
+      {_T("csdb.qzr"), -1, _T(""), _T("unchanged")},
+  };
+  for (const Case& c : cases) {
+    CString utility = _T("unchanged");
+    CString log = _T("unchanged");
+    EXPECT_EQ(LookupUpgradeUtility(c.name, utility, &log), c.number) << CString(c.name);
+    EXPECT_EQ(utility, CString(c.utility)) << CString(c.name);
+    EXPECT_EQ(log, CString(c.log)) << CString(c.name);
+  }
+  CString utility = _T("unchanged");
+  EXPECT_EQ(LookupUpgradeUtility(_T("noextension"), utility, nullptr), -1);
+  EXPECT_EQ(utility, CString(_T("unchanged")));
+}
+
+TEST_F(DataFileCheck, OutdatedReportTexts) {
+  MessageLog messages;
+  ReportOutdatedDataFile(nullptr, _T("C:\\data\\csdb.qzr"));
+  ReportOutdatedDataFile(nullptr, _T("C:\\data\\SettingsTemp.dat"));
+  ReportOutdatedDataFile(nullptr, _T("C:\\data\\QZRUnit.dat"));
+  ReportOutdatedDataFile(nullptr, _T("C:\\data\\Events.dat"));  // no utility: nothing shown
+  ReportOutdatedDataFile(nullptr, _T("C:\\data\\noname"));
+  ASSERT_EQ(messages.texts.size(), 3u);
+  CString sentence;
+  sentence.Format(LoadLangString(1421).GetString(), _T("SettingsMender.exe"));
+  const CString header = LoadLangString(1052) + _T("\n\n") + LoadLangString(1451) + _T(": ");
+  EXPECT_EQ(messages.texts[0], header + _T("csdb.qzr ") + sentence);
+  sentence.Format(LoadLangString(1421).GetString(), _T("SessionMender.exe"));
+  EXPECT_EQ(messages.texts[1], header + _T("Settings.dat ") + sentence);
+  CString unit;
+  unit.Format(LoadLangString(1422).GetString(), _T("QZRUnit.dat"));
+  EXPECT_EQ(messages.texts[2], unit);
+  EXPECT_EQ(messages.types[0], static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+}  // namespace
