@@ -3,6 +3,7 @@
 // the tables document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -388,6 +389,49 @@ TYPED_TEST(RecordTable, StoresAndReloadsEveryColumn) {
   ASSERT_EQ(reread->GetRecordCount(), 1);
   reread->VisitColumns(Compare{Sample{}, 1});
   reread->VisitColumns(ColumnHoldsMember{*reread});
+}
+
+// Sets the auto-numbered key member, wherever the class has one.
+struct SetKey {
+  int value;
+  template <class T>
+  void operator()(rec::Kind kind, const char16_t*, T& member) {
+    if constexpr (std::is_same_v<T, int>) {
+      if (kind == rec::Kind::Key || kind == rec::Kind::Auto) member = value;
+    }
+  }
+};
+
+// A key that the class may write (skipKeyOnStore false) keeps the member's
+// number; otherwise the database numbers the row, whatever the member holds.
+TYPED_TEST(RecordTable, KeyIsWrittenOnlyWhenTheClassMayWriteIt) {
+  const auto columns = TypeParam::Columns();
+  const auto key = std::find_if(columns.begin(), columns.end(), [](const rec::Column& c) {
+    return c.kind == rec::Kind::Key || c.kind == rec::Kind::Auto;
+  });
+  if (key == columns.end()) return;
+  TempDir dir;
+  const std::u16string path = CopyOfGenerated(dir, TemplateOf<TypeParam>());
+  CADODatabase db;
+  ASSERT_TRUE(db.Open(path.c_str()));
+  for (bool skip : {true, false}) {
+    auto record = MakeRecord<TypeParam>(&db, skip);
+    ASSERT_TRUE(record->OpenTable(CADORecordset::openTable, false));
+    record->AddNew();
+    record->VisitColumns(SetKey{500});
+    record->Update();
+  }
+  const bool writable = key->kind == rec::Kind::Key;
+  CADORecordset rows(&db);
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery, (u"SELECT * FROM [" + std::u16string(TypeParam::kTableName) +
+                                                     u"] ORDER BY [" + key->name + u"]").c_str(), true));
+  std::vector<int> keys;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    int value = 0;
+    rows.GetFieldInt(key->name, value);
+    keys.push_back(value);
+  }
+  EXPECT_EQ(keys, (writable ? std::vector<int>{1, 500} : std::vector<int>{1, 2}));
 }
 
 TYPED_TEST(RecordTable, StartsAtDocumentedDefaults) {
