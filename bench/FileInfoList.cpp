@@ -1,0 +1,90 @@
+// A list dialog reads the information of hundreds of content files: only
+// the trailer of each, never its database. Reading 500 screens' information
+// is set beside the bare work of the same reads (open, seek to the last
+// block, read, close) through POSIX calls.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "datafiles/FileInfoReaders.h"
+#include "win32/Path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFiles = 500;
+
+// 500 screen files of 64 KiB database bytes each with a current trailer.
+class ScreenFolder {
+ public:
+  ScreenFolder() {
+    std::string pattern = (fs::temp_directory_path() / "file-info-bench-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    TScreenFileInfo info;
+    info.Description = _T("Pantalla de barras");
+    info.Category = _T("EEG");
+    info.ChannelSet = _T("Alpha.chs");
+    for (int i = 0; i < kFiles; ++i) {
+      const fs::path file = folder_ / ("screen" + std::to_string(i) + ".scr");
+      std::ofstream(file, std::ios::binary) << std::string(65536, 'D');
+      const CString path(std::u16string_view(win32::WindowsPath(file.string())));
+      info.ScreenID = i;
+      WriteScreenTrailer(info, path, true);
+      native_.push_back(file.string());
+      paths_.push_back(path);
+    }
+  }
+  ~ScreenFolder() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  const std::vector<CString>& Paths() const { return paths_; }
+  const std::vector<std::string>& NativePaths() const { return native_; }
+
+ private:
+  fs::path folder_;
+  std::vector<CString> paths_;
+  std::vector<std::string> native_;
+};
+
+const ScreenFolder& Folder() {
+  static const ScreenFolder folder;
+  return folder;
+}
+
+void BM_ReadScreenInfoForList(benchmark::State& state) {
+  const auto& paths = Folder().Paths();
+  for (auto _ : state) {
+    for (const CString& path : paths) {
+      TScreenFileInfo info;
+      benchmark::DoNotOptimize(ReadScreenFileInfo(info, path, true));
+      benchmark::DoNotOptimize(info.ScreenID);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_ReadScreenInfoForList)->Unit(benchmark::kMillisecond);
+
+void BM_BareLastBlockReads(benchmark::State& state) {
+  const auto& paths = Folder().NativePaths();
+  TScreenTrailer block{};
+  for (auto _ : state) {
+    for (const std::string& path : paths) {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      const off_t end = ::lseek(fd, 0, SEEK_END);
+      benchmark::DoNotOptimize(::pread(fd, &block, sizeof block, end - static_cast<off_t>(sizeof block)));
+      ::close(fd);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_BareLastBlockReads)->Unit(benchmark::kMillisecond);
+
+}  // namespace
