@@ -98,6 +98,8 @@ TEST_P(DetectionLinks, FoundOnAWorkerThreadThenStreamsConvertedValues) {
   run.owned = std::move(encoder);
   CQZREncoder& engine = *run.owned;
   engine.SetLiveIntimate(&run.live);
+  // Queues of five seconds, so a loaded machine that reads late loses nothing.
+  engine.SetBufferLengthMs(5000);
   for (int32_t input = 0; input < engine.GetPhysicalChannelCount(); ++input) {
     auto channel = std::make_unique<CQZRChannel>();
     channel->SetHandle(input);
