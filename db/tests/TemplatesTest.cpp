@@ -11,6 +11,7 @@
 #include "ado/AdoDefs.h"
 #include "db/ChannelSetRecords.h"
 #include "db/UnitDatabase.h"
+#include "db/UnitRecords.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -179,6 +180,25 @@ TEST(Templates, ChannelSetQueryCarriesQualifiedChannelNumbers) {
   CRecVirtChanSett filtered(&db);
   ASSERT_TRUE(filtered.Open(CADORecordset::openQuery, _T("SELECT * FROM VirtChanSett WHERE SettingGroup > 0"), true));
   EXPECT_EQ(filtered.GetRecordCount(), 1);
+}
+
+// The unit database is shipped with rows: the sensor models by their
+// sensor type, and the algorithms with their setting groups.
+TEST(Templates, UnitDatabaseHoldsSensorsAndAlgorithms) {
+  CADODatabase db;
+  ASSERT_TRUE(db.Open(GeneratedFile(u"QZRUnit.dat").c_str(), true));
+  CRecSensor sensor(&db);
+  ASSERT_TRUE(sensor.Open(CADORecordset::openQuery, _T("SELECT * FROM Sensor WHERE SensorID = 19"), true));
+  EXPECT_TRUE(sensor.Impedance);
+  EXPECT_FALSE(sensor.Zeroing);
+  CRecAlgorithm algorithm(&db);
+  ASSERT_TRUE(algorithm.Open(CADORecordset::openQuery, _T("SELECT * FROM Algorithm WHERE AlgorithmID = 57"), true));
+  EXPECT_EQ(algorithm.SettingGroup, 4);
+  for (const TCHAR* table : {_T("[Sensor]"), _T("[Encoder]"), _T("[EncoderProtocol]"), _T("[Algorithm]")}) {
+    CADORecordset rows(&db);
+    ASSERT_TRUE(rows.OpenSource(table, CADORecordset::openTable, true));
+    EXPECT_GT(rows.GetRecordCount(), 0) << win32::ToUtf8(table);
+  }
 }
 
 }  // namespace
