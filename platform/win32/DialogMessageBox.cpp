@@ -1,0 +1,72 @@
+// Message boxes: a modal run that asks the responder for the button.
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "win32/Dialog.h"
+#include "win32/Responder.h"
+#include "win32/UserModal.h"
+#include "win32/Window.h"
+
+namespace win32 {
+namespace {
+
+std::vector<int> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE:
+      return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default:
+      return {IDOK};
+  }
+}
+
+// The owner stays disabled while the box is up, as for any modal dialog.
+class DisabledOwner {
+ public:
+  explicit DisabledOwner(HWND owner) : owner_(owner && IsWindowEnabled(owner) ? owner : nullptr) {
+    if (owner_) EnableWindow(owner_, FALSE);
+  }
+  ~DisabledOwner() {
+    if (owner_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);
+  }
+  DisabledOwner(const DisabledOwner&) = delete;
+  DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+ private:
+  HWND owner_;
+};
+
+}  // namespace
+}  // namespace win32
+
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
+  using namespace win32;
+  ModalRequest request;
+  request.kind = ModalKind::MessageBox;
+  request.text = text ? text : u"";
+  request.caption = caption ? caption : u"Error";
+  request.type = type;
+  ModalResponse response(request);
+  HWND root = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
+  DisabledOwner disabled(root);
+  response.Post(root);
+  if (!RunModalLoop(MSGF_MESSAGEBOX, nullptr, [&] { return response.Answered(); })) return 0;
+  const auto buttons = ButtonsOf(type);
+  const int answer = static_cast<int>(response.Answer());
+  if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end())
+    throw std::logic_error("answer " + std::to_string(answer) + " is not a button of the " +
+                           DescribeModalRequest(request));
+  return answer;
+}
+
+BOOL MessageBeep(UINT) { return TRUE; }

@@ -1,0 +1,212 @@
+// The edit control: its text, selection, limit and typing. The text itself
+// is the window text.
+#include <algorithm>
+#include <string>
+
+#include "win32/UserControl.h"
+
+namespace win32 {
+namespace {
+
+constexpr UINT kDefaultLimit = 30000;
+
+struct EditState {
+  UINT selStart = 0;
+  UINT selEnd = 0;
+  bool modified = false;
+  UINT limit = kDefaultLimit;
+  ControlFont font;
+};
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+
+std::u16string TextOf(HWND hwnd) {
+  std::u16string text(static_cast<size_t>(DefWindowProc(hwnd, WM_GETTEXTLENGTH, 0, 0)) + 1, u'\0');
+  text.resize(static_cast<size_t>(DefWindowProc(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+void StoreText(HWND hwnd, const std::u16string& text) {
+  DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void NotifyChange(HWND hwnd) {
+  NotifyParentOfCommand(hwnd, EN_UPDATE);
+  NotifyParentOfCommand(hwnd, EN_CHANGE);
+}
+
+void Select(EditState& state, const std::u16string& text, int start, int end) {
+  const auto size = static_cast<int>(text.size());
+  if (start < 0) {
+    // A negative start removes the selection and leaves the caret where it was.
+    state.selStart = state.selEnd;
+    return;
+  }
+  if (end < 0 || end > size) end = size;
+  start = std::min(start, size);
+  state.selStart = static_cast<UINT>(std::min(start, end));
+  state.selEnd = static_cast<UINT>(std::max(start, end));
+}
+
+// Replaces the selection with `insert` as typing would: cut to the limit,
+// case-folded and filtered by the styles. Answers whether the text changed.
+bool ReplaceSelection(HWND hwnd, EditState& state, std::u16string insert) {
+  const DWORD style = StyleOf(hwnd);
+  if (style & ES_UPPERCASE) std::transform(insert.begin(), insert.end(), insert.begin(), [](char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; });
+  if (style & ES_LOWERCASE) std::transform(insert.begin(), insert.end(), insert.begin(), [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; });
+  std::u16string text = TextOf(hwnd);
+  const UINT start = std::min<UINT>(state.selStart, static_cast<UINT>(text.size()));
+  const UINT end = std::min<UINT>(state.selEnd, static_cast<UINT>(text.size()));
+  const size_t room = state.limit - std::min<size_t>(state.limit, text.size() - (end - start));
+  if (insert.size() > room) {
+    insert.resize(room);
+    NotifyParentOfCommand(hwnd, EN_MAXTEXT);
+  }
+  if (insert.empty() && start == end) return false;
+  text.replace(start, end - start, insert);
+  state.selStart = state.selEnd = start + static_cast<UINT>(insert.size());
+  state.modified = true;
+  StoreText(hwnd, text);
+  return true;
+}
+
+void TypeCharacter(HWND hwnd, EditState& state, char16_t character) {
+  const DWORD style = StyleOf(hwnd);
+  if (style & ES_READONLY) return;
+  bool changed = false;
+  if (character == u'\b') {
+    if (state.selStart == state.selEnd && state.selStart > 0) --state.selStart;
+    changed = ReplaceSelection(hwnd, state, u"");
+  } else if (character == u'\r') {
+    if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) changed = ReplaceSelection(hwnd, state, u"\r\n");
+  } else if (character >= u' ') {
+    if ((style & ES_NUMBER) && (character < u'0' || character > u'9')) return;
+    changed = ReplaceSelection(hwnd, state, std::u16string(1, character));
+  }
+  if (changed) NotifyChange(hwnd);
+}
+
+void PressKey(HWND hwnd, EditState& state, WPARAM key) {
+  const auto size = static_cast<UINT>(TextOf(hwnd).size());
+  UINT caret = state.selEnd;
+  switch (key) {
+    case VK_DELETE:
+      if (StyleOf(hwnd) & ES_READONLY) return;
+      if (state.selStart == state.selEnd && state.selEnd < size) ++state.selEnd;
+      if (ReplaceSelection(hwnd, state, u"")) NotifyChange(hwnd);
+      return;
+    case VK_LEFT:
+      caret = caret > 0 ? caret - 1 : 0;
+      break;
+    case VK_RIGHT:
+      caret = std::min(caret + 1, size);
+      break;
+    case VK_HOME:
+      caret = 0;
+      break;
+    case VK_END:
+      caret = size;
+      break;
+    default:
+      return;
+  }
+  state.selStart = state.selEnd = caret;
+}
+
+LRESULT GetSelection(const EditState& state, WPARAM startOut, LPARAM endOut) {
+  if (startOut) *reinterpret_cast<DWORD*>(startOut) = state.selStart;
+  if (endOut) *reinterpret_cast<DWORD*>(endOut) = state.selEnd;
+  return MAKELONG(std::min<UINT>(state.selStart, 0xFFFF), std::min<UINT>(state.selEnd, 0xFFFF));
+}
+
+LRESULT LineCount(HWND hwnd) {
+  const auto text = TextOf(hwnd);
+  return 1 + std::count(text.begin(), text.end(), u'\n');
+}
+
+// The length of the line that holds a character (the first line for -1).
+LRESULT LineLength(HWND hwnd, WPARAM index) {
+  const auto text = TextOf(hwnd);
+  const size_t at = index == static_cast<WPARAM>(-1) ? 0 : std::min<size_t>(index, text.size());
+  const size_t begin = text.rfind(u'\n', at == 0 ? 0 : at - 1);
+  const size_t start = begin == std::u16string::npos || at == 0 ? 0 : begin + 1;
+  size_t end = text.find(u'\n', start);
+  if (end == std::u16string::npos) end = text.size();
+  if (end > start && text[end - 1] == u'\r') --end;
+  return static_cast<LRESULT>(end - start);
+}
+
+LRESULT SetText(HWND hwnd, EditState& state, LPARAM text) {
+  const LRESULT result = DefWindowProc(hwnd, WM_SETTEXT, 0, text);
+  state.selStart = state.selEnd = 0;
+  state.modified = false;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  // Setting the text tells the parent, except of a multi-line edit.
+  if (!(StyleOf(hwnd) & ES_MULTILINE)) NotifyChange(hwnd);
+  return result;
+}
+
+}  // namespace
+
+LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = TrackControlState<EditState>(hwnd, message);
+  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (auto result = state->font.Handle(hwnd, message, wParam, lParam)) return *result;
+  switch (message) {
+    case WM_SETTEXT:
+      return SetText(hwnd, *state, lParam);
+    case WM_CHAR:
+      TypeCharacter(hwnd, *state, static_cast<char16_t>(wParam));
+      return 0;
+    case WM_KEYDOWN:
+      PressKey(hwnd, *state, wParam);
+      return 0;
+    case WM_CLEAR:
+      if (!(StyleOf(hwnd) & ES_READONLY) && ReplaceSelection(hwnd, *state, u"")) NotifyChange(hwnd);
+      return 0;
+    case EM_GETSEL:
+      return GetSelection(*state, wParam, lParam);
+    case EM_SETSEL:
+      Select(*state, TextOf(hwnd), static_cast<int>(wParam), static_cast<int>(lParam));
+      return 0;
+    case EM_REPLACESEL:
+      if (ReplaceSelection(hwnd, *state, lParam ? reinterpret_cast<LPCTSTR>(lParam) : u"")) NotifyChange(hwnd);
+      return 0;
+    case EM_GETMODIFY:
+      return state->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      state->modified = wParam != 0;
+      return 0;
+    case EM_LIMITTEXT:
+      state->limit = wParam ? static_cast<UINT>(wParam) : 0x7FFFFFFE;
+      return 0;
+    case EM_GETLIMITTEXT:
+      return state->limit;
+    case EM_SETREADONLY: {
+      const LONG_PTR style = GetWindowLongPtr(hwnd, GWL_STYLE);
+      SetWindowLongPtr(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
+      return TRUE;
+    }
+    case EM_GETLINECOUNT:
+      return LineCount(hwnd);
+    case EM_LINELENGTH:
+      return LineLength(hwnd, wParam);
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
+             ((StyleOf(hwnd) & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFOCUS:
+      NotifyParentOfCommand(hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      NotifyParentOfCommand(hwnd, EN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace win32

@@ -1,0 +1,78 @@
+// Menus and accelerator tables.
+//
+// Menu and accelerator resources are our own: tables registered by number
+// (or name) at start, which LoadMenu and LoadAccelerators turn into handles;
+// the module handle given to the loaders is ignored (resources are one set
+// for the process). TrackPopupMenu without a display asks the modal
+// responder which command the user picks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win32/UserConstants.h"
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the menu and its popups.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+
+// For MF_POPUP items `idOrPopup` is the popup menu's handle.
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCTSTR text);
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCTSTR text);
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCTSTR text);
+// RemoveMenu keeps a removed popup alive; DeleteMenu destroys it.
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
+BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info);
+BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
+
+int GetMenuItemCount(HMENU menu);
+// -1 for a popup item.
+UINT GetMenuItemID(HMENU menu, int position);
+HMENU GetSubMenu(HMENU menu, int position);
+// The item's MF_ flags (for a popup, the item count in the high byte), or
+// (UINT)-1 when there is no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+int GetMenuString(HMENU menu, UINT item, LPTSTR buffer, int maxCount, UINT flags);
+// Both answer the previous state (MF_CHECKED / MF_GRAYED|MF_DISABLED bits),
+// or (DWORD)-1 when there is no such item.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+
+HMENU GetMenu(HWND hwnd);
+BOOL SetMenu(HWND hwnd, HMENU menu);
+BOOL DrawMenuBar(HWND hwnd);
+
+HMENU LoadMenu(HINSTANCE instance, LPCTSTR name);
+// Without a display: sends WM_INITMENUPOPUP to the owner (so it can update
+// the items), then asks the modal responder for the command. With
+// TPM_RETURNCMD the command is answered, otherwise WM_COMMAND is posted to
+// the owner. A command that is not an enabled item of the menu throws
+// std::logic_error.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
+HACCEL LoadAccelerators(HINSTANCE instance, LPCTSTR name);
+HACCEL CreateAcceleratorTable(LPACCEL entries, int count);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// A key message matching an entry becomes WM_COMMAND (high word 1) sent to
+// the window; answers whether it did.
+int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg);
+
+namespace win32 {
+
+// An item of a menu resource; a non-empty `popup` makes it a popup.
+struct MenuResourceItem {
+  std::u16string text;
+  UINT id = 0;
+  UINT flags = MF_STRING;  // MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MFT_RADIOCHECK, ...
+  std::vector<MenuResourceItem> popup;
+};
+
+void RegisterMenuResource(LPCTSTR name, std::vector<MenuResourceItem> items);
+void RegisterAcceleratorResource(LPCTSTR name, std::vector<ACCEL> entries);
+
+}  // namespace win32

@@ -1,0 +1,257 @@
+// Position, size, z-order, visibility and the enabled state of windows.
+#include <algorithm>
+#include <optional>
+
+#include "win32/Message.h"
+#include "win32/MessageQueue.h"
+#include "win32/WinError.h"
+#include "win32/Window.h"
+#include "win32/WindowObject.h"
+#include "win32/WindowState.h"
+
+namespace win32 {
+namespace {
+
+RECT ScreenRectOf(const Window& window) {
+  RECT rect = window.rect;
+  if (window.parent && !IsRootWindow(window.parent)) {
+    if (auto parent = LookupWindow(window.parent)) {
+      const POINT origin = ClientOriginOnScreen(*parent);
+      OffsetRect(&rect, origin.x, origin.y);
+    }
+  }
+  return rect;
+}
+
+void Reorder(Window& window, HWND insertAfter) {
+  auto parent = LookupWindow(window.parent);
+  if (!parent) return;
+  auto& siblings = parent->children;
+  std::erase(siblings, window.handle);
+  if (insertAfter == HWND_TOPMOST) window.exStyle |= WS_EX_TOPMOST;
+  if (insertAfter == HWND_NOTOPMOST) window.exStyle &= ~WS_EX_TOPMOST;
+  if (insertAfter == HWND_BOTTOM) {
+    siblings.push_back(window.handle);
+    return;
+  }
+  const auto after = std::find(siblings.begin(), siblings.end(), insertAfter);
+  siblings.insert(after == siblings.end() ? siblings.begin() : after + 1, window.handle);
+}
+
+// Applies a position change with the user lock held; answers the flags of
+// what did not change, for WM_WINDOWPOSCHANGED.
+UINT ApplyPosition(Window& window, const WINDOWPOS& pos) {
+  UINT unchanged = 0;
+  const RECT old = window.rect;
+  if (!(pos.flags & SWP_NOMOVE)) OffsetRect(&window.rect, pos.x - old.left, pos.y - old.top);
+  if (!(pos.flags & SWP_NOSIZE)) {
+    window.rect.right = window.rect.left + std::max(pos.cx, 0);
+    window.rect.bottom = window.rect.top + std::max(pos.cy, 0);
+  }
+  if (window.rect.left == old.left && window.rect.top == old.top) unchanged |= SWP_NOMOVE;
+  if (window.rect.right - window.rect.left == old.right - old.left &&
+      window.rect.bottom - window.rect.top == old.bottom - old.top)
+    unchanged |= SWP_NOSIZE;
+  if (!(pos.flags & SWP_NOZORDER)) Reorder(window, pos.hwndInsertAfter);
+  if (pos.flags & SWP_SHOWWINDOW) window.style |= WS_VISIBLE;
+  if (pos.flags & SWP_HIDEWINDOW) window.style &= ~WS_VISIBLE;
+  return unchanged;
+}
+
+RECT MaximizedRect(const Window& window) {
+  if (window.IsChild()) {
+    RECT client{};
+    GetClientRect(window.parent, &client);
+    return client;
+  }
+  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// Minimises, maximises or restores; with the user lock held. Answers the
+// rectangle to move to, or nothing when the state stays.
+std::optional<RECT> ChangeSizeState(Window& window, int command) {
+  const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE ||
+                        command == SW_FORCEMINIMIZE;
+  const bool maximize = command == SW_SHOWMAXIMIZED;
+  const bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_SHOWDEFAULT;
+  if (!minimize && !maximize && !restore) return std::nullopt;
+  if ((minimize && window.minimized) || (maximize && window.maximized)) return std::nullopt;
+  if (restore && !window.minimized && !window.maximized) return std::nullopt;
+  if (!window.minimized && !window.maximized) window.restoreRect = window.rect;
+  window.minimized = minimize;
+  window.maximized = maximize;
+  window.style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if (minimize) window.style |= WS_MINIMIZE;
+  if (maximize) window.style |= WS_MAXIMIZE;
+  return maximize ? MaximizedRect(window) : window.restoreRect;
+}
+
+}  // namespace
+}  // namespace win32
+
+using win32::LookupWindow;
+using win32::UserLock;
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  if (!window || !rect) return FALSE;
+  *rect = win32::ScreenRectOf(*window);
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  if (!window || !rect) return FALSE;
+  const RECT client = win32::ClientRectOf(*window);
+  *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  if (!window || !point) return FALSE;
+  const POINT origin = win32::ClientOriginOnScreen(*window);
+  point->x += origin.x;
+  point->y += origin.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  if (!window || !point) return FALSE;
+  const POINT origin = win32::ClientOriginOnScreen(*window);
+  point->x -= origin.x;
+  point->y -= origin.y;
+  return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+  std::lock_guard lock(UserLock());
+  POINT fromOrigin{0, 0};
+  POINT toOrigin{0, 0};
+  if (from && !win32::IsRootWindow(from)) {
+    auto window = LookupWindow(from);
+    if (!window) return 0;
+    fromOrigin = win32::ClientOriginOnScreen(*window);
+  }
+  if (to && !win32::IsRootWindow(to)) {
+    auto window = LookupWindow(to);
+    if (!window) return 0;
+    toOrigin = win32::ClientOriginOnScreen(*window);
+  }
+  const LONG dx = fromOrigin.x - toOrigin.x;
+  const LONG dy = fromOrigin.y - toOrigin.y;
+  for (UINT i = 0; i < count; ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+  }
+  return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
+  {
+    std::lock_guard lock(UserLock());
+    auto window = LookupWindow(hwnd);
+    if (!window || win32::IsRootWindow(hwnd)) return FALSE;
+    if (flags & SWP_NOMOVE) {
+      pos.x = window->rect.left;
+      pos.y = window->rect.top;
+    }
+    if (flags & SWP_NOSIZE) {
+      pos.cx = window->rect.right - window->rect.left;
+      pos.cy = window->rect.bottom - window->rect.top;
+    }
+  }
+  if (!(flags & SWP_NOSENDCHANGING)) SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  {
+    std::lock_guard lock(UserLock());
+    auto window = LookupWindow(hwnd);
+    if (!window) return FALSE;
+    pos.flags |= win32::ApplyPosition(*window, pos);
+  }
+  const bool redraw = !(pos.flags & SWP_NOREDRAW);
+  if (redraw && (!(pos.flags & SWP_NOSIZE) || (pos.flags & SWP_SHOWWINDOW))) InvalidateRect(hwnd, nullptr, TRUE);
+  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+BOOL ShowWindow(HWND hwnd, int command) {
+  bool wasVisible;
+  std::optional<RECT> resize;
+  bool top;
+  {
+    std::lock_guard lock(UserLock());
+    auto window = LookupWindow(hwnd);
+    if (!window || win32::IsRootWindow(hwnd)) return FALSE;
+    wasVisible = (window->style & WS_VISIBLE) != 0;
+    resize = win32::ChangeSizeState(*window, command);
+    top = !window->IsChild();
+  }
+  const bool show = command != SW_HIDE;
+  if (show != wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+  if (!resize) flags |= SWP_NOMOVE | SWP_NOSIZE;
+  const RECT rect = resize.value_or(RECT{});
+  SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
+  const bool activate = command != SW_HIDE && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
+                        command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
+  if (top && activate && IsWindow(hwnd)) SetActiveWindow(hwnd);
+  if (!show) win32::OnWindowHidden(hwnd);
+  return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  while (window) {
+    if (!(window->style & WS_VISIBLE)) return FALSE;
+    if (!window->IsChild()) return TRUE;
+    window = LookupWindow(window->parent);
+  }
+  return FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  bool wasDisabled;
+  {
+    std::lock_guard lock(UserLock());
+    auto window = LookupWindow(hwnd);
+    if (!window) return FALSE;
+    wasDisabled = (window->style & WS_DISABLED) != 0;
+    if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+    if (enable)
+      window->style &= ~WS_DISABLED;
+    else
+      window->style |= WS_DISABLED;
+  }
+  if (!enable) win32::OnWindowDisabled(hwnd);
+  SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  auto window = LookupWindow(hwnd);
+  return window && !(window->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+  auto window = LookupWindow(hwnd);
+  return window && window->minimized ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+  auto window = LookupWindow(hwnd);
+  return window && window->maximized ? TRUE : FALSE;
+}

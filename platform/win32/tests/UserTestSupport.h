@@ -1,0 +1,81 @@
+// Helpers of the user-half tests: windows whose procedure is a lambda, a
+// clock that tests step, and running a function on a thread with a queue.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/Time.h"
+#include "win32/User.h"
+
+namespace usertest {
+
+// A window procedure as a lambda; answering nothing passes the message on to
+// DefWindowProc.
+using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+
+inline LRESULT HandlerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* handler = reinterpret_cast<Handler*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+  std::optional<LRESULT> result;
+  if (handler && *handler) result = (*handler)(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
+    delete handler;
+  }
+  return result ? *result : DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+inline const char16_t* TestClassName() {
+  static const bool registered = [] {
+    WNDCLASSEX windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = HandlerProc;
+    windowClass.lpszClassName = u"UserTestWindow";
+    return RegisterClassEx(&windowClass) != 0;
+  }();
+  (void)registered;
+  return u"UserTestWindow";
+}
+
+inline HWND CreateTestWindow(Handler handler = {}, DWORD style = WS_OVERLAPPEDWINDOW, HWND parent = nullptr,
+                             int id = 0, const char16_t* text = u"", RECT rect = {10, 20, 310, 220}) {
+  return CreateWindowEx(0, TestClassName(), text, style, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
+                        new Handler(std::move(handler)));
+}
+
+// A clock that stands still until a test moves it; installed for the
+// lifetime of the object.
+class SteppedClock : public win32::Clock {
+ public:
+  SteppedClock() { win32::SetClockForTesting(this); }
+  ~SteppedClock() override { win32::SetClockForTesting(nullptr); }
+  std::chrono::nanoseconds Steady() const override { return std::chrono::nanoseconds(now_.load()); }
+  std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::time_point{}; }
+  void Advance(std::chrono::milliseconds step) { now_ += std::chrono::nanoseconds(step).count(); }
+
+ private:
+  std::atomic<int64_t> now_{std::chrono::nanoseconds(std::chrono::hours(1)).count()};
+};
+
+// Takes every message that is waiting, dispatching each; answers how many.
+inline int PumpWaiting() {
+  int count = 0;
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace usertest
