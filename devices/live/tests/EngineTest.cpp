@@ -122,3 +122,31 @@ TEST(EngineFaults, BadFrameBecomesDataErrorsAndAFilledGap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineFaults, LateFillKeepsTheQueuesGoingWhileDataIsLate) {
+  TempDir dir;
+  SteppedClockScope time;
+  sim::AurelonStream stream(sim::AurelonSettings{}, Source);
+  const std::string path = (dir.Path() / "short.RAW").string();
+  ASSERT_TRUE(sim::WriteRawFile(path, stream, 2048));
+  EngineRun run(ModelCase{sim::AurelonModel::Flex, 7, 6, 10, 51200});
+  run.live.lateFill = true;
+  run.live.lateFillLatencyMs = 100;
+  run.owned->SetLiveIntimate(&run.live);
+  ASSERT_TRUE(run.owned->Open(win32::FromUtf8(path).c_str()));
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_ONLINE; }, 500));
+  run.AttachChannels();
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_OFFLINE; }, 1000));
+  // From the end of the data to the time-out, every 100 ms of silence is
+  // filled with 100 ms of ticks.
+  const std::vector<int32_t> gaps = run.live.Snapshot(run.live.gaps);
+  const auto lateFills = std::count(gaps.begin(), gaps.end(), 204);
+  EXPECT_GE(lateFills, 8);
+  EXPECT_LE(lateFills, 20) << "the time-out comes within two periods";
+  const std::vector<float>& a = run.received[0];
+  EXPECT_EQ(std::count(a.begin(), a.end(), run.live.gapFill), lateFills * 204);
+}
+
+}  // namespace

@@ -56,8 +56,8 @@ class RecordingLive : public CQZRLiveIntimate {
   bool GapChannelForceFill() const override { return false; }
   bool GapEncoderOfflineFill() const override { return false; }
   bool GapEncoderFill() const override { return encoderFill; }
-  bool GapEncoderLateFill() const override { return false; }
-  int32_t GapLateFillLatency() const override { return 0; }
+  bool GapEncoderLateFill() const override { return lateFill; }
+  int32_t GapLateFillLatency() const override { return lateFillLatencyMs; }
   int32_t SDASyncMode() const override { return 0; }
 
   std::vector<int32_t> Snapshot(const std::vector<int32_t>& list) const {
@@ -70,6 +70,8 @@ class RecordingLive : public CQZRLiveIntimate {
   float gapFill = -1e6f;
   bool channelFill = false;
   bool encoderFill = true;
+  bool lateFill = false;
+  int32_t lateFillLatencyMs = 0;
   std::vector<int32_t> states, gaps, eventSwitches, eventSwitchOffs;
   std::atomic<int> dataErrors{0}, timeOuts{0}, outputFailures{0}, dataNotices{0}, overflows{0};
   mutable std::mutex lock;
