@@ -2,8 +2,10 @@
 // can run a live session on a machine without an encoder.
 //
 //   aurelon-encoder-sim --model flex|pro|pro8 --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
-//                       [--seconds N] [--serial TEXT] [--corrupt-every N]
+//                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
 //
+// With --edf the channels A to J play the first ten signals of an EDF
+// recording (their digital values as raw counts) instead of test ramps.
 // It prints the connection name to give the suite and serves until stopped
 // (Ctrl-C) or for N seconds; "raw:FILE" writes N seconds (default 10) of the
 // stream to FILE and ends.
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/EdfSignals.h"
 #include "devices/simulators/EncoderServers.h"
 
 namespace {
@@ -28,7 +31,7 @@ void OnSignal(int) { g_stop = true; }
 int Usage() {
   std::fprintf(stderr,
                "usage: aurelon-encoder-sim --model flex|pro|pro8 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
-               "                           [--seconds N] [--serial TEXT] [--corrupt-every N]\n");
+               "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n");
   return 2;
 }
 
@@ -38,6 +41,7 @@ struct Options {
   double seconds = 0;
   std::string serial = "DA000001";
   int corruptEvery = 0;
+  std::string edf;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -58,6 +62,8 @@ bool Parse(int argc, char** argv, Options& options) {
       options.seconds = std::atof(value);
     } else if (arg == "--serial") {
       options.serial = value;
+    } else if (arg == "--edf") {
+      options.edf = value;
     } else if (arg == "--corrupt-every") {
       options.corruptEvery = std::atoi(value);
     } else {
@@ -96,7 +102,13 @@ int main(int argc, char** argv) {
   sim::AurelonSettings settings;
   settings.model = options.model;
   settings.serial = options.serial;
-  sim::AurelonStream stream(settings);
+  sim::EdfSignals edf;
+  if (!options.edf.empty() && !edf.Load(options.edf)) {
+    std::fprintf(stderr, "cannot read EDF file %s\n", options.edf.c_str());
+    return 1;
+  }
+  sim::AurelonStream stream(settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
+                                                          : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   const std::string& transport = options.transport;
 
   if (transport.rfind("raw:", 0) == 0) {
