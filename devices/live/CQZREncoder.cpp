@@ -774,6 +774,46 @@ uint32_t CQZREncoder::GetSensorStatus() const {
   return m_Info.GetSensorStatus(value) ? value : 0;
 }
 
+namespace {
+
+int FromBcd(uint8_t value) { return (value >> 4) * 10 + (value & 0x0F); }
+
+// 100-ns units of a time, or -1 when the date is impossible.
+int64_t FileUnits(const SYSTEMTIME& time) {
+  FILETIME file{};
+  if (!SystemTimeToFileTime(&time, &file)) return -1;
+  return static_cast<int64_t>((static_cast<uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime);
+}
+
+}  // namespace
+
+bool CQZREncoder::GetEncoderTime(SYSTEMTIME& time) const {
+  QZRDeviceClock clock{};
+  if (!m_Info.GetRTCDateTime(clock) || m_Info.IsClockZero()) return false;
+  time = SYSTEMTIME{};
+  time.wYear = static_cast<WORD>(2000 + FromBcd(clock.byYear));
+  time.wMonth = static_cast<WORD>(FromBcd(clock.byMonth));
+  time.wDay = static_cast<WORD>(FromBcd(clock.byDay));
+  time.wHour = static_cast<WORD>(FromBcd(clock.byHour));
+  time.wMinute = static_cast<WORD>(FromBcd(clock.byMin));
+  time.wSecond = static_cast<WORD>(FromBcd(clock.bySec));
+  if (FileUnits(time) < 0) time = SYSTEMTIME{2000, 1, 6, 1, 0, 0, 0, 0};
+  return true;
+}
+
+double CQZREncoder::GetEncoderTimeAdjustment() const {
+  if (!m_pProtocol || (m_liProtocolType != 6 && m_liProtocolType != 7)) return 0;
+  SYSTEMTIME device{};
+  SYSTEMTIME now{};
+  if (!GetEncoderTime(device)) return 0;
+  GetLocalTime(&now);
+  const int64_t deviceUnits = FileUnits(device);
+  const int64_t nowUnits = FileUnits(now);
+  if (deviceUnits < 0 || nowUnits < 0) return 0;
+  const double ageSeconds = m_pProtocol->GetClockAge();
+  return (static_cast<double>(nowUnits - deviceUnits) / 1e7 - ageSeconds) / 86400.0;
+}
+
 std::u16string CQZREncoder::GetUSBSerial() const {
   const auto* usb = dynamic_cast<const CQZUSBPort*>(m_pDev.get());
   return usb ? usb->GetUSBSerial() : u"NO_QZUSB";

@@ -87,6 +87,12 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   int32_t GetInternalState() const { return m_liState; }
   double GetBatteryLevelPct() const { return m_Info.GetBatteryLevelPct(); }
   double GetBatteryLevelVolt() const { return m_Info.GetBatteryLevelVolt(); }
+  // The encoder's clock; false while it has sent none (all zero). An
+  // impossible date reads as 1 January 2000.
+  bool GetEncoderTime(SYSTEMTIME& time) const;
+  // Local time minus the encoder's clock (advanced by its age), in days;
+  // only the current encoders report a clock age, others give 0.
+  double GetEncoderTimeAdjustment() const;
   std::u16string GetUSBSerial() const;
   uint32_t GetUSBFirmwareVersion() const;
   float GetTicksAhead() const { return m_fTicksAhead; }

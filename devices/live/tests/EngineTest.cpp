@@ -58,6 +58,12 @@ TEST_P(EngineModels, RawFileIsDetectedSetUpAndDeliveredThenTimesOutOnce) {
   EXPECT_EQ(run.owned->GetConnectionType(), QZRAPI_CT_FILE);
   EXPECT_EQ(run.owned->Protocol()->GetByteRate(), c.byteRate);
   EXPECT_EQ(run.owned->GetBatteryLevelVolt(), 5.3);
+  SYSTEMTIME clock{};
+  ASSERT_TRUE(run.owned->GetEncoderTime(clock));
+  EXPECT_EQ(clock.wYear, 2026);
+  EXPECT_EQ(clock.wMonth, 12);
+  EXPECT_EQ(clock.wDay, 16);
+  EXPECT_EQ(clock.wHour, 21);
 
   run.AttachChannels();
   EXPECT_EQ(run.types, std::vector<int32_t>(settings.sensorTypes.begin(), settings.sensorTypes.begin() + c.channels))
