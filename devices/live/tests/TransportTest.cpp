@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "devices/live/CCircularBuffer.h"
@@ -378,6 +379,37 @@ TEST(Encoder, OpenFailuresRaiseTheControlsCodes) {
       EXPECT_EQ(e.m_eErrorCode, QZRAPI_E_FTD2XX);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Detection, SerialPortWithoutItsProtocolsEndsAtOnce) {
+  // The current encoders are never probed on a serial port; until the older
+  // serial protocols exist, a COM port's probes have nothing to listen with.
+  io::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  io::SetComPortPath(11, pty.SlavePath());
+  CQZREncoderDetection detection(u"COM11", nullptr, 0, 100);
+  ASSERT_TRUE(detection.Start(true));
+  ASSERT_TRUE(detection.Join(30000));
+  EXPECT_EQ(detection.TakeDetectedEncoder(), nullptr);
+  EXPECT_EQ(detection.GetScannedBit(), 0x40000u) << "the port opened";
+  io::SetComPortPath(11, "");
+}
+
+TEST(Dump, HeaderMembersAndFooter) {
+  CQZREncoderInfo info;
+  info.SetModelType(6);
+  std::ostringstream out;
+  info.Dump(out);
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind("Begin class Dump CQZREncoderInfo @ 0x", 0), 0u);
+  EXPECT_NE(text.find("T_BOOL m_bModelType.........................................0x01\n"), std::string::npos);
+  EXPECT_NE(text.find("m_sInfo.liModelType.........................................6\n"), std::string::npos);
+  EXPECT_NE(text.find("End class Dump CQZREncoderInfo @ 0x"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
 }
 
 }  // namespace
