@@ -1,6 +1,11 @@
 #include "devices/live/CCommDev.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+
+#include "io/ComPortMap.h"
+#include "io/D2xx.h"
 
 #include "win32/FileApi.h"
 #include "win32/KernelObject.h"
@@ -33,6 +38,27 @@ int32_t GetConnectionKind(const TCHAR* name) {
     return kind;
   }
   return kKindNone;
+}
+
+bool PortExists(const TCHAR* path) {
+  if (!path) return false;
+  if (const auto device = io::ComPortPath(path)) return ::access(device->c_str(), R_OK | W_OK) == 0;
+  HANDLE file = CreateFile(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+bool CanOpenUsbDevice(const TCHAR* name) {
+  if (!name || !io::IsFtdiLibraryAvailable()) return false;
+  const std::u16string text(name);
+  const size_t at = text.find(u"USB:");
+  if (at == std::u16string::npos) return false;
+  int index = 0;
+  for (size_t i = at + 4; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) index = index * 10 + (text[i] - u'0');
+  FT_HANDLE handle = nullptr;
+  if (FT_Open(index, &handle) != FT_OK) return false;
+  return FT_Close(handle) == FT_OK;
 }
 
 CCommDev::CCommDev() { SetClassName(u"CCommDev"); }

@@ -32,6 +32,12 @@ enum QZRTransportKind : int32_t {
 // The transport kind of a connection name: the kind texts searched, in kind
 // order, in the upper-cased name (cut to 255 characters).
 int32_t GetConnectionKind(const TCHAR* name);
+// The path opens for reading and writing, unshared, as an existing file
+// (and is closed again at once). COM names are looked up in the port map.
+bool PortExists(const TCHAR* path);
+// The name holds "USB:", the driver library answers and device n (the number
+// after "USB:") opens and closes without error.
+bool CanOpenUsbDevice(const TCHAR* name);
 
 class CCommDev : public CQZRBase {
  public:

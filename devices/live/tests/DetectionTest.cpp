@@ -144,6 +144,9 @@ TEST(DetectionHandOver, ADroppedEncoderFreesItsPort) {
   io::FakeFtdiBackend backend;
   backend.Add(unit.Device());
   io::SetFtdiBackend(&backend);
+  EXPECT_TRUE(CanOpenUsbDevice(u"USB:0"));
+  EXPECT_FALSE(CanOpenUsbDevice(u"USB:1"));
+  EXPECT_FALSE(CanOpenUsbDevice(u"COM1"));
   {
     CQZREncoderDetection detection(u"USB:0", nullptr, 7, 100);
     ASSERT_TRUE(detection.Start(true));

@@ -102,10 +102,15 @@ TEST(Transport, SerialPortOverAPseudoTerminal) {
   port.Close();
   io::SetComPortPath(9, "");
 
+  io::SetComPortPath(9, pty.SlavePath());
+  EXPECT_TRUE(PortExists(u"COM9"));
+  io::SetComPortPath(9, "");
+
   CQZRZerODPort missing;
   io::SetComPortPath(10, "/dev/aurelon-no-such-port");
   EXPECT_FALSE(missing.Open(u"COM10"));
   EXPECT_EQ(missing.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(PortExists(u"COM10"));
   io::SetComPortPath(10, "");
 }
 
