@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "com/Bstr.h"
+#include "com/SafeArray.h"
 #include "com/Unknown.h"
 
 namespace {
@@ -19,9 +20,12 @@ bool IsScalarType(VARTYPE vt) {
   }
 }
 
-// What VariantClear and VariantCopy can handle. Arrays wait for SAFEARRAY.
+// The element types a VT_ARRAY variant may name.
+bool IsArrayElementType(VARTYPE vt) { return vt == VT_VARIANT || (IsScalarType(vt) && vt != VT_EMPTY && vt != VT_NULL); }
+
+// What VariantClear and VariantCopy can handle.
 bool IsSupportedType(VARTYPE vt) {
-  if ((vt & VT_ARRAY) != 0) return false;
+  if ((vt & VT_ARRAY) != 0) return IsArrayElementType(vt & VT_TYPEMASK);
   if ((vt & VT_BYREF) != 0) {
     const VARTYPE base = vt & ~VT_BYREF;
     return base != VT_EMPTY && base != VT_NULL && (base == VT_VARIANT || IsScalarType(base));
@@ -45,6 +49,15 @@ size_t ScalarSize(VARTYPE vt) {
 HRESULT CopyReferenced(VARIANT* dest, const VARIANT& src) {
   const VARTYPE base = src.vt & ~VT_BYREF;
   if (src.byref == nullptr) return E_INVALIDARG;
+  if ((base & VT_ARRAY) != 0) {
+    VARIANT value;
+    VariantInit(&value);
+    const HRESULT hr = SafeArrayCopy(*src.pparray, &value.parray);
+    if (FAILED(hr)) return hr;
+    value.vt = base;
+    *dest = value;
+    return S_OK;
+  }
   if (base == VT_VARIANT) {
     if ((src.pvarVal->vt & VT_BYREF) != 0) return E_INVALIDARG;
     return VariantCopy(dest, src.pvarVal);
@@ -72,6 +85,10 @@ void VariantInit(VARIANTARG* variant) {
 HRESULT VariantClear(VARIANTARG* variant) {
   if (variant == nullptr) return E_INVALIDARG;
   if (!IsSupportedType(variant->vt)) return DISP_E_BADVARTYPE;
+  if ((variant->vt & (VT_ARRAY | VT_BYREF)) == VT_ARRAY) {
+    const HRESULT hr = SafeArrayDestroy(variant->parray);
+    if (FAILED(hr)) return hr;
+  }
   switch (variant->vt) {
     case VT_BSTR: SysFreeString(variant->bstrVal); break;
     // An IDispatch pointer is also an IUnknown pointer to the same object.
@@ -95,6 +112,10 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
     if (copy.bstrVal == nullptr) return E_OUTOFMEMORY;
   }
   if ((src->vt == VT_UNKNOWN || src->vt == VT_DISPATCH) && src->punkVal != nullptr) src->punkVal->AddRef();
+  if ((src->vt & (VT_ARRAY | VT_BYREF)) == VT_ARRAY && src->parray != nullptr) {
+    const HRESULT hr = SafeArrayCopy(src->parray, &copy.parray);
+    if (FAILED(hr)) return hr;
+  }
   const HRESULT cleared = VariantClear(dest);
   if (FAILED(cleared)) {
     VariantClear(&copy);

@@ -10,10 +10,13 @@
 #include "com/ComTypes.h"
 
 void VariantInit(VARIANTARG* variant);
-// Frees the BSTR or releases the interface held, then leaves VT_EMPTY.
-// DISP_E_BADVARTYPE for an unknown type and for arrays.
+// Frees the BSTR or array or releases the interface held, then leaves
+// VT_EMPTY.
+// DISP_E_BADVARTYPE for an unknown type, DISP_E_ARRAYISLOCKED for an array
+// whose data is accessed.
 HRESULT VariantClear(VARIANTARG* variant);
-// Clears dest, then copies src: BSTRs are duplicated, interfaces AddRef'd.
+// Clears dest, then copies src: BSTRs and arrays are duplicated, interfaces
+// AddRef'd.
 HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src);
 // Like VariantCopy, but a VT_BYREF source is copied as the value it points at.
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src);

@@ -1,0 +1,115 @@
+#include "com/Server.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+#include "com/Module.h"
+#include "win32/Path.h"
+#include "win32/Registry.h"
+#include "win32/WinError.h"
+
+namespace com {
+namespace {
+
+std::u16string ClassKey(REFCLSID clsid) {
+  OLECHAR text[39];
+  StringFromGUID2(clsid, text, 39);
+  return u"CLSID\\" + std::u16string(text);
+}
+
+std::u16string ClassText(REFCLSID clsid) {
+  OLECHAR text[39];
+  StringFromGUID2(clsid, text, 39);
+  return text;
+}
+
+bool SetText(HKEY key, LPCOLESTR name, const std::u16string& text) {
+  const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(OLECHAR));
+  return RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes) == ERROR_SUCCESS;
+}
+
+// Creates HKEY_CLASSES_ROOT\<path> with its default value (unless empty) and
+// the named values given.
+bool WriteKey(const std::u16string& path, const std::u16string& defaultText,
+              std::initializer_list<std::pair<LPCOLESTR, std::u16string>> values = {}) {
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                     nullptr) != ERROR_SUCCESS)
+    return false;
+  bool written = defaultText.empty() || SetText(key, nullptr, defaultText);
+  for (const auto& [name, text] : values) written = SetText(key, name, text) && written;
+  RegCloseKey(key);
+  return written;
+}
+
+// Deletes a key with everything under it.
+void DeleteTree(HKEY parent, const std::u16string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(parent, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  for (;;) {
+    OLECHAR name[256];
+    DWORD length = 256;
+    if (RegEnumKeyEx(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    DeleteTree(key, name);
+  }
+  RegCloseKey(key);
+  RegDeleteKey(parent, path.c_str());
+}
+
+std::u16string LibraryPath(const void* addressInLibrary) {
+  Dl_info info{};
+  if (dladdr(addressInLibrary, &info) == 0 || info.dli_fname == nullptr) return {};
+  return win32::WindowsPath(info.dli_fname);
+}
+
+bool RegisterClass(const ServerClass& entry, const std::u16string& library) {
+  const std::u16string clsid = ClassText(*entry.clsid);
+  const std::u16string key = ClassKey(*entry.clsid);
+  const std::u16string description = entry.description != nullptr ? entry.description : u"";
+  const std::u16string progId = entry.progId != nullptr ? entry.progId : u"";
+  const std::u16string independent = entry.versionIndependentProgId != nullptr ? entry.versionIndependentProgId : u"";
+  bool written = WriteKey(key, description) &&
+                 WriteKey(key + u"\\InprocServer32", library, {{u"ThreadingModel", u"Apartment"}});
+  if (!progId.empty()) {
+    written = written && WriteKey(key + u"\\ProgID", progId) && WriteKey(progId, description) &&
+              WriteKey(progId + u"\\CLSID", clsid);
+  }
+  if (!independent.empty()) {
+    written = written && WriteKey(key + u"\\VersionIndependentProgID", independent) &&
+              WriteKey(independent, description) && WriteKey(independent + u"\\CLSID", clsid) &&
+              (progId.empty() || WriteKey(independent + u"\\CurVer", progId));
+  }
+  return written;
+}
+
+}  // namespace
+
+HRESULT ServerGetClassObject(std::span<const ServerClass> classes, REFCLSID clsid, REFIID riid, LPVOID* object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  for (const ServerClass& entry : classes)
+    if (*entry.clsid == clsid) return entry.createClassObject(riid, object);
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT ServerCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
+
+HRESULT ServerRegister(std::span<const ServerClass> classes, const void* addressInLibrary) {
+  const std::u16string library = LibraryPath(addressInLibrary);
+  if (library.empty()) return SELFREG_E_CLASS;
+  for (const ServerClass& entry : classes)
+    if (!RegisterClass(entry, library)) return SELFREG_E_CLASS;
+  return S_OK;
+}
+
+HRESULT ServerUnregister(std::span<const ServerClass> classes) {
+  for (const ServerClass& entry : classes) {
+    DeleteTree(HKEY_CLASSES_ROOT, ClassKey(*entry.clsid));
+    if (entry.progId != nullptr) DeleteTree(HKEY_CLASSES_ROOT, entry.progId);
+    if (entry.versionIndependentProgId != nullptr) DeleteTree(HKEY_CLASSES_ROOT, entry.versionIndependentProgId);
+  }
+  return S_OK;
+}
+
+}  // namespace com

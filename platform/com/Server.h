@@ -1,0 +1,53 @@
+// The four exports of a server library, written from a table of its
+// classes:
+//
+//   const com::ServerClass kClasses[] = {
+//       {&CLSID_Meter, u"Lib.Meter.1", u"Lib.Meter", u"Meter Class", com::CreateClassFactory<Meter>},
+//   };
+//   COM_SERVER_EXPORTS(kClasses)
+//
+// DllRegisterServer writes, under HKEY_CLASSES_ROOT, what a registration
+// script of a Windows server writes:
+//   CLSID\{clsid}                         = description
+//     InprocServer32                      = the library's path, ThreadingModel "Apartment"
+//     ProgID                              = versioned ProgID
+//     VersionIndependentProgID            = version-independent ProgID
+//   <versioned ProgID>                    = description, CLSID = {clsid}
+//   <version-independent ProgID>          = description, CLSID = {clsid}, CurVer = versioned ProgID
+// and DllUnregisterServer removes those keys again.
+#pragma once
+
+#include <span>
+
+#include "com/Activation.h"
+#include "com/ClassFactoryT.h"
+
+namespace com {
+
+struct ServerClass {
+  const CLSID* clsid;
+  const OLECHAR* progId;  // may be null, as the version-independent one
+  const OLECHAR* versionIndependentProgId;
+  const OLECHAR* description;
+  HRESULT (*createClassObject)(REFIID riid, void** object);
+};
+
+HRESULT ServerGetClassObject(std::span<const ServerClass> classes, REFCLSID clsid, REFIID riid, LPVOID* object);
+// S_OK when no object of the library is alive and no LockServer holds it.
+HRESULT ServerCanUnloadNow();
+// `addressInLibrary` is any address inside the server library, which names
+// the library whose path is registered.
+HRESULT ServerRegister(std::span<const ServerClass> classes, const void* addressInLibrary);
+HRESULT ServerUnregister(std::span<const ServerClass> classes);
+
+}  // namespace com
+
+#define COM_SERVER_EXPORTS(classes)                                                  \
+  extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) { \
+    return com::ServerGetClassObject(classes, clsid, riid, object);                   \
+  }                                                                                  \
+  extern "C" HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }          \
+  extern "C" HRESULT DllRegisterServer() {                                            \
+    return com::ServerRegister(classes, reinterpret_cast<const void*>(&DllCanUnloadNow)); \
+  }                                                                                  \
+  extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(classes); }
