@@ -22,7 +22,7 @@ bool WriteRawFile(const std::string& path, AurelonStream& stream, size_t frames)
 // frames' status byte, as the encoder does.
 class TcpEncoderServer {
  public:
-  explicit TcpEncoderServer(AurelonStream& stream) : stream_(stream), pump_(stream) {}
+  explicit TcpEncoderServer(AurelonStream& stream) : pump_(stream) {}
   ~TcpEncoderServer() { Stop(); }
   // Port 0 picks a free port; false when the port cannot be had.
   bool Start(uint16_t port = 0);
@@ -34,7 +34,6 @@ class TcpEncoderServer {
  private:
   void AcceptLoop();
 
-  AurelonStream& stream_;
   StreamPump pump_;
   io::Socket listener_;
   io::Socket client_;
