@@ -1,0 +1,54 @@
+#include "datafiles/Base64.h"
+
+#include <cstdio>
+
+#include "com/Guid.h"
+
+std::string Base64::Encode(const uint8_t* bytes, size_t count) {
+  std::string text;
+  text.reserve((count + 2) / 3 * 4);
+  for (size_t i = 0; i < count; i += 3) {
+    const size_t left = count - i;
+    const uint32_t group = (bytes[i] << 16) | (left > 1 ? bytes[i + 1] << 8 : 0) | (left > 2 ? bytes[i + 2] : 0);
+    text += m_alphabet[(group >> 18) & 63];
+    text += m_alphabet[(group >> 12) & 63];
+    text += left > 1 ? m_alphabet[(group >> 6) & 63] : '=';
+    text += left > 2 ? m_alphabet[group & 63] : '=';
+  }
+  return text;
+}
+
+std::vector<uint8_t> Base64::Decode(const std::string& text) {
+  std::vector<uint8_t> bytes;
+  uint32_t group = 0;
+  int characters = 0;
+  for (char c : text) {
+    const size_t value = m_alphabet.find(c);
+    if (c == '=' || c == '\0' || value == std::string::npos) break;
+    group = (group << 6) | static_cast<uint32_t>(value);
+    if (++characters == 4) {
+      bytes.push_back(static_cast<uint8_t>(group >> 16));
+      bytes.push_back(static_cast<uint8_t>(group >> 8));
+      bytes.push_back(static_cast<uint8_t>(group));
+      group = 0;
+      characters = 0;
+    }
+  }
+  // A last group of two or three characters gives one or two bytes.
+  if (characters >= 2) {
+    group <<= 6 * (4 - characters);
+    bytes.push_back(static_cast<uint8_t>(group >> 16));
+    if (characters == 3) bytes.push_back(static_cast<uint8_t>(group >> 8));
+  }
+  return bytes;
+}
+
+std::string NewUuidText() {
+  GUID guid{};
+  CoCreateGuid(&guid);
+  char text[37];
+  std::snprintf(text, sizeof text, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", guid.Data1, guid.Data2,
+                guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                guid.Data4[6], guid.Data4[7]);
+  return text;
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ContentFixtures.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
+
+using namespace testenv;
+
+namespace {
+
+TEST(Formatting, ClientNames) {
+  struct Case {
+    bool confidential;
+    const TCHAR* first;
+    const TCHAR* last;
+    const TCHAR* expected;
+  };
+  const Case cases[] = {
+      {false, _T("John"), _T("Smith"), _T("Smith, John")},
+      {true, _T("John"), _T("Smith"), _T("Sm***, J***")},
+      {true, _T("Bo"), _T("Li"), _T("Li, B*")},
+      {true, _T("Al"), _T("Lee"), _T("Le*, A*")},
+      {true, _T("J"), _T("Lee"), _T("Le*, J")},
+      {true, _T(""), _T(""), _T(", ")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatClientName(c.confidential, c.first, c.last), CString(c.expected));
+}
+
+TEST(Formatting, TimesBothWays) {
+  EXPECT_EQ(FormatSecondsHMS(12.5f), CString(_T("00:00:12.5000")));
+  EXPECT_EQ(FormatSecondsHMS(3725.25f), CString(_T("01:02:05.2500")));
+  EXPECT_EQ(FormatSecondsHMS(0), CString(_T("00:00:00.0000")));
+
+  g_chDecimalSeparator = _T('.');
+  struct Case {
+    const TCHAR* text;
+    bool ok;
+    float seconds;
+  };
+  const Case cases[] = {
+      {_T("01:02:05"), true, 3725},     {_T("1:02:05"), false, 0},   {_T("00:00:01.5"), true, 1.5f},
+      {_T("00:00:01,5"), false, 0},     {_T("00:99:99"), true, 6039}, {_T("00-00-01"), false, 0},
+      {_T("00:0a:01"), false, 0},       {_T("00:00:01.5x"), false, 0}, {_T("00:00"), false, 0},
+  };
+  for (const Case& c : cases) {
+    float seconds = -1;
+    EXPECT_EQ(ParseTimeHMS(c.text, seconds), c.ok) << CString(c.text);
+    EXPECT_FLOAT_EQ(seconds, c.ok ? c.seconds : -1) << CString(c.text);
+  }
+  g_chDecimalSeparator = _T(',');
+  float seconds = 0;
+  EXPECT_TRUE(ParseTimeHMS(_T("00:00:01,25"), seconds));
+  EXPECT_FLOAT_EQ(seconds, 1.25f);
+  EXPECT_DOUBLE_EQ(StringToDouble(_T("2.5 Hz")), 2.5);
+  EXPECT_DOUBLE_EQ(StringToDouble(_T("Hz")), 0);
+}
+
+TEST(Formatting, ContrastColours) {
+  EXPECT_EQ(ContrastColor(RGB(255, 255, 255)), RGB(0, 0, 0));
+  EXPECT_EQ(ContrastColor(RGB(127, 128, 130)), RGB(0, 0, 0));
+  EXPECT_EQ(ContrastColor(RGB(0, 0, 255)), RGB(255, 255, 0));
+  EXPECT_EQ(ContrastColor(RGB(131, 128, 128)), RGB(124, 127, 127));
+}
+
+TEST(Formatting, EncoderNames) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  EXPECT_EQ(GetEncoderTypeName(6), LoadLangString(2720));
+  EXPECT_EQ(GetEncoderTypeName(7), LoadLangString(2719));
+  EXPECT_EQ(GetEncoderTypeName(8), CString());
+  EXPECT_EQ(GetEncoderProtocolName(2), LoadLangString(2426));
+  EXPECT_EQ(GetEncoderProtocolName(10), LoadLangString(2720));
+  EXPECT_EQ(GetEncoderProtocolName(6), CString());
+  EXPECT_FALSE(GetEncoderProtocolName(0).IsEmpty());
+}
+
+TEST(Formatting, LocaleDefaults) {
+  struct Case {
+    const char* locale;
+    bool unitedStates, fahrenheit, sixtyHertz;
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", true, true, true},
+      {"es_ES.UTF-8", false, false, false},
+      {"de_DE.UTF-8", false, false, false},
+      {"es_MX.UTF-8", false, false, true},  // 52
+  };
+  for (const Case& c : cases) {
+    ::setenv("AURELON_LOCALE", c.locale, 1);
+    EXPECT_EQ(IsUserCountryUnitedStates(), c.unitedStates) << c.locale;
+    EXPECT_EQ(UsesFahrenheitByDefault(), c.fahrenheit) << c.locale;
+    EXPECT_EQ(UsesSixtyHertzMainsByDefault(), c.sixtyHertz) << c.locale;
+  }
+  ::unsetenv("AURELON_LOCALE");
+}
+
+TEST(Formatting, UniqueTexts) {
+  CStringArray list;
+  AddUniqueNoCase(_T("Alfa"), list);
+  AddUniqueNoCase(_T("ALFA"), list);
+  AddUniqueNoCase(_T("Beta"), list);
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list[1], CString(_T("Beta")));
+  EXPECT_FALSE(SetWindowThemeDynamic(nullptr, true));
+}
+
+TEST(Formatting, CustomColoursAndConfigFile) {
+  for (int i = 0; i < 16; ++i) g_CustomColors[i] = RGB(i, 2 * i, 3 * i);
+  ASSERT_TRUE(SaveCustomColors());
+  EXPECT_EQ(ReadFile(DataRoot() / "colors.ini").size(), 64u);
+  std::fill(std::begin(g_CustomColors), std::end(g_CustomColors), 0);
+  ASSERT_TRUE(LoadCustomColors());
+  EXPECT_EQ(g_CustomColors[15], RGB(15, 30, 45));
+
+  std::filesystem::remove(DataRoot() / "QZConfig.dat");
+  g_AcquisitionConfig.PacerUnits = 9;
+  EXPECT_FALSE(LoadConfigFile());
+  EXPECT_EQ(g_AcquisitionConfig.PacerUnits, 9);  // nothing changes without the file
+
+  std::string block(404, '\0');
+  block[0] = 1;                          // pacer units: percentages
+  block[4] = 1;                          // Fahrenheit
+  block[8] = 2;                          // AlgoUnits
+  block[12] = static_cast<char>(0xE4);   // code page 1252
+  block[13] = 0x04;
+  block[20] = 1;                         // NotchEEG
+  block[44] = 3;                         // StartOption
+  block[45] = 7;                         // no report format: stays 0
+  WriteFile(DataRoot() / "QZConfig.dat", block.substr(0, 403));
+  g_AcquisitionConfig.ReportFormat = 2;
+  EXPECT_FALSE(LoadConfigFile());
+  EXPECT_EQ(g_AcquisitionConfig.PacerUnits, 0);
+  EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 0);
+
+  WriteFile(DataRoot() / "QZConfig.dat", block);
+  ASSERT_TRUE(LoadConfigFile());
+  EXPECT_EQ(g_AcquisitionConfig.PacerUnits, 1);
+  EXPECT_EQ(g_AcquisitionConfig.TemperatureScale, 1);
+  EXPECT_EQ(g_AcquisitionConfig.AlgoUnits, 2);
+  EXPECT_EQ(g_AcquisitionConfig.ExportCodePage, 1252);
+  EXPECT_EQ(g_AcquisitionConfig.NotchEEG, 1);
+  EXPECT_EQ(g_AcquisitionConfig.StartOption, 3);
+  EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 0);
+  block[45] = 2;
+  WriteFile(DataRoot() / "QZConfig.dat", block);
+  ASSERT_TRUE(LoadConfigFile());
+  EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 2);
+}
+
+}  // namespace
