@@ -78,6 +78,27 @@ TEST_F(DataFileCheck, MatchingFileWithoutTrailerIsStamped) {
   EXPECT_EQ(MenderRuns(), "");
 }
 
+TEST_F(DataFileCheck, AWriteThatGrowsTheFileLosesTheTrailerAndTheCheckStampsAgain) {
+  const CString path = MakeDatabase("ChannelSets.emp", folder_ / "set.chs", {kSetInfoRow});
+  ASSERT_TRUE(OpenDataFile(database_, path));
+  ASSERT_EQ(CheckChannelSetTrailer(path), trailerCurrent);
+  // Rows enough to need new pages: the database writes over its trailer.
+  for (int i = 0; i < 30; ++i) {
+    CString insert;
+    insert.Format(_T("INSERT INTO VirtualChannels (VChannelNumber, Description) VALUES (%d, '%s')"), i,
+                  CString(_T('x'), 200).GetString());
+    ASSERT_TRUE(database_.Execute(insert));
+  }
+  database_.Close();
+  EXPECT_EQ(CheckChannelSetTrailer(path), trailerMissing);
+  EXPECT_TRUE(OpenDataFile(database_, path));
+  EXPECT_EQ(CheckChannelSetTrailer(path), trailerCurrent);
+  CADORecordset rows(&database_);
+  rows.Open(CADORecordset::openQuery, _T("SELECT * FROM VirtualChannels"), true);
+  EXPECT_EQ(rows.GetRecordCount(), 30);
+  EXPECT_EQ(MenderRuns(), "");
+}
+
 TEST_F(DataFileCheck, OutdatedFileGoesToItsUtilityAndThenTheEngineUtility) {
   const CString path = MakeDatabase("ChannelSets.emp", folder_ / "old set.chs", {kSetInfoRow, kDropCategory});
   EXPECT_TRUE(OpenDataFile(database_, path));
