@@ -10,8 +10,9 @@
 namespace com {
 
 // What an interface is known by: its id and the interface it extends
-// (void for IUnknown). Declared for each interface with COM_INTERFACE_ID, so
-// that templates find ids as uuid_of<I>() the way __uuidof does on Windows.
+// (void for IUnknown). Declared for each interface with COM_INTERFACE_ID (at
+// global scope), so that templates find ids as uuid_of<I>() the way
+// __uuidof does on Windows.
 template <class Interface>
 struct InterfaceTraits;
 
