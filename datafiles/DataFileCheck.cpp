@@ -67,6 +67,8 @@ int CheckFileStatus(const CString& path, const CString& name, CString& channelSe
   return 0;
 }
 
+CString FocuslineIniPath() { return g_strDataRoot + _T("\\Focusline.ini"); }
+
 // Asks before a session's files are modified, remembering a ticked "do not
 // ask again"; false when the user said no.
 bool ConfirmAutoModify(HWND owner) {
@@ -78,7 +80,7 @@ bool ConfirmAutoModify(HWND owner) {
   if (show != g_nShowAutoModifyMessage) {
     g_nShowAutoModifyMessage = show;
     WritePrivateProfileString(_T("GENERAL_OPTIONS"), _T("Show_Auto_Modify_Message"), show ? _T("1") : _T("0"),
-                              g_strDataRoot + _T("\\Focusline.ini"));
+                              FocuslineIniPath());
   }
   return goOn;
 }
@@ -131,6 +133,11 @@ void ShowUpgradeFailure(int failureText, const CString& path, const CString& log
 }
 
 }  // namespace
+
+void LoadShowAutoModifyMessage() {
+  g_nShowAutoModifyMessage =
+      GetPrivateProfileInt(_T("GENERAL_OPTIONS"), _T("Show_Auto_Modify_Message"), 1, FocuslineIniPath()) != 0 ? 1 : 0;
+}
 
 void SetAutoModifyQuestion(AutoModifyQuestion question) {
   g_askAutoModify = question != nullptr ? question : AskWithMessageBox;

@@ -13,6 +13,8 @@ using HWND = HWND__*;
 // "Show_Auto_Modify_Message" of [GENERAL_OPTIONS] in "Focusline.ini" of the
 // data root, read at start.
 extern int g_nShowAutoModifyMessage;
+// Reads g_nShowAutoModifyMessage from "Focusline.ini" (a missing key is 1).
+void LoadShowAutoModifyMessage();
 // Set while a confirmed session or review start is pending: the question is
 // asked at most once meanwhile.
 extern bool g_bSessionStartPending;

@@ -216,6 +216,9 @@ TEST_F(DataFileCheck, TheQuestionBeforeASessionStart) {
     EXPECT_FALSE(g_bSessionStartPending);
     EXPECT_EQ(g_nShowAutoModifyMessage, 0);
     EXPECT_NE(ReadFile(DataRoot() / "Focusline.ini").find("Show_Auto_Modify_Message=0"), std::string::npos);
+    g_nShowAutoModifyMessage = 1;
+    LoadShowAutoModifyMessage();
+    EXPECT_EQ(g_nShowAutoModifyMessage, 0);
   }
 }
 

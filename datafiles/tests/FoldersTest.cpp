@@ -7,7 +7,9 @@
 #include "datafiles/FileLog.h"
 #include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/LanguageTexts.h"
 #include "win32/FileApi.h"
+#include "win32/Responder.h"
 
 namespace fs = std::filesystem;
 using testenv::SuitePath;
@@ -113,6 +115,15 @@ TEST(Folders, EnsureAndCopy) {
   EXPECT_EQ(CopyFolderTree(SuitePath(base / "one"), SuitePath(base / "dest" / "deep")), 0);
   EXPECT_EQ(testenv::ReadFile(base / "dest" / "deep" / "one" / "f.txt"), "copied");
   EXPECT_TRUE(fs::is_directory(base / "dest" / "deep" / "one" / "sub"));
+  {
+    // One level only: a missing parent fails, and the user is told.
+    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+    win32::ScriptedResponder responder;
+    const CString deep = SuitePath(base / "no" / "such");
+    responder.OnMessageBox(u"No se puede crear el archivo " + std::u16string(deep.GetString()) + u".", IDOK, 1);
+    EXPECT_FALSE(EnsureFolderExists(deep));
+    EXPECT_EQ(responder.Requests().size(), 1u);
+  }
   CString documents;
   EXPECT_EQ(GetCommonDocumentsFolder(documents), 0);
   EXPECT_TRUE(IsExistingFolder(documents));
