@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "TestEnvironment.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -7,10 +9,21 @@
 
 namespace {
 
-TEST(LanguageTexts, EmptyBeforeTheLibraryIsLoaded) {
-  EXPECT_EQ(LoadLangString(102), CString());
-  CString name;
-  EXPECT_FALSE(GetLanguageName(name));
+// The library stays loaded for the life of a process, so the states before
+// loading are looked at in a fresh process of this test program.
+class LanguageTextsDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(LanguageTextsDeathTest, EmptyBeforeTheLibraryIsLoaded) {
+  EXPECT_EXIT(
+      {
+        CString name;
+        const bool empty = LoadLangString(102).IsEmpty() && !GetLanguageName(name);
+        std::exit(empty ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LanguageTexts, LookupByNumberWithGaps) {
@@ -42,9 +55,13 @@ TEST(LanguageTexts, SecondLoadAnswersTrueWithoutLoading) {
   EXPECT_EQ(LoadLangString(958), CString(u"No"));
 }
 
-TEST(LanguageTexts, MissingLibraryAnswersFalse) {
-  EXPECT_FALSE(LoadLanguageLibrary(_T("Missing.dll")));
-  EXPECT_EQ(LoadLangString(102), CString());
+TEST_F(LanguageTextsDeathTest, MissingLibraryAnswersFalse) {
+  EXPECT_EXIT(
+      {
+        const bool refused = !LoadLanguageLibrary(_T("Missing.dll")) && LoadLangString(102).IsEmpty();
+        std::exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LanguageTexts, SuspendedWhileAnUpgradeRuns) {
