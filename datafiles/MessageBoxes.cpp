@@ -44,11 +44,11 @@ namespace {
 
 CString FormatInsert(const MessageInsert& insert, const CString& conversion) {
   CString text;
-  const CString spec = _T("%") + conversion;
+  const CString printfFormat = _T("%") + conversion;
   if (const auto* number = std::get_if<long long>(&insert)) {
-    text.Format(spec, *number);
+    text.Format(printfFormat, *number);
   } else {
-    text.Format(spec, std::get<CString>(insert).GetString());
+    text.Format(printfFormat, std::get<CString>(insert).GetString());
   }
   return text;
 }

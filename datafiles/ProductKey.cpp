@@ -13,7 +13,7 @@ namespace {
 
 constexpr const TCHAR* kProductKey = _T("SOFTWARE\\Veltrane\\Somnexa Aurelon");
 
-// The trash of the freedesktop.org specification below the user's data
+// The trash that Linux desktops share, below the user's data
 // folder: the item goes to "files", a note of where it came from to "info".
 std::filesystem::path TrashFolder() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
