@@ -91,7 +91,9 @@ bool ReadInfoAndStamp(Info& info, const CString& path) {
 template <class Info>
 bool ReadFileInfo(Info& info, const CString& path, bool trailerOnly) {
   using Kind = KindOf<Info>;
-  if (!FileExists(path)) return false;
+  // A list reads only trailers: a missing file then fails to open, which
+  // answers the same as asking for it first.
+  if (!trailerOnly && !FileExists(path)) return false;
   typename Kind::Block block{};
   switch (ReadTrailerBlock(path, Kind::tag, &block, sizeof block)) {
     case trailerCurrent:
