@@ -841,6 +841,11 @@ bool CQZREncoder::SendSyncPulse() {
   return true;
 }
 
+int32_t CQZREncoder::GetSyncPulseState() const {
+  CStatusByteHandler* handler = m_pDev ? m_pDev->GetStatusByteHandler() : nullptr;
+  return handler ? handler->GetPulseResult() : 0;
+}
+
 bool CQZREncoder::StartRecord(const TCHAR* fileName) {
   if (m_pDev && m_pDev->StartRecord(fileName)) return true;
   m_liLastError = m_pDev ? m_pDev->GetLastError() : 0;

@@ -99,6 +99,14 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void SetTicksAhead(float ticks) { m_fTicksAhead = ticks; }
   int32_t GetTriggerTick() const { return m_liTriggerTick; }
   bool IsTriggerReceived() const { return m_bTriggerReceived; }
+  // The live control arms every encoder to note the tick of its next event
+  // input switch (periodic synchronisation).
+  void ArmTrigger() {
+    m_bTriggerArmed = true;
+    m_bTriggerReceived = false;
+  }
+  // 1 while a sync pulse is on its way, 0 when done, 2 when it failed.
+  int32_t GetSyncPulseState() const;
   void SetSwitchState(bool on);
   bool GetSwitchState() const { return m_bUserSwitchOutputState; }
   bool GetEventOutputState() const;
