@@ -48,6 +48,12 @@ const char16_t* TemplateOf() {
   return nullptr;
 }
 
+// The unit database ships with rows; the tests start from an empty table.
+template <class Record>
+void EmptyTable(CADODatabase& db) {
+  db.Execute((u"DELETE FROM [" + std::u16string(Record::kTableName) + u"]").c_str());
+}
+
 // A value per column that no other column of the row has, so that a member
 // bound to the wrong column shows.
 struct Sample {
@@ -375,6 +381,7 @@ TYPED_TEST(RecordTable, StoresAndReloadsEveryColumn) {
   const std::u16string path = CopyOfGenerated(dir, templateName);
   CADODatabase db;
   ASSERT_TRUE(db.Open(path.c_str()));
+  EmptyTable<TypeParam>(db);
   {
     auto record = MakeRecord<TypeParam>(&db, false);
     ASSERT_TRUE(record->OpenTable(CADORecordset::openTable, false));
@@ -414,6 +421,7 @@ TYPED_TEST(RecordTable, KeyIsWrittenOnlyWhenTheClassMayWriteIt) {
   const std::u16string path = CopyOfGenerated(dir, TemplateOf<TypeParam>());
   CADODatabase db;
   ASSERT_TRUE(db.Open(path.c_str()));
+  EmptyTable<TypeParam>(db);
   for (bool skip : {true, false}) {
     auto record = MakeRecord<TypeParam>(&db, skip);
     ASSERT_TRUE(record->OpenTable(CADORecordset::openTable, false));
