@@ -127,6 +127,11 @@ class CADORecordset {
 
   [[noreturn]] void RaiseError(const _com_error& error, LPCTSTR otherInfo = _T(""));
 
+  // Opens a record class's own table and moves to its first row; a database
+  // failure becomes the outdated-data-file report and false. Defined with
+  // that report in datafiles/, which callers of it link.
+  static bool OpenTableChecked(CADORecordset* recordset, bool readOnly);
+
  protected:
   // Field binders for DoFieldExchange: the column name comes in brackets.
   void BindInt(bool* load, LPCTSTR column, int* member, bool skipOnStore);
