@@ -30,7 +30,7 @@ enum class Kind : uint8_t {
   Short,   // 16-bit integer
   Byte,    // 8-bit unsigned integer
   Bool,    // yes/no in a 32-bit flag
-  Single,  // single-precision member of a double column
+  Single,  // single-precision member and column, exchanged as a double
   Double,  // double
   Text,    // text of the standard width
   Memo,    // long text
