@@ -64,19 +64,26 @@ std::u16string Number(int32_t value) {
 
 CQZRLiveControl::CQZRLiveControl() = default;
 
-CQZRLiveControl::~CQZRLiveControl() {
+CQZRLiveControl::~CQZRLiveControl() { Release(); }
+
+void CQZRLiveControl::Release() {
   CloseConnections();
   if (m_hNotifyWnd) {
     SetWindowLongPtr(m_hNotifyWnd, GWLP_USERDATA, 0);
     DestroyWindow(m_hNotifyWnd);
+    m_hNotifyWnd = nullptr;
   }
   if (m_bWorkerStarted) {
     RequestStop();
     Join();
+    m_bWorkerStarted = false;
   }
 }
 
 HRESULT CQZRLiveControl::Initialize() {
+  // A second initialisation starts afresh: the first one's encoders (and
+  // with them their ports), worker and window go first.
+  Release();
   m_Settings = CQZRLiveSettings::Load();
   QZRLiveGlobalSettings() = m_Settings;
   m_liWaitPeriod = 10;

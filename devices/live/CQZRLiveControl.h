@@ -55,6 +55,7 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
 
   // Reads the settings, starts the worker and makes the notification window
   // on the calling thread; 0x800400ED when the worker or window cannot be had.
+  // Calling it again releases what the first call set up.
   HRESULT Initialize();
 
   // Events of _IQZRLiveEvents, raised on the creating thread when no client
@@ -197,6 +198,7 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
     int32_t requestedFirstChannel = -1;  // base handle for AutoSetupChannels
   };
 
+  void Release();
   // CQZRWorkerThread5: the worker pass.
   void Run() override;
   void PulseStep();
