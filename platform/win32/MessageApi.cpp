@@ -227,6 +227,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
       *msg = *found;
       return msg->message != WM_QUIT ? TRUE : FALSE;
     }
+    if (win32::PostIdleModalRequests()) continue;
     queue.WaitForChange(version, INFINITE);
   }
 }
@@ -271,7 +272,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 BOOL WaitMessage() {
   auto& queue = win32::CurrentQueue();
   const uint64_t version = queue.Version();
-  if (queue.HasInput(QS_ALLINPUT, true)) return TRUE;
+  if (queue.HasInput(QS_ALLINPUT, true) || win32::PostIdleModalRequests()) return TRUE;
   queue.WaitForChange(version, INFINITE);
   return TRUE;
 }

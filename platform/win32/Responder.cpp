@@ -1,6 +1,7 @@
 #include "win32/Responder.h"
 
 #include <map>
+#include <vector>
 #include <stdexcept>
 
 #include "win32/Message.h"
@@ -33,6 +34,7 @@ UINT RequestMessage() {
 
 // The requests of this thread's modal runs that the responder has not seen.
 thread_local std::map<WPARAM, ModalResponse*> pending;
+thread_local std::vector<WPARAM> waitingForIdle;
 thread_local WPARAM nextToken = 0;
 
 const char* KindName(ModalKind kind) {
@@ -76,10 +78,26 @@ ModalResponse::ModalResponse(ModalRequest request, std::function<void(INT_PTR)> 
 void ModalResponse::Post(HWND window) {
   request_.window = window;
   pending[token_] = this;
-  PostThreadMessage(GetCurrentThreadId(), RequestMessage(), token_, 0);
+  waitingForIdle.push_back(token_);
 }
 
-ModalResponse::~ModalResponse() { pending.erase(token_); }
+bool PostIdleModalRequests() {
+  if (waitingForIdle.empty()) return false;
+  std::vector<WPARAM> tokens;
+  tokens.swap(waitingForIdle);
+  bool posted = false;
+  for (WPARAM token : tokens) {
+    if (!pending.count(token)) continue;  // its run ended meanwhile
+    PostThreadMessage(GetCurrentThreadId(), RequestMessage(), token, 0);
+    posted = true;
+  }
+  return posted;
+}
+
+ModalResponse::~ModalResponse() {
+  pending.erase(token_);
+  std::erase(waitingForIdle, token_);
+}
 
 void ModalResponse::Run() {
   auto responder = CurrentResponder();

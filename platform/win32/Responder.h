@@ -3,8 +3,8 @@
 // A modal run (a dialog box, a message box, a popup menu, a common dialog)
 // is a real message loop: it pumps the thread's queue, runs sends from other
 // threads, fires timers and runs the message filters. What a user would do
-// comes from the modal responder: the first message the loop takes after
-// the messages already waiting is a request to the responder, which may
+// comes from the modal responder: once the loop has taken everything that
+// was waiting and goes idle, it gets a request to the responder, which may
 // drive the dialog (set texts, click buttons: the dialog's own code runs as
 // it would for a user) and answers. With no responder set, a modal run
 // throws std::logic_error naming what it would have shown, so a test that
@@ -64,8 +64,10 @@ class ModalResponse {
   // Throws std::logic_error when no responder is set. `onAnswer` runs with
   // the answer inside the loop (a dialog ends itself there).
   ModalResponse(ModalRequest request, std::function<void(INT_PTR)> onAnswer = {});
-  // Posts the request; `window` is the dialog for a Dialog request, the
-  // owner for the others.
+  // Queues the request for the thread's next idle moment (when a
+  // GetMessage finds nothing waiting: after what was already posted, the
+  // paints and the due timers); `window` is the dialog for a Dialog request,
+  // the owner for the others.
   void Post(HWND window);
   ~ModalResponse();
   ModalResponse(const ModalResponse&) = delete;
@@ -87,6 +89,10 @@ class ModalResponse {
 // Runs the responder when `msg` is a modal request; DispatchMessage and the
 // modal loops call it. Answers whether it was one.
 bool DispatchModalResponse(const MSG& msg);
+
+// The calling thread is idle: its queued requests are posted. Answers
+// whether there were any. GetMessage and WaitMessage call it.
+bool PostIdleModalRequests();
 
 // A responder for tests: answers from rules, in the order they were added,
 // and records every request. A request no rule matches throws

@@ -66,6 +66,10 @@ namespace win32 {
 
 // An item of a menu resource; a non-empty `popup` makes it a popup.
 struct MenuResourceItem {
+  MenuResourceItem(std::u16string itemText, UINT itemId = 0, UINT itemFlags = MF_STRING,
+                   std::vector<MenuResourceItem> items = {})
+      : text(std::move(itemText)), id(itemId), flags(itemFlags), popup(std::move(items)) {}
+
   std::u16string text;
   UINT id = 0;
   UINT flags = MF_STRING;  // MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MFT_RADIOCHECK, ...
