@@ -1,0 +1,160 @@
+#include "mfc/CDialog.h"
+
+#include "mfc/CWinApp.h"
+
+namespace {
+
+// Puts things back after a modal run, however it ends: the owner enabled
+// again, the dialog destroyed.
+class ModalRunGuard {
+ public:
+  ModalRunGuard(CDialog& dialog, HWND owner) : dialog_(dialog), owner_(owner) {
+    if (owner_ && ::IsWindowEnabled(owner_)) {
+      ::EnableWindow(owner_, FALSE);
+      reenable_ = true;
+    }
+  }
+  ~ModalRunGuard() {
+    dialog_.m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    if (dialog_.m_hWnd) dialog_.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (reenable_ && ::IsWindow(owner_)) ::EnableWindow(owner_, TRUE);
+    if (dialog_.m_hWnd) dialog_.DestroyWindow();
+  }
+  ModalRunGuard(const ModalRunGuard&) = delete;
+  ModalRunGuard& operator=(const ModalRunGuard&) = delete;
+
+ private:
+  CDialog& dialog_;
+  HWND owner_;
+  bool reenable_ = false;
+};
+
+win32::ModalRequest RequestFor(LPCTSTR templateName, const win32::DialogTemplate& dialogTemplate) {
+  win32::ModalRequest request;
+  request.kind = win32::ModalKind::Dialog;
+  request.caption = dialogTemplate.caption;
+  if (!templateName) return request;
+  if (IS_INTRESOURCE(templateName))
+    request.templateId = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(templateName));
+  else
+    request.templateName = templateName;
+  return request;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_COMMAND(IDOK, &CDialog::OnOK)
+  ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
+  return dialog ? dialog->OnInitDialog() : TRUE;
+}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() {
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) {
+  m_lpDialogTemplate = lpDialogTemplate;
+  m_pParentWnd = pParentWnd;
+  return lpDialogTemplate != nullptr;
+}
+
+HWND CDialog::PreModal() {
+  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  HWND hWnd = parent->GetSafeHwnd();
+  return hWnd ? ::GetAncestor(hWnd, GA_ROOT) : nullptr;
+}
+
+BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) {
+  AfxHookWindowCreate(this);
+  const HWND hWnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), lpDialogTemplate, pParentWnd->GetSafeHwnd(),
+                                                AfxDlgProc, 0);
+  AfxUnhookWindowCreate();
+  return hWnd ? TRUE : FALSE;
+}
+
+INT_PTR CDialog::DoModal() {
+  std::shared_ptr<const win32::DialogTemplate> loaded;
+  LPCDLGTEMPLATE dialogTemplate = m_lpDialogTemplate;
+  if (!dialogTemplate) {
+    loaded = win32::FindDialogTemplate(m_lpszTemplateName);
+    if (!loaded) return -1;
+    dialogTemplate = loaded.get();
+  }
+  win32::ModalResponse response(RequestFor(m_lpDialogTemplate ? nullptr : m_lpszTemplateName, *dialogTemplate),
+                                [this](INT_PTR result) { EndDialog(static_cast<int>(result)); });
+  const HWND owner = PreModal();
+  ModalRunGuard guard(*this, owner);
+  m_nModalResult = -1;
+  m_nFlags |= WF_CONTINUEMODAL;
+  if (!CreateDlgIndirect(dialogTemplate, CWnd::FromHandle(owner))) return -1;
+  if (m_nFlags & WF_CONTINUEMODAL) {
+    ShowWindow(SW_SHOWNORMAL);
+    response.Post(m_hWnd);
+    RunModalLoop();
+  }
+  return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd); }
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
+  m_lpszTemplateName = lpszTemplateName;
+  if (IS_INTRESOURCE(lpszTemplateName)) m_nIDHelp = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
+  auto dialogTemplate = win32::FindDialogTemplate(lpszTemplateName);
+  return dialogTemplate ? CreateIndirect(dialogTemplate.get(), pParentWnd) : FALSE;
+}
+
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) {
+  if (!pParentWnd) pParentWnd = AfxGetMainWnd();
+  m_pParentWnd = pParentWnd;
+  return CreateDlgIndirect(lpDialogTemplate, pParentWnd);
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int nResult) {
+  if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) EndModalLoop(nResult);
+  ::EndDialog(m_hWnd, nResult);
+}
+
+void CDialog::NextDlgCtrl() const { SendMessage(WM_NEXTDLGCTL, 0, 0); }
+
+void CDialog::PrevDlgCtrl() const { SendMessage(WM_NEXTDLGCTL, 1, 0); }
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
+  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->GetSafeHwnd()), 1);
+}
+
+void CDialog::SetDefID(UINT nID) { SendMessage(DM_SETDEFID, nID); }
+
+DWORD CDialog::GetDefID() const { return static_cast<DWORD>(SendMessage(DM_GETDEFID)); }
+
+void CDialog::MapDialogRect(LPRECT lpRect) const { ::MapDialogRect(m_hWnd, lpRect); }
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+  const bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
+                     (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
+  return input && ::IsDialogMessage(m_hWnd, pMsg);
+}

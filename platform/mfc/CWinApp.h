@@ -1,0 +1,58 @@
+// The application object: one per program, the CWinThread of its
+// user-interface thread. A program defines one (usually a global) and its
+// main() calls AfxWinMain, which runs InitInstance and then, when that
+// answers TRUE, the message loop.
+#pragma once
+
+#include "mfc/CString.h"
+#include "mfc/CWinThread.h"
+
+class CWinApp : public CWinThread {
+ public:
+  // The application of the process; made on the thread that becomes its
+  // user-interface thread.
+  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  int Run() override;
+  BOOL OnIdle(LONG lCount) override;
+  // How AfxMessageBox shows its box: owned by the active window (or the
+  // main window), captioned with the application's name, with an icon
+  // chosen from the buttons when none is given.
+  virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+  LPCTSTR m_pszAppName = nullptr;
+  LPCTSTR m_pszExeName = nullptr;
+  LPCTSTR m_pszHelpFilePath = nullptr;
+  HINSTANCE m_hInstance = nullptr;
+  LPTSTR m_lpCmdLine = nullptr;
+  int m_nCmdShow = SW_SHOWNORMAL;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  friend int AFXAPI AfxWinMain(HINSTANCE, HINSTANCE, LPTSTR, int);
+  CString m_strAppName;
+  CString m_strCmdLine;
+};
+
+CWinApp* AFXAPI AfxGetApp();
+LPCTSTR AFXAPI AfxGetAppName();
+// The main window of the calling thread (of the application on threads
+// without a CWinThread).
+CWnd* AFXAPI AfxGetMainWnd();
+HINSTANCE AFXAPI AfxGetInstanceHandle();
+// Where resources are loaded from (the language library once loaded).
+HINSTANCE AFXAPI AfxGetResourceHandle();
+void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
+
+int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// The text is string resource nIDPrompt.
+int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+
+// The program's run: InitInstance, then Run when it answered TRUE (else
+// ExitInstance); answers the exit code.
+int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
