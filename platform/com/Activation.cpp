@@ -15,12 +15,6 @@ thread_local ULONG initializations = 0;
 
 bool InProcess(DWORD context) { return (context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)) != 0; }
 
-std::u16string ClassKey(REFCLSID clsid) {
-  OLECHAR text[39];
-  StringFromGUID2(clsid, text, 39);
-  return u"CLSID\\" + std::u16string(text);
-}
-
 // The default value of HKEY_CLASSES_ROOT\<key>; empty when there is none.
 std::u16string ClassesRootText(const std::u16string& key) {
   HKEY opened = nullptr;
@@ -42,7 +36,7 @@ std::u16string ClassesRootText(const std::u16string& key) {
 
 std::u16string ServerLibraryOf(REFCLSID clsid) {
   if (auto name = com::ClassTable::Instance().ServerLibrary(clsid)) return *name;
-  return ClassesRootText(ClassKey(clsid) + u"\\InprocServer32");
+  return ClassesRootText(com::ClassKeyPath(clsid) + u"\\InprocServer32");
 }
 
 HRESULT ClassObjectFromLibrary(const std::u16string& library, REFCLSID clsid, REFIID riid, LPVOID* object) {
@@ -118,7 +112,7 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
   if (auto registered = com::ClassTable::Instance().ProgIdOfClass(clsid)) {
     text = *registered;
   } else {
-    text = ClassesRootText(ClassKey(clsid) + u"\\ProgID");
+    text = ClassesRootText(com::ClassKeyPath(clsid) + u"\\ProgID");
   }
   if (text.empty()) return REGDB_E_CLASSNOTREG;
   return CopyToTaskMem(text, progId);

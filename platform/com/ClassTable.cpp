@@ -21,6 +21,12 @@ void ShareErrorSlot(HMODULE module) {
 
 }  // namespace
 
+std::u16string ClassKeyPath(REFCLSID clsid) {
+  OLECHAR text[39];
+  StringFromGUID2(clsid, text, 39);
+  return u"CLSID\\" + std::u16string(text);
+}
+
 ClassTable& ClassTable::Instance() {
   static ClassTable table;
   return table;

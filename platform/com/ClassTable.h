@@ -50,4 +50,7 @@ class ClassTable {
   DWORD nextCookie_ = 1;
 };
 
+// "CLSID\\{...}", the class's key under HKEY_CLASSES_ROOT.
+std::u16string ClassKeyPath(REFCLSID clsid);
+
 }  // namespace com

@@ -32,7 +32,8 @@ class CComPtr {
   operator T*() const { return p; }
   T* operator->() const { return p; }
   T& operator*() const { return *p; }
-  // For out parameters; the pointer must be empty, as ATL insists.
+  // For out parameters; the pointer must be empty (a reference it held
+  // would leak when the callee overwrites it).
   T** operator&() { return &p; }
   bool operator!() const { return p == nullptr; }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "com/ClassTable.h"
 #include "com/Module.h"
 #include "win32/Path.h"
 #include "win32/Registry.h"
@@ -11,12 +12,6 @@
 
 namespace com {
 namespace {
-
-std::u16string ClassKey(REFCLSID clsid) {
-  OLECHAR text[39];
-  StringFromGUID2(clsid, text, 39);
-  return u"CLSID\\" + std::u16string(text);
-}
 
 std::u16string ClassText(REFCLSID clsid) {
   OLECHAR text[39];
@@ -65,7 +60,7 @@ std::u16string LibraryPath(const void* addressInLibrary) {
 
 bool RegisterClass(const ServerClass& entry, const std::u16string& library) {
   const std::u16string clsid = ClassText(*entry.clsid);
-  const std::u16string key = ClassKey(*entry.clsid);
+  const std::u16string key = ClassKeyPath(*entry.clsid);
   const std::u16string description = entry.description != nullptr ? entry.description : u"";
   const std::u16string progId = entry.progId != nullptr ? entry.progId : u"";
   const std::u16string independent = entry.versionIndependentProgId != nullptr ? entry.versionIndependentProgId : u"";
@@ -105,7 +100,7 @@ HRESULT ServerRegister(std::span<const ServerClass> classes, const void* address
 
 HRESULT ServerUnregister(std::span<const ServerClass> classes) {
   for (const ServerClass& entry : classes) {
-    DeleteTree(HKEY_CLASSES_ROOT, ClassKey(*entry.clsid));
+    DeleteTree(HKEY_CLASSES_ROOT, ClassKeyPath(*entry.clsid));
     if (entry.progId != nullptr) DeleteTree(HKEY_CLASSES_ROOT, entry.progId);
     if (entry.versionIndependentProgId != nullptr) DeleteTree(HKEY_CLASSES_ROOT, entry.versionIndependentProgId);
   }
