@@ -1,5 +1,6 @@
 #include "datafiles/DataFileCheck.h"
 
+#include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileLog.h"
@@ -21,12 +22,14 @@ bool g_bOutdatedKindReported[7] = {};
 
 namespace {
 
-bool AskWithMessageBox(HWND owner, bool& stopAsking) {
-  stopAsking = false;
-  return ShowAppMessage(owner, LoadLangString(2619), MB_YESNO | MB_ICONQUESTION) == IDYES;
+// The hint dialog's question; stopAsking receives its "do not ask again".
+bool AskWithHintDialog(HWND owner, bool& stopAsking) {
+  CShowFileNamesPopup question(CWnd::FromHandle(owner), CShowFileNamesPopup::kindModifyOlderFiles);
+  const bool goOn = question.DoModal() == IDOK;
+  stopAsking = question.m_bDontShowAgain != FALSE;
+  return goOn;
 }
 
-AutoModifyQuestion g_askAutoModify = AskWithMessageBox;
 
 bool IsName(const CString& name, LPCTSTR wanted) { return name.CompareNoCase(wanted) == 0; }
 
@@ -75,7 +78,7 @@ bool ConfirmAutoModify(HWND owner) {
   if (g_nShowAutoModifyMessage == 0 || !g_bSessionStartPending) return true;
   g_bSessionStartPending = false;
   bool stopAsking = false;
-  const bool goOn = g_askAutoModify(owner, stopAsking);
+  const bool goOn = AskWithHintDialog(owner, stopAsking);
   const int show = stopAsking ? 0 : 1;
   if (show != g_nShowAutoModifyMessage) {
     g_nShowAutoModifyMessage = show;
@@ -137,10 +140,6 @@ void ShowUpgradeFailure(int failureText, const CString& path, const CString& log
 void LoadShowAutoModifyMessage() {
   g_nShowAutoModifyMessage =
       GetPrivateProfileInt(_T("GENERAL_OPTIONS"), _T("Show_Auto_Modify_Message"), 1, FocuslineIniPath()) != 0 ? 1 : 0;
-}
-
-void SetAutoModifyQuestion(AutoModifyQuestion question) {
-  g_askAutoModify = question != nullptr ? question : AskWithMessageBox;
 }
 
 bool OpenDataFile(CADODatabase& database, const CString& path) {

@@ -45,10 +45,3 @@ int LookupUpgradeUtility(const CString& name, CString& utility, CString* log);
 // Tells the user that the file is of an earlier version and which utility
 // updates it; while lists are filled only once per kind of file.
 void ReportOutdatedDataFile(HWND owner, const CString& path);
-
-// Asks before files of an earlier version are modified for a session start:
-// true to go on. stopAsking receives the state of the "do not ask again"
-// box. The settings dialogs supply the dialog with that box; until one is
-// set the question is a Yes/No message box of text 2619.
-using AutoModifyQuestion = bool (*)(HWND owner, bool& stopAsking);
-void SetAutoModifyQuestion(AutoModifyQuestion question);

@@ -59,7 +59,7 @@ bool ReadInfoFromDatabase(Info& info, const CString& path) {
   try {
     if (!OpenDataFile(database, path)) return false;
     typename KindOf<Info>::Record row(&database, false);
-    if (!row.Open(CADORecordset::openTable, nullptr, true) || row.IsEOF()) return false;
+    if (!CADORecordset::OpenTableChecked(&row, true) || row.IsEOF()) return false;
     Info read;
     read.FromRecord(row);
     row.Close();

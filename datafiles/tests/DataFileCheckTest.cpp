@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "ContentFixtures.h"
+#include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADORecordset.h"
+#include "win32/Dialog.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +29,6 @@ class DataFileCheck : public ContentTest {
     g_nFillingFileList = 0;
     std::fill(std::begin(g_bOutdatedKindReported), std::end(g_bOutdatedKindReported), false);
   }
-  void TearDown() override { SetAutoModifyQuestion(nullptr); }
 
   // Marks the stand-in utility: "fail", "nolog" or "exit".
   static void Script(const char* utility, const char* what) {
@@ -188,30 +189,51 @@ TEST_F(DataFileCheck, WhileListsAreFilledOneReportPerKind) {
   EXPECT_EQ(MenderRuns(), "");
 }
 
+// Answers the upgrade question: ticks "do not ask again" when asked to, and
+// presses Yes or No.
+void AnswerUpgradeQuestion(win32::ScriptedResponder& responder, bool tick, int button) {
+  responder.OnDialog(CShowFileNamesPopup::IDD, [tick, button](HWND dialog) -> win32::ModalAnswer {
+    CString text;
+    CWnd* window = CWnd::FromHandle(dialog);
+    window->GetDlgItemText(CShowFileNamesPopup::kMessageId, text);
+    EXPECT_EQ(text, LoadLangString(2619));
+    window->GetDlgItemText(IDOK, text);
+    EXPECT_EQ(text, CString(_T("Sí")));
+    window->GetDlgItemText(IDCANCEL, text);
+    EXPECT_EQ(text, CString(_T("No")));
+    if (tick) ::SendDlgItemMessage(dialog, CShowFileNamesPopup::kDontShowAgainId, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(dialog, button, BM_CLICK, 0, 0);
+    return std::nullopt;
+  }, 1);
+}
+
 TEST_F(DataFileCheck, TheQuestionBeforeASessionStart) {
   const CString path = MakeDatabase("ChannelSets.emp", folder_ / "set.chs", {kSetInfoRow, kDropCategory});
   {
     // Refused: the file is reported and the refusal holds without a new start.
     g_bSessionStartPending = true;
-    MessageLog messages(IDNO);
+    win32::ScriptedResponder responder;
+    AnswerUpgradeQuestion(responder, false, IDCANCEL);
+    responder.OnMessageBox(std::u16string(LoadLangString(1052).GetString()), IDOK);
     EXPECT_FALSE(OpenDataFile(database_, path));
     EXPECT_TRUE(g_bAutoModifyDeclined);
     EXPECT_FALSE(OpenDataFile(database_, path));
-    ASSERT_EQ(messages.texts.size(), 3u);
-    EXPECT_EQ(messages.texts[0], LoadLangString(2619));
-    EXPECT_GE(messages.texts[1].Find(LoadLangString(1052)), 0);
-    EXPECT_EQ(messages.texts[2], messages.texts[1]);
+    const auto requests = responder.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].kind, win32::ModalKind::Dialog);
+    EXPECT_EQ(requests[1].kind, win32::ModalKind::MessageBox);
+    EXPECT_EQ(requests[2].text, requests[1].text);
+    EXPECT_EQ(g_nShowAutoModifyMessage, 1);
     EXPECT_EQ(MenderRuns(), "");
   }
   {
     // A new start clears the refusal; "do not ask again" is remembered.
     g_bSessionStartPending = true;
-    SetAutoModifyQuestion([](HWND, bool& stopAsking) {
-      stopAsking = true;
-      return true;
-    });
+    win32::ScriptedResponder responder;
+    AnswerUpgradeQuestion(responder, true, IDOK);
     EXPECT_TRUE(OpenDataFile(database_, path));
     database_.Close();
+    EXPECT_EQ(responder.Requests().size(), 1u);
     EXPECT_FALSE(g_bAutoModifyDeclined);
     EXPECT_FALSE(g_bSessionStartPending);
     EXPECT_EQ(g_nShowAutoModifyMessage, 0);
@@ -220,6 +242,10 @@ TEST_F(DataFileCheck, TheQuestionBeforeASessionStart) {
     LoadShowAutoModifyMessage();
     EXPECT_EQ(g_nShowAutoModifyMessage, 0);
   }
+  // Not asked again: the utilities run at once.
+  g_bSessionStartPending = true;
+  const CString other = MakeDatabase("ChannelSets.emp", folder_ / "other.chs", {kSetInfoRow, kDropCategory});
+  EXPECT_TRUE(OpenDataFile(database_, other));
 }
 
 TEST_F(DataFileCheck, FilesThatAreNotChecked) {
