@@ -1,4 +1,5 @@
 // The system window classes, and what their procedures share.
+#include "win32/CtlInternal.h"
 #include "win32/Dialog.h"
 #include "win32/UserControl.h"
 #include "win32/WindowClass.h"
@@ -10,6 +11,7 @@ void RegisterSystemClasses() {
   RegisterSystemClass(u"Button", ButtonWindowProc, sizeof(void*), CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(u"Edit", EditWindowProc, sizeof(void*), CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(u"Static", StaticWindowProc, sizeof(void*), CS_PARENTDC);
+  RegisterControlClasses();
 }
 
 void NotifyParentOfCommand(HWND control, WORD code) {

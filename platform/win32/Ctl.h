@@ -1,0 +1,41 @@
+// The standard controls beyond button, edit and static (list box, combo
+// box, scroll bar) and the common controls (list view, tree view, tab,
+// up-down, trackbar, progress, status bar, tool bar, tooltips, image lists).
+//
+// Each control is a registered system class whose procedure keeps the
+// control's state; it answers the messages of its Windows namesake and
+// tells its parent what a user did with the same WM_COMMAND and WM_NOTIFY
+// codes. Nothing here paints: the state holds what a painter needs, with
+// items laid out in fixed-height rows counted from the item index.
+#pragma once
+
+#include "win32/CtlConstants.h"
+#include "win32/CtlTypes.h"
+
+// The classes are registered with the system ones; these only answer TRUE,
+// as programs call them before making their first control.
+void InitCommonControls();
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
+
+// Image lists: a count of images of one size, each an image handle and a
+// mask, kept for the painter.
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+BOOL ImageList_Destroy(HIMAGELIST list);
+int ImageList_GetImageCount(HIMAGELIST list);
+BOOL ImageList_SetImageCount(HIMAGELIST list, UINT count);
+int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor);
+// index -1 appends.
+int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
+inline int ImageList_AddIcon(HIMAGELIST list, HICON icon) { return ImageList_ReplaceIcon(list, -1, icon); }
+BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask);
+// index -1 removes every image.
+BOOL ImageList_Remove(HIMAGELIST list, int index);
+inline BOOL ImageList_RemoveAll(HIMAGELIST list) { return ImageList_Remove(list, -1); }
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+BOOL ImageList_SetIconSize(HIMAGELIST list, int cx, int cy);
+HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
+BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info);
+COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
+COLORREF ImageList_GetBkColor(HIMAGELIST list);
+HIMAGELIST ImageList_Duplicate(HIMAGELIST list);

@@ -1,0 +1,223 @@
+// The combo box: a selection field over a list that drops down below it.
+// The drop-down list is part of the control's own state: while it is down,
+// its rows continue under the field in the control's client coordinates,
+// so a click there picks an item as a click in the real list would.
+#include "win32/CtlStringList.h"
+
+namespace win32 {
+namespace {
+
+constexpr int kFieldHeight = 20;
+constexpr int kDefaultItemHeight = 16;
+
+struct ComboBoxState {
+  CtlStringList list;
+  int current = -1;
+  bool dropped = false;
+  int itemHeight = kDefaultItemHeight;
+  int top = 0;
+  UINT limit = 0;
+  DWORD editSelection = 0;
+  ControlFont font;
+};
+
+DWORD KindOf(HWND hwnd) { return StyleOf(hwnd) & 0x3; }
+bool HasEdit(HWND hwnd) { return KindOf(hwnd) != CBS_DROPDOWNLIST; }
+
+void SetFieldText(HWND hwnd, const ComboBoxState& state) {
+  const std::u16string text = state.current >= 0 ? state.list.At(state.current).text : std::u16string();
+  DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Select(HWND hwnd, ComboBoxState& state, int index) {
+  state.current = index;
+  SetFieldText(hwnd, state);
+}
+
+void Drop(HWND hwnd, ComboBoxState& state, bool down) {
+  if (state.dropped == down) return;
+  if (down) NotifyParentOfCommand(hwnd, CBN_DROPDOWN);
+  state.dropped = down;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (!down) NotifyParentOfCommand(hwnd, CBN_CLOSEUP);
+}
+
+// The user picked an item from the list or with a key.
+void UserSelects(HWND hwnd, ComboBoxState& state, int index) {
+  if (index < 0 || index >= state.list.Count() || index == state.current) return;
+  Select(hwnd, state, index);
+  NotifyParentOfCommand(hwnd, CBN_SELCHANGE);
+}
+
+void CloseList(HWND hwnd, ComboBoxState& state, bool accepted) {
+  if (!state.dropped) return;
+  NotifyParentOfCommand(hwnd, accepted ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  Drop(hwnd, state, false);
+}
+
+void OnClick(HWND hwnd, ComboBoxState& state, POINT point) {
+  SetFocus(hwnd);
+  if (!state.dropped) {
+    if (point.y < kFieldHeight) Drop(hwnd, state, true);
+    return;
+  }
+  const int row = point.y - kFieldHeight;
+  const int index = row >= 0 ? state.top + row / state.itemHeight : -1;
+  const bool picked = index >= 0 && index < state.list.Count();
+  if (picked) UserSelects(hwnd, state, index);
+  CloseList(hwnd, state, picked);
+}
+
+void OnKey(HWND hwnd, ComboBoxState& state, WPARAM key) {
+  const int last = state.list.Count() - 1;
+  switch (key) {
+    case VK_F4: state.dropped ? CloseList(hwnd, state, true) : Drop(hwnd, state, true); return;
+    case VK_RETURN: CloseList(hwnd, state, true); return;
+    case VK_ESCAPE: CloseList(hwnd, state, false); return;
+    case VK_UP: UserSelects(hwnd, state, std::max(state.current - 1, 0)); return;
+    case VK_DOWN: UserSelects(hwnd, state, std::min(state.current + 1, last)); return;
+    case VK_HOME: UserSelects(hwnd, state, 0); return;
+    case VK_END: UserSelects(hwnd, state, last); return;
+  }
+}
+
+// Typing: a drop-down list jumps to the next item starting with the
+// character; an editable field takes the character as an edit would.
+void OnChar(HWND hwnd, ComboBoxState& state, char16_t character) {
+  if (!HasEdit(hwnd)) {
+    UserSelects(hwnd, state, state.list.Find(state.current, std::u16string(1, character), false));
+    return;
+  }
+  const int length = GetWindowTextLength(hwnd);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  GetWindowText(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  if (character == VK_BACK) {
+    if (text.empty()) return;
+    text.pop_back();
+  } else {
+    if (character < u' ' || (state.limit && text.size() >= state.limit)) return;
+    text.push_back(character);
+  }
+  NotifyParentOfCommand(hwnd, CBN_EDITUPDATE);
+  DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  state.editSelection = MAKELONG(text.size(), text.size());
+  NotifyParentOfCommand(hwnd, CBN_EDITCHANGE);
+}
+
+LRESULT AddItem(HWND hwnd, ComboBoxState& state, int index, LPARAM lParam, bool append) {
+  std::u16string text = TextOf(reinterpret_cast<LPCTSTR>(lParam));
+  const int at = append ? state.list.Add(std::move(text), (StyleOf(hwnd) & CBS_SORT) != 0)
+                        : state.list.Insert(index, std::move(text));
+  if (at < 0) return CB_ERR;
+  if (state.current >= at) ++state.current;
+  return at;
+}
+
+LRESULT DeleteItem(HWND hwnd, ComboBoxState& state, WPARAM index) {
+  if (!state.list.Remove(index)) return CB_ERR;
+  const int removed = static_cast<int>(index);
+  if (state.current == removed) Select(hwnd, state, -1);
+  else if (state.current > removed) --state.current;
+  return state.list.Count();
+}
+
+LRESULT SetCurSel(HWND hwnd, ComboBoxState& state, WPARAM index) {
+  const int wanted = state.list.Valid(index) ? static_cast<int>(index) : -1;
+  Select(hwnd, state, wanted);
+  return wanted < 0 ? CB_ERR : wanted;
+}
+
+LRESULT Find(const ComboBoxState& state, WPARAM start, LPARAM text, bool exact) {
+  const int found = state.list.Find(static_cast<int>(start), TextOf(reinterpret_cast<LPCTSTR>(text)), exact);
+  return found < 0 ? CB_ERR : found;
+}
+
+std::optional<LRESULT> ListMessage(HWND hwnd, ComboBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case CB_ADDSTRING: return AddItem(hwnd, state, -1, lParam, true);
+    case CB_INSERTSTRING: return AddItem(hwnd, state, static_cast<int>(wParam), lParam, false);
+    case CB_DELETESTRING: return DeleteItem(hwnd, state, wParam);
+    case CB_RESETCONTENT:
+      state.list.Clear();
+      Select(hwnd, state, -1);
+      return CB_OKAY;
+    case CB_GETCOUNT: return state.list.Count();
+    case CB_GETLBTEXT: return state.list.GetText(wParam, lParam);
+    case CB_GETLBTEXTLEN:
+      return state.list.Valid(wParam) ? static_cast<LRESULT>(state.list.At(wParam).text.size()) : CB_ERR;
+    case CB_GETITEMDATA:
+      return state.list.Valid(wParam) ? static_cast<LRESULT>(state.list.At(wParam).data) : CB_ERR;
+    case CB_SETITEMDATA:
+      if (!state.list.Valid(wParam)) return CB_ERR;
+      state.list.At(wParam).data = static_cast<ULONG_PTR>(lParam);
+      return CB_OKAY;
+    case CB_FINDSTRING: return Find(state, wParam, lParam, false);
+    case CB_FINDSTRINGEXACT: return Find(state, wParam, lParam, true);
+    case CB_SELECTSTRING: {
+      const LRESULT found = Find(state, wParam, lParam, false);
+      if (found != CB_ERR) Select(hwnd, state, static_cast<int>(found));
+      return found;
+    }
+    case CB_SETCURSEL: return SetCurSel(hwnd, state, wParam);
+    case CB_GETCURSEL: return state.current;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<LRESULT> FieldMessage(HWND hwnd, ComboBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case CB_SHOWDROPDOWN: Drop(hwnd, state, wParam != 0); return TRUE;
+    case CB_GETDROPPEDSTATE: return state.dropped ? TRUE : FALSE;
+    case CB_GETITEMHEIGHT: return static_cast<int>(wParam) == -1 ? kFieldHeight : state.itemHeight;
+    case CB_SETITEMHEIGHT:
+      if (static_cast<int>(wParam) != -1) state.itemHeight = std::max<int>(1, static_cast<int>(lParam));
+      return CB_OKAY;
+    case CB_GETTOPINDEX: return state.top;
+    case CB_SETTOPINDEX:
+      if (!state.list.Valid(wParam)) return CB_ERR;
+      state.top = static_cast<int>(wParam);
+      return CB_OKAY;
+    case CB_LIMITTEXT:
+      if (!HasEdit(hwnd)) return FALSE;
+      state.limit = static_cast<UINT>(wParam);
+      return TRUE;
+    case CB_GETEDITSEL:
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = LOWORD(state.editSelection);
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = HIWORD(state.editSelection);
+      return HasEdit(hwnd) ? static_cast<LRESULT>(state.editSelection) : CB_ERR;
+    case CB_SETEDITSEL:
+      if (!HasEdit(hwnd)) return CB_ERR;
+      state.editSelection = static_cast<DWORD>(lParam);
+      return TRUE;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = TrackControlState<ComboBoxState>(hwnd, message);
+  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (auto result = state->font.Handle(hwnd, message, wParam, lParam)) return *result;
+  if (auto result = ListMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  if (auto result = FieldMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  switch (message) {
+    case WM_LBUTTONDOWN: OnClick(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_LBUTTONDBLCLK:
+      if (KindOf(hwnd) == CBS_SIMPLE) NotifyParentOfCommand(hwnd, CBN_DBLCLK);
+      return 0;
+    case WM_KEYDOWN: OnKey(hwnd, *state, wParam); return 0;
+    case WM_CHAR: OnChar(hwnd, *state, static_cast<char16_t>(wParam)); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (state->dropped ? DLGC_WANTMESSAGE : 0);
+    case WM_SETFOCUS: NotifyParentOfCommand(hwnd, CBN_SETFOCUS); return 0;
+    case WM_KILLFOCUS:
+      CloseList(hwnd, *state, false);
+      NotifyParentOfCommand(hwnd, CBN_KILLFOCUS);
+      return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace win32

@@ -1,0 +1,47 @@
+// What the control procedures of Ctl*.cpp share (internal to the user half).
+#pragma once
+
+#include <string>
+
+#include "win32/Ctl.h"
+#include "win32/UserControl.h"
+
+namespace win32 {
+
+// Sends WM_NOTIFY to the control's parent, filling the header's sender
+// fields; answers the parent's result.
+LRESULT NotifyParent(HWND control, UINT code, NMHDR* header);
+inline LRESULT NotifyParent(HWND control, UINT code) {
+  NMHDR header{};
+  return NotifyParent(control, code, &header);
+}
+
+DWORD StyleOf(HWND hwnd);
+POINT PointOf(LPARAM lParam);
+// Copies text into a caller's buffer of `capacity` units, always ending it;
+// answers the units copied.
+int CopyText(const std::u16string& text, LPTSTR buffer, int capacity);
+// Text of a caller's string, empty for null.
+std::u16string TextOf(LPCTSTR text);
+// Case-insensitive comparison of the whole texts or of `text`'s prefix.
+bool EqualsIgnoringCase(const std::u16string& a, const std::u16string& b);
+bool StartsIgnoringCase(const std::u16string& text, const std::u16string& prefix);
+int CompareIgnoringCase(const std::u16string& a, const std::u16string& b);
+
+// Registers the classes of Ctl*.cpp; called with the system classes.
+void RegisterControlClasses();
+
+LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TreeViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT UpDownWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ProgressWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StatusBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ToolBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace win32

@@ -1,0 +1,51 @@
+#include "win32/CtlStringList.h"
+
+#include <algorithm>
+
+namespace win32 {
+
+int CtlStringList::Add(std::u16string text, bool sorted) {
+  auto where = items_.end();
+  if (sorted)
+    where = std::upper_bound(items_.begin(), items_.end(), text, [](const std::u16string& value, const Item& item) {
+      return CompareIgnoringCase(value, item.text) < 0;
+    });
+  where = items_.insert(where, Item{std::move(text)});
+  return static_cast<int>(where - items_.begin());
+}
+
+int CtlStringList::Insert(int index, std::u16string text) {
+  if (index < 0) index = Count();
+  if (index > Count()) return -1;
+  items_.insert(items_.begin() + index, Item{std::move(text)});
+  return index;
+}
+
+bool CtlStringList::Remove(WPARAM index) {
+  if (!Valid(index)) return false;
+  items_.erase(items_.begin() + static_cast<ptrdiff_t>(index));
+  return true;
+}
+
+int CtlStringList::Find(int start, const std::u16string& text, bool exact) const {
+  const int count = Count();
+  if (start < -1 || start >= count) start = -1;
+  for (int step = 1; step <= count; ++step) {
+    const int index = (start + step) % count;
+    const auto& candidate = items_[index].text;
+    if (exact ? EqualsIgnoringCase(candidate, text) : StartsIgnoringCase(candidate, text)) return index;
+  }
+  return -1;
+}
+
+LRESULT CtlStringList::GetText(WPARAM index, LPARAM buffer) const {
+  if (!Valid(index)) return -1;
+  const auto& text = items_[index].text;
+  auto* out = reinterpret_cast<LPTSTR>(buffer);
+  if (!out) return -1;
+  std::copy(text.begin(), text.end(), out);
+  out[text.size()] = 0;
+  return static_cast<LRESULT>(text.size());
+}
+
+}  // namespace win32

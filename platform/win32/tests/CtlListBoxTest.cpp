@@ -1,0 +1,146 @@
+// List box and combo box: items, sorting, item data, and the selection
+// notifications that user clicks and keys (and only those) produce.
+#include "CtlTestSupport.h"
+
+namespace {
+
+using ctltest::Notice;
+using ctltest::Parent;
+namespace input = win32::test;
+
+constexpr int kList = 101;
+
+std::u16string ItemText(HWND list, UINT getText, int index) {
+  char16_t buffer[64] = {};
+  SendMessage(list, getText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+void AddStrings(HWND control, UINT add, std::initializer_list<const char16_t*> texts) {
+  for (auto* text : texts) SendMessage(control, add, 0, reinterpret_cast<LPARAM>(text));
+}
+
+TEST(CtlListBox, SortedInsertionFindAndItemData) {
+  Parent parent;
+  HWND list = parent.Make(WC_LISTBOX, LBS_SORT | LBS_NOTIFY, kList);
+  AddStrings(list, LB_ADDSTRING, {u"pear", u"Apple", u"fig"});
+  EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(u"zz")), 1);  // insert keeps its place
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(ItemText(list, LB_GETTEXT, 0), u"Apple");
+  EXPECT_EQ(ItemText(list, LB_GETTEXT, 1), u"zz");
+  EXPECT_EQ(ItemText(list, LB_GETTEXT, 3), u"pear");
+  EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 3, 0), 4);
+  EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"AP")), 0);
+  EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(u"APPLE")), 0);  // wraps round
+  EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"ap")), LB_ERR);
+  SendMessage(list, LB_SETITEMDATA, 2, 77);
+  EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 2, 0), 77);
+  EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 3);
+  EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 1, 0), 77);
+  EXPECT_EQ(SendMessage(list, LB_GETTEXT, 9, reinterpret_cast<LPARAM>(u"")), LB_ERR);
+}
+
+TEST(CtlListBox, UserSelectionNotifiesProgramSelectionDoesNot) {
+  Parent parent;
+  HWND list = parent.Make(WC_LISTBOX, LBS_NOTIFY, kList);
+  AddStrings(list, LB_ADDSTRING, {u"a", u"b", u"c"});
+  EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 1, 0), 1);
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_SELCHANGE), 0);
+
+  ASSERT_TRUE(input::SelectItem(list, 2));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_SELCHANGE), 1);
+  input::SelectItem(list, 2);  // no change, no notice
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_SELCHANGE), 1);
+
+  input::PressKey(list, VK_UP);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_SELCHANGE), 2);
+  RECT row{};
+  SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  input::DoubleClick(list, POINT{row.left + 2, row.top + 2});
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_DBLCLK), 1);
+  for (const auto& notice : parent.notices) EXPECT_EQ(notice.id, kList);
+}
+
+TEST(CtlListBox, WithoutNotifyStyleTheParentHearsNothing) {
+  Parent parent;
+  HWND list = parent.Make(WC_LISTBOX, 0, kList);
+  AddStrings(list, LB_ADDSTRING, {u"a", u"b"});
+  input::SelectItem(list, 1);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_SELCHANGE), 0);
+}
+
+TEST(CtlListBox, MultipleAndExtendedSelection) {
+  Parent parent;
+  HWND multiple = parent.Make(WC_LISTBOX, LBS_MULTIPLESEL | LBS_NOTIFY, kList);
+  AddStrings(multiple, LB_ADDSTRING, {u"a", u"b", u"c", u"d"});
+  input::SelectItem(multiple, 0);
+  input::SelectItem(multiple, 2);
+  input::SelectItem(multiple, 0);  // toggles off
+  int selected[4] = {};
+  ASSERT_EQ(SendMessage(multiple, LB_GETSELCOUNT, 0, 0), 1);
+  ASSERT_EQ(SendMessage(multiple, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(selected)), 1);
+  EXPECT_EQ(selected[0], 2);
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_SELCHANGE), 3);
+
+  HWND extended = parent.Make(WC_LISTBOX, LBS_EXTENDEDSEL, kList + 1);
+  AddStrings(extended, LB_ADDSTRING, {u"a", u"b", u"c"});
+  input::SelectItem(extended, 0);
+  input::SelectItem(extended, 2, MK_CONTROL);
+  EXPECT_EQ(SendMessage(extended, LB_GETSELCOUNT, 0, 0), 2);
+  input::SelectItem(extended, 1);  // a plain click keeps only itself
+  EXPECT_EQ(SendMessage(extended, LB_GETSELCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessage(extended, LB_GETSEL, 1, 0), 1);
+  EXPECT_EQ(SendMessage(extended, LB_SETSEL, TRUE, -1), LB_OKAY);
+  EXPECT_EQ(SendMessage(extended, LB_GETSELCOUNT, 0, 0), 3);
+}
+
+constexpr int kCombo = 201;
+
+TEST(CtlComboBox, DropDownListPickNotifiesInWindowsOrder) {
+  Parent parent;
+  HWND combo = parent.Make(WC_COMBOBOX, CBS_DROPDOWNLIST, kCombo);
+  AddStrings(combo, CB_ADDSTRING, {u"One", u"Two", u"Three"});
+  SendMessage(combo, CB_SETITEMDATA, 2, 33);
+  EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 0, 0), 0);
+  EXPECT_TRUE(parent.notices.empty());
+  EXPECT_EQ(ctltest::WindowText(combo), u"One");
+
+  ASSERT_TRUE(input::SelectItem(combo, 2));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 2, 0), 33);
+  EXPECT_EQ(ctltest::WindowText(combo), u"Three");
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(parent.Codes(WM_COMMAND),
+            (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+
+  parent.notices.clear();
+  input::PressKey(combo, VK_UP);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(parent.Codes(WM_COMMAND), (std::vector<int>{CBN_SELCHANGE}));
+  parent.notices.clear();
+  input::TypeText(combo, u"o");
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(ItemText(combo, CB_GETLBTEXT, 0), u"One");
+  EXPECT_EQ(parent.Codes(WM_COMMAND), (std::vector<int>{CBN_SELCHANGE}));
+}
+
+TEST(CtlComboBox, EditableFieldTakesTypingUpToTheLimit) {
+  Parent parent;
+  HWND combo = parent.Make(WC_COMBOBOX, CBS_DROPDOWN | CBS_SORT, kCombo);
+  AddStrings(combo, CB_ADDSTRING, {u"b", u"a"});
+  EXPECT_EQ(ItemText(combo, CB_GETLBTEXT, 0), u"a");
+  SendMessage(combo, CB_LIMITTEXT, 3, 0);
+  input::TypeText(combo, u"abcd");
+  EXPECT_EQ(ctltest::WindowText(combo), u"abc");
+  EXPECT_EQ(parent.Count(WM_COMMAND, CBN_EDITCHANGE), 3);
+  input::PressKey(combo, VK_F4);
+  EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  input::PressKey(combo, VK_ESCAPE);
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(parent.Count(WM_COMMAND, CBN_SELENDCANCEL), 1);
+}
+
+}  // namespace
