@@ -141,6 +141,8 @@ void CQZRChannel::UpdateAllGo() {
              (m_lpQZRLiveIntimate->GapChannelForceFill() && m_lpQZRLiveIntimate->GapChannelFill());
 }
 
+int32_t CQZRChannel::GetEncoderHandle() const { return m_lpParentEncoder ? m_lpParentEncoder->GetHandle() : -1; }
+
 void CQZRChannel::SetSensorState(int32_t state) {
   if (state == m_Sensor.GetState()) return;
   m_Sensor.SetState(state);

@@ -66,6 +66,13 @@ class CQZRChannel : public CQZRBase {
   double GetChannelScale() const { return m_lfChannelScale; }
   double GetChannelOffset() const { return m_lfChannelOffset; }
   const CQZRSensor& Sensor() const { return m_Sensor; }
+  // What the live control's properties read back.
+  double GetAutoZero() const { return m_lfAutoZero; }
+  int32_t GetNotification() const { return m_liNotification; }
+  bool IsForced() const { return m_bForced; }
+  double GetUserOffset() const { return m_lfUserOffset; }
+  double GetUserScale() const { return m_lfUserScale; }
+  int32_t GetEncoderHandle() const;
 
  private:
   void RecomputeScale();

@@ -597,7 +597,7 @@ void CQZRLiveControl::RecomputeGlobalTickRate() {
 // ---- Acquisition -------------------------------------------------------------------
 
 int32_t CQZRLiveControl::GetMasterEncoderHND() const {
-  std::lock_guard guard(const_cast<std::recursive_mutex&>(m_EncoderLock));
+  std::lock_guard guard(m_EncoderLock);
   return m_pMasterEncoder ? m_pMasterEncoder->GetHandle() : -1;
 }
 

@@ -225,8 +225,8 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   bool CreateNotificationWindow();
   void Fire(const EventHandler& handler, int32_t id, std::vector<int32_t> arguments) const;
 
-  std::recursive_mutex m_EncoderLock;
-  std::recursive_mutex m_ChannelLock;
+  mutable std::recursive_mutex m_EncoderLock;
+  mutable std::recursive_mutex m_ChannelLock;
   std::array<EncoderSlot, kQZRMaxEncoders> m_Encoders;
   std::atomic<int32_t> m_liEncoderCount{0};
   int32_t m_liHighestEncoder = -1;

@@ -156,3 +156,160 @@ enum : int32_t {
 // Limits of one control object.
 inline constexpr int32_t kQZRMaxEncoders = 16;
 inline constexpr int32_t kQZRMaxChannels = 512;
+
+// ---- Interfaces -------------------------------------------------------------
+// Members in the order of the type library; properties are get_/put_ pairs.
+
+#include "com/Dispatch.h"
+
+struct IQZREncoder;
+struct IQZRChannel;
+
+struct IQZRLive : IDispatch {
+  virtual HRESULT get_EncoderCount(LONG* count) = 0;
+  virtual HRESULT get_ChannelCount(LONG* count) = 0;
+  virtual HRESULT get_Version(LONG* version) = 0;
+  virtual HRESULT get_BatteryLevelPct(LONG encoder, FLOAT* percent) = 0;
+  virtual HRESULT get_ConnectionName(LONG encoder, BSTR* name) = 0;
+  virtual HRESULT get_ConnectionType(LONG encoder, LONG* type) = 0;
+  virtual HRESULT get_EncoderChannelCount(LONG encoder, LONG* count) = 0;
+  virtual HRESULT get_EncoderModelName(LONG encoder, BSTR* name) = 0;
+  virtual HRESULT get_EncoderModelType(LONG encoder, LONG* model) = 0;
+  virtual HRESULT get_FirmwareVersion(LONG encoder, LONG* version) = 0;
+  virtual HRESULT get_HardwareVersion(LONG encoder, LONG* version) = 0;
+  virtual HRESULT get_ProtocolType(LONG encoder, LONG* protocol) = 0;
+  virtual HRESULT get_SensorStatus(LONG encoder, LONG* status) = 0;
+  virtual HRESULT get_SerialNumber(LONG encoder, BSTR* serial) = 0;
+  virtual HRESULT get_AutoZero(LONG channel, FLOAT* seconds) = 0;
+  virtual HRESULT put_AutoZero(LONG channel, FLOAT seconds) = 0;
+  virtual HRESULT get_ChannelActive(LONG channel, LONG* active) = 0;
+  virtual HRESULT put_ChannelActive(LONG channel, LONG active) = 0;
+  virtual HRESULT get_ChannelEncoderHND(LONG channel, LONG* encoder) = 0;
+  virtual HRESULT get_ChannelPhysicalIndex(LONG channel, LONG* index) = 0;
+  virtual HRESULT get_NominalSampleRate(LONG channel, FLOAT* rate) = 0;
+  virtual HRESULT get_Notification(LONG channel, LONG* samples) = 0;
+  virtual HRESULT put_Notification(LONG channel, LONG samples) = 0;
+  virtual HRESULT get_SamplesAvailable(LONG channel, LONG* count) = 0;
+  virtual HRESULT get_SensorConnected(LONG channel, LONG* connected) = 0;
+  virtual HRESULT get_UnitType(LONG channel, LONG* unit) = 0;
+  virtual HRESULT put_UnitType(LONG channel, LONG unit) = 0;
+  virtual HRESULT RegisterClientThreadId(LONG threadId) = 0;
+  virtual HRESULT AssignEncoderHND(BSTR serialNumber, LONG newHandle) = 0;
+  virtual HRESULT CloseConnection(LONG encoder) = 0;
+  virtual HRESULT CloseConnections() = 0;
+  virtual HRESULT GetFirstEncoderHND(LONG* encoder) = 0;
+  virtual HRESULT GetNextEncoderHND(LONG* encoder) = 0;
+  virtual HRESULT OpenConnection(BSTR deviceName, LONG pollingInterval, LONG* encoder) = 0;
+  virtual HRESULT OpenConnections(LONG command, LONG pollingInterval, LONG* scanned, LONG* detected) = 0;
+  virtual HRESULT AddChannel(LONG encoder, LONG physicalIndex, LONG* channel) = 0;
+  virtual HRESULT AutoSetupChannels() = 0;
+  virtual HRESULT DropChannel(LONG channel) = 0;
+  virtual HRESULT DropChannels() = 0;
+  virtual HRESULT GetFirstChannelHND(LONG* channel) = 0;
+  virtual HRESULT GetNextChannelHND(LONG* channel) = 0;
+  virtual HRESULT ReadChannelData(LONG channel, FLOAT* buffer, LONG* count, LONG* stoppedAtEvent) = 0;
+  virtual HRESULT ReadChannelDataVT(LONG channel, LONG maximum, VARIANT* samples) = 0;
+  virtual HRESULT StartChannels() = 0;
+  virtual HRESULT StopChannels() = 0;
+  virtual HRESULT get_FirstChannelHND(LONG encoder, LONG* channel) = 0;
+  virtual HRESULT put_FirstChannelHND(LONG encoder, LONG channel) = 0;
+  virtual HRESULT get_EncoderID(LONG encoder, LONG* id) = 0;
+  virtual HRESULT get_NotificationMask(LONG* mask) = 0;
+  virtual HRESULT put_NotificationMask(LONG mask) = 0;
+  virtual HRESULT get_EventInsertionMask(LONG channel, LONG* mask) = 0;
+  virtual HRESULT put_EventInsertionMask(LONG channel, LONG mask) = 0;
+  virtual HRESULT get_SensorID(LONG channel, LONG* sensor) = 0;
+  virtual HRESULT get_SensorState(LONG channel, LONG* state) = 0;
+  virtual HRESULT get_EncoderState(LONG encoder, LONG* state) = 0;
+  virtual HRESULT get_ForceSensor(LONG channel, LONG* forced) = 0;
+  virtual HRESULT put_ForceSensor(LONG channel, LONG forced) = 0;
+  virtual HRESULT get_ChannelOffset(LONG channel, FLOAT* offset) = 0;
+  virtual HRESULT put_ChannelOffset(LONG channel, FLOAT offset) = 0;
+  virtual HRESULT get_SensorType(LONG channel, LONG* sensor) = 0;
+  virtual HRESULT put_SensorType(LONG channel, LONG sensor) = 0;
+  virtual HRESULT get_ImpCheckType(LONG* type) = 0;
+  virtual HRESULT put_ImpCheckType(LONG type) = 0;
+  virtual HRESULT get_ImpCheckAge(LONG channel, FLOAT* seconds) = 0;
+  virtual HRESULT get_ImpCheckResults(LONG channel, LONG index, FLOAT* result) = 0;
+  virtual HRESULT StartRecord(LONG encoder, BSTR fileName) = 0;
+  virtual HRESULT StopRecord(LONG encoder) = 0;
+  virtual HRESULT get_EncoderTime(LONG encoder, DATE* time) = 0;
+  virtual HRESULT get_EncoderTimeAdjustment(LONG encoder, DATE* adjustment) = 0;
+  virtual HRESULT get_PlaybackMode(LONG encoder, LONG* mode) = 0;
+  virtual HRESULT put_PlaybackMode(LONG encoder, LONG mode) = 0;
+  virtual HRESULT get_PlaybackStart(LONG encoder, LONG* tick) = 0;
+  virtual HRESULT put_PlaybackStart(LONG encoder, LONG tick) = 0;
+  virtual HRESULT get_PlaybackEnd(LONG encoder, LONG* tick) = 0;
+  virtual HRESULT put_PlaybackEnd(LONG encoder, LONG tick) = 0;
+  virtual HRESULT get_PlaybackPosition(LONG encoder, LONG* tick) = 0;
+  virtual HRESULT put_PlaybackPosition(LONG encoder, LONG tick) = 0;
+  virtual HRESULT get_PlaybackSpeed(LONG encoder, FLOAT* speed) = 0;
+  virtual HRESULT put_PlaybackSpeed(LONG encoder, FLOAT speed) = 0;
+  virtual HRESULT get_SwitchState(LONG encoder, LONG* state) = 0;
+  virtual HRESULT put_SwitchState(LONG encoder, LONG state) = 0;
+  virtual HRESULT get_BatteryLevelVolt(LONG encoder, FLOAT* volts) = 0;
+  virtual HRESULT get_BatteryTimeLeft(LONG encoder, LONG* minutes) = 0;
+  virtual HRESULT get_ChannelScale(LONG channel, FLOAT* scale) = 0;
+  virtual HRESULT put_ChannelScale(LONG channel, FLOAT scale) = 0;
+  virtual HRESULT get_EventInputState(LONG encoder, LONG* state) = 0;
+  virtual HRESULT get_TickRate(LONG encoder, FLOAT* rate) = 0;
+  virtual HRESULT put_EncoderModelType(LONG encoder, LONG model) = 0;
+  virtual HRESULT get_ProtocolName(LONG encoder, BSTR* name) = 0;
+
+ protected:
+  ~IQZRLive() = default;
+};
+
+struct IQZRLive2 : IQZRLive {
+  virtual HRESULT get_GlobalTickRate(LONG* rate) = 0;
+  virtual HRESULT get_MasterEncoderHND(LONG* encoder) = 0;
+  virtual HRESULT put_MasterEncoderHND(LONG encoder) = 0;
+  virtual HRESULT get_GapFillValue(FLOAT* value) = 0;
+  virtual HRESULT put_GapFillValue(FLOAT value) = 0;
+  virtual HRESULT get_QZUSB_SN(LONG encoder, BSTR* serial) = 0;
+  virtual HRESULT get_QZUSB_FirmwareVersion(LONG encoder, LONG* version) = 0;
+  virtual HRESULT get_MinTicksAvailable(LONG* ticks) = 0;
+  virtual HRESULT get_ShortReadMask(LONG* mask) = 0;
+  virtual HRESULT put_ShortReadMask(LONG mask) = 0;
+  virtual HRESULT get_Channel(LONG channel, IQZRChannel** object) = 0;
+  virtual HRESULT get_Encoder(LONG encoder, IQZREncoder** object) = 0;
+  virtual HRESULT get_ForcedProtocol(LONG* protocol) = 0;
+  virtual HRESULT put_ForcedProtocol(LONG protocol) = 0;
+  virtual HRESULT get_SyncState(LONG* state) = 0;
+  virtual HRESULT get_GapChannelFill(LONG* on) = 0;
+  virtual HRESULT put_GapChannelFill(LONG on) = 0;
+  virtual HRESULT get_GapChannelForceFill(LONG* on) = 0;
+  virtual HRESULT put_GapChannelForceFill(LONG on) = 0;
+  virtual HRESULT get_GapEncoderFill(LONG* on) = 0;
+  virtual HRESULT put_GapEncoderFill(LONG on) = 0;
+  virtual HRESULT get_GapEncoderOfflineFill(LONG* on) = 0;
+  virtual HRESULT put_GapEncoderOfflineFill(LONG on) = 0;
+  virtual HRESULT get_GapEncoderLateFill(LONG* on) = 0;
+  virtual HRESULT put_GapEncoderLateFill(LONG on) = 0;
+  virtual HRESULT get_GapLateFillLatency(LONG* milliseconds) = 0;
+  virtual HRESULT put_GapLateFillLatency(LONG milliseconds) = 0;
+  virtual HRESULT get_SyncSendTrigger(LONG* on) = 0;
+  virtual HRESULT put_SyncSendTrigger(LONG on) = 0;
+  virtual HRESULT get_SyncWaitTrigger(LONG* on) = 0;
+  virtual HRESULT put_SyncWaitTrigger(LONG on) = 0;
+  virtual HRESULT get_SyncSendPeriodic(LONG* on) = 0;
+  virtual HRESULT put_SyncSendPeriodic(LONG on) = 0;
+  virtual HRESULT get_SyncProcessPeriodic(LONG* on) = 0;
+  virtual HRESULT put_SyncProcessPeriodic(LONG on) = 0;
+  virtual HRESULT get_SyncSendPeriodicInterval(LONG* milliseconds) = 0;
+  virtual HRESULT put_SyncSendPeriodicInterval(LONG milliseconds) = 0;
+  virtual HRESULT get_SyncTimeout(LONG* milliseconds) = 0;
+  virtual HRESULT put_SyncTimeout(LONG milliseconds) = 0;
+  virtual HRESULT get_MasterEncoder(IQZREncoder** object) = 0;
+  virtual HRESULT get_DebugBuild(LONG* debug) = 0;
+  virtual HRESULT GetFirstChannel(IQZRChannel** object) = 0;
+  virtual HRESULT GetNextChannel(IQZRChannel** object) = 0;
+  virtual HRESULT GetFirstEncoder(IQZREncoder** object) = 0;
+  virtual HRESULT GetNextEncoder(IQZREncoder** object) = 0;
+
+ protected:
+  ~IQZRLive2() = default;
+};
+
+COM_INTERFACE_ID(IQZRLive, IDispatch, IID_IQZRLive);
+COM_INTERFACE_ID(IQZRLive2, IQZRLive, IID_IQZRLive2);
