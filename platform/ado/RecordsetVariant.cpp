@@ -1,10 +1,12 @@
 // The VARIANT face of the recordset: values typed by their column as ADO
 // types them, values written from VARIANTs, and GetString.
 #include <cmath>
+#include <cstring>
 
 #include "ado/Error.h"
 #include "ado/Recordset.h"
 #include "com/Bstr.h"
+#include "com/SafeArray.h"
 
 namespace ado {
 namespace {
@@ -34,6 +36,30 @@ VARIANT DecimalVariant(double value, int scale) {
   return v;
 }
 
+// A binary value as ADO hands it out: a one-dimensional byte SAFEARRAY.
+SAFEARRAY* ByteArray(const Blob& bytes) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+  void* data = nullptr;
+  if (array && SUCCEEDED(SafeArrayAccessData(array, &data))) {
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    SafeArrayUnaccessData(array);
+  }
+  return array;
+}
+
+// The bytes of a one-dimensional byte SAFEARRAY (none for a null array).
+Blob BytesOf(SAFEARRAY* array) {
+  LONG lower = 0, upper = -1;
+  void* data = nullptr;
+  if (!array || FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)) ||
+      FAILED(SafeArrayAccessData(array, &data)))
+    return {};
+  const auto* first = static_cast<const uint8_t*>(data);
+  Blob bytes(first, first + (upper - lower + 1));
+  SafeArrayUnaccessData(array);
+  return bytes;
+}
+
 // A value whose storage does not fit its declared type (written by another
 // tool) is given by what it is.
 VARIANT ByStorage(const Cell& c) {
@@ -47,8 +73,8 @@ VARIANT ByStorage(const Cell& c) {
   } else if (c.IsText()) {
     return TextVariant(c.Text());
   } else if (c.IsBlob()) {
-    v.vt = VT_ARRAY | VT_UI1;  // byte arrays are not carried by this layer
-    v.parray = nullptr;
+    v.vt = VT_ARRAY | VT_UI1;
+    v.parray = ByteArray(c.Bytes());
   }
   return v;
 }
@@ -99,6 +125,7 @@ Cell FromVariant(const VARIANT& v) {
     case VT_CY: return Cell(static_cast<double>(v.cyVal.int64) / 10000.0);
     case VT_DECIMAL: return Cell(DecimalValue(v.decVal));
     case VT_BSTR: return Cell(std::u16string(v.bstrVal ? v.bstrVal : u"", v.bstrVal ? SysStringLen(v.bstrVal) : 0));
+    case VT_ARRAY | VT_UI1: return Cell(BytesOf(v.parray));
     default:
       if (v.vt & VT_BYREF) {
         VARIANT value;

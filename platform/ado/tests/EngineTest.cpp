@@ -2,6 +2,7 @@
 // through the connection and recordset of the stand-in.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "TempDir.h"
@@ -9,6 +10,7 @@
 #include "ado/Database.h"
 #include "ado/Recordset.h"
 #include "com/ComUtil.h"
+#include "com/SafeArray.h"
 #include "win32/OpenDatabases.h"
 
 namespace ado {
@@ -75,6 +77,36 @@ TEST_F(Engine, BooleanLiteralsFindRowsStoredAsMinusOne) {
   EXPECT_EQ(Count(u"SELECT * FROM ODStatistics WHERE Review = FALSE"), 1);
   rs->MoveLast();
   EXPECT_EQ(rs->Value(1), Cell(int64_t{-1}));
+}
+
+TEST_F(Engine, BinaryColumnsTravelAsByteArrays) {
+  db_->Execute(u"CREATE TABLE Pictures (ID int identity, Data LONGBINARY, CONSTRAINT PrimaryKey PRIMARY KEY (ID))");
+  const uint8_t bytes[] = {0, 1, 0xFE, 0xFF, 0};
+  VARIANT in;
+  VariantInit(&in);
+  in.vt = VT_ARRAY | VT_UI1;
+  in.parray = SafeArrayCreateVector(VT_UI1, 0, sizeof bytes);
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(in.parray, &data), S_OK);
+  std::memcpy(data, bytes, sizeof bytes);
+  SafeArrayUnaccessData(in.parray);
+
+  auto rs = Query(u"SELECT * FROM Pictures");
+  rs->AddNew();
+  rs->PutVariant(1, in);
+  rs->Update();
+  VariantClear(&in);
+
+  auto back = Query(u"SELECT * FROM Pictures", adLockReadOnly);
+  VARIANT out = back->GetVariant(1);
+  ASSERT_EQ(out.vt, VT_ARRAY | VT_UI1);
+  LONG upper = -1;
+  SafeArrayGetUBound(out.parray, 1, &upper);
+  ASSERT_EQ(upper, static_cast<LONG>(sizeof bytes) - 1);
+  ASSERT_EQ(SafeArrayAccessData(out.parray, &data), S_OK);
+  EXPECT_EQ(std::memcmp(data, bytes, sizeof bytes), 0);
+  SafeArrayUnaccessData(out.parray);
+  VariantClear(&out);
 }
 
 TEST_F(Engine, IdentityColumnNumbersRowsAndKeepsItsSeed) {
