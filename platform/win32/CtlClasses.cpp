@@ -11,6 +11,7 @@ void RegisterControlClasses() {
   constexpr int kExtra = sizeof(void*);
   RegisterSystemClass(WC_LISTBOX, ListBoxWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(WC_COMBOBOX, ComboBoxWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
+  RegisterSystemClass(WC_LISTVIEW, ListViewWindowProc, kExtra, CS_DBLCLKS);
 }
 
 LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {

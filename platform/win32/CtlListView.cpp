@@ -1,0 +1,561 @@
+// The list view: items with sub-items, columns, item data, selection and
+// focus states, check boxes (state images 1 and 2), sorting by callback.
+// Every state change goes through LVN_ITEMCHANGING (which the parent may
+// refuse) and LVN_ITEMCHANGED, whether a program or the user made it.
+#include <algorithm>
+#include <numeric>
+
+#include "win32/CtlListView.h"
+
+namespace win32 {
+namespace {
+
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
+constexpr int kCharWidth = 7;
+
+NMLISTVIEW ItemNotice(const ListViewState& state, int index) {
+  NMLISTVIEW notice{};
+  notice.iItem = index;
+  if (state.Valid(static_cast<WPARAM>(index))) notice.lParam = state.items[index].param;
+  return notice;
+}
+
+// Answers false when the parent refused the change.
+bool ChangeState(HWND hwnd, ListViewState& state, int index, UINT value, UINT mask);
+
+void ClearOthers(HWND hwnd, ListViewState& state, int keep, UINT flag) {
+  for (int other = 0; other < state.Count(); ++other)
+    if (other != keep && (state.items[other].state & flag)) ChangeState(hwnd, state, other, 0, flag);
+}
+
+bool ChangeState(HWND hwnd, ListViewState& state, int index, UINT value, UINT mask) {
+  const UINT old = state.items[index].state;
+  const UINT wanted = (old & ~mask) | (value & mask);
+  if (wanted == old) return true;
+  NMLISTVIEW notice = ItemNotice(state, index);
+  notice.uChanged = LVIF_STATE;
+  notice.uOldState = old;
+  notice.uNewState = wanted;
+  if (NotifyParent(hwnd, LVN_ITEMCHANGING, &notice.hdr)) return false;
+  // One item has the focus; with LVS_SINGLESEL one is selected.
+  if ((wanted & ~old) & LVIS_FOCUSED) ClearOthers(hwnd, state, index, LVIS_FOCUSED);
+  if (((wanted & ~old) & LVIS_SELECTED) && (StyleOf(hwnd) & LVS_SINGLESEL)) ClearOthers(hwnd, state, index, LVIS_SELECTED);
+  if (!state.Valid(static_cast<WPARAM>(index))) return false;
+  state.items[index].state = wanted;
+  InvalidateRect(hwnd, nullptr, FALSE);
+  notice = ItemNotice(state, index);
+  notice.uChanged = LVIF_STATE;
+  notice.uOldState = old;
+  notice.uNewState = wanted;
+  NotifyParent(hwnd, LVN_ITEMCHANGED, &notice.hdr);
+  return true;
+}
+
+LRESULT SetItemState(HWND hwnd, ListViewState& state, WPARAM index, const LVITEM* item) {
+  if (!item) return FALSE;
+  if (static_cast<int>(index) == -1) {
+    for (int each = 0; each < state.Count(); ++each) ChangeState(hwnd, state, each, item->state, item->stateMask);
+    return TRUE;
+  }
+  if (!state.Valid(index)) return FALSE;
+  return ChangeState(hwnd, state, static_cast<int>(index), item->state, item->stateMask);
+}
+
+const std::u16string& EmptyText() {
+  static const std::u16string empty;
+  return empty;
+}
+
+const std::u16string& StoredText(const ListViewItem& item, int subItem) {
+  return static_cast<size_t>(subItem) < item.texts.size() ? item.texts[subItem] : EmptyText();
+}
+
+// Text of a sub-item, asking the parent for LPSTR_TEXTCALLBACK items.
+int GetText(HWND hwnd, ListViewState& state, int index, int subItem, LPTSTR buffer, int capacity) {
+  const ListViewItem& item = state.items[index];
+  if (!item.textCallback || subItem != 0) return CopyText(StoredText(item, subItem), buffer, capacity);
+  NMLVDISPINFO info{};
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = index;
+  info.item.iSubItem = subItem;
+  info.item.pszText = buffer;
+  info.item.cchTextMax = capacity;
+  info.item.lParam = item.param;
+  if (buffer && capacity > 0) buffer[0] = 0;
+  NotifyParent(hwnd, LVN_GETDISPINFO, &info.hdr);
+  if (info.item.pszText != buffer) return CopyText(TextOf(info.item.pszText), buffer, capacity);
+  return buffer ? static_cast<int>(std::char_traits<char16_t>::length(buffer)) : 0;
+}
+
+void SetText(ListViewItem& item, int subItem, LPCTSTR text) {
+  if (subItem == 0) item.textCallback = text == LPSTR_TEXTCALLBACK;
+  if (item.texts.size() <= static_cast<size_t>(subItem)) item.texts.resize(static_cast<size_t>(subItem) + 1);
+  item.texts[subItem] = text == LPSTR_TEXTCALLBACK ? std::u16string() : TextOf(text);
+}
+
+int SortedPlace(HWND hwnd, const ListViewState& state, const std::u16string& text) {
+  const DWORD style = StyleOf(hwnd);
+  const bool descending = style & LVS_SORTDESCENDING;
+  for (int index = 0; index < state.Count(); ++index) {
+    const int order = CompareIgnoringCase(text, StoredText(state.items[index], 0));
+    if (descending ? order > 0 : order < 0) return index;
+  }
+  return state.Count();
+}
+
+LRESULT InsertItem(HWND hwnd, ListViewState& state, const LVITEM* request) {
+  if (!request || request->iSubItem != 0) return -1;
+  ListViewItem item;
+  if (request->mask & LVIF_TEXT) SetText(item, 0, request->pszText);
+  if (request->mask & LVIF_IMAGE) item.image = request->iImage;
+  if (request->mask & LVIF_PARAM) item.param = request->lParam;
+  if (request->mask & LVIF_INDENT) item.indent = request->iIndent;
+  if (request->mask & LVIF_STATE) item.state = request->state & request->stateMask;
+  if ((state.exStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= kUnchecked;
+  int index = std::clamp(request->iItem, 0, state.Count());
+  if (StyleOf(hwnd) & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) index = SortedPlace(hwnd, state, StoredText(item, 0));
+  // The focus and selection given at insertion stay unique.
+  const UINT claimed = item.state & (LVIS_FOCUSED | LVIS_SELECTED);
+  item.state &= ~claimed;
+  state.items.insert(state.items.begin() + index, std::move(item));
+  if (state.selectionMark >= index) ++state.selectionMark;
+  NMLISTVIEW notice = ItemNotice(state, index);
+  NotifyParent(hwnd, LVN_INSERTITEM, &notice.hdr);
+  if (claimed) ChangeState(hwnd, state, index, claimed, claimed);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return index;
+}
+
+void Remove(ListViewState& state, int index) {
+  state.items.erase(state.items.begin() + index);
+  if (state.selectionMark == index) state.selectionMark = -1;
+  else if (state.selectionMark > index) --state.selectionMark;
+}
+
+LRESULT DeleteItem(HWND hwnd, ListViewState& state, WPARAM index) {
+  if (!state.Valid(index)) return FALSE;
+  NMLISTVIEW notice = ItemNotice(state, static_cast<int>(index));
+  NotifyParent(hwnd, LVN_DELETEITEM, &notice.hdr);
+  if (state.Valid(index)) Remove(state, static_cast<int>(index));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT DeleteAllItems(HWND hwnd, ListViewState& state) {
+  NMLISTVIEW notice = ItemNotice(state, -1);
+  // A parent answering TRUE wants no LVN_DELETEITEM for each item.
+  const bool quiet = NotifyParent(hwnd, LVN_DELETEALLITEMS, &notice.hdr) != 0;
+  while (!state.items.empty()) {
+    if (!quiet) {
+      NMLISTVIEW each = ItemNotice(state, 0);
+      NotifyParent(hwnd, LVN_DELETEITEM, &each.hdr);
+    }
+    Remove(state, 0);
+  }
+  state.top = 0;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT GetItem(HWND hwnd, ListViewState& state, LVITEM* request) {
+  if (!request || !state.Valid(static_cast<WPARAM>(request->iItem))) return FALSE;
+  const ListViewItem& item = state.items[request->iItem];
+  if (request->mask & LVIF_TEXT)
+    GetText(hwnd, state, request->iItem, request->iSubItem, request->pszText, request->cchTextMax);
+  if (request->mask & LVIF_IMAGE) request->iImage = item.image;
+  if (request->mask & LVIF_PARAM) request->lParam = item.param;
+  if (request->mask & LVIF_STATE) request->state = item.state & request->stateMask;
+  if (request->mask & LVIF_INDENT) request->iIndent = item.indent;
+  return TRUE;
+}
+
+LRESULT SetItem(HWND hwnd, ListViewState& state, const LVITEM* request) {
+  if (!request || !state.Valid(static_cast<WPARAM>(request->iItem))) return FALSE;
+  const int index = request->iItem;
+  if (request->iSubItem != 0) {
+    if (request->mask & LVIF_TEXT) SetText(state.items[index], request->iSubItem, request->pszText);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+  }
+  const UINT changed = request->mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_INDENT);
+  if (changed) {
+    NMLISTVIEW notice = ItemNotice(state, index);
+    notice.uChanged = changed;
+    if (NotifyParent(hwnd, LVN_ITEMCHANGING, &notice.hdr)) return FALSE;
+    ListViewItem& item = state.items[index];
+    if (changed & LVIF_TEXT) SetText(item, 0, request->pszText);
+    if (changed & LVIF_IMAGE) item.image = request->iImage;
+    if (changed & LVIF_PARAM) item.param = request->lParam;
+    if (changed & LVIF_INDENT) item.indent = request->iIndent;
+    notice = ItemNotice(state, index);
+    notice.uChanged = changed;
+    NotifyParent(hwnd, LVN_ITEMCHANGED, &notice.hdr);
+    InvalidateRect(hwnd, nullptr, FALSE);
+  }
+  if (request->mask & LVIF_STATE) return ChangeState(hwnd, state, index, request->state, request->stateMask);
+  return TRUE;
+}
+
+bool Matches(const ListViewItem& item, UINT flags) {
+  const UINT wanted = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
+  return (item.state & wanted) == wanted;
+}
+
+LRESULT GetNextItem(HWND hwnd, const ListViewState& state, int start, UINT flags) {
+  int step = 1;
+  // Above and below are the neighbouring rows; in icon view, a row of cells.
+  if (flags & LVNI_ABOVE) step = -1;
+  if ((flags & (LVNI_ABOVE | LVNI_BELOW)) && ListViewKind(hwnd) == LVS_ICON) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    step *= std::max(1, static_cast<int>(client.right) / kIconCellWidth);
+  }
+  if (flags & LVNI_TOLEFT) step = -1;
+  for (int index = start < 0 && step > 0 ? 0 : start + step; index >= 0 && index < state.Count(); index += step)
+    if (Matches(state.items[index], flags)) return index;
+  return -1;
+}
+
+template <class Compare>
+void Reorder(ListViewState& state, Compare compare) {
+  std::vector<int> order(state.items.size());
+  std::iota(order.begin(), order.end(), 0);
+  // The items stay where they are while the callback runs, so it may look
+  // them up by the indices it is given.
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+  std::vector<ListViewItem> sorted;
+  sorted.reserve(order.size());
+  int mark = -1;
+  for (int from : order) {
+    if (from == state.selectionMark) mark = static_cast<int>(sorted.size());
+    sorted.push_back(std::move(state.items[from]));
+  }
+  state.items = std::move(sorted);
+  state.selectionMark = mark;
+}
+
+LRESULT SortItems(HWND hwnd, ListViewState& state, LPARAM sortParam, PFNLVCOMPARE compare, bool byIndex) {
+  if (!compare) return FALSE;
+  if (byIndex) {
+    Reorder(state, [&](int a, int b) { return compare(a, b, sortParam); });
+  } else {
+    Reorder(state, [&](int a, int b) { return compare(state.items[a].param, state.items[b].param, sortParam); });
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT FindItem(const ListViewState& state, int start, const LVFINDINFO* find) {
+  if (!find) return -1;
+  const int count = state.Count();
+  const int first = start + 1;
+  const int steps = (find->flags & LVFI_WRAP) ? count : count - std::max(first, 0);
+  for (int step = 0; step < steps; ++step) {
+    const int index = (std::max(first, 0) + step) % count;
+    const ListViewItem& item = state.items[index];
+    if (find->flags & LVFI_PARAM) {
+      if (item.param == find->lParam) return index;
+      continue;
+    }
+    const std::u16string wanted = TextOf(find->psz);
+    const auto& text = StoredText(item, 0);
+    if ((find->flags & LVFI_PARTIAL) ? StartsIgnoringCase(text, wanted) : EqualsIgnoringCase(text, wanted))
+      return index;
+  }
+  return -1;
+}
+
+LRESULT SetExtendedStyle(HWND hwnd, ListViewState& state, WPARAM mask, LPARAM style) {
+  const DWORD old = state.exStyle;
+  const DWORD change = mask ? static_cast<DWORD>(mask) : 0xFFFFFFFF;
+  state.exStyle = (old & ~change) | (static_cast<DWORD>(style) & change);
+  // Turning check boxes on gives every item the unchecked state image.
+  if ((state.exStyle & ~old) & LVS_EX_CHECKBOXES)
+    for (auto& item : state.items)
+      if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= kUnchecked;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return old;
+}
+
+// Columns.
+LRESULT InsertColumn(HWND hwnd, ListViewState& state, WPARAM index, const LVCOLUMN* request) {
+  if (!request) return -1;
+  const int at = std::min(static_cast<int>(index), static_cast<int>(state.columns.size()));
+  ListViewColumn column;
+  column.subItem = at;
+  if (request->mask & LVCF_FMT) column.fmt = request->fmt;
+  if (request->mask & LVCF_WIDTH) column.cx = request->cx;
+  if (request->mask & LVCF_TEXT) column.text = TextOf(request->pszText);
+  if (request->mask & LVCF_SUBITEM) column.subItem = request->iSubItem;
+  if (request->mask & LVCF_IMAGE) column.image = request->iImage;
+  column.order = (request->mask & LVCF_ORDER) ? request->iOrder : at;
+  state.columns.insert(state.columns.begin() + at, std::move(column));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return at;
+}
+
+LRESULT GetColumn(const ListViewState& state, WPARAM index, LVCOLUMN* request) {
+  if (!request || index >= state.columns.size()) return FALSE;
+  const ListViewColumn& column = state.columns[index];
+  if (request->mask & LVCF_FMT) request->fmt = column.fmt;
+  if (request->mask & LVCF_WIDTH) request->cx = column.cx;
+  if (request->mask & LVCF_TEXT) CopyText(column.text, request->pszText, request->cchTextMax);
+  if (request->mask & LVCF_SUBITEM) request->iSubItem = column.subItem;
+  if (request->mask & LVCF_IMAGE) request->iImage = column.image;
+  if (request->mask & LVCF_ORDER) request->iOrder = column.order;
+  return TRUE;
+}
+
+LRESULT SetColumn(HWND hwnd, ListViewState& state, WPARAM index, const LVCOLUMN* request) {
+  if (!request || index >= state.columns.size()) return FALSE;
+  ListViewColumn& column = state.columns[index];
+  if (request->mask & LVCF_FMT) column.fmt = request->fmt;
+  if (request->mask & LVCF_WIDTH) column.cx = request->cx;
+  if (request->mask & LVCF_TEXT) column.text = TextOf(request->pszText);
+  if (request->mask & LVCF_SUBITEM) column.subItem = request->iSubItem;
+  if (request->mask & LVCF_IMAGE) column.image = request->iImage;
+  if (request->mask & LVCF_ORDER) column.order = request->iOrder;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+// Without a font to measure, texts are counted at a fixed width per unit.
+int FittingWidth(const ListViewState& state, size_t column, bool withHeader) {
+  size_t longest = withHeader ? state.columns[column].text.size() : 0;
+  for (const auto& item : state.items) longest = std::max(longest, StoredText(item, static_cast<int>(column)).size());
+  return static_cast<int>(longest) * kCharWidth + 12;
+}
+
+LRESULT SetColumnWidth(HWND hwnd, ListViewState& state, WPARAM index, LPARAM width) {
+  if (index >= state.columns.size()) return FALSE;
+  if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
+    width = FittingWidth(state, index, width == LVSCW_AUTOSIZE_USEHEADER);
+  state.columns[index].cx = static_cast<int>(width);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+// The user.
+void NotifyActivate(HWND hwnd, UINT code, int index, POINT point, UINT keys) {
+  NMITEMACTIVATE notice{};
+  notice.iItem = index;
+  notice.ptAction = point;
+  notice.uKeyFlags = keys;
+  NotifyParent(hwnd, code, &notice.hdr);
+}
+
+void ToggleCheck(HWND hwnd, ListViewState& state, int index) {
+  const UINT image = state.items[index].state & LVIS_STATEIMAGEMASK;
+  ChangeState(hwnd, state, index, image == kChecked ? kUnchecked : kChecked, LVIS_STATEIMAGEMASK);
+}
+
+// Selects and focuses the item; without `add` the others lose their
+// selection.
+void UserSelects(HWND hwnd, ListViewState& state, int index, bool add) {
+  if (!add) ClearOthers(hwnd, state, index, LVIS_SELECTED);
+  if (index < 0) return;
+  const bool toggleOff = add && (state.items[index].state & LVIS_SELECTED);
+  ChangeState(hwnd, state, index, (toggleOff ? 0 : LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  state.selectionMark = index;
+}
+
+void OnButtonDown(HWND hwnd, ListViewState& state, LPARAM lParam, UINT keys, UINT code) {
+  SetFocus(hwnd);
+  const POINT point = PointOf(lParam);
+  if (ListViewKind(hwnd) == LVS_REPORT && !(StyleOf(hwnd) & LVS_NOCOLUMNHEADER) && point.y < kListHeaderHeight) {
+    if (code != NM_CLICK) return;
+    NMLISTVIEW notice = ItemNotice(state, -1);
+    notice.iSubItem = ListViewColumnAt(state, point.x);
+    if (notice.iSubItem >= 0) NotifyParent(hwnd, LVN_COLUMNCLICK, &notice.hdr);
+    return;
+  }
+  LVHITTESTINFO hit{};
+  hit.pt = point;
+  const int index = ListViewHitTest(hwnd, state, &hit);
+  if (code == NM_CLICK && index >= 0 && hit.flags == LVHT_ONITEMSTATEICON && (state.exStyle & LVS_EX_CHECKBOXES)) {
+    ToggleCheck(hwnd, state, index);
+  } else if (code != NM_DBLCLK) {
+    const bool add = (keys & MK_CONTROL) && !(StyleOf(hwnd) & LVS_SINGLESEL);
+    if (index >= 0 || !add) UserSelects(hwnd, state, index, add);
+  }
+  NotifyActivate(hwnd, code, index, point, keys);
+}
+
+int Focused(const ListViewState& state) {
+  for (int index = 0; index < state.Count(); ++index)
+    if (state.items[index].state & LVIS_FOCUSED) return index;
+  return -1;
+}
+
+void OnKey(HWND hwnd, ListViewState& state, WPARAM key) {
+  NMLVKEYDOWN notice{};
+  notice.wVKey = static_cast<WORD>(key);
+  NotifyParent(hwnd, LVN_KEYDOWN, &notice.hdr);
+  const int focused = Focused(state);
+  const int last = state.Count() - 1;
+  switch (key) {
+    case VK_SPACE:
+      if (focused >= 0 && (state.exStyle & LVS_EX_CHECKBOXES)) ToggleCheck(hwnd, state, focused);
+      return;
+    case VK_RETURN: NotifyParent(hwnd, NM_RETURN); return;
+    case VK_UP: if (last >= 0) UserSelects(hwnd, state, std::max(focused - 1, 0), false); return;
+    case VK_DOWN: if (last >= 0) UserSelects(hwnd, state, std::min(focused + 1, last), false); return;
+    case VK_HOME: if (last >= 0) UserSelects(hwnd, state, 0, false); return;
+    case VK_END: if (last >= 0) UserSelects(hwnd, state, last, false); return;
+  }
+}
+
+int SelectedCount(const ListViewState& state) {
+  return static_cast<int>(std::count_if(state.items.begin(), state.items.end(),
+                                        [](const ListViewItem& item) { return item.state & LVIS_SELECTED; }));
+}
+
+std::optional<LRESULT> ItemMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* item = reinterpret_cast<LVITEM*>(lParam);
+  switch (message) {
+    case LVM_INSERTITEM: return InsertItem(hwnd, state, item);
+    case LVM_DELETEITEM: return DeleteItem(hwnd, state, wParam);
+    case LVM_DELETEALLITEMS: return DeleteAllItems(hwnd, state);
+    case LVM_GETITEM: return GetItem(hwnd, state, item);
+    case LVM_SETITEM: return SetItem(hwnd, state, item);
+    case LVM_GETITEMCOUNT: return state.Count();
+    case LVM_SETITEMCOUNT: state.items.reserve(wParam); return TRUE;
+    case LVM_GETITEMTEXT:
+      if (!item || !state.Valid(wParam)) return 0;
+      return GetText(hwnd, state, static_cast<int>(wParam), item->iSubItem, item->pszText, item->cchTextMax);
+    case LVM_SETITEMTEXT:
+      if (!item || !state.Valid(wParam)) return FALSE;
+      if (item->iSubItem == 0) {
+        LVITEM change{};
+        change.mask = LVIF_TEXT;
+        change.iItem = static_cast<int>(wParam);
+        change.pszText = item->pszText;
+        return SetItem(hwnd, state, &change);
+      }
+      SetText(state.items[wParam], item->iSubItem, item->pszText);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return TRUE;
+    case LVM_SETITEMSTATE: return SetItemState(hwnd, state, wParam, item);
+    case LVM_GETITEMSTATE: return state.Valid(wParam) ? state.items[wParam].state & static_cast<UINT>(lParam) : 0;
+    case LVM_GETNEXTITEM: return GetNextItem(hwnd, state, static_cast<int>(wParam), LOWORD(lParam));
+    case LVM_GETSELECTEDCOUNT: return SelectedCount(state);
+    case LVM_SORTITEMS: return SortItems(hwnd, state, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam), false);
+    case LVM_SORTITEMSEX: return SortItems(hwnd, state, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam), true);
+    case LVM_FINDITEM: return FindItem(state, static_cast<int>(wParam), reinterpret_cast<const LVFINDINFO*>(lParam));
+    case LVM_GETSELECTIONMARK: return state.selectionMark;
+    case LVM_SETSELECTIONMARK: {
+      const int old = state.selectionMark;
+      state.selectionMark = static_cast<int>(lParam);
+      return old;
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::optional<LRESULT> ColumnMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* column = reinterpret_cast<LVCOLUMN*>(lParam);
+  switch (message) {
+    case LVM_INSERTCOLUMN: return InsertColumn(hwnd, state, wParam, column);
+    case LVM_GETCOLUMN: return GetColumn(state, wParam, column);
+    case LVM_SETCOLUMN: return SetColumn(hwnd, state, wParam, column);
+    case LVM_DELETECOLUMN:
+      if (wParam >= state.columns.size()) return FALSE;
+      state.columns.erase(state.columns.begin() + static_cast<ptrdiff_t>(wParam));
+      for (auto& item : state.items)
+        if (wParam < item.texts.size()) item.texts.erase(item.texts.begin() + static_cast<ptrdiff_t>(wParam));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETCOLUMNWIDTH: return wParam < state.columns.size() ? state.columns[wParam].cx : 0;
+    case LVM_SETCOLUMNWIDTH: return SetColumnWidth(hwnd, state, wParam, lParam);
+    case LVM_GETHEADER: return 0;
+    default: return std::nullopt;
+  }
+}
+
+LRESULT SetView(HWND hwnd, WPARAM view) {
+  if (view > LV_VIEW_LIST) return -1;
+  SetWindowLongPtr(hwnd, GWL_STYLE, (StyleOf(hwnd) & ~LVS_TYPEMASK) | static_cast<DWORD>(view));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return 1;
+}
+
+int RowsPerPage(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const int header = ListViewKind(hwnd) == LVS_REPORT ? kListHeaderHeight : 0;
+  return std::max(1, static_cast<int>(client.bottom - header) / kListRowHeight);
+}
+
+std::optional<LRESULT> ViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* rect = reinterpret_cast<RECT*>(lParam);
+  switch (message) {
+    case LVM_GETITEMRECT:
+      return rect && ListViewItemRect(hwnd, state, static_cast<int>(wParam), rect->left, rect);
+    case LVM_GETSUBITEMRECT:
+      return rect && ListViewSubItemRect(hwnd, state, static_cast<int>(wParam), rect->top, rect->left, rect);
+    case LVM_GETITEMPOSITION: {
+      RECT bounds;
+      if (!ListViewItemRect(hwnd, state, static_cast<int>(wParam), LVIR_BOUNDS, &bounds)) return FALSE;
+      *reinterpret_cast<POINT*>(lParam) = POINT{bounds.left, bounds.top};
+      return TRUE;
+    }
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST:
+      return ListViewHitTest(hwnd, state, reinterpret_cast<LVHITTESTINFO*>(lParam));
+    case LVM_GETVIEW: return ListViewKind(hwnd);
+    case LVM_SETVIEW: return SetView(hwnd, wParam);
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return state.exStyle;
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: return SetExtendedStyle(hwnd, state, wParam, lParam);
+    case LVM_GETTOPINDEX: return state.top;
+    case LVM_GETCOUNTPERPAGE: return RowsPerPage(hwnd);
+    case LVM_ENSUREVISIBLE: {
+      const int index = static_cast<int>(wParam);
+      if (!state.Valid(wParam)) return FALSE;
+      if (index < state.top) state.top = index;
+      else if (index >= state.top + RowsPerPage(hwnd)) state.top = index - RowsPerPage(hwnd) + 1;
+      return TRUE;
+    }
+    case LVM_REDRAWITEMS:
+    case LVM_UPDATE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETIMAGELIST: return wParam < 3 ? reinterpret_cast<LRESULT>(state.images[wParam]) : 0;
+    case LVM_SETIMAGELIST: {
+      if (wParam >= 3) return 0;
+      HIMAGELIST old = state.images[wParam];
+      state.images[wParam] = reinterpret_cast<HIMAGELIST>(lParam);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case LVM_GETBKCOLOR: return state.background;
+    case LVM_SETBKCOLOR: state.background = static_cast<COLORREF>(lParam); return TRUE;
+    case LVM_GETTEXTCOLOR: return state.text;
+    case LVM_SETTEXTCOLOR: state.text = static_cast<COLORREF>(lParam); return TRUE;
+    case LVM_GETTEXTBKCOLOR: return state.textBackground;
+    case LVM_SETTEXTBKCOLOR: state.textBackground = static_cast<COLORREF>(lParam); return TRUE;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = TrackControlState<ListViewState>(hwnd, message);
+  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (auto result = state->font.Handle(hwnd, message, wParam, lParam)) return *result;
+  if (auto result = ItemMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  if (auto result = ColumnMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  if (auto result = ViewMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  switch (message) {
+    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_CLICK); return 0;
+    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_DBLCLK); return 0;
+    case WM_RBUTTONDOWN: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_RCLICK); return 0;
+    case WM_KEYDOWN: OnKey(hwnd, *state, wParam); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS: NotifyParent(hwnd, NM_SETFOCUS); return 0;
+    case WM_KILLFOCUS: NotifyParent(hwnd, NM_KILLFOCUS); return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace win32

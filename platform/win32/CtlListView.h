@@ -1,0 +1,67 @@
+// The list view's state (internal): items with sub-item texts, columns,
+// the layout rows and cells a painter and the hit test share.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "win32/CtlInternal.h"
+
+namespace win32 {
+
+struct ListViewItem {
+  std::vector<std::u16string> texts;  // by sub-item
+  bool textCallback = false;
+  int image = 0;
+  LPARAM param = 0;
+  UINT state = 0;
+  int indent = 0;
+};
+
+struct ListViewColumn {
+  int fmt = LVCFMT_LEFT;
+  int cx = 0;
+  std::u16string text;
+  int subItem = 0;
+  int image = 0;
+  int order = 0;
+};
+
+// Sizes of the headless layout: report, list and small-icon rows are
+// kRowHeight high under a header of kHeaderHeight (report view); icon view
+// puts items in kIconCellWidth x kIconCellHeight cells, row by row.
+constexpr int kListRowHeight = 16;
+constexpr int kListHeaderHeight = 20;
+constexpr int kListSmallIcon = 16;
+constexpr int kIconCellWidth = 75;
+constexpr int kIconCellHeight = 70;
+constexpr int kIconHeight = 40;
+
+struct ListViewState {
+  std::vector<ListViewItem> items;
+  std::vector<ListViewColumn> columns;
+  DWORD exStyle = 0;
+  int selectionMark = -1;
+  int top = 0;
+  std::array<HIMAGELIST, 3> images{};
+  COLORREF background = 0xFFFFFF;
+  COLORREF text = 0;
+  COLORREF textBackground = 0xFFFFFF;
+  ControlFont font;
+
+  bool Valid(WPARAM index) const { return static_cast<size_t>(index) < items.size(); }
+  int Count() const { return static_cast<int>(items.size()); }
+};
+
+// Layout.
+DWORD ListViewKind(HWND hwnd);
+// The part (LVIR_*) of an item; false for an index without an item.
+bool ListViewItemRect(HWND hwnd, const ListViewState& state, int index, int part, RECT* rect);
+bool ListViewSubItemRect(HWND hwnd, const ListViewState& state, int index, int subItem, int part, RECT* rect);
+// Fills flags, iItem and iSubItem of the hit test; answers iItem.
+int ListViewHitTest(HWND hwnd, const ListViewState& state, LVHITTESTINFO* info);
+// The column under x in report view, or -1.
+int ListViewColumnAt(const ListViewState& state, int x);
+
+}  // namespace win32
