@@ -12,6 +12,7 @@ void RegisterControlClasses() {
   RegisterSystemClass(WC_LISTBOX, ListBoxWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(WC_COMBOBOX, ComboBoxWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(WC_LISTVIEW, ListViewWindowProc, kExtra, CS_DBLCLKS);
+  RegisterSystemClass(WC_TREEVIEW, TreeViewWindowProc, kExtra, CS_DBLCLKS);
 }
 
 LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {

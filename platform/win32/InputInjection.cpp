@@ -1,5 +1,6 @@
 #include "win32/Input.h"
 
+#include <cstring>
 #include <string>
 
 #include "win32/Message.h"
@@ -122,14 +123,14 @@ bool SelectItem(HWND hwnd, int index, UINT keys) {
 
 bool ClickTreeItem(HWND hwnd, HTREEITEM item) {
   RECT rect{};
-  *reinterpret_cast<HTREEITEM*>(&rect) = item;
+  std::memcpy(&rect, &item, sizeof item);  // TVM_GETITEMRECT takes the item in the rectangle
   if (!SendMessage(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect))) return false;
   return ClickRect(hwnd, rect, 0);
 }
 
 bool ClickTreeButton(HWND hwnd, HTREEITEM item) {
   RECT rect{};
-  *reinterpret_cast<HTREEITEM*>(&rect) = item;
+  std::memcpy(&rect, &item, sizeof item);  // TVM_GETITEMRECT takes the item in the rectangle
   if (!SendMessage(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect))) return false;
   const int indent = static_cast<int>(SendMessage(hwnd, TVM_GETINDENT, 0, 0));
   // The button sits in the indent just left of the label.

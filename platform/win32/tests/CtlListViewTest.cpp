@@ -73,10 +73,10 @@ class CtlListView : public ::testing::Test {
     return static_cast<UINT>(SendMessage(view, LVM_GETITEMSTATE, static_cast<WPARAM>(index), mask));
   }
 
-  Parent parent;
-  HWND view = nullptr;
   std::vector<Change> changes;
   bool refuseChanges = false;
+  Parent parent;
+  HWND view = nullptr;
 };
 
 int CALLBACK ByDataDescending(LPARAM a, LPARAM b, LPARAM sign) {
