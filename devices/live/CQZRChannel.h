@@ -58,6 +58,8 @@ class CQZRChannel : public CQZRBase {
   int32_t GetUnitType() const { return m_liUnitType; }
   void SetForced(bool forced) { m_bForced = forced; UpdateAllGo(); }
   void SetActive(bool active) { m_bActive = active; UpdateAllGo(); }
+  // Stores the flag only; delivery follows at the next UpdateAllGo.
+  void StoreActive(bool active) { m_bActive = active; }
   bool IsActive() const { return m_bActive; }
   bool IsAllGo() const { return m_bAllGo; }
   void SetNotification(int32_t samples) { m_liNotification = samples; m_liSampleCount = 0; }

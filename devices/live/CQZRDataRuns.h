@@ -55,6 +55,7 @@ class CQZRDataRuns {
   bool PeekNextEvent();
   // The run under the event cursor; valid after a successful peek.
   const Run& CursorRun() const { return m_Pool[static_cast<size_t>(m_iCursor)]; }
+  bool HasCursor() const { return m_iCursor >= 0; }
 
   void SetGapFillValue(float value) { m_fGapFill = value; }
   void SetEventInsertionMask(uint32_t mask) { m_dwInsertionMask = mask; }

@@ -59,6 +59,7 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void SetDetectDumpFile(const TCHAR* name) { m_szDetectDumpFile = name ? name : u""; }
   void SetLiveIntimate(CQZRLiveIntimate* live) { m_lpQZRLiveIntimate = live; }
   void SetTimeoutPeriod(int32_t milliseconds);
+  int32_t GetTimeoutPeriod() const { return m_liTimeoutPeriod; }
   bool SetLatencyTimer(int32_t milliseconds);
   void SetPollingInterval(int32_t milliseconds) { m_liPollingInterval = milliseconds; }
   void SetDetectSettings(const QZRDetectSettings& settings);

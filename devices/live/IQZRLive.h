@@ -162,8 +162,109 @@ inline constexpr int32_t kQZRMaxChannels = 512;
 
 #include "com/Dispatch.h"
 
-struct IQZREncoder;
-struct IQZRChannel;
+struct IQZREncoder : IDispatch {
+  virtual HRESULT get_BatteryLevelPct(FLOAT* percent) = 0;
+  virtual HRESULT get_ConnectionName(BSTR* name) = 0;
+  virtual HRESULT get_ConnectionType(LONG* type) = 0;
+  virtual HRESULT get_PhysicalChannelCount(LONG* count) = 0;
+  virtual HRESULT get_ModelName(BSTR* name) = 0;
+  virtual HRESULT get_ModelType(LONG* model) = 0;
+  virtual HRESULT put_ModelType(LONG model) = 0;
+  virtual HRESULT get_FirmwareVersion(LONG* version) = 0;
+  virtual HRESULT get_HardwareVersion(LONG* version) = 0;
+  virtual HRESULT get_ProtocolType(LONG* protocol) = 0;
+  virtual HRESULT get_ProtocolName(BSTR* name) = 0;
+  virtual HRESULT get_State(LONG* state) = 0;
+  virtual HRESULT get_ID(LONG* id) = 0;
+  virtual HRESULT get_FirstChannelHND(LONG* channel) = 0;
+  virtual HRESULT put_FirstChannelHND(LONG channel) = 0;
+  virtual HRESULT get_SerialNumber(BSTR* serial) = 0;
+  virtual HRESULT get_SensorStatus(LONG* status) = 0;
+  virtual HRESULT get_QZUSB_SN(BSTR* serial) = 0;
+  virtual HRESULT get_QZUSB_FirmwareVersion(LONG* version) = 0;
+  virtual HRESULT get_Time(DATE* time) = 0;
+  virtual HRESULT get_TimeAdjustment(DATE* adjustment) = 0;
+  virtual HRESULT get_PlaybackMode(LONG* mode) = 0;
+  virtual HRESULT put_PlaybackMode(LONG mode) = 0;
+  virtual HRESULT get_PlaybackStart(LONG* tick) = 0;
+  virtual HRESULT put_PlaybackStart(LONG tick) = 0;
+  virtual HRESULT get_PlaybackEnd(LONG* tick) = 0;
+  virtual HRESULT put_PlaybackEnd(LONG tick) = 0;
+  virtual HRESULT get_PlaybackPosition(LONG* tick) = 0;
+  virtual HRESULT put_PlaybackPosition(LONG tick) = 0;
+  virtual HRESULT get_PlaybackSpeed(FLOAT* speed) = 0;
+  virtual HRESULT put_PlaybackSpeed(FLOAT speed) = 0;
+  virtual HRESULT get_SwitchState(LONG* state) = 0;
+  virtual HRESULT put_SwitchState(LONG state) = 0;
+  virtual HRESULT get_BatteryLevelVolt(FLOAT* volts) = 0;
+  virtual HRESULT get_BatteryTimeLeft(LONG* minutes) = 0;
+  virtual HRESULT get_EventInputState(LONG* state) = 0;
+  virtual HRESULT get_TickRate(FLOAT* rate) = 0;
+  virtual HRESULT get_StreamQuality(FLOAT* quality) = 0;
+  virtual HRESULT get_HND(LONG* handle) = 0;
+  virtual HRESULT put_HND(LONG handle) = 0;
+  virtual HRESULT CloseConnection() = 0;
+  virtual HRESULT AddChannel(LONG physicalIndex, LONG* channel) = 0;
+  virtual HRESULT StartRecord(BSTR fileName, LONG recordingMode) = 0;
+  virtual HRESULT StopRecord() = 0;
+  virtual HRESULT get_TicksAhead(FLOAT* ticks) = 0;
+  virtual HRESULT get_TimeoutPeriod(LONG* milliseconds) = 0;
+  virtual HRESULT put_TimeoutPeriod(LONG milliseconds) = 0;
+  virtual HRESULT get_EventOutputState(LONG* state) = 0;
+  virtual HRESULT put_EventOutputState(LONG state) = 0;
+  virtual HRESULT SendSyncPulse() = 0;
+
+ protected:
+  ~IQZREncoder() = default;
+};
+
+struct IQZRChannel : IDispatch {
+  virtual HRESULT get_AutoZero(FLOAT* seconds) = 0;
+  virtual HRESULT put_AutoZero(FLOAT seconds) = 0;
+  virtual HRESULT get_Active(LONG* active) = 0;
+  virtual HRESULT put_Active(LONG active) = 0;
+  virtual HRESULT get_EncoderHND(LONG* encoder) = 0;
+  virtual HRESULT get_PhysicalIndex(LONG* index) = 0;
+  virtual HRESULT get_NominalSampleRate(FLOAT* rate) = 0;
+  virtual HRESULT get_Notification(LONG* samples) = 0;
+  virtual HRESULT put_Notification(LONG samples) = 0;
+  virtual HRESULT get_SamplesAvailable(LONG* count) = 0;
+  virtual HRESULT get_SensorConnected(LONG* connected) = 0;
+  virtual HRESULT get_UnitType(LONG* unit) = 0;
+  virtual HRESULT put_UnitType(LONG unit) = 0;
+  virtual HRESULT get_SensorID(LONG* sensor) = 0;
+  virtual HRESULT get_SensorState(LONG* state) = 0;
+  virtual HRESULT get_ForceSensor(LONG* forced) = 0;
+  virtual HRESULT put_ForceSensor(LONG forced) = 0;
+  virtual HRESULT get_Offset(FLOAT* offset) = 0;
+  virtual HRESULT put_Offset(FLOAT offset) = 0;
+  virtual HRESULT get_SensorType(LONG* sensor) = 0;
+  virtual HRESULT put_SensorType(LONG sensor) = 0;
+  virtual HRESULT get_ImpCheckAge(FLOAT* seconds) = 0;
+  virtual HRESULT get_ImpCheckResults(LONG index, FLOAT* result) = 0;
+  virtual HRESULT get_Scale(FLOAT* scale) = 0;
+  virtual HRESULT put_Scale(FLOAT scale) = 0;
+  virtual HRESULT Drop() = 0;
+  virtual HRESULT ReadData(FLOAT* buffer, LONG* count, LONG* stoppedAtEvent) = 0;
+  virtual HRESULT ReadDataVT(LONG maximum, VARIANT* samples) = 0;
+  virtual HRESULT get_NextSampleTicks(LONG* ticks) = 0;
+  virtual HRESULT PeekFirstEvent(LONG* found) = 0;
+  virtual HRESULT PeekNextEvent(LONG* found) = 0;
+  virtual HRESULT get_EventHorizon(LONG mode, LONG* horizon) = 0;
+  virtual HRESULT put_EventHorizon(LONG mode, LONG horizon) = 0;
+  virtual HRESULT get_EventType(LONG* type) = 0;
+  virtual HRESULT get_EventCount(LONG* count) = 0;
+  virtual HRESULT get_EventTicks(LONG* tick) = 0;
+  virtual HRESULT get_EventLength(LONG* length) = 0;
+  virtual HRESULT get_HND(LONG* handle) = 0;
+  virtual HRESULT get_ShortReadMask(LONG* mask) = 0;
+  virtual HRESULT put_ShortReadMask(LONG mask) = 0;
+  virtual HRESULT get_EventInsertionMask(LONG* mask) = 0;
+  virtual HRESULT put_EventInsertionMask(LONG mask) = 0;
+
+ protected:
+  ~IQZRChannel() = default;
+};
 
 struct IQZRLive : IDispatch {
   virtual HRESULT get_EncoderCount(LONG* count) = 0;
@@ -311,5 +412,7 @@ struct IQZRLive2 : IQZRLive {
   ~IQZRLive2() = default;
 };
 
+COM_INTERFACE_ID(IQZREncoder, IDispatch, IID_IQZREncoder);
+COM_INTERFACE_ID(IQZRChannel, IDispatch, IID_IQZRChannel);
 COM_INTERFACE_ID(IQZRLive, IDispatch, IID_IQZRLive);
 COM_INTERFACE_ID(IQZRLive2, IQZRLive, IID_IQZRLive2);

@@ -1,5 +1,8 @@
 #include "devices/live/com/CQZRLive.h"
 
+#include "devices/live/com/COMQZRChannel.h"
+#include "devices/live/com/COMQZREncoder.h"
+
 #include <cstring>
 #include <vector>
 
@@ -48,8 +51,25 @@ HRESULT CQZRLive::FinalConstruct() {
     };
   };
   m_Control.SetEventHandler(fire(m_Events));
-  m_Control.SetInternalEventHandler(fire(m_InternalEvents));
+  m_Control.SetInternalEventHandler([this, internal = fire(m_InternalEvents)](int32_t id,
+                                                                             const std::vector<int32_t>& arguments) {
+    internal(id, arguments);
+    const std::vector<CQZRLiveView*> views = m_Views;
+    for (CQZRLiveView* view : views) view->OnEngineDestroyed(id, arguments.at(0));
+  });
   return m_Control.Initialize();
+}
+
+void CQZRLive::AddView(CQZRLiveView* view) {
+  std::lock_guard encoderGuard(m_Control.EncoderLock());
+  std::lock_guard channelGuard(m_Control.ChannelLock());
+  m_Views.push_back(view);
+}
+
+void CQZRLive::RemoveView(CQZRLiveView* view) {
+  std::lock_guard encoderGuard(m_Control.EncoderLock());
+  std::lock_guard channelGuard(m_Control.ChannelLock());
+  m_Views.erase(std::remove(m_Views.begin(), m_Views.end(), view), m_Views.end());
 }
 
 HRESULT CQZRLive::InterfaceSupportsErrorInfo(REFIID riid) {
@@ -417,13 +437,27 @@ HRESULT CQZRLive::put_ShortReadMask(LONG mask) {
   m_Control.SetShortReadMask(mask);
   return S_OK;
 }
-HRESULT CQZRLive::get_Channel(LONG, IQZRChannel** object) {
-  if (object) *object = nullptr;
-  return E_NOTIMPL;
+HRESULT CQZRLive::get_Channel(LONG h, IQZRChannel** object) {
+  if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  *object = nullptr;
+  CQZRChannel* channel = nullptr;
+  const HRESULT hr = m_Control.WithChannel(h, [&](CQZRChannel& c) {
+    channel = &c;
+    return S_OK;
+  });
+  if (FAILED(hr)) return Publish(hr, IID_IQZRLive2);
+  return com::CreateObject<COMQZRChannel>(IID_IQZRChannel, reinterpret_cast<void**>(object), this, channel);
 }
-HRESULT CQZRLive::get_Encoder(LONG, IQZREncoder** object) {
-  if (object) *object = nullptr;
-  return E_NOTIMPL;
+HRESULT CQZRLive::get_Encoder(LONG h, IQZREncoder** object) {
+  if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  *object = nullptr;
+  CQZREncoder* encoder = nullptr;
+  const HRESULT hr = m_Control.WithEncoder(h, [&](CQZREncoder& e) {
+    encoder = &e;
+    return S_OK;
+  });
+  if (FAILED(hr)) return Publish(hr, IID_IQZRLive2);
+  return com::CreateObject<COMQZREncoder>(IID_IQZREncoder, reinterpret_cast<void**>(object), this, encoder);
 }
 HRESULT CQZRLive::get_ForcedProtocol(LONG* out) { return Get<LONG>(out, m_Control.ForcedProtocol()); }
 HRESULT CQZRLive::put_ForcedProtocol(LONG protocol) {
@@ -498,11 +532,36 @@ HRESULT CQZRLive::put_SyncTimeout(LONG ms) {
   return S_OK;
 }
 HRESULT CQZRLive::get_MasterEncoder(IQZREncoder** object) {
-  if (object) *object = nullptr;
-  return E_NOTIMPL;
+  if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  *object = nullptr;
+  const int32_t master = m_Control.GetMasterEncoderHND();
+  return master < 0 ? S_OK : get_Encoder(master, object);
 }
 HRESULT CQZRLive::get_DebugBuild(LONG* out) { return Get<LONG>(out, 0); }
-HRESULT CQZRLive::GetFirstChannel(IQZRChannel** object) { return get_Channel(-1, object); }
-HRESULT CQZRLive::GetNextChannel(IQZRChannel** object) { return get_Channel(-1, object); }
-HRESULT CQZRLive::GetFirstEncoder(IQZREncoder** object) { return get_Encoder(-1, object); }
-HRESULT CQZRLive::GetNextEncoder(IQZREncoder** object) { return get_Encoder(-1, object); }
+HRESULT CQZRLive::GetFirstChannel(IQZRChannel** object) {
+  int32_t h = -1;
+  m_Control.GetFirstChannelHND(&h);
+  return ViewOf(h, object, &CQZRLive::get_Channel);
+}
+HRESULT CQZRLive::GetNextChannel(IQZRChannel** object) {
+  int32_t h = -1;
+  m_Control.GetNextChannelHND(&h);
+  return ViewOf(h, object, &CQZRLive::get_Channel);
+}
+HRESULT CQZRLive::GetFirstEncoder(IQZREncoder** object) {
+  int32_t h = -1;
+  m_Control.GetFirstEncoderHND(&h);
+  return ViewOf(h, object, &CQZRLive::get_Encoder);
+}
+HRESULT CQZRLive::GetNextEncoder(IQZREncoder** object) {
+  int32_t h = -1;
+  m_Control.GetNextEncoderHND(&h);
+  return ViewOf(h, object, &CQZRLive::get_Encoder);
+}
+
+template <class View>
+HRESULT CQZRLive::ViewOf(int32_t handle, View** object, HRESULT (CQZRLive::*make)(LONG, View**)) {
+  if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  *object = nullptr;
+  return handle == -1 ? S_OK : (this->*make)(handle, object);
+}

@@ -3,9 +3,8 @@
 // _IQZRLiveEvents (the notifications as events) and _IQZRLiveInternalEvents
 // (encoder and channel destruction).
 //
-// Not here yet: the per-object views QZREncoder and QZRChannel (the members
-// that hand them out answer E_NOTIMPL), the sample-delay adjustment
-// interface, the stock ActiveX interfaces and the control panel dialog.
+// Not here: the sample-delay adjustment interface, the stock ActiveX
+// interfaces, the control panel dialog and the tray icon.
 #pragma once
 
 #include <span>
@@ -17,6 +16,10 @@
 #include "com/Object.h"
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/IQZRLive.h"
+#include "devices/live/com/CQZRLiveView.h"
+
+#include <algorithm>
+#include <vector>
 
 class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>, ISupportErrorInfo,
                                           com::ConnectionPointContainerImpl> {
@@ -28,6 +31,14 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
   static std::span<const com::DispatchMember<CQZRLive>> DispatchMembers(std::type_identity<IQZRLive2>) { return {}; }
 
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
+
+  // For the views: the object model, and their registration for the
+  // destruction of their engine objects.
+  CQZRLiveControl& Control() { return m_Control; }
+  void AddView(CQZRLiveView* view);
+  void RemoveView(CQZRLiveView* view);
+  // Publishes a failure of the control as error information.
+  static HRESULT Publish(HRESULT hr, REFIID iid = IID_IQZRLive);
 
   // IQZRLive
   HRESULT get_EncoderCount(LONG* count) override;
@@ -170,8 +181,6 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
  private:
   ~CQZRLive() override;
 
-  // Publishes a failure of the control as error information.
-  static HRESULT Publish(HRESULT hr, REFIID iid = IID_IQZRLive);
   template <class T, class Read>
   HRESULT EncoderGet(LONG handle, T* out, Read read);
   template <class T, class Read>
@@ -183,8 +192,11 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
   template <class T>
   static HRESULT Get(T* out, T value);
   static HRESULT NewText(BSTR* out, const TCHAR* text);
+  template <class View>
+  HRESULT ViewOf(int32_t handle, View** object, HRESULT (CQZRLive::*make)(LONG, View**));
 
   CQZRLiveControl m_Control;
   com::ConnectionPoint m_Events{this, DIID__IQZRLiveEvents};
   com::ConnectionPoint m_InternalEvents{this, DIID__IQZRLiveInternalEvents};
+  std::vector<CQZRLiveView*> m_Views;  // guarded by both control locks
 };

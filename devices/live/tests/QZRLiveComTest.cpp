@@ -17,6 +17,8 @@
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/live/tests/LiveControlSupport.h"
+#include "devices/simulators/EncoderServers.h"
+#include "win32/Utf.h"
 #include "win32/HResult.h"
 #include "win32/Module.h"
 #include "win32/Registry.h"
@@ -25,6 +27,7 @@
 namespace {
 
 using live_test::RegistryScope;
+using live_test::TempDir;
 
 HRESULT CallExport(const char* name) {
   HMODULE module = LoadLibrary(kQZRLiveLibrary);
@@ -146,6 +149,116 @@ TEST_F(QZRLiveServer, NotificationsBecomeEventsOnTheCreatingThread) {
   EXPECT_EQ(sink->events, (std::vector<Event>{{kQZREventSyncStateChange, {QZRAPI_SST_IN_PROGRESS, 0}},
                                               {kQZREventSyncStateChange, {QZRAPI_SST_NOT_STARTED, 0}}}));
   EXPECT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+// Two Pro encoders (from raw files) with their channels set up, reached
+// through the COM class.
+class QZRLiveViews : public QZRLiveServer {
+ protected:
+  void SetUp() override {
+    QZRLiveServer::SetUp();
+    ASSERT_EQ(CoCreateInstance(CLSID_QZRLive, nullptr, CLSCTX_INPROC_SERVER, IID_IQZRLive2,
+                               reinterpret_cast<void**>(&live)),
+              S_OK);
+    for (int i = 0; i < 2; ++i) {
+      sim::AurelonSettings settings;
+      settings.model = sim::AurelonModel::Pro;
+      settings.serial = "VW00000" + std::to_string(i);
+      sim::AurelonStream stream(settings);
+      const std::string path = (dir.Path() / ("view" + std::to_string(i) + ".RAW")).string();
+      ASSERT_TRUE(sim::WriteRawFile(path, stream, 2048 * 60));
+      BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
+      LONG handle = -2;
+      EXPECT_EQ(live->OpenConnection(name, 100, &handle), S_OK);
+      SysFreeString(name);
+      ASSERT_EQ(handle, i);
+    }
+    ASSERT_EQ(live->AutoSetupChannels(), S_OK);
+  }
+
+  CComPtr<IQZREncoder> Encoder(LONG handle) {
+    CComPtr<IQZREncoder> encoder;
+    EXPECT_EQ(live->get_Encoder(handle, &encoder), S_OK);
+    return encoder;
+  }
+  CComPtr<IQZRChannel> Channel(LONG handle) {
+    CComPtr<IQZRChannel> channel;
+    EXPECT_EQ(live->get_Channel(handle, &channel), S_OK);
+    return channel;
+  }
+
+  TempDir dir;
+  CComPtr<IQZRLive2> live;
+};
+
+const HRESULT kGone = QZRResult(QZRAPI_E_OBJECT_GONE);
+
+TEST_F(QZRLiveViews, ChannelViewsDetachWhenTheChannelIsDropped) {
+  CComPtr<IQZRChannel> first = Channel(3);
+  CComPtr<IQZRChannel> second = Channel(3);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first.p, second.p) << "each call makes a new object";
+  LONG value = -1;
+  EXPECT_EQ(first->get_HND(&value), S_OK);
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(first->get_PhysicalIndex(&value), S_OK);
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(first->get_EncoderHND(&value), S_OK);
+  EXPECT_EQ(value, 0);
+  FLOAT result = 0;
+  EXPECT_EQ(first->get_ImpCheckResults(6, &result), S_OK);
+  EXPECT_EQ(result, -1.0f);
+  EXPECT_EQ(first->get_ImpCheckResults(7, &result), QZRResult(QZRAPI_E_INDEX_RANGE));
+  // Input D of a Pro encoder runs at an eighth of the tick rate.
+  EXPECT_EQ(first->put_EventHorizon(QZRAPI_EHM_TICKS, 16), S_OK);
+  EXPECT_EQ(first->get_EventHorizon(QZRAPI_EHM_SAMPLES, &value), S_OK);
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(first->get_EventHorizon(2, &value), QZRResult(QZRAPI_E_INVALID_PROPERTY));
+
+  EXPECT_EQ(second->Drop(), S_OK);
+  EXPECT_EQ(first->get_HND(&value), kGone);
+  EXPECT_EQ(second->get_HND(&value), kGone);
+  EXPECT_EQ(second->Drop(), kGone);
+  LONG count = 0;
+  LONG atEvent = 9;
+  EXPECT_EQ(first->ReadData(nullptr, &count, &atEvent), S_OK) << "a count of 0 returns at once";
+  EXPECT_EQ(atEvent, 0);
+  LONG channels = 0;
+  EXPECT_EQ(live->get_ChannelCount(&channels), S_OK);
+  EXPECT_EQ(channels, 19);
+  CComPtr<IQZRChannel> none;
+  EXPECT_EQ(live->get_Channel(3, &none), QZRResult(QZRAPI_E_ILLEGAL_CHANNEL_HND));
+}
+
+TEST_F(QZRLiveViews, EncoderViewsFollowTheirEncoder) {
+  CComPtr<IQZREncoder> first = Encoder(0);
+  CComPtr<IQZREncoder> second = Encoder(1);
+  ASSERT_TRUE(first && second);
+  LONG value = 0;
+  EXPECT_EQ(first->get_FirstChannelHND(&value), S_OK);
+  EXPECT_EQ(value, -1) << "no base requested";
+  EXPECT_EQ(live->get_FirstChannelHND(1, &value), S_OK);
+  EXPECT_EQ(value, 10) << "the control answers the first attached channel";
+  EXPECT_EQ(first->put_HND(1), S_OK);
+  EXPECT_EQ(first->get_HND(&value), S_OK);
+  EXPECT_EQ(value, 1) << "the two encoders swapped handles";
+  EXPECT_EQ(second->get_HND(&value), S_OK);
+  EXPECT_EQ(value, 0);
+  BSTR name = SysAllocString(u"never.ssf");
+  EXPECT_EQ(first->StartRecord(name, QZRAPI_RECM_SSF), E_NOTIMPL);
+  SysFreeString(name);
+  EXPECT_EQ(first->StopRecord(), E_NOTIMPL);
+  CComPtr<IQZREncoder> master;
+  EXPECT_EQ(live->get_MasterEncoder(&master), S_OK);
+  ASSERT_TRUE(master);
+  EXPECT_EQ(master->get_HND(&value), S_OK);
+  EXPECT_EQ(value, 1) << "the master is the first encoder opened, wherever its handle moved";
+
+  EXPECT_EQ(live->CloseConnections(), S_OK);
+  for (IQZREncoder* view : {first.p, second.p, master.p}) EXPECT_EQ(view->get_HND(&value), kGone);
+  CComPtr<IQZREncoder> next;
+  EXPECT_EQ(live->GetFirstEncoder(&next), S_OK);
+  EXPECT_FALSE(next) << "no encoder left: a null object";
 }
 
 }  // namespace

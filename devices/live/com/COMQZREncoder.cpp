@@ -1,0 +1,216 @@
+#include "devices/live/com/COMQZREncoder.h"
+
+#include "com/Bstr.h"
+#include "com/OleDate.h"
+#include "devices/live/CQZRAPI_Exception.h"
+#include "win32/HResult.h"
+
+COMQZREncoder::COMQZREncoder(CQZRLive* live, CQZREncoder* encoder)
+    : m_pLiveRef(live), m_pLive(live), m_pEncoder(encoder) {
+  m_pLive->AddView(this);
+}
+
+COMQZREncoder::~COMQZREncoder() { m_pLive->RemoveView(this); }
+
+void COMQZREncoder::OnEngineDestroyed(int32_t kind, int32_t handle) {
+  if (kind == kQZRInternalEncoderDestroyed && m_pEncoder && m_pEncoder->GetHandle() == handle) m_pEncoder = nullptr;
+}
+
+HRESULT COMQZREncoder::Publish(HRESULT hr) const {
+  if (SUCCEEDED(hr)) return hr;
+  return CQZRLive::Publish(hr, IID_IQZREncoder);
+}
+
+template <class Action>
+HRESULT COMQZREncoder::With(Action action) {
+  std::lock_guard guard(m_pLive->Control().EncoderLock());
+  if (!m_pEncoder) return Publish(QZRResult(QZRAPI_E_OBJECT_GONE));
+  try {
+    return Publish(action(*m_pEncoder));
+  } catch (const CQZRAPI_Exception& error) {
+    return Publish(static_cast<HRESULT>(error.m_eErrorCode));
+  }
+}
+
+template <class T, class Read>
+HRESULT COMQZREncoder::Get(T* out, Read read) {
+  if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  return With([&](CQZREncoder& e) -> HRESULT {
+    if constexpr (std::is_same_v<T, BSTR>) {
+      const auto* text = read(e);
+      *out = SysAllocString(text ? text : u"");
+      return *out ? S_OK : E_UNEXPECTED;
+    } else {
+      *out = static_cast<T>(read(e));
+      return S_OK;
+    }
+  });
+}
+
+int32_t COMQZREncoder::Handle() {
+  std::lock_guard guard(m_pLive->Control().EncoderLock());
+  return m_pEncoder ? m_pEncoder->GetHandle() : -1;
+}
+
+HRESULT COMQZREncoder::get_BatteryLevelPct(FLOAT* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetBatteryLevelPct(); });
+}
+HRESULT COMQZREncoder::get_ConnectionName(BSTR* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetConnectionName(); });
+}
+HRESULT COMQZREncoder::get_ConnectionType(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetConnectionType(); });
+}
+HRESULT COMQZREncoder::get_PhysicalChannelCount(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetPhysicalChannelCount(); });
+}
+HRESULT COMQZREncoder::get_ModelName(BSTR* out) { return Get(out, [](CQZREncoder& e) { return e.GetModelName(); }); }
+HRESULT COMQZREncoder::get_ModelType(LONG* out) { return Get(out, [](CQZREncoder& e) { return e.GetModelType(); }); }
+HRESULT COMQZREncoder::put_ModelType(LONG model) {
+  return With([&](CQZREncoder& e) {
+    const auto quorvel = [](int32_t m) { return m == QZRAPI_ET_QUORVELPLUS || m == QZRAPI_ET_QUORVEL2; };
+    if (!quorvel(model) || !quorvel(e.GetModelType())) return QZRResult(QZRAPI_E_NOT_SUPPORTED);
+    e.SetModelType(model);
+    return S_OK;
+  });
+}
+HRESULT COMQZREncoder::get_FirmwareVersion(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetFirmwareVersion(); });
+}
+HRESULT COMQZREncoder::get_HardwareVersion(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetHardwareVersion(); });
+}
+HRESULT COMQZREncoder::get_ProtocolType(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetProtocolType(); });
+}
+HRESULT COMQZREncoder::get_ProtocolName(BSTR* out) {
+  return Get(out, [](CQZREncoder& e) { return e.Protocol() ? e.Protocol()->GetProtocolName() : u""; });
+}
+HRESULT COMQZREncoder::get_State(LONG* out) { return Get(out, [](CQZREncoder& e) { return e.GetState(); }); }
+HRESULT COMQZREncoder::get_ID(LONG* out) { return Get(out, [](CQZREncoder& e) { return e.GetEncoderID(); }); }
+HRESULT COMQZREncoder::get_FirstChannelHND(LONG* out) {
+  if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  return With([&](CQZREncoder& e) { return m_pLive->Control().GetRequestedFirstChannelHND(e.GetHandle(), out); });
+}
+HRESULT COMQZREncoder::put_FirstChannelHND(LONG channel) {
+  const int32_t handle = Handle();
+  if (handle < 0) return Publish(QZRResult(QZRAPI_E_OBJECT_GONE));
+  return CQZRLive::Publish(m_pLive->Control().SetFirstChannelHND(handle, channel));
+}
+HRESULT COMQZREncoder::get_SerialNumber(BSTR* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetSerialNumber(); });
+}
+HRESULT COMQZREncoder::get_SensorStatus(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetSensorStatus(); });
+}
+HRESULT COMQZREncoder::get_QZUSB_SN(BSTR* out) {
+  if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  return With([&](CQZREncoder& e) {
+    *out = SysAllocString(e.GetUSBSerial().c_str());
+    return *out ? S_OK : E_UNEXPECTED;
+  });
+}
+HRESULT COMQZREncoder::get_QZUSB_FirmwareVersion(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetUSBFirmwareVersion(); });
+}
+HRESULT COMQZREncoder::get_Time(DATE* out) {
+  return Get(out, [](CQZREncoder& e) {
+    SYSTEMTIME time{};
+    DATE date = 0;
+    if (e.GetEncoderTime(time)) SystemTimeToVariantTime(&time, &date);
+    return date;
+  });
+}
+HRESULT COMQZREncoder::get_TimeAdjustment(DATE* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetEncoderTimeAdjustment(); });
+}
+// Session-file playback is not part of this engine.
+HRESULT COMQZREncoder::get_PlaybackMode(LONG*) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::put_PlaybackMode(LONG mode) {
+  return With([&](CQZREncoder&) { return mode < 0 || mode > 2 ? QZRResult(QZRAPI_E_INVALID_PROPERTY) : E_NOTIMPL; });
+}
+HRESULT COMQZREncoder::get_PlaybackStart(LONG*) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::put_PlaybackStart(LONG) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::get_PlaybackEnd(LONG*) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::put_PlaybackEnd(LONG) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::get_PlaybackPosition(LONG*) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::put_PlaybackPosition(LONG) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::get_PlaybackSpeed(FLOAT*) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::put_PlaybackSpeed(FLOAT) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::get_SwitchState(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetSwitchState() ? 1 : 0; });
+}
+HRESULT COMQZREncoder::put_SwitchState(LONG state) {
+  return With([&](CQZREncoder& e) {
+    e.SetSwitchState(state != 0);
+    return S_OK;
+  });
+}
+HRESULT COMQZREncoder::get_BatteryLevelVolt(FLOAT* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetBatteryLevelVolt(); });
+}
+HRESULT COMQZREncoder::get_BatteryTimeLeft(LONG*) { return E_NOTIMPL; }
+HRESULT COMQZREncoder::get_EventInputState(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetEventOutputState() ? 1 : 0; });
+}
+HRESULT COMQZREncoder::get_TickRate(FLOAT* out) {
+  return Get(out, [](CQZREncoder& e) { return e.Protocol() ? e.Protocol()->GetTickRate() : 0.0f; });
+}
+HRESULT COMQZREncoder::get_StreamQuality(FLOAT* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetStreamQuality(); });
+}
+HRESULT COMQZREncoder::get_HND(LONG* out) { return Get(out, [](CQZREncoder& e) { return e.GetHandle(); }); }
+HRESULT COMQZREncoder::put_HND(LONG handle) {
+  std::u16string serial;
+  const HRESULT hr = With([&](CQZREncoder& e) {
+    serial = e.GetSerialNumber() ? e.GetSerialNumber() : u"";
+    return S_OK;
+  });
+  if (FAILED(hr)) return hr;
+  return CQZRLive::Publish(m_pLive->Control().AssignEncoderHND(serial.c_str(), handle));
+}
+HRESULT COMQZREncoder::CloseConnection() {
+  const int32_t handle = Handle();
+  if (handle < 0) return Publish(QZRResult(QZRAPI_E_OBJECT_GONE));
+  return CQZRLive::Publish(m_pLive->Control().CloseConnection(handle));
+}
+HRESULT COMQZREncoder::AddChannel(LONG physicalIndex, LONG* channel) {
+  const int32_t handle = Handle();
+  if (handle < 0) return Publish(QZRResult(QZRAPI_E_OBJECT_GONE));
+  return CQZRLive::Publish(m_pLive->Control().AddChannel(handle, physicalIndex, channel));
+}
+HRESULT COMQZREncoder::StartRecord(BSTR fileName, LONG recordingMode) {
+  if (recordingMode != QZRAPI_RECM_RAW) return E_NOTIMPL;
+  bool started = false;
+  const HRESULT hr = With([&](CQZREncoder& e) {
+    started = e.StartRecord(fileName);
+    return S_OK;
+  });
+  return FAILED(hr) ? hr : (started ? S_FALSE : S_OK);
+}
+HRESULT COMQZREncoder::StopRecord() { return E_NOTIMPL; }
+HRESULT COMQZREncoder::get_TicksAhead(FLOAT* out) { return Get(out, [](CQZREncoder& e) { return e.GetTicksAhead(); }); }
+HRESULT COMQZREncoder::get_TimeoutPeriod(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetTimeoutPeriod(); });
+}
+HRESULT COMQZREncoder::put_TimeoutPeriod(LONG milliseconds) {
+  return With([&](CQZREncoder& e) {
+    e.SetTimeoutPeriod(milliseconds);
+    return S_OK;
+  });
+}
+HRESULT COMQZREncoder::get_EventOutputState(LONG* out) {
+  return Get(out, [](CQZREncoder& e) { return e.GetEventOutputState() ? 1 : 0; });
+}
+HRESULT COMQZREncoder::put_EventOutputState(LONG state) {
+  return With([&](CQZREncoder& e) {
+    e.SetEventOutputState(state != 0);
+    return S_OK;
+  });
+}
+HRESULT COMQZREncoder::SendSyncPulse() {
+  return With([](CQZREncoder& e) {
+    e.SendSyncPulse();
+    return S_OK;
+  });
+}
