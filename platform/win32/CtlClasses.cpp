@@ -13,6 +13,10 @@ void RegisterControlClasses() {
   RegisterSystemClass(WC_COMBOBOX, ComboBoxWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(WC_LISTVIEW, ListViewWindowProc, kExtra, CS_DBLCLKS);
   RegisterSystemClass(WC_TREEVIEW, TreeViewWindowProc, kExtra, CS_DBLCLKS);
+  RegisterSystemClass(WC_SCROLLBAR, ScrollBarWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
+  RegisterSystemClass(UPDOWN_CLASS, UpDownWindowProc, kExtra, 0);
+  RegisterSystemClass(TRACKBAR_CLASS, TrackbarWindowProc, kExtra, 0);
+  RegisterSystemClass(PROGRESS_CLASS, ProgressWindowProc, kExtra, 0);
 }
 
 LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {

@@ -24,6 +24,8 @@ void Click(HWND hwnd, POINT at, UINT keys = 0);
 // At the middle of the client area.
 void Click(HWND hwnd);
 void DoubleClick(HWND hwnd, POINT at);
+// Presses at `from`, moves to `to` with the button held, releases there.
+void Drag(HWND hwnd, POINT from, POINT to);
 void RightClick(HWND hwnd, POINT at);
 
 // A key pressed and released: WM_KEYDOWN (which TranslateMessage turns into

@@ -79,6 +79,13 @@ void DoubleClick(HWND hwnd, POINT at) {
   PumpMessages();
 }
 
+void Drag(HWND hwnd, POINT from, POINT to) {
+  PostMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(from));
+  PostMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PointParam(to));
+  PostMessage(hwnd, WM_LBUTTONUP, 0, PointParam(to));
+  PumpMessages();
+}
+
 void RightClick(HWND hwnd, POINT at) {
   PostMessage(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, PointParam(at));
   PostMessage(hwnd, WM_RBUTTONUP, 0, PointParam(at));
