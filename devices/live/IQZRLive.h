@@ -412,6 +412,32 @@ struct IQZRLive2 : IQZRLive {
   ~IQZRLive2() = default;
 };
 
+// Display texts of the enumerations; every member answers E_NOTIMPL.
+struct IQZRLiveText : IDispatch {
+  virtual HRESULT GetPhysicalChannelText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetRecordingModeText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetSensorTypeText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetEncoderModelTypeText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetSensorStateText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetSynchronizationStateText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetImpedanceCheckResultText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetEncoderStateText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetConnectionTypeText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetProtocolTypeText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetUnitTypeText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetPlaybackModeText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetEventTypeText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetEventHorizonText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetConnectionCommandText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetNotificationActiveBitText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetNotificationMessageText(LONG value, BSTR* text) = 0;
+  virtual HRESULT GetImpCheckCalculationTypeText(LONG value, BSTR* text) = 0;
+
+ protected:
+  ~IQZRLiveText() = default;
+};
+
+COM_INTERFACE_ID(IQZRLiveText, IDispatch, IID_IQZRLiveText);
 COM_INTERFACE_ID(IQZREncoder, IDispatch, IID_IQZREncoder);
 COM_INTERFACE_ID(IQZRChannel, IDispatch, IID_IQZRChannel);
 COM_INTERFACE_ID(IQZRLive, IDispatch, IID_IQZRLive);

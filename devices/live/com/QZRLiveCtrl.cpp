@@ -1,14 +1,98 @@
-// The exports of the QZRLiveCtrl server library: the class object of QZRLive
-// and the registration of its class and ProgIDs.
+// The exports of the QZRLiveCtrl server library: the class objects of
+// QZRLive and QZRLiveText, and their registration. Besides the keys every
+// server writes, QZRLive is registered as an insertable, invisible control
+// of the library's type library, and QZRLiveText without a threading model.
+#include <string>
+
+#include "com/Guid.h"
 #include "com/Server.h"
 #include "devices/live/com/CQZRLive.h"
+#include "devices/live/com/CQZRLiveText.h"
+#include "win32/Registry.h"
+#include "win32/WinError.h"
 
 namespace {
 
 const com::ServerClass kClasses[] = {
     {&CLSID_QZRLive, kQZRLiveProgId, kQZRLiveIndependentProgId, u"QZRLive Class", com::CreateClassFactory<CQZRLive>},
+    {&CLSID_QZRLiveText, kQZRLiveTextProgId, kQZRLiveTextIndependentProgId, u"QZRLiveText Class",
+     com::CreateClassFactory<CQZRLiveText>},
 };
+
+// OLEMISC_RECOMPOSEONRESIZE, CANTLINKINSIDE, INSIDEOUT, ACTIVATEWHENVISIBLE,
+// INVISIBLEATRUNTIME and SETCLIENTSITEFIRST.
+constexpr const char16_t* kMiscStatus = u"132497";
+
+std::u16string GuidText(REFGUID guid) {
+  OLECHAR text[39] = {};
+  StringFromGUID2(guid, text, 39);
+  return text;
+}
+
+bool SetKey(const std::u16string& path, const std::u16string& text, const char16_t* valueName = nullptr) {
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  const LONG result = RegSetValueEx(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                    static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
+bool CreateKey(const std::u16string& path) {
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// The library's path as the class registration just wrote it.
+std::u16string LibraryPath(const std::u16string& classKey) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, (classKey + u"\\InprocServer32").c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return {};
+  char16_t path[1024] = {};
+  DWORD size = sizeof path - sizeof(char16_t);
+  RegQueryValueEx(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size);
+  RegCloseKey(key);
+  return path;
+}
+
+bool WriteControlKeys() {
+  const std::u16string live = u"CLSID\\" + GuidText(CLSID_QZRLive);
+  const std::u16string text = u"CLSID\\" + GuidText(CLSID_QZRLiveText);
+  const std::u16string typeLib = GuidText(LIBID_QZRLiveCtrlLib);
+  bool ok = CreateKey(live + u"\\Programmable") && CreateKey(live + u"\\Control") &&
+            CreateKey(live + u"\\Insertable") && CreateKey(std::u16string(kQZRLiveProgId) + u"\\Insertable");
+  ok = ok && SetKey(live + u"\\ToolboxBitmap32", LibraryPath(live) + u", 101") && SetKey(live + u"\\MiscStatus", u"0") &&
+       SetKey(live + u"\\MiscStatus\\1", kMiscStatus) && SetKey(live + u"\\TypeLib", typeLib) &&
+       SetKey(live + u"\\Version", u"3.0");
+  ok = ok && CreateKey(text + u"\\Programmable") && SetKey(text + u"\\TypeLib", typeLib);
+  // The text object is created on any thread: no threading model.
+  HKEY server = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, (text + u"\\InprocServer32").c_str(), 0, KEY_ALL_ACCESS, &server) ==
+      ERROR_SUCCESS) {
+    RegDeleteValue(server, u"ThreadingModel");
+    RegCloseKey(server);
+  }
+  return ok;
+}
 
 }  // namespace
 
-COM_SERVER_EXPORTS(kClasses)
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) {
+  return com::ServerGetClassObject(kClasses, clsid, riid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }
+
+extern "C" HRESULT DllRegisterServer() {
+  const HRESULT hr = com::ServerRegister(kClasses, reinterpret_cast<const void*>(&DllCanUnloadNow));
+  if (FAILED(hr)) return hr;
+  return WriteControlKeys() ? S_OK : SELFREG_E_CLASS;
+}
+
+extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(kClasses); }

@@ -3,7 +3,10 @@
 // requested base handles, handle reassignment and closing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -273,6 +276,17 @@ TEST_F(LiveHandles, PropertyChecksAndHeldBackReads) {
   EXPECT_EQ(control.ReadChannelData(channel, nullptr, &count, &atEvent), QZRResult(QZRAPI_E_INVALID_POINTER));
   EXPECT_EQ(control.StopChannels(), kOk);
   EXPECT_EQ(control.SyncState(), QZRAPI_SST_NOT_STARTED);
+
+  // Every failure above left both locks free: another thread takes them.
+  int32_t refused = 600;
+  EXPECT_EQ(control.AddChannel(0, 0, &refused), kIllegalChannel);
+  EXPECT_EQ(control.SetFirstChannelHND(0, 509), kIllegalChannel);
+  auto taken = std::async(std::launch::async, [&] {
+    std::scoped_lock both(control.EncoderLock(), control.ChannelLock());
+    return true;
+  });
+  ASSERT_EQ(taken.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_TRUE(taken.get());
 }
 
 }  // namespace

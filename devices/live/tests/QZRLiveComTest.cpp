@@ -67,6 +67,22 @@ class EventSink final : public com::Object<IDispatch> {
   std::vector<std::pair<DISPID, std::vector<LONG>>> events;
 };
 
+std::u16string ClassesText(const std::u16string& path, const char16_t* name = nullptr) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return u"<missing>";
+  char16_t text[512] = {};
+  DWORD size = sizeof text - sizeof(char16_t);
+  const LONG result = RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS ? std::u16string(text) : u"<no value>";
+}
+
+std::u16string ClassKey(REFCLSID clsid) {
+  OLECHAR text[39] = {};
+  StringFromGUID2(clsid, text, 39);
+  return u"CLSID\\" + std::u16string(text);
+}
+
 class QZRLiveServer : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(CallExport("DllRegisterServer"), S_OK); }
@@ -102,6 +118,32 @@ TEST_F(QZRLiveServer, CreatedByProgIdWithItsDefaults) {
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, CQZRLiveSettings::kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
   if (key) RegCloseKey(key);
+}
+
+TEST_F(QZRLiveServer, RegistrationOfTheControlAndTheTextObject) {
+  const std::u16string live = ClassKey(CLSID_QZRLive);
+  const std::u16string text = ClassKey(CLSID_QZRLiveText);
+  EXPECT_EQ(ClassesText(live + u"\\InprocServer32", u"ThreadingModel"), u"Apartment");
+  EXPECT_EQ(ClassesText(text + u"\\InprocServer32", u"ThreadingModel"), u"<no value>");
+  EXPECT_EQ(ClassesText(live + u"\\MiscStatus\\1"), u"132497");
+  EXPECT_EQ(ClassesText(live + u"\\Version"), u"3.0");
+  EXPECT_EQ(ClassesText(live + u"\\TypeLib"), u"{EA85D9B2-B3F3-43F4-ADF5-256669A83D06}");
+  EXPECT_EQ(ClassesText(u"QZRLiveCtrl.QZRLive\\CurVer"), kQZRLiveProgId);
+  EXPECT_NE(ClassesText(live + u"\\Insertable"), u"<missing>");
+  EXPECT_EQ(ClassesText(u"QZRLiveCtrl.QZRLiveText\\CurVer"), kQZRLiveTextProgId);
+
+  CComPtr<IQZRLiveText> texts;
+  ASSERT_EQ(CoCreateInstance(CLSID_QZRLiveText, nullptr, CLSCTX_INPROC_SERVER, IID_IQZRLiveText,
+                             reinterpret_cast<void**>(&texts)),
+            S_OK);
+  BSTR none = nullptr;
+  EXPECT_EQ(texts->GetSensorTypeText(2, &none), E_NOTIMPL);
+  EXPECT_EQ(texts->GetImpCheckCalculationTypeText(0, &none), E_NOTIMPL);
+  EXPECT_EQ(none, nullptr) << "nothing is written";
+
+  ASSERT_EQ(CallExport("DllUnregisterServer"), S_OK);
+  EXPECT_EQ(ClassesText(live), u"<missing>");
+  EXPECT_EQ(ClassesText(text), u"<missing>");
 }
 
 TEST_F(QZRLiveServer, FailuresCarryTheirText) {
