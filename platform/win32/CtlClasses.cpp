@@ -17,6 +17,9 @@ void RegisterControlClasses() {
   RegisterSystemClass(UPDOWN_CLASS, UpDownWindowProc, kExtra, 0);
   RegisterSystemClass(TRACKBAR_CLASS, TrackbarWindowProc, kExtra, 0);
   RegisterSystemClass(PROGRESS_CLASS, ProgressWindowProc, kExtra, 0);
+  RegisterSystemClass(WC_TABCONTROL, TabWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
+  RegisterSystemClass(STATUSCLASSNAME, StatusBarWindowProc, kExtra, CS_DBLCLKS);
+  RegisterSystemClass(TOOLBARCLASSNAME, ToolBarWindowProc, kExtra, CS_DBLCLKS);
 }
 
 LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {

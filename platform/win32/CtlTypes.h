@@ -179,6 +179,16 @@ struct NMTVKEYDOWN {
   UINT flags;
 };
 
+// NM_CLICK and friends from bars: which part or button, and where.
+struct NMMOUSE {
+  NMHDR hdr;
+  DWORD_PTR dwItemSpec;
+  DWORD_PTR dwItemData;
+  POINT pt;
+  LPARAM dwHitInfo;
+};
+using LPNMMOUSE = NMMOUSE*;
+
 // Tab control.
 struct TCITEM {
   UINT mask;

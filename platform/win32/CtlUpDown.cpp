@@ -38,11 +38,14 @@ std::u16string Format(HWND hwnd, const UpDownState& state, int value) {
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
     return std::u16string(text, text + std::strlen(text));
   }
-  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
-  if (!(StyleOf(hwnd) & UDS_NOTHOUSANDS))
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-  if (value < 0) digits.insert(0, "-");
-  return std::u16string(digits.begin(), digits.end());
+  const std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+  const bool group = !(StyleOf(hwnd) & UDS_NOTHOUSANDS);
+  std::u16string text = value < 0 ? u"-" : u"";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (group && i > 0 && (digits.size() - i) % 3 == 0) text.push_back(u',');
+    text.push_back(static_cast<char16_t>(digits[i]));
+  }
+  return text;
 }
 
 // The buddy's number; false when its text is not one.
