@@ -20,6 +20,7 @@ void RegisterControlClasses() {
   RegisterSystemClass(WC_TABCONTROL, TabWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(STATUSCLASSNAME, StatusBarWindowProc, kExtra, CS_DBLCLKS);
   RegisterSystemClass(TOOLBARCLASSNAME, ToolBarWindowProc, kExtra, CS_DBLCLKS);
+  RegisterSystemClass(TOOLTIPS_CLASS, ToolTipWindowProc, kExtra, CS_SAVEBITS);
 }
 
 LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {

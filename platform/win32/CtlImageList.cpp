@@ -1,0 +1,176 @@
+// Image lists: the images a control shows by index, kept as the handles
+// they were given (the painter draws them); the list itself is a plain
+// object behind its handle.
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "win32/Ctl.h"
+#include "win32/Window.h"
+
+struct _IMAGELIST {
+  int cx = 0;
+  int cy = 0;
+  UINT flags = 0;
+  int grow = 0;
+  COLORREF background = CLR_NONE;
+  struct Image {
+    HBITMAP image = nullptr;
+    HBITMAP mask = nullptr;
+    HICON icon = nullptr;
+    COLORREF maskColor = CLR_NONE;
+  };
+  std::vector<Image> images;
+};
+
+namespace {
+
+// Lists alive, so a stale handle fails instead of touching freed memory.
+struct LiveLists {
+  std::mutex lock;
+  std::set<HIMAGELIST> lists;
+};
+
+LiveLists& Live() {
+  static LiveLists live;
+  return live;
+}
+
+_IMAGELIST* Find(HIMAGELIST list) {
+  std::lock_guard guard(Live().lock);
+  return Live().lists.count(list) ? list : nullptr;
+}
+
+HIMAGELIST Track(HIMAGELIST list) {
+  std::lock_guard guard(Live().lock);
+  Live().lists.insert(list);
+  return list;
+}
+
+bool Valid(const _IMAGELIST* list, int index) { return list && index >= 0 && index < static_cast<int>(list->images.size()); }
+
+int Append(HIMAGELIST handle, _IMAGELIST::Image image) {
+  _IMAGELIST* list = Find(handle);
+  if (!list) return -1;
+  list->images.push_back(image);
+  return static_cast<int>(list->images.size()) - 1;
+}
+
+}  // namespace
+
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow) {
+  if (cx <= 0 || cy <= 0) return nullptr;
+  auto* list = new _IMAGELIST;
+  list->cx = cx;
+  list->cy = cy;
+  list->flags = flags;
+  list->grow = grow;
+  list->images.reserve(static_cast<size_t>(std::max(initial, 0)));
+  return Track(list);
+}
+
+BOOL ImageList_Destroy(HIMAGELIST list) {
+  {
+    std::lock_guard guard(Live().lock);
+    if (!Live().lists.erase(list)) return FALSE;
+  }
+  delete list;
+  return TRUE;
+}
+
+int ImageList_GetImageCount(HIMAGELIST handle) {
+  _IMAGELIST* list = Find(handle);
+  return list ? static_cast<int>(list->images.size()) : 0;
+}
+
+BOOL ImageList_SetImageCount(HIMAGELIST handle, UINT count) {
+  _IMAGELIST* list = Find(handle);
+  if (!list) return FALSE;
+  list->images.resize(count);
+  return TRUE;
+}
+
+int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) { return Append(list, {image, mask, nullptr, CLR_NONE}); }
+
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor) {
+  return Append(list, {image, nullptr, nullptr, maskColor});
+}
+
+int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON icon) {
+  if (index == -1) return Append(handle, {nullptr, nullptr, icon, CLR_NONE});
+  _IMAGELIST* list = Find(handle);
+  if (!Valid(list, index)) return -1;
+  list->images[index] = {nullptr, nullptr, icon, CLR_NONE};
+  return index;
+}
+
+BOOL ImageList_Replace(HIMAGELIST handle, int index, HBITMAP image, HBITMAP mask) {
+  _IMAGELIST* list = Find(handle);
+  if (!Valid(list, index)) return FALSE;
+  list->images[index] = {image, mask, nullptr, CLR_NONE};
+  return TRUE;
+}
+
+BOOL ImageList_Remove(HIMAGELIST handle, int index) {
+  _IMAGELIST* list = Find(handle);
+  if (!list) return FALSE;
+  if (index == -1) {
+    list->images.clear();
+    return TRUE;
+  }
+  if (!Valid(list, index)) return FALSE;
+  list->images.erase(list->images.begin() + index);
+  return TRUE;
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
+  _IMAGELIST* list = Find(handle);
+  if (!list || !cx || !cy) return FALSE;
+  *cx = list->cx;
+  *cy = list->cy;
+  return TRUE;
+}
+
+// A new size empties the list, as on Windows.
+BOOL ImageList_SetIconSize(HIMAGELIST handle, int cx, int cy) {
+  _IMAGELIST* list = Find(handle);
+  if (!list || cx <= 0 || cy <= 0) return FALSE;
+  list->cx = cx;
+  list->cy = cy;
+  list->images.clear();
+  return TRUE;
+}
+
+HICON ImageList_GetIcon(HIMAGELIST handle, int index, UINT) {
+  _IMAGELIST* list = Find(handle);
+  return Valid(list, index) ? list->images[index].icon : nullptr;
+}
+
+BOOL ImageList_GetImageInfo(HIMAGELIST handle, int index, IMAGEINFO* info) {
+  _IMAGELIST* list = Find(handle);
+  if (!Valid(list, index) || !info) return FALSE;
+  *info = IMAGEINFO{};
+  info->hbmImage = list->images[index].image;
+  info->hbmMask = list->images[index].mask;
+  // Images sit side by side in one strip.
+  SetRect(&info->rcImage, index * list->cx, 0, (index + 1) * list->cx, list->cy);
+  return TRUE;
+}
+
+COLORREF ImageList_SetBkColor(HIMAGELIST handle, COLORREF color) {
+  _IMAGELIST* list = Find(handle);
+  if (!list) return CLR_NONE;
+  return std::exchange(list->background, color);
+}
+
+COLORREF ImageList_GetBkColor(HIMAGELIST handle) {
+  _IMAGELIST* list = Find(handle);
+  return list ? list->background : CLR_NONE;
+}
+
+HIMAGELIST ImageList_Duplicate(HIMAGELIST handle) {
+  _IMAGELIST* list = Find(handle);
+  return list ? Track(new _IMAGELIST(*list)) : nullptr;
+}
