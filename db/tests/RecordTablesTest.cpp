@@ -51,7 +51,8 @@ const char16_t* TemplateOf() {
 // The unit database ships with rows; the tests start from an empty table.
 template <class Record>
 void EmptyTable(CADODatabase& db) {
-  db.Execute((u"DELETE FROM [" + std::u16string(Record::kTableName) + u"]").c_str());
+  EXPECT_TRUE(db.Execute((u"DELETE FROM [" + std::u16string(Record::kTableName) + u"]").c_str()))
+      << win32::ToUtf8(db.GetLastErrorString().GetString());
 }
 
 // A value per column that no other column of the row has, so that a member
