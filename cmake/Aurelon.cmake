@@ -16,8 +16,14 @@ function(aurelon_folder_tests name)
 endfunction()
 
 # aurelon_folder_library(<name> [LIBS <libs...>])
-# A static library of every *.cpp of the calling folder (an interface library
-# while the folder holds headers only).
+# A library of every *.cpp of the calling folder (an interface library while
+# the folder holds headers only).
+#
+# The platform layers are shared libraries, as the system libraries they stand
+# in for are: their process-wide state (handle tables, registered messages,
+# window and class registries, COM's class table) must exist once per process,
+# also when the suite's own shared libraries (device bridge, controls,
+# computation library) use them. Other folders are static libraries.
 function(aurelon_folder_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -27,7 +33,13 @@ function(aurelon_folder_library name)
     target_link_libraries(${name} INTERFACE ${ARG_LIBS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "^platform/")
+    add_library(${name} SHARED ${sources})
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME aurelon_${name})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
