@@ -1,9 +1,11 @@
 #include "ChannelHarness.h"
 
+#include "vcl/COrvanelVCLApp.h"
 #include "vcl/TPrivateData1.h"
 #include "vcl/TPrivateData7.h"
 
 #include "mfc/CList.h"
+#include "win32/Message.h"
 #include "win32/Module.h"
 #include "win32/Utf.h"
 
@@ -21,6 +23,15 @@ class LibraryFrameTest : public ::testing::Test {
     SetZScoreMethod(1);
   }
 };
+
+TEST_F(LibraryFrameTest, LoadingRegistersTheStimulusMessages) {
+  // The library's numbers are the process's: the host registering the same
+  // names gets the same numbers, in the registered-message range.
+  EXPECT_EQ(theApp.FullScreenMessage(), RegisterWindowMessage(u"QZR_VCL_STIM_FULL_SCREEN"));
+  EXPECT_EQ(theApp.NotFullScreenMessage(), RegisterWindowMessage(u"QZR_VCL_STIM_NOT_FULL_SCREEN"));
+  EXPECT_GE(theApp.FullScreenMessage(), 0xC000u);
+  EXPECT_NE(theApp.FullScreenMessage(), theApp.NotFullScreenMessage());
+}
 
 TEST_F(LibraryFrameTest, ValueMarkersHaveTheirValues) {
   EXPECT_EQ(vcl::kNoData, 1e38f);
