@@ -8,6 +8,7 @@
 
 #include "mfc/AfxCmn.h"
 #include "mfc/AfxWin.h"
+#include "mfc/CStatusBar.h"
 #include "win32/Input.h"
 
 namespace {
@@ -211,6 +212,44 @@ TEST_F(CtlWrappers, SpinSliderProgressStatusAndToolBar) {
   input::Click(bar, rect.CenterPoint());
   EXPECT_TRUE(bar.IsButtonChecked(5001));
   EXPECT_EQ(host.seen.back(), "bold");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CtlFrameBars, StatusBarTakesTheBottomOfTheLayoutAndNamesPanesByIndicator) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300), nullptr, 0));
+  CStatusBar bar;
+  ASSERT_TRUE(bar.Create(&frame));
+  const UINT indicators[] = {ID_SEPARATOR, 7001, 7002};
+  ASSERT_TRUE(bar.SetIndicators(indicators, 3));
+  CWnd pane;
+  ASSERT_TRUE(pane.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &frame, AFX_IDW_PANE_FIRST));
+  frame.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+
+  CRect client;
+  frame.GetClientRect(&client);
+  CRect barRect;
+  bar.GetWindowRect(&barRect);
+  frame.ScreenToClient(&barRect);
+  CRect paneRect;
+  pane.GetWindowRect(&paneRect);
+  frame.ScreenToClient(&paneRect);
+  EXPECT_EQ(barRect.bottom, client.bottom);
+  EXPECT_EQ(barRect.Width(), client.Width());
+  EXPECT_EQ(paneRect.bottom, barRect.top);
+
+  EXPECT_EQ(bar.CommandToIndex(7002), 2);
+  EXPECT_EQ(bar.GetItemID(1), 7001u);
+  bar.SetPaneText(bar.CommandToIndex(7002), u"REC");
+  EXPECT_EQ(bar.GetPaneText(2), u"REC");
+  int rights[3] = {};
+  ASSERT_EQ(bar.GetParts(3, rights), 3);
+  EXPECT_EQ(rights[2], -1);
+  EXPECT_GT(rights[0], 0);
+  frame.DestroyWindow();
 }
 
 }  // namespace
