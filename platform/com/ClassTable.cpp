@@ -3,23 +3,10 @@
 #include <algorithm>
 
 #include "com/Activation.h"
-#include "com/ErrorSlot.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
 
 namespace com {
-namespace {
-
-using ShareErrorSlotFunction = void (*)(detail::ErrorSlotExchangeFunction);
-
-// Points a freshly loaded server's copy of this layer at the program's error
-// slot (see ErrorInfo.cpp).
-void ShareErrorSlot(HMODULE module) {
-  const auto share = reinterpret_cast<ShareErrorSlotFunction>(GetProcAddress(module, "AurelonComShareErrorSlot"));
-  if (share != nullptr && share != &AurelonComShareErrorSlot) share(detail::ErrorSlotExchange());
-}
-
-}  // namespace
 
 std::u16string ClassKeyPath(REFCLSID clsid) {
   OLECHAR text[39];
@@ -101,7 +88,6 @@ HMODULE ClassTable::Load(const std::u16string& libraryName) {
   if (found != libraries_.end()) return found->module;
   HMODULE module = LoadLibrary(libraryName.c_str());
   if (module == nullptr) return nullptr;
-  ShareErrorSlot(module);
   libraries_.push_back({key, module});
   return module;
 }

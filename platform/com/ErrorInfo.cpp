@@ -1,10 +1,8 @@
 #include "com/ErrorInfo.h"
 
-#include "com/ErrorSlot.h"
-
-#include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "com/Bstr.h"
 #include "com/Object.h"
@@ -68,28 +66,12 @@ class ErrorObject final : public com::Object<ICreateErrorInfo, IErrorInfo> {
 // may belong to a server library unloaded by then. CoUninitialize clears it.
 thread_local IErrorInfo* threadError = nullptr;
 
-IErrorInfo* ExchangeOwnErrorInfo(IErrorInfo* error) {
-  IErrorInfo* old = threadError;
-  threadError = error;
-  return old;
+// Stores an error object in the thread's slot and answers the one it held.
+IErrorInfo* ExchangeErrorInfo(IErrorInfo* error) {
+  return std::exchange(threadError, error);
 }
-
-// A server library carries its own copy of this layer. The program that
-// loads it hands over its exchange function (AurelonComShareErrorSlot), so
-// errors a server records reach the program's callers on the same thread.
-std::atomic<com::detail::ErrorSlotExchangeFunction> exchange{ExchangeOwnErrorInfo};
 
 }  // namespace
-
-void AurelonComShareErrorSlot(com::detail::ErrorSlotExchangeFunction programExchange) {
-  if (programExchange != nullptr) exchange = programExchange;
-}
-
-namespace com::detail {
-
-ErrorSlotExchangeFunction ErrorSlotExchange() { return exchange.load(); }
-
-}  // namespace com::detail
 
 HRESULT CreateErrorInfo(ICreateErrorInfo** errorInfo) {
   return com::CreateObject<ErrorObject>(IID_ICreateErrorInfo, reinterpret_cast<void**>(errorInfo));
@@ -98,7 +80,7 @@ HRESULT CreateErrorInfo(ICreateErrorInfo** errorInfo) {
 HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* errorInfo) {
   if (reserved != 0) return E_INVALIDARG;
   if (errorInfo != nullptr) errorInfo->AddRef();
-  if (IErrorInfo* old = exchange.load()(errorInfo)) old->Release();
+  if (IErrorInfo* old = ExchangeErrorInfo(errorInfo)) old->Release();
   return S_OK;
 }
 
@@ -106,7 +88,7 @@ HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** errorInfo) {
   if (errorInfo == nullptr) return E_INVALIDARG;
   *errorInfo = nullptr;
   if (reserved != 0) return E_INVALIDARG;
-  *errorInfo = exchange.load()(nullptr);
+  *errorInfo = ExchangeErrorInfo(nullptr);
   return *errorInfo != nullptr ? S_OK : S_FALSE;
 }
 
