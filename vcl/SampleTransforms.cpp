@@ -5,6 +5,7 @@
 #include "vcl/TwoInputs.h"
 
 #include <cmath>
+#include <optional>
 
 namespace vcl {
 namespace {
@@ -21,6 +22,26 @@ float LogarithmOf(uint8_t type, float x) {
 
 // Speed and acceleration take a held sample as a repeat of the previous one.
 float SampleOrPrevious(const TPrivateData1& state, float x) { return IsValid(x) ? x : state.previous; }
+
+// The rate of change at one sample, an invalid sample standing for the
+// previous value. Answers nothing when the output is decided without it (a
+// missing sample, or no valid value yet) and has been written to `output`.
+std::optional<float> NextRateOfChange(TPrivateData1& state, float x, float rate, float& output) {
+  if (IsMissing(x)) {
+    output = kNoData;
+    return std::nullopt;
+  }
+  if (!state.hasValue && !IsValid(x)) {
+    output = 0.0f;
+    return std::nullopt;
+  }
+  const float value = state.hasValue ? SampleOrPrevious(state, x) : x;
+  if (!state.hasValue) state.previous = value;
+  state.hasValue = true;
+  const float difference = (value - state.previous) * rate;
+  state.previous = value;
+  return difference;
+}
 
 }  // namespace
 
@@ -51,20 +72,8 @@ int ChangeSpeed(const VclCall& call) {
   if (AcquireState(call.state, state) == Acquired::Failed) return kNoStateObject;
   const float rate = float(call.rate);
   for (uint32_t i = 0; i < call.length1; ++i) {
-    const float x = call.input1[i];
-    if (IsMissing(x)) {
-      call.output[i] = kNoData;
-      continue;
-    }
-    if (!state->hasValue && !IsValid(x)) {
-      call.output[i] = 0.0f;
-      continue;
-    }
-    const float value = state->hasValue ? SampleOrPrevious(*state, x) : x;
-    if (!state->hasValue) state->previous = value;
-    state->hasValue = true;
-    call.output[i] = (value - state->previous) * rate;
-    state->previous = value;
+    if (const auto difference = NextRateOfChange(*state, call.input1[i], rate, call.output[i]))
+      call.output[i] = *difference;
   }
   return kOutputValid;
 }
@@ -74,22 +83,10 @@ int ChangeAcceleration(const VclCall& call) {
   if (AcquireState(call.state, state) == Acquired::Failed) return kNoStateObject;
   const float rate = float(call.rate);
   for (uint32_t i = 0; i < call.length1; ++i) {
-    const float x = call.input1[i];
-    if (IsMissing(x)) {
-      call.output[i] = kNoData;
-      continue;
+    if (const auto difference = NextRateOfChange(*state, call.input1[i], rate, call.output[i])) {
+      call.output[i] = (*difference - state->previousDifference) * rate;
+      state->previousDifference = *difference;
     }
-    if (!state->hasValue && !IsValid(x)) {
-      call.output[i] = 0.0f;
-      continue;
-    }
-    const float value = state->hasValue ? SampleOrPrevious(*state, x) : x;
-    if (!state->hasValue) state->previous = value;
-    state->hasValue = true;
-    const float difference = (value - state->previous) * rate;
-    call.output[i] = (difference - state->previousDifference) * rate;
-    state->previousDifference = difference;
-    state->previous = value;
   }
   return kOutputValid;
 }
