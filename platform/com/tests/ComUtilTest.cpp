@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ScopedEnvironment.h"
 #include "com/Bstr.h"
 #include "com/ComUtil.h"
 
@@ -49,20 +50,10 @@ TEST(BstrT, NullEqualsEmptyAndOwnershipTransfers) {
 // Extractors parse and write numbers in the user's locale: pin it.
 class VariantT : public testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("AURELON_LOCALE")) saved_ = old;
-    setenv("AURELON_LOCALE", "en_US.UTF-8", 1);
-  }
-  void TearDown() override {
-    if (saved_) {
-      setenv("AURELON_LOCALE", saved_->c_str(), 1);
-    } else {
-      unsetenv("AURELON_LOCALE");
-    }
-  }
+  void SetUp() override { environment_.Set("AURELON_LOCALE", "en_US.UTF-8"); }
 
  private:
-  std::optional<std::string> saved_;
+  ScopedEnvironment environment_;
 };
 
 TEST_F(VariantT, ExtractorsConvertOrThrowComError) {

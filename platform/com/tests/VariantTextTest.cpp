@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ScopedEnvironment.h"
 #include "com/Bstr.h"
 #include "com/ComUtil.h"
 #include "com/OleDate.h"
@@ -123,20 +124,10 @@ TEST(VariantText, DateOnlyAndTimeOnlyFlags) {
 
 class UserLocaleTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("AURELON_LOCALE")) saved_ = old;
-    setenv("AURELON_LOCALE", "es_ES.UTF-8", 1);
-  }
-  void TearDown() override {
-    if (saved_) {
-      setenv("AURELON_LOCALE", saved_->c_str(), 1);
-    } else {
-      unsetenv("AURELON_LOCALE");
-    }
-  }
+  void SetUp() override { environment_.Set("AURELON_LOCALE", "es_ES.UTF-8"); }
 
  private:
-  std::optional<std::string> saved_;
+  ScopedEnvironment environment_;
 };
 
 TEST_F(UserLocaleTest, PlainChangeTypeUsesTheUserLocale) {

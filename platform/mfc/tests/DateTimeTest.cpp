@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ScopedEnvironment.h"
 #include "com/Variant.h"
 #include "mfc/COleDateTime.h"
 #include "mfc/CTime.h"
@@ -17,28 +18,6 @@ namespace {
 
 constexpr LCID kEnglishUS = 0x0409;
 constexpr LCID kSpanish = 0x0C0A;
-
-// Sets an environment variable for one test; TZ changes are applied.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    setenv(name, value, 1);
-    tzset();
-  }
-  ~ScopedEnv() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-    tzset();
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 struct Moment {
   int year, month, day, hour, minute, second;
@@ -176,7 +155,8 @@ TEST(COleDateTime, ParsesInTheUserLocale) {
       {"es_ES.UTF-8", u"mañana", std::nullopt},
   };
   for (const Case& c : cases) {
-    ScopedEnv locale("AURELON_LOCALE", c.locale);
+    ScopedEnvironment locale;
+    locale.Set("AURELON_LOCALE", c.locale);
     COleDateTime t(1.0);
     const bool parsed = t.ParseDateTime(c.text);
     ASSERT_EQ(parsed, c.moment.has_value()) << c.locale << " " << CString(c.text);
@@ -206,7 +186,8 @@ TEST(COleDateTime, ComesFromVariantsSystemTimesAndLocalClock) {
   EXPECT_EQ(back.wMilliseconds, 500);
   EXPECT_EQ(back.wDayOfWeek, 4);
 
-  ScopedEnv zone("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+  ScopedEnvironment zone;
+  zone.Set("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
   ExpectFields(COleDateTime(time_t{0}), {1970, 1, 1, 1, 0, 0});
   const FILETIME summer = {0xCB2D0000u, 0x01DAC2A4u};  // 2024-06-20 00:00:00 UTC
   ExpectFields(COleDateTime(summer), {2024, 6, 20, 2, 0, 0});
@@ -223,7 +204,8 @@ class FixedClock : public win32::Clock {
 };
 
 TEST(TimeClasses, CurrentTimeReadsTheInjectedClockInWholeSeconds) {
-  ScopedEnv zone("TZ", "UTC0");
+  ScopedEnvironment zone;
+  zone.Set("TZ", "UTC0");
   FixedClock clock(1735134310);  // 2024-12-25 13:45:10 UTC
   win32::SetClockForTesting(&clock);
   const CTime now = CTime::GetCurrentTime();
@@ -236,7 +218,8 @@ TEST(TimeClasses, CurrentTimeReadsTheInjectedClockInWholeSeconds) {
 }
 
 TEST(CTime, LocalFieldsFormattingAndGmt) {
-  ScopedEnv zone("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+  ScopedEnvironment zone;
+  zone.Set("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
   const CTime christmas(2024, 12, 25, 14, 45, 10);
   EXPECT_EQ(christmas.GetTime(), 1735134310);
   EXPECT_EQ(christmas.GetDayOfWeek(), 4);
