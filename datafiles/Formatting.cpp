@@ -6,6 +6,7 @@
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "mfc/CListCtrl.h"
 #include "win32/FileApi.h"
 #include "win32/Locale.h"
 #include "win32/Message.h"
@@ -149,6 +150,17 @@ void PumpWaitingMessages() {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+}
+
+void FitListColumnsToWidth(CListCtrl& list, int columnCount) {
+  CRect client;
+  list.GetClientRect(&client);
+  const double available = client.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+  int total = 0;
+  for (int column = 0; column < columnCount; ++column) total += list.GetColumnWidth(column);
+  if (total == 0) return;
+  for (int column = 0; column < columnCount; ++column)
+    list.SetColumnWidth(column, static_cast<int>(list.GetColumnWidth(column) * available / total));
 }
 
 bool SetWindowThemeDynamic(HWND window, bool defaultTheme) {

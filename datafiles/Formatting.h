@@ -7,6 +7,8 @@
 
 #include "mfc/CArray.h"
 #include "mfc/CString.h"
+
+class CListCtrl;
 #include "win32/WinTypes.h"
 
 struct HWND__;
@@ -38,6 +40,9 @@ void AddUniqueNoCase(const CString& text, CStringArray& list);
 // Dispatches the messages waiting in the thread's queue (a quit message
 // ends it and is taken off the queue).
 void PumpWaitingMessages();
+// Stretches columns 0..count-1 of a list view in proportion to their widths
+// so that together they fill the client width less a vertical scroll bar.
+void FitListColumnsToWidth(CListCtrl& list, int columnCount);
 // Switches the visual styles of a window; false where the system has none.
 bool SetWindowThemeDynamic(HWND window, bool defaultTheme);
 

@@ -5,6 +5,8 @@
 #include "ContentFixtures.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
+#include "mfc/AfxCmn.h"
+#include "mfc/AfxWin.h"
 
 using namespace testenv;
 
@@ -146,6 +148,32 @@ TEST(Formatting, CustomColoursAndConfigFile) {
   WriteFile(DataRoot() / "QZConfig.dat", block);
   ASSERT_TRUE(LoadConfigFile());
   EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 2);
+}
+
+TEST(Formatting, ListColumnsFillTheWidthInProportion) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 400), nullptr, 0));
+  const int scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
+  CListCtrl list;
+  // Client width 800 once the scroll bar's width is set aside.
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 800 + scrollBar, 200), &host, 1));
+  CRect client;
+  list.GetClientRect(&client);
+  ASSERT_EQ(client.Width(), 800 + scrollBar);
+  list.InsertColumn(0, u"A", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, u"B", LVCFMT_LEFT, 100);
+  list.InsertColumn(2, u"C", LVCFMT_LEFT, 200);
+  FitListColumnsToWidth(list, 3);
+  EXPECT_EQ(list.GetColumnWidth(0), 200);
+  EXPECT_EQ(list.GetColumnWidth(1), 200);
+  EXPECT_EQ(list.GetColumnWidth(2), 400);
+
+  CListCtrl empty;  // no width to share: nothing changes
+  ASSERT_TRUE(empty.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 100), &host, 2));
+  empty.InsertColumn(0, u"A", LVCFMT_LEFT, 0);
+  FitListColumnsToWidth(empty, 1);
+  EXPECT_EQ(empty.GetColumnWidth(0), 0);
+  host.DestroyWindow();
 }
 
 }  // namespace
