@@ -197,7 +197,9 @@ TEST(Lines, XorPenDrawnTwiceLeavesNoTrace) {
     MoveToEx(canvas.dc(), 0, 5, nullptr);
     LineTo(canvas.dc(), 20, 5);
     Rectangle(canvas.dc(), 2, 8, 12, 16);
-    if (pass == 0) EXPECT_EQ(canvas.At(3, 5), RGB(245, 55, 225));
+    if (pass == 0) {
+      EXPECT_EQ(canvas.At(3, 5), RGB(245, 55, 225));
+    }
   }
   EXPECT_EQ(canvas.Inked(RGB(10, 200, 30)), (RECT{0, 0, 0, 0}));
   SetROP2(canvas.dc(), R2_NOT);
