@@ -1,0 +1,107 @@
+#include "devices/live/QZRBaseHelpers.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "com/Activation.h"
+#include "com/ComTypes.h"
+#include "com/ErrorInfo.h"
+#include "com/TaskMem.h"
+#include "devices/live/CQZRLiveControl.h"
+#include "win32/Message.h"
+#include "win32/Time.h"
+#include "win32/Utf.h"
+#include "win32/Wait.h"
+
+namespace {
+
+// Linux shared libraries carry no version resource, so the control's file
+// version is kept here, in this one place.
+constexpr WORD kControlVersion[4] = {5, 2, 0, 1};
+
+// The control's string table: the display names of protocols and encoder
+// models, whose texts live with the name lookups themselves.
+struct TextEntry {
+  UINT id;
+  const TCHAR* text;
+};
+
+const TextEntry kTexts[] = {
+    {26630, GetModelDisplayName(6)},    {26631, GetModelDisplayName(7)},    {26632, GetModelDisplayName(5)},
+    {26633, GetModelDisplayName(9)},    {26634, GetModelDisplayName(1)},    {26635, GetModelDisplayName(2)},
+    {26636, GetModelDisplayName(4)},    {26637, GetModelDisplayName(3)},    {26638, GetProtocolDisplayName(1)},
+    {26639, GetProtocolDisplayName(2)}, {26640, GetProtocolDisplayName(3)}, {26641, GetProtocolDisplayName(4)},
+    {26642, GetProtocolDisplayName(7)}, {26643, GetProtocolDisplayName(9)}, {26644, GetProtocolDisplayName(6)},
+    {26646, GetProtocolDisplayName(5)}, {26673, GetProtocolDisplayName(0)}, {26703, GetProtocolDisplayName(10)},
+    {26704, GetModelDisplayName(10)},
+};
+
+const TCHAR* FindText(UINT id) {
+  for (const TextEntry& entry : kTexts)
+    if (entry.id == id) return entry.text;
+  return nullptr;
+}
+
+// The ProgID of `clsid`, or empty when the class has none.
+std::u16string ProgIdOf(REFCLSID clsid) {
+  LPOLESTR progId = nullptr;
+  if (FAILED(ProgIDFromCLSID(clsid, &progId)) || !progId) return {};
+  std::u16string result(progId);
+  CoTaskMemFree(progId);
+  return result;
+}
+
+}  // namespace
+
+HRESULT ReportException(REFCLSID clsid, REFIID iid, const CQZRAPI_Exception& exception) {
+  const HRESULT code = exception.m_eErrorCode ? static_cast<HRESULT>(exception.m_eErrorCode) : DISP_E_EXCEPTION;
+  const std::u16string text = BuildErrorText(exception);
+  const std::u16string source = ProgIdOf(clsid);
+  return com::ReportError(code, text.c_str(), source.empty() ? nullptr : source.c_str(), iid);
+}
+
+int LoadResourceText(std::u16string& text, UINT id) {
+  if (const TCHAR* found = FindText(id)) {
+    text = found;
+    return static_cast<int>(text.size());
+  }
+  char missing[40];
+  std::snprintf(missing, sizeof missing, "<STRING_%05u_NOT_FOUND>", id);
+  text = win32::FromUtf8(missing);
+  return 0;
+}
+
+DWORD PackModuleVersion(const WORD parts[4]) {
+  return (DWORD{static_cast<BYTE>(parts[0])} << 24) | (DWORD{static_cast<BYTE>(parts[1])} << 16) | parts[3];
+}
+
+HRESULT GetModuleVersion(REFCLSID clsid, REFIID iid, DWORD* version, WORD* parts) {
+  if (!version) return ReportException(clsid, iid, CQZRAPI_Exception(QZRAPI_E_INVALID_POINTER));
+  *version = PackModuleVersion(kControlVersion);
+  if (parts) std::copy(std::begin(kControlVersion), std::end(kControlVersion), parts);
+  return S_OK;
+}
+
+void WaitPumpingMessages(DWORD milliseconds) {
+  const DWORD end = timeGetTime() + milliseconds;
+  // Signed difference, so the clock wrapping round does not end the wait.
+  auto remaining = [end] { return static_cast<int32_t>(end - timeGetTime()); };
+  bool quit = false;
+  int exitCode = 0;
+  while (remaining() > 0) {
+    MSG msg;
+    while (remaining() > 0 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        exitCode = static_cast<int>(msg.wParam);
+        continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    const int32_t left = remaining();
+    if (left <= 0) break;
+    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT) == WAIT_TIMEOUT) break;
+  }
+  if (quit) PostQuitMessage(exitCode);
+}
