@@ -1,0 +1,32 @@
+#include "datafiles/SessionValues.h"
+
+CString g_strCurrentFavourite;
+bool g_bODMultiSetting = false;
+
+TReplacedInput g_ReplacedInputs[kMaxReplacedInputs] = {{-1, 0.0f, 0}};
+
+void ClearReplacedInputs() {
+  for (TReplacedInput& input : g_ReplacedInputs) input = {-1, 0.0f, 0};
+}
+
+bool IsReplacedInput(int channel, bool stopAtEnd) {
+  for (const TReplacedInput& input : g_ReplacedInputs) {
+    if (stopAtEnd && input.nChannel == -1) return false;
+    if (input.nChannel == channel) return true;
+  }
+  return false;
+}
+
+BYTE g_nNumberOfEncoders = 0;
+short g_nNeededInputMask[4] = {};
+BYTE g_nCurrentEncoderProtocol = 0;
+bool g_bEncoderProtocol7 = false;
+BYTE g_nEncoderModelChannelCount = 0;
+bool g_bHasGeneralConstants = false;
+bool g_bHasEditableSettings = false;
+bool g_bZScore = false;
+int g_nZScoreForm = 0;
+int g_nClientAge = 0;
+int32_t g_nTemperatureUnit = 0;
+int16_t g_nForceUnit = 0;
+int16_t g_nCurrentUnit = 0;

@@ -1,0 +1,52 @@
+// Program-wide values of the current session start that the launcher, the
+// session start dialogs and the session window set and most of the session
+// helpers read: the current favourite and a client-database setting, the
+// table of inputs replaced by constants, and the values kept while a
+// channel set is loaded for a session. The current channel set and script
+// are ProgramObjects' texts (db/ProgramObjects.h); the client and session
+// numbers and the data root are in datafiles/ProgramTexts.h.
+#pragma once
+
+#include <cstdint>
+
+#include "mfc/CString.h"
+#include "win32/WinTypes.h"
+
+// The current favourite: a file name with its extension in the data root's
+// "Presets" folder; empty when there is none.
+extern CString g_strCurrentFavourite;
+// [Settings].[ODMultiSetting] of the client database, kept by the launcher
+// and the preferences; false when there is no settings row.
+extern bool g_bODMultiSetting;
+
+// One physical input whose signal is replaced by a constant value. Filled by
+// the physical channel configuration dialog; a channel number of -1 ends the
+// table when fewer than kMaxReplacedInputs are in use.
+struct TReplacedInput {
+  int32_t nChannel;
+  float fValue;
+  int32_t nReserved;
+};
+static_assert(sizeof(TReplacedInput) == 12);
+inline constexpr int kMaxReplacedInputs = 40;
+extern TReplacedInput g_ReplacedInputs[kMaxReplacedInputs];
+// Empties the table (every channel number -1).
+void ClearReplacedInputs();
+// Whether the physical channel is among the replaced inputs: all 40 entries
+// are compared, or, with stopAtEnd, those before the first -1.
+bool IsReplacedInput(int channel, bool stopAtEnd = false);
+
+// Kept while a channel set is loaded for a session.
+extern BYTE g_nNumberOfEncoders;         // 1 to 4
+extern short g_nNeededInputMask[4];      // [SetInfo].[Encoder1PhysChanStatus] .. 4: bit j = input A+j
+extern BYTE g_nCurrentEncoderProtocol;   // [SetInfo].[ProtocolID]
+extern bool g_bEncoderProtocol7;         // the current encoder protocol is 7
+extern BYTE g_nEncoderModelChannelCount; // channels of the current encoder model
+extern bool g_bHasGeneralConstants;      // the channel set has general constants
+extern bool g_bHasEditableSettings;      // ... virtual channels whose settings the user may edit
+extern bool g_bZScore;                   // ... Z-score channels: the client's age is needed
+extern int g_nZScoreForm;                // 1 two-site form, 0 four-site form
+extern int g_nClientAge;                 // whole years, 0 to 200
+extern int32_t g_nTemperatureUnit;       // 0 Centigrade, 1 Fahrenheit
+extern int16_t g_nForceUnit;             // 0 kilograms, 1 pounds
+extern int16_t g_nCurrentUnit;           // 0 amperes, 1 milliamperes
