@@ -8,6 +8,7 @@
 #include "com/Variant.h"
 #include "db/CADORecordset.h"
 #include "db/NumberText.h"
+#include "win32/Locale.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -28,10 +29,15 @@ double CurrencyValue(const CY& cy) {
   return value;
 }
 
+// The amount as the user's locale writes money, or as "%f" prints it when
+// the locale's text does not fit in 63 characters.
 CString CurrencyText(const CY& cy) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%f", CurrencyValue(cy));
-  return CString(buffer);
+  const CString plain(buffer);
+  TCHAR formatted[64];
+  if (GetCurrencyFormat(LOCALE_USER_DEFAULT, 0, plain, nullptr, formatted, 64) == 0) return plain;
+  return formatted;
 }
 
 CString DateText(DATE date, const CString& format) {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "Fixture.h"
+#include "ScopedEnvironment.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class FieldAccess : public DbFixture {
 };
 
 TEST_F(FieldAccess, ValuesAreTypedByTheirColumn) {
+  ScopedEnvironment environment;  // money is written as the user's locale writes it
+  environment.Set("AURELON_LOCALE", "es_ES.UTF-8");
   struct Case {
     const TCHAR* column;
     VARTYPE type;
@@ -38,7 +41,7 @@ TEST_F(FieldAccess, ValuesAreTypedByTheirColumn) {
       {_T("Ratio"), VT_R8, _T("2.")},
       {_T("Gain"), VT_R4, _T("0.5")},
       {_T("Stamp"), VT_DATE, _T("2021-03-04 05:06:07")},
-      {_T("Price"), VT_CY, _T("12.500000")},
+      {_T("Price"), VT_CY, _T("12,50 \u20ac")},
       {_T("Notes"), VT_BSTR, _T("note")},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "win32/Locale.h"
+#include "win32/LocaleData.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -15,14 +16,13 @@
 namespace win32 {
 namespace {
 
-struct LocaleData {
-  LCID lcid = 0x0409;
-  int country = 1;
-  std::u16string decimal = u".";
-  std::u16string thousand = u",";
-  std::u16string shortDate = u"M/d/yyyy";
-  std::u16string longDate = u"dddd, MMMM d, yyyy";
-  std::u16string time = u"h:mm:ss tt";
+struct TableCurrency {
+  const char16_t* symbol;
+  const char16_t* decimal;
+  const char16_t* thousand;
+  int digits;
+  int positiveOrder;
+  int negativeOrder;
 };
 
 // The values Windows gives for the locales the suite is most used in.
@@ -35,14 +35,17 @@ struct TableLocale {
   const char16_t* shortDate;
   const char16_t* longDate;
   const char16_t* time;
+  TableCurrency currency;
 };
 
 constexpr TableLocale kTable[] = {
-    {"en_US", 0x0409, 1, u".", u",", u"M/d/yyyy", u"dddd, MMMM d, yyyy", u"h:mm:ss tt"},
-    {"en_GB", 0x0809, 44, u".", u",", u"dd/MM/yyyy", u"dd MMMM yyyy", u"HH:mm:ss"},
-    {"es_ES", 0x0C0A, 34, u",", u".", u"dd/MM/yyyy", u"dddd, d' de 'MMMM' de 'yyyy", u"H:mm:ss"},
-    {"de_DE", 0x0407, 49, u",", u".", u"dd.MM.yyyy", u"dddd, d. MMMM yyyy", u"HH:mm:ss"},
-    {"fr_FR", 0x040C, 33, u",", u"\u00a0", u"dd/MM/yyyy", u"dddd d MMMM yyyy", u"HH:mm:ss"},
+    {"en_US", 0x0409, 1, u".", u",", u"M/d/yyyy", u"dddd, MMMM d, yyyy", u"h:mm:ss tt", {u"$", u".", u",", 2, 0, 0}},
+    {"en_GB", 0x0809, 44, u".", u",", u"dd/MM/yyyy", u"dd MMMM yyyy", u"HH:mm:ss", {u"\u00a3", u".", u",", 2, 0, 1}},
+    {"es_ES", 0x0C0A, 34, u",", u".", u"dd/MM/yyyy", u"dddd, d' de 'MMMM' de 'yyyy", u"H:mm:ss",
+     {u"\u20ac", u",", u".", 2, 3, 8}},
+    {"de_DE", 0x0407, 49, u",", u".", u"dd.MM.yyyy", u"dddd, d. MMMM yyyy", u"HH:mm:ss", {u"\u20ac", u",", u".", 2, 3, 8}},
+    {"fr_FR", 0x040C, 33, u",", u"\u00a0", u"dd/MM/yyyy", u"dddd d MMMM yyyy", u"HH:mm:ss",
+     {u"\u20ac", u",", u"\u00a0", 2, 3, 8}},
 };
 
 // International dialling codes by territory, as LOCALE_ICOUNTRY gives them.
@@ -96,6 +99,30 @@ class PosixLocale {
  private:
   locale_t locale_;
 };
+
+// The Windows order codes for where the C library puts the currency symbol
+// and the sign of an amount.
+LocaleCurrency CurrencyOf(const PosixLocale& posix) {
+  const auto flag = [&](nl_item item) { return posix.RawItem(item).empty() ? 0 : posix.RawItem(item)[0]; };
+  LocaleCurrency money;
+  money.symbol = posix.Item(CURRENCY_SYMBOL);
+  money.decimal = posix.Item(MON_DECIMAL_POINT);
+  money.thousand = posix.Item(MON_THOUSANDS_SEP);
+  if (money.decimal.empty()) money.decimal = u".";
+  const int digits = flag(FRAC_DIGITS);
+  money.digits = digits >= 0 && digits <= 9 ? digits : 2;
+  const bool symbolFirst = flag(P_CS_PRECEDES) == 1;
+  const bool spaced = flag(P_SEP_BY_SPACE) == 1;
+  money.positiveOrder = (symbolFirst ? 0 : 1) + (spaced ? 2 : 0);
+  const bool negativeSymbolFirst = flag(N_CS_PRECEDES) == 1;
+  const bool negativeSpaced = flag(N_SEP_BY_SPACE) == 1;
+  if (flag(N_SIGN_POSN) == 0) {
+    money.negativeOrder = negativeSymbolFirst ? (negativeSpaced ? 14 : 0) : (negativeSpaced ? 15 : 4);
+  } else {
+    money.negativeOrder = negativeSymbolFirst ? (negativeSpaced ? 9 : 1) : (negativeSpaced ? 8 : 5);
+  }
+  return money;
+}
 
 bool IsPictureLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -181,8 +208,11 @@ LCID LcidOf(const std::string& base) {
 LocaleData DataOf(const std::string& name, int categoryMask) {
   const std::string base = BaseName(name);
   if (const TableLocale* entry = FindInTable(base)) {
-    return {entry->lcid, entry->country, entry->decimal, entry->thousand, entry->shortDate, entry->longDate,
-            entry->time};
+    const TableCurrency& money = entry->currency;
+    return {entry->lcid,      entry->country,  entry->decimal,
+            entry->thousand,  entry->shortDate, entry->longDate,
+            entry->time,      {money.symbol, money.decimal, money.thousand, money.digits, money.positiveOrder,
+                          money.negativeOrder}};
   }
   LocaleData data;
   if (base.empty() || base == "C" || base == "POSIX") return data;
@@ -198,6 +228,8 @@ LocaleData DataOf(const std::string& name, int categoryMask) {
     data.shortDate = PictureFromStrftime(posix.RawItem(D_FMT));
     data.longDate = u"dddd, d MMMM yyyy";
     data.time = PictureFromStrftime(posix.RawItem(T_FMT));
+  } else if (categoryMask == LC_MONETARY_MASK) {
+    data.currency = CurrencyOf(posix);
   }
   return data;
 }
@@ -213,14 +245,6 @@ LocaleData UserLocale() {
   data.longDate = dates.longDate;
   data.time = dates.time;
   return data;
-}
-
-std::optional<LocaleData> LocaleFor(LCID lcid) {
-  if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return UserLocale();
-  for (const auto& entry : kTable) {
-    if (entry.lcid == lcid) return DataOf(entry.name, LC_ALL_MASK);
-  }
-  return std::nullopt;
 }
 
 // The first separator of a picture: the first character outside quotes
@@ -256,11 +280,41 @@ std::optional<std::u16string> ItemOf(const LocaleData& data, LCTYPE type) {
     case LOCALE_STIME: return SeparatorOf(data.time);
     case LOCALE_IDATE: return DateOrderOf(data.shortDate);
     case LOCALE_ICOUNTRY: return FromUtf8(std::to_string(data.country));
+    case LOCALE_SCURRENCY: return data.currency.symbol;
+    case LOCALE_SMONDECIMALSEP: return data.currency.decimal;
+    case LOCALE_SMONTHOUSANDSEP: return data.currency.thousand;
+    case LOCALE_ICURRDIGITS: return FromUtf8(std::to_string(data.currency.digits));
+    case LOCALE_ICURRENCY: return FromUtf8(std::to_string(data.currency.positiveOrder));
+    case LOCALE_INEGCURR: return FromUtf8(std::to_string(data.currency.negativeOrder));
     default: return std::nullopt;
   }
 }
 
 }  // namespace
+
+std::optional<LocaleData> LocaleFor(LCID lcid) {
+  if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return UserLocale();
+  for (const auto& entry : kTable) {
+    if (entry.lcid == lcid) return DataOf(entry.name, LC_ALL_MASK);
+  }
+  return std::nullopt;
+}
+
+int CopyLocaleText(std::u16string_view text, LPTSTR buffer, int bufferLength) {
+  if (bufferLength < 0 || (bufferLength > 0 && !buffer)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const int needed = static_cast<int>(text.size()) + 1;
+  if (bufferLength == 0) return needed;
+  if (bufferLength < needed) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::copy(text.begin(), text.end(), buffer);
+  buffer[text.size()] = u'\0';
+  return needed;
+}
 
 std::u16string LocaleInfo(LCTYPE type) { return ItemOf(UserLocale(), type).value_or(std::u16string()); }
 
@@ -269,19 +323,11 @@ std::u16string LocaleInfo(LCTYPE type) { return ItemOf(UserLocale(), type).value
 int GetLocaleInfo(LCID locale, LCTYPE type, LPTSTR data, int dataLength) {
   const auto localeData = win32::LocaleFor(locale);
   const auto item = localeData ? win32::ItemOf(*localeData, type) : std::nullopt;
-  if (!item || dataLength < 0 || (dataLength > 0 && !data)) {
+  if (!item) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const int needed = static_cast<int>(item->size()) + 1;
-  if (dataLength == 0) return needed;
-  if (dataLength < needed) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::copy(item->begin(), item->end(), data);
-  data[item->size()] = u'\0';
-  return needed;
+  return win32::CopyLocaleText(*item, data, dataLength);
 }
 
 LCID GetUserDefaultLCID() { return win32::UserLocale().lcid; }

@@ -40,6 +40,12 @@ using LCTYPE = DWORD;
 #define LOCALE_SLONGDATE 0x00000020
 #define LOCALE_IDATE 0x00000021  // short date order: 0 M-D-Y, 1 D-M-Y, 2 Y-M-D
 #define LOCALE_STIMEFORMAT 0x00001003
+#define LOCALE_SCURRENCY 0x00000014
+#define LOCALE_SMONDECIMALSEP 0x00000016
+#define LOCALE_SMONTHOUSANDSEP 0x00000017
+#define LOCALE_ICURRDIGITS 0x00000019
+#define LOCALE_ICURRENCY 0x0000001B  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+#define LOCALE_INEGCURR 0x0000001C   // 0 "($1)" ... 15 "(1 $)"
 
 #define LANGIDFROMLCID(lcid) static_cast<LANGID>((lcid) & 0xFFFF)
 
@@ -48,6 +54,26 @@ using LCTYPE = DWORD;
 // dataLength 0 the size needed; 0 with ERROR_INSUFFICIENT_BUFFER when the
 // buffer is short and ERROR_INVALID_PARAMETER for an unknown locale or item.
 int GetLocaleInfo(LCID locale, LCTYPE type, LPTSTR data, int dataLength);
+
+// An override of the locale's way of writing money; every member is used.
+struct CURRENCYFMT {
+  UINT NumDigits;
+  UINT LeadingZero;
+  UINT Grouping;  // digits per group: 0 none, 3 thousands (the only forms kept)
+  LPTSTR lpDecimalSep;
+  LPTSTR lpThousandSep;
+  UINT NegativeOrder;
+  UINT PositiveOrder;
+  LPTSTR lpCurrencySymbol;
+};
+
+// Writes a number given as invariant text ("-1234.5": an optional minus,
+// digits, an optional "." and digits) as money in a locale, rounded half
+// away from zero to the currency's digits. Buffer rules as GetLocaleInfo;
+// ERROR_INVALID_PARAMETER for a value in another form, ERROR_INVALID_FLAGS
+// for flags other than LOCALE_NOUSEROVERRIDE (which needs a null format).
+int GetCurrencyFormat(LCID locale, DWORD flags, LPCTSTR value, const CURRENCYFMT* format, LPTSTR currencyText,
+                      int currencyLength);
 
 LCID GetUserDefaultLCID();
 LCID GetSystemDefaultLCID();
