@@ -412,6 +412,19 @@ struct IQZRLive2 : IQZRLive {
   ~IQZRLive2() = default;
 };
 
+// Sample-delay adjustment of the control's channels (members in slot
+// order); the control answers it through QueryInterface where it has it.
+struct IQZRSampleDelayAdj : IDispatch {
+  virtual HRESULT get_Active(LONG channel, LONG* active) = 0;
+  virtual HRESULT put_Active(LONG channel, LONG active) = 0;
+  virtual HRESULT LoadFilterBank(BSTR fileName) = 0;
+  virtual HRESULT get_SDASyncMode(LONG* mode) = 0;
+  virtual HRESULT put_SDASyncMode(LONG mode) = 0;
+
+ protected:
+  ~IQZRSampleDelayAdj() = default;
+};
+
 // Display texts of the enumerations; every member answers E_NOTIMPL.
 struct IQZRLiveText : IDispatch {
   virtual HRESULT GetPhysicalChannelText(LONG value, BSTR* text) = 0;
@@ -442,3 +455,4 @@ COM_INTERFACE_ID(IQZREncoder, IDispatch, IID_IQZREncoder);
 COM_INTERFACE_ID(IQZRChannel, IDispatch, IID_IQZRChannel);
 COM_INTERFACE_ID(IQZRLive, IDispatch, IID_IQZRLive);
 COM_INTERFACE_ID(IQZRLive2, IQZRLive, IID_IQZRLive2);
+COM_INTERFACE_ID(IQZRSampleDelayAdj, IDispatch, IID_IQZRSampleDelayAdj);
