@@ -1,0 +1,93 @@
+#include "datafiles/CSaveFileDialog.h"
+
+#include <algorithm>
+
+#include "datafiles/Folders.h"
+#include "win32/FileApi.h"
+#include "win32/Dialog.h"
+#include "win32/Responder.h"
+#include "win32/UserModal.h"
+#include "win32/Window.h"
+
+namespace {
+
+CSaveFileDialog*& ActiveDialog() {
+  static CSaveFileDialog* active = nullptr;
+  return active;
+}
+
+// Names the dialog as the one shown for the length of one modal run.
+class ActiveScope {
+ public:
+  explicit ActiveScope(CSaveFileDialog* dialog) : m_pPrevious(ActiveDialog()) { ActiveDialog() = dialog; }
+  ~ActiveScope() { ActiveDialog() = m_pPrevious; }
+  ActiveScope(const ActiveScope&) = delete;
+  ActiveScope& operator=(const ActiveScope&) = delete;
+
+ private:
+  CSaveFileDialog* m_pPrevious;
+};
+
+int LastSeparator(const CString& path) { return std::max(path.ReverseFind(_T('\\')), path.ReverseFind(_T('/'))); }
+
+CString FolderOf(const CString& path) {
+  const int separator = LastSeparator(path);
+  return separator < 0 ? CString() : path.Left(separator);
+}
+
+}  // namespace
+
+CSaveFileDialog::CSaveFileDialog(LPCTSTR defaultExtension, LPCTSTR initialFileName, DWORD flags,
+                                 const CString& filter, HWND owner, LPCTSTR title)
+    : m_strDefaultExtension(defaultExtension != nullptr ? defaultExtension : _T("")),
+      m_strInitialFileName(initialFileName != nullptr ? initialFileName : _T("")),
+      m_dwFlags(flags),
+      m_strFilter(filter),
+      m_hOwner(owner),
+      m_strTitle(title != nullptr ? title : _T("")) {}
+
+CSaveFileDialog* CSaveFileDialog::Active() { return ActiveDialog(); }
+
+INT_PTR CSaveFileDialog::DoModal() {
+  for (;;) {
+    if (AskOnce() != IDOK) return IDCANCEL;
+    const CString path = ResolveTypedName();
+    // The system dialog stays open on an empty name or a refused overwrite.
+    if (path.IsEmpty()) continue;
+    if ((m_dwFlags & OFN_OVERWRITEPROMPT) != 0 && FileExists(path) && !ConfirmOverwrite(path)) continue;
+    m_strPathName = path;
+    SetCurrentDirectory(FolderOf(path));
+    return IDOK;
+  }
+}
+
+INT_PTR CSaveFileDialog::AskOnce() {
+  m_strTyped.Empty();
+  win32::ModalRequest request;
+  request.kind = win32::ModalKind::CommonDialog;
+  request.window = m_hOwner;
+  request.templateName = u"Save As";
+  request.text = m_strTitle.GetString();
+  ActiveScope active(this);
+  win32::ModalResponse response(request);
+  const HWND root = m_hOwner != nullptr && IsWindow(m_hOwner) ? GetAncestor(m_hOwner, GA_ROOT) : nullptr;
+  response.Post(root);
+  if (!win32::RunModalLoop(MSGF_DIALOGBOX, nullptr, [&] { return response.Answered(); })) return IDCANCEL;
+  return response.Answer();
+}
+
+CString CSaveFileDialog::ResolveTypedName() const {
+  CString name = m_strTyped;
+  name.Trim();
+  if (name.IsEmpty()) return name;
+  if (LastSeparator(name) < 0) name = FolderOf(m_strInitialFileName) + _T("\\") + name;
+  const CString fileName = name.Mid(LastSeparator(name) + 1);
+  if (fileName.Find(_T('.')) < 0 && !m_strDefaultExtension.IsEmpty()) name += _T(".") + m_strDefaultExtension;
+  return name;
+}
+
+bool CSaveFileDialog::ConfirmOverwrite(const CString& path) const {
+  const CString question = path.Mid(LastSeparator(path) + 1) + _T(" already exists.\nDo you want to replace it?");
+  const CString caption = m_strTitle.IsEmpty() ? CString(_T("Save As")) : m_strTitle;
+  return MessageBox(m_hOwner, question, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
+}

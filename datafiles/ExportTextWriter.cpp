@@ -1,0 +1,145 @@
+#include "datafiles/ExportTextWriter.h"
+
+#include <vector>
+
+#include "datafiles/CSaveFileDialog.h"
+#include "datafiles/Folders.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "mfc/Exceptions.h"
+#include "win32/CodePage.h"
+#include "win32/FileApi.h"
+
+int g_nExportCodePage = 0;
+bool g_bExportHeader = false;
+
+namespace {
+
+constexpr int kUtf16LittleEndian = 1200;
+constexpr int kUtf16BigEndian = 1201;
+
+void WriteBytes(const void* bytes, size_t count) {
+  if (count > 0) ExportFile().Write(bytes, static_cast<UINT>(count));
+}
+
+void WriteUtf16(const CString& text, bool bigEndian) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(text.GetLength()) * 2);
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const auto unit = static_cast<uint16_t>(text[i]);
+    const auto low = static_cast<uint8_t>(unit & 0xFF);
+    const auto high = static_cast<uint8_t>(unit >> 8);
+    bytes.push_back(bigEndian ? high : low);
+    bytes.push_back(bigEndian ? low : high);
+  }
+  WriteBytes(bytes.data(), bytes.size());
+}
+
+// A conversion the system cannot make (an unknown code page) writes
+// nothing rather than a buffer it never filled.
+void WriteConverted(const CString& text, int codePage) {
+  std::vector<char> bytes(static_cast<size_t>(text.GetLength()) * 4);
+  const int converted = WideCharToMultiByte(static_cast<UINT>(codePage), 0, text.GetString(), -1, bytes.data(),
+                                            static_cast<int>(bytes.size()), nullptr, nullptr);
+  if (converted <= 1) return;
+  WriteBytes(bytes.data(), static_cast<size_t>(converted - 1));
+}
+
+CString WithCarriageReturns(const CString& text) {
+  CString out;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == _T('\n')) out += _T('\r');
+    out += text[i];
+  }
+  return out;
+}
+
+CString FolderOf(const CString& path) {
+  const int separator = path.ReverseFind(_T('\\'));
+  return separator < 0 ? CString() : path.Left(separator);
+}
+
+// The chosen name with everything from the first dot of its file part on
+// replaced by ".txt"; empty when that file part has no dot or starts with
+// one.
+CString AsTextFileName(const CString& chosen) {
+  const int separator = chosen.ReverseFind(_T('\\'));
+  const int dot = chosen.Find(_T('.'), separator + 1);
+  if (dot < 0 || dot == separator + 1) return CString();
+  return chosen.Left(dot) + _T(".txt");
+}
+
+bool ConfirmReplace(HWND owner, const CString& path) {
+  g_strMessage.Format(LoadLangString(768).GetString(), path.GetString());
+  return ShowAppMessage(owner, g_strMessage, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void StoreExportFolder(CRecSettings& settings, const CString& path) {
+  if (settings.IsEOF()) return;
+  settings.Edit();
+  settings.ExportPath = FolderOf(path);
+  settings.Update();
+}
+
+}  // namespace
+
+CFile& ExportFile() { return Program().m_fileTextExport; }
+
+bool OpenExportFile(HWND owner, const CString& path) {
+  CFileException error;
+  if (ExportFile().Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) return true;
+  ShowAppMessage(owner, LoadLangString(189) + path, MB_OK | MB_ICONWARNING);
+  return false;
+}
+
+void WriteExportText(CString text) {
+  text = WithCarriageReturns(text);
+  if (text.IsEmpty()) return;
+  switch (g_nExportCodePage) {
+    case kUtf16LittleEndian:
+      WriteUtf16(text, false);
+      return;
+    case kUtf16BigEndian:
+      WriteUtf16(text, true);
+      return;
+    default:
+      WriteConverted(text, g_nExportCodePage);
+  }
+}
+
+void WriteExportByteOrderMark() {
+  if (g_nExportCodePage == kUtf16LittleEndian || g_nExportCodePage == kUtf16BigEndian || g_nExportCodePage == CP_UTF8)
+    WriteExportText(CString(_T("\xFEFF")));
+}
+
+CString QuoteCsvField(const CString& text) {
+  CString quoted = text;
+  quoted.Replace(_T("\""), _T("\"\""));
+  return _T("\"") + quoted + _T("\"");
+}
+
+bool AskTextExportFileName(HWND owner, CString& path) {
+  const CString filter =
+      LoadLangString(481) + _T(" (*.*)|*.*|") + LoadLangString(692) + _T(" (*.txt)|*.txt||");
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, false)) return false;
+  CSaveFileDialog dialog(_T("txt"), settings.ExportPath + _T("\\"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER,
+                         filter, owner);
+  for (;;) {
+    if (dialog.DoModal() != IDOK) {
+      SetCurrentDirectory(g_strAppFolder);
+      settings.Close();
+      return false;
+    }
+    path = AsTextFileName(dialog.GetPathName());
+    if (path.IsEmpty()) continue;
+    if (FileExists(path) && !ConfirmReplace(owner, path)) continue;
+    break;
+  }
+  StoreExportFolder(settings, path);
+  settings.Close();
+  SetCurrentDirectory(g_strAppFolder);
+  return true;
+}

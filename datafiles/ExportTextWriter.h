@@ -1,0 +1,42 @@
+// The writer behind every text export: one program-wide export file, one
+// program-wide export code page, the encoding of texts into it, quoting for
+// spreadsheets and the choice of the target file.
+#pragma once
+
+#include "mfc/CString.h"
+
+class CFile;
+struct HWND__;
+using HWND = HWND__*;
+
+// The code page of text exports: 0 the system's ANSI page, 65001 UTF-8,
+// 1200 UTF-16 little-endian, 1201 UTF-16 big-endian; any other value is
+// handed to the wide-to-multibyte conversion as it is. The launcher sets it
+// from the Settings row, the export dialogs from the preference of the
+// export chosen.
+extern int g_nExportCodePage;
+// Whether exports write their header lines ([Settings].[ExportHeader] as the
+// export dialogs last set it).
+extern bool g_bExportHeader;
+
+// The program-wide export file; one export at a time opens, writes and
+// closes it.
+CFile& ExportFile();
+// Opens the export file on path (created or emptied, binary); when it
+// cannot be opened, text 189 followed by the path is shown and the answer is
+// false.
+bool OpenExportFile(HWND owner, const CString& path);
+
+// Appends the text to the open export file in the export code page; each
+// line feed is written as carriage return and line feed.
+void WriteExportText(CString text);
+// U+FEFF for the Unicode code pages (1200, 1201, 65001); nothing otherwise.
+void WriteExportByteOrderMark();
+// The text in double quotes, inner double quotes doubled.
+CString QuoteCsvField(const CString& text);
+
+// The save dialog for a text export, starting in the folder of the last
+// one. True with the full ".txt" path chosen (its folder is stored as
+// [Settings].[ExportPath]); false when the Settings table cannot be opened
+// or the user cancels.
+bool AskTextExportFileName(HWND owner, CString& path);
