@@ -18,7 +18,7 @@ namespace win32::test {
 int PumpMessages();
 
 // Posts a left button press and release at a client point (keys: MK_CONTROL,
-// MK_SHIFT held).
+// MK_SHIFT held; keys held with KeyDown count as well).
 void PostClick(HWND hwnd, POINT at, UINT keys = 0);
 void Click(HWND hwnd, POINT at, UINT keys = 0);
 // At the middle of the client area.
@@ -32,6 +32,12 @@ void RightClick(HWND hwnd, POINT at);
 // WM_CHAR for a character key) and WM_KEYUP.
 void PostKey(HWND hwnd, WORD virtualKey);
 void PressKey(HWND hwnd, WORD virtualKey);
+// A key pressed and held (WM_KEYDOWN), and its release (WM_KEYUP): Shift or
+// Ctrl held this way count for the clicks and keys in between, in
+// GetKeyState as in their MK_ flags.
+void KeyDown(HWND hwnd, WORD virtualKey);
+void KeyUp(HWND hwnd, WORD virtualKey);
+
 // Each character as typed: WM_CHAR.
 void TypeText(HWND hwnd, std::u16string_view text);
 

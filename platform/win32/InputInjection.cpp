@@ -4,12 +4,23 @@
 #include <string>
 
 #include "win32/Message.h"
+#include "win32/UserKeyboard.h"
 #include "win32/Window.h"
 
 namespace win32::test {
 namespace {
 
 LPARAM PointParam(POINT at) { return MAKELPARAM(at.x, at.y); }
+
+// The mouse reports the modifier keys that are held along with its own.
+UINT WithHeldKeys(UINT keys) {
+  if (IsKeyDownAnywhere(VK_SHIFT)) keys |= MK_SHIFT;
+  if (IsKeyDownAnywhere(VK_CONTROL)) keys |= MK_CONTROL;
+  return keys;
+}
+
+constexpr LPARAM kKeyDownFlags = 1;
+constexpr LPARAM kKeyUpFlags = static_cast<LPARAM>(0xC0000001u);
 
 POINT Centre(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
@@ -57,6 +68,7 @@ int PumpMessages() {
 }
 
 void PostClick(HWND hwnd, POINT at, UINT keys) {
+  keys = WithHeldKeys(keys);
   PostMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, PointParam(at));
   PostMessage(hwnd, WM_LBUTTONUP, keys, PointParam(at));
 }
@@ -64,6 +76,8 @@ void PostClick(HWND hwnd, POINT at, UINT keys) {
 void Click(HWND hwnd, POINT at, UINT keys) {
   PostClick(hwnd, at, keys);
   PumpMessages();
+  // The keys given for this click only are let go with it.
+  EndMouseModifiers();
 }
 
 void Click(HWND hwnd) {
@@ -74,31 +88,44 @@ void Click(HWND hwnd) {
 
 void DoubleClick(HWND hwnd, POINT at) {
   PostClick(hwnd, at);
-  PostMessage(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, PointParam(at));
-  PostMessage(hwnd, WM_LBUTTONUP, 0, PointParam(at));
+  const UINT keys = WithHeldKeys(0);
+  PostMessage(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON | keys, PointParam(at));
+  PostMessage(hwnd, WM_LBUTTONUP, keys, PointParam(at));
   PumpMessages();
 }
 
 void Drag(HWND hwnd, POINT from, POINT to) {
-  PostMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(from));
-  PostMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PointParam(to));
-  PostMessage(hwnd, WM_LBUTTONUP, 0, PointParam(to));
+  const UINT keys = WithHeldKeys(0);
+  PostMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, PointParam(from));
+  PostMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON | keys, PointParam(to));
+  PostMessage(hwnd, WM_LBUTTONUP, keys, PointParam(to));
   PumpMessages();
 }
 
 void RightClick(HWND hwnd, POINT at) {
-  PostMessage(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, PointParam(at));
-  PostMessage(hwnd, WM_RBUTTONUP, 0, PointParam(at));
+  const UINT keys = WithHeldKeys(0);
+  PostMessage(hwnd, WM_RBUTTONDOWN, MK_RBUTTON | keys, PointParam(at));
+  PostMessage(hwnd, WM_RBUTTONUP, keys, PointParam(at));
   PumpMessages();
 }
 
 void PostKey(HWND hwnd, WORD virtualKey) {
-  PostMessage(hwnd, WM_KEYDOWN, virtualKey, 1);
-  PostMessage(hwnd, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+  PostMessage(hwnd, WM_KEYDOWN, virtualKey, kKeyDownFlags);
+  PostMessage(hwnd, WM_KEYUP, virtualKey, kKeyUpFlags);
 }
 
 void PressKey(HWND hwnd, WORD virtualKey) {
   PostKey(hwnd, virtualKey);
+  PumpMessages();
+}
+
+void KeyDown(HWND hwnd, WORD virtualKey) {
+  PostMessage(hwnd, WM_KEYDOWN, virtualKey, kKeyDownFlags);
+  PumpMessages();
+}
+
+void KeyUp(HWND hwnd, WORD virtualKey) {
+  PostMessage(hwnd, WM_KEYUP, virtualKey, kKeyUpFlags);
   PumpMessages();
 }
 

@@ -9,6 +9,7 @@
 #include "win32/Responder.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
+#include "win32/UserKeyboard.h"
 #include "win32/Wait.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
@@ -65,7 +66,10 @@ std::optional<MSG> RetrieveWithHooks(MessageQueue& queue, const MessageFilter& f
     if (!msg) return std::nullopt;
     if (InputHooksDiscard(*msg, remove) && remove) continue;
     CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&*msg));
-    if (remove) lastMessage = LastMessage{msg->time, msg->pt};
+    if (remove) {
+      lastMessage = LastMessage{msg->time, msg->pt};
+      NoteInputTaken(*msg);
+    }
     return msg;
   }
 }
@@ -115,11 +119,18 @@ bool PostTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return queue->Post(MSG{hwnd, message, wParam, lParam, GetTickCount(), {}});
 }
 
-// A character key gives the character it types; without a keyboard state
-// letters come out in lower case.
+// The character a key types on a US keyboard, with the thread's Shift, Ctrl
+// and Caps Lock state; 0 for keys that type nothing.
 char16_t CharacterOfKey(WPARAM key) {
-  if (key >= 'A' && key <= 'Z') return static_cast<char16_t>(key - 'A' + 'a');
-  if ((key >= '0' && key <= '9') || key == VK_SPACE) return static_cast<char16_t>(key);
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (key >= 'A' && key <= 'Z') {
+    // Ctrl with a letter types its control character (Ctrl+C is 3).
+    if (GetKeyState(VK_CONTROL) & 0x8000) return static_cast<char16_t>(key - 'A' + 1);
+    const bool upper = shift != ((GetKeyState(VK_CAPITAL) & 1) != 0);
+    return static_cast<char16_t>(upper ? key : key - 'A' + 'a');
+  }
+  if (key >= '0' && key <= '9') return shift ? u")!@#$%^&*("[key - '0'] : static_cast<char16_t>(key);
+  if (key == VK_SPACE) return u' ';
   if (key == VK_RETURN) return u'\r';
   if (key == VK_BACK) return u'\b';
   if (key == VK_TAB) return u'\t';
@@ -135,8 +146,9 @@ class QueueWaitObject : public KernelObject {
       : queue_(std::move(queue)), mask_(mask), onlyNew_(onlyNew) {}
   bool IsWaitable() const override { return true; }
   bool IsSignaled() override { return queue_->HasInput(mask_, onlyNew_); }
-  // Timers fall due without anybody signalling.
-  bool NeedsPolling() const override { return (mask_ & QS_TIMER) && queue_->HasTimers(); }
+  // Timers fall due without anybody signalling, and one may be set on the
+  // thread (for one of its windows, from another thread) while it waits.
+  bool NeedsPolling() const override { return (mask_ & QS_TIMER) != 0; }
 
  private:
   std::shared_ptr<MessageQueue> queue_;

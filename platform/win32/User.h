@@ -9,6 +9,7 @@
 #include "win32/Responder.h"
 #include "win32/Timer.h"
 #include "win32/UserConstants.h"
+#include "win32/UserKeyboard.h"
 #include "win32/UserMenu.h"
 #include "win32/UserTypes.h"
 #include "win32/Window.h"
