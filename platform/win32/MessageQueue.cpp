@@ -245,6 +245,8 @@ std::optional<MSG> MessageQueue::Retrieve(const MessageFilter& filter, UINT remo
   }
   if (auto msg = TakePaint(filter)) return msg;
   std::lock_guard lock(mutex_);
+  // This look sees the timers that fell due: they are no news afterwards.
+  timers_.TakeNewlyDue(Now());
   newBits_ &= ~QS_TIMER;
   if (!filter.AcceptsNumber(WM_TIMER)) return std::nullopt;
   return timers_.TakeDue(Now(), [&](HWND hwnd) { return filter.AcceptsWindow(hwnd); }, remove);
@@ -253,11 +255,6 @@ std::optional<MSG> MessageQueue::Retrieve(const MessageFilter& filter, UINT remo
 uint64_t MessageQueue::Version() {
   std::lock_guard lock(mutex_);
   return version_;
-}
-
-bool MessageQueue::HasTimers() {
-  std::lock_guard lock(mutex_);
-  return timers_.TimeToNext(Now()).has_value();
 }
 
 bool MessageQueue::Wait(uint64_t seenVersion, DWORD timeoutMs, bool watchTimers) {
@@ -284,6 +281,9 @@ bool MessageQueue::Wait(uint64_t seenVersion, DWORD timeoutMs, bool watchTimers)
 }
 
 DWORD MessageQueue::AvailableBits() {
+  // A timer falling due is an arrival like a posted message: it wakes a
+  // waiter that only wants new input.
+  if (timers_.TakeNewlyDue(Now())) newBits_ |= QS_TIMER;
   DWORD bits = 0;
   if (!posted_.empty() || quit_) bits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (!sent_.empty()) bits |= QS_SENDMESSAGE;

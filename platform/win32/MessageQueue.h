@@ -84,7 +84,6 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   // The same for a thread waiting on the answer to its send, which takes no
   // timer meanwhile.
   bool WaitForSendAnswer(uint64_t seenVersion, DWORD timeoutMs) { return Wait(seenVersion, timeoutMs, false); }
-  bool HasTimers();
   // QS_ bits: what is waiting now (high word) and what arrived since the
   // last look (low word), as GetQueueStatus answers them. `clearNew` forgets
   // the arrivals.

@@ -54,12 +54,25 @@ std::optional<MSG> TimerList::TakeDue(DWORD now, const std::function<bool(HWND)>
   }
   if (!first) return std::nullopt;
   MSG msg{first->hwnd, WM_TIMER, first->id, reinterpret_cast<LPARAM>(first->proc), now, {}};
-  if (remove) first->due = now + first->elapse;
+  if (remove) {
+    first->due = now + first->elapse;
+    first->dueReported = false;
+  }
   return msg;
 }
 
 bool TimerList::AnyDue(DWORD now) const {
   return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& timer) { return IsDue(timer.due, now); });
+}
+
+bool TimerList::TakeNewlyDue(DWORD now) {
+  bool any = false;
+  for (auto& timer : timers_) {
+    if (timer.dueReported || !IsDue(timer.due, now)) continue;
+    timer.dueReported = true;
+    any = true;
+  }
+  return any;
 }
 
 std::optional<DWORD> TimerList::TimeToNext(DWORD now) const {

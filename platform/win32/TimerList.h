@@ -30,6 +30,11 @@ class TimerList {
   // `remove` the timer starts its next period.
   std::optional<MSG> TakeDue(DWORD now, const std::function<bool(HWND)>& accept, bool remove);
   bool AnyDue(DWORD now) const;
+  // Whether a timer fell due that nobody was told of yet; marks every due
+  // timer as told. A timer is news again once taken and due anew, so a
+  // waiter that wants only new input wakes once per period, not once per
+  // look.
+  bool TakeNewlyDue(DWORD now);
   // Milliseconds until the next timer falls due (0 when one is due), or
   // nothing without timers.
   std::optional<DWORD> TimeToNext(DWORD now) const;
@@ -42,6 +47,7 @@ class TimerList {
     DWORD due;
     TIMERPROC proc;
     uint64_t order;  // ties between equally due timers go to the older one
+    bool dueReported = false;
   };
   std::vector<Timer> timers_;
   uint64_t nextOrder_ = 0;

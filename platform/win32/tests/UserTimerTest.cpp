@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "UserTestSupport.h"
+#include "win32/Sync.h"
+#include "win32/Wait.h"
 
 using namespace std::chrono_literals;
 using usertest::CreateTestWindow;
@@ -103,6 +105,45 @@ TEST_F(UserTimer, AWaitingThreadNoticesTheClockBeingStepped) {
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
   EXPECT_EQ(msg.wParam, 9u);
   KillTimer(window, 9);
+}
+
+// A thread that sleeps in MsgWaitForMultipleObjects for input must wake when
+// one of its timers falls due, as it does for a posted message, and only once
+// per period: a due timer it has looked at is no longer news.
+TEST_F(UserTimer, MsgWaitWakesWhenAThreadTimerFallsDue) {
+  const UINT_PTR id = SetTimer(nullptr, 0, 500, ThreadTimerCallback);
+  HANDLE never = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 0, QS_ALLINPUT), WAIT_TIMEOUT);
+  std::thread stepper([this] {
+    std::this_thread::sleep_for(20ms);
+    clock.Advance(500ms);
+  });
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 10000, QS_TIMER), WAIT_OBJECT_0 + 1);
+  stepper.join();
+  EXPECT_EQ(HIWORD(GetQueueStatus(QS_TIMER)), static_cast<WORD>(QS_TIMER));
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 0, QS_TIMER), WAIT_TIMEOUT);
+  EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &never, 0, QS_TIMER, MWMO_INPUTAVAILABLE), WAIT_OBJECT_0 + 1);
+  usertest::PumpWaiting();
+  EXPECT_EQ(fired, std::vector<UINT_PTR>{1000 + id});
+  // The next period is news again.
+  clock.Advance(500ms);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 10000, QS_TIMER), WAIT_OBJECT_0 + 1);
+  KillTimer(nullptr, id);
+  CloseHandle(never);
+}
+
+// A window timer set by another thread for a window of a thread that is
+// already waiting still wakes it when due.
+TEST_F(UserTimer, MsgWaitWakesForATimerSetWhileItWaits) {
+  std::thread setter([this] {
+    std::this_thread::sleep_for(20ms);
+    SetTimer(window, 12, 100, nullptr);
+    clock.Advance(100ms);
+  });
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_TIMER), WAIT_OBJECT_0);
+  setter.join();
+  EXPECT_EQ(StepAndPump(0ms), std::vector<UINT_PTR>{12});
+  KillTimer(window, 12);
 }
 
 }  // namespace
