@@ -1,5 +1,6 @@
 #include "datafiles/DataFileCheck.h"
 
+#include "datafiles/CInvisibleDialog.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
@@ -75,7 +76,12 @@ CString FocuslineIniPath() { return g_strDataRoot + _T("\\Focusline.ini"); }
 // Asks before a session's files are modified, remembering a ticked "do not
 // ask again"; false when the user said no.
 bool ConfirmAutoModify(HWND owner) {
-  if (g_nShowAutoModifyMessage == 0 || !g_bSessionStartPending) return true;
+  if (g_nShowAutoModifyMessage == 0 || !g_bSessionStartPending) {
+    // Lets the message loop catch up before the utilities run, unseen.
+    CInvisibleDialog catchUp(CWnd::FromHandle(owner));
+    catchUp.DoModal();
+    return true;
+  }
   g_bSessionStartPending = false;
   bool stopAsking = false;
   const bool goOn = AskWithHintDialog(owner, stopAsking);

@@ -74,3 +74,9 @@ extern TAcquisitionConfig g_AcquisitionConfig;
 // Reads "QZConfig.dat" into g_AcquisitionConfig; false (and, once the file
 // exists, the pacer units and report format at 0) when it cannot be read.
 bool LoadConfigFile();
+
+// True when the file holds a well-formed XML document (UTF-16 after the
+// byte-order mark FF FE, else 8-bit text); else a warning naming the path:
+// text 1044 when it is missing or unreadable, 1151 when it is empty, 1152
+// when it is not well-formed.
+bool ValidateXmlFile(LPCTSTR path);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ContentFixtures.h"
+#include "datafiles/CInvisibleDialog.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
@@ -44,6 +45,9 @@ class DataFileCheck : public ContentTest {
   }
 
   CADODatabase database_;
+  // Modal runs need a responder even when nothing is shown: the upgrade
+  // runs an invisible dialog that ends itself. Unexpected boxes still fail.
+  win32::ScriptedResponder noAnswers_;
 };
 
 TEST_F(DataFileCheck, CurrentFileIsOpenedOnItsTrailerAlone) {
@@ -205,6 +209,12 @@ void AnswerUpgradeQuestion(win32::ScriptedResponder& responder, bool tick, int b
     ::SendDlgItemMessage(dialog, button, BM_CLICK, 0, 0);
     return std::nullopt;
   }, 1);
+}
+
+TEST_F(DataFileCheck, TheInvisibleDialogEndsAtOnceUnseen) {
+  CInvisibleDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(noAnswers_.Requests().empty());
 }
 
 TEST_F(DataFileCheck, TheQuestionBeforeASessionStart) {

@@ -4,9 +4,11 @@
 
 #include "ContentFixtures.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/AfxCmn.h"
 #include "mfc/AfxWin.h"
+#include "win32/Responder.h"
 
 using namespace testenv;
 
@@ -174,6 +176,39 @@ TEST(Formatting, ListColumnsFillTheWidthInProportion) {
   FitListColumnsToWidth(empty, 1);
   EXPECT_EQ(empty.GetColumnWidth(0), 0);
   host.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Formatting, XmlFilesAreCheckedBeforeUse) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  const auto folder = FreshFolder("xml");
+  struct Case {
+    const char* name;
+    std::string bytes;  // nullopt-like: "-" means the file is not made
+    int warning;        // 0: valid, no box
+  } cases[] = {
+      {"missing.xml", "-", 1044},
+      {"empty.xml", "", 1151},
+      {"bom-only.xml", "\xFF\xFE", 1151},
+      {"broken.xml", "<Screens><Screen></Screens>", 1152},
+      {"ansi.xml", "<?xml version=\"1.0\"?><Screens name=\"caf\xE9\"/>", 0},
+      {"utf16.xml", std::string("\xFF\xFE<\0a\0/\0>\0", 10), 0},
+      {"utf16-broken.xml", std::string("\xFF\xFE<\0a\0>\0", 8), 1152},
+  };
+  for (const Case& c : cases) {
+    const auto path = folder / c.name;
+    if (c.bytes != "-") WriteFile(path, c.bytes);
+    win32::ScriptedResponder responder;
+    if (c.warning != 0) {
+      const std::u16string expected = LoadLangString(c.warning).GetString() + std::u16string(SuitePath(path).GetString());
+      responder.OnMessageBox(expected, IDOK, 1);
+    }
+    EXPECT_EQ(ValidateXmlFile(SuitePath(path)), c.warning == 0) << c.name;
+    EXPECT_EQ(responder.Requests().size(), c.warning == 0 ? 0u : 1u) << c.name;
+  }
 }
 
 }  // namespace
