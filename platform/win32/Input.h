@@ -41,6 +41,16 @@ void KeyUp(HWND hwnd, WORD virtualKey);
 // Each character as typed: WM_CHAR.
 void TypeText(HWND hwnd, std::u16string_view text);
 
+// Works a window's own scroll bar (SB_HORZ or SB_VERT) as a user does, which
+// tells the window with WM_HSCROLL / WM_VSCROLL (no control in lParam): a
+// click on an arrow or the page area (SB_LINEUP ... SB_PAGEDOWN, SB_TOP,
+// SB_BOTTOM) followed by SB_ENDSCROLL.
+void ScrollWindowBar(HWND hwnd, int bar, UINT code);
+// Drags the bar's thumb to a position: SB_THUMBTRACK (meanwhile
+// GetScrollInfo's track position is the dragged one), SB_THUMBPOSITION,
+// SB_ENDSCROLL.
+void DragScrollThumb(HWND hwnd, int bar, int position);
+
 // Clicks the item as a user picks it: a list box row, a combo box's list
 // row (dropping the list down first), a list view item or a tab. Answers
 // false for another class or an index without an item.

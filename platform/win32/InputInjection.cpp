@@ -6,6 +6,7 @@
 #include "win32/Message.h"
 #include "win32/UserKeyboard.h"
 #include "win32/Window.h"
+#include "win32/WindowState.h"
 
 namespace win32::test {
 namespace {
@@ -131,6 +132,28 @@ void KeyUp(HWND hwnd, WORD virtualKey) {
 
 void TypeText(HWND hwnd, std::u16string_view text) {
   for (char16_t character : text) PostMessage(hwnd, WM_CHAR, character, 1);
+  PumpMessages();
+}
+
+namespace {
+
+void TellScroll(HWND hwnd, int bar, UINT code, int position = 0) {
+  TrackFrameScroll(hwnd, bar, code, position);
+  SendMessage(hwnd, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, position), 0);
+}
+
+}  // namespace
+
+void ScrollWindowBar(HWND hwnd, int bar, UINT code) {
+  TellScroll(hwnd, bar, code);
+  TellScroll(hwnd, bar, SB_ENDSCROLL);
+  PumpMessages();
+}
+
+void DragScrollThumb(HWND hwnd, int bar, int position) {
+  TellScroll(hwnd, bar, SB_THUMBTRACK, position);
+  TellScroll(hwnd, bar, SB_THUMBPOSITION, position);
+  TellScroll(hwnd, bar, SB_ENDSCROLL);
   PumpMessages();
 }
 

@@ -9,6 +9,8 @@
 // same numbers).
 #pragma once
 
+#include "win32/CtlConstants.h"
+#include "win32/CtlTypes.h"
 #include "win32/UserConstants.h"
 
 // Classes.
@@ -99,6 +101,21 @@ BOOL ReleaseCapture();
 BOOL SetProp(HWND hwnd, LPCTSTR name, HANDLE data);
 HANDLE GetProp(HWND hwnd, LPCTSTR name);
 HANDLE RemoveProp(HWND hwnd, LPCTSTR name);
+
+// The scroll bars of a window's frame (SB_HORZ, SB_VERT; SB_CTL passes the
+// call to a scroll bar control). A bar shows while the window has its
+// WS_HSCROLL / WS_VSCROLL style; a new range shows it when there is
+// something to scroll and hides it otherwise (unless SIF_DISABLENOSCROLL),
+// and the client area gives up the bar's width meanwhile (WM_SIZE tells the
+// window). The user's scrolling only tells the window (WM_HSCROLL,
+// WM_VSCROLL): the window sets the position it wants.
+int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
+BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
+int SetScrollPos(HWND hwnd, int bar, int position, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+BOOL SetScrollRange(HWND hwnd, int bar, int minimum, int maximum, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, LPINT minimum, LPINT maximum);
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 
 // Painting state. WM_PAINT is synthesised for a visible window with an
 // invalid area when its thread's queue is otherwise empty. Without a

@@ -24,6 +24,17 @@ class MessageQueue;
 struct WindowClass;
 struct DialogState;
 
+// The state of a window's own horizontal or vertical scroll bar; whether it
+// shows is the window's WS_HSCROLL / WS_VSCROLL style.
+struct WindowScrollBar {
+  int minimum = 0;
+  int maximum = 100;
+  UINT page = 0;
+  int position = 0;
+  int trackPosition = 0;
+  bool tracking = false;
+};
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<const WindowClass> windowClass;
@@ -57,6 +68,8 @@ struct Window {
   bool maximized = false;
   bool minimized = false;
   RECT restoreRect{};
+  // SB_HORZ and SB_VERT.
+  WindowScrollBar scrollBars[2];
   // Set for windows created as dialogs.
   std::shared_ptr<DialogState> dialog;
 

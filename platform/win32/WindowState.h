@@ -14,4 +14,8 @@ void ForgetWindowInInputState(HWND hwnd);
 void OnWindowHidden(HWND hwnd);
 void OnWindowDisabled(HWND hwnd);
 
+// The user drags the thumb of a window's own scroll bar (SB_THUMBTRACK) or
+// lets it go (any other code): the track position GetScrollInfo reports.
+void TrackFrameScroll(HWND hwnd, int bar, UINT code, int position);
+
 }  // namespace win32

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "win32/CtlInternal.h"
 #include "win32/MessageQueue.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
@@ -134,6 +135,10 @@ RECT ClientRectOf(const Window& window) {
   const auto metrics = NonClientOf(window.style, window.exStyle, window.menu && !window.IsChild());
   RECT client{metrics.frame, metrics.frame + metrics.caption + metrics.menu, width - metrics.frame,
               height - metrics.frame};
+  // A combo box's scroll style belongs to its drop-down list, not to it.
+  const bool ownBars = !window.windowClass || !EqualsIgnoringCase(window.windowClass->name, u"ComboBox");
+  if (ownBars && (window.style & WS_VSCROLL)) client.right -= GetSystemMetrics(SM_CXVSCROLL);
+  if (ownBars && (window.style & WS_HSCROLL)) client.bottom -= GetSystemMetrics(SM_CYHSCROLL);
   client.right = std::max(client.right, client.left);
   client.bottom = std::max(client.bottom, client.top);
   return client;
