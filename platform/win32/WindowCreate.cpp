@@ -5,6 +5,7 @@
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
 #include "win32/Timer.h"
+#include "win32/UserCaret.h"
 #include "win32/UserMenu.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
@@ -105,6 +106,7 @@ void Unlink(HWND hwnd, Window& window) {
   window.needsPaint = false;
   if (auto parent = LookupWindow(window.parent)) std::erase(parent->children, hwnd);
   ForgetWindowInInputState(hwnd);
+  ForgetCaretOf(hwnd);
   RemoveWindowFromTable(hwnd);
 }
 

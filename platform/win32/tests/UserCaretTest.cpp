@@ -1,0 +1,50 @@
+// The caret as state: one per thread, hidden until shown as often as it was
+// hidden, and gone with its window.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "UserTestSupport.h"
+
+namespace {
+
+using usertest::CreateTestWindow;
+
+TEST(UserCaret, ShowAndHideCountAndTheCaretGoesWithItsWindow) {
+  HWND edit = CreateTestWindow();
+  HWND other = CreateTestWindow();
+  ASSERT_TRUE(CreateCaret(edit, nullptr, 2, 14));
+  EXPECT_FALSE(win32::CurrentCaret().visible);  // a new caret is hidden
+  ASSERT_TRUE(SetCaretPos(30, 4));
+  EXPECT_FALSE(ShowCaret(other));
+  ASSERT_TRUE(ShowCaret(edit));
+  win32::CaretState state = win32::CurrentCaret();
+  EXPECT_EQ(state.owner, edit);
+  EXPECT_TRUE(state.visible);
+  const RECT expected{30, 4, 32, 18};
+  EXPECT_TRUE(EqualRect(&state.rect, &expected));
+  POINT at{};
+  ASSERT_TRUE(GetCaretPos(&at));
+  EXPECT_EQ(at.x, 30);
+
+  HideCaret(nullptr);
+  HideCaret(edit);
+  ShowCaret(edit);
+  EXPECT_FALSE(win32::CurrentCaret().visible);
+  ShowCaret(edit);
+  EXPECT_TRUE(win32::CurrentCaret().visible);
+
+  // Another thread has no caret of this one's.
+  std::thread([] { EXPECT_FALSE(DestroyCaret()); }).join();
+
+  // A new caret replaces the old; destroying its window takes it away.
+  ASSERT_TRUE(CreateCaret(other, reinterpret_cast<HBITMAP>(1), 0, 0));
+  EXPECT_EQ(win32::CurrentCaret().owner, other);
+  EXPECT_EQ(win32::CurrentCaret().rect.right, GetSystemMetrics(SM_CXBORDER));
+  DestroyWindow(other);
+  EXPECT_EQ(win32::CurrentCaret().owner, nullptr);
+  EXPECT_FALSE(SetCaretPos(1, 1));
+  DestroyWindow(edit);
+}
+
+}  // namespace
