@@ -1,11 +1,26 @@
 #include "mfc/CWinThread.h"
 
 #include "mfc/CMenu.h"
+#include "win32/Sync.h"
+#include "win32/Wait.h"
 #include "mfc/CWnd.h"
 
 namespace {
 
 thread_local CWinThread* currentThread = nullptr;
+
+// Starts a new thread object held back until its priority is set; a thread
+// that cannot start is deleted.
+CWinThread* AfxStartThread(CWinThread* thread, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
+                           LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
+  if (!thread->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
+    delete thread;
+    return nullptr;
+  }
+  thread->SetThreadPriority(nPriority);
+  if (!(dwCreateFlags & CREATE_SUSPENDED)) thread->ResumeThread();
+  return thread;
+}
 
 LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   CWinThread* thread = currentThread;
@@ -18,11 +33,95 @@ LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) {
 BEGIN_MESSAGE_MAP(CWinThread, CCmdTarget)
 END_MESSAGE_MAP()
 
+// What a starting thread takes from its creator before it lets it go on.
+struct CWinThread::Startup {
+  CWinThread* thread;
+  HANDLE ready;
+};
+
 CWinThread::CWinThread() = default;
+
+CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
+    : m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam) {}
 
 CWinThread::~CWinThread() {
   if (m_hMsgFilter) UnhookWindowsHookEx(m_hMsgFilter);
   if (currentThread == this) currentThread = nullptr;
+  if (m_hThread) ::CloseHandle(m_hThread);
+  if (m_hResume) ::CloseHandle(m_hResume);
+}
+
+BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
+  if (m_hThread) return FALSE;
+  // The thread always waits for this before its own run, so it can't end
+  // (and delete this object) before m_hThread is in place.
+  m_hResume = ::CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  Startup startup{this, ::CreateEvent(nullptr, TRUE, FALSE, nullptr)};
+  m_hThread = ::CreateThread(lpSecurityAttrs, nStackSize, ThreadEntry, &startup, 0, nullptr);
+  if (!m_hThread) {
+    ::CloseHandle(startup.ready);
+    ::CloseHandle(m_hResume);
+    m_hResume = nullptr;
+    return FALSE;
+  }
+  ::WaitForSingleObject(startup.ready, INFINITE);
+  ::CloseHandle(startup.ready);
+  if (!(dwCreateFlags & CREATE_SUSPENDED)) ::SetEvent(m_hResume);
+  return TRUE;
+}
+
+DWORD CWinThread::ResumeThread() {
+  if (!m_hResume) return static_cast<DWORD>(-1);
+  if (::WaitForSingleObject(m_hResume, 0) == WAIT_OBJECT_0) return 0;
+  ::SetEvent(m_hResume);
+  return 1;
+}
+
+int CWinThread::GetThreadPriority() { return ::GetThreadPriority(m_hThread); }
+
+BOOL CWinThread::SetThreadPriority(int nPriority) { return ::SetThreadPriority(m_hThread, nPriority); }
+
+BOOL CWinThread::PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::PostThreadMessage(m_nThreadID, message, wParam, lParam);
+}
+
+void CWinThread::Delete() {
+  if (m_bAutoDelete) delete this;
+}
+
+DWORD CWinThread::ThreadEntry(LPVOID param) {
+  const Startup* startup = static_cast<const Startup*>(param);
+  CWinThread* thread = startup->thread;
+  // The queue exists before the creator goes on, so it can post at once.
+  MSG peek;
+  ::PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE);
+  thread->AttachToCurrentThread();
+  ::SetEvent(startup->ready);
+  ::WaitForSingleObject(thread->m_hResume, INFINITE);
+  const UINT exitCode = thread->RunThread();
+  currentThread = nullptr;
+  thread->Delete();
+  return exitCode;
+}
+
+UINT CWinThread::RunThread() {
+  if (m_pfnThreadProc) return m_pfnThreadProc(m_pThreadParams);
+  if (!InitInstance()) return static_cast<UINT>(ExitInstance());
+  return static_cast<UINT>(Run());
+}
+
+CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT nStackSize,
+                                  DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
+  if (!pfnThreadProc) return nullptr;
+  return AfxStartThread(new CWinThread(pfnThreadProc, pParam), nPriority, nStackSize, dwCreateFlags,
+                        lpSecurityAttrs);
+}
+
+CWinThread* AFXAPI AfxBeginThread(const CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize,
+                                  DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
+  auto* thread = pThreadClass ? dynamic_cast<CWinThread*>(pThreadClass->CreateObject()) : nullptr;
+  if (!thread) return nullptr;
+  return AfxStartThread(thread, nPriority, nStackSize, dwCreateFlags, lpSecurityAttrs);
 }
 
 void CWinThread::AttachToCurrentThread() {

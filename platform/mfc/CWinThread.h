@@ -2,14 +2,40 @@
 // and the filter every message passes before it is dispatched.
 #pragma once
 
+#include <memory>
+
 #include "mfc/CCmdTarget.h"
+#include "mfc/CRuntimeClass.h"
+#include "win32/Thread.h"
 
 class CWnd;
+
+// The controlling function of a worker thread; its answer is the thread's
+// exit code.
+using AFX_THREADPROC = UINT (*)(LPVOID);
 
 class CWinThread : public CCmdTarget {
  public:
   CWinThread();
+  // A worker thread that runs pfnThreadProc(pParam) and no message loop.
+  CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
   ~CWinThread() override;
+
+  // Starts the thread: a worker runs its controlling function; otherwise
+  // the thread runs InitInstance, then Run (or ExitInstance when
+  // InitInstance failed). The thread has its message queue before this
+  // returns, so PostThreadMessage to it works at once. CREATE_SUSPENDED
+  // holds the thread back, its queue ready, until ResumeThread. When the
+  // thread ends with m_bAutoDelete set, the object deletes itself.
+  BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+  // Answers the previous suspend count: 1 for a thread held back, else 0.
+  DWORD ResumeThread();
+  int GetThreadPriority();
+  BOOL SetThreadPriority(int nPriority);
+  BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  operator HANDLE() const { return m_hThread; }
+  // Called when the thread ends: deletes the object when m_bAutoDelete.
+  virtual void Delete();
   CWinThread(const CWinThread&) = delete;
   CWinThread& operator=(const CWinThread&) = delete;
 
@@ -43,6 +69,8 @@ class CWinThread : public CCmdTarget {
   HANDLE m_hThread = nullptr;
   DWORD m_nThreadID = 0;
   MSG m_msgCur{};
+  AFX_THREADPROC m_pfnThreadProc = nullptr;
+  LPVOID m_pThreadParams = nullptr;
 
  protected:
   // Makes this the CWinThread of the calling thread, with its message
@@ -52,8 +80,26 @@ class CWinThread : public CCmdTarget {
   DECLARE_MESSAGE_MAP()
 
  private:
+  struct Startup;
+  static DWORD ThreadEntry(LPVOID param);
+  // The thread's own run, from its start to its exit code.
+  UINT RunThread();
+
   HHOOK m_hMsgFilter = nullptr;
+  // Holds a thread started with CREATE_SUSPENDED until ResumeThread.
+  HANDLE m_hResume = nullptr;
 };
+
+// Starts a worker thread running pfnThreadProc(pParam); null on failure.
+CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
+                                  int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
+                                  DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+// Starts a user-interface thread: a new object of the class (a CWinThread
+// with DECLARE_DYNCREATE) runs InitInstance, its message loop and
+// ExitInstance on its own thread, with its own message queue.
+CWinThread* AFXAPI AfxBeginThread(const CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
+                                  UINT nStackSize = 0, DWORD dwCreateFlags = 0,
+                                  LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 
 // The CWinThread of the calling thread (null for threads without one).
 CWinThread* AFXAPI AfxGetThread();
