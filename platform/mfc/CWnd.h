@@ -157,10 +157,39 @@ class CWnd : public CCmdTarget {
   void Invalidate(BOOL bErase = TRUE);
   void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
   void UpdateWindow();
+  // Device contexts of the window (temporaries, given back with ReleaseDC)
+  // and the update region; CWndPaint.cpp.
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* pDC);
+  BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE);
+  void ValidateRect(LPCRECT lpRect);
+  BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
   CFont* GetFont() const;
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   HICON GetIcon(BOOL bBigIcon) const;
+
+  // The window's own scroll bars (SB_HORZ, SB_VERT).
+  BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+  BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+  int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+  int GetScrollPos(int nBar) const;
+  void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+  void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+  // The highest position the bar takes: its maximum less the page.
+  int GetScrollLimit(int nBar);
+  void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+
+  // The thread's caret, made for this window.
+  void CreateSolidCaret(int nWidth, int nHeight);
+  void CreateGrayCaret(int nWidth, int nHeight);
+  void ShowCaret();
+  void HideCaret();
+  static void PASCAL SetCaretPos(POINT point);
+  static CPoint PASCAL GetCaretPos();
 
   // Timers, menus, boxes.
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
