@@ -44,8 +44,8 @@ std::vector<TemplateTable> SessionScriptTables() {
 std::vector<TemplateTable> SessionSettingsTables() {
   return {Table<CRecSessionSettings>(), Table<CRecODStatistics>(),    Table<CRecRejection>(),
           Table<CRecSensorLocations>(), Table<CRecPhysChCriterions>(), Table<CRecChannelSetName>(),
-          Table<CRecVCSettings>(),      Table<CRecGeneralConstant>(), Table<CRecScreenSeeds>(),
-          Table<CRecVCSeeds>()};
+          Table<CRecVCSettings>(),      Table<CRecGeneralConstant>(), Table<CRecChannelBands>(),
+          Table<CRecScreenSeeds>(),     Table<CRecVCSeeds>()};
 }
 
 std::vector<TemplateTable> FavouriteTables() {

@@ -43,7 +43,7 @@ const std::vector<TemplateCase>& Cases() {
                                              {u"StepDurations", 10}, {u"PromptDurations", 6}})},
       {u"Settings.emp", {{u"SessionSettings", 22}, {u"ODStatistics", 7}, {u"Rejection", 8}, {u"SensorLocations", 2},
                          {u"PhysChCriterions", 8}, {u"FileName", 1}, {u"VCSettings", 23}, {u"GeneralConstants", 3},
-                         {u"ScreenSeeds", 4}, {u"VCSeeds", 4}}},
+                         {u"ChannelBands", 8}, {u"ScreenSeeds", 4}, {u"VCSeeds", 4}}},
       {u"Presets.emp", {{u"PresetInfo", 26}, {u"SessionSettings", 22}, {u"ODStatistics", 7}, {u"Rejection", 8},
                         {u"FileName", 1}}},
       {u"ChannelSets.emp", {{u"SetInfo", 13}, {u"PhysicalChannels", 10}, {u"VirtualChannels", 11},
