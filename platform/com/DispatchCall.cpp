@@ -8,10 +8,11 @@
 namespace com {
 namespace {
 
-// The facility of IDispatch's own errors (DISP_E_...).
-constexpr HRESULT kDispatchFacility = 0x80020000L;
+// The facility of IDispatch's own errors (DISP_E_...), compared unsigned:
+// a signed HRESULT widened against a long mask never matches.
+constexpr uint32_t kDispatchFacility = 0x80020000u;
 
-bool IsDispatchError(HRESULT hr) { return (hr & 0xFFFF0000L) == kDispatchFacility; }
+bool IsDispatchError(HRESULT hr) { return (static_cast<uint32_t>(hr) & 0xFFFF0000u) == kDispatchFacility; }
 
 void FillException(HRESULT hr, EXCEPINFO* excepInfo) {
   *excepInfo = EXCEPINFO{};
@@ -53,6 +54,25 @@ HRESULT DispatchCall::Convert(const VARIANT* source, UINT position, VARTYPE vt, 
 HRESULT DispatchCall::Arg(UINT index, VARTYPE vt, VARIANT* value) const {
   const VARIANT* source = Positional(index);
   return Convert(source, source != nullptr ? params_->cArgs - 1 - index : 0, vt, value);
+}
+
+HRESULT DispatchCall::ArgByRef(UINT index, VARTYPE vt, void** target) const {
+  *target = nullptr;
+  const VARIANT* source = Positional(index);
+  if (source == nullptr) return DISP_E_PARAMNOTFOUND;
+  const UINT position = params_->cArgs - 1 - index;
+  if (source->vt == (VT_BYREF | vt)) {
+    *target = source->byref;
+    return S_OK;
+  }
+  VARIANT* inner = source->vt == (VT_BYREF | VT_VARIANT) ? source->pvarVal : nullptr;
+  if (inner == nullptr || (inner->vt & VT_BYREF) != 0 || FAILED(VariantChangeType(inner, inner, 0, vt))) {
+    if (argErr_ != nullptr) *argErr_ = position;
+    return DISP_E_TYPEMISMATCH;
+  }
+  // Every value of a variant starts where lVal does.
+  *target = &inner->lVal;
+  return S_OK;
 }
 
 HRESULT DispatchCall::ArgLong(UINT index, LONG* value) const {

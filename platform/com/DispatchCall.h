@@ -28,6 +28,11 @@ class DispatchCall {
   HRESULT ArgDouble(UINT index, DOUBLE* value) const;
   // The caller frees the text.
   HRESULT ArgText(UINT index, BSTR* value) const;
+  // Argument `index` passed by reference for the member to read and write:
+  // either VT_BYREF | vt, or VT_BYREF | VT_VARIANT, whose variant is changed
+  // to `vt` first. *target points at the value. DISP_E_PARAMNOTFOUND or
+  // DISP_E_TYPEMISMATCH (with argErr) as Arg.
+  HRESULT ArgByRef(UINT index, VARTYPE vt, void** target) const;
   // The value of a property put (the DISPID_PROPERTYPUT argument) converted
   // to `vt`.
   HRESULT PutValue(VARTYPE vt, VARIANT* value) const;

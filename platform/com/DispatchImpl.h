@@ -11,6 +11,10 @@
 //       {u"Level", 1, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, &Meter::InvokeLevel},
 //   };
 //
+// A property's get and put may also be two entries of one id, each taking
+// its own kind of call; com/DispatchBind.h makes such entries straight from
+// the interface's members.
+//
 // A class with several dual interfaces lists one DispatchImpl per interface
 // and answers one table per interface tag. There is no type information.
 #pragma once
@@ -29,6 +33,8 @@ struct DispatchMember {
   DISPID id;
   WORD kinds;  // the DISPATCH_ flags the member accepts
   HRESULT (T::*handler)(DispatchCall& call);
+  // Used when there is no handler: a function outside the class.
+  HRESULT (*invoke)(T& object, DispatchCall& call) = nullptr;
 };
 
 template <class Interface, class T>
@@ -61,15 +67,17 @@ class DispatchImpl : public Interface {
   HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* excepInfo, UINT* argErr) override {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    const DispatchMember<T>* member = Find(dispIdMember);
-    if (member == nullptr || (member->kinds & flags) == 0) return DISP_E_MEMBERNOTFOUND;
+    const DispatchMember<T>* member = Find(dispIdMember, flags);
+    if (member == nullptr) return DISP_E_MEMBERNOTFOUND;
     if (params != nullptr && params->cNamedArgs > 0 &&
         !((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0 && params->cNamedArgs == 1 &&
           params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT))
       return DISP_E_NONAMEDARGS;
     if (result != nullptr) VariantInit(result);
     DispatchCall call(flags, params, result, argErr);
-    return DispatchResult((static_cast<T*>(this)->*member->handler)(call), excepInfo);
+    T& object = *static_cast<T*>(this);
+    const HRESULT hr = member->handler != nullptr ? (object.*member->handler)(call) : member->invoke(object, call);
+    return DispatchResult(hr, excepInfo);
   }
 
  protected:
@@ -84,9 +92,10 @@ class DispatchImpl : public Interface {
     return nullptr;
   }
 
-  static const DispatchMember<T>* Find(DISPID id) {
+  // The entry of the id that takes this kind of call.
+  static const DispatchMember<T>* Find(DISPID id, WORD flags) {
     for (const auto& member : Members())
-      if (member.id == id) return &member;
+      if (member.id == id && (member.kinds & flags) != 0) return &member;
     return nullptr;
   }
 };
