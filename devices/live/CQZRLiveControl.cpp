@@ -6,6 +6,7 @@
 
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZREncoderDetection.h"
+#include "devices/live/CQZRLiveConfigDlg.h"
 #include "win32/HResult.h"
 #include "win32/Message.h"
 #include "win32/Thread.h"
@@ -16,31 +17,7 @@
 namespace {
 
 constexpr const TCHAR* kClass = u"CQZRLive";
-constexpr const TCHAR* kWindowClass = u"QZRLiveCtrlNotificationWindow";
 constexpr int32_t kMaxDetectionWorkers = 64;
-
-bool IsNotification(UINT message) {
-  return message >= QZRAPI_WM_ON_CHANNEL_DATA && message <= QZRAPI_WM_ON_EVENT_OUTPUT_FAILURE;
-}
-
-LRESULT CALLBACK NotificationWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsNotification(message)) {
-    if (auto* control = reinterpret_cast<CQZRLiveControl*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)))
-      control->RelayNotification(message, wParam, lParam);
-    return 0;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-bool RegisterNotificationClass() {
-  static const bool registered = [] {
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = NotificationWindowProc;
-    windowClass.lpszClassName = kWindowClass;
-    return RegisterClass(&windowClass) != 0;
-  }();
-  return registered;
-}
 
 // The connection error a client sees for a file-system failure of an open.
 HRESULT TranslateOpenError(const CQZRAPI_Exception& error) {
@@ -68,11 +45,9 @@ CQZRLiveControl::~CQZRLiveControl() { Release(); }
 
 void CQZRLiveControl::Release() {
   CloseConnections();
-  if (m_hNotifyWnd) {
-    SetWindowLongPtr(m_hNotifyWnd, GWLP_USERDATA, 0);
-    DestroyWindow(m_hNotifyWnd);
-    m_hNotifyWnd = nullptr;
-  }
+  // Notifications still queued for the panel are lost with it.
+  m_pPanel.reset();
+  m_hNotifyWnd = nullptr;
   if (m_bWorkerStarted) {
     RequestStop();
     Join();
@@ -88,16 +63,20 @@ HRESULT CQZRLiveControl::Initialize() {
   QZRLiveGlobalSettings() = m_Settings;
   m_liWaitPeriod = 10;
   m_bWorkerStarted = Start(false);
-  if (!m_bWorkerStarted || !CreateNotificationWindow()) return QZRResult(QZRAPI_E_FILE_SYSTEM);
+  if (!m_bWorkerStarted || !CreatePanel()) return QZRResult(QZRAPI_E_FILE_SYSTEM);
   return S_OK;
 }
 
-bool CQZRLiveControl::CreateNotificationWindow() {
-  if (!RegisterNotificationClass()) return false;
-  m_hNotifyWnd = CreateWindowEx(0, kWindowClass, u"QZRLiveCtrl Control Panel", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                nullptr, nullptr);
-  if (!m_hNotifyWnd) return false;
-  SetWindowLongPtr(m_hNotifyWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+// The panel is a dialog of the system's dialog class, so no window class of
+// this code is registered: the test program and the control's library each
+// carry a copy of this code, and a class registered by one copy would be
+// refused to the other or, once its library is unloaded, point into freed
+// code.
+bool CQZRLiveControl::CreatePanel() {
+  auto panel = std::make_unique<CQZRLiveConfigDlg>(*this);
+  if (!panel->CreatePanel()) return false;
+  m_hNotifyWnd = panel->GetSafeHwnd();
+  m_pPanel = std::move(panel);
   return true;
 }
 
@@ -386,6 +365,27 @@ HRESULT CQZRLiveControl::SetEncoderModelType(int32_t handle, int32_t model) {
     }
     return S_OK;
   });
+}
+
+HRESULT CQZRLiveControl::GetChannelPhysicalIndex(int32_t handle, int32_t* index) {
+  if (!index) return QZRResult(QZRAPI_E_INVALID_POINTER);
+  return WithChannel(handle, [&](CQZRChannel& channel) {
+    *index = channel.GetPhysicalIndex();
+    return S_OK;
+  });
+}
+
+HRESULT CQZRLiveControl::GetSampleDelayActive(int32_t handle, int32_t* active) {
+  if (!active) return QZRResult(QZRAPI_E_INVALID_POINTER);
+  return WithChannel(handle, [&](CQZRChannel&) {
+    *active = 0;
+    return S_OK;
+  });
+}
+
+HRESULT CQZRLiveControl::SetSampleDelayActive(int32_t handle, int32_t active) {
+  std::lock_guard encoderGuard(m_EncoderLock);
+  return WithChannel(handle, [&](CQZRChannel&) { return active ? E_NOTIMPL : S_OK; });
 }
 
 // ---- Connections ---------------------------------------------------------------------

@@ -44,6 +44,8 @@ inline constexpr uint32_t QZRAPI_E_INVALID_POINTER = 0x800400FE;
 
 inline HRESULT QZRResult(uint32_t code) { return static_cast<HRESULT>(code); }
 
+class CQZRLiveConfigDlg;
+
 class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
  public:
   using EventHandler = std::function<void(int32_t dispatchId, const std::vector<int32_t>& arguments)>;
@@ -104,6 +106,12 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   HRESULT SetChannelActive(int32_t channel, int32_t active);
   HRESULT SetForceSensor(int32_t channel, int32_t forced);
   HRESULT SetEncoderModelType(int32_t encoder, int32_t model);
+  HRESULT GetChannelPhysicalIndex(int32_t channel, int32_t* index);
+  // The channel's sample-delay adjustment. This build has no adjustment
+  // filters: every channel reports it inactive, switching it off succeeds
+  // and switching it on answers E_NOTIMPL.
+  HRESULT GetSampleDelayActive(int32_t channel, int32_t* active);
+  HRESULT SetSampleDelayActive(int32_t channel, int32_t active);
 
   // ---- Connections ----------------------------------------------------------
   HRESULT OpenConnection(const TCHAR* name, int32_t pollingInterval, int32_t* handle);
@@ -152,6 +160,8 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   uint32_t ClientThreadId() const { return m_dwClientThreadId; }
   int32_t NotificationMask() const { return m_liNotificationMask; }
   void SetNotificationMask(int32_t mask) { m_liNotificationMask = mask; }
+  // The hidden control panel, which the notifications are posted to when no
+  // client thread is registered.
   HWND NotificationWindow() const { return m_hNotifyWnd; }
   // Producers inside the control that the engine interface does not carry.
   void ImpCheckResults(int32_t channel, int32_t detail);
@@ -222,7 +232,7 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   void WaitTenMilliseconds() const;
   void SetTrayState(int32_t state) { m_liTrayState = state; }
   void Post(uint32_t activeBit, UINT message, WPARAM wParam, LPARAM lParam);
-  bool CreateNotificationWindow();
+  bool CreatePanel();
   void Fire(const EventHandler& handler, int32_t id, std::vector<int32_t> arguments) const;
 
   mutable std::recursive_mutex m_EncoderLock;
@@ -270,6 +280,7 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   CQZRTimer2 m_PeriodicSyncTimer;
 
   CQZRLiveSettings m_Settings;
+  std::unique_ptr<CQZRLiveConfigDlg> m_pPanel;
   HWND m_hNotifyWnd = nullptr;
   bool m_bWorkerStarted = false;
   EventHandler m_EventHandler;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "com/DispatchBind.h"
 #include "com/SafeArray.h"
 #include "devices/live/CQZRAPI_Exception.h"
 #include "win32/HResult.h"
@@ -240,3 +241,59 @@ HRESULT COMQZRChannel::put_EventInsertionMask(LONG mask) {
     return S_OK;
   });
 }
+
+// ---- Late binding ------------------------------------------------------------------
+// Ids follow the members' order, a property's get and put sharing one.
+
+namespace {
+
+const com::DispatchMember<COMQZRChannel> kMembers[] = {
+    // IQZRChannel
+    com::PropGet<&COMQZRChannel::get_AutoZero>(u"AutoZero", 1),
+    com::PropPut<&COMQZRChannel::put_AutoZero>(u"AutoZero", 1),
+    com::PropGet<&COMQZRChannel::get_Active>(u"Active", 2),
+    com::PropPut<&COMQZRChannel::put_Active>(u"Active", 2),
+    com::PropGet<&COMQZRChannel::get_EncoderHND>(u"EncoderHND", 3),
+    com::PropGet<&COMQZRChannel::get_PhysicalIndex>(u"PhysicalIndex", 4),
+    com::PropGet<&COMQZRChannel::get_NominalSampleRate>(u"NominalSampleRate", 5),
+    com::PropGet<&COMQZRChannel::get_Notification>(u"Notification", 6),
+    com::PropPut<&COMQZRChannel::put_Notification>(u"Notification", 6),
+    com::PropGet<&COMQZRChannel::get_SamplesAvailable>(u"SamplesAvailable", 7),
+    com::PropGet<&COMQZRChannel::get_SensorConnected>(u"SensorConnected", 8),
+    com::PropGet<&COMQZRChannel::get_UnitType>(u"UnitType", 9),
+    com::PropPut<&COMQZRChannel::put_UnitType>(u"UnitType", 9),
+    com::PropGet<&COMQZRChannel::get_SensorID>(u"SensorID", 10),
+    com::PropGet<&COMQZRChannel::get_SensorState>(u"SensorState", 11),
+    com::PropGet<&COMQZRChannel::get_ForceSensor>(u"ForceSensor", 12),
+    com::PropPut<&COMQZRChannel::put_ForceSensor>(u"ForceSensor", 12),
+    com::PropGet<&COMQZRChannel::get_Offset>(u"Offset", 13),
+    com::PropPut<&COMQZRChannel::put_Offset>(u"Offset", 13),
+    com::PropGet<&COMQZRChannel::get_SensorType>(u"SensorType", 14),
+    com::PropPut<&COMQZRChannel::put_SensorType>(u"SensorType", 14),
+    com::PropGet<&COMQZRChannel::get_ImpCheckAge>(u"ImpCheckAge", 15),
+    com::PropGet<&COMQZRChannel::get_ImpCheckResults>(u"ImpCheckResults", 16),
+    com::PropGet<&COMQZRChannel::get_Scale>(u"Scale", 17),
+    com::PropPut<&COMQZRChannel::put_Scale>(u"Scale", 17),
+    com::Method<&COMQZRChannel::Drop>(u"Drop", 18),
+    // 19 ReadData: not late-bound; a raw buffer cannot travel in a VARIANT.
+    com::MethodResult<&COMQZRChannel::ReadDataVT>(u"ReadDataVT", 20),
+    com::PropGet<&COMQZRChannel::get_NextSampleTicks>(u"NextSampleTicks", 21),
+    com::MethodResult<&COMQZRChannel::PeekFirstEvent>(u"PeekFirstEvent", 22),
+    com::MethodResult<&COMQZRChannel::PeekNextEvent>(u"PeekNextEvent", 23),
+    com::PropGet<&COMQZRChannel::get_EventHorizon>(u"EventHorizon", 24),
+    com::PropPut<&COMQZRChannel::put_EventHorizon>(u"EventHorizon", 24),
+    com::PropGet<&COMQZRChannel::get_EventType>(u"EventType", 25),
+    com::PropGet<&COMQZRChannel::get_EventCount>(u"EventCount", 26),
+    com::PropGet<&COMQZRChannel::get_EventTicks>(u"EventTicks", 27),
+    com::PropGet<&COMQZRChannel::get_EventLength>(u"EventLength", 28),
+    com::PropGet<&COMQZRChannel::get_HND>(u"HND", 29),
+    com::PropGet<&COMQZRChannel::get_ShortReadMask>(u"ShortReadMask", 30),
+    com::PropPut<&COMQZRChannel::put_ShortReadMask>(u"ShortReadMask", 30),
+    com::PropGet<&COMQZRChannel::get_EventInsertionMask>(u"EventInsertionMask", 31),
+    com::PropPut<&COMQZRChannel::put_EventInsertionMask>(u"EventInsertionMask", 31),
+
+};
+
+}  // namespace
+
+std::span<const com::DispatchMember<COMQZRChannel>> COMQZRChannel::DispatchMembers(std::type_identity<IQZRChannel>) { return kMembers; }

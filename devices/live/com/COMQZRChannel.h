@@ -17,9 +17,7 @@ class COMQZRChannel final : public com::Object<com::DispatchImpl<IQZRChannel, CO
                             private CQZRLiveView {
  public:
   COMQZRChannel(CQZRLive* live, CQZRChannel* channel);
-  static std::span<const com::DispatchMember<COMQZRChannel>> DispatchMembers(std::type_identity<IQZRChannel>) {
-    return {};
-  }
+  static std::span<const com::DispatchMember<COMQZRChannel>> DispatchMembers(std::type_identity<IQZRChannel>);
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override { return riid == IID_IQZRChannel ? S_OK : S_FALSE; }
 
   HRESULT get_AutoZero(FLOAT* seconds) override;

@@ -1,6 +1,7 @@
 #include "devices/live/com/COMQZREncoder.h"
 
 #include "com/Bstr.h"
+#include "com/DispatchBind.h"
 #include "com/OleDate.h"
 #include "devices/live/CQZRAPI_Exception.h"
 #include "win32/HResult.h"
@@ -214,3 +215,67 @@ HRESULT COMQZREncoder::SendSyncPulse() {
     return S_OK;
   });
 }
+
+// ---- Late binding ------------------------------------------------------------------
+// Ids follow the members' order, a property's get and put sharing one.
+
+namespace {
+
+const com::DispatchMember<COMQZREncoder> kMembers[] = {
+    // IQZREncoder
+    com::PropGet<&COMQZREncoder::get_BatteryLevelPct>(u"BatteryLevelPct", 1),
+    com::PropGet<&COMQZREncoder::get_ConnectionName>(u"ConnectionName", 2),
+    com::PropGet<&COMQZREncoder::get_ConnectionType>(u"ConnectionType", 3),
+    com::PropGet<&COMQZREncoder::get_PhysicalChannelCount>(u"PhysicalChannelCount", 4),
+    com::PropGet<&COMQZREncoder::get_ModelName>(u"ModelName", 5),
+    com::PropGet<&COMQZREncoder::get_ModelType>(u"ModelType", 6),
+    com::PropPut<&COMQZREncoder::put_ModelType>(u"ModelType", 6),
+    com::PropGet<&COMQZREncoder::get_FirmwareVersion>(u"FirmwareVersion", 7),
+    com::PropGet<&COMQZREncoder::get_HardwareVersion>(u"HardwareVersion", 8),
+    com::PropGet<&COMQZREncoder::get_ProtocolType>(u"ProtocolType", 9),
+    com::PropGet<&COMQZREncoder::get_ProtocolName>(u"ProtocolName", 10),
+    com::PropGet<&COMQZREncoder::get_State>(u"State", 11),
+    com::PropGet<&COMQZREncoder::get_ID>(u"ID", 12),
+    com::PropGet<&COMQZREncoder::get_FirstChannelHND>(u"FirstChannelHND", 13),
+    com::PropPut<&COMQZREncoder::put_FirstChannelHND>(u"FirstChannelHND", 13),
+    com::PropGet<&COMQZREncoder::get_SerialNumber>(u"SerialNumber", 14),
+    com::PropGet<&COMQZREncoder::get_SensorStatus>(u"SensorStatus", 15),
+    com::PropGet<&COMQZREncoder::get_QZUSB_SN>(u"QZUSB_SN", 16),
+    com::PropGet<&COMQZREncoder::get_QZUSB_FirmwareVersion>(u"QZUSB_FirmwareVersion", 17),
+    com::PropGet<&COMQZREncoder::get_Time, VT_DATE>(u"Time", 18),
+    com::PropGet<&COMQZREncoder::get_TimeAdjustment, VT_DATE>(u"TimeAdjustment", 19),
+    com::PropGet<&COMQZREncoder::get_PlaybackMode>(u"PlaybackMode", 20),
+    com::PropPut<&COMQZREncoder::put_PlaybackMode>(u"PlaybackMode", 20),
+    com::PropGet<&COMQZREncoder::get_PlaybackStart>(u"PlaybackStart", 21),
+    com::PropPut<&COMQZREncoder::put_PlaybackStart>(u"PlaybackStart", 21),
+    com::PropGet<&COMQZREncoder::get_PlaybackEnd>(u"PlaybackEnd", 22),
+    com::PropPut<&COMQZREncoder::put_PlaybackEnd>(u"PlaybackEnd", 22),
+    com::PropGet<&COMQZREncoder::get_PlaybackPosition>(u"PlaybackPosition", 23),
+    com::PropPut<&COMQZREncoder::put_PlaybackPosition>(u"PlaybackPosition", 23),
+    com::PropGet<&COMQZREncoder::get_PlaybackSpeed>(u"PlaybackSpeed", 24),
+    com::PropPut<&COMQZREncoder::put_PlaybackSpeed>(u"PlaybackSpeed", 24),
+    com::PropGet<&COMQZREncoder::get_SwitchState>(u"SwitchState", 25),
+    com::PropPut<&COMQZREncoder::put_SwitchState>(u"SwitchState", 25),
+    com::PropGet<&COMQZREncoder::get_BatteryLevelVolt>(u"BatteryLevelVolt", 26),
+    com::PropGet<&COMQZREncoder::get_BatteryTimeLeft>(u"BatteryTimeLeft", 27),
+    com::PropGet<&COMQZREncoder::get_EventInputState>(u"EventInputState", 28),
+    com::PropGet<&COMQZREncoder::get_TickRate>(u"TickRate", 29),
+    com::PropGet<&COMQZREncoder::get_StreamQuality>(u"StreamQuality", 30),
+    com::PropGet<&COMQZREncoder::get_HND>(u"HND", 31),
+    com::PropPut<&COMQZREncoder::put_HND>(u"HND", 31),
+    com::Method<&COMQZREncoder::CloseConnection>(u"CloseConnection", 32),
+    com::Method<&COMQZREncoder::AddChannel>(u"AddChannel", 33),
+    com::Method<&COMQZREncoder::StartRecord>(u"StartRecord", 34),
+    com::Method<&COMQZREncoder::StopRecord>(u"StopRecord", 35),
+    com::PropGet<&COMQZREncoder::get_TicksAhead>(u"TicksAhead", 36),
+    com::PropGet<&COMQZREncoder::get_TimeoutPeriod>(u"TimeoutPeriod", 37),
+    com::PropPut<&COMQZREncoder::put_TimeoutPeriod>(u"TimeoutPeriod", 37),
+    com::PropGet<&COMQZREncoder::get_EventOutputState>(u"EventOutputState", 38),
+    com::PropPut<&COMQZREncoder::put_EventOutputState>(u"EventOutputState", 38),
+    com::Method<&COMQZREncoder::SendSyncPulse>(u"SendSyncPulse", 39),
+
+};
+
+}  // namespace
+
+std::span<const com::DispatchMember<COMQZREncoder>> COMQZREncoder::DispatchMembers(std::type_identity<IQZREncoder>) { return kMembers; }

@@ -18,9 +18,7 @@ class COMQZREncoder final : public com::Object<com::DispatchImpl<IQZREncoder, CO
                             private CQZRLiveView {
  public:
   COMQZREncoder(CQZRLive* live, CQZREncoder* encoder);
-  static std::span<const com::DispatchMember<COMQZREncoder>> DispatchMembers(std::type_identity<IQZREncoder>) {
-    return {};
-  }
+  static std::span<const com::DispatchMember<COMQZREncoder>> DispatchMembers(std::type_identity<IQZREncoder>);
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override { return riid == IID_IQZREncoder ? S_OK : S_FALSE; }
 
   HRESULT get_BatteryLevelPct(FLOAT* percent) override;

@@ -26,9 +26,8 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
  public:
   CQZRLive();
   HRESULT FinalConstruct();
-  // Late binding has no members of its own yet: clients of this build call
-  // through the vtable.
-  static std::span<const com::DispatchMember<CQZRLive>> DispatchMembers(std::type_identity<IQZRLive2>) { return {}; }
+  // The late-bound members, by name and dispatch id.
+  static std::span<const com::DispatchMember<CQZRLive>> DispatchMembers(std::type_identity<IQZRLive2>);
 
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 

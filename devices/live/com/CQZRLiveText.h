@@ -13,9 +13,7 @@
 
 class CQZRLiveText final : public com::Object<com::DispatchImpl<IQZRLiveText, CQZRLiveText>> {
  public:
-  static std::span<const com::DispatchMember<CQZRLiveText>> DispatchMembers(std::type_identity<IQZRLiveText>) {
-    return {};
-  }
+  static std::span<const com::DispatchMember<CQZRLiveText>> DispatchMembers(std::type_identity<IQZRLiveText>);
 
   HRESULT GetPhysicalChannelText(LONG, BSTR*) override { return E_NOTIMPL; }
   HRESULT GetRecordingModeText(LONG, BSTR*) override { return E_NOTIMPL; }

@@ -14,8 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "com/Activation.h"
+#include "devices/live/IQZRLive.h"
 #include "devices/live/tests/TestSupport.h"
 #include "win32/Message.h"
+#include "win32/Module.h"
 #include "win32/Thread.h"
 
 namespace live_test {
@@ -38,6 +41,16 @@ class RegistryScope {
   TempDir dir_;
   std::optional<std::string> old_;
 };
+
+// Calls one of the control library's exports (DllRegisterServer, ...).
+inline HRESULT CallServerExport(const char* name) {
+  HMODULE module = LoadLibrary(kQZRLiveLibrary);
+  if (module == nullptr) return CO_E_DLLNOTFOUND;
+  const auto function = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(module, name));
+  const HRESULT hr = function != nullptr ? function() : CO_E_ERRORINDLL;
+  FreeLibrary(module);
+  return hr;
+}
 
 struct Posted {
   UINT message;

@@ -28,15 +28,7 @@ namespace {
 
 using live_test::RegistryScope;
 using live_test::TempDir;
-
-HRESULT CallExport(const char* name) {
-  HMODULE module = LoadLibrary(kQZRLiveLibrary);
-  if (module == nullptr) return CO_E_DLLNOTFOUND;
-  const auto function = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(module, name));
-  const HRESULT hr = function != nullptr ? function() : CO_E_ERRORINDLL;
-  FreeLibrary(module);
-  return hr;
-}
+using live_test::CallServerExport;
 
 // A sink of _IQZRLiveEvents that records each event's id and arguments.
 class EventSink final : public com::Object<IDispatch> {
@@ -85,7 +77,7 @@ std::u16string ClassKey(REFCLSID clsid) {
 
 class QZRLiveServer : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(CallExport("DllRegisterServer"), S_OK); }
+  void SetUp() override { ASSERT_EQ(CallServerExport("DllRegisterServer"), S_OK); }
 
   RegistryScope registry;
 };
@@ -141,7 +133,7 @@ TEST_F(QZRLiveServer, RegistrationOfTheControlAndTheTextObject) {
   EXPECT_EQ(texts->GetImpCheckCalculationTypeText(0, &none), E_NOTIMPL);
   EXPECT_EQ(none, nullptr) << "nothing is written";
 
-  ASSERT_EQ(CallExport("DllUnregisterServer"), S_OK);
+  ASSERT_EQ(CallServerExport("DllUnregisterServer"), S_OK);
   EXPECT_EQ(ClassesText(live), u"<missing>");
   EXPECT_EQ(ClassesText(text), u"<missing>");
 }

@@ -1,0 +1,57 @@
+// The live control's hidden control panel: a modeless dialog that every
+// control object makes, without an owner, on the thread that creates it.
+//
+// It is the window the control's notifications are posted to when no client
+// thread is registered, and it hands each of them to the control, which
+// raises the matching event on this thread. For a person it shows the
+// control's version and a few sample-delay adjustment commands over all
+// channels. OK, Cancel and closing only hide it: it lives as long as its
+// control. A double click on the tray notification opens it (the tray icon
+// itself is not shown on this system).
+#pragma once
+
+#include "mfc/CDialog.h"
+
+class CQZRLiveControl;
+
+class CQZRLiveConfigDlg : public CDialog {
+ public:
+  enum { IDD = 1697 };
+  static constexpr int kVersionId = 7175;
+  static constexpr int kShowTrayIconId = 7172;
+  static constexpr int kPriorityId = 7173;
+  static constexpr int kInitSdaFiltersId = 7171;
+  static constexpr int kGetSdaStateId = 7170;
+  static constexpr int kActivateSdaId = 7168;
+  static constexpr int kDeactivateSdaId = 7169;
+  static constexpr int kOutputId = 7174;
+
+  explicit CQZRLiveConfigDlg(CQZRLiveControl& control);
+
+  // Makes the hidden window; false when it cannot be made.
+  BOOL CreatePanel();
+  // The registered message the tray icon calls back with.
+  static UINT TrayNotificationMessage();
+
+ protected:
+  BOOL OnInitDialog() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg void OnClose();
+  afx_msg void OnInitSdaFiltersClicked();
+  afx_msg void OnGetSdaState();
+  afx_msg void OnActivateSda();
+  afx_msg void OnDeactivateSda();
+  afx_msg LRESULT OnTrayNotification(WPARAM wParam, LPARAM lParam);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetSdaForAllChannels(bool active);
+  // One output line for a channel: "Channel C ---( 07 ) " and the rest.
+  CString ChannelLine(int32_t channel, const CString& rest) const;
+  void AddOutput(const CString& line);
+
+  CQZRLiveControl& m_Control;
+};
