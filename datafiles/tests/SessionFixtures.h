@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <type_traits>
 
 #include "ContentFixtures.h"
 #include "datafiles/DataFileTrailers.h"
@@ -38,7 +39,13 @@ template <class Record>
 void ForEachFixtureRow(const CString& path, const std::function<void(Record&)>& visit, LPCTSTR query = _T("")) {
   CADODatabase database;
   ASSERT_TRUE(database.Open(path)) << path;
-  Record record(&database);
+  Record record = [&] {
+    if constexpr (std::is_constructible_v<Record, CADODatabase*>) {
+      return Record(&database);
+    } else {
+      return Record(&database, true);
+    }
+  }();
   if (*query) {
     record.Open(CADORecordset::openQuery, query, true);
   } else {
