@@ -103,6 +103,7 @@ Region DeviceContext::DeviceVisible() const {
   const RECT b = Bounds();
   const POINT o = Origin();
   Region all(RECT{b.left - o.x, b.top - o.y, b.right - o.x, b.bottom - o.y});
+  if (systemClip_) all.Intersect(*systemClip_);
   if (state_.clip) all.Intersect(*state_.clip);
   return all;
 }

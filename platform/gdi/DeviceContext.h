@@ -90,12 +90,23 @@ class DeviceContext : public Object {
   COLORREF PenColor() const;
   COLORREF BrushColor() const;
 
+  // The part the window system lets this DC draw (BeginPaint's update
+  // region), in device coordinates; no call of the DC's own widens it.
+  void SetSystemClip(Region region) { systemClip_ = std::move(region); }
+  // Counts drawing calls that wrote pixels, so the window system can tell
+  // whether a procedure painted anything.
+  void MarkDrawn() { ++drawn_; }
+  int Drawn() const { return drawn_; }
+  void ResetDrawn() { drawn_ = 0; }
+
  private:
   DcState state_;
   std::vector<DcState> saved_;
   cairo_surface_t* surface_ = nullptr;  // window DCs
   POINT origin_{0, 0};
   RECT bounds_{0, 0, 0, 0};
+  std::optional<Region> systemClip_;
+  int drawn_ = 0;
 };
 
 std::shared_ptr<DeviceContext> LookupDc(HDC hdc);

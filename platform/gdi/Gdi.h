@@ -16,6 +16,8 @@
 
 #include "gdi/GdiConstants.h"
 #include "gdi/GdiTypes.h"
+#include "gdi/CustomDraw.h"
+#include "gdi/WindowDc.h"
 
 using cairo_surface_t = struct _cairo_surface;
 

@@ -336,6 +336,7 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
 GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
   auto dc = gdi::LookupDc(hdc);
   if (!dc || !graphics || !dc->Surface()) return InvalidParameter;
+  dc->MarkDrawn();
   cairo_t* cr = cairo_create(dc->Surface());
   for (const RECT& r : dc->Visible().Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
   cairo_clip(cr);

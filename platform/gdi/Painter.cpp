@@ -31,6 +31,7 @@ cairo_pattern_t* HatchPattern(const Brush& brush, COLORREF color, const DcState&
 
 Painter::Painter(DeviceContext& dc, bool write, bool mixPen)
     : dc_(dc), access_(dc.TargetBitmap(), write), visible_(dc.Visible()), origin_(dc.Origin()) {
+  if (write) dc.MarkDrawn();
   surface_ = dc.Surface();
   if (!surface_ || visible_.IsEmpty()) return;
   cairo_surface_flush(surface_);

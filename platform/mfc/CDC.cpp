@@ -43,10 +43,10 @@ BOOL CDC::DeleteDC() {
 CDC* CDC::FromHandle(HDC hdc) {
   if (!hdc) return nullptr;
   std::unique_ptr<CDC>& wrapper = t_temporaries[hdc];
-  if (!wrapper) {
-    wrapper = std::make_unique<CDC>();
-    wrapper->Attach(hdc);
-  }
+  if (!wrapper) wrapper = std::make_unique<CDC>();
+  // A wrapper whose DC was given back (CWnd::ReleaseDC) serves the next DC
+  // that gets the same handle.
+  if (wrapper->m_hDC != hdc) wrapper->Attach(hdc);
   return wrapper.get();
 }
 

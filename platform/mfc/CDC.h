@@ -201,3 +201,8 @@ class CDC : public CObject {
  private:
   CGdiObject* Select(CGdiObject* object);
 };
+
+// The window DCs come with the DC class, as MFC's window header gives them.
+#include "mfc/CClientDC.h"
+#include "mfc/CPaintDC.h"
+#include "mfc/CWindowDC.h"

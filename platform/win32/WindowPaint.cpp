@@ -1,6 +1,9 @@
-// The invalid area of windows, from which WM_PAINT is made.
+// The invalid area of windows, from which WM_PAINT is made. The window
+// keeps the bounding rectangle; the drawing layer, through its paint hooks,
+// keeps the exact update region and hands out the device contexts.
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
+#include "win32/PaintHooks.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
 
@@ -8,6 +11,7 @@ namespace win32 {
 namespace {
 
 void MarkInvalid(Window& window, const RECT& area, bool erase) {
+  if (const PaintHooks* hooks = InstalledPaintHooks()) hooks->invalidate(window.handle, area);
   if (!window.needsPaint) {
     window.needsPaint = true;
     window.invalid = area;
@@ -18,12 +22,36 @@ void MarkInvalid(Window& window, const RECT& area, bool erase) {
   window.eraseOnPaint |= erase;
 }
 
-void MarkValid(Window& window) {
+// Marks the window as needing no WM_PAINT; its update region stays with
+// the drawing layer (BeginPaint takes it from there).
+void ClearPaintNeed(Window& window) {
   if (!window.needsPaint) return;
   window.needsPaint = false;
   window.eraseOnPaint = false;
   SetRectEmpty(&window.invalid);
   window.queue->AddPaintWindow(-1);
+}
+
+void MarkValid(Window& window) {
+  if (const PaintHooks* hooks = InstalledPaintHooks()) hooks->validate(window.handle, nullptr);
+  ClearPaintNeed(window);
+}
+
+// Validates part of the invalid area: exactly with the drawing layer's
+// region, else only when the part covers the whole invalid rectangle.
+void MarkValid(Window& window, const RECT& part) {
+  if (!window.needsPaint) return;
+  if (const PaintHooks* hooks = InstalledPaintHooks()) {
+    const RECT left = hooks->validate(window.handle, &part);
+    if (IsRectEmpty(&left)) {
+      ClearPaintNeed(window);
+    } else {
+      window.invalid = left;
+    }
+    return;
+  }
+  RECT covered;
+  if (UnionRect(&covered, &part, &window.invalid) && EqualRect(&covered, &part)) ClearPaintNeed(window);
 }
 
 RECT WholeClient(const Window& window) {
@@ -52,10 +80,9 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   std::lock_guard lock(UserLock());
   auto window = LookupWindow(hwnd);
   if (!window || !window->queue) return FALSE;
-  // Without regions, a part validated leaves the whole invalid rectangle
-  // unless it covers it.
-  RECT covered;
-  if (!rect || (UnionRect(&covered, rect, &window->invalid) && EqualRect(&covered, rect)))
+  if (rect)
+    win32::MarkValid(*window, *rect);
+  else
     win32::MarkValid(*window);
   return TRUE;
 }
@@ -90,9 +117,14 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     if (!window) return nullptr;
     paint->rcPaint = window->needsPaint ? window->invalid : RECT{};
     paint->fErase = window->eraseOnPaint ? TRUE : FALSE;
-    win32::MarkValid(*window);
+    win32::ClearPaintNeed(*window);
   }
+  if (const win32::PaintHooks* hooks = win32::InstalledPaintHooks()) paint->hdc = hooks->beginPaint(hwnd, *paint);
   return paint->hdc;
 }
 
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) { return IsWindow(hwnd) && paint ? TRUE : FALSE; }
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  if (!paint) return FALSE;
+  if (const win32::PaintHooks* hooks = win32::InstalledPaintHooks(); hooks && paint->hdc) hooks->endPaint(hwnd, *paint);
+  return IsWindow(hwnd) ? TRUE : FALSE;
+}

@@ -1,0 +1,96 @@
+#include "gdi/NonClient.h"
+
+#include <string>
+
+#include "gdi/ControlPaint.h"
+#include "win32/UserMenu.h"
+#include "win32/Window.h"
+
+namespace gdi {
+namespace {
+
+void DrawFrameRing(HDC hdc, RECT& r, int width) {
+  DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+  for (int i = 2; i < width; ++i) {
+    Outline(hdc, r, GetSysColor(COLOR_BTNFACE));
+    InflateRect(&r, -1, -1);
+  }
+}
+
+void DrawCloseBox(HDC hdc, const RECT& caption) {
+  RECT box{caption.right - 18, caption.top + 2, caption.right - 2, caption.bottom - 2};
+  DrawButtonFace(hdc, box, false);
+  const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+  const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+  for (int i = -3; i <= 3; ++i) {
+    FillSolid(hdc, RECT{cx + i - 1, cy + i, cx + i + 1, cy + i + 1}, ink);
+    FillSolid(hdc, RECT{cx + i - 1, cy - i, cx + i + 1, cy - i + 1}, ink);
+  }
+}
+
+void DrawCaption(HWND hwnd, HDC hdc, RECT& r, DWORD style) {
+  const int height = GetSystemMetrics(SM_CYCAPTION);
+  RECT caption{r.left, r.top, r.right, r.top + height - 1};
+  FillSys(hdc, caption, COLOR_ACTIVECAPTION);
+  HorizontalLine(hdc, r.left, r.right, caption.bottom, GetSysColor(COLOR_BTNFACE));
+  HFONT bold = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
+                          u"MS Shell Dlg");
+  HGDIOBJ old = SelectObject(hdc, bold);
+  RECT text = caption;
+  text.left += 4;
+  text.right -= (style & WS_SYSMENU) ? 20 : 2;
+  DrawLabel(hdc, TextOf(hwnd), text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX,
+            GetSysColor(COLOR_CAPTIONTEXT));
+  SelectObject(hdc, old);
+  DeleteObject(bold);
+  if (style & WS_SYSMENU) DrawCloseBox(hdc, caption);
+  r.top += height;
+}
+
+void DrawMenuBar(HMENU menu, HDC hdc, RECT& r) {
+  RECT bar{r.left, r.top, r.right, r.top + GetSystemMetrics(SM_CYMENU)};
+  FillSys(hdc, bar, COLOR_MENU);
+  HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+  int x = bar.left + 6;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    TCHAR text[128];
+    const int length = GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+    RECT item{x, bar.top, bar.right, bar.bottom};
+    DrawText(hdc, text, length, &item, DT_SINGLELINE | DT_CALCRECT);
+    item.bottom = bar.bottom;
+    DrawLabel(hdc, std::u16string_view(text, length), item, DT_SINGLELINE | DT_VCENTER, GetSysColor(COLOR_MENUTEXT));
+    x = item.right + 12;
+  }
+  SelectObject(hdc, old);
+  r.top = bar.bottom;
+}
+
+}  // namespace
+
+void DrawNonClient(HWND hwnd, HDC hdc, POINT at, const RECT& clip) {
+  const DWORD style = StyleOf(hwnd);
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  RECT r{0, 0, window.right - window.left, window.bottom - window.top};
+  const int saved = SaveDC(hdc);
+  SetViewportOrgEx(hdc, at.x, at.y, nullptr);
+  IntersectClipRect(hdc, clip.left - at.x, clip.top - at.y, clip.right - at.x, clip.bottom - at.y);
+  if (style & WS_THICKFRAME) {
+    DrawFrameRing(hdc, r, GetSystemMetrics(SM_CXFRAME));
+  } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+    DrawFrameRing(hdc, r, GetSystemMetrics(SM_CXDLGFRAME));
+  } else if (style & WS_BORDER) {
+    Outline(hdc, r, GetSysColor(COLOR_WINDOWFRAME));
+    InflateRect(&r, -1, -1);
+  }
+  if ((style & WS_CAPTION) == WS_CAPTION) DrawCaption(hwnd, hdc, r, style);
+  if (!(style & WS_CHILD)) {
+    if (HMENU menu = GetMenu(hwnd)) DrawMenuBar(menu, hdc, r);
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  if (exStyle & WS_EX_STATICEDGE) DrawEdge(hdc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  RestoreDC(hdc, saved);
+}
+
+}  // namespace gdi

@@ -1,0 +1,226 @@
+// The list view: header and rows of the report view, the list, small-icon
+// and icon views, check boxes, selection, focus and grid lines; the parent
+// takes part through NM_CUSTOMDRAW. Places come from the control's own item
+// rectangles, so what is drawn is where clicks land.
+#include <vector>
+
+#include "gdi/ControlPaint.h"
+#include "win32/Ctl.h"
+#include "win32/CtlListView.h"
+#include "win32/Message.h"
+#include "win32/Window.h"
+
+namespace gdi {
+namespace {
+
+struct Column {
+  int width;
+  int format;
+  std::u16string text;
+};
+
+std::vector<Column> ColumnsOf(HWND hwnd) {
+  std::vector<Column> columns;
+  for (int i = 0;; ++i) {
+    TCHAR buffer[256] = {};
+    LVCOLUMN column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.pszText = buffer;
+    column.cchTextMax = 256;
+    if (!SendMessage(hwnd, LVM_GETCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column))) break;
+    columns.push_back(Column{column.cx, column.fmt, buffer});
+  }
+  return columns;
+}
+
+std::u16string ItemText(HWND hwnd, int index, int subItem) {
+  TCHAR buffer[512] = {};
+  LVITEM item{};
+  item.iSubItem = subItem;
+  item.pszText = buffer;
+  item.cchTextMax = 512;
+  SendMessage(hwnd, LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return buffer;
+}
+
+RECT ItemRect(HWND hwnd, int index, int part) {
+  RECT r{part, 0, 0, 0};
+  SendMessage(hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+UINT AlignmentOf(int format) {
+  switch (format & 3) {
+    case LVCFMT_RIGHT: return DT_RIGHT;
+    case LVCFMT_CENTER: return DT_CENTER;
+    default: return DT_LEFT;
+  }
+}
+
+// The header: a raised button per column, then an empty one to the end.
+void DrawHeader(HDC hdc, const std::vector<Column>& columns, const RECT& client) {
+  int x = client.left;
+  for (const Column& column : columns) {
+    RECT cell{x, client.top, x + column.width, client.top + win32::kListHeaderHeight};
+    RECT face = cell;
+    DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    face.left += 4, face.right -= 4;
+    DrawLabel(hdc, column.text, face, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | AlignmentOf(column.format),
+              GetSysColor(COLOR_BTNTEXT));
+    x += column.width;
+  }
+  if (x < client.right) {
+    RECT rest{x, client.top, client.right, client.top + win32::kListHeaderHeight};
+    DrawEdge(hdc, &rest, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  }
+}
+
+struct Look {
+  HWND hwnd = nullptr;
+  HDC hdc = nullptr;
+  DWORD kind = 0;
+  DWORD exStyle = 0;
+  bool focused = false;
+  bool showSelection = false;
+  HIMAGELIST small = nullptr;
+  HIMAGELIST normal = nullptr;
+  COLORREF text = 0;
+  COLORREF textBack = 0;
+  std::vector<Column> columns;
+  bool notifyItems = false;
+};
+
+LRESULT CustomDraw(const Look& look, DWORD stage, int index, const RECT& rc, UINT state, NMLVCUSTOMDRAW& draw) {
+  draw = NMLVCUSTOMDRAW{};
+  draw.nmcd.dwDrawStage = stage;
+  draw.nmcd.hdc = look.hdc;
+  draw.nmcd.rc = rc;
+  draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
+  draw.nmcd.uItemState = state;
+  draw.clrText = look.text;
+  draw.clrTextBk = look.textBack;
+  draw.nmcd.hdr.hwndFrom = look.hwnd;
+  draw.nmcd.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(look.hwnd));
+  draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+  HWND parent = GetParent(look.hwnd);
+  return parent ? SendMessage(parent, WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw)) : 0;
+}
+
+void DrawCell(HDC hdc, const std::u16string& text, RECT r, UINT align, COLORREF color) {
+  r.left += 2, r.right -= 2;
+  DrawLabel(hdc, text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align, color);
+}
+
+void DrawItem(const Look& look, int index) {
+  HDC hdc = look.hdc;
+  const UINT state = static_cast<UINT>(
+      SendMessage(look.hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK));
+  const bool selected = (state & LVIS_SELECTED) && look.showSelection;
+  const RECT bounds = ItemRect(look.hwnd, index, LVIR_BOUNDS);
+  COLORREF text = look.text, back = look.textBack;
+  if (look.notifyItems) {
+    NMLVCUSTOMDRAW draw;
+    const UINT itemState = (selected ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
+    if (CustomDraw(look, CDDS_ITEMPREPAINT, index, bounds, itemState, draw) & CDRF_SKIPDEFAULT) return;
+    text = draw.clrText, back = draw.clrTextBk;
+  }
+  const RECT icon = ItemRect(look.hwnd, index, LVIR_ICON);
+  RECT label = ItemRect(look.hwnd, index, LVIR_LABEL);
+  if (look.exStyle & LVS_EX_CHECKBOXES) {
+    const bool checked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    const int x = look.kind == LVS_ICON ? icon.left : icon.left - 16 + 1;
+    DrawCheckBox(hdc, x, icon.top + 1, checked ? BST_CHECKED : BST_UNCHECKED, true);
+  }
+  HIMAGELIST images = look.kind == LVS_ICON ? look.normal : look.small;
+  if (images) {
+    LVITEM item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = index;
+    SendMessage(look.hwnd, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(images, &cx, &cy);
+    DrawListImage(hdc, images, item.iImage, (icon.left + icon.right - cx) / 2, (icon.top + icon.bottom - cy) / 2);
+  }
+  const bool report = look.kind == LVS_REPORT;
+  if (report && (look.exStyle & LVS_EX_FULLROWSELECT)) label.right = bounds.right;
+  const COLORREF highlight = GetSysColor(look.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+  const COLORREF highlightText = GetSysColor(look.focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+  if (selected)
+    FillSolid(hdc, label, highlight);
+  else if (back != CLR_NONE && back != CLR_DEFAULT && back != look.textBack)
+    FillSolid(hdc, label, back);
+  const std::u16string first = ItemText(look.hwnd, index, 0);
+  if (look.kind == LVS_ICON) {
+    DrawLabel(hdc, first, label, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX, selected ? highlightText : text);
+  } else {
+    DrawCell(hdc, first, label, report && !look.columns.empty() ? AlignmentOf(look.columns[0].format) : DT_LEFT,
+             selected ? highlightText : text);
+  }
+  if (report) {
+    const bool rowHighlighted = selected && (look.exStyle & LVS_EX_FULLROWSELECT);
+    int x = bounds.left + (look.columns.empty() ? 0 : look.columns[0].width);
+    for (size_t c = 1; c < look.columns.size(); ++c) {
+      const RECT cell{x, bounds.top, x + look.columns[c].width, bounds.bottom};
+      DrawCell(hdc, ItemText(look.hwnd, index, static_cast<int>(c)), cell, AlignmentOf(look.columns[c].format),
+               rowHighlighted ? highlightText : text);
+      x += look.columns[c].width;
+    }
+  }
+  if (look.focused && (state & LVIS_FOCUSED)) DrawFocusRect(hdc, &label);
+}
+
+void DrawGridLines(const Look& look, const RECT& client, int rowsTop, int rowHeight) {
+  const COLORREF grid = GetSysColor(COLOR_BTNFACE);
+  int x = client.left;
+  for (const Column& column : look.columns) {
+    x += column.width;
+    VerticalLine(look.hdc, x - 1, rowsTop, client.bottom, grid);
+  }
+  for (int y = rowsTop + rowHeight - 1; y < client.bottom; y += rowHeight) HorizontalLine(look.hdc, client.left, client.right, y, grid);
+}
+
+}  // namespace
+
+void PaintListView(HWND hwnd, HDC hdc, const RECT& client) {
+  const DWORD style = StyleOf(hwnd);
+  FontScope font(hwnd, hdc);
+  Look look;
+  look.hwnd = hwnd;
+  look.hdc = hdc;
+  look.kind = style & LVS_TYPEMASK;
+  look.exStyle = static_cast<DWORD>(SendMessage(hwnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+  look.focused = GetFocus() == hwnd;
+  look.showSelection = look.focused || (style & LVS_SHOWSELALWAYS);
+  look.small = reinterpret_cast<HIMAGELIST>(SendMessage(hwnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+  look.normal = reinterpret_cast<HIMAGELIST>(SendMessage(hwnd, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+  look.text = static_cast<COLORREF>(SendMessage(hwnd, LVM_GETTEXTCOLOR, 0, 0));
+  look.textBack = static_cast<COLORREF>(SendMessage(hwnd, LVM_GETTEXTBKCOLOR, 0, 0));
+  const auto background = static_cast<COLORREF>(SendMessage(hwnd, LVM_GETBKCOLOR, 0, 0));
+  if (background != CLR_NONE) FillSolid(hdc, client, background);
+  if (!IsWindowEnabled(hwnd)) look.text = GetSysColor(COLOR_GRAYTEXT);
+  NMLVCUSTOMDRAW draw;
+  const LRESULT answer = CustomDraw(look, CDDS_PREPAINT, 0, client, 0, draw);
+  if (answer & CDRF_SKIPDEFAULT) return;
+  look.notifyItems = (answer & CDRF_NOTIFYITEMDRAW) != 0;
+  const bool report = look.kind == LVS_REPORT;
+  if (report) look.columns = ColumnsOf(hwnd);
+  const int count = static_cast<int>(SendMessage(hwnd, LVM_GETITEMCOUNT, 0, 0));
+  const int top = static_cast<int>(SendMessage(hwnd, LVM_GETTOPINDEX, 0, 0));
+  const int rowsTop = report && !(style & LVS_NOCOLUMNHEADER) ? win32::kListHeaderHeight : 0;
+  {
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, client.left, rowsTop, client.right, client.bottom);
+    for (int i = std::max(0, top); i < count; ++i) {
+      const RECT bounds = ItemRect(hwnd, i, LVIR_BOUNDS);
+      if (bounds.top >= client.bottom) break;
+      if (bounds.bottom <= rowsTop) continue;
+      DrawItem(look, i);
+    }
+    if (report && (look.exStyle & LVS_EX_GRIDLINES)) DrawGridLines(look, client, rowsTop, win32::kListRowHeight);
+    RestoreDC(hdc, saved);
+  }
+  if (report && rowsTop) DrawHeader(hdc, look.columns, client);
+  if (answer & CDRF_NOTIFYPOSTPAINT) CustomDraw(look, CDDS_POSTPAINT, 0, client, 0, draw);
+}
+
+}  // namespace gdi

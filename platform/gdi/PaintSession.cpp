@@ -1,0 +1,82 @@
+// BeginPaint and EndPaint as the drawing layer serves them: the update
+// region, erasing the background, the default look of the standard
+// controls; installed into the window system when this library loads.
+#include "gdi/ControlPaint.h"
+#include "gdi/DeviceContext.h"
+#include "gdi/Stock.h"
+#include "gdi/WindowSurface.h"
+#include "win32/DialogState.h"
+#include "win32/Message.h"
+#include "win32/PaintHooks.h"
+#include "win32/Window.h"
+#include "win32/WindowClass.h"
+#include "win32/WindowObject.h"
+
+namespace gdi {
+namespace {
+
+// The brush the background is erased with: the class brush, or for a
+// dialog the one its procedure answers to WM_CTLCOLORDLG (button face by
+// default). Null leaves the background as it is.
+HBRUSH BackgroundBrush(HWND hwnd, HDC hdc) {
+  HBRUSH classBrush = nullptr;
+  {
+    std::lock_guard lock(win32::UserLock());
+    if (auto window = win32::LookupWindow(hwnd)) classBrush = window->windowClass->background;
+  }
+  if (classBrush) return classBrush;
+  if (!win32::DialogStateOf(hwnd)) return nullptr;
+  auto answer = reinterpret_cast<HBRUSH>(
+      SendMessage(hwnd, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)));
+  return answer ? answer : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// The background is filled before WM_ERASEBKGND goes out, so a window that
+// erases by itself draws over it and one that leaves the message to the
+// default procedure gets its class brush.
+void Erase(HWND hwnd, HDC hdc, PAINTSTRUCT& paint) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  if (HBRUSH brush = BackgroundBrush(hwnd, hdc)) FillRect(hdc, &client, brush);
+  if (SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0)) paint.fErase = FALSE;
+}
+
+void Invalidate(HWND hwnd, const RECT& area) { AddToUpdateRegion(hwnd, area); }
+
+RECT Validate(HWND hwnd, const RECT* area) { return RemoveFromUpdateRegion(hwnd, area); }
+
+HDC BeginPaintHook(HWND hwnd, PAINTSTRUCT& paint) {
+  Region update = TakeUpdateRegion(hwnd);
+  if (update.IsEmpty()) update = Region(paint.rcPaint);
+  HDC hdc = MakeWindowDc(hwnd, true);
+  auto dc = LookupDc(hdc);
+  if (!dc) return nullptr;
+  dc->SetSystemClip(std::move(update));
+  if (paint.fErase) Erase(hwnd, hdc, paint);
+  dc->ResetDrawn();
+  return hdc;
+}
+
+void EndPaintHook(HWND hwnd, const PAINTSTRUCT& paint) {
+  auto dc = LookupDc(paint.hdc);
+  if (!dc) return;
+  if (!dc->Drawn()) {
+    if (ControlPainter painter = FindControlPainter(hwnd)) {
+      RECT client;
+      GetClientRect(hwnd, &client);
+      const int saved = SaveDC(paint.hdc);
+      painter(hwnd, paint.hdc, client);
+      RestoreDC(paint.hdc, saved);
+    }
+  }
+  ForgetWindowDc(paint.hdc);
+  DeleteDC(paint.hdc);
+}
+
+constexpr win32::PaintHooks kHooks{Invalidate, Validate, BeginPaintHook, EndPaintHook};
+
+// Loading the drawing layer is what gives windows their device contexts.
+const bool kInstalled = (win32::InstallPaintHooks(&kHooks), true);
+
+}  // namespace
+}  // namespace gdi

@@ -1,0 +1,192 @@
+// Update regions by region, RedrawWindow, and rendering a window tree.
+#include <cairo.h>
+
+#include <vector>
+
+#include "gdi/NonClient.h"
+#include "gdi/Painter.h"
+#include "gdi/WindowSurface.h"
+#include "win32/Message.h"
+#include "win32/Window.h"
+
+namespace gdi {
+namespace {
+
+std::vector<RECT> RectsOf(HRGN region) {
+  auto object = LookupAs<RegionObject>(region);
+  return object ? object->region.Rects() : std::vector<RECT>{};
+}
+
+// Children from the bottom of the z-order up, the order they are drawn in.
+std::vector<HWND> ChildrenBottomUp(HWND hwnd) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
+  return {children.rbegin(), children.rend()};
+}
+
+std::vector<HWND> Descendants(HWND hwnd) {
+  std::vector<HWND> all;
+  for (HWND child : ChildrenBottomUp(hwnd)) {
+    all.push_back(child);
+    auto below = Descendants(child);
+    all.insert(all.end(), below.begin(), below.end());
+  }
+  return all;
+}
+
+// Sends WM_PAINT when the window has something to paint, visible or not.
+void PaintIfNeeded(HWND hwnd) {
+  if (!GetUpdateRect(hwnd, nullptr, FALSE)) return;
+  SendMessage(hwnd, WM_PAINT, 0, 0);
+  ValidateRect(hwnd, nullptr);
+}
+
+void ApplyToOne(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+  const BOOL erase = (flags & RDW_ERASE) ? TRUE : FALSE;
+  if (flags & RDW_INVALIDATE) {
+    if (region)
+      InvalidateRgn(hwnd, region, erase);
+    else
+      InvalidateRect(hwnd, rect, erase);
+  } else if (flags & RDW_VALIDATE) {
+    if (region)
+      ValidateRgn(hwnd, region);
+    else
+      ValidateRect(hwnd, rect);
+  }
+}
+
+SIZE WindowSize(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// Where a child's window rectangle starts, relative to its parent's client
+// area.
+POINT PlaceInParent(HWND child, HWND parent) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  POINT origin{0, 0};
+  ClientToScreen(parent, &origin);
+  return POINT{r.left - origin.x, r.top - origin.y};
+}
+
+void BlitSurface(HWND hwnd, DeviceContext& dc, POINT at, const RECT& visible) {
+  cairo_surface_t* surface = ExistingWindowSurface(hwnd);
+  if (!surface) return;
+  {
+    Painter painter(dc);
+    if (!painter.Empty()) {
+      cairo_t* cr = painter.Cr();
+      cairo_rectangle(cr, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, surface, at.x, at.y);
+      cairo_paint(cr);
+    }
+  }
+  cairo_surface_destroy(surface);
+}
+
+// Draws a window at `at` (device coordinates of the DC), never outside
+// `clip`, then its visible children inside its client area.
+void ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& clip) {
+  const SIZE size = WindowSize(hwnd);
+  const RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy};
+  RECT visible;
+  if (!IntersectRect(&visible, &box, &clip)) return;
+  DrawNonClient(hwnd, hdc, at, visible);
+  BlitSurface(hwnd, dc, at, visible);
+  POINT clientOrigin{0, 0};
+  ClientToScreen(hwnd, &clientOrigin);
+  RECT client{}, windowRect{};
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &windowRect);
+  OffsetRect(&client, at.x + clientOrigin.x - windowRect.left, at.y + clientOrigin.y - windowRect.top);
+  RECT inside;
+  if (!IntersectRect(&inside, &client, &visible)) return;
+  for (HWND child : ChildrenBottomUp(hwnd)) {
+    if (!(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE)) continue;
+    const POINT place = PlaceInParent(child, hwnd);
+    ComposeTree(child, dc, hdc, POINT{client.left + place.x, client.top + place.y}, inside);
+  }
+}
+
+}  // namespace
+
+bool ComposeWindow(HWND hwnd, HDC hdc, int x, int y) {
+  auto dc = LookupDc(hdc);
+  if (!dc || !IsWindow(hwnd)) return false;
+  const RECT all = dc->DeviceVisible().Box();
+  const POINT at = dc->ToDevice(POINT{x, y});
+  ComposeTree(hwnd, *dc, hdc, at, all);
+  return true;
+}
+
+}  // namespace gdi
+
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  if (!region) return InvalidateRect(hwnd, nullptr, erase);
+  if (!IsWindow(hwnd)) return FALSE;
+  for (const RECT& r : gdi::RectsOf(region)) InvalidateRect(hwnd, &r, erase);
+  return TRUE;
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN region) {
+  if (!region) return ValidateRect(hwnd, nullptr);
+  if (!IsWindow(hwnd)) return FALSE;
+  for (const RECT& r : gdi::RectsOf(region)) ValidateRect(hwnd, &r);
+  return TRUE;
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL) {
+  auto target = gdi::LookupAs<gdi::RegionObject>(region);
+  if (!target || !IsWindow(hwnd)) return ERROR;
+  RECT box{};
+  target->region = GetUpdateRect(hwnd, &box, FALSE) ? gdi::UpdateRegionOf(hwnd) : gdi::Region();
+  // Without the drawing layer's record the bounding rectangle is all there is.
+  if (target->region.IsEmpty() && !IsRectEmpty(&box)) target->region = gdi::Region(box);
+  return target->region.Complexity();
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+  if (!IsWindow(hwnd)) return FALSE;
+  gdi::ApplyToOne(hwnd, rect, region, flags);
+  const bool children = (flags & RDW_ALLCHILDREN) != 0;
+  const auto descendants = children ? gdi::Descendants(hwnd) : std::vector<HWND>{};
+  // The children are invalidated whole: the area names the parent's pixels.
+  for (HWND child : descendants) gdi::ApplyToOne(child, nullptr, nullptr, flags);
+  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+    gdi::PaintIfNeeded(hwnd);
+    for (HWND child : descendants) gdi::PaintIfNeeded(child);
+  }
+  return TRUE;
+}
+
+HBITMAP RenderWindowToBitmap(HWND hwnd) {
+  if (!IsWindow(hwnd)) return nullptr;
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const SIZE size = gdi::WindowSize(hwnd);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(hdc, std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy));
+  HGDIOBJ old = SelectObject(hdc, bitmap);
+  // What no window covers shows the desktop.
+  const RECT all{0, 0, size.cx, size.cy};
+  FillRect(hdc, &all, GetSysColorBrush(COLOR_BACKGROUND));
+  gdi::ComposeWindow(hwnd, hdc, 0, 0);
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  return bitmap;
+}
+
+bool RenderWindowToPng(HWND hwnd, const std::filesystem::path& path) {
+  HBITMAP bitmap = RenderWindowToBitmap(hwnd);
+  if (!bitmap) return false;
+  if (path.has_parent_path()) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+  }
+  const bool written = gdi::SaveBitmapToPng(bitmap, path);
+  DeleteObject(bitmap);
+  return written;
+}

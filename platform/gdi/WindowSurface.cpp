@@ -1,0 +1,183 @@
+#include "gdi/WindowSurface.h"
+
+#include <cairo.h>
+
+#include <unordered_map>
+
+#include "gdi/DeviceContext.h"
+#include "win32/Window.h"
+#include "win32/WindowObject.h"
+
+namespace gdi {
+namespace {
+
+struct WindowRecord {
+  cairo_surface_t* surface = nullptr;
+  Region update;
+
+  WindowRecord() = default;
+  WindowRecord(const WindowRecord&) = delete;
+  WindowRecord& operator=(const WindowRecord&) = delete;
+  ~WindowRecord() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+struct Records {
+  std::unordered_map<HWND, std::unique_ptr<WindowRecord>> byWindow;
+  std::unordered_map<HDC, HWND> dcs;
+  size_t sweptAt = 64;
+};
+
+// Everything here is guarded by the window system's lock: the paint hooks
+// arrive holding it, and it is recursive.
+Records& Table() {
+  static Records* records = new Records;  // outlives windows destroyed at exit
+  return *records;
+}
+
+// Windows are destroyed without telling the drawing layer; their records
+// go when the table has grown well past its size at the last sweep.
+void SweepDestroyed(Records& records) {
+  if (records.byWindow.size() < records.sweptAt) return;
+  std::erase_if(records.byWindow, [](const auto& entry) { return !win32::LookupWindow(entry.first); });
+  std::erase_if(records.dcs, [](const auto& entry) { return entry.second && !win32::LookupWindow(entry.second); });
+  records.sweptAt = std::max<size_t>(64, records.byWindow.size() * 2);
+}
+
+WindowRecord& RecordOf(HWND hwnd) {
+  Records& records = Table();
+  auto& slot = records.byWindow[hwnd];
+  if (!slot) {
+    slot = std::make_unique<WindowRecord>();
+    SweepDestroyed(records);
+  }
+  return *records.byWindow[hwnd];
+}
+
+WindowRecord* FindRecord(HWND hwnd) {
+  auto& records = Table().byWindow;
+  const auto it = records.find(hwnd);
+  return it == records.end() ? nullptr : it->second.get();
+}
+
+SIZE SizeOf(const RECT& r) { return SIZE{std::max<LONG>(0, r.right - r.left), std::max<LONG>(0, r.bottom - r.top)}; }
+
+// A transparent surface of the new size with the old pixels in its top-left
+// corner.
+cairo_surface_t* Resized(cairo_surface_t* old, SIZE size) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+  if (old) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, old, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(old);
+  }
+  return surface;
+}
+
+cairo_surface_t* ScreenSurface() {
+  static cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, GetSystemMetrics(SM_CXSCREEN),
+                                                              GetSystemMetrics(SM_CYSCREEN));
+  return screen;
+}
+
+}  // namespace
+
+cairo_surface_t* WindowSurface(HWND hwnd) {
+  std::lock_guard lock(win32::UserLock());
+  auto window = win32::LookupWindow(hwnd);
+  if (!window || win32::IsRootWindow(hwnd)) return nullptr;
+  WindowRecord& record = RecordOf(hwnd);
+  const SIZE size = SizeOf(window->rect);
+  if (!record.surface || cairo_image_surface_get_width(record.surface) != size.cx ||
+      cairo_image_surface_get_height(record.surface) != size.cy)
+    record.surface = Resized(record.surface, size);
+  return cairo_surface_reference(record.surface);
+}
+
+cairo_surface_t* ExistingWindowSurface(HWND hwnd) {
+  std::lock_guard lock(win32::UserLock());
+  WindowRecord* record = FindRecord(hwnd);
+  return record && record->surface ? cairo_surface_reference(record->surface) : nullptr;
+}
+
+void AddToUpdateRegion(HWND hwnd, const RECT& area) {
+  std::lock_guard lock(win32::UserLock());
+  RecordOf(hwnd).update.Unite(Region(area));
+}
+
+RECT RemoveFromUpdateRegion(HWND hwnd, const RECT* area) {
+  std::lock_guard lock(win32::UserLock());
+  WindowRecord* record = FindRecord(hwnd);
+  if (!record) return RECT{};
+  if (area)
+    record->update.Subtract(Region(*area));
+  else
+    record->update = Region();
+  return record->update.IsEmpty() ? RECT{} : record->update.Box();
+}
+
+Region UpdateRegionOf(HWND hwnd) {
+  std::lock_guard lock(win32::UserLock());
+  WindowRecord* record = FindRecord(hwnd);
+  return record ? record->update : Region();
+}
+
+Region TakeUpdateRegion(HWND hwnd) {
+  std::lock_guard lock(win32::UserLock());
+  WindowRecord* record = FindRecord(hwnd);
+  if (!record) return Region();
+  Region taken = std::move(record->update);
+  record->update = Region();
+  return taken;
+}
+
+HDC MakeWindowDc(HWND hwnd, bool client) {
+  if (!hwnd) {
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    HDC hdc = CreateDcForSurface(ScreenSurface(), POINT{0, 0}, screen);
+    std::lock_guard lock(win32::UserLock());
+    Table().dcs[hdc] = nullptr;
+    return hdc;
+  }
+  cairo_surface_t* surface = WindowSurface(hwnd);
+  if (!surface) return nullptr;
+  RECT area{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+  std::lock_guard lock(win32::UserLock());
+  if (client) {
+    if (auto window = win32::LookupWindow(hwnd)) area = win32::ClientRectOf(*window);
+  }
+  HDC hdc = CreateDcForSurface(surface, POINT{area.left, area.top}, area);
+  cairo_surface_destroy(surface);
+  if (hdc) Table().dcs[hdc] = hwnd;
+  return hdc;
+}
+
+void ForgetWindowDc(HDC hdc) {
+  std::lock_guard lock(win32::UserLock());
+  Table().dcs.erase(hdc);
+}
+
+}  // namespace gdi
+
+HDC GetDC(HWND hwnd) { return gdi::MakeWindowDc(hwnd, true); }
+
+HDC GetWindowDC(HWND hwnd) { return gdi::MakeWindowDc(hwnd, false); }
+
+HWND WindowFromDC(HDC hdc) {
+  std::lock_guard lock(win32::UserLock());
+  const auto& dcs = gdi::Table().dcs;
+  const auto it = dcs.find(hdc);
+  return it == dcs.end() ? nullptr : it->second;
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+  {
+    std::lock_guard lock(win32::UserLock());
+    if (!gdi::Table().dcs.erase(hdc)) return 0;
+  }
+  return DeleteDC(hdc) ? 1 : 0;
+}

@@ -1,0 +1,9 @@
+#include "mfc/CClientDC.h"
+
+#include "mfc/CWnd.h"
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr) { Attach(::GetDC(m_hWnd)); }
+
+CClientDC::~CClientDC() {
+  if (HDC hdc = Detach()) ::ReleaseDC(m_hWnd, hdc);
+}
