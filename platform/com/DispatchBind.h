@@ -50,6 +50,16 @@ constexpr VARTYPE TypeOf() {
   else static_assert(sizeof(V) == 0, "no automation type for this parameter");
 }
 
+// The field of a variant that holds a value of type V.
+template <class V>
+V& FieldOf(VARIANT& variant) {
+  if constexpr (std::is_same_v<V, LONG>) return variant.lVal;
+  else if constexpr (std::is_same_v<V, FLOAT>) return variant.fltVal;
+  else if constexpr (std::is_same_v<V, DOUBLE>) return variant.dblVal;
+  else if constexpr (std::is_same_v<V, BSTR>) return variant.bstrVal;
+  else static_assert(sizeof(V) == 0, "no automation type for this parameter");
+}
+
 // A value taken from an argument; the converted variant (and with it a
 // BSTR) lives until the call is over.
 template <class V>
@@ -61,7 +71,7 @@ class ValueArg {
   ValueArg& operator=(const ValueArg&) = delete;
   HRESULT Load(const DispatchCall& call, UINT index) { return call.Arg(index, TypeOf<V>(), &value_); }
   HRESULT LoadPut(const DispatchCall& call) { return call.PutValue(TypeOf<V>(), &value_); }
-  V Get() const { return *reinterpret_cast<const V*>(&value_.lVal); }
+  V Get() { return FieldOf<V>(value_); }
 
  private:
   VARIANT value_;
@@ -108,7 +118,7 @@ class Result {
         }
       } else {
         result.vt = ResultType != VT_EMPTY ? ResultType : TypeOf<V>();
-        *reinterpret_cast<V*>(&result.lVal) = value_;
+        FieldOf<V>(result) = value_;
       }
       return result;
     }
@@ -142,7 +152,7 @@ HRESULT InvokeWith(typename MemberOf<decltype(M)>::Class& object, DispatchCall& 
   std::tuple<typename ArgFor<S, I, N, std::tuple_element_t<I, typename Info::Args>, ResultType>::Type...> args;
   HRESULT hr = S_OK;
   // Results take nothing in; the put value comes from its named argument.
-  auto load = [&](auto& arg, UINT index, bool put) {
+  [[maybe_unused]] auto load = [&](auto& arg, UINT index, bool put) {
     if (FAILED(hr)) return;
     if constexpr (requires { arg.LoadPut(call); }) {
       hr = put ? arg.LoadPut(call) : arg.Load(call, index);

@@ -11,14 +11,13 @@
 #include "com/SafeArray.h"
 #include "com/VariantT.h"
 #include "devices/live/CQZRAPI_Exception.h"
+#include "devices/live/QZRBaseHelpers.h"
 #include "win32/HResult.h"
 #include "win32/Utf.h"
 
 namespace {
 
 constexpr const OLECHAR* kSource = u"QZRLiveCtrl.QZRLive";
-// The control's own version, packed as major, minor and build.
-constexpr LONG kVersion = (3 << 24) | (0 << 16) | 0;
 
 bool IsControlCode(HRESULT hr) {
   const auto code = static_cast<uint32_t>(hr);
@@ -145,7 +144,14 @@ HRESULT CQZRLive::EncoderPut(LONG handle, Write write) {
 
 HRESULT CQZRLive::get_EncoderCount(LONG* count) { return Get<LONG>(count, m_Control.EncoderCount()); }
 HRESULT CQZRLive::get_ChannelCount(LONG* count) { return Get<LONG>(count, m_Control.ChannelCount()); }
-HRESULT CQZRLive::get_Version(LONG* version) { return Get<LONG>(version, kVersion); }
+// The file version, as the control panel shows it.
+HRESULT CQZRLive::get_Version(LONG* version) {
+  if (!version) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  DWORD packed = 0;
+  const HRESULT hr = GetModuleVersion(CLSID_QZRLive, IID_IQZRLive, &packed, nullptr);
+  if (SUCCEEDED(hr)) *version = static_cast<LONG>(packed);
+  return hr;
+}
 HRESULT CQZRLive::get_BatteryLevelPct(LONG h, FLOAT* out) {
   return EncoderGet(h, out, [](CQZREncoder& e) { return e.GetBatteryLevelPct(); });
 }

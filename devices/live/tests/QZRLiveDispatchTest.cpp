@@ -15,6 +15,7 @@
 #include "com/VariantT.h"
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/IQZRLive.h"
+#include "devices/live/QZRBaseHelpers.h"
 #include "devices/live/tests/LiveControlSupport.h"
 #include "devices/simulators/EncoderServers.h"
 #include "win32/Utf.h"
@@ -149,6 +150,10 @@ TEST_F(QZRLiveLate, PropertiesReadAndWrittenByDispatchId) {
   EXPECT_EQ(live.GetLong(u"GlobalTickRate"), 1);
   EXPECT_EQ(live.GetLong(u"MasterEncoderHND"), -1);
   EXPECT_EQ(live.GetLong(u"SyncSendPeriodicInterval"), 5000);
+  DWORD version = 0;
+  WORD parts[4] = {};
+  ASSERT_EQ(GetModuleVersion(CLSID_QZRLive, IID_IQZRLive, &version, parts), S_OK);
+  EXPECT_EQ(live.GetLong(u"Version"), static_cast<LONG>(version)) << "the version the control panel shows";
 
   // The put value converts from text, as VariantChangeType converts.
   ASSERT_EQ(live.Put(u"SyncSendPeriodicInterval", {}, _variant_t(u"2500")), S_OK);
