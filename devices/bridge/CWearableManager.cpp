@@ -1,0 +1,482 @@
+#include "devices/bridge/CWearableManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "devices/bridge/BridgeState.h"
+#include "devices/live/IQZRLive.h"
+#include "win32/Message.h"
+#include "win32/Thread.h"
+
+namespace bridge {
+
+namespace {
+
+constexpr int32_t kWearableRate = 2048;
+constexpr LPARAM kRecorderGone = -1;
+constexpr int32_t kWearableInputs = 2;
+
+std::u16string Widen(const char* text, size_t size) {
+  std::u16string wide;
+  for (size_t i = 0; i < size && text[i] != 0; ++i) wide.push_back(static_cast<unsigned char>(text[i]));
+  return wide;
+}
+
+void CopyBounded(char16_t* target, const std::u16string& text, int32_t size) {
+  if (target == nullptr || size <= 0) return;
+  const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::copy_n(text.begin(), n, target);
+  target[n] = 0;
+}
+
+int32_t OwnOrNone(int32_t sensor) { return sensor == 0 ? 255 : sensor; }
+bool IsOwnSensor(int32_t sensor) { return sensor == ORVO_SENSOR_OWN_A || sensor == ORVO_SENSOR_OWN_B; }
+
+// The main program's record of a stored session.
+void ConvertSessionHeader(const OrvoSessionHeader& header, WearableSessionRecord& out) {
+  const uint8_t flagged = out.flagged;
+  out = WearableSessionRecord{};
+  out.flagged = flagged;
+  out.sampleRate = header.Word(16);
+  const int32_t divisor = header.Word(0);
+  const float seconds = divisor != 0 ? static_cast<float>(header.Word(4)) / static_cast<float>(divisor) : 0.0f;
+  out.durationSeconds = std::floor(seconds * 16.0f) / 16.0f;
+  out.sessionId = header.Word(12);
+  out.noClock = header.Word(200) == 0 ? 1 : 0;
+  const int32_t a = header.Word(20);
+  const int32_t b = header.Word(24);
+  out.ownSensorBits = static_cast<uint16_t>((IsOwnSensor(a) ? 1 : 0) | (IsOwnSensor(b) ? 2 : 0));
+  out.sensorA = OwnOrNone(a);
+  out.sensorB = OwnOrNone(b);
+  out.recordingMode = header.Word(168);
+  out.options = header.bytes[172];
+  if (out.noClock == 0)
+    for (int i = 0; i < 3; ++i) out.date[i] = header.Word(200 + 4 * static_cast<size_t>(i));
+  CopyBounded(out.version, Widen(reinterpret_cast<const char*>(header.bytes + 173), 20), 10);
+  CopyBounded(out.name, Widen(reinterpret_cast<const char*>(header.bytes + 36), 64), 32);
+}
+
+}  // namespace
+
+CWearableManager::~CWearableManager() { Shutdown(); }
+
+int32_t CWearableManager::Open(DWORD clientThread) {
+  if (!orvo_.Load()) return 0;
+  if (!started_) {
+    orvo_.ORVO_Init();
+    orvo_.ORVO_SetCallBack(&CWearableManager::OnEvent, this);
+    started_ = true;
+  }
+  clientThread_ = clientThread;
+  RemoveAllDevices();
+  orvo_.ORVO_ResumeScan();
+  orvo_.ORVO_PauseScan();
+  uint32_t count = 0;
+  if (!Ok(orvo_.ORVO_GetAvailableDevicesCount(&count))) count = 0;
+  std::lock_guard guard(listLock_);
+  for (uint32_t i = 0; i < count; ++i) {
+    auto device = std::make_unique<Device>();
+    device->number = i;
+    device->handle = static_cast<int32_t>(i);
+    if (Ok(orvo_.ORVO_GetDeviceInfo(i, &device->info))) devices_.push_back(std::move(device));
+  }
+  return static_cast<int32_t>(count);
+}
+
+void CWearableManager::Shutdown() {
+  if (!started_) return;
+  RemoveAllDevices();
+  orvo_.ORVO_End();
+  started_ = false;
+}
+
+void CWearableManager::RemoveAllDevices() {
+  std::lock_guard guard(listLock_);
+  for (auto& device : devices_) {
+    device->state = 0;
+    CloseDevice(*device);
+  }
+  devices_.clear();
+  channelMap_.clear();
+  nextChannelHandle_ = 0;
+}
+
+CWearableManager::Device* CWearableManager::DeviceOf(int32_t slot) {
+  for (auto& device : devices_)
+    if (device->handle == slot) return device.get();
+  return nullptr;
+}
+
+const CWearableManager::Device* CWearableManager::DeviceOf(int32_t slot) const {
+  return const_cast<CWearableManager*>(this)->DeviceOf(slot);
+}
+
+CWearableManager::Device* CWearableManager::DeviceBySerial(const char16_t* serial) {
+  const std::u16string wanted = serial ? serial : u"";
+  for (auto& device : devices_)
+    if (Widen(device->info.serial, sizeof device->info.serial) == wanted) return device.get();
+  return nullptr;
+}
+
+void CWearableManager::Bind(Device& device, int32_t slot) {
+  for (auto& other : devices_)
+    if (other->handle == slot) other->handle = -1;
+  device.handle = slot;
+}
+
+bool CWearableManager::OpenDeviceOnce(Device& device) {
+  if (device.opened) return true;
+  const bool ok = Ok(orvo_.ORVO_DeviceOpen(device.number));
+  if (ok) {
+    Sleep(200);
+    orvo_.ORVO_DeviceEnableHeartBeat(device.number, true);
+    device.opened = true;
+  }
+  StopStreaming(device);
+  orvo_.ORVO_DeviceFlush(device.number);
+  return ok;
+}
+
+bool CWearableManager::StartStreaming(Device& device) {
+  Sleep(200);
+  const uint8_t options[14] = {};
+  const ORVO_STATUS status = orvo_.ORVO_DeviceOpenConnectionEx(device.number, options);
+  Sleep(200);
+  if (!Ok(status)) return false;
+  orvo_.ORVO_DeviceStartStreaming(device.number);
+  Sleep(200);
+  orvo_.ORVO_DeviceFlush(device.number);
+  return true;
+}
+
+void CWearableManager::StopStreaming(Device& device) {
+  Sleep(200);
+  orvo_.ORVO_DeviceStopStreaming(device.number);
+  Sleep(200);
+  orvo_.ORVO_DeviceCloseConnection(device.number);
+}
+
+void CWearableManager::CloseDevice(Device& device) {
+  if (!orvo_.IsLoaded()) return;
+  StopStreaming(device);
+  orvo_.ORVO_DeviceClose(device.number);
+  device.opened = false;
+}
+
+// Opens (with one retry after a second) and starts streaming.
+bool CWearableManager::OpenSequence(Device& device) {
+  if (!OpenDeviceOnce(device)) {
+    Sleep(1000);
+    if (!OpenDeviceOnce(device)) return false;
+  }
+  return StartStreaming(device);
+}
+
+int32_t CWearableManager::AssignDeviceHandle(const char16_t* serial, int32_t handle) {
+  Device* device = DeviceBySerial(serial);
+  if (device == nullptr) return 1;
+  Bind(*device, handle);
+  const bool open = device->state == 1 || (device->state == 0 && devices_.size() == 1);
+  if (device->state == 0) device->state = 1;
+  if (!open) return 0;
+  if (!OpenDeviceOnce(*device) && (Sleep(1000), !OpenDeviceOnce(*device))) {
+    device->state = 0;
+    return 3;
+  }
+  if (!StartStreaming(*device)) {
+    CloseDevice(*device);
+    device->state = 0;
+    return 4;
+  }
+  device->state = 2;
+  return 0;
+}
+
+void CWearableManager::ListDevices(int32_t max, int32_t* matchCount, int32_t* otherCount, int32_t* matchIndexes,
+                                   char16_t** matchNames, int32_t nameSize, char16_t** otherNames) const {
+  *matchCount = 0;
+  *otherCount = 0;
+  for (const auto& device : devices_) {
+    if (*matchCount + *otherCount >= max) break;
+    const std::u16string serial = Widen(device->info.serial, sizeof device->info.serial);
+    if (device->info.online == 1) {
+      CopyBounded(matchNames[*matchCount], serial, nameSize);
+      matchIndexes[*matchCount] = *matchCount;
+      ++*matchCount;
+    } else {
+      CopyBounded(otherNames[*otherCount], serial, nameSize);
+      ++*otherCount;
+    }
+  }
+}
+
+int32_t CWearableManager::ConnectChannel(int32_t slot, BridgeWord* p) {
+  Device* device = DeviceOf(slot);
+  if (device == nullptr) return -1;
+  if (!device->opened) {
+    if (!OpenSequence(*device)) {
+      CloseDevice(*device);
+      device->state = 0;
+      return -1;
+    }
+    device->state = 2;
+  }
+  for (auto& other : devices_) {
+    if (other->state == 2) continue;
+    other->state = 0;
+    CloseDevice(*other);
+  }
+  const auto index = static_cast<int32_t>((p[0] - 1) % 10);
+  if (index < 0 || index >= kWearableInputs) return 1;
+  const int32_t handle = nextChannelHandle_++;
+  channelMap_[handle] = {slot, index};
+  device->channelHandles[index] = handle;
+  const bool enabled = Ok(orvo_.ORVO_DeviceEnableChannel(device->number, static_cast<uint32_t>(index), true));
+  p[1] = kWearableRate;
+  p[4] = handle;
+  return enabled ? 0 : 1;
+}
+
+int32_t CWearableManager::SamplesAvailable(int32_t slot, int32_t channelHandle) {
+  Device* device = DeviceOf(slot);
+  const auto mapped = channelMap_.find(channelHandle);
+  if (device == nullptr || mapped == channelMap_.end()) return 0;
+  uint8_t state = 0;
+  uint32_t counts[2] = {};
+  if (!Ok(orvo_.ORVO_DeviceAvailableSamples(device->number, &state, counts))) return 0;
+  return static_cast<int32_t>(counts[mapped->second.second]);
+}
+
+int32_t CWearableManager::ReadSamples(int32_t slot, int32_t channelHandle, float* buffer, int32_t count) {
+  if (count <= 0 || SamplesAvailable(slot, channelHandle) < count) return 0;
+  Device* device = DeviceOf(slot);
+  const int32_t index = channelMap_[channelHandle].second;
+  auto copied = static_cast<uint32_t>(count);
+  if (!Ok(orvo_.ORVO_DeviceChannelData(device->number, static_cast<uint32_t>(index), &copied, buffer))) return 0;
+  if (copied != static_cast<uint32_t>(count)) return 0;
+  device->sampleCounters[index] += count;
+  return count;
+}
+
+int32_t CWearableManager::SensorMask(int32_t slot) {
+  Device* device = DeviceOf(slot);
+  if (device == nullptr) return -1;
+  int32_t mask = 0;
+  for (uint32_t i = 0; i < kWearableInputs; ++i) {
+    OrvoChannelStatus status{};
+    if (!Ok(orvo_.ORVO_DeviceGetChannelStatus(device->number, i, &status, true))) return 0;
+    if (status.sensorConnected) mask |= 1 << i;
+  }
+  return mask;
+}
+
+int32_t CWearableManager::SensorCode(int32_t channel) {
+  int32_t slot = channel / 2;
+  int32_t index = channel % 2;
+  if (const auto mapped = channelMap_.find(channel); mapped != channelMap_.end()) {
+    slot = mapped->second.first;
+    index = mapped->second.second;
+  }
+  Device* device = DeviceOf(slot);
+  if (device == nullptr) return 255;
+  OrvoChannelStatus status{};
+  if (!Ok(orvo_.ORVO_DeviceGetChannelStatus(device->number, static_cast<uint32_t>(index), &status, true))) return -1;
+  if (!status.sensorConnected) return 0;
+  return IsOwnSensor(status.sensorId) ? status.sensorId : 254;
+}
+
+float CWearableManager::Battery(int32_t slot) {
+  Device* device = DeviceOf(slot);
+  if (device == nullptr) return 0;
+  float level = 0;
+  return Ok(orvo_.ORVO_DeviceGetBatteryStatus(device->number, &level)) ? level : -1.0f;
+}
+
+void CWearableManager::FlushBound(bool clearCounters) {
+  for (auto& device : devices_) {
+    if (device->handle < 0) continue;
+    orvo_.ORVO_DeviceFlush(device->number);
+    if (clearCounters) device->sampleCounters[0] = device->sampleCounters[1] = 0;
+  }
+}
+
+int32_t CWearableManager::ControlAcquisition(int32_t slot, int32_t command) {
+  if (DeviceOf(slot) == nullptr) return -1;
+  switch (command) {
+    case 0:
+      FlushBound(true);
+      break;
+    case 1:
+      for (auto& device : devices_)
+        if (device->handle >= 0) orvo_.ORVO_DevicePauseSession(device->number);
+      FlushBound(false);
+      break;
+    case 2:
+      return 0;
+    default:
+      break;
+  }
+  FlushBound(false);
+  return 0;
+}
+
+void CWearableManager::OnEvent(ORVO_DEVICE number, int32_t event, uint16_t value, void* user) {
+  auto* self = static_cast<CWearableManager*>(user);
+  std::lock_guard guard(self->listLock_);
+  if (event != ORVO_EVENT_CONNECTION || number >= self->devices_.size()) return;
+  Device& device = *self->devices_[number];
+  if (device.handle < 0 || device.state != 2) return;
+  if (value == 0) {
+    self->orvo_.ORVO_DeviceClose(device.number);
+    device.opened = false;
+    PostThreadMessage(self->clientThread_, QZRAPI_WM_ON_ENCODER_STATE_CHANGE, static_cast<WPARAM>(device.handle),
+                      kRecorderGone);
+  }
+}
+
+// ---- Download dialogs -------------------------------------------------------
+
+int32_t CWearableManager::InitLink() {
+  if (!orvo_.Load()) return -1;
+  downloadDevice_ = -1;
+  return static_cast<int32_t>(orvo_.ORVO_Init());
+}
+
+void CWearableManager::EndLink() {
+  if (!orvo_.IsLoaded()) return;
+  CloseForDownload();
+  orvo_.ORVO_End();
+  downloadDevice_ = -1;
+}
+
+int32_t CWearableManager::ScanLink() {
+  if (!orvo_.Load()) return 0;
+  orvo_.ORVO_ResumeScan();
+  orvo_.ORVO_PauseScan();
+  uint32_t count = 0;
+  return Ok(orvo_.ORVO_GetAvailableDevicesCount(&count)) ? static_cast<int32_t>(count) : 0;
+}
+
+int32_t CWearableManager::DeviceName(int32_t index, char* buffer, int32_t size) {
+  if (!orvo_.Load() || buffer == nullptr || size <= 0) return -1;
+  char text[260] = {};
+  orvo_.ORVO_GetDeviceConnectionInfo(static_cast<ORVO_DEVICE>(index), text, sizeof text);
+  const char* prefix = std::strstr(text, "Tessaly_");
+  if (prefix == nullptr) return -1;
+  const char* name = prefix + std::strlen("Tessaly_");
+  const size_t n = std::min(std::strlen(name), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, name, n);
+  buffer[n] = 0;
+  return 0;
+}
+
+int32_t CWearableManager::OpenForDownload(int32_t index) {
+  if (!orvo_.Load() || !Ok(orvo_.ORVO_DeviceOpen(static_cast<ORVO_DEVICE>(index)))) return -1;
+  downloadDevice_ = index;
+  if (!Ok(orvo_.ORVO_DeviceOpenConnection(static_cast<ORVO_DEVICE>(index), 0, 0, 0))) {
+    orvo_.ORVO_DeviceClose(static_cast<ORVO_DEVICE>(index));
+    downloadDevice_ = -1;
+    return -1;
+  }
+  return index;
+}
+
+int32_t CWearableManager::CloseForDownload() {
+  if (downloadDevice_ < 0) return -1;
+  const auto device = static_cast<ORVO_DEVICE>(downloadDevice_);
+  orvo_.ORVO_DeviceCloseConnection(device);
+  orvo_.ORVO_DeviceClose(device);
+  downloadDevice_ = -1;
+  std::lock_guard guard(downloadLock_);
+  notifyWindow_ = nullptr;
+  downloadFile_.clear();
+  return 0;
+}
+
+int32_t CWearableManager::StoredSessionCount() {
+  uint32_t count = 0;
+  if (downloadDevice_ < 0 ||
+      !Ok(orvo_.ORVO_DeviceGetStoredSessionCount(static_cast<ORVO_DEVICE>(downloadDevice_), &count)))
+    return -1;
+  return static_cast<int32_t>(count);
+}
+
+int32_t CWearableManager::StoredSessionInfo(int32_t index, WearableSessionRecord* out) {
+  OrvoStoredSessionInfo info{};
+  if (downloadDevice_ < 0 || out == nullptr ||
+      !Ok(orvo_.ORVO_DeviceGetStoredSessionInfo(static_cast<ORVO_DEVICE>(downloadDevice_),
+                                                static_cast<uint16_t>(index), &info)))
+    return -1;
+  out->flagged = info.flag != 0 ? 1 : 0;
+  ConvertSessionHeader(info.header, *out);
+  return 0;
+}
+
+int32_t CWearableManager::Download(int32_t index, int32_t value, const char16_t* file) {
+  if (downloadDevice_ < 0 || notifyWindow_ == nullptr || file == nullptr) return -1;
+  downloadFile_ = file;
+  return Ok(orvo_.ORVO_DeviceDownloadStoredSession(static_cast<ORVO_DEVICE>(downloadDevice_),
+                                                   static_cast<uint16_t>(index), value, file))
+             ? 0
+             : -1;
+}
+
+int32_t CWearableManager::SetDownloadNotify(HWND window, UINT baseMessage, WPARAM tag) {
+  if (downloadDevice_ < 0) return -1;
+  {
+    std::lock_guard guard(downloadLock_);
+    notifyWindow_ = window;
+    notifyBase_ = baseMessage;
+    notifyTag_ = tag;
+  }
+  orvo_.ORVO_DeviceDownloadSetCallback(static_cast<ORVO_DEVICE>(downloadDevice_), &CWearableManager::OnDownloadEvent,
+                                       this);
+  return 0;
+}
+
+void CWearableManager::OnDownloadEvent(int32_t type, float value, void* user) {
+  auto* self = static_cast<CWearableManager*>(user);
+  std::lock_guard guard(self->downloadLock_);
+  if (self->notifyWindow_ == nullptr) return;
+  // Type 3 carries the progress; 1, 0 and 2 follow the base message.
+  const UINT offsets[] = {2, 1, 3};
+  if (type == ORVO_DOWNLOAD_PROGRESS)
+    PostMessage(self->notifyWindow_, self->notifyBase_, self->notifyTag_, static_cast<LPARAM>(value));
+  else if (type >= 0 && type <= 2)
+    PostMessage(self->notifyWindow_, self->notifyBase_ + offsets[type], self->notifyTag_, 0);
+}
+
+void CWearableManager::CancelDownload() {
+  std::lock_guard guard(downloadLock_);
+  if (downloadDevice_ >= 0) orvo_.ORVO_DeviceDownloadStoredSessionEnd(static_cast<ORVO_DEVICE>(downloadDevice_));
+}
+
+void CWearableManager::SessionFileInfo(const char16_t* file, WearableSessionRecord* out) {
+  if (!orvo_.Load() || file == nullptr || out == nullptr) return;
+  std::u16string name(file);
+  name.resize(std::min<size_t>(name.size(), 259));
+  OrvoSessionHeader header{};
+  if (Ok(orvo_.ORVO_GetSessionFileInfo(name.c_str(), &header))) ConvertSessionHeader(header, *out);
+}
+
+bool CWearableManager::Export(const char16_t* sessionFile, const char16_t* recording, int32_t option,
+                              WearableExportProgress progress, void* user, int32_t sensorCodeA, int32_t sensorCodeB,
+                              int32_t* exported) {
+  if (!orvo_.Load()) return false;
+  int32_t count = 0;
+  const bool ok = Ok(orvo_.ORVO_ExportRecordedSession(sessionFile, recording, static_cast<uint8_t>(option), &count,
+                                                     progress, user, sensorCodeA, sensorCodeB));
+  if (exported) *exported = count;
+  return ok;
+}
+
+bool CWearableManager::IsOnline(const char16_t* deviceName) const {
+  const std::u16string wanted = deviceName ? deviceName : u"";
+  for (const auto& device : devices_)
+    if (device->handle >= 0 && Widen(device->info.serial, sizeof device->info.serial) == wanted)
+      return device->info.online == 1;
+  return false;
+}
+
+}  // namespace bridge

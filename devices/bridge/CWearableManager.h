@@ -1,0 +1,111 @@
+// The bridge's front for the maker's wearable recorder (family 12): the
+// recorders the wearable link library reports, bound to the main program's
+// device slots, opened, streamed and read channel by channel, plus the
+// stored-session entries of the download dialogs.
+//
+// Not here yet: the settings file that remembers which recorder served
+// which slot, and the poll thread that reopens a recorder that came back.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devices/bridge/COrvoLibrary.h"
+#include "devices/bridge/Devbridge.h"
+#include "win32/WinTypes.h"
+
+namespace bridge {
+
+class CWearableManager {
+ public:
+  CWearableManager() = default;
+  ~CWearableManager();
+
+  // OpenDevices(12): starts the library, scans and registers the thread
+  // that is told of connection changes; answers the recorders found.
+  int32_t Open(DWORD clientThread);
+  void Shutdown();
+  int32_t DeviceCount() const { return static_cast<int32_t>(devices_.size()); }
+  bool HasDevice(int32_t slot) const { return DeviceOf(slot) != nullptr; }
+
+  // Code 12: 0 when a recorder serves the slot, 1 otherwise.
+  int32_t BindSlot(int32_t slot) const { return HasDevice(slot) ? 0 : 1; }
+  int32_t AssignDeviceHandle(const char16_t* serial, int32_t handle);
+  void ListDevices(int32_t max, int32_t* matchCount, int32_t* otherCount, int32_t* matchIndexes,
+                   char16_t** matchNames, int32_t nameSize, char16_t** otherNames) const;
+  int32_t ConnectChannel(int32_t slot, BridgeWord* p);
+  int32_t SamplesAvailable(int32_t slot, int32_t channelHandle);
+  int32_t ReadSamples(int32_t slot, int32_t channelHandle, float* buffer, int32_t count);
+  // Sensor bit mask of the slot's recorder; -1 without one.
+  int32_t SensorMask(int32_t slot);
+  int32_t SensorCode(int32_t channel);
+  // Battery percent; -1 on a library failure, 0 without a recorder.
+  float Battery(int32_t slot);
+  // Code 9 for every bound recorder; -1 when the slot names none.
+  int32_t ControlAcquisition(int32_t slot, int32_t command);
+
+  // The download dialogs' entries (table entries 82 to 98).
+  int32_t InitLink();
+  void EndLink();
+  int32_t ScanLink();
+  int32_t DeviceName(int32_t index, char* buffer, int32_t size);
+  int32_t OpenForDownload(int32_t index);
+  int32_t CloseForDownload();
+  int32_t StoredSessionCount();
+  int32_t StoredSessionInfo(int32_t index, WearableSessionRecord* out);
+  int32_t Download(int32_t index, int32_t value, const char16_t* file);
+  int32_t SetDownloadNotify(HWND window, UINT baseMessage, WPARAM tag);
+  void CancelDownload();
+  void SessionFileInfo(const char16_t* file, WearableSessionRecord* out);
+  bool Export(const char16_t* sessionFile, const char16_t* recording, int32_t option, WearableExportProgress progress,
+              void* user, int32_t sensorCodeA, int32_t sensorCodeB, int32_t* exported);
+  bool IsOnline(const char16_t* deviceName) const;
+
+ private:
+  struct Device {
+    OrvoDeviceInfo info{};
+    ORVO_DEVICE number = 0;
+    int32_t handle = -1;
+    int state = 0;  // 0 closed, 1 selected, 2 streaming
+    bool opened = false;
+    int32_t channelHandles[2] = {-1, -1};
+    int64_t sampleCounters[2] = {0, 0};
+  };
+
+  Device* DeviceOf(int32_t slot);
+  const Device* DeviceOf(int32_t slot) const;
+  Device* DeviceBySerial(const char16_t* serial);
+  void Bind(Device& device, int32_t slot);
+  bool OpenSequence(Device& device);
+  bool OpenDeviceOnce(Device& device);
+  bool StartStreaming(Device& device);
+  void StopStreaming(Device& device);
+  void CloseDevice(Device& device);
+  void RemoveAllDevices();
+  void FlushBound(bool clearCounters);
+  bool Ok(ORVO_STATUS status) const { return status == 0; }
+  static void OnEvent(ORVO_DEVICE device, int32_t event, uint16_t value, void* user);
+  static void OnDownloadEvent(int32_t type, float value, void* user);
+
+  COrvoLibrary orvo_;
+  bool started_ = false;
+  // Guards the device list against the library's event thread.
+  mutable std::mutex listLock_;
+  std::vector<std::unique_ptr<Device>> devices_;
+  std::map<int32_t, std::pair<int32_t, int32_t>> channelMap_;  // handle -> (slot, index)
+  int32_t nextChannelHandle_ = 0;
+  DWORD clientThread_ = 0;
+
+  int64_t downloadDevice_ = -1;
+  std::mutex downloadLock_;
+  HWND notifyWindow_ = nullptr;
+  UINT notifyBase_ = 0;
+  WPARAM notifyTag_ = 0;
+  std::u16string downloadFile_;
+};
+
+}  // namespace bridge

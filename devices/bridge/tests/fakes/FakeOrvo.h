@@ -1,0 +1,25 @@
+// A wearable link library for tests: recorders described by the test, every
+// call recorded by name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "devices/wearable/OrvoApi.h"
+
+struct FakeOrvoRecorder {
+  std::string serial;
+  bool online = true;
+  bool sensorConnected[2] = {true, true};
+  uint16_t sensorIds[2] = {ORVO_SENSOR_OWN_A, ORVO_SENSOR_OWN_B};
+  float battery = 80.0f;
+  ORVO_STATUS batteryStatus = 0;
+  std::vector<float> samples[2];
+};
+
+struct FakeOrvoState {
+  std::vector<FakeOrvoRecorder> recorders;
+  std::vector<std::string> calls;
+};
+
+extern "C" FakeOrvoState* FakeOrvo_State();

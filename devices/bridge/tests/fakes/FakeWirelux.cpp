@@ -1,0 +1,135 @@
+// The fake wireless sensors library (built as "Wirelux"), answering its
+// exports by ordinal like the real one.
+#include "devices/bridge/tests/fakes/FakeWirelux.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+FakeWireluxState& State() {
+  static FakeWireluxState state;
+  return state;
+}
+
+int32_t Log(const char* name) {
+  State().calls.emplace_back(name);
+  return 0;
+}
+
+void Fill(QZRNGDeviceRecord* record, const std::string& name) {
+  *record = {};
+  std::strncpy(reinterpret_cast<char*>(record->bytes + QZRNGDeviceRecord::kNameOffset), name.c_str(), 20);
+}
+
+constexpr QZR_NG_HANDLE kSession = 0x5e55;
+constexpr QZR_NG_HANDLE kScanner = 0x5ca9;
+// Channel handles are 100 x (device + 1) + channel index.
+constexpr QZR_NG_HANDLE kChannelBase = 100;
+
+}  // namespace
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+EXPORT FakeWireluxState* FakeWirelux_State() { return &State(); }
+EXPORT const AurelonOrdinalEntry* AurelonOrdinalTable() { return kWireluxOrdinalTable; }
+
+EXPORT int32_t QZR_NG_Init() { return Log("QZR_NG_Init"); }
+EXPORT int32_t QZR_NG_Release() { return Log("QZR_NG_Release"); }
+
+EXPORT int32_t QZR_NG_EnumDevices(QZRNGDeviceRecord** records, int32_t* count) {
+  const auto& kinds = State().enumerated;
+  *records = new QZRNGDeviceRecord[kinds.size() + 1]{};
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    (*records)[i].SetWord(QZRNGDeviceRecord::kKindOffset, kinds[i].first);
+    (*records)[i].SetWord(QZRNGDeviceRecord::kSubKindOffset, kinds[i].second);
+  }
+  *count = static_cast<int32_t>(kinds.size());
+  return Log("QZR_NG_EnumDevices");
+}
+
+EXPORT int32_t QZR_NG_EnumDevicesRelease(QZRNGDeviceRecord* records) {
+  delete[] records;
+  return Log("QZR_NG_EnumDevicesRelease");
+}
+
+EXPORT QZR_NG_HANDLE QZR_NG_BLEScannerCreate() {
+  Log("QZR_NG_BLEScannerCreate");
+  return kScanner;
+}
+EXPORT int32_t QZR_NG_BLEScannerStart(QZR_NG_HANDLE, int32_t, int32_t) { return Log("QZR_NG_BLEScannerStart"); }
+EXPORT int32_t QZR_NG_BLEScannerStop(QZR_NG_HANDLE) { return Log("QZR_NG_BLEScannerStop"); }
+EXPORT int32_t QZR_NG_BLEScannerGetCount(QZR_NG_HANDLE, int32_t* count) {
+  *count = static_cast<int32_t>(State().scanned.size());
+  return Log("QZR_NG_BLEScannerGetCount");
+}
+EXPORT int32_t QZR_NG_BLEScannerGetItem(QZR_NG_HANDLE, int32_t index, QZRNGDeviceRecord* record) {
+  Fill(record, State().scanned.at(static_cast<size_t>(index)));
+  return Log("QZR_NG_BLEScannerGetItem");
+}
+EXPORT int32_t QZR_NG_BLEScannerRelease(QZR_NG_HANDLE) { return Log("QZR_NG_BLEScannerRelease"); }
+
+EXPORT QZR_NG_HANDLE QZR_NG_SessionCreate(uint32_t) {
+  Log("QZR_NG_SessionCreate");
+  return kSession;
+}
+EXPORT int32_t QZR_NG_SessionRelease(QZR_NG_HANDLE) { return Log("QZR_NG_SessionRelease"); }
+EXPORT int32_t QZR_NG_SessionStoreDevice(QZR_NG_HANDLE, const QZRNGDeviceRecord* record) {
+  State().stored.emplace_back(record->Name());
+  return Log("QZR_NG_SessionStoreDevice");
+}
+EXPORT int32_t QZR_NG_SessionGetStoreDeviceCount(QZR_NG_HANDLE, int32_t* count) {
+  *count = static_cast<int32_t>(State().stored.size());
+  return Log("QZR_NG_SessionGetStoreDeviceCount");
+}
+EXPORT int32_t QZR_NG_SessionGetStoreDevice(QZR_NG_HANDLE, QZRNGDeviceRecord* record, int32_t index) {
+  Fill(record, State().stored.at(static_cast<size_t>(index)));
+  return Log("QZR_NG_SessionGetStoreDevice");
+}
+EXPORT int32_t QZR_NG_SessionGetStoreDeviceByName(QZR_NG_HANDLE, QZRNGDeviceRecord* record, const char* name) {
+  Log("QZR_NG_SessionGetStoreDeviceByName");
+  const auto& stored = State().stored;
+  if (std::find(stored.begin(), stored.end(), name) == stored.end()) return kQZRNGNotFound;
+  Fill(record, name);
+  return 0;
+}
+EXPORT int32_t QZR_NG_SessionAddDevice(QZR_NG_HANDLE, const QZRNGDeviceRecord*, QZR_NG_HANDLE) {
+  return Log("QZR_NG_SessionAddDevice");
+}
+EXPORT int32_t QZR_NG_SessionSetMagnitudeUnit(QZR_NG_HANDLE, QZR_NG_HANDLE, int32_t, int32_t unit) {
+  State().calls.push_back("QZR_NG_SessionSetMagnitudeUnit " + std::to_string(unit));
+  return 0;
+}
+EXPORT int32_t QZR_NG_SessionGetDeviceBattery(QZR_NG_HANDLE, QZR_NG_HANDLE, float* first, float* second) {
+  Log("QZR_NG_SessionGetDeviceBattery");
+  *first = State().battery[0];
+  *second = State().battery[1];
+  return State().batteryStatus;
+}
+EXPORT int32_t QZR_NG_SessionConnectChannel(QZR_NG_HANDLE, QZR_NG_HANDLE device, int32_t channel, int32_t* rate,
+                                            QZR_NG_HANDLE* handle) {
+  *rate = 256;
+  *handle = kChannelBase * (device + 1) + static_cast<QZR_NG_HANDLE>(channel);
+  return Log("QZR_NG_SessionConnectChannel");
+}
+EXPORT int32_t QZR_NG_SessionGetChannelStatus(QZR_NG_HANDLE, QZR_NG_HANDLE, int32_t* status) {
+  *status = 15;
+  return Log("QZR_NG_SessionGetChannelStatus");
+}
+EXPORT int32_t QZR_NG_SessionStart(QZR_NG_HANDLE) { return Log("QZR_NG_SessionStart"); }
+EXPORT int32_t QZR_NG_SessionStop(QZR_NG_HANDLE) { return Log("QZR_NG_SessionStop"); }
+EXPORT int32_t QZR_NG_SessionResume(QZR_NG_HANDLE) { return Log("QZR_NG_SessionResume"); }
+EXPORT int32_t QZR_NG_SessionPause(QZR_NG_HANDLE) { return Log("QZR_NG_SessionPause"); }
+EXPORT int32_t QZR_NG_SessionGetAvailableData(QZR_NG_HANDLE, QZR_NG_HANDLE channel, int32_t* count) {
+  *count = static_cast<int32_t>(State().samples[channel].size());
+  return Log("QZR_NG_SessionGetAvailableData");
+}
+EXPORT int32_t QZR_NG_SessionGetData(QZR_NG_HANDLE, QZR_NG_HANDLE channel, float* buffer, int32_t* count) {
+  auto& queue = State().samples[channel];
+  const auto n = std::min<size_t>(static_cast<size_t>(*count), queue.size());
+  std::copy_n(queue.begin(), n, buffer);
+  queue.erase(queue.begin(), queue.begin() + static_cast<ptrdiff_t>(n));
+  *count = static_cast<int32_t>(n);
+  return Log("QZR_NG_SessionGetData");
+}
