@@ -1,9 +1,12 @@
 #include "datafiles/LanguageTexts.h"
 
 #include <atomic>
+#include <vector>
 
 #include "datafiles/Folders.h"
+#include "win32/Locale.h"
 #include "win32/Module.h"
+#include "win32/Version.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -18,7 +21,6 @@ std::atomic<HMODULE> g_hResource{nullptr};
 
 using StringLookup = int (*)(uint32_t, const char16_t**);
 using BlockLookup = int (*)(uint32_t);
-using LanguageLookup = const char16_t* (*)();
 
 bool LookUpString(HMODULE module, UINT number, CString& text) {
   if (module == nullptr) return false;
@@ -87,12 +89,47 @@ void CLanguageTextsSuspended::Restore() {
   g_hSavedResource = m_hSavedResource;
 }
 
-bool GetLanguageName(CString& name) {
-  const HMODULE language = g_hLanguage.load();
-  if (language == nullptr) return false;
-  const auto lookup = reinterpret_cast<LanguageLookup>(GetProcAddress(language, "AurelonLangLanguage"));
-  if (lookup == nullptr) return false;
-  name = lookup();
-  name.MakeUpper();
+namespace {
+
+// The version block of a module's file; empty when it has none or it is
+// too small to hold the fixed file information.
+std::vector<uint8_t> VersionBlockOf(HMODULE module) {
+  TCHAR fileName[MAX_PATH + 1] = {};
+  if (GetModuleFileName(module, fileName, MAX_PATH + 1) == 0) return {};
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSize(fileName, &handle);
+  if (size < sizeof(VS_FIXEDFILEINFO)) return {};
+  std::vector<uint8_t> block(size);
+  if (!GetFileVersionInfo(fileName, handle, size, block.data())) return {};
+  return block;
+}
+
+}  // namespace
+
+bool GetVersionAndLanguage(HMODULE module, UINT& major, UINT& minor, UINT& build, UINT& fourth, CString& language) {
+  std::vector<uint8_t> block = VersionBlockOf(module);
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (block.empty() || !VerQueryValue(block.data(), _T("\\"), reinterpret_cast<LPVOID*>(&fixed), &length) ||
+      length < sizeof(VS_FIXEDFILEINFO)) {
+    return false;
+  }
+  major = HIWORD(fixed->dwFileVersionMS);
+  minor = LOWORD(fixed->dwFileVersionMS);
+  build = LOWORD(fixed->dwFileVersionLS);
+  fourth = HIWORD(fixed->dwFileVersionLS);
+
+  block = VersionBlockOf(g_hLanguage.load());
+  WORD* translation = nullptr;
+  if (g_hLanguage.load() == nullptr || block.empty() ||
+      !VerQueryValue(block.data(), _T("\\VarFileInfo\\Translation"), reinterpret_cast<LPVOID*>(&translation),
+                     &length) ||
+      length != 4) {
+    return false;
+  }
+  TCHAR name[MAX_PATH + 1] = {};
+  if (GetLocaleInfo(translation[0] & 0x3FF, LOCALE_SISO639LANGNAME, name, MAX_PATH + 1) == 0) return false;
+  language = name;
+  language.MakeUpper();
   return true;
 }

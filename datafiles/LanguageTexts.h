@@ -37,6 +37,9 @@ class CLanguageTextsSuspended {
   bool m_bRestored = false;
 };
 
-// The ISO 639 name of the loaded library's language in upper case ("ES");
-// false when no library is loaded.
-bool GetLanguageName(CString& name);
+// The file version of a module (nullptr: the program itself) as major.minor,
+// the build number (the version's last part) and its third part, and the
+// ISO 639 name of the language library's language in upper case ("ES").
+// False at the first step that fails (no version, no language library);
+// what was written before stays.
+bool GetVersionAndLanguage(HMODULE module, UINT& major, UINT& minor, UINT& build, UINT& fourth, CString& language);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "TestEnvironment.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "win32/Module.h"
 #include "win32/Responder.h"
 
 namespace {
@@ -16,14 +18,21 @@ class LanguageTextsDeathTest : public ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
+// The library file carries a version, but without the language library
+// loaded there is no language: false, with the version already read.
+bool NoLanguageBeforeTheLibraryIsLoaded() {
+  const HMODULE library = LoadLibrary(_T("AurelonLang.dll"));
+  UINT major = 0;
+  UINT minor = 0;
+  UINT build = 0;
+  UINT fourth = 0;
+  CString name;
+  return !GetVersionAndLanguage(library, major, minor, build, fourth, name) && major == 1 && name.IsEmpty();
+}
+
 TEST_F(LanguageTextsDeathTest, EmptyBeforeTheLibraryIsLoaded) {
-  EXPECT_EXIT(
-      {
-        CString name;
-        const bool empty = LoadLangString(102).IsEmpty() && !GetLanguageName(name);
-        std::exit(empty ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(LoadLangString(102).IsEmpty() && NoLanguageBeforeTheLibraryIsLoaded() ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LanguageTexts, LookupByNumberWithGaps) {
@@ -74,8 +83,18 @@ TEST(LanguageTexts, SuspendedWhileAnUpgradeRuns) {
     EXPECT_EQ(LoadLangStringDirect(101), CString());
   }
   EXPECT_EQ(LoadLangString(102), CString(u"Sistema de software Aurelon"));
+}
+
+TEST(LanguageTexts, VersionAndLanguageOfAModule) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  UINT major = 9, minor = 9, build = 9, fourth = 9;
   CString name;
-  ASSERT_TRUE(GetLanguageName(name));
+  // The test program has no version resource.
+  EXPECT_FALSE(GetVersionAndLanguage(nullptr, major, minor, build, fourth, name));
+  EXPECT_EQ(major, 9u);
+  // The language library has both, version 1.0.0.1 in Spanish.
+  ASSERT_TRUE(GetVersionAndLanguage(GetModuleHandle(_T("AurelonLang.dll")), major, minor, build, fourth, name));
+  EXPECT_EQ(std::vector<UINT>({major, minor, fourth, build}), std::vector<UINT>({1, 0, 0, 1}));
   EXPECT_EQ(name, CString(u"ES"));
 }
 

@@ -195,6 +195,8 @@ int CountryOf(const std::string& base) {
   return 1;
 }
 
+std::u16string LanguageOf(const std::string& base) { return FromUtf8(base.substr(0, base.find('_'))); }
+
 LCID LcidOf(const std::string& base) {
   const std::string_view language = std::string_view(base).substr(0, base.find('_'));
   for (const auto& [code, lcid] : kLanguages) {
@@ -209,14 +211,20 @@ LocaleData DataOf(const std::string& name, int categoryMask) {
   const std::string base = BaseName(name);
   if (const TableLocale* entry = FindInTable(base)) {
     const TableCurrency& money = entry->currency;
-    return {entry->lcid,      entry->country,  entry->decimal,
-            entry->thousand,  entry->shortDate, entry->longDate,
-            entry->time,      {money.symbol, money.decimal, money.thousand, money.digits, money.positiveOrder,
-                          money.negativeOrder}};
+    return {entry->lcid,
+            LanguageOf(base),
+            entry->country,
+            entry->decimal,
+            entry->thousand,
+            entry->shortDate,
+            entry->longDate,
+            entry->time,
+            {money.symbol, money.decimal, money.thousand, money.digits, money.positiveOrder, money.negativeOrder}};
   }
   LocaleData data;
   if (base.empty() || base == "C" || base == "POSIX") return data;
   data.lcid = LcidOf(base);
+  data.language = LanguageOf(base);
   data.country = CountryOf(base);
   PosixLocale posix(categoryMask, base + ".UTF-8");
   if (!posix) return data;
@@ -280,6 +288,7 @@ std::optional<std::u16string> ItemOf(const LocaleData& data, LCTYPE type) {
     case LOCALE_STIME: return SeparatorOf(data.time);
     case LOCALE_IDATE: return DateOrderOf(data.shortDate);
     case LOCALE_ICOUNTRY: return FromUtf8(std::to_string(data.country));
+    case LOCALE_SISO639LANGNAME: return data.language;
     case LOCALE_SCURRENCY: return data.currency.symbol;
     case LOCALE_SMONDECIMALSEP: return data.currency.decimal;
     case LOCALE_SMONTHOUSANDSEP: return data.currency.thousand;
@@ -296,6 +305,18 @@ std::optional<LocaleData> LocaleFor(LCID lcid) {
   if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return UserLocale();
   for (const auto& entry : kTable) {
     if (entry.lcid == lcid) return DataOf(entry.name, LC_ALL_MASK);
+  }
+  if (lcid != (lcid & 0x3FF)) return std::nullopt;
+  // A language alone stands for its main variant.
+  for (const auto& [code, mainLcid] : kLanguages) {
+    if ((mainLcid & 0x3FF) != lcid) continue;
+    std::string name(code);
+    for (const auto& entry : kTable) {
+      if (entry.lcid == mainLcid) name = entry.name;
+    }
+    LocaleData data = DataOf(name, LC_ALL_MASK);
+    data.lcid = lcid;
+    return data;
   }
   return std::nullopt;
 }

@@ -46,6 +46,7 @@ using LCTYPE = DWORD;
 #define LOCALE_ICURRDIGITS 0x00000019
 #define LOCALE_ICURRENCY 0x0000001B  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
 #define LOCALE_INEGCURR 0x0000001C   // 0 "($1)" ... 15 "(1 $)"
+#define LOCALE_SISO639LANGNAME 0x00000059
 
 #define LANGIDFROMLCID(lcid) static_cast<LANGID>((lcid) & 0xFFFF)
 

@@ -24,6 +24,7 @@ struct LocaleCurrency {
 
 struct LocaleData {
   LCID lcid = 0x0409;
+  std::u16string language = u"en";  // ISO 639
   int country = 1;
   std::u16string decimal = u".";
   std::u16string thousand = u",";
@@ -34,7 +35,8 @@ struct LocaleData {
 };
 
 // LOCALE_USER_DEFAULT / LOCALE_SYSTEM_DEFAULT give the user's locale, the
-// LCID of a table locale gives that locale; anything else nothing.
+// LCID of a table locale gives that locale, a language-only LCID (0x000A)
+// the locale of the language's main variant; anything else nothing.
 std::optional<LocaleData> LocaleFor(LCID lcid);
 
 // The buffer rules of the locale functions: with length 0 the size needed

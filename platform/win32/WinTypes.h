@@ -61,6 +61,7 @@ using LPCVOID = const void*;
 using PVOID = void*;
 using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
+using PUINT = UINT*;
 using PDWORD = DWORD*;
 using LPLONG = LONG*;
 using PLONG = LONG*;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "win32/VersionResource.h"
+
 #define AURELON_LANG_EXPORT extern "C" __attribute__((visibility("default")))
 
 asm(".pushsection .rodata\n"
@@ -129,5 +131,7 @@ AURELON_LANG_EXPORT int AurelonLangBlockExists(uint32_t block) {
   return it != table.end() && it->first < first + 16;
 }
 
-// The ISO 639 name of the table's language.
-AURELON_LANG_EXPORT const char16_t* AurelonLangLanguage() { return u"es"; }
+// The library's version and language (Spanish of Spain, Unicode texts), read
+// from the file as Windows reads a version resource.
+WIN32_VERSION_RESOURCE(AURELON_VERSION_MAJOR, AURELON_VERSION_MINOR, AURELON_VERSION_PATCH, AURELON_VERSION_BUILD,
+                       0x0C0A, 1200, win32::kFileTypeDll);

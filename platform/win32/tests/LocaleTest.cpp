@@ -130,6 +130,25 @@ TEST_F(LocaleTest, BufferRulesAndLocaleIds) {
   EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, 0x9999, buffer, 4), 0);
 }
 
+// A language alone (the low ten bits of an LCID) stands for its main
+// variant; its ISO 639 name is what the version of a language library shows.
+TEST_F(LocaleTest, LanguageNamesOfLanguageOnlyIds) {
+  const struct {
+    LCID lcid;
+    const char16_t* name;
+  } cases[] = {{0x000A, u"es"}, {0x0C0A, u"es"}, {0x0009, u"en"}, {0x0007, u"de"}, {0x0010, u"it"}, {0x0004, u"zh"}};
+  char16_t buffer[16];
+  for (const auto& c : cases) {
+    ASSERT_GT(GetLocaleInfo(c.lcid, LOCALE_SISO639LANGNAME, buffer, 16), 0) << std::hex << c.lcid;
+    EXPECT_EQ(std::u16string(buffer), c.name) << std::hex << c.lcid;
+  }
+  EXPECT_EQ(GetLocaleInfo(0x000A, LOCALE_SDECIMAL, buffer, 16), 2);  // Spanish of Spain
+  EXPECT_EQ(std::u16string(buffer), u",");
+  EXPECT_EQ(GetLocaleInfo(0x0077, LOCALE_SISO639LANGNAME, buffer, 16), 0);  // no such language
+  setenv("AURELON_LOCALE", "de_DE.UTF-8", 1);
+  EXPECT_EQ(LocaleInfo(LOCALE_SISO639LANGNAME), u"de");
+}
+
 // Locales outside the table come from the C library; only where the machine
 // has one installed.
 TEST_F(LocaleTest, OtherLocalesComeFromTheCLibrary) {
