@@ -1,0 +1,269 @@
+// Window device contexts, the update region, and rendering window trees.
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+#include "win32/Ctl.h"
+
+using namespace painttest;
+
+namespace {
+
+class Canvas {
+ public:
+  Canvas(int width, int height) : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateCompatibleBitmap(dc_, width, height)) {
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~Canvas() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  // Hands the bitmap to a probe; the canvas is done with it.
+  HBITMAP Take() {
+    SelectObject(dc_, old_);
+    return bitmap_;
+  }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+// What a window shows right now, without painting anything first.
+HBITMAP Composed(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  Canvas canvas(r.right - r.left, r.bottom - r.top);
+  gdi::ComposeWindow(hwnd, canvas.dc(), 0, 0);
+  return canvas.Take();
+}
+
+struct DestroyOnExit {
+  HWND hwnd;
+  ~DestroyOnExit() { DestroyWindow(hwnd); }
+};
+
+TEST(WindowDc, ClientAndWindowDcsDrawThroughTheFrameOffset) {
+  HWND hwnd = MakeWindow(kRed, RECT{100, 100, 160, 140}, WS_POPUP | WS_BORDER);
+  DestroyOnExit guard{hwnd};
+  {
+    Rendered first(hwnd);
+    EXPECT_EQ(first.At(0, 0), GetSysColor(COLOR_WINDOWFRAME));  // the border
+    EXPECT_EQ(first.At(1, 1), kRed);                             // the erased client area
+    EXPECT_EQ(first.At(58, 38), kRed);
+  }
+  HDC client = GetDC(hwnd);
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(WindowFromDC(client), hwnd);
+  RECT box{};
+  GetClipBox(client, &box);
+  EXPECT_EQ(box.right, 58);
+  EXPECT_EQ(box.bottom, 38);
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  const RECT corner{0, 0, 10, 10};
+  FillRect(client, &corner, blue);
+  EXPECT_EQ(ReleaseDC(hwnd, client), 1);
+  HDC whole = GetWindowDC(hwnd);
+  const RECT dot{59, 39, 60, 40};
+  FillRect(whole, &dot, blue);
+  ReleaseDC(hwnd, whole);
+  DeleteObject(blue);
+
+  Rendered now(Composed(hwnd));
+  EXPECT_EQ(now.At(1, 1), kBlue);  // client (0, 0) is inside the border
+  EXPECT_EQ(now.At(10, 10), kBlue);
+  EXPECT_EQ(now.At(11, 11), kRed);
+  EXPECT_EQ(now.At(59, 39), kBlue);  // the window DC reaches the frame
+  EXPECT_EQ(now.At(0, 0), GetSysColor(COLOR_WINDOWFRAME));
+}
+
+// A window that fills its whole client area with the current colour on
+// every WM_PAINT, so what was repainted shows.
+struct PaintRecorder {
+  COLORREF color = kGreen;
+  RECT lastPaint{};
+  int paints = 0;
+
+  Handler handler() {
+    return [this](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (message != WM_PAINT) return std::nullopt;
+      PAINTSTRUCT paint;
+      HDC hdc = BeginPaint(hwnd, &paint);
+      lastPaint = paint.rcPaint;
+      ++paints;
+      HBRUSH brush = CreateSolidBrush(color);
+      RECT all{0, 0, 1000, 1000};
+      FillRect(hdc, &all, brush);
+      DeleteObject(brush);
+      EndPaint(hwnd, &paint);
+      return 0;
+    };
+  }
+};
+
+TEST(UpdateRegion, OnlyTheInvalidRegionIsRepainted) {
+  PaintRecorder recorder;
+  HWND hwnd = MakeWindow(kWhite, RECT{0, 0, 100, 100}, WS_POPUP, nullptr, recorder.handler());
+  DestroyOnExit guard{hwnd};
+  { Rendered first(hwnd); EXPECT_EQ(first.At(50, 50), kGreen); }
+
+  recorder.color = kBlue;
+  HRGN region = CreateRectRgn(10, 10, 20, 20);
+  HRGN second = CreateRectRgn(60, 60, 70, 70);
+  CombineRgn(region, region, second, RGN_OR);
+  InvalidateRgn(hwnd, region, FALSE);
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(hwnd, update, FALSE), COMPLEXREGION);
+  EXPECT_TRUE(PtInRegion(update, 65, 65));
+  EXPECT_FALSE(PtInRegion(update, 40, 40));
+  RECT bounds{};
+  EXPECT_TRUE(GetUpdateRect(hwnd, &bounds, FALSE));
+  EXPECT_EQ(bounds.left, 10);
+  EXPECT_EQ(bounds.bottom, 70);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW);
+  EXPECT_EQ(recorder.lastPaint.left, 10);
+  EXPECT_EQ(recorder.lastPaint.right, 70);
+  EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+  {
+    Rendered now(Composed(hwnd));
+    EXPECT_EQ(now.At(15, 15), kBlue);
+    EXPECT_EQ(now.At(65, 65), kBlue);
+    EXPECT_EQ(now.At(40, 40), kGreen);  // inside the bounding box, outside the region
+    EXPECT_EQ(now.At(20, 20), kGreen);  // right and bottom edges excluded
+  }
+  DeleteObject(region);
+  DeleteObject(second);
+  DeleteObject(update);
+}
+
+TEST(UpdateRegion, ValidatedPartsStayAsTheyWere) {
+  PaintRecorder recorder;
+  HWND hwnd = MakeWindow(kWhite, RECT{0, 0, 100, 100}, WS_POPUP, nullptr, recorder.handler());
+  DestroyOnExit guard{hwnd};
+  { Rendered first(hwnd); }
+  recorder.color = kRed;
+  const RECT invalid{0, 0, 50, 50};
+  const RECT valid{0, 0, 50, 25};
+  InvalidateRect(hwnd, &invalid, FALSE);
+  ValidateRect(hwnd, &valid);
+  RECT bounds{};
+  ASSERT_TRUE(GetUpdateRect(hwnd, &bounds, FALSE));
+  EXPECT_EQ(bounds.top, 25);
+  EXPECT_EQ(bounds.bottom, 50);
+  const int before = recorder.paints;
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW);
+  EXPECT_EQ(recorder.paints, before + 1);
+  Rendered now(Composed(hwnd));
+  EXPECT_EQ(now.At(10, 10), kGreen);
+  EXPECT_EQ(now.At(10, 30), kRed);
+  EXPECT_EQ(now.At(60, 30), kGreen);
+
+  // Validating everything leaves nothing to paint.
+  InvalidateRect(hwnd, nullptr, FALSE);
+  ValidateRgn(hwnd, nullptr);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW);
+  EXPECT_EQ(recorder.paints, before + 1);
+}
+
+TEST(RenderWindow, ChildrenAreClippedToTheirParentsAndStackedInZOrder) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 200});
+  DestroyOnExit guard{parent};
+  HWND child = MakeWindow(kGreen, RECT{20, 20, 70, 70}, WS_CHILD | WS_VISIBLE, parent);
+  MakeWindow(kBlue, RECT{30, 30, 90, 90}, WS_CHILD | WS_VISIBLE, child);  // reaches past its parent
+  MakeWindow(kRed, RECT{150, 150, 190, 190}, WS_CHILD, parent);           // hidden
+  // Siblings: the one made first lies on top.
+  MakeWindow(kRed, RECT{100, 20, 160, 80}, WS_CHILD | WS_VISIBLE, parent);
+  MakeWindow(kBlue, RECT{130, 50, 190, 110}, WS_CHILD | WS_VISIBLE, parent);
+
+  Rendered image(parent);
+  EXPECT_EQ(image.At(25, 25), kGreen);
+  EXPECT_EQ(image.At(45, 45), kGreen);
+  EXPECT_EQ(image.At(55, 55), kBlue);
+  EXPECT_EQ(image.At(69, 69), kBlue);
+  EXPECT_EQ(image.At(75, 75), kWhite);  // the grandchild is cut at its parent's edge
+  EXPECT_EQ(image.At(160, 160), kWhite);
+  EXPECT_EQ(image.At(140, 60), kRed);
+  EXPECT_EQ(image.At(170, 100), kBlue);
+}
+
+TEST(RenderWindow, FramesCaptionAndDialogBackground) {
+  win32::DialogTemplate dialog;
+  dialog.caption = u"Frame";
+  dialog.cx = 100;
+  dialog.cy = 50;
+  HWND hwnd = CreateDialogIndirectParam(nullptr, &dialog, nullptr, nullptr, 0);
+  ASSERT_NE(hwnd, nullptr);
+  DestroyOnExit guard{hwnd};
+  Rendered image(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  const int cx = origin.x - window.left, cy = origin.y - window.top;
+  EXPECT_EQ(image.At(cx + client.right / 2, cy + client.bottom / 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(image.At(cx + 2, cy - 10), GetSysColor(COLOR_ACTIVECAPTION));
+  // The caption text is drawn in the caption colour's opposite.
+  EXPECT_GT(image.Count(RECT{cx, cy - 20, cx + 60, cy - 2}, GetSysColor(COLOR_CAPTIONTEXT)), 5);
+}
+
+TEST(ControlLook, DrawnOnlyWhenTheProcedureLeftThePaintAlone) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 100});
+  DestroyOnExit guard{parent};
+  HWND plain = CreateWindowEx(0, u"Button", u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24, parent,
+                              nullptr, nullptr, nullptr);
+  HWND custom = CreateWindowEx(0, u"Button", u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 100, 10, 80, 24, parent,
+                               nullptr, nullptr, nullptr);
+  static WNDPROC original = nullptr;
+  original = reinterpret_cast<WNDPROC>(GetWindowLongPtr(custom, GWLP_WNDPROC));
+  SetWindowLongPtr(custom, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+    if (message != WM_PAINT) return CallWindowProc(original, hwnd, message, w, l);
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(hwnd, &paint);
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(hdc, &paint.rcPaint, magenta);
+    DeleteObject(magenta);
+    EndPaint(hwnd, &paint);
+    return 0;
+  }));
+  Rendered image(parent);
+  EXPECT_EQ(image.At(10 + 79, 10 + 23), GetSysColor(COLOR_3DDKSHADOW));  // the raised face's outer corner
+  EXPECT_EQ(image.At(15, 20), GetSysColor(COLOR_BTNFACE));
+  EXPECT_GT(image.CountDark(RECT{10, 10, 90, 34}), 10);  // the caption
+  EXPECT_EQ(image.Count(RECT{100, 10, 180, 34}, RGB(255, 0, 255)), 80 * 24);
+  (void)plain;
+}
+
+TEST(ControlLook, ParentColoursAndTransparentGroupBox) {
+  const COLORREF yellow = RGB(255, 255, 0);
+  HBRUSH brush = CreateSolidBrush(yellow);
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 150}, WS_POPUP, nullptr,
+                           [brush](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                             if (message == WM_CTLCOLORSTATIC) return reinterpret_cast<LRESULT>(brush);
+                             return std::nullopt;
+                           });
+  DestroyOnExit guard{parent};
+  CreateWindowEx(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, parent, nullptr, nullptr, nullptr);
+  CreateWindowEx(0, u"Button", u"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 80, 40, 100, 100, parent, nullptr,
+                 nullptr, nullptr);
+  Rendered image(parent);
+  EXPECT_EQ(image.At(30, 20), yellow);
+  EXPECT_EQ(image.At(130, 100), kWhite);                      // the inside shows the parent
+  EXPECT_EQ(image.At(80, 100), GetSysColor(COLOR_BTNSHADOW));  // the etched frame
+  EXPECT_GT(image.CountDark(RECT{85, 40, 140, 55}), 5);
+  DeleteObject(brush);
+}
+
+TEST(RenderWindow, WritesAPng) {
+  HWND hwnd = MakeWindow(kRed, RECT{0, 0, 30, 20});
+  DestroyOnExit guard{hwnd};
+  const auto path = std::filesystem::temp_directory_path() / ("aurelon-render-" + std::to_string(getpid())) / "w.png";
+  ASSERT_TRUE(RenderWindowToPng(hwnd, path));
+  EXPECT_GT(std::filesystem::file_size(path), 0u);
+  std::filesystem::remove_all(path.parent_path());
+  EXPECT_FALSE(RenderWindowToPng(nullptr, path));
+}
+
+}  // namespace

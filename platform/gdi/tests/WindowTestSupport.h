@@ -1,0 +1,115 @@
+// Windows for the painting tests: a procedure given as a lambda, a class
+// with a background brush of the test's choice, and pixel probes of a
+// rendered window.
+#pragma once
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "gdi/Gdi.h"
+#include "win32/User.h"
+
+namespace painttest {
+
+using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+
+inline LRESULT HandlerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE)
+    SetWindowLongPtr(hwnd, GWLP_USERDATA,
+                     reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
+  auto* handler = reinterpret_cast<Handler*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+  std::optional<LRESULT> result;
+  if (handler && *handler) result = (*handler)(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
+    delete handler;
+  }
+  return result ? *result : DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// A class per background colour (white when none is asked for).
+inline std::u16string ClassWithBackground(COLORREF color) {
+  std::u16string name = u"PaintTest";
+  for (char c : std::to_string(color)) name += static_cast<char16_t>(c);
+  WNDCLASSEX windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = HandlerProc;
+  windowClass.hbrBackground = CreateSolidBrush(color);
+  windowClass.lpszClassName = name.c_str();
+  if (!RegisterClassEx(&windowClass)) DeleteObject(windowClass.hbrBackground);
+  return name;
+}
+
+inline HWND MakeWindow(COLORREF background, RECT rect, DWORD style = WS_POPUP, HWND parent = nullptr,
+                       Handler handler = {}, DWORD exStyle = 0) {
+  const std::u16string name = ClassWithBackground(background);
+  return CreateWindowEx(exStyle, name.c_str(), u"", style, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, parent, nullptr, nullptr, new Handler(std::move(handler)));
+}
+
+// A rendered window, kept as a bitmap, with probes.
+class Rendered {
+ public:
+  explicit Rendered(HBITMAP bitmap) : bitmap_(bitmap) {}
+  explicit Rendered(HWND hwnd) : bitmap_(RenderWindowToBitmap(hwnd)) {}
+  ~Rendered() { DeleteObject(bitmap_); }
+  Rendered(const Rendered&) = delete;
+  Rendered& operator=(const Rendered&) = delete;
+
+  HBITMAP bitmap() const { return bitmap_; }
+  int Width() const { return cairo_image_surface_get_width(gdi::BitmapSurface(bitmap_)); }
+  int Height() const { return cairo_image_surface_get_height(gdi::BitmapSurface(bitmap_)); }
+
+  COLORREF At(int x, int y) const {
+    cairo_surface_t* surface = gdi::BitmapSurface(bitmap_);
+    cairo_surface_flush(surface);
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                        cairo_image_surface_get_stride(surface) * y);
+    const uint32_t p = row[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+
+  // Pixels darker than mid grey inside the rectangle: text, which is drawn
+  // smoothed, shows as these.
+  int CountDark(const RECT& r) const {
+    int count = 0;
+    for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(Height(), r.bottom); ++y)
+      for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(Width(), r.right); ++x) {
+        const COLORREF c = At(x, y);
+        count += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100;
+      }
+    return count;
+  }
+
+  // Pixels of `color` inside the rectangle.
+  int Count(const RECT& r, COLORREF color) const {
+    int count = 0;
+    for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(Height(), r.bottom); ++y)
+      for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(Width(), r.right); ++x) count += At(x, y) == color;
+    return count;
+  }
+
+ private:
+  HBITMAP bitmap_;
+};
+
+// A window's rectangle in the rendering of `top` (its window rectangle
+// relative to the top window's).
+inline RECT PlaceIn(HWND top, HWND hwnd) {
+  RECT outer{}, inner{};
+  GetWindowRect(top, &outer);
+  GetWindowRect(hwnd, &inner);
+  OffsetRect(&inner, -outer.left, -outer.top);
+  return inner;
+}
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+}  // namespace painttest
