@@ -21,6 +21,7 @@ void RegisterControlClasses() {
   RegisterSystemClass(STATUSCLASSNAME, StatusBarWindowProc, kExtra, CS_DBLCLKS);
   RegisterSystemClass(TOOLBARCLASSNAME, ToolBarWindowProc, kExtra, CS_DBLCLKS);
   RegisterSystemClass(TOOLTIPS_CLASS, ToolTipWindowProc, kExtra, CS_SAVEBITS);
+  RegisterSystemClass(WC_HEADER, HeaderWindowProc, kExtra, CS_DBLCLKS);
 }
 
 LRESULT NotifyParent(HWND control, UINT code, NMHDR* header) {

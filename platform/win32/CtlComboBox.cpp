@@ -2,6 +2,10 @@
 // The drop-down list is part of the control's own state: while it is down,
 // its rows continue under the field in the control's client coordinates,
 // so a click there picks an item as a click in the real list would.
+// Owner-drawn combo boxes have their parent measure the field and the rows
+// and draw the field and, while dropped, the visible rows; without
+// CBS_HASSTRINGS their items are the values given to CB_ADDSTRING, kept as
+// item data.
 #include "win32/CtlStringList.h"
 
 namespace win32 {
@@ -15,6 +19,7 @@ struct ComboBoxState {
   int current = -1;
   bool dropped = false;
   int itemHeight = kDefaultItemHeight;
+  int fieldHeight = kFieldHeight;
   int top = 0;
   UINT limit = 0;
   DWORD editSelection = 0;
@@ -22,10 +27,54 @@ struct ComboBoxState {
 };
 
 DWORD KindOf(HWND hwnd) { return StyleOf(hwnd) & 0x3; }
+
+bool IsOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+
+bool KeepsStrings(HWND hwnd) { return !IsOwnerDrawn(hwnd) || (StyleOf(hwnd) & CBS_HASSTRINGS); }
+
+CtlStringList::Rows RowsOf(HWND hwnd, const ComboBoxState& state) {
+  return CtlStringList::Rows{state.itemHeight, (StyleOf(hwnd) & CBS_OWNERDRAWVARIABLE) != 0};
+}
+
+void TellDeleted(HWND hwnd, const ComboBoxState& state, int index) {
+  const auto& item = state.list.At(static_cast<WPARAM>(index));
+  if (IsOwnerDrawn(hwnd) || item.data) DeleteOwnerItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(index), item.data);
+}
+
+// The field (itemID -1 when nothing is chosen) and, while dropped, the rows
+// of the list under it, each drawn by the parent.
+void PaintItems(HWND hwnd, const ComboBoxState& state, HDC hdc) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const bool focused = GetFocus() == hwnd;
+  const ULONG_PTR fieldData = state.current >= 0 ? state.list.At(state.current).data : 0;
+  DrawOwnerItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(state.current),
+                ODS_COMBOBOXEDIT | OwnerItemState(hwnd, focused, focused), hdc,
+                RECT{0, 0, client.right, state.fieldHeight}, fieldData);
+  if (!state.dropped) return;
+  const auto rows = RowsOf(hwnd, state);
+  for (int index = state.top; index < state.list.Count(); ++index) {
+    const int top = state.fieldHeight + state.list.OffsetOf(state.top, index, rows);
+    const RECT rect{0, top, client.right, top + state.list.HeightOf(index, rows)};
+    DrawOwnerItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(index), OwnerItemState(hwnd, index == state.current, false),
+                  hdc, rect, state.list.At(index).data);
+  }
+}
+
+void MeasureAtCreation(HWND hwnd, ComboBoxState& state) {
+  if (!IsOwnerDrawn(hwnd)) return;
+  state.fieldHeight = static_cast<int>(MeasureOwnerItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(-1), 0, kFieldHeight));
+  if (StyleOf(hwnd) & CBS_OWNERDRAWFIXED)
+    state.itemHeight = static_cast<int>(MeasureOwnerItem(hwnd, ODT_COMBOBOX, 0, 0, state.itemHeight));
+}
 bool HasEdit(HWND hwnd) { return KindOf(hwnd) != CBS_DROPDOWNLIST; }
 
 void SetFieldText(HWND hwnd, const ComboBoxState& state) {
   const std::u16string text = state.current >= 0 ? state.list.At(state.current).text : std::u16string();
+  if (!KeepsStrings(hwnd)) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return;
+  }
   DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -59,11 +108,10 @@ void CloseList(HWND hwnd, ComboBoxState& state, bool accepted) {
 void OnClick(HWND hwnd, ComboBoxState& state, POINT point) {
   SetFocus(hwnd);
   if (!state.dropped) {
-    if (point.y < kFieldHeight) Drop(hwnd, state, true);
+    if (point.y < state.fieldHeight) Drop(hwnd, state, true);
     return;
   }
-  const int row = point.y - kFieldHeight;
-  const int index = row >= 0 ? state.top + row / state.itemHeight : -1;
+  const int index = state.list.ItemAt(state.top, point.y - state.fieldHeight, RowsOf(hwnd, state));
   const bool picked = index >= 0 && index < state.list.Count();
   if (picked) UserSelects(hwnd, state, index);
   CloseList(hwnd, state, picked);
@@ -107,15 +155,23 @@ void OnChar(HWND hwnd, ComboBoxState& state, char16_t character) {
 }
 
 LRESULT AddItem(HWND hwnd, ComboBoxState& state, int index, LPARAM lParam, bool append) {
-  std::u16string text = TextOf(reinterpret_cast<LPCTSTR>(lParam));
-  const int at = append ? state.list.Add(std::move(text), (StyleOf(hwnd) & CBS_SORT) != 0)
+  // An owner-drawn combo box without strings is given values, not texts.
+  const bool strings = KeepsStrings(hwnd);
+  std::u16string text = strings ? TextOf(reinterpret_cast<LPCTSTR>(lParam)) : std::u16string();
+  const int at = append ? state.list.Add(std::move(text), strings && (StyleOf(hwnd) & CBS_SORT))
                         : state.list.Insert(index, std::move(text));
   if (at < 0) return CB_ERR;
+  if (!strings) state.list.At(at).data = static_cast<ULONG_PTR>(lParam);
+  if (StyleOf(hwnd) & CBS_OWNERDRAWVARIABLE)
+    state.list.At(at).height = static_cast<int>(
+        MeasureOwnerItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(at), state.list.At(at).data, state.itemHeight));
   if (state.current >= at) ++state.current;
   return at;
 }
 
 LRESULT DeleteItem(HWND hwnd, ComboBoxState& state, WPARAM index) {
+  if (!state.list.Valid(index)) return CB_ERR;
+  TellDeleted(hwnd, state, static_cast<int>(index));
   if (!state.list.Remove(index)) return CB_ERR;
   const int removed = static_cast<int>(index);
   if (state.current == removed) Select(hwnd, state, -1);
@@ -140,6 +196,7 @@ std::optional<LRESULT> ListMessage(HWND hwnd, ComboBoxState& state, UINT message
     case CB_INSERTSTRING: return AddItem(hwnd, state, static_cast<int>(wParam), lParam, false);
     case CB_DELETESTRING: return DeleteItem(hwnd, state, wParam);
     case CB_RESETCONTENT:
+      for (int each = 0; each < state.list.Count(); ++each) TellDeleted(hwnd, state, each);
       state.list.Clear();
       Select(hwnd, state, -1);
       return CB_OKAY;
@@ -170,10 +227,17 @@ std::optional<LRESULT> FieldMessage(HWND hwnd, ComboBoxState& state, UINT messag
   switch (message) {
     case CB_SHOWDROPDOWN: Drop(hwnd, state, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return state.dropped ? TRUE : FALSE;
-    case CB_GETITEMHEIGHT: return static_cast<int>(wParam) == -1 ? kFieldHeight : state.itemHeight;
-    case CB_SETITEMHEIGHT:
-      if (static_cast<int>(wParam) != -1) state.itemHeight = std::max<int>(1, static_cast<int>(lParam));
+    case CB_GETITEMHEIGHT:
+      if (static_cast<int>(wParam) == -1) return state.fieldHeight;
+      if ((StyleOf(hwnd) & CBS_OWNERDRAWVARIABLE) && state.list.Valid(wParam)) return state.list.At(wParam).height;
+      return state.itemHeight;
+    case CB_SETITEMHEIGHT: {
+      const int height = std::max<int>(1, static_cast<int>(lParam));
+      if (static_cast<int>(wParam) == -1) state.fieldHeight = height;
+      else if ((StyleOf(hwnd) & CBS_OWNERDRAWVARIABLE) && state.list.Valid(wParam)) state.list.At(wParam).height = height;
+      else state.itemHeight = height;
       return CB_OKAY;
+    }
     case CB_GETTOPINDEX: return state.top;
     case CB_SETTOPINDEX:
       if (!state.list.Valid(wParam)) return CB_ERR;
@@ -204,6 +268,13 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (auto result = ListMessage(hwnd, *state, message, wParam, lParam)) return *result;
   if (auto result = FieldMessage(hwnd, *state, message, wParam, lParam)) return *result;
   switch (message) {
+    case WM_CREATE:
+      MeasureAtCreation(hwnd, *state);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_PAINT:
+      if (!IsOwnerDrawn(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
+      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintItems(hwnd, *state, hdc); });
+      return 0;
     case WM_LBUTTONDOWN: OnClick(hwnd, *state, PointOf(lParam)); return 0;
     case WM_LBUTTONDBLCLK:
       if (KindOf(hwnd) == CBS_SIMPLE) NotifyParentOfCommand(hwnd, CBN_DBLCLK);

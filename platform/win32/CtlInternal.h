@@ -1,6 +1,7 @@
 // What the control procedures of Ctl*.cpp share (internal to the user half).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "win32/Ctl.h"
@@ -28,6 +29,19 @@ bool EqualsIgnoringCase(const std::u16string& a, const std::u16string& b);
 bool StartsIgnoringCase(const std::u16string& text, const std::u16string& prefix);
 int CompareIgnoringCase(const std::u16string& a, const std::u16string& b);
 
+// Owner-drawn items: the parent measures an item (WM_MEASUREITEM; answers
+// the height it gave, `height` when it left it), draws one (WM_DRAWITEM with
+// the device context of the paint under way, null without a drawing layer)
+// and hears that one is gone (WM_DELETEITEM).
+UINT MeasureOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data, UINT height);
+void DrawOwnerItem(HWND control, UINT type, UINT item, UINT state, HDC hdc, const RECT& rect, ULONG_PTR data);
+void DeleteOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data);
+// ODS_ flags for an item: selected, and focused while the control has the
+// focus; disabled with the control.
+UINT OwnerItemState(HWND control, bool selected, bool focused);
+// The paint of an owner-drawn control: BeginPaint, `drawItems(hdc)`, EndPaint.
+void PaintOwnerDrawn(HWND control, const std::function<void(HDC)>& drawItems);
+
 // Registers the classes of Ctl*.cpp; called with the system classes.
 void RegisterControlClasses();
 
@@ -43,5 +57,6 @@ LRESULT ProgressWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT StatusBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ToolBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT HeaderWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win32

@@ -1,5 +1,9 @@
 // The list box: single, multiple and extended selection, item data, sorted
 // insertion; LBN_ notifications (with LBS_NOTIFY) for what the user does.
+// Owner-drawn list boxes have their parent measure their rows (once for
+// LBS_OWNERDRAWFIXED, per item for LBS_OWNERDRAWVARIABLE) and draw each
+// visible item when painted; without LBS_HASSTRINGS their items are the
+// values given to LB_ADDSTRING, kept as item data.
 #include "win32/CtlStringList.h"
 
 namespace win32 {
@@ -18,6 +22,19 @@ struct ListBoxState {
 
 bool IsMultiple(HWND hwnd) { return (StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
+bool IsOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+
+CtlStringList::Rows RowsOf(HWND hwnd, const ListBoxState& state) {
+  return CtlStringList::Rows{state.itemHeight, (StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE) != 0};
+}
+
+// The parent hears of an item that goes when it draws the items or gave
+// them data.
+void TellDeleted(HWND hwnd, const ListBoxState& state, int index) {
+  const auto& item = state.list.At(static_cast<WPARAM>(index));
+  if (IsOwnerDrawn(hwnd) || item.data) DeleteOwnerItem(hwnd, ODT_LISTBOX, static_cast<UINT>(index), item.data);
+}
+
 bool KeepsStrings(HWND hwnd) {
   const DWORD style = StyleOf(hwnd);
   return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
@@ -34,12 +51,17 @@ LRESULT AddItem(HWND hwnd, ListBoxState& state, int index, LPARAM lParam, bool a
   const int at = append ? state.list.Add(std::move(text), sorted) : state.list.Insert(index, std::move(text));
   if (at < 0) return LB_ERR;
   if (!strings) state.list.At(at).data = static_cast<ULONG_PTR>(lParam);
+  if (StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE)
+    state.list.At(at).height = static_cast<int>(
+        MeasureOwnerItem(hwnd, ODT_LISTBOX, static_cast<UINT>(at), state.list.At(at).data, state.itemHeight));
   if (!IsMultiple(hwnd) && state.current >= at) ++state.current;
   InvalidateRect(hwnd, nullptr, TRUE);
   return at;
 }
 
 LRESULT DeleteItem(HWND hwnd, ListBoxState& state, WPARAM index) {
+  if (!state.list.Valid(index)) return LB_ERR;
+  TellDeleted(hwnd, state, static_cast<int>(index));
   if (!state.list.Remove(index)) return LB_ERR;
   const int removed = static_cast<int>(index);
   if (state.current == removed) state.current = -1;
@@ -76,14 +98,54 @@ LRESULT GetSelectedItems(const ListBoxState& state, WPARAM capacity, LPARAM buff
 void ItemRect(HWND hwnd, const ListBoxState& state, int index, RECT* rect) {
   RECT client;
   GetClientRect(hwnd, &client);
-  const int top = (index - state.top) * state.itemHeight;
-  SetRect(rect, 0, top, client.right, top + state.itemHeight);
+  const auto rows = RowsOf(hwnd, state);
+  const int top = state.list.OffsetOf(state.top, index, rows);
+  const int height = state.list.Valid(static_cast<WPARAM>(index)) ? state.list.HeightOf(index, rows) : state.itemHeight;
+  SetRect(rect, 0, top, client.right, top + height);
 }
 
-int ItemFromPoint(const ListBoxState& state, POINT point) {
-  if (point.y < 0) return -1;
-  const int index = state.top + point.y / state.itemHeight;
-  return index < state.list.Count() ? index : -1;
+int ItemFromPoint(HWND hwnd, const ListBoxState& state, POINT point) {
+  return state.list.ItemAt(state.top, point.y, RowsOf(hwnd, state));
+}
+
+bool IsSelected(HWND hwnd, const ListBoxState& state, int index) {
+  return IsMultiple(hwnd) ? state.list.At(static_cast<WPARAM>(index)).selected : index == state.current;
+}
+
+// Each visible item, drawn by the parent.
+void PaintItems(HWND hwnd, const ListBoxState& state, HDC hdc) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  for (int index = state.top; index < state.list.Count(); ++index) {
+    RECT rect;
+    ItemRect(hwnd, state, index, &rect);
+    if (rect.top >= client.bottom) break;
+    const UINT itemState = OwnerItemState(hwnd, IsSelected(hwnd, state, index), index == state.current);
+    DrawOwnerItem(hwnd, ODT_LISTBOX, static_cast<UINT>(index), itemState, hdc, rect,
+                  state.list.At(static_cast<WPARAM>(index)).data);
+  }
+}
+
+LRESULT ResetContent(HWND hwnd, ListBoxState& state) {
+  for (int index = 0; index < state.list.Count(); ++index) TellDeleted(hwnd, state, index);
+  state.list.Clear();
+  state.current = state.anchor = -1;
+  state.top = 0;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT SetItemHeight(HWND hwnd, ListBoxState& state, WPARAM index, LPARAM lParam) {
+  const int height = LOWORD(lParam);
+  if (height == 0 || height > 255) return LB_ERR;
+  if (StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE) {
+    if (!state.list.Valid(index)) return LB_ERR;
+    state.list.At(index).height = height;
+  } else {
+    state.itemHeight = height;
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return LB_OKAY;
 }
 
 // What a click or a key does to the selection; answers whether it changed.
@@ -170,12 +232,7 @@ LRESULT ItemMessage(HWND hwnd, ListBoxState& state, UINT message, WPARAM wParam,
     case LB_ADDSTRING: return AddItem(hwnd, state, -1, lParam, true);
     case LB_INSERTSTRING: return AddItem(hwnd, state, static_cast<int>(wParam), lParam, false);
     case LB_DELETESTRING: return DeleteItem(hwnd, state, wParam);
-    case LB_RESETCONTENT:
-      state.list.Clear();
-      state.current = state.anchor = -1;
-      state.top = 0;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case LB_RESETCONTENT: return ResetContent(hwnd, state);
     case LB_GETCOUNT: return state.list.Count();
     case LB_GETTEXT: return state.list.GetText(wParam, lParam);
     case LB_GETTEXTLEN:
@@ -248,29 +305,37 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       state->top = static_cast<int>(wParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return LB_OKAY;
-    case LB_GETITEMHEIGHT: return state->itemHeight;
-    case LB_SETITEMHEIGHT:
-      if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
-      state->itemHeight = LOWORD(lParam);
-      return LB_OKAY;
+    case LB_GETITEMHEIGHT:
+      if ((StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE) && state->list.Valid(wParam))
+        return state->list.HeightOf(static_cast<int>(wParam), RowsOf(hwnd, *state));
+      return state->itemHeight;
+    case LB_SETITEMHEIGHT: return SetItemHeight(hwnd, *state, wParam, lParam);
     case LB_GETITEMRECT:
       if (!state->list.Valid(wParam) && !(wParam == 0 && state->list.Count() == 0)) return LB_ERR;
       ItemRect(hwnd, *state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
       return LB_OKAY;
     case LB_ITEMFROMPOINT: {
-      const int index = ItemFromPoint(*state, PointOf(lParam));
+      const int index = ItemFromPoint(hwnd, *state, PointOf(lParam));
       return index < 0 ? MAKELRESULT(std::max(state->list.Count() - 1, 0), 1) : MAKELRESULT(index, 0);
     }
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
-      if (UserSelects(hwnd, *state, ItemFromPoint(*state, PointOf(lParam)), (wParam & MK_CONTROL) != 0))
+      if (UserSelects(hwnd, *state, ItemFromPoint(hwnd, *state, PointOf(lParam)), (wParam & MK_CONTROL) != 0))
         NotifyIfAsked(hwnd, LBN_SELCHANGE);
       return 0;
     case WM_LBUTTONDBLCLK:
-      if (ItemFromPoint(*state, PointOf(lParam)) >= 0) NotifyIfAsked(hwnd, LBN_DBLCLK);
+      if (ItemFromPoint(hwnd, *state, PointOf(lParam)) >= 0) NotifyIfAsked(hwnd, LBN_DBLCLK);
       return 0;
     case WM_KEYDOWN:
       OnKey(hwnd, *state, wParam);
+      return 0;
+    case WM_CREATE:
+      if (StyleOf(hwnd) & LBS_OWNERDRAWFIXED)
+        state->itemHeight = static_cast<int>(MeasureOwnerItem(hwnd, ODT_LISTBOX, 0, 0, state->itemHeight));
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_PAINT:
+      if (!IsOwnerDrawn(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
+      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintItems(hwnd, *state, hdc); });
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS: NotifyIfAsked(hwnd, LBN_SETFOCUS); return 0;

@@ -2,6 +2,12 @@
 // focus states, check boxes (state images 1 and 2), sorting by callback.
 // Every state change goes through LVN_ITEMCHANGING (which the parent may
 // refuse) and LVN_ITEMCHANGED, whether a program or the user made it.
+// The columns are mirrored in a header control (LVM_GETHEADER, id 0) whose
+// notifications reach the list view's parent, with HDN_ITEMCLICK also told
+// as LVN_COLUMNCLICK and a width dragged there taken as the column's.
+// LVS_OWNERDATA makes a virtual list: LVM_SETITEMCOUNT gives the number of
+// items and every text is asked of the parent. LVS_OWNERDRAWFIXED has the
+// parent measure the rows and draw each visible item when painted.
 #include <algorithm>
 #include <numeric>
 
@@ -71,10 +77,14 @@ const std::u16string& StoredText(const ListViewItem& item, int subItem) {
   return static_cast<size_t>(subItem) < item.texts.size() ? item.texts[subItem] : EmptyText();
 }
 
-// Text of a sub-item, asking the parent for LPSTR_TEXTCALLBACK items.
+bool IsVirtual(HWND hwnd) { return (StyleOf(hwnd) & LVS_OWNERDATA) != 0; }
+
+// Text of a sub-item, asking the parent for LPSTR_TEXTCALLBACK items and for
+// every item of a virtual list.
 int GetText(HWND hwnd, ListViewState& state, int index, int subItem, LPTSTR buffer, int capacity) {
   const ListViewItem& item = state.items[index];
-  if (!item.textCallback || subItem != 0) return CopyText(StoredText(item, subItem), buffer, capacity);
+  const bool ask = IsVirtual(hwnd) || (item.textCallback && subItem == 0);
+  if (!ask) return CopyText(StoredText(item, subItem), buffer, capacity);
   NMLVDISPINFO info{};
   info.item.mask = LVIF_TEXT;
   info.item.iItem = index;
@@ -105,7 +115,8 @@ int SortedPlace(HWND hwnd, const ListViewState& state, const std::u16string& tex
 }
 
 LRESULT InsertItem(HWND hwnd, ListViewState& state, const LVITEM* request) {
-  if (!request || request->iSubItem != 0) return -1;
+  // A virtual list's items come from LVM_SETITEMCOUNT only.
+  if (!request || request->iSubItem != 0 || IsVirtual(hwnd)) return -1;
   ListViewItem item;
   if (request->mask & LVIF_TEXT) SetText(item, 0, request->pszText);
   if (request->mask & LVIF_IMAGE) item.image = request->iImage;
@@ -236,7 +247,7 @@ void Reorder(ListViewState& state, Compare compare) {
 }
 
 LRESULT SortItems(HWND hwnd, ListViewState& state, LPARAM sortParam, PFNLVCOMPARE compare, bool byIndex) {
-  if (!compare) return FALSE;
+  if (!compare || IsVirtual(hwnd)) return FALSE;
   if (byIndex) {
     Reorder(state, [&](int a, int b) { return compare(a, b, sortParam); });
   } else {
@@ -278,7 +289,64 @@ LRESULT SetExtendedStyle(HWND hwnd, ListViewState& state, WPARAM mask, LPARAM st
   return old;
 }
 
-// Columns.
+LRESULT SetItemCount(HWND hwnd, ListViewState& state, WPARAM count, LPARAM flags) {
+  if (!IsVirtual(hwnd)) {
+    state.items.reserve(count);
+    return TRUE;
+  }
+  state.items.resize(count);
+  if (state.selectionMark >= static_cast<int>(count)) state.selectionMark = -1;
+  if (!(flags & LVSICF_NOSCROLL)) state.top = std::min(state.top, std::max(static_cast<int>(count) - 1, 0));
+  if (!(flags & LVSICF_NOINVALIDATEALL)) InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+// Columns; the header control mirrors each change.
+void MirrorColumn(const ListViewState& state, UINT message, WPARAM index) {
+  if (!state.header) return;
+  HDITEM item{};
+  if (message != HDM_DELETEITEM) {
+    const ListViewColumn& column = state.columns[index];
+    item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+    item.cxy = column.cx;
+    item.pszText = const_cast<LPTSTR>(column.text.c_str());
+    item.fmt = (column.fmt & HDF_JUSTIFYMASK) | HDF_STRING;
+  }
+  SendMessage(state.header, message, index, reinterpret_cast<LPARAM>(&item));
+}
+
+void ShowHeader(HWND hwnd, const ListViewState& state) {
+  if (!state.header) return;
+  const bool shown = ListViewKind(hwnd) == LVS_REPORT && !(StyleOf(hwnd) & LVS_NOCOLUMNHEADER);
+  ShowWindow(state.header, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void CreateHeader(HWND hwnd, ListViewState& state) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  state.header = CreateWindowEx(0, WC_HEADER, u"", WS_CHILD | HDS_BUTTONS, 0, 0, client.right, kListHeaderHeight,
+                                hwnd, nullptr, nullptr, nullptr);
+  ShowHeader(hwnd, state);
+}
+
+// What the header tells the list view goes on to its parent; a width the
+// user dragged becomes the column's, and a click is a column click.
+LRESULT OnHeaderNotice(HWND hwnd, ListViewState& state, NMHDR* notice) {
+  auto* header = reinterpret_cast<NMHEADER*>(notice);
+  const bool width = header->pitem && (header->pitem->mask & HDI_WIDTH);
+  if (notice->code == HDN_ITEMCHANGED && width && static_cast<size_t>(header->iItem) < state.columns.size()) {
+    state.columns[header->iItem].cx = header->pitem->cxy;
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  const LRESULT answer = SendMessage(GetParent(hwnd), WM_NOTIFY, notice->idFrom, reinterpret_cast<LPARAM>(notice));
+  if (notice->code == HDN_ITEMCLICK) {
+    NMLISTVIEW click = ItemNotice(state, -1);
+    click.iSubItem = header->iItem;
+    NotifyParent(hwnd, LVN_COLUMNCLICK, &click.hdr);
+  }
+  return answer;
+}
+
 LRESULT InsertColumn(HWND hwnd, ListViewState& state, WPARAM index, const LVCOLUMN* request) {
   if (!request) return -1;
   const int at = std::min(static_cast<int>(index), static_cast<int>(state.columns.size()));
@@ -291,6 +359,7 @@ LRESULT InsertColumn(HWND hwnd, ListViewState& state, WPARAM index, const LVCOLU
   if (request->mask & LVCF_IMAGE) column.image = request->iImage;
   column.order = (request->mask & LVCF_ORDER) ? request->iOrder : at;
   state.columns.insert(state.columns.begin() + at, std::move(column));
+  MirrorColumn(state, HDM_INSERTITEM, static_cast<WPARAM>(at));
   InvalidateRect(hwnd, nullptr, TRUE);
   return at;
 }
@@ -316,6 +385,7 @@ LRESULT SetColumn(HWND hwnd, ListViewState& state, WPARAM index, const LVCOLUMN*
   if (request->mask & LVCF_SUBITEM) column.subItem = request->iSubItem;
   if (request->mask & LVCF_IMAGE) column.image = request->iImage;
   if (request->mask & LVCF_ORDER) column.order = request->iOrder;
+  MirrorColumn(state, HDM_SETITEM, index);
   InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;
 }
@@ -332,6 +402,7 @@ LRESULT SetColumnWidth(HWND hwnd, ListViewState& state, WPARAM index, LPARAM wid
   if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
     width = FittingWidth(state, index, width == LVSCW_AUTOSIZE_USEHEADER);
   state.columns[index].cx = static_cast<int>(width);
+  MirrorColumn(state, HDM_SETITEM, index);
   InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;
 }
@@ -420,7 +491,7 @@ std::optional<LRESULT> ItemMessage(HWND hwnd, ListViewState& state, UINT message
     case LVM_GETITEM: return GetItem(hwnd, state, item);
     case LVM_SETITEM: return SetItem(hwnd, state, item);
     case LVM_GETITEMCOUNT: return state.Count();
-    case LVM_SETITEMCOUNT: state.items.reserve(wParam); return TRUE;
+    case LVM_SETITEMCOUNT: return SetItemCount(hwnd, state, wParam, lParam);
     case LVM_GETITEMTEXT:
       if (!item || !state.Valid(wParam)) return 0;
       return GetText(hwnd, state, static_cast<int>(wParam), item->iSubItem, item->pszText, item->cchTextMax);
@@ -462,29 +533,53 @@ std::optional<LRESULT> ColumnMessage(HWND hwnd, ListViewState& state, UINT messa
     case LVM_DELETECOLUMN:
       if (wParam >= state.columns.size()) return FALSE;
       state.columns.erase(state.columns.begin() + static_cast<ptrdiff_t>(wParam));
+      MirrorColumn(state, HDM_DELETEITEM, wParam);
       for (auto& item : state.items)
         if (wParam < item.texts.size()) item.texts.erase(item.texts.begin() + static_cast<ptrdiff_t>(wParam));
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     case LVM_GETCOLUMNWIDTH: return wParam < state.columns.size() ? state.columns[wParam].cx : 0;
     case LVM_SETCOLUMNWIDTH: return SetColumnWidth(hwnd, state, wParam, lParam);
-    case LVM_GETHEADER: return 0;
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(state.header);
     default: return std::nullopt;
   }
 }
 
-LRESULT SetView(HWND hwnd, WPARAM view) {
+LRESULT SetView(HWND hwnd, const ListViewState& state, WPARAM view) {
   if (view > LV_VIEW_LIST) return -1;
   SetWindowLongPtr(hwnd, GWL_STYLE, (StyleOf(hwnd) & ~LVS_TYPEMASK) | static_cast<DWORD>(view));
+  ShowHeader(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
   return 1;
 }
 
-int RowsPerPage(HWND hwnd) {
+int RowsPerPage(HWND hwnd, const ListViewState& state) {
   RECT client;
   GetClientRect(hwnd, &client);
   const int header = ListViewKind(hwnd) == LVS_REPORT ? kListHeaderHeight : 0;
-  return std::max(1, static_cast<int>(client.bottom - header) / kListRowHeight);
+  return std::max(1, static_cast<int>(client.bottom - header) / state.rowHeight);
+}
+
+bool IsOwnerDrawn(HWND hwnd) { return ListViewKind(hwnd) == LVS_REPORT && (StyleOf(hwnd) & LVS_OWNERDRAWFIXED); }
+
+// Each visible row, drawn by the parent.
+void PaintItems(HWND hwnd, const ListViewState& state, HDC hdc) {
+  const int last = std::min(state.Count(), state.top + RowsPerPage(hwnd, state) + 1);
+  for (int index = state.top; index < last; ++index) {
+    RECT rect;
+    ListViewItemRect(hwnd, state, index, LVIR_BOUNDS, &rect);
+    const ListViewItem& item = state.items[index];
+    const UINT itemState =
+        OwnerItemState(hwnd, (item.state & LVIS_SELECTED) != 0, (item.state & LVIS_FOCUSED) != 0);
+    DrawOwnerItem(hwnd, ODT_LISTVIEW, static_cast<UINT>(index), itemState, hdc, rect,
+                  static_cast<ULONG_PTR>(item.param));
+  }
+}
+
+void OnCreate(HWND hwnd, ListViewState& state) {
+  CreateHeader(hwnd, state);
+  if (IsOwnerDrawn(hwnd))
+    state.rowHeight = std::max(1, static_cast<int>(MeasureOwnerItem(hwnd, ODT_LISTVIEW, 0, 0, kListRowHeight)));
 }
 
 std::optional<LRESULT> ViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -504,16 +599,16 @@ std::optional<LRESULT> ViewMessage(HWND hwnd, ListViewState& state, UINT message
     case LVM_SUBITEMHITTEST:
       return ListViewHitTest(hwnd, state, reinterpret_cast<LVHITTESTINFO*>(lParam));
     case LVM_GETVIEW: return ListViewKind(hwnd);
-    case LVM_SETVIEW: return SetView(hwnd, wParam);
+    case LVM_SETVIEW: return SetView(hwnd, state, wParam);
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return state.exStyle;
     case LVM_SETEXTENDEDLISTVIEWSTYLE: return SetExtendedStyle(hwnd, state, wParam, lParam);
     case LVM_GETTOPINDEX: return state.top;
-    case LVM_GETCOUNTPERPAGE: return RowsPerPage(hwnd);
+    case LVM_GETCOUNTPERPAGE: return RowsPerPage(hwnd, state);
     case LVM_ENSUREVISIBLE: {
       const int index = static_cast<int>(wParam);
       if (!state.Valid(wParam)) return FALSE;
       if (index < state.top) state.top = index;
-      else if (index >= state.top + RowsPerPage(hwnd)) state.top = index - RowsPerPage(hwnd) + 1;
+      else if (index >= state.top + RowsPerPage(hwnd, state)) state.top = index - RowsPerPage(hwnd, state) + 1;
       return TRUE;
     }
     case LVM_REDRAWITEMS:
@@ -547,6 +642,18 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (auto result = ColumnMessage(hwnd, *state, message, wParam, lParam)) return *result;
   if (auto result = ViewMessage(hwnd, *state, message, wParam, lParam)) return *result;
   switch (message) {
+    case WM_CREATE:
+      OnCreate(hwnd, *state);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NOTIFY: {
+      auto* notice = reinterpret_cast<NMHDR*>(lParam);
+      if (!notice || notice->hwndFrom != state->header) return 0;
+      return OnHeaderNotice(hwnd, *state, notice);
+    }
+    case WM_PAINT:
+      if (!IsOwnerDrawn(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
+      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintItems(hwnd, *state, hdc); });
+      return 0;
     case WM_LBUTTONDOWN: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_CLICK); return 0;
     case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_DBLCLK); return 0;
     case WM_RBUTTONDOWN: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_RCLICK); return 0;

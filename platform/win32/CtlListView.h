@@ -39,6 +39,8 @@ constexpr int kIconCellHeight = 70;
 constexpr int kIconHeight = 40;
 
 struct ListViewState {
+  // A virtual list (LVS_OWNERDATA) keeps only the items' states here; its
+  // parent gives their texts (LVN_GETDISPINFO) as they are needed.
   std::vector<ListViewItem> items;
   std::vector<ListViewColumn> columns;
   DWORD exStyle = 0;
@@ -48,6 +50,10 @@ struct ListViewState {
   COLORREF background = 0xFFFFFF;
   COLORREF text = 0;
   COLORREF textBackground = 0xFFFFFF;
+  // Report rows; an owner-drawn list view has its parent measure them.
+  int rowHeight = kListRowHeight;
+  // The header control over the columns (id 0), made with the list view.
+  HWND header = nullptr;
   ControlFont font;
 
   bool Valid(WPARAM index) const { return static_cast<size_t>(index) < items.size(); }

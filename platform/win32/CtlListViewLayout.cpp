@@ -28,16 +28,16 @@ int StateIconWidth(const ListViewState& state) {
 int SmallIconWidth(const ListViewState& state) { return state.images[LVSIL_SMALL] ? kListSmallIcon : 0; }
 
 void RowRect(HWND hwnd, const ListViewState& state, int index, int part, RECT* rect) {
-  const int top = HeaderHeight(hwnd) + (index - state.top) * kListRowHeight;
+  const int top = HeaderHeight(hwnd) + (index - state.top) * state.rowHeight;
   const int width = ListViewKind(hwnd) == LVS_REPORT && !state.columns.empty() ? TotalColumnWidth(state) : ClientWidth(hwnd);
   const int firstColumn = ListViewKind(hwnd) == LVS_REPORT && !state.columns.empty() ? state.columns[0].cx : width;
   const int iconLeft = state.items[index].indent * kListSmallIcon + StateIconWidth(state);
   const int labelLeft = iconLeft + SmallIconWidth(state);
   switch (part) {
-    case LVIR_ICON: SetRect(rect, iconLeft, top, labelLeft, top + kListRowHeight); return;
-    case LVIR_LABEL: SetRect(rect, labelLeft, top, std::max(labelLeft, firstColumn), top + kListRowHeight); return;
-    case LVIR_SELECTBOUNDS: SetRect(rect, iconLeft, top, width, top + kListRowHeight); return;
-    default: SetRect(rect, 0, top, width, top + kListRowHeight); return;
+    case LVIR_ICON: SetRect(rect, iconLeft, top, labelLeft, top + state.rowHeight); return;
+    case LVIR_LABEL: SetRect(rect, labelLeft, top, std::max(labelLeft, firstColumn), top + state.rowHeight); return;
+    case LVIR_SELECTBOUNDS: SetRect(rect, iconLeft, top, width, top + state.rowHeight); return;
+    default: SetRect(rect, 0, top, width, top + state.rowHeight); return;
   }
 }
 

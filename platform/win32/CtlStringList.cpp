@@ -27,6 +27,27 @@ bool CtlStringList::Remove(WPARAM index) {
   return true;
 }
 
+int CtlStringList::OffsetOf(int top, int index, Rows rows) const {
+  if (!rows.variable) return (index - top) * rows.fixed;
+  int offset = 0;
+  for (int i = top; i < index; ++i) offset += HeightOf(i, rows);
+  for (int i = index; i < top; ++i) offset -= HeightOf(i, rows);
+  return offset;
+}
+
+int CtlStringList::ItemAt(int top, int offset, Rows rows) const {
+  if (offset < 0) return -1;
+  if (!rows.variable) {
+    const int index = top + offset / std::max(rows.fixed, 1);
+    return index < Count() ? index : -1;
+  }
+  for (int i = std::max(top, 0); i < Count(); ++i) {
+    offset -= HeightOf(i, rows);
+    if (offset < 0) return i;
+  }
+  return -1;
+}
+
 int CtlStringList::Find(int start, const std::u16string& text, bool exact) const {
   const int count = Count();
   if (start < -1 || start >= count) start = -1;

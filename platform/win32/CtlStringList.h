@@ -15,7 +15,19 @@ class CtlStringList {
     std::u16string text;
     ULONG_PTR data = 0;
     bool selected = false;
+    int height = 0;  // measured by the parent, for variable-height rows
   };
+
+  // Rows: each item keeps its own height (variable) or all have `fixed`.
+  struct Rows {
+    int fixed;
+    bool variable;
+  };
+  int HeightOf(int index, Rows rows) const { return rows.variable ? items_[index].height : rows.fixed; }
+  // The offset of an item's top from the top of item `top`.
+  int OffsetOf(int top, int index, Rows rows) const;
+  // The item at `offset` below the top of item `top`, or -1 past the end.
+  int ItemAt(int top, int offset, Rows rows) const;
 
   int Count() const { return static_cast<int>(items_.size()); }
   bool Valid(WPARAM index) const { return static_cast<size_t>(index) < items_.size(); }

@@ -306,3 +306,75 @@ struct IMAGEINFO {
   int Unused2;
   RECT rcImage;
 };
+
+// Owner-drawn items.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  ULONG_PTR itemData;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  ULONG_PTR itemData;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
+struct DELETEITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  HWND hwndItem;
+  ULONG_PTR itemData;
+};
+using LPDELETEITEMSTRUCT = DELETEITEMSTRUCT*;
+
+// Header control.
+struct HDITEM {
+  UINT mask;
+  int cxy;
+  LPTSTR pszText;
+  HBITMAP hbm;
+  int cchTextMax;
+  int fmt;
+  LPARAM lParam;
+  int iImage;
+  int iOrder;
+};
+using LPHDITEM = HDITEM*;
+using HDITEMW = HDITEM;
+using HD_ITEM = HDITEM;
+
+struct HDLAYOUT {
+  RECT* prc;
+  WINDOWPOS* pwpos;
+};
+using LPHDLAYOUT = HDLAYOUT*;
+
+struct HDHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iItem;
+};
+using LPHDHITTESTINFO = HDHITTESTINFO*;
+
+struct NMHEADER {
+  NMHDR hdr;
+  int iItem;
+  int iButton;
+  HDITEM* pitem;
+};
+using LPNMHEADER = NMHEADER*;
+using HD_NOTIFY = NMHEADER;
+

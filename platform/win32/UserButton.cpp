@@ -1,4 +1,7 @@
-// The button control: push buttons, check boxes, radio buttons, group boxes.
+// The button control: push buttons, check boxes, radio buttons, group boxes,
+// and owner-drawn buttons, which their parent draws (WM_DRAWITEM) when they
+// are painted.
+#include "win32/CtlInternal.h"
 #include "win32/UserControl.h"
 
 namespace win32 {
@@ -176,6 +179,14 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_PAINT:
+      if (TypeOf(hwnd) != BS_OWNERDRAW) return DefWindowProc(hwnd, message, wParam, lParam);
+      PaintOwnerDrawn(hwnd, [&](HDC hdc) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        DrawOwnerItem(hwnd, ODT_BUTTON, 0, OwnerItemState(hwnd, state->pushed, true), hdc, client, 0);
+      });
       return 0;
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);

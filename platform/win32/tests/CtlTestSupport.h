@@ -44,6 +44,12 @@ class Parent {
 
   std::vector<Notice> notices;
   NotifyHook onNotify;
+  // What owner-drawn controls asked: each item drawn and measured, and each
+  // item deleted. `measure` answers a height (none leaves the default).
+  std::vector<DRAWITEMSTRUCT> drawn;
+  std::vector<MEASUREITEMSTRUCT> measured;
+  std::vector<DELETEITEMSTRUCT> deleted;
+  std::function<std::optional<UINT>(const MEASUREITEMSTRUCT&)> measure;
 
   // The notices of one kind, in order.
   std::vector<int> Codes(UINT message) const {
@@ -70,6 +76,19 @@ class Parent {
         if (onNotify) return onNotify(header);
         return 0;
       }
+      case WM_DRAWITEM:
+        drawn.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+      case WM_MEASUREITEM: {
+        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (measure)
+          if (auto height = measure(item)) item.itemHeight = *height;
+        measured.push_back(item);
+        return TRUE;
+      }
+      case WM_DELETEITEM:
+        deleted.push_back(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
+        return TRUE;
       case WM_HSCROLL:
       case WM_VSCROLL:
         notices.push_back({message, lParam ? GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) : 0, LOWORD(wParam)});
