@@ -303,6 +303,69 @@ TEST_F(ContentCopy, ScriptPackageHoldsItsPictureTemplateVoicesAndScreens) {
   EXPECT_EQ(TreeOf(destination_), expected);
 }
 
+TEST_F(ContentCopy, SessionModeCopiesTheScriptTheSessionRanWithItsRecordedScreens) {
+  DataRootBuilder::ChannelSet("Ran.chs");
+  DataRootBuilder::Screen("Ran", "Shown.scr", _T("Ran.chs"), {});
+  DataRootBuilder::Screen("Ran", "Prompted.scr", _T("Ran.chs"), {});
+  DataRootBuilder::Screen("Ran", "Feedback.scr", _T("Ran.chs"), {});
+  DataRootBuilder::Script("Ran.prt", _T("Ran.chs"), _T(""), _T(""), {{_T(""), 0, _T("Feedback.scr")}});
+  DataRootBuilder::Script("Named.prt", _T("Missing.chs"), _T(""), _T(""), {});
+  g_nCurrentClientID = 4;
+  g_nCurrentSessionID = 2;
+  CADODatabase working;
+  ASSERT_TRUE(working.Open(MakeDatabase("Protocol.emp", DataRoot() / "Clients" / "4" / "Sess0002" / "Protocol.dat")));
+  CRecProtocolInfo info(&working);
+  info.OpenTable(CADORecordset::openTable, false);
+  info.AddNew();
+  info.ProtocolFileName = _T("Ran.prt");
+  info.Update();
+  info.Close();
+  CRecStepDurations steps(&working);
+  steps.OpenTable(CADORecordset::openTable, false);
+  for (const auto& [type, screen] : {std::pair<BYTE, const TCHAR*>{0, _T("Shown.scr")}, {1, _T("Hidden.scr")}}) {
+    steps.AddNew();
+    steps.StepType = type;
+    steps.ScreenName = screen;
+    steps.Update();
+  }
+  steps.Close();
+  CRecPromptDurations prompts(&working);
+  prompts.OpenTable(CADORecordset::openTable, false);
+  prompts.AddNew();
+  prompts.ScreenName = _T("Prompted.scr");
+  prompts.Update();
+  prompts.Close();
+  working.Close();
+  fs::create_directories(destination_ / "Channels");
+  fs::create_directories(destination_ / "Screens");
+
+  // The name passed in must exist; the one the session ran is copied, with
+  // the screens the session recorded, not those of the script's steps.
+  MessageLog messages;
+  EXPECT_TRUE(CopyScriptWithDependencies(_T("Named.prt"), Destination(), scriptCopyCurrentSession));
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_EQ(TreeOf(destination_),
+            (std::set<std::string>{"Channels/", "Channels/Ran.chs", "Screens/", "Screens/Ran/", "Screens/Ran/Shown.scr",
+                                   "Screens/Ran/Prompted.scr", "Scripts/", "Scripts/Ran.prt"}));
+  g_nCurrentClientID = 0;
+  g_nCurrentSessionID = 0;
+}
+
+TEST_F(ContentCopy, AScreenOfAnOlderLayoutIsReportedAsOutdated) {
+  DataRootBuilder::ChannelSet("Old.chs");
+  DataRootBuilder::Screen("Old", "Old.scr", _T("Old.chs"), {});
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(SuitePath(DataRoot() / "Screens" / "Old" / "Old.scr")));
+  ASSERT_TRUE(database.Execute(_T("DROP TABLE Components")));
+  database.Close();
+  fs::create_directories(destination_ / "Screens");
+  MessageLog messages;
+  EXPECT_FALSE(CopyScreenWithDependencies(_T("Old.scr"), Destination(), _T("Old")));
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_GE(messages.texts[0].Find(_T("ScreenMender")), 0) << messages.texts[0];
+  EXPECT_FALSE(fs::exists(destination_ / "Screens" / "Old" / "Old.scr"));
+}
+
 TEST_F(ContentCopy, ScriptFailuresAndHostileVoices) {
   DataRootBuilder::Script("NoSet.prt", _T("Absent.chs"), _T(""), _T(""), {});
   DataRootBuilder::ChannelSet("Voice.chs");
