@@ -291,7 +291,6 @@ const com::DispatchMember<COMQZRChannel> kMembers[] = {
     com::PropPut<&COMQZRChannel::put_ShortReadMask>(u"ShortReadMask", 30),
     com::PropGet<&COMQZRChannel::get_EventInsertionMask>(u"EventInsertionMask", 31),
     com::PropPut<&COMQZRChannel::put_EventInsertionMask>(u"EventInsertionMask", 31),
-
 };
 
 }  // namespace

@@ -273,7 +273,6 @@ const com::DispatchMember<COMQZREncoder> kMembers[] = {
     com::PropGet<&COMQZREncoder::get_EventOutputState>(u"EventOutputState", 38),
     com::PropPut<&COMQZREncoder::put_EventOutputState>(u"EventOutputState", 38),
     com::Method<&COMQZREncoder::SendSyncPulse>(u"SendSyncPulse", 39),
-
 };
 
 }  // namespace

@@ -72,7 +72,7 @@ void CQZRLive::RemoveView(CQZRLiveView* view) {
 }
 
 HRESULT CQZRLive::InterfaceSupportsErrorInfo(REFIID riid) {
-  return riid == IID_IQZRLive || riid == IID_IQZRLive2 ? S_OK : S_FALSE;
+  return riid == IID_IQZRLive || riid == IID_IQZRLive2 || riid == IID_IQZRSampleDelayAdj ? S_OK : S_FALSE;
 }
 
 HRESULT CQZRLive::Publish(HRESULT hr, REFIID iid) {
@@ -570,4 +570,24 @@ HRESULT CQZRLive::ViewOf(int32_t handle, View** object, HRESULT (CQZRLive::*make
   if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
   *object = nullptr;
   return handle == -1 ? S_OK : (this->*make)(handle, object);
+}
+
+// ---- IQZRSampleDelayAdj ------------------------------------------------------------
+
+HRESULT CQZRLive::get_Active(LONG h, LONG* out) {
+  if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRSampleDelayAdj);
+  return Publish(m_Control.GetSampleDelayActive(h, out), IID_IQZRSampleDelayAdj);
+}
+HRESULT CQZRLive::put_Active(LONG h, LONG active) {
+  return Publish(m_Control.SetSampleDelayActive(h, active), IID_IQZRSampleDelayAdj);
+}
+// There is no filter bank to load, built in or from a file.
+HRESULT CQZRLive::LoadFilterBank(BSTR) { return E_NOTIMPL; }
+HRESULT CQZRLive::get_SDASyncMode(LONG* out) {
+  if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRSampleDelayAdj);
+  *out = m_Control.SDASyncMode();
+  return S_OK;
+}
+HRESULT CQZRLive::put_SDASyncMode(LONG mode) {
+  return Publish(m_Control.SetSDASyncMode(mode), IID_IQZRSampleDelayAdj);
 }

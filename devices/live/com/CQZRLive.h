@@ -3,8 +3,9 @@
 // _IQZRLiveEvents (the notifications as events) and _IQZRLiveInternalEvents
 // (encoder and channel destruction).
 //
-// Not here: the sample-delay adjustment interface, the stock ActiveX
-// interfaces, the control panel dialog and the tray icon.
+// IQZRSampleDelayAdj is offered, but this build has no adjustment filters:
+// every channel reports it inactive and switching it on answers E_NOTIMPL.
+// Not here: the stock ActiveX interfaces and the tray icon.
 #pragma once
 
 #include <span>
@@ -22,12 +23,14 @@
 #include <vector>
 
 class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>, ISupportErrorInfo,
-                                          com::ConnectionPointContainerImpl> {
+                                          com::ConnectionPointContainerImpl,
+                                          com::DispatchImpl<IQZRSampleDelayAdj, CQZRLive>> {
  public:
   CQZRLive();
   HRESULT FinalConstruct();
   // The late-bound members, by name and dispatch id.
   static std::span<const com::DispatchMember<CQZRLive>> DispatchMembers(std::type_identity<IQZRLive2>);
+  static std::span<const com::DispatchMember<CQZRLive>> DispatchMembers(std::type_identity<IQZRSampleDelayAdj>);
 
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
@@ -176,6 +179,13 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
   HRESULT GetNextChannel(IQZRChannel** object) override;
   HRESULT GetFirstEncoder(IQZREncoder** object) override;
   HRESULT GetNextEncoder(IQZREncoder** object) override;
+
+  // IQZRSampleDelayAdj
+  HRESULT get_Active(LONG channel, LONG* active) override;
+  HRESULT put_Active(LONG channel, LONG active) override;
+  HRESULT LoadFilterBank(BSTR fileName) override;
+  HRESULT get_SDASyncMode(LONG* mode) override;
+  HRESULT put_SDASyncMode(LONG mode) override;
 
  private:
   ~CQZRLive() override;

@@ -1,7 +1,8 @@
-// The late-bound face of QZRLive: every member of IQZRLive and IQZRLive2 by
-// name and dispatch id, calling the same members a vtable client calls.
-// Ids follow the members' order, a property's get and put sharing one, and
-// IQZRLive2 goes on where IQZRLive ends.
+// The late-bound face of QZRLive: every member of IQZRLive and IQZRLive2,
+// and of IQZRSampleDelayAdj, by name and dispatch id, calling the same
+// members a vtable client calls. Ids follow the members' order, a
+// property's get and put sharing one, and IQZRLive2 goes on where IQZRLive
+// ends.
 #include "com/DispatchBind.h"
 #include "devices/live/com/CQZRLive.h"
 
@@ -144,11 +145,22 @@ const com::DispatchMember<CQZRLive> kMembers[] = {
     com::MethodResult<&CQZRLive::GetNextChannel>(u"GetNextChannel", 97),
     com::MethodResult<&CQZRLive::GetFirstEncoder>(u"GetFirstEncoder", 98),
     com::MethodResult<&CQZRLive::GetNextEncoder>(u"GetNextEncoder", 99),
+};
 
+const com::DispatchMember<CQZRLive> kSampleDelayMembers[] = {
+    com::PropGet<&CQZRLive::get_Active>(u"Active", 1),
+    com::PropPut<&CQZRLive::put_Active>(u"Active", 1),
+    com::Method<&CQZRLive::LoadFilterBank>(u"LoadFilterBank", 2),
+    com::PropGet<&CQZRLive::get_SDASyncMode>(u"SDASyncMode", 3),
+    com::PropPut<&CQZRLive::put_SDASyncMode>(u"SDASyncMode", 3),
 };
 
 }  // namespace
 
 std::span<const com::DispatchMember<CQZRLive>> CQZRLive::DispatchMembers(std::type_identity<IQZRLive2>) {
   return kMembers;
+}
+
+std::span<const com::DispatchMember<CQZRLive>> CQZRLive::DispatchMembers(std::type_identity<IQZRSampleDelayAdj>) {
+  return kSampleDelayMembers;
 }

@@ -24,7 +24,6 @@ const com::DispatchMember<CQZRLiveText> kMembers[] = {
     com::MethodResult<&CQZRLiveText::GetNotificationActiveBitText>(u"GetNotificationActiveBitText", 16),
     com::MethodResult<&CQZRLiveText::GetNotificationMessageText>(u"GetNotificationMessageText", 17),
     com::MethodResult<&CQZRLiveText::GetImpCheckCalculationTypeText>(u"GetImpCheckCalculationTypeText", 18),
-
 };
 
 }  // namespace

@@ -264,6 +264,37 @@ TEST_F(QZRLiveLate, EncodersAndChannelsByHandleAndAsObjects) {
   EXPECT_EQ(none.pdispVal, nullptr) << "past the last encoder: Nothing";
 }
 
+TEST_F(QZRLiveLate, SampleDelayAdjustmentHasItsOwnDispatchInterface) {
+  CComPtr<IDispatch> adjustment;
+  ASSERT_EQ(dispatch->QueryInterface(IID_IQZRSampleDelayAdj, reinterpret_cast<void**>(&adjustment)), S_OK);
+  Late sda(adjustment);
+  std::u16string active = u"Active";
+  LPOLESTR names[] = {active.data()};
+  DISPID id = 0;
+  EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, kLocale, &id), DISP_E_UNKNOWNNAME)
+      << "not a member of the control's default interface";
+
+  EXPECT_EQ(sda.GetLong(u"SDASyncMode"), QZRAPI_SDASM_NONE);
+  ASSERT_EQ(sda.Put(u"sdasyncmode", {}, Long(QZRAPI_SDASM_WAIT_FIRST_SLOW_CHANNEL)), S_OK);
+  EXPECT_EQ(sda.GetLong(u"SDASyncMode"), QZRAPI_SDASM_WAIT_FIRST_SLOW_CHANNEL);
+  EXPECT_EQ(sda.Put(u"SDASyncMode", {}, Long(QZRAPI_SDASM_FILL_SLOW_CHANNELS)), DISP_E_EXCEPTION);
+  EXPECT_EQ(sda.lastCode, QZRResult(QZRAPI_E_NOT_IMPLEMENTED));
+  EXPECT_EQ(sda.Put(u"SDASyncMode", {}, Long(3)), DISP_E_EXCEPTION);
+  EXPECT_EQ(sda.lastCode, QZRResult(QZRAPI_E_INVALID_PROPERTY));
+  EXPECT_EQ(sda.GetLong(u"SDASyncMode"), QZRAPI_SDASM_WAIT_FIRST_SLOW_CHANNEL);
+
+  _variant_t state;
+  EXPECT_EQ(sda.Get(u"Active", {Long(0)}, &state), DISP_E_EXCEPTION);
+  EXPECT_EQ(sda.lastCode, QZRResult(QZRAPI_E_ILLEGAL_CHANNEL_HND));
+  ASSERT_EQ(OpenEncoder(), 0);
+  ASSERT_EQ(live.Call(u"AutoSetupChannels", DISPATCH_METHOD, {}), S_OK);
+  EXPECT_EQ(sda.GetLong(u"Active", {Long(3)}), 0);
+  // No adjustment filters in this build: switching on is refused, off is kept.
+  EXPECT_EQ(sda.Put(u"Active", {Long(3)}, Long(1)), DISP_E_EXCEPTION);
+  EXPECT_EQ(sda.lastCode, E_NOTIMPL);
+  EXPECT_EQ(sda.Put(u"Active", {Long(3)}, Long(0)), S_OK);
+}
+
 TEST_F(QZRLiveLate, TextObjectMembersAnswerNotImplemented) {
   CComPtr<IDispatch> texts;
   ASSERT_EQ(CoCreateInstance(CLSID_QZRLiveText, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
