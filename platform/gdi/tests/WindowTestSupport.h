@@ -85,6 +85,20 @@ class Rendered {
     return count;
   }
 
+  // Pixels within `tolerance` of `color` in every channel: smoothed text
+  // in a colour.
+  int CountNear(const RECT& r, COLORREF color, int tolerance) const {
+    int count = 0;
+    auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+    for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(Height(), r.bottom); ++y)
+      for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(Width(), r.right); ++x) {
+        const COLORREF c = At(x, y);
+        count += near(GetRValue(c), GetRValue(color)) && near(GetGValue(c), GetGValue(color)) &&
+                 near(GetBValue(c), GetBValue(color));
+      }
+    return count;
+  }
+
   // Pixels of `color` inside the rectangle.
   int Count(const RECT& r, COLORREF color) const {
     int count = 0;

@@ -1,0 +1,99 @@
+// Controls in their other states: a dropped combo box, disabled and pushed
+// buttons, a focused list and edit, an icon view, and a parent that changes
+// item colours through NM_CUSTOMDRAW. Rendered to renders/ControlStates.png.
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+#include "win32/Ctl.h"
+
+using namespace painttest;
+
+namespace {
+
+constexpr COLORREF kCustomText = RGB(200, 0, 0);
+
+HWND Child(HWND parent, const char16_t* className, const char16_t* text, DWORD style, RECT r, DWORD exStyle = 0) {
+  return CreateWindowEx(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+}
+
+// Colours the second row of every list view red through custom draw.
+std::optional<LRESULT> CustomDrawParent(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_NOTIFY) return std::nullopt;
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header->code != NM_CUSTOMDRAW) return std::nullopt;
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw->nmcd.dwItemSpec == 1) draw->clrText = kCustomText;
+  return CDRF_DODEFAULT;
+}
+
+void AddRows(HWND list, std::initializer_list<const char16_t*> names) {
+  int i = 0;
+  for (const char16_t* name : names) {
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i++;
+    item.pszText = const_cast<LPTSTR>(name);
+    SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+TEST(ControlStates, DroppedComboDisabledPushedFocusedAndCustomDrawn) {
+  HWND parent = MakeWindow(GetSysColor(COLOR_BTNFACE), RECT{0, 0, 420, 260}, WS_POPUP, nullptr, CustomDrawParent);
+  HWND combo = Child(parent, WC_COMBOBOX, u"", CBS_DROPDOWNLIST, RECT{10, 10, 130, 110});
+  for (const char16_t* text : {u"Red", u"Green", u"Blue"})
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  SendMessage(combo, CB_SETCURSEL, 1, 0);
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  HWND disabled = Child(parent, u"Button", u"Disabled", BS_PUSHBUTTON | WS_DISABLED, RECT{150, 10, 250, 34});
+  HWND pushed = Child(parent, u"Button", u"Pushed", BS_PUSHBUTTON, RECT{260, 10, 360, 34});
+  SendMessage(pushed, BM_SETSTATE, TRUE, 0);
+  HWND report = Child(parent, WC_LISTVIEW, u"", LVS_REPORT | LVS_NOCOLUMNHEADER, RECT{150, 50, 290, 120}, WS_EX_CLIENTEDGE);
+  LVCOLUMN column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 120;
+  SendMessage(report, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+  AddRows(report, {u"Plain row", u"Custom row"});
+  HWND icons = Child(parent, WC_LISTVIEW, u"", LVS_ICON, RECT{300, 50, 410, 250}, WS_EX_CLIENTEDGE);
+  AddRows(icons, {u"Icon one"});
+  LVITEM selected{};
+  selected.stateMask = selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessage(icons, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+  HWND edit = Child(parent, u"Edit", u"Caret", 0, RECT{150, 140, 290, 160}, WS_EX_CLIENTEDGE);
+  SendMessage(edit, EM_SETSEL, 5, 5);
+  ShowWindow(parent, SW_SHOW);
+  SetFocus(icons);
+
+  ASSERT_TRUE(RenderWindowToPng(parent, std::filesystem::path(AURELON_RENDER_DIR) / "ControlStates.png"));
+  Rendered image(parent);
+  // The dropped list shows its rows under the field, the current one
+  // highlighted.
+  EXPECT_GT(image.Count(RECT{12, 50, 128, 60}, GetSysColor(COLOR_HIGHLIGHT)), 300);
+  EXPECT_GT(image.CountDark(RECT{12, 30, 128, 46}), 5);
+  // Disabled text is grey with a light emboss; a pushed button is sunken.
+  EXPECT_GT(image.Count(RECT{150, 10, 250, 34}, GetSysColor(COLOR_GRAYTEXT)), 10);
+  EXPECT_EQ(image.CountDark(RECT{153, 13, 247, 31}), 0);
+  EXPECT_EQ(image.At(260, 10), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(image.At(359, 33), GetSysColor(COLOR_BTNSHADOW));  // flat, no dark outer corner
+  EXPECT_EQ(image.At(249, 33), GetSysColor(COLOR_3DDKSHADOW));  // the raised one beside it
+  // The parent's custom colour on the second row only.
+  EXPECT_EQ(image.CountNear(RECT{152, 52, 288, 68}, kCustomText, 60), 0);
+  EXPECT_GT(image.CountNear(RECT{152, 68, 288, 84}, kCustomText, 60), 5);
+  // The focused icon view highlights its selected label.
+  EXPECT_GT(image.Count(RECT{302, 92, 408, 122}, GetSysColor(COLOR_HIGHLIGHT)), 100);
+  DestroyWindow(parent);
+}
+
+TEST(ControlStates, FocusedEditShowsItsCaret) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 40});
+  HWND edit = Child(parent, u"Edit", u"", 0, RECT{10, 10, 190, 30});
+  ShowWindow(parent, SW_SHOW);
+  SetFocus(edit);
+  Rendered empty(parent);
+  // An empty focused edit: the caret stands at the left margin.
+  EXPECT_GT(empty.Count(RECT{10, 10, 16, 30}, GetSysColor(COLOR_WINDOWTEXT)), 8);
+  DestroyWindow(parent);
+}
+
+}  // namespace
