@@ -5,6 +5,7 @@
 #include "mfc/CComboBox.h"
 #include "mfc/CImageList.h"
 #include "mfc/CListBox.h"
+#include "mfc/CHeaderCtrl.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CProgressCtrl.h"
 #include "mfc/CScrollBar.h"

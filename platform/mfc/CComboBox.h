@@ -44,6 +44,21 @@ class CComboBox : public CWnd {
   int GetTopIndex() const { return Int(SendMessage(CB_GETTOPINDEX)); }
   int SetTopIndex(int nIndex) { return Int(SendMessage(CB_SETTOPINDEX, static_cast<WPARAM>(nIndex))); }
 
+  // Owner-drawn items: the parent hands these on (see CWnd::OnDrawItem).
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
+  virtual void DeleteItem(LPDELETEITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    switch (message) {
+      case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); break;
+      case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); break;
+      case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); break;
+      default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    }
+    if (pResult) *pResult = TRUE;
+    return TRUE;
+  }
+
  private:
   static int Int(LRESULT result) { return static_cast<int>(result); }
   static LPARAM Text(LPCTSTR text) { return reinterpret_cast<LPARAM>(text); }

@@ -54,6 +54,21 @@ class CListBox : public CWnd {
     return LOWORD(result);
   }
 
+  // Owner-drawn items: the parent hands these on (see CWnd::OnDrawItem).
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
+  virtual void DeleteItem(LPDELETEITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    switch (message) {
+      case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); break;
+      case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); break;
+      case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); break;
+      default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    }
+    if (pResult) *pResult = TRUE;
+    return TRUE;
+  }
+
  private:
   static int Int(LRESULT result) { return static_cast<int>(result); }
   static LPARAM Text(LPCTSTR text) { return reinterpret_cast<LPARAM>(text); }

@@ -1,6 +1,7 @@
 // The list view wrapper.
 #pragma once
 
+#include "mfc/CHeaderCtrl.h"
 #include "mfc/CWnd.h"
 #include "win32/Ctl.h"
 
@@ -8,6 +9,8 @@ class CImageList;
 
 class CListCtrl : public CWnd {
  public:
+  ~CListCtrl() override { m_header.m_hWnd = nullptr; }
+
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_LISTVIEW, nullptr, dwStyle, rect, pParentWnd, nID);
   }
@@ -160,7 +163,28 @@ class CListCtrl : public CWnd {
   CImageList* GetImageList(int nImageList) const;
   CImageList* SetImageList(CImageList* pImageList, int nImageListType);
 
+  // The header control over the columns (report view).
+  CHeaderCtrl* GetHeaderCtrl() {
+    // The list view owns the header window; this object only speaks to it.
+    m_header.m_hWnd = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+    return m_header.m_hWnd ? &m_header : nullptr;
+  }
+  // A virtual list (LVS_OWNERDATA) has this many items.
+  BOOL SetItemCountEx(int iCount, DWORD dwFlags = LVSICF_NOINVALIDATEALL) {
+    return static_cast<BOOL>(SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(iCount), static_cast<LPARAM>(dwFlags)));
+  }
+
+  // Owner-drawn report rows (the parent hands this on, see CWnd::OnDrawItem).
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult) *pResult = TRUE;
+    return TRUE;
+  }
+
  private:
+  CHeaderCtrl m_header;
   static int Int(LRESULT result) { return static_cast<int>(result); }
   static POSITION PositionOf(int index) { return reinterpret_cast<POSITION>(static_cast<INT_PTR>(index + 1)); }
 };

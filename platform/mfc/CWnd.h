@@ -84,6 +84,9 @@ class CWnd : public CCmdTarget {
   // handled one, which the parent then does not see.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // Offers the message being handled to the child's own CWnd
+  // (OnChildNotify); answers whether the child took it.
+  static BOOL PASCAL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual void PreSubclassWindow() {}
   virtual void PostNcDestroy() {}
@@ -252,6 +255,11 @@ class CWnd : public CCmdTarget {
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+  // Owner-drawn controls: each goes to the control's own CWnd first
+  // (CListBox::DrawItem, MeasureItem, ...), else to the default handling.
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+  afx_msg void OnDeleteItem(int nIDCtl, LPDELETEITEMSTRUCT lpDeleteItemStruct);
   afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);

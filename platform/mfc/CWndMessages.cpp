@@ -5,7 +5,36 @@
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
   ON_WM_NCDESTROY()
+  ON_WM_DRAWITEM()
+  ON_WM_MEASUREITEM()
+  ON_WM_DELETEITEM()
 END_MESSAGE_MAP()
+
+BOOL PASCAL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
+  CWnd* child = FromHandlePermanent(hWndChild);
+  if (!child) return FALSE;
+  const MSG* msg = GetCurrentMessage();
+  LRESULT ignored = 0;
+  return child->OnChildNotify(msg->message, msg->wParam, msg->lParam, pResult ? pResult : &ignored);
+}
+
+// Menus draw themselves; a control's items go to the control's CWnd.
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU && ReflectLastMsg(lpDrawItemStruct->hwndItem)) return;
+  Default();
+}
+
+void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+  if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType != ODT_MENU &&
+      ReflectLastMsg(::GetDlgItem(m_hWnd, nIDCtl)))
+    return;
+  Default();
+}
+
+void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT lpDeleteItemStruct) {
+  if (lpDeleteItemStruct && ReflectLastMsg(lpDeleteItemStruct->hwndItem)) return;
+  Default();
+}
 
 void CWnd::OnNcDestroy() {
   // The main window going away ends its thread's message loop.

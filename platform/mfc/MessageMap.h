@@ -183,6 +183,18 @@ struct AFX_CMDHANDLERINFO {
   AFX_CTLCOLOR_ENTRY(WM_CTLCOLORLISTBOX) AFX_CTLCOLOR_ENTRY(WM_CTLCOLORBTN)                       \
   AFX_CTLCOLOR_ENTRY(WM_CTLCOLORDLG) AFX_CTLCOLOR_ENTRY(WM_CTLCOLORSCROLLBAR)                     \
   AFX_CTLCOLOR_ENTRY(WM_CTLCOLORSTATIC)
+#define ON_WM_DRAWITEM()                                                                          \
+  AFX_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0,                                                             \
+                self->OnDrawItem(AFX_WPARAM_AS(int), reinterpret_cast<LPDRAWITEMSTRUCT>(afxCall.lParam)); \
+                afxCall.result = TRUE; return TRUE;)
+#define ON_WM_MEASUREITEM()                                                                             \
+  AFX_MSG_ENTRY(WM_MEASUREITEM, 0, 0, 0,                                                                \
+                self->OnMeasureItem(AFX_WPARAM_AS(int), reinterpret_cast<LPMEASUREITEMSTRUCT>(afxCall.lParam)); \
+                afxCall.result = TRUE; return TRUE;)
+#define ON_WM_DELETEITEM()                                                                            \
+  AFX_MSG_ENTRY(WM_DELETEITEM, 0, 0, 0,                                                               \
+                self->OnDeleteItem(AFX_WPARAM_AS(int), reinterpret_cast<LPDELETEITEMSTRUCT>(afxCall.lParam)); \
+                afxCall.result = TRUE; return TRUE;)
 #define ON_WM_GETMINMAXINFO() \
   AFX_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(afxCall.lParam)); return TRUE;)
 #define ON_WM_INITMENUPOPUP()                                                                          \

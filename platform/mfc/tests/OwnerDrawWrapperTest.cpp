@@ -1,0 +1,72 @@
+// Owner-drawn controls under MFC: the parent's CWnd hands WM_MEASUREITEM,
+// WM_DRAWITEM and WM_DELETEITEM to the control's own class, and a list view's
+// header control comes with it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mfc/AfxCmn.h"
+#include "mfc/AfxWin.h"
+#include "win32/Input.h"
+
+namespace {
+
+namespace input = win32::test;
+
+enum : UINT { kList = 100, kView };
+
+// A colour list: each item is a colour value drawn by the class itself.
+class CColourList : public CListBox {
+ public:
+  std::vector<UINT> drawn;
+  std::vector<ULONG_PTR> deleted;
+  int measured = 0;
+
+  void MeasureItem(LPMEASUREITEMSTRUCT item) override {
+    ++measured;
+    item->itemHeight = 18;
+  }
+  void DrawItem(LPDRAWITEMSTRUCT item) override { drawn.push_back(item->itemID); }
+  void DeleteItem(LPDELETEITEMSTRUCT item) override { deleted.push_back(item->itemData); }
+};
+
+TEST(OwnerDrawWrappers, TheListBoxClassMeasuresDrawsAndForgetsItsOwnItems) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  CColourList colours;
+  ASSERT_TRUE(colours.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, CRect(0, 0, 200, 100), &host, kList));
+  EXPECT_EQ(colours.measured, 1);
+  EXPECT_EQ(colours.GetItemHeight(0), 18);
+  colours.AddString(reinterpret_cast<LPCTSTR>(static_cast<INT_PTR>(0x0000FF)));
+  colours.AddString(reinterpret_cast<LPCTSTR>(static_cast<INT_PTR>(0x00FF00)));
+  EXPECT_EQ(colours.GetItemData(1), 0x00FF00u);
+  colours.Invalidate();
+  colours.UpdateWindow();
+  EXPECT_EQ(colours.drawn, (std::vector<UINT>{0, 1}));
+  colours.DeleteString(0);
+  EXPECT_EQ(colours.deleted, std::vector<ULONG_PTR>{0x0000FF});
+  host.DestroyWindow();
+}
+
+TEST(OwnerDrawWrappers, AListControlHandsOutItsHeader) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
+  CListCtrl view;
+  ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &host, kView));
+  view.InsertColumn(0, u"Name", LVCFMT_LEFT, 120);
+  view.InsertColumn(1, u"Value", LVCFMT_RIGHT, 80);
+  CHeaderCtrl* header = view.GetHeaderCtrl();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->GetItemCount(), 2);
+  CRect second;
+  ASSERT_TRUE(header->GetItemRect(1, &second));
+  EXPECT_EQ(second.left, 120);
+  EXPECT_EQ(second.Width(), 80);
+  HDITEM item{};
+  item.mask = HDI_FORMAT;
+  header->GetItem(1, &item);
+  EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, HDF_RIGHT);
+  host.DestroyWindow();
+}
+
+}  // namespace
