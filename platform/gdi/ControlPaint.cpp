@@ -43,6 +43,7 @@ ControlPainter FindControlPainter(HWND hwnd) {
       {u"Edit", PaintEdit},               {WC_LISTBOX, PaintListBox},
       {WC_COMBOBOX, PaintComboBox},       {WC_LISTVIEW, PaintListView},
       {WC_TREEVIEW, PaintTreeView},       {WC_SCROLLBAR, PaintScrollBar},
+      {WC_HEADER, PaintHeader},
       {UPDOWN_CLASS, PaintUpDown},        {TRACKBAR_CLASS, PaintTrackbar},
       {PROGRESS_CLASS, PaintProgress},    {WC_TABCONTROL, PaintTab},
       {STATUSCLASSNAME, PaintStatusBar},  {TOOLBARCLASSNAME, PaintToolBar},

@@ -27,6 +27,7 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client);
 void PaintListBox(HWND hwnd, HDC hdc, const RECT& client);
 void PaintComboBox(HWND hwnd, HDC hdc, const RECT& client);
 void PaintListView(HWND hwnd, HDC hdc, const RECT& client);
+void PaintHeader(HWND hwnd, HDC hdc, const RECT& client);
 void PaintTreeView(HWND hwnd, HDC hdc, const RECT& client);
 void PaintScrollBar(HWND hwnd, HDC hdc, const RECT& client);
 void PaintUpDown(HWND hwnd, HDC hdc, const RECT& client);

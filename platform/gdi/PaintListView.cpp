@@ -57,20 +57,19 @@ UINT AlignmentOf(int format) {
   }
 }
 
-// The header: a raised button per column, then an empty one to the end.
-void DrawHeader(HDC hdc, const std::vector<Column>& columns, const RECT& client) {
-  int x = client.left;
+// A header: a raised button per column, then an empty one to the end.
+void DrawHeaderButtons(HDC hdc, const std::vector<Column>& columns, const RECT& area) {
+  int x = area.left;
   for (const Column& column : columns) {
-    RECT cell{x, client.top, x + column.width, client.top + win32::kListHeaderHeight};
-    RECT face = cell;
+    RECT face{x, area.top, x + column.width, area.bottom};
     DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
     face.left += 4, face.right -= 4;
     DrawLabel(hdc, column.text, face, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | AlignmentOf(column.format),
               GetSysColor(COLOR_BTNTEXT));
     x += column.width;
   }
-  if (x < client.right) {
-    RECT rest{x, client.top, client.right, client.top + win32::kListHeaderHeight};
+  if (x < area.right) {
+    RECT rest{x, area.top, area.right, area.bottom};
     DrawEdge(hdc, &rest, EDGE_RAISED, BF_RECT | BF_MIDDLE);
   }
 }
@@ -210,17 +209,41 @@ void PaintListView(HWND hwnd, HDC hdc, const RECT& client) {
   {
     const int saved = SaveDC(hdc);
     IntersectClipRect(hdc, client.left, rowsTop, client.right, client.bottom);
-    for (int i = std::max(0, top); i < count; ++i) {
+    // Owner-drawn rows come from the parent through WM_DRAWITEM.
+    const int drawn = (style & LVS_OWNERDRAWFIXED) ? 0 : count;
+    for (int i = std::max(0, top); i < drawn; ++i) {
       const RECT bounds = ItemRect(hwnd, i, LVIR_BOUNDS);
       if (bounds.top >= client.bottom) break;
       if (bounds.bottom <= rowsTop) continue;
       DrawItem(look, i);
     }
-    if (report && (look.exStyle & LVS_EX_GRIDLINES)) DrawGridLines(look, client, rowsTop, win32::kListRowHeight);
+    const RECT first = ItemRect(hwnd, 0, LVIR_BOUNDS);
+    const int rowHeight = count ? std::max<int>(1, first.bottom - first.top) : win32::kListRowHeight;
+    if (report && (look.exStyle & LVS_EX_GRIDLINES)) DrawGridLines(look, client, rowsTop, rowHeight);
     RestoreDC(hdc, saved);
   }
-  if (report && rowsTop) DrawHeader(hdc, look.columns, client);
+  // A header control of the list view's own draws itself over this.
+  HWND header = reinterpret_cast<HWND>(SendMessage(hwnd, LVM_GETHEADER, 0, 0));
+  if (report && rowsTop && !(header && IsWindowVisible(header)))
+    DrawHeaderButtons(hdc, look.columns, RECT{client.left, client.top, client.right, client.top + rowsTop});
   if (answer & CDRF_NOTIFYPOSTPAINT) CustomDraw(look, CDDS_POSTPAINT, 0, client, 0, draw);
+}
+
+void PaintHeader(HWND hwnd, HDC hdc, const RECT& client) {
+  FontScope font(hwnd, hdc);
+  std::vector<Column> columns;
+  const int count = static_cast<int>(SendMessage(hwnd, HDM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    TCHAR buffer[256] = {};
+    HDITEM item{};
+    item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+    item.pszText = buffer;
+    item.cchTextMax = 256;
+    if (!SendMessage(hwnd, HDM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) break;
+    // Header and list view formats share their alignment bits.
+    columns.push_back(Column{item.cxy, item.fmt & HDF_JUSTIFYMASK, buffer});
+  }
+  DrawHeaderButtons(hdc, columns, client);
 }
 
 }  // namespace gdi
