@@ -94,6 +94,8 @@ bool OpenExportFile(HWND owner, const CString& path) {
   return false;
 }
 
+ExportFileCloser::~ExportFileCloser() { ExportFile().Abort(); }
+
 void WriteExportText(CString text) {
   text = WithCarriageReturns(text);
   if (text.IsEmpty()) return;

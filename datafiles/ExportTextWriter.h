@@ -26,6 +26,14 @@ CFile& ExportFile();
 // cannot be opened, text 189 followed by the path is shown and the answer is
 // false.
 bool OpenExportFile(HWND owner, const CString& path);
+// Closes the export file when it goes out of scope, also when a write
+// failed with an exception, so that the next export can open it.
+struct ExportFileCloser {
+  ExportFileCloser() = default;
+  ExportFileCloser(const ExportFileCloser&) = delete;
+  ExportFileCloser& operator=(const ExportFileCloser&) = delete;
+  ~ExportFileCloser();
+};
 
 // Appends the text to the open export file in the export code page; each
 // line feed is written as carriage return and line feed.

@@ -93,3 +93,53 @@ inline std::string Bytes(std::initializer_list<int> values) {
 }
 
 }  // namespace testenv
+
+#include "ScopedEnvironment.h"
+#include "datafiles/ClientSessionTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ClientRecords.h"
+
+namespace testenv {
+
+// A client database with clients and sessions added through the record
+// classes, the user's locale pinned to en_US (dates "3/5/2024",
+// "2:30:00 PM", list separator ",").
+class ClientDatabaseTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    environment_.Set("AURELON_LOCALE", "en_US.UTF-8");
+    OpenFreshClientDatabase({});
+    g_bConfidential = false;
+    g_chListSeparator = _T(',');
+  }
+  void TearDown() override { Program().m_dbClients.Close(); }
+
+  template <class Fill>
+  void AddClient(int id, Fill fill) {
+    CRecClients client(&Program().m_dbClients, false);
+    ASSERT_TRUE(client.OpenTable(CADORecordset::openTable, false));
+    ASSERT_TRUE(client.AddNew());
+    client.ClientID = id;
+    client.BirthDate.SetStatus(COleDateTime::null);
+    client.DateofOnset.SetStatus(COleDateTime::null);
+    fill(client);
+    ASSERT_TRUE(client.Update());
+    client.Close();
+  }
+  template <class Fill>
+  void AddSession(int clientId, int sessionId, Fill fill) {
+    CRecSessions session(&Program().m_dbClients);
+    ASSERT_TRUE(session.OpenTable(CADORecordset::openTable, false));
+    ASSERT_TRUE(session.AddNew());
+    session.ClientID = clientId;
+    session.SessionID = sessionId;
+    fill(session);
+    ASSERT_TRUE(session.Update());
+    session.Close();
+  }
+
+  ScopedEnvironment environment_;
+};
+
+}  // namespace testenv

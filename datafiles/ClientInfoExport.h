@@ -1,0 +1,14 @@
+// The current client's registration data for the outside report generator.
+#pragma once
+
+#include "win32/WinTypes.h"
+
+struct HWND__;
+using HWND = HWND__*;
+
+// Mode 1 writes "ClientInfoTemp.txt" in the data root's "VovuvererReport"
+// folder: a line of 31 field labels and a line of the current client's
+// values (all but the id quoted), joined by the list separator, through the
+// export writer. Any other mode writes nothing and answers true. The output
+// path is not used. False after a reported failure.
+bool ExportClientsText(HWND owner, int mode, LPCTSTR outputPath);
