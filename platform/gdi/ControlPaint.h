@@ -81,6 +81,8 @@ void DrawSunkenField(HDC hdc, RECT& rect);
 void DrawArrow(HDC hdc, const RECT& box, int direction, COLORREF color);
 // The check mark of check boxes and checked items.
 void DrawCheckMark(HDC hdc, const RECT& box, COLORREF color);
+// A scroll bar (arrows, track, thumb) filling `area`.
+void DrawScrollBar(HDC hdc, const RECT& area, bool vertical, const SCROLLINFO& info, bool enabled);
 // A 13 x 13 check box square at (x, y).
 void DrawCheckBox(HDC hdc, int x, int y, UINT check, bool enabled);
 // Text in one colour, transparent, with DrawText's format flags.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gdi/ControlPaint.h"
+#include "win32/Ctl.h"
 #include "win32/UserMenu.h"
 #include "win32/Window.h"
 
@@ -65,6 +66,25 @@ void DrawMenuBar(HMENU menu, HDC hdc, RECT& r) {
   r.top = bar.bottom;
 }
 
+// The window's own scroll bars, between its edges and its client area (a
+// combo box's scroll styles belong to its list).
+void DrawWindowScrollBars(HWND hwnd, HDC hdc, const RECT& r, DWORD style) {
+  TCHAR className[16];
+  const int length = GetClassName(hwnd, className, 16);
+  if (std::u16string_view(className, length) == u"ComboBox") return;
+  const bool vertical = (style & WS_VSCROLL) != 0, horizontal = (style & WS_HSCROLL) != 0;
+  const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+  const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+  auto bar = [&](int kind, const RECT& area) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(hwnd, kind, &info);
+    DrawScrollBar(hdc, area, kind == SB_VERT, info, enabled);
+  };
+  if (vertical) bar(SB_VERT, RECT{r.right - cx, r.top, r.right, r.bottom - (horizontal ? cy : 0)});
+  if (horizontal) bar(SB_HORZ, RECT{r.left, r.bottom - cy, r.right - (vertical ? cx : 0), r.bottom});
+  if (vertical && horizontal) FillSys(hdc, RECT{r.right - cx, r.bottom - cy, r.right, r.bottom}, COLOR_BTNFACE);
+}
+
 }  // namespace
 
 void DrawNonClient(HWND hwnd, HDC hdc, POINT at, const RECT& clip) {
@@ -90,6 +110,7 @@ void DrawNonClient(HWND hwnd, HDC hdc, POINT at, const RECT& clip) {
   }
   if (exStyle & WS_EX_CLIENTEDGE) DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (exStyle & WS_EX_STATICEDGE) DrawEdge(hdc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  if (style & (WS_VSCROLL | WS_HSCROLL)) DrawWindowScrollBars(hwnd, hdc, r, style);
   RestoreDC(hdc, saved);
 }
 

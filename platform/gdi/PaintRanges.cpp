@@ -40,11 +40,10 @@ void DrawArrowButton(HDC hdc, RECT box, int direction, bool enabled) {
 
 }  // namespace
 
-void PaintScrollBar(HWND hwnd, HDC hdc, const RECT& client) {
-  const bool vertical = (StyleOf(hwnd) & SBS_VERT) != 0;
-  const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
-  SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+void DrawScrollBar(HDC hdc, const RECT& area, bool vertical, const SCROLLINFO& info, bool enabled) {
+  const int saved = SaveDC(hdc);
+  SetViewportOrgEx(hdc, area.left, area.top, nullptr);
+  const RECT client{0, 0, area.right - area.left, area.bottom - area.top};
   const int length = vertical ? client.bottom : client.right;
   const int arrow = std::min(kArrowSize, length / 2);
   const RECT first = vertical ? RECT{0, 0, client.right, arrow} : RECT{0, 0, arrow, client.bottom};
@@ -54,14 +53,22 @@ void PaintScrollBar(HWND hwnd, HDC hdc, const RECT& client) {
   const RECT track = vertical ? RECT{0, arrow, client.right, length - arrow} : RECT{arrow, 0, length - arrow, client.bottom};
   FillTrack(hdc, track);
   const int trackLength = std::max(0, length - 2 * kArrowSize);
-  if (!enabled || trackLength <= 0 || info.nMax <= info.nMin) return;
-  const int range = info.nMax - info.nMin + 1;
-  const int size = info.nPage ? std::max(kMinimumThumb, trackLength * static_cast<int>(info.nPage) / range) : kArrowSize;
-  const int highest = std::max(info.nMin, info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0));
-  const int travel = std::max(trackLength - size, 0);
-  const int start = kArrowSize + (info.nPos - info.nMin) * travel / std::max(highest - info.nMin, 1);
-  RECT thumb = vertical ? RECT{0, start, client.right, start + size} : RECT{start, 0, start + size, client.bottom};
-  DrawButtonFace(hdc, thumb, false);
+  if (enabled && trackLength > 0 && info.nMax > info.nMin) {
+    const int range = info.nMax - info.nMin + 1;
+    const int size = info.nPage ? std::max(kMinimumThumb, trackLength * static_cast<int>(info.nPage) / range) : kArrowSize;
+    const int highest = std::max(info.nMin, info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0));
+    const int travel = std::max(trackLength - size, 0);
+    const int start = kArrowSize + (info.nPos - info.nMin) * travel / std::max(highest - info.nMin, 1);
+    RECT thumb = vertical ? RECT{0, start, client.right, start + size} : RECT{start, 0, start + size, client.bottom};
+    DrawButtonFace(hdc, thumb, false);
+  }
+  RestoreDC(hdc, saved);
+}
+
+void PaintScrollBar(HWND hwnd, HDC hdc, const RECT& client) {
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+  DrawScrollBar(hdc, client, (StyleOf(hwnd) & SBS_VERT) != 0, info, IsWindowEnabled(hwnd) != FALSE);
 }
 
 void PaintUpDown(HWND hwnd, HDC hdc, const RECT& client) {

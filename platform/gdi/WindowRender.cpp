@@ -7,6 +7,7 @@
 #include "gdi/Painter.h"
 #include "gdi/WindowSurface.h"
 #include "win32/Message.h"
+#include "win32/UserCaret.h"
 #include "win32/Window.h"
 
 namespace gdi {
@@ -88,6 +89,17 @@ void BlitSurface(HWND hwnd, DeviceContext& dc, POINT at, const RECT& visible) {
   cairo_surface_destroy(surface);
 }
 
+// The thread's caret shows inverted over its window's client area.
+void DrawCaret(HWND hwnd, HDC hdc, const RECT& client, const RECT& visible) {
+  const win32::CaretState caret = win32::CurrentCaret();
+  if (caret.owner != hwnd || !caret.visible) return;
+  RECT r = caret.rect;
+  OffsetRect(&r, client.left, client.top);
+  if (!IntersectRect(&r, &r, &visible)) return;
+  DPtoLP(hdc, reinterpret_cast<POINT*>(&r), 2);
+  InvertRect(hdc, &r);
+}
+
 // Draws a window at `at` (device coordinates of the DC), never outside
 // `clip`, then its visible children inside its client area.
 void ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& clip) {
@@ -105,6 +117,7 @@ void ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& cl
   OffsetRect(&client, at.x + clientOrigin.x - windowRect.left, at.y + clientOrigin.y - windowRect.top);
   RECT inside;
   if (!IntersectRect(&inside, &client, &visible)) return;
+  DrawCaret(hwnd, hdc, client, inside);
   for (HWND child : ChildrenBottomUp(hwnd)) {
     if (!(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE)) continue;
     const POINT place = PlaceInParent(child, hwnd);

@@ -256,6 +256,51 @@ TEST(ControlLook, ParentColoursAndTransparentGroupBox) {
   DeleteObject(brush);
 }
 
+TEST(RenderWindow, OwnScrollBarsAndTheCaret) {
+  HWND hwnd = MakeWindow(kWhite, RECT{0, 0, 120, 100}, WS_POPUP | WS_VSCROLL | WS_HSCROLL);
+  DestroyOnExit guard{hwnd};
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 10, 50, 0};
+  SetScrollInfo(hwnd, SB_VERT, &info, FALSE);
+  ShowWindow(hwnd, SW_SHOW);
+  SetFocus(hwnd);
+  ASSERT_TRUE(CreateCaret(hwnd, nullptr, 2, 12));
+  SetCaretPos(20, 30);
+  ShowCaret(hwnd);
+  Rendered image(hwnd);
+  const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 120 - cx);
+  // Arrows at both ends of the vertical bar, a thumb between them, the
+  // corner filled with the face colour.
+  EXPECT_GE(image.Count(RECT{120 - cx, 0, 120, cy}, GetSysColor(COLOR_BTNTEXT)), 3);
+  EXPECT_GE(image.Count(RECT{120 - cx, 100 - 2 * cy, 120, 100 - cy}, GetSysColor(COLOR_BTNTEXT)), 3);
+  EXPECT_GT(image.Count(RECT{120 - cx, cy, 120, 100 - 2 * cy}, GetSysColor(COLOR_3DDKSHADOW)), 10);
+  EXPECT_EQ(image.At(118, 98), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(image.At(10, 100 - cy / 2 - 1), GetSysColor(COLOR_BTNFACE));  // the horizontal bar's arrow button
+  // The caret inverts its rectangle of the white client area.
+  EXPECT_EQ(image.Count(RECT{20, 30, 22, 42}, RGB(0, 0, 0)), 24);
+  EXPECT_EQ(image.At(22, 35), kWhite);
+  DestroyCaret();
+}
+
+TEST(ControlLook, OwnerDrawnButtonsAreLeftToTheirParent) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 100, 50}, WS_POPUP, nullptr,
+                           [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                             if (message != WM_DRAWITEM) return std::nullopt;
+                             auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+                             HBRUSH red = CreateSolidBrush(kRed);
+                             FillRect(draw->hDC, &draw->rcItem, red);
+                             DeleteObject(red);
+                             return TRUE;
+                           });
+  DestroyOnExit guard{parent};
+  CreateWindowEx(0, u"Button", u"Owner", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 60, 20, parent, nullptr,
+                 nullptr, nullptr);
+  Rendered image(parent);
+  EXPECT_EQ(image.Count(RECT{10, 10, 70, 30}, kRed), 60 * 20);
+}
+
 TEST(RenderWindow, WritesAPng) {
   HWND hwnd = MakeWindow(kRed, RECT{0, 0, 30, 20});
   DestroyOnExit guard{hwnd};
