@@ -1,0 +1,124 @@
+// The frame's tool bar: buttons from a resource table, its place at the top
+// of the frame, clicks routed as commands and buttons updated through
+// CCmdUI at idle time.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mfc/AfxWin.h"
+#include "mfc/CFrameWnd.h"
+#include "mfc/CToolBar.h"
+#include "win32/Input.h"
+
+namespace {
+
+namespace input = win32::test;
+
+constexpr UINT kBar = 1201;
+constexpr UINT kStart = 32801;
+constexpr UINT kStop = 32802;
+constexpr UINT kRecord = 32803;
+constexpr UINT kNoHandler = 32804;
+
+class CRecorderFrame : public CFrameWnd {
+ public:
+  CToolBar m_wndToolBar;
+  std::vector<UINT> commands;
+  bool running = false;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    if (!m_wndToolBar.CreateEx(this) || !m_wndToolBar.LoadToolBar(kBar)) return -1;
+    return 0;
+  }
+  afx_msg void OnStart() {
+    commands.push_back(kStart);
+    running = true;
+  }
+  afx_msg void OnStop() {
+    commands.push_back(kStop);
+    running = false;
+  }
+  afx_msg void OnRecord() { commands.push_back(kRecord); }
+  afx_msg void OnUpdateStop(CCmdUI* pCmdUI) { pCmdUI->Enable(running); }
+  afx_msg void OnUpdateRecord(CCmdUI* pCmdUI) { pCmdUI->SetCheck(running ? 1 : 0); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRecorderFrame, CFrameWnd)
+  ON_WM_CREATE()
+  ON_COMMAND(kStart, &CRecorderFrame::OnStart)
+  ON_COMMAND(kStop, &CRecorderFrame::OnStop)
+  ON_COMMAND(kRecord, &CRecorderFrame::OnRecord)
+  ON_UPDATE_COMMAND_UI(kStop, &CRecorderFrame::OnUpdateStop)
+  ON_UPDATE_COMMAND_UI(kRecord, &CRecorderFrame::OnUpdateRecord)
+END_MESSAGE_MAP()
+
+void IdleUpdate(CFrameWnd* frame) { frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE); }
+
+void ClickButton(CToolBar& bar, UINT id) {
+  CRect rect;
+  bar.GetItemRect(bar.CommandToIndex(id), &rect);
+  input::Click(bar.m_hWnd, rect.CenterPoint());
+}
+
+TEST(ToolBar, ButtonsFromTheTableUpdateThroughCmdUIAndClicksAreCommands) {
+  AfxRegisterToolBarResource(kBar, {kStart, kStop, ID_SEPARATOR, kRecord, kNoHandler});
+  auto* frame = new CRecorderFrame;
+  ASSERT_TRUE(frame->Create(nullptr, u"Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
+  CToolBar& bar = frame->m_wndToolBar;
+  ASSERT_EQ(bar.GetButtonCount(), 5);
+  EXPECT_EQ(bar.CommandToIndex(kRecord), 3);
+  EXPECT_EQ(bar.CommandToIndex(12345), -1);
+  EXPECT_EQ(bar.GetItemID(2), static_cast<UINT>(ID_SEPARATOR));
+  EXPECT_EQ(bar.GetButtonStyle(2) & TBBS_SEPARATOR, static_cast<UINT>(TBBS_SEPARATOR));
+
+  // The bar takes the top of the frame's client area.
+  frame->RecalcLayout();
+  CRect barRect;
+  bar.GetWindowRect(&barRect);
+  frame->ScreenToClient(&barRect);
+  CRect client;
+  frame->GetClientRect(&client);
+  EXPECT_EQ(barRect.top, 0);
+  EXPECT_EQ(barRect.Width(), client.Width());
+  EXPECT_GT(barRect.Height(), 15);
+
+  IdleUpdate(frame);
+  EXPECT_TRUE(bar.IsButtonEnabled(kStart));
+  EXPECT_FALSE(bar.IsButtonEnabled(kStop));
+  EXPECT_FALSE(bar.IsButtonEnabled(kNoHandler));
+  EXPECT_FALSE(bar.IsButtonChecked(kRecord));
+
+  ClickButton(bar, kStop);  // disabled: nothing happens
+  ClickButton(bar, kStart);
+  IdleUpdate(frame);
+  EXPECT_TRUE(bar.IsButtonEnabled(kStop));
+  EXPECT_TRUE(bar.IsButtonChecked(kRecord));
+  EXPECT_TRUE(bar.GetButtonStyle(3) & TBBS_CHECKED);
+  ClickButton(bar, kStop);
+  EXPECT_EQ(frame->commands, (std::vector<UINT>{kStart, kStop}));
+  frame->DestroyWindow();
+}
+
+TEST(ToolBar, AnUnknownResourceLoadsNothing) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, u"Plain"));
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(frame));
+  EXPECT_FALSE(bar.LoadToolBar(4242));
+  const UINT ids[] = {kStart, ID_SEPARATOR};
+  ASSERT_TRUE(bar.SetButtons(ids, 2));
+  bar.SetButtonInfo(0, kRecord, TBBS_CHECKBOX | TBBS_DISABLED, 3);
+  UINT id = 0, style = 0;
+  int image = 0;
+  bar.GetButtonInfo(0, id, style, image);
+  EXPECT_EQ(id, kRecord);
+  EXPECT_EQ(style & (TBBS_CHECKBOX | TBBS_DISABLED), static_cast<UINT>(TBBS_CHECKBOX | TBBS_DISABLED));
+  EXPECT_EQ(image, 3);
+  bar.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+}  // namespace
