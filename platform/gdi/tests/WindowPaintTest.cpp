@@ -212,8 +212,8 @@ TEST(RenderWindow, FramesCaptionAndDialogBackground) {
 TEST(ControlLook, DrawnOnlyWhenTheProcedureLeftThePaintAlone) {
   HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 100});
   DestroyOnExit guard{parent};
-  HWND plain = CreateWindowEx(0, u"Button", u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24, parent,
-                              nullptr, nullptr, nullptr);
+  CreateWindowEx(0, u"Button", u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24, parent, nullptr, nullptr,
+                 nullptr);
   HWND custom = CreateWindowEx(0, u"Button", u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 100, 10, 80, 24, parent,
                                nullptr, nullptr, nullptr);
   static WNDPROC original = nullptr;
@@ -233,7 +233,6 @@ TEST(ControlLook, DrawnOnlyWhenTheProcedureLeftThePaintAlone) {
   EXPECT_EQ(image.At(15, 20), GetSysColor(COLOR_BTNFACE));
   EXPECT_GT(image.CountDark(RECT{10, 10, 90, 34}), 10);  // the caption
   EXPECT_EQ(image.Count(RECT{100, 10, 180, 34}, RGB(255, 0, 255)), 80 * 24);
-  (void)plain;
 }
 
 TEST(ControlLook, ParentColoursAndTransparentGroupBox) {
@@ -299,6 +298,30 @@ TEST(ControlLook, OwnerDrawnButtonsAreLeftToTheirParent) {
                  nullptr, nullptr);
   Rendered image(parent);
   EXPECT_EQ(image.Count(RECT{10, 10, 70, 30}, kRed), 60 * 20);
+}
+
+// Rows of a rectangle that hold dark (text) pixels.
+int InkedRows(const Rendered& image, const RECT& r) {
+  int rows = 0;
+  for (int y = r.top; y < r.bottom; ++y) rows += image.CountDark(RECT{r.left, y, r.right, y + 1}) > 0;
+  return rows;
+}
+
+TEST(ControlLook, ControlsDrawWithTheFontTheyWereGiven) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 300, 100});
+  DestroyOnExit guard{parent};
+  CreateWindowEx(0, u"Static", u"Hello", WS_CHILD | WS_VISIBLE, 0, 0, 150, 100, parent, nullptr, nullptr, nullptr);
+  HWND large = CreateWindowEx(0, u"Static", u"Hello", WS_CHILD | WS_VISIBLE, 150, 0, 150, 100, parent, nullptr,
+                              nullptr, nullptr);
+  HFONT font = CreateFont(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+  SendMessage(large, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(large, WM_GETFONT, 0, 0)), font);
+  Rendered image(parent);
+  const int smallRows = InkedRows(image, RECT{0, 0, 150, 100});
+  EXPECT_GT(smallRows, 5);
+  EXPECT_LT(smallRows, 14);
+  EXPECT_GT(InkedRows(image, RECT{150, 0, 300, 100}), 25);
+  DeleteObject(font);
 }
 
 TEST(RenderWindow, WritesAPng) {
