@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "gdi/DeviceContext.h"
+#include "win32/WinError.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
 
@@ -37,20 +38,23 @@ Records& Table() {
 }
 
 // Windows are destroyed without telling the drawing layer; their records
-// go when the table has grown well past its size at the last sweep.
+// go when the table has grown well past its size at the last sweep. Asking
+// about dead handles must not disturb the caller's last error.
 void SweepDestroyed(Records& records) {
   if (records.byWindow.size() < records.sweptAt) return;
-  std::erase_if(records.byWindow, [](const auto& entry) { return !win32::LookupWindow(entry.first); });
-  std::erase_if(records.dcs, [](const auto& entry) { return entry.second && !win32::LookupWindow(entry.second); });
+  const DWORD lastError = GetLastError();
+  std::erase_if(records.byWindow, [](const auto& entry) { return !IsWindow(entry.first); });
+  std::erase_if(records.dcs, [](const auto& entry) { return entry.second && !IsWindow(entry.second); });
   records.sweptAt = std::max<size_t>(64, records.byWindow.size() * 2);
+  SetLastError(lastError);
 }
 
+// The record of a live window, made on first use.
 WindowRecord& RecordOf(HWND hwnd) {
   Records& records = Table();
-  auto& slot = records.byWindow[hwnd];
-  if (!slot) {
-    slot = std::make_unique<WindowRecord>();
+  if (!records.byWindow.count(hwnd)) {
     SweepDestroyed(records);
+    records.byWindow[hwnd] = std::make_unique<WindowRecord>();
   }
   return *records.byWindow[hwnd];
 }
