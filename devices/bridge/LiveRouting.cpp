@@ -20,10 +20,6 @@ namespace {
 
 constexpr LONG kPollingInterval = 10000;
 constexpr LONG kAllNotifications = -1;
-constexpr int32_t kSensorUnconnected = 1;
-constexpr int32_t kSensorUnknown = 0;
-constexpr int32_t kCorvixInternal = 128;
-constexpr int32_t kVoltIsolator = 16;
 constexpr int32_t kCorvix3InternalCode = 13;
 constexpr int kSyncPolls = 50;
 constexpr int kReadWaitPolls = 50;
@@ -35,8 +31,6 @@ int32_t ForcedOpenCommand(int32_t family) { return static_cast<int32_t>((static_
 
 // The bridge's own texts are plain ASCII.
 std::u16string Text(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-bool Interchangeable(int32_t type) { return type == 2 || type == 7 || type == 11; }
 
 // Values of the sensor types the control does not know (22, 23) arrive as
 // -0.85 to 0.85 and are delivered on a scale of 0 to 2.
@@ -140,29 +134,23 @@ int32_t ConnectInput(SlotRecord& slot, BridgeWord* p, int j, ConnectStep& step) 
   step.retPoint = 2;
   LONG reported = 0;
   Check(control.get_SensorID(h, &reported));
-  const bool internal = reported == kCorvixInternal;
-  if (internal) reported = 8;
-  if (reported == kSensorUnconnected) {
+  const auto code = static_cast<int32_t>(p[3]);
+  const SensorCheck check = CheckSensor(reported, code);
+  if (check.result == SensorCheck::kUnconnected) {
     ShowError(Text("Sensor on channel ID " + std::to_string(h) + " is not connected").c_str());
     return 1;
   }
-  const auto code = static_cast<int32_t>(p[3]);
-  int32_t want = MapSensorCodeToType(code);
-  if (IsKnownSensorType(reported) && want != kVoltIsolator && reported != kSensorUnknown && reported != want) {
-    if (!Interchangeable(reported) || !Interchangeable(want)) {
-      ShowError(u"Wrong sensor type");
-      return 2;
-    }
-    want = reported;
+  if (check.result == SensorCheck::kWrongType) {
+    ShowError(u"Wrong sensor type");
+    return 2;
   }
   step.retPoint = 3;
-  if (internal) {
-    Check(control.put_SensorType(h, kCorvixInternal));
-  } else if (want != 22 && want != 23) {
-    Check(control.put_SensorType(h, want));
-  } else {
-    Bridge().channelSensorTypes.emplace(h, want);
-  }
+  // Types 22 and 23 are the bridge's own: the control keeps its type and
+  // the bridge converts the values.
+  if (check.internal || (check.sensorType != 22 && check.sensorType != 23))
+    Check(control.put_SensorType(h, check.sensorType));
+  else
+    Bridge().channelSensorTypes.emplace(h, check.sensorType);
   if (Bridge().sampleDelay) Bridge().sampleDelay->put_Active(h, static_cast<LONG>(p[5]));
   step.retPoint = 4;
   if (code == kCorvix3InternalCode) {

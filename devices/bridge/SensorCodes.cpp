@@ -6,6 +6,11 @@ namespace {
 
 constexpr int32_t kCorvixInternal = 128;
 constexpr int32_t kPellun = 8;
+constexpr int32_t kUnknownType = 0;
+constexpr int32_t kUnconnectedType = 1;
+constexpr int32_t kVoltIsolator = 16;
+
+bool Interchangeable(int32_t type) { return type == 2 || type == 7 || type == 11; }
 
 struct Pair {
   int32_t code;
@@ -43,6 +48,29 @@ int32_t MapSensorTypeToCode(int32_t type) {
 
 bool IsKnownSensorType(int32_t type) {
   return type == 0 || type == 1 || type == 2 || (type >= 4 && type <= 23) || type == 128 || type == 133;
+}
+
+SensorCheck CheckSensor(int32_t reported, int32_t sensorCode) {
+  SensorCheck check;
+  check.internal = reported == kCorvixInternal;
+  if (check.internal) {
+    check.sensorType = kCorvixInternal;
+    reported = kPellun;
+  }
+  if (reported == kUnconnectedType) {
+    check.result = SensorCheck::kUnconnected;
+    return check;
+  }
+  const int32_t want = MapSensorCodeToType(sensorCode);
+  if (!check.internal) check.sensorType = want;
+  if (!IsKnownSensorType(reported) || want == kVoltIsolator || reported == kUnknownType || reported == want)
+    return check;
+  if (!Interchangeable(reported) || !Interchangeable(want)) {
+    check.result = SensorCheck::kWrongType;
+    return check;
+  }
+  if (!check.internal) check.sensorType = reported;
+  return check;
 }
 
 std::optional<int32_t> UnitTypeForSensorCode(int32_t code, const UnitChoices& units) {

@@ -1,0 +1,89 @@
+// Helpers of the bridge tests: the bridge loaded by name with its table
+// filled, a private registry, the message boxes answered and recorded, and
+// the fakes of the back-end libraries reached through their own exports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "devices/bridge/Devbridge.h"
+#include "win32/Module.h"
+#include "win32/Responder.h"
+#include "win32/UserConstants.h"
+
+namespace bridge_test {
+
+// The bridge as the main program takes it: loaded by name, APIFunction
+// bound, the table filled. Closes the devices and frees the library at the
+// end, so every test starts from a freshly loaded bridge.
+class LoadedBridge {
+ public:
+  LoadedBridge() {
+    module_ = LoadLibrary(kDevbridgeLibrary);
+    if (!module_) return;
+    api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module_, kAPIFunctionExport));
+    if (api) fillResult = api(0, kBridgeFillFunctionTable, &table);
+  }
+  ~LoadedBridge() {
+    if (table.CloseDevices) table.CloseDevices();
+    if (module_) FreeLibrary(module_);
+  }
+  LoadedBridge(const LoadedBridge&) = delete;
+  LoadedBridge& operator=(const LoadedBridge&) = delete;
+
+  bool Ready() const { return api != nullptr && fillResult == 0 && table.OpenDevices != nullptr; }
+
+  int Call(int slot, unsigned code, BridgeWord* words) { return api(slot, code, words); }
+  int Call(int slot, unsigned code) {
+    BridgeWord words[kBridgeWordCount] = {};
+    return api(slot, code, words);
+  }
+
+  APIFUNCTION api = nullptr;
+  DeviceFunctionTable table{};
+  int fillResult = -2;
+
+ private:
+  HMODULE module_ = nullptr;
+};
+
+// The registry and the data folders of one test.
+class PrivateFolders {
+ public:
+  PrivateFolders() { env_.Set("AURELON_REGISTRY_DIR", dir_.path().string()); }
+  const TempDir& Dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  ScopedEnvironment env_;
+};
+
+// Answers every message box with OK and keeps its caption and text.
+class BoxRecorder {
+ public:
+  BoxRecorder() { responder_.OnMessageBox(u"", IDOK); }
+  std::vector<std::u16string> Texts() const {
+    std::vector<std::u16string> texts;
+    for (const auto& request : responder_.Requests()) texts.push_back(request.caption + u": " + request.text);
+    return texts;
+  }
+
+ private:
+  win32::ScriptedResponder responder_;
+};
+
+// The state of a fake library, through the accessor it exports.
+template <class State>
+State* FakeState(const char16_t* library, const char* accessor) {
+  HMODULE module = LoadLibrary(library);
+  if (!module) return nullptr;
+  auto get = reinterpret_cast<State* (*)()>(GetProcAddress(module, accessor));
+  // The fake stays loaded for the test program's lifetime, so its state does.
+  return get ? get() : nullptr;
+}
+
+}  // namespace bridge_test

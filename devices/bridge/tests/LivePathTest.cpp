@@ -1,0 +1,284 @@
+// The live path end to end: the bridge loaded by name drives the live
+// encoder control (served from its COM library) against two loopback TCP
+// encoder simulators, as the main program's channel set would.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "com/Activation.h"
+#include "devices/bridge/tests/BridgeSupport.h"
+#include "devices/live/IQZRLive.h"
+#include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/EncoderServers.h"
+#include "io/D2xx.h"
+#include "io/FakeFtdi.h"
+#include "win32/Registry.h"
+#include "win32/Utf.h"
+#include "win32/WinError.h"
+
+namespace {
+
+using bridge_test::BoxRecorder;
+using bridge_test::LoadedBridge;
+using bridge_test::PrivateFolders;
+
+void WriteSetting(const char16_t* name, uint32_t value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+void WriteSetting(const char16_t* name, const std::u16string& value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+  RegCloseKey(key);
+}
+
+// Input A of the Flex encoder ramps by one count per frame, so its values
+// step evenly; the other inputs keep the default ramps.
+int16_t Signal(int channel, uint32_t sequence) {
+  if (channel == 0) return static_cast<int16_t>(static_cast<int>(sequence % 1000) - 500);
+  return sim::RampSample(channel, sequence);
+}
+
+sim::AurelonSettings FlexSettings() {
+  sim::AurelonSettings settings;
+  settings.model = sim::AurelonModel::Flex;
+  settings.serial = "BF000001";
+  // Reported sensors of inputs A to J; input E has none connected.
+  settings.sensorTypes = {2, 7, 6, 5, 2, 17, 10, 8, 9, 13};
+  settings.sensorStates = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
+  return settings;
+}
+
+sim::AurelonSettings ProSettings() {
+  sim::AurelonSettings settings;
+  settings.model = sim::AurelonModel::Pro;
+  settings.serial = "BP000002";
+  return settings;
+}
+
+// A Flex and a Pro encoder on two consecutive loopback ports, which the
+// live control scans by its settings.
+class TwoEncoders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 50 && base_ == 0; ++attempt) {
+      const auto base = static_cast<uint16_t>(20000 + random() % 30000);
+      if (!flex_.Start(base)) continue;
+      if (!pro_.Start(static_cast<uint16_t>(base + 1))) {
+        flex_.Stop();
+        continue;
+      }
+      base_ = base;
+    }
+    ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
+    WriteSetting(u"DefaultTCPPort", base_);
+    WriteSetting(u"PortScanCount", 2u);
+    WriteSetting(u"DefaultConnectionHostname", u"127.0.0.1");
+    com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
+  }
+  void TearDown() override {
+    com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
+    flex_.Stop();
+    pro_.Stop();
+  }
+
+  PrivateFolders folders_;
+  BoxRecorder boxes_;
+  sim::AurelonStream flexStream_{FlexSettings(), Signal};
+  sim::AurelonStream proStream_{ProSettings()};
+  sim::TcpEncoderServer flex_{flexStream_};
+  sim::TcpEncoderServer pro_{proStream_};
+  uint16_t base_ = 0;
+};
+
+struct Listed {
+  std::vector<std::u16string> matches;
+  std::vector<int32_t> indexes;
+  std::vector<std::u16string> others;
+};
+
+Listed List(LoadedBridge& bridge, int32_t family) {
+  char16_t match[4][16] = {};
+  char16_t other[4][16] = {};
+  char16_t* matchNames[4] = {match[0], match[1], match[2], match[3]};
+  char16_t* otherNames[4] = {other[0], other[1], other[2], other[3]};
+  int32_t indexes[4] = {-1, -1, -1, -1};
+  int32_t matchCount = -1;
+  int32_t otherCount = -1;
+  bridge.table.ListDevices(4, family, &matchCount, &otherCount, indexes, matchNames, 16, otherNames);
+  Listed listed;
+  for (int32_t i = 0; i < matchCount; ++i) {
+    listed.matches.emplace_back(matchNames[i]);
+    listed.indexes.push_back(indexes[i]);
+  }
+  for (int32_t i = 0; i < otherCount; ++i) listed.others.emplace_back(otherNames[i]);
+  return listed;
+}
+
+// Waits (on real time, generously) until the channel holds `count` samples.
+bool WaitForSamples(LoadedBridge& bridge, int slot, BridgeWord handle, int32_t count) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < until) {
+    BridgeWord words[kBridgeWordCount] = {handle};
+    if (bridge.Call(slot, kBridgeGetSamplesAvailable, words) >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+std::vector<float> Read(LoadedBridge& bridge, int slot, BridgeWord handle, int32_t count) {
+  std::vector<float> buffer(static_cast<size_t>(count), -12345.0f);
+  BridgeWord words[kBridgeWordCount] = {0, handle, BridgePointerWord(buffer.data()), count};
+  EXPECT_EQ(bridge.Call(slot, kBridgeReadChannelSamples, words), 0);
+  buffer.resize(static_cast<size_t>(words[3]));
+  return buffer;
+}
+
+TEST_F(TwoEncoders, OpenListBindConnectStartAndRead) {
+  LoadedBridge bridge;
+  ASSERT_TRUE(bridge.Ready());
+  ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyAutodetect));
+  ASSERT_EQ(bridge.table.GetDeviceCount(), 2);
+
+  const Listed flexFirst = List(bridge, QZRAPI_PROT_AURELON_FLEX);
+  EXPECT_EQ(flexFirst.matches, std::vector<std::u16string>{u"BF000001"});
+  EXPECT_EQ(flexFirst.indexes, std::vector<int32_t>{0});
+  EXPECT_EQ(flexFirst.others, std::vector<std::u16string>{u"BP000002"});
+
+  // The main program hands out its own order: the Pro encoder first.
+  EXPECT_EQ(bridge.table.AssignDeviceHandle(u"BP000002", 0), 0);
+  EXPECT_EQ(bridge.table.AssignDeviceHandle(u"BF000001", 1), 0);
+  EXPECT_EQ(bridge.table.AssignDeviceHandle(u"NOSUCH01", 2), 1);
+  EXPECT_EQ(bridge.table.GetProtocolType(0), QZRAPI_PROT_AURELON_PRO);
+  EXPECT_EQ(bridge.table.GetProtocolType(1), QZRAPI_PROT_AURELON_FLEX);
+
+  // Encoder number 2 is the second encoder by handle: the Flex.
+  BridgeOpenSlotBlock block{2, -1, 0x3FF, 0, 0, 0, 0, nullptr};
+  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
+  const int slot = block.deviceSlot;
+  ASSERT_EQ(slot, 1);
+  const int sensorMask = bridge.Call(slot, kBridgeGetSlotSensorStatus);
+  EXPECT_EQ(sensorMask, bridge.table.GetSensorStatus(slot));
+  EXPECT_EQ(sensorMask & 0x11, 0x01) << "input A has a sensor, input E none";
+
+  // The sensor codes of the channel set against what the inputs report
+  // (the decision itself is table-tested with every reported type in
+  // RatePatternTest.cpp).
+  struct Channel {
+    const char* what;
+    BridgeWord number;
+    BridgeWord sensorCode;
+    int result;
+  };
+  const Channel channels[] = {
+      {"EEG on an EEG input", 11, 3, 0},
+      {"Kelvra on a Kelvra input", 12, 12, 0},
+      {"nothing connected", 15, 3, 1},
+      {"temperature", 16, 7, 0},
+      {"sensor type 22 stays with the bridge", 17, 22, 0},
+      {"Pellun", 18, 0, 0},
+  };
+  std::vector<BridgeWord> handles;
+  for (const Channel& c : channels) {
+    SCOPED_TRACE(c.what);
+    BridgeWord words[kBridgeWordCount] = {c.number, 0, 0, c.sensorCode, -1, 0};
+    EXPECT_EQ(bridge.Call(slot, kBridgeConnectChannel, words), c.result);
+    EXPECT_GE(words[4], 0) << "the channel exists either way";
+    if (c.result == 0) EXPECT_EQ(words[1], 2048) << "the Flex samples every input at 2048";
+    handles.push_back(words[4]);
+  }
+  EXPECT_EQ(bridge.table.GetSensorCode(static_cast<int32_t>(handles[2])), 255) << "no sensor";
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"Error: Sensor on channel ID " +
+                                                          win32::FromUtf8(std::to_string(handles[2])) +
+                                                          u" is not connected"});
+  BridgeWord again[kBridgeWordCount] = {11, 0, 0, 3, -1, 0};
+  EXPECT_EQ(bridge.Call(slot, kBridgeConnectChannel, again), 0);
+  EXPECT_EQ(again[4], handles[0]) << "a connected input keeps its channel";
+
+  bridge.table.StartChannels();
+  EXPECT_EQ(bridge.Call(slot, kBridgeWaitForSync), 1) << "one encoder streaming is synchronised";
+  constexpr int32_t kBlock = 128;
+  ASSERT_TRUE(WaitForSamples(bridge, slot, handles[0], kBlock));
+  ASSERT_TRUE(WaitForSamples(bridge, slot, handles[4], kBlock));
+
+  // Input A steps by one count per frame and wraps every 1000 frames.
+  const std::vector<float> ramp = Read(bridge, slot, handles[0], kBlock);
+  ASSERT_EQ(ramp.size(), static_cast<size_t>(kBlock));
+  const float step = ramp[1] - ramp[0];
+  ASSERT_NE(step, 0.0f);
+  for (size_t i = 1; i < ramp.size(); ++i) {
+    const float expected = std::fmod(std::round((ramp[i] - ramp[i - 1]) / step) + 1000.0f, 1000.0f);
+    EXPECT_EQ(expected, 1.0f) << "sample " << i;
+  }
+  // The bridge's own sensor type 22 delivers values between 0 and 2.
+  for (float v : Read(bridge, slot, handles[4], kBlock)) {
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LE(v, 2.0f);
+  }
+
+  BridgeWord stop[kBridgeWordCount] = {1};
+  EXPECT_EQ(bridge.Call(slot, kBridgeControlAcquisition, stop), 0);
+  BridgeWord none[kBridgeWordCount] = {0, handles[0], 0, 0};
+  EXPECT_EQ(bridge.Call(slot, kBridgeReadChannelSamples, none), 0);
+  EXPECT_EQ(none[3], 0);
+}
+
+// A fake USB interface unit with an eight-input Pro encoder behind it.
+class FakeUsb {
+ public:
+  FakeUsb() {
+    backend_.Add(unit_.Device());
+    io::SetFtdiBackend(&backend_);
+  }
+  ~FakeUsb() { io::SetFtdiBackend(nullptr); }
+
+ private:
+  sim::AurelonStream stream_{[] {
+    sim::AurelonSettings settings;
+    settings.model = sim::AurelonModel::Pro8;
+    settings.serial = "UP000003";
+    return settings;
+  }()};
+  sim::FakeUsbInterfaceUnit unit_{stream_};
+  io::FakeFtdiBackend backend_;
+};
+
+TEST_F(TwoEncoders, AForcedFamilyScansOnlyItsPorts) {
+  FakeUsb usb;
+  LoadedBridge bridge;
+  ASSERT_TRUE(bridge.Ready());
+  // The Pro protocol is looked for on the USB units only: the TCP encoders
+  // stay unopened.
+  ASSERT_TRUE(bridge.table.OpenDevices(QZRAPI_PROT_AURELON_PRO));
+  ASSERT_EQ(bridge.table.GetDeviceCount(), 1);
+  EXPECT_EQ(List(bridge, QZRAPI_PROT_AURELON_PRO).matches, std::vector<std::u16string>{u"UP000003"});
+  BridgeOpenSlotBlock block{1, -1, 0, 1, 0, 0, 0, nullptr};
+  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
+  EXPECT_EQ(block.deviceSlot, 0);
+  EXPECT_GE(bridge.Call(0, kBridgeGetGlobalTickRate), 1);
+  // Switch and rewind tell whether the control took them: a live encoder
+  // has a switch but no playback.
+  BridgeWord words[kBridgeWordCount] = {1};
+  EXPECT_EQ(bridge.Call(0, kBridgeSetSwitchState, words), 0);
+  EXPECT_EQ(bridge.Call(0, kBridgeRewindPlayback), -1);
+  // Reopening keeps the forced protocol.
+  EXPECT_TRUE(bridge.table.ReopenConnections());
+  EXPECT_EQ(bridge.table.GetDeviceCount(), 1);
+}
+
+}  // namespace
