@@ -30,22 +30,6 @@ std::vector<int> ButtonsOf(UINT type) {
   }
 }
 
-// The owner stays disabled while the box is up, as for any modal dialog.
-class DisabledOwner {
- public:
-  explicit DisabledOwner(HWND owner) : owner_(owner && IsWindowEnabled(owner) ? owner : nullptr) {
-    if (owner_) EnableWindow(owner_, FALSE);
-  }
-  ~DisabledOwner() {
-    if (owner_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);
-  }
-  DisabledOwner(const DisabledOwner&) = delete;
-  DisabledOwner& operator=(const DisabledOwner&) = delete;
-
- private:
-  HWND owner_;
-};
-
 }  // namespace
 }  // namespace win32
 

@@ -4,6 +4,8 @@
 #include <vector>
 #include <stdexcept>
 
+#include "win32/Dialog.h"
+#include "win32/DialogCommon.h"
 #include "win32/Message.h"
 #include "win32/Thread.h"
 #include "win32/Utf.h"
@@ -160,6 +162,36 @@ ScriptedResponder& ScriptedResponder::OnCommonDialog(std::u16string name, INT_PT
         return r.kind == ModalKind::CommonDialog && r.templateName == name;
       },
       [answer](const ModalRequest&) { return ModalAnswer(answer); }, times);
+}
+
+ScriptedResponder& ScriptedResponder::OnCommonDialog(std::u16string name, DialogDriver driver, int times) {
+  return Add(
+      [name = std::move(name)](const ModalRequest& r) {
+        return r.kind == ModalKind::CommonDialog && r.templateName == name;
+      },
+      [driver = std::move(driver)](const ModalRequest& r) { return driver(r.window); }, times);
+}
+
+ScriptedResponder& ScriptedResponder::OnFileDialog(std::u16string name, std::u16string fileNames, int times) {
+  return OnCommonDialog(
+      std::move(name),
+      [fileNames = std::move(fileNames)](HWND dialog) {
+        SetDlgItemText(dialog, edt1, fileNames.c_str());
+        return ModalAnswer(IDOK);
+      },
+      times);
+}
+
+ScriptedResponder& ScriptedResponder::OnColorDialog(COLORREF color, int times) {
+  return OnCommonDialog(
+      kColorDialogName,
+      [color](HWND dialog) {
+        SetDlgItemInt(dialog, COLOR_RED, GetRValue(color), FALSE);
+        SetDlgItemInt(dialog, COLOR_GREEN, GetGValue(color), FALSE);
+        SetDlgItemInt(dialog, COLOR_BLUE, GetBValue(color), FALSE);
+        return ModalAnswer(IDOK);
+      },
+      times);
 }
 
 std::vector<ModalRequest> ScriptedResponder::Requests() const {

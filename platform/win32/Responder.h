@@ -114,6 +114,14 @@ class ScriptedResponder {
   ScriptedResponder& OnMessageBox(std::u16string textPart, INT_PTR answer, int times = -1);
   ScriptedResponder& OnPopupMenu(UINT command, int times = -1);
   ScriptedResponder& OnCommonDialog(std::u16string name, INT_PTR answer, int times = -1);
+  // A common dialog driven through its window (see DialogCommon.h).
+  ScriptedResponder& OnCommonDialog(std::u16string name, DialogDriver driver, int times = -1);
+  // A file dialog ("Open" or "Save As"): types `fileNames` into its file
+  // name field (a path, a name in its folder, or several quoted names) and
+  // presses OK.
+  ScriptedResponder& OnFileDialog(std::u16string name, std::u16string fileNames, int times = -1);
+  // The colour dialog: sets the colour and presses OK.
+  ScriptedResponder& OnColorDialog(COLORREF color, int times = -1);
 
   std::vector<ModalRequest> Requests() const;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win32/Dialog.h"
+#include "win32/DialogCommon.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Hook.h"
 #include "win32/Message.h"

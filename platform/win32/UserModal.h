@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "win32/UserTypes.h"
+#include "win32/Window.h"
 
 namespace win32 {
 
@@ -14,5 +15,22 @@ namespace win32 {
 // is dispatched when neither took it. WM_QUIT ends the loop early and is
 // posted again for the loop outside; answers false then.
 bool RunModalLoop(int filterCode, HWND dialog, const std::function<bool()>& done);
+
+// The owner of a modal run stays disabled while it runs, as for any modal
+// dialog, and is enabled again after (unless it was disabled before).
+class DisabledOwner {
+ public:
+  explicit DisabledOwner(HWND owner) : owner_(owner && IsWindowEnabled(owner) ? owner : nullptr) {
+    if (owner_) EnableWindow(owner_, FALSE);
+  }
+  ~DisabledOwner() {
+    if (owner_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);
+  }
+  DisabledOwner(const DisabledOwner&) = delete;
+  DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+ private:
+  HWND owner_;
+};
 
 }  // namespace win32

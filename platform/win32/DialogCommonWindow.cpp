@@ -1,0 +1,71 @@
+#include <stdexcept>
+#include <string>
+
+#include "win32/DialogCommon.h"
+#include "win32/Responder.h"
+#include "win32/UserModal.h"
+#include "win32/Window.h"
+
+namespace win32 {
+namespace {
+
+thread_local DWORD lastError = 0;
+
+const char16_t* ClassName() {
+  static const bool registered = [] {
+    WNDCLASSEX windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProc;
+    windowClass.lpszClassName = u"AurelonCommonDialog";
+    return RegisterClassEx(&windowClass) != 0;
+  }();
+  (void)registered;
+  return u"AurelonCommonDialog";
+}
+
+}  // namespace
+
+void SetCommonDialogError(DWORD error) { lastError = error; }
+
+CommonDialogWindow::CommonDialogWindow(HWND owner, std::u16string title)
+    : owner_(owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr), title_(std::move(title)) {
+  hwnd_ = CreateWindowEx(WS_EX_DLGMODALFRAME, ClassName(), title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
+                         420, 300, owner_, nullptr, nullptr, nullptr);
+}
+
+CommonDialogWindow::~CommonDialogWindow() {
+  if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+HWND CommonDialogWindow::AddControl(int id, LPCTSTR className, const std::u16string& text, DWORD style) {
+  return CreateWindowEx(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 200, 20, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
+std::u16string CommonDialogWindow::Text(int id) const {
+  HWND control = GetDlgItem(hwnd_, id);
+  const int length = GetWindowTextLength(control);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  GetWindowText(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+INT_PTR CommonDialogWindow::Run(const std::u16string& name) {
+  ModalRequest request;
+  request.kind = ModalKind::CommonDialog;
+  request.templateName = name;
+  request.text = title_;
+  ModalResponse response(request);
+  DisabledOwner disabled(owner_);
+  response.Post(hwnd_);
+  if (!RunModalLoop(MSGF_DIALOGBOX, nullptr, [&] { return response.Answered(); })) return 0;
+  const INT_PTR answer = response.Answer();
+  if (answer != IDOK && answer != IDCANCEL)
+    throw std::logic_error("the " + DescribeModalRequest(request) + " has no button " + std::to_string(answer));
+  return answer;
+}
+
+}  // namespace win32
+
+DWORD CommDlgExtendedError() { return win32::lastError; }
