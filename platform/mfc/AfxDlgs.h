@@ -1,0 +1,6 @@
+// The MFC common dialogs in one include.
+#pragma once
+
+#include "mfc/CColorDialog.h"
+#include "mfc/CFileDialog.h"
+#include "mfc/CFontDialog.h"
