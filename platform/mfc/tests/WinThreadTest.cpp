@@ -58,9 +58,14 @@ class CPingThread : public CWinThread {
   static inline std::atomic<HWND> window{nullptr};
   static inline std::atomic<DWORD> ranOn{0};
   static inline bool failInit = false;
+  // Set when an object goes, for a test that cannot touch it any more.
+  static inline HANDLE deleted = nullptr;
 
   CPingThread() { ++instances; }
-  ~CPingThread() override { --instances; }
+  ~CPingThread() override {
+    --instances;
+    if (deleted) SetEvent(deleted);
+  }
 
   BOOL InitInstance() override {
     ranOn = GetCurrentThreadId();
@@ -92,6 +97,7 @@ END_MESSAGE_MAP()
 TEST(WinThread, AUserInterfaceThreadRunsItsOwnLoopAndDeletesItselfAtTheEnd) {
   CPingThread::pinged = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   CPingThread::failInit = false;
+  CPingThread::exits = 0;
   CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CPingThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   ASSERT_NE(thread, nullptr);
   thread->m_bAutoDelete = FALSE;
@@ -141,12 +147,14 @@ TEST(WinThread, AFailedInitInstanceEndsTheThreadThroughExitInstance) {
 
 TEST(WinThread, AnAutoDeletingThreadFreesItsObject) {
   CPingThread::failInit = true;
+  CPingThread::deleted = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   const int before = CPingThread::instances;
-  CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CPingThread));
-  ASSERT_NE(thread, nullptr);
-  // Nothing of the object may be used now; wait until it is gone.
-  for (int i = 0; i < 3000 && CPingThread::instances != before; ++i) Sleep(10);
+  // Nothing of the object may be used once it started: it deletes itself.
+  ASSERT_NE(AfxBeginThread(RUNTIME_CLASS(CPingThread)), nullptr);
+  ASSERT_EQ(WaitForSingleObject(CPingThread::deleted, kGenerous), WAIT_OBJECT_0);
   EXPECT_EQ(CPingThread::instances.load(), before);
+  CloseHandle(CPingThread::deleted);
+  CPingThread::deleted = nullptr;
   CPingThread::failInit = false;
 }
 
