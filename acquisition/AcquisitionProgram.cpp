@@ -1,0 +1,10 @@
+#include "acquisition/AcquisitionProgram.h"
+
+namespace acq {
+
+AcquisitionProgram& Program() {
+  static AcquisitionProgram program;
+  return program;
+}
+
+}  // namespace acq

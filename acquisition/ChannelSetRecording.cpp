@@ -1,0 +1,81 @@
+// The layout side of the session recording: the header written at a live
+// start, the blocks written each step and the header read for replay.
+#include "acquisition/CChannelSet.h"
+#include "acquisition/SessionRecordingLayout.h"
+#include "datafiles/MessageBoxes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool Put32(uint8_t* data, uint64_t size, uint64_t& position, uint32_t value) {
+  if (position + 4 > size) return false;
+  std::memcpy(data + position, &value, 4);
+  position += 4;
+  return true;
+}
+
+bool Get32(const uint8_t* data, uint64_t size, uint64_t& position, uint32_t& value) {
+  if (position + 4 > size) return false;
+  std::memcpy(&value, data + position, 4);
+  position += 4;
+  return true;
+}
+
+}  // namespace
+
+bool CChannelSet::BeginRecording() {
+  if (mode != acq::kModeLive || !data) return false;
+  position = 0;
+  if (!Put32(data, dataSize, position, uint32_t(GetEncoderCount()))) return false;
+  valuesPerSecond = 0;
+  for (const auto& encoder : encoders) {
+    if (!encoder) continue;
+    const uint32_t bytes = encoder->WriteHeader(data + position, dataSize - position, valuesPerSecond);
+    if (bytes == 0) return false;
+    position += bytes;
+  }
+  if (!Put32(data, dataSize, position, valuesPerSecond) || !Put32(data, dataSize, position, blockRate)) return false;
+  segmentStart = position;
+  return true;
+}
+
+bool CChannelSet::WriteBlock(uint32_t block) {
+  if (mode != acq::kModeLive || !data) return true;
+  for (const auto& encoder : encoders) {
+    if (!encoder) continue;
+    const uint32_t written = encoder->WriteBlock(data + position, dataSize - std::min(position, dataSize), block);
+    if (written < 4) {
+      ShowWarningMessageId(nullptr, written != 0 ? 2316 : 582);
+      return false;
+    }
+    position += written;
+  }
+  return true;
+}
+
+bool CChannelSet::ParseRecordingHeader() {
+  if (!data) return false;
+  uint64_t at = 0;
+  uint32_t count = 0;
+  if (!Get32(data, dataSize, at, count) || int(count) != GetEncoderCount()) return false;
+  for (const auto& encoder : encoders) {
+    if (!encoder) continue;
+    const uint32_t bytes = encoder->ParseHeader(data + at, dataSize - at);
+    if (bytes == 0) return false;
+    at += bytes;
+  }
+  uint32_t rate = 0;
+  if (!Get32(data, dataSize, at, valuesPerSecond) || !Get32(data, dataSize, at, rate)) return false;
+  blockRate = rate;
+  valuesPerBlock = rate ? int32_t(valuesPerSecond / rate) : 0;
+  segmentStart = position = at;
+  return true;
+}
+
+bool CChannelSet::HeaderIsEmpty() const {
+  if (!data) return true;
+  const uint64_t end = std::min(segmentStart, dataSize);
+  return std::all_of(data, data + end, [](uint8_t b) { return b == 0; });
+}

@@ -1,0 +1,62 @@
+// A stand-in for the computation library with three algorithms:
+//   1 "sum": a sample stream, input 1 plus input 2 (a constant or a stream);
+//   5 "block mean": one value per block, the mean of input 1 (the cheapest);
+//  82 "bands": four values per block, input 1's first four samples.
+// Every other algorithm has no block length.
+#pragma once
+
+#include "acquisition/ComputationLibrary.h"
+
+#include <numeric>
+
+namespace acqtest {
+
+class FakeComputation : public acq::ComputationLibrary {
+ public:
+  enum : uint32_t { kSum = 1, kBlockMean = 5, kBands = 82 };
+
+  int GetAlgorithmType(uint32_t algorithm) override {
+    switch (algorithm) {
+      case kBlockMean: return 1;
+      case kBands: return 2;
+      default: return 0;
+    }
+  }
+  int GetRequiredBufferLength(uint32_t algorithm, TVirtChannelSettings*, uint32_t, int32_t) override {
+    switch (algorithm) {
+      case kSum: return 0;
+      case kBlockMean: return 1;
+      case kBands: return 4;
+      default: return -1;
+    }
+  }
+  int ProcessVirtualChannel(uint32_t algorithm, float* input1, float* input2, float* output, uint32_t length1,
+                            uint32_t length2, TVirtChannelSettings*, uint32_t, TPrivateData**) override {
+    ++calls;
+    switch (algorithm) {
+      case kSum:
+        for (uint32_t i = 0; i < length1; ++i) output[i] = input1[i] + (length2 == 1 ? input2[0] : input2[i]);
+        return 0;
+      case kBlockMean:
+        output[0] = length1 ? std::accumulate(input1, input1 + length1, 0.0f) / float(length1) : 0.0f;
+        return 0;
+      case kBands:
+        for (uint32_t i = 0; i < 4; ++i) output[i] = i < length1 ? input1[i] : 0.0f;
+        return 0;
+      default:
+        return 1;
+    }
+  }
+  int CreatePrivateData(uint32_t, float*, TPrivateData**) override { return 0; }
+  int GetSpectrogramDimensions(uint32_t, TVirtChannelSettings*, uint32_t, int32_t*, int32_t) override { return -1; }
+  void SetCurrentVCNumber(int32_t) override {}
+  void SetCurrentTime(double) override {}
+  void SetPrevTime(double) override {}
+  void SecondInputAsConstant(bool) override {}
+  void SetChannelProcessingMode(int32_t) override {}
+  void RequestBloodPressureUnitStart() override {}
+
+  int calls = 0;
+};
+
+}  // namespace acqtest

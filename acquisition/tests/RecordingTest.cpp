@@ -1,0 +1,175 @@
+// The session recording: its layout byte for byte, replay through the same
+// set, and the roll-over into continuation segments.
+#include "TempDir.h"
+#include "TestSet.h"
+#include "datafiles/ProgramTexts.h"
+#include "win32/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace acqtest {
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(std::vector<uint8_t>& bytes, const void* value, size_t size) {
+  const auto* at = static_cast<const uint8_t*>(value);
+  bytes.insert(bytes.end(), at, at + size);
+}
+void Put32(std::vector<uint8_t>& bytes, int32_t value) { Put(bytes, &value, 4); }
+
+// The header of one encoder with channels 1 and 2 at 2048 samples/s.
+std::vector<uint8_t> TwoChannelHeader() {
+  std::vector<uint8_t> bytes;
+  Put32(bytes, 1);  // encoders
+  Put32(bytes, 2);  // channels of encoder 1
+  for (int number : {1, 2}) {
+    Put32(bytes, number);
+    Put32(bytes, 2048);
+    Put32(bytes, 0);       // reserved
+    Put32(bytes, 9);       // sensor type
+    Put32(bytes, number);  // the fake bridge's handle
+  }
+  Put32(bytes, 4096);  // values per second
+  Put32(bytes, 16);    // block rate
+  return bytes;
+}
+
+// Block k: 128 samples of channel 1, then 128 of channel 2.
+void PutBlocks(std::vector<uint8_t>& bytes, int first, int count) {
+  for (int k = first; k < first + count; ++k)
+    for (int number : {1, 2})
+      for (int i = 0; i < 128; ++i) {
+        const float value = FakeBridge::Sample(number, uint64_t(k) * 128 + i);
+        Put(bytes, &value, 4);
+      }
+}
+
+class RecordingTest : public ::testing::Test {
+ protected:
+  void BuildSet(CDBChannelSet& set, Collector& collector) {
+    AddEncoder(set, 1, {{1, 2048}, {2, 2048}});
+    AddVirtual(set, {101, FakeComputation::kSum, 1, 2, 2048});
+    AddVirtual(set, {102, FakeComputation::kBlockMean, 2});
+    ConnectLive(set);
+    collector.Add(set, 1, 256);
+    collector.Add(set, 2, 2048);
+    collector.Add(set, 101, 0);
+    collector.Add(set, 102, 0);
+  }
+
+  // Runs `blocks` live steps, one block made available before each.
+  void RunLive(CDBChannelSet& set, Collector& collector, int blocks) {
+    ASSERT_TRUE(set.Start(false));
+    for (int k = 0; k < blocks; ++k) {
+      FakeBridge::Instance().Produce(1);
+      ASSERT_EQ(set.AcquireBlock(false, false), 0) << "block " << k;
+      set.SwapConsumers();
+      collector.Take();
+    }
+    ASSERT_TRUE(set.Stop(false));
+  }
+
+  FakeDevices fakes;
+  TempDir dir;
+};
+
+TEST_F(RecordingTest, TwoChannelsAt2048HzAreRecordedInTheFileLayout) {
+  CDBChannelSet set;
+  Collector collector;
+  BuildSet(set, collector);
+  int error = 15000;
+  CString message;
+  ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
+  ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Other.dat").c_str()), 1) << "one file at a time";
+  RunLive(set, collector, 16);
+  EXPECT_EQ(set.segmentStart, 56u);
+  EXPECT_EQ(set.TimeToPosition(1.0), 56u + 16384u);
+  EXPECT_DOUBLE_EQ(set.GetSessionTime(), 1.0);
+  ASSERT_TRUE(set.CloseDataFile(true, true));
+
+  std::vector<uint8_t> expected = TwoChannelHeader();
+  ASSERT_EQ(expected.size(), 56u);
+  PutBlocks(expected, 0, 16);
+  EXPECT_EQ(ReadBytes(dir.path() / "Session.dat"), expected);
+}
+
+TEST_F(RecordingTest, ReplayGivesTheConsumersTheSameSamples) {
+  Collector live;
+  {
+    CDBChannelSet set;
+    BuildSet(set, live);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
+    RunLive(set, live, 20);
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+  }
+  ASSERT_EQ(live.Samples(0).size(), 20u * 16);
+  EXPECT_EQ(live.Samples(0)[1], FakeBridge::Sample(1, 8)) << "every eighth sample at 256/s";
+  EXPECT_EQ(live.Samples(2)[5], FakeBridge::Sample(1, 5) + FakeBridge::Sample(2, 5));
+  ASSERT_EQ(live.Samples(3).size(), 20u);
+
+  CDBChannelSet replay;
+  Collector replayed;
+  AddEncoder(replay, 1, {{1, 2048}, {2, 2048}});
+  AddVirtual(replay, {101, FakeComputation::kSum, 1, 2, 2048});
+  AddVirtual(replay, {102, FakeComputation::kBlockMean, 2});
+  replay.OpenDataFile(dir.File("Session.dat").c_str());
+  ASSERT_TRUE(replay.IsMapped());
+  ASSERT_TRUE(replay.ParseRecordingHeader());
+  EXPECT_EQ(replay.blockRate, 16u);
+  replay.SetProcessingMode(acq::kModePacedReplay);
+  replay.SetReplayPace(0);
+  ASSERT_TRUE(replay.ConnectEncoders(false));
+  ASSERT_TRUE(replay.SetDeliveryRate(16));
+  for (auto [number, rate] : {std::pair{1, 256u}, {2, 2048u}, {101, 0u}, {102, 0u}}) replayed.Add(replay, number, rate);
+  ASSERT_TRUE(replay.Start(false));
+  while (replay.position < replay.dataSize) {
+    ASSERT_EQ(replay.AcquireBlock(false, false), 0);
+    replay.SwapConsumers();
+    replayed.Take();
+  }
+  for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
+  replay.CloseDataFile(false, false);
+}
+
+TEST_F(RecordingTest, AFullFileContinuesInNumberedSegments) {
+  g_strDataRoot = win32::WindowsPath(dir.path().string()).c_str();
+  acq::Program().clientId = 7;
+  acq::Program().sessionNumber = 3;
+  const auto sessionFolder = dir.path() / "Clients" / "7" / "Sess0003";
+  std::filesystem::create_directories(sessionFolder);
+
+  CDBChannelSet set;
+  Collector collector;
+  BuildSet(set, collector);
+  set.segmentFileSize = 56 + 3 * 1024;  // the header and three blocks
+  int error = 15000;
+  CString message;
+  ASSERT_EQ(set.CreateSessionDataFile(error, message, win32::WindowsPath((sessionFolder / "Session.dat").string()).c_str()), 0);
+  RunLive(set, collector, 8);
+  EXPECT_EQ(set.segmentNumber, 3);
+  EXPECT_DOUBLE_EQ(set.GetSessionTime(), 0.5);
+  ASSERT_TRUE(set.CloseDataFile(true, set.segmentNumber == 1));
+
+  std::vector<uint8_t> first = TwoChannelHeader(), second, third;
+  PutBlocks(first, 0, 3);
+  PutBlocks(second, 3, 3);  // cut to its recorded length when the next one starts
+  PutBlocks(third, 6, 2);
+  EXPECT_EQ(ReadBytes(sessionFolder / "Session.dat"), first);
+  EXPECT_EQ(ReadBytes(sessionFolder / "Session1.dat"), second);
+  EXPECT_EQ(ReadBytes(sessionFolder / "Session2.dat"), third);
+  EXPECT_EQ(collector.Samples(1).size(), 8u * 128) << "the consumers did not notice the roll-over";
+  g_strDataRoot.Empty();
+}
+
+}  // namespace
+}  // namespace acqtest
