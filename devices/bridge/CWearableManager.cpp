@@ -38,23 +38,23 @@ void ConvertSessionHeader(const OrvoSessionHeader& header, WearableSessionRecord
   const uint8_t flagged = out.flagged;
   out = WearableSessionRecord{};
   out.flagged = flagged;
-  out.sampleRate = header.Word(16);
+  out.headerWord16 = header.Word(16);
   const int32_t divisor = header.Word(0);
   const float seconds = divisor != 0 ? static_cast<float>(header.Word(4)) / static_cast<float>(divisor) : 0.0f;
   out.durationSeconds = std::floor(seconds * 16.0f) / 16.0f;
-  out.sessionId = header.Word(12);
-  out.noClock = header.Word(200) == 0 ? 1 : 0;
+  out.headerWord12 = header.Word(12);
+  out.noTime = header.Word(200) == 0 ? 1 : 0;
   const int32_t a = header.Word(20);
   const int32_t b = header.Word(24);
   out.ownSensorBits = static_cast<uint16_t>((IsOwnSensor(a) ? 1 : 0) | (IsOwnSensor(b) ? 2 : 0));
   out.sensorA = OwnOrNone(a);
   out.sensorB = OwnOrNone(b);
-  out.recordingMode = header.Word(168);
-  out.options = header.bytes[172];
-  if (out.noClock == 0)
-    for (int i = 0; i < 3; ++i) out.date[i] = header.Word(200 + 4 * static_cast<size_t>(i));
-  CopyBounded(out.version, Widen(reinterpret_cast<const char*>(header.bytes + 173), 20), 10);
-  CopyBounded(out.name, Widen(reinterpret_cast<const char*>(header.bytes + 36), 64), 32);
+  out.headerWord168 = header.Word(168);
+  out.headerByte172 = header.bytes[172];
+  if (out.noTime == 0)
+    for (int i = 0; i < 3; ++i) out.timeWords[i] = header.Word(200 + 4 * static_cast<size_t>(i));
+  CopyBounded(out.text173, Widen(reinterpret_cast<const char*>(header.bytes + 173), 20), 10);
+  CopyBounded(out.text36, Widen(reinterpret_cast<const char*>(header.bytes + 36), 64), 32);
 }
 
 }  // namespace

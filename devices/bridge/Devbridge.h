@@ -155,22 +155,24 @@ enum BridgeFamily : int32_t {
 inline constexpr int32_t kBridgeBalanceKind = 100;
 inline constexpr int kBridgeBalanceSlot = 4;
 
-// A stored session of the wearable recorder as the main program reads it.
+// A stored session of the wearable recorder as the main program reads it,
+// made from the recorder's 292-byte session header (the offsets below are
+// the header's).
 struct WearableSessionRecord {
-  int32_t sampleRate;          // samples per second
-  float durationSeconds;       // whole 1/16 s
-  int32_t sessionId;
-  uint8_t noClock;             // 1: the recorder had no clock time
+  int32_t headerWord16;
+  float durationSeconds;       // word 4 / word 0, in whole 1/16 s
+  int32_t headerWord12;
+  uint8_t noTime;              // 1 when header word 200 is 0
   uint8_t flagged;             // the recorder's flag of the stored session
   uint16_t ownSensorBits;      // bit 0 sensor A, bit 1 sensor B is the recorder's own
-  int32_t sensorA;             // sensor code, 255 none
-  int32_t sensorB;
-  int32_t recordingMode;
-  uint8_t options;
+  int32_t sensorA;             // sensor id (word 20), 255 none
+  int32_t sensorB;             // sensor id (word 24), 255 none
+  int32_t headerWord168;
+  uint8_t headerByte172;
   uint8_t reserved[3];
-  int32_t date[3];             // only when noClock is 0
-  char16_t version[10];
-  char16_t name[32];
+  int32_t timeWords[3];        // words 200, 204 and 208, only when noTime is 0
+  char16_t text173[10];
+  char16_t text36[32];
 };
 static_assert(sizeof(WearableSessionRecord) == 128);
 

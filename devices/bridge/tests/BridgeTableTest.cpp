@@ -17,10 +17,11 @@ TEST(BridgeTable, FillsEveryEntryButTheEmptyOne) {
   EXPECT_EQ(bridge.fillResult, 0);
   auto** slots = DeviceFunctionSlots(bridge.table);
   for (int i = 0; i < kDeviceFunctionCount; ++i) {
-    if (i == 28)
+    if (i == 28) {
       EXPECT_EQ(slots[i], nullptr) << "entry 28 stays empty";
-    else
+    } else {
       EXPECT_NE(slots[i], nullptr) << "entry " << i;
+    }
   }
   // The download dialogs reach the wearable entries under two indexes.
   for (int i = 82; i <= 84; ++i) EXPECT_EQ(slots[i], slots[i + 3]) << "entry " << i;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,42 @@ TEST_F(FakeBackEnds, TheDownloadEntriesUseTheWearableLink) {
   bridge.table.EndWearableLink();
   EXPECT_TRUE(Called(orvo->calls, "ORVO_ExportRecordedSession"));
   EXPECT_TRUE(Called(orvo->calls, "ORVO_End"));
+}
+
+void PutWord(OrvoSessionHeader& header, size_t offset, int32_t value) {
+  std::memcpy(header.bytes + offset, &value, sizeof value);
+}
+
+TEST_F(FakeBackEnds, ASessionFileHeaderBecomesTheMainProgramsRecord) {
+  OrvoSessionHeader& header = orvo->fileHeader;
+  PutWord(header, 0, 2048);
+  PutWord(header, 4, 2048 * 10 + 100);  // 10.05 s: whole sixteenths only
+  PutWord(header, 12, 42);
+  PutWord(header, 16, 7);
+  PutWord(header, 20, 1001);
+  PutWord(header, 24, 0);
+  PutWord(header, 168, 3);
+  header.bytes[172] = 9;
+  PutWord(header, 200, 2026);
+  PutWord(header, 204, 12);
+  PutWord(header, 208, 16);
+  std::memcpy(header.bytes + 36, "Morning run", 12);
+  std::memcpy(header.bytes + 173, "v2.1", 5);
+  WearableSessionRecord record{};
+  bridge.table.GetWearableSessionFileInfo(u"session.ses", &record);
+  EXPECT_EQ(record.headerWord16, 7);
+  EXPECT_EQ(record.durationSeconds, 10.0f);
+  EXPECT_EQ(record.headerWord12, 42);
+  EXPECT_EQ(record.noTime, 0);
+  EXPECT_EQ(record.ownSensorBits, 1) << "sensor A is the recorder's own";
+  EXPECT_EQ(record.sensorA, 1001);
+  EXPECT_EQ(record.sensorB, 255) << "none";
+  EXPECT_EQ(record.headerWord168, 3);
+  EXPECT_EQ(record.headerByte172, 9);
+  EXPECT_EQ(record.timeWords[0], 2026);
+  EXPECT_EQ(record.timeWords[2], 16);
+  EXPECT_EQ(std::u16string(record.text36), u"Morning run");
+  EXPECT_EQ(std::u16string(record.text173), u"v2.1");
 }
 
 TEST_F(FakeBackEnds, ZentrSensorsGoToTheWirelessLibraryWhenItFindsThem) {

@@ -199,7 +199,9 @@ TEST_F(TwoEncoders, OpenListBindConnectStartAndRead) {
     BridgeWord words[kBridgeWordCount] = {c.number, 0, 0, c.sensorCode, -1, 0};
     EXPECT_EQ(bridge.Call(slot, kBridgeConnectChannel, words), c.result);
     EXPECT_GE(words[4], 0) << "the channel exists either way";
-    if (c.result == 0) EXPECT_EQ(words[1], 2048) << "the Flex samples every input at 2048";
+    if (c.result == 0) {
+      EXPECT_EQ(words[1], 2048) << "the Flex samples every input at 2048";
+    }
     handles.push_back(words[4]);
   }
   EXPECT_EQ(bridge.table.GetSensorCode(static_cast<int32_t>(handles[2])), 255) << "no sensor";

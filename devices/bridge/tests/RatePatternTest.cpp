@@ -61,7 +61,9 @@ TEST(SensorCodes, ConnectingChecksTheReportedSensor) {
     SCOPED_TRACE(c.what);
     const Check check = bridge::CheckSensor(c.reported, c.code);
     EXPECT_EQ(check.result, c.result);
-    if (c.result != Check::kUnconnected) EXPECT_EQ(check.sensorType, c.type);
+    if (c.result != Check::kUnconnected) {
+      EXPECT_EQ(check.sensorType, c.type);
+    }
     EXPECT_EQ(check.internal, c.reported == 128);
   }
 }

@@ -130,7 +130,7 @@ EXPORT ORVO_STATUS ORVO_DeviceDownloadSetCallback(ORVO_DEVICE, OrvoDownloadCallb
   return Log("ORVO_DeviceDownloadSetCallback");
 }
 EXPORT ORVO_STATUS ORVO_GetSessionFileInfo(const char16_t*, OrvoSessionHeader* header) {
-  *header = OrvoSessionHeader{};
+  *header = State().fileHeader;
   return Log("ORVO_GetSessionFileInfo");
 }
 EXPORT ORVO_STATUS ORVO_ExportRecordedSession(const char16_t*, const char16_t*, uint8_t, int32_t* exported,

@@ -19,6 +19,7 @@ struct FakeOrvoRecorder {
 
 struct FakeOrvoState {
   std::vector<FakeOrvoRecorder> recorders;
+  OrvoSessionHeader fileHeader{};  // what every session file holds
   std::vector<std::string> calls;
 };
 
