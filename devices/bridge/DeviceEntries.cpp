@@ -224,8 +224,6 @@ int32_t GetEncoderModelType(int32_t encoderHandle) {
   return model;
 }
 
-}  // namespace
-
 bool OpenDevices(int32_t family) {
   BridgeState& state = Bridge();
   if (family != kBridgeFamilyAutodetect) state.storedFamily = family;
@@ -239,6 +237,8 @@ bool OpenDevices(int32_t family) {
   if (state.storedFamily == kBridgeFamilyZentr && wirelessPresent && OpenWireless()) return true;
   return live::OpenDevices(family);
 }
+
+}  // namespace
 
 void CloseDevices() {
   BridgeState& state = Bridge();

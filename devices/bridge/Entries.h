@@ -1,5 +1,5 @@
-// The device function table's entries by group, and the two that the
-// library's own start and end use.
+// The device function table's entries by group, and the close that the
+// library's unload also runs.
 #pragma once
 
 #include "devices/bridge/Devbridge.h"
@@ -10,7 +10,6 @@ void FillDeviceEntries(DeviceFunctionTable& table);
 void FillPeripheralEntries(DeviceFunctionTable& table);
 void FillWearableEntries(DeviceFunctionTable& table);
 
-bool OpenDevices(int32_t family);
 void CloseDevices();
 
 }  // namespace bridge

@@ -357,6 +357,7 @@ int32_t ReadChannelSamples(int slotIndex, int32_t h, float* buffer, int32_t coun
   }
   LONG atEvent = 0;
   if (Control().ReadChannelData(h, buffer, &n, &atEvent) != S_OK) return 0;
+  // Asked only so that a channel that went away fails the read.
   LONG sensor = 0;
   Check(Control().get_SensorID(h, &sensor));
   const auto mapped = Bridge().channelSensorTypes.find(h);
