@@ -1,6 +1,7 @@
 #include "datafiles/ClientSessionDatabases.h"
 
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -134,8 +135,7 @@ void CopySessionsToClientDb(CRecSessions* target, CRecSessions& source, int clie
   if (!update) return;
   CString path;
   path.Format(_T("%s\\Clients\\%d\\ClSn.dat"), g_strDataRoot.GetString(), clientId);
-  if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES &&
-      !CopyFile(g_strAppFolder + _T("\\ClSn.emp"), path, FALSE)) {
+  if (!FileExists(path) && !CopyFile(g_strAppFolder + _T("\\ClSn.emp"), path, FALSE)) {
     ShowSessionWarningFormatted(nullptr, 596, path);
     return;
   }
