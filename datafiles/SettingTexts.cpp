@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "datafiles/ChannelTextProviders.h"
+#include "datafiles/ChannelModelServices.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 

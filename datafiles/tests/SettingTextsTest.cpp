@@ -2,7 +2,7 @@
 // measures and sensors, as tables of cases.
 #include <gtest/gtest.h>
 
-#include "datafiles/ChannelTextProviders.h"
+#include "datafiles/ChannelModelServices.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingTexts.h"
@@ -32,10 +32,10 @@ class SettingTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    ChannelTexts() = {FakeItemDescription, FakeSiteName};
+    ChannelModel() = {FakeItemDescription, FakeSiteName};
     g_nCurrentEncoderProtocol = 0;
   }
-  void TearDown() override { ChannelTexts() = {}; }
+  void TearDown() override { ChannelModel() = {}; }
 };
 
 struct LabelCase {
@@ -212,7 +212,7 @@ TEST_F(SettingTextsTest, SensorNames) {
 }
 
 TEST_F(SettingTextsTest, WithoutTheChannelModelItsNamesAreEmpty) {
-  ChannelTexts() = {};
+  ChannelModel() = {};
   EXPECT_EQ(GetAlgorithmSettingText(3, 63, 4, 5, 2), CString());
   EXPECT_EQ(GetAlgorithmSettingText(11, 57, 13, 3, -1), CString());
 }
