@@ -63,18 +63,6 @@ bool CopyNamedChannelSet(const CString& channelSet, const CString& destinationRo
   return GuardedCopy(contentChannelSet, source, destinationRoot + _T("\\Channels\\") + channelSet, channelSet);
 }
 
-// A database failure while a table or query of `name` is read: the
-// outdated-file report, as for every database error of a content file.
-class OutdatedReport {
- public:
-  explicit OutdatedReport(CString name) : name_(std::move(name)) {}
-  void operator()() const { ReportOutdatedDataFile(nullptr, name_); }
-  void Rename(CString name) { name_ = std::move(name); }
-
- private:
-  CString name_;
-};
-
 class ScriptCopy {
  public:
   ScriptCopy(CString scriptFile, CString destinationRoot, int mode)
@@ -158,7 +146,8 @@ bool ScriptCopy::CopyScriptContents() {
     ShowCannotOpen(script_);
     return false;
   }
-  OutdatedReport outdated(script_);
+  // A database failure is reported on the database it came from.
+  CString failing = script_;
   try {
     CRecProtocol protocol(&scriptDatabase_, false);
     protocol.OpenTable(CADORecordset::openTable, true);
@@ -170,7 +159,7 @@ bool ScriptCopy::CopyScriptContents() {
     if (!CopyPictureAndTemplate(protocol)) return false;
     protocol.Close();
     if (!CopyVoices()) return false;
-    if (mode_ == scriptCopyCurrentSession) outdated.Rename(workingPath_);
+    if (mode_ == scriptCopyCurrentSession) failing = workingPath_;
     CopyScreens();
     return true;
   } catch (CADOException* error) {
@@ -179,7 +168,7 @@ bool ScriptCopy::CopyScriptContents() {
   }
   working_.Close();
   scriptDatabase_.Close();
-  outdated();
+  ReportOutdatedDataFile(nullptr, failing);
   return false;
 }
 
