@@ -94,7 +94,8 @@ BOOL CQZRLiveConfigDlg::OnInitDialog() {
   auto* priorities = static_cast<CComboBox*>(GetDlgItem(kPriorityId));
   for (const TCHAR* priority : kPriorities) priorities->AddString(priority);
   priorities->SetCurSel(0);
-  CheckDlgButton(kInitSdaFiltersId, QZRLiveGlobalSettings().initSdaFiltersWithFirstSample ? BST_CHECKED : BST_UNCHECKED);
+  const bool initSdaFilters = QZRLiveGlobalSettings().initSdaFiltersWithFirstSample;
+  CheckDlgButton(kInitSdaFiltersId, initSdaFilters ? BST_CHECKED : BST_UNCHECKED);
   DWORD packed = 0;
   WORD parts[4] = {};
   if (SUCCEEDED(GetModuleVersion(CLSID_QZRLive, IID_IQZRLive, &packed, parts))) {

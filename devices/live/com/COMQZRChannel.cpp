@@ -295,4 +295,6 @@ const com::DispatchMember<COMQZRChannel> kMembers[] = {
 
 }  // namespace
 
-std::span<const com::DispatchMember<COMQZRChannel>> COMQZRChannel::DispatchMembers(std::type_identity<IQZRChannel>) { return kMembers; }
+std::span<const com::DispatchMember<COMQZRChannel>> COMQZRChannel::DispatchMembers(std::type_identity<IQZRChannel>) {
+  return kMembers;
+}

@@ -277,4 +277,6 @@ const com::DispatchMember<COMQZREncoder> kMembers[] = {
 
 }  // namespace
 
-std::span<const com::DispatchMember<COMQZREncoder>> COMQZREncoder::DispatchMembers(std::type_identity<IQZREncoder>) { return kMembers; }
+std::span<const com::DispatchMember<COMQZREncoder>> COMQZREncoder::DispatchMembers(std::type_identity<IQZREncoder>) {
+  return kMembers;
+}
