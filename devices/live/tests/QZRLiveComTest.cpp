@@ -138,6 +138,33 @@ TEST_F(QZRLiveServer, RegistrationOfTheControlAndTheTextObject) {
   EXPECT_EQ(ClassesText(text), u"<missing>");
 }
 
+// The program carries its own copy of the control's engine beside the one in
+// the library: controls of both copies, made in any order and with the
+// library unloaded in between, each get their panel and relay their events.
+TEST_F(QZRLiveServer, ControlsOfTheProgramAndOfTheLibraryLiveSideBySide) {
+  CQZRLiveControl local;
+  ASSERT_EQ(local.Initialize(), S_OK);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    CComPtr<IQZRLive2> live;
+    ASSERT_EQ(CoCreateInstance(CLSID_QZRLive, nullptr, CLSCTX_INPROC_SERVER, IID_IQZRLive2,
+                               reinterpret_cast<void**>(&live)),
+              S_OK);
+    live.Release();
+    CoFreeUnusedLibraries();
+  }
+  CQZRLiveControl later;
+  ASSERT_EQ(later.Initialize(), S_OK);
+
+  std::vector<int32_t> relayed;
+  local.SetEventHandler([&](int32_t id, const std::vector<int32_t>&) { relayed.push_back(id); });
+  local.SetNotificationMask(QZRAPI_MASK_ACTIVE_BITS);
+  local.DataTimeOut(1, 0);
+  MSG msg{};
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(relayed, std::vector<int32_t>{kQZREventDataTimeOut});
+}
+
 TEST_F(QZRLiveServer, FailuresCarryTheirText) {
   CComPtr<IQZRLive2> live;
   ASSERT_EQ(CoCreateInstance(CLSID_QZRLive, nullptr, CLSCTX_INPROC_SERVER, IID_IQZRLive2,
