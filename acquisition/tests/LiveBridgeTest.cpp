@@ -1,0 +1,211 @@
+// A live session end to end: the device bridge loaded by name drives the
+// live encoder control against two loopback encoder simulators, and the
+// channel set's thread reads, filters, computes, records and delivers; the
+// recording then replays through the same channel set to the same samples.
+#include "MessageWindow.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "TestSet.h"
+#include "acquisition/AcquisitionThread.h"
+#include "com/Activation.h"
+#include "devices/live/IQZRLive.h"
+#include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/EncoderServers.h"
+#include "win32/Module.h"
+#include "win32/Registry.h"
+#include "win32/Responder.h"
+#include "win32/Thread.h"
+#include "win32/Utf.h"
+#include "win32/WinError.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <random>
+
+namespace acqtest {
+namespace {
+
+void WriteSetting(const char16_t* name, const BYTE* value, DWORD size, DWORD type) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, name, 0, type, value, size);
+  RegCloseKey(key);
+}
+void WriteSetting(const char16_t* name, uint32_t value) {
+  WriteSetting(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+}
+void WriteSetting(const char16_t* name, const std::u16string& value) {
+  WriteSetting(name, reinterpret_cast<const BYTE*>(value.c_str()), DWORD((value.size() + 1) * 2), REG_SZ);
+}
+
+sim::AurelonSettings Settings(sim::AurelonModel model, const char* serial) {
+  sim::AurelonSettings settings;
+  settings.model = model;
+  settings.serial = serial;
+  return settings;
+}
+
+Collector* g_live = nullptr;
+void Deliver() {
+  if (g_live) g_live->Take();
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    MessageWindow::Pump();
+    Sleep(5);
+  }
+  MessageWindow::Pump();
+  return true;
+}
+
+class LiveBridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    environment_.Set("AURELON_REGISTRY_DIR", registry_.path().string());
+    responder_.OnMessageBox(u"", IDOK);
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 50 && base_ == 0; ++attempt) {
+      const auto base = uint16_t(20000 + random() % 30000);
+      if (!pro_.Start(base)) continue;
+      if (!flex_.Start(uint16_t(base + 1))) {
+        pro_.Stop();
+        continue;
+      }
+      base_ = base;
+    }
+    ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
+    WriteSetting(u"DefaultTCPPort", base_);
+    WriteSetting(u"PortScanCount", 2u);
+    WriteSetting(u"DefaultConnectionHostname", u"127.0.0.1");
+    com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
+    const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
+    module_ = LoadLibrary(bridge.c_str());
+    ASSERT_NE(module_, nullptr);
+    auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module_, kAPIFunctionExport));
+    ASSERT_NE(api, nullptr);
+    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &table_), 0);
+    acq::Program().bridgeModule = module_;
+    acq::Program().deviceTable = &table_;
+    acq::Program().deviceFamily = kBridgeFamilyAutodetect;
+  }
+  void TearDown() override {
+    acq::StopAcquisitionThread(true);
+    acq::CloseAcquisition();
+    g_live = nullptr;
+    acq::Program().bridgeModule = nullptr;
+    acq::Program().deviceTable = nullptr;
+    if (table_.CloseDevices) table_.CloseDevices();
+    if (module_) FreeLibrary(module_);
+    com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
+    pro_.Stop();
+    flex_.Stop();
+  }
+
+  // Encoder 1 the Pro, encoder 2 the Flex, a virtual channel over both.
+  void Build(CDBChannelSet& set) {
+    for (auto [encoder, inputs] : {std::pair{1, std::vector<std::pair<int, uint32_t>>{{1, 3}, {2, 3}}},
+                                   std::pair{2, std::vector<std::pair<int, uint32_t>>{{11, 3}, {16, 7}}}}) {
+      auto device = std::make_unique<CEncoderDevice>(encoder, &set);
+      for (auto [number, sensor] : inputs) {
+        auto channel = std::make_unique<CPhysChannel>(uint32_t(number), sensor, u"input", 0);
+        channel->rate = 2048;
+        ASSERT_TRUE(device->AddChannel(channel, SensorInfo{}));
+      }
+      ASSERT_TRUE(set.SetEncoder(encoder - 1, std::move(device)));
+    }
+    AddVirtual(set, {101, FakeComputation::kSum, 1, 11, 2048});
+  }
+  void AddConsumers(CDBChannelSet& set, Collector& collector) {
+    for (auto [number, rate] : {std::pair{1, 2048u}, {2, 256u}, {11, 2048u}, {16, 256u}, {101, 0u}})
+      collector.Add(set, number, rate);
+  }
+
+  FakeComputation computation_;
+  TempDir registry_;
+  TempDir dir_;
+  ScopedEnvironment environment_;
+  win32::ScriptedResponder responder_;
+  sim::AurelonStream proStream_{Settings(sim::AurelonModel::Pro, "BP000001")};
+  sim::AurelonStream flexStream_{Settings(sim::AurelonModel::Flex, "BF000002")};
+  sim::TcpEncoderServer pro_{proStream_};
+  sim::TcpEncoderServer flex_{flexStream_};
+  uint16_t base_ = 0;
+  HMODULE module_ = nullptr;
+  DeviceFunctionTable table_{};
+  MessageWindow window_;
+};
+
+TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
+  acq::SetComputationLibrary(&computation_);
+  ASSERT_TRUE(table_.OpenDevices(kBridgeFamilyAutodetect));
+  ASSERT_EQ(table_.GetDeviceCount(), 2);
+  ASSERT_EQ(table_.AssignDeviceHandle(u"BP000001", 0), 0);
+  ASSERT_EQ(table_.AssignDeviceHandle(u"BF000002", 1), 0);
+
+  Collector live;
+  {
+    CDBChannelSet set;
+    Build(set);
+    set.blockRate = acq::kLiveBlockRate;
+    set.SetProcessingMode(acq::kModeLive);
+    ASSERT_TRUE(set.ConnectEncoders(false));
+    ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+    EXPECT_EQ(set.FindPhysChannel(11)->rate, 2048u) << "the rate the device answered";
+    AddConsumers(set, live);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir_.File("Session.dat").c_str()), 0);
+    g_live = &live;
+    acq::RunRecord run{&set, &Deliver, 0, 0, window_.hwnd()};
+    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return set.GetSessionTime() >= 1.0; }, 60000)) << "one second of data";
+    acq::StopAcquisitionThread(true);
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    acq::SetComputationLibrary(nullptr);
+  }
+  ASSERT_GE(live.Samples(2).size(), 2048u);
+  // The EEG input is not filtered with the notch off: the simulator's ramp
+  // comes through, stepping evenly.
+  const std::vector<float>& eeg = live.Samples(2);
+  const float step = eeg[1] - eeg[0];
+  ASSERT_NE(step, 0.0f);
+  int uneven = 0;
+  for (size_t i = 1; i < 1024; ++i)
+    if (std::fabs(eeg[i] - eeg[i - 1] - step) > std::fabs(step) * 1e-3f) ++uneven;
+  EXPECT_LE(uneven, 2) << "only where the ramp wraps";
+  for (size_t i = 0; i < live.Samples(4).size(); ++i)
+    ASSERT_EQ(live.Samples(4)[i], live.Samples(0)[i] + live.Samples(2)[i]) << i;
+
+  acq::SetComputationLibrary(&computation_);
+  CDBChannelSet replay;
+  Collector replayed;
+  Build(replay);
+  replay.OpenDataFile(dir_.File("Session.dat").c_str());
+  ASSERT_TRUE(replay.ParseRecordingHeader());
+  replay.SetProcessingMode(acq::kModePacedReplay);
+  replay.SetReplayPace(0);
+  ASSERT_TRUE(replay.ConnectEncoders(false));
+  ASSERT_TRUE(replay.SetDeliveryRate(replay.blockRate));
+  AddConsumers(replay, replayed);
+  ASSERT_TRUE(replay.Start(false));
+  while (replay.position < replay.dataSize) {
+    ASSERT_EQ(replay.AcquireBlock(false, false), 0);
+    replay.SwapConsumers();
+    replayed.Take();
+  }
+  for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
+  replay.CloseDataFile(false, false);
+  acq::SetComputationLibrary(nullptr);
+}
+
+}  // namespace
+}  // namespace acqtest
