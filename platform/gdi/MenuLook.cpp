@@ -1,0 +1,123 @@
+#include "gdi/MenuLook.h"
+
+#include <string>
+
+#include "gdi/ControlPaint.h"
+#include "win32/UserMenu.h"
+
+namespace gdi {
+namespace {
+
+constexpr int kFrame = 3;
+constexpr int kItemHeight = 19;
+constexpr int kSeparatorHeight = 9;
+constexpr int kCheckColumn = 20;
+constexpr int kArrowColumn = 16;
+constexpr int kShortcutGap = 24;
+constexpr int kMinimumWidth = 80;
+
+struct Item {
+  UINT state;
+  std::u16string label;
+  std::u16string shortcut;
+  bool Separator() const { return (state & MF_SEPARATOR) != 0; }
+  bool Popup() const { return (state & MF_POPUP) != 0; }
+  int Height() const { return Separator() ? kSeparatorHeight : kItemHeight; }
+};
+
+std::vector<Item> ItemsOf(HMENU menu) {
+  std::vector<Item> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    TCHAR text[256] = {};
+    const int length = GetMenuString(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+    const std::u16string whole(text, static_cast<size_t>(std::max(0, length)));
+    const size_t tab = whole.find(u'\t');
+    items.push_back(Item{state, whole.substr(0, tab), tab == std::u16string::npos ? u"" : whole.substr(tab + 1)});
+  }
+  return items;
+}
+
+int TextWidth(HDC hdc, const std::u16string& text) {
+  RECT r{0, 0, 0, 0};
+  DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_CALCRECT);
+  return r.right;
+}
+
+SIZE Measure(HDC hdc, const std::vector<Item>& items) {
+  int labels = 0, shortcuts = 0, height = 0;
+  for (const Item& item : items) {
+    labels = std::max(labels, TextWidth(hdc, item.label));
+    shortcuts = std::max(shortcuts, TextWidth(hdc, item.shortcut));
+    height += item.Height();
+  }
+  const int inner = kCheckColumn + labels + (shortcuts ? kShortcutGap + shortcuts : 0) + kArrowColumn;
+  return SIZE{std::max(kMinimumWidth, inner) + 2 * kFrame, height + 2 * kFrame};
+}
+
+void DrawItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) {
+  if (item.Separator()) {
+    RECT line{row.left + 1, (row.top + row.bottom) / 2 - 1, row.right - 1, (row.top + row.bottom) / 2 + 1};
+    DrawEdge(hdc, &line, EDGE_ETCHED, BF_TOP);
+    return;
+  }
+  const bool disabled = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
+  if (highlighted) FillSys(hdc, row, COLOR_HIGHLIGHT);
+  const COLORREF ink = GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+  if (item.state & MF_CHECKED)
+    DrawCheckMark(hdc, RECT{row.left, row.top, row.left + kCheckColumn, row.bottom},
+                  disabled ? GetSysColor(COLOR_GRAYTEXT) : ink);
+  RECT text{row.left + kCheckColumn, row.top, row.right - kArrowColumn, row.bottom};
+  const UINT format = DT_SINGLELINE | DT_VCENTER;
+  auto draw = [&](const std::u16string& part, UINT align) {
+    if (disabled && !highlighted)
+      DrawDisabledLabel(hdc, part, text, format | align);
+    else
+      DrawLabel(hdc, part, text, format | align, disabled ? GetSysColor(COLOR_GRAYTEXT) : ink);
+  };
+  draw(item.label, DT_LEFT);
+  draw(item.shortcut, DT_RIGHT);
+  if (item.Popup()) DrawArrow(hdc, RECT{row.right - kArrowColumn, row.top, row.right, row.bottom}, 3, ink);
+}
+
+}  // namespace
+
+SIZE MeasurePopupMenu(HMENU menu) {
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+  const SIZE size = Measure(hdc, ItemsOf(menu));
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  return size;
+}
+
+void DrawPopupMenu(HMENU menu, HDC hdc, int x, int y, int highlighted) {
+  const auto items = ItemsOf(menu);
+  const int saved = SaveDC(hdc);
+  SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+  const SIZE size = Measure(hdc, items);
+  RECT frame{x, y, x + size.cx, y + size.cy};
+  DrawEdge(hdc, &frame, EDGE_RAISED, BF_RECT | BF_ADJUST);
+  FillSys(hdc, frame, COLOR_MENU);
+  int top = y + kFrame;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const RECT row{x + kFrame, top, x + size.cx - kFrame, top + items[i].Height()};
+    DrawItem(hdc, items[i], row, static_cast<int>(i) == highlighted);
+    top = row.bottom;
+  }
+  RestoreDC(hdc, saved);
+}
+
+HBITMAP RenderPopupMenuToBitmap(HMENU menu, int highlighted) {
+  if (!IsMenu(menu)) return nullptr;
+  const SIZE size = MeasurePopupMenu(menu);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(hdc, size.cx, size.cy);
+  HGDIOBJ old = SelectObject(hdc, bitmap);
+  DrawPopupMenu(menu, hdc, 0, 0, highlighted);
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  return bitmap;
+}
+
+}  // namespace gdi
