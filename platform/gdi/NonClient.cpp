@@ -10,14 +10,6 @@
 namespace gdi {
 namespace {
 
-void DrawFrameRing(HDC hdc, RECT& r, int width) {
-  DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-  for (int i = 2; i < width; ++i) {
-    Outline(hdc, r, GetSysColor(COLOR_BTNFACE));
-    InflateRect(&r, -1, -1);
-  }
-}
-
 void DrawCloseBox(HDC hdc, const RECT& caption) {
   RECT box{caption.right - 18, caption.top + 2, caption.right - 2, caption.bottom - 2};
   DrawButtonFace(hdc, box, false);
@@ -27,25 +19,6 @@ void DrawCloseBox(HDC hdc, const RECT& caption) {
     FillSolid(hdc, RECT{cx + i - 1, cy + i, cx + i + 1, cy + i + 1}, ink);
     FillSolid(hdc, RECT{cx + i - 1, cy - i, cx + i + 1, cy - i + 1}, ink);
   }
-}
-
-void DrawCaption(HWND hwnd, HDC hdc, RECT& r, DWORD style) {
-  const int height = GetSystemMetrics(SM_CYCAPTION);
-  RECT caption{r.left, r.top, r.right, r.top + height - 1};
-  FillSys(hdc, caption, COLOR_ACTIVECAPTION);
-  HorizontalLine(hdc, r.left, r.right, caption.bottom, GetSysColor(COLOR_BTNFACE));
-  HFONT bold = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
-                          u"MS Shell Dlg");
-  HGDIOBJ old = SelectObject(hdc, bold);
-  RECT text = caption;
-  text.left += 4;
-  text.right -= (style & WS_SYSMENU) ? 20 : 2;
-  DrawLabel(hdc, TextOf(hwnd), text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX,
-            GetSysColor(COLOR_CAPTIONTEXT));
-  SelectObject(hdc, old);
-  DeleteObject(bold);
-  if (style & WS_SYSMENU) DrawCloseBox(hdc, caption);
-  r.top += height;
 }
 
 void DrawMenuBar(HMENU menu, HDC hdc, RECT& r) {
@@ -87,6 +60,32 @@ void DrawWindowScrollBars(HWND hwnd, HDC hdc, const RECT& r, DWORD style) {
 
 }  // namespace
 
+void DrawFrameRing(HDC hdc, RECT& r, int width) {
+  DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+  for (int i = 2; i < width; ++i) {
+    Outline(hdc, r, GetSysColor(COLOR_BTNFACE));
+    InflateRect(&r, -1, -1);
+  }
+}
+
+void DrawCaptionBar(HDC hdc, RECT& r, std::u16string_view text, bool closeBox) {
+  const int height = GetSystemMetrics(SM_CYCAPTION);
+  RECT caption{r.left, r.top, r.right, r.top + height - 1};
+  FillSys(hdc, caption, COLOR_ACTIVECAPTION);
+  HorizontalLine(hdc, r.left, r.right, caption.bottom, GetSysColor(COLOR_BTNFACE));
+  HFONT bold = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
+                          u"MS Shell Dlg");
+  HGDIOBJ old = SelectObject(hdc, bold);
+  RECT label = caption;
+  label.left += 4;
+  label.right -= closeBox ? 20 : 2;
+  DrawLabel(hdc, text, label, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, GetSysColor(COLOR_CAPTIONTEXT));
+  SelectObject(hdc, old);
+  DeleteObject(bold);
+  if (closeBox) DrawCloseBox(hdc, caption);
+  r.top += height;
+}
+
 void DrawNonClient(HWND hwnd, HDC hdc, POINT at, const RECT& clip) {
   const DWORD style = StyleOf(hwnd);
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
@@ -104,7 +103,7 @@ void DrawNonClient(HWND hwnd, HDC hdc, POINT at, const RECT& clip) {
     Outline(hdc, r, GetSysColor(COLOR_WINDOWFRAME));
     InflateRect(&r, -1, -1);
   }
-  if ((style & WS_CAPTION) == WS_CAPTION) DrawCaption(hwnd, hdc, r, style);
+  if ((style & WS_CAPTION) == WS_CAPTION) DrawCaptionBar(hdc, r, TextOf(hwnd), (style & WS_SYSMENU) != 0);
   if (!(style & WS_CHILD)) {
     if (HMENU menu = GetMenu(hwnd)) DrawMenuBar(menu, hdc, r);
   }
