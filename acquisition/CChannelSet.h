@@ -100,6 +100,14 @@ class CChannelSet {
   void NotifyVirtualResume();
   void NotifyAlgorithm64();
   bool GetCurrentValue(int number, float& value, int requiredLength, int item) const;
+  // The largest event-average window (the double at byte 72 of the
+  // settings) of the channels of algorithms 54 and 71; 0 when none.
+  double GetMaxAlgorithmParameter() const;
+  // Runs steps until the session time reaches timeLimit or the channel
+  // meets the criterion: kind 1 seconds below, kind 2 seconds above
+  // reference x percent / 100, kind 3 the area above it; other kinds 0.
+  float MeasureCriterion(double timeLimit, CChannel* channel, float reference, float percent, int kind,
+                         bool computeFlag);
 
   // ---- Transport ----
   bool Start(bool quiet);
