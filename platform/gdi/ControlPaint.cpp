@@ -2,6 +2,7 @@
 #include "gdi/ControlPaint.h"
 
 #include <array>
+#include <mutex>
 #include <utility>
 
 #include "win32/Ctl.h"
@@ -28,8 +29,10 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 HFONT DialogFontOf(HWND dialog) {
   auto state = win32::DialogStateOf(dialog);
   if (!state || state->baseUnits.cy <= 13) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  static std::mutex lock;
   static std::array<HFONT, 64> fonts{};
   const int pixels = std::min<int>(63, state->baseUnits.cy * 11 / 13);
+  std::lock_guard guard(lock);
   if (!fonts[pixels]) fonts[pixels] = CreateFont(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
                                                  VARIABLE_PITCH | FF_SWISS, u"MS Shell Dlg");
   return fonts[pixels];
