@@ -80,7 +80,8 @@ CString CSaveFileDialog::ResolveTypedName() const {
   CString name = m_strTyped;
   name.Trim();
   if (name.IsEmpty()) return name;
-  if (LastSeparator(name) < 0) name = FolderOf(m_strInitialFileName) + _T("\\") + name;
+  const CString folder = FolderOf(m_strInitialFileName);
+  if (LastSeparator(name) < 0 && !folder.IsEmpty()) name = folder + _T("\\") + name;
   const CString fileName = name.Mid(LastSeparator(name) + 1);
   if (fileName.Find(_T('.')) < 0 && !m_strDefaultExtension.IsEmpty()) name += _T(".") + m_strDefaultExtension;
   return name;
