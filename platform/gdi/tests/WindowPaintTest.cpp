@@ -166,6 +166,39 @@ TEST(UpdateRegion, ValidatedPartsStayAsTheyWere) {
   EXPECT_EQ(recorder.paints, before + 1);
 }
 
+TEST(UpdateRegion, RedrawWindowReachesChildrenOnlyWhenAsked) {
+  PaintRecorder parentPaint, childPaint;
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 100, 100}, WS_POPUP, nullptr, parentPaint.handler());
+  DestroyOnExit guard{parent};
+  HWND child = MakeWindow(kWhite, RECT{10, 10, 50, 50}, WS_CHILD | WS_VISIBLE, parent, childPaint.handler());
+  { Rendered first(parent); }
+  EXPECT_EQ(parentPaint.paints, 1);
+  EXPECT_EQ(childPaint.paints, 1);
+  RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(parentPaint.paints, 2);
+  EXPECT_EQ(childPaint.paints, 1);
+  RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(parentPaint.paints, 3);
+  EXPECT_EQ(childPaint.paints, 2);
+  EXPECT_EQ(childPaint.lastPaint.right, 40);
+  EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+}
+
+TEST(WindowDc, TheScreenDcCoversTheScreen) {
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  RECT box{};
+  GetClipBox(screen, &box);
+  EXPECT_EQ(box.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(box.bottom, GetSystemMetrics(SM_CYSCREEN));
+  SIZE extent{};
+  EXPECT_TRUE(GetTextExtentPoint32(screen, u"Width", 5, &extent));
+  EXPECT_GT(extent.cx, 0);
+  EXPECT_EQ(WindowFromDC(screen), nullptr);
+  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+  EXPECT_EQ(ReleaseDC(nullptr, screen), 0);  // given back once only
+}
+
 TEST(RenderWindow, ChildrenAreClippedToTheirParentsAndStackedInZOrder) {
   HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 200});
   DestroyOnExit guard{parent};
