@@ -645,6 +645,9 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CREATE:
       OnCreate(hwnd, *state);
       return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_SIZE:
+      if (state->header) MoveWindow(state->header, 0, 0, LOWORD(lParam), kListHeaderHeight, TRUE);
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NOTIFY: {
       auto* notice = reinterpret_cast<NMHDR*>(lParam);
       if (!notice || notice->hwndFrom != state->header) return 0;

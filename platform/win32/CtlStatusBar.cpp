@@ -1,6 +1,9 @@
 // The status bar: panes with texts, icons and tip texts, or one simple
 // pane; it keeps itself along the bottom of its parent when the parent
-// passes it WM_SIZE (unless CCS_NOPARENTALIGN or CCS_NORESIZE).
+// passes it WM_SIZE (unless CCS_NOPARENTALIGN or CCS_NORESIZE). A pane set
+// with SBT_OWNERDRAW holds a value instead of a text, and the parent draws
+// it (WM_DRAWITEM, the pane as itemID, the value as itemData) when the bar
+// is painted.
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -18,6 +21,7 @@ constexpr int kBorders[3] = {0, 2, 2};
 struct Pane {
   std::u16string text;
   WORD type = 0;  // SBT_ flags
+  LPARAM data = 0;  // the value of an owner-drawn pane
   HICON icon = nullptr;
   std::u16string tip;
 };
@@ -64,7 +68,12 @@ LRESULT GetRect(HWND hwnd, const StatusBarState& state, WPARAM index, RECT* rect
   return TRUE;
 }
 
-LRESULT TextResult(const Pane& pane) { return MAKELONG(pane.text.size(), pane.type); }
+bool IsOwnerDrawn(const Pane& pane) { return (pane.type & SBT_OWNERDRAW) != 0; }
+
+// An owner-drawn pane answers its value instead of its length and type.
+LRESULT TextResult(const Pane& pane) {
+  return IsOwnerDrawn(pane) ? pane.data : MAKELONG(pane.text.size(), pane.type);
+}
 
 int PaneAtPoint(HWND hwnd, const StatusBarState& state, POINT point) {
   if (state.simple) return SB_SIMPLEID;
@@ -94,15 +103,17 @@ std::optional<LRESULT> PaneMessage(HWND hwnd, StatusBarState& state, UINT messag
     case SB_SETTEXT: {
       Pane* pane = PaneAt(state, wParam & 0xFF);
       if (!pane) return FALSE;
-      pane->text = TextOf(reinterpret_cast<LPCTSTR>(lParam));
       pane->type = static_cast<WORD>(wParam & 0xFF00);
+      // An owner-drawn pane is given a value, not a text to read.
+      pane->data = IsOwnerDrawn(*pane) ? lParam : 0;
+      pane->text = IsOwnerDrawn(*pane) ? std::u16string() : TextOf(reinterpret_cast<LPCTSTR>(lParam));
       InvalidateRect(hwnd, nullptr, FALSE);
       return TRUE;
     }
     case SB_GETTEXT: {
       Pane* pane = PaneAt(state, wParam & 0xFF);
       if (!pane) return 0;
-      if (auto* out = reinterpret_cast<LPTSTR>(lParam)) {
+      if (auto* out = reinterpret_cast<LPTSTR>(lParam); out && !IsOwnerDrawn(*pane)) {
         std::copy(pane->text.begin(), pane->text.end(), out);
         out[pane->text.size()] = 0;
       }
@@ -134,6 +145,27 @@ std::optional<LRESULT> PaneMessage(HWND hwnd, StatusBarState& state, UINT messag
       return 0;
     }
     default: return std::nullopt;
+  }
+}
+
+bool HasOwnerDrawnPane(const StatusBarState& state) {
+  if (state.simple) return IsOwnerDrawn(state.simplePane);
+  return std::any_of(state.panes.begin(), state.panes.end(), IsOwnerDrawn);
+}
+
+// Status bars name no control type in the record.
+void PaintOwnerDrawnPanes(HWND hwnd, StatusBarState& state, HDC hdc) {
+  if (state.simple) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    DrawOwnerItem(hwnd, 0, SB_SIMPLEID, 0, hdc, client, static_cast<ULONG_PTR>(state.simplePane.data));
+    return;
+  }
+  for (size_t index = 0; index < state.panes.size(); ++index) {
+    if (!IsOwnerDrawn(state.panes[index])) continue;
+    RECT rect;
+    GetRect(hwnd, state, index, &rect);
+    DrawOwnerItem(hwnd, 0, static_cast<UINT>(index), 0, hdc, rect, static_cast<ULONG_PTR>(state.panes[index].data));
   }
 }
 
@@ -169,6 +201,10 @@ LRESULT StatusBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (auto* out = reinterpret_cast<int*>(lParam)) std::copy(std::begin(kBorders), std::end(kBorders), out);
       return TRUE;
     }
+    case WM_PAINT:
+      if (!HasOwnerDrawnPane(*state)) return DefWindowProc(hwnd, message, wParam, lParam);
+      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintOwnerDrawnPanes(hwnd, *state, hdc); });
+      return 0;
     case WM_LBUTTONUP: NotifyMouse(hwnd, *state, NM_CLICK, lParam); return 0;
     case WM_LBUTTONDBLCLK: NotifyMouse(hwnd, *state, NM_DBLCLK, lParam); return 0;
     case WM_RBUTTONUP: NotifyMouse(hwnd, *state, NM_RCLICK, lParam); return 0;

@@ -108,6 +108,24 @@ TEST(CtlOwnerDraw, AnOwnerDrawnButtonIsDrawnByItsParent) {
   ExpectRect(parent.drawn[0].rcItem, RECT{0, 0, 80, 24});
 }
 
+TEST(CtlOwnerDraw, AnOwnerDrawnStatusPaneHoldsAValueTheParentDraws) {
+  Parent parent;
+  HWND bar = parent.Make(STATUSCLASSNAME, 0, kControl);
+  const int rights[] = {100, 200, -1};
+  SendMessage(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights));
+  SendMessage(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Ready"));
+  // The value is never read as a text.
+  SendMessage(bar, SB_SETTEXT, 1 | SBT_OWNERDRAW, 0xBEEF);
+  char16_t untouched[8] = u"xyz";
+  EXPECT_EQ(SendMessage(bar, SB_GETTEXT, 1, reinterpret_cast<LPARAM>(untouched)), 0xBEEF);
+  EXPECT_EQ(std::u16string(untouched), u"xyz");
+  Paint(parent, bar);
+  ASSERT_EQ(parent.drawn.size(), 1u);
+  EXPECT_EQ(parent.drawn[0].itemID, 1u);
+  EXPECT_EQ(parent.drawn[0].itemData, 0xBEEFu);
+  ExpectRect(parent.drawn[0].rcItem, ItemRectOf(bar, SB_GETRECT, 1));
+}
+
 void AddColumns(HWND view) {
   const char16_t* titles[] = {u"Name", u"Value"};
   for (int column = 0; column < 2; ++column) {
