@@ -40,4 +40,14 @@ class CStatusBarCtrl : public CWnd {
     SendMessage(SB_GETTIPTEXT, MAKEWPARAM(nPane, 256), reinterpret_cast<LPARAM>(buffer));
     return CString(buffer);
   }
+
+  // Owner-drawn panes (SBT_OWNERDRAW): the parent hands this on, see
+  // CWnd::OnDrawItem.
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult) *pResult = TRUE;
+    return TRUE;
+  }
 };

@@ -7,6 +7,7 @@
 
 #include "mfc/AfxCmn.h"
 #include "mfc/AfxWin.h"
+#include "mfc/CStatusBar.h"
 #include "win32/Input.h"
 
 namespace {
@@ -45,6 +46,26 @@ TEST(OwnerDrawWrappers, TheListBoxClassMeasuresDrawsAndForgetsItsOwnItems) {
   EXPECT_EQ(colours.drawn, (std::vector<UINT>{0, 1}));
   colours.DeleteString(0);
   EXPECT_EQ(colours.deleted, std::vector<ULONG_PTR>{0x0000FF});
+  host.DestroyWindow();
+}
+
+class CPositionBar : public CStatusBar {
+ public:
+  std::vector<std::pair<UINT, ULONG_PTR>> drawn;  // pane, value
+  void DrawItem(LPDRAWITEMSTRUCT item) override { drawn.emplace_back(item->itemID, item->itemData); }
+};
+
+TEST(OwnerDrawWrappers, AStatusBarDrawsItsOwnerDrawnPanes) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  CPositionBar bar;
+  ASSERT_TRUE(bar.Create(&host));
+  const UINT indicators[] = {ID_SEPARATOR, ID_SEPARATOR};
+  bar.SetIndicators(indicators, 2);
+  bar.SetText(reinterpret_cast<LPCTSTR>(static_cast<INT_PTR>(7)), 1, SBT_OWNERDRAW);
+  bar.Invalidate();
+  bar.UpdateWindow();
+  EXPECT_EQ(bar.drawn, (std::vector<std::pair<UINT, ULONG_PTR>>{{1, 7}}));
   host.DestroyWindow();
 }
 
