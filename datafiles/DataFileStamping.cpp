@@ -32,14 +32,22 @@ int ReadInformationRow(const CString& path, Info& info) {
   CADODatabase database;
   if (!database.Open(path)) return stampNoDatabase;
   Record row(&database, false);
-  try {
-    row.Open(CADORecordset::openTable, nullptr, true);
-    info.FromRecord(row);
-  } catch (CADOException* error) {
-    error->Delete();
+  // A table without its row fails like a provider error instead of
+  // escaping as a raw one.
+  const auto readFailed = [&] {
     row.Close();
     database.Close();
     return stampReadError;
+  };
+  try {
+    row.Open(CADORecordset::openTable, nullptr, true);
+    if (row.IsEOF()) return readFailed();
+    info.FromRecord(row);
+  } catch (CADOException* error) {
+    error->Delete();
+    return readFailed();
+  } catch (const _com_error&) {
+    return readFailed();
   }
   row.Close();
   database.Close();

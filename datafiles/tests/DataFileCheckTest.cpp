@@ -6,6 +6,7 @@
 #include "datafiles/CInvisibleDialog.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADORecordset.h"
@@ -81,6 +82,16 @@ TEST_F(DataFileCheck, MatchingFileWithoutTrailerIsStamped) {
   EXPECT_EQ(stamped.Description, CString(_T("Relax")));
   EXPECT_EQ(stamped.Category, CString(_T("EEG")));
   EXPECT_EQ(MenderRuns(), "");
+}
+
+// A file whose information table has no row cannot be stamped: it is sent
+// to its utility like an outdated one, never failing with a raw error.
+TEST_F(DataFileCheck, AFileWithoutItsInformationRowGoesToItsUtility) {
+  const CString favourite = MakeDatabase("Presets.emp", folder_ / "PresetTemp.fvr");
+  EXPECT_EQ(StampFavouriteFile(favourite), stampReadError);
+  EXPECT_TRUE(OpenDataFile(database_, favourite));
+  database_.Close();
+  EXPECT_EQ(MenderRuns(), Runs({{"PresetMender", favourite}, {"EngineMender", favourite}}));
 }
 
 TEST_F(DataFileCheck, AWriteThatGrowsTheFileLosesTheTrailerAndTheCheckStampsAgain) {
