@@ -1,5 +1,6 @@
 #include "datafiles/SessionSettingsTemp.h"
 
+#include "datafiles/CurrentChannelSetTables.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
@@ -156,15 +157,6 @@ bool CopyFavourite(HWND owner, CADODatabase& workingCopy) {
 }
 
 // The channel set's tables read for the working copy.
-struct ChannelSetTables {
-  explicit ChannelSetTables(CADODatabase* database)
-      : channels(database), settings(database), constants(database), bands(database) {}
-  CRecVirtChan channels;
-  CRecAlgSettings settings;
-  CRecGeneralConstant constants;
-  CRecChannelBands bands;
-};
-
 struct WorkingCopyTables {
   explicit WorkingCopyTables(CADODatabase* database)
       : name(database), settings(database), constants(database), bands(database) {}
@@ -174,7 +166,7 @@ struct WorkingCopyTables {
   CRecChannelBands bands;
 };
 
-void CopyConstantsAndBands(ChannelSetTables& from, WorkingCopyTables& to) {
+void CopyConstantsAndBands(CurrentChannelSetTables& from, WorkingCopyTables& to) {
   to.name.AddNew();
   to.name.ChannelSetName = Program().m_strCurrentChannelSetFile;
   to.name.Update();
@@ -203,7 +195,7 @@ void CopyConstantsAndBands(ChannelSetTables& from, WorkingCopyTables& to) {
 
 // One VCSettings row for the current virtual channel, when it gets one;
 // false (after text 583) when its algorithm, constant or settings are missing.
-bool AddChannelSettingsRow(HWND owner, ChannelSetTables& set, CRecAlgorithm& algorithms, WorkingCopyTables& working,
+bool AddChannelSettingsRow(HWND owner, CurrentChannelSetTables& set, CRecAlgorithm& algorithms, WorkingCopyTables& working,
                            EarlierSeeds* seeds) {
   const CRecVirtChan& channel = set.channels;
   if (!algorithms.Find(Criteria(_T("AlgorithmID = %d"), channel.AlgorithmID))) {
@@ -246,17 +238,8 @@ bool AddChannelSettingsRow(HWND owner, ChannelSetTables& set, CRecAlgorithm& alg
 }
 
 bool CopyChannelSet(HWND owner, CADODatabase& workingCopy, EarlierSeeds* seeds) {
-  const CString& setName = Program().m_strCurrentChannelSetFile;
-  CADODatabase channelSet;
-  if (!OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + setName)) {
-    ShowSessionWarningWithName(owner, kTextCannotOpen, setName);
-    return false;
-  }
-  ChannelSetTables set(&channelSet);
-  if (!OpenRecordTables({&set.channels, &set.settings, &set.constants, &set.bands}, true)) {
-    ReportOutdatedDataFile(owner, setName);
-    return false;
-  }
+  CurrentChannelSetTables set;
+  if (!set.Open(owner)) return false;
   WorkingCopyTables working(&workingCopy);
   if (!OpenRecordTables({&working.name, &working.settings, &working.constants, &working.bands}, false)) {
     ReportWorkingCopyTables(owner);

@@ -1,5 +1,6 @@
 #include "datafiles/SettingsSynchronisation.h"
 
+#include "datafiles/CurrentChannelSetTables.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
@@ -21,15 +22,6 @@ CString Criteria(LPCTSTR format, int a, int b = 0) {
   return criteria;
 }
 
-struct ChannelSetTables {
-  explicit ChannelSetTables(CADODatabase* database)
-      : channels(database), settings(database), constants(database), bands(database) {}
-  CRecVirtChan channels;
-  CRecAlgSettings settings;
-  CRecGeneralConstant constants;
-  CRecChannelBands bands;
-};
-
 struct SettingsFileTables {
   explicit SettingsFileTables(CADODatabase* database)
       : statistics(database, true), constants(database), settings(database), bands(database) {}
@@ -41,7 +33,7 @@ struct SettingsFileTables {
 
 // Statistics of vanished channels go; a channel's own statistic (algorithm
 // 0) follows its description.
-void SyncStatistics(SettingsFileTables& file, ChannelSetTables& set) {
+void SyncStatistics(SettingsFileTables& file, CurrentChannelSetTables& set) {
   ForEachRowBackward(file.statistics, [&] {
     if (!set.channels.Find(Criteria(_T("VChannelNumber = %d"), file.statistics.VirtualChannelNumber))) {
       file.statistics.Delete();
@@ -56,7 +48,7 @@ void SyncStatistics(SettingsFileTables& file, ChannelSetTables& set) {
 
 // New constants are added, renamed ones take the new description and keep
 // their value, removed ones go.
-void SyncConstants(SettingsFileTables& file, ChannelSetTables& set) {
+void SyncConstants(SettingsFileTables& file, CurrentChannelSetTables& set) {
   ForEachRow(set.constants, [&] {
     if (!file.constants.Find(Criteria(_T("ConstantNumber = %d"), set.constants.ConstantNumber))) {
       file.constants.AddNew();
@@ -80,7 +72,7 @@ void SyncConstants(SettingsFileTables& file, ChannelSetTables& set) {
 
 // Writes or rewrites the VCSettings row of the set's current channel when it
 // needs it; false after text 583.
-bool SyncChannelRow(HWND owner, SettingsFileTables& file, ChannelSetTables& set, CRecAlgorithm& algorithms) {
+bool SyncChannelRow(HWND owner, SettingsFileTables& file, CurrentChannelSetTables& set, CRecAlgorithm& algorithms) {
   const CRecVirtChan& channel = set.channels;
   if (!algorithms.Find(Criteria(_T("AlgorithmID = %d"), channel.AlgorithmID))) {
     ShowSessionWarning(owner, kTextRecordNotFound);
@@ -135,7 +127,7 @@ bool SyncChannelRow(HWND owner, SettingsFileTables& file, ChannelSetTables& set,
 
 // Rows of vanished channels go, and so do rows of channels fed by another
 // channel whose algorithm has no settings; false after text 583.
-bool RemoveChannelRows(HWND owner, SettingsFileTables& file, ChannelSetTables& set, CRecAlgorithm& algorithms) {
+bool RemoveChannelRows(HWND owner, SettingsFileTables& file, CurrentChannelSetTables& set, CRecAlgorithm& algorithms) {
   return ForEachRowBackward(file.settings, [&] {
     const bool exists = set.channels.Find(Criteria(_T("VChannelNumber = %d"), file.settings.VChannelNumber));
     if (!exists) {
@@ -156,7 +148,7 @@ CString BandCriteria(const CRecChannelBands& band) {
 }
 
 // Bands are only touched when the two files hold different numbers of them.
-void SyncBands(SettingsFileTables& file, ChannelSetTables& set) {
+void SyncBands(SettingsFileTables& file, CurrentChannelSetTables& set) {
   if (set.bands.GetRecordCount() > 0 && set.bands.GetRecordCount() != file.bands.GetRecordCount()) {
     ForEachRow(set.bands, [&] {
       if (file.bands.Find(BandCriteria(set.bands))) return true;
@@ -187,17 +179,8 @@ bool SyncSettingsWithChannelSet(HWND owner, const CString& settingsPath) {
     ShowSessionWarningWithName(owner, kTextCannotOpen, settingsPath);
     return false;
   }
-  const CString& setName = Program().m_strCurrentChannelSetFile;
-  CADODatabase channelSet;
-  if (!OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + setName)) {
-    ShowSessionWarningWithName(owner, kTextCannotOpen, setName);
-    return false;
-  }
-  ChannelSetTables set(&channelSet);
-  if (!OpenRecordTables({&set.channels, &set.settings, &set.constants, &set.bands}, true)) {
-    ReportOutdatedDataFile(owner, setName);
-    return false;
-  }
+  CurrentChannelSetTables set;
+  if (!set.Open(owner)) return false;
   SettingsFileTables file(&settingsFile);
   if (!OpenRecordTables({&file.statistics, &file.constants, &file.settings, &file.bands}, false)) {
     ReportOutdatedDataFile(owner, _T("Settings.dat"));
