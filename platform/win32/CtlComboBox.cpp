@@ -158,8 +158,11 @@ LRESULT AddItem(HWND hwnd, ComboBoxState& state, int index, LPARAM lParam, bool 
   // An owner-drawn combo box without strings is given values, not texts.
   const bool strings = KeepsStrings(hwnd);
   std::u16string text = strings ? TextOf(reinterpret_cast<LPCTSTR>(lParam)) : std::u16string();
-  const int at = append ? state.list.Add(std::move(text), strings && (StyleOf(hwnd) & CBS_SORT))
-                        : state.list.Insert(index, std::move(text));
+  const bool sorted = append && (StyleOf(hwnd) & CBS_SORT);
+  if (sorted && !strings)
+    index = SortedOwnerPlace(hwnd, ODT_COMBOBOX, static_cast<ULONG_PTR>(lParam), state.list.Data());
+  const int at = append && (strings || !sorted) ? state.list.Add(std::move(text), sorted)
+                                                : state.list.Insert(index, std::move(text));
   if (at < 0) return CB_ERR;
   if (!strings) state.list.At(at).data = static_cast<ULONG_PTR>(lParam);
   if (StyleOf(hwnd) & CBS_OWNERDRAWVARIABLE)

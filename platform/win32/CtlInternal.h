@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "win32/Ctl.h"
 #include "win32/UserControl.h"
@@ -36,6 +37,10 @@ int CompareIgnoringCase(const std::u16string& a, const std::u16string& b);
 UINT MeasureOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data, UINT height);
 void DrawOwnerItem(HWND control, UINT type, UINT item, UINT state, HDC hdc, const RECT& rect, ULONG_PTR data);
 void DeleteOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data);
+// Where a new item goes in a sorted owner-drawn list without strings: the
+// parent compares it with the items (WM_COMPAREITEM, the new one as item 1
+// with index -1); answers the index after the last item not above it.
+int SortedOwnerPlace(HWND control, UINT type, ULONG_PTR data, const std::vector<ULONG_PTR>& existing);
 // ODS_ flags for an item: selected, and focused while the control has the
 // focus; disabled with the control.
 UINT OwnerItemState(HWND control, bool selected, bool focused);

@@ -47,8 +47,11 @@ void NotifyIfAsked(HWND hwnd, WORD code) {
 LRESULT AddItem(HWND hwnd, ListBoxState& state, int index, LPARAM lParam, bool append) {
   const bool strings = KeepsStrings(hwnd);
   std::u16string text = strings ? TextOf(reinterpret_cast<LPCTSTR>(lParam)) : std::u16string();
-  const bool sorted = append && strings && (StyleOf(hwnd) & LBS_SORT);
-  const int at = append ? state.list.Add(std::move(text), sorted) : state.list.Insert(index, std::move(text));
+  const bool sorted = append && (StyleOf(hwnd) & LBS_SORT);
+  if (sorted && !strings)
+    index = SortedOwnerPlace(hwnd, ODT_LISTBOX, static_cast<ULONG_PTR>(lParam), state.list.Data());
+  const int at = append && (strings || !sorted) ? state.list.Add(std::move(text), sorted)
+                                                : state.list.Insert(index, std::move(text));
   if (at < 0) return LB_ERR;
   if (!strings) state.list.At(at).data = static_cast<ULONG_PTR>(lParam);
   if (StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE)

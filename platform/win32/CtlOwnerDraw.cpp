@@ -23,6 +23,22 @@ void DeleteOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data) {
   SendMessage(GetParent(control), WM_DELETEITEM, gone.CtlID, reinterpret_cast<LPARAM>(&gone));
 }
 
+int SortedOwnerPlace(HWND control, UINT type, ULONG_PTR data, const std::vector<ULONG_PTR>& existing) {
+  const UINT id = static_cast<UINT>(GetDlgCtrlID(control));
+  auto compare = [&](size_t index) {
+    COMPAREITEMSTRUCT items{type, id, control, static_cast<UINT>(-1), data, static_cast<UINT>(index), existing[index], 0};
+    return static_cast<int>(SendMessage(GetParent(control), WM_COMPAREITEM, id, reinterpret_cast<LPARAM>(&items)));
+  };
+  // The items are in order already: halve the range each time.
+  size_t low = 0, high = existing.size();
+  while (low < high) {
+    const size_t middle = (low + high) / 2;
+    if (compare(middle) < 0) high = middle;
+    else low = middle + 1;
+  }
+  return static_cast<int>(low);
+}
+
 UINT OwnerItemState(HWND control, bool selected, bool focused) {
   UINT state = selected ? ODS_SELECTED : 0;
   if (focused && GetFocus() == control) state |= ODS_FOCUS;

@@ -21,6 +21,13 @@ int CtlStringList::Insert(int index, std::u16string text) {
   return index;
 }
 
+std::vector<ULONG_PTR> CtlStringList::Data() const {
+  std::vector<ULONG_PTR> data;
+  data.reserve(items_.size());
+  for (const auto& item : items_) data.push_back(item.data);
+  return data;
+}
+
 bool CtlStringList::Remove(WPARAM index) {
   if (!Valid(index)) return false;
   items_.erase(items_.begin() + static_cast<ptrdiff_t>(index));

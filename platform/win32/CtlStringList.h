@@ -41,6 +41,8 @@ class CtlStringList {
   // index -1 appends; answers the index or -1 for an index past the end.
   int Insert(int index, std::u16string text);
   bool Remove(WPARAM index);
+  // The item data of every item, in order.
+  std::vector<ULONG_PTR> Data() const;
   void Clear() { items_.clear(); }
 
   // The next item after `start` (-1: from the first) whose text begins with

@@ -340,6 +340,18 @@ struct DELETEITEMSTRUCT {
 };
 using LPDELETEITEMSTRUCT = DELETEITEMSTRUCT*;
 
+struct COMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+};
+using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
+
 // Header control.
 struct HDITEM {
   UINT mask;

@@ -97,6 +97,31 @@ TEST(CtlOwnerDraw, ItemsWithoutStringsAreTheirValuesAndTheParentHearsThemGo) {
   EXPECT_EQ(parent.drawn[3].itemState & ODS_SELECTED, static_cast<UINT>(ODS_SELECTED));
 }
 
+// Sorted lists of values: the parent says the order.
+TEST(CtlOwnerDraw, SortedItemsWithoutStringsAreOrderedByTheParent) {
+  Parent parent;
+  int comparisons = 0;
+  parent.compare = [&](const COMPAREITEMSTRUCT& items) {
+    ++comparisons;
+    EXPECT_EQ(items.itemID1, static_cast<UINT>(-1));
+    return items.itemData1 < items.itemData2 ? -1 : items.itemData1 > items.itemData2 ? 1 : 0;
+  };
+  HWND list = parent.Make(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_SORT, kControl);
+  HWND combo = parent.Make(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT, kControl + 1);
+  for (LPARAM value : {50, 10, 40, 10, 30}) {
+    SendMessage(list, LB_ADDSTRING, 0, value);
+    SendMessage(combo, CB_ADDSTRING, 0, value);
+  }
+  std::vector<LRESULT> listOrder, comboOrder;
+  for (int index = 0; index < 5; ++index) {
+    listOrder.push_back(SendMessage(list, LB_GETITEMDATA, index, 0));
+    comboOrder.push_back(SendMessage(combo, CB_GETITEMDATA, index, 0));
+  }
+  EXPECT_EQ(listOrder, (std::vector<LRESULT>{10, 10, 30, 40, 50}));
+  EXPECT_EQ(comboOrder, listOrder);
+  EXPECT_GT(comparisons, 0);
+}
+
 TEST(CtlOwnerDraw, AnOwnerDrawnButtonIsDrawnByItsParent) {
   Parent parent;
   HWND button = parent.Make(u"Button", BS_OWNERDRAW, kControl, RECT{0, 0, 80, 24});

@@ -50,6 +50,8 @@ class Parent {
   std::vector<MEASUREITEMSTRUCT> measured;
   std::vector<DELETEITEMSTRUCT> deleted;
   std::function<std::optional<UINT>(const MEASUREITEMSTRUCT&)> measure;
+  // Orders two items of a sorted owner-drawn list (-1, 0 or 1).
+  std::function<int(const COMPAREITEMSTRUCT&)> compare;
 
   // The notices of one kind, in order.
   std::vector<int> Codes(UINT message) const {
@@ -86,6 +88,9 @@ class Parent {
         measured.push_back(item);
         return TRUE;
       }
+      case WM_COMPAREITEM:
+        if (!compare) return std::nullopt;
+        return compare(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
       case WM_DELETEITEM:
         deleted.push_back(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
         return TRUE;
