@@ -58,11 +58,17 @@ class CListBox : public CWnd {
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
   virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
   virtual void DeleteItem(LPDELETEITEMSTRUCT) {}
+  // Sorted items without strings: -1, 0 or 1 as item 1 goes before, with or
+  // after item 2.
+  virtual int CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
     switch (message) {
       case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); break;
       case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); break;
       case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); break;
+      case WM_COMPAREITEM:
+        if (pResult) *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        return TRUE;
       default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
     }
     if (pResult) *pResult = TRUE;

@@ -191,6 +191,11 @@ struct AFX_CMDHANDLERINFO {
   AFX_MSG_ENTRY(WM_MEASUREITEM, 0, 0, 0,                                                                \
                 self->OnMeasureItem(AFX_WPARAM_AS(int), reinterpret_cast<LPMEASUREITEMSTRUCT>(afxCall.lParam)); \
                 afxCall.result = TRUE; return TRUE;)
+#define ON_WM_COMPAREITEM()                                                                   \
+  AFX_MSG_ENTRY(WM_COMPAREITEM, 0, 0, 0,                                                      \
+                afxCall.result = self->OnCompareItem(AFX_WPARAM_AS(int),                      \
+                                                     reinterpret_cast<LPCOMPAREITEMSTRUCT>(afxCall.lParam)); \
+                return TRUE;)
 #define ON_WM_DELETEITEM()                                                                            \
   AFX_MSG_ENTRY(WM_DELETEITEM, 0, 0, 0,                                                               \
                 self->OnDeleteItem(AFX_WPARAM_AS(int), reinterpret_cast<LPDELETEITEMSTRUCT>(afxCall.lParam)); \

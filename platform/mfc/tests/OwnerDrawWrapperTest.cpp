@@ -29,6 +29,9 @@ class CColourList : public CListBox {
   }
   void DrawItem(LPDRAWITEMSTRUCT item) override { drawn.push_back(item->itemID); }
   void DeleteItem(LPDELETEITEMSTRUCT item) override { deleted.push_back(item->itemData); }
+  int CompareItem(LPCOMPAREITEMSTRUCT items) override {
+    return items->itemData1 < items->itemData2 ? -1 : items->itemData1 > items->itemData2 ? 1 : 0;
+  }
 };
 
 TEST(OwnerDrawWrappers, TheListBoxClassMeasuresDrawsAndForgetsItsOwnItems) {
@@ -46,6 +49,13 @@ TEST(OwnerDrawWrappers, TheListBoxClassMeasuresDrawsAndForgetsItsOwnItems) {
   EXPECT_EQ(colours.drawn, (std::vector<UINT>{0, 1}));
   colours.DeleteString(0);
   EXPECT_EQ(colours.deleted, std::vector<ULONG_PTR>{0x0000FF});
+
+  // Sorted, the class says the order.
+  CColourList sorted;
+  ASSERT_TRUE(sorted.Create(WS_CHILD | LBS_OWNERDRAWFIXED | LBS_SORT, CRect(0, 0, 200, 100), &host, kList + 10));
+  for (INT_PTR colour : {0x300, 0x100, 0x200}) sorted.AddString(reinterpret_cast<LPCTSTR>(colour));
+  EXPECT_EQ(sorted.GetItemData(0), 0x100u);
+  EXPECT_EQ(sorted.GetItemData(2), 0x300u);
   host.DestroyWindow();
 }
 
