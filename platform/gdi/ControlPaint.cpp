@@ -1,13 +1,10 @@
 // The painter table and what the painters share.
 #include "gdi/ControlPaint.h"
 
-#include <array>
-#include <mutex>
 #include <utility>
 
 #include "win32/Ctl.h"
 #include "win32/Dialog.h"
-#include "win32/DialogState.h"
 #include "win32/Message.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
@@ -22,20 +19,6 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
     if (fold(a[i]) != fold(b[i])) return false;
   }
   return true;
-}
-
-// The dialog font by the template's point size, made once per size: the
-// dialog layer keeps base units, from which the size follows.
-HFONT DialogFontOf(HWND dialog) {
-  auto state = win32::DialogStateOf(dialog);
-  if (!state || state->baseUnits.cy <= 13) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  static std::mutex lock;
-  static std::array<HFONT, 64> fonts{};
-  const int pixels = std::min<int>(63, state->baseUnits.cy * 11 / 13);
-  std::lock_guard guard(lock);
-  if (!fonts[pixels]) fonts[pixels] = CreateFont(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
-                                                 VARIABLE_PITCH | FF_SWISS, u"MS Shell Dlg");
-  return fonts[pixels];
 }
 
 }  // namespace
@@ -72,7 +55,7 @@ HFONT FontOf(HWND hwnd) {
   HWND parent = GetParent(hwnd);
   if (!parent) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (auto font = reinterpret_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0))) return font;
-  return DialogFontOf(parent);
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 FontScope::FontScope(HWND hwnd, HDC hdc) : hdc_(hdc), old_(SelectObject(hdc, FontOf(hwnd))) {}

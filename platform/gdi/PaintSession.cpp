@@ -73,7 +73,17 @@ void EndPaintHook(HWND hwnd, const PAINTSTRUCT& paint) {
   DeleteDC(paint.hdc);
 }
 
-constexpr win32::PaintHooks kHooks{Invalidate, Validate, BeginPaintHook, EndPaintHook};
+// A dialog template's font: its face at its size in points on the 96 dots
+// per inch of the screen.
+HFONT CreateDialogFont(const std::u16string& faceName, WORD pointSize) {
+  const int height = -(static_cast<int>(pointSize) * 96 + 36) / 72;
+  return CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
+                    VARIABLE_PITCH | FF_SWISS, faceName.c_str());
+}
+
+void DeleteDialogFont(HFONT font) { DeleteObject(font); }
+
+constexpr win32::PaintHooks kHooks{Invalidate, Validate, BeginPaintHook, EndPaintHook, CreateDialogFont, DeleteDialogFont};
 
 // Loading the drawing layer is what gives windows their device contexts.
 const bool kInstalled = (win32::InstallPaintHooks(&kHooks), true);

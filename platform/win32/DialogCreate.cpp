@@ -2,6 +2,7 @@
 #include "win32/Dialog.h"
 #include "win32/DialogState.h"
 #include "win32/Message.h"
+#include "win32/PaintHooks.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
@@ -26,6 +27,17 @@ POINT DialogPosition(const DialogTemplate& dialogTemplate, HWND parent, POINT of
   return offset;
 }
 
+// A template with DS_SETFONT gives the dialog its font, which the dialog
+// procedure hears of first (WM_SETFONT) and every control gets as it is
+// made. Without the drawing layer there is no font to make.
+void SetTemplateFont(HWND dialog, const DialogTemplate& dialogTemplate, DialogState& state) {
+  const PaintHooks* hooks = InstalledPaintHooks();
+  if (!(dialogTemplate.style & DS_SETFONT) || !hooks || !hooks->createDialogFont) return;
+  state.templateFont = hooks->createDialogFont(dialogTemplate.fontName, dialogTemplate.pointSize);
+  state.font = state.templateFont;
+  if (state.font) SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+}
+
 bool CreateControls(HWND dialog, const DialogTemplate& dialogTemplate, HINSTANCE instance, DialogState& state) {
   for (const auto& item : dialogTemplate.items) {
     const RECT units{item.x, item.y, item.x + item.cx, item.y + item.cy};
@@ -35,6 +47,7 @@ bool CreateControls(HWND dialog, const DialogTemplate& dialogTemplate, HINSTANCE
                                   pixels.bottom - pixels.top, dialog,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), instance, nullptr);
     if (!control && !(dialogTemplate.style & DS_NOFAILCREATE)) return false;
+    if (control && state.font) SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     if (control && EqualNoCase(item.className, u"Button") && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
       state.defaultId = item.id;
   }
@@ -81,6 +94,11 @@ INT_PTR RunDialogBox(const DialogTemplate& dialogTemplate, ModalRequest request,
 
 }  // namespace
 
+DialogState::~DialogState() {
+  const PaintHooks* hooks = InstalledPaintHooks();
+  if (templateFont && hooks && hooks->deleteFont) hooks->deleteFont(templateFont);
+}
+
 std::shared_ptr<DialogState> DialogStateOf(HWND hwnd) {
   std::lock_guard lock(UserLock());
   auto window = LookupWindow(hwnd);
@@ -108,6 +126,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE in
     LookupWindow(dialog)->dialog = state;
   }
   SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
+  SetTemplateFont(dialog, dialogTemplate, *state);
   if (!CreateControls(dialog, dialogTemplate, instance, *state)) {
     DestroyWindow(dialog);
     return nullptr;

@@ -173,6 +173,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       RestoreFocus(dialog, *state);
       return 0;
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state->font);
     default:
       return DefWindowProc(dialog, message, wParam, lParam);
   }

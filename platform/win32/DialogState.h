@@ -17,6 +17,15 @@ struct DialogState {
   int defaultId = IDOK;
   // The control that had the focus when the dialog was last deactivated.
   HWND savedFocus = nullptr;
+  // The dialog's font (WM_GETFONT); the template's font is made with the
+  // dialog and deleted with it.
+  HFONT font = nullptr;
+  HFONT templateFont = nullptr;
+
+  DialogState() = default;
+  ~DialogState();
+  DialogState(const DialogState&) = delete;
+  DialogState& operator=(const DialogState&) = delete;
 };
 
 // The dialog state of a window, or null when it is not a dialog.

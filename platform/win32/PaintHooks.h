@@ -7,9 +7,11 @@
 // table; without it BeginPaint hands out no device context and only the
 // bounding rectangle of the invalid area is kept.
 //
-// Every hook but BeginPaint's and EndPaint's is called with UserLock() held
-// and must not send messages.
+// Every hook but BeginPaint's, EndPaint's and the font hooks is called with
+// UserLock() held and must not send messages.
 #pragma once
+
+#include <string>
 
 #include "win32/UserTypes.h"
 
@@ -30,6 +32,10 @@ struct PaintHooks {
   // EndPaint: paints the built-in look of a standard control when its
   // procedure left the device context untouched, then releases it.
   void (*endPaint)(HWND hwnd, const PAINTSTRUCT& paint);
+  // The font of a dialog template with DS_SETFONT (face name and size in
+  // points), made when the dialog is created and deleted with it.
+  HFONT (*createDialogFont)(const std::u16string& faceName, WORD pointSize);
+  void (*deleteFont)(HFONT font);
 };
 
 // Installs the table (kept by address for the life of the process).

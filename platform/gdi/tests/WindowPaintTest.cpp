@@ -357,6 +357,32 @@ TEST(ControlLook, ControlsDrawWithTheFontTheyWereGiven) {
   DeleteObject(font);
 }
 
+// A template's font is the dialog's and every control's, and goes with the
+// dialog; a template without DS_SETFONT gives none.
+TEST(ControlLook, DialogsAndTheirControlsTakeTheTemplateFont) {
+  win32::DialogTemplate dialog;
+  dialog.pointSize = 9;
+  dialog.cx = 100;
+  dialog.cy = 50;
+  dialog.items = {win32::DialogItemTemplate{7, u"Static", u"Text", WS_VISIBLE, 0, 5, 5, 50, 10}};
+  HWND hwnd = CreateDialogIndirectParam(nullptr, &dialog, nullptr, nullptr, 0);
+  ASSERT_NE(hwnd, nullptr);
+  auto font = reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessage(hwnd, 7, WM_GETFONT, 0, 0)), font);
+  LOGFONT description{};
+  ASSERT_EQ(GetObject(font, sizeof description, &description), static_cast<int>(sizeof description));
+  EXPECT_EQ(description.lfHeight, -12);  // 9 points on 96 dots per inch
+  EXPECT_EQ(std::u16string(description.lfFaceName), u"MS Shell Dlg");
+  DestroyWindow(hwnd);
+  EXPECT_EQ(GetObject(font, sizeof description, &description), 0);
+
+  dialog.style &= ~DS_SETFONT;
+  hwnd = CreateDialogIndirectParam(nullptr, &dialog, nullptr, nullptr, 0);
+  DestroyOnExit guard{hwnd};
+  EXPECT_EQ(SendMessage(hwnd, WM_GETFONT, 0, 0), 0);
+}
+
 TEST(RenderWindow, WritesAPng) {
   HWND hwnd = MakeWindow(kRed, RECT{0, 0, 30, 20});
   DestroyOnExit guard{hwnd};
