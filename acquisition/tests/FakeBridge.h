@@ -64,6 +64,10 @@ class FakeBridge {
     std::lock_guard<std::mutex> lock(mutex_);
     return inputs_[number].consumed;
   }
+  bool Connected(int number) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inputs_[number].connected;
+  }
 
   int Call(int slot, unsigned code, void* params) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -95,6 +99,12 @@ class FakeBridge {
         return it == inputs_.end() ? 0 : int(it->second.produced - it->second.consumed);
       }
       case acq::kApiReadChannelSamples:
+        return Read(int(p[1]), reinterpret_cast<float*>(p[2]), p[3]);
+      case acq::kApiGetWirelessSamplesAvailable: {
+        auto it = inputs_.find(int(p[1]));
+        return it == inputs_.end() ? 0 : int(it->second.produced - it->second.consumed);
+      }
+      case acq::kApiReadWirelessSamples:
         return Read(int(p[1]), reinterpret_cast<float*>(p[2]), p[3]);
       case acq::kApiGetBalanceSamplesAvailable: {
         auto it = inputs_.find(int(p[0]));
