@@ -24,7 +24,12 @@ bool CChannelSet::Start(bool quiet) {
     return false;
   }
   if (!quiet) SetLiveState(acq::kLiveRunning);
-  if (!BeginRecording()) return false;
+  if (!BeginRecording()) {
+    // Without a recording nothing runs: the stream stops and the set can be
+    // started again once a file is there.
+    Stop(quiet);
+    return false;
+  }
   valuesPerBlock = blockRate ? int32_t(valuesPerSecond / blockRate) : 0;
   return true;
 }

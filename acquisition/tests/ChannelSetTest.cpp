@@ -58,6 +58,8 @@ TEST_F(ChannelSetTest, TransportStatesAndPositions) {
   ConnectLive(set);
   EXPECT_FALSE(set.Pause()) << "not running";
   EXPECT_FALSE(set.Resume());
+  EXPECT_FALSE(set.Start(true)) << "a live start needs its recording";
+  EXPECT_FALSE(set.running);
   std::vector<uint8_t> data(4096);
   set.SetDataBuffer(data.data(), data.size());
   ASSERT_TRUE(set.Start(true));
@@ -71,7 +73,8 @@ TEST_F(ChannelSetTest, TransportStatesAndPositions) {
   EXPECT_EQ(set.blockLimit, -1);
   EXPECT_TRUE(set.Stop(true));
   EXPECT_EQ(FakeBridge::Instance().Commands(),
-            (std::vector<acq::ApiWord>{acq::kStreamStart, acq::kStreamPause, acq::kStreamResume, acq::kStreamStop}));
+            (std::vector<acq::ApiWord>{acq::kStreamStart, acq::kStreamStop, acq::kStreamStart, acq::kStreamPause,
+                                       acq::kStreamResume, acq::kStreamStop}));
 }
 
 TEST_F(ChannelSetTest, AFixedChannelIsNeverConnectedAndDeliversItsLevel) {
