@@ -163,6 +163,12 @@ int32_t CQZRChannel::SetSensorID(int32_t id) {
   return previous;
 }
 
+void CQZRChannel::ReportSensor(int32_t state, int32_t type) {
+  SetSensorState(state);
+  if (m_Sensor.IsConnected()) SetSensorID(type);
+  if (m_Sensor.GetSensorType() != type) SetSensorType(type);
+}
+
 void CQZRChannel::MarkUnconnected() {
   m_Sensor.StoreSensorID(1);
   SetSensorState(0);

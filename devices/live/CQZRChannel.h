@@ -38,6 +38,13 @@ class CQZRChannel : public CQZRBase {
   void SetSensorType(int32_t type);
   void SetSensorState(int32_t state);
   int32_t SetSensorID(int32_t id);
+  // What the encoder reports for this input. A connected sensor's type
+  // becomes the channel's sensor ID, which clients check the sensor they
+  // expect against; an unconnected or offline input keeps the ID its state
+  // gives, whatever stale type byte the encoder still sends. The reported
+  // type also becomes the type in use; setting it resets the unit, so an
+  // unchanged type is left alone.
+  void ReportSensor(int32_t state, int32_t type);
   void MarkUnconnected();
   void StartImpedanceCheck();
   void SetAutoZero(double seconds);

@@ -127,10 +127,7 @@ void CQZREncoder::SetState(int32_t state) {
     case kClosed:
       m_Info.SetBatteryLevel(0);
       m_Info.SetSensorStatus(0);
-      ForEachChannel([](CQZRChannel& channel, int32_t) {
-        channel.SetSensorState(-1);
-        if (channel.Sensor().GetSensorType() != -1) channel.SetSensorType(-1);
-      });
+      ForEachChannel([](CQZRChannel& channel, int32_t) { channel.ReportSensor(-1, -1); });
       break;
     case kResuming: m_dwResumeCount = GetStatusBlockCount(); break;
     default: break;
@@ -453,21 +450,16 @@ void CQZREncoder::OnStatusUpdate() {
       const int32_t state = m_pProtocol->GetSensorState(input);
       const int32_t type = m_pProtocol->GetSensorType(input);
       if (state == 1 && type == 1) return;
-      channel.SetSensorState(state);
-      // Setting the type resets the unit, so only a changed type is applied.
-      if (channel.Sensor().GetSensorType() != type) channel.SetSensorType(type);
+      channel.ReportSensor(state, type);
     });
     return;
   }
   ForEachChannel([&](CQZRChannel& channel, int32_t input) {
     if ((status >> input) & 1) {
-      const int32_t type = m_pProtocol->GetSensorType(input);
-      if (channel.Sensor().GetSensorType() != type) channel.SetSensorType(type);
       const int32_t state = channel.Sensor().GetState();
-      channel.SetSensorState((state == 0 || state == -1) ? 3 : (state == 3 ? 3 : 1));
+      channel.ReportSensor((state == 0 || state == -1) ? 3 : (state == 3 ? 3 : 1), m_pProtocol->GetSensorType(input));
     } else {
-      if (channel.Sensor().GetSensorType() != 1) channel.SetSensorType(1);
-      channel.SetSensorState(0);
+      channel.ReportSensor(0, 1);
     }
   });
 }
@@ -477,9 +469,7 @@ void CQZREncoder::RefreshSensorStatus() {
   m_Info.SetBatteryLevel(static_cast<int32_t>(m_pProtocol->GetStatusWord()));
   m_Info.SetSensorStatus(m_pProtocol->GetSensorStatus());
   ForEachChannel([&](CQZRChannel& channel, int32_t input) {
-    channel.SetSensorState(m_pProtocol->GetSensorState(input));
-    const int32_t type = m_pProtocol->GetSensorType(input);
-    if (channel.Sensor().GetSensorType() != type) channel.SetSensorType(type);
+    channel.ReportSensor(m_pProtocol->GetSensorState(input), m_pProtocol->GetSensorType(input));
   });
 }
 
@@ -671,11 +661,9 @@ uint32_t CQZREncoder::AddChannel(CQZRChannel* channel, int32_t physicalIndex) {
   channel->SetPhysicalChannelOffset(m_f64ChannelOffset[physicalIndex]);
   channel->SetZeroOffset(GetChannelOffsetAdjustment(physicalIndex), 2);
   if (m_pProtocol->IsSensorConnected(physicalIndex)) {
-    channel->SetSensorType(m_pProtocol->GetSensorType(physicalIndex));
-    channel->SetSensorState(m_pProtocol->GetSensorState(physicalIndex));
+    channel->ReportSensor(m_pProtocol->GetSensorState(physicalIndex), m_pProtocol->GetSensorType(physicalIndex));
   } else {
-    channel->SetSensorType(1);
-    channel->SetSensorState(0);
+    channel->ReportSensor(0, 1);
   }
   *free = channel;
   return 0;

@@ -156,3 +156,59 @@ TEST(EngineFaults, LateFillKeepsTheQueuesGoingWhileDataIsLate) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int32_t> SensorIDs(const EngineRun& run) {
+  std::vector<int32_t> ids;
+  for (const auto& channel : run.channels) ids.push_back(channel->Sensor().GetSensorID());
+  return ids;
+}
+
+// Clients check the sensor they expect against a channel's sensor ID, so the
+// ID has to be what the encoder reports on the input, follow it when a sensor
+// is swapped or unplugged, and read as unconnected or offline whatever stale
+// type byte the encoder still sends.
+TEST(EngineSensors, ChannelSensorIDsFollowWhatTheEncoderReports) {
+  TempDir dir;
+  SteppedClockScope time;
+  sim::AurelonSettings settings;
+  settings.sensorTypes = {2, 7, 6, 5, 2, 17, 10, 8, 9, 13};
+  settings.sensorStates = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
+  sim::AurelonStream stream(settings, Source);
+  std::vector<uint8_t> bytes = stream.Frames(3000);
+  // Then input C's EKG sensor is swapped for an EEG one, B's Kelvra sensor
+  // is unplugged and a Kelvra 3 sensor is plugged into E.
+  stream.Settings().sensorTypes = {2, 7, 2, 5, 11, 17, 10, 8, 9, 13};
+  stream.Settings().sensorStates = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+  const std::vector<uint8_t> rest = stream.Frames(3000);
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  const std::string path = (dir.Path() / "sensors.RAW").string();
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  EngineRun run(ModelCase{sim::AurelonModel::Flex, QZRAPI_PROT_AURELON_FLEX, QZRAPI_ET_AURELON_FLEX, 10, 51200});
+  run.owned->SetLiveIntimate(&run.live);
+  ASSERT_TRUE(run.owned->Open(win32::FromUtf8(path).c_str()));
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_ONLINE; }, 500));
+  run.AttachChannels();
+  EXPECT_EQ(SensorIDs(run), (std::vector<int32_t>{2, 7, 6, 5, 1, 17, 10, 8, 9, 13}))
+      << "input E has no sensor, though its type byte says EEG";
+  EXPECT_EQ(run.channels[2]->Sensor().GetSensorType(), 6);
+
+  const std::vector<int32_t> swapped{2, 1, 2, 5, 11, 17, 10, 8, 9, 13};
+  ASSERT_TRUE(run.Until(&time, [&] { return SensorIDs(run) == swapped; }, 1000))
+      << "IDs B, C, E: " << SensorIDs(run)[1] << ", " << SensorIDs(run)[2] << ", " << SensorIDs(run)[4];
+  EXPECT_EQ(run.channels[2]->Sensor().GetSensorType(), 2) << "the swapped sensor is also the type in use";
+  EXPECT_EQ(run.channels[4]->Sensor().GetSensorType(), 11);
+  EXPECT_TRUE(run.channels[4]->Sensor().IsConnected());
+  EXPECT_FALSE(run.channels[1]->Sensor().IsConnected());
+
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_OFFLINE; }, 1000));
+  EXPECT_EQ(SensorIDs(run), std::vector<int32_t>(10, -1)) << "an offline encoder's inputs";
+}
+
+}  // namespace
