@@ -57,8 +57,9 @@ sim::AurelonSettings FlexSettings() {
   sim::AurelonSettings settings;
   settings.model = sim::AurelonModel::Flex;
   settings.serial = "BF000001";
-  // Reported sensors of inputs A to J; input E has none connected.
-  settings.sensorTypes = {2, 7, 6, 5, 2, 17, 10, 8, 9, 13};
+  // Reported sensors of inputs A to J; input E has none connected (its type
+  // byte still says EEG) and input G's sensor is of no known type.
+  settings.sensorTypes = {2, 7, 6, 5, 2, 17, 0, 8, 9, 11};
   settings.sensorStates = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
   return settings;
 }
@@ -178,7 +179,8 @@ TEST_F(TwoEncoders, OpenListBindConnectStartAndRead) {
 
   // The sensor codes of the channel set against what the inputs report
   // (the decision itself is table-tested with every reported type in
-  // RatePatternTest.cpp).
+  // RatePatternTest.cpp). EEG, Kelvra and Kelvra 3 sensors stand in for
+  // each other; any other mismatch is refused.
   struct Channel {
     const char* what;
     BridgeWord number;
@@ -189,8 +191,10 @@ TEST_F(TwoEncoders, OpenListBindConnectStartAndRead) {
       {"EEG on an EEG input", 11, 3, 0},
       {"Kelvra on a Kelvra input", 12, 12, 0},
       {"nothing connected", 15, 3, 1},
+      {"EEG asked on an EKG input", 13, 3, 2},
+      {"EEG asked on a Kelvra 3 input", 20, 3, 0},
       {"temperature", 16, 7, 0},
-      {"sensor type 22 stays with the bridge", 17, 22, 0},
+      {"sensor type 22 stays with the bridge (on a sensor of no known type)", 17, 22, 0},
       {"Pellun", 18, 0, 0},
   };
   std::vector<BridgeWord> handles;
@@ -204,10 +208,16 @@ TEST_F(TwoEncoders, OpenListBindConnectStartAndRead) {
     }
     handles.push_back(words[4]);
   }
+  // The codes of the sensors the inputs report.
+  EXPECT_EQ(bridge.table.GetSensorCode(static_cast<int32_t>(handles[0])), 3) << "EEG";
+  EXPECT_EQ(bridge.table.GetSensorCode(static_cast<int32_t>(handles[1])), 12) << "Kelvra";
   EXPECT_EQ(bridge.table.GetSensorCode(static_cast<int32_t>(handles[2])), 255) << "no sensor";
-  EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"Error: Sensor on channel ID " +
-                                                          win32::FromUtf8(std::to_string(handles[2])) +
-                                                          u" is not connected"});
+  EXPECT_EQ(bridge.table.GetSensorCode(static_cast<int32_t>(handles[3])), 4) << "EKG";
+  EXPECT_EQ(bridge.table.GetSensorCode(static_cast<int32_t>(handles[4])), 15) << "Kelvra 3";
+  EXPECT_EQ(boxes_.Texts(), (std::vector<std::u16string>{u"Error: Sensor on channel ID " +
+                                                             win32::FromUtf8(std::to_string(handles[2])) +
+                                                             u" is not connected",
+                                                         u"Error: Wrong sensor type"}));
   BridgeWord again[kBridgeWordCount] = {11, 0, 0, 3, -1, 0};
   EXPECT_EQ(bridge.Call(slot, kBridgeConnectChannel, again), 0);
   EXPECT_EQ(again[4], handles[0]) << "a connected input keeps its channel";
@@ -216,7 +226,7 @@ TEST_F(TwoEncoders, OpenListBindConnectStartAndRead) {
   EXPECT_EQ(bridge.Call(slot, kBridgeWaitForSync), 1) << "one encoder streaming is synchronised";
   constexpr int32_t kBlock = 128;
   ASSERT_TRUE(WaitForSamples(bridge, slot, handles[0], kBlock));
-  ASSERT_TRUE(WaitForSamples(bridge, slot, handles[4], kBlock));
+  ASSERT_TRUE(WaitForSamples(bridge, slot, handles[6], kBlock));
 
   // Input A steps by one count per frame and wraps every 1000 frames.
   const std::vector<float> ramp = Read(bridge, slot, handles[0], kBlock);
@@ -228,7 +238,7 @@ TEST_F(TwoEncoders, OpenListBindConnectStartAndRead) {
     EXPECT_EQ(expected, 1.0f) << "sample " << i;
   }
   // The bridge's own sensor type 22 delivers values between 0 and 2.
-  for (float v : Read(bridge, slot, handles[4], kBlock)) {
+  for (float v : Read(bridge, slot, handles[6], kBlock)) {
     EXPECT_GE(v, 0.0f);
     EXPECT_LE(v, 2.0f);
   }
