@@ -4,6 +4,7 @@
 
 #include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SettingsRowCopies.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/SettingsRecords.h"
@@ -130,17 +131,7 @@ bool CompleteRejectionRules(CADODatabase& session, const CString& favouritePath,
   CRecRejection source(&favourite);
   source.Open(CADORecordset::openTable, nullptr, true);
   if (!source.IsEOF()) {
-    for (source.MoveFirst(); !source.IsEOF(); source.MoveNext()) {
-      target.AddNew();
-      target.Type = source.Type;
-      target.ChannelNumber = source.ChannelNumber;
-      target.ChannelDescription = source.ChannelDescription;
-      target.Condition = source.Condition;
-      target.ThresholdValue = source.ThresholdValue;
-      target.Scope = source.Scope;
-      target.Bipolar = source.Bipolar;
-      target.Update();
-    }
+    for (source.MoveFirst(); !source.IsEOF(); source.MoveNext()) AppendRejectionCopy(source, target);
   }
   source.Close();
   target.Close();

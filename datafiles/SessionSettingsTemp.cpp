@@ -8,6 +8,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
+#include "datafiles/SettingsRowCopies.h"
 #include "db/ChannelSetRecords.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/ProgramObjects.h"
@@ -110,15 +111,7 @@ void CopyStatistics(CRecODStatistics& from, CRecODStatistics& to) {
 
 void CopyRejections(CRecRejection& from, CRecRejection& to) {
   ForEachRow(from, [&] {
-    to.AddNew();
-    to.Type = from.Type;
-    to.ChannelNumber = from.ChannelNumber;
-    to.ChannelDescription = from.ChannelDescription;
-    to.Condition = from.Condition;
-    to.ThresholdValue = from.ThresholdValue;
-    to.Scope = from.Scope;
-    to.Bipolar = from.Bipolar;
-    to.Update();
+    AppendRejectionCopy(from, to);
     return true;
   });
 }
@@ -172,23 +165,11 @@ void CopyConstantsAndBands(CurrentChannelSetTables& from, WorkingCopyTables& to)
   to.name.Update();
   to.name.Close();
   ForEachRow(from.constants, [&] {
-    to.constants.AddNew();
-    to.constants.ConstantNumber = from.constants.ConstantNumber;
-    to.constants.Description = from.constants.Description;
-    to.constants.Value = from.constants.Value;
-    to.constants.Update();
+    AppendConstantCopy(from.constants, to.constants);
     return true;
   });
   ForEachRow(from.bands, [&] {
-    to.bands.AddNew();
-    to.bands.VChannelNumber = from.bands.VChannelNumber;
-    to.bands.AlgorithmID = from.bands.AlgorithmID;
-    to.bands.BandNumber = from.bands.BandNumber;
-    to.bands.BandLCF = from.bands.BandLCF;
-    to.bands.BandHCF = from.bands.BandHCF;
-    to.bands.BandGain = from.bands.BandGain;
-    to.bands.OptionSelection = from.bands.OptionSelection;
-    to.bands.Update();
+    AppendBandCopy(from.bands, to.bands);
     return true;
   });
 }

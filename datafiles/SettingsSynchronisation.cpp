@@ -6,6 +6,7 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SettingsColumns.h"
+#include "datafiles/SettingsRowCopies.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
@@ -51,11 +52,7 @@ void SyncStatistics(SettingsFileTables& file, CurrentChannelSetTables& set) {
 void SyncConstants(SettingsFileTables& file, CurrentChannelSetTables& set) {
   ForEachRow(set.constants, [&] {
     if (!file.constants.Find(Criteria(_T("ConstantNumber = %d"), set.constants.ConstantNumber))) {
-      file.constants.AddNew();
-      file.constants.ConstantNumber = set.constants.ConstantNumber;
-      file.constants.Description = set.constants.Description;
-      file.constants.Value = set.constants.Value;
-      file.constants.Update();
+      AppendConstantCopy(set.constants, file.constants);
     } else if (file.constants.Description.CompareNoCase(set.constants.Description) != 0) {
       file.constants.Description = set.constants.Description;
       file.constants.Update();
@@ -152,15 +149,7 @@ void SyncBands(SettingsFileTables& file, CurrentChannelSetTables& set) {
   if (set.bands.GetRecordCount() > 0 && set.bands.GetRecordCount() != file.bands.GetRecordCount()) {
     ForEachRow(set.bands, [&] {
       if (file.bands.Find(BandCriteria(set.bands))) return true;
-      file.bands.AddNew();
-      file.bands.VChannelNumber = set.bands.VChannelNumber;
-      file.bands.AlgorithmID = set.bands.AlgorithmID;
-      file.bands.BandNumber = set.bands.BandNumber;
-      file.bands.BandLCF = set.bands.BandLCF;
-      file.bands.BandHCF = set.bands.BandHCF;
-      file.bands.BandGain = set.bands.BandGain;
-      file.bands.OptionSelection = set.bands.OptionSelection;
-      file.bands.Update();
+      AppendBandCopy(set.bands, file.bands);
       return true;
     });
   }
