@@ -52,17 +52,6 @@ std::vector<CString> FirstColumn(CADODatabase& database, const TCHAR* query) {
   return values;
 }
 
-// Channel set C of the data root to the destination root.
-bool CopyNamedChannelSet(const CString& channelSet, const CString& destinationRoot) {
-  if (RefuseUnsafeName(channelSet)) return false;
-  const CString source = g_strDataRoot + _T("\\Channels\\") + channelSet;
-  if (!FileExists(source)) {
-    ShowMissingFile(source);
-    return false;
-  }
-  return GuardedCopy(contentChannelSet, source, destinationRoot + _T("\\Channels\\") + channelSet, channelSet);
-}
-
 class ScriptCopy {
  public:
   ScriptCopy(CString scriptFile, CString destinationRoot, int mode)
@@ -135,7 +124,7 @@ bool ScriptCopy::TakeScriptOfSession() {
 bool ScriptCopy::CopyChannelSetAndFolders() {
   TScriptFileInfo info;
   if (!ReadScriptFileInfo(info, g_strDataRoot + _T("\\Scripts\\") + script_, false)) return false;
-  if (!CopyNamedChannelSet(info.ChannelSet, root_)) return false;
+  if (!CopyChannelSetFile(info.ChannelSet, root_)) return false;
   screenFolder_ = ScreenFolderOf(info.ChannelSet);
   if (RefuseUnsafeName(screenFolder_)) return false;
   return EnsureFolderExists(root_ + _T("\\Screens\\") + screenFolder_) && EnsureFolderExists(root_ + _T("\\Scripts"));
@@ -202,7 +191,7 @@ constexpr int kMaxFavouriteScreens = 5;
 bool CopyFavouriteContents(const CRecPresetInfo& preset, const CString& root) {
   CString screenFolder = ScreenFolderOf(preset.ODChannelSetFileName);
   if (preset.OpenSession) {
-    if (!CopyNamedChannelSet(preset.ODChannelSetFileName, root) || RefuseUnsafeName(screenFolder) ||
+    if (!CopyChannelSetFile(preset.ODChannelSetFileName, root) || RefuseUnsafeName(screenFolder) ||
         !EnsureFolderExists(root + _T("\\Screens\\") + screenFolder)) {
       return false;
     }
@@ -219,7 +208,7 @@ bool CopyFavouriteContents(const CRecPresetInfo& preset, const CString& root) {
     }
   }
   if (preset.RRChannelSetFileName != preset.ODChannelSetFileName) {
-    if (!CopyNamedChannelSet(preset.RRChannelSetFileName, root)) return false;
+    if (!CopyChannelSetFile(preset.RRChannelSetFileName, root)) return false;
     screenFolder = ScreenFolderOf(preset.RRChannelSetFileName);
     if (RefuseUnsafeName(screenFolder) || !EnsureFolderExists(root + _T("\\Screens\\") + screenFolder)) return false;
   }

@@ -51,4 +51,14 @@ bool CopySideFile(const CString& folder, const CString& name, const CString& des
   return CopyReplacing(source, destinationRoot + _T("\\") + folder + _T("\\") + name, source);
 }
 
+bool CopyChannelSetFile(const CString& channelSet, const CString& destinationRoot) {
+  if (RefuseUnsafeName(channelSet)) return false;
+  const CString source = g_strDataRoot + _T("\\Channels\\") + channelSet;
+  if (!FileExists(source)) {
+    ShowMissingFile(source);
+    return false;
+  }
+  return GuardedCopy(contentChannelSet, source, destinationRoot + _T("\\Channels\\") + channelSet, channelSet);
+}
+
 }  // namespace contentcopy

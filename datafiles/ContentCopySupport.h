@@ -34,5 +34,9 @@ bool GuardedCopy(int kind, const CString& source, const CString& target, const C
 // writable and copied to the same folder of the destination root. A missing
 // side file is no failure.
 bool CopySideFile(const CString& folder, const CString& name, const CString& destinationRoot);
+// The data root's channel set file of that name copied to the Channels
+// folder of the destination root; a missing one is reported (text 3335) and
+// answers false.
+bool CopyChannelSetFile(const CString& channelSet, const CString& destinationRoot);
 
 }  // namespace contentcopy

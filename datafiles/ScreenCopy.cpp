@@ -92,16 +92,6 @@ bool ReadScreenContents(const CString& path, const CString& screenFile, ScreenCo
   return true;
 }
 
-bool CopyChannelSet(const CString& channelSet, const CString& destinationRoot) {
-  if (RefuseUnsafeName(channelSet)) return false;
-  const CString source = g_strDataRoot + _T("\\Channels\\") + channelSet;
-  if (!FileExists(source)) {
-    ShowMissingFile(source);
-    return false;
-  }
-  return GuardedCopy(contentChannelSet, source, destinationRoot + _T("\\Channels\\") + channelSet, channelSet);
-}
-
 // A media file, taken from the first of its folders that holds it.
 bool CopyMediaFile(const CString& name, const MediaFolders& rule, const CString& destinationRoot) {
   if (!EnsureFolderExists(destinationRoot + _T("\\") + rule.folders.front())) return false;
@@ -159,7 +149,7 @@ bool CopyScreenWithDependencies(CString screenFile, CString destinationRoot, CSt
   if (!EnsureFolderExists(targetFolder)) return false;
   ScreenContents contents;
   if (!ReadScreenContents(source, screenFile, contents)) return false;
-  if (!CopyChannelSet(contents.channelSet, destinationRoot)) return false;
+  if (!CopyChannelSetFile(contents.channelSet, destinationRoot)) return false;
   for (const CString& component : contents.components) {
     if (!CopyComponent(component, destinationRoot)) return false;
   }
