@@ -14,9 +14,7 @@ class ClientInfoExportTest : public ClientDatabaseTest {
  protected:
   void SetUp() override {
     ClientDatabaseTest::SetUp();
-    AddClient(7, [](CRecClients& c) {
-      c.FirstName = _T("Anna");
-      c.LastName = _T("Smith");
+    AddAnnaSmith(7, [](CRecClients& c) {
       c.BirthDate = COleDateTime(1980, 12, 24, 0, 0, 0);
       c.City = _T("Seville");
       c.InsuranceZIP = _T("41001");

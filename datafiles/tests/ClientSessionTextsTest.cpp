@@ -13,10 +13,7 @@ class ClientSessionTextsTest : public ClientDatabaseTest {
  protected:
   void SetUp() override {
     ClientDatabaseTest::SetUp();
-    AddClient(7, [](CRecClients& c) {
-      c.FirstName = _T("Anna");
-      c.LastName = _T("Smith");
-    });
+    AddAnnaSmith(7);
     AddClient(8, [](CRecClients& c) {
       c.FirstName = _T("J");
       c.LastName = _T("Li");

@@ -127,6 +127,17 @@ class ClientDatabaseTest : public ContentTest {
     ASSERT_TRUE(client.Update());
     client.Close();
   }
+  // The client most tests read back: Anna Smith under the ID, any further
+  // fields set by more().
+  template <class Fill>
+  void AddAnnaSmith(int id, Fill more) {
+    AddClient(id, [&](CRecClients& c) {
+      c.FirstName = _T("Anna");
+      c.LastName = _T("Smith");
+      more(c);
+    });
+  }
+  void AddAnnaSmith(int id) { AddAnnaSmith(id, [](CRecClients&) {}); }
   template <class Fill>
   void AddSession(int clientId, int sessionId, Fill fill) {
     CRecSessions session(&Program().m_dbClients);

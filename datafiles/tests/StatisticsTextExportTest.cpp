@@ -29,10 +29,7 @@ class StatisticsTextExportTest : public ClientDatabaseTest {
  protected:
   void SetUp() override {
     ClientDatabaseTest::SetUp();
-    AddClient(7, [](CRecClients& c) {
-      c.FirstName = _T("Anna");
-      c.LastName = _T("Smith");
-    });
+    AddAnnaSmith(7);
     AddSession(7, 3, [](CRecSessions& s) { s.DateTime = COleDateTime(2024, 3, 5, 14, 30, 0); });
     g_nCurrentClientID = 7;
     g_nCurrentSessionID = 3;
