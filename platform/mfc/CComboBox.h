@@ -1,10 +1,10 @@
 // The combo box wrapper.
 #pragma once
 
-#include "mfc/CWnd.h"
+#include "mfc/OwnerDrawnItemsWnd.h"
 #include "win32/Ctl.h"
 
-class CComboBox : public CWnd {
+class CComboBox : public OwnerDrawnItemsWnd {
  public:
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_COMBOBOX, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -43,27 +43,6 @@ class CComboBox : public CWnd {
   int SetItemHeight(int nIndex, UINT cyItemHeight) { return Int(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(nIndex), cyItemHeight)); }
   int GetTopIndex() const { return Int(SendMessage(CB_GETTOPINDEX)); }
   int SetTopIndex(int nIndex) { return Int(SendMessage(CB_SETTOPINDEX, static_cast<WPARAM>(nIndex))); }
-
-  // Owner-drawn items: the parent hands these on (see CWnd::OnDrawItem).
-  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
-  virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
-  virtual void DeleteItem(LPDELETEITEMSTRUCT) {}
-  // Sorted items without strings: -1, 0 or 1 as item 1 goes before, with or
-  // after item 2.
-  virtual int CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
-    switch (message) {
-      case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); break;
-      case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); break;
-      case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); break;
-      case WM_COMPAREITEM:
-        if (pResult) *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        return TRUE;
-      default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult) *pResult = TRUE;
-    return TRUE;
-  }
 
  private:
   static int Int(LRESULT result) { return static_cast<int>(result); }

@@ -1,10 +1,10 @@
 // The list box wrapper.
 #pragma once
 
-#include "mfc/CWnd.h"
+#include "mfc/OwnerDrawnItemsWnd.h"
 #include "win32/Ctl.h"
 
-class CListBox : public CWnd {
+class CListBox : public OwnerDrawnItemsWnd {
  public:
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_LISTBOX, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -52,27 +52,6 @@ class CListBox : public CWnd {
     const LRESULT result = SendMessage(LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
     bOutside = HIWORD(result) != 0;
     return LOWORD(result);
-  }
-
-  // Owner-drawn items: the parent hands these on (see CWnd::OnDrawItem).
-  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
-  virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
-  virtual void DeleteItem(LPDELETEITEMSTRUCT) {}
-  // Sorted items without strings: -1, 0 or 1 as item 1 goes before, with or
-  // after item 2.
-  virtual int CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
-    switch (message) {
-      case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); break;
-      case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); break;
-      case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); break;
-      case WM_COMPAREITEM:
-        if (pResult) *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        return TRUE;
-      default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult) *pResult = TRUE;
-    return TRUE;
   }
 
  private:
