@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win32/Message.h"
+#include "win32/PlainWindowClass.h"
 #include "win32/Window.h"
 
 #include <vector>
@@ -18,15 +19,8 @@ struct ReceivedMessage {
 class MessageWindow {
  public:
   MessageWindow() {
-    static const bool registered = [] {
-      WNDCLASSEX windowClass{};
-      windowClass.cbSize = sizeof windowClass;
-      windowClass.lpfnWndProc = Proc;
-      windowClass.lpszClassName = u"AcquisitionTestWindow";
-      return RegisterClassEx(&windowClass) != 0;
-    }();
-    (void)registered;
-    hwnd_ = CreateWindowEx(0, u"AcquisitionTestWindow", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, this);
+    static const char16_t* const className = win32::RegisterPlainWindowClass(u"AcquisitionTestWindow", Proc);
+    hwnd_ = CreateWindowEx(0, className, u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, this);
   }
   ~MessageWindow() { DestroyWindow(hwnd_); }
   MessageWindow(const MessageWindow&) = delete;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "win32/DialogCommon.h"
+#include "win32/PlainWindowClass.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
 #include "win32/Window.h"
@@ -12,15 +13,8 @@ namespace {
 thread_local DWORD lastError = 0;
 
 const char16_t* ClassName() {
-  static const bool registered = [] {
-    WNDCLASSEX windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProc;
-    windowClass.lpszClassName = u"AurelonCommonDialog";
-    return RegisterClassEx(&windowClass) != 0;
-  }();
-  (void)registered;
-  return u"AurelonCommonDialog";
+  static const char16_t* const name = RegisterPlainWindowClass(u"AurelonCommonDialog", DefWindowProc);
+  return name;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "win32/Path.h"
+#include "win32/PlainWindowClass.h"
 #include "win32/Responder.h"
 #include "win32/UserConstants.h"
 #include "win32/UserModal.h"
@@ -110,15 +111,8 @@ LRESULT CALLBACK BrowserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 const char16_t* Browser::ClassName() {
-  static const bool registered = [] {
-    WNDCLASSEX windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = BrowserProc;
-    windowClass.lpszClassName = u"Aurelon.BrowseForFolder";
-    return RegisterClassEx(&windowClass) != 0;
-  }();
-  (void)registered;
-  return u"Aurelon.BrowseForFolder";
+  static const char16_t* const name = RegisterPlainWindowClass(u"Aurelon.BrowseForFolder", BrowserProc);
+  return name;
 }
 
 Browser::Browser(BROWSEINFO& info) : info_(info) {

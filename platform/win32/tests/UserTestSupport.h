@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/PlainWindowClass.h"
 #include "win32/Time.h"
 #include "win32/User.h"
 
@@ -34,15 +35,8 @@ inline LRESULT HandlerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 inline const char16_t* TestClassName() {
-  static const bool registered = [] {
-    WNDCLASSEX windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = HandlerProc;
-    windowClass.lpszClassName = u"UserTestWindow";
-    return RegisterClassEx(&windowClass) != 0;
-  }();
-  (void)registered;
-  return u"UserTestWindow";
+  static const char16_t* const name = win32::RegisterPlainWindowClass(u"UserTestWindow", HandlerProc);
+  return name;
 }
 
 inline HWND CreateTestWindow(Handler handler = {}, DWORD style = WS_OVERLAPPEDWINDOW, HWND parent = nullptr,
