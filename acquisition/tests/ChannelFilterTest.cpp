@@ -2,14 +2,13 @@
 // design for their sensor types, against reference values computed offline
 // with SciPy (scipy.signal.butter with output='sos', sosfilt of a unit
 // impulse, sosfreqz), and a channel filtering its blocks the same way.
+#include "IIRFilterCheck.h"
 #include "TestSet.h"
 #include "signal/IIRFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
-#include <numbers>
 
 namespace acqtest {
 namespace {
@@ -50,19 +49,6 @@ const FilterCase kCases[] = {
      {2.3927102553887615e-08, 0.0038331048007155663, 0.9997361757272664, 0.9999999999928068}},
 };
 
-struct FilterDeleter {
-  void operator()(IIRFilter* f) const { FreeIIRFilterPtr(f); }
-};
-using FilterHandle = std::unique_ptr<IIRFilter, FilterDeleter>;
-
-double Magnitude(const IIRFilter& filter, double f, double fs) {
-  const std::complex<double> z1 = std::polar(1.0, -2.0 * std::numbers::pi * f / fs);
-  std::complex<double> h = 1.0;
-  for (const auto& s : filter.Sections())
-    h *= (s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 + s.a1 * z1 + s.a2 * z1 * z1);
-  return std::abs(h);
-}
-
 TEST(ChannelFilterTest, CascadesMatchTheReference) {
   for (const FilterCase& c : kCases) {
     FilterHandle filter(AllocIIRFilterPtr(c.kind, c.order));
@@ -72,7 +58,7 @@ TEST(ChannelFilterTest, CascadesMatchTheReference) {
     ASSERT_EQ(IIRCascadeFiltering(impulse, 8, filter.get(), out), 0) << c.name;
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[i], c.impulse[i], 1e-9) << c.name << " impulse sample " << i;
     for (int i = 0; i < 4; ++i)
-      EXPECT_NEAR(Magnitude(*filter, c.frequencies[i], c.fs), c.magnitude[i], 1e-6 * (1 + c.magnitude[i]))
+      EXPECT_NEAR(CascadeMagnitude(*filter, c.frequencies[i], c.fs), c.magnitude[i], 1e-6 * (1 + c.magnitude[i]))
           << c.name << " at " << c.frequencies[i] << " Hz";
   }
 }

@@ -1,31 +1,16 @@
 // Frequency responses and coefficients were computed offline with SciPy
 // (scipy.signal butter/cheby1/ellip with sosfreqz, firwin with scale=False,
 // sosfilt) for a sampling rate of 256 Hz and kept as literals.
+#include "IIRFilterCheck.h"
 #include "signal/Analysis.h"
 #include "signal/IIRFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
-#include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-struct FilterDeleter {
-  void operator()(IIRFilter* f) const { FreeIIRFilterPtr(f); }
-};
-using FilterHandle = std::unique_ptr<IIRFilter, FilterDeleter>;
-
-double Magnitude(const IIRFilter& filter, double f, double fs) {
-  const std::complex<double> z1 = std::polar(1.0, -2.0 * std::numbers::pi * f / fs);
-  std::complex<double> h = 1.0;
-  for (const auto& s : filter.Sections())
-    h *= (s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 + s.a1 * z1 + s.a2 * z1 * z1);
-  return std::abs(h);
-}
 
 enum Family { Bw, Ch, El };
 
@@ -95,7 +80,7 @@ TEST(FilterDesignTest, CascadesMatchReferenceResponses) {
     const size_t poles = (c.kind >= BANDPASS ? 2 : 1) * size_t(c.order);
     EXPECT_EQ(filter->Sections().size(), (poles + 1) / 2) << c.name;
     for (int i = 0; i < 7; ++i)
-      EXPECT_NEAR(Magnitude(*filter, kFrequencies[i], 256.0), c.response[i], 1e-7 * (1.0 + c.response[i]))
+      EXPECT_NEAR(CascadeMagnitude(*filter, kFrequencies[i], 256.0), c.response[i], 1e-7 * (1.0 + c.response[i]))
           << c.name << " at " << kFrequencies[i] << " Hz";
   }
 }
