@@ -118,10 +118,7 @@ TEST_F(AcquisitionThreadTest, LiveSessionPausesBetweenStepsAndReplaysTheSame) {
   Build(replay);
   replay.OpenDataFile(dir.File("Session.dat").c_str());
   ASSERT_TRUE(replay.ParseRecordingHeader());
-  replay.SetProcessingMode(acq::kModePacedReplay);
-  replay.SetReplayPace(250);  // four times real speed
-  ASSERT_TRUE(replay.ConnectEncoders(false));
-  ASSERT_TRUE(replay.SetDeliveryRate(replay.blockRate));
+  ASSERT_NO_FATAL_FAILURE(ConnectReplay(replay, 250));  // four times real speed
   AddConsumers(replay, replayed);
   g_collector = &replayed;
   acq::RunRecord run{&replay, &Deliver, 0, 0, window.hwnd()};

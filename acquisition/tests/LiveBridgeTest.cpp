@@ -191,17 +191,10 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
   Build(replay);
   replay.OpenDataFile(dir_.File("Session.dat").c_str());
   ASSERT_TRUE(replay.ParseRecordingHeader());
-  replay.SetProcessingMode(acq::kModePacedReplay);
-  replay.SetReplayPace(0);
-  ASSERT_TRUE(replay.ConnectEncoders(false));
-  ASSERT_TRUE(replay.SetDeliveryRate(replay.blockRate));
+  ASSERT_NO_FATAL_FAILURE(ConnectReplay(replay));
   AddConsumers(replay, replayed);
   ASSERT_TRUE(replay.Start(false));
-  while (replay.position < replay.dataSize) {
-    ASSERT_EQ(replay.AcquireBlock(false, false), 0);
-    replay.SwapConsumers();
-    replayed.Take();
-  }
+  ASSERT_NO_FATAL_FAILURE(ReplayToEnd(replay, replayed));
   for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
   replay.CloseDataFile(false, false);
   acq::SetComputationLibrary(nullptr);

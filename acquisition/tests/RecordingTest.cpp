@@ -126,17 +126,10 @@ TEST_F(RecordingTest, ReplayGivesTheConsumersTheSameSamples) {
   ASSERT_TRUE(replay.IsMapped());
   ASSERT_TRUE(replay.ParseRecordingHeader());
   EXPECT_EQ(replay.blockRate, 16u);
-  replay.SetProcessingMode(acq::kModePacedReplay);
-  replay.SetReplayPace(0);
-  ASSERT_TRUE(replay.ConnectEncoders(false));
-  ASSERT_TRUE(replay.SetDeliveryRate(16));
+  ASSERT_NO_FATAL_FAILURE(ConnectReplay(replay));
   for (auto [number, rate] : {std::pair{1, 256u}, {2, 2048u}, {101, 0u}, {102, 0u}}) replayed.Add(replay, number, rate);
   ASSERT_TRUE(replay.Start(false));
-  while (replay.position < replay.dataSize) {
-    ASSERT_EQ(replay.AcquireBlock(false, false), 0);
-    replay.SwapConsumers();
-    replayed.Take();
-  }
+  ASSERT_NO_FATAL_FAILURE(ReplayToEnd(replay, replayed));
   for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
   replay.CloseDataFile(false, false);
 }

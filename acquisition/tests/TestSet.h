@@ -69,6 +69,15 @@ inline void ConnectLive(CChannelSet& set) {
   ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
 }
 
+// Connects a set whose recording header is parsed for a paced replay; a
+// pace of 0 reads blocks as fast as they are asked for.
+inline void ConnectReplay(CChannelSet& set, int paceMs = 0) {
+  set.SetProcessingMode(acq::kModePacedReplay);
+  set.SetReplayPace(paceMs);
+  ASSERT_TRUE(set.ConnectEncoders(false));
+  ASSERT_TRUE(set.SetDeliveryRate(set.blockRate));
+}
+
 // Consumers of the given channels at the given rates, with what they got.
 class Collector {
  public:
@@ -92,5 +101,15 @@ class Collector {
   std::vector<CDataConsumerBuffer*> consumers_;  // owned by the set
   std::vector<std::vector<float>> samples_;
 };
+
+// Reads a started replay to the end of its file, collecting each block as
+// the delivery timer would hand it out.
+inline void ReplayToEnd(CChannelSet& set, Collector& collector) {
+  while (set.position < set.dataSize) {
+    ASSERT_EQ(set.AcquireBlock(false, false), 0);
+    set.SwapConsumers();
+    collector.Take();
+  }
+}
 
 }  // namespace acqtest
