@@ -166,7 +166,9 @@ int32_t CQZRChannel::SetSensorID(int32_t id) {
 void CQZRChannel::ReportSensor(int32_t state, int32_t type) {
   SetSensorState(state);
   if (m_Sensor.IsConnected()) SetSensorID(type);
-  if (m_Sensor.GetSensorType() != type) SetSensorType(type);
+  // A type the sensor table lacks (a newer sensor, a damaged status block)
+  // is kept as the reported ID but leaves the type in use as it was.
+  if (m_Sensor.GetSensorType() != type && CQZRSensor::IsKnownSensorType(type)) SetSensorType(type);
 }
 
 void CQZRChannel::MarkUnconnected() {

@@ -1,5 +1,6 @@
 #include "devices/live/CQZRSensor.h"
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 
@@ -49,6 +50,10 @@ static_assert(std::size(kUnits) == 19);
 }  // namespace
 
 CQZRSensor::CQZRSensor() { SetClassName(u"CQZRSensor"); }
+
+bool CQZRSensor::IsKnownSensorType(int32_t type) {
+  return std::any_of(std::begin(kSensors), std::end(kSensors), [type](const auto& row) { return row.sensorType == type; });
+}
 
 int32_t CQZRSensor::GetSensorTypeDescriptorIndex(int32_t type) {
   for (size_t i = 0; i < std::size(kSensors); ++i)

@@ -39,6 +39,7 @@ class CQZRSensor : public CQZRBase {
   void SetZeroOffset(double value, int32_t slot);
 
   static bool IsUnitTypeValid(int32_t sensorType, int32_t unitType);
+  static bool IsKnownSensorType(int32_t type);
   // Row indexes; a missing key throws CQZRAPI_Exception.
   static int32_t GetSensorTypeDescriptorIndex(int32_t type);
   static int32_t GetUnitTypeDescriptorIndex(int32_t unit);

@@ -86,6 +86,11 @@ TEST(Channel, UnitAndSensorValidity) {
   } catch (const CQZRAPI_Exception& e) {
     EXPECT_EQ(std::u16string(e.m_szInformation), u"Couldn't find requested Sensor type.");
   }
+  // An encoder reporting a type the table lacks is not a reason to stop
+  // reading it: the ID says what it reported, the type in use stays.
+  EXPECT_NO_THROW(channel.ReportSensor(1, 130));
+  EXPECT_EQ(channel.Sensor().GetSensorID(), 130);
+  EXPECT_EQ(channel.Sensor().GetSensorType(), 17);
 }
 
 TEST(Channel, FahrenheitOffsetsAndAutoZero) {
