@@ -5,6 +5,7 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/UnitDatabase.h"
 #include "datafiles/ZScoreChannelSettings.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
@@ -27,12 +28,6 @@ bool OpenCurrentChannelSet(HWND owner, CADODatabase& channelSet) {
 bool OpenSetQuery(HWND owner, CADORecordset& records, LPCTSTR sql) {
   if (OpenRecordQuery(records, sql, true)) return true;
   ReportOutdatedDataFile(owner, CurrentSetName());
-  return false;
-}
-
-bool OpenUnitDatabase(HWND owner, CADODatabase& unit) {
-  if (OpenDataFile(unit, g_strAppFolder + _T("\\QZRUnit.dat"))) return true;
-  ShowSessionWarningWithName(owner, kTextCannotOpen, _T("QZRUnit.dat"));
   return false;
 }
 

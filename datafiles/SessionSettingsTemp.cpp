@@ -9,6 +9,7 @@
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
 #include "datafiles/SettingsRowCopies.h"
+#include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/ProgramObjects.h"
@@ -228,10 +229,7 @@ bool CopyChannelSet(HWND owner, CADODatabase& workingCopy, EarlierSeeds* seeds) 
   }
   CopyConstantsAndBands(set, working);
   CADODatabase unit;
-  if (!OpenDataFile(unit, g_strAppFolder + _T("\\QZRUnit.dat"))) {
-    ShowSessionWarningWithName(owner, kTextCannotOpen, _T("QZRUnit.dat"));
-    return false;
-  }
+  if (!OpenUnitDatabase(owner, unit)) return false;
   CRecAlgorithm algorithms(&unit);
   if (!CADORecordset::OpenTableChecked(&algorithms, true)) return false;
   return ForEachRow(set.channels, [&] { return AddChannelSettingsRow(owner, set, algorithms, working, seeds); });

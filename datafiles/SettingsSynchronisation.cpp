@@ -7,6 +7,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SettingsColumns.h"
 #include "datafiles/SettingsRowCopies.h"
+#include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
@@ -178,10 +179,7 @@ bool SyncSettingsWithChannelSet(HWND owner, const CString& settingsPath) {
   SyncStatistics(file, set);
   SyncConstants(file, set);
   CADODatabase unit;
-  if (!OpenDataFile(unit, g_strAppFolder + _T("\\QZRUnit.dat"))) {
-    ShowSessionWarningWithName(owner, kTextCannotOpen, _T("QZRUnit.dat"));
-    return false;
-  }
+  if (!OpenUnitDatabase(owner, unit)) return false;
   CRecAlgorithm algorithms(&unit);
   if (!CADORecordset::OpenTableChecked(&algorithms, true)) return false;
   if (!ForEachRow(set.channels, [&] { return SyncChannelRow(owner, file, set, algorithms); })) return false;
