@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DispatchArguments.h"
 #include "com/Bstr.h"
 #include "com/ComPtr.h"
 #include "com/DispatchCall.h"
@@ -29,14 +30,6 @@ using live_test::TempDir;
 // English (United States), so numbers in text convert the same everywhere.
 constexpr LCID kLocale = 1033;
 
-VARIANT Long(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
 // Late-bound calls on one object, by member name.
 class Late {
  public:
@@ -53,19 +46,16 @@ class Late {
   // Invokes with the arguments in written order; *failure gets the
   // exception's code and text when the call raised one.
   HRESULT Call(const char16_t* name, WORD flags, std::vector<VARIANT> arguments, VARIANT* result = nullptr) {
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    return Invoke(Id(name), flags, params, result);
+    DispatchArguments params(arguments);
+    return Invoke(Id(name), flags, *params.Params(), result);
   }
   HRESULT Get(const char16_t* name, std::vector<VARIANT> arguments, VARIANT* result) {
     return Call(name, DISPATCH_PROPERTYGET, std::move(arguments), result);
   }
   HRESULT Put(const char16_t* name, std::vector<VARIANT> arguments, VARIANT value) {
-    std::vector<VARIANT> all{value};
-    all.insert(all.end(), arguments.rbegin(), arguments.rend());
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{all.data(), &named, static_cast<UINT>(all.size()), 1};
-    return Invoke(Id(name), DISPATCH_PROPERTYPUT, params, nullptr);
+    arguments.push_back(value);
+    DispatchArguments params(arguments, true);
+    return Invoke(Id(name), DISPATCH_PROPERTYPUT, *params.Params(), nullptr);
   }
   LONG GetLong(const char16_t* name, std::vector<VARIANT> arguments = {}) {
     _variant_t result;
@@ -186,12 +176,9 @@ TEST_F(QZRLiveLate, CallsThatDoNotFitAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<VARIANT> reversed(c.arguments.rbegin(), c.arguments.rend());
-    DISPID named = DISPID_PROPERTYPUT;
-    const bool put = c.flags == DISPATCH_PROPERTYPUT;
-    DISPPARAMS params{reversed.data(), put ? &named : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
+    DispatchArguments params(c.arguments, c.flags == DISPATCH_PROPERTYPUT);
     _variant_t result;
-    EXPECT_EQ(dispatch->Invoke(c.id, IID_NULL, kLocale, c.flags, &params, &result, nullptr, nullptr),
+    EXPECT_EQ(dispatch->Invoke(c.id, IID_NULL, kLocale, c.flags, params.Params(), &result, nullptr, nullptr),
               c.expected);
   }
 }

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "DispatchArguments.h"
 #include "com/Bstr.h"
 #include "com/ComPtr.h"
 #include "com/DispatchBind.h"
@@ -97,12 +98,11 @@ class DispatchBind : public ::testing::Test {
 
   HRESULT Call(DISPID id, WORD flags, std::vector<VARIANT> arguments, VARIANT* result = nullptr,
                UINT* argErr = nullptr) {
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    DispatchArguments params(arguments);
     // With an EXCEPINFO given, as automation clients give one: the member's
     // own failures come back in it, the dispatch errors stay as they are.
     EXCEPINFO exception{};
-    const HRESULT hr = dispatch->Invoke(id, IID_NULL, 1033, flags, &params, result, &exception, argErr);
+    const HRESULT hr = dispatch->Invoke(id, IID_NULL, 1033, flags, params.Params(), result, &exception, argErr);
     lastScode = exception.scode;
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
@@ -111,26 +111,15 @@ class DispatchBind : public ::testing::Test {
   }
 
   HRESULT Put(DISPID id, std::vector<VARIANT> arguments, VARIANT value) {
-    // The named value comes first, then the positional ones last to first.
-    std::vector<VARIANT> all{value};
-    all.insert(all.end(), arguments.rbegin(), arguments.rend());
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{all.data(), &named, static_cast<UINT>(all.size()), 1};
-    return dispatch->Invoke(id, IID_NULL, 1033, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+    arguments.push_back(value);
+    DispatchArguments params(arguments, true);
+    return dispatch->Invoke(id, IID_NULL, 1033, DISPATCH_PROPERTYPUT, params.Params(), nullptr, nullptr, nullptr);
   }
 
   CComPtr<Gauge> gauge;
   IDispatch* dispatch = nullptr;
   SCODE lastScode = S_OK;
 };
-
-VARIANT Long(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
 
 TEST_F(DispatchBind, GetAndPutShareTheIdAndConvertTheirArguments) {
   _variant_t text(u"2.5");
