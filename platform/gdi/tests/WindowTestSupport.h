@@ -6,30 +6,16 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
 #include <string>
 
+#include "HandlerWindowProc.h"
 #include "gdi/Gdi.h"
 #include "win32/User.h"
 
 namespace painttest {
 
-using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
-
-inline LRESULT HandlerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE)
-    SetWindowLongPtr(hwnd, GWLP_USERDATA,
-                     reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
-  auto* handler = reinterpret_cast<Handler*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-  std::optional<LRESULT> result;
-  if (handler && *handler) result = (*handler)(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-    delete handler;
-  }
-  return result ? *result : DefWindowProc(hwnd, message, wParam, lParam);
-}
+using testwindow::Handler;
+using testwindow::HandlerProc;
 
 // A class per background colour (white when none is asked for).
 inline std::u16string ClassWithBackground(COLORREF color) {

@@ -4,35 +4,18 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "HandlerWindowProc.h"
 #include "win32/PlainWindowClass.h"
 #include "win32/Time.h"
 #include "win32/User.h"
 
 namespace usertest {
 
-// A window procedure as a lambda; answering nothing passes the message on to
-// DefWindowProc.
-using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
-
-inline LRESULT HandlerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
-    SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* handler = reinterpret_cast<Handler*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-  std::optional<LRESULT> result;
-  if (handler && *handler) result = (*handler)(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-    delete handler;
-  }
-  return result ? *result : DefWindowProc(hwnd, message, wParam, lParam);
-}
+using testwindow::Handler;
+using testwindow::HandlerProc;
 
 inline const char16_t* TestClassName() {
   static const char16_t* const name = win32::RegisterPlainWindowClass(u"UserTestWindow", HandlerProc);
