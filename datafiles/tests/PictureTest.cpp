@@ -13,6 +13,7 @@
 #include "datafiles/CPictureCtrlEx.h"
 #include "gdi/Gdi.h"
 #include "mfc/CWnd.h"
+#include "win32/PlainWindowClass.h"
 
 namespace {
 
@@ -176,16 +177,9 @@ struct ParentLog {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
   static HWND Create() {
-    static const bool registered = [] {
-      WNDCLASSEX windowClass{};
-      windowClass.cbSize = sizeof windowClass;
-      windowClass.lpfnWndProc = Proc;
-      windowClass.lpszClassName = u"PictureParent";
-      return RegisterClassEx(&windowClass) != 0;
-    }();
-    (void)registered;
-    return CreateWindowEx(0, u"PictureParent", u"", WS_OVERLAPPEDWINDOW, 100, 100, 400, 400, nullptr, nullptr,
-                          nullptr, nullptr);
+    static const char16_t* const className = win32::RegisterPlainWindowClass(u"PictureParent", Proc);
+    return CreateWindowEx(0, className, u"", WS_OVERLAPPEDWINDOW, 100, 100, 400, 400, nullptr, nullptr, nullptr,
+                          nullptr);
   }
 };
 
