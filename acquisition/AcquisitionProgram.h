@@ -18,7 +18,7 @@ struct AcquisitionProgram {
   HMODULE bridgeModule = nullptr;  // the loaded device bridge, or none
   // Used in place of the bridge's export when set (tests and benchmarks
   // that stand in for the bridge).
-  ApiFunction apiFunctionOverride = nullptr;
+  APIFUNCTION apiFunctionOverride = nullptr;
   DeviceFunctionTable* deviceTable = nullptr;  // the 99 entries the bridge filled
   int deviceFamily = -1;
   std::array<int, 4> encoderModelIds{};  // [EncoderID1] to [EncoderID4]

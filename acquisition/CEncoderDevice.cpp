@@ -10,8 +10,6 @@
 
 namespace {
 
-using acq::ApiWord;
-
 constexpr int kWirelessFamily = 10;
 constexpr int kRatedFamily = 5;
 
@@ -59,8 +57,8 @@ int CEncoderDevice::CallApi(unsigned code, void* params) {
   return apiFunction(deviceSlot, code, params);
 }
 
-int CEncoderDevice::CallWords(unsigned code, std::initializer_list<ApiWord> words) {
-  ApiWord params[acq::kApiWordCount] = {};
+int CEncoderDevice::CallWords(unsigned code, std::initializer_list<BridgeWord> words) {
+  BridgeWord params[kBridgeWordCount] = {};
   std::copy(words.begin(), words.end(), params);
   return CallApi(code, params);
 }
@@ -73,17 +71,17 @@ bool CEncoderDevice::TakeApiFunction() {
   }
   HMODULE module = program.bridgeModule;
   if (!module) {
-    if (!library) library = LoadLibrary(acq::kBridgeLibraryName);
+    if (!library) library = LoadLibrary(kDevbridgeLibrary);
     module = library;
   }
   if (!module) return false;
-  apiFunction = reinterpret_cast<acq::ApiFunction>(GetProcAddress(module, acq::kApiFunctionName));
+  apiFunction = reinterpret_cast<APIFUNCTION>(GetProcAddress(module, kAPIFunctionExport));
   return apiFunction != nullptr;
 }
 
 bool CEncoderDevice::BindApi() {
   if (!TakeApiFunction()) return false;
-  return CallWords(acq::kApiResetChannelMap, {}) == 0;
+  return CallWords(kBridgeResetChannelMap, {}) == 0;
 }
 
 bool CEncoderDevice::Open(const TCHAR* name) {
@@ -106,7 +104,7 @@ bool CEncoderDevice::Open(const TCHAR* name) {
   block.currentInMilliamps = currentUnit;
   block.weightUnit = weightUnit;
   block.deviceName = deviceName;
-  const int result = CallApi(acq::kApiOpenEncoderSlot, &block);
+  const int result = CallApi(kBridgeOpenEncoderSlot, &block);
   if (result == 3) ShowWarningMessageId(nullptr, 2144);
   if (result != 0) return false;
   deviceSlot = block.deviceSlot;
@@ -117,17 +115,17 @@ bool CEncoderDevice::Open(const TCHAR* name) {
     if (!channel->fixedValue && !ConnectChannel(*channel)) return false;
     channel->connected = 1;
   }
-  if (name) CallWords(acq::kApiSetPlaybackSpeed, {});
+  if (name) CallWords(kBridgeSetPlaybackSpeed, {});
   return true;
 }
 
 bool CEncoderDevice::ConnectChannel(CPhysChannel& channel) {
-  ApiWord p[acq::kApiWordCount] = {};
+  BridgeWord p[kBridgeWordCount] = {};
   p[0] = channel.number;
   p[1] = channel.rate;
   p[3] = channel.sensorType;
   p[5] = acq::Program().multiEEG ? 1 : 0;
-  if (CallApi(acq::kApiConnectChannel, p) != 0) return false;
+  if (CallApi(kBridgeConnectChannel, p) != 0) return false;
   channel.rate = uint32_t(p[1]);
   if (acq::Program().deviceFamily == kWirelessFamily && channel.number < 40) {
     // The wireless sensors' first and fourth inputs run at 256/s, the others at 32/s.
@@ -152,13 +150,13 @@ void CEncoderDevice::SetModelType() {
 
 bool CEncoderDevice::ReopenConnections() {
   if (!TakeApiFunction()) return false;
-  return CallWords(acq::kApiCloseLiveConnections, {1}) != 1;
+  return CallWords(kBridgeCloseLiveConnections, {1}) != 1;
 }
 
 void CEncoderDevice::Close() {
   if (apiFunction) {
-    CallWords(acq::kApiControlAcquisition, {acq::kStreamStop});
-    CallWords(acq::kApiCloseLiveConnections, {0});
+    CallWords(kBridgeControlAcquisition, {acq::kStreamStop});
+    CallWords(kBridgeCloseLiveConnections, {0});
   }
   if (library) {
     FreeLibrary(library);
@@ -181,21 +179,21 @@ void CEncoderDevice::AutoZeroEmg() {
 }
 
 bool CEncoderDevice::StartStream() {
-  if (CallWords(acq::kApiControlAcquisition, {acq::kStreamStart}) != 0) return false;
+  if (CallWords(kBridgeControlAcquisition, {acq::kStreamStart}) != 0) return false;
   AutoZeroEmg();
   return true;
 }
 
 bool CEncoderDevice::StopStream() {
-  const bool ok = CallWords(acq::kApiControlAcquisition, {acq::kStreamStop}) == 0;
+  const bool ok = CallWords(kBridgeControlAcquisition, {acq::kStreamStop}) == 0;
   sensorWarning = 0;
   sensorMissCount = 0;
   reserved = -1;
   return ok;
 }
 
-bool CEncoderDevice::PauseStream() { return CallWords(acq::kApiControlAcquisition, {acq::kStreamPause}) == 0; }
-bool CEncoderDevice::ResumeStream() { return CallWords(acq::kApiControlAcquisition, {acq::kStreamResume}) == 0; }
+bool CEncoderDevice::PauseStream() { return CallWords(kBridgeControlAcquisition, {acq::kStreamPause}) == 0; }
+bool CEncoderDevice::ResumeStream() { return CallWords(kBridgeControlAcquisition, {acq::kStreamResume}) == 0; }
 
 void CEncoderDevice::NoteMissingSensor() {
   acq::AcquisitionProgram& program = acq::Program();
@@ -209,7 +207,7 @@ void CEncoderDevice::NoteMissingSensor() {
 
 bool CEncoderDevice::CheckSensorStatus(HWND sessionWindow) {
   window = sessionWindow;
-  const int mask = CallWords(acq::kApiGetSlotSensorStatus, {});
+  const int mask = CallWords(kBridgeGetSlotSensorStatus, {});
   if (mask == -1) return false;
   // A sensor on an input the set does not use is no reason to stop.
   if ((uint16_t(mask) & channelMask) != channelMask) {
@@ -218,7 +216,7 @@ bool CEncoderDevice::CheckSensorStatus(HWND sessionWindow) {
   }
   acq::AcquisitionProgram& program = acq::Program();
   if (sensorWarning && program.restartRequested) {
-    CallWords(acq::kApiControlAcquisition, {acq::kStreamStart});
+    CallWords(kBridgeControlAcquisition, {acq::kStreamStart});
     sensorWarning = 0;
     sensorMissCount = 0;
     program.restartRequested = false;
@@ -228,11 +226,11 @@ bool CEncoderDevice::CheckSensorStatus(HWND sessionWindow) {
 }
 
 int CEncoderDevice::GetSamplesAvailable(uint32_t handle, uint32_t number) {
-  if (acq::IsBalanceChannel(int(number))) return CallWords(acq::kApiGetBalanceSamplesAvailable, {ApiWord(number), ApiWord(handle)});
+  if (acq::IsBalanceChannel(int(number))) return CallWords(kBridgeGetBalanceSamplesAvailable, {BridgeWord(number), BridgeWord(handle)});
   switch (acq::Program().deviceFamily) {
-    case kRatedFamily: return CallWords(acq::kApiGetSamplesAvailableRated, {ApiWord(number), ApiWord(handle)});
-    case kWirelessFamily: return CallWords(acq::kApiGetWirelessSamplesAvailable, {ApiWord(number), ApiWord(handle)});
-    default: return CallWords(acq::kApiGetSamplesAvailable, {ApiWord(handle), ApiWord(number)});
+    case kRatedFamily: return CallWords(kBridgeGetSamplesAvailableRated, {BridgeWord(number), BridgeWord(handle)});
+    case kWirelessFamily: return CallWords(kBridgeGetWirelessSamplesAvailable, {BridgeWord(number), BridgeWord(handle)});
+    default: return CallWords(kBridgeGetSamplesAvailable, {BridgeWord(handle), BridgeWord(number)});
   }
 }
 
@@ -261,26 +259,26 @@ int CEncoderDevice::ReadSamplesFromDevice(uint32_t number, uint32_t handle, floa
     return 0;
   }
   if (!apiFunction) return -1;
-  unsigned code = acq::kApiReadChannelSamples;
+  unsigned code = kBridgeReadChannelSamples;
   if (acq::IsBalanceChannel(int(number)))
-    code = acq::kApiReadBalanceSamples;
+    code = kBridgeReadBalanceSamples;
   else if (acq::Program().deviceFamily == kRatedFamily)
-    code = acq::kApiReadChannelSamplesRated;
+    code = kBridgeReadChannelSamplesRated;
   else if (acq::Program().deviceFamily == kWirelessFamily)
-    code = acq::kApiReadWirelessSamples;
+    code = kBridgeReadWirelessSamples;
   try {
     if (overflow && count > capacity) {
       // Too far behind: drop the oldest samples and keep the newest.
       discard_.resize(size_t(capacity));
       for (int32_t excess = count - capacity; excess > 0;) {
         const int32_t piece = std::min(excess, capacity);
-        ApiWord p[acq::kApiWordCount] = {ApiWord(number), ApiWord(handle), reinterpret_cast<ApiWord>(discard_.data()), piece};
+        BridgeWord p[kBridgeWordCount] = {BridgeWord(number), BridgeWord(handle), reinterpret_cast<BridgeWord>(discard_.data()), piece};
         if (CallApi(code, p) != 0 || p[3] <= 0) break;
         excess -= int32_t(p[3]);
       }
       count = capacity;
     }
-    ApiWord p[acq::kApiWordCount] = {ApiWord(number), ApiWord(handle), reinterpret_cast<ApiWord>(buffer), count};
+    BridgeWord p[kBridgeWordCount] = {BridgeWord(number), BridgeWord(handle), reinterpret_cast<BridgeWord>(buffer), count};
     const int result = CallApi(code, p);
     count = int32_t(p[3]);
     return result;
@@ -311,8 +309,8 @@ bool CEncoderDevice::ReadBlock(bool oneBlock) {
   const int family = acq::Program().deviceFamily;
   if (set->encodersSynchronised && (family == 0 || family == 1) && set->GetEncoderCount() > 1 &&
       set->encoderTickRate > 0) {
-    ApiWord p[acq::kApiWordCount] = {};
-    if (CallApi(acq::kApiGetEncoderTicksAhead, p) == 0) {
+    BridgeWord p[kBridgeWordCount] = {};
+    if (CallApi(kBridgeGetEncoderTicksAhead, p) == 0) {
       if (!syncWarningPosted && window) PostMessage(window, acq::kMsgSyncQueryFailed, 0, 0);
       syncWarningPosted = 1;
     } else {
@@ -331,13 +329,13 @@ bool CEncoderDevice::ReadBlock(bool oneBlock) {
   return blockComplete != 0;
 }
 
-bool CEncoderDevice::SetSwitchState(bool on) { return CallWords(acq::kApiSetSwitchState, {on ? 1 : 0}) == 0; }
-bool CEncoderDevice::SetMasterEncoder() { return CallWords(acq::kApiSetMasterEncoder, {}) == 0; }
-int CEncoderDevice::GetEventInputState() { return CallWords(acq::kApiGetEventInputState, {}); }
-bool CEncoderDevice::SetEventOutputState(int state) { return CallWords(acq::kApiSetEventOutputState, {state}) == 0; }
+bool CEncoderDevice::SetSwitchState(bool on) { return CallWords(kBridgeSetSwitchState, {on ? 1 : 0}) == 0; }
+bool CEncoderDevice::SetMasterEncoder() { return CallWords(kBridgeSetMasterEncoder, {}) == 0; }
+int CEncoderDevice::GetEventInputState() { return CallWords(kBridgeGetEventInputState, {}); }
+bool CEncoderDevice::SetEventOutputState(int state) { return CallWords(kBridgeSetEventOutputState, {state}) == 0; }
 bool CEncoderDevice::SetSyncValue(unsigned code, int value) { return CallWords(code, {value}) == 0; }
-int CEncoderDevice::GetGlobalTickRate() { return CallWords(acq::kApiGetGlobalTickRate, {}); }
-int CEncoderDevice::GetSyncState() { return CallWords(acq::kApiWaitForSync, {}); }
+int CEncoderDevice::GetGlobalTickRate() { return CallWords(kBridgeGetGlobalTickRate, {}); }
+int CEncoderDevice::GetSyncState() { return CallWords(kBridgeWaitForSync, {}); }
 
 bool CEncoderDevice::AddChannel(std::unique_ptr<CPhysChannel>& channel, const SensorInfo& sensor) {
   if (!channel || FindChannel(channel->number) || channels.size() >= acq::kMaxEncoderChannels) return false;

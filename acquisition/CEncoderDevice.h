@@ -25,7 +25,7 @@ class CEncoderDevice {
   // Every bridge call goes through here, one at a time per encoder; -1
   // without a bound bridge.
   int CallApi(unsigned code, void* params);
-  int CallWords(unsigned code, std::initializer_list<acq::ApiWord> words);
+  int CallWords(unsigned code, std::initializer_list<BridgeWord> words);
 
   bool BindApi();
   // Opens the device slot and connects every channel that is not fixed;
@@ -94,7 +94,7 @@ class CEncoderDevice {
   uint32_t sensorMissCount = 0;
   int32_t reserved = -1;
   std::vector<std::unique_ptr<CPhysChannel>> channels;
-  acq::ApiFunction apiFunction = nullptr;
+  APIFUNCTION apiFunction = nullptr;
 
  private:
   bool TakeApiFunction();

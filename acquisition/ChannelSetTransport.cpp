@@ -168,11 +168,11 @@ int CChannelSet::TestEncoderSync() {
     unsigned code;
     int value;
     int failure;
-  } steps[] = {{acq::kApiSetSyncSendTrigger, 1, 6},
-               {acq::kApiSetSyncWaitTrigger, 1, 7},
-               {acq::kApiSetSyncProcessPeriodic, 1, 8},
-               {acq::kApiSetSyncSendPeriodic, 1, 9},
-               {acq::kApiSetSyncSendPeriodicInterval, 5000, 10}};
+  } steps[] = {{kBridgeSetSyncSendTrigger, 1, 6},
+               {kBridgeSetSyncWaitTrigger, 1, 7},
+               {kBridgeSetSyncProcessPeriodic, 1, 8},
+               {kBridgeSetSyncSendPeriodic, 1, 9},
+               {kBridgeSetSyncSendPeriodicInterval, 5000, 10}};
   for (const auto& step : steps)
     if (!master->SetSyncValue(step.code, step.value)) return step.failure;
   encoderTickRate = master->GetGlobalTickRate();

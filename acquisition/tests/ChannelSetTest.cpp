@@ -73,7 +73,7 @@ TEST_F(ChannelSetTest, TransportStatesAndPositions) {
   EXPECT_EQ(set.blockLimit, -1);
   EXPECT_TRUE(set.Stop(true));
   EXPECT_EQ(FakeBridge::Instance().Commands(),
-            (std::vector<acq::ApiWord>{acq::kStreamStart, acq::kStreamStop, acq::kStreamStart, acq::kStreamPause,
+            (std::vector<BridgeWord>{acq::kStreamStart, acq::kStreamStop, acq::kStreamStart, acq::kStreamPause,
                                        acq::kStreamResume, acq::kStreamStop}));
 }
 

@@ -56,7 +56,7 @@ class FakeBridge {
       missingSensors_.erase(std::remove(missingSensors_.begin(), missingSensors_.end(), number), missingSensors_.end());
   }
   void SetOpenResult(int result) { openResult_ = result; }
-  std::vector<acq::ApiWord> Commands() {
+  std::vector<BridgeWord> Commands() {
     std::lock_guard<std::mutex> lock(mutex_);
     return commands_;
   }
@@ -71,17 +71,17 @@ class FakeBridge {
 
   int Call(int slot, unsigned code, void* params) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto* p = static_cast<acq::ApiWord*>(params);
+    auto* p = static_cast<BridgeWord*>(params);
     switch (code) {
-      case acq::kApiResetChannelMap:
-      case acq::kApiCloseLiveConnections:
+      case kBridgeResetChannelMap:
+      case kBridgeCloseLiveConnections:
         return 0;
-      case acq::kApiOpenEncoderSlot: {
+      case kBridgeOpenEncoderSlot: {
         auto* block = static_cast<BridgeOpenSlotBlock*>(params);
         block->deviceSlot = block->encoderNumber - 1;
         return openResult_;
       }
-      case acq::kApiConnectChannel: {
+      case kBridgeConnectChannel: {
         auto it = inputs_.find(int(p[0]));
         if (it == inputs_.end()) return 1;
         it->second.connected = true;
@@ -89,28 +89,28 @@ class FakeBridge {
         p[4] = it->first;  // the channel number serves as handle
         return 0;
       }
-      case acq::kApiControlAcquisition:
+      case kBridgeControlAcquisition:
         commands_.push_back(p[0]);
         return 0;
-      case acq::kApiGetSlotSensorStatus:
+      case kBridgeGetSlotSensorStatus:
         return SensorMask(slot);
-      case acq::kApiGetSamplesAvailable: {
+      case kBridgeGetSamplesAvailable: {
         auto it = inputs_.find(int(p[0]));
         return it == inputs_.end() ? 0 : int(it->second.produced - it->second.consumed);
       }
-      case acq::kApiReadChannelSamples:
+      case kBridgeReadChannelSamples:
         return Read(int(p[1]), reinterpret_cast<float*>(p[2]), p[3]);
-      case acq::kApiGetWirelessSamplesAvailable: {
+      case kBridgeGetWirelessSamplesAvailable: {
         auto it = inputs_.find(int(p[1]));
         return it == inputs_.end() ? 0 : int(it->second.produced - it->second.consumed);
       }
-      case acq::kApiReadWirelessSamples:
+      case kBridgeReadWirelessSamples:
         return Read(int(p[1]), reinterpret_cast<float*>(p[2]), p[3]);
-      case acq::kApiGetBalanceSamplesAvailable: {
+      case kBridgeGetBalanceSamplesAvailable: {
         auto it = inputs_.find(int(p[0]));
         return it == inputs_.end() ? 0 : int(it->second.produced - it->second.consumed);
       }
-      case acq::kApiReadBalanceSamples:
+      case kBridgeReadBalanceSamples:
         return Read(int(p[0]), reinterpret_cast<float*>(p[2]), p[3]);
       default:
         return -1;
@@ -126,20 +126,20 @@ class FakeBridge {
         mask |= 1 << ((number - 1) % 10);
     return mask;
   }
-  int Read(int number, float* buffer, acq::ApiWord& count) {
+  int Read(int number, float* buffer, BridgeWord& count) {
     auto it = inputs_.find(number);
     if (it == inputs_.end()) return 1;
     Input& input = it->second;
-    const uint64_t n = std::min<uint64_t>(uint64_t(std::max<acq::ApiWord>(count, 0)), input.produced - input.consumed);
+    const uint64_t n = std::min<uint64_t>(uint64_t(std::max<BridgeWord>(count, 0)), input.produced - input.consumed);
     for (uint64_t i = 0; i < n; ++i) buffer[i] = Sample(number, input.consumed + i);
     input.consumed += n;
-    count = acq::ApiWord(n);
+    count = BridgeWord(n);
     return 0;
   }
 
   std::mutex mutex_;
   std::map<int, Input> inputs_;
-  std::vector<acq::ApiWord> commands_;
+  std::vector<BridgeWord> commands_;
   std::vector<int> missingSensors_;
   int openResult_ = 0;
 };
