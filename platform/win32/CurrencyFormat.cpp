@@ -91,8 +91,8 @@ std::u16string Grouped(const std::u16string& whole, const MoneyStyle& style) {
   return out;
 }
 
+// The digits of an amount already rounded to the currency's digits.
 std::u16string Amount(ParsedNumber number, const MoneyStyle& style) {
-  Round(number, style.digits);
   number.whole.erase(0, number.whole.find_first_not_of(u'0'));
   std::u16string text = number.whole.empty() && style.leadingZero ? u"0" : Grouped(number.whole, style);
   if (style.digits > 0) text += style.decimal + number.fraction;
@@ -114,7 +114,7 @@ std::u16string Format(const ParsedNumber& number, const MoneyStyle& style) {
     if (c == u'$') {
       text += style.symbol;
     } else if (c == u'n') {
-      text += Amount(number, style);
+      text += Amount(rounded, style);
     } else {
       text += c;
     }
