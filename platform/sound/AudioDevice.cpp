@@ -1,0 +1,50 @@
+#include "sound/AudioDevice.h"
+
+#include <SDL.h>
+
+namespace sound {
+
+namespace {
+
+// SDL counts the starts of its audio part, so each user starts and ends its own.
+bool StartAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+}  // namespace
+
+AudioDevice::AudioDevice(Mixer& mixer) : mixer_(mixer) {
+  subsystemStarted_ = StartAudio();
+  if (!subsystemStarted_) return;
+  SDL_AudioSpec wanted{};
+  wanted.freq = mixer.OutputRate();
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 2;
+  wanted.samples = 512;
+  wanted.callback = &AudioDevice::Callback;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+AudioDevice::~AudioDevice() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::Callback(void* userdata, unsigned char* stream, int length) {
+  auto* device = static_cast<AudioDevice*>(userdata);
+  device->mixer_.Render(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
+}
+
+std::vector<std::string> AudioDevice::OutputNames() {
+  std::vector<std::string> names;
+  if (!StartAudio()) return names;
+  const int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i) {
+    if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return names;
+}
+
+}  // namespace sound
