@@ -1,0 +1,248 @@
+#include "instruments/CCDSettings.h"
+
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "instruments/DialogItems.h"
+#include "mfc/CDataExchange.h"
+#include "win32/DialogTemplate.h"
+
+namespace {
+
+using Dlg = CCDSettings;
+
+constexpr double kLongestLoopPause = 100.0;
+constexpr double kRangeLimit = 100000.0;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  const DWORD group = WS_VISIBLE | BS_GROUPBOX;
+  const DWORD firstRadio = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
+  const DWORD radio = WS_VISIBLE | BS_AUTORADIOBUTTON;
+  const DWORD check = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX;
+  const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL;
+  const DWORD label = WS_VISIBLE | SS_LEFT;
+  const DWORD button = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON;
+  win32::DialogTemplate dialog;
+  dialog.cx = 330;
+  dialog.cy = 250;
+  dialog.items = {
+      DialogItemTemplate{Dlg::kAboveConditionGroupId, u"Button", u"", group, 0, 7, 7, 155, 112},
+      DialogItemTemplate{Dlg::kVolumeAboveLabelId, u"Static", u"", label, 0, 15, 20, 80, 10},
+      DialogItemTemplate{Dlg::kVolumeAboveId, u"Edit", u"", edit, 0, 100, 18, 55, 13},
+      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", group, 0, 15, 36, 140, 52},
+      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", firstRadio, 0, 23, 48, 120, 10},
+      DialogItemTemplate{Dlg::kRightId, u"Button", u"", radio, 0, 23, 60, 120, 10},
+      DialogItemTemplate{Dlg::kBothId, u"Button", u"", radio, 0, 23, 72, 120, 10},
+      DialogItemTemplate{Dlg::kBelowConditionGroupId, u"Button", u"", group, 0, 168, 7, 155, 112},
+      DialogItemTemplate{Dlg::kVolumeBelowLabelId, u"Static", u"", label, 0, 176, 20, 80, 10},
+      DialogItemTemplate{Dlg::kVolumeBelowId, u"Edit", u"", edit, 0, 261, 18, 55, 13},
+      DialogItemTemplate{Dlg::kSpeakersBelowGroupId, u"Button", u"", group, 0, 176, 36, 140, 52},
+      DialogItemTemplate{Dlg::kLeftBelowId, u"Button", u"", firstRadio, 0, 184, 48, 120, 10},
+      DialogItemTemplate{Dlg::kRightBelowId, u"Button", u"", radio, 0, 184, 60, 120, 10},
+      DialogItemTemplate{Dlg::kBothBelowId, u"Button", u"", radio, 0, 184, 72, 120, 10},
+      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", group, 0, 168, 90, 155, 50},
+      DialogItemTemplate{Dlg::kSteadyId, u"Button", u"", firstRadio, 0, 176, 100, 140, 10},
+      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", radio, 0, 176, 112, 140, 10},
+      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", radio, 0, 176, 124, 140, 10},
+      DialogItemTemplate{Dlg::kLoopGroupId, u"Button", u"", group, 0, 7, 145, 155, 48},
+      DialogItemTemplate{Dlg::kLoopId, u"Button", u"", check, 0, 15, 157, 120, 10},
+      DialogItemTemplate{Dlg::kLoopIntervalLabelId, u"Static", u"", label, 0, 15, 174, 80, 10},
+      DialogItemTemplate{Dlg::kLoopIntervalId, u"Edit", u"", edit, 0, 100, 172, 55, 13},
+      DialogItemTemplate{Dlg::kScaleGroupId, u"Button", u"", group, 0, 168, 145, 155, 75},
+      DialogItemTemplate{Dlg::kScaleEnableId, u"Button", u"", check, 0, 176, 157, 120, 10},
+      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", label, 0, 176, 172, 80, 10},
+      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", edit, 0, 261, 170, 55, 13},
+      DialogItemTemplate{Dlg::kVolumeAtRangeLabelId, u"Static", u"", label, 0, 176, 188, 80, 10},
+      DialogItemTemplate{Dlg::kVolumeAtRangeId, u"Edit", u"", edit, 0, 261, 186, 55, 13},
+      DialogItemTemplate{Dlg::kVolumeAtThresholdLabelId, u"Static", u"", label, 0, 176, 204, 80, 10},
+      DialogItemTemplate{Dlg::kVolumeAtThresholdId, u"Edit", u"", edit, 0, 261, 202, 55, 13},
+      DialogItemTemplate{IDOK, u"Button", u"", button | BS_DEFPUSHBUTTON, 0, 201, 228, 58, 16},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", button, 0, 265, 228, 58, 16},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+struct ConditionTexts {
+  int above;
+  int below;
+};
+
+bool IsVolume(int value) { return value >= 0 && value <= 100; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCDSettings, CDialog)
+  ON_BN_CLICKED(kLoopId, &CCDSettings::OnLoop)
+  ON_BN_CLICKED(kScaleEnableId, &CCDSettings::OnScaleIndependent)
+  ON_BN_CLICKED(kSteadyId, &CCDSettings::OnFeedbackMode)
+  ON_BN_CLICKED(kProportionalId, &CCDSettings::OnFeedbackMode)
+  ON_BN_CLICKED(kReverseId, &CCDSettings::OnFeedbackMode)
+END_MESSAGE_MAP()
+
+CCDSettings::CCDSettings(CWnd* pParent) : CDialog(IDD, pParent) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
+
+void CCDSettings::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kLoopId, LoopCheck);
+  DDX_Control(pDX, kScaleEnableId, ScaleIndependentCheck);
+  DDX_Control(pDX, kLoopIntervalId, LoopIntervalEdit);
+  DDX_Control(pDX, kRangeId, RangeEdit);
+  DDX_Control(pDX, kVolumeAboveId, VolumeAboveEdit);
+  DDX_Control(pDX, kVolumeBelowId, VolumeBelowEdit);
+  DDX_Control(pDX, kVolumeAtRangeId, VolumeAtRangeEdit);
+  DDX_Control(pDX, kVolumeAtThresholdId, VolumeAtThresholdEdit);
+  DDX_Radio(pDX, kSteadyId, FeedbackMode);
+  DDX_Radio(pDX, kLeftId, Speakers);
+  DDX_Radio(pDX, kLeftBelowId, SpeakersBelow);
+}
+
+BOOL CCDSettings::OnInitDialog() {
+  const bool booleanOnly = !VolumeDependent && BooleanInput;
+  if (booleanOnly) FeedbackMode = 0;
+  CDialog::OnInitDialog();
+  SetTexts();
+  if (!ShowScaleIndependent) {
+    ShowDlgItems(*this,
+                 {kScaleGroupId, kScaleEnableId, kRangeLabelId, kVolumeAtThresholdLabelId, kVolumeAtRangeLabelId,
+                  kRangeId, kVolumeAtRangeId, kVolumeAtThresholdId},
+                 false);
+  }
+  const std::initializer_list<int> secondCondition = {kVolumeAboveLabelId,    kVolumeBelowLabelId,   kVolumeAboveId,
+                                                      kVolumeBelowId,         kBelowConditionGroupId, kAboveConditionGroupId,
+                                                      kSpeakersBelowGroupId,  kLeftBelowId,          kRightBelowId,
+                                                      kBothBelowId};
+  if (VolumeDependent) {
+    LayOutVolumeDependent();
+  } else if (booleanOnly) {
+    ShowDlgItems(*this, {kFeedbackGroupId, kSteadyId, kProportionalId, kReverseId}, false);
+    ShowDlgItems(*this, secondCondition, false);
+  } else {
+    SetDlgItemText(kFeedbackGroupId, LoadLangString(1294));
+    SetDlgItemText(kSteadyId, LoadLangString(1295));
+    SetDlgItemText(kProportionalId, LoadLangString(1296));
+    SetDlgItemText(kReverseId, LoadLangString(1297));
+    ShowDlgItems(*this, secondCondition, false);
+  }
+  LoopCheck.SetCheck(LoopEnabled ? BST_CHECKED : BST_UNCHECKED);
+  ShowLoop();
+  ScaleIndependentCheck.SetCheck(ScaleIndependentEnabled ? BST_CHECKED : BST_UNCHECKED);
+  ShowScaleIndependentValues();
+  return TRUE;
+}
+
+void CCDSettings::SetTexts() {
+  SetWindowText(LoadLangString(1293));
+  const std::pair<int, int> texts[] = {
+      {kSpeakersGroupId, 6023}, {kSpeakersBelowGroupId, 6023}, {kLeftId, 1288},   {kLeftBelowId, 1288},
+      {kRightId, 1289},         {kRightBelowId, 1289},         {kBothId, 1209},   {kBothBelowId, 1209},
+      {kScaleGroupId, 6028},    {kScaleEnableId, 6029},        {kLoopId, 6029},   {kRangeLabelId, 6030},
+      {kVolumeAtRangeLabelId, 6031}, {kVolumeAtThresholdLabelId, 6032}, {kLoopIntervalLabelId, 1304},
+      {kLoopGroupId, 1372},     {IDOK, 1002},                  {IDCANCEL, 1003}};
+  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+}
+
+// A volume and speakers per condition, named after the instrument's
+// conditions, instead of a feedback mode.
+void CCDSettings::LayOutVolumeDependent() {
+  ShowDlgItems(*this, {kFeedbackGroupId, kSteadyId, kProportionalId, kReverseId}, false);
+  VolumeAboveEdit.SetValue(VolumeAbove);
+  VolumeBelowEdit.SetValue(VolumeBelow);
+  SetDlgItemText(kVolumeAboveLabelId, LoadLangString(6018));
+  SetDlgItemText(kVolumeBelowLabelId, LoadLangString(6018));
+  ConditionTexts texts{6024, 6025};
+  if (DualThreshold) {
+    texts = {6022, 6021};
+  } else if (BooleanInput) {
+    texts = {6019, 6020};
+  } else if (PacerInput) {
+    texts = {6026, 6027};
+  }
+  SetDlgItemText(kAboveConditionGroupId, LoadLangString(texts.above));
+  SetDlgItemText(kBelowConditionGroupId, LoadLangString(texts.below));
+}
+
+void CCDSettings::ShowLoop() {
+  const bool on = LoopEnabled != 0;
+  if (on) {
+    LoopIntervalEdit.SetValue(LoopInterval);
+  } else {
+    LoopIntervalEdit.SetWindowText(_T(""));
+  }
+  EnableDlgItems(*this, {kLoopIntervalId, kLoopIntervalLabelId}, on);
+}
+
+void CCDSettings::ShowScaleIndependentValues() {
+  const bool on = ScaleIndependentEnabled != 0;
+  if (on) {
+    RangeEdit.SetValue(RangeFromThreshold);
+    VolumeAtRangeEdit.SetValue(VolumeAtRange);
+    VolumeAtThresholdEdit.SetValue(VolumeAtThreshold);
+  } else {
+    for (CNumEdit* edit : {&RangeEdit, &VolumeAtRangeEdit, &VolumeAtThresholdEdit}) edit->SetWindowText(_T(""));
+  }
+  EnableDlgItems(*this,
+                 {kRangeId, kVolumeAtRangeId, kVolumeAtThresholdId, kRangeLabelId, kVolumeAtThresholdLabelId,
+                  kVolumeAtRangeLabelId},
+                 on);
+  EnableDlgItems(*this, {kSteadyId, kProportionalId, kReverseId}, !on);
+}
+
+void CCDSettings::OnLoop() {
+  LoopEnabled = LoopCheck.GetCheck() == BST_CHECKED ? 1 : 0;
+  ShowLoop();
+}
+
+void CCDSettings::OnScaleIndependent() {
+  ScaleIndependentEnabled = ScaleIndependentCheck.GetCheck() == BST_CHECKED ? 1 : 0;
+  ShowScaleIndependentValues();
+}
+
+void CCDSettings::OnFeedbackMode() { UpdateData(TRUE); }
+
+bool CCDSettings::ValidateLoop() {
+  if (!LoopEnabled) {
+    LoopInterval = 1.0;
+    return true;
+  }
+  LoopInterval = LoopIntervalEdit.GetValue();
+  if (LoopInterval >= 0.0 && LoopInterval <= kLongestLoopPause) return true;
+  CString text;
+  text.Format(LoadLangString(1258), static_cast<int>(kLongestLoopPause));
+  RefuseEditValue(*this, LoopIntervalEdit, text, MB_ICONINFORMATION);
+  return false;
+}
+
+bool CCDSettings::ValidateRamp() {
+  if (!ScaleIndependentEnabled) {
+    RangeFromThreshold = 10.0;
+    VolumeAtRange = 90;
+    VolumeAtThreshold = 10;
+    return true;
+  }
+  RangeFromThreshold = RangeEdit.GetValue();
+  if (RangeFromThreshold <= 0.0 || RangeFromThreshold >= kRangeLimit) {
+    RefuseEditValue(*this, RangeEdit, LoadLangString(6033), MB_ICONWARNING);
+    return false;
+  }
+  return ValidateVolumePair(VolumeAtRangeEdit, VolumeAtRange, VolumeAtThresholdEdit, VolumeAtThreshold);
+}
+
+// Both volumes as whole numbers from 0 to 100; the focus goes to the first
+// when that one is out of range, else to the second.
+bool CCDSettings::ValidateVolumePair(CNumEdit& first, int& firstValue, CNumEdit& second, int& secondValue) {
+  firstValue = static_cast<int>(first.GetValue());
+  secondValue = static_cast<int>(second.GetValue());
+  if (IsVolume(firstValue) && IsVolume(secondValue)) return true;
+  RefuseEditValue(*this, IsVolume(firstValue) ? second : first, LoadLangString(1298), MB_ICONWARNING);
+  return false;
+}
+
+void CCDSettings::OnOK() {
+  if (!ValidateLoop() || !ValidateRamp()) return;
+  if (VolumeDependent && !ValidateVolumePair(VolumeAboveEdit, VolumeAbove, VolumeBelowEdit, VolumeBelow)) return;
+  UpdateData(TRUE);
+  EndDialog(IDOK);
+}

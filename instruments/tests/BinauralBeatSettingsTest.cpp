@@ -1,0 +1,196 @@
+// The binaural-beat settings dialog: its validation edges, the layouts the
+// caller's flags choose, and the preview on a sound system of its own.
+#include "instruments/CBinauralBeatSettings.h"
+
+#include "datafiles/MessageBoxes.h"
+#include "instruments/tests/SoundDialogSupport.h"
+
+namespace {
+
+using namespace sound_dialogs;
+using Dlg = CBinauralBeatSettings;
+
+class BinauralBeatSettings : public SoundDialogTest {};
+
+float Rate(FMOD::DSP* dsp) {
+  float rate = 0.0f;
+  dsp->getParameter(FMOD_DSP_OSCILLATOR_RATE, &rate, nullptr, 0);
+  return rate;
+}
+
+float Pan(FMOD::Channel* channel) {
+  float pan = 0.0f;
+  channel->getPan(&pan);
+  return pan;
+}
+
+TEST_F(BinauralBeatSettings, FrequencyEdgesAreCheckedOnOk) {
+  const std::u16string base = FormatMessageText(LoadLangString(1290), {1LL, 1000LL}).GetString();
+  const std::u16string beat = FormatMessageText(LoadLangString(1291), {0LL, 1000LL}).GetString();
+  struct Case {
+    const char16_t* base;
+    const char16_t* beat;
+    std::u16string refusal;  // empty: accepted
+    int focus;
+  };
+  for (const Case& c : {Case{u"1", u"0", u"", 0}, Case{u"1000", u"1000", u"", 0}, Case{u"0.5", u"4", base, Dlg::kBaseId},
+                        Case{u"1000.5", u"4", base, Dlg::kBaseId}, Case{u"200", u"1000.5", beat, Dlg::kBeatId}}) {
+    SCOPED_TRACE(std::string(c.base, c.base + std::char_traits<char16_t>::length(c.base)));
+    Dlg dialog;
+    dialog.Speakers = 2;
+    HWND focus = nullptr;
+    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      SetItem(hwnd, Dlg::kBaseId, c.base);
+      SetItem(hwnd, Dlg::kBeatId, c.beat);
+      Click(hwnd, IDOK);
+      if (::IsWindow(hwnd)) focus = ::GetFocus() == ::GetDlgItem(hwnd, c.focus) ? ::GetFocus() : nullptr;
+    });
+    if (c.refusal.empty()) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.refusal);
+    EXPECT_EQ(boxes[0].caption, u"Aurelon");
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_NE(focus, nullptr);
+  }
+}
+
+TEST_F(BinauralBeatSettings, OneEarReturnsNoBeatAndBothShowTheBeat) {
+  Dlg dialog;
+  dialog.Speakers = 2;
+  dialog.BaseFrequency = 200.0;
+  dialog.BeatFrequency = 7.5;
+  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(ItemText(hwnd, Dlg::kBaseId), u"200");
+    EXPECT_EQ(ItemText(hwnd, Dlg::kBeatId), u"7.5");
+    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+    EXPECT_EQ(ItemText(hwnd, Dlg::kFeedbackGroupId), Text(1294));
+    Click(hwnd, Dlg::kLeftId);
+    EXPECT_FALSE(Enabled(hwnd, Dlg::kBeatId));
+    EXPECT_EQ(ItemText(hwnd, Dlg::kBeatId), u"");
+    Click(hwnd, Dlg::kBothId);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kBeatId), u"7.5");
+    Click(hwnd, Dlg::kRightId);
+    Click(hwnd, Dlg::kProportionalId);
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.Speakers, 1);
+  EXPECT_EQ(dialog.BeatFrequency, 0.0);
+  EXPECT_EQ(dialog.BaseFrequency, 200.0);
+  EXPECT_EQ(dialog.FeedbackMode, 1);
+}
+
+TEST_F(BinauralBeatSettings, CallerFlagsChooseTheVolumeLayout) {
+  struct Case {
+    int dual;
+    int boolean;
+    uint8_t pacer;
+    int above;
+    int below;
+  };
+  for (const Case& c : {Case{1, 0, 0, 1302, 1303}, Case{0, 1, 0, 1377, 1378}, Case{0, 0, 1, 1360, 1361},
+                        Case{0, 0, 0, 1300, 1301}}) {
+    Dlg dialog;
+    dialog.VolumeDependent = 1;
+    dialog.DualThreshold = c.dual;
+    dialog.BooleanInput = c.boolean;
+    dialog.PacerInput = c.pacer;
+    dialog.BaseFrequency = 100.0;
+    dialog.VolumeAbove = 80;
+    dialog.VolumeBelow = 20;
+    Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(ItemText(hwnd, Dlg::kFeedbackGroupId), Text(1299));
+      EXPECT_FALSE(Visible(hwnd, Dlg::kSteadyId));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(c.above));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeBelowLabelId), Text(c.below));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveId), u"80");
+      SetItem(hwnd, Dlg::kVolumeBelowId, u"101");
+      Click(hwnd, IDOK);
+      EXPECT_EQ(::GetFocus(), ::GetDlgItem(hwnd, Dlg::kVolumeBelowId));
+      SetItem(hwnd, Dlg::kVolumeBelowId, u"35");
+      Click(hwnd, IDOK);
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Text(1298));
+    EXPECT_EQ(dialog.VolumeBelow, 35);
+  }
+
+  Dlg boolean;
+  boolean.BooleanInput = 1;
+  boolean.FeedbackMode = 2;
+  boolean.BaseFrequency = 100.0;
+  EXPECT_EQ(Run(boolean, Dlg::IDD,
+                [&](HWND hwnd) {
+                  EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
+                  EXPECT_FALSE(Visible(hwnd, Dlg::kVolumeAboveId));
+                  Click(hwnd, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(boolean.FeedbackMode, 0);
+}
+
+TEST_F(BinauralBeatSettings, PreviewPlaysStopsAndRestartsOnOneSystem) {
+  Dlg dialog;
+  dialog.Speakers = 2;
+  dialog.BaseFrequency = 300.0;
+  dialog.BeatFrequency = 6.0;
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    Click(hwnd, Dlg::kPlayId);
+    ASSERT_TRUE(dialog.Playing);
+    FMOD::System* system = dialog.SoundSystem.System();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1367));
+    EXPECT_EQ(Rate(dialog.BaseOscillator), 300.0f);
+    EXPECT_EQ(Rate(dialog.BeatOscillator), 306.0f);
+    EXPECT_EQ(Pan(dialog.BaseChannel), -1.0f);
+    EXPECT_EQ(Pan(dialog.BeatChannel), 1.0f);
+    int playing = 0;
+    system->getChannelsPlaying(&playing);
+    EXPECT_EQ(playing, 2);
+
+    Click(hwnd, Dlg::kPlayId);
+    EXPECT_FALSE(dialog.Playing);
+    EXPECT_EQ(dialog.BaseChannel, nullptr);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+    system->getChannelsPlaying(&playing);
+    EXPECT_EQ(playing, 0);
+
+    // The right ear alone, with new values, on the same system.
+    FMOD::DSP* base = dialog.BaseOscillator;
+    Click(hwnd, Dlg::kRightId);
+    SetItem(hwnd, Dlg::kBaseId, u"440");
+    Click(hwnd, Dlg::kPlayId);
+    EXPECT_EQ(dialog.SoundSystem.System(), system);
+    EXPECT_EQ(dialog.BaseOscillator, base);
+    EXPECT_EQ(Rate(base), 440.0f);
+    EXPECT_EQ(Pan(dialog.BaseChannel), 1.0f);
+    EXPECT_EQ(dialog.BeatChannel, nullptr);
+    system->getChannelsPlaying(&playing);
+    EXPECT_EQ(playing, 1);
+  });
+  EXPECT_FALSE(dialog.Playing);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BinauralBeatSettings, NoOutputDeviceIsShownAndReleasesEverything) {
+  env.Set("SDL_AUDIODRIVER", "no-such-driver");
+  Dlg dialog;
+  dialog.BaseFrequency = 300.0;
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    Click(hwnd, Dlg::kPlayId);
+    EXPECT_FALSE(dialog.Playing);
+    EXPECT_EQ(dialog.SoundSystem.System(), nullptr);
+    EXPECT_EQ(dialog.BaseOscillator, nullptr);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+  });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(Text(6250)), std::u16string::npos);
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// What the sound option dialog tests share: the language library and the
+// application title, previews on SDL's dummy audio driver, and driving a
+// modal dialog through its items.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "ScopedEnvironment.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "mfc/CDialog.h"
+#include "win32/Responder.h"
+
+namespace sound_dialogs {
+
+inline std::u16string Text(int number) { return std::u16string(LoadLangString(number).GetString()); }
+
+inline std::u16string ItemText(HWND dialog, int id) {
+  char16_t text[256] = {};
+  ::GetDlgItemText(dialog, id, text, 256);
+  return text;
+}
+
+inline void SetItem(HWND dialog, int id, const char16_t* text) { ::SetDlgItemText(dialog, id, text); }
+inline void Click(HWND dialog, int id) { ::SendDlgItemMessage(dialog, id, BM_CLICK, 0, 0); }
+inline bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
+inline bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
+
+class SoundDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The language library is found in the program folder, which is the
+    // folder the program starts in.
+    ASSERT_EQ(::chdir(std::filesystem::path(AURELON_LANG_LIBRARY).parent_path().c_str()), 0);
+    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+    g_strAppTitle = _T("Aurelon");
+  }
+  void SetUp() override { env.Set("SDL_AUDIODRIVER", "dummy"); }
+
+  // Runs the dialog with `drive` working it (a driver that leaves the
+  // dialog open gets it cancelled through its Cancel button); answers
+  // DoModal's result and keeps the boxes it showed.
+  INT_PTR Run(CDialog& dialog, UINT templateId, std::function<void(HWND)> drive) {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(templateId, [&](HWND hwnd) -> win32::ModalAnswer {
+      drive(hwnd);
+      if (dialog.ContinueModal()) Click(hwnd, IDCANCEL);
+      return std::nullopt;
+    });
+    const INT_PTR result = dialog.DoModal();
+    boxes.clear();
+    for (const win32::ModalRequest& request : responder.Requests()) {
+      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request);
+    }
+    return result;
+  }
+
+  ScopedEnvironment env;
+  std::vector<win32::ModalRequest> boxes;
+};
+
+}  // namespace sound_dialogs
