@@ -1,0 +1,139 @@
+// The audio CD settings dialog: loop and ramp edges, the values OK returns
+// when they are off, and the layouts the caller's flags choose.
+#include "instruments/CCDSettings.h"
+
+#include "instruments/tests/SoundDialogSupport.h"
+
+namespace {
+
+using namespace sound_dialogs;
+using Dlg = CCDSettings;
+
+class CDSettings : public SoundDialogTest {};
+
+TEST_F(CDSettings, LoopAndRampEdgesAreCheckedOnOk) {
+  CString loopRefusal;
+  loopRefusal.Format(LoadLangString(1258), 100);
+  struct Case {
+    std::vector<std::pair<int, const char16_t*>> edits;
+    std::u16string refusal;  // empty: accepted
+    int focus;
+  };
+  const Case cases[] = {
+      {{{Dlg::kLoopIntervalId, u"0"}}, u"", 0},
+      {{{Dlg::kLoopIntervalId, u"100.5"}}, loopRefusal.GetString(), Dlg::kLoopIntervalId},
+      {{{Dlg::kRangeId, u"99999.9"}}, u"", 0},
+      {{{Dlg::kRangeId, u"100000"}}, Text(6033), Dlg::kRangeId},
+      {{{Dlg::kRangeId, u"0"}}, Text(6033), Dlg::kRangeId},
+      {{{Dlg::kVolumeAtRangeId, u"101"}}, Text(1298), Dlg::kVolumeAtRangeId},
+      {{{Dlg::kVolumeAtThresholdId, u"-1"}}, Text(1298), Dlg::kVolumeAtThresholdId},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edits[0].first);
+    Dlg dialog;
+    dialog.LoopEnabled = 1;
+    dialog.ScaleIndependentEnabled = 1;
+    dialog.ShowScaleIndependent = 1;
+    bool focused = false;
+    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      for (const auto& [id, text] : c.edits) SetItem(hwnd, id, text);
+      Click(hwnd, IDOK);
+      if (!c.refusal.empty()) focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
+    });
+    if (c.refusal.empty()) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.refusal);
+    EXPECT_TRUE(focused);
+  }
+}
+
+TEST_F(CDSettings, SwitchedOffSettingsReturnTheirDefaults) {
+  Dlg dialog;
+  dialog.LoopEnabled = 1;
+  dialog.LoopInterval = 7.0;
+  dialog.ScaleIndependentEnabled = 1;
+  dialog.ShowScaleIndependent = 1;
+  dialog.RangeFromThreshold = 55.0;
+  dialog.VolumeAtRange = 70;
+  dialog.VolumeAtThreshold = 30;
+  dialog.FeedbackMode = 2;
+  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(ItemText(hwnd, Dlg::kLoopIntervalId), u"7");
+    EXPECT_EQ(ItemText(hwnd, Dlg::kRangeId), u"55");
+    // With the ramp on, the feedback mode cannot be chosen but keeps its value.
+    EXPECT_FALSE(Enabled(hwnd, Dlg::kSteadyId));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, Dlg::kReverseId), static_cast<UINT>(BST_CHECKED));
+    SetItem(hwnd, Dlg::kLoopIntervalId, u"500");
+    Click(hwnd, Dlg::kLoopId);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kLoopIntervalId), u"");
+    EXPECT_FALSE(Enabled(hwnd, Dlg::kLoopIntervalId));
+    Click(hwnd, Dlg::kScaleEnableId);
+    EXPECT_TRUE(Enabled(hwnd, Dlg::kSteadyId));
+    EXPECT_FALSE(Enabled(hwnd, Dlg::kRangeId));
+    Click(hwnd, Dlg::kLeftId);
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.LoopEnabled, 0);
+  EXPECT_EQ(dialog.LoopInterval, 1.0);
+  EXPECT_EQ(dialog.ScaleIndependentEnabled, 0);
+  EXPECT_EQ(dialog.RangeFromThreshold, 10.0);
+  EXPECT_EQ(dialog.VolumeAtRange, 90);
+  EXPECT_EQ(dialog.VolumeAtThreshold, 10);
+  EXPECT_EQ(dialog.FeedbackMode, 2);
+  EXPECT_EQ(dialog.Speakers, 0);
+}
+
+TEST_F(CDSettings, CallerFlagsChooseTheConditionLayout) {
+  struct Case {
+    int dual;
+    int boolean;
+    uint8_t pacer;
+    int above;
+    int below;
+  };
+  for (const Case& c : {Case{1, 0, 0, 6022, 6021}, Case{0, 1, 0, 6019, 6020}, Case{0, 0, 1, 6026, 6027},
+                        Case{0, 0, 0, 6024, 6025}}) {
+    Dlg dialog;
+    dialog.VolumeDependent = 1;
+    dialog.DualThreshold = c.dual;
+    dialog.BooleanInput = c.boolean;
+    dialog.PacerInput = c.pacer;
+    dialog.VolumeAbove = 60;
+    dialog.VolumeBelow = 40;
+    Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(ItemText(hwnd, Dlg::kAboveConditionGroupId), Text(c.above));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kBelowConditionGroupId), Text(c.below));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(6018));
+      EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
+      EXPECT_FALSE(Visible(hwnd, Dlg::kScaleGroupId));
+      EXPECT_TRUE(Visible(hwnd, Dlg::kSpeakersBelowGroupId));
+      SetItem(hwnd, Dlg::kVolumeAboveId, u"120");
+      Click(hwnd, IDOK);
+      EXPECT_EQ(::GetFocus(), ::GetDlgItem(hwnd, Dlg::kVolumeAboveId));
+      SetItem(hwnd, Dlg::kVolumeAboveId, u"100");
+      Click(hwnd, Dlg::kRightBelowId);
+      Click(hwnd, IDOK);
+    });
+    EXPECT_EQ(dialog.VolumeAbove, 100);
+    EXPECT_EQ(dialog.SpeakersBelow, 1);
+  }
+
+  Dlg boolean;
+  boolean.BooleanInput = 1;
+  boolean.FeedbackMode = 1;
+  Run(boolean, Dlg::IDD, [&](HWND hwnd) {
+    EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
+    EXPECT_FALSE(Visible(hwnd, Dlg::kSpeakersBelowGroupId));
+    EXPECT_TRUE(Visible(hwnd, Dlg::kSpeakersGroupId));
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(boolean.FeedbackMode, 0);
+}
+
+}  // namespace

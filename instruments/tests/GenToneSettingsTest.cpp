@@ -1,0 +1,225 @@
+// The generated-tone settings dialog: the tone list, its validation edges,
+// and the preview: a constant tone, and a sweep stepping every 62 ms on the
+// dialog's timer.
+#include "instruments/CGenToneSettings.h"
+
+#include <chrono>
+
+#include "instruments/tests/SoundDialogSupport.h"
+#include "win32/Input.h"
+#include "win32/Time.h"
+
+namespace {
+
+using namespace sound_dialogs;
+using Dlg = CGenToneSettings;
+
+class GenToneSettings : public SoundDialogTest {};
+
+float Rate(FMOD::DSP* dsp) {
+  float rate = 0.0f;
+  dsp->getParameter(FMOD_DSP_OSCILLATOR_RATE, &rate, nullptr, 0);
+  return rate;
+}
+
+// A clock that stands still until the test moves it.
+class SteppedClock : public win32::Clock {
+ public:
+  SteppedClock() { win32::SetClockForTesting(this); }
+  ~SteppedClock() override { win32::SetClockForTesting(nullptr); }
+  std::chrono::nanoseconds Steady() const override { return now_; }
+  std::chrono::system_clock::time_point Wall() const override { return {}; }
+  void Advance(std::chrono::milliseconds step) {
+    now_ += step;
+    win32::test::PumpMessages();
+  }
+
+ private:
+  std::chrono::nanoseconds now_ = std::chrono::hours(1);
+};
+
+TEST_F(GenToneSettings, ToneListSelectsTheStoredWaveform) {
+  struct Case {
+    uint8_t stored;
+    int selected;
+    uint8_t returned;
+  };
+  for (const Case& c : {Case{4, 3, 4}, Case{0, 0, 0}, Case{9, 0, 0}, Case{3, -1, 3}}) {
+    Dlg dialog;
+    dialog.Waveform = c.stored;
+    Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(::SendDlgItemMessage(hwnd, Dlg::kTonesId, LB_GETCOUNT, 0, 0), 5);
+      EXPECT_EQ(::SendDlgItemMessage(hwnd, Dlg::kTonesId, LB_GETCURSEL, 0, 0), c.selected) << int{c.stored};
+      Click(hwnd, IDOK);
+    });
+    EXPECT_EQ(dialog.Waveform, c.returned);
+  }
+}
+
+TEST_F(GenToneSettings, ValuesAreCheckedInOrder) {
+  struct Case {
+    int mode;
+    int scaleIndependent;
+    std::vector<std::pair<int, const char16_t*>> edits;
+    int refusal;  // 0: accepted
+    int focus;
+  };
+  const Case cases[] = {
+      {1, 0, {{Dlg::kMinimumId, u"0"}}, 6098, Dlg::kMinimumId},
+      {0, 0, {{Dlg::kMinimumId, u"22000"}}, 0, 0},
+      {0, 0, {{Dlg::kMinimumId, u"22000.5"}}, 6098, Dlg::kMinimumId},
+      {1, 0, {{Dlg::kMinimumId, u"300"}, {Dlg::kMaximumId, u"300"}}, 6099, Dlg::kMaximumId},
+      {2, 0, {{Dlg::kMinimumId, u"300"}, {Dlg::kMaximumId, u"300.5"}}, 0, 0},
+      {0, 1, {{Dlg::kRangeId, u"0"}}, 6033, Dlg::kRangeId},
+      {0, 1, {{Dlg::kRangeId, u"100000"}}, 6033, Dlg::kRangeId},
+      {0, 1, {{Dlg::kRangeId, u"5"}, {Dlg::kFrequencyAtRangeId, u"0"}, {Dlg::kFrequencyAtThresholdId, u"0"}}, 0, 0},
+      {0, 1, {{Dlg::kRangeId, u"5"}, {Dlg::kFrequencyAtThresholdId, u"22001"}}, 6098, Dlg::kFrequencyAtThresholdId},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " scale " << c.scaleIndependent << " refusal " << c.refusal);
+    Dlg dialog;
+    dialog.FeedbackMode = c.mode;
+    dialog.ScaleIndependent = c.scaleIndependent;
+    dialog.ShowScaleIndependent = 1;
+    bool focused = false;
+    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      for (const auto& [id, text] : c.edits) SetItem(hwnd, id, text);
+      Click(hwnd, IDOK);
+      if (c.refusal != 0) focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
+    });
+    if (c.refusal == 0) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Text(c.refusal));
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_TRUE(focused);
+  }
+}
+
+TEST_F(GenToneSettings, ScaleIndependentSettingsKeepTheFrequencies) {
+  Dlg dialog;
+  dialog.ShowScaleIndependent = 1;
+  dialog.FeedbackMode = 1;
+  dialog.MinFrequency = 250.0;
+  dialog.MaxFrequency = 500.0;
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    EXPECT_TRUE(Visible(hwnd, Dlg::kMaximumId));
+    Click(hwnd, Dlg::kScaleEnableId);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kMinimumId), u"");
+    EXPECT_FALSE(Enabled(hwnd, Dlg::kMinimumId));
+    EXPECT_FALSE(Enabled(hwnd, Dlg::kConstantId));
+    EXPECT_EQ(ItemText(hwnd, Dlg::kFrequencyAtRangeId), u"300");
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(dialog.ScaleIndependent, 1);
+  EXPECT_EQ(dialog.MinFrequency, 250.0);
+  EXPECT_EQ(dialog.MaxFrequency, 500.0);
+
+  Dlg hidden;
+  hidden.HideModeB = 1;
+  hidden.FeedbackMode = 2;
+  Run(hidden, Dlg::IDD, [&](HWND hwnd) {
+    EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
+    EXPECT_FALSE(Visible(hwnd, Dlg::kScaleGroupId));
+    // Constant: the minimum alone is the frequency.
+    EXPECT_TRUE(Visible(hwnd, Dlg::kMinimumId));
+    EXPECT_FALSE(Visible(hwnd, Dlg::kMaximumId));
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(hidden.FeedbackMode, 0);
+}
+
+TEST_F(GenToneSettings, ConstantPreviewPlaysUntilStoppedAndRestartsOnOneSystem) {
+  Dlg dialog;
+  dialog.Speakers = 0;
+  dialog.MinFrequency = 523.25;
+  dialog.Waveform = 1;
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    Click(hwnd, Dlg::kPlayId);
+    ASSERT_TRUE(dialog.Playing);
+    FMOD::System* system = dialog.SoundSystem.System();
+    EXPECT_EQ(Rate(dialog.Oscillator), 523.25f);
+    float wave = -1.0f;
+    dialog.Oscillator->getParameter(FMOD_DSP_OSCILLATOR_TYPE, &wave, nullptr, 0);
+    EXPECT_EQ(wave, 1.0f);
+    float pan = 0.0f;
+    dialog.Channel->getPan(&pan);
+    EXPECT_EQ(pan, -1.0f);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1367));
+    Click(hwnd, Dlg::kPlayId);
+    EXPECT_FALSE(dialog.Playing);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+    Click(hwnd, Dlg::kBothId);
+    Click(hwnd, Dlg::kPlayId);
+    EXPECT_EQ(dialog.SoundSystem.System(), system);
+    dialog.Channel->getPan(&pan);
+    EXPECT_EQ(pan, 0.0f);
+    Click(hwnd, IDOK);
+  });
+  EXPECT_FALSE(dialog.Playing);
+}
+
+TEST_F(GenToneSettings, SweepStepsEveryIntervalAndStopsPastTheEnd) {
+  struct Case {
+    int mode;
+    int scaleIndependent;
+    float start;
+    float end;
+  };
+  for (const Case& c : {Case{1, 0, 300.0f, 400.0f}, Case{2, 0, 400.0f, 300.0f}, Case{0, 1, 450.0f, 200.0f}}) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " scale " << c.scaleIndependent);
+    SteppedClock clock;
+    Dlg dialog;
+    dialog.FeedbackMode = c.mode;
+    dialog.ShowScaleIndependent = 1;
+    dialog.ScaleIndependent = c.scaleIndependent;
+    dialog.MinFrequency = 300.0;
+    dialog.MaxFrequency = 400.0;
+    dialog.FrequencyAtThreshold = 450.0;
+    dialog.FrequencyAtRange = 200.0;
+    Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      Click(hwnd, Dlg::kPlayId);
+      ASSERT_TRUE(dialog.Playing);
+      const float step = (c.end - c.start) / (3000.0f / 62.0f);
+      float expected = c.start;
+      int intervals = 0;
+      while (dialog.Playing) {
+        ASSERT_EQ(Rate(dialog.Oscillator), expected) << "after " << intervals << " intervals";
+        clock.Advance(std::chrono::milliseconds(61));
+        ASSERT_EQ(Rate(dialog.Oscillator), expected) << "early, after " << intervals << " intervals";
+        clock.Advance(std::chrono::milliseconds(1));
+        expected += step;
+        ++intervals;
+        ASSERT_LT(intervals, 100);
+      }
+      // Every frequency up to the end has sounded for one interval.
+      EXPECT_EQ(intervals, 49);
+      EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+      Click(hwnd, IDOK);
+    });
+  }
+}
+
+TEST_F(GenToneSettings, SweepWithoutAStepHoldsTheToneFor48Intervals) {
+  SteppedClock clock;
+  Dlg dialog;
+  dialog.ShowScaleIndependent = 1;
+  dialog.ScaleIndependent = 1;
+  dialog.FrequencyAtThreshold = 400.0;
+  dialog.FrequencyAtRange = 400.0;
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    Click(hwnd, Dlg::kPlayId);
+    for (int interval = 0; interval < 47; ++interval) clock.Advance(std::chrono::milliseconds(62));
+    EXPECT_TRUE(dialog.Playing);
+    EXPECT_EQ(Rate(dialog.Oscillator), 400.0f);
+    clock.Advance(std::chrono::milliseconds(62));
+    EXPECT_FALSE(dialog.Playing);
+    Click(hwnd, IDOK);
+  });
+}
+
+}  // namespace
