@@ -19,6 +19,7 @@ const char* FMOD_ErrorString(FMOD_RESULT result) {
     case FMOD_ERR_INVALID_POSITION: return "The position is outside the sound.";
     case FMOD_ERR_MEMORY: return "Not enough memory.";
     case FMOD_ERR_OUTPUT_INIT: return "The audio output device could not be opened.";
+    case FMOD_ERR_PLUGIN_MISSING: return "The MIDI synthesiser or its SoundFont is missing.";
     case FMOD_ERR_SUBSOUNDS: return "The sub-sound does not exist.";
     case FMOD_ERR_UNINITIALIZED: return "The sound system has not been initialised.";
     case FMOD_ERR_UNSUPPORTED: return "The operation is not supported here.";

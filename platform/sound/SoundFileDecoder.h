@@ -1,5 +1,5 @@
 // Reads a whole sound file (WAV, FLAC, OGG, MP3 and whatever else libsndfile
-// reads) into float frames.
+// reads) into float frames; a MIDI file is played through the synthesiser.
 #pragma once
 
 #include <string>
