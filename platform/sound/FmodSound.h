@@ -8,6 +8,7 @@
 
 #include "sound/FmodTypes.h"
 #include "sound/PcmData.h"
+#include "sound/StreamRing.h"
 
 namespace FMOD {
 
@@ -37,7 +38,10 @@ class Sound {
   bool Owns(const sound::PcmData* pcm) const { return pcm_.get() == pcm; }
 
   System* system_;
+  // The frames in memory, or for a stream only their format, the frames
+  // coming through `stream_`.
   std::shared_ptr<const sound::PcmData> pcm_;
+  std::shared_ptr<sound::StreamRing> stream_;
   int64_t first_;
   int64_t end_;
   FMOD_MODE mode_ = FMOD_LOOP_OFF;

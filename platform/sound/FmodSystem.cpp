@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sound/AudioDevice.h"
+#include "sound/CdAudio.h"
 #include "sound/FmodChannel.h"
 #include "sound/FmodChannelGroup.h"
 #include "sound/FmodDsp.h"
@@ -18,9 +19,9 @@ namespace {
 constexpr int kOutputRate = 48000;
 constexpr int kMaxChannels = 4093;
 
-std::string FileNameOf(const char* name, FMOD_MODE mode) {
-  if ((mode & FMOD_UNICODE) != 0) return win32::NativePath(reinterpret_cast<const char16_t*>(name));
-  return win32::NativePath(win32::FromUtf8(name));
+std::u16string NameOf(const char* name, FMOD_MODE mode) {
+  if ((mode & FMOD_UNICODE) != 0) return reinterpret_cast<const char16_t*>(name);
+  return win32::FromUtf8(name);
 }
 
 }  // namespace
@@ -127,12 +128,32 @@ FMOD_RESULT System::getSoftwareFormat(int* samplerate, int* numoutputchannels) {
 FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound) {
   if (name == nullptr || sound == nullptr) return FMOD_ERR_INVALID_PARAM;
   *sound = nullptr;
-  auto pcm = std::make_shared<sound::PcmData>();
-  const FMOD_RESULT result = sound::DecodeSoundFile(FileNameOf(name, mode), *pcm);
-  if (result != FMOD_OK) return result;
-  FMOD_RESULT made = createSoundFromPcm(std::move(pcm), {}, sound);
+  const std::u16string written = NameOf(name, mode);
+  const std::string path = win32::NativePath(written);
+  FMOD_RESULT made = FMOD_OK;
+  if (sound::IsDriveName(written)) {
+    made = OpenCd(std::string(), sound);
+  } else if (sound::IsCdImageOrDevice(path)) {
+    made = OpenCd(path, sound);
+  } else {
+    auto pcm = std::make_shared<sound::PcmData>();
+    made = sound::DecodeSoundFile(path, *pcm);
+    if (made == FMOD_OK) made = createSoundFromPcm(std::move(pcm), {}, sound);
+  }
   if (made == FMOD_OK) (*sound)->setMode(mode);
   return made;
+}
+
+FMOD_RESULT System::OpenCd(const std::string& source, Sound** sound) {
+  sound::CdAudio disc;
+  const FMOD_RESULT opened = sound::OpenCdAudio(source, disc);
+  if (opened != FMOD_OK) return opened;
+  // The reader keeps a few seconds ahead, or the stream buffer when larger.
+  const int64_t bufferFrames =
+      streamBufferUnit_ == FMOD_TIMEUNIT_RAWBYTES ? streamBufferSize_ / 4 : static_cast<int64_t>(streamBufferSize_);
+  const int64_t capacity = std::max<int64_t>(bufferFrames, 4 * disc.format->rate);
+  auto stream = std::make_shared<sound::StreamRing>(disc.format->channels, capacity, std::move(disc.reader), disc.frames);
+  return MakeSound(disc.format, std::move(stream), disc.frames, disc.trackStarts, sound);
 }
 
 FMOD_RESULT System::createStream(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound) {
@@ -143,11 +164,18 @@ FMOD_RESULT System::createSoundFromPcm(std::shared_ptr<const sound::PcmData> pcm
                                        Sound** sound) {
   if (!pcm || sound == nullptr) return FMOD_ERR_INVALID_PARAM;
   const int64_t frames = pcm->Frames();
+  return MakeSound(std::move(pcm), nullptr, frames, subSoundStarts, sound);
+}
+
+FMOD_RESULT System::MakeSound(std::shared_ptr<const sound::PcmData> pcm, std::shared_ptr<sound::StreamRing> stream,
+                              int64_t frames, const std::vector<int64_t>& subSoundStarts, Sound** sound) {
   auto* whole = new Sound(this, pcm, 0, frames);
+  whole->stream_ = stream;
   for (size_t i = 0; i < subSoundStarts.size(); ++i) {
     const int64_t end = i + 1 < subSoundStarts.size() ? subSoundStarts[i + 1] : frames;
     auto* part = new Sound(this, pcm, subSoundStarts[i], end);
     part->parent_ = whole;
+    part->stream_ = stream;
     whole->subSounds_.push_back(part);
   }
   sounds_.push_back(whole);
@@ -177,6 +205,8 @@ FMOD_RESULT System::playDSP(FMOD_CHANNELINDEX channelid, DSP* dsp, bool paused, 
 FMOD_RESULT System::Start(FMOD_CHANNELINDEX channelid, Sound* sound, DSP* dsp, bool paused, Channel** channel) {
   if (channel != nullptr) *channel = nullptr;
   if (!mixer_) return FMOD_ERR_UNINITIALIZED;
+  // A stream reads from one place at a time: it moves to its new channel.
+  if (sound != nullptr && sound->stream_) StopChannelsOf(sound, nullptr);
   int voice = channelid;
   if (channelid == FMOD_CHANNEL_FREE || channelid == FMOD_CHANNEL_REUSE) {
     voice = mixer_->FindFreeVoice();
@@ -187,8 +217,8 @@ FMOD_RESULT System::Start(FMOD_CHANNELINDEX channelid, Sound* sound, DSP* dsp, b
   }
   if (voice < 0) return FMOD_ERR_CHANNEL_ALLOC;
   if (sound != nullptr) {
-    mixer_->PrepareSound(voice, sound->pcm_.get(), sound->first_, sound->end_, static_cast<float>(sound->pcm_->rate),
-                         (sound->mode_ & FMOD_LOOP_NORMAL) != 0);
+    mixer_->PrepareSound(voice, sound->pcm_.get(), sound->stream_.get(), sound->first_, sound->end_,
+                         static_cast<float>(sound->pcm_->rate), (sound->mode_ & FMOD_LOOP_NORMAL) != 0);
   } else {
     mixer_->PrepareOscillator(voice, &dsp->settings_);
   }

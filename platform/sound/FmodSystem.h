@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 namespace sound {
 class Mixer;
 class AudioDevice;
+class StreamRing;
 }  // namespace sound
 
 namespace FMOD {
@@ -54,7 +56,10 @@ class System {
   FMOD_RESULT getSoftwareFormat(int* samplerate, int* numoutputchannels);
 
   // A WAV, FLAC, OGG, MP3 or MIDI file, decoded whole. The name is UTF-8,
-  // or UTF-16 (char16_t) with FMOD_UNICODE; either separator works.
+  // or UTF-16 (char16_t) with FMOD_UNICODE; either separator works. A CD
+  // drive ("D:" for the default drive, or its device) or a disc image
+  // (".cue", ".toc", ".nrg") opens the disc's audio tracks as one stream
+  // read ahead as it plays, with a sub-sound per track.
   FMOD_RESULT createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound);
   FMOD_RESULT createStream(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound);
   // A sound made from frames already in memory.
@@ -86,6 +91,9 @@ class System {
   System();
   ~System();
 
+  FMOD_RESULT MakeSound(std::shared_ptr<const sound::PcmData> pcm, std::shared_ptr<sound::StreamRing> stream,
+                        int64_t frames, const std::vector<int64_t>& subSoundStarts, Sound** sound);
+  FMOD_RESULT OpenCd(const std::string& source, Sound** sound);
   FMOD_RESULT Start(FMOD_CHANNELINDEX channelid, Sound* sound, DSP* dsp, bool paused, Channel** channel);
   // Stops every channel playing that sound's frames or that oscillator.
   void StopChannelsOf(const Sound* sound, const DSP* dsp);

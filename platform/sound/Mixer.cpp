@@ -64,7 +64,10 @@ void Mixer::Render(float* out, int frames) {
 void Mixer::RenderVoice(Voice& voice, float* out, int frames) {
   if (voice.state.load(std::memory_order_acquire) != VoiceState::Playing) return;
   const int64_t seek = voice.seekFrame.exchange(-1);
-  if (seek >= 0) voice.cursor = static_cast<double>(seek);
+  if (seek >= 0) {
+    voice.cursor = static_cast<double>(seek);
+    if (voice.stream != nullptr) voice.stream->Seek(seek);
+  }
   if (voice.paused.load()) return;
   float left = 0.0f;
   float right = 0.0f;
@@ -74,7 +77,7 @@ void Mixer::RenderVoice(Voice& voice, float* out, int frames) {
   right *= volume;
   if (voice.oscillator != nullptr) {
     RenderOscillator(voice, out, frames, left, right);
-  } else if (voice.pcm != nullptr) {
+  } else if (voice.pcm != nullptr || voice.stream != nullptr) {
     RenderSound(voice, out, frames, left, right);
   }
 }
@@ -93,10 +96,16 @@ void Mixer::RenderOscillator(Voice& voice, float* out, int frames, float left, f
   voice.phase = phase;
 }
 
+const float* Mixer::FrameOf(const Voice& voice, int64_t frame) {
+  if (voice.stream != nullptr) return voice.stream->FrameAt(frame);
+  return &voice.pcm->samples[static_cast<size_t>(frame * voice.pcm->channels)];
+}
+
 // Linear interpolation between source frames; a mono sound feeds both sides.
+// A stream that has not read its next frames yet holds the voice where it
+// is, silent, until they come.
 void Mixer::RenderSound(Voice& voice, float* out, int frames, float left, float right) {
-  const PcmData& pcm = *voice.pcm;
-  const int channels = pcm.channels;
+  const int channels = voice.stream != nullptr ? voice.stream->Channels() : voice.pcm->channels;
   const double step = static_cast<double>(voice.frequency.load()) / outputRate_;
   const double end = static_cast<double>(voice.endFrame);
   const double first = static_cast<double>(voice.firstFrame);
@@ -108,12 +117,14 @@ void Mixer::RenderSound(Voice& voice, float* out, int frames, float left, float 
         break;
       }
       cursor = first + std::fmod(cursor - first, end - first);
+      if (voice.stream != nullptr) voice.stream->Seek(static_cast<int64_t>(cursor));
     }
     const auto frame = static_cast<int64_t>(cursor);
     const float fraction = static_cast<float>(cursor - static_cast<double>(frame));
     const int64_t next = std::min(frame + 1, voice.endFrame - 1);
-    const float* a = &pcm.samples[static_cast<size_t>(frame * channels)];
-    const float* b = &pcm.samples[static_cast<size_t>(next * channels)];
+    const float* a = FrameOf(voice, frame);
+    const float* b = FrameOf(voice, next);
+    if (a == nullptr || b == nullptr) break;
     const float l = a[0] + (b[0] - a[0]) * fraction;
     const float r = channels > 1 ? a[1] + (b[1] - a[1]) * fraction : l;
     out[2 * i] += l * left;
@@ -121,6 +132,7 @@ void Mixer::RenderSound(Voice& voice, float* out, int frames, float left, float 
     cursor += step;
   }
   voice.cursor = cursor;
+  if (voice.stream != nullptr) voice.stream->Consumed(static_cast<int64_t>(cursor));
   // Summed steps fall a hair short of whole frames; count those as reached.
   voice.playedFrame.store(static_cast<int64_t>(cursor + 1e-6));
 }
@@ -132,9 +144,11 @@ int Mixer::FindFreeVoice() const {
   return -1;
 }
 
-void Mixer::PrepareSound(int index, const PcmData* pcm, int64_t first, int64_t end, float frequency, bool loop) {
+void Mixer::PrepareSound(int index, const PcmData* pcm, StreamRing* stream, int64_t first, int64_t end,
+                         float frequency, bool loop) {
   Voice& voice = VoiceAt(index);
-  voice.pcm = pcm;
+  voice.pcm = stream != nullptr ? nullptr : pcm;
+  voice.stream = stream;
   voice.oscillator = nullptr;
   voice.firstFrame = first;
   voice.endFrame = end;
@@ -147,6 +161,7 @@ void Mixer::PrepareSound(int index, const PcmData* pcm, int64_t first, int64_t e
 void Mixer::PrepareOscillator(int index, OscillatorSettings* oscillator) {
   Voice& voice = VoiceAt(index);
   voice.pcm = nullptr;
+  voice.stream = nullptr;
   voice.oscillator = oscillator;
   voice.phase = 0.0;
 }
@@ -157,7 +172,8 @@ void Mixer::Publish(int index, bool paused) {
   voice.paused.store(paused);
   voice.volume.store(1.0f);
   voice.pan.store(0.0f);
-  voice.seekFrame.store(-1);
+  // A stream first moves its reader to where the play starts.
+  voice.seekFrame.store(voice.stream != nullptr ? voice.firstFrame : -1);
   voice.state.store(VoiceState::Playing, std::memory_order_release);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sound/PcmData.h"
+#include "sound/StreamRing.h"
 
 namespace sound {
 
@@ -50,6 +51,7 @@ struct Voice {
 
   // Set while the voice is free, read by the render thread once published.
   const PcmData* pcm = nullptr;
+  StreamRing* stream = nullptr;
   int64_t firstFrame = 0;
   int64_t endFrame = 0;
   bool loop = false;
@@ -74,9 +76,11 @@ class Mixer {
 
   // The first free voice, or -1.
   int FindFreeVoice() const;
-  // Readies a free voice for a sound's frames [first, end) at `frequency`,
-  // or for an oscillator; Publish then lets the render thread play it.
-  void PrepareSound(int index, const PcmData* pcm, int64_t first, int64_t end, float frequency, bool loop);
+  // Readies a free voice for a sound's frames [first, end) at `frequency`
+  // (from memory, or from a stream when one is given), or for an
+  // oscillator; Publish then lets the render thread play it.
+  void PrepareSound(int index, const PcmData* pcm, StreamRing* stream, int64_t first, int64_t end, float frequency,
+                    bool loop);
   void PrepareOscillator(int index, OscillatorSettings* oscillator);
   void Publish(int index, bool paused);
   // Frees a voice and waits out a render pass that may still be reading it.
@@ -95,6 +99,9 @@ class Mixer {
  private:
   void RenderVoice(Voice& voice, float* out, int frames);
   void RenderSound(Voice& voice, float* out, int frames, float left, float right);
+  // The samples of a frame of the voice's sound, or null while a stream has
+  // not read it yet.
+  static const float* FrameOf(const Voice& voice, int64_t frame);
   void RenderOscillator(Voice& voice, float* out, int frames, float left, float right);
 
   int outputRate_;
