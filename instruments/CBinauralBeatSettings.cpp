@@ -16,35 +16,30 @@ constexpr double kHighestBeat = 1000.0;
 
 void RegisterTemplate() {
   using win32::DialogItemTemplate;
-  const DWORD group = WS_VISIBLE | BS_GROUPBOX;
-  const DWORD firstRadio = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
-  const DWORD radio = WS_VISIBLE | BS_AUTORADIOBUTTON;
-  const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-  const DWORD label = WS_VISIBLE | SS_LEFT;
-  const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 250;
   dialog.cy = 214;
   dialog.items = {
-      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", group, 0, 7, 7, 236, 30},
-      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", firstRadio, 0, 15, 19, 65, 10},
-      DialogItemTemplate{Dlg::kRightId, u"Button", u"", radio, 0, 90, 19, 65, 10},
-      DialogItemTemplate{Dlg::kBothId, u"Button", u"", radio, 0, 165, 19, 65, 10},
-      DialogItemTemplate{Dlg::kBaseLabelId, u"Static", u"", label, 0, 7, 46, 150, 10},
-      DialogItemTemplate{Dlg::kBaseId, u"Edit", u"", edit | WS_GROUP, 0, 165, 44, 78, 13},
-      DialogItemTemplate{Dlg::kBeatLabelId, u"Static", u"", label, 0, 7, 64, 150, 10},
-      DialogItemTemplate{Dlg::kBeatId, u"Edit", u"", edit, 0, 165, 62, 78, 13},
-      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", group, 0, 7, 84, 236, 80},
-      DialogItemTemplate{Dlg::kSteadyId, u"Button", u"", firstRadio, 0, 15, 97, 200, 10},
-      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", radio, 0, 15, 111, 200, 10},
-      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", radio, 0, 15, 125, 200, 10},
-      DialogItemTemplate{Dlg::kVolumeAboveLabelId, u"Static", u"", label, 0, 15, 99, 160, 18},
-      DialogItemTemplate{Dlg::kVolumeAboveId, u"Edit", u"", edit | WS_GROUP, 0, 180, 97, 55, 13},
-      DialogItemTemplate{Dlg::kVolumeBelowLabelId, u"Static", u"", label, 0, 15, 123, 160, 18},
-      DialogItemTemplate{Dlg::kVolumeBelowId, u"Edit", u"", edit, 0, 180, 121, 55, 13},
-      DialogItemTemplate{Dlg::kPlayId, u"Button", u"", button | WS_GROUP, 0, 7, 190, 60, 16},
-      DialogItemTemplate{IDOK, u"Button", u"", button | BS_DEFPUSHBUTTON, 0, 121, 190, 58, 16},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", button, 0, 185, 190, 58, 16},
+      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 7, 7, 236, 30},
+      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", kFirstRadio, 0, 15, 19, 65, 10},
+      DialogItemTemplate{Dlg::kRightId, u"Button", u"", kRadio, 0, 90, 19, 65, 10},
+      DialogItemTemplate{Dlg::kBothId, u"Button", u"", kRadio, 0, 165, 19, 65, 10},
+      DialogItemTemplate{Dlg::kBaseLabelId, u"Static", u"", kLabel, 0, 7, 46, 150, 10},
+      DialogItemTemplate{Dlg::kBaseId, u"Edit", u"", kEdit | WS_GROUP, 0, 165, 44, 78, 13},
+      DialogItemTemplate{Dlg::kBeatLabelId, u"Static", u"", kLabel, 0, 7, 64, 150, 10},
+      DialogItemTemplate{Dlg::kBeatId, u"Edit", u"", kEdit, 0, 165, 62, 78, 13},
+      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 7, 84, 236, 80},
+      DialogItemTemplate{Dlg::kSteadyId, u"Button", u"", kFirstRadio, 0, 15, 97, 200, 10},
+      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", kRadio, 0, 15, 111, 200, 10},
+      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", kRadio, 0, 15, 125, 200, 10},
+      DialogItemTemplate{Dlg::kVolumeAboveLabelId, u"Static", u"", kLabel, 0, 15, 99, 160, 18},
+      DialogItemTemplate{Dlg::kVolumeAboveId, u"Edit", u"", kEdit | WS_GROUP, 0, 180, 97, 55, 13},
+      DialogItemTemplate{Dlg::kVolumeBelowLabelId, u"Static", u"", kLabel, 0, 15, 123, 160, 18},
+      DialogItemTemplate{Dlg::kVolumeBelowId, u"Edit", u"", kEdit, 0, 180, 121, 55, 13},
+      DialogItemTemplate{Dlg::kPlayId, u"Button", u"", kButton | WS_GROUP, 0, 7, 190, 60, 16},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 121, 190, 58, 16},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 185, 190, 58, 16},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }

@@ -15,49 +15,43 @@ constexpr double kRangeLimit = 100000.0;
 
 void RegisterTemplate() {
   using win32::DialogItemTemplate;
-  const DWORD group = WS_VISIBLE | BS_GROUPBOX;
-  const DWORD firstRadio = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
-  const DWORD radio = WS_VISIBLE | BS_AUTORADIOBUTTON;
-  const DWORD check = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX;
-  const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL;
-  const DWORD label = WS_VISIBLE | SS_LEFT;
-  const DWORD button = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON;
+  using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 330;
   dialog.cy = 250;
   dialog.items = {
-      DialogItemTemplate{Dlg::kAboveConditionGroupId, u"Button", u"", group, 0, 7, 7, 155, 112},
-      DialogItemTemplate{Dlg::kVolumeAboveLabelId, u"Static", u"", label, 0, 15, 20, 80, 10},
-      DialogItemTemplate{Dlg::kVolumeAboveId, u"Edit", u"", edit, 0, 100, 18, 55, 13},
-      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", group, 0, 15, 36, 140, 52},
-      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", firstRadio, 0, 23, 48, 120, 10},
-      DialogItemTemplate{Dlg::kRightId, u"Button", u"", radio, 0, 23, 60, 120, 10},
-      DialogItemTemplate{Dlg::kBothId, u"Button", u"", radio, 0, 23, 72, 120, 10},
-      DialogItemTemplate{Dlg::kBelowConditionGroupId, u"Button", u"", group, 0, 168, 7, 155, 112},
-      DialogItemTemplate{Dlg::kVolumeBelowLabelId, u"Static", u"", label, 0, 176, 20, 80, 10},
-      DialogItemTemplate{Dlg::kVolumeBelowId, u"Edit", u"", edit, 0, 261, 18, 55, 13},
-      DialogItemTemplate{Dlg::kSpeakersBelowGroupId, u"Button", u"", group, 0, 176, 36, 140, 52},
-      DialogItemTemplate{Dlg::kLeftBelowId, u"Button", u"", firstRadio, 0, 184, 48, 120, 10},
-      DialogItemTemplate{Dlg::kRightBelowId, u"Button", u"", radio, 0, 184, 60, 120, 10},
-      DialogItemTemplate{Dlg::kBothBelowId, u"Button", u"", radio, 0, 184, 72, 120, 10},
-      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", group, 0, 168, 90, 155, 50},
-      DialogItemTemplate{Dlg::kSteadyId, u"Button", u"", firstRadio, 0, 176, 100, 140, 10},
-      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", radio, 0, 176, 112, 140, 10},
-      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", radio, 0, 176, 124, 140, 10},
-      DialogItemTemplate{Dlg::kLoopGroupId, u"Button", u"", group, 0, 7, 145, 155, 48},
-      DialogItemTemplate{Dlg::kLoopId, u"Button", u"", check, 0, 15, 157, 120, 10},
-      DialogItemTemplate{Dlg::kLoopIntervalLabelId, u"Static", u"", label, 0, 15, 174, 80, 10},
-      DialogItemTemplate{Dlg::kLoopIntervalId, u"Edit", u"", edit, 0, 100, 172, 55, 13},
-      DialogItemTemplate{Dlg::kScaleGroupId, u"Button", u"", group, 0, 168, 145, 155, 75},
-      DialogItemTemplate{Dlg::kScaleEnableId, u"Button", u"", check, 0, 176, 157, 120, 10},
-      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", label, 0, 176, 172, 80, 10},
-      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", edit, 0, 261, 170, 55, 13},
-      DialogItemTemplate{Dlg::kVolumeAtRangeLabelId, u"Static", u"", label, 0, 176, 188, 80, 10},
-      DialogItemTemplate{Dlg::kVolumeAtRangeId, u"Edit", u"", edit, 0, 261, 186, 55, 13},
-      DialogItemTemplate{Dlg::kVolumeAtThresholdLabelId, u"Static", u"", label, 0, 176, 204, 80, 10},
-      DialogItemTemplate{Dlg::kVolumeAtThresholdId, u"Edit", u"", edit, 0, 261, 202, 55, 13},
-      DialogItemTemplate{IDOK, u"Button", u"", button | BS_DEFPUSHBUTTON, 0, 201, 228, 58, 16},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", button, 0, 265, 228, 58, 16},
+      DialogItemTemplate{Dlg::kAboveConditionGroupId, u"Button", u"", kGroupBox, 0, 7, 7, 155, 112},
+      DialogItemTemplate{Dlg::kVolumeAboveLabelId, u"Static", u"", kLabel, 0, 15, 20, 80, 10},
+      DialogItemTemplate{Dlg::kVolumeAboveId, u"Edit", u"", kEdit | WS_GROUP, 0, 100, 18, 55, 13},
+      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 15, 36, 140, 52},
+      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", kFirstRadio, 0, 23, 48, 120, 10},
+      DialogItemTemplate{Dlg::kRightId, u"Button", u"", kRadio, 0, 23, 60, 120, 10},
+      DialogItemTemplate{Dlg::kBothId, u"Button", u"", kRadio, 0, 23, 72, 120, 10},
+      DialogItemTemplate{Dlg::kBelowConditionGroupId, u"Button", u"", kGroupBox, 0, 168, 7, 155, 112},
+      DialogItemTemplate{Dlg::kVolumeBelowLabelId, u"Static", u"", kLabel, 0, 176, 20, 80, 10},
+      DialogItemTemplate{Dlg::kVolumeBelowId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 18, 55, 13},
+      DialogItemTemplate{Dlg::kSpeakersBelowGroupId, u"Button", u"", kGroupBox, 0, 176, 36, 140, 52},
+      DialogItemTemplate{Dlg::kLeftBelowId, u"Button", u"", kFirstRadio, 0, 184, 48, 120, 10},
+      DialogItemTemplate{Dlg::kRightBelowId, u"Button", u"", kRadio, 0, 184, 60, 120, 10},
+      DialogItemTemplate{Dlg::kBothBelowId, u"Button", u"", kRadio, 0, 184, 72, 120, 10},
+      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 168, 90, 155, 50},
+      DialogItemTemplate{Dlg::kSteadyId, u"Button", u"", kFirstRadio, 0, 176, 100, 140, 10},
+      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", kRadio, 0, 176, 112, 140, 10},
+      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", kRadio, 0, 176, 124, 140, 10},
+      DialogItemTemplate{Dlg::kLoopGroupId, u"Button", u"", kGroupBox, 0, 7, 145, 155, 48},
+      DialogItemTemplate{Dlg::kLoopId, u"Button", u"", kCheckBox | WS_GROUP, 0, 15, 157, 120, 10},
+      DialogItemTemplate{Dlg::kLoopIntervalLabelId, u"Static", u"", kLabel, 0, 15, 174, 80, 10},
+      DialogItemTemplate{Dlg::kLoopIntervalId, u"Edit", u"", kEdit | WS_GROUP, 0, 100, 172, 55, 13},
+      DialogItemTemplate{Dlg::kScaleGroupId, u"Button", u"", kGroupBox, 0, 168, 145, 155, 75},
+      DialogItemTemplate{Dlg::kScaleEnableId, u"Button", u"", kCheckBox | WS_GROUP, 0, 176, 157, 120, 10},
+      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", kLabel, 0, 176, 172, 80, 10},
+      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 170, 55, 13},
+      DialogItemTemplate{Dlg::kVolumeAtRangeLabelId, u"Static", u"", kLabel, 0, 176, 188, 80, 10},
+      DialogItemTemplate{Dlg::kVolumeAtRangeId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 186, 55, 13},
+      DialogItemTemplate{Dlg::kVolumeAtThresholdLabelId, u"Static", u"", kLabel, 0, 176, 204, 80, 10},
+      DialogItemTemplate{Dlg::kVolumeAtThresholdId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 202, 55, 13},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 201, 228, 58, 16},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 265, 228, 58, 16},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }

@@ -24,44 +24,39 @@ constexpr Tone kTones[] = {{6088, 0}, {6089, 1}, {6090, 2}, {6091, 4}, {6092, 5}
 
 void RegisterTemplate() {
   using win32::DialogItemTemplate;
-  const DWORD group = WS_VISIBLE | BS_GROUPBOX;
-  const DWORD firstRadio = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
-  const DWORD radio = WS_VISIBLE | BS_AUTORADIOBUTTON;
-  const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-  const DWORD label = WS_VISIBLE | SS_LEFT;
-  const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 332;
   dialog.cy = 293;
   dialog.items = {
-      DialogItemTemplate{Dlg::kTonesLabelId, u"Static", u"", label, 0, 7, 7, 140, 10},
+      DialogItemTemplate{Dlg::kTonesLabelId, u"Static", u"", kLabel, 0, 7, 7, 140, 10},
       DialogItemTemplate{Dlg::kTonesId, u"ListBox", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 19, 140, 70},
-      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", group, 0, 157, 7, 168, 52},
-      DialogItemTemplate{Dlg::kConstantId, u"Button", u"", firstRadio, 0, 165, 18, 150, 10},
-      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", radio, 0, 165, 30, 150, 10},
-      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", radio, 0, 165, 42, 150, 10},
-      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", group, 0, 157, 63, 168, 28},
-      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", firstRadio, 0, 165, 75, 50, 10},
-      DialogItemTemplate{Dlg::kRightId, u"Button", u"", radio, 0, 215, 75, 50, 10},
-      DialogItemTemplate{Dlg::kBothId, u"Button", u"", radio, 0, 265, 75, 50, 10},
-      DialogItemTemplate{Dlg::kFrequencyGroupId, u"Button", u"", group, 0, 7, 97, 318, 52},
-      DialogItemTemplate{Dlg::kMinimumLabelId, u"Static", u"", label, 0, 15, 112, 100, 10},
-      DialogItemTemplate{Dlg::kMinimumId, u"Edit", u"", edit | WS_GROUP, 0, 120, 110, 70, 13},
-      DialogItemTemplate{Dlg::kMaximumLabelId, u"Static", u"", label, 0, 15, 130, 100, 10},
-      DialogItemTemplate{Dlg::kMaximumId, u"Edit", u"", edit, 0, 120, 128, 70, 13},
-      DialogItemTemplate{Dlg::kScaleGroupId, u"Button", u"", group, 0, 7, 155, 318, 100},
-      DialogItemTemplate{Dlg::kScaleEnableId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 168,
+      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 157, 7, 168, 52},
+      DialogItemTemplate{Dlg::kConstantId, u"Button", u"", kFirstRadio, 0, 165, 18, 150, 10},
+      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", kRadio, 0, 165, 30, 150, 10},
+      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", kRadio, 0, 165, 42, 150, 10},
+      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 157, 63, 168, 28},
+      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", kFirstRadio, 0, 165, 75, 50, 10},
+      DialogItemTemplate{Dlg::kRightId, u"Button", u"", kRadio, 0, 215, 75, 50, 10},
+      DialogItemTemplate{Dlg::kBothId, u"Button", u"", kRadio, 0, 265, 75, 50, 10},
+      DialogItemTemplate{Dlg::kFrequencyGroupId, u"Button", u"", kGroupBox, 0, 7, 97, 318, 52},
+      DialogItemTemplate{Dlg::kMinimumLabelId, u"Static", u"", kLabel, 0, 15, 112, 100, 10},
+      DialogItemTemplate{Dlg::kMinimumId, u"Edit", u"", kEdit | WS_GROUP, 0, 120, 110, 70, 13},
+      DialogItemTemplate{Dlg::kMaximumLabelId, u"Static", u"", kLabel, 0, 15, 130, 100, 10},
+      DialogItemTemplate{Dlg::kMaximumId, u"Edit", u"", kEdit, 0, 120, 128, 70, 13},
+      DialogItemTemplate{Dlg::kScaleGroupId, u"Button", u"", kGroupBox, 0, 7, 155, 318, 100},
+      DialogItemTemplate{Dlg::kScaleEnableId, u"Button", u"", kCheckBox, 0, 15, 168,
                          150, 10},
-      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", label, 0, 15, 186, 150, 10},
-      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", edit, 0, 170, 184, 70, 13},
-      DialogItemTemplate{Dlg::kFrequencyAtRangeLabelId, u"Static", u"", label, 0, 15, 206, 150, 10},
-      DialogItemTemplate{Dlg::kFrequencyAtRangeId, u"Edit", u"", edit, 0, 170, 204, 70, 13},
-      DialogItemTemplate{Dlg::kFrequencyAtThresholdLabelId, u"Static", u"", label, 0, 15, 226, 150, 10},
-      DialogItemTemplate{Dlg::kFrequencyAtThresholdId, u"Edit", u"", edit, 0, 170, 224, 70, 13},
-      DialogItemTemplate{Dlg::kPlayId, u"Button", u"", button, 0, 7, 268, 60, 16},
-      DialogItemTemplate{IDOK, u"Button", u"", button | BS_DEFPUSHBUTTON, 0, 203, 268, 58, 16},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", button, 0, 267, 268, 58, 16},
+      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", kLabel, 0, 15, 186, 150, 10},
+      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", kEdit, 0, 170, 184, 70, 13},
+      DialogItemTemplate{Dlg::kFrequencyAtRangeLabelId, u"Static", u"", kLabel, 0, 15, 206, 150, 10},
+      DialogItemTemplate{Dlg::kFrequencyAtRangeId, u"Edit", u"", kEdit, 0, 170, 204, 70, 13},
+      DialogItemTemplate{Dlg::kFrequencyAtThresholdLabelId, u"Static", u"", kLabel, 0, 15, 226, 150, 10},
+      DialogItemTemplate{Dlg::kFrequencyAtThresholdId, u"Edit", u"", kEdit, 0, 170, 224, 70, 13},
+      DialogItemTemplate{Dlg::kPlayId, u"Button", u"", kButton, 0, 7, 268, 60, 16},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 203, 268, 58, 16},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 267, 268, 58, 16},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }

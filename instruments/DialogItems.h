@@ -7,6 +7,19 @@
 #include "mfc/CDialog.h"
 #include "mfc/CEdit.h"
 #include "mfc/CString.h"
+#include "win32/UserConstants.h"
+
+// The styles of the option dialogs' template items.
+namespace item_style {
+constexpr DWORD kGroupBox = WS_VISIBLE | BS_GROUPBOX;
+// The first radio button of a group starts the group.
+constexpr DWORD kFirstRadio = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
+constexpr DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
+constexpr DWORD kCheckBox = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+}  // namespace item_style
 
 void ShowDlgItems(CWnd& dialog, std::initializer_list<int> ids, bool show);
 void EnableDlgItems(CWnd& dialog, std::initializer_list<int> ids, bool enable);

@@ -38,24 +38,14 @@ TEST_F(BinauralBeatSettings, FrequencyEdgesAreCheckedOnOk) {
     SCOPED_TRACE(std::string(c.base, c.base + std::char_traits<char16_t>::length(c.base)));
     Dlg dialog;
     dialog.Speakers = 2;
-    HWND focus = nullptr;
+    bool focused = false;
     const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
       SetItem(hwnd, Dlg::kBaseId, c.base);
       SetItem(hwnd, Dlg::kBeatId, c.beat);
       Click(hwnd, IDOK);
-      if (::IsWindow(hwnd)) focus = ::GetFocus() == ::GetDlgItem(hwnd, c.focus) ? ::GetFocus() : nullptr;
+      focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
     });
-    if (c.refusal.empty()) {
-      EXPECT_EQ(result, IDOK);
-      EXPECT_TRUE(boxes.empty());
-      continue;
-    }
-    EXPECT_EQ(result, IDCANCEL);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, c.refusal);
-    EXPECT_EQ(boxes[0].caption, u"Aurelon");
-    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
-    EXPECT_NE(focus, nullptr);
+    ExpectOutcome(result, c.refusal, focused, MB_ICONINFORMATION);
   }
 }
 

@@ -18,15 +18,16 @@ TEST_F(CDSettings, LoopAndRampEdgesAreCheckedOnOk) {
     std::vector<std::pair<int, const char16_t*>> edits;
     std::u16string refusal;  // empty: accepted
     int focus;
+    UINT icon;
   };
   const Case cases[] = {
-      {{{Dlg::kLoopIntervalId, u"0"}}, u"", 0},
-      {{{Dlg::kLoopIntervalId, u"100.5"}}, loopRefusal.GetString(), Dlg::kLoopIntervalId},
-      {{{Dlg::kRangeId, u"99999.9"}}, u"", 0},
-      {{{Dlg::kRangeId, u"100000"}}, Text(6033), Dlg::kRangeId},
-      {{{Dlg::kRangeId, u"0"}}, Text(6033), Dlg::kRangeId},
-      {{{Dlg::kVolumeAtRangeId, u"101"}}, Text(1298), Dlg::kVolumeAtRangeId},
-      {{{Dlg::kVolumeAtThresholdId, u"-1"}}, Text(1298), Dlg::kVolumeAtThresholdId},
+      {{{Dlg::kLoopIntervalId, u"0"}}, u"", 0, 0},
+      {{{Dlg::kLoopIntervalId, u"100.5"}}, loopRefusal.GetString(), Dlg::kLoopIntervalId, MB_ICONINFORMATION},
+      {{{Dlg::kRangeId, u"99999.9"}}, u"", 0, 0},
+      {{{Dlg::kRangeId, u"100000"}}, Text(6033), Dlg::kRangeId, MB_ICONWARNING},
+      {{{Dlg::kRangeId, u"0"}}, Text(6033), Dlg::kRangeId, MB_ICONWARNING},
+      {{{Dlg::kVolumeAtRangeId, u"101"}}, Text(1298), Dlg::kVolumeAtRangeId, MB_ICONWARNING},
+      {{{Dlg::kVolumeAtThresholdId, u"-1"}}, Text(1298), Dlg::kVolumeAtThresholdId, MB_ICONWARNING},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edits[0].first);
@@ -38,17 +39,9 @@ TEST_F(CDSettings, LoopAndRampEdgesAreCheckedOnOk) {
     const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
       for (const auto& [id, text] : c.edits) SetItem(hwnd, id, text);
       Click(hwnd, IDOK);
-      if (!c.refusal.empty()) focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
+      focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
     });
-    if (c.refusal.empty()) {
-      EXPECT_EQ(result, IDOK);
-      EXPECT_TRUE(boxes.empty());
-      continue;
-    }
-    EXPECT_EQ(result, IDCANCEL);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, c.refusal);
-    EXPECT_TRUE(focused);
+    ExpectOutcome(result, c.refusal, focused, c.icon);
   }
 }
 

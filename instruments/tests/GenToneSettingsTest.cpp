@@ -85,18 +85,9 @@ TEST_F(GenToneSettings, ValuesAreCheckedInOrder) {
     const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
       for (const auto& [id, text] : c.edits) SetItem(hwnd, id, text);
       Click(hwnd, IDOK);
-      if (c.refusal != 0) focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
+      focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
     });
-    if (c.refusal == 0) {
-      EXPECT_EQ(result, IDOK);
-      EXPECT_TRUE(boxes.empty());
-      continue;
-    }
-    EXPECT_EQ(result, IDCANCEL);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, Text(c.refusal));
-    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
-    EXPECT_TRUE(focused);
+    ExpectOutcome(result, c.refusal == 0 ? u"" : Text(c.refusal), focused, MB_ICONWARNING);
   }
 }
 

@@ -61,6 +61,22 @@ class SoundDialogTest : public ::testing::Test {
     return result;
   }
 
+  // A dialog run whose OK either ended it (no refusal expected) or was
+  // refused with that text and the focus on the offending edit.
+  void ExpectOutcome(INT_PTR result, const std::u16string& refusal, bool focused, UINT icon) {
+    if (refusal.empty()) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      return;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, refusal);
+    EXPECT_EQ(boxes[0].caption, u"Aurelon");
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, icon);
+    EXPECT_TRUE(focused);
+  }
+
   ScopedEnvironment env;
   std::vector<win32::ModalRequest> boxes;
 };

@@ -19,16 +19,6 @@ class AudioDevice;
 class StreamRing;
 }  // namespace sound
 
-namespace FMOD {
-
-class System;
-class Sound;
-class Channel;
-class ChannelGroup;
-class DSP;
-
-}  // namespace FMOD
-
 // Makes a system that is not yet initialised.
 FMOD_RESULT FMOD_System_Create(FMOD::System** system);
 

@@ -64,20 +64,8 @@ TEST(AudioDevice, DiskDriverFileHoldsTheBinauralPair) {
   FMOD_RESULT result = FMOD_ERR_INTERNAL;
   FMOD::System* system = OpenSystem(result);
   ASSERT_EQ(result, FMOD_OK);
-  FMOD::DSP* base = nullptr;
-  FMOD::DSP* beat = nullptr;
-  system->createDSPByType(FMOD_DSP_TYPE_OSCILLATOR, &base);
-  system->createDSPByType(FMOD_DSP_TYPE_OSCILLATOR, &beat);
-  base->setParameter(FMOD_DSP_OSCILLATOR_RATE, 300.0f);
-  beat->setParameter(FMOD_DSP_OSCILLATOR_RATE, 306.0f);
-  FMOD::Channel* left = nullptr;
-  FMOD::Channel* right = nullptr;
-  system->playDSP(FMOD_CHANNEL_FREE, base, true, &left);
-  system->playDSP(FMOD_CHANNEL_FREE, beat, true, &right);
-  left->setPan(-1.0f);
-  right->setPan(1.0f);
-  left->setPaused(false);
-  right->setPaused(false);
+  PlayTone(system, 300.0f, -1.0f);
+  PlayTone(system, 306.0f, 1.0f);
   // The disk driver writes in real time: wait for a little over a second.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < deadline) {

@@ -68,6 +68,19 @@ inline void WriteToneWav(const std::string& path, double hz, int rate, int frame
   sf_close(file);
 }
 
+// An oscillator of that wave and rate playing on a channel with that pan.
+inline FMOD::Channel* PlayTone(FMOD::System* system, float hz, float pan, int wave = 0) {
+  FMOD::DSP* dsp = nullptr;
+  system->createDSPByType(FMOD_DSP_TYPE_OSCILLATOR, &dsp);
+  dsp->setParameter(FMOD_DSP_OSCILLATOR_TYPE, static_cast<float>(wave));
+  dsp->setParameter(FMOD_DSP_OSCILLATOR_RATE, hz);
+  FMOD::Channel* channel = nullptr;
+  system->playDSP(FMOD_CHANNEL_FREE, dsp, true, &channel);
+  channel->setPan(pan);
+  channel->setPaused(false);
+  return channel;
+}
+
 // A system whose mix the test pulls into memory.
 class MemorySystem {
  public:
@@ -89,18 +102,7 @@ class MemorySystem {
     return out;
   }
 
-  // An oscillator of that wave and rate playing on a channel with that pan.
-  FMOD::Channel* PlayTone(float hz, float pan, int wave = 0) {
-    FMOD::DSP* dsp = nullptr;
-    system->createDSPByType(FMOD_DSP_TYPE_OSCILLATOR, &dsp);
-    dsp->setParameter(FMOD_DSP_OSCILLATOR_TYPE, static_cast<float>(wave));
-    dsp->setParameter(FMOD_DSP_OSCILLATOR_RATE, hz);
-    FMOD::Channel* channel = nullptr;
-    system->playDSP(FMOD_CHANNEL_FREE, dsp, true, &channel);
-    channel->setPan(pan);
-    channel->setPaused(false);
-    return channel;
-  }
+  FMOD::Channel* PlayTone(float hz, float pan, int wave = 0) { return sound_test::PlayTone(system, hz, pan, wave); }
 
   FMOD::System* system = nullptr;
 };
