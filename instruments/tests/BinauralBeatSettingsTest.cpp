@@ -76,28 +76,18 @@ TEST_F(BinauralBeatSettings, OneEarReturnsNoBeatAndBothShowTheBeat) {
 }
 
 TEST_F(BinauralBeatSettings, CallerFlagsChooseTheVolumeLayout) {
-  struct Case {
-    int dual;
-    int boolean;
-    uint8_t pacer;
-    int above;
-    int below;
-  };
-  for (const Case& c : {Case{1, 0, 0, 1302, 1303}, Case{0, 1, 0, 1377, 1378}, Case{0, 0, 1, 1360, 1361},
-                        Case{0, 0, 0, 1300, 1301}}) {
+  for (const ConditionCase& c : {ConditionCase{1, 0, 0, 1302, 1303}, ConditionCase{0, 1, 0, 1377, 1378},
+                                 ConditionCase{0, 0, 1, 1360, 1361}, ConditionCase{0, 0, 0, 1300, 1301}}) {
     Dlg dialog;
-    dialog.VolumeDependent = 1;
-    dialog.DualThreshold = c.dual;
-    dialog.BooleanInput = c.boolean;
-    dialog.PacerInput = c.pacer;
+    SetVolumeDependentConditions(dialog, c);
     dialog.BaseFrequency = 100.0;
     dialog.VolumeAbove = 80;
     dialog.VolumeBelow = 20;
     Run(dialog, Dlg::IDD, [&](HWND hwnd) {
       EXPECT_EQ(ItemText(hwnd, Dlg::kFeedbackGroupId), Text(1299));
       EXPECT_FALSE(Visible(hwnd, Dlg::kSteadyId));
-      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(c.above));
-      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeBelowLabelId), Text(c.below));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(c.aboveText));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeBelowLabelId), Text(c.belowText));
       EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveId), u"80");
       SetItem(hwnd, Dlg::kVolumeBelowId, u"101");
       Click(hwnd, IDOK);

@@ -83,25 +83,15 @@ TEST_F(CDSettings, SwitchedOffSettingsReturnTheirDefaults) {
 }
 
 TEST_F(CDSettings, CallerFlagsChooseTheConditionLayout) {
-  struct Case {
-    int dual;
-    int boolean;
-    uint8_t pacer;
-    int above;
-    int below;
-  };
-  for (const Case& c : {Case{1, 0, 0, 6022, 6021}, Case{0, 1, 0, 6019, 6020}, Case{0, 0, 1, 6026, 6027},
-                        Case{0, 0, 0, 6024, 6025}}) {
+  for (const ConditionCase& c : {ConditionCase{1, 0, 0, 6022, 6021}, ConditionCase{0, 1, 0, 6019, 6020},
+                                 ConditionCase{0, 0, 1, 6026, 6027}, ConditionCase{0, 0, 0, 6024, 6025}}) {
     Dlg dialog;
-    dialog.VolumeDependent = 1;
-    dialog.DualThreshold = c.dual;
-    dialog.BooleanInput = c.boolean;
-    dialog.PacerInput = c.pacer;
+    SetVolumeDependentConditions(dialog, c);
     dialog.VolumeAbove = 60;
     dialog.VolumeBelow = 40;
     Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      EXPECT_EQ(ItemText(hwnd, Dlg::kAboveConditionGroupId), Text(c.above));
-      EXPECT_EQ(ItemText(hwnd, Dlg::kBelowConditionGroupId), Text(c.below));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kAboveConditionGroupId), Text(c.aboveText));
+      EXPECT_EQ(ItemText(hwnd, Dlg::kBelowConditionGroupId), Text(c.belowText));
       EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(6018));
       EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
       EXPECT_FALSE(Visible(hwnd, Dlg::kScaleGroupId));

@@ -31,6 +31,24 @@ inline void Click(HWND dialog, int id) { ::SendDlgItemMessage(dialog, id, BM_CLI
 inline bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
 inline bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
 
+// The caller's description of the instrument's two conditions in the
+// volume-dependent mode, and the texts that name them.
+struct ConditionCase {
+  int dual;
+  int boolean;
+  uint8_t pacer;
+  int aboveText;
+  int belowText;
+};
+
+template <class Dialog>
+void SetVolumeDependentConditions(Dialog& dialog, const ConditionCase& c) {
+  dialog.VolumeDependent = 1;
+  dialog.DualThreshold = c.dual;
+  dialog.BooleanInput = c.boolean;
+  dialog.PacerInput = c.pacer;
+}
+
 class SoundDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
