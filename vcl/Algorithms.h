@@ -47,4 +47,15 @@ int Timer(const VclCall& call);              // 14
 int TargetCounter(const VclCall& call);      // 53
 int Trigger(const VclCall& call);            // 76
 
+// Digital filters.
+int FirFilter(const VclCall& call);          // 19
+int IirFilter(const VclCall& call);          // 20
+int Damper(const VclCall& call);             // 21
+int NotchFilter(const VclCall& call);        // 22
+
+// Amplitude detectors.
+int PeakToPeak(const VclCall& call);         // 40
+int HalfWaveMagnitude(const VclCall& call);  // 41
+int MagnitudeFromIir(const VclCall& call);   // 99
+
 }  // namespace vcl

@@ -29,8 +29,14 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 16: return ChangeSpeed;
     case 17: return ChangeAcceleration;
     case 18: return LinearTransformer;
+    case 19: return FirFilter;
+    case 20: return IirFilter;
+    case 21: return Damper;
+    case 22: return NotchFilter;
     case 23: case 24: case 25: case 26: case 27: case 46: return RunningStatistic;
     case 39: return RateFromPeriod;
+    case 40: return PeakToPeak;
+    case 41: return HalfWaveMagnitude;
     case 42: return BlockRms;
     case 43: return Resistance;
     case 45: return SlidingRms;
@@ -41,6 +47,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 78: return NnIntervals;
     case 89: return ModeStatistic;
     case 96: return ArrayStatistics;
+    case 99: return MagnitudeFromIir;
     case 101: return ArtifactRejection;
     case 109: return Covariance;
     case 110: return Correlation;
