@@ -58,4 +58,8 @@ int PeakToPeak(const VclCall& call);         // 40
 int HalfWaveMagnitude(const VclCall& call);  // 41
 int MagnitudeFromIir(const VclCall& call);   // 99
 
+// Spectra and coherence.
+int SpectrumOfChannel(const VclCall& call);    // 28, 29
+int CoherenceOfChannels(const VclCall& call);  // 47, 62, 79, 80
+
 }  // namespace vcl

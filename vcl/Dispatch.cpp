@@ -34,12 +34,14 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 21: return Damper;
     case 22: return NotchFilter;
     case 23: case 24: case 25: case 26: case 27: case 46: return RunningStatistic;
+    case 28: case 29: return SpectrumOfChannel;
     case 39: return RateFromPeriod;
     case 40: return PeakToPeak;
     case 41: return HalfWaveMagnitude;
     case 42: return BlockRms;
     case 43: return Resistance;
     case 45: return SlidingRms;
+    case 47: case 62: case 79: case 80: return CoherenceOfChannels;
     case 53: return TargetCounter;
     case 63: return ItemSelection;
     case 76: return Trigger;
