@@ -62,4 +62,7 @@ int MagnitudeFromIir(const VclCall& call);   // 99
 int SpectrumOfChannel(const VclCall& call);    // 28, 29
 int CoherenceOfChannels(const VclCall& call);  // 47, 62, 79, 80
 
+// Spectrum band measures.
+int BandMeasure(const VclCall& call);  // 30 to 33, 50, 66, 75
+
 }  // namespace vcl

@@ -35,6 +35,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 22: return NotchFilter;
     case 23: case 24: case 25: case 26: case 27: case 46: return RunningStatistic;
     case 28: case 29: return SpectrumOfChannel;
+    case 30: case 31: case 32: case 33: case 50: case 66: case 75: return BandMeasure;
     case 39: return RateFromPeriod;
     case 40: return PeakToPeak;
     case 41: return HalfWaveMagnitude;
