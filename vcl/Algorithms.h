@@ -65,4 +65,8 @@ int CoherenceOfChannels(const VclCall& call);  // 47, 62, 79, 80
 // Spectrum band measures.
 int BandMeasure(const VclCall& call);  // 30 to 33, 50, 66, 75
 
+// Comodulation and multi-band processing.
+int Comodulation(const VclCall& call);  // 51, 52
+int MultiBand(const VclCall& call);     // 82
+
 }  // namespace vcl

@@ -43,11 +43,13 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 43: return Resistance;
     case 45: return SlidingRms;
     case 47: case 62: case 79: case 80: return CoherenceOfChannels;
+    case 51: case 52: return Comodulation;
     case 53: return TargetCounter;
     case 63: return ItemSelection;
     case 76: return Trigger;
     case 77: return FeedbackComparator;
     case 78: return NnIntervals;
+    case 82: return MultiBand;
     case 89: return ModeStatistic;
     case 96: return ArrayStatistics;
     case 99: return MagnitudeFromIir;
