@@ -69,4 +69,8 @@ int BandMeasure(const VclCall& call);  // 30 to 33, 50, 66, 75
 int Comodulation(const VclCall& call);  // 51, 52
 int MultiBand(const VclCall& call);     // 82
 
+// Time-frequency spectrograms.
+int SpectrogramOfChannel(const VclCall& call);  // 67 to 70
+int SpectrogramBandPower(const VclCall& call);  // 81
+
 }  // namespace vcl

@@ -46,9 +46,11 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 51: case 52: return Comodulation;
     case 53: return TargetCounter;
     case 63: return ItemSelection;
+    case 67: case 68: case 69: case 70: return SpectrogramOfChannel;
     case 76: return Trigger;
     case 77: return FeedbackComparator;
     case 78: return NnIntervals;
+    case 81: return SpectrogramBandPower;
     case 82: return MultiBand;
     case 89: return ModeStatistic;
     case 96: return ArrayStatistics;
