@@ -29,22 +29,24 @@ SpectrumShape ShapeOf(uint8_t option, uint32_t rate) {
   return {seconds * int32_t(rate), 1, bins, 1.0f / float(seconds)};
 }
 
+// The window is a ring: `head` is the next position to write, `held` the
+// samples gathered (up to its capacity).
 void Gather(TPrivateData4& s, const SpectrumShape& shape, double x) {
   if (s.count++ % shape.decimation != 0) return;
   const int32_t capacity = int32_t(s.window.size());
-  if (s.held == capacity) {
-    // Slide: keep the newest N - 1, then the new sample makes N.
-    std::copy(s.window.end() - (shape.points - 1), s.window.end(), s.window.begin());
-    s.held = shape.points - 1;
-  }
-  s.window[size_t(s.held++)] = x;
+  s.window[size_t(s.head)] = x;
+  s.head = (s.head + 1) % capacity;
+  s.held = std::min(s.held + 1, capacity);
 }
 
 // The newest N samples, mean removed, shaped by the window `Order` names;
 // answers the coherent gain h that the power spectrum divides by.
 double PrepareFrame(TPrivateData4& s, const SpectrumShape& shape, uint8_t order) {
-  const auto newest = s.window.begin() + (s.held - shape.points);
-  std::copy(newest, newest + shape.points, s.frame.begin());
+  const int32_t capacity = int32_t(s.window.size());
+  const int32_t start = (s.head - shape.points + capacity) % capacity;
+  const int32_t firstPart = std::min(shape.points, capacity - start);
+  std::copy(s.window.begin() + start, s.window.begin() + start + firstPart, s.frame.begin());
+  std::copy(s.window.begin(), s.window.begin() + (shape.points - firstPart), s.frame.begin() + firstPart);
   double mean = 0.0;
   for (double v : s.frame) mean += v;
   mean /= double(shape.points);
@@ -71,8 +73,8 @@ int SpectrumOfChannel(const VclCall& call) {
   if (IsFresh(acquired) || state->binCount != shape.bins || int32_t(state->frame.size()) != shape.points) {
     state->window.assign(size_t(shape.points + 10), 0.0);
     state->frame.assign(size_t(shape.points), 0.0);
-    state->imaginary.assign(size_t(shape.points), 0.0);
     state->held = 0;
+    state->head = 0;
     state->count = 0;
     state->binCount = shape.bins;
     state->binWidth = shape.binWidth;
@@ -88,16 +90,14 @@ int SpectrumOfChannel(const VclCall& call) {
   if (state->held < shape.points) return kNoNewResult;
 
   const double h = PrepareFrame(*state, shape, settings.Order);
-  double* re = state->frame.data();
-  const double n = double(shape.points);
+  // |X_k|^2 / N^2 for both: the magnitude spectrum is its square root.
+  double* power = state->frame.data();
+  Spectrum(power, shape.points);
   if (call.algorithm == 28) {
-    Spectrum(re, shape.points);
     const double scale = settings.Type ? 2.0 / h : 1.0;
-    for (int32_t k = 0; k < shape.bins; ++k) call.output[k] = float(re[k] * scale);
+    for (int32_t k = 0; k < shape.bins; ++k) call.output[k] = float(power[k] * scale);
   } else {
-    std::fill(state->imaginary.begin(), state->imaginary.end(), 0.0);
-    FFT(re, state->imaginary.data(), shape.points);
-    for (int32_t k = 0; k < shape.bins; ++k) call.output[k] = float(std::hypot(re[k], state->imaginary[size_t(k)]) / n);
+    for (int32_t k = 0; k < shape.bins; ++k) call.output[k] = float(std::sqrt(power[k]));
   }
   call.output[0] = anyUsable ? 0.0f : kNoData;
   return kOutputValid;

@@ -39,11 +39,10 @@ class TPrivateData4 : public TPrivateData {
   double smoothed;  // 42, 45
   bool gateSeen;    // 25
   float heldValue;  // last valid input sample
-  // The spectra: `window` holds N + 10 samples, `held` of them gathered and
-  // `count` the decimation counter; frame and imaginary are the transform's
-  // work arrays, sized once.
+  // The spectra: `window` is a ring of N + 10 samples written at `head`,
+  // `held` of them gathered and `count` the decimation counter; frame is
+  // the transform's work array, sized once.
   int32_t binCount;
   float binWidth;
   std::vector<double> frame;
-  std::vector<double> imaginary;
 };
