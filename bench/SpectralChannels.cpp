@@ -4,10 +4,10 @@
 // 2048 per second, and coherence averaged over 300 s.
 // "x_realtime" says how many times faster than real time a channel runs; a
 // block is 62.5 ms of samples (rate / 16).
+#include "BareFftw.h"
 #include "vcl/OrvanelVCL.h"
 
 #include <benchmark/benchmark.h>
-#include <fftw3.h>
 
 #include <cmath>
 #include <functional>
@@ -56,10 +56,9 @@ class BlockRunner {
   size_t position_ = 0;
 };
 
-void Report(benchmark::State& state, uint32_t rate) {
-  const double blocks = double(state.iterations());
-  state.counters["x_realtime"] = benchmark::Counter(blocks / 16.0, benchmark::Counter::kIsRate);
-  (void)rate;
+// Blocks are 1/16 s whatever the rate.
+void Report(benchmark::State& state) {
+  state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()) / 16.0, benchmark::Counter::kIsRate);
 }
 
 void Warm(BlockRunner& runner, int blocks) {
@@ -78,30 +77,13 @@ void RunSpectrum(benchmark::State& state, uint32_t algorithm) {
   });
   Warm(runner, 40);
   for (auto _ : state) benchmark::DoNotOptimize(runner.Step());
-  Report(state, rate);
+  Report(state);
 }
 
 void BM_PowerSpectrum(benchmark::State& state) { RunSpectrum(state, 28); }
 void BM_MagnitudeSpectrum(benchmark::State& state) { RunSpectrum(state, 29); }
 
-// The bare transform: FFTW's complex in-place plan with the kit's flags,
-// planned once, the real samples copied in.
-void BM_BareFftw(benchmark::State& state) {
-  const int points = int(state.range(0));
-  fftw_complex* data = fftw_alloc_complex(size_t(points));
-  const fftw_plan plan = fftw_plan_dft_1d(points, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
-  const std::vector<float> x = Signal(size_t(points), 256);
-  for (auto _ : state) {
-    for (int i = 0; i < points; ++i) {
-      data[i][0] = x[size_t(i)];
-      data[i][1] = 0.0;
-    }
-    fftw_execute(plan);
-    benchmark::DoNotOptimize(data);
-  }
-  fftw_destroy_plan(plan);
-  fftw_free(data);
-}
+void BM_BareFftw(benchmark::State& state) { RunBareFftw(state, Signal(size_t(state.range(0)), 256)); }
 
 // One frame per block: the poll rate of 16 calls per second makes the hop a
 // block.
@@ -116,32 +98,24 @@ void BM_Spectrogram(benchmark::State& state) {
   });
   Warm(runner, 17);
   for (auto _ : state) benchmark::DoNotOptimize(runner.Step());
-  Report(state, rate);
+  Report(state);
 }
 
-void BM_Fir512Taps(benchmark::State& state) {
-  BlockRunner runner(19, 2048, [](TVirtChannelSettings& s) {
+void RunFilterAt2048(benchmark::State& state, uint32_t algorithm, int32_t taps, uint8_t order) {
+  BlockRunner runner(algorithm, 2048, [&](TVirtChannelSettings& s) {
     s.Type = 2;
     s.LowCutoffFrequency = 8;
     s.HighCutoffFrequency = 12;
-    s.NumberOfFilterCoefficients = 512;
+    s.NumberOfFilterCoefficients = taps;
+    s.Order = order;
   });
   Warm(runner, 20);
   for (auto _ : state) benchmark::DoNotOptimize(runner.Step());
-  Report(state, 2048);
+  Report(state);
 }
 
-void BM_IirOrder8(benchmark::State& state) {
-  BlockRunner runner(20, 2048, [](TVirtChannelSettings& s) {
-    s.Type = 2;
-    s.LowCutoffFrequency = 8;
-    s.HighCutoffFrequency = 12;
-    s.Order = 8;
-  });
-  Warm(runner, 20);
-  for (auto _ : state) benchmark::DoNotOptimize(runner.Step());
-  Report(state, 2048);
-}
+void BM_Fir512Taps(benchmark::State& state) { RunFilterAt2048(state, 19, 512, 0); }
+void BM_IirOrder8(benchmark::State& state) { RunFilterAt2048(state, 20, 0, 8); }
 
 // Coherence averaged over 300 s, after 300 s of blocks have filled it.
 void BM_Coherence300s(benchmark::State& state) {
@@ -153,7 +127,7 @@ void BM_Coherence300s(benchmark::State& state) {
   });
   Warm(runner, 300 * 16 + 16);
   for (auto _ : state) benchmark::DoNotOptimize(runner.Step());
-  Report(state, rate);
+  Report(state);
 }
 
 }  // namespace

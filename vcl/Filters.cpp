@@ -113,6 +113,23 @@ int FilterUsableSamples(TPrivateData3& state, const float* input, uint32_t lengt
   return int(state.collected.size());
 }
 
+namespace {
+
+// Runs the designed cascade over a block: filtered values at the usable
+// positions, no-data at the missing ones and everywhere when none is usable.
+int FilterBlock(TPrivateData3& state, const VclCall& call) {
+  const int count = FilterUsableSamples(state, call.input1, call.length1);
+  if (count < 0) return kInvalidSettings;
+  if (count == 0) {
+    FillNoData(call.output, call.length1);
+    return kOutputValid;
+  }
+  ScatterFiltered(state, call.input1, call.length1, call.output);
+  return kOutputValid;
+}
+
+}  // namespace
+
 int FirFilter(const VclCall& call) {
   const TVirtChannelSettings& s = *call.settings;
   const int taps = s.NumberOfFilterCoefficients;
@@ -163,14 +180,7 @@ int IirFilter(const VclCall& call) {
   } else if (IsFresh(acquired)) {
     state->filter->Reset();
   }
-  const int count = FilterUsableSamples(*state, call.input1, call.length1);
-  if (count < 0) return kInvalidSettings;
-  if (count == 0) {
-    FillNoData(call.output, call.length1);
-    return kOutputValid;
-  }
-  ScatterFiltered(*state, call.input1, call.length1, call.output);
-  return kOutputValid;
+  return FilterBlock(*state, call);
 }
 
 // First-order smoothing: y moves 5 / (rate x TimePeriod) of the way to the
@@ -228,14 +238,7 @@ int NotchFilter(const VclCall& call) {
     }
   }
   if (IsFresh(acquired)) state->filter->Reset();
-  const int count = FilterUsableSamples(*state, call.input1, call.length1);
-  if (count < 0) return kInvalidSettings;
-  if (count == 0) {
-    FillNoData(call.output, call.length1);
-    return kOutputValid;
-  }
-  ScatterFiltered(*state, call.input1, call.length1, call.output);
-  return kOutputValid;
+  return FilterBlock(*state, call);
 }
 
 }  // namespace vcl

@@ -60,26 +60,22 @@ struct FftwDeleter {
   void operator()(void* p) const { fftw_free(p); }
 };
 
+// One growing array per thread and element type.
+template <class T, T* (*Allocate)(size_t)>
+T* GrowingScratch(ptrdiff_t n) {
+  thread_local std::unique_ptr<T[], FftwDeleter> array;
+  thread_local ptrdiff_t capacity = 0;
+  if (n > capacity) {
+    array.reset(Allocate(size_t(n)));
+    capacity = array ? n : 0;
+  }
+  return array.get();
+}
+
 }  // namespace
 
-fftw_complex* ScratchArray(ptrdiff_t n) {
-  thread_local std::unique_ptr<fftw_complex[], FftwDeleter> array;
-  thread_local ptrdiff_t capacity = 0;
-  if (n > capacity) {
-    array.reset(fftw_alloc_complex(size_t(n)));
-    capacity = array ? n : 0;
-  }
-  return array.get();
-}
+fftw_complex* ScratchArray(ptrdiff_t n) { return GrowingScratch<fftw_complex, fftw_alloc_complex>(n); }
 
-double* RealScratchArray(ptrdiff_t n) {
-  thread_local std::unique_ptr<double[], FftwDeleter> array;
-  thread_local ptrdiff_t capacity = 0;
-  if (n > capacity) {
-    array.reset(fftw_alloc_real(size_t(n)));
-    capacity = array ? n : 0;
-  }
-  return array.get();
-}
+double* RealScratchArray(ptrdiff_t n) { return GrowingScratch<double, fftw_alloc_real>(n); }
 
 }  // namespace signal_kit

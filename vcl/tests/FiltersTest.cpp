@@ -61,6 +61,7 @@ TEST(FiltersTest, WorkedExamples) {
       {"damper steps 5 / (rate x TimePeriod)", 21, Period(1), {10, 20, N, H}, {}, {10, 12.5f, N, 14.375f}, 0, 20},
       {"magnitude from IIR: 10 Hz above the 8 Hz limit", 99, Iir(0, 10, 0, 2), kOnes, {}, kNone,
        2, 200},
+      {"magnitude from IIR: 10 Hz within the 64 Hz limit", 99, Iir(0, 10, 0, 2), {0}, {}, {N}},
       {"magnitude from IIR without an order", 99, Iir(0, 10, 0, 0), kOnes, {}, kNone, 3},
       {"turning points 0, 2, 1, 1.005, 0", 40, TurningPoints(), {0, 2, 1, 1.005f, 0}, {}, {N, N, 2, 1, H}},
       {"turning points restart after a missing sample", 40, TurningPoints(), {0, 2, 1, N, 3, 0, 4}, {}, {N, N, 2, N, H, H, 3}},
