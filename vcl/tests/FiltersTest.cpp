@@ -16,19 +16,22 @@ namespace {
 
 using S = TVirtChannelSettings;
 
-auto Fir(uint8_t kind, float low, float high, int taps) {
+auto Cutoffs(uint8_t kind, float low, float high) {
   return [=](S& s) {
     s.Type = kind;
     s.LowCutoffFrequency = low;
     s.HighCutoffFrequency = high;
+  };
+}
+auto Fir(uint8_t kind, float low, float high, int taps) {
+  return [=](S& s) {
+    Cutoffs(kind, low, high)(s);
     s.NumberOfFilterCoefficients = taps;
   };
 }
 auto Iir(uint8_t kind, float low, float high, uint8_t order) {
   return [=](S& s) {
-    s.Type = kind;
-    s.LowCutoffFrequency = low;
-    s.HighCutoffFrequency = high;
+    Cutoffs(kind, low, high)(s);
     s.Order = order;
     s.SettingsChanged = 1;
   };
