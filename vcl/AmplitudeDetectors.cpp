@@ -137,7 +137,7 @@ int MagnitudeFromIir(const VclCall& call) {
   TPrivateData3* state;
   const Acquired acquired = AcquireResettable(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
-  if (s.SettingsChanged || !state->filter || state->filter->Order() != s.Order || state->filter->Kind() != s.Type) {
+  if (s.SettingsChanged || !state->filter) {
     state->filter.reset(AllocIIRFilterPtr(s.Type, s.Order));
     if (!state->filter || !DesignCascade(*state->filter, s.Option, s, double(call.rate))) {
       state->filter.reset();

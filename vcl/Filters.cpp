@@ -169,9 +169,7 @@ int IirFilter(const VclCall& call) {
   // A new object is designed at once: the host sets the settings-changed
   // flag with a channel's first settings, but an undesigned cascade would
   // pass the signal through unfiltered if it ever did not.
-  const bool designNow = s.SettingsChanged || !state->filter || state->filter->Order() != s.Order ||
-                         state->filter->Kind() != s.Type;
-  if (designNow) {
+  if (s.SettingsChanged || !state->filter) {
     state->filter.reset(AllocIIRFilterPtr(s.Type, s.Order));
     if (!state->filter || !DesignCascade(*state->filter, s.Option, s, double(call.rate))) {
       state->filter.reset();
