@@ -69,24 +69,48 @@ AnalysisLibErrType SptGetOptimalDualWinLen(int32_t windowLength, int32_t timeSte
   return NoAnlysErr;
 }
 
+namespace {
+
+// The last design of this thread: a channel's dimensions are asked for and
+// its window pair designed right after with the same values, and a lattice
+// near critical sampling takes long to solve.
+struct LastDual {
+  int32_t length = 0, timeStep = 0, bins = 0;
+  double variance = 0.0;
+  std::vector<double> window, dual;
+};
+
+}  // namespace
+
 AnalysisLibErrType SptOptimalGaussianDual(int32_t length, double variance, int32_t timeStep, int32_t bins,
                                           double window[], double dual[]) {
   if (!window || !dual) return NullPointerAnlysErr;
   if (length <= 0 || timeStep <= 0 || bins <= 0 || variance <= 0) return SamplesGTZeroAnlysErr;
   if (length % timeStep != 0 || length % bins != 0) return SamplesGEOrderAnlysErr;
-  const double norm = std::pow(std::numbers::pi * variance, -0.25);
-  const int32_t centre = length / 2;
-  // Both kept centred on sample length / 2; the frame operator wants them
-  // centred on sample 0 of the period.
-  std::vector<double> g(static_cast<size_t>(length));
-  for (int32_t i = 0; i < length; ++i) {
-    const double t = double(i - centre);
-    window[i] = norm * std::exp(-t * t / (2.0 * variance));
-    g[size_t((i - centre + length) % length)] = window[i];
+  thread_local LastDual last;
+  if (last.length != length || last.variance != variance || last.timeStep != timeStep || last.bins != bins) {
+    const double norm = std::pow(std::numbers::pi * variance, -0.25);
+    const int32_t centre = length / 2;
+    // Both kept centred on sample length / 2; the frame operator wants them
+    // centred on sample 0 of the period.
+    last.window.resize(static_cast<size_t>(length));
+    std::vector<double> g(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i) {
+      const double t = double(i - centre);
+      last.window[size_t(i)] = norm * std::exp(-t * t / (2.0 * variance));
+      g[size_t((i - centre + length) % length)] = last.window[size_t(i)];
+    }
+    std::vector<double> gamma;
+    SolveDual(g, timeStep, bins, gamma);
+    last.dual.resize(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i) last.dual[size_t(i)] = gamma[size_t((i - centre + length) % length)];
+    last.length = length;
+    last.variance = variance;
+    last.timeStep = timeStep;
+    last.bins = bins;
   }
-  std::vector<double> gamma;
-  SolveDual(g, timeStep, bins, gamma);
-  for (int32_t i = 0; i < length; ++i) dual[i] = gamma[size_t((i - centre + length) % length)];
+  std::copy(last.window.begin(), last.window.end(), window);
+  std::copy(last.dual.begin(), last.dual.end(), dual);
   return NoAnlysErr;
 }
 
