@@ -204,5 +204,18 @@ TEST(SpectrogramsTest, PercentageOfPowerReadsTheSourcesRecord) {
   EXPECT_EQ(percentage(130, 8, 14, 30, 30, frame.size()), std::make_pair(0, 0.0f)) << "an empty total range";
 }
 
+// Two samples per second are too few for the adaptive transform: the kit
+// refuses, and the frame is a failure rather than an output with an empty
+// matrix.
+TEST(SpectrogramsTest, AFailedTransformFailsTheCall) {
+  SetCurrentVCNumber(140);
+  Channel adaptive(70, 2);
+  adaptive.settings = Presets(0, 0);
+  adaptive.settings.SettingsChanged = 1;
+  const std::vector<float> out = adaptive.Run({1.0f, 2.0f}, {}, 8);
+  EXPECT_EQ(adaptive.result(), 1);
+  EXPECT_EQ(out[0], kUntouched);
+}
+
 }  // namespace
 }  // namespace vcl_test
