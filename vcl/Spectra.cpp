@@ -44,11 +44,11 @@ void Gather(TPrivateData4& s, const SpectrumShape& shape, double x) {
 double PrepareFrame(TPrivateData4& s, const SpectrumShape& shape, uint8_t order) {
   const int32_t capacity = int32_t(s.window.size());
   const int32_t start = (s.head - shape.points + capacity) % capacity;
-  const int32_t firstPart = std::min(shape.points, capacity - start);
-  std::copy(s.window.begin() + start, s.window.begin() + start + firstPart, s.frame.begin());
-  std::copy(s.window.begin(), s.window.begin() + (shape.points - firstPart), s.frame.begin() + firstPart);
   double mean = 0.0;
-  for (double v : s.frame) mean += v;
+  for (int32_t i = 0, from = start; i < shape.points; ++i, from = from + 1 == capacity ? 0 : from + 1) {
+    s.frame[size_t(i)] = s.window[size_t(from)];
+    mean += s.frame[size_t(i)];
+  }
   mean /= double(shape.points);
   for (double& v : s.frame) v -= mean;
   WindowConst constants{};
@@ -97,7 +97,7 @@ int SpectrumOfChannel(const VclCall& call) {
     const double scale = settings.Type ? 2.0 / h : 1.0;
     for (int32_t k = 0; k < shape.bins; ++k) call.output[k] = float(power[k] * scale);
   } else {
-    for (int32_t k = 0; k < shape.bins; ++k) call.output[k] = float(std::sqrt(power[k]));
+    for (int32_t k = 0; k < shape.bins; ++k) call.output[k] = std::sqrt(float(power[k]));
   }
   call.output[0] = anyUsable ? 0.0f : kNoData;
   return kOutputValid;
