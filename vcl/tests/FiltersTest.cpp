@@ -52,6 +52,7 @@ TEST(FiltersTest, WorkedExamples) {
        3, 2048},
       {"FIR 10 Hz at 200 per second is above the limit", 19, Fir(0, 10, 0, 31), kOnes, {}, kNone,
        3, 200},
+      {"FIR 40 Hz at 256 per second is accepted", 19, Fir(0, 40, 0, 31), {0}, {}, {0}},
       {"FIR without taps", 19, Fir(0, 10, 0, 0), kOnes, {}, kNone, 3},
       {"FIR taps beyond the state's 512", 19, Fir(0, 10, 0, 513), kOnes, {}, kNone, 3},
       {"FIR band without its high cut-off", 19, Fir(2, 10, 0, 31), kOnes, {}, kNone, 3},
