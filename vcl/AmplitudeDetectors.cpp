@@ -137,13 +137,7 @@ int MagnitudeFromIir(const VclCall& call) {
   TPrivateData3* state;
   const Acquired acquired = AcquireResettable(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
-  if (s.SettingsChanged || !state->filter) {
-    state->filter.reset(AllocIIRFilterPtr(s.Type, s.Order));
-    if (!state->filter || !DesignCascade(*state->filter, s.Option, s, double(call.rate))) {
-      state->filter.reset();
-      return kInvalidSettings;
-    }
-  }
+  if (!PrepareCascade(*state, s, double(call.rate))) return kInvalidSettings;
   if (IsFresh(acquired)) {
     state->maximum = 0.0f;
     state->positive = call.length1 > 0 && call.input1[0] > 0.0f;

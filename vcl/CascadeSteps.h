@@ -13,6 +13,11 @@ namespace vcl {
 // (Ripple), any other elliptic (Ripple, Damping). False on a design error.
 bool DesignCascade(IIRFilter& filter, uint8_t family, const TVirtChannelSettings& settings, double rate);
 
+// Allocates the cascade for Type and Order and designs it (by Option) when
+// the state has none yet or the settings changed. False when that fails;
+// the state is then left without a filter.
+bool PrepareCascade(TPrivateData3& state, const TVirtChannelSettings& settings, double rate);
+
 // Filters the usable samples of a block through the state's filter, in
 // order; a held sample enters as the last valid value (heldInput1). Missing
 // samples enter nothing. Afterwards state.filtered holds one value per

@@ -97,6 +97,17 @@ bool DesignCascade(IIRFilter& filter, uint8_t family, const TVirtChannelSettings
   return true;
 }
 
+// A new object is designed at once: the host sets the settings-changed flag
+// with a channel's first settings, but an undesigned cascade would pass the
+// signal through unfiltered if it ever did not.
+bool PrepareCascade(TPrivateData3& state, const TVirtChannelSettings& s, double rate) {
+  if (!s.SettingsChanged && state.filter) return true;
+  state.filter.reset(AllocIIRFilterPtr(s.Type, s.Order));
+  if (state.filter && DesignCascade(*state.filter, s.Option, s, rate)) return true;
+  state.filter.reset();
+  return false;
+}
+
 int FilterUsableSamples(TPrivateData3& state, const float* input, uint32_t length) {
   state.collected.clear();
   for (uint32_t i = 0; i < length; ++i) {
@@ -166,18 +177,8 @@ int IirFilter(const VclCall& call) {
   TPrivateData3* state;
   const Acquired acquired = AcquireResettable(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
-  // A new object is designed at once: the host sets the settings-changed
-  // flag with a channel's first settings, but an undesigned cascade would
-  // pass the signal through unfiltered if it ever did not.
-  if (s.SettingsChanged || !state->filter) {
-    state->filter.reset(AllocIIRFilterPtr(s.Type, s.Order));
-    if (!state->filter || !DesignCascade(*state->filter, s.Option, s, double(call.rate))) {
-      state->filter.reset();
-      return kInvalidSettings;
-    }
-  } else if (IsFresh(acquired)) {
-    state->filter->Reset();
-  }
+  if (!PrepareCascade(*state, s, double(call.rate))) return kInvalidSettings;
+  if (IsFresh(acquired)) state->filter->Reset();
   return FilterBlock(*state, call);
 }
 
