@@ -3,6 +3,7 @@
 // signal routines next to a bare FFTW transform of the same size.
 // A block is 62.5 ms of samples (rate / 16); "x_realtime" says how many
 // times faster than real time the channel runs.
+#include "BareFftw.h"
 #include "signal/Analysis.h"
 #include "vcl/OrvanelVCL.h"
 
@@ -75,21 +76,7 @@ void BM_KitFft256(benchmark::State& state) {
 }
 
 // The same transform straight through FFTW, planned once.
-void BM_BareFftw256(benchmark::State& state) {
-  fftw_complex* data = fftw_alloc_complex(kSpectrumSize);
-  const fftw_plan plan = fftw_plan_dft_1d(kSpectrumSize, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
-  const std::vector<float> x = Signal(kSpectrumSize);
-  for (auto _ : state) {
-    for (int i = 0; i < kSpectrumSize; ++i) {
-      data[i][0] = x[size_t(i)];
-      data[i][1] = 0.0;
-    }
-    fftw_execute(plan);
-    benchmark::DoNotOptimize(data);
-  }
-  fftw_destroy_plan(plan);
-  fftw_free(data);
-}
+void BM_BareFftw256(benchmark::State& state) { RunBareFftw(state, Signal(kSpectrumSize)); }
 
 }  // namespace
 

@@ -26,19 +26,15 @@ int SpectrumLength(uint32_t algorithm, const TVirtChannelSettings* settings, uin
   return Truncate(float(settings->Option + 1) * quarter);
 }
 
-// Spectrogram lengths are cached per channel; a settings change anywhere
-// invalidates every record, as the dimensions of another channel may be
-// read through it.
+// The spectrogram's output array: raw window, amplitude spectrum, the lower
+// half of the matrix's rows in every column, and the time stamp. A settings
+// change anywhere empties every cached record first, as the dimensions of
+// another channel may be read through it.
 int SpectrogramLength(uint32_t algorithm, TVirtChannelSettings* settings, uint32_t rate, int32_t channel) {
-  vcl::LibraryState& library = vcl::Library();
-  if (settings && settings->SettingsChanged) library.spectrogramCache.fill({});
-  if (!vcl::LibraryState::IsCachedChannel(channel)) return 0;
-  int32_t bins = 0, window = 0, columns = 0, rows = 0;
-  vcl::SpectrogramDimensions& record = library.spectrogramCache[size_t(channel - vcl::LibraryState::kFirstChannel)];
-  if (!record.present &&
-      GetSpectrogramSpecs(int32_t(algorithm), settings, rate, &bins, &window, &columns, &rows, nullptr, channel) != 0)
-    return 0;
-  return record.windowSamples + 1 + (record.frequencyRows / 2) * record.timeColumns + record.spectrumBins;
+  if (settings && settings->SettingsChanged) vcl::Library().spectrogramCache.Clear();
+  int32_t code = int32_t(algorithm), bins = 0, window = 0, columns = 0, rows = 0;
+  if (GetSpectrogramDimensions(&code, settings, rate, &bins, &window, &columns, &rows, channel) < 0) return 0;
+  return window + 1 + (rows / 2) * columns + bins;
 }
 
 }  // namespace
@@ -74,30 +70,4 @@ int GetRequiredBufferLength(uint32_t algorithm, TVirtChannelSettings* settings, 
     case 96: return settings ? settings->NumberOfFilterCoefficients : -1;
     default: return 0;
   }
-}
-
-// The time-frequency dimensions come with the spectrogram channels; until
-// then no specification succeeds and nothing is cached.
-int GetSpectrogramSpecs(int32_t, TVirtChannelSettings*, uint32_t, int32_t*, int32_t*, int32_t*, int32_t*, void*,
-                        int32_t) {
-  return -1;
-}
-
-int GetSpectrogramDimensions(int32_t* algorithm, TVirtChannelSettings* settings, uint32_t rate, int32_t* spectrumBins,
-                             int32_t* windowSamples, int32_t* timeColumns, int32_t* frequencyRows, int32_t channel) {
-  if (!vcl::LibraryState::IsCachedChannel(channel) || !algorithm) return -1;
-  const vcl::SpectrogramDimensions& record =
-      vcl::Library().spectrogramCache[size_t(channel - vcl::LibraryState::kFirstChannel)];
-  if (record.present) {
-    *algorithm = record.algorithm;
-    *spectrumBins = record.spectrumBins;
-    *windowSamples = record.windowSamples;
-    *timeColumns = record.timeColumns;
-    *frequencyRows = record.frequencyRows;
-    return 1;
-  }
-  if (*algorithm == 0 || !settings) return -1;
-  const int result = GetSpectrogramSpecs(*algorithm, settings, rate, spectrumBins, windowSamples, timeColumns,
-                                         frequencyRows, nullptr, channel);
-  return result == 0 ? 0 : -1;
 }

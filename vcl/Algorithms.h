@@ -47,4 +47,30 @@ int Timer(const VclCall& call);              // 14
 int TargetCounter(const VclCall& call);      // 53
 int Trigger(const VclCall& call);            // 76
 
+// Digital filters.
+int FirFilter(const VclCall& call);          // 19
+int IirFilter(const VclCall& call);          // 20
+int Damper(const VclCall& call);             // 21
+int NotchFilter(const VclCall& call);        // 22
+
+// Amplitude detectors.
+int PeakToPeak(const VclCall& call);         // 40
+int HalfWaveMagnitude(const VclCall& call);  // 41
+int MagnitudeFromIir(const VclCall& call);   // 99
+
+// Spectra and coherence.
+int SpectrumOfChannel(const VclCall& call);    // 28, 29
+int CoherenceOfChannels(const VclCall& call);  // 47, 62, 79, 80
+
+// Spectrum band measures.
+int BandMeasure(const VclCall& call);  // 30 to 33, 50, 66, 75
+
+// Comodulation and multi-band processing.
+int Comodulation(const VclCall& call);  // 51, 52
+int MultiBand(const VclCall& call);     // 82
+
+// Time-frequency spectrograms.
+int SpectrogramOfChannel(const VclCall& call);  // 67 to 70
+int SpectrogramBandPower(const VclCall& call);  // 81
+
 }  // namespace vcl

@@ -2,6 +2,8 @@
 // the current call read them. One instance for the library's lifetime.
 #pragma once
 
+#include "vcl/SpectrogramCache.h"
+
 #include <array>
 #include <cstdint>
 
@@ -9,18 +11,9 @@ class CPtrList;
 
 namespace vcl {
 
-struct SpectrogramDimensions {
-  bool present = false;
-  int32_t algorithm = 0;
-  int32_t spectrumBins = 0;
-  int32_t windowSamples = 0;
-  int32_t timeColumns = 0;
-  int32_t frequencyRows = 0;
-};
-
 struct LibraryState {
-  static constexpr int kFirstChannel = 101;
-  static constexpr int kChannelSlots = 256;  // channels 101 to 356
+  static constexpr int kFirstChannel = SpectrogramCache::kFirstChannel;
+  static constexpr int kChannelSlots = SpectrogramCache::kChannels;  // channels 101 to 356
 
   int32_t processingMode = 0;
   double currentTime = 0.0;
@@ -38,11 +31,9 @@ struct LibraryState {
   CPtrList* rejectionSegmentList = nullptr;
   float generatorInitialDelay = 0.0f;
   std::array<uint32_t, kChannelSlots> generatorSeeds{};
-  std::array<SpectrogramDimensions, kChannelSlots> spectrogramCache{};
+  SpectrogramCache spectrogramCache;
 
-  static bool IsCachedChannel(int32_t channel) {
-    return channel >= kFirstChannel && channel < kFirstChannel + kChannelSlots;
-  }
+  static bool IsCachedChannel(int32_t channel) { return SpectrogramCache::Holds(channel); }
 };
 
 LibraryState& Library();

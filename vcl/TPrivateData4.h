@@ -1,5 +1,6 @@
 // State of the window and accumulator algorithms: moving average and RMS
-// windows, mean, deviation, variance and variability.
+// windows, mean, deviation, variance and variability, and the power and
+// magnitude spectra.
 #pragma once
 
 #include "vcl/TPrivateData.h"
@@ -22,6 +23,8 @@ class TPrivateData4 : public TPrivateData {
     smoothed = 0.0;
     gateSeen = false;
     heldValue = 0.0f;
+    binCount = 0;
+    binWidth = 0.0f;
   }
 
   std::vector<double> window;  // allocated once, kept over Init
@@ -36,4 +39,10 @@ class TPrivateData4 : public TPrivateData {
   double smoothed;  // 42, 45
   bool gateSeen;    // 25
   float heldValue;  // last valid input sample
+  // The spectra: `window` is a ring of N + 10 samples written at `head`,
+  // `held` of them gathered and `count` the decimation counter; frame is
+  // the transform's work array, sized once.
+  int32_t binCount;
+  float binWidth;
+  std::vector<double> frame;
 };

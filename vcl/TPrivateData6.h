@@ -1,7 +1,10 @@
-// State with double accumulators: the correlation coefficient.
+// State with double accumulators: the correlation coefficient, and the band
+// histories of the comodulation.
 #pragma once
 
 #include "vcl/TPrivateData.h"
+
+#include <array>
 
 class TPrivateData6 : public TPrivateData {
  public:
@@ -11,7 +14,13 @@ class TPrivateData6 : public TPrivateData {
     sum1 = sum2 = s11 = s22 = s12 = 0.0;
     count = 0;
     restarted = false;
+    history1.fill(0.0);
+    history2.fill(0.0);
+    historyCount = 0;
+    outputSize = 0;
   }
+
+  static constexpr int kHistory = 32;
 
   static constexpr bool kHonoursSecondReset = true;
 
@@ -20,4 +29,10 @@ class TPrivateData6 : public TPrivateData {
   double s12;         // co-moment
   int64_t count;
   bool restarted;
+  // Comodulation: band means of the newest spectra, oldest first.
+  std::array<double, kHistory> history1, history2;
+  int32_t historyCount;
+  int32_t outputSize;
+  std::array<double, 2 * kHistory - 1> correlation;
+  std::array<double, kHistory> reversed;
 };

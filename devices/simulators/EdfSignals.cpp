@@ -33,6 +33,13 @@ bool EdfSignals::Load(const std::string& path) {
     // The field blocks follow each other: label, transducer, dimension, four
     // ranges, prefilter, then samples per record.
     signals_[i].samplesPerRecord = std::atoi(Field(signalHeader, n * (16 + 80 + 8 + 8 * 4 + 80) + i * 8, 8).c_str());
+    auto range = [&](size_t block) {
+      return std::atof(Field(signalHeader, n * (16 + 80 + 8 + 8 * block) + i * 8, 8).c_str());
+    };
+    signals_[i].physicalMin = range(0);
+    signals_[i].physicalMax = range(1);
+    signals_[i].digitalMin = range(2);
+    signals_[i].digitalMax = range(3);
     signals_[i].samples.reserve(static_cast<size_t>(signals_[i].samplesPerRecord * records_));
   }
   std::vector<int16_t> record;
@@ -59,6 +66,16 @@ int16_t EdfSignals::At(int signal, double seconds) const {
   const double position = std::fmod(seconds, Duration()) * SampleRate(signal);
   const auto index = static_cast<size_t>(position) % s.samples.size();
   return s.samples[index];
+}
+
+std::vector<double> EdfSignals::Physical(int signal) const {
+  const Signal& s = signals_[static_cast<size_t>(signal)];
+  const double digitalSpan = s.digitalMax - s.digitalMin;
+  const double gain = digitalSpan == 0 ? 1.0 : (s.physicalMax - s.physicalMin) / digitalSpan;
+  std::vector<double> values;
+  values.reserve(s.samples.size());
+  for (int16_t v : s.samples) values.push_back(s.physicalMin + (v - s.digitalMin) * gain);
+  return values;
 }
 
 SampleSource EdfSampleSource(const EdfSignals& signals, std::vector<int> mapping) {

@@ -21,11 +21,15 @@ class EdfSignals {
   // The digital value of a signal at a time, held from the last sample; the
   // recording repeats.
   int16_t At(int signal, double seconds) const;
+  // A whole signal in its physical unit (the header's linear scaling of the
+  // digital range onto the physical range).
+  std::vector<double> Physical(int signal) const;
 
  private:
   struct Signal {
     std::string label;
     int samplesPerRecord = 0;
+    double physicalMin = 0, physicalMax = 1, digitalMin = 0, digitalMax = 1;
     std::vector<int16_t> samples;
   };
   std::vector<Signal> signals_;

@@ -2,6 +2,7 @@
 #include "Analysis.h"
 #include "FftPlanCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -56,13 +57,19 @@ AnalysisLibErrType FFT(double x[], double y[], ptrdiff_t n) { return ComplexTran
 
 AnalysisLibErrType InvFFT(double x[], double y[], ptrdiff_t n) { return ComplexTransform(x, y, n, FFTW_BACKWARD); }
 
+// Through the real-input transform: the upper half of a real signal's
+// spectrum mirrors the lower half.
 AnalysisLibErrType Spectrum(double x[], ptrdiff_t n) {
   if (!x) return NullPointerAnlysErr;
   if (n <= 0) return SamplesGTZeroAnlysErr;
-  const fftw_complex* data = RealTransform(x, n);
-  if (!data) return OutOfMemAnlysErr;
+  double* in = signal_kit::RealScratchArray(n);
+  fftw_complex* data = ScratchArray(n / 2 + 1);
+  if (!in || !data) return OutOfMemAnlysErr;
+  std::copy(x, x + n, in);
+  if (!FftPlanCache::Instance().ExecuteReal(in, data, n)) return OutOfMemAnlysErr;
   const double scale = 1.0 / (double(n) * double(n));
-  for (ptrdiff_t k = 0; k < n; ++k) x[k] = (data[k][0] * data[k][0] + data[k][1] * data[k][1]) * scale;
+  for (ptrdiff_t k = 0; k <= n / 2; ++k) x[k] = (data[k][0] * data[k][0] + data[k][1] * data[k][1]) * scale;
+  for (ptrdiff_t k = n / 2 + 1; k < n; ++k) x[k] = x[n - k];
   return NoAnlysErr;
 }
 

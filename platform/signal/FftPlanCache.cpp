@@ -11,6 +11,7 @@ FftPlanCache& FftPlanCache::Instance() {
 
 FftPlanCache::~FftPlanCache() {
   for (auto& [key, plan] : plans_) fftw_destroy_plan(plan);
+  for (auto& [key, plan] : realPlans_) fftw_destroy_plan(plan);
 }
 
 fftw_plan FftPlanCache::PlanFor(ptrdiff_t n, int sign) {
@@ -27,6 +28,25 @@ fftw_plan FftPlanCache::PlanFor(ptrdiff_t n, int sign) {
   return plan;
 }
 
+fftw_plan FftPlanCache::RealPlanFor(ptrdiff_t n) {
+  std::lock_guard lock(planning_);
+  if (const auto found = realPlans_.find(n); found != realPlans_.end()) return found->second;
+  double* in = fftw_alloc_real(size_t(n));
+  fftw_complex* out = fftw_alloc_complex(size_t(n / 2 + 1));
+  const fftw_plan plan = in && out ? fftw_plan_dft_r2c_1d(int(n), in, out, FFTW_ESTIMATE) : nullptr;
+  fftw_free(in);
+  fftw_free(out);
+  if (plan) realPlans_.emplace(n, plan);
+  return plan;
+}
+
+bool FftPlanCache::ExecuteReal(double* in, fftw_complex* out, ptrdiff_t n) {
+  const fftw_plan plan = RealPlanFor(n);
+  if (!plan) return false;
+  fftw_execute_dft_r2c(plan, in, out);
+  return true;
+}
+
 bool FftPlanCache::Execute(fftw_complex* data, ptrdiff_t n, int sign) {
   const fftw_plan plan = PlanFor(n, sign);
   if (!plan) return false;
@@ -37,19 +57,25 @@ bool FftPlanCache::Execute(fftw_complex* data, ptrdiff_t n, int sign) {
 namespace {
 
 struct FftwDeleter {
-  void operator()(fftw_complex* p) const { fftw_free(p); }
+  void operator()(void* p) const { fftw_free(p); }
 };
 
-}  // namespace
-
-fftw_complex* ScratchArray(ptrdiff_t n) {
-  thread_local std::unique_ptr<fftw_complex[], FftwDeleter> array;
+// One growing array per thread and element type.
+template <class T, T* (*Allocate)(size_t)>
+T* GrowingScratch(ptrdiff_t n) {
+  thread_local std::unique_ptr<T[], FftwDeleter> array;
   thread_local ptrdiff_t capacity = 0;
   if (n > capacity) {
-    array.reset(fftw_alloc_complex(size_t(n)));
+    array.reset(Allocate(size_t(n)));
     capacity = array ? n : 0;
   }
   return array.get();
 }
+
+}  // namespace
+
+fftw_complex* ScratchArray(ptrdiff_t n) { return GrowingScratch<fftw_complex, fftw_alloc_complex>(n); }
+
+double* RealScratchArray(ptrdiff_t n) { return GrowingScratch<double, fftw_alloc_real>(n); }
 
 }  // namespace signal_kit

@@ -1,10 +1,15 @@
 // Channels over a real recording: the EEG of a polysomnography sample (EDF,
-// 100 samples per second). Skipped when the shared test data are absent.
+// 100 samples per second), read through the simulators' EDF reader. Skipped
+// when the shared test data are absent, and failed then under CI.
 #include "ChannelHarness.h"
+#include "devices/simulators/EdfSignals.h"
+#include "signal/Analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 
 namespace vcl_test {
@@ -12,53 +17,47 @@ namespace {
 
 const std::string kRecording = std::string(AURELON_TEST_DATA_DIR) + "/Osas2002.edf";
 
-int Field(const std::string& header, size_t offset, size_t width) {
-  return std::atoi(header.substr(offset, width).c_str());
+int SignalNamed(const sim::EdfSignals& edf, const std::string& label) {
+  for (int s = 0; s < edf.SignalCount(); ++s)
+    if (edf.Label(s) == label) return s;
+  return -1;
 }
 
-// The first signal of the recording in physical units, from the first
-// `records` data records.
-std::vector<float> FirstSignal(int records) {
-  std::ifstream file(kRecording, std::ios::binary);
-  if (!file) return {};
-  std::string fixed(256, '\0');
-  file.read(fixed.data(), 256);
-  const int headerBytes = Field(fixed, 184, 8), signals = Field(fixed, 252, 4);
-  std::string header(size_t(headerBytes), '\0');
-  file.seekg(0);
-  file.read(header.data(), headerBytes);
-  const size_t base = 256;
-  auto signalField = [&](size_t fieldOffset, size_t width) {
-    return header.substr(base + fieldOffset * size_t(signals), width);
-  };
-  const double physicalMin = std::atof(signalField(104, 8).c_str());
-  const double physicalMax = std::atof(signalField(112, 8).c_str());
-  const double digitalMin = std::atof(signalField(120, 8).c_str());
-  const double digitalMax = std::atof(signalField(128, 8).c_str());
-  int perRecord = 0, recordSamples = 0;
-  for (int s = 0; s < signals; ++s) {
-    const int n = Field(header, base + 216 * size_t(signals) + 8 * size_t(s), 8);
-    if (s == 0) perRecord = n;
-    recordSamples += n;
+// From 100 to 256 samples per second as an encoder delivers it: up by 64,
+// a windowed-sinc low-pass of the kit below the old Nyquist frequency, down
+// by 25, in one polyphase pass.
+std::vector<float> ResampleTo256(const std::vector<double>& x) {
+  constexpr size_t up = 64, down = 25, taps = up * 24;
+  std::vector<double> h(taps);
+  EXPECT_EQ(Wind_LPF(100.0 * up, 45.0, ptrdiff_t(taps), h.data(), 4), 0);
+  std::vector<float> y;
+  y.reserve(x.size() * up / down);
+  for (size_t n = 0; n / up < x.size(); n += down) {
+    double sum = 0.0;
+    for (size_t i = n / up, j = n % up; j < taps; j += up, --i) {
+      sum += x[i] * h[j];
+      if (i == 0) break;
+    }
+    y.push_back(float(sum * up));
   }
-  const double gain = (physicalMax - physicalMin) / (digitalMax - digitalMin);
-  std::vector<float> samples;
-  std::vector<int16_t> record(static_cast<size_t>(recordSamples));
-  for (int r = 0; r < records && file.read(reinterpret_cast<char*>(record.data()), recordSamples * 2); ++r)
-    for (int i = 0; i < perRecord; ++i)
-      samples.push_back(float(physicalMin + (record[size_t(i)] - digitalMin) * gain));
-  return samples;
+  return y;
 }
 
 class RecordedSignalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eeg_ = FirstSignal(6);  // records of 10 s
-    if (eeg_.empty()) GTEST_SKIP() << "test recording " << kRecording << " not found";
-    ASSERT_EQ(eeg_.size(), 6000u) << "one minute of EEG at 100 samples per second";
+    if (!edf_.Load(kRecording)) {
+      if (std::getenv("CI")) FAIL() << "test recording " << kRecording << " not found";
+      GTEST_SKIP() << "test recording " << kRecording << " not found";
+    }
+    const std::vector<double> first = edf_.Physical(0);
+    ASSERT_EQ(edf_.SampleRate(0), 100.0);
+    ASSERT_GE(first.size(), 6000u);
+    eeg_.assign(first.begin(), first.begin() + 6000);  // one minute
     const auto [low, high] = std::minmax_element(eeg_.begin(), eeg_.end());
     ASSERT_LT(*low, *high) << "a real signal, not a constant";
   }
+  sim::EdfSignals edf_;
   std::vector<float> eeg_;
 };
 
@@ -89,6 +88,69 @@ TEST_F(RecordedSignalTest, MeanAndDeviationMatchTheWholeSignal) {
   const double expectedDeviation = std::sqrt(squares / double(eeg_.size() - 1));
   EXPECT_NEAR(means.back(), expectedMean, 1e-4 * (1.0 + std::fabs(expectedMean)));
   EXPECT_NEAR(deviations.back(), expectedDeviation, 1e-4 * expectedDeviation);
+}
+
+struct EegBand {
+  const char* name;
+  float low, high;  // disjoint bins of 1 Hz covering 1 to 30 Hz
+};
+constexpr std::array<EegBand, 4> kBands{{{"delta", 1, 3}, {"theta", 4, 7}, {"alpha", 8, 12}, {"beta", 13, 30}}};
+
+// The whole recording's C3 EEG at 256 per second, 16 samples per call,
+// through the power and magnitude spectra and the band measures.
+TEST_F(RecordedSignalTest, BandsOfTheWholeRecordingFromItsSpectra) {
+  const int c3 = SignalNamed(edf_, "EEG C3-M2");
+  ASSERT_GE(c3, 0);
+  const std::vector<float> eeg = ResampleTo256(edf_.Physical(c3));
+  ASSERT_NEAR(double(eeg.size()), edf_.Duration() * 256, 256);
+  Channel power(28), magnitude(29);
+  power.settings.Order = magnitude.settings.Order = 2;  // scaled Hanning
+  power.settings.Type = 1;
+  std::array<Channel*, 8> measures{};
+  std::vector<std::unique_ptr<Channel>> owned;
+  for (size_t b = 0; b < kBands.size(); ++b) {
+    for (uint32_t algorithm : {30u, 50u}) {
+      owned.push_back(std::make_unique<Channel>(algorithm));
+      TVirtChannelSettings& s = owned.back()->settings;
+      s.TimePeriod = 1;
+      s.LowCutoffFrequency = kBands[b].low;
+      s.HighCutoffFrequency = kBands[b].high;
+      s.Ripple = 1;  // the total of the percentages: 1 to 30 Hz
+      s.Damping = 30;
+      measures[b * 2 + (algorithm == 50)] = owned.back().get();
+    }
+  }
+  std::array<double, 4> amplitude{}, percentage{};
+  size_t spectra = 0;
+  for (size_t start = 0; start + 16 <= eeg.size(); start += 16) {
+    const std::vector<float> block(eeg.begin() + long(start), eeg.begin() + long(start + 16));
+    const std::vector<float> powers = power.Run(block, {}, 64), magnitudes = magnitude.Run(block, {}, 64);
+    ASSERT_EQ(power.result(), magnitude.result());
+    if (power.result() == 2) {
+      ASSERT_LT(start, 256u) << "spectra come from the first second on";
+      continue;
+    }
+    ASSERT_EQ(power.result(), 0);
+    ASSERT_EQ(powers[0], 0.0f);
+    ++spectra;
+    double total = 0.0;
+    for (size_t b = 0; b < kBands.size(); ++b) {
+      const float a = measures[b * 2]->Run(magnitudes, {}, 1)[0], p = measures[b * 2 + 1]->Run(powers, {}, 1)[0];
+      ASSERT_GE(a, 0.0f);
+      ASSERT_GE(p, 0.0f);
+      amplitude[b] += a;
+      percentage[b] += p;
+      total += p;
+    }
+    ASSERT_NEAR(total, 100.0, 1e-3) << "the bands share the total range";
+  }
+  ASSERT_EQ(spectra, eeg.size() / 16 - 15);
+  std::cout << "C3-M2 EEG over " << edf_.Duration() / 60 << " min, " << spectra << " spectra:\n";
+  for (size_t b = 0; b < kBands.size(); ++b) {
+    std::cout << "  " << kBands[b].name << ": mean amplitude " << amplitude[b] / double(spectra) << " (recording units), "
+              << percentage[b] / double(spectra) << " % of 1-30 Hz power\n";
+    RecordProperty(std::string(kBands[b].name) + "_percent", std::to_string(percentage[b] / double(spectra)));
+  }
 }
 
 }  // namespace
