@@ -1,0 +1,89 @@
+#include "charts/ChartDrawing.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace charts {
+
+HPEN MakePen(LinePattern pattern, int width, COLORREF color) {
+  int style = PS_SOLID;
+  switch (pattern) {
+    case LinePattern::None:
+      style = PS_NULL;
+      break;
+    case LinePattern::LongDash:
+    case LinePattern::ShortDash:
+      style = PS_DASH;
+      break;
+    case LinePattern::Dotted:
+      style = PS_DOT;
+      break;
+    case LinePattern::LongShortLongDash:
+      style = PS_DASHDOTDOT;
+      break;
+    case LinePattern::DashDot:
+      style = PS_DASHDOT;
+      break;
+    case LinePattern::Solid:
+      break;
+  }
+  return CreatePen(style, std::max(width, 1), color);
+}
+
+HFONT MakeLabelFont(double points) {
+  const int height = -static_cast<int>(std::lround(points * 96 / 72));
+  return CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Sans");
+}
+
+std::vector<double> TickValues(double minimum, double maximum, int length, int room) {
+  const double low = std::min(minimum, maximum);
+  const double high = std::max(minimum, maximum);
+  const double span = high - low;
+  if (!(span > 0) || length <= 0 || room <= 0) return {};
+  const int most = std::max(1, length / room);
+  const double rough = span / most;
+  const double magnitude = std::pow(10, std::floor(std::log10(rough)));
+  double step = magnitude;
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    step = factor * magnitude;
+    if (step >= rough) break;
+  }
+  std::vector<double> ticks;
+  for (double tick = std::ceil(low / step - 1e-9) * step; tick <= high + step * 1e-9; tick += step)
+    ticks.push_back(std::abs(tick) < step * 1e-9 ? 0 : tick);
+  return ticks;
+}
+
+namespace {
+std::u16string Widen(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
+}  // namespace
+
+std::u16string ValueLabel(double value, double step) {
+  const int decimals = step >= 1 || step <= 0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return Widen(text);
+}
+
+std::u16string TimeLabel(double seconds) {
+  const long long whole = static_cast<long long>(std::floor(seconds + 1e-6));
+  const long long ofDay = ((whole % 86400) + 86400) % 86400;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", ofDay / 3600, ofDay / 60 % 60, ofDay % 60);
+  return Widen(text);
+}
+
+void DrawLabel(HDC hdc, int x, int y, const std::u16string& text, UINT align, COLORREF color) {
+  SetTextAlign(hdc, align);
+  SetTextColor(hdc, color);
+  SetBkMode(hdc, TRANSPARENT);
+  TextOut(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
+  HBRUSH brush = CreateSolidBrush(color);
+  FillRect(hdc, &rect, brush);
+  DeleteObject(brush);
+}
+
+}  // namespace charts
