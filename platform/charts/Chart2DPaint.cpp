@@ -15,10 +15,6 @@ namespace {
 // Pixels between axis labels along the axis.
 constexpr int kXLabelRoom = 70;
 constexpr int kYLabelRoom = 30;
-constexpr int kTick = 4;
-
-// The four places an axis can be drawn.
-enum class Edge { Bottom, Left, Right, Top };
 
 COLORREF Darker(COLORREF color) { return RGB(GetRValue(color) * 2 / 3, GetGValue(color) * 2 / 3, GetBValue(color) * 2 / 3); }
 
@@ -93,41 +89,14 @@ void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edg
   // The axis is the projection's y for the edges of y and x for the others.
   auto position = [&](double value) {
     const POINT p = vertical == along.Swapped() ? along.ToPixel(value, 0) : along.ToPixel(0, value);
-    return vertical ? p.y : p.x;
+    return static_cast<int>(vertical ? p.y : p.x);
   };
-  const int line = edge == Edge::Bottom ? plot.bottom - 1 : edge == Edge::Top ? plot.top
-                   : edge == Edge::Left ? plot.left : plot.right - 1;
-  const int outward = edge == Edge::Bottom || edge == Edge::Right ? 1 : -1;
-  ScopedObject pen(hdc, CreatePen(PS_SOLID, 1, axis.lineColor));
-  if (vertical) {
-    MoveToEx(hdc, line, plot.top, nullptr);
-    LineTo(hdc, line, plot.bottom);
-  } else {
-    MoveToEx(hdc, plot.left, line, nullptr);
-    LineTo(hdc, plot.right, line);
-  }
-  if (axis.annotation == Annotation::Hidden) return;
-  ScopedObject font(hdc, MakeLabelFont(axis.fontSize));
-  TEXTMETRIC metrics{};
-  GetTextMetrics(hdc, &metrics);
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
   const std::vector<double> ticks = TickValues(axis.minimum, axis.maximum, length, vertical ? kYLabelRoom : kXLabelRoom);
   const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
-  for (double tick : ticks) {
-    const int at = position(tick);
-    const std::u16string text = AxisLabel(axis, tick, step);
-    if (vertical) {
-      MoveToEx(hdc, line, at, nullptr);
-      LineTo(hdc, line + outward * kTick, at);
-      const UINT align = (edge == Edge::Left ? TA_RIGHT : TA_LEFT) | TA_TOP;
-      DrawLabel(hdc, line + outward * (kTick + 2), at - metrics.tmHeight / 2, text, align, axis.lineColor);
-    } else {
-      MoveToEx(hdc, at, line, nullptr);
-      LineTo(hdc, at, line + outward * kTick);
-      const UINT align = TA_CENTER | (edge == Edge::Bottom ? TA_TOP : TA_BOTTOM);
-      DrawLabel(hdc, at, line + outward * (kTick + 1), text, align, axis.lineColor);
-    }
-  }
+  std::vector<AxisMark> marks;
+  for (double tick : ticks) marks.push_back(AxisMark{position(tick), AxisLabel(axis, tick, step), axis.lineColor});
+  PaintAxisMarks(hdc, plot, edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
 }
 
 // Grid lines of one axis across the plot, at its label steps.
@@ -135,18 +104,12 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
   if (axis.grid.pattern == LinePattern::None) return;
   const RECT& plot = along.Plot();
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
-  ScopedObject pen(hdc, MakePen(axis.grid.pattern, 1, axis.grid.color));
-  SetBkMode(hdc, TRANSPARENT);
+  std::vector<int> positions;
   for (double tick : TickValues(axis.minimum, axis.maximum, length, vertical ? kYLabelRoom : kXLabelRoom)) {
     const POINT p = vertical == along.Swapped() ? along.ToPixel(tick, 0) : along.ToPixel(0, tick);
-    if (vertical) {
-      MoveToEx(hdc, plot.left, p.y, nullptr);
-      LineTo(hdc, plot.right, p.y);
-    } else {
-      MoveToEx(hdc, p.x, plot.top, nullptr);
-      LineTo(hdc, p.x, plot.bottom);
-    }
+    positions.push_back(vertical ? p.y : p.x);
   }
+  PaintGridLines(hdc, plot, vertical, positions, axis.grid.pattern, axis.grid.color);
 }
 
 }  // namespace

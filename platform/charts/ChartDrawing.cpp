@@ -80,6 +80,55 @@ void DrawLabel(HDC hdc, int x, int y, const std::u16string& text, UINT align, CO
   TextOut(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
+void PaintAxisMarks(HDC hdc, const RECT& plot, Edge edge, COLORREF lineColor, double fontSize,
+                    const std::vector<AxisMark>& marks, bool labels) {
+  constexpr int kTick = 4;
+  const bool vertical = edge == Edge::Left || edge == Edge::Right;
+  const int line = edge == Edge::Bottom ? plot.bottom - 1 : edge == Edge::Top ? plot.top
+                   : edge == Edge::Left ? plot.left : plot.right - 1;
+  const int outward = edge == Edge::Bottom || edge == Edge::Right ? 1 : -1;
+  ScopedObject pen(hdc, CreatePen(PS_SOLID, 1, lineColor));
+  if (vertical) {
+    MoveToEx(hdc, line, plot.top, nullptr);
+    LineTo(hdc, line, plot.bottom);
+  } else {
+    MoveToEx(hdc, plot.left, line, nullptr);
+    LineTo(hdc, plot.right, line);
+  }
+  if (!labels) return;
+  ScopedObject font(hdc, MakeLabelFont(fontSize));
+  TEXTMETRIC metrics{};
+  GetTextMetrics(hdc, &metrics);
+  for (const AxisMark& mark : marks) {
+    if (vertical) {
+      MoveToEx(hdc, line, mark.at, nullptr);
+      LineTo(hdc, line + outward * kTick, mark.at);
+      const UINT align = (edge == Edge::Left ? TA_RIGHT : TA_LEFT) | TA_TOP;
+      DrawLabel(hdc, line + outward * (kTick + 2), mark.at - metrics.tmHeight / 2, mark.text, align, mark.color);
+    } else {
+      MoveToEx(hdc, mark.at, line, nullptr);
+      LineTo(hdc, mark.at, line + outward * kTick);
+      const UINT align = TA_CENTER | (edge == Edge::Bottom ? TA_TOP : TA_BOTTOM);
+      DrawLabel(hdc, mark.at, line + outward * (kTick + 1), mark.text, align, mark.color);
+    }
+  }
+}
+
+void PaintGridLines(HDC hdc, const RECT& plot, bool across, const std::vector<int>& positions, LinePattern pattern,
+                    COLORREF color) {
+  ScopedObject pen(hdc, MakePen(pattern, 1, color));
+  SetBkMode(hdc, TRANSPARENT);
+  for (int at : positions) {
+    if (across) {
+      MoveToEx(hdc, plot.left, at, nullptr);
+      LineTo(hdc, plot.right, at);
+    } else {
+      MoveToEx(hdc, at, plot.top, nullptr);
+      LineTo(hdc, at, plot.bottom);
+    }
+  }
+}
+
 void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FillRect(hdc, &rect, brush);

@@ -39,6 +39,26 @@ std::u16string ValueLabel(double value, double step);
 // Seconds as hh:mm:ss (of the day, for a time base that is a clock time).
 std::u16string TimeLabel(double seconds);
 
+// The four places an axis can be drawn.
+enum class Edge { Bottom, Left, Right, Top };
+
+// A tick of an axis: where it is along the axis (pixels) and its label.
+struct AxisMark {
+  int at;
+  std::u16string text;
+  COLORREF color;
+};
+
+// Draws an axis line along an edge of the plot and a tick with its label
+// (unless `labels` is false) for each mark.
+void PaintAxisMarks(HDC hdc, const RECT& plot, Edge edge, COLORREF lineColor, double fontSize,
+                    const std::vector<AxisMark>& marks, bool labels);
+
+// Grid lines across the plot at pixel positions: rows (`across` true) or
+// columns.
+void PaintGridLines(HDC hdc, const RECT& plot, bool across, const std::vector<int>& positions, LinePattern pattern,
+                    COLORREF color);
+
 void DrawLabel(HDC hdc, int x, int y, const std::u16string& text, UINT align, COLORREF color);
 void FillSolid(HDC hdc, const RECT& rect, COLORREF color);
 
