@@ -114,7 +114,9 @@ void PaintStanding(HDC hdc, const TSeries& series, const Projector& projector) {
   Polyline(hdc, line.data(), static_cast<int>(line.size()));
 }
 
-void PaintAxis3D(HDC hdc, const TAxis& axis, Projected from, Projected to, double low, double high) {
+// The three axes meet at corners of the box: only the frequency axis labels
+// its minimum, so the labels there do not overlap.
+void PaintAxis3D(HDC hdc, const TAxis& axis, Projected from, Projected to, double low, double high, bool withMinimum) {
   if (!axis.visible) return;
   ScopedObject pen(hdc, CreatePen(PS_SOLID, 1, axis.lineColor));
   MoveToEx(hdc, from.pixel.x, from.pixel.y, nullptr);
@@ -122,7 +124,7 @@ void PaintAxis3D(HDC hdc, const TAxis& axis, Projected from, Projected to, doubl
   if (!axis.labelsVisible) return;
   ScopedObject font(hdc, MakeLabelFont(axis.fontSize));
   const double step = std::abs(high - low) / 4;
-  DrawLabel(hdc, from.pixel.x, from.pixel.y + 2, ValueLabel(low, step), TA_CENTER | TA_TOP, axis.labelColor);
+  if (withMinimum) DrawLabel(hdc, from.pixel.x, from.pixel.y + 2, ValueLabel(low, step), TA_CENTER | TA_TOP, axis.labelColor);
   DrawLabel(hdc, to.pixel.x, to.pixel.y + 2, ValueLabel(high, step), TA_CENTER | TA_TOP, axis.labelColor);
   DrawLabel(hdc, (from.pixel.x + to.pixel.x) / 2, (from.pixel.y + to.pixel.y) / 2 + 2, axis.title, TA_CENTER | TA_TOP,
             axis.labelColor);
@@ -146,9 +148,9 @@ void TChart::PaintSurface(HDC hdc) const {
   const double x0 = CurrentMinimum(TAxisId::Bottom), x1 = CurrentMaximum(TAxisId::Bottom);
   const double y0 = CurrentMinimum(TAxisId::Left), y1 = CurrentMaximum(TAxisId::Left);
   const double z0 = CurrentMinimum(TAxisId::Depth), z1 = CurrentMaximum(TAxisId::Depth);
-  PaintAxis3D(hdc, Axis(TAxisId::Bottom), projector.Project(x0, y0, z0), projector.Project(x1, y0, z0), x0, x1);
-  PaintAxis3D(hdc, Axis(TAxisId::Left), projector.Project(x0, y0, z0), projector.Project(x0, y1, z0), y0, y1);
-  PaintAxis3D(hdc, Axis(TAxisId::Depth), projector.Project(x1, y0, z0), projector.Project(x1, y0, z1), z0, z1);
+  PaintAxis3D(hdc, Axis(TAxisId::Bottom), projector.Project(x0, y0, z0), projector.Project(x1, y0, z0), x0, x1, true);
+  PaintAxis3D(hdc, Axis(TAxisId::Left), projector.Project(x0, y0, z0), projector.Project(x0, y1, z0), y0, y1, false);
+  PaintAxis3D(hdc, Axis(TAxisId::Depth), projector.Project(x1, y0, z0), projector.Project(x1, y0, z1), z0, z1, false);
 }
 
 }  // namespace charts

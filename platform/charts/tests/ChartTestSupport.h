@@ -72,4 +72,13 @@ class ChartWindow {
   HWND hwnd_ = nullptr;
 };
 
+// A child window's rectangle in the rendering of `top`.
+inline RECT PlaceOf(HWND top, HWND hwnd) {
+  RECT outer{}, inner{};
+  GetWindowRect(top, &outer);
+  GetWindowRect(hwnd, &inner);
+  OffsetRect(&inner, -outer.left, -outer.top);
+  return inner;
+}
+
 }  // namespace charttest
