@@ -116,18 +116,25 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
 
 void Chart2D::Paint(HDC hdc, const RECT& clip) const {
   ++paintCount_;
-  const int saved = SaveDC(hdc);
-  FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
   const RECT plot = PlotRect();
+  // A completion repaints inside the plot only: the frame, axes and labels
+  // around it (text is the dearest thing to draw) stay as they are.
+  const RECT inner{plot.left + 1, plot.top, plot.right - 1, plot.bottom - 1};
+  RECT outside{};
+  const bool framed = !(UnionRect(&outside, &clip, &inner) && EqualRect(&outside, &inner));
+  const int saved = SaveDC(hdc);
+  if (framed) FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
   FillSolid(hdc, plot, area_.plotBackground);
   IntersectClipRect(hdc, plot.left, plot.top, plot.right, plot.bottom);
   PaintGrids(hdc);
   for (int group : {1, 2}) PaintGroup(hdc, clip, group);
   PaintMarker(hdc);
   RestoreDC(hdc, saved);
-  const int axesSaved = SaveDC(hdc);
-  PaintAxes(hdc);
-  RestoreDC(hdc, axesSaved);
+  if (framed) {
+    const int axesSaved = SaveDC(hdc);
+    PaintAxes(hdc);
+    RestoreDC(hdc, axesSaved);
+  }
   if (overlay_) {
     const int overlaySaved = SaveDC(hdc);
     overlay_(hdc, plot);

@@ -28,8 +28,7 @@ class ChartProjection {
     const double fy = Fraction(y_, y);
     const double across = swapped_ ? fy : fx;
     const double up = swapped_ ? fx : fy;
-    return POINT{static_cast<LONG>(std::lround(plot_.left + across * across_)),
-                 static_cast<LONG>(std::lround(plot_.bottom - 1 - up * down_))};
+    return POINT{Round(plot_.left + across * across_), Round(plot_.bottom - 1 - up * down_)};
   }
 
   bool ToData(POINT pixel, double& x, double& y) const {
@@ -42,6 +41,9 @@ class ChartProjection {
   }
 
  private:
+  // Half away from zero, as lround, without the library call: every drawn
+  // point passes here.
+  static LONG Round(double v) { return static_cast<LONG>(v >= 0 ? v + 0.5 : v - 0.5); }
   static double Fraction(const ChartAxis& axis, double value) {
     const double f = (value - axis.minimum) / axis.Span();
     return axis.reversed ? 1 - f : f;
