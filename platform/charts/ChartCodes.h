@@ -29,8 +29,25 @@
 // | chart area option 8.16 := false             | bool    | none                                             |
 // | y2 floating option, group option 2          | -       | none: y2 always sits on the right of the plot    |
 // | chart area layout value (twice a text line) | pixels  | right-hand space kept for the y2 axis labels     |
-// | label format option (TeeChart, := 20)       | per cent| none: labels are spaced by their own width       |
-// | TeeChart zoom, panning, legend switches     | bool    | none: this chart neither zooms nor shows legends |
+//
+// The same for the TChart stand-in (TChart.h), whose settings the spectral
+// instruments pass by dispatch number:
+//
+// | Setting                                     | Values  | Effect here                                      |
+// |---------------------------------------------|---------|--------------------------------------------------|
+// | axis label option (:= 20)                   | per cent| none: labels are spaced by the room they need    |
+// | zoom, panning, legend switches              | bool    | none: this chart neither zooms nor shows legends |
+// | colour grid: colour range off, palette on   | bool    | none: cells always take their palette step       |
+// | colour grid / surface palette steps (256)   | count   | none: the palette holds the steps added          |
+// | colour grid smoothing (the legend)          | bool    | none: cells are drawn flat                       |
+// | panel 11 := 5, 14 := 10, 9 := 0, 5 := 0,    | -       | none: the panel is a plain fill of its colour    |
+// | 6 := 0 (bevels and border)                  |         |                                                  |
+// | 3-D view sub-object 5 (3 := true, 1 := 0),  | -       | none: the view is the parallel projection of     |
+// | 3-D view 9 := 100 (perspective)             |         | rotation, elevation, zoom and the two offsets    |
+// | chart 27.3 := false, chart 47.3 := false    | bool    | none                                             |
+// | surface 313 := true, 11 := false, 12 := true| bool    | none: faces are filled by the palette, no frame  |
+// | surface 132 (set while the view is turned)  | bool    | none: the surface is drawn whole every time      |
+// | series value colour 0x20000000 (AddXYZ)     | colour  | "no colour of its own": the palette colours it   |
 #pragma once
 
 namespace charts {
