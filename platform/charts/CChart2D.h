@@ -2,15 +2,11 @@
 // control of its template (DDX_Control) or creates it.
 #pragma once
 
-#include "charts/ChartWindow.h"
-#include "mfc/CWnd.h"
+#include "charts/CChartWnd.h"
 
-class CChart2D : public CWnd {
+class CChart2D : public CChartWnd<charts::Chart2D, charts::Chart2DOf> {
  public:
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    charts::RegisterChartClasses();
-    return CWnd::Create(charts::kChart2DClass, u"", dwStyle, rect, pParentWnd, nID);
+    return CreateChart(charts::kChart2DClass, dwStyle, rect, pParentWnd, nID);
   }
-  // The chart of the bound window; null while none is bound.
-  charts::Chart2D* GetChart() const { return charts::Chart2DOf(m_hWnd); }
 };

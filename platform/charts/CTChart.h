@@ -2,16 +2,12 @@
 // control of its template (DDX_Control) or creates it.
 #pragma once
 
-#include "charts/ChartWindow.h"
+#include "charts/CChartWnd.h"
 #include "charts/TChart.h"
-#include "mfc/CWnd.h"
 
-class CTChart : public CWnd {
+class CTChart : public CChartWnd<charts::TChart, charts::TChartOf> {
  public:
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    charts::RegisterChartClasses();
-    return CWnd::Create(charts::kTChartClass, u"", dwStyle, rect, pParentWnd, nID);
+    return CreateChart(charts::kTChartClass, dwStyle, rect, pParentWnd, nID);
   }
-  // The chart of the bound window; null while none is bound.
-  charts::TChart* GetChart() const { return charts::TChartOf(m_hWnd); }
 };

@@ -40,23 +40,14 @@ void Chart2D::Invalidate(const RECT* area) const {
 }
 
 void Chart2D::Changed() {
-  if (IsBatched()) {
-    changedInBatch_ = true;
-    return;
-  }
-  Invalidate(nullptr);
+  if (!batch_.Hold()) Invalidate(nullptr);
 }
 
 void Chart2D::SetBatched(bool batched) {
-  if (batched) {
-    ++batchDepth_;
-    return;
-  }
-  if (batchDepth_ == 0) return;
-  if (--batchDepth_ == 0 && changedInBatch_) {
-    changedInBatch_ = false;
+  if (batched)
+    batch_.Begin();
+  else if (batch_.End())
     Invalidate(nullptr);
-  }
 }
 
 void Chart2D::Refresh() {
@@ -111,10 +102,7 @@ ChartMarker& Chart2D::EditMarker() {
 void Chart2D::DataChanged(ChartData&) { Changed(); }
 
 void Chart2D::PointsAppended(ChartData& data, int series, int first, int last) {
-  if (IsBatched()) {
-    changedInBatch_ = true;
-    return;
-  }
+  if (batch_.Hold()) return;
   const int group = GroupOf(data);
   const ChartProjection projection = Projection(group);
   // Bars and areas of other points change with a new one; only a line's

@@ -107,7 +107,7 @@ class Chart2D : private DataSink {
 
   // Batches nest; when the outermost ends one repaint follows a change.
   void SetBatched(bool batched);
-  bool IsBatched() const { return batchDepth_ > 0; }
+  bool IsBatched() const { return batch_.Active(); }
   // Repaints now.
   void Refresh();
 
@@ -182,8 +182,7 @@ class Chart2D : private DataSink {
   ChartView* view_ = nullptr;
   ChartListener* listener_ = nullptr;
   Overlay overlay_;
-  int batchDepth_ = 0;
-  bool changedInBatch_ = false;
+  RepaintBatch batch_;
   COLORREF background_ = RGB(255, 255, 255);
   SIZE clientSize_{0, 0};
   ChartArea area_;

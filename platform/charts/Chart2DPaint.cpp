@@ -63,14 +63,7 @@ void PaintSymbol(HDC hdc, POINT p, const SeriesStyle& style) {
     case SymbolShape::Star:
       break;
   }
-  if (style.symbol != SymbolShape::HorizontalLine) {
-    MoveToEx(hdc, p.x, box.top, nullptr);
-    LineTo(hdc, p.x, box.bottom);
-  }
-  if (style.symbol != SymbolShape::VerticalLine) {
-    MoveToEx(hdc, box.left, p.y, nullptr);
-    LineTo(hdc, box.right, p.y);
-  }
+  DrawCrossLines(hdc, p, box, style.symbol != SymbolShape::HorizontalLine, style.symbol != SymbolShape::VerticalLine);
   if (style.symbol == SymbolShape::Star) {
     MoveToEx(hdc, box.left, box.top, nullptr);
     LineTo(hdc, box.right, box.bottom);
@@ -315,17 +308,10 @@ void Chart2D::PaintMarker(HDC hdc) const {
   if (!marker_.shown || marker_.method != MarkerMethod::ValueX) return;
   const ChartProjection projection = Projection(1);
   if (!projection.Valid()) return;
-  const RECT& plot = projection.Plot();
   const POINT p = projection.ToPixel(marker_.position, 0);
   ScopedObject pen(hdc, MakePen(marker_.pattern, marker_.width, marker_.color));
   SetBkMode(hdc, TRANSPARENT);
-  if (area_.horizontal) {
-    MoveToEx(hdc, plot.left, p.y, nullptr);
-    LineTo(hdc, plot.right, p.y);
-  } else {
-    MoveToEx(hdc, p.x, plot.top, nullptr);
-    LineTo(hdc, p.x, plot.bottom);
-  }
+  DrawCrossLines(hdc, p, projection.Plot(), !area_.horizontal, area_.horizontal);
 }
 
 void Chart2D::PaintAxes(HDC hdc) const {

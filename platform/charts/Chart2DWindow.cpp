@@ -15,20 +15,14 @@ class Chart2DControl final : public ChartControl {
     if (chart_.Listener()) chart_.Listener()->OnChartRefresh();
   }
   void Resize(int width, int height) override { chart_.SetClientSize(width, height); }
-  void Mouse(MouseEvent event, int button, int shift, POINT point) override {
-    ChartListener* listener = chart_.Listener();
-    if (!listener) return;
-    switch (event) {
-      case MouseEvent::Down:
-        listener->OnChartMouseDown(button, shift, point.x, point.y);
-        return;
-      case MouseEvent::Move:
-        listener->OnChartMouseMove(button, shift, point.x, point.y);
-        return;
-      case MouseEvent::Up:
-        listener->OnChartMouseUp(button, shift, point.x, point.y);
-        return;
-    }
+  void MouseDown(int button, int shift, POINT point) override {
+    if (ChartListener* listener = chart_.Listener()) listener->OnChartMouseDown(button, shift, point.x, point.y);
+  }
+  void MouseMove(int button, int shift, POINT point) override {
+    if (ChartListener* listener = chart_.Listener()) listener->OnChartMouseMove(button, shift, point.x, point.y);
+  }
+  void MouseUp(int button, int shift, POINT point) override {
+    if (ChartListener* listener = chart_.Listener()) listener->OnChartMouseUp(button, shift, point.x, point.y);
   }
   HCURSOR CursorAt(POINT point) const override { return chart_.CursorFor(chart_.HoverAt(point)); }
   bool WantsKeys() const override { return chart_.WantsKeys(); }
@@ -37,20 +31,10 @@ class Chart2DControl final : public ChartControl {
   Chart2D chart_;
 };
 
-ChartControl* MakeChart2D(HWND hwnd) { return new Chart2DControl(hwnd); }
-
-LRESULT CALLBACK Chart2DProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ChartWindowProc(hwnd, message, wParam, lParam, MakeChart2D);
-}
-
 }  // namespace
 
-Chart2D* Chart2DOf(HWND hwnd) {
-  if (!IsChartWindow(hwnd, kChart2DClass)) return nullptr;
-  auto* control = static_cast<Chart2DControl*>(ControlOf(hwnd));
-  return control ? &control->Chart() : nullptr;
-}
+Chart2D* Chart2DOf(HWND hwnd) { return ChartModelOf<Chart2DControl>(hwnd, kChart2DClass); }
 
-void RegisterChart2DClass() { RegisterChartClass(kChart2DClass, Chart2DProc); }
+void RegisterChart2DClass() { RegisterChartClass(kChart2DClass, ChartClassProc<Chart2DControl>); }
 
 }  // namespace charts

@@ -5,23 +5,14 @@
 namespace charts {
 
 void ChartData::SetBatched(bool batched) {
-  if (batched) {
-    ++batchDepth_;
-    return;
-  }
-  if (batchDepth_ == 0) return;
-  if (--batchDepth_ == 0 && changedInBatch_) {
-    changedInBatch_ = false;
+  if (batched)
+    batch_.Begin();
+  else if (batch_.End())
     sink_.DataChanged(*this);
-  }
 }
 
 void ChartData::Changed() {
-  if (IsBatched()) {
-    changedInBatch_ = true;
-    return;
-  }
-  sink_.DataChanged(*this);
+  if (!batch_.Hold()) sink_.DataChanged(*this);
 }
 
 void ChartData::SetLayout(DataLayout layout) {
@@ -131,11 +122,7 @@ bool ChartData::ShowAppended(int series, int count) {
   const int last = std::min(s.last + count, Points(series));
   if (last < first) return false;
   s.last = last;
-  if (IsBatched()) {
-    changedInBatch_ = true;
-    return true;
-  }
-  sink_.PointsAppended(*this, series, first, last);
+  if (!batch_.Hold()) sink_.PointsAppended(*this, series, first, last);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charts/ChartCodes.h"
+#include "charts/RepaintBatch.h"
 
 namespace charts {
 
@@ -37,7 +38,7 @@ class ChartData {
 
   // Batches nest; the outermost end repaints once when anything changed.
   void SetBatched(bool batched);
-  bool IsBatched() const { return batchDepth_ > 0; }
+  bool IsBatched() const { return batch_.Active(); }
 
   DataLayout Layout() const { return layout_; }
   void SetLayout(DataLayout layout);
@@ -97,8 +98,7 @@ class ChartData {
   std::vector<double> sharedX_;
   DataLayout layout_ = DataLayout::XPerSeries;
   double hole_ = kDefaultHole;
-  int batchDepth_ = 0;
-  bool changedInBatch_ = false;
+  RepaintBatch batch_;
 };
 
 }  // namespace charts

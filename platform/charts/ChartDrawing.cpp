@@ -118,14 +118,17 @@ void PaintGridLines(HDC hdc, const RECT& plot, bool across, const std::vector<in
                     COLORREF color) {
   ScopedObject pen(hdc, MakePen(pattern, 1, color));
   SetBkMode(hdc, TRANSPARENT);
-  for (int at : positions) {
-    if (across) {
-      MoveToEx(hdc, plot.left, at, nullptr);
-      LineTo(hdc, plot.right, at);
-    } else {
-      MoveToEx(hdc, at, plot.top, nullptr);
-      LineTo(hdc, at, plot.bottom);
-    }
+  for (int at : positions) DrawCrossLines(hdc, POINT{at, at}, plot, !across, across);
+}
+
+void DrawCrossLines(HDC hdc, POINT at, const RECT& box, bool vertical, bool horizontal) {
+  if (vertical) {
+    MoveToEx(hdc, at.x, box.top, nullptr);
+    LineTo(hdc, at.x, box.bottom);
+  }
+  if (horizontal) {
+    MoveToEx(hdc, box.left, at.y, nullptr);
+    LineTo(hdc, box.right, at.y);
   }
 }
 

@@ -59,6 +59,10 @@ void PaintAxisMarks(HDC hdc, const RECT& plot, Edge edge, COLORREF lineColor, do
 void PaintGridLines(HDC hdc, const RECT& plot, bool across, const std::vector<int>& positions, LinePattern pattern,
                     COLORREF color);
 
+// A vertical line through `at` from the top of `box` to its bottom and a
+// horizontal one across it, each when asked for.
+void DrawCrossLines(HDC hdc, POINT at, const RECT& box, bool vertical, bool horizontal);
+
 void DrawLabel(HDC hdc, int x, int y, const std::u16string& text, UINT align, COLORREF color);
 void FillSolid(HDC hdc, const RECT& rect, COLORREF color);
 

@@ -46,16 +46,16 @@ void Mouse(HWND hwnd, ChartControl& control, UINT message, WPARAM wParam, LPARAM
     case WM_MBUTTONDOWN:
       // Drags that leave the chart still reach it.
       SetCapture(hwnd);
-      control.Mouse(ChartControl::MouseEvent::Down, button, shift, point);
+      control.MouseDown(button, shift, point);
       return;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       if (GetCapture() == hwnd) ReleaseCapture();
-      control.Mouse(ChartControl::MouseEvent::Up, button, shift, point);
+      control.MouseUp(button, shift, point);
       return;
   }
-  control.Mouse(ChartControl::MouseEvent::Move, button, shift, point);
+  control.MouseMove(button, shift, point);
 }
 
 }  // namespace

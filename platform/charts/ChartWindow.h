@@ -26,14 +26,14 @@ TChart* TChartOf(HWND hwnd);
 // What a chart window needs of its model.
 class ChartControl : public ChartView {
  public:
-  enum class MouseEvent { Down, Move, Up };
-
   explicit ChartControl(HWND hwnd) : hwnd_(hwnd) {}
   HWND Window() const { return hwnd_; }
 
   virtual void Paint(HDC hdc, const RECT& clip) = 0;
   virtual void Resize(int width, int height) = 0;
-  virtual void Mouse(MouseEvent event, int button, int shift, POINT point) = 0;
+  virtual void MouseDown(int button, int shift, POINT point) = 0;
+  virtual void MouseMove(int button, int shift, POINT point) = 0;
+  virtual void MouseUp(int button, int shift, POINT point) = 0;
   virtual HCURSOR CursorAt(POINT point) const = 0;
   virtual bool WantsKeys() const = 0;
 
@@ -59,5 +59,17 @@ void RegisterChartClass(const char16_t* name, WNDPROC proc);
 bool IsChartWindow(HWND hwnd, const char16_t* className);
 void RegisterChart2DClass();
 void RegisterTChartClass();
+
+// The class procedure over a control type, and the model of a window of
+// that class.
+template <typename Control>
+LRESULT CALLBACK ChartClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ChartWindowProc(hwnd, message, wParam, lParam, [](HWND window) -> ChartControl* { return new Control(window); });
+}
+template <typename Control>
+auto* ChartModelOf(HWND hwnd, const char16_t* className) {
+  auto* control = IsChartWindow(hwnd, className) ? static_cast<Control*>(ControlOf(hwnd)) : nullptr;
+  return control ? &control->Chart() : nullptr;
+}
 
 }  // namespace charts

@@ -52,18 +52,10 @@ void PaintLine(HDC hdc, const TSeries& series, const ChartProjection& projection
 
 void PaintCursor(HDC hdc, const TCursorTool& tool, const ChartProjection& projection) {
   if (!tool.active) return;
-  const RECT& plot = projection.Plot();
   const POINT at = projection.ToPixel(tool.x, tool.y);
   ScopedObject pen(hdc, MakePen(tool.pattern, 1, tool.color));
   SetBkMode(hdc, TRANSPARENT);
-  if (tool.style != TCursorStyle::Horizontal) {
-    MoveToEx(hdc, at.x, plot.top, nullptr);
-    LineTo(hdc, at.x, plot.bottom);
-  }
-  if (tool.style != TCursorStyle::Vertical) {
-    MoveToEx(hdc, plot.left, at.y, nullptr);
-    LineTo(hdc, plot.right, at.y);
-  }
+  DrawCrossLines(hdc, at, projection.Plot(), tool.style != TCursorStyle::Horizontal, tool.style != TCursorStyle::Vertical);
 }
 
 }  // namespace

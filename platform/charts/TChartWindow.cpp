@@ -13,19 +13,9 @@ class TChartControl final : public ChartControl {
 
   void Paint(HDC hdc, const RECT& clip) override { chart_.Paint(hdc, clip); }
   void Resize(int width, int height) override { chart_.SetClientSize(width, height); }
-  void Mouse(MouseEvent event, int button, int shift, POINT point) override {
-    switch (event) {
-      case MouseEvent::Down:
-        chart_.MouseDown(button, shift, point);
-        return;
-      case MouseEvent::Move:
-        chart_.MouseMove(button, shift, point);
-        return;
-      case MouseEvent::Up:
-        chart_.MouseUp(button, shift, point);
-        return;
-    }
-  }
+  void MouseDown(int button, int shift, POINT point) override { chart_.MouseDown(button, shift, point); }
+  void MouseMove(int button, int shift, POINT point) override { chart_.MouseMove(button, shift, point); }
+  void MouseUp(int button, int shift, POINT point) override { chart_.MouseUp(button, shift, point); }
   HCURSOR CursorAt(POINT) const override { return nullptr; }
   bool WantsKeys() const override { return false; }
 
@@ -33,20 +23,10 @@ class TChartControl final : public ChartControl {
   TChart chart_;
 };
 
-ChartControl* MakeTChart(HWND hwnd) { return new TChartControl(hwnd); }
-
-LRESULT CALLBACK TChartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ChartWindowProc(hwnd, message, wParam, lParam, MakeTChart);
-}
-
 }  // namespace
 
-TChart* TChartOf(HWND hwnd) {
-  if (!IsChartWindow(hwnd, kTChartClass)) return nullptr;
-  auto* control = static_cast<TChartControl*>(ControlOf(hwnd));
-  return control ? &control->Chart() : nullptr;
-}
+TChart* TChartOf(HWND hwnd) { return ChartModelOf<TChartControl>(hwnd, kTChartClass); }
 
-void RegisterTChartClass() { RegisterChartClass(kTChartClass, TChartProc); }
+void RegisterTChartClass() { RegisterChartClass(kTChartClass, ChartClassProc<TChartControl>); }
 
 }  // namespace charts
