@@ -152,10 +152,11 @@ class Chart2D : private DataSink {
   // Draws the chart (the part inside `clip`, in client coordinates).
   void Paint(HDC hdc, const RECT& clip) const;
   int PaintCount() const { return paintCount_; }
-  // The chart at its client size in a new bitmap.
-  HBITMAP Render() const;
+  // The chart laid out for `size` (its client size when empty) in a new
+  // bitmap, for reports and the clipboard.
+  HBITMAP Render(SIZE size = SIZE{0, 0});
   // Format 1 puts the picture on the clipboard as a bitmap; answers success.
-  bool CopyToClipboard(short format, HWND owner) const;
+  bool CopyToClipboard(short format, HWND owner);
 
  private:
   struct GroupState {

@@ -325,17 +325,22 @@ void Chart2D::PaintAxes(HDC hdc) const {
   if (Axis(AxisId::Y2).shown && y2.Valid()) PaintAxis(hdc, Axis(AxisId::Y2), y2, swapped ? Edge::Top : Edge::Right);
 }
 
-HBITMAP Chart2D::Render() const {
+HBITMAP Chart2D::Render(SIZE size) {
+  // The layout follows the size for this picture only; the window keeps its
+  // own, and nothing is repainted for the change.
+  const SIZE shown = clientSize_;
+  if (size.cx > 0 && size.cy > 0) clientSize_ = size;
   HDC memory = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(memory, std::max<LONG>(clientSize_.cx, 1), std::max<LONG>(clientSize_.cy, 1));
   HGDIOBJ old = SelectObject(memory, bitmap);
   Paint(memory, RECT{0, 0, clientSize_.cx, clientSize_.cy});
   SelectObject(memory, old);
   DeleteDC(memory);
+  clientSize_ = shown;
   return bitmap;
 }
 
-bool Chart2D::CopyToClipboard(short format, HWND owner) const {
+bool Chart2D::CopyToClipboard(short format, HWND owner) {
   if (format != kClipboardBitmap) return false;
   HBITMAP bitmap = Render();
   if (!OpenClipboard(owner)) {

@@ -195,6 +195,18 @@ TEST_F(Chart2DRender, TheClipboardGetsThePictureAsABitmap) {
   CloseClipboard();
 }
 
+TEST_F(Chart2DRender, AReportRendersTheChartAtItsOwnSize) {
+  Series(1, 1, {{0, 64}, {179, 64}}, kBlue);
+  chart.EditArea().margins = charts::PlotMargins{};
+  charttest::Probe report(chart.Render(SIZE{480, 320}));
+  const RECT plot = chart.PlotRect();
+  EXPECT_EQ(plot.right, 240 - chart.Margins().right) << "the window keeps its layout";
+  int blueRows = 0;
+  for (int y = 0; y < 320; ++y) blueRows += report.At(300, y) == kBlue;
+  EXPECT_EQ(blueRows, 1) << "the line crosses the wider picture too";
+  EXPECT_EQ(report.At(470, 310), RGB(212, 208, 200));
+}
+
 TEST_F(Chart2DRender, NestedBatchesGiveTheWindowOnePaint) {
   UpdateWindow(window.hwnd());
   const int before = chart.PaintCount();
