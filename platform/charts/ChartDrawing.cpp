@@ -48,9 +48,15 @@ std::vector<double> TickValues(double minimum, double maximum, int length, int r
     step = factor * magnitude;
     if (step >= rough) break;
   }
+  // Counted steps, so a range too narrow for its magnitude (where adding the
+  // step changes nothing) still ends.
   std::vector<double> ticks;
-  for (double tick = std::ceil(low / step - 1e-9) * step; tick <= high + step * 1e-9; tick += step)
+  const double first = std::ceil(low / step - 1e-9) * step;
+  for (int k = 0; k <= most + 1; ++k) {
+    const double tick = first + k * step;
+    if (tick > high + step * 1e-9) break;
     ticks.push_back(std::abs(tick) < step * 1e-9 ? 0 : tick);
+  }
   return ticks;
 }
 

@@ -104,6 +104,20 @@ TEST_F(Chart2DRender, BarsOfAllNegativeValuesHangFromTheMaximum) {
   EXPECT_EQ(picture->At(130, 10 + 41), kPlot);
 }
 
+TEST_F(Chart2DRender, ThreeDimensionalBarsShowADarkerSideInTheirDepth) {
+  chart.EditGroup(1).type = charts::ChartType::Bar;
+  chart.EditArea().depth = 50;
+  chart.EditArea().elevation = 10;
+  chart.EditArea().rotation = 25;
+  SetAxis(AxisId::X, 0, 4);
+  Series(1, 1, {{2, 60}}, kBlue);
+  const auto picture = window.Render("bars_3d");
+  // The bar fills 112 .. 147; its side reaches 16 pixels further right.
+  EXPECT_EQ(picture->At(130, Row(30)), kBlue);
+  EXPECT_EQ(picture->At(155, Row(30)), RGB(0, 0, 170));
+  EXPECT_EQ(picture->At(170, Row(30)), kPlot);
+}
+
 TEST_F(Chart2DRender, StackedBarsStandOnEachOther) {
   chart.EditGroup(1).type = charts::ChartType::StackedBar;
   SetAxis(AxisId::X, 0, 4);
@@ -162,6 +176,15 @@ TEST_F(Chart2DRender, ADottedGridAlternatesAlongItsLines) {
   EXPECT_LE(green, 95);
   EXPECT_EQ(picture->Count(RECT{100, row, 106, row + 1}, kGreen), 3) << "three on, three off";
   EXPECT_EQ(picture->Count(RECT{40, row - 3, 220, row}, kGreen), 0);
+}
+
+TEST(ChartTicks, StepsAreRoundAndEndEvenWhereTheRangeIsNarrowForItsMagnitude) {
+  EXPECT_EQ(charts::TickValues(0, 129, 130, 30), (std::vector<double>{0, 50, 100}));
+  EXPECT_EQ(charts::TickValues(-1, 1, 100, 25), (std::vector<double>{-1, -0.5, 0, 0.5, 1}));
+  EXPECT_EQ(charts::TickValues(5, 5, 100, 25), std::vector<double>{});
+  EXPECT_LE(charts::TickValues(1e20, 1e20 + 100, 400, 20).size(), 22u);
+  EXPECT_EQ(charts::ValueLabel(0.25, 0.05), u"0.25");
+  EXPECT_EQ(charts::ValueLabel(150, 50), u"150");
 }
 
 TEST_F(Chart2DRender, TimeLabelsShowTheClockFromTheTimeBase) {
