@@ -161,6 +161,23 @@ void Chart2D::PaintGroup(HDC hdc, const RECT& clip, int group) const {
   }
 }
 
+// The points of a drawn run that can reach into `area`: where x ascends
+// along the run (a time graph) they are found by bisection, so a completion
+// does not walk the whole series; otherwise the whole run.
+std::pair<int, int> PointsReaching(const std::vector<double>& xs, int first, int last, const ChartProjection& projection,
+                                   const RECT& area) {
+  double low = 0, high = 0, unused = 0;
+  if (projection.Swapped() || !projection.ToData(POINT{area.left, 0}, low, unused) ||
+      !projection.ToData(POINT{area.right, 0}, high, unused) || !std::is_sorted(xs.begin() + (first - 1), xs.begin() + last))
+    return {first, last};
+  if (low > high) return {first, last};  // a reversed axis: rare enough to draw whole
+  const auto begin = xs.begin() + (first - 1), end = xs.begin() + last;
+  // One point either side joins the run to its neighbours outside.
+  const int from = static_cast<int>(std::lower_bound(begin, end, low) - xs.begin());
+  const int to = static_cast<int>(std::upper_bound(begin, end, high) - xs.begin()) + 1;
+  return {std::max(first, from), std::min(last, to)};
+}
+
 // Each drawn run of a series is one polyline, broken at hole values; only
 // the segments that reach into `clip` are drawn, so a completion repaints
 // its few new segments and not the whole series.
@@ -169,10 +186,13 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
   const ChartProjection projection = Projection(group);
   std::vector<POINT> run;
   for (int series = 1; series <= data.SeriesCount(); ++series) {
-    if (!data.IsShown(series)) continue;
+    if (!data.IsShown(series) || data.LastPoint(series) < data.FirstPoint(series)) continue;
     const SeriesStyle style = Style(group, series);
     RECT reach = clip;
     InflateRect(&reach, style.lineWidth + style.symbolSize, style.lineWidth + style.symbolSize);
+    const std::vector<double>& xs = data.Xs(series);
+    const std::vector<double>& ys = data.Ys(series);
+    const auto [first, last] = PointsReaching(xs, data.FirstPoint(series), data.LastPoint(series), projection, reach);
     ScopedObject pen(hdc, MakePen(style.pattern, style.lineWidth, style.color));
     SetBkMode(hdc, TRANSPARENT);
     auto flush = [&] {
@@ -181,14 +201,13 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
     };
     POINT previous{};
     bool havePrevious = false;
-    for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point) {
-      const double y = data.Y(series, point);
-      if (data.IsHole(y)) {
+    for (int i = first - 1; i < last; ++i) {
+      if (data.IsHole(ys[i])) {
         flush();
         havePrevious = false;
         continue;
       }
-      const POINT p = projection.ToPixel(data.X(series, point), y);
+      const POINT p = projection.ToPixel(xs[i], ys[i]);
       if (havePrevious && SegmentInside(previous, p, reach)) {
         if (run.empty()) run.push_back(previous);
         run.push_back(p);
@@ -200,10 +219,9 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
     }
     flush();
     if (style.symbol == SymbolShape::None) continue;
-    for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point) {
-      const double y = data.Y(series, point);
-      const POINT p = projection.ToPixel(data.X(series, point), y);
-      if (!data.IsHole(y) && SegmentInside(p, p, reach)) PaintSymbol(hdc, p, style);
+    for (int i = first - 1; i < last; ++i) {
+      const POINT p = projection.ToPixel(xs[i], ys[i]);
+      if (!data.IsHole(ys[i]) && SegmentInside(p, p, reach)) PaintSymbol(hdc, p, style);
     }
   }
 }

@@ -44,6 +44,16 @@ const std::vector<double>& ChartData::XOf(int series) const {
   return layout_ == DataLayout::SharedX ? sharedX_ : series_[series - 1].x;
 }
 
+const std::vector<double>& ChartData::Xs(int series) const {
+  static const std::vector<double> none;
+  return ValidSeries(series) ? XOf(series) : none;
+}
+
+const std::vector<double>& ChartData::Ys(int series) const {
+  static const std::vector<double> none;
+  return ValidSeries(series) ? series_[series - 1].y : none;
+}
+
 int ChartData::Points(int series) const {
   return ValidSeries(series) ? static_cast<int>(series_[series - 1].y.size()) : 0;
 }

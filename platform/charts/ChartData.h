@@ -62,6 +62,11 @@ class ChartData {
   bool SetX(int series, int point, double x);
   bool SetY(int series, int point, double y);
 
+  // All allocated x and y values of a series (index 0 is point 1), for
+  // drawing; empty for a series out of range.
+  const std::vector<double>& Xs(int series) const;
+  const std::vector<double>& Ys(int series) const;
+
   double HoleValue() const { return hole_; }
   void SetHoleValue(double hole);
   bool IsHole(double value) const { return value == hole_; }

@@ -230,6 +230,28 @@ TEST_F(Chart2DRender, AReportRendersTheChartAtItsOwnSize) {
   EXPECT_EQ(report.At(470, 310), RGB(212, 208, 200));
 }
 
+TEST_F(Chart2DRender, ACompletionPaintsTheSamePixelsAsAWholeRepaint) {
+  ChartData& data = chart.Data(1);
+  data.SetSeriesCount(1);
+  data.SetPoints(1, 180);
+  for (int i = 1; i <= 180; ++i) {
+    data.SetX(1, i, i - 1);
+    data.SetY(1, i, i % 20 < 10 ? 30 + 3 * (i % 10) : 60 - 3 * (i % 10));
+  }
+  chart.EditStyle(1, 1).color = kBlue;
+  data.SetLastPoint(1, 100);
+  UpdateWindow(window.hwnd());
+  data.ShowAppended(1, 16);
+  UpdateWindow(window.hwnd());
+  charttest::Probe completed(RenderWindowToBitmap(window.hwnd()));
+  charttest::Probe whole(chart.Render());
+  const RECT stretch{Column(95), 10, Column(120), 140};
+  EXPECT_GT(whole.Count(stretch, kBlue), 40);
+  for (int y = stretch.top; y < stretch.bottom; ++y)
+    for (int x = stretch.left; x < stretch.right; ++x) ASSERT_EQ(completed.At(x, y), whole.At(x, y)) << x << ", " << y;
+  EXPECT_EQ(completed.Count(RECT{Column(117), 10, 220, 140}, kBlue), 0) << "points beyond the run stay undrawn";
+}
+
 TEST_F(Chart2DRender, NestedBatchesGiveTheWindowOnePaint) {
   UpdateWindow(window.hwnd());
   const int before = chart.PaintCount();
