@@ -80,6 +80,28 @@ ChartGroupSettings& Chart2D::EditGroup(int group) {
   return groups_[GroupIndex(group)].settings;
 }
 
+ChartAxis Chart2D::AxisInUse(AxisId id) const {
+  ChartAxis axis = Axis(id);
+  if (!axis.automatic) return axis;
+  bool any = false;
+  for (int group : {1, 2}) {
+    if (id != AxisId::X && Group(group).axis != id) continue;
+    const ChartData& data = Data(group);
+    for (int series = 1; series <= data.SeriesCount(); ++series) {
+      if (!data.IsShown(series)) continue;
+      for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point) {
+        const double y = data.Y(series, point);
+        if (data.IsHole(y)) continue;
+        const double v = id == AxisId::X ? data.X(series, point) : y;
+        axis.minimum = any ? std::min(axis.minimum, v) : v;
+        axis.maximum = any ? std::max(axis.maximum, v) : v;
+        any = true;
+      }
+    }
+  }
+  return axis;
+}
+
 SeriesStyle Chart2D::Style(int group, int series) const {
   const std::vector<SeriesStyle>& styles = groups_[GroupIndex(group)].styles;
   if (series >= 1 && series <= static_cast<int>(styles.size())) return styles[series - 1];
@@ -153,7 +175,7 @@ RECT Chart2D::PlotRect() const {
 }
 
 ChartProjection Chart2D::Projection(int group) const {
-  return ChartProjection(PlotRect(), Axis(AxisId::X), Axis(Group(group).axis), area_.horizontal);
+  return ChartProjection(PlotRect(), AxisInUse(AxisId::X), AxisInUse(Group(group).axis), area_.horizontal);
 }
 
 bool Chart2D::DataToPixel(int group, double x, double y, int& px, int& py) const {

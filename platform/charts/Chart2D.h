@@ -125,6 +125,10 @@ class Chart2D : private DataSink {
 
   const ChartAxis& Axis(AxisId id) const { return axes_[static_cast<int>(id)]; }
   ChartAxis& EditAxis(AxisId id);
+  // The axis as drawn: with an automatic range, the extent of the drawn
+  // points of the shown series against it (its own range while there are
+  // none).
+  ChartAxis AxisInUse(AxisId id) const;
 
   // Groups 1 and 2; an out-of-range number answers group 1.
   const ChartGroupSettings& Group(int group) const { return groups_[GroupIndex(group)].settings; }

@@ -73,7 +73,8 @@ void PaintSymbol(HDC hdc, POINT p, const SeriesStyle& style) {
 }
 
 std::u16string AxisLabel(const ChartAxis& axis, double value, double step) {
-  return axis.annotation == Annotation::TimeLabels ? TimeLabel(axis.timeBase + value) : ValueLabel(value, step);
+  if (axis.annotation == Annotation::TimeLabels) return TimeLabel(axis.timeBase + value);
+  return axis.labelDecimals >= 0 ? FixedLabel(value, axis.labelDecimals) : ValueLabel(value, step);
 }
 
 void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edge edge) {
@@ -137,11 +138,11 @@ void Chart2D::Paint(HDC hdc, const RECT& clip) const {
 
 void Chart2D::PaintGrids(HDC hdc) const {
   const ChartProjection x = Projection(1);
-  PaintGrid(hdc, Axis(AxisId::X), x, area_.horizontal);
-  PaintGrid(hdc, Axis(AxisId::Y), x, !area_.horizontal);
+  PaintGrid(hdc, AxisInUse(AxisId::X), x, area_.horizontal);
+  PaintGrid(hdc, AxisInUse(AxisId::Y), x, !area_.horizontal);
   if (Axis(AxisId::Y2).shown) {
-    const ChartProjection y2(PlotRect(), Axis(AxisId::X), Axis(AxisId::Y2), area_.horizontal);
-    PaintGrid(hdc, Axis(AxisId::Y2), y2, !area_.horizontal);
+    const ChartProjection y2(PlotRect(), AxisInUse(AxisId::X), AxisInUse(AxisId::Y2), area_.horizontal);
+    PaintGrid(hdc, AxisInUse(AxisId::Y2), y2, !area_.horizontal);
   }
 }
 
@@ -231,7 +232,7 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
 void Chart2D::PaintBars(HDC hdc, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
-  const ChartAxis& yAxis = Axis(Group(group).axis);
+  const ChartAxis yAxis = AxisInUse(Group(group).axis);
   const bool stacked = Group(group).type == ChartType::StackedBar;
   std::vector<int> shown;
   int points = 0;
@@ -294,7 +295,7 @@ void Chart2D::PaintBars(HDC hdc, int group) const {
 void Chart2D::PaintAreas(HDC hdc, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
-  const double origin = Axis(Group(group).axis).OriginValue();
+  const double origin = AxisInUse(Group(group).axis).OriginValue();
   std::vector<POINT> outline;
   for (int series = 1; series <= data.SeriesCount(); ++series) {
     if (!data.IsShown(series)) continue;
@@ -334,13 +335,14 @@ void Chart2D::PaintMarker(HDC hdc) const {
 
 void Chart2D::PaintAxes(HDC hdc) const {
   const RECT plot = PlotRect();
-  const ChartProjection y(plot, Axis(AxisId::X), Axis(AxisId::Y), area_.horizontal);
-  if (!y.Valid()) return;
+  const ChartAxis x = AxisInUse(AxisId::X), y = AxisInUse(AxisId::Y), y2 = AxisInUse(AxisId::Y2);
   const bool swapped = area_.horizontal;
-  if (Axis(AxisId::X).shown) PaintAxis(hdc, Axis(AxisId::X), y, swapped ? Edge::Left : Edge::Bottom);
-  if (Axis(AxisId::Y).shown) PaintAxis(hdc, Axis(AxisId::Y), y, swapped ? Edge::Bottom : Edge::Left);
-  const ChartProjection y2(plot, Axis(AxisId::X), Axis(AxisId::Y2), swapped);
-  if (Axis(AxisId::Y2).shown && y2.Valid()) PaintAxis(hdc, Axis(AxisId::Y2), y2, swapped ? Edge::Top : Edge::Right);
+  const ChartProjection alongY(plot, x, y, swapped);
+  if (!alongY.Valid()) return;
+  if (x.shown) PaintAxis(hdc, x, alongY, swapped ? Edge::Left : Edge::Bottom);
+  if (y.shown) PaintAxis(hdc, y, alongY, swapped ? Edge::Bottom : Edge::Left);
+  const ChartProjection alongY2(plot, x, y2, swapped);
+  if (y2.shown && alongY2.Valid()) PaintAxis(hdc, y2, alongY2, swapped ? Edge::Top : Edge::Right);
 }
 
 HBITMAP Chart2D::Render(SIZE size) {

@@ -16,12 +16,16 @@ struct ChartGrid {
 struct ChartAxis {
   double minimum = 0;
   double maximum = 100;
+  // The range follows the data drawn against the axis.
+  bool automatic = false;
   OriginPlacement origin = OriginPlacement::Automatic;
   // Label font size in points.
   double fontSize = 8;
   Annotation annotation = Annotation::Values;
   // Seconds added to a value before a time label shows it.
   double timeBase = 0;
+  // Decimals of value labels; -1 lets the step between labels choose.
+  int labelDecimals = -1;
   bool shown = true;
   bool reversed = false;
   COLORREF lineColor = 0;

@@ -16,6 +16,7 @@
 // | axis property 16 (bar graphs)               | bool    | the axis is drawn reversed                       |
 // | grid line pattern                           | 1 4     | no grid; dotted grid (any other pattern: as line)|
 // | grid spacing automatic                      | bool    | none: the grid is always at the label spacing    |
+// | label format decimals                       | count   | the decimals of the axis's value labels          |
 // | series line pattern                         | 1 - 7   | none, solid, long dash, dotted, short dash,      |
 // |                                             |         | long-short-long, dash-dot (see LinePattern)      |
 // | series symbol shape                         | 1 - 11  | see SymbolShape                                  |

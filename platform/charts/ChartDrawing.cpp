@@ -1,5 +1,6 @@
 #include "charts/ChartDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -65,9 +66,12 @@ std::u16string Widen(const char* text) { return std::u16string(text, text + std:
 }  // namespace
 
 std::u16string ValueLabel(double value, double step) {
-  const int decimals = step >= 1 || step <= 0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+  return FixedLabel(value, step >= 1 || step <= 0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+}
+
+std::u16string FixedLabel(double value, int decimals) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 15), value);
   return Widen(text);
 }
 

@@ -36,6 +36,7 @@ HFONT MakeLabelFont(double points);
 std::vector<double> TickValues(double minimum, double maximum, int length, int room);
 // A tick's text with as many decimals as the step between ticks needs.
 std::u16string ValueLabel(double value, double step);
+std::u16string FixedLabel(double value, int decimals);
 // Seconds as hh:mm:ss (of the day, for a time base that is a clock time).
 std::u16string TimeLabel(double seconds);
 

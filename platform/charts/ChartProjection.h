@@ -53,8 +53,8 @@ class ChartProjection {
   }
 
   RECT plot_;
-  const ChartAxis& x_;
-  const ChartAxis& y_;
+  ChartAxis x_;
+  ChartAxis y_;
   bool swapped_;
   double across_;
   double down_;

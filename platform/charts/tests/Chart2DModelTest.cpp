@@ -144,6 +144,31 @@ TEST_F(Chart2DModel, PixelsAndDataConvertBothWaysForEveryLayout) {
   EXPECT_FALSE(chart.DataToPixel(1, 1, 1, px, py)) << "an empty axis range converts nothing";
 }
 
+TEST_F(Chart2DModel, AnAutomaticAxisSpansTheDrawnPointsOfItsGroups) {
+  ChartData& data = chart.Data(1);
+  data.SetSeriesCount(2);
+  data.SetPoints(1, 3);
+  const double ys[] = {10, 50, 30};
+  for (int i = 1; i <= 3; ++i) {
+    data.SetX(1, i, i);
+    data.SetY(1, i, ys[i - 1]);
+  }
+  data.SetPoints(2, 1);
+  data.SetY(2, 1, 500);
+  data.SetState(2, charts::SeriesState::Hidden);
+  chart.EditAxis(AxisId::Y).automatic = true;
+  EXPECT_EQ(chart.AxisInUse(AxisId::Y).minimum, 10);
+  EXPECT_EQ(chart.AxisInUse(AxisId::Y).maximum, 50) << "hidden series do not count";
+  int px = 0, py = 0;
+  ASSERT_TRUE(chart.DataToPixel(1, 0, 50, px, py));
+  EXPECT_EQ(py, 10);
+  data.SetLastPoint(1, 1);
+  EXPECT_EQ(chart.AxisInUse(AxisId::Y).maximum, 10) << "only drawn points count";
+  chart.EditAxis(AxisId::Y2).automatic = true;
+  EXPECT_EQ(chart.AxisInUse(AxisId::Y2).maximum, 100) << "no group draws against y2: its own range";
+  EXPECT_EQ(chart.AxisInUse(AxisId::X).maximum, 179) << "a fixed axis keeps its range";
+}
+
 TEST_F(Chart2DModel, TheOriginLiesWherePlacementPutsIt) {
   struct Case {
     charts::OriginPlacement placement;

@@ -185,6 +185,7 @@ TEST(ChartTicks, StepsAreRoundAndEndEvenWhereTheRangeIsNarrowForItsMagnitude) {
   EXPECT_LE(charts::TickValues(1e20, 1e20 + 100, 400, 20).size(), 22u);
   EXPECT_EQ(charts::ValueLabel(0.25, 0.05), u"0.25");
   EXPECT_EQ(charts::ValueLabel(150, 50), u"150");
+  EXPECT_EQ(charts::FixedLabel(1.5, 2), u"1.50");
 }
 
 TEST_F(Chart2DRender, TimeLabelsShowTheClockFromTheTimeBase) {
