@@ -245,7 +245,8 @@ void Chart2D::PaintBars(HDC hdc, int group) const {
   // A point's slot is the distance to its neighbour along x (one unit for
   // a single point).
   const double x1 = data.X(shown[0], 1);
-  const double spacing = points > 1 ? std::abs(data.X(shown[0], 2) - x1) : 1.0;
+  const double x2 = data.X(shown[0], 2);
+  const double spacing = points > 1 && !data.IsHole(x2) && x2 != x1 ? std::abs(x2 - x1) : 1.0;
   const POINT a = projection.ToPixel(x1, 0);
   const POINT b = projection.ToPixel(x1 + spacing, 0);
   const int slot = area_.horizontal ? std::abs(b.y - a.y) : std::abs(b.x - a.x);

@@ -69,7 +69,9 @@ class ChartData {
 
   double HoleValue() const { return hole_; }
   void SetHoleValue(double hole);
-  bool IsHole(double value) const { return value == hole_; }
+  // A value that is not a number cannot be drawn either: it breaks the line
+  // as the hole value does.
+  bool IsHole(double value) const { return value == hole_ || value != value; }
 
   SeriesState State(int series) const;
   bool SetState(int series, SeriesState state);

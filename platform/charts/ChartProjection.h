@@ -2,6 +2,7 @@
 // current layout, worked out once per paint or conversion.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "charts/ChartAxis.h"
@@ -42,8 +43,13 @@ class ChartProjection {
 
  private:
   // Half away from zero, as lround, without the library call: every drawn
-  // point passes here.
-  static LONG Round(double v) { return static_cast<LONG>(v >= 0 ? v + 0.5 : v - 0.5); }
+  // point passes here. Values far off the plot are held to the 16-bit
+  // coordinates drawing is exact in, so a wild value costs no more to draw
+  // than a line across the screen.
+  static LONG Round(double v) {
+    v = std::isnan(v) ? 0 : std::clamp(v, -32768.0, 32767.0);
+    return static_cast<LONG>(v >= 0 ? v + 0.5 : v - 0.5);
+  }
   static double Fraction(const ChartAxis& axis, double value) {
     const double f = (value - axis.minimum) / axis.Span();
     return axis.reversed ? 1 - f : f;

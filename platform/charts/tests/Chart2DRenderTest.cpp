@@ -3,6 +3,8 @@
 // the clipboard copy, repaint batching of the window and its events.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ChartTestSupport.h"
 #include "charts/CChart2D.h"
 #include "charts/ChartDrawing.h"
@@ -63,6 +65,17 @@ TEST_F(Chart2DRender, ALineLandsOnItsPixelsAndBreaksAtAHole) {
   for (int x : {50, 75, 99}) EXPECT_EQ(picture->At(Column(x), Row(50)), kBlue) << x;
   for (int x : {101, 125, 160}) EXPECT_EQ(picture->At(Column(x), Row(50)), kPlot) << "the hole breaks the line at " << x;
   EXPECT_EQ(picture->At(Column(179), Row(75)), kBlue) << "the line goes on after the hole";
+}
+
+TEST_F(Chart2DRender, WildValuesAreDrawnToTheEdgeWithoutStalling) {
+  Series(1, 1, {{0, 50}, {1e300, 50}}, kBlue);
+  Series(1, 2, {{0, 100}, {90, 100}, {120, std::nan("")}, {179, 100}}, kRed);
+  const auto picture = window.Render("wild_values");
+  EXPECT_EQ(picture->At(Column(100), Row(50)), kBlue) << "towards a point far off the plot";
+  EXPECT_EQ(picture->At(Column(50), Row(100)), kRed);
+  EXPECT_EQ(picture->Count(RECT{Column(91), 10, Column(179), 139}, kRed), 0) << "a value that is no number breaks the line";
+  chart.EditGroup(1).type = charts::ChartType::Bar;
+  window.Render("wild_bars");
 }
 
 TEST_F(Chart2DRender, HiddenAndRemovedSeriesAreNotDrawn) {
