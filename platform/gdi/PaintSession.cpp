@@ -8,6 +8,7 @@
 #include "win32/DialogState.h"
 #include "win32/Message.h"
 #include "win32/PaintHooks.h"
+#include "win32/UserClipboard.h"
 #include "win32/Window.h"
 #include "win32/WindowClass.h"
 #include "win32/WindowObject.h"
@@ -85,8 +86,13 @@ void DeleteDialogFont(HFONT font) { DeleteObject(font); }
 
 constexpr win32::PaintHooks kHooks{Invalidate, Validate, BeginPaintHook, EndPaintHook, CreateDialogFont, DeleteDialogFont};
 
+// A bitmap on the clipboard is the clipboard's; it is deleted when replaced.
+void ReleaseClipboardData(UINT format, HANDLE data) {
+  if (format == CF_BITMAP) DeleteObject(data);
+}
+
 // Loading the drawing layer is what gives windows their device contexts.
-const bool kInstalled = (win32::InstallPaintHooks(&kHooks), true);
+const bool kInstalled = (win32::InstallPaintHooks(&kHooks), win32::InstallClipboardReleaser(ReleaseClipboardData), true);
 
 }  // namespace
 }  // namespace gdi

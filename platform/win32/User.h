@@ -10,6 +10,7 @@
 #include "win32/Responder.h"
 #include "win32/Timer.h"
 #include "win32/UserCaret.h"
+#include "win32/UserClipboard.h"
 #include "win32/UserConstants.h"
 #include "win32/UserKeyboard.h"
 #include "win32/UserMenu.h"

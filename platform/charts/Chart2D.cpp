@@ -1,0 +1,199 @@
+#include "charts/Chart2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "charts/ChartProjection.h"
+#include "win32/Window.h"
+
+namespace charts {
+namespace {
+
+// Colours of series nobody styled, in the order series are numbered.
+constexpr COLORREF kSeriesColors[] = {RGB(0, 0, 255),   RGB(255, 0, 0),   RGB(0, 128, 0), RGB(255, 0, 255),
+                                      RGB(0, 128, 128), RGB(128, 128, 0), RGB(0, 0, 0),   RGB(255, 128, 0)};
+
+SeriesStyle DefaultStyle(int series) {
+  SeriesStyle style;
+  style.color = kSeriesColors[(series - 1) % std::size(kSeriesColors)];
+  style.symbolColor = style.color;
+  return style;
+}
+
+// The chart's own margins: room for the labels of the axes it shows.
+constexpr int kLabelRoom = 44;
+constexpr int kBottomRoom = 22;
+constexpr int kEdgeRoom = 10;
+
+}  // namespace
+
+Chart2D::Chart2D() {
+  for (GroupState& group : groups_) group.data = std::make_unique<ChartData>(static_cast<DataSink&>(*this));
+  groups_[1].settings.axis = AxisId::Y2;
+  axes_[static_cast<int>(AxisId::Y2)].shown = false;
+}
+
+Chart2D::~Chart2D() = default;
+
+void Chart2D::Invalidate(const RECT* area) const {
+  if (view_) view_->Invalidate(area);
+}
+
+void Chart2D::Changed() {
+  if (!batch_.Hold()) Invalidate(nullptr);
+}
+
+void Chart2D::SetBatched(bool batched) {
+  if (batched)
+    batch_.Begin();
+  else if (batch_.End())
+    Invalidate(nullptr);
+}
+
+void Chart2D::Refresh() {
+  Invalidate(nullptr);
+  if (view_) view_->Update();
+}
+
+void Chart2D::SetBackground(COLORREF color) {
+  background_ = color;
+  Changed();
+}
+
+void Chart2D::SetClientSize(int width, int height) {
+  clientSize_ = SIZE{width, height};
+  Changed();
+}
+
+ChartArea& Chart2D::EditArea() {
+  Changed();
+  return area_;
+}
+
+ChartAxis& Chart2D::EditAxis(AxisId id) {
+  Changed();
+  return axes_[static_cast<int>(id)];
+}
+
+ChartGroupSettings& Chart2D::EditGroup(int group) {
+  Changed();
+  return groups_[GroupIndex(group)].settings;
+}
+
+ChartAxis Chart2D::AxisInUse(AxisId id) const {
+  ChartAxis axis = Axis(id);
+  if (!axis.automatic) return axis;
+  bool any = false;
+  for (int group : {1, 2}) {
+    if (id != AxisId::X && Group(group).axis != id) continue;
+    const ChartData& data = Data(group);
+    for (int series = 1; series <= data.SeriesCount(); ++series) {
+      if (!data.IsShown(series)) continue;
+      for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point) {
+        const double y = data.Y(series, point);
+        if (data.IsHole(y)) continue;
+        const double v = id == AxisId::X ? data.X(series, point) : y;
+        axis.minimum = any ? std::min(axis.minimum, v) : v;
+        axis.maximum = any ? std::max(axis.maximum, v) : v;
+        any = true;
+      }
+    }
+  }
+  return axis;
+}
+
+SeriesStyle Chart2D::Style(int group, int series) const {
+  const std::vector<SeriesStyle>& styles = groups_[GroupIndex(group)].styles;
+  if (series >= 1 && series <= static_cast<int>(styles.size())) return styles[series - 1];
+  return DefaultStyle(std::max(series, 1));
+}
+
+SeriesStyle& Chart2D::EditStyle(int group, int series) {
+  Changed();
+  std::vector<SeriesStyle>& styles = groups_[GroupIndex(group)].styles;
+  series = std::max(series, 1);
+  while (static_cast<int>(styles.size()) < series) styles.push_back(DefaultStyle(static_cast<int>(styles.size()) + 1));
+  return styles[series - 1];
+}
+
+ChartMarker& Chart2D::EditMarker() {
+  Changed();
+  return marker_;
+}
+
+void Chart2D::DataChanged(ChartData&) { Changed(); }
+
+void Chart2D::PointsAppended(ChartData& data, int series, int first, int last) {
+  if (batch_.Hold()) return;
+  const int group = GroupOf(data);
+  const ChartProjection projection = Projection(group);
+  // Bars and areas of other points change with a new one; only a line's
+  // new stretch can be repainted alone.
+  if (Group(group).type != ChartType::Plot || !projection.Valid()) {
+    Invalidate(nullptr);
+    return;
+  }
+  const RECT plot = projection.Plot();
+  RECT box{plot.right, plot.bottom, plot.left, plot.top};
+  for (int point = std::max(first - 1, data.FirstPoint(series)); point <= last; ++point) {
+    const double y = data.Y(series, point);
+    if (data.IsHole(y)) continue;
+    const POINT p = projection.ToPixel(data.X(series, point), y);
+    box = RECT{std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x + 1), std::max(box.bottom, p.y + 1)};
+  }
+  if (box.left >= box.right) return;
+  // The pen and symbols reach past the points themselves.
+  const SeriesStyle style = Style(group, series);
+  const int reach = std::max(style.lineWidth, style.symbol == SymbolShape::None ? 0 : style.symbolSize) / 2 + 1;
+  InflateRect(&box, reach, reach);
+  IntersectRect(&box, &box, &plot);
+  Invalidate(&box);
+}
+
+PlotMargins Chart2D::Margins() const {
+  PlotMargins margins = area_.margins;
+  const bool swapped = area_.horizontal;
+  const ChartAxis& x = Axis(AxisId::X);
+  const ChartAxis& y2 = Axis(AxisId::Y2);
+  const bool xLabels = x.shown && x.annotation != Annotation::Hidden;
+  const int y2Room = y2.shown ? (area_.y2Space > 0 ? area_.y2Space : kLabelRoom) : kEdgeRoom;
+  if (margins.top < 0) margins.top = swapped && y2.shown ? kBottomRoom : kEdgeRoom;
+  if (margins.bottom < 0) margins.bottom = swapped ? kBottomRoom : (xLabels ? kBottomRoom : kEdgeRoom);
+  if (margins.left < 0) margins.left = swapped ? (xLabels ? kLabelRoom : kEdgeRoom) : kLabelRoom;
+  if (margins.right < 0) margins.right = swapped ? kEdgeRoom : y2Room;
+  return margins;
+}
+
+RECT Chart2D::PlotRect() const {
+  RECT area = area_.location;
+  if (IsRectEmpty(&area)) area = RECT{0, 0, clientSize_.cx, clientSize_.cy};
+  const PlotMargins margins = Margins();
+  RECT plot{area.left + margins.left, area.top + margins.top, area.right - margins.right, area.bottom - margins.bottom};
+  if (plot.right < plot.left) plot.right = plot.left;
+  if (plot.bottom < plot.top) plot.bottom = plot.top;
+  return plot;
+}
+
+ChartProjection Chart2D::Projection(int group) const {
+  return ChartProjection(PlotRect(), AxisInUse(AxisId::X), AxisInUse(Group(group).axis), area_.horizontal);
+}
+
+bool Chart2D::DataToPixel(int group, double x, double y, int& px, int& py) const {
+  const ChartProjection projection = Projection(group);
+  if (!projection.Valid()) return false;
+  const POINT pixel = projection.ToPixel(x, y);
+  px = pixel.x;
+  py = pixel.y;
+  return true;
+}
+
+bool Chart2D::PixelToData(int group, int px, int py, double& x, double& y) const {
+  return Projection(group).ToData(POINT{px, py}, x, y);
+}
+
+HoverState Chart2D::HoverAt(POINT point) const {
+  const RECT plot = PlotRect();
+  return PtInRect(&plot, point) ? HoverState::Plot : HoverState::Outside;
+}
+
+}  // namespace charts

@@ -1,0 +1,202 @@
+// The 2-D chart: a retained model of a chart area with axes x, y and y2, two
+// chart groups of series, a vertical marker, and the repaint batching that
+// lets callers change many points for one repaint.
+//
+// The model paints into any device context (Paint) and tells its view which
+// part needs repainting; the chart window (Chart2DWindow) is the usual view,
+// and a report may render the model off screen. Settings are edited through
+// the Edit... accessors, each of which asks for one repaint (held back while
+// a batch runs); data objects repaint for themselves, a completion only over
+// its new points.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "charts/ChartAxis.h"
+#include "charts/ChartData.h"
+#include "charts/ChartListener.h"
+#include "gdi/GdiTypes.h"
+
+namespace charts {
+
+class ChartProjection;
+
+// A series' look. Its colour draws its line and fills its bars and areas.
+struct SeriesStyle {
+  LinePattern pattern = LinePattern::Solid;
+  COLORREF color = 0;
+  int lineWidth = 1;
+  SymbolShape symbol = SymbolShape::None;
+  COLORREF symbolColor = 0;
+  int symbolSize = 5;
+};
+
+struct ChartGroupSettings {
+  ChartType type = ChartType::Plot;
+  // The axis the group is drawn against: y or y2.
+  AxisId axis = AxisId::Y;
+};
+
+// Plot margins in pixels, each -1 while the chart chooses it.
+struct PlotMargins {
+  int top = -1;
+  int bottom = -1;
+  int left = -1;
+  int right = -1;
+};
+
+struct ChartArea {
+  // In the chart's client area; an empty rectangle means all of it.
+  RECT location{};
+  PlotMargins margins;
+  COLORREF plotBackground = RGB(255, 255, 255);
+  // Swaps the axes: x runs up the plot and y across (horizontal bars).
+  bool horizontal = false;
+  bool barOutline = false;
+  // Per cent of a point's slot filled by its bars.
+  int clusterWidth = 80;
+  // The bars' 3-D look: depth in per cent of a bar's width, elevation and
+  // rotation in degrees; depth 0 draws flat bars.
+  int depth = 0;
+  int elevation = 0;
+  int rotation = 0;
+  // Pixels kept right of the plot for the y2 axis labels (0: the chart's).
+  int y2Space = 0;
+};
+
+struct ChartMarker {
+  MarkerMethod method = MarkerMethod::None;
+  bool shown = false;
+  double position = 0;
+  LinePattern pattern = LinePattern::Solid;
+  int width = 1;
+  COLORREF color = RGB(255, 0, 0);
+};
+
+// Where the model sends its repaints.
+class ChartView {
+ public:
+  virtual ~ChartView() = default;
+  // Null: everything.
+  virtual void Invalidate(const RECT* area) = 0;
+  // Paints what is invalid now.
+  virtual void Update() = 0;
+};
+
+// Where the mouse is, for the cursor shown.
+enum class HoverState { Outside = 0, Plot = 1 };
+
+class Chart2D : private DataSink {
+ public:
+  // Called after the chart drew, with the plot rectangle: owners draw their
+  // own bands and selections over it.
+  using Overlay = std::function<void(HDC hdc, const RECT& plot)>;
+
+  Chart2D();
+  ~Chart2D() override;
+  Chart2D(const Chart2D&) = delete;
+  Chart2D& operator=(const Chart2D&) = delete;
+
+  void SetView(ChartView* view) { view_ = view; }
+  void SetListener(ChartListener* listener) { listener_ = listener; }
+  ChartListener* Listener() const { return listener_; }
+  void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
+  // Batches nest; when the outermost ends one repaint follows a change.
+  void SetBatched(bool batched);
+  bool IsBatched() const { return batch_.Active(); }
+  // Repaints now.
+  void Refresh();
+
+  COLORREF Background() const { return background_; }
+  void SetBackground(COLORREF color);
+
+  void SetClientSize(int width, int height);
+  SIZE ClientSize() const { return clientSize_; }
+
+  const ChartArea& Area() const { return area_; }
+  ChartArea& EditArea();
+  // The margins in use, the chart's own choice where none was set.
+  PlotMargins Margins() const;
+  RECT PlotRect() const;
+
+  const ChartAxis& Axis(AxisId id) const { return axes_[static_cast<int>(id)]; }
+  ChartAxis& EditAxis(AxisId id);
+  // The axis as drawn: with an automatic range, the extent of the drawn
+  // points of the shown series against it (its own range while there are
+  // none).
+  ChartAxis AxisInUse(AxisId id) const;
+
+  // Groups 1 and 2; an out-of-range number answers group 1.
+  const ChartGroupSettings& Group(int group) const { return groups_[GroupIndex(group)].settings; }
+  ChartGroupSettings& EditGroup(int group);
+  ChartData& Data(int group) { return *groups_[GroupIndex(group)].data; }
+  const ChartData& Data(int group) const { return *groups_[GroupIndex(group)].data; }
+  // A series' style, made when first asked for.
+  SeriesStyle Style(int group, int series) const;
+  SeriesStyle& EditStyle(int group, int series);
+
+  const ChartMarker& Marker() const { return marker_; }
+  ChartMarker& EditMarker();
+
+  // Conversions for the current layout, against the group's y axis; false
+  // for a degenerate axis range.
+  bool DataToPixel(int group, double x, double y, int& px, int& py) const;
+  bool PixelToData(int group, int px, int py, double& x, double& y) const;
+
+  void SetCursorFor(HoverState state, HCURSOR cursor) { cursors_[static_cast<int>(state)] = cursor; }
+  HCURSOR CursorFor(HoverState state) const { return cursors_[static_cast<int>(state)]; }
+  HoverState HoverAt(POINT point) const;
+  void SetWantsKeys(bool wants) { wantsKeys_ = wants; }
+  bool WantsKeys() const { return wantsKeys_; }
+
+  // Draws the chart (the part inside `clip`, in client coordinates).
+  void Paint(HDC hdc, const RECT& clip) const;
+  int PaintCount() const { return paintCount_; }
+  // The chart laid out for `size` (its client size when empty) in a new
+  // bitmap, for reports and the clipboard.
+  HBITMAP Render(SIZE size = SIZE{0, 0});
+  // Format 1 puts the picture on the clipboard as a bitmap; answers success.
+  bool CopyToClipboard(short format, HWND owner);
+
+ private:
+  struct GroupState {
+    ChartGroupSettings settings;
+    std::unique_ptr<ChartData> data;
+    std::vector<SeriesStyle> styles;
+  };
+
+  static int GroupIndex(int group) { return group == 2 ? 1 : 0; }
+  int GroupOf(const ChartData& data) const { return &data == groups_[1].data.get() ? 2 : 1; }
+  void DataChanged(ChartData& data) override;
+  void PointsAppended(ChartData& data, int series, int first, int last) override;
+  void Changed();
+  ChartProjection Projection(int group) const;
+  void PaintGrids(HDC hdc) const;
+  void PaintGroup(HDC hdc, const RECT& clip, int group) const;
+  void PaintLines(HDC hdc, const RECT& clip, int group) const;
+  void PaintBars(HDC hdc, int group) const;
+  void PaintAreas(HDC hdc, int group) const;
+  void PaintMarker(HDC hdc) const;
+  void PaintAxes(HDC hdc) const;
+  void Invalidate(const RECT* area) const;
+
+  ChartView* view_ = nullptr;
+  ChartListener* listener_ = nullptr;
+  Overlay overlay_;
+  RepaintBatch batch_;
+  COLORREF background_ = RGB(255, 255, 255);
+  SIZE clientSize_{0, 0};
+  ChartArea area_;
+  std::array<ChartAxis, 3> axes_;
+  std::array<GroupState, 2> groups_;
+  ChartMarker marker_;
+  std::array<HCURSOR, 2> cursors_{};
+  bool wantsKeys_ = false;
+  mutable int paintCount_ = 0;
+};
+
+}  // namespace charts

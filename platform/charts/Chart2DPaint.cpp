@@ -1,0 +1,378 @@
+// Drawing the 2-D chart with GDI: background, grids, the groups' lines,
+// bars and areas, the marker, the axes and the owner's overlay.
+#include <algorithm>
+#include <cmath>
+
+#include "charts/Chart2D.h"
+#include "charts/ChartDrawing.h"
+#include "charts/ChartProjection.h"
+#include "gdi/Gdi.h"
+#include "win32/User.h"
+
+namespace charts {
+namespace {
+
+// Pixels between axis labels along the axis.
+constexpr int kXLabelRoom = 70;
+constexpr int kYLabelRoom = 30;
+
+COLORREF Darker(COLORREF color) { return RGB(GetRValue(color) * 2 / 3, GetGValue(color) * 2 / 3, GetBValue(color) * 2 / 3); }
+
+bool SegmentInside(POINT a, POINT b, const RECT& area) {
+  return std::max(a.x, b.x) >= area.left && std::min(a.x, b.x) < area.right && std::max(a.y, b.y) >= area.top &&
+         std::min(a.y, b.y) < area.bottom;
+}
+
+void PaintSymbol(HDC hdc, POINT p, const SeriesStyle& style) {
+  const int half = std::max(style.symbolSize, 1) / 2;
+  const RECT box{p.x - half, p.y - half, p.x + half + 1, p.y + half + 1};
+  ScopedObject pen(hdc, CreatePen(PS_SOLID, 1, style.symbolColor));
+  switch (style.symbol) {
+    case SymbolShape::None:
+      return;
+    case SymbolShape::Dot: {
+      ScopedObject brush(hdc, CreateSolidBrush(style.symbolColor));
+      Ellipse(hdc, box.left, box.top, box.right, box.bottom);
+      return;
+    }
+    case SymbolShape::Box:
+    case SymbolShape::Square: {
+      ScopedObject brush(hdc, CreateSolidBrush(style.symbolColor));
+      Rectangle(hdc, box.left, box.top, box.right, box.bottom);
+      return;
+    }
+    case SymbolShape::Circle: {
+      SelectObject(hdc, GetStockObject(NULL_BRUSH));
+      Ellipse(hdc, box.left, box.top, box.right, box.bottom);
+      return;
+    }
+    case SymbolShape::Triangle:
+    case SymbolShape::Diamond: {
+      ScopedObject brush(hdc, CreateSolidBrush(style.symbolColor));
+      const POINT triangle[] = {{p.x, box.top}, {box.right - 1, box.bottom - 1}, {box.left, box.bottom - 1}};
+      const POINT diamond[] = {{p.x, box.top}, {box.right - 1, p.y}, {p.x, box.bottom - 1}, {box.left, p.y}};
+      if (style.symbol == SymbolShape::Triangle)
+        Polygon(hdc, triangle, 3);
+      else
+        Polygon(hdc, diamond, 4);
+      return;
+    }
+    case SymbolShape::VerticalLine:
+    case SymbolShape::HorizontalLine:
+    case SymbolShape::Cross:
+    case SymbolShape::Star:
+      break;
+  }
+  DrawCrossLines(hdc, p, box, style.symbol != SymbolShape::HorizontalLine, style.symbol != SymbolShape::VerticalLine);
+  if (style.symbol == SymbolShape::Star) {
+    MoveToEx(hdc, box.left, box.top, nullptr);
+    LineTo(hdc, box.right, box.bottom);
+    MoveToEx(hdc, box.right - 1, box.top, nullptr);
+    LineTo(hdc, box.left - 1, box.bottom);
+  }
+}
+
+std::u16string AxisLabel(const ChartAxis& axis, double value, double step) {
+  if (axis.annotation == Annotation::TimeLabels) return TimeLabel(axis.timeBase + value);
+  return axis.labelDecimals >= 0 ? FixedLabel(value, axis.labelDecimals) : ValueLabel(value, step);
+}
+
+void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edge edge) {
+  const RECT& plot = along.Plot();
+  const bool vertical = edge == Edge::Left || edge == Edge::Right;
+  // The axis is the projection's y for the edges of y and x for the others.
+  auto position = [&](double value) {
+    const POINT p = vertical == along.Swapped() ? along.ToPixel(value, 0) : along.ToPixel(0, value);
+    return static_cast<int>(vertical ? p.y : p.x);
+  };
+  const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
+  const std::vector<double> ticks = TickValues(axis.minimum, axis.maximum, length, vertical ? kYLabelRoom : kXLabelRoom);
+  const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
+  std::vector<AxisMark> marks;
+  for (double tick : ticks) marks.push_back(AxisMark{position(tick), AxisLabel(axis, tick, step), axis.lineColor});
+  PaintAxisMarks(hdc, plot, edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
+}
+
+// Grid lines of one axis across the plot, at its label steps.
+void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, bool vertical) {
+  if (axis.grid.pattern == LinePattern::None) return;
+  const RECT& plot = along.Plot();
+  const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
+  std::vector<int> positions;
+  for (double tick : TickValues(axis.minimum, axis.maximum, length, vertical ? kYLabelRoom : kXLabelRoom)) {
+    const POINT p = vertical == along.Swapped() ? along.ToPixel(tick, 0) : along.ToPixel(0, tick);
+    positions.push_back(vertical ? p.y : p.x);
+  }
+  PaintGridLines(hdc, plot, vertical, positions, axis.grid.pattern, axis.grid.color);
+}
+
+}  // namespace
+
+void Chart2D::Paint(HDC hdc, const RECT& clip) const {
+  ++paintCount_;
+  const RECT plot = PlotRect();
+  // A completion repaints inside the plot only: the frame, axes and labels
+  // around it (text is the dearest thing to draw) stay as they are.
+  const RECT inner{plot.left + 1, plot.top, plot.right - 1, plot.bottom - 1};
+  RECT outside{};
+  const bool framed = !(UnionRect(&outside, &clip, &inner) && EqualRect(&outside, &inner));
+  const int saved = SaveDC(hdc);
+  if (framed) FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
+  FillSolid(hdc, plot, area_.plotBackground);
+  IntersectClipRect(hdc, plot.left, plot.top, plot.right, plot.bottom);
+  PaintGrids(hdc);
+  for (int group : {1, 2}) PaintGroup(hdc, clip, group);
+  PaintMarker(hdc);
+  RestoreDC(hdc, saved);
+  if (framed) {
+    const int axesSaved = SaveDC(hdc);
+    PaintAxes(hdc);
+    RestoreDC(hdc, axesSaved);
+  }
+  if (overlay_) {
+    const int overlaySaved = SaveDC(hdc);
+    overlay_(hdc, plot);
+    RestoreDC(hdc, overlaySaved);
+  }
+}
+
+void Chart2D::PaintGrids(HDC hdc) const {
+  const ChartProjection x = Projection(1);
+  PaintGrid(hdc, AxisInUse(AxisId::X), x, area_.horizontal);
+  PaintGrid(hdc, AxisInUse(AxisId::Y), x, !area_.horizontal);
+  if (Axis(AxisId::Y2).shown) {
+    const ChartProjection y2(PlotRect(), AxisInUse(AxisId::X), AxisInUse(AxisId::Y2), area_.horizontal);
+    PaintGrid(hdc, AxisInUse(AxisId::Y2), y2, !area_.horizontal);
+  }
+}
+
+void Chart2D::PaintGroup(HDC hdc, const RECT& clip, int group) const {
+  if (!Projection(group).Valid()) return;
+  switch (Group(group).type) {
+    case ChartType::Plot:
+      PaintLines(hdc, clip, group);
+      return;
+    case ChartType::Bar:
+    case ChartType::StackedBar:
+      PaintBars(hdc, group);
+      return;
+    case ChartType::Area:
+      PaintAreas(hdc, group);
+      return;
+  }
+}
+
+// The points of a drawn run that can reach into `area`: where x ascends
+// along the run (a time graph) they are found by bisection, so a completion
+// does not walk the whole series; otherwise the whole run.
+std::pair<int, int> PointsReaching(const std::vector<double>& xs, int first, int last, const ChartProjection& projection,
+                                   const RECT& area) {
+  double low = 0, high = 0, unused = 0;
+  if (projection.Swapped() || !projection.ToData(POINT{area.left, 0}, low, unused) ||
+      !projection.ToData(POINT{area.right, 0}, high, unused) || !std::is_sorted(xs.begin() + (first - 1), xs.begin() + last))
+    return {first, last};
+  if (low > high) return {first, last};  // a reversed axis: rare enough to draw whole
+  const auto begin = xs.begin() + (first - 1), end = xs.begin() + last;
+  // One point either side joins the run to its neighbours outside.
+  const int from = static_cast<int>(std::lower_bound(begin, end, low) - xs.begin());
+  const int to = static_cast<int>(std::upper_bound(begin, end, high) - xs.begin()) + 1;
+  return {std::max(first, from), std::min(last, to)};
+}
+
+// Each drawn run of a series is one polyline, broken at hole values; only
+// the segments that reach into `clip` are drawn, so a completion repaints
+// its few new segments and not the whole series.
+void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
+  const ChartData& data = Data(group);
+  const ChartProjection projection = Projection(group);
+  std::vector<POINT> run;
+  for (int series = 1; series <= data.SeriesCount(); ++series) {
+    if (!data.IsShown(series) || data.LastPoint(series) < data.FirstPoint(series)) continue;
+    const SeriesStyle style = Style(group, series);
+    RECT reach = clip;
+    InflateRect(&reach, style.lineWidth + style.symbolSize, style.lineWidth + style.symbolSize);
+    const std::vector<double>& xs = data.Xs(series);
+    const std::vector<double>& ys = data.Ys(series);
+    const auto [first, last] = PointsReaching(xs, data.FirstPoint(series), data.LastPoint(series), projection, reach);
+    ScopedObject pen(hdc, MakePen(style.pattern, style.lineWidth, style.color));
+    SetBkMode(hdc, TRANSPARENT);
+    auto flush = [&] {
+      if (run.size() >= 2 && style.pattern != LinePattern::None) Polyline(hdc, run.data(), static_cast<int>(run.size()));
+      run.clear();
+    };
+    POINT previous{};
+    bool havePrevious = false;
+    for (int i = first - 1; i < last; ++i) {
+      if (data.IsHole(ys[i])) {
+        flush();
+        havePrevious = false;
+        continue;
+      }
+      const POINT p = projection.ToPixel(xs[i], ys[i]);
+      if (havePrevious && SegmentInside(previous, p, reach)) {
+        if (run.empty()) run.push_back(previous);
+        run.push_back(p);
+      } else {
+        flush();
+      }
+      previous = p;
+      havePrevious = true;
+    }
+    flush();
+    if (style.symbol == SymbolShape::None) continue;
+    for (int i = first - 1; i < last; ++i) {
+      const POINT p = projection.ToPixel(xs[i], ys[i]);
+      if (!data.IsHole(ys[i]) && SegmentInside(p, p, reach)) PaintSymbol(hdc, p, style);
+    }
+  }
+}
+
+// Bars stand on the y axis's origin; the shown series of a point share its
+// slot side by side, or stack on each other.
+void Chart2D::PaintBars(HDC hdc, int group) const {
+  const ChartData& data = Data(group);
+  const ChartProjection projection = Projection(group);
+  const ChartAxis yAxis = AxisInUse(Group(group).axis);
+  const bool stacked = Group(group).type == ChartType::StackedBar;
+  std::vector<int> shown;
+  int points = 0;
+  for (int series = 1; series <= data.SeriesCount(); ++series)
+    if (data.IsShown(series)) {
+      shown.push_back(series);
+      points = std::max(points, data.LastPoint(series));
+    }
+  if (shown.empty() || points == 0) return;
+  // A point's slot is the distance to its neighbour along x (one unit for
+  // a single point).
+  const double x1 = data.X(shown[0], 1);
+  const double x2 = data.X(shown[0], 2);
+  const double spacing = points > 1 && !data.IsHole(x2) && x2 != x1 ? std::abs(x2 - x1) : 1.0;
+  const POINT a = projection.ToPixel(x1, 0);
+  const POINT b = projection.ToPixel(x1 + spacing, 0);
+  const int slot = area_.horizontal ? std::abs(b.y - a.y) : std::abs(b.x - a.x);
+  const int cluster = std::max(1, slot * area_.clusterWidth / 100);
+  const int width = stacked ? cluster : std::max(1, cluster / static_cast<int>(shown.size()));
+  const double origin = yAxis.OriginValue();
+  for (int point = 1; point <= points; ++point) {
+    double base = origin;
+    for (size_t k = 0; k < shown.size(); ++k) {
+      const int series = shown[k];
+      const double y = data.Y(series, point);
+      if (point < data.FirstPoint(series) || point > data.LastPoint(series) || data.IsHole(y)) continue;
+      const double x = data.X(series, point);
+      const double top = stacked ? base + y : y;
+      const POINT from = projection.ToPixel(x, stacked ? base : origin);
+      const POINT to = projection.ToPixel(x, top);
+      base = stacked ? top : base;
+      const int start = (area_.horizontal ? from.y : from.x) - cluster / 2 + (stacked ? 0 : static_cast<int>(k) * width);
+      RECT bar = area_.horizontal
+                     ? RECT{std::min(from.x, to.x), start, std::max(from.x, to.x) + 1, start + width}
+                     : RECT{start, std::min(from.y, to.y), start + width, std::max(from.y, to.y) + 1};
+      const SeriesStyle style = Style(group, series);
+      if (area_.depth > 0) {
+        // The bar's side and top, pushed back into the depth.
+        const int deep = width * area_.depth / 100;
+        const int dx = static_cast<int>(std::lround(deep * std::cos(area_.rotation * M_PI / 180)));
+        const int dy = static_cast<int>(std::lround(deep * std::sin(area_.elevation * M_PI / 180)));
+        const POINT side[] = {{bar.right, bar.top}, {bar.right + dx, bar.top - dy}, {bar.right + dx, bar.bottom - dy}, {bar.right, bar.bottom}};
+        const POINT lid[] = {{bar.left, bar.top}, {bar.left + dx, bar.top - dy}, {bar.right + dx, bar.top - dy}, {bar.right, bar.top}};
+        ScopedObject brush(hdc, CreateSolidBrush(Darker(style.color)));
+        ScopedObject pen(hdc, CreatePen(PS_SOLID, 1, Darker(style.color)));
+        Polygon(hdc, side, 4);
+        Polygon(hdc, lid, 4);
+      }
+      FillSolid(hdc, bar, style.color);
+      if (area_.barOutline) {
+        HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
+        FrameRect(hdc, &bar, frame);
+        DeleteObject(frame);
+      }
+    }
+  }
+}
+
+// A filled area runs from the origin up to each drawn run of points and
+// back; later series are drawn over earlier ones.
+void Chart2D::PaintAreas(HDC hdc, int group) const {
+  const ChartData& data = Data(group);
+  const ChartProjection projection = Projection(group);
+  const double origin = AxisInUse(Group(group).axis).OriginValue();
+  std::vector<POINT> outline;
+  for (int series = 1; series <= data.SeriesCount(); ++series) {
+    if (!data.IsShown(series)) continue;
+    const SeriesStyle style = Style(group, series);
+    ScopedObject brush(hdc, CreateSolidBrush(style.color));
+    ScopedObject pen(hdc, MakePen(style.pattern, style.lineWidth, style.color));
+    auto flush = [&] {
+      if (outline.size() >= 3) Polygon(hdc, outline.data(), static_cast<int>(outline.size()));
+      outline.clear();
+    };
+    double lastX = 0;
+    for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point) {
+      const double y = data.Y(series, point);
+      if (data.IsHole(y)) {
+        if (!outline.empty()) outline.push_back(projection.ToPixel(lastX, origin));
+        flush();
+        continue;
+      }
+      lastX = data.X(series, point);
+      if (outline.empty()) outline.push_back(projection.ToPixel(lastX, origin));
+      outline.push_back(projection.ToPixel(lastX, y));
+    }
+    if (!outline.empty()) outline.push_back(projection.ToPixel(lastX, origin));
+    flush();
+  }
+}
+
+void Chart2D::PaintMarker(HDC hdc) const {
+  if (!marker_.shown || marker_.method != MarkerMethod::ValueX) return;
+  const ChartProjection projection = Projection(1);
+  if (!projection.Valid()) return;
+  const POINT p = projection.ToPixel(marker_.position, 0);
+  ScopedObject pen(hdc, MakePen(marker_.pattern, marker_.width, marker_.color));
+  SetBkMode(hdc, TRANSPARENT);
+  DrawCrossLines(hdc, p, projection.Plot(), !area_.horizontal, area_.horizontal);
+}
+
+void Chart2D::PaintAxes(HDC hdc) const {
+  const RECT plot = PlotRect();
+  const ChartAxis x = AxisInUse(AxisId::X), y = AxisInUse(AxisId::Y), y2 = AxisInUse(AxisId::Y2);
+  const bool swapped = area_.horizontal;
+  const ChartProjection alongY(plot, x, y, swapped);
+  if (!alongY.Valid()) return;
+  if (x.shown) PaintAxis(hdc, x, alongY, swapped ? Edge::Left : Edge::Bottom);
+  if (y.shown) PaintAxis(hdc, y, alongY, swapped ? Edge::Bottom : Edge::Left);
+  const ChartProjection alongY2(plot, x, y2, swapped);
+  if (y2.shown && alongY2.Valid()) PaintAxis(hdc, y2, alongY2, swapped ? Edge::Top : Edge::Right);
+}
+
+HBITMAP Chart2D::Render(SIZE size) {
+  // The layout follows the size for this picture only; the window keeps its
+  // own, and nothing is repainted for the change.
+  const SIZE shown = clientSize_;
+  if (size.cx > 0 && size.cy > 0) clientSize_ = size;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(memory, std::max<LONG>(clientSize_.cx, 1), std::max<LONG>(clientSize_.cy, 1));
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  Paint(memory, RECT{0, 0, clientSize_.cx, clientSize_.cy});
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  clientSize_ = shown;
+  return bitmap;
+}
+
+bool Chart2D::CopyToClipboard(short format, HWND owner) {
+  if (format != kClipboardBitmap) return false;
+  HBITMAP bitmap = Render();
+  if (!OpenClipboard(owner)) {
+    DeleteObject(bitmap);
+    return false;
+  }
+  EmptyClipboard();
+  const bool placed = SetClipboardData(CF_BITMAP, bitmap) != nullptr;
+  CloseClipboard();
+  if (!placed) DeleteObject(bitmap);
+  return placed;
+}
+
+}  // namespace charts

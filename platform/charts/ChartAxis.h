@@ -1,0 +1,40 @@
+// One axis of the 2-D chart: its range, where its origin lies, how it is
+// labelled and its grid.
+#pragma once
+
+#include "charts/ChartCodes.h"
+#include "win32/WinTypes.h"
+
+namespace charts {
+
+struct ChartGrid {
+  LinePattern pattern = LinePattern::None;
+  COLORREF color = 0;
+  bool automaticSpacing = true;
+};
+
+struct ChartAxis {
+  double minimum = 0;
+  double maximum = 100;
+  // The range follows the data drawn against the axis.
+  bool automatic = false;
+  OriginPlacement origin = OriginPlacement::Automatic;
+  // Label font size in points.
+  double fontSize = 8;
+  Annotation annotation = Annotation::Values;
+  // Seconds added to a value before a time label shows it.
+  double timeBase = 0;
+  // Decimals of value labels; -1 lets the step between labels choose.
+  int labelDecimals = -1;
+  bool shown = true;
+  bool reversed = false;
+  COLORREF lineColor = 0;
+  ChartGrid grid;
+
+  double Span() const { return maximum - minimum; }
+  // Where the origin lies on the axis: 0 when it is inside the range with
+  // automatic placement, else the end the placement names.
+  double OriginValue() const;
+};
+
+}  // namespace charts

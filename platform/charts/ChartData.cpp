@@ -1,0 +1,149 @@
+#include "charts/ChartData.h"
+
+#include <algorithm>
+
+namespace charts {
+
+void ChartData::SetBatched(bool batched) {
+  if (batched)
+    batch_.Begin();
+  else if (batch_.End())
+    sink_.DataChanged(*this);
+}
+
+void ChartData::Changed() {
+  if (!batch_.Hold()) sink_.DataChanged(*this);
+}
+
+void ChartData::SetLayout(DataLayout layout) {
+  if (layout == layout_) return;
+  layout_ = layout;
+  if (layout_ == DataLayout::SharedX) {
+    sharedX_.clear();
+    for (const Series& s : series_)
+      if (s.x.size() > sharedX_.size()) sharedX_ = s.x;
+  } else {
+    for (Series& s : series_) {
+      s.x.assign(sharedX_.begin(), sharedX_.begin() + std::min(sharedX_.size(), s.y.size()));
+      s.x.resize(s.y.size(), hole_);
+    }
+  }
+  Changed();
+}
+
+void ChartData::SetSeriesCount(int count) {
+  series_.resize(static_cast<size_t>(std::max(count, 0)));
+  Changed();
+}
+
+std::vector<double>& ChartData::XOf(int series) {
+  return layout_ == DataLayout::SharedX ? sharedX_ : series_[series - 1].x;
+}
+
+const std::vector<double>& ChartData::XOf(int series) const {
+  return layout_ == DataLayout::SharedX ? sharedX_ : series_[series - 1].x;
+}
+
+const std::vector<double>& ChartData::Xs(int series) const {
+  static const std::vector<double> none;
+  return ValidSeries(series) ? XOf(series) : none;
+}
+
+const std::vector<double>& ChartData::Ys(int series) const {
+  static const std::vector<double> none;
+  return ValidSeries(series) ? series_[series - 1].y : none;
+}
+
+int ChartData::Points(int series) const {
+  return ValidSeries(series) ? static_cast<int>(series_[series - 1].y.size()) : 0;
+}
+
+bool ChartData::SetPoints(int series, int count) {
+  if (!ValidSeries(series) || count < 0) return false;
+  Series& s = series_[series - 1];
+  s.y.resize(static_cast<size_t>(count), hole_);
+  std::vector<double>& x = XOf(series);
+  if (x.size() < static_cast<size_t>(count) || layout_ == DataLayout::XPerSeries) x.resize(static_cast<size_t>(count), hole_);
+  s.first = 1;
+  s.last = count;
+  Changed();
+  return true;
+}
+
+int ChartData::FirstPoint(int series) const { return ValidSeries(series) ? series_[series - 1].first : 0; }
+int ChartData::LastPoint(int series) const { return ValidSeries(series) ? series_[series - 1].last : 0; }
+
+bool ChartData::SetFirstPoint(int series, int point) {
+  if (!ValidSeries(series) || point < 1 || point > Points(series) + 1) return false;
+  series_[series - 1].first = point;
+  Changed();
+  return true;
+}
+
+bool ChartData::SetLastPoint(int series, int point) {
+  if (!ValidSeries(series) || point < 0 || point > Points(series)) return false;
+  series_[series - 1].last = point;
+  Changed();
+  return true;
+}
+
+double ChartData::X(int series, int point) const {
+  return ValidPoint(series, point) ? XOf(series)[point - 1] : hole_;
+}
+
+double ChartData::Y(int series, int point) const {
+  return ValidPoint(series, point) ? series_[series - 1].y[point - 1] : hole_;
+}
+
+bool ChartData::SetX(int series, int point, double x) {
+  if (!ValidPoint(series, point)) return false;
+  XOf(series)[point - 1] = x;
+  Changed();
+  return true;
+}
+
+bool ChartData::SetY(int series, int point, double y) {
+  if (!ValidPoint(series, point)) return false;
+  series_[series - 1].y[point - 1] = y;
+  Changed();
+  return true;
+}
+
+void ChartData::SetHoleValue(double hole) {
+  hole_ = hole;
+  Changed();
+}
+
+SeriesState ChartData::State(int series) const {
+  return ValidSeries(series) ? series_[series - 1].state : SeriesState::Removed;
+}
+
+bool ChartData::SetState(int series, SeriesState state) {
+  if (!ValidSeries(series)) return false;
+  series_[series - 1].state = state;
+  Changed();
+  return true;
+}
+
+bool ChartData::ShowAppended(int series, int count) {
+  if (!ValidSeries(series) || count <= 0) return false;
+  Series& s = series_[series - 1];
+  const int first = s.last + 1;
+  const int last = std::min(s.last + count, Points(series));
+  if (last < first) return false;
+  s.last = last;
+  if (!batch_.Hold()) sink_.PointsAppended(*this, series, first, last);
+  return true;
+}
+
+bool ChartData::MoveToFront(int series, int first, int count) {
+  if (!ValidPoint(series, first) || count < 0 || first - 1 + count > Points(series)) return false;
+  Series& s = series_[series - 1];
+  std::copy_n(s.y.begin() + (first - 1), count, s.y.begin());
+  std::vector<double>& x = XOf(series);
+  std::copy_n(x.begin() + (first - 1), count, x.begin());
+  Changed();
+  return true;
+}
+
+}  // namespace charts

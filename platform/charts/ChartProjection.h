@@ -1,0 +1,69 @@
+// The mapping between axis values and plot pixels of one chart group for the
+// current layout, worked out once per paint or conversion.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "charts/ChartAxis.h"
+#include "gdi/GdiTypes.h"
+
+namespace charts {
+
+class ChartProjection {
+ public:
+  // `swapped`: x runs up the plot and y across.
+  ChartProjection(const RECT& plot, const ChartAxis& x, const ChartAxis& y, bool swapped)
+      : plot_(plot), x_(x), y_(y), swapped_(swapped),
+        across_(std::max<LONG>(plot.right - plot.left - 1, 0)),
+        down_(std::max<LONG>(plot.bottom - plot.top - 1, 0)) {}
+
+  bool Valid() const { return x_.Span() != 0 && y_.Span() != 0; }
+  const RECT& Plot() const { return plot_; }
+  bool Swapped() const { return swapped_; }
+
+  // An axis value at its minimum lands on the first pixel of the plot and at
+  // its maximum on the last; x runs left to right, y bottom to top.
+  POINT ToPixel(double x, double y) const {
+    const double fx = Fraction(x_, x);
+    const double fy = Fraction(y_, y);
+    const double across = swapped_ ? fy : fx;
+    const double up = swapped_ ? fx : fy;
+    return POINT{Round(plot_.left + across * across_), Round(plot_.bottom - 1 - up * down_)};
+  }
+
+  bool ToData(POINT pixel, double& x, double& y) const {
+    if (!Valid() || across_ <= 0 || down_ <= 0) return false;
+    const double across = (pixel.x - plot_.left) / across_;
+    const double up = (plot_.bottom - 1 - pixel.y) / down_;
+    x = FromFraction(x_, swapped_ ? up : across);
+    y = FromFraction(y_, swapped_ ? across : up);
+    return true;
+  }
+
+ private:
+  // Half away from zero, as lround, without the library call: every drawn
+  // point passes here. Values far off the plot are held to the 16-bit
+  // coordinates drawing is exact in, so a wild value costs no more to draw
+  // than a line across the screen.
+  static LONG Round(double v) {
+    v = std::isnan(v) ? 0 : std::clamp(v, -32768.0, 32767.0);
+    return static_cast<LONG>(v >= 0 ? v + 0.5 : v - 0.5);
+  }
+  static double Fraction(const ChartAxis& axis, double value) {
+    const double f = (value - axis.minimum) / axis.Span();
+    return axis.reversed ? 1 - f : f;
+  }
+  static double FromFraction(const ChartAxis& axis, double f) {
+    return axis.minimum + (axis.reversed ? 1 - f : f) * axis.Span();
+  }
+
+  RECT plot_;
+  ChartAxis x_;
+  ChartAxis y_;
+  bool swapped_;
+  double across_;
+  double down_;
+};
+
+}  // namespace charts

@@ -1,0 +1,350 @@
+// Pixel probes on rendered 2-D charts: lines and holes, bars, stacked and
+// horizontal bars, filled areas, the marker, the dotted grid, time labels,
+// the clipboard copy, repaint batching of the window and its events.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ChartTestSupport.h"
+#include "charts/CChart2D.h"
+#include "charts/ChartDrawing.h"
+#include "win32/PlainWindowClass.h"
+
+namespace {
+
+using charts::AxisId;
+using charts::Chart2D;
+using charts::ChartData;
+using charttest::ChartWindow;
+
+constexpr COLORREF kPlot = RGB(255, 255, 255);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 160, 0);
+
+// The plot is {40, 10, 220, 140}: x 0 .. 179 lands on pixels 40 .. 219 and
+// y 0 .. 129 on rows 139 .. 10.
+class Chart2DRender : public ::testing::Test {
+ protected:
+  Chart2DRender() : window(charts::kChart2DClass, 240, 160), chart(*charts::Chart2DOf(window.hwnd())) {
+    chart.SetBackground(RGB(212, 208, 200));
+    chart.EditArea().margins = charts::PlotMargins{10, 20, 40, 20};
+    chart.EditArea().plotBackground = kPlot;
+    SetAxis(AxisId::X, 0, 179);
+    SetAxis(AxisId::Y, 0, 129);
+  }
+  void SetAxis(AxisId id, double minimum, double maximum) {
+    chart.EditAxis(id).minimum = minimum;
+    chart.EditAxis(id).maximum = maximum;
+  }
+  // One series of (x, y) points in a group, coloured.
+  void Series(int group, int series, std::initializer_list<std::pair<double, double>> points, COLORREF color) {
+    ChartData& data = chart.Data(group);
+    if (data.SeriesCount() < series) data.SetSeriesCount(series);
+    data.SetPoints(series, static_cast<int>(points.size()));
+    int i = 1;
+    for (const auto& [x, y] : points) {
+      data.SetX(series, i, x);
+      data.SetY(series, i++, y);
+    }
+    chart.EditStyle(group, series).color = color;
+  }
+  static int Row(double y) { return 139 - static_cast<int>(y); }
+  static int Column(double x) { return 40 + static_cast<int>(x); }
+
+  ChartWindow window;
+  Chart2D& chart;
+};
+
+TEST_F(Chart2DRender, ALineLandsOnItsPixelsAndBreaksAtAHole) {
+  const double hole = chart.Data(1).HoleValue();
+  Series(1, 1, {{0, 0}, {50, 50}, {100, 50}, {150, hole}, {179, 50}, {179, 100}}, kBlue);
+  const auto picture = window.Render("line_hole");
+  EXPECT_EQ(picture->At(Column(25), Row(25)), kBlue) << "on the diagonal";
+  EXPECT_EQ(picture->At(Column(26), Row(25)), kPlot) << "beside the diagonal";
+  for (int x : {50, 75, 99}) EXPECT_EQ(picture->At(Column(x), Row(50)), kBlue) << x;
+  for (int x : {101, 125, 160}) EXPECT_EQ(picture->At(Column(x), Row(50)), kPlot) << "the hole breaks the line at " << x;
+  EXPECT_EQ(picture->At(Column(179), Row(75)), kBlue) << "the line goes on after the hole";
+}
+
+TEST_F(Chart2DRender, WildValuesAreDrawnToTheEdgeWithoutStalling) {
+  Series(1, 1, {{0, 50}, {1e300, 50}}, kBlue);
+  Series(1, 2, {{0, 100}, {90, 100}, {120, std::nan("")}, {179, 100}}, kRed);
+  const auto picture = window.Render("wild_values");
+  EXPECT_EQ(picture->At(Column(100), Row(50)), kBlue) << "towards a point far off the plot";
+  EXPECT_EQ(picture->At(Column(50), Row(100)), kRed);
+  EXPECT_EQ(picture->Count(RECT{Column(91), 10, Column(179), 139}, kRed), 0) << "a value that is no number breaks the line";
+  chart.EditGroup(1).type = charts::ChartType::Bar;
+  window.Render("wild_bars");
+}
+
+TEST_F(Chart2DRender, HiddenAndRemovedSeriesAreNotDrawn) {
+  Series(1, 1, {{0, 60}, {179, 60}}, kBlue);
+  Series(1, 2, {{0, 80}, {179, 80}}, kRed);
+  chart.Data(1).SetState(1, charts::SeriesState::Hidden);
+  chart.Data(1).SetState(2, charts::SeriesState::Removed);
+  const auto picture = window.Render("hidden");
+  EXPECT_EQ(picture->At(Column(90), Row(60)), kPlot);
+  EXPECT_EQ(picture->At(Column(90), Row(80)), kPlot);
+}
+
+TEST_F(Chart2DRender, BarsStandOnTheOriginWithTheirTopAtTheValue) {
+  chart.EditGroup(1).type = charts::ChartType::Bar;
+  SetAxis(AxisId::X, 0, 4);
+  Series(1, 1, {{1, 40}, {2, 80}, {3, 120}}, kBlue);
+  const auto picture = window.Render("bars");
+  // x 1, 2, 3 land on columns 85, 130, 174 (179 pixels per 4).
+  const int columns[] = {85, 130, 174};
+  const int values[] = {40, 80, 120};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_EQ(picture->At(columns[i], Row(values[i])), kBlue);
+    EXPECT_EQ(picture->At(columns[i], Row(values[i]) - 1), kPlot);
+    EXPECT_EQ(picture->At(columns[i], Row(1)), kBlue);
+  }
+  EXPECT_EQ(picture->At(107, Row(20)), kPlot) << "between the bars";
+}
+
+TEST_F(Chart2DRender, BarsOfAllNegativeValuesHangFromTheMaximum) {
+  chart.EditGroup(1).type = charts::ChartType::Bar;
+  SetAxis(AxisId::X, 0, 4);
+  SetAxis(AxisId::Y, -129, 0);
+  chart.EditAxis(AxisId::Y).origin = charts::OriginPlacement::Maximum;
+  Series(1, 1, {{2, -40}}, kBlue);
+  const auto picture = window.Render("bars_negative");
+  EXPECT_EQ(picture->At(130, 11), kBlue);
+  EXPECT_EQ(picture->At(130, 10 + 40), kBlue);
+  EXPECT_EQ(picture->At(130, 10 + 41), kPlot);
+}
+
+TEST_F(Chart2DRender, ThreeDimensionalBarsShowADarkerSideInTheirDepth) {
+  chart.EditGroup(1).type = charts::ChartType::Bar;
+  chart.EditArea().depth = 50;
+  chart.EditArea().elevation = 10;
+  chart.EditArea().rotation = 25;
+  SetAxis(AxisId::X, 0, 4);
+  Series(1, 1, {{2, 60}}, kBlue);
+  const auto picture = window.Render("bars_3d");
+  // The bar fills 112 .. 147; its side reaches 16 pixels further right.
+  EXPECT_EQ(picture->At(130, Row(30)), kBlue);
+  EXPECT_EQ(picture->At(155, Row(30)), RGB(0, 0, 170));
+  EXPECT_EQ(picture->At(170, Row(30)), kPlot);
+}
+
+TEST_F(Chart2DRender, StackedBarsStandOnEachOther) {
+  chart.EditGroup(1).type = charts::ChartType::StackedBar;
+  SetAxis(AxisId::X, 0, 4);
+  Series(1, 1, {{2, 40}}, kBlue);
+  Series(1, 2, {{2, 30}}, kRed);
+  const auto picture = window.Render("bars_stacked");
+  EXPECT_EQ(picture->At(130, Row(20)), kBlue);
+  EXPECT_EQ(picture->At(130, Row(41)), kRed);
+  EXPECT_EQ(picture->At(130, Row(70)), kRed);
+  EXPECT_EQ(picture->At(130, Row(71)), kPlot);
+}
+
+TEST_F(Chart2DRender, HorizontalBarsGrowAcross) {
+  chart.EditArea().horizontal = true;
+  chart.EditGroup(1).type = charts::ChartType::Bar;
+  SetAxis(AxisId::X, 0, 4);
+  SetAxis(AxisId::Y, 0, 179);
+  Series(1, 1, {{2, 100}}, kBlue);
+  const auto picture = window.Render("bars_horizontal");
+  // x 2 is half way up the 130 rows: row 139 - 64.5.
+  const int row = 139 - 65;
+  EXPECT_EQ(picture->At(Column(100), row), kBlue);
+  EXPECT_EQ(picture->At(Column(101), row), kPlot);
+  EXPECT_EQ(picture->At(Column(1), row), kBlue) << "from the origin, beside the axis line";
+}
+
+TEST_F(Chart2DRender, AFilledAreaReachesFromTheOriginToTheLine) {
+  chart.EditGroup(1).type = charts::ChartType::Area;
+  Series(1, 1, {{0, 50}, {179, 50}}, kGreen);
+  const auto picture = window.Render("area");
+  EXPECT_EQ(picture->At(Column(90), Row(25)), kGreen);
+  EXPECT_EQ(picture->At(Column(90), Row(49)), kGreen);
+  EXPECT_EQ(picture->At(Column(90), Row(60)), kPlot);
+}
+
+TEST_F(Chart2DRender, TheMarkerIsAVerticalLineAtItsValue) {
+  charts::ChartMarker& marker = chart.EditMarker();
+  marker.method = charts::MarkerMethod::ValueX;
+  marker.shown = true;
+  marker.position = 90;
+  marker.color = kRed;
+  const auto picture = window.Render("marker");
+  EXPECT_EQ(picture->Count(RECT{Column(90), 10, Column(90) + 1, 139}, kRed), 129) << "down to the x axis";
+  EXPECT_EQ(picture->At(Column(91), 70), kPlot);
+}
+
+TEST_F(Chart2DRender, ADottedGridAlternatesAlongItsLines) {
+  charts::ChartGrid& grid = chart.EditAxis(AxisId::Y).grid;
+  grid.pattern = charts::LinePattern::Dotted;
+  grid.color = kGreen;
+  const auto picture = window.Render("grid_dotted");
+  // Labels are one step of 50 apart on 130 rows: grid lines at 0, 50, 100.
+  const int row = Row(50);
+  const int green = picture->Count(RECT{40, row, 220, row + 1}, kGreen);
+  EXPECT_GE(green, 85);
+  EXPECT_LE(green, 95);
+  EXPECT_EQ(picture->Count(RECT{100, row, 106, row + 1}, kGreen), 3) << "three on, three off";
+  EXPECT_EQ(picture->Count(RECT{40, row - 3, 220, row}, kGreen), 0);
+}
+
+TEST(ChartTicks, StepsAreRoundAndEndEvenWhereTheRangeIsNarrowForItsMagnitude) {
+  EXPECT_EQ(charts::TickValues(0, 129, 130, 30), (std::vector<double>{0, 50, 100}));
+  EXPECT_EQ(charts::TickValues(-1, 1, 100, 25), (std::vector<double>{-1, -0.5, 0, 0.5, 1}));
+  EXPECT_EQ(charts::TickValues(5, 5, 100, 25), std::vector<double>{});
+  EXPECT_LE(charts::TickValues(1e20, 1e20 + 100, 400, 20).size(), 22u);
+  EXPECT_EQ(charts::ValueLabel(0.25, 0.05), u"0.25");
+  EXPECT_EQ(charts::ValueLabel(150, 50), u"150");
+  EXPECT_EQ(charts::FixedLabel(1.5, 2), u"1.50");
+}
+
+TEST_F(Chart2DRender, TimeLabelsShowTheClockFromTheTimeBase) {
+  EXPECT_EQ(charts::TimeLabel(3600 + 125), u"01:02:05");
+  EXPECT_EQ(charts::TimeLabel(86400 + 59.9999999), u"00:01:00");
+  chart.EditAxis(AxisId::X).annotation = charts::Annotation::TimeLabels;
+  chart.EditAxis(AxisId::X).timeBase = 3600;
+  const RECT labels{30, 146, 235, 160};
+  const int timeInk = window.Render("time_labels")->CountDark(labels);
+  chart.EditAxis(AxisId::X).annotation = charts::Annotation::Values;
+  const int valueInk = window.Render("value_labels")->CountDark(labels);
+  chart.EditAxis(AxisId::X).annotation = charts::Annotation::Hidden;
+  EXPECT_EQ(window.Render("hidden_labels")->CountDark(labels), 0);
+  EXPECT_GT(timeInk, 2 * valueInk) << "eight-character clock labels against short numbers";
+}
+
+TEST_F(Chart2DRender, TheClipboardGetsThePictureAsABitmap) {
+  Series(1, 1, {{0, 0}, {179, 129}}, kBlue);
+  const auto shown = window.Render("clipboard");
+  ASSERT_TRUE(chart.CopyToClipboard(charts::kClipboardBitmap, window.hwnd()));
+  EXPECT_FALSE(chart.CopyToClipboard(3, window.hwnd())) << "only the bitmap format";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HBITMAP copy = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  ASSERT_NE(copy, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, copy);
+  for (POINT p : {POINT{40, 139}, POINT{130, 75}, POINT{5, 5}, POINT{219, 10}, POINT{100, 30}})
+    EXPECT_EQ(GetPixel(dc, p.x, p.y) & 0xFFFFFF, shown->At(p.x, p.y)) << p.x << ", " << p.y;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  CloseClipboard();
+}
+
+TEST_F(Chart2DRender, AReportRendersTheChartAtItsOwnSize) {
+  Series(1, 1, {{0, 64}, {179, 64}}, kBlue);
+  chart.EditArea().margins = charts::PlotMargins{};
+  charttest::Probe report(chart.Render(SIZE{480, 320}));
+  const RECT plot = chart.PlotRect();
+  EXPECT_EQ(plot.right, 240 - chart.Margins().right) << "the window keeps its layout";
+  int blueRows = 0;
+  for (int y = 0; y < 320; ++y) blueRows += report.At(300, y) == kBlue;
+  EXPECT_EQ(blueRows, 1) << "the line crosses the wider picture too";
+  EXPECT_EQ(report.At(470, 310), RGB(212, 208, 200));
+}
+
+TEST_F(Chart2DRender, ACompletionPaintsTheSamePixelsAsAWholeRepaint) {
+  ChartData& data = chart.Data(1);
+  data.SetSeriesCount(1);
+  data.SetPoints(1, 180);
+  for (int i = 1; i <= 180; ++i) {
+    data.SetX(1, i, i - 1);
+    data.SetY(1, i, i % 20 < 10 ? 30 + 3 * (i % 10) : 60 - 3 * (i % 10));
+  }
+  chart.EditStyle(1, 1).color = kBlue;
+  data.SetLastPoint(1, 100);
+  UpdateWindow(window.hwnd());
+  data.ShowAppended(1, 16);
+  UpdateWindow(window.hwnd());
+  charttest::Probe completed(RenderWindowToBitmap(window.hwnd()));
+  charttest::Probe whole(chart.Render());
+  const RECT stretch{Column(95), 10, Column(120), 140};
+  EXPECT_GT(whole.Count(stretch, kBlue), 40);
+  for (int y = stretch.top; y < stretch.bottom; ++y)
+    for (int x = stretch.left; x < stretch.right; ++x) ASSERT_EQ(completed.At(x, y), whole.At(x, y)) << x << ", " << y;
+  EXPECT_EQ(completed.Count(RECT{Column(117), 10, 220, 140}, kBlue), 0) << "points beyond the run stay undrawn";
+}
+
+TEST_F(Chart2DRender, NestedBatchesGiveTheWindowOnePaint) {
+  UpdateWindow(window.hwnd());
+  const int before = chart.PaintCount();
+  ChartData& data = chart.Data(1);
+  chart.SetBatched(true);
+  data.SetBatched(true);
+  data.SetSeriesCount(2);
+  for (int series : {1, 2}) {
+    data.SetPoints(series, 50);
+    for (int i = 1; i <= 50; ++i) data.SetY(series, i, i);
+    chart.EditStyle(1, series).lineWidth = 2;
+  }
+  data.SetBatched(false);
+  UpdateWindow(window.hwnd());
+  EXPECT_EQ(chart.PaintCount(), before) << "nothing is painted inside the chart's batch";
+  chart.SetBatched(false);
+  UpdateWindow(window.hwnd());
+  UpdateWindow(window.hwnd());
+  EXPECT_EQ(chart.PaintCount(), before + 1);
+  chart.Refresh();
+  EXPECT_EQ(chart.PaintCount(), before + 2) << "refresh paints now";
+}
+
+struct RecordingListener : charts::ChartListener {
+  std::vector<std::array<int, 5>> events;  // kind (0 down, 1 move, 2 up), button, shift, x, y
+  int refreshes = 0;
+  void OnChartMouseDown(int button, int shift, int x, int y) override { events.push_back({0, button, shift, x, y}); }
+  void OnChartMouseMove(int button, int shift, int x, int y) override { events.push_back({1, button, shift, x, y}); }
+  void OnChartMouseUp(int button, int shift, int x, int y) override { events.push_back({2, button, shift, x, y}); }
+  void OnChartRefresh() override { ++refreshes; }
+};
+
+TEST_F(Chart2DRender, MouseKeysAndCursorsReachTheOwner) {
+  RecordingListener listener;
+  chart.SetListener(&listener);
+  SendMessage(window.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(50, 60));
+  SendMessage(window.hwnd(), WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(55, 61));
+  SendMessage(window.hwnd(), WM_RBUTTONUP, 0, MAKELPARAM(56, 62));
+  const std::vector<std::array<int, 5>> expected = {{0, 1, 1, 50, 60}, {1, 1, 2, 55, 61}, {2, 2, 0, 56, 62}};
+  EXPECT_EQ(listener.events, expected);
+  chart.Refresh();
+  EXPECT_EQ(listener.refreshes, 1);
+
+  EXPECT_EQ(SendMessage(window.hwnd(), WM_GETDLGCODE, 0, 0), 0);
+  chart.SetWantsKeys(true);
+  EXPECT_EQ(SendMessage(window.hwnd(), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+
+  HCURSOR cross = LoadCursor(nullptr, IDC_CROSS);
+  chart.SetCursorFor(charts::HoverState::Plot, cross);
+  SendMessage(window.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 50));
+  SendMessage(window.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), cross);
+  SendMessage(window.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessage(window.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "outside the plot";
+  chart.SetListener(nullptr);
+}
+
+TEST_F(Chart2DRender, TheOverlayDrawsOverThePlot) {
+  chart.SetOverlay([](HDC hdc, const RECT& plot) {
+    RECT band{plot.left + 10, plot.top, plot.left + 20, plot.bottom};
+    InvertRect(hdc, &band);
+  });
+  const auto picture = window.Render("overlay");
+  EXPECT_EQ(picture->At(55, 70), RGB(0, 0, 0)) << "white plot inverted";
+  EXPECT_EQ(picture->At(65, 70), kPlot);
+}
+
+TEST(CChart2DWrapper, CreatesAChartWindowAndReachesItsModel) {
+  static const char16_t* const parentClass = win32::RegisterPlainWindowClass(u"ChartTestParent", DefWindowProc);
+  HWND parent = CreateWindowEx(0, parentClass, u"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  CChart2D wrapper;
+  EXPECT_EQ(wrapper.GetChart(), nullptr);
+  ASSERT_TRUE(wrapper.Create(WS_VISIBLE, RECT{0, 0, 100, 80}, CWnd::FromHandle(parent), 8006));
+  ASSERT_NE(wrapper.GetChart(), nullptr);
+  EXPECT_EQ(wrapper.GetChart()->ClientSize().cx, 100);
+  EXPECT_EQ(GetDlgItem(parent, 8006), wrapper.m_hWnd);
+  wrapper.DestroyWindow();
+  DestroyWindow(parent);
+}
+
+}  // namespace

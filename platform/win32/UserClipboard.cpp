@@ -1,0 +1,125 @@
+// The process clipboard and the current cursor (see UserClipboard.h).
+#include "win32/UserClipboard.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct Clipboard {
+  std::mutex lock;
+  bool open = false;
+  HWND opener = nullptr;
+  HWND owner = nullptr;
+  std::map<UINT, HANDLE> data;
+  win32::ClipboardReleaser releaser = nullptr;
+};
+
+Clipboard& TheClipboard() {
+  static Clipboard clipboard;
+  return clipboard;
+}
+
+void Release(Clipboard& clipboard, UINT format, HANDLE data) {
+  if (data && clipboard.releaser) clipboard.releaser(format, data);
+}
+
+// System cursors are handles outside every real handle range, one per id,
+// so a comparison with LoadCursor(nullptr, IDC_...) tells which is shown.
+constexpr ULONG_PTR kSystemCursorBase = 0x7C000000;
+
+std::mutex& CursorLock() {
+  static std::mutex lock;
+  return lock;
+}
+HCURSOR& CurrentCursor() {
+  static HCURSOR cursor = LoadCursor(nullptr, IDC_ARROW);
+  return cursor;
+}
+
+}  // namespace
+
+BOOL OpenClipboard(HWND owner) {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  if (clipboard.open && clipboard.opener != owner) return FALSE;
+  clipboard.open = true;
+  clipboard.opener = owner;
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  if (!clipboard.open) return FALSE;
+  clipboard.open = false;
+  clipboard.opener = nullptr;
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  if (!clipboard.open) return FALSE;
+  for (const auto& [format, data] : clipboard.data) Release(clipboard, format, data);
+  clipboard.data.clear();
+  clipboard.owner = clipboard.opener;
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  if (!clipboard.open || !data) return nullptr;
+  HANDLE& slot = clipboard.data[format];
+  if (slot != data) Release(clipboard, format, slot);
+  slot = data;
+  return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  if (!clipboard.open) return nullptr;
+  const auto found = clipboard.data.find(format);
+  return found == clipboard.data.end() ? nullptr : found->second;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  return clipboard.data.count(format) ? TRUE : FALSE;
+}
+
+HWND GetClipboardOwner() {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  return clipboard.owner;
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name) {
+  if (instance || !IS_INTRESOURCE(name)) return nullptr;
+  return reinterpret_cast<HCURSOR>(kSystemCursorBase + reinterpret_cast<ULONG_PTR>(name));
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  std::lock_guard guard(CursorLock());
+  HCURSOR previous = CurrentCursor();
+  CurrentCursor() = cursor;
+  return previous;
+}
+
+HCURSOR GetCursor() {
+  std::lock_guard guard(CursorLock());
+  return CurrentCursor();
+}
+
+namespace win32 {
+
+void InstallClipboardReleaser(ClipboardReleaser releaser) {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  clipboard.releaser = releaser;
+}
+
+}  // namespace win32
