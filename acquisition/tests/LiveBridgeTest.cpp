@@ -1,7 +1,8 @@
 // A live session end to end: the device bridge loaded by name drives the
 // live encoder control against two loopback encoder simulators, and the
-// channel set's thread reads, filters, computes, records and delivers; the
-// recording then replays through the same channel set to the same samples.
+// channel set's thread reads, filters, computes (through the real
+// computation library), records and delivers; the recording then replays
+// through the same channel set to the same samples.
 #include "MessageWindow.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -50,6 +51,9 @@ sim::AurelonSettings Settings(sim::AurelonModel model, const char* serial) {
   return settings;
 }
 
+// The computation library's "Arithmetic: Addition".
+constexpr uint32_t kAddition = 1;
+
 Collector* g_live = nullptr;
 void Deliver() {
   if (g_live) g_live->Take();
@@ -91,18 +95,18 @@ class LiveBridgeTest : public ::testing::Test {
     ASSERT_NE(module_, nullptr);
     auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module_, kAPIFunctionExport));
     ASSERT_NE(api, nullptr);
-    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &table_), 0);
-    acq::Program().bridgeModule = module_;
-    acq::Program().deviceTable = &table_;
-    acq::Program().deviceFamily = kBridgeFamilyAutodetect;
+    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &Program().m_deviceFunctions), 0);
+    Program().m_acquisition.bridgeModule = module_;
+    g_nCurrentEncoderProtocol = 6;
   }
   void TearDown() override {
     acq::StopAcquisitionThread(true);
     acq::CloseAcquisition();
     g_live = nullptr;
-    acq::Program().bridgeModule = nullptr;
-    acq::Program().deviceTable = nullptr;
-    if (table_.CloseDevices) table_.CloseDevices();
+    Program().m_acquisition.bridgeModule = nullptr;
+    DeviceFunctionTable& table = Program().m_deviceFunctions;
+    if (table.CloseDevices) table.CloseDevices();
+    table = DeviceFunctionTable{};
     if (module_) FreeLibrary(module_);
     com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
     pro_.Stop();
@@ -121,14 +125,13 @@ class LiveBridgeTest : public ::testing::Test {
       }
       ASSERT_TRUE(set.SetEncoder(encoder - 1, std::move(device)));
     }
-    AddVirtual(set, {101, FakeComputation::kSum, 1, 11, 2048});
+    AddVirtual(set, {101, kAddition, 1, 11, 2048});
   }
   void AddConsumers(CDBChannelSet& set, Collector& collector) {
     for (auto [number, rate] : {std::pair{1, 2048u}, {2, 256u}, {11, 2048u}, {16, 256u}, {101, 0u}})
       collector.Add(set, number, rate);
   }
 
-  FakeComputation computation_;
   TempDir registry_;
   TempDir dir_;
   ScopedEnvironment environment_;
@@ -139,16 +142,14 @@ class LiveBridgeTest : public ::testing::Test {
   sim::TcpEncoderServer flex_{flexStream_};
   uint16_t base_ = 0;
   HMODULE module_ = nullptr;
-  DeviceFunctionTable table_{};
   MessageWindow window_;
 };
 
 TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
-  acq::SetComputationLibrary(&computation_);
-  ASSERT_TRUE(table_.OpenDevices(kBridgeFamilyAutodetect));
-  ASSERT_EQ(table_.GetDeviceCount(), 2);
-  ASSERT_EQ(table_.AssignDeviceHandle(u"BP000001", 0), 0);
-  ASSERT_EQ(table_.AssignDeviceHandle(u"BF000002", 1), 0);
+  ASSERT_TRUE(Program().m_deviceFunctions.OpenDevices(kBridgeFamilyAutodetect));
+  ASSERT_EQ(Program().m_deviceFunctions.GetDeviceCount(), 2);
+  ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BP000001", 0), 0);
+  ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BF000002", 1), 0);
 
   Collector live;
   {
@@ -170,7 +171,6 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
     acq::StopAcquisitionThread(true);
     ASSERT_TRUE(set.Stop(false));
     ASSERT_TRUE(set.CloseDataFile(true, true));
-    acq::SetComputationLibrary(nullptr);
   }
   ASSERT_GE(live.Samples(2).size(), 2048u);
   // The EEG input is not filtered with the notch off: the simulator's ramp
@@ -185,7 +185,6 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
   for (size_t i = 0; i < live.Samples(4).size(); ++i)
     ASSERT_EQ(live.Samples(4)[i], live.Samples(0)[i] + live.Samples(2)[i]) << i;
 
-  acq::SetComputationLibrary(&computation_);
   CDBChannelSet replay;
   Collector replayed;
   Build(replay);
@@ -197,7 +196,6 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
   ASSERT_NO_FATAL_FAILURE(ReplayToEnd(replay, replayed));
   for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
   replay.CloseDataFile(false, false);
-  acq::SetComputationLibrary(nullptr);
 }
 
 }  // namespace

@@ -1,93 +1,184 @@
-#include "db/UnitDatabase.h"
+#include "db/tools/UnitDatabase.h"
 
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "acquisition/ChannelLabels.h"
+#include "datafiles/SettingTexts.h"
 #include "db/DatabaseTemplates.h"
 #include "db/UnitRecords.h"
+#include "devices/bridge/SensorCodes.h"
+#include "devices/live/CQZRSensor.h"
+#include "devices/live/QZRApiTypes.h"
 
-// The rows below are assembled from what the rest of the suite says of the
-// maker's units. Where a column's value is not known yet it is left 0 and
-// the row group says so, to be completed as the subsystems that read the
-// columns are built:
-// - Sensor: limits, criteria, sample rates and the criterion algorithm are
-//   not known for any sensor (0); Impedance is set for the three models
-//   with impedance measurement, Zeroing for the force, goniometer and
-//   inclinometer adapters that are zeroed before use.
-// - Encoder: channel counts and supported protocols are not known (0).
-// - EncoderProtocol: channel counts and the rate of each channel position
-//   are not known (0).
-// - Algorithm: only the algorithms whose setting group the settings
-//   dialogs name are listed; their input and output types and the
-//   two-input, phase and reference flags are not known (0).
+// Where the rows come from:
+// - Sensor: one row for every sensor code the bridge translates to a sensor
+//   type of the live encoder control (codes 0 to 23), named by the program's
+//   sensor-type text. The range is what the live control's sensor and unit
+//   tables make of the input span of the Aurelon Pro (2.4 x sqrt 2 volts),
+//   in the unit the bridge asks for the code (Celsius, kilograms, amperes):
+//   centred on zero for the sensors without a calibration offset (the
+//   alternating signals), from zero input up for the others. The sampling
+//   rate is that of the encoder inputs the sensor is made for: 2048/s for
+//   the signals the channel model filters as fast (EMG, EEG, ECG, heart
+//   rate/BVP), 256/s for the rest. Impedance is set for the three models
+//   with impedance measurement, Zeroing for the adapters that are zeroed
+//   before use; no sensor has a criterion (AlgorithmID 0).
+// - Encoder and EncoderProtocol: the channel counts, the protocols each
+//   model speaks and the rate of each input, from the protocol classes of
+//   the live control; the Zentr inputs run at the rates the channel model
+//   gives them (256/s inputs A and D, 32/s the others). An OskrEEG device
+//   reports itself as an Aurelon Pro, so it has no model of its own.
+// - Algorithm: a row for every algorithm number with a name, named by its
+//   language text. The two-input flag is set for the algorithms whose
+//   computation reads input 2 and for the ones that compare two signals
+//   (coherence, comodulation, phase, asymmetry, pulse transit time, heart
+//   rate range); the setting group is the settings page whose fields the
+//   algorithm's computation reads. The input and output types and the phase
+//   and reference flags are read nowhere in the suite and stay 0.
 namespace {
 
-struct SensorRow {
-  short id;
-  const char16_t* type;
-  bool zeroing;
-  bool impedance;
+// ---- Sensors ----------------------------------------------------------------
+
+constexpr int kLastSensorCode = 23;
+constexpr double kInputSpanVolts = 2.4 * 1.4142135623730951;
+
+bool HasImpedanceCheck(int code) { return code == 12 || code == 15 || code == 19; }
+bool IsZeroedAdapter(int code) { return code == 9 || code == 10 || code == 16 || code == 17; }
+bool IsFastSignal(int code) {
+  for (int fast : {0, 3, 4, 5, 12, 15, 19})
+    if (code == fast) return true;
+  return false;
+}
+
+struct Range {
+  float low = 0;
+  float high = 0;
 };
 
-constexpr SensorRow kSensors[] = {
-    {0, u"EMG", false, false},
-    {1, u"EMG (second model)", false, false},
-    {2, u"EMG (third model)", false, false},
-    {3, u"EEG", false, false},
-    {4, u"ECG", false, false},
-    {5, u"Heart rate / BVP", false, false},
-    {6, u"Skin conductance", false, false},
-    {7, u"Temperature", false, false},
-    {8, u"Respiration", false, false},
-    {9, u"Goniometer adapter", true, false},
-    {10, u"Force sensor adapter", true, false},
-    {11, u"Voltage isolator", false, false},
-    {12, u"EEG with impedance measurement", false, true},
-    {13, u"EMG trainer internal sensor", false, false},
-    {14, u"Audio-video synchronisation", false, false},
-    {15, u"EEG with impedance measurement (second model)", false, true},
-    {16, u"Force", true, false},
-    {17, u"Inclinometer", true, false},
-    {18, u"Current", false, false},
-    {19, u"EMG with impedance measurement", false, true},
-    {20, u"Passive infrared HEG", false, false},
-    {21, u"Wireless three-axis movement", false, false},
-    {22, u"HEG infrared", false, false},
-    {23, u"HEG red", false, false},
-};
+// The live control describes a sensor type it has no row for (the HEG
+// sensors) as a sensor of unknown type, in its raw unit.
+const QZRSensorDescriptor& LiveSensor(int32_t type) {
+  if (!CQZRSensor::IsKnownSensorType(type)) type = QZRAPI_SENS_TYPE_UNKNOWN;
+  return CQZRSensor::SensorDescriptor(CQZRSensor::GetSensorTypeDescriptorIndex(type));
+}
 
-struct NamedRow {
+QZRUnitDescriptor LiveUnit(int32_t unitType) {
+  constexpr int32_t kVolts = 9, kCounts = 10;  // units of every sensor, in no table
+  if (unitType == kVolts || unitType == kCounts) return {unitType, unitType, 1.0, 0.0};
+  return CQZRSensor::UnitDescriptor(CQZRSensor::GetUnitTypeDescriptorIndex(unitType));
+}
+
+// value = (volts / gain - offset) / unitScale - unitOffset, as the live
+// control converts a channel's samples.
+Range SensorRange(int code) {
+  const QZRSensorDescriptor& sensor = LiveSensor(bridge::MapSensorCodeToType(code));
+  const bridge::UnitChoices units{true, false, 0};
+  const QZRUnitDescriptor unit = LiveUnit(bridge::UnitTypeForSensorCode(code, units).value_or(sensor.baseUnit));
+  const bool alternating = sensor.offset == 0.0;
+  const double lowVolts = alternating ? -kInputSpanVolts / 2 : 0.0;
+  const double highVolts = alternating ? kInputSpanVolts / 2 : kInputSpanVolts;
+  auto value = [&](double volts) {
+    const double base = volts / sensor.gain - sensor.offset;
+    return static_cast<float>(std::round((base / unit.scale - unit.offset) * 100.0) / 100.0);
+  };
+  return {value(lowVolts), value(highVolts)};
+}
+
+// ---- Encoders and protocols ---------------------------------------------------
+
+struct EncoderRow {
   short id;
   const char16_t* name;
+  BYTE channels;
+  std::initializer_list<short> protocols;
 };
 
-constexpr NamedRow kEncoders[] = {
-    {1, u"Corvix 3"}, {2, u"Corvix 3G"}, {3, u"Quorvel Plus"}, {4, u"Quorvel 2"}, {5, u"Aurelon Pro"},
-    {6, u"Aurelon Flex"}, {7, u"Aurelon Corvix"}, {9, u"Aurelon Pro 5"}, {10, u"Zentr"},
+const EncoderRow kEncoders[] = {
+    {QZRAPI_ET_CORVIX3, u"Corvix 3", 2, {QZRAPI_PROT_CORVIX3}},
+    {QZRAPI_ET_CORVIX3G, u"Corvix 3G", 2, {QZRAPI_PROT_CORVIX3}},
+    {QZRAPI_ET_QUORVELPLUS, u"Quorvel Plus", 8,
+     {QZRAPI_PROT_VORADORI, QZRAPI_PROT_SOMNEXA, QZRAPI_PROT_BREVANT, QZRAPI_PROT_LUMERIC}},
+    {QZRAPI_ET_QUORVEL2, u"Quorvel 2", 8,
+     {QZRAPI_PROT_VORADORI, QZRAPI_PROT_SOMNEXA, QZRAPI_PROT_BREVANT, QZRAPI_PROT_LUMERIC}},
+    {QZRAPI_ET_AURELON_PRO, u"Aurelon Pro", 8, {QZRAPI_PROT_AURELON_PRO}},
+    {QZRAPI_ET_AURELON_FLEX, u"Aurelon Flex", 10, {QZRAPI_PROT_AURELON_FLEX}},
+    {QZRAPI_ET_AURELON_CORVIX, u"Aurelon Corvix", 4, {QZRAPI_PROT_AURELON_CORVIX}},
+    {QZRAPI_ET_AURELON_PRO5, u"Aurelon Pro 5", 10, {QZRAPI_PROT_AURELON_PRO}},
+    {QZRAPI_ET_ZENTR, u"Zentr", 7, {QZRAPI_PROT_ZENTR}},
 };
 
-constexpr NamedRow kProtocols[] = {
-    {1, u"Voradori"}, {2, u"Somnexa"}, {3, u"Brevant"}, {4, u"Lumeric"}, {5, u"Corvix 3"},
-    {6, u"Aurelon Pro"}, {7, u"Aurelon Flex"}, {9, u"Aurelon Corvix"}, {10, u"Zentr"}, {11, u"OskrEEG"},
-};
-
-struct AlgorithmRow {
+struct ProtocolRow {
   short id;
   const char16_t* name;
-  BYTE settingGroup;
+  BYTE channels;
+  std::array<short, 10> rates;  // inputs A to J
 };
 
-constexpr AlgorithmRow kAlgorithms[] = {
-    {5, u"Algorithm 5", 13},     {12, u"Algorithm 12", 13},  {23, u"Minimum", 0},
-    {24, u"Maximum", 0},         {25, u"Mean", 0},           {26, u"Standard deviation", 0},
-    {27, u"Variance", 0},        {28, u"Algorithm 28", 3},   {46, u"Variability", 0},
-    {47, u"Algorithm 47", 13},   {53, u"Algorithm 53", 4},   {54, u"Algorithm 54", 11},
-    {56, u"Algorithm 56", 4},    {57, u"Z-score", 4},        {58, u"Algorithm 58", 4},
-    {59, u"Algorithm 59", 11},   {63, u"Algorithm 63", 3},   {65, u"Area under the curve", 11},
-    {67, u"Algorithm 67", 15},   {68, u"Algorithm 68", 15},  {69, u"Algorithm 69", 15},
-    {70, u"Algorithm 70", 15},   {71, u"Algorithm 71", 11},  {72, u"Algorithm 72", 2},
-    {73, u"Algorithm 73", 2},    {77, u"Algorithm 77", 3},   {78, u"Algorithm 78", 13},
-    {84, u"Algorithm 84", 2},    {86, u"Algorithm 86", 1},   {89, u"Algorithm 89", 1},
-    {90, u"Algorithm 90", 6},    {95, u"Blood pressure", 0}, {102, u"Algorithm 102", 2},
-    {105, u"Algorithm 105", 2},  {106, u"Algorithm 106", 1}, {107, u"Algorithm 107", 1},
+const ProtocolRow kProtocols[] = {
+    {QZRAPI_PROT_VORADORI, u"Voradori", 8, {200, 200, 20, 20, 20, 20, 20, 20, 0, 0}},
+    {QZRAPI_PROT_SOMNEXA, u"Somnexa", 8, {256, 256, 32, 32, 32, 32, 32, 32, 0, 0}},
+    {QZRAPI_PROT_BREVANT, u"Brevant", 8, {200, 200, 20, 20, 20, 20, 20, 20, 0, 0}},
+    {QZRAPI_PROT_LUMERIC, u"Lumeric", 8, {256, 256, 32, 32, 32, 32, 32, 32, 0, 0}},
+    {QZRAPI_PROT_CORVIX3, u"Corvix 3", 2, {20, 20, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {QZRAPI_PROT_AURELON_PRO, u"Aurelon Pro", 10, {2048, 2048, 256, 256, 256, 256, 256, 256, 256, 256}},
+    {QZRAPI_PROT_AURELON_FLEX, u"Aurelon Flex", 10, {2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048}},
+    {QZRAPI_PROT_AURELON_CORVIX, u"Aurelon Corvix", 4, {2048, 2048, 2048, 2048, 0, 0, 0, 0, 0, 0}},
+    {QZRAPI_PROT_ZENTR, u"Zentr", 7, {256, 32, 32, 256, 32, 32, 32, 0, 0, 0}},
+    {QZRAPI_PROT_OSKREEG, u"OskrEEG", 10, {2048, 2048, 256, 256, 256, 256, 256, 256, 256, 256}},
 };
+
+// ---- Algorithms ---------------------------------------------------------------
+
+constexpr int kLastAlgorithm = 111;
+
+bool IsTwoInputAlgorithm(int id) {
+  for (int two : {1, 2, 3, 4, 5, 6, 7, 11, 12, 14, 47, 49, 51, 52, 58, 60, 62, 76, 79, 80, 109, 110})
+    if (id == two) return true;
+  return false;
+}
+
+struct Group {
+  BYTE group;
+  std::initializer_list<int> algorithms;
+};
+
+// The settings pages: 1 two coefficients, 2 inter-beat intervals and
+// reactions, 3 option and type, 4 averaging factor, 5 band cut-offs, 6 time
+// period and averaging, 7 and 12 filters, 8 output limit, 9 input and output
+// ranges, 11 event averages and electrode sites, 13 thresholds and spectra,
+// 14 bands, 15 time-frequency, 16 generated (not edited), 17 slow potentials,
+// 18 current, quantised or epoch, 19 rejection thresholds.
+const Group kGroups[] = {
+    {1, {1, 2, 3, 4, 11, 48, 55, 86, 89, 106, 107}},
+    {2, {35, 36, 72, 73, 84, 102, 105}},
+    {3, {23, 24, 25, 26, 27, 28, 29, 46, 63, 76, 77, 87, 92, 95}},
+    {4, {15, 53, 56, 57, 58}},
+    {5, {30, 31, 32, 33, 50, 66, 75, 81}},
+    {6, {9, 16, 17, 37, 38, 40, 42, 45, 49, 61, 90, 94, 109, 110}},
+    {7, {19, 20, 99}},
+    {8, {21}},
+    {9, {18}},
+    {11, {54, 59, 65, 71, 83}},
+    {12, {22}},
+    {13, {5, 12, 47, 78}},
+    {14, {51, 52, 62, 79, 80, 82}},
+    {15, {67, 68, 69, 70}},
+    {16, {64}},
+    {17, {97}},
+    {18, {10, 13, 14, 96}},
+    {19, {101}},
+};
+
+BYTE SettingGroup(int id) {
+  for (const Group& group : kGroups)
+    for (int algorithm : group.algorithms)
+      if (algorithm == id) return group.group;
+  return 0;
+}
+
+// ---- Writing ------------------------------------------------------------------
 
 // Adds one row through a record of the table; fill sets its members.
 template <class Record, class Fill>
@@ -100,41 +191,69 @@ void AddRow(CADODatabase& database, Fill&& fill) {
   record.Close();
 }
 
-}  // namespace
-
-void AddUnitRows(CADODatabase& database) {
-  for (const SensorRow& row : kSensors) {
+void AddSensors(CADODatabase& database) {
+  for (int code = 0; code <= kLastSensorCode; ++code) {
+    const Range range = SensorRange(code);
     AddRow<CRecSensor>(database, [&](CRecSensor& r) {
-      r.SensorID = row.id;
-      r.SensorType = row.type;
-      r.Zeroing = row.zeroing;
-      r.Impedance = row.impedance;
-    });
-  }
-  for (const NamedRow& row : kEncoders) {
-    AddRow<CRecEncoder>(database, [&](CRecEncoder& r) {
-      r.EncoderID = row.id;
-      r.EncoderName = row.name;
-    });
-  }
-  for (const NamedRow& row : kProtocols) {
-    AddRow<CRecEncoderProtocol>(database, [&](CRecEncoderProtocol& r) {
-      r.ProtocolID = row.id;
-      r.ProtocolName = row.name;
-    });
-  }
-  for (const AlgorithmRow& row : kAlgorithms) {
-    AddRow<CRecAlgorithm>(database, [&](CRecAlgorithm& r) {
-      r.AlgorithmID = row.id;
-      r.AlgorithmName = row.name;
-      r.SettingGroup = row.settingGroup;
+      r.SensorID = static_cast<short>(code);
+      r.SensorType = GetSensorTypeName(code);
+      r.SamplingRate = IsFastSignal(code) ? 2048 : 256;
+      r.Zeroing = IsZeroedAdapter(code);
+      r.Impedance = HasImpedanceCheck(code);
+      r.LowLimit = range.low;
+      r.HighLimit = range.high;
     });
   }
 }
+
+void AddEncoders(CADODatabase& database) {
+  for (const EncoderRow& row : kEncoders) {
+    AddRow<CRecEncoder>(database, [&](CRecEncoder& r) {
+      r.EncoderID = row.id;
+      r.EncoderName = row.name;
+      r.NumberOfChannels = row.channels;
+      r.NumberOfAvailableProtocols = static_cast<BYTE>(row.protocols.size());
+      short* protocols[] = {&r.Protocol1ID, &r.Protocol2ID, &r.Protocol3ID, &r.Protocol4ID, &r.Protocol5ID,
+                            &r.Protocol6ID, &r.Protocol7ID, &r.Protocol8ID, &r.Protocol9ID, &r.Protocol10ID};
+      size_t i = 0;
+      for (short protocol : row.protocols) *protocols[i++] = protocol;
+    });
+  }
+}
+
+void AddProtocols(CADODatabase& database) {
+  for (const ProtocolRow& row : kProtocols) {
+    AddRow<CRecEncoderProtocol>(database, [&](CRecEncoderProtocol& r) {
+      r.ProtocolID = row.id;
+      r.MaxChannelNumber = row.channels;
+      r.ProtocolName = row.name;
+      short* rates[] = {&r.RateChannel1, &r.RateChannel2, &r.RateChannel3, &r.RateChannel4, &r.RateChannel5,
+                        &r.RateChannel6, &r.RateChannel7, &r.RateChannel8, &r.RateChannel9, &r.RateChannel10};
+      for (size_t i = 0; i < row.rates.size(); ++i) *rates[i] = row.rates[i];
+    });
+  }
+}
+
+void AddAlgorithms(CADODatabase& database) {
+  for (int id = 1; id <= kLastAlgorithm; ++id) {
+    if (AlgorithmNameText(id) == 0) continue;
+    AddRow<CRecAlgorithm>(database, [&](CRecAlgorithm& r) {
+      r.AlgorithmID = static_cast<short>(id);
+      r.AlgorithmName = GetAlgorithmName(id);
+      r.TwoInputAlgorithm = IsTwoInputAlgorithm(id);
+      r.SettingGroup = SettingGroup(id);
+    });
+  }
+}
+
+}  // namespace
 
 void WriteUnitDatabase(const std::u16string& path) {
   WriteDatabaseTemplate(UnitDatabaseTemplate(), path);
   CADODatabase database;
   if (!database.Open(path.c_str())) throw new CADOException(database.GetLastError(), database.GetLastErrorString());
-  AddUnitRows(database);
+  AddSensors(database);
+  AddEncoders(database);
+  AddProtocols(database);
+  AddAlgorithms(database);
 }
