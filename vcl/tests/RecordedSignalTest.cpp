@@ -1,6 +1,7 @@
 // Channels over a real recording: the EEG of a polysomnography sample (EDF,
 // 100 samples per second). Skipped when the shared test data are absent.
 #include "ChannelHarness.h"
+#include "SharedData.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,7 +55,7 @@ class RecordedSignalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eeg_ = FirstSignal(6);  // records of 10 s
-    if (eeg_.empty()) GTEST_SKIP() << "test recording " << kRecording << " not found";
+    AURELON_REQUIRE_SHARED_DATA(!eeg_.empty(), std::string("the test recording ") + kRecording);
     ASSERT_EQ(eeg_.size(), 6000u) << "one minute of EEG at 100 samples per second";
     const auto [low, high] = std::minmax_element(eeg_.begin(), eeg_.end());
     ASSERT_LT(*low, *high) << "a real signal, not a constant";
