@@ -3,6 +3,7 @@
 // channel set's thread reads, filters, computes (through the real
 // computation library), records and delivers; the recording then replays
 // through the same channel set to the same samples.
+#include "LiveControlSettings.h"
 #include "MessageWindow.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -28,21 +29,6 @@
 
 namespace acqtest {
 namespace {
-
-void WriteSetting(const char16_t* name, const BYTE* value, DWORD size, DWORD type) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, type, value, size);
-  RegCloseKey(key);
-}
-void WriteSetting(const char16_t* name, uint32_t value) {
-  WriteSetting(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
-}
-void WriteSetting(const char16_t* name, const std::u16string& value) {
-  WriteSetting(name, reinterpret_cast<const BYTE*>(value.c_str()), DWORD((value.size() + 1) * 2), REG_SZ);
-}
 
 sim::AurelonSettings Settings(sim::AurelonModel model, const char* serial) {
   sim::AurelonSettings settings;
@@ -86,9 +72,7 @@ class LiveBridgeTest : public ::testing::Test {
       base_ = base;
     }
     ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
-    WriteSetting(u"DefaultTCPPort", base_);
-    WriteSetting(u"PortScanCount", 2u);
-    WriteSetting(u"DefaultConnectionHostname", u"127.0.0.1");
+    testsupport::UseLoopbackEncoders(base_, 2);
     com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
     const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
     module_ = LoadLibrary(bridge.c_str());

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "LiveControlSettings.h"
 #include "ScopedEnvironment.h"
 #include "SessionFixtures.h"
 #include "com/Activation.h"
@@ -16,22 +17,12 @@
 #include "devices/simulators/EncoderServers.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
-#include "win32/Registry.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
 using namespace testenv;
 
 namespace {
-
-void WriteSetting(const char16_t* name, const BYTE* value, DWORD size, DWORD type) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, type, value, size);
-  RegCloseKey(key);
-}
 
 // Inputs A and B carry EEG sensors, C an EKG sensor, D a heart rate/BVP
 // sensor; input E has none connected.
@@ -56,12 +47,7 @@ class SessionStartLiveTest : public SessionTest {
       if (server_.Start(candidate)) port = candidate;
     }
     ASSERT_NE(port, 0) << "no free loopback port";
-    const DWORD portValue = port, scanCount = 1;
-    WriteSetting(u"DefaultTCPPort", reinterpret_cast<const BYTE*>(&portValue), sizeof portValue, REG_DWORD);
-    WriteSetting(u"PortScanCount", reinterpret_cast<const BYTE*>(&scanCount), sizeof scanCount, REG_DWORD);
-    const std::u16string host = u"127.0.0.1";
-    WriteSetting(u"DefaultConnectionHostname", reinterpret_cast<const BYTE*>(host.c_str()),
-                 static_cast<DWORD>((host.size() + 1) * sizeof(char16_t)), REG_SZ);
+    testsupport::UseLoopbackEncoders(port, 1);
     com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
 
     // What the session start does: load the bridge, have it fill the
