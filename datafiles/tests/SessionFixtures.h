@@ -76,7 +76,7 @@ class SessionTest : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    unit_ = SuitePath(AppFolder() / "QZRUnit.dat");
+    // The shipped unit database, as the program finds it in its folder.
     std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / "QZRUnit.dat", AppFolder() / "QZRUnit.dat",
                                std::filesystem::copy_options::overwrite_existing);
     for (const char* file : {"SettingsTemp.dat", "Protocol.dat", "MSSettingsTemp.dat"}) {
@@ -89,13 +89,6 @@ class SessionTest : public ContentTest {
     ClearReplacedInputs();
   }
   void TearDown() override { ClearReplacedInputs(); }
-
-  void AddAlgorithm(int id, int group) {
-    AddRow<CRecAlgorithm>(unit_, [&](CRecAlgorithm& r) {
-      r.AlgorithmID = static_cast<short>(id);
-      r.SettingGroup = static_cast<BYTE>(group);
-    });
-  }
 
   CString MakeChannelSet(const char* name = "set.chs") {
     return MakeDatabase("ChannelSets.emp", DataRoot() / "Channels" / name,
@@ -140,8 +133,6 @@ class SessionTest : public ContentTest {
       r.BandGain = gain;
     });
   }
-
-  CString unit_;
 };
 
 }  // namespace testenv
