@@ -104,6 +104,8 @@ TEST_F(SessionStartLiveTest, TheSimulatorsSensorsSatisfyTheSet) {
   MessageLog messages;
   bool reminded = false;
   EXPECT_TRUE(CheckEncoderInputsConnected(nullptr, reminded, nullptr));
+  // No sensor calibration object is set up: there are no schemes to compare.
+  EXPECT_EQ(CheckChannelUnitsMatch(nullptr, 1, 1, 1), 0);
   EXPECT_TRUE(messages.texts.empty());
 }
 
