@@ -1,7 +1,7 @@
 #include "acquisition/CChannelSet.h"
 
-#include "acquisition/AcquisitionProgram.h"
 #include "acquisition/ComputationLibrary.h"
+#include "db/ProgramObjects.h"
 
 #include <algorithm>
 
@@ -201,7 +201,7 @@ bool CChannelSet::SetFixedChannel(const FixedChannelRecord& record) {
 }
 
 bool CChannelSet::StoreVirtChannelSettings(int number, const TVirtChannelSettings& block) {
-  if (acq::Program().settingsFrozen) return true;
+  if (Program().m_acquisition.settingsFrozen) return true;
   CVirtChannel* channel = FindVirtChannel(number);
   if (!channel) return false;
   SetLock lock(virtualLock);

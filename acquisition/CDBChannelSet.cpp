@@ -1,9 +1,9 @@
 #include "acquisition/CDBChannelSet.h"
 
-#include "acquisition/AcquisitionProgram.h"
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "db/ProgramObjects.h"
 #include "win32/FileApi.h"
 #include "win32/FileMapping.h"
 #include "win32/WinError.h"
@@ -116,10 +116,9 @@ bool CDBChannelSet::CloseDataFile(bool truncate, bool reportEmpty) {
 int CDBChannelSet::StartNextSegment() {
   if (valuesPerSecond) earlierSegmentsTime += double(position - segmentStart) / (4.0 * valuesPerSecond);
   CloseDataFile(true, segmentNumber == 1);
-  const acq::AcquisitionProgram& program = acq::Program();
   CString path;
-  path.Format(_T("%s\\Clients\\%d\\Sess%04d\\Session%d.dat"), static_cast<LPCTSTR>(g_strDataRoot), program.clientId,
-              program.sessionNumber, segmentNumber);
+  path.Format(_T("%s\\Clients\\%d\\Sess%04d\\Session%d.dat"), static_cast<LPCTSTR>(g_strDataRoot), g_nCurrentClientID,
+              g_nCurrentSessionID, segmentNumber);
   ++segmentNumber;
   continuingSegment = 1;
   int systemError = 15000;

@@ -1,8 +1,10 @@
 #include "acquisition/CEncoderDevice.h"
 
-#include "acquisition/AcquisitionProgram.h"
+#include "acquisition/BridgeApi.h"
 #include "acquisition/CChannelSet.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/SessionValues.h"
+#include "db/ProgramObjects.h"
 #include "win32/Message.h"
 #include "win32/Module.h"
 
@@ -64,7 +66,7 @@ int CEncoderDevice::CallWords(unsigned code, std::initializer_list<BridgeWord> w
 }
 
 bool CEncoderDevice::TakeApiFunction() {
-  acq::AcquisitionProgram& program = acq::Program();
+  acq::AcquisitionValues& program = Program().m_acquisition;
   if (program.apiFunctionOverride) {
     apiFunction = program.apiFunctionOverride;
     return true;
@@ -109,8 +111,8 @@ bool CEncoderDevice::Open(const TCHAR* name) {
   if (result != 0) return false;
   deviceSlot = block.deviceSlot;
 
-  const int family = acq::Program().deviceFamily;
-  if (acq::Program().multiEEG && (family == 2 || family == 3)) SetModelType();
+  const int family = g_nCurrentEncoderProtocol;
+  if (Program().m_acquisition.multiEEG && (family == 2 || family == 3)) SetModelType();
   for (const auto& channel : channels) {
     if (!channel->fixedValue && !ConnectChannel(*channel)) return false;
     channel->connected = 1;
@@ -124,10 +126,10 @@ bool CEncoderDevice::ConnectChannel(CPhysChannel& channel) {
   p[0] = channel.number;
   p[1] = channel.rate;
   p[3] = channel.sensorType;
-  p[5] = acq::Program().multiEEG ? 1 : 0;
+  p[5] = Program().m_acquisition.multiEEG ? 1 : 0;
   if (CallApi(kBridgeConnectChannel, p) != 0) return false;
   channel.rate = uint32_t(p[1]);
-  if (acq::Program().deviceFamily == kWirelessFamily && channel.number < 40) {
+  if (g_nCurrentEncoderProtocol == kWirelessFamily && channel.number < 40) {
     // The wireless sensors' first and fourth inputs run at 256/s, the others at 32/s.
     const uint32_t input = channel.number % 10;
     channel.rate = input == 1 || input == 4 ? 256 : 32;
@@ -137,12 +139,12 @@ bool CEncoderDevice::ConnectChannel(CPhysChannel& channel) {
 }
 
 void CEncoderDevice::SetModelType() {
-  DeviceFunctionTable* table = acq::Program().deviceTable;
-  if (!table || !table->SetEncoderModelType) return;
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  if (!table.SetEncoderModelType) return;
   const int index = encoderNumber - 1;
-  const int id = index >= 0 && index < 4 ? acq::Program().encoderModelIds[size_t(index)] : -1;
+  const int id = index >= 0 && index < 4 ? Program().m_acquisition.encoderModelIds[size_t(index)] : -1;
   try {
-    table->SetEncoderModelType(deviceSlot, ModelForEncoderId(id));
+    table.SetEncoderModelType(deviceSlot, ModelForEncoderId(id));
   } catch (...) {
     // The model type only refines the encoder's EEG set-up.
   }
@@ -166,12 +168,12 @@ void CEncoderDevice::Close() {
 }
 
 void CEncoderDevice::AutoZeroEmg() {
-  DeviceFunctionTable* table = acq::Program().deviceTable;
-  if (acq::Program().emgAutoZeroOff || !table || !table->SetAutoZero) return;
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  if (Program().m_acquisition.emgAutoZeroOff || !table.SetAutoZero) return;
   for (const auto& channel : channels) {
     if (channel->fixedValue || (channel->sensorType != 0 && channel->sensorType != 19)) continue;
     try {
-      table->SetAutoZero(int32_t(channel->handle), 1.0f);
+      table.SetAutoZero(int32_t(channel->handle), 1.0f);
     } catch (...) {
       // A channel that cannot zero itself still delivers.
     }
@@ -196,10 +198,10 @@ bool CEncoderDevice::PauseStream() { return CallWords(kBridgeControlAcquisition,
 bool CEncoderDevice::ResumeStream() { return CallWords(kBridgeControlAcquisition, {acq::kStreamResume}) == 0; }
 
 void CEncoderDevice::NoteMissingSensor() {
-  acq::AcquisitionProgram& program = acq::Program();
+  acq::AcquisitionValues& program = Program().m_acquisition;
   const bool suppressed = program.sensorWarningsSuppressed;
   sensorMissCount = suppressed ? 0 : std::min<uint32_t>(sensorMissCount + 1, 10);
-  const uint32_t threshold = program.deviceFamily == kWirelessFamily ? 6 : 4;
+  const uint32_t threshold = g_nCurrentEncoderProtocol == kWirelessFamily ? 6 : 4;
   if (sensorMissCount < threshold || sensorWarning || suppressed) return;
   sensorWarning = 1;
   if (window) PostMessage(window, acq::kMsgSensorLost, 0, 1);
@@ -214,7 +216,7 @@ bool CEncoderDevice::CheckSensorStatus(HWND sessionWindow) {
     NoteMissingSensor();
     return false;
   }
-  acq::AcquisitionProgram& program = acq::Program();
+  acq::AcquisitionValues& program = Program().m_acquisition;
   if (sensorWarning && program.restartRequested) {
     CallWords(kBridgeControlAcquisition, {acq::kStreamStart});
     sensorWarning = 0;
@@ -227,7 +229,7 @@ bool CEncoderDevice::CheckSensorStatus(HWND sessionWindow) {
 
 int CEncoderDevice::GetSamplesAvailable(uint32_t handle, uint32_t number) {
   if (acq::IsBalanceChannel(int(number))) return CallWords(kBridgeGetBalanceSamplesAvailable, {BridgeWord(number), BridgeWord(handle)});
-  switch (acq::Program().deviceFamily) {
+  switch (g_nCurrentEncoderProtocol) {
     case kRatedFamily: return CallWords(kBridgeGetSamplesAvailableRated, {BridgeWord(number), BridgeWord(handle)});
     case kWirelessFamily: return CallWords(kBridgeGetWirelessSamplesAvailable, {BridgeWord(number), BridgeWord(handle)});
     default: return CallWords(kBridgeGetSamplesAvailable, {BridgeWord(handle), BridgeWord(number)});
@@ -262,9 +264,9 @@ int CEncoderDevice::ReadSamplesFromDevice(uint32_t number, uint32_t handle, floa
   unsigned code = kBridgeReadChannelSamples;
   if (acq::IsBalanceChannel(int(number)))
     code = kBridgeReadBalanceSamples;
-  else if (acq::Program().deviceFamily == kRatedFamily)
+  else if (g_nCurrentEncoderProtocol == kRatedFamily)
     code = kBridgeReadChannelSamplesRated;
-  else if (acq::Program().deviceFamily == kWirelessFamily)
+  else if (g_nCurrentEncoderProtocol == kWirelessFamily)
     code = kBridgeReadWirelessSamples;
   try {
     if (overflow && count > capacity) {
@@ -296,7 +298,7 @@ void CEncoderDevice::ReadPass(bool oneBlock, int ticksAhead) {
         set->encoderTickRate >= 1 ? int32_t(channel->rate / uint32_t(set->encoderTickRate) * ticksAhead) : 0;
     const int result = channel->ReadAndFilter();
     if (result != 0) {
-      acq::Program().lastAcquisitionError = oneBlock ? 1 : result;
+      Program().m_acquisition.lastAcquisitionError = oneBlock ? 1 : result;
       return;
     }
   }
@@ -306,7 +308,7 @@ bool CEncoderDevice::ReadBlock(bool oneBlock) {
   if (blockComplete) return true;
   CallLockGuard guard(callLock_);
   int ticksAhead = 0;
-  const int family = acq::Program().deviceFamily;
+  const int family = g_nCurrentEncoderProtocol;
   if (set->encodersSynchronised && (family == 0 || family == 1) && set->GetEncoderCount() > 1 &&
       set->encoderTickRate > 0) {
     BridgeWord p[kBridgeWordCount] = {};
@@ -344,7 +346,7 @@ bool CEncoderDevice::AddChannel(std::unique_ptr<CPhysChannel>& channel, const Se
   if (!acq::IsBalanceChannel(int(channel->number))) {
     channel->sensor = sensor;
     const bool temperature = channel->sensorType == 7 || channel->sensorType == 20;
-    if (temperature && acq::Program().temperatureFahrenheit) {
+    if (temperature && g_nTemperatureUnit != 0) {
       channel->sensor.displayLow = sensor.displayLow * 1.8f + 32.0f;
       channel->sensor.displayHigh = sensor.displayHigh * 1.8f + 32.0f;
     }

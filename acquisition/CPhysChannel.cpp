@@ -1,8 +1,8 @@
 #include "acquisition/CPhysChannel.h"
 
-#include "acquisition/AcquisitionProgram.h"
 #include "acquisition/CChannelSet.h"
 #include "acquisition/CEncoderDevice.h"
+#include "db/ProgramObjects.h"
 
 #include <algorithm>
 
@@ -129,8 +129,8 @@ bool CPhysChannel::SettleLowPass(float first) {
 
 void CPhysChannel::Process(float* samples, int32_t& count) {
   if (count <= 0) return;
-  const acq::AcquisitionProgram& program = acq::Program();
-  const double mains = acq::MainsFrequency();
+  const acq::AcquisitionValues& program = Program().m_acquisition;
+  const double mains = program.notch60Hz ? 60.0 : 50.0;
   const double nyquist = rate / 2.0;
   bool ok = true;
   if (IsEkg(sensorType)) {

@@ -1,8 +1,8 @@
 #include "acquisition/CVirtChannel.h"
 
-#include "acquisition/AcquisitionProgram.h"
 #include "acquisition/CChannelSet.h"
 #include "acquisition/ComputationLibrary.h"
+#include "db/ProgramObjects.h"
 
 #include <algorithm>
 
@@ -79,7 +79,7 @@ bool CVirtChannel::Setup() {
   const uint32_t blockRate = set->blockRate;
   const int n = acq::Computation().GetRequiredBufferLength(algorithm, settings.get(), uint32_t(outputRate), number);
   if (n == -1) {
-    acq::Program().lastAcquisitionError = 3001;
+    Program().m_acquisition.lastAcquisitionError = 3001;
     return false;
   }
   AllocateItems(n);

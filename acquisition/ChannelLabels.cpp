@@ -1,5 +1,6 @@
 #include "acquisition/ChannelLabels.h"
 
+#include "acquisition/ChannelSetQueries.h"
 #include "datafiles/LanguageTexts.h"
 
 #include <utility>
@@ -70,6 +71,14 @@ CString BandItemName(int i) {
   return name;
 }
 
+CString MultiBandItemName(int i, int channelNumber, const CString& channelSetName, CADODatabase* database) {
+  CString name = BandItemName(i);
+  if (channelNumber <= 100 || channelSetName.IsEmpty()) return name;
+  const CString range = GetBandRangeText(channelSetName, channelNumber, i, database);
+  if (range.IsEmpty()) return name;
+  return name + _T(": ") + range + LoadLangString(1287);
+}
+
 }  // namespace
 
 CString FormatChannelLabel(int channel) {
@@ -82,11 +91,8 @@ CString FormatChannelLabel(int channel) {
 }
 
 CString GetAlgorithmName(int id) {
-  if (id >= 1 && id <= 101) return LoadLangString(1500 + id);
-  if (id == 102) return LoadLangString(1535);
-  if (id == 105) return LoadLangString(1536);
-  if (id >= 106 && id <= 111) return LoadLangString(1602 + id - 106);
-  return CString();
+  const int text = AlgorithmNameText(id);
+  return text != 0 ? LoadLangString(text) : CString();
 }
 
 int GetArrayItemCount(int id) {
@@ -101,9 +107,11 @@ int GetArrayItemCount(int id) {
   }
 }
 
-CString GetArrayItemName(uint8_t id, int i, bool shortForm) {
+CString GetArrayItemName(uint8_t id, int i, bool shortForm, int channelNumber, const CString& channelSetName,
+                         CADODatabase* channelSetDatabase) {
   switch (id) {
-    case 62: case 79: case 80: case 82: return BandItemName(i);
+    case 62: case 79: case 80: return BandItemName(i);
+    case 82: return MultiBandItemName(i, channelNumber, channelSetName, channelSetDatabase);
     case 73: return LoadLangString(6142 + i);
     case 95: return LoadLangString(1305 + i);
     case 85: return i == 0 ? CString(_T("A")) : i == 1 ? CString(_T("B")) : LoadLangString(1415);

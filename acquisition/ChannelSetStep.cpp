@@ -1,9 +1,10 @@
 // One acquisition step: read every encoder's blocks (or the recording's next
 // block in replay), compute the virtual channels, fill the consumers and
 // write the recording, each phase under its own lock.
-#include "acquisition/AcquisitionProgram.h"
 #include "acquisition/CChannelSet.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/SessionValues.h"
+#include "db/ProgramObjects.h"
 #include "win32/Message.h"
 #include "win32/Time.h"
 
@@ -79,7 +80,7 @@ bool CChannelSet::ReadEncoders(int n) {
     any = true;
   }
   WriteLiveEncoderValues();
-  if (any) acq::Program().sensorWarningsSuppressed = false;
+  if (any) Program().m_acquisition.sensorWarningsSuppressed = false;
   return true;
 }
 
@@ -118,7 +119,7 @@ int CChannelSet::ReadStep(int limit) {
   if (mode == acq::kModeLive && running && !paused) {
     int n = SmallestBlocksAvailable(limit);
     if (n == 0) {
-      if (acq::Program().deviceFamily == kWirelessFamily && !acq::Program().wirelessNoDataWatchOff)
+      if (g_nCurrentEncoderProtocol == kWirelessFamily && !Program().m_acquisition.wirelessNoDataWatchOff)
         WatchWirelessData();
       return 1;
     }

@@ -6,7 +6,7 @@
 // takes ("cpu_share"; below 1 it keeps up with real time).
 #include "FakeBridge.h"
 #include "FakeComputation.h"
-#include "acquisition/AcquisitionProgram.h"
+#include "db/ProgramObjects.h"
 #include "acquisition/CDBChannelSet.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ constexpr int kConsumers = 512;
 struct FullSet {
   FullSet() {
     FakeBridge::Instance().Reset();
-    acq::Program().apiFunctionOverride = &FakeBridge::Api;
+    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
     acq::SetComputationLibrary(&computation);
     for (int e = 1; e <= kEncoders; ++e) {
       auto encoder = std::make_unique<CEncoderDevice>(e, &set);
@@ -64,7 +64,7 @@ struct FullSet {
   }
   ~FullSet() {
     set.Stop(true);
-    acq::Program().apiFunctionOverride = nullptr;
+    Program().m_acquisition.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
 

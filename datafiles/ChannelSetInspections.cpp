@@ -1,12 +1,13 @@
 #include "datafiles/ChannelSetInspections.h"
 
+#include "acquisition/ChannelLabels.h"
+#include "acquisition/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/UnitDatabase.h"
-#include "datafiles/ZScoreChannelSettings.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -143,7 +144,7 @@ int WholeYearsBetween(const COleDateTime& birthDate, const COleDateTime& today) 
 }
 
 int PrepareClientAgeForZScore(HWND owner) {
-  const int result = GetZScoreChannelSettings(CurrentSetName(), g_nZScoreForm);
+  const int result = GetZScoreChannelSettings(CurrentSetName(), ZScoreTwoSiteMode);
   if (result != 0) {
     g_bZScore = false;
     if (result < 0) return 1;

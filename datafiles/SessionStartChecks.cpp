@@ -1,7 +1,7 @@
 #include "datafiles/SessionStartChecks.h"
 
+#include "com/ComError.h"
 #include "datafiles/DataFileCheck.h"
-#include "datafiles/DeviceFunctionTable.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -13,6 +13,29 @@
 #include "db/ProgramObjects.h"
 
 namespace {
+
+// An entry of the loaded bridge's table (Program().m_deviceFunctions) with
+// the answer of devices that are not open: when no bridge is loaded, and
+// when the back end raises instead of answering.
+template <class Result, class... Entry, class... Args>
+Result CallDevice(Result (*entry)(Entry...), Result closed, Args... args) {
+  if (!entry) return closed;
+  try {
+    return entry(args...);
+  } catch (const _com_error&) {
+    return closed;
+  }
+}
+
+// Entry 10: bit j set when input A+j of the encoder (index from 0) has a sensor.
+uint32_t DeviceSensorStatus(int encoderIndex) {
+  return static_cast<uint32_t>(CallDevice(Program().m_deviceFunctions.GetSensorStatus, 0, encoderIndex));
+}
+
+// Entry 19: 254, "no sensor named", when the devices cannot say.
+int32_t DeviceSensorCode(int32_t channelHandle) {
+  return CallDevice(Program().m_deviceFunctions.GetSensorCode, 254, channelHandle);
+}
 
 // Appends "%d%c" for the first input of a list and ", %d%c" for the next.
 void AppendInputName(CString& text, bool& first, int encoder, TCHAR letter) {
@@ -138,10 +161,11 @@ int32_t CheckChannelUnitsMatch(HWND owner, int32_t temperatureCount, int32_t for
   UnitCheck temperature{temperatureCount, g_nTemperatureUnit};
   UnitCheck force{forceCount, g_nForceUnit};
   UnitCheck current{currentCount, g_nCurrentUnit};
-  const int32_t schemes = DeviceCalibrationSchemeCount();
+  const DeviceFunctionTable& devices = Program().m_deviceFunctions;
+  const int32_t schemes = CallDevice(devices.GetCalibrationSchemeCount, -1);
   for (int32_t scheme = 0; scheme < schemes; ++scheme) {
-    const int32_t sensorType = DeviceCalibrationSchemeSensorType(scheme);
-    const int32_t unitType = DeviceCalibrationSchemeUnitType(scheme);
+    const int32_t sensorType = CallDevice(devices.GetCalibrationSchemeSensorType, -1, scheme);
+    const int32_t unitType = CallDevice(devices.GetCalibrationSchemeUnitType, -1, scheme);
     if (sensorType == 17) {
       ApplyScheme(temperature, unitType == 5 ? 0 : 1);
     } else if (sensorType == 18) {

@@ -25,7 +25,6 @@ BYTE g_nEncoderModelChannelCount = 0;
 bool g_bHasGeneralConstants = false;
 bool g_bHasEditableSettings = false;
 bool g_bZScore = false;
-int g_nZScoreForm = 0;
 int g_nClientAge = 0;
 int32_t g_nTemperatureUnit = 0;
 int16_t g_nForceUnit = 0;

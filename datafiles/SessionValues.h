@@ -4,7 +4,9 @@
 // table of inputs replaced by constants, and the values kept while a
 // channel set is loaded for a session. The current channel set and script
 // are ProgramObjects' texts (db/ProgramObjects.h); the client and session
-// numbers and the data root are in datafiles/ProgramTexts.h.
+// numbers and the data root are in datafiles/ProgramTexts.h, the Z-score
+// form of the channel set in acquisition/ChannelLabels.h. The channel model
+// reads the current encoder protocol and the temperature unit here.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +41,12 @@ bool IsReplacedInput(int channel, bool stopAtEnd = false);
 // Kept while a channel set is loaded for a session.
 extern BYTE g_nNumberOfEncoders;         // 1 to 4
 extern short g_nNeededInputMask[4];      // [SetInfo].[Encoder1PhysChanStatus] .. 4: bit j = input A+j
-extern BYTE g_nCurrentEncoderProtocol;   // [SetInfo].[ProtocolID]
+extern BYTE g_nCurrentEncoderProtocol;   // [SetInfo].[ProtocolID]: also the device family the session opens
 extern bool g_bEncoderProtocol7;         // the current encoder protocol is 7
 extern BYTE g_nEncoderModelChannelCount; // channels of the current encoder model
 extern bool g_bHasGeneralConstants;      // the channel set has general constants
 extern bool g_bHasEditableSettings;      // ... virtual channels whose settings the user may edit
 extern bool g_bZScore;                   // ... Z-score channels: the client's age is needed
-extern int g_nZScoreForm;                // 1 two-site form, 0 four-site form
 extern int g_nClientAge;                 // whole years, 0 to 200
 extern int32_t g_nTemperatureUnit;       // 0 Centigrade, 1 Fahrenheit
 extern int16_t g_nForceUnit;             // 0 kilograms, 1 pounds

@@ -1,5 +1,6 @@
 #include "datafiles/SettingChanges.h"
 
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
@@ -34,7 +35,7 @@ CString BandQuery(int channel) {
 }
 
 // The number of Z-score items in use: the two-site form has 76.
-int SelectionLimit() { return g_nZScoreForm == 1 ? 76 : kSelectionCount; }
+int SelectionLimit() { return ZScoreTwoSiteMode ? 76 : kSelectionCount; }
 
 // A band row's entry of the block; rows numbered outside the block's range
 // have none and are left alone.

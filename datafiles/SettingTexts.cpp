@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "datafiles/ChannelModelServices.h"
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 
@@ -218,7 +218,7 @@ CString ItemSelectionText(int value, int typeValue) {
       return text;
     }
     case 2:
-      return DescribeChannelItem(57, value, 0, 0, CString(), nullptr);
+      return GetArrayItemName(57, value, false);
     case 3:
       return value == 0 ? CString(_T("A")) : value == 1 ? CString(_T("B")) : Text(1415);
     case 4:
@@ -260,7 +260,7 @@ CString SettingTextOfGroup11(int algorithm, int field, int value) {
     if (field == fieldOrder) return AOrB(value);
     return field == fieldRipple ? ZeroOrOther(value, 958, 795) : CString();
   }
-  if (field != fieldOption) return NameEEGSite(value);
+  if (field != fieldOption) return GetEEGSiteName(value);
   return algorithm == 65 ? ZeroOrOther(value, 540, 541) : ZeroOrOther(value, 2133, 2134);
 }
 

@@ -1,6 +1,7 @@
 #include "datafiles/StatisticsCleanup.h"
 
-#include "datafiles/ChannelModelServices.h"
+#include "acquisition/ChannelLabels.h"
+#include "acquisition/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -178,8 +179,8 @@ int StatisticsCleanup::ItemCount(int algorithm) {
     return m_settings.Find(Criteria(_T("VChannelNumber = %d"), m_virtual.VChannelNumber)) ? m_settings.AveragingFactor
                                                                                           : 0;
   }
-  if (algorithm == 57) ReadZScoreChannelSettings(m_strChannelSet, g_nZScoreForm);
-  return CountArrayItems(algorithm);
+  if (algorithm == 57) GetZScoreChannelSettings(m_strChannelSet, ZScoreTwoSiteMode);
+  return GetArrayItemCount(algorithm);
 }
 
 template <class Row>
@@ -205,8 +206,9 @@ void StatisticsCleanup::CheckStatistic(Row& row) {
     return;
   }
   const bool bands = algorithm == 82;
-  const CString item = DescribeChannelItem(algorithm, row.ItemIndex, 1, bands ? m_virtual.VChannelNumber : 0,
-                                           bands ? m_strChannelSet : CString(), bands ? &m_dbChannelSet : nullptr);
+  const CString item = GetArrayItemName(static_cast<uint8_t>(algorithm), row.ItemIndex, true,
+                                        bands ? m_virtual.VChannelNumber : 0, bands ? m_strChannelSet : CString(),
+                                        bands ? &m_dbChannelSet : nullptr);
   const CString expected = (m_virtual.Description + _T(", ") + item).Left(kDescriptionLength);
   if (row.ChannelDescription != expected) Rewrite(row, expected);
 }

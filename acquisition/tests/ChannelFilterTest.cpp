@@ -93,7 +93,7 @@ class ChannelFilteringTest : public ::testing::Test {
 };
 
 TEST_F(ChannelFilteringTest, RawEmgIsBandPassedAndOtherSensorsAsTheirTypeAsks) {
-  acq::Program().notchEEG = false;
+  Program().m_acquisition.notchEEG = false;
   EXPECT_EQ(ReadTwoBlocks(0, 2048), Offline(BANDPASS, 4, 20, 500, 2048, 256)) << "raw EMG";
   FakeBridge::Instance().Reset();
   std::vector<float> raw;

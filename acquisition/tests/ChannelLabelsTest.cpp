@@ -1,7 +1,10 @@
-// Channel labels and the names that do not come from the language library.
+// Channel labels and names: those built here and those the language
+// library gives.
 #include "acquisition/ChannelLabels.h"
 
 #include <gtest/gtest.h>
+
+#include "datafiles/LanguageTexts.h"
 
 namespace {
 
@@ -41,6 +44,32 @@ TEST(ChannelLabelsTest, SitesAndSitePairs) {
   EXPECT_EQ(Text(GetZScoreBandName(10, 2)), u"");
   EXPECT_EQ(Text(GetAlgorithmName(103)), u"");
   EXPECT_EQ(Text(GetAlgorithmName(112)), u"");
+}
+
+// The language library lies beside the tests (the build links it there).
+TEST(ChannelLabelsTest, NamesAreTheLanguageTablesTexts) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  ZScoreTwoSiteMode = true;
+  const std::pair<CString, const char16_t*> names[] = {
+      {GetAlgorithmName(1), u"Aritmética: suma"},
+      {GetAlgorithmName(102), u"IBI a partir de PVS"},  // the name of 35
+      {GetAlgorithmName(111), u"Logaritmo"},
+      {GetZScoreBandName(2, 0), u"Alfa"},
+      {GetZScoreBandName(5, 0), u"Beta 1"},
+      {GetZScoreBandName(9, 2), u"Beta / Beta alta"},
+      {GetArrayItemName(62, 1, false), u"Banda 2"},
+      {GetArrayItemName(82, 0, false, 101), u"Banda 1"},  // no channel set: no range
+      {GetArrayItemName(73, 0, false), u"Falsos positivos"},
+      {GetArrayItemName(86, 0, false), u"Mínimo"},
+      {GetArrayItemName(85, 2, false), u"Total"},
+      {GetArrayItemName(57, 0, false), u"Potencia absoluta, Entrada 1, Delta"},
+      {GetArrayItemName(57, 0, true), u"Pot. abs., Entrada 1, Delta"},
+      {GetArrayItemName(57, 75, false), u"Diferencia de fase, Beta 3"},
+      {GetInstrumentTypeName(1), u"Etiqueta"},
+      {GetInstrumentTypeName(32), u"Marcapasos respiratorio"},
+      {GetInstrumentTypeName(43), u"Error desconocido"},
+  };
+  for (const auto& [name, expected] : names) EXPECT_EQ(Text(name), expected);
 }
 
 }  // namespace

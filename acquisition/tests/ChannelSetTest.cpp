@@ -93,7 +93,7 @@ TEST_F(ChannelSetTest, AFixedChannelIsNeverConnectedAndDeliversItsLevel) {
 }
 
 TEST_F(ChannelSetTest, WirelessSensorsRunTheirInputsAtTheirOwnRates) {
-  acq::Program().deviceFamily = 10;
+  g_nCurrentEncoderProtocol = 10;
   AddEncoder(set, 2, {{11, 2048}, {12, 2048}, {14, 2048}});
   ConnectLive(set);
   EXPECT_EQ(set.FindPhysChannel(11)->rate, 256u);

@@ -1,7 +1,9 @@
 // A live session end to end: the device bridge loaded by name drives the
 // live encoder control against two loopback encoder simulators, and the
-// channel set's thread reads, filters, computes, records and delivers; the
-// recording then replays through the same channel set to the same samples.
+// channel set's thread reads, filters, computes (through the real
+// computation library), records and delivers; the recording then replays
+// through the same channel set to the same samples.
+#include "LiveControlSettings.h"
 #include "MessageWindow.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -28,27 +30,15 @@
 namespace acqtest {
 namespace {
 
-void WriteSetting(const char16_t* name, const BYTE* value, DWORD size, DWORD type) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, type, value, size);
-  RegCloseKey(key);
-}
-void WriteSetting(const char16_t* name, uint32_t value) {
-  WriteSetting(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
-}
-void WriteSetting(const char16_t* name, const std::u16string& value) {
-  WriteSetting(name, reinterpret_cast<const BYTE*>(value.c_str()), DWORD((value.size() + 1) * 2), REG_SZ);
-}
-
 sim::AurelonSettings Settings(sim::AurelonModel model, const char* serial) {
   sim::AurelonSettings settings;
   settings.model = model;
   settings.serial = serial;
   return settings;
 }
+
+// The computation library's "Arithmetic: Addition".
+constexpr uint32_t kAddition = 1;
 
 Collector* g_live = nullptr;
 void Deliver() {
@@ -82,27 +72,25 @@ class LiveBridgeTest : public ::testing::Test {
       base_ = base;
     }
     ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
-    WriteSetting(u"DefaultTCPPort", base_);
-    WriteSetting(u"PortScanCount", 2u);
-    WriteSetting(u"DefaultConnectionHostname", u"127.0.0.1");
+    testsupport::UseLoopbackEncoders(base_, 2);
     com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
     const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
     module_ = LoadLibrary(bridge.c_str());
     ASSERT_NE(module_, nullptr);
     auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module_, kAPIFunctionExport));
     ASSERT_NE(api, nullptr);
-    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &table_), 0);
-    acq::Program().bridgeModule = module_;
-    acq::Program().deviceTable = &table_;
-    acq::Program().deviceFamily = kBridgeFamilyAutodetect;
+    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &Program().m_deviceFunctions), 0);
+    Program().m_acquisition.bridgeModule = module_;
+    g_nCurrentEncoderProtocol = 6;
   }
   void TearDown() override {
     acq::StopAcquisitionThread(true);
     acq::CloseAcquisition();
     g_live = nullptr;
-    acq::Program().bridgeModule = nullptr;
-    acq::Program().deviceTable = nullptr;
-    if (table_.CloseDevices) table_.CloseDevices();
+    Program().m_acquisition.bridgeModule = nullptr;
+    DeviceFunctionTable& table = Program().m_deviceFunctions;
+    if (table.CloseDevices) table.CloseDevices();
+    table = DeviceFunctionTable{};
     if (module_) FreeLibrary(module_);
     com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
     pro_.Stop();
@@ -121,14 +109,13 @@ class LiveBridgeTest : public ::testing::Test {
       }
       ASSERT_TRUE(set.SetEncoder(encoder - 1, std::move(device)));
     }
-    AddVirtual(set, {101, FakeComputation::kSum, 1, 11, 2048});
+    AddVirtual(set, {101, kAddition, 1, 11, 2048});
   }
   void AddConsumers(CDBChannelSet& set, Collector& collector) {
     for (auto [number, rate] : {std::pair{1, 2048u}, {2, 256u}, {11, 2048u}, {16, 256u}, {101, 0u}})
       collector.Add(set, number, rate);
   }
 
-  FakeComputation computation_;
   TempDir registry_;
   TempDir dir_;
   ScopedEnvironment environment_;
@@ -139,16 +126,14 @@ class LiveBridgeTest : public ::testing::Test {
   sim::TcpEncoderServer flex_{flexStream_};
   uint16_t base_ = 0;
   HMODULE module_ = nullptr;
-  DeviceFunctionTable table_{};
   MessageWindow window_;
 };
 
 TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
-  acq::SetComputationLibrary(&computation_);
-  ASSERT_TRUE(table_.OpenDevices(kBridgeFamilyAutodetect));
-  ASSERT_EQ(table_.GetDeviceCount(), 2);
-  ASSERT_EQ(table_.AssignDeviceHandle(u"BP000001", 0), 0);
-  ASSERT_EQ(table_.AssignDeviceHandle(u"BF000002", 1), 0);
+  ASSERT_TRUE(Program().m_deviceFunctions.OpenDevices(kBridgeFamilyAutodetect));
+  ASSERT_EQ(Program().m_deviceFunctions.GetDeviceCount(), 2);
+  ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BP000001", 0), 0);
+  ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BF000002", 1), 0);
 
   Collector live;
   {
@@ -170,7 +155,6 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
     acq::StopAcquisitionThread(true);
     ASSERT_TRUE(set.Stop(false));
     ASSERT_TRUE(set.CloseDataFile(true, true));
-    acq::SetComputationLibrary(nullptr);
   }
   ASSERT_GE(live.Samples(2).size(), 2048u);
   // The EEG input is not filtered with the notch off: the simulator's ramp
@@ -185,7 +169,6 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
   for (size_t i = 0; i < live.Samples(4).size(); ++i)
     ASSERT_EQ(live.Samples(4)[i], live.Samples(0)[i] + live.Samples(2)[i]) << i;
 
-  acq::SetComputationLibrary(&computation_);
   CDBChannelSet replay;
   Collector replayed;
   Build(replay);
@@ -197,7 +180,6 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
   ASSERT_NO_FATAL_FAILURE(ReplayToEnd(replay, replayed));
   for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
   replay.CloseDataFile(false, false);
-  acq::SetComputationLibrary(nullptr);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ class NotificationTest : public ::testing::Test {
     ASSERT_TRUE(set.Start(true));
   }
   void TearDown() override {
-    acq::Program().restartRequested = false;
-    acq::Program().sensorWarningsSuppressed = false;
+    Program().m_acquisition.restartRequested = false;
+    Program().m_acquisition.sensorWarningsSuppressed = false;
   }
 
   FakeDevices fakes;
@@ -41,17 +41,17 @@ TEST_F(NotificationTest, ALostSensorIsReportedOnTheFourthCheckAndItsReturnOnce) 
   FakeBridge::Instance().SetSensorMissing(2, false);
   EXPECT_TRUE(set.CheckSensors(window.hwnd()));
   EXPECT_EQ(window.Received(acq::kMsgSensorLost).size(), 1u) << "no restart until the session window asks";
-  acq::Program().restartRequested = true;
+  Program().m_acquisition.restartRequested = true;
   EXPECT_TRUE(set.CheckSensors(window.hwnd()));
   lost = window.Received(acq::kMsgSensorLost);
   ASSERT_EQ(lost.size(), 2u);
   EXPECT_EQ(lost[1].lParam, 0);
-  EXPECT_FALSE(acq::Program().restartRequested) << "the request is taken";
+  EXPECT_FALSE(Program().m_acquisition.restartRequested) << "the request is taken";
   EXPECT_EQ(FakeBridge::Instance().Commands().back(), acq::kStreamStart) << "the stream is started again";
 }
 
 TEST_F(NotificationTest, SuppressedWarningsAndUnusedInputsAreNoReason) {
-  acq::Program().sensorWarningsSuppressed = true;
+  Program().m_acquisition.sensorWarningsSuppressed = true;
   FakeBridge::Instance().SetSensorMissing(3, true);
   for (int check = 0; check < 6; ++check) EXPECT_FALSE(set.CheckSensors(window.hwnd()));
   EXPECT_TRUE(window.Received(acq::kMsgSensorLost).empty());

@@ -136,8 +136,8 @@ TEST_F(RecordingTest, ReplayGivesTheConsumersTheSameSamples) {
 
 TEST_F(RecordingTest, AFullFileContinuesInNumberedSegments) {
   g_strDataRoot = win32::WindowsPath(dir.path().string()).c_str();
-  acq::Program().clientId = 7;
-  acq::Program().sessionNumber = 3;
+  g_nCurrentClientID = 7;
+  g_nCurrentSessionID = 3;
   const auto sessionFolder = dir.path() / "Clients" / "7" / "Sess0003";
   std::filesystem::create_directories(sessionFolder);
 

@@ -4,8 +4,9 @@
 
 #include "FakeBridge.h"
 #include "FakeComputation.h"
-#include "acquisition/AcquisitionProgram.h"
 #include "acquisition/CDBChannelSet.h"
+#include "datafiles/SessionValues.h"
+#include "db/ProgramObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,13 @@ class FakeDevices {
  public:
   FakeDevices() {
     FakeBridge::Instance().Reset();
-    acq::Program().apiFunctionOverride = &FakeBridge::Api;
-    acq::Program().deviceFamily = -1;
+    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
+    // A protocol without reads of its own (the Aurelon Pro's).
+    g_nCurrentEncoderProtocol = 6;
     acq::SetComputationLibrary(&computation);
   }
   ~FakeDevices() {
-    acq::Program().apiFunctionOverride = nullptr;
+    Program().m_acquisition.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
   FakeComputation computation;
@@ -57,7 +59,7 @@ inline void AddEncoder(CChannelSet& set, int encoderNumber, const std::vector<In
 
 inline void AddVirtual(CChannelSet& set, const VirtualSpec& v) {
   auto channel = std::make_unique<CVirtChannel>(uint32_t(v.number), v.algorithm, v.input1, v.input2,
-                                                std::make_unique<TVirtChannelSettings>(), u"virtual", v.outputRate, 0);
+                                                std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings()), u"virtual", v.outputRate, 0);
   ASSERT_TRUE(set.AddVirtChannel(channel));
 }
 

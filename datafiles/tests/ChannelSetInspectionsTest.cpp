@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SessionFixtures.h"
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/ChannelSetInspections.h"
 #include "db/ClientRecords.h"
 
@@ -13,25 +14,6 @@ class ChannelSetInspectionsTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     set_ = MakeChannelSet();
-    CADODatabase unit;
-    ASSERT_TRUE(unit.Open(unit_));
-    ASSERT_TRUE(unit.Execute(_T("DELETE FROM Sensor")));
-    ASSERT_TRUE(unit.Execute(_T("DELETE FROM Encoder")));
-    unit.Close();
-    // Sensor 3 needs an impedance check, sensor 5 zeroing.
-    for (auto [id, impedance, zeroing] : {std::tuple{3, 1, 0}, {5, 0, 1}, {0, 0, 0}}) {
-      AddRow<CRecSensor>(unit_, [&](CRecSensor& r) {
-        r.SensorID = static_cast<short>(id);
-        r.Impedance = impedance;
-        r.Zeroing = zeroing;
-      });
-    }
-    for (auto [model, channels] : {std::pair{3, 8}, {5, 10}}) {
-      AddRow<CRecEncoder>(unit_, [&](CRecEncoder& r) {
-        r.EncoderID = static_cast<short>(model);
-        r.NumberOfChannels = static_cast<BYTE>(channels);
-      });
-    }
     g_bEncoderProtocol7 = false;
   }
   void TearDown() override {
@@ -82,9 +64,9 @@ TEST_F(ChannelSetInspectionsTest, FeaturesOfTheChannelSet) {
   AddChannelWithSettings(101, 95, 0, 1, 0);   // blood pressure without its order
   AddChannelWithSettings(102, 25, 0, 0, 0);   // a statistic without its option
   AddChannelWithSettings(103, 65, 0, 0, 2);   // an area below type 3
-  AddInput(1, 0);
-  AddInput(2, 3);
-  AddInput(3, 3);
+  AddInput(1, 0);   // raw EMG: an offset test
+  AddInput(2, 12);  // EEG sensors with impedance measurement
+  AddInput(3, 12);
   g_ReplacedInputs[0] = {3, 0.0f, 0};  // still counted here
   bool hasChannels = false, outputType1 = true, impedance = false, zeroing = true, offset = false;
   MessageLog messages;
@@ -100,7 +82,7 @@ TEST_F(ChannelSetInspectionsTest, FeaturesOfTheChannelSet) {
 
   AddChannelWithSettings(104, 65, 0, 0, 3, 1);
   AddConstant(set_, 501, 1.0f);
-  AddInput(4, 5);
+  AddInput(4, 16);  // a force sensor, zeroed before use
   g_bEncoderProtocol7 = true;
   InspectChannelSetFeatures(nullptr, nullptr, &outputType1, nullptr, &zeroing, &offset);
   EXPECT_TRUE(outputType1);
@@ -157,7 +139,7 @@ TEST_F(ChannelSetInspectionsTest, ClientAgeForZScoreChannels) {
     g_nClientAge = -1;
     EXPECT_EQ(PrepareClientAgeForZScore(nullptr), c.result) << c.what;
     EXPECT_TRUE(g_bZScore) << c.what;
-    EXPECT_EQ(g_nZScoreForm, 1) << c.what;
+    EXPECT_TRUE(ZScoreTwoSiteMode) << c.what;
     EXPECT_EQ(g_nClientAge, c.age) << c.what;
     Program().m_dbClients.Close();
   }
@@ -208,9 +190,10 @@ TEST_F(ChannelSetInspectionsTest, SensorCountsAndLayout) {
   EXPECT_EQ(types[0], 3);
   EXPECT_EQ(types[1], -1);
   EXPECT_EQ(types[10], 15);
-  EXPECT_EQ(GetEncoderChannelCount(3), 4);
-  EXPECT_EQ(GetEncoderChannelCount(5), 10);
-  EXPECT_EQ(GetEncoderChannelCount(9), 0);
+  // Every model's inputs, from the shipped unit database; model 3 is used
+  // with four of its eight.
+  const std::pair<BYTE, BYTE> counts[] = {{1, 2}, {2, 2}, {3, 4}, {4, 8}, {5, 8}, {6, 10}, {7, 4}, {8, 0}, {9, 10}, {10, 7}};
+  for (auto [model, channels] : counts) EXPECT_EQ(GetEncoderChannelCount(model), channels) << int(model);
   EXPECT_EQ(ChannelSetHasBloodPressure(nullptr), 0);
   EXPECT_TRUE(messages.texts.empty());
 }

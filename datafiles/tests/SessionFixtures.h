@@ -76,17 +76,9 @@ class SessionTest : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    unit_ = SuitePath(AppFolder() / "QZRUnit.dat");
+    // The shipped unit database, as the program finds it in its folder.
     std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / "QZRUnit.dat", AppFolder() / "QZRUnit.dat",
                                std::filesystem::copy_options::overwrite_existing);
-    CADODatabase unit;
-    ASSERT_TRUE(unit.Open(unit_));
-    ASSERT_TRUE(unit.Execute(_T("DELETE FROM Algorithm")));
-    unit.Close();
-    // Algorithms of the tests: settings groups 0 (none) and above.
-    for (auto [id, group] : {std::pair{1, 1}, {2, 0}, {57, 1}, {64, 1}, {81, 1}, {82, 2}, {87, 3}, {95, 1}}) {
-      AddAlgorithm(id, group);
-    }
     for (const char* file : {"SettingsTemp.dat", "Protocol.dat", "MSSettingsTemp.dat"}) {
       std::filesystem::remove(DataRoot() / file);
     }
@@ -97,13 +89,6 @@ class SessionTest : public ContentTest {
     ClearReplacedInputs();
   }
   void TearDown() override { ClearReplacedInputs(); }
-
-  void AddAlgorithm(int id, int group) {
-    AddRow<CRecAlgorithm>(unit_, [&](CRecAlgorithm& r) {
-      r.AlgorithmID = static_cast<short>(id);
-      r.SettingGroup = static_cast<BYTE>(group);
-    });
-  }
 
   CString MakeChannelSet(const char* name = "set.chs") {
     return MakeDatabase("ChannelSets.emp", DataRoot() / "Channels" / name,
@@ -148,8 +133,6 @@ class SessionTest : public ContentTest {
       r.BandGain = gain;
     });
   }
-
-  CString unit_;
 };
 
 }  // namespace testenv

@@ -82,8 +82,8 @@ class SessionSettingsTempTest : public SessionTest {
 
 TEST_F(SessionSettingsTempTest, BuiltFromTheChannelSetWithSeedsOfAnEarlierSession) {
   AddVirtualChannel(set_, 101, 1, 0, 2.5f);
-  AddVirtualChannel(set_, 102, 2, 101);  // a second channel and no settings: no row
-  AddVirtualChannel(set_, 103, 2, 0, 7.0f);
+  AddVirtualChannel(set_, 102, 6, 101);  // a second channel and no settings: no row
+  AddVirtualChannel(set_, 103, 6, 0, 7.0f);  // Boolean AND: no settings of its own
   AddVirtualChannel(set_, 104, 1, 501);
   AddVirtualChannel(set_, 105, 64, 0);
   AddVirtualChannel(set_, 106, 64, 0);

@@ -4,34 +4,42 @@
 #include <vector>
 
 #include "SessionFixtures.h"
-#include "datafiles/DeviceFunctionTable.h"
 #include "datafiles/EncoderModelCodes.h"
 #include "datafiles/SessionStartChecks.h"
+#include "db/ProgramObjects.h"
 
 using namespace testenv;
 
 namespace {
 
-class FakeDevices : public IDeviceFunctionTable {
- public:
-  uint32_t GetSensorStatus(int encoderIndex) override { return status[encoderIndex]; }
-  int32_t GetSensorCode(int32_t handle) override { return codes.count(handle) ? codes[handle] : 254; }
-  bool SetEncoderModelType(int32_t, int32_t) override { return true; }
-  int32_t GetCalibrationSchemeCount() override { return static_cast<int32_t>(schemes.size()); }
-  int32_t GetCalibrationSchemeSensorType(int32_t scheme) override { return schemes[scheme].first; }
-  int32_t GetCalibrationSchemeUnitType(int32_t scheme) override { return schemes[scheme].second; }
-
+// What the devices answer through the entries of the program's function
+// table that the checks call. The sensor calibration object behind the
+// scheme entries has no back end here, so these cases stand in for the
+// bridge; SessionStartLiveTest runs the checks against the real one.
+struct FakeDevices {
   uint32_t status[4] = {};
   std::map<int32_t, int32_t> codes;                   // by channel handle
   std::vector<std::pair<int32_t, int32_t>> schemes;  // sensor type, unit type
 };
+FakeDevices g_devices;
+
+DeviceFunctionTable FakeTable() {
+  DeviceFunctionTable table{};
+  table.GetSensorStatus = [](int32_t encoder) { return static_cast<int32_t>(g_devices.status[encoder]); };
+  table.GetSensorCode = [](int32_t handle) { return g_devices.codes.count(handle) ? g_devices.codes[handle] : 254; };
+  table.GetCalibrationSchemeCount = [] { return static_cast<int32_t>(g_devices.schemes.size()); };
+  table.GetCalibrationSchemeSensorType = [](int32_t scheme) { return g_devices.schemes[size_t(scheme)].first; };
+  table.GetCalibrationSchemeUnitType = [](int32_t scheme) { return g_devices.schemes[size_t(scheme)].second; };
+  return table;
+}
 
 class SessionStartChecksTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
     set_ = MakeChannelSet();
-    g_pDeviceFunctions = &devices_;
+    g_devices = {};
+    Program().m_deviceFunctions = FakeTable();
     g_nNumberOfEncoders = 2;
     g_nNeededInputMask[0] = 0b111;  // A, B, C
     g_nNeededInputMask[1] = 0b101;  // A, C
@@ -41,7 +49,7 @@ class SessionStartChecksTest : public SessionTest {
     g_nCurrentUnit = 0;
   }
   void TearDown() override {
-    g_pDeviceFunctions = nullptr;
+    Program().m_deviceFunctions = {};
     SessionTest::TearDown();
   }
   void AddInput(int encoder, char letter, int sensorType) {
@@ -52,7 +60,7 @@ class SessionStartChecksTest : public SessionTest {
       r.SensorType = static_cast<short>(sensorType);
     });
   }
-  FakeDevices devices_;
+  FakeDevices& devices_ = g_devices;
   CString set_;
 };
 
@@ -169,7 +177,7 @@ TEST_F(SessionStartChecksTest, CalibrationUnits) {
   MessageLog yes(IDYES);
   devices_.schemes = {{18, 18}};
   EXPECT_EQ(CheckChannelUnitsMatch(nullptr, 0, 1, 0), 2);
-  g_pDeviceFunctions = nullptr;  // no calibration object: nothing to compare
+  Program().m_deviceFunctions = {};  // no bridge loaded: nothing to compare
   EXPECT_EQ(CheckChannelUnitsMatch(nullptr, 1, 1, 1), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SessionFixtures.h"
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/Folders.h"
 #include "datafiles/SessionChannelSet.h"
 #include "datafiles/SessionSettingsTemp.h"
@@ -89,7 +90,7 @@ class SettingChangesTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     GetMultiSettingsList().RemoveAll();
-    g_nZScoreForm = 0;
+    ZScoreTwoSiteMode = false;
     settings_ = MakeDatabase("Settings.emp", DataRoot() / "SettingsTemp.dat");
     ASSERT_TRUE(WriteSessionFileTrailer(settings_, false, false));
     for (auto [channel, algorithm] : {std::pair{101, 1}, {102, 82}, {103, 87}}) {
@@ -105,7 +106,7 @@ class SettingChangesTest : public SessionTest {
   }
   void TearDown() override {
     GetMultiSettingsList().RemoveAll();
-    g_nZScoreForm = 0;
+    ZScoreTwoSiteMode = false;
     SessionTest::TearDown();
   }
   void Record(std::vector<TMultiSettings>& changes) {
@@ -161,7 +162,7 @@ TEST_F(SettingChangesTest, SelectionRowsFollowTheItemsInUse) {
   for (int item : {2, 5, 77, 78}) block.OptionSelection[item - 1] = 1;
   std::vector<TMultiSettings> changes = {Change(1.0, 103, kMultiSettingsBlock, block)};
   Record(changes);
-  g_nZScoreForm = 1;  // two sites: 76 items in use
+  ZScoreTwoSiteMode = true;  // two sites: 76 items in use
   ASSERT_TRUE(StoreMultiSettings(nullptr, settings_));
   std::set<int> items;
   ForEachFixtureRow<CRecChannelBands>(

@@ -2,7 +2,7 @@
 // measures and sensors, as tables of cases.
 #include <gtest/gtest.h>
 
-#include "datafiles/ChannelModelServices.h"
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingTexts.h"
@@ -17,25 +17,17 @@ CString Threshold(int text, int value) {
   return T(text) + _T(" ") + T(2333) + _T(". ") + defaultValue;
 }
 
-CString FakeItemDescription(int algorithm, int item, int, int, const CString&, CADODatabase*) {
-  CString text;
-  text.Format(_T("item %d of %d"), item, algorithm);
-  return text;
-}
-CString FakeSiteName(int site) {
-  CString text;
-  text.Format(_T("site %d"), site);
-  return text;
-}
+// Item 5 of the four-site Z-score channel: absolute power of input 1 in
+// the band Beta 1.
+CString ZScoreItem5() { return T(1104) + _T(", ") + T(1110) + _T(" 1, ") + T(1114) + _T(" 1"); }
 
 class SettingTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    ChannelModel() = {FakeItemDescription, FakeSiteName};
     g_nCurrentEncoderProtocol = 0;
+    ZScoreTwoSiteMode = false;
   }
-  void TearDown() override { ChannelModel() = {}; }
 };
 
 struct LabelCase {
@@ -133,7 +125,7 @@ TEST_F(SettingTextsTest, ValueTexts) {
       {3, 77, 4, 2, -1, CString()},
       {3, 46, 4, 1, -1, T(635)},
       {3, 63, 4, 0, 0, T(1116) + _T(" 1")},
-      {3, 63, 4, 5, 2, CString(_T("item 5 of 57"))},
+      {3, 63, 4, 5, 2, ZScoreItem5()},
       {3, 63, 4, 1, 3, CString(_T("B"))},
       {3, 63, 4, 2, 3, T(1415)},
       {3, 63, 4, 3, 4, T(1413)},
@@ -151,8 +143,8 @@ TEST_F(SettingTextsTest, ValueTexts) {
       {11, 71, 5, 3, -1, CString()},
       {11, 65, 4, 1, -1, T(541)},
       {11, 57, 4, 0, -1, T(2133)},
-      {11, 57, 13, 3, -1, CString(_T("site 3"))},
-      {11, 65, 5, 2, -1, CString(_T("site 2"))},
+      {11, 57, 13, 3, -1, CString(_T("F4"))},
+      {11, 65, 5, 2, -1, CString(_T("F3"))},
       {13, 5, 4, 2, 0, T(238)},
       {13, 12, 4, 0, 1, T(1148)},
       {13, 12, 4, 5, 1, T(1149)},
@@ -209,12 +201,6 @@ TEST_F(SettingTextsTest, SensorNames) {
   EXPECT_EQ(GetSensorTypeName(6), T(4027));
   EXPECT_EQ(GetSensorTypeName(7), T(4028));
   EXPECT_EQ(GetSensorTypeName(8), T(4008));
-}
-
-TEST_F(SettingTextsTest, WithoutTheChannelModelItsNamesAreEmpty) {
-  ChannelModel() = {};
-  EXPECT_EQ(GetAlgorithmSettingText(3, 63, 4, 5, 2), CString());
-  EXPECT_EQ(GetAlgorithmSettingText(11, 57, 13, 3, -1), CString());
 }
 
 }  // namespace

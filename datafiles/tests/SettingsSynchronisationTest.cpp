@@ -45,7 +45,7 @@ class SettingsSynchronisationTest : public SessionTest {
 
 TEST_F(SettingsSynchronisationTest, ChannelsConstantsAndStatisticsFollowTheChannelSet) {
   AddVirtualChannel(set_, 101, 1, 0, 2.0f, _T("Alpha new"));
-  AddVirtualChannel(set_, 102, 2, 101);  // a second channel, no settings
+  AddVirtualChannel(set_, 102, 6, 101);  // a second channel, no settings (Boolean AND)
   AddVirtualChannel(set_, 103, 1, 501);  // new, fed by a constant
   AddVirtualChannel(set_, 104, 57, 0);
   AddVirtualChannel(set_, 105, 81, 0);
@@ -56,7 +56,7 @@ TEST_F(SettingsSynchronisationTest, ChannelsConstantsAndStatisticsFollowTheChann
   AddConstant(set_, 502, 1.0f, _T("Offset"));
 
   AddSettingsRow(101, 1, true, 9.0f);  // the user's values stay
-  AddSettingsRow(102, 2, true, 0.0f);
+  AddSettingsRow(102, 6, true, 0.0f);
   AddSettingsRow(104, 57, true, 0.0f);
   AddSettingsRow(105, 81, true, 0.0f);
   AddSettingsRow(106, 2, true, 0.0f);
@@ -116,7 +116,7 @@ TEST_F(SettingsSynchronisationTest, BandsOnlyWhenTheirNumbersDiffer) {
   };
   for (const Case& c : cases) {
     SetUp();
-    AddVirtualChannel(set_, 101, 2, 0);
+    AddVirtualChannel(set_, 101, 6, 0);
     for (auto [channel, band] : c.inSet) AddBand(set_, channel, band, 2.0f);
     for (auto [channel, band] : c.inFile) AddBand(settings_, channel, band, 5.0f);
     MessageLog messages;
@@ -133,11 +133,11 @@ TEST_F(SettingsSynchronisationTest, BandsOnlyWhenTheirNumbersDiffer) {
 }
 
 TEST_F(SettingsSynchronisationTest, UnknownAlgorithmOfAStoredRowStopsAfterTheEarlierSteps) {
-  AddVirtualChannel(set_, 101, 2, 0);  // no settings of its own: the stored row is kept as it is
+  AddVirtualChannel(set_, 101, 6, 0);  // no settings of its own: the stored row is kept as it is
   AddVirtualChannel(set_, 102, 1, 0);
   AddAlgorithmSettings(set_, 102);
   AddConstant(set_, 501, 1.0f, _T("New"));
-  AddSettingsRow(101, 33, true, 0.0f);  // an algorithm the unit database lacks
+  AddSettingsRow(101, 103, true, 0.0f);  // a number without an algorithm
   MessageLog messages;
   EXPECT_FALSE(SyncSettingsWithChannelSet(nullptr, settings_));
   ASSERT_EQ(messages.texts.size(), 1u);

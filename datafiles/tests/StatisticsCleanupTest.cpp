@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QueryFixtures.h"
-#include "datafiles/ChannelModelServices.h"
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/StatisticsCleanup.h"
 #include "db/ChannelSetRecords.h"
@@ -17,18 +17,10 @@ namespace {
 
 CString T(int number) { return LoadLangString(number); }
 
-int g_nZScoreQueries = 0;
-
-CString FakeItem(int, int item, int, int, const CString&, CADODatabase*) {
+CString Band(int number) {
   CString text;
-  text.Format(_T("item%d"), item);
+  text.Format(_T("%s %d"), T(1116).GetString(), number);
   return text;
-}
-int FakeCount(int algorithm) { return algorithm == 57 ? 4 : 0; }
-int FakeZScore(const CString&, int& form) {
-  ++g_nZScoreQueries;
-  form = 1;
-  return 0;
 }
 
 // Rows of a table as "key:description" texts, in table order.
@@ -53,8 +45,7 @@ class StatisticsCleanupTest : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    ChannelModel() = {FakeItem, nullptr, FakeCount, FakeZScore};
-    g_nZScoreQueries = 0;
+    ZScoreTwoSiteMode = false;
     Program().m_strCurrentChannelSetFile = _T("set.chs");
     MakeDatabase("ChannelSets.emp", DataRoot() / "Channels" / "set.chs",
                  {_T("INSERT INTO SetInfo (Description) VALUES ('set')"),
@@ -63,7 +54,10 @@ class StatisticsCleanupTest : public ContentTest {
                   _T("INSERT INTO VirtualChannels (VChannelNumber, Description, AlgorithmID, OutputType) VALUES (102, 'Bands', 82, 1)"),
                   _T("INSERT INTO VirtualChannels (VChannelNumber, Description, AlgorithmID, OutputType) VALUES (103, 'ZS', 57, 1)"),
                   _T("INSERT INTO VirtualChannels (VChannelNumber, Description, AlgorithmID, Input1, OutputType) VALUES (104, 'Fwd', 96, 102, 1)"),
-                  _T("INSERT INTO AlgorithmSettings (VChannelNumber, AveragingFactor) VALUES (102, 3)")});
+                  _T("INSERT INTO VirtualChannels (VChannelNumber, Description, AlgorithmID, OutputType) VALUES (105, 'Asym', 80, 1)"),
+                  _T("INSERT INTO AlgorithmSettings (VChannelNumber, AveragingFactor) VALUES (102, 3)"),
+                  // The Z-score channel in its two-site form over C3 and C4.
+                  _T("INSERT INTO AlgorithmSettings (VChannelNumber, NumberOfFilterCoefficients, Type, [Order]) VALUES (103, 0, 4, 5)")});
     script_ = DataRoot() / "Scripts" / "calm.prt";
     MakeDatabase("Protocols.emp", script_,
                  {_T("INSERT INTO Protocol (Description, ChannelSet) VALUES ('calm', 'set.chs')"),
@@ -73,9 +67,10 @@ class StatisticsCleanupTest : public ContentTest {
                   _T("INSERT INTO Statistic (StatisticID, VirtualChannelNumber, ChannelDescription, AlgorithmID, ItemIndex) VALUES (4, 102, 'Bands, item5', 82, 5)"),
                   _T("INSERT INTO Statistic (StatisticID, VirtualChannelNumber, ChannelDescription, AlgorithmID, ItemIndex) VALUES (5, 103, 'x', 57, 2)"),
                   _T("INSERT INTO Statistic (StatisticID, VirtualChannelNumber, ChannelDescription, AlgorithmID, ItemIndex) VALUES (6, 102, 'Bands, item0', 80, 0)"),
-                  _T("INSERT INTO Statistic (StatisticID, VirtualChannelNumber, ChannelDescription, AlgorithmID, ItemIndex) VALUES (7, 104, 'Fwd, item0', 82, 0)")});
+                  _T("INSERT INTO Statistic (StatisticID, VirtualChannelNumber, ChannelDescription, AlgorithmID, ItemIndex) VALUES (7, 104, 'Fwd, item0', 82, 0)"),
+                  _T("INSERT INTO Statistic (StatisticID, VirtualChannelNumber, ChannelDescription, AlgorithmID, ItemIndex) VALUES (8, 105, 'Asym, old', 80, 3)"),
+                  _T("INSERT INTO Statistic (StatisticID, VirtualChannelNumber, ChannelDescription, AlgorithmID, ItemIndex) VALUES (9, 105, 'Asym, old', 80, 4)")});
   }
-  void TearDown() override { ChannelModel() = {}; }
 
   std::vector<CString> Statistics() { return Rows<CRecStatistic>(script_, StatisticRow); }
 
@@ -88,17 +83,23 @@ TEST_F(StatisticsCleanupTest, OneQuestionCoversEveryDeletionAndOneWarningEveryRe
   ASSERT_TRUE(RemoveStatisticsOfMissingChannels(false, false, nullptr, _T("calm.prt")));
   EXPECT_TRUE(user.Finished());
   EXPECT_EQ(user.BoxTexts(), (std::vector<CString>{T(395), T(394)}));
-  EXPECT_EQ(Statistics(), (std::vector<CString>{_T("1:Alpha"), _T("3:Bands, item1"), _T("5:ZS, item2")}));
-  EXPECT_EQ(g_nZScoreQueries, 1);
-  EXPECT_EQ(g_nZScoreForm, 1);
+  // The band channel keeps its three bands, the band-total channel its four
+  // items; the Z-score item is named in the set's two-site form.
+  const CString zScoreItem = T(6162) + _T(", ") + T(1110) + _T(" 1, ") + T(1113);
+  EXPECT_EQ(Statistics(), (std::vector<CString>{_T("1:Alpha"), _T("3:Bands, ") + Band(2), _T("5:ZS, ") + zScoreItem,
+                                                _T("8:Asym, ") + Band(4)}));
+  EXPECT_TRUE(ZScoreTwoSiteMode);
+  EXPECT_EQ(ZScoreSiteNames[0], CString(_T("C3")));
+  EXPECT_EQ(ZScoreSiteNames[1], CString(_T("C4")));
 }
 
 TEST_F(StatisticsCleanupTest, NoEndsTheCallAndKeepsWhatWasDone) {
   ModalScript user;
   user.Box(IDOK).Box(IDNO);
   EXPECT_FALSE(RemoveStatisticsOfMissingChannels(false, false, nullptr, _T("calm.prt")));
-  EXPECT_EQ(Statistics(), (std::vector<CString>{_T("1:Alpha"), _T("3:Bands, item1"), _T("4:Bands, item5"), _T("5:x"),
-                                                _T("6:Bands, item0"), _T("7:Fwd, item0")}));
+  EXPECT_EQ(Statistics(), (std::vector<CString>{_T("1:Alpha"), _T("3:Bands, ") + Band(2), _T("4:Bands, item5"), _T("5:x"),
+                                                _T("6:Bands, item0"), _T("7:Fwd, item0"), _T("8:Asym, old"),
+                                                _T("9:Asym, old")}));
 }
 
 TEST_F(StatisticsCleanupTest, TrendsReportsAndPoints) {

@@ -78,14 +78,16 @@ TEST_F(ProgramObjectsTest, StartEmptyAndLeaveNoFileBehind) {
     EXPECT_EQ(p.m_hMediaSharedWindow, nullptr);
     EXPECT_FALSE(p.m_bMediaSharedFlag);
     EXPECT_EQ(p.m_fileTextExport.m_hFile, CFile::hFileNull);
+    // No bridge is loaded: every entry of the device table is empty.
+    for (int entry = 0; entry < kDeviceFunctionCount; ++entry)
+      EXPECT_EQ(DeviceFunctionSlots(p.m_deviceFunctions)[entry], nullptr) << entry;
+    EXPECT_EQ(p.m_acquisition.bridgeModule, nullptr);
   }
   EXPECT_TRUE(FolderEmpty());
 }
 
 TEST_F(ProgramObjectsTest, ConstantsAndTheRegisteredMessage) {
   ProgramObjects p;
-  EXPECT_EQ(p.m_nDiagramBoxSmall, 48);
-  EXPECT_EQ(p.m_nDiagramBoxLarge, 144);
   EXPECT_EQ(p.m_varShortZero.vt, VT_I2);
   EXPECT_EQ(p.m_varShortOne.iVal, 1);
   EXPECT_EQ(p.m_varOptional.vt, VT_ERROR);
@@ -95,7 +97,6 @@ TEST_F(ProgramObjectsTest, ConstantsAndTheRegisteredMessage) {
   // gives the same number to whoever registers it.
   EXPECT_GE(p.m_nAVSyncNotConnectedMessage, 0xC000u);
   EXPECT_EQ(p.m_nAVSyncNotConnectedMessage, RegisterWindowMessage(_T("QZR_AVSYNC_NOT_CONNECTED")));
-  EXPECT_EQ(&Program(), &Program());
 }
 
 // Records are made on their connection, and an object left open at exit

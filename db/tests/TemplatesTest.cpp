@@ -10,7 +10,6 @@
 #include "TemplateFiles.h"
 #include "ado/AdoDefs.h"
 #include "db/ChannelSetRecords.h"
-#include "db/UnitDatabase.h"
 #include "db/UnitRecords.h"
 #include "win32/Utf.h"
 

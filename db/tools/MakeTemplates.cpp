@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "datafiles/LanguageTexts.h"
 #include "db/DatabaseTemplates.h"
-#include "db/UnitDatabase.h"
+#include "db/tools/UnitDatabase.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::u16string folder = win32::WindowsPath(argv[1]);
+  if (!LoadLanguageLibrary(_T("AurelonLang.dll"))) {
+    std::fprintf(stderr, "MakeTemplates: the language library is not in the current folder\n");
+    return 1;
+  }
   try {
     for (const DatabaseTemplate& databaseTemplate : DatabaseTemplates()) {
       WriteDatabaseTemplate(databaseTemplate, InFolder(folder, databaseTemplate.fileName));

@@ -2,6 +2,7 @@
 // 100 samples per second), read through the simulators' EDF reader. Skipped
 // when the shared test data are absent, and failed then under CI.
 #include "ChannelHarness.h"
+#include "SharedData.h"
 #include "devices/simulators/EdfSignals.h"
 #include "signal/Analysis.h"
 
@@ -46,10 +47,7 @@ std::vector<float> ResampleTo256(const std::vector<double>& x) {
 class RecordedSignalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!edf_.Load(kRecording)) {
-      if (std::getenv("CI")) FAIL() << "test recording " << kRecording << " not found";
-      GTEST_SKIP() << "test recording " << kRecording << " not found";
-    }
+    AURELON_REQUIRE_SHARED_DATA(edf_.Load(kRecording), std::string("the test recording ") + kRecording);
     const std::vector<double> first = edf_.Physical(0);
     ASSERT_EQ(edf_.SampleRate(0), 100.0);
     ASSERT_GE(first.size(), 6000u);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "LiveControlSettings.h"
 #include "com/Activation.h"
 #include "devices/bridge/tests/BridgeSupport.h"
 #include "devices/live/IQZRLive.h"
@@ -26,25 +27,6 @@ namespace {
 using bridge_test::BoxRecorder;
 using bridge_test::LoadedBridge;
 using bridge_test::PrivateFolders;
-
-void WriteSetting(const char16_t* name, uint32_t value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-}
-
-void WriteSetting(const char16_t* name, const std::u16string& value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
-  RegCloseKey(key);
-}
 
 // Input A of the Flex encoder ramps by one count per frame, so its values
 // step evenly; the other inputs keep the default ramps.
@@ -87,9 +69,7 @@ class TwoEncoders : public ::testing::Test {
       base_ = base;
     }
     ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
-    WriteSetting(u"DefaultTCPPort", base_);
-    WriteSetting(u"PortScanCount", 2u);
-    WriteSetting(u"DefaultConnectionHostname", u"127.0.0.1");
+    testsupport::UseLoopbackEncoders(base_, 2);
     com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
   }
   void TearDown() override {

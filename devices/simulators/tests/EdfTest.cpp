@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "SharedData.h"
 #include "devices/simulators/EdfSignals.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string RecordingPath() {
 
 TEST(EdfSignals, RealRecordingFeedsTheGenerator) {
   const std::string path = RecordingPath();
-  if (path.empty()) GTEST_SKIP() << "shared/data/Osas2002.edf is not here";
+  AURELON_REQUIRE_SHARED_DATA(!path.empty(), "shared/data/Osas2002.edf");
   sim::EdfSignals signals;
   ASSERT_TRUE(signals.Load(path));
   EXPECT_EQ(signals.SignalCount(), 17);

@@ -1,34 +1,36 @@
-// The program-wide values the channel model reads: options of the settings
-// row, the session start's choices and the session window's flags. Their
-// owners (application shell, session start, session window) set them; the
-// channel model only reads them, apart from the last acquisition error and
-// the clearing of the flags it acknowledges.
+// The program-wide values only the channel model reads: options of the
+// settings row, the session start's choices and the session window's flags.
+// They are a member of the program's one state (db/ProgramObjects.h,
+// Program().m_acquisition); their owners (application shell, session
+// start, session window) set them, and the channel model only reads them,
+// apart from the last acquisition error and the clearing of the flags it
+// acknowledges.
+//
+// Values that the session helpers share with the channel model have one
+// home each: the current client and session (datafiles/ProgramTexts.h), the
+// current encoder protocol and the temperature unit
+// (datafiles/SessionValues.h), the Z-score form (acquisition/ChannelLabels.h)
+// and the device bridge's function table (Program().m_deviceFunctions).
 #pragma once
 
-#include "acquisition/BridgeApi.h"
-#include "win32/WinTypes.h"
+#include "devices/bridge/Devbridge.h"
 
 #include <array>
 #include <atomic>
 
 namespace acq {
 
-struct AcquisitionProgram {
+struct AcquisitionValues {
   // Session start.
   HMODULE bridgeModule = nullptr;  // the loaded device bridge, or none
   // Used in place of the bridge's export when set (tests and benchmarks
   // that stand in for the bridge).
   APIFUNCTION apiFunctionOverride = nullptr;
-  DeviceFunctionTable* deviceTable = nullptr;  // the 99 entries the bridge filled
-  int deviceFamily = -1;
   std::array<int, 4> encoderModelIds{};  // [EncoderID1] to [EncoderID4]
-  int clientId = 0;
-  int sessionNumber = 0;
   bool applyRecordedChanges = false;
   bool settingsFrozen = false;
 
   // Options of the settings row and the preferences.
-  bool temperatureFahrenheit = false;
   bool notch60Hz = false;
   bool notchEEG = false;
   bool notchEKG = false;
@@ -49,10 +51,5 @@ struct AcquisitionProgram {
   // length could not be had).
   std::atomic<int> lastAcquisitionError{0};
 };
-
-AcquisitionProgram& Program();
-
-// The mains frequency of the notch filters.
-inline double MainsFrequency() { return Program().notch60Hz ? 60.0 : 50.0; }
 
 }  // namespace acq

@@ -6,11 +6,7 @@
 
 #include <string>
 
-class CADODatabase;
-
-// Writes the whole unit database at path, replacing any file there.
+// Writes the whole unit database at path, replacing any file there. The
+// names are the language library's texts, so the library must be loaded.
 // Raises CADOException* on a database failure.
 void WriteUnitDatabase(const std::u16string& path);
-
-// Adds the rows to the empty tables of an open unit database.
-void AddUnitRows(CADODatabase& database);

@@ -1,0 +1,39 @@
+// The live encoder control's settings in the (private) registry of a test:
+// where it looks for encoders on the network.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "win32/Registry.h"
+#include "win32/WinError.h"
+
+namespace testsupport {
+
+inline void WriteLiveSetting(const char16_t* name, const BYTE* value, DWORD size, DWORD type) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, name, 0, type, value, size);
+  RegCloseKey(key);
+}
+inline void WriteLiveSetting(const char16_t* name, uint32_t value) {
+  WriteLiveSetting(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+}
+inline void WriteLiveSetting(const char16_t* name, const std::u16string& value) {
+  WriteLiveSetting(name, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)), REG_SZ);
+}
+
+// The control scans count consecutive TCP ports from firstPort on the
+// loopback address.
+inline void UseLoopbackEncoders(uint32_t firstPort, uint32_t count) {
+  WriteLiveSetting(u"DefaultTCPPort", firstPort);
+  WriteLiveSetting(u"PortScanCount", count);
+  WriteLiveSetting(u"DefaultConnectionHostname", u"127.0.0.1");
+}
+
+}  // namespace testsupport
