@@ -49,6 +49,22 @@ bool ReadDataRootFile(LPCTSTR name, void* data, DWORD size) {
   return ok;
 }
 
+// Replaces the file with exactly these bytes.
+bool WriteDataRootFile(LPCTSTR name, const void* data, DWORD size) {
+  const HANDLE file = CreateFile(DataRootFile(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, data, size, &written, nullptr) && written == size;
+  CloseHandle(file);
+  return ok;
+}
+
+template <class T>
+void Put(unsigned char* block, size_t offset, T value) {
+  std::memcpy(block + offset, &value, sizeof value);
+}
+
 template <class T>
 T At(const unsigned char* block, size_t offset) {
   T value;
@@ -181,16 +197,7 @@ bool LoadCustomColors() {
   return ReadDataRootFile(_T("colors.ini"), g_CustomColors, sizeof g_CustomColors);
 }
 
-bool SaveCustomColors() {
-  const HANDLE file = CreateFile(DataRootFile(_T("colors.ini")), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, g_CustomColors, sizeof g_CustomColors, &written, nullptr) &&
-                  written == sizeof g_CustomColors;
-  CloseHandle(file);
-  return ok;
-}
+bool SaveCustomColors() { return WriteDataRootFile(_T("colors.ini"), g_CustomColors, sizeof g_CustomColors); }
 
 bool LoadConfigFile() {
   if (!FileExists(DataRootFile(_T("QZConfig.dat")))) return false;
@@ -214,4 +221,26 @@ bool LoadConfigFile() {
   config.StartOption = block[44];
   if (block[45] <= 2) config.ReportFormat = block[45];
   return true;
+}
+
+bool SaveConfigFile() {
+  unsigned char block[404] = {};
+  // The bytes this program does not use are kept as the file had them.
+  ReadDataRootFile(_T("QZConfig.dat"), block, sizeof block);
+  const TAcquisitionConfig& config = g_AcquisitionConfig;
+  Put(block, 0, config.PacerUnits);
+  Put(block, 4, config.TemperatureScale);
+  Put(block, 8, config.AlgoUnits);
+  Put(block, 10, config.StimUnits);
+  Put(block, 12, config.ExportCodePage);
+  Put(block, 16, config.NotchFilters);
+  Put(block, 20, config.NotchEEG);
+  Put(block, 24, config.NotchEKG);
+  Put(block, 28, config.NotchEMG);
+  Put(block, 32, config.ShowFileNames);
+  Put(block, 36, config.Sound);
+  Put(block, 40, config.VideoSound);
+  block[44] = config.StartOption;
+  block[45] = config.ReportFormat;
+  return WriteDataRootFile(_T("QZConfig.dat"), block, sizeof block);
 }
