@@ -83,7 +83,11 @@ bool OpenClientDatabase(CADODatabase& database, HWND owner) {
     // locked or otherwise unopenable database still holds everything since
     // the last exit.
     const ado::DatabaseFileState state = IsFileLocked(main) ? ado::DatabaseFileState::Locked : StateOf(main);
-    if (state != ado::DatabaseFileState::Damaged) return OpenOrReport(database, main, owner);
+    if (state == ado::DatabaseFileState::Locked) {
+      ShowCannotOpen(owner);
+      return false;
+    }
+    if (state == ado::DatabaseFileState::Sound) return OpenOrReport(database, main, owner);
     if (!hasBackup) {
       ShowCannotOpen(owner);
       return false;
