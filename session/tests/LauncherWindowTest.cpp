@@ -57,6 +57,39 @@ TEST(LauncherWindow, ButtonsFormAColumnThatFollowsTheWindowSize) {
   });
 }
 
+TEST(LauncherWindow, ShowsItsBackgroundAndSixButtons) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    fs::create_directories(AURELON_RENDER_DIR);
+    const fs::path shot = fs::path(AURELON_RENDER_DIR) / "launcher.png";
+    ASSERT_TRUE(RenderWindowToPng(launcher.m_hWnd, shot));
+    const HBITMAP picture = RenderWindowToBitmap(launcher.m_hWnd);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, picture);
+    const auto probe = [&](CWnd& child, int dx, int dy) {
+      CRect place;
+      child.GetWindowRect(&place);
+      CRect frame;
+      launcher.GetWindowRect(&frame);
+      return GetPixel(dc, place.left - frame.left + dx, place.top - frame.top + dy);
+    };
+    // Each button's face is the teal of its bitmap; the background between
+    // them is the picture's dark blue, not the dialog grey.
+    for (int id : {CFocuslineDlg::kQuickStartButton, CFocuslineDlg::kExitButton}) {
+      const COLORREF face = probe(*launcher.GetDlgItem(id), 6, 6);
+      EXPECT_GT(GetGValue(face), 100) << id;
+      EXPECT_LT(GetRValue(face), 60) << id;
+    }
+    const COLORREF background = probe(*launcher.GetDlgItem(CFocuslineDlg::kQuickStartButton), -40, -20);
+    EXPECT_LT(GetRValue(background), 60);
+    EXPECT_NE(background, ::GetSysColor(COLOR_BTNFACE));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+  });
+}
+
 TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
   FreshDataRoot();
   win32::ScriptedResponder responder;
