@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
@@ -63,6 +64,25 @@ bool WriteDataRootFile(LPCTSTR name, const void* data, DWORD size) {
 template <class T>
 void Put(unsigned char* block, size_t offset, T value) {
   std::memcpy(block + offset, &value, sizeof value);
+}
+
+// The values of "QZConfig.dat" that both directions exchange, with their
+// offsets; the report format (byte 45) is checked on reading.
+template <class Visit>
+void VisitConfigFields(TAcquisitionConfig& config, Visit visit) {
+  visit(0, config.PacerUnits);
+  visit(4, config.TemperatureScale);
+  visit(8, config.AlgoUnits);
+  visit(10, config.StimUnits);
+  visit(12, config.ExportCodePage);
+  visit(16, config.NotchFilters);
+  visit(20, config.NotchEEG);
+  visit(24, config.NotchEKG);
+  visit(28, config.NotchEMG);
+  visit(32, config.ShowFileNames);
+  visit(36, config.Sound);
+  visit(40, config.VideoSound);
+  visit(44, config.StartOption);
 }
 
 template <class T>
@@ -206,19 +226,9 @@ bool LoadConfigFile() {
   config.ReportFormat = 0;
   unsigned char block[404];
   if (!ReadDataRootFile(_T("QZConfig.dat"), block, sizeof block)) return false;
-  config.PacerUnits = At<int32_t>(block, 0);
-  config.TemperatureScale = At<int32_t>(block, 4);
-  config.AlgoUnits = At<int16_t>(block, 8);
-  config.StimUnits = At<int16_t>(block, 10);
-  config.ExportCodePage = At<int32_t>(block, 12);
-  config.NotchFilters = At<int32_t>(block, 16);
-  config.NotchEEG = At<int32_t>(block, 20);
-  config.NotchEKG = At<int32_t>(block, 24);
-  config.NotchEMG = At<int32_t>(block, 28);
-  config.ShowFileNames = At<int32_t>(block, 32);
-  config.Sound = At<int32_t>(block, 36);
-  config.VideoSound = At<int32_t>(block, 40);
-  config.StartOption = block[44];
+  VisitConfigFields(config, [&block](size_t offset, auto& field) {
+    field = At<std::remove_reference_t<decltype(field)>>(block, offset);
+  });
   if (block[45] <= 2) config.ReportFormat = block[45];
   return true;
 }
@@ -227,20 +237,8 @@ bool SaveConfigFile() {
   unsigned char block[404] = {};
   // The bytes this program does not use are kept as the file had them.
   ReadDataRootFile(_T("QZConfig.dat"), block, sizeof block);
-  const TAcquisitionConfig& config = g_AcquisitionConfig;
-  Put(block, 0, config.PacerUnits);
-  Put(block, 4, config.TemperatureScale);
-  Put(block, 8, config.AlgoUnits);
-  Put(block, 10, config.StimUnits);
-  Put(block, 12, config.ExportCodePage);
-  Put(block, 16, config.NotchFilters);
-  Put(block, 20, config.NotchEEG);
-  Put(block, 24, config.NotchEKG);
-  Put(block, 28, config.NotchEMG);
-  Put(block, 32, config.ShowFileNames);
-  Put(block, 36, config.Sound);
-  Put(block, 40, config.VideoSound);
-  block[44] = config.StartOption;
+  TAcquisitionConfig& config = g_AcquisitionConfig;
+  VisitConfigFields(config, [&block](size_t offset, auto& field) { Put(block, offset, field); });
   block[45] = config.ReportFormat;
   return WriteDataRootFile(_T("QZConfig.dat"), block, sizeof block);
 }
