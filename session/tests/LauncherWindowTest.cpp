@@ -2,7 +2,10 @@
 // commands whose roads are missing, the start-up hint and the exit.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
@@ -15,6 +18,7 @@
 #include "gdi/WindowDc.h"
 #include "session/ClientDatabaseFiles.h"
 #include "session/GlobalOptions.h"
+#include "win32/Input.h"
 #include "win32/Profile.h"
 #include "win32/UserMenu.h"
 #include "win32/Window.h"
@@ -141,6 +145,35 @@ TEST(LauncherWindow, TheFileNamesHintCanBeTurnedOff) {
   CRecSettings row(&database);
   ASSERT_TRUE(row.Open(CADORecordset::openTable, _T("[Settings]"), true));
   EXPECT_EQ(row.NotShowFileNamesPopup, FALSE);
+}
+
+std::atomic<bool> g_workerEnded{false};
+
+// A worker that posts its end and then still takes a while to return.
+DWORD SlowWorker(LPVOID launcher) {
+  ::PostMessage(static_cast<CFocuslineDlg*>(launcher)->m_hWnd, CFocuslineDlg::kWorkerFinishedMessage, 0, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  g_workerEnded = true;
+  return 0;
+}
+
+TEST(LauncherWindow, AFinishedWorkerIsWaitedForNeverKilled) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    CWnd wait;
+    ASSERT_TRUE(wait.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    launcher.m_pWaitDialog = &wait;
+    ASSERT_TRUE(launcher.StartWorker(SlowWorker));
+    for (int i = 0; i < 500 && ::IsWindow(wait.m_hWnd); ++i) {
+      win32::test::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The wait box closed only once the worker had returned by itself.
+    EXPECT_FALSE(::IsWindow(wait.m_hWnd));
+    EXPECT_TRUE(g_workerEnded);
+    launcher.m_pWaitDialog = nullptr;
+  });
 }
 
 TEST(LauncherExit, BacksUpTheDatabaseAndCleansTheDataRoot) {
