@@ -38,7 +38,10 @@ function(aurelon_folder_library name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(folder MATCHES "^platform/")
     add_library(${name} SHARED ${sources})
-    set_target_properties(${name} PROPERTIES OUTPUT_NAME aurelon_${name})
+    # Beside the programs in their program folder, as the system libraries
+    # they stand in for come with an installed program.
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME aurelon_${name}
+                          LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   else()
     add_library(${name} STATIC ${sources})
   endif()

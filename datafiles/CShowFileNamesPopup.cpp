@@ -9,13 +9,22 @@ namespace {
 struct HintKind {
   int kind;
   int messageText;
-  int checkBoxText;
-  int okText;      // 0: the template's own
-  int cancelText;  // 0: the template's own
+  int captionText;  // 0: the application title
+  int okText;       // 0: the template's own
+  int cancelText;   // 0: the template's own
 };
 
+// Every kind's box is "Don't show me this dialog again", text 2390.
+constexpr int kCheckBoxText = 2390;
+
 const HintKind kHintKinds[] = {
-    {CShowFileNamesPopup::kindModifyOlderFiles, 2619, 2390, 795, 958},
+    {CShowFileNamesPopup::kindFileNamesHidden, 306, 305, 0, 0},
+    {CShowFileNamesPopup::kindChannelSettingChanges, 2415, 429, 0, 0},
+    {CShowFileNamesPopup::kindSwitchToDesignerInReview, 444, 0, 795, 958},
+    {CShowFileNamesPopup::kindModifyOlderFiles, 2619, 0, 795, 958},
+    {CShowFileNamesPopup::kindBloodPressureUnitMissing, 2419, 0, 795, 958},
+    {CShowFileNamesPopup::kindOldOpenGL, 2656, 2657, 0, 0},
+    {CShowFileNamesPopup::kindNoInternet, 2659, 0, 0, 0},
 };
 
 const HintKind* FindKind(int kind) {
@@ -53,8 +62,11 @@ BOOL CShowFileNamesPopup::OnInitDialog() {
   SetWindowText(g_strAppTitle);
   const HintKind* kind = FindKind(m_nKind);
   if (kind == nullptr) return TRUE;
-  SetDlgItemText(kMessageId, LoadLangString(kind->messageText));
-  SetDlgItemText(kDontShowAgainId, LoadLangString(kind->checkBoxText));
+  if (kind->captionText != 0) SetWindowText(LoadLangString(kind->captionText));
+  CString message = LoadLangString(kind->messageText);
+  if (m_nKind == kindOldOpenGL) message.Format(LoadLangString(kind->messageText).GetString(), m_nOpenGLMajor, m_nOpenGLMinor);
+  SetDlgItemText(kMessageId, message);
+  SetDlgItemText(kDontShowAgainId, LoadLangString(kCheckBoxText));
   if (kind->okText != 0) SetDlgItemText(IDOK, LoadLangString(kind->okText));
   if (kind->cancelText != 0) SetDlgItemText(IDCANCEL, LoadLangString(kind->cancelText));
   return TRUE;

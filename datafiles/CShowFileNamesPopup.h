@@ -1,6 +1,9 @@
-// The hint dialog with a "do not show this again" box. The upgrade question
-// before a session's older files are modified is its kind 6: a Yes/No
-// question. Other kinds are added to the kind table as their callers come.
+// The hint dialog with a "do not show this again" box, by kind: hidden file
+// names (1), the reminder about applying channel-setting changes (3),
+// switching to the screen designer in review (4, Yes/No), the upgrade
+// question before older files are modified (6, Yes/No), no blood pressure
+// unit (7, Yes/No), an old OpenGL version (8, with the version the caller
+// sets) and no Internet connection (9).
 #pragma once
 
 #include "mfc/CDialog.h"
@@ -11,13 +14,22 @@ class CShowFileNamesPopup : public CDialog {
   static constexpr int kMessageId = 4483;
   static constexpr int kDontShowAgainId = 4484;
   // The files of an earlier version will be modified; go on?
+  static constexpr int kindFileNamesHidden = 1;
+  static constexpr int kindChannelSettingChanges = 3;
+  static constexpr int kindSwitchToDesignerInReview = 4;
   static constexpr int kindModifyOlderFiles = 6;
+  static constexpr int kindBloodPressureUnitMissing = 7;
+  static constexpr int kindOldOpenGL = 8;
+  static constexpr int kindNoInternet = 9;
 
   CShowFileNamesPopup(CWnd* pParent, int nKind);
 
   // Whether the box was ticked when the dialog closed by a button; readable
   // after DoModal.
   BOOL m_bDontShowAgain = FALSE;
+  // The OpenGL version that kind 8 names.
+  int m_nOpenGLMajor = 0;
+  int m_nOpenGLMinor = 0;
 
  protected:
   BOOL OnInitDialog() override;

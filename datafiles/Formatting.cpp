@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
@@ -47,6 +48,41 @@ bool ReadDataRootFile(LPCTSTR name, void* data, DWORD size) {
   const bool ok = ReadFile(file, data, size, &read, nullptr) && read == size;
   CloseHandle(file);
   return ok;
+}
+
+// Replaces the file with exactly these bytes.
+bool WriteDataRootFile(LPCTSTR name, const void* data, DWORD size) {
+  const HANDLE file = CreateFile(DataRootFile(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, data, size, &written, nullptr) && written == size;
+  CloseHandle(file);
+  return ok;
+}
+
+template <class T>
+void Put(unsigned char* block, size_t offset, T value) {
+  std::memcpy(block + offset, &value, sizeof value);
+}
+
+// The values of "QZConfig.dat" that both directions exchange, with their
+// offsets; the report format (byte 45) is checked on reading.
+template <class Visit>
+void VisitConfigFields(TAcquisitionConfig& config, Visit visit) {
+  visit(0, config.PacerUnits);
+  visit(4, config.TemperatureScale);
+  visit(8, config.AlgoUnits);
+  visit(10, config.StimUnits);
+  visit(12, config.ExportCodePage);
+  visit(16, config.NotchFilters);
+  visit(20, config.NotchEEG);
+  visit(24, config.NotchEKG);
+  visit(28, config.NotchEMG);
+  visit(32, config.ShowFileNames);
+  visit(36, config.Sound);
+  visit(40, config.VideoSound);
+  visit(44, config.StartOption);
 }
 
 template <class T>
@@ -181,16 +217,7 @@ bool LoadCustomColors() {
   return ReadDataRootFile(_T("colors.ini"), g_CustomColors, sizeof g_CustomColors);
 }
 
-bool SaveCustomColors() {
-  const HANDLE file = CreateFile(DataRootFile(_T("colors.ini")), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, g_CustomColors, sizeof g_CustomColors, &written, nullptr) &&
-                  written == sizeof g_CustomColors;
-  CloseHandle(file);
-  return ok;
-}
+bool SaveCustomColors() { return WriteDataRootFile(_T("colors.ini"), g_CustomColors, sizeof g_CustomColors); }
 
 bool LoadConfigFile() {
   if (!FileExists(DataRootFile(_T("QZConfig.dat")))) return false;
@@ -199,19 +226,19 @@ bool LoadConfigFile() {
   config.ReportFormat = 0;
   unsigned char block[404];
   if (!ReadDataRootFile(_T("QZConfig.dat"), block, sizeof block)) return false;
-  config.PacerUnits = At<int32_t>(block, 0);
-  config.TemperatureScale = At<int32_t>(block, 4);
-  config.AlgoUnits = At<int16_t>(block, 8);
-  config.StimUnits = At<int16_t>(block, 10);
-  config.ExportCodePage = At<int32_t>(block, 12);
-  config.NotchFilters = At<int32_t>(block, 16);
-  config.NotchEEG = At<int32_t>(block, 20);
-  config.NotchEKG = At<int32_t>(block, 24);
-  config.NotchEMG = At<int32_t>(block, 28);
-  config.ShowFileNames = At<int32_t>(block, 32);
-  config.Sound = At<int32_t>(block, 36);
-  config.VideoSound = At<int32_t>(block, 40);
-  config.StartOption = block[44];
+  VisitConfigFields(config, [&block](size_t offset, auto& field) {
+    field = At<std::remove_reference_t<decltype(field)>>(block, offset);
+  });
   if (block[45] <= 2) config.ReportFormat = block[45];
   return true;
+}
+
+bool SaveConfigFile() {
+  unsigned char block[404] = {};
+  // The bytes this program does not use are kept as the file had them.
+  ReadDataRootFile(_T("QZConfig.dat"), block, sizeof block);
+  TAcquisitionConfig& config = g_AcquisitionConfig;
+  VisitConfigFields(config, [&block](size_t offset, auto& field) { Put(block, offset, field); });
+  block[45] = config.ReportFormat;
+  return WriteDataRootFile(_T("QZConfig.dat"), block, sizeof block);
 }

@@ -74,6 +74,10 @@ extern TAcquisitionConfig g_AcquisitionConfig;
 // Reads "QZConfig.dat" into g_AcquisitionConfig; false (and, once the file
 // exists, the pacer units and report format at 0) when it cannot be read.
 bool LoadConfigFile();
+// Writes g_AcquisitionConfig as "QZConfig.dat" (404 bytes; the bytes behind
+// the known values keep what the file held); false when it cannot be
+// written.
+bool SaveConfigFile();
 
 // True when the file holds a well-formed XML document (UTF-16 after the
 // byte-order mark FF FE, else 8-bit text); else a warning naming the path:

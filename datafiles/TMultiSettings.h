@@ -29,3 +29,5 @@ inline constexpr int32_t kMultiSettingsBoth = 3;
 
 // The list of TMultiSettings pointers; the records belong to the event store.
 CPtrList& GetMultiSettingsList();
+// Empties the list, deleting every record.
+void ClearMultiSettingsList();

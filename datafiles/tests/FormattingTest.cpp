@@ -152,6 +152,34 @@ TEST(Formatting, CustomColoursAndConfigFile) {
   EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 2);
 }
 
+TEST(Formatting, TheConfigurationBlockIsWrittenBackKeepingItsUnusedBytes) {
+  std::string block(404, '\0');
+  block[100] = 'k';
+  block[403] = 'z';
+  WriteFile(DataRoot() / "QZConfig.dat", block);
+  g_AcquisitionConfig = TAcquisitionConfig{};
+  g_AcquisitionConfig.PacerUnits = 1;
+  g_AcquisitionConfig.StimUnits = 1;
+  g_AcquisitionConfig.ExportCodePage = 65001;
+  g_AcquisitionConfig.VideoSound = 1;
+  g_AcquisitionConfig.StartOption = 4;
+  g_AcquisitionConfig.ReportFormat = 2;
+  ASSERT_TRUE(SaveConfigFile());
+  const std::string written = ReadFile(DataRoot() / "QZConfig.dat");
+  ASSERT_EQ(written.size(), 404u);
+  EXPECT_EQ(written[100], 'k');
+  EXPECT_EQ(written[403], 'z');
+  EXPECT_EQ(written[45], 2);
+  g_AcquisitionConfig = TAcquisitionConfig{};
+  ASSERT_TRUE(LoadConfigFile());
+  EXPECT_EQ(g_AcquisitionConfig.PacerUnits, 1);
+  EXPECT_EQ(g_AcquisitionConfig.StimUnits, 1);
+  EXPECT_EQ(g_AcquisitionConfig.ExportCodePage, 65001);
+  EXPECT_EQ(g_AcquisitionConfig.VideoSound, 1);
+  EXPECT_EQ(g_AcquisitionConfig.StartOption, 4);
+  EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 2);
+}
+
 TEST(Formatting, ListColumnsFillTheWidthInProportion) {
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 400), nullptr, 0));

@@ -91,4 +91,33 @@ Cell Statement::Column(int column) const {
   }
 }
 
+namespace {
+
+bool IsLockAnswer(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
+
+}  // namespace
+
+DatabaseFileState CheckDatabaseFile(const std::string& nativePath) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(nativePath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  SqliteHandle db(raw);
+  if (opened != SQLITE_OK) return IsLockAnswer(opened) ? DatabaseFileState::Locked : DatabaseFileState::Damaged;
+  sqlite3_stmt* statement = nullptr;
+  const int prepared = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &statement, nullptr);
+  if (prepared != SQLITE_OK) return IsLockAnswer(prepared) ? DatabaseFileState::Locked : DatabaseFileState::Damaged;
+  // A sound file answers one row, "ok"; a damaged one lists its faults.
+  DatabaseFileState state = DatabaseFileState::Damaged;
+  const int stepped = sqlite3_step(statement);
+  if (stepped == SQLITE_ROW) {
+    const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (answer != nullptr && std::string_view(answer) == "ok" && sqlite3_step(statement) == SQLITE_DONE) {
+      state = DatabaseFileState::Sound;
+    }
+  } else if (IsLockAnswer(stepped)) {
+    state = DatabaseFileState::Locked;
+  }
+  sqlite3_finalize(statement);
+  return state;
+}
+
 }  // namespace ado

@@ -47,4 +47,11 @@ class Statement {
 
 std::u16string ToU16(const void* text16);
 
+// What a database file is, by SQLite's own integrity check; the file is
+// only read. Locked: another connection holds a lock that keeps readers out,
+// so nothing can be said. Damaged: missing, not a database, or pages that
+// fail the check.
+enum class DatabaseFileState { Sound, Locked, Damaged };
+DatabaseFileState CheckDatabaseFile(const std::string& nativePath);
+
 }  // namespace ado

@@ -100,7 +100,9 @@ INT_PTR CDialog::DoModal() {
   m_nFlags |= WF_CONTINUEMODAL;
   if (!CreateDlgIndirect(dialogTemplate, CWnd::FromHandle(owner))) return -1;
   if (m_nFlags & WF_CONTINUEMODAL) {
-    ShowWindow(SW_SHOWNORMAL);
+    // A dialog that showed itself while it started (maximised, say) keeps
+    // the state it chose.
+    if (!IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
     response.Post(m_hWnd);
     RunModalLoop();
   }

@@ -49,6 +49,11 @@ HINSTANCE AFXAPI AfxGetInstanceHandle();
 HINSTANCE AFXAPI AfxGetResourceHandle();
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
 
+// Lets dialogs hold ActiveX controls. The controls of our COM layer can be
+// placed on any dialog from the start, so this has nothing left to do; the
+// programs call it as they always have.
+inline void AFXAPI AfxEnableControlContainer() {}
+
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The text is string resource nIDPrompt.
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));

@@ -86,7 +86,9 @@ INT_PTR RunDialogBox(const DialogTemplate& dialogTemplate, ModalRequest request,
   dialog = guard.dialog = CreateDialogFromTemplate(dialogTemplate, instance, parent, proc, param);
   if (!dialog) return -1;
   auto state = DialogStateOf(dialog);
-  if (!state->ended) ShowWindow(dialog, SW_SHOWNORMAL);
+  // A dialog that showed itself while it started (maximised, say) keeps the
+  // state it chose.
+  if (!state->ended && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
   response.Post(dialog);
   RunModalLoop(MSGF_DIALOGBOX, dialog, [&] { return state->ended || !IsWindow(dialog); });
   return state->result;
@@ -146,7 +148,7 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate
     return nullptr;
   }
   HWND dialog = win32::CreateDialogFromTemplate(*dialogTemplate, instance, parent, proc, param);
-  if (dialog && (dialogTemplate->style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
+  if (dialog && (dialogTemplate->style & WS_VISIBLE) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
   return dialog;
 }
 

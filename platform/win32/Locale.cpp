@@ -356,3 +356,16 @@ LCID GetUserDefaultLCID() { return win32::UserLocale().lcid; }
 LCID GetSystemDefaultLCID() { return GetUserDefaultLCID(); }
 
 LANGID GetUserDefaultLangID() { return LANGIDFROMLCID(GetUserDefaultLCID()); }
+
+const char16_t* _wsetlocale(int category, const char16_t* name) {
+  static thread_local std::u16string answer;
+  std::string wanted;
+  if (name != nullptr) {
+    wanted = win32::ToUtf8(name);
+    if (wanted.empty()) wanted = win32::CategoryLocaleName(category == LC_NUMERIC ? "LC_NUMERIC" : "LC_CTYPE");
+  }
+  const char* inForce = std::setlocale(category, name != nullptr ? wanted.c_str() : nullptr);
+  if (inForce == nullptr) return nullptr;
+  answer = win32::FromUtf8(inForce);
+  return answer.c_str();
+}

@@ -86,3 +86,9 @@ namespace win32 {
 std::u16string LocaleInfo(LCTYPE type);
 
 }  // namespace win32
+
+// The C run time's locale of a category (LC_NUMERIC, ...): an empty name
+// takes the user's locale as the rest of this layer sees it (so
+// AURELON_LOCALE counts too). Answers the name now in force, or null when
+// the C library does not have that locale (the category then stays).
+const char16_t* _wsetlocale(int category, const char16_t* name);

@@ -117,6 +117,17 @@
 #define WM_HOTKEY 0x0312
 #define WM_USER 0x0400
 #define WM_APP 0x8000
+// A minimised window's icon and the keyboard cues of a window.
+#define WM_QUERYDRAGICON 0x0037
+#define WM_ICONERASEBKGND 0x0027
+#define WM_UPDATEUISTATE 0x0128
+#define UIS_SET 1
+#define UIS_CLEAR 2
+#define UISF_HIDEFOCUS 0x1
+#define UISF_HIDEACCEL 0x2
+// WM_HELP: what asked for help.
+#define HELPINFO_WINDOW 0x0001
+#define HELPINFO_MENUITEM 0x0002
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L

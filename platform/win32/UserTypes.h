@@ -193,3 +193,14 @@ struct MENUITEMINFO {
 };
 using LPMENUITEMINFO = MENUITEMINFO*;
 using LPCMENUITEMINFO = const MENUITEMINFO*;
+
+// WM_HELP's lParam.
+struct HELPINFO {
+  UINT cbSize;
+  int iContextType;  // HELPINFO_WINDOW or HELPINFO_MENUITEM
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;
+  POINT MousePos;
+};
+using LPHELPINFO = HELPINFO*;

@@ -1,0 +1,47 @@
+#include "win32/ShellOpen.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "win32/Path.h"
+#include "win32/Process.h"
+#include "win32/Utf.h"
+
+namespace win32 {
+namespace {
+
+std::u16string OpenerProgram() {
+  const char* configured = std::getenv("AURELON_DESKTOP_OPENER");
+  return FromUtf8(configured != nullptr && *configured != '\0' ? configured : "xdg-open");
+}
+
+// A web address goes as it is; a path becomes the Linux path it names.
+std::u16string OpenerArgument(std::u16string_view target) {
+  if (target.find(u"://") != std::u16string_view::npos) return std::u16string(target);
+  return FromUtf8(NativePath(target));
+}
+
+}  // namespace
+
+bool OpenWithDesktop(std::u16string_view target) {
+  const std::u16string opener = OpenerProgram();
+  std::u16string commandLine = QuoteCommandLineArgument(opener) + u" " + QuoteCommandLineArgument(OpenerArgument(target));
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // The opener is looked for along PATH like any program named bare.
+  if (!CreateProcess(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+}  // namespace win32
+
+HINSTANCE ShellExecute(HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR, LPCTSTR, int) {
+  if (verb != nullptr && std::u16string_view(verb) != u"open") return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
+  if (file == nullptr || !win32::OpenWithDesktop(file)) return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
+  return reinterpret_cast<HINSTANCE>(33);
+}

@@ -1,0 +1,143 @@
+// The launcher, Focusline's main window: a maximised dialog with a
+// background picture and six owner-drawn buttons that lead to every road of
+// the program. Before it shows itself it prepares the data root, the client
+// database, the calibration file, both settings files and the program
+// options; its exit backs up the client database and cleans up.
+#pragma once
+
+#include <array>
+
+#include "com/Dispatch.h"
+#include "datafiles/CPictureHolder.h"
+#include "mfc/CDialog.h"
+#include "session/CNiceButton.h"
+#include "win32/Registry.h"
+#include "win32/Thread.h"
+
+struct PROCESSENTRY32W;
+
+class CFocuslineDlg : public CDialog {
+ public:
+  enum { IDD = 2001 };
+  enum ControlId {
+    kQuickStartButton = 1016,
+    kOpenDisplayButton = 4340,
+    kScriptButton = 1015,
+    kDatabaseButton = 1013,
+    kDownloadOptionsButton = 1014,
+    kExitButton = 1019,
+    kMeasuringLabel = 4257,
+  };
+  enum CommandId {
+    kExitCommand = 32771,
+    kHelpContentsCommand = 32773,
+    kAboutCommand = 32774,
+    kRecorderCardCommand = 32965,
+    kDatabaseCommand = 32966,
+    kOpenDisplayCommand = 32989,
+    kScriptCommand = 32990,
+    kFavouritesEditorCommand = 33041,
+    kQuickStartCommand = 33042,
+    kLabelsCommand = 33053,
+    kCategoryEditorCommand = 33099,
+    kEventTypesCommand = 33107,
+    kPreferencesCommand = 33223,
+    kTutorialsCommand = 33248,
+    kUpdatesCommand = 33249,
+    kStorageEditorCommand = 33250,
+    kWearableDownloadCommand = 33261,
+  };
+  static constexpr UINT kMenuId = 1007;
+  static constexpr UINT kIconId = 1005;
+  static constexpr UINT kButtonBitmapId = 3122;
+  // A worker of the launcher has finished (lParam 1).
+  static constexpr UINT kWorkerFinishedMessage = 32790;
+  static constexpr UINT kStartupTimerPeriod = 150;
+
+  CFocuslineDlg(LPCTSTR commandLine, CWnd* pParent);
+  ~CFocuslineDlg() override;
+
+  // Whether a command's road exists in this program; the others are shown
+  // disabled.
+  static bool IsCommandAvailable(UINT command);
+
+  // Services for the session roads and the session window.
+  static bool IsSuiteEditorRunning();
+  static bool ProcessHasModule(const PROCESSENTRY32W& process, const LPCTSTR* moduleNames, int nameCount);
+  int ReadRegistryString(HKEY root, LPCTSTR subKey, LPCTSTR valueName, CString& text);
+  // A new array with a new reference on each camera; the caller owns both.
+  int GetSessionCameras(IDispatch**& cameras) const;
+  void SetSessionCameras(IDispatch* const* cameras, int count);
+  void MinimiseForSession();
+  void CloseBloodPressureUnit() const;
+  static int MapCardProtocol(int cardProtocol);
+  static int MapFamilyToProtocol(int family);
+
+  // The six buttons shown or hidden together.
+  void ShowLauncherButtons(bool show);
+  // The column of buttons at the right of the client area.
+  void LayOutButtons();
+
+  // The only way the launcher ends after it started.
+  void ExitLauncher();
+  static void DeleteTempCameraFiles();
+
+  // Runs the worker of the launcher's Database road; it posts
+  // kWorkerFinishedMessage as its last act.
+  bool StartWorker(LPTHREAD_START_ROUTINE routine);
+
+  CString m_strWearableSessionsFolder;
+  bool m_bBloodPressureUnitOpen = false;
+  CWnd* m_pSessionWindow = nullptr;
+  CWnd* m_pWaitDialog = nullptr;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  afx_msg void OnPaint();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnClose();
+  afx_msg void OnExit();
+  afx_msg void OnPreferences();
+  afx_msg void OnHelpContents();
+  afx_msg void OnTutorials();
+  afx_msg void OnUpdates();
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnWorkerFinished(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool PrepareDataRoot();
+  void SetLanguageTexts();
+  void SetButtonLook();
+  void DisableRoadsNotBuilt();
+  bool LoadSettingsRow(uint8_t startOption);
+  void OnStartupTimer();
+  void OnReleaseTimer();
+  // Quick start, open display, script, database, download options, exit.
+  std::array<CNiceButton*, 6> ButtonsInColumnOrder();
+
+  CNiceButton m_btnDownloadOptions;
+  CNiceButton m_btnScript;
+  CNiceButton m_btnOpenDisplay;
+  CNiceButton m_btnExit;
+  CNiceButton m_btnDatabase;
+  CNiceButton m_btnQuickStart;
+  CPictureHolder m_background;
+  HICON m_hIcon = nullptr;
+  IDispatch** m_pSessionCameras = nullptr;
+  int m_nSessionCameraCount = 0;
+  bool m_bInitialised = false;
+  bool m_bDisableOnNextSize = false;
+  bool m_bStartedWithFavourite = false;
+  UINT_PTR m_nStartupTimer = 0;
+  // The release timer's id stays 0: the session window's close starts a
+  // timer with that id, which destroys the window object.
+  UINT_PTR m_nReleaseTimer = 0;
+  HANDLE m_hWorker = nullptr;
+};

@@ -1,0 +1,217 @@
+// The launcher's message map: its commands, the roads it runs itself, its
+// timers, painting and the layout of its button column.
+#include <algorithm>
+
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "gdi/Icons.h"
+#include "mfc/CPaintDC.h"
+#include "session/CFocuslineDlg.h"
+#include "session/CGlobalPreferences.h"
+#include "session/FocuslineValues.h"
+#include "session/GlobalOptions.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "win32/HtmlHelp.h"
+#include "win32/ShellOpen.h"
+#include "win32/Wait.h"
+#include "win32/WindowPlacement.h"
+
+namespace {
+
+// The roads whose dialogs this program does not have yet, each with its
+// menu command and, where it has one, its button. They are shown disabled
+// until their dialogs come.
+struct RoadNotBuilt {
+  UINT command;
+  UINT button;  // 0: none
+};
+
+const RoadNotBuilt kRoadsNotBuilt[] = {
+    // Client and session browser.
+    {CFocuslineDlg::kDatabaseCommand, CFocuslineDlg::kDatabaseButton},
+    // Quick start and the two session starts.
+    {CFocuslineDlg::kQuickStartCommand, CFocuslineDlg::kQuickStartButton},
+    {CFocuslineDlg::kOpenDisplayCommand, CFocuslineDlg::kOpenDisplayButton},
+    {CFocuslineDlg::kScriptCommand, CFocuslineDlg::kScriptButton},
+    // Download option choice, recorder card ("Moving client data") and
+    // wearable recorder downloads.
+    {CFocuslineDlg::kRecorderCardCommand, CFocuslineDlg::kDownloadOptionsButton},
+    {CFocuslineDlg::kWearableDownloadCommand, 0},
+    // Media library, session event store, favourites and category editors,
+    // About box and label editor.
+    {CFocuslineDlg::kStorageEditorCommand, 0},
+    {CFocuslineDlg::kEventTypesCommand, 0},
+    {CFocuslineDlg::kFavouritesEditorCommand, 0},
+    {CFocuslineDlg::kCategoryEditorCommand, 0},
+    {CFocuslineDlg::kAboutCommand, 0},
+    {CFocuslineDlg::kLabelsCommand, 0},
+};
+
+constexpr UINT kHelpContentsContext = 3;
+constexpr UINT kLauncherHelpContext = 6;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
+  ON_WM_PAINT()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_WM_CLOSE()
+  ON_COMMAND(CFocuslineDlg::kExitCommand, &CFocuslineDlg::OnExit)
+  ON_BN_CLICKED(CFocuslineDlg::kExitButton, &CFocuslineDlg::OnExit)
+  ON_COMMAND(CFocuslineDlg::kPreferencesCommand, &CFocuslineDlg::OnPreferences)
+  ON_COMMAND(CFocuslineDlg::kHelpContentsCommand, &CFocuslineDlg::OnHelpContents)
+  ON_COMMAND(CFocuslineDlg::kTutorialsCommand, &CFocuslineDlg::OnTutorials)
+  ON_COMMAND(CFocuslineDlg::kUpdatesCommand, &CFocuslineDlg::OnUpdates)
+  ON_MESSAGE(WM_HELP, &CFocuslineDlg::OnHelpRequest)
+  ON_MESSAGE(WM_QUERYDRAGICON, &CFocuslineDlg::OnQueryDragIcon)
+  ON_MESSAGE(CFocuslineDlg::kWorkerFinishedMessage, &CFocuslineDlg::OnWorkerFinished)
+END_MESSAGE_MAP()
+
+bool CFocuslineDlg::IsCommandAvailable(UINT command) {
+  return std::none_of(std::begin(kRoadsNotBuilt), std::end(kRoadsNotBuilt),
+                      [command](const RoadNotBuilt& road) { return road.command == command || road.button == command; });
+}
+
+void CFocuslineDlg::DisableRoadsNotBuilt() {
+  const HMENU menu = ::GetMenu(m_hWnd);
+  for (const RoadNotBuilt& road : kRoadsNotBuilt) {
+    ::EnableMenuItem(menu, road.command, MF_BYCOMMAND | MF_GRAYED);
+    if (CWnd* button = road.button != 0 ? GetDlgItem(road.button) : nullptr) button->EnableWindow(FALSE);
+  }
+}
+
+// Enter and Esc do nothing: only Exit, Application -> Exit and the close
+// box end the launcher.
+void CFocuslineDlg::OnOK() {}
+void CFocuslineDlg::OnCancel() {}
+void CFocuslineDlg::OnClose() { ExitLauncher(); }
+void CFocuslineDlg::OnExit() { ExitLauncher(); }
+
+void CFocuslineDlg::OnPreferences() {
+  CGlobalPreferences preferences(0, this);
+  if (preferences.DoModal() == IDOK) SaveOptionsToConfigFile();
+}
+
+void CFocuslineDlg::OnHelpContents() { HtmlHelp(nullptr, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContentsContext); }
+
+LRESULT CFocuslineDlg::OnHelpRequest(WPARAM, LPARAM lParam) {
+  const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+  if (info != nullptr && info->iContextType == HELPINFO_WINDOW) {
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kLauncherHelpContext);
+  }
+  return TRUE;
+}
+
+void CFocuslineDlg::OnTutorials() { ShellExecute(m_hWnd, _T("open"), LoadLangString(2642), nullptr, nullptr, SW_SHOWNORMAL); }
+void CFocuslineDlg::OnUpdates() { ShellExecute(m_hWnd, _T("open"), LoadLangString(2643), nullptr, nullptr, SW_SHOWNORMAL); }
+
+LRESULT CFocuslineDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
+
+void CFocuslineDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == m_nStartupTimer) {
+    OnStartupTimer();
+  } else if (nIDEvent == m_nReleaseTimer) {
+    OnReleaseTimer();
+  }
+}
+
+void CFocuslineDlg::OnStartupTimer() {
+  KillTimer(m_nStartupTimer);
+  if (GlobalOptions.NotShowFileNamesPopup != 0 && GlobalOptions.ShowFileNames == 0) {
+    CShowFileNamesPopup hint(this, CShowFileNamesPopup::kindFileNamesHidden);
+    hint.DoModal();
+    if (hint.m_bDontShowAgain) {
+      GlobalOptions.NotShowFileNamesPopup = 0;
+      CRecSettings row(&Program().m_dbClients);
+      if (CADORecordset::OpenTableChecked(&row, false)) {
+        row.Edit();
+        row.NotShowFileNamesPopup = FALSE;
+        row.Update();
+        row.Close();
+      }
+    }
+  }
+  // The quick start is a command of its own; a favourite named on the
+  // command line runs it.
+  if (m_bStartedWithFavourite && IsCommandAvailable(kQuickStartCommand)) PostMessage(WM_COMMAND, kQuickStartCommand);
+}
+
+// The session window has closed: its object goes, and the launcher is
+// repainted.
+void CFocuslineDlg::OnReleaseTimer() {
+  KillTimer(m_nReleaseTimer);
+  if (m_pSessionWindow != nullptr) {
+    m_pSessionWindow->DestroyWindow();
+    m_pSessionWindow = nullptr;
+  }
+  PumpWaitingMessages();
+  InvalidateRect(nullptr, TRUE);
+  UpdateWindow();
+}
+
+void CFocuslineDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  if (IsIconic()) {
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    const int x = (client.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc.GetSafeHdc(), x, y, m_hIcon);
+    return;
+  }
+  if (m_background.HasPicture()) m_background.Render(&dc, CRect(0, 0, client.Width(), client.Height()));
+}
+
+void CFocuslineDlg::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  if (!m_bInitialised) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  ::GetWindowPlacement(m_hWnd, &placement);
+  if (placement.showCmd == SW_SHOWMINIMIZED) return;
+  if (m_bDisableOnNextSize) {
+    m_bDisableOnNextSize = false;
+    EnableWindow(FALSE);
+  }
+  LayOutButtons();
+}
+
+// The buttons keep their designed size and form a right-aligned column whose
+// top and spacing follow the window's height.
+void CFocuslineDlg::LayOutButtons() {
+  CRect button;
+  m_btnQuickStart.GetWindowRect(&button);
+  const int width = button.Width();
+  const int height = button.Height();
+  CRect client;
+  GetClientRect(&client);
+  const float top = 128.0f / 682.0f;
+  const float right = 58.0f / 1018.0f;
+  const float gap = 30.0f / 682.0f;
+  const int x = client.Width() - (static_cast<int>(client.Width() * right) + width);
+  const int y0 = static_cast<int>(client.Height() * top);
+  const int step = static_cast<int>(client.Height() * gap) + height;
+  int k = 0;
+  for (CNiceButton* each : ButtonsInColumnOrder()) each->MoveWindow(x, y0 + k++ * step, width, height, TRUE);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+bool CFocuslineDlg::StartWorker(LPTHREAD_START_ROUTINE routine) {
+  m_hWorker = ::CreateThread(nullptr, 0, routine, this, 0, nullptr);
+  return m_hWorker != nullptr;
+}
+
+// The worker's last act is posting this message, so waiting for it to end
+// is short; a thread is never killed, whatever it may hold.
+LRESULT CFocuslineDlg::OnWorkerFinished(WPARAM, LPARAM lParam) {
+  if (lParam != 1 || m_hWorker == nullptr) return 0;
+  WaitForSingleObject(m_hWorker, INFINITE);
+  if (m_pWaitDialog != nullptr) m_pWaitDialog->SendMessage(WM_CLOSE);
+  CloseHandle(m_hWorker);
+  m_hWorker = nullptr;
+  return 0;
+}

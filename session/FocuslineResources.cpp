@@ -1,0 +1,257 @@
+#include "session/FocuslineResources.h"
+
+#include <cstring>
+#include <functional>
+
+#include "gdi/Gdi.h"
+#include "session/CFocuslineDlg.h"
+#include "session/CGlobalPreferences.h"
+#include "win32/CtlConstants.h"
+#include "win32/DialogTemplate.h"
+#include "win32/UserMenu.h"
+
+namespace {
+
+using win32::DialogItemTemplate;
+using win32::DialogTemplate;
+
+constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON;
+constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX;
+constexpr DWORD kFirstRadio = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
+constexpr DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
+constexpr DWORD kGroup = WS_VISIBLE | WS_GROUP | BS_GROUPBOX;
+constexpr DWORD kLabel = WS_VISIBLE | WS_GROUP | SS_LEFT;
+// Pages are hidden children that hold controls of their own.
+constexpr DWORD kPageStyle = WS_CHILD | DS_CONTROL | DS_SETFONT;
+
+DialogItemTemplate Item(int id, const char16_t* className, const char16_t* text, DWORD style, short x, short y,
+                        short cx, short cy) {
+  return DialogItemTemplate{id, className, text, style, 0, x, y, cx, cy};
+}
+
+// A group box with two or three radios side by side.
+void AddRadioGroup(std::vector<DialogItemTemplate>& items, int groupId, std::initializer_list<int> radios, short x,
+                   short y, short cx, short cy) {
+  items.push_back(Item(groupId, u"Button", u"", kGroup, x, y, cx, cy));
+  const short width = static_cast<short>((cx - 16) / static_cast<short>(radios.size()));
+  short left = static_cast<short>(x + 8);
+  bool first = true;
+  for (int id : radios) {
+    items.push_back(Item(id, u"Button", u"", first ? kFirstRadio : kRadio, left, static_cast<short>(y + 14), width, 10));
+    left = static_cast<short>(left + width);
+    first = false;
+  }
+}
+
+void RegisterLauncher() {
+  DialogTemplate dialog;
+  dialog.caption = u"Focusline";
+  dialog.style = 0x90CB00C8;
+  dialog.cx = 679;
+  dialog.cy = 420;
+  const DWORD ownerDrawn = WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
+  dialog.items = {
+      Item(CFocuslineDlg::kQuickStartButton, u"Button", u"Quick Start", ownerDrawn, 263, 123, 185, 24),
+      Item(CFocuslineDlg::kOpenDisplayButton, u"Button", u"Start Open Display Session", ownerDrawn, 263, 171, 183, 24),
+      Item(CFocuslineDlg::kScriptButton, u"Button", u"Start Script Session", ownerDrawn, 263, 219, 183, 24),
+      Item(CFocuslineDlg::kDatabaseButton, u"Button", u"Database", ownerDrawn, 263, 267, 183, 24),
+      Item(CFocuslineDlg::kDownloadOptionsButton, u"Button", u"qaSession Downloading Options", ownerDrawn, 263, 315,
+           183, 24),
+      Item(CFocuslineDlg::kExitButton, u"Button", u"Exit", ownerDrawn, 263, 363, 183, 24),
+      Item(CFocuslineDlg::kMeasuringLabel, u"Static", u"Test", SS_LEFT, 7, 7, 15, 8),
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CFocuslineDlg::IDD), std::move(dialog));
+}
+
+void RegisterLauncherMenu() {
+  using Item = win32::MenuResourceItem;
+  win32::RegisterMenuResource(
+      MAKEINTRESOURCE(CFocuslineDlg::kMenuId),
+      {
+          Item(u"Application", 0, MF_POPUP, {Item(u"Exit", CFocuslineDlg::kExitCommand)}),
+          Item(u"Start", 0, MF_POPUP,
+               {Item(u"Quick Start", CFocuslineDlg::kQuickStartCommand),
+                Item(u"Open Display Session", CFocuslineDlg::kOpenDisplayCommand),
+                Item(u"Script Session", CFocuslineDlg::kScriptCommand),
+                Item(u"Database", CFocuslineDlg::kDatabaseCommand)}),
+          Item(u"Tools", 0, MF_POPUP,
+               {Item(u"Favourites Editor", CFocuslineDlg::kFavouritesEditorCommand),
+                Item(u"Descriptions and Categories Editor", CFocuslineDlg::kCategoryEditorCommand),
+                Item(u"Video Storage Editor", CFocuslineDlg::kStorageEditorCommand),
+                Item(u"Session Downloading Options", 0, MF_POPUP,
+                     {Item(u"Compact Flash Options", CFocuslineDlg::kRecorderCardCommand),
+                      Item(u"Downloading from Tessaly", CFocuslineDlg::kWearableDownloadCommand)}),
+                Item(u"Event Marker Labels", CFocuslineDlg::kLabelsCommand),
+                Item(u"Event Type Settings", CFocuslineDlg::kEventTypesCommand),
+                Item(u"Preferences...", CFocuslineDlg::kPreferencesCommand)}),
+          Item(u"Help", 0, MF_POPUP,
+               {Item(u"Contents", CFocuslineDlg::kHelpContentsCommand),
+                Item(u"Online Tutorials", CFocuslineDlg::kTutorialsCommand),
+                Item(u"Check for Updates", CFocuslineDlg::kUpdatesCommand),
+                Item(u"About", CFocuslineDlg::kAboutCommand)}),
+      });
+}
+
+void RegisterPreferences() {
+  DialogTemplate dialog;
+  dialog.caption = u"Preferences";
+  dialog.cx = 163;
+  dialog.cy = 87;
+  dialog.items = {
+      Item(CGlobalPreferences::kTabId, WC_TABCONTROL, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP, 7, 7, 149, 52),
+      Item(IDOK, u"Button", u"OK", kButton | BS_DEFPUSHBUTTON, 6, 66, 50, 14),
+      Item(IDCANCEL, u"Button", u"Cancel", kButton, 106, 66, 50, 14),
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CGlobalPreferences::IDD), std::move(dialog));
+}
+
+void RegisterGeneralPage() {
+  using P = COptionsPageGeneral;
+  DialogTemplate page;
+  page.style = kPageStyle;
+  page.cx = 370;
+  page.cy = 150;
+  auto& items = page.items;
+  AddRadioGroup(items, P::kPacerGroup, {P::kPacerSeconds, P::kPacerPercent}, 7, 7, 172, 32);
+  AddRadioGroup(items, P::kForceGroup, {P::kKilograms, P::kPounds}, 7, 43, 172, 32);
+  AddRadioGroup(items, P::kTemperatureGroup, {P::kCelsius, P::kFahrenheit}, 7, 79, 172, 32);
+  AddRadioGroup(items, P::kCurrentGroup, {P::kAmperes, P::kMilliamperes}, 7, 115, 172, 32);
+  items.push_back(Item(P::kNotchGroup, u"Button", u"", kGroup, 187, 7, 176, 67));
+  items.push_back(Item(P::kFrequencyLabel, u"Static", u"", kLabel, 195, 21, 50, 8));
+  items.push_back(Item(P::kFifty, u"Button", u"", kFirstRadio, 250, 20, 50, 10));
+  items.push_back(Item(P::kSixty, u"Button", u"", kRadio, 305, 20, 50, 10));
+  items.push_back(Item(P::kSignalTypeLabel, u"Static", u"", kLabel, 195, 39, 80, 8));
+  items.push_back(Item(P::kNotchEEG, u"Button", u"EEG", kCheck, 195, 54, 50, 10));
+  items.push_back(Item(P::kNotchEKG, u"Button", u"EKG", kCheck, 250, 54, 50, 10));
+  items.push_back(Item(P::kNotchEMG, u"Button", u"EMG", kCheck, 305, 54, 50, 10));
+  AddRadioGroup(items, P::kFileNamesGroup, {P::kHideFileNames, P::kShowFileNames}, 187, 79, 176, 32);
+  AddRadioGroup(items, P::kReportGroup, {P::kHtml, P::kPdf, P::kWord}, 187, 115, 176, 32);
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
+}
+
+void RegisterNotificationsPage() {
+  using P = COptionsPageNotifications;
+  DialogTemplate page;
+  page.style = kPageStyle;
+  page.cx = 350;
+  page.cy = 250;
+  page.items.push_back(Item(P::kHeading, u"Static", u"", kLabel, 7, 7, 336, 10));
+  short y = 24;
+  for (const P::Warning& warning : P::kWarnings) {
+    page.items.push_back(Item(warning.checkId, u"Button", u"", kCheck, 7, static_cast<short>(y + 4), 280, 10));
+    page.items.push_back(Item(warning.previewId, u"Button", u"Preview", kButton, 290, y, 53, 18));
+    y = static_cast<short>(y + 20);
+  }
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
+}
+
+void RegisterAdvancedPage() {
+  using P = COptionsPageAdvanced;
+  DialogTemplate page;
+  page.style = kPageStyle;
+  page.cx = 370;
+  page.cy = 250;
+  auto& items = page.items;
+  items.push_back(Item(P::kOpenDisplayGroup, u"Button", u"", kGroup, 7, 7, 176, 48));
+  items.push_back(Item(P::kFinalSettings, u"Button", u"", kFirstRadio, 15, 21, 160, 10));
+  items.push_back(Item(P::kMultiSettings, u"Button", u"", kRadio, 15, 37, 160, 10));
+  items.push_back(Item(P::kPauseGroup, u"Button", u"", kGroup, 7, 61, 176, 80));
+  items.push_back(Item(P::kProcessingInPause, u"Button", u"", kCheck | BS_MULTILINE, 15, 75, 160, 20));
+  items.push_back(Item(P::kAutoPause, u"Button", u"", kCheck, 15, 99, 160, 10));
+  items.push_back(Item(P::kPeriodLabel, u"Static", u"", kLabel, 15, 117, 90, 8));
+  items.push_back(Item(P::kPeriod, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 108,
+                       115, 45, 12));
+  items.push_back(Item(P::kPeriodUnit, u"Static", u"", kLabel, 156, 117, 20, 8));
+  items.push_back(Item(P::kResizingGroup, u"Button", u"", kGroup, 7, 147, 176, 96));
+  items.push_back(Item(P::kAutoResizing, u"Button", u"", kCheck | BS_MULTILINE, 15, 161, 160, 20));
+  items.push_back(Item(P::kPictureGroup, u"Button", u"", kGroup, 15, 187, 160, 48));
+  items.push_back(Item(P::kKeepPicture, u"Button", u"", kFirstRadio, 23, 201, 145, 10));
+  items.push_back(Item(P::kStretchPicture, u"Button", u"", kRadio, 23, 217, 145, 10));
+  items.push_back(Item(P::kDvdGroup, u"Button", u"", kGroup, 191, 7, 172, 70));
+  items.push_back(Item(P::kVlcDvd, u"Button", u"", kFirstRadio, 199, 21, 158, 10));
+  items.push_back(Item(P::kCodecDvd, u"Button", u"", kRadio, 199, 37, 158, 10));
+  items.push_back(Item(P::kDvdCodecs, u"Button", u"", kButton, 199, 53, 90, 16));
+  items.push_back(Item(P::kTextCodePageLabel, u"Static", u"", kLabel, 191, 85, 172, 8));
+  items.push_back(Item(P::kTextCodePage, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, 191,
+                       96, 172, 80));
+  items.push_back(Item(P::kExcelCodePageLabel, u"Static", u"", kLabel, 191, 115, 172, 8));
+  items.push_back(Item(P::kExcelCodePage, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, 191,
+                       126, 172, 80));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
+}
+
+// A 24-bit bottom-up BMP file of the picture that `color` paints pixel by
+// pixel.
+std::vector<uint8_t> BmpFile(int width, int height, const std::function<COLORREF(int x, int y)>& color) {
+  const int rowBytes = (width * 3 + 3) & ~3;
+  const uint32_t pixelBytes = static_cast<uint32_t>(rowBytes * height);
+  std::vector<uint8_t> file(54 + pixelBytes, 0);
+  const auto put32 = [&file](size_t offset, uint32_t value) { std::memcpy(&file[offset], &value, 4); };
+  const auto put16 = [&file](size_t offset, uint16_t value) { std::memcpy(&file[offset], &value, 2); };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, pixelBytes);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = &file[54 + static_cast<size_t>((height - 1 - y) * rowBytes)];
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = color(x, y);
+      row[x * 3] = GetBValue(c);
+      row[x * 3 + 1] = GetGValue(c);
+      row[x * 3 + 2] = GetRValue(c);
+    }
+  }
+  return file;
+}
+
+}  // namespace
+
+// A teal disc with a pale pulse line across it.
+std::vector<uint8_t> DrawLauncherIcon() {
+  return BmpFile(32, 32, [](int x, int y) -> COLORREF {
+    const int dx = x - 16;
+    const int dy = y - 16;
+    if (dx * dx + dy * dy > 15 * 15) return RGB(255, 255, 255);
+    const int pulse = x < 12 || x > 20 ? 16 : 16 - (x % 2 == 0 ? 7 : -5);
+    if (std::abs(y - pulse) <= 1) return RGB(224, 247, 247);
+    return RGB(0, 123, 123);
+  });
+}
+
+// The buttons' face: a vertical teal gradient, lighter at the top, which the
+// buttons stretch over their whole face.
+std::vector<uint8_t> DrawButtonFace() {
+  constexpr int kHeight = 48;
+  return BmpFile(8, kHeight, [](int, int y) -> COLORREF {
+    const int lift = 60 * (kHeight - 1 - y) / (kHeight - 1);
+    return RGB(lift / 2, 123 + lift, 123 + lift);
+  });
+}
+
+void RegisterFocuslineResources() {
+  static const bool registered = [] {
+    RegisterLauncher();
+    RegisterLauncherMenu();
+    RegisterPreferences();
+    RegisterGeneralPage();
+    RegisterNotificationsPage();
+    RegisterAdvancedPage();
+    const std::vector<uint8_t> icon = DrawLauncherIcon();
+    const std::vector<uint8_t> face = DrawButtonFace();
+    gdi::SetImageResourceLoader([icon, face](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+      if (!IS_INTRESOURCE(name)) return std::nullopt;
+      const auto id = static_cast<UINT>(reinterpret_cast<uintptr_t>(name));
+      if (id == CFocuslineDlg::kIconId) return icon;
+      if (id == CFocuslineDlg::kButtonBitmapId) return face;
+      return std::nullopt;
+    });
+    return true;
+  }();
+  (void)registered;
+}

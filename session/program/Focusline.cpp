@@ -1,0 +1,57 @@
+// Focusline, the main program: it makes its own folder the working
+// directory (the program reads its application folder from there, and a
+// user may start it from anywhere), puts its windows on the display and
+// runs the application object.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "db/ProgramObjects.h"
+#include "mfc/CString.h"
+#include "session/CFocuslineApp.h"
+#include "win32/Utf.h"
+
+namespace {
+
+bool MakeProgramFolderCurrent() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return false;
+  std::filesystem::current_path(program.parent_path(), error);
+  return !error;
+}
+
+// Shows the program's windows on the X display. Answers why it cannot, or
+// an empty text. The display host is the one place that knows the screen;
+// until it is part of the build there is no display to show anything on.
+std::string StartDisplay() { return "this build has no display host"; }
+
+// The whole argument text, as the command line of the system the program
+// was made for gives it: the name of a favourite to start at once.
+CString ArgumentText(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return CString(win32::FromUtf8(text).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!MakeProgramFolderCurrent()) {
+    std::fprintf(stderr, "Focusline: the program's folder cannot be made the working folder.\n");
+    return 1;
+  }
+  if (const std::string why = StartDisplay(); !why.empty()) {
+    std::fprintf(stderr, "Focusline: no display to show the program on (%s).\n", why.c_str());
+    return 1;
+  }
+  Program();
+  CFocuslineApp application;
+  CString commandLine = ArgumentText(argc, argv);
+  return AfxWinMain(nullptr, nullptr, commandLine.GetBuffer(), SW_SHOWNORMAL);
+}

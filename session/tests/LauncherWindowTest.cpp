@@ -1,0 +1,236 @@
+// The launcher while it is shown and when it ends: its button column, the
+// commands whose roads are missing, the start-up hint and the exit.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "LauncherSupport.h"
+#include "SessionEnvironment.h"
+#include "ado/Sqlite.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "gdi/WindowDc.h"
+#include "session/ClientDatabaseFiles.h"
+#include "session/GlobalOptions.h"
+#include "win32/Input.h"
+#include "win32/Profile.h"
+#include "win32/UserMenu.h"
+#include "win32/Window.h"
+
+namespace fs = std::filesystem;
+using namespace sessiontest;
+
+namespace {
+
+// Where a child sits in its parent's client area.
+CRect ClientPlace(CWnd& child) {
+  CRect place;
+  child.GetWindowRect(&place);
+  child.GetParent()->ScreenToClient(&place);
+  return place;
+}
+
+TEST(LauncherWindow, ButtonsFormAColumnThatFollowsTheWindowSize) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    const int ids[] = {CFocuslineDlg::kQuickStartButton, CFocuslineDlg::kOpenDisplayButton,
+                       CFocuslineDlg::kScriptButton,     CFocuslineDlg::kDatabaseButton,
+                       CFocuslineDlg::kDownloadOptionsButton, CFocuslineDlg::kExitButton};
+    for (int id : ids) launcher.GetDlgItem(id)->MoveWindow(0, 0, 200, 30, FALSE);
+    launcher.ShowWindow(SW_RESTORE);
+    CRect window;
+    CRect client;
+    launcher.GetWindowRect(&window);
+    launcher.GetClientRect(&client);
+    launcher.MoveWindow(0, 0, 1018 + window.Width() - client.Width(), 682 + window.Height() - client.Height(), TRUE);
+    launcher.GetClientRect(&client);
+    ASSERT_EQ(client.Size(), CSize(1018, 682));
+    int k = 0;
+    for (int id : ids) {
+      const CRect place = ClientPlace(*launcher.GetDlgItem(id));
+      EXPECT_EQ(place, CRect(CPoint(1018 - 58 - 200, 128 + 60 * k), CSize(200, 30))) << "button " << id;
+      ++k;
+    }
+  });
+}
+
+TEST(LauncherWindow, ShowsItsBackgroundAndSixButtons) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    fs::create_directories(AURELON_RENDER_DIR);
+    const fs::path shot = fs::path(AURELON_RENDER_DIR) / "launcher.png";
+    ASSERT_TRUE(RenderWindowToPng(launcher.m_hWnd, shot));
+    const HBITMAP picture = RenderWindowToBitmap(launcher.m_hWnd);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, picture);
+    const auto probe = [&](CWnd& child, int dx, int dy) {
+      CRect place;
+      child.GetWindowRect(&place);
+      CRect frame;
+      launcher.GetWindowRect(&frame);
+      return GetPixel(dc, place.left - frame.left + dx, place.top - frame.top + dy);
+    };
+    // Each button's face is the teal of its bitmap; the background between
+    // them is the picture's dark blue, not the dialog grey.
+    for (int id : {CFocuslineDlg::kQuickStartButton, CFocuslineDlg::kExitButton}) {
+      const COLORREF face = probe(*launcher.GetDlgItem(id), 6, 6);
+      EXPECT_GT(GetGValue(face), 100) << id;
+      EXPECT_LT(GetRValue(face), 60) << id;
+    }
+    const COLORREF background = probe(*launcher.GetDlgItem(CFocuslineDlg::kQuickStartButton), -40, -20);
+    EXPECT_LT(GetRValue(background), 60);
+    EXPECT_NE(background, ::GetSysColor(COLOR_BTNFACE));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+  });
+}
+
+TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    const HMENU menu = ::GetMenu(launcher.m_hWnd);
+    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kDatabaseCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kLabelsCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kPreferencesCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(launcher.GetDlgItem(CFocuslineDlg::kDatabaseButton)->IsWindowEnabled());
+    EXPECT_TRUE(launcher.GetDlgItem(CFocuslineDlg::kExitButton)->IsWindowEnabled());
+    CString text;
+    launcher.GetDlgItemText(CFocuslineDlg::kExitButton, text);
+    EXPECT_EQ(text, LoadLangString(6045));
+    EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kPreferencesCommand));
+    EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDatabaseButton));
+  });
+}
+
+TEST(LauncherWindow, EnterAndEscapeDoNotEndTheLauncher) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    launcher.SendMessage(WM_COMMAND, IDOK);
+    launcher.SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_TRUE(::IsWindow(launcher.m_hWnd));
+    EXPECT_TRUE(launcher.IsWindowVisible());
+  });
+}
+
+TEST(LauncherWindow, TheFileNamesHintCanBeTurnedOff) {
+  FreshDataRoot();
+  CFocuslineDlg launcher(CString(), nullptr);
+  win32::ScriptedResponder responder;
+  // Shown and left alone: the start-up timer brings the hint.
+  responder.OnDialog(CFocuslineDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; }, 1);
+  responder.OnDialog(CShowFileNamesPopup::IDD, [&](HWND hint) -> win32::ModalAnswer {
+    CString text;
+    CWnd::FromHandle(hint)->GetWindowText(text);
+    EXPECT_EQ(text, LoadLangString(305));
+    ::SendDlgItemMessage(hint, CShowFileNamesPopup::kDontShowAgainId, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(hint, IDOK, BM_CLICK, 0, 0);
+    launcher.PostMessage(WM_CLOSE);
+    return std::nullopt;
+  }, 1);
+  EXPECT_EQ(launcher.DoModal(), IDOK);
+  EXPECT_EQ(GlobalOptions.NotShowFileNamesPopup, 0);
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(SuitePath(DataRoot() / "csdb.qzr")));
+  CRecSettings row(&database);
+  ASSERT_TRUE(row.Open(CADORecordset::openTable, _T("[Settings]"), true));
+  EXPECT_EQ(row.NotShowFileNamesPopup, FALSE);
+}
+
+std::atomic<bool> g_workerEnded{false};
+
+// A worker that posts its end and then still takes a while to return.
+DWORD SlowWorker(LPVOID launcher) {
+  ::PostMessage(static_cast<CFocuslineDlg*>(launcher)->m_hWnd, CFocuslineDlg::kWorkerFinishedMessage, 0, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  g_workerEnded = true;
+  return 0;
+}
+
+TEST(LauncherWindow, AFinishedWorkerIsWaitedForNeverKilled) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    CWnd wait;
+    ASSERT_TRUE(wait.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    launcher.m_pWaitDialog = &wait;
+    ASSERT_TRUE(launcher.StartWorker(SlowWorker));
+    for (int i = 0; i < 500 && ::IsWindow(wait.m_hWnd); ++i) {
+      win32::test::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The wait box closed only once the worker had returned by itself.
+    EXPECT_FALSE(::IsWindow(wait.m_hWnd));
+    EXPECT_TRUE(g_workerEnded);
+    launcher.m_pWaitDialog = nullptr;
+  });
+}
+
+TEST(LauncherExit, BacksUpTheDatabaseAndCleansTheDataRoot) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  RunLauncher(responder, [](CFocuslineDlg&) {
+    for (const char* name : {"Camera1.m4v", "Camera1.mp3", "Camera2.m4v", "Camera2.mp3", "Other.m4v"}) {
+      WriteFile(DataRoot() / name, "frames");
+    }
+    WriteFile(DataRoot() / "Temp" / "left.tmp", "x");
+    GlobalOptions.PictureView = 1;
+    GlobalOptions.DVD_Ratio = 1;
+  });
+  for (const char* name : {"Camera1.m4v", "Camera1.mp3", "Camera2.m4v", "Camera2.mp3"}) {
+    EXPECT_FALSE(fs::exists(DataRoot() / name)) << name;
+  }
+  EXPECT_TRUE(fs::exists(DataRoot() / "Other.m4v"));
+  EXPECT_FALSE(fs::exists(DataRoot() / "Temp" / "left.tmp"));
+  EXPECT_FALSE(Program().m_dbClients.IsOpen());
+  EXPECT_EQ(ReadFile(DataRoot() / "Clients" / "BackupMain.qzr"), ReadFile(DataRoot() / "csdb.qzr"));
+  EXPECT_FALSE(fs::exists(DataRoot() / "Clients" / "BackupMain.qzr.tmp"));
+  EXPECT_EQ(fs::file_size(DataRoot() / "QZConfig.dat"), 404u);
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(SuitePath(DataRoot() / "csdb.qzr")));
+  CRecSettings row(&database);
+  ASSERT_TRUE(row.Open(CADORecordset::openTable, _T("[Settings]"), true));
+  EXPECT_EQ(row.PictureView, TRUE);
+  TCHAR ratio[8] = {};
+  GetPrivateProfileString(_T("VIDEO_STREAM_GLOBAL_OPTIONS"), _T("DVD_Ratio"), _T(""), ratio, 8,
+                          SuitePath(DataRoot() / "Focusline.ini"));
+  EXPECT_EQ(CString(ratio), CString(_T("1")));
+}
+
+TEST(LauncherExit, ADamagedDatabaseNeverReplacesTheBackup) {
+  FreshDataRoot();
+  fs::create_directories(DataRoot() / "Clients");
+  fs::copy_file(AppFolder() / "Main.emp", DataRoot() / "Clients" / "BackupMain.qzr");
+  const std::string goodBackup = ReadFile(DataRoot() / "Clients" / "BackupMain.qzr");
+  std::string damaged = ReadFile(AppFolder() / "Main.emp");
+  // A page of the file overwritten: still "a database", but not a sound one.
+  std::fill(damaged.begin() + 4096, damaged.begin() + 8192, '\x7F');
+  WriteFile(DataRoot() / "csdb.qzr", damaged);
+  ASSERT_EQ(ado::CheckDatabaseFile((DataRoot() / "csdb.qzr").string()), ado::DatabaseFileState::Damaged);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(TextWithNumber(634, 1392), IDOK, 1);
+  BackUpClientDatabase(nullptr);
+  EXPECT_EQ(responder.Requests().size(), 1u);
+  EXPECT_TRUE(ReadFile(DataRoot() / "Clients" / "BackupMain.qzr") == goodBackup);
+}
+
+TEST(LauncherExit, WithoutAClientsFolderNothingIsBackedUp) {
+  FreshDataRoot();
+  fs::copy_file(AppFolder() / "Main.emp", DataRoot() / "csdb.qzr");
+  win32::ScriptedResponder responder;
+  BackUpClientDatabase(nullptr);
+  EXPECT_FALSE(fs::exists(DataRoot() / "Clients"));
+  EXPECT_TRUE(responder.Requests().empty());
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The preferences: which page opens, the keyboard's page changes, the
+// automatic pause period's check, and what OK stores.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "LauncherSupport.h"
+#include "SessionEnvironment.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/LanguageTexts.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "session/CGlobalPreferences.h"
+#include "session/GlobalOptions.h"
+#include "session/MainSettingsFile.h"
+#include "win32/Input.h"
+#include "win32/Profile.h"
+
+namespace fs = std::filesystem;
+using namespace sessiontest;
+
+namespace {
+
+using Driver = std::function<void(CGlobalPreferences&, HWND)>;
+
+class Preferences : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshDataRoot("en_US.UTF-8");
+    MakeClientDatabase(DataRoot() / "csdb.qzr", Program().m_dbClients);
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(row.Open(CADORecordset::openTable, _T("[Settings]"), false));
+    row.AddNew();
+    row.Update();
+    row.Close();
+    GlobalOptions = TGlobalOptions();
+  }
+  void TearDown() override { Program().m_dbClients.Close(); }
+
+  // Opens the preferences at the page given and runs the driver inside.
+  INT_PTR Run(int firstPage, const Driver& driver) {
+    CGlobalPreferences preferences(firstPage, nullptr);
+    responder_.OnDialog(CGlobalPreferences::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      driver(preferences, dialog);
+      return std::nullopt;
+    }, 1);
+    return preferences.DoModal();
+  }
+  static int ShownTab(HWND dialog) {
+    return static_cast<int>(::SendDlgItemMessage(dialog, CGlobalPreferences::kTabId, TCM_GETCURSEL, 0, 0));
+  }
+  static void Press(HWND dialog, int id) { ::SendDlgItemMessage(dialog, id, BM_CLICK, 0, 0); }
+  // A key with Ctrl held, as the dialog's keyboard filter sees it.
+  static void CtrlKey(CGlobalPreferences& preferences, HWND dialog, WORD key, bool shift = false) {
+    win32::test::KeyDown(dialog, VK_CONTROL);
+    if (shift) win32::test::KeyDown(dialog, VK_SHIFT);
+    MSG msg{dialog, WM_KEYDOWN, key, 0};
+    EXPECT_TRUE(static_cast<CWnd&>(preferences).PreTranslateMessage(&msg));
+    win32::test::PumpMessages();
+    if (shift) win32::test::KeyUp(dialog, VK_SHIFT);
+    win32::test::KeyUp(dialog, VK_CONTROL);
+  }
+  static CString IniText(const char* key) {
+    TCHAR value[MAX_PATH] = {};
+    GetPrivateProfileString(_T("ADVANCED_OPTIONS"), CString(key), _T("<missing>"), value, MAX_PATH,
+                            MainSettingsFilePath());
+    return value;
+  }
+
+  win32::ScriptedResponder responder_;
+};
+
+TEST_F(Preferences, TheFirstPageFollowsTheOpenersChoiceOrTheLastChoice) {
+  CGlobalPreferences::s_nRememberedPage = 1;
+  Run(0, [](CGlobalPreferences&, HWND dialog) {
+    EXPECT_EQ(ShownTab(dialog), 0);
+    Press(dialog, IDCANCEL);
+  });
+  Run(-1, [](CGlobalPreferences& preferences, HWND dialog) {
+    EXPECT_EQ(ShownTab(dialog), 1);
+    EXPECT_TRUE(preferences.m_pageNotifications.IsWindowVisible());
+    EXPECT_FALSE(preferences.m_pageGeneral.IsWindowVisible());
+    // Chosen in an opening without a page: remembered.
+    preferences.SendMessage(CGlobalPreferences::kSelectPageMessage, 2);
+    EXPECT_TRUE(preferences.m_pageAdvanced.IsWindowVisible());
+    Press(dialog, IDCANCEL);
+  });
+  Run(0, [](CGlobalPreferences& preferences, HWND dialog) {
+    preferences.SendMessage(CGlobalPreferences::kSelectPageMessage, 1);
+    Press(dialog, IDCANCEL);
+  });
+  Run(3, [](CGlobalPreferences&, HWND dialog) {
+    EXPECT_EQ(ShownTab(dialog), 2);
+    Press(dialog, IDCANCEL);
+  });
+}
+
+TEST_F(Preferences, CtrlKeysWrapAroundThePages) {
+  Run(2, [](CGlobalPreferences& preferences, HWND dialog) {
+    CtrlKey(preferences, dialog, VK_NEXT);
+    EXPECT_EQ(ShownTab(dialog), 0);
+    CtrlKey(preferences, dialog, VK_TAB, true);
+    EXPECT_EQ(ShownTab(dialog), 2);
+    CtrlKey(preferences, dialog, VK_PRIOR);
+    EXPECT_EQ(ShownTab(dialog), 1);
+    Press(dialog, IDCANCEL);
+  });
+}
+
+struct PeriodCase {
+  bool autoPause;
+  const char16_t* period;
+  bool accepted;
+  const char* stored;
+};
+
+class PeriodCheck : public Preferences, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(PeriodCheck, OnlyAnAutomaticPauseNeedsAPeriodInRange) {
+  const PeriodCase& c = GetParam();
+  responder_.OnMessageBox(std::u16string(LoadLangString(2614).GetString()), IDOK);
+  const INT_PTR result = Run(2, [&](CGlobalPreferences& preferences, HWND dialog) {
+    if (c.autoPause) Press(preferences.m_pageAdvanced.m_hWnd, COptionsPageAdvanced::kAutoPause);
+    preferences.m_pageAdvanced.SetDlgItemText(COptionsPageAdvanced::kPeriod, c.period);
+    Press(dialog, IDOK);
+    if (!c.accepted) {
+      EXPECT_TRUE(::IsWindow(dialog));
+      Press(dialog, IDCANCEL);
+    }
+  });
+  EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL);
+  EXPECT_EQ(responder_.Requests().size(), c.accepted ? 1u : 2u);
+  EXPECT_EQ(GlobalOptions.Auto_Pause, c.accepted && c.autoPause ? 1 : 0);
+  EXPECT_EQ(IniText("Auto_Pause_Period"), CString(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, PeriodCheck,
+                         ::testing::Values(PeriodCase{true, u"0.5", false, "<missing>"},
+                                           PeriodCase{true, u"2000", false, "<missing>"},
+                                           PeriodCase{true, u"none", false, "<missing>"},
+                                           PeriodCase{false, u"0.5", true, "0.500"},
+                                           PeriodCase{true, u"1800", true, "1800.000"}));
+
+TEST_F(Preferences, UnlistedCodePagesFallBackToAnsi) {
+  GlobalOptions.FileTextFormat = 1234;
+  GlobalOptions.Excel_Export_Code_Page = 1201;
+  EXPECT_EQ(Run(2, [](CGlobalPreferences&, HWND dialog) { Press(dialog, IDOK); }), IDOK);
+  EXPECT_EQ(GlobalOptions.FileTextFormat, 0);
+  EXPECT_EQ(GlobalOptions.Excel_Export_Code_Page, 0);
+  EXPECT_EQ(IniText("Excel_Export_Code_Page"), CString("0"));
+  CRecSettings row(&Program().m_dbClients);
+  ASSERT_TRUE(row.Open(CADORecordset::openTable, _T("[Settings]"), true));
+  EXPECT_EQ(row.FileTextFormat, 0);
+}
+
+TEST_F(Preferences, AHiddenBackgroundPictureChoiceStoresKeep) {
+  GlobalOptions.ScreenAutoResizing = 0;
+  GlobalOptions.BGR_Picture_Option = 1;
+  EXPECT_EQ(Run(2, [](CGlobalPreferences& preferences, HWND dialog) {
+              EXPECT_FALSE(preferences.m_pageAdvanced.GetDlgItem(COptionsPageAdvanced::kPictureGroup)->IsWindowVisible());
+              Press(dialog, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(GlobalOptions.BGR_Picture_Option, 0);
+  EXPECT_EQ(IniText("BGR_Picture_Option"), CString("0"));
+}
+
+TEST_F(Preferences, ADeclinedDvdModeChangePutsTheRadioBack) {
+  responder_.OnMessageBox(std::u16string(LoadLangString(2661).GetString()), IDNO, 1);
+  responder_.OnMessageBox(std::u16string(LoadLangString(2661).GetString()), IDYES, 1);
+  EXPECT_EQ(Run(2, [](CGlobalPreferences& preferences, HWND dialog) {
+              CWnd& page = preferences.m_pageAdvanced;
+              Press(page.m_hWnd, COptionsPageAdvanced::kCodecDvd);
+              EXPECT_EQ(page.IsDlgButtonChecked(COptionsPageAdvanced::kVlcDvd), BST_CHECKED);
+              EXPECT_EQ(page.IsDlgButtonChecked(COptionsPageAdvanced::kCodecDvd), BST_UNCHECKED);
+              Press(page.m_hWnd, COptionsPageAdvanced::kCodecDvd);
+              EXPECT_EQ(page.IsDlgButtonChecked(COptionsPageAdvanced::kCodecDvd), BST_CHECKED);
+              Press(dialog, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(GlobalOptions.DVD_Mode, 1);
+}
+
+TEST_F(Preferences, OkStoresTheNotificationsAndUnitsInTheirStores) {
+  EXPECT_EQ(Run(0, [](CGlobalPreferences& preferences, HWND dialog) {
+              Press(preferences.m_pageGeneral.m_hWnd, COptionsPageGeneral::kFahrenheit);
+              Press(preferences.m_pageGeneral.m_hWnd, COptionsPageGeneral::kNotchEMG);
+              Press(preferences.m_pageNotifications.m_hWnd, 1911);
+              Press(preferences.m_pageNotifications.m_hWnd, 1926);
+              Press(dialog, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(GlobalOptions.TemperatureScale, 1);
+  EXPECT_EQ(GlobalOptions.NotchEMG, 0);
+  EXPECT_EQ(GlobalOptions.Show_Stop_Recording_Confirm, 1);
+  EXPECT_EQ(GlobalOptions.Internet_Connection_Message, 0);
+  TCHAR value[8] = {};
+  GetPrivateProfileString(_T("GENERAL_OPTIONS"), _T("Internet_Connection_Message"), _T(""), value, 8,
+                          MainSettingsFilePath());
+  EXPECT_EQ(CString(value), CString("0"));
+  CRecSettings row(&Program().m_dbClients);
+  ASSERT_TRUE(row.Open(CADORecordset::openTable, _T("[Settings]"), true));
+  EXPECT_EQ(row.TemperatureScale, TRUE);
+  EXPECT_EQ(row.NotchEMG, FALSE);
+}
+
+}  // namespace
