@@ -167,7 +167,7 @@ BOOL CWinThread::PumpMessage() {
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
   if (!pMsg->hwnd) return DispatchThreadMessageEx(pMsg);
   CWnd* mainWnd = GetMainWnd();
-  if (CWnd::WalkPreTranslateTree(mainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+  if (CWnd::WalkPreTranslateTree(SafeHwnd(mainWnd), pMsg)) return TRUE;
   // A modeless window of its own still gets the main window's accelerators.
   if (mainWnd && mainWnd->m_hWnd && ::GetAncestor(pMsg->hwnd, GA_ROOT) != mainWnd->m_hWnd)
     return mainWnd->PreTranslateMessage(pMsg);
