@@ -40,9 +40,9 @@ void Guarded(Action action) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string text(size / 2, u'\0');
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
-  ado::Tokenize(text);
-  ado::ParseDateText(text);
-  ado::ParseDeclaredType(text);
+  Guarded([&] { ado::Tokenize(text); });
+  Guarded([&] { ado::ParseDateText(text); });
+  Guarded([&] { ado::ParseDeclaredType(text); });
   std::vector<ado::Cell> row;
   for (const ado::FieldInfo& field : Fields()) {
     Guarded([&] { row.push_back(ado::CoerceToColumn(ado::Cell(text), field)); });
