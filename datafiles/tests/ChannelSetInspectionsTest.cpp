@@ -20,14 +20,14 @@ class ChannelSetInspectionsTest : public SessionTest {
     unit.Close();
     // Sensor 3 needs an impedance check, sensor 5 zeroing.
     for (auto [id, impedance, zeroing] : {std::tuple{3, 1, 0}, {5, 0, 1}, {0, 0, 0}}) {
-      AddRow<CRecSensor>(unit_, [&](CRecSensor& r) {
+      AddRow<CRecSensor>(unit_, [&, id = id, impedance = impedance, zeroing = zeroing](CRecSensor& r) {
         r.SensorID = static_cast<short>(id);
         r.Impedance = impedance;
         r.Zeroing = zeroing;
       });
     }
     for (auto [model, channels] : {std::pair{3, 8}, {5, 10}}) {
-      AddRow<CRecEncoder>(unit_, [&](CRecEncoder& r) {
+      AddRow<CRecEncoder>(unit_, [&, model = model, channels = channels](CRecEncoder& r) {
         r.EncoderID = static_cast<short>(model);
         r.NumberOfChannels = static_cast<BYTE>(channels);
       });
