@@ -106,7 +106,7 @@ int CDIBitmap::GetPalEntries() const {
 void CDIBitmap::Stretch(CDC* dc, CPoint position, CSize size) {
   if (m_info.empty()) return;
   PaletteScope palette(dc, m_palette.get());
-  ::StretchDIBits(dc->GetSafeHdc(), position.x, position.y, size.cx, size.cy, 0, 0, GetWidth(), GetHeight(),
+  ::StretchDIBits(SafeHdc(dc), position.x, position.y, size.cx, size.cy, 0, 0, GetWidth(), GetHeight(),
                   m_pixels.data(), GetHeaderPtr(), DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -118,7 +118,7 @@ void CDIBitmap::DrawSection(CDC* dc, const CRect& destination, const CRect& sour
   // The rows of the bitmap are stored from the bottom: the section's bottom
   // edge, counted from the picture's bottom, is where the source starts.
   const int sourceRow = GetHeight() - source.bottom;
-  ::SetDIBitsToDevice(dc->GetSafeHdc(), destination.left, destination.top, destination.Width(), destination.Height(),
+  ::SetDIBitsToDevice(SafeHdc(dc), destination.left, destination.top, destination.Width(), destination.Height(),
                       source.left, sourceRow, 0, static_cast<UINT>(GetHeight()), m_pixels.data(), GetHeaderPtr(),
                       DIB_RGB_COLORS);
 }

@@ -65,7 +65,7 @@ bool CDirDialog::DoBrowse(CWnd* pParent) {
 
   TCHAR displayName[MAX_PATH] = {};
   BROWSEINFO info{};
-  info.hwndOwner = pParent ? pParent->GetSafeHwnd() : nullptr;
+  info.hwndOwner = SafeHwnd(pParent);
   info.pidlRoot = root.get();
   info.pszDisplayName = displayName;
   info.lpszTitle = m_strTitle;

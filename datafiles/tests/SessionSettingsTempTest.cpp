@@ -40,7 +40,7 @@ class SessionSettingsTempTest : public SessionTest {
     const CString settings = MakeDatabase("Settings.emp", folder / "Settings.dat");
     EXPECT_TRUE(WriteSessionFileTrailer(settings, false, false));
     for (auto [channel, seed] : seeds) {
-      AddRow<CRecVCSettings>(settings, [&](CRecVCSettings& r) {
+      AddRow<CRecVCSettings>(settings, [&, channel = channel, seed = seed](CRecVCSettings& r) {
         r.VChannelNumber = static_cast<short>(channel);
         r.AlgorithmID = 64;
         r.InputMin = seed;

@@ -94,7 +94,7 @@ class SettingChangesTest : public SessionTest {
     settings_ = MakeDatabase("Settings.emp", DataRoot() / "SettingsTemp.dat");
     ASSERT_TRUE(WriteSessionFileTrailer(settings_, false, false));
     for (auto [channel, algorithm] : {std::pair{101, 1}, {102, 82}, {103, 87}}) {
-      AddRow<CRecVCSettings>(settings_, [&](CRecVCSettings& r) {
+      AddRow<CRecVCSettings>(settings_, [&, channel = channel, algorithm = algorithm](CRecVCSettings& r) {
         r.VChannelNumber = static_cast<short>(channel);
         r.AlgorithmID = static_cast<BYTE>(algorithm);
         r.Constant2 = 1.0f;

@@ -36,7 +36,8 @@ class WorkingProtocolTest : public SessionTest {
     const CString script = MakeDatabase("Protocols.emp", DataRoot() / "Scripts" / "walk.prt");
     AddRow<CRecProtocol>(script, [](CRecProtocol& r) { r.Duration = 195.0f; }, true);
     for (auto [number, cycles, description] : activities) {
-      AddRow<CRecActivity>(script, [&](CRecActivity& r) {
+      AddRow<CRecActivity>(script, [&, number = number, cycles = cycles,
+                                    description = description](CRecActivity& r) {
         r.ActivityNumber = static_cast<short>(number);
         r.NumberOfCycles = static_cast<short>(cycles);
         r.Description = description;
@@ -82,7 +83,7 @@ class WorkingProtocolTest : public SessionTest {
       r.ProtocolFileName = _T("old.prt");
     });
     for (auto [number, cycles] : activities) {
-      AddRow<CRecActivityCycles>(file, [&](CRecActivityCycles& r) {
+      AddRow<CRecActivityCycles>(file, [&, number = number, cycles = cycles](CRecActivityCycles& r) {
         r.ActivityNumber = static_cast<short>(number);
         r.NumberOfCycles = static_cast<short>(cycles);
         r.ActivityDescription = _T("stored");
@@ -91,7 +92,8 @@ class WorkingProtocolTest : public SessionTest {
     }
     int number = 0;
     for (auto [activity, step, duration, type] : steps) {
-      AddRow<CRecStepDurations>(file, [&](CRecStepDurations& r) {
+      AddRow<CRecStepDurations>(file, [&, activity = activity, step = step, duration = duration,
+                                       type = type](CRecStepDurations& r) {
         r.ActivityNumber = static_cast<short>(activity);
         r.StepNumber = static_cast<short>(step);
         r.StepDuration = duration;
@@ -102,7 +104,7 @@ class WorkingProtocolTest : public SessionTest {
       ++number;
     }
     for (auto [activity, step, duration] : prompts) {
-      AddRow<CRecPromptDurations>(file, [&](CRecPromptDurations& r) {
+      AddRow<CRecPromptDurations>(file, [&, activity = activity, step = step, duration = duration](CRecPromptDurations& r) {
         r.ActivityNumber = static_cast<short>(activity);
         r.StepNumber = static_cast<short>(step);
         r.PromptNumber = 1;

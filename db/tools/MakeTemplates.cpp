@@ -2,9 +2,12 @@
 // into the folder given as the only argument (the folder the programs run
 // from). Run by the build; the files are never checked in.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "datafiles/LanguageTexts.h"
+#include "com/ComError.h"
 #include "db/DatabaseTemplates.h"
 #include "db/tools/UnitDatabase.h"
 #include "win32/Path.h"
@@ -17,8 +20,14 @@ std::u16string InFolder(const std::u16string& folder, const char16_t* name) { re
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  // An empty argument would become the root folder.
+  if (argc != 2 || argv[1][0] == '\0') {
     std::fprintf(stderr, "usage: MakeTemplates <output folder>\n");
+    return 2;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(argv[1], error)) {
+    std::fprintf(stderr, "MakeTemplates: %s is not a folder\n", argv[1]);
     return 2;
   }
   const std::u16string folder = win32::WindowsPath(argv[1]);
@@ -34,6 +43,9 @@ int main(int argc, char** argv) {
   } catch (CADOException* e) {
     std::fprintf(stderr, "MakeTemplates: %s\n", win32::ToUtf8(e->GetErrorMessage().GetString()).c_str());
     e->Delete();
+    return 1;
+  } catch (const _com_error& e) {
+    std::fprintf(stderr, "MakeTemplates: %s\n", static_cast<const char*>(e.Description()));
     return 1;
   }
   return 0;

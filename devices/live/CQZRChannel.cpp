@@ -14,7 +14,14 @@ CQZRChannel::CQZRChannel() : m_lpData(std::make_unique<CQZRDataRuns>()) {
   m_lpData->Create(256, 1, nullptr);
 }
 
-CQZRChannel::~CQZRChannel() = default;
+CQZRChannel::~CQZRChannel() {
+  if (m_lpParentEncoder) m_lpParentEncoder->DetachChannel(*this);
+}
+
+void CQZRChannel::DetachFromEncoder() {
+  m_lpParentEncoder = nullptr;
+  if (m_lpData) m_lpData->DetachEncoder();
+}
 
 double CQZRChannel::EncoderGain() const {
   return m_lpParentEncoder ? m_lpParentEncoder->GetCountsToVoltsGain() : 1.0;

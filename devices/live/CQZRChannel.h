@@ -19,6 +19,9 @@ class CQZRChannel : public CQZRBase {
   std::ostream& Dump(std::ostream& out) const override;
   // False when no queue could be made.
   virtual bool Init(float sampleRate, int32_t physicalIndex, CQZREncoderIntimate* encoder, CQZRLiveIntimate* live);
+  // The encoder lets go of the channel (it closes or the channel is removed
+  // from it): the channel no longer reads from it.
+  void DetachFromEncoder();
 
   bool AddSample(float raw);
   // Reads up to count values; count becomes the number read. True when

@@ -36,6 +36,8 @@ class CQZRDataRuns {
   // Capacity at least 256 samples; the run pool scales with the encoder's
   // buffer length. False when memory could not be had.
   bool Create(int32_t capacity, int32_t ticksPerSample, CQZREncoderIntimate* encoder);
+  // The encoder is gone: ticks read as 0 from now on.
+  void DetachEncoder() { m_pEncoder = nullptr; }
   void Clear();
 
   bool WriteSample(float value);

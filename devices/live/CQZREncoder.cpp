@@ -673,8 +673,14 @@ void CQZREncoder::RemoveChannel(CQZRChannel* channel, int32_t physicalIndex) {
   if (physicalIndex < 0 || physicalIndex >= m_liPhysicalChannelCount) return;
   for (size_t slot = 0; slot < 16; ++slot) {
     auto& entry = m_pChannels[static_cast<size_t>(physicalIndex) * 16 + slot];
-    if (entry == channel) entry = nullptr;
+    if (entry != channel) continue;
+    entry = nullptr;
+    channel->DetachFromEncoder();
   }
+}
+
+void CQZREncoder::DetachChannel(CQZRChannel& channel) {
+  std::replace(m_pChannels.begin(), m_pChannels.end(), &channel, static_cast<CQZRChannel*>(nullptr));
 }
 
 int32_t CQZREncoder::GetFirstChannelHND() {
@@ -859,6 +865,7 @@ void CQZREncoder::Close() {
   }
   m_pProtocol.reset();
   m_pCandidates.clear();
+  ForEachChannel([](CQZRChannel& channel, int32_t) { channel.DetachFromEncoder(); });
   m_pChannels.clear();
   m_iDetectStep = 0;
 }

@@ -148,6 +148,7 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   int32_t GetHandle() const override { return m_liHND; }
   double GetCountsToVoltsGain() const override { return m_f64EncoderGain; }
   int32_t GetCurrentTickCount() const override { return m_liTickCount; }
+  void DetachChannel(CQZRChannel& channel) override;
 
   static int32_t PublicState(int32_t state);
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CQZRChannel;
+
 class CQZREncoderIntimate {
  public:
   virtual double GetChannelOffsetAdjustment(int32_t index) = 0;
@@ -14,6 +16,10 @@ class CQZREncoderIntimate {
   virtual int32_t GetHandle() const = 0;
   virtual double GetCountsToVoltsGain() const = 0;
   virtual int32_t GetCurrentTickCount() const = 0;
+  // A channel going away leaves the encoder's inputs, so the encoder never
+  // reaches it again, whichever of the two goes first. Listeners that keep
+  // no table of channels have nothing to do.
+  virtual void DetachChannel(CQZRChannel& channel) {}
 
  protected:
   ~CQZREncoderIntimate() = default;

@@ -2,8 +2,6 @@
 
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/QZRBaseHelpers.h"
-#include "mfc/CComboBox.h"
-#include "mfc/CListBox.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -89,11 +87,16 @@ BOOL CQZRLiveConfigDlg::CreatePanel() {
   return dialogTemplate && CreateDlgIndirect(dialogTemplate.get(), nullptr);
 }
 
+void CQZRLiveConfigDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kPriorityId, m_Priorities);
+  DDX_Control(pDX, kOutputId, m_Output);
+}
+
 BOOL CQZRLiveConfigDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  auto* priorities = static_cast<CComboBox*>(GetDlgItem(kPriorityId));
-  for (const TCHAR* priority : kPriorities) priorities->AddString(priority);
-  priorities->SetCurSel(0);
+  for (const TCHAR* priority : kPriorities) m_Priorities.AddString(priority);
+  m_Priorities.SetCurSel(0);
   const bool initSdaFilters = QZRLiveGlobalSettings().initSdaFiltersWithFirstSample;
   CheckDlgButton(kInitSdaFiltersId, initSdaFilters ? BST_CHECKED : BST_UNCHECKED);
   DWORD packed = 0;
@@ -138,11 +141,11 @@ CString CQZRLiveConfigDlg::ChannelLine(int32_t channel, const CString& rest) con
 }
 
 void CQZRLiveConfigDlg::AddOutput(const CString& line) {
-  static_cast<CListBox*>(GetDlgItem(kOutputId))->AddString(line);
+  m_Output.AddString(line);
 }
 
 void CQZRLiveConfigDlg::OnGetSdaState() {
-  static_cast<CListBox*>(GetDlgItem(kOutputId))->ResetContent();
+  m_Output.ResetContent();
   int32_t channel = -1;
   for (m_Control.GetFirstChannelHND(&channel); channel != -1; m_Control.GetNextChannelHND(&channel)) {
     int32_t active = 0;
@@ -156,7 +159,7 @@ void CQZRLiveConfigDlg::OnActivateSda() { SetSdaForAllChannels(true); }
 void CQZRLiveConfigDlg::OnDeactivateSda() { SetSdaForAllChannels(false); }
 
 void CQZRLiveConfigDlg::SetSdaForAllChannels(bool active) {
-  static_cast<CListBox*>(GetDlgItem(kOutputId))->ResetContent();
+  m_Output.ResetContent();
   int32_t channel = -1;
   for (m_Control.GetFirstChannelHND(&channel); channel != -1; m_Control.GetNextChannelHND(&channel)) {
     const HRESULT hr = m_Control.SetSampleDelayActive(channel, active ? 1 : 0);

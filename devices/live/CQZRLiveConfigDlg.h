@@ -10,7 +10,10 @@
 // itself is not shown on this system).
 #pragma once
 
+#include "mfc/CComboBox.h"
+#include "mfc/CDataExchange.h"
 #include "mfc/CDialog.h"
+#include "mfc/CListBox.h"
 
 class CQZRLiveControl;
 
@@ -34,6 +37,7 @@ class CQZRLiveConfigDlg : public CDialog {
   static UINT TrayNotificationMessage();
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
@@ -54,4 +58,7 @@ class CQZRLiveConfigDlg : public CDialog {
   void AddOutput(const CString& line);
 
   CQZRLiveControl& m_Control;
+  // The template's controls, each attached to an object of its own class.
+  CComboBox m_Priorities;
+  CListBox m_Output;
 };

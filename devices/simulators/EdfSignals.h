@@ -12,12 +12,13 @@ namespace sim {
 
 class EdfSignals {
  public:
-  // False when the file is missing or not an EDF file.
+  // False when the file is missing, not an EDF file, or its header promises
+  // more than the file holds.
   bool Load(const std::string& path);
   int SignalCount() const { return static_cast<int>(signals_.size()); }
   const std::string& Label(int signal) const { return signals_[static_cast<size_t>(signal)].label; }
   double SampleRate(int signal) const;
-  double Duration() const { return records_ * recordSeconds_; }
+  double Duration() const { return static_cast<double>(records_) * recordSeconds_; }
   // The digital value of a signal at a time, held from the last sample; the
   // recording repeats.
   int16_t At(int signal, double seconds) const;
@@ -33,7 +34,7 @@ class EdfSignals {
     std::vector<int16_t> samples;
   };
   std::vector<Signal> signals_;
-  int records_ = 0;
+  long records_ = 0;
   double recordSeconds_ = 1;
 };
 

@@ -4,11 +4,18 @@
 
 namespace sim {
 
-bool WriteRawFile(const std::string& path, AurelonStream& stream, size_t frames) {
+bool WriteRawFile(const std::string& path, AurelonStream& stream, uint64_t frames) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  const std::vector<uint8_t> bytes = stream.Frames(frames);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  // A second of frames at a time: long recordings never sit in memory whole.
+  constexpr uint64_t kChunkFrames = 2048;
+  std::vector<uint8_t> bytes;
+  bool written = true;
+  for (uint64_t done = 0; done < frames && written; done += kChunkFrames) {
+    bytes.clear();
+    for (uint64_t i = done; i < frames && i < done + kChunkFrames; ++i) stream.AppendFrame(bytes);
+    written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
   return std::fclose(file) == 0 && written;
 }
 

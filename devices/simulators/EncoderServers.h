@@ -14,8 +14,9 @@
 
 namespace sim {
 
-// Writes `frames` frames of the stream to a raw recording file.
-bool WriteRawFile(const std::string& path, AurelonStream& stream, size_t frames);
+// Writes `frames` frames of the stream to a raw recording file, in constant
+// memory however long the recording.
+bool WriteRawFile(const std::string& path, AurelonStream& stream, uint64_t frames);
 
 // Listens on a loopback port and streams to the first client in real time.
 // The client's event output commands (29 on, 30 off) are echoed in the

@@ -13,14 +13,6 @@ CDC::~CDC() {
   if (m_hDC) ::DeleteDC(Detach());
 }
 
-HDC CDC::GetSafeHdc() const {
-  // The compiler may not assume `this` is valid here: callers ask null
-  // CDC pointers for their handle.
-  const CDC* self = this;
-  asm("" : "+r"(self));
-  return self ? self->m_hDC : nullptr;
-}
-
 BOOL CDC::Attach(HDC hdc) {
   if (!hdc) return FALSE;
   m_hDC = m_hAttribDC = hdc;
@@ -33,7 +25,7 @@ HDC CDC::Detach() {
   return hdc;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->GetSafeHdc() : nullptr)); }
+BOOL CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(SafeHdc(dc))); }
 
 BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;
@@ -56,11 +48,11 @@ void CDC::DeleteTempMap() {
 }
 
 CGdiObject* CDC::Select(CGdiObject* object) {
-  return CGdiObject::FromHandle(::SelectObject(m_hDC, object->GetSafeHandle()));
+  return CGdiObject::FromHandle(::SelectObject(m_hDC, SafeHandle(object)));
 }
 
 CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
-  return CPalette::FromHandle(::SelectPalette(m_hDC, static_cast<HPALETTE>(palette->GetSafeHandle()), forceBackground));
+  return CPalette::FromHandle(::SelectPalette(m_hDC, static_cast<HPALETTE>(SafeHandle(palette)), forceBackground));
 }
 
 CPoint CDC::SetBrushOrg(int x, int y) {

@@ -13,6 +13,10 @@
 #include "mfc/CRgn.h"
 #include "mfc/CString.h"
 
+class CDC;
+// The handle of a device context that may be absent (null for null).
+inline HDC SafeHdc(const CDC* dc);
+
 class CDC : public CObject {
  public:
   CDC() = default;
@@ -21,8 +25,8 @@ class CDC : public CObject {
   CDC& operator=(const CDC&) = delete;
 
   operator HDC() const { return m_hDC; }
-  // Null for a null CDC pointer, as MFC code relies on.
-  HDC GetSafeHdc() const;
+  // A device context that may be absent is asked through SafeHdc(pointer).
+  HDC GetSafeHdc() const { return m_hDC; }
   BOOL Attach(HDC hdc);
   HDC Detach();
   BOOL CreateCompatibleDC(CDC* dc);
@@ -123,8 +127,8 @@ class CDC : public CObject {
   }
 
   // Rectangles and regions.
-  void FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, static_cast<HBRUSH>(brush->GetSafeHandle())); }
-  void FrameRect(LPCRECT rect, CBrush* brush) { ::FrameRect(m_hDC, rect, static_cast<HBRUSH>(brush->GetSafeHandle())); }
+  void FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, static_cast<HBRUSH>(SafeHandle(brush))); }
+  void FrameRect(LPCRECT rect, CBrush* brush) { ::FrameRect(m_hDC, rect, static_cast<HBRUSH>(SafeHandle(brush))); }
   void InvertRect(LPCRECT rect) { ::InvertRect(m_hDC, rect); }
   void DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
   BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, rect, edge, flags); }
@@ -134,10 +138,10 @@ class CDC : public CObject {
   void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
   BOOL FillRgn(CRgn* region, CBrush* brush) {
-    return ::FillRgn(m_hDC, *region, static_cast<HBRUSH>(brush->GetSafeHandle()));
+    return ::FillRgn(m_hDC, *region, static_cast<HBRUSH>(SafeHandle(brush)));
   }
   BOOL FrameRgn(CRgn* region, CBrush* brush, int w, int h) {
-    return ::FrameRgn(m_hDC, *region, static_cast<HBRUSH>(brush->GetSafeHandle()), w, h);
+    return ::FrameRgn(m_hDC, *region, static_cast<HBRUSH>(SafeHandle(brush)), w, h);
   }
   BOOL PaintRgn(CRgn* region) { return ::PaintRgn(m_hDC, *region); }
   BOOL InvertRgn(CRgn* region) { return ::InvertRgn(m_hDC, *region); }
@@ -167,23 +171,23 @@ class CDC : public CObject {
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
   COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
   BOOL BitBlt(int x, int y, int w, int h, CDC* source, int xs, int ys, DWORD rop) {
-    return ::BitBlt(m_hDC, x, y, w, h, source->GetSafeHdc(), xs, ys, rop);
+    return ::BitBlt(m_hDC, x, y, w, h, SafeHdc(source), xs, ys, rop);
   }
   BOOL StretchBlt(int x, int y, int w, int h, CDC* source, int xs, int ys, int ws, int hs, DWORD rop) {
-    return ::StretchBlt(m_hDC, x, y, w, h, source->GetSafeHdc(), xs, ys, ws, hs, rop);
+    return ::StretchBlt(m_hDC, x, y, w, h, SafeHdc(source), xs, ys, ws, hs, rop);
   }
   BOOL PatBlt(int x, int y, int w, int h, DWORD rop) { return ::PatBlt(m_hDC, x, y, w, h, rop); }
   BOOL TransparentBlt(int x, int y, int w, int h, CDC* source, int xs, int ys, int ws, int hs, UINT transparent) {
-    return ::TransparentBlt(m_hDC, x, y, w, h, source->GetSafeHdc(), xs, ys, ws, hs, transparent);
+    return ::TransparentBlt(m_hDC, x, y, w, h, SafeHdc(source), xs, ys, ws, hs, transparent);
   }
   BOOL AlphaBlend(int x, int y, int w, int h, CDC* source, int xs, int ys, int ws, int hs, BLENDFUNCTION blend) {
-    return ::AlphaBlend(m_hDC, x, y, w, h, source->GetSafeHdc(), xs, ys, ws, hs, blend);
+    return ::AlphaBlend(m_hDC, x, y, w, h, SafeHdc(source), xs, ys, ws, hs, blend);
   }
 
   // Clipping.
-  int SelectClipRgn(CRgn* region) { return ::SelectClipRgn(m_hDC, static_cast<HRGN>(region->GetSafeHandle())); }
+  int SelectClipRgn(CRgn* region) { return ::SelectClipRgn(m_hDC, static_cast<HRGN>(SafeHandle(region))); }
   int SelectClipRgn(CRgn* region, int mode) {
-    return ::ExtSelectClipRgn(m_hDC, static_cast<HRGN>(region->GetSafeHandle()), mode);
+    return ::ExtSelectClipRgn(m_hDC, static_cast<HRGN>(SafeHandle(region)), mode);
   }
   int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
   int IntersectClipRect(LPCRECT r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
@@ -201,6 +205,8 @@ class CDC : public CObject {
  private:
   CGdiObject* Select(CGdiObject* object);
 };
+
+inline HDC SafeHdc(const CDC* dc) { return dc ? dc->m_hDC : nullptr; }
 
 // The window DCs come with the DC class, as MFC's window header gives them.
 #include "mfc/CClientDC.h"

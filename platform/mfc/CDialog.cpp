@@ -72,13 +72,13 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
 
 HWND CDialog::PreModal() {
   CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-  HWND hWnd = parent->GetSafeHwnd();
+  HWND hWnd = SafeHwnd(parent);
   return hWnd ? ::GetAncestor(hWnd, GA_ROOT) : nullptr;
 }
 
 BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) {
   AfxHookWindowCreate(this);
-  const HWND hWnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), lpDialogTemplate, pParentWnd->GetSafeHwnd(),
+  const HWND hWnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), lpDialogTemplate, SafeHwnd(pParentWnd),
                                                 AfxDlgProc, 0);
   AfxUnhookWindowCreate();
   return hWnd ? TRUE : FALSE;
@@ -146,7 +146,7 @@ void CDialog::NextDlgCtrl() const { SendMessage(WM_NEXTDLGCTL, 0, 0); }
 void CDialog::PrevDlgCtrl() const { SendMessage(WM_NEXTDLGCTL, 1, 0); }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
-  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->GetSafeHwnd()), 1);
+  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(SafeHwnd(pWndCtrl)), 1);
 }
 
 void CDialog::SetDefID(UINT nID) { SendMessage(DM_SETDEFID, nID); }

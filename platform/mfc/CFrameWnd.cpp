@@ -31,7 +31,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
   const int height = useDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
   // The window owns the menu bar from here on and destroys it with itself.
   if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, width, height,
-                pParentWnd->GetSafeHwnd(), m_menu.m_hMenu, nullptr)) {
+                SafeHwnd(pParentWnd), m_menu.m_hMenu, nullptr)) {
     return FALSE;
   }
   m_menu.Detach();

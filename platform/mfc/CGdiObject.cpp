@@ -43,14 +43,6 @@ std::unique_ptr<CGdiObject> WrapperFor(DWORD type) {
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
-HGDIOBJ CGdiObject::GetSafeHandle() const {
-  // The compiler may not assume `this` is valid here: callers ask null
-  // wrappers for their handle.
-  const CGdiObject* self = this;
-  asm("" : "+r"(self));
-  return self ? self->m_hObject : nullptr;
-}
-
 BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (!object) return FALSE;
   m_hObject = object;

@@ -19,7 +19,8 @@ class CGdiObject : public CObject {
 
   operator HGDIOBJ() const { return m_hObject; }
   // Null for a null wrapper pointer, as MFC code relies on.
-  HGDIOBJ GetSafeHandle() const;
+  // An object that may be absent is asked through SafeHandle(pointer).
+  HGDIOBJ GetSafeHandle() const { return m_hObject; }
 
   BOOL Attach(HGDIOBJ object);
   HGDIOBJ Detach();
@@ -36,3 +37,6 @@ class CGdiObject : public CObject {
  private:
   bool stock_ = false;  // stock objects are never deleted
 };
+
+// The handle of a drawing object that may be absent (null for null).
+inline HGDIOBJ SafeHandle(const CGdiObject* object) { return object ? object->m_hObject : nullptr; }

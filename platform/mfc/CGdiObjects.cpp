@@ -8,7 +8,7 @@
 #include "mfc/CFont.h"
 
 BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) {
-  return Attach(::CreatePatternBrush(static_cast<HBITMAP>(bitmap->GetSafeHandle())));
+  return Attach(::CreatePatternBrush(static_cast<HBITMAP>(SafeHandle(bitmap))));
 }
 
 BOOL CBrush::CreateSysColorBrush(int index) {
@@ -18,7 +18,7 @@ BOOL CBrush::CreateSysColorBrush(int index) {
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
-  return Attach(::CreateCompatibleBitmap(dc ? dc->GetSafeHdc() : nullptr, width, height));
+  return Attach(::CreateCompatibleBitmap(SafeHdc(dc), width, height));
 }
 
 BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC* dc) {
@@ -36,7 +36,7 @@ BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC* dc) {
 // screen's resolution, then the DC's logical units.
 BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc) {
   LOGFONT copy = *font;
-  HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
+  HDC hdc = SafeHdc(dc);
   const int dpi = ::GetDeviceCaps(hdc, LOGPIXELSY);
   POINT height{0, (copy.lfHeight * dpi + 360) / 720};
   POINT origin{0, 0};

@@ -30,13 +30,6 @@ void Forget(HIMAGELIST list) {
 
 }  // namespace
 
-HIMAGELIST CImageList::GetSafeHandle() const {
-  // The compiler may not assume `this` is valid here.
-  const CImageList* self = this;
-  asm("" : "+r"(self));
-  return self ? m_hImageList : nullptr;
-}
-
 CImageList* CImageList::FromHandlePermanent(HIMAGELIST hImageList) {
   std::lock_guard guard(Maps().lock);
   auto found = Maps().permanent.find(hImageList);
@@ -93,7 +86,7 @@ CImageList* CListCtrl::GetImageList(int nImageList) const {
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(
-      LVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType), reinterpret_cast<LPARAM>(pImageList->GetSafeHandle()))));
+      LVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType), reinterpret_cast<LPARAM>(SafeHandle(pImageList)))));
 }
 
 CImageList* CTreeCtrl::GetImageList(int nImageList) const {
@@ -102,5 +95,5 @@ CImageList* CTreeCtrl::GetImageList(int nImageList) const {
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(
-      TVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType), reinterpret_cast<LPARAM>(pImageList->GetSafeHandle()))));
+      TVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType), reinterpret_cast<LPARAM>(SafeHandle(pImageList)))));
 }

@@ -15,7 +15,7 @@ class CImageList : public CObject {
   HIMAGELIST m_hImageList = nullptr;
   operator HIMAGELIST() const { return m_hImageList; }
   // Null for a null wrapper, as MFC code relies on.
-  HIMAGELIST GetSafeHandle() const;
+  HIMAGELIST GetSafeHandle() const { return m_hImageList; }
 
   // The wrapper of a list: its own one, or a temporary kept until the
   // thread's next idle time as for windows.
@@ -40,3 +40,6 @@ class CImageList : public CObject {
   COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
   COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
 };
+
+// The handle of an image list that may be absent (null for null).
+inline HIMAGELIST SafeHandle(const CImageList* list) { return list ? list->m_hImageList : nullptr; }

@@ -2,7 +2,7 @@
 
 #include "mfc/CWnd.h"
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(SafeHwnd(pWnd)) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
 
 // EndPaint gives the DC back; the CDC must not delete it again.
 CPaintDC::~CPaintDC() {

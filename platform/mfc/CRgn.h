@@ -15,10 +15,10 @@ class CRgn : public CGdiObject {
     return Attach(::CreatePolygonRgn(points, count, fillMode));
   }
   int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
-    return ::CombineRgn(*this, static_cast<HRGN>(a->GetSafeHandle()), static_cast<HRGN>(b->GetSafeHandle()), mode);
+    return ::CombineRgn(*this, static_cast<HRGN>(SafeHandle(a)), static_cast<HRGN>(SafeHandle(b)), mode);
   }
-  int CopyRgn(const CRgn* source) { return ::CombineRgn(*this, static_cast<HRGN>(source->GetSafeHandle()), nullptr, RGN_COPY); }
-  BOOL EqualRgn(const CRgn* other) const { return ::EqualRgn(*this, static_cast<HRGN>(other->GetSafeHandle())); }
+  int CopyRgn(const CRgn* source) { return ::CombineRgn(*this, static_cast<HRGN>(SafeHandle(source)), nullptr, RGN_COPY); }
+  BOOL EqualRgn(const CRgn* other) const { return ::EqualRgn(*this, static_cast<HRGN>(SafeHandle(other))); }
   int OffsetRgn(int dx, int dy) { return ::OffsetRgn(*this, dx, dy); }
   int OffsetRgn(POINT p) { return OffsetRgn(p.x, p.y); }
   void SetRectRgn(int l, int t, int r, int b) { ::SetRectRgn(*this, l, t, r, b); }

@@ -42,7 +42,7 @@ class CSliderCtrl : public CWnd {
   }
   void ClearSel(BOOL bRedraw = FALSE) { SendMessage(TBM_CLEARSEL, static_cast<WPARAM>(bRedraw)); }
   CWnd* SetBuddy(CWnd* pWndBuddy, BOOL fLocation = TRUE) {
-    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TBM_SETBUDDY, static_cast<WPARAM>(fLocation), reinterpret_cast<LPARAM>(pWndBuddy->GetSafeHwnd()))));
+    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TBM_SETBUDDY, static_cast<WPARAM>(fLocation), reinterpret_cast<LPARAM>(SafeHwnd(pWndBuddy)))));
   }
   CWnd* GetBuddy(BOOL fLocation = TRUE) const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TBM_GETBUDDY, static_cast<WPARAM>(fLocation)))); }
 };

@@ -54,7 +54,7 @@ class CToolBarCtrl : public CWnd {
   void AutoSize() { SendMessage(TB_AUTOSIZE); }
   DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(TB_GETEXTENDEDSTYLE)); }
   DWORD SetExtendedStyle(DWORD dwExStyle) { return static_cast<DWORD>(SendMessage(TB_SETEXTENDEDSTYLE, 0, dwExStyle)); }
-  void SetToolTips(CWnd* pTip) { SendMessage(TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(pTip->GetSafeHwnd())); }
+  void SetToolTips(CWnd* pTip) { SendMessage(TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(SafeHwnd(pTip))); }
 
  private:
   BOOL Flag(UINT message, int id, BOOL on) { return static_cast<BOOL>(SendMessage(message, static_cast<WPARAM>(id), MAKELPARAM(on, 0))); }

@@ -47,7 +47,7 @@ BOOL CWinApp::OnIdle(LONG lCount) { return CWinThread::OnIdle(lCount); }
 
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
   HWND owner = ::GetActiveWindow();
-  if (!owner) owner = AfxGetMainWnd()->GetSafeHwnd();
+  if (!owner) owner = SafeHwnd(AfxGetMainWnd());
   return ::MessageBox(owner, lpszPrompt, m_pszAppName, WithDefaultIcon(nType));
 }
 

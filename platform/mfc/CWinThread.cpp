@@ -169,7 +169,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
   // Before the program has a main window (a message box of its start-up)
   // the walk goes up to the message's top-level window.
   CWnd* mainWnd = GetMainWnd();
-  if (CWnd::WalkPreTranslateTree(mainWnd != nullptr ? mainWnd->m_hWnd : nullptr, pMsg)) return TRUE;
+  if (CWnd::WalkPreTranslateTree(SafeHwnd(mainWnd), pMsg)) return TRUE;
   // A modeless window of its own still gets the main window's accelerators.
   if (mainWnd && mainWnd->m_hWnd && ::GetAncestor(pMsg->hwnd, GA_ROOT) != mainWnd->m_hWnd)
     return mainWnd->PreTranslateMessage(pMsg);

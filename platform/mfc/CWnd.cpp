@@ -110,13 +110,6 @@ LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
   return it->c_str();
 }
 
-HWND CWnd::GetSafeHwnd() const {
-  // The compiler may not assume `this` is valid here.
-  const CWnd* self = this;
-  asm("" : "+r"(self));
-  return self ? self->m_hWnd : nullptr;
-}
-
 CWnd::~CWnd() {
   if (!m_hWnd) return;
   if (FromHandlePermanent(m_hWnd) == this && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);

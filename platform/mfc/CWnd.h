@@ -45,9 +45,9 @@ class CWnd : public CCmdTarget {
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
-  // Both answer null for a null CWnd pointer, as MFC code relies on.
-  operator HWND() const { return GetSafeHwnd(); }
-  HWND GetSafeHwnd() const;
+  // A window that may be absent is asked through SafeHwnd(pointer).
+  operator HWND() const { return m_hWnd; }
+  HWND GetSafeHwnd() const { return m_hWnd; }
   bool operator==(const CWnd& other) const { return m_hWnd == other.m_hWnd; }
 
   // The CWnd of a window: its own one, or a temporary.
@@ -281,6 +281,10 @@ class CWnd : public CCmdTarget {
   friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
   friend LRESULT CALLBACK AfxCbtFilterHook(int, WPARAM, LPARAM);
 };
+
+// The handle of a window that may be absent: null for a null pointer, where
+// MFC code calls GetSafeHwnd through one.
+inline HWND SafeHwnd(const CWnd* window) { return window ? window->m_hWnd : nullptr; }
 
 // Registers (once) a window class of the framework with these traits and
 // answers its name.

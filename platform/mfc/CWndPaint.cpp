@@ -12,12 +12,12 @@ int CWnd::ReleaseDC(CDC* pDC) {
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags) {
-  return ::RedrawWindow(m_hWnd, lpRectUpdate, prgnUpdate ? static_cast<HRGN>(prgnUpdate->GetSafeHandle()) : nullptr,
+  return ::RedrawWindow(m_hWnd, lpRectUpdate, static_cast<HRGN>(SafeHandle(prgnUpdate)),
                         flags);
 }
 
 void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) {
-  ::InvalidateRgn(m_hWnd, pRgn ? static_cast<HRGN>(pRgn->GetSafeHandle()) : nullptr, bErase);
+  ::InvalidateRgn(m_hWnd, static_cast<HRGN>(SafeHandle(pRgn)), bErase);
 }
 
 void CWnd::ValidateRect(LPCRECT lpRect) { ::ValidateRect(m_hWnd, lpRect); }

@@ -106,7 +106,9 @@ using PHKEY = HKEY*;
 #define GetGValue(rgb) LOBYTE(static_cast<WORD>(rgb) >> 8)
 #define GetBValue(rgb) LOBYTE((rgb) >> 16)
 
-#pragma pack(push, 1)
+// The 64-bit integers and the geometry types are the platform's own: they
+// take natural alignment, so ordinary code reads them aligned (their sizes
+// match the 32-bit ones, as nothing pads them).
 union LARGE_INTEGER {
   struct {
     DWORD LowPart;
@@ -122,6 +124,25 @@ union ULARGE_INTEGER {
   ULONGLONG QuadPart;
 };
 
+struct POINT {
+  LONG x;
+  LONG y;
+};
+
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
+
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+
+// Times and identifiers lie in files and messages byte for byte.
+#pragma pack(push, 1)
 struct SYSTEMTIME {
   WORD wYear;
   WORD wMonth;
@@ -144,30 +165,13 @@ struct GUID {
   uint16_t Data3;
   uint8_t Data4[8];
 };
-
-struct POINT {
-  LONG x;
-  LONG y;
-};
-
-struct SIZE {
-  LONG cx;
-  LONG cy;
-};
-
-struct RECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-};
 #pragma pack(pop)
 
 static_assert(sizeof(SYSTEMTIME) == 16);
 static_assert(sizeof(FILETIME) == 8);
 static_assert(sizeof(GUID) == 16);
-static_assert(sizeof(LARGE_INTEGER) == 8);
-static_assert(sizeof(RECT) == 16);
+static_assert(sizeof(LARGE_INTEGER) == 8 && sizeof(ULARGE_INTEGER) == 8);
+static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8);
 
 using LPSYSTEMTIME = SYSTEMTIME*;
 using LPFILETIME = FILETIME*;

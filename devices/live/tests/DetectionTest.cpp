@@ -164,6 +164,8 @@ TEST(DetectionHandOver, ADroppedEncoderFreesItsPort) {
 }
 
 TEST(DetectionHandOver, EventOutputRoundTripOverTcp) {
+  // Made first, so it outlives the encoder, which reports its closing to it.
+  live_test::RecordingLive live;
   sim::AurelonSettings settings;
   sim::AurelonStream stream(settings, live_test::Source);
   sim::TcpEncoderServer server(stream);
@@ -174,7 +176,6 @@ TEST(DetectionHandOver, EventOutputRoundTripOverTcp) {
   ASSERT_TRUE(detection.Join(30000));
   std::unique_ptr<CQZREncoder> encoder = detection.TakeDetectedEncoder();
   ASSERT_NE(encoder, nullptr);
-  live_test::RecordingLive live;
   encoder->SetLiveIntimate(&live);
   CQZRChannel channel;
   channel.SetHandle(0);

@@ -211,4 +211,32 @@ TEST(EngineSensors, ChannelSensorIDsFollowWhatTheEncoderReports) {
   EXPECT_EQ(SensorIDs(run), std::vector<int32_t>(10, -1)) << "an offline encoder's inputs";
 }
 
+// Channels and their encoder belong to different owners (the live control,
+// a test, a client), so either may go first without the other reaching it.
+TEST(EngineLifetime, ChannelsAndTheirEncoderMayGoInEitherOrder) {
+  TempDir dir;
+  SteppedClockScope time;
+  sim::AurelonStream stream(sim::AurelonSettings{}, Source);
+  const std::string path = (dir.Path() / "lifetime.RAW").string();
+  ASSERT_TRUE(sim::WriteRawFile(path, stream, 2048 * 2));
+  for (const bool channelsFirst : {true, false}) {
+    SCOPED_TRACE(channelsFirst ? "channels go first" : "the encoder goes first");
+    EngineRun run(ModelCase{sim::AurelonModel::Flex, QZRAPI_PROT_AURELON_FLEX, QZRAPI_ET_AURELON_FLEX, 10, 51200});
+    run.owned->SetLiveIntimate(&run.live);
+    run.owned->SetHandle(4);
+    ASSERT_TRUE(run.owned->Open(win32::FromUtf8(path).c_str()));
+    ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_ONLINE; }, 500));
+    run.AttachChannels();
+    ASSERT_EQ(run.channels[3]->GetEncoderHandle(), 4);
+    if (channelsFirst) {
+      run.channels.clear();
+      EXPECT_EQ(run.owned->GetFirstChannelHND(), -1) << "the encoder no longer lists them";
+      run.owned->Close();
+    } else {
+      run.owned.reset();
+      EXPECT_EQ(run.channels[3]->GetEncoderHandle(), -1) << "the channel no longer reads its encoder";
+    }
+  }
+}
+
 }  // namespace

@@ -93,6 +93,9 @@ TEST_F(LivePanel, MadeHiddenWithoutOwnerShowingVersionAndChoices) {
   EXPECT_EQ(TextOf(Item(Panel::kVersionId)), win32::FromUtf8(version));
 
   const HWND priorities = Item(Panel::kPriorityId);
+  // The panel drives its controls through objects of their own class.
+  EXPECT_NE(dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(priorities)), nullptr);
+  EXPECT_NE(dynamic_cast<CListBox*>(CWnd::FromHandlePermanent(Item(Panel::kOutputId))), nullptr);
   ASSERT_EQ(SendMessage(priorities, CB_GETCOUNT, 0, 0), 7);
   EXPECT_EQ(SendMessage(priorities, CB_GETCURSEL, 0, 0), 0);
   char16_t first[64] = {};

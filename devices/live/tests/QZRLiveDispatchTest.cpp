@@ -163,7 +163,7 @@ TEST_F(QZRLiveLate, CallsThatDoNotFitAreRefused) {
     const char* what;
     DISPID id;
     WORD flags;
-    std::vector<VARIANT> arguments;
+    std::vector<_variant_t> arguments;  // owning: the table outlives the statement that builds it
     HRESULT expected;
   };
   const DISPID count = live.Id(u"EncoderCount");
@@ -176,7 +176,7 @@ TEST_F(QZRLiveLate, CallsThatDoNotFitAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DispatchArguments params(c.arguments, c.flags == DISPATCH_PROPERTYPUT);
+    DispatchArguments params({c.arguments.begin(), c.arguments.end()}, c.flags == DISPATCH_PROPERTYPUT);
     _variant_t result;
     EXPECT_EQ(dispatch->Invoke(c.id, IID_NULL, kLocale, c.flags, params.Params(), &result, nullptr, nullptr),
               c.expected);

@@ -79,12 +79,14 @@ struct Program {
   pid_t pid = -1;
   FILE* out = nullptr;
 
-  explicit Program(std::vector<std::string> args) {
+  // With mergeErrors the program's error output comes through the pipe too.
+  explicit Program(std::vector<std::string> args, bool mergeErrors = false) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid = fork();
     if (pid == 0) {
       dup2(fds[1], 1);
+      if (mergeErrors) dup2(fds[1], 2);
       close(fds[0]);
       std::vector<char*> argv;
       static std::string program = AURELON_ENCODER_SIM;
@@ -102,6 +104,12 @@ struct Program {
     if (!out || !fgets(line, sizeof line, out)) return {};
     std::string text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+  std::string All() {
+    std::string text;
+    char chunk[512];
+    while (out && std::fgets(chunk, sizeof chunk, out)) text += chunk;
     return text;
   }
   int Stop() {
@@ -151,9 +159,40 @@ TEST(SimulatorProgram, ServesTcpUntilStopped) {
   EXPECT_EQ(program.Stop(), 0);
 }
 
-TEST(SimulatorProgram, RejectsUnknownOptions) {
-  Program program({"--model", "ten"});
-  EXPECT_EQ(program.Wait(), 2);
+TEST(SimulatorProgram, RefusesBadArgumentsSayingWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--model", "ten"}, "unknown model 'ten'"},
+      {{"--colour", "red"}, "unknown option '--colour'"},
+      {{"--seconds"}, "option '--seconds' needs a value"},
+      {{"--seconds", "1e30"}, "bad --seconds '1e30'"},
+      {{"--seconds", "inf"}, "bad --seconds 'inf'"},
+      {{"--seconds", "nan"}, "bad --seconds 'nan'"},
+      {{"--seconds", "-5"}, "bad --seconds '-5'"},
+      {{"--seconds", "0"}, "bad --seconds '0'"},
+      {{"--seconds", "ten"}, "bad --seconds 'ten'"},
+      {{"--seconds", "5s"}, "bad --seconds '5s'"},
+      {{"--transport", "tcp:99999"}, "bad transport 'tcp:99999'"},
+      {{"--transport", "tcp:-1"}, "bad transport 'tcp:-1'"},
+      {{"--transport", "tcpx"}, "bad transport 'tcpx'"},
+      {{"--transport", "udp:70000"}, "bad transport 'udp:70000'"},
+      {{"--transport", "udp:0"}, "bad transport 'udp:0'"},
+      {{"--transport", "udp:"}, "bad transport 'udp:'"},
+      {{"--transport", "raw:"}, "bad transport 'raw:'"},
+      {{"--corrupt-every", "0"}, "bad --corrupt-every '0'"},
+      {{"--corrupt-every", "often"}, "bad --corrupt-every 'often'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Program program(c.args, true);
+    const std::string output = program.All();
+    EXPECT_EQ(program.Wait(), 2);
+    EXPECT_NE(output.find(std::string("aurelon-encoder-sim: ") + c.message), std::string::npos) << output;
+    EXPECT_NE(output.find("usage: aurelon-encoder-sim"), std::string::npos);
+  }
 }
 
 TEST(Servers, PseudoTerminalCarriesTheStream) {

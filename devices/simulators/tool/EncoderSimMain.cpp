@@ -10,6 +10,7 @@
 // (Ctrl-C) or for N seconds; "raw:FILE" writes N seconds (default 10) of the
 // stream to FILE and ends.
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -28,49 +29,111 @@ std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
-int Usage() {
+// The longest run asked for: 1,000,000 s (eleven and a half days).
+constexpr double kMaxSeconds = 1e6;
+
+void PrintUsage() {
   std::fprintf(stderr,
                "usage: aurelon-encoder-sim --model flex|pro|pro8 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
                "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n");
-  return 2;
 }
+
+enum class TransportKind { Tcp, Udp, Pty, Raw };
 
 struct Options {
   sim::AurelonModel model = sim::AurelonModel::Flex;
-  std::string transport = "tcp";
+  TransportKind transport = TransportKind::Tcp;
+  uint16_t port = 0;
+  std::string rawPath;
   double seconds = 0;
   std::string serial = "DA000001";
   int corruptEvery = 0;
   std::string edf;
 };
 
-bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (!value) return false;
-    ++i;
-    if (arg == "--model") {
-      const std::string model = value;
-      if (model == "flex") options.model = sim::AurelonModel::Flex;
-      else if (model == "pro") options.model = sim::AurelonModel::Pro;
-      else if (model == "pro8") options.model = sim::AurelonModel::Pro8;
-      else return false;
-    } else if (arg == "--transport") {
-      options.transport = value;
-    } else if (arg == "--seconds") {
-      options.seconds = std::atof(value);
-    } else if (arg == "--serial") {
-      options.serial = value;
-    } else if (arg == "--edf") {
-      options.edf = value;
-    } else if (arg == "--corrupt-every") {
-      options.corruptEvery = std::atoi(value);
-    } else {
-      return false;
-    }
+// A whole decimal number within [low, high]; no sign, spaces or suffix.
+bool ParseWhole(const std::string& text, long low, long high, long& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::strtol(text.c_str(), nullptr, 10);
+  return value >= low && value <= high;
+}
+
+bool ParseSeconds(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds > 0 && seconds <= kMaxSeconds;
+}
+
+bool ParseTransport(const std::string& text, Options& options) {
+  long port = 0;
+  if (text == "tcp") {
+    options.transport = TransportKind::Tcp;
+    options.port = 0;
+    return true;
   }
-  return true;
+  if (text == "pty") {
+    options.transport = TransportKind::Pty;
+    return true;
+  }
+  if (text.rfind("tcp:", 0) == 0 && ParseWhole(text.substr(4), 0, 65535, port)) {
+    options.transport = TransportKind::Tcp;
+    options.port = static_cast<uint16_t>(port);
+    return true;
+  }
+  if (text.rfind("udp:", 0) == 0 && ParseWhole(text.substr(4), 1, 65535, port)) {
+    options.transport = TransportKind::Udp;
+    options.port = static_cast<uint16_t>(port);
+    return true;
+  }
+  if (text.rfind("raw:", 0) == 0 && text.size() > 4) {
+    options.transport = TransportKind::Raw;
+    options.rawPath = text.substr(4);
+    return true;
+  }
+  return false;
+}
+
+// Reads one option and its value; the error names what was wrong.
+bool ParseOption(const std::string& arg, const std::string& value, Options& options, std::string& error) {
+  if (arg == "--model") {
+    if (value == "flex") options.model = sim::AurelonModel::Flex;
+    else if (value == "pro") options.model = sim::AurelonModel::Pro;
+    else if (value == "pro8") options.model = sim::AurelonModel::Pro8;
+    else error = "unknown model '" + value + "' (flex, pro or pro8)";
+  } else if (arg == "--transport") {
+    if (!ParseTransport(value, options))
+      error = "bad transport '" + value + "' (tcp, tcp:PORT with PORT 0 to 65535, udp:PORT with PORT 1 to 65535, pty or raw:FILE)";
+  } else if (arg == "--seconds") {
+    if (!ParseSeconds(value, options.seconds))
+      error = "bad --seconds '" + value + "' (a number of seconds above 0 and at most 1000000)";
+  } else if (arg == "--serial") {
+    options.serial = value;
+  } else if (arg == "--edf") {
+    options.edf = value;
+  } else if (arg == "--corrupt-every") {
+    long every = 0;
+    if (ParseWhole(value, 1, 86400, every))
+      options.corruptEvery = static_cast<int>(every);
+    else
+      error = "bad --corrupt-every '" + value + "' (whole seconds from 1 to 86400)";
+  } else {
+    error = "unknown option '" + arg + "'";
+  }
+  return error.empty();
+}
+
+bool Parse(int argc, char** argv, Options& options) {
+  std::string error;
+  for (int i = 1; i < argc && error.empty(); i += 2) {
+    if (i + 1 >= argc)
+      error = std::string("option '") + argv[i] + "' needs a value";
+    else
+      ParseOption(argv[i], argv[i + 1], options, error);
+  }
+  if (error.empty()) return true;
+  std::fprintf(stderr, "aurelon-encoder-sim: %s\n", error.c_str());
+  PrintUsage();
+  return false;
 }
 
 // Serves until a signal or the time is up; injects a bad checksum every N
@@ -94,7 +157,7 @@ void ServeUntilStopped(sim::StreamPump& pump, const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) return Usage();
+  if (!Parse(argc, argv, options)) return 2;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
@@ -109,23 +172,20 @@ int main(int argc, char** argv) {
   }
   sim::AurelonStream stream(settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
                                                           : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  const std::string& transport = options.transport;
-
-  if (transport.rfind("raw:", 0) == 0) {
-    const std::string path = transport.substr(4);
+  if (options.transport == TransportKind::Raw) {
+    const std::string& path = options.rawPath;
     const double seconds = options.seconds > 0 ? options.seconds : 10;
-    if (!sim::WriteRawFile(path, stream, static_cast<size_t>(seconds * sim::AurelonStream::kFrameRate))) {
+    if (!sim::WriteRawFile(path, stream, static_cast<uint64_t>(seconds * sim::AurelonStream::kFrameRate))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }
     std::printf("%s\n", path.c_str());
     return 0;
   }
-  if (transport.rfind("tcp", 0) == 0) {
-    const uint16_t port = transport.size() > 4 ? static_cast<uint16_t>(std::atoi(transport.c_str() + 4)) : 0;
+  if (options.transport == TransportKind::Tcp) {
     sim::TcpEncoderServer server(stream);
-    if (!server.Start(port)) {
-      std::fprintf(stderr, "cannot listen on port %u\n", port);
+    if (!server.Start(options.port)) {
+      std::fprintf(stderr, "cannot listen on port %u\n", options.port);
       return 1;
     }
     std::printf("TCP:127.0.0.1:%u\n", server.Port());
@@ -135,28 +195,27 @@ int main(int argc, char** argv) {
     server.Stop();
     return 0;
   }
-  if (transport.rfind("udp:", 0) == 0) {
-    const auto port = static_cast<uint16_t>(std::atoi(transport.c_str() + 4));
+  if (options.transport == TransportKind::Udp) {
     sim::UdpEncoderSender sender(stream);
-    if (port == 0 || !sender.Start(port)) return Usage();
-    std::printf("UDP:%u\n", port);
+    if (!sender.Start(options.port)) {
+      std::fprintf(stderr, "cannot send to UDP port %u\n", options.port);
+      return 1;
+    }
+    std::printf("UDP:%u\n", options.port);
     std::fflush(stdout);
     ServeUntilStopped(sender.Pump(), options);
     sender.Stop();
     return 0;
   }
-  if (transport == "pty") {
-    sim::PtyEncoderServer server(stream);
-    if (!server.Start()) {
-      std::fprintf(stderr, "no pseudo-terminal available\n");
-      return 1;
-    }
-    std::printf("%s\n", server.SlavePath().c_str());
-    std::fprintf(stderr, "map it to a port, e.g. AURELON_COM_PORTS=COM9=%s\n", server.SlavePath().c_str());
-    std::fflush(stdout);
-    ServeUntilStopped(server.Pump(), options);
-    server.Stop();
-    return 0;
+  sim::PtyEncoderServer server(stream);
+  if (!server.Start()) {
+    std::fprintf(stderr, "no pseudo-terminal available\n");
+    return 1;
   }
-  return Usage();
+  std::printf("%s\n", server.SlavePath().c_str());
+  std::fprintf(stderr, "map it to a port, e.g. AURELON_COM_PORTS=COM9=%s\n", server.SlavePath().c_str());
+  std::fflush(stdout);
+  ServeUntilStopped(server.Pump(), options);
+  server.Stop();
+  return 0;
 }

@@ -184,7 +184,7 @@ TEST_F(DispatchBind, CallsThatDoNotFitAreRefused) {
     const char* what;
     DISPID id;
     WORD flags;
-    std::vector<VARIANT> arguments;
+    std::vector<_variant_t> arguments;  // owning: the table outlives the statement that builds it
     HRESULT expected;
     SCODE scode;
   };
@@ -200,7 +200,7 @@ TEST_F(DispatchBind, CallsThatDoNotFitAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     _variant_t result;
-    EXPECT_EQ(Call(c.id, c.flags, c.arguments, &result), c.expected);
+    EXPECT_EQ(Call(c.id, c.flags, {c.arguments.begin(), c.arguments.end()}, &result), c.expected);
     EXPECT_EQ(lastScode, c.scode);
   }
 }

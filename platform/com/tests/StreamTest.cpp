@@ -45,7 +45,11 @@ TEST(StreamTest, WritesGrowTheStreamAndReadsStopAtItsEnd) {
   EXPECT_EQ(stat.cbSize.QuadPart, 9u);
   EXPECT_EQ(stat.type, static_cast<DWORD>(STGTY_STREAM));
 
-  EXPECT_EQ(CreateStreamOnHGlobal(reinterpret_cast<HGLOBAL>(1), TRUE, &stream), E_INVALIDARG);
+  // A pointer of its own: the refusal clears it, and overwriting the live
+  // stream's pointer would leak that stream.
+  IStream* refused = nullptr;
+  EXPECT_EQ(CreateStreamOnHGlobal(reinterpret_cast<HGLOBAL>(1), TRUE, &refused), E_INVALIDARG);
+  EXPECT_EQ(refused, nullptr);
 }
 
 TEST(StreamTest, ClonesShareTheBytesNotThePosition) {

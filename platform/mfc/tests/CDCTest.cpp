@@ -31,9 +31,9 @@ TEST_F(MemoryDc, SelectObjectHandsBackThePreviousWrapper) {
   EXPECT_EQ(dc_.SelectObject(stock), &red);
   EXPECT_EQ(dc_.GetCurrentPen(), stock);
   CPen* none = nullptr;
-  EXPECT_EQ(none->GetSafeHandle(), nullptr);
+  EXPECT_EQ(SafeHandle(none), nullptr);
   CDC* noDc = nullptr;
-  EXPECT_EQ(noDc->GetSafeHdc(), nullptr);
+  EXPECT_EQ(SafeHdc(noDc), nullptr);
   EXPECT_EQ(old_->GetObjectType(), static_cast<UINT>(OBJ_BITMAP));
 }
 

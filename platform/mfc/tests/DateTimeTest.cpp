@@ -238,13 +238,17 @@ TEST(CTime, LocalFieldsFormattingAndGmt) {
 }
 
 TEST(CTime, RejectsFieldsOutOfRange) {
-  try {
-    CTime(1899, 12, 31, 0, 0, 0);
-    FAIL() << "no exception";
-  } catch (CInvalidArgException* e) {
-    e->Delete();
+  const int cases[][6] = {{1899, 12, 31, 0, 0, 0}, {2024, 1, 1, 24, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0] * 100 + c[3]);
+    // Caught and deleted: MFC exceptions are heap objects their catcher frees.
+    try {
+      CTime(c[0], c[1], c[2], c[3], c[4], c[5]);
+      ADD_FAILURE() << "no exception";
+    } catch (CInvalidArgException* e) {
+      e->Delete();
+    }
   }
-  EXPECT_THROW(CTime(2024, 1, 1, 24, 0, 0), CInvalidArgException*);
 }
 
 TEST(CTimeSpan, PartsArithmeticAndFormat) {

@@ -35,7 +35,7 @@ std::vector<StoredValue> SampleValues() {
   const DWORD dword = 0xDEADBEEF;
   const uint64_t qword = 0x0123456789ABCDEFull;
   return {
-      {u"Text", REG_SZ, StringBytes(std::u16string(u"Se\u00f1al \"C:\\x\"\nline\0", 21))},
+      {u"Text", REG_SZ, StringBytes(std::u16string(u"Se\u00f1al \"C:\\x\"\nline\0", 18))},
       {u"Expand", REG_EXPAND_SZ, StringBytes(std::u16string(u"%TEMP%\\a\0", 9))},
       {u"Count", REG_DWORD, Bytes(&dword, 4)},
       {u"Blob", REG_BINARY, std::string("\x00\x01\xff\x00", 4)},

@@ -113,7 +113,10 @@ TEST(UserMessage, SendTimesOutOnAThreadThatDoesNotPumpAndEndsWithIt) {
   std::promise<HWND> created;
   std::promise<void> release;
   std::thread idle([&] {
-    created.set_value(CreateTestWindow());
+    // Without a handler: the thread's end takes the window without its
+    // procedure running, so nothing of the test's would be freed.
+    created.set_value(CreateWindowEx(0, usertest::TestClassName(), u"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                     nullptr, nullptr, nullptr));
     release.get_future().wait();
   });
   HWND hwnd = created.get_future().get();

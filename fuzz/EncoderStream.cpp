@@ -1,0 +1,63 @@
+// The byte streams encoders send (from a link or a ".RAW" file): framing,
+// checksums, the status block and sequence tracking of both stream formats,
+// fed in blocks of a size the input chooses, then everything the engine
+// reads from the decoder.
+#include <cstdint>
+#include <memory>
+
+#include "devices/live/CQZRPacketCallbacks.h"
+#include "devices/live/CQZRProtocol3AurelonFlex.h"
+#include "devices/live/CQZRProtocol3AurelonPro.h"
+
+namespace {
+
+class Consumer final : public CQZRPacketCallbacks {
+ public:
+  explicit Consumer(CQZRProtocol3& protocol) : protocol_(protocol) {}
+  // The engine reads the status as it changes.
+  void OnStatusUpdate() override {
+    protocol_.GetSerialString();
+    protocol_.GetDeviceClock();
+    protocol_.GetSensorStatus();
+  }
+  void OnSamples(int, float* values, int, int count) override {
+    for (int i = 0; i < count; ++i) sum_ += values[i];
+  }
+  void OnGap(int) override {}
+  void OnFrameIndexReset() override {}
+  void OnPacket(CQZRPacket3*) override {}
+  void OnPacketError(CQZRPacket3*) override {}
+
+ private:
+  CQZRProtocol3& protocol_;
+  float sum_ = 0;
+};
+
+void Decode(CQZRProtocol3& protocol, const uint8_t* data, size_t size, size_t block) {
+  Consumer consumer(protocol);
+  protocol.Initialize();
+  protocol.ResetStatistics();
+  protocol.SetConsumer(&consumer);
+  for (size_t at = 0; at < size; at += block) protocol.Parse(data + at, static_cast<int>(std::min(block, size - at)));
+  protocol.IsDetected();
+  protocol.GetSerialString();
+  protocol.GetStreamQuality();
+  for (int32_t input = 0; input < 16; ++input) {
+    protocol.GetChannelSampleRate(input);
+    protocol.GetSensorType(input);
+    protocol.GetSensorState(input);
+  }
+  protocol.SetConsumer(nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const size_t block = 1 + data[0] * 4u;
+  CQZRProtocol3AurelonFlex flex;
+  Decode(flex, data + 1, size - 1, block);
+  CQZRProtocol3AurelonPro pro;
+  Decode(pro, data + 1, size - 1, block);
+  return 0;
+}
