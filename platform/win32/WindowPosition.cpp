@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
 #include "win32/WinError.h"
@@ -177,6 +178,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   const bool redraw = !(pos.flags & SWP_NOREDRAW);
   if (redraw && (!(pos.flags & SWP_NOSIZE) || (pos.flags & SWP_SHOWWINDOW))) InvalidateRect(hwnd, nullptr, TRUE);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) win32::NotifyWindowChanged(hwnd);
   return TRUE;
 }
 
