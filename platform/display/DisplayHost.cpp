@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "MessageBoxWindow.h"
 #include "ScreenWindow.h"
 #include "win32/DisplayHooks.h"
 #include "win32/Window.h"
@@ -60,6 +61,7 @@ const win32::DisplayHooks kHooks{
     [](HWND top) { Host::Instance().OnWindowChanged(top); },
     [](HWND hwnd) { Host::Instance().OnWindowDestroyed(hwnd); },
     [](HWND hwnd, const RECT& area) { Host::Instance().OnPainted(hwnd, area); },
+    RunMessageBox,
 };
 
 gboolean RunQueued(gpointer data) {

@@ -3,6 +3,7 @@
 #include <gdk/gdkx.h>
 
 #include "KeyMap.h"
+#include "MessageBoxWindow.h"
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "win32/DisplayHooks.h"
@@ -119,6 +120,7 @@ void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
   gtk_window_set_wmclass(GTK_WINDOW(window_), className.c_str(), className.c_str());
   G_GNUC_END_IGNORE_DEPRECATIONS
   if (owner) gtk_window_set_transient_for(GTK_WINDOW(window_), owner);
+  if (placement.className == kMessageBoxClass) gtk_window_set_role(GTK_WINDOW(window_), "messagebox");
   gtk_window_set_resizable(GTK_WINDOW(window_), (placement.style & WS_THICKFRAME) != 0);
   area_ = gtk_drawing_area_new();
   gtk_container_add(GTK_CONTAINER(window_), area_);

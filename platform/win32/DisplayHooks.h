@@ -26,6 +26,10 @@ struct DisplayHooks {
   void (*windowDestroyed)(HWND hwnd);
   // A window finished painting part of itself (client coordinates).
   void (*painted)(HWND hwnd, const RECT& area);
+  // A message box with no modal responder to answer it: shown to the
+  // user, whose button it answers (called on the asking thread, which it
+  // runs modally meanwhile).
+  int (*messageBox)(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 };
 
 // Installs the table (kept by address), or removes it with null.

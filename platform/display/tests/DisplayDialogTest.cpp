@@ -14,8 +14,6 @@ using displaytest::PumpUntil;
 using displaytest::ScreenPoint;
 using testx::Xdo;
 
-const auto* const environment = testing::AddGlobalTestEnvironment(new displaytest::DisplayEnvironment());
-
 constexpr int kEdit = 101;
 constexpr int kCheck = 102;
 constexpr int kList = 103;
