@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "MessageBoxWindow.h"
+#include "Monitors.h"
 #include "ScreenWindow.h"
 #include "win32/DisplayHooks.h"
 #include "win32/Window.h"
@@ -90,8 +91,10 @@ void Host::RunGtk(std::promise<std::string>& started) {
     return;
   }
   loop_ = g_main_loop_new(nullptr, FALSE);
+  FollowMonitors();
   started.set_value({});
   g_main_loop_run(loop_);
+  StopFollowingMonitors();
   g_main_loop_unref(loop_);
   loop_ = nullptr;
 }

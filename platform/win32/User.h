@@ -13,5 +13,6 @@
 #include "win32/UserConstants.h"
 #include "win32/UserKeyboard.h"
 #include "win32/UserMenu.h"
+#include "win32/UserMonitors.h"
 #include "win32/UserTypes.h"
 #include "win32/Window.h"

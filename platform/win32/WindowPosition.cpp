@@ -6,6 +6,7 @@
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
 #include "win32/WinError.h"
+#include "win32/UserMonitors.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
 #include "win32/WindowState.h"
@@ -65,7 +66,8 @@ RECT MaximizedRect(const Window& window) {
     GetClientRect(window.parent, &client);
     return client;
   }
-  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  // A top-level window fills the work area of its monitor.
+  return WorkAreaNear(window.rect);
 }
 
 // Minimises, maximises or restores; with the user lock held. Answers the

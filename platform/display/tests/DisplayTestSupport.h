@@ -41,9 +41,6 @@ class DisplayEnvironment : public testing::Environment {
   std::unique_ptr<testx::XvfbServer> server_;
 };
 
-// One server and one host for the whole test program.
-inline testing::Environment* const environment = testing::AddGlobalTestEnvironment(new DisplayEnvironment());
-
 // Runs the calling thread's messages (through the dialog's keyboard
 // handling when one is given) until `done` answers true; false after five
 // seconds without.
