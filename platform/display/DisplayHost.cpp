@@ -13,6 +13,7 @@
 #include "MessageBoxWindow.h"
 #include "Monitors.h"
 #include "ScreenWindow.h"
+#include "WindowDirectory.h"
 #include "win32/DisplayHooks.h"
 #include "win32/Window.h"
 
@@ -38,6 +39,7 @@ class Host {
   void OnWindowChanged(HWND top);
   void OnWindowDestroyed(HWND hwnd);
   void OnPainted(HWND hwnd, const RECT& area);
+  HWND FindForeign(LPCTSTR className, LPCTSTR windowName) { return directory_.FindInOtherProcesses(className, windowName); }
 
  private:
   using WindowPtr = std::shared_ptr<ScreenWindow>;
@@ -56,6 +58,7 @@ class Host {
   std::thread thread_;
   GMainLoop* loop_ = nullptr;
   std::map<HWND, WindowPtr> windows_;
+  WindowDirectory directory_;
 };
 
 const win32::DisplayHooks kHooks{
@@ -63,6 +66,7 @@ const win32::DisplayHooks kHooks{
     [](HWND hwnd) { Host::Instance().OnWindowDestroyed(hwnd); },
     [](HWND hwnd, const RECT& area) { Host::Instance().OnPainted(hwnd, area); },
     RunMessageBox,
+    [](LPCTSTR className, LPCTSTR windowName) { return Host::Instance().FindForeign(className, windowName); },
 };
 
 gboolean RunQueued(gpointer data) {
@@ -136,6 +140,7 @@ void Host::Stop() {
     running_ = false;
   }
   win32::InstallDisplayHooks(nullptr);
+  directory_.Clear();
   std::map<HWND, WindowPtr> windows;
   {
     std::lock_guard lock(mutex_);
@@ -188,6 +193,10 @@ void Host::OnWindowChanged(HWND top) {
   // Message-only windows and children never show by themselves.
   if (GetAncestor(top, GA_PARENT) != GetDesktopWindow()) return;
   const Placement placement = ReadPlacement(top);
+  if (placement.visible)
+    directory_.Publish(top, ListedWindow{placement.className, placement.title});
+  else
+    directory_.Withdraw(top);
   WindowPtr window = placement.visible ? FindOrMake(top) : Find(top);
   if (!window) return;
   if (placement.visible) window->Compose(nullptr);
@@ -199,6 +208,7 @@ void Host::OnWindowChanged(HWND top) {
 }
 
 void Host::OnWindowDestroyed(HWND hwnd) {
+  directory_.Withdraw(hwnd);
   WindowPtr window;
   {
     std::lock_guard lock(mutex_);
