@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "DisplayTestSupport.h"
-#include "HandlerWindowProc.h"
 #include "win32/Ctl.h"
 #include "win32/Utf.h"
 
@@ -199,25 +198,18 @@ TEST(DisplayCapture, DragLeavingTheWindowKeepsItsMessages) {
   std::vector<POINT> moves;
   bool released = false;
   POINT releasedAt{};
-  WNDCLASSEX windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = testwindow::HandlerProc;
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-  windowClass.lpszClassName = u"DisplayDragTest";
-  RegisterClassEx(&windowClass);
-  HWND hwnd = CreateWindowEx(0, u"DisplayDragTest", u"Drag", WS_POPUP | WS_BORDER | WS_VISIBLE, 100, 100, 200, 150,
-                             nullptr, nullptr, nullptr,
-                             new testwindow::Handler([&](HWND h, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-                               const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                               if (message == WM_LBUTTONDOWN) SetCapture(h);
-                               if (message == WM_MOUSEMOVE && GetCapture() == h) moves.push_back(at);
-                               if (message == WM_LBUTTONUP) {
-                                 released = true;
-                                 releasedAt = at;
-                                 ReleaseCapture();
-                               }
-                               return std::nullopt;
-                             }));
+  HWND hwnd = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{100, 100, 300, 250}, WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                    nullptr, [&](HWND h, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                                      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                                      if (message == WM_LBUTTONDOWN) SetCapture(h);
+                                      if (message == WM_MOUSEMOVE && GetCapture() == h) moves.push_back(at);
+                                      if (message == WM_LBUTTONUP) {
+                                        released = true;
+                                        releasedAt = at;
+                                        ReleaseCapture();
+                                      }
+                                      return std::nullopt;
+                                    });
   ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(hwnd) != 0; }));
   displaytest::PumpFor(std::chrono::milliseconds(100));
   ASSERT_TRUE(Xdo("mousemove 150 150 mousedown 1 mousemove 200 200 mousemove 500 420 mouseup 1"));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DisplayTestSupport.h"
+#include "win32/PlainWindowClass.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ TEST(DisplayFindWindow, FindsAnotherProcesssWindowUntilItIsKilled) {
 TEST(DisplayFindWindow, OwnWindowComesBeforeAnotherProcesss) {
   Peer peer("Mine");
   ASSERT_TRUE(peer.Ready());
-  WNDCLASSEX windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProc;
-  windowClass.lpszClassName = u"FocuslinePeer";
-  RegisterClassEx(&windowClass);
+  win32::RegisterPlainWindowClass(u"FocuslinePeer", DefWindowProc);
   HWND own = CreateWindowEx(0, u"FocuslinePeer", u"Mine", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
                             nullptr, nullptr);
   EXPECT_EQ(FindWindow(u"FocuslinePeer", u"Mine"), own);

@@ -59,14 +59,8 @@ TEST(DisplayMessageBox, WaitsForTheUsersClickWhileThreadMessagesReachTheFilter) 
 }
 
 TEST(DisplayMessageBox, ShowsTheClassicLookOverADisabledOwner) {
-  WNDCLASSEX windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProc;
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-  windowClass.lpszClassName = u"DisplayOwnerTest";
-  RegisterClassEx(&windowClass);
-  HWND owner = CreateWindowEx(0, u"DisplayOwnerTest", u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500, 400,
-                              nullptr, nullptr, nullptr, nullptr);
+  HWND owner = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{50, 50, 550, 450}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  SetWindowText(owner, u"Owner");
   std::atomic<bool> ownerWasDisabled{false};
   std::atomic<bool> agreed{false};
   std::thread user([&] {

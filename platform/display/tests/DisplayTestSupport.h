@@ -3,7 +3,6 @@
 // and probing the screen against the headless rendering.
 #pragma once
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "WindowTestSupport.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
@@ -66,33 +66,12 @@ inline void PumpFor(std::chrono::milliseconds span) {
   PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
 }
 
-// A window's rendering, kept as a bitmap, with probes.
-class Rendering {
- public:
-  explicit Rendering(HWND hwnd) : bitmap_(RenderWindowToBitmap(hwnd)) {}
-  ~Rendering() { DeleteObject(bitmap_); }
-  Rendering(const Rendering&) = delete;
-  Rendering& operator=(const Rendering&) = delete;
-
-  COLORREF At(int x, int y) const {
-    cairo_surface_t* surface = gdi::BitmapSurface(bitmap_);
-    cairo_surface_flush(surface);
-    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                        cairo_image_surface_get_stride(surface) * y);
-    const uint32_t p = row[x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-
- private:
-  HBITMAP bitmap_;
-};
-
 // Where the screen differs from a window's rendering, probed every `step`
 // pixels over the window's rectangle: the number of differing probes.
 inline int ScreenDifferences(HWND hwnd, const display::ScreenCapture& screen, int step = 3) {
   RECT r{};
   GetWindowRect(hwnd, &r);
-  const Rendering rendering(hwnd);
+  const painttest::Rendered rendering(hwnd);
   int differences = 0;
   for (int y = 0; y < r.bottom - r.top; y += step)
     for (int x = 0; x < r.right - r.left; x += step)

@@ -3,7 +3,6 @@
 #include <tuple>
 
 #include "DisplayTestSupport.h"
-#include "HandlerWindowProc.h"
 
 // Announces a work area on the root window, as a desktop panel does
 // (WorkAreaAnnouncer.cpp: Xlib stays out of the test's headers).
@@ -57,17 +56,12 @@ TEST(DisplayMonitors, TwoScreensAreTwoMonitorsThePrimaryFirst) {
 
 TEST(DisplayMonitors, MaximisedFillsTheAnnouncedWorkAreaOfThePrimary) {
   bool toldOfChange = false;
-  WNDCLASSEX windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = testwindow::HandlerProc;
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-  windowClass.lpszClassName = u"DisplayMaximiseTest";
-  RegisterClassEx(&windowClass);
-  HWND frame = CreateWindowEx(0, u"DisplayMaximiseTest", u"Review", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr,
-                              nullptr, nullptr, new testwindow::Handler([&](HWND, UINT message, WPARAM, LPARAM) {
-                                if (message == WM_DISPLAYCHANGE) toldOfChange = true;
-                                return std::optional<LRESULT>{};
-                              }));
+  HWND frame = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{100, 100, 500, 400}, WS_OVERLAPPEDWINDOW, nullptr,
+                                     [&](HWND, UINT message, WPARAM, LPARAM) {
+                                       if (message == WM_DISPLAYCHANGE) toldOfChange = true;
+                                       return std::optional<LRESULT>{};
+                                     });
+  SetWindowText(frame, u"Review");
   AnnounceWorkArea(0, 0, 1280, 990);
   ASSERT_TRUE(PumpUntil([] { return WorkArea().bottom == 990; }));
   EXPECT_EQ(Sides(WorkArea()), Sides(RECT{0, 0, 1280, 990}));

@@ -4,18 +4,13 @@
 #include <cstdio>
 
 #include "display/DisplayHost.h"
-#include "gdi/Gdi.h"
+#include "win32/PlainWindowClass.h"
 #include "win32/User.h"
 #include "win32/Utf.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || !display::StartDisplayHost().empty()) return 2;
-  WNDCLASSEX windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProc;
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = u"FocuslinePeer";
-  RegisterClassEx(&windowClass);
+  win32::RegisterPlainWindowClass(u"FocuslinePeer", DefWindowProc);
   const std::u16string caption = win32::FromUtf8(argv[1]);
   HWND hwnd = CreateWindowEx(0, u"FocuslinePeer", caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                              600, 400, 300, 200, nullptr, nullptr, nullptr, nullptr);
