@@ -9,12 +9,14 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "MessageBoxWindow.h"
 #include "Monitors.h"
 #include "ScreenWindow.h"
 #include "WindowDirectory.h"
 #include "win32/DisplayHooks.h"
+#include "win32/UserCursor.h"
 #include "win32/Window.h"
 
 namespace display {
@@ -39,6 +41,7 @@ class Host {
   void OnWindowChanged(HWND top);
   void OnWindowDestroyed(HWND hwnd);
   void OnPainted(HWND hwnd, const RECT& area);
+  void OnCursorChanged();
   HWND FindForeign(LPCTSTR className, LPCTSTR windowName) { return directory_.FindInOtherProcesses(className, windowName); }
 
  private:
@@ -67,6 +70,7 @@ const win32::DisplayHooks kHooks{
     [](HWND hwnd, const RECT& area) { Host::Instance().OnPainted(hwnd, area); },
     RunMessageBox,
     [](LPCTSTR className, LPCTSTR windowName) { return Host::Instance().FindForeign(className, windowName); },
+    [] { Host::Instance().OnCursorChanged(); },
 };
 
 gboolean RunQueued(gpointer data) {
@@ -201,9 +205,22 @@ void Host::OnWindowChanged(HWND top) {
   if (!window) return;
   if (placement.visible) window->Compose(nullptr);
   const RECT whole{0, 0, placement.rect.right - placement.rect.left, placement.rect.bottom - placement.rect.top};
-  RunOnGtk([this, window, placement, whole] {
+  const UINT_PTR cursor = win32::ShownCursorShape();
+  RunOnGtk([this, window, placement, whole, cursor] {
     window->Apply(placement, OwnerWindow(placement.owner));
+    window->ShowCursorShape(cursor);
     if (placement.visible) window->Present(whole);
+  });
+}
+
+void Host::OnCursorChanged() {
+  std::vector<WindowPtr> windows;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [hwnd, window] : windows_) windows.push_back(window);
+  }
+  RunOnGtk([windows, shape = win32::ShownCursorShape()] {
+    for (const auto& window : windows) window->ShowCursorShape(shape);
   });
 }
 

@@ -2,12 +2,15 @@
 
 #include <gdk/gdkx.h>
 
+#include <map>
+
 #include "KeyMap.h"
 #include "MessageBoxWindow.h"
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "win32/DisplayHooks.h"
 #include "win32/Time.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
 
@@ -189,6 +192,23 @@ void ScreenWindow::Present(const RECT& area) {
   gdk_window_end_draw_frame(gdkWindow, context);
   cairo_region_destroy(region);
   gdk_display_flush(gdk_window_get_display(gdkWindow));
+}
+
+void ScreenWindow::ShowCursorShape(UINT_PTR shape) {
+  GdkWindow* gdkWindow = window_ ? gtk_widget_get_window(window_) : nullptr;
+  if (!gdkWindow) return;
+  static const std::map<UINT_PTR, const char*> names{
+      {reinterpret_cast<UINT_PTR>(IDC_ARROW), "default"},    {reinterpret_cast<UINT_PTR>(IDC_IBEAM), "text"},
+      {reinterpret_cast<UINT_PTR>(IDC_WAIT), "wait"},        {reinterpret_cast<UINT_PTR>(IDC_CROSS), "crosshair"},
+      {reinterpret_cast<UINT_PTR>(IDC_SIZEALL), "move"},     {reinterpret_cast<UINT_PTR>(IDC_NO), "not-allowed"},
+      {reinterpret_cast<UINT_PTR>(IDC_HAND), "pointer"},     {reinterpret_cast<UINT_PTR>(IDC_APPSTARTING), "progress"},
+  };
+  GdkDisplay* display = gdk_window_get_display(gdkWindow);
+  const auto it = names.find(shape);
+  GdkCursor* cursor = it == names.end() ? gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR)
+                                        : gdk_cursor_new_from_name(display, it->second);
+  gdk_window_set_cursor(gdkWindow, cursor);
+  if (cursor) g_object_unref(cursor);
 }
 
 unsigned long ScreenWindow::XWindow() const {

@@ -46,6 +46,9 @@ class ScreenWindow {
   void Close();
   // Sends part of the back buffer (window coordinates) to the server.
   void Present(const RECT& area);
+  // Shows a standard cursor shape (a resource number of UserCursor.h; 0
+  // hides the cursor) while the pointer is over the window.
+  void ShowCursorShape(UINT_PTR shape);
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
   unsigned long XWindow() const;
 

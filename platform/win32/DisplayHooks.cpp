@@ -28,6 +28,10 @@ void NotifyPainted(HWND hwnd, const RECT& area) {
   if (const DisplayHooks* hooks = installed) hooks->painted(hwnd, area);
 }
 
+void NotifyCursorChanged() {
+  if (const DisplayHooks* hooks = installed) hooks->cursorChanged();
+}
+
 bool PostDeviceInput(DeviceInput input) {
   std::shared_ptr<MessageQueue> queue;
   {

@@ -34,6 +34,8 @@ struct DisplayHooks {
   // this class and title (either null for any); its handle in that process
   // (which names it, but takes no messages from here), or null.
   HWND (*findForeignWindow)(LPCTSTR className, LPCTSTR windowName);
+  // The cursor shape or its visibility changed (ShownCursorShape).
+  void (*cursorChanged)();
 };
 
 // Installs the table (kept by address), or removes it with null.
@@ -44,6 +46,7 @@ const DisplayHooks* InstalledDisplayHooks();
 void NotifyWindowChanged(HWND hwnd);
 void NotifyWindowDestroyed(HWND hwnd);
 void NotifyPainted(HWND hwnd, const RECT& area);
+void NotifyCursorChanged();
 
 enum class DeviceEvent {
   MouseMove,

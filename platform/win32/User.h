@@ -11,6 +11,7 @@
 #include "win32/Timer.h"
 #include "win32/UserCaret.h"
 #include "win32/UserConstants.h"
+#include "win32/UserCursor.h"
 #include "win32/UserKeyboard.h"
 #include "win32/UserMenu.h"
 #include "win32/UserMonitors.h"

@@ -1,7 +1,9 @@
 // What a window does with a message its own procedure leaves alone.
 #include "win32/DisplayHooks.h"
 #include "win32/Message.h"
+#include "win32/UserCursor.h"
 #include "win32/UserMenu.h"
+#include "win32/WindowClass.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
 
@@ -128,12 +130,27 @@ void SystemKey(HWND hwnd, WPARAM key, LPARAM flags) {
   if (key == VK_F4 && alt) SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-// The parent may set the cursor for its children; otherwise the cursor
-// stays as the class set it.
+HCURSOR ClassCursor(HWND hwnd) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  return window && window->windowClass ? window->windowClass->cursor : nullptr;
+}
+
+// The parent may set the cursor for its children; otherwise the client
+// area shows the class cursor of the window under the mouse (wParam, which
+// a parent asked on a child's behalf passes on) and the frame the arrow.
 LRESULT SetCursorDefault(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if ((GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) && SendMessage(GetParent(hwnd), WM_SETCURSOR, wParam, lParam))
     return TRUE;
-  return FALSE;
+  if (static_cast<short>(LOWORD(lParam)) != HTCLIENT) {
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    return FALSE;
+  }
+  // A class without a cursor leaves the shape to the window.
+  HCURSOR cursor = ClassCursor(reinterpret_cast<HWND>(wParam));
+  if (!cursor) return FALSE;
+  SetCursor(cursor);
+  return TRUE;
 }
 
 LRESULT SystemCommand(HWND hwnd, WPARAM command) {

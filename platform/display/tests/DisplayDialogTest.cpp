@@ -7,6 +7,9 @@
 #include "win32/Ctl.h"
 #include "win32/Utf.h"
 
+// The cursor the X server shows (CursorImage.cpp).
+std::string ShownCursorImage();
+
 namespace {
 
 using displaytest::PumpUntil;
@@ -191,6 +194,35 @@ TEST_F(DisplayDialog, AltF4AsksToClose) {
   ASSERT_TRUE(Pump([] { return told.closes == 1; }));
   EXPECT_EQ(told.system, std::vector<UINT>{SC_CLOSE});
   EXPECT_TRUE(IsWindowVisible(dialog_));
+}
+
+TEST_F(DisplayDialog, IBeamOverTheEditArrowElsewhere) {
+  ASSERT_TRUE(Xdo("mousemove " + ScreenPoint(Item(kEdit), POINT{20, 5})));
+  ASSERT_TRUE(Pump([] { return GetCursor() == LoadCursor(nullptr, IDC_IBEAM); }));
+  display::FlushDisplay();
+  const std::string beam = ShownCursorImage();
+  ASSERT_TRUE(Xdo("mousemove " + ScreenPoint(dialog_, POINT{200, 150})));
+  ASSERT_TRUE(Pump([] { return GetCursor() == LoadCursor(nullptr, IDC_ARROW); }));
+  display::FlushDisplay();
+  const std::string arrow = ShownCursorImage();
+  EXPECT_FALSE(beam.empty());
+  EXPECT_NE(beam, arrow);
+}
+
+TEST_F(DisplayDialog, BusyCursorShowsDuringAWait) {
+  ASSERT_TRUE(Xdo("mousemove " + ScreenPoint(dialog_, POINT{200, 150})));
+  ASSERT_TRUE(Pump([] { return GetCursor() == LoadCursor(nullptr, IDC_ARROW); }));
+  display::FlushDisplay();
+  const std::string arrow = ShownCursorImage();
+  // The program asks for its busy cursor by its own resource number.
+  HCURSOR busy = LoadCursor(reinterpret_cast<HINSTANCE>(1), MAKEINTRESOURCE(3049));
+  EXPECT_EQ(busy, LoadCursor(nullptr, IDC_WAIT));
+  HCURSOR old = SetCursor(busy);
+  display::FlushDisplay();
+  EXPECT_NE(ShownCursorImage(), arrow);
+  SetCursor(old);
+  display::FlushDisplay();
+  EXPECT_EQ(ShownCursorImage(), arrow);
 }
 
 // A window that captures the mouse while its button is down.
