@@ -4,6 +4,8 @@
 // LBS_OWNERDRAWFIXED, per item for LBS_OWNERDRAWVARIABLE) and draw each
 // visible item when painted; without LBS_HASSTRINGS their items are the
 // values given to LB_ADDSTRING, kept as item data.
+#include <algorithm>
+
 #include "win32/CtlStringList.h"
 
 namespace win32 {
@@ -42,6 +44,20 @@ bool KeepsStrings(HWND hwnd) {
 
 void NotifyIfAsked(HWND hwnd, WORD code) {
   if (StyleOf(hwnd) & LBS_NOTIFY) NotifyParentOfCommand(hwnd, code);
+}
+
+// The wheel scrolls three rows a notch, never past the last full page.
+void Wheel(HWND hwnd, ListBoxState& state, WPARAM wParam) {
+  constexpr int kRowsPerNotch = 3;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int page = std::max(1, static_cast<int>(client.bottom) / std::max(1, state.itemHeight));
+  const int last = std::max(0, state.list.Count() - page);
+  const int rows = -GET_WHEEL_DELTA_WPARAM(wParam) * kRowsPerNotch / WHEEL_DELTA;
+  const int top = std::clamp(state.top + rows, 0, last);
+  if (top == state.top) return;
+  state.top = top;
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 LRESULT AddItem(HWND hwnd, ListBoxState& state, int index, LPARAM lParam, bool append) {
@@ -331,6 +347,9 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_KEYDOWN:
       OnKey(hwnd, *state, wParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      Wheel(hwnd, *state, wParam);
       return 0;
     case WM_CREATE:
       if (StyleOf(hwnd) & LBS_OWNERDRAWFIXED)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "win32/Dialog.h"
+#include "win32/DisplayHooks.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
 #include "win32/Window.h"
@@ -40,6 +41,8 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   request.text = text ? text : u"";
   request.caption = caption ? caption : u"Error";
   request.type = type;
+  const DisplayHooks* display = InstalledDisplayHooks();
+  if (display && !ModalResponderSet()) return display->messageBox(owner, request.text.c_str(), request.caption.c_str(), type);
   ModalResponse response(request);
   HWND root = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
   DisabledOwner disabled(root);

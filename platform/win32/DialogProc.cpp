@@ -1,6 +1,7 @@
 // The dialog window procedure and keyboard navigation of dialogs.
 #include <algorithm>
 
+#include "win32/UserKeyboard.h"
 #include "win32/Dialog.h"
 #include "win32/DialogState.h"
 #include "win32/Message.h"
@@ -91,7 +92,8 @@ bool NavigateByKey(HWND dialog, const MSG& msg) {
   switch (msg.wParam) {
     case VK_TAB: {
       if (code & DLGC_WANTTAB) return false;
-      if (HWND next = GetNextDlgTabItem(dialog, focus, FALSE)) SetDialogFocus(next);
+      const BOOL backwards = (GetKeyState(VK_SHIFT) & 0x8000) ? TRUE : FALSE;
+      if (HWND next = GetNextDlgTabItem(dialog, focus, backwards)) SetDialogFocus(next);
       return true;
     }
     case VK_RETURN: {

@@ -9,6 +9,7 @@
 #include "win32/Responder.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
+#include "win32/UserDeviceInput.h"
 #include "win32/UserKeyboard.h"
 #include "win32/Wait.h"
 #include "win32/WinError.h"
@@ -62,6 +63,12 @@ bool InputHooksDiscard(const MSG& msg, bool removed) {
 std::optional<MSG> RetrieveWithHooks(MessageQueue& queue, const MessageFilter& filter, UINT removeFlags) {
   const bool remove = (removeFlags & PM_REMOVE) != 0;
   for (;;) {
+    // Device input waits behind the posted messages; it becomes a message
+    // only now, so it meets the capture and focus its predecessors left.
+    if (auto input = queue.TakeDevice(filter)) {
+      if (auto cooked = CookDeviceInput(*input)) queue.Post(*cooked);
+      continue;
+    }
     auto msg = queue.Retrieve(filter, removeFlags);
     if (!msg) return std::nullopt;
     if (InputHooksDiscard(*msg, remove) && remove) continue;
@@ -256,9 +263,18 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) 
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  const char16_t character = win32::CharacterOfKey(msg->wParam);
-  if (!character) return FALSE;
   const UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  char16_t character = win32::CharacterOfKey(msg->wParam);
+  // A key from a display types what its input method made of it (dead
+  // keys, AltGr, compose); only the control characters come from the key.
+  if (auto text = win32::TakeTypedText(*msg)) {
+    if (!text->empty()) {
+      for (char16_t unit : *text) PostMessage(msg->hwnd, charMessage, unit, msg->lParam);
+      return TRUE;
+    }
+    if (character >= 0x20) character = 0;
+  }
+  if (!character) return FALSE;
   return PostMessage(msg->hwnd, charMessage, character, msg->lParam);
 }
 

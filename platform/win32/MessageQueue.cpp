@@ -107,6 +107,32 @@ bool MessageQueue::Post(const MSG& msg) {
   return true;
 }
 
+bool MessageQueue::PostDevice(DeviceInput input) {
+  const bool key = input.event == DeviceEvent::KeyDown || input.event == DeviceEvent::KeyUp;
+  bool signal;
+  {
+    std::lock_guard lock(mutex_);
+    if (ended_) return false;
+    device_.push_back(std::move(input));
+    signal = Changed(key ? QS_KEY : QS_MOUSE);
+  }
+  if (signal) SignalKernelWaiters();
+  return true;
+}
+
+std::optional<DeviceInput> MessageQueue::TakeDevice(const MessageFilter& filter) {
+  std::lock_guard lock(mutex_);
+  newBits_ &= ~QS_INPUT;
+  if (device_.empty()) return std::nullopt;
+  const bool postedWaiting = std::any_of(posted_.begin(), posted_.end(), [&](const MSG& msg) {
+    return filter.AcceptsNumber(msg.message) && filter.AcceptsWindow(msg.hwnd);
+  });
+  if (postedWaiting) return std::nullopt;
+  DeviceInput input = std::move(device_.front());
+  device_.pop_front();
+  return input;
+}
+
 void MessageQueue::PostQuit(int exitCode) {
   bool signal;
   {
@@ -287,6 +313,8 @@ DWORD MessageQueue::AvailableBits() {
   DWORD bits = 0;
   if (!posted_.empty() || quit_) bits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (!sent_.empty()) bits |= QS_SENDMESSAGE;
+  for (const DeviceInput& input : device_)
+    bits |= input.event == DeviceEvent::KeyDown || input.event == DeviceEvent::KeyUp ? QS_KEY : QS_MOUSE;
   if (paintCount_ > 0) bits |= QS_PAINT;
   if (timers_.AnyDue(Now())) bits |= QS_TIMER;
   return bits;
@@ -324,6 +352,7 @@ void MessageQueue::Shutdown() {
     std::lock_guard lock(mutex_);
     ended_ = true;
     posted_.clear();
+    device_.clear();
     pending.swap(sent_);
   }
   for (auto& sent : pending)

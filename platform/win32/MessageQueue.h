@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 
+#include "win32/DisplayHooks.h"
 #include "win32/TimerList.h"
 #include "win32/UserConstants.h"
 
@@ -67,6 +68,12 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
   bool KillTimer(HWND hwnd, UINT_PTR id);
   void KillTimersOf(HWND hwnd);
+  // Device input from the display host, kept apart from posted messages
+  // and taken after them; any thread.
+  bool PostDevice(DeviceInput input);
+  // The oldest device input, once no posted message the filter accepts is
+  // waiting (the input before it has been taken).
+  std::optional<DeviceInput> TakeDevice(const MessageFilter& filter);
   // A destroyed window's posted messages go with it.
   void DiscardPostedFor(HWND hwnd);
 
@@ -118,6 +125,7 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   std::condition_variable changed_;
   uint64_t version_ = 0;
   std::deque<MSG> posted_;
+  std::deque<DeviceInput> device_;
   std::deque<std::shared_ptr<SentMessage>> sent_;
   std::optional<int> quit_;
   TimerList timers_;

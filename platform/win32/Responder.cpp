@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "win32/Dialog.h"
+#include "win32/DisplayHooks.h"
 #include "win32/DialogCommon.h"
 #include "win32/Message.h"
 #include "win32/Thread.h"
@@ -55,6 +56,8 @@ const char* KindName(ModalKind kind) {
 
 }  // namespace
 
+bool ModalResponderSet() { return static_cast<bool>(CurrentResponder()); }
+
 ModalResponder SetModalResponder(ModalResponder responder) {
   std::lock_guard lock(Slot().mutex);
   std::swap(Slot().responder, responder);
@@ -73,11 +76,16 @@ std::string DescribeModalRequest(const ModalRequest& request) {
 
 ModalResponse::ModalResponse(ModalRequest request, std::function<void(INT_PTR)> onAnswer)
     : request_(std::move(request)), onAnswer_(std::move(onAnswer)), token_(++nextToken) {
-  if (!CurrentResponder())
-    throw std::logic_error("no modal responder is set to answer the " + DescribeModalRequest(request_));
+  if (CurrentResponder()) return;
+  if (request_.kind == ModalKind::Dialog && InstalledDisplayHooks()) {
+    waitsForUser_ = true;
+    return;
+  }
+  throw std::logic_error("no modal responder is set to answer the " + DescribeModalRequest(request_));
 }
 
 void ModalResponse::Post(HWND window) {
+  if (waitsForUser_) return;
   request_.window = window;
   pending[token_] = this;
   waitingForIdle.push_back(token_);

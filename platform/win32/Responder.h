@@ -52,6 +52,9 @@ using ModalResponder = std::function<ModalAnswer(const ModalRequest&)>;
 // answers the one it replaces. An empty function removes it.
 ModalResponder SetModalResponder(ModalResponder responder);
 
+// Whether a responder is set.
+bool ModalResponderSet();
+
 // A description of a request for messages: kind, template or text.
 std::string DescribeModalRequest(const ModalRequest& request);
 
@@ -84,6 +87,8 @@ class ModalResponse {
   std::function<void(INT_PTR)> onAnswer_;
   ModalAnswer answer_;
   WPARAM token_;
+  // No responder, but a display: the user ends the run.
+  bool waitsForUser_ = false;
 };
 
 // Runs the responder when `msg` is a modal request; DispatchMessage and the

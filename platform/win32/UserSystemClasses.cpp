@@ -2,6 +2,7 @@
 #include "win32/CtlInternal.h"
 #include "win32/Dialog.h"
 #include "win32/UserControl.h"
+#include "win32/UserCursor.h"
 #include "win32/WindowClass.h"
 
 namespace win32 {
@@ -9,7 +10,7 @@ namespace win32 {
 void RegisterSystemClasses() {
   RegisterSystemClass(u"#32770", DefDlgProc, DLGWINDOWEXTRA, CS_SAVEBITS | CS_DBLCLKS);
   RegisterSystemClass(u"Button", ButtonWindowProc, sizeof(void*), CS_DBLCLKS | CS_PARENTDC);
-  RegisterSystemClass(u"Edit", EditWindowProc, sizeof(void*), CS_DBLCLKS | CS_PARENTDC);
+  RegisterSystemClass(u"Edit", EditWindowProc, sizeof(void*), CS_DBLCLKS | CS_PARENTDC, LoadCursor(nullptr, IDC_IBEAM));
   RegisterSystemClass(u"Static", StaticWindowProc, sizeof(void*), CS_PARENTDC);
   RegisterControlClasses();
 }

@@ -54,8 +54,9 @@ HWND GetDlgItem(HWND dialog, int id);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC callback, LPARAM lParam);
-// Top-level windows of this process by class and caption (either may be
-// null to match any).
+// Top-level windows by class and caption (either may be null to match
+// any): this process's, and while a display host runs the visible ones of
+// the user's other suite processes.
 HWND FindWindow(LPCTSTR className, LPCTSTR windowName);
 HWND FindWindowEx(HWND parent, HWND childAfter, LPCTSTR className, LPCTSTR windowName);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);

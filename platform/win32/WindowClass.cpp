@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "win32/Path.h"
+#include "win32/UserCursor.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
@@ -103,8 +104,9 @@ std::shared_ptr<const WindowClass> FindWindowClass(LPCTSTR nameOrAtom) {
   return found;
 }
 
-void RegisterSystemClass(const char16_t* name, WNDPROC proc, int windowExtra, UINT style) {
+void RegisterSystemClass(const char16_t* name, WNDPROC proc, int windowExtra, UINT style, HCURSOR cursor) {
   WindowClass windowClass;
+  windowClass.cursor = cursor ? cursor : LoadCursor(nullptr, IDC_ARROW);
   windowClass.name = name;
   windowClass.proc = proc;
   windowClass.windowExtra = windowExtra;

@@ -41,7 +41,7 @@ std::shared_ptr<const WindowClass> FindWindowClass(LPCTSTR nameOrAtom);
 ATOM AddUserAtom(std::u16string_view name);
 
 // Describes a system class; called by the system-class table.
-void RegisterSystemClass(const char16_t* name, WNDPROC proc, int windowExtra, UINT style);
+void RegisterSystemClass(const char16_t* name, WNDPROC proc, int windowExtra, UINT style, HCURSOR cursor = nullptr);
 
 // Registers every system class (the control table lists them).
 void RegisterSystemClasses();

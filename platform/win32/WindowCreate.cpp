@@ -1,6 +1,7 @@
 // Creating and destroying windows.
 #include <algorithm>
 
+#include "win32/DisplayHooks.h"
 #include "win32/Hook.h"
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
@@ -212,6 +213,7 @@ BOOL DestroyWindow(HWND hwnd) {
     std::lock_guard lock(UserLock());
     if (auto window = LookupWindow(hwnd)) window->style &= ~WS_VISIBLE;
   }
+  NotifyWindowDestroyed(hwnd);
   NotifyParent(hwnd, WM_DESTROY);
   SendDestroy(hwnd);
   SendNcDestroy(hwnd);

@@ -1,5 +1,9 @@
 // What a window does with a message its own procedure leaves alone.
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
+#include "win32/UserCursor.h"
+#include "win32/UserMenu.h"
+#include "win32/WindowClass.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
 
@@ -7,8 +11,16 @@ namespace win32 {
 namespace {
 
 void StoreText(HWND hwnd, LPCTSTR text) {
-  std::lock_guard lock(UserLock());
-  if (auto window = LookupWindow(hwnd)) window->text = text && !IS_INTRESOURCE(text) ? text : u"";
+  bool top = false;
+  {
+    std::lock_guard lock(UserLock());
+    auto window = LookupWindow(hwnd);
+    if (!window) return;
+    window->text = text && !IS_INTRESOURCE(text) ? text : u"";
+    top = !window->IsChild();
+  }
+  // A caption shows the text.
+  if (top) NotifyWindowChanged(hwnd);
 }
 
 LRESULT GetText(HWND hwnd, WPARAM maxCount, LPARAM buffer) {
@@ -57,6 +69,90 @@ void ReportPosition(HWND hwnd, const WINDOWPOS& pos) {
   }
 }
 
+int FrameWidth(DWORD style, DWORD exStyle) {
+  if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  return (style & WS_BORDER) ? 1 : 0;
+}
+
+// Which edge or corner of a sizing frame a point is on.
+LRESULT SizingEdge(const RECT& inner, POINT at) {
+  const bool left = at.x < inner.left, right = at.x >= inner.right;
+  const bool top = at.y < inner.top, bottom = at.y >= inner.bottom;
+  if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+  if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+  return left ? HTLEFT : HTRIGHT;
+}
+
+// Where on a window a screen point is, from the frame the window system
+// lays out for its styles: the parts the frame drawing draws.
+LRESULT HitTest(HWND hwnd, POINT at) {
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  if (!PtInRect(&window, at)) return HTNOWHERE;
+  POINT local = at;
+  ScreenToClient(hwnd, &local);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (PtInRect(&client, local)) return HTCLIENT;
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
+  if (style & WS_CHILD) return HTBORDER;
+  RECT inner = window;
+  const int frame = FrameWidth(style, exStyle);
+  InflateRect(&inner, -frame, -frame);
+  if (!PtInRect(&inner, at)) return (style & WS_THICKFRAME) ? SizingEdge(inner, at) : HTBORDER;
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    inner.top += GetSystemMetrics(SM_CYCAPTION);
+    // The close box is drawn 18 pixels in from the caption's right end.
+    if (at.y < inner.top) return (style & WS_SYSMENU) && at.x >= inner.right - 18 ? HTCLOSE : HTCAPTION;
+  }
+  if (GetMenu(hwnd) && at.y < inner.top + GetSystemMetrics(SM_CYMENU)) return HTMENU;
+  return HTBORDER;
+}
+
+// The close box acts when the button is let go over it, as it was pressed.
+thread_local HWND closeBoxPressed = nullptr;
+
+void NonClientButton(HWND hwnd, UINT message, WPARAM hit, LPARAM lParam) {
+  if (message == WM_NCLBUTTONDOWN) {
+    closeBoxPressed = hit == HTCLOSE ? hwnd : nullptr;
+    return;
+  }
+  const bool close = hit == HTCLOSE && closeBoxPressed == hwnd;
+  closeBoxPressed = nullptr;
+  if (close) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+}
+
+// Alt+F4 closes the top-level window the keys went to.
+void SystemKey(HWND hwnd, WPARAM key, LPARAM flags) {
+  const bool alt = (static_cast<DWORD>(flags) & (1u << 29)) != 0;
+  if (key == VK_F4 && alt) SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+HCURSOR ClassCursor(HWND hwnd) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  return window && window->windowClass ? window->windowClass->cursor : nullptr;
+}
+
+// The parent may set the cursor for its children; otherwise the client
+// area shows the class cursor of the window under the mouse (wParam, which
+// a parent asked on a child's behalf passes on) and the frame the arrow.
+LRESULT SetCursorDefault(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if ((GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) && SendMessage(GetParent(hwnd), WM_SETCURSOR, wParam, lParam))
+    return TRUE;
+  if (static_cast<short>(LOWORD(lParam)) != HTCLIENT) {
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    return FALSE;
+  }
+  // A class without a cursor leaves the shape to the window.
+  HCURSOR cursor = ClassCursor(reinterpret_cast<HWND>(wParam));
+  if (!cursor) return FALSE;
+  SetCursor(cursor);
+  return TRUE;
+}
+
 LRESULT SystemCommand(HWND hwnd, WPARAM command) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
@@ -96,6 +192,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOMMAND:
       return SystemCommand(hwnd, wParam);
+    case WM_NCHITTEST:
+      return HitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+      NonClientButton(hwnd, message, wParam, lParam);
+      return 0;
+    case WM_SYSKEYDOWN:
+      SystemKey(hwnd, wParam, lParam);
+      return 0;
+    case WM_SETCURSOR:
+      return SetCursorDefault(hwnd, wParam, lParam);
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(hwnd, &paint);
@@ -114,6 +221,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return SwapIcon(hwnd, wParam, reinterpret_cast<HICON>(lParam));
     case WM_GETICON:
       return GetIcon(hwnd, wParam);
+    case WM_MOUSEWHEEL:
+      // A window that does not scroll passes the wheel to its parent.
+      if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) return SendMessage(GetParent(hwnd), message, wParam, lParam);
+      return 0;
     case WM_CONTEXTMENU:
       // A child passes the request up until some window shows a menu.
       if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) SendMessage(GetParent(hwnd), message, wParam, lParam);

@@ -1,4 +1,5 @@
 // Focus, activation and capture.
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
 #include "win32/Window.h"
@@ -74,6 +75,7 @@ HWND SetActiveWindow(HWND hwnd) {
     SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
   if (hwnd && IsWindow(hwnd))
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd)), reinterpret_cast<LPARAM>(old));
+  if (hwnd && IsWindow(hwnd)) win32::NotifyWindowChanged(hwnd);
   return old;
 }
 

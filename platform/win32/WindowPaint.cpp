@@ -1,6 +1,7 @@
 // The invalid area of windows, from which WM_PAINT is made. The window
 // keeps the bounding rectangle; the drawing layer, through its paint hooks,
 // keeps the exact update region and hands out the device contexts.
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
 #include "win32/PaintHooks.h"
@@ -126,5 +127,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (!paint) return FALSE;
   if (const win32::PaintHooks* hooks = win32::InstalledPaintHooks(); hooks && paint->hdc) hooks->endPaint(hwnd, *paint);
-  return IsWindow(hwnd) ? TRUE : FALSE;
+  if (!IsWindow(hwnd)) return FALSE;
+  win32::NotifyPainted(hwnd, paint->rcPaint);
+  return TRUE;
 }

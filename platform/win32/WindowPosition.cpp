@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
 #include "win32/WinError.h"
+#include "win32/UserMonitors.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
 #include "win32/WindowState.h"
@@ -64,7 +66,8 @@ RECT MaximizedRect(const Window& window) {
     GetClientRect(window.parent, &client);
     return client;
   }
-  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  // A top-level window fills the work area of its monitor.
+  return WorkAreaNear(window.rect);
 }
 
 // Minimises, maximises or restores; with the user lock held. Answers the
@@ -177,6 +180,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   const bool redraw = !(pos.flags & SWP_NOREDRAW);
   if (redraw && (!(pos.flags & SWP_NOSIZE) || (pos.flags & SWP_SHOWWINDOW))) InvalidateRect(hwnd, nullptr, TRUE);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) win32::NotifyWindowChanged(hwnd);
   return TRUE;
 }
 

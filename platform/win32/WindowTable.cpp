@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "win32/UserMonitors.h"
 #include "win32/CtlInternal.h"
 #include "win32/MessageQueue.h"
 #include "win32/WinError.h"
@@ -193,18 +194,33 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
 int GetSystemMetrics(int index) {
+  const auto monitors = win32::MonitorLayout();
+  const RECT& primary = monitors.front().area;
+  const RECT& work = monitors.front().work;
+  RECT all{};
+  for (const auto& monitor : monitors) UnionRect(&all, &all, &monitor.area);
   switch (index) {
     case SM_CXSCREEN:
+      return primary.right - primary.left;
+    case SM_CYSCREEN:
+      return primary.bottom - primary.top;
     case SM_CXFULLSCREEN:
     case SM_CXMAXIMIZED:
-    case SM_CXVIRTUALSCREEN:
-      return win32::kScreenWidth;
-    case SM_CYSCREEN:
+      return work.right - work.left;
     case SM_CYMAXIMIZED:
-    case SM_CYVIRTUALSCREEN:
-      return win32::kScreenHeight;
+      return work.bottom - work.top;
     case SM_CYFULLSCREEN:
-      return win32::kScreenHeight - 23;
+      return work.bottom - work.top - 23;
+    case SM_XVIRTUALSCREEN:
+      return all.left;
+    case SM_YVIRTUALSCREEN:
+      return all.top;
+    case SM_CXVIRTUALSCREEN:
+      return all.right - all.left;
+    case SM_CYVIRTUALSCREEN:
+      return all.bottom - all.top;
+    case SM_CMONITORS:
+      return static_cast<int>(monitors.size());
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
       return 17;
@@ -212,7 +228,6 @@ int GetSystemMetrics(int index) {
       return 23;
     case SM_CXBORDER:
     case SM_CYBORDER:
-    case SM_CMONITORS:
       return 1;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
 #include "win32/Path.h"
@@ -230,7 +231,13 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCTSTR className, LPCTSTR windo
 }
 
 HWND FindWindow(LPCTSTR className, LPCTSTR windowName) {
-  return FindWindowEx(nullptr, nullptr, className, windowName);
+  if (HWND found = FindWindowEx(nullptr, nullptr, className, windowName)) return found;
+  // With a display, the user's other suite processes show windows too.
+  const win32::DisplayHooks* display = win32::InstalledDisplayHooks();
+  if (!display) return nullptr;
+  HWND foreign = display->findForeignWindow(className, windowName);
+  if (foreign) SetLastError(ERROR_SUCCESS);
+  return foreign;
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {

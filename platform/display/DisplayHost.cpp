@@ -1,0 +1,264 @@
+#include "DisplayHost.h"
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "MessageBoxWindow.h"
+#include "Monitors.h"
+#include "ScreenWindow.h"
+#include "WindowDirectory.h"
+#include "win32/DisplayHooks.h"
+#include "win32/UserCursor.h"
+#include "win32/Window.h"
+
+namespace display {
+namespace {
+
+class Host {
+ public:
+  static Host& Instance() {
+    static Host host;
+    return host;
+  }
+
+  std::string Start();
+  void Stop();
+  bool Running() {
+    std::lock_guard lock(mutex_);
+    return running_;
+  }
+  void Flush();
+  unsigned long XWindowOf(HWND top);
+
+  void OnWindowChanged(HWND top);
+  void OnWindowDestroyed(HWND hwnd);
+  void OnPainted(HWND hwnd, const RECT& area);
+  void OnCursorChanged();
+  HWND FindForeign(LPCTSTR className, LPCTSTR windowName) { return directory_.FindInOtherProcesses(className, windowName); }
+
+ private:
+  using WindowPtr = std::shared_ptr<ScreenWindow>;
+
+  // Queues work for the GTK thread, after everything queued before.
+  static void RunOnGtk(std::function<void()> work);
+  void RunGtk(std::promise<std::string>& started);
+  WindowPtr Find(HWND top);
+  WindowPtr FindOrMake(HWND top);
+  // GTK thread: the GTK window of a shown owner.
+  GtkWindow* OwnerWindow(HWND owner);
+  void ShowExistingWindows();
+
+  std::mutex mutex_;
+  bool running_ = false;
+  std::thread thread_;
+  GMainLoop* loop_ = nullptr;
+  std::map<HWND, WindowPtr> windows_;
+  WindowDirectory directory_;
+};
+
+const win32::DisplayHooks kHooks{
+    [](HWND top) { Host::Instance().OnWindowChanged(top); },
+    [](HWND hwnd) { Host::Instance().OnWindowDestroyed(hwnd); },
+    [](HWND hwnd, const RECT& area) { Host::Instance().OnPainted(hwnd, area); },
+    RunMessageBox,
+    [](LPCTSTR className, LPCTSTR windowName) { return Host::Instance().FindForeign(className, windowName); },
+    [] { Host::Instance().OnCursorChanged(); },
+};
+
+gboolean RunQueued(gpointer data) {
+  (*static_cast<std::function<void()>*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void DeleteQueued(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+void Host::RunOnGtk(std::function<void()> work) {
+  // Always through the queue (never run at once), so the order of the
+  // work is the order of the calls, whichever thread makes them.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, RunQueued, new std::function<void()>(std::move(work)), DeleteQueued);
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
+}
+
+void Host::RunGtk(std::promise<std::string>& started) {
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* name = g_getenv("DISPLAY");
+    started.set_value(std::string("Cannot open the X display \"") + (name ? name : "") +
+                      "\": set DISPLAY to a running X server.");
+    return;
+  }
+  loop_ = g_main_loop_new(nullptr, FALSE);
+  FollowMonitors();
+  started.set_value({});
+  g_main_loop_run(loop_);
+  StopFollowingMonitors();
+  g_main_loop_unref(loop_);
+  loop_ = nullptr;
+}
+
+std::string Host::Start() {
+  {
+    std::lock_guard lock(mutex_);
+    if (running_) return {};
+  }
+  const char* name = g_getenv("DISPLAY");
+  if (!name || !*name) return "No X display: DISPLAY is not set.";
+  std::promise<std::string> started;
+  auto result = started.get_future();
+  std::thread thread([this, &started] { RunGtk(started); });
+  std::string error = result.get();
+  if (!error.empty()) {
+    thread.join();
+    return error;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    thread_ = std::move(thread);
+    running_ = true;
+  }
+  win32::InstallDisplayHooks(&kHooks);
+  ShowExistingWindows();
+  return {};
+}
+
+void Host::ShowExistingWindows() {
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    OnWindowChanged(top);
+}
+
+void Host::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!running_) return;
+    running_ = false;
+  }
+  win32::InstallDisplayHooks(nullptr);
+  directory_.Clear();
+  std::map<HWND, WindowPtr> windows;
+  {
+    std::lock_guard lock(mutex_);
+    windows.swap(windows_);
+  }
+  RunOnGtk([this, windows] {
+    for (const auto& [hwnd, window] : windows) window->Close();
+    g_main_loop_quit(loop_);
+  });
+  thread_.join();
+}
+
+void Host::Flush() {
+  if (!Running()) return;
+  std::promise<void> done;
+  RunOnGtk([&done] {
+    gdk_display_sync(gdk_display_get_default());
+    done.set_value();
+  });
+  done.get_future().wait();
+}
+
+Host::WindowPtr Host::Find(HWND top) {
+  std::lock_guard lock(mutex_);
+  const auto it = windows_.find(top);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+Host::WindowPtr Host::FindOrMake(HWND top) {
+  std::lock_guard lock(mutex_);
+  WindowPtr& window = windows_[top];
+  if (!window) window = std::make_shared<ScreenWindow>(top);
+  return window;
+}
+
+GtkWindow* Host::OwnerWindow(HWND owner) {
+  WindowPtr window = owner ? Find(owner) : nullptr;
+  return window ? window->Window() : nullptr;
+}
+
+unsigned long Host::XWindowOf(HWND top) {
+  WindowPtr window = Find(top);
+  if (!window) return 0;
+  std::promise<unsigned long> answer;
+  RunOnGtk([&answer, window] { answer.set_value(window->XWindow()); });
+  return answer.get_future().get();
+}
+
+void Host::OnWindowChanged(HWND top) {
+  // Message-only windows and children never show by themselves.
+  if (GetAncestor(top, GA_PARENT) != GetDesktopWindow()) return;
+  const Placement placement = ReadPlacement(top);
+  if (placement.visible)
+    directory_.Publish(top, ListedWindow{placement.className, placement.title});
+  else
+    directory_.Withdraw(top);
+  WindowPtr window = placement.visible ? FindOrMake(top) : Find(top);
+  if (!window) return;
+  if (placement.visible) window->Compose(nullptr);
+  const RECT whole{0, 0, placement.rect.right - placement.rect.left, placement.rect.bottom - placement.rect.top};
+  const UINT_PTR cursor = win32::ShownCursorShape();
+  RunOnGtk([this, window, placement, whole, cursor] {
+    window->Apply(placement, OwnerWindow(placement.owner));
+    window->ShowCursorShape(cursor);
+    if (placement.visible) window->Present(whole);
+  });
+}
+
+void Host::OnCursorChanged() {
+  std::vector<WindowPtr> windows;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [hwnd, window] : windows_) windows.push_back(window);
+  }
+  RunOnGtk([windows, shape = win32::ShownCursorShape()] {
+    for (const auto& window : windows) window->ShowCursorShape(shape);
+  });
+}
+
+void Host::OnWindowDestroyed(HWND hwnd) {
+  directory_.Withdraw(hwnd);
+  WindowPtr window;
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    window = std::move(it->second);
+    windows_.erase(it);
+  }
+  RunOnGtk([window] { window->Close(); });
+}
+
+void Host::OnPainted(HWND hwnd, const RECT& area) {
+  if (IsRectEmpty(&area)) return;
+  const HWND top = GetAncestor(hwnd, GA_ROOT);
+  WindowPtr window = Find(top);
+  if (!window) return;
+  // From the painted window's client area to the top-level window's corner.
+  RECT topRect{};
+  GetWindowRect(top, &topRect);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  RECT damaged = area;
+  OffsetRect(&damaged, origin.x - topRect.left, origin.y - topRect.top);
+  window->Compose(&damaged);
+  RunOnGtk([window, damaged] { window->Present(damaged); });
+}
+
+}  // namespace
+
+std::string StartDisplayHost() { return Host::Instance().Start(); }
+void StopDisplayHost() { Host::Instance().Stop(); }
+bool DisplayHostRunning() { return Host::Instance().Running(); }
+void FlushDisplay() { Host::Instance().Flush(); }
+unsigned long XWindowOf(HWND top) { return Host::Instance().XWindowOf(top); }
+
+}  // namespace display

@@ -1,0 +1,308 @@
+#include "ScreenWindow.h"
+
+#include <gdk/gdkx.h>
+
+#include <map>
+
+#include "KeyMap.h"
+#include "MessageBoxWindow.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
+#include "win32/DisplayHooks.h"
+#include "win32/Time.h"
+#include "win32/UserCursor.h"
+#include "win32/Utf.h"
+#include "win32/Window.h"
+
+namespace display {
+namespace {
+
+std::u16string ClassNameOf(HWND hwnd) {
+  char16_t name[256] = {};
+  const int length = GetClassName(hwnd, name, 256);
+  return std::u16string(name, length);
+}
+
+std::u16string TextOf(HWND hwnd) {
+  std::u16string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, u'\0');
+  text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// Windows without a caption that pop up over others (menus, dropped lists,
+// tooltips) are placed by us alone, past any window manager.
+bool IsOverrideRedirect(DWORD style) { return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION; }
+
+UINT MouseKeys(guint state) {
+  UINT keys = 0;
+  if (state & GDK_BUTTON1_MASK) keys |= MK_LBUTTON;
+  if (state & GDK_BUTTON2_MASK) keys |= MK_MBUTTON;
+  if (state & GDK_BUTTON3_MASK) keys |= MK_RBUTTON;
+  if (state & GDK_SHIFT_MASK) keys |= MK_SHIFT;
+  if (state & GDK_CONTROL_MASK) keys |= MK_CONTROL;
+  return keys;
+}
+
+win32::DeviceInput MouseInput(HWND top, win32::DeviceEvent event, double xRoot, double yRoot, guint state) {
+  win32::DeviceInput input;
+  input.event = event;
+  input.top = top;
+  input.time = GetTickCount();
+  input.screen = POINT{static_cast<LONG>(xRoot), static_cast<LONG>(yRoot)};
+  input.keys = MouseKeys(state);
+  return input;
+}
+
+// The key's name by its place on the keyboard: what it types unshifted.
+unsigned UnshiftedKeyval(const GdkEventKey* event) {
+  guint keyval = event->keyval;
+  gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_window_get_display(event->window)),
+                                      event->hardware_keycode, static_cast<GdkModifierType>(0), event->group, &keyval,
+                                      nullptr, nullptr, nullptr);
+  return keyval;
+}
+
+}  // namespace
+
+Placement ReadPlacement(HWND top) {
+  Placement placement;
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtr(top, GWL_STYLE));
+  placement.visible = (style & WS_VISIBLE) && !IsIconic(top);
+  placement.active = GetForegroundWindow() == top;
+  GetWindowRect(top, &placement.rect);
+  placement.style = style;
+  placement.exStyle = static_cast<DWORD>(GetWindowLongPtr(top, GWL_EXSTYLE));
+  placement.owner = GetWindow(top, GW_OWNER);
+  placement.title = TextOf(top);
+  placement.className = ClassNameOf(top);
+  return placement;
+}
+
+ScreenWindow::ScreenWindow(HWND hwnd) : hwnd_(hwnd) {}
+
+ScreenWindow::~ScreenWindow() {
+  if (buffer_) DeleteObject(buffer_);
+}
+
+void ScreenWindow::Close() {
+  if (inputMethod_) g_object_unref(inputMethod_);
+  if (window_) gtk_widget_destroy(window_);
+  inputMethod_ = nullptr;
+  window_ = area_ = nullptr;
+  shown_ = false;
+}
+
+void ScreenWindow::Compose(const RECT* area) {
+  RECT rect{};
+  if (!GetWindowRect(hwnd_, &rect)) return;
+  const SIZE size{std::max<LONG>(1, rect.right - rect.left), std::max<LONG>(1, rect.bottom - rect.top)};
+  std::lock_guard lock(bufferMutex_);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  if (!buffer_ || size.cx != bufferSize_.cx || size.cy != bufferSize_.cy) {
+    if (buffer_) DeleteObject(buffer_);
+    buffer_ = CreateCompatibleBitmap(hdc, size.cx, size.cy);
+    bufferSize_ = size;
+    area = nullptr;
+  }
+  HGDIOBJ old = SelectObject(hdc, buffer_);
+  const RECT all{0, 0, size.cx, size.cy};
+  if (area) IntersectClipRect(hdc, area->left, area->top, area->right, area->bottom);
+  // What no window covers shows the desktop, as in the headless rendering.
+  FillRect(hdc, &all, GetSysColorBrush(COLOR_BACKGROUND));
+  gdi::ComposeWindow(hwnd_, hdc, 0, 0);
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+}
+
+void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
+  window_ = gtk_window_new(IsOverrideRedirect(placement.style) ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  // Our own caption, borders and menu bar are drawn into the window.
+  gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  const std::string className = win32::ToUtf8(placement.className);
+  gtk_window_set_wmclass(GTK_WINDOW(window_), className.c_str(), className.c_str());
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (owner) gtk_window_set_transient_for(GTK_WINDOW(window_), owner);
+  if (placement.className == kMessageBoxClass) gtk_window_set_role(GTK_WINDOW(window_), "messagebox");
+  gtk_window_set_resizable(GTK_WINDOW(window_), (placement.style & WS_THICKFRAME) != 0);
+  area_ = gtk_drawing_area_new();
+  gtk_container_add(GTK_CONTAINER(window_), area_);
+  gtk_widget_add_events(window_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                     GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                     GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
+  inputMethod_ = gtk_im_multicontext_new();
+  Connect();
+  gtk_widget_realize(window_);
+  gtk_im_context_set_client_window(inputMethod_, gtk_widget_get_window(window_));
+}
+
+void ScreenWindow::Connect() {
+  g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(window_, "button-release-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(window_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(window_, "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocus), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocus), this);
+  g_signal_connect(inputMethod_, "commit", G_CALLBACK(OnCommit), this);
+}
+
+void ScreenWindow::Apply(const Placement& placement, GtkWindow* owner) {
+  if (!window_) Create(placement, owner);
+  gtk_window_set_title(GTK_WINDOW(window_), win32::ToUtf8(placement.title).c_str());
+  const RECT& r = placement.rect;
+  const int width = std::max<LONG>(1, r.right - r.left), height = std::max<LONG>(1, r.bottom - r.top);
+  if (width != shownRect_.right - shownRect_.left || height != shownRect_.bottom - shownRect_.top) {
+    gtk_widget_set_size_request(area_, width, height);
+    gtk_window_resize(GTK_WINDOW(window_), width, height);
+  }
+  gtk_window_move(GTK_WINDOW(window_), r.left, r.top);
+  shownRect_ = r;
+  if (!placement.visible) {
+    gtk_widget_hide(window_);
+    shown_ = active_ = false;
+    return;
+  }
+  if (!shown_) gtk_widget_show_all(window_);
+  shown_ = true;
+  if (placement.active && !active_) gtk_window_present(GTK_WINDOW(window_));
+  active_ = placement.active;
+}
+
+void ScreenWindow::Paint(cairo_t* cr) {
+  std::lock_guard lock(bufferMutex_);
+  if (!buffer_) return;
+  cairo_surface_t* surface = gdi::BitmapSurface(buffer_);
+  cairo_surface_flush(surface);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+}
+
+void ScreenWindow::Present(const RECT& area) {
+  if (!window_ || !gtk_widget_get_mapped(window_)) return;  // the first expose draws it all
+  GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+  const cairo_rectangle_int_t box{area.left, area.top, area.right - area.left, area.bottom - area.top};
+  cairo_region_t* region = cairo_region_create_rectangle(&box);
+  GdkDrawingContext* context = gdk_window_begin_draw_frame(gdkWindow, region);
+  Paint(gdk_drawing_context_get_cairo_context(context));
+  gdk_window_end_draw_frame(gdkWindow, context);
+  cairo_region_destroy(region);
+  gdk_display_flush(gdk_window_get_display(gdkWindow));
+}
+
+void ScreenWindow::ShowCursorShape(UINT_PTR shape) {
+  GdkWindow* gdkWindow = window_ ? gtk_widget_get_window(window_) : nullptr;
+  if (!gdkWindow) return;
+  static const std::map<UINT_PTR, const char*> names{
+      {reinterpret_cast<UINT_PTR>(IDC_ARROW), "default"},    {reinterpret_cast<UINT_PTR>(IDC_IBEAM), "text"},
+      {reinterpret_cast<UINT_PTR>(IDC_WAIT), "wait"},        {reinterpret_cast<UINT_PTR>(IDC_CROSS), "crosshair"},
+      {reinterpret_cast<UINT_PTR>(IDC_SIZEALL), "move"},     {reinterpret_cast<UINT_PTR>(IDC_NO), "not-allowed"},
+      {reinterpret_cast<UINT_PTR>(IDC_HAND), "pointer"},     {reinterpret_cast<UINT_PTR>(IDC_APPSTARTING), "progress"},
+  };
+  GdkDisplay* display = gdk_window_get_display(gdkWindow);
+  const auto it = names.find(shape);
+  GdkCursor* cursor = it == names.end() ? gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR)
+                                        : gdk_cursor_new_from_name(display, it->second);
+  gdk_window_set_cursor(gdkWindow, cursor);
+  if (cursor) g_object_unref(cursor);
+}
+
+unsigned long ScreenWindow::XWindow() const {
+  if (!window_ || !shown_) return 0;
+  GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+  return gdkWindow ? GDK_WINDOW_XID(gdkWindow) : 0;
+}
+
+gboolean ScreenWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+  static_cast<ScreenWindow*>(self)->Paint(cr);
+  return TRUE;
+}
+
+gboolean ScreenWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) {
+  // Double clicks are told apart on the window's thread, by its class.
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
+  if (event->button < 1 || event->button > 3) return TRUE;
+  const auto kind = event->type == GDK_BUTTON_PRESS ? win32::DeviceEvent::ButtonDown : win32::DeviceEvent::ButtonUp;
+  auto input = MouseInput(static_cast<ScreenWindow*>(self)->hwnd_, kind, event->x_root, event->y_root, event->state);
+  // X numbers the middle button 2 and the right one 3, as we do.
+  input.button = static_cast<int>(event->button);
+  win32::PostDeviceInput(std::move(input));
+  return TRUE;
+}
+
+gboolean ScreenWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
+  win32::PostDeviceInput(MouseInput(static_cast<ScreenWindow*>(self)->hwnd_, win32::DeviceEvent::MouseMove,
+                                    event->x_root, event->y_root, event->state));
+  return TRUE;
+}
+
+gboolean ScreenWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self) {
+  int delta = 0;
+  if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
+  if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
+  if (event->direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(-event->delta_y * WHEEL_DELTA);
+  if (!delta) return TRUE;
+  auto input = MouseInput(static_cast<ScreenWindow*>(self)->hwnd_, win32::DeviceEvent::Wheel, event->x_root,
+                          event->y_root, event->state);
+  input.wheelDelta = delta;
+  win32::PostDeviceInput(std::move(input));
+  return TRUE;
+}
+
+gboolean ScreenWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<ScreenWindow*>(data);
+  const bool press = event->type == GDK_KEY_PRESS;
+  self->committed_.clear();
+  gtk_im_context_filter_keypress(self->inputMethod_, event);
+  VirtualKey key = VirtualKeyOf(UnshiftedKeyval(event));
+  if (!key.code) key = VirtualKeyOf(event->keyval);
+  if (!key.code && press && self->committed_.empty()) return TRUE;  // a dead key, or one we cannot name
+  win32::DeviceInput input;
+  input.event = press ? win32::DeviceEvent::KeyDown : win32::DeviceEvent::KeyUp;
+  input.top = self->hwnd_;
+  input.time = GetTickCount();
+  input.virtualKey = key.code ? key.code : VK_PACKET;
+  // X key codes are the PC scan codes moved up by 8.
+  input.scanCode = static_cast<WORD>(event->hardware_keycode >= 8 ? event->hardware_keycode - 8 : 0);
+  input.extended = key.extended;
+  input.alt = (event->state & GDK_MOD1_MASK) != 0 || (press && key.code == VK_MENU);
+  if (press) input.text = std::move(self->committed_);
+  win32::PostDeviceInput(std::move(input));
+  return TRUE;
+}
+
+gboolean ScreenWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  // The window decides: the close box and Alt+F4 of a window manager become
+  // SC_CLOSE, and GTK never destroys the window itself.
+  win32::DeviceInput input;
+  input.event = win32::DeviceEvent::Close;
+  input.top = static_cast<ScreenWindow*>(self)->hwnd_;
+  input.time = GetTickCount();
+  win32::PostDeviceInput(std::move(input));
+  return TRUE;
+}
+
+gboolean ScreenWindow::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer data) {
+  auto* self = static_cast<ScreenWindow*>(data);
+  if (!event->in) {
+    gtk_im_context_focus_out(self->inputMethod_);
+    return FALSE;
+  }
+  gtk_im_context_focus_in(self->inputMethod_);
+  win32::DeviceInput input;
+  input.event = win32::DeviceEvent::Activate;
+  input.top = self->hwnd_;
+  input.time = GetTickCount();
+  win32::PostDeviceInput(std::move(input));
+  return FALSE;
+}
+
+void ScreenWindow::OnCommit(GtkIMContext*, const char* text, gpointer self) {
+  static_cast<ScreenWindow*>(self)->committed_ += win32::FromUtf8(text);
+}
+
+}  // namespace display

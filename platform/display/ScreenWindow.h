@@ -1,0 +1,85 @@
+// One top-level window on the screen (internal): a GTK window whose drawing
+// area shows a back buffer that the window's own thread composes from the
+// window tree, and whose input goes back to the window as device input.
+//
+// Compose runs on any thread (the one that painted); everything else on
+// the host's GTK thread. The back buffer is the only state both touch.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <mutex>
+#include <string>
+
+#include "win32/UserConstants.h"
+
+namespace display {
+
+// What the screen shows of a top-level window, read from the window system.
+struct Placement {
+  bool visible = false;
+  bool active = false;
+  RECT rect{};
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND owner = nullptr;
+  std::u16string title;
+  std::u16string className;
+};
+
+Placement ReadPlacement(HWND top);
+
+class ScreenWindow {
+ public:
+  explicit ScreenWindow(HWND hwnd);
+  ~ScreenWindow();
+  ScreenWindow(const ScreenWindow&) = delete;
+  ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+  // Any thread: draws the window tree into the back buffer, all of it or
+  // an area in window coordinates, as the headless rendering draws it.
+  void Compose(const RECT* area);
+
+  // GTK thread.
+  void Apply(const Placement& placement, GtkWindow* owner);
+  // Takes the window off the screen for good.
+  void Close();
+  // Sends part of the back buffer (window coordinates) to the server.
+  void Present(const RECT& area);
+  // Shows a standard cursor shape (a resource number of UserCursor.h; 0
+  // hides the cursor) while the pointer is over the window.
+  void ShowCursorShape(UINT_PTR shape);
+  GtkWindow* Window() const { return GTK_WINDOW(window_); }
+  unsigned long XWindow() const;
+
+ private:
+  void Create(const Placement& placement, GtkWindow* owner);
+  void Connect();
+  void Paint(cairo_t* cr);
+
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
+  static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+  static void OnCommit(GtkIMContext*, const char* text, gpointer self);
+
+  const HWND hwnd_;
+  // The back buffer, a bitmap of the window's size.
+  std::mutex bufferMutex_;
+  HBITMAP buffer_ = nullptr;
+  SIZE bufferSize_{};
+
+  GtkWidget* window_ = nullptr;
+  GtkWidget* area_ = nullptr;
+  GtkIMContext* inputMethod_ = nullptr;
+  // What the input method typed during the key being filtered.
+  std::u16string committed_;
+  RECT shownRect_{};
+  bool shown_ = false;
+  bool active_ = false;
+};
+
+}  // namespace display

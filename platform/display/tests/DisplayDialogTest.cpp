@@ -1,0 +1,268 @@
+// A dialog on a real X server: what the screen shows, and what real mouse
+// and keyboard input (XTest, through xdotool) does to it.
+#include <utility>
+#include <vector>
+
+#include "DisplayTestSupport.h"
+#include "win32/Ctl.h"
+#include "win32/Utf.h"
+
+// The cursor the X server shows (CursorImage.cpp).
+std::string ShownCursorImage();
+
+namespace {
+
+using displaytest::PumpUntil;
+using displaytest::ScreenPoint;
+using testx::Xdo;
+
+constexpr int kEdit = 101;
+constexpr int kCheck = 102;
+constexpr int kList = 103;
+constexpr int kCombo = 104;
+
+// What the dialog was told: WM_COMMAND notices and close requests.
+struct Told {
+  std::vector<std::pair<int, int>> commands;  // control id, notification code
+  std::vector<UINT> system;                   // WM_SYSCOMMAND codes
+  int closes = 0;
+
+  bool Has(int id, int code) const {
+    return std::find(commands.begin(), commands.end(), std::pair{id, code}) != commands.end();
+  }
+};
+Told told;
+
+INT_PTR CALLBACK DialogProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_COMMAND:
+      told.commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_SYSCOMMAND:
+      told.system.push_back(static_cast<UINT>(wParam & 0xFFF0));
+      return FALSE;
+    case WM_CLOSE:
+      ++told.closes;  // and the dialog stays
+      return TRUE;
+  }
+  return FALSE;
+}
+
+win32::DialogTemplate SessionTemplate() {
+  win32::DialogTemplate t;
+  t.caption = u"Session settings";
+  t.x = 40;
+  t.y = 30;
+  t.cx = 230;
+  t.cy = 150;
+  using Item = win32::DialogItemTemplate;
+  t.items = {
+      Item{kEdit, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 7, 7, 150, 14},
+      Item{kCheck, u"Button", u"Breathing cue", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 26, 100, 10},
+      Item{kList, u"ListBox", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 42, 100, 60},
+      Item{kCombo, u"ComboBox", u"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 115, 42, 100, 60},
+      Item{IDOK, u"Button", u"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 165, 128, 50, 14},
+  };
+  return t;
+}
+
+class DisplayDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    told = Told{};
+    const win32::DialogTemplate t = SessionTemplate();
+    dialog_ = CreateDialogIndirectParam(nullptr, &t, nullptr, DialogProc, 0);
+    ASSERT_NE(dialog_, nullptr);
+    for (int i = 1; i <= 30; ++i) {
+      const std::u16string row = u"Protocol " + std::u16string(1, static_cast<char16_t>(u'A' + (i - 1) % 26)) +
+                                 std::u16string(i > 26 ? 1 : 0, u'2');
+      SendDlgItemMessage(dialog_, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+    }
+    for (const char16_t* item : {u"Alpha", u"Theta", u"Beta"})
+      SendDlgItemMessage(dialog_, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendDlgItemMessage(dialog_, kCombo, CB_SETCURSEL, 0, 0);
+    ShowWindow(dialog_, SW_SHOW);
+    ASSERT_TRUE(ScreenAgrees());
+  }
+  void TearDown() override { DestroyWindow(dialog_); }
+
+  HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+
+  // Waits until the screen shows the dialog as it renders headless.
+  bool ScreenAgrees() {
+    return PumpUntil([&] {
+      display::FlushDisplay();
+      return displaytest::ScreenDifferences(dialog_, display::ScreenCapture::Take()) == 0;
+    }, dialog_);
+  }
+
+  bool Pump(const std::function<bool()>& done) { return PumpUntil(done, dialog_); }
+
+  // Clicks a client point of a control with the real pointer.
+  void ClickAt(HWND hwnd, POINT at, int count = 1) {
+    ASSERT_TRUE(Xdo("mousemove " + ScreenPoint(hwnd, at) + " click --repeat " + std::to_string(count) +
+                    " --delay 80 1"));
+  }
+
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(DisplayDialog, ScreenShowsTheHeadlessRendering) {
+  // SetUp waited for the agreement; a picture of it for people to look at.
+  display::FlushDisplay();
+  EXPECT_TRUE(display::ScreenCapture::Take().SavePng(AURELON_RENDER_DIR "/display-dialog.png"));
+  RECT r{};
+  GetWindowRect(dialog_, &r);
+  // The caption is where the window system put the window, in its colour.
+  EXPECT_EQ(display::ScreenCapture::Take().At(r.left + 40, r.top + 5), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_NE(display::XWindowOf(dialog_), 0u);
+}
+
+TEST_F(DisplayDialog, HiddenWindowLeavesTheScreen) {
+  RECT r{};
+  GetWindowRect(dialog_, &r);
+  ShowWindow(dialog_, SW_HIDE);
+  display::FlushDisplay();
+  EXPECT_TRUE(Pump([&] { return display::ScreenCapture::Take().At(r.left + 40, r.top + 5) != GetSysColor(COLOR_ACTIVECAPTION); }));
+  EXPECT_EQ(display::XWindowOf(dialog_), 0u);
+}
+
+TEST_F(DisplayDialog, ClickChecksTheBoxOnScreen) {
+  ClickAt(Item(kCheck), POINT{6, 8});
+  ASSERT_TRUE(Pump([] { return told.Has(kCheck, BN_CLICKED); }));
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), BST_CHECKED);
+  EXPECT_TRUE(ScreenAgrees());
+}
+
+TEST_F(DisplayDialog, DoubleClickOnARowTellsTheDialog) {
+  RECT row{};
+  SendMessage(Item(kList), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+  ClickAt(Item(kList), POINT{row.left + 10, (row.top + row.bottom) / 2}, 2);
+  ASSERT_TRUE(Pump([] { return told.Has(kList, LBN_DBLCLK); }));
+  EXPECT_EQ(SendMessage(Item(kList), LB_GETCURSEL, 0, 0), 2);
+}
+
+TEST_F(DisplayDialog, WheelScrollsTheFocusedList) {
+  ClickAt(Item(kList), POINT{10, 5});
+  ASSERT_TRUE(Pump([&] { return GetFocus() == Item(kList); }));
+  ASSERT_TRUE(Xdo("click --repeat 3 --delay 30 5"));
+  EXPECT_TRUE(Pump([&] { return SendMessage(Item(kList), LB_GETTOPINDEX, 0, 0) > 0; }));
+  EXPECT_TRUE(ScreenAgrees());
+}
+
+TEST_F(DisplayDialog, TabMovesTheFocusOn) {
+  ClickAt(Item(kEdit), POINT{10, 5});
+  ASSERT_TRUE(Pump([&] { return GetFocus() == Item(kEdit); }));
+  ASSERT_TRUE(Xdo("key Tab"));
+  EXPECT_TRUE(Pump([&] { return GetFocus() == Item(kCheck); }));
+  ASSERT_TRUE(Xdo("key shift+Tab"));
+  EXPECT_TRUE(Pump([&] { return GetFocus() == Item(kEdit); }));
+}
+
+TEST_F(DisplayDialog, TypedTextArrivesThroughTheInputMethod) {
+  ClickAt(Item(kEdit), POINT{10, 5});
+  ASSERT_TRUE(Pump([&] { return GetFocus() == Item(kEdit); }));
+  const std::u16string wanted = u"Relajación 20 €";
+  ASSERT_TRUE(Xdo("type --delay 40 'Relajación 20 €'"));
+  auto text = [&] {
+    char16_t buffer[64] = {};
+    GetWindowText(Item(kEdit), buffer, 64);
+    return std::u16string(buffer);
+  };
+  EXPECT_TRUE(Pump([&] { return text() == wanted; }));
+  EXPECT_EQ(win32::ToUtf8(text()), win32::ToUtf8(wanted));
+}
+
+TEST_F(DisplayDialog, CloseBoxAsksAndTheWindowStays) {
+  RECT r{};
+  GetWindowRect(dialog_, &r);
+  const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+  ASSERT_TRUE(Xdo("mousemove " + std::to_string(r.right - frame - 9) + " " + std::to_string(r.top + frame + 10) +
+                  " click 1"));
+  ASSERT_TRUE(Pump([] { return told.closes == 1; }));
+  EXPECT_EQ(told.system, std::vector<UINT>{SC_CLOSE});
+  EXPECT_TRUE(IsWindowVisible(dialog_));
+  EXPECT_NE(display::XWindowOf(dialog_), 0u);
+}
+
+TEST_F(DisplayDialog, AltF4AsksToClose) {
+  ClickAt(Item(kEdit), POINT{10, 5});
+  ASSERT_TRUE(Pump([&] { return GetFocus() == Item(kEdit); }));
+  ASSERT_TRUE(Xdo("key alt+F4"));
+  ASSERT_TRUE(Pump([] { return told.closes == 1; }));
+  EXPECT_EQ(told.system, std::vector<UINT>{SC_CLOSE});
+  EXPECT_TRUE(IsWindowVisible(dialog_));
+}
+
+TEST_F(DisplayDialog, IBeamOverTheEditArrowElsewhere) {
+  ASSERT_TRUE(Xdo("mousemove " + ScreenPoint(Item(kEdit), POINT{20, 5})));
+  ASSERT_TRUE(Pump([] { return GetCursor() == LoadCursor(nullptr, IDC_IBEAM); }));
+  display::FlushDisplay();
+  const std::string beam = ShownCursorImage();
+  ASSERT_TRUE(Xdo("mousemove " + ScreenPoint(dialog_, POINT{200, 150})));
+  ASSERT_TRUE(Pump([] { return GetCursor() == LoadCursor(nullptr, IDC_ARROW); }));
+  display::FlushDisplay();
+  const std::string arrow = ShownCursorImage();
+  EXPECT_FALSE(beam.empty());
+  EXPECT_NE(beam, arrow);
+}
+
+TEST_F(DisplayDialog, BusyCursorShowsDuringAWait) {
+  ASSERT_TRUE(Xdo("mousemove " + ScreenPoint(dialog_, POINT{200, 150})));
+  ASSERT_TRUE(Pump([] { return GetCursor() == LoadCursor(nullptr, IDC_ARROW); }));
+  display::FlushDisplay();
+  const std::string arrow = ShownCursorImage();
+  // The program asks for its busy cursor by its own resource number.
+  HCURSOR busy = LoadCursor(reinterpret_cast<HINSTANCE>(1), MAKEINTRESOURCE(3049));
+  EXPECT_EQ(busy, LoadCursor(nullptr, IDC_WAIT));
+  HCURSOR old = SetCursor(busy);
+  display::FlushDisplay();
+  EXPECT_NE(ShownCursorImage(), arrow);
+  SetCursor(old);
+  display::FlushDisplay();
+  EXPECT_EQ(ShownCursorImage(), arrow);
+}
+
+// A window that captures the mouse while its button is down.
+TEST(DisplayCapture, DragLeavingTheWindowKeepsItsMessages) {
+  std::vector<POINT> moves;
+  bool released = false;
+  POINT releasedAt{};
+  HWND hwnd = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{100, 100, 300, 250}, WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                    nullptr, [&](HWND h, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                                      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                                      if (message == WM_LBUTTONDOWN) SetCapture(h);
+                                      if (message == WM_MOUSEMOVE && GetCapture() == h) moves.push_back(at);
+                                      if (message == WM_LBUTTONUP) {
+                                        released = true;
+                                        releasedAt = at;
+                                        ReleaseCapture();
+                                      }
+                                      return std::nullopt;
+                                    });
+  ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(hwnd) != 0; }));
+  displaytest::PumpFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(Xdo("mousemove 150 150 mousedown 1 mousemove 200 200 mousemove 500 420 mouseup 1"));
+  ASSERT_TRUE(PumpUntil([&] { return released; }));
+  // Client coordinates past the window's right and bottom edges.
+  EXPECT_EQ(releasedAt.x, 500 - 101);
+  EXPECT_EQ(releasedAt.y, 420 - 101);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back().x, 500 - 101);
+  DestroyWindow(hwnd);
+}
+
+TEST(DisplayHostStart, ReportsAMissingDisplayAndStartsAgain) {
+  display::StopDisplayHost();
+  const std::string name = getenv("DISPLAY");
+  unsetenv("DISPLAY");
+  EXPECT_NE(display::StartDisplayHost(), "");
+  EXPECT_FALSE(display::DisplayHostRunning());
+  setenv("DISPLAY", name.c_str(), 1);
+  EXPECT_EQ(display::StartDisplayHost(), "");
+  EXPECT_TRUE(display::DisplayHostRunning());
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Where a display host plugs into the window system.
+//
+// Windows live and paint headless; a display host (platform/display), when
+// one runs, shows the top-level ones on a screen. It learns what changed
+// through this table, and feeds the user's mouse and keyboard back as
+// device input: raw events posted to the queue of the window's thread and
+// turned into messages there (hit testing, WM_SETCURSOR, capture, double
+// clicks, the focus), when the thread looks for its next message, after
+// its posted messages and before its paints, as Windows orders them.
+//
+// The hooks are called on the thread that made the change, never with the
+// user lock held; they must not send messages.
+#pragma once
+
+#include <string>
+
+#include "win32/UserConstants.h"
+
+namespace win32 {
+
+struct DisplayHooks {
+  // A top-level window was shown, hidden, moved, sized, reordered,
+  // activated or retitled, or its frame changed.
+  void (*windowChanged)(HWND top);
+  // A window is being destroyed (its handle still opens it).
+  void (*windowDestroyed)(HWND hwnd);
+  // A window finished painting part of itself (client coordinates).
+  void (*painted)(HWND hwnd, const RECT& area);
+  // A message box with no modal responder to answer it: shown to the
+  // user, whose button it answers (called on the asking thread, which it
+  // runs modally meanwhile).
+  int (*messageBox)(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
+  // A visible top-level window of another of the user's processes with
+  // this class and title (either null for any); its handle in that process
+  // (which names it, but takes no messages from here), or null.
+  HWND (*findForeignWindow)(LPCTSTR className, LPCTSTR windowName);
+  // The cursor shape or its visibility changed (ShownCursorShape).
+  void (*cursorChanged)();
+};
+
+// Installs the table (kept by address), or removes it with null.
+void InstallDisplayHooks(const DisplayHooks* hooks);
+const DisplayHooks* InstalledDisplayHooks();
+
+// Calls one hook of the installed table, if any.
+void NotifyWindowChanged(HWND hwnd);
+void NotifyWindowDestroyed(HWND hwnd);
+void NotifyPainted(HWND hwnd, const RECT& area);
+void NotifyCursorChanged();
+
+enum class DeviceEvent {
+  MouseMove,
+  ButtonDown,
+  ButtonUp,
+  Wheel,
+  KeyDown,
+  KeyUp,
+  // The window manager's close button or keyboard shortcut.
+  Close,
+  // The display gave the window the keyboard focus.
+  Activate,
+};
+
+// One event of the mouse or the keyboard, as the device reported it.
+struct DeviceInput {
+  DeviceEvent event = DeviceEvent::MouseMove;
+  // The top-level window the event arrived at.
+  HWND top = nullptr;
+  DWORD time = 0;
+  // Mouse: where, in screen coordinates, and which button (1 left, 2
+  // middle, 3 right) for ButtonDown and ButtonUp.
+  POINT screen{};
+  int button = 0;
+  // Mouse: the MK_ flags held before this event; Wheel: the turn in
+  // turn, WHEEL_DELTA a notch (positive away from the user).
+  UINT keys = 0;
+  int wheelDelta = 0;
+  // Keyboard: the virtual key, the scan code, an extended key, Alt held.
+  WORD virtualKey = 0;
+  WORD scanCode = 0;
+  bool extended = false;
+  bool alt = false;
+  // KeyDown: the text the input method typed with this key (empty for
+  // keys that type nothing, and for dead keys).
+  std::u16string text;
+};
+
+// Posts device input to the queue of the thread that owns `input.top`;
+// false when the window is gone.
+bool PostDeviceInput(DeviceInput input);
+
+}  // namespace win32

@@ -1,0 +1,33 @@
+// The mouse cursor: the standard shapes, SetCursor and ShowCursor. Windows
+// choose their cursor when the mouse moves over them (WM_SETCURSOR, whose
+// default sets the class cursor over the client area and the arrow
+// elsewhere); a display host shows the shape, headless it is only kept.
+#pragma once
+
+#include "win32/UserConstants.h"
+
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_IBEAM MAKEINTRESOURCE(32513)
+#define IDC_WAIT MAKEINTRESOURCE(32514)
+#define IDC_CROSS MAKEINTRESOURCE(32515)
+#define IDC_SIZEALL MAKEINTRESOURCE(32646)
+#define IDC_NO MAKEINTRESOURCE(32648)
+#define IDC_HAND MAKEINTRESOURCE(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCE(32650)
+
+// A standard cursor (null instance), or a cursor resource of a module. The
+// program's busy cursor (resource 3049) was never shipped with it: it loads
+// as the standard busy cursor.
+HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name);
+// Answers the cursor it replaces; null hides the cursor.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+// Counts shows and hides; the cursor shows while the count is not
+// negative. Answers the new count.
+int ShowCursor(BOOL show);
+
+namespace win32 {
+// The standard shape a cursor handle stands for (IDC_ARROW for an unknown
+// one), as its resource number; 0 while the cursor is hidden.
+UINT_PTR ShownCursorShape();
+}  // namespace win32

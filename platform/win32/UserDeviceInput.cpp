@@ -1,0 +1,234 @@
+// Device input from a display turned into messages, on the thread whose
+// window it arrived at, as Windows does it when the thread takes its input.
+#include "win32/UserDeviceInput.h"
+
+#include <cstdlib>
+#include <deque>
+
+#include "win32/Message.h"
+#include "win32/UserKeyboard.h"
+#include "win32/Window.h"
+#include "win32/WindowClass.h"
+#include "win32/WindowObject.h"
+
+namespace win32 {
+namespace {
+
+// Two presses of one button on one window this close in time and place
+// make a double click.
+constexpr DWORD kDoubleClickTime = 500;
+constexpr int kDoubleClickDistance = 4;
+
+struct LastPress {
+  HWND hwnd = nullptr;
+  int button = 0;
+  DWORD time = 0;
+  POINT at{};
+  bool wasDouble = false;
+};
+thread_local LastPress lastPress;
+
+// Key-downs made here and the text their key typed, until TranslateMessage
+// takes it.
+struct Typed {
+  MSG keyDown;
+  std::u16string text;
+};
+thread_local std::deque<Typed> typed;
+constexpr size_t kTypedKept = 64;
+
+bool IsShown(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+bool Contains(HWND hwnd, POINT screen) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return PtInRect(&r, screen) != FALSE;
+}
+
+bool InClientArea(HWND hwnd, POINT screen) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  POINT local = screen;
+  ScreenToClient(hwnd, &local);
+  return PtInRect(&client, local) != FALSE;
+}
+
+// The deepest visible and enabled window of a top-level tree under a screen
+// point. A disabled child hides nothing: its parent takes the click.
+HWND WindowAt(HWND top, POINT screen) {
+  HWND found = top;
+  for (;;) {
+    if (!InClientArea(found, screen)) return found;
+    HWND next = nullptr;
+    for (HWND child = GetWindow(found, GW_CHILD); child && !next; child = GetWindow(child, GW_HWNDNEXT))
+      if (IsShown(child) && IsWindowEnabled(child) && Contains(child, screen)) next = child;
+    if (!next) return found;
+    found = next;
+  }
+}
+
+// The window that takes the event and where on it, asking each window with
+// WM_NCHITTEST; a window that answers HTTRANSPARENT lets its parent have it.
+std::pair<HWND, int> HitTest(HWND top, POINT screen) {
+  HWND hwnd = WindowAt(top, screen);
+  for (;;) {
+    const int hit = static_cast<int>(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+    if (hit != HTTRANSPARENT || hwnd == top) return {hwnd, hit == HTTRANSPARENT ? HTCLIENT : hit};
+    hwnd = GetParent(hwnd);
+  }
+}
+
+// A click on a window a modal one disabled brings the modal one up.
+void RaiseEnabledPopup(HWND top) {
+  for (HWND other = GetWindow(GetDesktopWindow(), GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
+    if (GetWindow(other, GW_OWNER) != top || !IsShown(other) || !IsWindowEnabled(other)) continue;
+    SetActiveWindow(other);
+    return;
+  }
+}
+
+UINT ButtonFlag(int button) { return button == 1 ? MK_LBUTTON : button == 2 ? MK_MBUTTON : MK_RBUTTON; }
+
+UINT ClientButtonMessage(const DeviceInput& input, bool doubleClick) {
+  const UINT base = input.button == 1 ? WM_LBUTTONDOWN : input.button == 2 ? WM_MBUTTONDOWN : WM_RBUTTONDOWN;
+  if (input.event == DeviceEvent::ButtonUp) return base + 1;
+  return doubleClick ? base + 2 : base;
+}
+
+// Client messages become their non-client twins outside the client area.
+constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+
+bool WantsDoubleClicks(HWND hwnd) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  return window && window->windowClass && (window->windowClass->style & CS_DBLCLKS) != 0;
+}
+
+bool IsDoubleClick(HWND hwnd, const DeviceInput& input) {
+  if (input.event != DeviceEvent::ButtonDown) return false;
+  const bool wanted = WantsDoubleClicks(hwnd);
+  const LastPress last = lastPress;
+  const bool again = !last.wasDouble && last.hwnd == hwnd && last.button == input.button &&
+                     input.time - last.time <= kDoubleClickTime &&
+                     std::abs(input.screen.x - last.at.x) <= kDoubleClickDistance &&
+                     std::abs(input.screen.y - last.at.y) <= kDoubleClickDistance;
+  lastPress = LastPress{hwnd, input.button, input.time, input.screen, again && wanted};
+  return again && wanted;
+}
+
+void ActivateOnPress(HWND hwnd) {
+  const HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (root && GetActiveWindow() != root) SetActiveWindow(root);
+}
+
+std::optional<MSG> CookMouse(const DeviceInput& input) {
+  if (!IsWindowEnabled(input.top)) {
+    if (input.event == DeviceEvent::ButtonDown) RaiseEnabledPopup(input.top);
+    return std::nullopt;
+  }
+  HWND hwnd = GetCapture();
+  int hit = HTCLIENT;
+  if (!hwnd) std::tie(hwnd, hit) = HitTest(input.top, input.screen);
+  if (hit == HTNOWHERE || hit == HTERROR) return std::nullopt;
+
+  UINT keys = input.keys;
+  UINT message = WM_MOUSEMOVE;
+  if (input.event == DeviceEvent::ButtonDown || input.event == DeviceEvent::ButtonUp) {
+    const bool down = input.event == DeviceEvent::ButtonDown;
+    keys = down ? keys | ButtonFlag(input.button) : keys & ~ButtonFlag(input.button);
+    message = ClientButtonMessage(input, IsDoubleClick(hwnd, input));
+  }
+  SendMessage(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(hit, message));
+  if (input.event == DeviceEvent::ButtonDown) {
+    ActivateOnPress(hwnd);
+    if (!IsWindow(hwnd)) return std::nullopt;
+  }
+  if (hit != HTCLIENT)
+    return MSG{hwnd, message - kNonClientOffset, static_cast<WPARAM>(hit), MAKELPARAM(input.screen.x, input.screen.y),
+               input.time, input.screen};
+  POINT local = input.screen;
+  ScreenToClient(hwnd, &local);
+  return MSG{hwnd, message, keys, MAKELPARAM(local.x, local.y), input.time, input.screen};
+}
+
+std::optional<MSG> CookWheel(const DeviceInput& input) {
+  if (!IsWindowEnabled(input.top)) return std::nullopt;
+  HWND hwnd = GetFocus();
+  if (!hwnd) hwnd = input.top;
+  const WPARAM wParam = MAKEWPARAM(input.keys, static_cast<WORD>(static_cast<short>(input.wheelDelta)));
+  return MSG{hwnd, WM_MOUSEWHEEL, wParam, MAKELPARAM(input.screen.x, input.screen.y), input.time, input.screen};
+}
+
+// The key message's lParam: repeat count 1, scan code, extended key, Alt
+// held, the key's previous state and the transition.
+LPARAM KeyFlags(const DeviceInput& input, bool wasDown) {
+  DWORD flags = 1u | (static_cast<DWORD>(input.scanCode & 0xFF) << 16);
+  if (input.extended) flags |= 1u << 24;
+  if (input.alt) flags |= 1u << 29;
+  if (wasDown) flags |= 1u << 30;
+  if (input.event == DeviceEvent::KeyUp) flags |= 1u << 31;
+  return static_cast<LPARAM>(flags);
+}
+
+std::optional<MSG> CookKey(const DeviceInput& input) {
+  HWND hwnd = GetFocus();
+  // With no focus the active window gets the keys as system keys.
+  const bool system = input.alt || input.virtualKey == VK_F10 || input.virtualKey == VK_MENU || !hwnd;
+  if (!hwnd) hwnd = GetActiveWindow();
+  if (!hwnd) return std::nullopt;
+  const bool down = input.event == DeviceEvent::KeyDown;
+  const bool wasDown = down ? IsKeyDownAnywhere(input.virtualKey) : true;
+  const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  const MSG msg{hwnd, message, input.virtualKey, KeyFlags(input, wasDown), input.time, {}};
+  if (down) {
+    if (typed.size() >= kTypedKept) typed.pop_front();
+    typed.push_back(Typed{msg, input.text});
+  }
+  return msg;
+}
+
+std::optional<MSG> CookClose(const DeviceInput& input) {
+  if (!IsWindowEnabled(input.top)) {
+    RaiseEnabledPopup(input.top);
+    return std::nullopt;
+  }
+  return MSG{input.top, WM_SYSCOMMAND, SC_CLOSE, 0, input.time, {}};
+}
+
+}  // namespace
+
+std::optional<MSG> CookDeviceInput(const DeviceInput& input) {
+  if (!IsWindow(input.top)) return std::nullopt;
+  switch (input.event) {
+    case DeviceEvent::MouseMove:
+    case DeviceEvent::ButtonDown:
+    case DeviceEvent::ButtonUp:
+      return CookMouse(input);
+    case DeviceEvent::Wheel:
+      return CookWheel(input);
+    case DeviceEvent::KeyDown:
+    case DeviceEvent::KeyUp:
+      return CookKey(input);
+    case DeviceEvent::Close:
+      return CookClose(input);
+    case DeviceEvent::Activate:
+      if (IsWindowEnabled(input.top)) SetActiveWindow(input.top);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u16string> TakeTypedText(const MSG& keyDown) {
+  for (auto it = typed.begin(); it != typed.end(); ++it) {
+    const MSG& made = it->keyDown;
+    if (made.hwnd != keyDown.hwnd || made.wParam != keyDown.wParam || made.lParam != keyDown.lParam ||
+        made.time != keyDown.time)
+      continue;
+    std::u16string text = std::move(it->text);
+    typed.erase(typed.begin(), it + 1);
+    return text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace win32

@@ -1,0 +1,85 @@
+// A private X server for one test program: Xvfb on a free display number,
+// which it reports itself (-displayfd), with DISPLAY pointed at it while
+// it runs. Tests that need a screen start one, so they run the same with or
+// without a desktop and never touch the user's own display.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace testx {
+
+class XvfbServer {
+ public:
+  // `screens` are Xvfb screen geometries ("1280x1024x24"); `xinerama` joins
+  // them into one screen of several monitors.
+  explicit XvfbServer(std::vector<std::string> screens = {"1280x1024x24"}, bool xinerama = false) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp", "-noreset"};
+    for (size_t i = 0; i < screens.size(); ++i) {
+      args.insert(args.end(), {"-screen", std::to_string(i), screens[i]});
+    }
+    if (xinerama) args.push_back("+xinerama");
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+      close(pipeFds[0]);
+      throw std::runtime_error("cannot start Xvfb (install the xvfb package)");
+    }
+    std::string number;
+    char c;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (number.empty()) {
+      Stop();
+      throw std::runtime_error("Xvfb did not start");
+    }
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+  }
+
+  ~XvfbServer() { Stop(); }
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  const std::string& Display() const { return display_; }
+
+ private:
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    unsetenv("DISPLAY");
+  }
+
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Runs xdotool on the server DISPLAY names (real X input through XTest);
+// answers whether it succeeded.
+inline bool Xdo(const std::string& arguments) {
+  return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace testx
