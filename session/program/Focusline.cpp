@@ -9,6 +9,7 @@
 #include <string>
 
 #include "db/ProgramObjects.h"
+#include "display/DisplayHost.h"
 #include "mfc/CString.h"
 #include "session/CFocuslineApp.h"
 #include "win32/Utf.h"
@@ -24,9 +25,8 @@ bool MakeProgramFolderCurrent() {
 }
 
 // Shows the program's windows on the X display. Answers why it cannot, or
-// an empty text. The display host is the one place that knows the screen;
-// until it is part of the build there is no display to show anything on.
-std::string StartDisplay() { return "this build has no display host"; }
+// an empty text.
+std::string StartDisplay() { return display::StartDisplayHost(); }
 
 // The whole argument text, as the command line of the system the program
 // was made for gives it: the name of a favourite to start at once.
@@ -53,5 +53,7 @@ int main(int argc, char** argv) {
   Program();
   CFocuslineApp application;
   CString commandLine = ArgumentText(argc, argv);
-  return AfxWinMain(nullptr, nullptr, commandLine.GetBuffer(), SW_SHOWNORMAL);
+  const int exitCode = AfxWinMain(nullptr, nullptr, commandLine.GetBuffer(), SW_SHOWNORMAL);
+  display::StopDisplayHost();
+  return exitCode;
 }
