@@ -52,12 +52,6 @@ void DeleteTree(HKEY parent, const std::u16string& path) {
   RegDeleteKey(parent, path.c_str());
 }
 
-std::u16string LibraryPath(const void* addressInLibrary) {
-  Dl_info info{};
-  if (dladdr(addressInLibrary, &info) == 0 || info.dli_fname == nullptr) return {};
-  return win32::WindowsPath(info.dli_fname);
-}
-
 bool RegisterClass(const ServerClass& entry, const std::u16string& library) {
   const std::u16string clsid = ClassText(*entry.clsid);
   const std::u16string key = ClassKeyPath(*entry.clsid);
@@ -89,6 +83,12 @@ HRESULT ServerGetClassObject(std::span<const ServerClass> classes, REFCLSID clsi
 }
 
 HRESULT ServerCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
+
+std::u16string LibraryPath(const void* addressInLibrary) {
+  Dl_info info{};
+  if (dladdr(addressInLibrary, &info) == 0 || info.dli_fname == nullptr) return {};
+  return win32::WindowsPath(info.dli_fname);
+}
 
 HRESULT ServerRegister(std::span<const ServerClass> classes, const void* addressInLibrary) {
   const std::u16string library = LibraryPath(addressInLibrary);

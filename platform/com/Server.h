@@ -18,6 +18,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "com/Activation.h"
 #include "com/ClassFactoryT.h"
@@ -37,6 +38,9 @@ HRESULT ServerGetClassObject(std::span<const ServerClass> classes, REFCLSID clsi
 HRESULT ServerCanUnloadNow();
 // `addressInLibrary` is any address inside the server library, which names
 // the library whose path is registered.
+// The suite path of the shared library holding `addressInLibrary`, empty
+// when it lies in none.
+std::u16string LibraryPath(const void* addressInLibrary);
 HRESULT ServerRegister(std::span<const ServerClass> classes, const void* addressInLibrary);
 HRESULT ServerUnregister(std::span<const ServerClass> classes);
 
