@@ -21,7 +21,8 @@ constexpr WORD kControlVersion[4] = {5, 2, 0, 1};
 
 // The device controls' string table: the display names of protocols and
 // encoder models (whose texts live with the name lookups themselves), then
-// the texts of the calibration database and the common dialogs.
+// the texts of the calibration database, its sensor and unit type names and
+// the common dialogs.
 struct TextEntry {
   UINT id;
   const TCHAR* text;
@@ -57,8 +58,53 @@ const TextEntry kTexts[] = {
     {22580, u"The SchemesPath property is not set."},
     {22581, u"The DatabasePath property is not set."},
     {22583, u"MSXML Error: "},
+    {26647, u"Algometer"},
+    {26648, u"AV Sync"},
+    {26649, u"EEG"},
+    {26650, u"Kelvra"},
+    {26651, u"Kelvra3"},
+    {26652, u"EKG-Z"},
+    {26653, u"Offline"},
+    {26654, u"Force"},
+    {26655, u"Goniometer"},
+    {26656, u"HR BVP"},
+    {26657, u"Inclinometer"},
+    {26658, u"Pellun"},
+    {26659, u"Pellun Pro 1600"},
+    {26660, u"Pellun Pro 400"},
+    {26661, u"Pellun-Z"},
+    {26663, u"Corvix 3/3G Internal"},
+    {26664, u"Corvix 3/3G Zero Crossing"},
+    {26665, u"Corvix Aurelon Internal"},
+    {26666, u"Current Detector"},
+    {26667, u"Respiration"},
+    {26668, u"Skin cond."},
+    {26669, u"Temperature"},
+    {26670, u"Unconnected"},
+    {26671, u"???"},
+    {26672, u"Voltage Isolator"},
+    {26674, u"Ampere"},
+    {26675, u"Encoder Count"},
+    {26676, u"Degree Celcius"},
+    {26677, u"Degree Farenheit"},
+    {26678, u"Degree"},
+    {26679, u"Encoder Volt"},
+    {26680, u"Kilogram"},
+    {26681, u"Pound"},
+    {26682, u"Milliampere"},
+    {26683, u"RMS milliVolt"},
+    {26685, u"Percent"},
+    {26686, u"Pressure Unit"},
+    {26687, u"Sensor milliVolt"},
+    {26688, u"Sensor microVolt"},
+    {26689, u"Sensor Volt"},
+    {26690, u"Siemens"},
+    {26691, u"microSiemens"},
+    {26692, u"RMS microVolt"},
+    {26693, u"RMS Volt"},
     {26695, u"QZRAPI Warning Dialog"},
     {26696, u"QZRAPI Error Dialog"},
+    {26702, u"pIR"},
 };
 
 const TCHAR* FindText(UINT id) {
