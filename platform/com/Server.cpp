@@ -98,6 +98,20 @@ HRESULT ServerRegister(std::span<const ServerClass> classes, const void* address
   return S_OK;
 }
 
+HRESULT ServerRegisterControl(const ServerControl& control, const void* addressInLibrary) {
+  const std::u16string library = LibraryPath(addressInLibrary);
+  const std::u16string key = u"CLSID\\" + ClassText(*control.clsid);
+  const bool written = WriteKey(key + u"\\Programmable", {}) && WriteKey(key + u"\\Control", {}) &&
+                       WriteKey(key + u"\\Insertable", {}) &&
+                       WriteKey(std::u16string(control.progId) + u"\\Insertable", {}) &&
+                       WriteKey(key + u"\\ToolboxBitmap32", library + u", 101") &&
+                       WriteKey(key + u"\\MiscStatus", u"0") &&
+                       WriteKey(key + u"\\MiscStatus\\1", control.miscStatus) &&
+                       WriteKey(key + u"\\TypeLib", ClassText(*control.typeLib)) &&
+                       WriteKey(key + u"\\Version", control.version);
+  return !library.empty() && written ? S_OK : SELFREG_E_CLASS;
+}
+
 HRESULT ServerUnregister(std::span<const ServerClass> classes) {
   for (const ServerClass& entry : classes) {
     DeleteTree(HKEY_CLASSES_ROOT, ClassKeyPath(*entry.clsid));

@@ -44,6 +44,19 @@ std::u16string LibraryPath(const void* addressInLibrary);
 HRESULT ServerRegister(std::span<const ServerClass> classes, const void* addressInLibrary);
 HRESULT ServerUnregister(std::span<const ServerClass> classes);
 
+// What a registration script of an ActiveX control adds to its class (after
+// ServerRegister): the Programmable, Control and Insertable keys (Insertable
+// also under the ProgID), ToolboxBitmap32 "<library>, 101", MiscStatus "0"
+// with aspect 1 = `miscStatus`, the type library and its version.
+struct ServerControl {
+  const CLSID* clsid;
+  const OLECHAR* progId;
+  const GUID* typeLib;
+  const OLECHAR* version;
+  const OLECHAR* miscStatus;
+};
+HRESULT ServerRegisterControl(const ServerControl& control, const void* addressInLibrary);
+
 }  // namespace com
 
 #define COM_SERVER_EXPORTS(classes)                                                  \

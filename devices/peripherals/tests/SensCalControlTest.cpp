@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "ScopedEnvironment.h"
 #include "ScriptedLive.h"
 #include "TempDir.h"
 #include "com/Activation.h"
@@ -10,6 +11,9 @@
 #include "com/ComPtr.h"
 #include "com/ErrorInfo.h"
 #include "devices/peripherals/IQZRSensCal.h"
+#include "win32/Module.h"
+#include "win32/Registry.h"
+#include "win32/WinError.h"
 #include "win32/Time.h"
 #include "win32/Utf.h"
 
@@ -242,6 +246,58 @@ TEST_F(SensCalControl, ARecordIsDueStrictlyAfterItsReminderRunsOut) {
   LONG valid = 1;
   EXPECT_EQ(data->get_IsValid(0, &valid), S_OK);
   EXPECT_EQ(valid, 0);  // calibrated but never zeroed
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string ClassesText(const std::u16string& path, const char16_t* name = nullptr) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return u"<missing>";
+  char16_t text[512] = {};
+  DWORD size = sizeof text - sizeof(char16_t);
+  const LONG result = RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS ? std::u16string(text) : u"<no value>";
+}
+
+TEST(SensCalServer, RegistersBothClassesAndTheControlKeysAndIsFoundByProgId) {
+  TempDir registry;
+  ScopedEnvironment environment;
+  environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE module = LoadLibrary(win32::FromUtf8(AURELON_QZRSENSCAL_LIBRARY).c_str());
+  ASSERT_NE(module, nullptr);
+  const auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer"));
+  ASSERT_NE(registerServer, nullptr);
+  ASSERT_EQ(registerServer(), S_OK);
+  const std::u16string control = u"CLSID\\{FEE802E8-F23D-4F78-8664-856921D23461}";
+  EXPECT_EQ(ClassesText(control), u"QZRSensCal Class");
+  EXPECT_EQ(ClassesText(control + u"\\InprocServer32", u"ThreadingModel"), u"Apartment");
+  EXPECT_EQ(ClassesText(control + u"\\MiscStatus\\1"), u"140689");
+  EXPECT_EQ(ClassesText(control + u"\\TypeLib"), u"{4BA692A8-0E2B-4362-A956-5FA5BFC0207C}");
+  EXPECT_EQ(ClassesText(control + u"\\Version"), u"2.0");
+  EXPECT_NE(ClassesText(control + u"\\Insertable"), u"<missing>");
+  EXPECT_EQ(ClassesText(u"QZRSensCalCtrl.QZRSensCal\\CurVer"), kQZRSensCalProgId);
+  EXPECT_EQ(ClassesText(u"QZRSensCalCtrl.QZRSensCalData\\CurVer"), kQZRSensCalDataProgId);
+
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"QZRSensCalCtrl.QZRSensCal", &clsid), S_OK);
+  CComPtr<IQZRSensCal> byProgId;
+  EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IQZRSensCal, reinterpret_cast<void**>(&byProgId)), S_OK);
+  CComPtr<IQZRSensCalData> data;
+  EXPECT_EQ(CoCreateInstance(CLSID_QZRSensCalData, nullptr, CLSCTX_ALL, IID_IQZRSensCalData,
+                             reinterpret_cast<void**>(&data)),
+            S_OK);
+  LONG count = -1;
+  EXPECT_EQ(data->get_Count(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  byProgId = nullptr;
+  data = nullptr;
+  const auto unregisterServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllUnregisterServer"));
+  EXPECT_EQ(unregisterServer(), S_OK);
+  EXPECT_EQ(ClassesText(control), u"<missing>");
+  FreeLibrary(module);
 }
 
 }  // namespace
