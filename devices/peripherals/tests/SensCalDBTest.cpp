@@ -297,3 +297,25 @@ TEST_F(SensCalDB, EnumerationCopiesTheStoredRecordAndStopsOnALiveFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SensCalShippedFiles, TheSchemesAndTheTemplateOpen) {
+  const std::string files = std::string(PERIPHERALS_TEST_DATA) + "/../files/";
+  CQZRSensCalDB db;
+  ASSERT_EQ(db.OpenUserDatabase(win32::WindowsPath(files + "qzrsenscal_user_data.xml")), kSensCalNoError);
+  EXPECT_TRUE(db.Records().empty());
+  ASSERT_EQ(db.OpenSchemes(win32::WindowsPath(files + "qzrsenscal_schemes.xml")), kSensCalNoError);
+  EXPECT_FALSE(db.FreeCalibrationEdit());
+  for (const CQZRSensCalDBSchemes* schemes : {&db.CalibrationSchemes(), &db.ZeroingSchemes()}) {
+    ASSERT_FALSE(schemes->empty());
+    for (const CQZRSensCalDBScheme& scheme : *schemes) {
+      ASSERT_FALSE(scheme.steps.empty());
+      // Every scheme ends by measuring, over a ring that holds samples.
+      EXPECT_EQ(scheme.steps.back().kind, SensCalStepKind::PointCal);
+      for (const CQZRSensCalDBSchemeStep& step : scheme.steps) EXPECT_NE(step.kind, SensCalStepKind::None);
+    }
+  }
+}
+
+}  // namespace
