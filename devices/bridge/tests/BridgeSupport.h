@@ -12,8 +12,10 @@
 #include "TempDir.h"
 #include "devices/bridge/Devbridge.h"
 #include "win32/Module.h"
+#include "win32/Registry.h"
 #include "win32/Responder.h"
 #include "win32/UserConstants.h"
+#include "win32/WinError.h"
 
 namespace bridge_test {
 
@@ -75,6 +77,20 @@ class BoxRecorder {
  private:
   win32::ScriptedResponder responder_;
 };
+
+// A setting of the live encoder control, as its settings dialog stores it.
+inline void WriteSetting(const char16_t* name, DWORD type, const void* data, DWORD size) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, name, 0, type, static_cast<const BYTE*>(data), size);
+  RegCloseKey(key);
+}
+inline void WriteSetting(const char16_t* name, uint32_t value) { WriteSetting(name, REG_DWORD, &value, sizeof value); }
+inline void WriteSetting(const char16_t* name, const std::u16string& value) {
+  WriteSetting(name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+}
 
 // The state of a fake library, through the accessor it exports.
 template <class State>

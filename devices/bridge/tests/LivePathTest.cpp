@@ -26,25 +26,7 @@ namespace {
 using bridge_test::BoxRecorder;
 using bridge_test::LoadedBridge;
 using bridge_test::PrivateFolders;
-
-void WriteSetting(const char16_t* name, uint32_t value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-}
-
-void WriteSetting(const char16_t* name, const std::u16string& value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
-  RegCloseKey(key);
-}
+using bridge_test::WriteSetting;
 
 // Input A of the Flex encoder ramps by one count per frame, so its values
 // step evenly; the other inputs keep the default ramps.
