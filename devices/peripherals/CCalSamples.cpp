@@ -26,7 +26,8 @@ bool CCalSamples::Add(float sample) {
 
 float CCalSamples::Mean() const {
   if (position_ == 0) return 0.0f;
-  float sum = 0.0f;
+  // Summed in double so a long ring does not drift; the mean is a float.
+  double sum = 0.0;
   for (size_t i = 0; i < position_; ++i) sum += items_[i];
-  return sum / static_cast<float>(position_);
+  return static_cast<float>(sum / static_cast<double>(position_));
 }

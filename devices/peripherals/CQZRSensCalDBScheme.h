@@ -23,6 +23,8 @@ struct CQZRSensCalDBSchemeStep {
   int32_t durationMs = 0;
   float minimum = 0.0f;
   float maximum = 0.0f;
+  // What the user entered in a point entry step.
+  float userEntry = 0.0f;
 };
 
 struct CQZRSensCalDBScheme {
