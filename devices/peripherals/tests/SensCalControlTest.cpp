@@ -123,6 +123,52 @@ TEST_F(SensCalControl, AFailingLiveCallEndsOnlyItsRecordAndNullArgumentsAreRefus
   EXPECT_EQ(control_->ApplySensCalData(live_->GetUnknown(), nullptr, QZRSENSCAL_FORCE_NONE), E_INVALIDARG);
 }
 
+// Two active, valid records of input 0 of encoder EA1; reading the second
+// one's gain fails.
+class FailingSnapshot final : public com::Object<IQZRSensCalData> {
+ public:
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+  HRESULT get_Count(LONG* count) override { return Set(count, 2); }
+  HRESULT get_IsDue(LONG, LONG* due) override { return Set(due, 0); }
+  HRESULT get_IsDone(LONG, LONG* done) override { return Set(done, 1); }
+  HRESULT get_Date(LONG, DATE* date) override { return Set(date, 0.0); }
+  HRESULT get_Offset(LONG, FLOAT* offset) override { return Set(offset, 0.5f); }
+  HRESULT get_Gain(LONG index, FLOAT* gain) override { return index == 1 ? E_UNEXPECTED : Set(gain, 2.0f); }
+  HRESULT get_IsActive(LONG, LONG* active) override { return Set(active, 1); }
+  HRESULT get_IsForced(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_UnitType(LONG, LONG* unit) override { return Set(unit, 4); }
+  HRESULT get_SensorSN(LONG, BSTR* serial) override { return Set(serial, SysAllocString(u"")); }
+  HRESULT get_EncoderSN(LONG, BSTR* serial) override { return Set(serial, SysAllocString(u"EA1")); }
+  HRESULT get_UnitTypeStringSuffix(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderPhysicalChannelIndex(LONG, LONG* physical) override { return Set(physical, 0); }
+  HRESULT get_DueDate(LONG, DATE* date) override { return Set(date, 0.0); }
+  HRESULT get_Type(LONG, LONG* type) override { return Set(type, 14); }
+  HRESULT get_IsValid(LONG, LONG* valid) override { return Set(valid, 1); }
+  HRESULT get_IsAnyDueSensor(LONG* due) override { return Set(due, 0); }
+  HRESULT get_IsAnyCalAnomaly(LONG* anomaly) override { return Set(anomaly, 0); }
+
+ private:
+  template <class T>
+  static HRESULT Set(T* out, T value) {
+    *out = value;
+    return S_OK;
+  }
+};
+
+TEST_F(SensCalControl, AFailingReadOfTheDataObjectKeepsWhatWasAppliedAndIsReturned) {
+  ASSERT_EQ(SetDatabase(Write("user.xml", "<r/>")), S_OK);
+  CComPtr<FailingSnapshot> data(new FailingSnapshot);
+  EXPECT_EQ(control_->ApplySensCalData(live_->GetUnknown(), data, QZRSENSCAL_FORCE_NONE), E_UNEXPECTED);
+  EXPECT_FLOAT_EQ(live_->ChannelOf(100).scale, 2.0f);
+  EXPECT_FLOAT_EQ(live_->ChannelOf(100).offset, 0.5f);
+}
+
 TEST_F(SensCalControl, EncodersWithoutSensorsGiveNoSensorRecords) {
   ASSERT_EQ(SetDatabase(Write("user.xml", "<r/>")), S_OK);
   live_->encoders = {{10, u"EA1", 0, 3}};
