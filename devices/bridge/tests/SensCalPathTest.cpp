@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,15 +35,6 @@ int16_t Signal(int channel, uint32_t sequence) {
   return channel == kTemperatureInput ? kTemperatureCounts : sim::RampSample(channel, sequence);
 }
 
-sim::AurelonSettings FlexWithTemperature() {
-  sim::AurelonSettings settings;
-  settings.model = sim::AurelonModel::Flex;
-  settings.serial = "BF000001";
-  settings.sensorTypes = {2, 7, 6, 5, 2, 17, 0, 8, 9, 11};
-  settings.sensorStates = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
-  return settings;
-}
-
 // A stored calibration of input F's temperature sensor, under every unit
 // type, so it matches whichever unit the bridge sets for the channel.
 std::string StoredTemperatureRecords(float gain, float offset) {
@@ -60,11 +50,7 @@ std::string StoredTemperatureRecords(float gain, float offset) {
 class SensCalPath : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::mt19937 random(std::random_device{}());
-    for (int attempt = 0; attempt < 50 && port_ == 0; ++attempt) {
-      const auto port = static_cast<uint16_t>(20000 + random() % 30000);
-      if (server_.Start(port)) port_ = port;
-    }
+    port_ = bridge_test::StartOnFreePort([this](uint16_t port) { return server_.Start(port); });
     ASSERT_NE(port_, 0) << "no free loopback port";
     WriteSetting(u"DefaultTCPPort", port_);
     WriteSetting(u"PortScanCount", 1u);
@@ -96,7 +82,7 @@ class SensCalPath : public ::testing::Test {
 
   PrivateFolders folders_;
   BoxRecorder boxes_;
-  sim::AurelonStream stream_{FlexWithTemperature(), Signal};
+  sim::AurelonStream stream_{bridge_test::FlexSettings(), Signal};
   sim::TcpEncoderServer server_{stream_};
   uint16_t port_ = 0;
 };

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "com/Bstr.h"
-#include "com/Object.h"
+#include "NoDispatch.h"
 #include "devices/live/IQZRLive.h"
 
-class ScriptedLive final : public com::Object<IQZRLive> {
+class ScriptedLive final : public NoDispatchObject<IQZRLive> {
  public:
   struct Encoder {
     LONG handle;
@@ -45,14 +45,6 @@ class ScriptedLive final : public com::Object<IQZRLive> {
       if (channel.handle == handle) return channel;
     throw std::out_of_range("no such channel");
   }
-
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
 
   HRESULT GetFirstEncoderHND(LONG* encoder) override { return Walk("GetFirstEncoderHND", encoderAt_ = 0, encoders, encoder); }
   HRESULT GetNextEncoderHND(LONG* encoder) override { return Walk("GetNextEncoderHND", ++encoderAt_, encoders, encoder); }

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "ClassesText.h"
+#include "NoDispatch.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedLive.h"
 #include "TempDir.h"
@@ -125,15 +127,8 @@ TEST_F(SensCalControl, AFailingLiveCallEndsOnlyItsRecordAndNullArgumentsAreRefus
 
 // Two active, valid records of input 0 of encoder EA1; reading the second
 // one's gain fails.
-class FailingSnapshot final : public com::Object<IQZRSensCalData> {
+class FailingSnapshot final : public NoDispatchObject<IQZRSensCalData> {
  public:
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
   HRESULT get_Count(LONG* count) override { return Set(count, 2); }
   HRESULT get_IsDue(LONG, LONG* due) override { return Set(due, 0); }
   HRESULT get_IsDone(LONG, LONG* done) override { return Set(done, 1); }
@@ -297,16 +292,6 @@ TEST_F(SensCalControl, ARecordIsDueStrictlyAfterItsReminderRunsOut) {
 }  // namespace
 
 namespace {
-
-std::u16string ClassesText(const std::u16string& path, const char16_t* name = nullptr) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return u"<missing>";
-  char16_t text[512] = {};
-  DWORD size = sizeof text - sizeof(char16_t);
-  const LONG result = RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS ? std::u16string(text) : u"<no value>";
-}
 
 TEST(SensCalServer, RegistersBothClassesAndTheControlKeysAndIsFoundByProgId) {
   TempDir registry;
