@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NoDispatch.h"
 #include "com/Activation.h"
 #include "com/Bstr.h"
 #include "com/ClassFactoryT.h"
@@ -26,16 +27,7 @@ inline std::vector<std::string>& ControlCalls() {
 
 // IDispatch of a fake: by vtable only.
 template <class Interface>
-class NoDispatch : public com::Object<Interface> {
- public:
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-
+class NoDispatch : public NoDispatchObject<Interface> {
  protected:
   static HRESULT Log(const std::string& call) {
     ControlCalls().push_back(call);
