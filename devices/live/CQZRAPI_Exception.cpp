@@ -116,11 +116,12 @@ const char* QZRAPIErrorTableText(uint32_t code) {
   return kErrorTexts[code - kQZRAPIFirstError];
 }
 
-std::u16string BuildErrorText(const CQZRAPI_Exception& exception) {
+std::u16string BuildErrorText(const CQZRAPI_Exception& exception, QZRAPIErrorTable tableKind) {
   const std::string className = win32::ToUtf8(exception.m_szClassName);
   const std::string methodName = win32::ToUtf8(exception.m_szMethodName);
   const uint32_t code = exception.m_eErrorCode;
-  const char* table = QZRAPIErrorTableText(code);
+  const bool ownText = code != QZRAPI_E_FTD2XX || tableKind == QZRAPIErrorTable::Live;
+  const char* table = ownText ? QZRAPIErrorTableText(code) : nullptr;
   std::string text;
   if (!table) {
     text = Format("QZRAPI unknown error 0x%08X in class %s.", code, className.c_str());

@@ -54,8 +54,11 @@ class CQZRAPI_Exception {
   uint32_t m_dwInternalError = 59;
 };
 
+// Which controls' table composes the text: the live control gives 0x80040102
+// a text of its own, the other device controls describe it as unknown.
+enum class QZRAPIErrorTable { Live, Common };
 // The text a client is shown for an exception (at most 1023 characters).
-std::u16string BuildErrorText(const CQZRAPI_Exception& exception);
+std::u16string BuildErrorText(const CQZRAPI_Exception& exception, QZRAPIErrorTable table = QZRAPIErrorTable::Live);
 // The fixed table text of a code, or null outside the table.
 const char* QZRAPIErrorTableText(uint32_t code);
 // "WAIT_TIMEOUT", "WAIT_OBJECT_0" ... for a wait result.

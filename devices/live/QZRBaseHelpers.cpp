@@ -19,8 +19,10 @@ namespace {
 // version is kept here, in this one place.
 constexpr WORD kControlVersion[4] = {5, 2, 0, 1};
 
-// The control's string table: the display names of protocols and encoder
-// models, whose texts live with the name lookups themselves.
+// The device controls' string table: the display names of protocols and
+// encoder models (whose texts live with the name lookups themselves), then
+// the texts of the calibration database, its sensor and unit type names and
+// the common dialogs.
 struct TextEntry {
   UINT id;
   const TCHAR* text;
@@ -34,6 +36,75 @@ const TextEntry kTexts[] = {
     {26642, GetProtocolDisplayName(7)}, {26643, GetProtocolDisplayName(9)}, {26644, GetProtocolDisplayName(6)},
     {26646, GetProtocolDisplayName(5)}, {26673, GetProtocolDisplayName(0)}, {26703, GetProtocolDisplayName(10)},
     {26704, GetModelDisplayName(10)},
+    {22539, u"No error"},
+    {22540, u"The MSXML library could not be loaded."},
+    {22541, u"An unexpected error occurred while releasing an MS-XML instance."},
+    {22542, u"The specified database file could not be found."},
+    {22543, u"The specified database file cannot be accessed. Is it already open?"},
+    {22544, u"The specified database file has an invalid format. Verify file structure."},
+    {22545, u"A calibration scheme was found but it is missing the attribute 'sensor_type'."},
+    {22546, u"A calibration scheme was found but it is missing the attribute 'unit_type'."},
+    {22547, u"Failed to allocate required memory."},
+    {22548, u"Failed to create IQZRSensCalData object."},
+    {22549, u"An unexpected error occurred while enumerating QZRLive channels."},
+    {22550, u"Failed to add an internal data channel to dynamic array."},
+    {22551, u"Failed to parse a calibration channel item within the database."},
+    {22552, u"Failed to close database file."},
+    {22553, u"Failed to save/update database file."},
+    {22554, u"Failed to retrieve IQZRLive interface from a passed parameter."},
+    {22555, u"The supplied IQZRSensCalData pointer is not valid."},
+    {22578, u"The calibration schemes database is not loaded."},
+    {22579, u"The user calibration database is not loaded."},
+    {22580, u"The SchemesPath property is not set."},
+    {22581, u"The DatabasePath property is not set."},
+    {22583, u"MSXML Error: "},
+    {26647, u"Algometer"},
+    {26648, u"AV Sync"},
+    {26649, u"EEG"},
+    {26650, u"Kelvra"},
+    {26651, u"Kelvra3"},
+    {26652, u"EKG-Z"},
+    {26653, u"Offline"},
+    {26654, u"Force"},
+    {26655, u"Goniometer"},
+    {26656, u"HR BVP"},
+    {26657, u"Inclinometer"},
+    {26658, u"Pellun"},
+    {26659, u"Pellun Pro 1600"},
+    {26660, u"Pellun Pro 400"},
+    {26661, u"Pellun-Z"},
+    {26663, u"Corvix 3/3G Internal"},
+    {26664, u"Corvix 3/3G Zero Crossing"},
+    {26665, u"Corvix Aurelon Internal"},
+    {26666, u"Current Detector"},
+    {26667, u"Respiration"},
+    {26668, u"Skin cond."},
+    {26669, u"Temperature"},
+    {26670, u"Unconnected"},
+    {26671, u"???"},
+    {26672, u"Voltage Isolator"},
+    {26674, u"Ampere"},
+    {26675, u"Encoder Count"},
+    {26676, u"Degree Celcius"},
+    {26677, u"Degree Farenheit"},
+    {26678, u"Degree"},
+    {26679, u"Encoder Volt"},
+    {26680, u"Kilogram"},
+    {26681, u"Pound"},
+    {26682, u"Milliampere"},
+    {26683, u"RMS milliVolt"},
+    {26685, u"Percent"},
+    {26686, u"Pressure Unit"},
+    {26687, u"Sensor milliVolt"},
+    {26688, u"Sensor microVolt"},
+    {26689, u"Sensor Volt"},
+    {26690, u"Siemens"},
+    {26691, u"microSiemens"},
+    {26692, u"RMS microVolt"},
+    {26693, u"RMS Volt"},
+    {26695, u"QZRAPI Warning Dialog"},
+    {26696, u"QZRAPI Error Dialog"},
+    {26702, u"pIR"},
 };
 
 const TCHAR* FindText(UINT id) {
@@ -55,7 +126,10 @@ std::u16string ProgIdOf(REFCLSID clsid) {
 
 HRESULT ReportException(REFCLSID clsid, REFIID iid, const CQZRAPI_Exception& exception) {
   const HRESULT code = exception.m_eErrorCode ? static_cast<HRESULT>(exception.m_eErrorCode) : DISP_E_EXCEPTION;
-  const std::u16string text = BuildErrorText(exception);
+  return ReportErrorText(clsid, iid, code, BuildErrorText(exception));
+}
+
+HRESULT ReportErrorText(REFCLSID clsid, REFIID iid, HRESULT code, const std::u16string& text) {
   const std::u16string source = ProgIdOf(clsid);
   return com::ReportError(code, text.c_str(), source.empty() ? nullptr : source.c_str(), iid);
 }

@@ -14,6 +14,8 @@
 // (the class's ProgID as source, `iid` as GUID) and answers its code, or
 // DISP_E_EXCEPTION when the code is 0. Never fails towards its caller.
 HRESULT ReportException(REFCLSID clsid, REFIID iid, const CQZRAPI_Exception& exception);
+// The same with a description composed by the caller.
+HRESULT ReportErrorText(REFCLSID clsid, REFIID iid, HRESULT code, const std::u16string& text);
 
 // Loads text number `id` into `text`; answers its length, or 0 when the
 // number is unknown and "<STRING_nnnnn_NOT_FOUND>" was put in its place.

@@ -52,12 +52,6 @@ void DeleteTree(HKEY parent, const std::u16string& path) {
   RegDeleteKey(parent, path.c_str());
 }
 
-std::u16string LibraryPath(const void* addressInLibrary) {
-  Dl_info info{};
-  if (dladdr(addressInLibrary, &info) == 0 || info.dli_fname == nullptr) return {};
-  return win32::WindowsPath(info.dli_fname);
-}
-
 bool RegisterClass(const ServerClass& entry, const std::u16string& library) {
   const std::u16string clsid = ClassText(*entry.clsid);
   const std::u16string key = ClassKeyPath(*entry.clsid);
@@ -90,12 +84,32 @@ HRESULT ServerGetClassObject(std::span<const ServerClass> classes, REFCLSID clsi
 
 HRESULT ServerCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
 
+std::u16string LibraryPath(const void* addressInLibrary) {
+  Dl_info info{};
+  if (dladdr(addressInLibrary, &info) == 0 || info.dli_fname == nullptr) return {};
+  return win32::WindowsPath(info.dli_fname);
+}
+
 HRESULT ServerRegister(std::span<const ServerClass> classes, const void* addressInLibrary) {
   const std::u16string library = LibraryPath(addressInLibrary);
   if (library.empty()) return SELFREG_E_CLASS;
   for (const ServerClass& entry : classes)
     if (!RegisterClass(entry, library)) return SELFREG_E_CLASS;
   return S_OK;
+}
+
+HRESULT ServerRegisterControl(const ServerControl& control, const void* addressInLibrary) {
+  const std::u16string library = LibraryPath(addressInLibrary);
+  const std::u16string key = u"CLSID\\" + ClassText(*control.clsid);
+  const bool written = WriteKey(key + u"\\Programmable", {}) && WriteKey(key + u"\\Control", {}) &&
+                       WriteKey(key + u"\\Insertable", {}) &&
+                       WriteKey(std::u16string(control.progId) + u"\\Insertable", {}) &&
+                       WriteKey(key + u"\\ToolboxBitmap32", library + u", 101") &&
+                       WriteKey(key + u"\\MiscStatus", u"0") &&
+                       WriteKey(key + u"\\MiscStatus\\1", control.miscStatus) &&
+                       WriteKey(key + u"\\TypeLib", ClassText(*control.typeLib)) &&
+                       WriteKey(key + u"\\Version", control.version);
+  return !library.empty() && written ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT ServerUnregister(std::span<const ServerClass> classes) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "com/Activation.h"
 #include "com/ClassFactoryT.h"
@@ -37,8 +38,24 @@ HRESULT ServerGetClassObject(std::span<const ServerClass> classes, REFCLSID clsi
 HRESULT ServerCanUnloadNow();
 // `addressInLibrary` is any address inside the server library, which names
 // the library whose path is registered.
+// The suite path of the shared library holding `addressInLibrary`, empty
+// when it lies in none.
+std::u16string LibraryPath(const void* addressInLibrary);
 HRESULT ServerRegister(std::span<const ServerClass> classes, const void* addressInLibrary);
 HRESULT ServerUnregister(std::span<const ServerClass> classes);
+
+// What a registration script of an ActiveX control adds to its class (after
+// ServerRegister): the Programmable, Control and Insertable keys (Insertable
+// also under the ProgID), ToolboxBitmap32 "<library>, 101", MiscStatus "0"
+// with aspect 1 = `miscStatus`, the type library and its version.
+struct ServerControl {
+  const CLSID* clsid;
+  const OLECHAR* progId;
+  const GUID* typeLib;
+  const OLECHAR* version;
+  const OLECHAR* miscStatus;
+};
+HRESULT ServerRegisterControl(const ServerControl& control, const void* addressInLibrary);
 
 }  // namespace com
 

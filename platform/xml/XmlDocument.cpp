@@ -3,9 +3,13 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace xml {
@@ -20,46 +24,143 @@ struct XmlDocument::Tree {
 
 namespace {
 
-// The error text of a failed parse: libxml2's message and its line.
-std::u16string DescribeError(xmlParserCtxtPtr context) {
-  const xmlError* error = xmlCtxtGetLastError(context);
-  if (!error || !error->message) return u"The document is not well-formed.";
-  std::string message = error->message;
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  return win32::FromUtf8(message + " (line " + std::to_string(error->line) + ")");
+xmlNodePtr Node(void* node) { return static_cast<xmlNodePtr>(node); }
+
+std::string Utf8(std::u16string_view text) { return win32::ToUtf8(text); }
+
+bool IsElementNamed(const xmlNode* node, const std::string& name) {
+  return node->type == XML_ELEMENT_NODE && name == reinterpret_cast<const char*>(node->name);
+}
+
+void CollectDescendants(xmlNodePtr parent, const std::string& name, std::vector<xmlNodePtr>& found) {
+  for (xmlNodePtr child = parent->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (IsElementNamed(child, name)) found.push_back(child);
+    CollectDescendants(child, name, found);
+  }
 }
 
 }  // namespace
 
+std::u16string XmlElement::Name() const {
+  return node_ ? win32::FromUtf8(reinterpret_cast<const char*>(Node(node_)->name)) : std::u16string();
+}
+
+std::u16string XmlElement::Text() const {
+  if (!node_) return {};
+  xmlChar* content = xmlNodeGetContent(Node(node_));
+  if (!content) return {};
+  std::u16string text = win32::FromUtf8(reinterpret_cast<const char*>(content));
+  xmlFree(content);
+  return text;
+}
+
+void XmlElement::SetText(std::u16string_view text) {
+  if (!node_) return;
+  // xmlNodeSetContent would take entity references in the text literally.
+  xmlChar* escaped = xmlEncodeSpecialChars(Node(node_)->doc, reinterpret_cast<const xmlChar*>(Utf8(text).c_str()));
+  xmlNodeSetContent(Node(node_), escaped);
+  xmlFree(escaped);
+}
+
+std::optional<std::u16string> XmlElement::Attribute(std::u16string_view name) const {
+  if (!node_) return std::nullopt;
+  xmlChar* value = xmlGetProp(Node(node_), reinterpret_cast<const xmlChar*>(Utf8(name).c_str()));
+  if (!value) return std::nullopt;
+  std::u16string text = win32::FromUtf8(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+std::vector<XmlElement> XmlElement::Descendants(std::u16string_view name) const {
+  std::vector<xmlNodePtr> found;
+  if (node_) CollectDescendants(Node(node_), Utf8(name), found);
+  std::vector<XmlElement> elements;
+  elements.reserve(found.size());
+  for (xmlNodePtr node : found) elements.push_back(XmlElement(node));
+  return elements;
+}
+
+XmlElement XmlElement::FirstDescendant(std::u16string_view name) const {
+  const std::vector<XmlElement> found = Descendants(name);
+  return found.empty() ? XmlElement() : found.front();
+}
+
+std::vector<XmlElement> XmlElement::Children(std::u16string_view name) const {
+  std::vector<XmlElement> found;
+  if (!node_) return found;
+  const std::string wanted = Utf8(name);
+  for (xmlNodePtr child = Node(node_)->children; child; child = child->next)
+    if (IsElementNamed(child, wanted)) found.push_back(XmlElement(child));
+  return found;
+}
+
+XmlElement XmlElement::AppendChild(std::u16string_view name) {
+  if (!node_) return {};
+  xmlNodePtr child = xmlNewDocNode(Node(node_)->doc, nullptr, reinterpret_cast<const xmlChar*>(Utf8(name).c_str()),
+                                   nullptr);
+  if (!child) return {};
+  return XmlElement(xmlAddChild(Node(node_), child));
+}
+
 XmlDocument::XmlDocument() = default;
 XmlDocument::~XmlDocument() = default;
 
-bool XmlDocument::LoadXml(std::u16string_view text) {
+void XmlDocument::Fail(int32_t code, std::u16string reason) {
+  parseErrorCode_ = code;
+  parseError_ = std::move(reason);
+}
+
+bool XmlDocument::Parse(const std::string& utf8, const char* encoding) {
   tree_.reset();
-  parseError_.clear();
-  const std::string utf8 = win32::ToUtf8(text);
+  Fail(0, {});
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) {
-    parseError_ = u"Out of memory.";
+    Fail(static_cast<int32_t>(0x8007000E), u"Out of memory.");
     return false;
   }
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  // The text is UTF-8 now, whatever its declaration says.
-  xmlDocPtr document = xmlCtxtReadMemory(context, utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options);
+  xmlDocPtr document = xmlCtxtReadMemory(context, utf8.data(), static_cast<int>(utf8.size()), nullptr, encoding, options);
   if (document && context->wellFormed) {
     tree_ = std::make_unique<Tree>(document);
   } else {
-    parseError_ = DescribeError(context);
+    const xmlError* error = xmlCtxtGetLastError(context);
+    std::string message = error && error->message ? error->message : "The document is not well-formed.";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    if (error) message += " (line " + std::to_string(error->line) + ")";
+    Fail(kNotWellFormedBase + (error ? error->code : 0), win32::FromUtf8(message));
     if (document) xmlFreeDoc(document);
   }
   xmlFreeParserCtxt(context);
   return tree_ != nullptr;
 }
 
-std::u16string XmlDocument::RootName() const {
+bool XmlDocument::LoadXml(std::u16string_view text) {
+  // The text is UTF-8 now, whatever its declaration says.
+  return Parse(Utf8(text), "UTF-8");
+}
+
+bool XmlDocument::Load(std::u16string_view path) {
+  std::ifstream file(win32::NativePath(path), std::ios::binary);
+  if (path.empty() || !file) {
+    tree_.reset();
+    Fail(kFileNotFound, u"The system cannot locate the object specified.");
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return Parse(bytes, nullptr);
+}
+
+bool XmlDocument::Save(std::u16string_view path) const {
+  if (!tree_ || path.empty()) return false;
+  return xmlSaveFileEnc(win32::NativePath(path).c_str(), tree_->doc, "UTF-8") >= 0;
+}
+
+std::u16string XmlDocument::RootName() const { return Root().Name(); }
+
+XmlElement XmlDocument::Root() const {
   if (!tree_) return {};
-  const xmlNode* root = xmlDocGetRootElement(tree_->doc);
-  return root ? win32::FromUtf8(reinterpret_cast<const char*>(root->name)) : std::u16string();
+  return XmlElement(xmlDocGetRootElement(tree_->doc));
 }
 
 }  // namespace xml

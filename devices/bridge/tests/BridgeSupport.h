@@ -5,15 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "devices/bridge/Devbridge.h"
+#include "devices/simulators/AurelonStream.h"
 #include "win32/Module.h"
+#include "win32/Registry.h"
 #include "win32/Responder.h"
 #include "win32/UserConstants.h"
+#include "win32/WinError.h"
 
 namespace bridge_test {
 
@@ -75,6 +81,43 @@ class BoxRecorder {
  private:
   win32::ScriptedResponder responder_;
 };
+
+// A setting of the live encoder control, as its settings dialog stores it.
+inline void WriteSetting(const char16_t* name, DWORD type, const void* data, DWORD size) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, name, 0, type, static_cast<const BYTE*>(data), size);
+  RegCloseKey(key);
+}
+inline void WriteSetting(const char16_t* name, uint32_t value) { WriteSetting(name, REG_DWORD, &value, sizeof value); }
+inline void WriteSetting(const char16_t* name, const std::u16string& value) {
+  WriteSetting(name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+}
+
+// Tries random loopback ports from 20000 on until `start` takes one; the
+// port, or 0 when none was free.
+inline uint16_t StartOnFreePort(const std::function<bool(uint16_t)>& start) {
+  std::mt19937 random(std::random_device{}());
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    const auto port = static_cast<uint16_t>(20000 + random() % 30000);
+    if (start(port)) return port;
+  }
+  return 0;
+}
+
+// The Flex encoder "BF000001". Reported sensors of inputs A to J; input E
+// has none connected (its type byte still says EEG) and input G's sensor is
+// of no known type.
+inline sim::AurelonSettings FlexSettings() {
+  sim::AurelonSettings settings;
+  settings.model = sim::AurelonModel::Flex;
+  settings.serial = "BF000001";
+  settings.sensorTypes = {2, 7, 6, 5, 2, 17, 0, 8, 9, 11};
+  settings.sensorStates = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
+  return settings;
+}
 
 // The state of a fake library, through the accessor it exports.
 template <class State>

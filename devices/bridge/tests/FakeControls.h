@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NoDispatch.h"
 #include "com/Activation.h"
 #include "com/Bstr.h"
 #include "com/ClassFactoryT.h"
@@ -26,16 +27,7 @@ inline std::vector<std::string>& ControlCalls() {
 
 // IDispatch of a fake: by vtable only.
 template <class Interface>
-class NoDispatch : public com::Object<Interface> {
- public:
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-
+class NoDispatch : public NoDispatchObject<Interface> {
  protected:
   static HRESULT Log(const std::string& call) {
     ControlCalls().push_back(call);
@@ -54,6 +46,24 @@ class FakeCalibrationData final : public NoDispatch<IQZRSensCalData> {
     *due = 1;
     return Log("IsAnyDueSensor");
   }
+  // The bridge reads nothing else of the snapshot.
+  HRESULT get_Count(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_IsDue(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_IsDone(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_Date(LONG, DATE*) override { return E_NOTIMPL; }
+  HRESULT get_Offset(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT get_Gain(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT get_IsActive(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_IsForced(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_UnitType(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_SensorSN(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderSN(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_UnitTypeStringSuffix(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderPhysicalChannelIndex(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_DueDate(LONG, DATE*) override { return E_NOTIMPL; }
+  HRESULT get_Type(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_IsValid(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_IsAnyCalAnomaly(LONG*) override { return E_NOTIMPL; }
 };
 
 class FakeSensCal final : public NoDispatch<IQZRSensCal2> {
@@ -61,6 +71,9 @@ class FakeSensCal final : public NoDispatch<IQZRSensCal2> {
   HRESULT put_DatabasePath(BSTR path) override { return Log("DatabasePath " + Text(path)); }
   HRESULT put_LogFilePath(BSTR path) override { return Log("LogFilePath " + Text(path)); }
   HRESULT put_SchemesPath(BSTR path) override { return Log("SchemesPath " + Text(path)); }
+  HRESULT get_DatabasePath(BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_LogFilePath(BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_SchemesPath(BSTR*) override { return E_NOTIMPL; }
   HRESULT QuerySensCalData(IUnknown*, IQZRSensCalData** data) override {
     Log("QuerySensCalData");
     return com::CreateObject<FakeCalibrationData>(IID_IQZRSensCalData, reinterpret_cast<void**>(data));

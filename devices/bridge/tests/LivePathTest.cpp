@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +24,7 @@
 namespace {
 
 using bridge_test::BoxRecorder;
+using bridge_test::FlexSettings;
 using bridge_test::LoadedBridge;
 using bridge_test::PrivateFolders;
 
@@ -33,17 +33,6 @@ using bridge_test::PrivateFolders;
 int16_t Signal(int channel, uint32_t sequence) {
   if (channel == 0) return static_cast<int16_t>(static_cast<int>(sequence % 1000) - 500);
   return sim::RampSample(channel, sequence);
-}
-
-sim::AurelonSettings FlexSettings() {
-  sim::AurelonSettings settings;
-  settings.model = sim::AurelonModel::Flex;
-  settings.serial = "BF000001";
-  // Reported sensors of inputs A to J; input E has none connected (its type
-  // byte still says EEG) and input G's sensor is of no known type.
-  settings.sensorTypes = {2, 7, 6, 5, 2, 17, 0, 8, 9, 11};
-  settings.sensorStates = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
-  return settings;
 }
 
 sim::AurelonSettings ProSettings() {
@@ -58,16 +47,12 @@ sim::AurelonSettings ProSettings() {
 class TwoEncoders : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::mt19937 random(std::random_device{}());
-    for (int attempt = 0; attempt < 50 && base_ == 0; ++attempt) {
-      const auto base = static_cast<uint16_t>(20000 + random() % 30000);
-      if (!flex_.Start(base)) continue;
-      if (!pro_.Start(static_cast<uint16_t>(base + 1))) {
-        flex_.Stop();
-        continue;
-      }
-      base_ = base;
-    }
+    base_ = bridge_test::StartOnFreePort([this](uint16_t base) {
+      if (!flex_.Start(base)) return false;
+      if (pro_.Start(static_cast<uint16_t>(base + 1))) return true;
+      flex_.Stop();
+      return false;
+    });
     ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
     testsupport::UseLoopbackEncoders(base_, 2);
     com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());

@@ -49,27 +49,11 @@ bool CreateKey(const std::u16string& path) {
   return true;
 }
 
-// The library's path as the class registration just wrote it.
-std::u16string LibraryPath(const std::u16string& classKey) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, (classKey + u"\\InprocServer32").c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return {};
-  char16_t path[1024] = {};
-  DWORD size = sizeof path - sizeof(char16_t);
-  RegQueryValueEx(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size);
-  RegCloseKey(key);
-  return path;
-}
-
 bool WriteControlKeys() {
-  const std::u16string live = u"CLSID\\" + GuidText(CLSID_QZRLive);
   const std::u16string text = u"CLSID\\" + GuidText(CLSID_QZRLiveText);
   const std::u16string typeLib = GuidText(LIBID_QZRLiveCtrlLib);
-  bool ok = CreateKey(live + u"\\Programmable") && CreateKey(live + u"\\Control") &&
-            CreateKey(live + u"\\Insertable") && CreateKey(std::u16string(kQZRLiveProgId) + u"\\Insertable");
-  ok = ok && SetKey(live + u"\\ToolboxBitmap32", LibraryPath(live) + u", 101") && SetKey(live + u"\\MiscStatus", u"0") &&
-       SetKey(live + u"\\MiscStatus\\1", kMiscStatus) && SetKey(live + u"\\TypeLib", typeLib) &&
-       SetKey(live + u"\\Version", u"3.0");
+  const com::ServerControl live{&CLSID_QZRLive, kQZRLiveProgId, &LIBID_QZRLiveCtrlLib, u"3.0", kMiscStatus};
+  bool ok = SUCCEEDED(com::ServerRegisterControl(live, reinterpret_cast<const void*>(&WriteControlKeys)));
   ok = ok && CreateKey(text + u"\\Programmable") && SetKey(text + u"\\TypeLib", typeLib);
   // The text object is created on any thread: no threading model.
   HKEY server = nullptr;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "ClassesText.h"
 #include "com/Activation.h"
 #include "com/Bstr.h"
 #include "com/ComPtr.h"
@@ -58,16 +59,6 @@ class EventSink final : public com::Object<IDispatch> {
 
   std::vector<std::pair<DISPID, std::vector<LONG>>> events;
 };
-
-std::u16string ClassesText(const std::u16string& path, const char16_t* name = nullptr) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return u"<missing>";
-  char16_t text[512] = {};
-  DWORD size = sizeof text - sizeof(char16_t);
-  const LONG result = RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS ? std::u16string(text) : u"<no value>";
-}
 
 std::u16string ClassKey(REFCLSID clsid) {
   OLECHAR text[39] = {};

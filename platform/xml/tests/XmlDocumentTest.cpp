@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "win32/Path.h"
 
 #include "win32/Utf.h"
 #include "xml/XmlDocument.h"
@@ -34,6 +41,90 @@ TEST(XmlDocument, AFailedLoadDropsTheEarlierDocument) {
   EXPECT_EQ(document.RootName(), u"Screens");
   EXPECT_FALSE(document.LoadXml(u"<Screens>"));
   EXPECT_EQ(document.RootName(), u"");
+}
+
+}  // namespace
+
+namespace {
+
+class XmlFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("xmlfile_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::u16string Write(const std::string& name, const std::string& text) {
+    std::ofstream(folder_ / name, std::ios::binary) << text;
+    return win32::WindowsPath((folder_ / name).string());
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream file(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(XmlFile, FindsElementsByNameAndReadsAttributesAndText) {
+  xml::XmlDocument document;
+  ASSERT_TRUE(document.Load(Write("a.xml", "<r><s t=\"4\"><m>one</m><x><m>two</m></x></s><m>three</m></r>")));
+  const xml::XmlElement root = document.Root();
+  ASSERT_EQ(root.Descendants(u"m").size(), 3u);
+  EXPECT_EQ(root.Descendants(u"m")[1].Text(), u"two");
+  EXPECT_EQ(root.Children(u"m").size(), 1u);
+  const xml::XmlElement scheme = root.FirstDescendant(u"s");
+  EXPECT_EQ(scheme.Attribute(u"t"), u"4");
+  EXPECT_FALSE(scheme.Attribute(u"u").has_value());
+  EXPECT_FALSE(root.FirstDescendant(u"none"));
+}
+
+TEST_F(XmlFile, AppendsAndSavesKeepingWhatItDoesNotKnow) {
+  xml::XmlDocument document;
+  const std::u16string path = Write("b.xml", "<r><!-- note --><keep a=\"1\"/></r>");
+  ASSERT_TRUE(document.Load(path));
+  xml::XmlElement added = document.Root().AppendChild(u"new");
+  added.SetText(u"a<b & c");
+  ASSERT_TRUE(document.Save(path));
+  const std::string saved = Read("b.xml");
+  EXPECT_NE(saved.find("<!-- note --><keep a=\"1\"/><new>a&lt;b &amp; c</new>"), std::string::npos) << saved;
+  xml::XmlDocument again;
+  ASSERT_TRUE(again.Load(path));
+  EXPECT_EQ(again.Root().FirstDescendant(u"new").Text(), u"a<b & c");
+}
+
+TEST_F(XmlFile, AFailedLoadGivesTheParserCodeAndReason) {
+  struct Case {
+    std::u16string path;
+    int32_t code;
+  } cases[] = {
+      {u"", xml::XmlDocument::kFileNotFound},
+      {win32::WindowsPath((folder_ / "missing.xml").string()), xml::XmlDocument::kFileNotFound},
+      {Write("bad.xml", "<r><a></r>"), xml::XmlDocument::kNotWellFormedBase},
+  };
+  for (const Case& c : cases) {
+    xml::XmlDocument document;
+    EXPECT_FALSE(document.Load(c.path));
+    // A syntax error adds the parser's own number to the base.
+    if (c.code == xml::XmlDocument::kNotWellFormedBase)
+      EXPECT_GT(document.ParseErrorCode(), c.code);
+    else
+      EXPECT_EQ(document.ParseErrorCode(), c.code) << win32::ToUtf8(c.path);
+    EXPECT_FALSE(document.ParseErrorReason().empty());
+    EXPECT_FALSE(document.Root());
+    EXPECT_FALSE(document.Save(c.path));
+  }
+}
+
+TEST_F(XmlFile, ReadsNoExternalEntityOrDtd) {
+  const std::u16string secret = Write("secret.txt", "hidden");
+  (void)secret;
+  xml::XmlDocument document;
+  const std::string text = "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + (folder_ / "secret.txt").string() + "\">]><r>&e;</r>";
+  if (document.Load(Write("x.xml", text))) EXPECT_EQ(document.Root().Text().find(u"hidden"), std::u16string::npos);
 }
 
 }  // namespace

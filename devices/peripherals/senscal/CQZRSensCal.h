@@ -1,0 +1,57 @@
+// QZRSensCal: keeps sensor zeroing and calibration values in the user's XML
+// database, tells which live inputs are due for calibration and writes the
+// stored gains and offsets into a live control's channels. It never talks
+// to hardware: everything goes through the live control's IQZRLive.
+#pragma once
+
+#include <string>
+
+#include "com/ComPtr.h"
+#include "com/DispatchImpl.h"
+#include "com/Object.h"
+#include "devices/live/IQZRLive.h"
+#include "devices/peripherals/CQZRSensCalDB.h"
+#include "devices/peripherals/IQZRSensCal.h"
+
+
+
+class CQZRSensCal final : public com::Object<com::DispatchImpl<IQZRSensCal2, CQZRSensCal>> {
+ public:
+  HRESULT FinalConstruct();
+
+  HRESULT get_LogFilePath(BSTR* path) override;
+  HRESULT put_LogFilePath(BSTR path) override;
+  HRESULT get_DatabasePath(BSTR* path) override;
+  HRESULT put_DatabasePath(BSTR path) override;
+  HRESULT QuerySensCalData(IUnknown* live, IQZRSensCalData** data) override;
+  HRESULT ApplySensCalData(IUnknown* live, IQZRSensCalData* data, LONG forceMode) override;
+  HRESULT ShowCalDialog(IUnknown* live, IQZRSensCalData** data) override;
+  HRESULT get_SchemeCount(LONG* count) override;
+  HRESULT get_SchemeType(LONG index, LONG* type) override;
+  HRESULT get_SchemeSensorType(LONG index, LONG* type) override;
+  HRESULT get_SchemeUnitType(LONG index, LONG* type) override;
+  HRESULT get_FreeEditMode(LONG* on) override;
+  HRESULT put_FreeEditMode(LONG on) override;
+  HRESULT get_SchemesPath(BSTR* path) override;
+  HRESULT put_SchemesPath(BSTR path) override;
+
+  static std::span<const com::DispatchMember<CQZRSensCal>> DispatchMembers(std::type_identity<IQZRSensCal2>);
+
+ private:
+  UINT OpenUserDatabase();
+  UINT OpenSchemes();
+  // Reports text number `number` for member `member` and answers `hr`, or
+  // S_OK for 22539.
+  HRESULT Report(const char16_t* member, HRESULT hr, UINT number);
+  HRESULT QueryOrShow(const char16_t* member, IUnknown* live, IQZRSensCalData** data, bool show);
+  // The scheme of the joint index space: calibration schemes, then zeroing.
+  const CQZRSensCalDBScheme* SchemeAt(LONG index) const;
+  HRESULT SchemeValue(const char16_t* member, LONG index, LONG* out, LONG (*read)(const CQZRSensCalDBScheme&, bool));
+
+  std::u16string databasePath_;
+  std::u16string schemesPath_;
+  std::u16string logFilePath_;
+  CQZRSensCalDB db_;
+  CQZRSensCalDBChannels records_;
+  CComPtr<IQZRLive> live_;
+};

@@ -1,0 +1,203 @@
+// A live encoder control whose encoders, inputs and channels a test sets up:
+// the members the calibration control uses answer from that script (and
+// count their calls), every other member answers E_NOTIMPL. A channel
+// delivers v × scale − offset of the values the test queues.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "com/Bstr.h"
+#include "NoDispatch.h"
+#include "devices/live/IQZRLive.h"
+
+class ScriptedLive final : public NoDispatchObject<IQZRLive> {
+ public:
+  struct Encoder {
+    LONG handle;
+    std::u16string serial;
+    LONG sensorMask;
+    LONG inputs;
+  };
+  struct Channel {
+    LONG handle;
+    LONG encoder;
+    LONG physical;
+    LONG sensorType;
+    LONG unitType;
+    FLOAT rate = 256.0f;
+    FLOAT scale = 1.0f;
+    FLOAT offset = 0.0f;
+    std::deque<float> raw;  // v: the values before scale and offset
+  };
+
+  std::vector<Encoder> encoders;
+  std::vector<Channel> channels;
+  // A member name whose calls fail with E_FAIL.
+  std::string failing;
+  bool started = false;
+
+  Channel& ChannelOf(LONG handle) {
+    for (Channel& channel : channels)
+      if (channel.handle == handle) return channel;
+    throw std::out_of_range("no such channel");
+  }
+
+  HRESULT GetFirstEncoderHND(LONG* encoder) override { return Walk("GetFirstEncoderHND", encoderAt_ = 0, encoders, encoder); }
+  HRESULT GetNextEncoderHND(LONG* encoder) override { return Walk("GetNextEncoderHND", ++encoderAt_, encoders, encoder); }
+  HRESULT GetFirstChannelHND(LONG* channel) override { return Walk("GetFirstChannelHND", channelAt_ = 0, channels, channel); }
+  HRESULT GetNextChannelHND(LONG* channel) override { return Walk("GetNextChannelHND", ++channelAt_, channels, channel); }
+  HRESULT get_SerialNumber(LONG encoder, BSTR* serial) override {
+    if (Fails("SerialNumber")) return E_FAIL;
+    *serial = SysAllocString(EncoderOf(encoder).serial.c_str());
+    return S_OK;
+  }
+  HRESULT get_SensorStatus(LONG encoder, LONG* status) override { return Answer("SensorStatus", EncoderOf(encoder).sensorMask, status); }
+  HRESULT get_EncoderChannelCount(LONG encoder, LONG* count) override { return Answer("EncoderChannelCount", EncoderOf(encoder).inputs, count); }
+  HRESULT get_ChannelEncoderHND(LONG channel, LONG* encoder) override { return Answer("ChannelEncoderHND", ChannelOf(channel).encoder, encoder); }
+  HRESULT get_ChannelPhysicalIndex(LONG channel, LONG* index) override { return Answer("ChannelPhysicalIndex", ChannelOf(channel).physical, index); }
+  HRESULT get_SensorType(LONG channel, LONG* sensor) override { return Answer("SensorType", ChannelOf(channel).sensorType, sensor); }
+  HRESULT get_UnitType(LONG channel, LONG* unit) override { return Answer("UnitType", ChannelOf(channel).unitType, unit); }
+  HRESULT get_NominalSampleRate(LONG channel, FLOAT* rate) override { return Answer("NominalSampleRate", ChannelOf(channel).rate, rate); }
+  HRESULT get_SamplesAvailable(LONG channel, LONG* count) override {
+    return Answer("SamplesAvailable", static_cast<LONG>(ChannelOf(channel).raw.size()), count);
+  }
+  HRESULT ReadChannelData(LONG handle, FLOAT* buffer, LONG* count, LONG* stoppedAtEvent) override {
+    if (Fails("ReadChannelData")) return E_FAIL;
+    Channel& channel = ChannelOf(handle);
+    LONG copied = 0;
+    for (; copied < *count && !channel.raw.empty(); ++copied) {
+      buffer[copied] = channel.raw.front() * channel.scale - channel.offset;
+      channel.raw.pop_front();
+    }
+    *count = copied;
+    if (stoppedAtEvent) *stoppedAtEvent = 0;
+    return S_OK;
+  }
+  HRESULT StartChannels() override {
+    started = true;
+    return Count("StartChannels");
+  }
+  HRESULT StopChannels() override {
+    started = false;
+    return Count("StopChannels");
+  }
+  HRESULT get_ChannelScale(LONG channel, FLOAT* scale) override { return Answer("ChannelScale", ChannelOf(channel).scale, scale); }
+  HRESULT put_ChannelScale(LONG channel, FLOAT scale) override {
+    if (Fails("put_ChannelScale")) return E_FAIL;
+    ChannelOf(channel).scale = scale;
+    return S_OK;
+  }
+  HRESULT get_ChannelOffset(LONG channel, FLOAT* offset) override { return Answer("ChannelOffset", ChannelOf(channel).offset, offset); }
+  HRESULT put_ChannelOffset(LONG channel, FLOAT offset) override {
+    if (Fails("put_ChannelOffset")) return E_FAIL;
+    ChannelOf(channel).offset = offset;
+    return S_OK;
+  }
+
+  int Calls(const std::string& member) const {
+    const auto it = calls_.find(member);
+    return it == calls_.end() ? 0 : it->second;
+  }
+
+  HRESULT get_EncoderCount(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_ChannelCount(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_Version(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_BatteryLevelPct(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT get_ConnectionName(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_ConnectionType(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderModelName(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderModelType(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_FirmwareVersion(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_HardwareVersion(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_ProtocolType(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_AutoZero(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT put_AutoZero(LONG, FLOAT) override { return E_NOTIMPL; }
+  HRESULT get_ChannelActive(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_ChannelActive(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_Notification(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_Notification(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_SensorConnected(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_UnitType(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT RegisterClientThreadId(LONG) override { return E_NOTIMPL; }
+  HRESULT AssignEncoderHND(BSTR, LONG) override { return E_NOTIMPL; }
+  HRESULT CloseConnection(LONG) override { return E_NOTIMPL; }
+  HRESULT CloseConnections() override { return E_NOTIMPL; }
+  HRESULT OpenConnection(BSTR, LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT OpenConnections(LONG, LONG, LONG*, LONG*) override { return E_NOTIMPL; }
+  HRESULT AddChannel(LONG, LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT AutoSetupChannels() override { return E_NOTIMPL; }
+  HRESULT DropChannel(LONG) override { return E_NOTIMPL; }
+  HRESULT DropChannels() override { return E_NOTIMPL; }
+  HRESULT ReadChannelDataVT(LONG, LONG, VARIANT*) override { return E_NOTIMPL; }
+  HRESULT get_FirstChannelHND(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_FirstChannelHND(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_EncoderID(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_NotificationMask(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_NotificationMask(LONG) override { return E_NOTIMPL; }
+  HRESULT get_EventInsertionMask(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_EventInsertionMask(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_SensorID(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_SensorState(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderState(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_ForceSensor(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_ForceSensor(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT put_SensorType(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_ImpCheckType(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_ImpCheckType(LONG) override { return E_NOTIMPL; }
+  HRESULT get_ImpCheckAge(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT get_ImpCheckResults(LONG, LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT StartRecord(LONG, BSTR) override { return E_NOTIMPL; }
+  HRESULT StopRecord(LONG) override { return E_NOTIMPL; }
+  HRESULT get_EncoderTime(LONG, DATE*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderTimeAdjustment(LONG, DATE*) override { return E_NOTIMPL; }
+  HRESULT get_PlaybackMode(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_PlaybackMode(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_PlaybackStart(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_PlaybackStart(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_PlaybackEnd(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_PlaybackEnd(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_PlaybackPosition(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_PlaybackPosition(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_PlaybackSpeed(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT put_PlaybackSpeed(LONG, FLOAT) override { return E_NOTIMPL; }
+  HRESULT get_SwitchState(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT put_SwitchState(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_BatteryLevelVolt(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT get_BatteryTimeLeft(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_EventInputState(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_TickRate(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT put_EncoderModelType(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_ProtocolName(LONG, BSTR*) override { return E_NOTIMPL; }
+
+ private:
+  bool Fails(const std::string& member) {
+    ++calls_[member];
+    return member == failing;
+  }
+  HRESULT Count(const std::string& member) { return Fails(member) ? E_FAIL : S_OK; }
+  template <class T>
+  HRESULT Answer(const std::string& member, T value, T* out) {
+    if (Fails(member)) return E_FAIL;
+    *out = value;
+    return S_OK;
+  }
+  template <class List>
+  HRESULT Walk(const std::string& member, size_t at, const List& list, LONG* handle) {
+    if (Fails(member)) return E_FAIL;
+    *handle = at < list.size() ? list[at].handle : -1;
+    return S_OK;
+  }
+  const Encoder& EncoderOf(LONG handle) const {
+    for (const Encoder& encoder : encoders)
+      if (encoder.handle == handle) return encoder;
+    throw std::out_of_range("no such encoder");
+  }
+
+  size_t encoderAt_ = 0;
+  size_t channelAt_ = 0;
+  std::map<std::string, int> calls_;
+};
