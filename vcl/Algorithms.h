@@ -73,4 +73,10 @@ int MultiBand(const VclCall& call);     // 82
 int SpectrogramOfChannel(const VclCall& call);  // 67 to 70
 int SpectrogramBandPower(const VclCall& call);  // 81
 
+// Respiration and cardiac cycle detectors.
+int PeakTroughCycle(const VclCall& call);           // 37, 38, 90
+int RWaveEvents(const VclCall& call);               // 55
+int PulseTransitTime(const VclCall& call);          // 58
+int RespirationFromIntervals(const VclCall& call);  // 112
+
 }  // namespace vcl

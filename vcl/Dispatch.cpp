@@ -36,6 +36,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 23: case 24: case 25: case 26: case 27: case 46: return RunningStatistic;
     case 28: case 29: return SpectrumOfChannel;
     case 30: case 31: case 32: case 33: case 50: case 66: case 75: return BandMeasure;
+    case 37: case 38: case 90: return PeakTroughCycle;
     case 39: return RateFromPeriod;
     case 40: return PeakToPeak;
     case 41: return HalfWaveMagnitude;
@@ -45,6 +46,8 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 47: case 62: case 79: case 80: return CoherenceOfChannels;
     case 51: case 52: return Comodulation;
     case 53: return TargetCounter;
+    case 55: return RWaveEvents;
+    case 58: return PulseTransitTime;
     case 63: return ItemSelection;
     case 67: case 68: case 69: case 70: return SpectrogramOfChannel;
     case 76: return Trigger;
@@ -59,6 +62,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 109: return Covariance;
     case 110: return Correlation;
     case 111: return Logarithm;
+    case 112: return RespirationFromIntervals;
     default: return nullptr;
   }
 }
