@@ -73,6 +73,13 @@ int MultiBand(const VclCall& call);     // 82
 int SpectrogramOfChannel(const VclCall& call);  // 67 to 70
 int SpectrogramBandPower(const VclCall& call);  // 81
 
+// Heart beat and pulse detectors.
+int BvpBeats(const VclCall& call);            // 35, 36
+int EkgInterval(const VclCall& call);         // 84
+int IntervalDifference(const VclCall& call);  // 93
+int SecondBvpBeats(const VclCall& call);      // 102, 105
+int QrsDetector(const VclCall& call);         // inside 84
+
 // Respiration and cardiac cycle detectors.
 int PeakTroughCycle(const VclCall& call);           // 37, 38, 90
 int RWaveEvents(const VclCall& call);               // 55

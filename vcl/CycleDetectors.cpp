@@ -198,6 +198,21 @@ int32_t RWaveStep(TPrivateData5& s, const RWaveSizes& sizes, float x, int32_t in
   return wave;
 }
 
+SpacedWave RWaveSpaced(TPrivateData5& s, const RWaveSizes& sizes, float x, int32_t index, int32_t shortest,
+                       int32_t longest) {
+  SpacedWave wave;
+  wave.index = RWaveStep(s, sizes, x, index);
+  if (wave.index < 0) return wave;
+  wave.spacing = wave.index - s.previousEvent;
+  if (wave.spacing <= shortest) {
+    wave.index = -1;
+    return wave;
+  }
+  wave.counted = wave.spacing < longest;
+  s.previousEvent = wave.index;
+  return wave;
+}
+
 // 55: the time of the last R wave, in seconds of the session, once more
 // than `AveragingFactor` waves were counted.
 int RWaveEvents(const VclCall& call) {
@@ -221,16 +236,13 @@ int RWaveEvents(const VclCall& call) {
       call.output[i] = kNoData;
       continue;
     }
-    const int32_t wave = RWaveStep(s, sizes, x, index);
-    if (wave >= 0 && wave - s.previousEvent > shortest) {
-      if (wave - s.previousEvent < longest) {
-        s.events = std::min(s.events + 1, enough);
-        s.lastValue = float(double(wave) / call.rate);
-        s.lastEventSample = wave;
-        s.eventIndex = int32_t(i);
-        s.eventFlag = 1;
-      }
-      s.previousEvent = wave;
+    const SpacedWave wave = RWaveSpaced(s, sizes, x, index, shortest, longest);
+    if (wave.counted) {
+      s.events = std::min(s.events + 1, enough);
+      s.lastValue = float(double(wave.index) / call.rate);
+      s.lastEventSample = wave.index;
+      s.eventIndex = int32_t(i);
+      s.eventFlag = 1;
     }
     call.output[i] = s.events >= enough ? s.lastValue : 0.0f;
   }

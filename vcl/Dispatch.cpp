@@ -36,6 +36,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 23: case 24: case 25: case 26: case 27: case 46: return RunningStatistic;
     case 28: case 29: return SpectrumOfChannel;
     case 30: case 31: case 32: case 33: case 50: case 66: case 75: return BandMeasure;
+    case 35: case 36: return BvpBeats;
     case 37: case 38: case 90: return PeakTroughCycle;
     case 39: return RateFromPeriod;
     case 40: return PeakToPeak;
@@ -55,10 +56,13 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 78: return NnIntervals;
     case 81: return SpectrogramBandPower;
     case 82: return MultiBand;
+    case 84: return EkgInterval;
     case 89: return ModeStatistic;
+    case 93: return IntervalDifference;
     case 96: return ArrayStatistics;
     case 99: return MagnitudeFromIir;
     case 101: return ArtifactRejection;
+    case 102: case 105: return SecondBvpBeats;
     case 109: return Covariance;
     case 110: return Correlation;
     case 111: return Logarithm;

@@ -25,4 +25,15 @@ int32_t RWaveStep(TPrivateData5& state, const RWaveSizes& sizes, float x, int32_
 // Starts the detector over (empty buffer, nothing armed).
 void RWaveRestart(TPrivateData5& state);
 
+// A confirmed wave more than `shortest` samples after the previous event
+// becomes the previous event; it counts when it is also less than `longest`
+// after it. `spacing` is its distance from the event before.
+struct SpacedWave {
+  int32_t index = -1;
+  int32_t spacing = 0;
+  bool counted = false;
+};
+SpacedWave RWaveSpaced(TPrivateData5& state, const RWaveSizes& sizes, float x, int32_t index, int32_t shortest,
+                       int32_t longest);
+
 }  // namespace vcl

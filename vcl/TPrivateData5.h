@@ -33,6 +33,7 @@ class TPrivateData5 : public TPrivateData {
     stretchPosition = previousMaximum = -1;
     periods = shortPeriods = 0;
     periodSum = shortSum = 0.0f;
+    peakSample = valleySample = averagedIntervals = 0;
   }
 
   std::vector<float> work;
@@ -56,6 +57,9 @@ class TPrivateData5 : public TPrivateData {
   // into the first two before every call.
   int32_t rWaveIndex, pulseIndex, seenRWave, seenPulse;
   bool waitingForPulse;
+
+  // BVP beat detector (the work area holds its levels and sample window).
+  int32_t peakSample, valleySample, averagedIntervals;
 
   // Respiration from heartbeat intervals.
   float previousValue;
