@@ -63,6 +63,8 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 99: return MagnitudeFromIir;
     case 101: return ArtifactRejection;
     case 102: case 105: return SecondBvpBeats;
+    case 106: case 107: return SensorMovement;
+    case 108: return SensorAxis;
     case 109: return Covariance;
     case 110: return Correlation;
     case 111: return Logarithm;
