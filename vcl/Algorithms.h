@@ -86,6 +86,9 @@ int RWaveEvents(const VclCall& call);               // 55
 int PulseTransitTime(const VclCall& call);          // 58
 int RespirationFromIntervals(const VclCall& call);  // 112
 
+// Area below the curve.
+int AreaBelowCurve(const VclCall& call);  // 65
+
 // Wireless-sensor movement.
 int SensorMovement(const VclCall& call);  // 106, 107
 int SensorAxis(const VclCall& call);      // 108

@@ -50,6 +50,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 55: return RWaveEvents;
     case 58: return PulseTransitTime;
     case 63: return ItemSelection;
+    case 65: return AreaBelowCurve;
     case 67: case 68: case 69: case 70: return SpectrogramOfChannel;
     case 76: return Trigger;
     case 77: return FeedbackComparator;
