@@ -86,6 +86,11 @@ int RWaveEvents(const VclCall& call);               // 55
 int PulseTransitTime(const VclCall& call);          // 58
 int RespirationFromIntervals(const VclCall& call);  // 112
 
+// Event averages.
+int SynchronizedEventAverage(const VclCall& call);  // 54
+int ComparatorEvent(const VclCall& call);           // 56
+int StepStartAverage(const VclCall& call);          // 59
+
 // Area below the curve.
 int AreaBelowCurve(const VclCall& call);  // 65
 

@@ -47,8 +47,11 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 47: case 62: case 79: case 80: return CoherenceOfChannels;
     case 51: case 52: return Comodulation;
     case 53: return TargetCounter;
+    case 54: return SynchronizedEventAverage;
     case 55: return RWaveEvents;
+    case 56: return ComparatorEvent;
     case 58: return PulseTransitTime;
+    case 59: return StepStartAverage;
     case 63: return ItemSelection;
     case 65: return AreaBelowCurve;
     case 67: case 68: case 69: case 70: return SpectrogramOfChannel;
