@@ -91,6 +91,13 @@ int SynchronizedEventAverage(const VclCall& call);  // 54
 int ComparatorEvent(const VclCall& call);           // 56
 int StepStartAverage(const VclCall& call);          // 59
 
+// Epoch timers and event-average results.
+int EpochTimer(const VclCall& call);              // 61
+int EventAverageProcessing(const VclCall& call);  // 86
+int BooleanTimerChannel(const VclCall& call);     // 92
+int EpochPacer(const VclCall& call);              // 94
+int EventAverageCounter(const VclCall& call);     // 100
+
 // Area below the curve.
 int AreaBelowCurve(const VclCall& call);  // 65
 

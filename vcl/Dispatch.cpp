@@ -52,6 +52,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 56: return ComparatorEvent;
     case 58: return PulseTransitTime;
     case 59: return StepStartAverage;
+    case 61: return EpochTimer;
     case 63: return ItemSelection;
     case 65: return AreaBelowCurve;
     case 67: case 68: case 69: case 70: return SpectrogramOfChannel;
@@ -61,10 +62,14 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 81: return SpectrogramBandPower;
     case 82: return MultiBand;
     case 84: return EkgInterval;
+    case 86: return EventAverageProcessing;
     case 89: return ModeStatistic;
+    case 92: return BooleanTimerChannel;
     case 93: return IntervalDifference;
+    case 94: return EpochPacer;
     case 96: return ArrayStatistics;
     case 99: return MagnitudeFromIir;
+    case 100: return EventAverageCounter;
     case 101: return ArtifactRejection;
     case 102: case 105: return SecondBvpBeats;
     case 106: case 107: return SensorMovement;
