@@ -64,6 +64,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 84: return EkgInterval;
     case 86: return EventAverageProcessing;
     case 89: return ModeStatistic;
+    case 91: return RespirationHeartPhase;
     case 92: return BooleanTimerChannel;
     case 93: return IntervalDifference;
     case 94: return EpochPacer;

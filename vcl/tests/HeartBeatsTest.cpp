@@ -2,6 +2,7 @@
 #include "data/QrsBandPassReference.h"
 #include "signal/IIRFilter.h"
 #include "vcl/TPrivateData.h"
+#include "vcl/TPrivateData5.h"
 
 #include <cmath>
 
@@ -203,6 +204,43 @@ TEST(HeartBeatsTest, SimpleEkgDetectorMeasuresRWaveSpacing) {
   ASSERT_GE(beats.size(), 5u);
   for (size_t b : beats) EXPECT_EQ(out[b], kEkgInterval) << b;
   EXPECT_EQ(channel.result(), 0);
+}
+
+}  // namespace
+}  // namespace vcl_test
+
+namespace vcl_test {
+namespace {
+
+// Breathing with peaks every 4 s (at 2, 6, 10 ... s) and a heart rate
+// highest 1 s after each peak: the maximum lies a quarter into the breath.
+TEST(RespirationHeartPhaseTest, PhaseOfTheHeartRateMaximum) {
+  SetPrevTime(0.0);
+  std::vector<float> breathing, rate;
+  for (int n = 0; n < 160; ++n) {
+    breathing.push_back(float(n % 40 <= 20 ? n % 40 : 40 - n % 40));
+    rate.push_back(float(60.0 + 10.0 * std::cos(2.0 * M_PI * (n / 10.0 - 3.0) / 4.0)));
+  }
+  Channel phase(91, 10);
+  const std::vector<float> out = phase.Run(breathing, rate);
+  const std::vector<size_t> events = ValuePositions(out);
+  // Peaks are confirmed at the fourth lower sample; the first breath ends
+  // at the second peak.
+  ASSERT_EQ(events, (std::vector<size_t>{64, 104, 144}));
+  for (size_t e : events) EXPECT_NEAR(out[e], 90.0f, 1e-3) << e;
+  for (size_t i = 0; i < 64; ++i) ASSERT_EQ(out[i], N) << i;
+  EXPECT_EQ(out[65], H);
+  EXPECT_EQ(phase.result(), 0);
+}
+
+TEST(RespirationHeartPhaseTest, HeartRateTableKeepsTheNewest256) {
+  Channel phase(91, 10);
+  const std::vector<float> out = phase.Run(std::vector<float>(600, 5.0f), std::vector<float>(600, 70.0f));
+  EXPECT_EQ(phase.result(), 2);
+  auto* state = dynamic_cast<TPrivateData5*>(phase.state());
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->historyCount, 256);
+  EXPECT_FLOAT_EQ(state->history[2 * 255 + 1], 59.9f) << "the newest sample's time";
 }
 
 }  // namespace
