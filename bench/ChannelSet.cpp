@@ -105,7 +105,19 @@ const std::vector<Kind>& Kinds() {
          s.Coefficient1 = 300;
          s.Coefficient2 = 2000;
        }},
+      {54, [](TVirtChannelSettings& s) {
+         s.Coefficient1 = 0.1f;
+         s.Coefficient2 = 0.5f;
+         s.Option = 1;
+         s.AveragingFactor = 10;
+       }},
+      {61, [](TVirtChannelSettings& s) { s.TimePeriod = 1; }},
+      {65, nullptr},
+      {91, nullptr},
+      {92, nullptr},
       {93, nullptr},
+      {106, nullptr},
+      {108, nullptr},
       {112, nullptr},
   };
   return kinds;

@@ -91,6 +91,7 @@ int RespirationFromIntervals(const VclCall& call);  // 112
 int SynchronizedEventAverage(const VclCall& call);  // 54
 int ComparatorEvent(const VclCall& call);           // 56
 int StepStartAverage(const VclCall& call);          // 59
+int TrialCounter(const VclCall& call);              // 85
 
 // Epoch timers and event-average results.
 int EpochTimer(const VclCall& call);              // 61

@@ -62,6 +62,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 81: return SpectrogramBandPower;
     case 82: return MultiBand;
     case 84: return EkgInterval;
+    case 85: return TrialCounter;
     case 86: return EventAverageProcessing;
     case 89: return ModeStatistic;
     case 91: return RespirationHeartPhase;

@@ -1,7 +1,8 @@
 // Event averages: epochs of input 1 cut around events (times on input 2, or
 // the start of a script step) and averaged; and the event time of a
-// comparison turning true.
+// comparison turning true; and the protocol generator's trial counts.
 #include "vcl/Algorithms.h"
+#include "vcl/GeneratorRecord.h"
 #include "vcl/LibraryState.h"
 #include "vcl/StateAcquisition.h"
 #include "vcl/TPrivateData8.h"
@@ -188,6 +189,16 @@ int ComparatorEvent(const VclCall& call) {
     s.latched = holds;
     call.output[i] = float(s.time);
   }
+  return kOutputValid;
+}
+
+// 85: the A and B stimuli the protocol generator has shown, and their sum.
+int TrialCounter(const VclCall& call) {
+  if (!call.input1 || call.length1 < kGeneratorFields) return kNoNewResult;
+  const uint32_t a = RecordInteger(call.input1, kStimuliA), b = RecordInteger(call.input1, kStimuliB);
+  call.output[0] = float(a);
+  call.output[1] = float(b);
+  call.output[2] = float(uint64_t(a) + b);
   return kOutputValid;
 }
 

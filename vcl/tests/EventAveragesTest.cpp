@@ -1,5 +1,7 @@
 #include "ChannelHarness.h"
 
+#include <cstring>
+
 namespace vcl_test {
 namespace {
 
@@ -100,6 +102,17 @@ TEST(EventAveragesTest, StepStartEpochsAverageOverSteps) {
   average.state()->resetAll = 1;
   average.Run({1, N, 1}, {}, length);
   EXPECT_EQ(average.result(), 2) << "a missing sample discards the epoch";
+}
+
+TEST(EventAveragesTest, TrialCounterReadsTheRecordsIntegers) {
+  std::vector<float> record(15, 0.0f);
+  const uint32_t a = 7, b = 3000000000u;  // beyond a float's exact integers only in its bits
+  std::memcpy(&record[13], &a, 4);
+  std::memcpy(&record[14], &b, 4);
+  Channel counter(85);
+  ExpectSamples(counter.Run(record, {}, 3), {7, 3e9f, 3e9f}, "A, B and their sum");
+  counter.Run({0}, {}, 3);
+  EXPECT_EQ(counter.result(), 2) << "no record";
 }
 
 }  // namespace
