@@ -114,18 +114,28 @@ bool OutputAverage(TPrivateData8& s, const VclCall& call) {
   return true;
 }
 
+// The common start of the averages: the epoch's shape and output rule
+// checked, the state acquired and, when new or changed, prepared. Answers a
+// result code to return at once, or -1 to go on.
+int StartAverage(const VclCall& call, EpochShape& shape, TPrivateData8*& state, Acquired& acquired) {
+  shape = ShapeOf(call);
+  if (shape.Length() < 2 || !OutputRuleComplete(*call.settings)) return kInvalidSettings;
+  acquired = AcquireState(call.state, state);
+  if (acquired == Acquired::Failed) return kNoStateObject;
+  if (IsFresh(acquired) || call.settings->SettingsChanged || !state->prepared)
+    Prepare(*state, call, shape, call.settings->SettingsChanged);
+  return -1;
+}
+
 }  // namespace
 
 // 54: epochs around the event times that input 2 delivers.
 int SynchronizedEventAverage(const VclCall& call) {
-  const EpochShape shape = ShapeOf(call);
-  if (shape.Length() < 2 || !OutputRuleComplete(*call.settings)) return kInvalidSettings;
+  EpochShape shape;
   TPrivateData8* state;
-  const Acquired acquired = AcquireState(call.state, state);
-  if (acquired == Acquired::Failed) return kNoStateObject;
+  Acquired acquired;
+  if (const int result = StartAverage(call, shape, state, acquired); result >= 0) return result;
   TPrivateData8& s = *state;
-  if (IsFresh(acquired) || call.settings->SettingsChanged || !s.prepared)
-    Prepare(s, call, shape, call.settings->SettingsChanged);
   AppendHistory(s, call);
   for (uint32_t i = 0; i < call.length1 && call.HasSecond(); ++i) {
     if (s.pendingEvent < 0.0f) {
@@ -139,14 +149,11 @@ int SynchronizedEventAverage(const VclCall& call) {
 
 // 59: the first samples after each start of a script step.
 int StepStartAverage(const VclCall& call) {
-  const EpochShape shape = ShapeOf(call);
-  if (shape.Length() < 2 || !OutputRuleComplete(*call.settings)) return kInvalidSettings;
+  EpochShape shape;
   TPrivateData8* state;
-  const Acquired acquired = AcquireState(call.state, state);
-  if (acquired == Acquired::Failed) return kNoStateObject;
+  Acquired acquired;
+  if (const int result = StartAverage(call, shape, state, acquired); result >= 0) return result;
   TPrivateData8& s = *state;
-  if (IsFresh(acquired) || call.settings->SettingsChanged || !s.prepared)
-    Prepare(s, call, shape, call.settings->SettingsChanged);
   if (IsFresh(acquired) || s.resetAll) {
     s.history.clear();
     s.collecting = true;
