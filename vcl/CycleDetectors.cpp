@@ -250,27 +250,29 @@ int RWaveEvents(const VclCall& call) {
   return kOutputValid;
 }
 
-// 58: the time from an R wave to the pulse that follows it, in ms. The host
-// has copied both sources' last event samples into the state.
+// 58: the time from an R wave to the pulse that follows it, in ms. Before
+// every call the host copies the R-wave channel's last event sample into
+// this state's last event sample and the pulse channel's into its sample
+// count.
 int PulseTransitTime(const VclCall& call) {
   TPrivateData5* state;
-  bool fresh;
-  if (!AcquireCycleState(call, state, fresh)) return kNoStateObject;
+  if (AcquireState(call.state, state) == Acquired::Failed) return kNoStateObject;
   TPrivateData5& s = *state;
+  const int32_t rWave = s.lastEventSample, pulse = s.sampleCount;
   bool missing = false;
   for (uint32_t i = 0; i < call.length1; ++i)
     missing = missing || IsMissing(call.input1[i]) || IsMissing(call.Second(i));
-  const bool newRWave = s.rWaveIndex != s.seenRWave, newPulse = s.pulseIndex != s.seenPulse;
-  s.seenRWave = s.rWaveIndex;
-  s.seenPulse = s.pulseIndex;
+  const bool newRWave = rWave != s.seenRWave, newPulse = pulse != s.seenPulse;
+  s.seenRWave = rWave;
+  s.seenPulse = pulse;
   if (newRWave) s.waitingForPulse = true;
   bool produced = false;
   if (missing) {
     s.waitingForPulse = false;
-  } else if (newPulse && s.waitingForPulse && s.pulseIndex > s.rWaveIndex) {
+  } else if (newPulse && s.waitingForPulse && pulse > rWave) {
     s.waitingForPulse = false;
-    if (s.pulseIndex - s.rWaveIndex < 2 * int32_t(call.rate)) {
-      s.lastValue = float(double(s.pulseIndex - s.rWaveIndex) * 1000.0 / call.rate);
+    if (pulse - rWave < 2 * int32_t(call.rate)) {
+      s.lastValue = float(double(pulse - rWave) * 1000.0 / call.rate);
       s.eventFlag = 1;
       produced = true;
     }
@@ -282,7 +284,6 @@ int PulseTransitTime(const VclCall& call) {
   }
   if (produced && call.length1 > 0 && !IsMissing(call.output[call.length1 - 1]))
     call.output[call.length1 - 1] = s.lastValue;
-  s.sampleCount += int32_t(call.length1);
   return s.eventFlag ? kOutputValid : kNoNewResult;
 }
 

@@ -1,6 +1,6 @@
 // Beat- and cycle-detector state; the pulse transit time channel has it
-// created early because the host writes its source indexes into it before
-// its first call.
+// created early because the host writes its sources' last event samples
+// into its base members before its first call.
 #pragma once
 
 #include "vcl/TPrivateData.h"
@@ -25,7 +25,7 @@ class TPrivateData5 : public TPrivateData {
     peak = trough = lowest = highest = 0.0f;
     wave = 0;
     previousEvent = 0;
-    rWaveIndex = pulseIndex = seenRWave = seenPulse = -1;
+    seenRWave = seenPulse = -1;
     waitingForPulse = false;
     previousValue = 0.0f;
     risingRun = fallingRun = 0;
@@ -53,9 +53,8 @@ class TPrivateData5 : public TPrivateData {
   int32_t wave;
   int32_t previousEvent;
 
-  // Pulse transit time: the host copies the sources' last event samples
-  // into the first two before every call.
-  int32_t rWaveIndex, pulseIndex, seenRWave, seenPulse;
+  // Pulse transit time: the source indexes seen at the last call.
+  int32_t seenRWave, seenPulse;
   bool waitingForPulse;
 
   // BVP beat detector (the work area holds its levels and sample window).

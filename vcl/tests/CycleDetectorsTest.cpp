@@ -92,15 +92,17 @@ TEST(CycleDetectorsTest, RWavesCountOnlyWithinTheSpacing) {
 TEST(CycleDetectorsTest, PulseTransitTimeWithinTwoSeconds) {
   Channel channel(58);
   ASSERT_EQ(CreatePrivateData(58, nullptr, channel.stateSlot()), 0);
-  auto* state = dynamic_cast<TPrivateData5*>(channel.state());
-  ASSERT_NE(state, nullptr);
-  state->rWaveIndex = 100;
+  // The host copies the R wave's last event sample into the last event
+  // sample and the pulse's into the sample count.
+  TPrivateData* state = channel.state();
+  ASSERT_NE(dynamic_cast<TPrivateData5*>(state), nullptr);
+  state->lastEventSample = 100;
   channel.Run(std::vector<float>(16, 1.0f), std::vector<float>(16, 1.0f));
   EXPECT_EQ(channel.result(), 2);
-  state->pulseIndex = 164;
+  state->sampleCount = 164;
   ExpectSamples(channel.Run({1, 1, 1}, {1, 1, 1}), {H, H, 250}, "250 ms after the R wave");
-  state->rWaveIndex = 1000;
-  state->pulseIndex = 1000 + 640;
+  state->lastEventSample = 1000;
+  state->sampleCount = 1000 + 640;
   ExpectSamples(channel.Run({1, 1}, {1, 1}), {H, H}, "a pulse 2.5 s later is not this beat's");
   ExpectSamples(channel.Run({1, N}, {1, 1}), {H, N}, "a missing sample");
 }
