@@ -83,6 +83,7 @@ int QrsDetector(const VclCall& call);         // inside 84
 
 // Respiration and cardiac cycle detectors.
 int PeakTroughCycle(const VclCall& call);           // 37, 38, 90
+int HeartRateRange(const VclCall& call);            // 49
 int RWaveEvents(const VclCall& call);               // 55
 int PulseTransitTime(const VclCall& call);          // 58
 int RespirationFromIntervals(const VclCall& call);  // 112

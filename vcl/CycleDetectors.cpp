@@ -6,6 +6,7 @@
 #include "vcl/LibraryState.h"
 #include "vcl/RWaveDetector.h"
 #include "vcl/StateAcquisition.h"
+#include "vcl/TPrivateData7.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,8 @@ int32_t ConfirmationLength(const VclCall& call) {
   return s.Option == 1 ? int32_t(1.5f * float(call.rate)) : int32_t(call.rate / 3);
 }
 
-void StartPeakTrough(const VclCall& call, TPrivateData5& s, uint32_t position) {
+template <class State>
+void StartPeakTrough(const VclCall& call, State& s, uint32_t position) {
   const float x = call.input1[position];
   if (IsValid(x)) {
     s.heldInput1 = x;
@@ -55,7 +57,8 @@ void StartPeakTrough(const VclCall& call, TPrivateData5& s, uint32_t position) {
 
 // One step of the peak-trough detector on the held input; answers whether a
 // peak was confirmed at this sample.
-bool PeakTroughStep(TPrivateData5& s, int32_t a, bool amplitude) {
+template <class State>
+bool PeakTroughStep(State& s, int32_t a, bool amplitude) {
   const float x = s.heldInput1;
   bool confirmed = false;
   ++s.sinceEvent;
@@ -131,6 +134,100 @@ int PeakTroughCycle(const VclCall& call) {
         s.lastEventSample = s.sampleCount + int32_t(i) - s.fallCount;
       }
       s.fallCount = 0;
+    }
+    call.output[i] = out;
+  }
+  s.sampleCount += int32_t(call.length1);
+  return s.events >= 2 ? kOutputValid : kNoNewResult;
+}
+
+namespace {
+
+// Enters the interval of input 2 that the host reported through the last
+// event sample, when it is new and lies in this call.
+void RecordInterval(const VclCall& call, TPrivateData7& s, int32_t callStart) {
+  if (s.lastEventSample == s.seenInterval) return;
+  s.seenInterval = s.lastEventSample;
+  const int64_t position = int64_t(s.lastEventSample) - callStart;
+  if (position < 0 || position >= int64_t(call.length1) || !IsValid(call.Second(uint32_t(position)))) return;
+  if (s.intervals == TPrivateData7::kIntervals) {
+    std::copy(s.first.begin() + 1, s.first.begin() + s.intervals, s.first.begin());
+    std::copy(s.second.begin() + 1, s.second.begin() + s.intervals, s.second.begin());
+    --s.intervals;
+  }
+  s.first[size_t(s.intervals)] = call.Second(uint32_t(position));
+  s.second[size_t(s.intervals)] = float(s.lastEventSample);
+  ++s.intervals;
+}
+
+// The heart-rate swing of the breath that ended at `peak`; the history
+// keeps the intervals from there on.
+float HeartRateSwing(TPrivateData7& s, int32_t peak) {
+  float shortest = 0.0f, longest = 0.0f;
+  int32_t kept = 0;
+  for (int32_t k = 0; k < s.intervals; ++k) {
+    const auto position = int32_t(s.second[size_t(k)]);
+    const float interval = s.first[size_t(k)];
+    if (position >= peak) {
+      s.first[size_t(kept)] = interval;
+      s.second[size_t(kept++)] = float(position);
+      continue;
+    }
+    if (position < s.previousPeak) continue;
+    shortest = shortest == 0.0f ? interval : std::min(shortest, interval);
+    longest = std::max(longest, interval);
+  }
+  s.intervals = kept;
+  if (shortest == 0.0f || longest == 0.0f) return 0.0f;
+  return 60000.0f / shortest - 60000.0f / longest;
+}
+
+}  // namespace
+
+// 49: the heart-rate swing (beats per minute) within each breath, input 1
+// the respiration, input 2 the heartbeat intervals in ms.
+int HeartRateRange(const VclCall& call) {
+  TPrivateData7* state;
+  if (AcquireState(call.state, state) == Acquired::Failed) return kNoStateObject;
+  TPrivateData7& s = *state;
+  if (!s.primed) {
+    // The object was created before the first call, with its start values.
+    s.primed = true;
+    s.sampleCount = int32_t(double(call.rate) * Library().previousTime);
+    s.trough = s.lowest = s.startValue1;
+    s.peak = s.highest = s.startValue2;
+    s.restart = false;
+    s.previousPeak = s.sampleCount;
+  }
+  const int32_t a = ConfirmationLength(call);
+  RecordInterval(call, s, s.sampleCount);
+  s.eventIndex = -1;
+  for (uint32_t i = 0; i < call.length1; ++i) {
+    const float x = call.input1[i];
+    if (IsMissing(x)) {
+      call.output[i] = kNoData;
+      s.restart = true;
+      continue;
+    }
+    if (IsValid(x)) {
+      if (s.restart) StartPeakTrough(call, s, i);
+      s.heldInput1 = x;
+    }
+    float out = HoldOrNoData(s.events >= 2);
+    if (s.sinceEvent > 60 * int32_t(call.rate)) s.events = 0;  // no breath for a minute
+    if (PeakTroughStep(s, a, false)) {
+      const int32_t peak = s.sampleCount + int32_t(i) - s.fallCount;
+      const float swing = HeartRateSwing(s, peak);
+      s.previousPeak = peak;
+      s.sinceEvent = s.fallCount;
+      s.fallCount = 0;
+      s.events = std::min(s.events + 1, 2);
+      if (s.events >= 2) {
+        out = swing;
+        s.lastValue = swing;
+        s.eventIndex = int32_t(i);
+        s.eventFlag = 1;
+      }
     }
     call.output[i] = out;
   }

@@ -45,6 +45,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 43: return Resistance;
     case 45: return SlidingRms;
     case 47: case 62: case 79: case 80: return CoherenceOfChannels;
+    case 49: return HeartRateRange;
     case 51: case 52: return Comodulation;
     case 53: return TargetCounter;
     case 54: return SynchronizedEventAverage;

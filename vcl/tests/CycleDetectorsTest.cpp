@@ -126,3 +126,33 @@ TEST(CycleDetectorsTest, RespirationFromIntervalsLearnsThenHalves) {
 
 }  // namespace
 }  // namespace vcl_test
+
+namespace vcl_test {
+namespace {
+
+// Breath peaks every 4 s (2 s into each) at 10 per second; within each breath five beats
+// from 750 to 1000 ms, 80 to 60 beats per minute.
+TEST(CycleDetectorsTest, HeartRateSwingWithinEachBreath) {
+  SetPrevTime(0.0);
+  const float intervals[] = {1000, 900, 750, 800, 950};
+  Channel range(49, 10);
+  float start[2] = {0, 1};
+  ASSERT_EQ(CreatePrivateData(49, start, range.stateSlot()), 0);
+  std::vector<float> out;
+  for (int n = 0; n < 160; ++n) {
+    const bool beat = n % 8 == 4;
+    if (beat) range.state()->lastEventSample = n;  // as the host copies it
+    const float breathing = float(n % 40 <= 20 ? n % 40 : 40 - n % 40);
+    out.push_back(range.Run({breathing}, {beat ? intervals[(n / 8) % 5] : H})[0]);
+  }
+  std::vector<std::pair<size_t, float>> swings = Values(out);
+  ASSERT_EQ(swings.size(), 3u) << "from the second breath peak on";
+  for (const auto& [position, swing] : swings) {
+    EXPECT_EQ(position % 40, 24u) << "the fourth sample below the peak confirms it";
+    EXPECT_NEAR(swing, 20.0f, 1e-4);
+  }
+  EXPECT_EQ(range.result(), 0);
+}
+
+}  // namespace
+}  // namespace vcl_test
