@@ -55,6 +55,24 @@ void StartPeakTrough(const VclCall& call, State& s, uint32_t position) {
   s.restart = false;
 }
 
+// Takes input 1's sample into the held input, starting the detector over
+// at the first valid sample after missing ones; false (and the no-data
+// value written) for a missing sample.
+template <class State>
+bool TakeBreathSample(const VclCall& call, State& s, uint32_t i) {
+  const float x = call.input1[i];
+  if (IsMissing(x)) {
+    call.output[i] = kNoData;
+    s.restart = true;
+    return false;
+  }
+  if (IsValid(x)) {
+    if (s.restart) StartPeakTrough(call, s, i);
+    s.heldInput1 = x;
+  }
+  return true;
+}
+
 // One step of the peak-trough detector on the held input; answers whether a
 // peak was confirmed at this sample.
 template <class State>
@@ -109,16 +127,7 @@ int PeakTroughCycle(const VclCall& call) {
   const bool amplitude = call.algorithm == 38;
   s.eventIndex = -1;
   for (uint32_t i = 0; i < call.length1; ++i) {
-    const float x = call.input1[i];
-    if (IsMissing(x)) {
-      call.output[i] = kNoData;
-      s.restart = true;
-      continue;
-    }
-    if (IsValid(x)) {
-      if (s.restart) StartPeakTrough(call, s, i);
-      s.heldInput1 = x;
-    }
+    if (!TakeBreathSample(call, s, i)) continue;
     float out = HoldOrNoData(s.events >= 2);
     if (PeakTroughStep(s, a, amplitude)) {
       const int32_t sinceLast = s.sinceEvent;
@@ -203,16 +212,7 @@ int HeartRateRange(const VclCall& call) {
   RecordInterval(call, s, s.sampleCount);
   s.eventIndex = -1;
   for (uint32_t i = 0; i < call.length1; ++i) {
-    const float x = call.input1[i];
-    if (IsMissing(x)) {
-      call.output[i] = kNoData;
-      s.restart = true;
-      continue;
-    }
-    if (IsValid(x)) {
-      if (s.restart) StartPeakTrough(call, s, i);
-      s.heldInput1 = x;
-    }
+    if (!TakeBreathSample(call, s, i)) continue;
     float out = HoldOrNoData(s.events >= 2);
     if (s.sinceEvent > 60 * int32_t(call.rate)) s.events = 0;  // no breath for a minute
     if (PeakTroughStep(s, a, false)) {
