@@ -73,4 +73,39 @@ int MultiBand(const VclCall& call);     // 82
 int SpectrogramOfChannel(const VclCall& call);  // 67 to 70
 int SpectrogramBandPower(const VclCall& call);  // 81
 
+// Heart beat and pulse detectors.
+int BvpBeats(const VclCall& call);            // 35, 36
+int EkgInterval(const VclCall& call);         // 84
+int IntervalDifference(const VclCall& call);  // 93
+int SecondBvpBeats(const VclCall& call);      // 102, 105
+int RespirationHeartPhase(const VclCall& call);  // 91
+int QrsDetector(const VclCall& call);         // inside 84
+
+// Respiration and cardiac cycle detectors.
+int PeakTroughCycle(const VclCall& call);           // 37, 38, 90
+int HeartRateRange(const VclCall& call);            // 49
+int RWaveEvents(const VclCall& call);               // 55
+int PulseTransitTime(const VclCall& call);          // 58
+int RespirationFromIntervals(const VclCall& call);  // 112
+
+// Event averages.
+int SynchronizedEventAverage(const VclCall& call);  // 54
+int ComparatorEvent(const VclCall& call);           // 56
+int StepStartAverage(const VclCall& call);          // 59
+int TrialCounter(const VclCall& call);              // 85
+
+// Epoch timers and event-average results.
+int EpochTimer(const VclCall& call);              // 61
+int EventAverageProcessing(const VclCall& call);  // 86
+int BooleanTimerChannel(const VclCall& call);     // 92
+int EpochPacer(const VclCall& call);              // 94
+int EventAverageCounter(const VclCall& call);     // 100
+
+// Area below the curve.
+int AreaBelowCurve(const VclCall& call);  // 65
+
+// Wireless-sensor movement.
+int SensorMovement(const VclCall& call);  // 106, 107
+int SensorAxis(const VclCall& call);      // 108
+
 }  // namespace vcl

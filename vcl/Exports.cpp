@@ -53,8 +53,9 @@ int GetEPGeneratorSeed(int16_t channel) {
 }
 
 int QZRVCLPreTranslateDllMsg(uint8_t fullScreen) {
-  Library().stimulusFullScreen = fullScreen ? 1 : 0;
-  return Library().stimulusFullScreen;
+  const uint8_t flag = fullScreen ? 1 : 0;
+  Library().stimulusFullScreen = flag;
+  return flag;
 }
 
 int SetCurrentTime(double time) {

@@ -5,6 +5,7 @@
 #include "vcl/SpectrogramCache.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 class CPtrList;
@@ -24,8 +25,9 @@ struct LibraryState {
   uint8_t zScoreMethod = 1;
   uint8_t notchFilterOption = 0;
   uint8_t secondInputConstant = 0;
-  uint8_t stimulusFullScreen = 1;
-  uint8_t bloodPressureStartRequest = 0;
+  // Set from the user-interface thread, read on the acquisition thread.
+  std::atomic<uint8_t> stimulusFullScreen{1};
+  std::atomic<uint8_t> bloodPressureStartRequest{0};
   CPtrList* bloodPressureList = nullptr;
   CPtrList* avSyncList = nullptr;
   CPtrList* rejectionSegmentList = nullptr;

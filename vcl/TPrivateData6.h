@@ -1,10 +1,11 @@
-// State with double accumulators: the correlation coefficient, and the band
-// histories of the comodulation.
+// State with double accumulators: the correlation coefficient, the band
+// histories of the comodulation and the area below the curve.
 #pragma once
 
 #include "vcl/TPrivateData.h"
 
 #include <array>
+#include <vector>
 
 class TPrivateData6 : public TPrivateData {
  public:
@@ -18,6 +19,11 @@ class TPrivateData6 : public TPrivateData {
     history2.fill(0.0);
     historyCount = 0;
     outputSize = 0;
+    areaTotal = latchedTotal = windowTotal = 0.0;
+    previousMagnitude = 0.0f;
+    hasPrevious = gateOpen = inEpisode = latchedAny = false;
+    window.clear();
+    windowFill = 0;
   }
 
   static constexpr int kHistory = 32;
@@ -35,4 +41,11 @@ class TPrivateData6 : public TPrivateData {
   int32_t outputSize;
   std::array<double, 2 * kHistory - 1> correlation;
   std::array<double, kHistory> reversed;
+  // Area below the curve: the running total, what a gate latched, and the
+  // sliding window of trapezoid areas (oldest first).
+  double areaTotal, latchedTotal, windowTotal;
+  float previousMagnitude;
+  bool hasPrevious, gateOpen, inEpisode, latchedAny;
+  std::vector<double> window;
+  size_t windowFill;
 };

@@ -13,10 +13,23 @@ class TPrivateData7 : public TPrivateData {
     TPrivateData::Init();
     startValue1 = startValue2 = 0.0f;
     rising = false;
+    peak = trough = lowest = highest = 0.0f;
+    fallCount = riseCount = sinceEvent = events = intervals = previousPeak = 0;
+    seenInterval = -1;
+    restart = false;
   }
+
+  static constexpr int32_t kIntervals = 499;
 
   std::vector<float> first;   // 500 values once allocated
   std::vector<float> second;  // 500 values once allocated
-  float startValue1, startValue2;
+  float startValue1, startValue2;  // the trough and the peak to start from
   bool rising;
+  // The breath detector, as the respiration period runs it.
+  float peak, trough, lowest, highest;
+  int32_t fallCount, riseCount, sinceEvent, events;
+  bool restart;
+  int32_t intervals;     // in the history: values in first, positions in second
+  int32_t previousPeak;  // absolute index of the last confirmed breath peak
+  int32_t seenInterval;  // the interval channel's last event sample seen
 };

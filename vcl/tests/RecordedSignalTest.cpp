@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -149,6 +150,65 @@ TEST_F(RecordedSignalTest, BandsOfTheWholeRecordingFromItsSpectra) {
               << percentage[b] / double(spectra) << " % of 1-30 Hz power\n";
     RecordProperty(std::string(kBands[b].name) + "_percent", std::to_string(percentage[b] / double(spectra)));
   }
+}
+
+// The whole recording's ECG (in µV) as mV at 256 per second through the EKG
+// interval channel's QRS detector, 16 samples per call.
+TEST_F(RecordedSignalTest, HeartBeatsOfTheWholeRecording) {
+  const int ecgSignal = SignalNamed(edf_, "ECG");
+  ASSERT_GE(ecgSignal, 0);
+  std::vector<float> ecg = ResampleTo256(edf_.Physical(ecgSignal));
+  for (float& x : ecg) x /= 1000.0f;
+  SetProcessingPollRate(16);
+  Channel interval(84);
+  interval.settings.Type = 1;
+  std::vector<float> intervals;
+  for (size_t start = 0; start + 16 <= ecg.size(); start += 16) {
+    const std::vector<float> out = interval.Run(std::vector<float>(ecg.begin() + long(start), ecg.begin() + long(start + 16)));
+    ASSERT_NE(interval.result(), 3);
+    for (float v : out) {
+      if (v == N || v == H) continue;
+      // Whole ms, and no beat inside the refractory time.
+      ASSERT_EQ(v, std::trunc(v));
+      ASSERT_GE(v, 199.0f);
+      intervals.push_back(v);
+    }
+  }
+  ASSERT_FALSE(intervals.empty());
+  std::nth_element(intervals.begin(), intervals.begin() + long(intervals.size() / 2), intervals.end());
+  const double medianRate = 60000.0 / intervals[intervals.size() / 2];
+  std::cout << "ECG over " << edf_.Duration() / 60 << " min: " << intervals.size() << " beats with an interval, median "
+            << medianRate << " beats per minute\n";
+  RecordProperty("beats", std::to_string(intervals.size()));
+  RecordProperty("median_heart_rate", std::to_string(medianRate));
+}
+
+// The chest respiration at its own 100 per second through the respiration
+// period, a peak confirmed after 1.5 s below it.
+TEST_F(RecordedSignalTest, BreathsOfTheWholeRecording) {
+  const int chest = SignalNamed(edf_, "Resp chest");
+  ASSERT_GE(chest, 0);
+  const std::vector<double> resp = edf_.Physical(chest);
+  SetPrevTime(0.0);
+  Channel period(37, 100);
+  period.settings.Option = 1;
+  std::vector<float> periods;
+  for (size_t start = 0; start + 6 <= resp.size(); start += 6) {
+    std::vector<float> block;
+    for (size_t i = start; i < start + 6; ++i) block.push_back(float(resp[i]));
+    for (float v : period.Run(block)) {
+      if (v == N || v == H) continue;
+      // Falling and rising each take more than the 1.5 s lockout.
+      ASSERT_GT(v, 1500.0f);
+      periods.push_back(v);
+    }
+  }
+  ASSERT_FALSE(periods.empty());
+  double total = 0.0;
+  for (float p : periods) total += p;
+  const double perMinute = 60000.0 / (total / double(periods.size()));
+  std::cout << "Chest respiration: " << periods.size() << " breaths, " << perMinute << " breaths per minute\n";
+  RecordProperty("breaths_per_minute", std::to_string(perMinute));
 }
 
 }  // namespace

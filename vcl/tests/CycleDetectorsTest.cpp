@@ -1,0 +1,158 @@
+#include "ChannelHarness.h"
+#include "vcl/TPrivateData5.h"
+
+#include <cmath>
+
+namespace vcl_test {
+namespace {
+
+// A triangle wave rising for `half` samples from 0, then falling as long.
+std::vector<float> Triangle(int half, int periods) {
+  std::vector<float> x;
+  for (int n = 0; n < 2 * half * periods; ++n) x.push_back(float(n % (2 * half) <= half ? n % (2 * half) : 2 * half - n % (2 * half)));
+  return x;
+}
+
+// Positions and values that are not markers.
+std::vector<std::pair<size_t, float>> Values(const std::vector<float>& out) {
+  std::vector<std::pair<size_t, float>> values;
+  for (size_t i = 0; i < out.size(); ++i)
+    if (out[i] != N && out[i] != H) values.emplace_back(i, out[i]);
+  return values;
+}
+
+TEST(CycleDetectorsTest, PeakTroughConfirmsAfterTheLockout) {
+  SetPrevTime(0.0);
+  struct Example {
+    const char* name;
+    uint32_t algorithm, rate;
+    int half;
+    float timePeriod;
+    size_t secondConfirmation;
+    float value;
+  };
+  // 37 at 24 per second: a = 8, the ninth falling sample confirms the peak;
+  // 90 with 15 cycles per minute at 100 per second: a = 80.
+  for (const Example& e : {Example{"37", 37, 24, 12, 0.0f, 36 + 9, 1000.0f},
+                           Example{"90", 90, 100, 100, 15.0f, 300 + 81, 2000.0f},
+                           Example{"38", 38, 24, 12, 0.0f, 36 + 9, 12.0f}}) {
+    Channel channel(e.algorithm, e.rate);
+    channel.settings.TimePeriod = e.timePeriod;
+    const std::vector<float> out = channel.Run(Triangle(e.half, 3));
+    const auto values = Values(out);
+    ASSERT_GE(values.size(), 1u) << e.name;
+    EXPECT_EQ(values[0].first, e.secondConfirmation) << e.name;
+    EXPECT_NEAR(values[0].second, e.value, 1e-3) << e.name;
+    for (size_t i = 0; i < e.secondConfirmation; ++i) ASSERT_EQ(out[i], N) << e.name << " at " << i;
+    EXPECT_EQ(out[e.secondConfirmation + 1], H) << e.name;
+    EXPECT_EQ(channel.result(), 0) << e.name;
+  }
+}
+
+TEST(CycleDetectorsTest, PeakTroughRestartsAfterMissingSamples) {
+  Channel channel(37, 24);
+  channel.Run(Triangle(12, 3));
+  std::vector<float> gap(5, N);
+  ExpectSamples(channel.Run(gap), gap, "missing samples give no data");
+  const auto values = Values(channel.Run(Triangle(12, 2)));
+  ASSERT_EQ(values.size(), 1u) << "the first peak after the gap gives nothing";
+}
+
+// Unit spikes whose tops lie at the given positions.
+std::vector<float> Spikes(const std::vector<int>& tops, size_t length) {
+  std::vector<float> x(length, 0.0f);
+  for (int top : tops)
+    for (int k = -3; k <= 3; ++k) x[size_t(top + k)] = 1.0f - float(std::abs(k)) / 3.0f;
+  return x;
+}
+
+TEST(CycleDetectorsTest, RWavesCountOnlyWithinTheSpacing) {
+  SetPrevTime(0.0);
+  struct Example {
+    int spacing;
+    bool counted;
+  };
+  // At 256 per second with 300 and 2000 ms the spacing must lie in 77..511.
+  for (const Example& e : {Example{76, false}, Example{77, true}, Example{511, true}, Example{512, false}}) {
+    Channel channel(55);
+    channel.settings.Coefficient1 = 300;
+    channel.settings.Coefficient2 = 2000;
+    const int first = 300, second = first + e.spacing, third = second + 100;
+    const std::vector<float> out = channel.Run(Spikes({first, second}, size_t(second + 60)));
+    EXPECT_EQ(out.back(), float((e.counted ? second : first) / 256.0)) << e.spacing;
+    EXPECT_EQ(out[size_t(first - 1)], 0.0f) << "no event yet";
+    // A wave too far from its predecessor still dates the next one; one too
+    // close does not.
+    const std::vector<float> next = channel.Run(Spikes({third - int(out.size())}, 200));
+    const bool thirdCounted = e.spacing != 76 || third - first < 512;
+    EXPECT_EQ(next.back(), float((thirdCounted ? third : second) / 256.0)) << e.spacing;
+  }
+}
+
+TEST(CycleDetectorsTest, PulseTransitTimeWithinTwoSeconds) {
+  Channel channel(58);
+  ASSERT_EQ(CreatePrivateData(58, nullptr, channel.stateSlot()), 0);
+  // The host copies the R wave's last event sample into the last event
+  // sample and the pulse's into the sample count.
+  TPrivateData* state = channel.state();
+  ASSERT_NE(dynamic_cast<TPrivateData5*>(state), nullptr);
+  state->lastEventSample = 100;
+  channel.Run(std::vector<float>(16, 1.0f), std::vector<float>(16, 1.0f));
+  EXPECT_EQ(channel.result(), 2);
+  state->sampleCount = 164;
+  ExpectSamples(channel.Run({1, 1, 1}, {1, 1, 1}), {H, H, 250}, "250 ms after the R wave");
+  state->lastEventSample = 1000;
+  state->sampleCount = 1000 + 640;
+  ExpectSamples(channel.Run({1, 1}, {1, 1}), {H, H}, "a pulse 2.5 s later is not this beat's");
+  ExpectSamples(channel.Run({1, N}, {1, 1}), {H, N}, "a missing sample");
+}
+
+TEST(CycleDetectorsTest, RespirationFromIntervalsLearnsThenHalves) {
+  const std::vector<float> breath = {800, 850, 900, 950, 900, 850};
+  std::vector<float> series;
+  for (int b = 0; b < 7; ++b) series.insert(series.end(), breath.begin(), breath.end());
+  series.insert(series.end(), 5, 800.0f);  // one breath of 11 samples
+  series.insert(series.end(), breath.begin(), breath.end());
+  series.insert(series.end(), {800, H, N});
+  Channel channel(112, 10);
+  const std::vector<float> out = channel.Run(series);
+  std::vector<float> periods;
+  for (const auto& [i, v] : Values(out)) periods.push_back(v);
+  // Five learning periods of 600 ms as they come, then 1100 ms halved.
+  EXPECT_EQ(periods, (std::vector<float>{600, 600, 600, 600, 600, 600, 550}));
+  EXPECT_EQ(out[out.size() - 2], H);
+  EXPECT_EQ(out.back(), N);
+}
+
+}  // namespace
+}  // namespace vcl_test
+
+namespace vcl_test {
+namespace {
+
+// Breath peaks every 4 s (2 s into each) at 10 per second; within each breath five beats
+// from 750 to 1000 ms, 80 to 60 beats per minute.
+TEST(CycleDetectorsTest, HeartRateSwingWithinEachBreath) {
+  SetPrevTime(0.0);
+  const float intervals[] = {1000, 900, 750, 800, 950};
+  Channel range(49, 10);
+  float start[2] = {0, 1};
+  ASSERT_EQ(CreatePrivateData(49, start, range.stateSlot()), 0);
+  std::vector<float> out;
+  for (int n = 0; n < 160; ++n) {
+    const bool beat = n % 8 == 4;
+    if (beat) range.state()->lastEventSample = n;  // as the host copies it
+    const float breathing = float(n % 40 <= 20 ? n % 40 : 40 - n % 40);
+    out.push_back(range.Run({breathing}, {beat ? intervals[(n / 8) % 5] : H})[0]);
+  }
+  std::vector<std::pair<size_t, float>> swings = Values(out);
+  ASSERT_EQ(swings.size(), 3u) << "from the second breath peak on";
+  for (const auto& [position, swing] : swings) {
+    EXPECT_EQ(position % 40, 24u) << "the fourth sample below the peak confirms it";
+    EXPECT_NEAR(swing, 20.0f, 1e-4);
+  }
+  EXPECT_EQ(range.result(), 0);
+}
+
+}  // namespace
+}  // namespace vcl_test
