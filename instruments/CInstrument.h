@@ -79,6 +79,9 @@ class CInstrument : public CDialog {
   virtual void ResetTimeAxis() {}
   virtual bool UsesFrameMapping() { return false; }
   virtual int GetFrameForValue() { return 0; }
+  // Scans a block for crossings of the threshold (or of the band between
+  // two thresholds) and moves an automatic threshold along.
+  virtual void FindThresholdCrossings(const float* samples, int count, const BlockHeader& header);
   virtual void DisableThreshold();
   virtual void EnableThreshold();
   virtual void TakeArrayItemValue(const std::int32_t* values, const std::uint8_t* description, int count);
@@ -133,6 +136,15 @@ class CInstrument : public CDialog {
   // the state k + 1 steps, so a gap does not slow the smoothing down.
   void SmoothBlock(float* samples, std::uint32_t rate, int count, int input);
 
+  // Moves threshold 1 after the value x by the threshold type's rule.
+  void UpdateAutoThreshold(double x);
+  // New scale limits for the scale-range commands; n is the instrument's
+  // scale resolution in units of 0.0001.
+  void ComputeBandAroundValue(unsigned n, double& low, double& high, bool allowNegative) const;
+  void ComputeRangeAroundValue(unsigned n, double& low, double& high, bool allowNegative) const;
+  static void ComputeNarrowedRange(unsigned n, double& low, double& high);
+  static void ComputeWidenedRange(unsigned n, double& low, double& high, bool allowNegative);
+
   // The design-mode hit test of an instrument at rect for a point in the
   // screen's client coordinates: a 4-pixel sizing border with 16-pixel
   // corners; everything else (and every sizing code of a non-visual
@@ -184,6 +196,20 @@ class CInstrument : public CDialog {
   CDamperFilter m_damper;
 
   std::uint8_t m_midiChannel = 0;
+
+  // Threshold crossings of the last block, read by linked instruments.
+  enum ThresholdType : int { kNoThreshold, kFixed, kFollowing, kAboveValue, kBelowValue, kSignal };
+  static constexpr int kMaxCrossings = 1024;
+  using CrossingTest = bool (*)(CInstrument*, float);
+  std::int32_t m_thresholdType = kNoThreshold;
+  CrossingTest m_crossingTest = nullptr;
+  ThresholdCrossing m_crossings[kMaxCrossings] = {};
+  std::int32_t m_crossingCount = 0;
+  std::uint8_t m_blockStartState = 0;
+  std::int32_t m_lastState = 2;  // 0 off, 1 on, 2 unknown
+  std::int32_t m_decimation = 1;
+  double m_lastLowerThreshold = 0.0;
+  double m_lastUpperThreshold = 0.0;
 
   // Array items queued while running, taken by the subclass on its next
   // delivery.

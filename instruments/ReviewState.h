@@ -39,6 +39,7 @@ struct ReviewState {
   CWnd* connectedChannelsWindow = nullptr;
   int feedbackOwner = -1;
   float evokedPotentialDefault = 5.0f;
+  int blocksPerSecond = 16;  // data blocks delivered per second
 };
 
 // The one review state of the program.
