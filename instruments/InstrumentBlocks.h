@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CChannel;
+#include "acquisition/ConsumerLink.h"
 
 // Scale and threshold description of an instrument's inputs Y1 and Y2,
 // passed by value between the instrument and the session window's scale
@@ -33,22 +33,18 @@ struct ThresholdInfo {
   std::uint8_t state[4] = {};
 };
 
-// Describes the block handed to an input's callback.
-struct BlockHeader {
-  const CChannel* channel = nullptr;  // gives the values per sample
-  double startTime = 0.0;              // seconds
-  double samplePeriod = 0.0;           // seconds
-  std::uint32_t samplingRate = 0;      // samples per second
-};
-
-using InputCallback = void (*)(const float* samples, const BlockHeader& header, int count, void* context);
+// An input's callback gets the block's samples, its description (start
+// time, sample period, rate) and count, and the input's context: the
+// consumer buffers' delivery convention.
+using BlockHeader = ConsumerBlockInfo;
+using InputCallback = ConsumerCallback;
 
 // One input of an instrument. Channel 0 is a clock input: the callback runs
 // once per delivery tick with the tick's time and no samples.
 struct InputDescriptor {
   std::int32_t channel = 0;
   InputCallback callback = nullptr;
-  void* context = nullptr;
+  intptr_t context = 0;
 };
 
 struct ThresholdCrossing {

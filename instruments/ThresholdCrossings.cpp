@@ -39,8 +39,8 @@ int DecimationStep(double samplePeriod, std::uint32_t rate) {
 
 void CInstrument::FindThresholdCrossings(const float* p, int n, const BlockHeader& header) {
   if (!m_crossingTest || m_thresholdType == kNoThreshold) return;
-  const double dt = header.samplePeriod;
-  const int s = m_decimation = std::max(1, DecimationStep(dt, header.samplingRate));
+  const double dt = header.period;
+  const int s = m_decimation = std::max(1, DecimationStep(dt, header.effectiveRate));
   if (TheReviewState().sessionMode == kSessionReview) n = std::min(n, s * kSamplesPerWindow);
   if (n <= 0) return;
 
@@ -67,7 +67,7 @@ void CInstrument::FindThresholdCrossings(const float* p, int n, const BlockHeade
     if (state != prev && prev != 2 && m_crossingCount < kMaxCrossings) {
       ThresholdCrossing& crossing = m_crossings[m_crossingCount++];
       crossing.sampleIndex = i;
-      const double time = header.startTime + i * dt;
+      const double time = header.time + i * dt;
       const double previousTime = time - s * dt;
       const bool crossesA = (last < a && a < v) || (last > a && a > v);
       const bool real = band ? ((a > last || last > b) && (a < v && v < b)) || ((a < last && last < b) && (v < a || v > b))

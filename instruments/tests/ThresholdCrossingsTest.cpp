@@ -29,9 +29,9 @@ class ThresholdCrossingsTest : public ::testing::Test {
 
   void Scan(const std::vector<float>& samples, double samplePeriod, double start = 0.0) {
     BlockHeader header;
-    header.startTime = start;
-    header.samplePeriod = samplePeriod;
-    header.samplingRate = static_cast<std::uint32_t>(1 / samplePeriod + 0.5);
+    header.time = start;
+    header.period = samplePeriod;
+    header.effectiveRate = static_cast<std::uint32_t>(1 / samplePeriod + 0.5);
     instrument.FindThresholdCrossings(samples.data(), static_cast<int>(samples.size()), header);
   }
 
