@@ -59,6 +59,14 @@ void CInstrument::PostNcDestroy() {
   if (m_autoDelete) delete this;
 }
 
+CString CInstrument::GetTypeName() {
+  // The type names come with the resources of the instrument families; the
+  // number names the type until they land.
+  CString name;
+  name.Format(u"%d", GetInstrumentType());
+  return name;
+}
+
 bool CInstrument::IsDesignMode() const { return m_screen->m_designMode; }
 
 void CInstrument::SelectInstrument() {

@@ -121,6 +121,11 @@ class CInstrument : public CDialog {
   virtual bool IsInhibited() { return false; }
   virtual void GetPacerTiming(int) {}
 
+  // Results of LoadFromDatabase.
+  enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };
+
+  // The user-interface name of the instrument's type, for messages.
+  CString GetTypeName();
   bool IsDesignMode() const;
   void MarkModified();
   void NotifyModeChanged(int value);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
 #include "instruments/CInstrument.h"
 
 namespace {
 constexpr UINT kTabKey = 9;
+constexpr int kCannotCreateInstrumentText = 1120;
 }
 
 bool CScreen::HandleKey(UINT key, UINT, UINT) {
@@ -65,6 +68,37 @@ void CScreen::DeleteAllInstruments() {
     m_deletingWindows = false;
   }
   m_instruments.clear();
+}
+
+bool CScreen::PlaceInstrument(CInstrument* instrument, int controlId, int left, int top, int width, int height,
+                              bool check) {
+  instrument->m_controlId = controlId;
+  instrument->m_left = left;
+  instrument->m_top = top;
+  instrument->m_width = width;
+  instrument->m_height = height;
+  instrument->m_geometryGiven = true;
+  int result = CInstrument::kLoadMissingRow;
+  try {
+    result = instrument->LoadFromDatabase(controlId);
+  } catch (...) {
+    // Whatever a loading instrument throws only drops that instrument.
+  }
+  if (result != CInstrument::kLoaded) {
+    RemoveInstrument(instrument);
+    if (result == CInstrument::kLoadNoWindow) {
+      CString text;
+      text.Format(LoadLangString(kCannotCreateInstrumentText).GetString(), instrument->GetTypeName().GetString());
+      ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONERROR);
+    }
+    delete instrument;
+    return false;
+  }
+  if (check) return true;
+  if (!instrument->m_hWnd) return true;
+  instrument->MoveWindow(left, top, width, height, TRUE);
+  instrument->ShowWindow(IsInstrumentHidden(controlId) ? SW_HIDE : SW_SHOW);
+  return true;
 }
 
 bool CScreen::SelectInstrumentById(int controlId) {

@@ -95,6 +95,13 @@ class CScreen : public CFrameWnd {
   void ForEachInstrument(void (CInstrument::*op)());
   void DeleteAllInstruments();
 
+  // Loads a new instrument under its stored control id and places it at
+  // its rectangle; an instrument that does not load is removed and
+  // deleted (false). In check mode a loaded instrument is neither moved nor
+  // shown.
+  bool PlaceInstrument(CInstrument* instrument, int controlId, int left, int top, int width, int height,
+                       bool check);
+
   // Selection.
   bool SelectInstrumentById(int controlId);
   bool SelectNextInstrument();
