@@ -1,14 +1,11 @@
 // Placing a stored instrument: load results that drop it, the message for
 // one whose window could not be made, check mode and hidden instruments.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <set>
 
+#include "ProgramTextsSetup.h"
 #include "ScreenSupport.h"
-#include "datafiles/LanguageTexts.h"
-#include "datafiles/ProgramTexts.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Responder.h"
 
@@ -39,9 +36,7 @@ class CLoadingInstrument : public CTestInstrument {
 class PlaceInstrumentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(::chdir(std::filesystem::path(AURELON_LANG_LIBRARY).parent_path().c_str()), 0);
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    g_strAppTitle = _T("Aurelon");
+    LoadProgramTexts();
     win32::DialogTemplate probe;
     probe.style = WS_CHILD | DS_SETFONT;
     probe.cx = 40;
