@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "ProgramTextsSetup.h"
 #include "ScopedEnvironment.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -51,13 +52,7 @@ void SetVolumeDependentConditions(Dialog& dialog, const ConditionCase& c) {
 
 class SoundDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // The language library is found in the program folder, which is the
-    // folder the program starts in.
-    ASSERT_EQ(::chdir(std::filesystem::path(AURELON_LANG_LIBRARY).parent_path().c_str()), 0);
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    g_strAppTitle = _T("Aurelon");
-  }
+  static void SetUpTestSuite() { LoadProgramTexts(); }
   void SetUp() override { env.Set("SDL_AUDIODRIVER", "dummy"); }
 
   // Runs the dialog with `drive` working it (a driver that leaves the

@@ -1,0 +1,233 @@
+// The base of every display and feedback instrument of a screen: a
+// modeless dialog on the screen's client window. It holds what all
+// instruments share (identity and placement, the display state the screen's
+// broadcasts set, thresholds, damping, the selection frame, design-mode
+// moving and sizing) and declares the instrument operations, each with the
+// default a subclass inherits.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "instruments/CDamperFilter.h"
+#include "instruments/InstrumentBlocks.h"
+#include "mfc/AfxWin.h"
+#include "mfc/CDialog.h"
+
+class CScreen;
+
+// Default size of each size class; resizing an instrument in design mode
+// makes its size the default of its class.
+enum SizeClass : int { kSizeClassCount = 6 };
+CSize& SizeClassDefault(int sizeClass);
+
+class CInstrument : public CDialog {
+ public:
+  CInstrument(UINT templateId, CScreen* screen);
+  ~CInstrument() override;
+
+  // Creates the modeless dialog; a window that fails while being created
+  // leaves the object to the caller.
+  BOOL Create(UINT templateId, CWnd* parent) override;
+  BOOL OnInitDialog() override;
+
+  // Instrument operations, in their slot order.
+  virtual void ResetForNewStep() {}
+  virtual void ResetMedia() {}
+  virtual void SelectInstrument();
+  virtual void DeselectInstrument();
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
+  virtual bool IsEditable() { return true; }
+  virtual int LoadFromDatabase(int /*controlId*/) { return 0; }
+  virtual double GetLagDistance() { return 0.0; }
+  virtual bool GetGraphOption() { return false; }
+  virtual CRect SnapDefaultRect(CRect& rect);
+  virtual void UpdateFromInputs() {}
+  virtual void OnScreenMoved() {}
+  virtual void OnScreenTimer() {}
+  virtual void ActivateAfterConversion() {}
+  virtual void StartDisplay() { m_running = true; }
+  virtual void StopDisplay();
+  virtual void PauseDisplay() { m_paused = true; }
+  virtual void ResumeDisplay() { m_paused = false; }
+  virtual void ResetDisplay() { m_outputActive = false; }
+  virtual void ResetHistory() { m_outputActive = false; }
+  virtual void Rewind() {}
+  virtual void RefreshFromSettings() {}
+  virtual void OnTimeWindowChanged() {}
+  virtual void SetReviewOption() {}
+  virtual void OnDisplayModeChanged() {}
+  virtual void ToggleDisplayOption() {}
+  virtual void AddEventMarker() {}
+  virtual void AddSegment() {}
+  virtual void RemoveFoundMarker() {}
+  virtual void EndMarkerEdit() {}
+  virtual void MoveFoundMarker() {}
+  virtual void SetMarkerLabel() {}
+  virtual void AddMarkerLine() {}
+  virtual void RemoveEventMarker() {}
+  virtual void RemoveSegment() {}
+  virtual void SelectSegment() {}
+  virtual void ClearSegmentSelection() {}
+  virtual void RefreshSegments() {}
+  virtual void RefreshValue() {}
+  virtual void AfterReviewRefresh() {}
+  virtual void SetTimeRange() {}
+  virtual bool SaveToDatabase() { return true; }
+  virtual void ResetTimeAxis() {}
+  virtual bool UsesFrameMapping() { return false; }
+  virtual int GetFrameForValue() { return 0; }
+  // Scans a block for crossings of the threshold (or of the band between
+  // two thresholds) and moves an automatic threshold along.
+  virtual void FindThresholdCrossings(const float* samples, int count, const BlockHeader& header);
+  virtual void DisableThreshold();
+  virtual void EnableThreshold();
+  virtual void TakeArrayItemValue(const std::int32_t* values, const std::uint8_t* description, int count);
+  virtual void SetThresholdValue(float value) { m_threshold1 = value; }
+  virtual void SetScaleMinimum(int) {}
+  virtual void SetScaleMaximum(int) {}
+  virtual int FreeAllocatedItems();
+  virtual bool ConfirmSettings() { return true; }
+  virtual int GetInstrumentType() = 0;
+  virtual bool IsAvailable() { return true; }
+  virtual bool AcceptsValue(int) { return true; }
+  virtual void SetCaption(CString) {}
+  virtual bool HasThreshold() { return false; }
+  virtual int GetOptionValue() { return 0; }
+  virtual ScaleInfo GetScaleInfo(ScaleInfo& info);
+  virtual bool SetScaleInfo(ScaleInfo) { return true; }
+  virtual void RedrawFrame();
+  virtual void ActivateVideoWindow() {}
+  virtual bool IsNonVisual() { return false; }
+  virtual bool HasSecondThreshold() { return false; }
+  virtual int GetFeedbackColor() { return 0; }
+  virtual void GetThresholdBlock(ThresholdInfo& info);
+  virtual void GetPacerState(int) {}
+  virtual int GetArrayItemIndex() { return 0; }
+  virtual void InvalidateDisplay() {}
+  virtual bool IsTransparent() { return false; }
+  virtual bool IsOptionEnabled() { return false; }
+  virtual bool RegisterMediaFiles() { return true; }
+  virtual void RedrawValue() {}
+  virtual bool GetDataInput(int /*index*/, InputDescriptor& /*input*/) { return false; }
+  virtual bool IsOutputActive() { return false; }
+  virtual void SetMidiChannel(std::uint8_t channel) { m_midiChannel = channel; }
+  virtual bool CheckOutput() { return true; }
+  virtual bool HasFixedThreshold() { return false; }
+  virtual int GetChannelNumber() { return -1; }
+  virtual void OnChannelSetChanged(int, int) { m_editableVirtualChannel = false; }
+  virtual bool IsInhibited() { return false; }
+  virtual void GetPacerTiming(int) {}
+
+  // Results of LoadFromDatabase.
+  enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };
+
+  // The user-interface name of the instrument's type, for messages.
+  CString GetTypeName();
+  bool IsDesignMode() const;
+  void MarkModified();
+  void NotifyModeChanged(int value);
+  void SyncScaleInfo();
+  void PublishScaleInfo();
+  void ShowThresholdInfo();
+  void SetDampingEnabled(int input, bool on);
+  void SetDampingPeriod(int input, double seconds);
+
+  // First-order smoothing of a block in place with the period of input Y1
+  // (input 1) or Y2 (any other input). Samples without data pass as the
+  // no-data value; the first valid sample after a gap of k samples moves
+  // the state k + 1 steps, so a gap does not slow the smoothing down.
+  void SmoothBlock(float* samples, std::uint32_t rate, int count, int input);
+
+  // Moves threshold 1 after the value x by the threshold type's rule.
+  void UpdateAutoThreshold(double x);
+  // New scale limits for the scale-range commands; n is the instrument's
+  // scale resolution in units of 0.0001.
+  void ComputeBandAroundValue(unsigned n, double& low, double& high, bool allowNegative) const;
+  void ComputeRangeAroundValue(unsigned n, double& low, double& high, bool allowNegative) const;
+  static void ComputeNarrowedRange(unsigned n, double& low, double& high);
+  static void ComputeWidenedRange(unsigned n, double& low, double& high, bool allowNegative);
+
+  // The design-mode hit test of an instrument at rect for a point in the
+  // screen's client coordinates: a 4-pixel sizing border with 16-pixel
+  // corners; everything else (and every sizing code of a non-visual
+  // instrument) drags the instrument as a caption.
+  static LRESULT DesignHitTest(const CRect& rect, CPoint point, bool nonVisual);
+  // The size an instrument of a class takes when it is resized without a
+  // stored geometry; records the new size as the class default once the
+  // instrument is initialised.
+  static void ApplySizeClass(int sizeClass, int type, bool initialised, int& width, int& height);
+
+  // Identity and placement.
+  int m_controlId = 0;
+  int m_sizeClass = 2;
+  int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+  bool m_geometryGiven = false;
+  bool m_initialised = false;
+  bool m_modified = false;
+  COLORREF m_backgroundColor = RGB(255, 255, 255);
+  COLORREF m_selectionColor = 0xFF00FF;
+  CPoint m_contextMenuPoint;
+  bool m_autoDelete = true;
+  CScreen* m_screen = nullptr;
+
+  // Display state.
+  bool m_running = false;
+  bool m_paused = false;
+  bool m_outputActive = false;
+  std::int32_t m_muted = 0;
+  bool m_editableVirtualChannel = false;
+  bool m_thresholdEnabled = false;
+  bool m_thresholdDisabled = false;
+  bool m_aboveSequenceFinished = false;
+
+  // Values and thresholds.
+  double m_threshold1 = 0.0;
+  double m_threshold2 = 0.0;
+  double* m_threshold1Source = &m_threshold1;
+  double* m_threshold2Source = &m_threshold2;
+  float m_currentValue = 0.0f;
+  float m_displayedValue;
+
+  // Damping.
+  std::int32_t m_dampingOn[2] = {};
+  double m_dampingPeriod[2] = {};
+  float m_smoothState = 0.0f;
+  std::int32_t m_gapCount = 1;
+  bool m_smoothStarted = false;
+  bool m_restart = true;
+  CDamperFilter m_damper;
+
+  std::uint8_t m_midiChannel = 0;
+
+  // Threshold crossings of the last block, read by linked instruments.
+  enum ThresholdType : int { kNoThreshold, kFixed, kFollowing, kAboveValue, kBelowValue, kSignal };
+  static constexpr int kMaxCrossings = 1024;
+  using CrossingTest = bool (*)(CInstrument*, float);
+  std::int32_t m_thresholdType = kNoThreshold;
+  CrossingTest m_crossingTest = nullptr;
+  ThresholdCrossing m_crossings[kMaxCrossings] = {};
+  std::int32_t m_crossingCount = 0;
+  std::uint8_t m_blockStartState = 0;
+  std::int32_t m_lastState = 2;  // 0 off, 1 on, 2 unknown
+  std::int32_t m_decimation = 1;
+  double m_lastLowerThreshold = 0.0;
+  double m_lastUpperThreshold = 0.0;
+
+  // Array items queued while running, taken by the subclass on its next
+  // delivery.
+  struct QueuedItem {
+    std::vector<std::int32_t> values;
+    std::uint8_t description[40] = {};
+  };
+  std::list<QueuedItem> m_queuedItems;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
+
+ private:
+  CRect FrameRing() const;
+};

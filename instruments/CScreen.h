@@ -1,0 +1,178 @@
+// The frame window that shows one screen: it holds the screen's
+// instruments, routes window events to them and broadcasts session events
+// (start, stop, pause, review time, markers, segments) through the review
+// state. Its virtual host operations are how instruments reach the
+// session; each has a default here and the session window overrides them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "instruments/InstrumentBlocks.h"
+#include "instruments/ReviewState.h"
+#include "mfc/AfxWin.h"
+#include "mfc/CFrameWnd.h"
+
+class CInstrument;
+
+class CScreen : public CFrameWnd {
+ public:
+  // The screen timer: one tick after a stop or pause lets child bar graphs
+  // and numeric children settle.
+  static constexpr UINT_PTR kScreenTimerId = 11;
+  static constexpr UINT kScreenTimerPeriod = 1000;
+
+  CScreen() = default;
+  ~CScreen() override = default;
+
+  // Host operations, in their slot order.
+  virtual CWnd* GetStatusBar() { return nullptr; }
+  virtual bool CreateSessionBars() { return true; }
+  virtual int UnusedHookD(int) { return 0; }
+  virtual bool IsInstrumentHidden(int /*controlId*/) { return false; }
+  virtual const CString& GetChannelSetName() = 0;
+  virtual bool CanEditWithoutWarning() { return false; }
+  virtual int GetElapsedMilliseconds() { return 0; }
+  virtual void ReplaySegments() {}
+  virtual void OnInstrumentModified() {}
+  virtual void OnInstrumentModeChanged(int) {}
+  virtual void ShowScaleInfo(const ScaleInfo&) {}
+  virtual void UpdateThresholdControls(const ScaleInfo&) {}
+  virtual void StoreScaleInfo(const ScaleInfo&) {}
+  virtual void OnInstrumentSelected(CInstrument* /*previous*/) {}
+  virtual void ClearSelection(int) { DropCurrentInstrument(); }
+  virtual void OnInstrumentSetCursor(int, int, int) {}
+  virtual void UnusedHookA(int, int) {}
+  virtual void UnusedHookB(int, int) {}
+  virtual void UnusedHookC(int) {}
+  virtual bool HandleKey(UINT key, UINT repeat, UINT flags);
+  virtual void SetMarkerText(int, CString) {}
+  virtual bool StoreSessionEvents() { return false; }
+  virtual bool EditMarkerLabel(CWnd*, CString&, int, std::int64_t) { return false; }
+  virtual void SetReviewTime(double seconds, bool refreshPending);
+  virtual void FinishReviewRefresh();
+  virtual int DeliverPendingData() = 0;
+  virtual double GetCurrentSessionTime() = 0;
+  virtual void HideInstrument(int controlId) = 0;
+  virtual void MarkScreenChanged() {}
+  virtual double GetSamplePeriod() = 0;
+  virtual double GetChannelValue(int /*channel*/, double /*time*/) { return 0.0; }
+  virtual bool ResolveChannelInput(int channel, bool& direct, int& resolved);
+  virtual bool GetChannelBuffer(int, const float*&, int&, int&) { return true; }
+  virtual const float* GetChannelBlock(int, double, double, int&, BlockHeader&, int, float&) { return nullptr; }
+  virtual bool GetVirtChannelParameter(int, int, float&, float&) { return false; }
+  virtual void SetEncoderSwitch(int, bool) {}
+  virtual void ExportDataRange(double, double) {}
+  virtual void EnableReviewButton() {}
+  virtual void ShowReviewTime(const double*) {}
+  virtual void UpdateReviewPosition(const double*) {}
+  virtual void EditVirtChannelSettings(int) {}
+  virtual void EnableMainControls(bool) {}
+  virtual void RefreshAtCurrentTime() {}
+  virtual bool HasActiveProtocol() = 0;
+  virtual void UpdateScaleControls() {}
+  virtual void SyncSessionTime() {}
+  virtual bool GetVirtChannelSettings(int, void*, int&, bool, float&) { return false; }
+  virtual int GetClientID() = 0;
+  virtual const CString& GetScreenName() = 0;
+  virtual bool PrepareDvdDrive() { return false; }
+  virtual void ReleaseDvd() {}
+  virtual void SetUpDvdPlayer() {}
+  virtual void RefreshDvdInstrument() {}
+  virtual void ReplaceDataCallbacks(CInstrument*, const InputCallback*, CInstrument*, const InputCallback*) {}
+
+  // Whether the session's reviewed recording has media to keep in step.
+  virtual bool HasSynchronisedMedia() { return false; }
+
+  // Instrument list.
+  void AddInstrument(CInstrument* instrument);
+  void RemoveInstrument(CInstrument* instrument);
+  CInstrument* FindInstrument(int type, int controlId, bool match) const;
+  const std::vector<CInstrument*>& Instruments() const { return m_instruments; }
+  // Calls op on every instrument of the list as it was when the walk began;
+  // an instrument removed by an earlier call is skipped.
+  void ForEachInstrument(void (CInstrument::*op)());
+  void DeleteAllInstruments();
+
+  // Loads a new instrument under its stored control id and places it at
+  // its rectangle; an instrument that does not load is removed and
+  // deleted (false). In check mode a loaded instrument is neither moved nor
+  // shown.
+  bool PlaceInstrument(CInstrument* instrument, int controlId, int left, int top, int width, int height,
+                       bool check);
+
+  // Selection.
+  bool SelectInstrumentById(int controlId);
+  bool SelectNextInstrument();
+  void DropCurrentInstrument();
+  void DeselectAll();
+
+  // Session broadcasts.
+  void StartInstruments();
+  void StopInstruments();
+  void PauseInstruments();
+  void ResumeInstruments();
+  void ResetInstruments();
+  void ResetInstrumentHistory();
+  void ResetInstrumentTimeAxes();
+  void ResetInstrumentsForNewStep();
+  void RefreshAllInstruments();
+  void BeginInstrumentUpdates();
+  void EndInstrumentUpdates();
+  void BeginBatchRedraw();
+  void EndBatchRedraw();
+  void StartScreenTimer();
+  void KillScreenTimer();
+
+  // Review state setters and their broadcasts.
+  void SetTimeWindow(unsigned seconds);
+  void SetDisplayMode(int mode);
+  void SetReviewOption(std::uint8_t option);
+  void SetInstrumentsTimeRange(double start, double end);
+  void BroadcastEventMarker(double time, int type, CString label);
+  void BroadcastRemoveEventMarker(double time, int type, CString label);
+  void BroadcastMarkerLine(double time, int previousType, int newType);
+  void BroadcastMarkerLabel(double time, CString label);
+  void BroadcastMoveFoundMarker(double time, CString label);
+  void BroadcastRemoveFoundMarker(double time, CString label);
+  void BroadcastEndMarkerEdit();
+  void BroadcastSegment(double start, double end, int channel);
+  void BroadcastRemoveSegment();
+  void BroadcastSelectSegment();
+  void BroadcastClearSegmentSelection();
+  void BroadcastRefreshSegments(int channel);
+  static void SetRunningFlag() { TheReviewState().running = true; }
+  static void ClearRunningFlag() { TheReviewState().running = false; }
+  static void SetPausedFlag() { TheReviewState().paused = true; }
+  static void ClearPausedFlag() { TheReviewState().paused = false; }
+  static void SetFrozenFlag() { TheReviewState().frozen = true; }
+  static void ClearFrozenFlag() { TheReviewState().frozen = false; }
+  static void ClearReviewChangedFlag() { TheReviewState().reviewChanged = false; }
+  static void ResetSessionFlags();
+  void SetOpenDisplaySession(bool on);
+  static void SetEPDefaultValue(float value) { TheReviewState().evokedPotentialDefault = value; }
+
+  bool MayRunEvokedPotentials(int playbackPerMille, double replayPosition) const;
+
+  double m_reviewWindowStart = 0.0;
+  bool m_checkMode = false;
+  bool m_batchRedraw = false;
+  bool m_timerInstruments = false;
+  bool m_deletingWindows = false;
+  UINT_PTR m_screenTimer = 0;
+  bool m_openDisplaySession = false;
+  bool m_newStep = false;
+  bool m_spectralHistory = false;
+  bool m_designMode = false;    // only the screen designer's window sets it
+  bool m_hidingMode = false;    // the host's instrument-hiding mode
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void BroadcastMarker(double time, CString label, void (CInstrument::*op)());
+  void BroadcastSegmentChange(void (CInstrument::*op)());
+
+  std::vector<CInstrument*> m_instruments;
+};

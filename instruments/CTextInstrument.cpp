@@ -1,0 +1,176 @@
+#include "instruments/CTextInstrument.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "acquisition/AcquisitionConstants.h"
+#include "instruments/CScreen.h"
+#include "instruments/ReviewState.h"
+
+namespace {
+
+bool IsMissing(float value) { return value > acq::kNoDataThreshold; }
+
+// Whole numbers are the value truncated toward zero in double precision, so
+// values beyond the int range still show their digits.
+CString FormatValue(float value, std::uint8_t precision) {
+  CString text;
+  if (precision == 0) {
+    text.Format(u"%.0f", std::trunc(static_cast<double>(value)));
+    if (text == u"-0") text = u"0";
+    return text;
+  }
+  CString format;
+  format.Format(u"%%.%df", static_cast<int>(precision));
+  text.Format(format.GetString(), static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+CTextInstrument::CTextInstrument(CScreen* host, unsigned type)
+    : CInstrument(kTemplateId, host), Kind(static_cast<int>(type)), ShownValue(acq::kNoData),
+      FeedbackValue(acq::kNoData) {}
+
+bool CTextInstrument::GetDataInput(int index, InputDescriptor& input) {
+  if (index != 0) return false;
+  if (Kind == kNumeric) {
+    input.channel = SourceID;
+    input.callback = &CTextInstrument::NumericBlock;
+  } else if (Kind == kNumericChild) {
+    input.channel = 0;
+    input.callback = &CTextInstrument::ChildBlock;
+  } else {
+    return false;
+  }
+  input.context = reinterpret_cast<intptr_t>(this);
+  return true;
+}
+
+void CTextInstrument::UseArrayElement(int item, int itemsPerSample) {
+  UseArrayItem = item >= 0 && itemsPerSample > 0;
+  ArrayItem = item;
+  ItemsPerSample = itemsPerSample;
+}
+
+void CTextInstrument::ResetNumeric() {
+  SetText(CString());
+  HasValue = false;
+  ShownValue = acq::kNoData;
+  m_currentValue = acq::kNoData;
+}
+
+void CTextInstrument::ResetDisplay() {
+  CInstrument::ResetDisplay();
+  RefreshChildValue(false);
+}
+
+void CTextInstrument::RefreshFromSettings() { RefreshChildValue(false); }
+
+void CTextInstrument::ShowShownValue() { SetText(FormatValue(ShownValue, Precision)); }
+
+void CTextInstrument::ShowValue(float value) {
+  if (value == ShownValue) return;
+  ShownValue = value;
+  if (IsMissing(value)) {
+    SetText(CString());
+    return;
+  }
+  FeedbackValue = value;
+  ShowShownValue();
+}
+
+void CTextInstrument::NumericBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
+  auto* self = reinterpret_cast<CTextInstrument*>(context);
+  if (self->m_running) self->TakeNumericBlock(samples, *info, count);
+}
+
+void CTextInstrument::TakeNumericBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
+  if (count <= 0) return;
+  // A block before the channel's first valid data.
+  if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) {
+    m_currentValue = acq::kNoData;
+    HasValue = false;
+  }
+  std::vector<float> values;
+  if (UseArrayItem) {
+    const int frames = count / ItemsPerSample;
+    for (int i = 0; i < frames; ++i) values.push_back(samples[i * ItemsPerSample + ArrayItem]);
+  } else {
+    values.assign(samples, samples + count);
+  }
+  if (values.empty()) return;
+  // Sample and hold: a missing sample shows the last valid one.
+  for (float& value : values) {
+    if (value < acq::kNoDataThreshold) {
+      m_currentValue = value;
+      HasValue = true;
+    } else {
+      value = m_currentValue;
+    }
+  }
+  if (!HasValue) return;
+  if (m_dampingPeriod[0] > 0)
+    SmoothBlock(values.data(), info.effectiveRate, static_cast<int>(values.size()), 1);
+  if (!m_paused) ShowValue(values.back());
+  m_restart = false;
+}
+
+void CTextInstrument::ChildBlock(float*, ConsumerBlockInfo*, int, intptr_t context) {
+  auto* self = reinterpret_cast<CTextInstrument*>(context);
+  if (self->m_running && !self->m_paused) self->RefreshChildValue(false);
+}
+
+void CTextInstrument::RefreshValue() {
+  if (Kind == kNumericChild) {
+    RefreshChildValue(false);
+    return;
+  }
+  if (Kind != kNumeric) return;
+  double time = TheReviewState().reviewTime;
+  float value = acq::kNoData;
+  if (UseArrayItem) {
+    if (time == m_screen->GetCurrentSessionTime()) return;
+    const double period = m_screen->GetSamplePeriod();
+    time = std::trunc(time / period) * period;
+    int count = 0;
+    BlockHeader header;
+    const float* block = m_screen->GetChannelBlock(SourceID, time, period, count, header, ArrayItem, value);
+    if (block && count > ArrayItem && ArrayItem >= 0 && value >= acq::kNoDataThreshold) value = block[ArrayItem];
+  } else {
+    value = static_cast<float>(m_screen->GetChannelValue(SourceID, time));
+  }
+  if (IsMissing(value)) {
+    SetText(CString());
+    ShownValue = value;
+    return;
+  }
+  ShowValue(value);
+}
+
+bool CTextInstrument::RefreshChildValue(bool force) {
+  if (Kind != kNumericChild || SourceID == 0 || !ParentInstrument) return true;
+  ThresholdInfo block;
+  ParentInstrument->GetThresholdBlock(block);
+  const COLORREF color = static_cast<COLORREF>(ParentInstrument->GetFeedbackColor());
+  if (color != ParentColor) ParentColor = color;
+  TextColor = ParentColor;
+  const ReviewState& state = TheReviewState();
+  if (force || (!state.running && state.sessionMode != kSessionReview)) {
+    ResetNumeric();
+    return true;
+  }
+  float value = ParentInstrument->m_currentValue;
+  if (!IsDesignMode()) std::memcpy(&value, &block.valueWord, sizeof value);
+  if (value == m_currentValue) return true;
+  m_currentValue = value;
+  if (IsMissing(value)) {
+    SetText(CString());
+    return false;
+  }
+  CString text;
+  text.Format(u"%.2f", static_cast<double>(value));
+  SetText(text);
+  return true;
+}

@@ -1,0 +1,54 @@
+// The small fixed blocks instruments exchange with the screen, the session
+// window and each other: scale and threshold descriptions, input
+// descriptors, the header of a delivered block and a threshold crossing.
+#pragma once
+
+#include <cstdint>
+
+#include "acquisition/ConsumerLink.h"
+
+// Scale and threshold description of an instrument's inputs Y1 and Y2,
+// passed by value between the instrument and the session window's scale
+// controls.
+struct ScaleInfo {
+  std::int32_t reserved = 0;
+  std::int32_t inputs = 0;  // 0 none, 1 Y1, 2 Y1 and Y2
+  float minimum[2] = {};
+  float maximum[2] = {};
+  bool minimumEditable[2] = {true, true};
+  bool maximumEditable[2] = {true, true};
+  bool thresholdPresent[2][2] = {};  // [input][first, second]
+  float thresholds[2][2] = {};
+  std::int32_t instrumentWords[2] = {};
+  bool scaleLocked[2] = {};
+};
+
+// What an instrument offers to instruments that follow its thresholds.
+struct ThresholdInfo {
+  double threshold1 = 0.0;
+  double threshold2 = 0.0;
+  double scaleMinimum = 0.0;
+  double scaleMaximum = 0.0;
+  std::uint32_t valueWord = 0;  // bit pattern of the current value (float)
+  std::uint8_t state[4] = {};
+};
+
+// An input's callback gets the block's samples, its description (start
+// time, sample period, rate) and count, and the input's context: the
+// consumer buffers' delivery convention.
+using BlockHeader = ConsumerBlockInfo;
+using InputCallback = ConsumerCallback;
+
+// One input of an instrument. Channel 0 is a clock input: the callback runs
+// once per delivery tick with the tick's time and no samples.
+struct InputDescriptor {
+  std::int32_t channel = 0;
+  InputCallback callback = nullptr;
+  intptr_t context = 0;
+};
+
+struct ThresholdCrossing {
+  std::int32_t sampleIndex = 0;
+  double time = 0.0;
+  double threshold = 0.0;
+};

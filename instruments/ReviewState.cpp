@@ -1,0 +1,6 @@
+#include "instruments/ReviewState.h"
+
+ReviewState& TheReviewState() {
+  static ReviewState state;
+  return state;
+}

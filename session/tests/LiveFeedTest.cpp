@@ -1,0 +1,101 @@
+// The session window wires instrument inputs to the channel set's consumer
+// buffers and delivers each block to them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TestSet.h"
+#include "instruments/CInstrument.h"
+#include "session/CMainFrame.h"
+
+namespace {
+
+using acqtest::FakeBridge;
+
+// An instrument with a list of (channel) inputs that records what arrives.
+class CProbeInstrument : public CInstrument {
+ public:
+  CProbeInstrument(CScreen* screen, int type, std::vector<int> channels)
+      : CInstrument(1, screen), m_type(type), m_channels(std::move(channels)) {}
+  int GetInstrumentType() override { return m_type; }
+  bool GetDataInput(int index, InputDescriptor& input) override {
+    if (index >= static_cast<int>(m_channels.size())) return false;
+    if (m_channels[index] < 0) return false;  // an input left unset
+    input.channel = m_channels[index];
+    input.callback = &CProbeInstrument::Receive;
+    input.context = reinterpret_cast<intptr_t>(this);
+    return true;
+  }
+  std::vector<float> samples;
+  std::vector<double> ticks;
+
+ private:
+  static void Receive(float* data, ConsumerBlockInfo* info, int count, intptr_t context) {
+    auto* self = reinterpret_cast<CProbeInstrument*>(context);
+    if (count == 0) self->ticks.push_back(info->time);
+    self->samples.insert(self->samples.end(), data, data + count);
+  }
+  int m_type;
+  std::vector<int> m_channels;
+};
+
+class LiveFeedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheReviewState() = ReviewState{};
+    acqtest::AddEncoder(set, 1, {{1, 256}, {2, 256}});
+    acqtest::ConnectLive(set);
+    data.resize(1 << 20);
+    set.SetDataBuffer(data.data(), data.size());
+  }
+  void TearDown() override { TheReviewState() = ReviewState{}; }
+
+  void Step() {
+    FakeBridge::Instance().Produce(1);
+    ASSERT_EQ(set.AcquireBlock(false, false), 0);
+    set.SwapConsumers();
+    frame.DeliverPendingData();
+  }
+
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  std::vector<uint8_t> data;
+  CMainFrame frame{&set};
+};
+
+TEST_F(LiveFeedTest, InputsReceiveTheirChannelsSamplesAndClockInputsTheTime) {
+  CProbeInstrument numeric(&frame, 2, {1});
+  CProbeInstrument bar(&frame, 5, {-1, 2});     // a bar without Y1 still wires Y2
+  CProbeInstrument counter(&frame, 3, {0});     // channel 0: the delivery clock
+  CProbeInstrument missing(&frame, 2, {-1, 2});  // other types stop at the first unset input
+  CProbeInstrument unknown(&frame, 2, {77});     // the set lacks channel 77
+  EXPECT_EQ(frame.WireInputs(), 3);
+  ASSERT_TRUE(set.Start(true));
+  Step();
+  Step();
+
+  std::vector<float> expected1, expected2;
+  for (int i = 0; i < 32; ++i) {
+    expected1.push_back(FakeBridge::Sample(1, i));
+    expected2.push_back(FakeBridge::Sample(2, i));
+  }
+  EXPECT_EQ(numeric.samples, expected1);
+  EXPECT_EQ(bar.samples, expected2);
+  EXPECT_TRUE(missing.samples.empty());
+  ASSERT_EQ(counter.ticks.size(), 2u);
+  EXPECT_DOUBLE_EQ(counter.ticks[1], set.deliveredTime);
+  EXPECT_EQ(frame.GetChannelValue(77, 0.1), acq::kNoData);
+}
+
+TEST_F(LiveFeedTest, InputsOfOneChannelShareABufferAndADeletedInstrumentGetsNothing) {
+  auto first = std::make_unique<CProbeInstrument>(&frame, 2, std::vector<int>{1});
+  CProbeInstrument second(&frame, 2, {1});
+  EXPECT_EQ(frame.WireInputs(), 2);
+  EXPECT_EQ(set.ConsumerCount(), 1u);
+  ASSERT_TRUE(set.Start(true));
+  first.reset();
+  Step();
+  EXPECT_EQ(second.samples.size(), 16u);
+}
+
+}  // namespace
