@@ -1,0 +1,145 @@
+// The session settings of a CDBChannelSet's virtual channels: the settings
+// blocks, constants and bands of a session settings file, and the setting
+// changes a live session has recorded so far.
+#include "acquisition/CDBChannelSet.h"
+
+#include <algorithm>
+
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
+#include "datafiles/SessionMessages.h"
+#include "datafiles/TMultiSettings.h"
+#include "db/CADOException.h"
+#include "db/ChannelSetRecords.h"
+#include "db/SettingsRecords.h"
+
+namespace {
+
+constexpr int kTextCannotOpen = 189;
+constexpr int kBandAlgorithm = 82;
+constexpr int kSelectionAlgorithm = 87;
+constexpr int kMaxBands = 32;
+constexpr int kMaxSelections = 248;
+constexpr int kMaxUnitLength = 10;
+
+void CopyRow(const CRecVCSettings& row, TVirtChannelSettings& block) {
+  std::fill(std::begin(block.OutputUnit), std::end(block.OutputUnit), u'\0');
+  const std::u16string_view unit(static_cast<LPCTSTR>(row.OutputUnit));
+  std::copy_n(unit.begin(), std::min<size_t>(unit.size(), kMaxUnitLength), block.OutputUnit);
+  block.Coefficient1 = row.Coefficient1;
+  block.Coefficient2 = row.Coefficient2;
+  // The block keeps a 32-bit averaging factor in two halves.
+  block.AveragingFactor = row.AveragingFactor;
+  block.reserved2 = row.AveragingFactor < 0 ? -1 : 0;
+  block.Option = row.Option;
+  block.Type = row.Type;
+  block.InputMin = row.InputMin;
+  block.InputMax = row.InputMax;
+  block.OutputMin = row.OutputMin;
+  block.OutputMax = row.OutputMax;
+  block.TimePeriod = row.TimePeriod;
+  block.LowCutoffFrequency = row.LowCutoffFrequency;
+  block.HighCutoffFrequency = row.HighCutoffFrequency;
+  block.Order = row.Order;
+  block.Ripple = row.Ripple;
+  block.Damping = row.Damping;
+  block.NumberOfFilterCoefficients = row.NumberOfFilterCoefficients;
+}
+
+// Bands outside the block's tables are skipped.
+bool ReadBands(CADODatabase& settings, int channel, int algorithm, TVirtChannelSettings& block) {
+  CString sql;
+  sql.Format(_T("SELECT * FROM ChannelBands WHERE VChannelNumber = %d ORDER BY BandNumber ASC "), channel);
+  CRecChannelBands band(&settings);
+  if (!OpenRecordQuery(band, sql, true)) return false;
+  if (algorithm == kSelectionAlgorithm) std::fill(std::begin(block.OptionSelection), std::end(block.OptionSelection), 0);
+  return ForEachRow(band, [&] {
+    const int i = band.BandNumber - 1;
+    if (algorithm == kBandAlgorithm && i >= 0 && i < kMaxBands) {
+      block.BandLCF[i] = band.BandLCF;
+      block.BandHCF[i] = band.BandHCF;
+      block.BandGain[i] = band.BandGain;
+    } else if (algorithm == kSelectionAlgorithm && i >= 0 && i < kMaxSelections) {
+      block.OptionSelection[i] = band.OptionSelection ? 1 : 0;
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+bool CDBChannelSet::LoadChannelSettings(const CString& path, bool dropPendingSettings) {
+  CADODatabase settings;
+  if (!::OpenDataFile(settings, path)) {
+    ShowSessionWarningWithName(nullptr, kTextCannotOpen, path);
+    return false;
+  }
+  CRecVCSettings row(&settings);
+  CRecGeneralConstant constant(&settings);
+  if (!OpenRecordQuery(row, _T("SELECT * FROM VCSettings ORDER BY VChannelNumber ASC "), true) ||
+      !OpenRecordQuery(constant, _T("SELECT * FROM GeneralConstants ORDER BY ConstantNumber ASC "), true)) {
+    ReportOutdatedDataFile(nullptr, path);
+    return false;
+  }
+  const bool workingCopy = path.CompareNoCase(g_strDataRoot + _T("\\SettingsTemp.dat")) == 0;
+  enum class Outcome { kDone, kUnknownChannel, kBandsUnreadable };
+  Outcome outcome = Outcome::kDone;
+  try {
+    ForEachRow(row, [&] {
+      CVirtChannel* channel = FindVirtChannel(row.VChannelNumber);
+      if (!channel) {
+        if (workingCopy) return true;
+        outcome = Outcome::kUnknownChannel;
+        return false;
+      }
+      SetLock lock(virtualLock);
+      channel->settableValue = row.Constant2;
+      if (!channel->settings) return true;
+      TVirtChannelSettings& block = *channel->settings;
+      CopyRow(row, block);
+      block.SettingsChanged = dropPendingSettings ? 0 : 1;
+      if (dropPendingSettings) {
+        channel->pendingSettings.reset();
+        channel->settingsPending = 0;
+      }
+      const int algorithm = int(channel->algorithm);
+      if ((algorithm == kBandAlgorithm || algorithm == kSelectionAlgorithm) &&
+          !ReadBands(settings, channel->number, algorithm, block)) {
+        outcome = Outcome::kBandsUnreadable;
+        return false;
+      }
+      channel->Resize();
+      return true;
+    });
+    if (outcome == Outcome::kDone) {
+      ForEachRow(constant, [&] {
+        if (CGenConstantChannel* c = FindConstant(constant.ConstantNumber)) c->value = constant.Value;
+        return true;
+      });
+    }
+  } catch (CADOException* e) {
+    // A row that cannot be read ends the load of the rows; what was taken stays.
+    e->Delete();
+  }
+  if (outcome == Outcome::kBandsUnreadable) ReportOutdatedDataFile(nullptr, path);
+  if (outcome != Outcome::kDone) return false;
+  if (mode == acq::kModeLive) ReapplyRecordedChanges();
+  return true;
+}
+
+// A live session that reloads its settings keeps the changes it has made
+// up to now.
+void CDBChannelSet::ReapplyRecordedChanges() {
+  const double now = GetSessionTime();
+  CPtrList& changes = GetMultiSettingsList();
+  for (POSITION pos = changes.GetHeadPosition(); pos != nullptr;) {
+    const auto* change = static_cast<const TMultiSettings*>(changes.GetNext(pos));
+    if (change->dTime > now) return;
+    const int channel = int16_t(change->nChannel);
+    if (change->nKind == kMultiSettingsBlock || change->nKind == kMultiSettingsBoth)
+      StoreVirtChannelSettings(channel, change->settings);
+    if (change->nKind == kMultiSettingsValue || change->nKind == kMultiSettingsBoth)
+      SetChannelValue(channel, change->fValue);
+  }
+}
