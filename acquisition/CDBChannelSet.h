@@ -31,6 +31,11 @@ class CDBChannelSet : public CChannelSet {
   // file must not. dropPendingSettings leaves the blocks unmarked and drops
   // waiting changes (a replay re-applies them itself).
   bool LoadChannelSettings(const CString& path, bool dropPendingSettings);
+  // The general constants of the settings file reach the set, and the
+  // Constant2 of every settings row whose channel takes a general constant
+  // as second input is rewritten with that constant's value (the file is
+  // the working copy; the channel set is the current one).
+  bool SyncGeneralConstants(const CString& settingsPath, HWND owner);
   bool IsLoaded() const { return loaded != 0; }
   uint8_t HasOutputType4() const { return hasOutputType4; }
   uint8_t HasHeartRespirationChannel() const { return hasHeartRespiration; }

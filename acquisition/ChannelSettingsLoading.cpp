@@ -12,6 +12,7 @@
 #include "datafiles/TMultiSettings.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
+#include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
 
 namespace {
@@ -125,6 +126,50 @@ bool CDBChannelSet::LoadChannelSettings(const CString& path, bool dropPendingSet
   if (outcome == Outcome::kBandsUnreadable) ReportOutdatedDataFile(nullptr, path);
   if (outcome != Outcome::kDone) return false;
   if (mode == acq::kModeLive) ReapplyRecordedChanges();
+  return true;
+}
+
+bool CDBChannelSet::SyncGeneralConstants(const CString& settingsPath, HWND owner) {
+  const CString& setName = Program().m_strCurrentChannelSetFile;
+  CADODatabase channelSet;
+  if (!::OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + setName)) {
+    ShowSessionWarningWithName(owner, kTextCannotOpen, setName);
+    return false;
+  }
+  CRecVirtChan takesConstant(&channelSet);
+  if (!OpenRecordQuery(takesConstant, _T("SELECT * FROM VirtualChannels WHERE Input2  > 500 ORDER BY VChannelNumber ASC "),
+                       true)) {
+    ReportOutdatedDataFile(owner, setName);
+    return false;
+  }
+  if (takesConstant.GetRecordCount() == 0) return true;
+  CADODatabase settings;
+  if (!::OpenDataFile(settings, settingsPath)) {
+    ShowSessionWarningWithName(owner, kTextCannotOpen, settingsPath);
+    return false;
+  }
+  CRecGeneralConstant constant(&settings);
+  CRecVCSettings row(&settings);
+  if (!OpenRecordTables({&constant, &row}, false)) {
+    ReportOutdatedDataFile(owner, settingsPath);
+    return false;
+  }
+  try {
+    ForEachRow(constant, [&] { return SetChannelValue(constant.ConstantNumber, constant.Value) || true; });
+    ForEachRow(takesConstant, [&] {
+      CString criteria;
+      criteria.Format(_T("ConstantNumber = %d"), int(takesConstant.Input2));
+      if (!constant.Find(criteria)) return true;
+      criteria.Format(_T("VChannelNumber = %d"), int(takesConstant.VChannelNumber));
+      if (!row.Find(criteria)) return true;
+      row.Constant2 = constant.Value;
+      row.Update();
+      return true;
+    });
+  } catch (CADOException* e) {
+    e->Delete();
+    return false;
+  }
   return true;
 }
 

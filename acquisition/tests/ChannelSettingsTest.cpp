@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 
 #include "ChannelSetFiles.h"
 #include "acquisition/CDBChannelSet.h"
+#include "db/ProgramObjects.h"
 
 namespace acqtest {
 namespace {
@@ -152,6 +154,43 @@ TEST_F(ChannelSettings, DroppingPendingSettingsLeavesTheBlockUnmarked) {
   EXPECT_EQ(channel.settings->SettingsChanged, 0);
   EXPECT_EQ(channel.pendingSettings, nullptr);
   EXPECT_EQ(channel.settingsPending, 0);
+}
+
+TEST_F(ChannelSettings, SyncGeneralConstantsRewritesConstant2) {
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  AddConstant(setPath, 501, 1.0f);
+  AddVirtual({.number = 101, .input2 = 501, .settings = true});
+  AddVirtual({.number = 102, .input2 = 3, .constant2 = 4.0f, .settings = true});
+  AddConstant(workingCopy, 501, 7.5f);
+  AddSettingsRow(workingCopy, 101, 1.0f, _T("uV"));
+  AddSettingsRow(workingCopy, 102, 4.0f, _T("uV"));
+  CDBChannelSet set;
+  Load(set);
+
+  ASSERT_TRUE(set.SyncGeneralConstants(workingCopy, nullptr));
+  EXPECT_FLOAT_EQ(set.FindConstant(501)->value, 7.5f);
+  std::map<int, float> constants;
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(workingCopy));
+    CRecVCSettings row(&database);
+    row.OpenTable(CADORecordset::openTable, true);
+    for (row.MoveFirst(); !row.IsEOF(); row.MoveNext()) constants[row.VChannelNumber] = row.Constant2;
+  }
+  EXPECT_FLOAT_EQ(constants[101], 7.5f);
+  EXPECT_FLOAT_EQ(constants[102], 4.0f);
+}
+
+TEST_F(ChannelSettings, SyncGeneralConstantsLeavesSetsWithoutConstantInputsAlone) {
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  AddVirtual({.number = 101, .input2 = 3});
+  CDBChannelSet set;
+  Load(set);
+  // The settings file is not even opened.
+  EXPECT_TRUE(set.SyncGeneralConstants(g_strDataRoot + _T("\\missing.dat"), nullptr));
+  Program().m_strCurrentChannelSetFile = _T("none.chs");
+  EXPECT_FALSE(set.SyncGeneralConstants(workingCopy, nullptr));
+  EXPECT_EQ(responder.Requests().back().text, std::u16string(LoadLangString(189).GetString()) + u"none.chs");
 }
 
 }  // namespace
