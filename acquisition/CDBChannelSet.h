@@ -36,6 +36,27 @@ class CDBChannelSet : public CChannelSet {
   // as second input is rewritten with that constant's value (the file is
   // the working copy; the channel set is the current one).
   bool SyncGeneralConstants(const CString& settingsPath, HWND owner);
+  // ---- Settings and values while a session runs ----
+  // Each answers false when the channel is missing or its work fails.
+  // Above 500 a general constant's value, else a virtual channel's constant.
+  bool SetChannelValue(int number, float value) override;
+  // Queues the block (when given) as the channel's next settings; a block
+  // for a channel without settings is refused.
+  bool SetVirtChannelSettings(int number, const TVirtChannelSettings* block, bool setConstant, float constant);
+  // The settings in force or waiting (no unit, no changed mark; bands as
+  // far as the algorithm uses them); block is left alone without settings.
+  bool GetVirtChannelSettings(int number, TVirtChannelSettings& block, int& algorithm);
+  bool GetVirtChannelValue(int number, float& value);
+  bool GetConstantValue(int number, float& value);
+  // The channel's rate; 0 when it is not found (general constants too).
+  int GetChannelRate(int number);
+  // Of the virtual channel that feeds input 1 of number: its spectrum's
+  // bins and their width; 0 when a channel is missing (inputs resolved).
+  int GetSpectrumBins(int number, double& binWidth);
+  // The input option of the virtual channel feeding input 1 or 2, read
+  // through index 1; false otherwise (inputs resolved).
+  bool GetInputSettingsFlag(int number, int input, int index, uint8_t& flag);
+
   bool IsLoaded() const { return loaded != 0; }
   uint8_t HasOutputType4() const { return hasOutputType4; }
   uint8_t HasHeartRespirationChannel() const { return hasHeartRespiration; }

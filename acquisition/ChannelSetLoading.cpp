@@ -162,11 +162,7 @@ bool CDBChannelSet::AddVirtualRow(const CRecVirtChanSett& row, bool hasSettings)
   const int number = row.VirtualChannels_VChannelNumber;
   if (FindVirtChannel(number)) return true;
   if (VirtualCount() >= uint32_t(acq::kMaxVirtualChannels)) return false;
-  std::unique_ptr<TVirtChannelSettings> settings;
-  if (hasSettings) {
-    settings = std::make_unique<TVirtChannelSettings>();
-    settings->Coefficient1 = settings->Coefficient2 = 1.0f;
-  }
+  auto settings = hasSettings ? std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings()) : nullptr;
   const auto rateOf = [this](int stored) { return int16_t(stored == kRateOfBlockRate ? int(blockRate) : stored); };
   auto channel = std::make_unique<CVirtChannel>(uint32_t(number), row.AlgorithmID, row.Input1, row.Input2,
                                                 std::move(settings), row.Description, rateOf(row.InputSamplingRate),
