@@ -109,7 +109,7 @@ bool CDBChannelSet::LoadPhysicalChannels(CADODatabase& channelSet, const CString
     if (encoderNumber < 1 || encoderNumber > acq::kMaxEncoders) return RefuseRow(path);
     const int sensorId = SensorIdOf(number, row.SensorType);
     SensorInfo sensor;
-    if (sensorId == row.SensorType && ReadSensor(unit, sensorId, sensor) == SensorLookup::kFailed) {
+    if (!acq::IsBalanceChannel(number) && ReadSensor(unit, sensorId, sensor) == SensorLookup::kFailed) {
       ShowSessionWarningFormatted(nullptr, kTextOutdatedUnitFile, _T("QZRUnit.dat"));
       return false;
     }

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "acquisition/ComputationLibrary.h"
+#include "datafiles/SettingsColumns.h"
 
 namespace {
 
@@ -28,23 +29,8 @@ Result Guarded(Result failed, Work&& work) {
 }
 
 void CopyRunningFields(const TVirtChannelSettings& from, TVirtChannelSettings& to, int algorithm) {
-  to.Ripple = from.Ripple;
-  to.Damping = from.Damping;
-  to.NumberOfFilterCoefficients = from.NumberOfFilterCoefficients;
-  to.InputMin = from.InputMin;
-  to.InputMax = from.InputMax;
-  to.OutputMin = from.OutputMin;
-  to.OutputMax = from.OutputMax;
-  to.TimePeriod = from.TimePeriod;
-  to.LowCutoffFrequency = from.LowCutoffFrequency;
-  to.HighCutoffFrequency = from.HighCutoffFrequency;
-  to.Order = from.Order;
-  to.Coefficient1 = from.Coefficient1;
-  to.Coefficient2 = from.Coefficient2;
-  to.AveragingFactor = from.AveragingFactor;
+  CopyNumericSettingsColumns(from, to);
   to.reserved2 = from.reserved2;
-  to.Option = from.Option;
-  to.Type = from.Type;
   if (algorithm == kBandAlgorithm) {
     const int bands = std::clamp<int>(from.AveragingFactor, 0, kMaxBands);
     std::copy_n(from.BandLCF, bands, to.BandLCF);

@@ -9,6 +9,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/SettingsColumns.h"
 #include "datafiles/TMultiSettings.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
@@ -28,24 +29,9 @@ void CopyRow(const CRecVCSettings& row, TVirtChannelSettings& block) {
   std::fill(std::begin(block.OutputUnit), std::end(block.OutputUnit), u'\0');
   const std::u16string_view unit(static_cast<LPCTSTR>(row.OutputUnit));
   std::copy_n(unit.begin(), std::min<size_t>(unit.size(), kMaxUnitLength), block.OutputUnit);
-  block.Coefficient1 = row.Coefficient1;
-  block.Coefficient2 = row.Coefficient2;
+  CopyNumericSettingsColumns(row, block);
   // The block keeps a 32-bit averaging factor in two halves.
-  block.AveragingFactor = row.AveragingFactor;
   block.reserved2 = row.AveragingFactor < 0 ? -1 : 0;
-  block.Option = row.Option;
-  block.Type = row.Type;
-  block.InputMin = row.InputMin;
-  block.InputMax = row.InputMax;
-  block.OutputMin = row.OutputMin;
-  block.OutputMax = row.OutputMax;
-  block.TimePeriod = row.TimePeriod;
-  block.LowCutoffFrequency = row.LowCutoffFrequency;
-  block.HighCutoffFrequency = row.HighCutoffFrequency;
-  block.Order = row.Order;
-  block.Ripple = row.Ripple;
-  block.Damping = row.Damping;
-  block.NumberOfFilterCoefficients = row.NumberOfFilterCoefficients;
 }
 
 // Bands outside the block's tables are skipped.
