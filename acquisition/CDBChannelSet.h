@@ -1,17 +1,67 @@
-// The program's channel set with the files of its session recording:
-// "Session.dat" mapped whole into memory while a live session writes it or
-// a replay reads it, and the continuation segments that take over when it
-// is full. (Loading from a channel-set database joins this class later.)
+// The program's channel set as a channel-set file (".chs") describes it,
+// with the session settings of its virtual channels and the files of its
+// session recording: "Session.dat" mapped whole into memory while a live
+// session writes it or a replay reads it, and the continuation segments
+// that take over when it is full.
 #pragma once
 
 #include "acquisition/CChannelSet.h"
 #include "acquisition/SessionRecordingLayout.h"
 #include "mfc/CString.h"
 
+class CADODatabase;
+class CRecVirtChanSett;
+
 class CDBChannelSet : public CChannelSet {
  public:
   CDBChannelSet() = default;
   ~CDBChannelSet() override;
+
+  // ---- Loading from a channel-set file ----
+  // Encoders with their physical channels (ranges and criteria from the
+  // unit database's sensors), the general constants and, unless skipVirtual
+  // or the stored-session mode says otherwise, the virtual channels with
+  // the settings of the working copy "SettingsTemp.dat". False after a
+  // message when a file cannot be read or holds rows the set cannot take;
+  // the set then keeps what it had made and must be emptied before a new
+  // load.
+  bool LoadChannels(const CString& path, bool skipVirtual);
+  // The settings blocks, constants and bands of a session settings file.
+  // The working copy may name channels the set lacks (skipped); any other
+  // file must not. dropPendingSettings leaves the blocks unmarked and drops
+  // waiting changes (a replay re-applies them itself).
+  bool LoadChannelSettings(const CString& path, bool dropPendingSettings);
+  // The general constants of the settings file reach the set, and the
+  // Constant2 of every settings row whose channel takes a general constant
+  // as second input is rewritten with that constant's value (the file is
+  // the working copy; the channel set is the current one).
+  bool SyncGeneralConstants(const CString& settingsPath, HWND owner);
+  // ---- Settings and values while a session runs ----
+  // Each answers false when the channel is missing or its work fails.
+  // Above 500 a general constant's value, else a virtual channel's constant.
+  bool SetChannelValue(int number, float value) override;
+  // Queues the block (when given) as the channel's next settings; a block
+  // for a channel without settings is refused.
+  bool SetVirtChannelSettings(int number, const TVirtChannelSettings* block, bool setConstant, float constant);
+  // The settings in force or waiting (no unit, no changed mark; bands as
+  // far as the algorithm uses them); block is left alone without settings.
+  bool GetVirtChannelSettings(int number, TVirtChannelSettings& block, int& algorithm);
+  bool GetVirtChannelValue(int number, float& value);
+  bool GetConstantValue(int number, float& value);
+  // The channel's rate; 0 when it is not found (general constants too).
+  int GetChannelRate(int number);
+  // Of the virtual channel that feeds input 1 of number: its spectrum's
+  // bins and their width; 0 when a channel is missing (inputs resolved).
+  int GetSpectrumBins(int number, double& binWidth);
+  // The input option of the virtual channel feeding input 1 or 2, read
+  // through index 1; false otherwise (inputs resolved).
+  bool GetInputSettingsFlag(int number, int input, int index, uint8_t& flag);
+
+  bool IsLoaded() const { return loaded != 0; }
+  uint8_t HasOutputType4() const { return hasOutputType4; }
+  uint8_t HasHeartRespirationChannel() const { return hasHeartRespiration; }
+  uint8_t HasReactionTimeChannel() const { return hasReactionTime; }
+  void SetStoredSessionMode(bool on) { skipVirtualChannels = on ? 1 : 0; }
 
   // 0 created and mapped, 1 a file is mapped already, 2 the file, 3 the
   // mapping, 4 the view could not be made (systemError and systemMessage
@@ -31,6 +81,19 @@ class CDBChannelSet : public CChannelSet {
 
  private:
   int MapNewFile(LPCTSTR path, uint64_t size, int& systemError);
+  bool LoadPhysicalChannels(CADODatabase& channelSet, const CString& path);
+  bool LoadConstants(CADODatabase& channelSet, const CString& path);
+  bool TakeBlockRate();
+  bool LoadVirtualChannels(CADODatabase& channelSet, const CString& path);
+  bool AddVirtualRow(const CRecVirtChanSett& row, bool hasSettings);
+  void NoteContent(int algorithm, int outputType);
+  void ReapplyRecordedChanges();
+
+  uint8_t loaded = 0;
+  uint8_t hasOutputType4 = 0;
+  uint8_t hasHeartRespiration = 0;
+  uint8_t hasReactionTime = 0;
+  uint8_t skipVirtualChannels = 0;
 
   uint8_t* mappedView = nullptr;
   HANDLE file = INVALID_HANDLE_VALUE;

@@ -350,9 +350,9 @@ bool CEncoderDevice::AddChannel(std::unique_ptr<CPhysChannel>& channel, const Se
       channel->sensor.displayLow = sensor.displayLow * 1.8f + 32.0f;
       channel->sensor.displayHigh = sensor.displayHigh * 1.8f + 32.0f;
     }
-    if (sensor.calibrationCount <= 0) {
-      channel->sensor.calibrationCount = 0;
-      channel->sensor.calibration = {};
+    if (sensor.criterionAlgorithm <= 0) {
+      channel->sensor.criterionAlgorithm = channel->sensor.checkCriterion = 0;
+      channel->sensor.criterionMin = channel->sensor.criterionMax = 0.0f;
     }
     channel->lowLimit = channel->sensor.displayLow;
     channel->highLimit = channel->sensor.displayHigh;

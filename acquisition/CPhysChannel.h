@@ -10,12 +10,15 @@
 
 class CEncoderDevice;
 
-// What the sensor table gives a channel: its display range and calibration.
+// What the sensor table gives a channel: its range and the criterion the
+// sensor is checked against (none when criterionAlgorithm is 0 or less).
 struct SensorInfo {
   float displayLow = 0.0f;
   float displayHigh = 0.0f;
-  int32_t calibrationCount = 0;
-  std::array<int32_t, 3> calibration{};
+  float criterionMin = 0.0f;
+  float criterionMax = 0.0f;
+  int32_t criterionAlgorithm = 0;
+  int32_t checkCriterion = 0;
 };
 
 class CPhysChannel : public CChannel {

@@ -144,3 +144,25 @@ bool CVirtChannel::SetSettings(const TVirtChannelSettings& in) {
   *settings = in;
   return true;
 }
+
+int CVirtChannel::GetSpectrumInfo(double& binWidth) {
+  if (!settings) return 0;
+  // The spectra keep their resolution code in Option; code 2 is the long
+  // window of 32 bins.
+  if (algorithm == 28 || algorithm == 29 || algorithm == 47) {
+    const int code = settings->Option;
+    if (code == 2) {
+      binWidth = 1.0 / 64.0;
+      return 32;
+    }
+    binWidth = code == 1 ? 0.5 : 1.0;
+    return (outputRate / 4) * (code + 1);
+  }
+  int32_t fftSize = 0;
+  acq::Computation().GetSpectrogramDimensions(algorithm, settings.get(), uint32_t(outputRate), &fftSize, int32_t(number));
+  if (fftSize <= 0) return 0;
+  binWidth = double(outputRate) / fftSize / 2.0;
+  return fftSize / 2;
+}
+
+uint8_t CVirtChannel::GetInputOption(short input) const { return input == 1 && settings ? settings->Type : 0; }

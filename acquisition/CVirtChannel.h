@@ -35,6 +35,11 @@ class CVirtChannel : public CChannel {
   void ClearBuffers();
   void NotifyResume();
   void NotifyRestartAlgorithm64();
+  // Bins of the spectrum this channel delivers and their width in Hz; 0
+  // without settings.
+  int GetSpectrumInfo(double& binWidth);
+  // The input option byte of the settings for input 1; 0 otherwise.
+  uint8_t GetInputOption(short input) const;
   bool GetSettings(TVirtChannelSettings& out) const;
   bool SetSettings(const TVirtChannelSettings& in);
   // One step's computation; true when new settings resized the channel.

@@ -5,9 +5,13 @@
 // closes it again, unless the caller lends an open database.
 #pragma once
 
+#include <array>
+
 #include "mfc/CString.h"
 
 class CADODatabase;
+struct HWND__;
+using HWND = HWND__*;
 
 // Takes the set's first virtual channel of algorithm 57 and its
 // AlgorithmSettings row: twoSites is true for the two-site layout (no
@@ -23,3 +27,29 @@ int GetZScoreChannelSettings(const CString& channelSetName, bool& twoSites);
 // there exactly once. A lent database is used and left open.
 CString GetBandRangeText(const CString& channelSetName, int virtualChannel, int bandIndex,
                          CADODatabase* channelSetDatabase = nullptr);
+
+// ZScoreSiteNames from the site indexes of a Z-score channel's inputs; in
+// the two-site layout the third and fourth names stay as they were.
+void TakeZScoreSiteNames(const std::array<int, 4>& sites, bool twoSites);
+
+// The AlgorithmID of the virtual channel that is input 1 (input 1) or
+// input 2 (any other) of vChannel; 0 when that input is not a virtual
+// channel of the file or on any failure. An empty set name is told (text
+// 6043), an unreadable table reported as outdated.
+int GetVirtChannelInputAlgorithm(HWND owner, const CString& channelSetName, int vChannel, int input);
+
+// The descriptions of the raw inputs of a Z-score channel (with follow, of
+// the channel that is its input 1): two in the two-site layout
+// (ZScoreTwoSiteMode), four through the two intermediate channels in the
+// four-site one; a name whose channel is not found is left alone. 0 done
+// (also for a file without virtual channels), 1 a table failed (reported),
+// 2 the file did not open, 3 the channel is not in the file.
+int GetVirtChannelInputNames(HWND owner, const CString& channelSetName, int vChannel, bool follow,
+                             std::array<CString, 4>& names);
+
+// The AlgorithmID of the channel; 0 when it is not there exactly once.
+int GetVirtChannelAlgorithm(HWND owner, const CString& channelSetName, int vChannel);
+
+// Criteria over [SensorType] for the sensor category 1 to 17; empty for
+// other values.
+CString GetSensorTypeFilter(int category);

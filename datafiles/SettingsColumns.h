@@ -5,15 +5,14 @@
 
 #include "vcl/TVirtChannelSettings.h"
 
-// Copies the seventeen columns between two records that both have them;
-// with keepInputMin the target's InputMin stays (an algorithm-64 seed).
+// Copies the sixteen numeric settings fields between records or blocks
+// that both have them (all but the unit).
 template <class From, class To>
-void CopySettingsColumns(const From& from, To& to, bool keepInputMin = false) {
-  if (!keepInputMin) to.InputMin = from.InputMin;
+void CopyNumericSettingsColumns(const From& from, To& to) {
+  to.InputMin = from.InputMin;
   to.InputMax = from.InputMax;
   to.OutputMin = from.OutputMin;
   to.OutputMax = from.OutputMax;
-  to.OutputUnit = from.OutputUnit;
   to.TimePeriod = from.TimePeriod;
   to.LowCutoffFrequency = from.LowCutoffFrequency;
   to.HighCutoffFrequency = from.HighCutoffFrequency;
@@ -26,6 +25,16 @@ void CopySettingsColumns(const From& from, To& to, bool keepInputMin = false) {
   to.Ripple = from.Ripple;
   to.Damping = from.Damping;
   to.NumberOfFilterCoefficients = from.NumberOfFilterCoefficients;
+}
+
+// Copies the seventeen columns between two records that both have them;
+// with keepInputMin the target's InputMin stays (an algorithm-64 seed).
+template <class From, class To>
+void CopySettingsColumns(const From& from, To& to, bool keepInputMin = false) {
+  const float inputMin = to.InputMin;
+  CopyNumericSettingsColumns(from, to);
+  to.OutputUnit = from.OutputUnit;
+  if (keepInputMin) to.InputMin = inputMin;
 }
 
 // The sixteen numeric columns 0 and no unit: an algorithm without settings.
