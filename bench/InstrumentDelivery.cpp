@@ -4,7 +4,7 @@
 // blocks a second); "budget_share" is the mean time per block against it.
 #include "FakeBridge.h"
 #include "FakeComputation.h"
-#include "acquisition/AcquisitionProgram.h"
+#include "db/ProgramObjects.h"
 #include "acquisition/CDBChannelSet.h"
 #include "instruments/CTextInstrument.h"
 #include "session/CMainFrame.h"
@@ -30,7 +30,7 @@ constexpr double kBlockBudget = 1.0 / 16;
 struct Session {
   Session() {
     FakeBridge::Instance().Reset();
-    acq::Program().apiFunctionOverride = &FakeBridge::Api;
+    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
     acq::SetComputationLibrary(&computation);
     for (int e = 1; e <= kEncoders; ++e) {
       auto encoder = std::make_unique<CEncoderDevice>(e, &set);
@@ -69,7 +69,7 @@ struct Session {
   ~Session() {
     set.Stop(true);
     instruments.clear();
-    acq::Program().apiFunctionOverride = nullptr;
+    Program().m_acquisition.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
 

@@ -202,6 +202,8 @@ void ScreenWindow::ShowCursorShape(UINT_PTR shape) {
       {reinterpret_cast<UINT_PTR>(IDC_WAIT), "wait"},        {reinterpret_cast<UINT_PTR>(IDC_CROSS), "crosshair"},
       {reinterpret_cast<UINT_PTR>(IDC_SIZEALL), "move"},     {reinterpret_cast<UINT_PTR>(IDC_NO), "not-allowed"},
       {reinterpret_cast<UINT_PTR>(IDC_HAND), "pointer"},     {reinterpret_cast<UINT_PTR>(IDC_APPSTARTING), "progress"},
+      {reinterpret_cast<UINT_PTR>(IDC_SIZENWSE), "nwse-resize"}, {reinterpret_cast<UINT_PTR>(IDC_SIZENESW), "nesw-resize"},
+      {reinterpret_cast<UINT_PTR>(IDC_SIZEWE), "ew-resize"},  {reinterpret_cast<UINT_PTR>(IDC_SIZENS), "ns-resize"},
   };
   GdkDisplay* display = gdk_window_get_display(gdkWindow);
   const auto it = names.find(shape);

@@ -24,19 +24,6 @@ void Release(Clipboard& clipboard, UINT format, HANDLE data) {
   if (data && clipboard.releaser) clipboard.releaser(format, data);
 }
 
-// System cursors are handles outside every real handle range, one per id,
-// so a comparison with LoadCursor(nullptr, IDC_...) tells which is shown.
-constexpr ULONG_PTR kSystemCursorBase = 0x7C000000;
-
-std::mutex& CursorLock() {
-  static std::mutex lock;
-  return lock;
-}
-HCURSOR& CurrentCursor() {
-  static HCURSOR cursor = LoadCursor(nullptr, IDC_ARROW);
-  return cursor;
-}
-
 }  // namespace
 
 BOOL OpenClipboard(HWND owner) {
@@ -95,23 +82,6 @@ HWND GetClipboardOwner() {
   Clipboard& clipboard = TheClipboard();
   std::lock_guard guard(clipboard.lock);
   return clipboard.owner;
-}
-
-HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name) {
-  if (instance || !IS_INTRESOURCE(name)) return nullptr;
-  return reinterpret_cast<HCURSOR>(kSystemCursorBase + reinterpret_cast<ULONG_PTR>(name));
-}
-
-HCURSOR SetCursor(HCURSOR cursor) {
-  std::lock_guard guard(CursorLock());
-  HCURSOR previous = CurrentCursor();
-  CurrentCursor() = cursor;
-  return previous;
-}
-
-HCURSOR GetCursor() {
-  std::lock_guard guard(CursorLock());
-  return CurrentCursor();
 }
 
 namespace win32 {

@@ -22,7 +22,8 @@ CursorState& State() {
 }
 
 bool IsStandard(UINT_PTR id) {
-  for (LPCTSTR known : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZEALL, IDC_NO, IDC_HAND, IDC_APPSTARTING})
+  for (LPCTSTR known : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,
+                        IDC_SIZENS, IDC_SIZEALL, IDC_NO, IDC_HAND, IDC_APPSTARTING})
     if (reinterpret_cast<UINT_PTR>(known) == id) return true;
   return false;
 }
