@@ -106,8 +106,7 @@ Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
     case adGUID: {
       std::u16string text = TextOf(v);
       if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(text.size()) > t.size)
-        RaiseError(kErrFieldTooSmall,
-                   u"The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data.");
+        RaiseError(kErrFieldTooSmall, kFieldTooSmallText);
       return Cell(std::move(text));
     }
     case adVarBinary:

@@ -154,6 +154,22 @@ ColumnDef ParseColumn(TokenCursor& c, TableDef* table) {
   return col;
 }
 
+// A sized text column refuses a longer text whatever writes it, as Jet's
+// own columns do; the engine's error is turned into Jet's "field too small".
+std::u16string SizeCheck(const ColumnDef& col) {
+  if (col.type.type != adVarWChar && col.type.type != adWChar) return u"";
+  const std::string size = std::to_string(col.type.size);
+  return u"CONSTRAINT [" + std::u16string(kSizeConstraint) + u"] CHECK (length(" + Bracket(col.name) +
+         u") <= " + std::u16string(size.begin(), size.end()) + u")";
+}
+
+std::u16string YesNoCondition(const std::vector<const ColumnDef*>& flags) {
+  std::u16string when;
+  for (const ColumnDef* col : flags)
+    when += (when.empty() ? u"" : u" OR ") + (u"NEW." + Bracket(col->name)) + u" NOT IN (0, -1)";
+  return when;
+}
+
 }  // namespace
 
 std::vector<Token> TranslateLiterals(std::vector<Token> tokens) {
@@ -298,6 +314,7 @@ std::u16string TableDef::CreateSql(std::u16string_view tableName) const {
     if (col.notNull || inPrimaryKey(col)) sql += u" NOT NULL";
     if (col.defaultSql) sql += u" DEFAULT " + *col.defaultSql;
     if (col.type.IsText()) sql += u" COLLATE NOCASE";
+    if (const std::u16string limit = SizeCheck(col); !limit.empty()) sql += u" " + limit;
   }
   for (const ConstraintDef& k : constraints) {
     sql += u", ";
@@ -313,6 +330,28 @@ std::u16string TableDef::CreateSql(std::u16string_view tableName) const {
     if (k.kind == ConstraintDef::ForeignKey) sql += u" " + k.tail;
   }
   return sql + u")";
+}
+
+std::u16string TableDef::RuleName() const { return name + u"$YesNo"; }
+
+std::vector<std::u16string> TableDef::RulesSql() const {
+  std::vector<const ColumnDef*> flags;
+  for (const ColumnDef& col : columns)
+    if (col.type.type == adBoolean) flags.push_back(&col);
+  if (flags.empty()) return {};
+  // Jet stores every true Yes/No as -1; a statement may write any non-zero.
+  std::u16string set, names;
+  for (const ColumnDef* col : flags) {
+    const std::u16string column = Bracket(col->name);
+    set += (set.empty() ? u"" : u", ") + column + u" = CASE WHEN " + column + u" <> 0 THEN -1 ELSE " + column +
+           u" END";
+    names += (names.empty() ? u"" : u", ") + column;
+  }
+  const std::u16string body = u" WHEN " + YesNoCondition(flags) + u" BEGIN UPDATE " + Bracket(name) + u" SET " +
+                              set + u" WHERE _ROWID_ = NEW._ROWID_; END";
+  return {u"CREATE TRIGGER " + Bracket(RuleName() + u"Insert") + u" AFTER INSERT ON " + Bracket(name) + body,
+          u"CREATE TRIGGER " + Bracket(RuleName() + u"Update") + u" AFTER UPDATE OF " + names + u" ON " +
+              Bracket(name) + body};
 }
 
 }  // namespace ado

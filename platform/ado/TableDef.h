@@ -45,7 +45,14 @@ struct TableDef {
   void Normalize();
   std::u16string CreateSql() const;
   std::u16string CreateSql(std::u16string_view tableName) const;
+  // The triggers that make the table store Yes/No values as Jet does, and
+  // the prefix of their names.
+  std::vector<std::u16string> RulesSql() const;
+  std::u16string RuleName() const;
 };
+
+// The name of the check that holds a text column to its defined size.
+inline constexpr char16_t kSizeConstraint[] = u"FieldSize";
 
 // CREATE TABLE name (...) in Jet SQL or as stored.
 TableDef ParseCreateTable(std::u16string_view sql);
