@@ -4,6 +4,7 @@
 
 #include "ado/Ddl.h"
 #include "ado/Error.h"
+#include "ado/JetOperators.h"
 #include "ado/JetSql.h"
 #include "ado/TextCompare.h"
 #include "win32/OpenDatabases.h"
@@ -67,6 +68,7 @@ HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_vi
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   sqlite3_extended_result_codes(db.get(), 1);
   RegisterTextFunctions(db.get());
+  RegisterOperatorFunctions(db.get());
   Schema schema;
   try {
     schema.Load(db.get());  // fails here for a file that is not a database

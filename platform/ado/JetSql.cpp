@@ -1,7 +1,9 @@
 #include "ado/JetSql.h"
 
+#include <optional>
 #include <vector>
 
+#include "ado/JetOperators.h"
 #include "ado/TableDef.h"
 #include "ado/TextCompare.h"
 
@@ -39,6 +41,54 @@ void QualifyViewColumns(std::vector<Token>& tokens, const Schema& schema) {
   }
 }
 
+struct Top {
+  std::u16string count;
+  bool percent = false;
+};
+
+// "SELECT [DISTINCT] TOP n [PERCENT]": the words are taken out of the
+// statement; nullopt (and nothing taken) elsewhere.
+std::optional<Top> TakeTop(std::vector<Token>& tokens, const std::vector<size_t>& sig, size_t k) {
+  auto at = [&](size_t i) -> Token& { return tokens[sig[i]]; };
+  const bool afterSelect = k == 1 || (k == 2 && (IsWord(at(1), u"DISTINCT") || IsWord(at(1), u"DISTINCTROW") ||
+                                                 IsWord(at(1), u"ALL")));
+  if (!afterSelect || !IsWord(at(0), u"SELECT") || k + 1 >= sig.size() || at(k + 1).kind != TokenKind::Number)
+    return std::nullopt;
+  Top top{at(k + 1).text, k + 2 < sig.size() && IsWord(at(k + 2), u"PERCENT")};
+  at(k).text.clear();
+  at(k + 1).text.clear();
+  if (top.percent) at(k + 2).text.clear();
+  return top;
+}
+
+// Jet's TOP keeps the rows tied with the last one on the ORDER BY keys, and
+// TOP n PERCENT counts n percent of the rows, rounded up. The limit is the
+// number of rows ranked within the first n.
+std::u16string LimitedToTop(const std::vector<Token>& tokens, const Top& top) {
+  size_t from = tokens.size(), order = tokens.size();
+  int depth = 0;
+  const std::vector<size_t> sig = Significant(tokens);
+  for (size_t k = 0; k < sig.size(); ++k) {
+    const Token& t = tokens[sig[k]];
+    depth += IsPunct(t, u"(") ? 1 : IsPunct(t, u")") ? -1 : 0;
+    if (depth != 0) continue;
+    if (IsWord(t, u"FROM") && from == tokens.size()) from = sig[k];
+    if (IsWord(t, u"ORDER") && k + 1 < sig.size() && IsWord(tokens[sig[k + 1]], u"BY")) order = sig[k];
+  }
+  auto text = [&](size_t begin, size_t end) {
+    return Join(std::vector<Token>(tokens.begin() + static_cast<ptrdiff_t>(begin),
+                                   tokens.begin() + static_cast<ptrdiff_t>(end)));
+  };
+  const std::u16string statement = Join(tokens), rows = text(from, order);
+  std::u16string count = top.count;
+  if (top.percent)
+    count = u"(SELECT CAST((count(*) * " + top.count + u" + 99) / 100 AS INTEGER) FROM (SELECT 1 " + rows + u"))";
+  if (order == tokens.size()) return statement + u" LIMIT " + count;
+  const std::u16string keys = text(order, tokens.size());
+  return statement + u" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (" + keys + u") AS [$rank] " + rows +
+         u") WHERE [$rank] <= " + count + u")";
+}
+
 }  // namespace
 
 std::u16string LeadingKeyword(std::u16string_view sql) {
@@ -48,9 +98,9 @@ std::u16string LeadingKeyword(std::u16string_view sql) {
 }
 
 std::u16string TranslateQuery(std::u16string_view sql, const Schema& schema) {
-  std::vector<Token> tokens = TranslateLiterals(Tokenize(sql));
+  std::vector<Token> tokens = TranslateLiterals(RewriteOperators(Tokenize(sql)));
   const std::vector<size_t> sig = Significant(tokens);
-  std::u16string limit;
+  std::optional<Top> top;
   for (size_t k = 0; k < sig.size(); ++k) {
     Token& t = tokens[sig[k]];
     const bool first = k == 0;
@@ -58,15 +108,12 @@ std::u16string TranslateQuery(std::u16string_view sql, const Schema& schema) {
       tokens[sig[k + 1]].text.clear();  // Jet's "DELETE * FROM t"
     } else if (IsWord(t, u"DISTINCTROW")) {
       t.text = u"DISTINCT";
-    } else if (k == 1 && IsWord(t, u"TOP") && IsWord(tokens[sig[0]], u"SELECT") && k + 1 < sig.size() &&
-               tokens[sig[k + 1]].kind == TokenKind::Number) {
-      limit = u" LIMIT " + tokens[sig[k + 1]].text;
-      t.text.clear();
-      tokens[sig[k + 1]].text.clear();
+    } else if (!top && IsWord(t, u"TOP")) {
+      top = TakeTop(tokens, sig, k);
     }
   }
   QualifyViewColumns(tokens, schema);
-  return Join(tokens) + limit;
+  return top ? LimitedToTop(tokens, *top) : Join(tokens);
 }
 
 std::u16string UpdatableTable(std::u16string_view sql, const Schema& schema) {
