@@ -275,7 +275,9 @@ int64_t RunStatement(sqlite3* db, std::u16string_view sql) {
 void CreateTable(sqlite3* db, const TableDef& table) {
   RunStatement(db, table.CreateSql());
   WriteRules(db, table);
-  if (table.identitySeed && table.Identity()) WriteSequence(db, table.name, *table.identitySeed - 1);
+  // The sequence holds the last number given: one increment below the seed.
+  if (table.identitySeed && table.Identity())
+    WriteSequence(db, table.name, *table.identitySeed - table.identityIncrement);
 }
 
 void CreateIndex(sqlite3* db, std::u16string_view table, std::u16string_view index,

@@ -41,6 +41,35 @@ void QualifyViewColumns(std::vector<Token>& tokens, const Schema& schema) {
   }
 }
 
+// "INSERT INTO t (columns) VALUES (...)" or "... SELECT ..." into a table
+// whose auto-number counts by an increment other than 1: the engine only
+// counts by 1, so each row is given its number explicitly.
+void NumberInsertedRows(std::vector<Token>& tokens, const Schema& schema) {
+  const std::vector<size_t> sig = Significant(tokens);
+  auto at = [&](size_t k) -> Token& { return tokens[sig[k]]; };
+  if (sig.size() < 4 || !IsWord(at(0), u"INSERT") || !IsWord(at(1), u"INTO") || !IsName(at(2))) return;
+  const TableDef* table = schema.FindTable(at(2).value);
+  const ColumnDef* identity = table ? table->Identity() : nullptr;
+  if (!identity || table->identityIncrement == 1) return;
+  const std::u16string next = u"jet_next_identity(" + Quote(table->name) + u", " +
+                              IdentityIncrementText(*table) + u")";
+  if (IsWord(at(3), u"DEFAULT")) {
+    for (size_t k = 3; k < sig.size(); ++k) at(k).text.clear();
+    at(3).text = u"(" + Bracket(identity->name) + u") VALUES (" + next + u")";
+    return;
+  }
+  if (!IsPunct(at(3), u"(")) return;  // every column given in order
+  size_t close = 4;
+  while (close < sig.size() && !IsPunct(at(close), u")")) {
+    if (IsName(at(close)) && EqualNoCase(at(close).value, identity->name)) return;  // the number is given
+    ++close;
+  }
+  if (close + 1 >= sig.size()) return;
+  at(close).text = u", " + Bracket(identity->name) + u") SELECT *, " + next + u" FROM (" + at(close + 1).text;
+  at(close + 1).text.clear();
+  tokens.push_back(Token{TokenKind::Punct, u")", u""});
+}
+
 struct Top {
   std::u16string count;
   bool percent = false;
@@ -110,8 +139,14 @@ std::u16string TranslateQuery(std::u16string_view sql, const Schema& schema) {
       t.text = u"DISTINCT";
     } else if (!top && IsWord(t, u"TOP")) {
       top = TakeTop(tokens, sig, k);
+    } else if (IsPunct(t, u"@") && k + 2 < sig.size() && IsPunct(tokens[sig[k + 1]], u"@") &&
+               IsWord(tokens[sig[k + 2]], u"IDENTITY")) {
+      t.text = u"jet_identity()";
+      tokens[sig[k + 1]].text.clear();
+      tokens[sig[k + 2]].text.clear();
     }
   }
+  NumberInsertedRows(tokens, schema);
   QualifyViewColumns(tokens, schema);
   return top ? LimitedToTop(tokens, *top) : Join(tokens);
 }

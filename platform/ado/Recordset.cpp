@@ -357,7 +357,8 @@ void Recordset::Update() {
   }
   int64_t rowid = 0;
   if (editMode_ == adEditAdd) {
-    const std::u16string sql = bound.empty() ? u"INSERT INTO " + Bracket(table_) + u" DEFAULT VALUES"
+    NumberNewRow(columns, values);
+    const std::u16string sql = columns.empty() ? u"INSERT INTO " + Bracket(table_) + u" DEFAULT VALUES"
                                              : u"INSERT INTO " + Bracket(table_) + u" (" + columns +
                                                    u") VALUES (" + values + u")";
     Statement st(db, sql);
@@ -389,6 +390,19 @@ void Recordset::Update() {
   }
   editMode_ = adEditNone;
   pending_.clear();
+}
+
+// The engine counts auto-numbers by 1 only: a row of a table counting by
+// another increment is given its number, unless the caller set it.
+void Recordset::NumberNewRow(std::u16string& columns, std::u16string& values) {
+  const TableDef* table = connection_->CurrentSchema().FindTable(table_);
+  const ColumnDef* identity = table ? table->Identity() : nullptr;
+  if (!identity || table->identityIncrement == 1) return;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (modified_[i] && fields_[i].identity) return;
+  columns += (columns.empty() ? u"" : u", ") + Bracket(identity->name);
+  values += (values.empty() ? u"" : u", ") + (u"jet_next_identity(" + Quote(table->name) + u", " +
+                                             IdentityIncrementText(*table) + u")");
 }
 
 void Recordset::CancelUpdate() {

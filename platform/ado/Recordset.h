@@ -93,6 +93,7 @@ class Recordset {
   std::vector<Cell> ReadRow(int64_t rowid);
   std::vector<Cell> NewRowValues();
   void TypeUntypedColumns();
+  void NumberNewRow(std::u16string& columns, std::u16string& values);
 
   ConnectionPtr connection_;
   bool open_ = false;

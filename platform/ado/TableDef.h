@@ -35,7 +35,8 @@ struct TableDef {
   std::u16string name;
   std::vector<ColumnDef> columns;
   std::vector<ConstraintDef> constraints;
-  std::optional<int64_t> identitySeed;  // IDENTITY(seed, step) in the statement
+  std::optional<int64_t> identitySeed;  // IDENTITY(seed, increment) in the statement
+  int64_t identityIncrement = 1;
 
   ColumnDef* FindColumn(std::u16string_view column);
   const ColumnDef* FindColumn(std::u16string_view column) const;
@@ -51,8 +52,12 @@ struct TableDef {
   std::u16string RuleName() const;
 };
 
+std::u16string IdentityIncrementText(const TableDef& table);
+
 // The name of the check that holds a text column to its defined size.
 inline constexpr char16_t kSizeConstraint[] = u"FieldSize";
+// The name of the check that carries an auto-number's increment.
+inline constexpr char16_t kIncrementConstraint[] = u"Increment";
 
 // CREATE TABLE name (...) in Jet SQL or as stored.
 TableDef ParseCreateTable(std::u16string_view sql);

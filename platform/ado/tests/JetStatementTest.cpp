@@ -184,6 +184,60 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{{}, u"SELECT TOP 50 PERCENT K FROM Flags WHERE K > 4", {Int(5), Int(6)}}),
     CaseName);
 
+// Identity: COUNTER(seed, increment) numbers from the seed by the increment;
+// @@IDENTITY is the last auto-number this connection inserted.
+class IdentityStatements : public JetStatements {
+ protected:
+  void SetUp() override {
+    JetStatements::SetUp();
+    db_->Execute(u"CREATE TABLE Steps (ID COUNTER(100, 10), K LONG, CONSTRAINT PrimaryKey PRIMARY KEY (ID))");
+    db_->Execute(u"CREATE TABLE Plain (K LONG)");
+  }
+};
+TEST_P(IdentityStatements, NumberFromTheSeedByTheIncrement) { Check(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(
+    Jet, IdentityStatements,
+    ::testing::Values(
+        StatementCase{{u"INSERT INTO Steps (K) VALUES (1)", u"INSERT INTO Steps (K) VALUES (2)"},
+                      u"SELECT ID FROM Steps ORDER BY K",
+                      {Int(100), Int(110)}},
+        StatementCase{{u"INSERT INTO Steps (K) SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3"},
+                      u"SELECT ID FROM Steps ORDER BY K",
+                      {Int(100), Int(110), Int(120)}},
+        StatementCase{{u"INSERT INTO Steps (ID, K) VALUES (5, 1)", u"INSERT INTO Steps (K) VALUES (2)",
+                       u"INSERT INTO Steps (ID, K) VALUES (500, 3)", u"INSERT INTO Steps (K) VALUES (4)"},
+                      u"SELECT ID FROM Steps ORDER BY K",
+                      {Int(5), Int(100), Int(500), Int(510)}},
+        StatementCase{{u"INSERT INTO Steps (K) VALUES (1)", u"ALTER TABLE Steps ALTER COLUMN K SMALLINT",
+                       u"INSERT INTO Steps (K) VALUES (2)"},
+                      u"SELECT ID FROM Steps ORDER BY K",
+                      {Int(100), Int(110)}},
+        StatementCase{{u"CREATE TABLE Fives (N AUTOINCREMENT(1, 5), K LONG)", u"INSERT INTO Fives (K) VALUES (1)",
+                       u"INSERT INTO Fives DEFAULT VALUES"},
+                      u"SELECT N FROM Fives ORDER BY N",
+                      {Int(1), Int(6)}},
+        StatementCase{{u"INSERT INTO Steps (K) VALUES (1)", u"INSERT INTO Flags (K) VALUES (1)"},
+                      u"SELECT @@IDENTITY",
+                      {Int(1)}},
+        StatementCase{{u"INSERT INTO Flags (K) VALUES (1)", u"INSERT INTO Steps (K) VALUES (1)",
+                       u"INSERT INTO Plain (K) VALUES (1)"},
+                      u"SELECT @@IDENTITY",
+                      {Int(100)}}),
+    CaseName);
+
+TEST_F(IdentityStatements, RecordsetRowsCountByTheIncrementToo) {
+  Recordset rs;
+  rs.Open(u"SELECT * FROM Steps", db_, adOpenStatic, adLockOptimistic, adCmdText);
+  for (int k = 1; k <= 2; ++k) {
+    rs.AddNew();
+    rs.PutValue(1, Int(k));
+    rs.Update();
+  }
+  EXPECT_EQ(rs.Value(0), Int(110));
+  EXPECT_EQ(FirstColumn(u"SELECT @@IDENTITY"), std::vector<Cell>{Int(110)});
+  EXPECT_EQ(FirstColumn(u"SELECT ID FROM Steps"), (std::vector<Cell>{Int(100), Int(110)}));
+}
+
 // Text order: the user's locale (Spanish here), case ignored.
 class TextOrderStatements : public JetStatements {
  protected:
