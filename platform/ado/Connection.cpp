@@ -119,6 +119,7 @@ HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_vi
 
 void Connection::Close() {
   if (!db_) return;
+  prepared_.clear();
   db_.reset();
   win32::UnregisterOpenDatabase(nativePath_);
   schemaLoaded_ = false;
@@ -135,7 +136,8 @@ void Connection::RequireOpen() const {
 
 const Schema& Connection::CurrentSchema() {
   RequireOpen();
-  if (!schemaLoaded_ || schema_.Stale(db_.get())) {
+  StatementUse version(Prepared(u"PRAGMA schema_version"));
+  if (!schemaLoaded_ || !version->Step() || version->Column(0).Integer() != schema_.Version()) {
     schema_.Load(db_.get());
     schemaLoaded_ = true;
     lastInsertTable_.clear();
@@ -161,6 +163,17 @@ std::vector<std::u16string> Connection::ColumnNames(std::u16string_view table) {
   if (const TableDef* def = CurrentSchema().FindTable(table))
     for (const ColumnDef& c : def->columns) names.push_back(c.name);
   return names;
+}
+
+Statement& Connection::Prepared(const std::u16string& sql) {
+  // Statements differ by table and by the columns a row sets: a bound that
+  // a long session never reaches in practice.
+  constexpr size_t kMostKept = 64;
+  auto found = prepared_.find(sql);
+  if (found != prepared_.end()) return *found->second;
+  if (prepared_.size() >= kMostKept) prepared_.clear();
+  auto statement = std::make_unique<Statement>(Handle(), sql);
+  return *prepared_.emplace(sql, std::move(statement)).first->second;
 }
 
 int64_t Connection::NextIdentity(std::u16string_view table, int64_t increment) {

@@ -54,6 +54,10 @@ class Connection {
   const Schema& CurrentSchema();
   void SchemaChanged() { schemaLoaded_ = false; }
 
+  // A statement prepared once for this connection and kept; wrap each use
+  // in a StatementUse.
+  Statement& Prepared(const std::u16string& sql);
+
   // The number an auto-number column with an increment other than 1 gives
   // its next row: one increment past the largest given so far.
   int64_t NextIdentity(std::u16string_view table, int64_t increment);
@@ -71,6 +75,7 @@ class Connection {
   CursorLocationEnum cursorLocation_ = adUseServer;
   Schema schema_;
   bool schemaLoaded_ = false;
+  std::map<std::u16string, std::unique_ptr<Statement>> prepared_;
   int64_t lastIdentity_ = 0;
   std::map<std::u16string, int64_t> issuedIdentity_;  // by folded table name
   std::string lastInsertTable_;  // the table of the last insert, and whether

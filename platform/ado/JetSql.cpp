@@ -127,7 +127,11 @@ std::u16string LeadingKeyword(std::u16string_view sql) {
 }
 
 std::u16string TranslateQuery(std::u16string_view sql, const Schema& schema) {
-  std::vector<Token> tokens = TranslateLiterals(RewriteOperators(Tokenize(sql)));
+  return TranslateQuery(Tokenize(sql), schema);
+}
+
+std::u16string TranslateQuery(std::vector<Token> source, const Schema& schema) {
+  std::vector<Token> tokens = TranslateLiterals(RewriteOperators(std::move(source)));
   const std::vector<size_t> sig = Significant(tokens);
   std::optional<Top> top;
   for (size_t k = 0; k < sig.size(); ++k) {
@@ -151,8 +155,7 @@ std::u16string TranslateQuery(std::u16string_view sql, const Schema& schema) {
   return top ? LimitedToTop(tokens, *top) : Join(tokens);
 }
 
-std::u16string UpdatableTable(std::u16string_view sql, const Schema& schema) {
-  const std::vector<Token> tokens = Tokenize(sql);
+std::u16string UpdatableTable(const std::vector<Token>& tokens, const Schema& schema) {
   const std::vector<size_t> sig = Significant(tokens);
   auto at = [&](size_t k) -> const Token& { return tokens[sig[k]]; };
   if (sig.size() < 4 || !IsWord(at(0), u"SELECT") || !IsPunct(at(1), u"*") || !IsWord(at(2), u"FROM") ||

@@ -67,6 +67,23 @@ class JetStatements : public ::testing::TestWithParam<StatementCase> {
   ConnectionPtr db_;
 };
 
+TEST_F(JetStatements, SchemaChangedByAnotherConnectionIsSeenByTheNextOpen) {
+  EXPECT_EQ(FirstColumn(u"SELECT COUNT(*) FROM Flags"), std::vector<Cell>{Int(0)});  // definitions now loaded
+  Connection other;
+  other.Open(db_->FilePath());
+  other.Execute(u"DROP TABLE Flags");
+  other.Execute(u"CREATE TABLE Flags (Code VARCHAR(3) NOT NULL, Extra LONG)");
+  Recordset rs;
+  rs.Open(u"SELECT * FROM Flags", db_, adOpenStatic, adLockOptimistic, adCmdText);
+  ASSERT_EQ(rs.FieldCount(), 2);
+  EXPECT_TRUE(rs.Field(0).notNull);
+  rs.AddNew();
+  EXPECT_THROW(rs.PutValue(0, Text(u"four")), _com_error);
+  rs.PutValue(0, Text(u"abc"));
+  rs.Update();
+  EXPECT_EQ(FirstColumn(u"SELECT Code FROM Flags"), std::vector<Cell>{Text(u"abc")});
+}
+
 std::string CaseName(const ::testing::TestParamInfo<StatementCase>& info) { return std::to_string(info.index); }
 
 // Yes/No: Jet stores any non-zero as -1, so TRUE finds it and SUM counts it.
