@@ -30,14 +30,14 @@ std::vector<std::u16string> PragmaColumnNames(sqlite3* db, std::u16string_view o
 // Table definitions by their stored CREATE TABLE text, shared by every
 // connection of the process: a file's definitions are parsed once however
 // often it is opened, and files made from one template share them.
-TableDef ParsedDefinition(const std::u16string& sql) {
+std::shared_ptr<const TableDef> ParsedDefinition(const std::u16string& sql) {
   static std::mutex mutex;
-  static std::unordered_map<std::u16string, TableDef> parsed;
+  static std::unordered_map<std::u16string, std::shared_ptr<const TableDef>> parsed;
   {
     std::lock_guard lock(mutex);
     if (auto found = parsed.find(sql); found != parsed.end()) return found->second;
   }
-  TableDef def = ParseCreateTable(sql);
+  auto def = std::make_shared<const TableDef>(ParseCreateTable(sql));
   std::lock_guard lock(mutex);
   parsed.emplace(sql, def);
   return def;
@@ -101,7 +101,7 @@ void Schema::Load(sqlite3* db) {
       tables_.push_back(ParsedDefinition(sql));
     } catch (...) {
       // Written by another tool in a form the Jet parser does not read.
-      tables_.push_back(TableDefFromEngine(db, name));
+      tables_.push_back(std::make_shared<const TableDef>(TableDefFromEngine(db, name)));
     }
   }
   for (ViewDef& view : views_) {
@@ -118,13 +118,13 @@ void Schema::Load(sqlite3* db) {
 void Schema::Index() {
   tableIndex_.clear();
   viewIndex_.clear();
-  for (size_t i = 0; i < tables_.size(); ++i) tableIndex_.emplace(NameKey(tables_[i].name), i);
+  for (size_t i = 0; i < tables_.size(); ++i) tableIndex_.emplace(NameKey(tables_[i]->name), i);
   for (size_t i = 0; i < views_.size(); ++i) viewIndex_.emplace(NameKey(views_[i].name), i);
 }
 
 const TableDef* Schema::FindTable(std::u16string_view name) const {
   const auto found = tableIndex_.find(NameKey(name));
-  return found == tableIndex_.end() ? nullptr : &tables_[found->second];
+  return found == tableIndex_.end() ? nullptr : tables_[found->second].get();
 }
 
 const ViewDef* Schema::FindView(std::u16string_view name) const {
@@ -134,7 +134,7 @@ const ViewDef* Schema::FindView(std::u16string_view name) const {
 
 std::vector<std::u16string> Schema::TableNames() const {
   std::vector<std::u16string> names;
-  for (const TableDef& t : tables_) names.push_back(t.name);
+  for (const auto& t : tables_) names.push_back(t->name);
   std::sort(names.begin(), names.end(),
             [](const std::u16string& a, const std::u16string& b) { return CompareNoCase(a, b) < 0; });
   return names;

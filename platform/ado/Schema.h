@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,7 +41,7 @@ class Schema {
  private:
   void Index();
 
-  std::vector<TableDef> tables_;
+  std::vector<std::shared_ptr<const TableDef>> tables_;
   std::vector<ViewDef> views_;
   // Positions by case-folded name.
   std::unordered_map<std::u16string, size_t> tableIndex_, viewIndex_;
