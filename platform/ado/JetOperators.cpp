@@ -3,10 +3,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "ado/Coerce.h"
 
 namespace ado {
 namespace {
@@ -268,19 +269,6 @@ void Concat(sqlite3_context* context, int, sqlite3_value** argv) {
   ResultText(context, (nullLeft ? u"" : TextOf(argv[0])) + (nullRight ? u"" : TextOf(argv[1])));
 }
 
-// A text as Jet reads a number from it: blanks around, nothing else.
-std::optional<double> NumberOfText(sqlite3_value* v) {
-  const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  if (!text) return std::nullopt;
-  while (*text == ' ') ++text;
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (end == text) return std::nullopt;
-  while (*end == ' ') ++end;
-  if (*end) return std::nullopt;
-  return value;
-}
-
 void ResultNumber(sqlite3_context* context, double value) {
   const bool whole = value == static_cast<double>(static_cast<int64_t>(value)) &&
                      value >= static_cast<double>(std::numeric_limits<int64_t>::min()) &&
@@ -310,7 +298,7 @@ void Add(sqlite3_context* context, int, sqlite3_value** argv) {
   }
   auto number = [](sqlite3_value* v, int type) -> std::optional<double> {
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(v);
-    if (type == SQLITE_TEXT) return NumberOfText(v);
+    if (type == SQLITE_TEXT) return ParseNumber(TextOf(v));
     return std::nullopt;
   };
   const std::optional<double> a = number(argv[0], left), b = number(argv[1], right);
