@@ -47,6 +47,9 @@ void RunChannel(benchmark::State& state, uint32_t algorithm, int width) {
 
 void BM_MovingAverage32(benchmark::State& state) { RunChannel(state, 15, 32); }
 void BM_SlidingRms64(benchmark::State& state) { RunChannel(state, 45, 64); }
+// The longest windows cost what the short ones do: the sums slide.
+void BM_MovingAverage256(benchmark::State& state) { RunChannel(state, 15, 256); }
+void BM_SlidingRms2048(benchmark::State& state) { RunChannel(state, 45, 2048); }
 
 // One 256-point power spectrum of the newest samples per block.
 void BM_PowerSpectrum256(benchmark::State& state) {
@@ -82,6 +85,8 @@ void BM_BareFftw256(benchmark::State& state) { RunBareFftw(state, Signal(kSpectr
 
 BENCHMARK(BM_MovingAverage32)->Arg(256)->Arg(2048);
 BENCHMARK(BM_SlidingRms64)->Arg(256)->Arg(2048);
+BENCHMARK(BM_MovingAverage256)->Arg(2048);
+BENCHMARK(BM_SlidingRms2048)->Arg(2048);
 BENCHMARK(BM_PowerSpectrum256)->Arg(256)->Arg(2048);
 BENCHMARK(BM_KitFft256);
 BENCHMARK(BM_BareFftw256);

@@ -74,15 +74,16 @@ int ReadTrailerBlock(LPCTSTR path, uint32_t tag, void* block, uint32_t size) {
   const HANDLE file =
       CreateFile(path, GENERIC_READ, TrailerShareMode(tag), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return trailerNoOpen;
-  LARGE_INTEGER length{};
-  if (!GetFileSizeEx(file, &length) || length.QuadPart <= static_cast<LONGLONG>(size)) {
+  // One seek from the end both places the read and tells whether the file
+  // is longer than the block (lists read hundreds of these).
+  LARGE_INTEGER back{}, position{};
+  back.QuadPart = -static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(file, back, &position, FILE_END) || position.QuadPart <= 0) {
     CloseHandle(file);
     return trailerTooShort;
   }
-  LARGE_INTEGER position{};
-  position.QuadPart = length.QuadPart - size;
   DWORD read = 0;
-  const bool ok = SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ReadFile(file, block, size, &read, nullptr);
+  const bool ok = ReadFile(file, block, size, &read, nullptr);
   CloseHandle(file);
   if (!ok || read < size) return trailerMissing;
   TTrailerHeader header{};

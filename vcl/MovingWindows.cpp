@@ -3,6 +3,7 @@
 #include "vcl/StateAcquisition.h"
 #include "vcl/TPrivateData4.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vcl {
@@ -16,30 +17,66 @@ double HeldSample(TPrivateData4& state, float x) {
   return state.heldValue;
 }
 
+// Over this many slides the running sum is taken afresh from the window,
+// so rounding can never build up over a long session.
+constexpr int kResumInterval = 4096;
+
 // The window as a ring of `capacity` values starting at head.
 void Push(TPrivateData4& state, double value, int capacity) {
-  const int slot = (state.head + state.held) % capacity;
+  int slot = state.head + state.held;
+  if (slot >= capacity) slot -= capacity;
   state.window[size_t(slot)] = value;
   ++state.held;
 }
 
 void DropOldest(TPrivateData4& state, int capacity) {
-  state.head = (state.head + 1) % capacity;
+  if (++state.head == capacity) state.head = 0;
   --state.held;
 }
 
-// Recomputed from the samples kept rather than updated, so that rounding
-// never accumulates over a long session.
 double SumOfWindow(const TPrivateData4& state, int capacity) {
   double sum = 0.0;
-  for (int k = 0; k < state.held; ++k) sum += state.window[size_t((state.head + k) % capacity)];
+  const int firstRun = std::min(state.held, capacity - state.head);
+  for (int k = 0; k < firstRun; ++k) sum += state.window[size_t(state.head + k)];
+  for (int k = 0; k < state.held - firstRun; ++k) sum += state.window[size_t(k)];
   return sum;
+}
+
+void Resum(TPrivateData4& state, int capacity) {
+  state.sum = SumOfWindow(state, capacity);
+  state.sumError = 0.0;
+  state.slides = 0;
+}
+
+// Neumaier's compensated addition: the rounding lost by each addition is
+// kept apart and added back when the sum is read.
+void AddToSum(TPrivateData4& state, double value) {
+  const double total = state.sum + value;
+  state.sumError += std::fabs(state.sum) >= std::fabs(value) ? (state.sum - total) + value : (value - total) + state.sum;
+  state.sum = total;
+}
+
+double RunningSum(const TPrivateData4& state) { return state.sum + state.sumError; }
+
+// Moves a full window on by one value, in constant time.
+void Slide(TPrivateData4& state, double entering, int capacity) {
+  const double leaving = state.window[size_t(state.head)];
+  DropOldest(state, capacity);
+  Push(state, entering, capacity);
+  if (++state.slides >= kResumInterval) {
+    Resum(state, capacity);
+    return;
+  }
+  AddToSum(state, entering);
+  AddToSum(state, -leaving);
 }
 
 void EmptyWindow(TPrivateData4& state) {
   state.held = 0;
   state.head = 0;
   state.sum = 0.0;
+  state.sumError = 0.0;
+  state.slides = 0;
 }
 
 // First-order smoothing of an RMS value with the time constant TimePeriod.
@@ -78,7 +115,7 @@ int MovingAverage(const VclCall& call) {
     if (state->held < kept) {
       call.output[i] = kNoData;
       if (!IsMissing(x)) Push(*state, HeldSample(*state, x), kept);
-      if (state->held == kept) state->sum = SumOfWindow(*state, kept);
+      if (state->held == kept) Resum(*state, kept);
       continue;
     }
     if (IsMissing(x)) {
@@ -86,10 +123,8 @@ int MovingAverage(const VclCall& call) {
       continue;
     }
     const double newest = HeldSample(*state, x);
-    call.output[i] = float((newest + state->sum) / width);
-    DropOldest(*state, kept);
-    Push(*state, newest, kept);
-    state->sum = SumOfWindow(*state, kept);
+    call.output[i] = float((newest + RunningSum(*state)) / width);
+    Slide(*state, newest, kept);
     averaged = true;
   }
   return averaged ? kOutputValid : kNoNewResult;
@@ -143,18 +178,21 @@ int SlidingRms(const VclCall& call) {
       continue;
     }
     const double value = HeldSample(*state, x);
-    Push(*state, value * value, width);
-    state->sum += value * value;
+    if (state->held < width) {
+      Push(*state, value * value, width);
+      AddToSum(*state, value * value);
+    } else {
+      Slide(*state, value * value, width);
+    }
     if (state->held < width) {
       // While a window refills after a settings change the position keeps
       // what the host's buffer held.
       if (!state->eventFlag) call.output[i] = kNoData;
       continue;
     }
-    const double rms = std::sqrt(state->sum / width);
+    // A sum of squares never falls below zero, whatever the last bit says.
+    const double rms = std::sqrt(std::max(0.0, RunningSum(*state)) / width);
     state->eventFlag = 1;
-    DropOldest(*state, width);
-    state->sum = SumOfWindow(*state, width);
     call.output[i] = float(smoothing ? Smooth(*state, rms, call) : rms);
   }
   return state->eventFlag ? kOutputValid : kNoNewResult;

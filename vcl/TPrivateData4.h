@@ -15,6 +15,8 @@ class TPrivateData4 : public TPrivateData {
     held = 0;
     head = 0;
     sum = 0.0;
+    sumError = 0.0;
+    slides = 0;
     squares = 0.0;
     blockRms = 0.0;
     count = 0;
@@ -31,6 +33,8 @@ class TPrivateData4 : public TPrivateData {
   int32_t held;                // samples in the window
   int32_t head;                // oldest sample of the ring
   double sum;                  // sum of values (or of squares)
+  double sumError;             // rounding kept apart from a running sum
+  int32_t slides;              // moves of the window since the sum was taken afresh
   double squares;              // sum of squares or of squared deviations
   double blockRms;             // 42
   int32_t count;

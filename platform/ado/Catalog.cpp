@@ -55,7 +55,7 @@ std::optional<int> Catalog::IdentitySeed(std::u16string_view table, std::u16stri
   Statement st(db, u"SELECT seq FROM sqlite_sequence WHERE name = ?");
   st.Bind(1, Cell(def->name));
   if (st.Step()) last = std::max(last, st.Column(0).Integer());
-  return static_cast<int>(last + 1);
+  return static_cast<int>(last + def->identityIncrement);
 }
 
 bool Catalog::SetIdentitySeed(std::u16string_view table, std::u16string_view column, int seed) {
@@ -65,13 +65,13 @@ bool Catalog::SetIdentitySeed(std::u16string_view table, std::u16string_view col
   if (!col->type.identity) return true;
   sqlite3* db = connection_->Handle();
   Statement update(db, u"UPDATE sqlite_sequence SET seq = ? WHERE name = ?");
-  update.Bind(1, Cell(int64_t{seed} - 1));
+  update.Bind(1, Cell(int64_t{seed} - def->identityIncrement));
   update.Bind(2, Cell(def->name));
   update.Run();
   if (sqlite3_changes(db) == 0) {
     Statement insert(db, u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)");
     insert.Bind(1, Cell(def->name));
-    insert.Bind(2, Cell(int64_t{seed} - 1));
+    insert.Bind(2, Cell(int64_t{seed} - def->identityIncrement));
     insert.Run();
   }
   return true;

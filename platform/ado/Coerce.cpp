@@ -17,22 +17,6 @@ namespace {
   RaiseError(kErrMultipleStep, u"Multiple-step operation generated errors. Check each status value.", kFieldSource);
 }
 
-std::optional<double> ParseNumber(const std::u16string& text) {
-  std::string s;
-  for (char16_t c : text) {
-    if (c > 0x7F) return std::nullopt;
-    s += static_cast<char>(c);
-  }
-  const char* begin = s.c_str();
-  while (*begin == ' ') ++begin;
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  if (end == begin) return std::nullopt;
-  while (*end == ' ') ++end;
-  if (*end) return std::nullopt;
-  return value;
-}
-
 std::optional<double> NumberOf(const Cell& v) {
   if (v.IsNumber()) return v.Number();
   if (!v.IsText()) return std::nullopt;
@@ -64,6 +48,22 @@ std::u16string TextOf(const Cell& v) {
 }
 
 }  // namespace
+
+std::optional<double> ParseNumber(const std::u16string& text) {
+  std::string s;
+  for (char16_t c : text) {
+    if (c > 0x7F) return std::nullopt;
+    s += static_cast<char>(c);
+  }
+  const char* begin = s.c_str();
+  while (*begin == ' ') ++begin;
+  char* end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  while (*end == ' ') ++end;
+  if (*end) return std::nullopt;
+  return value;
+}
 
 Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
   if (v.IsNull()) return v;
@@ -106,8 +106,7 @@ Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
     case adGUID: {
       std::u16string text = TextOf(v);
       if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(text.size()) > t.size)
-        RaiseError(kErrFieldTooSmall,
-                   u"The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data.");
+        RaiseError(kErrFieldTooSmall, kFieldTooSmallText);
       return Cell(std::move(text));
     }
     case adVarBinary:

@@ -1,6 +1,9 @@
 // Values to and from a column's type, as Jet converts them.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "ado/Cell.h"
 #include "ado/FieldInfo.h"
 
@@ -13,6 +16,9 @@ namespace ado {
 // multiple-step error for a value that does not convert and "field too
 // small" for a text longer than the column.
 Cell CoerceToColumn(const Cell& value, const FieldInfo& field);
+
+// A text as Jet reads a number from it: blanks around it, nothing else.
+std::optional<double> ParseNumber(const std::u16string& text);
 
 // A stored value in its column's canonical form: any non-zero yes/no reads
 // as -1; numbers stored by a numeric affinity as integers stay numbers.

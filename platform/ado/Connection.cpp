@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "ado/Ddl.h"
 #include "ado/Error.h"
+#include "ado/JetOperators.h"
 #include "ado/JetSql.h"
 #include "ado/TextCompare.h"
 #include "win32/OpenDatabases.h"
@@ -23,6 +27,30 @@ std::u16string Trim(std::u16string_view text) {
   while (b < e && (text[b] == u' ' || text[b] == u'\t')) ++b;
   while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t')) --e;
   return std::u16string(text.substr(b, e - b));
+}
+
+std::u16string TextArgument(sqlite3_value* value) {
+  const void* text = sqlite3_value_text16(value);
+  return text ? std::u16string(static_cast<const char16_t*>(text), sqlite3_value_bytes16(value) / 2) : u"";
+}
+
+void NextIdentityFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  auto* connection = static_cast<Connection*>(sqlite3_user_data(context));
+  try {
+    sqlite3_result_int64(context, connection->NextIdentity(TextArgument(argv[0]), sqlite3_value_int64(argv[1])));
+  } catch (...) {
+    sqlite3_result_error(context, "The auto-number could not be read.", -1);
+  }
+}
+
+void LastIdentityFunction(sqlite3_context* context, int, sqlite3_value**) {
+  sqlite3_result_int64(context, static_cast<Connection*>(sqlite3_user_data(context))->LastIdentity());
+}
+
+void RegisterIdentityFunctions(sqlite3* db, Connection* connection) {
+  sqlite3_create_function(db, "jet_next_identity", 2, SQLITE_UTF8, connection, NextIdentityFunction, nullptr,
+                          nullptr);
+  sqlite3_create_function(db, "jet_identity", 0, SQLITE_UTF8, connection, LastIdentityFunction, nullptr, nullptr);
 }
 
 }  // namespace
@@ -67,6 +95,9 @@ HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_vi
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   sqlite3_extended_result_codes(db.get(), 1);
   RegisterTextFunctions(db.get());
+  RegisterOperatorFunctions(db.get());
+  RegisterIdentityFunctions(db.get(), this);
+  sqlite3_update_hook(db.get(), RowChanged, this);
   Schema schema;
   try {
     schema.Load(db.get());  // fails here for a file that is not a database
@@ -77,6 +108,7 @@ HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_vi
   }
   db_ = std::move(db);
   schema_ = std::move(schema);
+  lastInsertTable_.clear();
   schemaLoaded_ = true;
   connectionString_ = connectionString;
   path_ = path;
@@ -87,6 +119,7 @@ HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_vi
 
 void Connection::Close() {
   if (!db_) return;
+  prepared_.clear();
   db_.reset();
   win32::UnregisterOpenDatabase(nativePath_);
   schemaLoaded_ = false;
@@ -103,9 +136,11 @@ void Connection::RequireOpen() const {
 
 const Schema& Connection::CurrentSchema() {
   RequireOpen();
-  if (!schemaLoaded_ || schema_.Stale(db_.get())) {
+  StatementUse version(Prepared(u"PRAGMA schema_version"));
+  if (!schemaLoaded_ || !version->Step() || version->Column(0).Integer() != schema_.Version()) {
     schema_.Load(db_.get());
     schemaLoaded_ = true;
+    lastInsertTable_.clear();
   }
   return schema_;
 }
@@ -128,6 +163,51 @@ std::vector<std::u16string> Connection::ColumnNames(std::u16string_view table) {
   if (const TableDef* def = CurrentSchema().FindTable(table))
     for (const ColumnDef& c : def->columns) names.push_back(c.name);
   return names;
+}
+
+Statement& Connection::Prepared(const std::u16string& sql) {
+  // Statements differ by table and by the columns a row sets: a bound that
+  // a long session never reaches in practice.
+  constexpr size_t kMostKept = 64;
+  auto found = prepared_.find(sql);
+  if (found != prepared_.end()) return *found->second;
+  if (prepared_.size() >= kMostKept) prepared_.clear();
+  auto statement = std::make_unique<Statement>(Handle(), sql);
+  return *prepared_.emplace(sql, std::move(statement)).first->second;
+}
+
+int64_t Connection::NextIdentity(std::u16string_view table, int64_t increment) {
+  sqlite3* db = Handle();
+  std::optional<int64_t> last;
+  auto consider = [&](const Cell& value) {
+    if (value.IsInteger()) last = std::max(last.value_or(value.Integer()), value.Integer());
+  };
+  {
+    Statement st(db, u"SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE");
+    st.Bind(1, Cell(std::u16string(table)));
+    if (st.Step()) consider(st.Column(0));
+  }
+  {
+    Statement st(db, u"SELECT max(_ROWID_) FROM " + Bracket(table));
+    if (st.Step()) consider(st.Column(0));
+  }
+  // Numbers given earlier in the same statement are not in the table yet.
+  const std::u16string key = FoldCase(table);
+  if (const auto issued = issuedIdentity_.find(key); issued != issuedIdentity_.end()) consider(Cell(issued->second));
+  const int64_t next = last ? *last + increment : 1;
+  issuedIdentity_[key] = next;
+  return next;
+}
+
+void Connection::RowChanged(void* self, int operation, const char*, const char* table, sqlite3_int64 rowid) {
+  if (operation != SQLITE_INSERT) return;
+  auto* connection = static_cast<Connection*>(self);
+  if (connection->lastInsertTable_ != table) {
+    const TableDef* def = connection->schema_.FindTable(win32::FromUtf8(table));
+    connection->lastInsertTable_ = table;
+    connection->lastInsertCounted_ = def && def->Identity();
+  }
+  if (connection->lastInsertCounted_) connection->lastIdentity_ = rowid;
 }
 
 }  // namespace ado

@@ -9,6 +9,7 @@
 // share a file. A connection belongs to the thread that uses it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,8 +54,19 @@ class Connection {
   const Schema& CurrentSchema();
   void SchemaChanged() { schemaLoaded_ = false; }
 
+  // A statement prepared once for this connection and kept; wrap each use
+  // in a StatementUse.
+  Statement& Prepared(const std::u16string& sql);
+
+  // The number an auto-number column with an increment other than 1 gives
+  // its next row: one increment past the largest given so far.
+  int64_t NextIdentity(std::u16string_view table, int64_t increment);
+  // SELECT @@IDENTITY: the last auto-number this connection inserted.
+  int64_t LastIdentity() const { return lastIdentity_; }
+
  private:
   void RequireOpen() const;
+  static void RowChanged(void* connection, int operation, const char* database, const char* table, sqlite3_int64 rowid);
 
   SqliteHandle db_;
   std::u16string connectionString_;
@@ -63,6 +75,11 @@ class Connection {
   CursorLocationEnum cursorLocation_ = adUseServer;
   Schema schema_;
   bool schemaLoaded_ = false;
+  std::map<std::u16string, std::unique_ptr<Statement>> prepared_;
+  int64_t lastIdentity_ = 0;
+  std::map<std::u16string, int64_t> issuedIdentity_;  // by folded table name
+  std::string lastInsertTable_;  // the table of the last insert, and whether
+  bool lastInsertCounted_ = false;  // it has an auto-number
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -55,6 +55,13 @@ std::u16string CopyExpression(const ColumnDef& from, const ColumnDef& to) {
   return e;
 }
 
+// (Re)writes the triggers that keep a table's stored values in Jet's form.
+void WriteRules(sqlite3* db, const TableDef& table) {
+  for (const char16_t* kind : {u"Insert", u"Update"})
+    RunStatement(db, u"DROP TRIGGER IF EXISTS " + Bracket(table.RuleName() + kind));
+  for (const std::u16string& sql : table.RulesSql()) RunStatement(db, sql);
+}
+
 // Switches the rename of the rebuild to the form that leaves views alone, so
 // a view over a dropped column survives the way a Jet stored query does.
 class LegacyAlter {
@@ -111,6 +118,7 @@ void RebuildTable(sqlite3* db, const TableDef& before, const TableDef& after) {
   RunStatement(db, u"ALTER TABLE " + Bracket(work) + u" RENAME TO " + Bracket(before.name));
   for (const std::u16string& index : indexes)
     sqlite3_exec(db, win32::ToUtf8(index).c_str(), nullptr, nullptr, nullptr);  // gone columns drop their index
+  WriteRules(db, after);
   if (seq && after.Identity()) {
     const std::optional<int64_t> now = ReadSequence(db, before.name);
     WriteSequence(db, before.name, std::max(*seq, now.value_or(0)));
@@ -152,7 +160,11 @@ void AlterTable(sqlite3* db, const Schema& schema, TokenCursor& c) {
         // SQLite adds a plain column in place; fall back on a rebuild when
         // it refuses (a required column without a default).
         const std::u16string sql = u"ALTER TABLE " + Bracket(before.name) + u" ADD COLUMN " + ColumnSql(col);
-        if (sqlite3_exec(db, win32::ToUtf8(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return;
+        if (sqlite3_exec(db, win32::ToUtf8(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+          after.columns.push_back(std::move(col));
+          WriteRules(db, after);
+          return;
+        }
       }
       after.columns.push_back(std::move(col));
       after.Normalize();
@@ -262,7 +274,10 @@ int64_t RunStatement(sqlite3* db, std::u16string_view sql) {
 
 void CreateTable(sqlite3* db, const TableDef& table) {
   RunStatement(db, table.CreateSql());
-  if (table.identitySeed && table.Identity()) WriteSequence(db, table.name, *table.identitySeed - 1);
+  WriteRules(db, table);
+  // The sequence holds the last number given: one increment below the seed.
+  if (table.identitySeed && table.Identity())
+    WriteSequence(db, table.name, *table.identitySeed - table.identityIncrement);
 }
 
 void CreateIndex(sqlite3* db, std::u16string_view table, std::u16string_view index,

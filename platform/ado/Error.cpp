@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "ado/Sqlite.h"
+#include "ado/TableDef.h"
 #include "com/ComUtil.h"
 
 namespace ado {
@@ -43,6 +44,8 @@ void RaiseEngineError(int resultCode, std::u16string_view message) {
     case SQLITE_CANTOPEN:
       RaiseError(kErrGeneric, u"Could not find file.");
     case SQLITE_CONSTRAINT:
+      if (resultCode == SQLITE_CONSTRAINT_CHECK && message.find(kSizeConstraint) != std::u16string_view::npos)
+        RaiseError(kErrFieldTooSmall, kFieldTooSmallText);
       if (resultCode == SQLITE_CONSTRAINT_NOTNULL)
         RaiseError(kErrGeneric, u"The field '" + NameAfter(message, u"NOT NULL constraint failed: ") +
                                     u"' cannot contain a Null value because the Required property for this field is set to True.");
@@ -62,6 +65,7 @@ void RaiseEngineError(int resultCode, std::u16string_view message) {
   if (message.find(u"syntax error") != std::u16string_view::npos || StartsWith(message, u"incomplete input") ||
       StartsWith(message, u"unrecognized token"))
     RaiseError(kErrSyntax, u"Syntax error in query. Incomplete query clause.");
+  if (StartsWith(message, kTypeMismatchText)) RaiseError(kErrTypeMismatch, kTypeMismatchText);
   if (message.find(u"already exists") != std::u16string_view::npos)
     RaiseError(kErrTableExists, std::u16string(message));
   RaiseError(kErrGeneric, std::u16string(message));

@@ -19,6 +19,13 @@ inline constexpr char16_t kRecordsetSource[] = u"ADODB.Recordset";
 inline constexpr char16_t kConnectionSource[] = u"ADODB.Connection";
 inline constexpr char16_t kFieldSource[] = u"ADODB.Field";
 
+// What Jet says of a text longer than its column.
+inline constexpr char16_t kFieldTooSmallText[] =
+    u"The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data.";
+
+// What Jet says of an operator given values it cannot take.
+inline constexpr char16_t kTypeMismatchText[] = u"Data type mismatch in criteria expression.";
+
 [[noreturn]] void RaiseError(HRESULT code, std::u16string_view description,
                              std::u16string_view source = kJetSource);
 

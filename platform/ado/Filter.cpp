@@ -62,14 +62,14 @@ std::u16string TextOf(const Cell& c) {
 
 }  // namespace
 
-int CompareCells(const Cell& a, const Cell& b) {
+int CompareCells(const Cell& a, const Cell& b, const TextCollation* collation) {
   if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
   if (a.IsNumber() && b.IsNumber()) return a.Number() < b.Number() ? -1 : (a.Number() > b.Number() ? 1 : 0);
   if (a.IsNumber() != b.IsNumber()) {
     const auto x = NumberOf(a), y = NumberOf(b);
     if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
   }
-  return CompareNoCase(TextOf(a), TextOf(b));
+  return collation ? collation->Compare(TextOf(a), TextOf(b)) : CompareNoCase(TextOf(a), TextOf(b));
 }
 
 struct Filter::Node {
@@ -256,7 +256,7 @@ SortOrder::SortOrder(std::u16string_view text, const std::vector<FieldInfo>& fie
 
 bool SortOrder::Before(const std::vector<Cell>& a, const std::vector<Cell>& b) const {
   for (const Key& k : keys_) {
-    const int c = CompareCells(a[k.field], b[k.field]);
+    const int c = CompareCells(a[k.field], b[k.field], collation_.get());
     if (c != 0) return k.descending ? c > 0 : c < 0;
   }
   return false;

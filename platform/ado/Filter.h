@@ -11,6 +11,7 @@
 
 #include "ado/Cell.h"
 #include "ado/FieldInfo.h"
+#include "ado/TextCollation.h"
 
 namespace ado {
 
@@ -43,10 +44,11 @@ class SortOrder {
     bool descending;
   };
   std::vector<Key> keys_;
+  std::shared_ptr<const TextCollation> collation_ = TextCollation::ForUserLocale();
 };
 
 // Order of two cells as Jet orders values: NULL first, numbers by value,
-// text without case.
-int CompareCells(const Cell& a, const Cell& b);
+// text without case (in the locale's order when a collation is given).
+int CompareCells(const Cell& a, const Cell& b, const TextCollation* collation = nullptr);
 
 }  // namespace ado

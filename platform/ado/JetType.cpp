@@ -1,8 +1,8 @@
 #include "ado/JetType.h"
 
 #include <string>
+#include <unordered_map>
 
-#include "ado/TextCompare.h"
 
 namespace ado {
 namespace {
@@ -56,24 +56,38 @@ std::u16string Number(int value) {
   return std::u16string(s.begin(), s.end());
 }
 
+// The type names by their upper-case spelling. Type names are ASCII; a
+// name with anything else in it is no type.
+const NamedType* FindName(std::u16string_view name) {
+  static const std::unordered_map<std::u16string, const NamedType*> byName = [] {
+    std::unordered_map<std::u16string, const NamedType*> map;
+    for (const NamedType& n : kNames) map.emplace(n.name, &n);
+    return map;
+  }();
+  std::u16string key(name);
+  for (char16_t& c : key) {
+    if (c >= 0x80) return nullptr;
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  }
+  const auto found = byName.find(key);
+  return found == byName.end() ? nullptr : found->second;
+}
+
 }  // namespace
 
 std::optional<ColumnType> ParseJetType(std::u16string_view name, std::optional<int> size,
                                        std::optional<int> scale) {
-  for (const NamedType& n : kNames) {
-    if (!EqualNoCase(name, n.name)) continue;
-    ColumnType t{n.type, 0, 0, n.identity};
-    // "TEXT(50)" is a sized text column, not a memo.
-    if (t.type == adLongVarWChar && size) t.type = adVarWChar;
-    if (t.type == adVarWChar || t.type == adWChar || t.type == adVarBinary)
-      t.size = size.value_or(kDefaultTextSize);
-    if (t.type == adNumeric) {
-      t.size = size.value_or(18);
-      t.scale = scale.value_or(0);
-    }
-    return t;
+  const NamedType* n = FindName(name);
+  if (!n) return std::nullopt;
+  ColumnType t{n->type, 0, 0, n->identity};
+  // "TEXT(50)" is a sized text column, not a memo.
+  if (t.type == adLongVarWChar && size) t.type = adVarWChar;
+  if (t.type == adVarWChar || t.type == adWChar || t.type == adVarBinary) t.size = size.value_or(kDefaultTextSize);
+  if (t.type == adNumeric) {
+    t.size = size.value_or(18);
+    t.scale = scale.value_or(0);
   }
-  return std::nullopt;
+  return t;
 }
 
 std::optional<ColumnType> ParseDeclaredType(std::u16string_view declared) {

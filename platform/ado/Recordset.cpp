@@ -7,6 +7,7 @@
 #include "ado/JetSql.h"
 #include "ado/Sqlite.h"
 #include "ado/TextCompare.h"
+#include "com/ComUtil.h"
 
 namespace ado {
 namespace {
@@ -22,15 +23,42 @@ std::u16string Unbracket(std::u16string_view source) {
 }
 
 // "SELECT * FROM t ..." as "SELECT _ROWID_, * FROM t ...".
-std::u16string WithRowId(std::u16string_view sql) {
-  std::vector<Token> tokens = Tokenize(sql);
+void AddRowId(std::vector<Token>& tokens) {
   for (Token& t : tokens)
     if (IsPunct(t, u"*")) {
       t.text = u"_ROWID_, *";
-      break;
+      return;
     }
-  return Join(tokens);
 }
+
+// One read transaction around the check of the schema and the read of the
+// rows, so that an open locks and unlocks the file once.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Connection& connection)
+      : connection_(connection), own_(sqlite3_get_autocommit(connection.Handle()) != 0) {
+    if (own_) Run(u"BEGIN");
+  }
+  ~ReadTransaction() {
+    if (!own_) return;
+    try {
+      Run(u"COMMIT");
+    } catch (const _com_error&) {
+      // A failed read ended the transaction already.
+    }
+  }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  void Run(const std::u16string& sql) {
+    StatementUse st(connection_.Prepared(sql));
+    st->Run();
+  }
+
+  Connection& connection_;
+  bool own_;
+};
 
 [[noreturn]] void NoCurrentRecord() {
   RaiseError(kErrNoCurrentRecord,
@@ -47,24 +75,26 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
     RaiseError(kErrConnectionInvalid,
                u"The connection cannot be used to perform this operation. It is either closed or invalid in this context.",
                kRecordsetSource);
+  ReadTransaction read(*connection);
   const Schema& schema = connection->CurrentSchema();
   const std::u16string name = Unbracket(source);
   const TableDef* table = schema.FindTable(name);
   const bool known = table || schema.FindView(name);
-  std::u16string sql;
+  std::vector<Token> tokens;
   if (options == adCmdTable || (options != adCmdText && known)) {
     if (!known)
       RaiseError(kErrNoTable, u"The Microsoft Jet database engine cannot find the input table or query '" + name +
                                   u"'. Make sure it exists and that its name is spelled correctly.");
-    sql = u"SELECT * FROM " + Bracket(name);
+    tokens = Tokenize(u"SELECT * FROM " + Bracket(name));
     table_ = table ? table->name : u"";
   } else {
-    sql = TranslateQuery(source, schema);
-    table_ = UpdatableTable(source, schema);
+    tokens = Tokenize(source);
+    table_ = UpdatableTable(tokens, schema);
   }
   readOnly_ = lockType == adLockReadOnly || table_.empty();
   connection_ = connection;
-  Materialize(readOnly_ ? sql : WithRowId(sql), !readOnly_);
+  if (!readOnly_) AddRowId(tokens);
+  Materialize(TranslateQuery(std::move(tokens), schema), schema, !readOnly_);
   filter_.reset();
   sort_.reset();
   filterText_.clear();
@@ -75,8 +105,7 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
   Rebuild();
 }
 
-void Recordset::Materialize(std::u16string_view sql, bool withRowId) {
-  const Schema& schema = connection_->CurrentSchema();
+void Recordset::Materialize(std::u16string_view sql, const Schema& schema, bool withRowId) {
   fields_.clear();
   rows_.clear();
   Statement st(connection_->Handle(), sql);
@@ -328,13 +357,19 @@ void Recordset::AddNew() {
   editMode_ = adEditAdd;
 }
 
-std::vector<Cell> Recordset::ReadRow(int64_t rowid) {
-  Statement st(connection_->Handle(), u"SELECT * FROM " + Bracket(table_) + u" WHERE _ROWID_ = ?");
-  st.Bind(1, Cell(rowid));
+// Runs a statement that writes one row and returns it as stored (RETURNING *),
+// so the row needs no second read; empty when no row was written.
+std::vector<Cell> Recordset::WriteRow(const std::u16string& sql, const std::vector<const Cell*>& bound,
+                                      std::optional<int64_t> rowid) {
+  StatementUse st(connection_->Prepared(sql));
+  for (size_t i = 0; i < bound.size(); ++i) st->Bind(static_cast<int>(i) + 1, *bound[i]);
+  if (rowid) st->Bind(static_cast<int>(bound.size()) + 1, Cell(*rowid));
   std::vector<Cell> values;
-  if (!st.Step() || st.ColumnCount() != static_cast<int>(fields_.size())) return values;
-  for (size_t i = 0; i < fields_.size(); ++i)
-    values.push_back(NormalizeStored(st.Column(static_cast<int>(i)), fields_[i].type));
+  if (!st->Step()) return values;
+  if (st->ColumnCount() == static_cast<int>(fields_.size()))
+    for (size_t i = 0; i < fields_.size(); ++i)
+      values.push_back(NormalizeStored(st->Column(static_cast<int>(i)), fields_[i].type));
+  st->Run();  // the statement ends, and with it the write's own transaction
   return values;
 }
 
@@ -356,26 +391,23 @@ void Recordset::Update() {
     }
   }
   int64_t rowid = 0;
+  std::vector<Cell> stored;
   if (editMode_ == adEditAdd) {
-    const std::u16string sql = bound.empty() ? u"INSERT INTO " + Bracket(table_) + u" DEFAULT VALUES"
-                                             : u"INSERT INTO " + Bracket(table_) + u" (" + columns +
-                                                   u") VALUES (" + values + u")";
-    Statement st(db, sql);
-    for (size_t i = 0; i < bound.size(); ++i) st.Bind(static_cast<int>(i) + 1, *bound[i]);
-    st.Run();
+    NumberNewRow(columns, values);
+    const std::u16string sql = columns.empty() ? u"INSERT INTO " + Bracket(table_) + u" DEFAULT VALUES RETURNING *"
+                                               : u"INSERT INTO " + Bracket(table_) + u" (" + columns +
+                                                     u") VALUES (" + values + u") RETURNING *";
+    stored = WriteRow(sql, bound, std::nullopt);
     rowid = sqlite3_last_insert_rowid(db);
   } else {
     rowid = CurrentRow().rowid;
     if (!bound.empty()) {
-      Statement st(db, u"UPDATE " + Bracket(table_) + u" SET " + columns + u" WHERE _ROWID_ = ?");
-      for (size_t i = 0; i < bound.size(); ++i) st.Bind(static_cast<int>(i) + 1, *bound[i]);
-      st.Bind(static_cast<int>(bound.size()) + 1, Cell(rowid));
-      st.Run();
+      stored = WriteRow(u"UPDATE " + Bracket(table_) + u" SET " + columns + u" WHERE _ROWID_ = ? RETURNING *", bound,
+                        rowid);
       for (size_t i = 0; i < fields_.size(); ++i)
         if (modified_[i] && fields_[i].identity && pending_[i].IsInteger()) rowid = pending_[i].Integer();
     }
   }
-  std::vector<Cell> stored = ReadRow(rowid);
   if (stored.empty()) stored = pending_;
   if (editMode_ == adEditAdd) {
     rows_.push_back(Row{rowid, std::move(stored), false});
@@ -389,6 +421,19 @@ void Recordset::Update() {
   }
   editMode_ = adEditNone;
   pending_.clear();
+}
+
+// The engine counts auto-numbers by 1 only: a row of a table counting by
+// another increment is given its number, unless the caller set it.
+void Recordset::NumberNewRow(std::u16string& columns, std::u16string& values) {
+  const TableDef* table = connection_->CurrentSchema().FindTable(table_);
+  const ColumnDef* identity = table ? table->Identity() : nullptr;
+  if (!identity || table->identityIncrement == 1) return;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (modified_[i] && fields_[i].identity) return;
+  columns += (columns.empty() ? u"" : u", ") + Bracket(identity->name);
+  values += (values.empty() ? u"" : u", ") + (u"jet_next_identity(" + Quote(table->name) + u", " +
+                                             IdentityIncrementText(*table) + u")");
 }
 
 void Recordset::CancelUpdate() {
@@ -412,9 +457,9 @@ void Recordset::Delete(AffectEnum) {
   editMode_ = adEditNone;
   pending_.clear();
   Row& row = CurrentRow();
-  Statement st(connection_->Handle(), u"DELETE FROM " + Bracket(table_) + u" WHERE _ROWID_ = ?");
-  st.Bind(1, Cell(row.rowid));
-  st.Run();
+  StatementUse st(connection_->Prepared(u"DELETE FROM " + Bracket(table_) + u" WHERE _ROWID_ = ?"));
+  st->Bind(1, Cell(row.rowid));
+  st->Run();
   row.deleted = true;
   --live_;
 }

@@ -86,13 +86,15 @@ class Recordset {
   void RequireUpdatable() const;
   const std::vector<Cell>& CurrentValues() const;
   Row& CurrentRow();
-  void Materialize(std::u16string_view sql, bool withRowId);
+  void Materialize(std::u16string_view sql, const Schema& schema, bool withRowId);
   void Rebuild();
   void SeekLive(ptrdiff_t from, int step);
   void FinishPendingEdit();
-  std::vector<Cell> ReadRow(int64_t rowid);
+  std::vector<Cell> WriteRow(const std::u16string& sql, const std::vector<const Cell*>& bound,
+                             std::optional<int64_t> rowid);
   std::vector<Cell> NewRowValues();
   void TypeUntypedColumns();
+  void NumberNewRow(std::u16string& columns, std::u16string& values);
 
   ConnectionPtr connection_;
   bool open_ = false;

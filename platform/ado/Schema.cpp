@@ -1,6 +1,7 @@
 #include "ado/Schema.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "ado/Sqlite.h"
 #include "ado/TextCompare.h"
@@ -24,6 +25,32 @@ std::vector<std::u16string> PragmaColumnNames(sqlite3* db, std::u16string_view o
   st.Bind(1, Cell(std::u16string(object)));
   while (st.Step()) names.push_back(st.Column(0).Text());
   return names;
+}
+
+// Table definitions by their stored CREATE TABLE text, shared by every
+// connection of the process: a file's definitions are parsed once however
+// often it is opened, and files made from one template share them.
+std::shared_ptr<const TableDef> ParsedDefinition(const std::u16string& sql) {
+  static std::mutex mutex;
+  static std::unordered_map<std::u16string, std::shared_ptr<const TableDef>> parsed;
+  {
+    std::lock_guard lock(mutex);
+    if (auto found = parsed.find(sql); found != parsed.end()) return found->second;
+  }
+  auto def = std::make_shared<const TableDef>(ParseCreateTable(sql));
+  std::lock_guard lock(mutex);
+  parsed.emplace(sql, def);
+  return def;
+}
+
+// Names as keys: ASCII folded by hand, anything else by Unicode folding.
+std::u16string NameKey(std::u16string_view name) {
+  std::u16string key(name);
+  for (char16_t& c : key) {
+    if (c >= 0x80) return FoldCase(name);
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  }
+  return key;
 }
 
 }  // namespace
@@ -71,10 +98,10 @@ void Schema::Load(sqlite3* db) {
   }
   for (auto& [name, sql] : tables) {
     try {
-      tables_.push_back(ParseCreateTable(sql));
+      tables_.push_back(ParsedDefinition(sql));
     } catch (...) {
       // Written by another tool in a form the Jet parser does not read.
-      tables_.push_back(TableDefFromEngine(db, name));
+      tables_.push_back(std::make_shared<const TableDef>(TableDefFromEngine(db, name)));
     }
   }
   for (ViewDef& view : views_) {
@@ -85,25 +112,29 @@ void Schema::Load(sqlite3* db) {
       // query too, and it fails only when run.
     }
   }
+  Index();
 }
 
-bool Schema::Stale(sqlite3* db) const { return SchemaVersion(db) != version_; }
+void Schema::Index() {
+  tableIndex_.clear();
+  viewIndex_.clear();
+  for (size_t i = 0; i < tables_.size(); ++i) tableIndex_.emplace(NameKey(tables_[i]->name), i);
+  for (size_t i = 0; i < views_.size(); ++i) viewIndex_.emplace(NameKey(views_[i].name), i);
+}
 
 const TableDef* Schema::FindTable(std::u16string_view name) const {
-  for (const TableDef& t : tables_)
-    if (EqualNoCase(t.name, name)) return &t;
-  return nullptr;
+  const auto found = tableIndex_.find(NameKey(name));
+  return found == tableIndex_.end() ? nullptr : tables_[found->second].get();
 }
 
 const ViewDef* Schema::FindView(std::u16string_view name) const {
-  for (const ViewDef& v : views_)
-    if (EqualNoCase(v.name, name)) return &v;
-  return nullptr;
+  const auto found = viewIndex_.find(NameKey(name));
+  return found == viewIndex_.end() ? nullptr : &views_[found->second];
 }
 
 std::vector<std::u16string> Schema::TableNames() const {
   std::vector<std::u16string> names;
-  for (const TableDef& t : tables_) names.push_back(t.name);
+  for (const auto& t : tables_) names.push_back(t->name);
   std::sort(names.begin(), names.end(),
             [](const std::u16string& a, const std::u16string& b) { return CompareNoCase(a, b) < 0; });
   return names;

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ado/TableDef.h"
@@ -25,8 +27,8 @@ class Schema {
  public:
   // Raises the engine's error (a file that is not a database among them).
   void Load(sqlite3* db);
-  // True when the file's schema changed since Load.
-  bool Stale(sqlite3* db) const;
+  // The file's schema version when it was loaded.
+  int64_t Version() const { return version_; }
 
   const TableDef* FindTable(std::u16string_view name) const;
   const ViewDef* FindView(std::u16string_view name) const;
@@ -37,8 +39,12 @@ class Schema {
   const std::vector<ViewDef>& Views() const { return views_; }
 
  private:
-  std::vector<TableDef> tables_;
+  void Index();
+
+  std::vector<std::shared_ptr<const TableDef>> tables_;
   std::vector<ViewDef> views_;
+  // Positions by case-folded name.
+  std::unordered_map<std::u16string, size_t> tableIndex_, viewIndex_;
   int64_t version_ = -1;
 };
 

@@ -45,6 +45,20 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Resets a statement kept for reuse when one use of it ends, so that it
+// holds no lock and no bound value between uses.
+class StatementUse {
+ public:
+  explicit StatementUse(Statement& statement) : statement_(statement) {}
+  ~StatementUse() { statement_.Reset(); }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  Statement* operator->() const { return &statement_; }
+
+ private:
+  Statement& statement_;
+};
+
 std::u16string ToU16(const void* text16);
 
 // What a database file is, by SQLite's own integrity check; the file is

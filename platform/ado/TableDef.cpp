@@ -93,20 +93,46 @@ ColumnType ParseType(TokenCursor& c) {
   return *type;
 }
 
-void SkipIdentityArguments(TokenCursor& c, TableDef* table) {
+// "(seed, increment)" after COUNTER, AUTOINCREMENT or IDENTITY.
+void ParseIdentityArguments(TokenCursor& c, TableDef* table) {
   if (!IsPunct(c.Peek(), u"(")) return;
   c.ExpectPunct(u"(");
   const int seed = c.ExpectInteger();
-  if (c.AcceptPunct(u",")) c.ExpectInteger();
+  int increment = 1;
+  if (c.AcceptPunct(u",")) increment = c.ExpectInteger();
   c.ExpectPunct(u")");
-  if (table) table->identitySeed = seed;
+  // New numbers follow the largest one given, so they can only go up.
+  if (increment < 1) c.Fail();
+  if (!table) return;
+  table->identitySeed = seed;
+  table->identityIncrement = increment;
+}
+
+// The stored form of an increment other than 1: a check that always holds,
+// named so that the definition reads back with its increment.
+std::u16string IncrementCheck(const TableDef& table) {
+  return u"CONSTRAINT [" + std::u16string(kIncrementConstraint) + u"] CHECK (" + IdentityIncrementText(table) +
+         u" > 0)";
+}
+
+std::optional<int64_t> IncrementOf(std::u16string_view check) {
+  const std::vector<Token> tokens = Tokenize(check);
+  const std::vector<size_t> sig = Significant(tokens);
+  if (sig.size() < 2 || tokens[sig[1]].kind != TokenKind::Number) return std::nullopt;
+  return std::stoll(std::string(tokens[sig[1]].value.begin(), tokens[sig[1]].value.end()));
 }
 
 ColumnDef ParseColumn(TokenCursor& c, TableDef* table) {
   ColumnDef col;
   col.name = c.ExpectName();
-  col.type = ParseType(c);
-  if (col.type.identity) SkipIdentityArguments(c, table);
+  const bool counter = IsWord(c.Peek(), u"COUNTER") || IsWord(c.Peek(), u"AUTOINCREMENT") ||
+                       IsWord(c.Peek(), u"IDENTITY");
+  if (counter) {
+    col.type = *ParseJetType(c.ExpectName());
+    ParseIdentityArguments(c, table);  // "COUNTER(seed, increment)", not a size
+  } else {
+    col.type = ParseType(c);
+  }
   bool primaryKey = false;
   std::u16string keyName;
   for (;;) {
@@ -129,7 +155,7 @@ ColumnDef ParseColumn(TokenCursor& c, TableDef* table) {
     } else if (c.Accept(u"IDENTITY") || c.Accept(u"AUTOINCREMENT")) {
       col.type.identity = true;
       col.type.type = adInteger;
-      SkipIdentityArguments(c, table);
+      ParseIdentityArguments(c, table);
     } else if (IsWord(c.Peek(), u"REFERENCES")) {
       const std::u16string tail = ParseReferences(c);
       if (table) table->constraints.push_back({ConstraintDef::ForeignKey, constraintName, {col.name}, tail});
@@ -139,7 +165,9 @@ ColumnDef ParseColumn(TokenCursor& c, TableDef* table) {
       c.ExpectName();
     } else if (IsWord(c.Peek(), u"CHECK")) {
       c.Next();
-      c.TakeGroup();
+      const std::u16string check = c.TakeGroup();
+      if (table && EqualNoCase(constraintName, kIncrementConstraint))
+        table->identityIncrement = IncrementOf(check).value_or(1);
     } else {
       if (!constraintName.empty()) c.Fail();
       break;
@@ -152,6 +180,21 @@ ColumnDef ParseColumn(TokenCursor& c, TableDef* table) {
                                   {col.name}, {}});
   }
   return col;
+}
+
+// A sized text column refuses a longer text whatever writes it, as Jet's
+// own columns do; the engine's error is turned into Jet's "field too small".
+std::u16string SizeCheck(const ColumnDef& col) {
+  if (col.type.type != adVarWChar && col.type.type != adWChar) return u"";
+  return u"CONSTRAINT [" + std::u16string(kSizeConstraint) + u"] CHECK (length(" + Bracket(col.name) +
+         u") <= " + NumberText(col.type.size) + u")";
+}
+
+std::u16string YesNoCondition(const std::vector<const ColumnDef*>& flags) {
+  std::u16string when;
+  for (const ColumnDef* col : flags)
+    when += (when.empty() ? u"" : u" OR ") + (u"NEW." + Bracket(col->name)) + u" NOT IN (0, -1)";
+  return when;
 }
 
 }  // namespace
@@ -292,12 +335,14 @@ std::u16string TableDef::CreateSql(std::u16string_view tableName) const {
       sql += u"INTEGER";
       if (!col.keyName.empty()) sql += u" CONSTRAINT " + Bracket(col.keyName);
       sql += u" PRIMARY KEY AUTOINCREMENT";
+      if (identityIncrement != 1) sql += u" " + IncrementCheck(*this);
       continue;
     }
     sql += DeclaredType(col.type);
     if (col.notNull || inPrimaryKey(col)) sql += u" NOT NULL";
     if (col.defaultSql) sql += u" DEFAULT " + *col.defaultSql;
     if (col.type.IsText()) sql += u" COLLATE NOCASE";
+    if (const std::u16string limit = SizeCheck(col); !limit.empty()) sql += u" " + limit;
   }
   for (const ConstraintDef& k : constraints) {
     sql += u", ";
@@ -313,6 +358,32 @@ std::u16string TableDef::CreateSql(std::u16string_view tableName) const {
     if (k.kind == ConstraintDef::ForeignKey) sql += u" " + k.tail;
   }
   return sql + u")";
+}
+
+std::u16string TableDef::RuleName() const { return name + u"$YesNo"; }
+
+std::vector<std::u16string> TableDef::RulesSql() const {
+  std::vector<const ColumnDef*> flags;
+  for (const ColumnDef& col : columns)
+    if (col.type.type == adBoolean) flags.push_back(&col);
+  if (flags.empty()) return {};
+  // Jet stores every true Yes/No as -1; a statement may write any non-zero.
+  std::u16string set, names;
+  for (const ColumnDef* col : flags) {
+    const std::u16string column = Bracket(col->name);
+    set += (set.empty() ? u"" : u", ") + column + u" = CASE WHEN " + column + u" <> 0 THEN -1 ELSE " + column +
+           u" END";
+    names += (names.empty() ? u"" : u", ") + column;
+  }
+  const std::u16string body = u" WHEN " + YesNoCondition(flags) + u" BEGIN UPDATE " + Bracket(name) + u" SET " +
+                              set + u" WHERE _ROWID_ = NEW._ROWID_; END";
+  return {u"CREATE TRIGGER " + Bracket(RuleName() + u"Insert") + u" AFTER INSERT ON " + Bracket(name) + body,
+          u"CREATE TRIGGER " + Bracket(RuleName() + u"Update") + u" AFTER UPDATE OF " + names + u" ON " +
+              Bracket(name) + body};
+}
+
+std::u16string IdentityIncrementText(const TableDef& table) {
+  return NumberText(static_cast<double>(table.identityIncrement));
 }
 
 }  // namespace ado

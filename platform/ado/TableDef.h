@@ -35,7 +35,8 @@ struct TableDef {
   std::u16string name;
   std::vector<ColumnDef> columns;
   std::vector<ConstraintDef> constraints;
-  std::optional<int64_t> identitySeed;  // IDENTITY(seed, step) in the statement
+  std::optional<int64_t> identitySeed;  // IDENTITY(seed, increment) in the statement
+  int64_t identityIncrement = 1;
 
   ColumnDef* FindColumn(std::u16string_view column);
   const ColumnDef* FindColumn(std::u16string_view column) const;
@@ -45,7 +46,18 @@ struct TableDef {
   void Normalize();
   std::u16string CreateSql() const;
   std::u16string CreateSql(std::u16string_view tableName) const;
+  // The triggers that make the table store Yes/No values as Jet does, and
+  // the prefix of their names.
+  std::vector<std::u16string> RulesSql() const;
+  std::u16string RuleName() const;
 };
+
+std::u16string IdentityIncrementText(const TableDef& table);
+
+// The name of the check that holds a text column to its defined size.
+inline constexpr char16_t kSizeConstraint[] = u"FieldSize";
+// The name of the check that carries an auto-number's increment.
+inline constexpr char16_t kIncrementConstraint[] = u"Increment";
 
 // CREATE TABLE name (...) in Jet SQL or as stored.
 TableDef ParseCreateTable(std::u16string_view sql);

@@ -4,7 +4,10 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <memory>
 #include <vector>
+
+#include "ado/TextCollation.h"
 
 namespace ado {
 namespace {
@@ -27,20 +30,15 @@ std::u16string CaseMap(std::u16string_view text, bool upper) {
   }
 }
 
-std::u16string FromUtf8(const void* text, int bytes) {
-  std::u16string out(static_cast<size_t>(bytes), u'\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8Lenient(out.data(), bytes, &length, static_cast<const char*>(text), bytes, &status);
-  out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
-  return out;
-}
-
 // Registered for UTF-8, the encoding of the files: the engine takes the
 // collation of the database's own encoding before any other.
-int NoCaseCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
-  return CompareNoCase(FromUtf8(a, lengthA), FromUtf8(b, lengthB));
+int NoCaseCollation(void* collation, int lengthA, const void* a, int lengthB, const void* b) {
+  return static_cast<const std::shared_ptr<const TextCollation>*>(collation)->get()->CompareUtf8(
+      {static_cast<const char*>(a), static_cast<size_t>(lengthA)},
+      {static_cast<const char*>(b), static_cast<size_t>(lengthB)});
 }
+
+void ReleaseCollation(void* collation) { delete static_cast<std::shared_ptr<const TextCollation>*>(collation); }
 
 std::u16string_view TextArgument(sqlite3_value* value) {
   const void* text = sqlite3_value_text16(value);
@@ -140,7 +138,9 @@ bool LikeNoCase(std::u16string_view pattern, std::u16string_view text, char16_t 
 }
 
 void RegisterTextFunctions(sqlite3* db) {
-  sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, NoCaseCollation);
+  sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8,
+                              new std::shared_ptr<const TextCollation>(TextCollation::ForUserLocale()),
+                              NoCaseCollation, ReleaseCollation);
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function16(db, u"like", 2, flags, nullptr, LikeFunction, nullptr, nullptr);
   sqlite3_create_function16(db, u"like", 3, flags, nullptr, LikeFunction, nullptr, nullptr);

@@ -19,10 +19,10 @@ std::u16string FoldCase(std::u16string_view text);
 // an optional escape character, case ignored.
 bool LikeNoCase(std::u16string_view pattern, std::u16string_view text, char16_t escape = 0);
 
-// Replaces the engine's NOCASE collation (ASCII only) and LIKE with the
-// Unicode rule above and adds the Jet text functions UCASE and LCASE. Every
+// Replaces the engine's NOCASE collation (ASCII only) with the user's
+// locale order (TextCollation) and LIKE with the Unicode rule above and adds the Jet text functions UCASE and LCASE. Every
 // text column is declared COLLATE NOCASE, so a plain "=" on a column, an
-// index and ORDER BY all ignore case the same way.
+// index, ORDER BY, MIN/MAX and < or > all ignore case the same way.
 void RegisterTextFunctions(sqlite3* db);
 
 }  // namespace ado

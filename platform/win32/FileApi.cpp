@@ -215,6 +215,30 @@ std::shared_ptr<FileObject> FailOpenForPath(int err, const std::string& native) 
   return nullptr;
 }
 
+std::shared_ptr<FileObject> MakeFileObject(int fd, const struct stat& st, const std::string& native, Opener opener,
+                                           DWORD flags) {
+  const auto entry = Shares().Add(IdOf(st), opener);
+  return std::make_shared<FileObject>(fd, opener.access, entry,
+                                      (flags & FILE_FLAG_DELETE_ON_CLOSE) ? native : std::string());
+}
+
+// Opening a file that must exist: open first and check the open file, one
+// stat fewer than looking before opening. The caller holds the share lock.
+std::shared_ptr<FileObject> OpenExisting(const std::string& native, Opener opener, DWORD flags) {
+  const int fd = open(native.c_str(), OpenFlags(opener.access, flags));
+  if (fd < 0) return errno == EISDIR ? FailOpen(ERROR_ACCESS_DENIED) : FailOpenForPath(errno, native);
+  struct stat st;
+  DWORD error = fstat(fd, &st) == 0 ? CheckOpenExisting(native, st, opener, OPEN_EXISTING, flags)
+                                    : win32::ErrorFromErrno(errno);
+  if (error) {
+    close(fd);
+    return FailOpen(error);
+  }
+  auto file = MakeFileObject(fd, st, native, opener, flags);
+  SetLastError(ERROR_SUCCESS);
+  return file;
+}
+
 // CreateFile without the handle; null with the last error set on failure.
 std::shared_ptr<FileObject> OpenObject(const std::string& native, Opener opener, DWORD disposition, DWORD flags) {
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) return FailOpen(ERROR_INVALID_PARAMETER);
@@ -222,6 +246,7 @@ std::shared_ptr<FileObject> OpenObject(const std::string& native, Opener opener,
   if (flags & FILE_FLAG_DELETE_ON_CLOSE) opener.access |= DELETE;
 
   auto lock = Shares().Lock();
+  if (disposition == OPEN_EXISTING) return OpenExisting(native, opener, flags);
   struct stat st;
   const bool exists = stat(native.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return FailOpenForPath(errno, native);
@@ -237,9 +262,7 @@ std::shared_ptr<FileObject> OpenObject(const std::string& native, Opener opener,
   const int fd = open(native.c_str(), oflags, mode);
   if (fd < 0) return errno == EEXIST ? FailOpen(ERROR_FILE_EXISTS) : FailOpenForPath(errno, native);
   fstat(fd, &st);
-  const auto entry = Shares().Add(IdOf(st), opener);
-  auto file = std::make_shared<FileObject>(fd, opener.access, entry,
-                                           (flags & FILE_FLAG_DELETE_ON_CLOSE) ? native : std::string());
+  auto file = MakeFileObject(fd, st, native, opener, flags);
   const bool reportsExisting = exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
   SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return file;
@@ -429,12 +452,21 @@ using win32::FailForPath;
 
 HANDLE CreateFile(LPCTSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
-  const std::string native = win32::NativePath(fileName ? fileName : u"");
-  if (native.empty()) {
+  const std::u16string_view name = fileName ? fileName : u"";
+  if (name.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
-  auto file = win32::OpenObject(native, {desiredAccess, shareMode}, creationDisposition, flagsAndAttributes);
+  const win32::Opener opener{desiredAccess, shareMode};
+  std::shared_ptr<win32::FileObject> file;
+  // An existing file is opened by its path as written first; only when that
+  // is not found are the components matched without case.
+  if (creationDisposition == OPEN_EXISTING) {
+    file = win32::OpenObject(win32::LiteralNativePath(name), opener, creationDisposition, flagsAndAttributes);
+    const DWORD error = GetLastError();
+    if (!file && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return INVALID_HANDLE_VALUE;
+  }
+  if (!file) file = win32::OpenObject(win32::NativePath(name), opener, creationDisposition, flagsAndAttributes);
   if (!file) return INVALID_HANDLE_VALUE;
   const DWORD lastError = GetLastError();  // whether the file existed
   const HANDLE handle = win32::NewHandle(std::move(file));

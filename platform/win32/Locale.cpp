@@ -339,6 +339,11 @@ int CopyLocaleText(std::u16string_view text, LPTSTR buffer, int bufferLength) {
 
 std::u16string LocaleInfo(LCTYPE type) { return ItemOf(UserLocale(), type).value_or(std::u16string()); }
 
+std::string CollationLocaleName() {
+  const std::string base = BaseName(CategoryLocaleName("LC_COLLATE"));
+  return base == "C" || base == "POSIX" ? std::string() : base;
+}
+
 }  // namespace win32
 
 int GetLocaleInfo(LCID locale, LCTYPE type, LPTSTR data, int dataLength) {

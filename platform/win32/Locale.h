@@ -85,6 +85,10 @@ namespace win32 {
 // The user's value of one item; empty for an item we do not know.
 std::u16string LocaleInfo(LCTYPE type);
 
+// The user's locale for ordering texts (LC_COLLATE, with the same overrides
+// as above), as its base name ("es_ES"); empty for "C" and "POSIX".
+std::string CollationLocaleName();
+
 }  // namespace win32
 
 // The C run time's locale of a category (LC_NUMERIC, ...): an empty name

@@ -155,7 +155,17 @@ std::optional<std::string> FindEntryNoCase(const std::string& folder, const std:
   return best;
 }
 
+std::string Joined(const std::vector<std::string>& components) {
+  std::string whole;
+  for (const auto& part : components) whole += "/" + part;
+  return whole.empty() ? "/" : whole;
+}
+
 std::string Resolve(const std::vector<std::string>& components) {
+  // Paths the suite builds are mostly spelled as on disk: one look at the
+  // whole path before any listing of a folder.
+  std::string whole = Joined(components);
+  if (Exists(whole)) return whole;
   std::string result;
   bool missing = false;
   for (const auto& part : components) {
@@ -175,16 +185,25 @@ std::string Resolve(const std::vector<std::string>& components) {
   return result.empty() ? "/" : result;
 }
 
-}  // namespace
-
-std::string NativePath(std::u16string_view windowsPath) {
-  if (windowsPath.empty()) return {};
+std::vector<std::string> ComponentsOf(std::u16string_view windowsPath) {
   std::vector<std::string> components;
   if (!StripRoot(windowsPath)) {
     PushComponents(components, std::string_view(CurrentDirectory()), [](char c) { return c == '/'; });
   }
   PushComponents(components, windowsPath, IsSeparator);
-  return Resolve(components);
+  return components;
+}
+
+}  // namespace
+
+std::string NativePath(std::u16string_view windowsPath) {
+  if (windowsPath.empty()) return {};
+  return Resolve(ComponentsOf(windowsPath));
+}
+
+std::string LiteralNativePath(std::u16string_view windowsPath) {
+  if (windowsPath.empty()) return {};
+  return Joined(ComponentsOf(windowsPath));
 }
 
 std::u16string WindowsPath(std::string_view nativePath) {

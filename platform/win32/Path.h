@@ -22,6 +22,10 @@ namespace win32 {
 //   spelling of its folders.
 // The empty path stays empty (and so fails to open, as on Windows).
 std::string NativePath(std::u16string_view windowsPath);
+// The same path with its components as written, nothing looked up: what
+// NativePath gives whenever the path is spelled as on disk. For callers
+// that try it first and resolve only when it is not found.
+std::string LiteralNativePath(std::u16string_view windowsPath);
 
 // A Linux path as the suite sees it: '/' becomes '\\', so code that splits a
 // path at its last backslash finds the folder, and NativePath takes it back.

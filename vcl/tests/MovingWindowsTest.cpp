@@ -1,5 +1,9 @@
 #include "ChannelHarness.h"
 
+#include <cmath>
+#include <deque>
+#include <string>
+
 namespace vcl_test {
 namespace {
 
@@ -68,6 +72,82 @@ TEST(MovingWindowsTest, SettingsChangeEmptiesTheWindow) {
   sliding.settings.AveragingFactor = 3;
   sliding.settings.SettingsChanged = 1;
   ExpectSamples(sliding.Run({3, 4, 12}), {kUntouched, kUntouched, std::sqrt(169.0f / 3.0f)}, "sliding RMS refills");
+}
+
+}  // namespace
+}  // namespace vcl_test
+
+namespace vcl_test {
+namespace {
+
+// The windows as first defined: every output re-sums the whole window.
+std::vector<float> AverageBySumming(const std::vector<float>& input, int width) {
+  std::deque<double> window;
+  float held = 0.0f;
+  std::vector<float> out;
+  for (float x : input) {
+    if (int(window.size()) < width - 1) {
+      out.push_back(N);
+      if (!vcl::IsMissing(x)) window.push_back(vcl::IsValid(x) ? (held = x) : held);
+      continue;
+    }
+    if (vcl::IsMissing(x)) {
+      out.push_back(N);
+      continue;
+    }
+    if (vcl::IsValid(x)) held = x;
+    double sum = 0.0;
+    for (double v : window) sum += v;
+    out.push_back(float((held + sum) / width));
+    window.pop_front();
+    window.push_back(held);
+  }
+  return out;
+}
+
+std::vector<float> RmsBySumming(const std::vector<float>& input, int width) {
+  std::deque<double> squares;
+  float held = 0.0f;
+  std::vector<float> out;
+  for (float x : input) {
+    if (vcl::IsMissing(x)) {
+      out.push_back(N);
+      continue;
+    }
+    if (vcl::IsValid(x)) held = x;
+    squares.push_back(double(held) * held);
+    if (int(squares.size()) < width) {
+      out.push_back(N);
+      continue;
+    }
+    double sum = 0.0;
+    for (double v : squares) sum += v;
+    out.push_back(float(std::sqrt(sum / width)));
+    squares.pop_front();
+  }
+  return out;
+}
+
+// Running sums slide in constant time; over a long session with a large
+// offset, missing and held samples, they stay on the re-summed values
+// (to a relative 1e-5, the harness's tolerance).
+TEST(MovingWindowsTest, RunningSumsMatchResummingOverLongRuns) {
+  std::vector<float> stream(300000);
+  for (size_t i = 0; i < stream.size(); ++i) {
+    stream[i] = float(5000.0 + 300.0 * std::sin(double(i) * 0.013) + double((i * 7919) % 101) * 0.37);
+    if (i % 97 == 3) stream[i] = N;
+    if (i % 53 == 7) stream[i] = H;
+  }
+  for (int width : {2, 37, 256}) {
+    Channel average(15);
+    Width(width)(average.settings);
+    ExpectSamples(average.Run(stream), AverageBySumming(stream, width), "average of " + std::to_string(width));
+  }
+  for (int width : {1, 64, 2000}) {
+    Channel rms(45);
+    Width(width)(rms.settings);
+    ExpectSamples(rms.Run(stream), RmsBySumming(stream, width), "RMS of " + std::to_string(width));
+  }
 }
 
 }  // namespace

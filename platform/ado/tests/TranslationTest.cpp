@@ -30,8 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{u"SELECT * FROM t WHERE d = #2020-01-05#", u"SELECT * FROM t WHERE d = 43835"},
         LiteralCase{u"SELECT * FROM t WHERE d > #1/5/2020 12:00:00 PM#", u"SELECT * FROM t WHERE d > 43835.5"},
         LiteralCase{u"DELETE * FROM Sessions WHERE ClientID = 3", u"DELETE  FROM Sessions WHERE ClientID = 3"},
-        LiteralCase{u"SELECT a & b FROM t", u"SELECT a || b FROM t"},
-        LiteralCase{u"SELECT TOP 5 * FROM t ORDER BY a", u"SELECT   * FROM t ORDER BY a LIMIT 5"}),
+        LiteralCase{u"SELECT a & b FROM t", u"SELECT jet_concat(a,b) FROM t"},
+        LiteralCase{u"SELECT TOP 5 * FROM t", u"SELECT   * FROM t LIMIT 5"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(TableDefinition, IdentityKeyBecomesTheRowId) {

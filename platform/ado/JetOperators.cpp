@@ -1,0 +1,329 @@
+#include "ado/JetOperators.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "ado/Coerce.h"
+
+namespace ado {
+namespace {
+
+// Jet's precedence of the binary operators that matter here.
+constexpr int kComparison = 1;
+constexpr int kConcatenation = 2;
+constexpr int kAddition = 3;
+
+struct Item {
+  enum Kind { Operand, Operator, Boundary, Blank } kind;
+  std::vector<Token> tokens;
+  int precedence = 0;
+  bool callable = false;  // a bare word that a parenthesised group may follow
+  bool value = false;     // in a select list or a VALUES list
+};
+
+bool IsKeyword(const Token& t) {
+  static const char16_t* const keywords[] = {
+      u"SELECT", u"FROM",  u"WHERE",  u"AND",    u"OR",     u"NOT",   u"AS",     u"ON",       u"JOIN",
+      u"INNER",  u"LEFT",  u"RIGHT",  u"OUTER",  u"CROSS",  u"BY",    u"ORDER",  u"GROUP",    u"HAVING",
+      u"UNION",  u"ALL",   u"DISTINCT", u"DISTINCTROW", u"TOP", u"PERCENT", u"LIKE", u"IS", u"IN",
+      u"BETWEEN", u"EXISTS", u"VALUES", u"SET", u"INTO", u"INSERT", u"UPDATE", u"DELETE", u"CASE", u"WHEN",
+      u"THEN",   u"ELSE",  u"END",    u"ASC",    u"DESC",   u"LIMIT", u"ESCAPE", u"COLLATE",  u"WITH"};
+  for (const char16_t* k : keywords)
+    if (IsWord(t, k)) return true;
+  return false;
+}
+
+int PrecedenceOf(const Token& t) {
+  if (IsWord(t, u"MOD")) return 4;
+  if (t.kind != TokenKind::Punct) return 0;
+  static const std::pair<const char16_t*, int> ops[] = {
+      {u"^", 7}, {u"*", 6}, {u"/", 6}, {u"\\", 5}, {u"+", kAddition}, {u"-", kAddition}, {u"&", kConcatenation},
+      {u"=", kComparison}, {u"<", kComparison}, {u">", kComparison}, {u"<=", kComparison}, {u">=", kComparison},
+      {u"<>", kComparison}, {u"!=", kComparison}};
+  for (const auto& [text, precedence] : ops)
+    if (t.text == text) return precedence;
+  return 0;
+}
+
+bool IsSign(const Item& item) {
+  return item.kind == Item::Operator && item.tokens.size() == 1 &&
+         (IsPunct(item.tokens[0], u"+") || IsPunct(item.tokens[0], u"-"));
+}
+
+Token Punct(const char16_t* text) { return Token{TokenKind::Punct, text, u""}; }
+
+// Splits a statement into items level by level: a parenthesised group is
+// rewritten on its own and becomes one operand (with the function name
+// before it, if any).
+class Reader {
+ public:
+  explicit Reader(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+
+  std::vector<Token> Run() {
+    std::vector<Token> out;
+    while (i_ < t_.size()) {
+      for (Item& item : Rewrite(Level(false))) Append(out, item.tokens);
+      if (i_ < t_.size()) out.push_back(t_[i_++]);  // a stray ")"
+    }
+    return out;
+  }
+
+ private:
+  static void Append(std::vector<Token>& to, const std::vector<Token>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  }
+
+  std::vector<Item> Level(bool valueContext) {
+    std::vector<Item> items;
+    bool value = valueContext, valuesNext = false;
+    while (i_ < t_.size() && !IsPunct(t_[i_], u")")) {
+      const Token& t = t_[i_];
+      if (IsPunct(t, u"(")) {
+        ++i_;
+        const bool inner = value || valuesNext;
+        valuesNext = false;
+        std::vector<Token> group{Punct(u"(")};
+        for (Item& item : Rewrite(Level(inner))) Append(group, item.tokens);
+        if (i_ < t_.size()) group.push_back(t_[i_++]);
+        if (!items.empty() && items.back().callable) {
+          Append(items.back().tokens, group);
+          items.back().callable = false;
+        } else {
+          items.push_back(Item{Item::Operand, std::move(group), 0, false, value});
+        }
+        continue;
+      }
+      ++i_;
+      if (t.kind == TokenKind::Blank) {
+        items.push_back(Item{Item::Blank, {t}});
+      } else if (t.kind == TokenKind::Word && IsKeyword(t)) {
+        if (IsWord(t, u"SELECT")) value = true;
+        else if (!IsWord(t, u"DISTINCT") && !IsWord(t, u"DISTINCTROW") && !IsWord(t, u"TOP") && !IsWord(t, u"ALL"))
+          value = false;
+        valuesNext = IsWord(t, u"VALUES");
+        items.push_back(Item{Item::Boundary, {t}});
+      } else if (const int precedence = PrecedenceOf(t)) {
+        items.push_back(Item{Item::Operator, {t}, precedence, false, value});
+      } else if (IsPunct(t, u".") && !items.empty() && items.back().kind == Item::Operand && i_ < t_.size() &&
+                 (IsName(t_[i_]) || IsPunct(t_[i_], u"*"))) {
+        items.back().tokens.push_back(t);
+        items.back().tokens.push_back(t_[i_++]);
+      } else if (t.kind == TokenKind::Punct) {
+        items.push_back(Item{Item::Boundary, {t}});
+      } else {
+        items.push_back(Item{Item::Operand, {t}, 0, t.kind == TokenKind::Word, value});
+      }
+    }
+    return items;
+  }
+
+  static std::optional<size_t> Previous(const std::vector<Item>& items, size_t i) {
+    while (i > 0)
+      if (items[--i].kind != Item::Blank) return i;
+    return std::nullopt;
+  }
+
+  static std::optional<size_t> Following(const std::vector<Item>& items, size_t i) {
+    while (++i < items.size())
+      if (items[i].kind != Item::Blank) return i;
+    return std::nullopt;
+  }
+
+  static bool IsOperandAt(const std::vector<Item>& items, std::optional<size_t> i) {
+    return i && items[*i].kind == Item::Operand;
+  }
+
+  // The first item of the left operand of the operator at op, or nullopt
+  // when the operator is not binary there.
+  static std::optional<size_t> LeftStart(const std::vector<Item>& items, size_t op, int precedence) {
+    std::optional<size_t> start = Previous(items, op);
+    if (!IsOperandAt(items, start)) return std::nullopt;
+    for (;;) {
+      const std::optional<size_t> k = Previous(items, *start);
+      if (!k || items[*k].kind != Item::Operator) return start;
+      const std::optional<size_t> before = Previous(items, *k);
+      if (IsOperandAt(items, before)) {
+        if (items[*k].precedence < precedence) return start;
+        start = before;
+      } else if (IsSign(items[*k])) {
+        start = k;
+      } else {
+        return start;
+      }
+    }
+  }
+
+  // The last item of the right operand, which takes only what binds tighter.
+  static std::optional<size_t> RightEnd(const std::vector<Item>& items, size_t op, int precedence) {
+    auto operandFrom = [&](size_t k) -> std::optional<size_t> {
+      std::optional<size_t> j = Following(items, k);
+      while (j && IsSign(items[*j])) j = Following(items, *j);
+      return IsOperandAt(items, j) ? j : std::nullopt;
+    };
+    std::optional<size_t> end = operandFrom(op);
+    while (end) {
+      const std::optional<size_t> k = Following(items, *end);
+      if (!k || items[*k].kind != Item::Operator || items[*k].precedence <= precedence) break;
+      const std::optional<size_t> next = operandFrom(*k);
+      if (!next) break;
+      end = next;
+    }
+    return end;
+  }
+
+  static std::vector<Token> Span(const std::vector<Item>& items, size_t from, size_t to) {
+    std::vector<Token> tokens;
+    for (size_t i = from; i <= to; ++i) Append(tokens, items[i].tokens);
+    return tokens;
+  }
+
+  static std::vector<Token> Call(const char16_t* function, std::vector<Token> left, std::vector<Token> right) {
+    std::vector<Token> call{Token{TokenKind::Word, function, function}, Punct(u"(")};
+    Append(call, left);
+    call.push_back(Punct(u","));
+    Append(call, right);
+    call.push_back(Punct(u")"));
+    return call;
+  }
+
+  // Replaces every binary operator of one precedence, left to right.
+  static void RewriteBinary(std::vector<Item>& items, int precedence) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& op = items[i];
+      if (op.kind != Item::Operator || op.precedence != precedence) continue;
+      if (precedence == kComparison && !op.value) continue;
+      if (precedence == kAddition && !IsPunct(op.tokens[0], u"+")) continue;
+      const std::optional<size_t> start = LeftStart(items, i, precedence);
+      const std::optional<size_t> end = start ? RightEnd(items, i, precedence) : std::nullopt;
+      if (!end) continue;
+      std::vector<Token> left = Span(items, *start, *Previous(items, i));
+      std::vector<Token> right = Span(items, *Following(items, i), *end);
+      std::vector<Token> result;
+      if (precedence == kAddition) {
+        result = Call(u"jet_add", std::move(left), std::move(right));
+      } else if (precedence == kConcatenation) {
+        result = Call(u"jet_concat", std::move(left), std::move(right));
+      } else {
+        result = {Punct(u"("), Punct(u"-"), Punct(u"(")};
+        Append(result, Span(items, *start, *end));
+        result.push_back(Punct(u")"));
+        result.push_back(Punct(u")"));
+      }
+      const bool value = items[*start].value;
+      items.erase(items.begin() + static_cast<ptrdiff_t>(*start), items.begin() + static_cast<ptrdiff_t>(*end) + 1);
+      items.insert(items.begin() + static_cast<ptrdiff_t>(*start), Item{Item::Operand, std::move(result), 0, false, value});
+      i = *start;
+    }
+  }
+
+  static std::vector<Item> Rewrite(std::vector<Item> items) {
+    for (int precedence : {kAddition, kConcatenation, kComparison}) RewriteBinary(items, precedence);
+    return items;
+  }
+
+  std::vector<Token> t_;
+  size_t i_ = 0;
+};
+
+// Whether anything in the statement needs the rewrite: "+", "&", or a
+// comparison before the first FROM (a select list) or after VALUES.
+bool NeedsRewrite(const std::vector<Token>& tokens) {
+  bool valueList = true;
+  for (const Token& t : tokens) {
+    if (IsPunct(t, u"+") || IsPunct(t, u"&")) return true;
+    if (IsWord(t, u"FROM") || IsWord(t, u"WHERE") || IsWord(t, u"SET")) valueList = false;
+    if (IsWord(t, u"VALUES") || IsWord(t, u"SELECT")) valueList = true;
+    if (valueList && PrecedenceOf(t) == kComparison) return true;
+  }
+  return false;
+}
+
+// --- The functions ---------------------------------------------------------
+
+std::u16string TextOf(sqlite3_value* v) {
+  if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", sqlite3_value_double(v));
+    return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
+  }
+  const void* text = sqlite3_value_text16(v);
+  if (!text) return u"";
+  return std::u16string(static_cast<const char16_t*>(text), sqlite3_value_bytes16(v) / sizeof(char16_t));
+}
+
+void ResultText(sqlite3_context* context, const std::u16string& text) {
+  sqlite3_result_text16(context, text.data(), static_cast<int>(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+}
+
+void Concat(sqlite3_context* context, int, sqlite3_value** argv) {
+  const bool nullLeft = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+  const bool nullRight = sqlite3_value_type(argv[1]) == SQLITE_NULL;
+  if (nullLeft && nullRight) {
+    sqlite3_result_null(context);
+    return;
+  }
+  ResultText(context, (nullLeft ? u"" : TextOf(argv[0])) + (nullRight ? u"" : TextOf(argv[1])));
+}
+
+void ResultNumber(sqlite3_context* context, double value) {
+  const bool whole = value == static_cast<double>(static_cast<int64_t>(value)) &&
+                     value >= static_cast<double>(std::numeric_limits<int64_t>::min()) &&
+                     value <= static_cast<double>(std::numeric_limits<int64_t>::max());
+  if (whole)
+    sqlite3_result_int64(context, static_cast<int64_t>(value));
+  else
+    sqlite3_result_double(context, value);
+}
+
+void Add(sqlite3_context* context, int, sqlite3_value** argv) {
+  const int left = sqlite3_value_type(argv[0]), right = sqlite3_value_type(argv[1]);
+  if (left == SQLITE_NULL || right == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  if (left == SQLITE_TEXT && right == SQLITE_TEXT) {
+    ResultText(context, TextOf(argv[0]) + TextOf(argv[1]));
+    return;
+  }
+  if (left == SQLITE_INTEGER && right == SQLITE_INTEGER) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &sum)) {
+      sqlite3_result_int64(context, sum);
+      return;
+    }
+  }
+  auto number = [](sqlite3_value* v, int type) -> std::optional<double> {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(v);
+    if (type == SQLITE_TEXT) return ParseNumber(TextOf(v));
+    return std::nullopt;
+  };
+  const std::optional<double> a = number(argv[0], left), b = number(argv[1], right);
+  if (!a || !b) {
+    sqlite3_result_error(context, "Data type mismatch in criteria expression.", -1);
+    return;
+  }
+  const bool bothIntegers = left != SQLITE_FLOAT && right != SQLITE_FLOAT;
+  if (bothIntegers)
+    ResultNumber(context, *a + *b);
+  else
+    sqlite3_result_double(context, *a + *b);
+}
+
+}  // namespace
+
+std::vector<Token> RewriteOperators(std::vector<Token> tokens) {
+  if (!NeedsRewrite(tokens)) return tokens;
+  return Reader(std::move(tokens)).Run();
+}
+
+void RegisterOperatorFunctions(sqlite3* db) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_function(db, "jet_concat", 2, flags, nullptr, Concat, nullptr, nullptr);
+  sqlite3_create_function(db, "jet_add", 2, flags, nullptr, Add, nullptr, nullptr);
+}
+
+}  // namespace ado

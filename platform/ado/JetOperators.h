@@ -1,0 +1,25 @@
+// Jet's operators where SQLite gives another answer:
+// - "a & b" joins the texts of any two values, a NULL joining as empty text
+//   (NULL only when both are NULL);
+// - "a + b" joins two texts, adds a number to a numeric text (a text that
+//   is no number is a type mismatch) and propagates NULL;
+// - a comparison used as a value (in the select list or a VALUES list) is
+//   -1 or 0, Jet's True and False, not 1 or 0.
+// The operands are found by Jet's precedence (arithmetic before "&" before
+// comparisons), and each operator becomes a call of a function of ours.
+#pragma once
+
+#include <vector>
+
+#include "ado/SqlLexer.h"
+
+struct sqlite3;
+
+namespace ado {
+
+std::vector<Token> RewriteOperators(std::vector<Token> tokens);
+
+// The functions the rewritten statements call.
+void RegisterOperatorFunctions(sqlite3* db);
+
+}  // namespace ado
