@@ -20,7 +20,10 @@ struct Outcome {
 
 Outcome MakeTemplates(const std::string& folder) {
   const fs::path log = fs::temp_directory_path() / ("make-templates-" + std::to_string(getpid()) + ".log");
-  const std::string command = std::string("'") + AURELON_MAKE_TEMPLATES + "' '" + folder + "' 2>'" + log.string() + "'";
+  // The tool runs in the program folder, where it finds the language library
+  // that names the unit database's rows.
+  const std::string command = std::string("cd '") + AURELON_PROGRAM_DIR + "' && '" + AURELON_MAKE_TEMPLATES + "' '" +
+                              folder + "' 2>'" + log.string() + "'";
   const int raw = std::system(command.c_str());
   Outcome run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
