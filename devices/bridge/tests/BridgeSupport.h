@@ -82,20 +82,6 @@ class BoxRecorder {
   win32::ScriptedResponder responder_;
 };
 
-// A setting of the live encoder control, as its settings dialog stores it.
-inline void WriteSetting(const char16_t* name, DWORD type, const void* data, DWORD size) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Veltrane\\QZRLive\\Settings", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, type, static_cast<const BYTE*>(data), size);
-  RegCloseKey(key);
-}
-inline void WriteSetting(const char16_t* name, uint32_t value) { WriteSetting(name, REG_DWORD, &value, sizeof value); }
-inline void WriteSetting(const char16_t* name, const std::u16string& value) {
-  WriteSetting(name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
-}
-
 // Tries random loopback ports from 20000 on until `start` takes one; the
 // port, or 0 when none was free.
 inline uint16_t StartOnFreePort(const std::function<bool(uint16_t)>& start) {

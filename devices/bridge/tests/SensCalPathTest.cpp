@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "com/Activation.h"
+#include "LiveControlSettings.h"
 #include "devices/bridge/tests/BridgeSupport.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/peripherals/IQZRSensCal.h"
@@ -23,7 +24,6 @@ namespace {
 using bridge_test::BoxRecorder;
 using bridge_test::LoadedBridge;
 using bridge_test::PrivateFolders;
-using bridge_test::WriteSetting;
 
 constexpr int kTemperatureInput = 5;       // input F
 constexpr BridgeWord kTemperatureChannel = 16;
@@ -52,9 +52,7 @@ class SensCalPath : public ::testing::Test {
   void SetUp() override {
     port_ = bridge_test::StartOnFreePort([this](uint16_t port) { return server_.Start(port); });
     ASSERT_NE(port_, 0) << "no free loopback port";
-    WriteSetting(u"DefaultTCPPort", port_);
-    WriteSetting(u"PortScanCount", 1u);
-    WriteSetting(u"DefaultConnectionHostname", u"127.0.0.1");
+    testsupport::UseLoopbackEncoders(port_, 1);
     com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
     com::RegisterServerLibrary(CLSID_QZRSensCal, win32::FromUtf8(AURELON_QZRSENSCAL_LIBRARY).c_str());
   }

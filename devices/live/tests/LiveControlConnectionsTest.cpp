@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "LiveControlSettings.h"
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/tests/LiveControlSupport.h"
 #include "devices/simulators/EncoderServers.h"
@@ -20,25 +21,6 @@
 namespace {
 
 using live_test::RegistryScope;
-
-void WriteSetting(const char16_t* name, uint32_t value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, CQZRLiveSettings::kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                           nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-}
-
-void WriteSetting(const char16_t* name, const std::u16string& value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, CQZRLiveSettings::kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                           nullptr),
-            ERROR_SUCCESS);
-  RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                static_cast<DWORD>((value.size() + 1) * 2));
-  RegCloseKey(key);
-}
 
 sim::AurelonSettings Model(sim::AurelonModel model, const char* serial) {
   sim::AurelonSettings settings;
@@ -115,9 +97,7 @@ TEST(LiveConnections, ScanFindsEachSimulatorUnderItsHandle) {
   ThreeTcpPorts tcp;
   ASSERT_NE(tcp.Base(), 0) << "no three consecutive loopback ports";
   FakeUsb usb;
-  WriteSetting(u"DefaultTCPPort", tcp.Base());
-  WriteSetting(u"PortScanCount", 3u);
-  WriteSetting(u"DefaultConnectionHostname", u"127.0.0.1");
+  testsupport::UseLoopbackEncoders(tcp.Base(), 3);
   CQZRLiveControl control;
   ASSERT_EQ(control.Initialize(), S_OK);
   ASSERT_EQ(control.TcpScanNames().size(), 3u);
