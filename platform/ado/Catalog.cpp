@@ -46,15 +46,7 @@ std::optional<int> Catalog::IdentitySeed(std::u16string_view table, std::u16stri
   const ColumnDef* col = def ? def->FindColumn(column) : nullptr;
   if (!col) return std::nullopt;
   if (!col->type.identity) return 0;
-  sqlite3* db = connection_->Handle();
-  int64_t last = 0;
-  {
-    Statement st(db, u"SELECT max(_ROWID_) FROM " + Bracket(def->name));
-    if (st.Step() && st.Column(0).IsInteger()) last = st.Column(0).Integer();
-  }
-  Statement st(db, u"SELECT seq FROM sqlite_sequence WHERE name = ?");
-  st.Bind(1, Cell(def->name));
-  if (st.Step()) last = std::max(last, st.Column(0).Integer());
+  const int64_t last = connection_->LastStoredIdentity(def->name, def->identityIncrement).value_or(0);
   return static_cast<int>(last + def->identityIncrement);
 }
 

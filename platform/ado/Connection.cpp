@@ -176,24 +176,31 @@ Statement& Connection::Prepared(const std::u16string& sql) {
   return *prepared_.emplace(sql, std::move(statement)).first->second;
 }
 
-int64_t Connection::NextIdentity(std::u16string_view table, int64_t increment) {
+std::optional<int64_t> Connection::LastStoredIdentity(std::u16string_view table, int64_t increment) {
   sqlite3* db = Handle();
+  const bool down = increment < 0;
   std::optional<int64_t> last;
   auto consider = [&](const Cell& value) {
-    if (value.IsInteger()) last = std::max(last.value_or(value.Integer()), value.Integer());
+    if (!value.IsInteger()) return;
+    const int64_t v = value.Integer();
+    last = !last ? v : down ? std::min(*last, v) : std::max(*last, v);
   };
   {
     Statement st(db, u"SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE");
     st.Bind(1, Cell(std::u16string(table)));
     if (st.Step()) consider(st.Column(0));
   }
-  {
-    Statement st(db, u"SELECT max(_ROWID_) FROM " + Bracket(table));
-    if (st.Step()) consider(st.Column(0));
-  }
+  Statement st(db, (down ? u"SELECT min(_ROWID_) FROM " : u"SELECT max(_ROWID_) FROM ") + Bracket(table));
+  if (st.Step()) consider(st.Column(0));
+  return last;
+}
+
+int64_t Connection::NextIdentity(std::u16string_view table, int64_t increment) {
+  std::optional<int64_t> last = LastStoredIdentity(table, increment);
   // Numbers given earlier in the same statement are not in the table yet.
   const std::u16string key = FoldCase(table);
-  if (const auto issued = issuedIdentity_.find(key); issued != issuedIdentity_.end()) consider(Cell(issued->second));
+  if (const auto issued = issuedIdentity_.find(key); issued != issuedIdentity_.end())
+    last = !last ? issued->second : increment < 0 ? std::min(*last, issued->second) : std::max(*last, issued->second);
   const int64_t next = last ? *last + increment : 1;
   issuedIdentity_[key] = next;
   return next;

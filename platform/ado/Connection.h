@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,11 @@ class Connection {
   Statement& Prepared(const std::u16string& sql);
 
   // The number an auto-number column with an increment other than 1 gives
-  // its next row: one increment past the largest given so far.
+  // its next row: one increment past the last given so far.
   int64_t NextIdentity(std::u16string_view table, int64_t increment);
+  // The last auto-number stored in a table: the largest, or the smallest
+  // when the increment counts down; none for an empty, unseeded table.
+  std::optional<int64_t> LastStoredIdentity(std::u16string_view table, int64_t increment);
   // SELECT @@IDENTITY: the last auto-number this connection inserted.
   int64_t LastIdentity() const { return lastIdentity_; }
 

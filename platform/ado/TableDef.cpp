@@ -101,8 +101,8 @@ void ParseIdentityArguments(TokenCursor& c, TableDef* table) {
   int increment = 1;
   if (c.AcceptPunct(u",")) increment = c.ExpectInteger();
   c.ExpectPunct(u")");
-  // New numbers follow the largest one given, so they can only go up.
-  if (increment < 1) c.Fail();
+  // New numbers step away from the seed: upward, or downward for a negative increment.
+  if (increment == 0) c.Fail();
   if (!table) return;
   table->identitySeed = seed;
   table->identityIncrement = increment;
@@ -111,15 +111,19 @@ void ParseIdentityArguments(TokenCursor& c, TableDef* table) {
 // The stored form of an increment other than 1: a check that always holds,
 // named so that the definition reads back with its increment.
 std::u16string IncrementCheck(const TableDef& table) {
-  return u"CONSTRAINT [" + std::u16string(kIncrementConstraint) + u"] CHECK (" + IdentityIncrementText(table) +
-         u" > 0)";
+  const char16_t* holds = table.identityIncrement > 0 ? u" > 0)" : u" < 0)";
+  return u"CONSTRAINT [" + std::u16string(kIncrementConstraint) + u"] CHECK (" + IdentityIncrementText(table) + holds;
 }
 
 std::optional<int64_t> IncrementOf(std::u16string_view check) {
   const std::vector<Token> tokens = Tokenize(check);
   const std::vector<size_t> sig = Significant(tokens);
-  if (sig.size() < 2 || tokens[sig[1]].kind != TokenKind::Number) return std::nullopt;
-  return std::stoll(std::string(tokens[sig[1]].value.begin(), tokens[sig[1]].value.end()));
+  size_t at = 1;
+  const bool negative = at < sig.size() && IsPunct(tokens[sig[at]], u"-");
+  if (negative) ++at;
+  if (at >= sig.size() || tokens[sig[at]].kind != TokenKind::Number) return std::nullopt;
+  const int64_t magnitude = std::stoll(std::string(tokens[sig[at]].value.begin(), tokens[sig[at]].value.end()));
+  return negative ? -magnitude : magnitude;
 }
 
 ColumnDef ParseColumn(TokenCursor& c, TableDef* table) {
