@@ -12,10 +12,13 @@
 namespace ado {
 namespace {
 
-// Jet's precedence of the binary operators that matter here.
-constexpr int kComparison = 1;
-constexpr int kConcatenation = 2;
-constexpr int kAddition = 3;
+// Jet's precedence of the operators that matter here.
+constexpr int kOr = 1;
+constexpr int kAnd = 2;
+constexpr int kNot = 3;
+constexpr int kComparison = 4;
+constexpr int kConcatenation = 5;
+constexpr int kAddition = 6;
 
 struct Item {
   enum Kind { Operand, Operator, Boundary, Blank } kind;
@@ -38,14 +41,23 @@ bool IsKeyword(const Token& t) {
 }
 
 int PrecedenceOf(const Token& t) {
-  if (IsWord(t, u"MOD")) return 4;
+  if (IsWord(t, u"MOD")) return 7;
   if (t.kind != TokenKind::Punct) return 0;
   static const std::pair<const char16_t*, int> ops[] = {
-      {u"^", 7}, {u"*", 6}, {u"/", 6}, {u"\\", 5}, {u"+", kAddition}, {u"-", kAddition}, {u"&", kConcatenation},
+      {u"^", 10}, {u"*", 9}, {u"/", 9}, {u"\\", 8}, {u"+", kAddition}, {u"-", kAddition}, {u"&", kConcatenation},
       {u"=", kComparison}, {u"<", kComparison}, {u">", kComparison}, {u"<=", kComparison}, {u">=", kComparison},
       {u"<>", kComparison}, {u"!=", kComparison}};
   for (const auto& [text, precedence] : ops)
     if (t.text == text) return precedence;
+  return 0;
+}
+
+// AND, OR and NOT are operators only among values; elsewhere SQLite's own
+// logic is right and they stay keywords.
+int LogicalPrecedenceOf(const Token& t) {
+  if (IsWord(t, u"OR")) return kOr;
+  if (IsWord(t, u"AND")) return kAnd;
+  if (IsWord(t, u"NOT")) return kNot;
   return 0;
 }
 
@@ -100,9 +112,12 @@ class Reader {
       ++i_;
       if (t.kind == TokenKind::Blank) {
         items.push_back(Item{Item::Blank, {t}});
+      } else if (const int logical = value ? LogicalPrecedenceOf(t) : 0) {
+        items.push_back(Item{Item::Operator, {t}, logical, false, value});
       } else if (t.kind == TokenKind::Word && IsKeyword(t)) {
         if (IsWord(t, u"SELECT")) value = true;
-        else if (!IsWord(t, u"DISTINCT") && !IsWord(t, u"DISTINCTROW") && !IsWord(t, u"TOP") && !IsWord(t, u"ALL"))
+        else if (!IsWord(t, u"DISTINCT") && !IsWord(t, u"DISTINCTROW") && !IsWord(t, u"TOP") && !IsWord(t, u"ALL") &&
+                 !IsWord(t, u"AS"))
           value = false;
         valuesNext = IsWord(t, u"VALUES");
         items.push_back(Item{Item::Boundary, {t}});
@@ -208,20 +223,56 @@ class Reader {
       } else if (precedence == kConcatenation) {
         result = Call(u"jet_concat", std::move(left), std::move(right));
       } else {
-        result = {Punct(u"("), Punct(u"-"), Punct(u"(")};
-        Append(result, Span(items, *start, *end));
-        result.push_back(Punct(u")"));
-        result.push_back(Punct(u")"));
+        if (precedence != kComparison && !StandsAlone(items, *start, *end)) continue;
+        result = JetTruth(Span(items, *start, *end));
       }
-      const bool value = items[*start].value;
-      items.erase(items.begin() + static_cast<ptrdiff_t>(*start), items.begin() + static_cast<ptrdiff_t>(*end) + 1);
-      items.insert(items.begin() + static_cast<ptrdiff_t>(*start), Item{Item::Operand, std::move(result), 0, false, value});
+      Replace(items, *start, *end, std::move(result));
       i = *start;
     }
   }
 
+  // Replaces every NOT by its operand's negation, the innermost first.
+  static void RewriteNot(std::vector<Item>& items) {
+    for (size_t i = items.size(); i-- > 0;) {
+      if (items[i].kind != Item::Operator || items[i].precedence != kNot) continue;
+      const std::optional<size_t> end = RightEnd(items, i, kNot);
+      if (!end || !StandsAlone(items, i, *end)) continue;
+      Replace(items, i, *end, JetTruth(Span(items, i, *end)));
+    }
+  }
+
+  // Whether the items from..to are a whole value, not the operand of a
+  // keyword operator such as LIKE, IN or BETWEEN that SQLite would then
+  // apply to the rewritten part alone.
+  static bool StandsAlone(const std::vector<Item>& items, size_t from, size_t to) {
+    auto bounds = [&](std::optional<size_t> k) {
+      if (!k || items[*k].kind == Item::Operator || items[*k].kind == Item::Operand) return true;
+      const Token& t = items[*k].tokens[0];
+      return IsPunct(t, u",") || IsWord(t, u"SELECT") || IsWord(t, u"DISTINCT") || IsWord(t, u"DISTINCTROW") ||
+             IsWord(t, u"ALL") || IsWord(t, u"FROM") || IsWord(t, u"AS") || IsWord(t, u"INTO");
+    };
+    return bounds(Previous(items, from)) && bounds(Following(items, to));
+  }
+
+  // A truth as a value: Jet's True is -1, False 0 (NULL stays NULL).
+  static std::vector<Token> JetTruth(std::vector<Token> truth) {
+    std::vector<Token> result{Punct(u"("), Punct(u"-"), Punct(u"(")};
+    Append(result, truth);
+    result.push_back(Punct(u")"));
+    result.push_back(Punct(u")"));
+    return result;
+  }
+
+  static void Replace(std::vector<Item>& items, size_t start, size_t end, std::vector<Token> tokens) {
+    const bool value = items[start].value;
+    items.erase(items.begin() + static_cast<ptrdiff_t>(start), items.begin() + static_cast<ptrdiff_t>(end) + 1);
+    items.insert(items.begin() + static_cast<ptrdiff_t>(start), Item{Item::Operand, std::move(tokens), 0, false, value});
+  }
+
   static std::vector<Item> Rewrite(std::vector<Item> items) {
     for (int precedence : {kAddition, kConcatenation, kComparison}) RewriteBinary(items, precedence);
+    RewriteNot(items);
+    for (int precedence : {kAnd, kOr}) RewriteBinary(items, precedence);
     return items;
   }
 
@@ -230,14 +281,15 @@ class Reader {
 };
 
 // Whether anything in the statement needs the rewrite: "+", "&", or a
-// comparison before the first FROM (a select list) or after VALUES.
+// comparison, AND, OR or NOT before the first FROM (a select list) or after
+// VALUES.
 bool NeedsRewrite(const std::vector<Token>& tokens) {
   bool valueList = true;
   for (const Token& t : tokens) {
     if (IsPunct(t, u"+") || IsPunct(t, u"&")) return true;
     if (IsWord(t, u"FROM") || IsWord(t, u"WHERE") || IsWord(t, u"SET")) valueList = false;
     if (IsWord(t, u"VALUES") || IsWord(t, u"SELECT")) valueList = true;
-    if (valueList && PrecedenceOf(t) == kComparison) return true;
+    if (valueList && (PrecedenceOf(t) == kComparison || LogicalPrecedenceOf(t))) return true;
   }
   return false;
 }

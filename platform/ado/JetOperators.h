@@ -3,10 +3,11 @@
 //   (NULL only when both are NULL);
 // - "a + b" joins two texts, adds a number to a numeric text (a text that
 //   is no number is a type mismatch) and propagates NULL;
-// - a comparison used as a value (in the select list or a VALUES list) is
-//   -1 or 0, Jet's True and False, not 1 or 0.
+// - a comparison, AND, OR or NOT used as a value (in the select list or a
+//   VALUES list) is -1 or 0, Jet's True and False, not 1 or 0.
 // The operands are found by Jet's precedence (arithmetic before "&" before
-// comparisons), and each operator becomes a call of a function of ours.
+// comparisons before NOT before AND before OR), and each operator becomes a
+// call of a function of ours or a negated truth.
 #pragma once
 
 #include <vector>
