@@ -80,8 +80,8 @@ class SessionStartLiveTest : public SessionTest {
   // expects; the needed-input mask follows them.
   void UseInputs(std::initializer_list<std::pair<char, int>> inputs) {
     short mask = 0;
-    for (auto [letter, sensorType] : inputs) {
-      AddRow<CRecPhysChan>(set_, [&](CRecPhysChan& r) {
+    for (const auto& [letter, sensorType] : inputs) {
+      AddRow<CRecPhysChan>(set_, [&, letter = letter, sensorType = sensorType](CRecPhysChan& r) {
         r.PChannelNumber = static_cast<short>(letter - 'A' + 1);
         r.EncoderNumber = 1;
         r.EncoderChannel = CString(static_cast<TCHAR>(letter));
