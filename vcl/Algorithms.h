@@ -88,6 +88,9 @@ int RWaveEvents(const VclCall& call);               // 55
 int PulseTransitTime(const VclCall& call);          // 58
 int RespirationFromIntervals(const VclCall& call);  // 112
 
+// The protocol generator.
+int ProtocolGenerator(const VclCall& call);  // 64
+
 // Event averages.
 int SynchronizedEventAverage(const VclCall& call);  // 54
 int ComparatorEvent(const VclCall& call);           // 56

@@ -55,6 +55,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 59: return StepStartAverage;
     case 61: return EpochTimer;
     case 63: return ItemSelection;
+    case 64: return ProtocolGenerator;
     case 65: return AreaBelowCurve;
     case 67: case 68: case 69: case 70: return SpectrogramOfChannel;
     case 76: return Trigger;

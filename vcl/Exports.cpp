@@ -1,5 +1,6 @@
 // The library-wide setters and the ordinal table.
 #include "vcl/OrvanelVCL.h"
+#include "vcl/HostLists.h"
 #include "vcl/LibraryState.h"
 
 #include "mfc/CList.h"
@@ -12,6 +13,16 @@ namespace vcl {
 LibraryState& Library() {
   static LibraryState state;
   return state;
+}
+
+std::mutex& HostListsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+void AppendToHostList(CPtrList& list, void* entry) {
+  const std::lock_guard<std::mutex> guard(HostListsLock());
+  list.AddTail(entry);
 }
 
 }  // namespace vcl
@@ -103,11 +114,12 @@ int SetRejSegmentList(CPtrList* list) {
   return 0;
 }
 
-// The entries are the host's 912-byte records, allocated as raw blocks.
+// The entries are the 912-byte records the protocol generator appended.
 int ClearAVSyncListLive() {
   CPtrList* list = Library().avSyncList;
   if (!list) return 0;
-  while (!list->IsEmpty()) ::operator delete(list->RemoveTail());
+  const std::lock_guard<std::mutex> guard(vcl::HostListsLock());
+  while (!list->IsEmpty()) delete static_cast<TAVSync*>(list->RemoveTail());
   return 0;
 }
 

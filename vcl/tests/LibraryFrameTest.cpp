@@ -1,6 +1,7 @@
 #include "ChannelHarness.h"
 
 #include "vcl/COrvanelVCLApp.h"
+#include "vcl/HostLists.h"
 #include "vcl/TPrivateData1.h"
 #include "vcl/TPrivateData7.h"
 
@@ -199,7 +200,7 @@ TEST_F(LibraryFrameTest, SettersStoreWhatLaterCallsRead) {
 TEST_F(LibraryFrameTest, ClearingTheSyncListFreesItsEntries) {
   CPtrList list;
   SetAVSyncList(&list);
-  for (int i = 0; i < 3; ++i) list.AddTail(::operator new(912));
+  for (int i = 0; i < 3; ++i) list.AddTail(new TAVSync{});
   EXPECT_EQ(ClearAVSyncListLive(), 0);
   EXPECT_TRUE(list.IsEmpty());
   SetAVSyncList(nullptr);
