@@ -95,6 +95,9 @@ int ProtocolGenerator(const VclCall& call);  // 64
 int SynchronizedEventAverage(const VclCall& call);  // 54
 int ComparatorEvent(const VclCall& call);           // 56
 int StepStartAverage(const VclCall& call);          // 59
+int ProtocolEventAverage(const VclCall& call);      // 71
+int ResponseTime(const VclCall& call);              // 72
+int ReactionProcessing(const VclCall& call);        // 73
 int TrialCounter(const VclCall& call);              // 85
 
 // Epoch timers and event-average results.

@@ -58,6 +58,9 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 64: return ProtocolGenerator;
     case 65: return AreaBelowCurve;
     case 67: case 68: case 69: case 70: return SpectrogramOfChannel;
+    case 71: return ProtocolEventAverage;
+    case 72: return ResponseTime;
+    case 73: return ReactionProcessing;
     case 76: return Trigger;
     case 77: return FeedbackComparator;
     case 78: return NnIntervals;

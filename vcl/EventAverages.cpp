@@ -147,6 +147,28 @@ int SynchronizedEventAverage(const VclCall& call) {
   return OutputAverage(s, call) ? kOutputValid : kNoNewResult;
 }
 
+// 71: epochs around the stimuli of the selected kind that a protocol
+// generator (input 2) shows; its work ends with the protocol.
+int ProtocolEventAverage(const VclCall& call) {
+  EpochShape shape;
+  TPrivateData8* state;
+  Acquired acquired;
+  if (const int result = StartAverage(call, shape, state, acquired); result >= 0) return result;
+  TPrivateData8& s = *state;
+  AppendHistory(s, call);
+  const float* record = GeneratorRecordOf(call.input2, call.length2);
+  if (record && !s.ended && s.pendingEvent < 0.0f) {
+    const bool running = RecordInteger(record, kRunState) >= 2 || Library().processingMode >= 2;
+    const Stimulus stimulus = SelectStimulus(record, Library().currentTime, false);
+    if (running && stimulus.kind == SelectedKind(call.settings->Order) && stimulus.time > 0.0 &&
+        float(stimulus.time) != s.lastEvent)
+      s.pendingEvent = float(stimulus.time);
+  }
+  if (s.pendingEvent >= 0.0f && HandleEvent(s, call, shape) && record && RecordInteger(record, kFinished))
+    s.ended = true;
+  return OutputAverage(s, call) ? kOutputValid : kNoNewResult;
+}
+
 // 59: the first samples after each start of a script step.
 int StepStartAverage(const VclCall& call) {
   EpochShape shape;

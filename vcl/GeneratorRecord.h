@@ -33,4 +33,30 @@ inline uint32_t RecordInteger(const float* record, GeneratorField field) {
   return value;
 }
 
+// The record handed to a reader as its input, or null when the input is too
+// short to hold one.
+inline const float* GeneratorRecordOf(const float* input, uint32_t length) {
+  return input && length >= kGeneratorFields ? input : nullptr;
+}
+
+// The stimulus a reader of the record relates time t to. Single stimuli:
+// the current one until its cycle ends, then the next one. Pairs: the
+// current kind, at its first stimulus (or its second, for the reaction
+// measures).
+struct Stimulus {
+  double time;
+  uint32_t kind;
+};
+
+inline Stimulus SelectStimulus(const float* record, double t, bool second) {
+  if (RecordInteger(record, kProtocolType) < 2) {
+    if (t < record[kCycleEnd]) return {record[kPreviousCycleStart], RecordInteger(record, kCurrentKind)};
+    return {record[kFirstStimulusTime], RecordInteger(record, kNextKind)};
+  }
+  return {record[second ? kSecondStimulusTime : kFirstStimulusTime], RecordInteger(record, kCurrentKind)};
+}
+
+// The kind a reader counts: B stimuli for Order 2, else A stimuli.
+inline uint32_t SelectedKind(uint8_t order) { return order >= 2 ? 1 : 0; }
+
 }  // namespace vcl

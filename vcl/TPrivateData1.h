@@ -22,6 +22,8 @@ class TPrivateData1 : public TPrivateData {
     count = 0;
     lastResult = 0.0f;
     restarted = false;
+    answeredStimulus = 0.0f;
+    responded = ended = false;
   }
 
   std::vector<float> values;  // kept over Init: 78 keeps its one value here
@@ -37,4 +39,7 @@ class TPrivateData1 : public TPrivateData {
   int32_t count;             // 109
   float lastResult;          // 109
   bool restarted;            // 109
+  float answeredStimulus;    // 72: the stimulus a response counted for
+  bool responded;            // 72: a response time was output
+  bool ended;                // 72: the final stimulus timed out
 };

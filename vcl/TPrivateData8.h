@@ -20,6 +20,11 @@ class TPrivateData8 : public TPrivateData {
     collected = 0;
     collecting = false;
     prepared = false;
+    ended = false;
+    outsideWindow = missed = correct = unselected = 0;
+    stimulusTime = 0.0;
+    stimulusKind = 0;
+    stimulusJudged = true;
   }
 
   std::vector<float> history;  // oldest first
@@ -32,4 +37,10 @@ class TPrivateData8 : public TPrivateData {
   int32_t collected;  // 59: samples of the current epoch
   bool collecting;    // 59: an epoch is being collected
   bool prepared;
+  bool ended;  // 71: the protocol finished
+  // 73: the responses counted, and the stimulus being judged.
+  int32_t outsideWindow, missed, correct, unselected;
+  double stimulusTime;
+  uint32_t stimulusKind;
+  bool stimulusJudged;
 };
