@@ -91,6 +91,11 @@ int RespirationFromIntervals(const VclCall& call);  // 112
 // The protocol generator.
 int ProtocolGenerator(const VclCall& call);  // 64
 
+// Z-scores through the normative library.
+int ZScores(const VclCall& call);              // 57
+int ZScoreInputs(const VclCall& call);         // 83
+int ZScoreBandPercentage(const VclCall& call); // 87
+
 // Event averages.
 int SynchronizedEventAverage(const VclCall& call);  // 54
 int ComparatorEvent(const VclCall& call);           // 56

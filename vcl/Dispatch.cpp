@@ -51,6 +51,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 54: return SynchronizedEventAverage;
     case 55: return RWaveEvents;
     case 56: return ComparatorEvent;
+    case 57: return ZScores;
     case 58: return PulseTransitTime;
     case 59: return StepStartAverage;
     case 61: return EpochTimer;
@@ -66,9 +67,11 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 78: return NnIntervals;
     case 81: return SpectrogramBandPower;
     case 82: return MultiBand;
+    case 83: return ZScoreInputs;
     case 84: return EkgInterval;
     case 85: return TrialCounter;
     case 86: return EventAverageProcessing;
+    case 87: return ZScoreBandPercentage;
     case 89: return ModeStatistic;
     case 91: return RespirationHeartPhase;
     case 92: return BooleanTimerChannel;

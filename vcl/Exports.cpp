@@ -39,10 +39,6 @@ int SetClientAge(int32_t age) {
   return 0;
 }
 
-// The z-score library check belongs to the z-score channels, which this
-// build does not compute yet: the check never succeeds.
-int GetZScoreStatus() { return 0; }
-
 int SetCurrentVCNumber(int32_t channel) {
   Library().currentChannel = channel;
   return 0;

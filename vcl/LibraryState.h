@@ -21,8 +21,9 @@ struct LibraryState {
   double previousTime = 0.0;
   int32_t pollRate = 0;
   int32_t currentChannel = 0;
-  int32_t clientAge = 0;
-  uint8_t zScoreMethod = 1;
+  int32_t clientAge = -1;  // unset
+  uint8_t zScoreMethod = 1;  // nonzero: two channels
+  uint8_t zScoreStatus = 0;  // 1 after a successful library check
   uint8_t notchFilterOption = 0;
   uint8_t secondInputConstant = 0;
   // Set from the user-interface thread, read on the acquisition thread.

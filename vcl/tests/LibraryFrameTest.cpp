@@ -191,7 +191,6 @@ TEST_F(LibraryFrameTest, SettersStoreWhatLaterCallsRead) {
   EXPECT_EQ(QZRVCLPreTranslateDllMsg(0), 0);
   EXPECT_EQ(QZRVCLPreTranslateDllMsg(1), 1);
   EXPECT_EQ(GetEPGeneratorSeed(101), 0);
-  EXPECT_EQ(GetZScoreStatus(), 0) << "no z-score library in this build";
   int32_t code = 67, bins, window, columns, rows;
   EXPECT_EQ(GetSpectrogramDimensions(&code, nullptr, 256, &bins, &window, &columns, &rows, 100), -1);
   EXPECT_EQ(GetSpectrogramDimensions(&code, nullptr, 256, &bins, &window, &columns, &rows, 357), -1);
