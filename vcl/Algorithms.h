@@ -96,6 +96,9 @@ int ZScores(const VclCall& call);              // 57
 int ZScoreInputs(const VclCall& call);         // 83
 int ZScoreBandPercentage(const VclCall& call); // 87
 
+// Blood pressure.
+int BloodPressureChannel(const VclCall& call);  // 95
+
 // Event averages.
 int SynchronizedEventAverage(const VclCall& call);  // 54
 int ComparatorEvent(const VclCall& call);           // 56

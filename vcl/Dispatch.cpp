@@ -77,6 +77,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 92: return BooleanTimerChannel;
     case 93: return IntervalDifference;
     case 94: return EpochPacer;
+    case 95: return BloodPressureChannel;
     case 96: return ArrayStatistics;
     case 99: return MagnitudeFromIir;
     case 100: return EventAverageCounter;
