@@ -115,6 +115,10 @@ int BooleanTimerChannel(const VclCall& call);     // 92
 int EpochPacer(const VclCall& call);              // 94
 int EventAverageCounter(const VclCall& call);     // 100
 
+// Slow cortical potentials.
+int SlowCorticalPotential(const VclCall& call);  // 97
+int ScpResult(const VclCall& call);              // 98
+
 // Area below the curve.
 int AreaBelowCurve(const VclCall& call);  // 65
 

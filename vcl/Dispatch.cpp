@@ -79,6 +79,8 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 94: return EpochPacer;
     case 95: return BloodPressureChannel;
     case 96: return ArrayStatistics;
+    case 97: return SlowCorticalPotential;
+    case 98: return ScpResult;
     case 99: return MagnitudeFromIir;
     case 100: return EventAverageCounter;
     case 101: return ArtifactRejection;

@@ -24,6 +24,17 @@ class TPrivateData6 : public TPrivateData {
     hasPrevious = gateOpen = inEpisode = latchedAny = false;
     window.clear();
     windowFill = 0;
+    second.clear();
+    baseline = shift = 0.0;
+    inTrial = artifact = selectedTrial = hasShift = false;
+    trialStart = trialEnd = 0.0;
+    handledTrial = -1.0f;
+    trialSum = 0.0;
+    trialCount = 0;
+    average.clear();
+    averageSum = 0.0;
+    trialResult = 0.0f;
+    resultPositions = 0;
   }
 
   static constexpr int kHistory = 32;
@@ -48,4 +59,18 @@ class TPrivateData6 : public TPrivateData {
   bool hasPrevious, gateOpen, inEpisode, latchedAny;
   std::vector<double> window;
   size_t windowFill;
+  // Slow cortical potentials: the last second before a trial (oldest
+  // first), the trial's baseline and shift, its moving-average window (or
+  // its running mean), and the result a trial left to show.
+  std::vector<float> second;
+  double baseline, shift;
+  bool inTrial, artifact, selectedTrial, hasShift;
+  double trialStart, trialEnd;
+  float handledTrial;  // first stimulus time of the last trial begun
+  double trialSum;
+  int64_t trialCount;
+  std::vector<double> average;
+  double averageSum;
+  float trialResult;       // 98: +1, -1 or 0
+  int32_t resultPositions; // 98: positions the result is still shown
 };
