@@ -78,6 +78,7 @@ int BvpBeats(const VclCall& call);            // 35, 36
 int EkgInterval(const VclCall& call);         // 84
 int IntervalDifference(const VclCall& call);  // 93
 int SecondBvpBeats(const VclCall& call);      // 102, 105
+int PulseBeats(const VclCall& call);          // 103, 104
 int RespirationHeartPhase(const VclCall& call);  // 91
 int QrsDetector(const VclCall& call);         // inside 84
 

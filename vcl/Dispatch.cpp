@@ -85,6 +85,7 @@ Algorithm AlgorithmFor(uint32_t number) {
     case 100: return EventAverageCounter;
     case 101: return ArtifactRejection;
     case 102: case 105: return SecondBvpBeats;
+    case 103: case 104: return PulseBeats;
     case 106: case 107: return SensorMovement;
     case 108: return SensorAxis;
     case 109: return Covariance;

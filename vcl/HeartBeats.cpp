@@ -272,18 +272,19 @@ int EkgInterval(const VclCall& call) {
   return RunInner(call, QrsDetector, 84, state->detectors.second, inner, *state);
 }
 
-// 102 and 105: the BVP detector with Type 0; the pulse detector is not part
-// of this build, so another Type gives nothing.
+// 102 and 105: the BVP detector with Type 0, the pulse detector with
+// another Type, each on its own inner state.
 int SecondBvpBeats(const VclCall& call) {
   auto* state = AcquireOuter<TPrivateData21>(call);
   if (!state) return kNoStateObject;
   const TVirtChannelSettings& s = *call.settings;
-  if (s.Type != 0) return kInvalidSettings;
   TVirtChannelSettings inner = InnerSettings(s);
   inner.Coefficient1 = s.Coefficient1;
   inner.Coefficient2 = s.Coefficient2;
-  const uint32_t algorithm = call.algorithm == 102 ? 35 : 36;
-  const int result = RunInner(call, BvpBeats, algorithm, state->detectors.first, inner, *state);
+  const bool interval = call.algorithm == 102;
+  const int result = s.Type == 0
+                         ? RunInner(call, BvpBeats, interval ? 35 : 36, state->detectors.first, inner, *state)
+                         : RunInner(call, PulseBeats, interval ? 103 : 104, state->detectors.second, inner, *state);
   return result > 0 ? kNoNewResult : result;
 }
 

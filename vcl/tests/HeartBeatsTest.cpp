@@ -68,6 +68,48 @@ TEST(HeartBeatsTest, CleanPulseGivesItsIntervalAndAmplitude) {
   }
 }
 
+// The pulse detector finds onsets in a coarse copy of the pulse (a 90-unit
+// pulse over 5 scales to 0 and 1) and dates each beat by the input's peak.
+TEST(HeartBeatsTest, PulseDetectorGivesEachBeatsIntervalAndAmplitude) {
+  SetPrevTime(0.0);
+  std::vector<float> x = Pulse(256, 8.0, 90.0f);
+  for (float& v : x) v += 5.0f;
+  struct Example {
+    uint32_t algorithm;
+    float value;
+  };
+  for (const Example& e : {Example{103, 1000}, Example{104, 90}, Example{102, 1000}, Example{105, 90}}) {
+    Channel channel(e.algorithm);
+    BeatSettings(channel.settings);
+    channel.settings.Type = 1;  // 102 and 105 run the pulse detector
+    const std::vector<float> out = InBlocks(channel, x);
+    const std::vector<size_t> beats = ValuePositions(out);
+    ASSERT_GE(beats.size(), 5u) << e.algorithm;
+    for (size_t i = 0; i < beats[0]; ++i) ASSERT_EQ(out[i], N) << e.algorithm << " at " << i;
+    for (size_t b = 0; b < beats.size(); ++b) {
+      EXPECT_EQ(beats[b] % 256, 51u + 5) << "20 ms after the peak; " << e.algorithm;
+      EXPECT_NEAR(out[beats[b]], e.value, 0.05f) << "the pulse tail stays a little above 5; " << e.algorithm;
+    }
+    EXPECT_EQ(out[beats[0] + 1], H) << e.algorithm;
+    EXPECT_EQ(channel.result(), 0) << e.algorithm;
+  }
+
+  Channel narrow(103);
+  narrow.settings.Coefficient1 = 300;
+  narrow.settings.Coefficient2 = 900;
+  narrow.settings.Option = 1;
+  EXPECT_EQ(ValuePositions(InBlocks(narrow, x)).size(), 0u) << "1000 ms lies outside";
+  EXPECT_EQ(narrow.result(), 2);
+
+  Channel gap(103);
+  BeatSettings(gap.settings);
+  std::vector<float> broken = x;
+  broken[4 * 256] = N;
+  const std::vector<float> out = InBlocks(gap, broken);
+  EXPECT_EQ(out[4 * 256], N);
+  for (size_t beat : ValuePositions(out)) EXPECT_TRUE(beat < 4 * 256 || beat > 6 * 256) << "a gap forgets the previous peak";
+}
+
 TEST(HeartBeatsTest, GapRestartsTheBeatSearch) {
   Channel channel(35);
   BeatSettings(channel.settings);
