@@ -1,10 +1,14 @@
 // The computation library against the block budget: a full set of 255
 // virtual channels mixing the algorithm families, fed by five encoders at
-// their rates, one block (62.5 ms) per iteration in CPU time; and the QRS
-// detector alone at 2048 samples per second. "x_realtime" says how many
-// times faster than real time the work runs.
+// their rates, one block (62.5 ms) per iteration in CPU time; the QRS
+// detector alone at 2048 samples per second; and z-score calls through the
+// boundary of the normative library (its stand-in). "x_realtime" says how
+// many times faster than real time the work runs.
 #include "vcl/OrvanelVCL.h"
 #include "vcl/ValueConventions.h"
+#include "vcl/tests/ZScoreInstall.h"
+
+#include "mfc/CList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,11 +38,14 @@ class VirtualChannel {
   VirtualChannel(const VirtualChannel&) = delete;
   VirtualChannel& operator=(const VirtualChannel&) = delete;
 
-  int Run(std::vector<float>& block) {
-    return ProcessVirtualChannel(algorithm_, block.data(), nullptr, output_.data(), uint32_t(block.size()), 0,
-                                 &settings_, rate_, &state_);
+  int Run(std::vector<float>& block, std::vector<float>* second = nullptr) {
+    return ProcessVirtualChannel(algorithm_, block.data(), second ? second->data() : nullptr, output_.data(),
+                                 uint32_t(block.size()), second ? uint32_t(second->size()) : 0, &settings_, rate_,
+                                 &state_);
   }
   uint32_t rate() const { return rate_; }
+  uint32_t algorithm() const { return algorithm_; }
+  std::vector<float>& output() { return output_; }
 
  private:
   uint32_t algorithm_, rate_;
@@ -63,9 +70,14 @@ class Encoder {
   std::vector<float> block_;
 };
 
+// Input 2 of a channel: none, a constant, its own encoder's block again,
+// or the record of the set's protocol generator.
+enum class Second { None, Constant, Same, Generator };
+
 struct Kind {
   uint32_t algorithm;
   Configure configure;
+  Second second = Second::None;
 };
 
 const std::vector<Kind>& Kinds() {
@@ -119,30 +131,107 @@ const std::vector<Kind>& Kinds() {
       {106, nullptr},
       {108, nullptr},
       {112, nullptr},
+      {64, [](TVirtChannelSettings& s) {
+         s.Type = 3;
+         s.Ripple = 1;
+         s.Order = 3;
+         s.NumberOfFilterCoefficients = 1;
+         s.Coefficient1 = s.Coefficient2 = 0.5f;
+         s.Damping = 1;
+         s.LowCutoffFrequency = 1;
+         s.HighCutoffFrequency = 2;
+       }, Second::Constant},
+      {71, [](TVirtChannelSettings& s) {
+         s.Coefficient1 = 0.1f;
+         s.Coefficient2 = 0.5f;
+         s.Option = 1;
+         s.AveragingFactor = 10;
+       }, Second::Generator},
+      {72, [](TVirtChannelSettings& s) { s.TimePeriod = 1; }, Second::Generator},
+      {73, [](TVirtChannelSettings& s) { s.TimePeriod = 1; }, Second::Generator},
+      {97, [](TVirtChannelSettings& s) { s.TimePeriod = 0.25f; }, Second::Generator},
+      {98, [](TVirtChannelSettings& s) { s.TimePeriod = 0.25f; }, Second::Generator},
+      {57, nullptr, Second::Same},
+      {95, nullptr},
+      {103, [](TVirtChannelSettings& s) {
+         s.Coefficient1 = 300;
+         s.Coefficient2 = 2000;
+       }},
+      {105, [](TVirtChannelSettings& s) {
+         s.Type = 1;
+         s.Coefficient1 = 300;
+         s.Coefficient2 = 2000;
+       }},
   };
   return kinds;
 }
+
+// What the session start sets up for the channels that need it: the
+// normative library's stand-in and its check, the client's age, the
+// stimulus delay and the blood pressure list.
+class SessionStart {
+ public:
+  SessionStart() : install_(AURELON_VCL_MODULE, AURELON_ZSCORE_DOUBLE_1070) {
+    SetZScoreMethod(1);
+    SetClientAge(30);
+    zScoreStatus_ = GetZScoreStatus();
+    SetEPGeneratorInitDelay(0.0f);
+    SetChannelProcessingMode(0);
+    SetBloodPressureList(&pressures_);
+  }
+  ~SessionStart() { SetBloodPressureList(nullptr); }
+  int zScoreStatus() const { return zScoreStatus_; }
+
+ private:
+  vcl_test::ZScoreInstall install_;
+  int zScoreStatus_;
+  CPtrList pressures_;
+};
 
 void Report(benchmark::State& state) {
   state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()) / 16.0, benchmark::Counter::kIsRate);
 }
 
+struct SetMember {
+  size_t encoder;
+  Second second;
+  std::unique_ptr<VirtualChannel> channel;
+};
+
 void BM_FullChannelSet(benchmark::State& state) {
+  SessionStart session;
+  if (session.zScoreStatus() != 0) state.SkipWithError("the z-score stand-in is not usable");
   SetProcessingPollRate(16);
-  SetPrevTime(0.0);
   std::vector<Encoder> encoders;
   for (uint32_t rate : {2048u, 1024u, 256u, 256u, 32u}) encoders.emplace_back(rate);
-  std::vector<std::pair<size_t, std::unique_ptr<VirtualChannel>>> channels;
+  std::vector<SetMember> channels;
   for (size_t c = 0; c < 255; ++c) {
     const size_t encoder = c % encoders.size();
     const Kind& kind = Kinds()[(c / encoders.size()) % Kinds().size()];
-    channels.emplace_back(encoder, std::make_unique<VirtualChannel>(kind.algorithm, encoders[encoder].rate(), kind.configure));
+    channels.push_back(
+        {encoder, kind.second, std::make_unique<VirtualChannel>(kind.algorithm, encoders[encoder].rate(), kind.configure)});
   }
+  // The readers of a protocol generator read the first one of the set,
+  // which comes before them in channel order.
+  std::vector<float>* generator = nullptr;
+  for (SetMember& member : channels)
+    if (!generator && member.channel->algorithm() == 64) generator = &member.channel->output();
+  std::vector<float> threshold{0.5f};
+  double time = 0.0;
   const auto block = [&] {
+    SetPrevTime(time);
+    time += 1.0 / 16;
+    SetCurrentTime(time);
     std::vector<std::vector<float>*> inputs;
     for (Encoder& e : encoders) inputs.push_back(&e.Next());
     int results = 0;
-    for (auto& [encoder, channel] : channels) results += channel->Run(*inputs[encoder]);
+    for (SetMember& member : channels) {
+      std::vector<float>* second = member.second == Second::Constant    ? &threshold
+                                   : member.second == Second::Same      ? inputs[member.encoder]
+                                   : member.second == Second::Generator ? generator
+                                                                        : nullptr;
+      results += member.channel->Run(*inputs[member.encoder], second);
+    }
     return results;
   };
   for (int i = 0; i < 64; ++i) block();  // past every channel's start-up
@@ -161,7 +250,25 @@ void BM_QrsDetector2048(benchmark::State& state) {
   Report(state);
 }
 
+// One z-score call of a 16-sample block at 256 per second: 16 calls of the
+// normative library through its entry point.
+void BM_ZScoreBlock(benchmark::State& state) {
+  SessionStart session;
+  if (session.zScoreStatus() != 0) state.SkipWithError("the z-score stand-in is not usable");
+  Encoder eeg(256);
+  VirtualChannel zscores(57, 256, nullptr);
+  for (int i = 0; i < 16; ++i) zscores.Run(eeg.Next(), &eeg.Next());
+  int valid = 0;
+  for (auto _ : state) {
+    std::vector<float>& block = eeg.Next();
+    valid += zscores.Run(block, &block) == 0;
+  }
+  state.counters["valid_blocks"] = double(valid) / double(state.iterations());
+  Report(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullChannelSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZScoreBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QrsDetector2048)->Unit(benchmark::kMicrosecond);
