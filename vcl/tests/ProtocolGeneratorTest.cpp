@@ -112,6 +112,15 @@ TEST(ProtocolGeneratorTest, PairsAreLabelledFirstAndSecond) {
   EXPECT_TRUE(sync.list.IsEmpty());
 }
 
+TEST(ProtocolGeneratorTest, OnlyChannels101To356KeepASeed) {
+  for (const int32_t channel : {356, 357}) {
+    GeneratorRun run(0, nullptr);
+    SetCurrentVCNumber(channel);
+    run.channel.Run({0.0f}, {50.0f}, 60);
+    EXPECT_EQ(GetEPGeneratorSeed(int16_t(channel)) != 0, channel == 356) << channel;
+  }
+}
+
 TEST(ProtocolGeneratorTest, BlocksGiveTheirAStimuliFirst) {
   SyncList sync;
   GeneratorRun run(0, [](S& s) {

@@ -1,6 +1,8 @@
 #include "ChannelHarness.h"
 #include "ZScoreInstall.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace vcl_test {
@@ -35,6 +37,22 @@ TEST(ZScoresTest, TheLibraryCheckWantsAPresentRecentLibraryThatStarts) {
   unsetenv("ZSCORE_DOUBLE_REFUSE");
   SetZScoreMethod(0);
   EXPECT_EQ(GetZScoreStatus(), 0) << "the four-channel family";
+}
+
+// The program changes its working directory; a library planted there must
+// not be taken for the one of the application folder.
+TEST(ZScoresTest, ALibraryInTheWorkingDirectoryIsNotLoaded) {
+  ZScoreInstall none(AURELON_VCL_MODULE, "");
+  const std::filesystem::path planted = std::filesystem::temp_directory_path() / ("zscore-plant-" + std::to_string(getpid()));
+  std::filesystem::create_directories(planted / "ZScore Biofeedback");
+  std::filesystem::copy_file(AURELON_ZSCORE_DOUBLE_1070, planted / "ZScore Biofeedback" / "libANI_CDBioFeedBack.so");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(planted);
+  SetZScoreMethod(1);
+  const int status = GetZScoreStatus();
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(planted);
+  EXPECT_EQ(status, -1);
 }
 
 TEST(ZScoresTest, ChannelsStayQuietWhileTheCheckFailed) {
