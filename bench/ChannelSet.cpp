@@ -80,6 +80,18 @@ struct Kind {
   Second second = Second::None;
 };
 
+void BeatSpacing(TVirtChannelSettings& s) {
+  s.Coefficient1 = 300;
+  s.Coefficient2 = 2000;
+}
+
+void TenEpochs(TVirtChannelSettings& s) {
+  s.Coefficient1 = 0.1f;
+  s.Coefficient2 = 0.5f;
+  s.Option = 1;
+  s.AveragingFactor = 10;
+}
+
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds = {
       {1, nullptr},
@@ -101,28 +113,14 @@ const std::vector<Kind>& Kinds() {
       {22, nullptr},
       {25, nullptr},
       {28, [](TVirtChannelSettings& s) { s.Order = 1; }},
-      {35, [](TVirtChannelSettings& s) {
-         s.Coefficient1 = 300;
-         s.Coefficient2 = 2000;
-       }},
+      {35, BeatSpacing},
       {37, nullptr},
       {40, nullptr},
       {45, [](TVirtChannelSettings& s) { s.AveragingFactor = 64; }},
-      {55, [](TVirtChannelSettings& s) {
-         s.Coefficient1 = 300;
-         s.Coefficient2 = 2000;
-       }},
+      {55, BeatSpacing},
       {84, [](TVirtChannelSettings& s) { s.Type = 1; }},
-      {84, [](TVirtChannelSettings& s) {
-         s.Coefficient1 = 300;
-         s.Coefficient2 = 2000;
-       }},
-      {54, [](TVirtChannelSettings& s) {
-         s.Coefficient1 = 0.1f;
-         s.Coefficient2 = 0.5f;
-         s.Option = 1;
-         s.AveragingFactor = 10;
-       }},
+      {84, BeatSpacing},
+      {54, TenEpochs},
       {61, [](TVirtChannelSettings& s) { s.TimePeriod = 1; }},
       {65, nullptr},
       {91, nullptr},
@@ -141,26 +139,17 @@ const std::vector<Kind>& Kinds() {
          s.LowCutoffFrequency = 1;
          s.HighCutoffFrequency = 2;
        }, Second::Constant},
-      {71, [](TVirtChannelSettings& s) {
-         s.Coefficient1 = 0.1f;
-         s.Coefficient2 = 0.5f;
-         s.Option = 1;
-         s.AveragingFactor = 10;
-       }, Second::Generator},
+      {71, TenEpochs, Second::Generator},
       {72, [](TVirtChannelSettings& s) { s.TimePeriod = 1; }, Second::Generator},
       {73, [](TVirtChannelSettings& s) { s.TimePeriod = 1; }, Second::Generator},
       {97, [](TVirtChannelSettings& s) { s.TimePeriod = 0.25f; }, Second::Generator},
       {98, [](TVirtChannelSettings& s) { s.TimePeriod = 0.25f; }, Second::Generator},
       {57, nullptr, Second::Same},
       {95, nullptr},
-      {103, [](TVirtChannelSettings& s) {
-         s.Coefficient1 = 300;
-         s.Coefficient2 = 2000;
-       }},
+      {103, BeatSpacing},
       {105, [](TVirtChannelSettings& s) {
-         s.Type = 1;
-         s.Coefficient1 = 300;
-         s.Coefficient2 = 2000;
+         BeatSpacing(s);
+         s.Type = 1;  // the pulse detector
        }},
   };
   return kinds;

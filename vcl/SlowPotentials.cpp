@@ -114,13 +114,20 @@ bool ValidSettings(const VclCall& call, const float* record) {
   return (s.Type > 1 && s.Order != 0) || s.TimePeriod != 0.0f;
 }
 
+// The common start of 97 and 98: the record and the settings checked and
+// the state acquired. Answers a result to return at once, or -1 to go on.
+int StartTrials(const VclCall& call, TPrivateData6*& state, const float*& record) {
+  record = GeneratorRecordOf(call.input2, call.length2);
+  if (!ValidSettings(call, record)) return kInvalidSettings;
+  return AcquireState(call.state, state) == Acquired::Failed ? kNoStateObject : -1;
+}
+
 }  // namespace
 
 int SlowCorticalPotential(const VclCall& call) {
-  const float* record = GeneratorRecordOf(call.input2, call.length2);
-  if (!ValidSettings(call, record)) return kInvalidSettings;
   TPrivateData6* state;
-  if (AcquireState(call.state, state) == Acquired::Failed) return kNoStateObject;
+  const float* record;
+  if (const int result = StartTrials(call, state, record); result >= 0) return result;
   TPrivateData6& s = *state;
   ScpRun run{s, call, *call.settings, record};
   const bool atEnd = call.settings->Order == 1;
@@ -145,10 +152,9 @@ int SlowCorticalPotential(const VclCall& call) {
 }
 
 int ScpResult(const VclCall& call) {
-  const float* record = GeneratorRecordOf(call.input2, call.length2);
-  if (!ValidSettings(call, record)) return kInvalidSettings;
   TPrivateData6* state;
-  if (AcquireState(call.state, state) == Acquired::Failed) return kNoStateObject;
+  const float* record;
+  if (const int result = StartTrials(call, state, record); result >= 0) return result;
   TPrivateData6& s = *state;
   ScpRun run{s, call, *call.settings, record};
   const int32_t poll = Library().pollRate;

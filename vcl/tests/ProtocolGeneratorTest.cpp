@@ -179,27 +179,8 @@ TEST(ProtocolGeneratorTest, OneSeedGivesOneSequence) {
   EXPECT_EQ(std::set<uint32_t>(first.first.begin(), first.first.end()).size(), 2u) << "both kinds drawn";
 }
 
-TEST(ProtocolGeneratorTest, AReviewWithTheStoredSeedRepeatsTheLiveRun) {
-  SyncList sync;
-  std::vector<uint32_t> liveKinds;
-  std::vector<float> liveItis;
-  {
-    GeneratorRun live(0, [](S& s) {
-      s.Type = 1;
-      s.Ripple = 1.0f;
-      s.Order = 2;
-      s.NumberOfFilterCoefficients = 1;
-      s.Damping = 1.0f;
-      s.LowCutoffFrequency = 1.0f;
-      s.HighCutoffFrequency = 2.0f;
-    }, &sync.list);
-    live.Hold(0.0f, 0.5);
-    for (int n = 0; n < 16; ++n) live.Press();
-    liveKinds = live.kinds;
-    liveItis = live.itis;
-  }
-  const int seed = GetEPGeneratorSeed(kChannel);
-  GeneratorRun review(1, [](S& s) {
+// Single stimuli of random kinds (two A to one B) with random intervals.
+void RandomKindsAndIntervals(S& s) {
     s.Type = 1;
     s.Ripple = 1.0f;
     s.Order = 2;
@@ -207,6 +188,22 @@ TEST(ProtocolGeneratorTest, AReviewWithTheStoredSeedRepeatsTheLiveRun) {
     s.Damping = 1.0f;
     s.LowCutoffFrequency = 1.0f;
     s.HighCutoffFrequency = 2.0f;
+}
+
+TEST(ProtocolGeneratorTest, AReviewWithTheStoredSeedRepeatsTheLiveRun) {
+  SyncList sync;
+  std::vector<uint32_t> liveKinds;
+  std::vector<float> liveItis;
+  {
+    GeneratorRun live(0, RandomKindsAndIntervals, &sync.list);
+    live.Hold(0.0f, 0.5);
+    for (int n = 0; n < 16; ++n) live.Press();
+    liveKinds = live.kinds;
+    liveItis = live.itis;
+  }
+  const int seed = GetEPGeneratorSeed(kChannel);
+  GeneratorRun review(1, [](S& s) {
+    RandomKindsAndIntervals(s);
     s.InputMin = 0.0f;  // the seed this channel used in this run of the library
   });
   review.Hold(0.0f, 0.5);
@@ -215,13 +212,7 @@ TEST(ProtocolGeneratorTest, AReviewWithTheStoredSeedRepeatsTheLiveRun) {
   EXPECT_EQ(review.itis, liveItis);
 
   GeneratorRun stored(1, [seed](S& s) {
-    s.Type = 1;
-    s.Ripple = 1.0f;
-    s.Order = 2;
-    s.NumberOfFilterCoefficients = 1;
-    s.Damping = 1.0f;
-    s.LowCutoffFrequency = 1.0f;
-    s.HighCutoffFrequency = 2.0f;
+    RandomKindsAndIntervals(s);
     s.InputMin = float(seed);
   });
   stored.Hold(0.0f, 0.5);
