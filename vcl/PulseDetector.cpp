@@ -46,7 +46,8 @@ class RateDetector {
     s_.lowPass1 += lowPassCoefficient * (s_.highPass - s_.lowPass1);
     s_.lowPass2 += lowPassCoefficient * (s_.lowPass1 - s_.lowPass2);
     const double v = s_.lowPass2, magnitude = std::fabs(v);
-    s_.envelope += (magnitude > s_.envelope ? kAttack : -kDecay) * dt * (magnitude > s_.envelope ? magnitude - s_.envelope : s_.envelope);
+    if (magnitude > s_.envelope) s_.envelope += kAttack * dt * (magnitude - s_.envelope);
+    else s_.envelope -= kDecay * dt * s_.envelope;
     s_.noise += kNoiseTracking * dt * (magnitude - s_.noise);
     const double threshold = std::max(kLeastThreshold, s_.noise + (s_.envelope - s_.noise) / kThresholdDivisor);
     ++s_.sinceOnset;
@@ -88,7 +89,7 @@ int PulseBeats(const VclCall& call) {
     float& out = call.output[i];
     if (IsMissing(x)) {
       s.RestartDetector();
-      s.previousPeak = kNoData;
+      s.previousPeak = -1;
       s.minimum = 101.0f;
       out = kNoData;
       continue;
@@ -113,9 +114,10 @@ int PulseBeats(const VclCall& call) {
     }
     if (++s.belowPeak < hold) continue;
     s.tracking = false;
-    const bool hasPrevious = s.previousPeak != kNoData;
-    const float interval = hasPrevious ? float(s.peakSample - int64_t(s.previousPeak)) / float(call.rate) * 1000.0f : 0.0f;
-    s.previousPeak = float(s.peakSample);
+    const bool hasPrevious = s.previousPeak >= 0;
+    const float interval =
+        hasPrevious ? float(s.peakSample - s.previousPeak) / float(call.rate) * 1000.0f : 0.0f;
+    s.previousPeak = s.peakSample;
     const float amplitude = s.peak - s.minimum;
     s.minimum = 101.0f;
     if (hasPrevious && settings.Coefficient1 <= interval && interval <= settings.Coefficient2) {

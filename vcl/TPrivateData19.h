@@ -11,8 +11,9 @@ class TPrivateData19 : public TPrivateData {
   void Init() override {
     TPrivateData::Init();
     RestartDetector();
-    previousPeak = vcl::kNoData;
+    previousPeak = -1;
     peak = vcl::kNoData;
+    peakSample = 0;
     minimum = 101.0f;
     accepted = false;
   }
@@ -40,7 +41,7 @@ class TPrivateData19 : public TPrivateData {
   int32_t belowPeak;
   float peak;
   int64_t peakSample;
-  float previousPeak;  // the absolute sample of the previous peak, as a float; no-data when none
+  int64_t previousPeak;  // the absolute sample of the previous peak; -1 when none
   float minimum;
   bool accepted;  // a beat was accepted
 };
