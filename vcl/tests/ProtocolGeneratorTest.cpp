@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace vcl_test {
 namespace {
@@ -268,6 +270,35 @@ TEST(ProtocolGeneratorTest, NoStimulusWhileTheWindowIsNotFullScreen) {
   EXPECT_TRUE(sync.list.IsEmpty()) << "the first trigger after the return is swallowed";
   run.Hold(100.0f, 1.0);
   EXPECT_EQ(sync.list.GetCount(), 1) << "a condition held over half a second triggers";
+}
+
+// The acquisition thread appends stimuli while the user-interface thread
+// reads and empties the list under the host-list lock.
+TEST(ProtocolGeneratorTest, SyncEntriesArriveOnceWhileAnotherThreadEmptiesTheList) {
+  SyncList sync;
+  std::atomic<bool> done{false};
+  std::vector<double> times;
+  std::thread reader([&] {
+    while (true) {
+      const bool last = done.load();
+      {
+        const std::lock_guard<std::mutex> guard(vcl::HostListsLock());
+        while (!sync.list.IsEmpty()) {
+          auto* entry = static_cast<TAVSync*>(sync.list.RemoveHead());
+          times.push_back(entry->time);
+          delete entry;
+        }
+      }
+      if (last) return;
+    }
+  });
+  GeneratorRun run(0, nullptr, &sync.list);
+  run.Hold(0.0f, 0.5);
+  for (int n = 0; n < 300; ++n) run.Press();
+  done = true;
+  reader.join();
+  ASSERT_EQ(times.size(), 300u);
+  for (size_t n = 0; n < times.size(); ++n) ASSERT_NEAR(times[n], 0.5 + 0.75 * double(n), 1e-6) << n;
 }
 
 // The stimulus control of another process publishes the picture name.
