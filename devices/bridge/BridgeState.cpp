@@ -4,6 +4,8 @@
 #include "devices/bridge/CWearableManager.h"
 #include "devices/bridge/CWirelessSession.h"
 
+#include <utility>
+
 namespace bridge {
 
 BridgeState::BridgeState() = default;
@@ -25,12 +27,20 @@ void BridgeState::ResetChannelMap() {
   for (int s = 0; s < kEncoderSlots; ++s) slots[static_cast<size_t>(s)].channelHandles.fill(-1);
 }
 
-BridgeState& Bridge() {
-  // Made on first use and never destroyed: the unload hook still needs it,
-  // and its back ends must not be torn down behind the caller's back at
-  // process exit.
-  static BridgeState* const state = new BridgeState;
-  return *state;
+namespace {
+
+// Made on first use and destroyed only by the unload hook, once the devices
+// are closed: a program that loads and frees the library repeatedly must not
+// keep one state per load, and a streaming wearable recorder keeps it alive.
+BridgeState*& StateSlot() {
+  static BridgeState* state = new BridgeState;
+  return state;
 }
+
+}  // namespace
+
+BridgeState& Bridge() { return *StateSlot(); }
+
+void ReleaseBridge() { delete std::exchange(StateSlot(), nullptr); }
 
 }  // namespace bridge

@@ -73,5 +73,7 @@ struct BridgeState {
 };
 
 BridgeState& Bridge();
+// Destroys the state at unload; nothing may reach Bridge() afterwards.
+void ReleaseBridge();
 
 }  // namespace bridge

@@ -12,11 +12,12 @@ extern "C" __attribute__((visibility("default"))) int APIFunction(int deviceSlot
 namespace {
 
 // Closing the devices when the library goes keeps a recorder of the
-// wearable link streaming, so its session is left alone.
+// wearable link streaming, so its session and state are left alone.
 __attribute__((destructor)) void OnUnload() {
   if (bridge::Bridge().wearableMode) return;
   try {
     bridge::CloseDevices();
+    bridge::ReleaseBridge();
   } catch (...) {
   }
 }

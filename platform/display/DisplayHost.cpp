@@ -91,7 +91,10 @@ void Host::RunOnGtk(std::function<void()> work) {
 }
 
 void Host::RunGtk(std::promise<std::string>& started) {
-  gdk_set_allowed_backends("x11");
+  // GDK keeps the string it is given and never frees an earlier one: once
+  // per process, however often the host starts.
+  static const bool x11Only = (gdk_set_allowed_backends("x11"), true);
+  (void)x11Only;
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* name = g_getenv("DISPLAY");
     started.set_value(std::string("Cannot open the X display \"") + (name ? name : "") +

@@ -136,15 +136,19 @@ HMODULE LoadLibrary(LPCTSTR fileName) {
 BOOL FreeLibrary(HMODULE module) {
   using namespace win32;
   auto& modules = Modules();
-  std::lock_guard lock(modules.mutex);
-  const auto it = modules.loads.find(module);
-  if (it == modules.loads.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
+  {
+    std::lock_guard lock(modules.mutex);
+    const auto it = modules.loads.find(module);
+    if (it == modules.loads.end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (it->second == 0) return TRUE;  // not loaded through this layer
+    if (--it->second == 0) modules.loads.erase(it);
   }
-  if (it->second == 0) return TRUE;  // not loaded through this layer
+  // Unloading runs the library's destructors, which may free libraries of
+  // their own: the table's lock is not held across it.
   dlclose(module);
-  if (--it->second == 0) modules.loads.erase(it);
   return TRUE;
 }
 

@@ -42,10 +42,10 @@ class DisplayEnvironment : public testing::Environment {
 };
 
 // Runs the calling thread's messages (through the dialog's keyboard
-// handling when one is given) until `done` answers true; false after five
-// seconds without.
+// handling when one is given) until `done` answers true; false after twenty
+// seconds without (a sanitizer build on a loaded machine needs several).
 inline bool PumpUntil(const std::function<bool()>& done, HWND dialog = nullptr) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (;;) {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -59,6 +59,22 @@ TEST(ModuleTest, LoadsByWindowsNameAndFindsExports) {
   EXPECT_EQ(GetModuleHandle(kLibraryName), nullptr);
 }
 
+TEST(ModuleTest, ALibraryMayFreeAnotherWhileItIsUnloaded) {
+  HMODULE held = LoadLibrary(win32::FromUtf8(AURELON_TEST_MODULE).c_str());
+  HMODULE module = LoadLibrary(kLibraryName);
+  ASSERT_NE(module, nullptr);
+  ASSERT_EQ(module, held);
+  using Hold = void (*)(HMODULE);
+  const auto hold = reinterpret_cast<Hold>(GetProcAddress(module, "AurelonTestHoldUntilUnload"));
+  ASSERT_NE(hold, nullptr);
+  // The library's unload frees a module handle of its own: the layer must
+  // not hold its table across the unload (this hung before).
+  hold(GetModuleHandle(nullptr));
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_TRUE(FreeLibrary(held));
+  EXPECT_EQ(GetModuleHandle(kLibraryName), nullptr);
+}
+
 TEST(ModuleTest, MissingLibraryIsReported) {
   for (const char16_t* name : {u"AurelonNoSuchModule.dll", u"C:\\nowhere\\AurelonTestModule.dll"}) {
     SetLastError(0);
