@@ -12,6 +12,7 @@
 #include "display/DisplayHost.h"
 #include "mfc/CString.h"
 #include "session/CFocuslineApp.h"
+#include "win32/Module.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   Program();
   CFocuslineApp application;
   CString commandLine = ArgumentText(argc, argv);
-  const int exitCode = AfxWinMain(nullptr, nullptr, commandLine.GetBuffer(), SW_SHOWNORMAL);
+  const int exitCode = AfxWinMain(GetModuleHandle(nullptr), nullptr, commandLine.GetBuffer(), SW_SHOWNORMAL);
   display::StopDisplayHost();
   return exitCode;
 }
