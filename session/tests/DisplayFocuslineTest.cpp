@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using focuslinex::EmptyDataRoot;
+using focuslinex::ScreenRect;
 using testx::ChildProcess;
 using testx::Xdo;
 
@@ -35,6 +36,11 @@ void SaveScreen(const std::string& name) {
 // The grey face of a dialog.
 bool IsDialogFace(COLORREF colour) { return GetRValue(colour) > 180 && GetGValue(colour) > 180 && GetBValue(colour) > 180; }
 
+// Where the file-names hint shows over the launcher's top left.
+constexpr POINT kHintFace{150, 150};
+
+bool HintShown(const display::ScreenCapture& screen) { return IsDialogFace(screen.At(kHintFace.x, kHintFace.y)); }
+
 bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -44,16 +50,18 @@ bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows
   return false;
 }
 
-std::optional<focuslinex::ScreenRect> AwaitWindowOf(pid_t pid) {
+std::optional<ScreenRect> AwaitWindow(const std::string& search) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (auto rect = focuslinex::WindowOfProcess(pid)) return rect;
+    if (auto rect = focuslinex::FindWindowRect(search)) return rect;
     std::this_thread::sleep_for(20ms);
   }
   return std::nullopt;
 }
 
-TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneAndBacksUpWhenClosed) {
+bool ClickAt(int x, int y) { return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
+
+TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStartsAgain) {
   testx::XvfbServer server({focuslinex::kScreen});
   EmptyDataRoot dataRoot;
   const auto started = std::chrono::steady_clock::now();
@@ -65,35 +73,36 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneAndBacksUpWhenClosed) {
   EXPECT_TRUE(fs::exists(dataRoot.Path() / "csdb.qzr"));
   EXPECT_TRUE(fs::exists(dataRoot.Path() / "Focusline.ini"));
 
-  // The file-names hint of a first start comes over the launcher's top
-  // left and has the keyboard: Enter is its OK.
-  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return IsDialogFace(screen.At(150, 150)); }))
-      << "no file-names hint";
-  ASSERT_TRUE(Xdo("key Return"));
-  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return !IsDialogFace(screen.At(150, 150)); }))
+  // The file-names hint of a first start: the user ticks "do not show
+  // again" and presses OK.
+  ASSERT_TRUE(AwaitScreen(HintShown)) << "no file-names hint";
+  const auto hint = AwaitWindow("--name 'Mostrar los nombres'");
+  ASSERT_TRUE(hint);
+  ASSERT_TRUE(ClickAt(hint->x + 24, hint->y + 127));
+  ASSERT_TRUE(ClickAt(hint->x + 250, hint->y + 160));
+  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return !HintShown(screen); }))
       << "the hint stayed";
 
   // A second start finds the first, says so in a box of its own and ends
   // when the user has read it; the first goes on.
   ChildProcess second(AURELON_FOCUSLINE);
-  const auto box = AwaitWindowOf(second.Pid());
+  const auto box = AwaitWindow("--pid " + std::to_string(second.Pid()));
   ASSERT_TRUE(box) << "the second start showed no message";
   SaveScreen("focusline-second-start.png");
-  ASSERT_TRUE(Xdo("mousemove " + std::to_string(box->x + box->width / 2) + " " +
-                  std::to_string(box->y + box->height - 25) + " click 1"));
+  ASSERT_TRUE(ClickAt(box->x + box->width / 2, box->y + box->height - 25));
   EXPECT_EQ(second.WaitFor(5s), std::optional<int>(0));
   EXPECT_FALSE(first.WaitFor(0ms));
 
   // A click on a road that is not there yet (the database button) does
   // nothing: no dialog, the launcher stays.
   const POINT database = focuslinex::kButtonFaces[3];
-  ASSERT_TRUE(Xdo("mousemove " + std::to_string(database.x + 20) + " " + std::to_string(database.y) + " click 1"));
+  ASSERT_TRUE(ClickAt(database.x + 20, database.y));
   EXPECT_FALSE(first.WaitFor(300ms));
   EXPECT_TRUE(focuslinex::LauncherShown(display::ScreenCapture::Take()));
 
   // Alt+F4 on the launcher ends the program, which backs up the client
   // database on its way out.
-  ASSERT_TRUE(Xdo("mousemove 300 300 click 1"));
+  ASSERT_TRUE(ClickAt(300, 300));
   std::this_thread::sleep_for(100ms);
   ASSERT_TRUE(Xdo("key alt+F4"));
   EXPECT_EQ(first.WaitFor(5s), std::optional<int>(0));
@@ -101,6 +110,15 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneAndBacksUpWhenClosed) {
   ASSERT_TRUE(fs::exists(backup));
   EXPECT_EQ(Bytes(backup), Bytes(dataRoot.Path() / "csdb.qzr"));
   EXPECT_EQ(fs::file_size(dataRoot.Path() / "QZConfig.dat"), 404u);
+
+  // The next start remembers the ticked hint, and its Exit button ends it.
+  ChildProcess again(AURELON_FOCUSLINE);
+  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), 10s));
+  std::this_thread::sleep_for(400ms);
+  EXPECT_FALSE(HintShown(display::ScreenCapture::Take()));
+  const POINT exit = focuslinex::kButtonFaces[5];
+  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
+  EXPECT_EQ(again.WaitFor(5s), std::optional<int>(0));
 }
 
 }  // namespace

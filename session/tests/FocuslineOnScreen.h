@@ -89,8 +89,7 @@ class EmptyDataRoot {
   ScopedEnvironment environment_;
 };
 
-// The place of a shown top-level X window of a process (the first xdotool
-// finds), through xdotool; nothing while it has none.
+// Where a top-level X window is on the screen.
 struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -106,8 +105,10 @@ inline std::string XdoOutput(const std::string& arguments) {
   return output;
 }
 
-inline std::optional<ScreenRect> WindowOfProcess(pid_t pid) {
-  const std::string window = XdoOutput("search --onlyvisible --pid " + std::to_string(pid));
+// The place of the first shown X window that `search` (xdotool's search
+// options) finds.
+inline std::optional<ScreenRect> FindWindowRect(const std::string& search) {
+  const std::string window = XdoOutput("search --onlyvisible " + search);
   if (window.empty()) return std::nullopt;
   const std::string geometry = XdoOutput("getwindowgeometry " + window.substr(0, window.find('\n')));
   const auto position = geometry.find("Position:");
