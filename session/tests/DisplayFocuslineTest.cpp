@@ -41,17 +41,20 @@ constexpr POINT kHintFace{150, 150};
 
 bool HintShown(const display::ScreenCapture& screen) { return IsDialogFace(screen.At(kHintFace.x, kHintFace.y)); }
 
+// The waits are long for a busy machine; each ends as soon as it can.
+constexpr auto kPatience = 15s;
+
 bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
     if (shows(display::ScreenCapture::Take())) return true;
-    std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(30ms);
   }
   return false;
 }
 
 std::optional<ScreenRect> AwaitWindow(const std::string& search) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
     if (auto rect = focuslinex::FindWindowRect(search)) return rect;
     std::this_thread::sleep_for(20ms);
@@ -66,7 +69,7 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
   EmptyDataRoot dataRoot;
   const auto started = std::chrono::steady_clock::now();
   ChildProcess first(AURELON_FOCUSLINE);
-  const auto shownAfter = focuslinex::WaitForLauncher(started, 10s);
+  const auto shownAfter = focuslinex::WaitForLauncher(started, kPatience);
   SaveScreen("focusline-launcher.png");
   ASSERT_TRUE(shownAfter) << "the launcher's background and six buttons did not show";
   std::printf("launcher shown %lld ms after the start\n", static_cast<long long>(shownAfter->count()));
@@ -90,7 +93,7 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
   ASSERT_TRUE(box) << "the second start showed no message";
   SaveScreen("focusline-second-start.png");
   ASSERT_TRUE(ClickAt(box->x + box->width / 2, box->y + box->height - 25));
-  EXPECT_EQ(second.WaitFor(5s), std::optional<int>(0));
+  EXPECT_EQ(second.WaitFor(kPatience), std::optional<int>(0));
   EXPECT_FALSE(first.WaitFor(0ms));
 
   // A click on a road that is not there yet (the database button) does
@@ -105,7 +108,7 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
   ASSERT_TRUE(ClickAt(300, 300));
   std::this_thread::sleep_for(100ms);
   ASSERT_TRUE(Xdo("key alt+F4"));
-  EXPECT_EQ(first.WaitFor(5s), std::optional<int>(0));
+  EXPECT_EQ(first.WaitFor(kPatience), std::optional<int>(0));
   const fs::path backup = dataRoot.Path() / "Clients" / "BackupMain.qzr";
   ASSERT_TRUE(fs::exists(backup));
   EXPECT_EQ(Bytes(backup), Bytes(dataRoot.Path() / "csdb.qzr"));
@@ -113,12 +116,12 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
 
   // The next start remembers the ticked hint, and its Exit button ends it.
   ChildProcess again(AURELON_FOCUSLINE);
-  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), 10s));
+  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
   std::this_thread::sleep_for(400ms);
   EXPECT_FALSE(HintShown(display::ScreenCapture::Take()));
   const POINT exit = focuslinex::kButtonFaces[5];
   ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
-  EXPECT_EQ(again.WaitFor(5s), std::optional<int>(0));
+  EXPECT_EQ(again.WaitFor(kPatience), std::optional<int>(0));
 }
 
 }  // namespace

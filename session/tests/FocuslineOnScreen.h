@@ -53,7 +53,7 @@ inline std::optional<std::chrono::milliseconds> WaitForLauncher(std::chrono::ste
     if (LauncherShown(display::ScreenCapture::Take())) {
       return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return std::nullopt;
 }
