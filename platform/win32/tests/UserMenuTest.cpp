@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UserTestSupport.h"
+#include "win32/DisplayHooks.h"
 
 using usertest::CreateTestWindow;
 using usertest::Handler;
@@ -165,6 +166,17 @@ TEST(UserMenu, TheSystemMenuIsTheWindowsOwnCopyAndAltSpacePicksFromIt) {
   }
   const std::vector<std::pair<WPARAM, LPARAM>> expected{{SC_KEYMENU, ' '}, {256, 0}};
   EXPECT_EQ(systemCommands, expected);
+
+  // On a display, where menus are not drawn, and with nobody to answer,
+  // the user picks nothing.
+  static const win32::DisplayHooks display{
+      [](HWND) {}, [](HWND) {}, [](HWND, const RECT&) {}, [](HWND, LPCTSTR, LPCTSTR, UINT) { return IDOK; },
+      [](LPCTSTR, LPCTSTR) -> HWND { return nullptr; }, [] {}};
+  win32::InstallDisplayHooks(&display);
+  systemCommands.clear();
+  SendMessage(frame, WM_SYSCHAR, ' ', 0);
+  win32::InstallDisplayHooks(nullptr);
+  EXPECT_EQ(systemCommands, (std::vector<std::pair<WPARAM, LPARAM>>{{SC_KEYMENU, ' '}}));
 
   // Reverting drops the program's items; the window's destruction takes
   // its copy along.
