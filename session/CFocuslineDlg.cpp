@@ -13,12 +13,14 @@
 #include "gdi/Gdi.h"
 #include "gdi/Icons.h"
 #include "mfc/CDataExchange.h"
+#include "mfc/CMenu.h"
 #include "mfc/CWinApp.h"
 #include "session/ClientDatabaseFiles.h"
 #include "session/FocuslineResources.h"
 #include "session/FocuslineValues.h"
 #include "session/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
+#include "sound/Fmod.h"
 #include "win32/FileApi.h"
 #include "win32/Locale.h"
 #include "win32/UserMenu.h"
@@ -111,6 +113,11 @@ CFocuslineDlg::CFocuslineDlg(LPCTSTR commandLine, CWnd* pParent) : CDialog(IDD, 
 
 CFocuslineDlg::~CFocuslineDlg() {
   SetSessionCameras(nullptr, 0);
+  if (m_pSound != nullptr) m_pSound->release();
+  if (m_pSoundSystem != nullptr) {
+    m_pSoundSystem->close();
+    m_pSoundSystem->release();
+  }
   DestroyIcon(m_hIcon);
 }
 
@@ -130,6 +137,7 @@ std::array<CNiceButton*, 6> CFocuslineDlg::ButtonsInColumnOrder() {
 
 BOOL CFocuslineDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  AddAboutToSystemMenu();
   // Our dialog templates carry no menu: the launcher attaches its own.
   ::SetMenu(m_hWnd, ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(kMenuId)));
   SetIcon(m_hIcon, TRUE);
@@ -144,6 +152,14 @@ BOOL CFocuslineDlg::OnInitDialog() {
   m_nStartupTimer = SetTimer(1, kStartupTimerPeriod, nullptr);
   PrepareTempFolder();
   return TRUE;
+}
+
+void CFocuslineDlg::AddAboutToSystemMenu() {
+  const CString about = LoadLangString(1001);
+  CMenu* systemMenu = GetSystemMenu(FALSE);
+  if (systemMenu == nullptr || about.IsEmpty()) return;
+  systemMenu->AppendMenu(MF_SEPARATOR);
+  systemMenu->AppendMenu(MF_STRING, kAboutSystemCommand, about);
 }
 
 // Everything the rest of the program takes for granted; false (after the

@@ -15,6 +15,10 @@
 #include "win32/Thread.h"
 
 struct PROCESSENTRY32W;
+namespace FMOD {
+class Sound;
+class System;
+}  // namespace FMOD
 
 class CFocuslineDlg : public CDialog {
  public:
@@ -49,10 +53,16 @@ class CFocuslineDlg : public CDialog {
   };
   static constexpr UINT kMenuId = 1007;
   static constexpr UINT kIconId = 1005;
+  // The program's busy cursor, shown while the exit backs up and cleans.
+  static constexpr UINT kBusyCursorId = 3049;
   static constexpr UINT kButtonBitmapId = 3122;
   // A worker of the launcher has finished (lParam 1).
   static constexpr UINT kWorkerFinishedMessage = 32790;
   static constexpr UINT kStartupTimerPeriod = 150;
+  // The About item the launcher adds to its system menu; the ids up to
+  // kLastAboutSystemCommand are taken as the same item.
+  static constexpr UINT kAboutSystemCommand = 256;
+  static constexpr UINT kLastAboutSystemCommand = 271;
 
   CFocuslineDlg(LPCTSTR commandLine, CWnd* pParent);
   ~CFocuslineDlg() override;
@@ -90,6 +100,10 @@ class CFocuslineDlg : public CDialog {
   bool m_bBloodPressureUnitOpen = false;
   CWnd* m_pSessionWindow = nullptr;
   CWnd* m_pWaitDialog = nullptr;
+  // The sound system and the sound the session roads leave with the
+  // launcher; it releases them when it goes.
+  FMOD::System* m_pSoundSystem = nullptr;
+  FMOD::Sound* m_pSound = nullptr;
 
  protected:
   BOOL OnInitDialog() override;
@@ -101,6 +115,7 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnClose();
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnExit();
   afx_msg void OnPreferences();
   afx_msg void OnHelpContents();
@@ -112,6 +127,7 @@ class CFocuslineDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void AddAboutToSystemMenu();
   bool PrepareDataRoot();
   void SetLanguageTexts();
   void SetButtonLook();

@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_WM_SIZE()
   ON_WM_TIMER()
   ON_WM_CLOSE()
+  ON_WM_SYSCOMMAND()
   ON_COMMAND(CFocuslineDlg::kExitCommand, &CFocuslineDlg::OnExit)
   ON_BN_CLICKED(CFocuslineDlg::kExitButton, &CFocuslineDlg::OnExit)
   ON_COMMAND(CFocuslineDlg::kPreferencesCommand, &CFocuslineDlg::OnPreferences)
@@ -81,6 +82,10 @@ void CFocuslineDlg::DisableRoadsNotBuilt() {
     ::EnableMenuItem(menu, road.command, MF_BYCOMMAND | MF_GRAYED);
     if (CWnd* button = road.button != 0 ? GetDlgItem(road.button) : nullptr) button->EnableWindow(FALSE);
   }
+  // The system menu's About item leads to the same box as the Help menu's.
+  if (!IsCommandAvailable(kAboutCommand)) {
+    ::EnableMenuItem(::GetSystemMenu(m_hWnd, FALSE), kAboutSystemCommand, MF_BYCOMMAND | MF_GRAYED);
+  }
 }
 
 // Enter and Esc do nothing: only Exit, Application -> Exit and the close
@@ -89,6 +94,15 @@ void CFocuslineDlg::OnOK() {}
 void CFocuslineDlg::OnCancel() {}
 void CFocuslineDlg::OnClose() { ExitLauncher(); }
 void CFocuslineDlg::OnExit() { ExitLauncher(); }
+
+// The About item of the system menu is the Help menu's About command.
+void CFocuslineDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if (nID >= kAboutSystemCommand && nID <= kLastAboutSystemCommand) {
+    SendMessage(WM_COMMAND, kAboutCommand);
+    return;
+  }
+  CDialog::OnSysCommand(nID, lParam);
+}
 
 void CFocuslineDlg::OnPreferences() {
   CGlobalPreferences preferences(0, this);

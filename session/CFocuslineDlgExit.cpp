@@ -12,6 +12,8 @@
 #include "session/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
 #include "win32/FileApi.h"
+#include "win32/Module.h"
+#include "win32/UserCursor.h"
 
 void CFocuslineDlg::ExitLauncher() {
   PrepareTempFolder();
@@ -26,11 +28,13 @@ void CFocuslineDlg::ExitLauncher() {
   }
   Program().m_dbClients.Close();
   ClearMultiSettingsList();
+  const HCURSOR previousCursor = ::SetCursor(::LoadCursor(::GetModuleHandle(nullptr), MAKEINTRESOURCE(kBusyCursorId)));
   BackUpClientDatabase(m_hWnd);
   WriteDvdRatioKey();
   DeleteTempCameraFiles();
   CleanIncompleteSessionFolders(m_hWnd);
   SaveOptionsToConfigFile();
+  ::SetCursor(previousCursor);
   if (IsDvdTrayLocked()) LockDvdTray(0);
   CDialog::OnOK();
 }

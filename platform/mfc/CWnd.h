@@ -198,6 +198,8 @@ class CWnd : public CCmdTarget {
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
   BOOL KillTimer(UINT_PTR nIDEvent);
   CMenu* GetMenu() const;
+  // The window's system menu (null after a revert, or without one).
+  CMenu* GetSystemMenu(BOOL bRevert) const;
   BOOL SetMenu(CMenu* pMenu);
   void DrawMenuBar();
   int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
@@ -360,6 +361,42 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
   return found ? TRUE : FALSE;
 }
 
+namespace {
+
+// The standard items of a window's system menu.
+HMENU NewSystemMenu() {
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, SC_RESTORE, u"&Restore");
+  AppendMenu(menu, MF_STRING, SC_MOVE, u"&Move");
+  AppendMenu(menu, MF_STRING, SC_SIZE, u"&Size");
+  AppendMenu(menu, MF_STRING, SC_MINIMIZE, u"Mi&nimize");
+  AppendMenu(menu, MF_STRING, SC_MAXIMIZE, u"Ma&ximize");
+  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(menu, MF_STRING, SC_CLOSE, u"&Close\tAlt+F4");
+  return menu;
+}
+
+}  // namespace
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  HMENU discarded = nullptr;
+  HMENU fresh = revert ? nullptr : NewSystemMenu();
+  HMENU answer = nullptr;
+  {
+    std::lock_guard lock(UserLock());
+    auto window = win32::LookupWindow(hwnd);
+    if (window && !window->IsChild() && (window->style & WS_SYSMENU)) {
+      if (revert) std::swap(discarded, window->systemMenu);
+      if (!revert && !window->systemMenu) std::swap(fresh, window->systemMenu);
+      answer = revert ? nullptr : window->systemMenu;
+    }
+  }
+  // Menus are destroyed outside the lock, as DestroyMenu takes it.
+  for (HMENU unused : {discarded, fresh})
+    if (unused) DestroyMenu(unused);
+  return answer;
+}
+
 HMENU GetMenu(HWND hwnd) {
   auto window = win32::LookupWindow(hwnd);
   return window && !window->IsChild() ? window->menu : nullptr;
@@ -396,6 +433,7 @@ HMENU LoadMenu(HINSTANCE, LPCTSTR name) {
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
   if (!IsMenu(menu) || !IsWindow(owner)) return FALSE;
+  if (win32::InstalledDisplayHooks() && !win32::ModalResponderSet()) return (flags & TPM_RETURNCMD) ? 0 : TRUE;
   if (!(flags & TPM_NONOTIFY)) {
     SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);

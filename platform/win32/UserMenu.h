@@ -43,11 +43,20 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 
+// The window's system menu (the window menu of its caption): with `revert`
+// FALSE the window's own copy, made from the standard items the first time,
+// which the program may change; with TRUE the copy goes back to the
+// standard one and null is answered. Null for a window without WS_SYSMENU.
+// What the user picks in it arrives as WM_SYSCOMMAND with the item's id.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 BOOL DrawMenuBar(HWND hwnd);
 
 HMENU LoadMenu(HINSTANCE instance, LPCTSTR name);
+// Menus are not drawn on a display yet: with a display host and no modal
+// responder the user picks nothing (0, or TRUE without TPM_RETURNCMD).
 // Without a display: sends WM_INITMENUPOPUP to the owner (so it can update
 // the items), then asks the modal responder for the command. With
 // TPM_RETURNCMD the command is answered, otherwise WM_COMMAND is posted to

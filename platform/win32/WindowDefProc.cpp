@@ -153,7 +153,16 @@ LRESULT SetCursorDefault(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-LRESULT SystemCommand(HWND hwnd, WPARAM command) {
+// The window menu, opened from the keyboard (Alt+Space): the item picked
+// comes back as the window's system command.
+void TrackSystemMenu(HWND hwnd) {
+  HMENU menu = GetSystemMenu(hwnd, FALSE);
+  if (!menu) return;
+  const UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, hwnd, nullptr));
+  if (command) SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
+}
+
+LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
       SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -166,6 +175,9 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command) {
       break;
     case SC_RESTORE:
       ShowWindow(hwnd, SW_RESTORE);
+      break;
+    case SC_KEYMENU:
+      if (lParam == ' ') TrackSystemMenu(hwnd);
       break;
   }
   return 0;
@@ -191,7 +203,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(hwnd);
       return 0;
     case WM_SYSCOMMAND:
-      return SystemCommand(hwnd, wParam);
+      return SystemCommand(hwnd, wParam, lParam);
     case WM_NCHITTEST:
       return HitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDOWN:
@@ -200,6 +212,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSKEYDOWN:
       SystemKey(hwnd, wParam, lParam);
+      return 0;
+    case WM_SYSCHAR:
+      // Alt+Space opens the window menu of the top-level window.
+      if (wParam == ' ') SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, ' ');
       return 0;
     case WM_SETCURSOR:
       return SetCursorDefault(hwnd, wParam, lParam);

@@ -12,6 +12,7 @@
 #include "display/DisplayHost.h"
 #include "mfc/CString.h"
 #include "session/CFocuslineApp.h"
+#include "win32/Module.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -53,7 +54,10 @@ int main(int argc, char** argv) {
   Program();
   CFocuslineApp application;
   CString commandLine = ArgumentText(argc, argv);
-  const int exitCode = AfxWinMain(nullptr, nullptr, commandLine.GetBuffer(), SW_SHOWNORMAL);
+  // The application object always ends the program from InitInstance, so
+  // what AfxWinMain answers is only the last message's parameter: every end
+  // the program chose itself is a normal one.
+  AfxWinMain(GetModuleHandle(nullptr), nullptr, commandLine.GetBuffer(), SW_SHOWNORMAL);
   display::StopDisplayHost();
-  return exitCode;
+  return 0;
 }

@@ -2,6 +2,7 @@
 // commands whose roads are missing, the start-up hint and the exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "session/GlobalOptions.h"
 #include "win32/Input.h"
 #include "win32/Profile.h"
+#include "win32/UserCursor.h"
 #include "win32/UserMenu.h"
 #include "win32/Window.h"
 
@@ -109,6 +111,17 @@ TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
     EXPECT_EQ(text, LoadLangString(6045));
     EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kPreferencesCommand));
     EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDatabaseButton));
+    // The system menu's About item comes after a separator and waits for
+    // the About box like the Help menu's.
+    const HMENU systemMenu = ::GetSystemMenu(launcher.m_hWnd, FALSE);
+    const int count = ::GetMenuItemCount(systemMenu);
+    ASSERT_GE(count, 2);
+    EXPECT_TRUE(::GetMenuState(systemMenu, count - 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(::GetMenuItemID(systemMenu, count - 1), CFocuslineDlg::kAboutSystemCommand);
+    EXPECT_TRUE(::GetMenuState(systemMenu, CFocuslineDlg::kAboutSystemCommand, MF_BYCOMMAND) & MF_GRAYED);
+    TCHAR about[64] = {};
+    ::GetMenuString(systemMenu, CFocuslineDlg::kAboutSystemCommand, about, 64, MF_BYCOMMAND);
+    EXPECT_EQ(CString(about), LoadLangString(1001));
   });
 }
 
@@ -222,6 +235,32 @@ TEST(LauncherExit, ADamagedDatabaseNeverReplacesTheBackup) {
   BackUpClientDatabase(nullptr);
   EXPECT_EQ(responder.Requests().size(), 1u);
   EXPECT_TRUE(ReadFile(DataRoot() / "Clients" / "BackupMain.qzr") == goodBackup);
+}
+
+TEST(LauncherExit, ShowsTheBusyCursorWhileItBacksUpAndPutsThePreviousOneBack) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"No se puede copiar el archivo", IDOK, 1);
+  // The backup's failure box is asked for while the exit works: the
+  // cursor at that moment is the one the exit shows.
+  UINT_PTR cursorAtBox = 0;
+  const win32::ModalResponder scripted = win32::SetModalResponder({});
+  win32::SetModalResponder([&](const win32::ModalRequest& request) {
+    if (request.kind == win32::ModalKind::MessageBox) cursorAtBox = win32::ShownCursorShape();
+    return scripted(request);
+  });
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  RunLauncher(responder, [](CFocuslineDlg&) {
+    // A folder where the backup goes cannot be replaced by a file.
+    fs::create_directories(DataRoot() / "Clients" / "BackupMain.qzr" / "kept");
+  });
+  win32::SetModalResponder(scripted);
+  EXPECT_EQ(cursorAtBox, reinterpret_cast<UINT_PTR>(IDC_WAIT));
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
+  const auto requests = responder.Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }),
+            1);
 }
 
 TEST(LauncherExit, WithoutAClientsFolderNothingIsBackedUp) {

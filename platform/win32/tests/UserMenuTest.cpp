@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UserTestSupport.h"
+#include "win32/DisplayHooks.h"
 
 using usertest::CreateTestWindow;
 using usertest::Handler;
@@ -136,6 +137,59 @@ TEST(UserMenu, AcceleratorsTurnKeysIntoCommands) {
   EXPECT_EQ(commands, (std::vector<UINT>{MAKEWPARAM(32773, 1), MAKEWPARAM(32774, 1)}));
   DestroyAcceleratorTable(table);
   DestroyWindow(hwnd);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserMenu, TheSystemMenuIsTheWindowsOwnCopyAndAltSpacePicksFromIt) {
+  std::vector<std::pair<WPARAM, LPARAM>> systemCommands;
+  Handler owner = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_SYSCOMMAND) systemCommands.emplace_back(wParam, lParam);
+    return std::nullopt;
+  };
+  HWND frame = CreateTestWindow(owner);
+  HMENU menu = GetSystemMenu(frame, FALSE);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetSystemMenu(frame, FALSE), menu);
+  ASSERT_EQ(GetMenuItemCount(menu), 7);
+  EXPECT_EQ(GetMenuItemID(menu, 6), static_cast<UINT>(SC_CLOSE));
+  EXPECT_TRUE(AppendMenu(menu, MF_SEPARATOR, 0, nullptr));
+  EXPECT_TRUE(AppendMenu(menu, MF_STRING, 256, u"&About"));
+  {
+    win32::ScriptedResponder responder;
+    responder.OnPopupMenu(256, 1);
+    SendMessage(frame, WM_SYSCHAR, ' ', 0);
+    ASSERT_EQ(responder.Requests().size(), 1u);
+    EXPECT_EQ(responder.Requests()[0].menu, menu);
+  }
+  const std::vector<std::pair<WPARAM, LPARAM>> expected{{SC_KEYMENU, ' '}, {256, 0}};
+  EXPECT_EQ(systemCommands, expected);
+
+  // On a display, where menus are not drawn, and with nobody to answer,
+  // the user picks nothing.
+  static const win32::DisplayHooks display{
+      [](HWND) {}, [](HWND) {}, [](HWND, const RECT&) {}, [](HWND, LPCTSTR, LPCTSTR, UINT) { return IDOK; },
+      [](LPCTSTR, LPCTSTR) -> HWND { return nullptr; }, [] {}};
+  win32::InstallDisplayHooks(&display);
+  systemCommands.clear();
+  SendMessage(frame, WM_SYSCHAR, ' ', 0);
+  win32::InstallDisplayHooks(nullptr);
+  EXPECT_EQ(systemCommands, (std::vector<std::pair<WPARAM, LPARAM>>{{SC_KEYMENU, ' '}}));
+
+  // Reverting drops the program's items; the window's destruction takes
+  // its copy along.
+  EXPECT_EQ(GetSystemMenu(frame, TRUE), nullptr);
+  EXPECT_FALSE(IsMenu(menu));
+  HMENU fresh = GetSystemMenu(frame, FALSE);
+  EXPECT_EQ(GetMenuItemCount(fresh), 7);
+  DestroyWindow(frame);
+  EXPECT_FALSE(IsMenu(fresh));
+
+  HWND plain = CreateTestWindow({}, WS_POPUP);
+  EXPECT_EQ(GetSystemMenu(plain, FALSE), nullptr);
+  DestroyWindow(plain);
 }
 
 }  // namespace
