@@ -149,11 +149,11 @@ TEST_F(LocaleTest, LanguageNamesOfLanguageOnlyIds) {
   EXPECT_EQ(LocaleInfo(LOCALE_SISO639LANGNAME), u"de");
 }
 
-// Locales outside the table come from the C library; only where the machine
-// has one installed.
+// Locales outside the table come from the C library (scripts/install-deps
+// generates the Italian one).
 TEST_F(LocaleTest, OtherLocalesComeFromTheCLibrary) {
   const locale_t italian = newlocale(LC_ALL_MASK, "it_IT.UTF-8", nullptr);
-  if (!italian) GTEST_SKIP() << "it_IT.UTF-8 is not installed";
+  ASSERT_NE(italian, nullptr) << "it_IT.UTF-8 is not installed: run scripts/install-deps";
   freelocale(italian);
   setenv("LANG", "it_IT.UTF-8", 1);
   ExpectItems({{LOCALE_SDECIMAL, u","}, {LOCALE_SLIST, u";"}, {LOCALE_SSHORTDATE, u"dd/MM/yyyy"},
