@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "com/Activation.h"
+#include "com/ServerFolder.h"
 #include "LiveControlSettings.h"
 #include "devices/bridge/tests/BridgeSupport.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/peripherals/IQZRSensCal.h"
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EncoderServers.h"
-#include "win32/Utf.h"
+#include "win32/Path.h"
 
 namespace {
 
@@ -53,14 +53,11 @@ class SensCalPath : public ::testing::Test {
     port_ = bridge_test::StartOnFreePort([this](uint16_t port) { return server_.Start(port); });
     ASSERT_NE(port_, 0) << "no free loopback port";
     testsupport::UseLoopbackEncoders(port_, 1);
-    com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
-    com::RegisterServerLibrary(CLSID_QZRSensCal, win32::FromUtf8(AURELON_QZRSENSCAL_LIBRARY).c_str());
+    // As the program's start-up does: both controls are servers of the
+    // program folder, registered into this test's private registry.
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 2);
   }
-  void TearDown() override {
-    com::RegisterServerLibrary(CLSID_QZRSensCal, nullptr);
-    com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
-    server_.Stop();
-  }
+  void TearDown() override { server_.Stop(); }
 
   // The user folder's database, made from the shipped template as the main
   // program makes it, with `records` under its root.
