@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -363,6 +364,34 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 HMENU GetMenu(HWND hwnd) {
   auto window = win32::LookupWindow(hwnd);
   return window && !window->IsChild() ? window->menu : nullptr;
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  HMENU dropped = nullptr;
+  {
+    std::lock_guard lock(UserLock());
+    auto window = win32::LookupWindow(hwnd);
+    if (!window) return nullptr;
+    if (!revert && window->systemMenu) return window->systemMenu;
+    dropped = std::exchange(window->systemMenu, nullptr);
+  }
+  if (dropped) DestroyMenu(dropped);
+  if (revert) return nullptr;
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, SC_MOVE, u"&Move");
+  AppendMenu(menu, MF_STRING, SC_SIZE, u"&Size");
+  AppendMenu(menu, MF_STRING, SC_MINIMIZE, u"Mi&nimize");
+  AppendMenu(menu, MF_STRING, SC_MAXIMIZE, u"Ma&ximize");
+  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(menu, MF_STRING, SC_CLOSE, u"&Close\tAlt+F4");
+  std::lock_guard lock(UserLock());
+  auto window = win32::LookupWindow(hwnd);
+  if (!window) {
+    DestroyMenu(menu);
+    return nullptr;
+  }
+  window->systemMenu = menu;
+  return menu;
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {

@@ -44,6 +44,11 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 
 HMENU GetMenu(HWND hwnd);
+// The window's system menu (Move, Size, Minimize, Maximize, Close; its
+// commands reach the window as WM_SYSCOMMAND): with revert FALSE the
+// window's own copy, made on the first call, which the window may extend;
+// with TRUE the copy is dropped and null answered.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 BOOL DrawMenuBar(HWND hwnd);
 

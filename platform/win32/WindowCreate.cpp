@@ -117,14 +117,17 @@ void SendNcDestroy(HWND hwnd) {
   for (HWND child : children) SendNcDestroy(child);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   HMENU menu = nullptr;
+  HMENU systemMenu = nullptr;
   {
     std::lock_guard lock(UserLock());
     auto window = LookupWindow(hwnd);
     if (!window) return;
     if (!window->IsChild()) menu = window->menu;
+    systemMenu = window->systemMenu;
     Unlink(hwnd, *window);
   }
   if (menu) DestroyMenu(menu);
+  if (systemMenu) DestroyMenu(systemMenu);
 }
 
 std::vector<HWND> OwnedWindows(HWND owner) {

@@ -47,6 +47,8 @@ struct Window {
   UINT_PTR id = 0;
   // The menu bar of a top-level window.
   HMENU menu = nullptr;
+  // The window's own copy of the system menu, made by GetSystemMenu.
+  HMENU systemMenu = nullptr;
   HWND parent = nullptr;  // the desktop (or message root) for top-level windows
   HWND owner = nullptr;
   // In the parent's client coordinates (screen coordinates at top level).
