@@ -149,6 +149,8 @@ BOOL CQZRSensCalDlg::OnInitDialog() {
   POINT corner{pictureRect.left, pictureRect.top};
   ScreenToClient(&corner);
   stepNumber_.Create(this, corner);
+  // Over the picture it sits on.
+  ::SetWindowPos(stepNumber_.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetTimer(kDrainTimer, 50, nullptr);
   SetTimer(kValueTimer, 100, nullptr);
   RefreshPanel();
