@@ -15,6 +15,7 @@
 #include "devices/peripherals/CQZRSensCalDlg.h"
 #include "win32/Dialog.h"
 #include "win32/Responder.h"
+#include "win32/UserMenu.h"
 #include "win32/Time.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
@@ -317,6 +318,23 @@ TEST_F(SensCalWizard, AMeasuringStepWithoutRoomForASampleCancelsTheRun) {
     Click(dialog, CQZRSensCalDlg::kCloseId);
   });
   EXPECT_EQ(BoxTexts().size(), 2u);
+}
+
+TEST_F(SensCalWizard, TheSystemMenuOpensTheComponentListAndTheButtonTheLegend) {
+  Run([&](HWND dialog) {
+    char16_t item[64] = {};
+    GetMenuString(GetSystemMenu(dialog, FALSE), CQZRSensCalDlg::kAboutCommand, item, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::u16string(item), u"&About...");
+    responder_.OnDialog(3616, 1, 1);
+    responder_.OnDialog(2656, IDOK, 1);
+    SendMessage(dialog, WM_SYSCOMMAND, CQZRSensCalDlg::kAboutCommand, 0);
+    Click(dialog, CQZRSensCalDlg::kLegendId);
+    Click(dialog, CQZRSensCalDlg::kCloseId);
+  });
+  std::vector<UINT> dialogs;
+  for (const auto& request : responder_.Requests())
+    if (request.kind == win32::ModalKind::Dialog) dialogs.push_back(request.templateId);
+  EXPECT_EQ(dialogs, (std::vector<UINT>{2657, 3616, 2656}));
 }
 
 }  // namespace
