@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "com/ServerFolder.h"
+#include "DialogDriving.h"
 #include "LiveControlSettings.h"
 #include "devices/bridge/tests/BridgeSupport.h"
 #include "devices/live/IQZRLive.h"
@@ -48,15 +49,8 @@ int16_t Signal(int channel, uint32_t sequence) {
   return sim::RampSample(channel, sequence);
 }
 
-std::u16string DialogText(HWND dialog, int id) {
-  char16_t text[256] = {};
-  GetDlgItemText(dialog, id, text, 256);
-  return text;
-}
-
-void Click(HWND dialog, int id) {
-  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
+constexpr auto DialogText = testsupport::DialogItemText;
+constexpr auto Click = testsupport::ClickButton;
 
 // Runs the dialog's messages (its timers among them) until `done`, for at most 30 s.
 bool PumpUntil(const std::function<bool()>& done) {
@@ -144,6 +138,20 @@ std::vector<float> NextBlock(LoadedBridge& bridge, int slot, BridgeWord handle, 
   return block;
 }
 
+// Opens the encoder's slot, connects one input with a sensor code and
+// starts the channels: the slot and the channel's handle.
+void ConnectInput(LoadedBridge& bridge, BridgeWord channel, BridgeWord code, int& slot, BridgeWord& handle) {
+  ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyAutodetect));
+  ASSERT_EQ(bridge.table.AssignDeviceHandle(u"BF000001", 0), 0);
+  BridgeOpenSlotBlock block{1, -1, 0x3FF, 0, 0, 0, 0, nullptr};
+  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
+  slot = block.deviceSlot;
+  BridgeWord words[kBridgeWordCount] = {channel, 0, 0, code, -1, 0};
+  ASSERT_EQ(bridge.Call(slot, kBridgeConnectChannel, words), 0);
+  handle = words[4];
+  bridge.table.StartChannels();
+}
+
 TEST_F(SensCalPath, EntriesOfTheBridgeReachTheControlAndItsFiles) {
   LoadedBridge bridge;
   ASSERT_TRUE(bridge.Ready());
@@ -168,15 +176,9 @@ TEST_F(SensCalPath, EntriesOfTheBridgeReachTheControlAndItsFiles) {
 TEST_F(SensCalPath, AStoredGainAndOffsetChangeTheReadBlocks) {
   LoadedBridge bridge;
   ASSERT_TRUE(bridge.Ready());
-  ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyAutodetect));
-  ASSERT_EQ(bridge.table.AssignDeviceHandle(u"BF000001", 0), 0);
-  BridgeOpenSlotBlock block{1, -1, 0x3FF, 0, 0, 0, 0, nullptr};
-  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
-  const int slot = block.deviceSlot;
-  BridgeWord words[kBridgeWordCount] = {kTemperatureChannel, 0, 0, kTemperatureCode, -1, 0};
-  ASSERT_EQ(bridge.Call(slot, kBridgeConnectChannel, words), 0);
-  const BridgeWord handle = words[4];
-  bridge.table.StartChannels();
+  int slot = -1;
+  BridgeWord handle = -1;
+  ASSERT_NO_FATAL_FAILURE(ConnectInput(bridge, kTemperatureChannel, kTemperatureCode, slot, handle));
   constexpr int32_t kBlock = 64;
   const std::vector<float> before = NextBlock(bridge, slot, handle, kBlock);
   ASSERT_EQ(before.size(), static_cast<size_t>(kBlock));
@@ -212,15 +214,9 @@ constexpr int kCloseId = 9250;
 TEST_F(SensCalPath, AZeroingThroughTheDialogEntryZeroesTheChannelAndIsStored) {
   LoadedBridge bridge;
   ASSERT_TRUE(bridge.Ready());
-  ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyAutodetect));
-  ASSERT_EQ(bridge.table.AssignDeviceHandle(u"BF000001", 0), 0);
-  BridgeOpenSlotBlock block{1, -1, 0x3FF, 0, 0, 0, 0, nullptr};
-  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
-  const int slot = block.deviceSlot;
-  BridgeWord words[kBridgeWordCount] = {kPellunChannel, 0, 0, kVoltsCode, -1, 0};
-  ASSERT_EQ(bridge.Call(slot, kBridgeConnectChannel, words), 0);
-  const BridgeWord handle = words[4];
-  bridge.table.StartChannels();
+  int slot = -1;
+  BridgeWord handle = -1;
+  ASSERT_NO_FATAL_FAILURE(ConnectInput(bridge, kPellunChannel, kVoltsCode, slot, handle));
   ASSERT_TRUE(bridge.table.CreateSensorCalibration());
   const std::u16string userFolder = UserFolder("");
   ASSERT_TRUE(bridge.table.SetCalibrationFolders(userFolder.c_str(), win32::WindowsPath(AURELON_PROGRAM_DIR).c_str()));

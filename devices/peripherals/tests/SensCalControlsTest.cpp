@@ -2,8 +2,6 @@
 // wizard, legend and component list rendered to PNG and probed.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "devices/peripherals/SensCalTemplates.h"
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
+#include "platform/gdi/tests/WindowTestSupport.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
@@ -29,25 +28,13 @@
 
 namespace {
 
-// A rendered window with pixel probes; the PNG goes to the render folder.
-class Rendered {
+// A rendered window whose PNG goes to the render folder, with a probe
+// that counts a colour over a child's rectangle.
+class Rendered : public painttest::Rendered {
  public:
-  Rendered(HWND hwnd, const std::string& name) : hwnd_(hwnd), bitmap_(RenderWindowToBitmap(hwnd)) {
+  Rendered(HWND hwnd, const std::string& name) : painttest::Rendered(hwnd), hwnd_(hwnd) {
     std::filesystem::create_directories(AURELON_RENDER_DIR);
-    gdi::SaveBitmapToPng(bitmap_, std::filesystem::path(AURELON_RENDER_DIR) / (name + ".png"));
-  }
-  ~Rendered() { DeleteObject(bitmap_); }
-  Rendered(const Rendered&) = delete;
-  Rendered& operator=(const Rendered&) = delete;
-
-  int Width() const { return cairo_image_surface_get_width(gdi::BitmapSurface(bitmap_)); }
-  COLORREF At(int x, int y) const {
-    cairo_surface_t* surface = gdi::BitmapSurface(bitmap_);
-    cairo_surface_flush(surface);
-    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                        cairo_image_surface_get_stride(surface) * y);
-    const uint32_t p = row[x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    gdi::SaveBitmapToPng(bitmap(), std::filesystem::path(AURELON_RENDER_DIR) / (name + ".png"));
   }
   // Pixels within `tolerance` of `colour` inside a child's rectangle.
   int Count(int childId, COLORREF colour, int tolerance = 24) const {
@@ -68,7 +55,6 @@ class Rendered {
 
  private:
   HWND hwnd_;
-  HBITMAP bitmap_;
 };
 
 constexpr COLORREF kEncoderBlue = RGB(31, 64, 140);

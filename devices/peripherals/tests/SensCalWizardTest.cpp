@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "DialogDriving.h"
 #include "ScriptedLive.h"
 #include "TempDir.h"
 #include "devices/peripherals/CQZRAPILanguageDll.h"
@@ -58,15 +59,8 @@ constexpr const char* kSchemes = R"(<qzrsenscal_schemes>
 constexpr LONG kForce = 100;   // channel handle of input A
 constexpr LONG kSecond = 101;  // input B
 
-std::u16string Text(HWND dialog, int id) {
-  char16_t text[512] = {};
-  GetDlgItemText(dialog, id, text, 512);
-  return text;
-}
-
-void Click(HWND dialog, int id) {
-  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
+constexpr auto Text = testsupport::DialogItemText;
+constexpr auto Click = testsupport::ClickButton;
 
 void Type(HWND dialog, int id, const char16_t* text) { SetDlgItemText(dialog, id, text); }
 
