@@ -121,6 +121,20 @@ TEST_F(NumericEdit, ReadsTheNumberUpToTheFirstOtherCharacter) {
   }
 }
 
+// --- step number ---
+
+TEST(WizardStepNumber, CountsFromOneAndShowsEndOnTheLastStep) {
+  struct Case {
+    int step;
+    int last;
+    const char16_t* text;
+  };
+  for (const Case& c : {Case{0, 3, u"1"}, Case{2, 3, u"3"}, Case{3, 3, u"End"}, Case{0, 0, u"End"}}) {
+    const CWizardStepNumber painter(c.step, c.last);
+    EXPECT_EQ(std::u16string(painter.Text().GetString()), c.text) << c.step << " of " << c.last;
+  }
+}
+
 // --- channel tree ---
 
 CQZRSensCalDBChannel Input(const char16_t* encoder, int index, int type = 14) {
