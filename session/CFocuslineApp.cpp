@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "com/ServerFolder.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -87,6 +88,10 @@ BOOL CFocuslineApp::InitInstance() {
     return FALSE;
   }
   g_strAppFolder.Format(_T("%s"), folder);
+  // The device controls that the bridge creates by class id are the program
+  // folder's COM servers: registering them here stands for the installer's
+  // step, so a start from any folder finds the controls that came with it.
+  com::RegisterFolderServers(std::u16string(g_strAppFolder.GetString()));
   g_strHelpFilePath = g_strAppFolder + _T("\\SomnexaAurelonHelp.chm");
   _wsetlocale(LC_NUMERIC, u"");
 

@@ -10,6 +10,7 @@
 #include "TestSet.h"
 #include "acquisition/AcquisitionThread.h"
 #include "com/Activation.h"
+#include "com/ServerFolder.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EncoderServers.h"
@@ -17,6 +18,7 @@
 #include "win32/Registry.h"
 #include "win32/Responder.h"
 #include "win32/Thread.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
@@ -73,7 +75,8 @@ class LiveBridgeTest : public ::testing::Test {
     }
     ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
     testsupport::UseLoopbackEncoders(base_, 2);
-    com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
+    // The live control is a server of the program folder, as at the program's start.
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
     const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
     module_ = LoadLibrary(bridge.c_str());
     ASSERT_NE(module_, nullptr);
@@ -92,7 +95,6 @@ class LiveBridgeTest : public ::testing::Test {
     if (table.CloseDevices) table.CloseDevices();
     table = DeviceFunctionTable{};
     if (module_) FreeLibrary(module_);
-    com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
     pro_.Stop();
     flex_.Stop();
   }

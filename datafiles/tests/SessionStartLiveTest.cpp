@@ -9,6 +9,7 @@
 #include "ScopedEnvironment.h"
 #include "SessionFixtures.h"
 #include "com/Activation.h"
+#include "com/ServerFolder.h"
 #include "datafiles/SessionStartChecks.h"
 #include "db/ProgramObjects.h"
 #include "devices/live/IQZRLive.h"
@@ -48,7 +49,8 @@ class SessionStartLiveTest : public SessionTest {
     }
     ASSERT_NE(port, 0) << "no free loopback port";
     testsupport::UseLoopbackEncoders(port, 1);
-    com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
+    // The live control is a server of the program folder, as at the program's start.
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
 
     // What the session start does: load the bridge, have it fill the
     // program's table, open the devices and set up their channels.
@@ -72,7 +74,6 @@ class SessionStartLiveTest : public SessionTest {
     if (devices.CloseDevices) devices.CloseDevices();
     devices = {};
     if (bridge_) FreeLibrary(bridge_);
-    com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
     server_.Stop();
     SessionTest::TearDown();
   }

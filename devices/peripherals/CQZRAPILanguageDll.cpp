@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devices/live/QZRBaseHelpers.h"
+#include "devices/peripherals/QZRControlBase.h"
 #include "win32/Dialog.h"
 #include "win32/Module.h"
 #include "win32/Utf.h"
@@ -30,21 +31,7 @@ std::u16string FileNameOf(const std::u16string& path) {
 // The four parts of the loaded module's file version; false when it has none.
 bool ReadVersion(HMODULE module, WORD parts[4]) {
   TCHAR path[260];
-  if (!GetModuleFileName(module, path, 260)) return false;
-  DWORD handle = 0;
-  const DWORD size = GetFileVersionInfoSize(path, &handle);
-  if (!size) return false;
-  std::vector<BYTE> block(size);
-  if (!GetFileVersionInfo(path, handle, size, block.data())) return false;
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  if (!VerQueryValue(block.data(), u"\\", reinterpret_cast<LPVOID*>(&fixed), &length) || length < sizeof *fixed)
-    return false;
-  parts[0] = HIWORD(fixed->dwFileVersionMS);
-  parts[1] = LOWORD(fixed->dwFileVersionMS);
-  parts[2] = HIWORD(fixed->dwFileVersionLS);
-  parts[3] = LOWORD(fixed->dwFileVersionLS);
-  return true;
+  return GetModuleFileName(module, path, 260) && QZRReadFileVersion(path, parts);
 }
 
 void ShowIncompatibleBox(const WORD parts[4], const std::u16string& ownModulePath) {

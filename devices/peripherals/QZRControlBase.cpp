@@ -28,6 +28,23 @@ HRESULT VersionError(REFCLSID clsid, REFIID iid, uint32_t code, DWORD systemErro
 
 }  // namespace
 
+bool QZRReadFileVersion(const std::u16string& path, WORD parts[4]) {
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSize(path.c_str(), &handle);
+  if (!size) return false;
+  std::vector<BYTE> block(size);
+  if (!GetFileVersionInfo(path.c_str(), handle, size, block.data())) return false;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValue(block.data(), u"\\", reinterpret_cast<LPVOID*>(&fixed), &length) || length < sizeof *fixed)
+    return false;
+  parts[0] = HIWORD(fixed->dwFileVersionMS);
+  parts[1] = LOWORD(fixed->dwFileVersionMS);
+  parts[2] = HIWORD(fixed->dwFileVersionLS);
+  parts[3] = LOWORD(fixed->dwFileVersionLS);
+  return true;
+}
+
 HRESULT GetQZRModuleVersion(REFCLSID clsid, REFIID iid, const std::u16string& modulePath, DWORD* version) {
   if (!version) return VersionError(clsid, iid, 0x800400FE);
   DWORD handle = 0;

@@ -22,6 +22,10 @@ HRESULT ReportQZRAPIError(REFCLSID clsid, REFIID iid, const TCHAR* controlClass,
 
 // The `Version` property: major, minor and fourth part of the file version of
 // the module at `modulePath`, failures reported as "get_Version" errors.
+// The four parts of the file version of the module file at `path` (major,
+// minor, build, revision); false when it has none.
+bool QZRReadFileVersion(const std::u16string& path, WORD parts[4]);
+
 HRESULT GetQZRModuleVersion(REFCLSID clsid, REFIID iid, const std::u16string& modulePath, DWORD* version);
 
 // The date records of the device controls' files and type libraries.

@@ -174,7 +174,11 @@ void DrawListImage(HDC hdc, HIMAGELIST list, int index, int x, int y) {
     SelectObject(source, old);
   } else {
     HGDIOBJ old = SelectObject(source, info.hbmImage);
-    BitBlt(hdc, x, y, cx, cy, source, sourceX, 0, SRCCOPY);
+    // An image added with a transparent colour leaves those pixels alone.
+    if (const COLORREF transparent = win32::ImageListMaskColor(list, index); transparent != CLR_NONE)
+      TransparentBlt(hdc, x, y, cx, cy, source, sourceX, 0, cx, cy, transparent);
+    else
+      BitBlt(hdc, x, y, cx, cy, source, sourceX, 0, SRCCOPY);
     SelectObject(source, old);
   }
   DeleteDC(source);

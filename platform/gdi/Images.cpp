@@ -2,6 +2,7 @@
 // it knows), and bitmaps and DCs written out as PNG files.
 #include <cairo.h>
 
+#include <map>
 #include <mutex>
 
 #include "gdi/DeviceContext.h"
@@ -16,6 +17,7 @@ namespace {
 struct ResourceHook {
   std::mutex mutex;
   ImageResourceLoader loader;
+  std::map<HINSTANCE, ImageResourceLoader> modules;
 };
 
 ResourceHook& Hook() {
@@ -130,6 +132,14 @@ void SetImageResourceLoader(ImageResourceLoader loader) {
   Hook().loader = std::move(loader);
 }
 
+void SetModuleImageResourceLoader(HINSTANCE module, ImageResourceLoader loader) {
+  std::lock_guard lock(Hook().mutex);
+  if (loader)
+    Hook().modules[module] = std::move(loader);
+  else
+    Hook().modules.erase(module);
+}
+
 cairo_surface_t* BitmapSurface(HBITMAP handle) {
   auto bitmap = LookupAs<Bitmap>(handle);
   if (!bitmap) return nullptr;
@@ -172,13 +182,16 @@ HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UI
     if (image) FreeImage_Unload(image);
     return FinishLoad(bitmap, cx, cy, flags);
   }
+  ImageResourceLoader moduleLoader;
   ImageResourceLoader loader;
   {
     std::lock_guard lock(Hook().mutex);
+    if (const auto found = Hook().modules.find(instance); found != Hook().modules.end()) moduleLoader = found->second;
     loader = Hook().loader;
   }
-  if (!loader) return nullptr;
-  const auto bytes = loader(instance, name);
+  std::optional<std::vector<BYTE>> bytes;
+  if (moduleLoader) bytes = moduleLoader(instance, name);
+  if (!bytes && loader) bytes = loader(instance, name);
   if (!bytes || bytes->empty()) return nullptr;
   FIBITMAP* image = DecodeMemory(bytes->data(), bytes->size());
   auto bitmap = FromFreeImage(image, kWhite);

@@ -65,7 +65,22 @@ void DrawScrollBar(HDC hdc, const RECT& area, bool vertical, const SCROLLINFO& i
   RestoreDC(hdc, saved);
 }
 
+// The size grip: the button face with three ridges across its corner.
+void DrawSizeGrip(HDC hdc, const RECT& client) {
+  FillSys(hdc, client, COLOR_BTNFACE);
+  const int size = std::min(client.right, client.bottom);
+  for (int length = 4; length < size; length += 4) {
+    for (int i = 0; i < length; ++i) {
+      const int x = client.right - length + i;
+      const int y = client.bottom - 1 - i;
+      SetPixelV(hdc, x, y, GetSysColor(COLOR_BTNHIGHLIGHT));
+      SetPixelV(hdc, x + 1, y, GetSysColor(COLOR_BTNSHADOW));
+    }
+  }
+}
+
 void PaintScrollBar(HWND hwnd, HDC hdc, const RECT& client) {
+  if (StyleOf(hwnd) & SBS_SIZEGRIP) return DrawSizeGrip(hdc, client);
   SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
   SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
   DrawScrollBar(hdc, client, (StyleOf(hwnd) & SBS_VERT) != 0, info, IsWindowEnabled(hwnd) != FALSE);

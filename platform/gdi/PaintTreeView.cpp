@@ -118,6 +118,8 @@ void DrawItem(const TreeLook& look, HTREEITEM handle) {
     int iw = 0, ih = 0;
     ImageList_GetIconSize(look.images, &iw, &ih);
     DrawListImage(hdc, look.images, selected ? item.iSelectedImage : item.iImage, x, cy - ih / 2);
+    const int overlay = win32::ImageListOverlayImage(look.images, static_cast<int>((item.state & TVIS_OVERLAYMASK) >> 8));
+    if (overlay >= 0) DrawListImage(hdc, look.images, overlay, x, cy - ih / 2);
   }
   const std::u16string_view caption(buffer);
   SIZE extent{};

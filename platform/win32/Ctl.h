@@ -39,3 +39,13 @@ BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info);
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
 COLORREF ImageList_GetBkColor(HIMAGELIST list);
 HIMAGELIST ImageList_Duplicate(HIMAGELIST list);
+// Makes image `image` overlay number `overlay` (1 to 15), which items name
+// in their state with INDEXTOOVERLAYMASK.
+BOOL ImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
+
+namespace win32 {
+// For the painter: the image of an overlay number (-1 for none), and the
+// colour an image was added with as transparent (CLR_NONE for none).
+int ImageListOverlayImage(HIMAGELIST list, int overlay);
+COLORREF ImageListMaskColor(HIMAGELIST list, int index);
+}  // namespace win32

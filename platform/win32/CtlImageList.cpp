@@ -23,6 +23,8 @@ struct _IMAGELIST {
     COLORREF maskColor = CLR_NONE;
   };
   std::vector<Image> images;
+  // Overlay number n (1 to 15) is image overlays[n - 1], -1 while unset.
+  int overlays[15] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 namespace {
@@ -174,3 +176,24 @@ HIMAGELIST ImageList_Duplicate(HIMAGELIST handle) {
   _IMAGELIST* list = Find(handle);
   return list ? Track(new _IMAGELIST(*list)) : nullptr;
 }
+
+BOOL ImageList_SetOverlayImage(HIMAGELIST handle, int image, int overlay) {
+  _IMAGELIST* list = Find(handle);
+  if (!Valid(list, image) || overlay < 1 || overlay > 15) return FALSE;
+  list->overlays[overlay - 1] = image;
+  return TRUE;
+}
+
+namespace win32 {
+
+int ImageListOverlayImage(HIMAGELIST handle, int overlay) {
+  _IMAGELIST* list = Find(handle);
+  return list && overlay >= 1 && overlay <= 15 ? list->overlays[overlay - 1] : -1;
+}
+
+COLORREF ImageListMaskColor(HIMAGELIST handle, int index) {
+  _IMAGELIST* list = Find(handle);
+  return Valid(list, index) ? list->images[index].maskColor : CLR_NONE;
+}
+
+}  // namespace win32

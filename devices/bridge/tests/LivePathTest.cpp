@@ -11,6 +11,7 @@
 
 #include "LiveControlSettings.h"
 #include "com/Activation.h"
+#include "com/ServerFolder.h"
 #include "devices/bridge/tests/BridgeSupport.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/simulators/AurelonStream.h"
@@ -18,6 +19,7 @@
 #include "io/D2xx.h"
 #include "io/FakeFtdi.h"
 #include "win32/Registry.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
@@ -55,10 +57,10 @@ class TwoEncoders : public ::testing::Test {
     });
     ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
     testsupport::UseLoopbackEncoders(base_, 2);
-    com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
+    // The live control is a server of the program folder, as at the program's start.
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
   }
   void TearDown() override {
-    com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
     flex_.Stop();
     pro_.Stop();
   }

@@ -4,20 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "com/Activation.h"
+#include "com/ServerFolder.h"
+#include "DialogDriving.h"
 #include "LiveControlSettings.h"
 #include "devices/bridge/tests/BridgeSupport.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/peripherals/IQZRSensCal.h"
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EncoderServers.h"
-#include "win32/Utf.h"
+#include "win32/Path.h"
+#include "win32/Responder.h"
+#include "win32/Dialog.h"
+#include "win32/Message.h"
+#include "win32/Window.h"
+#include "win32/Ctl.h"
 
 namespace {
 
@@ -29,10 +36,35 @@ constexpr int kTemperatureInput = 5;       // input F
 constexpr BridgeWord kTemperatureChannel = 16;
 constexpr BridgeWord kTemperatureCode = 7;
 constexpr int16_t kTemperatureCounts = 1200;
+constexpr int kPellunInput = 7;  // input H, whose Pellun sensor has a zeroing scheme in volts
+constexpr BridgeWord kPellunChannel = 18;
+constexpr BridgeWord kVoltsCode = 11;
+constexpr int16_t kPellunCounts = 800;
 
-// Input F holds still, so every block shows the stored scale and offset alone.
+// Inputs F and H hold still, so every block shows the stored scale and
+// offset alone.
 int16_t Signal(int channel, uint32_t sequence) {
-  return channel == kTemperatureInput ? kTemperatureCounts : sim::RampSample(channel, sequence);
+  if (channel == kTemperatureInput) return kTemperatureCounts;
+  if (channel == kPellunInput) return kPellunCounts;
+  return sim::RampSample(channel, sequence);
+}
+
+constexpr auto DialogText = testsupport::DialogItemText;
+constexpr auto Click = testsupport::ClickButton;
+
+// Runs the dialog's messages (its timers among them) until `done`, for at most 30 s.
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 // A stored calibration of input F's temperature sensor, under every unit
@@ -53,14 +85,11 @@ class SensCalPath : public ::testing::Test {
     port_ = bridge_test::StartOnFreePort([this](uint16_t port) { return server_.Start(port); });
     ASSERT_NE(port_, 0) << "no free loopback port";
     testsupport::UseLoopbackEncoders(port_, 1);
-    com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
-    com::RegisterServerLibrary(CLSID_QZRSensCal, win32::FromUtf8(AURELON_QZRSENSCAL_LIBRARY).c_str());
+    // As the program's start-up does: both controls are servers of the
+    // program folder, registered into this test's private registry.
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 2);
   }
-  void TearDown() override {
-    com::RegisterServerLibrary(CLSID_QZRSensCal, nullptr);
-    com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
-    server_.Stop();
-  }
+  void TearDown() override { server_.Stop(); }
 
   // The user folder's database, made from the shipped template as the main
   // program makes it, with `records` under its root.
@@ -109,6 +138,20 @@ std::vector<float> NextBlock(LoadedBridge& bridge, int slot, BridgeWord handle, 
   return block;
 }
 
+// Opens the encoder's slot, connects one input with a sensor code and
+// starts the channels: the slot and the channel's handle.
+void ConnectInput(LoadedBridge& bridge, BridgeWord channel, BridgeWord code, int& slot, BridgeWord& handle) {
+  ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyAutodetect));
+  ASSERT_EQ(bridge.table.AssignDeviceHandle(u"BF000001", 0), 0);
+  BridgeOpenSlotBlock block{1, -1, 0x3FF, 0, 0, 0, 0, nullptr};
+  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
+  slot = block.deviceSlot;
+  BridgeWord words[kBridgeWordCount] = {channel, 0, 0, code, -1, 0};
+  ASSERT_EQ(bridge.Call(slot, kBridgeConnectChannel, words), 0);
+  handle = words[4];
+  bridge.table.StartChannels();
+}
+
 TEST_F(SensCalPath, EntriesOfTheBridgeReachTheControlAndItsFiles) {
   LoadedBridge bridge;
   ASSERT_TRUE(bridge.Ready());
@@ -133,15 +176,9 @@ TEST_F(SensCalPath, EntriesOfTheBridgeReachTheControlAndItsFiles) {
 TEST_F(SensCalPath, AStoredGainAndOffsetChangeTheReadBlocks) {
   LoadedBridge bridge;
   ASSERT_TRUE(bridge.Ready());
-  ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyAutodetect));
-  ASSERT_EQ(bridge.table.AssignDeviceHandle(u"BF000001", 0), 0);
-  BridgeOpenSlotBlock block{1, -1, 0x3FF, 0, 0, 0, 0, nullptr};
-  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
-  const int slot = block.deviceSlot;
-  BridgeWord words[kBridgeWordCount] = {kTemperatureChannel, 0, 0, kTemperatureCode, -1, 0};
-  ASSERT_EQ(bridge.Call(slot, kBridgeConnectChannel, words), 0);
-  const BridgeWord handle = words[4];
-  bridge.table.StartChannels();
+  int slot = -1;
+  BridgeWord handle = -1;
+  ASSERT_NO_FATAL_FAILURE(ConnectInput(bridge, kTemperatureChannel, kTemperatureCode, slot, handle));
   constexpr int32_t kBlock = 64;
   const std::vector<float> before = NextBlock(bridge, slot, handle, kBlock);
   ASSERT_EQ(before.size(), static_cast<size_t>(kBlock));
@@ -163,6 +200,80 @@ TEST_F(SensCalPath, AStoredGainAndOffsetChangeTheReadBlocks) {
   for (float sample : after) EXPECT_EQ(sample, v * kGain - kOffset);
   EXPECT_TRUE(boxes_.Texts().empty());
   bridge.table.ReleaseSensorCalibration();
+}
+
+// The wizard's ids, as a user meets them.
+constexpr UINT kWizardTemplate = 2657;
+constexpr int kTreeId = 9227;
+constexpr int kUnitTypeId = 9234;
+constexpr int kZeroId = 9246;
+constexpr int kNextId = 9243;
+constexpr int kApplyId = 9249;
+constexpr int kCloseId = 9250;
+
+TEST_F(SensCalPath, AZeroingThroughTheDialogEntryZeroesTheChannelAndIsStored) {
+  LoadedBridge bridge;
+  ASSERT_TRUE(bridge.Ready());
+  int slot = -1;
+  BridgeWord handle = -1;
+  ASSERT_NO_FATAL_FAILURE(ConnectInput(bridge, kPellunChannel, kVoltsCode, slot, handle));
+  ASSERT_TRUE(bridge.table.CreateSensorCalibration());
+  const std::u16string userFolder = UserFolder("");
+  ASSERT_TRUE(bridge.table.SetCalibrationFolders(userFolder.c_str(), win32::WindowsPath(AURELON_PROGRAM_DIR).c_str()));
+
+  {
+    win32::ScriptedResponder user;
+    user.OnDialog(kWizardTemplate, [&](HWND dialog) -> win32::ModalAnswer {
+      HWND tree = GetDlgItem(dialog, kTreeId);
+      const auto next = [&](HTREEITEM item, UINT relation) {
+        return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+      };
+      HTREEITEM input = next(next(nullptr, TVGN_ROOT), TVGN_CHILD);
+      for (int i = 0; i < kPellunInput; ++i) input = next(input, TVGN_NEXT);
+      SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(input));
+      EXPECT_EQ(DialogText(dialog, kUnitTypeId), u"Sensor Volt");
+      Click(dialog, kZeroId);
+      EXPECT_EQ(DialogText(dialog, kZeroId), u"&Cancel");
+      // Settling and measuring run on the live samples, then the last step.
+      EXPECT_TRUE(PumpUntil([&] { return DialogText(dialog, kNextId) == u"&Finish"; }));
+      Click(dialog, kNextId);
+      EXPECT_EQ(DialogText(dialog, kZeroId), u"&Zero");
+      Click(dialog, kApplyId);
+      Click(dialog, kCloseId);
+      return std::nullopt;
+    });
+    ASSERT_TRUE(bridge.table.ShowCalibrationDialog());
+  }
+
+  // The entry applied the dialog's records: the input now reads v − v. The
+  // wizard stopped the channels as it closed.
+  bridge.table.StartChannels();
+  BridgeWord queued[kBridgeWordCount] = {handle};
+  const int32_t waiting = bridge.Call(slot, kBridgeGetSamplesAvailable, queued);
+  const std::vector<float> after = NextBlock(bridge, slot, handle, 64, waiting);
+  ASSERT_EQ(after.size(), 64u);
+  // The offset is the mean the zeroing measured, within a unit of the last place of v.
+  for (float sample : after) EXPECT_NEAR(sample, 0.0f, 1e-6f);
+  std::ifstream saved(win32::NativePath(userFolder) + "/qzrsenscal_user_calibrations.xml");
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<index>7</index><unit>3</unit><type>8</type>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<zeroing_date>"), std::string::npos) << text;
+  EXPECT_TRUE(boxes_.Texts().empty());
+  bridge.table.ReleaseSensorCalibration();
+}
+
+// The calibration step of a live start: the control comes from the program
+// folder's servers, so the start has no "Error interno. No se puede crear
+// SenCal." (text 2120) to show, and the folders are taken.
+TEST_F(SensCalPath, ALiveStartCreatesTheCalibrationControl) {
+  LoadedBridge bridge;
+  ASSERT_TRUE(bridge.Ready());
+  ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyAutodetect));
+  ASSERT_TRUE(bridge.table.CreateSensorCalibration());
+  EXPECT_TRUE(bridge.table.SetCalibrationFolders(UserFolder("").c_str(), win32::WindowsPath(AURELON_PROGRAM_DIR).c_str()));
+  EXPECT_TRUE(boxes_.Texts().empty());
+  bridge.table.ReleaseSensorCalibration();
+  bridge.table.CloseDevices();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "devices/live/tests/TestSupport.h"
 #include "win32/Message.h"
 #include "win32/Module.h"
+#include "win32/Path.h"
 #include "win32/Thread.h"
 
 namespace live_test {
@@ -44,7 +45,7 @@ class RegistryScope {
 
 // Calls one of the control library's exports (DllRegisterServer, ...).
 inline HRESULT CallServerExport(const char* name) {
-  HMODULE module = LoadLibrary(kQZRLiveLibrary);
+  HMODULE module = LoadLibrary(win32::WindowsPath(AURELON_QZRLIVE_LIBRARY).c_str());
   if (module == nullptr) return CO_E_DLLNOTFOUND;
   const auto function = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(module, name));
   const HRESULT hr = function != nullptr ? function() : CO_E_ERRORINDLL;

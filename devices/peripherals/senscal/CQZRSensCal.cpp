@@ -8,6 +8,7 @@
 #include "com/Server.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/peripherals/CQZRAPILanguageDll.h"
+#include "devices/peripherals/SensCalPictures.h"
 #include "devices/peripherals/senscal/CQZRSensCalData.h"
 
 namespace {
@@ -60,7 +61,9 @@ std::span<const com::DispatchMember<CQZRSensCal>> CQZRSensCal::DispatchMembers(s
 
 HRESULT CQZRSensCal::FinalConstruct() {
   Language().Load(ModulePath(), kQZRAPILangSensCalFirst, kQZRAPILangVersion2Last);
-  db_.SetLanguage(&Language());
+  wizard_.SetLanguage(&Language());
+  if (!picture_.Attach(::LoadBitmap(senscal::ResourceInstance(), MAKEINTRESOURCE(senscal::kControlBitmap))))
+    return E_FAIL;
   const std::u16string folder = ModuleFolder();
   if (db_.OpenUserDatabase(folder + u"qzrsenscal.xml") == kSensCalNoError) databasePath_ = folder + u"qzrsenscal.xml";
   if (db_.OpenSchemes(folder + kSensCalSchemesFile) == kSensCalNoError) schemesPath_ = folder + kSensCalSchemesFile;
@@ -84,10 +87,12 @@ HRESULT CQZRSensCal::Report(const char16_t* member, HRESULT hr, UINT number) {
   return com::ReportError(hr, description.c_str(), source.c_str(), CLSID_QZRSensCal);
 }
 
-HRESULT CQZRSensCal::get_LogFilePath(BSTR* path) { return CopyOut(logFilePath_, logFilePath_.empty(), path); }
+HRESULT CQZRSensCal::get_LogFilePath(BSTR* path) {
+  return CopyOut(wizard_.LogFilePath(), wizard_.LogFilePath().empty(), path);
+}
 
 HRESULT CQZRSensCal::put_LogFilePath(BSTR path) {
-  logFilePath_ = Text(path);
+  wizard_.SetLogFilePath(Text(path));
   return S_OK;
 }
 
@@ -127,16 +132,21 @@ HRESULT CQZRSensCal::QueryOrShow(const char16_t* member, IUnknown* live, IQZRSen
   CComPtr<IQZRLive> liveControl;
   if (!live || FAILED(live->QueryInterface(IID_IQZRLive, reinterpret_cast<void**>(&liveControl))))
     return Report(member, E_INVALIDARG, kSensCalNoLive);
-  live_ = liveControl;
-  // A failing enumeration is not reported: what was gathered is returned.
-  db_.EnumerateLive(liveControl, records_);
-  // The wizard does not run in this library; the caller's channels stay as they are.
-  if (show) return E_NOTIMPL;
+  bool returnRecords = true;
+  if (show) {
+    wizard_.SetLive(liveControl);
+    // Records go back only from a wizard that was shown.
+    returnRecords = wizard_.RunModal(::GetActiveWindow()) == 1;
+  } else {
+    // A failing enumeration is not reported: what was gathered is returned.
+    wizard_.RebuildRecords(liveControl);
+  }
   if (!data) return Report(member, E_INVALIDARG, kSensCalBadDataPointer);
   CQZRSensCalData* snapshot = new (std::nothrow) CQZRSensCalData;
   if (!snapshot) return Report(member, E_FAIL, kSensCalDataObjectFailed);
   snapshot->AddRef();
-  for (const CQZRSensCalDBChannel& record : records_) snapshot->Append(record);
+  if (returnRecords)
+    for (const CQZRSensCalDBChannel& record : wizard_.Records()) snapshot->Append(record);
   *data = snapshot;
   return S_OK;
 }

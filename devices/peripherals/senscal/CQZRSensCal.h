@@ -11,7 +11,9 @@
 #include "com/Object.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/peripherals/CQZRSensCalDB.h"
+#include "devices/peripherals/CQZRSensCalDlg.h"
 #include "devices/peripherals/IQZRSensCal.h"
+#include "mfc/CBitmap.h"
 
 
 
@@ -50,8 +52,9 @@ class CQZRSensCal final : public com::Object<com::DispatchImpl<IQZRSensCal2, CQZ
 
   std::u16string databasePath_;
   std::u16string schemesPath_;
-  std::u16string logFilePath_;
-  CQZRSensCalDB db_;
-  CQZRSensCalDBChannels records_;
-  CComPtr<IQZRLive> live_;
+  // Owns the database, the record list, the live object of the last dialog
+  // and the log file path.
+  CQZRSensCalDlg wizard_;
+  CQZRSensCalDB& db_ = wizard_.Database();
+  CBitmap picture_;
 };

@@ -311,9 +311,15 @@ TEST(SensCalShippedFiles, TheSchemesAndTheTemplateOpen) {
     ASSERT_FALSE(schemes->empty());
     for (const CQZRSensCalDBScheme& scheme : *schemes) {
       ASSERT_FALSE(scheme.steps.empty());
-      // Every scheme ends by measuring, over a ring that holds samples.
-      EXPECT_EQ(scheme.steps.back().kind, SensCalStepKind::PointCal);
-      for (const CQZRSensCalDBSchemeStep& step : scheme.steps) EXPECT_NE(step.kind, SensCalStepKind::None);
+      // The wizard computes the result on entering the last step: every
+      // scheme measures before it and closes on a message step.
+      ASSERT_GE(scheme.steps.size(), 2u);
+      EXPECT_EQ(scheme.steps.back().kind, SensCalStepKind::None);
+      EXPECT_EQ(scheme.steps[scheme.steps.size() - 2].kind, SensCalStepKind::PointCal);
+      for (size_t i = 0; i + 1 < scheme.steps.size(); ++i) {
+        EXPECT_NE(scheme.steps[i].kind, SensCalStepKind::None);
+        if (scheme.steps[i].kind == SensCalStepKind::PointCal) EXPECT_GT(scheme.steps[i].durationMs, 0);
+      }
     }
   }
 }
