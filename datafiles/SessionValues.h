@@ -27,7 +27,7 @@ extern bool g_bODMultiSetting;
 struct TReplacedInput {
   int32_t nChannel;
   float fValue;
-  int32_t nReserved;
+  int32_t nRate;  // samples per second of the replacing level
 };
 static_assert(sizeof(TReplacedInput) == 12);
 inline constexpr int kMaxReplacedInputs = 40;
@@ -51,3 +51,5 @@ extern int g_nClientAge;                 // whole years, 0 to 200
 extern int32_t g_nTemperatureUnit;       // 0 Centigrade, 1 Fahrenheit
 extern int16_t g_nForceUnit;             // 0 kilograms, 1 pounds
 extern int16_t g_nCurrentUnit;           // 0 amperes, 1 milliamperes
+extern int32_t g_nNotchFilters;          // mains frequency of the notch filters: 0 50 Hz, 1 60 Hz
+extern uint8_t g_nZScoreTwoChannel;      // Z-scores over two channels (1) or four (0)

@@ -133,4 +133,5 @@ void PublishOptions() {
   g_nTemperatureUnit = GlobalOptions.TemperatureScale;
   g_nForceUnit = GlobalOptions.AlgoUnits;
   g_nCurrentUnit = GlobalOptions.StimUnits;
+  g_nNotchFilters = GlobalOptions.NotchFilters;
 }
