@@ -271,4 +271,26 @@ TEST_F(SettingChangesTest, ReviewOpening) {
   }
 }
 
+TEST_F(SettingChangesTest, AddedChangesKeepTimeAndChannelOrder) {
+  const TVirtChannelSettings block = Block(4.0f);
+  AddMultiSettingsEntry(2.0, 102, kMultiSettingsBlock, block, 0.0f);
+  AddMultiSettingsEntry(1.0, 501, kMultiSettingsValue, block, 3.0f);
+  AddMultiSettingsEntry(2.0, 101, kMultiSettingsBoth, block, 1.0f);
+  AddMultiSettingsEntry(0.5, 101, 0, block, 9.0f);  // kind 0: nothing
+  AddMultiSettingsEntry(2.0, 102, kMultiSettingsValue, Block(8.0f), 7.0f);  // updates the value only
+  std::vector<std::tuple<double, int, int, float, float>> seen;  // time, channel, kind, value, InputMin
+  CPtrList& list = GetMultiSettingsList();
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+    const auto& change = *static_cast<const TMultiSettings*>(list.GetNext(pos));
+    seen.emplace_back(change.dTime, change.nChannel, change.nKind, change.fValue, change.settings.InputMin);
+  }
+  const std::vector<std::tuple<double, int, int, float, float>> expected = {
+      {1.0, 501, kMultiSettingsValue, 3.0f, 0.0f},
+      {2.0, 101, kMultiSettingsBoth, 1.0f, 4.0f},
+      {2.0, 102, kMultiSettingsBlock, 7.0f, 4.0f},
+  };
+  EXPECT_EQ(seen, expected);
+  ClearMultiSettingsList();
+}
+
 }  // namespace
