@@ -4,6 +4,7 @@
 #include "acquisition/CDBChannelSet.h"
 
 #include "acquisition/AcquisitionValues.h"
+#include "acquisition/ChannelLabels.h"
 #include "acquisition/ComputationLibrary.h"
 #include "datafiles/ChannelSetInspections.h"
 #include "datafiles/SessionMessages.h"
@@ -37,7 +38,7 @@ bool CDBChannelSet::ConnectChannelSet(const CString& path, bool celsius, HWND ow
   }
   acq::ComputationLibrary& library = acq::Computation();
   if (g_bZScore) {
-    library.SetZScoreMethod(g_nZScoreTwoChannel);
+    library.SetZScoreMethod(ZScoreTwoSiteMode ? 1 : 0);
     if (library.GetZScoreStatus() == kZScoreLibraryIncompatible)
       ShowSessionWarning(owner, kTextIncompatibleZScoreLibrary);
   }
@@ -47,7 +48,7 @@ bool CDBChannelSet::ConnectChannelSet(const CString& path, bool celsius, HWND ow
   }
   library.SetProcessingPollRate(int32_t(blockRate));
   temperatureCelsius = celsius ? 1 : 0;
-  library.SetNotchFilterOption(uint8_t(g_nNotchFilters));
+  library.SetNotchFilterOption(Program().m_acquisition.notch60Hz ? 1 : 0);
   library.SetClientAge(g_nClientAge);
   library.SetEPGeneratorInitDelay(kGeneratorStartDelay);
   unitWord = g_nCurrentUnit;

@@ -29,6 +29,3 @@ int g_nClientAge = 0;
 int32_t g_nTemperatureUnit = 0;
 int16_t g_nForceUnit = 0;
 int16_t g_nCurrentUnit = 0;
-int32_t g_nNotchFilters = 0;
-// The computation library starts with two-channel Z-scores too.
-uint8_t g_nZScoreTwoChannel = 1;

@@ -51,5 +51,3 @@ extern int g_nClientAge;                 // whole years, 0 to 200
 extern int32_t g_nTemperatureUnit;       // 0 Centigrade, 1 Fahrenheit
 extern int16_t g_nForceUnit;             // 0 kilograms, 1 pounds
 extern int16_t g_nCurrentUnit;           // 0 amperes, 1 milliamperes
-extern int32_t g_nNotchFilters;          // mains frequency of the notch filters: 0 50 Hz, 1 60 Hz
-extern uint8_t g_nZScoreTwoChannel;      // Z-scores over two channels (1) or four (0)

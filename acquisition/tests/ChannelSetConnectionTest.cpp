@@ -6,6 +6,7 @@
 #include "ChannelSetFiles.h"
 #include "FakeBridge.h"
 #include "acquisition/CDBChannelSet.h"
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -88,7 +89,7 @@ TEST_F(ChannelSetConnection, TheLibraryHearsTheOptionsOnEveryConnection) {
   for (auto [age, notch] : {std::pair{33, 1}, {40, 0}}) {
     CDBChannelSet set;
     g_nClientAge = age;
-    g_nNotchFilters = notch;
+    Program().m_acquisition.notch60Hz = notch != 0;
     computation = FakeComputation{};
     ASSERT_TRUE(set.ConnectChannelSet(setPath, false, nullptr, replaced)) << age;
     EXPECT_EQ(computation.pollRate, 16);
@@ -160,13 +161,12 @@ TEST_F(ChannelSetConnection, ALiveConnectionLeavesTheAgeAsPrepared) {
   StampFiles();
   g_bZScore = true;
   g_nClientAge = 12;
-  g_nZScoreTwoChannel = 0;
+  ZScoreTwoSiteMode = false;
   CDBChannelSet set;
   ASSERT_TRUE(set.ConnectChannelSet(setPath, true, nullptr, nullptr));
   EXPECT_EQ(computation.zScoreMethod, 0);
   EXPECT_EQ(computation.clientAge, 12);
   EXPECT_TRUE(g_bZScore);
-  g_nZScoreTwoChannel = 1;
 }
 
 }  // namespace
