@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <map>
 
 #include "TempDir.h"
+#include "MessageWindow.h"
 #include "acquisition/AudioCdDrives.h"
+#include "acquisition/MidiFilePlayback.h"
 #include "acquisition/SharedHelpers.h"
 #include "datafiles/DvdDrive.h"
 #include "gdi/Gdi.h"
+#include "sound/MidiOut.h"
 #include "win32/UserMonitors.h"
+#include "win32/PlainWindowClass.h"
+#include "win32/Thread.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -125,6 +131,45 @@ TEST(SharedHelpers, NotesFoldersAndBitmaps) {
     if (kind == 2) EXPECT_EQ(info.bmBitsPixel, 1);
     DeleteObject(bitmap);
   }
+}
+
+// A window that keeps the playbacks' end notices.
+LPARAM g_endedPlayback = 0;
+LRESULT CALLBACK KeepEndNotice(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == MM_MCINOTIFY && wParam == MCI_NOTIFY_SUCCESSFUL) g_endedPlayback = lParam;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST(SharedHelpers, AMidiFilePlaysAndTellsItsEnd) {
+  sound::SetMidiOutputToMemory(true);
+  TempDir dir;
+  // One quarter-second note at 120 beats a minute, 96 ticks a beat.
+  const unsigned char track[] = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64, 0x30, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+  const unsigned char header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0,
+                                  sizeof track};
+  {
+    std::ofstream file(dir.path() / "tune.mid", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    file.write(reinterpret_cast<const char*>(track), sizeof track);
+    std::ofstream(dir.path() / "noise.mid") << "not a tune";
+  }
+  EXPECT_EQ(PlayMidiFile(nullptr, CString(dir.File("noise.mid").c_str())), 0);
+
+  static const char16_t* const className = win32::RegisterPlainWindowClass(u"MidiEndWindow", KeepEndNotice);
+  HWND window = CreateWindowEx(0, className, u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  g_endedPlayback = 0;
+  const int id = PlayMidiFile(window, CString(dir.File("tune.mid").c_str()));
+  ASSERT_GT(id, 0);
+  std::vector<float> samples(48000 * 2);
+  ASSERT_TRUE(sound::MixMidiOutput(samples.data(), 48000));
+  EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 0.001f) << "the note sounds";
+  for (int i = 0; i < 100 && g_endedPlayback == 0; ++i) {
+    acqtest::MessageWindow::Pump();
+    Sleep(20);
+  }
+  EXPECT_EQ(g_endedPlayback, id);
+  CloseMidiFile(id);
+  DestroyWindow(window);
 }
 
 }  // namespace
