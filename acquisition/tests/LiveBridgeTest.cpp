@@ -106,14 +106,18 @@ class LiveBridgeRig {
     ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BP000001", 0), 0);
     ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BF000002", 1), 0);
   }
-  // Runs the set's acquisition thread for a live second, delivering to live.
-  void RunOneSecond(CChannelSet& set, Collector& live) {
+  // Records a live second of the set into the file, delivering to live.
+  void RecordOneSecond(CDBChannelSet& set, Collector& live, const std::u16string& file) {
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, file.c_str()), 0);
     g_live = &live;
     acq::RunRecord run{&set, &Deliver, 0, 0, window_.hwnd()};
     ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
     ASSERT_TRUE(PumpUntil([&] { return set.GetSessionTime() >= 1.0; }, 60000)) << "one second of data";
     acq::StopAcquisitionThread(true);
     ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
   }
 
  private:
@@ -170,11 +174,7 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
     ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
     EXPECT_EQ(set.FindPhysChannel(11)->rate, 2048u) << "the rate the device answered";
     AddConsumers(set, live);
-    int error = 15000;
-    CString message;
-    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir_.File("Session.dat").c_str()), 0);
-    ASSERT_NO_FATAL_FAILURE(rig_.RunOneSecond(set, live));
-    ASSERT_TRUE(set.CloseDataFile(true, true));
+    ASSERT_NO_FATAL_FAILURE(rig_.RecordOneSecond(set, live, dir_.File("Session.dat")));
   }
   ASSERT_GE(live.Samples(2).size(), 2048u);
   // The EEG input is not filtered with the notch off: the simulator's ramp
@@ -230,11 +230,7 @@ TEST_F(ConnectedFileSetTest, RunsLiveBlocksThroughTheRealLibrary) {
   ASSERT_TRUE(set.ConnectChannelSet(setPath, true, nullptr, nullptr));
   Collector live;
   for (auto [number, rate] : {std::pair{1, 2048u}, {11, 2048u}, {101, 0u}}) live.Add(set, number, rate);
-  int error = 15000;
-  CString message;
-  ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
-  ASSERT_NO_FATAL_FAILURE(rig_.RunOneSecond(set, live));
-  ASSERT_TRUE(set.CloseDataFile(true, true));
+  ASSERT_NO_FATAL_FAILURE(rig_.RecordOneSecond(set, live, dir.File("Session.dat")));
   ASSERT_GE(live.Samples(2).size(), 2048u);
   for (size_t i = 0; i < live.Samples(2).size(); ++i)
     ASSERT_EQ(live.Samples(2)[i], live.Samples(0)[i] + live.Samples(1)[i]) << i;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "datafiles/LanguageTexts.h"
+#include "DialogDriving.h"
 #include "datafiles/ProgramTexts.h"
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
@@ -17,17 +17,7 @@
 
 namespace dialogtest {
 
-inline std::u16string Text(int number) { return std::u16string(LoadLangString(number).GetString()); }
-
-inline std::u16string ItemText(HWND dialog, int id) {
-  char16_t text[512] = {};
-  ::GetDlgItemText(dialog, id, text, 512);
-  return text;
-}
-
-inline bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
-
-inline void Click(HWND dialog, int id) { ::SendDlgItemMessage(dialog, id, BM_CLICK, 0, 0); }
+using namespace dialogdriving;
 
 // A click (or double-click) on the label of a row of a report list.
 inline void ClickRow(HWND dialog, int listId, int row, bool twice = false) {
