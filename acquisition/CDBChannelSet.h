@@ -67,6 +67,8 @@ class CDBChannelSet : public CChannelSet, public ISessionChannelSet {
   // The input option of the virtual channel feeding input 1 or 2, read
   // through index 1; false otherwise (inputs resolved).
   bool GetInputSettingsFlag(int number, int input, int index, uint8_t& flag);
+  // The seed the computation library keeps for evoked-potential generator index.
+  int GetEPGeneratorSeed(int index);
 
   bool IsLoaded() const { return loaded != 0; }
   uint8_t HasOutputType4() const { return hasOutputType4; }

@@ -40,6 +40,7 @@ class OrvanelVclLibrary final : public ComputationLibrary {
   void SetEPGeneratorInitDelay(float seconds) override { ::SetEPGeneratorInitDelay(seconds); }
   void SetZScoreMethod(uint8_t twoChannel) override { ::SetZScoreMethod(twoChannel); }
   int GetZScoreStatus() override { return ::GetZScoreStatus(); }
+  int GetEPGeneratorSeed(int16_t index) override { return ::GetEPGeneratorSeed(index); }
 };
 
 ComputationLibrary* g_library = nullptr;

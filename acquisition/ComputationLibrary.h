@@ -42,6 +42,7 @@ class ComputationLibrary {
   virtual void SetZScoreMethod(uint8_t twoChannel) = 0;
   // -3 when the Z-score library found is of an incompatible version.
   virtual int GetZScoreStatus() = 0;
+  virtual int GetEPGeneratorSeed(int16_t index) = 0;
 };
 
 // The library in use: the OrvanelVCL exports unless a test set another.

@@ -106,6 +106,7 @@ TEST_F(ChannelSetConnection, TheLibraryHearsTheOptionsOnEveryConnection) {
     EXPECT_FLOAT_EQ(set.FindPhysChannel(2)->fixedLevel, 2.5f);
     EXPECT_TRUE(set.FindVirtChannel(101)->active);
     EXPECT_EQ(set.deliveryRate, 16u);
+    EXPECT_EQ(set.GetEPGeneratorSeed(3), 1003) << "the library's seed";
   }
   EXPECT_TRUE(responder.Requests().empty());
 }

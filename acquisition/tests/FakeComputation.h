@@ -61,6 +61,7 @@ class FakeComputation : public acq::ComputationLibrary {
   void SetEPGeneratorInitDelay(float seconds) override { startDelay = seconds; }
   void SetZScoreMethod(uint8_t twoChannel) override { zScoreMethod = twoChannel; }
   int GetZScoreStatus() override { return zScoreStatus; }
+  int GetEPGeneratorSeed(int16_t index) override { return 1000 + index; }
 
   int calls = 0;
   // The options a connection handed over (-1: none yet).
