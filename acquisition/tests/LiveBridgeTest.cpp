@@ -218,7 +218,7 @@ class ConnectedFileSetTest : public ChannelSetFilesTest {
   LiveBridgeRig rig_;
 };
 
-TEST_F(ConnectedFileSetTest, RunsLiveBlocksThroughTheRealLibrary) {
+TEST_F(ConnectedFileSetTest, RunsLiveBlocksThroughTheRealLibraryAndReplaysThem) {
   // The inputs and sensors of the hand-built set above.
   for (auto [number, encoder, sensor] : {std::tuple{1, 1, 3}, {2, 1, 3}, {11, 2, 3}, {16, 2, 7}})
     AddPhysical(number, encoder, sensor);
@@ -234,6 +234,22 @@ TEST_F(ConnectedFileSetTest, RunsLiveBlocksThroughTheRealLibrary) {
   ASSERT_GE(live.Samples(2).size(), 2048u);
   for (size_t i = 0; i < live.Samples(2).size(); ++i)
     ASSERT_EQ(live.Samples(2)[i], live.Samples(0)[i] + live.Samples(1)[i]) << i;
+
+  // The recording replays through a set connected the same way; without
+  // Z-score channels no client age is needed.
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  g_nCurrentClientID = 0;
+  CDBChannelSet replay;
+  replay.SetProcessingMode(acq::kModePacedReplay);
+  replay.SetReplayPace(0);
+  replay.OpenDataFile(CString(dir.File("Session.dat").c_str()));
+  ASSERT_TRUE(replay.ConnectChannelSet(setPath, true, nullptr, nullptr));
+  Collector replayed;
+  for (auto [number, rate] : {std::pair{1, 2048u}, {11, 2048u}, {101, 0u}}) replayed.Add(replay, number, rate);
+  ASSERT_TRUE(replay.Start(false));
+  ASSERT_NO_FATAL_FAILURE(ReplayToEnd(replay, replayed));
+  for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
+  replay.CloseDataFile(false, false);
 }
 
 }  // namespace
