@@ -7,6 +7,7 @@
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "gdi/Gdi.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
@@ -61,6 +62,30 @@ RECT ItemRect(CWnd& dialog, int id) {
   return rect;
 }
 
+// A model's picture where the program's resources hold none: the
+// encoder's case, in a colour of its own, with the model's name on it.
+HBITMAP DrawModelPicture(int position) {
+  constexpr COLORREF kCaseColours[4] = {RGB(38, 70, 120), RGB(30, 110, 90), RGB(120, 60, 40), RGB(90, 90, 100)};
+  constexpr int kWidth = 220, kHeight = 110;
+  HBITMAP picture = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldBitmap = SelectObject(dc, picture);
+  RECT all{0, 0, kWidth, kHeight};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  HBRUSH body = CreateSolidBrush(kCaseColours[position]);
+  HGDIOBJ oldBrush = SelectObject(dc, body);
+  RoundRect(dc, 10, 10, kWidth - 10, kHeight - 10, 24, 24);
+  SelectObject(dc, oldBrush);
+  DeleteObject(body);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  const CString name = GetEncoderTypeName(uint8_t(kModels[position].code));
+  DrawText(dc, name, name.GetLength(), &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  return picture;
+}
+
 short& EncoderIdColumn(CRecSettings& row, int index) {
   short* columns[4] = {&row.EncoderID1, &row.EncoderID2, &row.EncoderID3, &row.EncoderID4};
   return *columns[index];
@@ -90,7 +115,8 @@ void CCheckEncoderType::DoDataExchange(CDataExchange* pDX) {
 BOOL CCheckEncoderType::OnInitDialog() {
   CDialog::OnInitDialog();
   SetTexts();
-  for (int i = 0; i < 4; ++i) pictures_[i].LoadBitmap(kModels[i].picture);
+  for (int i = 0; i < 4; ++i)
+    if (!pictures_[i].LoadBitmap(kModels[i].picture)) pictures_[i].Attach(DrawModelPicture(i));
   for (CComboBox& combo : models_) {
     for (const ModelChoice& model : kModels) {
       const int item = combo.AddString(GetEncoderTypeName(uint8_t(model.code)));

@@ -101,7 +101,16 @@ TEST_F(CheckEncoderType, FromTheMenuTheChoiceIsStoredAndAbsentEncodersGetMinusOn
     RECT window{};
     ::GetWindowRect(hwnd, &window);
     EXPECT_LE(window.bottom, ok.bottom + 40);
-    Picture picture(hwnd, "dialogs_CheckEncoderType");
+    {
+      Picture picture(hwnd, "dialogs_CheckEncoderType");
+      EXPECT_EQ(picture.InItem(Dlg::kPictureIds[0], 60, 30), RGB(30, 110, 90)) << "the Flex's picture";
+    }
+    // Choosing the first model shows its picture.
+    ::SendDlgItemMessage(hwnd, Dlg::kModelIds[0], CB_SETCURSEL, 0, 0);
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(Dlg::kModelIds[0], CBN_SELCHANGE),
+                  LPARAM(::GetDlgItem(hwnd, Dlg::kModelIds[0])));
+    EXPECT_EQ(Picture(hwnd, "dialogs_CheckEncoderType_Pro").InItem(Dlg::kPictureIds[0], 60, 30), RGB(38, 70, 120));
+    ::SendDlgItemMessage(hwnd, Dlg::kModelIds[0], CB_SETCURSEL, 1, 0);
     Click(hwnd, Dlg::kDoNotShowId);
     Click(hwnd, IDOK);
   });
