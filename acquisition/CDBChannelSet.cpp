@@ -63,7 +63,7 @@ bool CDBChannelSet::CreateDataFile(LPCTSTR path, uint64_t size) {
   return MapNewFile(path, size, systemError) == 0;
 }
 
-void CDBChannelSet::OpenDataFile(LPCTSTR path) {
+void CDBChannelSet::OpenDataFile(const CString& path) {
   if (mappedView) return;
   file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   LARGE_INTEGER size{};

@@ -7,15 +7,26 @@
 
 #include "acquisition/CChannelSet.h"
 #include "acquisition/SessionRecordingLayout.h"
+#include "datafiles/SessionChannelSet.h"
 #include "mfc/CString.h"
 
 class CADODatabase;
 class CRecVirtChanSett;
 
-class CDBChannelSet : public CChannelSet {
+class CDBChannelSet : public CChannelSet, public ISessionChannelSet {
  public:
   CDBChannelSet() = default;
   ~CDBChannelSet() override;
+
+  // ---- Connecting for a session ----
+  // Loads the set from the channel-set file and makes it ready to run: the
+  // client's age for Z-scores in a replay, the library's options, the unit
+  // options, the inputs replaced by constants (at most kMaxReplacedInputs,
+  // ended by a channel of -1), the encoders' connection, the channels'
+  // activation and their buffers at the block rate. False after a message;
+  // the set is then left as far as it got and must be emptied.
+  bool ConnectChannelSet(const CString& path, bool celsius, HWND owner,
+                         const TReplacedInput* replacedInputs) override;
 
   // ---- Loading from a channel-set file ----
   // Encoders with their physical channels (ranges and criteria from the
@@ -30,7 +41,7 @@ class CDBChannelSet : public CChannelSet {
   // The working copy may name channels the set lacks (skipped); any other
   // file must not. dropPendingSettings leaves the blocks unmarked and drops
   // waiting changes (a replay re-applies them itself).
-  bool LoadChannelSettings(const CString& path, bool dropPendingSettings);
+  bool LoadChannelSettings(const CString& path, bool dropPendingSettings) override;
   // The general constants of the settings file reach the set, and the
   // Constant2 of every settings row whose channel takes a general constant
   // as second input is rewritten with that constant's value (the file is
@@ -47,7 +58,7 @@ class CDBChannelSet : public CChannelSet {
   // far as the algorithm uses them); block is left alone without settings.
   bool GetVirtChannelSettings(int number, TVirtChannelSettings& block, int& algorithm);
   bool GetVirtChannelValue(int number, float& value);
-  bool GetConstantValue(int number, float& value);
+  bool GetConstantValue(int number, float& value) override;
   // The channel's rate; 0 when it is not found (general constants too).
   int GetChannelRate(int number);
   // Of the virtual channel that feeds input 1 of number: its spectrum's
@@ -56,6 +67,8 @@ class CDBChannelSet : public CChannelSet {
   // The input option of the virtual channel feeding input 1 or 2, read
   // through index 1; false otherwise (inputs resolved).
   bool GetInputSettingsFlag(int number, int input, int index, uint8_t& flag);
+  // The seed the computation library keeps for evoked-potential generator index.
+  int GetEPGeneratorSeed(int index);
 
   bool IsLoaded() const { return loaded != 0; }
   uint8_t HasOutputType4() const { return hasOutputType4; }
@@ -69,12 +82,23 @@ class CDBChannelSet : public CChannelSet {
   int CreateSessionDataFile(int& systemError, CString& systemMessage, LPCTSTR path);
   bool CreateDataFile(LPCTSTR path, uint64_t size);
   // Maps an existing recording read-only; callers test IsMapped afterwards.
-  void OpenDataFile(LPCTSTR path);
+  void OpenDataFile(const CString& path) override;
   // True when nothing had to be reported. truncate cuts the file to the
   // recorded length; reportEmpty reports a recording that never started.
-  bool CloseDataFile(bool truncate, bool reportEmpty);
+  bool CloseDataFile(bool truncate, bool reportEmpty) override;
   int StartNextSegment() override;
   bool IsMapped() const { return mappedView != nullptr; }
+  bool HasMappedRecording() override { return IsMapped(); }
+
+  // ---- The rest of what the session helpers ask of the set ----
+  using CChannelSet::FindVirtChannel;
+  bool FindVirtChannel(int number, TVirtChannelView& view) override;
+  bool FindPhysChannelHandle(int number, int32_t& deviceHandle) override;
+  bool StoreVirtChannelSettings(int number, const TVirtChannelSettings& block) override {
+    return CChannelSet::StoreVirtChannelSettings(number, block);
+  }
+  void SetProcessingMode(int32_t newMode) override { CChannelSet::SetProcessingMode(newMode); }
+  void RemoveAll(bool closeDevices) override { CChannelSet::RemoveAll(closeDevices); }
 
   // Size of new recording files; tests make it small to see segments roll over.
   uint64_t segmentFileSize = acq::kSessionFileSize;
@@ -88,6 +112,7 @@ class CDBChannelSet : public CChannelSet {
   bool AddVirtualRow(const CRecVirtChanSett& row, bool hasSettings);
   void NoteContent(int algorithm, int outputType);
   void ReapplyRecordedChanges();
+  void TakeReplacedInputs(const TReplacedInput* replacedInputs);
 
   uint8_t loaded = 0;
   uint8_t hasOutputType4 = 0;

@@ -96,6 +96,8 @@ bool CDBChannelSet::GetVirtChannelValue(int number, float& value) {
   });
 }
 
+int CDBChannelSet::GetEPGeneratorSeed(int index) { return acq::Computation().GetEPGeneratorSeed(int16_t(index)); }
+
 bool CDBChannelSet::GetConstantValue(int number, float& value) {
   const CGenConstantChannel* constant = FindConstant(number);
   if (!constant) return false;

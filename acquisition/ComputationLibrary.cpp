@@ -34,6 +34,13 @@ class OrvanelVclLibrary final : public ComputationLibrary {
   void SecondInputAsConstant(bool flag) override { ::SecondInputAsConstant(flag ? 1 : 0); }
   void SetChannelProcessingMode(int32_t mode) override { ::SetChannelProcessingMode(mode); }
   void RequestBloodPressureUnitStart() override { ::RequestBloodPressureUnitStart(); }
+  void SetProcessingPollRate(int32_t blocksPerSecond) override { ::SetProcessingPollRate(blocksPerSecond); }
+  void SetNotchFilterOption(uint8_t option) override { ::SetNotchFilterOption(option); }
+  void SetClientAge(int32_t years) override { ::SetClientAge(years); }
+  void SetEPGeneratorInitDelay(float seconds) override { ::SetEPGeneratorInitDelay(seconds); }
+  void SetZScoreMethod(uint8_t twoChannel) override { ::SetZScoreMethod(twoChannel); }
+  int GetZScoreStatus() override { return ::GetZScoreStatus(); }
+  int GetEPGeneratorSeed(int16_t index) override { return ::GetEPGeneratorSeed(index); }
 };
 
 ComputationLibrary* g_library = nullptr;

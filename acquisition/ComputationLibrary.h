@@ -34,6 +34,15 @@ class ComputationLibrary {
   virtual void SecondInputAsConstant(bool flag) = 0;
   virtual void SetChannelProcessingMode(int32_t mode) = 0;
   virtual void RequestBloodPressureUnitStart() = 0;
+  // The options a session connection hands over.
+  virtual void SetProcessingPollRate(int32_t blocksPerSecond) = 0;
+  virtual void SetNotchFilterOption(uint8_t option) = 0;
+  virtual void SetClientAge(int32_t years) = 0;
+  virtual void SetEPGeneratorInitDelay(float seconds) = 0;
+  virtual void SetZScoreMethod(uint8_t twoChannel) = 0;
+  // -3 when the Z-score library found is of an incompatible version.
+  virtual int GetZScoreStatus() = 0;
+  virtual int GetEPGeneratorSeed(int16_t index) = 0;
 };
 
 // The library in use: the OrvanelVCL exports unless a test set another.

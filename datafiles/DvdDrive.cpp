@@ -105,10 +105,15 @@ DvdSystem& DvdSystemSources() {
   return sources;
 }
 
+std::vector<std::string> OpticalDriveDevices() {
+  std::vector<std::string> devices;
+  for (const std::string& name : OpticalDriveNames()) devices.push_back(DvdSystemSources().deviceFolder + "/" + name);
+  return devices;
+}
+
 int ScanDvdDrives() {
   int count = 0;
-  for (const std::string& name : OpticalDriveNames()) {
-    const std::string device = DvdSystemSources().deviceFolder + "/" + name;
+  for (const std::string& device : OpticalDriveDevices()) {
     const std::string mountPoint = MountPointOf(device);
     if (mountPoint.empty()) continue;
     const CString root(std::u16string_view(win32::WindowsPath(mountPoint)));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "mfc/CString.h"
 
@@ -17,6 +18,8 @@
 // "Video_ts\Video_ts.ifo" and "Video_ts\Vts_01_0.ifo"; the last one found
 // becomes the DVD drive. 0 leaves the DVD drive as it was.
 int ScanDvdDrives();
+// The devices of the optical drives ("/dev/sr0"), in the kernel's order.
+std::vector<std::string> OpticalDriveDevices();
 // 1 locks, 0 releases the tray of the drive that holds a video DVD now. A
 // lock while locked does nothing; without a video DVD or an openable device
 // nothing changes. The locked state follows the request once the device was

@@ -41,11 +41,15 @@ CString DataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
 
 // Reads exactly size bytes of a data-root file; false when it cannot be
 // opened or is shorter.
+// Only a file of exactly that size is read.
 bool ReadDataRootFile(LPCTSTR name, void* data, DWORD size) {
   const HANDLE file = CreateFile(DataRootFile(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD read = 0;
-  const bool ok = ReadFile(file, data, size, &read, nullptr) && read == size;
+  char beyond = 0;
+  DWORD more = 0;
+  const bool ok = ReadFile(file, data, size, &read, nullptr) && read == size && ReadFile(file, &beyond, 1, &more, nullptr) &&
+                  more == 0;
   CloseHandle(file);
   return ok;
 }

@@ -1,8 +1,8 @@
 // What the session helpers of this folder ask of the program-wide channel
 // set (the channel model's CDBChannelSet): its virtual and physical
 // channels, their edited settings blocks and constants, loading settings
-// files into it and opening a recording for review. The channel model
-// implements it; tests give a fake.
+// files into it and opening a recording for review. CDBChannelSet
+// implements it.
 #pragma once
 
 #include <cstdint>
@@ -31,19 +31,22 @@ class ISessionChannelSet {
   // physical channel; false when the set has none.
   virtual bool FindPhysChannelHandle(int channel, int32_t& deviceHandle) = 0;
   // Copies the block into the channel's edited block and sets its flag.
-  virtual bool StoreVirtChannelSettings(int channel, TVirtChannelSettings settings) = 0;
-  virtual void SetProcessingMode(int mode) = 0;
-  virtual void RemoveAll(int mode) = 0;
+  virtual bool StoreVirtChannelSettings(int channel, const TVirtChannelSettings& settings) = 0;
+  virtual void SetProcessingMode(int32_t mode) = 0;
+  // Empties the set; closeDevices also closes the encoders' devices.
+  virtual void RemoveAll(bool closeDevices) = 0;
 
   // CDBChannelSet: settings files, constants and the recording.
-  virtual bool LoadChannelSettings(const CString& path, bool takeRecordedChanges, bool dropEditedBlocks) = 0;
+  // dropEditedBlocks leaves the blocks unmarked and deletes the edited ones.
+  virtual bool LoadChannelSettings(const CString& path, bool dropEditedBlocks) = 0;
   // Above 500 a general constant's value, else a virtual channel's
   // second-input constant.
   virtual bool SetChannelValue(int channel, float value) = 0;
   virtual bool GetConstantValue(int channel, float& value) = 0;
   virtual void OpenDataFile(const CString& recordingPath) = 0;
   virtual bool HasMappedRecording() = 0;
-  virtual bool ConnectChannelSet(const CString& channelSetPath, bool centigrade, HWND owner,
+  virtual bool ConnectChannelSet(const CString& channelSetPath, bool celsius, HWND owner,
                                  const TReplacedInput* replacedInputs) = 0;
-  virtual void CloseDataFile(bool checkForEmpty, bool flag) = 0;
+  // True when nothing had to be reported.
+  virtual bool CloseDataFile(bool truncate, bool reportEmpty) = 0;
 };

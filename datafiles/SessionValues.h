@@ -27,7 +27,7 @@ extern bool g_bODMultiSetting;
 struct TReplacedInput {
   int32_t nChannel;
   float fValue;
-  int32_t nReserved;
+  int32_t nRate;  // samples per second of the replacing level
 };
 static_assert(sizeof(TReplacedInput) == 12);
 inline constexpr int kMaxReplacedInputs = 40;

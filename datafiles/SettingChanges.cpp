@@ -207,7 +207,7 @@ bool StoreMultiSettings(HWND owner, const CString& settingsPath) {
 }
 
 void ReplaySettingsChangesUntil(ISessionChannelSet& channelSet, double sessionTime) {
-  if (!channelSet.LoadChannelSettings(SessionSettingsTempPath(), false, true)) return;
+  if (!channelSet.LoadChannelSettings(SessionSettingsTempPath(), true)) return;
   CPtrList& changes = GetMultiSettingsList();
   for (POSITION position = changes.GetHeadPosition(); position != nullptr;) {
     const auto& change = *static_cast<const TMultiSettings*>(changes.GetNext(position));
@@ -232,12 +232,12 @@ bool OpenSessionDataForReview(HWND owner, ISessionChannelSet& channelSet, int pr
   const CString setPath = g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile;
   if (!channelSet.ConnectChannelSet(setPath, g_nTemperatureUnit == 0, owner, nullptr)) {
     channelSet.CloseDataFile(false, false);
-    channelSet.RemoveAll(1);
+    channelSet.RemoveAll(true);
     return false;
   }
-  if (!channelSet.LoadChannelSettings(SessionSettingsTempPath(), false, false)) {
+  if (!channelSet.LoadChannelSettings(SessionSettingsTempPath(), false)) {
     channelSet.CloseDataFile(false, false);
-    channelSet.RemoveAll(1);
+    channelSet.RemoveAll(true);
     ShowSessionWarningWithName(owner, kTextCannotOpen, SessionSettingsTempPath());
     return false;
   }

@@ -29,5 +29,10 @@ inline constexpr int32_t kMultiSettingsBoth = 3;
 
 // The list of TMultiSettings pointers; the records belong to the event store.
 CPtrList& GetMultiSettingsList();
+// Adds a change in time and channel order (the channel as a signed 16-bit
+// number); a change for the same time and channel updates the one there
+// (settings for kinds 1 and 3, value for 2 and 3; its kind stays). Kind 0
+// adds nothing.
+void AddMultiSettingsEntry(double time, int channel, int kind, const TVirtChannelSettings& settings, float value);
 // Empties the list, deleting every record.
 void ClearMultiSettingsList();

@@ -1,14 +1,20 @@
 // Driving a dialog from a test as a user would: reading what a control
-// shows and clicking a button (its command reaches the dialog as a click's).
+// shows, typing into it, clicking a button (by the button's own click, or by
+// sending its command as a click's) and the language texts items show (for
+// tests that have the language library loaded).
 #pragma once
 
 #include <string>
 
+#include "datafiles/LanguageTexts.h"
 #include "win32/Dialog.h"
 #include "win32/Message.h"
+#include "win32/User.h"
 #include "win32/Window.h"
 
 namespace testsupport {
+
+inline std::u16string Text(int number) { return std::u16string(LoadLangString(number).GetString()); }
 
 inline std::u16string DialogItemText(HWND dialog, int id) {
   char16_t text[512] = {};
@@ -16,8 +22,17 @@ inline std::u16string DialogItemText(HWND dialog, int id) {
   return text;
 }
 
+inline void SetItem(HWND dialog, int id, const char16_t* text) { SetDlgItemText(dialog, id, text); }
+
+// The button clicks itself: nothing happens when it is disabled or hidden.
+inline void Click(HWND dialog, int id) { SendDlgItemMessage(dialog, id, BM_CLICK, 0, 0); }
+
+// The dialog gets the button's command whatever the button's state.
 inline void ClickButton(HWND dialog, int id) {
   SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
+
+inline bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE; }
+inline bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
 
 }  // namespace testsupport

@@ -55,8 +55,22 @@ class FakeComputation : public acq::ComputationLibrary {
   void SecondInputAsConstant(bool) override {}
   void SetChannelProcessingMode(int32_t) override {}
   void RequestBloodPressureUnitStart() override {}
+  void SetProcessingPollRate(int32_t blocksPerSecond) override { pollRate = blocksPerSecond; }
+  void SetNotchFilterOption(uint8_t option) override { notchOption = option; }
+  void SetClientAge(int32_t years) override { clientAge = years; }
+  void SetEPGeneratorInitDelay(float seconds) override { startDelay = seconds; }
+  void SetZScoreMethod(uint8_t twoChannel) override { zScoreMethod = twoChannel; }
+  int GetZScoreStatus() override { return zScoreStatus; }
+  int GetEPGeneratorSeed(int16_t index) override { return 1000 + index; }
 
   int calls = 0;
+  // The options a connection handed over (-1: none yet).
+  int pollRate = -1;
+  int notchOption = -1;
+  int clientAge = -1;
+  float startDelay = -1.0f;
+  int zScoreMethod = -1;
+  int zScoreStatus = 0;
 };
 
 }  // namespace acqtest

@@ -3,6 +3,7 @@
 // channel set's thread reads, filters, computes (through the real
 // computation library), records and delivers; the recording then replays
 // through the same channel set to the same samples.
+#include "ChannelSetFiles.h"
 #include "LiveControlSettings.h"
 #include "MessageWindow.h"
 #include "ScopedEnvironment.h"
@@ -58,9 +59,11 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-class LiveBridgeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The device bridge loaded by name, serving the live encoder control that
+// talks to a Pro and a Flex simulator on consecutive loopback ports.
+class LiveBridgeRig {
+ public:
+  void Start() {
     environment_.Set("AURELON_REGISTRY_DIR", registry_.path().string());
     responder_.OnMessageBox(u"", IDOK);
     std::mt19937 random(std::random_device{}());
@@ -86,7 +89,7 @@ class LiveBridgeTest : public ::testing::Test {
     Program().m_acquisition.bridgeModule = module_;
     g_nCurrentEncoderProtocol = 6;
   }
-  void TearDown() override {
+  void Stop() {
     acq::StopAcquisitionThread(true);
     acq::CloseAcquisition();
     g_live = nullptr;
@@ -98,6 +101,44 @@ class LiveBridgeTest : public ::testing::Test {
     pro_.Stop();
     flex_.Stop();
   }
+  // Opens both simulators as encoder 1 (the Pro) and encoder 2 (the Flex).
+  void OpenEncoders() {
+    ASSERT_TRUE(Program().m_deviceFunctions.OpenDevices(kBridgeFamilyAutodetect));
+    ASSERT_EQ(Program().m_deviceFunctions.GetDeviceCount(), 2);
+    ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BP000001", 0), 0);
+    ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BF000002", 1), 0);
+  }
+  // Records a live second of the set into the file, delivering to live.
+  void RecordOneSecond(CDBChannelSet& set, Collector& live, const std::u16string& file) {
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, file.c_str()), 0);
+    g_live = &live;
+    acq::RunRecord run{&set, &Deliver, 0, 0, window_.hwnd()};
+    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return set.GetSessionTime() >= 1.0; }, 60000)) << "one second of data";
+    acq::StopAcquisitionThread(true);
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+  }
+
+ private:
+  TempDir registry_;
+  ScopedEnvironment environment_;
+  win32::ScriptedResponder responder_;
+  sim::AurelonStream proStream_{Settings(sim::AurelonModel::Pro, "BP000001")};
+  sim::AurelonStream flexStream_{Settings(sim::AurelonModel::Flex, "BF000002")};
+  sim::TcpEncoderServer pro_{proStream_};
+  sim::TcpEncoderServer flex_{flexStream_};
+  uint16_t base_ = 0;
+  HMODULE module_ = nullptr;
+  MessageWindow window_;
+};
+
+class LiveBridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(rig_.Start()); }
+  void TearDown() override { rig_.Stop(); }
 
   // Encoder 1 the Pro, encoder 2 the Flex, a virtual channel over both.
   void Build(CDBChannelSet& set) {
@@ -118,24 +159,12 @@ class LiveBridgeTest : public ::testing::Test {
       collector.Add(set, number, rate);
   }
 
-  TempDir registry_;
+  LiveBridgeRig rig_;
   TempDir dir_;
-  ScopedEnvironment environment_;
-  win32::ScriptedResponder responder_;
-  sim::AurelonStream proStream_{Settings(sim::AurelonModel::Pro, "BP000001")};
-  sim::AurelonStream flexStream_{Settings(sim::AurelonModel::Flex, "BF000002")};
-  sim::TcpEncoderServer pro_{proStream_};
-  sim::TcpEncoderServer flex_{flexStream_};
-  uint16_t base_ = 0;
-  HMODULE module_ = nullptr;
-  MessageWindow window_;
 };
 
 TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
-  ASSERT_TRUE(Program().m_deviceFunctions.OpenDevices(kBridgeFamilyAutodetect));
-  ASSERT_EQ(Program().m_deviceFunctions.GetDeviceCount(), 2);
-  ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BP000001", 0), 0);
-  ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BF000002", 1), 0);
+  ASSERT_NO_FATAL_FAILURE(rig_.OpenEncoders());
 
   Collector live;
   {
@@ -147,16 +176,7 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
     ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
     EXPECT_EQ(set.FindPhysChannel(11)->rate, 2048u) << "the rate the device answered";
     AddConsumers(set, live);
-    int error = 15000;
-    CString message;
-    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir_.File("Session.dat").c_str()), 0);
-    g_live = &live;
-    acq::RunRecord run{&set, &Deliver, 0, 0, window_.hwnd()};
-    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
-    ASSERT_TRUE(PumpUntil([&] { return set.GetSessionTime() >= 1.0; }, 60000)) << "one second of data";
-    acq::StopAcquisitionThread(true);
-    ASSERT_TRUE(set.Stop(false));
-    ASSERT_TRUE(set.CloseDataFile(true, true));
+    ASSERT_NO_FATAL_FAILURE(rig_.RecordOneSecond(set, live, dir_.File("Session.dat")));
   }
   ASSERT_GE(live.Samples(2).size(), 2048u);
   // The EEG input is not filtered with the notch off: the simulator's ramp
@@ -178,6 +198,56 @@ TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
   ASSERT_TRUE(replay.ParseRecordingHeader());
   ASSERT_NO_FATAL_FAILURE(ConnectReplay(replay));
   AddConsumers(replay, replayed);
+  ASSERT_TRUE(replay.Start(false));
+  ASSERT_NO_FATAL_FAILURE(ReplayToEnd(replay, replayed));
+  for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
+  replay.CloseDataFile(false, false);
+}
+
+// A channel set made as the program makes one: from its channel-set file
+// and the unit database, connected by ConnectChannelSet.
+class ConnectedFileSetTest : public ChannelSetFilesTest {
+ protected:
+  void SetUp() override {
+    ChannelSetFilesTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(rig_.Start());
+    acq::SetComputationLibrary(nullptr);  // the real computation library
+  }
+  void TearDown() override {
+    rig_.Stop();
+    ChannelSetFilesTest::TearDown();
+  }
+  LiveBridgeRig rig_;
+};
+
+TEST_F(ConnectedFileSetTest, RunsLiveBlocksThroughTheRealLibraryAndReplaysThem) {
+  // The inputs and sensors of the hand-built set above.
+  for (auto [number, encoder, sensor] : {std::tuple{1, 1, 3}, {2, 1, 3}, {11, 2, 3}, {16, 2, 7}})
+    AddPhysical(number, encoder, sensor);
+  AddVirtual({.number = 101, .algorithm = int(kAddition), .input2 = 11, .inputRate = 2048, .settings = true});
+  StampFiles();
+  ASSERT_NO_FATAL_FAILURE(rig_.OpenEncoders());
+  CDBChannelSet set;
+  set.SetProcessingMode(acq::kModeLive);
+  ASSERT_TRUE(set.ConnectChannelSet(setPath, true, nullptr, nullptr));
+  Collector live;
+  for (auto [number, rate] : {std::pair{1, 2048u}, {11, 2048u}, {101, 0u}}) live.Add(set, number, rate);
+  ASSERT_NO_FATAL_FAILURE(rig_.RecordOneSecond(set, live, dir.File("Session.dat")));
+  ASSERT_GE(live.Samples(2).size(), 2048u);
+  for (size_t i = 0; i < live.Samples(2).size(); ++i)
+    ASSERT_EQ(live.Samples(2)[i], live.Samples(0)[i] + live.Samples(1)[i]) << i;
+
+  // The recording replays through a set connected the same way; without
+  // Z-score channels no client age is needed.
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  g_nCurrentClientID = 0;
+  CDBChannelSet replay;
+  replay.SetProcessingMode(acq::kModePacedReplay);
+  replay.SetReplayPace(0);
+  replay.OpenDataFile(CString(dir.File("Session.dat").c_str()));
+  ASSERT_TRUE(replay.ConnectChannelSet(setPath, true, nullptr, nullptr));
+  Collector replayed;
+  for (auto [number, rate] : {std::pair{1, 2048u}, {11, 2048u}, {101, 0u}}) replayed.Add(replay, number, rate);
   ASSERT_TRUE(replay.Start(false));
   ASSERT_NO_FATAL_FAILURE(ReplayToEnd(replay, replayed));
   for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;

@@ -131,11 +131,15 @@ TEST(Formatting, CustomColoursAndConfigFile) {
   block[20] = 1;                         // NotchEEG
   block[44] = 3;                         // StartOption
   block[45] = 7;                         // no report format: stays 0
-  WriteFile(DataRoot() / "QZConfig.dat", block.substr(0, 403));
-  g_AcquisitionConfig.ReportFormat = 2;
-  EXPECT_FALSE(LoadConfigFile());
-  EXPECT_EQ(g_AcquisitionConfig.PacerUnits, 0);
-  EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 0);
+  for (const std::string& wrongSize : {block.substr(0, 403), block + '\0'}) {
+    WriteFile(DataRoot() / "QZConfig.dat", wrongSize);
+    g_AcquisitionConfig.PacerUnits = 9;
+    g_AcquisitionConfig.ReportFormat = 2;
+    EXPECT_FALSE(LoadConfigFile()) << wrongSize.size();
+    EXPECT_EQ(g_AcquisitionConfig.PacerUnits, 0);
+    EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 0);
+    EXPECT_EQ(g_AcquisitionConfig.TemperatureScale, 0) << "nothing else is read";
+  }
 
   WriteFile(DataRoot() / "QZConfig.dat", block);
   ASSERT_TRUE(LoadConfigFile());

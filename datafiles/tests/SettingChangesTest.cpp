@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SessionFixtures.h"
+#include "acquisition/CDBChannelSet.h"
 #include "acquisition/ChannelLabels.h"
 #include "datafiles/Folders.h"
 #include "datafiles/SessionChannelSet.h"
@@ -18,47 +19,38 @@ using namespace testenv;
 
 namespace {
 
-// A channel set that records what is asked of it.
+// A channel set that records the order of what is asked of it and fails
+// where a case says so.
 class FakeChannelSet : public ISessionChannelSet {
  public:
-  bool FindVirtChannel(int channel, TVirtChannelView& view) override {
-    const auto found = channels.find(channel);
-    if (found == channels.end()) return false;
-    view = found->second;
-    return true;
-  }
+  bool FindVirtChannel(int, TVirtChannelView&) override { return false; }
   bool FindPhysChannelHandle(int, int32_t&) override { return false; }
-  bool StoreVirtChannelSettings(int channel, TVirtChannelSettings settings) override {
+  bool StoreVirtChannelSettings(int channel, const TVirtChannelSettings& settings) override {
     calls.push_back("store " + std::to_string(channel) + " " + std::to_string(settings.InputMin));
     return true;
   }
-  void SetProcessingMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
-  void RemoveAll(int mode) override { calls.push_back("remove " + std::to_string(mode)); }
-  bool LoadChannelSettings(const CString& path, bool takeChanges, bool dropEdited) override {
-    calls.push_back("load " + win32::ToUtf8(FileNameOfPath(path).GetString()) + (takeChanges ? " 1" : " 0") +
-                    (dropEdited ? " 1" : " 0"));
+  void SetProcessingMode(int32_t mode) override { calls.push_back("mode " + std::to_string(mode)); }
+  void RemoveAll(bool closeDevices) override { calls.push_back(closeDevices ? "remove closing" : "remove"); }
+  bool LoadChannelSettings(const CString& path, bool dropEdited) override {
+    calls.push_back("load " + win32::ToUtf8(FileNameOfPath(path).GetString()) + (dropEdited ? " 1" : " 0"));
     return loads;
   }
   bool SetChannelValue(int channel, float value) override {
     calls.push_back("value " + std::to_string(channel) + " " + std::to_string(value));
     return true;
   }
-  bool GetConstantValue(int channel, float& value) override {
-    const auto found = constants.find(channel);
-    if (found == constants.end()) return false;
-    value = found->second;
-    return true;
-  }
+  bool GetConstantValue(int, float&) override { return false; }
   void OpenDataFile(const CString&) override { calls.push_back("open"); }
   bool HasMappedRecording() override { return mapped; }
   bool ConnectChannelSet(const CString&, bool, HWND, const TReplacedInput*) override {
     calls.push_back("connect");
     return connects;
   }
-  void CloseDataFile(bool checkEmpty, bool) override { calls.push_back(checkEmpty ? "close checked" : "close"); }
+  bool CloseDataFile(bool truncate, bool) override {
+    calls.push_back(truncate ? "close truncated" : "close");
+    return true;
+  }
 
-  std::map<int, TVirtChannelView> channels;
-  std::map<int, float> constants;
   std::vector<std::string> calls;
   bool loads = true;
   bool mapped = true;
@@ -198,10 +190,10 @@ TEST_F(SettingChangesTest, ReplayAppliesChangesUpToAndIncludingTheTime) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {0.5, {"load SettingsTemp.dat 0 1"}},
-      {1.999, {"load SettingsTemp.dat 0 1", "store 101 5.000000"}},
+      {0.5, {"load SettingsTemp.dat 1"}},
+      {1.999, {"load SettingsTemp.dat 1", "store 101 5.000000"}},
       {2.0,
-       {"load SettingsTemp.dat 0 1", "store 101 5.000000", "store 102 6.000000", "value 102 4.000000",
+       {"load SettingsTemp.dat 1", "store 101 5.000000", "store 102 6.000000", "value 102 4.000000",
         "value 501 2.500000"}},
   };
   for (const Case& c : cases) {
@@ -212,16 +204,22 @@ TEST_F(SettingChangesTest, ReplayAppliesChangesUpToAndIncludingTheTime) {
   FakeChannelSet unloadable;
   unloadable.loads = false;
   ReplaySettingsChangesUntil(unloadable, 10.0);
-  EXPECT_EQ(unloadable.calls, std::vector<std::string>{"load SettingsTemp.dat 0 1"});
+  EXPECT_EQ(unloadable.calls, std::vector<std::string>{"load SettingsTemp.dat 1"});
 }
 
 TEST_F(SettingChangesTest, EditedSettingsAndConstantsSaved) {
-  const TVirtChannelSettings edited = Block(12.0f, u"Volts long unit");
-  FakeChannelSet set;
-  set.channels[101] = {3.0f, true, &edited};
-  set.channels[102] = {8.0f, false, &edited};  // never edited
-  set.channels[103] = {9.0f, true, nullptr};
-  set.constants[501] = 6.5f;
+  // The program's channel set: 101 edited, 102 never edited, 103 without
+  // a settings block of its own.
+  CDBChannelSet set;
+  for (int number : {101, 102, 103}) {
+    auto channel = std::make_unique<CVirtChannel>(uint32_t(number), 1, 1, 0, nullptr, u"virtual", 0, 0);
+    channel->settableValue = float(number - 98);
+    ASSERT_TRUE(set.AddVirtChannel(channel));
+  }
+  auto constant = std::make_unique<CGenConstantChannel>(501, _T("k"), 6.5f);
+  ASSERT_TRUE(set.AddConstantChannel(constant));
+  ASSERT_TRUE(set.StoreVirtChannelSettings(101, Block(12.0f, u"Volts long unit")));
+  set.FindVirtChannel(103)->settingsPending = 1;  // marked, but no block came
   MessageLog messages;
   ASSERT_TRUE(SaveVirtualChannelSettings(nullptr, set, settings_));
   EXPECT_TRUE(messages.texts.empty());
@@ -249,11 +247,11 @@ TEST_F(SettingChangesTest, ReviewOpening) {
     int text;  // 0: none
   };
   const Case cases[] = {
-      {"ready", true, true, true, true, {"mode 3", "open", "connect", "load SettingsTemp.dat 0 0"}, 0},
+      {"ready", true, true, true, true, {"mode 3", "open", "connect", "load SettingsTemp.dat 0"}, 0},
       {"no recording", false, true, true, false, {"mode 3", "open"}, 421},
-      {"connect fails", true, false, true, false, {"mode 3", "open", "connect", "close", "remove 1"}, 0},
+      {"connect fails", true, false, true, false, {"mode 3", "open", "connect", "close", "remove closing"}, 0},
       {"settings fail", true, true, false, false,
-       {"mode 3", "open", "connect", "load SettingsTemp.dat 0 0", "close", "remove 1"}, 189},
+       {"mode 3", "open", "connect", "load SettingsTemp.dat 0", "close", "remove closing"}, 189},
   };
   for (const Case& c : cases) {
     FakeChannelSet set;
@@ -271,6 +269,28 @@ TEST_F(SettingChangesTest, ReviewOpening) {
     const CString expected = LoadLangString(c.text) + (c.text == 189 ? SessionSettingsTempPath() : CString());
     EXPECT_EQ(messages.texts[0], expected) << c.what;
   }
+}
+
+TEST_F(SettingChangesTest, AddedChangesKeepTimeAndChannelOrder) {
+  const TVirtChannelSettings block = Block(4.0f);
+  AddMultiSettingsEntry(2.0, 102, kMultiSettingsBlock, block, 0.0f);
+  AddMultiSettingsEntry(1.0, 501, kMultiSettingsValue, block, 3.0f);
+  AddMultiSettingsEntry(2.0, 101, kMultiSettingsBoth, block, 1.0f);
+  AddMultiSettingsEntry(0.5, 101, 0, block, 9.0f);  // kind 0: nothing
+  AddMultiSettingsEntry(2.0, 102, kMultiSettingsValue, Block(8.0f), 7.0f);  // updates the value only
+  std::vector<std::tuple<double, int, int, float, float>> seen;  // time, channel, kind, value, InputMin
+  CPtrList& list = GetMultiSettingsList();
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+    const auto& change = *static_cast<const TMultiSettings*>(list.GetNext(pos));
+    seen.emplace_back(change.dTime, change.nChannel, change.nKind, change.fValue, change.settings.InputMin);
+  }
+  const std::vector<std::tuple<double, int, int, float, float>> expected = {
+      {1.0, 501, kMultiSettingsValue, 3.0f, 0.0f},
+      {2.0, 101, kMultiSettingsBoth, 1.0f, 4.0f},
+      {2.0, 102, kMultiSettingsBlock, 7.0f, 4.0f},
+  };
+  EXPECT_EQ(seen, expected);
+  ClearMultiSettingsList();
 }
 
 }  // namespace

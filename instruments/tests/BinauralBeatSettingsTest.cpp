@@ -55,15 +55,15 @@ TEST_F(BinauralBeatSettings, OneEarReturnsNoBeatAndBothShowTheBeat) {
   dialog.BaseFrequency = 200.0;
   dialog.BeatFrequency = 7.5;
   const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(ItemText(hwnd, Dlg::kBaseId), u"200");
-    EXPECT_EQ(ItemText(hwnd, Dlg::kBeatId), u"7.5");
-    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
-    EXPECT_EQ(ItemText(hwnd, Dlg::kFeedbackGroupId), Text(1294));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kBaseId), u"200");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kBeatId), u"7.5");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFeedbackGroupId), Text(1294));
     Click(hwnd, Dlg::kLeftId);
     EXPECT_FALSE(Enabled(hwnd, Dlg::kBeatId));
-    EXPECT_EQ(ItemText(hwnd, Dlg::kBeatId), u"");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kBeatId), u"");
     Click(hwnd, Dlg::kBothId);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kBeatId), u"7.5");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kBeatId), u"7.5");
     Click(hwnd, Dlg::kRightId);
     Click(hwnd, Dlg::kProportionalId);
     Click(hwnd, IDOK);
@@ -84,11 +84,11 @@ TEST_F(BinauralBeatSettings, CallerFlagsChooseTheVolumeLayout) {
     dialog.VolumeAbove = 80;
     dialog.VolumeBelow = 20;
     Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      EXPECT_EQ(ItemText(hwnd, Dlg::kFeedbackGroupId), Text(1299));
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kFeedbackGroupId), Text(1299));
       EXPECT_FALSE(Visible(hwnd, Dlg::kSteadyId));
-      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(c.aboveText));
-      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeBelowLabelId), Text(c.belowText));
-      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveId), u"80");
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(c.aboveText));
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kVolumeBelowLabelId), Text(c.belowText));
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kVolumeAboveId), u"80");
       SetItem(hwnd, Dlg::kVolumeBelowId, u"101");
       Click(hwnd, IDOK);
       EXPECT_EQ(::GetFocus(), ::GetDlgItem(hwnd, Dlg::kVolumeBelowId));
@@ -124,7 +124,7 @@ TEST_F(BinauralBeatSettings, PreviewPlaysStopsAndRestartsOnOneSystem) {
     ASSERT_TRUE(dialog.Playing);
     FMOD::System* system = dialog.SoundSystem.System();
     ASSERT_NE(system, nullptr);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1367));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1367));
     EXPECT_EQ(Rate(dialog.BaseOscillator), 300.0f);
     EXPECT_EQ(Rate(dialog.BeatOscillator), 306.0f);
     EXPECT_EQ(Pan(dialog.BaseChannel), -1.0f);
@@ -136,7 +136,7 @@ TEST_F(BinauralBeatSettings, PreviewPlaysStopsAndRestartsOnOneSystem) {
     Click(hwnd, Dlg::kPlayId);
     EXPECT_FALSE(dialog.Playing);
     EXPECT_EQ(dialog.BaseChannel, nullptr);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
     system->getChannelsPlaying(&playing);
     EXPECT_EQ(playing, 0);
 
@@ -166,7 +166,7 @@ TEST_F(BinauralBeatSettings, NoOutputDeviceIsShownAndReleasesEverything) {
     EXPECT_FALSE(dialog.Playing);
     EXPECT_EQ(dialog.SoundSystem.System(), nullptr);
     EXPECT_EQ(dialog.BaseOscillator, nullptr);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
   });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find(Text(6250)), std::u16string::npos);

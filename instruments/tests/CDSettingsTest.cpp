@@ -56,14 +56,14 @@ TEST_F(CDSettings, SwitchedOffSettingsReturnTheirDefaults) {
   dialog.VolumeAtThreshold = 30;
   dialog.FeedbackMode = 2;
   const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(ItemText(hwnd, Dlg::kLoopIntervalId), u"7");
-    EXPECT_EQ(ItemText(hwnd, Dlg::kRangeId), u"55");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kLoopIntervalId), u"7");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kRangeId), u"55");
     // With the ramp on, the feedback mode cannot be chosen but keeps its value.
     EXPECT_FALSE(Enabled(hwnd, Dlg::kSteadyId));
     EXPECT_EQ(::IsDlgButtonChecked(hwnd, Dlg::kReverseId), static_cast<UINT>(BST_CHECKED));
     SetItem(hwnd, Dlg::kLoopIntervalId, u"500");
     Click(hwnd, Dlg::kLoopId);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kLoopIntervalId), u"");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kLoopIntervalId), u"");
     EXPECT_FALSE(Enabled(hwnd, Dlg::kLoopIntervalId));
     Click(hwnd, Dlg::kScaleEnableId);
     EXPECT_TRUE(Enabled(hwnd, Dlg::kSteadyId));
@@ -90,9 +90,9 @@ TEST_F(CDSettings, CallerFlagsChooseTheConditionLayout) {
     dialog.VolumeAbove = 60;
     dialog.VolumeBelow = 40;
     Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      EXPECT_EQ(ItemText(hwnd, Dlg::kAboveConditionGroupId), Text(c.aboveText));
-      EXPECT_EQ(ItemText(hwnd, Dlg::kBelowConditionGroupId), Text(c.belowText));
-      EXPECT_EQ(ItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(6018));
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kAboveConditionGroupId), Text(c.aboveText));
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kBelowConditionGroupId), Text(c.belowText));
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(6018));
       EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
       EXPECT_FALSE(Visible(hwnd, Dlg::kScaleGroupId));
       EXPECT_TRUE(Visible(hwnd, Dlg::kSpeakersBelowGroupId));

@@ -100,10 +100,10 @@ TEST_F(GenToneSettings, ScaleIndependentSettingsKeepTheFrequencies) {
   Run(dialog, Dlg::IDD, [&](HWND hwnd) {
     EXPECT_TRUE(Visible(hwnd, Dlg::kMaximumId));
     Click(hwnd, Dlg::kScaleEnableId);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kMinimumId), u"");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kMinimumId), u"");
     EXPECT_FALSE(Enabled(hwnd, Dlg::kMinimumId));
     EXPECT_FALSE(Enabled(hwnd, Dlg::kConstantId));
-    EXPECT_EQ(ItemText(hwnd, Dlg::kFrequencyAtRangeId), u"300");
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFrequencyAtRangeId), u"300");
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(dialog.ScaleIndependent, 1);
@@ -140,10 +140,10 @@ TEST_F(GenToneSettings, ConstantPreviewPlaysUntilStoppedAndRestartsOnOneSystem) 
     float pan = 0.0f;
     dialog.Channel->getPan(&pan);
     EXPECT_EQ(pan, -1.0f);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1367));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1367));
     Click(hwnd, Dlg::kPlayId);
     EXPECT_FALSE(dialog.Playing);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
     Click(hwnd, Dlg::kBothId);
     Click(hwnd, Dlg::kPlayId);
     EXPECT_EQ(dialog.SoundSystem.System(), system);
@@ -189,7 +189,7 @@ TEST_F(GenToneSettings, SweepStepsEveryIntervalAndStopsPastTheEnd) {
       }
       // Every frequency up to the end has sounded for one interval.
       EXPECT_EQ(intervals, 49);
-      EXPECT_EQ(ItemText(hwnd, Dlg::kPlayId), Text(1366));
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
       Click(hwnd, IDOK);
     });
   }

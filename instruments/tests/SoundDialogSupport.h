@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "DialogDriving.h"
 #include "ProgramTextsSetup.h"
 #include "ScopedEnvironment.h"
 #include "datafiles/LanguageTexts.h"
@@ -19,18 +20,7 @@
 
 namespace sound_dialogs {
 
-inline std::u16string Text(int number) { return std::u16string(LoadLangString(number).GetString()); }
-
-inline std::u16string ItemText(HWND dialog, int id) {
-  char16_t text[256] = {};
-  ::GetDlgItemText(dialog, id, text, 256);
-  return text;
-}
-
-inline void SetItem(HWND dialog, int id, const char16_t* text) { ::SetDlgItemText(dialog, id, text); }
-inline void Click(HWND dialog, int id) { ::SendDlgItemMessage(dialog, id, BM_CLICK, 0, 0); }
-inline bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
-inline bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
+using namespace testsupport;
 
 // The caller's description of the instrument's two conditions in the
 // volume-dependent mode, and the texts that name them.

@@ -146,7 +146,12 @@ void PaintProgress(HWND hwnd, HDC hdc, const RECT& client) {
   const DWORD style = StyleOf(hwnd);
   RECT inside = client;
   DrawEdge(hdc, &inside, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-  FillSys(hdc, inside, COLOR_BTNFACE);
+  // The program's colours, where it set any, else the system's.
+  const auto colourOf = [hwnd](UINT message, int systemColour) {
+    const auto set = static_cast<COLORREF>(SendMessage(hwnd, message, 0, 0));
+    return set == CLR_DEFAULT ? GetSysColor(systemColour) : set;
+  };
+  FillSolid(hdc, inside, colourOf(PBM_GETBKCOLOR, COLOR_BTNFACE));
   PBRANGE range{0, 100};
   SendMessage(hwnd, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
   const int position = static_cast<int>(SendMessage(hwnd, PBM_GETPOS, 0, 0));
@@ -157,7 +162,7 @@ void PaintProgress(HWND hwnd, HDC hdc, const RECT& client) {
   const int length = vertical ? inside.bottom - inside.top : inside.right - inside.left;
   const int filled = static_cast<int>(length * done + 0.5);
   if (filled <= 0) return;
-  const COLORREF bar = GetSysColor(COLOR_HIGHLIGHT);
+  const COLORREF bar = colourOf(PBM_GETBARCOLOR, COLOR_HIGHLIGHT);
   if (style & PBS_SMOOTH) {
     const RECT r = vertical ? RECT{inside.left, inside.bottom - filled, inside.right, inside.bottom}
                             : RECT{inside.left, inside.top, inside.left + filled, inside.bottom};

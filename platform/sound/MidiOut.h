@@ -20,6 +20,11 @@ constexpr MMRESULT MMSYSERR_NODRIVER = 6;
 constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 constexpr MMRESULT MIDIERR_NOTREADY = 67;
 
+// The notice a window gets when a played file has ended: wParam
+// MCI_NOTIFY_SUCCESSFUL, lParam the playback's device id.
+constexpr UINT MM_MCINOTIFY = 0x03B9;
+constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x0001;
+
 // One device: the synthesiser (0, or MIDI_MAPPER for it).
 UINT midiOutGetNumDevs();
 // MMSYSERR_NODRIVER when the synthesiser or its SoundFont is missing or no

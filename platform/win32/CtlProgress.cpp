@@ -40,6 +40,12 @@ int StepIt(HWND hwnd, ProgressState& state) {
   return Move(hwnd, state, next);
 }
 
+// Answers the colour that was set before.
+COLORREF Recolour(HWND hwnd, COLORREF& colour, COLORREF now) {
+  if (colour != now) InvalidateRect(hwnd, nullptr, FALSE);
+  return std::exchange(colour, now);
+}
+
 }  // namespace
 
 LRESULT ProgressWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,8 +63,10 @@ LRESULT ProgressWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case PBM_GETPOS: return state->position;
     case PBM_SETSTEP: return std::exchange(state->step, static_cast<int>(wParam));
     case PBM_STEPIT: return StepIt(hwnd, *state);
-    case PBM_SETBARCOLOR: return std::exchange(state->bar, static_cast<COLORREF>(lParam));
-    case PBM_SETBKCOLOR: return std::exchange(state->background, static_cast<COLORREF>(lParam));
+    case PBM_SETBARCOLOR: return Recolour(hwnd, state->bar, static_cast<COLORREF>(lParam));
+    case PBM_SETBKCOLOR: return Recolour(hwnd, state->background, static_cast<COLORREF>(lParam));
+    case PBM_GETBARCOLOR: return state->bar;
+    case PBM_GETBKCOLOR: return state->background;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }

@@ -1,0 +1,79 @@
+// The battery level dialog over a stand-in for the bridge's battery reading.
+#include <gtest/gtest.h>
+
+#include "DialogTestSupport.h"
+#include "acquisition/tests/ChannelSetFiles.h"
+#include "db/ProgramObjects.h"
+#include "dialogs/CBatteryLevel.h"
+
+namespace {
+
+using namespace dialogtest;
+using Dlg = CBatteryLevel;
+
+float g_levels[4] = {};
+float ReadLevel(int32_t handle) { return g_levels[handle]; }
+
+class BatteryLevel : public acqtest::ChannelSetFilesTest {
+ public:
+  void SetUp() override {
+    ChannelSetFilesTest::SetUp();
+    Program().m_deviceFunctions.GetBatteryLevel = &ReadLevel;
+    acq::AcquisitionValues& session = Program().m_acquisition;
+    session.connectedEncoderNames = {_T("BP000001"), _T("BF000002"), _T("BP000003"), _T("BE000004")};
+  }
+  void TearDown() override {
+    Program().m_deviceFunctions.GetBatteryLevel = nullptr;
+    Program().m_acquisition.sessionEncoderCount = 1;
+    ChannelSetFilesTest::TearDown();
+  }
+  void Run(int encoders, const std::function<void(HWND)>& drive) {
+    Program().m_acquisition.sessionEncoderCount = uint8_t(encoders);
+    Dlg dialog(nullptr);
+    responder.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      drive(hwnd);
+      Click(hwnd, IDCANCEL);
+      return std::nullopt;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  static void Tick(HWND hwnd) { ::SendMessage(hwnd, WM_TIMER, Dlg::kRefreshTimer, 0); }
+};
+
+TEST_F(BatteryLevel, LevelsTakeTheirColours) {
+  const float levels[4] = {26.0f, 25.9f, 10.0f, 9.0f};
+  std::copy(levels, levels + 4, g_levels);
+  const COLORREF green = RGB(0, 143, 0), amber = RGB(255, 210, 0), red = RGB(255, 0, 0);
+  const COLORREF expected[4] = {green, amber, amber, red};
+  Run(4, [&](HWND hwnd) {
+    Tick(hwnd);
+    Tick(hwnd);
+    Picture picture(hwnd, "dialogs_BatteryLevel");
+    const char16_t* percents[4] = {u"26%", u"25%", u"10%", u"9%"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kNameIds[i]).substr(0, 2), i == 1 ? u"BF" : i == 3 ? u"BE" : u"BP");
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kPercentIds[i]), percents[i]);
+      EXPECT_EQ(picture.InItem(Dlg::kBarIds[i], 4, 6), expected[i]) << i;
+      // Past the level the bar stays empty.
+      EXPECT_NE(picture.InItem(Dlg::kBarIds[i], 170, 6), expected[i]) << i;
+    }
+  });
+}
+
+TEST_F(BatteryLevel, OnlyTheSessionsEncodersHaveRows) {
+  g_levels[0] = -1.0f;  // no reading
+  Run(1, [&](HWND hwnd) {
+    Tick(hwnd);
+    EXPECT_TRUE(Visible(hwnd, Dlg::kBarIds[0]));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPercentIds[0]), u"");
+    EXPECT_EQ(::SendDlgItemMessage(hwnd, Dlg::kBarIds[0], PBM_GETPOS, 0, 0), 0);
+    for (int i = 1; i < 4; ++i) {
+      EXPECT_FALSE(Visible(hwnd, Dlg::kBarIds[i])) << i;
+      EXPECT_FALSE(Visible(hwnd, Dlg::kNameIds[i])) << i;
+    }
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kAdviceId), Text(327));
+    EXPECT_FALSE(Visible(hwnd, Dlg::kAdviceId));
+  });
+}
+
+}  // namespace
