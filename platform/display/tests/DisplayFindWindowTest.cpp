@@ -1,6 +1,11 @@
 // FindWindow across processes: a second suite process's window is found
 // by class and caption while that process lives, and not after it is
-// killed outright.
+// killed outright; of two processes starting as one instance together,
+// one wins.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "DisplayTestSupport.h"
 #include "PeerProcess.h"
 #include "win32/PlainWindowClass.h"
@@ -31,6 +36,14 @@ TEST(DisplayFindWindow, OwnWindowComesBeforeAnotherProcesss) {
   const HWND foreign = FindWindow(u"FocuslinePeer", u"Mine");
   EXPECT_NE(foreign, nullptr);
   EXPECT_FALSE(IsWindow(foreign));
+}
+
+TEST(DisplayFindWindow, OfTwoStartsTogetherOneRunsAndTheOtherFindsIt) {
+  PeerProcess one({"single", "Together"});
+  PeerProcess two({"single", "Together"});
+  std::vector<std::string> said{one.Line(), two.Line()};
+  std::sort(said.begin(), said.end());
+  EXPECT_EQ(said, (std::vector<std::string>{"first", "second"}));
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 //   echo-picture    puts the clipboard's CF_DIB back on it as its own;
 // each then says "ready" and runs its messages until it is killed;
 //   paste           writes the clipboard's text (line ends as \r and \n)
-//                   and ends.
+//                   and ends;
+//   single CAPTION  starts as one instance: ends saying "second" when it
+//                   finds the window, else shows it and says "first".
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 
 #include "display/DisplayHost.h"
@@ -55,6 +59,17 @@ int main(int argc, char** argv) {
     WritePastedText();
     display::StopDisplayHost();
     return 0;
+  }
+  if (command == "single") {
+    if (FindWindow(u"FocuslinePeer", argument.c_str())) {
+      std::puts("second");
+      display::StopDisplayHost();
+      return 0;
+    }
+    // The rest of a start-up, during which a second start looks too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ShowWindowCalled(argument);
+    std::puts("first");
   }
   if (command == "window") ShowWindowCalled(argument);
   if (command == "copy") Put(CF_UNICODETEXT, win32::GlobalText(argument));
