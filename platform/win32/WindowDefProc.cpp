@@ -5,6 +5,7 @@
 #include "win32/UserMenu.h"
 #include "win32/WindowClass.h"
 #include "win32/Window.h"
+#include "win32/WindowMoveSize.h"
 #include "win32/WindowObject.h"
 
 namespace win32 {
@@ -117,6 +118,9 @@ thread_local HWND closeBoxPressed = nullptr;
 void NonClientButton(HWND hwnd, UINT message, WPARAM hit, LPARAM lParam) {
   if (message == WM_NCLBUTTONDOWN) {
     closeBoxPressed = hit == HTCLOSE ? hwnd : nullptr;
+    // The caption moves the window, a sizing border sizes it.
+    if (const WPARAM command = MoveSizeCommandFor(static_cast<LRESULT>(hit)))
+      SendMessage(hwnd, WM_SYSCOMMAND, command, lParam);
     return;
   }
   const bool close = hit == HTCLOSE && closeBoxPressed == hwnd;
@@ -153,8 +157,12 @@ LRESULT SetCursorDefault(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-LRESULT SystemCommand(HWND hwnd, WPARAM command) {
+LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
+    case SC_MOVE:
+    case SC_SIZE:
+      TrackMoveSize(hwnd, command, lParam);
+      break;
     case SC_CLOSE:
       SendMessage(hwnd, WM_CLOSE, 0, 0);
       break;
@@ -191,7 +199,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(hwnd);
       return 0;
     case WM_SYSCOMMAND:
-      return SystemCommand(hwnd, wParam);
+      return SystemCommand(hwnd, wParam, lParam);
     case WM_NCHITTEST:
       return HitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDOWN:

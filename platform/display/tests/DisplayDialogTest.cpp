@@ -187,6 +187,22 @@ TEST_F(DisplayDialog, CloseBoxAsksAndTheWindowStays) {
   EXPECT_NE(display::XWindowOf(dialog_), 0u);
 }
 
+TEST_F(DisplayDialog, CaptionDragMovesTheWindowOnTheScreen) {
+  RECT before{};
+  GetWindowRect(dialog_, &before);
+  const std::string x = std::to_string(before.left + 60), y = std::to_string(before.top + 10);
+  ASSERT_TRUE(Xdo("mousemove " + x + " " + y + " mousedown 1 mousemove " + std::to_string(before.left + 90) + " " +
+                  std::to_string(before.top + 30) + " sleep 0.1 mousemove " + std::to_string(before.left + 130) + " " +
+                  std::to_string(before.top + 50) + " sleep 0.1 mouseup 1"));
+  RECT after{};
+  ASSERT_TRUE(Pump([&] {
+    GetWindowRect(dialog_, &after);
+    return after.left == before.left + 70 && after.top == before.top + 40;
+  })) << after.left - before.left << "," << after.top - before.top;
+  EXPECT_TRUE(ScreenAgrees());
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(DisplayDialog, AltF4AsksToClose) {
   ClickAt(Item(kEdit), POINT{10, 5});
   ASSERT_TRUE(Pump([&] { return GetFocus() == Item(kEdit); }));
