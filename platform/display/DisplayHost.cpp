@@ -64,6 +64,9 @@ class Host {
   // GTK thread: the GTK window of a shown owner.
   GtkWindow* OwnerWindow(HWND owner);
   void ShowExistingWindows();
+  // Stacks the shown windows on the screen as the window system orders
+  // them (topmost ones, owned ones above their owners).
+  void Restack();
 
   std::mutex mutex_;
   bool running_ = false;
@@ -209,6 +212,21 @@ void Host::OnWindowChanged(HWND top) {
     window->Apply(placement, OwnerWindow(placement.owner));
     window->ShowCursorShape(cursor);
     if (placement.visible) window->Present(whole);
+  });
+  Restack();
+}
+
+void Host::Restack() {
+  std::vector<WindowPtr> order;
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    if (WindowPtr window = IsWindowVisible(top) ? Find(top) : nullptr) order.push_back(window);
+  // Every time, as presenting an activated window raised it on its own.
+  RunOnGtk([order] {
+    std::vector<GdkWindow*> stacked;
+    for (const auto& window : order)
+      if (GdkWindow* shown = window->Shown()) stacked.push_back(shown);
+    // Each window goes just below the one above it.
+    for (size_t i = 1; i < stacked.size(); ++i) gdk_window_restack(stacked[i], stacked[i - 1], FALSE);
   });
 }
 

@@ -50,6 +50,8 @@ class ScreenWindow {
   // hides the cursor) while the pointer is over the window.
   void ShowCursorShape(UINT_PTR shape);
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
+  // The shown window's GDK window; null while it is not shown.
+  GdkWindow* Shown() const { return shown_ ? gtk_widget_get_window(window_) : nullptr; }
   unsigned long XWindow() const;
 
  private:

@@ -98,6 +98,32 @@ TEST(UserWindow, ChildrenKeepCreationOrderAndZOrderMoves) {
   DestroyWindow(parent);
 }
 
+// The top-level windows from the top down.
+std::vector<HWND> TopLevelOrder(const std::vector<HWND>& among) {
+  std::vector<HWND> order;
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    if (std::find(among.begin(), among.end(), top) != among.end()) order.push_back(top);
+  return order;
+}
+
+TEST(UserWindow, TopmostWindowsStayAboveAndActivationRaisesWithOwnedWindows) {
+  HWND a = CreateTestWindow();
+  HWND b = CreateTestWindow();
+  HWND c = CreateTestWindow();
+  const std::vector<HWND> all{a, b, c};
+  EXPECT_EQ(TopLevelOrder(all), (std::vector<HWND>{c, b, a})) << "the newest on top";
+  SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(TopLevelOrder(all), (std::vector<HWND>{a, b, c})) << "the top of the others is below the topmost";
+  HWND owned = CreateTestWindow({}, WS_POPUP, c);
+  EXPECT_EQ(TopLevelOrder({a, b, c, owned}), (std::vector<HWND>{a, owned, b, c})) << "a new one below the topmost";
+  SetActiveWindow(c);
+  EXPECT_EQ(TopLevelOrder({a, b, c, owned}), (std::vector<HWND>{a, owned, c, b})) << "owned ones above their owner";
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(GetWindowLongPtr(a, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the bottom is not topmost";
+  for (HWND hwnd : all) DestroyWindow(hwnd);
+}
+
 TEST(UserWindow, FindWindowMatchesClassAndCaptionOfTopLevelWindows) {
   HWND dialog = CreateTestWindow({}, WS_POPUP, nullptr, 0, u"Sistema de software Aurelon");
   HWND child = CreateTestWindow({}, WS_CHILD, dialog, 1, u"Inner");
