@@ -75,6 +75,7 @@ Placement ReadPlacement(HWND top) {
   placement.owner = GetWindow(top, GW_OWNER);
   placement.title = TextOf(top);
   placement.className = ClassNameOf(top);
+  placement.dialogNumber = win32::DialogTemplateNumber(top);
   return placement;
 }
 
@@ -123,7 +124,10 @@ void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
   gtk_window_set_wmclass(GTK_WINDOW(window_), className.c_str(), className.c_str());
   G_GNUC_END_IGNORE_DEPRECATIONS
   if (owner) gtk_window_set_transient_for(GTK_WINDOW(window_), owner);
+  // The role tells a window manager which dialog it is, to remember it.
   if (placement.className == kMessageBoxClass) gtk_window_set_role(GTK_WINDOW(window_), "messagebox");
+  if (placement.dialogNumber)
+    gtk_window_set_role(GTK_WINDOW(window_), std::to_string(placement.dialogNumber).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), (placement.style & WS_THICKFRAME) != 0);
   area_ = gtk_drawing_area_new();
   gtk_container_add(GTK_CONTAINER(window_), area_);

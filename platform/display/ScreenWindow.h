@@ -25,6 +25,8 @@ struct Placement {
   HWND owner = nullptr;
   std::u16string title;
   std::u16string className;
+  // The dialog template's number, which names the window's role (0: none).
+  UINT dialogNumber = 0;
 };
 
 Placement ReadPlacement(HWND top);

@@ -100,6 +100,10 @@ struct DeviceInput {
   std::u16string text;
 };
 
+// The resource number of the template a dialog was made from; 0 for a
+// window that is no such dialog (the display names the window's role by it).
+UINT DialogTemplateNumber(HWND dialog);
+
 // Posts device input to the queue of the thread that owns `input.top`;
 // false when the window is gone.
 bool PostDeviceInput(DeviceInput input);

@@ -9,6 +9,8 @@
 
 // The cursor the X server shows (CursorImage.cpp).
 std::string ShownCursorImage();
+// A text property of an X window (WindowProperty.cpp).
+std::string XTextProperty(unsigned long window, const char* name);
 
 namespace {
 
@@ -268,6 +270,18 @@ TEST(DisplayCapture, DragLeavingTheWindowKeepsItsMessages) {
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves.back().x, 500 - 101);
   DestroyWindow(hwnd);
+}
+
+TEST(DisplayWindowManagerHints, TheRoleIsTheDialogTemplatesNumberAndTheClassTheWindowClass) {
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(4021), SessionTemplate());
+  HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(4021), nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(dialog) != 0; }));
+  display::FlushDisplay();
+  EXPECT_EQ(XTextProperty(display::XWindowOf(dialog), "WM_WINDOW_ROLE"), "4021");
+  EXPECT_EQ(XTextProperty(display::XWindowOf(dialog), "WM_CLASS"), std::string("#32770\0#32770\0", 14));
+  DestroyWindow(dialog);
 }
 
 TEST(DisplayHostStart, ReportsAMissingDisplayAndStartsAgain) {
