@@ -1,6 +1,7 @@
 // Pictures between the clipboard's forms (internal): a packed DIB (the
 // header, its colour table and the rows, as CF_DIB holds it), a GDI bitmap
-// (CF_BITMAP) and the GdkPixbuf the X selection carries as PNG.
+// (CF_BITMAP) and the GdkPixbuf the X selection carries as PNG (and the
+// window manager takes as a window's icon).
 #pragma once
 
 #include <gdk-pixbuf/gdk-pixbuf.h>

@@ -10,6 +10,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "win32/UserConstants.h"
 
@@ -27,6 +28,9 @@ struct Placement {
   std::u16string className;
   // The dialog template's number, which names the window's role (0: none).
   UINT dialogNumber = 0;
+  // The window's icon, and its picture as a packed DIB (empty for none).
+  HICON icon = nullptr;
+  std::vector<BYTE> iconPicture;
 };
 
 Placement ReadPlacement(HWND top);
@@ -58,6 +62,7 @@ class ScreenWindow {
 
  private:
   void Create(const Placement& placement, GtkWindow* owner);
+  void ShowIcon(const Placement& placement);
   void Connect();
   void Paint(cairo_t* cr);
 
@@ -82,6 +87,7 @@ class ScreenWindow {
   // What the input method typed during the key being filtered.
   std::u16string committed_;
   RECT shownRect_{};
+  HICON shownIcon_ = nullptr;
   bool shown_ = false;
   bool active_ = false;
 };

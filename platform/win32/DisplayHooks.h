@@ -104,6 +104,10 @@ struct DeviceInput {
 // window that is no such dialog (the display names the window's role by it).
 UINT DialogTemplateNumber(HWND dialog);
 
+// The icon a window was given (WM_SETICON), the big one first; null for
+// none.
+HICON WindowIcon(HWND hwnd);
+
 // Posts device input to the queue of the thread that owns `input.top`;
 // false when the window is gone.
 bool PostDeviceInput(DeviceInput input);

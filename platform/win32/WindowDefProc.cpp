@@ -38,12 +38,17 @@ LRESULT TextLength(HWND hwnd) {
 }
 
 LRESULT SwapIcon(HWND hwnd, WPARAM kind, HICON icon) {
-  std::lock_guard lock(UserLock());
-  auto window = LookupWindow(hwnd);
-  if (!window) return 0;
-  HICON& slot = kind == ICON_BIG ? window->iconBig : window->iconSmall;
-  HICON old = slot;
-  slot = icon;
+  HICON old = nullptr;
+  {
+    std::lock_guard lock(UserLock());
+    auto window = LookupWindow(hwnd);
+    if (!window) return 0;
+    HICON& slot = kind == ICON_BIG ? window->iconBig : window->iconSmall;
+    old = slot;
+    slot = icon;
+  }
+  // A display shows a top-level window's icon.
+  if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) NotifyWindowChanged(hwnd);
   return reinterpret_cast<LRESULT>(old);
 }
 
@@ -180,6 +185,14 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
 }
 
 }  // namespace
+
+HICON WindowIcon(HWND hwnd) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  if (!window) return nullptr;
+  return window->iconBig ? window->iconBig : window->iconSmall;
+}
+
 }  // namespace win32
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

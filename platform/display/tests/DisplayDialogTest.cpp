@@ -1,16 +1,22 @@
 // A dialog on a real X server: what the screen shows, and what real mouse
 // and keyboard input (XTest, through xdotool) does to it.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "DisplayTestSupport.h"
+#include "gdi/Icons.h"
 #include "win32/Ctl.h"
 #include "win32/Utf.h"
 
 // The cursor the X server shows (CursorImage.cpp).
 std::string ShownCursorImage();
-// A text property of an X window (WindowProperty.cpp).
+// A text property of an X window, and one of 32-bit items (WindowProperty.cpp).
 std::string XTextProperty(unsigned long window, const char* name);
+std::vector<unsigned long> XCardinalProperty(unsigned long window, const char* name);
 
 namespace {
 
@@ -282,6 +288,50 @@ TEST(DisplayWindowManagerHints, TheRoleIsTheDialogTemplatesNumberAndTheClassTheW
   EXPECT_EQ(XTextProperty(display::XWindowOf(dialog), "WM_WINDOW_ROLE"), "4021");
   EXPECT_EQ(XTextProperty(display::XWindowOf(dialog), "WM_CLASS"), std::string("#32770\0#32770\0", 14));
   DestroyWindow(dialog);
+}
+
+TEST(DisplayWindowManagerHints, TheIconSetOnAWindowIsItsXIcon) {
+  // An icon resource: a red picture of the icon size, as a PNG file.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP picture = CreateBitmap(32, 32, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  const RECT all{0, 0, 32, 32};
+  HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+  FillRect(dc, &all, red);
+  SelectObject(dc, old);
+  DeleteObject(red);
+  DeleteDC(dc);
+  std::filesystem::create_directories(AURELON_RENDER_DIR);
+  const std::string file = AURELON_RENDER_DIR "/display-icon.png";
+  ASSERT_TRUE(gdi::SaveBitmapToPng(picture, file));
+  DeleteObject(picture);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<BYTE> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  gdi::SetImageResourceLoader([&](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+    if (IS_INTRESOURCE(name) && reinterpret_cast<uintptr_t>(name) == 140) return png;
+    return std::nullopt;
+  });
+  HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(140));
+  gdi::SetImageResourceLoader(nullptr);
+  ASSERT_NE(icon, nullptr);
+
+  HWND hwnd = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{100, 100, 300, 250},
+                                    WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(hwnd) != 0; }));
+  SendMessage(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  std::vector<unsigned long> shown;
+  ASSERT_TRUE(PumpUntil([&] {
+    display::FlushDisplay();
+    shown = XCardinalProperty(display::XWindowOf(hwnd), "_NET_WM_ICON");
+    return !shown.empty();
+  }));
+  // Width, height, then the pixels as ARGB.
+  ASSERT_GE(shown.size(), 2u + 32 * 32);
+  EXPECT_EQ(shown[0], 32u);
+  EXPECT_EQ(shown[1], 32u);
+  EXPECT_EQ(shown[2 + 5 * 32 + 5] & 0xFFFFFFFF, 0xFFC80000u);
+  DestroyWindow(hwnd);
+  DestroyIcon(icon);
 }
 
 TEST(DisplayHostStart, ReportsAMissingDisplayAndStartsAgain) {
