@@ -12,15 +12,25 @@
 #include <vector>
 
 #include "MessageBoxWindow.h"
+#include "GtkThread.h"
 #include "Monitors.h"
 #include "ScreenWindow.h"
+#include "SelectionClipboard.h"
 #include "WindowDirectory.h"
 #include "win32/DisplayHooks.h"
+#include "win32/UserClipboard.h"
 #include "win32/UserCursor.h"
 #include "win32/Window.h"
 
 namespace display {
 namespace {
+
+gboolean RunQueued(gpointer data) {
+  (*static_cast<std::function<void()>*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void DeleteQueued(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
 class Host {
  public:
@@ -43,18 +53,20 @@ class Host {
   void OnPainted(HWND hwnd, const RECT& area);
   void OnCursorChanged();
   HWND FindForeign(LPCTSTR className, LPCTSTR windowName) { return directory_.FindInOtherProcesses(className, windowName); }
+  SelectionClipboard& Clipboard() { return clipboard_; }
 
  private:
   using WindowPtr = std::shared_ptr<ScreenWindow>;
 
-  // Queues work for the GTK thread, after everything queued before.
-  static void RunOnGtk(std::function<void()> work);
   void RunGtk(std::promise<std::string>& started);
   WindowPtr Find(HWND top);
   WindowPtr FindOrMake(HWND top);
   // GTK thread: the GTK window of a shown owner.
   GtkWindow* OwnerWindow(HWND owner);
   void ShowExistingWindows();
+  // Stacks the shown windows on the screen as the window system orders
+  // them (topmost ones, owned ones above their owners).
+  void Restack();
 
   std::mutex mutex_;
   bool running_ = false;
@@ -62,6 +74,7 @@ class Host {
   GMainLoop* loop_ = nullptr;
   std::map<HWND, WindowPtr> windows_;
   WindowDirectory directory_;
+  SelectionClipboard clipboard_;
 };
 
 const win32::DisplayHooks kHooks{
@@ -71,24 +84,11 @@ const win32::DisplayHooks kHooks{
     RunMessageBox,
     [](LPCTSTR className, LPCTSTR windowName) { return Host::Instance().FindForeign(className, windowName); },
     [] { Host::Instance().OnCursorChanged(); },
+    [](const std::map<UINT, HANDLE>& data) { Host::Instance().Clipboard().Publish(data); },
+    [] { return Host::Instance().Clipboard().Elsewhere(); },
+    [](UINT format) { return Host::Instance().Clipboard().Offers(format); },
+    [](UINT format) { return Host::Instance().Clipboard().Fetch(format); },
 };
-
-gboolean RunQueued(gpointer data) {
-  (*static_cast<std::function<void()>*>(data))();
-  return G_SOURCE_REMOVE;
-}
-
-void DeleteQueued(gpointer data) { delete static_cast<std::function<void()>*>(data); }
-
-void Host::RunOnGtk(std::function<void()> work) {
-  // Always through the queue (never run at once), so the order of the
-  // work is the order of the calls, whichever thread makes them.
-  GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, RunQueued, new std::function<void()>(std::move(work)), DeleteQueued);
-  g_source_attach(source, nullptr);
-  g_source_unref(source);
-}
 
 void Host::RunGtk(std::promise<std::string>& started) {
   // GDK keeps the string it is given and never frees an earlier one: once
@@ -132,6 +132,7 @@ std::string Host::Start() {
   }
   win32::InstallDisplayHooks(&kHooks);
   ShowExistingWindows();
+  win32::OfferClipboard();
   return {};
 }
 
@@ -155,6 +156,7 @@ void Host::Stop() {
   }
   RunOnGtk([this, windows] {
     for (const auto& [hwnd, window] : windows) window->Close();
+    clipboard_.Release();
     g_main_loop_quit(loop_);
   });
   thread_.join();
@@ -214,6 +216,21 @@ void Host::OnWindowChanged(HWND top) {
     window->ShowCursorShape(cursor);
     if (placement.visible) window->Present(whole);
   });
+  Restack();
+}
+
+void Host::Restack() {
+  std::vector<WindowPtr> order;
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    if (WindowPtr window = IsWindowVisible(top) ? Find(top) : nullptr) order.push_back(window);
+  // Every time, as presenting an activated window raised it on its own.
+  RunOnGtk([order] {
+    std::vector<GdkWindow*> stacked;
+    for (const auto& window : order)
+      if (GdkWindow* shown = window->Shown()) stacked.push_back(shown);
+    // Each window goes just below the one above it.
+    for (size_t i = 1; i < stacked.size(); ++i) gdk_window_restack(stacked[i], stacked[i - 1], FALSE);
+  });
 }
 
 void Host::OnCursorChanged() {
@@ -257,6 +274,14 @@ void Host::OnPainted(HWND hwnd, const RECT& area) {
 }
 
 }  // namespace
+
+void RunOnGtk(std::function<void()> work) {
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, RunQueued, new std::function<void()>(std::move(work)), DeleteQueued);
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
+}
 
 std::string StartDisplayHost() { return Host::Instance().Start(); }
 void StopDisplayHost() { Host::Instance().Stop(); }

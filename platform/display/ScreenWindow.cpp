@@ -4,9 +4,11 @@
 
 #include <map>
 
+#include "ClipboardImage.h"
 #include "KeyMap.h"
 #include "MessageBoxWindow.h"
 #include "gdi/Gdi.h"
+#include "gdi/Icons.h"
 #include "gdi/WindowDc.h"
 #include "win32/DisplayHooks.h"
 #include "win32/Time.h"
@@ -62,6 +64,25 @@ unsigned UnshiftedKeyval(const GdkEventKey* event) {
   return keyval;
 }
 
+// The size icons are shown at: Windows' big icon.
+constexpr int kIconSize = 32;
+
+// An icon's picture, drawn on white at the icon size.
+std::vector<BYTE> IconPicture(HICON icon) {
+  if (!icon) return {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP picture = CreateBitmap(kIconSize, kIconSize, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  const RECT all{0, 0, kIconSize, kIconSize};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIcon(dc, 0, 0, icon);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  std::vector<BYTE> dib = DibOfBitmap(picture);
+  DeleteObject(picture);
+  return dib;
+}
+
 }  // namespace
 
 Placement ReadPlacement(HWND top) {
@@ -75,6 +96,9 @@ Placement ReadPlacement(HWND top) {
   placement.owner = GetWindow(top, GW_OWNER);
   placement.title = TextOf(top);
   placement.className = ClassNameOf(top);
+  placement.dialogNumber = win32::DialogTemplateNumber(top);
+  placement.icon = win32::WindowIcon(top);
+  placement.iconPicture = IconPicture(placement.icon);
   return placement;
 }
 
@@ -123,7 +147,10 @@ void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
   gtk_window_set_wmclass(GTK_WINDOW(window_), className.c_str(), className.c_str());
   G_GNUC_END_IGNORE_DEPRECATIONS
   if (owner) gtk_window_set_transient_for(GTK_WINDOW(window_), owner);
+  // The role tells a window manager which dialog it is, to remember it.
   if (placement.className == kMessageBoxClass) gtk_window_set_role(GTK_WINDOW(window_), "messagebox");
+  if (placement.dialogNumber)
+    gtk_window_set_role(GTK_WINDOW(window_), std::to_string(placement.dialogNumber).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), (placement.style & WS_THICKFRAME) != 0);
   area_ = gtk_drawing_area_new();
   gtk_container_add(GTK_CONTAINER(window_), area_);
@@ -153,6 +180,7 @@ void ScreenWindow::Connect() {
 void ScreenWindow::Apply(const Placement& placement, GtkWindow* owner) {
   if (!window_) Create(placement, owner);
   gtk_window_set_title(GTK_WINDOW(window_), win32::ToUtf8(placement.title).c_str());
+  ShowIcon(placement);
   const RECT& r = placement.rect;
   const int width = std::max<LONG>(1, r.right - r.left), height = std::max<LONG>(1, r.bottom - r.top);
   if (width != shownRect_.right - shownRect_.left || height != shownRect_.bottom - shownRect_.top) {
@@ -170,6 +198,14 @@ void ScreenWindow::Apply(const Placement& placement, GtkWindow* owner) {
   shown_ = true;
   if (placement.active && !active_) gtk_window_present(GTK_WINDOW(window_));
   active_ = placement.active;
+}
+
+void ScreenWindow::ShowIcon(const Placement& placement) {
+  if (placement.icon == shownIcon_) return;
+  shownIcon_ = placement.icon;
+  GdkPixbuf* picture = PixbufOfDib(placement.iconPicture);
+  gtk_window_set_icon(GTK_WINDOW(window_), picture);
+  if (picture) g_object_unref(picture);
 }
 
 void ScreenWindow::Paint(cairo_t* cr) {

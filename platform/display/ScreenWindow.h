@@ -10,6 +10,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "win32/UserConstants.h"
 
@@ -25,6 +26,11 @@ struct Placement {
   HWND owner = nullptr;
   std::u16string title;
   std::u16string className;
+  // The dialog template's number, which names the window's role (0: none).
+  UINT dialogNumber = 0;
+  // The window's icon, and its picture as a packed DIB (empty for none).
+  HICON icon = nullptr;
+  std::vector<BYTE> iconPicture;
 };
 
 Placement ReadPlacement(HWND top);
@@ -50,10 +56,13 @@ class ScreenWindow {
   // hides the cursor) while the pointer is over the window.
   void ShowCursorShape(UINT_PTR shape);
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
+  // The shown window's GDK window; null while it is not shown.
+  GdkWindow* Shown() const { return shown_ ? gtk_widget_get_window(window_) : nullptr; }
   unsigned long XWindow() const;
 
  private:
   void Create(const Placement& placement, GtkWindow* owner);
+  void ShowIcon(const Placement& placement);
   void Connect();
   void Paint(cairo_t* cr);
 
@@ -78,6 +87,7 @@ class ScreenWindow {
   // What the input method typed during the key being filtered.
   std::u16string committed_;
   RECT shownRect_{};
+  HICON shownIcon_ = nullptr;
   bool shown_ = false;
   bool active_ = false;
 };

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -34,11 +37,30 @@ fs::path ListingFolder() {
 fs::path ListingOf(const fs::path& folder, const std::string& pid) { return folder / (pid + ".windows"); }
 fs::path LockOf(const fs::path& folder, const std::string& pid) { return folder / (pid + ".lock"); }
 
+char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
 bool SameClass(std::u16string_view a, std::u16string_view b) {
-  auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return fold(x) == fold(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
+}
+
+// How long a second start waits for the first one's window.
+constexpr auto kClaimPatience = std::chrono::seconds(15);
+
+// The claim file of a class and title: named by a hash of both (the class
+// in either letter case), so that any text makes a safe file name.
+std::string ClaimName(std::u16string_view className, std::u16string_view title) {
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](char16_t c) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  };
+  for (char16_t c : className) mix(Fold(c));
+  mix(u'\t');
+  for (char16_t c : title) mix(c);
+  char name[40];
+  std::snprintf(name, sizeof name, "claim-%016llx.lock", static_cast<unsigned long long>(hash));
+  return name;
 }
 
 // A listing's owner is alive while it holds the lock.
@@ -112,12 +134,28 @@ void WindowDirectory::Publish(HWND hwnd, ListedWindow window) {
 
 void WindowDirectory::Withdraw(HWND hwnd) {
   std::lock_guard lock(mutex_);
-  if (!windows_.erase(hwnd)) return;
+  const auto listed = windows_.find(hwnd);
+  if (listed == windows_.end()) return;
+  EndClaimsOf(listed->second);
+  windows_.erase(listed);
   Write();
+}
+
+void WindowDirectory::EndClaimsOf(const ListedWindow& window) {
+  // The file stays: removing it could let two processes lock two files of
+  // one name.
+  std::erase_if(claims_, [&window](const auto& entry) {
+    const Claim& claim = entry.second;
+    if (!SameClass(claim.window.className, window.className) || claim.window.title != window.title) return false;
+    close(claim.fd);
+    return true;
+  });
 }
 
 void WindowDirectory::Clear() {
   std::lock_guard lock(mutex_);
+  for (const auto& [name, claim] : claims_) close(claim.fd);
+  claims_.clear();
   windows_.clear();
   if (lockFd_ < 0) return;
   const std::string pid = std::to_string(getpid());
@@ -128,7 +166,43 @@ void WindowDirectory::Clear() {
   lockFd_ = -1;
 }
 
-HWND WindowDirectory::FindInOtherProcesses(LPCTSTR className, LPCTSTR title) const {
+HWND WindowDirectory::FindInOtherProcesses(LPCTSTR className, LPCTSTR title) {
+  if (HWND found = FindListed(className, title)) return found;
+  if (!className || !title) return nullptr;
+  return ClaimOrAwait(className, title);
+}
+
+HWND WindowDirectory::ClaimOrAwait(LPCTSTR className, LPCTSTR title) {
+  const std::string name = ClaimName(className, title);
+  {
+    std::lock_guard lock(mutex_);
+    if (claims_.count(name)) return nullptr;
+  }
+  const fs::path folder = ListingFolder();
+  if (folder.empty()) return nullptr;
+  const int fd = open((folder / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + kClaimPatience;
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::lock_guard lock(mutex_);
+      claims_[name] = Claim{ListedWindow{className, title}, fd};
+      return nullptr;
+    }
+    // Another process claimed it first: its window is the one to find.
+    if (HWND found = FindListed(className, title)) {
+      close(fd);
+      return found;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      close(fd);
+      return nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+HWND WindowDirectory::FindListed(LPCTSTR className, LPCTSTR title) const {
   const fs::path folder = ListingFolder();
   if (folder.empty()) return nullptr;
   const std::string self = std::to_string(getpid());

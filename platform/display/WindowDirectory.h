@@ -7,6 +7,13 @@
 // readable by the user alone, and holds a lock on a companion file while
 // it lives: a listing whose lock nobody holds belongs to a dead process
 // (killed too) and is removed by whoever finds it.
+//
+// A program checks that it runs once by looking for its window by class
+// and title before it shows it. So that two started together do not both
+// find nothing, the first to look claims the pair (a lock in the same
+// folder, which dies with its process); a second one looking meanwhile
+// waits for the claimant's window and finds it, or takes the claim if the
+// claimant ends without showing one. The claim ends when the window goes.
 #pragma once
 
 #include <filesystem>
@@ -38,17 +45,29 @@ class WindowDirectory {
   void Clear();
 
   // A window of another living process matching the class and the title
-  // (either null for any): its handle there, or null.
-  HWND FindInOtherProcesses(LPCTSTR className, LPCTSTR title) const;
+  // (either null for any): its handle there, or null. Looking by both
+  // claims the pair when nothing is found (see above).
+  HWND FindInOtherProcesses(LPCTSTR className, LPCTSTR title);
 
  private:
+  struct Claim {
+    ListedWindow window;
+    int fd = -1;
+  };
+
   bool Open();
   void Write();
+  HWND FindListed(LPCTSTR className, LPCTSTR title) const;
+  // Null when this process holds the pair's claim (now), else the window
+  // the claimant showed.
+  HWND ClaimOrAwait(LPCTSTR className, LPCTSTR title);
+  void EndClaimsOf(const ListedWindow& window);
 
   std::mutex mutex_;
   std::map<HWND, ListedWindow> windows_;
   std::filesystem::path folder_;
   int lockFd_ = -1;
+  std::map<std::string, Claim> claims_;
 };
 
 }  // namespace display

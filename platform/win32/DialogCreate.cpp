@@ -1,6 +1,7 @@
 // Building dialogs from templates, and running them modally.
 #include "win32/Dialog.h"
 #include "win32/DialogState.h"
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/PaintHooks.h"
 #include "win32/Path.h"
@@ -107,10 +108,16 @@ std::shared_ptr<DialogState> DialogStateOf(HWND hwnd) {
   return window ? window->dialog : nullptr;
 }
 
+UINT DialogTemplateNumber(HWND dialog) {
+  auto state = DialogStateOf(dialog);
+  return state ? state->templateNumber : 0;
+}
+
 HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND parent, DLGPROC proc,
                               LPARAM param) {
   auto state = std::make_shared<DialogState>();
   state->baseUnits = DialogBaseUnitsOf(dialogTemplate.pointSize);
+  state->templateNumber = dialogTemplate.number;
   const RECT client = DialogUnitsToPixels(RECT{0, 0, dialogTemplate.cx, dialogTemplate.cy}, state->baseUnits);
   const DWORD exStyle = dialogTemplate.exStyle | WS_EX_CONTROLPARENT |
                         ((dialogTemplate.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);

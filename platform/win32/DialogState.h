@@ -10,6 +10,8 @@ namespace win32 {
 
 struct DialogState {
   SIZE baseUnits{};
+  // The number of the template it was made from (0 for none).
+  WORD templateNumber = 0;
   // For the modal loop: EndDialog was called, with this result.
   bool ended = false;
   INT_PTR result = 0;

@@ -29,6 +29,7 @@ LONG Scale(LONG units, LONG base, LONG per) {
 }  // namespace
 
 void RegisterDialogTemplate(LPCTSTR name, DialogTemplate dialogTemplate) {
+  if (IS_INTRESOURCE(name)) dialogTemplate.number = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
   std::lock_guard lock(UserLock());
   Templates()[ResourceNameText(name)] = std::make_shared<const DialogTemplate>(std::move(dialogTemplate));
 }

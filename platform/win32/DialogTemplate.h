@@ -47,6 +47,9 @@ struct DialogTemplate {
   std::u16string fontName = u"MS Shell Dlg";
   WORD pointSize = 8;
   std::vector<DialogItemTemplate> items;
+  // The resource number it was registered under (MAKEINTRESOURCE); 0 for
+  // a name or a template made in memory.
+  WORD number = 0;
 };
 
 // Registers a template under a number (MAKEINTRESOURCE) or a name; a later

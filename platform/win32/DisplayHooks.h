@@ -12,6 +12,7 @@
 // user lock held; they must not send messages.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "win32/UserConstants.h"
@@ -36,6 +37,20 @@ struct DisplayHooks {
   HWND (*findForeignWindow)(LPCTSTR className, LPCTSTR windowName);
   // The cursor shape or its visibility changed (ShownCursorShape).
   void (*cursorChanged)();
+
+  // The display's shared clipboard. These are called with the clipboard's
+  // lock held and must not use the clipboard.
+  // The process put this data on its clipboard (the handles stay the
+  // clipboard's): offer copies of it to other programs.
+  void (*clipboardChanged)(const std::map<UINT, HANDLE>& data);
+  // Another program holds the shared clipboard (the process's own data is
+  // no longer what it shows).
+  bool (*clipboardElsewhere)();
+  // Whether the other program offers a format the process could read.
+  BOOL (*clipboardOffers)(UINT format);
+  // The other program's data in a format: a new global memory block (a new
+  // GDI bitmap for CF_BITMAP) for the clipboard to keep, or null.
+  HANDLE (*clipboardFetch)(UINT format);
 };
 
 // Installs the table (kept by address), or removes it with null.
@@ -84,6 +99,14 @@ struct DeviceInput {
   // keys that type nothing, and for dead keys).
   std::u16string text;
 };
+
+// The resource number of the template a dialog was made from; 0 for a
+// window that is no such dialog (the display names the window's role by it).
+UINT DialogTemplateNumber(HWND dialog);
+
+// The icon a window was given (WM_SETICON), the big one first; null for
+// none.
+HICON WindowIcon(HWND hwnd);
 
 // Posts device input to the queue of the thread that owns `input.top`;
 // false when the window is gone.

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <deque>
 
+#include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/UserKeyboard.h"
 #include "win32/Window.h"
 #include "win32/WindowClass.h"
 #include "win32/WindowObject.h"
+#include "win32/WindowState.h"
 
 namespace win32 {
 namespace {
@@ -82,7 +84,10 @@ std::pair<HWND, int> HitTest(HWND top, POINT screen) {
 void RaiseEnabledPopup(HWND top) {
   for (HWND other = GetWindow(GetDesktopWindow(), GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
     if (GetWindow(other, GW_OWNER) != top || !IsShown(other) || !IsWindowEnabled(other)) continue;
+    // Up even when it is still the active window.
+    RaiseWithOwnedWindows(other);
     SetActiveWindow(other);
+    NotifyWindowChanged(other);
     return;
   }
 }

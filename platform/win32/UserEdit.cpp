@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "win32/UserClipboard.h"
 #include "win32/UserControl.h"
+#include "win32/UserKeyboard.h"
 
 namespace win32 {
 namespace {
@@ -71,7 +73,50 @@ bool ReplaceSelection(HWND hwnd, EditState& state, std::u16string insert) {
   return true;
 }
 
+// Puts the selection on the clipboard as text (never a password's).
+bool CopySelection(HWND hwnd, const EditState& state) {
+  if (state.selStart == state.selEnd || (StyleOf(hwnd) & ES_PASSWORD)) return false;
+  const std::u16string text = TextOf(hwnd);
+  const UINT start = std::min<UINT>(state.selStart, static_cast<UINT>(text.size()));
+  const UINT end = std::min<UINT>(state.selEnd, static_cast<UINT>(text.size()));
+  HGLOBAL block = GlobalText(std::u16string_view(text).substr(start, end - start));
+  if (!block || !OpenClipboard(hwnd)) {
+    GlobalFree(block);
+    return false;
+  }
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  return true;
+}
+
+void CutSelection(HWND hwnd, EditState& state) {
+  if ((StyleOf(hwnd) & ES_READONLY) || !CopySelection(hwnd, state)) return;
+  if (ReplaceSelection(hwnd, state, u"")) NotifyChange(hwnd);
+}
+
+// Replaces the selection with the clipboard's text; a single-line edit
+// takes its first line.
+void Paste(HWND hwnd, EditState& state) {
+  if ((StyleOf(hwnd) & ES_READONLY) || !OpenClipboard(hwnd)) return;
+  std::u16string text = TextOfGlobal(GetClipboardData(CF_UNICODETEXT));
+  CloseClipboard();
+  if (!(StyleOf(hwnd) & ES_MULTILINE)) text = text.substr(0, text.find_first_of(u"\r\n"));
+  if (ReplaceSelection(hwnd, state, std::move(text))) NotifyChange(hwnd);
+}
+
+// The control characters Ctrl+C, Ctrl+V and Ctrl+X type.
+constexpr char16_t kCopyCharacter = 0x03;
+constexpr char16_t kPasteCharacter = 0x16;
+constexpr char16_t kCutCharacter = 0x18;
+
 void TypeCharacter(HWND hwnd, EditState& state, char16_t character) {
+  if (character == kCopyCharacter) {
+    CopySelection(hwnd, state);
+    return;
+  }
+  if (character == kPasteCharacter) return Paste(hwnd, state);
+  if (character == kCutCharacter) return CutSelection(hwnd, state);
   const DWORD style = StyleOf(hwnd);
   if (style & ES_READONLY) return;
   bool changed = false;
@@ -90,8 +135,15 @@ void TypeCharacter(HWND hwnd, EditState& state, char16_t character) {
 void PressKey(HWND hwnd, EditState& state, WPARAM key) {
   const auto size = static_cast<UINT>(TextOf(hwnd).size());
   UINT caret = state.selEnd;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   switch (key) {
+    case VK_INSERT:
+      // Ctrl+Insert copies, Shift+Insert pastes.
+      if (shift) return Paste(hwnd, state);
+      if (GetKeyState(VK_CONTROL) & 0x8000) CopySelection(hwnd, state);
+      return;
     case VK_DELETE:
+      if (shift) return CutSelection(hwnd, state);
       if (StyleOf(hwnd) & ES_READONLY) return;
       if (state.selStart == state.selEnd && state.selEnd < size) ++state.selEnd;
       if (ReplaceSelection(hwnd, state, u"")) NotifyChange(hwnd);
@@ -161,6 +213,15 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KEYDOWN:
       PressKey(hwnd, *state, wParam);
+      return 0;
+    case WM_COPY:
+      CopySelection(hwnd, *state);
+      return 0;
+    case WM_CUT:
+      CutSelection(hwnd, *state);
+      return 0;
+    case WM_PASTE:
+      Paste(hwnd, *state);
       return 0;
     case WM_CLEAR:
       if (!(StyleOf(hwnd) & ES_READONLY) && ReplaceSelection(hwnd, *state, u"")) NotifyChange(hwnd);

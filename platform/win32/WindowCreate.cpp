@@ -73,12 +73,13 @@ WindowPtr NewWindow(std::shared_ptr<const WindowClass> windowClass, DWORD exStyl
 }
 
 // Children go below their older siblings (so the first created is first in
-// the tab order); top-level windows go on top.
-void LinkIntoParent(Window& parent, HWND hwnd, bool child) {
+// the tab order); top-level windows go on top (of the topmost ones or of
+// the others).
+void LinkIntoParent(Window& parent, HWND hwnd, bool child, bool topmost) {
   if (child)
     parent.children.push_back(hwnd);
   else
-    parent.children.insert(parent.children.begin(), hwnd);
+    parent.children.insert(TopOfBand(parent.children, topmost), hwnd);
 }
 
 void NotifyParent(HWND hwnd, UINT event) {
@@ -170,7 +171,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   {
     std::lock_guard lock(UserLock());
     hwnd = AddWindowToTable(window);
-    LinkIntoParent(*LookupWindow(treeParent), hwnd, child);
+    LinkIntoParent(*LookupWindow(treeParent), hwnd, child, (exStyle & WS_EX_TOPMOST) != 0);
   }
 
   CREATESTRUCT create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),

@@ -5,6 +5,7 @@
 #include "win32/UserMenu.h"
 #include "win32/WindowClass.h"
 #include "win32/Window.h"
+#include "win32/WindowMoveSize.h"
 #include "win32/WindowObject.h"
 
 namespace win32 {
@@ -37,12 +38,17 @@ LRESULT TextLength(HWND hwnd) {
 }
 
 LRESULT SwapIcon(HWND hwnd, WPARAM kind, HICON icon) {
-  std::lock_guard lock(UserLock());
-  auto window = LookupWindow(hwnd);
-  if (!window) return 0;
-  HICON& slot = kind == ICON_BIG ? window->iconBig : window->iconSmall;
-  HICON old = slot;
-  slot = icon;
+  HICON old = nullptr;
+  {
+    std::lock_guard lock(UserLock());
+    auto window = LookupWindow(hwnd);
+    if (!window) return 0;
+    HICON& slot = kind == ICON_BIG ? window->iconBig : window->iconSmall;
+    old = slot;
+    slot = icon;
+  }
+  // A display shows a top-level window's icon.
+  if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) NotifyWindowChanged(hwnd);
   return reinterpret_cast<LRESULT>(old);
 }
 
@@ -117,6 +123,9 @@ thread_local HWND closeBoxPressed = nullptr;
 void NonClientButton(HWND hwnd, UINT message, WPARAM hit, LPARAM lParam) {
   if (message == WM_NCLBUTTONDOWN) {
     closeBoxPressed = hit == HTCLOSE ? hwnd : nullptr;
+    // The caption moves the window, a sizing border sizes it.
+    if (const WPARAM command = MoveSizeCommandFor(static_cast<LRESULT>(hit)))
+      SendMessage(hwnd, WM_SYSCOMMAND, command, lParam);
     return;
   }
   const bool close = hit == HTCLOSE && closeBoxPressed == hwnd;
@@ -164,6 +173,10 @@ void TrackSystemMenu(HWND hwnd) {
 
 LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
+    case SC_MOVE:
+    case SC_SIZE:
+      TrackMoveSize(hwnd, command, lParam);
+      break;
     case SC_CLOSE:
       SendMessage(hwnd, WM_CLOSE, 0, 0);
       break;
@@ -184,6 +197,14 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
 }
 
 }  // namespace
+
+HICON WindowIcon(HWND hwnd) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  if (!window) return nullptr;
+  return window->iconBig ? window->iconBig : window->iconSmall;
+}
+
 }  // namespace win32
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -67,6 +67,7 @@ HWND SetActiveWindow(HWND hwnd) {
   const HWND old = inputState.active;
   if (old == hwnd) return old;
   inputState.active = hwnd;
+  if (hwnd) win32::RaiseWithOwnedWindows(hwnd);
   {
     std::lock_guard lock(win32::UserLock());
     if (hwnd) win32::foreground = hwnd;

@@ -100,6 +100,11 @@ void RemoveWindowFromTable(HWND hwnd);
 // Every live window owned by the thread of a queue. With UserLock held.
 std::vector<HWND> WindowsOfQueue(const MessageQueue* queue);
 
+// Where a sibling goes to be on top of its band: topmost windows stay above
+// the others, so the top for one that is not topmost is just below the
+// last topmost one. With UserLock held.
+std::vector<HWND>::iterator TopOfBand(std::vector<HWND>& siblings, bool topmost);
+
 // The offset of a window's client area within its window rectangle, and the
 // size of its client area, from its styles (no display: fixed metrics).
 RECT ClientRectOf(const Window& window);

@@ -1,9 +1,12 @@
 // Position, size, z-order, visibility and the enabled state of windows.
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "win32/DisplayHooks.h"
 #include "win32/Message.h"
+#include "win32/WindowState.h"
 #include "win32/MessageQueue.h"
 #include "win32/WinError.h"
 #include "win32/UserMonitors.h"
@@ -31,13 +34,16 @@ void Reorder(Window& window, HWND insertAfter) {
   auto& siblings = parent->children;
   std::erase(siblings, window.handle);
   if (insertAfter == HWND_TOPMOST) window.exStyle |= WS_EX_TOPMOST;
-  if (insertAfter == HWND_NOTOPMOST) window.exStyle &= ~WS_EX_TOPMOST;
+  if (insertAfter == HWND_NOTOPMOST || insertAfter == HWND_BOTTOM) window.exStyle &= ~WS_EX_TOPMOST;
   if (insertAfter == HWND_BOTTOM) {
     siblings.push_back(window.handle);
     return;
   }
   const auto after = std::find(siblings.begin(), siblings.end(), insertAfter);
-  siblings.insert(after == siblings.end() ? siblings.begin() : after + 1, window.handle);
+  if (after == siblings.end())
+    siblings.insert(TopOfBand(siblings, window.exStyle & WS_EX_TOPMOST), window.handle);
+  else
+    siblings.insert(after + 1, window.handle);
 }
 
 // Applies a position change with the user lock held; answers the flags of
@@ -90,6 +96,32 @@ std::optional<RECT> ChangeSizeState(Window& window, int command) {
 }
 
 }  // namespace
+
+std::vector<HWND>::iterator TopOfBand(std::vector<HWND>& siblings, bool topmost) {
+  if (topmost) return siblings.begin();
+  return std::find_if(siblings.begin(), siblings.end(), [](HWND sibling) {
+    auto window = LookupWindow(sibling);
+    return !window || !(window->exStyle & WS_EX_TOPMOST);
+  });
+}
+
+void RaiseWithOwnedWindows(HWND hwnd) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(hwnd);
+  auto parent = window ? LookupWindow(window->parent) : nullptr;
+  if (!parent || window->IsChild()) return;
+  Reorder(*window, HWND_TOP);
+  // The windows it owns go just above it, in the order they had.
+  auto& siblings = parent->children;
+  std::vector<HWND> owned;
+  std::copy_if(siblings.begin(), siblings.end(), std::back_inserter(owned), [hwnd](HWND sibling) {
+    auto other = LookupWindow(sibling);
+    return other && other->owner == hwnd && !(other->exStyle & WS_EX_TOPMOST);
+  });
+  for (HWND each : owned) std::erase(siblings, each);
+  siblings.insert(std::find(siblings.begin(), siblings.end(), hwnd), owned.begin(), owned.end());
+}
+
 }  // namespace win32
 
 using win32::LookupWindow;

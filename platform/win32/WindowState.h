@@ -14,6 +14,11 @@ void ForgetWindowInInputState(HWND hwnd);
 void OnWindowHidden(HWND hwnd);
 void OnWindowDisabled(HWND hwnd);
 
+// An activated top-level window comes to the top of the z-order (of its
+// band: topmost or not), with the windows it owns just above it. With the
+// user lock free; sends nothing.
+void RaiseWithOwnedWindows(HWND hwnd);
+
 // The user drags the thumb of a window's own scroll bar (SB_THUMBTRACK) or
 // lets it go (any other code): the track position GetScrollInfo reports.
 void TrackFrameScroll(HWND hwnd, int bar, UINT code, int position);

@@ -1,14 +1,22 @@
 // A dialog on a real X server: what the screen shows, and what real mouse
 // and keyboard input (XTest, through xdotool) does to it.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "DisplayTestSupport.h"
+#include "gdi/Icons.h"
 #include "win32/Ctl.h"
 #include "win32/Utf.h"
 
 // The cursor the X server shows (CursorImage.cpp).
 std::string ShownCursorImage();
+// A text property of an X window, and one of 32-bit items (WindowProperty.cpp).
+std::string XTextProperty(unsigned long window, const char* name);
+std::vector<unsigned long> XCardinalProperty(unsigned long window, const char* name);
 
 namespace {
 
@@ -187,6 +195,22 @@ TEST_F(DisplayDialog, CloseBoxAsksAndTheWindowStays) {
   EXPECT_NE(display::XWindowOf(dialog_), 0u);
 }
 
+TEST_F(DisplayDialog, CaptionDragMovesTheWindowOnTheScreen) {
+  RECT before{};
+  GetWindowRect(dialog_, &before);
+  const std::string x = std::to_string(before.left + 60), y = std::to_string(before.top + 10);
+  ASSERT_TRUE(Xdo("mousemove " + x + " " + y + " mousedown 1 mousemove " + std::to_string(before.left + 90) + " " +
+                  std::to_string(before.top + 30) + " sleep 0.1 mousemove " + std::to_string(before.left + 130) + " " +
+                  std::to_string(before.top + 50) + " sleep 0.1 mouseup 1"));
+  RECT after{};
+  ASSERT_TRUE(Pump([&] {
+    GetWindowRect(dialog_, &after);
+    return after.left == before.left + 70 && after.top == before.top + 40;
+  })) << after.left - before.left << "," << after.top - before.top;
+  EXPECT_TRUE(ScreenAgrees());
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(DisplayDialog, AltF4AsksToClose) {
   ClickAt(Item(kEdit), POINT{10, 5});
   ASSERT_TRUE(Pump([&] { return GetFocus() == Item(kEdit); }));
@@ -252,6 +276,62 @@ TEST(DisplayCapture, DragLeavingTheWindowKeepsItsMessages) {
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves.back().x, 500 - 101);
   DestroyWindow(hwnd);
+}
+
+TEST(DisplayWindowManagerHints, TheRoleIsTheDialogTemplatesNumberAndTheClassTheWindowClass) {
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(4021), SessionTemplate());
+  HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(4021), nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(dialog) != 0; }));
+  display::FlushDisplay();
+  EXPECT_EQ(XTextProperty(display::XWindowOf(dialog), "WM_WINDOW_ROLE"), "4021");
+  EXPECT_EQ(XTextProperty(display::XWindowOf(dialog), "WM_CLASS"), std::string("#32770\0#32770\0", 14));
+  DestroyWindow(dialog);
+}
+
+TEST(DisplayWindowManagerHints, TheIconSetOnAWindowIsItsXIcon) {
+  // An icon resource: a red picture of the icon size, as a PNG file.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP picture = CreateBitmap(32, 32, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  const RECT all{0, 0, 32, 32};
+  HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+  FillRect(dc, &all, red);
+  SelectObject(dc, old);
+  DeleteObject(red);
+  DeleteDC(dc);
+  std::filesystem::create_directories(AURELON_RENDER_DIR);
+  const std::string file = AURELON_RENDER_DIR "/display-icon.png";
+  ASSERT_TRUE(gdi::SaveBitmapToPng(picture, file));
+  DeleteObject(picture);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<BYTE> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  gdi::SetImageResourceLoader([&](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+    if (IS_INTRESOURCE(name) && reinterpret_cast<uintptr_t>(name) == 140) return png;
+    return std::nullopt;
+  });
+  HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(140));
+  gdi::SetImageResourceLoader(nullptr);
+  ASSERT_NE(icon, nullptr);
+
+  HWND hwnd = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{100, 100, 300, 250},
+                                    WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(hwnd) != 0; }));
+  SendMessage(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  std::vector<unsigned long> shown;
+  ASSERT_TRUE(PumpUntil([&] {
+    display::FlushDisplay();
+    shown = XCardinalProperty(display::XWindowOf(hwnd), "_NET_WM_ICON");
+    return !shown.empty();
+  }));
+  // Width, height, then the pixels as ARGB.
+  ASSERT_GE(shown.size(), 2u + 32 * 32);
+  EXPECT_EQ(shown[0], 32u);
+  EXPECT_EQ(shown[1], 32u);
+  EXPECT_EQ(shown[2 + 5 * 32 + 5] & 0xFFFFFFFF, 0xFFC80000u);
+  DestroyWindow(hwnd);
+  DestroyIcon(icon);
 }
 
 TEST(DisplayHostStart, ReportsAMissingDisplayAndStartsAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "UserTestSupport.h"
 
@@ -45,6 +46,45 @@ TEST(UserCaret, ShowAndHideCountAndTheCaretGoesWithItsWindow) {
   EXPECT_EQ(win32::CurrentCaret().owner, nullptr);
   EXPECT_FALSE(SetCaretPos(1, 1));
   DestroyWindow(edit);
+}
+
+TEST(UserCaret, AShownCaretBlinksAndItsPlaceIsPaintedEachTime) {
+  usertest::SteppedClock clock;
+  std::vector<RECT> painted;
+  HWND hwnd = CreateTestWindow([&](HWND h, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT paint;
+    BeginPaint(h, &paint);
+    painted.push_back(paint.rcPaint);
+    EndPaint(h, &paint);
+    return 0;
+  }, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  usertest::PumpWaiting();
+  SetCaretBlinkTime(100);
+  ASSERT_TRUE(CreateCaret(hwnd, nullptr, 2, 14));
+  SetCaretPos(30, 4);
+  ShowCaret(hwnd);
+  usertest::PumpWaiting();
+  painted.clear();
+  std::vector<bool> phases;
+  for (int i = 0; i < 3; ++i) {
+    clock.Advance(std::chrono::milliseconds(100));
+    usertest::PumpWaiting();
+    phases.push_back(win32::CurrentCaret().visible);
+  }
+  EXPECT_EQ(phases, (std::vector<bool>{false, true, false}));
+  ASSERT_EQ(painted.size(), 3u) << "each blink repaints the caret's place";
+  const RECT place{30, 4, 32, 18};
+  EXPECT_TRUE(EqualRect(&painted[0], &place));
+
+  HideCaret(hwnd);
+  usertest::PumpWaiting();
+  painted.clear();
+  clock.Advance(std::chrono::milliseconds(300));
+  usertest::PumpWaiting();
+  EXPECT_TRUE(painted.empty()) << "a hidden caret does not blink";
+  SetCaretBlinkTime(530);
+  DestroyWindow(hwnd);
 }
 
 }  // namespace

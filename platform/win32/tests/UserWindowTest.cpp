@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,6 +96,32 @@ TEST(UserWindow, ChildrenKeepCreationOrderAndZOrderMoves) {
   EXPECT_EQ(GetWindow(parent, GW_CHILD), c);
   EXPECT_EQ(GetWindow(c, GW_HWNDLAST), a);
   DestroyWindow(parent);
+}
+
+// The top-level windows from the top down.
+std::vector<HWND> TopLevelOrder(const std::vector<HWND>& among) {
+  std::vector<HWND> order;
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    if (std::find(among.begin(), among.end(), top) != among.end()) order.push_back(top);
+  return order;
+}
+
+TEST(UserWindow, TopmostWindowsStayAboveAndActivationRaisesWithOwnedWindows) {
+  HWND a = CreateTestWindow();
+  HWND b = CreateTestWindow();
+  HWND c = CreateTestWindow();
+  const std::vector<HWND> all{a, b, c};
+  EXPECT_EQ(TopLevelOrder(all), (std::vector<HWND>{c, b, a})) << "the newest on top";
+  SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(TopLevelOrder(all), (std::vector<HWND>{a, b, c})) << "the top of the others is below the topmost";
+  HWND owned = CreateTestWindow({}, WS_POPUP, c);
+  EXPECT_EQ(TopLevelOrder({a, b, c, owned}), (std::vector<HWND>{a, owned, b, c})) << "a new one below the topmost";
+  SetActiveWindow(c);
+  EXPECT_EQ(TopLevelOrder({a, b, c, owned}), (std::vector<HWND>{a, owned, c, b})) << "owned ones above their owner";
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(GetWindowLongPtr(a, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the bottom is not topmost";
+  for (HWND hwnd : all) DestroyWindow(hwnd);
 }
 
 TEST(UserWindow, FindWindowMatchesClassAndCaptionOfTopLevelWindows) {
@@ -199,6 +226,70 @@ TEST(UserWindow, StateChangesReachTheWindow) {
                                                         {WM_ENABLE, FALSE},
                                                         {WM_ENABLE, TRUE},
                                                         {WM_SHOWWINDOW, FALSE}}));
+  DestroyWindow(hwnd);
+}
+
+TEST(UserWindow, TheUserMovesByTheCaptionAndSizesByTheBorder) {
+  // A window at (10,20)-(310,220) that keeps its width a multiple of 50
+  // while it is sized and is never narrower than 150.
+  struct Case {
+    const char* what;
+    WPARAM command;
+    POINT from, to;  // screen points of the press and the release
+    RECT expected;
+  };
+  const Case cases[] = {
+      {"caption", SC_MOVE | HTCAPTION, {100, 25}, {140, 5}, {50, 0, 350, 200}},
+      {"bottom-right corner", SC_SIZE | WMSZ_BOTTOMRIGHT, {309, 219}, {390, 249}, {10, 20, 360, 250}},
+      {"left edge, held to the least width", SC_SIZE | WMSZ_LEFT, {10, 100}, {300, 100}, {160, 20, 310, 220}},
+  };
+  for (const Case& c : cases) {
+    std::vector<UINT> seen;
+    Handler record = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+      if (message == WM_ENTERSIZEMOVE || message == WM_EXITSIZEMOVE || message == WM_MOVING || message == WM_SIZING ||
+          message == WM_MOVE || message == WM_SIZE)
+        seen.push_back(message);
+      if (message == WM_SIZING) {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        rect->right = rect->left + (rect->right - rect->left) / 50 * 50;
+      }
+      if (message == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.x = 150;
+      return std::nullopt;
+    };
+    HWND hwnd = CreateTestWindow(record, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    seen.clear();
+    // The button is let go where the mouse went (in client coordinates, as
+    // the loop finds it).
+    POINT release = c.to;
+    ScreenToClient(hwnd, &release);
+    PostMessage(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+    SendMessage(hwnd, WM_SYSCOMMAND, c.command, MAKELPARAM(c.from.x, c.from.y));
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, c.expected.left) << c.what;
+    EXPECT_EQ(rect.top, c.expected.top) << c.what;
+    EXPECT_EQ(rect.right, c.expected.right) << c.what;
+    EXPECT_EQ(rect.bottom, c.expected.bottom) << c.what;
+    const bool sizing = (c.command & 0xFFF0) == SC_SIZE;
+    ASSERT_GE(seen.size(), 3u) << c.what;
+    EXPECT_EQ(seen.front(), static_cast<UINT>(WM_ENTERSIZEMOVE)) << c.what;
+    EXPECT_EQ(seen[1], static_cast<UINT>(sizing ? WM_SIZING : WM_MOVING)) << c.what;
+    EXPECT_EQ(seen.back(), static_cast<UINT>(WM_EXITSIZEMOVE)) << c.what;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), sizing ? WM_SIZE : WM_MOVE), seen.end()) << c.what;
+    EXPECT_EQ(GetCapture(), nullptr) << c.what;
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST(UserWindow, EscapePutsAMovedWindowBack) {
+  HWND hwnd = CreateTestWindow({}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  PostMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 200));
+  PostMessage(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(100, 25));
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.top, 20);
   DestroyWindow(hwnd);
 }
 

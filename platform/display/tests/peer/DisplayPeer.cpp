@@ -1,20 +1,79 @@
-// Another suite process for the display tests: shows one window, with the
-// caption given, on the display DISPLAY names, says "ready" and then runs
-// its messages until it is killed.
+// Another suite process for the display tests, on the display DISPLAY
+// names. What it does is its first argument:
+//   window CAPTION  shows a window with that caption;
+//   copy TEXT       puts the text on the clipboard;
+//   echo-picture    puts the clipboard's CF_DIB back on it as its own;
+// each then says "ready" and runs its messages until it is killed;
+//   paste           writes the clipboard's text (line ends as \r and \n)
+//                   and ends;
+//   single CAPTION  starts as one instance: ends saying "second" when it
+//                   finds the window, else shows it and says "first".
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <string>
 
 #include "display/DisplayHost.h"
 #include "win32/PlainWindowClass.h"
 #include "win32/User.h"
 #include "win32/Utf.h"
 
-int main(int argc, char** argv) {
-  if (argc < 2 || !display::StartDisplayHost().empty()) return 2;
+namespace {
+
+void ShowWindowCalled(const std::u16string& caption) {
   win32::RegisterPlainWindowClass(u"FocuslinePeer", DefWindowProc);
-  const std::u16string caption = win32::FromUtf8(argv[1]);
   HWND hwnd = CreateWindowEx(0, u"FocuslinePeer", caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                              600, 400, 300, 200, nullptr, nullptr, nullptr, nullptr);
   UpdateWindow(hwnd);
+}
+
+void Put(UINT format, HANDLE data) {
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  SetClipboardData(format, data);
+  CloseClipboard();
+}
+
+HANDLE CopyOfClipboard(UINT format) {
+  OpenClipboard(nullptr);
+  const std::vector<BYTE> bytes = win32::GlobalBytes(GetClipboardData(format));
+  CloseClipboard();
+  return win32::GlobalCopy(bytes.data(), bytes.size());
+}
+
+void WritePastedText() {
+  OpenClipboard(nullptr);
+  std::string text = win32::ToUtf8(win32::TextOfGlobal(GetClipboardData(CF_UNICODETEXT)));
+  CloseClipboard();
+  for (char c : text) std::fputs(c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c).c_str(), stdout);
+  std::puts("");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !display::StartDisplayHost().empty()) return 2;
+  const std::string command = argv[1];
+  const std::u16string argument = argc > 2 ? win32::FromUtf8(argv[2]) : std::u16string();
+  if (command == "paste") {
+    WritePastedText();
+    display::StopDisplayHost();
+    return 0;
+  }
+  if (command == "single") {
+    if (FindWindow(u"FocuslinePeer", argument.c_str())) {
+      std::puts("second");
+      display::StopDisplayHost();
+      return 0;
+    }
+    // The rest of a start-up, during which a second start looks too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ShowWindowCalled(argument);
+    std::puts("first");
+  }
+  if (command == "window") ShowWindowCalled(argument);
+  if (command == "copy") Put(CF_UNICODETEXT, win32::GlobalText(argument));
+  if (command == "echo-picture") Put(CF_DIB, CopyOfClipboard(CF_DIB));
   std::puts("ready");
   std::fflush(stdout);
   MSG msg;

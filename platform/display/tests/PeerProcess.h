@@ -1,0 +1,60 @@
+// The display tests' second suite process (peer/DisplayPeer.cpp), started
+// with its output read through a pipe and killed when the test is done.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace displaytest {
+
+class PeerProcess {
+ public:
+  explicit PeerProcess(std::vector<std::string> arguments) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    arguments.insert(arguments.begin(), AURELON_DISPLAY_PEER);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    output_ = fdopen(fds[0], "r");
+  }
+  ~PeerProcess() {
+    Kill();
+    if (output_) fclose(output_);
+  }
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  // The next line the peer writes, without its line end; empty at its end.
+  std::string Line() {
+    std::string line;
+    for (int c; output_ && (c = fgetc(output_)) != EOF && c != '\n';) line += static_cast<char>(c);
+    return line;
+  }
+  bool Ready() { return Line() == "ready"; }
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* output_ = nullptr;
+};
+
+}  // namespace displaytest
