@@ -146,7 +146,7 @@ void ServeUntilStopped(sim::StreamPump& pump, const Options& options) {
     const auto now = std::chrono::steady_clock::now();
     if (options.seconds > 0 && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
     if (options.corruptEvery > 0 && now - lastCorruption >= std::chrono::seconds(options.corruptEvery)) {
-      pump.WithStream([](sim::AurelonStream& stream) { stream.CorruptNextChecksum(); });
+      pump.WithStream([](sim::EncoderStream& stream) { stream.CorruptNextChecksum(); });
       lastCorruption = now;
     }
   }
