@@ -350,6 +350,7 @@ void CQZREncoder::SetUpProbe() {
   if (step == 200 && usb) usb->SelectFlexStream();
   if (step == 202 && usb) usb->SelectProStream();
   for (auto& candidate : m_pCandidates) {
+    candidate->ApplySettings(m_Settings);
     candidate->Initialize();
     candidate->ResetStatistics();
   }

@@ -6,10 +6,10 @@ void CQZRProtocol3ZentrBase::InitializeWith(const Constants& constants) {
   m_pParser = std::make_unique<ZentrProtocol>(&m_Sink, constants.frameType);
   ZentrPacket& packet = m_pParser->Packet();
   packet.Debugging().SetTraceLevel(0);
-  packet.SetBacklogTrace(m_TraceSwitches.checksumInfo);
-  packet.SetPacketTrace(m_TraceSwitches.parserStateInfo);
-  packet.SetCpuUsageTrace(m_TraceSwitches.cpuUsageInfo);
-  packet.SetStackTrace(m_TraceSwitches.stackUsageInfo);
+  packet.SetBacklogTrace(m_TraceSwitches.debugShowZentrChecksumInfo != 0);
+  packet.SetPacketTrace(m_TraceSwitches.debugShowZentrParserStateInfo != 0);
+  packet.SetCpuUsageTrace(m_TraceSwitches.debugShowZentrCpuUsageInfo != 0);
+  // The stack switch is written with the settings but never read: off.
   m_liProtocolType = constants.protocolType;
   m_liEncoderModelType = constants.modelType;
   m_liChannelCount = constants.channelCount;

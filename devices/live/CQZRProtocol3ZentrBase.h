@@ -9,13 +9,6 @@
 #include "devices/live/CQZRProtocol3.h"
 #include "devices/live/ZentrProtocol.h"
 
-struct QZRZentrTraceSwitches {
-  bool checksumInfo = false;     // dump the byte backlog when a frame fails
-  bool parserStateInfo = false;  // trace every register and counter event
-  bool cpuUsageInfo = false;
-  bool stackUsageInfo = false;
-};
-
 class CQZRProtocol3ZentrBase : public CQZRProtocol3 {
  public:
   uint32_t GetStatusBlockCount() const override;
@@ -34,7 +27,7 @@ class CQZRProtocol3ZentrBase : public CQZRProtocol3 {
   void ResetPosition() override {}
   void ResetStatistics() override;
 
-  void SetTraceSwitches(const QZRZentrTraceSwitches& switches) { m_TraceSwitches = switches; }
+  void ApplySettings(const QZRDetectSettings& settings) override { m_TraceSwitches = settings; }
   const com_veltrane_zentr_parser::ZentrProtocol* Parser() const { return m_pParser.get(); }
 
  protected:
@@ -74,6 +67,6 @@ class CQZRProtocol3ZentrBase : public CQZRProtocol3 {
 
   std::unique_ptr<com_veltrane_zentr_parser::ZentrProtocol> m_pParser;
   ParserSink m_Sink{*this};
-  QZRZentrTraceSwitches m_TraceSwitches;
+  QZRDetectSettings m_TraceSwitches;
   double m_lfSecondsPerTick = 0;
 };
