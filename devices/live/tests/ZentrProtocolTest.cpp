@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "devices/live/CQZRProtocol3OskrEEG.h"
@@ -296,6 +297,33 @@ TEST(ZentrParser, DeviceDescriptionFields) {
   EXPECT_EQ(axes[0], -5);
   EXPECT_EQ(axes[1], 100);
   EXPECT_EQ(axes[2], 511);
+}
+
+// Seeded random bytes, and clean streams with random bytes overwritten, into
+// both protocols: nothing crashes, and garbage alone never reaches the
+// normal state (a checksum of chance is possible, a whole register cycle of
+// them is not).
+TEST(ZentrParser, RandomStreamsNeverCrashTheParser) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    for (sim::ZentrModel model : {sim::ZentrModel::Zentr, sim::ZentrModel::OskrEEG}) {
+      SteppedClockScope time;
+      Feeder garbage(model, model);
+      std::vector<uint8_t> bytes(1 << 16);
+      for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+      for (size_t at = 0; at < bytes.size(); at += 97)
+        garbage.protocol->Parse(bytes.data() + at, static_cast<int>(std::min<size_t>(97, bytes.size() - at)));
+      EXPECT_FALSE(garbage.protocol->IsDetected());
+      EXPECT_TRUE(garbage.consumer.samples.empty());
+
+      Feeder damaged(model, model);
+      std::vector<uint8_t> stream = damaged.stream.Frames(3000);
+      for (int i = 0; i < 40; ++i) stream[random() % stream.size()] = static_cast<uint8_t>(random());
+      damaged.protocol->Parse(stream.data(), static_cast<int>(stream.size()));
+      EXPECT_GT(damaged.protocol->GetPacketCount(), 2000);
+    }
+  }
 }
 
 }  // namespace
