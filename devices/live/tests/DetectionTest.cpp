@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -226,7 +227,7 @@ std::vector<int32_t> ProbeCodes(const CQZREncoder& encoder) {
 
 // The serial speeds are probed as 19200 (code 2), 38400 (4), then 9600 (5);
 // a forced protocol listens at its own speed only.
-TEST(SerialDetection, WirelessDevicesOnAPseudoTerminal) {
+TEST(WirelessDetection, OnAPseudoTerminalAtItsSpeed) {
   struct Case {
     const char* name;
     std::optional<sim::ZentrModel> served;
@@ -269,6 +270,48 @@ TEST(SerialDetection, WirelessDevicesOnAPseudoTerminal) {
     encoder->Close();
     io::SetComPortPath(12, "");
   }
+}
+
+// On the network and from ".RAW" files every candidate listens at once,
+// the wireless ones among them.
+TEST(WirelessDetection, OverTcpAndFromFiles) {
+  struct Case {
+    const char* name;
+    sim::ZentrModel model;
+    bool file;
+    int32_t protocol;
+    int32_t connectionType;
+  };
+  const Case cases[] = {
+      {"Zentr over TCP", sim::ZentrModel::Zentr, false, QZRAPI_PROT_ZENTR, QZRAPI_CT_TCP},
+      {"Oskr EEG over TCP", sim::ZentrModel::OskrEEG, false, QZRAPI_PROT_AURELON_PRO, QZRAPI_CT_TCP},
+      {"Zentr from a file", sim::ZentrModel::Zentr, true, QZRAPI_PROT_ZENTR, QZRAPI_CT_FILE},
+      {"Oskr EEG from a file", sim::ZentrModel::OskrEEG, true, QZRAPI_PROT_AURELON_PRO, QZRAPI_CT_FILE},
+  };
+  const auto path = std::filesystem::temp_directory_path() / ("aurelon-wireless-" + std::to_string(::getpid()) + ".RAW");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::ZentrSettings settings;
+    settings.model = c.model;
+    sim::ZentrStream stream(settings);
+    sim::TcpEncoderServer server(stream);
+    std::u16string name;
+    if (c.file) {
+      ASSERT_TRUE(sim::WriteRawFile(path.string(), stream, 1000));
+      name = win32::FromUtf8(path.string());
+    } else {
+      ASSERT_TRUE(server.Start());
+      name = win32::FromUtf8("TCP:127.0.0.1:" + std::to_string(server.Port()));
+    }
+    std::unique_ptr<CQZREncoder> encoder = DetectOn(name.c_str(), 0);
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_TRUE(encoder->IsDetected());
+    EXPECT_EQ(encoder->GetConnectionType(), c.connectionType);
+    EXPECT_EQ(encoder->Protocol() ? encoder->Protocol()->GetProtocolType() : -1, c.protocol);
+    encoder->Close();
+    server.Stop();
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
