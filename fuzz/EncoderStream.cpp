@@ -1,5 +1,6 @@
 // The byte streams encoders send (from a link or a ".RAW" file): framing,
-// checksums, the status block and sequence tracking of both stream formats,
+// checksums, the status block and sequence tracking of the current stream
+// formats and of the wireless devices' frames,
 // fed in blocks of a size the input chooses, then everything the engine
 // reads from the decoder.
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include "devices/live/CQZRPacketCallbacks.h"
 #include "devices/live/CQZRProtocol3AurelonFlex.h"
 #include "devices/live/CQZRProtocol3AurelonPro.h"
+#include "devices/live/CQZRProtocol3OskrEEG.h"
+#include "devices/live/CQZRProtocol3Zentr.h"
 
 namespace {
 
@@ -59,5 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Decode(flex, data + 1, size - 1, block);
   CQZRProtocol3AurelonPro pro;
   Decode(pro, data + 1, size - 1, block);
+  CQZRProtocol3Zentr zentr;
+  Decode(zentr, data + 1, size - 1, block);
+  CQZRProtocol3OskrEEG oskr;
+  Decode(oskr, data + 1, size - 1, block);
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "com/ComPtr.h"
 #include "devices/bridge/CCorvix3RatePattern.h"
+#include "devices/bridge/CZentrRatePattern.h"
 #include "devices/bridge/SensorCodes.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/peripherals/IQZRSensCal.h"
@@ -53,6 +54,7 @@ struct BridgeState {
   // channels' values are converted here instead.
   std::map<int32_t, int32_t> channelSensorTypes;
   CCorvix3RatePattern corvix3;
+  CZentrRatePattern zentr;  // Zentr sensors read through the live control
 
   int16_t deviceKindCount = 0;
   std::array<int16_t, 10> deviceKinds{};

@@ -2,9 +2,6 @@
 // bridge binds by ordinal on first use: the presence probe, the session of
 // the sensors a Bluetooth LE scan found, and the session's variants of the
 // codes and table entries.
-//
-// Not here yet: the rate conversion of codes 23 and 24 for Zentr sensors
-// read through the live control (those answer 0 samples).
 #pragma once
 
 #include <cstdint>

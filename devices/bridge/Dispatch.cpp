@@ -100,6 +100,7 @@ int CloseLiveConnections(const BridgeWord* p) {
 void ResetRateState() {
   BridgeState& state = Bridge();
   state.corvix3.Reset();
+  state.zentr.Reset();
   if (state.balance) state.balance->ResetPhase();
   for (int i = 0; i < state.deviceKindCount && i < static_cast<int>(state.deviceKinds.size()); ++i)
     if (state.deviceKinds[static_cast<size_t>(i)] == kBridgeBalanceKind && state.balance) state.balance->Drain();
@@ -107,7 +108,10 @@ void ResetRateState() {
 
 int ControlAcquisition(int slot, const BridgeWord* p) {
   const auto command = static_cast<int32_t>(p[0]);
-  if (Wireless()) return Bridge().wireless->ControlAcquisition(command);
+  if (Wireless()) {
+    Bridge().zentr.Reset();
+    return Bridge().wireless->ControlAcquisition(command);
+  }
   if (Wearable()) return Bridge().Wearable().ControlAcquisition(slot, command);
   const bool ok = Guarded(
       [&] {
@@ -290,18 +294,23 @@ int RatedRead(BridgeWord* p) {
   });
 }
 
-// Zentr sensors come through the wireless session here; read through the
-// live control they have no conversion yet and deliver nothing.
+// Zentr sensors come through the wireless session, or through the live
+// control with the rates converted here.
 int WirelessAvailable(const BridgeWord* p) {
-  if (!Wireless()) return 0;
-  return Bridge().wireless->SamplesAvailable(static_cast<int32_t>(p[0]), static_cast<QZR_NG_HANDLE>(p[1]));
+  const auto number = static_cast<int32_t>(p[0]);
+  if (Wireless()) return Bridge().wireless->SamplesAvailable(number, static_cast<QZR_NG_HANDLE>(p[1]));
+  if (Wearable()) return 0;
+  return Guarded([&] { return live::GetWirelessSamplesAvailable(number, static_cast<int32_t>(p[1])); }, 0);
 }
 
 int WirelessRead(BridgeWord* p) {
   return DeliverCount(p, [&] {
-    if (!Wireless()) return 0;
-    return Bridge().wireless->ReadSamples(static_cast<int32_t>(p[0]), static_cast<QZR_NG_HANDLE>(p[1]), Buffer(p),
-                                          static_cast<int32_t>(p[3]));
+    const auto number = static_cast<int32_t>(p[0]);
+    if (Wireless())
+      return Bridge().wireless->ReadSamples(number, static_cast<QZR_NG_HANDLE>(p[1]), Buffer(p),
+                                            static_cast<int32_t>(p[3]));
+    if (Wearable()) return 0;
+    return live::ReadWirelessSamples(number, static_cast<int32_t>(p[1]), Buffer(p), static_cast<int32_t>(p[3]));
   });
 }
 

@@ -366,18 +366,37 @@ int32_t ReadChannelSamples(int slotIndex, int32_t h, float* buffer, int32_t coun
   return n;
 }
 
-int32_t GetSamplesAvailableRated(int32_t channelNumber, int32_t h) {
+namespace {
+
+// Reads raw samples of a live channel: how many came, or -1 when refused.
+int32_t ReadRaw(int32_t h, float* raw, int32_t wanted) {
+  LONG n = wanted;
+  LONG atEvent = 0;
+  return Control().ReadChannelData(h, raw, &n, &atEvent) == S_OK ? n : -1;
+}
+
+int32_t RawAvailable(int32_t h) {
   LONG n = 0;
-  if (Control().get_SamplesAvailable(h, &n) != S_OK) return 0;
-  return Bridge().corvix3.Available(channelNumber, n);
+  return Control().get_SamplesAvailable(h, &n) == S_OK ? n : 0;
+}
+
+}  // namespace
+
+int32_t GetSamplesAvailableRated(int32_t channelNumber, int32_t h) {
+  return Bridge().corvix3.Available(channelNumber, RawAvailable(h));
 }
 
 int32_t ReadChannelSamplesRated(int32_t channelNumber, int32_t h, float* buffer, int32_t count) {
-  return Bridge().corvix3.Read(channelNumber, buffer, count, [h](float* raw, int32_t wanted) {
-    LONG n = wanted;
-    LONG atEvent = 0;
-    return Control().ReadChannelData(h, raw, &n, &atEvent) == S_OK ? n : -1;
-  });
+  return Bridge().corvix3.Read(channelNumber, buffer, count,
+                               [h](float* raw, int32_t wanted) { return ReadRaw(h, raw, wanted); });
+}
+
+int32_t GetWirelessSamplesAvailable(int32_t channelNumber, int32_t h) {
+  return Bridge().zentr.Available(channelNumber, h, RawAvailable);
+}
+
+int32_t ReadWirelessSamples(int32_t channelNumber, int32_t h, float* buffer, int32_t count) {
+  return Bridge().zentr.Read(channelNumber, h, buffer, count, ReadRaw);
 }
 
 int32_t GetSensorCode(int32_t channelHandle) {

@@ -34,6 +34,9 @@ int32_t GetSamplesAvailable(int32_t channelHandle);
 int32_t ReadChannelSamples(int slot, int32_t channelHandle, float* buffer, int32_t count);
 int32_t GetSamplesAvailableRated(int32_t channelNumber, int32_t channelHandle);
 int32_t ReadChannelSamplesRated(int32_t channelNumber, int32_t channelHandle, float* buffer, int32_t count);
+// Zentr sensors through the live control, converted to blocks at 256/s.
+int32_t GetWirelessSamplesAvailable(int32_t channelNumber, int32_t channelHandle);
+int32_t ReadWirelessSamples(int32_t channelNumber, int32_t channelHandle, float* buffer, int32_t count);
 
 int32_t GetSensorCode(int32_t channelHandle);
 int32_t SetChannelSensorType(int32_t channelHandle, int32_t sensorType);

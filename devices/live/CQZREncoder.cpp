@@ -10,6 +10,8 @@
 #include "devices/live/CQZRLiveIntimate.h"
 #include "devices/live/CQZRProtocol3AurelonFlex.h"
 #include "devices/live/CQZRProtocol3AurelonPro.h"
+#include "devices/live/CQZRProtocol3OskrEEG.h"
+#include "devices/live/CQZRProtocol3Zentr.h"
 #include "devices/live/CQZRRecordedRawFile.h"
 #include "devices/live/CQZRTCP.h"
 #include "devices/live/CQZRUDP.h"
@@ -272,7 +274,9 @@ std::unique_ptr<CQZRProtocol3> CQZREncoder::CreateProtocol(int32_t type) const {
   switch (type) {
     case QZRAPI_PROT_AURELON_FLEX: return std::make_unique<CQZRProtocol3AurelonFlex>();
     case QZRAPI_PROT_AURELON_PRO: return std::make_unique<CQZRProtocol3AurelonPro>();
-    // The older serial protocols are not part of this engine yet.
+    case QZRAPI_PROT_ZENTR: return std::make_unique<CQZRProtocol3Zentr>();
+    case QZRAPI_PROT_OSKREEG: return std::make_unique<CQZRProtocol3OskrEEG>();
+    // The older 7-bit word protocols are not part of this engine yet.
     default: return nullptr;
   }
 }
@@ -346,6 +350,7 @@ void CQZREncoder::SetUpProbe() {
   if (step == 200 && usb) usb->SelectFlexStream();
   if (step == 202 && usb) usb->SelectProStream();
   for (auto& candidate : m_pCandidates) {
+    candidate->ApplySettings(m_Settings);
     candidate->Initialize();
     candidate->ResetStatistics();
   }

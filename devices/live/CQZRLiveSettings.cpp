@@ -40,10 +40,10 @@ const std::vector<DwordValue>& DwordValues() {
       {u"DebugShowZentrTempRawValue", [](CQZRLiveSettings& s) -> int32_t& { return s.debugShowZentrTempRawValue; }},
       {u"DebugShowZentrScRawValue", [](CQZRLiveSettings& s) -> int32_t& { return s.debugShowZentrScRawValue; }},
       {u"DebugShowZentrBattRawValue", [](CQZRLiveSettings& s) -> int32_t& { return s.debugShowZentrBattRawValue; }},
-      {u"DebugShowZentrChecksumInfo", [](CQZRLiveSettings& s) -> int32_t& { return s.debugShowZentrChecksumInfo; }},
+      {u"DebugShowZentrChecksumInfo", [](CQZRLiveSettings& s) -> int32_t& { return s.detect.debugShowZentrChecksumInfo; }},
       {u"DebugShowZentrParserStateInfo",
-       [](CQZRLiveSettings& s) -> int32_t& { return s.debugShowZentrParserStateInfo; }},
-      {u"DebugShowZentrCpuUsageInfo", [](CQZRLiveSettings& s) -> int32_t& { return s.debugShowZentrCpuUsageInfo; }},
+       [](CQZRLiveSettings& s) -> int32_t& { return s.detect.debugShowZentrParserStateInfo; }},
+      {u"DebugShowZentrCpuUsageInfo", [](CQZRLiveSettings& s) -> int32_t& { return s.detect.debugShowZentrCpuUsageInfo; }},
       {u"DebugSaveRawBinaryStream", [](CQZRLiveSettings& s) -> int32_t& { return s.debugSaveRawBinaryStream; }},
   };
   return values;

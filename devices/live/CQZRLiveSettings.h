@@ -27,9 +27,6 @@ struct CQZRLiveSettings {
   int32_t debugShowZentrTempRawValue = 0;
   int32_t debugShowZentrScRawValue = 0;
   int32_t debugShowZentrBattRawValue = 0;
-  int32_t debugShowZentrChecksumInfo = 0;
-  int32_t debugShowZentrParserStateInfo = 0;
-  int32_t debugShowZentrCpuUsageInfo = 0;
   int32_t debugSaveRawBinaryStream = 0;
   // Not stored: set on at every creation, changed only from the control panel.
   bool initSdaFiltersWithFirstSample = true;

@@ -9,6 +9,7 @@
 #include "devices/live/CQZRBase.h"
 #include "devices/live/CQZRPacket3.h"
 #include "devices/live/CQZRPacketCallbacks.h"
+#include "devices/live/QZRDetectSettings.h"
 
 class CQZRProtocol3 : public CQZRBase {
  public:
@@ -16,6 +17,8 @@ class CQZRProtocol3 : public CQZRBase {
   ~CQZRProtocol3() override;
 
   virtual void Initialize();
+  // The control's settings a protocol reads, taken at its next Initialize.
+  virtual void ApplySettings(const QZRDetectSettings&) {}
   virtual uint32_t GetStatusBlockCount() const { return m_dwStatusBlockCount; }
   virtual const uint8_t* GetDeviceClock() const { return nullptr; }
   virtual int32_t GetChannelCount() const { return m_liChannelCount; }

@@ -1,4 +1,5 @@
-// The control settings that detection and the engine read (milliseconds).
+// The control settings that detection, the engine and its protocols read
+// (times in milliseconds).
 #pragma once
 
 #include <cstdint>
@@ -12,4 +13,9 @@ struct QZRDetectSettings {
   int32_t detectTimeUDP = 1000;
   int32_t detectTimeTCP = 1500;  // also the file probe
   int32_t defaultEncoderTimeoutPeriod = 1000;
+  // The Zentr parser's diagnostic switches (0 off): the byte backlog dumped
+  // on a bad frame, every register and counter event, the processor usage.
+  int32_t debugShowZentrChecksumInfo = 0;
+  int32_t debugShowZentrParserStateInfo = 0;
+  int32_t debugShowZentrCpuUsageInfo = 0;
 };

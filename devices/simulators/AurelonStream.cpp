@@ -87,19 +87,9 @@ void AurelonStream::AppendFrame(std::vector<uint8_t>& out) {
   }
   uint8_t sum = 0;
   for (size_t i = 1; i + 1 < frame.size(); ++i) sum = static_cast<uint8_t>(sum + frame[i]);
-  frame.back() = corruptNext_ ? static_cast<uint8_t>(sum ^ 0x5A) : sum;
-  corruptNext_ = false;
+  frame.back() = sum;
   ++framesMade_;
-  const size_t drop = std::min(dropNext_, frame.size());
-  dropNext_ = 0;
-  out.insert(out.end(), frame.begin() + static_cast<long>(drop), frame.end());
-}
-
-std::vector<uint8_t> AurelonStream::Frames(size_t count) {
-  std::vector<uint8_t> out;
-  out.reserve(count * FrameSize());
-  for (size_t i = 0; i < count; ++i) AppendFrame(out);
-  return out;
+  Emit(frame, out);
 }
 
 }  // namespace sim

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/simulators/EncoderStream.h"
+
 namespace sim {
 
 enum class AurelonModel {
@@ -48,31 +50,28 @@ using SampleSource = std::function<int16_t(int channel, uint32_t sequence)>;
 // A default signal: a different slow ramp on each channel.
 int16_t RampSample(int channel, uint32_t sequence);
 
-class AurelonStream {
+class AurelonStream final : public EncoderStream {
  public:
   explicit AurelonStream(AurelonSettings settings, SampleSource source = RampSample);
 
   static size_t FrameSize(AurelonModel model) { return model == AurelonModel::Flex ? 25 : 11; }
-  size_t FrameSize() const { return FrameSize(settings_.model); }
+  size_t FrameSize() const override { return FrameSize(settings_.model); }
   static constexpr double kFrameRate = 2048.0;
-  double ByteRate() const { return kFrameRate * static_cast<double>(FrameSize()); }
+  double FrameRate() const override { return kFrameRate; }
   int ChannelCount() const { return settings_.model == AurelonModel::Pro8 ? 8 : 10; }
   // Samples per second of a channel.
   double ChannelRate(int channel) const;
   AurelonSettings& Settings() { return settings_; }
 
-  // Appends the next frame to out and advances.
-  void AppendFrame(std::vector<uint8_t>& out);
-  std::vector<uint8_t> Frames(size_t count);
+  void AppendFrame(std::vector<uint8_t>& out) override;
   // The 32-bit sequence of the next frame.
   uint32_t NextSequence() const { return sequence_; }
   // The channel (C to J) a Pro frame of this sequence multiplexes.
   static int MultiplexedChannel(uint32_t sequence) { return static_cast<int>(sequence % 8) + 2; }
 
-  // Fault switches, each acting on the next frame produced.
-  void CorruptNextChecksum() { corruptNext_ = true; }
-  void DropFromNextFrame(size_t bytes) { dropNext_ = bytes; }
-  void JumpCounter(uint32_t skipped) { sequence_ += skipped; }
+  void JumpCounter(uint32_t skipped) override { sequence_ += skipped; }
+  void SetEventOutput(bool on) override { settings_.outputOn = on; }
+  bool EventOutput() const override { return settings_.outputOn; }
 
  private:
   uint8_t StatusByte(uint32_t sequence) const;
@@ -82,8 +81,6 @@ class AurelonStream {
   SampleSource source_;
   uint32_t sequence_;
   uint32_t framesMade_ = 0;
-  bool corruptNext_ = false;
-  size_t dropNext_ = 0;
 };
 
 }  // namespace sim

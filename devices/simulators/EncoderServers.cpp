@@ -4,7 +4,7 @@
 
 namespace sim {
 
-bool WriteRawFile(const std::string& path, AurelonStream& stream, uint64_t frames) {
+bool WriteRawFile(const std::string& path, EncoderStream& stream, uint64_t frames) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   // A second of frames at a time: long recordings never sit in memory whole.
@@ -39,7 +39,7 @@ void TcpEncoderServer::AcceptLoop() {
     for (long got; (got = client_.Receive(command, sizeof command)) > 0;) {
       for (long i = 0; i < got; ++i) {
         if (command[i] == 29 || command[i] == 30)
-          pump_.WithStream([&](AurelonStream& s) { s.Settings().outputOn = command[i] == 29; });
+          pump_.WithStream([&](EncoderStream& s) { s.SetEventOutput(command[i] == 29); });
       }
     }
     size_t done = 0;
@@ -116,7 +116,7 @@ void FakeUsbInterfaceUnit::OnCommand(const uint8_t* bytes, size_t count) {
       }
       case 21: Answer({'Q', 'Z', 'R', '_', 'U', 'S', 'B', '2'}); break;
       case 29:
-      case 30: pump_.WithStream([&](AurelonStream& s) { s.Settings().outputOn = command == 29; }); break;
+      case 30: pump_.WithStream([&](EncoderStream& s) { s.SetEventOutput(command == 29); }); break;
       default: break;  // link rates, wake, identify's second byte
     }
   }

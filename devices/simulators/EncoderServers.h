@@ -16,14 +16,14 @@ namespace sim {
 
 // Writes `frames` frames of the stream to a raw recording file, in constant
 // memory however long the recording.
-bool WriteRawFile(const std::string& path, AurelonStream& stream, uint64_t frames);
+bool WriteRawFile(const std::string& path, EncoderStream& stream, uint64_t frames);
 
 // Listens on a loopback port and streams to the first client in real time.
 // The client's event output commands (29 on, 30 off) are echoed in the
 // frames' status byte, as the encoder does.
 class TcpEncoderServer {
  public:
-  explicit TcpEncoderServer(AurelonStream& stream) : pump_(stream) {}
+  explicit TcpEncoderServer(EncoderStream& stream) : pump_(stream) {}
   ~TcpEncoderServer() { Stop(); }
   // Port 0 picks a free port; false when the port cannot be had.
   bool Start(uint16_t port = 0);
@@ -47,7 +47,7 @@ class TcpEncoderServer {
 // Sends the stream as datagrams to a loopback port.
 class UdpEncoderSender {
  public:
-  explicit UdpEncoderSender(AurelonStream& stream) : pump_(stream) {}
+  explicit UdpEncoderSender(EncoderStream& stream) : pump_(stream) {}
   bool Start(uint16_t targetPort);
   void Stop() { pump_.Stop(); }
   StreamPump& Pump() { return pump_; }
@@ -85,7 +85,7 @@ class FakeUsbInterfaceUnit {
 // serial port.
 class PtyEncoderServer {
  public:
-  explicit PtyEncoderServer(AurelonStream& stream) : pump_(stream) {}
+  explicit PtyEncoderServer(EncoderStream& stream) : pump_(stream) {}
   ~PtyEncoderServer() { pump_.Stop(); }
   bool Start();
   void Stop() { pump_.Stop(); }

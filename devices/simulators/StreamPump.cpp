@@ -17,7 +17,7 @@ void StreamPump::Stop() {
   running_ = false;
 }
 
-void StreamPump::WithStream(const std::function<void(AurelonStream&)>& action) {
+void StreamPump::WithStream(const std::function<void(EncoderStream&)>& action) {
   std::lock_guard guard(lock_);
   action(stream_);
 }
@@ -29,7 +29,7 @@ void StreamPump::Loop(Sink sink) {
   std::vector<uint8_t> batch;
   while (!stop_) {
     const double elapsed = duration<double>(steady_clock::now() - start).count();
-    const auto due = static_cast<uint64_t>(elapsed * AurelonStream::kFrameRate);
+    const auto due = static_cast<uint64_t>(elapsed * stream_.FrameRate());
     batch.clear();
     {
       std::lock_guard guard(lock_);

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/EncoderStream.h"
 
 namespace sim {
 
@@ -18,7 +18,7 @@ class StreamPump {
   // The sink answers false when its peer is gone; the pump then stops.
   using Sink = std::function<bool(const uint8_t* bytes, size_t count)>;
 
-  explicit StreamPump(AurelonStream& stream) : stream_(stream) {}
+  explicit StreamPump(EncoderStream& stream) : stream_(stream) {}
   ~StreamPump() { Stop(); }
 
   void Start(Sink sink);
@@ -28,13 +28,13 @@ class StreamPump {
   // does while its link is out of range).
   void SetPaused(bool paused) { paused_ = paused; }
   // Runs an action on the generator between two batches (fault switches).
-  void WithStream(const std::function<void(AurelonStream&)>& action);
+  void WithStream(const std::function<void(EncoderStream&)>& action);
   uint64_t FramesSent() const { return framesSent_; }
 
  private:
   void Loop(Sink sink);
 
-  AurelonStream& stream_;
+  EncoderStream& stream_;
   std::mutex lock_;
   std::thread thread_;
   std::atomic<bool> running_{false};

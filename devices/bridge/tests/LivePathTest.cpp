@@ -16,6 +16,9 @@
 #include "devices/live/IQZRLive.h"
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/ZentrStream.h"
+#include "devices/bridge/SensorCodes.h"
+#include "io/ComPortMap.h"
 #include "io/D2xx.h"
 #include "io/FakeFtdi.h"
 #include "win32/Registry.h"
@@ -258,6 +261,74 @@ TEST_F(TwoEncoders, AForcedFamilyScansOnlyItsPorts) {
   // Reopening keeps the forced protocol.
   EXPECT_TRUE(bridge.table.ReopenConnections());
   EXPECT_EQ(bridge.table.GetDeviceCount(), 1);
+}
+
+// A Zentr device on a serial port (a pseudo-terminal behind COM3), opened
+// by name through the live control: codes 23 and 24 convert its rates to
+// blocks of 16 at 256 per second.
+TEST(ZentrThroughTheLiveControl, SerialDeviceDeliversConvertedBlocks) {
+  PrivateFolders folders;
+  BoxRecorder boxes;
+  sim::ZentrStream stream(sim::ZentrSettings{});
+  sim::PtyEncoderServer server(stream);
+  ASSERT_TRUE(server.Start());
+  io::SetComPortPath(3, server.SlavePath());
+  com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
+  {
+    LoadedBridge bridge;
+    ASSERT_TRUE(bridge.Ready());
+    BridgeOpenSlotBlock block{1, -1, 0x7F, 1, 0, 0, 0, u"COM3"};
+    ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
+    const int slot = block.deviceSlot;
+    EXPECT_EQ(bridge.table.GetProtocolType(slot), QZRAPI_PROT_ZENTR);
+
+    // The pulse, skin conductance, temperature and the accelerometer's
+    // three inputs, whose channels follow one another.
+    struct Channel {
+      BridgeWord number;
+      int32_t reportedType;
+    };
+    const Channel channels[] = {{11, 4}, {12, 5}, {13, 17}, {14, 0}, {15, 0}, {16, 0}};
+    std::vector<BridgeWord> handles;
+    for (const Channel& c : channels) {
+      BridgeWord words[kBridgeWordCount] = {c.number, 0, 0, bridge::MapSensorTypeToCode(c.reportedType), -1, 0};
+      ASSERT_EQ(bridge.Call(slot, kBridgeConnectChannel, words), 0) << c.number;
+      handles.push_back(words[4]);
+    }
+    ASSERT_EQ(handles[5], handles[3] + 2);
+    bridge.table.StartChannels();
+    auto available = [&](size_t i) {
+      BridgeWord words[kBridgeWordCount] = {channels[i].number, handles[i]};
+      return bridge.Call(slot, kBridgeGetWirelessSamplesAvailable, words);
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until && (available(0) < 64 || available(1) < 8 || available(3) < 32))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(available(0), 64);
+    ASSERT_GE(available(1), 8);
+    ASSERT_GE(available(3), 32);
+    auto read = [&](size_t i, int32_t count) {
+      std::vector<float> buffer(static_cast<size_t>(count), -12345.0f);
+      BridgeWord words[kBridgeWordCount] = {channels[i].number, handles[i], BridgePointerWord(buffer.data()), count};
+      EXPECT_EQ(bridge.Call(slot, kBridgeReadWirelessSamples, words), 0);
+      buffer.resize(static_cast<size_t>(words[3]));
+      return buffer;
+    };
+    const std::vector<float> pulse = read(0, 64);
+    ASSERT_EQ(pulse.size(), 64u) << "four blocks of the pulse";
+    EXPECT_NE(pulse[0], pulse[1]) << "the pulse ramps";
+    const std::vector<float> slow = read(1, 8);
+    ASSERT_EQ(slow.size(), 8u);
+    EXPECT_EQ(slow[0], slow[1]) << "each skin conductance sample twice";
+    const std::vector<float> axes = read(3, 32);
+    ASSERT_EQ(axes.size(), 32u);
+    EXPECT_EQ(axes[15], 0.0f);
+    EXPECT_EQ(axes[31], 0.0f);
+    BridgeWord stop[kBridgeWordCount] = {1};
+    EXPECT_EQ(bridge.Call(slot, kBridgeControlAcquisition, stop), 0);
+  }
+  com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
+  io::SetComPortPath(3, "");
 }
 
 }  // namespace

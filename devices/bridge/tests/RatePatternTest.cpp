@@ -1,11 +1,14 @@
 // The pieces of the bridge that need no library: the sensor code tables and
-// the Corvix3 rate pattern.
+// the Corvix3 and Zentr rate patterns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <numeric>
 #include <vector>
 
 #include "devices/bridge/CCorvix3RatePattern.h"
+#include "devices/bridge/CZentrRatePattern.h"
 #include "devices/bridge/SensorCodes.h"
 
 namespace {
@@ -138,6 +141,97 @@ TEST(Corvix3RatePattern, ARefusedReadDeliversNothing) {
   RawStream raw;
   EXPECT_EQ(pattern.Read(1, out.data(), 160, raw.Reader()), 160);
   EXPECT_EQ(raw.taken, CCorvix3RatePattern::kMaxRaw);
+}
+
+// Live channels of a Zentr sensor: each handle's samples count up from its
+// handle times 1000, and every read is recorded.
+struct ZentrChannels {
+  std::map<int32_t, int32_t> waiting;
+  std::map<int32_t, int32_t> next;
+  std::vector<int32_t> reads;
+
+  bridge::CZentrRatePattern::RawCount Count() {
+    return [this](int32_t h) { return waiting[h]; };
+  }
+  bridge::CZentrRatePattern::RawReader Reader() {
+    return [this](int32_t h, float* buffer, int32_t count) {
+      const int32_t n = std::min(count, waiting[h]);
+      for (int32_t i = 0; i < n; ++i) buffer[i] = static_cast<float>(h * 1000 + next[h]++);
+      waiting[h] -= n;
+      reads.push_back(n);
+      return n;
+    };
+  }
+};
+
+TEST(ZentrRatePattern, BlocksOfSixteenFromTheDeviceRates) {
+  struct Case {
+    const char* what;
+    int32_t channelNumber;
+    int32_t raw;       // samples waiting on each handle
+    int32_t priorPulseBlocks;  // blocks a read of channel 1 moved the phase by
+    int32_t available;
+  };
+  const Case cases[] = {
+      {"pulse: 300 raw give 16 blocks", 1, 300, 0, 256},
+      {"pulse: 18 raw are short at phase 0", 1, 18, 0, 0},
+      {"pulse: 18 raw are a block at phase 3", 1, 18, 3, 16},
+      {"slow: 15 raw give the whole cycle", 12, 15, 0, 32},
+      {"slow: nothing waiting at phase 15 still gives the repeat", 13, 0, 15, 2},
+      {"axes: 75 raw on each give 16 blocks", 24, 75, 0, 256},
+      {"axes: 4 raw are a block at phase 0", 4, 4, 0, 16},
+      {"an unknown kind", 5, 100, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bridge::CZentrRatePattern pattern;
+    ZentrChannels channels;
+    if (c.priorPulseBlocks) {
+      channels.waiting[1] = 400;
+      pattern.Read(1, 1, std::vector<float>(16 * c.priorPulseBlocks).data(), 16 * c.priorPulseBlocks, channels.Reader());
+    }
+    for (int32_t h = 10; h < 13; ++h) channels.waiting[h] = c.raw;
+    EXPECT_EQ(pattern.Available(c.channelNumber, 10, channels.Count()), c.available);
+  }
+}
+
+TEST(ZentrRatePattern, ReadsDropStretchAndRepeat) {
+  bridge::CZentrRatePattern pattern;
+  ZentrChannels channels;
+  // The pulse: 19 raw lose positions 0, 6 and 12; a cycle takes 300.
+  channels.waiting[1] = 300;
+  std::vector<float> out(256);
+  ASSERT_EQ(pattern.Read(1, 1, out.data(), 256, channels.Reader()), 256);
+  EXPECT_EQ(out[0], 1001.0f);
+  EXPECT_EQ(out[4], 1005.0f);
+  EXPECT_EQ(out[5], 1007.0f);
+  EXPECT_EQ(channels.waiting[1], 0) << "16 blocks take 300 raw samples";
+
+  // The axes: phase 0 takes four, stretched to five around the midpoint of
+  // the third and fourth, scaled; position 15 is 0.
+  bridge::CZentrRatePattern axes;
+  for (int32_t h = 20; h < 23; ++h) channels.waiting[h] = 10;
+  float block[32];
+  ASSERT_EQ(axes.Read(4, 20, block, 32, channels.Reader()), 32);
+  const float k = bridge::CZentrRatePattern::kAxisScale;
+  EXPECT_FLOAT_EQ(block[0], 20000 * k);
+  EXPECT_FLOAT_EQ(block[1], 21000 * k);
+  EXPECT_FLOAT_EQ(block[9], 20002.5f * k) << "the inserted midpoint";
+  EXPECT_FLOAT_EQ(block[12], 20003 * k);
+  EXPECT_EQ(block[15], 0.0f);
+  EXPECT_FLOAT_EQ(block[16], 20004 * k) << "phase 1 takes five";
+  channels.waiting[21] = 2;
+  EXPECT_EQ(axes.Read(4, 20, block, 16, channels.Reader()), 0) << "one axis short delivers nothing";
+
+  // A slow channel: each sample twice, and phase 15 repeats the last.
+  bridge::CZentrRatePattern slow;
+  channels.waiting[30] = 100;
+  std::vector<float> values(32);
+  ASSERT_EQ(slow.Read(12, 30, values.data(), 32, channels.Reader()), 32);
+  EXPECT_EQ(values[0], values[1]);
+  EXPECT_EQ(values[28], 30014.0f);
+  EXPECT_EQ(values[30], 30014.0f) << "phase 15 repeats";
+  EXPECT_EQ(channels.waiting[30], 85);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "devices/live/CQZREncoderDetection.h"
 #include "devices/live/QZRApiTypes.h"
 #include "devices/live/tests/EngineSupport.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/ZentrStream.h"
+#include "io/ComPortMap.h"
+#include "win32/Wait.h"
 #include "io/D2xx.h"
 #include "io/FakeFtdi.h"
 #include "win32/Utf.h"
@@ -194,6 +199,119 @@ TEST(DetectionHandOver, EventOutputRoundTripOverTcp) {
   EXPECT_EQ(channel.Queue().EventsInserted(), 1);
   EXPECT_EQ(live.outputFailures, 0);
   server.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Detection on an engine of the test's own, so its probes can be read.
+std::unique_ptr<CQZREncoder> DetectOn(const char16_t* name, int32_t forced) {
+  auto encoder = std::make_unique<CQZREncoder>();
+  QZRDetectSettings quick;
+  quick.detectTime19200 = 40;  // the 19200 bit/s probe listens 16 times this
+  quick.detectTime38400 = 300;
+  quick.detectTime9600 = 300;
+  encoder->SetDetectSettings(quick);
+  if (!encoder->Open(name)) return nullptr;
+  encoder->SetForcedProtocol(forced);
+  for (int i = 0; i < 3000 && encoder->WaitOpen(10) != WAIT_OBJECT_0; ++i) encoder->Process();
+  return encoder;
+}
+
+std::vector<int32_t> ProbeCodes(const CQZREncoder& encoder) {
+  std::vector<int32_t> codes;
+  for (const QZRDetectAttempt& attempt : encoder.DetectAttempts()) codes.push_back(attempt.probeCode);
+  return codes;
+}
+
+// The serial speeds are probed as 19200 (code 2), 38400 (4), then 9600 (5);
+// a forced protocol listens at its own speed only.
+TEST(WirelessDetection, OnAPseudoTerminalAtItsSpeed) {
+  struct Case {
+    const char* name;
+    std::optional<sim::ZentrModel> served;
+    int32_t forced;
+    int32_t protocol, model, channels;
+    std::vector<int32_t> probes;
+  };
+  const Case cases[] = {
+      {"Zentr", sim::ZentrModel::Zentr, 0, QZRAPI_PROT_ZENTR, QZRAPI_ET_ZENTR, 7, {2}},
+      {"Oskr EEG, seen as a Pro", sim::ZentrModel::OskrEEG, 0, QZRAPI_PROT_AURELON_PRO, QZRAPI_ET_AURELON_PRO, 10, {2}},
+      {"Zentr forced", sim::ZentrModel::Zentr, QZRAPI_PROT_ZENTR, QZRAPI_PROT_ZENTR, QZRAPI_ET_ZENTR, 7, {2}},
+      {"silent port", std::nullopt, 0, 0, 0, 0, {2}},
+      {"silent port, Zentr forced", std::nullopt, QZRAPI_PROT_ZENTR, 0, 0, 0, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::ZentrSettings settings;
+    settings.model = c.served.value_or(sim::ZentrModel::Zentr);
+    sim::ZentrStream stream(settings);
+    sim::PtyEncoderServer server(stream);
+    ASSERT_TRUE(server.Start());
+    if (!c.served) server.Stop();
+    io::SetComPortPath(12, server.SlavePath());
+    std::unique_ptr<CQZREncoder> encoder = DetectOn(u"COM12", c.forced);
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_EQ(ProbeCodes(*encoder), c.probes);
+    EXPECT_EQ(encoder->IsDetected(), c.served.has_value());
+    if (c.served) {
+      for (int i = 0; i < 300 && encoder->GetState() != QZRAPI_ES_ONLINE; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        encoder->Process();
+      }
+      EXPECT_EQ(encoder->GetState(), QZRAPI_ES_ONLINE);
+      EXPECT_EQ(encoder->GetConnectionType(), QZRAPI_CT_COM);
+      EXPECT_EQ(encoder->GetProtocolType(), c.protocol);
+      EXPECT_EQ(encoder->GetModelType(), c.model);
+      EXPECT_EQ(encoder->GetPhysicalChannelCount(), c.channels);
+      EXPECT_EQ(std::u16string(encoder->GetSerialNumber()), u"ZT000001");
+    }
+    encoder->Close();
+    io::SetComPortPath(12, "");
+  }
+}
+
+// On the network and from ".RAW" files every candidate listens at once,
+// the wireless ones among them.
+TEST(WirelessDetection, OverTcpAndFromFiles) {
+  struct Case {
+    const char* name;
+    sim::ZentrModel model;
+    bool file;
+    int32_t protocol;
+    int32_t connectionType;
+  };
+  const Case cases[] = {
+      {"Zentr over TCP", sim::ZentrModel::Zentr, false, QZRAPI_PROT_ZENTR, QZRAPI_CT_TCP},
+      {"Oskr EEG over TCP", sim::ZentrModel::OskrEEG, false, QZRAPI_PROT_AURELON_PRO, QZRAPI_CT_TCP},
+      {"Zentr from a file", sim::ZentrModel::Zentr, true, QZRAPI_PROT_ZENTR, QZRAPI_CT_FILE},
+      {"Oskr EEG from a file", sim::ZentrModel::OskrEEG, true, QZRAPI_PROT_AURELON_PRO, QZRAPI_CT_FILE},
+  };
+  const auto path = std::filesystem::temp_directory_path() / ("aurelon-wireless-" + std::to_string(::getpid()) + ".RAW");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::ZentrSettings settings;
+    settings.model = c.model;
+    sim::ZentrStream stream(settings);
+    sim::TcpEncoderServer server(stream);
+    std::u16string name;
+    if (c.file) {
+      ASSERT_TRUE(sim::WriteRawFile(path.string(), stream, 1000));
+      name = win32::FromUtf8(path.string());
+    } else {
+      ASSERT_TRUE(server.Start());
+      name = win32::FromUtf8("TCP:127.0.0.1:" + std::to_string(server.Port()));
+    }
+    std::unique_ptr<CQZREncoder> encoder = DetectOn(name.c_str(), 0);
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_TRUE(encoder->IsDetected());
+    EXPECT_EQ(encoder->GetConnectionType(), c.connectionType);
+    EXPECT_EQ(encoder->Protocol() ? encoder->Protocol()->GetProtocolType() : -1, c.protocol);
+    encoder->Close();
+    server.Stop();
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ class EventLine {
     thread_ = std::thread([this, &from, &to] {
       while (!stop_) {
         bool on = false;
-        from.Pump().WithStream([&](sim::AurelonStream& s) { on = s.Settings().outputOn; });
-        to.Pump().WithStream([&](sim::AurelonStream& s) { s.Settings().outputOn = on; });
+        from.Pump().WithStream([&](sim::EncoderStream& s) { on = s.EventOutput(); });
+        to.Pump().WithStream([&](sim::EncoderStream& s) { s.SetEventOutput(on); });
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });

@@ -390,13 +390,16 @@ TEST(Encoder, OpenFailuresRaiseTheControlsCodes) {
 
 namespace {
 
-TEST(Detection, SerialPortWithoutItsProtocolsEndsAtOnce) {
-  // The current encoders are never probed on a serial port; until the older
-  // serial protocols exist, a COM port's probes have nothing to listen with.
+TEST(Detection, SilentSerialPortEndsWithoutAnEncoder) {
   io::PseudoTerminal pty;
   ASSERT_TRUE(pty.Open());
   io::SetComPortPath(11, pty.SlavePath());
   CQZREncoderDetection detection(u"COM11", nullptr, 0, 100);
+  QZRDetectSettings quick;
+  quick.detectTime19200 = 20;
+  quick.detectTime38400 = 200;
+  quick.detectTime9600 = 200;
+  detection.SetDetectSettings(quick);
   ASSERT_TRUE(detection.Start(true));
   ASSERT_TRUE(detection.Join(30000));
   EXPECT_EQ(detection.TakeDetectedEncoder(), nullptr);

@@ -125,13 +125,18 @@ struct Program {
   }
 };
 
-TEST(SimulatorProgram, WritesARawFile) {
-  const auto path = std::filesystem::temp_directory_path() / ("aurelon-sim-" + std::to_string(getpid()) + ".RAW");
-  Program program({"--model", "pro", "--transport", "raw:" + path.string(), "--seconds", "1"});
-  EXPECT_EQ(program.FirstLine(), path.string());
-  EXPECT_EQ(program.Wait(), 0);
-  EXPECT_EQ(std::filesystem::file_size(path), 22528u);
-  std::filesystem::remove(path);
+TEST(SimulatorProgram, WritesARawFileOfEachModel) {
+  // A second of each model's stream: its byte rate.
+  const std::pair<const char*, uintmax_t> cases[] = {{"pro", 22528u}, {"zentr", 2100u}, {"oskr", 2816u}};
+  for (const auto& [model, size] : cases) {
+    SCOPED_TRACE(model);
+    const auto path = std::filesystem::temp_directory_path() / ("aurelon-sim-" + std::to_string(getpid()) + ".RAW");
+    Program program({"--model", model, "--transport", "raw:" + path.string(), "--seconds", "1"});
+    EXPECT_EQ(program.FirstLine(), path.string());
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    std::filesystem::remove(path);
+  }
 }
 
 TEST(SimulatorProgram, ServesTcpUntilStopped) {
@@ -184,6 +189,7 @@ TEST(SimulatorProgram, RefusesBadArgumentsSayingWhy) {
       {{"--transport", "raw:"}, "bad transport 'raw:'"},
       {{"--corrupt-every", "0"}, "bad --corrupt-every '0'"},
       {{"--corrupt-every", "often"}, "bad --corrupt-every 'often'"},
+      {{"--model", "zentr", "--edf", "x.edf"}, "--edf plays on the flex, pro and pro8 models only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,11 +1,12 @@
 // aurelon-encoder-sim: serves a generated encoder stream so that the suite
 // can run a live session on a machine without an encoder.
 //
-//   aurelon-encoder-sim --model flex|pro|pro8 --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
+//   aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
 //
 // With --edf the channels A to J play the first ten signals of an EDF
 // recording (their digital values as raw counts) instead of test ramps.
+// "zentr" and "oskr" serve the wireless Zentr and Oskr EEG devices' frames.
 // It prints the connection name to give the suite and serves until stopped
 // (Ctrl-C) or for N seconds; "raw:FILE" writes N seconds (default 10) of the
 // stream to FILE and ends.
@@ -17,11 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EdfSignals.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/ZentrStream.h"
 
 namespace {
 
@@ -34,7 +38,7 @@ constexpr double kMaxSeconds = 1e6;
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: aurelon-encoder-sim --model flex|pro|pro8 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
+               "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
                "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n");
 }
 
@@ -42,6 +46,8 @@ enum class TransportKind { Tcp, Udp, Pty, Raw };
 
 struct Options {
   sim::AurelonModel model = sim::AurelonModel::Flex;
+  // Set for the wireless devices, which the Aurelon model does not describe.
+  std::optional<sim::ZentrModel> wireless;
   TransportKind transport = TransportKind::Tcp;
   uint16_t port = 0;
   std::string rawPath;
@@ -99,7 +105,9 @@ bool ParseOption(const std::string& arg, const std::string& value, Options& opti
     if (value == "flex") options.model = sim::AurelonModel::Flex;
     else if (value == "pro") options.model = sim::AurelonModel::Pro;
     else if (value == "pro8") options.model = sim::AurelonModel::Pro8;
-    else error = "unknown model '" + value + "' (flex, pro or pro8)";
+    else if (value == "zentr") options.wireless = sim::ZentrModel::Zentr;
+    else if (value == "oskr") options.wireless = sim::ZentrModel::OskrEEG;
+    else error = "unknown model '" + value + "' (flex, pro, pro8, zentr or oskr)";
   } else if (arg == "--transport") {
     if (!ParseTransport(value, options))
       error = "bad transport '" + value + "' (tcp, tcp:PORT with PORT 0 to 65535, udp:PORT with PORT 1 to 65535, pty or raw:FILE)";
@@ -130,6 +138,7 @@ bool Parse(int argc, char** argv, Options& options) {
     else
       ParseOption(argv[i], argv[i + 1], options, error);
   }
+  if (error.empty() && options.wireless && !options.edf.empty()) error = "--edf plays on the flex, pro and pro8 models only";
   if (error.empty()) return true;
   std::fprintf(stderr, "aurelon-encoder-sim: %s\n", error.c_str());
   PrintUsage();
@@ -146,7 +155,7 @@ void ServeUntilStopped(sim::StreamPump& pump, const Options& options) {
     const auto now = std::chrono::steady_clock::now();
     if (options.seconds > 0 && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
     if (options.corruptEvery > 0 && now - lastCorruption >= std::chrono::seconds(options.corruptEvery)) {
-      pump.WithStream([](sim::AurelonStream& stream) { stream.CorruptNextChecksum(); });
+      pump.WithStream([](sim::EncoderStream& stream) { stream.CorruptNextChecksum(); });
       lastCorruption = now;
     }
   }
@@ -162,20 +171,30 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
 
-  sim::AurelonSettings settings;
-  settings.model = options.model;
-  settings.serial = options.serial;
   sim::EdfSignals edf;
   if (!options.edf.empty() && !edf.Load(options.edf)) {
     std::fprintf(stderr, "cannot read EDF file %s\n", options.edf.c_str());
     return 1;
   }
-  sim::AurelonStream stream(settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
-                                                          : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  std::unique_ptr<sim::EncoderStream> made;
+  if (options.wireless) {
+    sim::ZentrSettings settings;
+    settings.model = *options.wireless;
+    settings.serial = options.serial;
+    made = std::make_unique<sim::ZentrStream>(settings);
+  } else {
+    sim::AurelonSettings settings;
+    settings.model = options.model;
+    settings.serial = options.serial;
+    made = std::make_unique<sim::AurelonStream>(
+        settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
+                                      : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+  sim::EncoderStream& stream = *made;
   if (options.transport == TransportKind::Raw) {
     const std::string& path = options.rawPath;
     const double seconds = options.seconds > 0 ? options.seconds : 10;
-    if (!sim::WriteRawFile(path, stream, static_cast<uint64_t>(seconds * sim::AurelonStream::kFrameRate))) {
+    if (!sim::WriteRawFile(path, stream, static_cast<uint64_t>(seconds * stream.FrameRate()))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }
