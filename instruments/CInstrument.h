@@ -162,6 +162,7 @@ class CInstrument : public CDialog {
 
   // Identity and placement.
   int m_controlId = 0;
+  CString m_name;
   int m_sizeClass = 2;
   int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   bool m_geometryGiven = false;
@@ -178,6 +179,7 @@ class CInstrument : public CDialog {
   bool m_paused = false;
   bool m_outputActive = false;
   std::int32_t m_muted = 0;
+  BOOL m_audioFeedback = FALSE;
   bool m_editableVirtualChannel = false;
   bool m_thresholdEnabled = false;
   bool m_thresholdDisabled = false;

@@ -30,8 +30,17 @@ CString FormatValue(float value, std::uint8_t precision) {
 }  // namespace
 
 CTextInstrument::CTextInstrument(CScreen* host, unsigned type)
-    : CInstrument(kTemplateId, host), Kind(static_cast<int>(type)), ShownValue(acq::kNoData),
-      FeedbackValue(acq::kNoData) {}
+    : CInstrument(kTemplateId, host), ShownValue(acq::kNoData), Kind(static_cast<int>(type)),
+      FeedbackValue(acq::kNoData) {
+  m_sizeClass = 3;
+  m_backgroundColor = RGB(255, 255, 255);
+  m_currentValue = acq::kNoData;
+}
+
+void CTextInstrument::SetText(const CString& text) {
+  m_text = text;
+  if (m_hWnd) SetDlgItemText(kTextControlId, text);
+}
 
 bool CTextInstrument::GetDataInput(int index, InputDescriptor& input) {
   if (index != 0) return false;

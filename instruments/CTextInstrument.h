@@ -1,8 +1,9 @@
 // The text instrument: one class for the screen's one-line text kinds
-// (prompt, label, numeric read-out, counters, numeric child). For now it
-// carries the numeric read-outs: the value of a channel or of one element
-// of an array channel (type 2), and the value of a parent instrument
-// (type 33). The text it shows is kept in Text().
+// (prompt, label, numeric read-out, counters, numeric child), loaded from
+// [TextInstr] and its kind's table. The numeric read-outs show the value
+// of a channel or of one element of an array channel (type 2), or the
+// value of a parent instrument (type 33). The text it shows is kept in
+// Text().
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,15 @@
 class CTextInstrument : public CInstrument {
  public:
   static constexpr UINT kTemplateId = 7001;
+  static constexpr int kTextControlId = 8002;
+  static constexpr int kTargetBuddyId = 8044;
+  static constexpr int kTargetSpinId = 8045;
   enum Kind : int { kPrompt = 0, kLabel = 1, kNumeric = 2, kCounter = 3, kTargetCounter = 19,
                     kTimeAbove = 23, kNumericChild = 33 };
 
   CTextInstrument(CScreen* host, unsigned type);
 
+  int LoadFromDatabase(int controlId) override;
   int GetInstrumentType() override { return Kind; }
   int GetChannelNumber() override { return Kind == kNumeric ? SourceID : -1; }
   bool GetDataInput(int index, InputDescriptor& input) override;
@@ -34,24 +39,44 @@ class CTextInstrument : public CInstrument {
   void UseArrayElement(int item, int itemsPerSample);
 
   const CString& Text() const { return m_text; }
-  void SetText(const CString& text) { m_text = text; }
+  void SetText(const CString& text);
 
-  int Kind;
+  int Align = 0;
+  COLORREF TextColor = 0;
   CString SourceName;
   int SourceID = 0;
+  int Transparent = 0;
   std::uint8_t Precision = 2;
+  bool InversedReset = false;
+  CString ResetName;
+  int ResetID = 0;
+  CString CounterName;
+  std::uint32_t Count = 0;
+  int ShownCount = 0;
   float ShownValue;
+  std::int16_t TargetValue = 1;
+  int ShowTarget = 1;
+  COLORREF FeedbackColor = 0;
+  std::uint32_t BlockCount = 0;
   CInstrument* ParentInstrument = nullptr;
   COLORREF ParentColor = 0;
-  COLORREF TextColor = 0;
   bool UseArrayItem = false;
   std::uint8_t AlgorithmID = 0;
   int ArrayItem = -1;
   int ItemsPerSample = 0;
+  int ElementAlgorithm = 0;
   bool HasValue = false;
+  int Kind;
   float FeedbackValue;
+  LOGFONT Font = {};
 
  private:
+  int LoadCommon(int controlId);
+  int LoadPrompt(int controlId);
+  int LoadLabel(int controlId);
+  int LoadNumeric(int controlId);
+  int LoadNumericChild(int controlId);
+  int LoadCounter(int controlId);
   static void NumericBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void ChildBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void TakeNumericBlock(const float* samples, const ConsumerBlockInfo& info, int count);

@@ -1,0 +1,22 @@
+#include "instruments/InstrumentFactory.h"
+
+#include "instruments/CScreen.h"
+#include "instruments/CTextInstrument.h"
+
+CInstrument* CreateInstrument(int type, CScreen* host) {
+  switch (type) {
+    case CTextInstrument::kNumericChild:
+      // Numeric children settle on the screen timer after a stop.
+      host->m_timerInstruments = true;
+      return new CTextInstrument(host, static_cast<unsigned>(type));
+    case CTextInstrument::kPrompt:
+    case CTextInstrument::kLabel:
+    case CTextInstrument::kNumeric:
+    case CTextInstrument::kCounter:
+    case CTextInstrument::kTargetCounter:
+    case CTextInstrument::kTimeAbove:
+      return new CTextInstrument(host, static_cast<unsigned>(type));
+    default:
+      return nullptr;
+  }
+}
