@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/CDataConsumerBuffer.h"
+#include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
 
 namespace {
@@ -28,7 +29,9 @@ CDataConsumerBuffer* CMainFrame::ConsumerOf(int channel) {
   CChannel* source = m_channelSet->FindChannel(channel);
   if (!source) return nullptr;
   auto* consumer = new CDataConsumerBuffer(source->rate, 0);
-  if (!m_channelSet->AddConsumer(consumer, channel, kLiveBufferSeconds, 0)) {
+  const double seconds = m_channelSet->mode == acq::kModeStored ? Program().m_acquisition.reviewDuration
+                                                                 : kLiveBufferSeconds;
+  if (!m_channelSet->AddConsumer(consumer, channel, seconds, 0)) {
     delete consumer;
     return nullptr;
   }
@@ -119,6 +122,20 @@ const float* CMainFrame::GetChannelBlock(int channel, double start, double durat
   const float* block = consumer->GetBlock(start, duration, found, &header, item, false);
   count = found;
   return block;
+}
+
+bool CMainFrame::ReadRecordingForReview(double duration) {
+  TheReviewState().sessionMode = kSessionReview;
+  Program().m_acquisition.reviewDuration = static_cast<float>(duration);
+  m_channelSet->SetProcessingMode(acq::kModeStored);
+  WireInputs();
+  if (!m_channelSet->ResizeConsumers(duration)) return false;
+  m_channelSet->SeekTo(0.0, true);
+  // The buffers keep what was read: review reads them by time, without
+  // the swaps of a delivery.
+  while (m_channelSet->AcquireBlock(true, false) == 0) {
+  }
+  return true;
 }
 
 acq::RunRecord& CMainFrame::PrepareRun() {

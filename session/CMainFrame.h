@@ -47,6 +47,12 @@ class CMainFrame : public CScreen {
   // delivers to the frame that filled it last.
   acq::RunRecord& PrepareRun();
 
+  // Review of a recording: the set, connected on its recording, reads the
+  // whole of it into the consumer buffers of the instruments' inputs, so
+  // that every review time can be shown. False when the buffers cannot
+  // hold it.
+  bool ReadRecordingForReview(double duration);
+
   CString m_channelSetName;
   CString m_screenName;
   int m_clientId = 0;
