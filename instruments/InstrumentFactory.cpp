@@ -1,5 +1,6 @@
 #include "instruments/InstrumentFactory.h"
 
+#include "instruments/CBargraphInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 
@@ -16,6 +17,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
     case CTextInstrument::kTargetCounter:
     case CTextInstrument::kTimeAbove:
       return new CTextInstrument(host, static_cast<unsigned>(type));
+    case CBargraphInstrument::kType:
+      return new CBargraphInstrument(host);
     default:
       return nullptr;
   }

@@ -1,0 +1,152 @@
+// The bar graph: its output condition, scale rounding, loading from the
+// screen file, the value it shows and its threshold line in a rendering.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RenderProbe.h"
+#include "ScreenFiles.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "instruments/CBargraphInstrument.h"
+
+namespace {
+
+constexpr COLORREF kBarColor = RGB(0, 0, 255);
+constexpr COLORREF kAboveColor = RGB(0, 160, 0);
+
+TEST(BarGraphRules, TheOutputConditionComparesStrictlyByModeAndZones) {
+  CTestHost host;
+  CBargraphInstrument bar(&host);
+  bar.m_threshold1 = 10;
+  bar.m_threshold2 = 20;
+  struct Case {
+    bool dual;
+    int zones, mode;
+    float value;
+    bool on;
+  } cases[] = {
+      {false, 0, 1, 10, false}, {false, 0, 1, 10.5f, true}, {false, 0, 0, 9, true},  {false, 0, 2, 99, false},
+      {true, 0, 1, 10, false},  {true, 0, 1, 15, true},     {true, 0, 0, 20, false}, {true, 0, 0, 21, true},
+      {true, 1, 0, 15, true},   {true, 1, 1, 21, true},     {true, 1, 2, 9, true},   {true, 1, 2, 10, false},
+  };
+  for (const Case& c : cases) {
+    bar.m_dualThreshold = c.dual;
+    bar.m_threeZones = c.zones;
+    bar.m_outputMode = c.mode;
+    EXPECT_EQ(bar.IsOutputCondition(c.value), c.on) << c.dual << c.zones << c.mode << " " << c.value;
+  }
+}
+
+TEST(BarGraphRules, ScaleLimitsRoundToTenThousandthsAndLimitDoublingAndHalving) {
+  CTestHost host;
+  CBargraphInstrument bar(&host);
+  struct Case {
+    double minimum, maximum;
+    bool twoPolarity;
+    unsigned range;
+    double newMaximum;
+    bool mayDouble, mayHalve;
+  } cases[] = {
+      {0, 100, false, 1000000, 100, true, true},    {0, 0.00025, false, 3, 0.0003, true, false},
+      {0.5, 1.00005, false, 5001, 1.0001, true, true}, {0, 20000, false, 200000000, 20000, false, true},
+      {0, 20000, true, 200000000, 20000, true, true},
+  };
+  for (const Case& c : cases) {
+    bar.m_scaleMinimum = c.minimum;
+    bar.m_scaleMaximum = c.maximum;
+    bar.m_twoPolarity = c.twoPolarity;
+    bar.ApplyScale(true);
+    EXPECT_EQ(bar.m_range, c.range) << c.maximum;
+    EXPECT_NEAR(bar.m_scaleMaximum, c.newMaximum, 1e-9) << c.maximum;
+    EXPECT_EQ(bar.m_mayDouble, c.mayDouble) << c.maximum;
+    EXPECT_EQ(bar.m_mayHalve, c.mayHalve) << c.maximum;
+  }
+}
+
+class BarGraphTest : public ScreenFileTest {
+ protected:
+  void AddBar(int id, int channel, bool inhibitByChannel = false, bool mute = false) {
+    AddControl(id, CBargraphInstrument::kType, 10, 10, 88, 144);
+    AddRow<CRecBargraph>(screenPath, [&](CRecBargraph& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = short(channel);
+      r.ChannelDescription = u"EMG";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = kBarColor;
+      r.ColorAbove = kAboveColor;
+      r.ColorChange = 2;
+      r.Threshold = TRUE;
+      r.ThresholdValue = 25;
+      r.YMin = 0;
+      r.YMax = 100;
+      r.OutputAbove = 1;
+      r.ShowScale = TRUE;
+      r.InhibitByChannel = inhibitByChannel;
+      r.InhibitByControlID = inhibitByChannel ? 2 : 0;
+      r.InhibitBy = u"Gate";
+      r.MuteSound = mute;
+    });
+  }
+  static void Deliver(CBargraphInstrument& bar, int index, std::vector<float> samples) {
+    InputDescriptor input;
+    ASSERT_TRUE(bar.GetDataInput(index, input));
+    ConsumerBlockInfo info;
+    info.period = 1.0 / 256;
+    info.effectiveRate = 256;
+    input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
+  }
+};
+
+TEST_F(BarGraphTest, ALoadedBarShowsItsValueAboveTheThresholdLineInTheColourOfItsOutput) {
+  AddPhysical(1, u"EMG");
+  AddPhysical(2, u"Gate");
+  AddBar(1, 1, true, true);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  EXPECT_EQ(bar.m_muted, 0);  // a mute without audio feedback is dropped ...
+  CRecBargraph row(&screen.ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_FALSE(row.MuteSound);  // ... in the row too
+
+  InputDescriptor input;
+  EXPECT_FALSE(bar.GetDataInput(0, input));  // no threshold channel
+  bar.StartDisplay();
+  Deliver(bar, 1, {acq::kNoData, acq::kNoData});
+  EXPECT_FALSE(bar.m_hasValidSample);  // nothing shows before a valid sample
+  Deliver(bar, 1, {10.0f, 75.0f, acq::kNoData});
+  EXPECT_EQ(bar.m_currentValue, 75.0f);  // the missing sample holds 75
+  EXPECT_TRUE(bar.m_outputActive);
+  EXPECT_EQ(bar.m_barColor, kAboveColor);
+
+  Deliver(bar, 2, {80.0f, 50.0f});
+  EXPECT_FALSE(bar.IsInhibited());  // exactly 50 does not inhibit
+  Deliver(bar, 2, {50.5f, acq::kNoData});
+  EXPECT_TRUE(bar.IsInhibited());
+
+  RenderProbe probe(bar.m_hWnd, "bar");
+  CRect chart;
+  bar.m_chart.GetWindowRect(&chart);
+  bar.ScreenToClient(&chart);
+  const int column = chart.left + chart.Width() / 2 + 10;
+  const int barTop = probe.FirstRow(column, kAboveColor, chart.bottom);
+  const int line = probe.FirstRow(column, CBargraphInstrument::kThresholdColor, chart.bottom);
+  ASSERT_GT(barTop, 0);
+  ASSERT_GT(line, barTop);
+  // The plot runs from 0 at its bottom to 100 at its top: the bar's top lies
+  // at three quarters and the line at a quarter of its height.
+  const double plotBottom = chart.bottom - 8;
+  const double perUnit = (plotBottom - barTop) / 75.0;
+  EXPECT_NEAR(plotBottom - line, 25.0 * perUnit, 2.0);
+}
+
+TEST_F(BarGraphTest, ABarOnAChannelTheSetLacksIsDropped) {
+  AddPhysical(1, u"EMG");
+  AddBar(1, 9);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  EXPECT_TRUE(screen.Instruments().empty());
+}
+
+}  // namespace
