@@ -7,15 +7,13 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/ChannelLabels.h"
-#include "charts/ChartWindow.h"
-#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ScreenRecords.h"
+#include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
-#include "win32/DialogTemplate.h"
 
 namespace {
 
@@ -28,19 +26,6 @@ constexpr float kInhibitLevel = 50.0f;
 
 bool IsValid(float value) { return value < acq::kNoDataThreshold; }
 
-void RegisterTemplate() {
-  charts::RegisterChartClasses();
-  win32::DialogTemplate dialog;
-  dialog.style = WS_CHILD | DS_SETFONT;
-  dialog.cx = 45;
-  dialog.cy = 78;
-  dialog.items = {
-      {CBargraphInstrument::kLabelId, u"Static", u"", SS_CENTER, 0, 0, 0, 45, 8},
-      {CBargraphInstrument::kChartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 0, 8, 45, 70},
-  };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CBargraphInstrument::kTemplateId), std::move(dialog));
-}
-
 bool OutputCondition(CInstrument* instrument, float value) {
   return static_cast<CBargraphInstrument*>(instrument)->IsOutputCondition(value);
 }
@@ -48,7 +33,7 @@ bool OutputCondition(CInstrument* instrument, float value) {
 }  // namespace
 
 CBargraphInstrument::CBargraphInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (bar_chart::RegisterTemplate(kTemplateId, true), true);
   (void)registered;
   m_sizeClass = 0;
 }
@@ -57,30 +42,7 @@ BOOL CBargraphInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(kChartId, this);
   m_label.SubclassDlgItem(kLabelId, this);
-  if (charts::Chart2D* chart = Chart()) {
-    chart->EditGroup(1).type = charts::ChartType::Bar;
-    chart->EditGroup(2).type = charts::ChartType::Plot;
-    chart->EditGroup(2).axis = charts::AxisId::Y2;
-    charts::ChartData& bar = chart->Data(1);
-    bar.SetSeriesCount(1);
-    bar.SetPoints(1, 1);
-    bar.SetX(1, 1, 0.5);
-    bar.SetY(1, 1, 0.0);
-    charts::ChartData& lines = chart->Data(2);
-    lines.SetSeriesCount(2);
-    for (int series = 1; series <= 2; ++series) {
-      lines.SetPoints(series, 2);
-      lines.SetX(series, 1, 0.0);
-      lines.SetX(series, 2, 1.0);
-      lines.SetState(series, charts::SeriesState::Hidden);
-    }
-    chart->EditArea().clusterWidth = 100;
-    charts::ChartAxis& x = chart->EditAxis(charts::AxisId::X);
-    x.minimum = 0.0;
-    x.maximum = 1.0;
-    x.shown = false;
-    chart->EditAxis(charts::AxisId::Y2).shown = false;
-  }
+  if (charts::Chart2D* chart = Chart()) bar_chart::SetUp(*chart);
   m_initialised = true;
   return TRUE;
 }
@@ -88,12 +50,10 @@ BOOL CBargraphInstrument::OnInitDialog() {
 int CBargraphInstrument::LoadFromDatabase(int controlId) {
   const int result = LoadRow(controlId);
   if (result != kLoaded || !m_hWnd) return result;
-  ApplyColours();
-  LayoutChart();
   if (charts::Chart2D* chart = Chart()) {
-    chart->EditAxis(charts::AxisId::Y).shown = m_showScale;
-    chart->EditAxis(charts::AxisId::Y).reversed = m_invert;
-    chart->EditAxis(charts::AxisId::Y2).reversed = m_invert;
+    bar_chart::ApplyColours(*chart, m_backgroundColor);
+    bar_chart::Layout(*chart, m_horizontal, m_largeFont == 1);
+    bar_chart::ShowValueAxis(*chart, m_showScale, m_invert);
   }
   ApplyScale(true);
   UpdateBarColour();
@@ -265,21 +225,11 @@ void CBargraphInstrument::ApplyScale(bool recompute) {
     else if (std::fabs(m_scaleMaximum - m_scaleMinimum) >= (m_twoPolarity ? 40000.0 : 20000.0))
       m_mayDouble = false;
   }
-  charts::Chart2D* chart = Chart();
-  if (!chart) return;
-  for (charts::AxisId id : {charts::AxisId::Y, charts::AxisId::Y2}) {
-    charts::ChartAxis& axis = chart->EditAxis(id);
-    axis.minimum = m_scaleMinimum;
-    axis.maximum = m_scaleMaximum;
-  }
-  const auto origin = m_scaleMinimum < 0 && m_scaleMaximum < 0   ? charts::OriginPlacement::Maximum
-                      : m_scaleMinimum > 0 && m_scaleMaximum > 0 ? charts::OriginPlacement::Minimum
-                                                                 : charts::OriginPlacement::Automatic;
-  if (chart->Axis(charts::AxisId::Y).origin != origin) chart->EditAxis(charts::AxisId::Y).origin = origin;
+  if (charts::Chart2D* chart = Chart()) bar_chart::SetScale(*chart, m_scaleMinimum, m_scaleMaximum);
 }
 
 void CBargraphInstrument::SetBarValue(double value) {
-  if (charts::Chart2D* chart = Chart()) chart->Data(1).SetY(1, 1, value);
+  if (charts::Chart2D* chart = Chart()) bar_chart::SetValue(*chart, value);
 }
 
 void CBargraphInstrument::ShowValue(float value) {
@@ -344,44 +294,19 @@ void CBargraphInstrument::UpdateBarColour() {
     else if (zone == m_secondZone)
       m_barColor = m_color2;
   }
-  if (charts::Chart2D* chart = Chart()) chart->EditStyle(1, 1).color = m_barColor;
+  if (charts::Chart2D* chart = Chart()) bar_chart::SetColour(*chart, m_barColor);
 }
 
 void CBargraphInstrument::DrawThresholds() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
-  chart->SetBatched(true);
-  if (m_thresholdOn) {
-    charts::ChartAxis& y2 = chart->EditAxis(charts::AxisId::Y2);
-    y2.minimum = m_scaleMinimum;
-    y2.maximum = m_scaleMaximum;
-    charts::SeriesStyle& first = chart->EditStyle(2, 1);
-    first.color = first.symbolColor = kThresholdColor;
-    first.symbol = m_thresholdType == kSignalThreshold ? charts::SymbolShape::None : charts::SymbolShape::Dot;
-    first.lineWidth = 2;
-    if (m_dualThreshold) {
-      charts::SeriesStyle& second = chart->EditStyle(2, 2);
-      second.color = second.symbolColor = kSecondThresholdColor;
-      second.symbol = charts::SymbolShape::Dot;
-      second.lineWidth = 2;
-    }
-    PlaceThresholdLines();
-  }
-  charts::ChartData& lines = chart->Data(2);
-  lines.SetState(1, m_thresholdOn ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
-  lines.SetState(2, m_thresholdOn && m_dualThreshold ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
-  chart->SetBatched(false);
+  const auto symbol = m_thresholdType == kSignalThreshold ? charts::SymbolShape::None : charts::SymbolShape::Dot;
+  bar_chart::DrawThresholds(*chart, m_thresholdOn, m_dualThreshold, symbol, m_scaleMinimum, m_scaleMaximum,
+                            m_threshold1, m_threshold2);
 }
 
 void CBargraphInstrument::PlaceThresholdLines() {
-  charts::Chart2D* chart = Chart();
-  if (!chart) return;
-  charts::ChartData& lines = chart->Data(2);
-  lines.SetY(1, 1, m_threshold1);
-  lines.SetY(1, 2, m_threshold1);
-  if (!m_dualThreshold) return;
-  lines.SetY(2, 1, m_threshold2);
-  lines.SetY(2, 2, m_threshold2);
+  if (charts::Chart2D* chart = Chart()) bar_chart::PlaceThresholds(*chart, m_dualThreshold, m_threshold1, m_threshold2);
 }
 
 void CBargraphInstrument::AutoScaleToValue() {
@@ -548,36 +473,7 @@ void CBargraphInstrument::GetThresholdBlock(ThresholdInfo& info) {
   info.state[0] = m_invert;
   info.state[1] = m_colorState;
   info.state[2] = static_cast<std::uint8_t>(m_threeZones);
-}
-
-void CBargraphInstrument::ApplyColours() {
-  charts::Chart2D* chart = Chart();
-  if (!chart) return;
-  chart->SetBackground(m_backgroundColor);
-  chart->EditArea().plotBackground = m_backgroundColor;
-  const COLORREF contrast = ContrastColor(m_backgroundColor);
-  chart->EditAxis(charts::AxisId::X).lineColor = contrast;
-  chart->EditAxis(charts::AxisId::Y).lineColor = contrast;
-}
-
-void CBargraphInstrument::LayoutChart() {
-  // Every bar laid out sets the orientation of the next new bar's default
-  // size.
-  CSize& size = SizeClassDefault(0);
-  if ((size.cx > size.cy) != m_horizontal) std::swap(size.cx, size.cy);
-  charts::Chart2D* chart = Chart();
-  if (!chart) return;
-  chart->EditArea().horizontal = m_horizontal;
-  chart->EditAxis(charts::AxisId::Y).fontSize = m_largeFont ? 14.0 : 8.25;
-  charts::PlotMargins& margins = chart->EditArea().margins;
-  if (!m_horizontal) {
-    margins.bottom = 8;
-    margins.left = m_largeFont ? 78 : 45;
-    margins.right = 13;
-  } else {
-    margins.bottom = m_largeFont ? 25 : 16;
-    margins.left = margins.right = m_largeFont ? 40 : 25;
-  }
+  if (m_threeZones) info.barColor = static_cast<std::int32_t>(m_barColor);
 }
 
 LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,8 +16,6 @@ class CBargraphInstrument : public CInstrument {
   static constexpr int kChartId = 8001;
   static constexpr int kLabelId = 8007;
   static constexpr int kType = 5;
-  static constexpr COLORREF kThresholdColor = RGB(255, 128, 0);
-  static constexpr COLORREF kSecondThresholdColor = RGB(255, 213, 64);
 
   explicit CBargraphInstrument(CScreen* host);
 
@@ -121,8 +119,6 @@ class CBargraphInstrument : public CInstrument {
   void CheckThresholdMoved();
   void AutoScaleToValue();
   void SetBarValue(double value);
-  void LayoutChart();
-  void ApplyColours();
   int ZoneOf(double value) const;
   charts::Chart2D* Chart() const { return m_chart.GetChart(); }
 };

@@ -7,12 +7,20 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "instruments/BarChart.h"
+#include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 
 namespace {
 
 constexpr COLORREF kBarColor = RGB(0, 0, 255);
 constexpr COLORREF kAboveColor = RGB(0, 160, 0);
+
+std::vector<int> LoadedIdsOf(const CScreen& screen) {
+  std::vector<int> ids;
+  for (CInstrument* instrument : screen.Instruments()) ids.push_back(instrument->m_controlId);
+  return ids;
+}
 
 TEST(BarGraphRules, TheOutputConditionComparesStrictlyByModeAndZones) {
   CTestHost host;
@@ -131,7 +139,7 @@ TEST_F(BarGraphTest, ALoadedBarShowsItsValueAboveTheThresholdLineInTheColourOfIt
   bar.ScreenToClient(&chart);
   const int column = chart.left + chart.Width() / 2 + 10;
   const int barTop = probe.FirstRow(column, kAboveColor, chart.bottom);
-  const int line = probe.FirstRow(column, CBargraphInstrument::kThresholdColor, chart.bottom);
+  const int line = probe.FirstRow(column, bar_chart::kThresholdColor, chart.bottom);
   ASSERT_GT(barTop, 0);
   ASSERT_GT(line, barTop);
   // The plot runs from 0 at its bottom to 100 at its top: the bar's top lies
@@ -147,6 +155,74 @@ TEST_F(BarGraphTest, ABarOnAChannelTheSetLacksIsDropped) {
   CTestHost& screen = OpenScreen();
   screen.LoadScreenInstruments(false, true);
   EXPECT_TRUE(screen.Instruments().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class BarChildTest : public BarGraphTest {
+ protected:
+  void AddChild(int id, int parent) {
+    AddControl(id, CBarChildInstrument::kType, 120, 10, 88, 144);
+    AddRow<CRecBarChild>(screenPath, [&](CRecBarChild& r) {
+      r.ControlID = short(id);
+      r.InstrumentID = short(parent);
+      r.Color = RGB(128, 128, 128);
+      r.ColorAbove = RGB(255, 0, 0);
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.ShowScale = TRUE;
+    });
+  }
+  static double BarOf(CBarChildInstrument& child) { return child.m_chart.GetChart()->Data(1).Y(1, 1); }
+};
+
+TEST_F(BarChildTest, AChildLoadsOnlyAfterItsParentAndMirrorsItsValueThresholdsAndZoneColour) {
+  AddPhysical(1, u"EMG");
+  AddChild(2, 1);  // listed before its parent: does not load
+  AddBar(1, 1);
+  AddChild(3, 1);
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(screenPath));
+    CRecBargraph row(&database);
+    row.OpenTable(CADORecordset::openTable, false);
+    row.DualThreshold = TRUE;
+    row.Threshold2Value = 60;
+    row.ThreeZones = TRUE;
+    row.Color2 = RGB(200, 200, 0);
+    row.Update();
+  }
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(LoadedIdsOf(screen), (std::vector<int>{1, 3}));
+  EXPECT_TRUE(screen.m_timerInstruments);
+  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
+  bar.StartDisplay();
+  child.StartDisplay();
+
+  Deliver(bar, 1, {5.0f});  // below both thresholds: the second zone of an above output
+  InputDescriptor tick;
+  ASSERT_TRUE(child.GetDataInput(0, tick));
+  EXPECT_EQ(tick.channel, 0);
+  tick.callback(nullptr, nullptr, 0, tick.context);
+  EXPECT_EQ(BarOf(child), 5.0);
+  const charts::ChartData& lines = child.m_chart.GetChart()->Data(2);
+  EXPECT_TRUE(lines.IsShown(1));
+  EXPECT_TRUE(lines.IsShown(2));
+  EXPECT_EQ(lines.Y(2, 1), 60.0);
+  EXPECT_EQ(child.m_chart.GetChart()->Style(1, 1).color, bar.m_barColor);
+  EXPECT_EQ(bar.m_barColor, RGB(200, 200, 0));
+
+  child.PauseDisplay();
+  Deliver(bar, 1, {70.0f});
+  tick.callback(nullptr, nullptr, 0, tick.context);
+  EXPECT_EQ(BarOf(child), 5.0);  // paused: the last bar stays
+  child.ResumeDisplay();
+  TheReviewState().sessionMode = kSessionReview;
+  child.RefreshValue();
+  EXPECT_EQ(BarOf(child), 0.0);  // after a review seek: 0 until a block comes
 }
 
 }  // namespace
