@@ -7,8 +7,6 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/ChannelLabels.h"
-#include "datafiles/LanguageTexts.h"
-#include "datafiles/ProgramTexts.h"
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
@@ -21,7 +19,6 @@ constexpr int kArrayChannelKind = 5;
 constexpr int kInhibitChannelKind = 1;
 constexpr int kThresholdChannelKind = 26;
 constexpr int kSignalThreshold = 5;
-constexpr int kRowMissingText = 1036;
 constexpr float kInhibitLevel = 50.0f;
 
 bool IsValid(float value) { return value < acq::kNoDataThreshold; }
@@ -42,7 +39,10 @@ BOOL CBargraphInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(kChartId, this);
   m_label.SubclassDlgItem(kLabelId, this);
-  if (charts::Chart2D* chart = Chart()) bar_chart::SetUp(*chart);
+  if (charts::Chart2D* chart = Chart()) {
+    bar_chart::SetUp(*chart);
+    chart->SetListener(this);
+  }
   m_initialised = true;
   return TRUE;
 }
@@ -422,12 +422,7 @@ void CBargraphInstrument::RefreshValue() {
 
 bool CBargraphInstrument::SaveToDatabase() {
   CRecBargraph row(&m_screen->ScreenDatabase());
-  const int found = OpenInstrumentRow(row, m_controlId, false);
-  if (found == kLoadNoTable) return false;
-  if (found == kLoadMissingRow) {
-    ::MessageBox(m_hWnd, LoadLangString(kRowMissingText), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
   row.YMax = m_scaleMaximum;
   row.YMin = m_scaleMinimum;
   row.AutoScaling = m_autoScaling;
@@ -477,6 +472,7 @@ void CBargraphInstrument::GetThresholdBlock(ThresholdInfo& info) {
 }
 
 LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnBarCommand(LOWORD(wParam))) return 0;
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
     CRect client;

@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "charts/CChart2D.h"
+#include "charts/ChartListener.h"
 #include "instruments/CInstrument.h"
 #include "mfc/CStatic.h"
 
-class CBargraphInstrument : public CInstrument {
+class CBargraphInstrument : public CInstrument, private charts::ChartListener {
  public:
   static constexpr UINT kTemplateId = 7003;
   static constexpr int kChartId = 8001;
@@ -56,6 +57,26 @@ class CBargraphInstrument : public CInstrument {
   void PlaceThresholdLines();
   void UpdateBarColour();
   bool IsOutputCondition(float value) const;
+  // Writes the output mode, audio feedback and mute into the row (mute
+  // stays off while there is no audio feedback).
+  void SaveOutputSettings();
+
+  // Commands of the context menu; false for a command the bar does not
+  // handle.
+  enum Command : int {
+    kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kAutoScale = 8060,
+    kCentre = 8061, kDoubleScale = 8062, kHalveScale = 8063, kHide = 8066, kMute = 8589, kOutputAbove = 8102,
+    kOutputBelow = 8103, kOutputThird = 33263,
+  };
+  bool OnBarCommand(int command);
+
+  // Threshold dragging with the mouse on the chart (client pixels of the
+  // chart).
+  void OnChartMouseDown(int button, int shift, int x, int y) override;
+  void OnChartMouseMove(int button, int shift, int x, int y) override;
+  void OnChartMouseUp(int button, int shift, int x, int y) override;
+  bool m_dragging1 = false;
+  bool m_dragging2 = false;
 
   // Row values.
   int m_channel = 0;

@@ -2,6 +2,8 @@
 // screen file, the value it shows and its threshold line in a rendering.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "RenderProbe.h"
@@ -223,6 +225,65 @@ TEST_F(BarChildTest, AChildLoadsOnlyAfterItsParentAndMirrorsItsValueThresholdsAn
   TheReviewState().sessionMode = kSessionReview;
   child.RefreshValue();
   EXPECT_EQ(BarOf(child), 0.0);  // after a review seek: 0 until a block comes
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarGraphTest, DraggingAThresholdLineCutsItToOneDecimalWithinTheScale) {
+  AddPhysical(1, u"EMG");
+  AddBar(1, 1);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  charts::Chart2D& chart = *bar.m_chart.GetChart();
+  int lineX = 0, lineY = 0;
+  ASSERT_TRUE(chart.DataToPixel(2, 1.0, 25.0, lineX, lineY));
+
+  bar.OnChartMouseDown(1, 0, lineX - 10, lineY + 4);  // exactly 4 pixels away
+  EXPECT_FALSE(bar.m_dragging1);
+  bar.OnChartMouseDown(1, 1, lineX - 10, lineY + 3);  // with Shift
+  EXPECT_FALSE(bar.m_dragging1);
+  bar.OnChartMouseDown(1, 0, lineX - 10, lineY + 3);
+  ASSERT_TRUE(bar.m_dragging1);
+
+  const int targetY = lineY + 20;
+  double x = 0, y = 0;
+  ASSERT_TRUE(chart.PixelToData(2, lineX - 10, targetY, x, y));
+  bar.OnChartMouseMove(1, 0, lineX - 10, targetY);
+  EXPECT_DOUBLE_EQ(bar.m_threshold1, std::trunc(y * 10.0) / 10.0);
+  bar.OnChartMouseMove(1, 0, lineX - 10, 1);  // above the plot: the maximum
+  EXPECT_DOUBLE_EQ(bar.m_threshold1, 100.0);
+  bar.OnChartMouseUp(1, 0, 0, 0);
+  EXPECT_FALSE(bar.m_dragging1);
+  EXPECT_TRUE(bar.m_modified);
+  EXPECT_EQ(chart.Data(2).Y(1, 1), 100.0);
+}
+
+TEST_F(BarGraphTest, OutputModeAndMuteCommandsAreWrittenToTheRowAtOnce) {
+  AddPhysical(1, u"EMG");
+  AddBar(1, 1);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  auto stored = [&screen] {
+    CRecBargraph row(&screen.ScreenDatabase());
+    row.OpenTable(CADORecordset::openTable, true);
+    return std::pair<int, BOOL>(row.OutputAbove, row.MuteSound);
+  };
+  bar.SendMessage(WM_COMMAND, CBargraphInstrument::kOutputBelow);
+  EXPECT_EQ(bar.m_outputMode, 0);
+  EXPECT_EQ(stored(), (std::pair<int, BOOL>(0, FALSE)));
+  bar.SendMessage(WM_COMMAND, CBargraphInstrument::kMute);  // no audio feedback: mute stays off
+  EXPECT_EQ(stored(), (std::pair<int, BOOL>(0, FALSE)));
+  bar.m_audioFeedback = TRUE;
+  bar.SendMessage(WM_COMMAND, CBargraphInstrument::kMute);
+  EXPECT_EQ(stored(), (std::pair<int, BOOL>(0, TRUE)));
+  bar.SendMessage(WM_COMMAND, CBargraphInstrument::kDoubleScale);
+  EXPECT_GT(bar.m_scaleMaximum - bar.m_scaleMinimum, 100.0);
 }
 
 }  // namespace
