@@ -257,6 +257,9 @@ void CBargraphInstrument::ShowValue(float value) {
       UpdateBarColour();
     }
   }
+  const auto& sides = m_feedback.sides;
+  if (TheProgramFeedback().soundOn && (sides[0].kind != kNoFeedback || sides[1].kind != kNoFeedback))
+    UpdateFeedback(value);
 }
 
 void CBargraphInstrument::CheckThresholdMoved() {

@@ -39,6 +39,7 @@ CInstrument::~CInstrument() {
   if (CWnd* window = std::exchange(state.connectedChannelsWindow, nullptr); window && window->m_hWnd)
     window->DestroyWindow();
   FreeAllocatedItems();
+  ReleaseFeedbackSounds();
   m_screen->RemoveInstrument(this);
 }
 
@@ -298,6 +299,12 @@ LRESULT CInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsDesignMode()) break;
       reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{40, 40};
       return 0;
+    case WM_TIMER:
+      if (wParam == m_feedback.delayTimer && m_feedback.delayTimer != 0) {
+        OnFeedbackDelayTimer(wParam);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (IsDesignMode()) break;
       DestroyWindow();

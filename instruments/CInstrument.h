@@ -10,6 +10,7 @@
 #include <list>
 #include <vector>
 
+#include "instruments/AudioFeedback.h"
 #include "instruments/CDamperFilter.h"
 #include "instruments/InstrumentBlocks.h"
 #include "mfc/AfxWin.h"
@@ -121,6 +122,30 @@ class CInstrument : public CDialog {
   virtual bool IsInhibited() { return false; }
   virtual void GetPacerTiming(int) {}
 
+  // Audio feedback: the decision for each new value and the sound of the
+  // side it falls on.
+  void UpdateFeedback(double value);
+  virtual int ProcessFeedback(float value, bool sideChanged);
+  void StopFeedback();
+  void ResetFeedback();
+  void ForgetMidiNote();
+  void LoadFeedbackSounds();
+  bool OpenAudioCdStream();
+  bool StartFeedbackSound();
+  bool PauseFeedbackSound();
+  bool StopFeedbackSound();
+  bool SetFeedbackVolume(int percent);
+  bool SetFeedbackPan(int option);
+  void SetToneFrequency(int side, double value);
+  void PlayMidiNote(int note, int patch);
+  static CString GetSoundFolder(int kind);
+  void OnFeedbackDelayTimer(UINT_PTR id);
+  static FMOD_RESULT FeedbackChannelCallback(FMOD_CHANNEL* channel, FMOD_CHANNEL_CALLBACKTYPE type, void*, void*);
+  // The volume in percent the side's settings give for the value.
+  int FeedbackVolume(double value, const ScaleInfo& scale) const;
+  // Frees the feedback's sounds and oscillators.
+  void ReleaseFeedbackSounds();
+
   // Results of LoadFromDatabase.
   enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };
 
@@ -203,6 +228,9 @@ class CInstrument : public CDialog {
   CDamperFilter m_damper;
 
   std::uint8_t m_midiChannel = 0;
+  AudioFeedback m_feedback;
+  // Animations and palettes may feed their raw value rather than its frame.
+  bool m_feedbackOnValue = false;
 
   // Threshold crossings of the last block, read by linked instruments.
   enum ThresholdType : int { kNoThreshold, kFixed, kFollowing, kAboveValue, kBelowValue, kSignal };
@@ -232,4 +260,11 @@ class CInstrument : public CDialog {
 
  private:
   CRect FrameRing() const;
+  void ReleaseHeldNote();
+  void PlayMidiValue(double value, bool sideChanged, const ScaleInfo& scale);
+  void RetriggerHeldNote(int patch);
+  bool IsOscillatorChannel(FMOD::Channel* channel) const;
+  void ForgetOscillatorChannels();
+  void StartDelayTimer(double seconds);
+  void KillDelayTimer();
 };

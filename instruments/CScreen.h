@@ -131,6 +131,15 @@ class CScreen : public CFrameWnd {
   void RegisterComponent(const CString& fileName);
   int RegisterSoundComponents();
   void SaveModifiedInstruments();
+
+  // Audio feedback settings of [Sound]: every row onto its instrument when
+  // a screen opens live (false when the table cannot be opened), one
+  // instrument again after its sounds were edited.
+  bool LoadFeedbackRecords();
+  void LoadInstrumentFeedback(CInstrument* instrument);
+  void ApplyFeedbackRecord(const CRecFeedback& row, CInstrument* instrument, int* midiChannel);
+  void AssignMidiChannels();
+  int CountMidiFeedbackRows(bool* found, int controlId);
   CADODatabase& ScreenDatabase() { return *m_screenDatabase; }
   CADODatabase& ChannelSetDatabase() { return *m_channelSetDatabase; }
   CRecScreenInfo& ScreenInfoRecord() { return *m_screenInfo; }

@@ -3,6 +3,7 @@
 // screen's list of files.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "ScreenFiles.h"
@@ -190,6 +191,76 @@ TEST_F(ScreenFileTest, ScreenInfoSetsTheLiveTimeWindowAndComponentsAreKeptOnceCa
   CRecComponents components(&screen.ScreenDatabase());
   components.OpenTable(CADORecordset::openTable, true);
   EXPECT_EQ(components.GetRecordCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenFeedbackTest : public ScreenFileTest {
+ protected:
+  void AddSound(int id, int above, int below = 0, int modeAbove = 0, bool volumeMode = false) {
+    AddRow<CRecFeedback>(screenPath, [&](CRecFeedback& r) {
+      r.ControlID = id;
+      r.AudioAbove = BYTE(above);
+      r.AudioBelow = BYTE(below);
+      r.FeedbackModeAbove = BYTE(modeAbove);
+      r.VolumeMode = volumeMode;
+      r.PatchAbove = 73;
+      r.LowestToneAbove = 5;
+      r.AlarmModeAbove = TRUE;
+      r.FileNameBelow1 = u"b.wav";
+    });
+  }
+  std::vector<int> SoundRows(CScreen& screen) {
+    std::vector<int> ids;
+    CRecFeedback rows(&screen.ScreenDatabase());
+    rows.OpenTable(CADORecordset::openTable, true);
+    for (; !rows.IsEOF(); rows.MoveNext()) ids.push_back(rows.ControlID);
+    return ids;
+  }
+};
+
+TEST_F(ScreenFeedbackTest, RowsReachTheirInstrumentsAndOnlyRowsOfRemovedInstrumentsAreDeleted) {
+  for (int id : {1, 2, 3}) AddControl(id, 2);
+  for (int id : {1, 2, 3, 4}) AddSound(id, 3);
+  CTestHost& screen = OpenScreen();
+  CTestInstrument first(&screen, 1);
+  CTestInstrument second(&screen, 2);
+  // Instrument 3 is in the screen but not loaded (its channel is not in
+  // this session's set); 4 is gone from the screen.
+  ASSERT_TRUE(screen.LoadFeedbackRecords());
+  EXPECT_EQ(SoundRows(screen), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(first.m_feedback.sides[0].kind, kWaveFiles);
+  EXPECT_EQ(first.m_feedback.sides[1].kind, kNoFeedback);
+  EXPECT_TRUE(first.m_feedback.sides[0].alarm);
+}
+
+TEST_F(ScreenFeedbackTest, MidiInstrumentsGetChannelsButNeverNineAndTargetCountersSwapTheirSides) {
+  std::vector<std::unique_ptr<CTestInstrument>> midi;
+  for (int id = 1; id <= 11; ++id) {
+    AddControl(id, 2);
+    AddSound(id, kLiveMidi);
+  }
+  AddControl(12, 19);
+  AddSound(12, kLiveMidi, kWaveFiles, 1);  // a target counter with an above mode
+  AddControl(13, 2);
+  AddSound(13, kLiveMidi, 0, 0, true);  // volume mode with MIDI: ignored
+  CTestHost& screen = OpenScreen();
+  for (int id = 1; id <= 11; ++id) midi.push_back(std::make_unique<CTestInstrument>(&screen, id));
+  CTestInstrument counter(&screen, 12, 19);
+  CTestInstrument ignored(&screen, 13);
+  ASSERT_TRUE(screen.LoadFeedbackRecords());
+  std::vector<int> channels;
+  for (auto& instrument : midi) channels.push_back(instrument->m_midiChannel);
+  EXPECT_EQ(channels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11}));
+  EXPECT_EQ(counter.m_feedback.sides[0].kind, kWaveFiles);
+  EXPECT_EQ(counter.m_feedback.sides[1].kind, kLiveMidi);
+  EXPECT_TRUE(counter.m_feedback.sides[1].alarm);
+  EXPECT_EQ(counter.m_feedback.sides[1].midiPatch, 73);  // the above columns fill the below side
+  EXPECT_EQ(counter.m_feedback.slots[5].fileName, CString(u"b.wav"));  // files keep their own side
+  EXPECT_EQ(ignored.m_feedback.sides[0].kind, kNoFeedback);
+  EXPECT_EQ(screen.CountMidiFeedbackRows(nullptr, 0), 13);
 }
 
 }  // namespace
