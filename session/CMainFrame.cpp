@@ -1,8 +1,10 @@
 #include "session/CMainFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "acquisition/CDataConsumerBuffer.h"
+#include "acquisition/SoundErrors.h"
 #include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
 
@@ -22,6 +24,40 @@ CMainFrame::CMainFrame(CChannelSet* channelSet) : m_channelSet(channelSet) {}
 
 CMainFrame::~CMainFrame() {
   if (g_runningFrame == this) g_runningFrame = nullptr;
+  CloseSoundSystem();
+}
+
+bool CMainFrame::OpenSoundSystem() {
+  ProgramFeedback& program = TheProgramFeedback();
+  if (program.system) return true;
+  FMOD::System* system = nullptr;
+  FMOD_RESULT result = FMOD_System_Create(&system);
+  if (result == FMOD_OK) result = system->init(kSoundChannels, FMOD_INIT_NORMAL, nullptr);
+  if (result != FMOD_OK) {
+    if (system) system->release();
+    ShowSoundError(result);
+    return false;
+  }
+  program.system = system;
+  m_ownsSoundSystem = true;
+  return true;
+}
+
+void CMainFrame::CloseSoundSystem() {
+  ProgramFeedback& program = TheProgramFeedback();
+  if (!program.system || !std::exchange(m_ownsSoundSystem, false)) return;
+  // The instruments let go of their sounds first.
+  for (CInstrument* instrument : Instruments()) instrument->ReleaseFeedbackSounds();
+  program.system->close();
+  program.system->release();
+  program.system = nullptr;
+}
+
+void CMainFrame::ToggleProgramSound() {
+  ProgramFeedback& program = TheProgramFeedback();
+  program.soundOn = !program.soundOn;
+  if (program.soundOn) return;
+  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
 }
 
 CDataConsumerBuffer* CMainFrame::ConsumerOf(int channel) {

@@ -2,6 +2,7 @@
 // into its instruments' buffers and shows the values at the review time.
 #include <gtest/gtest.h>
 
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "TestSet.h"
 #include "instruments/CTextInstrument.h"
@@ -74,6 +75,26 @@ TEST_F(ReviewFeedTest, TheReviewTimeShowsTheRecordedValuesOfThatTime) {
   frame.SetReviewTime(5.0, false);  // past the recording: nothing to show
   EXPECT_EQ(first.Text(), CString(u""));
   review.CloseDataFile(false, false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionSound, TheSoundSystemOpensOnTheAudioDriverAndTheSwitchSilencesFeedback) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  CDBChannelSet set;
+  {
+    CMainFrame frame(&set);
+    ASSERT_TRUE(frame.OpenSoundSystem());
+    EXPECT_NE(TheProgramFeedback().system, nullptr);
+    EXPECT_TRUE(TheProgramFeedback().soundOn);
+    frame.ToggleProgramSound();
+    EXPECT_FALSE(TheProgramFeedback().soundOn);
+    frame.ToggleProgramSound();
+  }
+  EXPECT_EQ(TheProgramFeedback().system, nullptr);  // closed with its window
 }
 
 }  // namespace
