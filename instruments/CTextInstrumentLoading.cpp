@@ -57,13 +57,16 @@ int CTextInstrument::LoadFromDatabase(int controlId) {
   (void)registered;
   const int common = LoadCommon(controlId);
   if (common != kLoaded) return common;
+  int result = kLoaded;
   switch (Kind) {
-    case kPrompt: return LoadPrompt(controlId);
-    case kLabel: return LoadLabel(controlId);
-    case kNumeric: return LoadNumeric(controlId);
-    case kNumericChild: return LoadNumericChild(controlId);
-    default: return LoadCounter(controlId);
+    case kPrompt: result = LoadPrompt(controlId); break;
+    case kLabel: result = LoadLabel(controlId); break;
+    case kNumeric: result = LoadNumeric(controlId); break;
+    case kNumericChild: result = LoadNumericChild(controlId); break;
+    default: result = LoadCounter(controlId); break;
   }
+  if (result == kLoaded && m_hWnd) ApplyTransparency();
+  return result;
 }
 
 int CTextInstrument::LoadCommon(int controlId) {
@@ -83,6 +86,13 @@ int CTextInstrument::LoadCommon(int controlId) {
   Font.lfCharSet = row.LogfonCharSet;
   const CString face = row.LogfonFaceName.Left(kLongestFaceName);
   std::copy_n(face.GetString(), face.GetLength(), Font.lfFaceName);
+  if (TextControl.m_hWnd) {
+    const DWORD alignment = Align == 1 ? ES_CENTER : Align == 2 ? ES_RIGHT : ES_LEFT;
+    TextControl.ModifyStyle(ES_CENTER | ES_RIGHT, alignment);
+    TextControl.SetBkColor(m_backgroundColor);
+    TextControl.SetTextColor(TextColor);
+    TextControl.SetLogFont(&Font);
+  }
   return kLoaded;
 }
 
@@ -94,7 +104,7 @@ int CTextInstrument::LoadPrompt(int controlId) {
 int CTextInstrument::LoadLabel(int controlId) {
   CRecLabelInfo row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
-  if (found == kLoaded) SetText(row.Text);
+  if (found == kLoaded) SetText(row.Text, false);
   return found;
 }
 
@@ -151,7 +161,7 @@ int CTextInstrument::LoadCounter(int controlId) {
     ResetName = row.ResetInstrumentName;
     InversedReset = row.InversedReset != 0;
   };
-  auto showCounterName = [this] { SetText(IsDesignMode() ? CounterName : CString(u"0")); };
+  auto showCounterName = [this] { SetText(IsDesignMode() ? CounterName : CString(u"0"), false); };
   CADODatabase& database = m_screen->ScreenDatabase();
   if (Kind == kCounter) {
     CRecCounter row(&database);
@@ -162,42 +172,39 @@ int CTextInstrument::LoadCounter(int controlId) {
     showCounterName();
     return kLoaded;
   }
-  // A muted sound without audio feedback is a stale setting: the row is
-  // put right as it loads.
-  auto dropStaleMute = [this](auto& row) {
-    if (m_audioFeedback || !m_muted) return;
-    m_muted = 0;
-    row.MuteSound = FALSE;
-    row.Update();
-  };
   if (Kind == kTargetCounter) {
     CRecTargetCounter row(&database);
-    const int found = OpenInstrumentRow(row, controlId, false);
+    const int found = OpenInstrumentRow(row, controlId);
     if (found != kLoaded) return found;
     loadShared(row);
     CounterName = m_name = row.Name;
     ShowTarget = row.ShowTarget ? 1 : 0;
     TargetValue = std::clamp<std::int16_t>(row.TargetValue, 1, kHighestTarget);
-    if (m_hWnd) {
-      SendDlgItemMessage(kTargetSpinId, UDM_SETRANGE, 0, MAKELPARAM(kHighestTarget, 1));
-      SendDlgItemMessage(kTargetSpinId, UDM_SETPOS, 0, MAKELPARAM(TargetValue, 0));
+    if (TargetSpin.m_hWnd) {
+      TargetSpin.SetRange(1, kHighestTarget);
+      TargetSpin.SetPos(TargetValue);
     }
     m_audioFeedback = row.AudioFeedback;
     m_muted = row.MuteSound;
     FeedbackColor = static_cast<COLORREF>(row.FeedbackColor);
+    LastTarget = TargetValue;
     showCounterName();
-    dropStaleMute(row);
+    row.Close();
+    // A muted sound without audio feedback is a stale setting: the row is
+    // put right as it loads.
+    if (!m_audioFeedback && m_muted) SaveSoundSettings();
     m_threshold1 = TargetValue;
     m_threshold1Source = &m_threshold1;
     return kLoaded;
   }
   CRecTimeAboveCounter row(&database);
-  const int found = OpenInstrumentRow(row, controlId, false);
+  const int found = OpenInstrumentRow(row, controlId);
   if (found != kLoaded) return found;
   loadShared(row);
   m_audioFeedback = row.AudioFeedback;
   m_muted = row.MuteSound;
-  SetText(u"0.0 %");
-  dropStaleMute(row);
+  row.Close();
+  ResetCounter();
+  if (!m_audioFeedback && m_muted) SaveSoundSettings();
   return kLoaded;
 }
