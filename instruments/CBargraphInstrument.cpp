@@ -128,7 +128,8 @@ int CBargraphInstrument::LoadRow(int controlId) {
   m_outputMode = row.OutputAbove;
   m_name = row.Name;
   m_colorMode = row.ColorChange;
-  if (m_thresholdType > kFollowing) m_damper.m_period = static_cast<float>(row.Period);
+  m_period = row.Period;
+  if (m_thresholdType > kFollowing) m_damper.m_period = static_cast<float>(m_period);
   const bool damped = row.TimePeriod > 0;
   SetDampingPeriod(1, damped ? row.TimePeriod : 0.0);
   SetDampingEnabled(1, damped);

@@ -84,8 +84,6 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   double m_scaleMinimum = 0.0;
   double m_scaleMaximum = 100.0;
   bool m_thresholdOn = false;
-  bool m_dualThreshold = false;
-  double m_lagValue = 0.0;
   int m_outputMode = 1;
   int m_colorMode = 0;
   int m_inhibitId = 0;

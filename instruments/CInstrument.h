@@ -213,6 +213,12 @@ class CInstrument : public CDialog {
   // Values and thresholds.
   double m_threshold1 = 0.0;
   double m_threshold2 = 0.0;
+  // The threshold settings the threshold dialog edits: the second
+  // threshold, the lag of a following threshold (per cent of the scale)
+  // and the delay of the automatic ones (seconds).
+  bool m_dualThreshold = false;
+  double m_lagValue = 0.0;
+  double m_period = 0.0;
   double* m_threshold1Source = &m_threshold1;
   double* m_threshold2Source = &m_threshold2;
   float m_currentValue = 0.0f;
