@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "db/ScreenRecords.h"
+#include "dialogs/CThresholdSettings.h"
+#include "instruments/CDampingSettings.h"
 #include "instruments/BarChart.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CScreen.h"
@@ -65,6 +67,7 @@ bool CBargraphInstrument::OnBarCommand(int command) {
       });
       return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
+    case kSettings: EditSettings(); return true;
     case kHide:
       m_screen->HideInstrument(m_controlId);
       ShowWindow(SW_HIDE);
@@ -118,4 +121,30 @@ void CBargraphInstrument::OnChartMouseMove(int, int, int x, int y) {
 void CBargraphInstrument::OnChartMouseUp(int, int, int, int) {
   m_dragging1 = m_dragging2 = false;
   SyncScaleInfo();
+}
+
+void CBargraphInstrument::EditSettings() {
+  const bool fixed = HasFixedThreshold();
+  if (fixed) {
+    CThresholdSettings dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+    UpdateAutoThreshold(0.0);
+    DrawThresholds();
+    if (m_thresholdType > kFollowing) m_damper.m_period = static_cast<float>(m_period);
+  } else {
+    CDampingSettings dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+  }
+  CRecBargraph row(&m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  if (fixed) {
+    row.LagValue = m_lagValue;
+    row.Period = m_period;
+    row.DualThreshold = m_dualThreshold;
+    row.ThresholdType = static_cast<short>(m_thresholdType);
+    if (m_thresholdType == kFixed || m_thresholdType == kFollowing) row.ThresholdValue = m_threshold1;
+    if (m_dualThreshold) row.Threshold2Value = m_threshold2;
+  }
+  row.Update();
 }

@@ -9,6 +9,7 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "dialogs/CThresholdSettings.h"
 #include "instruments/BarChart.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
@@ -284,6 +285,32 @@ TEST_F(BarGraphTest, OutputModeAndMuteCommandsAreWrittenToTheRowAtOnce) {
   EXPECT_EQ(stored(), (std::pair<int, BOOL>(0, TRUE)));
   bar.SendMessage(WM_COMMAND, CBargraphInstrument::kDoubleScale);
   EXPECT_GT(bar.m_scaleMaximum - bar.m_scaleMinimum, 100.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarGraphTest, TheSettingsCommandWritesTheAcceptedThresholdIntoTheRow) {
+  AddPhysical(1, u"EMG");
+  AddBar(1, 1);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  responder.OnDialog(CThresholdSettings::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    ::SetDlgItemText(hwnd, CThresholdSettings::kFirstValueId, u"42");
+    ::SetDlgItemText(hwnd, CThresholdSettings::kDampingId, u"2");
+    ::SendDlgItemMessage(hwnd, IDOK, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  bar.SendMessage(WM_COMMAND, CBargraphInstrument::kSettings);
+  EXPECT_EQ(bar.m_threshold1, 42.0);
+  EXPECT_EQ(bar.m_chart.GetChart()->Data(2).Y(1, 1), 42.0);
+  CRecBargraph row(&screen.ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_EQ(row.ThresholdValue, 42.0);
+  EXPECT_EQ(row.TimePeriod, 2.0f);
 }
 
 }  // namespace
