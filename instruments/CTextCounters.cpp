@@ -125,7 +125,11 @@ int CTextInstrument::GetFeedbackColor() {
 }
 
 void CTextInstrument::GetThresholdBlock(ThresholdInfo& info) {
-  if (Kind != kTargetCounter) return;
+  // A child of another text kind shows that instrument's current value.
+  if (Kind != kTargetCounter) {
+    CInstrument::GetThresholdBlock(info);
+    return;
+  }
   info.threshold1 = TargetValue;
   info.threshold2 = m_threshold2;
   info.scaleMinimum = 0.0;

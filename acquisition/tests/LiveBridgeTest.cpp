@@ -3,21 +3,8 @@
 // channel set's thread reads, filters, computes (through the real
 // computation library), records and delivers; the recording then replays
 // through the same channel set to the same samples.
-#include "LiveControlSettings.h"
-#include "MessageWindow.h"
-#include "ScopedEnvironment.h"
-#include "TempDir.h"
+#include "LiveEncoders.h"
 #include "TestSet.h"
-#include "acquisition/AcquisitionThread.h"
-#include "com/Activation.h"
-#include "devices/live/IQZRLive.h"
-#include "devices/simulators/AurelonStream.h"
-#include "devices/simulators/EncoderServers.h"
-#include "win32/Module.h"
-#include "win32/Registry.h"
-#include "win32/Responder.h"
-#include "win32/Thread.h"
-#include "win32/Utf.h"
 #include "win32/WinError.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +17,6 @@
 namespace acqtest {
 namespace {
 
-sim::AurelonSettings Settings(sim::AurelonModel model, const char* serial) {
-  sim::AurelonSettings settings;
-  settings.model = model;
-  settings.serial = serial;
-  return settings;
-}
-
 // The computation library's "Arithmetic: Addition".
 constexpr uint32_t kAddition = 1;
 
@@ -45,56 +25,12 @@ void Deliver() {
   if (g_live) g_live->Take();
 }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    MessageWindow::Pump();
-    Sleep(5);
-  }
-  MessageWindow::Pump();
-  return true;
-}
-
 class LiveBridgeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    environment_.Set("AURELON_REGISTRY_DIR", registry_.path().string());
-    responder_.OnMessageBox(u"", IDOK);
-    std::mt19937 random(std::random_device{}());
-    for (int attempt = 0; attempt < 50 && base_ == 0; ++attempt) {
-      const auto base = uint16_t(20000 + random() % 30000);
-      if (!pro_.Start(base)) continue;
-      if (!flex_.Start(uint16_t(base + 1))) {
-        pro_.Stop();
-        continue;
-      }
-      base_ = base;
-    }
-    ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
-    testsupport::UseLoopbackEncoders(base_, 2);
-    com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
-    const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
-    module_ = LoadLibrary(bridge.c_str());
-    ASSERT_NE(module_, nullptr);
-    auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module_, kAPIFunctionExport));
-    ASSERT_NE(api, nullptr);
-    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &Program().m_deviceFunctions), 0);
-    Program().m_acquisition.bridgeModule = module_;
-    g_nCurrentEncoderProtocol = 6;
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(encoders_.SetUp()); }
   void TearDown() override {
-    acq::StopAcquisitionThread(true);
-    acq::CloseAcquisition();
+    encoders_.TearDown();
     g_live = nullptr;
-    Program().m_acquisition.bridgeModule = nullptr;
-    DeviceFunctionTable& table = Program().m_deviceFunctions;
-    if (table.CloseDevices) table.CloseDevices();
-    table = DeviceFunctionTable{};
-    if (module_) FreeLibrary(module_);
-    com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
-    pro_.Stop();
-    flex_.Stop();
   }
 
   // Encoder 1 the Pro, encoder 2 the Flex, a virtual channel over both.
@@ -116,24 +52,13 @@ class LiveBridgeTest : public ::testing::Test {
       collector.Add(set, number, rate);
   }
 
-  TempDir registry_;
+  LiveEncoders encoders_;
   TempDir dir_;
-  ScopedEnvironment environment_;
-  win32::ScriptedResponder responder_;
-  sim::AurelonStream proStream_{Settings(sim::AurelonModel::Pro, "BP000001")};
-  sim::AurelonStream flexStream_{Settings(sim::AurelonModel::Flex, "BF000002")};
-  sim::TcpEncoderServer pro_{proStream_};
-  sim::TcpEncoderServer flex_{flexStream_};
-  uint16_t base_ = 0;
-  HMODULE module_ = nullptr;
   MessageWindow window_;
 };
 
 TEST_F(LiveBridgeTest, TwoEncodersRecordAndReplayTheSameSamples) {
-  ASSERT_TRUE(Program().m_deviceFunctions.OpenDevices(kBridgeFamilyAutodetect));
-  ASSERT_EQ(Program().m_deviceFunctions.GetDeviceCount(), 2);
-  ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BP000001", 0), 0);
-  ASSERT_EQ(Program().m_deviceFunctions.AssignDeviceHandle(u"BF000002", 1), 0);
+  ASSERT_NO_FATAL_FAILURE(encoders_.OpenDevices());
 
   Collector live;
   {
