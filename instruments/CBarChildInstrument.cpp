@@ -133,7 +133,23 @@ void CBarChildInstrument::DrawThresholds() {
                               m_scaleMinimum, m_scaleMaximum, m_threshold1, m_threshold2);
 }
 
+bool CBarChildInstrument::OnChildCommand(int command) {
+  constexpr int kShowConnection = 8055, kDesignShowConnection = 6004, kHide = 8066;
+  switch (command) {
+    case kShowConnection:
+    case kDesignShowConnection:
+      ShowConnectedChannels(InstrumentConnectionText(m_parent ? m_parent->m_name : CString()), 0);
+      return true;
+    case kHide:
+      HideFromScreen();
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT CBarChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnChildCommand(LOWORD(wParam))) return 0;
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
     CRect client;

@@ -54,6 +54,7 @@ class CBarChildInstrument : public CInstrument {
 
  private:
   static void OnTick(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
+  bool OnChildCommand(int command);
   void UpdateBarColour();
   void DrawThresholds();
   charts::Chart2D* Chart() const { return m_chart.GetChart(); }

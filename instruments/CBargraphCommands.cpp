@@ -68,9 +68,14 @@ bool CBargraphInstrument::OnBarCommand(int command) {
       return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
     case kSettings: EditSettings(); return true;
+    case kShowConnection:
+    case kDesignShowConnection:
+      ShowConnectedChannels(ChannelConnectionText(m_channel, m_channelDescription,
+                                                  m_itemSelectable ? m_algorithm : 0, m_arrayItem),
+                            0);
+      return true;
     case kHide:
-      m_screen->HideInstrument(m_controlId);
-      ShowWindow(SW_HIDE);
+      HideFromScreen();
       return true;
     default:
       return false;

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
+#include "acquisition/ChannelLabels.h"
+#include "datafiles/LanguageTexts.h"
+#include "dialogs/CShowConnectedChannels.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
 
@@ -60,13 +63,42 @@ void CInstrument::PostNcDestroy() {
   if (m_autoDelete) delete this;
 }
 
-CString CInstrument::GetTypeName() {
-  // The type names come with the resources of the instrument families; the
-  // number names the type until they land.
-  CString name;
-  name.Format(u"%d", GetInstrumentType());
-  return name;
+void CInstrument::ShowConnectedChannels(const CString& text, int flag) {
+  ReviewState& state = TheReviewState();
+  if (CWnd* open = std::exchange(state.connectedChannelsWindow, nullptr); open && open->m_hWnd) open->DestroyWindow();
+  auto* window = new CShowConnectedChannels(m_screen, this, text);
+  window->Flag = flag;
+  if (!window->Create(CShowConnectedChannels::IDD, m_screen)) {
+    delete window;
+    return;
+  }
+  state.connectedChannelsWindow = window;
+  window->ShowWindow(SW_SHOW);
 }
+
+CString CInstrument::ChannelConnectionText(int channel, const CString& description, int algorithm, int item) const {
+  if (channel == 0) return LoadLangString(1160) + u"\n";
+  CString text = LoadLangString(1055) + FormatChannelLabel(channel) + description;
+  constexpr int kFirstVirtualChannel = 101;
+  if (channel >= kFirstVirtualChannel && algorithm > 0 && item >= 0)
+    text += u":\n\t" + GetArrayItemName(static_cast<std::uint8_t>(algorithm), item, false, channel,
+                                         m_screen->GetChannelSetName());
+  return text + u"\n";
+}
+
+CString CInstrument::InstrumentConnectionText(const CString& name) {
+  if (name.IsEmpty()) return LoadLangString(1160) + u"\n";
+  return LoadLangString(1060) + name + u"\n";
+}
+
+void CInstrument::HideFromScreen() {
+  m_screen->HideInstrument(m_controlId);
+  ShowWindow(SW_HIDE);
+}
+
+void CInstrument::ForgetConnectedChannelsWindow() { TheReviewState().connectedChannelsWindow = nullptr; }
+
+CString CInstrument::GetTypeName() { return GetInstrumentTypeName(GetInstrumentType()); }
 
 bool CInstrument::IsDesignMode() const { return m_screen->m_designMode; }
 

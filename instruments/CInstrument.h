@@ -149,6 +149,18 @@ class CInstrument : public CDialog {
   // Results of LoadFromDatabase.
   enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };
 
+  // The window that lists what the instrument is connected to; one at a
+  // time for the whole program.
+  void ShowConnectedChannels(const CString& text, int flag);
+  static void ForgetConnectedChannelsWindow();
+  // The texts of that window: the channel an instrument shows (with the
+  // element of an array channel it shows, when it has one), or the
+  // instrument it follows.
+  CString ChannelConnectionText(int channel, const CString& description, int algorithm, int item) const;
+  static CString InstrumentConnectionText(const CString& name);
+  // The hide command: the host keeps the instrument hidden.
+  void HideFromScreen();
+
   // The user-interface name of the instrument's type, for messages.
   CString GetTypeName();
   bool IsDesignMode() const;

@@ -121,6 +121,7 @@ class CTextInstrument : public CInstrument {
  private:
   static void CountingBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   bool HasSound() const;
+  CString CounterConnectionText() const;
   void ApplyTransparency();
   void LayOut();
   int LoadCommon(int controlId);

@@ -1,5 +1,6 @@
 // The text instrument's window: its text control, the target box and spin
 // of the target counter, transparency, label editing and the commands.
+#include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
@@ -101,6 +102,13 @@ bool CTextInstrument::SaveLabelText() {
   return row.Update();
 }
 
+CString CTextInstrument::CounterConnectionText() const {
+  CString text = LoadLangString(1060);
+  if (SourceID > 0 && !SourceName.IsEmpty()) text += LoadLangString(1110) + u": " + SourceName + u"\n";
+  if (ResetID > 0 && !ResetName.IsEmpty()) text += LoadLangString(32808) + u": " + ResetName + u"\n";
+  return text;
+}
+
 bool CTextInstrument::OnTextCommand(int command) {
   switch (command) {
     case kReset:
@@ -112,12 +120,21 @@ bool CTextInstrument::OnTextCommand(int command) {
       SaveSoundSettings();
       return true;
     case kShowConnection:
-      if (Kind != kLabel) return false;
-      StartLabelEdit();
+      if (Kind == kLabel) {
+        StartLabelEdit();
+      } else if (Kind == kNumeric) {
+        ShowConnectedChannels(ChannelConnectionText(SourceID, SourceName,
+                                                    !UseArrayItem ? 0 : AlgorithmID == 96 ? ElementAlgorithm : AlgorithmID,
+                                                    ArrayItem),
+                              0);
+      } else if (Kind == kNumericChild) {
+        ShowConnectedChannels(LoadLangString(1060) + SourceName + u"\n", 0);
+      } else {
+        ShowConnectedChannels(CounterConnectionText(), 0);
+      }
       return true;
     case kHide:
-      m_screen->HideInstrument(m_controlId);
-      ShowWindow(SW_HIDE);
+      HideFromScreen();
       return true;
     default:
       return false;

@@ -9,6 +9,7 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "dialogs/CShowConnectedChannels.h"
 #include "dialogs/CThresholdSettings.h"
 #include "instruments/BarChart.h"
 #include "instruments/CBarChildInstrument.h"
@@ -311,6 +312,34 @@ TEST_F(BarGraphTest, TheSettingsCommandWritesTheAcceptedThresholdIntoTheRow) {
   row.OpenTable(CADORecordset::openTable, true);
   EXPECT_EQ(row.ThresholdValue, 42.0);
   EXPECT_EQ(row.TimePeriod, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStaysOpen) {
+  AddPhysical(1, u"EMG");
+  AddBar(1, 1);
+  AddChild(2, 1);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  bar.m_name = u"Tension";
+  bar.SendMessage(WM_COMMAND, CBargraphInstrument::kShowConnection);
+  auto* first = static_cast<CShowConnectedChannels*>(TheReviewState().connectedChannelsWindow);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Text(), LoadLangString(1055) + u"1A EMG\n");
+  HWND firstWindow = first->m_hWnd;
+  screen.Instruments()[1]->SendMessage(WM_COMMAND, 8055);
+  auto* second = static_cast<CShowConnectedChannels*>(TheReviewState().connectedChannelsWindow);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(::IsWindow(firstWindow));  // the first window was closed
+  EXPECT_EQ(second->Text(), LoadLangString(1060) + u"Tension\n");
+  RenderProbe probe(second->m_hWnd, "connected_channels");
+  second->SendMessage(WM_COMMAND, IDOK);
+  EXPECT_EQ(TheReviewState().connectedChannelsWindow, nullptr);
 }
 
 }  // namespace
