@@ -33,18 +33,9 @@ class LiveBridgeTest : public ::testing::Test {
     g_live = nullptr;
   }
 
-  // Encoder 1 the Pro, encoder 2 the Flex, a virtual channel over both.
-  void Build(CDBChannelSet& set) {
-    for (auto [encoder, inputs] : {std::pair{1, std::vector<std::pair<int, uint32_t>>{{1, 3}, {2, 3}}},
-                                   std::pair{2, std::vector<std::pair<int, uint32_t>>{{11, 3}, {16, 7}}}}) {
-      auto device = std::make_unique<CEncoderDevice>(encoder, &set);
-      for (auto [number, sensor] : inputs) {
-        auto channel = std::make_unique<CPhysChannel>(uint32_t(number), sensor, u"input", 0);
-        channel->rate = 2048;
-        ASSERT_TRUE(device->AddChannel(channel, SensorInfo{}));
-      }
-      ASSERT_TRUE(set.SetEncoder(encoder - 1, std::move(device)));
-    }
+  // The two simulators' encoders and a virtual channel over both.
+  static void Build(CDBChannelSet& set) {
+    ASSERT_NO_FATAL_FAILURE(AddSimulatorEncoders(set));
     AddVirtual(set, {101, kAddition, 1, 11, 2048});
   }
   void AddConsumers(CDBChannelSet& set, Collector& collector) {

@@ -9,6 +9,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "acquisition/AcquisitionThread.h"
+#include "acquisition/CChannelSet.h"
 #include "acquisition/BridgeApi.h"
 #include "com/Activation.h"
 #include "db/ProgramObjects.h"
@@ -25,7 +26,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "datafiles/SessionValues.h"
 
@@ -49,6 +53,21 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
   }
   MessageWindow::Pump();
   return true;
+}
+
+// Encoder 1 the Pro with EEG inputs 1 and 2, encoder 2 the Flex with EEG
+// input 11 and input 16 (sensor 7), all at 2048 samples/s.
+inline void AddSimulatorEncoders(CChannelSet& set) {
+  for (auto [encoder, inputs] : {std::pair{1, std::vector<std::pair<int, uint32_t>>{{1, 3}, {2, 3}}},
+                                 std::pair{2, std::vector<std::pair<int, uint32_t>>{{11, 3}, {16, 7}}}}) {
+    auto device = std::make_unique<CEncoderDevice>(encoder, &set);
+    for (auto [number, sensor] : inputs) {
+      auto channel = std::make_unique<CPhysChannel>(uint32_t(number), sensor, u"input", 0);
+      channel->rate = 2048;
+      ASSERT_TRUE(device->AddChannel(channel, SensorInfo{}));
+    }
+    ASSERT_TRUE(set.SetEncoder(encoder - 1, std::move(device)));
+  }
 }
 
 class LiveEncoders {

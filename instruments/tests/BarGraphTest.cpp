@@ -99,6 +99,15 @@ class BarGraphTest : public ScreenFileTest {
       r.MuteSound = mute;
     });
   }
+  // A screen of one bar on channel 1.
+  CBargraphInstrument* LoadOneBar() {
+    AddPhysical(1, u"EMG");
+    AddBar(1, 1);
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    if (screen.Instruments().size() != 1) return nullptr;
+    return static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  }
   static void Deliver(CBargraphInstrument& bar, int index, std::vector<float> samples) {
     InputDescriptor input;
     ASSERT_TRUE(bar.GetDataInput(index, input));
@@ -160,10 +169,6 @@ TEST_F(BarGraphTest, ABarOnAChannelTheSetLacksIsDropped) {
   screen.LoadScreenInstruments(false, true);
   EXPECT_TRUE(screen.Instruments().empty());
 }
-
-}  // namespace
-
-namespace {
 
 class BarChildTest : public BarGraphTest {
  protected:
@@ -229,17 +234,10 @@ TEST_F(BarChildTest, AChildLoadsOnlyAfterItsParentAndMirrorsItsValueThresholdsAn
   EXPECT_EQ(BarOf(child), 0.0);  // after a review seek: 0 until a block comes
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(BarGraphTest, DraggingAThresholdLineCutsItToOneDecimalWithinTheScale) {
-  AddPhysical(1, u"EMG");
-  AddBar(1, 1);
-  CTestHost& screen = OpenScreen();
-  screen.LoadScreenInstruments(false, true);
-  ASSERT_EQ(screen.Instruments().size(), 1u);
-  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  CBargraphInstrument* loaded = LoadOneBar();
+  ASSERT_NE(loaded, nullptr);
+  CBargraphInstrument& bar = *loaded;
   charts::Chart2D& chart = *bar.m_chart.GetChart();
   int lineX = 0, lineY = 0;
   ASSERT_TRUE(chart.DataToPixel(2, 1.0, 25.0, lineX, lineY));
@@ -265,12 +263,10 @@ TEST_F(BarGraphTest, DraggingAThresholdLineCutsItToOneDecimalWithinTheScale) {
 }
 
 TEST_F(BarGraphTest, OutputModeAndMuteCommandsAreWrittenToTheRowAtOnce) {
-  AddPhysical(1, u"EMG");
-  AddBar(1, 1);
-  CTestHost& screen = OpenScreen();
-  screen.LoadScreenInstruments(false, true);
-  ASSERT_EQ(screen.Instruments().size(), 1u);
-  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  CBargraphInstrument* loaded = LoadOneBar();
+  ASSERT_NE(loaded, nullptr);
+  CBargraphInstrument& bar = *loaded;
+  CScreen& screen = *host;
   auto stored = [&screen] {
     CRecBargraph row(&screen.ScreenDatabase());
     row.OpenTable(CADORecordset::openTable, true);
@@ -288,17 +284,11 @@ TEST_F(BarGraphTest, OutputModeAndMuteCommandsAreWrittenToTheRowAtOnce) {
   EXPECT_GT(bar.m_scaleMaximum - bar.m_scaleMinimum, 100.0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(BarGraphTest, TheSettingsCommandWritesTheAcceptedThresholdIntoTheRow) {
-  AddPhysical(1, u"EMG");
-  AddBar(1, 1);
-  CTestHost& screen = OpenScreen();
-  screen.LoadScreenInstruments(false, true);
-  ASSERT_EQ(screen.Instruments().size(), 1u);
-  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  CBargraphInstrument* loaded = LoadOneBar();
+  ASSERT_NE(loaded, nullptr);
+  CBargraphInstrument& bar = *loaded;
+  CScreen& screen = *host;
   responder.OnDialog(CThresholdSettings::IDD, [](HWND hwnd) -> win32::ModalAnswer {
     ::SetDlgItemText(hwnd, CThresholdSettings::kFirstValueId, u"42");
     ::SetDlgItemText(hwnd, CThresholdSettings::kDampingId, u"2");
@@ -313,10 +303,6 @@ TEST_F(BarGraphTest, TheSettingsCommandWritesTheAcceptedThresholdIntoTheRow) {
   EXPECT_EQ(row.ThresholdValue, 42.0);
   EXPECT_EQ(row.TimePeriod, 2.0f);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStaysOpen) {
   AddPhysical(1, u"EMG");

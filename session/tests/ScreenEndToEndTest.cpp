@@ -7,6 +7,7 @@
 // time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -159,21 +160,6 @@ class ScreenEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
   }
 
-  // Encoder 1 the Pro with EEG inputs 1 and 2, encoder 2 the Flex with 11
-  // and 16, all at 2048 samples/s.
-  static void Build(CDBChannelSet& set) {
-    for (auto [encoder, inputs] : {std::pair{1, std::vector<std::pair<int, uint32_t>>{{1, 3}, {2, 3}}},
-                                   std::pair{2, std::vector<std::pair<int, uint32_t>>{{11, 3}, {16, 7}}}}) {
-      auto device = std::make_unique<CEncoderDevice>(encoder, &set);
-      for (auto [number, sensor] : inputs) {
-        auto channel = std::make_unique<CPhysChannel>(uint32_t(number), sensor, u"input", 0);
-        channel->rate = 2048;
-        ASSERT_TRUE(device->AddChannel(channel, SensorInfo{}));
-      }
-      ASSERT_TRUE(set.SetEncoder(encoder - 1, std::move(device)));
-    }
-  }
-
   CMainFrame* OpenFrame(CDBChannelSet& set) {
     auto* frame = new CMainFrame(&set);
     frame->m_channelSetName = u"Session.chs";
@@ -200,7 +186,7 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   std::vector<float> numericShown;
   {
     CDBChannelSet set;
-    ASSERT_NO_FATAL_FAILURE(Build(set));
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
     set.blockRate = acq::kLiveBlockRate;
     set.SetProcessingMode(acq::kModeLive);
     ASSERT_TRUE(set.ConnectEncoders(false));
@@ -266,18 +252,23 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
     frame->GetClientRect(&frameClient);
     frame->ClientToScreen(&frameClient);
     chart.OffsetRect(frameClient.left - frameWindow.left, frameClient.top - frameWindow.top);
-    const int column = chart.left + chart.Width() / 2 + 10;
-    auto firstRow = [&](COLORREF color) {
-      for (int y = chart.top; y < chart.bottom; ++y)
-        if ((GetPixel(dc, column, y) & 0xFFFFFF) == color) return y;
-      return -1;
+    // Where the value, its origin and the threshold lie in the chart, as
+    // the rendering must show them.
+    charts::Chart2D& model = *bar.m_chart.GetChart();
+    int x = 0, valueY = 0, originY = 0, lineY = 0;
+    ASSERT_TRUE(model.DataToPixel(1, 0.5, value, x, valueY));
+    ASSERT_TRUE(model.DataToPixel(1, 0.5, std::clamp(0.0, value - 100.0, value + 100.0), x, originY));
+    ASSERT_TRUE(model.DataToPixel(2, 1.0, value - 50.0, x, lineY));
+    auto colorAt = [&](int clientX, int clientY) {
+      return GetPixel(dc, chart.left + clientX, chart.top + clientY) & 0xFFFFFF;
     };
-    const int top = firstRow(bar.m_barColor);
-    const int line = firstRow(bar_chart::kThresholdColor);
-    const double plotBottom = chart.bottom - 8;
-    const double plotTop = 2.0 * top - plotBottom;  // the bar reaches mid-scale
-    EXPECT_GT(top, chart.top);
-    EXPECT_NEAR(line, plotBottom - (plotBottom - plotTop) / 4.0, 3.0);
+    const int inside = originY > valueY ? 3 : -3;
+    EXPECT_EQ(colorAt(x, valueY + inside), bar.m_barColor) << "the bar reaches the value";
+    EXPECT_NE(colorAt(x, valueY - inside), bar.m_barColor) << "and ends there";
+    int line = -1;
+    for (int y = lineY - 2; y <= lineY + 2 && line < 0; ++y)
+      if (colorAt(x - 10, y) == bar_chart::kThresholdColor) line = y;
+    EXPECT_NE(line, -1) << "the threshold line at its value";
     int textPixels = 0;
     CRect numericRect;
     numeric.GetWindowRect(&numericRect);
@@ -297,7 +288,7 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
 
   TheReviewState() = ReviewState{};
   CDBChannelSet review;
-  ASSERT_NO_FATAL_FAILURE(Build(review));
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(review));
   review.OpenDataFile(root.File("Session.dat").c_str());
   ASSERT_TRUE(review.ParseRecordingHeader());
   review.SetProcessingMode(acq::kModeStored);
