@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "db/ScreenRecords.h"
+#include "datafiles/MessageBoxes.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "dialogs/CThresholdSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/BarChart.h"
@@ -68,10 +70,11 @@ bool CBargraphInstrument::OnBarCommand(int command) {
       return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
     case kSettings: EditSettings(); return true;
+    case kSelectItem: SelectArrayItem(); return true;
     case kShowConnection:
     case kDesignShowConnection:
       ShowConnectedChannels(ChannelConnectionText(m_channel, m_channelDescription,
-                                                  m_itemSelectable ? m_algorithm : 0, m_arrayItem),
+                                                  m_itemSelectable ? m_effectiveAlgorithm : 0, m_arrayItem),
                             0);
       return true;
     case kHide:
@@ -152,4 +155,19 @@ void CBargraphInstrument::EditSettings() {
     if (m_dualThreshold) row.Threshold2Value = m_threshold2;
   }
   row.Update();
+}
+
+void CBargraphInstrument::SelectArrayItem() {
+  CSelectArrayItem dialog(this, m_algorithm, 0);
+  dialog.Items[0] = m_arrayItem;
+  dialog.Channel = m_channel;
+  dialog.InputAlgorithm = m_effectiveAlgorithm;
+  dialog.ChannelSetName = m_screen->GetChannelSetName();
+  if (dialog.DoModal() != IDOK || dialog.Items[0] == m_arrayItem) return;
+  if (dialog.Items[0] <= -1) {
+    ShowAppMessage(m_hWnd, LoadLangString(1118), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  m_arrayItem = dialog.Items[0];
+  if (TheReviewState().sessionMode == kSessionReview) RefreshValue();
 }

@@ -85,7 +85,11 @@ int CBargraphInstrument::LoadRow(int controlId) {
   m_arrayItem = row.ArrayItem;
   m_showName = row.ShowInFL != 0;
   m_itemSelectable = m_algorithm > 0 && m_arrayItem > -1;
-  if (m_itemSelectable) m_itemsPerSample = GetArrayItemCount(m_algorithm);
+  if (m_itemSelectable) {
+    // A selector channel (96) shows the items of its input's algorithm.
+    m_effectiveAlgorithm = m_algorithm == 96 ? m_screen->GetVirtChannelInputAlgorithm(m_channel) : m_algorithm;
+    m_itemsPerSample = GetArrayItemCount(m_effectiveAlgorithm);
+  }
   m_inhibitByChannel = row.InhibitByChannel != 0;
   m_inhibitId = row.InhibitByControlID;
   m_inhibitDescription = row.InhibitBy;

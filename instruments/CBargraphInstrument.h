@@ -66,12 +66,14 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   enum Command : int {
     kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kAutoScale = 8060,
     kCentre = 8061, kDoubleScale = 8062, kHalveScale = 8063, kHide = 8066, kMute = 8589, kOutputAbove = 8102,
-    kOutputBelow = 8103, kOutputThird = 33263, kSettings = 8081,
+    kOutputBelow = 8103, kOutputThird = 33263, kSettings = 8081, kSelectItem = 8083,
   };
   bool OnBarCommand(int command);
   // Command 8081: the threshold settings with a fixed threshold, else the
   // damping settings; what the user accepts is written into the row.
   void EditSettings();
+  // Command 8083: another element of the array channel; kept in memory.
+  void SelectArrayItem();
 
   // Threshold dragging with the mouse on the chart (client pixels of the
   // chart).
@@ -115,6 +117,7 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   bool m_mayDouble = true;
   bool m_mayHalve = true;
   bool m_itemSelectable = false;
+  int m_effectiveAlgorithm = 0;
   int m_itemsPerSample = 0;
   COLORREF m_barColor = 0;
   int m_lastZone = -1;

@@ -127,6 +127,9 @@ class CScreen : public CFrameWnd {
   // another description (description replaced).
   int CheckInstrumentChannel(int channel, int required, CString& description);
   short GetVirtChannelInputRate(int channel);
+  // The algorithm of the first input of a virtual channel, as the
+  // channel-set file records it; 0 when it cannot be read.
+  int GetVirtChannelInputAlgorithm(int channel);
   bool HasSettingsInstrumentFor(int channel) const;
   void RegisterComponent(const CString& fileName);
   int RegisterSoundComponents();

@@ -4,7 +4,6 @@
 
 #include "acquisition/ChannelLabels.h"
 #include "db/CADODatabase.h"
-#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
@@ -30,24 +29,6 @@ void RegisterTemplate() {
        UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS | UDS_AUTOBUDDY, 0, 40, 0, 10, 12},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CTextInstrument::kTemplateId), std::move(dialog));
-}
-
-// The algorithm of the first input of a virtual channel, as the
-// channel-set file records it; 0 when it cannot be read.
-int InputAlgorithmOf(CADODatabase& channelSet, int channel) {
-  CString query;
-  query.Format(u"SELECT * FROM VirtualChannels WHERE VChannelNumber=%d", channel);
-  CRecVirtChan row(&channelSet);
-  try {
-    if (!row.Open(CADORecordset::openQuery, query, true) || row.IsEOF()) return 0;
-    query.Format(u"SELECT * FROM VirtualChannels WHERE VChannelNumber=%d", static_cast<int>(row.Input1));
-    CRecVirtChan input(&channelSet);
-    if (!input.Open(CADORecordset::openQuery, query, true) || input.IsEOF()) return 0;
-    return input.AlgorithmID;
-  } catch (CADOException* e) {
-    e->Delete();
-    return 0;
-  }
 }
 
 }  // namespace
@@ -121,7 +102,7 @@ int CTextInstrument::LoadNumeric(int controlId) {
   if (UseArrayItem) {
     channelKind = kArrayChannelKind;
     if (AlgorithmID == kLookUpAlgorithm) {
-      ElementAlgorithm = InputAlgorithmOf(m_screen->ChannelSetDatabase(), SourceID);
+      ElementAlgorithm = m_screen->GetVirtChannelInputAlgorithm(SourceID);
       ItemsPerSample = GetArrayItemCount(ElementAlgorithm);
     } else {
       ItemsPerSample = GetArrayItemCount(AlgorithmID);

@@ -226,6 +226,22 @@ short CScreen::GetVirtChannelInputRate(int channel) {
   return m_virtualChannels->InputSamplingRate;
 }
 
+int CScreen::GetVirtChannelInputAlgorithm(int channel) {
+  CString query;
+  query.Format(u"SELECT * FROM VirtualChannels WHERE VChannelNumber=%d", channel);
+  CRecVirtChan row(m_channelSetDatabase.get());
+  try {
+    if (!row.Open(CADORecordset::openQuery, query, true) || row.IsEOF()) return 0;
+    query.Format(u"SELECT * FROM VirtualChannels WHERE VChannelNumber=%d", static_cast<int>(row.Input1));
+    CRecVirtChan input(m_channelSetDatabase.get());
+    if (!input.Open(CADORecordset::openQuery, query, true) || input.IsEOF()) return 0;
+    return input.AlgorithmID;
+  } catch (CADOException* e) {
+    e->Delete();
+    return 0;
+  }
+}
+
 bool CScreen::HasSettingsInstrumentFor(int channel) const {
   return std::any_of(m_instruments.begin(), m_instruments.end(), [channel](CInstrument* instrument) {
     return instrument->GetInstrumentType() == kSettingsInstrumentType && instrument->GetChannelNumber() == channel;

@@ -1,6 +1,7 @@
 // The threshold settings dialog driven headless: the checks of OK, what it
 // writes into the instrument, the dual threshold and type switches, and a
 // rendering of its layout.
+#include "dialogs/CSelectArrayItem.h"
 #include "dialogs/CThresholdSettings.h"
 
 #include "RenderProbe.h"
@@ -109,6 +110,27 @@ TEST_F(ThresholdSettingsTest, SwitchingFromADynamicTypeToManualEmptiesTheLagTime
     EXPECT_EQ(ItemText(hwnd, Dlg::kSecondValueId), u"");
     EXPECT_FALSE(Enabled(hwnd, Dlg::kSecondValueId));
   });
+}
+
+}  // namespace
+
+namespace {
+
+class SelectArrayItemTest : public SoundDialogTest {};
+
+TEST_F(SelectArrayItemTest, TheListHoldsTheAlgorithmsItemsAndOkGivesTheChosenOne) {
+  CSelectArrayItem dialog(nullptr, 62, 0);  // four items a sample
+  dialog.Items[0] = 2;
+  dialog.Channel = 101;
+  const INT_PTR result = Run(dialog, CSelectArrayItem::IDD, [&](HWND hwnd) {
+    HWND list = ::GetDlgItem(hwnd, CSelectArrayItem::kListId);
+    EXPECT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(::SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    ::SendMessage(list, LB_SETCURSEL, 3, 0);
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.Items[0], 3);
 }
 
 }  // namespace
