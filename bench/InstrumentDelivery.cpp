@@ -1,18 +1,31 @@
-// One delivered block of a live session to a screen of 60 instruments on 32
-// channels at 256 to 2048 samples/s: an acquisition step, the swap and the
-// session window's delivery to every input. Each block has 62.5 ms (16
-// blocks a second); "budget_share" is the mean time per block against it.
+// A screen of 60 instruments of mixed kinds (numerics, bars, bar children,
+// numeric children, counters) on 32 channels at 256 to 2048 samples/s,
+// loaded from its screen file. "DeliverOneBlock": an acquisition step, the
+// swap, the session window's delivery to every input and the repaint of
+// every instrument; each block has 62.5 ms (16 blocks a second) and
+// "budget_share" is the mean time per block against it, "worst_share" the
+// slowest block. "LoadScreen": the screen's instruments made from the file,
+// against a budget of 100 ms ("budget_share").
 #include "FakeBridge.h"
 #include "FakeComputation.h"
-#include "db/ProgramObjects.h"
 #include "acquisition/CDBChannelSet.h"
-#include "instruments/CTextInstrument.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADODatabase.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
+#include "win32/Path.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -23,12 +36,142 @@ using acqtest::FakeBridge;
 constexpr int kEncoders = 4;
 constexpr int kInputs = 8;
 constexpr uint32_t kRates[] = {256, 512, 1024, 2048};
-constexpr int kNumerics = 48;
-constexpr int kChildren = 12;
 constexpr double kBlockBudget = 1.0 / 16;
+constexpr double kLoadBudget = 0.1;
+
+// The screen's instruments by kind: (type, count).
+constexpr int kNumericType = 2, kBarType = 5, kBarChildType = 21, kChildType = 33, kCounterType = 3,
+              kTimeAboveType = 23;
+constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6;
+
+int ChannelOf(int index) {
+  const int e = index % kEncoders;
+  return e * 10 + 1 + (index / kEncoders) % kInputs;
+}
+
+template <class Record, class Fill>
+void AddRow(CADODatabase& database, Fill fill) {
+  Record record(&database);
+  record.OpenTable(CADORecordset::openTable, false);
+  record.AddNew();
+  fill(record);
+  record.Update();
+}
+
+void AddText(CADODatabase& screen, int id) {
+  AddRow<CRecTextInstr>(screen, [id](CRecTextInstr& r) {
+    r.ControlID = short(id);
+    r.BackgroundColor = RGB(255, 255, 255);
+    r.LogfonHeight = -14;
+  });
+}
+
+// The data root with the channel set and the screen, made once per run.
+const std::filesystem::path& DataRoot() {
+  static const std::filesystem::path root = [] {
+    const auto folder = std::filesystem::temp_directory_path() / ("bench-screen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Channels");
+    std::filesystem::create_directories(folder / "Screens" / "Session");
+    const auto set = folder / "Channels" / "Session.chs";
+    const auto screen = folder / "Screens" / "Session" / "Main.scr";
+    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / "ChannelSets.emp", set,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / "Screens.emp", screen,
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+      CADODatabase channels;
+      channels.Open(win32::WindowsPath(set.string()).c_str());
+      for (int i = 0; i < kEncoders * kInputs; ++i)
+        AddRow<CRecPhysChan>(channels, [i](CRecPhysChan& r) {
+          r.PChannelNumber = short(ChannelOf(i));
+          r.EncoderNumber = BYTE(i % kEncoders + 1);
+          r.Description = u"input";
+        });
+      CADODatabase db;
+      db.Open(win32::WindowsPath(screen.string()).c_str());
+      int id = 0;
+      auto control = [&db, &id](int type) {
+        ++id;
+        AddRow<CRecControlInfo>(db, [&](CRecControlInfo& r) {
+          r.ControlID = short(id);
+          r.Type = BYTE(type);
+          r.Left = (id % 10) * 90;
+          r.Top = (id / 10) * 150;
+          r.Width = 88;
+          r.Height = 144;
+        });
+        return id;
+      };
+      std::vector<int> numerics, bars;
+      for (int n = 0; n < kNumerics; ++n) {
+        const int own = control(kNumericType);
+        numerics.push_back(own);
+        AddText(db, own);
+        AddRow<CRecNumericInfo>(db, [&](CRecNumericInfo& r) {
+          r.ControlID = short(own);
+          r.ChannelNumber = short(ChannelOf(n));
+          r.ChannelDescription = u"input";
+          r.TimePeriod = n % 2 ? 1.0f : 0.0f;
+        });
+      }
+      for (int b = 0; b < kBars; ++b) {
+        const int own = control(kBarType);
+        bars.push_back(own);
+        AddRow<CRecBargraph>(db, [&](CRecBargraph& r) {
+          r.ControlID = short(own);
+          r.ChannelNumber = short(ChannelOf(b + 3));
+          r.ChannelDescription = u"input";
+          r.Threshold = TRUE;
+          r.ThresholdValue = 3000;
+          r.YMax = 5000;
+          r.ColorChange = 2;
+          r.TimePeriod = b % 2 ? 0.5f : 0.0f;
+        });
+      }
+      for (int c = 0; c < kBarChildren; ++c) {
+        const int own = control(kBarChildType);
+        AddRow<CRecBarChild>(db, [&](CRecBarChild& r) {
+          r.ControlID = short(own);
+          r.InstrumentID = short(bars[size_t(c)]);
+        });
+      }
+      for (int c = 0; c < kChildren; ++c) {
+        const int own = control(kChildType);
+        AddText(db, own);
+        AddRow<CRecNumericChild>(db, [&](CRecNumericChild& r) {
+          r.ControlID = short(own);
+          r.ParentID = short(numerics[size_t(c)]);
+        });
+      }
+      for (int c = 0; c < kCounters; ++c) {
+        const int own = control(kCounterType);
+        AddText(db, own);
+        AddRow<CRecCounter>(db, [&](CRecCounter& r) {
+          r.ControlID = short(own);
+          r.InputInstrumentID = short(bars[size_t(c)]);
+        });
+      }
+      for (int c = 0; c < kTimeAbove; ++c) {
+        const int own = control(kTimeAboveType);
+        AddText(db, own);
+        AddRow<CRecTimeAboveCounter>(db, [&](CRecTimeAboveCounter& r) {
+          r.ControlID = short(own);
+          r.InputInstrumentID = short(bars[size_t(c + kCounters)]);
+        });
+      }
+    }
+    WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
+    WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
+    return folder;
+  }();
+  return root;
+}
+
+CString ScreenPath() { return win32::WindowsPath((DataRoot() / "Screens" / "Session" / "Main.scr").string()).c_str(); }
 
 struct Session {
   Session() {
+    g_strDataRoot = win32::WindowsPath(DataRoot().string()).c_str();
     FakeBridge::Instance().Reset();
     Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
     acq::SetComputationLibrary(&computation);
@@ -37,7 +180,6 @@ struct Session {
       for (int i = 1; i <= kInputs; ++i) {
         const int number = (e - 1) * 10 + i;
         FakeBridge::Instance().AddInput(e, number, kRates[e - 1]);
-        channels.push_back(number);
         auto channel = std::make_unique<CPhysChannel>(uint32_t(number), 9, u"input", 0);
         channel->rate = kRates[e - 1];
         encoder->AddChannel(channel, SensorInfo{});
@@ -47,37 +189,29 @@ struct Session {
     set.blockRate = acq::kLiveBlockRate;
     set.SetProcessingMode(acq::kModeLive);
     ok = set.ConnectEncoders(false) && set.SetDeliveryRate(acq::kLiveBlockRate);
-    for (int n = 0; n < kNumerics; ++n) {
-      auto numeric = std::make_unique<CTextInstrument>(&frame, CTextInstrument::kNumeric);
-      numeric->SourceID = channels[size_t(n) % channels.size()];
-      if (n % 2) numeric->SetDampingPeriod(1, 1.0);
-      instruments.push_back(std::move(numeric));
-    }
-    for (int c = 0; c < kChildren; ++c) {
-      auto child = std::make_unique<CTextInstrument>(&frame, CTextInstrument::kNumericChild);
-      child->SourceID = c + 1;
-      child->ParentInstrument = instruments[size_t(c)].get();
-      instruments.push_back(std::move(child));
-    }
-    ok = ok && frame.WireInputs() == kNumerics + kChildren;
+    frame = new CMainFrame(&set);
+    frame->m_channelSetName = u"Session.chs";
+    ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath());
+    if (ok) frame->LoadScreenInstruments(false, true);
+    ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
+                                                     kTimeAbove);
+    ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());
     ok = ok && set.Start(true);
     TheReviewState().running = true;
-    for (auto& instrument : instruments) instrument->StartDisplay();
+    frame->StartInstruments();
   }
   ~Session() {
     set.Stop(true);
-    instruments.clear();
+    frame->DestroyWindow();
     Program().m_acquisition.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
 
   acqtest::FakeComputation computation;
   CDBChannelSet set;
-  CMainFrame frame{&set};
-  std::vector<int> channels;
-  std::vector<std::unique_ptr<CTextInstrument>> instruments;
+  CMainFrame* frame = nullptr;  // deletes itself with its window
   std::vector<uint8_t> data;
   bool ok = false;
 };
@@ -94,7 +228,8 @@ void DeliverOneBlock(benchmark::State& state) {
     FakeBridge::Instance().Produce(1);
     session.set.AcquireBlock(false, false);
     session.set.SwapConsumers();
-    benchmark::DoNotOptimize(session.frame.DeliverPendingData());
+    benchmark::DoNotOptimize(session.frame->DeliverPendingData());
+    session.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   // Elapsed time over iterations x budget: the mean block's share of it.
@@ -102,6 +237,30 @@ void DeliverOneBlock(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["worst_share"] = worst / kBlockBudget;
 }
-BENCHMARK(DeliverOneBlock)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(DeliverOneBlock)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// A session window of its own: loads the screen and drops its instruments
+// again, as opening the screen does.
+void LoadScreen(benchmark::State& state) {
+  g_strDataRoot = win32::WindowsPath(DataRoot().string()).c_str();
+  CDBChannelSet set;
+  auto* frame = new CMainFrame(&set);
+  frame->m_channelSetName = u"Session.chs";
+  if (!frame->Create(nullptr, u"Screen") || !OpenDataFile(frame->ScreenDatabase(), ScreenPath())) {
+    state.SkipWithError("the screen did not open");
+    return;
+  }
+  for (auto _ : state) {
+    frame->LoadScreenInstruments(false, true);
+    benchmark::DoNotOptimize(frame->Instruments().size());
+    state.PauseTiming();
+    frame->DeleteAllInstruments();
+    state.ResumeTiming();
+  }
+  frame->DestroyWindow();
+  state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * kLoadBudget,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(LoadScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

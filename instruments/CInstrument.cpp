@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
+#include "acquisition/ChannelLabels.h"
+#include "datafiles/LanguageTexts.h"
+#include "dialogs/CShowConnectedChannels.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
 
@@ -39,6 +42,7 @@ CInstrument::~CInstrument() {
   if (CWnd* window = std::exchange(state.connectedChannelsWindow, nullptr); window && window->m_hWnd)
     window->DestroyWindow();
   FreeAllocatedItems();
+  ReleaseFeedbackSounds();
   m_screen->RemoveInstrument(this);
 }
 
@@ -59,13 +63,42 @@ void CInstrument::PostNcDestroy() {
   if (m_autoDelete) delete this;
 }
 
-CString CInstrument::GetTypeName() {
-  // The type names come with the resources of the instrument families; the
-  // number names the type until they land.
-  CString name;
-  name.Format(u"%d", GetInstrumentType());
-  return name;
+void CInstrument::ShowConnectedChannels(const CString& text, int flag) {
+  ReviewState& state = TheReviewState();
+  if (CWnd* open = std::exchange(state.connectedChannelsWindow, nullptr); open && open->m_hWnd) open->DestroyWindow();
+  auto* window = new CShowConnectedChannels(m_screen, this, text);
+  window->Flag = flag;
+  if (!window->Create(CShowConnectedChannels::IDD, m_screen)) {
+    delete window;
+    return;
+  }
+  state.connectedChannelsWindow = window;
+  window->ShowWindow(SW_SHOW);
 }
+
+CString CInstrument::ChannelConnectionText(int channel, const CString& description, int algorithm, int item) const {
+  if (channel == 0) return LoadLangString(1160) + u"\n";
+  CString text = LoadLangString(1055) + FormatChannelLabel(channel) + description;
+  constexpr int kFirstVirtualChannel = 101;
+  if (channel >= kFirstVirtualChannel && algorithm > 0 && item >= 0)
+    text += u":\n\t" + GetArrayItemName(static_cast<std::uint8_t>(algorithm), item, false, channel,
+                                         m_screen->GetChannelSetName());
+  return text + u"\n";
+}
+
+CString CInstrument::InstrumentConnectionText(const CString& name) {
+  if (name.IsEmpty()) return LoadLangString(1160) + u"\n";
+  return LoadLangString(1060) + name + u"\n";
+}
+
+void CInstrument::HideFromScreen() {
+  m_screen->HideInstrument(m_controlId);
+  ShowWindow(SW_HIDE);
+}
+
+void CInstrument::ForgetConnectedChannelsWindow() { TheReviewState().connectedChannelsWindow = nullptr; }
+
+CString CInstrument::GetTypeName() { return GetInstrumentTypeName(GetInstrumentType()); }
 
 bool CInstrument::IsDesignMode() const { return m_screen->m_designMode; }
 
@@ -298,6 +331,12 @@ LRESULT CInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsDesignMode()) break;
       reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{40, 40};
       return 0;
+    case WM_TIMER:
+      if (wParam == m_feedback.delayTimer && m_feedback.delayTimer != 0) {
+        OnFeedbackDelayTimer(wParam);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (IsDesignMode()) break;
       DestroyWindow();

@@ -10,6 +10,7 @@
 #include <list>
 #include <vector>
 
+#include "instruments/AudioFeedback.h"
 #include "instruments/CDamperFilter.h"
 #include "instruments/InstrumentBlocks.h"
 #include "mfc/AfxWin.h"
@@ -121,8 +122,44 @@ class CInstrument : public CDialog {
   virtual bool IsInhibited() { return false; }
   virtual void GetPacerTiming(int) {}
 
+  // Audio feedback: the decision for each new value and the sound of the
+  // side it falls on.
+  void UpdateFeedback(double value);
+  virtual int ProcessFeedback(float value, bool sideChanged);
+  void StopFeedback();
+  void ResetFeedback();
+  void ForgetMidiNote();
+  void LoadFeedbackSounds();
+  bool OpenAudioCdStream();
+  bool StartFeedbackSound();
+  bool PauseFeedbackSound();
+  bool StopFeedbackSound();
+  bool SetFeedbackVolume(int percent);
+  bool SetFeedbackPan(int option);
+  void SetToneFrequency(int side, double value);
+  void PlayMidiNote(int note, int patch);
+  static CString GetSoundFolder(int kind);
+  void OnFeedbackDelayTimer(UINT_PTR id);
+  static FMOD_RESULT FeedbackChannelCallback(FMOD_CHANNEL* channel, FMOD_CHANNEL_CALLBACKTYPE type, void*, void*);
+  // The volume in percent the side's settings give for the value.
+  int FeedbackVolume(double value, const ScaleInfo& scale) const;
+  // Frees the feedback's sounds and oscillators.
+  void ReleaseFeedbackSounds();
+
   // Results of LoadFromDatabase.
   enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };
+
+  // The window that lists what the instrument is connected to; one at a
+  // time for the whole program.
+  void ShowConnectedChannels(const CString& text, int flag);
+  static void ForgetConnectedChannelsWindow();
+  // The texts of that window: the channel an instrument shows (with the
+  // element of an array channel it shows, when it has one), or the
+  // instrument it follows.
+  CString ChannelConnectionText(int channel, const CString& description, int algorithm, int item) const;
+  static CString InstrumentConnectionText(const CString& name);
+  // The hide command: the host keeps the instrument hidden.
+  void HideFromScreen();
 
   // The user-interface name of the instrument's type, for messages.
   CString GetTypeName();
@@ -162,6 +199,7 @@ class CInstrument : public CDialog {
 
   // Identity and placement.
   int m_controlId = 0;
+  CString m_name;
   int m_sizeClass = 2;
   int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   bool m_geometryGiven = false;
@@ -178,6 +216,7 @@ class CInstrument : public CDialog {
   bool m_paused = false;
   bool m_outputActive = false;
   std::int32_t m_muted = 0;
+  BOOL m_audioFeedback = FALSE;
   bool m_editableVirtualChannel = false;
   bool m_thresholdEnabled = false;
   bool m_thresholdDisabled = false;
@@ -186,6 +225,12 @@ class CInstrument : public CDialog {
   // Values and thresholds.
   double m_threshold1 = 0.0;
   double m_threshold2 = 0.0;
+  // The threshold settings the threshold dialog edits: the second
+  // threshold, the lag of a following threshold (per cent of the scale)
+  // and the delay of the automatic ones (seconds).
+  bool m_dualThreshold = false;
+  double m_lagValue = 0.0;
+  double m_period = 0.0;
   double* m_threshold1Source = &m_threshold1;
   double* m_threshold2Source = &m_threshold2;
   float m_currentValue = 0.0f;
@@ -201,6 +246,9 @@ class CInstrument : public CDialog {
   CDamperFilter m_damper;
 
   std::uint8_t m_midiChannel = 0;
+  AudioFeedback m_feedback;
+  // Animations and palettes may feed their raw value rather than its frame.
+  bool m_feedbackOnValue = false;
 
   // Threshold crossings of the last block, read by linked instruments.
   enum ThresholdType : int { kNoThreshold, kFixed, kFollowing, kAboveValue, kBelowValue, kSignal };
@@ -230,4 +278,11 @@ class CInstrument : public CDialog {
 
  private:
   CRect FrameRing() const;
+  void ReleaseHeldNote();
+  void PlayMidiValue(double value, bool sideChanged, const ScaleInfo& scale);
+  void RetriggerHeldNote(int patch);
+  bool IsOscillatorChannel(FMOD::Channel* channel) const;
+  void ForgetOscillatorChannels();
+  void StartDelayTimer(double seconds);
+  void KillDelayTimer();
 };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "instruments/InstrumentBlocks.h"
@@ -14,7 +15,15 @@
 #include "mfc/AfxWin.h"
 #include "mfc/CFrameWnd.h"
 
+class CADODatabase;
 class CInstrument;
+class CPictureHolder;
+class CRecComponents;
+class CRecControlInfo;
+class CRecFeedback;
+class CRecPhysChan;
+class CRecScreenInfo;
+class CRecVirtChan;
 
 class CScreen : public CFrameWnd {
  public:
@@ -23,8 +32,11 @@ class CScreen : public CFrameWnd {
   static constexpr UINT_PTR kScreenTimerId = 11;
   static constexpr UINT kScreenTimerPeriod = 1000;
 
-  CScreen() = default;
-  ~CScreen() override = default;
+  // Results of CheckInstrumentChannel.
+  enum ChannelCheck : int { kChannelUnchanged = 0, kChannelMissing = 1, kChannelRenamed = 2 };
+
+  CScreen();
+  ~CScreen() override;
 
   // Host operations, in their slot order.
   virtual CWnd* GetStatusBar() { return nullptr; }
@@ -102,6 +114,41 @@ class CScreen : public CFrameWnd {
   bool PlaceInstrument(CInstrument* instrument, int controlId, int left, int top, int width, int height,
                        bool check);
 
+  // Screen file. The host opens the screen database (and [ScreenInfo] for
+  // ApplyScreenInfo) before loading; the factory opens the session's
+  // channel-set file itself and closes it again.
+  bool ApplyScreenInfo();
+  void LoadBackgroundPicture();
+  // The instrument factory: creates every [ControlInfo] row's instrument by
+  // its type and places it; rows of types that do not exist are skipped.
+  void LoadScreenInstruments(bool check, bool openChannels);
+  // Compares an instrument's stored channel with the channel set: 0 the
+  // same, 1 missing or of another kind (description emptied), 2 found under
+  // another description (description replaced).
+  int CheckInstrumentChannel(int channel, int required, CString& description);
+  short GetVirtChannelInputRate(int channel);
+  // The algorithm of the first input of a virtual channel, as the
+  // channel-set file records it; 0 when it cannot be read.
+  int GetVirtChannelInputAlgorithm(int channel);
+  bool HasSettingsInstrumentFor(int channel) const;
+  void RegisterComponent(const CString& fileName);
+  int RegisterSoundComponents();
+  void SaveModifiedInstruments();
+
+  // Audio feedback settings of [Sound]: every row onto its instrument when
+  // a screen opens live (false when the table cannot be opened), one
+  // instrument again after its sounds were edited.
+  bool LoadFeedbackRecords();
+  void LoadInstrumentFeedback(CInstrument* instrument);
+  void ApplyFeedbackRecord(const CRecFeedback& row, CInstrument* instrument, int* midiChannel);
+  void AssignMidiChannels();
+  int CountMidiFeedbackRows(bool* found, int controlId);
+  CADODatabase& ScreenDatabase() { return *m_screenDatabase; }
+  CADODatabase& ChannelSetDatabase() { return *m_channelSetDatabase; }
+  CRecScreenInfo& ScreenInfoRecord() { return *m_screenInfo; }
+  CRecComponents& ComponentsRecord() { return *m_components; }
+  const CPictureHolder& BackgroundPicture() const { return *m_backgroundPicture; }
+
   // Selection.
   bool SelectInstrumentById(int controlId);
   bool SelectNextInstrument();
@@ -167,6 +214,22 @@ class CScreen : public CFrameWnd {
   bool m_designMode = false;    // only the screen designer's window sets it
   bool m_hidingMode = false;    // the host's instrument-hiding mode
 
+  // Of [ScreenInfo].
+  std::uint32_t m_monitorWord = 0;
+  int m_backgroundType = 1;  // 1 solid colour, 0 picture
+  int m_backgroundDisplayMode = 3;
+  COLORREF m_backgroundColor = 0xC08B6B;
+  CString m_pictureName;
+  int m_maxControlId = 0;
+  int m_screenType = 0;
+  short m_reviewTimeFrame = 0;
+  int m_monitors = 0;
+  int m_dualMonitor = 0;
+  COLORREF m_defaultInstrumentColor = 0;
+  // The program's option to stretch every background picture, set by the
+  // host from its advanced options.
+  bool m_stretchBackgrounds = false;
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -174,5 +237,16 @@ class CScreen : public CFrameWnd {
   void BroadcastMarker(double time, CString label, void (CInstrument::*op)());
   void BroadcastSegmentChange(void (CInstrument::*op)());
 
+  int CheckVirtualChannel(int required, CString& description);
+  int EffectiveOutputType(int required);
+
   std::vector<CInstrument*> m_instruments;
+  std::unique_ptr<CADODatabase> m_screenDatabase;
+  std::unique_ptr<CADODatabase> m_channelSetDatabase;
+  std::unique_ptr<CRecControlInfo> m_controlInfo;
+  std::unique_ptr<CRecScreenInfo> m_screenInfo;
+  std::unique_ptr<CRecComponents> m_components;
+  std::unique_ptr<CRecPhysChan> m_physicalChannels;
+  std::unique_ptr<CRecVirtChan> m_virtualChannels;
+  std::unique_ptr<CPictureHolder> m_backgroundPicture;
 };

@@ -30,12 +30,25 @@ CString FormatValue(float value, std::uint8_t precision) {
 }  // namespace
 
 CTextInstrument::CTextInstrument(CScreen* host, unsigned type)
-    : CInstrument(kTemplateId, host), Kind(static_cast<int>(type)), ShownValue(acq::kNoData),
-      FeedbackValue(acq::kNoData) {}
+    : CInstrument(kTemplateId, host), ShownValue(acq::kNoData), Kind(static_cast<int>(type)),
+      FeedbackValue(acq::kNoData), TextControl(false, host->m_designMode) {
+  m_sizeClass = 3;
+  m_backgroundColor = RGB(255, 255, 255);
+  m_currentValue = acq::kNoData;
+  TargetBuddy.DesignMode = host->m_designMode;
+}
+
+void CTextInstrument::SetText(const CString& text, bool repaintBackground) {
+  m_text = text;
+  if (TextControl.m_hWnd) TextControl.SetText(text, repaintBackground);
+}
 
 bool CTextInstrument::GetDataInput(int index, InputDescriptor& input) {
   if (index != 0) return false;
-  if (Kind == kNumeric) {
+  if (Kind == kCounter || Kind == kTargetCounter || Kind == kTimeAbove) {
+    input.channel = 0;
+    input.callback = &CTextInstrument::CountingBlock;
+  } else if (Kind == kNumeric) {
     input.channel = SourceID;
     input.callback = &CTextInstrument::NumericBlock;
   } else if (Kind == kNumericChild) {
@@ -55,18 +68,46 @@ void CTextInstrument::UseArrayElement(int item, int itemsPerSample) {
 }
 
 void CTextInstrument::ResetNumeric() {
-  SetText(CString());
+  SetText(CString(), IsTransparent());
   HasValue = false;
   ShownValue = acq::kNoData;
   m_currentValue = acq::kNoData;
 }
 
 void CTextInstrument::ResetDisplay() {
-  CInstrument::ResetDisplay();
-  RefreshChildValue(false);
+  m_restart = true;
+  switch (Kind) {
+    case kNumeric:
+      ResetNumeric();
+      return;
+    case kNumericChild:
+      RefreshChildValue(true);
+      break;
+    case kCounter:
+    case kTargetCounter:
+      if (Count == 0) break;
+      Count = 0;
+      ShownCount = 0;
+      SetText(u"0");
+      return;
+    case kTimeAbove:
+      if (BlockCount == 0) break;
+      Count = BlockCount = 0;
+      SetText(u"0.0 %");
+      return;
+    default:
+      break;
+  }
+  m_outputActive = false;
 }
 
-void CTextInstrument::RefreshFromSettings() { RefreshChildValue(false); }
+void CTextInstrument::RefreshFromSettings() {
+  m_restart = true;
+  if (Kind == kNumericChild) RefreshChildValue(true);
+  if (Kind == kNumeric) ResetNumeric();
+  if (Kind == kCounter || Kind == kTargetCounter || Kind == kTimeAbove) ResetCounter();
+  m_outputActive = false;
+}
 
 void CTextInstrument::ShowShownValue() { SetText(FormatValue(ShownValue, Precision)); }
 

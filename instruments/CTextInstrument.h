@@ -1,30 +1,71 @@
 // The text instrument: one class for the screen's one-line text kinds
-// (prompt, label, numeric read-out, counters, numeric child). For now it
-// carries the numeric read-outs: the value of a channel or of one element
-// of an array channel (type 2), and the value of a parent instrument
-// (type 33). The text it shows is kept in Text().
+// (prompt, label, numeric read-out, counters, numeric child), loaded from
+// [TextInstr] and its kind's table. The numeric read-outs show the value
+// of a channel or of one element of an array channel (type 2), or the
+// value of a parent instrument (type 33); the counters count the blocks in
+// which another instrument's output is on (types 3, 19 and 23). The text it
+// shows is kept in Text() and shown by its text control.
 #pragma once
 
 #include <cstdint>
 
 #include "instruments/CInstrument.h"
+#include "instruments/CTargetBuddy.h"
+#include "instruments/CTextControl.h"
+#include "mfc/CSpinButtonCtrl.h"
 
 class CTextInstrument : public CInstrument {
  public:
   static constexpr UINT kTemplateId = 7001;
+  static constexpr int kTextControlId = 8002;
+  static constexpr int kTargetBuddyId = 8044;
+  static constexpr int kTargetSpinId = 8045;
   enum Kind : int { kPrompt = 0, kLabel = 1, kNumeric = 2, kCounter = 3, kTargetCounter = 19,
                     kTimeAbove = 23, kNumericChild = 33 };
 
   CTextInstrument(CScreen* host, unsigned type);
 
+  // Commands of the context menu.
+  enum Command : int { kReset = 5019, kEditSound = 8043, kShowConnection = 8055, kHide = 8066, kMute = 8589 };
+  static constexpr UINT_PTR kStopTimerId = 1;
+
+  BOOL OnInitDialog() override;
+  void ResetForNewStep() override { ResetDisplay(); }
+  void ResetMedia() override { ResetDisplay(); }
+  bool IsEditable() override { return IsDesignMode(); }
+  int LoadFromDatabase(int controlId) override;
+  void DeselectInstrument() override;
+  void StartDisplay() override;
   int GetInstrumentType() override { return Kind; }
   int GetChannelNumber() override { return Kind == kNumeric ? SourceID : -1; }
   bool GetDataInput(int index, InputDescriptor& input) override;
   void RefreshValue() override;
   void ResetDisplay() override;
   void RefreshFromSettings() override;
-  void OnScreenTimer() override { RefreshChildValue(false); }
+  void OnScreenTimer() override {
+    if (!m_paused) RefreshChildValue(false);
+  }
   void OnScreenMoved() override { RefreshChildValue(false); }
+  bool SaveToDatabase() override;
+  bool HasThreshold() override { return Kind == kTargetCounter; }
+  bool HasFixedThreshold() override { return Kind == kTargetCounter; }
+  ScaleInfo GetScaleInfo(ScaleInfo& info) override;
+  int GetFeedbackColor() override;
+  void GetThresholdBlock(ThresholdInfo& info) override;
+  bool IsOutputActive() override { return TargetChanged; }
+  bool IsTransparent() override { return Transparent == 1; }
+
+  // Counters.
+  void ResetCounter();
+  void CountBlock();
+  void SaveSoundSettings();
+  // The target after a spin of the target control, kept within 1..10000.
+  void SpinTarget(int position, int delta);
+  // Label editing: the text control takes the focus; the text is written
+  // back when the instrument is deselected.
+  void StartLabelEdit();
+  bool SaveLabelText();
+  bool OnTextCommand(int command);
 
   void ResetNumeric();
   void ShowValue(float value);
@@ -34,24 +75,61 @@ class CTextInstrument : public CInstrument {
   void UseArrayElement(int item, int itemsPerSample);
 
   const CString& Text() const { return m_text; }
-  void SetText(const CString& text) { m_text = text; }
+  void SetText(const CString& text, bool repaintBackground = true);
 
-  int Kind;
+  int Align = 0;
+  COLORREF TextColor = 0;
   CString SourceName;
   int SourceID = 0;
+  int Transparent = 0;
   std::uint8_t Precision = 2;
+  bool InversedReset = false;
+  CString ResetName;
+  int ResetID = 0;
+  CString CounterName;
+  std::uint32_t Count = 0;
+  int ShownCount = 0;
   float ShownValue;
+  std::int16_t TargetValue = 1;
+  std::int16_t LastTarget = 1;
+  bool TargetChanged = false;
+  UINT_PTR StopTimer = 0;
+  CInstrument* InputInstrument = nullptr;
+  CInstrument* ResetInstrument = nullptr;
+  int ShowTarget = 1;
+  COLORREF FeedbackColor = 0;
+  std::uint32_t BlockCount = 0;
   CInstrument* ParentInstrument = nullptr;
   COLORREF ParentColor = 0;
-  COLORREF TextColor = 0;
   bool UseArrayItem = false;
   std::uint8_t AlgorithmID = 0;
   int ArrayItem = -1;
   int ItemsPerSample = 0;
+  int ElementAlgorithm = 0;
   bool HasValue = false;
+  int Kind;
   float FeedbackValue;
+  LOGFONT Font = {};
+  int CaretHideCount = 1;
+  CTargetBuddy TargetBuddy;
+  CSpinButtonCtrl TargetSpin;
+  CTextControl TextControl;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  static void CountingBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
+  bool HasSound() const;
+  CString CounterConnectionText() const;
+  void ApplyTransparency();
+  void LayOut();
+  int LoadCommon(int controlId);
+  int LoadPrompt(int controlId);
+  int LoadLabel(int controlId);
+  int LoadNumeric(int controlId);
+  int LoadNumericChild(int controlId);
+  int LoadCounter(int controlId);
   static void NumericBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void ChildBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void TakeNumericBlock(const float* samples, const ConsumerBlockInfo& info, int count);

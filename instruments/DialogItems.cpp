@@ -19,3 +19,14 @@ void RefuseEditValue(CDialog& dialog, CEdit& edit, const CString& text, UINT ico
   dialog.GotoDlgCtrl(&edit);
   edit.SetSel(0, -1);
 }
+
+CString FormatInserts(const CString& pattern, std::initializer_list<CString> inserts) {
+  CString text = pattern;
+  int number = 1;
+  for (const CString& insert : inserts) {
+    CString marker;
+    marker.Format(u"%%%d!s!", number++);
+    text.Replace(marker, insert);
+  }
+  return text;
+}

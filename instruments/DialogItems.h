@@ -26,3 +26,5 @@ void EnableDlgItems(CWnd& dialog, std::initializer_list<int> ids, bool enable);
 // A box with the text (caption the application title, the icon given), then
 // the focus on the edit with all its text selected.
 void RefuseEditValue(CDialog& dialog, CEdit& edit, const CString& text, UINT icon);
+// A language text with numbered inserts ("%1!s!", "%2!s!", ...) filled in.
+CString FormatInserts(const CString& pattern, std::initializer_list<CString> inserts);

@@ -30,7 +30,9 @@ struct ThresholdInfo {
   double scaleMinimum = 0.0;
   double scaleMaximum = 0.0;
   std::uint32_t valueWord = 0;  // bit pattern of the current value (float)
+  // A bar graph's: value axes reversed, colour state, three zones.
   std::uint8_t state[4] = {};
+  std::int32_t barColor = 0;  // a three-zone bar graph's current colour
 };
 
 // An input's callback gets the block's samples, its description (start

@@ -1,8 +1,11 @@
 #include "session/CMainFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "acquisition/CDataConsumerBuffer.h"
+#include "acquisition/SoundErrors.h"
+#include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
 
 namespace {
@@ -21,6 +24,40 @@ CMainFrame::CMainFrame(CChannelSet* channelSet) : m_channelSet(channelSet) {}
 
 CMainFrame::~CMainFrame() {
   if (g_runningFrame == this) g_runningFrame = nullptr;
+  CloseSoundSystem();
+}
+
+bool CMainFrame::OpenSoundSystem() {
+  ProgramFeedback& program = TheProgramFeedback();
+  if (program.system) return true;
+  FMOD::System* system = nullptr;
+  FMOD_RESULT result = FMOD_System_Create(&system);
+  if (result == FMOD_OK) result = system->init(kSoundChannels, FMOD_INIT_NORMAL, nullptr);
+  if (result != FMOD_OK) {
+    if (system) system->release();
+    ShowSoundError(result);
+    return false;
+  }
+  program.system = system;
+  m_ownsSoundSystem = true;
+  return true;
+}
+
+void CMainFrame::CloseSoundSystem() {
+  ProgramFeedback& program = TheProgramFeedback();
+  if (!program.system || !std::exchange(m_ownsSoundSystem, false)) return;
+  // The instruments let go of their sounds first.
+  for (CInstrument* instrument : Instruments()) instrument->ReleaseFeedbackSounds();
+  program.system->close();
+  program.system->release();
+  program.system = nullptr;
+}
+
+void CMainFrame::ToggleProgramSound() {
+  ProgramFeedback& program = TheProgramFeedback();
+  program.soundOn = !program.soundOn;
+  if (program.soundOn) return;
+  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
 }
 
 CDataConsumerBuffer* CMainFrame::ConsumerOf(int channel) {
@@ -28,7 +65,9 @@ CDataConsumerBuffer* CMainFrame::ConsumerOf(int channel) {
   CChannel* source = m_channelSet->FindChannel(channel);
   if (!source) return nullptr;
   auto* consumer = new CDataConsumerBuffer(source->rate, 0);
-  if (!m_channelSet->AddConsumer(consumer, channel, kLiveBufferSeconds, 0)) {
+  const double seconds = m_channelSet->mode == acq::kModeStored ? Program().m_acquisition.reviewDuration
+                                                                 : kLiveBufferSeconds;
+  if (!m_channelSet->AddConsumer(consumer, channel, seconds, 0)) {
     delete consumer;
     return nullptr;
   }
@@ -119,6 +158,20 @@ const float* CMainFrame::GetChannelBlock(int channel, double start, double durat
   const float* block = consumer->GetBlock(start, duration, found, &header, item, false);
   count = found;
   return block;
+}
+
+bool CMainFrame::ReadRecordingForReview(double duration) {
+  TheReviewState().sessionMode = kSessionReview;
+  Program().m_acquisition.reviewDuration = static_cast<float>(duration);
+  m_channelSet->SetProcessingMode(acq::kModeStored);
+  WireInputs();
+  if (!m_channelSet->ResizeConsumers(duration)) return false;
+  m_channelSet->SeekTo(0.0, true);
+  // The buffers keep what was read: review reads them by time, without
+  // the swaps of a delivery.
+  while (m_channelSet->AcquireBlock(true, false) == 0) {
+  }
+  return true;
 }
 
 acq::RunRecord& CMainFrame::PrepareRun() {

@@ -20,6 +20,8 @@ class CMainFrame : public CScreen {
   explicit CMainFrame(CChannelSet* channelSet);
   ~CMainFrame() override;
 
+  static constexpr int kSoundChannels = 64;
+
   const CString& GetChannelSetName() override { return m_channelSetName; }
   const CString& GetScreenName() override { return m_screenName; }
   int DeliverPendingData() override;
@@ -47,6 +49,20 @@ class CMainFrame : public CScreen {
   // delivers to the frame that filled it last.
   acq::RunRecord& PrepareRun();
 
+  // The program's sound system, which every instrument's feedback plays
+  // through; a failure is shown and the session runs without sound.
+  bool OpenSoundSystem();
+  void CloseSoundSystem();
+  // The session window's sound command: feedback on or off for the whole
+  // program.
+  void ToggleProgramSound();
+
+  // Review of a recording: the set, connected on its recording, reads the
+  // whole of it into the consumer buffers of the instruments' inputs, so
+  // that every review time can be shown. False when the buffers cannot
+  // hold it.
+  bool ReadRecordingForReview(double duration);
+
   CString m_channelSetName;
   CString m_screenName;
   int m_clientId = 0;
@@ -63,5 +79,6 @@ class CMainFrame : public CScreen {
   CChannelSet* m_channelSet;
   std::vector<WiredInput> m_inputs;
   std::set<int> m_hidden;
+  bool m_ownsSoundSystem = false;
   acq::RunRecord m_run;
 };

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ProgramTextsSetup.h"
+#include "acquisition/ChannelLabels.h"
 #include "ScreenSupport.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Responder.h"
@@ -72,9 +73,11 @@ TEST_F(PlaceInstrumentTest, InstrumentsThatDoNotLoadAreDroppedAndAMissingWindowI
     EXPECT_EQ(host->FindInstrument(-1, 4, true) != nullptr, c.placed) << c.result;
     ASSERT_EQ(responder.Requests().size(), c.reported ? 1u : 0u) << c.result;
     if (c.reported) {
-      EXPECT_EQ(std::u16string(responder.Requests()[0].text),
-                u"No se puede crear un instrumento (9).\n¡Es probable que falte archivo ActiveX de la carpeta "
-                u"local!\nPóngase en contacto con el servicio técnico si desea recibir más información.");
+      // Named by its type's name.
+      const CString expected = CString(u"No se puede crear un instrumento (") + GetInstrumentTypeName(9) +
+                               u").\n¡Es probable que falte archivo ActiveX de la carpeta local!\nPóngase en "
+                               u"contacto con el servicio técnico si desea recibir más información.";
+      EXPECT_EQ(std::u16string(responder.Requests()[0].text), std::u16string(expected.GetString()));
       EXPECT_EQ(responder.Requests()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     }
     if (c.placed) instrument->DestroyWindow();

@@ -273,7 +273,7 @@ TEST(ZentrThroughTheLiveControl, SerialDeviceDeliversConvertedBlocks) {
   sim::PtyEncoderServer server(stream);
   ASSERT_TRUE(server.Start());
   io::SetComPortPath(3, server.SlavePath());
-  com::RegisterServerLibrary(CLSID_QZRLive, win32::FromUtf8(AURELON_QZRLIVE_LIBRARY).c_str());
+  ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
   {
     LoadedBridge bridge;
     ASSERT_TRUE(bridge.Ready());
@@ -327,7 +327,6 @@ TEST(ZentrThroughTheLiveControl, SerialDeviceDeliversConvertedBlocks) {
     BridgeWord stop[kBridgeWordCount] = {1};
     EXPECT_EQ(bridge.Call(slot, kBridgeControlAcquisition, stop), 0);
   }
-  com::RegisterServerLibrary(CLSID_QZRLive, nullptr);
   io::SetComPortPath(3, "");
 }
 

@@ -1,0 +1,138 @@
+// Two loopback encoder simulators (an Aurelon Pro "BP000001" and a Flex
+// "BF000002") behind the device bridge loaded by name, as a live session
+// meets them: the bridge's function table is filled and the devices are
+// opened and assigned to encoder slots 1 and 2.
+#pragma once
+
+#include "LiveControlSettings.h"
+#include "MessageWindow.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "acquisition/AcquisitionThread.h"
+#include "acquisition/CChannelSet.h"
+#include "acquisition/BridgeApi.h"
+#include "com/Activation.h"
+#include "com/ServerFolder.h"
+#include "db/ProgramObjects.h"
+#include "devices/live/IQZRLive.h"
+#include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/EncoderServers.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
+#include "win32/Responder.h"
+#include "win32/Thread.h"
+#include "win32/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "datafiles/SessionValues.h"
+
+namespace acqtest {
+
+inline sim::AurelonSettings SimulatorSettings(sim::AurelonModel model, const char* serial) {
+  sim::AurelonSettings settings;
+  settings.model = model;
+  settings.serial = serial;
+  return settings;
+}
+
+// Dispatches the calling thread's messages (the delivery timer among them)
+// until done answers true; false after the timeout.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    MessageWindow::Pump();
+    Sleep(5);
+  }
+  MessageWindow::Pump();
+  return true;
+}
+
+// Encoder 1 the Pro with EEG inputs 1 and 2, encoder 2 the Flex with EEG
+// input 11 and input 16 (sensor 7), all at 2048 samples/s.
+inline void AddSimulatorEncoders(CChannelSet& set) {
+  for (auto [encoder, inputs] : {std::pair{1, std::vector<std::pair<int, uint32_t>>{{1, 3}, {2, 3}}},
+                                 std::pair{2, std::vector<std::pair<int, uint32_t>>{{11, 3}, {16, 7}}}}) {
+    auto device = std::make_unique<CEncoderDevice>(encoder, &set);
+    for (auto [number, sensor] : inputs) {
+      auto channel = std::make_unique<CPhysChannel>(uint32_t(number), sensor, u"input", 0);
+      channel->rate = 2048;
+      ASSERT_TRUE(device->AddChannel(channel, SensorInfo{}));
+    }
+    ASSERT_TRUE(set.SetEncoder(encoder - 1, std::move(device)));
+  }
+}
+
+class LiveEncoders {
+ public:
+  // Starts the simulators on two consecutive loopback ports and loads the
+  // bridge; the test fails when either cannot be had.
+  void SetUp() {
+    environment_.Set("AURELON_REGISTRY_DIR", registry_.path().string());
+    responder_.OnMessageBox(u"", IDOK);
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 50 && base_ == 0; ++attempt) {
+      const auto base = uint16_t(20000 + random() % 30000);
+      if (!pro_.Start(base)) continue;
+      if (!flex_.Start(uint16_t(base + 1))) {
+        pro_.Stop();
+        continue;
+      }
+      base_ = base;
+    }
+    ASSERT_NE(base_, 0) << "no two consecutive loopback ports";
+    testsupport::UseLoopbackEncoders(base_, 2);
+    // The live control is a server of the program folder, as at the program's start.
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
+    const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
+    module_ = LoadLibrary(bridge.c_str());
+    ASSERT_NE(module_, nullptr);
+    auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module_, kAPIFunctionExport));
+    ASSERT_NE(api, nullptr);
+    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &Program().m_deviceFunctions), 0);
+    Program().m_acquisition.bridgeModule = module_;
+    g_nCurrentEncoderProtocol = 6;
+  }
+  void TearDown() {
+    acq::StopAcquisitionThread(true);
+    acq::CloseAcquisition();
+    Program().m_acquisition.bridgeModule = nullptr;
+    DeviceFunctionTable& table = Program().m_deviceFunctions;
+    if (table.CloseDevices) table.CloseDevices();
+    table = DeviceFunctionTable{};
+    if (module_) FreeLibrary(module_);
+    pro_.Stop();
+    flex_.Stop();
+  }
+  // Opens both devices into encoder slots 1 (the Pro) and 2 (the Flex).
+  void OpenDevices() {
+    DeviceFunctionTable& table = Program().m_deviceFunctions;
+    ASSERT_TRUE(table.OpenDevices(kBridgeFamilyAutodetect));
+    ASSERT_EQ(table.GetDeviceCount(), 2);
+    ASSERT_EQ(table.AssignDeviceHandle(u"BP000001", 0), 0);
+    ASSERT_EQ(table.AssignDeviceHandle(u"BF000002", 1), 0);
+  }
+
+  win32::ScriptedResponder& Responder() { return responder_; }
+
+ private:
+  TempDir registry_;
+  ScopedEnvironment environment_;
+  win32::ScriptedResponder responder_;
+  sim::AurelonStream proStream_{SimulatorSettings(sim::AurelonModel::Pro, "BP000001")};
+  sim::AurelonStream flexStream_{SimulatorSettings(sim::AurelonModel::Flex, "BF000002")};
+  sim::TcpEncoderServer pro_{proStream_};
+  sim::TcpEncoderServer flex_{flexStream_};
+  uint16_t base_ = 0;
+  HMODULE module_ = nullptr;
+};
+
+}  // namespace acqtest

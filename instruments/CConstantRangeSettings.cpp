@@ -1,0 +1,94 @@
+#include "instruments/CConstantRangeSettings.h"
+
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "instruments/CInstrument.h"
+#include "instruments/DialogItems.h"
+#include "mfc/CDataExchange.h"
+#include "win32/DialogTemplate.h"
+
+namespace {
+
+using Dlg = CConstantRangeSettings;
+constexpr double kLargestRange = 2000.0;
+constexpr double kLargestOffset = 100.0;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  using namespace item_style;
+  win32::DialogTemplate dialog;
+  dialog.cx = 270;
+  dialog.cy = 120;
+  dialog.items = {
+      DialogItemTemplate{Dlg::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 250, 10},
+      DialogItemTemplate{Dlg::kConstantId, u"Button", u"", kCheckBox, 0, 7, 22, 200, 10},
+      DialogItemTemplate{Dlg::kRangeGroupId, u"Button", u"", kGroupBox, 0, 7, 36, 256, 56},
+      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", kLabel, 0, 15, 52, 180, 10},
+      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", kEdit, 0, 200, 50, 55, 13},
+      DialogItemTemplate{Dlg::kOffsetLabelId, u"Static", u"", kLabel, 0, 15, 72, 180, 10},
+      DialogItemTemplate{Dlg::kOffsetId, u"Edit", u"", kEdit, 0, 200, 70, 55, 13},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 148, 100, 55, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 208, 100, 55, 14},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CConstantRangeSettings, CDialog)
+  ON_BN_CLICKED(kConstantId, &CConstantRangeSettings::OnConstant)
+END_MESSAGE_MAP()
+
+CConstantRangeSettings::CConstantRangeSettings(CInstrument* instrument)
+    : CDialog(IDD, instrument), m_instrument(instrument) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
+
+void CConstantRangeSettings::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kConstantId, m_constant);
+  DDX_Control(pDX, kRangeId, m_range);
+  DDX_Control(pDX, kOffsetId, m_offset);
+}
+
+BOOL CConstantRangeSettings::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(LoadLangString(1433));
+  CString id;
+  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_instrument->m_controlId);
+  SetDlgItemText(kInstrumentLabelId, id);
+  const std::pair<int, int> texts[] = {{kConstantId, 1434},   {kRangeGroupId, 1435}, {kRangeLabelId, 1436},
+                                       {kOffsetLabelId, 1437}, {IDOK, 1002},          {IDCANCEL, 1003}};
+  for (const auto& [item, text] : texts) SetDlgItemText(item, LoadLangString(text));
+  m_constant.SetCheck(ConstantRange ? BST_CHECKED : BST_UNCHECKED);
+  ShowValues(ConstantRange != 0);
+  return TRUE;
+}
+
+void CConstantRangeSettings::ShowValues(bool on) {
+  EnableDlgItems(*this, {kRangeId, kOffsetId}, on);
+  if (!on) {
+    m_range.SetWindowText(u"");
+    m_offset.SetWindowText(u"");
+    return;
+  }
+  m_range.SetValue(Range);
+  m_offset.SetValue(Offset);
+}
+
+void CConstantRangeSettings::OnConstant() {
+  ConstantRange = m_constant.GetCheck() == BST_CHECKED ? 1 : 0;
+  ShowValues(ConstantRange != 0);
+}
+
+void CConstantRangeSettings::OnOK() {
+  ConstantRange = m_constant.GetCheck() == BST_CHECKED ? 1 : 0;
+  Range = m_range.GetValue();
+  Offset = m_offset.GetValue();
+  if (ConstantRange && (Range <= 0.0 || Range >= kLargestRange || Offset <= 0.0 || Offset > kLargestOffset)) {
+    ShowAppMessage(m_hWnd, LoadLangString(1438), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  EndDialog(IDOK);
+}

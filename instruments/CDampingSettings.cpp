@@ -1,0 +1,101 @@
+#include "instruments/CDampingSettings.h"
+
+#include "datafiles/LanguageTexts.h"
+#include "instruments/CInstrument.h"
+#include "instruments/DialogItems.h"
+#include "mfc/CDataExchange.h"
+#include "win32/DialogTemplate.h"
+
+namespace {
+
+using Dlg = CDampingSettings;
+constexpr int kNumericType = 2;
+constexpr int kHighestPrecision = 5;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  using namespace item_style;
+  win32::DialogTemplate dialog;
+  dialog.cx = 200;
+  dialog.cy = 110;
+  dialog.items = {
+      DialogItemTemplate{Dlg::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 186, 10},
+      DialogItemTemplate{Dlg::kGroupLabelId, u"Static", u"", kLabel, 0, 7, 20, 186, 10},
+      DialogItemTemplate{Dlg::kPrecisionLabelId, u"Static", u"", kLabel, 0, 7, 36, 100, 10},
+      DialogItemTemplate{Dlg::kPrecisionId, u"Edit", u"", kEdit | ES_READONLY, 0, 110, 34, 40, 13},
+      DialogItemTemplate{Dlg::kSpinId, UPDOWN_CLASS, u"",
+                         WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 0, 150, 34,
+                         10, 13},
+      DialogItemTemplate{Dlg::kPeriod1LabelId, u"Static", u"", kLabel, 0, 7, 56, 100, 10},
+      DialogItemTemplate{Dlg::kPeriod1Id, u"Edit", u"", kEdit, 0, 110, 54, 50, 13},
+      DialogItemTemplate{Dlg::kPeriod2LabelId, u"Static", u"", kLabel, 0, 7, 74, 100, 10},
+      DialogItemTemplate{Dlg::kPeriod2Id, u"Edit", u"", kEdit, 0, 110, 72, 50, 13},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 80, 90, 55, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 140, 90, 55, 14},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+}  // namespace
+
+CDampingSettings::CDampingSettings(CInstrument* instrument)
+    : CDialog(IDD, instrument), m_instrument(instrument) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
+
+void CDampingSettings::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kSpinId, m_spin);
+  DDX_Control(pDX, kPeriod1Id, m_period1);
+  DDX_Control(pDX, kPeriod2Id, m_period2);
+}
+
+BOOL CDampingSettings::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CString id;
+  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_instrument->m_controlId);
+  SetDlgItemText(kInstrumentLabelId, id);
+  if (m_instrument->GetInstrumentType() == kNumericType) {
+    SetWindowText(LoadLangString(1440));
+    m_spin.SetRange(0, kHighestPrecision);
+    m_spin.SetPos(Precision);
+    SetDlgItemText(kPrecisionLabelId, LoadLangString(1439));
+    SetDlgItemText(kGroupLabelId, LoadLangString(1084));
+  } else {
+    SetWindowText(LoadLangString(1084));
+    ShowDlgItems(*this, {kSpinId, kGroupLabelId, kPrecisionId, kPrecisionLabelId}, false);
+  }
+  ShowDlgItems(*this, {kPeriod2Id, kPeriod2LabelId}, false);
+  SetDlgItemText(kPeriod1LabelId, LoadLangString(1081));
+  m_period1.SetValue(m_instrument->m_dampingOn[0] ? m_instrument->m_dampingPeriod[0] : 0.0);
+  SetDlgItemText(IDOK, LoadLangString(1002));
+  SetDlgItemText(IDCANCEL, LoadLangString(1003));
+  return TRUE;
+}
+
+bool CDampingSettings::ApplyPeriod(CNumEdit& edit, int input) {
+  const double period = edit.m_hWnd && edit.IsWindowVisible() ? edit.GetValue() : 0.0;
+  if (period == 0.0) {
+    m_instrument->SetDampingEnabled(input, false);
+    m_instrument->SetDampingPeriod(input, 0.0);
+    return true;
+  }
+  if (period < kShortestPeriod || period > kLongestPeriod) {
+    CString low, high, text;
+    low.Format(u"%.1f", kShortestPeriod);
+    high.Format(u"%.1f", kLongestPeriod);
+    text = FormatInserts(LoadLangString(1082), {low, high});
+    RefuseEditValue(*this, edit, text, MB_ICONINFORMATION);
+    return false;
+  }
+  m_instrument->SetDampingEnabled(input, true);
+  m_instrument->SetDampingPeriod(input, period);
+  return true;
+}
+
+void CDampingSettings::OnOK() {
+  if (m_instrument->GetInstrumentType() == kNumericType) Precision = static_cast<std::uint8_t>(m_spin.GetPos());
+  if (!ApplyPeriod(m_period1, 1) || !ApplyPeriod(m_period2, 2)) return;
+  EndDialog(IDOK);
+}

@@ -1,0 +1,49 @@
+// The damping periods of an instrument's inputs (and, for a numeric
+// read-out, its decimals): edited in place on the instrument on OK.
+#pragma once
+
+#include <cstdint>
+
+#include "datafiles/CNumEdit.h"
+#include "mfc/CDialog.h"
+#include "mfc/CSpinButtonCtrl.h"
+
+class CInstrument;
+
+class CDampingSettings : public CDialog {
+ public:
+  enum { IDD = 7060 };
+  enum : int {
+    kPrecisionId = 8476,
+    kPrecisionLabelId = 8477,
+    kSpinId = 8478,
+    kPeriod1Id = 8481,
+    kPeriod2Id = 8482,
+    kPeriod1LabelId = 8483,
+    kPeriod2LabelId = 8484,
+    kInstrumentLabelId = 8485,
+    kGroupLabelId = 8673,
+  };
+  static constexpr double kShortestPeriod = 0.1;
+  static constexpr double kLongestPeriod = 300.0;
+
+  explicit CDampingSettings(CInstrument* instrument);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  std::uint8_t Precision = 2;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+
+ private:
+  // Damping of the input on with the entered period, or off for 0; false
+  // (after telling the user) for a period out of range.
+  bool ApplyPeriod(CNumEdit& edit, int input);
+
+  CInstrument* m_instrument;
+  CSpinButtonCtrl m_spin;
+  CNumEdit m_period1;
+  CNumEdit m_period2;
+};

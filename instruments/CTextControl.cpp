@@ -1,0 +1,156 @@
+#include "instruments/CTextControl.h"
+
+#include "mfc/CDC.h"
+
+CTextControl::CTextControl() = default;
+
+CTextControl::CTextControl(bool selectable, bool designMode)
+    : BackgroundColor(::GetSysColor(COLOR_WINDOW)), TextColor(::GetSysColor(COLOR_WINDOWTEXT)), Transparent(false),
+      Selectable(selectable), DesignMode(designMode) {
+  BackgroundBrush.CreateSolidBrush(BackgroundColor);
+}
+
+CTextControl::~CTextControl() {
+  Font.reset();
+  BackgroundBrush.DeleteObject();
+  if (m_hWnd) DestroyWindow();
+}
+
+void CTextControl::SetBkColor(COLORREF color) {
+  if (color == BackgroundColor) return;
+  BackgroundColor = color;
+  BackgroundBrush.DeleteObject();
+  BackgroundBrush.CreateSolidBrush(color);
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CTextControl::SetTextColor(COLORREF color) {
+  if (color == TextColor) return;
+  TextColor = color;
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CTextControl::SetLogFont(const LOGFONT* font) {
+  if (!font) return;
+  auto made = std::make_unique<CFont>();
+  made->CreateFontIndirect(font);
+  if (m_hWnd) SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(made->m_hObject)), TRUE);
+  Font = std::move(made);
+  if (!m_hWnd) return;
+  Invalidate(TRUE);
+  RepaintBackground();
+}
+
+void CTextControl::SetTransparent(bool transparent) {
+  if (transparent == Transparent) return;
+  Transparent = transparent;
+  if (!m_hWnd) return;
+  ModifyStyleEx(transparent ? 0 : WS_EX_TRANSPARENT, transparent ? WS_EX_TRANSPARENT : 0);
+  Invalidate(TRUE);
+}
+
+void CTextControl::SetText(const CString& text, bool repaintBackground) {
+  SetWindowText(text);
+  if (repaintBackground) RepaintBackground();
+}
+
+void CTextControl::ClearSelection() {
+  SetSel(-1, 0);
+  ::HideCaret(m_hWnd);
+}
+
+void CTextControl::RepaintBackground() {
+  if (!Transparent || !m_hWnd) return;
+  CWnd* parent = GetParent();
+  CWnd* grandparent = parent ? parent->GetParent() : nullptr;
+  if (!grandparent) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  grandparent->ScreenToClient(&rect);
+  grandparent->InvalidateRect(&rect, FALSE);
+}
+
+HBRUSH CTextControl::CtlColor(CDC* dc) {
+  dc->SetTextColor(TextColor);
+  dc->SetBkColor(BackgroundColor);
+  dc->SetBkMode(Transparent ? TRANSPARENT : OPAQUE);
+  if (Transparent) return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+  return static_cast<HBRUSH>(BackgroundBrush.m_hObject);
+}
+
+// The edit control has no lookup of the character under a point, so the
+// caret goes to the end of the text the user clicked.
+void CTextControl::PlaceCaretAt(CPoint) {
+  const int end = GetWindowTextLength();
+  SetSel(end, end);
+}
+
+CPoint CTextControl::CursorPosition() {
+  const DWORD position = ::GetMessagePos();
+  return CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+}
+
+LRESULT CTextControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* parent = GetParent();
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      // The edit control's own handling never runs: the label is not an
+      // input field.
+      if (!parent) return 0;
+      if (DesignMode && Editing) {
+        CPoint cursor = CursorPosition();
+        ScreenToClient(&cursor);
+        PlaceCaretAt(cursor);
+        parent->SendMessage(WM_LBUTTONDBLCLK, wParam, MAKELPARAM(cursor.x, cursor.y));
+      } else if (DesignMode) {
+        parent->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+      } else {
+        parent->SendMessage(WM_LBUTTONDOWN, wParam, lParam);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      if (!Selectable) return 0;
+      SetFocus();
+      const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      PlaceCaretAt(point);
+      if (parent) parent->SendMessage(WM_LBUTTONDBLCLK, wParam, lParam);
+      return 0;
+    }
+    case WM_RBUTTONDOWN: {
+      if (!parent) return 0;
+      parent->SendMessage(WM_RBUTTONDOWN, reinterpret_cast<WPARAM>(m_hWnd), lParam);
+      CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      ClientToScreen(&point);
+      parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+      return 0;
+    }
+    case WM_KEYDOWN:
+      RepaintBackground();
+      break;
+    case WM_KILLFOCUS:
+      if (!Selectable) break;
+      {
+        const CPoint cursor = CursorPosition();
+        CRect window;
+        GetWindowRect(&window);
+        if (!window.PtInRect(cursor)) {
+          ::HideCaret(m_hWnd);
+          Editing = false;
+        }
+        SetSel(-1, 0);
+        RepaintBackground();
+      }
+      break;
+    case WM_SETCURSOR:
+      if (Selectable) break;
+      ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+      return 0;
+    default:
+      break;
+  }
+  const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+  // The text changed: a transparent label repaints what lies behind it.
+  if (message == WM_SETTEXT) RepaintBackground();
+  return result;
+}

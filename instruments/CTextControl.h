@@ -1,0 +1,52 @@
+// The text label of the instruments: an edit control that draws its text in
+// a chosen font and colour, on its own background or transparently over
+// what lies behind it, and that passes mouse clicks on to the instrument
+// that holds it instead of behaving like an input field.
+#pragma once
+
+#include <memory>
+
+#include "mfc/AfxWin.h"
+#include "mfc/CBrush.h"
+#include "mfc/CEdit.h"
+#include "mfc/CFont.h"
+
+class CTextControl : public CEdit {
+ public:
+  // Transparent dark-blue text on nothing, selectable.
+  CTextControl();
+  // Opaque, in the system's window colours.
+  CTextControl(bool selectable, bool designMode);
+  ~CTextControl() override;
+
+  void SetBkColor(COLORREF color);
+  void SetTextColor(COLORREF color);
+  void SetLogFont(const LOGFONT* font);
+  void SetTransparent(bool transparent);
+  void SetSelectable(bool selectable) { Selectable = selectable; }
+  void SetText(const CString& text, bool repaintBackground);
+  void ClearSelection();
+  // A transparent label has the window behind it repainted under itself,
+  // so that old glyphs never remain.
+  void RepaintBackground();
+  // The colours of the control's painting, as its parent answers the
+  // control-colour message for it: the brush, or none when transparent.
+  HBRUSH CtlColor(CDC* dc);
+
+  CBrush BackgroundBrush;
+  std::unique_ptr<CFont> Font;
+  COLORREF BackgroundColor = 0;
+  COLORREF TextColor = 0x00A00000;
+  bool Transparent = true;
+  bool Selectable = true;
+  bool DesignMode = false;
+  bool Editing = false;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void PlaceCaretAt(CPoint point);
+  // Where the mouse was at the message being handled, in screen pixels.
+  static CPoint CursorPosition();
+};

@@ -1,0 +1,191 @@
+// Loading a text instrument from the screen file: the common [TextInstr]
+// row and window, then its kind's own row.
+#include <algorithm>
+
+#include "acquisition/ChannelLabels.h"
+#include "db/CADODatabase.h"
+#include "db/ScreenRecords.h"
+#include "instruments/CScreen.h"
+#include "instruments/CTextInstrument.h"
+#include "instruments/InstrumentRows.h"
+#include "win32/DialogTemplate.h"
+
+namespace {
+
+constexpr int kArrayChannelKind = 5;
+constexpr int kLookUpAlgorithm = 96;
+constexpr int kLongestFaceName = 31;
+constexpr short kHighestTarget = 10000;
+
+void RegisterTemplate() {
+  win32::DialogTemplate dialog;
+  dialog.style = WS_CHILD | DS_SETFONT;
+  dialog.cx = 70;
+  dialog.cy = 38;
+  dialog.items = {
+      {CTextInstrument::kTextControlId, u"Edit", u"", WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 0, 70, 38},
+      {CTextInstrument::kTargetBuddyId, u"Edit", u"", ES_READONLY, 0, 0, 0, 40, 12},
+      {CTextInstrument::kTargetSpinId, UPDOWN_CLASS, u"Spin1",
+       UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS | UDS_AUTOBUDDY, 0, 40, 0, 10, 12},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CTextInstrument::kTemplateId), std::move(dialog));
+}
+
+}  // namespace
+
+int CTextInstrument::LoadFromDatabase(int controlId) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+  const int common = LoadCommon(controlId);
+  if (common != kLoaded) return common;
+  int result = kLoaded;
+  switch (Kind) {
+    case kPrompt: result = LoadPrompt(controlId); break;
+    case kLabel: result = LoadLabel(controlId); break;
+    case kNumeric: result = LoadNumeric(controlId); break;
+    case kNumericChild: result = LoadNumericChild(controlId); break;
+    default: result = LoadCounter(controlId); break;
+  }
+  if (result == kLoaded && m_hWnd) ApplyTransparency();
+  return result;
+}
+
+int CTextInstrument::LoadCommon(int controlId) {
+  CRecTextInstr row(&m_screen->ScreenDatabase());
+  const int found = OpenInstrumentRow(row, controlId);
+  if (found != kLoaded) return found;
+  if (!m_screen->m_checkMode && !Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  Align = row.Align;
+  m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
+  TextColor = static_cast<COLORREF>(row.ForeColor);
+  Transparent = row.Transparent ? 1 : 0;
+  Font = LOGFONT{};
+  Font.lfHeight = row.LogfonHeight;
+  Font.lfWidth = row.LogfonWidth;
+  Font.lfWeight = row.LogfonWeight;
+  Font.lfItalic = row.LogfonItalic;
+  Font.lfCharSet = row.LogfonCharSet;
+  const CString face = row.LogfonFaceName.Left(kLongestFaceName);
+  std::copy_n(face.GetString(), face.GetLength(), Font.lfFaceName);
+  if (TextControl.m_hWnd) {
+    const DWORD alignment = Align == 1 ? ES_CENTER : Align == 2 ? ES_RIGHT : ES_LEFT;
+    TextControl.ModifyStyle(ES_CENTER | ES_RIGHT, alignment);
+    TextControl.SetBkColor(m_backgroundColor);
+    TextControl.SetTextColor(TextColor);
+    TextControl.SetLogFont(&Font);
+  }
+  return kLoaded;
+}
+
+int CTextInstrument::LoadPrompt(int controlId) {
+  CRecPromptInfo row(&m_screen->ScreenDatabase());
+  return OpenInstrumentRow(row, controlId);
+}
+
+int CTextInstrument::LoadLabel(int controlId) {
+  CRecLabelInfo row(&m_screen->ScreenDatabase());
+  const int found = OpenInstrumentRow(row, controlId);
+  if (found == kLoaded) SetText(row.Text, false);
+  return found;
+}
+
+int CTextInstrument::LoadNumeric(int controlId) {
+  CRecNumericInfo row(&m_screen->ScreenDatabase());
+  const int found = OpenInstrumentRow(row, controlId);
+  if (found != kLoaded) return found;
+  SourceID = row.ChannelNumber;
+  SourceName = row.ChannelDescription;
+  AlgorithmID = row.AlgorithmID;
+  ArrayItem = row.ArrayItem;
+  int channelKind = 0;
+  UseArrayItem = AlgorithmID != 0 && ArrayItem >= 0;
+  if (UseArrayItem) {
+    channelKind = kArrayChannelKind;
+    if (AlgorithmID == kLookUpAlgorithm) {
+      ElementAlgorithm = m_screen->GetVirtChannelInputAlgorithm(SourceID);
+      ItemsPerSample = GetArrayItemCount(ElementAlgorithm);
+    } else {
+      ItemsPerSample = GetArrayItemCount(AlgorithmID);
+    }
+  }
+  if (m_screen->CheckInstrumentChannel(SourceID, channelKind, SourceName) == CScreen::kChannelMissing) {
+    SourceID = 0;
+    return kLoadMissingRow;
+  }
+  Precision = row.Precision;
+  const bool damped = row.TimePeriod > 0;
+  SetDampingPeriod(1, damped ? row.TimePeriod : 0.0);
+  SetDampingEnabled(1, damped);
+  ResetNumeric();
+  return kLoaded;
+}
+
+int CTextInstrument::LoadNumericChild(int controlId) {
+  CRecNumericChild row(&m_screen->ScreenDatabase());
+  const int found = OpenInstrumentRow(row, controlId);
+  if (found != kLoaded) return found;
+  SourceID = row.ParentID;
+  CInstrument* parent = m_screen->FindInstrument(-1, SourceID, true);
+  if (!parent) return kLoadMissingRow;
+  SourceName = row.ParentDescription;
+  ParentInstrument = parent;
+  ResetNumeric();
+  return kLoaded;
+}
+
+int CTextInstrument::LoadCounter(int controlId) {
+  // The three counters share their first columns; each has its own table.
+  auto loadShared = [this](auto& row) {
+    SourceID = row.InputInstrumentID;
+    SourceName = row.InputInstrumentName;
+    ResetID = row.ResetInstrumentID;
+    ResetName = row.ResetInstrumentName;
+    InversedReset = row.InversedReset != 0;
+  };
+  auto showCounterName = [this] { SetText(IsDesignMode() ? CounterName : CString(u"0"), false); };
+  CADODatabase& database = m_screen->ScreenDatabase();
+  if (Kind == kCounter) {
+    CRecCounter row(&database);
+    const int found = OpenInstrumentRow(row, controlId);
+    if (found != kLoaded) return found;
+    loadShared(row);
+    CounterName = m_name = row.Name;
+    showCounterName();
+    return kLoaded;
+  }
+  if (Kind == kTargetCounter) {
+    CRecTargetCounter row(&database);
+    const int found = OpenInstrumentRow(row, controlId);
+    if (found != kLoaded) return found;
+    loadShared(row);
+    CounterName = m_name = row.Name;
+    ShowTarget = row.ShowTarget ? 1 : 0;
+    TargetValue = std::clamp<std::int16_t>(row.TargetValue, 1, kHighestTarget);
+    if (TargetSpin.m_hWnd) {
+      TargetSpin.SetRange(1, kHighestTarget);
+      TargetSpin.SetPos(TargetValue);
+    }
+    m_audioFeedback = row.AudioFeedback;
+    m_muted = row.MuteSound;
+    FeedbackColor = static_cast<COLORREF>(row.FeedbackColor);
+    LastTarget = TargetValue;
+    showCounterName();
+    row.Close();
+    // A muted sound without audio feedback is a stale setting: the row is
+    // put right as it loads.
+    if (!m_audioFeedback && m_muted) SaveSoundSettings();
+    m_threshold1 = TargetValue;
+    m_threshold1Source = &m_threshold1;
+    return kLoaded;
+  }
+  CRecTimeAboveCounter row(&database);
+  const int found = OpenInstrumentRow(row, controlId);
+  if (found != kLoaded) return found;
+  loadShared(row);
+  m_audioFeedback = row.AudioFeedback;
+  m_muted = row.MuteSound;
+  row.Close();
+  ResetCounter();
+  if (!m_audioFeedback && m_muted) SaveSoundSettings();
+  return kLoaded;
+}

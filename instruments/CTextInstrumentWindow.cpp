@@ -1,0 +1,198 @@
+// The text instrument's window: its text control, the target box and spin
+// of the target counter, transparency, label editing and the commands.
+#include "datafiles/LanguageTexts.h"
+#include "db/ScreenRecords.h"
+#include "instruments/CScreen.h"
+#include "instruments/CTextInstrument.h"
+#include "instruments/InstrumentRows.h"
+#include "instruments/ReviewState.h"
+
+namespace {
+
+constexpr int kMinimumWidth = 40;
+constexpr int kMinimumHeight = 25;
+
+bool IsArrowKey(WPARAM key) { return key >= VK_LEFT && key <= VK_DOWN; }
+
+}  // namespace
+
+BOOL CTextInstrument::OnInitDialog() {
+  CInstrument::OnInitDialog();
+  TextControl.SubclassDlgItem(kTextControlId, this);
+  TargetBuddy.SubclassDlgItem(kTargetBuddyId, this);
+  TargetSpin.SubclassDlgItem(kTargetSpinId, this);
+  TextControl.SetReadOnly(Kind != kLabel);
+  ::HideCaret(TextControl.m_hWnd);
+  m_initialised = true;
+  return TRUE;
+}
+
+void CTextInstrument::ApplyTransparency() {
+  const bool transparent = Transparent == 1;
+  TextControl.SetTransparent(transparent);
+  ModifyStyleEx(transparent ? 0 : WS_EX_TRANSPARENT, transparent ? WS_EX_TRANSPARENT : 0);
+  ::SetWindowPos(m_hWnd, transparent ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  if (!transparent) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  GetParent()->ScreenToClient(&rect);
+  GetParent()->InvalidateRect(&rect, TRUE);
+}
+
+void CTextInstrument::LayOut() {
+  if (!TextControl.m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  if (Kind != kTargetCounter || !ShowTarget) {
+    TextControl.MoveWindow(0, 0, client.Width(), client.Height(), TRUE);
+    if (Kind == kTargetCounter) {
+      TextControl.RepaintBackground();
+      TargetBuddy.ShowWindow(SW_HIDE);
+      TargetSpin.ShowWindow(SW_HIDE);
+    }
+    return;
+  }
+  CRect buddy, spin;
+  TargetBuddy.GetWindowRect(&buddy);
+  TargetSpin.GetWindowRect(&spin);
+  const int h = buddy.Height();
+  const int w = spin.Width();
+  TargetBuddy.MoveWindow(0, 0, client.Width() - w, h, TRUE);
+  TargetSpin.MoveWindow(client.Width() - w, 0, w, h, TRUE);
+  TextControl.MoveWindow(0, h, client.Width(), client.Height(), TRUE);
+  TargetBuddy.ShowWindow(SW_SHOW);
+  TargetSpin.ShowWindow(SW_SHOW);
+}
+
+void CTextInstrument::StartLabelEdit() {
+  if (Kind != kLabel || !TextControl.m_hWnd) return;
+  TextControl.SetFocus();
+  TextControl.Editing = true;
+  while (CaretHideCount > 0) {
+    ::ShowCaret(TextControl.m_hWnd);
+    --CaretHideCount;
+  }
+}
+
+void CTextInstrument::DeselectInstrument() {
+  CInstrument::DeselectInstrument();
+  if (Kind != kLabel || !TextControl.Editing) return;
+  ::HideCaret(TextControl.m_hWnd);
+  ++CaretHideCount;
+  TextControl.Editing = false;
+  TargetBuddy.Editing = false;
+  SaveLabelText();
+}
+
+bool CTextInstrument::SaveLabelText() {
+  CRecLabelInfo row(&m_screen->ScreenDatabase());
+  CString text;
+  if (TextControl.m_hWnd) TextControl.GetWindowText(text);
+  m_text = text;
+  if (m_geometryGiven) {
+    if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
+  } else {
+    // A label not yet in the file (the screen designer's) gets its row.
+    if (OpenInstrumentRow(row, m_controlId, false) == kLoadNoTable) return false;
+    row.AddNew();
+    row.ControlID = static_cast<short>(m_controlId);
+  }
+  row.Text = text;
+  return row.Update();
+}
+
+CString CTextInstrument::CounterConnectionText() const {
+  CString text = LoadLangString(1060);
+  if (SourceID > 0 && !SourceName.IsEmpty()) text += LoadLangString(1110) + u": " + SourceName + u"\n";
+  if (ResetID > 0 && !ResetName.IsEmpty()) text += LoadLangString(32808) + u": " + ResetName + u"\n";
+  return text;
+}
+
+bool CTextInstrument::OnTextCommand(int command) {
+  switch (command) {
+    case kReset:
+      ResetCounter();
+      return true;
+    case kMute:
+      if (Kind != kTargetCounter && Kind != kTimeAbove) return false;
+      m_muted = !m_muted;
+      SaveSoundSettings();
+      return true;
+    case kShowConnection:
+      if (Kind == kLabel) {
+        StartLabelEdit();
+      } else if (Kind == kNumeric) {
+        ShowConnectedChannels(ChannelConnectionText(SourceID, SourceName,
+                                                    !UseArrayItem ? 0 : AlgorithmID == 96 ? ElementAlgorithm : AlgorithmID,
+                                                    ArrayItem),
+                              0);
+      } else if (Kind == kNumericChild) {
+        ShowConnectedChannels(LoadLangString(1060) + SourceName + u"\n", 0);
+      } else {
+        ShowConnectedChannels(CounterConnectionText(), 0);
+      }
+      return true;
+    case kHide:
+      HideFromScreen();
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == TextControl.m_hWnd)
+        return reinterpret_cast<LRESULT>(TextControl.CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && OnTextCommand(LOWORD(wParam))) return 0;
+      break;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->idFrom != kTargetSpinId || header->code != UDN_DELTAPOS) break;
+      const auto* change = reinterpret_cast<const NMUPDOWN*>(lParam);
+      SpinTarget(change->iPos, change->iDelta);
+      return 0;
+    }
+    case WM_TIMER:
+      if (StopTimer != 0 && wParam == StopTimer && TheProgramFeedback().soundOn) {
+        KillTimer(StopTimer);
+        StopTimer = 0;
+        StopFeedback();
+      }
+      break;
+    case WM_SIZE: {
+      const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
+      if (m_initialised) LayOut();
+      return result;
+    }
+    case WM_GETMINMAXINFO:
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{kMinimumWidth, kMinimumHeight};
+      return 0;
+    case WM_ERASEBKGND:
+      return 0;
+    case WM_NCPAINT:
+      if (Transparent == 1) return 0;
+      break;
+    case WM_WINDOWPOSCHANGING:
+      // A transparent instrument stays below the others.
+      if (Transparent == 1) reinterpret_cast<WINDOWPOS*>(lParam)->hwndInsertAfter = HWND_BOTTOM;
+      break;
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+      if (IsArrowKey(wParam) && !TextControl.Editing && !TargetBuddy.Editing) return 0;
+      break;
+    case WM_LBUTTONDBLCLK:
+      if (Kind == kLabel) StartLabelEdit();
+      if (Kind == kTargetCounter) TargetBuddy.Editing = true;
+      break;
+    default:
+      break;
+  }
+  return CInstrument::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,32 @@
+// How an instrument finds its own row of a screen-file table while it
+// loads: the table of the record's class, the row "ControlID = %d".
+#pragma once
+
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADOException.h"
+#include "db/CADORecordset.h"
+#include "instruments/CInstrument.h"
+
+// Opens the record's table on the screen database and moves to the
+// instrument's row: kLoaded, kLoadNoTable or kLoadMissingRow.
+inline int OpenInstrumentRow(CADORecordset& record, int controlId, bool readOnly = true) {
+  try {
+    if (!record.OpenTable(CADORecordset::openTable, readOnly)) return CInstrument::kLoadNoTable;
+  } catch (CADOException* e) {
+    e->Delete();
+    return CInstrument::kLoadNoTable;
+  }
+  CString criterion;
+  criterion.Format(u"ControlID = %d", controlId);
+  return record.Find(criterion) ? CInstrument::kLoaded : CInstrument::kLoadMissingRow;
+}
+
+// The same for a command that writes the instrument's own row: a missing
+// row is an internal error the user is told of (text 1036).
+inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument) {
+  const int found = OpenInstrumentRow(record, instrument.m_controlId, false);
+  if (found == CInstrument::kLoadMissingRow)
+    ::MessageBox(instrument.m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
+  return found;
+}

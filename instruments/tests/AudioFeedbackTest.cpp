@@ -1,0 +1,238 @@
+// Audio feedback rendered into memory through the sound layer: the side
+// decision, the volume rules, the MIDI notes of a scale and a sequence of
+// sound files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ScreenSupport.h"
+#include "TempDir.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "acquisition/SharedHelpers.h"
+#include "datafiles/ProgramTexts.h"
+#include "dialogs/MidiOutput.h"
+#include "sound/MidiOut.h"
+#include "sound/tests/SoundProbe.h"
+#include "win32/Time.h"
+
+namespace {
+
+using namespace sound_test;
+
+// An instrument with a scale of 0..100 and the thresholds a case gives.
+class CFeedbackProbe : public CTestInstrument {
+ public:
+  explicit CFeedbackProbe(CScreen* screen) : CTestInstrument(screen, 1, 5) {}
+  bool HasFixedThreshold() override { return fixed; }
+  bool HasSecondThreshold() override { return dual; }
+  ScaleInfo GetScaleInfo(ScaleInfo& info) override {
+    info.inputs = 1;
+    info.minimum[0] = 0.0f;
+    info.maximum[0] = scaleMaximum;
+    info.thresholds[0][0] = static_cast<float>(m_threshold1);
+    info.thresholds[0][1] = static_cast<float>(m_threshold2);
+    return info;
+  }
+  int ProcessFeedback(float value, bool sideChanged) override {
+    changes.push_back(sideChanged);
+    return CInstrument::ProcessFeedback(value, sideChanged);
+  }
+  bool fixed = true;
+  bool dual = false;
+  float scaleMaximum = 100.0f;
+  std::vector<bool> changes;
+};
+
+class StepClock : public win32::Clock {
+ public:
+  std::chrono::nanoseconds Steady() const override { return now; }
+  std::chrono::system_clock::time_point Wall() const override { return {}; }
+  std::chrono::nanoseconds now{std::chrono::seconds(100)};
+};
+
+class AudioFeedbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheReviewState() = ReviewState{};
+    g_strDataRoot = win32::WindowsPath(dir.path().string()).c_str();
+    std::filesystem::create_directories(dir.path() / "Waves");
+    sound.emplace();
+    TheProgramFeedback() = ProgramFeedback{};
+    TheProgramFeedback().system = sound->system;
+    probe = std::make_unique<CFeedbackProbe>(&host);
+    probe->m_threshold1 = 10.0;
+    probe->m_threshold2 = 20.0;
+    probe->StartDisplay();
+  }
+  void TearDown() override {
+    probe.reset();
+    sound.reset();
+    TheProgramFeedback() = ProgramFeedback{};
+    g_strDataRoot.Empty();
+    CloseMidiOut();
+  }
+
+  void Tone(const char* name, double hz, double seconds) {
+    WriteToneWav((dir.path() / "Waves" / name).string(), hz, kRate, static_cast<int>(seconds * kRate));
+  }
+  // The side plays the files of the Waves folder.
+  void Files(int side, std::initializer_list<const char16_t*> names) {
+    FeedbackSide& s = probe->m_feedback.sides[side];
+    s.kind = kWaveFiles;
+    int slot = side ? 5 : 0;
+    for (const char16_t* name : names) {
+      probe->m_feedback.slots[slot++].fileName = name;
+      ++s.fileCount;
+    }
+  }
+  double Level(int frames = kRate / 10) { return Rms(Side(sound->Render(frames), 0)); }
+
+  TempDir dir;
+  CTestHost host;
+  std::optional<MemorySystem> sound;
+  std::unique_ptr<CFeedbackProbe> probe;
+};
+
+TEST_F(AudioFeedbackTest, TheValueDecidesTheSideAndTheFirstValueCountsAsAChange) {
+  Tone("a.wav", 440, 2);
+  Tone("b.wav", 660, 2);
+  Files(0, {u"a.wav"});
+  Files(1, {u"b.wav"});
+  probe->LoadFeedbackSounds();
+  struct Case {
+    bool dual;
+    double value;
+    int side;
+  } cases[] = {{false, 15, 0}, {false, 10, 1}, {true, 10, 1}, {true, 15, 0}, {true, 20, 1}, {true, 25, 1}};
+  for (const Case& c : cases) {
+    probe->dual = c.dual;
+    probe->UpdateFeedback(c.value);
+    EXPECT_EQ(probe->m_feedback.side, c.side) << c.dual << " " << c.value;
+  }
+  EXPECT_TRUE(probe->changes.front());  // the first value, though above, is a change
+  const std::size_t calls = probe->changes.size();
+  probe->UpdateFeedback(acq::kNoData);
+  EXPECT_EQ(probe->changes.size(), calls);  // no data changes nothing
+  EXPECT_EQ(probe->m_feedback.side, 1);
+  EXPECT_NEAR(PeakFrequency(Side(sound->Render(kRate / 10), 0)), 660.0, 15.0);
+}
+
+TEST_F(AudioFeedbackTest, VolumeModePlaysTheAboveSoundAtItsTwoVolumes) {
+  Tone("a.wav", 440, 3);
+  Files(0, {u"a.wav"});
+  probe->LoadFeedbackSounds();
+  AudioFeedback& f = probe->m_feedback;
+  f.volumeMode = true;
+  f.volumeAbove = 80;
+  f.volumeBelow = 20;
+  probe->UpdateFeedback(50);
+  const double above = Level();
+  probe->UpdateFeedback(5);
+  const double below = Level();
+  EXPECT_EQ(f.side, 0);  // only the above side plays
+  // A full-scale tone of amplitude 0.5 has an RMS of 0.354 before its pan.
+  EXPECT_GT(above, 0.05);
+  EXPECT_NEAR(below / above, 20.0 / 80.0, 0.03);
+}
+
+TEST_F(AudioFeedbackTest, VolumeRulesFollowTheThresholdOrTheScale) {
+  AudioFeedback& f = probe->m_feedback;
+  ScaleInfo scale;
+  probe->m_threshold1 = 5.0;
+  f.sides[0].scaleIndependent = 1;
+  f.sides[0].rangeFromThreshold = 10;
+  f.sides[0].volumeAtThreshold = 10;
+  f.sides[0].volumeAtRange = 90;
+  probe->GetScaleInfo(scale);
+  f.above = true;
+  EXPECT_EQ(probe->FeedbackVolume(10, scale), 50);
+  EXPECT_EQ(probe->FeedbackVolume(30, scale), 90);
+  f.sides[0].scaleIndependent = 0;
+  f.sides[0].mode = 1;
+  probe->fixed = false;
+  f.side = 0;
+  EXPECT_EQ(probe->FeedbackVolume(0.5, scale), 1);  // never below 1
+  EXPECT_EQ(probe->FeedbackVolume(75, scale), 75);
+  f.sides[0].mode = 2;
+  EXPECT_EQ(probe->FeedbackVolume(75, scale), 25);
+  f.sides[0].mode = 0;
+  EXPECT_EQ(probe->FeedbackVolume(75, scale), 100);
+}
+
+TEST_F(AudioFeedbackTest, MidiNotesFollowTheCMajorScaleAndABoundNoteIsStruckAgainEverySecond) {
+  sound::SetMidiOutputToMemory(true);
+  StepClock clock;
+  win32::SetClockForTesting(&clock);
+  EXPECT_EQ(GetScaleNoteNumber(1, 5), 53);
+  EXPECT_EQ(GetScaleNoteNumber(15, 5), 48);
+  probe->fixed = false;
+  probe->scaleMaximum = 140.0f;
+  probe->SetMidiChannel(3);
+  FeedbackSide& side = probe->m_feedback.sides[0];
+  side.kind = kLiveMidi;
+  side.mode = 1;
+  side.tonality = 0;
+  side.lowestTone = 5;
+  side.highestTone = 2;
+  struct Case {
+    double value;
+    int note;
+  } cases[] = {{0, 48}, {15, 50}, {75, 60}, {-5, 48}};
+  for (const Case& c : cases) {
+    probe->UpdateFeedback(c.value);
+    EXPECT_EQ(probe->m_feedback.currentNote, c.note) << c.value;
+    EXPECT_TRUE(IsMidiNoteOn(3, c.note)) << c.value;
+  }
+  probe->UpdateFeedback(75);
+  probe->UpdateFeedback(-15);  // below the scale: the low bound, held
+  EXPECT_EQ(probe->m_feedback.currentNote, 48);
+  EXPECT_TRUE(IsMidiNoteOn(3, 48));
+  EXPECT_FALSE(IsMidiNoteOn(3, 60));  // the note that sounded before is silenced
+  const DWORD struck = probe->m_feedback.retriggerTime;
+  clock.now += std::chrono::milliseconds(999);
+  probe->UpdateFeedback(-15);
+  EXPECT_EQ(probe->m_feedback.retriggerTime, struck);
+  clock.now += std::chrono::milliseconds(1);
+  probe->UpdateFeedback(-15);
+  EXPECT_EQ(probe->m_feedback.retriggerTime, struck + 1000);
+  EXPECT_TRUE(IsMidiNoteOn(3, 48));
+  probe->m_muted = 1;  // a muted instrument lets its note go at once
+  probe->UpdateFeedback(-15);
+  EXPECT_FALSE(IsMidiNoteOn(3, 48));
+  win32::SetClockForTesting(nullptr);
+}
+
+TEST_F(AudioFeedbackTest, AThreeFileSequencePlaysOnceAndStaysSilentUntilAReset) {
+  Tone("1.wav", 300, 0.08);
+  Tone("2.wav", 500, 0.08);
+  Tone("3.wav", 700, 0.08);
+  Files(0, {u"1.wav", u"2.wav", u"3.wav"});
+  probe->LoadFeedbackSounds();
+  std::vector<double> peaks;
+  for (int block = 0; block < 5; ++block) {
+    probe->UpdateFeedback(50);
+    const std::vector<float> mix = Side(sound->Render(kRate / 20), 0);
+    peaks.push_back(Rms(mix) > 0.01 ? PeakFrequency(mix) : 0.0);
+    sound->Render(kRate / 20);
+  }
+  EXPECT_NEAR(peaks[0], 300.0, 25.0);
+  EXPECT_NEAR(peaks[1], 500.0, 25.0);
+  EXPECT_NEAR(peaks[2], 700.0, 25.0);
+  EXPECT_EQ(peaks[3], 0.0);
+  EXPECT_FALSE(probe->m_feedback.sides[0].sequenceEnabled);
+  probe->UpdateFeedback(5);  // below, then above again: still silent
+  probe->UpdateFeedback(50);
+  EXPECT_LT(Level(kRate / 20), 0.01);
+  probe->StopDisplay();  // a reset of a stopped display starts each side from its first file
+  probe->ResetFeedback();
+  probe->StartDisplay();
+  probe->UpdateFeedback(50);
+  EXPECT_NEAR(PeakFrequency(Side(sound->Render(kRate / 20), 0)), 300.0, 25.0);
+}
+
+}  // namespace

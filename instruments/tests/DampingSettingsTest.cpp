@@ -1,0 +1,60 @@
+// The damping settings dialog: its period checks, the precision of a
+// numeric read-out, and the bar graph's settings command writing its row.
+#include "instruments/CDampingSettings.h"
+
+#include "ScreenFiles.h"
+#include "SoundDialogSupport.h"
+#include "instruments/CTextInstrument.h"
+#include "instruments/DialogItems.h"
+
+namespace {
+
+using namespace sound_dialogs;
+using Dlg = CDampingSettings;
+
+class DampingSettingsTest : public SoundDialogTest {
+ protected:
+  CTestHost host;
+};
+
+TEST_F(DampingSettingsTest, PeriodsOutsideTheirRangeAreRefusedAndZeroSwitchesDampingOff) {
+  const CString refusal = FormatInserts(LoadLangString(1082), {u"0.1", u"300.0"});
+  struct Case {
+    const char16_t* period;
+    bool accepted;
+    bool on;
+  } cases[] = {{u"0.05", false, false}, {u"300.5", false, false}, {u"0.1", true, true}, {u"0", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CString(c.period));
+    CTestInstrument instrument(&host, 1, 5);
+    instrument.SetDampingEnabled(1, true);
+    instrument.SetDampingPeriod(1, 2.0);
+    Dlg dialog(&instrument);
+    bool focused = false;
+    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(DialogItemText(hwnd, Dlg::kPeriod1Id), u"2");
+      EXPECT_FALSE(Visible(hwnd, Dlg::kPrecisionId));  // only the numeric read-out has decimals
+      SetItem(hwnd, Dlg::kPeriod1Id, c.period);
+      Click(hwnd, IDOK);
+      focused = ::GetFocus() == ::GetDlgItem(hwnd, Dlg::kPeriod1Id);
+    });
+    ExpectOutcome(result, c.accepted ? u"" : refusal.GetString(), focused, MB_ICONINFORMATION);
+    if (c.accepted) EXPECT_EQ(instrument.m_dampingOn[0] != 0, c.on);
+  }
+}
+
+TEST_F(DampingSettingsTest, ANumericReadOutGetsItsDecimalsFromTheSpin) {
+  CTextInstrument numeric(&host, CTextInstrument::kNumeric);
+  Dlg dialog(&numeric);
+  dialog.Precision = 3;
+  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    EXPECT_TRUE(Visible(hwnd, Dlg::kPrecisionId));
+    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPrecisionId), u"3");
+    ::SendDlgItemMessage(hwnd, Dlg::kSpinId, UDM_SETPOS, 0, MAKELPARAM(5, 0));
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.Precision, 5);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Review of a recorded session: the session window reads the recording
+// into its instruments' buffers and shows the values at the review time.
+#include <gtest/gtest.h>
+
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "TestSet.h"
+#include "instruments/CTextInstrument.h"
+#include "session/CMainFrame.h"
+
+namespace {
+
+using acqtest::FakeBridge;
+
+class ReviewFeedTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TheReviewState() = ReviewState{}; }
+  void TearDown() override {
+    TheReviewState() = ReviewState{};
+    Program().m_acquisition.reviewDuration = 0.0f;
+  }
+
+  // Records `blocks` live blocks of channels 1 and 2 (256 samples/s).
+  void Record(int blocks) {
+    CDBChannelSet set;
+    acqtest::AddEncoder(set, 1, {{1, 256}, {2, 256}});
+    acqtest::ConnectLive(set);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
+    ASSERT_TRUE(set.Start(false));
+    for (int k = 0; k < blocks; ++k) {
+      FakeBridge::Instance().Produce(1);
+      ASSERT_EQ(set.AcquireBlock(false, false), 0);
+    }
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+  }
+
+  acqtest::FakeDevices fakes;
+  TempDir dir;
+};
+
+TEST_F(ReviewFeedTest, TheReviewTimeShowsTheRecordedValuesOfThatTime) {
+  ASSERT_NO_FATAL_FAILURE(Record(32));  // two seconds
+  CDBChannelSet review;
+  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+  review.OpenDataFile(dir.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_TRUE(review.ConnectEncoders(false));
+  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+
+  CMainFrame frame(&review);
+  CTextInstrument first(&frame, CTextInstrument::kNumeric);
+  CTextInstrument second(&frame, CTextInstrument::kNumeric);
+  first.SourceID = 1;
+  second.SourceID = 2;
+  second.Precision = 0;
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  EXPECT_EQ(frame.WiredInputCount(), 2);
+
+  struct Case {
+    double time;
+    int sample;
+  } cases[] = {{0.5, 128}, {1.25, 320}, {0.0, 0}, {1.99, 509}};
+  for (const Case& c : cases) {
+    frame.SetReviewTime(c.time, false);
+    CString expected;
+    expected.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, c.sample)));
+    EXPECT_EQ(first.Text(), expected) << c.time;
+    expected.Format(u"%d", static_cast<int>(FakeBridge::Sample(2, c.sample)));
+    EXPECT_EQ(second.Text(), expected) << c.time;
+  }
+  frame.SetReviewTime(5.0, false);  // past the recording: nothing to show
+  EXPECT_EQ(first.Text(), CString(u""));
+  review.CloseDataFile(false, false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionSound, TheSoundSystemOpensOnTheAudioDriverAndTheSwitchSilencesFeedback) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  CDBChannelSet set;
+  {
+    CMainFrame frame(&set);
+    ASSERT_TRUE(frame.OpenSoundSystem());
+    EXPECT_NE(TheProgramFeedback().system, nullptr);
+    EXPECT_TRUE(TheProgramFeedback().soundOn);
+    frame.ToggleProgramSound();
+    EXPECT_FALSE(TheProgramFeedback().soundOn);
+    frame.ToggleProgramSound();
+  }
+  EXPECT_EQ(TheProgramFeedback().system, nullptr);  // closed with its window
+}
+
+}  // namespace

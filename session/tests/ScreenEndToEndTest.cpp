@@ -1,0 +1,312 @@
+// A screen end to end on real components: two encoder simulators behind
+// the device bridge feed a live session whose screen, loaded from its
+// file, holds bars, a bar child, numerics and counters; the acquisition
+// thread and the delivery timer run the session, the instruments show the
+// simulators' values and a rendering of the screen is probed. The
+// recording is then reviewed: the review time shows the values of that
+// time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "LiveEncoders.h"
+#include "TestSet.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADODatabase.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
+#include "instruments/BarChart.h"
+#include "instruments/CBarChildInstrument.h"
+#include "instruments/CBargraphInstrument.h"
+#include "instruments/CTextInstrument.h"
+#include "session/CMainFrame.h"
+
+namespace {
+
+using acqtest::Collector;
+
+constexpr COLORREF kBarColor = RGB(0, 0, 255);
+constexpr COLORREF kAboveColor = RGB(0, 160, 0);
+
+template <class Record, class Fill>
+void AddRow(const CString& path, Fill fill) {
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(path));
+  Record record(&database);
+  record.OpenTable(CADORecordset::openTable, false);
+  record.AddNew();
+  fill(record);
+  record.Update();
+}
+
+Collector* g_collector = nullptr;
+CMainFrame* g_frame = nullptr;
+// The session window's delivery, with the samples also kept for the test.
+void Deliver() {
+  if (g_frame) g_frame->DeliverPendingData();
+  if (g_collector) g_collector->Take();
+}
+
+class ScreenEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(encoders.SetUp());
+    TheReviewState() = ReviewState{};
+    g_strDataRoot = win32::WindowsPath(root.path().string()).c_str();
+    std::filesystem::create_directories(root.path() / "Channels");
+    std::filesystem::create_directories(root.path() / "Screens" / "Session");
+    setPath = Copy("ChannelSets.emp", "Channels/Session.chs");
+    screenPath = Copy("Screens.emp", "Screens/Session/Main.scr");
+    WriteScreen();
+  }
+  void TearDown() override {
+    encoders.TearDown();
+    g_frame = nullptr;
+    g_collector = nullptr;
+    TheReviewState() = ReviewState{};
+    Program().m_acquisition.reviewDuration = 0.0f;
+    g_strDataRoot.Empty();
+  }
+
+  CString Copy(const char* name, const char* target) {
+    const auto path = root.path() / target;
+    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / name, path);
+    return win32::WindowsPath(path.string()).c_str();
+  }
+
+  void WriteScreen() {
+    for (int number : {1, 2, 11, 16})
+      AddRow<CRecPhysChan>(setPath, [number](CRecPhysChan& r) {
+        r.PChannelNumber = short(number);
+        r.EncoderNumber = BYTE(number < 10 ? 1 : 2);
+        r.Description = u"input";
+      });
+    auto control = [this](int id, int type, int left, int width, int height, int top = 10) {
+      AddRow<CRecControlInfo>(screenPath, [=](CRecControlInfo& r) {
+        r.ControlID = short(id);
+        r.Type = BYTE(type);
+        r.Left = left;
+        r.Top = top;
+        r.Width = width;
+        r.Height = height;
+      });
+    };
+    auto text = [this](int id) {
+      AddRow<CRecTextInstr>(screenPath, [id](CRecTextInstr& r) {
+        r.ControlID = short(id);
+        r.BackgroundColor = RGB(255, 255, 255);
+        r.ForeColor = RGB(0, 0, 160);
+        r.LogfonHeight = -16;
+      });
+    };
+    control(1, CBargraphInstrument::kType, 10, 88, 200);
+    AddRow<CRecBargraph>(screenPath, [](CRecBargraph& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = kBarColor;
+      r.ColorAbove = kAboveColor;
+      r.ColorChange = 2;
+      r.Threshold = TRUE;
+      r.YMin = -1e6;
+      r.YMax = 1e6;
+      r.OutputAbove = 1;
+      r.ShowScale = TRUE;
+    });
+    control(2, CBarChildInstrument::kType, 110, 88, 200);
+    AddRow<CRecBarChild>(screenPath, [](CRecBarChild& r) {
+      r.ControlID = 2;
+      r.InstrumentID = 1;
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(128, 128, 128);
+      r.ShowScale = TRUE;
+    });
+    control(3, CTextInstrument::kNumeric, 210, 120, 30);
+    text(3);
+    AddRow<CRecNumericInfo>(screenPath, [](CRecNumericInfo& r) {
+      r.ControlID = 3;
+      r.ChannelNumber = 11;
+      r.ChannelDescription = u"input";
+      r.Precision = 1;
+    });
+    control(4, CTextInstrument::kNumericChild, 210, 120, 30, 50);
+    text(4);
+    AddRow<CRecNumericChild>(screenPath, [](CRecNumericChild& r) {
+      r.ControlID = 4;
+      r.ParentID = 3;
+    });
+    control(5, CTextInstrument::kCounter, 210, 120, 30, 90);
+    text(5);
+    AddRow<CRecCounter>(screenPath, [](CRecCounter& r) {
+      r.ControlID = 5;
+      r.InputInstrumentID = 1;
+    });
+    control(6, CTextInstrument::kTimeAbove, 210, 120, 30, 130);
+    text(6);
+    AddRow<CRecTimeAboveCounter>(screenPath, [](CRecTimeAboveCounter& r) {
+      r.ControlID = 6;
+      r.InputInstrumentID = 1;
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+
+  CMainFrame* OpenFrame(CDBChannelSet& set) {
+    auto* frame = new CMainFrame(&set);
+    frame->m_channelSetName = u"Session.chs";
+    EXPECT_TRUE(frame->Create(nullptr, u"Session"));
+    frame->MoveWindow(0, 0, 400, 240);
+    EXPECT_TRUE(OpenDataFile(frame->ScreenDatabase(), screenPath));
+    frame->LoadScreenInstruments(false, true);
+    return frame;
+  }
+
+  template <class T>
+  static T& At(CMainFrame& frame, int id) {
+    return *static_cast<T*>(frame.FindInstrument(-1, id, true));
+  }
+
+  acqtest::LiveEncoders encoders;
+  TempDir root;
+  CString setPath, screenPath;
+};
+
+TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgain) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  Collector live;
+  std::vector<float> numericShown;
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    set.blockRate = acq::kLiveBlockRate;
+    set.SetProcessingMode(acq::kModeLive);
+    ASSERT_TRUE(set.ConnectEncoders(false));
+    ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+    CMainFrame* frame = OpenFrame(set);
+    ASSERT_EQ(frame->Instruments().size(), 6u);
+    EXPECT_EQ(frame->WireInputs(), 6);
+    live.Add(set, 1, 2048);
+    live.Add(set, 11, 2048);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    g_frame = frame;
+    g_collector = &live;
+    TheReviewState().running = true;
+    frame->StartInstruments();
+    acq::RunRecord& run = frame->PrepareRun();
+    run.deliver = &Deliver;
+    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+    ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 1.0; }, 60000)) << "a second of data";
+    acq::StopAcquisitionThread(true);
+    g_frame = nullptr;
+    g_collector = nullptr;
+
+    // The instruments show the last delivered samples.
+    auto& bar = At<CBargraphInstrument>(*frame, 1);
+    auto& child = At<CBarChildInstrument>(*frame, 2);
+    auto& numeric = At<CTextInstrument>(*frame, 3);
+    ASSERT_FALSE(live.Samples(0).empty());
+    EXPECT_EQ(bar.m_currentValue, live.Samples(0).back());
+    EXPECT_EQ(child.m_chart.GetChart()->Data(1).Y(1, 1), bar.m_currentValue);
+    CString childText;  // the numeric child shows its parent's value with two decimals
+    childText.Format(u"%.2f", static_cast<double>(numeric.m_currentValue));
+    EXPECT_EQ(At<CTextInstrument>(*frame, 4).Text(), childText);
+    CString expected;
+    expected.Format(u"%.1f", static_cast<double>(live.Samples(1).back()));
+    EXPECT_EQ(numeric.Text(), expected);
+    EXPECT_FALSE(At<CTextInstrument>(*frame, 5).Text().IsEmpty());
+    EXPECT_NE(At<CTextInstrument>(*frame, 6).Text().Find(u" %"), -1);
+    frame->StopInstruments();
+    EXPECT_EQ(child.m_chart.GetChart()->Data(1).Y(1, 1), 0.0);  // a stopped child falls back to 0
+
+    // The bar at mid-scale with its threshold a quarter of the way up.
+    const double value = bar.m_currentValue;
+    ScaleInfo scale;
+    bar.GetScaleInfo(scale);
+    scale.minimum[0] = static_cast<float>(value - 100.0);
+    scale.maximum[0] = static_cast<float>(value + 100.0);
+    scale.thresholds[0][0] = static_cast<float>(value - 50.0);
+    bar.SetScaleInfo(scale);
+    bar.DrawThresholds();
+    const std::filesystem::path folder = AURELON_RENDER_DIR;
+    std::filesystem::create_directories(folder);
+    RenderWindowToPng(frame->m_hWnd, folder / "session_screen.png");
+    HBITMAP picture = RenderWindowToBitmap(frame->m_hWnd);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    CRect chart;
+    bar.m_chart.GetWindowRect(&chart);
+    frame->ScreenToClient(&chart);
+    CRect frameWindow, frameClient;
+    frame->GetWindowRect(&frameWindow);
+    frame->GetClientRect(&frameClient);
+    frame->ClientToScreen(&frameClient);
+    chart.OffsetRect(frameClient.left - frameWindow.left, frameClient.top - frameWindow.top);
+    // Where the value, its origin and the threshold lie in the chart, as
+    // the rendering must show them.
+    charts::Chart2D& model = *bar.m_chart.GetChart();
+    int x = 0, valueY = 0, originY = 0, lineY = 0;
+    ASSERT_TRUE(model.DataToPixel(1, 0.5, value, x, valueY));
+    ASSERT_TRUE(model.DataToPixel(1, 0.5, std::clamp(0.0, value - 100.0, value + 100.0), x, originY));
+    ASSERT_TRUE(model.DataToPixel(2, 1.0, value - 50.0, x, lineY));
+    auto colorAt = [&](int clientX, int clientY) {
+      return GetPixel(dc, chart.left + clientX, chart.top + clientY) & 0xFFFFFF;
+    };
+    const int inside = originY > valueY ? 3 : -3;
+    EXPECT_EQ(colorAt(x, valueY + inside), bar.m_barColor) << "the bar reaches the value";
+    EXPECT_NE(colorAt(x, valueY - inside), bar.m_barColor) << "and ends there";
+    int line = -1;
+    for (int y = lineY - 2; y <= lineY + 2 && line < 0; ++y)
+      if (colorAt(x - 10, y) == bar_chart::kThresholdColor) line = y;
+    EXPECT_NE(line, -1) << "the threshold line at its value";
+    int textPixels = 0;
+    CRect numericRect;
+    numeric.GetWindowRect(&numericRect);
+    numericRect.OffsetRect(-frameWindow.left, -frameWindow.top);
+    for (int y = numericRect.top; y < numericRect.bottom; ++y)
+      for (int x = numericRect.left; x < numericRect.right; ++x)
+        textPixels += (GetPixel(dc, x, y) & 0xFFFFFF) != RGB(255, 255, 255);
+    EXPECT_GT(textPixels, 20) << "the read-out's digits";
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+  }
+
+  TheReviewState() = ReviewState{};
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(review));
+  review.OpenDataFile(root.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_TRUE(review.ConnectEncoders(false));
+  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  CMainFrame* frame = OpenFrame(review);
+  ASSERT_TRUE(frame->ReadRecordingForReview(1.0));
+  for (double time : {0.25, 0.5, 0.75}) {
+    frame->SetReviewTime(time, false);
+    const int sample = static_cast<int>(std::floor(time * 2048));
+    CString expected;
+    expected.Format(u"%.1f", static_cast<double>(live.Samples(1)[static_cast<size_t>(sample)]));
+    EXPECT_EQ(At<CTextInstrument>(*frame, 3).Text(), expected) << time;
+    EXPECT_EQ(At<CBargraphInstrument>(*frame, 1).m_currentValue, live.Samples(0)[static_cast<size_t>(sample)])
+        << time;
+  }
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
+}
+
+}  // namespace
