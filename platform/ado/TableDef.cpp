@@ -386,6 +386,8 @@ std::vector<std::u16string> TableDef::RulesSql() const {
               Bracket(name) + body};
 }
 
+std::u16string LowestIdentityEntry(std::u16string_view table) { return std::u16string(table) + u"!Lowest"; }
+
 std::u16string IdentityIncrementText(const TableDef& table) {
   return NumberText(static_cast<double>(table.identityIncrement));
 }

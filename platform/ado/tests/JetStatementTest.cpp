@@ -173,6 +173,27 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{{}, u"SELECT K FROM Flags WHERE K = 7 OR NOT K > 7 AND Name = 'x'", {Int(7)}},
         StatementCase{{u"INSERT INTO Flags (K) VALUES (1 = 1 AND 2 = 2)"}, u"SELECT K FROM Flags WHERE K < 0",
                       {Int(-1)}},
+        // Comparisons written with words are truths too, NOT before them included.
+        StatementCase{{}, u"SELECT Name LIKE 'x' FROM Flags ORDER BY K", {Int(-1), Cell()}},
+        StatementCase{{}, u"SELECT K NOT LIKE '7' FROM Flags ORDER BY K", {Int(0), Int(-1)}},
+        StatementCase{{}, u"SELECT K IN (7, 9) FROM Flags ORDER BY K", {Int(-1), Int(0)}},
+        StatementCase{{}, u"SELECT NOT K IN (7, 9) FROM Flags ORDER BY K", {Int(0), Int(-1)}},
+        StatementCase{{}, u"SELECT K BETWEEN 1 AND 7 FROM Flags ORDER BY K", {Int(-1), Int(0)}},
+        StatementCase{{}, u"SELECT K NOT BETWEEN 1 AND 7 AND K > 0 FROM Flags ORDER BY K", {Int(0), Int(-1)}},
+        StatementCase{{}, u"SELECT Name IS NULL, K FROM Flags ORDER BY K", {Int(0), Int(-1)}},
+        StatementCase{{}, u"SELECT Score IS NOT NULL AND K = 7 FROM Flags ORDER BY K", {Int(-1), Int(0)}},
+        StatementCase{{u"INSERT INTO Flags (K) VALUES (8 IN (7, 8))"}, u"SELECT K FROM Flags WHERE K < 0", {Int(-1)}},
+        // On numbers AND, OR and NOT work bit by bit; NULL is settled only by 0 (AND) or -1 (OR).
+        StatementCase{{}, u"SELECT 5 AND 3, 5 OR 3", {Int(1)}},
+        StatementCase{{}, u"SELECT 5 OR 3", {Int(7)}},
+        StatementCase{{}, u"SELECT NOT 5", {Int(-6)}},
+        StatementCase{{}, u"SELECT K AND 12 FROM Flags ORDER BY K", {Int(4), Int(8)}},
+        StatementCase{{}, u"SELECT NULL AND 0, NULL AND -1", {Int(0)}},
+        StatementCase{{}, u"SELECT NULL AND -1", {Cell()}},
+        StatementCase{{}, u"SELECT NULL OR -1", {Int(-1)}},
+        StatementCase{{}, u"SELECT NULL OR 5", {Cell()}},
+        StatementCase{{}, u"SELECT NOT NULL", {Cell()}},
+        StatementCase{{}, u"SELECT 2.5 OR 1", {Int(3)}},
         StatementCase{{u"UPDATE Flags SET K = K + 1 WHERE K = 8"}, u"SELECT K FROM Flags ORDER BY K",
                       {Int(7), Int(9)}},
         StatementCase{{u"UPDATE Flags SET Name = Name + 1"}, u"SELECT Name FROM Flags ORDER BY K",
@@ -274,6 +295,28 @@ TEST_F(IdentityStatements, RecordsetRowsCountByTheIncrementToo) {
   EXPECT_EQ(rs.Value(0), Int(110));
   EXPECT_EQ(FirstColumn(u"SELECT @@IDENTITY"), std::vector<Cell>{Int(110)});
   EXPECT_EQ(FirstColumn(u"SELECT ID FROM Steps"), (std::vector<Cell>{Int(100), Int(110)}));
+}
+
+// Jet never gives an auto-number twice: a table counting down does not give
+// the numbers of its deleted lowest rows again, even to another connection
+// or to a table made again under the same name.
+TEST_F(IdentityStatements, CountingDownNeverGivesANumberTwice) {
+  db_->Execute(u"CREATE TABLE Down (ID COUNTER(100, -5), K LONG)");
+  db_->Execute(u"INSERT INTO Down (K) SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3");
+  db_->Execute(u"DELETE FROM Down WHERE ID < 100");
+  auto other = std::make_shared<Connection>();
+  other->Open(db_->FilePath());
+  other->Execute(u"INSERT INTO Down (K) VALUES (4)");
+  Recordset rs;
+  rs.Open(u"SELECT * FROM Down", other, adOpenStatic, adLockOptimistic, adCmdText);
+  rs.AddNew();
+  rs.PutValue(1, Int(5));
+  rs.Update();
+  EXPECT_EQ(FirstColumn(u"SELECT ID FROM Down ORDER BY K"), (std::vector<Cell>{Int(100), Int(85), Int(80)}));
+  db_->Execute(u"DROP TABLE Down");
+  db_->Execute(u"CREATE TABLE Down (ID COUNTER(10, -1), K LONG)");
+  db_->Execute(u"INSERT INTO Down (K) VALUES (1)");
+  EXPECT_EQ(FirstColumn(u"SELECT ID FROM Down"), std::vector<Cell>{Int(10)});
 }
 
 // Text order: the user's locale (Spanish here), case ignored.
