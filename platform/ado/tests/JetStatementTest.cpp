@@ -126,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {Text(u"ÁÉÍÓÚáéíóú")}},
         StatementCase{{u"INSERT INTO Flags (Name) VALUES ('0123456789A')"}, u"SELECT Name FROM Flags", {},
                       kErrFieldTooSmall},
+        // A character beyond the Basic Multilingual Plane counts two, as in UTF-16.
+        StatementCase{{u"INSERT INTO Flags (Name) VALUES ('\U0001F600\U0001F600ñ\U0001F600ab')"}, u"SELECT Name FROM Flags",
+                      {Text(u"\U0001F600\U0001F600ñ\U0001F600ab")}},
+        StatementCase{{u"INSERT INTO Flags (Name) VALUES ('01234567\U0001F600x')"}, u"SELECT Name FROM Flags", {},
+                      kErrFieldTooSmall},
+        StatementCase{{u"INSERT INTO Flags (Name) VALUES ('\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600')"},
+                      u"SELECT Name FROM Flags", {}, kErrFieldTooSmall},
         StatementCase{{u"INSERT INTO Flags (Name) VALUES ('short')", u"UPDATE Flags SET Name = Name & '-and-longer'"},
                       u"SELECT Name FROM Flags",
                       {Text(u"short")},
@@ -228,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{{}, u"SELECT TOP 25 PERCENT K FROM Flags ORDER BY K", {Int(1), Int(2)}},
         StatementCase{{}, u"SELECT TOP 30 PERCENT Score FROM Flags ORDER BY Score", {Cell(10.0), Cell(20.0), Cell(20.0)}},
         StatementCase{{}, u"SELECT TOP 3 K FROM Flags", {Int(1), Int(2), Int(3)}},
+        // With DISTINCT the ties are counted among the distinct rows.
+        StatementCase{{}, u"SELECT DISTINCT TOP 2 Score FROM Flags ORDER BY Score DESC", {Cell(50.0), Cell(40.0)}},
+        StatementCase{{}, u"SELECT DISTINCT TOP 3 Score FROM Flags ORDER BY Score", {Cell(10.0), Cell(20.0), Cell(30.0)}},
+        StatementCase{{u"INSERT INTO Flags (K, Score) VALUES (9, 10)"},
+                      u"SELECT DISTINCTROW TOP 1 Score, K > 4 FROM Flags ORDER BY Score",
+                      {Cell(10.0), Cell(10.0)}},
+        StatementCase{{}, u"SELECT DISTINCT TOP 40 PERCENT Score FROM Flags ORDER BY Score", {Cell(10.0), Cell(20.0)}},
         StatementCase{{}, u"SELECT TOP 50 PERCENT K FROM Flags WHERE K > 4", {Int(5), Int(6)}}),
     CaseName);
 
