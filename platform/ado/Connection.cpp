@@ -108,7 +108,6 @@ HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_vi
   }
   db_ = std::move(db);
   schema_ = std::move(schema);
-  plans_.clear();
   lastInsertTable_.clear();
   schemaLoaded_ = true;
   connectionString_ = connectionString;
@@ -141,7 +140,6 @@ const Schema& Connection::CurrentSchema() {
   if (!schemaLoaded_ || !version->Step() || version->Column(0).Integer() != schema_.Version()) {
     schema_.Load(db_.get());
     schemaLoaded_ = true;
-    plans_.clear();
     lastInsertTable_.clear();
   }
   return schema_;
@@ -165,19 +163,6 @@ std::vector<std::u16string> Connection::ColumnNames(std::u16string_view table) {
   if (const TableDef* def = CurrentSchema().FindTable(table))
     for (const ColumnDef& c : def->columns) names.push_back(c.name);
   return names;
-}
-
-const Connection::SourcePlan* Connection::FindPlan(const std::u16string& key) const {
-  const auto found = plans_.find(key);
-  return found == plans_.end() ? nullptr : &found->second;
-}
-
-void Connection::KeepPlan(const std::u16string& key, SourcePlan plan) {
-  // Sources are the program's own statements, few and repeated; a bound
-  // keeps statements built from changing values from piling up.
-  constexpr size_t kMostKept = 256;
-  if (plans_.size() >= kMostKept) plans_.clear();
-  plans_.insert_or_assign(key, std::move(plan));
 }
 
 Statement& Connection::Prepared(const std::u16string& sql) {

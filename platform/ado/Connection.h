@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "ado/AdoDefs.h"
-#include "ado/FieldInfo.h"
 #include "ado/Schema.h"
 #include "ado/Sqlite.h"
 
@@ -57,18 +56,6 @@ class Connection {
   const Schema& CurrentSchema();
   void SchemaChanged() { schemaLoaded_ = false; }
 
-  // What opening a recordset on one source found: the SQL it runs, the
-  // table whose rows it can change and its fields. Kept until the schema
-  // changes, so that opening the same source again neither translates the
-  // statement nor asks the engine about its columns.
-  struct SourcePlan {
-    std::u16string sql;
-    std::u16string table;
-    std::vector<FieldInfo> fields;
-  };
-  const SourcePlan* FindPlan(const std::u16string& key) const;
-  void KeepPlan(const std::u16string& key, SourcePlan plan);
-
   // A statement prepared once for this connection and kept; wrap each use
   // in a StatementUse.
   Statement& Prepared(const std::u16string& sql);
@@ -94,7 +81,6 @@ class Connection {
   Schema schema_;
   bool schemaLoaded_ = false;
   std::unordered_map<std::u16string, std::unique_ptr<Statement>> prepared_;
-  std::unordered_map<std::u16string, SourcePlan> plans_;  // for the loaded schema
   int64_t lastIdentity_ = 0;
   std::map<std::u16string, int64_t> issuedIdentity_;  // by folded table name
   std::string lastInsertTable_;  // the table of the last insert, and whether

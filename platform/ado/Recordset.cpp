@@ -81,7 +81,7 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
   const bool readOnlyLock = lockType == adLockReadOnly;
   std::u16string key(source);
   key += {u'\0', static_cast<char16_t>(u'0' + options), readOnlyLock ? u'r' : u'w'};
-  if (const Connection::SourcePlan* plan = connection->FindPlan(key)) {
+  if (const std::shared_ptr<const SourcePlan> plan = schema.Plans().Find(key)) {
     table_ = plan->table;
     readOnly_ = readOnlyLock || table_.empty();
     fields_ = plan->fields;
@@ -89,7 +89,7 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
   } else {
     const std::u16string sql = Translate(source, schema, readOnlyLock, options);
     Materialize(sql, schema, !readOnly_, false);
-    connection->KeepPlan(key, Connection::SourcePlan{sql, table_, fields_});
+    schema.Plans().Keep(key, SourcePlan{sql, table_, fields_});
   }
   numbering_ = NumberingOf(table_.empty() ? nullptr : schema.FindTable(table_));
   TypeUntypedColumns();
