@@ -189,6 +189,7 @@ void Recordset::Close() {
   editMode_ = adEditNone;
   pos_ = -1;
   live_ = 0;
+  writes_.clear();
 }
 
 void Recordset::RequireOpen() const {
@@ -321,6 +322,9 @@ long Recordset::FieldCount() const {
 
 int Recordset::FieldIndex(std::u16string_view name) const {
   RequireOpen();
+  // Callers mostly spell a name as the table does: that is found first.
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].name == name) return static_cast<int>(i);
   for (size_t i = 0; i < fields_.size(); ++i)
     if (EqualNoCase(fields_[i].name, name)) return static_cast<int>(i);
   RaiseError(kErrItemNotFound,
@@ -387,9 +391,9 @@ void Recordset::AddNew() {
 
 // Runs a statement that writes one row; with RETURNING * it gives the row
 // as stored, so the row needs no second read. Empty when no row came back.
-std::vector<Cell> Recordset::WriteRow(const std::u16string& sql, const std::vector<const Cell*>& bound,
+std::vector<Cell> Recordset::WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
                                       std::optional<int64_t> rowid) {
-  StatementUse st(connection_->Prepared(sql));
+  StatementUse st(statement);
   for (size_t i = 0; i < bound.size(); ++i) st->Bind(static_cast<int>(i) + 1, *bound[i]);
   if (rowid) st->Bind(static_cast<int>(bound.size()) + 1, Cell(*rowid));
   std::vector<Cell> values;
@@ -433,6 +437,16 @@ Recordset::RowWrite& Recordset::RowWriteFor() {
   return writes_.emplace(std::move(key), std::move(write)).first->second;
 }
 
+// The statements of a row write are the recordset's own, made again should
+// its connection have been opened afresh since.
+Statement& Recordset::StatementOf(RowWrite& write, bool readBack) {
+  std::unique_ptr<Statement>& statement = readBack ? write.readBack : write.plain;
+  sqlite3* db = connection_->Handle();
+  if (!statement || sqlite3_db_handle(statement->get()) != db)
+    statement = std::make_unique<Statement>(db, readBack ? write.sql + u" RETURNING *" : write.sql);
+  return *statement;
+}
+
 void Recordset::Update() {
   RequireOpen();
   if (editMode_ == adEditNone) return;
@@ -452,7 +466,7 @@ void Recordset::Update() {
   // The row as stored is read back until one write has shown that it is the
   // row as written (defaults and auto-number aside); then it is not.
   const bool readBack = write.storesWritten != true;
-  std::vector<Cell> stored = WriteRow(readBack ? write.sql + u" RETURNING *" : write.sql, bound, rowid);
+  std::vector<Cell> stored = WriteRow(StatementOf(write, readBack), bound, rowid);
   if (adding) {
     rowid = sqlite3_last_insert_rowid(connection_->Handle());
   } else {

@@ -92,14 +92,16 @@ class Recordset {
   void Rebuild();
   void SeekLive(ptrdiff_t from, int step);
   void FinishPendingEdit();
-  std::vector<Cell> WriteRow(const std::u16string& sql, const std::vector<const Cell*>& bound,
+  std::vector<Cell> WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
                              std::optional<int64_t> rowid);
   std::vector<Cell> NewRowValues();
   struct RowWrite {
     std::u16string sql;  // the statement, without RETURNING
     std::optional<bool> storesWritten;  // whether the stored row is the row written
+    std::unique_ptr<Statement> plain, readBack;  // prepared when first run
   };
   RowWrite& RowWriteFor();
+  Statement& StatementOf(RowWrite& write, bool readBack);
   void TypeUntypedColumns();
   struct Numbering {
     std::u16string column;  // bracketed
