@@ -84,6 +84,28 @@ TEST_F(JetStatements, SchemaChangedByAnotherConnectionIsSeenByTheNextOpen) {
   EXPECT_EQ(FirstColumn(u"SELECT Code FROM Flags"), std::vector<Cell>{Text(u"abc")});
 }
 
+// What opening a source finds is shared between files only when their
+// schemas are the same: a table of the same name in another file has its
+// own columns, and a file of the same schema finds the same ones.
+TEST_F(JetStatements, FilesShareWhatASourceFindsOnlyWithTheSameSchema) {
+  auto open = [&](const char* name, const char16_t* create) {
+    const std::u16string path = dir_.File(name);
+    CreateDatabase(path);
+    auto connection = std::make_shared<Connection>();
+    connection->Open(path);
+    connection->Execute(create);
+    return connection;
+  };
+  const ConnectionPtr twin = open("twin.mdb", u"CREATE TABLE Flags (Code VARCHAR(3) NOT NULL, Extra LONG)");
+  const ConnectionPtr same = open("same.mdb", u"CREATE TABLE Flags (Code VARCHAR(3) NOT NULL, Extra LONG)");
+  for (const ConnectionPtr& connection : {db_, twin, same}) {
+    Recordset rs;
+    rs.Open(u"SELECT * FROM Flags", connection, adOpenStatic, adLockOptimistic, adCmdText);
+    EXPECT_EQ(rs.FieldCount(), connection == db_ ? 5 : 2);
+    EXPECT_EQ(rs.Field(0).name, connection == db_ ? u"ID" : u"Code");
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<StatementCase>& info) { return std::to_string(info.index); }
 
 // Yes/No: Jet stores any non-zero as -1, so TRUE finds it and SUM counts it.
