@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SideBySide.h"
 #include "ado/Database.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
@@ -45,43 +46,58 @@ const std::filesystem::path& Fixture() {
   return path;
 }
 
+void OpenAndLoadThroughRecordsetsOnce(const std::u16string& path) {
+  CADODatabase db;
+  db.Open(path.c_str());
+  for (int t = 0; t < kTables; ++t) {
+    CADORecordset rs(&db);
+    rs.Open(1, U16("SELECT * FROM Instrument" + std::to_string(t) + " WHERE ControlID = 7").c_str(), false);
+    for (int c = 0; c < rs.GetFieldCount(); ++c) {
+      _variant_t value;
+      rs.GetFieldVariantAt(c, value);
+      benchmark::DoNotOptimize(value.vt);
+    }
+    rs.Close();
+  }
+  db.Close();
+}
+
+void OpenAndLoadWithBareSqliteOnce(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  for (int t = 0; t < kTables; ++t) {
+    const std::string sql = "SELECT * FROM Instrument" + std::to_string(t) + " WHERE ControlID = ?";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    sqlite3_bind_int(st, 1, 7);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_type(st, c));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+}
+
 void OpenAndLoadThroughRecordsets(benchmark::State& state) {
   const std::u16string path = win32::WindowsPath(Fixture().string());
-  for (auto _ : state) {
-    CADODatabase db;
-    db.Open(path.c_str());
-    for (int t = 0; t < kTables; ++t) {
-      CADORecordset rs(&db);
-      rs.Open(1, U16("SELECT * FROM Instrument" + std::to_string(t) + " WHERE ControlID = 7").c_str(), false);
-      for (int c = 0; c < rs.GetFieldCount(); ++c) {
-        _variant_t value;
-        rs.GetFieldVariantAt(c, value);
-        benchmark::DoNotOptimize(value.vt);
-      }
-      rs.Close();
-    }
-    db.Close();
-  }
+  for (auto _ : state) OpenAndLoadThroughRecordsetsOnce(path);
 }
 BENCHMARK(OpenAndLoadThroughRecordsets)->Unit(benchmark::kMillisecond);
 
 void OpenAndLoadWithBareSqlite(benchmark::State& state) {
   const std::string path = Fixture().string();
-  for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    for (int t = 0; t < kTables; ++t) {
-      const std::string sql = "SELECT * FROM Instrument" + std::to_string(t) + " WHERE ControlID = ?";
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-      sqlite3_bind_int(st, 1, 7);
-      while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_type(st, c));
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-  }
+  for (auto _ : state) OpenAndLoadWithBareSqliteOnce(path);
 }
 BENCHMARK(OpenAndLoadWithBareSqlite)->Unit(benchmark::kMillisecond);
+
+// The two in turns, so that a shared machine's load falls on both alike; the
+// file is made before either runs, so both read it from a warm file cache.
+void OpenAndLoadSideBySide(benchmark::State& state) {
+  const std::string path = Fixture().string();
+  const std::u16string windowsPath = win32::WindowsPath(path);
+  side_by_side::Compare(
+      state, [] {}, [&] { OpenAndLoadThroughRecordsetsOnce(windowsPath); },
+      [&] { OpenAndLoadWithBareSqliteOnce(path); });
+}
+BENCHMARK(OpenAndLoadSideBySide)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 }  // namespace

@@ -55,17 +55,7 @@ bool Catalog::SetIdentitySeed(std::u16string_view table, std::u16string_view col
   const ColumnDef* col = def ? def->FindColumn(column) : nullptr;
   if (!col) return false;
   if (!col->type.identity) return true;
-  sqlite3* db = connection_->Handle();
-  Statement update(db, u"UPDATE sqlite_sequence SET seq = ? WHERE name = ?");
-  update.Bind(1, Cell(int64_t{seed} - def->identityIncrement));
-  update.Bind(2, Cell(def->name));
-  update.Run();
-  if (sqlite3_changes(db) == 0) {
-    Statement insert(db, u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)");
-    insert.Bind(1, Cell(def->name));
-    insert.Bind(2, Cell(int64_t{seed} - def->identityIncrement));
-    insert.Run();
-  }
+  WriteSequence(connection_->Handle(), def->name, int64_t{seed} - def->identityIncrement);
   return true;
 }
 

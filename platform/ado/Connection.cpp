@@ -185,9 +185,10 @@ std::optional<int64_t> Connection::LastStoredIdentity(std::u16string_view table,
     const int64_t v = value.Integer();
     last = !last ? v : down ? std::min(*last, v) : std::max(*last, v);
   };
-  {
+  for (const std::u16string& entry : {std::u16string(table), LowestIdentityEntry(table)}) {
+    if (!down && entry != table) break;
     Statement st(db, u"SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE");
-    st.Bind(1, Cell(std::u16string(table)));
+    st.Bind(1, Cell(entry));
     if (st.Step()) consider(st.Column(0));
   }
   Statement st(db, (down ? u"SELECT min(_ROWID_) FROM " : u"SELECT max(_ROWID_) FROM ") + Bracket(table));
@@ -203,8 +204,11 @@ int64_t Connection::NextIdentity(std::u16string_view table, int64_t increment) {
     last = !last ? issued->second : increment < 0 ? std::min(*last, issued->second) : std::max(*last, issued->second);
   const int64_t next = last ? *last + increment : 1;
   issuedIdentity_[key] = next;
+  // Written within the insert that takes the number: both stand or fall together.
+  if (increment < 0) WriteSequence(Handle(), LowestIdentityEntry(table), next);
   return next;
 }
+
 
 void Connection::RowChanged(void* self, int operation, const char*, const char* table, sqlite3_int64 rowid) {
   if (operation != SQLITE_INSERT) return;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ado/AdoDefs.h"
@@ -79,7 +80,7 @@ class Connection {
   CursorLocationEnum cursorLocation_ = adUseServer;
   Schema schema_;
   bool schemaLoaded_ = false;
-  std::map<std::u16string, std::unique_ptr<Statement>> prepared_;
+  std::unordered_map<std::u16string, std::unique_ptr<Statement>> prepared_;
   int64_t lastIdentity_ = 0;
   std::map<std::u16string, int64_t> issuedIdentity_;  // by folded table name
   std::string lastInsertTable_;  // the table of the last insert, and whether

@@ -30,18 +30,6 @@ std::optional<int64_t> ReadSequence(sqlite3* db, std::u16string_view table) {
   return st.Column(0).Integer();
 }
 
-void WriteSequence(sqlite3* db, std::u16string_view table, int64_t seq) {
-  Statement update(db, u"UPDATE sqlite_sequence SET seq = ? WHERE name = ?");
-  update.Bind(1, Cell(seq));
-  update.Bind(2, Cell(std::u16string(table)));
-  update.Run();
-  if (sqlite3_changes(db) > 0) return;
-  Statement insert(db, u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)");
-  insert.Bind(1, Cell(std::u16string(table)));
-  insert.Bind(2, Cell(seq));
-  insert.Run();
-}
-
 // The expression that carries an old column's values into its new type.
 std::u16string CopyExpression(const ColumnDef& from, const ColumnDef& to) {
   std::u16string e = Bracket(from.name);
@@ -272,12 +260,27 @@ int64_t RunStatement(sqlite3* db, std::u16string_view sql) {
   return sqlite3_changes64(db);
 }
 
+void WriteSequence(sqlite3* db, std::u16string_view table, int64_t seq) {
+  Statement update(db, u"UPDATE sqlite_sequence SET seq = ? WHERE name = ?");
+  update.Bind(1, Cell(seq));
+  update.Bind(2, Cell(std::u16string(table)));
+  update.Run();
+  if (sqlite3_changes(db) > 0) return;
+  Statement insert(db, u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)");
+  insert.Bind(1, Cell(std::u16string(table)));
+  insert.Bind(2, Cell(seq));
+  insert.Run();
+}
+
 void CreateTable(sqlite3* db, const TableDef& table) {
   RunStatement(db, table.CreateSql());
   WriteRules(db, table);
   // The sequence holds the last number given: one increment below the seed.
   if (table.identitySeed && table.Identity())
     WriteSequence(db, table.name, *table.identitySeed - table.identityIncrement);
+  // A table dropped earlier under the same name leaves its lowest number.
+  if (table.Identity())
+    RunStatement(db, u"DELETE FROM sqlite_sequence WHERE name = " + Quote(LowestIdentityEntry(table.name)));
 }
 
 void CreateIndex(sqlite3* db, std::u16string_view table, std::u16string_view index,

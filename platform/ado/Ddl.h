@@ -26,6 +26,10 @@ void CreateIndex(sqlite3* db, std::u16string_view table, std::u16string_view ind
 // Index names are per table in Jet and per database in SQLite.
 std::u16string EngineIndexName(std::u16string_view table, std::u16string_view index);
 
+// Sets an entry of the engine's sequence table (an auto-number's last
+// number), adding the entry when there is none.
+void WriteSequence(sqlite3* db, std::u16string_view name, int64_t seq);
+
 // Runs one statement that returns no rows; the number of rows it changed.
 int64_t RunStatement(sqlite3* db, std::u16string_view sql);
 

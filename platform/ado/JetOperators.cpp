@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -26,6 +27,9 @@ struct Item {
   int precedence = 0;
   bool callable = false;  // a bare word that a parenthesised group may follow
   bool value = false;     // in a select list or a VALUES list
+  // A comparison written with words: LIKE, IN, IS, BETWEEN and the AND that
+  // ends BETWEEN's lower bound.
+  enum Word { NoWord, Keyword, Between, BetweenAnd } word = NoWord;
 };
 
 bool IsKeyword(const Token& t) {
@@ -50,6 +54,12 @@ int PrecedenceOf(const Token& t) {
   for (const auto& [text, precedence] : ops)
     if (t.text == text) return precedence;
   return 0;
+}
+
+// The comparisons written with words, each with NOT before it where Jet
+// allows one ("x NOT LIKE y", "x IS NOT NULL").
+bool IsComparisonWord(const Token& t) {
+  return IsWord(t, u"LIKE") || IsWord(t, u"IN") || IsWord(t, u"BETWEEN") || IsWord(t, u"IS");
 }
 
 // AND, OR and NOT are operators only among values; elsewhere SQLite's own
@@ -89,9 +99,32 @@ class Reader {
     to.insert(to.end(), from.begin(), from.end());
   }
 
+  // The next non-blank token from position i.
+  const Token* NextSignificant(size_t i) const {
+    while (i < t_.size() && t_[i].kind == TokenKind::Blank) ++i;
+    return i < t_.size() ? &t_[i] : nullptr;
+  }
+
+  // A word comparison starting at the token just read (NOT, LIKE, IN, IS or
+  // BETWEEN), with the words that belong to it.
+  std::optional<Item> ComparisonWord(const Token& t) {
+    const Token* next = NextSignificant(i_);
+    const bool notBefore = IsWord(t, u"NOT") && next && IsComparisonWord(*next) && !IsWord(*next, u"IS");
+    if (!notBefore && !IsComparisonWord(t)) return std::nullopt;
+    Item item{Item::Operator, {t}, kComparison, false, true};
+    auto take = [&] {
+      while (t_[i_].kind == TokenKind::Blank) item.tokens.push_back(t_[i_++]);
+      item.tokens.push_back(t_[i_++]);
+    };
+    if (notBefore) take();
+    if (IsWord(t, u"IS") && next && IsWord(*next, u"NOT")) take();
+    item.word = IsWord(item.tokens.back(), u"BETWEEN") ? Item::Between : Item::Keyword;
+    return item;
+  }
+
   std::vector<Item> Level(bool valueContext) {
     std::vector<Item> items;
-    bool value = valueContext, valuesNext = false;
+    bool value = valueContext, valuesNext = false, betweenOpen = false;
     while (i_ < t_.size() && !IsPunct(t_[i_], u")")) {
       const Token& t = t_[i_];
       if (IsPunct(t, u"(")) {
@@ -112,6 +145,12 @@ class Reader {
       ++i_;
       if (t.kind == TokenKind::Blank) {
         items.push_back(Item{Item::Blank, {t}});
+      } else if (std::optional<Item> comparison = value ? ComparisonWord(t) : std::nullopt) {
+        betweenOpen = comparison->word == Item::Between;
+        items.push_back(std::move(*comparison));
+      } else if (betweenOpen && IsWord(t, u"AND")) {
+        betweenOpen = false;
+        items.push_back(Item{Item::Operator, {t}, kComparison, false, true, Item::BetweenAnd});
       } else if (const int logical = value ? LogicalPrecedenceOf(t) : 0) {
         items.push_back(Item{Item::Operator, {t}, logical, false, value});
       } else if (t.kind == TokenKind::Word && IsKeyword(t)) {
@@ -210,10 +249,15 @@ class Reader {
     for (size_t i = 0; i < items.size(); ++i) {
       const Item& op = items[i];
       if (op.kind != Item::Operator || op.precedence != precedence) continue;
-      if (precedence == kComparison && !op.value) continue;
+      if (precedence == kComparison && (!op.value || op.word == Item::BetweenAnd)) continue;
       if (precedence == kAddition && !IsPunct(op.tokens[0], u"+")) continue;
       const std::optional<size_t> start = LeftStart(items, i, precedence);
-      const std::optional<size_t> end = start ? RightEnd(items, i, precedence) : std::nullopt;
+      std::optional<size_t> end = start ? RightEnd(items, i, precedence) : std::nullopt;
+      if (end && op.word == Item::Between) {
+        // "x BETWEEN low AND high": the comparison ends after the upper bound.
+        const std::optional<size_t> and_ = Following(items, *end);
+        end = and_ && items[*and_].word == Item::BetweenAnd ? RightEnd(items, *and_, precedence) : std::nullopt;
+      }
       if (!end) continue;
       std::vector<Token> left = Span(items, *start, *Previous(items, i));
       std::vector<Token> right = Span(items, *Following(items, i), *end);
@@ -222,9 +266,11 @@ class Reader {
         result = Call(u"jet_add", std::move(left), std::move(right));
       } else if (precedence == kConcatenation) {
         result = Call(u"jet_concat", std::move(left), std::move(right));
-      } else {
-        if (precedence != kComparison && !StandsAlone(items, *start, *end)) continue;
+      } else if (precedence == kComparison) {
         result = JetTruth(Span(items, *start, *end));
+      } else {
+        if (!StandsAlone(items, *start, *end)) continue;
+        result = Call(precedence == kAnd ? u"jet_and" : u"jet_or", std::move(left), std::move(right));
       }
       Replace(items, *start, *end, std::move(result));
       i = *start;
@@ -237,7 +283,10 @@ class Reader {
       if (items[i].kind != Item::Operator || items[i].precedence != kNot) continue;
       const std::optional<size_t> end = RightEnd(items, i, kNot);
       if (!end || !StandsAlone(items, i, *end)) continue;
-      Replace(items, i, *end, JetTruth(Span(items, i, *end)));
+      std::vector<Token> call{Token{TokenKind::Word, u"jet_not", u"jet_not"}, Punct(u"(")};
+      Append(call, Span(items, *Following(items, i), *end));
+      call.push_back(Punct(u")"));
+      Replace(items, i, *end, std::move(call));
     }
   }
 
@@ -289,7 +338,7 @@ bool NeedsRewrite(const std::vector<Token>& tokens) {
     if (IsPunct(t, u"+") || IsPunct(t, u"&")) return true;
     if (IsWord(t, u"FROM") || IsWord(t, u"WHERE") || IsWord(t, u"SET")) valueList = false;
     if (IsWord(t, u"VALUES") || IsWord(t, u"SELECT")) valueList = true;
-    if (valueList && (PrecedenceOf(t) == kComparison || LogicalPrecedenceOf(t))) return true;
+    if (valueList && (PrecedenceOf(t) == kComparison || LogicalPrecedenceOf(t) || IsComparisonWord(t))) return true;
   }
   return false;
 }
@@ -365,6 +414,62 @@ void Add(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_double(context, *a + *b);
 }
 
+// AND, OR and NOT work bit by bit on whole numbers, as Jet's do: on its
+// truths (-1 and 0) that is logic, on other numbers "5 AND 3" is 1. A NULL
+// is an unknown number: the answer is NULL unless the other operand
+// settles it (0 for AND, -1 for OR).
+enum class Logic { And, Or };
+
+// The whole number an operand stands for; nullopt for NULL. False when the
+// operand is not a number (a type mismatch).
+bool LogicOperand(sqlite3_value* v, std::optional<int64_t>& out) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      out.reset();
+      return true;
+    case SQLITE_INTEGER:
+      out = sqlite3_value_int64(v);
+      return true;
+    case SQLITE_FLOAT:
+      out = static_cast<int64_t>(std::nearbyint(sqlite3_value_double(v)));
+      return true;
+    case SQLITE_TEXT:
+      if (const std::optional<double> n = ParseNumber(TextOf(v))) {
+        out = static_cast<int64_t>(std::nearbyint(*n));
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void LogicMismatch(sqlite3_context* context) {
+  sqlite3_result_error(context, "Data type mismatch in criteria expression.", -1);
+}
+
+template <Logic logic>
+void Bitwise(sqlite3_context* context, int, sqlite3_value** argv) {
+  std::optional<int64_t> a, b;
+  if (!LogicOperand(argv[0], a) || !LogicOperand(argv[1], b)) return LogicMismatch(context);
+  const int64_t settles = logic == Logic::And ? 0 : -1;
+  if (a && b)
+    sqlite3_result_int64(context, logic == Logic::And ? (*a & *b) : (*a | *b));
+  else if ((a && *a == settles) || (b && *b == settles))
+    sqlite3_result_int64(context, settles);
+  else
+    sqlite3_result_null(context);
+}
+
+void BitwiseNot(sqlite3_context* context, int, sqlite3_value** argv) {
+  std::optional<int64_t> a;
+  if (!LogicOperand(argv[0], a)) return LogicMismatch(context);
+  if (a)
+    sqlite3_result_int64(context, ~*a);
+  else
+    sqlite3_result_null(context);
+}
+
 }  // namespace
 
 std::vector<Token> RewriteOperators(std::vector<Token> tokens) {
@@ -376,6 +481,9 @@ void RegisterOperatorFunctions(sqlite3* db) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function(db, "jet_concat", 2, flags, nullptr, Concat, nullptr, nullptr);
   sqlite3_create_function(db, "jet_add", 2, flags, nullptr, Add, nullptr, nullptr);
+  sqlite3_create_function(db, "jet_and", 2, flags, nullptr, Bitwise<Logic::And>, nullptr, nullptr);
+  sqlite3_create_function(db, "jet_or", 2, flags, nullptr, Bitwise<Logic::Or>, nullptr, nullptr);
+  sqlite3_create_function(db, "jet_not", 1, flags, nullptr, BitwiseNot, nullptr, nullptr);
 }
 
 }  // namespace ado

@@ -73,6 +73,7 @@ void NumberInsertedRows(std::vector<Token>& tokens, const Schema& schema) {
 struct Top {
   std::u16string count;
   bool percent = false;
+  bool distinct = false;  // the rows counted are the distinct ones
 };
 
 // "SELECT [DISTINCT] TOP n [PERCENT]": the words are taken out of the
@@ -83,7 +84,8 @@ std::optional<Top> TakeTop(std::vector<Token>& tokens, const std::vector<size_t>
                                                  IsWord(at(1), u"ALL")));
   if (!afterSelect || !IsWord(at(0), u"SELECT") || k + 1 >= sig.size() || at(k + 1).kind != TokenKind::Number)
     return std::nullopt;
-  Top top{at(k + 1).text, k + 2 < sig.size() && IsWord(at(k + 2), u"PERCENT")};
+  Top top{at(k + 1).text, k + 2 < sig.size() && IsWord(at(k + 2), u"PERCENT"),
+          k == 2 && !IsWord(at(1), u"ALL")};
   at(k).text.clear();
   at(k + 1).text.clear();
   if (top.percent) at(k + 2).text.clear();
@@ -108,7 +110,11 @@ std::u16string LimitedToTop(const std::vector<Token>& tokens, const Top& top) {
     return Join(std::vector<Token>(tokens.begin() + static_cast<ptrdiff_t>(begin),
                                    tokens.begin() + static_cast<ptrdiff_t>(end)));
   };
-  const std::u16string statement = Join(tokens), rows = text(from, order);
+  // With DISTINCT the rows to count and rank are those of the statement
+  // itself; else those of its FROM and WHERE, where the ORDER BY keys may
+  // name columns the select list leaves out.
+  const std::u16string statement = Join(tokens),
+                       rows = top.distinct ? u"FROM (" + text(0, order) + u")" : text(from, order);
   std::u16string count = top.count;
   if (top.percent)
     count = u"(SELECT CAST((count(*) * " + top.count + u" + 99) / 100 AS INTEGER) FROM (SELECT 1 " + rows + u"))";

@@ -77,6 +77,36 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
                kRecordsetSource);
   ReadTransaction read(*connection);
   const Schema& schema = connection->CurrentSchema();
+  connection_ = connection;
+  const bool readOnlyLock = lockType == adLockReadOnly;
+  std::u16string key(source);
+  key += {u'\0', static_cast<char16_t>(u'0' + options), readOnlyLock ? u'r' : u'w'};
+  if (const std::shared_ptr<const SourcePlan> plan = schema.Plans().Find(key)) {
+    table_ = plan->table;
+    readOnly_ = readOnlyLock || table_.empty();
+    fields_ = plan->fields;
+    Materialize(plan->sql, schema, !readOnly_, true);
+  } else {
+    const std::u16string sql = Translate(source, schema, readOnlyLock, options);
+    Materialize(sql, schema, !readOnly_, false);
+    schema.Plans().Keep(key, SourcePlan{sql, table_, fields_});
+  }
+  numbering_ = NumberingOf(table_.empty() ? nullptr : schema.FindTable(table_));
+  TypeUntypedColumns();
+  filter_.reset();
+  sort_.reset();
+  filterText_.clear();
+  sortText_.clear();
+  defaults_.reset();
+  writes_.clear();
+  editMode_ = adEditNone;
+  open_ = true;
+  Rebuild();
+}
+
+// The statement a source runs, and with it the table whose rows can change.
+std::u16string Recordset::Translate(std::u16string_view source, const Schema& schema, bool readOnlyLock,
+                                    long options) {
   const std::u16string name = Unbracket(source);
   const TableDef* table = schema.FindTable(name);
   const bool known = table || schema.FindView(name);
@@ -91,36 +121,31 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
     tokens = Tokenize(source);
     table_ = UpdatableTable(tokens, schema);
   }
-  readOnly_ = lockType == adLockReadOnly || table_.empty();
-  connection_ = connection;
+  readOnly_ = readOnlyLock || table_.empty();
   if (!readOnly_) AddRowId(tokens);
-  Materialize(TranslateQuery(std::move(tokens), schema), schema, !readOnly_);
-  filter_.reset();
-  sort_.reset();
-  filterText_.clear();
-  sortText_.clear();
-  defaults_.reset();
-  editMode_ = adEditNone;
-  open_ = true;
-  Rebuild();
+  return TranslateQuery(std::move(tokens), schema);
 }
 
-void Recordset::Materialize(std::u16string_view sql, const Schema& schema, bool withRowId) {
-  fields_.clear();
+// Reads the rows; the fields are described from the statement unless they
+// are known already.
+void Recordset::Materialize(std::u16string_view sql, const Schema& schema, bool withRowId, bool described) {
   rows_.clear();
   Statement st(connection_->Handle(), sql);
   const int first = withRowId ? 1 : 0;
-  for (int i = first; i < st.ColumnCount(); ++i) {
-    FieldInfo f;
-    f.name = st.ColumnName(i);
-    f.type = ParseDeclaredType(st.DeclaredType(i)).value_or(ColumnType{});
-    if (const TableDef* origin = schema.FindTable(st.OriginTable(i)))
-      if (const ColumnDef* column = origin->FindColumn(st.OriginColumn(i))) {
-        f.notNull = column->notNull || column->type.identity;
-        f.identity = column->type.identity;
-      }
-    f.updatable = !readOnly_;
-    fields_.push_back(std::move(f));
+  if (!described) {
+    fields_.clear();
+    for (int i = first; i < st.ColumnCount(); ++i) {
+      FieldInfo f;
+      f.name = st.ColumnName(i);
+      f.type = ParseDeclaredType(st.DeclaredType(i)).value_or(ColumnType{});
+      if (const TableDef* origin = schema.FindTable(st.OriginTable(i)))
+        if (const ColumnDef* column = origin->FindColumn(st.OriginColumn(i))) {
+          f.notNull = column->notNull || column->type.identity;
+          f.identity = column->type.identity;
+        }
+      f.updatable = !readOnly_;
+      fields_.push_back(std::move(f));
+    }
   }
   while (st.Step()) {
     Row row;
@@ -130,7 +155,6 @@ void Recordset::Materialize(std::u16string_view sql, const Schema& schema, bool 
       row.values.push_back(NormalizeStored(st.Column(static_cast<int>(i) + first), fields_[i].type));
     rows_.push_back(std::move(row));
   }
-  TypeUntypedColumns();
 }
 
 // A computed column has no declared type; it takes the type of its values.
@@ -165,6 +189,7 @@ void Recordset::Close() {
   editMode_ = adEditNone;
   pos_ = -1;
   live_ = 0;
+  writes_.clear();
 }
 
 void Recordset::RequireOpen() const {
@@ -297,6 +322,9 @@ long Recordset::FieldCount() const {
 
 int Recordset::FieldIndex(std::u16string_view name) const {
   RequireOpen();
+  // Callers mostly spell a name as the table does: that is found first.
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].name == name) return static_cast<int>(i);
   for (size_t i = 0; i < fields_.size(); ++i)
     if (EqualNoCase(fields_[i].name, name)) return static_cast<int>(i);
   RaiseError(kErrItemNotFound,
@@ -335,10 +363,14 @@ void Recordset::PutValue(int index, const Cell& value) {
 std::vector<Cell> Recordset::NewRowValues() {
   if (!defaults_) {
     std::vector<Cell> values(fields_.size());
+    fixedDefaults_.assign(fields_.size(), true);
     const TableDef* table = connection_->CurrentSchema().FindTable(table_);
     for (size_t i = 0; table && i < fields_.size(); ++i) {
       const ColumnDef* column = table->FindColumn(fields_[i].name);
       if (!column || !column->defaultSql || column->type.identity) continue;
+      // A default that is an expression (Now(), Date()) is worked out as each
+      // row is stored; a literal is the same for every row.
+      fixedDefaults_[i] = !column->defaultSql->starts_with(u'(');
       Statement st(connection_->Handle(), u"SELECT " + *column->defaultSql);
       if (st.Step()) values[i] = NormalizeStored(st.Column(0), fields_[i].type);
     }
@@ -357,32 +389,34 @@ void Recordset::AddNew() {
   editMode_ = adEditAdd;
 }
 
-// Runs a statement that writes one row and returns it as stored (RETURNING *),
-// so the row needs no second read; empty when no row was written.
-std::vector<Cell> Recordset::WriteRow(const std::u16string& sql, const std::vector<const Cell*>& bound,
+// Runs a statement that writes one row; with RETURNING * it gives the row
+// as stored, so the row needs no second read. Empty when no row came back.
+std::vector<Cell> Recordset::WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
                                       std::optional<int64_t> rowid) {
-  StatementUse st(connection_->Prepared(sql));
+  StatementUse st(statement);
   for (size_t i = 0; i < bound.size(); ++i) st->Bind(static_cast<int>(i) + 1, *bound[i]);
   if (rowid) st->Bind(static_cast<int>(bound.size()) + 1, Cell(*rowid));
   std::vector<Cell> values;
   if (!st->Step()) return values;
-  if (st->ColumnCount() == static_cast<int>(fields_.size()))
+  if (st->ColumnCount() == static_cast<int>(fields_.size())) {
+    values.reserve(fields_.size());
     for (size_t i = 0; i < fields_.size(); ++i)
       values.push_back(NormalizeStored(st->Column(static_cast<int>(i)), fields_[i].type));
+  }
   st->Run();  // the statement ends, and with it the write's own transaction
   return values;
 }
 
-void Recordset::Update() {
-  RequireOpen();
-  if (editMode_ == adEditNone) return;
-  RequireUpdatable();
-  sqlite3* db = connection_->Handle();
+// The statements that write a row with the changed columns of the pending
+// edit, made once per set of changed columns.
+Recordset::RowWrite& Recordset::RowWriteFor() {
+  std::vector<bool> key = modified_;
+  key.push_back(editMode_ == adEditAdd);
+  auto found = writes_.find(key);
+  if (found != writes_.end()) return found->second;
   std::u16string columns, values;
-  std::vector<const Cell*> bound;
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (!modified_[i]) continue;
-    bound.push_back(&pending_[i]);
     if (editMode_ == adEditAdd) {
       columns += (columns.empty() ? u"" : u", ") + Bracket(fields_[i].name);
       values += values.empty() ? u"?" : u", ?";
@@ -390,33 +424,68 @@ void Recordset::Update() {
       columns += (columns.empty() ? u"" : u", ") + Bracket(fields_[i].name) + u" = ?";
     }
   }
-  int64_t rowid = 0;
-  std::vector<Cell> stored;
+  RowWrite write;
   if (editMode_ == adEditAdd) {
     NumberNewRow(columns, values);
-    const std::u16string sql = columns.empty() ? u"INSERT INTO " + Bracket(table_) + u" DEFAULT VALUES RETURNING *"
-                                               : u"INSERT INTO " + Bracket(table_) + u" (" + columns +
-                                                     u") VALUES (" + values + u") RETURNING *";
-    stored = WriteRow(sql, bound, std::nullopt);
-    rowid = sqlite3_last_insert_rowid(db);
+    write.sql = columns.empty() ? u"INSERT INTO " + Bracket(table_) + u" DEFAULT VALUES"
+                                : u"INSERT INTO " + Bracket(table_) + u" (" + columns + u") VALUES (" + values + u")";
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (!modified_[i] && !fields_[i].identity && !fixedDefaults_[i]) write.storesWritten = false;
   } else {
-    rowid = CurrentRow().rowid;
-    if (!bound.empty()) {
-      stored = WriteRow(u"UPDATE " + Bracket(table_) + u" SET " + columns + u" WHERE _ROWID_ = ? RETURNING *", bound,
-                        rowid);
-      for (size_t i = 0; i < fields_.size(); ++i)
-        if (modified_[i] && fields_[i].identity && pending_[i].IsInteger()) rowid = pending_[i].Integer();
-    }
+    write.sql = u"UPDATE " + Bracket(table_) + u" SET " + columns + u" WHERE _ROWID_ = ?";
   }
-  if (stored.empty()) stored = pending_;
-  if (editMode_ == adEditAdd) {
-    rows_.push_back(Row{rowid, std::move(stored), false});
+  return writes_.emplace(std::move(key), std::move(write)).first->second;
+}
+
+// The statements of a row write are the recordset's own, made again should
+// its connection have been opened afresh since.
+Statement& Recordset::StatementOf(RowWrite& write, bool readBack) {
+  std::unique_ptr<Statement>& statement = readBack ? write.readBack : write.plain;
+  sqlite3* db = connection_->Handle();
+  if (!statement || sqlite3_db_handle(statement->get()) != db)
+    statement = std::make_unique<Statement>(db, readBack ? write.sql + u" RETURNING *" : write.sql);
+  return *statement;
+}
+
+void Recordset::Update() {
+  RequireOpen();
+  if (editMode_ == adEditNone) return;
+  RequireUpdatable();
+  const bool adding = editMode_ == adEditAdd;
+  if (!adding && std::find(modified_.begin(), modified_.end(), true) == modified_.end()) {
+    editMode_ = adEditNone;
+    pending_.clear();
+    return;
+  }
+  std::vector<const Cell*> bound;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (modified_[i]) bound.push_back(&pending_[i]);
+  RowWrite& write = RowWriteFor();
+  std::optional<int64_t> rowid;
+  if (!adding) rowid = CurrentRow().rowid;
+  // The row as stored is read back until one write has shown that it is the
+  // row as written (defaults and auto-number aside); then it is not.
+  const bool readBack = write.storesWritten != true;
+  std::vector<Cell> stored = WriteRow(StatementOf(write, readBack), bound, rowid);
+  if (adding) {
+    rowid = sqlite3_last_insert_rowid(connection_->Handle());
+  } else {
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (modified_[i] && fields_[i].identity && pending_[i].IsInteger()) rowid = pending_[i].Integer();
+  }
+  std::vector<Cell> written = std::move(pending_);
+  for (size_t i = 0; adding && i < fields_.size(); ++i)
+    if (fields_[i].identity && !modified_[i]) written[i] = Cell(*rowid);
+  if (readBack && !stored.empty() && !write.storesWritten.has_value()) write.storesWritten = stored == written;
+  if (stored.empty()) stored = std::move(written);
+  if (adding) {
+    rows_.push_back(Row{*rowid, std::move(stored), false});
     visible_.push_back(rows_.size() - 1);
     ++live_;
     pos_ = static_cast<ptrdiff_t>(visible_.size()) - 1;
   } else {
     Row& row = CurrentRow();
-    row.rowid = rowid;
+    row.rowid = *rowid;
     row.values = std::move(stored);
   }
   editMode_ = adEditNone;
@@ -424,16 +493,22 @@ void Recordset::Update() {
 }
 
 // The engine counts auto-numbers by 1 only: a row of a table counting by
-// another increment is given its number, unless the caller set it.
-void Recordset::NumberNewRow(std::u16string& columns, std::u16string& values) {
-  const TableDef* table = connection_->CurrentSchema().FindTable(table_);
+// another increment is given its number, unless the caller set it. Taken
+// from the definition when the recordset opens, so that a row write reads
+// no schema.
+std::optional<Recordset::Numbering> Recordset::NumberingOf(const TableDef* table) {
   const ColumnDef* identity = table ? table->Identity() : nullptr;
-  if (!identity || table->identityIncrement == 1) return;
+  if (!identity || table->identityIncrement == 1) return std::nullopt;
+  return Numbering{Bracket(identity->name),
+                   u"jet_next_identity(" + Quote(table->name) + u", " + IdentityIncrementText(*table) + u")"};
+}
+
+void Recordset::NumberNewRow(std::u16string& columns, std::u16string& values) {
+  if (!numbering_) return;
   for (size_t i = 0; i < fields_.size(); ++i)
     if (modified_[i] && fields_[i].identity) return;
-  columns += (columns.empty() ? u"" : u", ") + Bracket(identity->name);
-  values += (values.empty() ? u"" : u", ") + (u"jet_next_identity(" + Quote(table->name) + u", " +
-                                             IdentityIncrementText(*table) + u")");
+  columns += (columns.empty() ? u"" : u", ") + numbering_->column;
+  values += (values.empty() ? u"" : u", ") + numbering_->next;
 }
 
 void Recordset::CancelUpdate() {

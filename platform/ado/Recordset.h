@@ -11,6 +11,7 @@
 // at the end of the set, with the number the table gave it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,20 +87,34 @@ class Recordset {
   void RequireUpdatable() const;
   const std::vector<Cell>& CurrentValues() const;
   Row& CurrentRow();
-  void Materialize(std::u16string_view sql, const Schema& schema, bool withRowId);
+  std::u16string Translate(std::u16string_view source, const Schema& schema, bool readOnlyLock, long options);
+  void Materialize(std::u16string_view sql, const Schema& schema, bool withRowId, bool described);
   void Rebuild();
   void SeekLive(ptrdiff_t from, int step);
   void FinishPendingEdit();
-  std::vector<Cell> WriteRow(const std::u16string& sql, const std::vector<const Cell*>& bound,
+  std::vector<Cell> WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
                              std::optional<int64_t> rowid);
   std::vector<Cell> NewRowValues();
+  struct RowWrite {
+    std::u16string sql;  // the statement, without RETURNING
+    std::optional<bool> storesWritten;  // whether the stored row is the row written
+    std::unique_ptr<Statement> plain, readBack;  // prepared when first run
+  };
+  RowWrite& RowWriteFor();
+  Statement& StatementOf(RowWrite& write, bool readBack);
   void TypeUntypedColumns();
+  struct Numbering {
+    std::u16string column;  // bracketed
+    std::u16string next;    // the expression giving the next number
+  };
+  static std::optional<Numbering> NumberingOf(const TableDef* table);
   void NumberNewRow(std::u16string& columns, std::u16string& values);
 
   ConnectionPtr connection_;
   bool open_ = false;
   bool readOnly_ = true;
   std::u16string table_;  // the one table whose rows can change
+  std::optional<Numbering> numbering_;
   std::vector<FieldInfo> fields_;
   std::vector<Row> rows_;
   std::vector<size_t> visible_;  // rows under the filter, in sort order
@@ -109,6 +124,8 @@ class Recordset {
   std::optional<ado::Filter> filter_;
   std::optional<SortOrder> sort_;
   std::optional<std::vector<Cell>> defaults_;
+  std::vector<bool> fixedDefaults_;  // whether a column's default is a literal
+  std::map<std::vector<bool>, RowWrite> writes_;  // by changed columns, and adding
   EditModeEnum editMode_ = adEditNone;
   std::vector<Cell> pending_;
   std::vector<bool> modified_;

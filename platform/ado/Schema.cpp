@@ -43,6 +43,25 @@ std::shared_ptr<const TableDef> ParsedDefinition(const std::u16string& sql) {
   return def;
 }
 
+// The plans of every schema met in this process, by the schema's text.
+std::shared_ptr<SourcePlans> PlansOfSchema(const std::u16string& text) {
+  // Files of the program share a few schemas; a bound keeps a process that
+  // meets many from holding them all (the schemas in use keep theirs).
+  constexpr size_t kMostKept = 32;
+  static std::mutex mutex;
+  static std::unordered_map<std::u16string, std::shared_ptr<SourcePlans>> plans;
+  std::lock_guard lock(mutex);
+  auto& kept = plans[text];
+  if (!kept) {
+    if (plans.size() > kMostKept) {
+      plans.clear();
+      return plans[text] = std::make_shared<SourcePlans>();
+    }
+    kept = std::make_shared<SourcePlans>();
+  }
+  return kept;
+}
+
 // Names as keys: ASCII folded by hand, anything else by Unicode folding.
 std::u16string NameKey(std::u16string_view name) {
   std::u16string key(name);
@@ -88,9 +107,11 @@ void Schema::Load(sqlite3* db) {
                u"SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view') "
                u"AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
   std::vector<std::pair<std::u16string, std::u16string>> tables;
+  std::u16string text;
   while (st.Step()) {
     const std::u16string type = st.Column(0).Text(), name = st.Column(1).Text();
     const std::u16string sql = st.Column(2).IsText() ? st.Column(2).Text() : u"";
+    text += sql + u'\0';
     if (type == u"view")
       views_.push_back({name, {}});
     else
@@ -113,6 +134,22 @@ void Schema::Load(sqlite3* db) {
     }
   }
   Index();
+  plans_ = PlansOfSchema(text);
+}
+
+std::shared_ptr<const SourcePlan> SourcePlans::Find(const std::u16string& source) const {
+  std::lock_guard lock(mutex_);
+  const auto found = plans_.find(source);
+  return found == plans_.end() ? nullptr : found->second;
+}
+
+void SourcePlans::Keep(const std::u16string& source, SourcePlan plan) {
+  // Sources are the program's own statements, few and repeated; a bound
+  // keeps statements built from changing values from piling up.
+  constexpr size_t kMostKept = 512;
+  std::lock_guard lock(mutex_);
+  if (plans_.size() >= kMostKept) plans_.clear();
+  plans_.insert_or_assign(source, std::make_shared<const SourcePlan>(std::move(plan)));
 }
 
 void Schema::Index() {

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "ado/FieldInfo.h"
 #include "ado/TableDef.h"
 
 struct sqlite3;
@@ -21,6 +23,27 @@ namespace ado {
 struct ViewDef {
   std::u16string name;
   std::vector<std::u16string> columns;
+};
+
+// What opening a recordset on one source found: the SQL it runs, the table
+// whose rows it can change and its fields. It follows from the schema
+// alone, so it is kept with the schema's text and shared by every
+// connection to a file of that schema: opening the same source again
+// neither translates the statement nor asks the engine about its columns.
+struct SourcePlan {
+  std::u16string sql;
+  std::u16string table;
+  std::vector<FieldInfo> fields;
+};
+
+class SourcePlans {
+ public:
+  std::shared_ptr<const SourcePlan> Find(const std::u16string& source) const;
+  void Keep(const std::u16string& source, SourcePlan plan);
+
+ private:
+  mutable std::mutex mutex_;
+  std::unordered_map<std::u16string, std::shared_ptr<const SourcePlan>> plans_;
 };
 
 class Schema {
@@ -37,6 +60,7 @@ class Schema {
   // Views that have a column of this exact (qualified) name.
   bool IsViewColumn(std::u16string_view qualifiedName) const;
   const std::vector<ViewDef>& Views() const { return views_; }
+  SourcePlans& Plans() const { return *plans_; }
 
  private:
   void Index();
@@ -46,6 +70,7 @@ class Schema {
   // Positions by case-folded name.
   std::unordered_map<std::u16string, size_t> tableIndex_, viewIndex_;
   int64_t version_ = -1;
+  std::shared_ptr<SourcePlans> plans_ = std::make_shared<SourcePlans>();
 };
 
 // The definition of a table that this layer did not write itself, built

@@ -188,10 +188,19 @@ ColumnDef ParseColumn(TokenCursor& c, TableDef* table) {
 
 // A sized text column refuses a longer text whatever writes it, as Jet's
 // own columns do; the engine's error is turned into Jet's "field too small".
+// Jet counts UTF-16 units: a character outside the Basic Multilingual Plane
+// counts two. The check holds texts of at most the size in characters and
+// either at most the size in bytes (a byte or more per unit) or without
+// more characters beyond the plane than the size leaves room for, found by
+// a GLOB pattern repeating the range that many times plus one. Plain SQL,
+// so that every SQLite still writes the file.
 std::u16string SizeCheck(const ColumnDef& col) {
   if (col.type.type != adVarWChar && col.type.type != adWChar) return u"";
-  return u"CONSTRAINT [" + std::u16string(kSizeConstraint) + u"] CHECK (length(" + Bracket(col.name) +
-         u") <= " + NumberText(col.type.size) + u")";
+  const std::u16string column = Bracket(col.name), size = NumberText(col.type.size);
+  return u"CONSTRAINT [" + std::u16string(kSizeConstraint) + u"] CHECK (length(" + column + u") <= " + size +
+         u" AND (length(CAST(" + column + u" AS BLOB)) <= " + size + u" OR NOT " + column +
+         u" GLOB replace(printf('%.*c', " + size + u" - length(" + column +
+         u") + 1, 'x'), 'x', '*[\U00010000-\U0010FFFF]') || '*'))";
 }
 
 std::u16string YesNoCondition(const std::vector<const ColumnDef*>& flags) {
@@ -385,6 +394,8 @@ std::vector<std::u16string> TableDef::RulesSql() const {
           u"CREATE TRIGGER " + Bracket(RuleName() + u"Update") + u" AFTER UPDATE OF " + names + u" ON " +
               Bracket(name) + body};
 }
+
+std::u16string LowestIdentityEntry(std::u16string_view table) { return std::u16string(table) + u"!Lowest"; }
 
 std::u16string IdentityIncrementText(const TableDef& table) {
   return NumberText(static_cast<double>(table.identityIncrement));

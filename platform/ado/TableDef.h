@@ -54,6 +54,12 @@ struct TableDef {
 
 std::u16string IdentityIncrementText(const TableDef& table);
 
+// The entry of the engine's sequence table that keeps the lowest number an
+// auto-number counting down has given, so that it never gives a number
+// twice, even when the rows with the lowest numbers are deleted. A table
+// name cannot hold '!', so no table has this entry's name.
+std::u16string LowestIdentityEntry(std::u16string_view table);
+
 // The name of the check that holds a text column to its defined size.
 inline constexpr char16_t kSizeConstraint[] = u"FieldSize";
 // The name of the check that carries an auto-number's increment.

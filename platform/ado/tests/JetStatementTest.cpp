@@ -84,6 +84,28 @@ TEST_F(JetStatements, SchemaChangedByAnotherConnectionIsSeenByTheNextOpen) {
   EXPECT_EQ(FirstColumn(u"SELECT Code FROM Flags"), std::vector<Cell>{Text(u"abc")});
 }
 
+// What opening a source finds is shared between files only when their
+// schemas are the same: a table of the same name in another file has its
+// own columns, and a file of the same schema finds the same ones.
+TEST_F(JetStatements, FilesShareWhatASourceFindsOnlyWithTheSameSchema) {
+  auto open = [&](const char* name, const char16_t* create) {
+    const std::u16string path = dir_.File(name);
+    CreateDatabase(path);
+    auto connection = std::make_shared<Connection>();
+    connection->Open(path);
+    connection->Execute(create);
+    return connection;
+  };
+  const ConnectionPtr twin = open("twin.mdb", u"CREATE TABLE Flags (Code VARCHAR(3) NOT NULL, Extra LONG)");
+  const ConnectionPtr same = open("same.mdb", u"CREATE TABLE Flags (Code VARCHAR(3) NOT NULL, Extra LONG)");
+  for (const ConnectionPtr& connection : {db_, twin, same}) {
+    Recordset rs;
+    rs.Open(u"SELECT * FROM Flags", connection, adOpenStatic, adLockOptimistic, adCmdText);
+    EXPECT_EQ(rs.FieldCount(), connection == db_ ? 5 : 2);
+    EXPECT_EQ(rs.Field(0).name, connection == db_ ? u"ID" : u"Code");
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<StatementCase>& info) { return std::to_string(info.index); }
 
 // Yes/No: Jet stores any non-zero as -1, so TRUE finds it and SUM counts it.
@@ -126,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {Text(u"ÁÉÍÓÚáéíóú")}},
         StatementCase{{u"INSERT INTO Flags (Name) VALUES ('0123456789A')"}, u"SELECT Name FROM Flags", {},
                       kErrFieldTooSmall},
+        // A character beyond the Basic Multilingual Plane counts two, as in UTF-16.
+        StatementCase{{u"INSERT INTO Flags (Name) VALUES ('\U0001F600\U0001F600ñ\U0001F600ab')"}, u"SELECT Name FROM Flags",
+                      {Text(u"\U0001F600\U0001F600ñ\U0001F600ab")}},
+        StatementCase{{u"INSERT INTO Flags (Name) VALUES ('01234567\U0001F600x')"}, u"SELECT Name FROM Flags", {},
+                      kErrFieldTooSmall},
+        StatementCase{{u"INSERT INTO Flags (Name) VALUES ('\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600')"},
+                      u"SELECT Name FROM Flags", {}, kErrFieldTooSmall},
         StatementCase{{u"INSERT INTO Flags (Name) VALUES ('short')", u"UPDATE Flags SET Name = Name & '-and-longer'"},
                       u"SELECT Name FROM Flags",
                       {Text(u"short")},
@@ -173,6 +202,27 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{{}, u"SELECT K FROM Flags WHERE K = 7 OR NOT K > 7 AND Name = 'x'", {Int(7)}},
         StatementCase{{u"INSERT INTO Flags (K) VALUES (1 = 1 AND 2 = 2)"}, u"SELECT K FROM Flags WHERE K < 0",
                       {Int(-1)}},
+        // Comparisons written with words are truths too, NOT before them included.
+        StatementCase{{}, u"SELECT Name LIKE 'x' FROM Flags ORDER BY K", {Int(-1), Cell()}},
+        StatementCase{{}, u"SELECT K NOT LIKE '7' FROM Flags ORDER BY K", {Int(0), Int(-1)}},
+        StatementCase{{}, u"SELECT K IN (7, 9) FROM Flags ORDER BY K", {Int(-1), Int(0)}},
+        StatementCase{{}, u"SELECT NOT K IN (7, 9) FROM Flags ORDER BY K", {Int(0), Int(-1)}},
+        StatementCase{{}, u"SELECT K BETWEEN 1 AND 7 FROM Flags ORDER BY K", {Int(-1), Int(0)}},
+        StatementCase{{}, u"SELECT K NOT BETWEEN 1 AND 7 AND K > 0 FROM Flags ORDER BY K", {Int(0), Int(-1)}},
+        StatementCase{{}, u"SELECT Name IS NULL, K FROM Flags ORDER BY K", {Int(0), Int(-1)}},
+        StatementCase{{}, u"SELECT Score IS NOT NULL AND K = 7 FROM Flags ORDER BY K", {Int(-1), Int(0)}},
+        StatementCase{{u"INSERT INTO Flags (K) VALUES (8 IN (7, 8))"}, u"SELECT K FROM Flags WHERE K < 0", {Int(-1)}},
+        // On numbers AND, OR and NOT work bit by bit; NULL is settled only by 0 (AND) or -1 (OR).
+        StatementCase{{}, u"SELECT 5 AND 3, 5 OR 3", {Int(1)}},
+        StatementCase{{}, u"SELECT 5 OR 3", {Int(7)}},
+        StatementCase{{}, u"SELECT NOT 5", {Int(-6)}},
+        StatementCase{{}, u"SELECT K AND 12 FROM Flags ORDER BY K", {Int(4), Int(8)}},
+        StatementCase{{}, u"SELECT NULL AND 0, NULL AND -1", {Int(0)}},
+        StatementCase{{}, u"SELECT NULL AND -1", {Cell()}},
+        StatementCase{{}, u"SELECT NULL OR -1", {Int(-1)}},
+        StatementCase{{}, u"SELECT NULL OR 5", {Cell()}},
+        StatementCase{{}, u"SELECT NOT NULL", {Cell()}},
+        StatementCase{{}, u"SELECT 2.5 OR 1", {Int(3)}},
         StatementCase{{u"UPDATE Flags SET K = K + 1 WHERE K = 8"}, u"SELECT K FROM Flags ORDER BY K",
                       {Int(7), Int(9)}},
         StatementCase{{u"UPDATE Flags SET Name = Name + 1"}, u"SELECT Name FROM Flags ORDER BY K",
@@ -207,6 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{{}, u"SELECT TOP 25 PERCENT K FROM Flags ORDER BY K", {Int(1), Int(2)}},
         StatementCase{{}, u"SELECT TOP 30 PERCENT Score FROM Flags ORDER BY Score", {Cell(10.0), Cell(20.0), Cell(20.0)}},
         StatementCase{{}, u"SELECT TOP 3 K FROM Flags", {Int(1), Int(2), Int(3)}},
+        // With DISTINCT the ties are counted among the distinct rows.
+        StatementCase{{}, u"SELECT DISTINCT TOP 2 Score FROM Flags ORDER BY Score DESC", {Cell(50.0), Cell(40.0)}},
+        StatementCase{{}, u"SELECT DISTINCT TOP 3 Score FROM Flags ORDER BY Score", {Cell(10.0), Cell(20.0), Cell(30.0)}},
+        StatementCase{{u"INSERT INTO Flags (K, Score) VALUES (9, 10)"},
+                      u"SELECT DISTINCTROW TOP 1 Score, K > 4 FROM Flags ORDER BY Score",
+                      {Cell(10.0), Cell(10.0)}},
+        StatementCase{{}, u"SELECT DISTINCT TOP 40 PERCENT Score FROM Flags ORDER BY Score", {Cell(10.0), Cell(20.0)}},
         StatementCase{{}, u"SELECT TOP 50 PERCENT K FROM Flags WHERE K > 4", {Int(5), Int(6)}}),
     CaseName);
 
@@ -274,6 +331,28 @@ TEST_F(IdentityStatements, RecordsetRowsCountByTheIncrementToo) {
   EXPECT_EQ(rs.Value(0), Int(110));
   EXPECT_EQ(FirstColumn(u"SELECT @@IDENTITY"), std::vector<Cell>{Int(110)});
   EXPECT_EQ(FirstColumn(u"SELECT ID FROM Steps"), (std::vector<Cell>{Int(100), Int(110)}));
+}
+
+// Jet never gives an auto-number twice: a table counting down does not give
+// the numbers of its deleted lowest rows again, even to another connection
+// or to a table made again under the same name.
+TEST_F(IdentityStatements, CountingDownNeverGivesANumberTwice) {
+  db_->Execute(u"CREATE TABLE Down (ID COUNTER(100, -5), K LONG)");
+  db_->Execute(u"INSERT INTO Down (K) SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3");
+  db_->Execute(u"DELETE FROM Down WHERE ID < 100");
+  auto other = std::make_shared<Connection>();
+  other->Open(db_->FilePath());
+  other->Execute(u"INSERT INTO Down (K) VALUES (4)");
+  Recordset rs;
+  rs.Open(u"SELECT * FROM Down", other, adOpenStatic, adLockOptimistic, adCmdText);
+  rs.AddNew();
+  rs.PutValue(1, Int(5));
+  rs.Update();
+  EXPECT_EQ(FirstColumn(u"SELECT ID FROM Down ORDER BY K"), (std::vector<Cell>{Int(100), Int(85), Int(80)}));
+  db_->Execute(u"DROP TABLE Down");
+  db_->Execute(u"CREATE TABLE Down (ID COUNTER(10, -1), K LONG)");
+  db_->Execute(u"INSERT INTO Down (K) VALUES (1)");
+  EXPECT_EQ(FirstColumn(u"SELECT ID FROM Down"), std::vector<Cell>{Int(10)});
 }
 
 // Text order: the user's locale (Spanish here), case ignored.

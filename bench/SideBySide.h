@@ -1,0 +1,60 @@
+// A layer and its bare anchor timed in turns: each iteration runs the layer
+// once and the bare calls once, so that the load of a shared machine falls
+// on both alike, and the medians of their CPU and wall times are reported
+// with their ratios (layer over bare).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+namespace side_by_side {
+
+struct Times {
+  double cpu = 0;   // milliseconds of this process's CPU
+  double wall = 0;  // milliseconds
+};
+
+template <class Run>
+Times Measure(Run&& run) {
+  auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  const double cpu = cpuNow();
+  const auto wall = std::chrono::steady_clock::now();
+  run();
+  return {cpuNow() - cpu, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count()};
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// prepare() runs, untimed, before each side.
+template <class Prepare, class Layer, class Bare>
+void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& bare) {
+  std::vector<double> layerCpu, bareCpu, layerWall, bareWall;
+  for (auto _ : state) {
+    prepare();
+    const Times a = Measure(layer);
+    prepare();
+    const Times b = Measure(bare);
+    layerCpu.push_back(a.cpu);
+    layerWall.push_back(a.wall);
+    bareCpu.push_back(b.cpu);
+    bareWall.push_back(b.wall);
+  }
+  state.counters["layer_cpu_ms"] = Median(layerCpu);
+  state.counters["bare_cpu_ms"] = Median(bareCpu);
+  state.counters["cpu_ratio"] = Median(layerCpu) / Median(bareCpu);
+  state.counters["wall_ratio"] = Median(layerWall) / Median(bareWall);
+}
+
+}  // namespace side_by_side
