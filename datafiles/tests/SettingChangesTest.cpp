@@ -10,7 +10,7 @@
 #include "datafiles/SessionChannelSet.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SettingChanges.h"
-#include "datafiles/TMultiSettings.h"
+#include "scripts/SessionEventStore.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -77,11 +77,11 @@ TVirtChannelSettings Block(float inputMin, const char16_t* unit = u"mV") {
 
 TMultiSettings Change(double time, int channel, int kind, const TVirtChannelSettings& block, float value = 0) {
   TMultiSettings change{};
-  change.dTime = time;
-  change.nChannel = channel;
-  change.nKind = kind;
+  change.time = time;
+  change.number = channel;
+  change.kind = kind;
   change.settings = block;
-  change.fValue = value;
+  change.value = value;
   return change;
 }
 
