@@ -1,6 +1,7 @@
-// The five files of a session's event store, each read from the same bytes:
-// events (two record forms), rejection segments, and the three files with a
-// count and record-size header.
+// The five files of a session's event store, each read from the same bytes
+// (one file, read by every loader; the two loaders that may delete a file
+// come last): rejection segments, the three files with a count and
+// record-size header, and events in two record forms.
 #include <cstdint>
 
 #include "FuzzSupport.h"
@@ -8,21 +9,14 @@
 #include "scripts/SessionEventStore.h"
 #include "win32/Path.h"
 
-namespace {
-
-CString ScratchPath(const char* name, const uint8_t* data, size_t size) {
-  return CString(win32::WindowsPath(fuzz::WriteScratchFile(name, data, size)).c_str());
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SessionLength = 3600.0;
-  LoadSessionEventsFile(ScratchPath("Events.dat", data, size));
-  LoadSessionSegmentsFile(ScratchPath("ChannelSegments.dat", data, size));
-  LoadAVSyncFile(ScratchPath("AVSync.dat", data, size));
-  LoadBloodPressureFile(ScratchPath("BloodPressure.dat", data, size));
-  LoadMultiSettingsFile(ScratchPath("MultiSetting.dat", data, size));
+  const CString path(win32::WindowsPath(fuzz::WriteScratchFile("Session.bin", data, size)).c_str());
+  LoadSessionSegmentsFile(path);
+  LoadAVSyncFile(path);
+  LoadBloodPressureFile(path);
+  LoadMultiSettingsFile(path);
+  LoadSessionEventsFile(path);
   MergeCloseSegments();
   ClearSessionEventList();
   ClearSessionSegmentList();
