@@ -1,0 +1,83 @@
+// What the review dialog tests share: the language library, a fake session
+// window, and a modal run driven through the dialog's items that keeps the
+// message boxes it showed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "instruments/tests/ProgramTextsSetup.h"
+#include "mfc/CDialog.h"
+#include "review/ISessionWindow.h"
+#include "scripts/SessionEventStore.h"
+#include "win32/Responder.h"
+#include "gdi/WindowDc.h"
+
+namespace reviewtest {
+
+inline std::u16string Text(int number) { return std::u16string(LoadLangString(number).GetString()); }
+
+class FakeSessionWindow : public ISessionWindow {
+ public:
+  void EditVirtChannelSettingsFromDialog(int channel, CWnd* owner) override {
+    edited.push_back(channel);
+    lastOwner = owner;
+  }
+  bool GetActivityLabel(int& index, CString& label) override {
+    for (const auto& [number, name] : activities) {
+      if (number < index) continue;
+      index = number;
+      label = name.c_str();
+      return true;
+    }
+    return false;
+  }
+  std::vector<int> edited;
+  CWnd* lastOwner = nullptr;
+  std::vector<std::pair<int, std::u16string>> activities;  // index and label, in order
+};
+
+class ReviewDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadProgramTexts(); }
+  void TearDown() override { ClearSessionEventList(); }
+
+  // Runs the dialog with drive working it; a dialog left open is
+  // cancelled. Message boxes get boxAnswer. Keeps the boxes shown.
+  INT_PTR Run(CDialog& dialog, UINT templateId, const std::function<void(HWND)>& drive, INT_PTR boxAnswer = IDOK) {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", boxAnswer);
+    responder.OnDialog(templateId, [&](HWND hwnd) -> win32::ModalAnswer {
+      drive(hwnd);
+      if (dialog.ContinueModal()) ::SendDlgItemMessage(hwnd, IDCANCEL, BM_CLICK, 0, 0);
+      return std::nullopt;
+    });
+    const INT_PTR result = dialog.DoModal();
+    boxes.clear();
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+    return result;
+  }
+
+  // Renders the dialog into the build's render folder, for a person to look at.
+  static void Render(HWND dialog, const char* name) {
+    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    EXPECT_TRUE(RenderWindowToPng(dialog, std::filesystem::path(AURELON_RENDER_DIR) / name));
+  }
+
+  std::vector<std::u16string> boxes;
+};
+
+inline void Click(HWND dialog, int id) { ::SendDlgItemMessage(dialog, id, BM_CLICK, 0, 0); }
+
+inline std::u16string ItemText(HWND dialog, int id) {
+  char16_t text[256] = {};
+  ::GetDlgItemText(dialog, id, text, 256);
+  return text;
+}
+
+}  // namespace reviewtest
