@@ -13,6 +13,7 @@ using namespace reviewtest;
 class ReplayJumpTo : public ReviewDialogTest {
  protected:
   void SetUp() override {
+    ReviewDialogTest::SetUp();
     ClearSessionEventList();
     SessionEventsLoaded = true;  // nothing is read from a session folder
     Program().m_acquisition.reviewDuration = 60.0f;

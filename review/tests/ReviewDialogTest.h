@@ -1,6 +1,8 @@
-// What the review dialog tests share: the language library, a fake session
-// window, and a modal run driven through the dialog's items that keeps the
-// message boxes it showed.
+// What the review dialog tests share: the launcher tests' folders (the
+// language library, the database templates, a fresh data root per test), a
+// fake session window, fixture databases made from the templates, and a
+// modal run driven through the dialog's items that keeps the message boxes
+// it showed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "instruments/tests/ProgramTextsSetup.h"
+#include "SessionEnvironment.h"
+#include "datafiles/LanguageTexts.h"
+#include "db/CADORecordset.h"
 #include "mfc/CDialog.h"
 #include "review/ISessionWindow.h"
 #include "scripts/SessionEventStore.h"
@@ -41,9 +45,29 @@ class FakeSessionWindow : public ISessionWindow {
   std::vector<std::pair<int, std::u16string>> activities;  // index and label, in order
 };
 
+// A database file made from a template of the program folder.
+inline CString CopyTemplate(const char* templateName, const std::filesystem::path& path) {
+  std::filesystem::create_directories(path.parent_path());
+  std::filesystem::copy_file(sessiontest::AppFolder() / templateName, path,
+                             std::filesystem::copy_options::overwrite_existing);
+  return sessiontest::SuitePath(path);
+}
+
+// Adds a row to the record's table: fill sets its members.
+template <class Record, class... Args>
+void AddRow(const CString& path, const std::function<void(Record&)>& fill, Args... args) {
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(path)) << path;
+  Record record(&database, args...);
+  record.OpenTable(CADORecordset::openTable, false);
+  record.AddNew();
+  fill(record);
+  record.Update();
+}
+
 class ReviewDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { LoadProgramTexts(); }
+  void SetUp() override { sessiontest::FreshDataRoot("en_US.UTF-8"); }
   void TearDown() override { ClearSessionEventList(); }
 
   // Runs the dialog with drive working it; a dialog left open is
