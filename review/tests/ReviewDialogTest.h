@@ -15,6 +15,8 @@
 #include "SessionEnvironment.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/CADORecordset.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ProgramObjects.h"
 #include "mfc/CDialog.h"
 #include "review/ISessionWindow.h"
 #include "scripts/SessionEventStore.h"
@@ -65,9 +67,37 @@ void AddRow(const CString& path, const std::function<void(Record&)>& fill, Args.
   record.Update();
 }
 
+// The current channel set, "set.chs", with its information row.
+inline CString MakeChannelSet() {
+  const CString set = CopyTemplate("ChannelSets.emp", sessiontest::DataRoot() / "Channels" / "set.chs");
+  CADODatabase database;
+  EXPECT_TRUE(database.Open(set));
+  database.Execute(_T("INSERT INTO SetInfo (Description, Category) VALUES ('Set', 'EEG')"));
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  return set;
+}
+
+// A virtual channel with its output type (1: ON and OFF) and setting group
+// (not 0: its settings can be edited).
+inline void AddVirtualChannel(const CString& set, int number, int outputType, int settingGroup,
+                              const TCHAR* description) {
+  AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+    r.VChannelNumber = short(number);
+    r.OutputType = BYTE(outputType);
+    r.Description = description;
+  });
+  AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) {
+    r.VChannelNumber = short(number);
+    r.SettingGroup = BYTE(settingGroup);
+  });
+}
+
 class ReviewDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { sessiontest::FreshDataRoot("en_US.UTF-8"); }
+  void SetUp() override {
+    sessiontest::FreshDataRoot("en_US.UTF-8");
+    std::filesystem::create_directories(sessiontest::DataRoot() / "Clients");
+  }
   void TearDown() override { ClearSessionEventList(); }
 
   // Runs the dialog with drive working it; a dialog left open is

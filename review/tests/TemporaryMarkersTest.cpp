@@ -19,25 +19,11 @@ class TemporaryMarkers : public ReviewDialogTest {
  protected:
   void SetUp() override {
     ReviewDialogTest::SetUp();
-    const CString set = CopyTemplate("ChannelSets.emp", sessiontest::DataRoot() / "Channels" / "set.chs");
-    {
-      CADODatabase database;
-      ASSERT_TRUE(database.Open(set));
-      database.Execute(_T("INSERT INTO SetInfo (Description, Category) VALUES ('Set', 'EEG')"));
-    }
-    Program().m_strCurrentChannelSetFile = _T("set.chs");
+    const CString set = MakeChannelSet();
     // V1 and V3 switch ON and OFF; V2 gives numbers. V3's settings can be edited.
-    for (auto [number, output, group] : {std::tuple{101, 1, 0}, {102, 0, 0}, {103, 1, 4}}) {
-      AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
-        r.VChannelNumber = short(number);
-        r.OutputType = BYTE(output);
-        r.Description = number == 103 ? _T("Alpha ON") : _T("Other");
-      });
-      AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) {
-        r.VChannelNumber = short(number);
-        r.SettingGroup = BYTE(group);
-      });
-    }
+    AddVirtualChannel(set, 101, 1, 0, _T("Other"));
+    AddVirtualChannel(set, 102, 0, 0, _T("Other"));
+    AddVirtualChannel(set, 103, 1, 4, _T("Alpha ON"));
     CopyTemplate("Main.emp", sessiontest::DataRoot() / "csdb.qzr");
     ASSERT_TRUE(Program().m_dbClients.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr")));
     AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [](CRecSettings&) {});
