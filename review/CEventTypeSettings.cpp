@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datafiles/DataFileCheck.h"
+#include "dialogs/CSelectColors.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -81,6 +82,7 @@ BEGIN_MESSAGE_MAP(CEventTypeSettings, CReviewListDialog)
   ON_CBN_SELCHANGE(CEventTypeSettings::kPatternId, &CEventTypeSettings::OnPatternChosen)
   ON_BN_CLICKED(CEventTypeSettings::kStoreId, &CEventTypeSettings::OnStore)
   ON_BN_CLICKED(CEventTypeSettings::kDefaultsId, &CEventTypeSettings::OnRestoreDefaults)
+  ON_BN_CLICKED(CEventTypeSettings::kColoursId, &CEventTypeSettings::OnEventColours)
 END_MESSAGE_MAP()
 
 CEventTypeSettings::CEventTypeSettings(CWnd* parent) : CReviewListDialog(IDD, parent, kHelpContext) {
@@ -225,6 +227,43 @@ void CEventTypeSettings::OnRestoreDefaults() {
   m_spin.SetPos(kMinWidth);
   m_nWidth = kMinWidth;
   m_bModified = true;
+}
+
+// Colours are stored as soon as the colour dialog is confirmed, whatever
+// becomes of this dialog.
+void CEventTypeSettings::OnEventColours() {
+  if (!HasColours(m_nSelectedRow)) return;
+  CSelectColors dialog(this, nullptr, m_nSelectedRow + 1);
+  if (m_nSelectedRow == 11)
+    dialog.m_colors = {COLORREF(GlobalOptions.AColor), COLORREF(GlobalOptions.BColor), COLORREF(GlobalOptions.A2Color),
+                       COLORREF(GlobalOptions.B2Color)};
+  else
+    dialog.m_colors = {COLORREF(m_nSelectedRow == 6 ? GlobalOptions.ONColor : GlobalOptions.OFFColor), 0, 0, 0};
+  if (dialog.DoModal() != IDOK) return;
+  m_bModified = true;
+  StoreColours(m_nSelectedRow, dialog.m_colors);
+}
+
+void CEventTypeSettings::StoreColours(int row, const std::array<COLORREF, 4>& colors) {
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, false)) return;
+  try {
+    settings.Edit();
+    if (row == 6) {
+      GlobalOptions.ONColor = settings.ONColor = int32_t(colors[0]);
+    } else if (row == 7) {
+      GlobalOptions.OFFColor = settings.OFFColor = int32_t(colors[0]);
+    } else {
+      GlobalOptions.AColor = settings.AColor = int32_t(colors[0]);
+      GlobalOptions.BColor = settings.BColor = int32_t(colors[1]);
+      GlobalOptions.A2Color = settings.A2Color = int32_t(colors[2]);
+      GlobalOptions.B2Color = settings.B2Color = int32_t(colors[3]);
+    }
+    settings.Update();
+    settings.Close();
+  } catch (CADOException* e) {
+    e->Delete();
+  }
 }
 
 // Stored numbers go back as the list holds them, also patterns outside 2

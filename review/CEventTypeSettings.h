@@ -4,6 +4,8 @@
 // database's [Settings] row, which agree after OK.
 #pragma once
 
+#include <array>
+
 #include "charts/CChart2D.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CSpinButtonCtrl.h"
@@ -44,6 +46,7 @@ class CEventTypeSettings : public CReviewListDialog {
   afx_msg void OnSpinDelta(NMHDR* notify, LRESULT* result);
   afx_msg void OnStore();
   afx_msg void OnRestoreDefaults();
+  afx_msg void OnEventColours();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -52,6 +55,9 @@ class CEventTypeSettings : public CReviewListDialog {
   void ShowPreview(int pattern, int width);
   void ShowRow(int row, int pattern, int width);
   void EnableRowControls(bool enable);
+  // The colours of the selected row's event type in the options and the
+  // settings row; nothing when the row cannot be opened.
+  static void StoreColours(int row, const std::array<COLORREF, 4>& colors);
 
   CListCtrl m_list;
   CComboBox m_pattern;

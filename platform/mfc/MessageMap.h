@@ -172,8 +172,8 @@ struct AFX_CMDHANDLERINFO {
                 return TRUE;)
 #define ON_WM_HSCROLL() AFX_SCROLL_ENTRY(WM_HSCROLL, OnHScroll)
 #define ON_WM_VSCROLL() AFX_SCROLL_ENTRY(WM_VSCROLL, OnVScroll)
-#define AFX_CTLCOLOR_ENTRY(message)                                                                          \
-  AFX_MSG_ENTRY(message, 0, 0, 0,                                                                            \
+#define AFX_CTLCOLOR_ENTRY(colorMessage)                                                                          \
+  AFX_MSG_ENTRY(colorMessage, 0, 0, 0,                                                                            \
                 afxCall.result = reinterpret_cast<LRESULT>(                                                  \
                     self->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(afxCall.wParam)),                 \
                                      CWnd::FromHandle(AFX_HWND_LPARAM), afxCall.message - WM_CTLCOLORMSGBOX)); \

@@ -4,6 +4,7 @@
 
 #include "ReviewDialogTest.h"
 #include "db/ClientRecords.h"
+#include "dialogs/CSelectColors.h"
 #include "mfc/CListCtrl.h"
 #include "session/GlobalOptions.h"
 
@@ -148,6 +149,30 @@ TEST_F(EventTypeSettings, StoreAndDefaultsChangeRowsThatOkWritesBack) {
   EXPECT_EQ(row.StepEventStyle, 0) << "an unchanged row is written back as stored";
   EXPECT_EQ(row.PhaseEventThickness, 25);
   EXPECT_EQ(GlobalOptions.EventStyle[0], 4);
+}
+
+TEST_F(EventTypeSettings, ConfirmedColoursAreStoredAtOnceEvenWhenTheDialogIsCancelled) {
+  Dlg dialog(nullptr);
+  win32::ScriptedResponder colours;
+  colours.OnColorDialog(RGB(10, 200, 30));
+  colours.OnDialog(CSelectColors::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    EXPECT_EQ(ItemText(hwnd, CSelectColors::kFirstButtonId), Text(2376));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, CSelectColors::kFirstButtonId + 1)));
+    Click(hwnd, CSelectColors::kFirstButtonId);
+    Click(hwnd, IDOK);
+    return std::nullopt;
+  });
+  colours.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    SelectOnly(hwnd, 6);
+    Click(hwnd, Dlg::kColoursId);
+    Click(hwnd, IDCANCEL);
+    return std::nullopt;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(dialog.m_bModified);
+  EXPECT_EQ(GlobalOptions.ONColor, int32_t(RGB(10, 200, 30)));
+  EXPECT_EQ(StoredRow().ONColor, int32_t(RGB(10, 200, 30)));
+  EXPECT_EQ(StoredRow().UserEventStyle, 7) << "patterns wait for OK";
 }
 
 }  // namespace
