@@ -34,15 +34,8 @@ class EventTypeSettings : public ReviewDialogTest {
     GlobalOptions = TGlobalOptions();
     ReviewDialogTest::TearDown();
   }
-  static CListCtrl& List(HWND dialog) {
-    static CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, Dlg::kListId);
-    return list;
-  }
-  static void SelectOnly(HWND dialog, int row) {
-    List(dialog).SetItemState(-1, 0, LVIS_SELECTED);
-    List(dialog).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-  }
+  static CListCtrl& List(HWND dialog) { return ListOf(dialog, Dlg::kListId); }
+  static void SelectOnly(HWND dialog, int row) { SelectOnlyRow(dialog, Dlg::kListId, row); }
   static int SpinPos(HWND dialog) { return int(::SendDlgItemMessage(dialog, Dlg::kSpinId, UDM_GETPOS, 0, 0) & 0xFFFF); }
   static int ComboPattern(HWND dialog) { return int(::SendDlgItemMessage(dialog, Dlg::kPatternId, CB_GETCURSEL, 0, 0)) + 1; }
   static void Step(HWND dialog, int delta) {

@@ -18,14 +18,8 @@ class ReplayJumpTo : public ReviewDialogTest {
     SessionEventsLoaded = true;  // nothing is read from a session folder
     Program().m_acquisition.reviewDuration = 60.0f;
   }
-  static CListCtrl& List(HWND dialog) {
-    static CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, CReplayJumpTo::kListId);
-    return list;
-  }
-  static void Select(HWND dialog, int row) {
-    List(dialog).SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  }
+  static CListCtrl& List(HWND dialog) { return ListOf(dialog, CReplayJumpTo::kListId); }
+  static void Select(HWND dialog, int row) { SelectOnlyRow(dialog, CReplayJumpTo::kListId, row); }
   static std::vector<std::u16string> Rows(HWND dialog) {
     std::vector<std::u16string> rows;
     for (int i = 0; i < List(dialog).GetItemCount(); ++i) rows.emplace_back(List(dialog).GetItemText(i, 0).GetString());

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "DatabaseRows.h"
 #include "SessionEnvironment.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDialog.h"
+#include "mfc/CListCtrl.h"
 #include "review/ISessionWindow.h"
 #include "scripts/SessionEventStore.h"
 #include "win32/Responder.h"
@@ -55,17 +57,7 @@ inline CString CopyTemplate(const char* templateName, const std::filesystem::pat
   return sessiontest::SuitePath(path);
 }
 
-// Adds a row to the record's table: fill sets its members.
-template <class Record, class... Args>
-void AddRow(const CString& path, const std::function<void(Record&)>& fill, Args... args) {
-  CADODatabase database;
-  ASSERT_TRUE(database.Open(path)) << path;
-  Record record(&database, args...);
-  record.OpenTable(CADORecordset::openTable, false);
-  record.AddNew();
-  fill(record);
-  record.Update();
-}
+using fixture::AddRow;
 
 // The current channel set, "set.chs", with its information row.
 inline CString MakeChannelSet() {
@@ -125,6 +117,19 @@ class ReviewDialogTest : public ::testing::Test {
 
   std::vector<std::u16string> boxes;
 };
+
+// The dialog's list view, for reading and selecting its rows.
+inline CListCtrl& ListOf(HWND dialog, int id) {
+  static CListCtrl list;
+  list.m_hWnd = ::GetDlgItem(dialog, id);
+  return list;
+}
+
+// Selects only the row, as a click on it does.
+inline void SelectOnlyRow(HWND dialog, int id, int row) {
+  ListOf(dialog, id).SetItemState(-1, 0, LVIS_SELECTED);
+  ListOf(dialog, id).SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
 
 inline void Click(HWND dialog, int id) { ::SendDlgItemMessage(dialog, id, BM_CLICK, 0, 0); }
 

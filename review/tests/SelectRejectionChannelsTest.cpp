@@ -40,15 +40,8 @@ class SelectRejectionChannels : public ReviewDialogTest {
     workingCopy_ = CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
     TheReviewState().sessionMode = kSessionLive;
   }
-  static CListCtrl& List(HWND dialog) {
-    static CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, Dlg::kListId);
-    return list;
-  }
-  static void SelectOnly(HWND dialog, int row) {
-    List(dialog).SetItemState(-1, 0, LVIS_SELECTED);
-    List(dialog).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-  }
+  static CListCtrl& List(HWND dialog) { return ListOf(dialog, Dlg::kListId); }
+  static void SelectOnly(HWND dialog, int row) { SelectOnlyRow(dialog, Dlg::kListId, row); }
   static bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
   std::vector<StoredRule> StoredRules() {
     std::vector<StoredRule> rules;

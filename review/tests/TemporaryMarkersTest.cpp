@@ -33,11 +33,7 @@ class TemporaryMarkers : public ReviewDialogTest {
     Program().m_dbClients.Close();
     ReviewDialogTest::TearDown();
   }
-  static CListCtrl& List(HWND dialog) {
-    static CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, Dlg::kListId);
-    return list;
-  }
+  static CListCtrl& List(HWND dialog) { return ListOf(dialog, Dlg::kListId); }
   static float StoredIdenticalPeriod() {
     CRecSettings row(&Program().m_dbClients);
     row.Open(CADORecordset::openTable, _T("[Settings]"), true);
