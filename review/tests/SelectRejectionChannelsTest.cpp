@@ -27,13 +27,13 @@ class SelectRejectionChannels : public ReviewDialogTest {
     const CString set = MakeChannelSet();
     // Channel 1 is a raw EEG input (bipolar), 2 a temperature, 3 of sensor
     // type 4, which is never offered.
-    for (auto [number, sensor] : {std::pair{1, 0}, {2, 9}, {3, 4}}) {
-      AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
-        r.PChannelNumber = short(number);
+    for (const std::pair<int, int>& input : {std::pair{1, 0}, {2, 9}, {3, 4}}) {
+      AddRow<CRecPhysChan>(set, [&input](CRecPhysChan& r) {
+        r.PChannelNumber = short(input.first);
         r.EncoderNumber = 1;
-        r.EncoderChannel = CString(TCHAR(u'A' + number - 1));
-        r.SensorType = short(sensor);
-        r.Description = number == 1 ? _T("EEG") : _T("Temp");
+        r.EncoderChannel = CString(TCHAR(u'A' + input.first - 1));
+        r.SensorType = short(input.second);
+        r.Description = input.first == 1 ? _T("EEG") : _T("Temp");
       });
     }
     AddVirtualChannel(set, 101, 1, 2, _T("Artifact"));
