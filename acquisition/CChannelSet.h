@@ -13,11 +13,13 @@
 #include "acquisition/CGenConstantChannel.h"
 #include "acquisition/CVirtChannel.h"
 #include "acquisition/LiveValuesLayout.h"
+#include "scripts/SessionEventRecords.h"
 #include "win32/Sync.h"
 #include "win32/UserTypes.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // Holds one of the set's critical sections for a scope.
 class SetLock {
@@ -145,6 +147,15 @@ class CChannelSet {
   // 0 a new segment was started, 2 recording cannot go on.
   virtual int StartNextSegment() { return 2; }
 
+  // ---- Replay of recorded changes and rejection ----
+  // The recorded settings changes whose time lies within this step's block
+  // (in replay with recorded changes applied), in list order.
+  const std::vector<TMultiSettings>& DueChanges() const { return dueChanges_; }
+  // The rejection segments as they were when this step began.
+  const std::vector<TSessionSegment>& RejectionSegments() const { return rejectionSegments_; }
+  // True when a segment of all channels holds the time.
+  bool AllChannelsRejectedAt(double time) const;
+
   // ---- Live values ----
   void CreateLiveValuesMemory(const TCHAR* name);
   void CloseLiveValuesMemory();
@@ -209,6 +220,8 @@ class CChannelSet {
   uint32_t noDataHoldOff = 0;
   uint8_t memoryWarningShown = 0;
   uint32_t lastPacedTick = 0;
+  int32_t changeCursor = -1;  // index of the next recorded change; -1 none
+  double lastAppliedChangeTime = 0.0;
 
   CRITICAL_SECTION consumerLock;
   CRITICAL_SECTION virtualLock;
@@ -233,6 +246,7 @@ class CChannelSet {
   bool ReadEncoders(int n);
   int ReadReplayStep();
   bool PaceReplay();
+  void ReplayRecordedChanges();
   void ComputeVirtualChannels(bool computeFlag);
   void FillConsumers();
   bool RecordStep();
@@ -248,4 +262,6 @@ class CChannelSet {
   uint32_t constantCount = 0;
   uint32_t consumerCount = 0;
   bool consumersNeedResize_ = false;
+  std::vector<TMultiSettings> dueChanges_;
+  std::vector<TSessionSegment> rejectionSegments_;
 };

@@ -76,9 +76,21 @@ class CVirtChannel : public CChannel {
     bool none = false;  // computed without an input (algorithms 86 and 100)
   };
 
+  // Takes the recorded changes of this channel due in the step; true when
+  // one brought a settings block.
+  bool TakeRecordedChanges();
   bool ApplyPendingSettings();
   // False when the inputs hold no block to compute from.
-  bool GatherInputs(Inputs& in);
+  bool GatherInputs(Inputs& in, bool applyRejection);
+  // The input's samples, or a copy of them in which the samples inside the
+  // input channel's rejection segments are no-data.
+  float* WithoutRejected(CChannel* input, float* samples, uint32_t count, std::vector<float>& copy) const;
+  // Sample mode keeps to the block for these (algorithms 83 and 84 with
+  // the option byte 1).
+  bool ComputesByBlock() const;
+  void HoldRejectedBlock(int outLength);
+  void ComputeSamples(Inputs& in, uint32_t outRate);
+  bool InputSampleValid(CChannel* input, uint32_t i, uint32_t n) const;
   void MatchLengths(Inputs& in);
   bool PrepareState(Inputs& in);
   void ComputeBlock(Inputs& in, int outLength, uint32_t outRate);
@@ -87,6 +99,8 @@ class CVirtChannel : public CChannel {
   uint32_t StepSamples() const;
 
   std::vector<float> matched_;
+  std::vector<float> rejected1_;
+  std::vector<float> rejected2_;
 };
 
 // The virtual channel behind a channel pointer, or null.

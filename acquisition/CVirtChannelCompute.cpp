@@ -5,6 +5,7 @@
 #include "acquisition/CVirtChannel.h"
 #include "acquisition/ComputationLibrary.h"
 #include "acquisition/ResampleCopy.h"
+#include "scripts/SessionEventRecords.h"
 
 #include <algorithm>
 
@@ -38,6 +39,20 @@ uint32_t CVirtChannel::StepSamples() const {
   return uint32_t(std::min<int64_t>(int64_t(samplesPerBlock) * blocksThisStep, capacity));
 }
 
+bool CVirtChannel::TakeRecordedChanges() {
+  bool block = false;
+  for (const TMultiSettings& change : set->DueChanges()) {
+    if (change.number != int(number)) continue;
+    if (ChangesSettings(change.kind)) {
+      pendingSettings = std::make_unique<TVirtChannelSettings>(change.settings);
+      settingsPending = 1;
+      block = true;
+    }
+    if (ChangesValue(change.kind)) settableValue = change.value;
+  }
+  return block;
+}
+
 bool CVirtChannel::ApplyPendingSettings() {
   if (!settingsPending || !settings || !pendingSettings) return false;
   *settings = *pendingSettings;
@@ -48,7 +63,27 @@ bool CVirtChannel::ApplyPendingSettings() {
   return false;
 }
 
-bool CVirtChannel::GatherInputs(Inputs& in) {
+float* CVirtChannel::WithoutRejected(CChannel* input, float* samples, uint32_t count,
+                                     std::vector<float>& copy) const {
+  if (!samples || !IsStream(input) || input->rate == 0) return samples;
+  const double blockTime = set->currentTime;
+  const double sessionTime = set->GetSessionTime();
+  bool copied = false;
+  // Every segment of the channel that overlaps the block counts, not only
+  // the first: two short segments can fall within one block.
+  for (const TSessionSegment& s : set->RejectionSegments()) {
+    if (s.channel != int32_t(input->number) || s.end <= blockTime || s.start > sessionTime) continue;
+    if (!copied) copy.assign(samples, samples + count);
+    copied = true;
+    for (uint32_t i = 0; i < count; ++i) {
+      const double t = blockTime + double(i + 1) / input->rate;
+      if (s.start <= t && t <= s.end) copy[i] = acq::kNoData;
+    }
+  }
+  return copied ? copy.data() : samples;
+}
+
+bool CVirtChannel::GatherInputs(Inputs& in, bool applyRejection) {
   acq::ComputationLibrary& library = acq::Computation();
   in.none = algorithm == 94 || (algorithm == 95 && !input1);
   if (!in.none) {
@@ -78,6 +113,10 @@ bool CVirtChannel::GatherInputs(Inputs& in) {
     if (input2 && input2->kind == kConstantChannel) settableValue = input2->BlockRateValue();
     in.data2 = &settableValue;
     in.count2 = 1;
+  }
+  if (applyRejection) {
+    in.data1 = WithoutRejected(input1, in.data1, in.count1, rejected1_);
+    if (!input2Constant) in.data2 = WithoutRejected(input2, in.data2, in.count2, rejected2_);
   }
   library.SecondInputAsConstant(input2Constant != 0);
   if (in.data1 && in.data2 && !input2Constant) MatchLengths(in);
@@ -180,12 +219,76 @@ void CVirtChannel::KeepOutput(int outLength) {
     std::fill(data.begin() + 1, data.begin() + std::min<ptrdiff_t>(ptrdiff_t(blocksThisStep), capacity), data[0]);
 }
 
+bool CVirtChannel::ComputesByBlock() const {
+  return (algorithm == 83 || algorithm == 84) && settings && settings->Option == 1;
+}
+
+// A block within a segment of all channels holds the channel's output.
+void CVirtChannel::HoldRejectedBlock(int outLength) {
+  if (IsArrayType()) {
+    std::copy(items.begin(), items.begin() + ptrdiff_t(std::min(items.size(), data.size())), data.begin());
+  } else if (algorithmType != 3) {
+    std::fill(data.begin(), data.begin() + ptrdiff_t(StepSamples()), GetValueAt(0));
+  }
+  blockReady = 1;
+  KeepOutput(outLength);
+}
+
+bool CVirtChannel::InputSampleValid(CChannel* input, uint32_t i, uint32_t n) const {
+  if (!input || input->validity.empty()) return true;
+  // Validity of an input at another length is stretched or thinned to ours.
+  const uint64_t count = InputCount(input);
+  const uint64_t at = count == n ? i : uint64_t(i) * count / n;
+  return at >= input->validity.size() || input->validity[at] != 0;
+}
+
+// Sample mode: one output sample at a time, so that a segment of all
+// channels holds the output exactly over its span.
+void CVirtChannel::ComputeSamples(Inputs& in, uint32_t outRate) {
+  const uint32_t n = std::min<uint32_t>(StepSamples(), uint32_t(data.size()));
+  if (n == 0 || outRate == 0 || !PrepareState(in)) return;
+  acq::ComputationLibrary& library = acq::Computation();
+  if (validity.size() < n) validity.resize(n, 1);
+  const float held = currentValue;
+  const uint8_t heldValidity = validity[n - 1];
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!InputSampleValid(input1, i, n) || (!input2Constant && !InputSampleValid(input2, i, n))) {
+      data[i] = acq::kNoData;
+      validity[i] = 0;
+      continue;
+    }
+    const double time = set->currentTime + double(i) / outRate;
+    if (set->AllChannelsRejectedAt(time)) {
+      data[i] = i > 0 ? data[i - 1] : held;
+      validity[i] = i > 0 ? validity[i - 1] : heldValidity;
+      continue;
+    }
+    float* first = in.data1 ? in.data1 + (in.count1 == n ? i : uint64_t(i) * in.count1 / n) : nullptr;
+    float* second = in.data2;
+    if (second && !input2Constant) second += in.count2 == n ? i : uint64_t(i) * in.count2 / n;
+    library.SetPrevTime(time);
+    int result = -1;
+    try {
+      result = library.ProcessVirtualChannel(algorithm, first, second, &data[i], first ? 1 : 0, second ? 1 : 0,
+                                             settings.get(), outRate, &privateData);
+    } catch (...) {
+      result = -1;
+    }
+    validity[i] = result == 0 ? 1 : 0;
+    blockReady = validity[i];
+    if (result == 0 && !IsArrayType() && algorithmType != 3 && acq::IsValid(data[i])) currentValue = data[i];
+  }
+  if (settings) settings->SettingsChanged = 0;
+}
+
 bool CVirtChannel::Compute(bool applyRejection) {
   if (!active) {
     if (algorithm == 64) blockReady = 0;
     return false;
   }
+  const bool newBlock = TakeRecordedChanges();
   const bool resized = ApplyPendingSettings();
+  if (newBlock && algorithm == 57) set->LoadAlgorithm57Labels();
   acq::ComputationLibrary& library = acq::Computation();
   const int outLength = library.GetRequiredBufferLength(algorithm, settings.get(), uint32_t(outputRate), number);
   library.SetCurrentVCNumber(int32_t(number));
@@ -197,7 +300,15 @@ bool CVirtChannel::Compute(bool applyRejection) {
   }
   const uint32_t outRate = outLength == 1 ? set->blockRate : uint32_t(outputRate);
   Inputs in;
-  if (!GatherInputs(in)) return resized;
+  if (!GatherInputs(in, applyRejection)) return resized;
+  if (applyRejection && outLength == 0 && !ComputesByBlock()) {
+    ComputeSamples(in, outRate);
+    return resized;
+  }
+  if (applyRejection && algorithm != 83 && set->AllChannelsRejectedAt(set->GetSessionTime())) {
+    HoldRejectedBlock(outLength);
+    return resized;
+  }
   if (!PrepareState(in)) return false;
   ComputeBlock(in, outLength, outRate);
   return resized;

@@ -5,6 +5,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "scripts/SessionEventStore.h"
 #include "win32/Message.h"
 #include "win32/Time.h"
 
@@ -137,6 +138,43 @@ int CChannelSet::ReadStep(int limit) {
   return 1;
 }
 
+// Replay with recorded changes: every change whose time lies within this
+// step's block is due. General constants take their value here; virtual
+// channels take theirs when they compute. A change later than any applied
+// before restarts the virtual channels. All changes of a block are applied,
+// also when several fall within one block.
+void CChannelSet::ReplayRecordedChanges() {
+  dueChanges_.clear();
+  const acq::AcquisitionValues& values = Program().m_acquisition;
+  if (!values.applyRecordedChanges || values.settingsFrozen || mode == acq::kModeLive) return;
+  if (currentTime == 0.0) {
+    changeCursor = 0;
+    lastAppliedChangeTime = 0.0;
+  }
+  if (changeCursor < 0) return;
+  const double sessionTime = GetSessionTime();
+  TMultiSettings change;
+  while (GetMultiSettingsEntry(changeCursor, change) && change.time < sessionTime) {
+    ++changeCursor;
+    if (change.time >= currentTime) dueChanges_.push_back(change);
+  }
+  bool later = false;
+  for (const TMultiSettings& due : dueChanges_) {
+    if (due.time > lastAppliedChangeTime) {
+      lastAppliedChangeTime = due.time;
+      later = true;
+    }
+    if (acq::IsConstantNumber(due.number)) SetChannelValue(due.number, due.value);
+  }
+  if (later) ResetVirtualChannels();
+}
+
+bool CChannelSet::AllChannelsRejectedAt(double time) const {
+  return std::any_of(rejectionSegments_.begin(), rejectionSegments_.end(), [&](const TSessionSegment& s) {
+    return s.channel == kAllChannels && s.start <= time && time <= s.end;
+  });
+}
+
 void CChannelSet::ComputeVirtualChannels(bool computeFlag) {
   uint32_t liveIndex = uint32_t(livePhysicalCount);
   for (uint32_t i = 0; i < virtualCount; ++i) {
@@ -187,6 +225,11 @@ int CChannelSet::AcquireBlock(bool computeFlag, bool skipConsumers) {
   if (limited && !writePositionSaved) blocksDone += int32_t(blocksThisStep);
   {
     SetLock lock(virtualLock);
+    // The computation library appends sync entries and blood-pressure
+    // readings to the store's lists while the channels compute.
+    SessionEventStoreLock storeLock;
+    if (computeFlag) CopySessionSegments(rejectionSegments_);
+    ReplayRecordedChanges();
     ComputeVirtualChannels(computeFlag);
   }
   if (!skipConsumers) FillConsumers();

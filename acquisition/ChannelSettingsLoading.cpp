@@ -10,7 +10,7 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SettingsColumns.h"
-#include "datafiles/TMultiSettings.h"
+#include "scripts/SessionEventStore.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -163,14 +163,9 @@ bool CDBChannelSet::SyncGeneralConstants(const CString& settingsPath, HWND owner
 // up to now.
 void CDBChannelSet::ReapplyRecordedChanges() {
   const double now = GetSessionTime();
-  CPtrList& changes = GetMultiSettingsList();
-  for (POSITION pos = changes.GetHeadPosition(); pos != nullptr;) {
-    const auto* change = static_cast<const TMultiSettings*>(changes.GetNext(pos));
-    if (change->dTime > now) return;
-    const int channel = int16_t(change->nChannel);
-    if (change->nKind == kMultiSettingsBlock || change->nKind == kMultiSettingsBoth)
-      StoreVirtChannelSettings(channel, change->settings);
-    if (change->nKind == kMultiSettingsValue || change->nKind == kMultiSettingsBoth)
-      SetChannelValue(channel, change->fValue);
+  for (const TMultiSettings& change : CopyMultiSettings()) {
+    if (change.time > now) return;
+    if (ChangesSettings(change.kind)) StoreVirtChannelSettings(change.number, change.settings);
+    if (ChangesValue(change.kind)) SetChannelValue(change.number, change.value);
   }
 }

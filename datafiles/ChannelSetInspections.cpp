@@ -19,11 +19,6 @@ constexpr int kTextCannotOpen = 189;
 
 const CString& CurrentSetName() { return Program().m_strCurrentChannelSetFile; }
 
-bool OpenCurrentChannelSet(HWND owner, CADODatabase& channelSet) {
-  if (OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + CurrentSetName())) return true;
-  ShowSessionWarningWithName(owner, kTextCannotOpen, CurrentSetName());
-  return false;
-}
 
 // A query of the current channel set; false after the outdated-file report.
 bool OpenSetQuery(HWND owner, CADORecordset& records, LPCTSTR sql) {
@@ -90,6 +85,12 @@ void SetOutput(bool* output, bool value) {
 }
 
 }  // namespace
+
+bool OpenCurrentChannelSet(HWND owner, CADODatabase& channelSet) {
+  if (OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + CurrentSetName())) return true;
+  ShowSessionWarningWithName(owner, kTextCannotOpen, CurrentSetName());
+  return false;
+}
 
 void InspectChannelSetFeatures(HWND owner, bool* hasVirtualChannels, bool* hasOutputType1, bool* needsImpedance,
                                bool* hasZeroing, bool* hasOffset) {

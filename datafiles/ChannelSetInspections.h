@@ -13,6 +13,11 @@
 
 struct HWND__;
 using HWND = HWND__*;
+class CADODatabase;
+
+// Opens the current channel set's file (data root, "\Channels\", its name);
+// false after text 189 with the set's name.
+bool OpenCurrentChannelSet(HWND owner, CADODatabase& channelSet);
 
 // Sets the general-constants and editable-settings flags and the wanted
 // outputs (null = not wanted): the set has virtual channels, a virtual

@@ -9,7 +9,7 @@
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
-#include "datafiles/TMultiSettings.h"
+#include "scripts/SessionEventStore.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
@@ -103,8 +103,8 @@ void StoreSelectionRows(CRecChannelBands& bands, int channel, const TVirtChannel
 // and its bands; false when the band rows cannot be opened.
 bool StoreChannelChange(HWND owner, const CString& path, CADODatabase& file, CRecVCSettings& row,
                         const TMultiSettings& change) {
-  if (change.nKind == kMultiSettingsValue || change.nKind == kMultiSettingsBoth) row.Constant2 = change.fValue;
-  if (change.nKind == kMultiSettingsValue) {
+  if (ChangesValue(change.kind)) row.Constant2 = change.value;
+  if (change.kind == kMultiSettingsValue) {
     row.Update();
     return true;
   }
@@ -112,7 +112,7 @@ bool StoreChannelChange(HWND owner, const CString& path, CADODatabase& file, CRe
   row.Update();
   const int algorithm = row.AlgorithmID;
   if (algorithm != kBandAlgorithm && algorithm != kSelectionAlgorithm) return true;
-  const int channel = change.nChannel & 0xFFFF;
+  const int channel = change.number;
   CRecChannelBands bands(&file);
   if (!OpenRecordQuery(bands, BandQuery(channel), false)) {
     ReportOutdatedDataFile(owner, path);
@@ -177,8 +177,8 @@ bool SaveVirtualChannelSettings(HWND owner, ISessionChannelSet& channelSet, cons
 }
 
 bool StoreMultiSettings(HWND owner, const CString& settingsPath) {
-  CPtrList& changes = GetMultiSettingsList();
-  if (changes.IsEmpty()) return true;
+  const std::vector<TMultiSettings> changes = CopyMultiSettings();
+  if (changes.empty()) return true;
   CADODatabase file;
   if (!OpenDataFile(file, settingsPath)) {
     ShowSessionWarningWithName(owner, kTextCannotOpen, settingsPath);
@@ -190,12 +190,11 @@ bool StoreMultiSettings(HWND owner, const CString& settingsPath) {
     ReportOutdatedDataFile(owner, settingsPath);
     return false;
   }
-  for (POSITION position = changes.GetHeadPosition(); position != nullptr;) {
-    const auto& change = *static_cast<const TMultiSettings*>(changes.GetNext(position));
-    const int channel = change.nChannel & 0xFFFF;
+  for (const TMultiSettings& change : changes) {
+    const int channel = change.number;
     if (channel > 500) {
       if (constants.Find(Criteria(_T("ConstantNumber = %d"), channel))) {
-        constants.Value = change.fValue;
+        constants.Value = change.value;
         constants.Update();
       }
       continue;
@@ -208,16 +207,10 @@ bool StoreMultiSettings(HWND owner, const CString& settingsPath) {
 
 void ReplaySettingsChangesUntil(ISessionChannelSet& channelSet, double sessionTime) {
   if (!channelSet.LoadChannelSettings(SessionSettingsTempPath(), true)) return;
-  CPtrList& changes = GetMultiSettingsList();
-  for (POSITION position = changes.GetHeadPosition(); position != nullptr;) {
-    const auto& change = *static_cast<const TMultiSettings*>(changes.GetNext(position));
-    if (change.dTime > sessionTime) break;
-    if (change.nKind == kMultiSettingsBlock || change.nKind == kMultiSettingsBoth) {
-      channelSet.StoreVirtChannelSettings(change.nChannel & 0xFFFF, change.settings);
-    }
-    if (change.nKind == kMultiSettingsValue || change.nKind == kMultiSettingsBoth) {
-      channelSet.SetChannelValue(change.nChannel & 0xFFFF, change.fValue);
-    }
+  for (const TMultiSettings& change : CopyMultiSettings()) {
+    if (change.time > sessionTime) break;
+    if (ChangesSettings(change.kind)) channelSet.StoreVirtChannelSettings(change.number, change.settings);
+    if (ChangesValue(change.kind)) channelSet.SetChannelValue(change.number, change.value);
   }
 }
 

@@ -82,6 +82,23 @@ bool CADODatabase::Execute(LPCTSTR sql) {
   }
 }
 
+void CADODatabase::RunTransactionStatement(std::u16string_view sql) {
+  try {
+    if (!m_pConnection) _com_issue_error(E_POINTER);
+    ado::Statement(m_pConnection->Handle(), sql).Run();
+  } catch (const _com_error& e) {
+    RaiseError(e);
+  }
+}
+
+long CADODatabase::BeginTrans() {
+  RunTransactionStatement(u"BEGIN");
+  return 1;
+}
+
+void CADODatabase::CommitTrans() { RunTransactionStatement(u"COMMIT"); }
+void CADODatabase::RollbackTrans() { RunTransactionStatement(u"ROLLBACK"); }
+
 void CADODatabase::GetTableNames() {
   m_TableNames.RemoveAll();
   try {

@@ -28,6 +28,13 @@ class CADODatabase {
   void Close();
   bool IsOpen();
   bool Execute(LPCTSTR sql);
+  // A transaction over the connection: what the recordsets and statements
+  // of this database write after BeginTrans is kept by CommitTrans, or
+  // undone as a whole by RollbackTrans. Transactions do not nest; a failure
+  // throws CADOException*. BeginTrans answers the level, 1.
+  long BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
 
   void GetTableNames();
   int GetTableCount() const { return static_cast<int>(m_TableNames.GetSize()); }
@@ -58,6 +65,7 @@ class CADODatabase {
   bool SetIdentitySeed(LPCTSTR table, LPCTSTR column, int seed);
 
  private:
+  void RunTransactionStatement(std::u16string_view sql);
   bool AddColumnStatement(LPCTSTR table, LPCTSTR column, int type, long size, CString& statement);
 
   CStringArray m_TableNames;

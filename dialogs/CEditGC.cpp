@@ -10,7 +10,7 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
-#include "datafiles/TMultiSettings.h"
+#include "scripts/SessionEventStore.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"

@@ -88,11 +88,15 @@ void SetNewRowOptions(TGlobalOptions& options, uint8_t startOption) {
 
 void PutOptionsIntoNewSettingsRow(CRecSettings& row) {
   FOCUSLINE_LOADED_COLUMNS(FOCUSLINE_PUT)
+  PutEventStylesIntoSettingsRow(row);
+  row.ShowAll = TRUE;
+}
+
+void PutEventStylesIntoSettingsRow(CRecSettings& row) {
   for (int i = 0; i < 12; ++i) {
     row.*kEventColumns[i].style = GlobalOptions.EventStyle[i];
     row.*kEventColumns[i].thickness = GlobalOptions.EventThickness[i];
   }
-  row.ShowAll = TRUE;
 }
 
 void PutPreferencesIntoSettingsRow(CRecSettings& row) { FOCUSLINE_PREFERENCE_COLUMNS(FOCUSLINE_PUT) }

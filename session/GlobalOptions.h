@@ -86,6 +86,8 @@ void SetNewRowOptions(TGlobalOptions& options, uint8_t startOption);
 void PutOptionsIntoNewSettingsRow(CRecSettings& row);
 void PutPreferencesIntoSettingsRow(CRecSettings& row);
 void PutExitOptionsIntoSettingsRow(CRecSettings& row);
+// The event marker patterns and widths of the options into their columns.
+void PutEventStylesIntoSettingsRow(CRecSettings& row);
 
 // The acquisition block "QZConfig.dat": the options it carries are copied
 // in before it is written and out after it is read.

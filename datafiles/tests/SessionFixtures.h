@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "ContentFixtures.h"
+#include "DatabaseRows.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
@@ -20,18 +21,7 @@
 
 namespace testenv {
 
-// Adds one row to the record's table of the database file: fill sets the
-// members of the new row.
-template <class Record, class... Args>
-void AddRow(const CString& path, const std::function<void(Record&)>& fill, Args... args) {
-  CADODatabase database;
-  ASSERT_TRUE(database.Open(path)) << path;
-  Record record(&database, args...);
-  record.OpenTable(CADORecordset::openTable, false);
-  record.AddNew();
-  fill(record);
-  record.Update();
-}
+using fixture::AddRow;
 
 // Calls visit for each row of the query (or of the record's table when the
 // query is empty), in its order.

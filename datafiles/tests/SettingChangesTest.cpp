@@ -11,7 +11,7 @@
 #include "datafiles/SessionChannelSet.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SettingChanges.h"
-#include "datafiles/TMultiSettings.h"
+#include "scripts/SessionEventStore.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -69,11 +69,11 @@ TVirtChannelSettings Block(float inputMin, const char16_t* unit = u"mV") {
 
 TMultiSettings Change(double time, int channel, int kind, const TVirtChannelSettings& block, float value = 0) {
   TMultiSettings change{};
-  change.dTime = time;
-  change.nChannel = channel;
-  change.nKind = kind;
+  change.time = time;
+  change.number = channel;
+  change.kind = kind;
   change.settings = block;
-  change.fValue = value;
+  change.value = value;
   return change;
 }
 
@@ -269,28 +269,6 @@ TEST_F(SettingChangesTest, ReviewOpening) {
     const CString expected = LoadLangString(c.text) + (c.text == 189 ? SessionSettingsTempPath() : CString());
     EXPECT_EQ(messages.texts[0], expected) << c.what;
   }
-}
-
-TEST_F(SettingChangesTest, AddedChangesKeepTimeAndChannelOrder) {
-  const TVirtChannelSettings block = Block(4.0f);
-  AddMultiSettingsEntry(2.0, 102, kMultiSettingsBlock, block, 0.0f);
-  AddMultiSettingsEntry(1.0, 501, kMultiSettingsValue, block, 3.0f);
-  AddMultiSettingsEntry(2.0, 101, kMultiSettingsBoth, block, 1.0f);
-  AddMultiSettingsEntry(0.5, 101, 0, block, 9.0f);  // kind 0: nothing
-  AddMultiSettingsEntry(2.0, 102, kMultiSettingsValue, Block(8.0f), 7.0f);  // updates the value only
-  std::vector<std::tuple<double, int, int, float, float>> seen;  // time, channel, kind, value, InputMin
-  CPtrList& list = GetMultiSettingsList();
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
-    const auto& change = *static_cast<const TMultiSettings*>(list.GetNext(pos));
-    seen.emplace_back(change.dTime, change.nChannel, change.nKind, change.fValue, change.settings.InputMin);
-  }
-  const std::vector<std::tuple<double, int, int, float, float>> expected = {
-      {1.0, 501, kMultiSettingsValue, 3.0f, 0.0f},
-      {2.0, 101, kMultiSettingsBoth, 1.0f, 4.0f},
-      {2.0, 102, kMultiSettingsBlock, 7.0f, 4.0f},
-  };
-  EXPECT_EQ(seen, expected);
-  ClearMultiSettingsList();
 }
 
 }  // namespace

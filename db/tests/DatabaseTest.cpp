@@ -85,6 +85,25 @@ TEST_F(Database, FailingStatementThrowsWithItsCodeAndText) {
   }
 }
 
+TEST_F(Database, TransactionsKeepOrUndoTheirWritesAsAWhole) {
+  const auto count = [&] {
+    CADORecordset rows(&db_);
+    EXPECT_TRUE(rows.Open(CADORecordset::openQuery, _T("SELECT * FROM Items"), true));
+    return rows.GetRecordCount();
+  };
+  const long before = count();
+  EXPECT_EQ(db_.BeginTrans(), 1);
+  db_.Execute(_T("INSERT INTO Items (Name) VALUES ('undone')"));
+  db_.Execute(_T("DELETE FROM Items"));
+  db_.RollbackTrans();
+  EXPECT_EQ(count(), before);
+  db_.BeginTrans();
+  db_.Execute(_T("INSERT INTO Items (Name) VALUES ('kept')"));
+  db_.CommitTrans();
+  EXPECT_EQ(count(), before + 1);
+  EXPECT_NE(ThrownCode([&] { db_.CommitTrans(); }), 0) << "no transaction is open";
+}
+
 TEST_F(Database, SchemaOperations) {
   EXPECT_TRUE(db_.FieldExists(_T("Items"), _T("Name")));
   EXPECT_TRUE(db_.AddColumn(_T("Items"), _T("Path"), 202, 255));

@@ -7,7 +7,7 @@
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionValues.h"
-#include "datafiles/TMultiSettings.h"
+#include "scripts/SessionEventStore.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CEditGC.h"
@@ -91,10 +91,10 @@ TEST_F(EditGC, AChangedValueGoesIntoTheSetAndIsRecorded) {
   CPtrList& changes = GetMultiSettingsList();
   ASSERT_EQ(changes.GetCount(), 1);
   const auto& change = *static_cast<const TMultiSettings*>(changes.GetHead());
-  EXPECT_EQ(change.nChannel, 501);
-  EXPECT_EQ(change.nKind, kMultiSettingsValue);
-  EXPECT_FLOAT_EQ(change.fValue, 4.5f);
-  EXPECT_EQ(change.dTime, set.GetSessionTime());
+  EXPECT_EQ(change.number, 501);
+  EXPECT_EQ(change.kind, kMultiSettingsValue);
+  EXPECT_FLOAT_EQ(change.value, 4.5f);
+  EXPECT_EQ(change.time, set.GetSessionTime());
   // A value change keeps no settings block: the store zeroes it.
   EXPECT_EQ(change.settings.Coefficient1, 0.0f);
 }

@@ -1,0 +1,27 @@
+// The five files of a session's event store, each read from the same bytes
+// (one file, read by every loader; the two loaders that may delete a file
+// come last): rejection segments, the three files with a count and
+// record-size header, and events in two record forms.
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "win32/Path.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SessionLength = 3600.0;
+  const CString path(win32::WindowsPath(fuzz::WriteScratchFile("Session.bin", data, size)).c_str());
+  LoadSessionSegmentsFile(path);
+  LoadAVSyncFile(path);
+  LoadBloodPressureFile(path);
+  LoadMultiSettingsFile(path);
+  LoadSessionEventsFile(path);
+  MergeCloseSegments();
+  ClearSessionEventList();
+  ClearSessionSegmentList();
+  ClearAVSyncList();
+  ClearBloodPressureList();
+  ClearMultiSettingsList();
+  return 0;
+}

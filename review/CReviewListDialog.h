@@ -1,0 +1,29 @@
+// What the review dialogs share: their list repaints the dialog at once
+// while it scrolls (the list's own scrolling leaves the dialog's frame to
+// the next paint), and F1 on a window of the dialog opens the help file at
+// the dialog's topic.
+#pragma once
+
+#include "mfc/CDialog.h"
+#include "mfc/CListCtrl.h"
+
+class CReviewListDialog : public CDialog {
+ protected:
+  CReviewListDialog(UINT templateId, CWnd* parent, DWORD helpContext);
+
+  // Gives the list the dialogs' extended styles and takes over its window
+  // procedure.
+  void PrepareList(CListCtrl& list);
+  // The list rows that are selected, first to last.
+  static std::vector<int> SelectedRows(const CListCtrl& list);
+
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  static LRESULT ListWindowProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+
+  DWORD m_dwHelpContext;
+  WNDPROC m_pOldListProc = nullptr;
+};
