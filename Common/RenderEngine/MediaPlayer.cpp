@@ -197,6 +197,17 @@ void Media_player::set_video_callbacks(Mediaplayer::Render* renderer) {
   libvlc_video_set_format_callbacks(player, &SetupFormat, &Cleanup);
 }
 
+void Media_player::set_event_consumer(Media_event_consumer* consumer) {
+  if (player == nullptr) return;
+  libvlc_event_manager_t* events = libvlc_media_player_event_manager(player);
+  for (int type : {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerPositionChanged})
+    libvlc_event_attach(events, type, &Media_player::on_player_event, consumer);
+}
+
+void Media_player::on_player_event(const libvlc_event_t*, void* context) {
+  static_cast<Media_event_consumer*>(context)->on_media_event(std::string());
+}
+
 void Media_player::release() {
   if (list_player != nullptr) libvlc_media_list_player_stop(list_player);
   if (list != nullptr) libvlc_media_list_release(list);

@@ -21,6 +21,7 @@ namespace qz {
 namespace Mediaplayer {
 class Render;
 }
+class Media_event_consumer;
 
 // The process-wide instance, made on first use. Its audio goes to the
 // system's sound server, or nowhere when the sound layer runs on its silent
@@ -75,6 +76,9 @@ class Media_player {
   int64_t get_time_ms() const;
   bool play_item(int index);
   void set_video_callbacks(Mediaplayer::Render* renderer);
+  // Tells the consumer of the player's playing (260), time (267) and
+  // position (268) events; direct mode's preparation waits for them.
+  void set_event_consumer(Media_event_consumer* consumer);
   void release();
 
   bool is_active() const { return player != nullptr || list_player != nullptr; }
@@ -86,6 +90,7 @@ class Media_player {
 
  private:
   static void on_event(const libvlc_event_t* event, void* context);
+  static void on_player_event(const libvlc_event_t* event, void* context);
 
   libvlc_media_player_t* player = nullptr;
   libvlc_media_list_t* list = nullptr;
