@@ -1,64 +1,78 @@
 #include "datafiles/FileLog.h"
 
-#include <chrono>
-#include <ctime>
-
 #include "datafiles/Folders.h"
 #include "win32/KnownFolders.h"
 #include "win32/Path.h"
+#include "win32/Time.h"
 #include "win32/Utf.h"
 
 namespace {
 
-std::string TimeOfDay() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(millis));
-  return text;
+// The tick counter at the first stamp of the run.
+DWORD FirstStampTicks() {
+  static const DWORD first = GetTickCount();
+  return first;
 }
 
 }  // namespace
 
-FILELog::FILELog(TLogLevel level) {
-  m_line << "- " << TimeOfDay() << ' ' << LevelName(level) << ": ";
-  for (int tab = logDEBUG; tab < level; ++tab) m_line << '\t';
+std::string FormatLogStamp(const char* timeOfDay, int32_t elapsedTicks) {
+  if (timeOfDay == nullptr) return "Error in NowTime()";
+  char stamp[100];
+  std::snprintf(stamp, sizeof stamp, "%s.%03ld", timeOfDay, static_cast<long>(elapsedTicks % 1000));
+  return stamp;
 }
 
+std::string NowTime() {
+  const DWORD first = FirstStampTicks();
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  char timeOfDay[200];
+  const int written = std::snprintf(timeOfDay, sizeof timeOfDay, "%02u:%02u:%02u", local.wHour, local.wMinute,
+                                    local.wSecond);
+  const bool formatted = written > 0 && local.wHour < 24 && local.wMinute < 60 && local.wSecond < 62;
+  return FormatLogStamp(formatted ? timeOfDay : nullptr, static_cast<int32_t>(GetTickCount() - first));
+}
+
+std::string FILELog::FormatLine(const std::string& stamp, TLogLevel level, const std::string& message) {
+  std::string line = "- " + stamp + ' ' + LevelName(level) + ": ";
+  for (int tab = logDEBUG; tab < level; ++tab) line += '\t';
+  return line + message + '\n';
+}
+
+FILELog::FILELog(TLogLevel level) : m_level(level) {}
+
 FILELog::~FILELog() {
-  m_line << '\n';
-  FILE* out = Stream() != nullptr ? Stream() : stderr;
-  std::fprintf(out, "%s", m_line.str().c_str());
+  FILE* out = Stream();
+  if (out == nullptr) return;
+  // One formatted write and one flush per line: the stream's own locking
+  // keeps lines of several threads whole.
+  std::fprintf(out, "%s", FormatLine(NowTime(), m_level, m_message.str()).c_str());
   std::fflush(out);
 }
 
 FILELog& FILELog::operator<<(const char* text) {
-  m_line << text;
+  m_message << text;
   return *this;
 }
 
 FILELog& FILELog::operator<<(const std::string& text) {
-  m_line << text;
+  m_message << text;
   return *this;
 }
 
 FILELog& FILELog::operator<<(const CString& text) {
-  m_line << win32::ToUtf8(text.GetString());
+  m_message << win32::ToUtf8(text.GetString());
   return *this;
 }
 
 FILELog& FILELog::operator<<(long long number) {
-  m_line << number;
+  m_message << number;
   return *this;
 }
 
 FILE*& FILELog::Stream() {
-  static FILE* stream = nullptr;
+  static FILE* stream = stderr;
   return stream;
 }
 
@@ -78,7 +92,7 @@ void SetUpFileLog() {
     const CString logPath = CString(appData) + _T("\\Veltrane\\log.txt");
     if (FileExists(logPath)) {
       FILELog::Stream() = std::fopen(win32::NativePath(logPath.GetString()).c_str(), "a");
-      if (FILELog::Stream() != nullptr) FILE_LOG(logINFO) << "\n\nStart logging...";
+      FILE_LOG(logINFO) << "\n\nStart logging...";
     }
   }
   FILELog::ReportingLevel() = logDEBUG3;

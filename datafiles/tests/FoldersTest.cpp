@@ -131,11 +131,11 @@ TEST(Folders, EnsureAndCopy) {
 
 TEST(FileLog, OnlyWhenLogTxtExists) {
   const fs::path log = testenv::DataRoot().parent_path() / "log.txt";
-  fs::remove(log);
+  fs::remove_all(log);
   SetUpFileLog();
   EXPECT_FALSE(fs::exists(log));
   EXPECT_EQ(FILELog::ReportingLevel(), 6);
-  EXPECT_EQ(FILELog::Stream(), nullptr);
+  EXPECT_EQ(FILELog::Stream(), stderr);
 
   testenv::WriteFile(log, "");
   SetUpFileLog();
@@ -144,12 +144,50 @@ TEST(FileLog, OnlyWhenLogTxtExists) {
   FILE_LOG(logDEBUG1) << "nested";
   FILE_LOG(logDEBUG4) << "not written";
   std::fclose(FILELog::Stream());
-  FILELog::Stream() = nullptr;
+  FILELog::Stream() = stderr;
   const std::string text = testenv::ReadFile(log);
+  EXPECT_EQ(text.rfind("- ", 0), 0u) << text;
   EXPECT_NE(text.find(" INFO: \n\nStart logging...\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" WARNING: disk 3\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" DEBUG1: \tnested\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("not written"), std::string::npos);
+}
+
+// A log file that is there but cannot be opened silences the log: the lines
+// go nowhere, and the call sites do not even format them.
+TEST(FileLog, UnopenableLogFileMeansNoOutput) {
+  const fs::path log = testenv::DataRoot().parent_path() / "log.txt";
+  fs::remove_all(log);
+  fs::create_directories(log);
+  SetUpFileLog();
+  EXPECT_EQ(FILELog::Stream(), nullptr);
+  bool formatted = false;
+  auto mark = [&formatted] {
+    formatted = true;
+    return "x";
+  };
+  FILE_LOG(logERROR) << mark();
+  EXPECT_FALSE(formatted);
+  fs::remove_all(log);
+  FILELog::Stream() = stderr;
+}
+
+TEST(FileLog, LineLayoutAndStamp) {
+  struct Case {
+    std::string stamp;
+    TLogLevel level;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {FormatLogStamp("14:03:27", 42), logINFO, "- 14:03:27.042 INFO: m\n"},
+      {FormatLogStamp("14:03:27", 0), logDEBUG, "- 14:03:27.000 DEBUG: m\n"},
+      {FormatLogStamp("14:03:27", 1234), logDEBUG2, "- 14:03:27.234 DEBUG2: \t\tm\n"},
+      {FormatLogStamp("14:03:27", -5), logDEBUG4, "- 14:03:27.-05 DEBUG4: \t\t\t\tm\n"},
+      {FormatLogStamp(nullptr, 7), logWARNING, "- Error in NowTime() WARNING: m\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FILELog::FormatLine(c.stamp, c.level, "m"), c.expected);
+  // The first stamp of the run counts from itself.
+  EXPECT_EQ(NowTime().size(), 12u);
 }
 
 }  // namespace

@@ -36,15 +36,33 @@ void AudioDevice::Callback(void* userdata, unsigned char* stream, int length) {
   device->mixer_.Render(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
 }
 
-std::vector<std::string> AudioDevice::OutputNames() {
+namespace {
+
+std::vector<std::string> DeviceNames(int capture) {
   std::vector<std::string> names;
   if (!StartAudio()) return names;
-  const int count = SDL_GetNumAudioDevices(0);
+  const int count = SDL_GetNumAudioDevices(capture);
   for (int i = 0; i < count; ++i) {
-    if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
+    if (const char* name = SDL_GetAudioDeviceName(i, capture)) names.emplace_back(name);
   }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> AudioDevice::OutputNames() { return DeviceNames(0); }
+std::vector<std::string> AudioDevice::InputNames() { return DeviceNames(1); }
+
+std::string AudioDevice::DefaultOutputName() {
+  std::string name;
+  if (!StartAudio()) return name;
+  char* found = nullptr;
+  SDL_AudioSpec spec{};
+  if (SDL_GetDefaultAudioInfo(&found, &spec, 0) == 0 && found != nullptr) name = found;
+  SDL_free(found);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return name;
 }
 
 }  // namespace sound

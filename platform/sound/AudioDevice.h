@@ -22,6 +22,10 @@ class AudioDevice {
 
   // The names of the output devices the audio driver lists.
   static std::vector<std::string> OutputNames();
+  // The names of the capture devices (microphones).
+  static std::vector<std::string> InputNames();
+  // The name of the default output device; empty when the driver names none.
+  static std::string DefaultOutputName();
 
  private:
   static void Callback(void* userdata, unsigned char* stream, int length);

@@ -1,0 +1,135 @@
+// The media player and the media source over the real libvlc, on clips the
+// tests write, with libvlc's audio going nowhere.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <numeric>
+
+#include "MediaClip.h"
+#include "RenderEngine/LayerMedia.h"
+#include "RenderTestSupport.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+
+namespace {
+
+using namespace rendertest;
+
+template <typename Predicate>
+bool WaitFor(Predicate done, int milliseconds = 5000) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+class MediaTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Read once, when the process-wide instance is made.
+    static ScopedEnvironment env;
+    env.Set("SDL_AUDIODRIVER", "dummy");
+  }
+
+  std::u16string Clip(const std::string& name, int frames, Yuv colour, int width = 64, int height = 48) {
+    const std::string path = (dir.path() / name).string();
+    WriteY4mClip(path, width, height, frames, colour);
+    return std::u16string(path.begin(), path.end());
+  }
+
+  TempDir dir;
+};
+
+struct Counting_consumer : qz::Media_event_consumer {
+  void on_media_event(const std::string&) override { ++events; }
+  std::atomic<int> events{0};
+};
+
+TEST(MediaSource, SetupFormatAsksForRgbaAndRefusesOversizedFormats) {
+  qz::Media_source_file source;
+  char chroma[5] = "I420";
+  unsigned width = 1920, height = 1080, pitches[3] = {}, lines[3] = {};
+  EXPECT_EQ(source.setup_format(chroma, &width, &height, pitches, lines), 1u);
+  EXPECT_EQ(std::string(chroma, 4), "RGBA");
+  EXPECT_EQ(pitches[0], 7680u);
+  EXPECT_EQ(lines[0], 1080u);
+  EXPECT_EQ(source.texture.width(), 1920u);
+
+  unsigned huge = 70000;
+  EXPECT_EQ(source.setup_format(chroma, &huge, &huge, pitches, lines), 0u);
+}
+
+TEST(MediaSource, BlurWeights) {
+  qz::Media_source_file source;
+  struct Case {
+    float blur;
+    int window;
+  };
+  for (const Case& c : {Case{1, 0}, Case{12.7f, 14}, Case{31, 40}, Case{150, 40}}) {
+    source.set_blur_radius(static_cast<int>(c.blur));
+    ASSERT_EQ(source.texture.window, c.window) << c.blur;
+    const int n = c.window;
+    const float* w = source.texture.gauss;
+    EXPECT_NEAR(std::accumulate(w, w + 2 * n + 1, 0.0), 1.0, 1e-5) << c.blur;
+    for (int j = 1; j <= n; ++j) EXPECT_FLOAT_EQ(w[n + j], w[n - j]);
+    if (n > 0) EXPECT_GT(w[n], w[n + 1]);
+  }
+}
+
+TEST_F(MediaTest, PlaysAClipThroughTheSourceIntoTheTexture) {
+  const std::u16string clip = Clip("red.y4m", 50, {81, 90, 240});  // BT.601 red
+  const qz::Media_info info = qz::read_media_info(std::string(clip.begin(), clip.end()));
+  EXPECT_NEAR(double(info.duration_ms), 2000, 100);
+  ASSERT_FALSE(info.tracks.empty());
+  EXPECT_EQ(info.tracks[0].type, 1);
+  EXPECT_EQ(info.tracks[0].numbers[0], 64);
+  EXPECT_EQ(info.tracks[0].numbers[1], 48);
+
+  ScopedWindow window(64, 48);
+  qz::Driver driver(window.hwnd());
+  qz::Layer_media layer;
+  layer.set_size({1, 1});
+  driver.add_layer(&layer);
+  Counting_consumer consumer;
+  layer.source.open(clip);
+  layer.play(&consumer);
+  ASSERT_TRUE(WaitFor([&] { return consumer.events > 3; }));
+  EXPECT_EQ(layer.source.texture.width(), 64u);
+  ASSERT_TRUE(WaitFor([&] { return layer.get_source_size().x == 64; }));
+  EXPECT_EQ(layer.get_source_size().y, 48);
+  auto picture = Capture(driver);
+  ASSERT_TRUE(picture);
+  const Rgb centre = PixelAt(*picture, 32, 24);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_LT(centre.g, 40);
+  EXPECT_GT(layer.source.get_position(), 0.0f);
+  layer.source.close();
+  EXPECT_FALSE(layer.source.is_active());
+  EXPECT_EQ(layer.source.get_length(), 0);
+  driver.stop();
+}
+
+TEST_F(MediaTest, ATwoItemListMovesTheCurrentIndexOnNextItem) {
+  qz::Media_player player;
+  EXPECT_EQ(player.get_state(), 7);
+  EXPECT_FALSE(player.open(u"ab"));
+  ASSERT_TRUE(player.open(Clip("first.y4m", 5, {128, 128, 128})));
+  ASSERT_TRUE(player.open(Clip("second.y4m", 5, {128, 128, 128})));
+  EXPECT_EQ(player.item_count(), 2u);
+  EXPECT_EQ(player.current_index(), -1);
+  player.play_list();
+  EXPECT_TRUE(WaitFor([&] { return player.current_index() == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return player.current_index() == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return player.current_index() == 0; }));
+  player.release();
+  EXPECT_EQ(player.get_state(), 7);
+  EXPECT_FALSE(player.is_playing());
+}
+
+TEST(MediaPlayer, VolumeIsClampedToTheUnitRange) {
+  for (auto [set, expected] : {std::pair{1.5f, 100}, {-0.2f, 0}, {0.5f, 50}, {0.999f, 99}})
+    EXPECT_EQ(qz::Media_player::volume_level(set), expected) << set;
+}
+
+}  // namespace

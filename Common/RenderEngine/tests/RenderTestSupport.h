@@ -1,0 +1,67 @@
+// Helpers of the engine's tests: a headless window of a given size, a layer
+// that draws a video texture, frames written into a texture, and frame copies
+// read back pixel by pixel.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "../../../platform/win32/tests/UserTestSupport.h"
+#include "RenderEngine/CFreeImage.h"
+#include "RenderEngine/Driver.h"
+#include "RenderEngine/Layer.h"
+#include "RenderEngine/VideoTexture.h"
+
+namespace rendertest {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class ScopedWindow {
+ public:
+  ScopedWindow(int width, int height)
+      : hwnd_(usertest::CreateTestWindow({}, WS_POPUP | WS_VISIBLE, nullptr, 0, u"", RECT{0, 0, width, height})) {}
+  ~ScopedWindow() { DestroyWindow(hwnd_); }
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  HWND hwnd_;
+};
+
+class Texture_layer : public qz::Layer {
+ public:
+  Texture_layer() { set_size({1, 1}); }
+  void draw(qz::Render_context& context) override { texture.draw(*this, context); }
+  qz::Video_texture texture;
+};
+
+// Writes one frame, red, green, blue, alpha per pixel, and publishes it.
+inline void Publish(qz::Video_texture& texture, const std::function<Rgb(unsigned x, unsigned y)>& colour) {
+  uint8_t* pixels = texture.map();
+  for (unsigned y = 0; y < texture.height(); ++y)
+    for (unsigned x = 0; x < texture.width(); ++x) {
+      const Rgb c = colour(x, y);
+      uint8_t* p = pixels + (size_t(y) * texture.width() + x) * 4;
+      p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
+    }
+  texture.unmap();
+}
+
+// A frame copy after a few frames have passed, so a published frame has
+// gone through the one frame of upload latency.
+inline std::unique_ptr<CFreeImage> Capture(qz::Driver& driver, int width = 0, int height = 0) {
+  auto picture = std::make_unique<CFreeImage>();
+  for (int i = 0; i < 3; ++i)
+    if (!driver.capture_frame(picture.get(), width, height)) return nullptr;
+  return picture;
+}
+
+// The colour at (x, y) counted from the top row.
+inline Rgb PixelAt(const CFreeImage& picture, unsigned x, unsigned y) {
+  RGBQUAD colour{};
+  FreeImage_GetPixelColor(picture.Bitmap(), x, picture.GetHeight() - 1 - y, &colour);
+  return {colour.rgbRed, colour.rgbGreen, colour.rgbBlue};
+}
+
+}  // namespace rendertest
