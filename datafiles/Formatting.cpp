@@ -238,9 +238,8 @@ bool LoadConfigFile() {
 }
 
 bool SaveConfigFile() {
+  // Bytes 46 on are unused and written as zeros, whatever the file held.
   unsigned char block[404] = {};
-  // The bytes this program does not use are kept as the file had them.
-  ReadDataRootFile(_T("QZConfig.dat"), block, sizeof block);
   TAcquisitionConfig& config = g_AcquisitionConfig;
   VisitConfigFields(config, [&block](size_t offset, auto& field) { Put(block, offset, field); });
   block[45] = config.ReportFormat;

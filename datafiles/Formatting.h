@@ -75,8 +75,7 @@ extern TAcquisitionConfig g_AcquisitionConfig;
 // exists, the pacer units and report format at 0) when it cannot be read.
 bool LoadConfigFile();
 // Writes g_AcquisitionConfig as "QZConfig.dat" (404 bytes; the bytes behind
-// the known values keep what the file held); false when it cannot be
-// written.
+// the known values are zeros); false when it cannot be written.
 bool SaveConfigFile();
 
 // True when the file holds a well-formed XML document (UTF-16 after the

@@ -1,6 +1,7 @@
 #include "datafiles/ProgramTexts.h"
 
 CString g_strAppFolder;
+CString g_strHelpFilePath;
 CString g_strDataRoot;
 CString g_strAppTitle;
 CString g_strMessage;

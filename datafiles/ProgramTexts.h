@@ -6,6 +6,7 @@
 
 extern CString g_strAppFolder;   // the application folder (GetProgramFolder)
 extern CString g_strDataRoot;    // the data root (GetCommonDataFolder)
+extern CString g_strHelpFilePath;  // the program's help file (HtmlHelp opens it at a topic)
 extern CString g_strAppTitle;    // text 102, the caption of every message box
 extern CString g_strMessage;     // a message box's text is composed here first
 extern TCHAR g_chDecimalSeparator;

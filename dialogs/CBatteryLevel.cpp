@@ -3,6 +3,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
@@ -40,6 +41,7 @@ void RegisterTemplate() {
 
 BEGIN_MESSAGE_MAP(CBatteryLevel, CDialog)
   ON_WM_TIMER()
+  ON_MESSAGE(WM_HELP, &CBatteryLevel::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CBatteryLevel::CBatteryLevel(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -106,3 +108,5 @@ void CBatteryLevel::OnCancel() {
   timer_ = 0;
   CDialog::OnCancel();
 }
+
+LRESULT CBatteryLevel::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 35); }

@@ -28,6 +28,7 @@ class CBatteryLevel : public CDialog {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

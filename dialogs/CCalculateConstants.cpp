@@ -63,6 +63,7 @@ CString Formatted(int textNumber, const CString& insert) {
 BEGIN_MESSAGE_MAP(CCalculateConstants, CDialog)
   ON_NOTIFY(NM_DBLCLK, CCalculateConstants::kListId, &CCalculateConstants::OnListDoubleClick)
   ON_BN_CLICKED(CCalculateConstants::kCalculateId, &CCalculateConstants::OnCalculate)
+  ON_MESSAGE(WM_HELP, &CCalculateConstants::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CCalculateConstants::CCalculateConstants(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -265,3 +266,5 @@ void CCalculateConstants::RestoreUnsavedThresholds() {
   if (!originalThresholds_.empty()) m_pProtocol->ReprocessToCurrentTime();
   originalThresholds_.clear();
 }
+
+LRESULT CCalculateConstants::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 72); }

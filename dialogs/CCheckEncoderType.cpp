@@ -7,6 +7,7 @@
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/DialogParts.h"
 #include "gdi/Gdi.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
@@ -96,6 +97,7 @@ short& EncoderIdColumn(CRecSettings& row, int index) {
 BEGIN_MESSAGE_MAP(CCheckEncoderType, CDialog)
   ON_WM_SIZE()
   ON_CONTROL_RANGE(CBN_SELCHANGE, 4010, 4016, &CCheckEncoderType::OnModelChange)
+  ON_MESSAGE(WM_HELP, &CCheckEncoderType::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CCheckEncoderType::CCheckEncoderType(int mode, CWnd* pParent) : CDialog(IDD, pParent), mode_(mode) {
@@ -251,3 +253,5 @@ void CCheckEncoderType::OnOK() {
   }
   EndDialog(IDOK);
 }
+
+LRESULT CCheckEncoderType::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 124); }

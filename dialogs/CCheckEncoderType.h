@@ -33,6 +33,7 @@ class CCheckEncoderType : public CDialog {
   void OnOK() override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnModelChange(UINT id);
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

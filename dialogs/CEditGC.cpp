@@ -50,6 +50,7 @@ void RegisterTemplate() {
 BEGIN_MESSAGE_MAP(CEditGC, CDialog)
   ON_NOTIFY(NM_CLICK, CEditGC::kListId, &CEditGC::OnListClick)
   ON_NOTIFY(NM_DBLCLK, CEditGC::kListId, &CEditGC::OnListDoubleClick)
+  ON_MESSAGE(WM_HELP, &CEditGC::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CEditGC::CEditGC(CRecGeneralConstant* constants, CWnd* pParent) : CDialog(IDD, pParent), constants_(constants) {
@@ -167,3 +168,5 @@ void CEditGC::EditRow(int row) {
 void CEditGC::OnOK() { EndDialog(m_bChanged ? IDOK : IDCANCEL); }
 
 void CEditGC::OnCancel() { EndDialog(m_bChanged ? IDOK : IDCANCEL); }
+
+LRESULT CEditGC::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 89); }

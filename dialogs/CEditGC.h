@@ -32,6 +32,7 @@ class CEditGC : public CDialog {
   void OnCancel() override;
   afx_msg void OnListClick(NMHDR* notice, LRESULT* result);
   afx_msg void OnListDoubleClick(NMHDR* notice, LRESULT* result);
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,11 +1,20 @@
-// Template items the channel model's dialogs share.
+// Template items and handlers the channel model's dialogs share.
 #pragma once
 
+#include "datafiles/ProgramTexts.h"
 #include "win32/DialogTemplate.h"
+#include "win32/HtmlHelp.h"
 
 // A report-view list with a border, its header and single selection.
 inline win32::DialogItemTemplate ReportListItem(int id, short x, short y, short cx, short cy) {
   return win32::DialogItemTemplate{id, u"SysListView32", u"",
                                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, x, y, cx,
                                    cy};
+}
+
+// A help request (F1) in a dialog: the program's help file at the dialog's
+// topic. Answers that the request was handled.
+inline LRESULT OpenHelpTopic(HWND dialog, DWORD context) {
+  HtmlHelp(dialog, g_strHelpFilePath, HH_HELP_CONTEXT, context);
+  return TRUE;
 }

@@ -1,11 +1,11 @@
 #include "session/CGlobalPreferences.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
-#include "session/FocuslineValues.h"
 #include "session/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
 #include "win32/HtmlHelp.h"

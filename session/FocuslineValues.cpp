@@ -1,6 +1,5 @@
 #include "session/FocuslineValues.h"
 
-CString g_strHelpFilePath;
 HWND g_hImpedanceDialog = nullptr;
 HWND g_hSessionWindow = nullptr;
 int g_nLabelTextHeight = 0;

@@ -6,7 +6,6 @@
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
 
-extern CString g_strHelpFilePath;  // program folder + "\SomnexaAurelonHelp.chm"
 // The impedance-check dialog while it is open; it sets and clears this.
 extern HWND g_hImpedanceDialog;
 // The open session window, the target of the device message relay; null

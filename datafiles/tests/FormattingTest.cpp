@@ -156,7 +156,7 @@ TEST(Formatting, CustomColoursAndConfigFile) {
   EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 2);
 }
 
-TEST(Formatting, TheConfigurationBlockIsWrittenBackKeepingItsUnusedBytes) {
+TEST(Formatting, TheConfigurationBlockIsWrittenBackWithItsUnusedBytesCleared) {
   std::string block(404, '\0');
   block[100] = 'k';
   block[403] = 'z';
@@ -171,8 +171,7 @@ TEST(Formatting, TheConfigurationBlockIsWrittenBackKeepingItsUnusedBytes) {
   ASSERT_TRUE(SaveConfigFile());
   const std::string written = ReadFile(DataRoot() / "QZConfig.dat");
   ASSERT_EQ(written.size(), 404u);
-  EXPECT_EQ(written[100], 'k');
-  EXPECT_EQ(written[403], 'z');
+  EXPECT_EQ(written.substr(46), std::string(404 - 46, '\0')) << "what the old file held is not kept";
   EXPECT_EQ(written[45], 2);
   g_AcquisitionConfig = TAcquisitionConfig{};
   ASSERT_TRUE(LoadConfigFile());

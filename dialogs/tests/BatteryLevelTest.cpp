@@ -1,8 +1,12 @@
 // The battery level dialog over a stand-in for the bridge's battery reading.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "DialogTestSupport.h"
+#include "RecordingOpener.h"
 #include "acquisition/tests/ChannelSetFiles.h"
+#include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CBatteryLevel.h"
 
@@ -74,6 +78,20 @@ TEST_F(BatteryLevel, OnlyTheSessionsEncodersHaveRows) {
     EXPECT_EQ(DialogItemText(hwnd, Dlg::kAdviceId), Text(327));
     EXPECT_FALSE(Visible(hwnd, Dlg::kAdviceId));
   });
+}
+
+// F1 asks for the program's help file; the desktop opens the file itself.
+TEST_F(BatteryLevel, AHelpRequestOpensTheProgramsHelpFile) {
+  RecordingOpener opener;
+  const std::filesystem::path help = opener.Folder().path() / "SomnexaAurelonHelp.chm";
+  std::ofstream(help) << "help";
+  g_strHelpFilePath = opener.Folder().File("SomnexaAurelonHelp.chm").c_str();
+  Run(1, [&](HWND hwnd) {
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, Dlg::IDD, hwnd, 0, {}};
+    EXPECT_EQ(::SendMessage(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
+  });
+  g_strHelpFilePath.Empty();
+  EXPECT_EQ(opener.Arguments(), help.string() + "\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "RecordingOpener.h"
 #include "TempDir.h"
 #include "UserTestSupport.h"
 #include "win32/HtmlHelp.h"
@@ -22,33 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// An opener that writes its arguments, one per line, to a file.
-class RecordingOpener {
- public:
-  RecordingOpener() {
-    script_ = folder_.path() / "opener";
-    std::ofstream(script_) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" << Record().string() << ".tmp\"\n"
-                           << "mv \"" << Record().string() << ".tmp\" \"" << Record().string() << "\"\n";
-    fs::permissions(script_, fs::perms::owner_all);
-    ::setenv("AURELON_DESKTOP_OPENER", script_.c_str(), 1);
-  }
-  ~RecordingOpener() { ::unsetenv("AURELON_DESKTOP_OPENER"); }
-  fs::path Record() const { return folder_.path() / "record.txt"; }
-  // What the opener was given, once it has run (empty when it never ran).
-  std::string Arguments() const {
-    for (int i = 0; i < 200 && !fs::exists(Record()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(Record());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  const TempDir& Folder() const { return folder_; }
-
- private:
-  TempDir folder_;
-  fs::path script_;
-};
 
 TEST(ShellOpen, DocumentsAndAddressesGoToTheOpenerAsOneArgument) {
   RecordingOpener opener;
