@@ -26,7 +26,7 @@ struct Item {
   std::vector<Token> tokens;
   int precedence = 0;
   bool callable = false;  // a bare word that a parenthesised group may follow
-  bool value = false;     // in a select list or a VALUES list
+  bool value = false;     // in a select list, a VALUES list or after SET's "="
   // A comparison written with words: LIKE, IN, IS, BETWEEN and the AND that
   // ends BETWEEN's lower bound.
   enum Word { NoWord, Keyword, Between, BetweenAnd } word = NoWord;
@@ -125,6 +125,7 @@ class Reader {
   std::vector<Item> Level(bool valueContext) {
     std::vector<Item> items;
     bool value = valueContext, valuesNext = false, betweenOpen = false;
+    bool inSet = false, assignmentNext = false;  // SET's "=" assigns, it compares nothing
     while (i_ < t_.size() && !IsPunct(t_[i_], u")")) {
       const Token& t = t_[i_];
       if (IsPunct(t, u"(")) {
@@ -159,6 +160,12 @@ class Reader {
                  !IsWord(t, u"AS"))
           value = false;
         valuesNext = IsWord(t, u"VALUES");
+        if (IsWord(t, u"SET")) inSet = assignmentNext = true;
+        else if (IsWord(t, u"WHERE")) inSet = false;
+        items.push_back(Item{Item::Boundary, {t}});
+      } else if (assignmentNext && IsPunct(t, u"=")) {
+        assignmentNext = false;
+        value = true;
         items.push_back(Item{Item::Boundary, {t}});
       } else if (const int precedence = PrecedenceOf(t)) {
         items.push_back(Item{Item::Operator, {t}, precedence, false, value});
@@ -167,6 +174,10 @@ class Reader {
         items.back().tokens.push_back(t);
         items.back().tokens.push_back(t_[i_++]);
       } else if (t.kind == TokenKind::Punct) {
+        if (inSet && IsPunct(t, u",")) {
+          assignmentNext = true;
+          value = false;
+        }
         items.push_back(Item{Item::Boundary, {t}});
       } else {
         items.push_back(Item{Item::Operand, {t}, 0, t.kind == TokenKind::Word, value});
@@ -294,11 +305,13 @@ class Reader {
   // keyword operator such as LIKE, IN or BETWEEN that SQLite would then
   // apply to the rewritten part alone.
   static bool StandsAlone(const std::vector<Item>& items, size_t from, size_t to) {
+    // (A boundary "=" is SET's assignment: comparisons are operators.)
     auto bounds = [&](std::optional<size_t> k) {
       if (!k || items[*k].kind == Item::Operator || items[*k].kind == Item::Operand) return true;
       const Token& t = items[*k].tokens[0];
-      return IsPunct(t, u",") || IsWord(t, u"SELECT") || IsWord(t, u"DISTINCT") || IsWord(t, u"DISTINCTROW") ||
-             IsWord(t, u"ALL") || IsWord(t, u"FROM") || IsWord(t, u"AS") || IsWord(t, u"INTO");
+      return IsPunct(t, u",") || IsPunct(t, u"=") || IsWord(t, u"SELECT") || IsWord(t, u"DISTINCT") || IsWord(t, u"DISTINCTROW") ||
+             IsWord(t, u"ALL") || IsWord(t, u"FROM") || IsWord(t, u"AS") || IsWord(t, u"INTO") ||
+             IsWord(t, u"WHERE");
     };
     return bounds(Previous(items, from)) && bounds(Following(items, to));
   }
@@ -330,14 +343,24 @@ class Reader {
 };
 
 // Whether anything in the statement needs the rewrite: "+", "&", or a
-// comparison, AND, OR or NOT before the first FROM (a select list) or after
-// VALUES.
+// comparison, AND, OR or NOT before the first FROM (a select list), after
+// VALUES or in what SET assigns (each assignment's own "=" aside).
 bool NeedsRewrite(const std::vector<Token>& tokens) {
-  bool valueList = true;
+  bool valueList = true, inSet = false, assignmentNext = false;
+  int depth = 0;
   for (const Token& t : tokens) {
     if (IsPunct(t, u"+") || IsPunct(t, u"&")) return true;
-    if (IsWord(t, u"FROM") || IsWord(t, u"WHERE") || IsWord(t, u"SET")) valueList = false;
+    if (IsPunct(t, u"(")) ++depth;
+    if (IsPunct(t, u")")) --depth;
+    if (IsWord(t, u"FROM") || IsWord(t, u"WHERE")) valueList = false;
+    if (IsWord(t, u"WHERE") && depth == 0) inSet = false;
     if (IsWord(t, u"VALUES") || IsWord(t, u"SELECT")) valueList = true;
+    if (IsWord(t, u"SET")) valueList = inSet = assignmentNext = true;
+    if (inSet && depth == 0 && IsPunct(t, u",")) valueList = assignmentNext = true;
+    if (assignmentNext && depth == 0 && IsPunct(t, u"=")) {
+      assignmentNext = false;
+      continue;
+    }
     if (valueList && (PrecedenceOf(t) == kComparison || LogicalPrecedenceOf(t) || IsComparisonWord(t))) return true;
   }
   return false;

@@ -4,9 +4,9 @@
 // - "a + b" joins two texts, adds a number to a numeric text (a text that
 //   is no number is a type mismatch) and propagates NULL;
 // - a comparison (LIKE, IN, IS and BETWEEN among them) used as a value (in
-//   the select list or a VALUES list) is -1 or 0, Jet's True and False, not
-//   1 or 0; AND, OR and NOT used as values work bit by bit on whole numbers,
-//   which on True and False is their logic.
+//   the select list, a VALUES list or what SET assigns) is -1 or 0, Jet's
+//   True and False, not 1 or 0; AND, OR and NOT used as values work bit by
+//   bit on whole numbers, which on True and False is their logic.
 // The operands are found by Jet's precedence (arithmetic before "&" before
 // comparisons before NOT before AND before OR), and each operator becomes a
 // call of a function of ours or a negated truth.

@@ -226,7 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{{u"UPDATE Flags SET K = K + 1 WHERE K = 8"}, u"SELECT K FROM Flags ORDER BY K",
                       {Int(7), Int(9)}},
         StatementCase{{u"UPDATE Flags SET Name = Name + 1"}, u"SELECT Name FROM Flags ORDER BY K",
-                      {Text(u"x"), Cell()}, kErrTypeMismatch}),
+                      {Text(u"x"), Cell()}, kErrTypeMismatch},
+        StatementCase{{u"UPDATE Flags SET K = (1 < 2) WHERE K = 8"}, u"SELECT K FROM Flags ORDER BY K",
+                      {Int(-1), Int(7)}},
+        StatementCase{{u"UPDATE Flags SET K = (2 < 1) WHERE K = 8"}, u"SELECT K FROM Flags ORDER BY K",
+                      {Int(0), Int(7)}},
+        StatementCase{{u"UPDATE Flags SET K = K = 7"}, u"SELECT K FROM Flags ORDER BY K", {Int(-1), Int(0)}},
+        StatementCase{{u"UPDATE Flags SET Name = 'y', K = NOT K > 7 WHERE K = 7 OR Name IS NULL"},
+                      u"SELECT K FROM Flags ORDER BY K", {Int(-1), Int(0)}},
+        StatementCase{{u"UPDATE Flags SET K = K + 1 WHERE K = 8 AND Name IS NULL"}, u"SELECT K FROM Flags ORDER BY K",
+                      {Int(7), Int(9)}},
+        StatementCase{{u"INSERT INTO Flags (Name, K) VALUES ('n', (1 = 1))"}, u"SELECT K FROM Flags WHERE Name = 'n'",
+                      {Int(-1)}}),
     CaseName);
 
 // TOP: the rows tied with the last one come too; PERCENT rounds up.
