@@ -1,6 +1,6 @@
 #include "review/CReviewListDialog.h"
 
-#include "session/FocuslineValues.h"
+#include "datafiles/ProgramTexts.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Window.h"
 

@@ -103,7 +103,8 @@ TEST_F(MediaTest, PlaysAClipThroughTheSourceIntoTheTexture) {
   const Rgb centre = PixelAt(*picture, 32, 24);
   EXPECT_GT(centre.r, 200);
   EXPECT_LT(centre.g, 40);
-  EXPECT_GT(layer.source.get_position(), 0.0f);
+  // libvlc reports the position from its own thread, a moment after the first frames.
+  EXPECT_TRUE(WaitFor([&] { return layer.source.get_position() > 0.0f; }));
   layer.source.close();
   EXPECT_FALSE(layer.source.is_active());
   EXPECT_EQ(layer.source.get_length(), 0);
