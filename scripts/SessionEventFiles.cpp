@@ -252,10 +252,12 @@ void LoadSessionSegmentsFile(const CString& path) {
   ClearSessionSegmentList();
   Bytes bytes;
   if (!ReadWholeFile(path, bytes)) return;
-  SessionEventStoreLock lock;
-  ForEachRecord<TSessionSegment>(bytes, 0, [](const TSessionSegment& s) {
-    if (std::isfinite(s.start) && std::isfinite(s.end) && s.end >= s.start) AddSessionSegment(s.start, s.end, s.channel);
+  std::vector<TSessionSegment> segments;
+  segments.reserve(bytes.size() / sizeof(TSessionSegment));
+  ForEachRecord<TSessionSegment>(bytes, 0, [&](const TSessionSegment& s) {
+    if (std::isfinite(s.start) && std::isfinite(s.end) && s.end >= s.start) segments.push_back(s);
   });
+  AddSessionSegments(segments);
 }
 
 void LoadAVSyncFile(const CString& path) {

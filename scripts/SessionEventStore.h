@@ -64,6 +64,9 @@ CPtrList& GetSessionSegmentList();
 int GetSessionSegmentCount();
 // 0 already covered, 1 inserted, 2 merged into a segment of its channel.
 int AddSessionSegment(double start, double end, int channel);
+// Adds the segments in turn, each as AddSessionSegment would, in far fewer
+// steps than one call each when there are thousands.
+void AddSessionSegments(const std::vector<TSessionSegment>& segments);
 void ClearSessionSegmentList();
 BOOL RemoveSessionSegment(double start, double end, int channel);
 void RemoveChannelSegments(int channel);

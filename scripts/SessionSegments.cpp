@@ -4,6 +4,8 @@
 #include "scripts/SessionEventStore.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -34,43 +36,196 @@ std::unique_ptr<TSessionSegment> MakeSegment(double start, double end, int chann
   return segment;
 }
 
-// s takes in the new segment [start, end] that overlaps it; the segments of
-// its channel directly behind it are taken in while they start by end.
-void TakeIn(CPtrList& list, POSITION at, double start, double end) {
-  TSessionSegment& s = *SegmentAt(list, at);
-  if (end <= s.end) {
-    s.start = start;
-    return;
-  }
-  s.start = std::min(s.start, start);
-  POSITION next = at;
-  list.GetNext(next);
-  while (next != nullptr) {
-    const TSessionSegment& following = *SegmentAt(list, next);
-    if (following.channel != s.channel || following.start > end) break;
-    const double followingEnd = following.end;
-    POSITION gone = next;
-    list.GetNext(next);
-    RemoveSegment(list, gone);
-    if (followingEnd >= end) {
-      s.end = followingEnd;
-      return;
+// The segment list while segments are added: its pointers in list order,
+// cut into blocks that each know their greatest start and, per channel,
+// their greatest end. The two searches of the placing rule (the first
+// segment of the channel reaching the new one, the first segment of any
+// channel starting after it) skip every block that cannot hold the answer,
+// so adding n segments costs about n times the square root of n steps
+// instead of n squared, with the list order the one-by-one walk gives.
+// The pointers go back into the list when the object ends, even on a throw.
+class SegmentBlocks {
+ public:
+  explicit SegmentBlocks(CPtrList& list) : list_(list) {
+    std::vector<TSessionSegment*> all;
+    all.reserve(size_t(list.GetCount()));
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+      all.push_back(static_cast<TSessionSegment*>(list.GetNext(pos)));
+    list.RemoveAll();
+    count_ = all.size();
+    const size_t size = BlockSize();
+    for (size_t first = 0; first < all.size(); first += size) {
+      blocks_.emplace_back();
+      blocks_.back().items.assign(all.begin() + first, all.begin() + std::min(all.size(), first + size));
+      Summarize(blocks_.back());
     }
   }
-  s.end = end;
-}
+  ~SegmentBlocks() {
+    for (const Block& block : blocks_)
+      for (TSessionSegment* segment : block.items) list_.AddTail(segment);
+  }
+  SegmentBlocks(const SegmentBlocks&) = delete;
+  SegmentBlocks& operator=(const SegmentBlocks&) = delete;
 
-// Segments ending before the new one, and those overlapping it, are passed;
-// it goes before the first that starts after its end.
-void Place(CPtrList& list, std::unique_ptr<TSessionSegment> segment) {
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr; list.GetNext(pos)) {
-    if (SegmentAt(list, pos)->start > segment->end) {
-      list.InsertBefore(pos, segment.release());
+  // 0 already covered, 1 inserted, 2 merged into a segment of its channel.
+  int Add(double start, double end, int channel) {
+    const Where reaching = FirstReaching(start, end, channel);
+    if (reaching.block < blocks_.size()) {
+      const TSessionSegment& s = At(reaching);
+      if (s.start <= start && end <= s.end) return 0;
+      if (!(s.start > end)) {
+        TakeIn(reaching, start, end);
+        return 2;
+      }
+    }
+    Place(MakeSegment(start, end, channel));
+    return 1;
+  }
+
+ private:
+  struct Block {
+    std::vector<TSessionSegment*> items;
+    double greatestStart;
+    std::vector<std::pair<int32_t, double>> greatestEnds;  // by channel
+  };
+  struct Where {
+    size_t block, index;
+  };
+
+  static constexpr size_t kSmallestBlock = 64;
+  static constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+  size_t BlockSize() const {
+    return std::max(kSmallestBlock, size_t(std::sqrt(double(count_))));
+  }
+  TSessionSegment& At(Where where) const { return *blocks_[where.block].items[where.index]; }
+
+  // A NaN end counts as endless and a NaN start as none, so that a block
+  // holding one is still searched and the segment-by-segment test decides.
+  static void Note(Block& block, const TSessionSegment& s) {
+    if (s.start > block.greatestStart) block.greatestStart = s.start;
+    const double end = std::isnan(s.end) ? kInfinity : s.end;
+    auto& ends = block.greatestEnds;
+    auto it = std::lower_bound(ends.begin(), ends.end(), s.channel,
+                               [](const std::pair<int32_t, double>& e, int32_t c) { return e.first < c; });
+    if (it == ends.end() || it->first != s.channel)
+      ends.insert(it, {s.channel, end});
+    else
+      it->second = std::max(it->second, end);
+  }
+  static void Summarize(Block& block) {
+    block.greatestStart = -kInfinity;
+    block.greatestEnds.clear();
+    for (const TSessionSegment* s : block.items) Note(block, *s);
+  }
+  static double GreatestEnd(const Block& block, int32_t channel) {
+    const auto& ends = block.greatestEnds;
+    auto it = std::lower_bound(ends.begin(), ends.end(), channel,
+                               [](const std::pair<int32_t, double>& e, int32_t c) { return e.first < c; });
+    return it != ends.end() && it->first == channel ? it->second : -kInfinity;
+  }
+
+  // The first segment of the channel that covers [start, end] or does not
+  // end before start; block past the end when none.
+  Where FirstReaching(double start, double end, int channel) const {
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      const double greatestEnd = GreatestEnd(blocks_[b], channel);
+      if (start > greatestEnd && end > greatestEnd) continue;
+      const auto& items = blocks_[b].items;
+      for (size_t i = 0; i < items.size(); ++i) {
+        const TSessionSegment& s = *items[i];
+        if (s.channel != channel) continue;
+        if ((s.start <= start && end <= s.end) || !(start > s.end)) return {b, i};
+      }
+    }
+    return {blocks_.size(), 0};
+  }
+
+  // Segments ending before the new one, and those overlapping it, are
+  // passed; it goes before the first that starts after its end.
+  void Place(std::unique_ptr<TSessionSegment> segment) {
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      if (!(blocks_[b].greatestStart > segment->end)) continue;
+      auto& items = blocks_[b].items;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->start > segment->end) return InsertAt({b, i}, std::move(segment));
+      }
+    }
+    if (blocks_.empty()) {
+      blocks_.emplace_back();
+      Summarize(blocks_.back());
+    }
+    InsertAt({blocks_.size() - 1, blocks_.back().items.size()}, std::move(segment));
+  }
+
+  void InsertAt(Where where, std::unique_ptr<TSessionSegment> segment) {
+    Block& block = blocks_[where.block];
+    block.items.insert(block.items.begin() + std::ptrdiff_t(where.index), segment.get());
+    Note(block, *segment.release());
+    ++count_;
+    if (block.items.size() > 2 * BlockSize()) Split(where.block);
+  }
+
+  void Split(size_t b) {
+    Block back;
+    auto& items = blocks_[b].items;
+    back.items.assign(items.begin() + std::ptrdiff_t(items.size() / 2), items.end());
+    items.resize(items.size() / 2);
+    Summarize(blocks_[b]);
+    Summarize(back);
+    blocks_.insert(blocks_.begin() + std::ptrdiff_t(b + 1), std::move(back));
+  }
+
+  // Frees the segment at where; where then names the one that followed it
+  // (block past the end when none).
+  void Erase(Where& where) {
+    auto& items = blocks_[where.block].items;
+    delete items[where.index];
+    items.erase(items.begin() + std::ptrdiff_t(where.index));
+    --count_;
+    if (items.empty()) {
+      blocks_.erase(blocks_.begin() + std::ptrdiff_t(where.block));
+      where.index = 0;
       return;
     }
+    Summarize(blocks_[where.block]);
+    if (where.index >= items.size()) where = {where.block + 1, 0};
   }
-  list.AddTail(segment.release());
-}
+
+  Where Next(Where where) const {
+    if (++where.index < blocks_[where.block].items.size()) return where;
+    return {where.block + 1, 0};
+  }
+
+  // The segment at takes in the new segment [start, end] that overlaps it;
+  // the segments of its channel directly behind it are taken in while they
+  // start by end.
+  void TakeIn(Where at, double start, double end) {
+    TSessionSegment& s = At(at);
+    if (end <= s.end) {
+      s.start = start;
+      return Summarize(blocks_[at.block]);
+    }
+    s.start = std::min(s.start, start);
+    double newEnd = end;
+    for (Where next = Next(at); next.block < blocks_.size();) {
+      const TSessionSegment& following = At(next);
+      if (following.channel != s.channel || following.start > end) break;
+      const double followingEnd = following.end;
+      Erase(next);
+      if (followingEnd >= end) {
+        newEnd = followingEnd;
+        break;
+      }
+    }
+    s.end = newEnd;
+    Summarize(blocks_[at.block]);
+  }
+
+  CPtrList& list_;
+  std::vector<Block> blocks_;
+  size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -83,18 +238,13 @@ int GetSessionSegmentCount() {
 
 int AddSessionSegment(double start, double end, int channel) {
   SessionEventStoreLock lock;
-  CPtrList& list = GetSessionSegmentList();
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr; list.GetNext(pos)) {
-    const TSessionSegment& s = *SegmentAt(list, pos);
-    if (s.channel != channel) continue;
-    if (s.start <= start && end <= s.end) return 0;
-    if (start > s.end) continue;
-    if (s.start > end) break;
-    TakeIn(list, pos, start, end);
-    return 2;
-  }
-  Place(list, MakeSegment(start, end, channel));
-  return 1;
+  return SegmentBlocks(GetSessionSegmentList()).Add(start, end, channel);
+}
+
+void AddSessionSegments(const std::vector<TSessionSegment>& segments) {
+  SessionEventStoreLock lock;
+  SegmentBlocks blocks(GetSessionSegmentList());
+  for (const TSessionSegment& s : segments) blocks.Add(s.start, s.end, s.channel);
 }
 
 void ClearSessionSegmentList() {

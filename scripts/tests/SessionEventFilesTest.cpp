@@ -2,6 +2,7 @@
 
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "TempDir.h"
@@ -179,6 +181,106 @@ TEST_F(EventFiles, SegmentsFileIgnoresTheIncompleteTailAndBackwardSegments) {
   WriteFile(File("ChannelSegments.dat"), sixty);
   LoadSessionSegmentsFile(Path("ChannelSegments.dat"));
   EXPECT_EQ(GetSessionSegmentCount(), 2);
+}
+
+// The placing rule walked segment by segment over a plain vector: the
+// reference the store's block-skipping placement must match exactly.
+int ReferenceAdd(std::vector<StoreTest::Span>& list, double start, double end, int channel) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    StoreTest::Span& s = list[i];
+    if (s.channel != channel) continue;
+    if (s.start <= start && end <= s.end) return 0;
+    if (start > s.end) continue;
+    if (s.start > end) break;
+    if (end <= s.end) {
+      s.start = start;
+      return 2;
+    }
+    s.start = std::min(s.start, start);
+    double newEnd = end;
+    while (i + 1 < list.size() && list[i + 1].channel == channel && !(list[i + 1].start > end)) {
+      const double followingEnd = list[i + 1].end;
+      list.erase(list.begin() + std::ptrdiff_t(i + 1));
+      if (followingEnd >= end) {
+        newEnd = followingEnd;
+        break;
+      }
+    }
+    list[i].end = newEnd;
+    return 2;
+  }
+  const auto at = std::find_if(list.begin(), list.end(), [&](const StoreTest::Span& s) { return s.start > end; });
+  list.insert(at, {start, end, channel});
+  return 1;
+}
+
+// Segments on a coarse grid, so that equal times, equal starts on other
+// channels, all-channel segments, covered, touching and chained overlaps
+// are frequent; shuffled, or in time order as a saved file holds them.
+std::vector<TSessionSegment> GridSegments(int count, bool shuffled) {
+  std::mt19937 random(27);
+  std::uniform_int_distribution<int> slot(0, 2 * count), length(0, 6), channel(-1, 6);
+  std::vector<TSessionSegment> segments;
+  for (int i = 0; i < count; ++i) {
+    const double start = 0.5 * slot(random);
+    const int c = channel(random);
+    segments.push_back({start, start + 0.5 * length(random), c == 0 ? kAllChannels : c, {}});
+  }
+  if (!shuffled)
+    std::stable_sort(segments.begin(), segments.end(),
+                     [](const TSessionSegment& a, const TSessionSegment& b) { return a.start < b.start; });
+  return segments;
+}
+
+TEST_F(EventFiles, LoadingSegmentsGivesTheOrderAndMergesOfAddingThemOneByOne) {
+  for (const bool shuffled : {true, false}) {
+    SCOPED_TRACE(shuffled ? "shuffled" : "in time order");
+    const std::vector<TSessionSegment> segments = GridSegments(3000, shuffled);
+    Bytes bytes;
+    std::vector<Span> expected;
+    for (const TSessionSegment& s : segments) {
+      Put(bytes, s);
+      ReferenceAdd(expected, s.start, s.end, s.channel);
+    }
+    ASSERT_GT(expected.size(), 500u);  // enough for many blocks
+    WriteFile(File("ChannelSegments.dat"), bytes);
+    LoadSessionSegmentsFile(Path("ChannelSegments.dat"));
+    EXPECT_EQ(Segments(), expected);
+
+    // Adding onto a list that already holds segments, in one batch and one
+    // by one with the answer of each.
+    const std::vector<TSessionSegment> more = GridSegments(400, true);
+    std::vector<Span> batch = expected;
+    for (const TSessionSegment& s : more) ReferenceAdd(batch, s.start, s.end, s.channel);
+    AddSessionSegments(more);
+    EXPECT_EQ(Segments(), batch);
+    for (const TSessionSegment& s : GridSegments(150, true)) {
+      const int reference = ReferenceAdd(batch, s.start, s.end, s.channel);
+      ASSERT_EQ(AddSessionSegment(s.start, s.end, s.channel), reference) << s.start << " " << s.end << " " << s.channel;
+    }
+    EXPECT_EQ(Segments(), batch);
+    ClearSessionSegmentList();
+  }
+}
+
+TEST_F(EventFiles, TrickySegmentSequencesPlaceAsTheWalkDoes) {
+  const std::vector<std::vector<Span>> cases = {
+      {{5, 6, 1}, {5, 6, 2}, {5, 6, kAllChannels}, {5, 6, 1}, {5, 5, 2}},       // equal times
+      {{10, 11, 2}, {2, 10.5, 2}, {3, 4, 1}, {0, 1, 2}, {5, 6, 1}, {1, 12, 1}},  // a start moved earlier
+      {{1, 2, 1}, {3, 4, 1}, {5, 6, 1}, {7, 8, 1}, {1.5, 7.5, 1}, {0, 9, 3}},    // chained overlap
+      {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {0, 0, 1}, {4, 4, 1}, {2, 2, kAllChannels}},  // touching
+      {{4, 3, 1}, {1, 2, 1}, {3, 0.5, 1}, {9, 8, 2}},                            // backward ones
+  };
+  for (size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    std::vector<Span> expected;
+    for (const Span& s : cases[c]) {
+      const int reference = ReferenceAdd(expected, s.start, s.end, s.channel);
+      EXPECT_EQ(AddSessionSegment(s.start, s.end, s.channel), reference);
+      EXPECT_EQ(Segments(), expected);
+    }
+    ClearSessionSegmentList();
+  }
 }
 
 struct HeaderCase {
