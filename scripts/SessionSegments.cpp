@@ -53,6 +53,7 @@ class SegmentBlocks {
       all.push_back(static_cast<TSessionSegment*>(list.GetNext(pos)));
     list.RemoveAll();
     count_ = all.size();
+    Summarize(whole_, all);
     const size_t size = BlockSize();
     for (size_t first = 0; first < all.size(); first += size) {
       blocks_.emplace_back();
@@ -113,10 +114,11 @@ class SegmentBlocks {
     else
       it->second = std::max(it->second, end);
   }
-  static void Summarize(Block& block) {
+  static void Summarize(Block& block) { Summarize(block, block.items); }
+  static void Summarize(Block& block, const std::vector<TSessionSegment*>& items) {
     block.greatestStart = -kInfinity;
     block.greatestEnds.clear();
-    for (const TSessionSegment* s : block.items) Note(block, *s);
+    for (const TSessionSegment* s : items) Note(block, *s);
   }
   static double GreatestEnd(const Block& block, int32_t channel) {
     const auto& ends = block.greatestEnds;
@@ -125,12 +127,18 @@ class SegmentBlocks {
     return it != ends.end() && it->first == channel ? it->second : -kInfinity;
   }
 
+  // True when no segment of the channel in the block reaches [start, end].
+  static bool Passes(const Block& block, double start, double end, int channel) {
+    const double greatestEnd = GreatestEnd(block, channel);
+    return start > greatestEnd && end > greatestEnd;
+  }
+
   // The first segment of the channel that covers [start, end] or does not
   // end before start; block past the end when none.
   Where FirstReaching(double start, double end, int channel) const {
+    if (Passes(whole_, start, end, channel)) return {blocks_.size(), 0};
     for (size_t b = 0; b < blocks_.size(); ++b) {
-      const double greatestEnd = GreatestEnd(blocks_[b], channel);
-      if (start > greatestEnd && end > greatestEnd) continue;
+      if (Passes(blocks_[b], start, end, channel)) continue;
       const auto& items = blocks_[b].items;
       for (size_t i = 0; i < items.size(); ++i) {
         const TSessionSegment& s = *items[i];
@@ -144,7 +152,7 @@ class SegmentBlocks {
   // Segments ending before the new one, and those overlapping it, are
   // passed; it goes before the first that starts after its end.
   void Place(std::unique_ptr<TSessionSegment> segment) {
-    for (size_t b = 0; b < blocks_.size(); ++b) {
+    for (size_t b = whole_.greatestStart > segment->end ? 0 : blocks_.size(); b < blocks_.size(); ++b) {
       if (!(blocks_[b].greatestStart > segment->end)) continue;
       auto& items = blocks_[b].items;
       for (size_t i = 0; i < items.size(); ++i) {
@@ -161,6 +169,7 @@ class SegmentBlocks {
   void InsertAt(Where where, std::unique_ptr<TSessionSegment> segment) {
     Block& block = blocks_[where.block];
     block.items.insert(block.items.begin() + std::ptrdiff_t(where.index), segment.get());
+    Note(whole_, *segment);
     Note(block, *segment.release());
     ++count_;
     if (block.items.size() > 2 * BlockSize()) Split(where.block);
@@ -219,11 +228,15 @@ class SegmentBlocks {
       }
     }
     s.end = newEnd;
+    Note(whole_, s);
     Summarize(blocks_[at.block]);
   }
 
   CPtrList& list_;
   std::vector<Block> blocks_;
+  // What every block holds together; merges and removals may leave it too
+  // great, which only costs a search.
+  Block whole_;
   size_t count_ = 0;
 };
 
