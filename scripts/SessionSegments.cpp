@@ -86,7 +86,7 @@ class SegmentBlocks {
  private:
   struct Block {
     std::vector<TSessionSegment*> items;
-    double greatestStart;
+    double greatestStart = -std::numeric_limits<double>::infinity();
     std::vector<std::pair<int32_t, double>> greatestEnds;  // by channel
   };
   struct Where {
@@ -159,10 +159,7 @@ class SegmentBlocks {
         if (items[i]->start > segment->end) return InsertAt({b, i}, std::move(segment));
       }
     }
-    if (blocks_.empty()) {
-      blocks_.emplace_back();
-      Summarize(blocks_.back());
-    }
+    if (blocks_.empty()) blocks_.emplace_back();
     InsertAt({blocks_.size() - 1, blocks_.back().items.size()}, std::move(segment));
   }
 
