@@ -94,10 +94,11 @@ bool Live(TPrivateData& s, const VclCall& call, CPtrList& list) {
       library.bloodPressureStartRequest = 0;
       int systolic = 0, diastolic = 0, heartRate = 0;
       if (!driver.GetData(&systolic, &diastolic, &heartRate)) return false;
-      auto* reading = new TBloodPressure{float(library.currentTime), float(systolic), float(diastolic),
-                                         float(heartRate)};
-      AppendToHostList(list, reading);
-      Output(s, *reading, call.output);
+      const TBloodPressure reading{float(library.currentTime), float(systolic), float(diastolic), float(heartRate)};
+      // Output from our own copy: once appended, the record belongs to the
+      // host's list, which another thread may empty at any time.
+      AppendToHostList(list, new TBloodPressure(reading));
+      Output(s, reading, call.output);
       running = false;
       return true;
     }
