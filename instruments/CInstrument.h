@@ -208,6 +208,7 @@ class CInstrument : public CDialog {
   COLORREF m_backgroundColor = RGB(255, 255, 255);
   COLORREF m_selectionColor = 0xFF00FF;
   CPoint m_contextMenuPoint;
+  bool m_menuOpen = false;  // while the instrument's context menu is tracked
   bool m_autoDelete = true;
   CScreen* m_screen = nullptr;
 
