@@ -6,7 +6,6 @@
 
 #include "db/ScreenRecords.h"
 #include "datafiles/MessageBoxes.h"
-#include "dialogs/CSelectArrayItem.h"
 #include "dialogs/CThresholdSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/BarChart.h"
@@ -262,16 +261,6 @@ void CBargraphInstrument::EditSettings() {
 }
 
 void CBargraphInstrument::SelectArrayItem() {
-  CSelectArrayItem dialog(this, m_algorithm, 0);
-  dialog.Items[0] = m_arrayItem;
-  dialog.Channel = m_channel;
-  dialog.InputAlgorithm = m_effectiveAlgorithm;
-  dialog.ChannelSetName = m_screen->GetChannelSetName();
-  if (dialog.DoModal() != IDOK || dialog.Items[0] == m_arrayItem) return;
-  if (dialog.Items[0] <= -1) {
-    ShowAppMessage(m_hWnd, LoadLangString(1118), MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  m_arrayItem = dialog.Items[0];
+  if (!ChooseArrayItem(m_algorithm, m_channel, m_effectiveAlgorithm, m_arrayItem)) return;
   if (TheReviewState().sessionMode == kSessionReview) RefreshValue();
 }

@@ -160,6 +160,10 @@ class CInstrument : public CDialog {
   static CString InstrumentConnectionText(const CString& name);
   // The hide command: the host keeps the instrument hidden.
   void HideFromScreen();
+  // The element command of an array channel: the user picks another
+  // element of `channel`; true when `item` took it. A negative pick is
+  // refused with a message.
+  bool ChooseArrayItem(int algorithm, int channel, int inputAlgorithm, int& item);
 
   // The user-interface name of the instrument's type, for messages.
   CString GetTypeName();

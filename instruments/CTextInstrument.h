@@ -76,6 +76,9 @@ class CTextInstrument : public CInstrument {
   void StartLabelEdit();
   bool SaveLabelText();
   bool OnTextCommand(int command);
+  // Command 8081 of the numeric read-out: its decimals and damping, written
+  // into its row.
+  void EditNumericSettings();
 
   void ResetNumeric();
   void ShowValue(float value);

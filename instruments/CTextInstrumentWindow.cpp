@@ -1,7 +1,9 @@
 // The text instrument's window: its text control, the target box and spin
 // of the target counter, transparency, label editing and the commands.
+#include "acquisition/AcquisitionConstants.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
+#include "instruments/CDampingSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 #include "instruments/InstrumentRows.h"
@@ -190,11 +192,35 @@ void CTextInstrument::OnContextMenu() {
   m_menuOpen = false;
 }
 
+void CTextInstrument::EditNumericSettings() {
+  CDampingSettings dialog(this);
+  dialog.Precision = Precision;
+  if (dialog.DoModal() != IDOK) return;
+  Precision = dialog.Precision;
+  if (ShownValue <= acq::kNoDataThreshold) ShowShownValue();
+  CRecNumericInfo row(&m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
+  row.Precision = Precision;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.Update();
+}
+
 bool CTextInstrument::OnTextCommand(int command) {
   switch (command) {
     case kEditVirtualSettings:
       if (Kind != kNumeric) return false;
       m_screen->EditVirtChannelSettings(-1);
+      return true;
+    case kSettings:
+      if (Kind != kNumeric) return false;
+      EditNumericSettings();
+      return true;
+    case kSelectItem:
+      if (Kind != kNumeric) return false;
+      // The element is the session's only: the screen file keeps its own.
+      if (ChooseArrayItem(AlgorithmID, SourceID, ElementAlgorithm, ArrayItem) &&
+          TheReviewState().sessionMode == kSessionReview)
+        RefreshValue();
       return true;
     case kReset:
       ResetCounter();

@@ -10,6 +10,7 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/ChannelLabels.h"
+#include "instruments/CDampingSettings.h"
 #include "instruments/CTextInstrument.h"
 
 namespace {
@@ -302,6 +303,29 @@ TEST_F(TextFileTest, ARightClickOnAReadOutTracksItsMenuAndRunsThePickedCommand) 
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
   EXPECT_EQ(screen.requests, std::vector<int>{-1});
   EXPECT_FALSE(numeric.m_menuOpen);
+}
+
+TEST_F(TextFileTest, TheSettingsCommandShowsAndStoresTheReadOutsNewDecimalsAndDamping) {
+  AddPhysical(1, u"EMG");
+  AddControl(1, CTextInstrument::kNumeric);
+  AddNumeric(1, 1, u"EMG", 1);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& numeric = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  numeric.ShowValue(2.5f);
+  responder.OnDialog(CDampingSettings::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(hwnd, CDampingSettings::kSpinId, UDM_SETPOS, 0, MAKELPARAM(3, 0));
+    ::SetDlgItemText(hwnd, CDampingSettings::kPeriod1Id, u"2");
+    ::SendDlgItemMessage(hwnd, IDOK, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  numeric.SendMessage(WM_COMMAND, CTextInstrument::kSettings);
+  EXPECT_EQ(numeric.Text(), CString(u"2.500"));
+  CRecNumericInfo row(&screen.ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_EQ(row.Precision, 3);
+  EXPECT_EQ(row.TimePeriod, 2.0f);
 }
 
 }  // namespace
