@@ -2,10 +2,10 @@
 // threshold lines on the chart.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "db/ScreenRecords.h"
 #include "datafiles/MessageBoxes.h"
-#include "dialogs/CSelectArrayItem.h"
 #include "dialogs/CThresholdSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/BarChart.h"
@@ -13,6 +13,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "win32/UserMenu.h"
 
 namespace {
 
@@ -20,6 +21,35 @@ constexpr int kLeftButton = 1;
 constexpr int kDragReach = 4;  // pixels either side of a line
 
 bool Near(int mouse, int line) { return mouse > line - kDragReach && mouse < line + kDragReach; }
+
+constexpr int kSplitterType = 13;
+
+// The menu's items are named from the language texts when it is built.
+void RegisterContextMenu() {
+  using Item = win32::MenuResourceItem;
+  std::vector<Item> multiple;
+  for (UINT id = 8084; id <= 8091; ++id) multiple.emplace_back(u"", id);
+  win32::RegisterMenuResource(
+      MAKEINTRESOURCE(CBargraphInstrument::kContextMenuId),
+      {Item(u"", 0, MF_POPUP,
+            {Item(u"", CBargraphInstrument::kShowConnection), Item(u"", CBargraphInstrument::kEditVirtualSettings),
+             Item(u"Edit multiple &VC Settings", 0, MF_POPUP, std::move(multiple)),
+             Item(u"", CBargraphInstrument::kSettings), Item(u"", CBargraphInstrument::kEditSound),
+             Item(u"Output ON", 0, MF_POPUP,
+                  {Item(u"", CBargraphInstrument::kOutputAbove), Item(u"", CBargraphInstrument::kOutputBelow),
+                   Item(u"", CBargraphInstrument::kOutputThird)}),
+             Item(u"", 0, MF_SEPARATOR), Item(u"", CBargraphInstrument::kAutoScale),
+             Item(u"", CBargraphInstrument::kHide), Item(u"", CBargraphInstrument::kMute), Item(u"", 33088),
+             Item(u"", CBargraphInstrument::kCentre), Item(u"", CBargraphInstrument::kDoubleScale),
+             Item(u"", CBargraphInstrument::kHalveScale), Item(u"", 0, MF_SEPARATOR),
+             Item(u"", CBargraphInstrument::kSelectItem)})});
+}
+
+void Name(CMenu& menu, UINT id, int text) { menu.ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, LoadLangString(text)); }
+
+void Grey(CMenu& menu, UINT id, bool grey) {
+  if (grey) menu.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+}
 
 }  // namespace
 
@@ -83,6 +113,79 @@ bool CBargraphInstrument::OnBarCommand(int command) {
     default:
       return false;
   }
+}
+
+HMENU CBargraphInstrument::BuildContextMenu(CMenu& loaded) {
+  static const bool registered = (RegisterContextMenu(), true);
+  (void)registered;
+  if (!loaded.LoadMenu(kContextMenuId)) return nullptr;
+  CMenu& menu = *loaded.GetSubMenu(0);
+  const ReviewState& state = TheReviewState();
+  const bool review = state.sessionMode == kSessionReview;
+  // Running live and not stopped on a frozen or paused picture.
+  const bool busy = !review && m_running && (!m_paused || state.frozen);
+  Name(menu, kShowConnection, 1053);
+  Name(menu, kEditVirtualSettings, 1054);
+  Grey(menu, kEditVirtualSettings, !m_editableVirtualChannel || busy);
+  menu.DeleteMenu(2, MF_BYPOSITION);
+  Name(menu, kSettings, HasFixedThreshold() ? 1078 : 1083);
+  Grey(menu, kSettings, review || m_running);
+  const bool threeZones = m_dualThreshold && m_threeZones;
+  int outputPosition = 4;
+  if (threeZones) {
+    menu.DeleteMenu(3, MF_BYPOSITION);
+    outputPosition = 3;
+  } else {
+    Name(menu, kEditSound, 1282);
+    Grey(menu, kEditSound, m_screen->FindInstrument(kSplitterType, -1, true) || review || m_running);
+  }
+  if (HasFixedThreshold() && !review) {
+    CMenu& output = *menu.GetSubMenu(outputPosition);
+    menu.ModifyMenu(outputPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(output.m_hMenu),
+                    LoadLangString(1121));
+    Name(output, kOutputAbove, threeZones ? 6298 : m_dualThreshold ? 1148 : 1122);
+    Name(output, kOutputBelow, threeZones ? 6299 : m_dualThreshold ? 1149 : 1123);
+    if (threeZones) Name(output, kOutputThird, 6300);
+    else output.DeleteMenu(kOutputThird, MF_BYCOMMAND);
+    const UINT chosen = m_outputMode == 1 ? 0 : m_outputMode == 2 ? 2 : 1;
+    output.CheckMenuRadioItem(0, output.GetMenuItemCount() - 1, chosen, MF_BYPOSITION);
+  } else {
+    menu.DeleteMenu(outputPosition, MF_BYPOSITION);
+  }
+  Name(menu, kAutoScale, 1040);
+  menu.CheckMenuItem(kAutoScale, MF_BYCOMMAND | (m_autoScaling ? MF_CHECKED : MF_UNCHECKED));
+  Name(menu, kHide, 2307);
+  if (review) {
+    menu.DeleteMenu(kMute, MF_BYCOMMAND);
+  } else {
+    Name(menu, kMute, 2212);
+    Grey(menu, kMute, !m_audioFeedback);
+    menu.CheckMenuItem(kMute, MF_BYCOMMAND | (m_muted ? MF_CHECKED : MF_UNCHECKED));
+  }
+  menu.DeleteMenu(33088, MF_BYCOMMAND);
+  Name(menu, kCentre, 1041);
+  Grey(menu, kCentre, m_autoScaling);
+  Name(menu, kDoubleScale, 1065);
+  Grey(menu, kDoubleScale, m_autoScaling || !m_mayDouble);
+  Name(menu, kHalveScale, 1066);
+  Grey(menu, kHalveScale, m_autoScaling || !m_mayHalve);
+  Name(menu, kSelectItem, 1098);
+  Grey(menu, kSelectItem, !m_itemSelectable || busy);
+  return menu.m_hMenu;
+}
+
+void CBargraphInstrument::OnContextMenu(CPoint point) {
+  CMenu loaded;
+  const HMENU popup = BuildContextMenu(loaded);
+  if (!popup) return;
+  if (point.x == -1 && point.y == -1) {
+    CRect chart;
+    m_chart.GetWindowRect(&chart);
+    point = chart.TopLeft();
+  }
+  m_menuOpen = true;
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+  m_menuOpen = false;
 }
 
 void CBargraphInstrument::OnChartMouseDown(int button, int shift, int x, int y) {
@@ -158,16 +261,6 @@ void CBargraphInstrument::EditSettings() {
 }
 
 void CBargraphInstrument::SelectArrayItem() {
-  CSelectArrayItem dialog(this, m_algorithm, 0);
-  dialog.Items[0] = m_arrayItem;
-  dialog.Channel = m_channel;
-  dialog.InputAlgorithm = m_effectiveAlgorithm;
-  dialog.ChannelSetName = m_screen->GetChannelSetName();
-  if (dialog.DoModal() != IDOK || dialog.Items[0] == m_arrayItem) return;
-  if (dialog.Items[0] <= -1) {
-    ShowAppMessage(m_hWnd, LoadLangString(1118), MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  m_arrayItem = dialog.Items[0];
+  if (!ChooseArrayItem(m_algorithm, m_channel, m_effectiveAlgorithm, m_arrayItem)) return;
   if (TheReviewState().sessionMode == kSessionReview) RefreshValue();
 }

@@ -482,6 +482,10 @@ void CBargraphInstrument::GetThresholdBlock(ThresholdInfo& info) {
 LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnBarCommand(LOWORD(wParam))) return 0;
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
+  if (message == WM_CONTEXTMENU) {
+    OnContextMenu(m_contextMenuPoint);
+    return 0;
+  }
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
     CRect client;
     GetClientRect(&client);

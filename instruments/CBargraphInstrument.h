@@ -9,6 +9,7 @@
 #include "charts/CChart2D.h"
 #include "charts/ChartListener.h"
 #include "instruments/CInstrument.h"
+#include "mfc/CMenu.h"
 #include "mfc/CStatic.h"
 
 class CBargraphInstrument : public CInstrument, private charts::ChartListener {
@@ -66,9 +67,16 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   enum Command : int {
     kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kAutoScale = 8060,
     kCentre = 8061, kDoubleScale = 8062, kHalveScale = 8063, kHide = 8066, kMute = 8589, kOutputAbove = 8102,
-    kOutputBelow = 8103, kOutputThird = 33263, kSettings = 8081, kSelectItem = 8083,
+    kOutputBelow = 8103, kOutputThird = 33263, kSettings = 8081, kSelectItem = 8083, kEditSound = 8043,
   };
   bool OnBarCommand(int command);
+  // The context menu (resource 8057), its items named, greyed and checked
+  // for the bar's state; the caller owns the returned popup's menu.
+  static constexpr UINT kContextMenuId = 8057;
+  HMENU BuildContextMenu(CMenu& menu);
+  // Right click, or a keyboard request at (-1, -1): the chosen command
+  // arrives as WM_COMMAND.
+  void OnContextMenu(CPoint point);
   // Command 8081: the threshold settings with a fixed threshold, else the
   // damping settings; what the user accepts is written into the row.
   void EditSettings();

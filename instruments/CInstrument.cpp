@@ -7,6 +7,8 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "dialogs/CShowConnectedChannels.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
@@ -94,6 +96,21 @@ CString CInstrument::InstrumentConnectionText(const CString& name) {
 void CInstrument::HideFromScreen() {
   m_screen->HideInstrument(m_controlId);
   ShowWindow(SW_HIDE);
+}
+
+bool CInstrument::ChooseArrayItem(int algorithm, int channel, int inputAlgorithm, int& item) {
+  CSelectArrayItem dialog(this, algorithm, 0);
+  dialog.Items[0] = item;
+  dialog.Channel = channel;
+  dialog.InputAlgorithm = inputAlgorithm;
+  dialog.ChannelSetName = m_screen->GetChannelSetName();
+  if (dialog.DoModal() != IDOK || dialog.Items[0] == item) return false;
+  if (dialog.Items[0] <= -1) {
+    ShowAppMessage(m_hWnd, LoadLangString(1118), MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  item = dialog.Items[0];
+  return true;
 }
 
 void CInstrument::ForgetConnectedChannelsWindow() { TheReviewState().connectedChannelsWindow = nullptr; }

@@ -160,6 +160,10 @@ class CInstrument : public CDialog {
   static CString InstrumentConnectionText(const CString& name);
   // The hide command: the host keeps the instrument hidden.
   void HideFromScreen();
+  // The element command of an array channel: the user picks another
+  // element of `channel`; true when `item` took it. A negative pick is
+  // refused with a message.
+  bool ChooseArrayItem(int algorithm, int channel, int inputAlgorithm, int& item);
 
   // The user-interface name of the instrument's type, for messages.
   CString GetTypeName();
@@ -208,6 +212,7 @@ class CInstrument : public CDialog {
   COLORREF m_backgroundColor = RGB(255, 255, 255);
   COLORREF m_selectionColor = 0xFF00FF;
   CPoint m_contextMenuPoint;
+  bool m_menuOpen = false;  // while the instrument's context menu is tracked
   bool m_autoDelete = true;
   CScreen* m_screen = nullptr;
 

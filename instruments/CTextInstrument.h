@@ -12,6 +12,7 @@
 #include "instruments/CInstrument.h"
 #include "instruments/CTargetBuddy.h"
 #include "instruments/CTextControl.h"
+#include "mfc/CMenu.h"
 #include "mfc/CSpinButtonCtrl.h"
 
 class CTextInstrument : public CInstrument {
@@ -26,7 +27,16 @@ class CTextInstrument : public CInstrument {
   CTextInstrument(CScreen* host, unsigned type);
 
   // Commands of the context menu.
-  enum Command : int { kReset = 5019, kEditSound = 8043, kShowConnection = 8055, kHide = 8066, kMute = 8589 };
+  enum Command : int { kReset = 5019, kEditSound = 8043, kShowConnection = 8055, kEditVirtualSettings = 8056,
+                       kHide = 8066, kSettings = 8081, kSelectItem = 8083, kMute = 8589 };
+  // The context menu (resource 3174): the kind's items, named, greyed and
+  // checked for the instrument's and the session's state; the caller owns
+  // the returned popup's menu.
+  static constexpr UINT kContextMenuId = 3174;
+  HMENU BuildContextMenu(CMenu& menu);
+  // Opens the menu at the cursor (or just inside the instrument when the
+  // cursor is elsewhere); the chosen command arrives as WM_COMMAND.
+  void OnContextMenu();
   static constexpr UINT_PTR kStopTimerId = 1;
 
   BOOL OnInitDialog() override;
@@ -66,6 +76,9 @@ class CTextInstrument : public CInstrument {
   void StartLabelEdit();
   bool SaveLabelText();
   bool OnTextCommand(int command);
+  // Command 8081 of the numeric read-out: its decimals and damping, written
+  // into its row.
+  void EditNumericSettings();
 
   void ResetNumeric();
   void ShowValue(float value);

@@ -1,11 +1,14 @@
 // The text instrument's window: its text control, the target box and spin
 // of the target counter, transparency, label editing and the commands.
+#include "acquisition/AcquisitionConstants.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
+#include "instruments/CDampingSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "win32/UserMenu.h"
 
 namespace {
 
@@ -13,6 +16,20 @@ constexpr int kMinimumWidth = 40;
 constexpr int kMinimumHeight = 25;
 
 bool IsArrowKey(WPARAM key) { return key >= VK_LEFT && key <= VK_DOWN; }
+
+constexpr int kSplitterType = 13;
+constexpr int kMenuOffset = 10;  // where the menu opens when the cursor is elsewhere
+
+// One popup whose placeholder item gives way to the kind's items.
+void RegisterContextMenu() {
+  using Item = win32::MenuResourceItem;
+  win32::RegisterMenuResource(MAKEINTRESOURCE(CTextInstrument::kContextMenuId),
+                              {Item(u"", 0, MF_POPUP, {Item(u"", CTextInstrument::kHide)})});
+}
+
+void Add(CMenu& menu, UINT id, int text, bool grey = false) {
+  menu.AppendMenu(MF_STRING | (grey ? MF_GRAYED : MF_ENABLED), id, LoadLangString(text));
+}
 
 }  // namespace
 
@@ -109,8 +126,102 @@ CString CTextInstrument::CounterConnectionText() const {
   return text;
 }
 
+HMENU CTextInstrument::BuildContextMenu(CMenu& loaded) {
+  static const bool registered = (RegisterContextMenu(), true);
+  (void)registered;
+  if (!loaded.LoadMenu(kContextMenuId)) return nullptr;
+  CMenu& menu = *loaded.GetSubMenu(0);
+  menu.DeleteMenu(0, MF_BYPOSITION);
+  const ReviewState& state = TheReviewState();
+  const bool review = state.sessionMode == kSessionReview;
+  // Outside review: a live session runs and is not paused, or its picture is frozen.
+  const bool busy = !review && ((state.running && !state.paused) || state.frozen);
+  switch (Kind) {
+    case kPrompt:
+      Add(menu, kHide, 2307);
+      break;
+    case kLabel:
+      Add(menu, kShowConnection, 1178, busy);
+      Add(menu, kHide, 2307);
+      break;
+    case kCounter:
+      Add(menu, kShowConnection, 1053);
+      Add(menu, kHide, 2307);
+      Add(menu, kReset, 32808);
+      break;
+    case kTargetCounter:
+    case kTimeAbove:
+      Add(menu, kShowConnection, 1053);
+      Add(menu, kEditSound, 1282, m_screen->FindInstrument(kSplitterType, -1, true) || review || state.running);
+      Add(menu, kHide, 2307);
+      if (!review) {
+        Add(menu, kMute, 2212, !m_audioFeedback);
+        if (m_muted) menu.CheckMenuItem(kMute, MF_BYCOMMAND | MF_CHECKED);
+      }
+      Add(menu, kReset, 32808);
+      break;
+    case kNumericChild:
+      Add(menu, kShowConnection, 1053);
+      Add(menu, kHide, 2307);
+      break;
+    case kNumeric:
+      Add(menu, kShowConnection, 1053);
+      Add(menu, kEditVirtualSettings, 1054, !m_editableVirtualChannel || busy);
+      Add(menu, kSettings, 1078, review || busy);
+      Add(menu, kHide, 2307);
+      Add(menu, kSelectItem, 1098, !UseArrayItem || busy);
+      break;
+    default:
+      break;
+  }
+  return menu.m_hMenu;
+}
+
+void CTextInstrument::OnContextMenu() {
+  CMenu loaded;
+  const HMENU popup = BuildContextMenu(loaded);
+  if (!popup) return;
+  // Where the cursor was when the click that asked for the menu arrived.
+  const DWORD cursor = ::GetMessagePos();
+  CPoint point(GET_X_LPARAM(cursor), GET_Y_LPARAM(cursor));
+  CRect window;
+  GetWindowRect(&window);
+  if (!window.PtInRect(point)) point = window.TopLeft() + CSize(kMenuOffset, kMenuOffset);
+  m_menuOpen = true;
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+  m_menuOpen = false;
+}
+
+void CTextInstrument::EditNumericSettings() {
+  CDampingSettings dialog(this);
+  dialog.Precision = Precision;
+  if (dialog.DoModal() != IDOK) return;
+  Precision = dialog.Precision;
+  if (ShownValue <= acq::kNoDataThreshold) ShowShownValue();
+  CRecNumericInfo row(&m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
+  row.Precision = Precision;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.Update();
+}
+
 bool CTextInstrument::OnTextCommand(int command) {
   switch (command) {
+    case kEditVirtualSettings:
+      if (Kind != kNumeric) return false;
+      m_screen->EditVirtChannelSettings(-1);
+      return true;
+    case kSettings:
+      if (Kind != kNumeric) return false;
+      EditNumericSettings();
+      return true;
+    case kSelectItem:
+      if (Kind != kNumeric) return false;
+      // The element is the session's only: the screen file keeps its own.
+      if (ChooseArrayItem(AlgorithmID, SourceID, ElementAlgorithm, ArrayItem) &&
+          TheReviewState().sessionMode == kSessionReview)
+        RefreshValue();
+      return true;
     case kReset:
       ResetCounter();
       return true;
@@ -151,6 +262,10 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && OnTextCommand(LOWORD(wParam))) return 0;
       break;
+    case WM_CONTEXTMENU:
+      CInstrument::WindowProc(message, wParam, lParam);
+      OnContextMenu();
+      return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->idFrom != kTargetSpinId || header->code != UDN_DELTAPOS) break;

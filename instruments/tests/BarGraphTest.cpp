@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -326,6 +327,136 @@ TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStay
   RenderProbe probe(second->m_hWnd, "connected_channels");
   second->SendMessage(WM_COMMAND, IDOK);
   EXPECT_EQ(TheReviewState().connectedChannelsWindow, nullptr);
+}
+
+// What the bar's context menu offers, by the bar's and the session's state.
+enum class Item { Absent, Enabled, Greyed, Checked };
+
+struct MenuCase {
+  const char* what;
+  std::function<void(CBargraphInstrument&, ReviewState&)> state;
+  std::vector<std::pair<UINT, Item>> items;
+  std::vector<std::pair<UINT, int>> texts;  // item id, language text number
+};
+
+Item ItemOf(HMENU menu, UINT id) {
+  const UINT state = ::GetMenuState(menu, id, MF_BYCOMMAND);
+  if (state == static_cast<UINT>(-1)) return Item::Absent;
+  if (state & MF_GRAYED) return Item::Greyed;
+  return (state & MF_CHECKED) ? Item::Checked : Item::Enabled;
+}
+
+TEST_F(BarGraphTest, TheContextMenuOffersItsItemsByTheBarsAndTheSessionsState) {
+  using B = CBargraphInstrument;
+  const std::vector<MenuCase> cases = {
+      {"stopped, one threshold, no sound",
+       [](B&, ReviewState&) {},
+       {{B::kEditVirtualSettings, Item::Greyed}, {B::kSettings, Item::Enabled}, {B::kEditSound, Item::Enabled},
+        {B::kOutputAbove, Item::Checked}, {B::kOutputBelow, Item::Enabled}, {B::kOutputThird, Item::Absent},
+        {B::kMute, Item::Greyed}, {B::kAutoScale, Item::Enabled}, {B::kCentre, Item::Enabled},
+        {B::kSelectItem, Item::Greyed}, {8084, Item::Absent}, {33088, Item::Absent}},
+       {{B::kSettings, 1078}, {B::kOutputAbove, 1122}, {B::kOutputBelow, 1123}, {B::kMute, 2212}}},
+      {"running live, muted, auto scaling",
+       [](B& bar, ReviewState&) {
+         bar.m_running = true;
+         bar.m_editableVirtualChannel = bar.m_itemSelectable = true;
+         bar.m_audioFeedback = TRUE;
+         bar.m_muted = 1;
+         bar.m_autoScaling = true;
+       },
+       {{B::kEditVirtualSettings, Item::Greyed}, {B::kSettings, Item::Greyed}, {B::kEditSound, Item::Greyed},
+        {B::kMute, Item::Checked}, {B::kAutoScale, Item::Checked}, {B::kCentre, Item::Greyed},
+        {B::kDoubleScale, Item::Greyed}, {B::kHalveScale, Item::Greyed}, {B::kSelectItem, Item::Greyed}},
+       {}},
+      {"paused live",
+       [](B& bar, ReviewState&) {
+         bar.m_running = bar.m_paused = true;
+         bar.m_editableVirtualChannel = bar.m_itemSelectable = true;
+       },
+       {{B::kEditVirtualSettings, Item::Enabled}, {B::kSelectItem, Item::Enabled}, {B::kSettings, Item::Greyed}},
+       {}},
+      {"paused on a frozen picture",
+       [](B& bar, ReviewState& review) {
+         bar.m_running = bar.m_paused = true;
+         bar.m_editableVirtualChannel = bar.m_itemSelectable = true;
+         review.frozen = true;
+       },
+       {{B::kEditVirtualSettings, Item::Greyed}, {B::kSelectItem, Item::Greyed}},
+       {}},
+      {"review",
+       [](B& bar, ReviewState& review) {
+         review.sessionMode = kSessionReview;
+         bar.m_running = true;
+         bar.m_editableVirtualChannel = true;
+       },
+       {{B::kEditVirtualSettings, Item::Enabled}, {B::kSettings, Item::Greyed}, {B::kOutputAbove, Item::Absent},
+        {B::kMute, Item::Absent}, {B::kHide, Item::Enabled}},
+       {}},
+      {"three zones, output below both",
+       [](B& bar, ReviewState&) {
+         bar.m_dualThreshold = true;
+         bar.m_threeZones = 1;
+         bar.m_outputMode = 2;
+       },
+       {{B::kEditSound, Item::Absent}, {B::kOutputThird, Item::Checked}, {B::kOutputAbove, Item::Enabled}},
+       {{B::kOutputAbove, 6298}, {B::kOutputBelow, 6299}, {B::kOutputThird, 6300}}},
+      {"two thresholds, output outside",
+       [](B& bar, ReviewState&) {
+         bar.m_dualThreshold = true;
+         bar.m_outputMode = 0;
+       },
+       {{B::kOutputThird, Item::Absent}, {B::kOutputBelow, Item::Checked}},
+       {{B::kOutputAbove, 1148}, {B::kOutputBelow, 1149}, {B::kEditSound, 1282}}},
+      {"no threshold, no doubling",
+       [](B& bar, ReviewState&) {
+         bar.m_thresholdOn = false;
+         bar.m_mayDouble = false;
+       },
+       {{B::kOutputAbove, Item::Absent}, {B::kDoubleScale, Item::Greyed}, {B::kHalveScale, Item::Enabled}},
+       {{B::kSettings, 1083}}},
+  };
+  CBargraphInstrument* bar = LoadOneBar();
+  ASSERT_NE(bar, nullptr);
+  ReviewState& review = TheReviewState();
+  const ReviewState saved = review;
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    bar->m_running = bar->m_paused = bar->m_editableVirtualChannel = bar->m_itemSelectable = false;
+    bar->m_audioFeedback = FALSE;
+    bar->m_muted = 0;
+    bar->m_autoScaling = bar->m_dualThreshold = false;
+    bar->m_threeZones = 0;
+    bar->m_thresholdOn = bar->m_mayDouble = true;
+    bar->m_outputMode = 1;
+    review.sessionMode = kSessionLive;
+    review.frozen = false;
+    c.state(*bar, review);
+    CMenu loaded;
+    const HMENU menu = bar->BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    for (const auto& [id, expected] : c.items) EXPECT_EQ(ItemOf(menu, id), expected) << "item " << id;
+    for (const auto& [id, text] : c.texts) {
+      CString shown;
+      CMenu::FromHandle(menu)->GetMenuString(id, shown, MF_BYCOMMAND);
+      EXPECT_EQ(shown, LoadLangString(text)) << "item " << id;
+    }
+  }
+  review.sessionMode = saved.sessionMode;
+  review.frozen = saved.frozen;
+}
+
+TEST_F(BarGraphTest, ARightClickTracksTheMenuAndRunsThePickedCommand) {
+  CBargraphInstrument* bar = LoadOneBar();
+  ASSERT_NE(bar, nullptr);
+  responder.OnPopupMenu(CBargraphInstrument::kOutputBelow, 1);
+  bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar->m_hWnd), MAKELPARAM(-1, -1));
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(bar->m_outputMode, 0);
+  EXPECT_FALSE(bar->m_menuOpen);
+  CRecBargraph row(&host->ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_EQ(row.OutputAbove, 0);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // from the screen file, with a rendering of a label.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/ChannelLabels.h"
+#include "instruments/CDampingSettings.h"
 #include "instruments/CTextInstrument.h"
 
 namespace {
@@ -43,6 +46,7 @@ class CounterTest : public ::testing::Test {
   CSwitchInstrument input{&host, 1};
   CSwitchInstrument reset{&host, 2};
   std::vector<std::unique_ptr<CTextInstrument>> owned;
+  std::unique_ptr<CTestInstrument> splitter;
 };
 
 TEST_F(CounterTest, ATargetCounterCountsToItsTargetAndStartsAgain) {
@@ -107,6 +111,87 @@ TEST_F(CounterTest, TheSpinKeepsTheTargetWithinItsRange) {
     EXPECT_EQ(counter.m_threshold1, c.target);
   }
   EXPECT_TRUE(counter.m_modified);
+}
+
+// The items of a menu in order: the command, "g" when greyed, "c" when
+// checked.
+std::string Described(HMENU menu) {
+  std::string items;
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (!items.empty()) items += ' ';
+    items += std::to_string(::GetMenuItemID(menu, i));
+    if (state & MF_GRAYED) items += 'g';
+    if (state & MF_CHECKED) items += 'c';
+  }
+  return items;
+}
+
+struct MenuCase {
+  const char* what;
+  int kind;
+  std::function<void(CTextInstrument&, ReviewState&)> state;
+  const char* items;
+};
+
+TEST_F(CounterTest, EachKindsContextMenuOffersItsItemsByTheInstrumentsAndTheSessionsState) {
+  auto live = [](CTextInstrument&, ReviewState& session) { session.running = true; };
+  auto review = [](CTextInstrument&, ReviewState& session) { session.sessionMode = kSessionReview; };
+  auto sounding = [](CTextInstrument& text, ReviewState&) {
+    text.m_audioFeedback = TRUE;
+    text.m_muted = 1;
+  };
+  auto editable = [](CTextInstrument& text, ReviewState&) {
+    text.m_editableVirtualChannel = true;
+    text.UseArrayItem = true;
+  };
+  auto both = [](auto first, auto second) {
+    return [=](CTextInstrument& text, ReviewState& session) {
+      first(text, session);
+      second(text, session);
+    };
+  };
+  auto nothing = [](CTextInstrument&, ReviewState&) {};
+  const std::vector<MenuCase> cases = {
+      {"prompt", CTextInstrument::kPrompt, nothing, "8066"},
+      {"label", CTextInstrument::kLabel, nothing, "8055 8066"},
+      {"label while a session runs", CTextInstrument::kLabel, live, "8055g 8066"},
+      {"label on a frozen pause", CTextInstrument::kLabel,
+       [](CTextInstrument&, ReviewState& session) { session.running = session.paused = session.frozen = true; },
+       "8055g 8066"},
+      {"label in review", CTextInstrument::kLabel, both(review, live), "8055 8066"},
+      {"counter", CTextInstrument::kCounter, nothing, "8055 8066 5019"},
+      {"muted target counter", CTextInstrument::kTargetCounter, sounding, "8055 8043 8066 8589c 5019"},
+      {"paused time counter without sound", CTextInstrument::kTimeAbove,
+       [](CTextInstrument&, ReviewState& session) { session.running = session.paused = true; },
+       "8055 8043g 8066 8589g 5019"},
+      {"target counter in review", CTextInstrument::kTargetCounter, both(review, sounding), "8055 8043g 8066 5019"},
+      {"target counter beside a MIDI splitter", CTextInstrument::kTargetCounter,
+       [this](CTextInstrument&, ReviewState&) { splitter = std::make_unique<CTestInstrument>(&host, 9, 13); },
+       "8055 8043g 8066 8589g 5019"},
+      {"numeric child", CTextInstrument::kNumericChild, nothing, "8055 8066"},
+      {"numeric of an editable array", CTextInstrument::kNumeric, editable, "8055 8056 8081 8066 8083"},
+      {"numeric of a plain channel", CTextInstrument::kNumeric, nothing, "8055 8056g 8081 8066 8083g"},
+      {"numeric while a session runs", CTextInstrument::kNumeric, both(editable, live),
+       "8055 8056g 8081g 8066 8083g"},
+      {"numeric in review", CTextInstrument::kNumeric, both(editable, review), "8055 8056 8081g 8066 8083"},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TheReviewState() = ReviewState{};
+    CTextInstrument& text = Counter(c.kind);
+    c.state(text, TheReviewState());
+    CMenu loaded;
+    const HMENU menu = text.BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Described(menu), c.items);
+    splitter.reset();
+  }
+  CMenu loaded;
+  CString shown;
+  CMenu::FromHandle(Counter(CTextInstrument::kLabel).BuildContextMenu(loaded))
+      ->GetMenuString(CTextInstrument::kShowConnection, shown, MF_BYCOMMAND);
+  EXPECT_EQ(shown, LoadLangString(1178));
 }
 
 class TextFileTest : public ScreenFileTest {};
@@ -194,6 +279,53 @@ TEST_F(TextFileTest, AnEditedLabelIsSavedWhenItIsDeselectedAndIsDrawnInItsColour
   CRecLabelInfo row(&screen.ScreenDatabase());
   row.OpenTable(CADORecordset::openTable, true);
   EXPECT_EQ(row.Text, CString(u"Relax"));
+}
+
+// A host that counts the virtual-channel settings requests.
+class CVirtualSettingsHost : public CTestHost {
+ public:
+  void EditVirtChannelSettings(int channel) override { requests.push_back(channel); }
+  std::vector<int> requests;
+};
+
+TEST_F(TextFileTest, ARightClickOnAReadOutTracksItsMenuAndRunsThePickedCommand) {
+  AddPhysical(1, u"EMG");
+  AddControl(1, CTextInstrument::kNumeric);
+  AddNumeric(1, 1, u"EMG");
+  auto& screen = OpenScreen<CVirtualSettingsHost>();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& numeric = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  numeric.m_editableVirtualChannel = true;
+  responder.OnPopupMenu(CTextInstrument::kEditVirtualSettings, 1);
+  numeric.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(numeric.m_hWnd), MAKELPARAM(-1, -1));
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(screen.requests, std::vector<int>{-1});
+  EXPECT_FALSE(numeric.m_menuOpen);
+}
+
+TEST_F(TextFileTest, TheSettingsCommandShowsAndStoresTheReadOutsNewDecimalsAndDamping) {
+  AddPhysical(1, u"EMG");
+  AddControl(1, CTextInstrument::kNumeric);
+  AddNumeric(1, 1, u"EMG", 1);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& numeric = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  numeric.ShowValue(2.5f);
+  responder.OnDialog(CDampingSettings::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(hwnd, CDampingSettings::kSpinId, UDM_SETPOS, 0, MAKELPARAM(3, 0));
+    ::SetDlgItemText(hwnd, CDampingSettings::kPeriod1Id, u"2");
+    ::SendDlgItemMessage(hwnd, IDOK, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  numeric.SendMessage(WM_COMMAND, CTextInstrument::kSettings);
+  EXPECT_EQ(numeric.Text(), CString(u"2.500"));
+  CRecNumericInfo row(&screen.ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_EQ(row.Precision, 3);
+  EXPECT_EQ(row.TimePeriod, 2.0f);
 }
 
 }  // namespace
