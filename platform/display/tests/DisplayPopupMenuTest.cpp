@@ -136,4 +136,24 @@ TEST_F(DisplayPopupMenu, ClickOnADisabledItemPicksNothing) {
   EXPECT_EQ(answer, 0);
 }
 
+TEST_F(DisplayPopupMenu, AltSpaceShowsTheWindowMenuUnderTheCaptionAndItsCloseCloses) {
+  std::atomic<bool> underCaption{false};
+  std::thread user([&] {
+    const HWND menu = ShownMenu();
+    if (!menu) return;
+    RECT window{}, shown{};
+    GetWindowRect(owner_, &window);
+    GetWindowRect(menu, &shown);
+    underCaption = shown.left > window.left && shown.left < window.left + 8 && shown.top > window.top + 18 &&
+                   shown.top < window.top + 30;
+    // Up goes round to the last item, Close.
+    Xdo("key --delay 30 Up Return");
+    CancelIfStillThere(menu);
+  });
+  ASSERT_TRUE(Xdo("key alt+space"));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(owner_); }));
+  user.join();
+  EXPECT_TRUE(underCaption);
+}
+
 }  // namespace
