@@ -14,6 +14,7 @@
 #include "MessageBoxWindow.h"
 #include "GtkThread.h"
 #include "Monitors.h"
+#include "PopupMenuWindow.h"
 #include "ScreenWindow.h"
 #include "SelectionClipboard.h"
 #include "WindowDirectory.h"
@@ -88,6 +89,7 @@ const win32::DisplayHooks kHooks{
     [] { return Host::Instance().Clipboard().Elsewhere(); },
     [](UINT format) { return Host::Instance().Clipboard().Offers(format); },
     [](UINT format) { return Host::Instance().Clipboard().Fetch(format); },
+    RunPopupMenu,
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {

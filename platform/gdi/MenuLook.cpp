@@ -108,6 +108,18 @@ void DrawPopupMenu(HMENU menu, HDC hdc, int x, int y, int highlighted) {
   RestoreDC(hdc, saved);
 }
 
+int PopupMenuItemAt(HMENU menu, POINT point) {
+  const SIZE size = MeasurePopupMenu(menu);
+  if (point.x < kFrame || point.x >= size.cx - kFrame) return -1;
+  int top = kFrame;
+  const auto items = ItemsOf(menu);
+  for (size_t i = 0; i < items.size(); ++i) {
+    top += items[i].Height();
+    if (point.y >= top - items[i].Height() && point.y < top) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 HBITMAP RenderPopupMenuToBitmap(HMENU menu, int highlighted) {
   if (!IsMenu(menu)) return nullptr;
   const SIZE size = MeasurePopupMenu(menu);

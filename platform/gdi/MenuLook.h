@@ -14,6 +14,9 @@ SIZE MeasurePopupMenu(HMENU menu);
 // Draws the menu with its top-left corner at (x, y); the item at position
 // `highlighted` (-1: none) is shown as the one under the mouse.
 void DrawPopupMenu(HMENU menu, HDC hdc, int x, int y, int highlighted);
+// The position of the item at `point` (relative to the menu's top-left
+// corner), separators included; -1 over the frame or outside.
+int PopupMenuItemAt(HMENU menu, POINT point);
 // The menu alone in a new bitmap of its size (null for an unknown menu).
 HBITMAP RenderPopupMenuToBitmap(HMENU menu, int highlighted = -1);
 

@@ -51,6 +51,13 @@ struct DisplayHooks {
   // The other program's data in a format: a new global memory block (a new
   // GDI bitmap for CF_BITMAP) for the clipboard to keep, or null.
   HANDLE (*clipboardFetch)(UINT format);
+
+  // A popup menu with no modal responder to pick from it: shown to the
+  // user at `at` (screen coordinates, TPM_ alignment in `flags`) until an
+  // item is picked or the menu is cancelled; answers the picked item's
+  // command, 0 for none (called on the tracking thread, which it runs
+  // modally meanwhile).
+  UINT (*popupMenu)(HMENU menu, UINT flags, POINT at, HWND owner);
 };
 
 // Installs the table (kept by address), or removes it with null.

@@ -267,12 +267,14 @@ BOOL TranslateMessage(const MSG* msg) {
   char16_t character = win32::CharacterOfKey(msg->wParam);
   // A key from a display types what its input method made of it (dead
   // keys, AltGr, compose); only the control characters come from the key.
+  // With Alt held the input method types nothing, and the key's own
+  // character is the system character (Alt+Space, menu mnemonics).
   if (auto text = win32::TakeTypedText(*msg)) {
     if (!text->empty()) {
       for (char16_t unit : *text) PostMessage(msg->hwnd, charMessage, unit, msg->lParam);
       return TRUE;
     }
-    if (character >= 0x20) character = 0;
+    if (character >= 0x20 && charMessage == WM_CHAR) character = 0;
   }
   if (!character) return FALSE;
   return PostMessage(msg->hwnd, charMessage, character, msg->lParam);

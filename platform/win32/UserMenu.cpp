@@ -377,6 +377,19 @@ HMENU NewSystemMenu() {
   return menu;
 }
 
+// The modal responder picks from a popup menu where no user sees it.
+UINT AskResponderForCommand(HMENU menu, UINT flags, HWND owner) {
+  win32::ModalRequest request;
+  request.kind = win32::ModalKind::PopupMenu;
+  request.window = owner;
+  request.menu = menu;
+  request.type = flags;
+  win32::ModalResponse response(std::move(request));
+  response.Post(owner);
+  win32::RunModalLoop(MSGF_MENU, nullptr, [&] { return response.Answered(); });
+  return static_cast<UINT>(response.Answer());
+}
+
 }  // namespace
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
@@ -432,23 +445,17 @@ HMENU LoadMenu(HINSTANCE, LPCTSTR name) {
   return win32::BuildMenu(items, false);
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!IsMenu(menu) || !IsWindow(owner)) return FALSE;
-  if (win32::InstalledDisplayHooks() && !win32::ModalResponderSet()) return (flags & TPM_RETURNCMD) ? 0 : TRUE;
+  const win32::DisplayHooks* display = win32::InstalledDisplayHooks();
+  const bool onScreen = display && !win32::ModalResponderSet();
+  if (onScreen && !display->popupMenu) return (flags & TPM_RETURNCMD) ? 0 : TRUE;
   if (!(flags & TPM_NONOTIFY)) {
     SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   }
-  win32::ModalRequest request;
-  request.kind = win32::ModalKind::PopupMenu;
-  request.window = owner;
-  request.menu = menu;
-  request.type = flags;
-  win32::ModalResponse response(std::move(request));
-  response.Post(owner);
-  win32::RunModalLoop(MSGF_MENU, nullptr, [&] { return response.Answered(); });
+  const UINT command = onScreen ? display->popupMenu(menu, flags, POINT{x, y}, owner) : AskResponderForCommand(menu, flags, owner);
   if (!(flags & TPM_NONOTIFY)) SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
-  const UINT command = static_cast<UINT>(response.Answer());
   if (command && !win32::IsEnabledCommand(menu, command))
     throw std::logic_error("popup menu command " + std::to_string(command) + " is not an enabled item");
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(command);

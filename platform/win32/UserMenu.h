@@ -55,10 +55,9 @@ BOOL SetMenu(HWND hwnd, HMENU menu);
 BOOL DrawMenuBar(HWND hwnd);
 
 HMENU LoadMenu(HINSTANCE instance, LPCTSTR name);
-// Menus are not drawn on a display yet: with a display host and no modal
-// responder the user picks nothing (0, or TRUE without TPM_RETURNCMD).
-// Without a display: sends WM_INITMENUPOPUP to the owner (so it can update
-// the items), then asks the modal responder for the command. With
+// Sends WM_INITMENUPOPUP to the owner (so it can update the items); then,
+// with a display host and no modal responder, shows the menu on the display
+// for the user to pick from, otherwise asks the modal responder. With
 // TPM_RETURNCMD the command is answered, otherwise WM_COMMAND is posted to
 // the owner. A command that is not an enabled item of the menu throws
 // std::logic_error.

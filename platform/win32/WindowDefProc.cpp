@@ -162,12 +162,18 @@ LRESULT SetCursorDefault(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-// The window menu, opened from the keyboard (Alt+Space): the item picked
-// comes back as the window's system command.
+// The window menu, opened from the keyboard (Alt+Space) just under the
+// caption's left end: the item picked comes back as the window's system
+// command.
 void TrackSystemMenu(HWND hwnd) {
   HMENU menu = GetSystemMenu(hwnd, FALSE);
   if (!menu) return;
-  const UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, hwnd, nullptr));
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  const int frame = FrameWidth(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE)));
+  const int x = window.left + frame, y = window.top + frame + GetSystemMetrics(SM_CYCAPTION);
+  const UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, x, y, 0, hwnd, nullptr));
   if (command) SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
 }
 

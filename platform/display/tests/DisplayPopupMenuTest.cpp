@@ -1,0 +1,159 @@
+// Popup menus the user picks from on the screen.
+#include <atomic>
+#include <thread>
+
+#include "DisplayTestSupport.h"
+#include "display/PopupMenuWindow.h"
+#include "win32/UserMenu.h"
+
+namespace {
+
+using displaytest::PumpUntil;
+using testx::Xdo;
+
+constexpr UINT kStart = 301, kStop = 302, kMark = 303, kExport = 304;
+constexpr int kRow = 19;  // the height of an item row; the frame is 3 wide
+
+HMENU SessionMenu() {
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, kStart, u"&Start session");
+  AppendMenu(menu, MF_STRING, kStop, u"S&top session\tF8");
+  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(menu, MF_STRING | MF_GRAYED, kMark, u"&Mark event");
+  AppendMenu(menu, MF_STRING, kExport, u"&Export...");
+  return menu;
+}
+
+// The menu once it is on the screen, or null after five seconds.
+HWND ShownMenu() {
+  for (int i = 0; i < 500; ++i) {
+    const HWND menu = FindWindow(display::kPopupMenuClass, nullptr);
+    if (menu && display::XWindowOf(menu)) {
+      display::FlushDisplay();
+      return menu;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return nullptr;
+}
+
+// The screen colour at a point of the menu, once it has had time to change.
+bool ScreenShows(HWND menu, POINT at, COLORREF colour) {
+  RECT r{};
+  GetWindowRect(menu, &r);
+  for (int i = 0; i < 300; ++i) {
+    display::FlushDisplay();
+    if (display::ScreenCapture::Take().At(r.left + at.x, r.top + at.y) == colour) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A menu still up after the user is done is cancelled, so that a failing
+// test ends instead of hanging.
+void CancelIfStillThere(HWND menu) {
+  for (int i = 0; i < 300 && IsWindow(menu); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (IsWindow(menu)) PostMessage(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+class DisplayPopupMenu : public testing::Test {
+ protected:
+  void SetUp() override {
+    owner_ = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{100, 100, 500, 400}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(owner_) != 0; }));
+    // The owner takes the keyboard, as it would when the user right-clicks it.
+    ASSERT_TRUE(Xdo("mousemove " + displaytest::ScreenPoint(owner_, POINT{200, 150}) + " click 1"));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner_; }));
+    menu_ = SessionMenu();
+  }
+  void TearDown() override {
+    DestroyMenu(menu_);
+    DestroyWindow(owner_);
+  }
+  // Tracks the menu at (200, 200) while `user` plays the user on the shown
+  // menu; answers TrackPopupMenu's answer.
+  BOOL Track(UINT flags, const std::function<void(HWND)>& user) {
+    std::thread player([&] {
+      const HWND menu = ShownMenu();
+      if (!menu) return;
+      user(menu);
+      CancelIfStillThere(menu);
+    });
+    const BOOL answer = TrackPopupMenu(menu_, flags, 200, 200, 0, owner_, nullptr);
+    player.join();
+    return answer;
+  }
+
+  HWND owner_ = nullptr;
+  HMENU menu_ = nullptr;
+};
+
+std::string MenuPoint(HWND menu, POINT at) {
+  RECT r{};
+  GetWindowRect(menu, &r);
+  return std::to_string(r.left + at.x) + " " + std::to_string(r.top + at.y);
+}
+
+TEST_F(DisplayPopupMenu, ClickOnTheSecondItemReturnsItsCommand) {
+  std::atomic<bool> highlighted{false};
+  const POINT second{20, 3 + kRow + kRow / 2};
+  const BOOL answer = Track(TPM_RETURNCMD, [&](HWND menu) {
+    Xdo("mousemove " + MenuPoint(menu, second));
+    highlighted = ScreenShows(menu, POINT{8, second.y}, GetSysColor(COLOR_HIGHLIGHT));
+    display::ScreenCapture::Take().SavePng(AURELON_RENDER_DIR "/display-popupmenu.png");
+    Xdo("click 1");
+  });
+  EXPECT_TRUE(highlighted);
+  EXPECT_EQ(answer, static_cast<BOOL>(kStop));
+  EXPECT_EQ(FindWindow(display::kPopupMenuClass, nullptr), nullptr);
+}
+
+TEST_F(DisplayPopupMenu, EscapeOrAClickOutsideCancels) {
+  EXPECT_EQ(Track(TPM_RETURNCMD, [](HWND) { Xdo("key Escape"); }), 0);
+  EXPECT_EQ(Track(TPM_RETURNCMD, [&](HWND) { Xdo("mousemove " + displaytest::ScreenPoint(owner_, POINT{20, 20}) + " click 1"); }),
+            0);
+}
+
+TEST_F(DisplayPopupMenu, ArrowKeysPassSeparatorsAndEnterPicksWithACommandMessage) {
+  // Down to Start, Stop, then past the separator to the disabled Mark item,
+  // which Enter cannot pick; Down again reaches Export.
+  const BOOL answer = Track(0, [](HWND) {
+    Xdo("key --delay 30 Down Down Down Return Down Return");
+  });
+  EXPECT_EQ(answer, TRUE);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessage(&msg, owner_, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), kExport);
+}
+
+TEST_F(DisplayPopupMenu, ClickOnADisabledItemPicksNothing) {
+  const POINT mark{20, 3 + 2 * kRow + 9 + kRow / 2};
+  const BOOL answer = Track(TPM_RETURNCMD, [&](HWND menu) {
+    Xdo("mousemove " + MenuPoint(menu, mark) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Xdo("key Escape");
+  });
+  EXPECT_EQ(answer, 0);
+}
+
+TEST_F(DisplayPopupMenu, AltSpaceShowsTheWindowMenuUnderTheCaptionAndItsCloseCloses) {
+  std::atomic<bool> underCaption{false};
+  std::thread user([&] {
+    const HWND menu = ShownMenu();
+    if (!menu) return;
+    RECT window{}, shown{};
+    GetWindowRect(owner_, &window);
+    GetWindowRect(menu, &shown);
+    underCaption = shown.left > window.left && shown.left < window.left + 8 && shown.top > window.top + 18 &&
+                   shown.top < window.top + 30;
+    // Up goes round to the last item, Close.
+    Xdo("key --delay 30 Up Return");
+    CancelIfStillThere(menu);
+  });
+  ASSERT_TRUE(Xdo("key alt+space"));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(owner_); }));
+  user.join();
+  EXPECT_TRUE(underCaption);
+}
+
+}  // namespace
