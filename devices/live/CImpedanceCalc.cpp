@@ -58,6 +58,7 @@ void CImpedanceCalc::TriggerCollect() {
   }
   m_liState = 4;
   m_liCollected = 0;
+  m_liSearchPosition = 0;
   m_liToCollect = kTriggerSamples;
 }
 

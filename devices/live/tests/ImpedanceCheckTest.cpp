@@ -34,8 +34,7 @@ void Burst(std::vector<float>& out, int32_t from, int32_t to, double amplitude, 
 // impedances (plus, minus and reference electrodes in turn, then the
 // sensor's own reference), between quiet stretches. The segment phases
 // undo the sensor's phase correction, so the calculator must find `z`.
-std::vector<float> PatternStream(const Impedances& z, double endAmplitudeFactor = 1.0) {
-  constexpr int32_t kQuiet = 600;
+std::vector<float> PatternStream(const Impedances& z, double endAmplitudeFactor = 1.0, int32_t quiet = 600) {
   std::vector<float> pattern(kLength + 80, 0.0f);
   // The calculator measures against the negated start transform.
   const double startPhase = std::numbers::pi / 2;
@@ -52,9 +51,9 @@ std::vector<float> PatternStream(const Impedances& z, double endAmplitudeFactor 
   // The start and end steps sit in the first period of their transforms,
   // which the window leaves out.
   for (int32_t n = 1; n <= 4; ++n) pattern[n] = pattern[kLength + 1 + n] = -2000;
-  std::vector<float> stream(kQuiet, 0.0f);
+  std::vector<float> stream(quiet, 0.0f);
   stream.insert(stream.end(), pattern.begin(), pattern.end());
-  stream.insert(stream.end(), kQuiet, 0.0f);
+  stream.insert(stream.end(), quiet, 0.0f);
   return stream;
 }
 
@@ -163,6 +162,40 @@ TEST(ImpedanceCheck, ChannelInSensorState3NotifiesResults) {
   EXPECT_FALSE(channel.ImpCheck().IsMeasuring());
   const float frozen = channel.ImpCheck().GetMeasuringTime();
   EXPECT_EQ(channel.ImpCheck().GetMeasuringTime(), frozen) << "stopped watch";
+}
+
+// Sensor state 4: one pattern shortly after the trigger gives one result
+// set, then the check ends until it is started again.
+TEST(ImpedanceCheck, TriggeredCheckMeasuresOnceAndEnds) {
+  const std::vector<float> stream = PatternStream({Complex(15), Complex(25), Complex(29), Complex(5)}, 1.0, 40);
+  CQZRImpCheck check;
+  check.Trigger();
+  int resultSets = 0;
+  Feed(check, stream, 1, resultSets);
+  EXPECT_EQ(resultSets, 1);
+  EXPECT_NEAR(check.GetResult(CQZRImpCheck::kPairPlusMinus), 24.0f, 0.02);
+  Feed(check, stream, 1, resultSets);
+  EXPECT_EQ(resultSets, 1) << "a triggered check has ended";
+  check.StartOrTakeTrigger();  // takes the pending trigger only
+  Feed(check, stream, 1, resultSets);
+  EXPECT_EQ(resultSets, 1);
+  check.StartOrTakeTrigger();  // a continuous check now
+  Feed(check, PatternStream({Complex(15), Complex(25), Complex(29), Complex(5)}), 1, resultSets);
+  EXPECT_EQ(resultSets, 2);
+}
+
+// The encoder ends sensor state 3 once the check has measured for 15 s.
+TEST(ImpedanceCheck, MeasuringTimeRunsFromStartUntilStop) {
+  live_test::SteppedClockScope time;
+  CQZRImpCheck check;
+  check.StartMeasuring();
+  time.clock.Advance(std::chrono::seconds(16));
+  EXPECT_NEAR(check.GetMeasuringTime(), 16.0f, 1e-3);
+  check.StopMeasuring();
+  time.clock.Advance(std::chrono::seconds(5));
+  EXPECT_NEAR(check.GetMeasuringTime(), 16.0f, 1e-3);
+  check.StartMeasuring();
+  EXPECT_NEAR(check.GetMeasuringTime(), 0.0f, 1e-3);
 }
 
 }  // namespace
