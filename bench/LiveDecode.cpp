@@ -29,6 +29,7 @@ class Live final : public CQZRLiveIntimate {
   void ChannelData(int32_t, int32_t) override {}
   void DataOverflow(int32_t, int32_t) override {}
   void SensorStateChange(int32_t, int32_t) override {}
+  void ImpCheckResults(int32_t, int32_t) override {}
   bool IsRunning() const override { return true; }
   int32_t GlobalTickRate() const override { return 2048; }
   float GapFillValue() const override { return 0; }

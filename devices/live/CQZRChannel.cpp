@@ -30,6 +30,7 @@ double CQZRChannel::EncoderGain() const {
 bool CQZRChannel::Init(float sampleRate, int32_t physicalIndex, CQZREncoderIntimate* encoder,
                        CQZRLiveIntimate* live) {
   m_fNominalSampleRate = sampleRate;
+  m_ImpCheck.SetSampleRate(sampleRate);
   m_lpQZRLiveIntimate = live;
   m_lpParentEncoder = encoder;
   m_liPhysicalIndex = physicalIndex;
@@ -100,6 +101,7 @@ bool CQZRChannel::AddSample(float raw) {
   if (!m_bActive) return false;
   const bool connected = m_bForced || m_Sensor.IsConnected();
   if (!m_lpQZRLiveIntimate || !m_lpQZRLiveIntimate->IsRunning()) return false;
+  if (m_ImpCheck.AddSample(raw)) m_lpQZRLiveIntimate->ImpCheckResults(m_liChannelHND, 0);
   if (!connected) {
     if (!m_lpQZRLiveIntimate->GapChannelFill()) return false;
     if (!m_lpQZRLiveIntimate->GapChannelForceFill()) raw = m_lpQZRLiveIntimate->GapFillValue();
@@ -154,9 +156,11 @@ void CQZRChannel::SetSensorState(int32_t state) {
   if (state == m_Sensor.GetState()) return;
   m_Sensor.SetState(state);
   if (m_liChannelHND >= 0 && m_lpQZRLiveIntimate) m_lpQZRLiveIntimate->SensorStateChange(m_liChannelHND, state);
+  // State 3 runs a continuous impedance check, state 4 a triggered one.
+  if (state == 3) m_ImpCheck.StartOrTakeTrigger();
+  else if (state == 4) m_ImpCheck.Trigger();
+  else m_ImpCheck.StopMeasuring();
   if (state >= 1 && state <= 4) {
-    // States 3 and 4 would start or arm an impedance measurement; the
-    // impedance check is not part of this engine yet.
     m_Sensor.SetConnected(true);
   } else {
     m_Sensor.SetConnected(false);

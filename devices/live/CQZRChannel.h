@@ -7,6 +7,7 @@
 
 #include "devices/live/CQZRBase.h"
 #include "devices/live/CQZRDataRuns.h"
+#include "devices/live/CQZRImpCheck.h"
 #include "devices/live/CQZRSensor.h"
 
 class CQZREncoderIntimate;
@@ -78,6 +79,8 @@ class CQZRChannel : public CQZRBase {
   double GetChannelScale() const { return m_lfChannelScale; }
   double GetChannelOffset() const { return m_lfChannelOffset; }
   const CQZRSensor& Sensor() const { return m_Sensor; }
+  CQZRImpCheck& ImpCheck() { return m_ImpCheck; }
+  const CQZRImpCheck& ImpCheck() const { return m_ImpCheck; }
   // What the live control's properties read back.
   double GetAutoZero() const { return m_lfAutoZero; }
   int32_t GetNotification() const { return m_liNotification; }
@@ -116,4 +119,5 @@ class CQZRChannel : public CQZRBase {
   CQZREncoderIntimate* m_lpParentEncoder = nullptr;
   std::unique_ptr<CQZRDataRuns> m_lpData;
   CQZRSensor m_Sensor;
+  CQZRImpCheck m_ImpCheck;
 };

@@ -461,8 +461,10 @@ void CQZREncoder::OnStatusUpdate() {
   }
   ForEachChannel([&](CQZRChannel& channel, int32_t input) {
     if ((status >> input) & 1) {
+      // A newly connected sensor runs its impedance check for 15 s.
       const int32_t state = channel.Sensor().GetState();
-      channel.ReportSensor((state == 0 || state == -1) ? 3 : (state == 3 ? 3 : 1), m_pProtocol->GetSensorType(input));
+      const bool checking = state == 3 && channel.ImpCheck().GetMeasuringTime() <= 15.0f;
+      channel.ReportSensor((state == 0 || state == -1 || checking) ? 3 : 1, m_pProtocol->GetSensorType(input));
     } else {
       channel.ReportSensor(0, 1);
     }

@@ -191,6 +191,7 @@ HRESULT CQZRLiveControl::AddChannel(int32_t encoderHandle, int32_t physicalIndex
     return static_cast<HRESULT>(status);
   channel->Queue().SetGapFillValue(m_fGapFillValue);
   channel->Queue().SetShortReadMask(m_liShortReadMask);
+  channel->ImpCheck().SetCalculationType(m_liImpCheckType);
   m_Channels[static_cast<size_t>(slot)] = std::move(channel);
   ++m_liChannelCount;
   m_liHighestChannel = std::max(m_liHighestChannel, slot);
@@ -778,6 +779,8 @@ HRESULT CQZRLiveControl::SetImpCheckType(int32_t type) {
     return QZRResult(QZRAPI_E_INVALID_PROPERTY);
   std::lock_guard guard(m_ChannelLock);
   m_liImpCheckType = type;
+  for (const auto& channel : m_Channels)
+    if (channel) channel->ImpCheck().SetCalculationType(type);
   return S_OK;
 }
 

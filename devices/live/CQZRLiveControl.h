@@ -164,7 +164,6 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   // client thread is registered.
   HWND NotificationWindow() const { return m_hNotifyWnd; }
   // Producers inside the control that the engine interface does not carry.
-  void ImpCheckResults(int32_t channel, int32_t detail);
   void SyncStateChange(int32_t newState);
   void TicksAheadUpdate(int32_t encoder, int32_t ticksAhead);
   // The window's relay of one posted notification to its event.
@@ -181,6 +180,7 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   void ChannelData(int32_t channel, int32_t samplesAvailable) override;
   void DataOverflow(int32_t channel, int32_t detail) override;
   void SensorStateChange(int32_t channel, int32_t state) override;
+  void ImpCheckResults(int32_t channel, int32_t detail) override;
   // CQZRLiveIntimate: settings the engine reads.
   bool IsRunning() const override { return m_bRunning; }
   int32_t GlobalTickRate() const override { return m_liGlobalTickRate; }

@@ -21,6 +21,8 @@ class CQZRLiveIntimate {
   virtual void ChannelData(int32_t channel, int32_t samplesAvailable) = 0;
   virtual void DataOverflow(int32_t channel, int32_t detail) = 0;
   virtual void SensorStateChange(int32_t channel, int32_t state) = 0;
+  // A channel's impedance check published a new result set.
+  virtual void ImpCheckResults(int32_t channel, int32_t detail) = 0;
 
   // Control settings.
   virtual bool IsRunning() const = 0;

@@ -126,14 +126,15 @@ HRESULT COMQZRChannel::put_SensorType(LONG sensor) {
     return S_OK;
   });
 }
-// The impedance check is not part of this engine: no result has an age.
-HRESULT COMQZRChannel::get_ImpCheckAge(FLOAT*) { return E_NOTIMPL; }
+HRESULT COMQZRChannel::get_ImpCheckAge(FLOAT* out) {
+  return Get(out, [](CQZRChannel& c) { return c.ImpCheck().GetAge(); });
+}
 HRESULT COMQZRChannel::get_ImpCheckResults(LONG index, FLOAT* out) {
   if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
-  return With([&](CQZRChannel&) {
+  return With([&](CQZRChannel& c) {
     if (index < 0 || index > 6) return QZRResult(QZRAPI_E_INDEX_RANGE);
-    *out = -1.0f;
-    return index == 6 ? S_OK : E_NOTIMPL;
+    *out = c.ImpCheck().GetResult(index);
+    return S_OK;
   });
 }
 HRESULT COMQZRChannel::get_Scale(FLOAT* out) { return Get(out, [](CQZRChannel& c) { return 1.0 / c.GetUserScale(); }); }

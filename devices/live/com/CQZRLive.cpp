@@ -335,18 +335,18 @@ HRESULT CQZRLive::put_ChannelScale(LONG h, FLOAT scale) {
 }
 HRESULT CQZRLive::get_ImpCheckType(LONG* out) { return Get<LONG>(out, m_Control.ImpCheckType()); }
 HRESULT CQZRLive::put_ImpCheckType(LONG type) { return Publish(m_Control.SetImpCheckType(type)); }
-// The impedance check is not part of this engine: the channel is checked,
-// then E_NOTIMPL.
 HRESULT CQZRLive::get_ImpCheckAge(LONG h, FLOAT* out) {
-  const HRESULT hr = ChannelGet(h, out, [](CQZRChannel&) { return 0.0f; });
-  return FAILED(hr) ? hr : E_NOTIMPL;
+  return ChannelGet(h, out, [](CQZRChannel& c) { return c.ImpCheck().GetAge(); });
 }
 HRESULT CQZRLive::get_ImpCheckResults(LONG h, LONG index, FLOAT* out) {
   if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
   const HRESULT hr = m_Control.WithChannel(h, [](CQZRChannel&) { return S_OK; });
   if (FAILED(hr)) return Publish(hr);
   if (index < 0 || index > 5) return Publish(QZRResult(QZRAPI_E_INDEX_RANGE));
-  return E_NOTIMPL;
+  return m_Control.WithChannel(h, [&](CQZRChannel& c) {
+    *out = c.ImpCheck().GetResult(index);
+    return S_OK;
+  });
 }
 
 // ---- IQZRLive: handles, connections and acquisition ----------------------------------

@@ -245,6 +245,22 @@ class QZRLiveViews : public QZRLiveServer {
 
 const HRESULT kGone = QZRResult(QZRAPI_E_OBJECT_GONE);
 
+// A recorded stream carries no impedance pattern: every result is still 0,
+// and no result set has an age yet.
+TEST_F(QZRLiveViews, ImpedanceResultsAndAgeAnswerForEachChannel) {
+  ASSERT_EQ(live->put_ImpCheckType(QZRAPI_IMPCHECK_TYPE_TOTAL), S_OK);
+  FLOAT value = -1;
+  for (LONG index = 0; index < 6; ++index) {
+    EXPECT_EQ(live->get_ImpCheckResults(3, index, &value), S_OK);
+    EXPECT_EQ(value, 0.0f);
+  }
+  EXPECT_EQ(live->get_ImpCheckResults(3, 6, &value), QZRResult(QZRAPI_E_INDEX_RANGE));
+  EXPECT_EQ(live->get_ImpCheckAge(3, &value), S_OK);
+  EXPECT_EQ(value, 0.0f);
+  EXPECT_EQ(Channel(3)->get_ImpCheckAge(&value), S_OK);
+  EXPECT_EQ(value, 0.0f);
+}
+
 TEST_F(QZRLiveViews, ChannelViewsDetachWhenTheChannelIsDropped) {
   CComPtr<IQZRChannel> first = Channel(3);
   CComPtr<IQZRChannel> second = Channel(3);

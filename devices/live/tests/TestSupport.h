@@ -48,6 +48,7 @@ class RecordingLive : public CQZRLiveIntimate {
   void ChannelData(int32_t, int32_t) override { ++dataNotices; }
   void DataOverflow(int32_t, int32_t) override { ++overflows; }
   void SensorStateChange(int32_t, int32_t) override {}
+  void ImpCheckResults(int32_t, int32_t) override { ++impCheckResults; }
 
   bool IsRunning() const override { return running; }
   int32_t GlobalTickRate() const override { return tickRate; }
@@ -73,7 +74,7 @@ class RecordingLive : public CQZRLiveIntimate {
   bool lateFill = false;
   int32_t lateFillLatencyMs = 0;
   std::vector<int32_t> states, gaps, eventSwitches, eventSwitchOffs;
-  std::atomic<int> dataErrors{0}, timeOuts{0}, outputFailures{0}, dataNotices{0}, overflows{0};
+  std::atomic<int> dataErrors{0}, timeOuts{0}, outputFailures{0}, dataNotices{0}, overflows{0}, impCheckResults{0};
   mutable std::mutex lock;
 
  private:
