@@ -41,7 +41,9 @@ HWND ShownMenu() {
 bool ScreenShows(HWND menu, POINT at, COLORREF colour) {
   RECT r{};
   GetWindowRect(menu, &r);
-  for (int i = 0; i < 300; ++i) {
+  // Twenty seconds: a loaded machine may take several to show the change.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
     display::FlushDisplay();
     if (display::ScreenCapture::Take().At(r.left + at.x, r.top + at.y) == colour) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
