@@ -98,8 +98,10 @@ std::string MenuPoint(HWND menu, POINT at) {
 
 TEST_F(DisplayPopupMenu, ClickOnTheSecondItemReturnsItsCommand) {
   std::atomic<bool> highlighted{false};
+  HWND shown = nullptr;
   const POINT second{20, 3 + kRow + kRow / 2};
   const BOOL answer = Track(TPM_RETURNCMD, [&](HWND menu) {
+    shown = menu;
     Xdo("mousemove " + MenuPoint(menu, second));
     highlighted = ScreenShows(menu, POINT{8, second.y}, GetSysColor(COLOR_HIGHLIGHT));
     display::ScreenCapture::Take().SavePng(AURELON_RENDER_DIR "/display-popupmenu.png");
@@ -107,7 +109,8 @@ TEST_F(DisplayPopupMenu, ClickOnTheSecondItemReturnsItsCommand) {
   });
   EXPECT_TRUE(highlighted);
   EXPECT_EQ(answer, static_cast<BOOL>(kStop));
-  EXPECT_EQ(FindWindow(display::kPopupMenuClass, nullptr), nullptr);
+  // Our own menu window is gone (other test processes may show theirs).
+  EXPECT_FALSE(IsWindow(shown));
 }
 
 TEST_F(DisplayPopupMenu, EscapeOrAClickOutsideCancels) {
