@@ -79,7 +79,9 @@ TEST(CdAudio, TracksAreSubSoundsOfOneStream) {
   EXPECT_EQ(track, 1u);
   unsigned int ms = 0;
   channel->getPosition(&ms, FMOD_TIMEUNIT_MS);
-  EXPECT_GE(ms, 2200u);
+  // Inside the second track, which starts 2 s into the disc (how far past
+  // its start depends on how much the mixer has rendered meanwhile).
+  EXPECT_GT(ms, 2000u);
 
   // Back to the start of the first track.
   ASSERT_EQ(channel->setPosition(0, FMOD_TIMEUNIT_SENTENCE_SUBSOUND), FMOD_OK);
