@@ -1,15 +1,18 @@
 #include "StoreFixture.h"
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -397,14 +400,34 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
+// Where no tmpfs can be mounted (no root), the process's file-size limit
+// makes the same writes fail half-way, as a full disk does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousSignal_)(int) = nullptr;
+};
+
 TEST_F(FailedSave, AFullDiskKeepsAllFiveEarlierFiles) {
   SmallDisk disk(dir_.path() / "disk");
-  if (!disk.mounted()) {
-    if (std::getenv("CI")) FAIL() << "a small tmpfs cannot be mounted here";
-    GTEST_SKIP() << "mounting a tmpfs needs root";
-  }
   const CString folder = SaveFirstSession(dir_.path() / "disk");
+  std::optional<FileSizeLimit> limit;
+  if (!disk.mounted()) limit.emplace(48 * 1024);
   EXPECT_FALSE(SaveSessionEventFiles(folder));  // 2000 sync entries need 1.8 MB
+  limit.reset();
   ExpectFirstSession(dir_.path() / "disk");
 }
 
