@@ -1,0 +1,26 @@
+// The stored target curves that graphs lay over their value area. A curve
+// lives in the data root's "\Templates\" folder as a little-endian file of
+// an int32 point count followed by that many (time, value) pairs of doubles;
+// bytes after the last point are not read.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "mfc/CString.h"
+
+struct TemplatePoint {
+  double time;   // seconds from the curve's start
+  double value;  // in the graph's units, or percent of its range
+};
+
+// "<data root>\Templates\<name>".
+CString TemplateCurvePath(const CString& name);
+
+// The points of the named curve; nothing when the file cannot be opened, its
+// count is negative, or it ends before the points its count announces (a
+// truncated file would otherwise lay garbage on the graph).
+std::optional<std::vector<TemplatePoint>> ReadTemplateCurve(const CString& name);
+
+// The largest point time: the length of one cycle of the curve.
+double TemplateLength(const std::vector<TemplatePoint>& points);
