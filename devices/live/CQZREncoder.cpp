@@ -334,6 +334,7 @@ void CQZREncoder::FirstProbeStep() {
 
 void CQZREncoder::SetUpProbe() {
   const int32_t step = m_iDetectStep;
+  SetUpLine(step);
   for (int32_t type : CandidateTypesOfStep(step))
     if (auto candidate = CreateProtocol(type)) m_pCandidates.push_back(std::move(candidate));
   if (m_pCandidates.empty()) {
@@ -341,14 +342,6 @@ void CQZREncoder::SetUpProbe() {
     m_iDetectStep = m_liForcedProtocol ? kEndStep : step + 2;
     return;
   }
-  auto* usb = dynamic_cast<CQZUSBPort*>(m_pDev.get());
-  auto* serial = dynamic_cast<CSerialPort*>(m_pDev.get());
-  const DWORD baud = (step == 100 || step == 204) ? 19200 : (step == 102 || step == 206) ? 38400
-                     : (step == 104 || step == 208) ? 9600 : 0;
-  if (baud && usb) usb->SetLinkRate(baud);
-  if (baud && serial) serial->SetBaudRate(baud);
-  if (step == 200 && usb) usb->SelectFlexStream();
-  if (step == 202 && usb) usb->SelectProStream();
   for (auto& candidate : m_pCandidates) {
     candidate->ApplySettings(m_Settings);
     candidate->Initialize();
@@ -380,6 +373,17 @@ void CQZREncoder::SetUpProbe() {
   m_TimeoutTimer.Start(time);
   m_DetectWatch.Start();
   m_iDetectStep = step + 1;
+}
+
+void CQZREncoder::SetUpLine(int32_t step) {
+  auto* usb = dynamic_cast<CQZUSBPort*>(m_pDev.get());
+  auto* serial = dynamic_cast<CSerialPort*>(m_pDev.get());
+  const DWORD baud = (step == 100 || step == 204) ? 19200 : (step == 102 || step == 206) ? 38400
+                     : (step == 104 || step == 208) ? 9600 : 0;
+  if (baud && usb) usb->SetLinkRate(baud);
+  if (baud && serial) serial->SetBaudRate(baud);
+  if (step == 200 && usb) usb->SelectFlexStream();
+  if (step == 202 && usb) usb->SelectProStream();
 }
 
 void CQZREncoder::WaitProbe() {

@@ -159,6 +159,8 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void SyncSwitchOutput();
   void ProbeStep();
   void FirstProbeStep();
+  // The line speed or stream format of a probe step, set before its candidates listen.
+  void SetUpLine(int32_t step);
   void SetUpProbe();
   void WaitProbe();
   void AdoptCandidate(size_t index);

@@ -4,12 +4,12 @@
 #include <string>
 #include <thread>
 
+#include "win32/Time.h"
 #include "win32/Utf.h"
 
 CQZUSBPort::CQZUSBPort() {
   m_liClassType = kKindUsb;
   SetDeviceFilter(0x0403, 0xFF20);
-  m_LastConfiguration.assign(8, 0xFF);
 }
 
 bool CQZUSBPort::WaitForBytes(DWORD count, int tries, int stepMs) {
@@ -23,15 +23,15 @@ bool CQZUSBPort::WaitForBytes(DWORD count, int tries, int stepMs) {
 bool CQZUSBPort::StopAndResync() {
   if (!WriteByte(8)) return false;
   // The unit answers a stop with a run of 0x55; 32 in a row mean the stream
-  // has stopped and the link is in step. Ten empty reads 50 ms apart make the
-  // half second the unit is given.
+  // has stopped and the link is in step. The unit gets half a second, counted
+  // on the clock: a unit that keeps sending other bytes must not hold the
+  // caller for ever.
   int run = 0;
-  int emptyReads = 0;
   uint8_t buffer[1024];
-  while (emptyReads < 10) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 500) {
     DWORD count = sizeof buffer;
     if (!Read(buffer, count) || count == 0) {
-      ++emptyReads;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
@@ -103,6 +103,7 @@ bool CQZUSBPort::SendConfiguration(std::vector<uint8_t> command) {
 }
 
 bool CQZUSBPort::Resume() {
+  if (m_LastConfiguration.empty()) return true;
   return Write(m_LastConfiguration.data(), static_cast<DWORD>(m_LastConfiguration.size()));
 }
 

@@ -92,6 +92,10 @@ void FakeUsbInterfaceUnit::OnCommand(const uint8_t* bytes, size_t count) {
       if (pending_.size() < 3) return;
       const bool flex = pending_[1] == 24;
       pending_.erase(pending_.begin(), pending_.begin() + 3);
+      if (const auto scripted = answers_.find(command); scripted != answers_.end()) {
+        Answer(scripted->second);
+        continue;
+      }
       const bool matches = flex == (stream_.Settings().model == AurelonModel::Flex);
       if (matches)
         pump_.Start([this](const uint8_t* data, size_t n) {
@@ -101,24 +105,36 @@ void FakeUsbInterfaceUnit::OnCommand(const uint8_t* bytes, size_t count) {
       continue;
     }
     pending_.erase(pending_.begin());
-    switch (command) {
-      case 8:
-        pump_.Stop();
-        device_->DropPending();
-        Answer(std::vector<uint8_t>(32, 0x55));
-        break;
-      case 15: {
-        const uint32_t v = firmwareVersion_;
-        // Sent in the order the unit uses: bytes 3, 2, 0, 1 of the version.
-        Answer({static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v),
-                static_cast<uint8_t>(v >> 8)});
-        break;
-      }
-      case 21: Answer({'Q', 'Z', 'R', '_', 'U', 'S', 'B', '2'}); break;
-      case 29:
-      case 30: pump_.WithStream([&](EncoderStream& s) { s.SetEventOutput(command == 29); }); break;
-      default: break;  // link rates, wake, identify's second byte
+    AnswerCommand(command);
+  }
+}
+
+void FakeUsbInterfaceUnit::SetAnswer(uint8_t command, std::vector<uint8_t> answer) {
+  answers_[command] = std::move(answer);
+}
+
+void FakeUsbInterfaceUnit::AnswerCommand(uint8_t command) {
+  if (command == 8) {
+    pump_.Stop();
+    device_->DropPending();
+  }
+  if (const auto scripted = answers_.find(command); scripted != answers_.end()) {
+    Answer(scripted->second);
+    return;
+  }
+  switch (command) {
+    case 8: Answer(std::vector<uint8_t>(32, 0x55)); break;
+    case 15: {
+      const uint32_t v = firmwareVersion_;
+      // Sent in the order the unit uses: bytes 3, 2, 0, 1 of the version.
+      Answer({static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v),
+              static_cast<uint8_t>(v >> 8)});
+      break;
     }
+    case 21: Answer({'Q', 'Z', 'R', '_', 'U', 'S', 'B', '2'}); break;
+    case 29:
+    case 30: pump_.WithStream([&](EncoderStream& s) { s.SetEventOutput(command == 29); }); break;
+    default: break;  // link rates, wake, identify's second byte
   }
 }
 

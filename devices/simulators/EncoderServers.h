@@ -3,6 +3,7 @@
 // interface unit on the fake FTDI device list, or a pseudo-terminal.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -69,9 +70,15 @@ class FakeUsbInterfaceUnit {
   std::shared_ptr<io::FakeFtdiUnit> Device() const { return device_; }
   StreamPump& Pump() { return pump_; }
   bool Streaming() const { return pump_.IsRunning(); }
+  // Makes the unit answer `command` with `answer` instead of its own answer
+  // (a stop still stops the stream): damaged answers, or a unit running its
+  // loader ("QZR_LDR" to 21, its information to 86). An answer to 23 stands
+  // for a unit with no encoder behind it: no stream format starts a stream.
+  void SetAnswer(uint8_t command, std::vector<uint8_t> answer);
 
  private:
   void OnCommand(const uint8_t* bytes, size_t count);
+  void AnswerCommand(uint8_t command);
   void Answer(const std::vector<uint8_t>& bytes) { device_->Push(bytes.data(), bytes.size()); }
 
   AurelonStream& stream_;
@@ -79,6 +86,7 @@ class FakeUsbInterfaceUnit {
   std::shared_ptr<io::FakeFtdiUnit> device_;
   uint32_t firmwareVersion_;
   std::vector<uint8_t> pending_;
+  std::map<uint8_t, std::vector<uint8_t>> answers_;
 };
 
 // Streams into a pseudo-terminal whose slave path the suite opens as a
