@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "devices/live/CQZRAPI_Exception.h"
+#include "devices/live/CQZRAurelonCorvixProtocolDevice.h"
+#include "devices/live/CQZRBluetoothProtocolDevice.h"
 #include "devices/live/CQZRLiveIntimate.h"
 #include "devices/live/CQZRProtocol3AurelonFlex.h"
 #include "devices/live/CQZRProtocol3AurelonPro.h"
@@ -31,7 +33,10 @@ constexpr int32_t kEndStep = 9999;
 
 int32_t ConnectionTypeOfKind(int32_t kind) {
   switch (kind) {
+    // A Bluetooth serial port is probed as a serial port: the Zentr and Oskr
+    // EEG encoders are reached that way.
     case kKindSerialPort:
+    case kKindBluetoothCom:
     case kKindCom: return QZRAPI_CT_COM;
     case kKindUdp: return QZRAPI_CT_UDP;
     case kKindFile:
@@ -98,11 +103,11 @@ bool CQZREncoder::Open(const TCHAR* connectionName) {
     case kKindTcp: m_pDev = std::make_unique<CQZRTCP>(); break;
     case kKindUsb: m_pDev = std::make_unique<CQZUSBPort>(); break;
     case kKindCom: m_pDev = std::make_unique<CQZRZerODPort>(); break;
-    // Recorded sessions, the EMG trainer and the Bluetooth link are their own
-    // protocol-devices; this engine does not have them yet.
-    case kKindSsf:
-    case kKindHid:
-    case kKindHciBt: break;
+    case kKindHid: CreateProtocolDevice<CQZRAurelonCorvixProtocolDevice>(); break;
+    case kKindHciBt: CreateProtocolDevice<CQZRBluetoothProtocolDevice>(); break;
+    // Recorded sessions are their own protocol-device; this engine does not
+    // have them yet.
+    case kKindSsf: break;
     default: m_pDev = std::make_unique<CQZRRecordedRawFile>(); break;
   }
   if (!m_pDev) throw CQZRAPI_Exception(kClass, u"Open(TCHAR*)", QZRAPI_E_ALLOC_DEVICE, 0);
@@ -111,6 +116,15 @@ bool CQZREncoder::Open(const TCHAR* connectionName) {
   if (!m_pDev->Open(connectionName)) throw CQZRAPI_Exception(kClass, u"Open(TCHAR*)", QZRAPI_E_OPEN_CONNECTION, 0);
   if (CStatusByteHandler* handler = m_pDev->GetStatusByteHandler()) handler->SetOutput(*m_pDev, false);
   return true;
+}
+
+template <class Device>
+void CQZREncoder::CreateProtocolDevice() {
+  auto device = std::make_unique<Device>();
+  const int result = device->InitializeDriver();
+  if (result < 0) throw CQZRAPI_Exception(kClass, u"Open(TCHAR*)", static_cast<uint32_t>(result), 0);
+  m_pProtocol = std::unique_ptr<CQZRProtocol3, QZRProtocolRelease>(device.get(), QZRProtocolRelease(false));
+  m_pDev = std::move(device);
 }
 
 void CQZREncoder::SetState(int32_t state) {
@@ -170,6 +184,14 @@ void CQZREncoder::Process() {
       if (m_liState != kOnline) return;
       if (CStatusByteHandler* handler = m_pDev->GetStatusByteHandler()) handler->Poll(*m_pDev);
       LateFill();
+      if (IsBluetoothLink()) {
+        if (!m_pDev->QueryReady()) {
+          SetState(kClosed);
+          return;
+        }
+        // A link that is up but not streaming yet is not a lost connection.
+        if (!m_bStarted) m_TimeoutTimer.Restart();
+      }
       if (!m_TimeoutTimer.Expired()) return;
       if (GetStatusBlockCount() == m_dwLastCompleteCount) {
         SetState(kConnectionLost);
@@ -195,7 +217,13 @@ void CQZREncoder::Process() {
         m_TimeoutTimer.Restart();
       }
       return;
-    default: m_liReceiveBufferIndex = 0; return;
+    default:
+      m_liReceiveBufferIndex = 0;
+      // A Bluetooth link that went down comes back by itself.
+      if (!IsBluetoothLink() || (m_liState != kClosed && m_liState != kDetectFailed) || !m_pProtocol) return;
+      ReadStep();
+      if (m_pDev->QueryReady()) SetState(kResuming);
+      return;
   }
 }
 
@@ -266,6 +294,10 @@ void CQZREncoder::ReadStep() {
   DWORD count = static_cast<DWORD>(wanted);
   m_pDev->Read(m_pbyReceiveBuffer.data(), count);
   if (count > 0 && m_pProtocol) m_pProtocol->Parse(m_pbyReceiveBuffer.data(), static_cast<int>(count));
+  // The EMG trainer streams only once its channels start: silence before
+  // that is no lost connection.
+  if (count == 0 && m_pDev->GetClassType() == kKindHid && !(m_lpQZRLiveIntimate && m_bStarted))
+    m_TimeoutTimer.Restart();
 }
 
 // ---- Detection steps -------------------------------------------------------
@@ -306,7 +338,9 @@ void CQZREncoder::ProbeStep() {
     return;
   }
   if (IsEndStep(m_iDetectStep)) return;
-  if (m_iDetectStep % 2 == 0)
+  if (m_iDetectStep == 600 || m_iDetectStep == 800)
+    AdoptProtocolDevice();
+  else if (m_iDetectStep % 2 == 0)
     SetUpProbe();
   else
     WaitProbe();
@@ -328,8 +362,24 @@ void CQZREncoder::FirstProbeStep() {
     case QZRAPI_CT_UDP: m_iDetectStep = 300; break;
     case QZRAPI_CT_TCP: m_iDetectStep = 700; break;
     case QZRAPI_CT_FILE: m_iDetectStep = 400; break;
+    case QZRAPI_CT_HID: m_iDetectStep = 600; break;
+    case QZRAPI_CT_HCIBT:
+      m_iDetectStep = 800;
+      m_bKeepAliveRequired = true;
+      break;
     default: m_iDetectStep = kEndStep; break;
   }
+}
+
+void CQZREncoder::AdoptProtocolDevice() {
+  m_liReceiveBufferIndex = 0;
+  m_DetectWatch.Start();
+  m_pProtocol->Initialize();
+  m_DetectWatch.Stop();
+  m_pProtocol->SetConsumer(this);
+  Setup();
+  OnStatusUpdate();
+  m_iDetectStep = kEndStep;
 }
 
 void CQZREncoder::SetUpProbe() {
@@ -452,6 +502,10 @@ void CQZREncoder::OnStatusUpdate() {
   const uint32_t status = m_pProtocol->GetSensorStatus();
   m_Info.SetBatteryLevel(static_cast<int32_t>(m_pProtocol->GetStatusWord()));
   m_Info.SetSensorStatus(status);
+  if (const auto* link = dynamic_cast<const CQZRBluetoothProtocolDevice*>(m_pDev.get())) {
+    const int32_t period = link->GetReportedTimeoutPeriod();
+    if (period != -1) SetTimeoutPeriod(period);
+  }
   if (PublicState(m_liState) != QZRAPI_ES_ONLINE) return;
   m_Info.SetRTCDateTime(m_pProtocol->GetDeviceClock());
   if (m_liProtocolType == 6 || m_liProtocolType == 7 || m_liProtocolType == 9) {
@@ -725,7 +779,10 @@ void CQZREncoder::StartChannels(bool waitTrigger) {
   m_TimeoutTimer.Restart();
 }
 
-void CQZREncoder::StopChannels() { m_bStarted = m_bWaitTrigger = m_bTriggerArmed = m_bTriggerReceived = false; }
+void CQZREncoder::StopChannels() {
+  m_bStarted = m_bWaitTrigger = m_bTriggerArmed = m_bTriggerReceived = false;
+  if (IsBluetoothLink()) m_pDev->Stop();
+}
 
 int32_t CQZREncoder::GetQueuedTicks() const {
   if (!m_pProtocol) return 0;
@@ -872,6 +929,7 @@ void CQZREncoder::Close() {
     if (m_pDev->GetClassType() == kKindUsb) m_pDev->WriteByte(8);
     SetState(kClosed);
     m_pDev->Close();
+    if (!m_pProtocol.get_deleter().owned) m_pProtocol.reset();
     m_pDev.reset();
   }
   m_pProtocol.reset();

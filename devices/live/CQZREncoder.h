@@ -24,6 +24,17 @@
 
 class CQZRLiveIntimate;
 
+// Releases the engine's protocol. A protocol-device (a protocol that is also
+// the transport) belongs to the transport pointer and is not deleted here.
+struct QZRProtocolRelease {
+  QZRProtocolRelease(bool owned = true) : owned(owned) {}
+  QZRProtocolRelease(std::default_delete<CQZRProtocol3>) {}
+  void operator()(CQZRProtocol3* protocol) const {
+    if (owned) delete protocol;
+  }
+  bool owned = true;
+};
+
 struct QZRDetectAttempt {
   size_t dataOffset = 0;  // where the attempt's bytes start in the receive buffer
   int32_t count = 0;
@@ -161,6 +172,11 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void FirstProbeStep();
   // The line speed or stream format of a probe step, set before its candidates listen.
   void SetUpLine(int32_t step);
+  // Steps 600 and 800: the transport is its own protocol.
+  void AdoptProtocolDevice();
+  // Creates the transport of a protocol-device kind and points the protocol at it.
+  template <class Device>
+  void CreateProtocolDevice();
   void SetUpProbe();
   void WaitProbe();
   void AdoptCandidate(size_t index);
@@ -171,6 +187,7 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void FillTicks(int32_t globalTicks);
   void ForEachChannel(const std::function<void(CQZRChannel&, int32_t input)>& action);
   bool IsRawFile() const { return m_pDev && m_pDev->GetClassType() == kKindRaw; }
+  bool IsBluetoothLink() const { return m_pDev && m_pDev->GetClassType() == kKindHciBt; }
   void WriteDetectDump() const;
   std::unique_ptr<CQZRProtocol3> CreateProtocol(int32_t type) const;
   std::vector<int32_t> CandidateTypesOfStep(int32_t step) const;
@@ -212,7 +229,7 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   double m_f64ChannelOffset[16] = {};
   double m_f64ChannelGain[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   std::unique_ptr<CCommDev> m_pDev;
-  std::unique_ptr<CQZRProtocol3> m_pProtocol;
+  std::unique_ptr<CQZRProtocol3, QZRProtocolRelease> m_pProtocol;
   std::vector<std::unique_ptr<CQZRProtocol3>> m_pCandidates;
   std::vector<CQZRChannel*> m_pChannels;
   CQZRLiveIntimate* m_lpQZRLiveIntimate = nullptr;

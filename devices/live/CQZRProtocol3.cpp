@@ -165,3 +165,18 @@ void CQZRProtocol3::OnPacketError(CQZRPacket3*) {
   if (m_liSyncCountdown != 0) RestartSync();
   if (m_pConsumer) m_pConsumer->OnPacketError(nullptr);
 }
+
+void CQZRProtocol3::CountUnnumberedFrame(const CQZRPacket3& packet) {
+  if (m_liSyncCountdown == 0) {
+    ++m_dwStatusBlockCount;
+    ++m_dwSequence;
+  } else if (m_liSyncCountdown >= 2 && packet.GetGoodRun() >= 128) {
+    m_liSyncCountdown = 1;
+  }
+}
+
+void CQZRProtocol3::OnUnnumberedFrameError() {
+  if (m_liSyncCountdown != 0) RestartSync();
+  // Errors before the first counted frame are the search for the frame start.
+  if (m_dwStatusBlockCount != 0 && m_pConsumer) m_pConsumer->OnPacketError(nullptr);
+}

@@ -75,6 +75,13 @@ class CQZRProtocol3 : public CQZRBase {
   virtual void OnPacket(CQZRPacket3* packet);
   virtual void OnPacketError(CQZRPacket3* packet);
 
+  // Streams whose frames carry no counter (the EMG trainer, the Bluetooth
+  // link): once synchronised, every frame counts as one tick and one status
+  // block; before that, 128 good frames in a row synchronise. Run ahead of
+  // the base OnPacket, and instead of the base OnPacketError.
+  void CountUnnumberedFrame(const CQZRPacket3& packet);
+  void OnUnnumberedFrameError();
+
   CQZRPacketCallbacks* Callbacks() { return &m_Callbacks; }
   void RestartSync() { m_liSyncCountdown = m_liSyncCountdownStart; }
 
