@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "devices/live/CSerialPortDiscriminator.h"
 #include "io/ComPortMap.h"
 #include "io/D2xx.h"
 
@@ -33,8 +34,7 @@ int32_t GetConnectionKind(const TCHAR* name) {
   for (auto& c : upper) c = Upper(c);
   for (int32_t kind = 0; kind < static_cast<int32_t>(std::size(kKindTexts)); ++kind) {
     if (upper.find(kKindTexts[kind]) == std::u16string::npos) continue;
-    // A COM port that is a Bluetooth serial link would be kind 13; this
-    // machine has no Bluetooth serial links, so every COM port is kind 11.
+    if (kind == kKindCom && CSerialPortDiscriminator().IsBluetoothComPort(name)) return kKindBluetoothCom;
     return kind;
   }
   return kKindNone;

@@ -25,6 +25,7 @@ class CQZREncoderDetection : public CQZRWorkerThread5 {
   // Hands the detected encoder over; an owner that cannot keep it (its
   // handle table is full) lets it go, which closes it and frees its port.
   std::unique_ptr<CQZREncoder> TakeDetectedEncoder() { return std::move(m_pDetected); }
+  const CQZREncoder* DetectedEncoder() const { return m_pDetected.get(); }
   static uint32_t CommandBitOf(const TCHAR* connectionName);
   // The dump file for a prefix and a name: ".", ":" and "\" become "_".
   static std::u16string DumpFileName(const std::u16string& prefix, const std::u16string& connectionName);

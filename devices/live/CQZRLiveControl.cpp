@@ -7,6 +7,7 @@
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZREncoderDetection.h"
 #include "devices/live/CQZRLiveConfigDlg.h"
+#include "devices/live/CSerialPortDiscriminator.h"
 #include "win32/HResult.h"
 #include "win32/Message.h"
 #include "win32/Thread.h"
@@ -470,21 +471,31 @@ bool CQZRLiveControl::PortBitAllowed(uint32_t bit, int32_t forced) const {
     case 2:
     case 3:
     case 4:
-    case 5: return com18 || usb || bit == QZRAPI_OCCMD_HCIBT || bit == QZRAPI_OCCMD_COM9_256;
+    case 5:
+      return (com18 && !CSerialPortDiscriminator().IsCommandPortBluetooth(bit)) || usb ||
+             bit == QZRAPI_OCCMD_HCIBT || bit == QZRAPI_OCCMD_COM9_256;
     case 6:
     case 7: return usb || bit == QZRAPI_OCCMD_HCIBT;
     case 9: return bit == QZRAPI_OCCMD_AURELON_CORVIX;
     case 10:
-    case 11: return com18 || bit == QZRAPI_OCCMD_COM9_256 || bit == QZRAPI_OCCMD_BT_COM;
+    case 11:
+      return (com18 && CSerialPortDiscriminator().IsCommandPortBluetooth(bit)) || bit == QZRAPI_OCCMD_COM9_256 ||
+             bit == QZRAPI_OCCMD_BT_COM;
     default: return false;
   }
 }
 
-// This build knows no Bluetooth serial ports, so every existing port is a
-// wired one: scanned for the protocols that run on wired serial links.
+// A Bluetooth serial port is scanned for the encoders that sit behind one
+// (Zentr, Oskr EEG); a wired port for the protocols of wired serial links,
+// when nobody else holds it.
 bool CQZRLiveControl::ComPortPasses(const std::u16string& name, int32_t forced, int32_t pollingInterval) {
-  if (forced < 0 || forced > 5) return false;
-  if (!PortExists(name.c_str())) return false;
+  const CSerialPortDiscriminator ports;
+  if (!ports.IsBluetoothComPort(name.c_str(), false)) return false;
+  if (ports.IsBluetoothComPort(name.c_str())) {
+    if (forced != 0 && forced != 10 && forced != 11) return false;
+  } else if (forced < 0 || forced > 5 || !PortExists(name.c_str())) {
+    return false;
+  }
   if (m_Settings.sequencialCOMPortsScan == 0) return true;
   int32_t handle = -1;
   OpenConnection(name.c_str(), pollingInterval, &handle);
@@ -542,15 +553,17 @@ HRESULT CQZRLiveControl::OpenConnections(uint32_t command, int32_t pollingInterv
     } else if (bit == QZRAPI_OCCMD_HCIBT) {
       StartDetection(workers, u"HCIBT:AUTO", pollingInterval);
     } else if (bit == QZRAPI_OCCMD_COM9_256) {
-      for (int32_t n = 9; n <= 256; ++n) {
-        const std::u16string name = u"\\\\.\\COM" + Number(n);
+      COMPortList ports;
+      CSerialPortDiscriminator().EnumerateComPorts(ports);
+      for (const COMPortEntry& port : ports) {
+        if (port.number <= 8) continue;
+        const std::u16string name = u"\\\\.\\COM" + Number(port.number);
         if (ComPortPasses(name, forced, pollingInterval)) StartDetection(workers, name, pollingInterval);
       }
     }
   }
-  // No Bluetooth HCI transport exists in this build, so no worker can find
-  // an encoder twice (once over HCI, once over its serial port).
   for (auto& worker : workers) worker->Join();
+  RemoveBluetoothTwins(workers);
   for (auto& worker : workers) {
     if (scanned) *scanned |= worker->GetScannedBit();
     const uint32_t bit = worker->GetDetectedBit();
@@ -563,6 +576,33 @@ HRESULT CQZRLiveControl::OpenConnections(uint32_t command, int32_t pollingInterv
   }
   SetTrayState(0);
   return S_OK;
+}
+
+namespace {
+
+// One encoder, found twice: by its serial text, or by its encoder id.
+bool SameEncoder(const CQZREncoder& a, const CQZREncoder& b) {
+  const TCHAR* serialA = a.GetSerialNumber();
+  const TCHAR* serialB = b.GetSerialNumber();
+  if (serialA && serialB && *serialA && std::u16string_view(serialA) == serialB) return true;
+  int32_t idA = -1, idB = -1;
+  return a.Info().GetEncoderID(idA) && b.Info().GetEncoderID(idB) && idA != -1 && idA == idB;
+}
+
+}  // namespace
+
+void CQZRLiveControl::RemoveBluetoothTwins(std::vector<std::unique_ptr<CQZREncoderDetection>>& workers) {
+  // An encoder reached over Bluetooth HCI is often also reached over its
+  // Bluetooth serial port: the serial port's copy is kept.
+  for (auto& worker : workers) {
+    const CQZREncoder* encoder = worker->DetectedEncoder();
+    if (!encoder || encoder->GetConnectionType() != QZRAPI_CT_HCIBT) continue;
+    const bool twin = std::any_of(workers.begin(), workers.end(), [&](const auto& other) {
+      return other && other != worker && other->DetectedEncoder() && SameEncoder(*encoder, *other->DetectedEncoder());
+    });
+    if (twin) worker.reset();
+  }
+  std::erase(workers, nullptr);
 }
 
 int32_t CQZRLiveControl::Adopt(std::unique_ptr<CQZREncoder>& encoder) {

@@ -45,6 +45,7 @@ inline constexpr uint32_t QZRAPI_E_INVALID_POINTER = 0x800400FE;
 inline HRESULT QZRResult(uint32_t code) { return static_cast<HRESULT>(code); }
 
 class CQZRLiveConfigDlg;
+class CQZREncoderDetection;
 
 class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
  public:
@@ -227,6 +228,7 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   int32_t FirstEncoderHND() const;
   bool PortBitAllowed(uint32_t bit, int32_t forced) const;
   bool ComPortPasses(const std::u16string& name, int32_t forced, int32_t pollingInterval);
+  static void RemoveBluetoothTwins(std::vector<std::unique_ptr<CQZREncoderDetection>>& workers);
   void StartDetection(std::vector<std::unique_ptr<class CQZREncoderDetection>>& workers, const std::u16string& name,
                       int32_t pollingInterval) const;
   void WaitTenMilliseconds() const;

@@ -17,19 +17,24 @@ std::map<int, std::string>& Overrides() {
   return map;
 }
 
-std::optional<std::string> FromEnvironment(int port) {
+// The entries of AURELON_COM_PORTS ("COM3=/dev/pts/4;COM7=/dev/ttyUSB0").
+std::map<int, std::string> EnvironmentEntries() {
+  std::map<int, std::string> entries;
   const char* text = std::getenv("AURELON_COM_PORTS");
-  if (!text) return std::nullopt;
+  if (!text) return entries;
   std::string_view rest(text);
-  const std::string key = "COM" + std::to_string(port) + "=";
   while (!rest.empty()) {
     const size_t end = rest.find(';');
-    std::string_view entry = rest.substr(0, end);
-    if (entry.size() > key.size() && entry.substr(0, key.size()) == key) return std::string(entry.substr(key.size()));
+    const std::string_view entry = rest.substr(0, end);
+    const size_t equals = entry.find('=');
+    if (equals != std::string_view::npos && equals + 1 < entry.size()) {
+      const std::u16string name(entry.begin(), entry.begin() + static_cast<long>(equals));
+      if (const auto number = ComPortNumber(name)) entries.emplace(*number, std::string(entry.substr(equals + 1)));
+    }
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  return std::nullopt;
+  return entries;
 }
 
 char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
@@ -64,8 +69,31 @@ std::optional<std::string> ComPortPath(std::u16string_view name) {
     auto found = Overrides().find(*number);
     if (found != Overrides().end()) return found->second;
   }
-  if (auto path = FromEnvironment(*number)) return path;
+  const auto entries = EnvironmentEntries();
+  if (const auto found = entries.find(*number); found != entries.end()) return found->second;
   return "/dev/ttyS" + std::to_string(*number - 1);
+}
+
+std::map<int, std::string> MappedComPorts() {
+  std::map<int, std::string> mapped = EnvironmentEntries();
+  std::lock_guard guard(MapLock());
+  for (const auto& [port, path] : Overrides()) mapped[port] = path;
+  return mapped;
+}
+
+std::optional<int> ComPortOfPath(const std::string& path) {
+  const auto mapped = MappedComPorts();
+  for (const auto& [port, mappedPath] : mapped)
+    if (mappedPath == path) return port;
+  constexpr std::string_view kLegacy = "/dev/ttyS";
+  if (path.size() <= kLegacy.size() || path.compare(0, kLegacy.size(), kLegacy) != 0) return std::nullopt;
+  int port = 1;  // ttyS0 is COM1
+  for (size_t i = kLegacy.size(); i < path.size(); ++i) {
+    if (path[i] < '0' || path[i] > '9' || port > 100000) return std::nullopt;
+    port = (port - 1) * 10 + (path[i] - '0') + 1;
+  }
+  if (mapped.count(port)) return std::nullopt;  // that name points elsewhere
+  return port;
 }
 
 }  // namespace io

@@ -4,6 +4,7 @@
 // override single ports, so a pseudo-terminal can stand in for a port.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace io {
 std::optional<int> ComPortNumber(std::u16string_view name);
 // The device path of a COM name, or none when the name is not a COM port.
 std::optional<std::string> ComPortPath(std::u16string_view name);
+// The ports named explicitly (environment and SetComPortPath), by number.
+std::map<int, std::string> MappedComPorts();
+// The COM port number a device path has: an explicit entry, else ttySn as
+// COMn+1 unless that name is mapped elsewhere.
+std::optional<int> ComPortOfPath(const std::string& path);
 // Maps port n to a path; an empty path removes the mapping.
 void SetComPortPath(int port, const std::string& path);
 

@@ -1,5 +1,6 @@
 // Opening connections: a scan by command bits over loopback TCP simulators
-// and a fake USB interface unit, forced protocols, and a silent port.
+// and a fake USB interface unit, forced protocols, a silent port, and a
+// Zentr encoder behind a Bluetooth serial port.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,8 +9,13 @@
 
 #include "LiveControlSettings.h"
 #include "devices/live/CQZRLiveControl.h"
+#include "devices/live/tests/FakeBluetoothLink.h"
+#include "devices/live/tests/FakeComClass.h"
+#include "devices/live/tests/FakePortSources.h"
 #include "devices/live/tests/LiveControlSupport.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/ZentrStream.h"
+#include "io/ComPortMap.h"
 #include "io/D2xx.h"
 #include "io/FakeFtdi.h"
 #include "io/Socket.h"
@@ -187,6 +193,58 @@ TEST(LiveConnections, SilentPortGivesNoHandleAndASecondInitialisationFreesPorts)
   EXPECT_EQ(control.EncoderCount(), 0);
   EXPECT_EQ(control.OpenConnection(u"USB:0", 100, &handle), S_OK);
   EXPECT_EQ(handle, 0) << "and the port opens again";
+}
+
+// A Zentr encoder behind the Bluetooth serial port COM12 (and COM4), which
+// the Bluetooth link component also reaches over HCI.
+TEST(LiveConnections, BluetoothSerialPortsAndTwins) {
+  RegistryScope registry;
+  live_test::FakePortSources sources;
+  sources.AddPort(u"COM12", true);
+  sources.AddPort(u"COM4", true);
+  sim::ZentrStream stream(sim::ZentrSettings{});
+  sim::PtyEncoderServer server(stream);
+  ASSERT_TRUE(server.Start());
+  CComPtr<live_test::FakeBluetoothLink> link(new live_test::FakeBluetoothLink);
+  link->serialText = u"ZT000001";
+  live_test::FakeComClass registration(CLSID_QZRBluetoothLink, link->GetUnknown());
+  CQZRLiveControl control;
+  ASSERT_EQ(control.Initialize(), S_OK);
+  struct Case {
+    const char* what;
+    int port;  // where the encoder is served
+    uint32_t command;
+    uint32_t detected;
+    int32_t connectionType;
+  };
+  const Case cases[] = {
+      // A Bluetooth serial port reports the Bluetooth serial bit, whichever bit scanned it.
+      {"Zentr forced, COM4 bit", 4, QZRAPI_OCCMD_FORCE_ZENTR | (QZRAPI_OCCMD_COM1 << 3), QZRAPI_OCCMD_BT_COM,
+       QZRAPI_CT_COM},
+      {"Zentr forced, \\\\.\\COM12", 12, QZRAPI_OCCMD_FORCE_ZENTR | QZRAPI_OCCMD_COM9_256, QZRAPI_OCCMD_BT_COM,
+       QZRAPI_CT_COM},
+      {"Voradori forced skips Bluetooth ports", 4, QZRAPI_OCCMD_FORCE_VORADORI | (QZRAPI_OCCMD_COM1 << 3), 0, 0},
+      {"HCI and serial port: one encoder", 12, QZRAPI_OCCMD_HCIBT | QZRAPI_OCCMD_COM9_256, QZRAPI_OCCMD_BT_COM,
+       QZRAPI_CT_COM},
+      {"HCI alone", 12, QZRAPI_OCCMD_HCIBT, QZRAPI_OCCMD_HCIBT, QZRAPI_CT_HCIBT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control.SetForcedProtocol(0);
+    io::SetComPortPath(c.port, server.SlavePath());
+    uint32_t scanned = 0;
+    uint32_t detected = 0;
+    ASSERT_EQ(control.OpenConnections(c.command, 100, &scanned, &detected), S_OK);
+    io::SetComPortPath(c.port, "");
+    EXPECT_EQ(detected, c.detected);
+    ASSERT_EQ(control.EncoderCount(), c.detected ? 1 : 0);
+    if (!c.detected) continue;
+    EXPECT_EQ(SerialOf(control, 0), u"ZT000001");
+    control.WithEncoder(0, [&](CQZREncoder& e) {
+      EXPECT_EQ(e.GetConnectionType(), c.connectionType);
+      return S_OK;
+    });
+  }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
+#include "io/BluetoothSource.h"
 #include "io/ComPortMap.h"
 #include "io/D2xx.h"
 #include "io/FakeFtdi.h"
 #include "io/PseudoTerminal.h"
+#include "io/SerialPortSource.h"
 #include "io/SerialDevice.h"
 #include "io/Socket.h"
 
@@ -25,6 +28,32 @@ TEST(ComPortMap, NamesAndPaths) {
   io::SetComPortPath(5, "");
   EXPECT_EQ(io::ComPortPath(u"COM5"), "/dev/ttyS4");
   EXPECT_EQ(io::ComPortPath(u"TCP:x:1"), std::nullopt);
+}
+
+TEST(ComPortMap, PortOfAPathAndTheSystemSources) {
+  io::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  io::SetComPortPath(41, pty.SlavePath());
+  io::SetComPortPath(3, "/dev/ttyUSB7");
+  const std::pair<std::string, std::optional<int>> cases[] = {
+      {pty.SlavePath(), 41}, {"/dev/ttyS0", 1}, {"/dev/ttyS11", 12}, {"/dev/ttyS2", std::nullopt},
+      {"/dev/ttyUSB7", 3},   {"/dev/ttyS", std::nullopt}, {"/dev/ttySx", std::nullopt}, {"/dev/null", std::nullopt},
+  };
+  for (const auto& [path, port] : cases) EXPECT_EQ(io::ComPortOfPath(path), port) << path;
+
+  // udev knows nothing of a pseudo-terminal; the map's own entry lists it.
+  const auto ports = io::UdevSerialPortSource().PresentPorts();
+  ASSERT_TRUE(ports.has_value()) << "udev cannot be asked";
+  const bool listed = std::any_of(ports->begin(), ports->end(), [](const auto& p) { return p.portName == u"COM41"; });
+  EXPECT_TRUE(listed);
+  const bool missing = std::none_of(ports->begin(), ports->end(), [](const auto& p) { return p.portName == u"COM3"; });
+  EXPECT_TRUE(missing) << "a mapped path that does not exist";
+  io::SetComPortPath(41, "");
+  io::SetComPortPath(3, "");
+  // Without a Bluetooth stack BlueZ simply has no devices; with one, only
+  // RFCOMM links with a remote address are listed.
+  for (const auto& link : io::BluezSource().SerialLinks()) EXPECT_EQ(link.entryName.size(), 22u);
+  io::BluezSource().AuthenticatedDevices();
 }
 
 TEST(SerialDevice, PseudoTerminalCarriesBytesBothWays) {

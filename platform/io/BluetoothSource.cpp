@@ -1,0 +1,118 @@
+#include "io/BluetoothSource.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "io/UdevTty.h"
+#include "win32/Utf.h"
+
+#ifdef AURELON_HAVE_GIO
+#include <gio/gio.h>
+#endif
+
+namespace io {
+namespace {
+
+std::atomic<BluetoothSource*> g_source{nullptr};
+
+// "00:11:22:33:44:AA" as a number; none for anything else.
+std::optional<uint64_t> ParseAddress(const std::string& text) {
+  if (text.size() != 17) return std::nullopt;
+  uint64_t address = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (i % 3 == 2) {
+      if (c != ':') return std::nullopt;
+      continue;
+    }
+    const int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    address = address << 4 | static_cast<uint64_t>(digit);
+  }
+  return address;
+}
+
+#ifdef AURELON_HAVE_GIO
+template <class T, void (*Free)(T*)>
+struct GRelease {
+  void operator()(T* value) const { Free(value); }
+};
+void UnrefObject(GDBusConnection* bus) { g_object_unref(bus); }
+using BusPtr = std::unique_ptr<GDBusConnection, GRelease<GDBusConnection, UnrefObject>>;
+using VariantPtr = std::unique_ptr<GVariant, GRelease<GVariant, g_variant_unref>>;
+
+// BlueZ's objects: (a{oa{sa{sv}}}), or null when there is no bus or no BlueZ.
+VariantPtr ManagedObjects() {
+  GError* error = nullptr;
+  BusPtr bus(g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error));
+  if (!bus) {
+    g_clear_error(&error);
+    return nullptr;
+  }
+  VariantPtr reply(g_dbus_connection_call_sync(bus.get(), "org.bluez", "/", "org.freedesktop.DBus.ObjectManager",
+                                               "GetManagedObjects", nullptr, G_VARIANT_TYPE("(a{oa{sa{sv}}})"),
+                                               G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, &error));
+  g_clear_error(&error);
+  return reply;
+}
+
+// The address of a BlueZ device object that is paired.
+std::optional<uint64_t> PairedAddress(GVariant* properties) {
+  gboolean paired = FALSE;
+  const char* address = nullptr;
+  if (!g_variant_lookup(properties, "Paired", "b", &paired) || !paired) return std::nullopt;
+  if (!g_variant_lookup(properties, "Address", "&s", &address)) return std::nullopt;
+  return ParseAddress(address);
+}
+#endif
+
+}  // namespace
+
+std::vector<uint64_t> BluezSource::AuthenticatedDevices() {
+  std::vector<uint64_t> devices;
+#ifdef AURELON_HAVE_GIO
+  const VariantPtr reply = ManagedObjects();
+  if (!reply) return devices;
+  VariantPtr objects(g_variant_get_child_value(reply.get(), 0));
+  GVariantIter objectIter;
+  g_variant_iter_init(&objectIter, objects.get());
+  const char* path = nullptr;
+  GVariant* interfaces = nullptr;
+  while (g_variant_iter_next(&objectIter, "{&o@a{sa{sv}}}", &path, &interfaces)) {
+    VariantPtr owned(interfaces);
+    VariantPtr device(g_variant_lookup_value(interfaces, "org.bluez.Device1", G_VARIANT_TYPE("a{sv}")));
+    if (!device) continue;
+    if (const auto address = PairedAddress(device.get())) devices.push_back(*address);
+  }
+#endif
+  return devices;
+}
+
+std::vector<BluetoothSerialLink> BluezSource::SerialLinks() {
+  std::vector<BluetoothSerialLink> links;
+  const auto devices = UdevTtyDevices();
+  if (!devices) return links;
+  for (const UdevTtyDevice& device : *devices) {
+    const auto address = ParseAddress(device.address);
+    if (!address) continue;
+    char entry[48];
+    std::snprintf(entry, sizeof entry, "%012llX_C%08u", static_cast<unsigned long long>(*address),
+                  static_cast<unsigned>(std::strtoul(device.channel.c_str(), nullptr, 10)));
+    links.push_back({win32::FromUtf8(entry), PortNameOf(device)});
+  }
+  return links;
+}
+
+void SetBluetoothSource(BluetoothSource* source) { g_source = source; }
+
+BluetoothSource& CurrentBluetoothSource() {
+  static BluezSource bluez;
+  BluetoothSource* source = g_source;
+  return source ? *source : bluez;
+}
+
+}  // namespace io
