@@ -9,30 +9,12 @@
 #include <random>
 #include <vector>
 
+#include "SampleSink.h"
 #include "devices/live/CQZRProtocol3OskrEEG.h"
 #include "devices/live/CQZRProtocol3Zentr.h"
 #include "devices/simulators/ZentrStream.h"
 
 namespace {
-
-// Keeps the last value of each input, as a channel's queue would take it.
-class Sink final : public CQZRPacketCallbacks {
- public:
-  void OnStatusUpdate() override {}
-  void OnSamples(int, float* values, int input, int) override {
-    last_[input & 15] = values[0];
-    ++samples_;
-  }
-  void OnGap(int) override {}
-  void OnFrameIndexReset() override {}
-  void OnPacket(CQZRPacket3*) override {}
-  void OnPacketError(CQZRPacket3*) override {}
-  double Samples() const { return static_cast<double>(samples_); }
-
- private:
-  float last_[16] = {};
-  int64_t samples_ = 0;
-};
 
 std::unique_ptr<CQZRProtocol3ZentrBase> Make(sim::ZentrModel model) {
   if (model == sim::ZentrModel::Zentr) return std::make_unique<CQZRProtocol3Zentr>();
@@ -50,7 +32,7 @@ void Run(benchmark::State& state, sim::ZentrModel model, bool garbage) {
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
   }
   const auto block = static_cast<size_t>(stream.ByteRate() / 100);
-  Sink sink;
+  SampleSink sink;
   auto protocol = Make(model);
   protocol->Initialize();
   protocol->SetConsumer(&sink);

@@ -13,16 +13,10 @@
 namespace {
 
 using live_test::FakeBluetoothLink;
-using live_test::FakeComClass;
 
-class Link {
+class Link : public live_test::RegisteredFake<FakeBluetoothLink> {
  public:
-  Link() : fake_(new FakeBluetoothLink), registration_(CLSID_QZRBluetoothLink, fake_->GetUnknown()) {}
-  FakeBluetoothLink& Fake() { return *fake_; }
-
- private:
-  CComPtr<FakeBluetoothLink> fake_;
-  FakeComClass registration_;
+  Link() : RegisteredFake(CLSID_QZRBluetoothLink) {}
 };
 
 TEST(BluetoothLink, AnswersFromTheComponentWithFallbacks) {
@@ -37,20 +31,20 @@ TEST(BluetoothLink, AnswersFromTheComponentWithFallbacks) {
 
   ASSERT_EQ(device.InitializeDriver(), 0);
   ASSERT_EQ(device.InitializeDriver(), 0);
-  EXPECT_EQ(link.Fake().connects, 1) << "connected once per object";
+  EXPECT_EQ(link->connects, 1) << "connected once per object";
   EXPECT_FALSE(device.IsDetected());
   ASSERT_TRUE(device.Open(u"HCIBT:AUTO"));
   EXPECT_TRUE(device.IsDetected());
   EXPECT_FALSE(device.Open(u"HCIBT:AUTO"));
-  EXPECT_EQ(link.Fake().opens, 1) << "a second open does not reach the component";
+  EXPECT_EQ(link->opens, 1) << "a second open does not reach the component";
   EXPECT_TRUE(device.QueryReady());
   EXPECT_EQ(std::u16string(device.GetSerialString()), u"BT000017");
   EXPECT_EQ(device.GetChannelSampleRate(9), 2048.0f);
   EXPECT_EQ(device.GetChannelSampleRate(10), 0.0f);
   EXPECT_EQ(device.GetSensorType(12), -1);
 
-  link.Fake().deviceName.reset();
-  link.Fake().serialText.reset();
+  link->deviceName.reset();
+  link->serialText.reset();
   EXPECT_EQ(std::u16string(device.GetDeviceName()), u"ERROR_GETTING_DEVICE_NAME");
   EXPECT_EQ(std::u16string(device.GetSerialString()), u"DAXXXXX");
 }
@@ -66,8 +60,8 @@ TEST(BluetoothLink, RunsThroughTheEngine) {
     }
   }
   Link link;
-  link.Fake().serialText.reset();
-  link.Fake().timeoutPeriod = 2500;
+  link->serialText.reset();
+  link->timeoutPeriod = 2500;
   live_test::SteppedClockScope time;
   live_test::RecordingLive live;
   CQZREncoder encoder;
@@ -92,21 +86,21 @@ TEST(BluetoothLink, RunsThroughTheEngine) {
   channel.ResetForStart();
   live.running = true;
   encoder.StartChannels(false);
-  EXPECT_TRUE(link.Fake().IsStreaming());
+  EXPECT_TRUE(link->IsStreaming());
   process(3);
   float values[1024];
   int32_t count = 1024;
   channel.ReadData(values, count);
   EXPECT_GT(count, 0) << "the component's samples reach the channel";
 
-  link.Fake().linkUp = false;
+  link->linkUp = false;
   process(1);
   EXPECT_EQ(encoder.GetState(), QZRAPI_ES_OFFLINE) << "the link went down";
-  link.Fake().linkUp = true;
+  link->linkUp = true;
   process(3);
   EXPECT_EQ(encoder.GetState(), QZRAPI_ES_ONLINE) << "and came back";
   encoder.StopChannels();
-  EXPECT_FALSE(link.Fake().IsStreaming());
+  EXPECT_FALSE(link->IsStreaming());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 namespace {
 
 using live_test::FakeAurelonCorvixLive;
-using live_test::FakeComClass;
 
 // What the protocol hands its consumer: the layout-12 samples by input.
 class SampleSink final : public CQZRPacketCallbacks {
@@ -39,14 +38,9 @@ class SampleSink final : public CQZRPacketCallbacks {
 };
 
 // A fake trainer registered under the live object's class id.
-class Trainer {
+class Trainer : public live_test::RegisteredFake<FakeAurelonCorvixLive> {
  public:
-  Trainer() : fake_(new FakeAurelonCorvixLive), registration_(CLSID_QZRAurelonCorvixLive, fake_->GetUnknown()) {}
-  FakeAurelonCorvixLive& Fake() { return *fake_; }
-
- private:
-  CComPtr<FakeAurelonCorvixLive> fake_;
-  FakeComClass registration_;
+  Trainer() : RegisteredFake(CLSID_QZRAurelonCorvixLive) {}
 };
 
 // Reads everything the trainer has sent through the transport into the protocol.
@@ -77,7 +71,7 @@ TEST(CorvixLink, FramesOfTwoBytesPerActiveChannelLandOnTheirReportedInputs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Trainer trainer;
-    trainer.Fake().activeToPhysical = c.activeToPhysical;
+    trainer->activeToPhysical = c.activeToPhysical;
     CQZRAurelonCorvixProtocolDevice link;
     ASSERT_EQ(link.InitializeDriver(), 0);
     ASSERT_TRUE(link.Open(u"HID:1"));
@@ -88,13 +82,13 @@ TEST(CorvixLink, FramesOfTwoBytesPerActiveChannelLandOnTheirReportedInputs) {
     EXPECT_EQ(link.MainPacket()->GetLength(), 7);
     EXPECT_EQ(link.GetByteRate(), 7 * 2048);
 
-    trainer.Fake().PushFrames(127, Value);
+    trainer->PushFrames(127, Value);
     Pump(link);
     EXPECT_FALSE(link.IsSynchronised()) << "127 good frames";
-    trainer.Fake().PushFrames(1, Value);
+    trainer->PushFrames(1, Value);
     Pump(link);
     EXPECT_TRUE(link.IsSynchronised()) << "the 128th";
-    trainer.Fake().PushFrames(72, Value);
+    trainer->PushFrames(72, Value);
     Pump(link);
 
     std::map<int, int> activeOfInput;
@@ -110,7 +104,7 @@ TEST(CorvixLink, FramesOfTwoBytesPerActiveChannelLandOnTheirReportedInputs) {
     EXPECT_EQ(link.GetStatusBlockCount(), link.GetSequence());
     EXPECT_EQ(sink.errors, 0);
 
-    trainer.Fake().PushBytes({0x80, 1, 2, 0x90, 4, 5, 6});  // bit 7 inside the frame
+    trainer->PushBytes({0x80, 1, 2, 0x90, 4, 5, 6});  // bit 7 inside the frame
     Pump(link);
     EXPECT_EQ(sink.errors, 1) << "errors after counting reach the consumer";
   }
@@ -131,7 +125,7 @@ TEST(CorvixLink, QueriesFallBackWhenTheLiveObjectFails) {
   EXPECT_TRUE(link.IsChannelConnected(2));
   EXPECT_FALSE(link.IsChannelConnected(1));
 
-  trainer.Fake().failQueries = true;
+  trainer->failQueries = true;
   EXPECT_EQ(link.GetChannelGain(1), 33333);
   EXPECT_EQ(link.GetChannelOffset(1), -11111);
   EXPECT_EQ(link.GetChannelOffsetAdjustment(1), -11111);
@@ -158,8 +152,8 @@ TEST(CorvixLink, OpeningChecksTheDeviceTables) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Trainer trainer;
-    trainer.Fake().activeToPhysical = c.activeToPhysical;
-    trainer.Fake().failOpen = c.failOpen;
+    trainer->activeToPhysical = c.activeToPhysical;
+    trainer->failOpen = c.failOpen;
     CQZRAurelonCorvixProtocolDevice link;
     ASSERT_EQ(link.InitializeDriver(), 0);
     EXPECT_EQ(link.Open(c.connection), c.opens);
@@ -199,8 +193,8 @@ TEST(CorvixLink, RunsThroughTheEngine) {
   channel.ResetForStart();
   live.running = true;
   encoder.StartChannels(false);
-  EXPECT_TRUE(trainer.Fake().IsStreaming());
-  trainer.Fake().PushFrames(300, [](int k, int) { return k == 2 ? 1000 : 0; });
+  EXPECT_TRUE(trainer->IsStreaming());
+  trainer->PushFrames(300, [](int k, int) { return k == 2 ? 1000 : 0; });
   time.clock.Advance(std::chrono::milliseconds(10));
   encoder.Process();
   float values[512];
@@ -208,7 +202,7 @@ TEST(CorvixLink, RunsThroughTheEngine) {
   channel.ReadData(values, count);
   EXPECT_GT(count, 100);
   encoder.Close();
-  EXPECT_FALSE(trainer.Fake().IsOpen());
+  EXPECT_FALSE(trainer->IsOpen());
 }
 
 }  // namespace

@@ -38,4 +38,17 @@ class FakeComClass {
   DWORD cookie_ = 0;
 };
 
+// A fake object of the test's own, registered as the class `clsid`.
+template <class Fake>
+class RegisteredFake {
+ public:
+  explicit RegisteredFake(REFCLSID clsid) : fake_(new Fake), registration_(clsid, fake_->GetUnknown()) {}
+  Fake* operator->() const { return fake_; }
+  Fake& operator*() const { return *fake_; }
+
+ private:
+  CComPtr<Fake> fake_;
+  FakeComClass registration_;
+};
+
 }  // namespace live_test

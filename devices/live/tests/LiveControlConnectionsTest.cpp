@@ -205,9 +205,8 @@ TEST(LiveConnections, BluetoothSerialPortsAndTwins) {
   sim::ZentrStream stream(sim::ZentrSettings{});
   sim::PtyEncoderServer server(stream);
   ASSERT_TRUE(server.Start());
-  CComPtr<live_test::FakeBluetoothLink> link(new live_test::FakeBluetoothLink);
+  live_test::RegisteredFake<live_test::FakeBluetoothLink> link(CLSID_QZRBluetoothLink);
   link->serialText = u"ZT000001";
-  live_test::FakeComClass registration(CLSID_QZRBluetoothLink, link->GetUnknown());
   CQZRLiveControl control;
   ASSERT_EQ(control.Initialize(), S_OK);
   struct Case {
