@@ -153,7 +153,6 @@ bool CQZRAurelonCorvixProtocolDevice::ReadDeviceTables() {
       return false;
     m_Physical[i] = {static_cast<int32_t>(offset), gain, sensor, ((m_dwConnectedMask >> i) & 1) != 0};
   }
-  m_liIndexedChannels = 0;
   for (int32_t k = 0; k < active; ++k) {
     LONG index = -1;
     if (!ok(m_pDevice->get_PhysicalChannelIndex(k, &index))) return false;
@@ -161,7 +160,6 @@ bool CQZRAurelonCorvixProtocolDevice::ReadDeviceTables() {
     // device's tables are not trusted then.
     if (index >= physical) return ok(E_INVALIDARG);
     m_liActiveToPhysical[k] = index < 0 ? -1 : index;
-    if (index >= 0) ++m_liIndexedChannels;
   }
   return true;
 }

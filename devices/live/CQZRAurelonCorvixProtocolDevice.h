@@ -85,7 +85,6 @@ class CQZRAurelonCorvixProtocolDevice : public CQZRProtocol3, public CCommDev {
   PhysicalChannel m_Physical[kMaxChannels];
   int32_t m_liActiveToPhysical[kMaxChannels];
   int32_t m_liActiveChannels = 0;
-  int32_t m_liIndexedChannels = 0;
   int32_t m_liModelType = 0;
   uint32_t m_dwConnectedMask = 0;
   std::u16string m_szSerialNumber;
