@@ -8,7 +8,7 @@
 #include "devices/live/QZRApiTypes.h"
 #include "devices/live/tests/FakeBluetoothLink.h"
 #include "devices/live/tests/FakeComClass.h"
-#include "devices/live/tests/TestSupport.h"
+#include "devices/live/tests/EngineSupport.h"
 
 namespace {
 
@@ -50,15 +50,8 @@ TEST(BluetoothLink, AnswersFromTheComponentWithFallbacks) {
 }
 
 TEST(BluetoothLink, RunsThroughTheEngine) {
-  {
-    CQZREncoder missing;
-    try {
-      missing.Open(u"HCIBT:AUTO");
-      ADD_FAILURE() << "no link component registered";
-    } catch (const CQZRAPI_Exception& error) {
-      EXPECT_EQ(error.m_eErrorCode, static_cast<uint32_t>(REGDB_E_CLASSNOTREG));
-    }
-  }
+  EXPECT_EQ(live_test::OpenErrorCode(u"HCIBT:AUTO"), static_cast<uint32_t>(REGDB_E_CLASSNOTREG))
+      << "nothing registered";
   Link link;
   link->serialText.reset();
   link->timeoutPeriod = 2500;

@@ -12,7 +12,7 @@
 #include "devices/live/QZRApiTypes.h"
 #include "devices/live/tests/FakeAurelonCorvixLive.h"
 #include "devices/live/tests/FakeComClass.h"
-#include "devices/live/tests/TestSupport.h"
+#include "devices/live/tests/EngineSupport.h"
 
 namespace {
 
@@ -163,15 +163,7 @@ TEST(CorvixLink, OpeningChecksTheDeviceTables) {
 }
 
 TEST(CorvixLink, RunsThroughTheEngine) {
-  {
-    CQZREncoder missing;
-    try {
-      missing.Open(u"HID:0");
-      ADD_FAILURE() << "no live object registered";
-    } catch (const CQZRAPI_Exception& error) {
-      EXPECT_EQ(error.m_eErrorCode, 0x800400DCu);
-    }
-  }
+  EXPECT_EQ(live_test::OpenErrorCode(u"HID:0"), 0x800400DCu) << "nothing registered";
   Trainer trainer;
   live_test::SteppedClockScope time;
   live_test::RecordingLive live;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZRChannel.h"
 #include "devices/live/CQZREncoder.h"
 #include "devices/live/CQZRSensor.h"
@@ -22,6 +23,17 @@ namespace live_test {
 inline int16_t Source(int channel, uint32_t sequence) {
   if (channel == 0) return static_cast<int16_t>(sequence % 30000);
   return static_cast<int16_t>((static_cast<int>(sequence) * (channel + 3)) % 4000 - 2000);
+}
+
+// The error code an engine's Open raises for the name; 0 when it opens.
+inline uint32_t OpenErrorCode(const char16_t* name) {
+  CQZREncoder encoder;
+  try {
+    encoder.Open(name);
+  } catch (const CQZRAPI_Exception& error) {
+    return error.m_eErrorCode;
+  }
+  return 0;
 }
 
 struct ModelCase {
