@@ -10,6 +10,19 @@ function(aurelon_folder_tests name)
     return()
   endif()
   add_executable(${name} ${test_sources})
+  # A folder's tests share most of their headers and helpers, and compiling
+  # them in batches saves most of the repeated work; they are lightly
+  # optimised, since the code under test lives in the optimised libraries.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Xlib's macros (None, Status, Bool ...) would leak into the sources that
+  # follow in a batch.
+  foreach(source IN LISTS test_sources)
+    file(STRINGS ${source} xlib REGEX "#include <X11/")
+    if(xlib)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  target_compile_options(${name} PRIVATE -O1)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)

@@ -23,7 +23,6 @@ void Put(std::vector<uint8_t>& bytes, const void* value, size_t size) {
   const auto* at = static_cast<const uint8_t*>(value);
   bytes.insert(bytes.end(), at, at + size);
 }
-void Put32(std::vector<uint8_t>& bytes, int32_t value) { Put(bytes, &value, 4); }
 
 // The header of one encoder with channels 1 and 2 at 2048 samples/s.
 std::vector<uint8_t> TwoChannelHeader() {

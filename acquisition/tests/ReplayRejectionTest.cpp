@@ -13,11 +13,6 @@ namespace {
 constexpr int kSeconds = 7;
 constexpr int kRate = 256;  // channel 1, 16 samples per block
 
-void Put32(std::vector<uint8_t>& bytes, int32_t value) {
-  const auto* at = reinterpret_cast<const uint8_t*>(&value);
-  bytes.insert(bytes.end(), at, at + 4);
-}
-
 // One encoder with channel 1 at 256/s whose sample j is j.
 std::vector<uint8_t> RampRecording() {
   std::vector<uint8_t> bytes;

@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CString T(int number) { return LoadLangString(number); }
-
 std::vector<CString> Names(const CStringArray& list) {
   std::vector<CString> names;
   for (INT_PTR i = 0; i < list.GetSize(); ++i) names.push_back(list[i]);
@@ -162,19 +160,19 @@ TEST_F(ScriptMediaTest, FirstMissingFileIsToldAndEndsTheCheck) {
   MessageLog log(IDOK);
   EXPECT_FALSE(CheckScriptMediaComponents(nullptr));
   ASSERT_EQ(log.texts.size(), 1u);
-  EXPECT_EQ(log.texts[0], T(189) + DataPath("Prompts\\chime.WAV"));
+  EXPECT_EQ(log.texts[0], LoadLangString(189) + DataPath("Prompts\\chime.WAV"));
 
   WriteFile(DataRoot() / "Prompts" / "chime.WAV", "x");
   Screen("set", "pic.scr", {_T("INSERT INTO Components (FileName) VALUES ('sky.bmp')")});
   WorkingScript({_T("pic.scr"), _T("zgone.scr")});  // the union lists names in order
   EXPECT_FALSE(CheckScriptMediaComponents(nullptr));
   ASSERT_EQ(log.texts.size(), 2u);
-  EXPECT_EQ(log.texts[1], FormatMessageText(T(2110), {CString(_T("sky.bmp")), DataPath("Pictures"), DataPath("Stims")}));
+  EXPECT_EQ(log.texts[1], FormatMessageText(LoadLangString(2110), {CString(_T("sky.bmp")), DataPath("Pictures"), DataPath("Stims")}));
 
   WriteFile(DataRoot() / "Stims" / "sky.bmp", "x");
   EXPECT_FALSE(CheckScriptMediaComponents(nullptr));
   ASSERT_EQ(log.texts.size(), 3u);
-  EXPECT_EQ(log.texts[2], T(189) + DataPath("Screens\\set\\zgone.scr"));
+  EXPECT_EQ(log.texts[2], LoadLangString(189) + DataPath("Screens\\set\\zgone.scr"));
 }
 
 TEST_F(ContentChecksTest, ScreenCheckReportsItsInstruments) {

@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CString T(int number) { return LoadLangString(number); }
-
 class DataFileQueriesTest : public ContentTest {
  protected:
   void SetUp() override {
@@ -99,7 +97,7 @@ TEST_F(DataFileQueriesTest, DescriptionsAndTheirFailures) {
   MessageLog log(IDOK);
   EXPECT_FALSE(GetChannelSetDescription(description, _T("none.chs"), nullptr, true));
   ASSERT_EQ(log.texts.size(), 1u);
-  EXPECT_EQ(log.texts[0], T(189) + _T("none.chs"));
+  EXPECT_EQ(log.texts[0], LoadLangString(189) + _T("none.chs"));
 }
 
 TEST_F(DataFileQueriesTest, ScriptChannelSetAndEncoderProtocol) {
@@ -117,7 +115,7 @@ TEST_F(DataFileQueriesTest, ScriptChannelSetAndEncoderProtocol) {
   EXPECT_FALSE(GetScriptChannelSet(channelSet, CString(), nullptr, false));
   EXPECT_EQ(GetScriptEncoderProtocol(_T("bare.prt"), nullptr), 255);
   EXPECT_EQ(GetScriptEncoderProtocol(_T("none.prt"), nullptr), 255);
-  const std::vector<CString> expected = {T(2556), T(6043)};
+  const std::vector<CString> expected = {LoadLangString(2556), LoadLangString(6043)};
   EXPECT_EQ(log.texts, expected);
 }
 
@@ -132,9 +130,9 @@ TEST_F(AskScriptFileNameTest, ProposedNameIsCleanedAndTheNameCutAtItsFirstDot) {
     CSaveFileDialog* dialog = CSaveFileDialog::Active();
     EXPECT_EQ(dialog->GetInitialFileName(), InScripts("a_b_c_d_e_f_g_h_i_j_k"));
     EXPECT_EQ(dialog->GetDefaultExtension(), CString(_T("prt")));
-    EXPECT_EQ(CString(std::u16string_view(request.text)), T(764));
+    EXPECT_EQ(CString(std::u16string_view(request.text)), LoadLangString(764));
     const CString nul(_T("\0"), 1);
-    EXPECT_EQ(dialog->GetFilter(), T(2034) + _T(" (*.prt)") + nul + _T("*.prt") + nul);
+    EXPECT_EQ(dialog->GetFilter(), LoadLangString(2034) + _T(" (*.prt)") + nul + _T("*.prt") + nul);
     dialog->SetTypedFileName(_T("new.v2.prt"));
     return IDOK;
   });
@@ -156,7 +154,7 @@ TEST_F(AskScriptFileNameTest, ReplacingAnotherScriptDeletesItButNotTheCurrentOne
     EXPECT_EQ(name, CString(_T("other.prt")));
     EXPECT_FALSE(fs::exists(DataRoot() / "Scripts" / "other.prt"));
     CString question;
-    question.Format(T(768).GetString(), InScripts("other.prt").GetString());
+    question.Format(LoadLangString(768).GetString(), InScripts("other.prt").GetString());
     EXPECT_EQ(script.BoxTexts(), std::vector<CString>{question});
   }
   {

@@ -15,11 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CString T(int number) { return LoadLangString(number); }
-
 CString Band(int number) {
   CString text;
-  text.Format(_T("%s %d"), T(1116).GetString(), number);
+  text.Format(_T("%s %d"), LoadLangString(1116).GetString(), number);
   return text;
 }
 
@@ -82,10 +80,10 @@ TEST_F(StatisticsCleanupTest, OneQuestionCoversEveryDeletionAndOneWarningEveryRe
   user.Box(IDOK).Box(IDYES);
   ASSERT_TRUE(RemoveStatisticsOfMissingChannels(false, false, nullptr, _T("calm.prt")));
   EXPECT_TRUE(user.Finished());
-  EXPECT_EQ(user.BoxTexts(), (std::vector<CString>{T(395), T(394)}));
+  EXPECT_EQ(user.BoxTexts(), (std::vector<CString>{LoadLangString(395), LoadLangString(394)}));
   // The band channel keeps its three bands, the band-total channel its four
   // items; the Z-score item is named in the set's two-site form.
-  const CString zScoreItem = T(6162) + _T(", ") + T(1110) + _T(" 1, ") + T(1113);
+  const CString zScoreItem = LoadLangString(6162) + _T(", ") + LoadLangString(1110) + _T(" 1, ") + LoadLangString(1113);
   EXPECT_EQ(Statistics(), (std::vector<CString>{_T("1:Alpha"), _T("3:Bands, ") + Band(2), _T("5:ZS, ") + zScoreItem,
                                                 _T("8:Asym, ") + Band(4)}));
   EXPECT_TRUE(ZScoreTwoSiteMode);
@@ -122,7 +120,7 @@ TEST_F(StatisticsCleanupTest, TrendsReportsAndPoints) {
   ModalScript user;
   user.Box(IDYES).Box(IDOK);
   ASSERT_TRUE(RemoveStatisticsOfMissingChannels(false, true, nullptr, _T("calm.prt")));
-  EXPECT_EQ(user.BoxTexts(), (std::vector<CString>{T(393), T(395)}));
+  EXPECT_EQ(user.BoxTexts(), (std::vector<CString>{LoadLangString(393), LoadLangString(395)}));
   auto id = [](auto& row) {
     CString text;
     text.Format(_T("%d"), row.TrendID);
@@ -202,7 +200,7 @@ TEST_F(StatisticsCleanupTest, MissingScriptIsTold) {
   MessageLog log(IDOK);
   EXPECT_FALSE(RemoveStatisticsOfMissingChannels(false, false, nullptr, _T("none.prt")));
   ASSERT_FALSE(log.texts.empty());
-  EXPECT_EQ(log.texts.back(), T(189) + _T("none.prt"));
+  EXPECT_EQ(log.texts.back(), LoadLangString(189) + _T("none.prt"));
 }
 
 }  // namespace

@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CString T(int number) { return LoadLangString(number); }
-
 TStatisticItem Item(int16_t step, int32_t id, float value, bool interStep = false, int16_t channel = 101) {
   TStatisticItem item;
   item.step = step;
@@ -68,15 +66,15 @@ class StatisticsTextExportTest : public ClientDatabaseTest {
   std::string Ansi(const CString& text) { return win32::ToCodePage(std::u16string_view(text), 1252); }
   std::string Written() { return ReadFile(out_); }
   CString Header(int title, bool script) {
-    CString header = T(816) + T(title) + _T("\r\n\r\n\"") + T(358) + _T(": Smith, Anna\"\t\"") + T(187) +
+    CString header = LoadLangString(816) + LoadLangString(title) + _T("\r\n\r\n\"") + LoadLangString(358) + _T(": Smith, Anna\"\t\"") + LoadLangString(187) +
                      _T(": set.chs\"");
-    if (script) header += _T("\t\"") + T(167) + _T(": calm.prt\"");
+    if (script) header += _T("\t\"") + LoadLangString(167) + _T(": calm.prt\"");
     return header + _T("\r\n") + SessionHeaderText(7, 3) + _T("\r\n\r\n");
   }
   CString Numbered(int text, int number, const CString& description) {
     CString line;
     line.Format(_T(" %d: "), number);
-    return T(text) + line + description + _T("\r\n");
+    return LoadLangString(text) + line + description + _T("\r\n");
   }
 
   fs::path session_;
@@ -90,7 +88,7 @@ TEST_F(StatisticsTextExportTest, ScriptSessionWithHeader) {
   const CString expected = Header(560, true) + Numbered(294, 1, _T("\"Warm up\"")) +
                            Numbered(296, 1, _T("\"Breathe\"")) + _T("\"Inter \"\"A\"\"\",\"Alpha\",\r\n") +
                            _T("1.500,2.000,7.250\r\n") + Numbered(296, 2, _T("\"Rest\"")) + _T("\"Beta\"\r\n") +
-                           _T("0.000\r\n") + Numbered(294, 2, CString()) + T(815) + _T("\r\n") +
+                           _T("0.000\r\n") + Numbered(294, 2, CString()) + LoadLangString(815) + _T("\r\n") +
                            Numbered(294, 3, _T("\"Cool down\""));
   EXPECT_EQ(Written(), Ansi(expected));
 }
@@ -101,7 +99,7 @@ TEST_F(StatisticsTextExportTest, ScriptSessionWithoutHeaderHoldsValuesAndUndefin
   g_nExportCodePage = 65001;
   SaveItems({{0, {Item(1, 1, 2.0f), Item(2, 2, 3.0f)}}, {1, {}}});
   ASSERT_TRUE(ExportSessionStatisticsText(SuitePath(out_), false, nullptr));
-  EXPECT_EQ(Written(), "\xEF\xBB\xBF" "2.000\r\n3.000\r\n" + win32::ToUtf8((T(815) + _T("\r\n")).GetString()));
+  EXPECT_EQ(Written(), "\xEF\xBB\xBF" "2.000\r\n3.000\r\n" + win32::ToUtf8((LoadLangString(815) + _T("\r\n")).GetString()));
 }
 
 TEST_F(StatisticsTextExportTest, ScriptSessionWithoutStatisticsFileListsItsActivities) {
@@ -145,10 +143,10 @@ TEST_F(StatisticsTextExportTest, MissingSourcesAreReported) {
   // The data-file check tells of the missing file first.
   EXPECT_FALSE(ExportSessionStatisticsText(SuitePath(out_), false, nullptr));
   ASSERT_FALSE(log.texts.empty());
-  EXPECT_EQ(log.texts.back(), T(189) + SuitePath(session_ / "Protocol.dat"));
+  EXPECT_EQ(log.texts.back(), LoadLangString(189) + SuitePath(session_ / "Protocol.dat"));
   fs::remove(DataRoot() / "SettingsTemp.dat");
   EXPECT_FALSE(ExportSessionStatisticsText(SuitePath(out_), true, nullptr));
-  EXPECT_EQ(log.texts.back(), T(189) + _T("SettingsTemp.dat"));
+  EXPECT_EQ(log.texts.back(), LoadLangString(189) + _T("SettingsTemp.dat"));
   EXPECT_FALSE(fs::exists(out_));
 }
 

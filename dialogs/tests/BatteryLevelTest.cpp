@@ -13,7 +13,6 @@
 namespace {
 
 using namespace dialogtest;
-using Dlg = CBatteryLevel;
 
 float g_levels[4] = {};
 float ReadLevel(int32_t handle) { return g_levels[handle]; }
@@ -33,15 +32,15 @@ class BatteryLevel : public acqtest::ChannelSetFilesTest {
   }
   void Run(int encoders, const std::function<void(HWND)>& drive) {
     Program().m_acquisition.sessionEncoderCount = uint8_t(encoders);
-    Dlg dialog(nullptr);
-    responder.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    CBatteryLevel dialog(nullptr);
+    responder.OnDialog(CBatteryLevel::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);
       Click(hwnd, IDCANCEL);
       return std::nullopt;
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   }
-  static void Tick(HWND hwnd) { ::SendMessage(hwnd, WM_TIMER, Dlg::kRefreshTimer, 0); }
+  static void Tick(HWND hwnd) { ::SendMessage(hwnd, WM_TIMER, CBatteryLevel::kRefreshTimer, 0); }
 };
 
 TEST_F(BatteryLevel, LevelsTakeTheirColours) {
@@ -55,11 +54,11 @@ TEST_F(BatteryLevel, LevelsTakeTheirColours) {
     Picture picture(hwnd, "dialogs_BatteryLevel");
     const char16_t* percents[4] = {u"26%", u"25%", u"10%", u"9%"};
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kNameIds[i]).substr(0, 2), i == 1 ? u"BF" : i == 3 ? u"BE" : u"BP");
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kPercentIds[i]), percents[i]);
-      EXPECT_EQ(picture.InItem(Dlg::kBarIds[i], 4, 6), expected[i]) << i;
+      EXPECT_EQ(DialogItemText(hwnd, CBatteryLevel::kNameIds[i]).substr(0, 2), i == 1 ? u"BF" : i == 3 ? u"BE" : u"BP");
+      EXPECT_EQ(DialogItemText(hwnd, CBatteryLevel::kPercentIds[i]), percents[i]);
+      EXPECT_EQ(picture.InItem(CBatteryLevel::kBarIds[i], 4, 6), expected[i]) << i;
       // Past the level the bar stays empty.
-      EXPECT_NE(picture.InItem(Dlg::kBarIds[i], 170, 6), expected[i]) << i;
+      EXPECT_NE(picture.InItem(CBatteryLevel::kBarIds[i], 170, 6), expected[i]) << i;
     }
   });
 }
@@ -68,15 +67,15 @@ TEST_F(BatteryLevel, OnlyTheSessionsEncodersHaveRows) {
   g_levels[0] = -1.0f;  // no reading
   Run(1, [&](HWND hwnd) {
     Tick(hwnd);
-    EXPECT_TRUE(Visible(hwnd, Dlg::kBarIds[0]));
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPercentIds[0]), u"");
-    EXPECT_EQ(::SendDlgItemMessage(hwnd, Dlg::kBarIds[0], PBM_GETPOS, 0, 0), 0);
+    EXPECT_TRUE(Visible(hwnd, CBatteryLevel::kBarIds[0]));
+    EXPECT_EQ(DialogItemText(hwnd, CBatteryLevel::kPercentIds[0]), u"");
+    EXPECT_EQ(::SendDlgItemMessage(hwnd, CBatteryLevel::kBarIds[0], PBM_GETPOS, 0, 0), 0);
     for (int i = 1; i < 4; ++i) {
-      EXPECT_FALSE(Visible(hwnd, Dlg::kBarIds[i])) << i;
-      EXPECT_FALSE(Visible(hwnd, Dlg::kNameIds[i])) << i;
+      EXPECT_FALSE(Visible(hwnd, CBatteryLevel::kBarIds[i])) << i;
+      EXPECT_FALSE(Visible(hwnd, CBatteryLevel::kNameIds[i])) << i;
     }
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kAdviceId), Text(327));
-    EXPECT_FALSE(Visible(hwnd, Dlg::kAdviceId));
+    EXPECT_EQ(DialogItemText(hwnd, CBatteryLevel::kAdviceId), Text(327));
+    EXPECT_FALSE(Visible(hwnd, CBatteryLevel::kAdviceId));
   });
 }
 
@@ -87,7 +86,7 @@ TEST_F(BatteryLevel, AHelpRequestOpensTheProgramsHelpFile) {
   std::ofstream(help) << "help";
   g_strHelpFilePath = opener.Folder().File("SomnexaAurelonHelp.chm").c_str();
   Run(1, [&](HWND hwnd) {
-    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, Dlg::IDD, hwnd, 0, {}};
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, CBatteryLevel::IDD, hwnd, 0, {}};
     EXPECT_EQ(::SendMessage(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
   });
   g_strHelpFilePath.Empty();

@@ -16,7 +16,6 @@
 namespace {
 
 using namespace dialogtest;
-using Dlg = CCalculateConstants;
 
 // Channel 101 gives a fifth of its threshold; 102 is stuck at 10.
 class ScriptStandIn : public IRunningProtocol {
@@ -54,14 +53,14 @@ class CalculateConstants : public acqtest::ChannelSetFilesTest {
   }
 
   INT_PTR Run(const std::function<void(HWND)>& drive) {
-    Dlg dialog(nullptr);
+    CCalculateConstants dialog(nullptr);
     dialog.m_pProtocol = &script;
     responder.OnDialog(CInputString::IDD, [&](HWND input) -> win32::ModalAnswer {
       ::SetDlgItemText(input, CInputString::kEditId, typed.c_str());
       Click(input, IDOK);
       return std::nullopt;
     });
-    responder.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    responder.OnDialog(CCalculateConstants::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);
       if (dialog.ContinueModal()) Click(hwnd, IDCANCEL);
       return std::nullopt;
@@ -73,11 +72,11 @@ class CalculateConstants : public acqtest::ChannelSetFilesTest {
     LVITEM item{};
     item.stateMask = LVIS_STATEIMAGEMASK;
     item.state = INDEXTOSTATEIMAGEMASK(2);
-    ::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
+    ::SendDlgItemMessage(hwnd, CCalculateConstants::kListId, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
   }
   void Desire(HWND hwnd, int row, const char16_t* value) {
     typed = value;
-    ClickRow(hwnd, Dlg::kListId, row, true);
+    ClickRow(hwnd, CCalculateConstants::kListId, row, true);
   }
   // The message boxes shown since the dialog opened.
   std::vector<std::u16string> Boxes() const {
@@ -112,22 +111,22 @@ class CalculateConstants : public acqtest::ChannelSetFilesTest {
 
 TEST_F(CalculateConstants, FoundThresholdsAreStoredAndTheRestPutBack) {
   const INT_PTR result = Run([&](HWND hwnd) {
-    ASSERT_EQ(::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_GETITEMCOUNT, 0, 0), 2) << "option 2 is not listed";
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 0, Dlg::kChannelColumn), u"V 1");
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 1, Dlg::kThresholdColumn), u"20.000");
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 0, Dlg::kFinalColumn), u"2.000");
+    ASSERT_EQ(::SendDlgItemMessage(hwnd, CCalculateConstants::kListId, LVM_GETITEMCOUNT, 0, 0), 2) << "option 2 is not listed";
+    EXPECT_EQ(RowText(hwnd, CCalculateConstants::kListId, 0, CCalculateConstants::kChannelColumn), u"V 1");
+    EXPECT_EQ(RowText(hwnd, CCalculateConstants::kListId, 1, CCalculateConstants::kThresholdColumn), u"20.000");
+    EXPECT_EQ(RowText(hwnd, CCalculateConstants::kListId, 0, CCalculateConstants::kFinalColumn), u"2.000");
     Desire(hwnd, 0, u"30");  // not checked yet
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 0, Dlg::kDesiredColumn), u"");
+    EXPECT_EQ(RowText(hwnd, CCalculateConstants::kListId, 0, CCalculateConstants::kDesiredColumn), u"");
     Check(hwnd, 0);
     Check(hwnd, 1);
     Desire(hwnd, 0, u"120");  // out of range
     Desire(hwnd, 0, u"30");
     Desire(hwnd, 1, u"50");
-    Click(hwnd, Dlg::kCalculateId);
+    Click(hwnd, CCalculateConstants::kCalculateId);
     // Within 0.5 % of 30 after halving the steps down from 100.
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 0, Dlg::kThresholdColumn), u"150.625");
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 0, Dlg::kFinalColumn), u"30.125");
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 1, Dlg::kThresholdColumn), u"20.000") << "not found: unchanged";
+    EXPECT_EQ(RowText(hwnd, CCalculateConstants::kListId, 0, CCalculateConstants::kThresholdColumn), u"150.625");
+    EXPECT_EQ(RowText(hwnd, CCalculateConstants::kListId, 0, CCalculateConstants::kFinalColumn), u"30.125");
+    EXPECT_EQ(RowText(hwnd, CCalculateConstants::kListId, 1, CCalculateConstants::kThresholdColumn), u"20.000") << "not found: unchanged";
     Picture picture(hwnd, "dialogs_CalculateConstants");
     Click(hwnd, IDOK);
   });
@@ -151,7 +150,7 @@ TEST_F(CalculateConstants, CancelPutsBackTheThresholdsTheSearchesSet) {
   const INT_PTR result = Run([&](HWND hwnd) {
     Check(hwnd, 0);
     Desire(hwnd, 0, u"30");
-    Click(hwnd, Dlg::kCalculateId);
+    Click(hwnd, CCalculateConstants::kCalculateId);
     EXPECT_FLOAT_EQ(script.thresholds[101], 150.625f);
     searched = script.reprocessed;
     Click(hwnd, IDCANCEL);
@@ -164,9 +163,9 @@ TEST_F(CalculateConstants, CancelPutsBackTheThresholdsTheSearchesSet) {
 
 TEST_F(CalculateConstants, CalculatingWithoutADesiredValueOrAnyRowIsRefused) {
   Run([&](HWND hwnd) {
-    Click(hwnd, Dlg::kCalculateId);
+    Click(hwnd, CCalculateConstants::kCalculateId);
     Check(hwnd, 1);
-    Click(hwnd, Dlg::kCalculateId);
+    Click(hwnd, CCalculateConstants::kCalculateId);
   });
   const std::vector<std::u16string> expected = {Text(632), With(628, u"virtual")};
   EXPECT_EQ(Boxes(), expected);

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace dialogtest;
-using Dlg = CCheckEncoderType;
 
 struct StoredRow {
   bool showOnStart;
@@ -61,8 +60,8 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
   }
 
   INT_PTR Run(int mode, const std::function<void(HWND)>& drive) {
-    Dlg dialog(mode, nullptr);
-    responder.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    CCheckEncoderType dialog(mode, nullptr);
+    responder.OnDialog(CCheckEncoderType::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);
       if (dialog.ContinueModal()) Click(hwnd, IDCANCEL);
       return std::nullopt;
@@ -76,7 +75,7 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
                      row.ChannelSetEncoderID, {row.EncoderID1, row.EncoderID2, row.EncoderID3, row.EncoderID4}};
   }
   static int Selection(HWND hwnd, int row) {
-    return int(::SendDlgItemMessage(hwnd, Dlg::kModelIds[row], CB_GETCURSEL, 0, 0));
+    return int(::SendDlgItemMessage(hwnd, CCheckEncoderType::kModelIds[row], CB_GETCURSEL, 0, 0));
   }
   static RECT Place(HWND hwnd, int id) {
     RECT rect{};
@@ -86,32 +85,32 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
 };
 
 TEST_F(CheckEncoderType, FromTheMenuTheChoiceIsStoredAndAbsentEncodersGetMinusOne) {
-  const INT_PTR result = Run(Dlg::kSessionMenu, [&](HWND hwnd) {
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kExplanationId), Text(2171));
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kSerialIds[1]), u"BP000002");
+  const INT_PTR result = Run(CCheckEncoderType::kSessionMenu, [&](HWND hwnd) {
+    EXPECT_EQ(DialogItemText(hwnd, CCheckEncoderType::kExplanationId), Text(2171));
+    EXPECT_EQ(DialogItemText(hwnd, CCheckEncoderType::kSerialIds[1]), u"BP000002");
     EXPECT_EQ(Selection(hwnd, 0), 1) << "model 1 is the second choice";
     EXPECT_EQ(Selection(hwnd, 1), CB_ERR) << "model 3 is no choice";
-    EXPECT_TRUE(Visible(hwnd, Dlg::kModelIds[1]));
-    EXPECT_FALSE(Visible(hwnd, Dlg::kModelIds[2]));
-    EXPECT_FALSE(Visible(hwnd, Dlg::kPictureIds[3]));
+    EXPECT_TRUE(Visible(hwnd, CCheckEncoderType::kModelIds[1]));
+    EXPECT_FALSE(Visible(hwnd, CCheckEncoderType::kModelIds[2]));
+    EXPECT_FALSE(Visible(hwnd, CCheckEncoderType::kPictureIds[3]));
     // Two rows: the buttons sit under row 2, above where row 3 was.
     const RECT ok = Place(hwnd, IDOK);
-    EXPECT_GT(ok.top, Place(hwnd, Dlg::kPictureIds[1]).bottom);
-    EXPECT_LT(ok.top, Place(hwnd, Dlg::kPictureIds[2]).top + 20);
+    EXPECT_GT(ok.top, Place(hwnd, CCheckEncoderType::kPictureIds[1]).bottom);
+    EXPECT_LT(ok.top, Place(hwnd, CCheckEncoderType::kPictureIds[2]).top + 20);
     RECT window{};
     ::GetWindowRect(hwnd, &window);
     EXPECT_LE(window.bottom, ok.bottom + 40);
     {
       Picture picture(hwnd, "dialogs_CheckEncoderType");
-      EXPECT_EQ(picture.InItem(Dlg::kPictureIds[0], 60, 30), RGB(30, 110, 90)) << "the Flex's picture";
+      EXPECT_EQ(picture.InItem(CCheckEncoderType::kPictureIds[0], 60, 30), RGB(30, 110, 90)) << "the Flex's picture";
     }
     // Choosing the first model shows its picture.
-    ::SendDlgItemMessage(hwnd, Dlg::kModelIds[0], CB_SETCURSEL, 0, 0);
-    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(Dlg::kModelIds[0], CBN_SELCHANGE),
-                  LPARAM(::GetDlgItem(hwnd, Dlg::kModelIds[0])));
-    EXPECT_EQ(Picture(hwnd, "dialogs_CheckEncoderType_Pro").InItem(Dlg::kPictureIds[0], 60, 30), RGB(38, 70, 120));
-    ::SendDlgItemMessage(hwnd, Dlg::kModelIds[0], CB_SETCURSEL, 1, 0);
-    Click(hwnd, Dlg::kDoNotShowId);
+    ::SendDlgItemMessage(hwnd, CCheckEncoderType::kModelIds[0], CB_SETCURSEL, 0, 0);
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CCheckEncoderType::kModelIds[0], CBN_SELCHANGE),
+                  LPARAM(::GetDlgItem(hwnd, CCheckEncoderType::kModelIds[0])));
+    EXPECT_EQ(Picture(hwnd, "dialogs_CheckEncoderType_Pro").InItem(CCheckEncoderType::kPictureIds[0], 60, 30), RGB(38, 70, 120));
+    ::SendDlgItemMessage(hwnd, CCheckEncoderType::kModelIds[0], CB_SETCURSEL, 1, 0);
+    Click(hwnd, CCheckEncoderType::kDoNotShowId);
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);
@@ -126,9 +125,9 @@ TEST_F(CheckEncoderType, FromTheMenuTheChoiceIsStoredAndAbsentEncodersGetMinusOn
 }
 
 TEST_F(CheckEncoderType, OpeningASessionStoresItsConfigurationAtOnce) {
-  const INT_PTR result = Run(Dlg::kSessionOpening, [&](HWND hwnd) {
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kExplanationId), Text(2169));
-    EXPECT_EQ(::IsDlgButtonChecked(hwnd, Dlg::kDoNotShowId), UINT(BST_UNCHECKED));
+  const INT_PTR result = Run(CCheckEncoderType::kSessionOpening, [&](HWND hwnd) {
+    EXPECT_EQ(DialogItemText(hwnd, CCheckEncoderType::kExplanationId), Text(2169));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, CCheckEncoderType::kDoNotShowId), UINT(BST_UNCHECKED));
     EXPECT_EQ(Selection(hwnd, 0), 2) << "the channel set's model 2";
     EXPECT_EQ(Selection(hwnd, 1), 2);
   });
@@ -142,11 +141,11 @@ TEST_F(CheckEncoderType, OpeningASessionStoresItsConfigurationAtOnce) {
 }
 
 TEST_F(CheckEncoderType, APreviewShowsTheStoredEncodersAndStoresNothing) {
-  const INT_PTR result = Run(Dlg::kPreview, [&](HWND hwnd) {
-    EXPECT_TRUE(Visible(hwnd, Dlg::kModelIds[2]));
-    EXPECT_FALSE(Visible(hwnd, Dlg::kModelIds[3]));
+  const INT_PTR result = Run(CCheckEncoderType::kPreview, [&](HWND hwnd) {
+    EXPECT_TRUE(Visible(hwnd, CCheckEncoderType::kModelIds[2]));
+    EXPECT_FALSE(Visible(hwnd, CCheckEncoderType::kModelIds[3]));
     EXPECT_EQ(Selection(hwnd, 2), 3) << "model 4 is the fourth choice";
-    ::SendDlgItemMessage(hwnd, Dlg::kModelIds[0], CB_SETCURSEL, 0, 0);
+    ::SendDlgItemMessage(hwnd, CCheckEncoderType::kModelIds[0], CB_SETCURSEL, 0, 0);
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);

@@ -16,7 +16,6 @@
 namespace {
 
 using namespace dialogtest;
-using Dlg = CEditGC;
 
 class EditGC : public acqtest::ChannelSetFilesTest {
  public:
@@ -51,7 +50,7 @@ class EditGC : public acqtest::ChannelSetFilesTest {
     EXPECT_TRUE(database.Open(setPath));
     CRecGeneralConstant constants(&database);
     EXPECT_TRUE(OpenRecordQuery(constants, _T("SELECT * FROM GeneralConstants ORDER BY ConstantNumber ASC"), true));
-    Dlg dialog(&constants, nullptr);
+    CEditGC dialog(&constants, nullptr);
     dialog.m_strScreenName = screen;
     dialog.m_pChannelSet = &set;
     dialog.m_bRecordChanges = recordChanges;
@@ -61,7 +60,7 @@ class EditGC : public acqtest::ChannelSetFilesTest {
       Click(input, IDOK);
       return std::nullopt;
     });
-    responder.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    responder.OnDialog(CEditGC::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);
       if (dialog.ContinueModal()) Click(hwnd, IDOK);
       return std::nullopt;
@@ -78,11 +77,11 @@ TEST_F(EditGC, AChangedValueGoesIntoTheSetAndIsRecorded) {
   recordChanges = true;
   set.currentTime = 12.5;
   const INT_PTR result = Run(_T("Main.scr"), u"4.5", [](HWND hwnd) {
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 0, 0), u"K 1");
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 0, 2), u"3.00") << "the running set's value";
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kHintId), Text(300));
-    ClickRow(hwnd, Dlg::kListId, 0, true);
-    EXPECT_EQ(RowText(hwnd, Dlg::kListId, 0, 2), u"4.5");
+    EXPECT_EQ(RowText(hwnd, CEditGC::kListId, 0, 0), u"K 1");
+    EXPECT_EQ(RowText(hwnd, CEditGC::kListId, 0, 2), u"3.00") << "the running set's value";
+    EXPECT_EQ(DialogItemText(hwnd, CEditGC::kHintId), Text(300));
+    ClickRow(hwnd, CEditGC::kListId, 0, true);
+    EXPECT_EQ(RowText(hwnd, CEditGC::kListId, 0, 2), u"4.5");
     Picture picture(hwnd, "dialogs_EditGC");
     EXPECT_FALSE(Visible(hwnd, IDCANCEL));
   });
@@ -115,9 +114,9 @@ TEST_F(EditGC, AConstantOfASettingsInstrumentIsNotEditedHere) {
     set.mode = c.mode;
     inputs = 0;
     const INT_PTR result = Run(c.screen, u"1.0", [&](HWND hwnd) {
-      ClickRow(hwnd, Dlg::kListId, 1);
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kHintId), Text(c.owned ? 2330 : 300)) << c.what;
-      ClickRow(hwnd, Dlg::kListId, 1, true);
+      ClickRow(hwnd, CEditGC::kListId, 1);
+      EXPECT_EQ(DialogItemText(hwnd, CEditGC::kHintId), Text(c.owned ? 2330 : 300)) << c.what;
+      ClickRow(hwnd, CEditGC::kListId, 1, true);
     });
     EXPECT_EQ(inputs, c.owned ? 0 : 1) << c.what;
     EXPECT_EQ(result, IDCANCEL) << c.what << ": the same value changes nothing";

@@ -8,7 +8,6 @@
 
 namespace {
 
-using Dlg = CSoundManager;
 
 class SoundManagerTest : public ScreenFileTest {};
 
@@ -27,18 +26,18 @@ TEST_F(SoundManagerTest, ListsInstrumentsWithSoundDeletesTheirRowsAndSwitchesThe
   first.m_name = u"Relax";
   ASSERT_TRUE(screen.LoadFeedbackRecords());
   TheProgramFeedback().soundOn = true;
-  Dlg dialog(&screen, nullptr);
+  CSoundManager dialog(&screen, nullptr);
   std::vector<int> listed;
-  responder.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+  responder.OnDialog(CSoundManager::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     for (int item = 0; item < dialog.List.GetItemCount(); ++item)
       listed.push_back(static_cast<int>(dialog.List.GetItemData(item)));
     EXPECT_EQ(dialog.List.GetItemText(0, 1), CString(u"Relax"));
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kDeleteId)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, CSoundManager::kDeleteId)));
     RenderProbe probe(hwnd, "sound_manager");
     dialog.List.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-    ::SendDlgItemMessage(hwnd, Dlg::kDeleteId, BM_CLICK, 0, 0);
-    ::SendDlgItemMessage(hwnd, Dlg::kSoundOnId, BM_CLICK, 0, 0);
-    EXPECT_EQ(sound_dialogs::DialogItemText(hwnd, Dlg::kSoundOnId), sound_dialogs::Text(6011));
+    ::SendDlgItemMessage(hwnd, CSoundManager::kDeleteId, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(hwnd, CSoundManager::kSoundOnId, BM_CLICK, 0, 0);
+    EXPECT_EQ(sound_dialogs::DialogItemText(hwnd, CSoundManager::kSoundOnId), sound_dialogs::Text(6011));
     ::SendDlgItemMessage(hwnd, IDOK, BM_CLICK, 0, 0);
     return std::nullopt;
   });

@@ -13,7 +13,6 @@
 namespace {
 
 using namespace sound_dialogs;
-using Dlg = CThresholdSettings;
 
 class ThresholdSettingsTest : public SoundDialogTest {
  protected:
@@ -42,23 +41,23 @@ TEST_F(ThresholdSettingsTest, OkRefusesValuesOutOfTheirRanges) {
     UINT icon;
   };
   const Case cases[] = {
-      {1, Dlg::kManualId, u"150000", u"", u"0", Text(639), Dlg::kFirstValueId, MB_ICONWARNING},
-      {3, Dlg::kDynamicUpId, u"120", u"5", u"0", Inserted(600, u"0.0", u"100.0").GetString(), Dlg::kFirstValueId,
+      {1, CThresholdSettings::kManualId, u"150000", u"", u"0", Text(639), CThresholdSettings::kFirstValueId, MB_ICONWARNING},
+      {3, CThresholdSettings::kDynamicUpId, u"120", u"5", u"0", Inserted(600, u"0.0", u"100.0").GetString(), CThresholdSettings::kFirstValueId,
        MB_ICONWARNING},
-      {2, Dlg::kLaggedId, u"10", u"101", u"0", Text(640), Dlg::kSecondValueId, MB_ICONWARNING},
-      {1, Dlg::kManualId, u"10", u"", u"0.05", Inserted(1082, u"0.1", u"300.0").GetString(), Dlg::kDampingId,
+      {2, CThresholdSettings::kLaggedId, u"10", u"101", u"0", Text(640), CThresholdSettings::kSecondValueId, MB_ICONWARNING},
+      {1, CThresholdSettings::kManualId, u"10", u"", u"0.05", Inserted(1082, u"0.1", u"300.0").GetString(), CThresholdSettings::kDampingId,
        MB_ICONINFORMATION},
-      {2, Dlg::kLaggedId, u"-99999", u"100", u"300", u"", 0, 0},
+      {2, CThresholdSettings::kLaggedId, u"-99999", u"100", u"300", u"", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radio);
     bar.m_thresholdType = c.type;
-    Dlg dialog(&bar);
+    CThresholdSettings dialog(&bar);
     bool focused = false;
-    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      SetItem(hwnd, Dlg::kFirstValueId, c.first);
-      SetItem(hwnd, Dlg::kSecondValueId, c.second);
-      SetItem(hwnd, Dlg::kDampingId, c.damping);
+    const INT_PTR result = Run(dialog, CThresholdSettings::IDD, [&](HWND hwnd) {
+      SetItem(hwnd, CThresholdSettings::kFirstValueId, c.first);
+      SetItem(hwnd, CThresholdSettings::kSecondValueId, c.second);
+      SetItem(hwnd, CThresholdSettings::kDampingId, c.damping);
       Click(hwnd, IDOK);
       focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
     });
@@ -74,17 +73,17 @@ TEST_F(ThresholdSettingsTest, ADualThresholdStartsFromTheScaleAndOkWritesBothThr
   bar.m_thresholdType = 0;
   bar.SetDampingEnabled(2, true);
   bar.SetDampingPeriod(2, 4.0);
-  Dlg dialog(&bar);
-  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kSecondValueId));
-    Click(hwnd, Dlg::kDualId);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFirstValueId), u"-20");
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kSecondValueId), u"80");
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFirstLabelId), Text(2279));
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kLaggedId));
+  CThresholdSettings dialog(&bar);
+  const INT_PTR result = Run(dialog, CThresholdSettings::IDD, [&](HWND hwnd) {
+    EXPECT_FALSE(Enabled(hwnd, CThresholdSettings::kSecondValueId));
+    Click(hwnd, CThresholdSettings::kDualId);
+    EXPECT_EQ(DialogItemText(hwnd, CThresholdSettings::kFirstValueId), u"-20");
+    EXPECT_EQ(DialogItemText(hwnd, CThresholdSettings::kSecondValueId), u"80");
+    EXPECT_EQ(DialogItemText(hwnd, CThresholdSettings::kFirstLabelId), Text(2279));
+    EXPECT_FALSE(Enabled(hwnd, CThresholdSettings::kLaggedId));
     RenderProbe probe(hwnd, "threshold_settings");
-    SetItem(hwnd, Dlg::kFirstValueId, u"10");
-    SetItem(hwnd, Dlg::kSecondValueId, u"30");
+    SetItem(hwnd, CThresholdSettings::kFirstValueId, u"10");
+    SetItem(hwnd, CThresholdSettings::kSecondValueId, u"30");
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);
@@ -100,15 +99,15 @@ TEST_F(ThresholdSettingsTest, SwitchingFromADynamicTypeToManualEmptiesTheLagTime
   bar.m_thresholdType = 3;
   bar.m_period = 12;
   bar.m_lagValue = 5;
-  Dlg dialog(&bar);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFirstValueId), u"12");
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFirstLabelId), Text(2278));
-    ::CheckRadioButton(hwnd, Dlg::kManualId, Dlg::kDynamicDownId, Dlg::kManualId);
-    Click(hwnd, Dlg::kManualId);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFirstValueId), u"0");
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kSecondValueId), u"");
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kSecondValueId));
+  CThresholdSettings dialog(&bar);
+  Run(dialog, CThresholdSettings::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(DialogItemText(hwnd, CThresholdSettings::kFirstValueId), u"12");
+    EXPECT_EQ(DialogItemText(hwnd, CThresholdSettings::kFirstLabelId), Text(2278));
+    ::CheckRadioButton(hwnd, CThresholdSettings::kManualId, CThresholdSettings::kDynamicDownId, CThresholdSettings::kManualId);
+    Click(hwnd, CThresholdSettings::kManualId);
+    EXPECT_EQ(DialogItemText(hwnd, CThresholdSettings::kFirstValueId), u"0");
+    EXPECT_EQ(DialogItemText(hwnd, CThresholdSettings::kSecondValueId), u"");
+    EXPECT_FALSE(Enabled(hwnd, CThresholdSettings::kSecondValueId));
   });
 }
 

@@ -8,15 +8,8 @@
 namespace {
 
 using namespace sound_dialogs;
-using Dlg = CBinauralBeatSettings;
 
 class BinauralBeatSettings : public SoundDialogTest {};
-
-float Rate(FMOD::DSP* dsp) {
-  float rate = 0.0f;
-  dsp->getParameter(FMOD_DSP_OSCILLATOR_RATE, &rate, nullptr, 0);
-  return rate;
-}
 
 float Pan(FMOD::Channel* channel) {
   float pan = 0.0f;
@@ -33,15 +26,15 @@ TEST_F(BinauralBeatSettings, FrequencyEdgesAreCheckedOnOk) {
     std::u16string refusal;  // empty: accepted
     int focus;
   };
-  for (const Case& c : {Case{u"1", u"0", u"", 0}, Case{u"1000", u"1000", u"", 0}, Case{u"0.5", u"4", base, Dlg::kBaseId},
-                        Case{u"1000.5", u"4", base, Dlg::kBaseId}, Case{u"200", u"1000.5", beat, Dlg::kBeatId}}) {
+  for (const Case& c : {Case{u"1", u"0", u"", 0}, Case{u"1000", u"1000", u"", 0}, Case{u"0.5", u"4", base, CBinauralBeatSettings::kBaseId},
+                        Case{u"1000.5", u"4", base, CBinauralBeatSettings::kBaseId}, Case{u"200", u"1000.5", beat, CBinauralBeatSettings::kBeatId}}) {
     SCOPED_TRACE(std::string(c.base, c.base + std::char_traits<char16_t>::length(c.base)));
-    Dlg dialog;
+    CBinauralBeatSettings dialog;
     dialog.Speakers = 2;
     bool focused = false;
-    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      SetItem(hwnd, Dlg::kBaseId, c.base);
-      SetItem(hwnd, Dlg::kBeatId, c.beat);
+    const INT_PTR result = Run(dialog, CBinauralBeatSettings::IDD, [&](HWND hwnd) {
+      SetItem(hwnd, CBinauralBeatSettings::kBaseId, c.base);
+      SetItem(hwnd, CBinauralBeatSettings::kBeatId, c.beat);
       Click(hwnd, IDOK);
       focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
     });
@@ -50,22 +43,22 @@ TEST_F(BinauralBeatSettings, FrequencyEdgesAreCheckedOnOk) {
 }
 
 TEST_F(BinauralBeatSettings, OneEarReturnsNoBeatAndBothShowTheBeat) {
-  Dlg dialog;
+  CBinauralBeatSettings dialog;
   dialog.Speakers = 2;
   dialog.BaseFrequency = 200.0;
   dialog.BeatFrequency = 7.5;
-  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kBaseId), u"200");
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kBeatId), u"7.5");
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFeedbackGroupId), Text(1294));
-    Click(hwnd, Dlg::kLeftId);
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kBeatId));
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kBeatId), u"");
-    Click(hwnd, Dlg::kBothId);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kBeatId), u"7.5");
-    Click(hwnd, Dlg::kRightId);
-    Click(hwnd, Dlg::kProportionalId);
+  const INT_PTR result = Run(dialog, CBinauralBeatSettings::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kBaseId), u"200");
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kBeatId), u"7.5");
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kPlayId), Text(1366));
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kFeedbackGroupId), Text(1294));
+    Click(hwnd, CBinauralBeatSettings::kLeftId);
+    EXPECT_FALSE(Enabled(hwnd, CBinauralBeatSettings::kBeatId));
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kBeatId), u"");
+    Click(hwnd, CBinauralBeatSettings::kBothId);
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kBeatId), u"7.5");
+    Click(hwnd, CBinauralBeatSettings::kRightId);
+    Click(hwnd, CBinauralBeatSettings::kProportionalId);
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);
@@ -78,21 +71,21 @@ TEST_F(BinauralBeatSettings, OneEarReturnsNoBeatAndBothShowTheBeat) {
 TEST_F(BinauralBeatSettings, CallerFlagsChooseTheVolumeLayout) {
   for (const ConditionCase& c : {ConditionCase{1, 0, 0, 1302, 1303}, ConditionCase{0, 1, 0, 1377, 1378},
                                  ConditionCase{0, 0, 1, 1360, 1361}, ConditionCase{0, 0, 0, 1300, 1301}}) {
-    Dlg dialog;
+    CBinauralBeatSettings dialog;
     SetVolumeDependentConditions(dialog, c);
     dialog.BaseFrequency = 100.0;
     dialog.VolumeAbove = 80;
     dialog.VolumeBelow = 20;
-    Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kFeedbackGroupId), Text(1299));
-      EXPECT_FALSE(Visible(hwnd, Dlg::kSteadyId));
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(c.aboveText));
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kVolumeBelowLabelId), Text(c.belowText));
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kVolumeAboveId), u"80");
-      SetItem(hwnd, Dlg::kVolumeBelowId, u"101");
+    Run(dialog, CBinauralBeatSettings::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kFeedbackGroupId), Text(1299));
+      EXPECT_FALSE(Visible(hwnd, CBinauralBeatSettings::kSteadyId));
+      EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kVolumeAboveLabelId), Text(c.aboveText));
+      EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kVolumeBelowLabelId), Text(c.belowText));
+      EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kVolumeAboveId), u"80");
+      SetItem(hwnd, CBinauralBeatSettings::kVolumeBelowId, u"101");
       Click(hwnd, IDOK);
-      EXPECT_EQ(::GetFocus(), ::GetDlgItem(hwnd, Dlg::kVolumeBelowId));
-      SetItem(hwnd, Dlg::kVolumeBelowId, u"35");
+      EXPECT_EQ(::GetFocus(), ::GetDlgItem(hwnd, CBinauralBeatSettings::kVolumeBelowId));
+      SetItem(hwnd, CBinauralBeatSettings::kVolumeBelowId, u"35");
       Click(hwnd, IDOK);
     });
     ASSERT_EQ(boxes.size(), 1u);
@@ -100,14 +93,14 @@ TEST_F(BinauralBeatSettings, CallerFlagsChooseTheVolumeLayout) {
     EXPECT_EQ(dialog.VolumeBelow, 35);
   }
 
-  Dlg boolean;
+  CBinauralBeatSettings boolean;
   boolean.BooleanInput = 1;
   boolean.FeedbackMode = 2;
   boolean.BaseFrequency = 100.0;
-  EXPECT_EQ(Run(boolean, Dlg::IDD,
+  EXPECT_EQ(Run(boolean, CBinauralBeatSettings::IDD,
                 [&](HWND hwnd) {
-                  EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
-                  EXPECT_FALSE(Visible(hwnd, Dlg::kVolumeAboveId));
+                  EXPECT_FALSE(Visible(hwnd, CBinauralBeatSettings::kFeedbackGroupId));
+                  EXPECT_FALSE(Visible(hwnd, CBinauralBeatSettings::kVolumeAboveId));
                   Click(hwnd, IDOK);
                 }),
             IDOK);
@@ -115,16 +108,16 @@ TEST_F(BinauralBeatSettings, CallerFlagsChooseTheVolumeLayout) {
 }
 
 TEST_F(BinauralBeatSettings, PreviewPlaysStopsAndRestartsOnOneSystem) {
-  Dlg dialog;
+  CBinauralBeatSettings dialog;
   dialog.Speakers = 2;
   dialog.BaseFrequency = 300.0;
   dialog.BeatFrequency = 6.0;
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    Click(hwnd, Dlg::kPlayId);
+  Run(dialog, CBinauralBeatSettings::IDD, [&](HWND hwnd) {
+    Click(hwnd, CBinauralBeatSettings::kPlayId);
     ASSERT_TRUE(dialog.Playing);
     FMOD::System* system = dialog.SoundSystem.System();
     ASSERT_NE(system, nullptr);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1367));
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kPlayId), Text(1367));
     EXPECT_EQ(Rate(dialog.BaseOscillator), 300.0f);
     EXPECT_EQ(Rate(dialog.BeatOscillator), 306.0f);
     EXPECT_EQ(Pan(dialog.BaseChannel), -1.0f);
@@ -133,18 +126,18 @@ TEST_F(BinauralBeatSettings, PreviewPlaysStopsAndRestartsOnOneSystem) {
     system->getChannelsPlaying(&playing);
     EXPECT_EQ(playing, 2);
 
-    Click(hwnd, Dlg::kPlayId);
+    Click(hwnd, CBinauralBeatSettings::kPlayId);
     EXPECT_FALSE(dialog.Playing);
     EXPECT_EQ(dialog.BaseChannel, nullptr);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kPlayId), Text(1366));
     system->getChannelsPlaying(&playing);
     EXPECT_EQ(playing, 0);
 
     // The right ear alone, with new values, on the same system.
     FMOD::DSP* base = dialog.BaseOscillator;
-    Click(hwnd, Dlg::kRightId);
-    SetItem(hwnd, Dlg::kBaseId, u"440");
-    Click(hwnd, Dlg::kPlayId);
+    Click(hwnd, CBinauralBeatSettings::kRightId);
+    SetItem(hwnd, CBinauralBeatSettings::kBaseId, u"440");
+    Click(hwnd, CBinauralBeatSettings::kPlayId);
     EXPECT_EQ(dialog.SoundSystem.System(), system);
     EXPECT_EQ(dialog.BaseOscillator, base);
     EXPECT_EQ(Rate(base), 440.0f);
@@ -159,14 +152,14 @@ TEST_F(BinauralBeatSettings, PreviewPlaysStopsAndRestartsOnOneSystem) {
 
 TEST_F(BinauralBeatSettings, NoOutputDeviceIsShownAndReleasesEverything) {
   env.Set("SDL_AUDIODRIVER", "no-such-driver");
-  Dlg dialog;
+  CBinauralBeatSettings dialog;
   dialog.BaseFrequency = 300.0;
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    Click(hwnd, Dlg::kPlayId);
+  Run(dialog, CBinauralBeatSettings::IDD, [&](HWND hwnd) {
+    Click(hwnd, CBinauralBeatSettings::kPlayId);
     EXPECT_FALSE(dialog.Playing);
     EXPECT_EQ(dialog.SoundSystem.System(), nullptr);
     EXPECT_EQ(dialog.BaseOscillator, nullptr);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
+    EXPECT_EQ(DialogItemText(hwnd, CBinauralBeatSettings::kPlayId), Text(1366));
   });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find(Text(6250)), std::u16string::npos);

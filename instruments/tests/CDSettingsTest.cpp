@@ -7,7 +7,6 @@
 namespace {
 
 using namespace sound_dialogs;
-using Dlg = CCDSettings;
 
 class CDSettings : public SoundDialogTest {};
 
@@ -21,22 +20,22 @@ TEST_F(CDSettings, LoopAndRampEdgesAreCheckedOnOk) {
     UINT icon;
   };
   const Case cases[] = {
-      {{{Dlg::kLoopIntervalId, u"0"}}, u"", 0, 0},
-      {{{Dlg::kLoopIntervalId, u"100.5"}}, loopRefusal.GetString(), Dlg::kLoopIntervalId, MB_ICONINFORMATION},
-      {{{Dlg::kRangeId, u"99999.9"}}, u"", 0, 0},
-      {{{Dlg::kRangeId, u"100000"}}, Text(6033), Dlg::kRangeId, MB_ICONWARNING},
-      {{{Dlg::kRangeId, u"0"}}, Text(6033), Dlg::kRangeId, MB_ICONWARNING},
-      {{{Dlg::kVolumeAtRangeId, u"101"}}, Text(1298), Dlg::kVolumeAtRangeId, MB_ICONWARNING},
-      {{{Dlg::kVolumeAtThresholdId, u"-1"}}, Text(1298), Dlg::kVolumeAtThresholdId, MB_ICONWARNING},
+      {{{CCDSettings::kLoopIntervalId, u"0"}}, u"", 0, 0},
+      {{{CCDSettings::kLoopIntervalId, u"100.5"}}, loopRefusal.GetString(), CCDSettings::kLoopIntervalId, MB_ICONINFORMATION},
+      {{{CCDSettings::kRangeId, u"99999.9"}}, u"", 0, 0},
+      {{{CCDSettings::kRangeId, u"100000"}}, Text(6033), CCDSettings::kRangeId, MB_ICONWARNING},
+      {{{CCDSettings::kRangeId, u"0"}}, Text(6033), CCDSettings::kRangeId, MB_ICONWARNING},
+      {{{CCDSettings::kVolumeAtRangeId, u"101"}}, Text(1298), CCDSettings::kVolumeAtRangeId, MB_ICONWARNING},
+      {{{CCDSettings::kVolumeAtThresholdId, u"-1"}}, Text(1298), CCDSettings::kVolumeAtThresholdId, MB_ICONWARNING},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edits[0].first);
-    Dlg dialog;
+    CCDSettings dialog;
     dialog.LoopEnabled = 1;
     dialog.ScaleIndependentEnabled = 1;
     dialog.ShowScaleIndependent = 1;
     bool focused = false;
-    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    const INT_PTR result = Run(dialog, CCDSettings::IDD, [&](HWND hwnd) {
       for (const auto& [id, text] : c.edits) SetItem(hwnd, id, text);
       Click(hwnd, IDOK);
       focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
@@ -46,7 +45,7 @@ TEST_F(CDSettings, LoopAndRampEdgesAreCheckedOnOk) {
 }
 
 TEST_F(CDSettings, SwitchedOffSettingsReturnTheirDefaults) {
-  Dlg dialog;
+  CCDSettings dialog;
   dialog.LoopEnabled = 1;
   dialog.LoopInterval = 7.0;
   dialog.ScaleIndependentEnabled = 1;
@@ -55,20 +54,20 @@ TEST_F(CDSettings, SwitchedOffSettingsReturnTheirDefaults) {
   dialog.VolumeAtRange = 70;
   dialog.VolumeAtThreshold = 30;
   dialog.FeedbackMode = 2;
-  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kLoopIntervalId), u"7");
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kRangeId), u"55");
+  const INT_PTR result = Run(dialog, CCDSettings::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(DialogItemText(hwnd, CCDSettings::kLoopIntervalId), u"7");
+    EXPECT_EQ(DialogItemText(hwnd, CCDSettings::kRangeId), u"55");
     // With the ramp on, the feedback mode cannot be chosen but keeps its value.
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kSteadyId));
-    EXPECT_EQ(::IsDlgButtonChecked(hwnd, Dlg::kReverseId), static_cast<UINT>(BST_CHECKED));
-    SetItem(hwnd, Dlg::kLoopIntervalId, u"500");
-    Click(hwnd, Dlg::kLoopId);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kLoopIntervalId), u"");
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kLoopIntervalId));
-    Click(hwnd, Dlg::kScaleEnableId);
-    EXPECT_TRUE(Enabled(hwnd, Dlg::kSteadyId));
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kRangeId));
-    Click(hwnd, Dlg::kLeftId);
+    EXPECT_FALSE(Enabled(hwnd, CCDSettings::kSteadyId));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, CCDSettings::kReverseId), static_cast<UINT>(BST_CHECKED));
+    SetItem(hwnd, CCDSettings::kLoopIntervalId, u"500");
+    Click(hwnd, CCDSettings::kLoopId);
+    EXPECT_EQ(DialogItemText(hwnd, CCDSettings::kLoopIntervalId), u"");
+    EXPECT_FALSE(Enabled(hwnd, CCDSettings::kLoopIntervalId));
+    Click(hwnd, CCDSettings::kScaleEnableId);
+    EXPECT_TRUE(Enabled(hwnd, CCDSettings::kSteadyId));
+    EXPECT_FALSE(Enabled(hwnd, CCDSettings::kRangeId));
+    Click(hwnd, CCDSettings::kLeftId);
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);
@@ -85,35 +84,35 @@ TEST_F(CDSettings, SwitchedOffSettingsReturnTheirDefaults) {
 TEST_F(CDSettings, CallerFlagsChooseTheConditionLayout) {
   for (const ConditionCase& c : {ConditionCase{1, 0, 0, 6022, 6021}, ConditionCase{0, 1, 0, 6019, 6020},
                                  ConditionCase{0, 0, 1, 6026, 6027}, ConditionCase{0, 0, 0, 6024, 6025}}) {
-    Dlg dialog;
+    CCDSettings dialog;
     SetVolumeDependentConditions(dialog, c);
     dialog.VolumeAbove = 60;
     dialog.VolumeBelow = 40;
-    Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kAboveConditionGroupId), Text(c.aboveText));
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kBelowConditionGroupId), Text(c.belowText));
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kVolumeAboveLabelId), Text(6018));
-      EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
-      EXPECT_FALSE(Visible(hwnd, Dlg::kScaleGroupId));
-      EXPECT_TRUE(Visible(hwnd, Dlg::kSpeakersBelowGroupId));
-      SetItem(hwnd, Dlg::kVolumeAboveId, u"120");
+    Run(dialog, CCDSettings::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(DialogItemText(hwnd, CCDSettings::kAboveConditionGroupId), Text(c.aboveText));
+      EXPECT_EQ(DialogItemText(hwnd, CCDSettings::kBelowConditionGroupId), Text(c.belowText));
+      EXPECT_EQ(DialogItemText(hwnd, CCDSettings::kVolumeAboveLabelId), Text(6018));
+      EXPECT_FALSE(Visible(hwnd, CCDSettings::kFeedbackGroupId));
+      EXPECT_FALSE(Visible(hwnd, CCDSettings::kScaleGroupId));
+      EXPECT_TRUE(Visible(hwnd, CCDSettings::kSpeakersBelowGroupId));
+      SetItem(hwnd, CCDSettings::kVolumeAboveId, u"120");
       Click(hwnd, IDOK);
-      EXPECT_EQ(::GetFocus(), ::GetDlgItem(hwnd, Dlg::kVolumeAboveId));
-      SetItem(hwnd, Dlg::kVolumeAboveId, u"100");
-      Click(hwnd, Dlg::kRightBelowId);
+      EXPECT_EQ(::GetFocus(), ::GetDlgItem(hwnd, CCDSettings::kVolumeAboveId));
+      SetItem(hwnd, CCDSettings::kVolumeAboveId, u"100");
+      Click(hwnd, CCDSettings::kRightBelowId);
       Click(hwnd, IDOK);
     });
     EXPECT_EQ(dialog.VolumeAbove, 100);
     EXPECT_EQ(dialog.SpeakersBelow, 1);
   }
 
-  Dlg boolean;
+  CCDSettings boolean;
   boolean.BooleanInput = 1;
   boolean.FeedbackMode = 1;
-  Run(boolean, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
-    EXPECT_FALSE(Visible(hwnd, Dlg::kSpeakersBelowGroupId));
-    EXPECT_TRUE(Visible(hwnd, Dlg::kSpeakersGroupId));
+  Run(boolean, CCDSettings::IDD, [&](HWND hwnd) {
+    EXPECT_FALSE(Visible(hwnd, CCDSettings::kFeedbackGroupId));
+    EXPECT_FALSE(Visible(hwnd, CCDSettings::kSpeakersBelowGroupId));
+    EXPECT_TRUE(Visible(hwnd, CCDSettings::kSpeakersGroupId));
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(boolean.FeedbackMode, 0);

@@ -10,7 +10,6 @@
 namespace {
 
 using namespace sound_dialogs;
-using Dlg = CDampingSettings;
 
 class DampingSettingsTest : public SoundDialogTest {
  protected:
@@ -29,14 +28,14 @@ TEST_F(DampingSettingsTest, PeriodsOutsideTheirRangeAreRefusedAndZeroSwitchesDam
     CTestInstrument instrument(&host, 1, 5);
     instrument.SetDampingEnabled(1, true);
     instrument.SetDampingPeriod(1, 2.0);
-    Dlg dialog(&instrument);
+    CDampingSettings dialog(&instrument);
     bool focused = false;
-    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kPeriod1Id), u"2");
-      EXPECT_FALSE(Visible(hwnd, Dlg::kPrecisionId));  // only the numeric read-out has decimals
-      SetItem(hwnd, Dlg::kPeriod1Id, c.period);
+    const INT_PTR result = Run(dialog, CDampingSettings::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(DialogItemText(hwnd, CDampingSettings::kPeriod1Id), u"2");
+      EXPECT_FALSE(Visible(hwnd, CDampingSettings::kPrecisionId));  // only the numeric read-out has decimals
+      SetItem(hwnd, CDampingSettings::kPeriod1Id, c.period);
       Click(hwnd, IDOK);
-      focused = ::GetFocus() == ::GetDlgItem(hwnd, Dlg::kPeriod1Id);
+      focused = ::GetFocus() == ::GetDlgItem(hwnd, CDampingSettings::kPeriod1Id);
     });
     ExpectOutcome(result, c.accepted ? u"" : refusal.GetString(), focused, MB_ICONINFORMATION);
     if (c.accepted) EXPECT_EQ(instrument.m_dampingOn[0] != 0, c.on);
@@ -45,12 +44,12 @@ TEST_F(DampingSettingsTest, PeriodsOutsideTheirRangeAreRefusedAndZeroSwitchesDam
 
 TEST_F(DampingSettingsTest, ANumericReadOutGetsItsDecimalsFromTheSpin) {
   CTextInstrument numeric(&host, CTextInstrument::kNumeric);
-  Dlg dialog(&numeric);
+  CDampingSettings dialog(&numeric);
   dialog.Precision = 3;
-  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_TRUE(Visible(hwnd, Dlg::kPrecisionId));
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPrecisionId), u"3");
-    ::SendDlgItemMessage(hwnd, Dlg::kSpinId, UDM_SETPOS, 0, MAKELPARAM(5, 0));
+  const INT_PTR result = Run(dialog, CDampingSettings::IDD, [&](HWND hwnd) {
+    EXPECT_TRUE(Visible(hwnd, CDampingSettings::kPrecisionId));
+    EXPECT_EQ(DialogItemText(hwnd, CDampingSettings::kPrecisionId), u"3");
+    ::SendDlgItemMessage(hwnd, CDampingSettings::kSpinId, UDM_SETPOS, 0, MAKELPARAM(5, 0));
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);

@@ -12,15 +12,8 @@
 namespace {
 
 using namespace sound_dialogs;
-using Dlg = CGenToneSettings;
 
 class GenToneSettings : public SoundDialogTest {};
-
-float Rate(FMOD::DSP* dsp) {
-  float rate = 0.0f;
-  dsp->getParameter(FMOD_DSP_OSCILLATOR_RATE, &rate, nullptr, 0);
-  return rate;
-}
 
 // A clock that stands still until the test moves it.
 class SteppedClock : public win32::Clock {
@@ -45,11 +38,11 @@ TEST_F(GenToneSettings, ToneListSelectsTheStoredWaveform) {
     uint8_t returned;
   };
   for (const Case& c : {Case{4, 3, 4}, Case{0, 0, 0}, Case{9, 0, 0}, Case{3, -1, 3}}) {
-    Dlg dialog;
+    CGenToneSettings dialog;
     dialog.Waveform = c.stored;
-    Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      EXPECT_EQ(::SendDlgItemMessage(hwnd, Dlg::kTonesId, LB_GETCOUNT, 0, 0), 5);
-      EXPECT_EQ(::SendDlgItemMessage(hwnd, Dlg::kTonesId, LB_GETCURSEL, 0, 0), c.selected) << int{c.stored};
+    Run(dialog, CGenToneSettings::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(::SendDlgItemMessage(hwnd, CGenToneSettings::kTonesId, LB_GETCOUNT, 0, 0), 5);
+      EXPECT_EQ(::SendDlgItemMessage(hwnd, CGenToneSettings::kTonesId, LB_GETCURSEL, 0, 0), c.selected) << int{c.stored};
       Click(hwnd, IDOK);
     });
     EXPECT_EQ(dialog.Waveform, c.returned);
@@ -65,24 +58,24 @@ TEST_F(GenToneSettings, ValuesAreCheckedInOrder) {
     int focus;
   };
   const Case cases[] = {
-      {1, 0, {{Dlg::kMinimumId, u"0"}}, 6098, Dlg::kMinimumId},
-      {0, 0, {{Dlg::kMinimumId, u"22000"}}, 0, 0},
-      {0, 0, {{Dlg::kMinimumId, u"22000.5"}}, 6098, Dlg::kMinimumId},
-      {1, 0, {{Dlg::kMinimumId, u"300"}, {Dlg::kMaximumId, u"300"}}, 6099, Dlg::kMaximumId},
-      {2, 0, {{Dlg::kMinimumId, u"300"}, {Dlg::kMaximumId, u"300.5"}}, 0, 0},
-      {0, 1, {{Dlg::kRangeId, u"0"}}, 6033, Dlg::kRangeId},
-      {0, 1, {{Dlg::kRangeId, u"100000"}}, 6033, Dlg::kRangeId},
-      {0, 1, {{Dlg::kRangeId, u"5"}, {Dlg::kFrequencyAtRangeId, u"0"}, {Dlg::kFrequencyAtThresholdId, u"0"}}, 0, 0},
-      {0, 1, {{Dlg::kRangeId, u"5"}, {Dlg::kFrequencyAtThresholdId, u"22001"}}, 6098, Dlg::kFrequencyAtThresholdId},
+      {1, 0, {{CGenToneSettings::kMinimumId, u"0"}}, 6098, CGenToneSettings::kMinimumId},
+      {0, 0, {{CGenToneSettings::kMinimumId, u"22000"}}, 0, 0},
+      {0, 0, {{CGenToneSettings::kMinimumId, u"22000.5"}}, 6098, CGenToneSettings::kMinimumId},
+      {1, 0, {{CGenToneSettings::kMinimumId, u"300"}, {CGenToneSettings::kMaximumId, u"300"}}, 6099, CGenToneSettings::kMaximumId},
+      {2, 0, {{CGenToneSettings::kMinimumId, u"300"}, {CGenToneSettings::kMaximumId, u"300.5"}}, 0, 0},
+      {0, 1, {{CGenToneSettings::kRangeId, u"0"}}, 6033, CGenToneSettings::kRangeId},
+      {0, 1, {{CGenToneSettings::kRangeId, u"100000"}}, 6033, CGenToneSettings::kRangeId},
+      {0, 1, {{CGenToneSettings::kRangeId, u"5"}, {CGenToneSettings::kFrequencyAtRangeId, u"0"}, {CGenToneSettings::kFrequencyAtThresholdId, u"0"}}, 0, 0},
+      {0, 1, {{CGenToneSettings::kRangeId, u"5"}, {CGenToneSettings::kFrequencyAtThresholdId, u"22001"}}, 6098, CGenToneSettings::kFrequencyAtThresholdId},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " scale " << c.scaleIndependent << " refusal " << c.refusal);
-    Dlg dialog;
+    CGenToneSettings dialog;
     dialog.FeedbackMode = c.mode;
     dialog.ScaleIndependent = c.scaleIndependent;
     dialog.ShowScaleIndependent = 1;
     bool focused = false;
-    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    const INT_PTR result = Run(dialog, CGenToneSettings::IDD, [&](HWND hwnd) {
       for (const auto& [id, text] : c.edits) SetItem(hwnd, id, text);
       Click(hwnd, IDOK);
       focused = ::GetFocus() == ::GetDlgItem(hwnd, c.focus);
@@ -92,45 +85,45 @@ TEST_F(GenToneSettings, ValuesAreCheckedInOrder) {
 }
 
 TEST_F(GenToneSettings, ScaleIndependentSettingsKeepTheFrequencies) {
-  Dlg dialog;
+  CGenToneSettings dialog;
   dialog.ShowScaleIndependent = 1;
   dialog.FeedbackMode = 1;
   dialog.MinFrequency = 250.0;
   dialog.MaxFrequency = 500.0;
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_TRUE(Visible(hwnd, Dlg::kMaximumId));
-    Click(hwnd, Dlg::kScaleEnableId);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kMinimumId), u"");
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kMinimumId));
-    EXPECT_FALSE(Enabled(hwnd, Dlg::kConstantId));
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kFrequencyAtRangeId), u"300");
+  Run(dialog, CGenToneSettings::IDD, [&](HWND hwnd) {
+    EXPECT_TRUE(Visible(hwnd, CGenToneSettings::kMaximumId));
+    Click(hwnd, CGenToneSettings::kScaleEnableId);
+    EXPECT_EQ(DialogItemText(hwnd, CGenToneSettings::kMinimumId), u"");
+    EXPECT_FALSE(Enabled(hwnd, CGenToneSettings::kMinimumId));
+    EXPECT_FALSE(Enabled(hwnd, CGenToneSettings::kConstantId));
+    EXPECT_EQ(DialogItemText(hwnd, CGenToneSettings::kFrequencyAtRangeId), u"300");
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(dialog.ScaleIndependent, 1);
   EXPECT_EQ(dialog.MinFrequency, 250.0);
   EXPECT_EQ(dialog.MaxFrequency, 500.0);
 
-  Dlg hidden;
+  CGenToneSettings hidden;
   hidden.HideModeB = 1;
   hidden.FeedbackMode = 2;
-  Run(hidden, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_FALSE(Visible(hwnd, Dlg::kFeedbackGroupId));
-    EXPECT_FALSE(Visible(hwnd, Dlg::kScaleGroupId));
+  Run(hidden, CGenToneSettings::IDD, [&](HWND hwnd) {
+    EXPECT_FALSE(Visible(hwnd, CGenToneSettings::kFeedbackGroupId));
+    EXPECT_FALSE(Visible(hwnd, CGenToneSettings::kScaleGroupId));
     // Constant: the minimum alone is the frequency.
-    EXPECT_TRUE(Visible(hwnd, Dlg::kMinimumId));
-    EXPECT_FALSE(Visible(hwnd, Dlg::kMaximumId));
+    EXPECT_TRUE(Visible(hwnd, CGenToneSettings::kMinimumId));
+    EXPECT_FALSE(Visible(hwnd, CGenToneSettings::kMaximumId));
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(hidden.FeedbackMode, 0);
 }
 
 TEST_F(GenToneSettings, ConstantPreviewPlaysUntilStoppedAndRestartsOnOneSystem) {
-  Dlg dialog;
+  CGenToneSettings dialog;
   dialog.Speakers = 0;
   dialog.MinFrequency = 523.25;
   dialog.Waveform = 1;
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    Click(hwnd, Dlg::kPlayId);
+  Run(dialog, CGenToneSettings::IDD, [&](HWND hwnd) {
+    Click(hwnd, CGenToneSettings::kPlayId);
     ASSERT_TRUE(dialog.Playing);
     FMOD::System* system = dialog.SoundSystem.System();
     EXPECT_EQ(Rate(dialog.Oscillator), 523.25f);
@@ -140,12 +133,12 @@ TEST_F(GenToneSettings, ConstantPreviewPlaysUntilStoppedAndRestartsOnOneSystem) 
     float pan = 0.0f;
     dialog.Channel->getPan(&pan);
     EXPECT_EQ(pan, -1.0f);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1367));
-    Click(hwnd, Dlg::kPlayId);
+    EXPECT_EQ(DialogItemText(hwnd, CGenToneSettings::kPlayId), Text(1367));
+    Click(hwnd, CGenToneSettings::kPlayId);
     EXPECT_FALSE(dialog.Playing);
-    EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
-    Click(hwnd, Dlg::kBothId);
-    Click(hwnd, Dlg::kPlayId);
+    EXPECT_EQ(DialogItemText(hwnd, CGenToneSettings::kPlayId), Text(1366));
+    Click(hwnd, CGenToneSettings::kBothId);
+    Click(hwnd, CGenToneSettings::kPlayId);
     EXPECT_EQ(dialog.SoundSystem.System(), system);
     dialog.Channel->getPan(&pan);
     EXPECT_EQ(pan, 0.0f);
@@ -164,7 +157,7 @@ TEST_F(GenToneSettings, SweepStepsEveryIntervalAndStopsPastTheEnd) {
   for (const Case& c : {Case{1, 0, 300.0f, 400.0f}, Case{2, 0, 400.0f, 300.0f}, Case{0, 1, 450.0f, 200.0f}}) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " scale " << c.scaleIndependent);
     SteppedClock clock;
-    Dlg dialog;
+    CGenToneSettings dialog;
     dialog.FeedbackMode = c.mode;
     dialog.ShowScaleIndependent = 1;
     dialog.ScaleIndependent = c.scaleIndependent;
@@ -172,8 +165,8 @@ TEST_F(GenToneSettings, SweepStepsEveryIntervalAndStopsPastTheEnd) {
     dialog.MaxFrequency = 400.0;
     dialog.FrequencyAtThreshold = 450.0;
     dialog.FrequencyAtRange = 200.0;
-    Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      Click(hwnd, Dlg::kPlayId);
+    Run(dialog, CGenToneSettings::IDD, [&](HWND hwnd) {
+      Click(hwnd, CGenToneSettings::kPlayId);
       ASSERT_TRUE(dialog.Playing);
       const float step = (c.end - c.start) / (3000.0f / 62.0f);
       float expected = c.start;
@@ -189,7 +182,7 @@ TEST_F(GenToneSettings, SweepStepsEveryIntervalAndStopsPastTheEnd) {
       }
       // Every frequency up to the end has sounded for one interval.
       EXPECT_EQ(intervals, 49);
-      EXPECT_EQ(DialogItemText(hwnd, Dlg::kPlayId), Text(1366));
+      EXPECT_EQ(DialogItemText(hwnd, CGenToneSettings::kPlayId), Text(1366));
       Click(hwnd, IDOK);
     });
   }
@@ -197,13 +190,13 @@ TEST_F(GenToneSettings, SweepStepsEveryIntervalAndStopsPastTheEnd) {
 
 TEST_F(GenToneSettings, SweepWithoutAStepHoldsTheToneFor48Intervals) {
   SteppedClock clock;
-  Dlg dialog;
+  CGenToneSettings dialog;
   dialog.ShowScaleIndependent = 1;
   dialog.ScaleIndependent = 1;
   dialog.FrequencyAtThreshold = 400.0;
   dialog.FrequencyAtRange = 400.0;
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    Click(hwnd, Dlg::kPlayId);
+  Run(dialog, CGenToneSettings::IDD, [&](HWND hwnd) {
+    Click(hwnd, CGenToneSettings::kPlayId);
     for (int interval = 0; interval < 47; ++interval) clock.Advance(std::chrono::milliseconds(62));
     EXPECT_TRUE(dialog.Playing);
     EXPECT_EQ(Rate(dialog.Oscillator), 400.0f);

@@ -9,7 +9,6 @@
 namespace {
 
 using namespace sound_dialogs;
-using Dlg = CConstantRangeSettings;
 
 class ConstantRangeTest : public SoundDialogTest {
  protected:
@@ -27,18 +26,18 @@ TEST_F(ConstantRangeTest, OkRefusesARangeOrOffsetOutsideItsLimitsOnlyWhenTheRang
                {true, u"10", u"100.5", false}, {true, u"1999.5", u"100", true}, {false, u"", u"", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(CString(c.range));
-    Dlg dialog(&graph);
+    CConstantRangeSettings dialog(&graph);
     dialog.ConstantRange = 1;
     dialog.Range = 5;
     dialog.Offset = 5;
-    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    const INT_PTR result = Run(dialog, CConstantRangeSettings::IDD, [&](HWND hwnd) {
       if (!c.constant) {
-        Click(hwnd, Dlg::kConstantId);
-        EXPECT_EQ(DialogItemText(hwnd, Dlg::kRangeId), u"");
-        EXPECT_FALSE(Enabled(hwnd, Dlg::kRangeId));
+        Click(hwnd, CConstantRangeSettings::kConstantId);
+        EXPECT_EQ(DialogItemText(hwnd, CConstantRangeSettings::kRangeId), u"");
+        EXPECT_FALSE(Enabled(hwnd, CConstantRangeSettings::kRangeId));
       } else {
-        SetItem(hwnd, Dlg::kRangeId, c.range);
-        SetItem(hwnd, Dlg::kOffsetId, c.offset);
+        SetItem(hwnd, CConstantRangeSettings::kRangeId, c.range);
+        SetItem(hwnd, CConstantRangeSettings::kOffsetId, c.offset);
       }
       Click(hwnd, IDOK);
     });

@@ -84,4 +84,11 @@ class SoundDialogTest : public ::testing::Test {
   std::vector<win32::ModalRequest> boxes;
 };
 
+// The frequency an oscillator plays at.
+inline float Rate(FMOD::DSP* dsp) {
+  float rate = 0.0f;
+  dsp->getParameter(FMOD_DSP_OSCILLATOR_RATE, &rate, nullptr, 0);
+  return rate;
+}
+
 }  // namespace sound_dialogs

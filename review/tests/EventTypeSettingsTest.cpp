@@ -11,7 +11,6 @@
 namespace {
 
 using namespace reviewtest;
-using Dlg = CEventTypeSettings;
 
 class EventTypeSettings : public ReviewDialogTest {
  protected:
@@ -34,21 +33,21 @@ class EventTypeSettings : public ReviewDialogTest {
     GlobalOptions = TGlobalOptions();
     ReviewDialogTest::TearDown();
   }
-  static CListCtrl& List(HWND dialog) { return ListOf(dialog, Dlg::kListId); }
-  static void SelectOnly(HWND dialog, int row) { SelectOnlyRow(dialog, Dlg::kListId, row); }
-  static int SpinPos(HWND dialog) { return int(::SendDlgItemMessage(dialog, Dlg::kSpinId, UDM_GETPOS, 0, 0) & 0xFFFF); }
-  static int ComboPattern(HWND dialog) { return int(::SendDlgItemMessage(dialog, Dlg::kPatternId, CB_GETCURSEL, 0, 0)) + 1; }
+  static CListCtrl& List(HWND dialog) { return ListOf(dialog, CEventTypeSettings::kListId); }
+  static void SelectOnly(HWND dialog, int row) { SelectOnlyRow(dialog, CEventTypeSettings::kListId, row); }
+  static int SpinPos(HWND dialog) { return int(::SendDlgItemMessage(dialog, CEventTypeSettings::kSpinId, UDM_GETPOS, 0, 0) & 0xFFFF); }
+  static int ComboPattern(HWND dialog) { return int(::SendDlgItemMessage(dialog, CEventTypeSettings::kPatternId, CB_GETCURSEL, 0, 0)) + 1; }
   static void Step(HWND dialog, int delta) {
     NMUPDOWN notify{};
-    notify.hdr = {::GetDlgItem(dialog, Dlg::kSpinId), UINT_PTR(Dlg::kSpinId), UINT(UDN_DELTAPOS)};
+    notify.hdr = {::GetDlgItem(dialog, CEventTypeSettings::kSpinId), UINT_PTR(CEventTypeSettings::kSpinId), UINT(UDN_DELTAPOS)};
     notify.iPos = SpinPos(dialog);
     notify.iDelta = delta;
-    if (::SendMessage(dialog, WM_NOTIFY, Dlg::kSpinId, reinterpret_cast<LPARAM>(&notify)) == 0)
-      ::SendDlgItemMessage(dialog, Dlg::kSpinId, UDM_SETPOS, 0, MAKELPARAM(notify.iPos + delta, 0));
+    if (::SendMessage(dialog, WM_NOTIFY, CEventTypeSettings::kSpinId, reinterpret_cast<LPARAM>(&notify)) == 0)
+      ::SendDlgItemMessage(dialog, CEventTypeSettings::kSpinId, UDM_SETPOS, 0, MAKELPARAM(notify.iPos + delta, 0));
   }
   // Columns of the preview's middle half holding a dark pixel: the line.
   static int PreviewLinePixels(HWND dialog) {
-    const HWND preview = ::GetDlgItem(dialog, Dlg::kPreviewId);
+    const HWND preview = ::GetDlgItem(dialog, CEventTypeSettings::kPreviewId);
     RECT client{};
     ::GetClientRect(preview, &client);
     const HBITMAP shot = RenderWindowToBitmap(preview);
@@ -73,13 +72,13 @@ class EventTypeSettings : public ReviewDialogTest {
 };
 
 TEST_F(EventTypeSettings, StoredValuesOutsideTheRangesShowAsTheyAreAndSelectWithinThem) {
-  Dlg dialog(nullptr);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CEventTypeSettings dialog(nullptr);
+  Run(dialog, CEventTypeSettings::IDD, [&](HWND hwnd) {
     EXPECT_EQ(List(hwnd).GetItemText(2, 1), CString(Text(2558).c_str()));
     EXPECT_EQ(List(hwnd).GetItemText(3, 1), CString(Text(2558).c_str()));
     EXPECT_EQ(List(hwnd).GetItemText(2, 2), CString(u"0"));
     EXPECT_EQ(List(hwnd).GetItemText(3, 2), CString(u"25"));
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kStoreId)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, CEventTypeSettings::kStoreId)));
     SelectOnly(hwnd, 2);
     EXPECT_EQ(ComboPattern(hwnd), 1);
     EXPECT_EQ(SpinPos(hwnd), 1);
@@ -91,44 +90,44 @@ TEST_F(EventTypeSettings, StoredValuesOutsideTheRangesShowAsTheyAreAndSelectWith
     Step(hwnd, -5);  // one step whatever its size
     EXPECT_EQ(dialog.m_nWidth, 9);
     // Colours only for the temporary markers and the sync events.
-    for (int row = 0; row < Dlg::kRows; ++row) {
+    for (int row = 0; row < CEventTypeSettings::kRows; ++row) {
       SelectOnly(hwnd, row);
-      EXPECT_EQ(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kColoursId)) != FALSE, row == 6 || row == 7 || row == 11)
+      EXPECT_EQ(::IsWindowVisible(::GetDlgItem(hwnd, CEventTypeSettings::kColoursId)) != FALSE, row == 6 || row == 7 || row == 11)
           << row;
     }
   });
 }
 
 TEST_F(EventTypeSettings, OkWithoutChangesWritesNothing) {
-  Dlg dialog(nullptr);
-  EXPECT_EQ(Run(dialog, Dlg::IDD, [](HWND hwnd) { Click(hwnd, IDOK); }), IDOK);
+  CEventTypeSettings dialog(nullptr);
+  EXPECT_EQ(Run(dialog, CEventTypeSettings::IDD, [](HWND hwnd) { Click(hwnd, IDOK); }), IDOK);
   EXPECT_FALSE(dialog.m_bModified);
   EXPECT_EQ(StoredRow().StepEventStyle, 6);
 }
 
 TEST_F(EventTypeSettings, StoreAndDefaultsChangeRowsThatOkWritesBack) {
-  Dlg dialog(nullptr);
-  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CEventTypeSettings dialog(nullptr);
+  const INT_PTR result = Run(dialog, CEventTypeSettings::IDD, [&](HWND hwnd) {
     SelectOnly(hwnd, 0);
-    ::SendDlgItemMessage(hwnd, Dlg::kPatternId, CB_SETCURSEL, 3, 0);  // "Punto"
+    ::SendDlgItemMessage(hwnd, CEventTypeSettings::kPatternId, CB_SETCURSEL, 3, 0);  // "Punto"
     Step(hwnd, 1);
     Step(hwnd, 1);
-    Click(hwnd, Dlg::kStoreId);
+    Click(hwnd, CEventTypeSettings::kStoreId);
     EXPECT_EQ(List(hwnd).GetItemText(0, 1), CString(Text(2396).c_str()));
     EXPECT_EQ(List(hwnd).GetItemText(0, 2), CString(u"3"));
     SelectOnly(hwnd, 4);
-    Click(hwnd, Dlg::kDefaultsId);
+    Click(hwnd, CEventTypeSettings::kDefaultsId);
     EXPECT_EQ(List(hwnd).GetItemText(4, 1), CString(Text(2395).c_str()));
     EXPECT_EQ(List(hwnd).GetItemText(4, 2), CString(u"1"));
     const int dashes = PreviewLinePixels(hwnd);
     EXPECT_GT(dashes, 20);
-    ::SendDlgItemMessage(hwnd, Dlg::kPatternId, CB_SETCURSEL, 1, 0);  // solid
-    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(Dlg::kPatternId, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, Dlg::kPatternId)));
+    ::SendDlgItemMessage(hwnd, CEventTypeSettings::kPatternId, CB_SETCURSEL, 1, 0);  // solid
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CEventTypeSettings::kPatternId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, CEventTypeSettings::kPatternId)));
     EXPECT_GT(PreviewLinePixels(hwnd), dashes) << "a solid line has no gaps";
-    ::SendDlgItemMessage(hwnd, Dlg::kPatternId, CB_SETCURSEL, 0, 0);  // no line
-    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(Dlg::kPatternId, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, Dlg::kPatternId)));
+    ::SendDlgItemMessage(hwnd, CEventTypeSettings::kPatternId, CB_SETCURSEL, 0, 0);  // no line
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CEventTypeSettings::kPatternId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, CEventTypeSettings::kPatternId)));
     EXPECT_EQ(PreviewLinePixels(hwnd), 0);
     Render(hwnd, "EventTypeSettings.png");
     Click(hwnd, IDOK);
@@ -145,7 +144,7 @@ TEST_F(EventTypeSettings, StoreAndDefaultsChangeRowsThatOkWritesBack) {
 }
 
 TEST_F(EventTypeSettings, ConfirmedColoursAreStoredAtOnceEvenWhenTheDialogIsCancelled) {
-  Dlg dialog(nullptr);
+  CEventTypeSettings dialog(nullptr);
   win32::ScriptedResponder colours;
   colours.OnColorDialog(RGB(10, 200, 30));
   colours.OnDialog(CSelectColors::IDD, [](HWND hwnd) -> win32::ModalAnswer {
@@ -155,9 +154,9 @@ TEST_F(EventTypeSettings, ConfirmedColoursAreStoredAtOnceEvenWhenTheDialogIsCanc
     Click(hwnd, IDOK);
     return std::nullopt;
   });
-  colours.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+  colours.OnDialog(CEventTypeSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     SelectOnly(hwnd, 6);
-    Click(hwnd, Dlg::kColoursId);
+    Click(hwnd, CEventTypeSettings::kColoursId);
     Click(hwnd, IDCANCEL);
     return std::nullopt;
   });

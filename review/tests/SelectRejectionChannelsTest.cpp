@@ -10,7 +10,6 @@
 namespace {
 
 using namespace reviewtest;
-using Dlg = CSelectRejectionChannels;
 
 struct StoredRule {
   int type, channel;
@@ -40,8 +39,8 @@ class SelectRejectionChannels : public ReviewDialogTest {
     workingCopy_ = CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
     TheReviewState().sessionMode = kSessionLive;
   }
-  static CListCtrl& List(HWND dialog) { return ListOf(dialog, Dlg::kListId); }
-  static void SelectOnly(HWND dialog, int row) { SelectOnlyRow(dialog, Dlg::kListId, row); }
+  static CListCtrl& List(HWND dialog) { return ListOf(dialog, CSelectRejectionChannels::kListId); }
+  static void SelectOnly(HWND dialog, int row) { SelectOnlyRow(dialog, CSelectRejectionChannels::kListId, row); }
   static bool Visible(HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; }
   std::vector<StoredRule> StoredRules() {
     std::vector<StoredRule> rules;
@@ -67,39 +66,39 @@ class SelectRejectionChannels : public ReviewDialogTest {
 
 TEST_F(SelectRejectionChannels, RulesAreSetPerChannelAndStoredOnOk) {
   FakeSessionWindow session;
-  Dlg dialog(nullptr, 0, &session);
-  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectRejectionChannels dialog(nullptr, 0, &session);
+  const INT_PTR result = Run(dialog, CSelectRejectionChannels::IDD, [&](HWND hwnd) {
     ASSERT_EQ(List(hwnd).GetItemCount(), 2) << "sensor type 4 is not offered";
-    EXPECT_EQ(ItemText(hwnd, Dlg::kHintId), Text(467));
+    EXPECT_EQ(ItemText(hwnd, CSelectRejectionChannels::kHintId), Text(467));
     EXPECT_EQ(List(hwnd).GetItemText(1, 0), CString(u"1B"));
     // A threshold typed negative is shown, listed and kept positive.
     SelectOnly(hwnd, 1);
-    EXPECT_TRUE(Visible(hwnd, Dlg::kFirstConditionId));
-    ::SetDlgItemText(hwnd, Dlg::kThresholdId, u"-25");
-    Click(hwnd, Dlg::kSecondConditionId);
-    Click(hwnd, Dlg::kSaveId);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kThresholdId), u"25");
+    EXPECT_TRUE(Visible(hwnd, CSelectRejectionChannels::kFirstConditionId));
+    ::SetDlgItemText(hwnd, CSelectRejectionChannels::kThresholdId, u"-25");
+    Click(hwnd, CSelectRejectionChannels::kSecondConditionId);
+    Click(hwnd, CSelectRejectionChannels::kSaveId);
+    EXPECT_EQ(ItemText(hwnd, CSelectRejectionChannels::kThresholdId), u"25");
     EXPECT_EQ(List(hwnd).GetItemText(1, 2), CString(Text(1123).c_str()));
     EXPECT_EQ(List(hwnd).GetItemText(1, 3), CString(u"25.00"));
     // The bipolar channel hides the condition and refuses a threshold of 0.
     SelectOnly(hwnd, 0);
-    EXPECT_FALSE(Visible(hwnd, Dlg::kFirstConditionId));
-    ::SetDlgItemText(hwnd, Dlg::kThresholdId, u"0");
-    Click(hwnd, Dlg::kSaveId);
+    EXPECT_FALSE(Visible(hwnd, CSelectRejectionChannels::kFirstConditionId));
+    ::SetDlgItemText(hwnd, CSelectRejectionChannels::kThresholdId, u"0");
+    Click(hwnd, CSelectRejectionChannels::kSaveId);
     EXPECT_EQ(List(hwnd).GetItemText(0, 4), CString());
-    ::SetDlgItemText(hwnd, Dlg::kThresholdId, u"40");
-    Click(hwnd, Dlg::kSaveId);
+    ::SetDlgItemText(hwnd, CSelectRejectionChannels::kThresholdId, u"40");
+    Click(hwnd, CSelectRejectionChannels::kSaveId);
     EXPECT_EQ(List(hwnd).GetItemText(0, 2), CString(Text(2328).c_str()));
     // A Boolean rule on V1, global, while ON.
-    Click(hwnd, Dlg::kBooleanTypeId);
+    Click(hwnd, CSelectRejectionChannels::kBooleanTypeId);
     ASSERT_EQ(List(hwnd).GetItemCount(), 1);
     SelectOnly(hwnd, 0);
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kEditSettingsId)));
-    Click(hwnd, Dlg::kEditSettingsId);
-    Click(hwnd, Dlg::kSecondConditionId);
-    Click(hwnd, Dlg::kGlobalScopeId);
-    Click(hwnd, Dlg::kSaveId);
-    Click(hwnd, Dlg::kAutoRejectionId);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, CSelectRejectionChannels::kEditSettingsId)));
+    Click(hwnd, CSelectRejectionChannels::kEditSettingsId);
+    Click(hwnd, CSelectRejectionChannels::kSecondConditionId);
+    Click(hwnd, CSelectRejectionChannels::kGlobalScopeId);
+    Click(hwnd, CSelectRejectionChannels::kSaveId);
+    Click(hwnd, CSelectRejectionChannels::kAutoRejectionId);
     Render(hwnd, "SelectRejectionChannels.png");
     Click(hwnd, IDOK);
   });
@@ -112,32 +111,32 @@ TEST_F(SelectRejectionChannels, RulesAreSetPerChannelAndStoredOnOk) {
   EXPECT_TRUE(StoredAutoRejection());
 
   // Opened again, a rule for a virtual channel shows the Boolean rules.
-  Dlg again(nullptr, 0, &session);
-  Run(again, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(::IsDlgButtonChecked(hwnd, Dlg::kBooleanTypeId), UINT(BST_CHECKED));
+  CSelectRejectionChannels again(nullptr, 0, &session);
+  Run(again, CSelectRejectionChannels::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, CSelectRejectionChannels::kBooleanTypeId), UINT(BST_CHECKED));
     EXPECT_EQ(List(hwnd).GetItemText(0, 3), CString(Text(2327).c_str()));
-    EXPECT_EQ(::IsDlgButtonChecked(hwnd, Dlg::kAutoRejectionId), UINT(BST_CHECKED));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, CSelectRejectionChannels::kAutoRejectionId), UINT(BST_CHECKED));
   });
   EXPECT_EQ(again.m_physItems[1].threshold, 25.0f);
 }
 
 TEST_F(SelectRejectionChannels, OkWithoutRulesAsksAndThenStoresNothing) {
-  Dlg first(nullptr, 0, nullptr);
-  Run(first, Dlg::IDD, [&](HWND hwnd) {
+  CSelectRejectionChannels first(nullptr, 0, nullptr);
+  Run(first, CSelectRejectionChannels::IDD, [&](HWND hwnd) {
     SelectOnly(hwnd, 1);
-    ::SetDlgItemText(hwnd, Dlg::kThresholdId, u"3");
-    Click(hwnd, Dlg::kSaveId);
+    ::SetDlgItemText(hwnd, CSelectRejectionChannels::kThresholdId, u"3");
+    Click(hwnd, CSelectRejectionChannels::kSaveId);
     Click(hwnd, IDOK);
   });
   ASSERT_EQ(StoredRules().size(), 1u);
-  Dlg dialog(nullptr, 0, nullptr);
+  CSelectRejectionChannels dialog(nullptr, 0, nullptr);
   const INT_PTR result = Run(
-      dialog, Dlg::IDD,
+      dialog, CSelectRejectionChannels::IDD,
       [&](HWND hwnd) {
         SelectOnly(hwnd, 1);
-        Click(hwnd, Dlg::kDeleteId);  // answered Yes
+        Click(hwnd, CSelectRejectionChannels::kDeleteId);  // answered Yes
         EXPECT_EQ(List(hwnd).GetItemText(1, 3), CString());
-        Click(hwnd, Dlg::kAutoRejectionId);
+        Click(hwnd, CSelectRejectionChannels::kAutoRejectionId);
         Click(hwnd, IDOK);
       },
       IDYES);
@@ -149,19 +148,19 @@ TEST_F(SelectRejectionChannels, OkWithoutRulesAsksAndThenStoresNothing) {
 }
 
 TEST_F(SelectRejectionChannels, ColumnClicksSortAndSaveKeepsTheOrder) {
-  Dlg dialog(nullptr, 0, nullptr);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectRejectionChannels dialog(nullptr, 0, nullptr);
+  Run(dialog, CSelectRejectionChannels::IDD, [&](HWND hwnd) {
     NMLISTVIEW click{};
-    click.hdr = {List(hwnd).m_hWnd, UINT_PTR(Dlg::kListId), UINT(LVN_COLUMNCLICK)};
+    click.hdr = {List(hwnd).m_hWnd, UINT_PTR(CSelectRejectionChannels::kListId), UINT(LVN_COLUMNCLICK)};
     click.iSubItem = 0;
-    ::SendMessage(hwnd, WM_NOTIFY, Dlg::kListId, reinterpret_cast<LPARAM>(&click));  // the same column: descending
+    ::SendMessage(hwnd, WM_NOTIFY, CSelectRejectionChannels::kListId, reinterpret_cast<LPARAM>(&click));  // the same column: descending
     EXPECT_EQ(List(hwnd).GetItemText(0, 0), CString(u"1B"));
     SelectOnly(hwnd, 0);
-    ::SetDlgItemText(hwnd, Dlg::kThresholdId, u"1");
-    Click(hwnd, Dlg::kSaveId);
+    ::SetDlgItemText(hwnd, CSelectRejectionChannels::kThresholdId, u"1");
+    Click(hwnd, CSelectRejectionChannels::kSaveId);
     EXPECT_EQ(List(hwnd).GetItemText(0, 0), CString(u"1B"));
     click.iSubItem = 1;  // another column: ascending
-    ::SendMessage(hwnd, WM_NOTIFY, Dlg::kListId, reinterpret_cast<LPARAM>(&click));
+    ::SendMessage(hwnd, WM_NOTIFY, CSelectRejectionChannels::kListId, reinterpret_cast<LPARAM>(&click));
     EXPECT_EQ(List(hwnd).GetItemText(0, 1), CString(u"EEG"));
   });
 }

@@ -13,7 +13,6 @@
 namespace {
 
 using namespace reviewtest;
-using Dlg = CTemporaryMarkers;
 
 class TemporaryMarkers : public ReviewDialogTest {
  protected:
@@ -33,7 +32,7 @@ class TemporaryMarkers : public ReviewDialogTest {
     Program().m_dbClients.Close();
     ReviewDialogTest::TearDown();
   }
-  static CListCtrl& List(HWND dialog) { return ListOf(dialog, Dlg::kListId); }
+  static CListCtrl& List(HWND dialog) { return ListOf(dialog, CTemporaryMarkers::kListId); }
   static float StoredIdenticalPeriod() {
     CRecSettings row(&Program().m_dbClients);
     row.Open(CADORecordset::openTable, _T("[Settings]"), true);
@@ -43,21 +42,21 @@ class TemporaryMarkers : public ReviewDialogTest {
 
 TEST_F(TemporaryMarkers, ListsBooleanChannelsAndKeepsTheChosenOneSelected) {
   FakeSessionWindow session;
-  Dlg dialog(nullptr, &session);
+  CTemporaryMarkers dialog(nullptr, &session);
   dialog.m_nChosenChannel = 103;
   dialog.m_nCondition = 2;
-  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  const INT_PTR result = Run(dialog, CTemporaryMarkers::IDD, [&](HWND hwnd) {
     ASSERT_EQ(List(hwnd).GetItemCount(), 2);
     EXPECT_EQ(List(hwnd).GetItemText(1, 0), CString(u"V3"));
     EXPECT_EQ(List(hwnd).GetItemText(1, 1), CString(u"Alpha ON"));
     EXPECT_EQ(List(hwnd).GetNextItem(-1, LVNI_SELECTED), 1);
-    EXPECT_EQ(::IsDlgButtonChecked(hwnd, Dlg::kBothId), UINT(BST_CHECKED));
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kEditSettingsId)));
-    Click(hwnd, Dlg::kEditSettingsId);
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, CTemporaryMarkers::kBothId), UINT(BST_CHECKED));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, CTemporaryMarkers::kEditSettingsId)));
+    Click(hwnd, CTemporaryMarkers::kEditSettingsId);
     Render(hwnd, "TemporaryMarkers.png");
     List(hwnd).SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);  // V1: settings fixed
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kEditSettingsId)));
-    Click(hwnd, Dlg::kOnId);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, CTemporaryMarkers::kEditSettingsId)));
+    Click(hwnd, CTemporaryMarkers::kOnId);
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);
@@ -75,11 +74,11 @@ TEST_F(TemporaryMarkers, PeriodsUpTo300AreStoredAndOthersRefused) {
   } cases[] = {{u"300", u""}, {u"300.5", range.GetString()}, {u"-1", Text(2451)}, {u"0", u""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.identical, c.identical + std::char_traits<char16_t>::length(c.identical)));
-    Dlg dialog(nullptr, nullptr);
+    CTemporaryMarkers dialog(nullptr, nullptr);
     dialog.m_nChosenChannel = 101;
-    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-      ::SetDlgItemText(hwnd, Dlg::kIdenticalPeriodId, c.identical);
-      ::SetDlgItemText(hwnd, Dlg::kOppositePeriodId, u"2.5");
+    const INT_PTR result = Run(dialog, CTemporaryMarkers::IDD, [&](HWND hwnd) {
+      ::SetDlgItemText(hwnd, CTemporaryMarkers::kIdenticalPeriodId, c.identical);
+      ::SetDlgItemText(hwnd, CTemporaryMarkers::kOppositePeriodId, u"2.5");
       Click(hwnd, IDOK);
     });
     if (c.refusal.empty()) {
@@ -95,21 +94,21 @@ TEST_F(TemporaryMarkers, PeriodsUpTo300AreStoredAndOthersRefused) {
 }
 
 TEST_F(TemporaryMarkers, OkWithoutAChannelAsksForOneAndClearEndsWithEight) {
-  Dlg dialog(nullptr, nullptr);
-  EXPECT_EQ(Run(dialog, Dlg::IDD,
+  CTemporaryMarkers dialog(nullptr, nullptr);
+  EXPECT_EQ(Run(dialog, CTemporaryMarkers::IDD,
                 [&](HWND hwnd) {
                   Click(hwnd, IDOK);
                   EXPECT_TRUE(dialog.ContinueModal());
-                  Click(hwnd, Dlg::kClearId);
+                  Click(hwnd, CTemporaryMarkers::kClearId);
                 }),
-            Dlg::kClearMarkers);
+            CTemporaryMarkers::kClearMarkers);
   EXPECT_EQ(boxes, std::vector<std::u16string>{Text(2375)});
 }
 
 TEST_F(TemporaryMarkers, AMissingChannelSetLeavesTheListEmpty) {
   Program().m_strCurrentChannelSetFile = _T("gone.chs");
-  Dlg dialog(nullptr, nullptr);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) { EXPECT_EQ(List(hwnd).GetItemCount(), 0); });
+  CTemporaryMarkers dialog(nullptr, nullptr);
+  Run(dialog, CTemporaryMarkers::IDD, [&](HWND hwnd) { EXPECT_EQ(List(hwnd).GetItemCount(), 0); });
   ASSERT_FALSE(boxes.empty());  // the file check names the missing file first
   EXPECT_EQ(boxes.back(), Text(189) + u"gone.chs");
 }

@@ -86,4 +86,9 @@ inline void RunCases(const std::vector<Case>& cases) {
   }
 }
 
+// Block `index` of a signal cut into blocks of `size` samples.
+inline std::vector<float> Block(const std::vector<float>& x, size_t index, size_t size) {
+  return {x.begin() + long(index * size), x.begin() + long((index + 1) * size)};
+}
+
 }  // namespace vcl_test

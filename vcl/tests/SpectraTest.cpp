@@ -14,10 +14,6 @@ std::vector<float> Sine(size_t n, double hz, double rate, double amplitude) {
   return x;
 }
 
-std::vector<float> Block(const std::vector<float>& x, size_t index, size_t size) {
-  return {x.begin() + long(index * size), x.begin() + long((index + 1) * size)};
-}
-
 TEST(SpectraTest, PowerSpectrumComesAfterTheFirstSecond) {
   const std::vector<float> x = Sine(512, 10, 256, 4);
   Channel power(28);

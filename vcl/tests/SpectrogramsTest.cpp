@@ -117,10 +117,6 @@ std::vector<float> Sine(size_t n, double hz, double rate) {
   return x;
 }
 
-std::vector<float> Block(const std::vector<float>& x, size_t index, size_t size) {
-  return {x.begin() + long(index * size), x.begin() + long((index + 1) * size)};
-}
-
 TEST(SpectrogramsTest, TimePeriodOtherThanOneOrTwoSecondsIsInvalid) {
   for (uint32_t algorithm : {67u, 68u, 69u, 70u}) {
     Channel channel(algorithm);

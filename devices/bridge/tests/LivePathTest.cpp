@@ -35,7 +35,7 @@ using bridge_test::PrivateFolders;
 
 // Input A of the Flex encoder ramps by one count per frame, so its values
 // step evenly; the other inputs keep the default ramps.
-int16_t Signal(int channel, uint32_t sequence) {
+int16_t FlexRampSignal(int channel, uint32_t sequence) {
   if (channel == 0) return static_cast<int16_t>(static_cast<int>(sequence % 1000) - 500);
   return sim::RampSample(channel, sequence);
 }
@@ -70,7 +70,7 @@ class TwoEncoders : public ::testing::Test {
 
   PrivateFolders folders_;
   BoxRecorder boxes_;
-  sim::AurelonStream flexStream_{FlexSettings(), Signal};
+  sim::AurelonStream flexStream_{FlexSettings(), FlexRampSignal};
   sim::AurelonStream proStream_{ProSettings()};
   sim::TcpEncoderServer flex_{flexStream_};
   sim::TcpEncoderServer pro_{proStream_};

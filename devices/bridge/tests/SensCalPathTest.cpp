@@ -43,7 +43,7 @@ constexpr int16_t kPellunCounts = 800;
 
 // Inputs F and H hold still, so every block shows the stored scale and
 // offset alone.
-int16_t Signal(int channel, uint32_t sequence) {
+int16_t StillInputsSignal(int channel, uint32_t sequence) {
   if (channel == kTemperatureInput) return kTemperatureCounts;
   if (channel == kPellunInput) return kPellunCounts;
   return sim::RampSample(channel, sequence);
@@ -109,7 +109,7 @@ class SensCalPath : public ::testing::Test {
 
   PrivateFolders folders_;
   BoxRecorder boxes_;
-  sim::AurelonStream stream_{bridge_test::FlexSettings(), Signal};
+  sim::AurelonStream stream_{bridge_test::FlexSettings(), StillInputsSignal};
   sim::TcpEncoderServer server_{stream_};
   uint16_t port_ = 0;
 };

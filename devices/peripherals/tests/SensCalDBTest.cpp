@@ -173,7 +173,7 @@ TEST(SensCalValues, ParsesDatesIntegersAndFloatsAsTheFileHoldsThem) {
   EXPECT_EQ(senscal::FormatDate(-657435.0), u"");
 }
 
-const char* const kSchemes =
+const char* const kForceSchemes =
     "<schemes><free_cal_edit>2</free_cal_edit>"
     "<cal_scheme sensor_type=\"14\" unit_type=\"4\"><unit_suffix>N</unit_suffix>"
     "<step type=\"point_settle\"><msg>Settle</msg><duration>2000</duration></step>"
@@ -189,7 +189,7 @@ TEST_F(SensCalDB, ReadsSchemesAndAssignsTheLastToStoredRecords) {
                                        "<encoder_sn>EA1</encoder_sn></cal_channel>" +
                                            std::string(kUserDatabase + 14))),
             kSensCalNoError);
-  ASSERT_EQ(db_.OpenSchemes(Write("schemes.xml", kSchemes)), kSensCalNoError);
+  ASSERT_EQ(db_.OpenSchemes(Write("schemes.xml", kForceSchemes)), kSensCalNoError);
   EXPECT_TRUE(db_.FreeCalibrationEdit());
   EXPECT_FALSE(db_.ShowEnumerationValues());
   ASSERT_EQ(db_.CalibrationSchemes().size(), 2u);
@@ -263,7 +263,7 @@ void TwoEncoders(ScriptedLive& live) {
 
 TEST_F(SensCalDB, EnumeratesEveryInputOfTheLiveEncoders) {
   ASSERT_EQ(db_.OpenUserDatabase(Write("user.xml", "<r/>")), kSensCalNoError);
-  ASSERT_EQ(db_.OpenSchemes(Write("schemes.xml", kSchemes)), kSensCalNoError);
+  ASSERT_EQ(db_.OpenSchemes(Write("schemes.xml", kForceSchemes)), kSensCalNoError);
   CComPtr<ScriptedLive> live(new ScriptedLive);
   TwoEncoders(*live);
   CQZRSensCalDBChannels records;

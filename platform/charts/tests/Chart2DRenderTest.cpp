@@ -16,10 +16,10 @@ using charts::AxisId;
 using charts::Chart2D;
 using charts::ChartData;
 using charttest::ChartWindow;
+using charttest::kBlue;
+using charttest::kRed;
 
 constexpr COLORREF kPlot = RGB(255, 255, 255);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 160, 0);
 
 // The plot is {40, 10, 220, 140}: x 0 .. 179 lands on pixels 40 .. 219 and

@@ -11,6 +11,10 @@
 
 namespace charttest {
 
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
 // A bitmap with a DC to probe it.
 class Probe {
  public:

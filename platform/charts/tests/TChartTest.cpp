@@ -13,9 +13,9 @@ using charts::TAxisId;
 using charts::TChart;
 using charts::TSeriesKind;
 using charttest::ChartWindow;
+using charttest::kRed;
+using charttest::kWhite;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 
 TEST(TPalette, AValueTakesTheLowestStepAtOrAboveIt) {
   charts::TPalette palette;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "LocaleIds.h"
 #include "com/Bstr.h"
 #include "com/ComUtil.h"
 #include "com/Unknown.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr LCID kEnglishUS = 0x0409;
 
 _variant_t Null() {
   _variant_t v;

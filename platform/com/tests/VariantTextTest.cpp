@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "LocaleIds.h"
 #include "ScopedEnvironment.h"
 #include "com/Bstr.h"
 #include "com/ComUtil.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr LCID kEnglishUS = 0x0409;
-constexpr LCID kSpanish = 0x0C0A;
 constexpr LCID kGerman = 0x0407;
 
 DATE DateOf(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {

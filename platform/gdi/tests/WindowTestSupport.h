@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Canvas.h"
 #include "HandlerWindowProc.h"
 #include "gdi/Gdi.h"
 #include "win32/User.h"
@@ -106,10 +107,5 @@ inline RECT PlaceIn(HWND top, HWND hwnd) {
   OffsetRect(&inner, -outer.left, -outer.top);
   return inner;
 }
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 }  // namespace painttest

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "LocaleIds.h"
 #include "com/Bstr.h"
 #include "com/Variant.h"
 #include "mfc/COleCurrency.h"
 
 namespace {
 
-constexpr LCID kEnglishUS = 0x0409;
-constexpr LCID kSpanish = 0x0C0A;
 
 LONGLONG Value(const COleCurrency& c) { return static_cast<CURRENCY>(c).int64; }
 

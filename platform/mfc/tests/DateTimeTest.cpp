@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "LocaleIds.h"
 #include "ScopedEnvironment.h"
 #include "com/Variant.h"
 #include "mfc/COleDateTime.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr LCID kEnglishUS = 0x0409;
-constexpr LCID kSpanish = 0x0C0A;
 
 struct Moment {
   int year, month, day, hour, minute, second;

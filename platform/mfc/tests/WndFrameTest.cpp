@@ -8,9 +8,9 @@
 namespace {
 
 constexpr UINT kMenu = 1005;
-constexpr UINT kStart = 32773;
-constexpr UINT kStop = 32774;
-constexpr UINT kNoHandler = 32775;
+constexpr UINT kFrameStart = 32773;
+constexpr UINT kFrameStop = 32774;
+constexpr UINT kFrameNoHandler = 32775;
 constexpr UINT kHelp = 57670;
 constexpr UINT kAccelerators = 1005;
 
@@ -18,11 +18,11 @@ void RegisterResources() {
   win32::RegisterMenuResource(
       MAKEINTRESOURCE(kMenu),
       {win32::MenuResourceItem{u"Session", 0, MF_STRING,
-                               {{u"Start", kStart}, {u"Stop", kStop}, {u"", 0, MF_SEPARATOR}, {u"Other", kNoHandler}}},
+                               {{u"Start", kFrameStart}, {u"Stop", kFrameStop}, {u"", 0, MF_SEPARATOR}, {u"Other", kFrameNoHandler}}},
        win32::MenuResourceItem{u"Help", 0, MF_STRING, {{u"Contents", kHelp}}}});
   win32::RegisterAcceleratorResource(MAKEINTRESOURCE(kAccelerators),
-                                     {ACCEL{FVIRTKEY, VK_F5, static_cast<WORD>(kStart)},
-                                      ACCEL{FVIRTKEY, VK_F6, static_cast<WORD>(kStop)}});
+                                     {ACCEL{FVIRTKEY, VK_F5, static_cast<WORD>(kFrameStart)},
+                                      ACCEL{FVIRTKEY, VK_F6, static_cast<WORD>(kFrameStop)}});
 }
 
 class CTestApp : public CWinApp {
@@ -60,17 +60,17 @@ class CSessionFrame : public CFrameWnd {
  protected:
   afx_msg void OnStart() {
     running = true;
-    commands->push_back(kStart);
+    commands->push_back(kFrameStart);
   }
-  afx_msg void OnStop() { commands->push_back(kStop); }
+  afx_msg void OnStop() { commands->push_back(kFrameStop); }
   afx_msg void OnUpdateStop(CCmdUI* pCmdUI) { pCmdUI->Enable(running); }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CSessionFrame, CFrameWnd)
-  ON_COMMAND(kStart, &CSessionFrame::OnStart)
-  ON_COMMAND(kStop, &CSessionFrame::OnStop)
-  ON_UPDATE_COMMAND_UI(kStop, &CSessionFrame::OnUpdateStop)
+  ON_COMMAND(kFrameStart, &CSessionFrame::OnStart)
+  ON_COMMAND(kFrameStop, &CSessionFrame::OnStop)
+  ON_UPDATE_COMMAND_UI(kFrameStop, &CSessionFrame::OnUpdateStop)
 END_MESSAGE_MAP()
 
 // A main window that went away in an earlier test left WM_QUIT behind.
@@ -95,22 +95,22 @@ TEST(WndFrame, UpdateHandlersGreyMenuItemsAndCommandsRouteToTheApplication) {
 
   // Opening the popup updates its items.
   frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(session), 0);
-  EXPECT_FALSE(StateOf(session, kStart) & MF_GRAYED);
-  EXPECT_TRUE(StateOf(session, kStop) & MF_GRAYED);
-  EXPECT_TRUE(StateOf(session, kNoHandler) & MF_GRAYED);
+  EXPECT_FALSE(StateOf(session, kFrameStart) & MF_GRAYED);
+  EXPECT_TRUE(StateOf(session, kFrameStop) & MF_GRAYED);
+  EXPECT_TRUE(StateOf(session, kFrameNoHandler) & MF_GRAYED);
 
   // A disabled command does not run even when it comes straight as
   // WM_COMMAND (an accelerator).
-  frame->SendMessage(WM_COMMAND, MAKEWPARAM(kStop, 1));
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(kFrameStop, 1));
   EXPECT_TRUE(commands.empty());
-  frame->SendMessage(WM_COMMAND, MAKEWPARAM(kStart, 0));
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(kFrameStart, 0));
   frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(session), 0);
-  EXPECT_FALSE(StateOf(session, kStop) & MF_GRAYED);
+  EXPECT_FALSE(StateOf(session, kFrameStop) & MF_GRAYED);
 
   // The frame's accelerators turn keys into commands in the thread's filter.
   MSG key{frame->m_hWnd, WM_KEYDOWN, VK_F6, 0, 0, {}};
   EXPECT_TRUE(app.PreTranslateMessage(&key));
-  EXPECT_EQ(commands, (std::vector<UINT>{kStart, kStop}));
+  EXPECT_EQ(commands, (std::vector<UINT>{kFrameStart, kFrameStop}));
 
   // Help has no handler in the frame: the application takes it.
   HMENU help = ::GetSubMenu(bar, 1);
@@ -165,15 +165,15 @@ TEST(WndFrame, PopupMenusTrackedFromAFrameUpdateTheirItemsFirst) {
   CMenu* session = menu.GetSubMenu(0);
   {
     win32::ScriptedResponder responder;
-    responder.OnPopupMenu(kStop);  // greyed by its update handler
+    responder.OnPopupMenu(kFrameStop);  // greyed by its update handler
     EXPECT_THROW(session->TrackPopupMenu(TPM_RETURNCMD, 0, 0, frame), std::logic_error);
   }
   win32::ScriptedResponder responder;
-  responder.OnPopupMenu(kStart);
+  responder.OnPopupMenu(kFrameStart);
   EXPECT_TRUE(session->TrackPopupMenu(0, 0, 0, frame));
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-  EXPECT_EQ(commands, std::vector<UINT>{kStart});
+  EXPECT_EQ(commands, std::vector<UINT>{kFrameStart});
   frame->DestroyWindow();
 }
 

@@ -79,7 +79,7 @@ class CtlListView : public ::testing::Test {
   HWND view = nullptr;
 };
 
-int CALLBACK ByDataDescending(LPARAM a, LPARAM b, LPARAM sign) {
+int CALLBACK ByDataSigned(LPARAM a, LPARAM b, LPARAM sign) {
   return static_cast<int>(sign) * (a < b ? -1 : (a > b ? 1 : 0));
 }
 
@@ -92,12 +92,12 @@ TEST_F(CtlListView, ItemsSubItemsDataAndSortingByCallback) {
   EXPECT_EQ(Text(2, 1), u"5");
   EXPECT_EQ(parent.Count(WM_NOTIFY, static_cast<int>(LVN_INSERTITEM)), 3);
 
-  ASSERT_TRUE(SendMessage(view, LVM_SORTITEMS, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(ByDataDescending)));
+  ASSERT_TRUE(SendMessage(view, LVM_SORTITEMS, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(ByDataSigned)));
   EXPECT_EQ(Text(0, 0), u"gamma");
   EXPECT_EQ(Text(1, 0), u"beta");
   EXPECT_EQ(Text(2, 0), u"alpha");
   EXPECT_EQ(Text(2, 1), u"5");  // sub-items move with their item
-  SendMessage(view, LVM_SORTITEMS, 1, reinterpret_cast<LPARAM>(ByDataDescending));
+  SendMessage(view, LVM_SORTITEMS, 1, reinterpret_cast<LPARAM>(ByDataSigned));
   EXPECT_EQ(Text(0, 0), u"alpha");
 
   LVITEM item{};

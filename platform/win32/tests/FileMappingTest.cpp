@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "KernelObjectTesting.h"
 #include "win32/FileApi.h"
 #include "win32/FileMapping.h"
 #include "win32/Process.h"
@@ -20,23 +21,10 @@
 
 namespace {
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
 struct ViewUnmapper {
   void operator()(void* view) const { UnmapViewOfFile(view); }
 };
 using UniqueView = std::unique_ptr<void, ViewUnmapper>;
-
-constexpr DWORD kPatience = 30000;
-
-std::u16string UniqueName(const char* base) {
-  return win32::FromUtf8(std::string(base) + "-" + std::to_string(getpid()));
-}
 
 class FileMappingTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "KernelObjectTesting.h"
 #include "win32/FileApi.h"
 #include "win32/Process.h"
 #include "win32/Utf.h"
@@ -17,13 +18,6 @@
 #include "win32/WinError.h"
 
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-constexpr DWORD kPatience = 30000;
 
 const std::u16string& Child() {
   static const std::u16string child = win32::FromUtf8(AURELON_TEST_CHILD);

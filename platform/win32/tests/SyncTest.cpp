@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "KernelObjectTesting.h"
 #include "win32/Process.h"
 #include "win32/Sync.h"
 #include "win32/Thread.h"
@@ -22,19 +23,8 @@
 
 namespace {
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-constexpr DWORD kPatience = 30000;
 // Long enough for a wrongly released thread to show up.
 constexpr DWORD kQuiet = 100;
-
-// A name no other test process uses at the same time.
-std::u16string UniqueName(const char* base) {
-  return win32::FromUtf8(std::string(base) + "-" + std::to_string(getpid()));
-}
 
 // Runs a function on a thread started with CreateThread; the handle is the
 // thread's.

@@ -3,19 +3,13 @@
 #include <atomic>
 #include <memory>
 
+#include "KernelObjectTesting.h"
 #include "win32/Sync.h"
 #include "win32/Thread.h"
 #include "win32/Wait.h"
 #include "win32/WinError.h"
 
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-constexpr DWORD kPatience = 30000;
 
 // What a test thread reports back.
 struct Report {
