@@ -14,13 +14,13 @@ namespace {
 
 using live_test::FakeBluetoothLink;
 
-class Link : public live_test::RegisteredFake<FakeBluetoothLink> {
+class RegisteredBluetoothLink : public live_test::RegisteredFake<FakeBluetoothLink> {
  public:
-  Link() : RegisteredFake(CLSID_QZRBluetoothLink) {}
+  RegisteredBluetoothLink() : RegisteredFake(CLSID_QZRBluetoothLink) {}
 };
 
 TEST(BluetoothLink, AnswersFromTheComponentWithFallbacks) {
-  Link link;
+  RegisteredBluetoothLink link;
   CQZRBluetoothProtocolDevice device;
   EXPECT_EQ(std::u16string(device.GetDeviceName()), u"ERROR_GETTING_DEVICE_NAME") << "no component yet";
   EXPECT_EQ(std::u16string(device.GetSerialString()), u"DAXXXXX");
@@ -52,7 +52,7 @@ TEST(BluetoothLink, AnswersFromTheComponentWithFallbacks) {
 TEST(BluetoothLink, RunsThroughTheEngine) {
   EXPECT_EQ(live_test::OpenErrorCode(u"HCIBT:AUTO"), static_cast<uint32_t>(REGDB_E_CLASSNOTREG))
       << "nothing registered";
-  Link link;
+  RegisteredBluetoothLink link;
   link->serialText.reset();
   link->timeoutPeriod = 2500;
   live_test::SteppedClockScope time;
