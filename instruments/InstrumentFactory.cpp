@@ -2,6 +2,7 @@
 
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CFFTInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 
@@ -23,6 +24,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CTextInstrument(host, static_cast<unsigned>(type));
     case CBargraphInstrument::kType:
       return new CBargraphInstrument(host);
+    case CFFTInstrument::kType:
+      return new CFFTInstrument(host);
     default:
       return nullptr;
   }
