@@ -1,7 +1,5 @@
 // The user's side of the spectrum instrument: its context menu and the
 // commands behind it.
-#include <vector>
-
 #include "acquisition/ChannelLabels.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CVisibleScaleSettings.h"
@@ -9,37 +7,18 @@
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
-#include "win32/UserMenu.h"
+#include "instruments/SpectrumMenu.h"
 
 namespace {
 
 constexpr int kFirstVirtualChannel = 101;
-// The menu's captions come from the language texts when it opens.
-void RegisterContextMenu() {
-  using Item = win32::MenuResourceItem;
-  std::vector<Item> multiple;
-  for (UINT id = 8084; id <= 8092; ++id) multiple.emplace_back(u"Item", id);
-  win32::RegisterMenuResource(
-      MAKEINTRESOURCE(CFFTInstrument::kContextMenuId),
-      {Item(u"3D", 0, MF_POPUP,
-            {Item(u"Restore", 8042), Item(u"", 0, MF_SEPARATOR),
-             Item(u"Show Connected Channel(s)", CFFTInstrument::kShowConnection),
-             Item(u"Edit VC &Settings", CFFTInstrument::kEditVirtualSettings),
-             Item(u"Edit multiple &VC Settings", 0, MF_POPUP, std::move(multiple)),
-             Item(u"Visible Frequency", CFFTInstrument::kVisibleFrequency), Item(u"", 0, MF_SEPARATOR),
-             Item(u"Auto Scaling On/Off", CFFTInstrument::kAutoScale),
-             Item(u"qa_Hide Instrument", CFFTInstrument::kHide), Item(u"Histogram Control", 8101),
-             Item(u"", 0, MF_SEPARATOR), Item(u"qaSelect Item", 8083)})});
-}
 
 UINT Enabled(bool on) { return on ? MF_ENABLED : MF_GRAYED; }
 
 }  // namespace
 
 HMENU CFFTInstrument::BuildContextMenu(CMenu& loaded) {
-  static const bool registered = (RegisterContextMenu(), true);
-  (void)registered;
-  if (!loaded.LoadMenu(kContextMenuId)) return nullptr;
+  if (!LoadSpectrumMenu(loaded)) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
   const ReviewState& state = TheReviewState();
   // Virtual-channel settings may change in review, with no session
@@ -77,16 +56,7 @@ HMENU CFFTInstrument::BuildContextMenu(CMenu& loaded) {
 
 void CFFTInstrument::OnContextMenu(CPoint point) {
   CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  if (point.x == -1 && point.y == -1) {
-    CRect chart;
-    m_chart.GetWindowRect(&chart);
-    point = chart.TopLeft();
-  }
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  if (const HMENU popup = BuildContextMenu(loaded)) TrackInstrumentMenu(*this, m_chart, popup, point);
 }
 
 CString CFFTInstrument::ConnectionText() const {

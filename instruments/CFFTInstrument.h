@@ -54,7 +54,6 @@ class CFFTInstrument : public CInstrument {
   static bool PeakLeavesScale(double peak, double scale) { return peak > 1.2 * scale || peak < 0.8 * scale; }
 
   // Context menu and commands.
-  static constexpr UINT kContextMenuId = 8041;
   enum Command : int {
     kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kEditFirst = 8084,
     kEditSecond = 8085, kVisibleFrequency = 8053, kAutoScale = 8060, kHide = 8066,

@@ -3,6 +3,7 @@
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CFFTInstrument.h"
+#include "instruments/CHistogramInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 
@@ -26,6 +27,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CBargraphInstrument(host);
     case CFFTInstrument::kType:
       return new CFFTInstrument(host);
+    case CHistogramInstrument::kType:
+      return new CHistogramInstrument(host);
     default:
       return nullptr;
   }
