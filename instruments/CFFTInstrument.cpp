@@ -4,16 +4,15 @@
 #include <cmath>
 #include <utility>
 
-#include "charts/ChartWindow.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumBlock.h"
 #include "instruments/TemplateCurve.h"
-#include "win32/DialogTemplate.h"
 
 namespace {
 
@@ -21,17 +20,6 @@ constexpr int kSpectrumGroup = 1;
 constexpr int kTemplateGroup = 2;
 // Values at or below it do not count towards the median frequency.
 constexpr double kMedianFloor = 0.002;
-
-void RegisterTemplate() {
-  charts::RegisterChartClasses();
-  win32::DialogTemplate dialog;
-  dialog.style = WS_CHILD | DS_SETFONT;
-  dialog.cx = 165;
-  dialog.cy = 124;
-  dialog.items.push_back(
-      {CFFTInstrument::kChartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 0, 8, 166, 116});
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CFFTInstrument::kTemplateId), std::move(dialog));
-}
 
 double FrequencyStepOf(int option) {
   switch (option) {
@@ -46,7 +34,8 @@ CFFTInstrument* Owner(intptr_t context) { return reinterpret_cast<CFFTInstrument
 }  // namespace
 
 CFFTInstrument::CFFTInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered =
+      (instrument_chart::RegisterTemplate(kTemplateId, kChartId, 165, 124, 8, 166, 116), true);
   (void)registered;
   m_bandTop[0] = 100.0;
 }
@@ -526,11 +515,7 @@ LRESULT CFFTInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
-    CRect client;
-    GetClientRect(&client);
-    if (charts::Chart2D* chart = Chart())
-      chart->EditArea().location = RECT{0, 3, client.Width(), client.Height() - 3};
-    m_chart.MoveWindow(0, 0, client.Width(), client.Height(), TRUE);
+    instrument_chart::FitToClient(*this, m_chart, Chart());
   }
   return result;
 }

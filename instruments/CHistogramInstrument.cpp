@@ -6,13 +6,12 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/ChannelLabels.h"
-#include "charts/ChartWindow.h"
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
-#include "win32/DialogTemplate.h"
 
 namespace {
 
@@ -22,22 +21,13 @@ constexpr int kSelectorAlgorithm = 96;
 
 bool IsValid(float value) { return value < acq::kNoDataThreshold; }
 
-void RegisterTemplate() {
-  charts::RegisterChartClasses();
-  win32::DialogTemplate dialog;
-  dialog.style = WS_CHILD | DS_SETFONT;
-  dialog.cx = 200;
-  dialog.cy = 120;
-  dialog.items.push_back({CHistogramInstrument::kChartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 0, 0, 200, 120});
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CHistogramInstrument::kTemplateId), std::move(dialog));
-}
-
 CHistogramInstrument* Owner(intptr_t context) { return reinterpret_cast<CHistogramInstrument*>(context); }
 
 }  // namespace
 
 CHistogramInstrument::CHistogramInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered =
+      (instrument_chart::RegisterTemplate(kTemplateId, kChartId, 200, 120, 0, 200, 120), true);
   (void)registered;
   m_backgroundColor = host->m_defaultInstrumentColor;
   m_color.fill(ContrastColor(m_backgroundColor));
@@ -507,12 +497,7 @@ void CHistogramInstrument::SetY1Axis() {
   charts::ChartAxis& y = chart->EditAxis(charts::AxisId::Y);
   y.minimum = m_yMin;
   y.maximum = m_yMax;
-  if (m_yMin < 0 && m_yMax < 0)
-    y.origin = charts::OriginPlacement::Maximum;
-  else if (m_yMin > 0 && m_yMax > 0)
-    y.origin = charts::OriginPlacement::Minimum;
-  else
-    y.origin = charts::OriginPlacement::Automatic;
+  y.origin = instrument_chart::OriginFor(m_yMin, m_yMax);
 }
 
 void CHistogramInstrument::RescaleFromData() {

@@ -7,7 +7,9 @@
 #include "datafiles/Formatting.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/ReviewState.h"
+#include "instruments/StepAxis.h"
 
 namespace {
 
@@ -61,12 +63,7 @@ void CHistogramInstrument::ApplySeriesStyles() {
 void CHistogramInstrument::ApplyGrid() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
-  for (charts::AxisId id : {charts::AxisId::X, charts::AxisId::Y}) {
-    charts::ChartGrid& grid = chart->EditAxis(id).grid;
-    grid.pattern = m_grid ? charts::LinePattern::Dotted : charts::LinePattern::None;
-    grid.color = m_gridColor;
-    grid.automaticSpacing = true;
-  }
+  instrument_chart::SetGrid(*chart, m_grid, m_gridColor);
 }
 
 void CHistogramInstrument::ResetAxes() {
@@ -155,11 +152,7 @@ void CHistogramInstrument::SetReportLook(bool screenLook) {
   ApplySeriesStyles();
 }
 
-double CHistogramInstrument::StepPosition(double time) const {
-  if (time == 0.0) return 0.0;
-  const auto taken = std::upper_bound(m_stepTimes.begin(), m_stepTimes.end(), time) - m_stepTimes.begin();
-  return static_cast<double>(taken) + 0.5;
-}
+double CHistogramInstrument::StepPosition(double time) const { return StepAxisPosition(m_stepTimes, time); }
 
 void CHistogramInstrument::SetReviewOption() {
   const ReviewState& state = TheReviewState();
@@ -167,12 +160,8 @@ void CHistogramInstrument::SetReviewOption() {
   if (follow) {
     const double start = m_screen->m_reviewWindowStart;
     const double end = start + state.timeWindow;
-    const int through = static_cast<int>(std::upper_bound(m_stepTimes.begin(), m_stepTimes.end(), end) -
-                                         m_stepTimes.begin());
-    const int before = static_cast<int>(std::upper_bound(m_stepTimes.begin(), m_stepTimes.end(), start) -
-                                        m_stepTimes.begin());
-    m_viewStart = before;
-    m_viewEnd = std::min(through, m_pointsHeld);
+    m_viewStart = CountTimesUpTo(m_stepTimes, start);
+    m_viewEnd = std::min(CountTimesUpTo(m_stepTimes, end), m_pointsHeld);
   } else if (m_windowFollow) {
     m_viewStart = 0;
     m_viewEnd = m_pointsHeld;
@@ -186,12 +175,8 @@ void CHistogramInstrument::SetTimeRange() {
   const ReviewState& state = TheReviewState();
   const double start = state.timeRangeStart;
   const double end = state.timeRangeEnd;
-  const int through =
-      1 + static_cast<int>(std::upper_bound(m_stepTimes.begin(), m_stepTimes.end(), end) - m_stepTimes.begin());
-  const int before =
-      static_cast<int>(std::upper_bound(m_stepTimes.begin(), m_stepTimes.end(), start) - m_stepTimes.begin());
   m_segment = 0;
-  ViewSteps(before, std::min(through, m_pointsHeld));
+  ViewSteps(CountTimesUpTo(m_stepTimes, start), std::min(1 + CountTimesUpTo(m_stepTimes, end), m_pointsHeld));
 }
 
 void CHistogramInstrument::RefreshValue() {
@@ -275,11 +260,7 @@ LRESULT CHistogramInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     return 0;
   }
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
-    CRect client;
-    GetClientRect(&client);
-    if (charts::Chart2D* chart = Chart())
-      chart->EditArea().location = RECT{0, 3, client.Width(), client.Height() - 3};
-    m_chart.MoveWindow(0, 0, client.Width(), client.Height(), TRUE);
+    instrument_chart::FitToClient(*this, m_chart, Chart());
     ApplyFontLayout();
   }
   return result;
