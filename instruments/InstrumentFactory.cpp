@@ -4,6 +4,7 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
+#include "instruments/CPeriodicInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 
@@ -29,6 +30,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CFFTInstrument(host);
     case CHistogramInstrument::kType:
       return new CHistogramInstrument(host);
+    case CPeriodicInstrument::kType:
+      return new CPeriodicInstrument(host);
     default:
       return nullptr;
   }
