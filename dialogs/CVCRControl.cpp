@@ -67,7 +67,7 @@ void CVCRControl::Press(int buttonId) {
     case kLastId: m_group = last; break;
     default: return;
   }
-  m_owner->ShowStep(m_group);
+  if (m_owner) m_owner->ShowStep(m_group);
 }
 
 LRESULT CVCRControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -83,6 +83,6 @@ LRESULT CVCRControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CVCRControl::PostNcDestroy() {
-  m_owner->OnStepControlClosed();
+  if (m_owner) m_owner->OnStepControlClosed();
   delete this;
 }

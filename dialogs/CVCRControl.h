@@ -30,6 +30,8 @@ class CVCRControl : public CDialog {
   int CurrentGroup() const { return m_group; }
   // A button: the group it shows, which the instrument is then told.
   void Press(int buttonId);
+  // The instrument is going: the control no longer calls it.
+  void Detach() { m_owner = nullptr; }
 
  protected:
   BOOL OnInitDialog() override;

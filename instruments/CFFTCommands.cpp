@@ -54,11 +54,6 @@ HMENU CFFTInstrument::BuildContextMenu(CMenu& loaded) {
   return menu.m_hMenu;
 }
 
-void CFFTInstrument::OnContextMenu(CPoint point) {
-  CMenu loaded;
-  if (const HMENU popup = BuildContextMenu(loaded)) TrackInstrumentMenu(*this, m_chart, popup, point);
-}
-
 CString CFFTInstrument::ConnectionText() const {
   if (m_channel[0] == 0 && m_channel[1] == 0) return LoadLangString(1160) + u"\n";
   CString text = LoadLangString(1055);

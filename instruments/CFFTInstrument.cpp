@@ -33,7 +33,7 @@ CFFTInstrument* Owner(intptr_t context) { return reinterpret_cast<CFFTInstrument
 
 }  // namespace
 
-CFFTInstrument::CFFTInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
+CFFTInstrument::CFFTInstrument(CScreen* host) : CChartInstrument(kTemplateId, kChartId, host, false) {
   static const bool registered =
       (instrument_chart::RegisterTemplate(kTemplateId, kChartId, 165, 124, 8, 166, 116), true);
   (void)registered;
@@ -41,8 +41,7 @@ CFFTInstrument::CFFTInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
 }
 
 BOOL CFFTInstrument::OnInitDialog() {
-  CInstrument::OnInitDialog();
-  m_chart.SubclassDlgItem(kChartId, this);
+  CChartInstrument::OnInitDialog();
   if (charts::Chart2D* chart = Chart()) {
     chart->EditGroup(kSpectrumGroup).type = charts::ChartType::StackedBar;
     chart->EditGroup(kTemplateGroup).type = charts::ChartType::Plot;
@@ -52,8 +51,6 @@ BOOL CFFTInstrument::OnInitDialog() {
     spectrum.SetSeriesCount(1);
     spectrum.SetPoints(1, 1);
     chart->Data(kTemplateGroup).SetSeriesCount(2);
-    // Keys pressed over the chart reach the screen through this window.
-    chart->SetWantsKeys(true);
   }
   m_initialised = true;
   return TRUE;
@@ -295,15 +292,7 @@ bool CFFTInstrument::SetScaleInfo(ScaleInfo info) {
 }
 
 bool CFFTInstrument::SaveToDatabase() {
-  CRecSpectrum row(&m_screen->ScreenDatabase());
-  const int found = OpenOwnRowForWriting(row, *this);
-  if (found != kLoaded) return false;
-  row.Edit();
-  row.YMax = m_yMax;
-  row.YMin = m_yMin;
-  row.AutoScaling = m_autoScaling;
-  row.Update();
-  return true;
+  return SaveScaleToOwnRow<CRecSpectrum>(*this, m_yMin, m_yMax, m_autoScaling);
 }
 
 int CFFTInstrument::GetChannelNumber() {
@@ -329,10 +318,6 @@ bool CFFTInstrument::GetDataInput(int index, InputDescriptor& input) {
   input.callback = callback;
   input.context = reinterpret_cast<intptr_t>(this);
   return true;
-}
-
-bool CFFTInstrument::TakesBlocks() const {
-  return TheReviewState().sessionMode == kSessionReview || (m_running && !m_paused);
 }
 
 void CFFTInstrument::OnFirstBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
@@ -505,17 +490,4 @@ void CFFTInstrument::RefreshValue() {
     m_force = true;
     m_callback[input](const_cast<float*>(samples), &header, count, reinterpret_cast<intptr_t>(this));
   }
-}
-
-LRESULT CFFTInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
-  const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
-  if (message == WM_CONTEXTMENU) {
-    OnContextMenu(m_contextMenuPoint);
-    return 0;
-  }
-  if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
-    instrument_chart::FitToClient(*this, m_chart, Chart());
-  }
-  return result;
 }

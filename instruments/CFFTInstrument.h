@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "charts/CChart2D.h"
-#include "instruments/CInstrument.h"
-#include "mfc/CMenu.h"
+#include "instruments/CChartInstrument.h"
 
-class CFFTInstrument : public CInstrument {
+class CFFTInstrument : public CChartInstrument {
  public:
   static constexpr UINT kTemplateId = 7005;
   static constexpr int kChartId = 8004;
@@ -58,9 +56,8 @@ class CFFTInstrument : public CInstrument {
     kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kEditFirst = 8084,
     kEditSecond = 8085, kVisibleFrequency = 8053, kAutoScale = 8060, kHide = 8066,
   };
-  HMENU BuildContextMenu(CMenu& menu);
-  void OnContextMenu(CPoint point);
-  bool OnCommand(int command);
+  HMENU BuildContextMenu(CMenu& menu) override;
+  bool OnCommand(int command) override;
   CString ConnectionText() const;
   // Command 8053: the visible frequency range, shown at once and stored.
   void EditVisibleFrequencies();
@@ -113,17 +110,11 @@ class CFFTInstrument : public CInstrument {
   // difference mode: this instrument's own, sized to the spectrum.
   std::vector<float> m_difference;
 
-  CChart2D m_chart;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
  private:
   static void OnFirstBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnSecondBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnDifferenceFirst(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnDifferenceSecond(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  bool TakesBlocks() const;
   bool DifferenceMode() const { return m_twoChannels && m_mode == 1; }
   // Inputs drawn as their own series: two when both spectra are shown.
   int DrawnInputs() const { return m_twoChannels && m_mode == 0 ? 2 : 1; }
@@ -136,5 +127,4 @@ class CFFTInstrument : public CInstrument {
   void DrawMarkers(int input, const float* bins, int first, int last, int peak, double total);
   void LoadRow(class CRecSpectrum& row);
   void HideTemplate(int series);
-  charts::Chart2D* Chart() const { return m_chart.GetChart(); }
 };

@@ -54,11 +54,6 @@ HMENU CHistogramInstrument::BuildContextMenu(CMenu& loaded) {
   return menu.m_hMenu;
 }
 
-void CHistogramInstrument::OnContextMenu(CPoint point) {
-  CMenu loaded;
-  if (const HMENU popup = BuildContextMenu(loaded)) TrackInstrumentMenu(*this, m_chart, popup, point);
-}
-
 CString CHistogramInstrument::ConnectionText() const {
   if (m_groupChannels[0] == 0) return LoadLangString(1171) + u"\n";
   CString text = LoadLangString(1055);
@@ -95,7 +90,7 @@ bool CHistogramInstrument::OnCommand(int command) {
     case kVisiblePoints: EditVisiblePoints(); return true;
     case kAutoScale: ToggleDisplayOption(); return true;
     case kHide: HideFromScreen(); return true;
-    case kStepControl: OpenStepControl(); return true;
+    case kStepControl: OpenStepControl(this, m_segment, m_pointsHeld, m_viewLength); return true;
     case 6000: case 6001: case 6002: case 6003: case 6007: case 6019: case 6020: case 8590: return true;
     default: break;
   }
@@ -124,24 +119,4 @@ void CHistogramInstrument::EditVisiblePoints() {
   }
   m_segment = 1;
   ViewSteps(0, m_viewLength);
-}
-
-void CHistogramInstrument::OpenStepControl() {
-  if (m_stepControl) {
-    ::SetActiveWindow(m_stepControl->m_hWnd);
-    return;
-  }
-  auto* control = new CVCRControl(m_screen, this, m_segment, m_pointsHeld, m_viewLength);
-  if (!control->Create()) {
-    delete control;
-    return;
-  }
-  m_stepControl = control;
-  m_stepControl->ShowWindow(SW_SHOW);
-  m_screen->EnableMainControls(false);
-}
-
-void CHistogramInstrument::OnStepControlClosed() {
-  m_stepControl = nullptr;
-  m_screen->EnableMainControls(true);
 }

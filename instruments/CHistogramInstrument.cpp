@@ -25,7 +25,7 @@ CHistogramInstrument* Owner(intptr_t context) { return reinterpret_cast<CHistogr
 
 }  // namespace
 
-CHistogramInstrument::CHistogramInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
+CHistogramInstrument::CHistogramInstrument(CScreen* host) : CChartInstrument(kTemplateId, kChartId, host, true) {
   static const bool registered =
       (instrument_chart::RegisterTemplate(kTemplateId, kChartId, 200, 120, 0, 200, 120), true);
   (void)registered;
@@ -36,13 +36,8 @@ CHistogramInstrument::CHistogramInstrument(CScreen* host) : CInstrument(kTemplat
   m_lastValid.fill(acq::kNoData);
 }
 
-CHistogramInstrument::~CHistogramInstrument() {
-  if (m_stepControl && m_stepControl->m_hWnd) m_stepControl->DestroyWindow();
-}
-
 BOOL CHistogramInstrument::OnInitDialog() {
-  CInstrument::OnInitDialog();
-  m_chart.SubclassDlgItem(kChartId, this);
+  CChartInstrument::OnInitDialog();
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartData& bars = chart->Data(1);
     bars.SetLayout(charts::DataLayout::SharedX);
@@ -52,16 +47,6 @@ BOOL CHistogramInstrument::OnInitDialog() {
     chart->EditGroup(1).type = charts::ChartType::Bar;
     chart->EditGroup(2).type = charts::ChartType::Plot;
     chart->EditGroup(2).axis = charts::AxisId::Y2;
-    if (TheReviewState().sessionMode == kSessionReview) {
-      charts::ChartMarker& cursor = chart->EditMarker();
-      cursor.method = charts::MarkerMethod::ValueX;
-      cursor.shown = true;
-      cursor.color = RGB(255, 0, 0);
-      cursor.pattern = charts::LinePattern::LongDash;
-      cursor.width = 1;
-    } else {
-      chart->SetWantsKeys(true);
-    }
     charts::ChartArea& area = chart->EditArea();
     area.clusterWidth = 100;
     area.depth = area.elevation = area.rotation = 0;
@@ -224,10 +209,6 @@ void CHistogramInstrument::OnControl(float* samples, ConsumerBlockInfo*, int cou
 void CHistogramInstrument::OnEnd(float*, ConsumerBlockInfo*, int, intptr_t context) {
   CHistogramInstrument* self = Owner(context);
   if (self->TakesBlocks()) self->OnBlockEnd();
-}
-
-bool CHistogramInstrument::TakesBlocks() const {
-  return TheReviewState().sessionMode == kSessionReview || (m_running && !m_paused);
 }
 
 bool CHistogramInstrument::GetDataInput(int index, InputDescriptor& input) {
@@ -582,7 +563,7 @@ void CHistogramInstrument::StopDisplay() {
   ForgetPending();
   m_lastValid.fill(acq::kNoData);
   m_firstStepPending = true;
-  if (m_stepControl && m_stepControl->m_hWnd) m_stepControl->DestroyWindow();
+  CloseStepControl();
   CInstrument::StopDisplay();
 }
 

@@ -11,12 +11,9 @@
 #include <list>
 #include <vector>
 
-#include "charts/CChart2D.h"
-#include "dialogs/CVCRControl.h"
-#include "instruments/CInstrument.h"
-#include "mfc/CMenu.h"
+#include "instruments/CChartInstrument.h"
 
-class CHistogramInstrument : public CInstrument, public StepControlled {
+class CHistogramInstrument : public CChartInstrument, public StepControlled {
  public:
   static constexpr UINT kTemplateId = 7013;
   static constexpr int kChartId = 8019;
@@ -27,7 +24,6 @@ class CHistogramInstrument : public CInstrument, public StepControlled {
   static constexpr float kTriggerLevel = 50.0f;
 
   explicit CHistogramInstrument(CScreen* host);
-  ~CHistogramInstrument() override;
 
   BOOL OnInitDialog() override;
   void ResetForNewStep() override { ResetDisplay(); }
@@ -70,7 +66,7 @@ class CHistogramInstrument : public CInstrument, public StepControlled {
   void ApplyVisibleRange();
   // Segment n of one view length each (0: every step).
   void ShowStep(int segment) override;
-  void OnStepControlClosed() override;
+  void OnStepControlClosed() override { ForgetStepControl(); }
   int GetSegmentCount() const;
   bool CopyChartToClipboard();
   // False gives the printable look (white, black axes); true the screen's.
@@ -85,12 +81,10 @@ class CHistogramInstrument : public CInstrument, public StepControlled {
     kAutoScale = 8060, kHide = 8066, kStepControl = 8101, kSelectItem = 8083, kFirstEntry = 8084,
     kLastEntry = 8092,
   };
-  HMENU BuildContextMenu(CMenu& menu);
-  void OnContextMenu(CPoint point);
-  bool OnCommand(int command);
+  HMENU BuildContextMenu(CMenu& menu) override;
+  bool OnCommand(int command) override;
   CString ConnectionText() const;
   void EditVisiblePoints();
-  void OpenStepControl();
 
   struct Marker {
     int series = 0;
@@ -148,19 +142,15 @@ class CHistogramInstrument : public CInstrument, public StepControlled {
   bool m_timeWindowChanged = false;
   bool m_restartInReview = false;
 
-  // The open step control, which deletes itself when it closes.
-  CVCRControl* m_stepControl = nullptr;
-  CChart2D m_chart;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnChartSized() override { ApplyFontLayout(); }
 
  private:
   template <int Slot>
   static void OnSignal(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnControl(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnEnd(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  bool TakesBlocks() const;
   int GroupOf(int slot) const { return slot / kSlotsPerGroup; }
   int SeriesOf(int slot) const { return slot % kSlotsPerGroup + 1; }
   bool Stacked() const { return m_graphType == 1; }
@@ -175,5 +165,4 @@ class CHistogramInstrument : public CInstrument, public StepControlled {
   void ApplyRanges(bool y1Changed, bool y2Changed);
   void SetY1Axis();
   void ViewSteps(double start, double end);
-  charts::Chart2D* Chart() const { return m_chart.GetChart(); }
 };

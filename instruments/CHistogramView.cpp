@@ -251,17 +251,3 @@ void CHistogramInstrument::EndMarkerEdit() {
   if (m_stepTimes.empty()) return;
   if (charts::Chart2D* chart = Chart()) chart->Data(2).SetSeriesCount(m_groupChannels[1]);
 }
-
-LRESULT CHistogramInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
-  const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
-  if (message == WM_CONTEXTMENU) {
-    OnContextMenu(m_contextMenuPoint);
-    return 0;
-  }
-  if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
-    instrument_chart::FitToClient(*this, m_chart, Chart());
-    ApplyFontLayout();
-  }
-  return result;
-}

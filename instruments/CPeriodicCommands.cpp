@@ -79,26 +79,6 @@ void CPeriodicInstrument::ShowStep(int group) {
   ApplyVisibleRange();
 }
 
-void CPeriodicInstrument::OpenStepControl() {
-  if (m_stepControl) {
-    ::SetActiveWindow(m_stepControl->m_hWnd);
-    return;
-  }
-  auto* control = new CVCRControl(m_screen, this, m_group, m_pointCount, m_visibleRange);
-  if (!control->Create()) {
-    delete control;
-    return;
-  }
-  m_stepControl = control;
-  m_stepControl->ShowWindow(SW_SHOW);
-  m_screen->EnableMainControls(false);
-}
-
-void CPeriodicInstrument::OnStepControlClosed() {
-  m_stepControl = nullptr;
-  m_screen->EnableMainControls(true);
-}
-
 void CPeriodicInstrument::EditVisiblePoints() {
   CVisibleScaleSettings dialog(m_screen, this, CVisibleScaleSettings::kPoints);
   dialog.m_minimum = m_visibleRange;
@@ -158,7 +138,7 @@ bool CPeriodicInstrument::OnCommand(int command) {
     case kVisiblePoints: EditVisiblePoints(); return true;
     case kAutoScale: ToggleDisplayOption(); return true;
     case kHide: HideFromScreen(); return true;
-    case kStepControl: OpenStepControl(); return true;
+    case kStepControl: OpenStepControl(this, m_group, m_pointCount, m_visibleRange); return true;
     case 6000: case 6001: case 6002: case 6003: case 6007: case 6019: case 6020: case 8590: return true;
     default: return false;
   }

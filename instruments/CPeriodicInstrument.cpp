@@ -11,7 +11,6 @@
 #include "instruments/InstrumentChart.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
-#include "instruments/SpectrumMenu.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ int TimeLineCapacity() { return static_cast<int>(TheReviewState().timeWindow / k
 
 }  // namespace
 
-CPeriodicInstrument::CPeriodicInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
+CPeriodicInstrument::CPeriodicInstrument(CScreen* host) : CChartInstrument(kTemplateId, kChartId, host, true) {
   static const bool registered =
       (instrument_chart::RegisterTemplate(kTemplateId, kChartId, 162, 78, 7, 162, 70), true);
   (void)registered;
@@ -38,13 +37,8 @@ CPeriodicInstrument::CPeriodicInstrument(CScreen* host) : CInstrument(kTemplateI
   m_sizeClass = 1;
 }
 
-CPeriodicInstrument::~CPeriodicInstrument() {
-  if (m_stepControl && m_stepControl->m_hWnd) m_stepControl->DestroyWindow();
-}
-
 BOOL CPeriodicInstrument::OnInitDialog() {
-  CInstrument::OnInitDialog();
-  m_chart.SubclassDlgItem(kChartId, this);
+  CChartInstrument::OnInitDialog();
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartData& data = chart->Data(1);
     data.SetLayout(charts::DataLayout::XPerSeries);
@@ -54,22 +48,10 @@ BOOL CPeriodicInstrument::OnInitDialog() {
     area.clusterWidth = 100;
     area.barOutline = m_showOutlines;
     area.depth = area.elevation = area.rotation = 0;
-    if (Reviewing()) {
-      charts::ChartMarker& cursor = chart->EditMarker();
-      cursor.method = charts::MarkerMethod::ValueX;
-      cursor.shown = true;
-      cursor.color = RGB(255, 0, 0);
-      cursor.pattern = charts::LinePattern::LongDash;
-      cursor.width = 1;
-    } else {
-      chart->SetWantsKeys(true);
-    }
   }
   m_initialised = true;
   return TRUE;
 }
-
-bool CPeriodicInstrument::Reviewing() const { return TheReviewState().sessionMode == kSessionReview; }
 
 int CPeriodicInstrument::LoadFromDatabase(int controlId) {
   CRecPeriodicInstrument row(&m_screen->ScreenDatabase());
@@ -204,24 +186,15 @@ bool CPeriodicInstrument::SetScaleInfo(ScaleInfo info) {
 }
 
 bool CPeriodicInstrument::SaveToDatabase() {
-  CRecPeriodicInstrument row(&m_screen->ScreenDatabase());
-  if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
-  row.Edit();
-  row.YMax = m_yMax;
-  row.YMin = m_yMin;
-  row.AutoScaling = m_autoScaling;
-  row.Update();
-  return true;
+  return SaveScaleToOwnRow<CRecPeriodicInstrument>(*this, m_yMin, m_yMax, m_autoScaling);
 }
 
 void CPeriodicInstrument::StopDisplay() {
   if (!m_running) return;
   m_clearPending = true;
-  if (m_stepControl && m_stepControl->m_hWnd) m_stepControl->DestroyWindow();
+  CloseStepControl();
   CInstrument::StopDisplay();
 }
-
-bool CPeriodicInstrument::TakesBlocks() const { return Reviewing() || (m_running && !m_paused); }
 
 void CPeriodicInstrument::OnSamples(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
   CPeriodicInstrument* self = Owner(context);
@@ -561,19 +534,4 @@ void CPeriodicInstrument::OnTimeWindowChanged() {
   m_windowReset = true;
   m_windowStart = m_screen->m_reviewWindowStart;
   RefreshFromSettings();
-}
-
-LRESULT CPeriodicInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
-  const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
-  if (message == WM_CONTEXTMENU) {
-    CMenu loaded;
-    if (const HMENU popup = BuildContextMenu(loaded)) TrackInstrumentMenu(*this, m_chart, popup, m_contextMenuPoint);
-    return 0;
-  }
-  if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
-    instrument_chart::FitToClient(*this, m_chart, Chart());
-    ApplyFontAndMargins();
-  }
-  return result;
 }

@@ -9,12 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "charts/CChart2D.h"
-#include "dialogs/CVCRControl.h"
-#include "instruments/CInstrument.h"
-#include "mfc/CMenu.h"
+#include "instruments/CChartInstrument.h"
 
-class CPeriodicInstrument : public CInstrument, public StepControlled {
+class CPeriodicInstrument : public CChartInstrument, public StepControlled {
  public:
   static constexpr UINT kTemplateId = 7062;
   static constexpr int kChartId = 8068;
@@ -23,7 +20,6 @@ class CPeriodicInstrument : public CInstrument, public StepControlled {
   enum GraphType : int { kCycleBars = 0, kCycleLine = 1, kTimeLine = 2 };
 
   explicit CPeriodicInstrument(CScreen* host);
-  ~CPeriodicInstrument() override;
 
   BOOL OnInitDialog() override;
   void ResetForNewStep() override { ResetDisplay(); }
@@ -58,18 +54,17 @@ class CPeriodicInstrument : public CInstrument, public StepControlled {
   void ApplyVisibleRange();
   void ApplyFontAndMargins();
   void ShowStep(int group) override;
-  void OnStepControlClosed() override;
+  void OnStepControlClosed() override { ForgetStepControl(); }
 
   // Context menu and commands.
   enum Command : int {
     kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kVisiblePoints = 8053,
     kAutoScale = 8060, kHide = 8066, kStepControl = 8101,
   };
-  HMENU BuildContextMenu(CMenu& menu);
-  bool OnCommand(int command);
+  HMENU BuildContextMenu(CMenu& menu) override;
+  bool OnCommand(int command) override;
   CString ConnectionText() const;
   void EditVisiblePoints();
-  void OpenStepControl();
 
   // Row values.
   int m_channel = 0;
@@ -106,24 +101,17 @@ class CPeriodicInstrument : public CInstrument, public StepControlled {
   std::uint32_t m_sampleRate = 0;
   int m_group = 0;
   std::vector<double> m_cycleTimes;
-  // The open step control, which deletes itself when it closes.
-  CVCRControl* m_stepControl = nullptr;
-
-  CChart2D m_chart;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnChartSized() override { ApplyFontAndMargins(); }
 
  private:
   static void OnSamples(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnTick(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnWindow(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  bool TakesBlocks() const;
   bool IsTimeLine() const { return m_graphType == kTimeLine; }
-  bool Reviewing() const;
   // The running extremes gathered afresh from points first .. last.
   void GatherExtremes(int first, int last);
   void SetYAxis();
   charts::ChartData& Series() const { return m_chart.GetChart()->Data(1); }
-  charts::Chart2D* Chart() const { return m_chart.GetChart(); }
 };

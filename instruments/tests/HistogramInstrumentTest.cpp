@@ -195,7 +195,7 @@ TEST_F(HistogramInstrumentTest, TheStepControlStepsThroughTheSegmentsAndIsForgot
   CHistogramInstrument* h = Load();
   ASSERT_NE(h, nullptr);
   TakeSteps(*h, 25);
-  h->OpenStepControl();
+  h->OnCommand(CHistogramInstrument::kStepControl);
   ASSERT_NE(h->m_stepControl, nullptr);
   h->m_stepControl->Press(CVCRControl::kLastId);
   EXPECT_EQ(h->m_segment, 3);
