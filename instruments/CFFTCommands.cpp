@@ -55,15 +55,10 @@ HMENU CFFTInstrument::BuildContextMenu(CMenu& loaded) {
 }
 
 CString CFFTInstrument::ConnectionText() const {
-  if (m_channel[0] == 0 && m_channel[1] == 0) return LoadLangString(1160) + u"\n";
-  CString text = LoadLangString(1055);
-  if (m_twoChannels) {
-    text += LoadLangString(1057) + u": \t" + FormatChannelLabel(m_channel[0]) + m_description[0] + u"\n";
-    text += LoadLangString(1058) + u":\t" + FormatChannelLabel(m_channel[1]) + m_description[1] + u"\n";
-  } else {
-    text += FormatChannelLabel(m_channel[0]) + m_description[0] + u"\n";
-  }
-  return text;
+  if (!m_twoChannels || (m_channel[0] == 0 && m_channel[1] == 0))
+    return ChannelConnectionText(m_channel[0], m_description[0], 0, -1);
+  return LoadLangString(1055) + LoadLangString(1057) + u": \t" + FormatChannelLabel(m_channel[0]) + m_description[0] +
+         u"\n" + LoadLangString(1058) + u":\t" + FormatChannelLabel(m_channel[1]) + m_description[1] + u"\n";
 }
 
 bool CFFTInstrument::OnCommand(int command) {

@@ -123,17 +123,10 @@ HMENU CPeriodicInstrument::BuildContextMenu(CMenu& loaded) {
   return menu.m_hMenu;
 }
 
-CString CPeriodicInstrument::ConnectionText() const {
-  if (m_channel == 0) return LoadLangString(1160) + u"\n";
-  CString label;
-  label.Format(u"V%d ", m_channel - 100);
-  return LoadLangString(1055) + label + m_description + u"\n";
-}
-
 bool CPeriodicInstrument::OnCommand(int command) {
   switch (command) {
     case kShowConnection:
-    case kDesignShowConnection: ShowConnectedChannels(ConnectionText(), 0); return true;
+    case kDesignShowConnection: ShowConnectedChannels(ChannelConnectionText(m_channel, m_description, 0, -1), 0); return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
     case kVisiblePoints: EditVisiblePoints(); return true;
     case kAutoScale: ToggleDisplayOption(); return true;

@@ -63,7 +63,6 @@ class CPeriodicInstrument : public CChartInstrument, public StepControlled {
   };
   HMENU BuildContextMenu(CMenu& menu) override;
   bool OnCommand(int command) override;
-  CString ConnectionText() const;
   void EditVisiblePoints();
 
   // Row values.

@@ -2,6 +2,7 @@
 
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
@@ -26,6 +27,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CTextInstrument(host, static_cast<unsigned>(type));
     case CBargraphInstrument::kType:
       return new CBargraphInstrument(host);
+    case CCorrelationInstrument::kType:
+      return new CCorrelationInstrument(host);
     case CFFTInstrument::kType:
       return new CFFTInstrument(host);
     case CHistogramInstrument::kType:

@@ -193,7 +193,6 @@ TEST_F(PeriodicInstrumentTest, TheStepControlAndVisiblePointsAreForCyclesInRevie
   menu = p->BuildContextMenu(review);
   EXPECT_EQ(::GetMenuState(menu, CPeriodicInstrument::kVisiblePoints, MF_BYCOMMAND) & MF_GRAYED, 0u);
   EXPECT_NE(::GetMenuState(menu, CPeriodicInstrument::kStepControl, MF_BYCOMMAND), UINT(-1));
-  EXPECT_EQ(p->ConnectionText(), LoadLangString(1055) + u"V1 Breath rate\n");
 }
 
 }  // namespace
