@@ -5,6 +5,7 @@
 #include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
+#include "instruments/CLissajousInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
@@ -33,6 +34,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CFFTInstrument(host);
     case CHistogramInstrument::kType:
       return new CHistogramInstrument(host);
+    case CLissajousInstrument::kType:
+      return new CLissajousInstrument(host);
     case CPeriodicInstrument::kType:
       return new CPeriodicInstrument(host);
     default:
