@@ -33,7 +33,7 @@ CFFTInstrument* Owner(intptr_t context) { return reinterpret_cast<CFFTInstrument
 
 }  // namespace
 
-CFFTInstrument::CFFTInstrument(CScreen* host) : CChartInstrument(kTemplateId, kChartId, host, false) {
+CFFTInstrument::CFFTInstrument(CScreen* host) : CSpectralInstrument(kTemplateId, kChartId, host) {
   static const bool registered =
       (instrument_chart::RegisterTemplate(kTemplateId, kChartId, 165, 124, 8, 166, 116), true);
   (void)registered;
@@ -153,11 +153,7 @@ void CFFTInstrument::ApplyAxisRanges() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
   ShowVisibleRange();
-  for (charts::AxisId id : {charts::AxisId::Y, charts::AxisId::Y2}) {
-    charts::ChartAxis& axis = chart->EditAxis(id);
-    axis.minimum = m_yMin;
-    axis.maximum = m_yMax;
-  }
+  ApplyValueRange();
 }
 
 void CFFTInstrument::ShowVisibleRange() {
@@ -265,41 +261,8 @@ void CFFTInstrument::RefreshFromSettings() {
   m_rebuildX = m_rebuild[0] = m_rebuild[1] = true;
 }
 
-void CFFTInstrument::ToggleDisplayOption() {
-  m_autoScaling = !m_autoScaling;
-  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
-  MarkModified();
-}
-
-ScaleInfo CFFTInstrument::GetScaleInfo(ScaleInfo& info) {
-  info.inputs = 1;
-  info.minimum[0] = 0.0f;
-  info.maximum[0] = static_cast<float>(m_yMax);
-  info.minimumEditable[0] = false;
-  info.instrumentWords[0] = 0;
-  info.scaleLocked[0] = m_autoScaling;
-  return info;
-}
-
-bool CFFTInstrument::SetScaleInfo(ScaleInfo info) {
-  const double maximum = info.maximum[0];
-  if (maximum == m_yMax) return false;
-  m_yMax = maximum;
-  m_yMin = m_twoChannels ? -m_yMax : 0.0;
-  ApplyAxisRanges();
-  MarkModified();
-  return true;
-}
-
 bool CFFTInstrument::SaveToDatabase() {
   return SaveScaleToOwnRow<CRecSpectrum>(*this, m_yMin, m_yMax, m_autoScaling);
-}
-
-int CFFTInstrument::GetChannelNumber() {
-  if (m_twoChannels) return -1;
-  if (m_channel[0] > 0) return m_channel[0];
-  if (m_channel[1] > 0) return m_channel[1];
-  return -1;
 }
 
 bool CFFTInstrument::GetDataInput(int index, InputDescriptor& input) {
@@ -346,12 +309,6 @@ void CFFTInstrument::OnDifferenceSecond(float* samples, ConsumerBlockInfo* info,
   if (!shape || count < shape->bins || static_cast<int>(self->m_difference.size()) != shape->bins) return;
   for (int i = 0; i < shape->bins; ++i) self->m_difference[i] -= samples[i];
   self->ProcessSpectrumBlock(0, self->m_difference.data(), shape->bins, *info);
-}
-
-bool CFFTInstrument::PassesTimeGate(const BlockHeader& header) {
-  if (std::exchange(m_force, false)) return true;
-  const ReviewState& state = TheReviewState();
-  return !(state.reviewTime > header.time && state.reviewTime < header.time + state.timeWindow);
 }
 
 int CFFTInstrument::CountBandBins(int band, double binWidth) const {
@@ -424,25 +381,6 @@ void CFFTInstrument::ProcessSpectrumBlock(int input, const float* samples, int c
   chart->SetBatched(false);
 }
 
-double CFFTInstrument::ScaleForPeak(double peak) {
-  const double step = std::max(0.2 * peak, 0.1);
-  return std::trunc((peak + step) * 100.0) / 100.0;
-}
-
-void CFFTInstrument::ReviewScale(int input, double blockPeak) {
-  if (input == 0)
-    m_runningPeak = blockPeak;
-  else
-    m_runningPeak = std::max(m_runningPeak, blockPeak);
-  // The scale follows the last input drawn of each delivery.
-  const bool reviews = input == (m_twoChannels && m_mode == 0 ? 1 : 0);
-  if (!reviews || !PeakLeavesScale(m_runningPeak, m_yMax)) return;
-  m_yMax = ScaleForPeak(m_runningPeak);
-  m_yMin = m_twoChannels ? -m_yMax : 0.0;
-  ApplyAxisRanges();
-  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
-}
-
 void CFFTInstrument::DrawMarkers(int input, const float* bins, int first, int last, int peak, double total) {
   charts::ChartData& spectrum = Chart()->Data(kSpectrumGroup);
   auto clear = [&](int series, int bin) {
@@ -471,23 +409,4 @@ void CFFTInstrument::DrawMarkers(int input, const float* bins, int first, int la
   if (m_peakMarker) spectrum.SetY(PeakSeries(input), peak - first + 1, sign * bins[peak]);
   if (m_medianMarker && !(m_peakMarker && median == peak))
     spectrum.SetY(MedianSeries(input), median - first + 1, sign * bins[median]);
-}
-
-void CFFTInstrument::RefreshValue() {
-  const ReviewState& state = TheReviewState();
-  double t = state.reviewTime - 0.001;
-  if (t == m_screen->m_reviewWindowStart) return;
-  const double period = m_screen->GetSamplePeriod();
-  if (period > 0.0) t = std::floor(t / period) * period;
-  const int inputs = m_twoChannels ? 2 : 1;
-  for (int input = 0; input < inputs; ++input) {
-    if (m_channel[input] == 0 || !m_callback[input]) continue;
-    int count = 0;
-    BlockHeader header;
-    float before = 0.0f;
-    const float* samples = m_screen->GetChannelBlock(m_channel[input], t, 0.5, count, header, -1, before);
-    if (!samples || count <= 0) continue;
-    m_force = true;
-    m_callback[input](const_cast<float*>(samples), &header, count, reinterpret_cast<intptr_t>(this));
-  }
 }

@@ -276,14 +276,14 @@ TEST_F(SpectrumInstrumentTest, TheMenuGreysEditingWhileASessionRunsAndListsBothC
   CMenu loaded;
   HMENU menu = fft->BuildContextMenu(loaded);
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(::GetMenuState(menu, CFFTInstrument::kVisibleFrequency, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+  EXPECT_EQ(::GetMenuState(menu, CFFTInstrument::kVisibleRange, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
   EXPECT_EQ(::GetMenuState(menu, CFFTInstrument::kEditFirst, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
   EXPECT_EQ(::GetMenuState(menu, CFFTInstrument::kEditVirtualSettings, MF_BYCOMMAND), UINT(-1));
   EXPECT_EQ(::GetMenuItemCount(menu), 6);
   review.sessionMode = kSessionReview;
   CMenu again;
   menu = fft->BuildContextMenu(again);
-  EXPECT_EQ(::GetMenuState(menu, CFFTInstrument::kVisibleFrequency, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_EQ(::GetMenuState(menu, CFFTInstrument::kVisibleRange, MF_BYCOMMAND) & MF_GRAYED, 0u);
   CString caption;
   CMenu::FromHandle(menu)->GetMenuString(CFFTInstrument::kEditSecond, caption, MF_BYCOMMAND);
   EXPECT_EQ(caption, CString(u"Beta spectrum"));
