@@ -6,6 +6,7 @@
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLissajousInstrument.h"
+#include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
@@ -36,6 +37,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CHistogramInstrument(host);
     case CLissajousInstrument::kType:
       return new CLissajousInstrument(host);
+    case CMultiBandInstrument::kType:
+      return new CMultiBandInstrument(host);
     case CPeriodicInstrument::kType:
       return new CPeriodicInstrument(host);
     default:
