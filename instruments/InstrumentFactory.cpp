@@ -1,5 +1,6 @@
 #include "instruments/InstrumentFactory.h"
 
+#include "instruments/C3DInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
@@ -29,6 +30,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CTextInstrument(host, static_cast<unsigned>(type));
     case CBargraphInstrument::kType:
       return new CBargraphInstrument(host);
+    case C3DInstrument::kType:
+      return new C3DInstrument(host);
     case CCorrelationInstrument::kType:
       return new CCorrelationInstrument(host);
     case CFFTInstrument::kType:
