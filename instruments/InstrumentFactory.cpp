@@ -9,6 +9,7 @@
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
+#include "instruments/CSTFTInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 
@@ -42,6 +43,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CLissajousInstrument(host);
     case CMultiBandInstrument::kType:
       return new CMultiBandInstrument(host);
+    case CSTFTInstrument::kType:
+      return new CSTFTInstrument(host);
     case CPeriodicInstrument::kType:
       return new CPeriodicInstrument(host);
     default:
