@@ -1,18 +1,25 @@
 // The spectral and statistical instruments on their own, without a screen
-// file: "SpectrumBlock" draws one 512-bin spectrum into 12 bands with both
-// markers and automatic scaling, "HistogramStep" takes one step of eight
-// channels on a full live chart, "LissajousTrail" pairs a block of two
-// channels at 256 samples/s into a trail with three shadows of 2 s; each with the whole chart drawn after
-// the block, against the 62.5 ms of a block ("budget_share"). "LissajousCloudHour" plots one paired value per
-// delivery for an hour (16 a second) and reports the cloud's bytes.
+// file, each with its charts drawn whole after the block and set against
+// the 62.5 ms of a block ("budget_share"): "SpectrumBlock" draws one 512-bin
+// spectrum into 12 bands with both markers and automatic scaling,
+// "HistogramStep" takes one step of eight channels on a full live chart,
+// "LissajousTrail" pairs a block of two channels at 256 samples/s into a
+// trail with three shadows of 2 s, "STFTBlock/17x64" and
+// "STFTBlock/128x256" draw one time-frequency block of that many frames and
+// bins with its signal, spectrum and legend, and "SurfaceRow" adds one 3-D
+// row of 256 bins to a full 40-row surface. "LissajousCloudHour" plots one
+// paired value per delivery for an hour (16 a second) and reports the
+// cloud's bytes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "instruments/C3DInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLissajousInstrument.h"
+#include "instruments/CSTFTInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
 #include "gdi/Gdi.h"
@@ -127,6 +134,63 @@ void LissajousTrail(benchmark::State& state) {
   lissajous->DestroyWindow();
 }
 BENCHMARK(LissajousTrail)->Unit(benchmark::kMicrosecond);
+
+void STFTBlock(benchmark::State& state) {
+  BenchHost host;
+  auto* stft = Place<CSTFTInstrument>(host);
+  stft->FrameCount = static_cast<unsigned>(state.range(0));
+  stft->BinCount = static_cast<unsigned>(state.range(1));
+  stft->SignalCount = 256;
+  stft->SpectrumCount = 128;
+  stft->VisibleFrequencyMin = 0;
+  stft->VisibleFrequencyMax = 64;
+  stft->BinsPerHz = stft->BinCount / 128.0;
+  stft->ComputeVisibleRanges();
+  stft->CreateGridArrays();
+  stft->BuildColorPalette(true);
+  const size_t length = 256 + 128 + stft->FrameCount * stft->BinCount + 1;
+  std::vector<float> block(length);
+  for (size_t i = 0; i < length; ++i) block[i] = float(i % 61);
+  ConsumerBlockInfo info;
+  info.effectiveRate = 16;
+  for (auto _ : state) {
+    stft->OnDataBlock(block.data(), info, static_cast<int>(length));
+    for (CTChart* chart : {&stft->m_spectrogram, &stft->m_spectrum, &stft->m_signal})
+      chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  Share(state);
+  stft->DestroyWindow();
+}
+BENCHMARK(STFTBlock)->Args({17, 64})->Args({128, 256})->Unit(benchmark::kMillisecond);
+
+void SurfaceRow(benchmark::State& state) {
+  BenchHost host;
+  TheReviewState().displayMode = 0;
+  auto* surface = Place<C3DInstrument>(host);
+  surface->m_channel = 101;
+  surface->m_binWidth = 0.5;
+  surface->m_maximumFrequency = 128;
+  surface->m_yMinVisible = 0;
+  surface->m_yMaxVisible = 127.5;
+  surface->ComputeVisibleBins();
+  surface->m_layout = C3DInstrument::RowsForWindow(5, 8);
+  surface->m_layoutPending = false;
+  TPrivateData4 spectrum;
+  spectrum.binCount = 256;
+  spectrum.binWidth = 0.5f;
+  ConsumerBlockInfo info;
+  info.privateData = &spectrum;
+  std::vector<float> bins(256);
+  for (int i = 0; i < 256; ++i) bins[i] = float(i % 50);
+  for (int row = 0; row < 40; ++row) surface->ProcessBlock(bins.data(), 256, info);
+  for (auto _ : state) {
+    surface->ProcessBlock(bins.data(), 256, info);
+    surface->m_chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  Share(state);
+  surface->DestroyWindow();
+}
+BENCHMARK(SurfaceRow)->Unit(benchmark::kMillisecond);
 
 void LissajousCloudHour(benchmark::State& state) {
   constexpr int kPoints = 3600 * 16;
