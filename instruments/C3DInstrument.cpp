@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RenderEngine/CFreeImage.h"
 #include "charts/ChartWindow.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
@@ -14,11 +13,12 @@
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumBlock.h"
+#include "instruments/SpectrumMenu.h"
+#include "instruments/SpectrumPalette.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-constexpr int kPaletteSteps = 256;
 constexpr int kStartElevation = 334, kStartRotation = 327, kStartZoom = 70, kStartHorizontal = 4,
               kStartVertical = -10;
 
@@ -186,11 +186,7 @@ void C3DInstrument::ApplyAmplitudeAxis() {
 void C3DInstrument::ApplyPalette() {
   charts::TChart* chart = Chart();
   if (!chart) return;
-  charts::TPalette& palette = chart->EditSeries(kSurface).palette;
-  palette.Clear();
-  // 255 steps from the maximum down, each a colour of the visible spectrum.
-  for (int n = kPaletteSteps - 1; n >= 1; --n)
-    palette.Add(m_zMax * n / kPaletteSteps, SpectrumColor(static_cast<double>(n) / kPaletteSteps));
+  FillSpectrumPalette(chart->EditSeries(kSurface).palette, m_zMax, 0);
 }
 
 void C3DInstrument::ApplyTimeAxis() {
@@ -504,17 +500,10 @@ LRESULT C3DInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
   if (message == WM_CONTEXTMENU) {
+    // The chart covers the client area: a keyboard request opens the menu
+    // at its top-left corner.
     CMenu menu;
-    CPoint point = m_contextMenuPoint;
-    if (point.x == -1 && point.y == -1) {
-      point = CPoint(0, 0);
-      ClientToScreen(&point);
-    }
-    if (const HMENU popup = BuildContextMenu(menu)) {
-      m_menuOpen = true;
-      ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-      m_menuOpen = false;
-    }
+    if (const HMENU popup = BuildContextMenu(menu)) TrackInstrumentMenu(*this, m_chart, popup, m_contextMenuPoint);
     return 0;
   }
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {

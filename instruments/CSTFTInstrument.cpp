@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "RenderEngine/CFreeImage.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/ComputationLibrary.h"
 #include "charts/ChartWindow.h"
@@ -17,6 +16,7 @@
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumMenu.h"
+#include "instruments/SpectrumPalette.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -376,12 +376,8 @@ void CSTFTInstrument::BuildColorPalette(bool withLegend) {
   for (CTChart* wrapper : {&m_legend, &m_spectrogram}) {
     charts::TChart* chart = ChartOf(*wrapper);
     if (!chart) continue;
-    charts::TPalette& palette = chart->EditSeries(0).palette;
-    palette.Clear();
-    // Cells hold their value less the minimum: violet at the bottom of the
-    // range, red at its top.
-    for (int k = kPaletteSteps - 1; k >= 1; --k)
-      palette.Add((k + 1) * range / kPaletteSteps, SpectrumColor(static_cast<double>(k) / kPaletteSteps));
+    // Cells hold their value less the minimum.
+    FillSpectrumPalette(chart->EditSeries(0).palette, range, 1);
   }
 }
 
