@@ -265,32 +265,9 @@ bool CFFTInstrument::SaveToDatabase() {
   return SaveScaleToOwnRow<CRecSpectrum>(*this, m_yMin, m_yMax, m_autoScaling);
 }
 
-bool CFFTInstrument::GetDataInput(int index, InputDescriptor& input) {
-  if (index < 0 || index > 1) return false;
-  if (m_channel[index] == 0) {
-    m_callback[index] = nullptr;
-    return index == 0;
-  }
-  InputCallback callback;
-  if (DifferenceMode())
-    callback = index == 0 ? &OnDifferenceFirst : &OnDifferenceSecond;
-  else
-    callback = index == 0 ? &OnFirstBlock : &OnSecondBlock;
-  m_callback[index] = callback;
-  input.channel = m_channel[index];
-  input.callback = callback;
-  input.context = reinterpret_cast<intptr_t>(this);
-  return true;
-}
-
-void CFFTInstrument::OnFirstBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CFFTInstrument* self = Owner(context);
-  if (info && self->TakesBlocks()) self->ProcessSpectrumBlock(0, samples, count, *info);
-}
-
-void CFFTInstrument::OnSecondBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CFFTInstrument* self = Owner(context);
-  if (info && self->TakesBlocks()) self->ProcessSpectrumBlock(1, samples, count, *info);
+InputCallback CFFTInstrument::CallbackFor(int index) const {
+  if (!DifferenceMode()) return CSpectralInstrument::CallbackFor(index);
+  return index == 0 ? &OnDifferenceFirst : &OnDifferenceSecond;
 }
 
 void CFFTInstrument::OnDifferenceFirst(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {

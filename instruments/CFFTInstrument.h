@@ -26,10 +26,12 @@ class CFFTInstrument : public CSpectralInstrument {
   void RefreshFromSettings() override;
   bool SaveToDatabase() override;
   int GetInstrumentType() override { return kType; }
-  bool GetDataInput(int index, InputDescriptor& input) override;
 
   // Draws one spectrum of input 0 or 1 into its band series.
   void ProcessSpectrumBlock(int input, const float* samples, int count, const BlockHeader& header);
+  void ProcessFrameBlock(int input, const float* samples, int count, const BlockHeader& header) override {
+    ProcessSpectrumBlock(input, samples, count, header);
+  }
   // The bins of band n (1-based) at bin width w.
   int CountBandBins(int band, double binWidth) const;
   void LoadTemplates();
@@ -78,10 +80,10 @@ class CFFTInstrument : public CSpectralInstrument {
  protected:
   int VisibleRangeText() const override { return 1039; }
   bool MirrorsSecond() const override { return m_twoChannels && m_mode == 0; }
+  // In difference mode the first channel's spectrum waits for the second's.
+  InputCallback CallbackFor(int index) const override;
 
  private:
-  static void OnFirstBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  static void OnSecondBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnDifferenceFirst(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnDifferenceSecond(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   bool DifferenceMode() const { return m_twoChannels && m_mode == 1; }

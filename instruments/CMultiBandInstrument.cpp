@@ -20,8 +20,6 @@ constexpr int kPoints = CMultiBandInstrument::kSlots + 1;  // point 1 stays at 0
 
 bool IsValid(float value) { return value < acq::kNoDataThreshold; }
 
-CMultiBandInstrument* Owner(intptr_t context) { return reinterpret_cast<CMultiBandInstrument*>(context); }
-
 }  // namespace
 
 CMultiBandInstrument::CMultiBandInstrument(CScreen* host) : CSpectralInstrument(kTemplateId, kChartId, host) {
@@ -177,29 +175,6 @@ bool CMultiBandInstrument::SaveToDatabase() {
   row.HideVerticalScaleNumbers = m_hideBandNumbers;
   row.Update();
   return true;
-}
-
-bool CMultiBandInstrument::GetDataInput(int index, InputDescriptor& input) {
-  if (index < 0 || index > 1) return false;
-  if (m_channel[index] == 0) {
-    m_callback[index] = nullptr;
-    return index == 0;
-  }
-  m_callback[index] = index == 0 ? &OnFirstBlock : &OnSecondBlock;
-  input.channel = m_channel[index];
-  input.callback = m_callback[index];
-  input.context = reinterpret_cast<intptr_t>(this);
-  return true;
-}
-
-void CMultiBandInstrument::OnFirstBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CMultiBandInstrument* self = Owner(context);
-  if (info && self->TakesBlocks()) self->ProcessBandBlock(0, samples, count, *info);
-}
-
-void CMultiBandInstrument::OnSecondBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CMultiBandInstrument* self = Owner(context);
-  if (info && self->TakesBlocks()) self->ProcessBandBlock(1, samples, count, *info);
 }
 
 void CMultiBandInstrument::OnChannelSetChanged(int, int) {

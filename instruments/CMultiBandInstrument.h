@@ -23,10 +23,12 @@ class CMultiBandInstrument : public CSpectralInstrument {
   void RefreshFromSettings() override;
   bool SaveToDatabase() override;
   int GetInstrumentType() override { return kType; }
-  bool GetDataInput(int index, InputDescriptor& input) override;
   void OnChannelSetChanged(int, int) override;
 
   void ProcessBandBlock(int input, const float* samples, int count, const BlockHeader& header);
+  void ProcessFrameBlock(int input, const float* samples, int count, const BlockHeader& header) override {
+    ProcessBandBlock(input, samples, count, header);
+  }
   // The bands of subset s (1-based).
   int CountSubsetBands(int subset) const;
   void ApplyAxisRanges();
@@ -53,8 +55,6 @@ class CMultiBandInstrument : public CSpectralInstrument {
   void OnOwnOption() override;
 
  private:
-  static void OnFirstBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  static void OnSecondBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   int LoadSubsets(int controlId);
   void ApplyBandAnnotation();
 };

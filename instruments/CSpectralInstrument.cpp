@@ -86,6 +86,29 @@ int CSpectralInstrument::GetChannelNumber() {
   return -1;
 }
 
+bool CSpectralInstrument::GetDataInput(int index, InputDescriptor& input) {
+  if (index < 0 || index > 1) return false;
+  if (m_channel[index] == 0) {
+    m_callback[index] = nullptr;
+    return index == 0;
+  }
+  m_callback[index] = CallbackFor(index);
+  input.channel = m_channel[index];
+  input.callback = m_callback[index];
+  input.context = reinterpret_cast<intptr_t>(this);
+  return true;
+}
+
+void CSpectralInstrument::OnFirstBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
+  auto* self = reinterpret_cast<CSpectralInstrument*>(context);
+  if (info && self->TakesBlocks()) self->ProcessFrameBlock(0, samples, count, *info);
+}
+
+void CSpectralInstrument::OnSecondBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
+  auto* self = reinterpret_cast<CSpectralInstrument*>(context);
+  if (info && self->TakesBlocks()) self->ProcessFrameBlock(1, samples, count, *info);
+}
+
 void CSpectralInstrument::RefreshValue() {
   double t = TheReviewState().reviewTime - 0.001;
   if (t == m_screen->m_reviewWindowStart) return;

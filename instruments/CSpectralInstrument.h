@@ -18,6 +18,11 @@ class CSpectralInstrument : public CChartInstrument {
   ScaleInfo GetScaleInfo(ScaleInfo& info) override;
   bool SetScaleInfo(ScaleInfo info) override;
   int GetChannelNumber() override;
+  // Inputs 0 and 1, the two channels; a missing first channel still
+  // answers, without a callback.
+  bool GetDataInput(int index, InputDescriptor& input) override;
+  // One block of input 0 or 1.
+  virtual void ProcessFrameBlock(int input, const float* samples, int count, const BlockHeader& header) = 0;
 
   // The scale automatic scaling gives a running peak: the peak plus a
   // fifth of it (at least 0.1), truncated to two decimals.
@@ -73,4 +78,10 @@ class CSpectralInstrument : public CChartInstrument {
   virtual void OnOwnOption() {}
   // Whether the second channel is drawn as its own mirrored series.
   virtual bool MirrorsSecond() const { return m_twoChannels; }
+  // The callback of an input: each channel's block drawn as it comes.
+  virtual InputCallback CallbackFor(int index) const { return index == 0 ? &OnFirstBlock : &OnSecondBlock; }
+
+ private:
+  static void OnFirstBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
+  static void OnSecondBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
 };
