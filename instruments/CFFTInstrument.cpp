@@ -108,11 +108,7 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   m_description[1] = row.Channel2Description;
   m_yMin = row.YMin;
   m_option = row.Option;
-  const int checked = m_twoChannels ? 2 : 1;
-  for (int i = 0; i < checked; ++i)
-    if (m_screen->CheckInstrumentChannel(m_channel[i], kSpectralKind, m_description[i]) == CScreen::kChannelMissing)
-      m_channel[i] = 0;
-  if (m_channel[0] == 0 && m_channel[1] == 0) return kLoadMissingRow;
+  if (!CheckChannels(kSpectralKind)) return kLoadMissingRow;
 
   m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[0]);
   if (m_inputRate == 0 && m_channel[1] > 0) m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[1]);
@@ -162,16 +158,6 @@ void CFFTInstrument::ShowVisibleRange() {
   charts::ChartAxis& x = chart->EditAxis(charts::AxisId::X);
   x.minimum = std::max(m_xMinVisible - m_frequencyStep, 0.0);
   x.maximum = m_xMaxVisible + m_frequencyStep;
-}
-
-void CFFTInstrument::ApplyChartColours() {
-  charts::Chart2D* chart = Chart();
-  if (!chart) return;
-  chart->EditArea().plotBackground = m_backgroundColor;
-  chart->SetBackground(m_backgroundColor);
-  const COLORREF contrast = ContrastColor(m_backgroundColor);
-  chart->EditAxis(charts::AxisId::X).lineColor = contrast;
-  chart->EditAxis(charts::AxisId::Y).lineColor = contrast;
 }
 
 void CFFTInstrument::ApplyBandColours() {
@@ -246,19 +232,6 @@ void CFFTInstrument::LoadTemplates() {
     }
   }
   curves.SetBatched(false);
-}
-
-void CFFTInstrument::RefreshFromSettings() {
-  if (charts::Chart2D* chart = Chart()) {
-    charts::ChartData& spectrum = chart->Data(kSpectrumGroup);
-    spectrum.SetBatched(true);
-    for (int series = 1; series <= spectrum.SeriesCount(); ++series) {
-      spectrum.SetPoints(series, 1);
-      spectrum.SetY(series, 1, 0.0);
-    }
-    spectrum.SetBatched(false);
-  }
-  m_rebuildX = m_rebuild[0] = m_rebuild[1] = true;
 }
 
 bool CFFTInstrument::SaveToDatabase() {

@@ -23,7 +23,6 @@ class CFFTInstrument : public CSpectralInstrument {
 
   BOOL OnInitDialog() override;
   int LoadFromDatabase(int controlId) override;
-  void RefreshFromSettings() override;
   bool SaveToDatabase() override;
   int GetInstrumentType() override { return kType; }
 
@@ -37,7 +36,6 @@ class CFFTInstrument : public CSpectralInstrument {
   void LoadTemplates();
   void ApplyAxisRanges();
   void ApplyBandColours();
-  void ApplyChartColours();
   void ApplyFontSize();
 
   // Command 8053: the visible frequency range, shown at once and stored.

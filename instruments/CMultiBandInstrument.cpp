@@ -74,11 +74,7 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   // The band tables hold 32 bands.
   m_bands = std::clamp<int>(row.NumberOfBands, 1, kSlots);
   m_yMin = row.YMin;
-  const int checked = m_twoChannels ? 2 : 1;
-  for (int i = 0; i < checked; ++i)
-    if (m_screen->CheckInstrumentChannel(m_channel[i], kBandKind, m_description[i]) == CScreen::kChannelMissing)
-      m_channel[i] = 0;
-  if (m_channel[0] == 0 && m_channel[1] == 0) return kLoadMissingRow;
+  if (!CheckChannels(kBandKind)) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
@@ -101,11 +97,7 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   chart->EditArea().margins.left = m_orientation ? 36 : 46;
   chart->Data(1).SetSeriesCount(m_subsets * (m_twoChannels ? 2 : 1));
   ApplyAxisRanges();
-  chart->EditArea().plotBackground = m_backgroundColor;
-  chart->SetBackground(m_backgroundColor);
-  const COLORREF contrast = ContrastColor(m_backgroundColor);
-  chart->EditAxis(charts::AxisId::X).lineColor = contrast;
-  chart->EditAxis(charts::AxisId::Y).lineColor = contrast;
+  ApplyChartColours();
   ApplySubsetColours();
   return kLoaded;
 }
@@ -150,19 +142,6 @@ int CMultiBandInstrument::CountSubsetBands(int subset) const {
   const int i = (subset - 1) % m_subsets;
   const int first = i == 0 ? 1 : m_subsetTop[i - 1] + 1;
   return m_subsetTop[i] - first + 1;
-}
-
-void CMultiBandInstrument::RefreshFromSettings() {
-  if (charts::Chart2D* chart = Chart()) {
-    charts::ChartData& data = chart->Data(1);
-    data.SetBatched(true);
-    for (int series = 1; series <= data.SeriesCount(); ++series) {
-      data.SetPoints(series, 1);
-      data.SetY(series, 1, 0.0);
-    }
-    data.SetBatched(false);
-  }
-  m_rebuildX = m_rebuild[0] = m_rebuild[1] = true;
 }
 
 bool CMultiBandInstrument::SaveToDatabase() {

@@ -20,7 +20,6 @@ class CMultiBandInstrument : public CSpectralInstrument {
 
   BOOL OnInitDialog() override;
   int LoadFromDatabase(int controlId) override;
-  void RefreshFromSettings() override;
   bool SaveToDatabase() override;
   int GetInstrumentType() override { return kType; }
   void OnChannelSetChanged(int, int) override;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "acquisition/ChannelLabels.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
@@ -35,6 +36,37 @@ void CSpectralInstrument::ApplyValueRange() {
     axis.minimum = m_yMin;
     axis.maximum = m_yMax;
   }
+}
+
+void CSpectralInstrument::ApplyChartColours() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  chart->EditArea().plotBackground = m_backgroundColor;
+  chart->SetBackground(m_backgroundColor);
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  chart->EditAxis(charts::AxisId::X).lineColor = contrast;
+  chart->EditAxis(charts::AxisId::Y).lineColor = contrast;
+}
+
+bool CSpectralInstrument::CheckChannels(int kind) {
+  const int checked = m_twoChannels ? 2 : 1;
+  for (int i = 0; i < checked; ++i)
+    if (m_screen->CheckInstrumentChannel(m_channel[i], kind, m_description[i]) == CScreen::kChannelMissing)
+      m_channel[i] = 0;
+  return m_channel[0] != 0 || m_channel[1] != 0;
+}
+
+void CSpectralInstrument::RefreshFromSettings() {
+  if (charts::Chart2D* chart = Chart()) {
+    charts::ChartData& data = chart->Data(1);
+    data.SetBatched(true);
+    for (int series = 1; series <= data.SeriesCount(); ++series) {
+      data.SetPoints(series, 1);
+      data.SetY(series, 1, 0.0);
+    }
+    data.SetBatched(false);
+  }
+  m_rebuildX = m_rebuild[0] = m_rebuild[1] = true;
 }
 
 bool CSpectralInstrument::PassesTimeGate(const BlockHeader& header) {

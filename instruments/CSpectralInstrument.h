@@ -13,6 +13,9 @@ class CSpectralInstrument : public CChartInstrument {
 
   void ResetForNewStep() override { ResetDisplay(); }
   void ResetDisplay() override { RefreshFromSettings(); }
+  // Every series of the chart falls back to one point of 0 and the layout
+  // is rebuilt with the next block of each input.
+  void RefreshFromSettings() override;
   void ToggleDisplayOption() override;
   void RefreshValue() override;
   ScaleInfo GetScaleInfo(ScaleInfo& info) override;
@@ -56,6 +59,11 @@ class CSpectralInstrument : public CChartInstrument {
  protected:
   // The Y axis and the second Y axis take YMin .. YMax.
   void ApplyValueRange();
+  // The background and the contrasting axes.
+  void ApplyChartColours();
+  // Checks the stored channels against the channel set as the kind of
+  // channel they must be; false when none is left.
+  bool CheckChannels(int kind);
   // The block is drawn unless the replay time lies inside the span the
   // block covers; a review fetch forces the next block through.
   bool PassesTimeGate(const BlockHeader& header);
