@@ -28,6 +28,11 @@ class OrvanelVclLibrary final : public ComputationLibrary {
     int32_t algo = int32_t(algorithm), windowSamples = 0, columns = 0, rows = 0;
     return ::GetSpectrogramDimensions(&algo, settings, rate, fftSize, &windowSamples, &columns, &rows, channel);
   }
+  int GetSpectrogramBlockSizes(uint32_t algorithm, TVirtChannelSettings* settings, uint32_t rate, int32_t* sizes,
+                               int32_t channel) override {
+    int32_t algo = int32_t(algorithm);
+    return ::GetSpectrogramDimensions(&algo, settings, rate, &sizes[0], &sizes[1], &sizes[2], &sizes[3], channel);
+  }
   void SetCurrentVCNumber(int32_t channel) override { ::SetCurrentVCNumber(channel); }
   void SetCurrentTime(double seconds) override { ::SetCurrentTime(seconds); }
   void SetPrevTime(double seconds) override { ::SetPrevTime(seconds); }

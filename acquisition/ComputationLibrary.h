@@ -28,6 +28,13 @@ class ComputationLibrary {
   // 0, or -1 when the channel has no transform; fftSize answers the transform size.
   virtual int GetSpectrogramDimensions(uint32_t algorithm, TVirtChannelSettings* settings, uint32_t rate,
                                        int32_t* fftSize, int32_t channel) = 0;
+  // The four sizes of a spectrogram channel's block, in the library's
+  // order: spectrum points, signal samples, frames and the transform size
+  // of a frame; -1 when the library refuses the parameters.
+  virtual int GetSpectrogramBlockSizes(uint32_t /*algorithm*/, TVirtChannelSettings* /*settings*/, uint32_t /*rate*/,
+                                       int32_t* /*sizes*/, int32_t /*channel*/) {
+    return -1;
+  }
   virtual void SetCurrentVCNumber(int32_t channel) = 0;
   virtual void SetCurrentTime(double seconds) = 0;
   virtual void SetPrevTime(double seconds) = 0;

@@ -1,5 +1,6 @@
-// A screen of 60 instruments of mixed kinds (numerics, bars, bar children,
-// numeric children, counters) on 32 channels at 256 to 2048 samples/s,
+// A screen of 66 instruments of mixed kinds (numerics, bars, bar children,
+// numeric children, counters, Lissajous trails, trend histograms) on 32
+// channels at 256 to 2048 samples/s,
 // loaded from its screen file. "DeliverOneBlock": an acquisition step, the
 // swap, the session window's delivery to every input and the repaint of
 // every instrument; each block has 62.5 ms (16 blocks a second) and
@@ -41,8 +42,11 @@ constexpr double kLoadBudget = 0.1;
 
 // The screen's instruments by kind: (type, count).
 constexpr int kNumericType = 2, kBarType = 5, kBarChildType = 21, kChildType = 33, kCounterType = 3,
-              kTimeAboveType = 23;
-constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6;
+              kTimeAboveType = 23, kLissajousType = 27, kHistogramType = 16;
+constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6,
+              kLissajous = 4, kHistograms = 2;
+// The histograms' control channel: a switch computed from the first input.
+constexpr int kControlChannel = 101;
 
 int ChannelOf(int index) {
   const int e = index % kEncoders;
@@ -87,6 +91,13 @@ const std::filesystem::path& DataRoot() {
           r.EncoderNumber = BYTE(i % kEncoders + 1);
           r.Description = u"input";
         });
+      AddRow<CRecVirtChan>(channels, [](CRecVirtChan& r) {
+        r.VChannelNumber = kControlChannel;
+        r.AlgorithmID = 1;
+        r.OutputType = 1;
+        r.Input1 = short(ChannelOf(0));
+        r.Description = u"switch";
+      });
       CADODatabase db;
       db.Open(win32::WindowsPath(screen.string()).c_str());
       int id = 0;
@@ -159,6 +170,32 @@ const std::filesystem::path& DataRoot() {
           r.InputInstrumentID = short(bars[size_t(c + kCounters)]);
         });
       }
+      for (int l = 0; l < kLissajous; ++l) {
+        const int own = control(kLissajousType);
+        AddRow<CRecLissajous>(db, [&](CRecLissajous& r) {
+          r.ControlID = short(own);
+          r.Channel1Number = short(ChannelOf(2 * l));
+          r.Channel2Number = short(ChannelOf(2 * l + 1));
+          r.Channel1Description = r.Channel2Description = u"input";
+          r.ScaleMax = 5000;
+          r.Period = 2;
+          r.ShadowMode = short(l % 2 ? 3 : 0);
+          r.LineWidth = 1;
+        });
+      }
+      for (int h = 0; h < kHistograms; ++h) {
+        const int own = control(kHistogramType);
+        AddRow<CRecHistogram>(db, [&](CRecHistogram& r) {
+          r.ControlID = short(own);
+          r.SignalChannelNumber = short(ChannelOf(h));
+          r.SignalChannelNumber2 = short(ChannelOf(h + 4));
+          r.SignalChannelDescription = r.SignalChannelDescription2 = u"input";
+          r.ControlChannelNumber = kControlChannel;
+          r.ControlChannelDescription = u"switch";
+          r.YMax = 5000;
+          r.XMax = 20;
+        });
+      }
     }
     WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
     WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
@@ -194,7 +231,7 @@ struct Session {
     ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath());
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
-                                                     kTimeAbove);
+                                                     kTimeAbove + kLissajous + kHistograms);
     ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());

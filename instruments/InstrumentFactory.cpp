@@ -1,7 +1,15 @@
 #include "instruments/InstrumentFactory.h"
 
+#include "instruments/C3DInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CCorrelationInstrument.h"
+#include "instruments/CFFTInstrument.h"
+#include "instruments/CHistogramInstrument.h"
+#include "instruments/CLissajousInstrument.h"
+#include "instruments/CMultiBandInstrument.h"
+#include "instruments/CPeriodicInstrument.h"
+#include "instruments/CSTFTInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 
@@ -23,6 +31,22 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CTextInstrument(host, static_cast<unsigned>(type));
     case CBargraphInstrument::kType:
       return new CBargraphInstrument(host);
+    case C3DInstrument::kType:
+      return new C3DInstrument(host);
+    case CCorrelationInstrument::kType:
+      return new CCorrelationInstrument(host);
+    case CFFTInstrument::kType:
+      return new CFFTInstrument(host);
+    case CHistogramInstrument::kType:
+      return new CHistogramInstrument(host);
+    case CLissajousInstrument::kType:
+      return new CLissajousInstrument(host);
+    case CMultiBandInstrument::kType:
+      return new CMultiBandInstrument(host);
+    case CSTFTInstrument::kType:
+      return new CSTFTInstrument(host);
+    case CPeriodicInstrument::kType:
+      return new CPeriodicInstrument(host);
     default:
       return nullptr;
   }

@@ -30,3 +30,17 @@ inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument) 
     ::MessageBox(instrument.m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
   return found;
 }
+
+// Writes the scale an instrument keeps between sessions (YMin, YMax and
+// AutoScaling) into its own row; false when the row cannot be written.
+template <class Record>
+bool SaveScaleToOwnRow(CInstrument& instrument, double minimum, double maximum, bool autoScaling) {
+  Record row(&instrument.m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, instrument) != CInstrument::kLoaded) return false;
+  row.Edit();
+  row.YMax = maximum;
+  row.YMin = minimum;
+  row.AutoScaling = autoScaling;
+  row.Update();
+  return true;
+}

@@ -254,11 +254,15 @@ void Chart2D::PaintBars(HDC hdc, int group) const {
   const int width = stacked ? cluster : std::max(1, cluster / static_cast<int>(shown.size()));
   const double origin = yAxis.OriginValue();
   for (int point = 1; point <= points; ++point) {
-    double base = origin;
+    // Stacks grow away from the origin: values below it stack downwards on
+    // their own, so a mirrored series does not start from the top of the
+    // series above the axis.
+    double upperBase = origin, lowerBase = origin;
     for (size_t k = 0; k < shown.size(); ++k) {
       const int series = shown[k];
       const double y = data.Y(series, point);
       if (point < data.FirstPoint(series) || point > data.LastPoint(series) || data.IsHole(y)) continue;
+      double& base = y < 0 ? lowerBase : upperBase;
       const double x = data.X(series, point);
       const double top = stacked ? base + y : y;
       const POINT from = projection.ToPixel(x, stacked ? base : origin);

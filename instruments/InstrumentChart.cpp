@@ -1,0 +1,42 @@
+#include "instruments/InstrumentChart.h"
+
+#include <utility>
+
+#include "charts/ChartWindow.h"
+#include "win32/DialogTemplate.h"
+
+namespace instrument_chart {
+
+void RegisterTemplate(UINT templateId, int chartId, short cx, short cy, short chartTop, short chartCx, short chartCy) {
+  charts::RegisterChartClasses();
+  win32::DialogTemplate dialog;
+  dialog.style = WS_CHILD | DS_SETFONT;
+  dialog.cx = cx;
+  dialog.cy = cy;
+  dialog.items.push_back({chartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 0, chartTop, chartCx, chartCy});
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(templateId), std::move(dialog));
+}
+
+void FitToClient(CWnd& instrument, CWnd& chartWindow, charts::Chart2D* chart) {
+  CRect client;
+  instrument.GetClientRect(&client);
+  if (chart) chart->EditArea().location = RECT{0, 3, client.Width(), client.Height() - 3};
+  chartWindow.MoveWindow(0, 0, client.Width(), client.Height(), TRUE);
+}
+
+charts::OriginPlacement OriginFor(double minimum, double maximum) {
+  if (minimum < 0 && maximum < 0) return charts::OriginPlacement::Maximum;
+  if (minimum > 0 && maximum > 0) return charts::OriginPlacement::Minimum;
+  return charts::OriginPlacement::Automatic;
+}
+
+void SetGrid(charts::Chart2D& chart, bool on, COLORREF color) {
+  for (charts::AxisId id : {charts::AxisId::X, charts::AxisId::Y}) {
+    charts::ChartGrid& grid = chart.EditAxis(id).grid;
+    grid.pattern = on ? charts::LinePattern::Dotted : charts::LinePattern::None;
+    grid.color = color;
+    grid.automaticSpacing = true;
+  }
+}
+
+}  // namespace instrument_chart

@@ -1,0 +1,231 @@
+// The trend histogram: steps on rising edges of its control channel at
+// equal, half and double rates, the live shift, segments, the review
+// markers on the step axis, its menu and the report look.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RenderProbe.h"
+#include "ScreenFiles.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "instruments/CHistogramInstrument.h"
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(0, 0, 128);
+
+struct Row {
+  int graphType = 0;
+  double yMin = 0;
+  bool control = true;
+  COLORREF color = RGB(255, 255, 0);
+};
+
+class HistogramInstrumentTest : public ScreenFileTest {
+ protected:
+  CHistogramInstrument* Load(const Row& r = Row{}) {
+    AddPhysical(1, u"EMG");
+    if (r.control) AddVirtual(101, 5, 1, 1, 0, u"Switch");  // a boolean channel
+    AddControl(1, CHistogramInstrument::kType, 0, 0, 240, 160);
+    AddRow<CRecHistogram>(screenPath, [&](CRecHistogram& row) {
+      row.ControlID = 1;
+      row.BackgroundColor = kBackground;
+      row.Color = r.color;
+      row.SignalChannelNumber = 1;
+      row.SignalChannelDescription = u"EMG";
+      row.ControlChannelNumber = 101;
+      row.ControlChannelDescription = u"Switch";
+      row.YMin = r.yMin;
+      row.YMax = 100;
+      row.XMax = 10;
+      row.LineGraphType = BYTE(r.graphType);
+    });
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    if (screen.Instruments().size() != 1) return nullptr;
+    auto* histogram = static_cast<CHistogramInstrument*>(screen.Instruments()[0]);
+    histogram->m_running = true;
+    return histogram;
+  }
+  // One delivery: the signal block, the control block, the end.
+  static void Deliver(CHistogramInstrument& h, std::vector<float> signal, std::vector<float> control) {
+    ConsumerBlockInfo info;
+    info.effectiveRate = 8;
+    for (int index : {0, 8, 9}) {
+      InputDescriptor input;
+      ASSERT_TRUE(h.GetDataInput(index, input));
+      std::vector<float>& samples = index == 0 ? signal : control;
+      if (index == 9)
+        input.callback(nullptr, &info, 0, input.context);
+      else
+        input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
+    }
+  }
+  static std::vector<float> Ramp(int count, float from = 1.0f) {
+    std::vector<float> values(count);
+    for (int i = 0; i < count; ++i) values[i] = from + static_cast<float>(i);
+    return values;
+  }
+  static std::vector<double> StepValues(CHistogramInstrument& h) {
+    std::vector<double> values;
+    const charts::ChartData& bars = h.m_chart.GetChart()->Data(1);
+    for (int point = 1; point <= h.m_pointsHeld; ++point) values.push_back(bars.Y(1, point));
+    return values;
+  }
+  // n steps, each on its own rising edge.
+  static void TakeSteps(CHistogramInstrument& h, int n) {
+    for (int i = 0; i < n; ++i) Deliver(h, {float(i + 1), float(i + 1)}, {0.0f, 60.0f});
+  }
+};
+
+TEST_F(HistogramInstrumentTest, RisingEdgesAbove50TakeStepsAtEqualHalfAndDoubleControlRates) {
+  struct Case {
+    const char* what;
+    std::vector<float> signal, control;
+    std::vector<double> steps;
+  } cases[] = {
+      {"equal rate, 50 never triggers", Ramp(8), {0, 60, 60, 0, 50, 0, 70, 0}, {2, 7}},
+      {"missing control counts low", Ramp(4), {60, acq::kNoData, 60, 60}, {1, 3}},
+      {"half rate: the last position of each pair", Ramp(8), {60, 0, 60, 60}, {2, 6, 8}},
+      {"double rate: any of a position's values", Ramp(4), {0, 60, 0, 0, 60, 60, 0, 50}, {1, 3}},
+      {"a control block that does not divide takes no step", Ramp(8), {60, 0, 60}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CHistogramInstrument* h = Load();
+    ASSERT_NE(h, nullptr);
+    Deliver(*h, c.signal, c.control);
+    EXPECT_EQ(StepValues(*h), c.steps);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
+TEST_F(HistogramInstrumentTest, TheTriggerLevelCarriesOverAndASilentChannelHoldsItsLastValue) {
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  Deliver(*h, {5, 6}, {0, 60});
+  Deliver(*h, {7, 8}, {60, 60});  // still high: no new edge
+  EXPECT_EQ(StepValues(*h), (std::vector<double>{6}));
+  Deliver(*h, {acq::kNoData, acq::kNoData}, {0, 60});
+  EXPECT_EQ(StepValues(*h), (std::vector<double>{6, 8}));
+}
+
+TEST_F(HistogramInstrumentTest, AFullLiveChartShiftsLeftAndItsAxisEndsAfterTheNewestStep) {
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  TakeSteps(*h, 14);
+  const charts::Chart2D& chart = *h->m_chart.GetChart();
+  EXPECT_EQ(h->m_stepTotal, 14);
+  EXPECT_EQ(h->m_pointsHeld, 10);
+  EXPECT_EQ(StepValues(*h), (std::vector<double>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+  EXPECT_DOUBLE_EQ(chart.Axis(charts::AxisId::X).maximum, 15.0);
+  EXPECT_DOUBLE_EQ(chart.Axis(charts::AxisId::X).minimum, 4.0);
+  EXPECT_DOUBLE_EQ(chart.Data(1).X(1, 10), 14.0);
+}
+
+TEST_F(HistogramInstrumentTest, ReviewKeepsEveryStepInSegmentsOfOneViewLength) {
+  TheReviewState().sessionMode = kSessionReview;
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  TakeSteps(*h, 25);
+  EXPECT_EQ(h->m_pointsHeld, 25);
+  EXPECT_EQ(h->GetSegmentCount(), 3);
+  h->ShowStep(3);
+  const charts::ChartAxis& x = h->m_chart.GetChart()->Axis(charts::AxisId::X);
+  EXPECT_DOUBLE_EQ(x.minimum, 20.0);
+  EXPECT_DOUBLE_EQ(x.maximum, 30.5);
+  h->ShowStep(0);
+  EXPECT_DOUBLE_EQ(x.maximum, 25.5);
+}
+
+TEST_F(HistogramInstrumentTest, MarkersStandBetweenTheStepsAroundTheirTime) {
+  TheReviewState().sessionMode = kSessionReview;
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  h->m_stepTimes = {0.5, 1.0, 1.5};
+  h->m_pointsHeld = 3;
+  const std::pair<double, double> positions[] = {{0.0, 0.0}, {0.2, 0.5}, {1.0, 2.5}, {2.0, 3.5}};
+  for (auto [time, x] : positions) EXPECT_DOUBLE_EQ(h->StepPosition(time), x) << time;
+  ReviewState& review = TheReviewState();
+  review.markerTime = 1.2;
+  review.markerType = 5;  // leaves no line
+  h->AddEventMarker();
+  EXPECT_TRUE(h->m_markers.empty());
+  review.markerType = 1;
+  review.markerLabel = CString(u'x', 80);
+  h->AddEventMarker();
+  ASSERT_EQ(h->m_markers.size(), 1u);
+  EXPECT_EQ(h->m_markers.front().label.GetLength(), 63);
+  const charts::ChartData& lines = h->m_chart.GetChart()->Data(2);
+  EXPECT_DOUBLE_EQ(lines.X(h->m_markers.front().series, 1), 2.5);
+  h->RemoveFoundMarker();
+  EXPECT_TRUE(h->m_markers.empty());
+}
+
+TEST_F(HistogramInstrumentTest, LoadingNeedsAControlChannelAndStackedBarsStartAtZero) {
+  CHistogramInstrument* h = Load(Row{.graphType = 1, .yMin = 5});
+  ASSERT_NE(h, nullptr);
+  EXPECT_DOUBLE_EQ(h->m_yMin, 0.0);
+  TearDown();
+  host = nullptr;
+  SetUp();
+  EXPECT_EQ(Load(Row{.control = false}), nullptr);
+}
+
+TEST_F(HistogramInstrumentTest, TheMenuOffersTheStepControlAndVisiblePointsOnlyInReview) {
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  CMenu live;
+  HMENU menu = h->BuildContextMenu(live);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(::GetMenuState(menu, CHistogramInstrument::kStepControl, MF_BYCOMMAND), UINT(-1));
+  EXPECT_EQ(::GetMenuState(menu, CHistogramInstrument::kVisiblePoints, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+  TheReviewState().sessionMode = kSessionReview;
+  CMenu review;
+  menu = h->BuildContextMenu(review);
+  EXPECT_NE(::GetMenuState(menu, CHistogramInstrument::kStepControl, MF_BYCOMMAND), UINT(-1));
+  EXPECT_EQ(::GetMenuState(menu, CHistogramInstrument::kVisiblePoints, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_NE(h->ConnectionText().Find(u"V1 Switch"), -1);
+}
+
+TEST_F(HistogramInstrumentTest, TheStepControlStepsThroughTheSegmentsAndIsForgottenWhenClosed) {
+  TheReviewState().sessionMode = kSessionReview;
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  TakeSteps(*h, 25);
+  h->OnCommand(CHistogramInstrument::kStepControl);
+  ASSERT_NE(h->m_stepControl, nullptr);
+  h->m_stepControl->Press(CVCRControl::kLastId);
+  EXPECT_EQ(h->m_segment, 3);
+  h->m_stepControl->Press(CVCRControl::kNextId);
+  EXPECT_EQ(h->m_segment, 3);
+  h->m_stepControl->Press(CVCRControl::kPreviousId);
+  EXPECT_EQ(h->m_segment, 2);
+  h->m_stepControl->DestroyWindow();
+  EXPECT_EQ(h->m_stepControl, nullptr);
+}
+
+TEST_F(HistogramInstrumentTest, TheReportLookDrawsAWhiteChannelBlackOnWhite) {
+  CHistogramInstrument* h = Load(Row{.color = RGB(255, 255, 255)});
+  ASSERT_NE(h, nullptr);
+  TakeSteps(*h, 5);
+  auto count = [h](const char* name, COLORREF color) {
+    RenderProbe probe(h->m_hWnd, name);
+    CRect client;
+    h->GetClientRect(&client);
+    int found = 0;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) found += probe.At(x, y) == color;
+    return found;
+  };
+  EXPECT_GT(count("histogram_screen", RGB(255, 255, 255)), 200);
+  h->SetReportLook(false);
+  EXPECT_EQ(count("histogram_report", kBackground), 0);
+  EXPECT_GT(count("histogram_report", RGB(0, 0, 0)), 200);
+  h->SetReportLook(true);
+  EXPECT_GT(count("histogram_screen_again", kBackground), 1000);
+}
+
+}  // namespace

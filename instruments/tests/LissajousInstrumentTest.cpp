@@ -1,0 +1,161 @@
+// The Lissajous instrument: the trail of two channels restarting after its
+// period or turning into shadows, pairing at the newest ends, the cloud of
+// one paired channel and automatic scaling.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ScreenFiles.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "instruments/CLissajousInstrument.h"
+
+namespace {
+
+constexpr COLORREF kFore = RGB(0, 0, 255);
+constexpr COLORREF kShadow = RGB(160, 160, 160);
+constexpr int kRate = 16;
+
+struct Row {
+  int connection = CLissajousInstrument::kTwoChannels;
+  double period = 2;
+  int shadows = 0;
+  bool autoScaling = false;
+};
+
+class LissajousInstrumentTest : public ScreenFileTest {
+ protected:
+  CLissajousInstrument* Load(const Row& r = Row{}) {
+    const bool one = r.connection == CLissajousInstrument::kOneChannel;
+    if (one) {
+      AddVirtual(101, 37, 0, 1, 0, u"Interval");
+    } else {
+      AddPhysical(1, u"X");
+      AddPhysical(2, u"Y");
+    }
+    AddControl(1, CLissajousInstrument::kType, 0, 0, 200, 200);
+    AddRow<CRecLissajous>(screenPath, [&](CRecLissajous& row) {
+      row.ControlID = 1;
+      row.BackgroundColor = RGB(255, 255, 255);
+      row.ForeColor = kFore;
+      row.ShadowColor = kShadow;
+      row.Channel1Number = short(one ? 101 : 1);
+      row.Channel2Number = short(one ? 101 : 2);
+      row.ScaleMax = 10;
+      row.LineWidth = 2;
+      row.Period = r.period;
+      row.ShadowMode = short(r.shadows);
+      row.AutoScaling = r.autoScaling;
+      row.ConnectionType = short(r.connection);
+    });
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    if (screen.Instruments().size() != 1) return nullptr;
+    auto* lissajous = static_cast<CLissajousInstrument*>(screen.Instruments()[0]);
+    lissajous->m_running = true;
+    return lissajous;
+  }
+  static void Send(CLissajousInstrument& l, int index, std::vector<float> samples) {
+    InputDescriptor input;
+    ASSERT_TRUE(l.GetDataInput(index, input));
+    ConsumerBlockInfo info;
+    info.effectiveRate = kRate;
+    info.period = 1.0 / kRate;
+    input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
+  }
+  // n blocks of 8 pairs each.
+  static void Blocks(CLissajousInstrument& l, int n, float value = 1.0f) {
+    for (int i = 0; i < n; ++i) {
+      Send(l, 0, std::vector<float>(8, value));
+      Send(l, 1, std::vector<float>(8, -value));
+    }
+  }
+  static charts::Chart2D& Chart(CLissajousInstrument& l) { return *l.m_chart.GetChart(); }
+};
+
+TEST_F(LissajousInstrumentTest, ATrailFillsItsPeriodThenStartsAfresh) {
+  struct Case {
+    double period;
+    int blocks, trail;
+  } cases[] = {{2, 4, 32}, {2, 5, 8}, {0.9, 3, 8}};
+  for (const Case& c : cases) {
+    TearDown();
+    host = nullptr;
+    SetUp();
+    CLissajousInstrument* l = Load(Row{.period = c.period});
+    ASSERT_NE(l, nullptr);
+    Blocks(*l, c.blocks);
+    EXPECT_EQ(l->m_trailLength, c.trail) << c.period << " " << c.blocks;
+    EXPECT_EQ(Chart(*l).Data(1).LastPoint(1), c.trail);
+  }
+}
+
+TEST_F(LissajousInstrumentTest, FullTrailsTurnIntoShadowsThatRefillAfterTheirCount) {
+  CLissajousInstrument* l = Load(Row{.shadows = 3});
+  ASSERT_NE(l, nullptr);
+  Blocks(*l, 5);  // one full trail of 32, then the switch
+  charts::ChartData& data = Chart(*l).Data(1);
+  ASSERT_EQ(data.SeriesCount(), 2);
+  EXPECT_EQ(Chart(*l).Style(1, 1).color, kShadow);
+  EXPECT_EQ(Chart(*l).Style(1, 1).lineWidth, 1);
+  EXPECT_EQ(Chart(*l).Style(1, 2).color, kFore);
+  EXPECT_EQ(l->m_shadowIndex, 1);
+  EXPECT_EQ(l->m_trailLength, 8);
+  Blocks(*l, 8);  // two more shadows
+  EXPECT_EQ(l->m_shadowIndex, 3);
+  EXPECT_EQ(data.LastPoint(1), 96);
+  Blocks(*l, 4);  // the shadows start again from the first slot
+  EXPECT_EQ(l->m_shadowIndex, 1);
+  EXPECT_EQ(data.LastPoint(1), 32);
+}
+
+TEST_F(LissajousInstrumentTest, BlocksPairAtTheirNewestEndsAndAYWithoutXIsDropped) {
+  CLissajousInstrument* l = Load();
+  ASSERT_NE(l, nullptr);
+  Send(*l, 1, std::vector<float>(8, 1.0f));
+  EXPECT_EQ(l->m_trailLength, 0);
+  std::vector<float> x(20);
+  for (int i = 0; i < 20; ++i) x[i] = float(i);
+  Send(*l, 0, std::vector<float>(20, 99.0f));
+  Send(*l, 0, x);  // only the newer X block is kept
+  std::vector<float> y(16, 2.0f);
+  y[0] = acq::kNoData;  // takes the value the dropped block left
+  Send(*l, 1, y);
+  EXPECT_EQ(l->m_trailLength, 16);
+  EXPECT_DOUBLE_EQ(Chart(*l).Data(1).X(1, 1), 4.0);
+  EXPECT_DOUBLE_EQ(Chart(*l).Data(1).Y(1, 1), 1.0);
+  EXPECT_DOUBLE_EQ(Chart(*l).Data(1).X(1, 16), 19.0);
+}
+
+TEST_F(LissajousInstrumentTest, AutomaticScalingFollowsTheLargestAbsoluteValue) {
+  CLissajousInstrument* l = Load(Row{.autoScaling = true});
+  ASSERT_NE(l, nullptr);
+  Blocks(*l, 1, 4.5f);
+  const charts::ChartAxis& x = Chart(*l).Axis(charts::AxisId::X);
+  EXPECT_DOUBLE_EQ(x.minimum, -4.5);
+  EXPECT_DOUBLE_EQ(x.maximum, 4.5);
+  l->ToggleDisplayOption();
+  Blocks(*l, 1, 7.0f);
+  EXPECT_DOUBLE_EQ(x.maximum, 4.5);
+}
+
+TEST_F(LissajousInstrumentTest, OnePairedChannelPlotsEachValueAgainstTheOneBefore) {
+  CLissajousInstrument* l = Load(Row{.connection = CLissajousInstrument::kOneChannel, .period = -1});
+  ASSERT_NE(l, nullptr);
+  l->ResetTrail();
+  Send(*l, 0, {5.0f});  // the first input's blocks have no effect
+  Send(*l, 1, {1.0f});
+  EXPECT_EQ(l->m_trailLength, 0);
+  Send(*l, 1, {acq::kNoData, 2.0f, 3.0f});
+  const charts::ChartData& data = Chart(*l).Data(1);
+  ASSERT_EQ(l->m_trailLength, 2);
+  EXPECT_DOUBLE_EQ(data.X(1, 1), 1.0);
+  EXPECT_DOUBLE_EQ(data.Y(1, 1), 2.0);
+  EXPECT_DOUBLE_EQ(data.X(2, 1), 2.0);  // the newest point
+  EXPECT_DOUBLE_EQ(data.Y(2, 1), 3.0);
+  l->StopDisplay();
+  l->m_running = true;
+  Send(*l, 1, {4.0f});
+  EXPECT_DOUBLE_EQ(data.X(1, 3), 0.0);  // paired with 0 after a stop
+}
+
+}  // namespace

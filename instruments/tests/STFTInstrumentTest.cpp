@@ -1,0 +1,222 @@
+// The time-frequency instrument: the block geometry from the library's
+// dimension query and the frequency ranges snapped to its bins, blocks of
+// the right and the wrong length, automatic scaling near zero and past
+// missing values, the legend's decimals, the review text and a rendering.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "RenderProbe.h"
+#include "ScreenFiles.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "acquisition/tests/FakeComputation.h"
+#include "instruments/CSTFTInstrument.h"
+
+namespace {
+
+// The computation test double answering a spectrogram's block sizes.
+class SpectrogramSizes : public acqtest::FakeComputation {
+ public:
+  int GetSpectrogramBlockSizes(uint32_t, TVirtChannelSettings*, uint32_t, int32_t* out, int32_t) override {
+    if (refuse) return -1;
+    std::copy(sizes, sizes + 4, out);
+    return 0;
+  }
+  int32_t sizes[4] = {8, 16, 4, 16};  // spectrum, signal, frames, transform
+  bool refuse = false;
+};
+
+class SpectrogramHost : public CTestHost {
+ public:
+  bool GetVirtChannelSettings(int, void* block, int& algorithm, bool, float&) override {
+    static_cast<TVirtChannelSettings*>(block)->TimePeriod = 1.0f;
+    algorithm = 67;
+    return true;
+  }
+};
+
+TEST(STFTLegend, LabelsTakeTheDecimalsThatKeepThemApart) {
+  struct Case {
+    double minimum, maximum;
+    std::vector<CString> labels;
+  } cases[] = {
+      {0, 100, {u"100", u"75", u"50", u"25", u"0"}},
+      {0, 0.004, {u"0.004", u"0.003", u"0.002", u"0.001", u"0.000"}},
+      {0, 1, {u"1.00", u"0.75", u"0.50", u"0.25", u"0.00"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CSTFTInstrument::LegendLabels(c.minimum, c.maximum), c.labels) << c.maximum;
+}
+
+struct Row {
+  double frequencyMin = 0, frequencyMax = 64, visibleMin = 0, visibleMax = 64;
+  bool autoScaling = false;
+  int rate = 256;
+};
+
+class STFTInstrumentTest : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    acq::SetComputationLibrary(&computation);
+  }
+  void TearDown() override {
+    ScreenFileTest::TearDown();
+    acq::SetComputationLibrary(nullptr);
+  }
+  CSTFTInstrument* Load(const Row& r = Row{}) {
+    AddRow<CRecVirtChan>(setPath, [&](CRecVirtChan& row) {
+      row.VChannelNumber = 101;
+      row.AlgorithmID = 67;
+      row.OutputType = 6;
+      row.Input1 = 1;
+      row.InputSamplingRate = short(r.rate);
+      row.Description = u"Spectrogram";
+    });
+    AddControl(1, CSTFTInstrument::kType, 0, 0, 400, 260);
+    AddRow<CRecSTFT>(screenPath, [&](CRecSTFT& row) {
+      row.ControlID = 1;
+      row.ChannelNumber = 101;
+      row.ChannelDescription = u"Spectrogram";
+      row.BackgroundColor = RGB(255, 255, 255);
+      row.AmplitudeMax = 10;
+      row.FrequencyMin = r.frequencyMin;
+      row.FrequencyMax = r.frequencyMax;
+      row.VisibleFrequencyMin = r.visibleMin;
+      row.VisibleFrequencyMax = r.visibleMax;
+      row.SignalMin = -10;
+      row.SignalMax = 10;
+      row.AutoScaling = r.autoScaling;
+    });
+    SpectrogramHost& screen = OpenScreen<SpectrogramHost>();
+    screen.LoadScreenInstruments(false, true);
+    if (screen.Instruments().size() != 1) return nullptr;
+    auto* stft = static_cast<CSTFTInstrument*>(screen.Instruments()[0]);
+    stft->m_running = true;
+    return stft;
+  }
+  void Reset() {
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+  // A block of the geometry 16 + 8 + 4 x 8 + 1 with every cell `cell`.
+  static std::vector<float> Block(float cell, float time = 2.0f) {
+    std::vector<float> block(16, 1.0f);
+    block.insert(block.end(), 8, 3.0f);
+    block.insert(block.end(), 32, cell);
+    block.push_back(time);
+    return block;
+  }
+  static void Deliver(CSTFTInstrument& stft, std::vector<float> values) {
+    InputDescriptor input;
+    ASSERT_TRUE(stft.GetDataInput(0, input));
+    ConsumerBlockInfo info;
+    info.effectiveRate = 4;
+    input.callback(values.data(), &info, static_cast<int>(values.size()), input.context);
+  }
+  static size_t Points(CTChart& chart) { return chart.GetChart()->Series(0).points.size(); }
+  SpectrogramSizes computation;
+};
+
+TEST_F(STFTInstrumentTest, TheGeometryComesFromTheQueryAndRangesSnapToItsBins) {
+  computation.sizes[3] = 64;  // 2 Hz bins
+  struct Case {
+    const char* what;
+    Row row;
+    double frequencyMin, frequencyMax, visibleMin, visibleMax;
+  } cases[] = {
+      {"off the step", {.frequencyMin = 3, .frequencyMax = 40, .visibleMin = 5, .visibleMax = 31}, 2, 40, 4, 30},
+      {"narrower than two bins", {.frequencyMin = 10, .frequencyMax = 11, .visibleMin = 10, .visibleMax = 11}, 10,
+       14, 10, 14},
+      {"beyond a quarter of the rate", {.frequencyMax = 100, .visibleMax = 100}, 0, 64, 0, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    CSTFTInstrument* stft = Load(c.row);
+    ASSERT_NE(stft, nullptr);
+    EXPECT_EQ(stft->BinCount, 32u);
+    EXPECT_DOUBLE_EQ(stft->FrequencyMin, c.frequencyMin);
+    EXPECT_DOUBLE_EQ(stft->FrequencyMax, c.frequencyMax);
+    EXPECT_DOUBLE_EQ(stft->VisibleFrequencyMin, c.visibleMin);
+    EXPECT_DOUBLE_EQ(stft->VisibleFrequencyMax, c.visibleMax);
+    EXPECT_LE(stft->BinHigh, 32);
+  }
+  CRecSTFT row(&host->ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_DOUBLE_EQ(row.FrequencyMax, 100.0);  // the row keeps the snapped, unlimited value
+}
+
+TEST_F(STFTInstrumentTest, NoInputRateOrARefusedQueryDoesNotLoad) {
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_EQ(Load(Row{.rate = 0}), nullptr);
+  Reset();
+  computation.refuse = true;
+  EXPECT_EQ(Load(), nullptr);
+}
+
+TEST_F(STFTInstrumentTest, OnlyWholeBlocksAreDrawnTheNewestLive) {
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  Deliver(*stft, Block(5.0f));
+  EXPECT_EQ(Points(stft->m_signal), 16u);
+  EXPECT_EQ(Points(stft->m_spectrum), 4u);
+  EXPECT_EQ(Points(stft->m_spectrogram), 32u);
+  std::vector<float> uneven = Block(5.0f);
+  uneven.push_back(0.0f);
+  Deliver(*stft, uneven);
+  EXPECT_EQ(Points(stft->m_signal), 0u);
+  std::vector<float> two = Block(1.0f);
+  const std::vector<float> newest = Block(7.0f, 3.0f);
+  two.insert(two.end(), newest.begin(), newest.end());
+  Deliver(*stft, two);
+  EXPECT_DOUBLE_EQ(stft->BlockTime, 3.0);
+  EXPECT_DOUBLE_EQ(stft->GridValueAt(0, 0), 7.0);
+}
+
+TEST_F(STFTInstrumentTest, AutomaticScalingKeepsATenthNearZeroAndLeavesMissingCellsOut) {
+  CSTFTInstrument* stft = Load(Row{.autoScaling = true});
+  ASSERT_NE(stft, nullptr);
+  Deliver(*stft, Block(0.05f));
+  EXPECT_DOUBLE_EQ(stft->AmplitudeMin, 0.0);
+  EXPECT_DOUBLE_EQ(stft->AmplitudeMax, 0.1);
+  Deliver(*stft, Block(-0.05f));
+  EXPECT_DOUBLE_EQ(stft->AmplitudeMin, -0.1);
+  EXPECT_DOUBLE_EQ(stft->AmplitudeMax, 0.0);
+  std::vector<float> gap = Block(2.0f);
+  gap[16 + 8 + 3] = acq::kNoData;
+  Deliver(*stft, gap);
+  EXPECT_DOUBLE_EQ(stft->AmplitudeMax, 2.1);  // one value: a tenth above it
+  EXPECT_EQ(Points(stft->m_spectrogram), 31u);  // the missing cell stays empty
+}
+
+TEST_F(STFTInstrumentTest, TheReviewTextReadsTheCursors) {
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  std::vector<float> block = Block(1.5f);
+  Deliver(*stft, block);
+  stft->ShowCursors(true);
+  stft->UpdateCursorText();
+  EXPECT_NE(stft->CursorText.Find(u"X 00:00:01.500"), -1) << stft->CursorText;
+  EXPECT_NE(stft->CursorText.Find(u"Hz"), -1);
+  EXPECT_NE(stft->CursorText.Find(u"Z 1.500 uV2"), -1) << stft->CursorText;
+}
+
+TEST_F(STFTInstrumentTest, TheMapShowsThePaletteColours) {
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  std::vector<float> block = Block(0.0f);
+  for (int cell = 0; cell < 32; ++cell) block[24 + cell] = float(cell % 8) * 1.25f;
+  Deliver(*stft, block);
+  RenderProbe probe(stft->m_hWnd, "stft");
+  CRect map;
+  stft->m_spectrogram.GetWindowRect(&map);
+  stft->ScreenToClient(&map);
+  std::set<COLORREF> colours;
+  for (int y = map.top; y < map.bottom; y += 2)
+    for (int x = map.left; x < map.right; x += 2) colours.insert(probe.At(x, y));
+  EXPECT_GE(colours.size(), 8u);
+}
+
+}  // namespace
