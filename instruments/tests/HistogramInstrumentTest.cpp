@@ -14,7 +14,7 @@ namespace {
 
 constexpr COLORREF kBackground = RGB(0, 0, 128);
 
-struct Row {
+struct HistogramRow {
   int graphType = 0;
   double yMin = 0;
   bool control = true;
@@ -23,7 +23,7 @@ struct Row {
 
 class HistogramInstrumentTest : public ScreenFileTest {
  protected:
-  CHistogramInstrument* Load(const Row& r = Row{}) {
+  CHistogramInstrument* Load(const HistogramRow& r = HistogramRow{}) {
     AddPhysical(1, u"EMG");
     if (r.control) AddVirtual(101, 5, 1, 1, 0, u"Switch");  // a boolean channel
     AddControl(1, CHistogramInstrument::kType, 0, 0, 240, 160);
@@ -165,13 +165,13 @@ TEST_F(HistogramInstrumentTest, MarkersStandBetweenTheStepsAroundTheirTime) {
 }
 
 TEST_F(HistogramInstrumentTest, LoadingNeedsAControlChannelAndStackedBarsStartAtZero) {
-  CHistogramInstrument* h = Load(Row{.graphType = 1, .yMin = 5});
+  CHistogramInstrument* h = Load(HistogramRow{.graphType = 1, .yMin = 5});
   ASSERT_NE(h, nullptr);
   EXPECT_DOUBLE_EQ(h->m_yMin, 0.0);
   TearDown();
   host = nullptr;
   SetUp();
-  EXPECT_EQ(Load(Row{.control = false}), nullptr);
+  EXPECT_EQ(Load(HistogramRow{.control = false}), nullptr);
 }
 
 TEST_F(HistogramInstrumentTest, TheMenuOffersTheStepControlAndVisiblePointsOnlyInReview) {
@@ -208,7 +208,7 @@ TEST_F(HistogramInstrumentTest, TheStepControlStepsThroughTheSegmentsAndIsForgot
 }
 
 TEST_F(HistogramInstrumentTest, TheReportLookDrawsAWhiteChannelBlackOnWhite) {
-  CHistogramInstrument* h = Load(Row{.color = RGB(255, 255, 255)});
+  CHistogramInstrument* h = Load(HistogramRow{.color = RGB(255, 255, 255)});
   ASSERT_NE(h, nullptr);
   TakeSteps(*h, 5);
   auto count = [h](const char* name, COLORREF color) {

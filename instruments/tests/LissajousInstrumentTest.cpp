@@ -15,7 +15,7 @@ constexpr COLORREF kFore = RGB(0, 0, 255);
 constexpr COLORREF kShadow = RGB(160, 160, 160);
 constexpr int kRate = 16;
 
-struct Row {
+struct LissajousRow {
   int connection = CLissajousInstrument::kTwoChannels;
   double period = 2;
   int shadows = 0;
@@ -24,7 +24,7 @@ struct Row {
 
 class LissajousInstrumentTest : public ScreenFileTest {
  protected:
-  CLissajousInstrument* Load(const Row& r = Row{}) {
+  CLissajousInstrument* Load(const LissajousRow& r = LissajousRow{}) {
     const bool one = r.connection == CLissajousInstrument::kOneChannel;
     if (one) {
       AddVirtual(101, 37, 0, 1, 0, u"Interval");
@@ -81,7 +81,7 @@ TEST_F(LissajousInstrumentTest, ATrailFillsItsPeriodThenStartsAfresh) {
     TearDown();
     host = nullptr;
     SetUp();
-    CLissajousInstrument* l = Load(Row{.period = c.period});
+    CLissajousInstrument* l = Load(LissajousRow{.period = c.period});
     ASSERT_NE(l, nullptr);
     Blocks(*l, c.blocks);
     EXPECT_EQ(l->m_trailLength, c.trail) << c.period << " " << c.blocks;
@@ -90,7 +90,7 @@ TEST_F(LissajousInstrumentTest, ATrailFillsItsPeriodThenStartsAfresh) {
 }
 
 TEST_F(LissajousInstrumentTest, FullTrailsTurnIntoShadowsThatRefillAfterTheirCount) {
-  CLissajousInstrument* l = Load(Row{.shadows = 3});
+  CLissajousInstrument* l = Load(LissajousRow{.shadows = 3});
   ASSERT_NE(l, nullptr);
   Blocks(*l, 5);  // one full trail of 32, then the switch
   charts::ChartData& data = Chart(*l).Data(1);
@@ -127,7 +127,7 @@ TEST_F(LissajousInstrumentTest, BlocksPairAtTheirNewestEndsAndAYWithoutXIsDroppe
 }
 
 TEST_F(LissajousInstrumentTest, AutomaticScalingFollowsTheLargestAbsoluteValue) {
-  CLissajousInstrument* l = Load(Row{.autoScaling = true});
+  CLissajousInstrument* l = Load(LissajousRow{.autoScaling = true});
   ASSERT_NE(l, nullptr);
   Blocks(*l, 1, 4.5f);
   const charts::ChartAxis& x = Chart(*l).Axis(charts::AxisId::X);
@@ -139,7 +139,7 @@ TEST_F(LissajousInstrumentTest, AutomaticScalingFollowsTheLargestAbsoluteValue) 
 }
 
 TEST_F(LissajousInstrumentTest, OnePairedChannelPlotsEachValueAgainstTheOneBefore) {
-  CLissajousInstrument* l = Load(Row{.connection = CLissajousInstrument::kOneChannel, .period = -1});
+  CLissajousInstrument* l = Load(LissajousRow{.connection = CLissajousInstrument::kOneChannel, .period = -1});
   ASSERT_NE(l, nullptr);
   l->ResetTrail();
   Send(*l, 0, {5.0f});  // the first input's blocks have no effect

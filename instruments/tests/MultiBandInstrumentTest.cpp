@@ -15,7 +15,7 @@ namespace {
 constexpr COLORREF kSubset1 = RGB(255, 0, 0);
 constexpr COLORREF kSubset2 = RGB(0, 0, 255);
 
-struct Row {
+struct MultiBandRow {
   int bands = 6;
   int subsets = 2;
   bool two = false;
@@ -25,7 +25,7 @@ struct Row {
 
 class MultiBandInstrumentTest : public ScreenFileTest {
  protected:
-  CMultiBandInstrument* Load(const Row& r = Row{}) {
+  CMultiBandInstrument* Load(const MultiBandRow& r = MultiBandRow{}) {
     AddVirtual(101, 82, 4, 1, 0, u"Bands A");
     AddVirtual(102, 82, 4, 1, 0, u"Bands B");
     AddControl(1, CMultiBandInstrument::kType, 0, 0, 240, 160);
@@ -99,7 +99,7 @@ TEST_F(MultiBandInstrumentTest, EachBandTakesItsNewestValidValueInItsSubset) {
 }
 
 TEST_F(MultiBandInstrumentTest, TheSecondChannelIsMirroredAndScalingFollowsThePeak) {
-  CMultiBandInstrument* m = Load(Row{.two = true, .autoScaling = true});
+  CMultiBandInstrument* m = Load(MultiBandRow{.two = true, .autoScaling = true});
   ASSERT_NE(m, nullptr);
   Deliver(*m, 0, Frames({{10, 1, 1, 1, 1, 1}}));
   Deliver(*m, 1, Frames({{2, 2, 2, 2, 2, 2}}));
@@ -109,7 +109,7 @@ TEST_F(MultiBandInstrumentTest, TheSecondChannelIsMirroredAndScalingFollowsThePe
 }
 
 TEST_F(MultiBandInstrumentTest, StoredCountsAndVisibleBandsAreBounded) {
-  CMultiBandInstrument* m = Load(Row{.bands = 40, .subsets = 50, .xMin = 0, .xMax = 40});
+  CMultiBandInstrument* m = Load(MultiBandRow{.bands = 40, .subsets = 50, .xMin = 0, .xMax = 40});
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->m_bands, 32);
   EXPECT_EQ(m->m_subsets, 32);

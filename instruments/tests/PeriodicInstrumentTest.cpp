@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Row {
+struct PeriodicRow {
   int graphType = 0;
   double yMin = 0, yMax = 100;
   bool autoScaling = false;
@@ -19,7 +19,7 @@ struct Row {
 
 class PeriodicInstrumentTest : public ScreenFileTest {
  protected:
-  CPeriodicInstrument* Load(const Row& r = Row{}) {
+  CPeriodicInstrument* Load(const PeriodicRow& r = PeriodicRow{}) {
     AddVirtual(101, 37, 0, 1, 0, u"Breath rate");
     AddControl(1, CPeriodicInstrument::kType, 0, 0, 240, 150);
     AddRow<CRecPeriodicInstrument>(screenPath, [&](CRecPeriodicInstrument& row) {
@@ -138,7 +138,7 @@ TEST_F(PeriodicInstrumentTest, TheYAxisIsHeldWithin2000AndItsBaseLineFollowsTheR
   };
   for (const Case& c : cases) {
     Reset();
-    CPeriodicInstrument* p = Load(Row{.yMin = c.yMin, .yMax = c.yMax});
+    CPeriodicInstrument* p = Load(PeriodicRow{.yMin = c.yMin, .yMax = c.yMax});
     ASSERT_NE(p, nullptr);
     const charts::ChartAxis& y = p->m_chart.GetChart()->Axis(charts::AxisId::Y);
     EXPECT_DOUBLE_EQ(y.minimum, c.shownMin) << c.yMin;
@@ -148,7 +148,7 @@ TEST_F(PeriodicInstrumentTest, TheYAxisIsHeldWithin2000AndItsBaseLineFollowsTheR
 }
 
 TEST_F(PeriodicInstrumentTest, ANoDataBlockAddsNothingAndLeavesTheScale) {
-  CPeriodicInstrument* p = Load(Row{.autoScaling = true});
+  CPeriodicInstrument* p = Load(PeriodicRow{.autoScaling = true});
   ASSERT_NE(p, nullptr);
   Deliver(*p, {acq::kNoData, acq::kNoData});
   EXPECT_EQ(p->m_pointCount, 0);
@@ -160,7 +160,7 @@ TEST_F(PeriodicInstrumentTest, TheTimeLineScrollsKeepingOnePointBeforeTheWindowO
     SCOPED_TRACE(mode == 0 ? "scrolling" : "paging");
     Reset();
     TheReviewState().displayMode = mode;
-    CPeriodicInstrument* p = Load(Row{.graphType = CPeriodicInstrument::kTimeLine});
+    CPeriodicInstrument* p = Load(PeriodicRow{.graphType = CPeriodicInstrument::kTimeLine});
     ASSERT_NE(p, nullptr);
     for (double t : {2.0, 5.5, 6.0, 8.0, 11.5}) Deliver(*p, {float(t)}, t);
     Deliver(*p, {}, 11.75);  // the tick then says 12 s

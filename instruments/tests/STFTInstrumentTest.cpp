@@ -48,7 +48,7 @@ TEST(STFTLegend, LabelsTakeTheDecimalsThatKeepThemApart) {
   for (const Case& c : cases) EXPECT_EQ(CSTFTInstrument::LegendLabels(c.minimum, c.maximum), c.labels) << c.maximum;
 }
 
-struct Row {
+struct STFTRow {
   double frequencyMin = 0, frequencyMax = 64, visibleMin = 0, visibleMax = 64;
   bool autoScaling = false;
   int rate = 256;
@@ -64,7 +64,7 @@ class STFTInstrumentTest : public ScreenFileTest {
     ScreenFileTest::TearDown();
     acq::SetComputationLibrary(nullptr);
   }
-  CSTFTInstrument* Load(const Row& r = Row{}) {
+  CSTFTInstrument* Load(const STFTRow& r = STFTRow{}) {
     AddRow<CRecVirtChan>(setPath, [&](CRecVirtChan& row) {
       row.VChannelNumber = 101;
       row.AlgorithmID = 67;
@@ -123,7 +123,7 @@ TEST_F(STFTInstrumentTest, TheGeometryComesFromTheQueryAndRangesSnapToItsBins) {
   computation.sizes[3] = 64;  // 2 Hz bins
   struct Case {
     const char* what;
-    Row row;
+    STFTRow row;
     double frequencyMin, frequencyMax, visibleMin, visibleMax;
   } cases[] = {
       {"off the step", {.frequencyMin = 3, .frequencyMax = 40, .visibleMin = 5, .visibleMax = 31}, 2, 40, 4, 30},
@@ -150,7 +150,7 @@ TEST_F(STFTInstrumentTest, TheGeometryComesFromTheQueryAndRangesSnapToItsBins) {
 
 TEST_F(STFTInstrumentTest, NoInputRateOrARefusedQueryDoesNotLoad) {
   responder.OnMessageBox(u"", IDOK);
-  EXPECT_EQ(Load(Row{.rate = 0}), nullptr);
+  EXPECT_EQ(Load(STFTRow{.rate = 0}), nullptr);
   Reset();
   computation.refuse = true;
   EXPECT_EQ(Load(), nullptr);
@@ -176,7 +176,7 @@ TEST_F(STFTInstrumentTest, OnlyWholeBlocksAreDrawnTheNewestLive) {
 }
 
 TEST_F(STFTInstrumentTest, AutomaticScalingKeepsATenthNearZeroAndLeavesMissingCellsOut) {
-  CSTFTInstrument* stft = Load(Row{.autoScaling = true});
+  CSTFTInstrument* stft = Load(STFTRow{.autoScaling = true});
   ASSERT_NE(stft, nullptr);
   Deliver(*stft, Block(0.05f));
   EXPECT_DOUBLE_EQ(stft->AmplitudeMin, 0.0);

@@ -28,14 +28,14 @@ TEST(ThreeDRows, TheTimeWindowSetsRowsDecimationAndRowPeriod) {
   }
 }
 
-struct Row {
+struct ThreeDRow {
   int option = 1;
   double zMax = 50, yMinVisible = 4, yMaxVisible = 12;
 };
 
 class ThreeDInstrumentTest : public ScreenFileTest {
  protected:
-  C3DInstrument* Load(const Row& r = Row{}) {
+  C3DInstrument* Load(const ThreeDRow& r = ThreeDRow{}) {
     AddVirtual(101, 28, 2, 1, 0, u"Spectrum");
     AddControl(1, C3DInstrument::kType, 0, 0, 260, 200);
     AddRow<CRec3DSpectrum>(screenPath, [&](CRec3DSpectrum& row) {
@@ -84,7 +84,7 @@ TEST_F(ThreeDInstrumentTest, VisibleBinsAndTheRowRulesFollowTheStoredRange) {
   TearDown();
   host = nullptr;
   SetUp();
-  d = Load(Row{.zMax = 0, .yMinVisible = 12, .yMaxVisible = 12});
+  d = Load(ThreeDRow{.zMax = 0, .yMinVisible = 12, .yMaxVisible = 12});
   ASSERT_NE(d, nullptr);
   EXPECT_DOUBLE_EQ(d->m_zMax, 100.0);
   EXPECT_DOUBLE_EQ(d->m_yMinVisible, 1.0);
