@@ -2,6 +2,7 @@
 
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
 
@@ -23,6 +24,9 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CTextInstrument(host, static_cast<unsigned>(type));
     case CBargraphInstrument::kType:
       return new CBargraphInstrument(host);
+    case CLinegraphInstrument::kSingleLine:
+    case CLinegraphInstrument::kMultiLine:
+      return new CLinegraphInstrument(host, type);
     default:
       return nullptr;
   }

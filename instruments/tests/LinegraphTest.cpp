@@ -1,0 +1,500 @@
+// The line graph: loading and saving its rows, sample intake (gaps, array
+// items, decimation, colour change), scaling, moving paper against trace,
+// the template curve, review marks and areas, and its menus.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "RenderProbe.h"
+#include "ScreenFiles.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "instruments/CLinegraphInstrument.h"
+#include "instruments/InstrumentRows.h"
+#include "scripts/SessionEventStore.h"
+
+namespace {
+
+constexpr COLORREF kTraceColor = RGB(0, 0, 255);
+constexpr COLORREF kConditionColor = RGB(0, 170, 0);
+
+// The drawn points of a series, holes left out.
+std::vector<double> DrawnYs(const charts::ChartData& data, int series) {
+  std::vector<double> ys;
+  for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point)
+    if (!data.IsHole(data.Y(series, point))) ys.push_back(data.Y(series, point));
+  return ys;
+}
+
+class LinegraphTest : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    TheReviewState().timeWindow = 2.0;
+    std::filesystem::create_directories(dir.path() / "Templates");
+  }
+  void TearDown() override {
+    ClearSessionEventList();
+    ClearSessionSegmentList();
+    TheLinegraphDrag() = LinegraphDragState{};
+    ScreenFileTest::TearDown();
+  }
+
+  void AddLine(int id, int channel, const std::function<void(CRecLinegraph&)>& fill = {}) {
+    AddControl(id, CLinegraphInstrument::kSingleLine, 0, 0, 400, 200);
+    AddRow<CRecLinegraph>(screenPath, [&](CRecLinegraph& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = short(channel);
+      r.ChannelDescription = u"EMG";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = kTraceColor;
+      r.ConditionColor = kConditionColor;
+      r.YMin = 0;
+      r.YMax = 10;
+      r.LineWidth = 2;
+      if (fill) fill(r);
+    });
+  }
+  void AddMulti(int id, const std::vector<int>& channels, const std::function<void(CRecMultiLine&)>& fill = {}) {
+    AddControl(id, CLinegraphInstrument::kMultiLine, 0, 0, 400, 200);
+    AddRow<CRecMultiLine>(screenPath, [&](CRecMultiLine& r) {
+      r.ControlID = short(id);
+      short* numbers[8] = {&r.Channel1Number, &r.Channel2Number, &r.Channel3Number, &r.Channel4Number,
+                           &r.Channel5Number, &r.Channel6Number, &r.Channel7Number, &r.Channel8Number};
+      int y1 = 0, y2 = 0;
+      for (size_t i = 0; i < channels.size(); ++i) {
+        *numbers[i] = short(channels[i]);
+        if (channels[i] != 0) (i < 4 ? y1 : y2)++;
+      }
+      r.Y1NumberOfChannels = BYTE(y1);
+      r.Y2NumberOfChannels = BYTE(y2);
+      r.Y1Max = 100;
+      r.Y2Max = 100;
+      r.BackgroundColor = RGB(255, 255, 255);
+      if (fill) fill(r);
+    });
+  }
+  CLinegraphInstrument* Load() {
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    if (screen.Instruments().empty()) return nullptr;
+    return static_cast<CLinegraphInstrument*>(screen.Instruments()[0]);
+  }
+  CLinegraphInstrument& LoadOneLine(const std::function<void(CRecLinegraph&)>& fill = {}) {
+    AddPhysical(1, u"EMG");
+    AddLine(1, 1, fill);
+    CLinegraphInstrument* graph = Load();
+    if (!graph) throw std::runtime_error("no graph");
+    return *graph;
+  }
+  static BlockHeader Block(double time, std::uint32_t rate = 256) {
+    BlockHeader header;
+    header.time = time;
+    header.period = 1.0 / rate;
+    header.effectiveRate = rate;
+    return header;
+  }
+  void WriteTemplate(const char* name, std::int32_t count, const std::vector<double>& numbers) {
+    std::ofstream out(dir.path() / "Templates" / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&count), sizeof count);
+    out.write(reinterpret_cast<const char*>(numbers.data()), static_cast<std::streamsize>(numbers.size() * 8));
+  }
+};
+
+// ---- Loading and saving ----
+
+TEST_F(LinegraphTest, ASingleLineLoadsItsConstantRangeAndSavesOnlyItsRangeAndThresholds) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.ConstantRange = TRUE;
+    r.YMin = 10;
+    r.YMax = 50;
+    r.Range = 20;
+    r.Threshold = TRUE;
+    r.ThresholdValue = 15;
+  });
+  EXPECT_DOUBLE_EQ(graph.m_y1Min, 10);
+  EXPECT_DOUBLE_EQ(graph.m_y1Max, 30);
+  const charts::ChartAxis& y = graph.Chart()->Axis(charts::AxisId::Y);
+  EXPECT_EQ(y.minimum, 10);
+  EXPECT_EQ(y.maximum, 30);
+  EXPECT_EQ(y.origin, charts::OriginPlacement::Minimum);
+  ScaleInfo info;
+  graph.GetScaleInfo(info);
+  EXPECT_FALSE(info.maximumEditable[0]);  // the maximum follows the minimum
+  EXPECT_TRUE(info.thresholdPresent[0][0]);
+
+  // As automatic scaling would leave it.
+  graph.m_y1Min = 2;
+  graph.m_y1Max = 7;
+  graph.m_inputs[0].color = RGB(1, 2, 3);
+  EXPECT_TRUE(graph.SaveToDatabase());
+  CRecLinegraph row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_EQ(row.YMin, 2);
+  EXPECT_EQ(row.YMax, 7);
+  EXPECT_EQ(row.ThresholdValue, 15);
+  EXPECT_EQ(static_cast<COLORREF>(row.Color), kTraceColor);  // not written
+}
+
+TEST_F(LinegraphTest, TheOriginLiesAtTheEndNearerZero) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const struct {
+    double minimum, maximum;
+    charts::OriginPlacement origin;
+  } cases[] = {{-5, -1, charts::OriginPlacement::Maximum},
+               {1, 5, charts::OriginPlacement::Minimum},
+               {-1, 1, charts::OriginPlacement::Automatic}};
+  for (const auto& c : cases) {
+    graph.m_y1Min = c.minimum;
+    graph.m_y1Max = c.maximum;
+    graph.ApplyY1Range();
+    EXPECT_EQ(graph.Chart()->Axis(charts::AxisId::Y).origin, c.origin) << c.minimum;
+  }
+}
+
+TEST_F(LinegraphTest, AMultiLineGraphPacksTheChannelsThatExistAndFailsWithoutAny) {
+  AddPhysical(1, u"EMG");
+  AddPhysical(6, u"HR");
+  // Inputs 1, 3 and 6; the channel of input 3 is not in the set.
+  AddMulti(1, {1, 0, 3, 0, 0, 6});
+  AddMulti(2, {7, 8, 9, 0, 11});
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);  // the graph of missing channels is dropped
+  auto& graph = *static_cast<CLinegraphInstrument*>(screen.Instruments()[0]);
+  EXPECT_EQ(graph.m_y1Count, 1);
+  EXPECT_EQ(graph.m_y2Count, 1);
+  EXPECT_EQ(graph.m_inputs[0].channel, 1);
+  EXPECT_EQ(graph.m_inputs[2].channel, 0);
+  EXPECT_EQ(graph.m_inputs[4].channel, 6);
+  EXPECT_EQ(graph.m_inputs[5].channel, 0);
+  EXPECT_TRUE(graph.Chart()->Axis(charts::AxisId::Y2).shown);
+}
+
+// ---- Intake ----
+
+TEST(LinegraphRules, TheDecimationStepKeepsAWindowAtAbout640Points) {
+  TheReviewState() = ReviewState{};
+  const struct {
+    double window;
+    int step;
+  } cases[] = {{30, 8}, {5, 2}, {2, 1}, {300, 16}};
+  for (const auto& c : cases) EXPECT_EQ(CInstrument::DecimationStep(c.window, 1.0 / 256, 256), c.step) << c.window;
+}
+
+TEST_F(LinegraphTest, GapsAreDrawnAtTheLastValidLevelAndArrayItemsTakeTheirPlaceInEachGroup) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.StartDisplay();
+  const float x = acq::kNoData;
+  const float block[] = {1, x, x, 4};
+  graph.ProcessInputBlock(0, block, 4, Block(1.0));
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  EXPECT_EQ(DrawnYs(data, 1), (std::vector<double>{1, 1, 1, 4}));
+
+  graph.ResetDisplay();
+  graph.m_arrayGroups[0] = CLinegraphInstrument::ArrayGroup{true, 5, 4, 0};
+  graph.m_inputs[0].arrayItem = 2;
+  std::vector<float> items(64);
+  for (int i = 0; i < 64; ++i) items[i] = static_cast<float>(i);
+  graph.ProcessInputBlock(0, items.data(), 64, Block(2.0));
+  const std::vector<double> ys = DrawnYs(data, 1);
+  ASSERT_EQ(ys.size(), 16u);
+  EXPECT_EQ(ys[0], 2);
+  EXPECT_EQ(ys[15], 62);
+}
+
+TEST_F(LinegraphTest, AThresholdColourChangeSplitsTheTraceAtTheCrossings) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.ColorChange = 2;
+  });
+  graph.StartDisplay();
+  const float first[] = {1, 1};
+  graph.ProcessInputBlock(0, first, 2, Block(1.0));
+  const float crossing[] = {1, 1, 9, 9, 1, 1};
+  graph.ProcessInputBlock(0, crossing, 6, Block(1.0 + 2.0 / 256));
+  EXPECT_EQ(graph.m_crossingCount, 2);
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  // The switch points belong to both traces, so each line is whole.
+  EXPECT_EQ(DrawnYs(data, CLinegraphInstrument::kTrace), (std::vector<double>{1, 1, 1, 1, 9, 1, 1}));
+  EXPECT_EQ(DrawnYs(data, CLinegraphInstrument::kConditionTrace), (std::vector<double>{9, 9, 1}));
+  EXPECT_EQ(graph.Chart()->Style(1, 2).color, kConditionColor);
+}
+
+TEST_F(LinegraphTest, AnInhibitChannelRecordsItsChangesWithinTheListsRoom) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) { r.ColorChange = 1; });
+  graph.m_inhibitByChannel = true;
+  TheReviewState().timeWindow = 0.1;  // every sample is walked
+  std::vector<float> samples(4096);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = i % 2 ? 80.0f : 10.0f;
+  graph.m_inhibitState = 0;
+  graph.TrackInhibitState(samples.data(), static_cast<int>(samples.size()), Block(1.0, 4096));
+  EXPECT_EQ(graph.m_inhibitChangeCount, CLinegraphInstrument::kMaxChanges);
+  EXPECT_TRUE(graph.m_inhibited);  // by the last sample, 80
+}
+
+// ---- Scaling ----
+
+TEST_F(LinegraphTest, AutomaticScalingFitsTheObservedRangeWithAMargin) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.m_lastBlockTime = 2.0;
+  const struct {
+    double low, high;
+    bool twoPolarity;
+    double minimum, maximum;
+  } cases[] = {{0.123, 0.456, false, 0.02, 0.55}, {-3, -3, false, 0, 1}, {10, 10, false, 8, 12},
+               {-3, -3, true, -3.1, -2.9}};
+  for (const auto& c : cases) {
+    graph.m_observedMin[0] = c.low;
+    graph.m_observedMax[0] = c.high;
+    graph.m_twoPolarity[0] = c.twoPolarity;
+    graph.AutoScale();
+    EXPECT_NEAR(graph.m_y1Min, c.minimum, 1e-9) << c.low;
+    EXPECT_NEAR(graph.m_y1Max, c.maximum, 1e-9) << c.low;
+  }
+  EXPECT_NEAR(graph.Chart()->Axis(charts::AxisId::Y).maximum, -2.9, 1e-9);
+}
+
+TEST_F(LinegraphTest, AConstantRangeStepsAfterTheValue) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.ConstantRange = TRUE;
+    r.YMin = 0;
+    r.Range = 20;
+    r.RangeIncrement = 25;
+  });
+  graph.m_inputs[0].lastValue = 31;
+  graph.AutoScale();
+  EXPECT_DOUBLE_EQ(graph.m_y1Min, 15);
+  EXPECT_DOUBLE_EQ(graph.m_y1Max, 35);
+}
+
+TEST_F(LinegraphTest, GuideLinesWidenTheirAxesByTheOffset) {
+  AddPhysical(1, u"EMG");
+  AddPhysical(2, u"HR");
+  AddMulti(1, {1, 0, 0, 0, 2}, [](CRecMultiLine& r) {
+    r.Y1Threshold1 = TRUE;
+    r.Y1Threshold1Value = 120;
+    r.Y2Threshold1Value = -30;
+    r.TwoPolarityY2 = TRUE;
+  });
+  CLinegraphInstrument* graph = Load();
+  ASSERT_TRUE(graph);
+  graph->ScaleToGuideLines();
+  EXPECT_DOUBLE_EQ(graph->m_y1Max, 170);
+  EXPECT_DOUBLE_EQ(graph->m_y1Min, 0);  // guide 2 at 0 lies on the minimum: 0 - 50 is cut to 0
+  EXPECT_DOUBLE_EQ(graph->m_y2Min, -80);
+}
+
+// ---- Moving paper and trace ----
+
+TEST_F(LinegraphTest, MovingPaperKeepsTheNewestSampleAtTheRightWhileTraceTurnsWholePages) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.StartDisplay();
+  const struct {
+    int mode;
+    double starts[5];
+  } cases[] = {{0, {0, 0, 1, 2, 3}}, {1, {0, 2, 2, 4, 4}}};
+  for (const auto& c : cases) {
+    TheReviewState().displayMode = c.mode;
+    graph.RefreshFromSettings();
+    for (int second = 1; second <= 5; ++second) {
+      // One block of one second at 64 Hz, then the clock steps.
+      std::vector<float> block(64, static_cast<float>(second));
+      graph.ProcessInputBlock(0, block.data(), 64, Block(second - 1.0, 64));
+      graph.ScrollTo(second);
+      EXPECT_DOUBLE_EQ(graph.m_windowStart, c.starts[second - 1]) << c.mode << " " << second;
+      const charts::ChartData& data = graph.Chart()->Data(1);
+      for (int point = 1; point <= data.LastPoint(1); ++point)
+        ASSERT_GE(data.X(1, point), graph.m_windowStart) << c.mode << " " << second;
+      EXPECT_EQ(graph.Chart()->Axis(charts::AxisId::X).minimum, graph.m_windowStart);
+    }
+  }
+}
+
+// ---- Template curve ----
+
+TEST_F(LinegraphTest, TheTemplateIsLaidOnceCycledOrOverTheWholeSession) {
+  WriteTemplate("ramp.tpl", 3, {0, 0, 1, 50, 2, 100});
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"ramp.tpl";
+    r.AmplitudeRelative = TRUE;  // per cent of 0 .. 10
+    r.ShowAsTwoLines = TRUE;
+    r.TemplateWidth = 2;
+  });
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  ASSERT_EQ(data.LastPoint(4), 3);
+  EXPECT_DOUBLE_EQ(data.Y(4, 2), 5 - 1);  // 50 % of the range, the lower line
+  EXPECT_DOUBLE_EQ(data.Y(5, 2), 5 + 1);
+  EXPECT_DOUBLE_EQ(graph.m_templateLength, 2);
+
+  graph.m_cycleTemplate = true;
+  graph.m_amplitudeRelative = false;
+  TheReviewState().timeWindow = 5;
+  graph.ClearTemplate();
+  graph.LayTemplateOverWindow(true);
+  EXPECT_EQ(graph.m_cycleCount, 3);  // copies end at 2, 4 and 6 s
+  EXPECT_EQ(data.LastPoint(4), 9);
+  EXPECT_DOUBLE_EQ(data.X(4, 9), 6);
+  EXPECT_DOUBLE_EQ(data.Y(4, 8) + 1, 50);
+
+  TheReviewState().sessionLength = 5;
+  graph.ClearTemplate();
+  graph.LoadTemplateCurve(3, false);
+  EXPECT_GE(data.X(4, data.LastPoint(4)), 5);
+  EXPECT_LT(data.X(4, data.LastPoint(4) - 1), 5);
+}
+
+TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce) {
+  responder.OnMessageBox(u"", IDOK);
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"flat.tpl";
+    r.CycleTemplate = TRUE;
+  });
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  const struct {
+    const char* name;
+    std::int32_t count;
+    std::vector<double> numbers;
+    int points;
+  } cases[] = {{"short.tpl", 3, {0, 1, 1, 2}, 0},
+               {"negative.tpl", -1, {}, 0},
+               {"huge.tpl", 2000000, {0, 1}, 0},
+               {"flat.tpl", 2, {0, 1, 0, 2}, 2},
+               {"empty.tpl", 0, {}, 0}};
+  const size_t before = responder.Requests().size();  // flat.tpl is missing while the graph loads
+  for (const auto& c : cases) {
+    WriteTemplate(c.name, c.count, c.numbers);
+    graph.m_templateName = c.name;
+    graph.ClearTemplate();
+    graph.LayTemplateOverWindow(true);  // would never end with a period of 0
+    EXPECT_EQ(data.LastPoint(4), c.points) << c.name;
+    TheReviewState().sessionLength = 30;
+    graph.ClearTemplate();
+    graph.LoadTemplateCurve(3, false);
+    EXPECT_EQ(data.LastPoint(4), c.points) << c.name;
+  }
+  EXPECT_EQ(responder.Requests().size() - before, 6u);
+}
+
+// ---- Review ----
+
+class LinegraphReviewTest : public LinegraphTest {
+ protected:
+  void SetUp() override {
+    LinegraphTest::SetUp();
+    TheReviewState().sessionMode = kSessionReview;
+    TheReviewState().timeWindow = 60;
+    TheReviewState().sessionLength = 130;
+  }
+};
+
+TEST_F(LinegraphReviewTest, MarkersHideOneAnotherAtTheSameTimeAndUserKindsCanBeHidden) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  graph.AddEventMarkerLine(10, 1, u"");
+  graph.AddEventMarkerLine(10, 5, u"");  // hidden under the marker
+  EXPECT_TRUE(data.IsShown(7));
+  EXPECT_FALSE(data.IsShown(8));
+  graph.AddEventMarkerLine(20, 2, u"");
+  graph.AddEventMarkerLine(20, 11, u"");  // hides the previous one
+  EXPECT_FALSE(data.IsShown(9));
+  EXPECT_TRUE(data.IsShown(10));
+  EXPECT_EQ(data.Y(7, 1), 20000);
+  EXPECT_EQ(data.Y(7, 2), -20000);
+
+  TheReviewState().eventLook.labelColors[0] = RGB(1, 1, 1);
+  TheReviewState().eventLook.labelColors[3] = RGB(3, 3, 3);
+  graph.AddEventMarkerLine(30, 12, u"a1");
+  graph.AddEventMarkerLine(31, 12, u"C");
+  EXPECT_EQ(graph.Chart()->Style(1, 11).color, RGB(1, 1, 1));
+  EXPECT_EQ(graph.Chart()->Style(1, 12).color, RGB(3, 3, 3));
+
+  graph.EndMarkerEdit();
+  graph.m_hideNonSystemEvents = true;
+  graph.AddEventMarkerLine(40, 12, u"A");
+  graph.AddEventMarkerLine(40, 2, u"");
+  EXPECT_EQ(data.SeriesCount(), 7);  // only kind 2
+}
+
+TEST_F(LinegraphReviewTest, SegmentsAreBandsOnlyForAllChannelsOrTheGraphsOwn) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const charts::ChartData& bands = graph.Chart()->Data(2);
+  for (int channel : {-1, 1, 2}) host->BroadcastSegment(5, 8, channel);
+  ASSERT_EQ(bands.SeriesCount(), 2);
+  EXPECT_EQ(bands.LastPoint(1), 5);
+  EXPECT_EQ(bands.X(1, 3), 8);
+  EXPECT_EQ(bands.Y(1, 1), 0);  // from 0 without two-polarity
+  EXPECT_EQ(bands.Y(1, 2), 20000);
+}
+
+TEST_F(LinegraphReviewTest, PixelsGiveTimesWithinTheWindowAndTheSession) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.m_windowStart = 100;
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  EXPECT_DOUBLE_EQ(graph.PixelToTime(plot.left - 20), 100);
+  EXPECT_LE(graph.PixelToTime(plot.right - 1), 130);
+  EXPECT_GT(graph.PixelToTime(plot.right - 1), 128);
+  EXPECT_NEAR(graph.PixelToTime(plot.left + (plot.right - plot.left) / 4), 115, 0.5);
+}
+
+TEST_F(LinegraphReviewTest, AreasMayNotNestAndTheirMarksMayNotPassTheirPartners) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  responder.OnMessageBox(u"", IDOK);
+  AddSessionEvent(10, 9, u"A");
+  AddSessionEvent(20, 10, u"A");
+  EXPECT_FALSE(graph.CanPlaceAreaMark(15));
+  EXPECT_TRUE(graph.CanPlaceAreaMark(25));
+  TheReviewState().areaOpen = true;
+  TheReviewState().openAreaLabel = u"B";
+  AddSessionEvent(25, 9, u"B");
+  EXPECT_FALSE(graph.CanPlaceAreaMark(24));
+  EXPECT_TRUE(graph.CanPlaceAreaMark(30));
+
+  // Placing an In mark inside the closed area is refused with 6083.
+  TheReviewState().areaOpen = false;
+  int x = 0, unused = 0;
+  graph.Chart()->DataToPixel(1, 15, 0, x, unused);
+  graph.SetEventMarkAt(x);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(6083).GetString()));
+
+  // Dragging the Out mark of A before its In mark puts it back (6130).
+  const RECT plot = graph.Chart()->PlotRect();
+  int outX = 0, inX = 0, y = (plot.top + plot.bottom) / 2;
+  graph.Chart()->DataToPixel(1, 20, 0, outX, unused);
+  graph.Chart()->DataToPixel(1, 10, 0, inX, unused);
+  graph.OnChartMouseMoved(0, outX, y);
+  ASSERT_TRUE(TheLinegraphDrag().hoveredMark);
+  graph.OnChartLButtonDown(MK_LBUTTON, outX, y);
+  EXPECT_EQ(TheLinegraphDrag().kind, CLinegraphInstrument::kDragMark);
+  graph.OnChartMouseMoved(MK_LBUTTON, inX - 3, y);
+  EXPECT_EQ(TheLinegraphDrag().hoveredMark->time, 20);
+  EXPECT_FALSE(TheLinegraphDrag().captured);
+  ASSERT_EQ(responder.Requests().size(), 2u);
+  EXPECT_NE(responder.Requests()[1].text.find(u"10.000"), std::u16string::npos);
+}
+
+TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
+  AddPhysical(1, u"EMG");
+  AddMulti(1, {1});
+  CLinegraphInstrument* graph = Load();
+  ASSERT_TRUE(graph);
+  responder.OnMessageBox(u"", IDOK);
+  graph->m_selectionStart = 10;
+  graph->m_selectionEnd = 20;
+  graph->SetRejectedArea();
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(1024).GetString()));
+  EXPECT_EQ(GetSessionSegmentCount(), 0);
+  graph->AddSegment();
+  EXPECT_EQ(graph->Chart()->Data(2).SeriesCount(), 6);  // no band either
+}
+
+}  // namespace
