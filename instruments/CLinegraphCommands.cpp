@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kSplitterType = 13;
-constexpr int kVirtualSettingsPopup = 2;  // position of the popup in 8057
 
 bool InReview() { return TheReviewState().sessionMode == kSessionReview; }
 
@@ -45,9 +44,11 @@ void WriteRow(CLinegraphInstrument& graph, CScreen& screen, Write write) {
   row.Update();
 }
 
-int PositionOfPopup(CMenu& menu) {
+// The position of the popup that holds the command, or -1.
+int PositionOfPopup(CMenu& menu, UINT command) {
   for (int i = 0; i < menu.GetMenuItemCount(); ++i)
-    if (menu.GetSubMenu(i) && menu.GetMenuItemID(i) == static_cast<UINT>(-1)) return i;
+    if (CMenu* popup = menu.GetSubMenu(i); popup && popup->GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1))
+      return i;
   return -1;
 }
 
@@ -88,7 +89,7 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
   };
   // The VC entries: 8056 alone for one channel, the popup for several.
   auto virtualSettings = [&](CMenu& menu, bool greyAll) {
-    const int popup = PositionOfPopup(menu);
+    const int popup = PositionOfPopup(menu, kFirstItemSettings);
     if (!m_editableVirtualChannel || greyAll || single) {
       Name(menu, kEditVirtualSettings, 1054);
       Grey(menu, kEditVirtualSettings, !m_editableVirtualChannel || greyAll);
@@ -121,7 +122,7 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
     Grey(menu, kSettings, running);
     NameOrRemove(menu, kEditSound, 1282, single);
     if (single) Grey(menu, kEditSound, started || m_screen->FindInstrument(kSplitterType, -1, true));
-    const int output = PositionOfPopup(menu);
+    const int output = PositionOfPopup(menu, kOutputAbove);
     if (single && HasFixedThreshold() && output >= 0) {
       CMenu& sub = *menu.GetSubMenu(output);
       menu.ModifyMenu(output, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.m_hMenu), LoadLangString(1121));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
@@ -496,5 +497,178 @@ TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   graph->AddSegment();
   EXPECT_EQ(graph->Chart()->Data(2).SeriesCount(), 6);  // no band either
 }
+
+// ---- Menus and commands ----
+
+namespace menus {
+
+using G = CLinegraphInstrument;
+
+struct MenuCase {
+  const char* what;
+  int kind;
+  std::function<void(G&, ReviewState&)> state;
+  std::vector<std::pair<UINT, Item>> items;
+  std::vector<std::pair<UINT, int>> texts;
+};
+
+class LinegraphMenuTest : public LinegraphTest {
+ protected:
+  // One graph of each kind on virtual channel 101 and physical channel 1.
+  void CheckMenus(const std::vector<MenuCase>& cases) {
+    AddPhysical(1, u"EMG");
+    AddVirtual(101, 2);
+    AddLine(1, 1);
+    AddMulti(2, {101, 1});
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 2u);
+    ReviewState& review = TheReviewState();
+    for (const MenuCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      G& graph = *static_cast<G*>(screen.Instruments()[c.kind == G::kSingleLine ? 0 : 1]);
+      graph.m_running = graph.m_paused = graph.m_autoScaling = graph.m_template = false;
+      graph.m_selectionShown = false;
+      graph.OnChannelSetChanged(0, 0);
+      review = ReviewState{};
+      review.timeWindow = 2.0;
+      c.state(graph, review);
+      CMenu loaded;
+      const RECT plot = graph.Chart()->PlotRect();
+      const HMENU menu = graph.BuildContextMenu(loaded, CPoint(plot.left + 5, plot.top + 5));
+      ASSERT_NE(menu, nullptr);
+      for (const auto& [id, expected] : c.items) EXPECT_EQ(ItemOf(menu, id), expected) << "item " << id;
+      for (const auto& [id, text] : c.texts) {
+        CString shown;
+        CMenu::FromHandle(menu)->GetMenuString(id, shown, MF_BYCOMMAND);
+        EXPECT_EQ(shown, LoadLangString(text)) << "item " << id;
+      }
+    }
+  }
+};
+
+TEST_F(LinegraphMenuTest, TheLiveMenuOffersItsItemsByKindAndSessionState) {
+  CheckMenus({
+      {"one channel, stopped, with a threshold", G::kSingleLine,
+       [](G& g, ReviewState&) { g.m_guides[0].on = true; },
+       {{G::kShowConnection, Item::Enabled}, {G::kEditVirtualSettings, Item::Greyed}, {8084, Item::Absent},
+        {G::kSettings, Item::Enabled}, {G::kEditSound, Item::Enabled}, {G::kOutputAbove, Item::Checked},
+        {G::kMute, Item::Greyed}, {G::kRange, Item::Enabled}, {G::kTemplateWidth, Item::Greyed},
+        {G::kIncreaseScale, Item::Enabled}, {G::kSelectItem, Item::Greyed}},
+       {{G::kSettings, 1078}, {G::kOutputAbove, 1122}, {G::kRange, 1433}, {G::kMute, 2212}}},
+      {"one channel, two thresholds, started and paused", G::kSingleLine,
+       [](G& g, ReviewState&) {
+         g.m_guides[0].on = g.m_guides[1].on = true;
+         g.m_running = g.m_paused = g.m_template = true;
+       },
+       {{G::kSettings, Item::Enabled}, {G::kRange, Item::Enabled}, {G::kTemplateWidth, Item::Enabled},
+        {G::kEditSound, Item::Greyed}},
+       {{G::kOutputAbove, 1148}, {G::kOutputBelow, 1149}}},
+      {"one channel, running with automatic scaling", G::kSingleLine,
+       [](G& g, ReviewState&) {
+         g.m_guides[0].on = false;
+         g.m_running = g.m_autoScaling = true;
+       },
+       {{G::kOutputAbove, Item::Absent}, {G::kAutoScale, Item::Checked}, {G::kIncreaseScale, Item::Greyed},
+        {G::kDecreaseScale, Item::Greyed}, {G::kSettings, Item::Greyed}},
+       {{G::kSettings, 1083}}},
+      {"several channels with a virtual one", G::kMultiLine,
+       [](G& g, ReviewState&) { g.m_scalesToGuides = true; },
+       {{G::kEditVirtualSettings, Item::Absent}, {8084, Item::Enabled}, {8085, Item::Greyed}, {8086, Item::Absent},
+        {G::kEditSound, Item::Absent}, {G::kOutputAbove, Item::Absent}, {G::kMute, Item::Absent},
+        {G::kRange, Item::Checked}, {G::kTemplateWidth, Item::Absent}},
+       {{G::kRange, 6276}}},
+      {"several channels while running", G::kMultiLine, [](G& g, ReviewState&) { g.m_running = true; },
+       {{G::kEditVirtualSettings, Item::Greyed}, {8084, Item::Absent}}, {}},
+  });
+}
+
+TEST_F(LinegraphMenuTest, TheReviewMenusOfferMarkAreaAndRejectionItemsByTheStore) {
+  CheckMenus({
+      {"review, nothing stored", G::kSingleLine,
+       [](G&, ReviewState& r) { r.sessionMode = kSessionReview; },
+       {{G::kAddEventMark, Item::Enabled}, {G::kAreaMark, Item::Greyed}, {G::kEditLabel, Item::Greyed},
+        {G::kDeleteAllRejections, Item::Greyed}, {G::kDeleteChannelRejections, Item::Greyed},
+        {G::kRange, Item::Enabled}, {G::kHideNonSystemEvents, Item::Enabled}},
+       {{G::kAreaMark, 6079}, {G::kAddEventMark, 1013}}},
+      {"review, an open area and the channel's rejection", G::kSingleLine,
+       [](G& g, ReviewState& r) {
+         r.sessionMode = kSessionReview;
+         r.multiSettingsSession = r.areaOpen = true;
+         g.m_hideNonSystemEvents = true;
+         AddSessionSegment(1, 2, 1);
+         AddSessionEvent(3, 1, u"");
+       },
+       {{G::kAreaMark, Item::Enabled}, {G::kDeleteAllRejections, Item::Enabled},
+        {G::kDeleteChannelRejections, Item::Enabled}, {G::kDeleteUserEvents, Item::Enabled},
+        {G::kHideNonSystemEvents, Item::Checked}},
+       {{G::kAreaMark, 6080}}},
+      {"review, several channels", G::kMultiLine, [](G&, ReviewState& r) { r.sessionMode = kSessionReview; },
+       {{G::kRange, Item::Absent}, {G::kReviewTemplateWidth, Item::Absent}, {8084, Item::Enabled}}, {}},
+      {"review, an area selected on several channels", G::kMultiLine,
+       [](G& g, ReviewState& r) {
+         r.sessionMode = kSessionReview;
+         g.m_selectionShown = true;
+       },
+       {{G::kAreaStatistics, Item::Enabled}, {G::kAreaReject, Item::Greyed}, {G::kAreaZoom, Item::Enabled},
+        {G::kAddEventMark, Item::Absent}},
+       {{G::kAreaReject, 1027}}},
+  });
+}
+
+TEST_F(LinegraphTest, ReviewMenusOpenOnlyInsideThePlot) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  TheReviewState().sessionMode = kSessionReview;
+  CMenu loaded;
+  EXPECT_EQ(graph.BuildContextMenu(loaded, CPoint(-5, -5)), nullptr);
+}
+
+TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) { r.OutputAbove = TRUE; });
+  auto row = [&] {
+    CRecLinegraph record(&host->ScreenDatabase());
+    EXPECT_EQ(OpenInstrumentRow(record, 1), CInstrument::kLoaded);
+    return std::make_pair(bool(record.OutputAbove), bool(record.MuteSound));
+  };
+  graph.OnGraphCommand(G::kOutputBelow);
+  EXPECT_FALSE(row().first);
+  {
+    CADODatabase& database = host->ScreenDatabase();
+    CRecLinegraph record(&database);
+    ASSERT_EQ(OpenInstrumentRow(record, 1, false), CInstrument::kLoaded);
+    record.OutputAbove = TRUE;  // changed behind the graph's back
+    record.Update();
+  }
+  graph.OnGraphCommand(G::kOutputBelow);  // already below: nothing written
+  EXPECT_TRUE(row().first);
+  graph.m_audioFeedback = TRUE;
+  graph.OnGraphCommand(G::kMute);
+  EXPECT_TRUE(row().second);
+
+  host->ScreenDatabase().Execute(u"DELETE FROM Linegraph");
+  responder.OnMessageBox(u"", IDOK);
+  graph.OnGraphCommand(G::kMute);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(1036).GetString()));
+}
+
+TEST_F(LinegraphTest, ScaleStepsDoubleAndHalveTheRangeAroundItsCentre) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const struct {
+    bool increase, twoPolarity;
+    double minimum, maximum;
+  } cases[] = {{true, true, -5, 15}, {true, false, 0, 20}, {false, false, 2.5, 7.5}};
+  for (const auto& c : cases) {
+    graph.m_y1Min = 0;
+    graph.m_y1Max = 10;
+    graph.m_twoPolarity[0] = c.twoPolarity;
+    graph.OnGraphCommand(c.increase ? G::kIncreaseScale : G::kDecreaseScale);
+    EXPECT_DOUBLE_EQ(graph.m_y1Min, c.minimum);
+    EXPECT_DOUBLE_EQ(graph.m_y1Max, c.maximum);
+    EXPECT_EQ(graph.Chart()->Axis(charts::AxisId::Y).maximum, c.maximum);
+  }
+}
+
+}  // namespace menus
 
 }  // namespace
