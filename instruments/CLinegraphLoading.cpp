@@ -222,6 +222,9 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
     m_inputs[i].description = (row.*columns.description);
     m_inputs[i].highFrequency = (row.*columns.highFrequency) != 0;
     m_inputs[i].arrayItem = (row.*columns.arrayItem);
+    // The line's look moves with its channel when the inputs are packed.
+    m_inputs[i].color = static_cast<COLORREF>(row.*columns.color);
+    m_inputs[i].width = (row.*columns.width);
   }
   m_twoPolarity[0] = row.TwoPolarityY1 != 0;
   m_twoPolarity[1] = row.TwoPolarityY2 != 0;
@@ -297,16 +300,6 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
   m_grid = row.Grid != 0;
   m_gridColor = static_cast<COLORREF>(row.GridColor);
   ApplyGrid();
-  // Packing moved the inputs: their colours and widths follow their
-  // channels from the row.
-  for (int i = 0; i < kInputs; ++i) {
-    for (const ChannelColumns& columns : kChannelColumns) {
-      if (m_inputs[i].channel == 0 || (row.*columns.number) != m_inputs[i].channel) continue;
-      m_inputs[i].color = static_cast<COLORREF>(row.*columns.color);
-      m_inputs[i].width = (row.*columns.width);
-      break;
-    }
-  }
   const bool damped1 = row.TimePeriod1 > 0, damped2 = row.TimePeriod2 > 0;
   SetDampingPeriod(1, damped1 ? row.TimePeriod1 : 0.0);
   SetDampingEnabled(1, damped1);

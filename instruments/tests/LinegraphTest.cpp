@@ -159,7 +159,7 @@ TEST_F(LinegraphTest, AMultiLineGraphPacksTheChannelsThatExistAndFailsWithoutAny
   AddPhysical(1, u"EMG");
   AddPhysical(6, u"HR");
   // Inputs 1, 3 and 6; the channel of input 3 is not in the set.
-  AddMulti(1, {1, 0, 3, 0, 0, 6});
+  AddMulti(1, {1, 0, 3, 0, 0, 6}, [](CRecMultiLine& r) { r.Channel6Color = RGB(0, 99, 0); });
   AddMulti(2, {7, 8, 9, 0, 11});
   CTestHost& screen = OpenScreen();
   screen.LoadScreenInstruments(false, true);
@@ -170,6 +170,7 @@ TEST_F(LinegraphTest, AMultiLineGraphPacksTheChannelsThatExistAndFailsWithoutAny
   EXPECT_EQ(graph.m_inputs[0].channel, 1);
   EXPECT_EQ(graph.m_inputs[2].channel, 0);
   EXPECT_EQ(graph.m_inputs[4].channel, 6);
+  EXPECT_EQ(graph.m_inputs[4].color, RGB(0, 99, 0));  // its look moved with it
   EXPECT_EQ(graph.m_inputs[5].channel, 0);
   EXPECT_TRUE(graph.Chart()->Axis(charts::AxisId::Y2).shown);
 }
