@@ -1,5 +1,6 @@
-// A screen of 60 instruments of mixed kinds (numerics, bars, bar children,
-// numeric children, counters) on 32 channels at 256 to 2048 samples/s,
+// A screen of 64 instruments of mixed kinds (numerics, bars, bar children,
+// numeric children, counters, and four multi-line graphs of eight traces
+// over a 30 s window) on 32 channels at 256 to 2048 samples/s,
 // loaded from its screen file. "DeliverOneBlock": an acquisition step, the
 // swap, the session window's delivery to every input and the repaint of
 // every instrument; each block has 62.5 ms (16 blocks a second) and
@@ -42,7 +43,10 @@ constexpr double kLoadBudget = 0.1;
 // The screen's instruments by kind: (type, count).
 constexpr int kNumericType = 2, kBarType = 5, kBarChildType = 21, kChildType = 33, kCounterType = 3,
               kTimeAboveType = 23;
-constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6;
+constexpr int kMultiLineType = 6;
+constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6,
+              kMultiLines = 4;
+constexpr double kGraphWindow = 30.0;
 
 int ChannelOf(int index) {
   const int e = index % kEncoders;
@@ -159,6 +163,19 @@ const std::filesystem::path& DataRoot() {
           r.InputInstrumentID = short(bars[size_t(c + kCounters)]);
         });
       }
+      // The graphs plot the 2048 Hz encoder's eight channels.
+      for (int g = 0; g < kMultiLines; ++g) {
+        const int own = control(kMultiLineType);
+        AddRow<CRecMultiLine>(db, [&](CRecMultiLine& r) {
+          r.ControlID = short(own);
+          r.Y1NumberOfChannels = r.Y2NumberOfChannels = 4;
+          short* numbers[8] = {&r.Channel1Number, &r.Channel2Number, &r.Channel3Number, &r.Channel4Number,
+                               &r.Channel5Number, &r.Channel6Number, &r.Channel7Number, &r.Channel8Number};
+          for (int i = 0; i < 8; ++i) *numbers[i] = short((kEncoders - 1) * 10 + 1 + i);
+          r.Y1Max = r.Y2Max = 5000;
+          r.AutoScaling = g % 2 == 0;
+        });
+      }
     }
     WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
     WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
@@ -194,12 +211,13 @@ struct Session {
     ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath());
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
-                                                     kTimeAbove);
+                                                     kTimeAbove + kMultiLines);
     ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());
     ok = ok && set.Start(true);
     TheReviewState().running = true;
+    TheReviewState().timeWindow = kGraphWindow;
     frame->StartInstruments();
   }
   ~Session() {
