@@ -15,6 +15,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
+#include "instruments/LinegraphRows.h"
 #include "instruments/ReviewState.h"
 #include "scripts/SessionEventStore.h"
 
@@ -32,16 +33,6 @@ void Check(CMenu& menu, UINT id, bool on) { menu.CheckMenuItem(id, MF_BYCOMMAND 
 void NameOrRemove(CMenu& menu, UINT id, int text, bool keep) {
   if (keep) Name(menu, id, text);
   else menu.DeleteMenu(id, MF_BYCOMMAND);
-}
-
-// Writes columns of the graph's own row: silently nothing when the table
-// cannot be opened, text 1036 when the row is missing.
-template <class Record, class Write>
-void WriteRow(CLinegraphInstrument& graph, CScreen& screen, Write write) {
-  Record row(&screen.ScreenDatabase());
-  if (OpenOwnRowForWriting(row, graph) != CInstrument::kLoaded) return;
-  write(row);
-  row.Update();
 }
 
 // The position of the popup that holds the command, or -1.
@@ -112,23 +103,28 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
     menu.DeleteMenu(kEditVirtualSettings, MF_BYCOMMAND);
   };
 
-  if (!review) {
+  if (!review || !HasReviewTools()) {
+    // The templated line keeps this menu in review, its session items
+    // greyed or removed there.
+    const bool templated = !HasReviewTools();
+    const bool locked = running || (templated && review);
     RegisterValueInstrumentMenu();
     if (!loaded.LoadMenu(kLiveMenuId)) return nullptr;
     CMenu& menu = *loaded.GetSubMenu(0);
     Name(menu, kShowConnection, 1053);
     virtualSettings(menu, running);
     Name(menu, kSettings, single && HasFixedThreshold() ? 1078 : 1083);
-    Grey(menu, kSettings, running);
+    Grey(menu, kSettings, locked);
     NameOrRemove(menu, kEditSound, 1282, single);
-    if (single) Grey(menu, kEditSound, started || m_screen->FindInstrument(kSplitterType, -1, true));
+    if (single) Grey(menu, kEditSound, started || review || m_screen->FindInstrument(kSplitterType, -1, true));
     const int output = PositionOfPopup(menu, kOutputAbove);
-    if (single && HasFixedThreshold() && output >= 0) {
+    if (single && HasFixedThreshold() && !review && output >= 0) {
       CMenu& sub = *menu.GetSubMenu(output);
       menu.ModifyMenu(output, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.m_hMenu), LoadLangString(1121));
       if (started) menu.EnableMenuItem(output, MF_BYPOSITION | MF_GRAYED);
       Name(sub, kOutputAbove, HasSecondThreshold() ? 1148 : 1122);
       Name(sub, kOutputBelow, HasSecondThreshold() ? 1149 : 1123);
+      if (templated) sub.DeleteMenu(kOutputThird, MF_BYCOMMAND);
       sub.CheckMenuRadioItem(0, 1, m_outputAbove ? 0 : 1, MF_BYPOSITION);
     } else if (output >= 0) {
       menu.DeleteMenu(output, MF_BYPOSITION);
@@ -136,19 +132,19 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
     Name(menu, kAutoScale, 1040);
     Check(menu, kAutoScale, m_autoScaling);
     Name(menu, kHide, 2307);
-    NameOrRemove(menu, kMute, 2212, single);
-    if (single) {
+    NameOrRemove(menu, kMute, 2212, single && !review);
+    if (single && !review) {
       Grey(menu, kMute, !m_audioFeedback);
       Check(menu, kMute, m_muted != 0);
     }
     Name(menu, kRange, single ? 1433 : 6276);
-    if (single) Grey(menu, kRange, running);
+    if (single) Grey(menu, kRange, locked);
     else Check(menu, kRange, m_scalesToGuides);
     NameOrRemove(menu, kTemplateWidth, 1159, single);
-    if (single) Grey(menu, kTemplateWidth, running || !m_template || m_showAsTwoLines);
+    if (single) Grey(menu, kTemplateWidth, locked || !m_template || m_showAsTwoLines);
     scaleSteps(menu);
     Name(menu, kSelectItem, 1098);
-    Grey(menu, kSelectItem, !anyArray || running);
+    Grey(menu, kSelectItem, !anyArray || locked);
     return menu.m_hMenu;
   }
 
@@ -232,7 +228,7 @@ void CLinegraphInstrument::OnContextMenu(CPoint point) {
   const HMENU popup = BuildContextMenu(loaded, client);
   if (!popup) return;
   m_menuOpen = true;
-  if (!InReview()) {
+  if (!InReview() || !HasReviewTools()) {
     ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
     m_menuOpen = false;
     return;
@@ -358,7 +354,7 @@ void CLinegraphInstrument::OnRange() {
   m_rangeIncrement = dialog.Offset;
   m_rangeStep = m_range * m_rangeIncrement / 100.0;
   if (m_constantRange) ApplyScaleRange();
-  WriteRow<CRecLinegraph>(*this, *m_screen, [this](CRecLinegraph& row) {
+  WriteOwnRow([this](auto& row) {
     row.ConstantRange = m_constantRange;
     row.Range = m_range;
     row.RangeIncrement = m_rangeIncrement;
@@ -409,7 +405,7 @@ void CLinegraphInstrument::OnDampingSettings() {
     m_guides[1].on = m_dualThreshold;
     ApplyThresholdLines();
     if (TheReviewState().currentInstrument == this) SyncScaleInfo();
-    WriteRow<CRecLinegraph>(*this, *m_screen, [&](CRecLinegraph& row) {
+    WriteOwnRow([&](auto& row) {
       row.TimePeriod = period(1);
       row.ThresholdValue = m_guides[0].value;
       row.DualThreshold = m_guides[1].on;
@@ -420,13 +416,14 @@ void CLinegraphInstrument::OnDampingSettings() {
   CDampingSettings dialog(this);
   if (dialog.DoModal() != IDOK) return;
   if (IsSingle()) {
-    WriteRow<CRecLinegraph>(*this, *m_screen, [&](CRecLinegraph& row) { row.TimePeriod = period(1); });
+    WriteOwnRow([&](auto& row) { row.TimePeriod = period(1); });
     return;
   }
-  WriteRow<CRecMultiLine>(*this, *m_screen, [&](CRecMultiLine& row) {
-    row.TimePeriod1 = period(1);
-    row.TimePeriod2 = period(2);
-  });
+  CRecMultiLine row(&m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
+  row.TimePeriod1 = period(1);
+  row.TimePeriod2 = period(2);
+  row.Update();
 }
 
 void CLinegraphInstrument::OnSelectItem() {

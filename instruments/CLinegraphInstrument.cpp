@@ -24,15 +24,16 @@ namespace {
 constexpr int kTextLineHeight = 16;
 constexpr int kCaptionHeight = 18;
 
-void RegisterTemplate() {
+// The caption strip over the chart control.
+void RegisterTemplate(const CLinegraphInstrument::Layout& layout) {
   charts::RegisterChartClasses();
   win32::DialogTemplate dialog;
   dialog.style = WS_CHILD | DS_SETFONT;
   dialog.cx = 200;
   dialog.cy = 80;
-  dialog.items.push_back({CLinegraphInstrument::kCaptionId, u"Edit", u"", ES_CENTER | ES_READONLY, 0, 0, 0, 200, 10});
-  dialog.items.push_back({CLinegraphInstrument::kChartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 0, 10, 200, 70});
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CLinegraphInstrument::kTemplateId), std::move(dialog));
+  dialog.items.push_back({layout.captionId, u"Edit", u"", ES_CENTER | ES_READONLY, 0, 0, 0, 200, 10});
+  dialog.items.push_back({layout.chartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 0, 10, 200, 70});
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(layout.templateId), std::move(dialog));
 }
 
 charts::OriginPlacement OriginFor(double minimum, double maximum) {
@@ -50,10 +51,13 @@ double RoundUpToStep(double value) {
 
 }  // namespace
 
-CLinegraphInstrument::CLinegraphInstrument(CScreen* host, int kind)
-    : CInstrument(kTemplateId, host), m_kind(kind), m_caption(false, false) {
-  static const bool registered = (RegisterTemplate(), true);
-  (void)registered;
+CLinegraphInstrument::CLinegraphInstrument(CScreen* host, int kind) : CLinegraphInstrument(host, kind, Layout{}) {}
+
+CLinegraphInstrument::CLinegraphInstrument(CScreen* host, int kind, const Layout& layout)
+    : CInstrument(layout.templateId, host), m_kind(kind), m_caption(false, false), m_layout(layout) {
+  RegisterTemplate(layout);
+  m_threshold1Source = &m_guides[0].value;
+  m_threshold2Source = &m_guides[1].value;
   m_sizeClass = 1;
   for (GraphInput& input : m_inputs) input.lastValue = input.lastDamped = acq::kNoData;
   m_colorChanges.resize(kMaxChanges);
@@ -65,14 +69,14 @@ CLinegraphInstrument::~CLinegraphInstrument() { EndDrag(true); }
 
 BOOL CLinegraphInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
-  m_chart.SubclassDlgItem(kChartId, this);
-  m_caption.SubclassDlgItem(kCaptionId, this);
+  m_chart.SubclassDlgItem(m_layout.chartId, this);
+  m_caption.SubclassDlgItem(m_layout.captionId, this);
   charts::Chart2D* chart = Chart();
   if (!chart) return TRUE;
   chart->EditGroup(1).axis = charts::AxisId::Y;
   chart->EditGroup(2).axis = charts::AxisId::Y2;
-  chart->Data(1).SetSeriesCount(6);
-  chart->Data(2).SetSeriesCount(IsSingle() ? 0 : 6);
+  chart->Data(1).SetSeriesCount(m_layout.signalSeries);
+  chart->Data(2).SetSeriesCount(!IsSingle() ? 6 : m_layout.templateGroup == 2 ? 1 : 0);
   for (int group = 1; group <= 2; ++group)
     for (int series = 1; series <= chart->Data(group).SeriesCount(); ++series) {
       charts::SeriesStyle& style = chart->EditStyle(group, series);
@@ -81,8 +85,8 @@ BOOL CLinegraphInstrument::OnInitDialog() {
       chart->Data(group).SetPoints(series, 0);
     }
   if (IsSingle()) {
-    chart->Data(1).SetState(kTemplateUpper, charts::SeriesState::Hidden);
-    chart->Data(1).SetState(kThreshold2, charts::SeriesState::Hidden);
+    chart->Data(1).SetState(m_layout.threshold2Series, charts::SeriesState::Hidden);
+    if (m_layout.templateGroup == 1) chart->Data(1).SetState(kTemplateUpper, charts::SeriesState::Hidden);
   }
   chart->EditAxis(charts::AxisId::Y2).shown = false;
   m_windowStart = m_screen->GetCurrentSessionTime();
@@ -173,7 +177,8 @@ void CLinegraphInstrument::ApplyTraceStyles() {
     for (int j = 1; j <= traces; ++j) {
       const GraphInput& input = m_inputs[(group - 1) * 4 + j - 1];
       charts::SeriesStyle& style = chart->EditStyle(group, j);
-      style.color = m_reportLook ? RGB(0, 0, 0) : input.color;
+      // Reports are printed on white: a white trace is drawn black there.
+      style.color = m_reportLook && input.color == RGB(255, 255, 255) ? RGB(0, 0, 0) : input.color;
       style.lineWidth = IsSingle() ? m_lineWidth : input.width;
     }
   }
@@ -208,7 +213,7 @@ void CLinegraphInstrument::DrawThresholdLine(int group, int series, double value
   if (!chart) return;
   charts::ChartData& data = chart->Data(group);
   data.SetBatched(true);
-  const int guide = (group - 1) * 2 + (series == kThreshold2 ? 1 : 0);
+  const int guide = (group - 1) * 2 + (series == m_layout.threshold2Series ? 1 : 0);
   COLORREF color = group == 1 ? kThresholdColor : kSecondThresholdColor;
   if (IsSingle()) {
     color = series == kThreshold1 ? kThresholdColor : kSecondThresholdColor;
@@ -241,7 +246,7 @@ void CLinegraphInstrument::ApplyThresholdLines() {
   };
   if (IsSingle()) {
     drawOrHide(1, kThreshold1, m_guides[0]);
-    drawOrHide(1, kThreshold2, m_guides[1]);
+    drawOrHide(1, m_layout.threshold2Series, m_guides[1]);
     return;
   }
   drawOrHide(1, kGuide1, m_guides[0]);
@@ -273,6 +278,7 @@ void CLinegraphInstrument::ApplyY1Range() {
     y.maximum = m_y1Max;
     y.origin = OriginFor(m_y1Min, m_y1Max);
   }
+  if (IsSingle()) ApplyY2Range();
   if (!IsSingle() || !m_template || !m_amplitudeRelative) return;
   if (TheReviewState().sessionMode == kSessionReview) {
     ClearTemplate();
@@ -326,8 +332,8 @@ void CLinegraphInstrument::ClearSeries(int group, int series) {
 }
 
 void CLinegraphInstrument::ClearTemplate() {
-  ClearSeries(1, kTemplate);
-  if (m_showAsTwoLines) ClearSeries(1, kTemplateUpper);
+  ClearSeries(m_layout.templateGroup, m_layout.templateSeries);
+  if (m_showAsTwoLines) ClearSeries(m_layout.templateGroup, kTemplateUpper);
   m_templateStart = m_templateEnd = m_templateLength = 0.0;
   m_cycleCount = 0;
 }
@@ -347,19 +353,25 @@ void CLinegraphInstrument::LayTemplateOverWindow(bool restart) {
 void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
   charts::Chart2D* chart = Chart();
   if (!IsSingle() || !m_template || !chart) return;
+  charts::ChartData& data = chart->Data(m_layout.templateGroup);
+  const int lower = m_layout.templateSeries, upper = kTemplateUpper;
   const auto points = ReadTemplateCurve(m_templateName);
   if (!points) {
+    // The graph goes on without its curve; the row keeps the name, so the
+    // user hears of it again at the next load.
+    m_template = false;
+    data.SetPoints(lower, 0);
+    data.SetState(lower, charts::SeriesState::Hidden);
     CString text;
     text.Format(LoadLangString(1037), m_templateName.GetString());
     ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
     return;
   }
-  charts::ChartData& data = chart->Data(1);
   const double offset = m_showAsTwoLines ? m_templateWidth / 2.0 : 0.0;
-  for (int series : {int(kTemplate), int(kTemplateUpper)}) {
-    if (series == kTemplateUpper && !m_showAsTwoLines) break;
-    charts::SeriesStyle& style = chart->EditStyle(1, series);
-    style.color = m_reportLook ? RGB(0, 0, 0) : m_templateColor;
+  for (int series : {lower, upper}) {
+    if (series == upper && !m_showAsTwoLines) break;
+    charts::SeriesStyle& style = chart->EditStyle(m_layout.templateGroup, series);
+    style.color = m_templateColor;
     style.lineWidth = m_showAsTwoLines ? 2 : m_templateWidth;
     style.symbol = charts::SymbolShape::None;
   }
@@ -367,16 +379,16 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     return m_amplitudeRelative ? v * std::fabs(m_y1Max - m_y1Min) / 100.0 + m_y1Min : v;
   };
   auto set = [&](int index, double time, double value) {
-    data.SetX(kTemplate, index, time);
-    data.SetY(kTemplate, index, value - offset);
+    data.SetX(lower, index, time);
+    data.SetY(lower, index, value - offset);
     if (m_showAsTwoLines) {
-      data.SetX(kTemplateUpper, index, time);
-      data.SetY(kTemplateUpper, index, value + offset);
+      data.SetX(upper, index, time);
+      data.SetY(upper, index, value + offset);
     }
   };
   auto allocate = [&](int count) {
-    data.SetPoints(kTemplate, count);
-    if (m_showAsTwoLines) data.SetPoints(kTemplateUpper, count);
+    data.SetPoints(lower, count);
+    if (m_showAsTwoLines) data.SetPoints(upper, count);
   };
   const int n = static_cast<int>(points->size());
   data.SetBatched(true);
@@ -387,8 +399,8 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     // Mode 2 keeps the copies laid before and adds one behind them.
     if (mode == 1) allocate(n);
     else {
-      data.SetPoints(kTemplate, first + n);
-      if (m_showAsTwoLines) data.SetPoints(kTemplateUpper, first + n);
+      data.SetPoints(lower, first + n);
+      if (m_showAsTwoLines) data.SetPoints(upper, first + n);
     }
     const double shift = m_templateStart + copy * m_templateLength;
     for (int k = 0; k < n; ++k) set(first + k + 1, (*points)[k].time + shift, valueOf((*points)[k].value));
@@ -413,14 +425,14 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
   for (int k = 0; k < n; ++k) set(k + 1, (*points)[k].time, valueOf((*points)[k].value));
   int last = n;
   for (int i = n; i < copies * n; ++i) {
-    const double time = data.X(kTemplate, i - n + 1) + m_templateLength;
-    set(i + 1, time, data.Y(kTemplate, i - n + 1) + offset);
+    const double time = data.X(lower, i - n + 1) + m_templateLength;
+    set(i + 1, time, data.Y(lower, i - n + 1) + offset);
     last = i + 1;
     m_templateEnd = time;
     if (time >= session) break;
   }
-  data.SetLastPoint(kTemplate, last);
-  if (m_showAsTwoLines) data.SetLastPoint(kTemplateUpper, last);
+  data.SetLastPoint(lower, last);
+  if (m_showAsTwoLines) data.SetLastPoint(upper, last);
   data.SetBatched(false);
 }
 
@@ -509,6 +521,13 @@ void CLinegraphInstrument::DisableThreshold() {
   m_kind = kSingleLine;
 }
 
+bool CLinegraphInstrument::IsOutputCondition(float value) const {
+  if (!m_guides[1].on) return m_outputAbove ? value > m_guides[0].value : value < m_guides[0].value;
+  const double low = std::min(m_guides[0].value, m_guides[1].value);
+  const double high = std::max(m_guides[0].value, m_guides[1].value);
+  return m_outputAbove ? low < value && value < high : value < low || value > high;
+}
+
 bool CLinegraphInstrument::IsInhibited() {
   if (m_inhibitByChannel) return m_inhibited;
   return m_inhibitor && m_inhibitor->IsOutputActive();
@@ -518,8 +537,9 @@ void CLinegraphInstrument::SetReportLook(bool on) {
   m_reportLook = on;
   ApplyChartColors();
   ApplyTraceStyles();
+}
+
+int CLinegraphInstrument::CopyChartToClipboard() {
   charts::Chart2D* chart = Chart();
-  if (!chart || !IsSingle() || !m_template) return;
-  for (int series : {int(kTemplate), int(kTemplateUpper)})
-    chart->EditStyle(1, series).color = on ? RGB(0, 0, 0) : m_templateColor;
+  return chart && chart->CopyToClipboard(charts::kClipboardBitmap, m_hWnd) ? 1 : 0;
 }

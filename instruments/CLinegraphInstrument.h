@@ -71,6 +71,20 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   CLinegraphInstrument(CScreen* host, int kind);
   ~CLinegraphInstrument() override;
 
+  // Where a graph keeps its parts: its dialog template and controls, the
+  // series of its template curve and of its second threshold, and whether
+  // it offers the review tools (marks, areas, rejections, zoom drags).
+  struct Layout {
+    UINT templateId = kTemplateId;
+    int chartId = kChartId;
+    int captionId = kCaptionId;
+    int signalSeries = 6;    // series of chart group 1 before the markers
+    int templateGroup = 1;
+    int templateSeries = kTemplate;
+    int threshold2Series = kThreshold2;
+    bool reviewTools = true;
+  };
+
   BOOL OnInitDialog() override;
   void ResetForNewStep() override { ResetDisplay(); }
   int LoadFromDatabase(int controlId) override;
@@ -105,8 +119,13 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   int GetChannelNumber() override { return m_inputs[0].channel; }
   bool IsInhibited() override;
   void RedrawValue() override {}
+  // The feedback condition: above or below threshold 1, or with two
+  // thresholds inside or outside their band.
+  bool IsOutputCondition(float value) const;
 
   bool IsSingle() const { return m_kind == kSingleLine; }
+  bool HasReviewTools() const { return m_layout.reviewTools; }
+  const Layout& GetLayout() const { return m_layout; }
   bool HasY2() const { return m_y2Count > 0; }
   charts::Chart2D* Chart() const { return m_chart.GetChart(); }
 
@@ -254,8 +273,11 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   std::array<VirtualEntry, kInputs> m_virtualEntries;
   void OnChannelSetChanged(int flag, int) override;
 
-  // Report look: white background, black axes and traces, and back.
+  // Report look: white background, black axes and a white trace drawn
+  // black, and back; the chart's picture goes to the clipboard for the
+  // reports (non-zero when it is there).
   void SetReportLook(bool on);
+  int CopyChartToClipboard();
 
   // ---- Settings ----
   struct GraphInput {
@@ -373,9 +395,18 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   CTextControl m_caption;
 
  protected:
+  CLinegraphInstrument(CScreen* host, int kind, const Layout& layout);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Writes columns of the graph's own row, whichever table it keeps:
+  // nothing when the table cannot be opened, text 1036 when the row is
+  // missing. `write` takes the record of either table.
+  template <class Write>
+  void WriteOwnRow(Write write);
 
  private:
+  Layout m_layout;
+  template <class Row>
+  int LoadSingleRow(int controlId);
   static void OnChannelBlock(int input, float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   template <int Input>
   static void OnInputBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {

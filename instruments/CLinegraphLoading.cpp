@@ -10,6 +10,7 @@
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentRows.h"
+#include "instruments/LinegraphRows.h"
 #include "instruments/ReviewState.h"
 
 namespace {
@@ -74,6 +75,10 @@ int CLinegraphInstrument::LoadFromDatabase(int controlId) {
   return IsSingle() ? LoadSingleLine(controlId) : LoadMultiLine(controlId);
 }
 
+int CLinegraphInstrument::LoadSingleLine(int controlId) {
+  return HasReviewTools() ? LoadSingleRow<CRecLinegraph>(controlId) : LoadSingleRow<CRecTemplatedLinegraph>(controlId);
+}
+
 void CLinegraphInstrument::WorkOutArrayGroup(int group) {
   ArrayGroup& array = m_arrayGroups[group - 1];
   const GraphInput& first = m_inputs[(group - 1) * 4];
@@ -98,8 +103,11 @@ void CLinegraphInstrument::SetUpTimeAndValueAxes() {
   chart->EditArea().y2Space = (HasY2() ? 3 : 2) * 16;
 }
 
-int CLinegraphInstrument::LoadSingleLine(int controlId) {
-  CRecLinegraph row(&m_screen->ScreenDatabase());
+// The templated line's table lacks the line graph's two-line template, its
+// event filter and its high-frequency flag.
+template <class Row>
+int CLinegraphInstrument::LoadSingleRow(int controlId) {
+  Row row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId, false);
   if (found != kLoaded) return found;
   GraphInput& input = m_inputs[0];
@@ -122,9 +130,9 @@ int CLinegraphInstrument::LoadSingleLine(int controlId) {
           CScreen::kChannelMissing)
     m_inhibitId = 0;
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(m_layout.templateId, m_screen)) return kLoadNoWindow;
 
-  m_hideNonSystemEvents = row.HideNonSystemEvents != 0;
+  if constexpr (requires { row.HideNonSystemEvents; }) m_hideNonSystemEvents = row.HideNonSystemEvents != 0;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_textColor = ContrastColor(m_backgroundColor);
   input.color = static_cast<COLORREF>(row.Color);
@@ -157,13 +165,13 @@ int CLinegraphInstrument::LoadSingleLine(int controlId) {
   m_templateName = row.TemplateName;
   m_template = row.Template != 0;
   m_cycleTemplate = row.CycleTemplate != 0;
-  m_showAsTwoLines = row.ShowAsTwoLines != 0;
+  if constexpr (requires { row.ShowAsTwoLines; }) m_showAsTwoLines = row.ShowAsTwoLines != 0;
   m_relativity = row.Relativity != 0;
   m_amplitudeRelative = row.AmplitudeRelative != 0;
   m_templateWidth = row.TemplateWidth;
   m_templateColor = static_cast<COLORREF>(row.TemplateColor);
   m_twoPolarity[0] = row.TwoPolarity != 0;
-  input.highFrequency = row.HighFrequencySignal != 0;
+  if constexpr (requires { row.HighFrequencySignal; }) input.highFrequency = row.HighFrequencySignal != 0;
   m_autoScaling = row.AutoScaling != 0;
   const bool damped = row.TimePeriod > 0;
   SetDampingPeriod(1, damped ? row.TimePeriod : 0.0);
@@ -183,23 +191,24 @@ int CLinegraphInstrument::LoadSingleLine(int controlId) {
   if (HasThreshold()) {
     m_thresholdType = std::max<std::int32_t>(m_thresholdType, kFixed);
     m_crossingTest = [](CInstrument* self, float value) {
-      auto* graph = static_cast<CLinegraphInstrument*>(self);
-      return graph->m_outputAbove ? value > graph->m_guides[0].value : value < graph->m_guides[0].value;
+      return static_cast<CLinegraphInstrument*>(self)->IsOutputCondition(value);
     };
   }
   if (InReview()) ApplyY2Range();
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartData& data = chart->Data(1);
-    data.SetState(kTemplateUpper, charts::SeriesState::Hidden);
-    data.SetState(kThreshold2, charts::SeriesState::Hidden);
-    data.SetState(kConditionTrace, m_colorChange ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
+    charts::ChartData& curve = chart->Data(m_layout.templateGroup);
+    if (m_layout.templateGroup == 1) data.SetState(kTemplateUpper, charts::SeriesState::Hidden);
+    data.SetState(m_layout.threshold2Series, charts::SeriesState::Hidden);
+    const bool condition = m_colorChange && !(InReview() && !HasReviewTools());
+    data.SetState(kConditionTrace, condition ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
     if (m_template) {
-      data.SetState(kTemplate, charts::SeriesState::Shown);
-      if (m_showAsTwoLines) data.SetState(kTemplateUpper, charts::SeriesState::Shown);
+      curve.SetState(m_layout.templateSeries, charts::SeriesState::Shown);
+      if (m_showAsTwoLines) curve.SetState(kTemplateUpper, charts::SeriesState::Shown);
       if (InReview() && m_cycleTemplate) LoadTemplateCurve(3, false);
       else LoadTemplateCurve(1, false);
     } else {
-      data.SetState(kTemplate, charts::SeriesState::Hidden);
+      curve.SetState(m_layout.templateSeries, charts::SeriesState::Hidden);
     }
   }
   NormalizeRanges();
@@ -260,7 +269,7 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
   m_y2Count = kept[1];
   if (m_y1Count == 0 && m_y2Count == 0) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(m_layout.templateId, m_screen)) return kLoadNoWindow;
 
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_textColor = ContrastColor(m_backgroundColor);
@@ -316,7 +325,7 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
 }
 
 bool CLinegraphInstrument::SaveToDatabase() {
-  auto save = [this](auto& row, auto write) {
+  auto save = [this](auto row, auto write) {
     const int found = OpenInstrumentRow(row, m_controlId, false);
     if (found == kLoadNoTable) return false;
     if (found == kLoadMissingRow) {
@@ -327,37 +336,42 @@ bool CLinegraphInstrument::SaveToDatabase() {
     row.Update();
     return true;
   };
-  if (IsSingle()) {
-    CRecLinegraph row(&m_screen->ScreenDatabase());
-    return save(row, [this](CRecLinegraph& r) {
-      r.YMax = m_y1Max;
-      r.YMin = m_y1Min;
-      r.ThresholdValue = m_guides[0].value;
-      r.Threshold2Value = m_guides[1].value;
+  CADODatabase* database = &m_screen->ScreenDatabase();
+  if (!IsSingle())
+    return save(CRecMultiLine(database), [this](CRecMultiLine& r) {
+      r.Y1Max = m_y1Max;
+      r.Y1Min = m_y1Min;
+      r.Y2Max = m_y2Max;
+      r.Y2Min = m_y2Min;
+      for (int g = 0; g < 4; ++g) r.*kGuideColumns[g].value = m_guides[g].value;
       r.AutoScaling = m_autoScaling;
+      r.ScalesToGuideLines = m_scalesToGuides;
       r.HideNonSystemEvents = m_hideNonSystemEvents;
     });
-  }
-  CRecMultiLine row(&m_screen->ScreenDatabase());
-  return save(row, [this](CRecMultiLine& r) {
-    r.Y1Max = m_y1Max;
-    r.Y1Min = m_y1Min;
-    r.Y2Max = m_y2Max;
-    r.Y2Min = m_y2Min;
-    for (int g = 0; g < 4; ++g) r.*kGuideColumns[g].value = m_guides[g].value;
+  auto single = [this](auto& r) {
+    r.YMax = m_y1Max;
+    r.YMin = m_y1Min;
+    r.ThresholdValue = m_guides[0].value;
+    r.Threshold2Value = m_guides[1].value;
     r.AutoScaling = m_autoScaling;
-    r.ScalesToGuideLines = m_scalesToGuides;
+  };
+  if (!HasReviewTools())
+    return save(CRecTemplatedLinegraph(database), [&](CRecTemplatedLinegraph& r) {
+      single(r);
+      r.DualThreshold = m_guides[1].on;
+    });
+  return save(CRecLinegraph(database), [&](CRecLinegraph& r) {
+    single(r);
     r.HideNonSystemEvents = m_hideNonSystemEvents;
   });
 }
 
 void CLinegraphInstrument::SaveFeedbackSettings() {
   if (!IsSingle()) return;
-  CRecLinegraph row(&m_screen->ScreenDatabase());
-  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
   if (!m_audioFeedback) m_muted = 0;
-  row.OutputAbove = m_outputAbove;
-  row.AudioFeedback = m_audioFeedback;
-  row.MuteSound = m_muted;
-  row.Update();
+  WriteOwnRow([this](auto& row) {
+    row.OutputAbove = m_outputAbove;
+    row.AudioFeedback = m_audioFeedback;
+    row.MuteSound = m_muted;
+  });
 }

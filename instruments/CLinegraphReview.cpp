@@ -88,7 +88,7 @@ void CLinegraphInstrument::AddEventMarker() {
 
 void CLinegraphInstrument::AddEventMarkerLine(double time, int kind, const CString& label) {
   charts::Chart2D* chart = Chart();
-  if (!chart || (m_hideNonSystemEvents && IsUserKind(kind))) return;
+  if (!chart || !HasReviewTools() || (m_hideNonSystemEvents && IsUserKind(kind))) return;
   charts::ChartData& data = chart->Data(1);
   const int n = data.SeriesCount() + 1;
   data.SetBatched(true);
@@ -120,7 +120,7 @@ void CLinegraphInstrument::AddEventMarkerLine(double time, int kind, const CStri
 }
 
 void CLinegraphInstrument::EndMarkerEdit() {
-  if (charts::Chart2D* chart = Chart()) chart->Data(1).SetSeriesCount(kFirstMarker - 1);
+  if (charts::Chart2D* chart = Chart(); chart && HasReviewTools()) chart->Data(1).SetSeriesCount(kFirstMarker - 1);
 }
 
 void CLinegraphInstrument::MoveFoundMarker() {
@@ -139,7 +139,7 @@ void CLinegraphInstrument::MoveFoundMarker() {
 void CLinegraphInstrument::AddSegment() {
   charts::Chart2D* chart = Chart();
   const ReviewState& state = TheReviewState();
-  if (!chart || !IsSingle()) return;
+  if (!chart || !IsSingle() || !HasReviewTools()) return;
   if (state.segmentChannel != -1 && state.segmentChannel != m_inputs[0].channel) return;
   charts::ChartData& data = chart->Data(2);
   const int n = data.SeriesCount() + 1;
@@ -538,6 +538,7 @@ void CLinegraphInstrument::OnChartLButtonDown(UINT flags, int x, int y) {
   drag.moved = false;
   if (m_chart.m_hWnd) ::SetCapture(m_chart.m_hWnd);
   const UINT keys = flags & ~MK_LBUTTON;
+  if (InReview() && !HasReviewTools()) return;
   if (!InReview()) {
     if (keys == 0 && drag.hoveredSeries != 0) drag.kind = kDragThreshold;
     return;
@@ -576,6 +577,7 @@ void CLinegraphInstrument::OnChartMouseMoved(UINT, int x, int y) {
   LinegraphDragState& drag = TheLinegraphDrag();
   const bool mine = drag.owner == this;
   if (drag.captured && mine) drag.moved = true;
+  if (InReview() && !HasReviewTools()) return;
   if (!InReview()) {
     const bool draggable = std::any_of(std::begin(m_guides), std::end(m_guides),
                                        [](const Guide& guide) { return guide.on && guide.type == 0; });
@@ -674,7 +676,7 @@ void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int) {
 }
 
 void CLinegraphInstrument::OnChartRButtonDown(UINT flags, int x, int) {
-  if (!InReview()) return;
+  if (!InReview() || !HasReviewTools()) return;
   FindRejectionAt(CPoint(x, 0));
   charts::Chart2D* chart = Chart();
   if (!chart || flags != (MK_RBUTTON | MK_SHIFT)) return;
@@ -708,7 +710,8 @@ void CLinegraphInstrument::FindThresholdUnderMouse(int y) {
     if (!chart->DataToPixel(g < 2 ? 1 : 2, m_windowStart, guide.value, unused, py) || std::abs(py - y) >= kHitReach)
       continue;
     drag.owner = this;
-    drag.hoveredSeries = IsSingle() ? (g == 0 ? kThreshold1 : kThreshold2) : (g % 2 == 0 ? kGuide1 : kGuide2);
+    drag.hoveredSeries =
+        IsSingle() ? (g == 0 ? int(kThreshold1) : GetLayout().threshold2Series) : (g % 2 == 0 ? kGuide1 : kGuide2);
     m_thresholdAxis = g < 2 ? 1 : 2;
     return;
   }
@@ -732,8 +735,9 @@ void CLinegraphInstrument::DragThreshold(int y) {
   }
   value = static_cast<int>(value * 10) / 10.0;
   const int series = TheLinegraphDrag().hoveredSeries;
-  Guide& guide = m_guides[(axis - 1) * 2 + (series == kThreshold2 ? 1 : 0)];
+  const bool second = series == (IsSingle() ? GetLayout().threshold2Series : int(kGuide2));
+  Guide& guide = m_guides[(axis - 1) * 2 + (second ? 1 : 0)];
   guide.value = value;
-  if (axis == 1 && series != kThreshold2) m_threshold1 = value;
+  if (axis == 1 && !second) m_threshold1 = value;
   DrawThresholdLine(axis, series, value);
 }

@@ -4,6 +4,7 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/CTextInstrument.h"
 
 CInstrument* CreateInstrument(int type, CScreen* host) {
@@ -27,6 +28,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
     case CLinegraphInstrument::kSingleLine:
     case CLinegraphInstrument::kMultiLine:
       return new CLinegraphInstrument(host, type);
+    case CTemplatedLineInstrument::kType:
+      return new CTemplatedLineInstrument(host);
     default:
       return nullptr;
   }

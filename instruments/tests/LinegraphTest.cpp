@@ -372,10 +372,12 @@ TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce
   for (const auto& c : cases) {
     WriteTemplate(c.name, c.count, c.numbers);
     graph.m_templateName = c.name;
+    graph.m_template = true;  // a refused file switches the template off
     graph.ClearTemplate();
     graph.LayTemplateOverWindow(true);  // would never end with a period of 0
     EXPECT_EQ(data.LastPoint(4), c.points) << c.name;
     TheReviewState().sessionLength = 30;
+    graph.m_template = true;
     graph.ClearTemplate();
     graph.LoadTemplateCurve(3, false);
     EXPECT_EQ(data.LastPoint(4), c.points) << c.name;
