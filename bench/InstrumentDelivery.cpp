@@ -1,6 +1,7 @@
 // A screen of 64 instruments of mixed kinds (numerics, bars, bar children,
-// numeric children, counters, and four multi-line graphs of eight traces
-// over a 30 s window) on 32 channels at 256 to 2048 samples/s,
+// numeric children, counters, four multi-line graphs of eight traces and
+// two templated lines over a 30 s window) on 32 channels at 256 to 2048
+// samples/s,
 // loaded from its screen file. "DeliverOneBlock": an acquisition step, the
 // swap, the session window's delivery to every input and the repaint of
 // every instrument; each block has 62.5 ms (16 blocks a second) and
@@ -43,9 +44,9 @@ constexpr double kLoadBudget = 0.1;
 // The screen's instruments by kind: (type, count).
 constexpr int kNumericType = 2, kBarType = 5, kBarChildType = 21, kChildType = 33, kCounterType = 3,
               kTimeAboveType = 23;
-constexpr int kMultiLineType = 6;
+constexpr int kMultiLineType = 6, kTemplatedLineType = 34;
 constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6,
-              kMultiLines = 4;
+              kMultiLines = 4, kTemplatedLines = 2;
 constexpr double kGraphWindow = 30.0;
 
 int ChannelOf(int index) {
@@ -176,6 +177,19 @@ const std::filesystem::path& DataRoot() {
           r.AutoScaling = g % 2 == 0;
         });
       }
+      for (int t = 0; t < kTemplatedLines; ++t) {
+        const int own = control(kTemplatedLineType);
+        AddRow<CRecTemplatedLinegraph>(db, [&](CRecTemplatedLinegraph& r) {
+          r.ControlID = short(own);
+          r.ChannelNumber = short((kEncoders - 1) * 10 + 1 + t);
+          r.ChannelDescription = u"input";
+          r.Threshold = TRUE;
+          r.ThresholdValue = 3000;
+          r.ColorChange = 2;
+          r.YMax = 5000;
+          r.LineWidth = 1;
+        });
+      }
     }
     WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
     WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
@@ -211,7 +225,8 @@ struct Session {
     ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath());
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
-                                                     kTimeAbove + kMultiLines);
+                                                     kTimeAbove + kMultiLines +
+                                                     kTemplatedLines);
     ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());

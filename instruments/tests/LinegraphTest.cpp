@@ -13,6 +13,7 @@
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "scripts/SessionEventStore.h"
 
@@ -673,5 +674,143 @@ TEST_F(LinegraphTest, ScaleStepsDoubleAndHalveTheRangeAroundItsCentre) {
 }
 
 }  // namespace menus
+
+namespace templated {
+
+using T = CTemplatedLineInstrument;
+using G = CLinegraphInstrument;
+
+class TemplatedLineTest : public LinegraphTest {
+ protected:
+  T& LoadTemplated(const std::function<void(CRecTemplatedLinegraph&)>& fill = {}) {
+    AddPhysical(1, u"EMG");
+    AddControl(1, T::kType, 0, 0, 400, 200);
+    AddRow<CRecTemplatedLinegraph>(screenPath, [&](CRecTemplatedLinegraph& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = kTraceColor;
+      r.ConditionColor = kConditionColor;
+      r.YMin = -10;
+      r.YMax = 10;
+      r.LineWidth = 2;
+      if (fill) fill(r);
+    });
+    CLinegraphInstrument* graph = Load();
+    if (!graph || graph->GetInstrumentType() != T::kType) throw std::runtime_error("no templated line");
+    return static_cast<T&>(*graph);
+  }
+};
+
+TEST_F(TemplatedLineTest, TheTemplateLiesOnTheRightAxisWithTheSignalsRangeAndTheRowKeepsItsColumns) {
+  WriteTemplate("course.tlt", 2, {0, 50, 4, 100});
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"course.tlt";
+    r.AmplitudeRelative = TRUE;
+    r.TemplateColor = RGB(255, 0, 255);
+    r.ConstantRange = TRUE;
+    r.Range = 20;
+    r.YMax = 99;  // never read with a constant range
+    r.Threshold = TRUE;
+    r.ThresholdValue = 2;
+  });
+  EXPECT_DOUBLE_EQ(graph.m_y1Max, 10);
+  const charts::Chart2D& chart = *graph.Chart();
+  EXPECT_EQ(chart.Group(2).axis, charts::AxisId::Y2);
+  EXPECT_EQ(chart.Axis(charts::AxisId::Y2).minimum, -10);
+  EXPECT_EQ(chart.Axis(charts::AxisId::Y2).maximum, 10);
+  ASSERT_EQ(chart.Data(2).LastPoint(1), 2);
+  EXPECT_DOUBLE_EQ(chart.Data(2).Y(1, 1), 0.0);  // 50 % of -10 .. 10
+  EXPECT_EQ(chart.Data(1).SeriesCount(), 4);
+  EXPECT_TRUE(chart.Data(1).IsShown(3));  // threshold line 1
+  EXPECT_FALSE(chart.Data(1).IsShown(4));
+
+  graph.m_y1Min = -4;
+  graph.m_guides[1].on = true;
+  EXPECT_TRUE(graph.SaveToDatabase());
+  CRecTemplatedLinegraph row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_EQ(row.YMin, -4);
+  EXPECT_TRUE(row.DualThreshold);
+  EXPECT_EQ(static_cast<COLORREF>(row.TemplateColor), RGB(255, 0, 255));
+}
+
+TEST_F(TemplatedLineTest, ABandRewardsOnlyValuesStrictlyInsideIt) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.DualThreshold = TRUE;
+    r.Threshold2Value = 2;
+    r.OutputAbove = TRUE;
+  });
+  const struct {
+    bool above;
+    float value;
+    bool on;
+  } cases[] = {{true, 3, true}, {true, 5, false}, {true, 2, false}, {false, 1, true}, {false, 5, false}};
+  for (const auto& c : cases) {
+    graph.m_outputAbove = c.above;
+    EXPECT_EQ(graph.IsOutputCondition(c.value), c.on) << c.above << " " << c.value;
+  }
+}
+
+TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.Threshold = TRUE;
+    r.AudioFeedback = TRUE;
+    r.OutputAbove = TRUE;
+  });
+  CMenu live;
+  HMENU menu = graph.BuildContextMenu(live, CPoint(0, 0));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(ItemOf(menu, G::kOutputThird), Item::Absent);
+  EXPECT_EQ(ItemOf(menu, G::kOutputAbove), Item::Checked);
+  EXPECT_EQ(ItemOf(menu, G::kMute), Item::Enabled);
+
+  TheReviewState().sessionMode = kSessionReview;
+  CMenu review;
+  menu = graph.BuildContextMenu(review, CPoint(-5, -5));  // anywhere: no review menu of its own
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(ItemOf(menu, G::kMute), Item::Absent);
+  EXPECT_EQ(ItemOf(menu, G::kOutputAbove), Item::Absent);
+  EXPECT_EQ(ItemOf(menu, G::kSettings), Item::Greyed);
+  EXPECT_EQ(ItemOf(menu, G::kAddEventMark), Item::Absent);
+  graph.AddEventMarkerLine(1, 1, u"");
+  EXPECT_EQ(graph.Chart()->Data(1).SeriesCount(), 4);
+}
+
+TEST_F(TemplatedLineTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookColoursItAgain) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.BackgroundColor = RGB(0, 0, 96);
+    r.Color = RGB(255, 255, 255);
+    r.LineWidth = 3;
+  });
+  graph.StartDisplay();
+  std::vector<float> block(64, 0.0f);
+  graph.ProcessInputBlock(0, block.data(), 64, Block(1.0, 64));
+  graph.ProcessInputBlock(0, block.data(), 64, Block(1.5, 64));
+  const charts::Chart2D& chart = *graph.Chart();
+  int x = 0, y = 0;
+  ASSERT_TRUE(chart.DataToPixel(1, 1.5, 0.0, x, y));
+  auto traceColour = [&](const char* name) {
+    RenderProbe probe(graph.m_chart.m_hWnd, name);
+    for (int dy = -1; dy <= 1; ++dy)
+      if (probe.At(x, y + dy) != probe.At(x, y - 20)) return probe.At(x, y + dy);
+    return probe.At(x, y);
+  };
+  EXPECT_EQ(traceColour("templated_screen"), RGB(255, 255, 255));
+  graph.SetReportLook(true);
+  EXPECT_EQ(traceColour("templated_report"), RGB(0, 0, 0));
+  {
+    RenderProbe probe(graph.m_chart.m_hWnd, "templated_report_background");
+    EXPECT_EQ(probe.At(x, y - 20), RGB(255, 255, 255));
+  }
+  graph.SetReportLook(false);
+  EXPECT_EQ(traceColour("templated_screen_again"), RGB(255, 255, 255));
+}
+
+}  // namespace templated
 
 }  // namespace
