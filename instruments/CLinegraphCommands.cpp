@@ -269,6 +269,13 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kAddEventMark: AddUserEventMark(clientPoint.x); return true;
     case kAreaMark: SetEventMarkAt(clientPoint.x); return true;
     case kMoveCursor: MoveReplayCursor(clientPoint.x); return true;
+    case kEditLabel: EditEventLabel(); return true;
+    case kDeleteMark: DeleteEventMark(); return true;
+    case kDeleteUserEvents: DeleteEventsOfKinds({1}); return true;
+    case kDeleteAreaMarks: DeleteEventsOfKinds({9, 10}); return true;
+    case kConvertTemporary: ConvertTemporaryMarks(); return true;
+    case kConvertPair: ConvertOnOffPairs(false); return true;
+    case kConvertAllPairs: ConvertOnOffPairs(true); return true;
     case kRejectionToChannel:
       if (TSessionSegment* rejection = TheLinegraphDrag().rejection) {
         rejection->channel = m_inputs[0].channel;

@@ -100,6 +100,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void AddEventMarker() override;
   void AddSegment() override;
   void EndMarkerEdit() override;
+  void RefreshSegments() override;
   void MoveFoundMarker() override;
   void SetTimeRange() override;
   void ResetTimeAxis() override;
@@ -188,6 +189,16 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void AddUserEventMark(int x);
   void MoveReplayCursor(int x);
   void SetRejectedArea();
+  // Draws the session's events again, as the event list now holds them.
+  void RedrawEventMarks();
+  // The review commands on event marks; each redraws the marks of every
+  // line graph of the screen.
+  void EditEventLabel();
+  void DeleteEventMark();
+  void DeleteEventsOfKinds(std::initializer_list<int> kinds);
+  void ConvertTemporaryMarks();
+  // An On/Off pair becomes an area: the user names it.
+  void ConvertOnOffPairs(bool all);
   void ClearSelection();
   void ShowSegmentStatistics();
   void FindRejectionAt(CPoint point);

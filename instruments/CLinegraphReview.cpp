@@ -2,6 +2,7 @@
 // segments, zoom, pointer conversions and the mouse drags on the chart.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -157,6 +158,117 @@ void CLinegraphInstrument::AddSegment() {
     data.SetY(n, i + 1, ys[i]);
   }
   data.SetBatched(false);
+}
+
+void CLinegraphInstrument::RefreshSegments() {
+  charts::Chart2D* chart = Chart();
+  if (!chart || !IsSingle() || !HasReviewTools()) return;
+  chart->Data(2).SetSeriesCount(0);
+  std::vector<TSessionSegment> segments;
+  CopySessionSegments(segments);
+  ReviewState& state = TheReviewState();
+  const ReviewState saved = state;
+  for (const TSessionSegment& segment : segments) {
+    state.segmentStart = segment.start;
+    state.segmentEnd = segment.end;
+    state.segmentChannel = segment.channel;
+    AddSegment();
+  }
+  state.segmentStart = saved.segmentStart;
+  state.segmentEnd = saved.segmentEnd;
+  state.segmentChannel = saved.segmentChannel;
+}
+
+void CLinegraphInstrument::RedrawEventMarks() {
+  if (!HasReviewTools()) return;
+  EndMarkerEdit();
+  std::vector<TSessionEvent> events;
+  ForEachEvent([&](TSessionEvent& event) {
+    events.push_back(event);
+    return true;
+  });
+  for (const TSessionEvent& event : events) AddEventMarkerLine(event.time, event.type, EventLabelText(event.label));
+}
+
+namespace {
+
+// After a change of the event list every line graph of the screen shows it.
+void RedrawAllEventMarks(CScreen& screen) {
+  ResortSessionEvents();
+  TheReviewState().reviewChanged = true;
+  for (CInstrument* instrument : screen.Instruments())
+    if (auto* graph = dynamic_cast<CLinegraphInstrument*>(instrument)) graph->RedrawEventMarks();
+  TheLinegraphDrag().hoveredMark = nullptr;
+}
+
+void SetLabel(TSessionEvent& event, const CString& label) {
+  const int units = std::min(label.GetLength(), kEventLabelUnits - 1);
+  std::fill(std::begin(event.label), std::end(event.label), u'\0');
+  std::copy_n(label.GetString(), units, event.label);
+}
+
+}  // namespace
+
+void CLinegraphInstrument::EditEventLabel() {
+  TSessionEvent* mark = TheLinegraphDrag().hoveredMark;
+  if (!mark) return;
+  CString label = EventLabelText(mark->label);
+  if (!m_screen->EditMarkerLabel(this, label, mark->type, static_cast<std::int64_t>(mark->time * 1000))) return;
+  SetLabel(*mark, label);
+  RedrawAllEventMarks(*m_screen);
+}
+
+void CLinegraphInstrument::DeleteEventMark() {
+  const TSessionEvent* mark = TheLinegraphDrag().hoveredMark;
+  if (!mark || (mark->type != kUserMark && mark->type != kAreaIn)) return;
+  // An area goes with both of its marks.
+  if (mark->type == kAreaIn)
+    if (const TSessionEvent* out = FindAreaPartner(*mark)) RemoveSessionEvent(out->time, kAreaOut);
+  RemoveSessionEvent(mark->time, mark->type);
+  RedrawAllEventMarks(*m_screen);
+}
+
+void CLinegraphInstrument::DeleteEventsOfKinds(std::initializer_list<int> kinds) {
+  std::vector<std::pair<double, int>> doomed;
+  ForEachEvent([&](TSessionEvent& event) {
+    if (std::find(kinds.begin(), kinds.end(), event.type) != kinds.end()) doomed.emplace_back(event.time, event.type);
+    return true;
+  });
+  for (const auto& [time, type] : doomed) RemoveSessionEvent(time, type);
+  if (std::find(kinds.begin(), kinds.end(), kAreaIn) != kinds.end()) TheReviewState().areaOpen = false;
+  RedrawAllEventMarks(*m_screen);
+}
+
+void CLinegraphInstrument::ConvertTemporaryMarks() {
+  ForEachEvent([](TSessionEvent& event) {
+    if (event.type == kOnMark || event.type == kOffMark) event.type = kUserMark;
+    return true;
+  });
+  RedrawAllEventMarks(*m_screen);
+}
+
+void CLinegraphInstrument::ConvertOnOffPairs(bool all) {
+  std::vector<TSessionEvent*> ons;
+  if (all) {
+    ForEachEvent([&](TSessionEvent& event) {
+      if (event.type == kOnMark) ons.push_back(&event);
+      return true;
+    });
+  } else if (TSessionEvent* mark = TheLinegraphDrag().hoveredMark) {
+    TSessionEvent* partner = FindMarkerPartner(mark);
+    ons.push_back(mark->type == kOnMark ? mark : partner);
+  }
+  for (TSessionEvent* on : ons) {
+    TSessionEvent* off = on ? FindMarkerPartner(on) : nullptr;
+    if (!off) continue;
+    CString label;
+    if (!m_screen->EditMarkerLabel(this, label, kAreaIn, static_cast<std::int64_t>(on->time * 1000))) break;
+    on->type = kAreaIn;
+    off->type = kAreaOut;
+    SetLabel(*on, label);
+    SetLabel(*off, label);
+  }
+  RedrawAllEventMarks(*m_screen);
 }
 
 // ---- Zoom ----
@@ -582,7 +694,11 @@ void CLinegraphInstrument::OnChartMouseMoved(UINT, int x, int y) {
     const bool draggable = std::any_of(std::begin(m_guides), std::end(m_guides),
                                        [](const Guide& guide) { return guide.on && guide.type == 0; });
     if (!draggable) return;
-    if (!drag.captured) FindThresholdUnderMouse(y);
+    if (!drag.captured) {
+      FindThresholdUnderMouse(y);
+      const bool over = drag.hoveredSeries != 0 && drag.owner == this;
+      chart->SetCursorFor(charts::HoverState::Plot, ::LoadCursor(nullptr, over ? IDC_SIZENS : IDC_ARROW));
+    }
     else if (mine && drag.kind == kDragThreshold) DragThreshold(y);
     return;
   }
@@ -626,6 +742,7 @@ void CLinegraphInstrument::OnChartMouseMoved(UINT, int x, int y) {
   }
   HitTestReviewCursor(CPoint(x, y));
   if (!drag.cursorHovered) FindMarkerUnderMouse(CPoint(x, y));
+  chart->SetCursorFor(charts::HoverState::Plot, ReviewCursorShape());
 }
 
 void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int) {

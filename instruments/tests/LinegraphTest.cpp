@@ -486,6 +486,43 @@ TEST_F(LinegraphReviewTest, AreasMayNotNestAndTheirMarksMayNotPassTheirPartners)
   EXPECT_NE(responder.Requests()[1].text.find(u"10.000"), std::u16string::npos);
 }
 
+TEST_F(LinegraphReviewTest, EventCommandsChangeTheStoreAndEveryGraphRedrawsItsMarks) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1);
+  AddMulti(2, {1});
+  CLinegraphInstrument* first = Load();
+  ASSERT_TRUE(first);
+  auto& second = *static_cast<CLinegraphInstrument*>(host->Instruments()[1]);
+  AddSessionEvent(1, 1, u"");
+  AddSessionEvent(2, 7, u"");
+  AddSessionEvent(3, 8, u"");
+  AddSessionEvent(4, 9, u"X");
+  AddSessionEvent(5, 10, u"X");
+  TheReviewState().areaOpen = true;
+  auto kinds = [] {
+    std::vector<int> found;
+    for (POSITION p = GetSessionEventList().GetHeadPosition(); p;)
+      found.push_back(static_cast<TSessionEvent*>(GetSessionEventList().GetNext(p))->type);
+    return found;
+  };
+  first->OnGraphCommand(CLinegraphInstrument::kConvertTemporary);
+  EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 1, 9, 10}));
+  EXPECT_EQ(second.Chart()->Data(1).SeriesCount(), 6 + 5);  // the other graph shows them too
+  first->OnGraphCommand(CLinegraphInstrument::kDeleteAreaMarks);
+  EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 1}));
+  EXPECT_FALSE(TheReviewState().areaOpen);
+  first->OnGraphCommand(CLinegraphInstrument::kDeleteUserEvents);
+  EXPECT_TRUE(kinds().empty());
+  EXPECT_EQ(first->Chart()->Data(1).SeriesCount(), 6);
+
+  AddSessionSegment(1, 2, 1);
+  AddSessionSegment(3, 4, -1);
+  host->BroadcastRefreshSegments(-1);
+  EXPECT_EQ(first->Chart()->Data(2).SeriesCount(), 2);
+  first->OnGraphCommand(CLinegraphInstrument::kDeleteAllRejections);
+  EXPECT_EQ(first->Chart()->Data(2).SeriesCount(), 0);
+}
+
 TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   AddPhysical(1, u"EMG");
   AddMulti(1, {1});
