@@ -1,6 +1,7 @@
-// A screen of 66 instruments of mixed kinds (numerics, bars, bar children,
-// numeric children, counters, Lissajous trails, trend histograms) on 32
-// channels at 256 to 2048 samples/s,
+// A screen of 72 instruments of mixed kinds (numerics, bars, bar children,
+// numeric children, counters, Lissajous trails, trend histograms, four
+// multi-line graphs of eight traces and two templated lines over a 30 s
+// window) on 32 channels at 256 to 2048 samples/s,
 // loaded from its screen file. "DeliverOneBlock": an acquisition step, the
 // swap, the session window's delivery to every input and the repaint of
 // every instrument; each block has 62.5 ms (16 blocks a second) and
@@ -43,10 +44,12 @@ constexpr double kLoadBudget = 0.1;
 // The screen's instruments by kind: (type, count).
 constexpr int kNumericType = 2, kBarType = 5, kBarChildType = 21, kChildType = 33, kCounterType = 3,
               kTimeAboveType = 23, kLissajousType = 27, kHistogramType = 16;
+constexpr int kMultiLineType = 6, kTemplatedLineType = 34;
 constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6,
-              kLissajous = 4, kHistograms = 2;
+              kLissajous = 4, kHistograms = 2, kMultiLines = 4, kTemplatedLines = 2;
 // The histograms' control channel: a switch computed from the first input.
 constexpr int kControlChannel = 101;
+constexpr double kGraphWindow = 30.0;
 
 int ChannelOf(int index) {
   const int e = index % kEncoders;
@@ -196,6 +199,32 @@ const std::filesystem::path& DataRoot() {
           r.XMax = 20;
         });
       }
+      // The graphs plot the 2048 Hz encoder's eight channels.
+      for (int g = 0; g < kMultiLines; ++g) {
+        const int own = control(kMultiLineType);
+        AddRow<CRecMultiLine>(db, [&](CRecMultiLine& r) {
+          r.ControlID = short(own);
+          r.Y1NumberOfChannels = r.Y2NumberOfChannels = 4;
+          short* numbers[8] = {&r.Channel1Number, &r.Channel2Number, &r.Channel3Number, &r.Channel4Number,
+                               &r.Channel5Number, &r.Channel6Number, &r.Channel7Number, &r.Channel8Number};
+          for (int i = 0; i < 8; ++i) *numbers[i] = short((kEncoders - 1) * 10 + 1 + i);
+          r.Y1Max = r.Y2Max = 5000;
+          r.AutoScaling = g % 2 == 0;
+        });
+      }
+      for (int t = 0; t < kTemplatedLines; ++t) {
+        const int own = control(kTemplatedLineType);
+        AddRow<CRecTemplatedLinegraph>(db, [&](CRecTemplatedLinegraph& r) {
+          r.ControlID = short(own);
+          r.ChannelNumber = short((kEncoders - 1) * 10 + 1 + t);
+          r.ChannelDescription = u"input";
+          r.Threshold = TRUE;
+          r.ThresholdValue = 3000;
+          r.ColorChange = 2;
+          r.YMax = 5000;
+          r.LineWidth = 1;
+        });
+      }
     }
     WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
     WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
@@ -231,12 +260,14 @@ struct Session {
     ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath());
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
-                                                     kTimeAbove + kLissajous + kHistograms);
+                                                     kTimeAbove + kLissajous + kHistograms + kMultiLines +
+                                                     kTemplatedLines);
     ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());
     ok = ok && set.Start(true);
     TheReviewState().running = true;
+    TheReviewState().timeWindow = kGraphWindow;
     frame->StartInstruments();
   }
   ~Session() {

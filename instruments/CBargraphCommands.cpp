@@ -11,6 +11,7 @@
 #include "instruments/BarChart.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "win32/UserMenu.h"
@@ -23,27 +24,6 @@ constexpr int kDragReach = 4;  // pixels either side of a line
 bool Near(int mouse, int line) { return mouse > line - kDragReach && mouse < line + kDragReach; }
 
 constexpr int kSplitterType = 13;
-
-// The menu's items are named from the language texts when it is built.
-void RegisterContextMenu() {
-  using Item = win32::MenuResourceItem;
-  std::vector<Item> multiple;
-  for (UINT id = 8084; id <= 8091; ++id) multiple.emplace_back(u"", id);
-  win32::RegisterMenuResource(
-      MAKEINTRESOURCE(CBargraphInstrument::kContextMenuId),
-      {Item(u"", 0, MF_POPUP,
-            {Item(u"", CBargraphInstrument::kShowConnection), Item(u"", CBargraphInstrument::kEditVirtualSettings),
-             Item(u"Edit multiple &VC Settings", 0, MF_POPUP, std::move(multiple)),
-             Item(u"", CBargraphInstrument::kSettings), Item(u"", CBargraphInstrument::kEditSound),
-             Item(u"Output ON", 0, MF_POPUP,
-                  {Item(u"", CBargraphInstrument::kOutputAbove), Item(u"", CBargraphInstrument::kOutputBelow),
-                   Item(u"", CBargraphInstrument::kOutputThird)}),
-             Item(u"", 0, MF_SEPARATOR), Item(u"", CBargraphInstrument::kAutoScale),
-             Item(u"", CBargraphInstrument::kHide), Item(u"", CBargraphInstrument::kMute), Item(u"", 33088),
-             Item(u"", CBargraphInstrument::kCentre), Item(u"", CBargraphInstrument::kDoubleScale),
-             Item(u"", CBargraphInstrument::kHalveScale), Item(u"", 0, MF_SEPARATOR),
-             Item(u"", CBargraphInstrument::kSelectItem)})});
-}
 
 void Name(CMenu& menu, UINT id, int text) { menu.ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, LoadLangString(text)); }
 
@@ -116,7 +96,7 @@ bool CBargraphInstrument::OnBarCommand(int command) {
 }
 
 HMENU CBargraphInstrument::BuildContextMenu(CMenu& loaded) {
-  static const bool registered = (RegisterContextMenu(), true);
+  static const bool registered = (RegisterValueInstrumentMenu(), true);
   (void)registered;
   if (!loaded.LoadMenu(kContextMenuId)) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);

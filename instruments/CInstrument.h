@@ -83,6 +83,10 @@ class CInstrument : public CDialog {
   // Scans a block for crossings of the threshold (or of the band between
   // two thresholds) and moves an automatic threshold along.
   virtual void FindThresholdCrossings(const float* samples, int count, const BlockHeader& header);
+  // The samples between two tested (or drawn) ones, so that a window of
+  // windowLength seconds holds about 640 of them: a power of two, and never
+  // more than one block's samples.
+  static int DecimationStep(double windowLength, double samplePeriod, std::uint32_t rate);
   virtual void DisableThreshold();
   virtual void EnableThreshold();
   virtual void TakeArrayItemValue(const std::int32_t* values, const std::uint8_t* description, int count);

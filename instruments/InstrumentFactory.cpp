@@ -6,11 +6,13 @@
 #include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
+#include "instruments/CLinegraphInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/CTextInstrument.h"
 
 CInstrument* CreateInstrument(int type, CScreen* host) {
@@ -47,6 +49,11 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CSTFTInstrument(host);
     case CPeriodicInstrument::kType:
       return new CPeriodicInstrument(host);
+    case CLinegraphInstrument::kSingleLine:
+    case CLinegraphInstrument::kMultiLine:
+      return new CLinegraphInstrument(host, type);
+    case CTemplatedLineInstrument::kType:
+      return new CTemplatedLineInstrument(host);
     default:
       return nullptr;
   }

@@ -14,6 +14,17 @@ class CWnd;
 // Session modes of ReviewState::sessionMode.
 enum SessionMode : int { kSessionLive = 0, kSessionReplay = 1, kSessionReview = 2 };
 
+// How event marks are drawn in the graphs, per event kind 1 to 12: the
+// session copies the program's event type settings here.
+struct EventMarkerLook {
+  std::int16_t pattern[12] = {7, 2, 6, 5, 3, 4, 7, 3, 6, 5, 4, 2};
+  std::int16_t width[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  std::uint32_t onColor = 0;   // kind 7
+  std::uint32_t offColor = 0;  // kind 8
+  // Kind 12 by label: "A" or "A1", "B" or "B1", "A2", any other.
+  std::uint32_t labelColors[4] = {};
+};
+
 struct ReviewState {
   int sessionMode = kSessionLive;
   bool running = false;
@@ -40,6 +51,14 @@ struct ReviewState {
   int feedbackOwner = -1;
   float evokedPotentialDefault = 5.0f;
   int blocksPerSecond = 16;  // data blocks delivered per second
+  double sessionLength = 0.0;  // seconds of the reviewed recording
+  // Area marks: an In mark waits for its Out mark; the session keeps a
+  // history of setting changes; the session window forbids area marks.
+  bool areaOpen = false;
+  CString openAreaLabel;
+  bool multiSettingsSession = false;
+  bool areaLock = false;
+  EventMarkerLook eventLook;
 };
 
 // The one review state of the program.

@@ -14,6 +14,10 @@ struct StoredPoint {
 };
 static_assert(sizeof(StoredPoint) == 16);
 
+// More points than any curve drawn over a session needs; a larger count is
+// a damaged file, not a curve.
+constexpr int32_t kMaxPoints = 1000000;
+
 }  // namespace
 
 CString TemplateCurvePath(const CString& name) { return g_strDataRoot + u"\\Templates\\" + name; }
@@ -23,7 +27,7 @@ std::optional<std::vector<TemplatePoint>> ReadTemplateCurve(const CString& name)
   if (!file.Open(TemplateCurvePath(name), CFile::modeRead | CFile::shareDenyNone)) return std::nullopt;
   try {
     int32_t count = 0;
-    if (file.Read(&count, sizeof count) != sizeof count || count < 0) return std::nullopt;
+    if (file.Read(&count, sizeof count) != sizeof count || count < 0 || count > kMaxPoints) return std::nullopt;
     const ULONGLONG available = (file.GetLength() - sizeof count) / sizeof(StoredPoint);
     if (static_cast<ULONGLONG>(count) > available) return std::nullopt;
     std::vector<StoredPoint> stored(static_cast<size_t>(count));

@@ -18,7 +18,7 @@ struct TemplatePoint {
 CString TemplateCurvePath(const CString& name);
 
 // The points of the named curve; nothing when the file cannot be opened, its
-// count is negative, or it ends before the points its count announces (a
+// count is negative or above a million, or it ends before the points its count announces (a
 // truncated file would otherwise lay garbage on the graph).
 std::optional<std::vector<TemplatePoint>> ReadTemplateCurve(const CString& name);
 

@@ -23,24 +23,23 @@ double TruncateTo(double value, double unit) {
 double Tr4(double value) { return TruncateTo(value, 0.0001); }
 double Tr2(double value) { return TruncateTo(value, 0.01); }
 
-int DecimationStep(double samplePeriod, std::uint32_t rate) {
-  const ReviewState& state = TheReviewState();
-  const int perWindow = static_cast<int>(state.timeWindow / samplePeriod);
+}  // namespace
+
+int CInstrument::DecimationStep(double windowLength, double samplePeriod, std::uint32_t rate) {
+  const int perWindow = static_cast<int>(windowLength / samplePeriod);
   if (perWindow <= kSamplesPerWindow) return 1;
   const int q = perWindow / kSamplesPerWindow;
-  const int perBlock = static_cast<int>(rate) / state.blocksPerSecond;
+  const int perBlock = static_cast<int>(rate) / TheReviewState().blocksPerSecond;
   if (q > perBlock) return perBlock;
   int step = 1;
   while (step * 2 <= q) step *= 2;
   return step;
 }
 
-}  // namespace
-
 void CInstrument::FindThresholdCrossings(const float* p, int n, const BlockHeader& header) {
   if (!m_crossingTest || m_thresholdType == kNoThreshold) return;
   const double dt = header.period;
-  const int s = m_decimation = std::max(1, DecimationStep(dt, header.effectiveRate));
+  const int s = m_decimation = std::max(1, DecimationStep(TheReviewState().timeWindow, dt, header.effectiveRate));
   if (TheReviewState().sessionMode == kSessionReview) n = std::min(n, s * kSamplesPerWindow);
   if (n <= 0) return;
 

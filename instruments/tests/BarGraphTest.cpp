@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
@@ -330,21 +331,12 @@ TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStay
 }
 
 // What the bar's context menu offers, by the bar's and the session's state.
-enum class Item { Absent, Enabled, Greyed, Checked };
-
 struct MenuCase {
   const char* what;
   std::function<void(CBargraphInstrument&, ReviewState&)> state;
   std::vector<std::pair<UINT, Item>> items;
   std::vector<std::pair<UINT, int>> texts;  // item id, language text number
 };
-
-Item ItemOf(HMENU menu, UINT id) {
-  const UINT state = ::GetMenuState(menu, id, MF_BYCOMMAND);
-  if (state == static_cast<UINT>(-1)) return Item::Absent;
-  if (state & MF_GRAYED) return Item::Greyed;
-  return (state & MF_CHECKED) ? Item::Checked : Item::Enabled;
-}
 
 TEST_F(BarGraphTest, TheContextMenuOffersItsItemsByTheBarsAndTheSessionsState) {
   using B = CBargraphInstrument;

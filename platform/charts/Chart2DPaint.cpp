@@ -182,6 +182,9 @@ std::pair<int, int> PointsReaching(const std::vector<double>& xs, int first, int
 // Each drawn run of a series is one polyline, broken at hole values; only
 // the segments that reach into `clip` are drawn, so a completion repaints
 // its few new segments and not the whole series.
+// The points of one stroked polyline at most.
+constexpr size_t kStrokeRun = 16;
+
 void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
@@ -212,6 +215,12 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
       if (havePrevious && SegmentInside(previous, p, reach)) {
         if (run.empty()) run.push_back(previous);
         run.push_back(p);
+        // Dense traces cross themselves all over: the stroker's work grows
+        // with the crossings of one path, so long runs go out in pieces.
+        if (run.size() >= kStrokeRun) {
+          flush();
+          run.push_back(p);
+        }
       } else {
         flush();
       }

@@ -26,6 +26,7 @@
 #include "instruments/BarChart.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CLinegraphInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "session/CMainFrame.h"
 
@@ -35,6 +36,16 @@ using acqtest::Collector;
 
 constexpr COLORREF kBarColor = RGB(0, 0, 255);
 constexpr COLORREF kAboveColor = RGB(0, 160, 0);
+constexpr COLORREF kTraceColors[8] = {RGB(200, 0, 0),   RGB(0, 150, 0),   RGB(0, 0, 200),   RGB(150, 0, 150),
+                                      RGB(200, 100, 0), RGB(0, 150, 150), RGB(100, 100, 0), RGB(50, 50, 50)};
+
+// The drawn pixels of a colour inside a rectangle of a rendering.
+int CountColour(HDC dc, const CRect& area, COLORREF color) {
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) count += (GetPixel(dc, x, y) & 0xFFFFFF) == color;
+  return count;
+}
 
 template <class Record, class Fill>
 void AddRow(const CString& path, Fill fill) {
@@ -156,6 +167,28 @@ class ScreenEndToEndTest : public ::testing::Test {
       r.ControlID = 6;
       r.InputInstrumentID = 1;
     });
+    // A multi-line graph of all four channels on each axis: eight traces.
+    control(7, CLinegraphInstrument::kMultiLine, 10, 380, 230, 220);
+    AddRow<CRecMultiLine>(screenPath, [](CRecMultiLine& r) {
+      r.ControlID = 7;
+      r.Y1NumberOfChannels = r.Y2NumberOfChannels = 4;
+      short* numbers[8] = {&r.Channel1Number, &r.Channel2Number, &r.Channel3Number, &r.Channel4Number,
+                           &r.Channel5Number, &r.Channel6Number, &r.Channel7Number, &r.Channel8Number};
+      int* colors[8] = {&r.Channel1Color, &r.Channel2Color, &r.Channel3Color, &r.Channel4Color,
+                        &r.Channel5Color, &r.Channel6Color, &r.Channel7Color, &r.Channel8Color};
+      const short channels[4] = {1, 2, 11, 16};
+      for (int i = 0; i < 8; ++i) {
+        *numbers[i] = channels[i % 4];
+        *colors[i] = static_cast<int>(kTraceColors[i]);
+      }
+      r.BackgroundColor = RGB(255, 255, 255);
+      // The axes' ranges differ, so the two traces of a channel part.
+      r.Y1Min = -50;
+      r.Y1Max = 50;
+      r.Y2Min = -200;
+      r.Y2Max = 200;
+      r.TwoPolarityY1 = r.TwoPolarityY2 = TRUE;
+    });
     ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
   }
@@ -164,7 +197,7 @@ class ScreenEndToEndTest : public ::testing::Test {
     auto* frame = new CMainFrame(&set);
     frame->m_channelSetName = u"Session.chs";
     EXPECT_TRUE(frame->Create(nullptr, u"Session"));
-    frame->MoveWindow(0, 0, 400, 240);
+    frame->MoveWindow(0, 0, 400, 480);
     EXPECT_TRUE(OpenDataFile(frame->ScreenDatabase(), screenPath));
     frame->LoadScreenInstruments(false, true);
     return frame;
@@ -192,8 +225,8 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
     ASSERT_TRUE(set.ConnectEncoders(false));
     ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
     CMainFrame* frame = OpenFrame(set);
-    ASSERT_EQ(frame->Instruments().size(), 6u);
-    EXPECT_EQ(frame->WireInputs(), 6);
+    ASSERT_EQ(frame->Instruments().size(), 7u);
+    EXPECT_EQ(frame->WireInputs(), 16);  // the graph's ten: sync, eight channels, scroll
     live.Add(set, 1, 2048);
     live.Add(set, 11, 2048);
     int error = 15000;
@@ -277,6 +310,19 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
       for (int x = numericRect.left; x < numericRect.right; ++x)
         textPixels += (GetPixel(dc, x, y) & 0xFFFFFF) != RGB(255, 255, 255);
     EXPECT_GT(textPixels, 20) << "the read-out's digits";
+    // Every trace of the multi-line graph is drawn, each from its channel.
+    auto& graph = At<CLinegraphInstrument>(*frame, 7);
+    for (int input = 0; input < 8; ++input) {
+      const charts::ChartData& data = graph.Chart()->Data(input < 4 ? 1 : 2);
+      const int series = input % 4 + 1;
+      ASSERT_GT(data.LastPoint(series), 100) << input;  // decimated to about 640 points per window
+      EXPECT_GT(data.X(series, data.LastPoint(series)), 0.9) << input;
+    }
+    CRect graphRect;
+    graph.GetWindowRect(&graphRect);
+    graphRect.OffsetRect(-frameWindow.left, -frameWindow.top);
+    for (int input = 0; input < 8; ++input)
+      EXPECT_GT(CountColour(dc, graphRect, kTraceColors[input]), 20) << "trace " << input;
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(picture);
@@ -305,6 +351,29 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
     EXPECT_EQ(At<CBargraphInstrument>(*frame, 1).m_currentValue, live.Samples(0)[static_cast<size_t>(sample)])
         << time;
   }
+  // A seek redraws the graph's window from the recording.
+  TheReviewState().sessionLength = 1.0;
+  frame->SetReviewTime(0.5, false);
+  frame->SetInstrumentsTimeRange(0.25, 0.75);
+  auto& graph = At<CLinegraphInstrument>(*frame, 7);
+  const charts::ChartData& y1 = graph.Chart()->Data(1);
+  ASSERT_GT(y1.LastPoint(1), 10);
+  // A sample's time is the end of its period.
+  const int sample = static_cast<int>(std::lround(y1.X(1, 1) * 2048)) - 1;
+  EXPECT_NEAR(y1.X(1, 1), 0.25, 1.0 / 2048);
+  EXPECT_EQ(y1.Y(1, 1), live.Samples(0)[static_cast<size_t>(sample)]);
+  EXPECT_EQ(graph.Chart()->Marker().position, 0.5);
+  const std::filesystem::path folder = AURELON_RENDER_DIR;
+  RenderWindowToPng(graph.m_hWnd, folder / "session_linegraph_review.png");
+  HBITMAP picture = RenderWindowToBitmap(graph.m_hWnd);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  CRect client;
+  graph.GetClientRect(&client);
+  EXPECT_GT(CountColour(dc, client, kTraceColors[0]), 20);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(picture);
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
 }

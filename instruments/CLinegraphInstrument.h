@@ -1,0 +1,449 @@
+// The line graph: a scrolling time graph of a session screen, in two kinds.
+// Type 4 plots one channel with up to two feedback thresholds, a stored
+// template curve and a trace that changes colour while a condition holds;
+// type 6 plots up to four channels against the left axis (Y1) and four
+// against the right one (Y2), with up to two guide lines per axis. Live it
+// scrolls (moving paper) or pages (trace) with the session; in review it
+// shows the replay cursor, event and area marks, rejected segments, zooms
+// and lets the user select areas with the mouse.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "charts/CChart2D.h"
+#include "charts/ChartListener.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CTextControl.h"
+#include "instruments/LinegraphView.h"
+#include "mfc/CMenu.h"
+
+struct TSessionSegment;
+struct TSessionEvent;
+class CLinegraphInstrument;
+
+// The mouse state of the line graphs: the user drags on one graph at a
+// time, so one state serves them all.
+struct LinegraphDragState {
+  CLinegraphInstrument* owner = nullptr;
+  bool captured = false;
+  bool moved = false;
+  int kind = 0;
+  int hoveredSeries = 0;  // the threshold line under the mouse
+  TSessionEvent* hoveredMark = nullptr;
+  int draggedMarkSeries = 0;
+  double markFoundTime = 0.0;  // the hovered mark's time when found
+  double partnerTime = -1.0;   // its area partner's time, -1 when none
+  bool cursorHovered = false;
+  bool statisticsOnRelease = false;
+  bool altHeld = false;
+  RECT band{};
+  POINT bandStart{};
+  bool bandDrawn = false;
+  TSessionSegment* rejection = nullptr;
+};
+LinegraphDragState& TheLinegraphDrag();
+
+class CLinegraphInstrument : public CInstrument, public ILinegraphView, private charts::ChartListener {
+ public:
+  static constexpr UINT kTemplateId = 7002;
+  static constexpr int kChartId = 8001;
+  static constexpr int kCaptionId = 8007;
+  static constexpr int kSingleLine = 4;
+  static constexpr int kMultiLine = 6;
+  static constexpr int kInputs = 8;
+  // Series of group 1 with fixed roles; event markers follow from 7 on.
+  enum Series : int {
+    kTrace = 1, kConditionTrace = 2, kThreshold1 = 3, kTemplate = 4, kTemplateUpper = 5, kThreshold2 = 6,
+    kGuide1 = 5, kGuide2 = 6, kFirstMarker = 7,
+  };
+  // The lists of colour and inhibit changes: one block's worth.
+  static constexpr int kMaxChanges = 1024;
+  // Lines that cross the whole plot run between these values, fixed lines
+  // from time 0 to kLineEnd.
+  static constexpr double kPlotReach = 20000.0;
+  static constexpr double kLineEnd = 1000000.0;
+  static constexpr COLORREF kThresholdColor = RGB(255, 128, 0);
+  static constexpr COLORREF kSecondThresholdColor = RGB(64, 213, 255);
+  static constexpr COLORREF kBandColor = RGB(128, 128, 128);
+
+  CLinegraphInstrument(CScreen* host, int kind);
+  ~CLinegraphInstrument() override;
+
+  // Where a graph keeps its parts: its dialog template and controls, the
+  // series of its template curve and of its second threshold, and whether
+  // it offers the review tools (marks, areas, rejections, zoom drags).
+  struct Layout {
+    UINT templateId = kTemplateId;
+    int chartId = kChartId;
+    int captionId = kCaptionId;
+    int signalSeries = 6;    // series of chart group 1 before the markers
+    int templateGroup = 1;
+    int templateSeries = kTemplate;
+    int threshold2Series = kThreshold2;
+    bool reviewTools = true;
+  };
+
+  BOOL OnInitDialog() override;
+  void ResetForNewStep() override { ResetDisplay(); }
+  int LoadFromDatabase(int controlId) override;
+  bool SaveToDatabase() override;
+  void StartDisplay() override;
+  void ResetDisplay() override;
+  void ResetHistory() override { ResetDisplay(); }
+  void Rewind() override { OnTimeWindowChanged(); }
+  void RefreshFromSettings() override;
+  void OnTimeWindowChanged() override;
+  void ToggleDisplayOption() override;
+  void RefreshValue() override;
+  void AddEventMarker() override;
+  void AddSegment() override;
+  void EndMarkerEdit() override;
+  void RefreshSegments() override;
+  void MoveFoundMarker() override;
+  void SetTimeRange() override;
+  void ResetTimeAxis() override;
+  void DisableThreshold() override;
+  void SetThresholdValue(float value) override;
+  void SetScaleMinimum(int value) override { m_y1Min = value; }
+  void SetScaleMaximum(int value) override { m_y1Max = value; }
+  int GetInstrumentType() override { return m_kind; }
+  bool HasThreshold() override { return IsSingle() && m_guides[0].on; }
+  bool HasSecondThreshold() override { return IsSingle() && m_guides[0].on && m_guides[1].on; }
+  bool HasFixedThreshold() override { return HasThreshold(); }
+  ScaleInfo GetScaleInfo(ScaleInfo& info) override;
+  bool SetScaleInfo(ScaleInfo info) override;
+  void GetThresholdBlock(ThresholdInfo& info) override;
+  bool GetDataInput(int index, InputDescriptor& input) override;
+  bool IsOutputActive() override { return m_outputActive; }
+  int GetChannelNumber() override { return m_inputs[0].channel; }
+  bool IsInhibited() override;
+  void RedrawValue() override {}
+  // The feedback condition: above or below threshold 1, or with two
+  // thresholds inside or outside their band.
+  bool IsOutputCondition(float value) const;
+
+  bool IsSingle() const { return m_kind == kSingleLine; }
+  bool HasReviewTools() const { return m_layout.reviewTools; }
+  const Layout& GetLayout() const { return m_layout; }
+  bool HasY2() const { return m_y2Count > 0; }
+  charts::Chart2D* Chart() const { return m_chart.GetChart(); }
+
+  // ---- Chart set-up and lines ----
+  void ApplyTraceStyles();
+  void ApplyChartColors();
+  void ApplyGrid();
+  void ApplyThresholdLines();
+  void DrawThresholdLine(int group, int series, double value);
+  void ApplyY1Range();
+  void ApplyY2Range();
+  void ApplyScaleRange();
+  void ApplyAxes();
+  // Rounds the limits to 0.0001 and works out whether each axis may be
+  // doubled or halved.
+  void NormalizeRanges();
+  void LayoutChart();
+  void ShowNameCaption();
+
+  // Template curve: mode 1 lays the first copy, 2 one more behind the last,
+  // 3 the whole recorded session at once (review). A template whose period
+  // is 0 (no points, or all at time 0) is laid once and never repeated.
+  void LoadTemplateCurve(int mode, bool restart);
+  // Lays copies behind the last one while the curve ends before the
+  // window's end (a cyclic template), else the first copy once.
+  void LayTemplateOverWindow(bool restart);
+  void ClearTemplate();
+
+  // ---- Sample intake ----
+  void ProcessInputBlock(int input, const float* samples, int count, const BlockHeader& header);
+  void BuildInhibitColorSegments(const float* samples, int count, const BlockHeader& header);
+  void TrackInhibitState(const float* samples, int count, const BlockHeader& header);
+  void AppendBlockToSeries(int input, const float* values, int count, const BlockHeader& header);
+  void ExpandRangeToBlock(int group, const float* values, int count, const BlockHeader& header);
+  void ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header);
+  // The one decimation step of a block: one drawn point per step keeps a
+  // window at about 640 points.
+  int WorkOutDecimation(const BlockHeader& header) const;
+
+  // ---- Time axis and scaling ----
+  double WindowLength() const;
+  double WindowEnd() const { return m_windowStart + WindowLength(); }
+  void UpdateTimeAxis();
+  void MoveTimeWindow(double start);
+  // Live scrolling at the delivery time t: moving paper in display mode 0,
+  // whole pages in mode 1; points that left the window are dropped.
+  void ScrollTo(double t);
+  void AutoScale();
+  void ScaleToGuideLines();
+
+  // ---- Review ----
+  void AddEventMarkerLine(double time, int kind, const CString& label);
+  void ShowTimeRange(double start, double end, double y1Min, double y1Max, double y2Min, double y2Max);
+  void ZoomToRect(const RECT& band);
+  void PixelToAxisValue(int group, int px, int py, double& x, double& y) const;
+  double PixelToTime(int x) const;
+  void ClampToPlot(int& x) const;
+  bool CanPlaceAreaMark(double time) const;
+  void SetEventMarkAt(int x);
+  void AddUserEventMark(int x);
+  void MoveReplayCursor(int x);
+  void SetRejectedArea();
+  // Draws the session's events again, as the event list now holds them.
+  void RedrawEventMarks();
+  // The review commands on event marks; each redraws the marks of every
+  // line graph of the screen.
+  void EditEventLabel();
+  void DeleteEventMark();
+  void DeleteEventsOfKinds(std::initializer_list<int> kinds);
+  void ConvertTemporaryMarks();
+  // An On/Off pair becomes an area: the user names it.
+  void ConvertOnOffPairs(bool all);
+  void ClearSelection();
+  void ShowSegmentStatistics();
+  void FindRejectionAt(CPoint point);
+  // The times of the selected area, as the area commands read them.
+  double SelectionStart() const { return m_selectionStart; }
+  double SelectionEnd() const { return m_selectionEnd; }
+  bool SelectionShown() const { return m_selectionShown; }
+  // ILinegraphView.
+  double SegmentStart() const override { return m_selectionStart; }
+  double SegmentEnd() const override { return m_selectionEnd; }
+  void SetSegment(double start, double end) override {
+    m_selectionStart = start;
+    m_selectionEnd = end;
+  }
+  int InputCount() const override { return kInputs; }
+  LinegraphViewInput Input(int index) const override {
+    const GraphInput& input = m_inputs[index];
+    return {input.channel, input.description, input.arrayItem};
+  }
+  bool IsArrayAxis(int axis) const override { return m_arrayGroups[axis == 2 ? 1 : 0].isArray; }
+  int AxisAlgorithm(int axis) const override { return m_arrayGroups[axis == 2 ? 1 : 0].algorithm; }
+
+  // ---- Mouse (chart client pixels) ----
+  enum DragKind : int { kNoDrag, kDragThreshold, kDragCursor, kDragMark, kDragArea, kDragRejection, kDragZoom };
+  // Key flags as the mouse messages carry them.
+  void OnChartLButtonDown(UINT flags, int x, int y);
+  void OnChartLButtonUp(UINT flags, int x, int y);
+  void OnChartMouseMoved(UINT flags, int x, int y);
+  void OnChartRButtonDown(UINT flags, int x, int y);
+  void OnChartDoubleClick() { m_doubleClickPending = true; }
+  void OnAltKey(bool down);
+  void DragThreshold(int y);
+  void FindThresholdUnderMouse(int y);
+  void HitTestReviewCursor(CPoint point);
+  void FindMarkerUnderMouse(CPoint point);
+  int FindMarkerSeries(double time) const;
+  void BeginAreaSelection(int x);
+  void ExtendAreaSelection(int x);
+  void BeginRejectionDraw(int x);
+  void ExtendRejectionDraw(int x);
+  void EndDrag(bool finished);
+  HCURSOR ReviewCursorShape() const;
+
+  // ---- Menus and commands ----
+  enum Command : int {
+    kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kFirstItemSettings = 8084,
+    kLastItemSettings = 8091, kSettings = 8081, kEditSound = 8043, kDesignEditSound = 6006, kOutputAbove = 8102,
+    kOutputBelow = 8103, kOutputThird = 33263, kAutoScale = 8060, kHide = 8066, kMute = 8589, kRange = 33088,
+    kTemplateWidth = 8061, kIncreaseScale = 8062, kDecreaseScale = 8063, kSelectItem = 8083,
+    kAxisLayout = 6003, kHideNonSystemEvents = 33233, kReviewTemplateWidth = 33242,
+    // Review menu 8022.
+    kAddEventMark = 8023, kAreaMark = 33114, kEditLabel = 8024, kConvertPair = 33226, kConvertAllPairs = 33227,
+    kConvertTemporary = 33228, kDeleteAreaMarks = 33241, kDeleteUserEvents = 33225, kDeleteMark = 8025,
+    kRejectionToChannel = 33092, kDeleteRejection = 8026, kDeleteChannelRejections = 8054,
+    kDeleteAllRejections = 8027, kMoveCursor = 8028,
+    // Area menu 8033.
+    kAreaStatistics = 8029, kAreaReject = 8030, kAreaZoom = 8040, kAreaExport = 8069,
+  };
+  static constexpr UINT kLiveMenuId = 8057;
+  static constexpr UINT kReviewMenuId = 8022;
+  static constexpr UINT kAreaMenuId = 8033;
+  // The menu for the session's state at the chart client point; the caller
+  // owns `loaded`. Null when no menu opens there.
+  HMENU BuildContextMenu(CMenu& loaded, CPoint clientPoint);
+  void OnContextMenu(CPoint screenPoint);
+  bool OnGraphCommand(int command, CPoint clientPoint = CPoint(0, 0));
+  void OnOutput(bool above);
+  void OnMuteSound();
+  void OnRange();
+  void OnHideNonSystemEvents();
+  void OnChangeScale(bool increase);
+  void OnAxisLayoutChanged();
+  void OnDampingSettings();
+  void OnSelectItem();
+  void OnShowConnectedChannels();
+  void SaveFeedbackSettings();
+  // The "Edit multiple VC Settings" entries, one per channel input.
+  struct VirtualEntry {
+    int command = 0;
+    int channel = 0;
+    CString label;
+  };
+  std::array<VirtualEntry, kInputs> m_virtualEntries;
+  void OnChannelSetChanged(int flag, int) override;
+
+  // Report look: white background, black axes and a white trace drawn
+  // black, and back; the chart's picture goes to the clipboard for the
+  // reports (non-zero when it is there).
+  void SetReportLook(bool on);
+  int CopyChartToClipboard();
+
+  // ---- Settings ----
+  struct GraphInput {
+    int channel = 0;
+    CString description;
+    COLORREF color = 0;
+    std::uint8_t width = 1;
+    bool highFrequency = false;
+    int arrayItem = -1;
+    // Run time.
+    float lastValue;
+    float lastDamped;
+    bool hasData = false;
+    bool earlyRescaled = false;
+  };
+  struct Guide {
+    bool on = false;
+    double value = 0.0;
+    bool custom = false;
+    bool showInReview = false;
+    bool followsSecond = false;
+    bool customColor = false;
+    COLORREF color = 0;
+    int type = 0;
+    int parentId = 0;
+    CString parentName;
+  };
+  struct ArrayGroup {
+    bool isArray = false;
+    int algorithm = 0;
+    int itemCount = 1;
+    int inputAlgorithm = 0;
+  };
+  int m_kind;
+  GraphInput m_inputs[kInputs];
+  int m_y1Count = 1;
+  int m_y2Count = 0;
+  double m_y1Min = 0.0, m_y1Max = 100.0, m_y2Min = 0.0, m_y2Max = 100.0;
+  // Y1 threshold 1 and 2, Y2 threshold 1 and 2; the single line graph's
+  // thresholds are the first two.
+  Guide m_guides[4];
+  ArrayGroup m_arrayGroups[2];
+  bool m_twoPolarity[2] = {};
+  bool m_autoScaling = false;
+  bool m_scalesToGuides = false;
+  bool m_equalScales = false;
+  double m_offset[2] = {50.0, 50.0};
+  bool m_customAxisColor[3] = {};  // x, y, y2
+  COLORREF m_axisColor[3] = {};
+  COLORREF m_textColor = 0;
+  bool m_grid = false;
+  COLORREF m_gridColor = 0;
+  bool m_hideNonSystemEvents = false;
+  bool m_showName = false;
+  std::uint8_t m_lineWidth = 1;
+  // Single line graph.
+  bool m_outputAbove = true;
+  int m_colorChange = 0;
+  COLORREF m_conditionColor = 0;
+  bool m_inhibitByChannel = false;
+  int m_inhibitId = 0;
+  CString m_inhibitDescription;
+  bool m_constantRange = false;
+  double m_range = 0.0;
+  double m_rangeIncrement = 0.0;
+  double m_rangeStep = 0.0;
+  // Template.
+  bool m_template = false;
+  CString m_templateName;
+  std::uint8_t m_templateWidth = 2;
+  COLORREF m_templateColor = 0xFF0080;
+  bool m_cycleTemplate = false;
+  bool m_relativity = false;
+  bool m_amplitudeRelative = false;
+  bool m_showAsTwoLines = false;
+  double m_templateStart = 0.0;
+  double m_templateEnd = 0.0;
+  double m_templateLength = 0.0;
+  int m_cycleCount = 0;
+
+  // ---- Run time ----
+  double m_windowStart = 0.0;
+  double m_nextRescale = 0.0;
+  double m_lastBlockTime = 0.0;
+  bool m_firstBlock[2] = {true, true};
+  double m_observedMin[2] = {};
+  double m_observedMax[2] = {};
+  float m_lastAxisValue[2] = {};
+  bool m_canIncrease[2] = {true, true};
+  bool m_canDecrease[2] = {true, true};
+  bool m_zoomed = false;
+  double m_zoomLength = 0.0;
+  double m_zoomY[2] = {};
+  // Colour change: switch points of the current block.
+  std::vector<ThresholdCrossing> m_colorChanges;
+  int m_colorChangeCount = 0;
+  std::uint8_t m_colorStateAtStart = 0;
+  std::vector<ThresholdCrossing> m_inhibitChanges;
+  int m_inhibitChangeCount = 0;
+  std::uint8_t m_inhibitStartState = 0;
+  int m_inhibitState = 2;
+  bool m_inhibited = false;
+  CInstrument* m_inhibitor = nullptr;
+  UINT_PTR m_scaleTimer = 0;
+  // Review.
+  bool m_selectionShown = false;
+  double m_selectionStart = 0.0;
+  double m_selectionEnd = 0.0;
+  bool m_doubleClickPending = false;
+  bool m_mouseDown = false;
+  int m_thresholdAxis = 1;
+  bool m_reportLook = false;
+
+  CChart2D m_chart;
+  CTextControl m_caption;
+
+ protected:
+  CLinegraphInstrument(CScreen* host, int kind, const Layout& layout);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Writes columns of the graph's own row, whichever table it keeps:
+  // nothing when the table cannot be opened, text 1036 when the row is
+  // missing. `write` takes the record of either table.
+  template <class Write>
+  void WriteOwnRow(Write write);
+
+ private:
+  Layout m_layout;
+  template <class Row>
+  int LoadSingleRow(int controlId);
+  static void OnChannelBlock(int input, float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
+  template <int Input>
+  static void OnInputBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
+    OnChannelBlock(Input, samples, info, count, context);
+  }
+  static void OnWindowSync(float*, ConsumerBlockInfo* info, int, intptr_t context);
+  static void OnScroll(float*, ConsumerBlockInfo* info, int, intptr_t context);
+  static void OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
+  static void OnGuideClock(float*, ConsumerBlockInfo* info, int, intptr_t context);
+
+  int LoadSingleLine(int controlId);
+  int LoadMultiLine(int controlId);
+  void WorkOutArrayGroup(int group);
+  void SetUpTimeAndValueAxes();
+  void ResetSeries();
+  void ClearSeries(int group, int series);
+  void AddMarkerSeries(double time);
+  bool IsLiveDrawing() const;
+  bool LinksGuideToParent() const;
+  int GroupOfInput(int input) const { return input < 4 ? 1 : 2; }
+  bool FitToValue(int axis, float value, double& minimum, double& maximum) const;
+  void StepConstantRange(float value);
+  void RestartObservedRange(int axis);
+  // ChartListener.
+  void OnChartMouseDown(int button, int shift, int x, int y) override;
+  void OnChartMouseMove(int button, int shift, int x, int y) override;
+  void OnChartMouseUp(int button, int shift, int x, int y) override;
+  void DrawSelectionOverlay(HDC hdc, const RECT& plot) const;
+};

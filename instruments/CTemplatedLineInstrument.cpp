@@ -1,0 +1,24 @@
+#include "instruments/CTemplatedLineInstrument.h"
+
+namespace {
+
+// The signal's four series (trace, condition trace, threshold lines 1 and
+// 2) in chart group 1; the template alone in group 2, against the right
+// axis that carries the same range.
+CLinegraphInstrument::Layout TemplatedLayout() {
+  CLinegraphInstrument::Layout layout;
+  layout.templateId = CTemplatedLineInstrument::kTemplateId;
+  layout.chartId = CTemplatedLineInstrument::kChartId;
+  layout.captionId = CTemplatedLineInstrument::kCaptionId;
+  layout.signalSeries = 4;
+  layout.templateGroup = 2;
+  layout.templateSeries = 1;
+  layout.threshold2Series = 4;
+  layout.reviewTools = false;
+  return layout;
+}
+
+}  // namespace
+
+CTemplatedLineInstrument::CTemplatedLineInstrument(CScreen* host)
+    : CLinegraphInstrument(host, kSingleLine, TemplatedLayout()) {}

@@ -1,0 +1,23 @@
+// The templated line (type 34): one channel scrolling over a stored
+// template curve drawn behind it against the right axis, with one threshold
+// or a band of two that drives the audio feedback and may colour the trace,
+// and a trace that may take its colour from an inhibiting source instead.
+// It draws, scales, pages and reviews as the one-channel line graph does,
+// from its own table [TemplatedLinegraph], without the line graph's review
+// tools (marks, areas, rejections, zoom drags).
+#pragma once
+
+#include "instruments/CLinegraphInstrument.h"
+
+class CTemplatedLineInstrument : public CLinegraphInstrument {
+ public:
+  static constexpr int kType = 34;
+  static constexpr UINT kTemplateId = 7034;
+  static constexpr int kChartId = 8105;
+  static constexpr int kCaptionId = 8106;
+
+  explicit CTemplatedLineInstrument(CScreen* host);
+
+  int GetInstrumentType() override { return kType; }
+  bool GetGraphOption() override { return m_colorChange != 0; }
+};

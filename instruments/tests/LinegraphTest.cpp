@@ -1,0 +1,853 @@
+// The line graph: loading and saving its rows, sample intake (gaps, array
+// items, decimation, colour change), scaling, moving paper against trace,
+// the template curve, review marks and areas, and its menus.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "MenuProbe.h"
+#include "RenderProbe.h"
+#include "ScreenFiles.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "instruments/CLinegraphInstrument.h"
+#include "instruments/CTemplatedLineInstrument.h"
+#include "instruments/InstrumentRows.h"
+#include "scripts/SessionEventStore.h"
+
+namespace {
+
+constexpr COLORREF kTraceColor = RGB(0, 0, 255);
+constexpr COLORREF kConditionColor = RGB(0, 170, 0);
+
+// The drawn points of a series, holes left out.
+std::vector<double> DrawnYs(const charts::ChartData& data, int series) {
+  std::vector<double> ys;
+  for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point)
+    if (!data.IsHole(data.Y(series, point))) ys.push_back(data.Y(series, point));
+  return ys;
+}
+
+class LinegraphTest : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    TheReviewState().timeWindow = 2.0;
+    std::filesystem::create_directories(dir.path() / "Templates");
+  }
+  void TearDown() override {
+    ClearSessionEventList();
+    ClearSessionSegmentList();
+    TheLinegraphDrag() = LinegraphDragState{};
+    ScreenFileTest::TearDown();
+  }
+
+  void AddLine(int id, int channel, const std::function<void(CRecLinegraph&)>& fill = {}) {
+    AddControl(id, CLinegraphInstrument::kSingleLine, 0, 0, 400, 200);
+    AddRow<CRecLinegraph>(screenPath, [&](CRecLinegraph& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = short(channel);
+      r.ChannelDescription = u"EMG";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = kTraceColor;
+      r.ConditionColor = kConditionColor;
+      r.YMin = 0;
+      r.YMax = 10;
+      r.LineWidth = 2;
+      if (fill) fill(r);
+    });
+  }
+  void AddMulti(int id, const std::vector<int>& channels, const std::function<void(CRecMultiLine&)>& fill = {}) {
+    AddControl(id, CLinegraphInstrument::kMultiLine, 0, 0, 400, 200);
+    AddRow<CRecMultiLine>(screenPath, [&](CRecMultiLine& r) {
+      r.ControlID = short(id);
+      short* numbers[8] = {&r.Channel1Number, &r.Channel2Number, &r.Channel3Number, &r.Channel4Number,
+                           &r.Channel5Number, &r.Channel6Number, &r.Channel7Number, &r.Channel8Number};
+      int y1 = 0, y2 = 0;
+      for (size_t i = 0; i < channels.size(); ++i) {
+        *numbers[i] = short(channels[i]);
+        if (channels[i] != 0) (i < 4 ? y1 : y2)++;
+      }
+      r.Y1NumberOfChannels = BYTE(y1);
+      r.Y2NumberOfChannels = BYTE(y2);
+      r.Y1Max = 100;
+      r.Y2Max = 100;
+      r.BackgroundColor = RGB(255, 255, 255);
+      if (fill) fill(r);
+    });
+  }
+  CLinegraphInstrument* Load() {
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    if (screen.Instruments().empty()) return nullptr;
+    return static_cast<CLinegraphInstrument*>(screen.Instruments()[0]);
+  }
+  CLinegraphInstrument& LoadOneLine(const std::function<void(CRecLinegraph&)>& fill = {}) {
+    AddPhysical(1, u"EMG");
+    AddLine(1, 1, fill);
+    CLinegraphInstrument* graph = Load();
+    if (!graph) throw std::runtime_error("no graph");
+    return *graph;
+  }
+  static BlockHeader Block(double time, std::uint32_t rate = 256) {
+    BlockHeader header;
+    header.time = time;
+    header.period = 1.0 / rate;
+    header.effectiveRate = rate;
+    return header;
+  }
+  void WriteTemplate(const char* name, std::int32_t count, const std::vector<double>& numbers) {
+    std::ofstream out(dir.path() / "Templates" / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&count), sizeof count);
+    out.write(reinterpret_cast<const char*>(numbers.data()), static_cast<std::streamsize>(numbers.size() * 8));
+  }
+};
+
+// ---- Loading and saving ----
+
+TEST_F(LinegraphTest, ASingleLineLoadsItsConstantRangeAndSavesOnlyItsRangeAndThresholds) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.ConstantRange = TRUE;
+    r.YMin = 10;
+    r.YMax = 50;
+    r.Range = 20;
+    r.Threshold = TRUE;
+    r.ThresholdValue = 15;
+  });
+  EXPECT_DOUBLE_EQ(graph.m_y1Min, 10);
+  EXPECT_DOUBLE_EQ(graph.m_y1Max, 30);
+  const charts::ChartAxis& y = graph.Chart()->Axis(charts::AxisId::Y);
+  EXPECT_EQ(y.minimum, 10);
+  EXPECT_EQ(y.maximum, 30);
+  EXPECT_EQ(y.origin, charts::OriginPlacement::Minimum);
+  ScaleInfo info;
+  graph.GetScaleInfo(info);
+  EXPECT_FALSE(info.maximumEditable[0]);  // the maximum follows the minimum
+  EXPECT_TRUE(info.thresholdPresent[0][0]);
+
+  // As automatic scaling would leave it.
+  graph.m_y1Min = 2;
+  graph.m_y1Max = 7;
+  graph.m_inputs[0].color = RGB(1, 2, 3);
+  EXPECT_TRUE(graph.SaveToDatabase());
+  CRecLinegraph row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_EQ(row.YMin, 2);
+  EXPECT_EQ(row.YMax, 7);
+  EXPECT_EQ(row.ThresholdValue, 15);
+  EXPECT_EQ(static_cast<COLORREF>(row.Color), kTraceColor);  // not written
+}
+
+TEST_F(LinegraphTest, TheOriginLiesAtTheEndNearerZero) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const struct {
+    double minimum, maximum;
+    charts::OriginPlacement origin;
+  } cases[] = {{-5, -1, charts::OriginPlacement::Maximum},
+               {1, 5, charts::OriginPlacement::Minimum},
+               {-1, 1, charts::OriginPlacement::Automatic}};
+  for (const auto& c : cases) {
+    graph.m_y1Min = c.minimum;
+    graph.m_y1Max = c.maximum;
+    graph.ApplyY1Range();
+    EXPECT_EQ(graph.Chart()->Axis(charts::AxisId::Y).origin, c.origin) << c.minimum;
+  }
+}
+
+TEST_F(LinegraphTest, AMultiLineGraphPacksTheChannelsThatExistAndFailsWithoutAny) {
+  AddPhysical(1, u"EMG");
+  AddPhysical(6, u"HR");
+  // Inputs 1, 3 and 6; the channel of input 3 is not in the set.
+  AddMulti(1, {1, 0, 3, 0, 0, 6}, [](CRecMultiLine& r) { r.Channel6Color = RGB(0, 99, 0); });
+  AddMulti(2, {7, 8, 9, 0, 11});
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);  // the graph of missing channels is dropped
+  auto& graph = *static_cast<CLinegraphInstrument*>(screen.Instruments()[0]);
+  EXPECT_EQ(graph.m_y1Count, 1);
+  EXPECT_EQ(graph.m_y2Count, 1);
+  EXPECT_EQ(graph.m_inputs[0].channel, 1);
+  EXPECT_EQ(graph.m_inputs[2].channel, 0);
+  EXPECT_EQ(graph.m_inputs[4].channel, 6);
+  EXPECT_EQ(graph.m_inputs[4].color, RGB(0, 99, 0));  // its look moved with it
+  EXPECT_EQ(graph.m_inputs[5].channel, 0);
+  EXPECT_TRUE(graph.Chart()->Axis(charts::AxisId::Y2).shown);
+}
+
+// ---- Intake ----
+
+TEST(LinegraphRules, TheDecimationStepKeepsAWindowAtAbout640Points) {
+  TheReviewState() = ReviewState{};
+  const struct {
+    double window;
+    int step;
+  } cases[] = {{30, 8}, {5, 2}, {2, 1}, {300, 16}};
+  for (const auto& c : cases) EXPECT_EQ(CInstrument::DecimationStep(c.window, 1.0 / 256, 256), c.step) << c.window;
+}
+
+TEST_F(LinegraphTest, GapsAreDrawnAtTheLastValidLevelAndArrayItemsTakeTheirPlaceInEachGroup) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.StartDisplay();
+  const float x = acq::kNoData;
+  const float block[] = {1, x, x, 4};
+  graph.ProcessInputBlock(0, block, 4, Block(1.0));
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  EXPECT_EQ(DrawnYs(data, 1), (std::vector<double>{1, 1, 1, 4}));
+
+  graph.ResetDisplay();
+  graph.m_arrayGroups[0] = CLinegraphInstrument::ArrayGroup{true, 5, 4, 0};
+  graph.m_inputs[0].arrayItem = 2;
+  std::vector<float> items(64);
+  for (int i = 0; i < 64; ++i) items[i] = static_cast<float>(i);
+  graph.ProcessInputBlock(0, items.data(), 64, Block(2.0));
+  const std::vector<double> ys = DrawnYs(data, 1);
+  ASSERT_EQ(ys.size(), 16u);
+  EXPECT_EQ(ys[0], 2);
+  EXPECT_EQ(ys[15], 62);
+}
+
+TEST_F(LinegraphTest, AThresholdColourChangeSplitsTheTraceAtTheCrossings) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.ColorChange = 2;
+  });
+  graph.StartDisplay();
+  const float first[] = {1, 1};
+  graph.ProcessInputBlock(0, first, 2, Block(1.0));
+  const float crossing[] = {1, 1, 9, 9, 1, 1};
+  graph.ProcessInputBlock(0, crossing, 6, Block(1.0 + 2.0 / 256));
+  EXPECT_EQ(graph.m_crossingCount, 2);
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  // The switch points belong to both traces, so each line is whole.
+  EXPECT_EQ(DrawnYs(data, CLinegraphInstrument::kTrace), (std::vector<double>{1, 1, 1, 1, 9, 1, 1}));
+  EXPECT_EQ(DrawnYs(data, CLinegraphInstrument::kConditionTrace), (std::vector<double>{9, 9, 1}));
+  EXPECT_EQ(graph.Chart()->Style(1, 2).color, kConditionColor);
+}
+
+TEST_F(LinegraphTest, AnInhibitChannelRecordsItsChangesWithinTheListsRoom) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) { r.ColorChange = 1; });
+  graph.m_inhibitByChannel = true;
+  TheReviewState().timeWindow = 0.1;  // every sample is walked
+  std::vector<float> samples(4096);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = i % 2 ? 80.0f : 10.0f;
+  graph.m_inhibitState = 0;
+  graph.TrackInhibitState(samples.data(), static_cast<int>(samples.size()), Block(1.0, 4096));
+  EXPECT_EQ(graph.m_inhibitChangeCount, CLinegraphInstrument::kMaxChanges);
+  EXPECT_TRUE(graph.m_inhibited);  // by the last sample, 80
+}
+
+// ---- Scaling ----
+
+TEST_F(LinegraphTest, AutomaticScalingFitsTheObservedRangeWithAMargin) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.m_lastBlockTime = 2.0;
+  const struct {
+    double low, high;
+    bool twoPolarity;
+    double minimum, maximum;
+  } cases[] = {{0.123, 0.456, false, 0.02, 0.55}, {-3, -3, false, 0, 1}, {10, 10, false, 8, 12},
+               {-3, -3, true, -3.1, -2.9}};
+  for (const auto& c : cases) {
+    graph.m_observedMin[0] = c.low;
+    graph.m_observedMax[0] = c.high;
+    graph.m_twoPolarity[0] = c.twoPolarity;
+    graph.AutoScale();
+    EXPECT_NEAR(graph.m_y1Min, c.minimum, 1e-9) << c.low;
+    EXPECT_NEAR(graph.m_y1Max, c.maximum, 1e-9) << c.low;
+  }
+  EXPECT_NEAR(graph.Chart()->Axis(charts::AxisId::Y).maximum, -2.9, 1e-9);
+}
+
+TEST_F(LinegraphTest, AConstantRangeStepsAfterTheValue) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.ConstantRange = TRUE;
+    r.YMin = 0;
+    r.Range = 20;
+    r.RangeIncrement = 25;
+  });
+  graph.m_inputs[0].lastValue = 31;
+  graph.AutoScale();
+  EXPECT_DOUBLE_EQ(graph.m_y1Min, 15);
+  EXPECT_DOUBLE_EQ(graph.m_y1Max, 35);
+}
+
+TEST_F(LinegraphTest, GuideLinesWidenTheirAxesByTheOffset) {
+  AddPhysical(1, u"EMG");
+  AddPhysical(2, u"HR");
+  AddMulti(1, {1, 0, 0, 0, 2}, [](CRecMultiLine& r) {
+    r.Y1Threshold1 = TRUE;
+    r.Y1Threshold1Value = 120;
+    r.Y2Threshold1Value = -30;
+    r.TwoPolarityY2 = TRUE;
+  });
+  CLinegraphInstrument* graph = Load();
+  ASSERT_TRUE(graph);
+  graph->ScaleToGuideLines();
+  EXPECT_DOUBLE_EQ(graph->m_y1Max, 170);
+  EXPECT_DOUBLE_EQ(graph->m_y1Min, 0);  // guide 2 at 0 lies on the minimum: 0 - 50 is cut to 0
+  EXPECT_DOUBLE_EQ(graph->m_y2Min, -80);
+}
+
+// ---- Moving paper and trace ----
+
+TEST_F(LinegraphTest, MovingPaperKeepsTheNewestSampleAtTheRightWhileTraceTurnsWholePages) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.StartDisplay();
+  const struct {
+    int mode;
+    double starts[5];
+  } cases[] = {{0, {0, 0, 1, 2, 3}}, {1, {0, 2, 2, 4, 4}}};
+  for (const auto& c : cases) {
+    TheReviewState().displayMode = c.mode;
+    graph.RefreshFromSettings();
+    for (int second = 1; second <= 5; ++second) {
+      // One block of one second at 64 Hz, then the clock steps.
+      std::vector<float> block(64, static_cast<float>(second));
+      graph.ProcessInputBlock(0, block.data(), 64, Block(second - 1.0, 64));
+      graph.ScrollTo(second);
+      EXPECT_DOUBLE_EQ(graph.m_windowStart, c.starts[second - 1]) << c.mode << " " << second;
+      const charts::ChartData& data = graph.Chart()->Data(1);
+      for (int point = 1; point <= data.LastPoint(1); ++point)
+        ASSERT_GE(data.X(1, point), graph.m_windowStart) << c.mode << " " << second;
+      EXPECT_EQ(graph.Chart()->Axis(charts::AxisId::X).minimum, graph.m_windowStart);
+    }
+  }
+}
+
+// ---- Template curve ----
+
+TEST_F(LinegraphTest, TheTemplateIsLaidOnceCycledOrOverTheWholeSession) {
+  WriteTemplate("ramp.tpl", 3, {0, 0, 1, 50, 2, 100});
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"ramp.tpl";
+    r.AmplitudeRelative = TRUE;  // per cent of 0 .. 10
+    r.ShowAsTwoLines = TRUE;
+    r.TemplateWidth = 2;
+  });
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  ASSERT_EQ(data.LastPoint(4), 3);
+  EXPECT_DOUBLE_EQ(data.Y(4, 2), 5 - 1);  // 50 % of the range, the lower line
+  EXPECT_DOUBLE_EQ(data.Y(5, 2), 5 + 1);
+  EXPECT_DOUBLE_EQ(graph.m_templateLength, 2);
+
+  graph.m_cycleTemplate = true;
+  graph.m_amplitudeRelative = false;
+  TheReviewState().timeWindow = 5;
+  graph.ClearTemplate();
+  graph.LayTemplateOverWindow(true);
+  EXPECT_EQ(graph.m_cycleCount, 3);  // copies end at 2, 4 and 6 s
+  EXPECT_EQ(data.LastPoint(4), 9);
+  EXPECT_DOUBLE_EQ(data.X(4, 9), 6);
+  EXPECT_DOUBLE_EQ(data.Y(4, 8) + 1, 50);
+
+  TheReviewState().sessionLength = 5;
+  graph.ClearTemplate();
+  graph.LoadTemplateCurve(3, false);
+  EXPECT_GE(data.X(4, data.LastPoint(4)), 5);
+  EXPECT_LT(data.X(4, data.LastPoint(4) - 1), 5);
+}
+
+TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce) {
+  responder.OnMessageBox(u"", IDOK);
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"flat.tpl";
+    r.CycleTemplate = TRUE;
+  });
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  const struct {
+    const char* name;
+    std::int32_t count;
+    std::vector<double> numbers;
+    int points;
+  } cases[] = {{"short.tpl", 3, {0, 1, 1, 2}, 0},
+               {"negative.tpl", -1, {}, 0},
+               {"huge.tpl", 2000000, {0, 1}, 0},
+               {"flat.tpl", 2, {0, 1, 0, 2}, 2},
+               {"empty.tpl", 0, {}, 0}};
+  const size_t before = responder.Requests().size();  // flat.tpl is missing while the graph loads
+  for (const auto& c : cases) {
+    WriteTemplate(c.name, c.count, c.numbers);
+    graph.m_templateName = c.name;
+    graph.m_template = true;  // a refused file switches the template off
+    graph.ClearTemplate();
+    graph.LayTemplateOverWindow(true);  // would never end with a period of 0
+    EXPECT_EQ(data.LastPoint(4), c.points) << c.name;
+    TheReviewState().sessionLength = 30;
+    graph.m_template = true;
+    graph.ClearTemplate();
+    graph.LoadTemplateCurve(3, false);
+    EXPECT_EQ(data.LastPoint(4), c.points) << c.name;
+  }
+  EXPECT_EQ(responder.Requests().size() - before, 6u);
+}
+
+// ---- Review ----
+
+class LinegraphReviewTest : public LinegraphTest {
+ protected:
+  void SetUp() override {
+    LinegraphTest::SetUp();
+    TheReviewState().sessionMode = kSessionReview;
+    TheReviewState().timeWindow = 60;
+    TheReviewState().sessionLength = 130;
+  }
+};
+
+TEST_F(LinegraphReviewTest, MarkersHideOneAnotherAtTheSameTimeAndUserKindsCanBeHidden) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  graph.AddEventMarkerLine(10, 1, u"");
+  graph.AddEventMarkerLine(10, 5, u"");  // hidden under the marker
+  EXPECT_TRUE(data.IsShown(7));
+  EXPECT_FALSE(data.IsShown(8));
+  graph.AddEventMarkerLine(20, 2, u"");
+  graph.AddEventMarkerLine(20, 11, u"");  // hides the previous one
+  EXPECT_FALSE(data.IsShown(9));
+  EXPECT_TRUE(data.IsShown(10));
+  EXPECT_EQ(data.Y(7, 1), 20000);
+  EXPECT_EQ(data.Y(7, 2), -20000);
+
+  TheReviewState().eventLook.labelColors[0] = RGB(1, 1, 1);
+  TheReviewState().eventLook.labelColors[3] = RGB(3, 3, 3);
+  graph.AddEventMarkerLine(30, 12, u"a1");
+  graph.AddEventMarkerLine(31, 12, u"C");
+  EXPECT_EQ(graph.Chart()->Style(1, 11).color, RGB(1, 1, 1));
+  EXPECT_EQ(graph.Chart()->Style(1, 12).color, RGB(3, 3, 3));
+
+  graph.EndMarkerEdit();
+  graph.m_hideNonSystemEvents = true;
+  graph.AddEventMarkerLine(40, 12, u"A");
+  graph.AddEventMarkerLine(40, 2, u"");
+  EXPECT_EQ(data.SeriesCount(), 7);  // only kind 2
+}
+
+TEST_F(LinegraphReviewTest, SegmentsAreBandsOnlyForAllChannelsOrTheGraphsOwn) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const charts::ChartData& bands = graph.Chart()->Data(2);
+  for (int channel : {-1, 1, 2}) host->BroadcastSegment(5, 8, channel);
+  ASSERT_EQ(bands.SeriesCount(), 2);
+  EXPECT_EQ(bands.LastPoint(1), 5);
+  EXPECT_EQ(bands.X(1, 3), 8);
+  EXPECT_EQ(bands.Y(1, 1), 0);  // from 0 without two-polarity
+  EXPECT_EQ(bands.Y(1, 2), 20000);
+}
+
+TEST_F(LinegraphReviewTest, PixelsGiveTimesWithinTheWindowAndTheSession) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.m_windowStart = 100;
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  EXPECT_DOUBLE_EQ(graph.PixelToTime(plot.left - 20), 100);
+  EXPECT_LE(graph.PixelToTime(plot.right - 1), 130);
+  EXPECT_GT(graph.PixelToTime(plot.right - 1), 128);
+  EXPECT_NEAR(graph.PixelToTime(plot.left + (plot.right - plot.left) / 4), 115, 0.5);
+}
+
+TEST_F(LinegraphReviewTest, AreasMayNotNestAndTheirMarksMayNotPassTheirPartners) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  responder.OnMessageBox(u"", IDOK);
+  AddSessionEvent(10, 9, u"A");
+  AddSessionEvent(20, 10, u"A");
+  EXPECT_FALSE(graph.CanPlaceAreaMark(15));
+  EXPECT_TRUE(graph.CanPlaceAreaMark(25));
+  TheReviewState().areaOpen = true;
+  TheReviewState().openAreaLabel = u"B";
+  AddSessionEvent(25, 9, u"B");
+  EXPECT_FALSE(graph.CanPlaceAreaMark(24));
+  EXPECT_TRUE(graph.CanPlaceAreaMark(30));
+
+  // Placing an In mark inside the closed area is refused with 6083.
+  TheReviewState().areaOpen = false;
+  int x = 0, unused = 0;
+  graph.Chart()->DataToPixel(1, 15, 0, x, unused);
+  graph.SetEventMarkAt(x);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(6083).GetString()));
+
+  // Dragging the Out mark of A before its In mark puts it back (6130).
+  const RECT plot = graph.Chart()->PlotRect();
+  int outX = 0, inX = 0, y = (plot.top + plot.bottom) / 2;
+  graph.Chart()->DataToPixel(1, 20, 0, outX, unused);
+  graph.Chart()->DataToPixel(1, 10, 0, inX, unused);
+  graph.OnChartMouseMoved(0, outX, y);
+  ASSERT_TRUE(TheLinegraphDrag().hoveredMark);
+  graph.OnChartLButtonDown(MK_LBUTTON, outX, y);
+  EXPECT_EQ(TheLinegraphDrag().kind, CLinegraphInstrument::kDragMark);
+  graph.OnChartMouseMoved(MK_LBUTTON, inX - 3, y);
+  EXPECT_EQ(TheLinegraphDrag().hoveredMark->time, 20);
+  EXPECT_FALSE(TheLinegraphDrag().captured);
+  ASSERT_EQ(responder.Requests().size(), 2u);
+  EXPECT_NE(responder.Requests()[1].text.find(u"10.000"), std::u16string::npos);
+}
+
+TEST_F(LinegraphReviewTest, EventCommandsChangeTheStoreAndEveryGraphRedrawsItsMarks) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1);
+  AddMulti(2, {1});
+  CLinegraphInstrument* first = Load();
+  ASSERT_TRUE(first);
+  auto& second = *static_cast<CLinegraphInstrument*>(host->Instruments()[1]);
+  AddSessionEvent(1, 1, u"");
+  AddSessionEvent(2, 7, u"");
+  AddSessionEvent(3, 8, u"");
+  AddSessionEvent(4, 9, u"X");
+  AddSessionEvent(5, 10, u"X");
+  TheReviewState().areaOpen = true;
+  auto kinds = [] {
+    std::vector<int> found;
+    for (POSITION p = GetSessionEventList().GetHeadPosition(); p;)
+      found.push_back(static_cast<TSessionEvent*>(GetSessionEventList().GetNext(p))->type);
+    return found;
+  };
+  first->OnGraphCommand(CLinegraphInstrument::kConvertTemporary);
+  EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 1, 9, 10}));
+  EXPECT_EQ(second.Chart()->Data(1).SeriesCount(), 6 + 5);  // the other graph shows them too
+  first->OnGraphCommand(CLinegraphInstrument::kDeleteAreaMarks);
+  EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 1}));
+  EXPECT_FALSE(TheReviewState().areaOpen);
+  first->OnGraphCommand(CLinegraphInstrument::kDeleteUserEvents);
+  EXPECT_TRUE(kinds().empty());
+  EXPECT_EQ(first->Chart()->Data(1).SeriesCount(), 6);
+
+  AddSessionSegment(1, 2, 1);
+  AddSessionSegment(3, 4, -1);
+  host->BroadcastRefreshSegments(-1);
+  EXPECT_EQ(first->Chart()->Data(2).SeriesCount(), 2);
+  first->OnGraphCommand(CLinegraphInstrument::kDeleteAllRejections);
+  EXPECT_EQ(first->Chart()->Data(2).SeriesCount(), 0);
+}
+
+TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
+  AddPhysical(1, u"EMG");
+  AddMulti(1, {1});
+  CLinegraphInstrument* graph = Load();
+  ASSERT_TRUE(graph);
+  responder.OnMessageBox(u"", IDOK);
+  graph->m_selectionStart = 10;
+  graph->m_selectionEnd = 20;
+  graph->SetRejectedArea();
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(1024).GetString()));
+  EXPECT_EQ(GetSessionSegmentCount(), 0);
+  graph->AddSegment();
+  EXPECT_EQ(graph->Chart()->Data(2).SeriesCount(), 6);  // no band either
+}
+
+// ---- Menus and commands ----
+
+namespace menus {
+
+using G = CLinegraphInstrument;
+
+struct MenuCase {
+  const char* what;
+  int kind;
+  std::function<void(G&, ReviewState&)> state;
+  std::vector<std::pair<UINT, Item>> items;
+  std::vector<std::pair<UINT, int>> texts;
+};
+
+class LinegraphMenuTest : public LinegraphTest {
+ protected:
+  // One graph of each kind on virtual channel 101 and physical channel 1.
+  void CheckMenus(const std::vector<MenuCase>& cases) {
+    AddPhysical(1, u"EMG");
+    AddVirtual(101, 2);
+    AddLine(1, 1);
+    AddMulti(2, {101, 1});
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 2u);
+    ReviewState& review = TheReviewState();
+    for (const MenuCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      G& graph = *static_cast<G*>(screen.Instruments()[c.kind == G::kSingleLine ? 0 : 1]);
+      graph.m_running = graph.m_paused = graph.m_autoScaling = graph.m_template = false;
+      graph.m_selectionShown = false;
+      graph.OnChannelSetChanged(0, 0);
+      review = ReviewState{};
+      review.timeWindow = 2.0;
+      c.state(graph, review);
+      CMenu loaded;
+      const RECT plot = graph.Chart()->PlotRect();
+      const HMENU menu = graph.BuildContextMenu(loaded, CPoint(plot.left + 5, plot.top + 5));
+      ASSERT_NE(menu, nullptr);
+      for (const auto& [id, expected] : c.items) EXPECT_EQ(ItemOf(menu, id), expected) << "item " << id;
+      for (const auto& [id, text] : c.texts) {
+        CString shown;
+        CMenu::FromHandle(menu)->GetMenuString(id, shown, MF_BYCOMMAND);
+        EXPECT_EQ(shown, LoadLangString(text)) << "item " << id;
+      }
+    }
+  }
+};
+
+TEST_F(LinegraphMenuTest, TheLiveMenuOffersItsItemsByKindAndSessionState) {
+  CheckMenus({
+      {"one channel, stopped, with a threshold", G::kSingleLine,
+       [](G& g, ReviewState&) { g.m_guides[0].on = true; },
+       {{G::kShowConnection, Item::Enabled}, {G::kEditVirtualSettings, Item::Greyed}, {8084, Item::Absent},
+        {G::kSettings, Item::Enabled}, {G::kEditSound, Item::Enabled}, {G::kOutputAbove, Item::Checked},
+        {G::kMute, Item::Greyed}, {G::kRange, Item::Enabled}, {G::kTemplateWidth, Item::Greyed},
+        {G::kIncreaseScale, Item::Enabled}, {G::kSelectItem, Item::Greyed}},
+       {{G::kSettings, 1078}, {G::kOutputAbove, 1122}, {G::kRange, 1433}, {G::kMute, 2212}}},
+      {"one channel, two thresholds, started and paused", G::kSingleLine,
+       [](G& g, ReviewState&) {
+         g.m_guides[0].on = g.m_guides[1].on = true;
+         g.m_running = g.m_paused = g.m_template = true;
+       },
+       {{G::kSettings, Item::Enabled}, {G::kRange, Item::Enabled}, {G::kTemplateWidth, Item::Enabled},
+        {G::kEditSound, Item::Greyed}},
+       {{G::kOutputAbove, 1148}, {G::kOutputBelow, 1149}}},
+      {"one channel, running with automatic scaling", G::kSingleLine,
+       [](G& g, ReviewState&) {
+         g.m_guides[0].on = false;
+         g.m_running = g.m_autoScaling = true;
+       },
+       {{G::kOutputAbove, Item::Absent}, {G::kAutoScale, Item::Checked}, {G::kIncreaseScale, Item::Greyed},
+        {G::kDecreaseScale, Item::Greyed}, {G::kSettings, Item::Greyed}},
+       {{G::kSettings, 1083}}},
+      {"several channels with a virtual one", G::kMultiLine,
+       [](G& g, ReviewState&) { g.m_scalesToGuides = true; },
+       {{G::kEditVirtualSettings, Item::Absent}, {8084, Item::Enabled}, {8085, Item::Greyed}, {8086, Item::Absent},
+        {G::kEditSound, Item::Absent}, {G::kOutputAbove, Item::Absent}, {G::kMute, Item::Absent},
+        {G::kRange, Item::Checked}, {G::kTemplateWidth, Item::Absent}},
+       {{G::kRange, 6276}}},
+      {"several channels while running", G::kMultiLine, [](G& g, ReviewState&) { g.m_running = true; },
+       {{G::kEditVirtualSettings, Item::Greyed}, {8084, Item::Absent}}, {}},
+  });
+}
+
+TEST_F(LinegraphMenuTest, TheReviewMenusOfferMarkAreaAndRejectionItemsByTheStore) {
+  CheckMenus({
+      {"review, nothing stored", G::kSingleLine,
+       [](G&, ReviewState& r) { r.sessionMode = kSessionReview; },
+       {{G::kAddEventMark, Item::Enabled}, {G::kAreaMark, Item::Greyed}, {G::kEditLabel, Item::Greyed},
+        {G::kDeleteAllRejections, Item::Greyed}, {G::kDeleteChannelRejections, Item::Greyed},
+        {G::kRange, Item::Enabled}, {G::kHideNonSystemEvents, Item::Enabled}},
+       {{G::kAreaMark, 6079}, {G::kAddEventMark, 1013}}},
+      {"review, an open area and the channel's rejection", G::kSingleLine,
+       [](G& g, ReviewState& r) {
+         r.sessionMode = kSessionReview;
+         r.multiSettingsSession = r.areaOpen = true;
+         g.m_hideNonSystemEvents = true;
+         AddSessionSegment(1, 2, 1);
+         AddSessionEvent(3, 1, u"");
+       },
+       {{G::kAreaMark, Item::Enabled}, {G::kDeleteAllRejections, Item::Enabled},
+        {G::kDeleteChannelRejections, Item::Enabled}, {G::kDeleteUserEvents, Item::Enabled},
+        {G::kHideNonSystemEvents, Item::Checked}},
+       {{G::kAreaMark, 6080}}},
+      {"review, several channels", G::kMultiLine, [](G&, ReviewState& r) { r.sessionMode = kSessionReview; },
+       {{G::kRange, Item::Absent}, {G::kReviewTemplateWidth, Item::Absent}, {8084, Item::Enabled}}, {}},
+      {"review, an area selected on several channels", G::kMultiLine,
+       [](G& g, ReviewState& r) {
+         r.sessionMode = kSessionReview;
+         g.m_selectionShown = true;
+       },
+       {{G::kAreaStatistics, Item::Enabled}, {G::kAreaReject, Item::Greyed}, {G::kAreaZoom, Item::Enabled},
+        {G::kAddEventMark, Item::Absent}},
+       {{G::kAreaReject, 1027}}},
+  });
+}
+
+TEST_F(LinegraphTest, ReviewMenusOpenOnlyInsideThePlot) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  TheReviewState().sessionMode = kSessionReview;
+  CMenu loaded;
+  EXPECT_EQ(graph.BuildContextMenu(loaded, CPoint(-5, -5)), nullptr);
+}
+
+TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) { r.OutputAbove = TRUE; });
+  auto row = [&] {
+    CRecLinegraph record(&host->ScreenDatabase());
+    EXPECT_EQ(OpenInstrumentRow(record, 1), CInstrument::kLoaded);
+    return std::make_pair(bool(record.OutputAbove), bool(record.MuteSound));
+  };
+  graph.OnGraphCommand(G::kOutputBelow);
+  EXPECT_FALSE(row().first);
+  {
+    CADODatabase& database = host->ScreenDatabase();
+    CRecLinegraph record(&database);
+    ASSERT_EQ(OpenInstrumentRow(record, 1, false), CInstrument::kLoaded);
+    record.OutputAbove = TRUE;  // changed behind the graph's back
+    record.Update();
+  }
+  graph.OnGraphCommand(G::kOutputBelow);  // already below: nothing written
+  EXPECT_TRUE(row().first);
+  graph.m_audioFeedback = TRUE;
+  graph.OnGraphCommand(G::kMute);
+  EXPECT_TRUE(row().second);
+
+  host->ScreenDatabase().Execute(u"DELETE FROM Linegraph");
+  responder.OnMessageBox(u"", IDOK);
+  graph.OnGraphCommand(G::kMute);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(1036).GetString()));
+}
+
+TEST_F(LinegraphTest, ScaleStepsDoubleAndHalveTheRangeAroundItsCentre) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const struct {
+    bool increase, twoPolarity;
+    double minimum, maximum;
+  } cases[] = {{true, true, -5, 15}, {true, false, 0, 20}, {false, false, 2.5, 7.5}};
+  for (const auto& c : cases) {
+    graph.m_y1Min = 0;
+    graph.m_y1Max = 10;
+    graph.m_twoPolarity[0] = c.twoPolarity;
+    graph.OnGraphCommand(c.increase ? G::kIncreaseScale : G::kDecreaseScale);
+    EXPECT_DOUBLE_EQ(graph.m_y1Min, c.minimum);
+    EXPECT_DOUBLE_EQ(graph.m_y1Max, c.maximum);
+    EXPECT_EQ(graph.Chart()->Axis(charts::AxisId::Y).maximum, c.maximum);
+  }
+}
+
+}  // namespace menus
+
+namespace templated {
+
+using T = CTemplatedLineInstrument;
+using G = CLinegraphInstrument;
+
+class TemplatedLineTest : public LinegraphTest {
+ protected:
+  T& LoadTemplated(const std::function<void(CRecTemplatedLinegraph&)>& fill = {}) {
+    AddPhysical(1, u"EMG");
+    AddControl(1, T::kType, 0, 0, 400, 200);
+    AddRow<CRecTemplatedLinegraph>(screenPath, [&](CRecTemplatedLinegraph& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = kTraceColor;
+      r.ConditionColor = kConditionColor;
+      r.YMin = -10;
+      r.YMax = 10;
+      r.LineWidth = 2;
+      if (fill) fill(r);
+    });
+    CLinegraphInstrument* graph = Load();
+    if (!graph || graph->GetInstrumentType() != T::kType) throw std::runtime_error("no templated line");
+    return static_cast<T&>(*graph);
+  }
+};
+
+TEST_F(TemplatedLineTest, TheTemplateLiesOnTheRightAxisWithTheSignalsRangeAndTheRowKeepsItsColumns) {
+  WriteTemplate("course.tlt", 2, {0, 50, 4, 100});
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"course.tlt";
+    r.AmplitudeRelative = TRUE;
+    r.TemplateColor = RGB(255, 0, 255);
+    r.ConstantRange = TRUE;
+    r.Range = 20;
+    r.YMax = 99;  // never read with a constant range
+    r.Threshold = TRUE;
+    r.ThresholdValue = 2;
+  });
+  EXPECT_DOUBLE_EQ(graph.m_y1Max, 10);
+  const charts::Chart2D& chart = *graph.Chart();
+  EXPECT_EQ(chart.Group(2).axis, charts::AxisId::Y2);
+  EXPECT_EQ(chart.Axis(charts::AxisId::Y2).minimum, -10);
+  EXPECT_EQ(chart.Axis(charts::AxisId::Y2).maximum, 10);
+  ASSERT_EQ(chart.Data(2).LastPoint(1), 2);
+  EXPECT_DOUBLE_EQ(chart.Data(2).Y(1, 1), 0.0);  // 50 % of -10 .. 10
+  EXPECT_EQ(chart.Data(1).SeriesCount(), 4);
+  EXPECT_TRUE(chart.Data(1).IsShown(3));  // threshold line 1
+  EXPECT_FALSE(chart.Data(1).IsShown(4));
+
+  graph.m_y1Min = -4;
+  graph.m_guides[1].on = true;
+  EXPECT_TRUE(graph.SaveToDatabase());
+  CRecTemplatedLinegraph row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_EQ(row.YMin, -4);
+  EXPECT_TRUE(row.DualThreshold);
+  EXPECT_EQ(static_cast<COLORREF>(row.TemplateColor), RGB(255, 0, 255));
+}
+
+TEST_F(TemplatedLineTest, ABandRewardsOnlyValuesStrictlyInsideIt) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.DualThreshold = TRUE;
+    r.Threshold2Value = 2;
+    r.OutputAbove = TRUE;
+  });
+  const struct {
+    bool above;
+    float value;
+    bool on;
+  } cases[] = {{true, 3, true}, {true, 5, false}, {true, 2, false}, {false, 1, true}, {false, 5, false}};
+  for (const auto& c : cases) {
+    graph.m_outputAbove = c.above;
+    EXPECT_EQ(graph.IsOutputCondition(c.value), c.on) << c.above << " " << c.value;
+  }
+}
+
+TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.Threshold = TRUE;
+    r.AudioFeedback = TRUE;
+    r.OutputAbove = TRUE;
+  });
+  CMenu live;
+  HMENU menu = graph.BuildContextMenu(live, CPoint(0, 0));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(ItemOf(menu, G::kOutputThird), Item::Absent);
+  EXPECT_EQ(ItemOf(menu, G::kOutputAbove), Item::Checked);
+  EXPECT_EQ(ItemOf(menu, G::kMute), Item::Enabled);
+
+  TheReviewState().sessionMode = kSessionReview;
+  CMenu review;
+  menu = graph.BuildContextMenu(review, CPoint(-5, -5));  // anywhere: no review menu of its own
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(ItemOf(menu, G::kMute), Item::Absent);
+  EXPECT_EQ(ItemOf(menu, G::kOutputAbove), Item::Absent);
+  EXPECT_EQ(ItemOf(menu, G::kSettings), Item::Greyed);
+  EXPECT_EQ(ItemOf(menu, G::kAddEventMark), Item::Absent);
+  graph.AddEventMarkerLine(1, 1, u"");
+  EXPECT_EQ(graph.Chart()->Data(1).SeriesCount(), 4);
+}
+
+TEST_F(TemplatedLineTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookColoursItAgain) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.BackgroundColor = RGB(0, 0, 96);
+    r.Color = RGB(255, 255, 255);
+    r.LineWidth = 3;
+  });
+  graph.StartDisplay();
+  std::vector<float> block(64, 0.0f);
+  graph.ProcessInputBlock(0, block.data(), 64, Block(1.0, 64));
+  graph.ProcessInputBlock(0, block.data(), 64, Block(1.5, 64));
+  const charts::Chart2D& chart = *graph.Chart();
+  int x = 0, y = 0;
+  ASSERT_TRUE(chart.DataToPixel(1, 1.5, 0.0, x, y));
+  auto traceColour = [&](const char* name) {
+    RenderProbe probe(graph.m_chart.m_hWnd, name);
+    for (int dy = -1; dy <= 1; ++dy)
+      if (probe.At(x, y + dy) != probe.At(x, y - 20)) return probe.At(x, y + dy);
+    return probe.At(x, y);
+  };
+  EXPECT_EQ(traceColour("templated_screen"), RGB(255, 255, 255));
+  graph.SetReportLook(true);
+  EXPECT_EQ(traceColour("templated_report"), RGB(0, 0, 0));
+  {
+    RenderProbe probe(graph.m_chart.m_hWnd, "templated_report_background");
+    EXPECT_EQ(probe.At(x, y - 20), RGB(255, 255, 255));
+  }
+  graph.SetReportLook(false);
+  EXPECT_EQ(traceColour("templated_screen_again"), RGB(255, 255, 255));
+}
+
+}  // namespace templated
+
+}  // namespace
