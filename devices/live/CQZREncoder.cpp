@@ -10,7 +10,11 @@
 #include "devices/live/CQZRLiveIntimate.h"
 #include "devices/live/CQZRProtocol3AurelonFlex.h"
 #include "devices/live/CQZRProtocol3AurelonPro.h"
+#include "devices/live/CQZRProtocol3Brevant.h"
+#include "devices/live/CQZRProtocol3Corvix3.h"
 #include "devices/live/CQZRProtocol3OskrEEG.h"
+#include "devices/live/CQZRProtocol3Somnexa.h"
+#include "devices/live/CQZRProtocol3Voradori.h"
 #include "devices/live/CQZRProtocol3Zentr.h"
 #include "devices/live/CQZRRecordedRawFile.h"
 #include "devices/live/CQZRTCP.h"
@@ -276,7 +280,11 @@ std::unique_ptr<CQZRProtocol3> CQZREncoder::CreateProtocol(int32_t type) const {
     case QZRAPI_PROT_AURELON_PRO: return std::make_unique<CQZRProtocol3AurelonPro>();
     case QZRAPI_PROT_ZENTR: return std::make_unique<CQZRProtocol3Zentr>();
     case QZRAPI_PROT_OSKREEG: return std::make_unique<CQZRProtocol3OskrEEG>();
-    // The older 7-bit word protocols are not part of this engine yet.
+    case QZRAPI_PROT_VORADORI: return std::make_unique<CQZRProtocol3Voradori>();
+    case QZRAPI_PROT_SOMNEXA: return std::make_unique<CQZRProtocol3Somnexa>();
+    case QZRAPI_PROT_BREVANT: return std::make_unique<CQZRProtocol3Brevant>();
+    case QZRAPI_PROT_LUMERIC: return std::make_unique<CQZRProtocol3Lumeric>();
+    case QZRAPI_PROT_CORVIX3: return std::make_unique<CQZRProtocol3Corvix3>();
     default: return nullptr;
   }
 }

@@ -124,7 +124,12 @@ void FakeUsbInterfaceUnit::OnCommand(const uint8_t* bytes, size_t count) {
 
 bool PtyEncoderServer::Start() {
   if (!pty_.Open()) return false;
-  pump_.Start([this](const uint8_t* bytes, size_t count) { return pty_.Write(bytes, count); });
+  pump_.Start([this](const uint8_t* bytes, size_t count) {
+    // At another line speed the receiver would see no frames at all.
+    const unsigned speed = stream_.LineSpeed();
+    if (speed != 0 && pty_.LineSpeed() != speed) return true;
+    return pty_.Write(bytes, count);
+  });
   return true;
 }
 

@@ -127,7 +127,9 @@ struct Program {
 
 TEST(SimulatorProgram, WritesARawFileOfEachModel) {
   // A second of each model's stream: its byte rate.
-  const std::pair<const char*, uintmax_t> cases[] = {{"pro", 22528u}, {"zentr", 2100u}, {"oskr", 2816u}};
+  const std::pair<const char*, uintmax_t> cases[] = {{"pro", 22528u},     {"zentr", 2100u},   {"oskr", 2816u},
+                                                     {"voradori", 1280u}, {"somnexa", 1536u}, {"brevant", 1200u},
+                                                     {"lumeric", 2048u},  {"corvix3", 180u}};
   for (const auto& [model, size] : cases) {
     SCOPED_TRACE(model);
     const auto path = std::filesystem::temp_directory_path() / ("aurelon-sim-" + std::to_string(getpid()) + ".RAW");

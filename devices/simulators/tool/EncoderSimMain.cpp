@@ -1,15 +1,20 @@
 // aurelon-encoder-sim: serves a generated encoder stream so that the suite
 // can run a live session on a machine without an encoder.
 //
-//   aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
+//   aurelon-encoder-sim --model MODEL --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
 //
 // With --edf the channels A to J play the first ten signals of an EDF
 // recording (their digital values as raw counts) instead of test ramps.
-// "zentr" and "oskr" serve the wireless Zentr and Oskr EEG devices' frames.
+// MODEL is flex, pro or pro8 (the current encoders), zentr or oskr (the
+// wireless Zentr and Oskr EEG devices), voradori, somnexa, brevant or
+// lumeric (the older eight-channel encoder's streams) or corvix3 (the EMG
+// trainer). On a pseudo-terminal the older and wireless devices send only
+// while the port is set to their line speed.
 // It prints the connection name to give the suite and serves until stopped
 // (Ctrl-C) or for N seconds; "raw:FILE" writes N seconds (default 10) of the
 // stream to FILE and ends.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -19,12 +24,14 @@
 #include <cstring>
 #include <string>
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/Corvix3Stream.h"
 #include "devices/simulators/EdfSignals.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/MultiplexedStream.h"
+#include "devices/simulators/VoradoriStream.h"
 #include "devices/simulators/ZentrStream.h"
 
 namespace {
@@ -38,16 +45,16 @@ constexpr double kMaxSeconds = 1e6;
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
+               "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr|voradori|somnexa|brevant|lumeric|corvix3 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
                "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n");
 }
 
 enum class TransportKind { Tcp, Udp, Pty, Raw };
 
+const char* const kModels[] = {"flex", "pro", "pro8", "zentr", "oskr", "voradori", "somnexa", "brevant", "lumeric", "corvix3"};
+
 struct Options {
-  sim::AurelonModel model = sim::AurelonModel::Flex;
-  // Set for the wireless devices, which the Aurelon model does not describe.
-  std::optional<sim::ZentrModel> wireless;
+  std::string model = "flex";
   TransportKind transport = TransportKind::Tcp;
   uint16_t port = 0;
   std::string rawPath;
@@ -102,12 +109,10 @@ bool ParseTransport(const std::string& text, Options& options) {
 // Reads one option and its value; the error names what was wrong.
 bool ParseOption(const std::string& arg, const std::string& value, Options& options, std::string& error) {
   if (arg == "--model") {
-    if (value == "flex") options.model = sim::AurelonModel::Flex;
-    else if (value == "pro") options.model = sim::AurelonModel::Pro;
-    else if (value == "pro8") options.model = sim::AurelonModel::Pro8;
-    else if (value == "zentr") options.wireless = sim::ZentrModel::Zentr;
-    else if (value == "oskr") options.wireless = sim::ZentrModel::OskrEEG;
-    else error = "unknown model '" + value + "' (flex, pro, pro8, zentr or oskr)";
+    if (std::find(std::begin(kModels), std::end(kModels), value) != std::end(kModels))
+      options.model = value;
+    else
+      error = "unknown model '" + value + "' (flex, pro, pro8, zentr, oskr, voradori, somnexa, brevant, lumeric or corvix3)";
   } else if (arg == "--transport") {
     if (!ParseTransport(value, options))
       error = "bad transport '" + value + "' (tcp, tcp:PORT with PORT 0 to 65535, udp:PORT with PORT 1 to 65535, pty or raw:FILE)";
@@ -138,7 +143,8 @@ bool Parse(int argc, char** argv, Options& options) {
     else
       ParseOption(argv[i], argv[i + 1], options, error);
   }
-  if (error.empty() && options.wireless && !options.edf.empty()) error = "--edf plays on the flex, pro and pro8 models only";
+  const bool aurelon = options.model == "flex" || options.model == "pro" || options.model == "pro8";
+  if (error.empty() && !aurelon && !options.edf.empty()) error = "--edf plays on the flex, pro and pro8 models only";
   if (error.empty()) return true;
   std::fprintf(stderr, "aurelon-encoder-sim: %s\n", error.c_str());
   PrintUsage();
@@ -162,6 +168,37 @@ void ServeUntilStopped(sim::StreamPump& pump, const Options& options) {
   std::fprintf(stderr, "served %llu frames\n", static_cast<unsigned long long>(pump.FramesSent()));
 }
 
+// The older devices carry a number as their serial: the digits of --serial.
+int32_t SerialNumberOf(const std::string& text) {
+  int32_t number = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') number = (number * 10 + (c - '0')) % 4096;
+  return number;
+}
+
+std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim::EdfSignals& edf) {
+  const std::string& model = options.model;
+  if (model == "zentr" || model == "oskr") {
+    sim::ZentrSettings settings;
+    settings.model = model == "zentr" ? sim::ZentrModel::Zentr : sim::ZentrModel::OskrEEG;
+    settings.serial = options.serial;
+    return std::make_unique<sim::ZentrStream>(settings);
+  }
+  sim::LegacySettings legacy;
+  legacy.serialNumber = SerialNumberOf(options.serial);
+  if (model == "voradori") return std::make_unique<sim::VoradoriStream>(legacy);
+  if (model == "somnexa") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Somnexa, legacy);
+  if (model == "brevant") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Brevant, legacy);
+  if (model == "lumeric") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Lumeric, legacy);
+  if (model == "corvix3") return std::make_unique<sim::Corvix3Stream>(legacy);
+  sim::AurelonSettings settings;
+  settings.model = model == "pro" ? sim::AurelonModel::Pro : model == "pro8" ? sim::AurelonModel::Pro8 : sim::AurelonModel::Flex;
+  settings.serial = options.serial;
+  return std::make_unique<sim::AurelonStream>(
+      settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
+                                    : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,20 +213,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read EDF file %s\n", options.edf.c_str());
     return 1;
   }
-  std::unique_ptr<sim::EncoderStream> made;
-  if (options.wireless) {
-    sim::ZentrSettings settings;
-    settings.model = *options.wireless;
-    settings.serial = options.serial;
-    made = std::make_unique<sim::ZentrStream>(settings);
-  } else {
-    sim::AurelonSettings settings;
-    settings.model = options.model;
-    settings.serial = options.serial;
-    made = std::make_unique<sim::AurelonStream>(
-        settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
-                                      : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  }
+  std::unique_ptr<sim::EncoderStream> made = MakeStream(options, edf);
   sim::EncoderStream& stream = *made;
   if (options.transport == TransportKind::Raw) {
     const std::string& path = options.rawPath;
