@@ -1,6 +1,7 @@
 // The byte streams encoders send (from a link or a ".RAW" file): framing,
 // checksums, the status block and sequence tracking of the current stream
-// formats and of the wireless devices' frames,
+// formats, of the wireless devices' frames and of the older encoders'
+// 7-bit word streams,
 // fed in blocks of a size the input chooses, then everything the engine
 // reads from the decoder.
 #include <cstdint>
@@ -9,7 +10,11 @@
 #include "devices/live/CQZRPacketCallbacks.h"
 #include "devices/live/CQZRProtocol3AurelonFlex.h"
 #include "devices/live/CQZRProtocol3AurelonPro.h"
+#include "devices/live/CQZRProtocol3Brevant.h"
+#include "devices/live/CQZRProtocol3Corvix3.h"
 #include "devices/live/CQZRProtocol3OskrEEG.h"
+#include "devices/live/CQZRProtocol3Somnexa.h"
+#include "devices/live/CQZRProtocol3Voradori.h"
 #include "devices/live/CQZRProtocol3Zentr.h"
 
 namespace {
@@ -66,5 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Decode(zentr, data + 1, size - 1, block);
   CQZRProtocol3OskrEEG oskr;
   Decode(oskr, data + 1, size - 1, block);
+  CQZRProtocol3Voradori voradori;
+  Decode(voradori, data + 1, size - 1, block);
+  CQZRProtocol3Somnexa somnexa;
+  Decode(somnexa, data + 1, size - 1, block);
+  CQZRProtocol3Brevant brevant;
+  Decode(brevant, data + 1, size - 1, block);
+  CQZRProtocol3Lumeric lumeric;
+  Decode(lumeric, data + 1, size - 1, block);
+  CQZRProtocol3Corvix3 corvix3;
+  Decode(corvix3, data + 1, size - 1, block);
   return 0;
 }
