@@ -3,9 +3,13 @@
 //
 //   aurelon-encoder-sim --model MODEL --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
+//                       [--impedance P,M,R,S]
 //
 // With --edf the channels A to J play the first ten signals of an EDF
 // recording (their digital values as raw counts) instead of test ramps.
+// With --impedance input A is an EEG sensor in its impedance check: it
+// sends the test pattern of the plus, minus and reference electrodes and
+// its own reference path, in kilo-ohms.
 // MODEL is flex, pro or pro8 (the current encoders), zentr or oskr (the
 // wireless Zentr and Oskr EEG devices), voradori, somnexa, brevant or
 // lumeric (the older eight-channel encoder's streams) or corvix3 (the EMG
@@ -24,12 +28,14 @@
 #include <cstring>
 #include <string>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/Corvix3Stream.h"
 #include "devices/simulators/EdfSignals.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/ImpedancePattern.h"
 #include "devices/simulators/MultiplexedStream.h"
 #include "devices/simulators/VoradoriStream.h"
 #include "devices/simulators/ZentrStream.h"
@@ -46,7 +52,8 @@ constexpr double kMaxSeconds = 1e6;
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr|voradori|somnexa|brevant|lumeric|corvix3 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
-               "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n");
+               "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n"
+               "                           [--impedance P,M,R,S]\n");
 }
 
 enum class TransportKind { Tcp, Udp, Pty, Raw };
@@ -62,6 +69,7 @@ struct Options {
   std::string serial = "DA000001";
   int corruptEvery = 0;
   std::string edf;
+  std::optional<sim::SegmentImpedances> impedance;
 };
 
 // A whole decimal number within [low, high]; no sign, spaces or suffix.
@@ -106,6 +114,24 @@ bool ParseTransport(const std::string& text, Options& options) {
   return false;
 }
 
+// Four impedances in kilo-ohms, "P,M,R,S".
+bool ParseImpedances(const std::string& text, Options& options) {
+  sim::SegmentImpedances z;
+  size_t at = 0;
+  for (size_t k = 0; k < z.size(); ++k) {
+    const size_t comma = text.find(',', at);
+    if ((comma == std::string::npos) != (k + 1 == z.size())) return false;
+    const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    char* end = nullptr;
+    const double value = std::strtod(part.c_str(), &end);
+    if (part.empty() || *end != '\0' || !std::isfinite(value) || value < 0 || value > 5000) return false;
+    z[k] = value;
+    at = comma + 1;
+  }
+  options.impedance = z;
+  return true;
+}
+
 // Reads one option and its value; the error names what was wrong.
 bool ParseOption(const std::string& arg, const std::string& value, Options& options, std::string& error) {
   if (arg == "--model") {
@@ -123,6 +149,9 @@ bool ParseOption(const std::string& arg, const std::string& value, Options& opti
     options.serial = value;
   } else if (arg == "--edf") {
     options.edf = value;
+  } else if (arg == "--impedance") {
+    if (!ParseImpedances(value, options))
+      error = "bad --impedance '" + value + "' (four kilo-ohm values from 0 to 5000, separated by commas)";
   } else if (arg == "--corrupt-every") {
     long every = 0;
     if (ParseWhole(value, 1, 86400, every))
@@ -145,6 +174,8 @@ bool Parse(int argc, char** argv, Options& options) {
   }
   const bool aurelon = options.model == "flex" || options.model == "pro" || options.model == "pro8";
   if (error.empty() && !aurelon && !options.edf.empty()) error = "--edf plays on the flex, pro and pro8 models only";
+  if (error.empty() && !aurelon && options.impedance) error = "--impedance plays on the flex, pro and pro8 models only";
+  if (error.empty() && options.impedance && !options.edf.empty()) error = "--impedance and --edf both need input A";
   if (error.empty()) return true;
   std::fprintf(stderr, "aurelon-encoder-sim: %s\n", error.c_str());
   PrintUsage();
@@ -194,6 +225,12 @@ std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim
   sim::AurelonSettings settings;
   settings.model = model == "pro" ? sim::AurelonModel::Pro : model == "pro8" ? sim::AurelonModel::Pro8 : sim::AurelonModel::Flex;
   settings.serial = options.serial;
+  if (options.impedance) {
+    settings.sensorStates[0] = 3;  // impedance check in progress
+    settings.sensorTypes[0] = 7;   // an EEG sensor that measures its electrodes
+    return std::make_unique<sim::AurelonStream>(
+        settings, sim::ImpedancePatternSource(sim::ImpedancePattern(*options.impedance), 0));
+  }
   return std::make_unique<sim::AurelonStream>(
       settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
                                     : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
