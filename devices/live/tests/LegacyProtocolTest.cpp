@@ -209,6 +209,21 @@ TEST(LegacyProtocols, VoradoriCounterAndCutPackets) {
   EXPECT_EQ(link.protocol->GetPacketCount(), before + 14);
 }
 
+// The identification text, one character a packet, is learnt once and then
+// checked: a device whose text changes is a packet error.
+TEST(LegacyProtocols, VoradoriIdentificationTextIsCheckedOnceLearnt) {
+  Link link(QZRAPI_PROT_VORADORI);
+  link.stream = std::make_unique<sim::VoradoriStream>(sim::LegacySettings{}, sim::LegacyRampSample, "ABC");
+  link.Frames(12);
+  EXPECT_EQ(link.recorder.errors, 0);
+  EXPECT_STREQ(static_cast<CQZRPacket3Voradori*>(link.protocol->MainPacket())->GetIdentificationText(), "ABC");
+  sim::VoradoriStream changed(sim::LegacySettings{}, sim::LegacyRampSample, "ABD");
+  changed.JumpCounter(12);
+  const std::vector<uint8_t> bytes = changed.Frames(4);
+  link.protocol->Parse(bytes.data(), static_cast<int>(bytes.size()));
+  EXPECT_EQ(link.recorder.errors, 1) << "the 'D' where a 'C' was learnt";
+}
+
 // Before the first valid superframe only A and B arrive, one layout-2 call
 // per frame; the frame that completes it is its last (A and B only), and
 // the next frame is index 0 with channel C.
