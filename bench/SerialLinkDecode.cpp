@@ -11,12 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "devices/live/CQZRProtocol3Brevant.h"
-#include "devices/live/CQZRProtocol3Corvix3.h"
-#include "devices/live/CQZRProtocol3OskrEEG.h"
-#include "devices/live/CQZRProtocol3Somnexa.h"
-#include "devices/live/CQZRProtocol3Voradori.h"
-#include "devices/live/CQZRProtocol3Zentr.h"
+#include "devices/live/CQZREncoder.h"
 #include "devices/live/QZRApiTypes.h"
 #include "devices/simulators/Corvix3Stream.h"
 #include "devices/simulators/MultiplexedStream.h"
@@ -44,18 +39,6 @@ class Sink final : public CQZRPacketCallbacks {
   int64_t samples_ = 0;
 };
 
-std::unique_ptr<CQZRProtocol3> MakeProtocol(int32_t type) {
-  switch (type) {
-    case QZRAPI_PROT_ZENTR: return std::make_unique<CQZRProtocol3Zentr>();
-    case QZRAPI_PROT_OSKREEG: return std::make_unique<CQZRProtocol3OskrEEG>();
-    case QZRAPI_PROT_VORADORI: return std::make_unique<CQZRProtocol3Voradori>();
-    case QZRAPI_PROT_SOMNEXA: return std::make_unique<CQZRProtocol3Somnexa>();
-    case QZRAPI_PROT_BREVANT: return std::make_unique<CQZRProtocol3Brevant>();
-    case QZRAPI_PROT_LUMERIC: return std::make_unique<CQZRProtocol3Lumeric>();
-    default: return std::make_unique<CQZRProtocol3Corvix3>();
-  }
-}
-
 std::unique_ptr<sim::EncoderStream> MakeStream(int32_t type) {
   sim::ZentrSettings wireless;
   wireless.model = type == QZRAPI_PROT_ZENTR ? sim::ZentrModel::Zentr : sim::ZentrModel::OskrEEG;
@@ -71,7 +54,7 @@ std::unique_ptr<sim::EncoderStream> MakeStream(int32_t type) {
 }
 
 std::unique_ptr<CQZRProtocol3> Fresh(int32_t type, Sink& sink) {
-  auto protocol = MakeProtocol(type);
+  auto protocol = CQZREncoder::CreateProtocol(type);
   protocol->Initialize();
   protocol->ResetStatistics();
   protocol->SetConsumer(&sink);

@@ -7,15 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "devices/live/CQZREncoder.h"
 #include "devices/live/CQZRPacketCallbacks.h"
-#include "devices/live/CQZRProtocol3AurelonFlex.h"
-#include "devices/live/CQZRProtocol3AurelonPro.h"
-#include "devices/live/CQZRProtocol3Brevant.h"
-#include "devices/live/CQZRProtocol3Corvix3.h"
-#include "devices/live/CQZRProtocol3OskrEEG.h"
-#include "devices/live/CQZRProtocol3Somnexa.h"
-#include "devices/live/CQZRProtocol3Voradori.h"
-#include "devices/live/CQZRProtocol3Zentr.h"
 
 namespace {
 
@@ -63,23 +56,7 @@ void Decode(CQZRProtocol3& protocol, const uint8_t* data, size_t size, size_t bl
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t block = 1 + data[0] * 4u;
-  CQZRProtocol3AurelonFlex flex;
-  Decode(flex, data + 1, size - 1, block);
-  CQZRProtocol3AurelonPro pro;
-  Decode(pro, data + 1, size - 1, block);
-  CQZRProtocol3Zentr zentr;
-  Decode(zentr, data + 1, size - 1, block);
-  CQZRProtocol3OskrEEG oskr;
-  Decode(oskr, data + 1, size - 1, block);
-  CQZRProtocol3Voradori voradori;
-  Decode(voradori, data + 1, size - 1, block);
-  CQZRProtocol3Somnexa somnexa;
-  Decode(somnexa, data + 1, size - 1, block);
-  CQZRProtocol3Brevant brevant;
-  Decode(brevant, data + 1, size - 1, block);
-  CQZRProtocol3Lumeric lumeric;
-  Decode(lumeric, data + 1, size - 1, block);
-  CQZRProtocol3Corvix3 corvix3;
-  Decode(corvix3, data + 1, size - 1, block);
+  // Every byte-stream protocol the engine creates, in its probing order.
+  for (int32_t type : {7, 6, 3, 4, 1, 2, 5, 10, 11}) Decode(*CQZREncoder::CreateProtocol(type), data + 1, size - 1, block);
   return 0;
 }

@@ -274,7 +274,7 @@ void CQZREncoder::ReadStep() {
 
 // ---- Detection steps -------------------------------------------------------
 
-std::unique_ptr<CQZRProtocol3> CQZREncoder::CreateProtocol(int32_t type) const {
+std::unique_ptr<CQZRProtocol3> CQZREncoder::CreateProtocol(int32_t type) {
   switch (type) {
     case QZRAPI_PROT_AURELON_FLEX: return std::make_unique<CQZRProtocol3AurelonFlex>();
     case QZRAPI_PROT_AURELON_PRO: return std::make_unique<CQZRProtocol3AurelonPro>();

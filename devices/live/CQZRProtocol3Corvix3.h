@@ -4,9 +4,9 @@
 #pragma once
 
 #include "devices/live/CQZRPacket3Corvix3Frame.h"
-#include "devices/live/CQZRProtocol3.h"
+#include "devices/live/CQZRProtocol3OwnDelivery.h"
 
-class CQZRProtocol3Corvix3 : public CQZRProtocol3 {
+class CQZRProtocol3Corvix3 : public CQZRProtocol3OwnDelivery {
  public:
   CQZRProtocol3Corvix3() { SetClassName(u"CQZRProtocol3Corvix3"); }
 
@@ -17,10 +17,6 @@ class CQZRProtocol3Corvix3 : public CQZRProtocol3 {
   static uint16_t DecodeValue(const uint8_t* word) { return static_cast<uint16_t>(word[0] * 128 + word[1]); }
 
  protected:
-  void ForwardStatusByte() override {}
-  bool IsStatusPacket(CQZRPacket3*) const override { return false; }
-  void DeliverSamples() override {}
-  void TrackSequence(bool) override {}
   void OnPacket(CQZRPacket3* packet) override;
   void OnPacketError(CQZRPacket3* packet) override;
 

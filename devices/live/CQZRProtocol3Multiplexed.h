@@ -6,9 +6,9 @@
 #pragma once
 
 #include "devices/live/CQZRPacket3Superframe.h"
-#include "devices/live/CQZRProtocol3.h"
+#include "devices/live/CQZRProtocol3OwnDelivery.h"
 
-class CQZRProtocol3Multiplexed : public CQZRProtocol3 {
+class CQZRProtocol3Multiplexed : public CQZRProtocol3OwnDelivery {
  public:
   bool IsDetected() const override { return HasStatusBlock() || GetSuperframe().GetGoodRun() >= 2; }
   const CQZRPacket3Superframe& GetSuperframe() const {
@@ -31,10 +31,6 @@ class CQZRProtocol3Multiplexed : public CQZRProtocol3 {
   void FeedSuperframe(const uint8_t* bytes, int count);
   void AbortSuperframe() { Superframe().OnError(); }
 
-  void ForwardStatusByte() override {}
-  bool IsStatusPacket(CQZRPacket3*) const override { return false; }
-  void DeliverSamples() override {}
-  void TrackSequence(bool) override {}
   void OnPacket(CQZRPacket3* packet) override;
   // An error of either assembler sends both back to the search, so that no
   // slow sample is ever delivered under a frame index that no longer holds.

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "devices/live/CQZRPacket3Voradori.h"
-#include "devices/live/CQZRProtocol3.h"
+#include "devices/live/CQZRProtocol3OwnDelivery.h"
 
-class CQZRProtocol3Voradori : public CQZRProtocol3 {
+class CQZRProtocol3Voradori : public CQZRProtocol3OwnDelivery {
  public:
   CQZRProtocol3Voradori() { SetClassName(u"CQZRProtocol3Voradori"); }
 
@@ -15,10 +15,6 @@ class CQZRProtocol3Voradori : public CQZRProtocol3 {
   bool IsDetected() const override { return HasStatusBlock() || (m_pPacket && m_pPacket->GetGoodRun() >= 2); }
 
  protected:
-  void ForwardStatusByte() override {}
-  bool IsStatusPacket(CQZRPacket3*) const override { return false; }
-  void DeliverSamples() override {}
-  void TrackSequence(bool) override {}
   void OnPacket(CQZRPacket3* packet) override;
 
  private:

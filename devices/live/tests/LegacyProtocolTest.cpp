@@ -5,9 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "devices/live/CQZRProtocol3Brevant.h"
+#include "devices/live/CQZREncoder.h"
 #include "devices/live/CQZRProtocol3Corvix3.h"
-#include "devices/live/CQZRProtocol3Somnexa.h"
 #include "devices/live/CQZRProtocol3Voradori.h"
 #include "devices/live/QZRApiTypes.h"
 #include "devices/simulators/Corvix3Stream.h"
@@ -51,15 +50,9 @@ class Recorder final : public CQZRPacketCallbacks {
   int errors = 0;
 };
 
+// A protocol as the engine creates it, ready for bytes.
 std::unique_ptr<CQZRProtocol3> Make(int32_t type) {
-  std::unique_ptr<CQZRProtocol3> protocol;
-  switch (type) {
-    case QZRAPI_PROT_VORADORI: protocol = std::make_unique<CQZRProtocol3Voradori>(); break;
-    case QZRAPI_PROT_SOMNEXA: protocol = std::make_unique<CQZRProtocol3Somnexa>(); break;
-    case QZRAPI_PROT_BREVANT: protocol = std::make_unique<CQZRProtocol3Brevant>(); break;
-    case QZRAPI_PROT_LUMERIC: protocol = std::make_unique<CQZRProtocol3Lumeric>(); break;
-    default: protocol = std::make_unique<CQZRProtocol3Corvix3>(); break;
-  }
+  std::unique_ptr<CQZRProtocol3> protocol = CQZREncoder::CreateProtocol(type);
   protocol->Initialize();
   protocol->ResetStatistics();
   return protocol;
