@@ -329,6 +329,31 @@ TEST(LegacyDetection, OnAPseudoTerminalAtItsSpeed) {
   }
 }
 
+// From ".RAW" files all nine candidates listen at once; each older stream
+// is taken by its own protocol only.
+TEST(LegacyDetection, FromFilesAmongAllCandidates) {
+  sim::LegacySettings settings;
+  const std::pair<int32_t, std::function<std::unique_ptr<sim::EncoderStream>()>> cases[] = {
+      {QZRAPI_PROT_VORADORI, [&] { return std::make_unique<sim::VoradoriStream>(settings); }},
+      {QZRAPI_PROT_SOMNEXA, [&] { return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Somnexa); }},
+      {QZRAPI_PROT_BREVANT, [&] { return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Brevant); }},
+      {QZRAPI_PROT_LUMERIC, [&] { return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Lumeric); }},
+      {QZRAPI_PROT_CORVIX3, [&] { return std::make_unique<sim::Corvix3Stream>(settings); }},
+  };
+  const auto path = std::filesystem::temp_directory_path() / ("aurelon-legacy-" + std::to_string(::getpid()) + ".RAW");
+  for (const auto& [protocol, make] : cases) {
+    SCOPED_TRACE(protocol);
+    std::unique_ptr<sim::EncoderStream> stream = make();
+    ASSERT_TRUE(sim::WriteRawFile(path.string(), *stream, static_cast<uint64_t>(stream->FrameRate() * 3)));
+    std::unique_ptr<CQZREncoder> encoder = DetectOn(win32::FromUtf8(path.string()).c_str(), 0);
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_TRUE(encoder->IsDetected());
+    EXPECT_EQ(encoder->Protocol() ? encoder->Protocol()->GetProtocolType() : -1, protocol);
+    encoder->Close();
+  }
+  std::filesystem::remove(path);
+}
+
 // On the network and from ".RAW" files every candidate listens at once,
 // the wireless ones among them.
 TEST(WirelessDetection, OverTcpAndFromFiles) {
