@@ -21,8 +21,18 @@ class Consumer final : public CQZRPacketCallbacks {
     protocol_.GetDeviceClock();
     protocol_.GetSensorStatus();
   }
-  void OnSamples(int, float* values, int, int count) override {
-    for (int i = 0; i < count; ++i) sum_ += values[i];
+  // Reads every value a layout carries, as the engine does; only layout 0's
+  // count is a number of samples (layouts 12 and 13 carry a tick in it).
+  void OnSamples(int layout, float* values, int, int count) override {
+    int n = 1;
+    switch (layout) {
+      case 0: n = count; break;
+      case 2: n = 2; break;
+      case 3: n = 3; break;
+      case 4: n = 10; break;
+      default: break;
+    }
+    for (int i = 0; i < n; ++i) sum_ += values[i];
   }
   void OnGap(int) override {}
   void OnFrameIndexReset() override {}
