@@ -1,13 +1,16 @@
 // Decoding of the ten-channel encoder stream: bytes per second through the
 // protocol (framing, checksums, status block, sequence tracking) and the
 // delivery into ten channels (conversion by sensor and unit, queueing), set
-// against the encoder's real rate of 51,200 bytes per second.
+// against the encoder's real rate of 51,200 bytes per second. Also the cost
+// of one sample of a 2048-per-second channel, plain, through its
+// sample-delay filter, and with the impedance check's decimation on too.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "devices/live/CQZRChannel.h"
+#include "devices/live/CQZRFilterBanks.h"
 #include "devices/live/CQZREncoderIntimate.h"
 #include "devices/live/CQZRLiveIntimate.h"
 #include "devices/live/CQZRProtocol3AurelonFlex.h"
@@ -120,5 +123,35 @@ void BM_FlexParseAndDeliver(benchmark::State& state) {
       benchmark::Counter(bytesDone / kRealByteRate, benchmark::Counter::kIsRate);  // seconds of stream per second
 }
 BENCHMARK(BM_FlexParseAndDeliver);
+
+// One second of a 2048-per-second EEG channel at a time: range(0) 0 plain,
+// 1 with its sample-delay filter (seven taps), 2 with the impedance check
+// (sensor state 3) averaging down to 256 per second as well.
+void BM_ChannelSample2048(benchmark::State& state) {
+  const int64_t mode = state.range(0);
+  Live live;
+  CQZRChannel channel;
+  channel.Init(2048, 0, nullptr, &live);
+  channel.SetSensorType(2);
+  channel.SetSensorState(mode == 2 ? 3 : 1);
+  CQZRFilterBanks::Instance().Load(u"");
+  if (mode >= 1) channel.SampleDelay().SelectBank(6, 7, 0);
+  std::vector<float> second(2048);
+  for (size_t i = 0; i < second.size(); ++i) second[i] = static_cast<float>((i * 37) % 1000) - 500.0f;
+  std::vector<float> out(2048);
+  for (auto _ : state) {
+    for (float x : second) channel.AddSample(x);
+    state.PauseTiming();
+    int32_t count = static_cast<int32_t>(out.size());
+    channel.ReadData(out.data(), count);
+    state.ResumeTiming();
+  }
+  const double samples = static_cast<double>(state.iterations()) * 2048;
+  state.SetItemsProcessed(static_cast<int64_t>(samples));
+  state.counters["x_real_rate"] = benchmark::Counter(samples / 2048, benchmark::Counter::kIsRate);
+  state.counters["filter_on"] = channel.SampleDelay().IsActive() ? 1 : 0;
+  state.counters["imp_check_on"] = channel.ImpCheck().IsMeasuring() ? 1 : 0;
+}
+BENCHMARK(BM_ChannelSample2048)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -1,16 +1,14 @@
 // The byte streams encoders send (from a link or a ".RAW" file): framing,
 // checksums, the status block and sequence tracking of the current stream
-// formats and of the wireless devices' frames,
+// formats, of the wireless devices' frames and of the older encoders'
+// 7-bit word streams,
 // fed in blocks of a size the input chooses, then everything the engine
 // reads from the decoder.
 #include <cstdint>
 #include <memory>
 
+#include "devices/live/CQZREncoder.h"
 #include "devices/live/CQZRPacketCallbacks.h"
-#include "devices/live/CQZRProtocol3AurelonFlex.h"
-#include "devices/live/CQZRProtocol3AurelonPro.h"
-#include "devices/live/CQZRProtocol3OskrEEG.h"
-#include "devices/live/CQZRProtocol3Zentr.h"
 
 namespace {
 
@@ -23,8 +21,18 @@ class Consumer final : public CQZRPacketCallbacks {
     protocol_.GetDeviceClock();
     protocol_.GetSensorStatus();
   }
-  void OnSamples(int, float* values, int, int count) override {
-    for (int i = 0; i < count; ++i) sum_ += values[i];
+  // Reads every value a layout carries, as the engine does; only layout 0's
+  // count is a number of samples (layouts 12 and 13 carry a tick in it).
+  void OnSamples(int layout, float* values, int, int count) override {
+    int n = 1;
+    switch (layout) {
+      case 0: n = count; break;
+      case 2: n = 2; break;
+      case 3: n = 3; break;
+      case 4: n = 10; break;
+      default: break;
+    }
+    for (int i = 0; i < n; ++i) sum_ += values[i];
   }
   void OnGap(int) override {}
   void OnFrameIndexReset() override {}
@@ -58,13 +66,7 @@ void Decode(CQZRProtocol3& protocol, const uint8_t* data, size_t size, size_t bl
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t block = 1 + data[0] * 4u;
-  CQZRProtocol3AurelonFlex flex;
-  Decode(flex, data + 1, size - 1, block);
-  CQZRProtocol3AurelonPro pro;
-  Decode(pro, data + 1, size - 1, block);
-  CQZRProtocol3Zentr zentr;
-  Decode(zentr, data + 1, size - 1, block);
-  CQZRProtocol3OskrEEG oskr;
-  Decode(oskr, data + 1, size - 1, block);
+  // Every byte-stream protocol the engine creates, in its probing order.
+  for (int32_t type : {7, 6, 3, 4, 1, 2, 5, 10, 11}) Decode(*CQZREncoder::CreateProtocol(type), data + 1, size - 1, block);
   return 0;
 }

@@ -106,7 +106,7 @@ bool CQZRChannel::AddSample(float raw) {
     if (!m_lpQZRLiveIntimate->GapChannelFill()) return false;
     if (!m_lpQZRLiveIntimate->GapChannelForceFill()) raw = m_lpQZRLiveIntimate->GapFillValue();
   }
-  const bool kept = m_lpData->WriteSample(static_cast<float>(Convert(raw)));
+  const bool kept = m_lpData->WriteSample(m_SampleDelay.Filter(static_cast<float>(Convert(raw))));
   ++m_liSampleCount;
   if (kept) return true;
   if (!m_bOverflowSent) m_lpQZRLiveIntimate->DataOverflow(m_liChannelHND, 1);
@@ -231,6 +231,7 @@ void CQZRChannel::ResetForStart() {
   m_liGapTicks = 0;
   if (m_lpQZRLiveIntimate) m_lpData->SetGapFillValue(m_lpQZRLiveIntimate->GapFillValue());
   UpdateAllGo();
+  if (QZRLiveGlobalSettings().initSdaFiltersWithFirstSample) m_SampleDelay.Reset();
 }
 
 void CQZRChannel::NotifyIfDue() {

@@ -8,6 +8,7 @@
 #include "devices/live/CQZRBase.h"
 #include "devices/live/CQZRDataRuns.h"
 #include "devices/live/CQZRImpCheck.h"
+#include "devices/live/CQZRSampleDelayAdj.h"
 #include "devices/live/CQZRSensor.h"
 
 class CQZREncoderIntimate;
@@ -81,6 +82,8 @@ class CQZRChannel : public CQZRBase {
   const CQZRSensor& Sensor() const { return m_Sensor; }
   CQZRImpCheck& ImpCheck() { return m_ImpCheck; }
   const CQZRImpCheck& ImpCheck() const { return m_ImpCheck; }
+  CQZRSampleDelayAdj<float, 8>& SampleDelay() { return m_SampleDelay; }
+  const CQZRSampleDelayAdj<float, 8>& SampleDelay() const { return m_SampleDelay; }
   // What the live control's properties read back.
   double GetAutoZero() const { return m_lfAutoZero; }
   int32_t GetNotification() const { return m_liNotification; }
@@ -118,6 +121,7 @@ class CQZRChannel : public CQZRBase {
   CQZRLiveIntimate* m_lpQZRLiveIntimate = nullptr;
   CQZREncoderIntimate* m_lpParentEncoder = nullptr;
   std::unique_ptr<CQZRDataRuns> m_lpData;
-  CQZRSensor m_Sensor;
+  CQZRSampleDelayAdj<float, 8> m_SampleDelay;
   CQZRImpCheck m_ImpCheck;
+  CQZRSensor m_Sensor;
 };

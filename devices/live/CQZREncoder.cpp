@@ -12,7 +12,11 @@
 #include "devices/live/CQZRLiveIntimate.h"
 #include "devices/live/CQZRProtocol3AurelonFlex.h"
 #include "devices/live/CQZRProtocol3AurelonPro.h"
+#include "devices/live/CQZRProtocol3Brevant.h"
+#include "devices/live/CQZRProtocol3Corvix3.h"
 #include "devices/live/CQZRProtocol3OskrEEG.h"
+#include "devices/live/CQZRProtocol3Somnexa.h"
+#include "devices/live/CQZRProtocol3Voradori.h"
 #include "devices/live/CQZRProtocol3Zentr.h"
 #include "devices/live/CQZRRecordedRawFile.h"
 #include "devices/live/CQZRTCP.h"
@@ -302,13 +306,17 @@ void CQZREncoder::ReadStep() {
 
 // ---- Detection steps -------------------------------------------------------
 
-std::unique_ptr<CQZRProtocol3> CQZREncoder::CreateProtocol(int32_t type) const {
+std::unique_ptr<CQZRProtocol3> CQZREncoder::CreateProtocol(int32_t type) {
   switch (type) {
     case QZRAPI_PROT_AURELON_FLEX: return std::make_unique<CQZRProtocol3AurelonFlex>();
     case QZRAPI_PROT_AURELON_PRO: return std::make_unique<CQZRProtocol3AurelonPro>();
     case QZRAPI_PROT_ZENTR: return std::make_unique<CQZRProtocol3Zentr>();
     case QZRAPI_PROT_OSKREEG: return std::make_unique<CQZRProtocol3OskrEEG>();
-    // The older 7-bit word protocols are not part of this engine yet.
+    case QZRAPI_PROT_VORADORI: return std::make_unique<CQZRProtocol3Voradori>();
+    case QZRAPI_PROT_SOMNEXA: return std::make_unique<CQZRProtocol3Somnexa>();
+    case QZRAPI_PROT_BREVANT: return std::make_unique<CQZRProtocol3Brevant>();
+    case QZRAPI_PROT_LUMERIC: return std::make_unique<CQZRProtocol3Lumeric>();
+    case QZRAPI_PROT_CORVIX3: return std::make_unique<CQZRProtocol3Corvix3>();
     default: return nullptr;
   }
 }

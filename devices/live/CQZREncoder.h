@@ -56,6 +56,9 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   };
 
   CQZREncoder();
+  // A new protocol object of a protocol type; null for a type that is not
+  // a byte-stream protocol of this engine.
+  static std::unique_ptr<CQZRProtocol3> CreateProtocol(int32_t type);
   ~CQZREncoder() override;
   std::ostream& Dump(std::ostream& out) const override;
 
@@ -189,7 +192,6 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   bool IsRawFile() const { return m_pDev && m_pDev->GetClassType() == kKindRaw; }
   bool IsBluetoothLink() const { return m_pDev && m_pDev->GetClassType() == kKindHciBt; }
   void WriteDetectDump() const;
-  std::unique_ptr<CQZRProtocol3> CreateProtocol(int32_t type) const;
   std::vector<int32_t> CandidateTypesOfStep(int32_t step) const;
 
   int32_t m_liPollingInterval = 1000;

@@ -6,6 +6,7 @@
 
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZREncoderDetection.h"
+#include "devices/live/CQZRFilterBanks.h"
 #include "devices/live/CQZRLiveConfigDlg.h"
 #include "devices/live/CSerialPortDiscriminator.h"
 #include "win32/HResult.h"
@@ -379,15 +380,42 @@ HRESULT CQZRLiveControl::GetChannelPhysicalIndex(int32_t handle, int32_t* index)
 
 HRESULT CQZRLiveControl::GetSampleDelayActive(int32_t handle, int32_t* active) {
   if (!active) return QZRResult(QZRAPI_E_INVALID_POINTER);
-  return WithChannel(handle, [&](CQZRChannel&) {
-    *active = 0;
+  return WithChannel(handle, [&](CQZRChannel& channel) {
+    *active = channel.SampleDelay().IsActive() ? 1 : 0;
     return S_OK;
   });
 }
 
-HRESULT CQZRLiveControl::SetSampleDelayActive(int32_t handle, int32_t active) {
+HRESULT CQZRLiveControl::SetSampleDelayActive(int32_t handle, int32_t active, int32_t* status) {
   std::lock_guard encoderGuard(m_EncoderLock);
-  return WithChannel(handle, [&](CQZRChannel&) { return active ? E_NOTIMPL : S_OK; });
+  return WithChannel(handle, [&](CQZRChannel& channel) -> HRESULT {
+    if (!active) {
+      channel.SampleDelay().Deactivate();
+      return S_OK;
+    }
+    int32_t model = 0;
+    int32_t protocol = 0;
+    const HRESULT hr = WithEncoder(channel.GetEncoderHandle(), [&](CQZREncoder& encoder) {
+      model = encoder.GetModelType();
+      protocol = encoder.GetProtocolType();
+      return S_OK;
+    });
+    if (FAILED(hr)) return hr;
+    try {
+      const int32_t result = channel.SampleDelay().SelectBank(model, protocol, channel.GetPhysicalIndex());
+      if (status) *status = result;
+      return result == QZRFB_NO_ERROR ? S_OK : E_FAIL;
+    } catch (...) {
+      // A row the bank does not have: the filter stays off.
+      return E_UNEXPECTED;
+    }
+  });
+}
+
+HRESULT CQZRLiveControl::LoadFilterBank(const TCHAR* fileName, int32_t* status) {
+  const int32_t result = CQZRFilterBanks::Instance().Load(fileName);
+  if (status) *status = result;
+  return result == QZRFB_NO_ERROR ? S_OK : E_FAIL;
 }
 
 // ---- Connections ---------------------------------------------------------------------

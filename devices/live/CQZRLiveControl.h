@@ -108,11 +108,14 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   HRESULT SetForceSensor(int32_t channel, int32_t forced);
   HRESULT SetEncoderModelType(int32_t encoder, int32_t model);
   HRESULT GetChannelPhysicalIndex(int32_t channel, int32_t* index);
-  // The channel's sample-delay adjustment. This build has no adjustment
-  // filters: every channel reports it inactive, switching it off succeeds
-  // and switching it on answers E_NOTIMPL.
+  // The channel's sample-delay adjustment. Switching it on picks the
+  // channel's filter by its encoder's model and protocol; when that fails
+  // the answer is E_FAIL and `status` the filter bank status (for its text).
   HRESULT GetSampleDelayActive(int32_t channel, int32_t* active);
-  HRESULT SetSampleDelayActive(int32_t channel, int32_t active);
+  HRESULT SetSampleDelayActive(int32_t channel, int32_t active, int32_t* status = nullptr);
+  // Loads the program's filter bank set (the built-in one for an empty
+  // name); E_FAIL with the status when it cannot.
+  HRESULT LoadFilterBank(const TCHAR* fileName, int32_t* status = nullptr);
 
   // ---- Connections ----------------------------------------------------------
   HRESULT OpenConnection(const TCHAR* name, int32_t pollingInterval, int32_t* handle);

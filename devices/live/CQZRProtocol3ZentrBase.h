@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "devices/live/CQZRProtocol3.h"
+#include "devices/live/CQZRProtocol3OwnDelivery.h"
 #include "devices/live/ZentrProtocol.h"
 
-class CQZRProtocol3ZentrBase : public CQZRProtocol3 {
+class CQZRProtocol3ZentrBase : public CQZRProtocol3OwnDelivery {
  public:
   uint32_t GetStatusBlockCount() const override;
   int32_t GetPacketCount() const override;
@@ -45,11 +45,6 @@ class CQZRProtocol3ZentrBase : public CQZRProtocol3 {
   // A parser channel's value as the input and value the engine gets; false
   // drops it.
   virtual bool MapSample(int32_t channel, double value, int32_t& input, float& converted) const = 0;
-
-  void ForwardStatusByte() override {}
-  bool IsStatusPacket(CQZRPacket3*) const override { return false; }
-  void DeliverSamples() override {}
-  void TrackSequence(bool) override {}
 
  private:
   class ParserSink final : public com_veltrane_zentr_parser::ZentrParserCallbacks {

@@ -140,7 +140,12 @@ void FakeUsbInterfaceUnit::AnswerCommand(uint8_t command) {
 
 bool PtyEncoderServer::Start() {
   if (!pty_.Open()) return false;
-  pump_.Start([this](const uint8_t* bytes, size_t count) { return pty_.Write(bytes, count); });
+  pump_.Start([this](const uint8_t* bytes, size_t count) {
+    // At another line speed the receiver would see no frames at all.
+    const unsigned speed = stream_.LineSpeed();
+    if (speed != 0 && pty_.LineSpeed() != speed) return true;
+    return pty_.Write(bytes, count);
+  });
   return true;
 }
 

@@ -90,10 +90,10 @@ class FakeUsbInterfaceUnit {
 };
 
 // Streams into a pseudo-terminal whose slave path the suite opens as a
-// serial port.
+// serial port, while the port is set to the device's line speed.
 class PtyEncoderServer {
  public:
-  explicit PtyEncoderServer(EncoderStream& stream) : pump_(stream) {}
+  explicit PtyEncoderServer(EncoderStream& stream) : stream_(stream), pump_(stream) {}
   ~PtyEncoderServer() { pump_.Stop(); }
   bool Start();
   void Stop() { pump_.Stop(); }
@@ -101,6 +101,7 @@ class PtyEncoderServer {
   StreamPump& Pump() { return pump_; }
 
  private:
+  EncoderStream& stream_;
   io::PseudoTerminal pty_;
   StreamPump pump_;
 };

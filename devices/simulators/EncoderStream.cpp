@@ -12,7 +12,7 @@ std::vector<uint8_t> EncoderStream::Frames(size_t count) {
 }
 
 void EncoderStream::Emit(std::vector<uint8_t>& frame, std::vector<uint8_t>& out) {
-  if (corruptNext_ && !frame.empty()) frame.back() ^= 0x5A;
+  if (corruptNext_ && !frame.empty()) Corrupt(frame);
   corruptNext_ = false;
   const size_t drop = std::min(dropNext_, frame.size());
   dropNext_ = 0;

@@ -24,6 +24,9 @@ class EncoderStream {
   // The event output state a device echoes in its frames (when it has one).
   virtual void SetEventOutput(bool) {}
   virtual bool EventOutput() const { return false; }
+  // The serial line speed the device sends at, in bits per second; 0 for
+  // streams that reach the suite only over USB, the network or files.
+  virtual unsigned LineSpeed() const { return 0; }
 
   void CorruptNextChecksum() { corruptNext_ = true; }
   void DropFromNextFrame(size_t bytes) { dropNext_ = bytes; }
@@ -32,6 +35,9 @@ class EncoderStream {
   // Applies the pending fault switches to a finished frame whose checksum is
   // its last byte and appends what remains of it.
   void Emit(std::vector<uint8_t>& frame, std::vector<uint8_t>& out);
+  // Spoils a finished frame so that its receiver must reject it: by default
+  // its checksum, the last byte.
+  virtual void Corrupt(std::vector<uint8_t>& frame) const { frame.back() ^= 0x5A; }
 
  private:
   bool corruptNext_ = false;

@@ -46,6 +46,8 @@ class ZentrStream final : public EncoderStream {
   double FrameRate() const override { return settings_.model == ZentrModel::Zentr ? 300.0 : 256.0; }
   void AppendFrame(std::vector<uint8_t>& out) override;
   void JumpCounter(uint32_t skipped) override { sequence_ += skipped; }
+  // Both devices are probed at 19200 bit/s on serial ports.
+  unsigned LineSpeed() const override { return 19200; }
   uint32_t NextSequence() const { return sequence_; }
   ZentrSettings& Settings() { return settings_; }
   // Frames in one turn of the register cycle.

@@ -67,4 +67,20 @@ long PseudoTerminal::Read(void* buffer, size_t count) {
   return (errno == EAGAIN || errno == EIO) ? 0 : -1;
 }
 
+unsigned PseudoTerminal::LineSpeed() const {
+  termios tio{};
+  if (slaveKeeper_ < 0 || ::tcgetattr(slaveKeeper_, &tio) != 0) return 0;
+  struct Speed {
+    speed_t code;
+    unsigned bits;
+  };
+  static constexpr Speed kSpeeds[] = {{B1200, 1200},     {B2400, 2400},     {B4800, 4800},   {B9600, 9600},
+                                      {B19200, 19200},   {B38400, 38400},   {B57600, 57600}, {B115200, 115200},
+                                      {B230400, 230400}, {B460800, 460800}, {B921600, 921600}};
+  const speed_t code = ::cfgetospeed(&tio);
+  for (const Speed& speed : kSpeeds)
+    if (speed.code == code) return speed.bits;
+  return 0;
+}
+
 }  // namespace io

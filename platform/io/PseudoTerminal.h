@@ -23,6 +23,9 @@ class PseudoTerminal {
   bool Write(const void* bytes, size_t count);
   // Reads what the slave side wrote, without waiting; -1 on failure.
   long Read(void* buffer, size_t count);
+  // The line speed the slave side was last set to, in bits per second (0
+  // when unknown): a simulated device sends only when it matches its own.
+  unsigned LineSpeed() const;
 
  private:
   int master_ = -1;

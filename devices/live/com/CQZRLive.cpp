@@ -11,6 +11,7 @@
 #include "com/SafeArray.h"
 #include "com/VariantT.h"
 #include "devices/live/CQZRAPI_Exception.h"
+#include "devices/live/CQZRFilterBanks.h"
 #include "devices/live/QZRBaseHelpers.h"
 #include "win32/HResult.h"
 #include "win32/Utf.h"
@@ -579,10 +580,21 @@ HRESULT CQZRLive::get_Active(LONG h, LONG* out) {
   return Publish(m_Control.GetSampleDelayActive(h, out), IID_IQZRSampleDelayAdj);
 }
 HRESULT CQZRLive::put_Active(LONG h, LONG active) {
-  return Publish(m_Control.SetSampleDelayActive(h, active), IID_IQZRSampleDelayAdj);
+  int32_t status = QZRFB_NO_ERROR;
+  const HRESULT hr = m_Control.SetSampleDelayActive(h, active, &status);
+  return PublishFilterBank(hr, status);
 }
-// There is no filter bank to load, built in or from a file.
-HRESULT CQZRLive::LoadFilterBank(BSTR) { return E_NOTIMPL; }
+HRESULT CQZRLive::LoadFilterBank(BSTR fileName) {
+  int32_t status = QZRFB_NO_ERROR;
+  const HRESULT hr = m_Control.LoadFilterBank(fileName, &status);
+  return PublishFilterBank(hr, status);
+}
+// A filter bank failure carries the bank status's own text.
+HRESULT CQZRLive::PublishFilterBank(HRESULT hr, int32_t status) {
+  if (hr == E_FAIL && status != QZRFB_NO_ERROR)
+    return com::ReportError(hr, CQZRFilterBanks::StatusText(status), kSource, IID_IQZRSampleDelayAdj);
+  return Publish(hr, IID_IQZRSampleDelayAdj);
+}
 HRESULT CQZRLive::get_SDASyncMode(LONG* out) {
   if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRSampleDelayAdj);
   *out = m_Control.SDASyncMode();

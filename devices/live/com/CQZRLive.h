@@ -41,6 +41,7 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
   void RemoveView(CQZRLiveView* view);
   // Publishes a failure of the control as error information.
   static HRESULT Publish(HRESULT hr, REFIID iid = IID_IQZRLive);
+  static HRESULT PublishFilterBank(HRESULT hr, int32_t status);
 
   // IQZRLive
   HRESULT get_EncoderCount(LONG* count) override;

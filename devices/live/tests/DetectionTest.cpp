@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +9,10 @@
 #include "devices/live/CQZREncoderDetection.h"
 #include "devices/live/QZRApiTypes.h"
 #include "devices/live/tests/EngineSupport.h"
+#include "devices/simulators/Corvix3Stream.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/MultiplexedStream.h"
+#include "devices/simulators/VoradoriStream.h"
 #include "devices/simulators/ZentrStream.h"
 #include "io/ComPortMap.h"
 #include "win32/Wait.h"
@@ -210,8 +214,8 @@ std::unique_ptr<CQZREncoder> DetectOn(const char16_t* name, int32_t forced) {
   auto encoder = std::make_unique<CQZREncoder>();
   QZRDetectSettings quick;
   quick.detectTime19200 = 40;  // the 19200 bit/s probe listens 16 times this
-  quick.detectTime38400 = 300;
-  quick.detectTime9600 = 300;
+  quick.detectTime38400 = 1000;
+  quick.detectTime9600 = 600;
   encoder->SetDetectSettings(quick);
   if (!encoder->Open(name)) return nullptr;
   encoder->SetForcedProtocol(forced);
@@ -239,7 +243,7 @@ TEST(WirelessDetection, OnAPseudoTerminalAtItsSpeed) {
       {"Zentr", sim::ZentrModel::Zentr, 0, QZRAPI_PROT_ZENTR, QZRAPI_ET_ZENTR, 7, {2}},
       {"Oskr EEG, seen as a Pro", sim::ZentrModel::OskrEEG, 0, QZRAPI_PROT_AURELON_PRO, QZRAPI_ET_AURELON_PRO, 10, {2}},
       {"Zentr forced", sim::ZentrModel::Zentr, QZRAPI_PROT_ZENTR, QZRAPI_PROT_ZENTR, QZRAPI_ET_ZENTR, 7, {2}},
-      {"silent port", std::nullopt, 0, 0, 0, 0, {2}},
+      {"silent port", std::nullopt, 0, 0, 0, 0, {2, 4, 5}},
       {"silent port, Zentr forced", std::nullopt, QZRAPI_PROT_ZENTR, 0, 0, 0, {2}},
   };
   for (const Case& c : cases) {
@@ -270,6 +274,84 @@ TEST(WirelessDetection, OnAPseudoTerminalAtItsSpeed) {
     encoder->Close();
     io::SetComPortPath(12, "");
   }
+}
+
+// The older encoders answer only at their own line speed; the simulator on
+// the pseudo-terminal sends only while the port is set to it.
+TEST(LegacyDetection, OnAPseudoTerminalAtItsSpeed) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<sim::EncoderStream>()> make;
+    int32_t forced;
+    int32_t protocol, model, channels;
+    std::u16string serial;
+    std::vector<int32_t> probes;
+  };
+  sim::LegacySettings settings;
+  settings.serialNumber = 321;
+  auto multiplexed = [&](sim::MultiplexedModel model) {
+    return [=] { return std::make_unique<sim::MultiplexedStream>(model, settings); };
+  };
+  const Case cases[] = {
+      {"Voradori", [&] { return std::make_unique<sim::VoradoriStream>(settings); }, 0, QZRAPI_PROT_VORADORI,
+       QZRAPI_ET_QUORVELPLUS, 8, u"PC+00321", {2}},
+      {"Somnexa", multiplexed(sim::MultiplexedModel::Somnexa), 0, QZRAPI_PROT_SOMNEXA, QZRAPI_ET_QUORVELPLUS, 8,
+       u"PC+00321", {2}},
+      {"Brevant", multiplexed(sim::MultiplexedModel::Brevant), 0, QZRAPI_PROT_BREVANT, QZRAPI_ET_QUORVELPLUS, 8,
+       u"PC+00321", {2, 4}},
+      {"Lumeric forced", multiplexed(sim::MultiplexedModel::Lumeric), QZRAPI_PROT_LUMERIC, QZRAPI_PROT_LUMERIC,
+       QZRAPI_ET_QUORVELPLUS, 8, u"PC+00321", {4}},
+      {"Corvix3", [&] { return std::make_unique<sim::Corvix3Stream>(settings); }, 0, QZRAPI_PROT_CORVIX3,
+       QZRAPI_ET_CORVIX3, 2, u"BB0321", {2, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<sim::EncoderStream> stream = c.make();
+    sim::PtyEncoderServer server(*stream);
+    ASSERT_TRUE(server.Start());
+    io::SetComPortPath(12, server.SlavePath());
+    std::unique_ptr<CQZREncoder> encoder = DetectOn(u"COM12", c.forced);
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_EQ(ProbeCodes(*encoder), c.probes);
+    ASSERT_TRUE(encoder->IsDetected());
+    for (int i = 0; i < 300 && encoder->GetState() != QZRAPI_ES_ONLINE; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      encoder->Process();
+    }
+    EXPECT_EQ(encoder->GetState(), QZRAPI_ES_ONLINE);
+    EXPECT_EQ(encoder->GetProtocolType(), c.protocol);
+    EXPECT_EQ(encoder->GetModelType(), c.model);
+    EXPECT_EQ(encoder->GetPhysicalChannelCount(), c.channels);
+    EXPECT_EQ(std::u16string(encoder->GetSerialNumber()), c.serial);
+    encoder->Close();
+    server.Stop();
+    io::SetComPortPath(12, "");
+  }
+}
+
+// From ".RAW" files all nine candidates listen at once; each older stream
+// is taken by its own protocol only.
+TEST(LegacyDetection, FromFilesAmongAllCandidates) {
+  sim::LegacySettings settings;
+  const std::pair<int32_t, std::function<std::unique_ptr<sim::EncoderStream>()>> cases[] = {
+      {QZRAPI_PROT_VORADORI, [&] { return std::make_unique<sim::VoradoriStream>(settings); }},
+      {QZRAPI_PROT_SOMNEXA, [&] { return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Somnexa); }},
+      {QZRAPI_PROT_BREVANT, [&] { return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Brevant); }},
+      {QZRAPI_PROT_LUMERIC, [&] { return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Lumeric); }},
+      {QZRAPI_PROT_CORVIX3, [&] { return std::make_unique<sim::Corvix3Stream>(settings); }},
+  };
+  const auto path = std::filesystem::temp_directory_path() / ("aurelon-legacy-" + std::to_string(::getpid()) + ".RAW");
+  for (const auto& [protocol, make] : cases) {
+    SCOPED_TRACE(protocol);
+    std::unique_ptr<sim::EncoderStream> stream = make();
+    ASSERT_TRUE(sim::WriteRawFile(path.string(), *stream, static_cast<uint64_t>(stream->FrameRate() * 3)));
+    std::unique_ptr<CQZREncoder> encoder = DetectOn(win32::FromUtf8(path.string()).c_str(), 0);
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_TRUE(encoder->IsDetected());
+    EXPECT_EQ(encoder->Protocol() ? encoder->Protocol()->GetProtocolType() : -1, protocol);
+    encoder->Close();
+  }
+  std::filesystem::remove(path);
 }
 
 // On the network and from ".RAW" files every candidate listens at once,

@@ -3,59 +3,20 @@
 #include <cmath>
 #include <complex>
 #include <limits>
-#include <numbers>
 #include <vector>
 
 #include "devices/live/CImpedanceCalc.h"
 #include "devices/live/CQZRChannel.h"
 #include "devices/live/CQZRImpCheck.h"
 #include "devices/live/tests/TestSupport.h"
+#include "devices/simulators/ImpedancePattern.h"
 
 namespace {
 
 using Complex = std::complex<double>;
-using Impedances = std::array<Complex, 4>;
+using Impedances = sim::SegmentImpedances;
 
-constexpr double kQuarterPi = std::numbers::pi / 4;
-constexpr double kReference = 27.183406829833984;
-constexpr int64_t kScale = 1626894;
-constexpr std::array<int64_t, 4> kSegments = {299986, 599972, 899958, 1199940};
-constexpr int32_t kLength = 330;  // samples from the start step to the end step
-constexpr double kAmplitude = 400;
-
-// Fills [from, to) with a burst at an eighth of the rate whose one-bin
-// transform at `from` has the given phase.
-void Burst(std::vector<float>& out, int32_t from, int32_t to, double amplitude, double transformPhase) {
-  const double psi = -std::numbers::pi / 2 - transformPhase;
-  for (int32_t n = from; n < to; ++n) out[n] = static_cast<float>(amplitude * std::cos((n - from) * kQuarterPi + psi));
-}
-
-// A sensor's test pattern at 256 samples per second for the four measured
-// impedances (plus, minus and reference electrodes in turn, then the
-// sensor's own reference), between quiet stretches. The segment phases
-// undo the sensor's phase correction, so the calculator must find `z`.
-std::vector<float> PatternStream(const Impedances& z, double endAmplitudeFactor = 1.0, int32_t quiet = 600) {
-  std::vector<float> pattern(kLength + 80, 0.0f);
-  // The calculator measures against the negated start transform.
-  const double startPhase = std::numbers::pi / 2;
-  Burst(pattern, 0, kLength, kAmplitude, startPhase - std::numbers::pi);
-  for (size_t k = 0; k < z.size(); ++k) {
-    const int32_t position = static_cast<int32_t>(kLength * kSegments[k] / kScale);
-    const int32_t next = k + 1 < z.size() ? static_cast<int32_t>(kLength * kSegments[k + 1] / kScale) : kLength;
-    const Complex x = z[k] / (kReference + z[k]);
-    const double fraction = static_cast<double>(kSegments[k]) / kScale;
-    const double phase = startPhase - std::arg(x) / 1.04 - (position - kLength * fraction) * kQuarterPi;
-    Burst(pattern, position, next, kAmplitude * std::abs(x), phase);
-  }
-  Burst(pattern, kLength, kLength + 48, kAmplitude * endAmplitudeFactor, startPhase - std::numbers::pi);
-  // The start and end steps sit in the first period of their transforms,
-  // which the window leaves out.
-  for (int32_t n = 1; n <= 4; ++n) pattern[n] = pattern[kLength + 1 + n] = -2000;
-  std::vector<float> stream(quiet, 0.0f);
-  stream.insert(stream.end(), pattern.begin(), pattern.end());
-  stream.insert(stream.end(), quiet, 0.0f);
-  return stream;
-}
+constexpr double kReference = sim::kImpedanceReference;
 
 void Feed(CQZRImpCheck& check, const std::vector<float>& stream, int32_t decimation, int& resultSets) {
   for (float value : stream)
@@ -89,6 +50,7 @@ TEST(ImpedanceCheck, CalculatorFindsKnownImpedancesInTheTestPattern) {
       {"pairs below 0.05 are 0", 256, 0, {Complex(5.01), Complex(25), Complex(25), Complex(5)}, 1.0,
        {0, 20, 0, 0, 20, 20}},
       {"end burst 10% stronger", 256, 0, {Complex(15), Complex(25), Complex(29), Complex(5)}, 1.10, {}},
+      {"end burst 6% weaker", 256, 0, {Complex(15), Complex(25), Complex(29), Complex(5)}, 0.94, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +59,7 @@ TEST(ImpedanceCheck, CalculatorFindsKnownImpedancesInTheTestPattern) {
     check.SetCalculationType(c.type);
     check.StartMeasuring();
     int resultSets = 0;
-    Feed(check, PatternStream(c.z, c.endAmplitudeFactor), static_cast<int32_t>(c.rate / 256), resultSets);
+    Feed(check, sim::ImpedancePattern(c.z, c.endAmplitudeFactor), static_cast<int32_t>(c.rate / 256), resultSets);
     ASSERT_EQ(resultSets, c.expected.empty() ? 0 : 1);
     for (size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_NEAR(check.GetResult(static_cast<int32_t>(i)), c.expected[i], 0.02) << "result " << i;
@@ -133,7 +95,7 @@ TEST(ImpedanceCheck, OnlyCalculationTypesZeroAndOneAreTaken) {
   check.SetCalculationType(2);  // ignored: the check stays on total impedance
   check.StartMeasuring();
   int resultSets = 0;
-  Feed(check, PatternStream(z), 1, resultSets);
+  Feed(check, sim::ImpedancePattern(z), 1, resultSets);
   ASSERT_EQ(resultSets, 1);
   EXPECT_NEAR(check.GetResult(CQZRImpCheck::kPairPlusReference), 5.0990f, 0.02);
 }
@@ -145,7 +107,7 @@ TEST(ImpedanceCheck, ChannelInSensorState3NotifiesResults) {
   CQZRChannel channel;
   ASSERT_TRUE(channel.Init(256, 0, nullptr, &live));
   channel.SetHandle(4);
-  const std::vector<float> stream = PatternStream({Complex(15), Complex(25), Complex(29), Complex(5)});
+  const std::vector<float> stream = sim::ImpedancePattern({Complex(15), Complex(25), Complex(29), Complex(5)});
 
   channel.SetSensorState(1);
   for (float value : stream) channel.AddSample(value);
@@ -167,7 +129,7 @@ TEST(ImpedanceCheck, ChannelInSensorState3NotifiesResults) {
 // Sensor state 4: one pattern shortly after the trigger gives one result
 // set, then the check ends until it is started again.
 TEST(ImpedanceCheck, TriggeredCheckMeasuresOnceAndEnds) {
-  const std::vector<float> stream = PatternStream({Complex(15), Complex(25), Complex(29), Complex(5)}, 1.0, 40);
+  const std::vector<float> stream = sim::ImpedancePattern({Complex(15), Complex(25), Complex(29), Complex(5)}, 1.0, 40);
   CQZRImpCheck check;
   check.Trigger();
   int resultSets = 0;
@@ -180,7 +142,7 @@ TEST(ImpedanceCheck, TriggeredCheckMeasuresOnceAndEnds) {
   Feed(check, stream, 1, resultSets);
   EXPECT_EQ(resultSets, 1);
   check.StartOrTakeTrigger();  // a continuous check now
-  Feed(check, PatternStream({Complex(15), Complex(25), Complex(29), Complex(5)}), 1, resultSets);
+  Feed(check, sim::ImpedancePattern({Complex(15), Complex(25), Complex(29), Complex(5)}), 1, resultSets);
   EXPECT_EQ(resultSets, 2);
 }
 

@@ -166,12 +166,24 @@ TEST_F(LivePanel, SampleDelayCommandsListEveryChannelByInputLetterAndHandle) {
                                               u"Channel C ---( 07 ) SDA is Inactive",
                                               u"Channel F ---( 09 ) SDA is Inactive",
                                           }));
-  // This build has no adjustment filters, so switching them on fails for
-  // each channel with its code.
+  // Without a bank set, switching on fails for each channel with its code.
+  int32_t status = 0;
+  EXPECT_EQ(control.LoadFilterBank((dir.Path() / "none.mat").u16string().c_str(), &status), E_FAIL);
   EXPECT_EQ(Press(Panel::kActivateSdaId), (std::vector<std::u16string>{
-                                              u"Channel A ---( 04 ) Activate SDA failed (hr=0x80004001)",
-                                              u"Channel C ---( 07 ) Activate SDA failed (hr=0x80004001)",
-                                              u"Channel F ---( 09 ) Activate SDA failed (hr=0x80004001)",
+                                              u"Channel A ---( 04 ) Activate SDA failed (hr=0x80004005)",
+                                              u"Channel C ---( 07 ) Activate SDA failed (hr=0x80004005)",
+                                              u"Channel F ---( 09 ) Activate SDA failed (hr=0x80004005)",
+                                          }));
+  ASSERT_EQ(control.LoadFilterBank(u""), S_OK);
+  EXPECT_EQ(Press(Panel::kActivateSdaId), (std::vector<std::u16string>{
+                                              u"Channel A ---( 04 ) SDA is active",
+                                              u"Channel C ---( 07 ) SDA is active",
+                                              u"Channel F ---( 09 ) SDA is active",
+                                          }));
+  EXPECT_EQ(Press(Panel::kGetSdaStateId), (std::vector<std::u16string>{
+                                              u"Channel A ---( 04 ) SDA is Active",
+                                              u"Channel C ---( 07 ) SDA is Active",
+                                              u"Channel F ---( 09 ) SDA is Active",
                                           }));
   EXPECT_EQ(Press(Panel::kDeactivateSdaId), (std::vector<std::u16string>{
                                                 u"Channel A ---( 04 ) SDA is set inactive",

@@ -7,62 +7,16 @@
 #include <vector>
 
 #include "devices/live/CQZRMATFile.h"
+#include "devices/live/CQZRMATImageWriter.h"
 #include "win32/Utf.h"
 
 namespace {
 
-// Writes MAT-file images the way the format lays them out: a 128-byte
-// header and matrices of 8-byte-tagged sub-elements.
-class MatWriter {
- public:
-  explicit MatWriter(const std::string& text = "MATLAB 5.0 MAT-file, written by the tests", uint16_t endian = 0x4D49) {
-    std::string header = text;
-    header.resize(116, ' ');
-    bytes_.assign(header.begin(), header.end());
-    bytes_.resize(124, 0);
-    Put16(0x0100);
-    Put16(endian);
-  }
-  // A column-major matrix: values[column * rows + row].
-  MatWriter& Matrix(const std::string& name, int32_t rows, int32_t columns, const std::vector<double>& values,
-                    uint32_t realType = 9, uint32_t flagsSize = 8) {
-    std::vector<uint8_t> body;
-    SubElement(body, 6, std::vector<uint8_t>(flagsSize, 0));
-    std::vector<uint8_t> dims(8);
-    std::memcpy(dims.data(), &rows, 4);
-    std::memcpy(dims.data() + 4, &columns, 4);
-    SubElement(body, 5, dims);
-    SubElement(body, 1, std::vector<uint8_t>(name.begin(), name.end()));
-    std::vector<uint8_t> real;
-    for (double v : values) {
-      if (realType == 7) {
-        const auto f = static_cast<float>(v);
-        real.insert(real.end(), reinterpret_cast<const uint8_t*>(&f), reinterpret_cast<const uint8_t*>(&f) + 4);
-      } else {
-        real.insert(real.end(), reinterpret_cast<const uint8_t*>(&v), reinterpret_cast<const uint8_t*>(&v) + 8);
-      }
-    }
-    SubElement(body, realType, real);
-    SubElement(bytes_, 14, body);
-    return *this;
-  }
-  MatWriter& Element(uint32_t type, const std::vector<uint8_t>& data) {
-    SubElement(bytes_, type, data);
-    return *this;
-  }
-  std::vector<uint8_t>& Bytes() { return bytes_; }
-
- private:
-  void Put16(uint16_t v) { bytes_.insert(bytes_.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); }
-  static void SubElement(std::vector<uint8_t>& into, uint32_t type, const std::vector<uint8_t>& data) {
-    const auto size = static_cast<uint32_t>(data.size());
-    into.insert(into.end(), reinterpret_cast<const uint8_t*>(&type), reinterpret_cast<const uint8_t*>(&type) + 4);
-    into.insert(into.end(), reinterpret_cast<const uint8_t*>(&size), reinterpret_cast<const uint8_t*>(&size) + 4);
-    into.insert(into.end(), data.begin(), data.end());
-    into.resize((into.size() + 7) & ~size_t{7}, 0);
-  }
-  std::vector<uint8_t> bytes_;
-};
+// An image of the tests' own, headed as the format asks unless told otherwise.
+CQZRMATImageWriter MatWriter(const std::string& text = "MATLAB 5.0 MAT-file, written by the tests",
+                             uint16_t endian = CQZRMATImageWriter::kLittleEndian) {
+  return CQZRMATImageWriter(text, endian);
+}
 
 std::vector<double> Counting(int n) {
   std::vector<double> values;
@@ -117,7 +71,7 @@ TEST(MatFile, FilesAreReadWholeAndRefusedBySize) {
 
 TEST(MatFile, ArraysByNameAndTheirValues) {
   // A 10 x 7 matrix whose stored element i holds i.
-  MatWriter writer;
+  auto writer = MatWriter();
   writer.Element(1, {'x', 'y'})
       .Matrix("single", 2, 2, Counting(4), 7)
       .Matrix("Bank", 10, 7, Counting(70))
@@ -164,7 +118,7 @@ TEST(MatFile, CraftedElementsGiveTheirCodes) {
     int32_t parse;
   };
   auto matrixOf = [](std::vector<uint8_t> body) {
-    MatWriter writer;
+    auto writer = MatWriter();
     writer.Element(14, body);
     return std::vector<uint8_t>(writer.Bytes().begin() + 128, writer.Bytes().end());
   };
@@ -198,7 +152,7 @@ TEST(MatFile, CraftedElementsGiveTheirCodes) {
     EXPECT_FALSE(array.IsValid());
   }
   // An element whose size passes the end of the image ends the walk.
-  MatWriter writer;
+  auto writer = MatWriter();
   writer.Matrix("A", 1, 1, {1.0});
   writer.Bytes().insert(writer.Bytes().end(), {14, 0, 0, 0, 0xF8, 0xFF, 0xFF, 0xFF});
   CQZRMATFile file;

@@ -19,6 +19,7 @@
 #include "devices/live/IQZRLive.h"
 #include "devices/live/tests/LiveControlSupport.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/ImpedancePattern.h"
 #include "win32/Utf.h"
 #include "win32/HResult.h"
 #include "win32/Module.h"
@@ -259,6 +260,47 @@ TEST_F(QZRLiveViews, ImpedanceResultsAndAgeAnswerForEachChannel) {
   EXPECT_EQ(value, 0.0f);
   EXPECT_EQ(Channel(3)->get_ImpCheckAge(&value), S_OK);
   EXPECT_EQ(value, 0.0f);
+}
+
+// An EEG sensor in impedance check (sensor state 3) sends its test pattern:
+// the client reads the electrode and pair impedances it was made from.
+TEST_F(QZRLiveServer, ImpedancePatternOfASensorReachesTheClient) {
+  CComPtr<IQZRLive2> live;
+  ASSERT_EQ(CoCreateInstance(CLSID_QZRLive, nullptr, CLSCTX_INPROC_SERVER, IID_IQZRLive2,
+                             reinterpret_cast<void**>(&live)),
+            S_OK);
+  sim::AurelonSettings settings;
+  settings.model = sim::AurelonModel::Pro;
+  settings.sensorStates[0] = 3;
+  settings.sensorTypes[0] = QZRAPI_SENS_TYPE_KELVRA;
+  const sim::SegmentImpedances z = {15.0, 25.0, 29.0, 5.0};
+  sim::AurelonStream stream(settings, sim::ImpedancePatternSource(sim::ImpedancePattern(z, 1.0, 300), 0));
+  TempDir dir;
+  const std::string path = (dir.Path() / "impedance.RAW").string();
+  ASSERT_TRUE(sim::WriteRawFile(path, stream, 2048 * 20));
+  BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
+  LONG handle = -2;
+  ASSERT_EQ(live->OpenConnection(name, 100, &handle), S_OK);
+  SysFreeString(name);
+  ASSERT_EQ(live->put_ImpCheckType(QZRAPI_IMPCHECK_TYPE_RESISTIVE), S_OK);
+  ASSERT_EQ(live->AutoSetupChannels(), S_OK);
+  ASSERT_EQ(live->StartChannels(), S_OK);
+  FLOAT age = 0;
+  for (int i = 0; i < 1000 && age == 0; ++i) {
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(live->get_ImpCheckAge(0, &age), S_OK);
+  }
+  ASSERT_GT(age, 0.0f) << "no result set within 10 s";
+  const float expected[6] = {7, 17, 3, 10, 20, 24};
+  for (LONG index = 0; index < 6; ++index) {
+    FLOAT value = 0;
+    EXPECT_EQ(live->get_ImpCheckResults(0, index, &value), S_OK);
+    // Within 1 %: the stream carries the pattern rounded to whole counts.
+    EXPECT_NEAR(value, expected[index], expected[index] * 0.01) << "result " << index;
+  }
+  EXPECT_EQ(live->StopChannels(), S_OK);
 }
 
 TEST_F(QZRLiveViews, ChannelViewsDetachWhenTheChannelIsDropped) {

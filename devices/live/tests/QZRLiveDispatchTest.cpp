@@ -276,10 +276,22 @@ TEST_F(QZRLiveLate, SampleDelayAdjustmentHasItsOwnDispatchInterface) {
   ASSERT_EQ(OpenEncoder(), 0);
   ASSERT_EQ(live.Call(u"AutoSetupChannels", DISPATCH_METHOD, {}), S_OK);
   EXPECT_EQ(sda.GetLong(u"Active", {Long(3)}), 0);
-  // No adjustment filters in this build: switching on is refused, off is kept.
+  // A bank set that cannot be read leaves none loaded: switching on fails
+  // with the bank status's text.
+  EXPECT_EQ(sda.Call(u"LoadFilterBank", DISPATCH_METHOD, {_variant_t(win32::FromUtf8((dir.Path() / "none.mat").string()).c_str())}),
+            DISP_E_EXCEPTION);
+  EXPECT_EQ(sda.lastCode, E_FAIL);
+  EXPECT_EQ(sda.lastText, u"The filter bank file could not be opened.");
   EXPECT_EQ(sda.Put(u"Active", {Long(3)}, Long(1)), DISP_E_EXCEPTION);
-  EXPECT_EQ(sda.lastCode, E_NOTIMPL);
+  EXPECT_EQ(sda.lastCode, E_FAIL);
+  EXPECT_EQ(sda.lastText, u"No filter bank file was loaded.");
+  // An empty name loads the built-in set; input D of this Pro encoder then
+  // has its filter.
+  EXPECT_EQ(sda.Call(u"LoadFilterBank", DISPATCH_METHOD, {_variant_t(u"")}), S_OK);
+  EXPECT_EQ(sda.Put(u"Active", {Long(3)}, Long(1)), S_OK);
+  EXPECT_EQ(sda.GetLong(u"Active", {Long(3)}), 1);
   EXPECT_EQ(sda.Put(u"Active", {Long(3)}, Long(0)), S_OK);
+  EXPECT_EQ(sda.GetLong(u"Active", {Long(3)}), 0);
 }
 
 TEST_F(QZRLiveLate, TextObjectMembersAnswerNotImplemented) {

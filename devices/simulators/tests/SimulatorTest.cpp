@@ -127,11 +127,16 @@ struct Program {
 
 TEST(SimulatorProgram, WritesARawFileOfEachModel) {
   // A second of each model's stream: its byte rate.
-  const std::pair<const char*, uintmax_t> cases[] = {{"pro", 22528u}, {"zentr", 2100u}, {"oskr", 2816u}};
+  const std::pair<const char*, uintmax_t> cases[] = {{"pro", 22528u},     {"zentr", 2100u},   {"oskr", 2816u},
+                                                     {"voradori", 1280u}, {"somnexa", 1536u}, {"brevant", 1200u},
+                                                     {"lumeric", 2048u},  {"corvix3", 180u}};
   for (const auto& [model, size] : cases) {
     SCOPED_TRACE(model);
     const auto path = std::filesystem::temp_directory_path() / ("aurelon-sim-" + std::to_string(getpid()) + ".RAW");
-    Program program({"--model", model, "--transport", "raw:" + path.string(), "--seconds", "1"});
+    std::vector<std::string> args = {"--model", model, "--transport", "raw:" + path.string(), "--seconds", "1"};
+    // The Pro model's input A may carry an impedance test pattern instead.
+    if (std::string(model) == "pro") args.insert(args.end(), {"--impedance", "15,25,29,5"});
+    Program program(args);
     EXPECT_EQ(program.FirstLine(), path.string());
     EXPECT_EQ(program.Wait(), 0);
     EXPECT_EQ(std::filesystem::file_size(path), size);
@@ -190,6 +195,11 @@ TEST(SimulatorProgram, RefusesBadArgumentsSayingWhy) {
       {{"--corrupt-every", "0"}, "bad --corrupt-every '0'"},
       {{"--corrupt-every", "often"}, "bad --corrupt-every 'often'"},
       {{"--model", "zentr", "--edf", "x.edf"}, "--edf plays on the flex, pro and pro8 models only"},
+      {{"--impedance", "15,25,29"}, "bad --impedance '15,25,29'"},
+      {{"--impedance", "15,25,29,5,1"}, "bad --impedance '15,25,29,5,1'"},
+      {{"--impedance", "15,,29,5"}, "bad --impedance '15,,29,5'"},
+      {{"--impedance", "15,25,29,-5"}, "bad --impedance '15,25,29,-5'"},
+      {{"--model", "brevant", "--impedance", "15,25,29,5"}, "--impedance plays on the flex, pro and pro8 models only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

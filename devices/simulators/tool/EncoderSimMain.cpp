@@ -1,15 +1,24 @@
 // aurelon-encoder-sim: serves a generated encoder stream so that the suite
 // can run a live session on a machine without an encoder.
 //
-//   aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
+//   aurelon-encoder-sim --model MODEL --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
+//                       [--impedance P,M,R,S]
 //
 // With --edf the channels A to J play the first ten signals of an EDF
 // recording (their digital values as raw counts) instead of test ramps.
-// "zentr" and "oskr" serve the wireless Zentr and Oskr EEG devices' frames.
+// With --impedance input A is an EEG sensor in its impedance check: it
+// sends the test pattern of the plus, minus and reference electrodes and
+// its own reference path, in kilo-ohms.
+// MODEL is flex, pro or pro8 (the current encoders), zentr or oskr (the
+// wireless Zentr and Oskr EEG devices), voradori, somnexa, brevant or
+// lumeric (the older eight-channel encoder's streams) or corvix3 (the EMG
+// trainer). On a pseudo-terminal the older and wireless devices send only
+// while the port is set to their line speed.
 // It prints the connection name to give the suite and serves until stopped
 // (Ctrl-C) or for N seconds; "raw:FILE" writes N seconds (default 10) of the
 // stream to FILE and ends.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -23,8 +32,12 @@
 #include <thread>
 
 #include "devices/simulators/AurelonStream.h"
+#include "devices/simulators/Corvix3Stream.h"
 #include "devices/simulators/EdfSignals.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/ImpedancePattern.h"
+#include "devices/simulators/MultiplexedStream.h"
+#include "devices/simulators/VoradoriStream.h"
 #include "devices/simulators/ZentrStream.h"
 
 namespace {
@@ -38,16 +51,17 @@ constexpr double kMaxSeconds = 1e6;
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
-               "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n");
+               "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr|voradori|somnexa|brevant|lumeric|corvix3 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
+               "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n"
+               "                           [--impedance P,M,R,S]\n");
 }
 
 enum class TransportKind { Tcp, Udp, Pty, Raw };
 
+const char* const kModels[] = {"flex", "pro", "pro8", "zentr", "oskr", "voradori", "somnexa", "brevant", "lumeric", "corvix3"};
+
 struct Options {
-  sim::AurelonModel model = sim::AurelonModel::Flex;
-  // Set for the wireless devices, which the Aurelon model does not describe.
-  std::optional<sim::ZentrModel> wireless;
+  std::string model = "flex";
   TransportKind transport = TransportKind::Tcp;
   uint16_t port = 0;
   std::string rawPath;
@@ -55,6 +69,7 @@ struct Options {
   std::string serial = "DA000001";
   int corruptEvery = 0;
   std::string edf;
+  std::optional<sim::SegmentImpedances> impedance;
 };
 
 // A whole decimal number within [low, high]; no sign, spaces or suffix.
@@ -99,15 +114,31 @@ bool ParseTransport(const std::string& text, Options& options) {
   return false;
 }
 
+// Four impedances in kilo-ohms, "P,M,R,S".
+bool ParseImpedances(const std::string& text, Options& options) {
+  sim::SegmentImpedances z;
+  size_t at = 0;
+  for (size_t k = 0; k < z.size(); ++k) {
+    const size_t comma = text.find(',', at);
+    if ((comma == std::string::npos) != (k + 1 == z.size())) return false;
+    const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    char* end = nullptr;
+    const double value = std::strtod(part.c_str(), &end);
+    if (part.empty() || *end != '\0' || !std::isfinite(value) || value < 0 || value > 5000) return false;
+    z[k] = value;
+    at = comma + 1;
+  }
+  options.impedance = z;
+  return true;
+}
+
 // Reads one option and its value; the error names what was wrong.
 bool ParseOption(const std::string& arg, const std::string& value, Options& options, std::string& error) {
   if (arg == "--model") {
-    if (value == "flex") options.model = sim::AurelonModel::Flex;
-    else if (value == "pro") options.model = sim::AurelonModel::Pro;
-    else if (value == "pro8") options.model = sim::AurelonModel::Pro8;
-    else if (value == "zentr") options.wireless = sim::ZentrModel::Zentr;
-    else if (value == "oskr") options.wireless = sim::ZentrModel::OskrEEG;
-    else error = "unknown model '" + value + "' (flex, pro, pro8, zentr or oskr)";
+    if (std::find(std::begin(kModels), std::end(kModels), value) != std::end(kModels))
+      options.model = value;
+    else
+      error = "unknown model '" + value + "' (flex, pro, pro8, zentr, oskr, voradori, somnexa, brevant, lumeric or corvix3)";
   } else if (arg == "--transport") {
     if (!ParseTransport(value, options))
       error = "bad transport '" + value + "' (tcp, tcp:PORT with PORT 0 to 65535, udp:PORT with PORT 1 to 65535, pty or raw:FILE)";
@@ -118,6 +149,9 @@ bool ParseOption(const std::string& arg, const std::string& value, Options& opti
     options.serial = value;
   } else if (arg == "--edf") {
     options.edf = value;
+  } else if (arg == "--impedance") {
+    if (!ParseImpedances(value, options))
+      error = "bad --impedance '" + value + "' (four kilo-ohm values from 0 to 5000, separated by commas)";
   } else if (arg == "--corrupt-every") {
     long every = 0;
     if (ParseWhole(value, 1, 86400, every))
@@ -138,7 +172,10 @@ bool Parse(int argc, char** argv, Options& options) {
     else
       ParseOption(argv[i], argv[i + 1], options, error);
   }
-  if (error.empty() && options.wireless && !options.edf.empty()) error = "--edf plays on the flex, pro and pro8 models only";
+  const bool aurelon = options.model == "flex" || options.model == "pro" || options.model == "pro8";
+  if (error.empty() && !aurelon && !options.edf.empty()) error = "--edf plays on the flex, pro and pro8 models only";
+  if (error.empty() && !aurelon && options.impedance) error = "--impedance plays on the flex, pro and pro8 models only";
+  if (error.empty() && options.impedance && !options.edf.empty()) error = "--impedance and --edf both need input A";
   if (error.empty()) return true;
   std::fprintf(stderr, "aurelon-encoder-sim: %s\n", error.c_str());
   PrintUsage();
@@ -162,6 +199,43 @@ void ServeUntilStopped(sim::StreamPump& pump, const Options& options) {
   std::fprintf(stderr, "served %llu frames\n", static_cast<unsigned long long>(pump.FramesSent()));
 }
 
+// The older devices carry a number as their serial: the digits of --serial.
+int32_t SerialNumberOf(const std::string& text) {
+  int32_t number = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') number = (number * 10 + (c - '0')) % 4096;
+  return number;
+}
+
+std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim::EdfSignals& edf) {
+  const std::string& model = options.model;
+  if (model == "zentr" || model == "oskr") {
+    sim::ZentrSettings settings;
+    settings.model = model == "zentr" ? sim::ZentrModel::Zentr : sim::ZentrModel::OskrEEG;
+    settings.serial = options.serial;
+    return std::make_unique<sim::ZentrStream>(settings);
+  }
+  sim::LegacySettings legacy;
+  legacy.serialNumber = SerialNumberOf(options.serial);
+  if (model == "voradori") return std::make_unique<sim::VoradoriStream>(legacy);
+  if (model == "somnexa") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Somnexa, legacy);
+  if (model == "brevant") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Brevant, legacy);
+  if (model == "lumeric") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Lumeric, legacy);
+  if (model == "corvix3") return std::make_unique<sim::Corvix3Stream>(legacy);
+  sim::AurelonSettings settings;
+  settings.model = model == "pro" ? sim::AurelonModel::Pro : model == "pro8" ? sim::AurelonModel::Pro8 : sim::AurelonModel::Flex;
+  settings.serial = options.serial;
+  if (options.impedance) {
+    settings.sensorStates[0] = 3;  // impedance check in progress
+    settings.sensorTypes[0] = 7;   // an EEG sensor that measures its electrodes
+    return std::make_unique<sim::AurelonStream>(
+        settings, sim::ImpedancePatternSource(sim::ImpedancePattern(*options.impedance), 0));
+  }
+  return std::make_unique<sim::AurelonStream>(
+      settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
+                                    : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,20 +250,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read EDF file %s\n", options.edf.c_str());
     return 1;
   }
-  std::unique_ptr<sim::EncoderStream> made;
-  if (options.wireless) {
-    sim::ZentrSettings settings;
-    settings.model = *options.wireless;
-    settings.serial = options.serial;
-    made = std::make_unique<sim::ZentrStream>(settings);
-  } else {
-    sim::AurelonSettings settings;
-    settings.model = options.model;
-    settings.serial = options.serial;
-    made = std::make_unique<sim::AurelonStream>(
-        settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
-                                      : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  }
+  std::unique_ptr<sim::EncoderStream> made = MakeStream(options, edf);
   sim::EncoderStream& stream = *made;
   if (options.transport == TransportKind::Raw) {
     const std::string& path = options.rawPath;
