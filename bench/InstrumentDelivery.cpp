@@ -31,6 +31,16 @@
 
 namespace {
 
+// A live session window on the benchmark's own channel set.
+CMainFrame* NewFrame(CDBChannelSet& set) {
+  static int status = 0;
+  BindSessionChannelSet(&set);
+  auto* frame = new CMainFrame(nullptr, true, kSessionLive, &status, 0, false, false, false, false);
+  BindSessionChannelSet(nullptr);
+  Program().m_strCurrentChannelSetFile = u"Session.chs";
+  return frame;
+}
+
 using acqtest::FakeBridge;
 
 constexpr int kEncoders = 4;
@@ -189,8 +199,7 @@ struct Session {
     set.blockRate = acq::kLiveBlockRate;
     set.SetProcessingMode(acq::kModeLive);
     ok = set.ConnectEncoders(false) && set.SetDeliveryRate(acq::kLiveBlockRate);
-    frame = new CMainFrame(&set);
-    frame->m_channelSetName = u"Session.chs";
+    frame = NewFrame(set);
     ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath());
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
@@ -244,8 +253,7 @@ BENCHMARK(DeliverOneBlock)->Unit(benchmark::kMicrosecond)->Iterations(500);
 void LoadScreen(benchmark::State& state) {
   g_strDataRoot = win32::WindowsPath(DataRoot().string()).c_str();
   CDBChannelSet set;
-  auto* frame = new CMainFrame(&set);
-  frame->m_channelSetName = u"Session.chs";
+  auto* frame = NewFrame(set);
   if (!frame->Create(nullptr, u"Screen") || !OpenDataFile(frame->ScreenDatabase(), ScreenPath())) {
     state.SkipWithError("the screen did not open");
     return;

@@ -6,7 +6,7 @@
 
 #include "TestSet.h"
 #include "instruments/CInstrument.h"
-#include "session/CMainFrame.h"
+#include "SessionWindowSupport.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ class LiveFeedTest : public ::testing::Test {
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
   std::vector<uint8_t> data;
-  CMainFrame frame{&set};
+  BoundChannelSet bound{set};
+  TestSessionWindow frame;
 };
 
 TEST_F(LiveFeedTest, InputsReceiveTheirChannelsSamplesAndClockInputsTheTime) {
@@ -84,7 +85,7 @@ TEST_F(LiveFeedTest, InputsReceiveTheirChannelsSamplesAndClockInputsTheTime) {
   EXPECT_TRUE(missing.samples.empty());
   ASSERT_EQ(counter.ticks.size(), 2u);
   EXPECT_DOUBLE_EQ(counter.ticks[1], set.deliveredTime);
-  EXPECT_EQ(frame.GetChannelValue(77, 0.1), acq::kNoData);
+  EXPECT_EQ(frame.GetChannelValue(77, 0.1), 0.0);  // no such channel
 }
 
 TEST_F(LiveFeedTest, InputsOfOneChannelShareABufferAndADeletedInstrumentGetsNothing) {
