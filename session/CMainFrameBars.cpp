@@ -316,3 +316,19 @@ void CMainFrame::SetTimeFrame(UINT command, bool /*redraw*/) {
   for (int i = 0; i < m_wndTimeFrameCombo.GetCount(); ++i)
     if (m_wndTimeFrameCombo.GetItemData(i) == command) m_wndTimeFrameCombo.SetCurSel(i);
 }
+
+// The review scroll bar moves a window by a step that suits its length;
+// lengths outside the table move by a fifth, in whole seconds.
+double CMainFrame::GetScrollStep(double windowSeconds) {
+  struct Step {
+    int seconds;
+    double step;
+  };
+  static constexpr Step kSteps[] = {{1, 0.1},   {2, 0.2},   {3, 0.3},     {4, 0.6},     {5, 1.0},    {6, 1.5},
+                                    {7, 2.0},   {8, 3.0},   {9, 4.0},     {10, 5.0},    {12, 6.7},   {15, 7.5},
+                                    {20, 8.7},  {30, 10.0}, {60, 10.0},   {120, 25.0},  {300, 50.0}, {600, 100.0},
+                                    {1800, 100.0}, {3600, 600.0}};
+  for (const Step& entry : kSteps)
+    if (windowSeconds == entry.seconds) return entry.step;
+  return static_cast<double>(static_cast<int>(windowSeconds) / 5);
+}

@@ -57,7 +57,7 @@ void RegisterSessionMenu() {
                  Popup(u"Start Options", {Item(u"Start DVD and Session", kStartDvdAndSession),
                                           Item(u"Start DVD, Pause Session", kStartDvdPauseSession)}),
                  Item(u"Configure Statistics", kConfigureStatistics), Item(u"Sound", kSound),
-                 Popup(u"Audio CD", {}), Item(u"Video Sound", kVideoSound), Item(u"Excel Options", kExcelOptions),
+                 Popup(u"Audio CD", {Item(u"Track 1", kFirstCdTrack)}), Item(u"Video Sound", kVideoSound), Item(u"Excel Options", kExcelOptions),
                  Popup(u"Text Report Options",
                        {Item(u"HTML", kReportHtml), Item(u"PDF", kReportPdf), Item(u"Word", kReportWord)})}),
           Popup(u"Hardware", {Item(u"Battery Level", kBatteryLevel), Item(u"Impedance", kImpedance),
