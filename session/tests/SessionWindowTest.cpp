@@ -12,7 +12,13 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "acquisition/CGenConstantChannel.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
+#include "instruments/CTextInstrument.h"
+#include "testsupport/DatabaseRows.h"
+#include "gdi/WindowDc.h"
 #include "instruments/CInstrument.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CpuLoadMeter.h"
@@ -22,6 +28,7 @@
 #include "win32/Responder.h"
 #include "win32/Time.h"
 #include "win32/UserMonitors.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -554,6 +561,112 @@ TEST_F(SessionWindowTest, CalibrationAtCreationAppliesTheStoredOneUnlessTheUserW
     frame->DestroyWindow();
   }
   table = DeviceFunctionTable{};
+}
+
+}  // namespace
+
+namespace {
+
+// The bars of a replay window, rendered for a look: the scale groups, the
+// time-frame and speed lists and the jump field side by side in the bar.
+TEST_F(SessionWindowTest, TheReplayToolBarShowsItsControlsInOrder) {
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
+  frame->SetMenuTexts();
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::filesystem::path folder(AURELON_RENDER_DIR);
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_replay.png"));
+  CWnd* controls[] = {&frame->m_wndScaleEdits[0], &frame->m_wndScaleEdits[3], &frame->m_wndTimeFrameCombo,
+                      &frame->m_wndSpeedCombo, &frame->m_wndJumpEdit};
+  int previousRight = 0;
+  for (CWnd* control : controls) {
+    CRect rect;
+    control->GetWindowRect(&rect);
+    frame->m_wndToolBar.ScreenToClient(&rect);
+    EXPECT_GE(rect.left, previousRight);
+    previousRight = rect.right;
+  }
+  CString speed;
+  frame->m_wndSpeedCombo.GetLBText(frame->m_wndSpeedCombo.GetCurSel(), speed);
+  EXPECT_EQ(speed, u"1 x");
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Screen files of the session in a fresh data root: each shows one numeric
+// read-out of channel 1.
+class SessionScreensTest : public SessionWindowTest {
+ protected:
+  void SetUp() override {
+    SessionWindowTest::SetUp();
+    sessiontest::FreshDataRoot();
+    const std::filesystem::path root = sessiontest::DataRoot();
+    std::filesystem::create_directories(root / "Channels");
+    std::filesystem::create_directories(root / "Screens" / "Session");
+    Program().m_strCurrentChannelSetFile = u"Session.chs";
+    const CString setPath = Copy("ChannelSets.emp", root / "Channels" / "Session.chs");
+    fixture::AddRow<CRecPhysChan>(setPath, [](CRecPhysChan& r) {
+      r.PChannelNumber = 1;
+      r.EncoderNumber = 1;
+      r.Description = u"input";
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    for (const char* name : {"One.scr", "Two.scr"}) {
+      const CString screenPath = Copy("Screens.emp", root / "Screens" / "Session" / name);
+      fixture::AddRow<CRecControlInfo>(screenPath, [](CRecControlInfo& r) {
+        r.ControlID = 3;
+        r.Type = CTextInstrument::kNumeric;
+        r.Width = 120;
+        r.Height = 30;
+      });
+      fixture::AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) { r.ControlID = 3; });
+      fixture::AddRow<CRecNumericInfo>(screenPath, [](CRecNumericInfo& r) {
+        r.ControlID = 3;
+        r.ChannelNumber = 1;
+        r.ChannelDescription = u"input";
+      });
+      ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+    }
+  }
+  void TearDown() override {
+    Program().m_strCurrentChannelSetFile.Empty();
+    SessionWindowTest::TearDown();
+  }
+  static CString Copy(const char* name, const std::filesystem::path& target) {
+    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / name, target);
+    return sessiontest::SuitePath(target);
+  }
+};
+
+TEST_F(SessionScreensTest, EveryScreenIsConnectedOnceAndItsInstrumentsGoAgain) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  const CString screens[] = {u"One.scr", u"Two.scr"};
+  ASSERT_TRUE(frame->ConnectSessionScreens(screens, 2));
+  EXPECT_TRUE(frame->Instruments().empty());
+  const auto& entries = TheScreenBufferList().Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].screenName, u"One.scr");
+  EXPECT_EQ(entries[1].screenName, u"Two.scr");
+  EXPECT_EQ(entries[0].buffer, entries[1].buffer);
+  EXPECT_EQ(set.ConsumerCount(), 1u);
+  frame->DestroyWindow();
+}
+
+// Screen names come from settings copies of other sessions: one that
+// leaves the channel set's screen folder is an unreadable file.
+TEST_F(SessionScreensTest, AScreenNameWithAPathIsRefusedAsUnreadable) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(189)), IDOK);
+  for (const char16_t* name : {u"..\\Session\\One.scr", u"Session/One.scr", u"Missing.scr"}) {
+    const CString screens[] = {u"One.scr", name};
+    EXPECT_FALSE(frame->ConnectSessionScreens(screens, 2)) << win32::ToUtf8(name);
+  }
+  EXPECT_EQ(responder.Requests().size(), 3u);
+  frame->DestroyWindow();
 }
 
 }  // namespace
