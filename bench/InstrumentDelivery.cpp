@@ -19,6 +19,7 @@
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
 #include "win32/Path.h"
+#include "win32/Utf.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -270,5 +271,37 @@ void LoadScreen(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LoadScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A session of five such screens of 60 instruments: every screen's inputs
+// connected once from its file, then the first screen loaded, wired and
+// painted, as the session window shows its first screen. Set against
+// 100 ms per screen.
+void OpenFiveScreenSession(benchmark::State& state) {
+  const CString names[] = {u"Screen1.scr", u"Screen2.scr", u"Screen3.scr", u"Screen4.scr", u"Screen5.scr"};
+  for (const CString& name : names)
+    std::filesystem::copy_file(DataRoot() / "Screens" / "Session" / "Main.scr",
+                               DataRoot() / "Screens" / "Session" / win32::ToUtf8(name.GetString()),
+                               std::filesystem::copy_options::overwrite_existing);
+  Session session;
+  if (!session.ok) {
+    state.SkipWithError("the session did not start");
+    return;
+  }
+  CMainFrame& frame = *session.frame;
+  for (auto _ : state) {
+    state.PauseTiming();
+    frame.UnwireInputs();
+    frame.DeleteAllInstruments();
+    state.ResumeTiming();
+    bool shown = frame.ConnectSessionScreens(names, 5) && OpenDataFile(frame.ScreenDatabase(), ScreenPath());
+    frame.LoadScreenInstruments(false, true);
+    shown = shown && frame.WireInputs() > 0;
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!shown) state.SkipWithError("the screens did not open");
+  }
+  state.counters["per_screen_budget_share"] = benchmark::Counter(
+      double(state.iterations()) * 5 * kLoadBudget, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(OpenFiveScreenSession)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
