@@ -670,3 +670,45 @@ TEST_F(SessionScreensTest, AScreenNameWithAPathIsRefusedAsUnreadable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The review dialogs reach the window through ISessionWindow: an edit of a
+// virtual channel's settings runs the window's command with the dialog as
+// its owner, and clears that again.
+class CommandRecordingWindow : public TestSessionWindow {
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kEditVcSettings) {
+      seenFromDialog = m_bVcEditFromDialog;
+      seenChannel = m_nVcEditChannel;
+      seenContext = m_pVcEditContext;
+    }
+    return TestSessionWindow::OnCommand(wParam, lParam);
+  }
+  bool seenFromDialog = false;
+  int seenChannel = -1;
+  void* seenContext = nullptr;
+};
+
+TEST_F(SessionWindowTest, AReviewDialogEditsChannelSettingsThroughTheWindow) {
+  auto* frame = new CommandRecordingWindow;
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  CWnd owner;
+  ISessionWindow& session = *frame;
+  session.EditVirtChannelSettingsFromDialog(103, &owner);
+  EXPECT_TRUE(frame->seenFromDialog);
+  EXPECT_EQ(frame->seenChannel, 103);
+  EXPECT_EQ(frame->seenContext, &owner);
+  EXPECT_FALSE(frame->m_bVcEditFromDialog);
+  EXPECT_EQ(frame->m_pVcEditContext, nullptr);
+  frame->EditVirtChannelSettings(-1);  // from an instrument: no channel chosen
+  EXPECT_FALSE(frame->seenFromDialog);
+  EXPECT_EQ(frame->seenChannel, 0);
+  int index = 1;
+  CString label;
+  EXPECT_FALSE(session.GetActivityLabel(index, label)) << "no script runs";
+  frame->DestroyWindow();
+}
+
+}  // namespace
