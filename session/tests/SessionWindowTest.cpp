@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "SessionEnvironment.h"
+#include "ProbeInstrument.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "acquisition/CGenConstantChannel.h"
@@ -33,36 +34,6 @@
 namespace {
 
 using namespace sessionwnd;
-
-// An instrument of any type with a list of input channels (-1: an input
-// left unset).
-class CProbeInstrument : public CInstrument {
- public:
-  CProbeInstrument(CScreen* screen, int type, std::vector<int> channels)
-      : CInstrument(1, screen), m_type(type), m_channels(std::move(channels)) {}
-  int GetInstrumentType() override { return m_type; }
-  bool GetDataInput(int index, InputDescriptor& input) override {
-    if (index >= static_cast<int>(m_channels.size()) || m_channels[index] < 0) return false;
-    input.channel = m_channels[index];
-    input.callback = &CProbeInstrument::Receive;
-    input.context = reinterpret_cast<intptr_t>(this);
-    return true;
-  }
-  ScaleInfo GetScaleInfo(ScaleInfo& info) override {
-    info = m_scale;
-    return info;
-  }
-  bool SetScaleInfo(ScaleInfo info) override {
-    m_scale = info;
-    return true;
-  }
-  ScaleInfo m_scale;
-
- private:
-  static void Receive(float*, ConsumerBlockInfo*, int, intptr_t) {}
-  int m_type;
-  std::vector<int> m_channels;
-};
 
 class SessionWindowTest : public ::testing::Test {
  protected:
