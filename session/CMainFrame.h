@@ -48,6 +48,7 @@ struct SessionWindowGlobals {
   bool loadWarningGiven = false;   // the processor-load warning was given
   DWORD lastLoadCheck = 0;         // milliseconds of the system timer
   CInstrument* lastScaleInstrument = nullptr;
+  CInstrument* currentDvdInstrument = nullptr;
   bool suppressSettingsReplay = false;
   bool showSettingsEvents = false;  // events of type 11 take part in stepping
 };
@@ -93,6 +94,15 @@ class CMainFrame : public CScreen, public ISessionWindow {
   bool GetVirtChannelSettings(int channel, void* block, int& algorithm, bool withValue, float& value) override;
   int GetClientID() override;
   const CString& GetScreenName() override { return m_strScreenName; }
+  // A session with a DVD instrument: finds and locks a video DVD, or asks
+  // whether to go on without one.
+  bool PrepareDvdDrive() override { return QueryStartSession(); }
+  void ReleaseDvd() override { EndSessionUI(); }
+  void RefreshDvdInstrument() override { OnSessionTick(); }
+  bool QueryStartSession();
+  void EndSessionUI();
+  // Keeps the shown screen's DVD instrument as the current one.
+  void OnSessionTick();
 
   // ---- The review dialogs' view of the window ----
   void EditVirtChannelSettingsFromDialog(int channel, CWnd* owner) override;

@@ -3,6 +3,7 @@
 // set, the session event store and the window's own controls.
 #include "acquisition/CDataConsumerBuffer.h"
 #include "acquisition/CVirtChannel.h"
+#include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SettingChanges.h"
@@ -18,6 +19,9 @@ constexpr int kFirstVirtualChannel = 101;
 constexpr int kFirstConstantChannel = 501;
 constexpr int kSettingsChangedEvent = 11;
 constexpr int kAVSyncEvent = 12;
+constexpr int kDvdInstrumentType = 28;
+constexpr int kOptionsMenu = 5;
+constexpr int kStartOptionsItem = 3;
 
 }  // namespace
 
@@ -308,4 +312,27 @@ void CMainFrame::ScrollViewTo(double time) {
   }
   m_reviewWindowStart = start + delta;
   SetInstrumentsTimeRange(m_reviewWindowStart, m_reviewWindowStart + window);
+}
+
+bool CMainFrame::QueryStartSession() {
+  Program().m_strVideoDvdDrive.Empty();
+  if (ScanDvdDrives() > 0) {
+    LockDvdTray(1);
+    return true;
+  }
+  const CString question = LoadLangString(538) + LoadLangString(711);
+  return MessageBox(question, g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void CMainFrame::EndSessionUI() {
+  LockDvdTray(0);
+  m_bUsesDvd = false;
+  m_bStartOptionsSet = false;
+  CMenu* menu = GetMenu();
+  if (CMenu* options = menu ? menu->GetSubMenu(kOptionsMenu) : nullptr)
+    options->EnableMenuItem(kStartOptionsItem, MF_BYPOSITION | MF_GRAYED);
+}
+
+void CMainFrame::OnSessionTick() {
+  TheSessionWindowGlobals().currentDvdInstrument = FindInstrument(kDvdInstrumentType, -1, true);
 }

@@ -14,6 +14,7 @@
 #include "TestSet.h"
 #include "acquisition/CGenConstantChannel.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
@@ -24,6 +25,7 @@
 #include "scripts/SessionEventStore.h"
 #include "session/CpuLoadMeter.h"
 #include "session/DeliveryList.h"
+#include "session/GlobalOptions.h"
 #include "session/ScreenBufferList.h"
 #include "session/SessionWindowIds.h"
 #include "win32/Responder.h"
@@ -680,6 +682,63 @@ TEST_F(SessionWindowTest, AReviewDialogEditsChannelSettingsThroughTheWindow) {
   CString label;
   EXPECT_FALSE(session.GetActivityLabel(index, label)) << "no script runs";
   frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Without a video DVD the user chooses whether the session goes on; the
+// end of the session's DVD use greys the start options.
+TEST_F(SessionWindowTest, WithoutAVideoDvdTheUserDecidesAndTheEndGreysTheStartOptions) {
+  sessiontest::FreshDataRoot();
+  DvdSystem& sources = DvdSystemSources();
+  const DvdSystem saved = sources;
+  const std::filesystem::path none = sessiontest::DataRoot() / "none";
+  sources.cdromInfo = sources.blockDevices = sources.mounts = none.string();
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  for (INT_PTR answer : {IDYES, IDNO}) {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(std::u16string(LoadLangString(711)), answer);
+    EXPECT_EQ(frame->PrepareDvdDrive(), answer == IDYES);
+    EXPECT_EQ(responder.Requests().size(), 1u);
+  }
+  frame->m_bUsesDvd = true;
+  frame->ReleaseDvd();
+  EXPECT_FALSE(frame->m_bUsesDvd);
+  EXPECT_TRUE(frame->GetMenu()->GetSubMenu(5)->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
+  frame->DestroyWindow();
+  sources = saved;
+}
+
+struct FakeBridgeRelease {
+  static inline std::vector<int> calls;
+  static void Release() { calls.push_back(56); }
+  static void Close() { calls.push_back(1); }
+};
+
+// Closing the window releases the sensor calibration before the devices,
+// forgets the bridge, and keeps the display mode and sound switch.
+TEST_F(SessionWindowTest, TheWindowReleasesTheBridgeOnlyWhenOneIsLoaded) {
+  FakeBridgeRelease::calls.clear();
+  {
+    TestSessionWindow frame;  // no bridge loaded
+  }
+  EXPECT_TRUE(FakeBridgeRelease::calls.empty());
+  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  table.ReleaseSensorCalibration = &FakeBridgeRelease::Release;
+  table.CloseDevices = &FakeBridgeRelease::Close;
+  int notAModule = 0;
+  Program().m_acquisition.bridgeModule = reinterpret_cast<HMODULE>(&notAModule);
+  {
+    TestSessionWindow frame;
+    frame.SetDisplayMode(0);
+  }
+  EXPECT_EQ(FakeBridgeRelease::calls, (std::vector<int>{56, 1}));
+  EXPECT_EQ(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_EQ(table.CloseDevices, nullptr);
+  EXPECT_EQ(GlobalOptions.TraceMode, 0);
+  GlobalOptions.TraceMode = 1;
 }
 
 }  // namespace
