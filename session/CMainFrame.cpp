@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "acquisition/SoundErrors.h"
+#include "datafiles/DataFileCheck.h"
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -71,6 +72,8 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
 CMainFrame::~CMainFrame() {
   if (g_runningFrame == this) g_runningFrame = nullptr;
   if (g_sessionWindow == this) g_sessionWindow = nullptr;
+  // The session's start is over: later file checks may ask again.
+  g_bSessionStartPending = false;
   CloseSoundSystem();
   // The GUI font is a stock object: there is nothing to delete.
   m_hGuiFont = nullptr;
