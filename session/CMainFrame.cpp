@@ -13,6 +13,7 @@
 #include "session/DeliveryList.h"
 #include "session/GlobalOptions.h"
 #include "session/ScreenBufferList.h"
+#include "session/SessionToolBarImages.h"
 #include "session/SessionWindowIds.h"
 #include "session/SessionWindowResources.h"
 #include "win32/Module.h"
@@ -78,6 +79,7 @@ CMainFrame::~CMainFrame() {
   // The GUI font is a stock object: there is nothing to delete.
   m_hGuiFont = nullptr;
   m_pToolTip.reset();
+  m_toolBarImages.reset();
   TheDeliveryList().Clear();
   TheCpuLoadMeter().Close();
   m_channelSet.CloseLiveValuesMemory();

@@ -27,6 +27,7 @@
 #include "review/ISessionWindow.h"
 
 class CProtocol;
+class SessionToolBarImages;
 
 // The program's session channel set: the program's own unless a test or
 // benchmark binds another for the time it runs.
@@ -248,6 +249,7 @@ class CMainFrame : public CScreen, public ISessionWindow {
 
   // The tool bar and the controls embedded in it, the status bar.
   CToolBar m_wndToolBar;
+  std::unique_ptr<SessionToolBarImages> m_toolBarImages;
   std::unique_ptr<CToolTipCtrl> m_pToolTip;
   CNumEdit m_wndScaleEdits[4];
   CStatic m_wndScaleLabels[4];
@@ -277,8 +279,9 @@ class CMainFrame : public CScreen, public ISessionWindow {
  private:
   static void DeliverToRunningFrame();
   static bool IsInstrumentLive(void* host, CInstrument* instrument);
-  void CreateScaleGroup(int index, int x, const CString& label);
+  void CreateScaleGroup(int index, const CString& label);
   void CreateJumpGroup(int x);
+  bool LoadSessionToolBar(UINT resource);
   void FillTimeFrames(CComboBox* combo, CMenu* menu);
   void AddToolTips(std::initializer_list<UINT> commands);
   void SetJumpText(int seconds);

@@ -8,7 +8,9 @@
 #include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
+#include "session/SessionToolBarImages.h"
 #include "session/SessionWindowIds.h"
+#include "session/SessionWindowResources.h"
 #include "session/TimeFrames.h"
 
 using namespace sessionwnd;
@@ -19,6 +21,7 @@ constexpr int kScaleSpinLimit = 20000;
 constexpr float kScaleLimit = 2000.0f;
 constexpr int kComboHeight = 22;
 constexpr int kControlTop = 1;
+constexpr int kScaleGroupWidth = 90;
 
 const UDACCEL kScaleAccel[] = {{0, 1}, {4, 10}, {8, 100}, {12, 1000}};
 const UDACCEL kJumpAccel[] = {{0, 1}, {4, 5}, {8, 10}, {12, 30}};
@@ -34,13 +37,18 @@ void MakeCheckButton(CToolBar& bar, int index, UINT command, int image, UINT ext
 
 int CMainFrame::RecordedSeconds() const { return static_cast<int>(Program().m_acquisition.reviewDuration); }
 
-void CMainFrame::CreateScaleGroup(int index, int x, const CString& label) {
-  CRect labelRect(x, 4, x + 30, 20);
+// The groups stand side by side in the room the wide separator (item 3)
+// leaves after the first buttons.
+void CMainFrame::CreateScaleGroup(int index, const CString& label) {
+  RECT room{};
+  m_wndToolBar.GetItemRect(3, &room);
+  const int x = room.left + 2 + index * kScaleGroupWidth;
+  CRect labelRect(x, 4, x + 26, 20);
   m_wndScaleLabels[index].Create(label, WS_CHILD | WS_VISIBLE | SS_RIGHT, labelRect, &m_wndToolBar);
-  CRect editRect(x + 32, 1, x + 82, 21);
+  CRect editRect(x + 28, 1, x + 74, 21);
   m_wndScaleEdits[index].Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, editRect, &m_wndToolBar,
                                 static_cast<UINT>(kMinimumEdit + index));
-  CRect spinRect(x + 82, 1, x + 98, 21);
+  CRect spinRect(x + 74, 1, x + 88, 21);
   CSpinButtonCtrl& spin = m_wndScaleSpins[index];
   spin.Create(WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS, spinRect, &m_wndToolBar,
               static_cast<UINT>(kMinimumSpin + index));
@@ -67,9 +75,16 @@ void CMainFrame::AddToolTips(std::initializer_list<UINT> commands) {
   m_pToolTip->Activate(TRUE);
 }
 
+// The bar with its buttons and their pictures.
+bool CMainFrame::LoadSessionToolBar(UINT resource) {
+  if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP) || !m_wndToolBar.LoadToolBar(resource)) return false;
+  m_toolBarImages = std::make_unique<SessionToolBarImages>(SessionToolBarCommands(resource));
+  m_wndToolBar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_toolBarImages->Handle()));
+  return true;
+}
+
 bool CMainFrame::BuildLiveToolBar() {
-  if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP) || !m_wndToolBar.LoadToolBar(kLiveToolBar))
-    return false;
+  if (!LoadSessionToolBar(kLiveToolBar)) return false;
   m_bBarsBuilt = true;
   const bool replay = TheReviewState().sessionMode == kSessionReplay;
   m_wndToolBar.HideButton(kScale2);
@@ -91,10 +106,10 @@ bool CMainFrame::BuildLiveToolBar() {
   if (!m_bOpenDisplay) m_wndToolBar.HideButton(kRestart);
   m_wndToolBar.HideButton(replay ? kFreeze : kJump);
   const CString thresholdLabel = LoadLangString(681);
-  CreateScaleGroup(0, 8, LoadLangString(1019));
-  CreateScaleGroup(1, 108, LoadLangString(1020));
-  CreateScaleGroup(2, 208, thresholdLabel + u"1");
-  CreateScaleGroup(3, 308, thresholdLabel + u"2");
+  CreateScaleGroup(0, LoadLangString(1019));
+  CreateScaleGroup(1, LoadLangString(1020));
+  CreateScaleGroup(2, thresholdLabel + u"1");
+  CreateScaleGroup(3, thresholdLabel + u"2");
   CreateTimeFrameCombo(420);
   if (replay) {
     CreateSpeedCombo(550);
@@ -106,15 +121,14 @@ bool CMainFrame::BuildLiveToolBar() {
 }
 
 bool CMainFrame::BuildReviewToolBar() {
-  if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP) || !m_wndToolBar.LoadToolBar(kReviewToolBar))
-    return false;
+  if (!LoadSessionToolBar(kReviewToolBar)) return false;
   m_bBarsBuilt = true;
   m_wndToolBar.HideButton(kScale2);
   DisableRestoreButton();
   m_bWholeUnits = false;
   m_wndToolBar.SetButtonInfo(3, ID_SEPARATOR, TBBS_SEPARATOR, 490);
-  CreateScaleGroup(0, 8, LoadLangString(1019));
-  CreateScaleGroup(1, 108, LoadLangString(1020));
+  CreateScaleGroup(0, LoadLangString(1019));
+  CreateScaleGroup(1, LoadLangString(1020));
   CreateTimeFrameCombo(233);
   m_wndScrollBar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(363, 3, 525, 19), &m_wndToolBar, kReviewScrollBar);
   for (int i = 0; i < kScreenSlots; ++i)
@@ -174,10 +188,10 @@ bool CMainFrame::CreateSpeedCombo(int x) {
 }
 
 void CMainFrame::CreateJumpGroup(int x) {
-  m_wndJumpLabel.Create(LoadLangString(682), WS_CHILD | WS_VISIBLE | SS_RIGHT, CRect(x, 4, x + 34, 20), &m_wndToolBar);
-  m_wndJumpEdit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(x + 36, 1, x + 96, 21), &m_wndToolBar,
+  m_wndJumpLabel.Create(LoadLangString(682), WS_CHILD | WS_VISIBLE | SS_RIGHT, CRect(x, 4, x + 30, 20), &m_wndToolBar);
+  m_wndJumpEdit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(x + 32, 1, x + 84, 21), &m_wndToolBar,
                        static_cast<UINT>(kJumpEdit));
-  m_wndJumpSpin.Create(WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS, CRect(x + 96, 1, x + 112, 21), &m_wndToolBar,
+  m_wndJumpSpin.Create(WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS, CRect(x + 84, 1, x + 98, 21), &m_wndToolBar,
                        static_cast<UINT>(kJumpSpin));
   for (CWnd* control : {static_cast<CWnd*>(&m_wndJumpLabel), static_cast<CWnd*>(&m_wndJumpEdit)})
     control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hGuiFont), FALSE);

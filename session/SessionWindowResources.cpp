@@ -73,19 +73,32 @@ void RegisterSessionMenu() {
       });
 }
 
+const std::vector<UINT>& ToolBarItems(UINT resource) {
+  static const std::vector<UINT> live = {kScale1,      kScale2, kScaleCoefficient, ID_SEPARATOR, kJump,
+                                         ID_SEPARATOR, kStartButton, kStopButton, ID_SEPARATOR, kPause,
+                                         kFreeze,      ID_SEPARATOR, 32800, 32801, 32802,
+                                         32803,        32804,   ID_SEPARATOR, kRestart};
+  static const std::vector<UINT> review = {kScale1, kScale2, kScaleCoefficient, ID_SEPARATOR, 32800, 32801,
+                                           32802,   32803,   32804,  ID_SEPARATOR, kSessionReport, kShowStatistics,
+                                           kRestoreGraph, kRecompute, ID_SEPARATOR, kJump};
+  return resource == kReviewToolBar ? review : live;
+}
+
 }  // namespace
 
 void RegisterSessionWindowResources() {
   static const bool registered = [] {
     RegisterSessionMenu();
-    AfxRegisterToolBarResource(kLiveToolBar, {kScale1, kScale2, kScaleCoefficient, ID_SEPARATOR, kJump, ID_SEPARATOR,
-                                              kStartButton, kStopButton, ID_SEPARATOR, kPause, kFreeze, ID_SEPARATOR,
-                                              32800, 32801, 32802, 32803, 32804, ID_SEPARATOR, kRestart});
-    AfxRegisterToolBarResource(kReviewToolBar,
-                               {kScale1, kScale2, kScaleCoefficient, ID_SEPARATOR, 32800, 32801, 32802, 32803, 32804,
-                                ID_SEPARATOR, kSessionReport, kShowStatistics, kRestoreGraph, kRecompute,
-                                ID_SEPARATOR, kJump});
+    AfxRegisterToolBarResource(kLiveToolBar, ToolBarItems(kLiveToolBar));
+    AfxRegisterToolBarResource(kReviewToolBar, ToolBarItems(kReviewToolBar));
     return true;
   }();
   (void)registered;
+}
+
+std::vector<UINT> SessionToolBarCommands(UINT resource) {
+  std::vector<UINT> commands;
+  for (UINT item : ToolBarItems(resource))
+    if (item != ID_SEPARATOR) commands.push_back(item);
+  return commands;
 }

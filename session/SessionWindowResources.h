@@ -2,4 +2,10 @@
 // the first window opens.
 #pragma once
 
+#include <vector>
+
+#include "win32/WinTypes.h"
+
 void RegisterSessionWindowResources();
+// The commands of a tool bar's buttons, in the order of their pictures.
+std::vector<UINT> SessionToolBarCommands(UINT resource);

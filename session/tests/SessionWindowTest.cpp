@@ -549,9 +549,11 @@ TEST_F(SessionWindowTest, TheReplayToolBarShowsItsControlsInOrder) {
   const std::filesystem::path folder(AURELON_RENDER_DIR);
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_replay.png"));
-  CWnd* controls[] = {&frame->m_wndScaleEdits[0], &frame->m_wndScaleEdits[3], &frame->m_wndTimeFrameCombo,
-                      &frame->m_wndSpeedCombo, &frame->m_wndJumpEdit};
-  int previousRight = 0;
+  CWnd* controls[] = {&frame->m_wndScaleLabels[0], &frame->m_wndScaleSpins[3], &frame->m_wndTimeFrameCombo,
+                      &frame->m_wndSpeedCombo, &frame->m_wndJumpSpin};
+  RECT coefficient{};
+  frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(kScaleCoefficient), &coefficient);
+  int previousRight = coefficient.right;
   for (CWnd* control : controls) {
     CRect rect;
     control->GetWindowRect(&rect);
@@ -559,6 +561,9 @@ TEST_F(SessionWindowTest, TheReplayToolBarShowsItsControlsInOrder) {
     EXPECT_GE(rect.left, previousRight);
     previousRight = rect.right;
   }
+  RECT jump{};
+  frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(kJump), &jump);
+  EXPECT_LE(previousRight, jump.left) << "the controls stay in the separator's room";
   CString speed;
   frame->m_wndSpeedCombo.GetLBText(frame->m_wndSpeedCombo.GetCurSel(), speed);
   EXPECT_EQ(speed, u"1 x");
