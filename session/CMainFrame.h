@@ -25,6 +25,7 @@
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
 #include "review/ISessionWindow.h"
+#include "session/SessionBarControls.h"
 
 class CProtocol;
 class SessionToolBarImages;
@@ -248,10 +249,10 @@ class CMainFrame : public CScreen, public ISessionWindow {
   std::vector<ResizedScreen> m_ResizedScreens;
 
   // The tool bar and the controls embedded in it, the status bar.
-  CToolBar m_wndToolBar;
+  CSessionToolBar m_wndToolBar;
   std::unique_ptr<SessionToolBarImages> m_toolBarImages;
   std::unique_ptr<CToolTipCtrl> m_pToolTip;
-  CNumEdit m_wndScaleEdits[4];
+  CScaleEdit m_wndScaleEdits[4];
   CStatic m_wndScaleLabels[4];
   CSpinButtonCtrl m_wndScaleSpins[4];
   CScrollBar m_wndScrollBar;

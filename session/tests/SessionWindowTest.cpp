@@ -747,3 +747,54 @@ TEST_F(SessionWindowTest, TheWindowReleasesTheBridgeOnlyWhenOneIsLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeyRecordingWindow : public TestSessionWindow {
+ public:
+  bool HandleKey(UINT key, UINT, UINT) override {
+    keys.push_back(key);
+    return key == VK_TAB;
+  }
+  std::vector<UINT> keys;
+};
+
+// The minimum and maximum edits offer their keys to the screen first; the
+// threshold edits keep theirs.
+TEST_F(SessionWindowTest, TheScaleEditsOfferTheirKeysToTheScreen) {
+  auto* frame = new KeyRecordingWindow;
+  ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                            MAKEINTRESOURCE(kMenu)));
+  ASSERT_TRUE(frame->CreateSessionBars());
+  for (int edit : {0, 1, 2}) {
+    frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, VK_TAB, 1);
+    frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, 'A', 1);
+  }
+  EXPECT_EQ(frame->keys, (std::vector<UINT>{VK_TAB, 'A', VK_TAB, 'A'}));
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionWindowTest, PauseAndFreezeFollowTheSessionAndTheAutomaticPause) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  CToolBar& bar = frame->m_wndToolBar;
+  frame->m_bPaused = frame->m_bFrozen = true;
+  frame->EnablePauseFreeze(true);
+  EXPECT_FALSE(frame->m_bPaused || frame->m_bFrozen);
+  EXPECT_TRUE(bar.IsButtonEnabled(kPause));
+  EXPECT_TRUE(bar.IsButtonEnabled(kFreeze));
+  EXPECT_FALSE(bar.IsButtonIndeterminate(kFreeze));
+  frame->EnablePauseFreeze(false);
+  EXPECT_TRUE(bar.IsButtonIndeterminate(kPause));
+  EXPECT_TRUE(bar.IsButtonIndeterminate(kFreeze));
+  frame->m_bAutoPauseHoldsFreeze = true;
+  frame->EnablePauseFreeze(true);
+  EXPECT_FALSE(bar.IsButtonIndeterminate(kPause));
+  EXPECT_TRUE(bar.IsButtonIndeterminate(kFreeze)) << "the automatic pause keeps Freeze";
+  frame->DestroyWindow();
+}
+
+}  // namespace
