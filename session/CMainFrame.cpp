@@ -85,6 +85,7 @@ CMainFrame::~CMainFrame() {
   m_channelSet.CloseLiveValuesMemory();
   if (m_channelSet.IsMapped()) m_channelSet.CloseDataFile(false, false);
   m_channelSet.RemoveAll(true);
+  FreeStatisticItemLists(m_statisticLists);
   TheScreenBufferList().Clear();
   ReleaseDeviceBridge();
   WriteSettingsRow();

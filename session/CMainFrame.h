@@ -14,6 +14,7 @@
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/CNumEdit.h"
+#include "datafiles/StatisticItems.h"
 #include "instruments/CScreen.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CEdit.h"
@@ -121,6 +122,8 @@ class CMainFrame : public CScreen, public ISessionWindow {
   void EditVcSettingsFromDialog(void* context, int channel);
   // The buffers the current screen reads, in list order.
   int CollectScreenBuffers(std::vector<CDataConsumerBuffer*>& out);
+  // Takes the latest value of every statistic of the first list; 0.
+  int SampleStatisticItems();
   bool IsChannelSetRunning();
   bool IsSessionAdvancing();
   void CancelInstrumentMode();
@@ -238,6 +241,8 @@ class CMainFrame : public CScreen, public ISessionWindow {
   CWnd* m_pConnectedChannelsWnd = nullptr;
   CWnd* m_pSensorLocationsWnd = nullptr;
   ScaleInfo m_ScaleInfo;
+  // One list per script activity; an open-display session uses the first.
+  TStatisticItemLists m_statisticLists{};
   // The shown screen's rectangle as it was designed ([ScreenInfo]).
   CRect m_rcDesign;
 

@@ -209,6 +209,18 @@ void CMainFrame::SyncSessionTime() {
   if (!TheSessionWindowGlobals().suppressSettingsReplay) ReplaySettingsChangesUntil(m_channelSet, time);
 }
 
+int CMainFrame::SampleStatisticItems() {
+  CStatisticItemList* list = m_statisticLists[0];
+  if (!list) return 0;
+  for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+    TStatisticItem* item = list->GetNext(pos);
+    float value = 0.0f;
+    if (m_channelSet.GetCurrentValue(item->channel, value, item->arrayItemCount, item->arrayItemIndex))
+      item->value = value;
+  }
+  return 0;
+}
+
 bool CMainFrame::IsChannelSetRunning() { return m_channelSet.running != 0; }
 
 // A script session advances only while its script runs a step; the script

@@ -798,3 +798,27 @@ TEST_F(SessionWindowTest, PauseAndFreezeFollowTheSessionAndTheAutomaticPause) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionWindowTest, StatisticsTakeTheLatestValueOfTheirChannels) {
+  TestSessionWindow frame;
+  frame.m_statisticLists[0] = new CStatisticItemList;
+  for (int16_t channel : {1, 77}) {
+    auto* item = new TStatisticItem;
+    item->channel = channel;
+    item->value = -1.0f;
+    frame.m_statisticLists[0]->AddTail(item);
+  }
+  std::vector<uint8_t> data(1 << 20);
+  set.SetDataBuffer(data.data(), data.size());
+  ASSERT_TRUE(set.Start(true));
+  acqtest::FakeBridge::Instance().Produce(1);
+  ASSERT_EQ(set.AcquireBlock(false, false), 0);
+  EXPECT_EQ(frame.SampleStatisticItems(), 0);
+  EXPECT_EQ(frame.m_statisticLists[0]->GetHead()->value, acqtest::FakeBridge::Sample(1, 15));
+  EXPECT_EQ(frame.m_statisticLists[0]->GetTail()->value, -1.0f) << "no such channel";
+  set.Stop(true);
+}
+
+}  // namespace
