@@ -59,6 +59,7 @@ bool CMainFrame::ConnectSessionScreens(const CString* screenNames, int count) {
         ScreenDatabase().Close();
         return false;
       }
+      // While they load, the instruments ask for the screen they are on.
       const CString shown = std::exchange(m_strScreenName, name);
       LoadScreenInstruments(true, true);
       ScreenInfoRecord().Close();
