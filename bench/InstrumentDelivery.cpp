@@ -21,6 +21,7 @@
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
 #include "win32/Path.h"
+#include "win32/Utf.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -32,6 +33,16 @@
 #include <vector>
 
 namespace {
+
+// A live session window on the benchmark's own channel set.
+CMainFrame* NewFrame(CDBChannelSet& set) {
+  static int status = 0;
+  BindSessionChannelSet(&set);
+  auto* frame = new CMainFrame(nullptr, true, kSessionLive, &status, 0, false, false, false, false);
+  BindSessionChannelSet(nullptr);
+  Program().m_strCurrentChannelSetFile = u"Session.chs";
+  return frame;
+}
 
 using acqtest::FakeBridge;
 
@@ -255,8 +266,7 @@ struct Session {
     set.blockRate = acq::kLiveBlockRate;
     set.SetProcessingMode(acq::kModeLive);
     ok = set.ConnectEncoders(false) && set.SetDeliveryRate(acq::kLiveBlockRate);
-    frame = new CMainFrame(&set);
-    frame->m_channelSetName = u"Session.chs";
+    frame = NewFrame(set);
     ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath());
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
@@ -312,8 +322,7 @@ BENCHMARK(DeliverOneBlock)->Unit(benchmark::kMicrosecond)->Iterations(500);
 void LoadScreen(benchmark::State& state) {
   g_strDataRoot = win32::WindowsPath(DataRoot().string()).c_str();
   CDBChannelSet set;
-  auto* frame = new CMainFrame(&set);
-  frame->m_channelSetName = u"Session.chs";
+  auto* frame = NewFrame(set);
   if (!frame->Create(nullptr, u"Screen") || !OpenDataFile(frame->ScreenDatabase(), ScreenPath())) {
     state.SkipWithError("the screen did not open");
     return;
@@ -330,5 +339,37 @@ void LoadScreen(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LoadScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A session of five such screens of 60 instruments: every screen's inputs
+// connected once from its file, then the first screen loaded, wired and
+// painted, as the session window shows its first screen. Set against
+// 100 ms per screen.
+void OpenFiveScreenSession(benchmark::State& state) {
+  const CString names[] = {u"Screen1.scr", u"Screen2.scr", u"Screen3.scr", u"Screen4.scr", u"Screen5.scr"};
+  for (const CString& name : names)
+    std::filesystem::copy_file(DataRoot() / "Screens" / "Session" / "Main.scr",
+                               DataRoot() / "Screens" / "Session" / win32::ToUtf8(name.GetString()),
+                               std::filesystem::copy_options::overwrite_existing);
+  Session session;
+  if (!session.ok) {
+    state.SkipWithError("the session did not start");
+    return;
+  }
+  CMainFrame& frame = *session.frame;
+  for (auto _ : state) {
+    state.PauseTiming();
+    frame.UnwireInputs();
+    frame.DeleteAllInstruments();
+    state.ResumeTiming();
+    bool shown = frame.ConnectSessionScreens(names, 5) && OpenDataFile(frame.ScreenDatabase(), ScreenPath());
+    frame.LoadScreenInstruments(false, true);
+    shown = shown && frame.WireInputs() > 0;
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!shown) state.SkipWithError("the screens did not open");
+  }
+  state.counters["per_screen_budget_share"] = benchmark::Counter(
+      double(state.iterations()) * 5 * kLoadBudget, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(OpenFiveScreenSession)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

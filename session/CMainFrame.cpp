@@ -1,31 +1,165 @@
 #include "session/CMainFrame.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "acquisition/CDataConsumerBuffer.h"
 #include "acquisition/SoundErrors.h"
+#include "datafiles/DataFileCheck.h"
+#include "db/CADORecordset.h"
+#include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
+#include "session/CpuLoadMeter.h"
+#include "session/DeliveryList.h"
+#include "session/GlobalOptions.h"
+#include "session/ScreenBufferList.h"
+#include "session/SessionToolBarImages.h"
+#include "session/SessionWindowIds.h"
+#include "session/SessionWindowResources.h"
+#include "win32/Module.h"
 
 namespace {
 
-// The bar graph's first input is optional: a bar without a Y1 channel still
-// offers its Y2 input at index 1.
-constexpr int kBarGraphType = 5;
-constexpr int kFirstVirtualChannel = 101;
-constexpr int kFirstConstantChannel = 501;
-
+CMainFrame* g_sessionWindow = nullptr;
 CMainFrame* g_runningFrame = nullptr;
+CDBChannelSet* g_boundChannelSet = nullptr;
 
 }  // namespace
 
-CMainFrame::CMainFrame(CChannelSet* channelSet) : m_channelSet(channelSet) {}
+CDBChannelSet& GetChannelSetInstance() {
+  static CDBChannelSet programSet;
+  return g_boundChannelSet ? *g_boundChannelSet : programSet;
+}
+
+void BindSessionChannelSet(CDBChannelSet* set) { g_boundChannelSet = set; }
+
+std::vector<HiddenInstrumentEntry>& TheHiddenInstruments() {
+  static std::vector<HiddenInstrumentEntry> list;
+  return list;
+}
+
+SessionWindowGlobals& TheSessionWindowGlobals() {
+  static SessionWindowGlobals globals;
+  return globals;
+}
+
+CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* createStatus, int cameras,
+                       bool usesDvd, bool launchOptionA, bool launchOptionB, bool launchOptionC)
+    : m_pLauncher(launcher),
+      m_bOpenDisplay(openDisplay),
+      m_pCreateStatus(createStatus),
+      m_nCameras(cameras),
+      m_bUsesDvd(usesDvd),
+      m_bLaunchOptionA(launchOptionA),
+      m_bLaunchOptionB(launchOptionB),
+      m_bLaunchOptionC(launchOptionC),
+      m_bReplayOptionC(sessionMode != kSessionLive && launchOptionC),
+      m_channelSet(GetChannelSetInstance()) {
+  RegisterSessionWindowResources();
+  // The program-wide state of a new session.
+  ReviewState& review = TheReviewState();
+  review.sessionMode = sessionMode;
+  review.openDisplaySession = openDisplay;
+  SessionWindowGlobals& globals = TheSessionWindowGlobals();
+  globals.lastScaleInstrument = nullptr;
+  globals.loadWarningGiven = false;
+  SetDisplayMode(GlobalOptions.TraceMode != 0 ? 1 : 0);
+  SetEPDefaultValue(5.0f);
+  m_channelSet.ResetPosition();
+  ResetSessionFlags();
+  g_sessionWindow = this;
+}
 
 CMainFrame::~CMainFrame() {
   if (g_runningFrame == this) g_runningFrame = nullptr;
+  if (g_sessionWindow == this) g_sessionWindow = nullptr;
+  // The session's start is over: later file checks may ask again.
+  g_bSessionStartPending = false;
   CloseSoundSystem();
+  // The GUI font is a stock object: there is nothing to delete.
+  m_hGuiFont = nullptr;
+  m_pToolTip.reset();
+  m_toolBarImages.reset();
+  TheDeliveryList().Clear();
+  TheCpuLoadMeter().Close();
+  m_channelSet.CloseLiveValuesMemory();
+  if (m_channelSet.IsMapped()) m_channelSet.CloseDataFile(false, false);
+  m_channelSet.RemoveAll(true);
+  FreeStatisticItemLists(m_statisticLists);
+  TheScreenBufferList().Clear();
+  ReleaseDeviceBridge();
+  WriteSettingsRow();
 }
+
+CMainFrame* CMainFrame::Current() { return g_sessionWindow; }
+
+HWND CMainFrame::GetSessionWindowHandle() { return g_sessionWindow ? g_sessionWindow->m_hWnd : nullptr; }
+
+double CMainFrame::GetReplayTime() { return TheReviewState().reviewTime; }
+
+void CMainFrame::ReleaseDeviceBridge() {
+  acq::AcquisitionValues& acquisition = Program().m_acquisition;
+  if (!acquisition.bridgeModule) return;
+  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  if (table.ReleaseSensorCalibration) table.ReleaseSensorCalibration();
+  if (table.CloseDevices) table.CloseDevices();
+  FreeLibrary(acquisition.bridgeModule);
+  acquisition.bridgeModule = nullptr;
+  table = DeviceFunctionTable{};
+}
+
+// The session's display mode and sound switches outlive the window in the
+// client's [Settings] row; a row that cannot be opened keeps its values.
+void CMainFrame::WriteSettingsRow() {
+  GlobalOptions.TraceMode = TheReviewState().displayMode != 0 ? 1 : 0;
+  GlobalOptions.Sound = TheProgramFeedback().soundOn ? 1 : 0;
+  if (!Program().m_dbClients.IsOpen()) return;
+  CRecSettings row(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&row, false)) return;
+  if (row.GetRecordCount() > 0) {
+    row.Edit();
+    row.TraceMode = GlobalOptions.TraceMode != 0;
+    row.Sound = GlobalOptions.Sound != 0;
+    row.VideoSound = GlobalOptions.VideoSound != 0;
+    row.Update();
+  }
+  row.Close();
+}
+
+// The time-frame combo's choice takes effect before the command map sees
+// the same notification.
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == CBN_SELCHANGE && static_cast<short>(LOWORD(wParam)) == sessionwnd::kTimeFrameCombo)
+    SetTimeFrame(static_cast<UINT>(GetComboSelectionData(m_wndTimeFrameCombo)), true);
+  return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+int CMainFrame::GetComboSelectionData(CComboBox& combo) {
+  const int selected = combo.GetCurSel();
+  return selected < 0 ? 0 : static_cast<int>(combo.GetItemData(selected));
+}
+
+// Commands of the window's later parts (session control, screens, reports,
+// review tools) have no entry yet, so the frame greys them.
+BEGIN_MESSAGE_MAP(CMainFrame, CScreen)
+ON_COMMAND(sessionwnd::kCalibration, &CMainFrame::OnCalibration)
+ON_COMMAND(sessionwnd::kEncoderTypeVerification, &CMainFrame::OnEncoderTypeVerification)
+ON_COMMAND_RANGE(sessionwnd::kFirstTimeFrame, sessionwnd::kFitToSession, &CMainFrame::OnTimeFrame)
+ON_UPDATE_COMMAND_UI(sessionwnd::kCalibration, &CMainFrame::OnUpdateCalibration)
+ON_UPDATE_COMMAND_UI(sessionwnd::kEncoderTypeVerification, &CMainFrame::OnUpdateEncoderTypeVerification)
+ON_UPDATE_COMMAND_UI(sessionwnd::kImpedance, &CMainFrame::OnUpdateGreyed)
+ON_UPDATE_COMMAND_UI(sessionwnd::kOffset, &CMainFrame::OnUpdateGreyed)
+ON_UPDATE_COMMAND_UI(sessionwnd::kZero, &CMainFrame::OnUpdateGreyed)
+ON_UPDATE_COMMAND_UI(sessionwnd::kPlatformCalibration, &CMainFrame::OnUpdateGreyed)
+ON_CONTROL_RANGE(EN_KILLFOCUS, sessionwnd::kMinimumEdit, sessionwnd::kThreshold2Edit, &CMainFrame::OnScaleEditKillFocus)
+ON_EN_CHANGE(sessionwnd::kJumpEdit, &CMainFrame::OnJumpEditChange)
+ON_NOTIFY_RANGE(UDN_DELTAPOS, sessionwnd::kMinimumSpin, sessionwnd::kThreshold2Spin, &CMainFrame::OnScaleSpin)
+ON_NOTIFY(UDN_DELTAPOS, sessionwnd::kJumpSpin, &CMainFrame::OnJumpSpin)
+END_MESSAGE_MAP()
+
+void CMainFrame::OnTimeFrame(UINT id) { SetTimeFrame(id, true); }
+
+void CMainFrame::OnUpdateGreyed(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
 
 bool CMainFrame::OpenSoundSystem() {
   ProgramFeedback& program = TheProgramFeedback();
@@ -60,116 +194,16 @@ void CMainFrame::ToggleProgramSound() {
   for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
 }
 
-CDataConsumerBuffer* CMainFrame::ConsumerOf(int channel) {
-  if (CDataConsumerBuffer* shared = m_channelSet->FindConsumer(channel, 0, false)) return shared;
-  CChannel* source = m_channelSet->FindChannel(channel);
-  if (!source) return nullptr;
-  auto* consumer = new CDataConsumerBuffer(source->rate, 0);
-  const double seconds = m_channelSet->mode == acq::kModeStored ? Program().m_acquisition.reviewDuration
-                                                                 : kLiveBufferSeconds;
-  if (!m_channelSet->AddConsumer(consumer, channel, seconds, 0)) {
-    delete consumer;
-    return nullptr;
-  }
-  return consumer;
-}
-
-int CMainFrame::WireInputs() {
-  UnwireInputs();
-  for (CInstrument* instrument : Instruments()) {
-    bool editableVirtual = false;
-    InputDescriptor input;
-    for (int index = 0;; ++index) {
-      input = InputDescriptor{};
-      if (!instrument->GetDataInput(index, input)) {
-        if (index == 0 && instrument->GetInstrumentType() == kBarGraphType) continue;
-        break;
-      }
-      if (!input.callback) continue;
-      // Channel 0 is the delivery clock: counters, palettes and media
-      // sources run from its ticks.
-      CDataConsumerBuffer* consumer = nullptr;
-      if (input.channel != 0) {
-        consumer = ConsumerOf(input.channel);
-        if (!consumer) continue;
-      }
-      WiredInput wired{instrument, {}};
-      wired.link.Init(m_channelSet, consumer, input.callback, input.context);
-      m_inputs.push_back(wired);
-      if (input.channel >= kFirstVirtualChannel && input.channel < kFirstConstantChannel &&
-          m_channelSet->FindVirtChannel(input.channel))
-        editableVirtual = true;
-    }
-    instrument->m_editableVirtualChannel = editableVirtual;
-  }
-  return WiredInputCount();
-}
-
-void CMainFrame::UnwireInputs() { m_inputs.clear(); }
-
-int CMainFrame::DeliverPendingData() {
-  // A callback may delete its instrument (a closing window); later inputs
-  // of that instrument are then skipped.
-  const std::vector<WiredInput> inputs = m_inputs;
-  for (const WiredInput& input : inputs) {
-    const auto& live = Instruments();
-    if (std::find(live.begin(), live.end(), input.owner) == live.end()) continue;
-    ConsumerLink link = input.link;
-    link.Deliver();
-  }
-  return static_cast<int>(inputs.size());
-}
-
-double CMainFrame::GetCurrentSessionTime() {
-  if (TheReviewState().sessionMode == kSessionReview) return TheReviewState().reviewTime;
-  return m_channelSet->deliveredTime;
-}
-
-int CMainFrame::GetElapsedMilliseconds() {
-  if (!TheReviewState().running) return 0;
-  return static_cast<int>(m_channelSet->deliveredTime * 1000.0);
-}
-
-double CMainFrame::GetChannelValue(int channel, double time) {
-  CDataConsumerBuffer* consumer = m_channelSet->FindConsumer(channel, 0, false);
-  return consumer ? consumer->GetValueAt(time) : acq::kNoData;
-}
-
-bool CMainFrame::ResolveChannelInput(int channel, bool& direct, int& resolved) {
-  direct = true;
-  resolved = channel;
-  return m_channelSet->FindChannel(channel) != nullptr;
-}
-
-bool CMainFrame::GetChannelBuffer(int channel, const float*& samples, int& count, int& rate) {
-  CDataConsumerBuffer* consumer = m_channelSet->FindConsumer(channel, 0, false);
-  if (!consumer) return false;
-  samples = consumer->ReadBuffer();
-  count = static_cast<int>(consumer->ReadyCount());
-  rate = static_cast<int>(consumer->Rate());
-  return true;
-}
-
-const float* CMainFrame::GetChannelBlock(int channel, double start, double duration, int& count,
-                                         BlockHeader& header, int item, float& /*value*/) {
-  CDataConsumerBuffer* consumer = m_channelSet->FindConsumer(channel, 0, false);
-  if (!consumer) return nullptr;
-  std::int32_t found = 0;
-  const float* block = consumer->GetBlock(start, duration, found, &header, item, false);
-  count = found;
-  return block;
-}
-
 bool CMainFrame::ReadRecordingForReview(double duration) {
   TheReviewState().sessionMode = kSessionReview;
   Program().m_acquisition.reviewDuration = static_cast<float>(duration);
-  m_channelSet->SetProcessingMode(acq::kModeStored);
+  m_channelSet.SetProcessingMode(acq::kModeStored);
   WireInputs();
-  if (!m_channelSet->ResizeConsumers(duration)) return false;
-  m_channelSet->SeekTo(0.0, true);
+  if (!m_channelSet.ResizeConsumers(duration)) return false;
+  m_channelSet.SeekTo(0.0, true);
   // The buffers keep what was read: review reads them by time, without
   // the swaps of a delivery.
-  while (m_channelSet->AcquireBlock(true, false) == 0) {
+  while (m_channelSet.AcquireBlock(true, false) == 0) {
   }
   return true;
 }
@@ -177,12 +211,12 @@ bool CMainFrame::ReadRecordingForReview(double duration) {
 acq::RunRecord& CMainFrame::PrepareRun() {
   g_runningFrame = this;
   m_run = acq::RunRecord{};
-  m_run.set = m_channelSet;
+  m_run.set = &m_channelSet;
   m_run.deliver = &CMainFrame::DeliverToRunningFrame;
   m_run.window = m_hWnd;
   return m_run;
 }
 
 void CMainFrame::DeliverToRunningFrame() {
-  if (g_runningFrame) g_runningFrame->DeliverPendingData();
+  if (g_runningFrame) g_runningFrame->CheckCpuLoad();
 }

@@ -1,84 +1,312 @@
-// The session window: the host of the session's screen. It answers the
-// instruments' host operations from the session's channel set, wires every
-// instrument input to a consumer buffer of its channel (or to the delivery
-// clock) and hands each delivered block to the inputs.
+// The session window: the frame in which one live session is run and
+// recorded, or one stored session is replayed or reviewed. It hosts the
+// instruments of the shown screen (it is their CScreen) and answers their
+// host operations from the session's channel set, carries the session's
+// tool bar with its scale, time-frame, speed and jump controls, its menu,
+// and the hardware commands of a running session. The review dialogs reach
+// it through ISessionWindow.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "acquisition/AcquisitionThread.h"
-#include "acquisition/CChannelSet.h"
-#include "acquisition/ConsumerLink.h"
+#include "acquisition/CDBChannelSet.h"
+#include "datafiles/CNumEdit.h"
+#include "datafiles/StatisticItems.h"
 #include "instruments/CScreen.h"
+#include "mfc/CComboBox.h"
+#include "mfc/CEdit.h"
+#include "mfc/CProgressCtrl.h"
+#include "mfc/CScrollBar.h"
+#include "mfc/CSpinButtonCtrl.h"
+#include "mfc/CStatic.h"
+#include "mfc/CStatusBar.h"
+#include "mfc/CToolBar.h"
+#include "mfc/CToolTipCtrl.h"
+#include "review/ISessionWindow.h"
+#include "session/SessionBarControls.h"
 
-class CMainFrame : public CScreen {
+class CProtocol;
+class SessionToolBarImages;
+
+// The program's session channel set: the program's own unless a test or
+// benchmark binds another for the time it runs.
+CDBChannelSet& GetChannelSetInstance();
+void BindSessionChannelSet(CDBChannelSet* set);
+
+// An instrument the user hid on a screen.
+struct HiddenInstrumentEntry {
+  CString screenName;
+  short controlId = 0;
+};
+std::vector<HiddenInstrumentEntry>& TheHiddenInstruments();
+
+// Program-wide state that the session window reads and keeps beside its own
+// members: options of the launcher and what outlives one window.
+struct SessionWindowGlobals {
+  bool twoMonitors = false;        // the program's two-monitor setting
+  bool usesAudioCd = false;        // the session plays an audio CD
+  bool loadWarningGiven = false;   // the processor-load warning was given
+  DWORD lastLoadCheck = 0;         // milliseconds of the system timer
+  CInstrument* lastScaleInstrument = nullptr;
+  CInstrument* currentDvdInstrument = nullptr;
+  bool suppressSettingsReplay = false;
+  bool showSettingsEvents = false;  // events of type 11 take part in stepping
+};
+SessionWindowGlobals& TheSessionWindowGlobals();
+
+class CMainFrame : public CScreen, public ISessionWindow {
  public:
-  // Seconds of samples every consumer buffer keeps for lookups.
+  // Seconds of samples a live consumer buffer keeps for lookups.
   static constexpr double kLiveBufferSeconds = 10.0;
+  static constexpr int kSoundChannels = 64;
+  static constexpr int kScreenSlots = 5;
 
-  explicit CMainFrame(CChannelSet* channelSet);
+  CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* createStatus, int cameras, bool usesDvd,
+             bool launchOptionA, bool launchOptionB, bool launchOptionC);
   ~CMainFrame() override;
 
-  static constexpr int kSoundChannels = 64;
+  // The session window that exists, or none.
+  static CMainFrame* Current();
 
-  const CString& GetChannelSetName() override { return m_channelSetName; }
-  const CString& GetScreenName() override { return m_screenName; }
+  // ---- Host operations of the instruments ----
+  CWnd* GetStatusBar() override { return m_wndStatusBar.m_hWnd ? &m_wndStatusBar : nullptr; }
+  bool CreateSessionBars() override;
+  bool IsInstrumentHidden(int controlId) override;
+  const CString& GetChannelSetName() override;
+  int GetElapsedMilliseconds() override;
+  void ReplaySegments() override;
+  void OnInstrumentSelected(CInstrument* previous) override;
+  bool StoreSessionEvents() override;
   int DeliverPendingData() override;
   double GetCurrentSessionTime() override;
-  int GetElapsedMilliseconds() override;
-  void HideInstrument(int controlId) override { m_hidden.insert(controlId); }
-  bool IsInstrumentHidden(int controlId) override { return m_hidden.count(controlId) != 0; }
-  double GetSamplePeriod() override { return 1.0 / m_baseRate; }
-  bool HasActiveProtocol() override { return false; }
-  int GetClientID() override { return m_clientId; }
+  void HideInstrument(int controlId) override;
+  double GetSamplePeriod() override;
   double GetChannelValue(int channel, double time) override;
-  bool ResolveChannelInput(int channel, bool& direct, int& resolved) override;
+  bool ResolveChannelInput(int channel, bool& own, int& resolved) override;
   bool GetChannelBuffer(int channel, const float*& samples, int& count, int& rate) override;
   const float* GetChannelBlock(int channel, double start, double duration, int& count, BlockHeader& header, int item,
                                float& value) override;
+  bool GetVirtChannelParameter(int channel, int kind, float& a, float& b) override;
+  void EditVirtChannelSettings(int channel) override;
+  void EnableMainControls(bool enable) override;
+  bool HasActiveProtocol() override { return m_pProtocol != nullptr; }
+  void SyncSessionTime() override;
+  bool GetVirtChannelSettings(int channel, void* block, int& algorithm, bool withValue, float& value) override;
+  int GetClientID() override;
+  const CString& GetScreenName() override { return m_strScreenName; }
+  // A session with a DVD instrument: finds and locks a video DVD, or asks
+  // whether to go on without one.
+  bool PrepareDvdDrive() override { return QueryStartSession(); }
+  void ReleaseDvd() override { EndSessionUI(); }
+  void RefreshDvdInstrument() override { OnSessionTick(); }
+  bool QueryStartSession();
+  void EndSessionUI();
+  // Keeps the shown screen's DVD instrument as the current one.
+  void OnSessionTick();
 
-  // Asks every instrument for its inputs and ties each to a consumer buffer
-  // of its channel, or to the delivery clock for channel 0; answers the
-  // number of inputs wired. Inputs of channels the set lacks are skipped.
+  // ---- The review dialogs' view of the window ----
+  void EditVirtChannelSettingsFromDialog(int channel, CWnd* owner) override;
+  bool GetActivityLabel(int& index, CString& label) override;
+
+  // ---- Plain operations beside the host operations ----
+  static HWND GetSessionWindowHandle();
+  static double GetReplayTime();
+  int GetEPGeneratorSeed(int channel);
+  // Text of an event label key: a predefined label when there is one, else
+  // the key's own character (keypad digits as digits, 58 to 64 nothing).
+  CString GetEventLabelText(int labelId);
+  static int GetComboSelectionData(CComboBox& combo);
+  void EditVcSettingsFromDialog(void* context, int channel);
+  // The buffers the current screen reads, in list order.
+  int CollectScreenBuffers(std::vector<CDataConsumerBuffer*>& out);
+  // Takes the latest value of every statistic of the first list; 0.
+  int SampleStatisticItems();
+  bool IsChannelSetRunning();
+  bool IsSessionAdvancing();
+  void CancelInstrumentMode();
+  void ForgetSensorLocationsWindow() { m_pSensorLocationsWnd = nullptr; }
+  void ForgetConnectedChannelsWindow() { m_pConnectedChannelsWnd = nullptr; }
+  // The event time before or after the replay time (the replay time when
+  // there is none); the view scrolls to show it.
+  double FindNeighbourEventTime(bool backward);
+  // The step control's position among the filtered events.
+  int GetStepIndex(int direction);
+  void ReportSilentWirelessEncoders();
+  void RefreshConnectedChannelsWindow() {}
+
+  // ---- Tool bars, scale controls and menus ----
+  bool BuildLiveToolBar();
+  bool BuildReviewToolBar();
+  bool CreateTimeFrameCombo(int x);
+  bool CreateSpeedCombo(int x);
+  static double GetScrollStep(double windowSeconds);
+  void EnablePauseFreeze(bool on);
+  void DisableRestoreButton();
+  // Takes the edited value (0 minimum, 1 maximum, 2 and 3 thresholds, 4
+  // reset both) into the instrument whose scale the controls show.
+  void ApplyScaleEdit(int which);
+  void SetMenuTexts();
+  void BuildAudioCdMenu();
+  // Places the window for the current screen over one or two monitors.
+  void ChooseWindowRect();
+  // Moves the window and scales the instruments to the rectangle; 0 when
+  // nothing changed.
+  int ResizeToRect(int left, int top, int right, int bottom);
+  void RememberScreenRect(int left, int top, int right, int bottom);
+  void EnforceMinimumSize();
+  // Applies a time-frame command 33061 to 33082: the screen's time window,
+  // the menu mark and the combo's selection.
+  void SetTimeFrame(UINT command, bool redraw);
+
+  // ---- Instrument inputs and the delivery tick ----
+  // Loads each screen once and ties its instruments' inputs to consumer
+  // buffers, so that later screen switches find them ready.
+  bool ConnectSessionScreens(const CString* screenNames, int count);
+  bool ConnectScreenInstruments(const CString& screenName);
+  // Registers every input of the shown screen's instruments in the
+  // delivery list; answers the number registered.
   int WireInputs();
   void UnwireInputs();
-  int WiredInputCount() const { return static_cast<int>(m_inputs.size()); }
-
+  int WiredInputCount() const;
+  // The block tick: the processor-load check of a live session, then the
+  // delivery to every registered input; answers the number of items.
+  int CheckCpuLoad();
+  void StartLiveValuesExport();
   // The run record the acquisition thread delivers through; its routine
-  // delivers to the frame that filled it last.
+  // runs the block tick of the window that filled it last.
   acq::RunRecord& PrepareRun();
 
-  // The program's sound system, which every instrument's feedback plays
-  // through; a failure is shown and the session runs without sound.
+  // ---- Sound ----
   bool OpenSoundSystem();
   void CloseSoundSystem();
-  // The session window's sound command: feedback on or off for the whole
-  // program.
   void ToggleProgramSound();
-
-  // Review of a recording: the set, connected on its recording, reads the
-  // whole of it into the consumer buffers of the instruments' inputs, so
-  // that every review time can be shown. False when the buffers cannot
-  // hold it.
+  // Review of a recording: reads all of it into the consumer buffers of the
+  // instruments' inputs. False when the buffers cannot hold it.
   bool ReadRecordingForReview(double duration);
 
-  CString m_channelSetName;
-  CString m_screenName;
-  int m_clientId = 0;
-  std::uint32_t m_baseRate = 256;
+  // ---- Hardware commands ----
+  void OnCalibration();
+  void OnEncoderTypeVerification();
+
+  // ---- State (names as the window's other parts use them) ----
+  CWnd* m_pLauncher;
+  bool m_bOpenDisplay;
+  int* m_pCreateStatus;
+  int m_nCameras;
+  bool m_bUsesDvd;
+  bool m_bLaunchOptionA;
+  bool m_bLaunchOptionB;
+  bool m_bLaunchOptionC;
+  bool m_bReplayOptionC;
+
+  bool m_bJumpValueSet = false;
+  int m_nJumpSeconds = 0;
+  int m_nJumpOption = -1;
+  int m_nVcEditChannel = 0;
+  void* m_pVcEditContext = nullptr;
+  bool m_bVcEditFromDialog = false;
+  bool m_bInitialised = false;
+  bool m_bBarsBuilt = false;
+  bool m_bHardwareCommandRunning = false;
+  bool m_bAutoPause = false;
+  bool m_bAutoPauseHoldsFreeze = false;
+  bool m_bStartOptionsSet = false;
+  bool m_bRecordingStarted = false;
+  bool m_bWaitingForData = false;
+  bool m_bHasDeviceDetail = false;
+  CString m_strDeviceDetail;
+  CString m_strScreenName;
+  CString m_strSessionFolder;
+  CProtocol* m_pProtocol = nullptr;  // the running script; none in an open-display session
+  HFONT m_hGuiFont = nullptr;
+  bool m_bRunning = false;
+  bool m_bPaused = false;
+  bool m_bFrozen = false;
+  bool m_bStopped = false;
+  double m_dSessionTime = 0.0;
+  int m_nTimeFrameCommand = 0;
+  int m_nScaleIndex = -1;
+  bool m_bWholeUnits = false;
+  bool m_bBusy = false;
+  double m_dStopTime = 0.0;
+  bool m_bPlatformCalibrating = false;
+  bool m_bExcludedInputsNoticeShown = false;
+  int m_nEventTotal = 0;
+  int m_nEventTypeFilter = 0;
+  double m_dType12Offset = 0.0;
+  bool m_bLayoutChanged = false;
+  CWnd* m_pConnectedChannelsWnd = nullptr;
+  CWnd* m_pSensorLocationsWnd = nullptr;
+  ScaleInfo m_ScaleInfo;
+  // One list per script activity; an open-display session uses the first.
+  TStatisticItemLists m_statisticLists{};
+  // The shown screen's rectangle as it was designed ([ScreenInfo]).
+  CRect m_rcDesign;
+
+  // Screens resized for the monitors, by name.
+  struct ResizedScreen {
+    CString name;
+    RECT rect{};
+  };
+  std::vector<ResizedScreen> m_ResizedScreens;
+
+  // The tool bar and the controls embedded in it, the status bar.
+  CSessionToolBar m_wndToolBar;
+  std::unique_ptr<SessionToolBarImages> m_toolBarImages;
+  std::unique_ptr<CToolTipCtrl> m_pToolTip;
+  CScaleEdit m_wndScaleEdits[4];
+  CStatic m_wndScaleLabels[4];
+  CSpinButtonCtrl m_wndScaleSpins[4];
+  CScrollBar m_wndScrollBar;
+  CStatic m_wndJumpLabel;
+  CEdit m_wndJumpEdit;
+  CSpinButtonCtrl m_wndJumpSpin;
+  CComboBox m_wndSpeedCombo;
+  CComboBox m_wndTimeFrameCombo;
+  CStatusBar m_wndStatusBar;
+  CProgressCtrl m_wndProgress;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  afx_msg void OnScaleEditKillFocus(UINT id);
+  afx_msg void OnJumpEditChange();
+  afx_msg void OnScaleSpin(UINT id, NMHDR* header, LRESULT* result);
+  afx_msg void OnJumpSpin(NMHDR* header, LRESULT* result);
+  afx_msg void OnTimeFrame(UINT id);
+  afx_msg void OnUpdateGreyed(CCmdUI* cmdUI);
+  afx_msg void OnUpdateCalibration(CCmdUI* cmdUI);
+  afx_msg void OnUpdateEncoderTypeVerification(CCmdUI* cmdUI);
+  DECLARE_MESSAGE_MAP()
 
  private:
-  struct WiredInput {
-    CInstrument* owner;
-    ConsumerLink link;
-  };
   static void DeliverToRunningFrame();
-  CDataConsumerBuffer* ConsumerOf(int channel);
+  static bool IsInstrumentLive(void* host, CInstrument* instrument);
+  void CreateScaleGroup(int index, const CString& label);
+  void CreateJumpGroup(int x);
+  bool LoadSessionToolBar(UINT resource);
+  void FillTimeFrames(CComboBox* combo, CMenu* menu);
+  void AddToolTips(std::initializer_list<UINT> commands);
+  void SetJumpText(int seconds);
+  void WriteSettingsRow();
+  void ReleaseDeviceBridge();
+  void ScrollViewTo(double time);
+  void ApplyStoredCalibration();
+  CDataConsumerBuffer* ConsumerFor(CInstrument* instrument, int index, const InputDescriptor& input, bool& skip);
+  int RecordedSeconds() const;
 
-  CChannelSet* m_channelSet;
-  std::vector<WiredInput> m_inputs;
-  std::set<int> m_hidden;
-  bool m_ownsSoundSystem = false;
+  CDBChannelSet& m_channelSet;
   acq::RunRecord m_run;
+  bool m_ownsSoundSystem = false;
+  bool m_bTwoMonitorsFound = false;
+  RECT m_rcPrimaryWork{};
+  RECT m_rcSecondWork{};
+  RECT m_rcSpanning{};
+  bool m_bHasSecondMonitor = false;
+  RECT m_rcBars{};
+  RECT m_rcClient{};
+  SIZE m_frameBorder{};
 };

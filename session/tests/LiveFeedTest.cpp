@@ -5,39 +5,12 @@
 #include <vector>
 
 #include "TestSet.h"
-#include "instruments/CInstrument.h"
-#include "session/CMainFrame.h"
+#include "ProbeInstrument.h"
+#include "SessionWindowSupport.h"
 
 namespace {
 
 using acqtest::FakeBridge;
-
-// An instrument with a list of (channel) inputs that records what arrives.
-class CProbeInstrument : public CInstrument {
- public:
-  CProbeInstrument(CScreen* screen, int type, std::vector<int> channels)
-      : CInstrument(1, screen), m_type(type), m_channels(std::move(channels)) {}
-  int GetInstrumentType() override { return m_type; }
-  bool GetDataInput(int index, InputDescriptor& input) override {
-    if (index >= static_cast<int>(m_channels.size())) return false;
-    if (m_channels[index] < 0) return false;  // an input left unset
-    input.channel = m_channels[index];
-    input.callback = &CProbeInstrument::Receive;
-    input.context = reinterpret_cast<intptr_t>(this);
-    return true;
-  }
-  std::vector<float> samples;
-  std::vector<double> ticks;
-
- private:
-  static void Receive(float* data, ConsumerBlockInfo* info, int count, intptr_t context) {
-    auto* self = reinterpret_cast<CProbeInstrument*>(context);
-    if (count == 0) self->ticks.push_back(info->time);
-    self->samples.insert(self->samples.end(), data, data + count);
-  }
-  int m_type;
-  std::vector<int> m_channels;
-};
 
 class LiveFeedTest : public ::testing::Test {
  protected:
@@ -60,7 +33,8 @@ class LiveFeedTest : public ::testing::Test {
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
   std::vector<uint8_t> data;
-  CMainFrame frame{&set};
+  BoundChannelSet bound{set};
+  TestSessionWindow frame;
 };
 
 TEST_F(LiveFeedTest, InputsReceiveTheirChannelsSamplesAndClockInputsTheTime) {
@@ -84,7 +58,7 @@ TEST_F(LiveFeedTest, InputsReceiveTheirChannelsSamplesAndClockInputsTheTime) {
   EXPECT_TRUE(missing.samples.empty());
   ASSERT_EQ(counter.ticks.size(), 2u);
   EXPECT_DOUBLE_EQ(counter.ticks[1], set.deliveredTime);
-  EXPECT_EQ(frame.GetChannelValue(77, 0.1), acq::kNoData);
+  EXPECT_EQ(frame.GetChannelValue(77, 0.1), 0.0);  // no such channel
 }
 
 TEST_F(LiveFeedTest, InputsOfOneChannelShareABufferAndADeletedInstrumentGetsNothing) {

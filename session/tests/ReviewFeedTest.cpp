@@ -6,7 +6,7 @@
 #include "TempDir.h"
 #include "TestSet.h"
 #include "instruments/CTextInstrument.h"
-#include "session/CMainFrame.h"
+#include "SessionWindowSupport.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST_F(ReviewFeedTest, TheReviewTimeShowsTheRecordedValuesOfThatTime) {
   ASSERT_TRUE(review.ConnectEncoders(false));
   ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
 
-  CMainFrame frame(&review);
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
   CTextInstrument first(&frame, CTextInstrument::kNumeric);
   CTextInstrument second(&frame, CTextInstrument::kNumeric);
   first.SourceID = 1;
@@ -86,7 +87,8 @@ TEST(SessionSound, TheSoundSystemOpensOnTheAudioDriverAndTheSwitchSilencesFeedba
   env.Set("SDL_AUDIODRIVER", "dummy");
   CDBChannelSet set;
   {
-    CMainFrame frame(&set);
+    BoundChannelSet bound(set);
+    TestSessionWindow frame;
     ASSERT_TRUE(frame.OpenSoundSystem());
     EXPECT_NE(TheProgramFeedback().system, nullptr);
     EXPECT_TRUE(TheProgramFeedback().soundOn);

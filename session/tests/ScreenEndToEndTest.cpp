@@ -28,7 +28,7 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CTextInstrument.h"
-#include "session/CMainFrame.h"
+#include "SessionWindowSupport.h"
 
 namespace {
 
@@ -193,9 +193,11 @@ class ScreenEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
   }
 
-  CMainFrame* OpenFrame(CDBChannelSet& set) {
-    auto* frame = new CMainFrame(&set);
-    frame->m_channelSetName = u"Session.chs";
+  CMainFrame* OpenFrame(CDBChannelSet& set, int mode) {
+    BindSessionChannelSet(&set);
+    auto* frame = NewSessionWindow(mode);
+    BindSessionChannelSet(nullptr);
+    Program().m_strCurrentChannelSetFile = u"Session.chs";
     EXPECT_TRUE(frame->Create(nullptr, u"Session"));
     frame->MoveWindow(0, 0, 400, 480);
     EXPECT_TRUE(OpenDataFile(frame->ScreenDatabase(), screenPath));
@@ -224,7 +226,7 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
     set.SetProcessingMode(acq::kModeLive);
     ASSERT_TRUE(set.ConnectEncoders(false));
     ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
-    CMainFrame* frame = OpenFrame(set);
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
     ASSERT_EQ(frame->Instruments().size(), 7u);
     EXPECT_EQ(frame->WireInputs(), 16);  // the graph's ten: sync, eight channels, scroll
     live.Add(set, 1, 2048);
@@ -340,7 +342,7 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   review.SetProcessingMode(acq::kModeStored);
   ASSERT_TRUE(review.ConnectEncoders(false));
   ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
-  CMainFrame* frame = OpenFrame(review);
+  CMainFrame* frame = OpenFrame(review, kSessionReview);
   ASSERT_TRUE(frame->ReadRecordingForReview(1.0));
   for (double time : {0.25, 0.5, 0.75}) {
     frame->SetReviewTime(time, false);

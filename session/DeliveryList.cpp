@@ -1,0 +1,38 @@
+#include "session/DeliveryList.h"
+
+#include "datafiles/FileLog.h"
+
+int DeliveryList::Add(CChannelSet* set, CDataConsumerBuffer* consumer, ConsumerCallback callback, intptr_t context,
+                      CInstrument* owner) {
+  if (count_ >= kCapacity) {
+    if (!overflowReported_) FILE_LOG(logWARNING) << "Delivery list full: further instrument inputs get no data";
+    overflowReported_ = true;
+    return 0;
+  }
+  auto item = std::make_unique<DeliveryItem>();
+  item->owner = owner;
+  item->link.Init(set, consumer, callback, context);
+  items_[static_cast<size_t>(count_)] = std::move(item);
+  return ++count_;
+}
+
+int DeliveryList::DeliverAll(bool (*isLive)(void* host, CInstrument*), void* host) {
+  const int count = count_;
+  for (int i = 0; i < count && i < count_; ++i) {
+    DeliveryItem& item = *items_[static_cast<size_t>(i)];
+    if (isLive && !isLive(host, item.owner)) continue;
+    item.link.Deliver();
+  }
+  return count;
+}
+
+void DeliveryList::Clear() {
+  for (int i = 0; i < count_; ++i) items_[static_cast<size_t>(i)].reset();
+  count_ = 0;
+  overflowReported_ = false;
+}
+
+DeliveryList& TheDeliveryList() {
+  static DeliveryList list;
+  return list;
+}

@@ -1,0 +1,43 @@
+// An instrument for the session window's tests: any type, a list of input
+// channels (-1: an input left unset), what its inputs received, and a scale
+// block the window may edit.
+#pragma once
+
+#include <vector>
+
+#include "instruments/CInstrument.h"
+
+class CProbeInstrument : public CInstrument {
+ public:
+  CProbeInstrument(CScreen* screen, int type, std::vector<int> channels)
+      : CInstrument(1, screen), m_type(type), m_channels(std::move(channels)) {}
+  int GetInstrumentType() override { return m_type; }
+  bool GetDataInput(int index, InputDescriptor& input) override {
+    if (index >= static_cast<int>(m_channels.size()) || m_channels[index] < 0) return false;
+    input.channel = m_channels[index];
+    input.callback = &CProbeInstrument::Receive;
+    input.context = reinterpret_cast<intptr_t>(this);
+    return true;
+  }
+  ScaleInfo GetScaleInfo(ScaleInfo& info) override {
+    info = m_scale;
+    return info;
+  }
+  bool SetScaleInfo(ScaleInfo info) override {
+    m_scale = info;
+    return true;
+  }
+
+  std::vector<float> samples;
+  std::vector<double> ticks;  // times of the clock input's deliveries
+  ScaleInfo m_scale;
+
+ private:
+  static void Receive(float* data, ConsumerBlockInfo* info, int count, intptr_t context) {
+    auto* self = reinterpret_cast<CProbeInstrument*>(context);
+    if (count == 0) self->ticks.push_back(info->time);
+    self->samples.insert(self->samples.end(), data, data + count);
+  }
+  int m_type;
+  std::vector<int> m_channels;
+};

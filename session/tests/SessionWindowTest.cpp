@@ -1,0 +1,824 @@
+// The session window's host operations, its delivery list and processor
+// load check, its tool bars and menu, its placement over the monitors and
+// its hardware commands, on a channel set of the fake bridge.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "SessionEnvironment.h"
+#include "ProbeInstrument.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "acquisition/CGenConstantChannel.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/DvdDrive.h"
+#include "datafiles/LanguageTexts.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
+#include "instruments/CTextInstrument.h"
+#include "testsupport/DatabaseRows.h"
+#include "gdi/WindowDc.h"
+#include "instruments/CInstrument.h"
+#include "scripts/SessionEventStore.h"
+#include "session/CpuLoadMeter.h"
+#include "session/DeliveryList.h"
+#include "session/GlobalOptions.h"
+#include "session/ScreenBufferList.h"
+#include "session/SessionWindowIds.h"
+#include "win32/Responder.h"
+#include "win32/Time.h"
+#include "win32/UserMonitors.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using namespace sessionwnd;
+
+class SessionWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheReviewState() = ReviewState{};
+    TheSessionWindowGlobals() = SessionWindowGlobals{};
+    TheDeliveryList().Clear();
+    TheScreenBufferList().Clear();
+    TheHiddenInstruments().clear();
+    ClearSessionEventList();
+    ClearSessionSegmentList();
+    Program().m_acquisition.reviewDuration = 0.0f;
+    acqtest::AddEncoder(set, 1, {{1, 256}, {2, 2048}});
+    auto constant = std::make_unique<CGenConstantChannel>(501, u"constant", 2.0f);
+    ASSERT_TRUE(set.AddConstantChannel(constant));
+    using acqtest::FakeComputation;
+    acqtest::AddVirtual(set, {101, FakeComputation::kSum, 1, 0, 256});    // one input: no second operand
+    acqtest::AddVirtual(set, {102, FakeComputation::kSum, 1, 2, 256});    // two inputs
+    acqtest::AddVirtual(set, {103, FakeComputation::kSum, 1, 501, 256});  // one input and a constant
+    acqtest::ConnectLive(set);
+  }
+  void TearDown() override {
+    TheReviewState() = ReviewState{};
+    Program().m_acquisition.reviewDuration = 0.0f;
+  }
+
+  // A window of the mode with its bars, as creation leaves it.
+  CMainFrame* OpenWindow(int mode, bool openDisplay = true, float recordedSeconds = 0.0f) {
+    Program().m_acquisition.reviewDuration = recordedSeconds;
+    CMainFrame* frame = NewSessionWindow(mode, openDisplay);
+    EXPECT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                              MAKEINTRESOURCE(kMenu)));
+    EXPECT_TRUE(frame->CreateSessionBars());
+    return frame;
+  }
+
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound{set};
+};
+
+// ---- Instrument inputs and the delivery tick ----
+
+TEST_F(SessionWindowTest, InputsOfOneChannelShareABufferPerScreenAndABarWithoutY1UsesY2) {
+  TestSessionWindow frame;
+  CProbeInstrument first(&frame, 2, {1});
+  CProbeInstrument second(&frame, 2, {1});
+  CProbeInstrument bar(&frame, 5, {-1, 2});  // no Y1: input 1 still connects
+  ASSERT_TRUE(frame.ConnectScreenInstruments(u"One.scr"));
+  ASSERT_TRUE(frame.ConnectScreenInstruments(u"Two.scr"));
+  EXPECT_EQ(set.ConsumerCount(), 2u);
+  const auto& entries = TheScreenBufferList().Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].screenName, u"One.scr");
+  EXPECT_EQ(entries[2].screenName, u"Two.scr");
+  EXPECT_EQ(entries[0].buffer, entries[2].buffer);
+  EXPECT_EQ(entries[1].buffer->channel->number, 2u);
+}
+
+TEST_F(SessionWindowTest, ABarGraphsFirstInputReadsTheBlockValueOrTheSecondInputOfItsVirtualChannel) {
+  TestSessionWindow frame;
+  CProbeInstrument single(&frame, 5, {101});
+  CProbeInstrument pair(&frame, 5, {102});
+  CProbeInstrument physical(&frame, 5, {1});
+  ASSERT_TRUE(frame.ConnectScreenInstruments(u"One.scr"));
+  const auto buffers = TheScreenBufferList().BuffersOf(u"One.scr");
+  ASSERT_EQ(buffers.size(), 3u);
+  EXPECT_EQ(buffers[0]->channel->number, 101u);
+  EXPECT_EQ(buffers[0]->BlockRateFlag(), 1);
+  EXPECT_EQ(buffers[0]->Rate(), set.blockRate);
+  EXPECT_EQ(buffers[1]->channel->number, 2u);  // the pair's second input
+  EXPECT_EQ(buffers[1]->Rate(), 2048u);
+  EXPECT_EQ(buffers[2]->channel->number, 1u);
+}
+
+TEST_F(SessionWindowTest, AReviewGivesAnEvokedPotentialInstrumentNoBuffer) {
+  TestSessionWindow frame(kSessionReview);
+  CProbeInstrument evoked(&frame, 31, {1});
+  ASSERT_TRUE(frame.ConnectScreenInstruments(u"One.scr"));
+  EXPECT_TRUE(TheScreenBufferList().Entries().empty());
+  EXPECT_EQ(set.ConsumerCount(), 0u);
+}
+
+TEST(DeliveryListTest, TheListHoldsFiveHundredTwelveItemsAndRefusesMore) {
+  DeliveryList list;
+  for (int i = 1; i <= DeliveryList::kCapacity; ++i) ASSERT_EQ(list.Add(nullptr, nullptr, nullptr, 0, nullptr), i);
+  EXPECT_EQ(list.Add(nullptr, nullptr, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(list.Count(), DeliveryList::kCapacity);
+  list.Clear();
+  EXPECT_EQ(list.Add(nullptr, nullptr, nullptr, 0, nullptr), 1);
+}
+
+TEST(CpuLoadMeterTest, TheLoadIsTheShareOfBusyTimeNotSpentIdle) {
+  ProcessorTimes times;
+  ASSERT_TRUE(ParseProcessorTimes("cpu  100 0 50 800 50 0 0 0 0 0\n", times));
+  EXPECT_EQ(times.idle, 850u);
+  EXPECT_EQ(times.kernel, 900u);
+  EXPECT_EQ(times.user, 100u);
+  EXPECT_FALSE(ParseProcessorTimes("intr 1 2 3", times));
+  ProcessorTimes system;
+  EXPECT_TRUE(ReadSystemProcessorTimes(system));
+  EXPECT_GT(system.kernel + system.user, 0u);
+}
+
+// The processor-load check of the block tick, against a stepped clock and
+// a meter whose times are set by the test.
+class CpuLoadCheckTest : public SessionWindowTest {
+ protected:
+  class SteppedClock : public win32::Clock {
+   public:
+    std::chrono::nanoseconds Steady() const override { return now; }
+    std::chrono::system_clock::time_point Wall() const override { return {}; }
+    std::chrono::nanoseconds now{std::chrono::seconds(1000)};
+  };
+  static inline ProcessorTimes s_times;
+  static bool FakeTimes(ProcessorTimes& times) {
+    times = s_times;
+    return true;
+  }
+  // The next interval of 10000 busy units has this load (the kernel's
+  // time is all idle time).
+  static void NextLoad(double load) {
+    const auto busy = static_cast<std::uint64_t>(std::llround(load * 10000.0));
+    s_times.user += busy;
+    s_times.idle += 10000 - busy;
+    s_times.kernel = s_times.idle;
+  }
+
+  void SetUp() override {
+    SessionWindowTest::SetUp();
+    win32::SetClockForTesting(&clock);
+    s_times = ProcessorTimes{};
+    TheCpuLoadMeter().Open(&FakeTimes);
+    set.fixedTimeMode = 1;
+  }
+  void TearDown() override {
+    win32::SetClockForTesting(nullptr);
+    TheCpuLoadMeter().Close();
+    SessionWindowTest::TearDown();
+  }
+  // One tick at session time t, the clock dt milliseconds on; whether the
+  // warning was posted.
+  bool Tick(CMainFrame& frame, double t, int dtMs, double load) {
+    clock.now += std::chrono::milliseconds(dtMs);
+    set.fixedTime = t;
+    TheCpuLoadMeter().Open(&FakeTimes);  // the interval starts here
+    NextLoad(load);
+    frame.CheckCpuLoad();
+    MSG message;
+    return PeekMessage(&message, frame.m_hWnd, kProcessorLoadWarning, kProcessorLoadWarning, PM_REMOVE) != FALSE;
+  }
+  SteppedClock clock;
+};
+
+TEST_F(CpuLoadCheckTest, ALiveSessionWarnsOnceAtNinetySixPercentAfterFiveSeconds) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  EXPECT_FALSE(Tick(*frame, 1.0, 6000, 1.0)) << "before 5 s of session time";
+  EXPECT_FALSE(Tick(*frame, 5.0, 4000, 1.0)) << "4 s after the last check";
+  EXPECT_FALSE(Tick(*frame, 6.0, 5000, 0.96)) << "0.96 as a float is below 96 %";
+  EXPECT_FALSE(Tick(*frame, 7.0, 1000, 0.99)) << "1 s after the last check";
+  EXPECT_TRUE(Tick(*frame, 12.0, 5000, 0.97));
+  TheSessionWindowGlobals().loadWarningGiven = true;  // the window's reaction to the warning
+  EXPECT_FALSE(Tick(*frame, 20.0, 9000, 1.0)) << "nothing after the warning";
+  frame->DestroyWindow();
+}
+
+TEST_F(CpuLoadCheckTest, ReplayAndReviewNeverCheckTheLoad) {
+  for (int mode : {kSessionReplay, kSessionReview}) {
+    CMainFrame* frame = OpenWindow(mode, true, 60.0f);
+    EXPECT_FALSE(Tick(*frame, 1.0, 0, 1.0));
+    EXPECT_FALSE(Tick(*frame, 10.0, 6000, 1.0)) << mode;
+    frame->DestroyWindow();
+  }
+}
+
+// ---- Host operations ----
+
+TEST_F(SessionWindowTest, SegmentsOfOneSourceAnEighthOfASecondApartMerge) {
+  TestSessionWindow frame;
+  AddSessionSegment(1.0, 2.0, 3);
+  AddSessionSegment(2.125, 3.0, 3);
+  AddSessionSegment(3.126, 4.0, 3);
+  EXPECT_TRUE(frame.StoreSessionEvents());
+  std::vector<TSessionSegment> segments;
+  CopySessionSegments(segments);
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_DOUBLE_EQ(segments[0].end, 3.0);
+  EXPECT_DOUBLE_EQ(segments[1].start, 3.126);
+}
+
+TEST_F(SessionWindowTest, LabelKeysWithoutPredefinedTextsShowTheirCharacter) {
+  TestSessionWindow frame;
+  const struct {
+    int id;
+    const char16_t* text;
+  } cases[] = {{100, u"4"}, {96, u"0"}, {60, u""}, {58, u""}, {65, u"A"}, {57, u"9"}};
+  for (const auto& c : cases) EXPECT_EQ(frame.GetEventLabelText(c.id), c.text) << c.id;
+}
+
+TEST_F(SessionWindowTest, ChannelInputsResolveToTheChannelOrItsSecondInput) {
+  TestSessionWindow frame;
+  const struct {
+    int channel;
+    bool found, own;
+    int resolved;
+  } cases[] = {{1, true, true, 1},
+               {101, true, true, 101},
+               {102, true, false, 2},
+               {103, true, false, 501},
+               {77, false, true, 77}};
+  for (const auto& c : cases) {
+    bool own = true;
+    int resolved = c.channel;
+    EXPECT_EQ(frame.ResolveChannelInput(c.channel, own, resolved), c.found) << c.channel;
+    if (!c.found) continue;
+    EXPECT_EQ(own, c.own) << c.channel;
+    EXPECT_EQ(resolved, c.resolved) << c.channel;
+  }
+}
+
+TEST_F(SessionWindowTest, AParameterQueryWithoutSettingsOrChannelAnswersFalse) {
+  TestSessionWindow frame;
+  float a = 0.0f, b = 0.0f;
+  EXPECT_FALSE(frame.GetVirtChannelParameter(150, 3, a, b));
+  EXPECT_FALSE(frame.GetVirtChannelParameter(150, -1, a, b));
+  EXPECT_TRUE(frame.GetVirtChannelParameter(101, 3, a, b));
+  EXPECT_EQ(a, 1.0f);  // a new block's coefficients
+  EXPECT_EQ(b, 1.0f);
+  EXPECT_EQ(frame.GetChannelValue(77, 0.0), 0.0);
+}
+
+TEST_F(SessionWindowTest, HiddenInstrumentsBelongToTheirScreen) {
+  TestSessionWindow frame;
+  frame.m_strScreenName = u"One.scr";
+  frame.HideInstrument(7);
+  EXPECT_TRUE(frame.IsInstrumentHidden(7));
+  EXPECT_FALSE(frame.IsInstrumentHidden(8));
+  frame.m_strScreenName = u"one.scr";
+  EXPECT_FALSE(frame.IsInstrumentHidden(7));
+}
+
+TEST_F(SessionWindowTest, EventNavigationFindsTheNeighbourAndTheStepIndex) {
+  TestSessionWindow frame;
+  AddSessionEvent(2.0, 1, u"a");
+  AddSessionEvent(5.0, 11, u"settings");  // counted only with its setting
+  AddSessionEvent(6.0, 12, u"A2");        // never counted
+  AddSessionEvent(8.0, 1, u"b");
+  TheReviewState().reviewTime = 4.0;
+  EXPECT_DOUBLE_EQ(frame.FindNeighbourEventTime(false), 5.0);
+  EXPECT_DOUBLE_EQ(frame.FindNeighbourEventTime(true), 2.0);
+  frame.m_nEventTotal = 10;
+  EXPECT_EQ(frame.GetStepIndex(1), 1);
+  EXPECT_EQ(frame.GetStepIndex(-1), 2);
+  EXPECT_EQ(frame.GetStepIndex(0), 2);
+  TheReviewState().reviewTime = 2.0;
+  EXPECT_EQ(frame.GetStepIndex(-1), 1);
+  TheReviewState().reviewTime = 9.0;
+  EXPECT_EQ(frame.GetStepIndex(0), 3);
+  TheSessionWindowGlobals().showSettingsEvents = true;
+  EXPECT_EQ(frame.GetStepIndex(0), 4);
+}
+
+// ---- Tool bars and menus ----
+
+std::vector<CString> ComboTexts(CComboBox& combo) {
+  std::vector<CString> texts;
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString text;
+    combo.GetLBText(i, text);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST_F(SessionWindowTest, AReviewOfFortyFiveSecondsOffersTheTimeFramesItCanFill) {
+  for (bool openDisplay : {false, true}) {
+    CMainFrame* frame = OpenWindow(kSessionReview, openDisplay, 45.0f);
+    const std::vector<CString> texts = ComboTexts(frame->m_wndTimeFrameCombo);
+    ASSERT_EQ(texts.size(), openDisplay ? 16u : 17u);
+    EXPECT_EQ(texts[0], u"1 " + LoadLangString(1134));
+    EXPECT_EQ(texts[13], u"30 " + LoadLangString(1134));
+    EXPECT_EQ(texts[14], u"1 " + LoadLangString(656));
+    EXPECT_EQ(texts.back(), LoadLangString(643));
+    EXPECT_EQ(frame->m_wndTimeFrameCombo.GetCurSel(), 4);
+    frame->SetMenuTexts();
+    CMenu* menu = frame->GetMenu();
+    EXPECT_NE(menu->GetMenuState(33075, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(menu->GetMenuState(33076, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(menu->GetMenuState(kFitToActivity, MF_BYCOMMAND) != static_cast<UINT>(-1), !openDisplay);
+    frame->DestroyWindow();
+  }
+}
+
+TEST_F(SessionWindowTest, TheMenuFollowsTheModeAndTheKindOfSession) {
+  const struct {
+    int mode;
+    bool openDisplay;
+    bool activeControlVersion, fitToSession, jumpByActivity;
+  } cases[] = {
+      {kSessionLive, true, true, false, true},     {kSessionLive, false, true, false, true},
+      {kSessionReplay, true, false, false, false}, {kSessionReplay, false, false, false, true},
+      {kSessionReview, true, false, true, true},   {kSessionReview, false, false, true, true},
+  };
+  for (const auto& c : cases) {
+    CMainFrame* frame = OpenWindow(c.mode, c.openDisplay, 4000.0f);
+    frame->SetMenuTexts();
+    CMenu* menu = frame->GetMenu();
+    auto has = [menu](UINT command) { return menu->GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1); };
+    const auto where = testing::Message() << "mode " << c.mode << " open display " << c.openDisplay;
+    EXPECT_EQ(has(kActiveControlVersion), c.activeControlVersion) << where;
+    EXPECT_EQ(has(kFitToSession), c.fitToSession) << where;
+    EXPECT_EQ(has(kJumpByActivity), c.jumpByActivity) << where;
+    CString text;
+    menu->GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(text, LoadLangString(439)) << where;
+    menu->GetMenuString(32802, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, LoadLangString(440) + u" &3") << where;
+    frame->DestroyWindow();
+  }
+}
+
+TEST_F(SessionWindowTest, AScriptSessionHidesTheScreenButtonsAndAnOpenDisplayGreysThem) {
+  for (bool openDisplay : {false, true}) {
+    CMainFrame* frame = OpenWindow(kSessionLive, openDisplay);
+    CToolBar& bar = frame->m_wndToolBar;
+    EXPECT_EQ(bar.IsButtonHidden(kScreen1 + 1) != FALSE, !openDisplay);
+    EXPECT_EQ(bar.IsButtonHidden(kRestart) != FALSE, !openDisplay);
+    if (openDisplay) EXPECT_FALSE(bar.IsButtonEnabled(kScreen1 + 1));
+    EXPECT_TRUE(bar.IsButtonHidden(kJump));
+    EXPECT_FALSE(bar.IsButtonEnabled(kStopButton));
+    frame->DestroyWindow();
+  }
+}
+
+TEST_F(SessionWindowTest, TheJumpFieldStaysWithinTheRecordingAndReadsHoursMinutesAndSeconds) {
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 100.0f);
+  CString text;
+  frame->m_wndJumpEdit.GetWindowText(text);
+  EXPECT_EQ(text, u"00:00:00");
+  auto spin = [frame](int delta) {
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = frame->m_wndJumpSpin.m_hWnd;
+    change.hdr.idFrom = kJumpSpin;
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = delta;
+    frame->SendMessage(WM_NOTIFY, kJumpSpin, reinterpret_cast<LPARAM>(&change));
+    return frame->m_nJumpSeconds;
+  };
+  EXPECT_EQ(spin(-5), 0);
+  EXPECT_EQ(spin(1000), 100);
+  frame->m_wndJumpEdit.GetWindowText(text);
+  EXPECT_EQ(text, u"00:01:40");
+  frame->m_wndJumpEdit.SetWindowText(u"00:01:30");  // typed by the user
+  frame->m_wndJumpEdit.SetWindowText(u"00:01:30");
+  EXPECT_EQ(frame->m_nJumpSeconds, 90);
+  frame->m_wndJumpEdit.SetWindowText(u"1:30");
+  EXPECT_EQ(frame->m_nJumpSeconds, 90);
+  frame->m_wndJumpEdit.SetWindowText(u"00:05:00");  // past the recording
+  EXPECT_EQ(frame->m_nJumpSeconds, 90);
+  frame->DestroyWindow();
+}
+
+TEST_F(SessionWindowTest, AMinimumTypedAboveALimitedMaximumIsReset) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  CProbeInstrument instrument(frame, 2, {1});
+  instrument.m_scale.inputs = 1;
+  instrument.m_scale.minimum[0] = 10.0f;
+  instrument.m_scale.maximum[0] = 50.0f;
+  instrument.m_scale.maximumEditable[0] = true;  // the limit
+  TheReviewState().currentInstrument = &instrument;
+  frame->OnInstrumentSelected(nullptr);
+  frame->m_wndScaleEdits[0].SetValue(60.0);
+  frame->ApplyScaleEdit(0);
+  EXPECT_EQ(frame->m_wndScaleEdits[0].GetValue(), 10.0);
+  EXPECT_EQ(instrument.m_scale.minimum[0], 10.0f);
+  frame->m_wndScaleEdits[0].SetValue(-30.0);  // negative values allowed down to -2000
+  frame->ApplyScaleEdit(0);
+  EXPECT_EQ(instrument.m_scale.minimum[0], -30.0f);
+  frame->m_wndScaleEdits[1].SetValue(5000.0);
+  frame->ApplyScaleEdit(1);
+  EXPECT_EQ(instrument.m_scale.maximum[0], 2000.0f);
+  TheReviewState().currentInstrument = nullptr;
+  frame->DestroyWindow();
+}
+
+TEST_F(SessionWindowTest, ThirteenCdTracksFillTwoColumns) {
+  sessiontest::FreshDataRoot();
+  const std::filesystem::path drive = sessiontest::DataRoot() / "cd";
+  std::filesystem::create_directories(drive);
+  for (int i = 1; i <= 13; ++i) std::ofstream(drive / ("Track" + std::to_string(i) + ".cda")) << "cd";
+  TheProgramFeedback().audioCdDrive = sessiontest::SuitePath(drive);
+  TheSessionWindowGlobals().usesAudioCd = true;
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  frame->BuildAudioCdMenu();
+  CMenu* tracks = frame->GetMenu()->GetSubMenu(5)->GetSubMenu(6);
+  ASSERT_NE(tracks, nullptr);
+  ASSERT_EQ(tracks->GetMenuItemCount(), 13);
+  CString text;
+  tracks->GetMenuString(12, text, MF_BYPOSITION);
+  CString expected;
+  expected.Format(LoadLangString(2418), 13);
+  EXPECT_EQ(text, expected);
+  EXPECT_TRUE(tracks->GetMenuState(12, MF_BYPOSITION) & MF_MENUBARBREAK);
+  EXPECT_FALSE(tracks->GetMenuState(11, MF_BYPOSITION) & MF_MENUBARBREAK);
+  EXPECT_EQ(tracks->GetMenuItemID(12), kFirstCdTrack + 12);
+  TheSessionWindowGlobals().usesAudioCd = false;
+  frame->BuildAudioCdMenu();
+  EXPECT_TRUE(frame->GetMenu()->GetSubMenu(5)->GetMenuState(6, MF_BYPOSITION) & MF_GRAYED);
+  TheProgramFeedback().audioCdDrive.Empty();
+  frame->DestroyWindow();
+}
+
+TEST_F(SessionWindowTest, TwoMonitorsSideBySideMakeOneSpanningArea) {
+  win32::SetMonitorLayout({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}, {{1920, 0, 3200, 1024}, {1920, 20, 3200, 1024}}});
+  TheSessionWindowGlobals().twoMonitors = true;
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  frame->m_rcDesign = CRect(0, 0, 1024, 768);
+  // The screen deletes its instruments with their windows.
+  auto* instrument = new CProbeInstrument(frame, 2, {1});
+  instrument->CWnd::CreateEx(0, u"Static", u"", WS_CHILD | WS_VISIBLE, CRect(101, 103, 302, 205), frame, 1);
+  frame->m_monitorWord = 1;  // spread over both
+  frame->ChooseWindowRect();
+  CRect window;
+  frame->GetWindowRect(&window);
+  EXPECT_EQ(window, CRect(0, 20, 3200, 1024));
+  CRect place;
+  instrument->GetWindowRect(&place);
+  frame->ScreenToClient(&place);
+  EXPECT_EQ(place.left % 4, 0);
+  EXPECT_EQ(place.Width() % 4, 0);
+  EXPECT_EQ(frame->m_ResizedScreens.size(), 1u);
+  frame->m_monitorWord = 0;  // the design fits the primary monitor
+  frame->ChooseWindowRect();
+  frame->GetWindowRect(&window);
+  EXPECT_EQ(window, CRect(0, 0, 1920, 1040));
+  frame->DestroyWindow();
+  win32::SetMonitorLayout({});
+}
+
+TEST(ScrollStepTest, TheStepSuitsTheWindowLength) {
+  const std::pair<double, double> cases[] = {{1, 0.1},  {4, 0.6},   {12, 6.7},   {60, 10.0},
+                                             {600, 100.0}, {3600, 600.0}, {45, 9.0}, {11, 2.0}};
+  for (const auto& [window, step] : cases) EXPECT_DOUBLE_EQ(CMainFrame::GetScrollStep(window), step) << window;
+}
+
+TEST_F(SessionWindowTest, TheTimeFrameComboTakesEffectBeforeTheCommandMap) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  CComboBox& combo = frame->m_wndTimeFrameCombo;
+  combo.SetCurSel(9);  // 10 s
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(kTimeFrameCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.m_hWnd));
+  EXPECT_EQ(frame->m_nTimeFrameCommand, 33070);
+  EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, 10.0);
+  frame->SendMessage(WM_COMMAND, 33074, 0);  // the menu's 30 s
+  EXPECT_EQ(combo.GetCurSel(), 13);
+  frame->DestroyWindow();
+}
+
+// ---- Hardware commands ----
+
+struct FakeCalibration {
+  static inline int state = 0;
+  static inline int applied = 0;
+  static inline int dialogs = 0;
+  static int32_t Query() { return state; }
+  static bool Apply() { return ++applied > 0; }
+  static bool Show() { return ++dialogs > 0; }
+};
+
+TEST_F(SessionWindowTest, CalibrationAtCreationAppliesTheStoredOneUnlessTheUserWantsTheDialog) {
+  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  table.QuerySensorCalibration = &FakeCalibration::Query;
+  table.ApplySensorCalibration = &FakeCalibration::Apply;
+  table.ShowCalibrationDialog = &FakeCalibration::Show;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(2119)), IDNO).OnMessageBox(u"", IDOK);
+  const struct {
+    int state;
+    bool created;
+    int applied, dialogs;
+    size_t questions;
+  } cases[] = {{0, false, 1, 0, 0}, {1, false, 1, 0, 1}, {0, true, 0, 1, 0}, {1, true, 0, 1, 0}};
+  for (const auto& c : cases) {
+    FakeCalibration::state = c.state;
+    FakeCalibration::applied = FakeCalibration::dialogs = 0;
+    const size_t before = responder.Requests().size();
+    CMainFrame* frame = OpenWindow(kSessionLive);
+    frame->m_bInitialised = c.created;
+    frame->OnCalibration();
+    EXPECT_EQ(FakeCalibration::applied, c.applied) << c.state << c.created;
+    EXPECT_EQ(FakeCalibration::dialogs, c.dialogs) << c.state << c.created;
+    size_t questions = 0;
+    const auto requests = responder.Requests();
+    for (size_t i = before; i < requests.size(); ++i)
+      if (requests[i].text.find(std::u16string(LoadLangString(2119))) != std::u16string::npos) ++questions;
+    EXPECT_EQ(questions, c.questions) << c.state << c.created;
+    frame->DestroyWindow();
+  }
+  table = DeviceFunctionTable{};
+}
+
+}  // namespace
+
+namespace {
+
+// The bars of a replay window, rendered for a look: the scale groups, the
+// time-frame and speed lists and the jump field side by side in the bar.
+TEST_F(SessionWindowTest, TheReplayToolBarShowsItsControlsInOrder) {
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
+  frame->SetMenuTexts();
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::filesystem::path folder(AURELON_RENDER_DIR);
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_replay.png"));
+  CWnd* controls[] = {&frame->m_wndScaleLabels[0], &frame->m_wndScaleSpins[3], &frame->m_wndTimeFrameCombo,
+                      &frame->m_wndSpeedCombo, &frame->m_wndJumpSpin};
+  RECT coefficient{};
+  frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(kScaleCoefficient), &coefficient);
+  int previousRight = coefficient.right;
+  for (CWnd* control : controls) {
+    CRect rect;
+    control->GetWindowRect(&rect);
+    frame->m_wndToolBar.ScreenToClient(&rect);
+    EXPECT_GE(rect.left, previousRight);
+    previousRight = rect.right;
+  }
+  RECT jump{};
+  frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(kJump), &jump);
+  EXPECT_LE(previousRight, jump.left) << "the controls stay in the separator's room";
+  CString speed;
+  frame->m_wndSpeedCombo.GetLBText(frame->m_wndSpeedCombo.GetCurSel(), speed);
+  EXPECT_EQ(speed, u"1 x");
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Screen files of the session in a fresh data root: each shows one numeric
+// read-out of channel 1.
+class SessionScreensTest : public SessionWindowTest {
+ protected:
+  void SetUp() override {
+    SessionWindowTest::SetUp();
+    sessiontest::FreshDataRoot();
+    const std::filesystem::path root = sessiontest::DataRoot();
+    std::filesystem::create_directories(root / "Channels");
+    std::filesystem::create_directories(root / "Screens" / "Session");
+    Program().m_strCurrentChannelSetFile = u"Session.chs";
+    const CString setPath = Copy("ChannelSets.emp", root / "Channels" / "Session.chs");
+    fixture::AddRow<CRecPhysChan>(setPath, [](CRecPhysChan& r) {
+      r.PChannelNumber = 1;
+      r.EncoderNumber = 1;
+      r.Description = u"input";
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    for (const char* name : {"One.scr", "Two.scr"}) {
+      const CString screenPath = Copy("Screens.emp", root / "Screens" / "Session" / name);
+      fixture::AddRow<CRecControlInfo>(screenPath, [](CRecControlInfo& r) {
+        r.ControlID = 3;
+        r.Type = CTextInstrument::kNumeric;
+        r.Width = 120;
+        r.Height = 30;
+      });
+      fixture::AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) { r.ControlID = 3; });
+      fixture::AddRow<CRecNumericInfo>(screenPath, [](CRecNumericInfo& r) {
+        r.ControlID = 3;
+        r.ChannelNumber = 1;
+        r.ChannelDescription = u"input";
+      });
+      ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+    }
+  }
+  void TearDown() override {
+    Program().m_strCurrentChannelSetFile.Empty();
+    SessionWindowTest::TearDown();
+  }
+  static CString Copy(const char* name, const std::filesystem::path& target) {
+    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / name, target);
+    return sessiontest::SuitePath(target);
+  }
+};
+
+TEST_F(SessionScreensTest, EveryScreenIsConnectedOnceAndItsInstrumentsGoAgain) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  const CString screens[] = {u"One.scr", u"Two.scr"};
+  ASSERT_TRUE(frame->ConnectSessionScreens(screens, 2));
+  EXPECT_TRUE(frame->Instruments().empty());
+  const auto& entries = TheScreenBufferList().Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].screenName, u"One.scr");
+  EXPECT_EQ(entries[1].screenName, u"Two.scr");
+  EXPECT_EQ(entries[0].buffer, entries[1].buffer);
+  EXPECT_EQ(set.ConsumerCount(), 1u);
+  frame->DestroyWindow();
+}
+
+// Screen names come from settings copies of other sessions: one that
+// leaves the channel set's screen folder is an unreadable file.
+TEST_F(SessionScreensTest, AScreenNameWithAPathIsRefusedAsUnreadable) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(189)), IDOK);
+  for (const char16_t* name : {u"..\\Session\\One.scr", u"Session/One.scr", u"Missing.scr"}) {
+    const CString screens[] = {u"One.scr", name};
+    EXPECT_FALSE(frame->ConnectSessionScreens(screens, 2)) << win32::ToUtf8(name);
+  }
+  EXPECT_EQ(responder.Requests().size(), 3u);
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The review dialogs reach the window through ISessionWindow: an edit of a
+// virtual channel's settings runs the window's command with the dialog as
+// its owner, and clears that again.
+class CommandRecordingWindow : public TestSessionWindow {
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kEditVcSettings) {
+      seenFromDialog = m_bVcEditFromDialog;
+      seenChannel = m_nVcEditChannel;
+      seenContext = m_pVcEditContext;
+    }
+    return TestSessionWindow::OnCommand(wParam, lParam);
+  }
+  bool seenFromDialog = false;
+  int seenChannel = -1;
+  void* seenContext = nullptr;
+};
+
+TEST_F(SessionWindowTest, AReviewDialogEditsChannelSettingsThroughTheWindow) {
+  auto* frame = new CommandRecordingWindow;
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  CWnd owner;
+  ISessionWindow& session = *frame;
+  session.EditVirtChannelSettingsFromDialog(103, &owner);
+  EXPECT_TRUE(frame->seenFromDialog);
+  EXPECT_EQ(frame->seenChannel, 103);
+  EXPECT_EQ(frame->seenContext, &owner);
+  EXPECT_FALSE(frame->m_bVcEditFromDialog);
+  EXPECT_EQ(frame->m_pVcEditContext, nullptr);
+  frame->EditVirtChannelSettings(-1);  // from an instrument: no channel chosen
+  EXPECT_FALSE(frame->seenFromDialog);
+  EXPECT_EQ(frame->seenChannel, 0);
+  int index = 1;
+  CString label;
+  EXPECT_FALSE(session.GetActivityLabel(index, label)) << "no script runs";
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Without a video DVD the user chooses whether the session goes on; the
+// end of the session's DVD use greys the start options.
+TEST_F(SessionWindowTest, WithoutAVideoDvdTheUserDecidesAndTheEndGreysTheStartOptions) {
+  sessiontest::FreshDataRoot();
+  DvdSystem& sources = DvdSystemSources();
+  const DvdSystem saved = sources;
+  const std::filesystem::path none = sessiontest::DataRoot() / "none";
+  sources.cdromInfo = sources.blockDevices = sources.mounts = none.string();
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  for (INT_PTR answer : {IDYES, IDNO}) {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(std::u16string(LoadLangString(711)), answer);
+    EXPECT_EQ(frame->PrepareDvdDrive(), answer == IDYES);
+    EXPECT_EQ(responder.Requests().size(), 1u);
+  }
+  frame->m_bUsesDvd = true;
+  frame->ReleaseDvd();
+  EXPECT_FALSE(frame->m_bUsesDvd);
+  EXPECT_TRUE(frame->GetMenu()->GetSubMenu(5)->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
+  frame->DestroyWindow();
+  sources = saved;
+}
+
+struct FakeBridgeRelease {
+  static inline std::vector<int> calls;
+  static void Release() { calls.push_back(56); }
+  static void Close() { calls.push_back(1); }
+};
+
+// Closing the window releases the sensor calibration before the devices,
+// forgets the bridge, and keeps the display mode and sound switch.
+TEST_F(SessionWindowTest, TheWindowReleasesTheBridgeOnlyWhenOneIsLoaded) {
+  FakeBridgeRelease::calls.clear();
+  {
+    TestSessionWindow frame;  // no bridge loaded
+  }
+  EXPECT_TRUE(FakeBridgeRelease::calls.empty());
+  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  table.ReleaseSensorCalibration = &FakeBridgeRelease::Release;
+  table.CloseDevices = &FakeBridgeRelease::Close;
+  int notAModule = 0;
+  Program().m_acquisition.bridgeModule = reinterpret_cast<HMODULE>(&notAModule);
+  {
+    TestSessionWindow frame;
+    frame.SetDisplayMode(0);
+  }
+  EXPECT_EQ(FakeBridgeRelease::calls, (std::vector<int>{56, 1}));
+  EXPECT_EQ(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_EQ(table.CloseDevices, nullptr);
+  EXPECT_EQ(GlobalOptions.TraceMode, 0);
+  GlobalOptions.TraceMode = 1;
+}
+
+}  // namespace
+
+namespace {
+
+class KeyRecordingWindow : public TestSessionWindow {
+ public:
+  bool HandleKey(UINT key, UINT, UINT) override {
+    keys.push_back(key);
+    return key == VK_TAB;
+  }
+  std::vector<UINT> keys;
+};
+
+// The minimum and maximum edits offer their keys to the screen first; the
+// threshold edits keep theirs.
+TEST_F(SessionWindowTest, TheScaleEditsOfferTheirKeysToTheScreen) {
+  auto* frame = new KeyRecordingWindow;
+  ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                            MAKEINTRESOURCE(kMenu)));
+  ASSERT_TRUE(frame->CreateSessionBars());
+  for (int edit : {0, 1, 2}) {
+    frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, VK_TAB, 1);
+    frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, 'A', 1);
+  }
+  EXPECT_EQ(frame->keys, (std::vector<UINT>{VK_TAB, 'A', VK_TAB, 'A'}));
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionWindowTest, PauseAndFreezeFollowTheSessionAndTheAutomaticPause) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  CToolBar& bar = frame->m_wndToolBar;
+  frame->m_bPaused = frame->m_bFrozen = true;
+  frame->EnablePauseFreeze(true);
+  EXPECT_FALSE(frame->m_bPaused || frame->m_bFrozen);
+  EXPECT_TRUE(bar.IsButtonEnabled(kPause));
+  EXPECT_TRUE(bar.IsButtonEnabled(kFreeze));
+  EXPECT_FALSE(bar.IsButtonIndeterminate(kFreeze));
+  frame->EnablePauseFreeze(false);
+  EXPECT_TRUE(bar.IsButtonIndeterminate(kPause));
+  EXPECT_TRUE(bar.IsButtonIndeterminate(kFreeze));
+  frame->m_bAutoPauseHoldsFreeze = true;
+  frame->EnablePauseFreeze(true);
+  EXPECT_FALSE(bar.IsButtonIndeterminate(kPause));
+  EXPECT_TRUE(bar.IsButtonIndeterminate(kFreeze)) << "the automatic pause keeps Freeze";
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionWindowTest, StatisticsTakeTheLatestValueOfTheirChannels) {
+  TestSessionWindow frame;
+  frame.m_statisticLists[0] = new CStatisticItemList;
+  for (int16_t channel : {1, 77}) {
+    auto* item = new TStatisticItem;
+    item->channel = channel;
+    item->value = -1.0f;
+    frame.m_statisticLists[0]->AddTail(item);
+  }
+  std::vector<uint8_t> data(1 << 20);
+  set.SetDataBuffer(data.data(), data.size());
+  ASSERT_TRUE(set.Start(true));
+  acqtest::FakeBridge::Instance().Produce(1);
+  ASSERT_EQ(set.AcquireBlock(false, false), 0);
+  EXPECT_EQ(frame.SampleStatisticItems(), 0);
+  EXPECT_EQ(frame.m_statisticLists[0]->GetHead()->value, acqtest::FakeBridge::Sample(1, 15));
+  EXPECT_EQ(frame.m_statisticLists[0]->GetTail()->value, -1.0f) << "no such channel";
+  set.Stop(true);
+}
+
+}  // namespace
