@@ -69,8 +69,8 @@ std::unique_ptr<sim::EncoderStream> StreamOf(int32_t type, sim::LegacySettings s
   }
 }
 
-struct Link {
-  explicit Link(int32_t type, sim::LegacySettings settings = {}, sim::LegacySource source = sim::LegacyRampSample)
+struct LegacyLink {
+  explicit LegacyLink(int32_t type, sim::LegacySettings settings = {}, sim::LegacySource source = sim::LegacyRampSample)
       : protocol(Make(type)), stream(StreamOf(type, settings, std::move(source))) {
     protocol->SetConsumer(&recorder);
   }
@@ -111,7 +111,7 @@ TEST(LegacyProtocols, RoundTripFromGeneratedFrames) {
     settings.statusWord = 3210;
     settings.sensorStatus = static_cast<uint8_t>(c.sensorStatus);
     const bool corvix = c.type == QZRAPI_PROT_CORVIX3;
-    Link link(c.type, settings, corvix ? sim::LegacySource([](int ch, uint32_t t) { return ch * 5000 + static_cast<int32_t>(t); })
+    LegacyLink link(c.type, settings, corvix ? sim::LegacySource([](int ch, uint32_t t) { return ch * 5000 + static_cast<int32_t>(t); })
                                        : sim::LegacySource(Marked));
     link.Frames(c.frames);
     CQZRProtocol3& protocol = *link.protocol;
@@ -162,7 +162,7 @@ TEST(LegacyProtocols, VoradoriPacketLengthFollowsTheFlagByte) {
     SCOPED_TRACE(static_cast<int>(c.flags));
     sim::LegacySettings settings;
     settings.sensorStatus = c.flags;
-    Link link(QZRAPI_PROT_VORADORI, settings, [](int, uint32_t) { return 77; });
+    LegacyLink link(QZRAPI_PROT_VORADORI, settings, [](int, uint32_t) { return 77; });
     EXPECT_EQ(link.stream->FrameSize(), c.length);
     EXPECT_EQ(CQZRPacket3Voradori::DataWordCount(c.flags) * 2 + 12, static_cast<int32_t>(c.length));
     link.Frames(12);
@@ -182,7 +182,7 @@ TEST(LegacyProtocols, VoradoriPacketLengthFollowsTheFlagByte) {
 // cut short by the next start byte is another, and the packet at that start
 // byte synchronises afresh.
 TEST(LegacyProtocols, VoradoriCounterAndCutPackets) {
-  Link link(QZRAPI_PROT_VORADORI);
+  LegacyLink link(QZRAPI_PROT_VORADORI);
   link.Frames(15);
   ASSERT_EQ(link.recorder.errors, 0);
   link.stream->JumpCounter(1);
@@ -205,7 +205,7 @@ TEST(LegacyProtocols, VoradoriCounterAndCutPackets) {
 // The identification text, one character a packet, is learnt once and then
 // checked: a device whose text changes is a packet error.
 TEST(LegacyProtocols, VoradoriIdentificationTextIsCheckedOnceLearnt) {
-  Link link(QZRAPI_PROT_VORADORI);
+  LegacyLink link(QZRAPI_PROT_VORADORI);
   link.stream = std::make_unique<sim::VoradoriStream>(sim::LegacySettings{}, sim::LegacyRampSample, "ABC");
   link.Frames(12);
   EXPECT_EQ(link.recorder.errors, 0);
@@ -227,7 +227,7 @@ TEST(LegacyProtocols, SuperframeStartsTheSlowChannels) {
   };
   for (const Case& c : {Case{QZRAPI_PROT_SOMNEXA, 24}, Case{QZRAPI_PROT_LUMERIC, 24}, Case{QZRAPI_PROT_BREVANT, 30}}) {
     SCOPED_TRACE(c.type);
-    Link link(c.type);
+    LegacyLink link(c.type);
     link.stream->JumpCounter(5);  // start in the middle of a superframe
     const size_t beforeComplete = c.perSuperframe - 5 + c.perSuperframe - 1;
     link.Frames(beforeComplete);
@@ -253,7 +253,7 @@ TEST(LegacyProtocols, SerialNumberOnlyFromTheFirstSuperframe) {
     settings.serialNumber = 101;
     settings.statusWord = 1000;
     settings.sensorStatus = 0x0F;
-    Link link(type, settings);
+    LegacyLink link(type, settings);
     const size_t n = type == QZRAPI_PROT_BREVANT ? 30 : 24;
     link.Frames(n * 2);
     ASSERT_GE(link.protocol->GetStatusBlockCount(), 1u);
@@ -272,7 +272,7 @@ TEST(LegacyProtocols, SerialNumberOnlyFromTheFirstSuperframe) {
 TEST(LegacyProtocols, BrevantSensorDetectThreshold) {
   sim::LegacySettings settings;
   settings.sensorStatus = 0;
-  Link link(QZRAPI_PROT_BREVANT, settings);
+  LegacyLink link(QZRAPI_PROT_BREVANT, settings);
   auto& stream = static_cast<sim::MultiplexedStream&>(*link.stream);
   stream.SetDetectWord(0, -3046);
   stream.SetDetectWord(1, -3045);
@@ -288,7 +288,7 @@ TEST(LegacyProtocols, BrevantSensorDetectThreshold) {
 TEST(LegacyProtocols, FrameErrorsReturnToTheSearch) {
   for (int32_t type : {QZRAPI_PROT_SOMNEXA, QZRAPI_PROT_LUMERIC, QZRAPI_PROT_BREVANT}) {
     SCOPED_TRACE(type);
-    Link link(type);
+    LegacyLink link(type);
     const size_t n = type == QZRAPI_PROT_BREVANT ? 30 : 24;
     link.Frames(n * 2);
     ASSERT_GE(link.protocol->GetStatusBlockCount(), 1u);
@@ -312,7 +312,7 @@ TEST(LegacyProtocols, FrameErrorsReturnToTheSearch) {
 TEST(LegacyProtocols, Corvix3SerialNumberAndFlags) {
   sim::LegacySettings settings;
   settings.serialNumber = 0xBEEF;
-  Link link(QZRAPI_PROT_CORVIX3, settings);
+  LegacyLink link(QZRAPI_PROT_CORVIX3, settings);
   link.Frames(8);
   EXPECT_EQ(link.protocol->GetSerialNumber(), -1);
   EXPECT_EQ(link.protocol->GetEncoderModelType(), QZRAPI_ET_CORVIX3);
@@ -326,7 +326,7 @@ TEST(LegacyProtocols, Corvix3SerialNumberAndFlags) {
   EXPECT_EQ(link.protocol->GetSerialNumber(), 0xBEEF);
   EXPECT_EQ(link.protocol->GetStatusBlockCount(), 1u);
 
-  Link graphic(QZRAPI_PROT_CORVIX3);
+  LegacyLink graphic(QZRAPI_PROT_CORVIX3);
   graphic.stream = std::make_unique<sim::Corvix3Stream>(sim::LegacySettings{}, true);
   graphic.Frames(20);
   EXPECT_EQ(graphic.protocol->GetEncoderModelType(), QZRAPI_ET_CORVIX3G);
@@ -348,7 +348,7 @@ TEST(LegacyProtocols, RandomBytesNeverCrashAParser) {
                        QZRAPI_PROT_CORVIX3}) {
     SCOPED_TRACE(type);
     std::mt19937 random(static_cast<uint32_t>(type) * 7919u);
-    Link link(type);
+    LegacyLink link(type);
     for (int round = 0; round < 200; ++round) {
       std::vector<uint8_t> bytes = link.stream->Frames(1 + random() % 5);
       for (size_t i = 0; i < bytes.size(); ++i)
@@ -361,7 +361,7 @@ TEST(LegacyProtocols, RandomBytesNeverCrashAParser) {
     std::vector<uint8_t> garbage(4096);
     for (uint8_t& byte : garbage) byte = static_cast<uint8_t>(random());
     link.protocol->Parse(garbage.data(), static_cast<int>(garbage.size()));
-    Link clean(type);
+    LegacyLink clean(type);
     clean.protocol->Parse(garbage.data(), static_cast<int>(garbage.size()));
     clean.Frames(120);
     EXPECT_TRUE(clean.protocol->IsDetected());
