@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ContentFixtures.h"
-#include "DatabaseRows.h"
+#include "SessionFixtures.h"
 #include "acquisition/CChannelSet.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
 #include "db/ProgramObjects.h"
@@ -20,6 +20,7 @@
 #include "scripts/IScriptScreen.h"
 #include "scripts/IScriptWindow.h"
 #include "scripts/ScriptRunValues.h"
+#include "scripts/SessionEventFiles.h"
 #include "win32/Utf.h"
 
 namespace scripttest {
@@ -81,6 +82,7 @@ struct ScriptSpec {
   bool emptyCopySteps = false;
 };
 
+// The text as UTF-8, for readable comparisons.
 inline std::string Narrow(const CString& text) { return win32::ToUtf8(text.GetString()); }
 
 inline void WriteScript(ScriptSpec spec) {
@@ -224,6 +226,7 @@ class FakeWindow : public IScriptWindow {
  public:
   explicit FakeWindow(CChannelSet& set, int mode = kScriptLive) : set_(set), mode_(mode) {
     lists_.fill(nullptr);
+    set_.blockRate = acq::kLiveBlockRate;
     set_.fixedTimeMode = 1;
     set_.fixedTime = 0.0;
   }
@@ -236,7 +239,7 @@ class FakeWindow : public IScriptWindow {
     }
   }
 
-  CWnd* Window() override { return nullptr; }
+  CWnd* Window() override { return frame; }
   CChannelSet* ChannelSet() override { return &set_; }
   IScriptScreen& Screen() override { return screen; }
   int SessionMode() override { return mode_; }
@@ -324,6 +327,7 @@ class FakeWindow : public IScriptWindow {
   int32_t seed = 0;
   INT_PTR statisticsAnswer = IDCANCEL;
   CString epScreen;
+  CWnd* frame = nullptr;
 
  private:
   CChannelSet& set_;
