@@ -88,7 +88,7 @@ bool CProtocol::EndActivity(bool ask) {
     if (slotList) *slotList = nullptr;
   }
   window_->SeekSessionTime(activity.startOffset + activity.actualDuration);
-  channelSet_->SetProcessingMode(mode == kScriptLive ? acq::kModeLive : mode);
+  channelSet_->SetProcessingMode(mode);
   bool goOn = true;
   if (activity.continueRepeat && slot > 0) goOn = AskRepeatActivity(currentList_ && !currentList_->IsEmpty());
   if (slot > 0) {

@@ -262,6 +262,8 @@ void CProtocol::SendPrompt(const TProtocolPhase& phase) {
 bool CProtocol::AdvanceScript() {
   ScriptRunValues& values = TheScriptRunValues();
   RemoveKeyboardHook();
+  // A report that arrives after the script finished has nothing to advance.
+  if (currentActivity_ < 0 || currentActivity_ >= ActivityCount()) return false;
   TProtocolStep* step = CurrentStepEntry();
   if (!step || currentPhaseIndex_ < 0) return false;
   const bool endKeyStep = IsEndKeyStep();

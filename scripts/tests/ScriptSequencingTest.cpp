@@ -492,3 +492,69 @@ TEST_F(ScriptKeyTest, StoredSessionTakesNoEndKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The activity pass at the end of a live activity keeps its statistics in
+// the window's slot of that activity, where the statistics dialog reads them.
+TEST_F(ScriptSequencingTest, ActivityStatisticsGoToTheActivitysSlot) {
+  ScriptSpec spec = FiveActivities();
+  spec.activities[1].continueRepeat = true;
+  WriteScript(spec);
+  AddRow<CRecStatistic>(testenv::SuitePath(testenv::DataRoot() / "Scripts" / "walk.prt"), [](CRecStatistic& r) {
+    r.ActivityNumber = 2;
+    r.StepNumber = 1;
+    r.VirtualChannelNumber = 101;
+  }, true);
+  window_ = std::make_unique<FakeWindow>(set_);
+  protocol_ = std::make_unique<CProtocol>(window_.get());
+  protocol_->LoadScript(nullptr, false);
+  protocol_->StartScript();
+  ASSERT_TRUE(PhaseEnds());
+  ASSERT_TRUE(PhaseEnds());
+  EXPECT_EQ(window_->statisticsShown, (std::vector<int>{2}));
+  CStatisticItemList* list = window_->StatisticLists()[2];
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 1);
+  EXPECT_EQ(list->GetHead()->count, 1);
+  EXPECT_EQ(window_->StatisticLists()[1], nullptr);  // no statistics asked for
+  protocol_->EndScript();
+  EXPECT_EQ(window_->StatisticLists()[2], list);  // kept: the window frees it
+}
+
+// After the test activity the constants calculation and the virtual channel
+// settings editor are offered, and the run starts again from time 0.
+TEST_F(ScriptSequencingTest, TestActivityIsOverwrittenByWhatFollows) {
+  ScriptSpec spec = FiveActivities();
+  spec.testActivity = true;
+  spec.activities.insert(spec.activities.begin(), ActivitySpec{0, 5.0f, 1});
+  spec.steps.insert(spec.steps.begin(), StepSpec{0, 1, 5.0f});
+  win32::ScriptedResponder responder;
+  responder.OnDialog(3056, IDCANCEL);
+  responder.OnMessageBox(u"", IDOK);
+  Start(spec);
+  EXPECT_EQ(protocol_->CurrentActivity(), 0);
+  ASSERT_TRUE(PhaseEnds());
+  EXPECT_EQ(protocol_->CurrentActivity(), 1);
+  EXPECT_EQ(window_->settingsModes, (std::vector<int>{2}));
+  EXPECT_DOUBLE_EQ(protocol_->Activity(1).startOffset, 0.0);
+  EXPECT_FALSE(protocol_->Activity(0).accepted);
+  EXPECT_EQ(window_->acquisitions.back(), (std::pair<double, double>{10, 10}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptSequencingTest, LateAcquisitionReportAfterTheEndIsIgnored) {
+  ScriptSpec spec;
+  spec.activities = {{1, 10.0f, 1}};
+  spec.steps = {{1, 1, 10.0f}};
+  Start(spec);
+  ASSERT_TRUE(PhaseEnds());
+  ASSERT_TRUE(protocol_->IsCompleted());
+  EXPECT_FALSE(protocol_->AdvanceScript());
+  EXPECT_EQ(window_->stops.size(), 1u);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeComputation.h"
+#include "FakeRecording.h"
 #include "ScriptFixtures.h"
 #include "TestSet.h"
 #include "datafiles/StatisticItems.h"
@@ -17,22 +18,6 @@ namespace {
 constexpr int kRate = 256;
 constexpr int kSeconds = 8;
 constexpr int kMeanChannel = 103;
-
-void Put32(std::vector<uint8_t>& bytes, int32_t value) {
-  const auto* at = reinterpret_cast<const uint8_t*>(&value);
-  bytes.insert(bytes.end(), at, at + 4);
-}
-
-std::vector<uint8_t> RampRecording() {
-  std::vector<uint8_t> bytes;
-  for (int32_t word : {1, 1, 1, kRate, 0, 9, 1, kRate, 16}) Put32(bytes, word);
-  for (int j = 0; j < kSeconds * kRate; ++j) {
-    const float value = float(j);
-    const auto* at = reinterpret_cast<const uint8_t*>(&value);
-    bytes.insert(bytes.end(), at, at + 4);
-  }
-  return bytes;
-}
 
 // The mean of the block that ends at the time.
 float MeanOfBlockEndingAt(double seconds) {
@@ -97,7 +82,7 @@ class ScriptStatisticsTest : public ScriptTest {
     ScriptTest::SetUp();
     ClearSessionSegmentList();
     lists_.fill(nullptr);
-    recording_ = RampRecording();
+    recording_ = acqtest::RampRecording(kRate, kSeconds);
     acqtest::AddEncoder(set_, 1, {{1, kRate}});
     acqtest::AddVirtual(set_, {kMeanChannel, acqtest::FakeComputation::kBlockMean, 1});
     set_.SetDataBuffer(recording_.data(), recording_.size());
