@@ -8,6 +8,7 @@
 #include "FakeComputation.h"
 #include "FakeRecording.h"
 #include "acquisition/CDBChannelSet.h"
+#include "datafiles/DataFileStamping.h"
 #include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
@@ -63,11 +64,18 @@ struct ScriptFiles {
     g_strDataRoot = root;
     const fs::path dataRoot = fs::path(win32::NativePath(std::u16string(root)));
     fs::create_directories(dataRoot / "Scripts");
+    fs::create_directories(dataRoot / "Clients");  // the session copy's schema check works there
     fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "Protocols.emp", dataRoot / "Scripts" / "bench.prt");
     fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "Protocol.emp", dataRoot / "Protocol.dat");
     Program().m_strCurrentScriptFile = _T("bench.prt");
-    FillScript(SuitePath(dataRoot / "Scripts" / "bench.prt"));
-    FillCopy(SuitePath(dataRoot / "Protocol.dat"));
+    // The templates' folder is the program folder, against which the files
+    // are stamped so that opening them runs no upgrade.
+    g_strAppFolder = SuitePath(AURELON_PROGRAM_DIR);
+    const CString script = SuitePath(dataRoot / "Scripts" / "bench.prt");
+    const CString copy = SuitePath(dataRoot / "Protocol.dat");
+    FillScript(script);
+    FillCopy(copy);
+    stamped = StampScriptFile(script) == stampDone && StampSessionProtocolFile(copy) == stampDone;
   }
   ~ScriptFiles() {
     std::error_code ignored;
@@ -126,6 +134,7 @@ struct ScriptFiles {
     }
   }
   fs::path base;
+  bool stamped = false;
 };
 
 struct HourRecording {
@@ -163,6 +172,10 @@ void BM_ProcessSessionData(benchmark::State& state) {
   win32::SetModalResponder([](const win32::ModalRequest&) -> win32::ModalAnswer { return IDOK; });
   ScriptFiles files;
   HourRecording hour;
+  if (!files.stamped) {
+    state.SkipWithError("the script files could not be stamped");
+    return;
+  }
   if (!hour.ok) {
     state.SkipWithError("the replay set could not be connected");
     return;
@@ -183,7 +196,7 @@ void BM_ProcessSessionData(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()) * kSeconds, benchmark::Counter::kIsRate);
   win32::SetModalResponder({});
 }
-BENCHMARK(BM_ProcessSessionData)->Arg(0)->Arg(1)->ArgName("segments_and_changes")->Iterations(1)->Unit(
+BENCHMARK(BM_ProcessSessionData)->Arg(0)->Arg(1)->ArgName("segments_and_changes")->Iterations(1)->UseRealTime()->Unit(
     benchmark::kSecond);
 
 }  // namespace
