@@ -195,6 +195,8 @@ class CChannelSet {
   double fixedTime = 0.0;
   double pendingSettingsTime = 0.0;
   uint8_t bloodPressureRequest = 0;
+  // The end of the running script step (session seconds); 0 for none.
+  double stepEndTime = 0.0;
   uint8_t hasProtocolGenerator = 0;
   uint8_t applyAtPendingTime = 1;
   uint8_t settingsRestarted = 0;

@@ -7,6 +7,7 @@
 // the 62.5 ms block it processes (below 1 it keeps up with real time).
 #include "FakeBridge.h"
 #include "FakeComputation.h"
+#include "FakeRecording.h"
 #include "acquisition/CDBChannelSet.h"
 #include "db/ProgramObjects.h"
 #include "scripts/SessionEventStore.h"
@@ -26,44 +27,15 @@ constexpr int kRate = 2048;
 constexpr int kSeconds = 30;
 constexpr int kBlockRate = 16;
 
-void Put32(std::vector<uint8_t>& bytes, int32_t value) {
-  const auto* at = reinterpret_cast<const uint8_t*>(&value);
-  bytes.insert(bytes.end(), at, at + 4);
-}
-
 struct ReplaySet {
   ReplaySet() {
     FakeBridge::Instance().Reset();
     Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
     Program().m_acquisition.applyRecordedChanges = true;
     acq::SetComputationLibrary(&computation);
-    Put32(recording, 1);
-    Put32(recording, kInputs);
-    auto encoder = std::make_unique<CEncoderDevice>(1, &set);
-    for (int number = 1; number <= kInputs; ++number) {
-      for (int32_t word : {number, kRate, 0, 9, number}) Put32(recording, word);
-      FakeBridge::Instance().AddInput(1, number, kRate);
-      auto channel = std::make_unique<CPhysChannel>(uint32_t(number), 9, u"input", 0);
-      channel->rate = kRate;
-      encoder->AddChannel(channel, SensorInfo{});
-    }
-    set.SetEncoder(0, std::move(encoder));
-    Put32(recording, kInputs * kRate);
-    Put32(recording, kBlockRate);
-    recording.resize(recording.size() + size_t(kSeconds) * kInputs * kRate * 4, 0);
-    for (int v = 0; v < 48; ++v) {
-      const bool stream = v < 32;
-      auto channel = std::make_unique<CVirtChannel>(uint32_t(101 + v), stream ? FakeComputation::kSum
-                                                                              : FakeComputation::kBlockMean,
-                                                    1 + v % kInputs, 0, std::make_unique<TVirtChannelSettings>(),
-                                                    u"virtual", stream ? kRate : 16, 0);
-      set.AddVirtChannel(channel);
-    }
-    set.SetDataBuffer(recording.data(), recording.size());
-    ok = set.ParseRecordingHeader();
-    set.SetProcessingMode(acq::kModePacedReplay);
-    set.SetReplayPace(0);
-    ok = ok && set.ConnectEncoders(false) && set.SetDeliveryRate(set.blockRate) && set.Start(false);
+    recording = acqtest::RecordingHeader(kInputs, kRate, kBlockRate);
+    acqtest::AddRecordedEncoder(set, kInputs, kRate);
+    ok = acqtest::ConnectZeroReplay(set, recording, kInputs, kRate, kSeconds, 48, 32);
     ClearSessionSegmentList();
     ClearMultiSettingsList();
     for (int i = 0; i < 200; ++i) {

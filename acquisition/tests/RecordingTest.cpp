@@ -1,5 +1,6 @@
 // The session recording: its layout byte for byte, replay through the same
 // set, and the roll-over into continuation segments.
+#include "FakeRecording.h"
 #include "TempDir.h"
 #include "TestSet.h"
 #include "datafiles/ProgramTexts.h"

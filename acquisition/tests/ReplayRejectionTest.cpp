@@ -1,5 +1,6 @@
 // Replaying a recording with rejection segments (statistics and exports
 // process with rejection) and with the settings changes recorded in it.
+#include "FakeRecording.h"
 #include "TestSet.h"
 #include "scripts/SessionEventStore.h"
 
@@ -13,24 +14,12 @@ namespace {
 constexpr int kSeconds = 7;
 constexpr int kRate = 256;  // channel 1, 16 samples per block
 
-// One encoder with channel 1 at 256/s whose sample j is j.
-std::vector<uint8_t> RampRecording() {
-  std::vector<uint8_t> bytes;
-  for (int32_t word : {1, 1, 1, kRate, 0, 9, 1, kRate, 16}) Put32(bytes, word);
-  for (int j = 0; j < kSeconds * kRate; ++j) {
-    const float value = float(j);
-    const auto* at = reinterpret_cast<const uint8_t*>(&value);
-    bytes.insert(bytes.end(), at, at + 4);
-  }
-  return bytes;
-}
-
 class ReplayRejectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearSessionSegmentList();
     ClearMultiSettingsList();
-    recording_ = RampRecording();
+    recording_ = RampRecording(kRate, kSeconds);
     AddEncoder(set_, 1, {{1, kRate}});
     AddVirtual(set_, {101, FakeComputation::kSum, 1, 0, kRate});  // input plus its settable value
     auto constant = std::make_unique<CGenConstantChannel>(501, u"k", 0.0f);

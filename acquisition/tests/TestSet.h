@@ -114,10 +114,4 @@ inline void ReplayToEnd(CChannelSet& set, Collector& collector) {
   }
 }
 
-// Appends a 32-bit value as the recording files store it.
-inline void Put32(std::vector<uint8_t>& bytes, int32_t value) {
-  const auto* at = reinterpret_cast<const uint8_t*>(&value);
-  bytes.insert(bytes.end(), at, at + sizeof value);
-}
-
 }  // namespace acqtest
