@@ -189,15 +189,12 @@ void CQZRSession::Open(const TCHAR* path) {
   ReadHeaderAndTuples(file);
 }
 
-void CQZRSession::Open(HANDLE file, uint64_t position, uint64_t fileSize) {
-  constexpr const TCHAR* kMethod = u"ReadHeaderAndTuples(HANDLE)";
+void CQZRSession::Open(HANDLE file, uint64_t position) {
   Close();
   m_fileName.clear();
   m_hFile = file;
   m_position = position;
   ReadHeaderAndTuples(file);
-  const uint64_t tupleEnd = position + sizeof(T_SSH2) + m_header.dwTupleAreaSize;
-  if (tupleEnd > fileSize || m_dataEnd > fileSize) Throw(kMethod, QZRAPI_E_BAD_SESSION);
 }
 
 void CQZRSession::ReadHeaderAndTuples(HANDLE file) {
@@ -207,7 +204,13 @@ void CQZRSession::ReadHeaderAndTuples(HANDLE file) {
   if (!ReadAt(file, m_position, &header, sizeof header)) Throw(kMethod, QZRAPI_E_FILE_SYSTEM, GetLastError());
   const bool valid = std::memcmp(header.sHID.szStringIdentifier, "QZRSSH", 6) == 0 &&
                      header.sHID.sFormatVersion.byMajor == 2 && header.dwStopAddrOffset >= header.dwStartAddrOffset;
-  if (!valid || header.dwTupleAreaSize > kMaxTupleArea) Throw(kMethod, QZRAPI_E_BAD_SESSION);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) Throw(kMethod, QZRAPI_E_FILE_SYSTEM, GetLastError());
+  const auto fileSize = static_cast<uint64_t>(size.QuadPart);
+  // The tuples and the stream must lie inside the file.
+  const bool inside = m_position + sizeof header + header.dwTupleAreaSize <= fileSize &&
+                      uint64_t{header.dwStopAddrOffset} * kQZRSectorSize <= fileSize;
+  if (!valid || !inside || header.dwTupleAreaSize > kMaxTupleArea) Throw(kMethod, QZRAPI_E_BAD_SESSION);
   m_header = header;
   m_tuples.assign(RoundUp(std::max<uint32_t>(header.dwTupleAreaSize, 1), kTupleBufferGranule), 0);
   if (header.dwTupleAreaSize > 0 && !ReadAt(file, m_position + sizeof header, m_tuples.data(), header.dwTupleAreaSize))

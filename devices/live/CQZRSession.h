@@ -61,8 +61,8 @@ class CQZRSession : public CQZRBase {
   // closed again by Close.
   void Open(const TCHAR* path);
   // A session inside a card: its header at byte `position` of the borrowed
-  // `file`, whose size is `fileSize`.
-  void Open(HANDLE file, uint64_t position, uint64_t fileSize);
+  // `file`.
+  void Open(HANDLE file, uint64_t position);
   // A tuple block without a session header (the EMG trainer's description).
   void LoadTuples(const uint8_t* block, uint32_t size, uint32_t count);
   void ReadHeaderAndTuples(HANDLE file);

@@ -101,7 +101,7 @@ void CQZRMasterSessionFile::Open(const TCHAR* path) {
     const bool legacy = header.sHID.sFormatVersion.byMajor == 1;
     const uint64_t position = legacy ? (uint64_t{header.dwSessionAreaAddrOffset} * 32 + i) * 16 : sector * kQZRSectorSize;
     auto session = std::make_unique<CQZRSession>();
-    session->Open(card, position, fileSize);
+    session->Open(card, position);
     const uint32_t allocated = session->GetHeader().dwSectorAllocated;
     if (!legacy && allocated == 0) Throw(kOpenMethod, QZRAPI_E_BAD_SESSION);
     sector += allocated;
