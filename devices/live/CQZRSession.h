@@ -34,9 +34,6 @@ enum QZRSessionError : uint32_t {
   QZRAPI_E_VALUE_RANGE = 0x800400FF,
 };
 
-// QZRAPI_TRANSCRIBE_MODES.
-enum : int32_t { QZRAPI_TSM_NORMAL = 0, QZRAPI_TSM_OVERWRITE = 1, QZRAPI_TSM_SKIP = 2 };
-
 class CQZRSession : public CQZRBase {
  public:
   // A physical input as the session recorded it.

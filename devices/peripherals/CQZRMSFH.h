@@ -8,32 +8,6 @@
 #include "devices/live/CQZRBase.h"
 #include "devices/live/QZRSessionTypes.h"
 
-// QZRAPI_RTC_UPDATE_MODES.
-enum : int32_t { QZR_RTCUM_NONE = 0, QZR_RTCUM_ABSOLUTE = 1, QZR_RTCUM_RELATIVE = 2 };
-
-#pragma pack(push, 1)
-struct T_RTC_Update {
-  int32_t enumUpdateMode;
-  int32_t lUpdateDateTime;
-  char szSerialNumber[8];
-};
-
-struct T_MSFH2 {
-  T_StructHeader sHID;
-  char szCopyright[64];
-  char szToolName[64];
-  T_Version sToolVersion;
-  T_DATETIME sFormatDateTime;
-  T_RTC_Update sRTCUpdate;
-  uint32_t dwSessionAreaAddrOffset;
-  uint32_t dwSessionAreaSize;
-  uint32_t dwSessionsStoredNum;
-  uint32_t dwLastSectorOffset;
-  uint32_t dwLastSessionHeaderOffset;
-};
-#pragma pack(pop)
-static_assert(sizeof(T_RTC_Update) == 16 && sizeof(T_MSFH2) == 192);
-
 class CQZRMSFH : public CQZRBase {
  public:
   // The part of a file read to recognise a header.

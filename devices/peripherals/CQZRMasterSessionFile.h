@@ -10,9 +10,6 @@
 #include "devices/peripherals/CQZRMSFH.h"
 #include "devices/peripherals/CQZRRootLocation.h"
 
-// QZRAPI_MSF_REBUILD_MODES.
-enum : int32_t { QZRAPI_RBM_QUICK = 0, QZRAPI_RBM_FULL = 1 };
-
 class CQZRMasterSessionFile : public CQZRRootLocation {
  public:
   CQZRMasterSessionFile();
