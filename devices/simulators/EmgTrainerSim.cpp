@@ -81,8 +81,8 @@ void EmgTrainerSim::Answer(uint8_t command, const std::vector<uint8_t>& results,
   inputs.push_back(std::move(report));
 }
 
-void EmgTrainerSim::Fail(uint8_t command, int16_t code, std::vector<Report>& inputs) {
-  Report report = Response(command, false);
+void EmgTrainerSim::Fail(uint8_t command, int16_t code, std::vector<Report>& inputs, bool longResponse) {
+  Report report = Response(command, longResponse);
   report[1] = 0;
   report[2] = static_cast<uint8_t>(static_cast<uint16_t>(code) >> 8);
   report[3] = static_cast<uint8_t>(code);
@@ -100,10 +100,10 @@ void EmgTrainerSim::Output(const uint8_t* report, size_t size, std::vector<Repor
   const auto needs = [&](size_t bytes) { return left >= bytes; };
   // A block command: memory, address width, whether it reads, word units.
   const auto block = [&](std::vector<uint8_t>& memory, size_t addressWidth, bool reads, bool words) {
-    if (!needs(addressWidth + 2)) return Fail(command, -122, inputs);
+    if (!needs(addressWidth + 2)) return Fail(command, -122, inputs, reads);
     const uint32_t address = Big(p, addressWidth);
     const uint32_t bytes = Big(p + addressWidth, 2) * (words ? 2 : 1);
-    if (uint64_t{address} + bytes > memory.size()) return Fail(command, -201, inputs);
+    if (uint64_t{address} + bytes > memory.size()) return Fail(command, -201, inputs, reads);
     if (reads) {
       out.assign(memory.begin() + address, memory.begin() + address + bytes);
       return Answer(command, out, true, inputs);
@@ -203,8 +203,10 @@ void EmgTrainerSim::Tick(std::chrono::steady_clock::time_point now, std::vector<
       continue;
     }
     Report packet = StreamPacket();
+    const bool lost = std::find(faults.lostSequences.begin(), faults.lostSequences.end(), sequence_) !=
+                      faults.lostSequences.end();
     ++sequence_;
-    if (faults.gapEvery && packets_ % faults.gapEvery == 0) continue;
+    if (lost || (faults.gapEvery && packets_ % faults.gapEvery == 0)) continue;
     inputs.push_back(std::move(packet));
   }
 }

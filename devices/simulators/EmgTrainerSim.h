@@ -36,6 +36,7 @@ struct EmgTrainerFaults {
   bool wrongEcho = false;        // echoes another command code
   int16_t errorCode = 0;         // answers every command with this device error
   uint32_t gapEvery = 0;         // every n-th stream packet is lost
+  std::vector<uint8_t> lostSequences;  // packets lost by their sequence number
   uint32_t errorPacketEvery = 0;  // every n-th stream packet is an error packet
   uint16_t errorPacketStatus = 0;
 };
@@ -66,7 +67,8 @@ class EmgTrainerSim final : public HidModel {
  private:
   Report Response(uint8_t command, bool longResponse) const;
   void Answer(uint8_t command, const std::vector<uint8_t>& results, bool longResponse, std::vector<Report>& inputs);
-  void Fail(uint8_t command, int16_t code, std::vector<Report>& inputs);
+  // A device error, in the response report the command expects.
+  void Fail(uint8_t command, int16_t code, std::vector<Report>& inputs, bool longResponse = false);
   Report StreamPacket();
 
   EmgTrainerConfig config_;
