@@ -118,19 +118,25 @@ TEST_F(QZCmd, ExchangesAndTheirFailures) {
 
   struct Case {
     const char* what;
-    sim::EmgTrainerFaults faults;
+    void (*fault)(sim::EmgTrainerFaults&);
     int32_t status;
   };
   const Case cases[] = {
-      {"device error 0xFF87", {.errorCode = -121}, -121},
-      {"another command echoed", {.wrongEcho = true}, TKCMDSET_INVALID_RESPONSE_ERR},
-      {"answered in the other report", {.wrongReportId = true}, TKCMDSET_UNEXPECTED_RESPONSE_ERR},
+      {"device error 0xFF87", [](auto& f) { f.errorCode = -121; }, -121},
+      {"another command echoed", [](auto& f) { f.wrongEcho = true; }, TKCMDSET_INVALID_RESPONSE_ERR},
+      {"answered in the other report", [](auto& f) { f.wrongReportId = true; }, TKCMDSET_UNEXPECTED_RESPONSE_ERR},
   };
   for (const Case& c : cases) {
-    Change([&](sim::EmgTrainerSim& sim) { sim.faults = c.faults; });
+    Change([&](sim::EmgTrainerSim& sim) {
+      sim.faults = {};
+      c.fault(sim.faults);
+    });
     EXPECT_EQ(tkcmdset_status(0, &value), c.status) << c.what;
   }
-  Change([](sim::EmgTrainerSim& sim) { sim.faults = {.silent = true}; });
+  Change([](sim::EmgTrainerSim& sim) {
+    sim.faults = {};
+    sim.faults.silent = true;
+  });
   uint8_t unchanged = 0x5A;
   EXPECT_EQ(tkcmd_get_LCD_contrast(0, &unchanged), TKUSB_READ_TIMEOUT_ERR);
   EXPECT_EQ(unchanged, 0x5A);
@@ -180,7 +186,11 @@ TEST_F(QZCmd, StreamCountsGapsAndErrorPackets) {
   // The samples are big-endian counts, continuing past the lost packets.
   EXPECT_EQ(one[0] << 8 | one[1], 5 * 32);
 
-  Change([](sim::EmgTrainerSim& sim) { sim.faults = {.errorPacketEvery = 2, .errorPacketStatus = 0xFF80}; });
+  Change([](sim::EmgTrainerSim& sim) {
+    sim.faults = {};
+    sim.faults.errorPacketEvery = 2;
+    sim.faults.errorPacketStatus = 0xFF80;
+  });
   int32_t status = 0;
   for (int i = 0; i < 4 && status == 0; ++i) status = tkcmdset_read_stream_ex(0, samples.data(), 1, &delivered, 1000);
   EXPECT_EQ(status, -128);
