@@ -31,7 +31,7 @@ class Parser {
     for (size_t at = 0; at < size;) {
       const uint8_t prefix = bytes[at];
       if (prefix == 0xFE) {  // a long item: size byte, tag byte, data
-        if (at + 2 >= size) return false;
+        if (at + 2 >= size || at + 3 + bytes[at + 1] > size) return false;
         at += 3 + bytes[at + 1];
         continue;
       }
