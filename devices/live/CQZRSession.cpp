@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 #include "devices/live/CQZRAPI_Exception.h"
 #include "win32/FileApi.h"
@@ -46,11 +47,16 @@ bool ReadAt(HANDLE file, uint64_t position, void* buffer, DWORD size) {
 // visits the entries in table order, and an entry whose counter reaches its
 // divider takes one sample. Samples of the user event channel (type 9) with
 // bit 0 set are events, noted with their tick.
+//
+// After its first tick the walk repeats every L ticks (L the least common
+// multiple of the dividers), so whole cycles are skipped by their length,
+// looking only at the event bytes.
 class TickWalk {
  public:
   explicit TickWalk(const std::vector<CQZRSession::Entry>& entries) : entries_(entries) {
     counters_.reserve(entries.size());
     for (const auto& entry : entries) counters_.push_back(entry.cit.woInitCount);
+    PlanCycle();
   }
 
   template <class OnEvent>
@@ -61,6 +67,12 @@ class TickWalk {
       if (size >= sizeof kDataMarker && std::memcmp(bytes, kDataMarker, sizeof kDataMarker) == 0) at = sizeof kDataMarker;
     }
     while (at < size) {
+      if (AtCycleStart()) {
+        for (; size - at >= cycle_.bytes; at += cycle_.bytes, tick_ += cycle_.ticks)
+          for (const auto& [offset, tick] : cycle_.events)
+            if (bytes[at + offset] & 1) onEvent(tick_ + tick);
+        if (at == size) break;
+      }
       if (pending_ > 0) {
         const size_t take = std::min<size_t>(pending_, size - at);
         pending_ -= static_cast<uint32_t>(take);
@@ -74,7 +86,7 @@ class TickWalk {
         continue;
       }
       counters_[entry_] = 0;
-      if (entry.cit.woType == 9 && entry.cit.woDataSize > 0 && (bytes[at] & 1)) onEvent(tick_);
+      if (IsEvent(entry) && (bytes[at] & 1)) onEvent(tick_);
       pending_ = entry.cit.woDataSize;
       if (pending_ == 0) NextEntry();
     }
@@ -84,6 +96,43 @@ class TickWalk {
   uint32_t Ticks() const { return tick_; }
 
  private:
+  struct Cycle {
+    uint32_t ticks = 0;
+    size_t bytes = 0;
+    // Offset in the cycle and tick in the cycle of each event byte.
+    std::vector<std::pair<size_t, uint32_t>> events;
+  };
+  static constexpr uint64_t kLongestCycle = 4096;
+
+  static bool IsEvent(const CQZRSession::Entry& entry) { return entry.cit.woType == 9 && entry.cit.woDataSize > 0; }
+
+  void PlanCycle() {
+    uint64_t ticks = 1;
+    for (const auto& entry : entries_) {
+      ticks = std::lcm(ticks, uint64_t{entry.cit.woFreqRatio});
+      if (ticks > kLongestCycle) return;
+    }
+    std::vector<uint32_t> counters = counters_;
+    Cycle cycle;
+    const auto tickOnce = [&](uint32_t tick, bool record) {
+      for (size_t i = 0; i < entries_.size(); ++i) {
+        if (++counters[i] < entries_[i].cit.woFreqRatio) continue;
+        counters[i] = 0;
+        if (!record) continue;
+        if (IsEvent(entries_[i])) cycle.events.emplace_back(cycle.bytes, tick);
+        cycle.bytes += entries_[i].cit.woDataSize;
+      }
+    };
+    tickOnce(0, false);
+    for (uint32_t tick = 0; tick < ticks; ++tick) tickOnce(tick, true);
+    cycle.ticks = static_cast<uint32_t>(ticks);
+    if (cycle.bytes > 0) cycle_ = std::move(cycle);
+  }
+
+  bool AtCycleStart() const {
+    return cycle_.ticks > 0 && pending_ == 0 && entry_ == 0 && tick_ >= 1 && (tick_ - 1) % cycle_.ticks == 0;
+  }
+
   void NextEntry() {
     if (++entry_ < entries_.size()) return;
     entry_ = 0;
@@ -92,6 +141,7 @@ class TickWalk {
 
   const std::vector<CQZRSession::Entry>& entries_;
   std::vector<uint32_t> counters_;
+  Cycle cycle_;
   size_t entry_ = 0;
   uint32_t pending_ = 0;
   uint32_t tick_ = 0;

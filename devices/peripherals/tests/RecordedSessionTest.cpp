@@ -229,6 +229,25 @@ TEST_F(RecordedSessionTest, TranscribedFileByteForByte) {
   EXPECT_EQ(again.GetSessionTicks(), 126u);
 }
 
+// The event scan runs on across the 1 MiB chunks of the copy: events on
+// both sides of a chunk's end are all found, with their ticks.
+TEST_F(RecordedSessionTest, EventsAcrossCopyChunks) {
+  // 8 bytes every 2 ticks after the 8-byte marker: tick 262142 starts at
+  // byte 1 MiB.
+  const std::vector<uint32_t> events = {0, 262141, 262142, 262143, 299999};
+  const std::u16string card = Card({sim::TypicalSession(300000, events)});
+  CQZRMasterSessionFile msf;
+  msf.Open(card.c_str());
+  const std::u16string out = dir.File("long.ssf");
+  msf.TranscribeSession(out.c_str(), QZRAPI_TSM_NORMAL);
+  CQZRSession copy;
+  copy.Open(out.c_str());
+  std::vector<uint32_t> found;
+  for (const T_TupleHead* t = copy.FindTuple(4158); t; t = copy.NextTuple(t, 4158))
+    found.push_back(At<uint32_t>({CQZRSession::TupleData(t), CQZRSession::TupleData(t) + 4}, 0));
+  EXPECT_EQ(found, events);
+}
+
 TEST_F(RecordedSessionTest, TranscriptsAreNamedAndModesKept) {
   const std::u16string card = Card({sim::TypicalSession(8), sim::TypicalSession(8)});
   std::filesystem::create_directory(dir.path() / "out");
