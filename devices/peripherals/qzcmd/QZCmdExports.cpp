@@ -167,66 +167,71 @@ int32_t tkcmdset_set_feature(int32_t device, uint16_t feature) {
   return slot->device->SendFeatureReport(report.data(), report.size()) ? 0 : TKUSB_SET_FEATURE_ERR;
 }
 
-// Reads one packet; copies its sample bytes only (never the byte after them).
-int32_t tkcmdset_read_stream(int32_t device, uint8_t* samples, int32_t timeoutMs) {
+namespace {
+
+// Runs `read` on the open slot with its mutex held: 0 or the status.
+template <class Read>
+int32_t UnderStreamLock(int32_t device, Read&& read) {
   if (device < 0 || device >= kSlotCount) return TKUSB_INVALID_PORT_ERR;
   Slot& slot = SlotAt(device);
   const SlotLock lock(slot);
   if (lock.Status() != 0) return lock.Status();
   if (!slot.device) return TKUSB_NO_PORT_INIT_ERR;
-  std::vector<uint8_t> packet;
-  if (const int32_t status = ReadStreamPacket(slot, packet, timeoutMs)) return status;
-  if (packet[1] == kErrorPacket) return PacketStatus(packet);
-  if (packet[1] != kDataPacket) return TKCMDSET_UNEXPECTED_RESPONSE_ERR;
-  CountPacket(slot, packet[2]);
-  if (samples) std::memcpy(samples, packet.data() + 3, std::min(SampleBytes(slot), packet.size() - 3));
-  PostProgress(kStreamMessage, static_cast<LPARAM>(slot.missed * 65536u + slot.packets));
-  return 0;
+  return read(slot);
 }
 
+}  // namespace
+
+// Reads one packet; copies its sample bytes only (never the byte after them).
+int32_t tkcmdset_read_stream(int32_t device, uint8_t* samples, int32_t timeoutMs) {
+  return UnderStreamLock(device, [&](Slot& slot) {
+    std::vector<uint8_t> packet;
+    if (const int32_t status = ReadStreamPacket(slot, packet, timeoutMs)) return status;
+    if (packet[1] == kErrorPacket) return static_cast<int32_t>(PacketStatus(packet));
+    if (packet[1] != kDataPacket) return TKCMDSET_UNEXPECTED_RESPONSE_ERR;
+    CountPacket(slot, packet[2]);
+    if (samples) std::memcpy(samples, packet.data() + 3, std::min(SampleBytes(slot), packet.size() - 3));
+    PostProgress(kStreamMessage, static_cast<LPARAM>(slot.missed * 65536u + slot.packets));
+    return 0;
+  });
+}
+
+// Bytes delivered are reported also when the call fails.
 int32_t tkcmdset_read_stream_ex(int32_t device, uint8_t* samples, int32_t packets, uint32_t* bytesDelivered,
                                 int32_t timeoutMs) {
   uint32_t delivered = 0;
-  const auto report = [&](int32_t status) {
-    if (bytesDelivered) *bytesDelivered = delivered;
-    return status;
-  };
-  if (device < 0 || device >= kSlotCount) return report(TKUSB_INVALID_PORT_ERR);
-  Slot& slot = SlotAt(device);
-  const SlotLock lock(slot);
-  if (lock.Status() != 0) return report(lock.Status());
-  if (!slot.device) return report(TKUSB_NO_PORT_INIT_ERR);
-  const int wanted = static_cast<uint8_t>(packets);
-  std::vector<uint8_t> packet;
-  for (int taken = 0; taken < wanted;) {
-    if (const int32_t status = ReadStreamPacket(slot, packet, timeoutMs)) return report(status);
-    if (packet[1] == kErrorPacket) {
-      if (PacketStatus(packet) != 0) return report(PacketStatus(packet));
-      continue;
+  const int32_t status = UnderStreamLock(device, [&](Slot& slot) {
+    const int wanted = static_cast<uint8_t>(packets);
+    std::vector<uint8_t> packet;
+    for (int taken = 0; taken < wanted;) {
+      if (const int32_t failed = ReadStreamPacket(slot, packet, timeoutMs)) return failed;
+      if (packet[1] == kErrorPacket) {
+        if (PacketStatus(packet) != 0) return static_cast<int32_t>(PacketStatus(packet));
+        continue;
+      }
+      if (packet[1] != kDataPacket) return TKCMDSET_UNEXPECTED_RESPONSE_ERR;
+      CountPacket(slot, packet[2]);
+      const size_t bytes = std::min(SampleBytes(slot), packet.size() - 3);
+      if (samples) std::memcpy(samples + delivered, packet.data() + 3, bytes);
+      delivered += static_cast<uint32_t>(bytes);
+      ++taken;
     }
-    if (packet[1] != kDataPacket) return report(TKCMDSET_UNEXPECTED_RESPONSE_ERR);
-    CountPacket(slot, packet[2]);
-    const size_t bytes = std::min(SampleBytes(slot), packet.size() - 3);
-    if (samples) std::memcpy(samples + delivered, packet.data() + 3, bytes);
-    delivered += static_cast<uint32_t>(bytes);
-    ++taken;
-  }
-  return report(0);
+    return 0;
+  });
+  if (bytesDelivered) *bytesDelivered = delivered;
+  return status;
 }
 
 int32_t tkcmdset_read_test_stream(int32_t device, uint8_t* samples, int32_t byteCount, int32_t, int32_t timeoutMs) {
-  if (device < 0 || device >= kSlotCount) return TKUSB_INVALID_PORT_ERR;
-  Slot& slot = SlotAt(device);
-  const SlotLock lock(slot);
-  if (lock.Status() != 0) return lock.Status();
-  if (!slot.device) return TKUSB_NO_PORT_INIT_ERR;
-  std::vector<uint8_t> packet;
-  if (const int32_t status = ReadStreamPacket(slot, packet, timeoutMs)) return status;
-  if (packet[1] == kErrorPacket) return PacketStatus(packet);
-  if (packet[1] != kTestPacket) return TKCMDSET_UNEXPECTED_RESPONSE_ERR;
-  const size_t wanted = byteCount > 1 ? static_cast<size_t>(byteCount - 1) : 0;
-  if (samples) std::memcpy(samples, packet.data() + 3, std::min(std::min(wanted, SampleBytes(slot)), packet.size() - 3));
-  return 0;
+  return UnderStreamLock(device, [&](Slot& slot) {
+    std::vector<uint8_t> packet;
+    if (const int32_t status = ReadStreamPacket(slot, packet, timeoutMs)) return status;
+    if (packet[1] == kErrorPacket) return static_cast<int32_t>(PacketStatus(packet));
+    if (packet[1] != kTestPacket) return TKCMDSET_UNEXPECTED_RESPONSE_ERR;
+    const size_t wanted = byteCount > 1 ? static_cast<size_t>(byteCount - 1) : 0;
+    if (samples) std::memcpy(samples, packet.data() + 3, std::min(std::min(wanted, SampleBytes(slot)), packet.size() - 3));
+    return 0;
+  });
 }
 
 int32_t tkcmd_get_packet_count(int32_t device, uint32_t* count) {
