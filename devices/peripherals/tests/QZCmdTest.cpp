@@ -213,7 +213,8 @@ TEST_F(QZCmd, ErrorTexts) {
 }
 
 // The simulator as a program of its own, and a second host process that
-// waits for the first's exchange on device 0.
+// waits for the first's exchange. Device 9, so that the mutex held here
+// keeps no other test waiting.
 TEST_F(QZCmd, AcrossProcesses) {
   const std::string socket = (dir.path() / "trainer").string();
   testx::ChildProcess simulator(AURELON_TRAINER_SIM, {socket + "=CA777"});
@@ -221,18 +222,18 @@ TEST_F(QZCmd, AcrossProcesses) {
   int32_t opened = TKCMDSET_DEVICE_NOT_FOUND_ERR;
   for (int tries = 0; tries < 200 && opened != 0; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    opened = tkcmdset_init(0, kProduct, "CA777");
+    opened = tkcmdset_init(9, kProduct, "CA777");
   }
   ASSERT_EQ(opened, 0);
   uint32_t status = 0;
-  EXPECT_EQ(tkcmdset_status(0, &status), 0);
+  EXPECT_EQ(tkcmdset_status(9, &status), 0);
 
-  testx::ChildProcess idle(AURELON_QZCMD_CLIENT, {AURELON_QZCMD_LIBRARY, kProduct});
+  testx::ChildProcess idle(AURELON_QZCMD_CLIENT, {AURELON_QZCMD_LIBRARY, kProduct, "9", "CA777"});
   EXPECT_EQ(idle.WaitFor(std::chrono::seconds(10)), 0);
 
-  const HANDLE mutex = CreateMutex(nullptr, FALSE, u"USB_mutex_0");
+  const HANDLE mutex = CreateMutex(nullptr, FALSE, u"USB_mutex_9");
   ASSERT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
-  testx::ChildProcess blocked(AURELON_QZCMD_CLIENT, {AURELON_QZCMD_LIBRARY, kProduct});
+  testx::ChildProcess blocked(AURELON_QZCMD_CLIENT, {AURELON_QZCMD_LIBRARY, kProduct, "9", "CA777"});
   EXPECT_EQ(blocked.WaitFor(std::chrono::seconds(15)), 1);
   ReleaseMutex(mutex);
   CloseHandle(mutex);

@@ -1,15 +1,18 @@
 // A second host of the command set library for the tests: loads QZCmd by
-// name as a program would, opens device 0 and sends one status command.
-// Exits with the status's magnitude (0 on success).
+// name as a program would, opens the device at the index given (0 when
+// none), by its serial number when one is given, and sends one status
+// command. Exits with 0 on success, 1 when the command failed (its status
+// printed), above 250 when nothing was sent.
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 
 #include "win32/Module.h"
 #include "win32/Utf.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: qzcmd-client <library> <product>\n");
+    std::fprintf(stderr, "usage: qzcmd-client <library> <product> [device [serial]]\n");
     return 255;
   }
   const HMODULE library = LoadLibrary(win32::FromUtf8(argv[1]).c_str());
@@ -19,9 +22,10 @@ int main(int argc, char** argv) {
   const auto init = reinterpret_cast<Init>(GetProcAddress(library, "tkcmdset_init"));
   const auto status = reinterpret_cast<Status>(GetProcAddress(library, "tkcmdset_status"));
   if (!init || !status) return 253;
-  if (const int32_t opened = init(0, argv[2], nullptr)) return 252;
+  const int32_t device = argc > 3 ? std::atoi(argv[3]) : 0;
+  if (init(device, argv[2], argc > 4 ? argv[4] : nullptr) != 0) return 252;
   uint32_t value = 0;
-  const int32_t result = static_cast<int16_t>(status(0, &value));
+  const int32_t result = static_cast<int16_t>(status(device, &value));
   std::printf("%d\n", result);
   return result == 0 ? 0 : 1;
 }
