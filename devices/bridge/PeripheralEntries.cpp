@@ -153,7 +153,7 @@ bool TranscribeRecordedSession(const char16_t* destination) {
   if (Wearable()) return false;
   return Guarded(
       [&] {
-        return Check(Sessions().TranscribeSession(_bstr_t(destination).copy(false), QZRSM_TRANSCRIBE_OVERWRITE)) >= 0;
+        return Check(Sessions().TranscribeSession(_bstr_t(destination).copy(false), QZRAPI_TSM_OVERWRITE)) >= 0;
       },
       false);
 }
@@ -174,10 +174,11 @@ double GetRtcSettingValue() {
 
 // Tuple ids of the integer items 0 to 13 (item 11 is the text one).
 constexpr LONG kLongTuples[] = {
-    QZRAPI_TID_ACTIVITY_NUMBER, QZRAPI_TID_ACTIVITY_TYPE,   QZRAPI_TID_ACTIVITY_CYCLE,     QZRAPI_TID_ACTIVITY_STEP,
-    QZRAPI_TID_STEP_TYPE,       QZRAPI_TID_STEP_DURATION,   QZRAPI_TID_SCRIPT_TYPE,        QZRAPI_TID_STIM_RAMP_UP,
-    QZRAPI_TID_STIM_PULSE_PERIOD, QZRAPI_TID_STIM_PULSE_WIDTH, QZRAPI_TID_PATIENT_NUMBER, 0,
-    QZRAPI_TID_USER_EVENT_COUNT, QZRAPI_TID_USER_EVENT,
+    QZR_TID_DW_SCRIPT_ACTIVITYNUM,        QZR_TID_WO_SCRIPT_ACTIVITYTYPE,      QZR_TID_WO_SCRIPT_ACTIVITYCYCLENUM,
+    QZR_TID_WO_SCRIPT_ACTIVITYSTEPNUM,    QZR_TID_WO_SCRIPT_STEPTYPE,          QZR_TID_DW_SCRIPT_STEPDURATION_MS,
+    QZR_TID_WO_SCRIPT_SCRIPTTYPE,         QZR_TID_DW_SCRIPT_STIMRAMPUPTIME_MS, QZR_TID_DW_SCRIPT_STIMPULSEPERIOD_MS,
+    QZR_TID_DW_SCRIPT_STIMPULSEWIDTH_US,  QZR_TID_WO_G_PATIENTNUMBER,          0,
+    QZR_TID_DW_USER_EVENT_COUNT,          QZR_TID_DW_USER_EVENT,
 };
 constexpr int32_t kTextItem = 11;
 constexpr int32_t kFloatItem = 14;
@@ -194,7 +195,7 @@ bool GetRecordedTupleText(int32_t item, int32_t index, char16_t* buffer, int32_t
   return Guarded(
       [&] {
         BSTR text = nullptr;
-        Check(Sessions().GetTupleBSTR(QZRAPI_TID_PATIENT_INITIALS, index, &text));
+        Check(Sessions().GetTupleBSTR(QZR_TID_SZ_G_PATIENTINITIALS, index, &text));
         CopyBounded(buffer, size, _bstr_t(text, false));
         return true;
       },
@@ -204,7 +205,7 @@ bool GetRecordedTupleText(int32_t item, int32_t index, char16_t* buffer, int32_t
 float GetRecordedTupleFloat(int32_t item, int32_t index) {
   if (Wearable() || item != kFloatItem) return -1;
   return GuardedWithBox(
-      [&] { return Read<FLOAT>([&](FLOAT* v) { return Sessions().GetTupleFLOAT(QZRAPI_TID_TICK_RATE, index, v); }); },
+      [&] { return Read<FLOAT>([&](FLOAT* v) { return Sessions().GetTupleFLOAT(QZR_TID_FL_G_TICKRATE, index, v); }); },
       -1.0f);
 }
 

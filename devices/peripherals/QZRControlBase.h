@@ -8,6 +8,7 @@
 #include "com/ComTypes.h"
 #include "com/Unknown.h"
 #include "devices/live/CQZRAPI_Exception.h"
+#include "devices/live/QZRSessionTypes.h"
 #include "win32/WinTypes.h"
 
 // The description of an exception, as the device controls compose it (at
@@ -27,26 +28,6 @@ HRESULT ReportQZRAPIError(REFCLSID clsid, REFIID iid, const TCHAR* controlClass,
 bool QZRReadFileVersion(const std::u16string& path, WORD parts[4]);
 
 HRESULT GetQZRModuleVersion(REFCLSID clsid, REFIID iid, const std::u16string& modulePath, DWORD* version);
-
-// The date records of the device controls' files and type libraries.
-#pragma pack(push, 1)
-struct T_DATE {
-  uint16_t woYear;
-  uint8_t byMonth;
-  uint8_t byDay;
-};
-struct T_TIME {
-  uint8_t byHour;
-  uint8_t byMin;
-  uint8_t bySec;
-  uint8_t byHund;
-};
-struct T_DATETIME {
-  T_DATE date;
-  T_TIME time;
-};
-#pragma pack(pop)
-static_assert(sizeof(T_DATE) == 4 && sizeof(T_TIME) == 4 && sizeof(T_DATETIME) == 8);
 
 // A DATE that a conversion rejected.
 inline constexpr DATE kQZRInvalidDate = -657435.0;

@@ -68,3 +68,17 @@ HRESULT ServerRegisterControl(const ServerControl& control, const void* addressI
     return com::ServerRegister(classes, reinterpret_cast<const void*>(&DllCanUnloadNow)); \
   }                                                                                  \
   extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(classes); }
+
+// The exports of a server whose first class is also a control: the classes
+// are registered, then the control's entries.
+#define COM_CONTROL_SERVER_EXPORTS(classes, control)                                 \
+  extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) { \
+    return com::ServerGetClassObject(classes, clsid, riid, object);                   \
+  }                                                                                  \
+  extern "C" HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }          \
+  extern "C" HRESULT DllRegisterServer() {                                            \
+    const void* self = reinterpret_cast<const void*>(&DllCanUnloadNow);               \
+    const HRESULT hr = com::ServerRegister(classes, self);                           \
+    return FAILED(hr) ? hr : com::ServerRegisterControl(control, self);              \
+  }                                                                                  \
+  extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(classes); }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "io/LibFtdiBackend.h"
+#include "io/TtyFtdiBackend.h"
 
 namespace io {
 namespace {
@@ -27,6 +28,7 @@ State& Global() {
 
 FtdiBackend* Backend() {
   if (Global().backend) return Global().backend;
+  if (FtdiBackend* ttys = TtyFtdiBackend()) return ttys;
   return LibFtdiBackend();
 }
 
@@ -139,6 +141,33 @@ FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, UCHAR latency) {
   io::FtdiDevice* device = DeviceOf(handle);
   if (!device) return FT_INVALID_HANDLE;
   return device->SetLatencyTimer(latency) ? FT_OK : FT_IO_ERROR;
+}
+
+namespace {
+
+template <class Change>
+FT_STATUS ChangeLine(FT_HANDLE handle, Change change) {
+  io::FtdiDevice* device = DeviceOf(handle);
+  if (!device) return FT_INVALID_HANDLE;
+  return change(*device) ? FT_OK : FT_IO_ERROR;
+}
+
+}  // namespace
+
+FT_STATUS FT_ResetDevice(FT_HANDLE handle) {
+  return ChangeLine(handle, [](io::FtdiDevice& d) { return d.Reset(); });
+}
+
+FT_STATUS FT_SetBaudRate(FT_HANDLE handle, ULONG baudRate) {
+  return ChangeLine(handle, [&](io::FtdiDevice& d) { return d.SetBaudRate(static_cast<int>(baudRate)); });
+}
+
+FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, UCHAR wordLength, UCHAR stopBits, UCHAR parity) {
+  return ChangeLine(handle, [&](io::FtdiDevice& d) { return d.SetDataCharacteristics(wordLength, stopBits, parity); });
+}
+
+FT_STATUS FT_SetFlowControl(FT_HANDLE handle, USHORT flowControl, UCHAR xon, UCHAR xoff) {
+  return ChangeLine(handle, [&](io::FtdiDevice& d) { return d.SetFlowControl(flowControl, xon, xoff); });
 }
 
 FT_STATUS FT_ListDevices(PVOID arg1, PVOID arg2, DWORD flags) {

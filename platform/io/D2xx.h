@@ -27,6 +27,18 @@ using PCHAR = char*;
 #define FT_PURGE_RX 1u
 #define FT_PURGE_TX 2u
 
+#define FT_BITS_7 7u
+#define FT_BITS_8 8u
+#define FT_STOP_BITS_1 0u
+#define FT_STOP_BITS_2 2u
+#define FT_PARITY_NONE 0u
+#define FT_PARITY_ODD 1u
+#define FT_PARITY_EVEN 2u
+#define FT_FLOW_NONE 0x0000u
+#define FT_FLOW_RTS_CTS 0x0100u
+#define FT_FLOW_DTR_DSR 0x0200u
+#define FT_FLOW_XON_XOFF 0x0400u
+
 #define FT_LIST_NUMBER_ONLY 0x80000000u
 #define FT_LIST_BY_INDEX 0x40000000u
 #define FT_LIST_ALL 0x20000000u
@@ -42,6 +54,10 @@ FT_STATUS FT_GetStatus(FT_HANDLE handle, DWORD* rxBytes, DWORD* txBytes, DWORD* 
 FT_STATUS FT_Purge(FT_HANDLE handle, ULONG mask);
 FT_STATUS FT_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout);
 FT_STATUS FT_SetLatencyTimer(FT_HANDLE handle, UCHAR latency);
+FT_STATUS FT_ResetDevice(FT_HANDLE handle);
+FT_STATUS FT_SetBaudRate(FT_HANDLE handle, ULONG baudRate);
+FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, UCHAR wordLength, UCHAR stopBits, UCHAR parity);
+FT_STATUS FT_SetFlowControl(FT_HANDLE handle, USHORT flowControl, UCHAR xon, UCHAR xoff);
 FT_STATUS FT_ListDevices(PVOID arg1, PVOID arg2, DWORD flags);
 FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, LPDWORD id, PCHAR serialNumber, PCHAR description,
                            LPVOID dummy);
@@ -65,6 +81,11 @@ class FtdiDevice {
   virtual bool Purge(bool rx, bool tx) = 0;
   virtual bool SetLatencyTimer(int milliseconds) = 0;
   virtual bool SetTimeouts(int readMs, int writeMs) = 0;
+  // The line: a device without one (the fake) takes every setting.
+  virtual bool Reset() { return true; }
+  virtual bool SetBaudRate(int) { return true; }
+  virtual bool SetDataCharacteristics(int /*bits*/, int /*stopBits*/, int /*parity*/) { return true; }
+  virtual bool SetFlowControl(int /*mode*/, uint8_t /*xon*/, uint8_t /*xoff*/) { return true; }
 };
 
 class FtdiBackend {
@@ -76,8 +97,10 @@ class FtdiBackend {
   virtual std::unique_ptr<FtdiDevice> Open(int index) = 0;
 };
 
-// Replaces the back end every FT_ call uses; null returns to libftdi1 (when
-// the build has it). The back end must outlive the handles opened through it.
+// Replaces the back end every FT_ call uses; null returns to the default:
+// the tty back end when AURELON_FTDI_TTYS names devices
+// ("AND Medical USB Device=/dev/pts/4;..."), so a pseudo-terminal stands in
+// for a converter, else libftdi1 (when the build has it). The back end must outlive the handles opened through it.
 void SetFtdiBackend(FtdiBackend* backend);
 // True when some back end can answer: the driver library's counterpart of
 // loading "ftd2xx.dll".

@@ -63,6 +63,21 @@ class LibFtdiDevice final : public FtdiDevice {
     (void)readMs;
     return true;
   }
+  bool Reset() override {
+    pending_.clear();
+    return ftdi_usb_reset(context_) == 0;
+  }
+  bool SetBaudRate(int baud) override { return ftdi_set_baudrate(context_, baud) == 0; }
+  bool SetDataCharacteristics(int bits, int stopBits, int parity) override {
+    const auto stop = stopBits == FT_STOP_BITS_2 ? STOP_BIT_2 : STOP_BIT_1;
+    const auto check = parity == FT_PARITY_ODD ? ODD : parity == FT_PARITY_EVEN ? EVEN : NONE;
+    return ftdi_set_line_property(context_, bits == FT_BITS_7 ? BITS_7 : BITS_8, stop, check) == 0;
+  }
+  bool SetFlowControl(int mode, uint8_t xon, uint8_t xoff) override {
+    if (mode == FT_FLOW_XON_XOFF) return ftdi_setflowctrl_xonxoff(context_, xon, xoff) == 0;
+    const int flow = mode == FT_FLOW_RTS_CTS ? SIO_RTS_CTS_HS : mode == FT_FLOW_DTR_DSR ? SIO_DTR_DSR_HS : SIO_DISABLE_FLOW_CTRL;
+    return ftdi_setflowctrl(context_, flow) == 0;
+  }
 
  private:
   ftdi_context* context_;

@@ -100,6 +100,11 @@ long SerialDevice::Read(void* buffer, size_t count) {
   return -1;
 }
 
+bool SerialDevice::HungUp() const {
+  pollfd wait{fd_, POLLIN, 0};
+  return ::poll(&wait, 1, 0) > 0 && (wait.revents & POLLHUP);
+}
+
 long SerialDevice::Write(const void* buffer, size_t count) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   size_t done = 0;

@@ -35,6 +35,8 @@ class SerialDevice {
   long Write(const void* buffer, size_t count);
   // Drops both queues.
   bool Purge();
+  // Whether the other end hung up (a pseudo-terminal's master went away).
+  bool HungUp() const;
   bool SetBreak(bool on);
 
  private:

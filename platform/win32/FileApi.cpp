@@ -1,6 +1,8 @@
 #include "win32/FileApi.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +217,14 @@ std::shared_ptr<FileObject> FailOpenForPath(int err, const std::string& native) 
   return nullptr;
 }
 
+// An open that shares nothing excludes the other processes too, as Windows
+// does for every process: it holds an exclusive lock on the file for as long
+// as the handle lives (the share table covers this process).
+bool ExcludesOtherProcesses(int fd, const struct stat& st, const Opener& opener) {
+  if (!S_ISREG(st.st_mode) || (opener.share & (FILE_SHARE_READ | FILE_SHARE_WRITE))) return true;
+  return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
 std::shared_ptr<FileObject> MakeFileObject(int fd, const struct stat& st, const std::string& native, Opener opener,
                                            DWORD flags) {
   const auto entry = Shares().Add(IdOf(st), opener);
@@ -230,6 +240,7 @@ std::shared_ptr<FileObject> OpenExisting(const std::string& native, Opener opene
   struct stat st;
   DWORD error = fstat(fd, &st) == 0 ? CheckOpenExisting(native, st, opener, OPEN_EXISTING, flags)
                                     : win32::ErrorFromErrno(errno);
+  if (!error && !ExcludesOtherProcesses(fd, st, opener)) error = ERROR_SHARING_VIOLATION;
   if (error) {
     close(fd);
     return FailOpen(error);
@@ -262,6 +273,10 @@ std::shared_ptr<FileObject> OpenObject(const std::string& native, Opener opener,
   const int fd = open(native.c_str(), oflags, mode);
   if (fd < 0) return errno == EEXIST ? FailOpen(ERROR_FILE_EXISTS) : FailOpenForPath(errno, native);
   fstat(fd, &st);
+  if (!ExcludesOtherProcesses(fd, st, opener)) {
+    close(fd);
+    return FailOpen(ERROR_SHARING_VIOLATION);
+  }
   auto file = MakeFileObject(fd, st, native, opener, flags);
   const bool reportsExisting = exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
   SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -683,6 +698,17 @@ BOOL SetFileAttributes(LPCTSTR fileName, DWORD fileAttributes) {
   const mode_t mode = (fileAttributes & FILE_ATTRIBUTE_READONLY) ? (st.st_mode & ~mode_t{0222})
                                                                  : (st.st_mode | S_IWUSR);
   if (chmod(native.c_str(), mode & 07777) != 0) return FailForPath(errno, native);
+  return TRUE;
+}
+
+BOOL GetDiskFreeSpaceEx(LPCTSTR directoryName, ULARGE_INTEGER* freeBytesAvailableToCaller,
+                        ULARGE_INTEGER* totalNumberOfBytes, ULARGE_INTEGER* totalNumberOfFreeBytes) {
+  struct statvfs fs;
+  const std::string native = win32::NativePath(directoryName && *directoryName ? directoryName : u".");
+  if (statvfs(native.c_str(), &fs) != 0) return FailForPath(errno, native);
+  if (freeBytesAvailableToCaller) freeBytesAvailableToCaller->QuadPart = uint64_t{fs.f_bavail} * fs.f_frsize;
+  if (totalNumberOfBytes) totalNumberOfBytes->QuadPart = uint64_t{fs.f_blocks} * fs.f_frsize;
+  if (totalNumberOfFreeBytes) totalNumberOfFreeBytes->QuadPart = uint64_t{fs.f_bfree} * fs.f_frsize;
   return TRUE;
 }
 

@@ -140,6 +140,9 @@ DWORD GetFileAttributes(LPCTSTR fileName);
 BOOL SetFileAttributes(LPCTSTR fileName, DWORD fileAttributes);
 BOOL GetFileAttributesEx(LPCTSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel, LPVOID fileInformation);
 BOOL PathFileExists(LPCTSTR path);
+// The space of the file system that holds the folder (statvfs).
+BOOL GetDiskFreeSpaceEx(LPCTSTR directoryName, ULARGE_INTEGER* freeBytesAvailableToCaller,
+                        ULARGE_INTEGER* totalNumberOfBytes, ULARGE_INTEGER* totalNumberOfFreeBytes);
 
 // The buffer calls answer the length copied (without the terminating zero),
 // or, when the buffer is too small, the size it needs (with it).

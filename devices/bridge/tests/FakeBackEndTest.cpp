@@ -320,7 +320,7 @@ TEST_F(FakeBackEnds, CalibrationAndSessionManagerAreCreatedByClassId) {
   const size_t before = ControlCalls().size();
   EXPECT_EQ(bridge.table.GetRecordedTupleLong(11, 0), -1) << "the initials are text";
   EXPECT_EQ(ControlCalls().size(), before) << "without asking the manager";
-  EXPECT_EQ(bridge.table.GetRecordedTupleLong(0, 2), QZRAPI_TID_ACTIVITY_NUMBER * 10 + 2);
+  EXPECT_EQ(bridge.table.GetRecordedTupleLong(0, 2), QZR_TID_DW_SCRIPT_ACTIVITYNUM * 10 + 2);
   EXPECT_EQ(bridge.table.GetRecordedTupleLong(13, 0), -1);
   EXPECT_EQ(boxes.Texts().back(), u"QZRAPI: Tuple not recorded.");
   char16_t initials[8] = {};

@@ -134,7 +134,7 @@ class FakeSessionMgr final : public NoDispatch<IQZRSessionMgr> {
   }
   HRESULT get_SensorStatusChanged(LONG*) override { return com::ReportError(E_FAIL, u"No session selected."); }
   HRESULT GetTupleLONG(LONG id, LONG index, LONG* value) override {
-    if (id == QZRAPI_TID_USER_EVENT) return com::ReportError(E_FAIL, u"Tuple not recorded.");
+    if (id == QZR_TID_DW_USER_EVENT) return com::ReportError(E_FAIL, u"Tuple not recorded.");
     return Set(value, id * 10 + index, "GetTupleLONG " + std::to_string(id));
   }
   HRESULT GetTupleFLOAT(LONG id, LONG, FLOAT* value) override {
@@ -151,6 +151,39 @@ class FakeSessionMgr final : public NoDispatch<IQZRSessionMgr> {
   }
   HRESULT put_RTCSettingValue(DATE) override { return Log("RTCSettingValue put"); }
   HRESULT put_RTCSettingState(LONG state) override { return Log("RTCSettingState " + std::to_string(state)); }
+  // The bridge uses nothing else of the manager.
+  HRESULT DeleteSession() override { return E_NOTIMPL; }
+  HRESULT TranscribeSessions(BSTR, LONG) override { return E_NOTIMPL; }
+  HRESULT get_RootLocation(BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_LastError(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_ChannelPhysicalIndex(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_Comment(BSTR*) override { return E_NOTIMPL; }
+  HRESULT put_Comment(BSTR) override { return E_NOTIMPL; }
+  HRESULT get_EncoderFirmwareVersion(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderHardwareVersion(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderID(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderModelName(BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetCITEntry(LONG, T_CIT_Entry*) override { return E_NOTIMPL; }
+  HRESULT get_SessionFileName(BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_SessionHeaderVersion(LONG*) override { return E_NOTIMPL; }
+  HRESULT GetTupleDATE(LONG, LONG, DATE*) override { return E_NOTIMPL; }
+  HRESULT get_RTCSettingESN(BSTR*) override { return E_NOTIMPL; }
+  HRESULT put_RTCSettingESN(BSTR) override { return E_NOTIMPL; }
+  HRESULT get_RTCSettingState(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_RootLocationType(LONG*) override { return E_NOTIMPL; }
+  HRESULT GetMSFH(T_MSFH2*) override { return E_NOTIMPL; }
+  HRESULT GetSSH(T_SSH2*) override { return E_NOTIMPL; }
+  HRESULT DiscoverDataSources(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_DiscoveredSourceType(LONG, QZRAPI_DATA_SOURCE_TYPES*) override { return E_NOTIMPL; }
+  HRESULT get_DiscoveredSourceLocation(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_DiscoveredSourceDescription(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetTupleSize(LONG, LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT GetTranscribeModesText(QZRAPI_TRANSCRIBE_MODES, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetDataSourceTypesText(QZRAPI_DATA_SOURCE_TYPES, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetMsfRebuildModesText(QZRAPI_MSF_REBUILD_MODES, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetRtcUpdateModesText(QZRAPI_RTC_UPDATE_MODES, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_RecordedChannelCount(LONG*) override { return E_NOTIMPL; }
+  HRESULT GetTupleIdText(QZRAPI_TUPLE_ID, BSTR*) override { return E_NOTIMPL; }
 
  private:
   static HRESULT Set(LONG* out, LONG value, const std::string& call) {

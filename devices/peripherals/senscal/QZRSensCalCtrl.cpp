@@ -20,24 +20,12 @@ const com::ServerClass kClasses[] = {
 // INVISIBLEATRUNTIME and SETCLIENTSITEFIRST.
 constexpr const char16_t* kMiscStatus = u"140689";
 
+const com::ServerControl kControl{&CLSID_QZRSensCal, kQZRSensCalProgId, &LIBID_QZRSENSCALCTRLLib, u"2.0",
+                                  kMiscStatus};
+
 }  // namespace
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) {
-  return com::ServerGetClassObject(kClasses, clsid, riid, object);
-}
-
-extern "C" HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }
-
-extern "C" HRESULT DllRegisterServer() {
-  const void* self = reinterpret_cast<const void*>(&DllCanUnloadNow);
-  const HRESULT hr = com::ServerRegister(kClasses, self);
-  if (FAILED(hr)) return hr;
-  const com::ServerControl control{&CLSID_QZRSensCal, kQZRSensCalProgId, &LIBID_QZRSENSCALCTRLLib, u"2.0",
-                                   kMiscStatus};
-  return com::ServerRegisterControl(control, self);
-}
-
-extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(kClasses); }
+COM_CONTROL_SERVER_EXPORTS(kClasses, kControl)
 
 // English (United States), Unicode.
 WIN32_VERSION_RESOURCE(2, 0, 0, 1, 0x0409, 1200, win32::kFileTypeDll);

@@ -1,0 +1,62 @@
+// Builds what a recorder writes on its memory card: tuple blocks, sessions
+// (header, tuples, sample stream) and whole master session files, so that
+// tests and tools have cards of every shape, damaged ones included.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/live/QZRSessionTypes.h"
+
+namespace sim {
+
+class TupleBlock {
+ public:
+  TupleBlock& Add(uint16_t id, const void* data, size_t size);
+  template <class T>
+  TupleBlock& Add(uint16_t id, T value) {
+    return Add(id, &value, sizeof value);
+  }
+  TupleBlock& AddText(uint16_t id, std::string_view text) { return Add(id, text.data(), text.size()); }
+
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  uint32_t Count() const { return count_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  uint32_t count_ = 0;
+};
+
+struct RecordedSession {
+  TupleBlock tuples;
+  // The sample stream, padded with zeros to whole sectors when written.
+  std::vector<uint8_t> stream;
+  // Extra zero sectors between the tuples and the stream (as a recorder
+  // leaves room for tuples it adds later).
+  uint32_t spareSectors = 0;
+};
+
+// A session as a small recorder makes it: serial "AB12-34?", recorded
+// 2011-06-15 13:05:09, 4 inputs with a 16-bit channel on inputs 0 and 2
+// (sensor ids 7 and 9) and a user event channel, 256 ticks per second,
+// `ticks` ticks of samples after the "QZRDATA" marker. `eventTicks` lists the
+// ticks whose event byte has bit 0 set.
+RecordedSession TypicalSession(uint32_t ticks, const std::vector<uint32_t>& eventTicks = {});
+
+// The session's bytes as they stand at `firstSector` of a card (or at 0 of a
+// single session file): header, tuples, zeros to the sector, then the stream.
+std::vector<uint8_t> SessionBytes(const RecordedSession& session, uint32_t firstSector);
+
+// A master session file of format 2 holding the sessions one after the other
+// from sector 1, followed by `tailSectors` free sectors.
+std::vector<uint8_t> MasterSessionFile(const std::vector<RecordedSession>& sessions, uint32_t tailSectors = 4);
+
+// The 38-byte header of the session when it begins at `firstSector`.
+T_SSH2 SessionHeader(const RecordedSession& session, uint32_t firstSector);
+
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace sim

@@ -1,0 +1,14 @@
+// FTDI converters that are plain serial lines: AURELON_FTDI_TTYS names each
+// device's description and its tty ("AND Medical USB Device=/dev/pts/4;..."),
+// so a pseudo-terminal with a simulator behind it stands in for a monitor on
+// its converter.
+#pragma once
+
+#include "io/D2xx.h"
+
+namespace io {
+
+// The back end of the listed ttys, or null when the setting is absent.
+FtdiBackend* TtyFtdiBackend();
+
+}  // namespace io
