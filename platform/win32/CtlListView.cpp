@@ -220,7 +220,7 @@ LRESULT GetNextItem(HWND hwnd, const ListViewState& state, int start, UINT flags
   if ((flags & (LVNI_ABOVE | LVNI_BELOW)) && ListViewKind(hwnd) == LVS_ICON) {
     RECT client;
     GetClientRect(hwnd, &client);
-    step *= std::max(1, static_cast<int>(client.right) / kIconCellWidth);
+    step *= std::max(1, static_cast<int>(client.right) / ListViewIconCell(state).width);
   }
   if (flags & LVNI_TOLEFT) step = -1;
   for (int index = start < 0 && step > 0 ? 0 : start + step; index >= 0 && index < state.Count(); index += step)
