@@ -648,6 +648,10 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
       if (state->header) MoveWindow(state->header, 0, 0, LOWORD(lParam), kListHeaderHeight, TRUE);
       return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_STYLECHANGED:
+      // A view chosen through the style (report or icons) shows or hides the header as LVM_SETVIEW does.
+      if (wParam == static_cast<WPARAM>(GWL_STYLE)) ShowHeader(hwnd, *state);
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NOTIFY: {
       auto* notice = reinterpret_cast<NMHDR*>(lParam);
       if (!notice || notice->hwndFrom != state->header) return 0;
