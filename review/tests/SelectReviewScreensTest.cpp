@@ -65,6 +65,15 @@ TEST_F(SelectReviewScreens, CategoriesDifferingInCaseShareOneEntryAndFilterTheLi
   });
 }
 
+TEST_F(SelectReviewScreens, AnUnreadableScreenIsReportedAndTheRestListed) {
+  MakeScreen({"a.scr", _T("Alpha")});
+  sessiontest::WriteFile(ScreenFolder() / "bad.scr", std::string(100, 'x'));
+  Dlg dialog(nullptr, true, 2, true);
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) { EXPECT_EQ(Files(hwnd), std::vector<CString>{_T("a.scr")}); });
+  ASSERT_EQ(boxes.size(), 2u);  // the category fill reports it as outdated, the list names it
+  EXPECT_EQ(boxes[1], Text(189) + u"bad.scr");
+}
+
 TEST_F(SelectReviewScreens, WithoutScreensTheComboIsEmptyAndDisabled) {
   Dlg dialog(nullptr, true, 2, true);
   Run(dialog, Dlg::IDD, [&](HWND hwnd) {
