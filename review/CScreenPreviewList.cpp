@@ -8,6 +8,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/ScreenThumbnail.h"
 #include "db/ProgramObjects.h"
+#include "gdi/GdiPlus.h"
 #include "mfc/CWnd.h"
 #include "review/FilterCombo.h"
 #include "review/SortOrder.h"
@@ -23,6 +24,8 @@ constexpr int kTextAllCategories = 1403;
 constexpr int kTextNoCategory = 933;
 constexpr int kTextCannotOpen = 189;
 constexpr int kTextFirstDocumentError = 2683;
+constexpr int kTextTooManyScreens = 198;
+constexpr int kTextNoScreen = 199;
 
 // The colour depths tried for the thumbnail list, deepest first.
 constexpr UINT kColourFlags[] = {ILC_COLOR32, ILC_COLOR24, ILC_COLOR16, ILC_COLOR8, ILC_COLOR4, 0};
@@ -73,9 +76,15 @@ bool FileExists(const CString& path) {
 
 }  // namespace
 
-CScreenPreviewList::CScreenPreviewList(Options options) : m_options(std::move(options)) {}
+CScreenPreviewList::CScreenPreviewList(Options options) : m_options(std::move(options)) {
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+}
 
-CScreenPreviewList::~CScreenPreviewList() { FreeThumbnails(); }
+CScreenPreviewList::~CScreenPreviewList() {
+  FreeThumbnails();
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+}
 
 CString CScreenPreviewList::ScreenFolder() {
   const CString& channelSet = Program().m_strCurrentChannelSetFile;
@@ -294,6 +303,13 @@ void CScreenPreviewList::OnPictureList() {
   const bool pictures = m_pDialog->IsDlgButtonChecked(kPictureListId) == BST_CHECKED;
   m_pList->ModifyStyle(pictures ? LVS_REPORT : 0, pictures ? 0 : LVS_REPORT);
   GlobalOptions.PictureView = pictures ? 1 : 0;
+}
+
+bool CScreenPreviewList::SelectionCountFits() const {
+  const UINT selected = m_pList->GetSelectedCount();
+  if (selected >= 1 && selected <= 5) return true;
+  ShowWarningMessageId(m_pDialog->m_hWnd, selected == 0 ? kTextNoScreen : kTextTooManyScreens);
+  return false;
 }
 
 std::vector<CString> CScreenPreviewList::SelectedFileNames() const {

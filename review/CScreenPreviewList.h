@@ -95,6 +95,8 @@ class CScreenPreviewList {
   void OnCategoryChange();
   void OnPictureList();
 
+  // Whether 1 to 5 rows are selected; else texts 198 or 199 tell the user.
+  bool SelectionCountFits() const;
   // The file names of the selected rows, in list order.
   std::vector<CString> SelectedFileNames() const;
   // The selected rows in list order, or, while the preselect flag stands,
@@ -128,6 +130,7 @@ class CScreenPreviewList {
   CWnd* m_pDialog = nullptr;
   CComboBox* m_pCombo = nullptr;
   CListCtrl* m_pList = nullptr;
+  ULONG_PTR m_gdiplusToken = 0;  // the thumbnails are decoded through GDI+
   CImageList m_images;
   std::vector<HBITMAP> m_thumbnails;
   std::vector<TScreenListEntry> m_entries;

@@ -9,7 +9,6 @@
 #include "db/ProgramObjects.h"
 #include "db/ClientRecords.h"
 #include "db/SettingsRecords.h"
-#include "gdi/GdiPlus.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
 #include "session/GlobalOptions.h"
@@ -23,8 +22,6 @@ using List = CScreenPreviewList;
 
 constexpr DWORD kHelpContext = 74;
 constexpr int kTextCannotOpen = 189;
-constexpr int kTextTooMany = 198;
-constexpr int kTextNone = 199;
 constexpr int kTextCannotCreate = 262;
 constexpr int kTextOneStimulus = 311;
 constexpr int kTextRecordedStimulus = 319;
@@ -82,14 +79,11 @@ CSelectReviewScreens::CSelectReviewScreens(CWnd* parent, bool multiScreen, int m
       m_screens(ListOptions(multiScreen, mode)) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
 }
 
 CSelectReviewScreens::~CSelectReviewScreens() {
   g_bSessionStartPending = false;
   g_nFillingFileList = 0;
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
 }
 
 void CSelectReviewScreens::DoDataExchange(CDataExchange* pDX) {
@@ -118,31 +112,13 @@ void CSelectReviewScreens::SetTexts() {
   if (m_bFavourite || (!back && !save)) GetDlgItem(kBackId)->ShowWindow(SW_HIDE);
 }
 
-bool CSelectReviewScreens::LoadFavouriteScreens() {
-  const CString path = g_strDataRoot + _T("\\PresetTemp.fvr");
-  CADODatabase favourite;
-  if (!OpenDataFile(favourite, path)) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + path, MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  try {
-    CRecPresetInfo info(&favourite, true);
-    info.OpenTable(CADORecordset::openTable, true);
-    if (!info.IsEOF()) ReadRRScreens(info, m_nScreenCount, m_strScreens);
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, _T("PresetTemp.fvr"));
-    return false;
-  }
-  return true;
-}
-
 BOOL CSelectReviewScreens::OnInitDialog() {
   CDialog::OnInitDialog();
   g_nFillingFileList = 1;
   SetTexts();
   if (m_bFavourite) {
-    if (!LoadFavouriteScreens()) {
+    CString unused;
+    if (!ReadFavouriteScreens(m_hWnd, false, unused, m_nScreenCount, m_strScreens)) {
       EndDialog(IDCANCEL);
       return TRUE;
     }
@@ -158,18 +134,6 @@ BOOL CSelectReviewScreens::OnInitDialog() {
   const CBusyCursor busy;
   m_screens.FillCategoryCombo();
   return TRUE;
-}
-
-bool CSelectReviewScreens::SelectionCountFits(int count) {
-  if (count > 5) {
-    ShowWarningMessageId(m_hWnd, kTextTooMany);
-    return false;
-  }
-  if (count == 0) {
-    ShowWarningMessageId(m_hWnd, kTextNone);
-    return false;
-  }
-  return true;
 }
 
 void CSelectReviewScreens::WarnStimulus(int textNumber) {
@@ -239,8 +203,8 @@ bool CSelectReviewScreens::TakeScreensWithNeeds() {
 }
 
 void CSelectReviewScreens::OnOK() {
+  if (!m_screens.SelectionCountFits()) return;
   const int selected = int(m_list.GetSelectedCount());
-  if (!SelectionCountFits(selected)) return;
   g_nFillingFileList = 0;
   g_bSessionStartPending = true;
   const bool firstKind = m_nMode == 1 || m_nMode == 4 || !m_bMultiScreen;
@@ -250,8 +214,8 @@ void CSelectReviewScreens::OnOK() {
 }
 
 void CSelectReviewScreens::SaveIntoSession() {
+  if (!m_screens.SelectionCountFits()) return;
   const std::vector<CString> chosen = m_screens.SelectedFileNames();
-  if (!SelectionCountFits(int(chosen.size()))) return;
   TakeScreenNames(m_strScreens, chosen);
   m_nScreenCount = int(chosen.size());
   const CString path = CurrentSessionSettingsPath();

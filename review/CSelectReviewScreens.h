@@ -47,9 +47,6 @@ class CSelectReviewScreens : public CReviewListDialog {
 
  private:
   void SetTexts();
-  bool LoadFavouriteScreens();
-  // Checks the count of selected rows (texts 198 and 199).
-  bool SelectionCountFits(int count);
   // The first kind of OK: the screens are checked and taken; false keeps
   // the dialog open.
   bool TakeCheckedScreens();
@@ -63,5 +60,4 @@ class CSelectReviewScreens : public CReviewListDialog {
   CComboBox m_combo;
   CListCtrl m_list;
   CScreenPreviewList m_screens;
-  ULONG_PTR m_gdiplusToken = 0;
 };

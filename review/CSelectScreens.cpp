@@ -13,7 +13,6 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
-#include "gdi/GdiPlus.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
 #include "review/FilterCombo.h"
@@ -31,8 +30,6 @@ using List = CScreenPreviewList;
 
 constexpr DWORD kHelpContext = 17;
 constexpr int kTextCannotOpen = 189;
-constexpr int kTextTooMany = 198;
-constexpr int kTextNone = 199;
 constexpr int kTextOneStimulus = 311;
 constexpr int kTextAllSuites = 956;
 constexpr int kTextNoSuite = 966;
@@ -129,13 +126,10 @@ CSelectScreens::CSelectScreens(CWnd* parent, int mode)
     : CReviewListDialog(IDD, parent, kHelpContext), m_nMode(mode), m_screens(ListOptions()) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
 }
 
 CSelectScreens::~CSelectScreens() {
   g_bSessionStartPending = false;
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
 }
 
 void CSelectScreens::DoDataExchange(CDataExchange* pDX) {
@@ -173,26 +167,7 @@ bool CSelectScreens::LoadSavedChoice() {
       ReadODScreens(row, m_nScreenCount, m_strScreens);
     }
   }
-  if (m_nMode != 1) return true;
-  const CString path = g_strDataRoot + _T("\\PresetTemp.fvr");
-  CADODatabase favourite;
-  if (!OpenDataFile(favourite, path)) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + path, MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  try {
-    CRecPresetInfo info(&favourite, true);
-    info.OpenTable(CADORecordset::openTable, true);
-    if (!info.IsEOF()) {
-      m_strChannelSet = info.ODChannelSetFileName;
-      ReadODScreens(info, m_nScreenCount, m_strScreens);
-    }
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, _T("PresetTemp.fvr"));
-    return false;
-  }
-  return true;
+  return m_nMode != 1 || ReadFavouriteScreens(m_hWnd, true, m_strChannelSet, m_nScreenCount, m_strScreens);
 }
 
 void CSelectScreens::LoadPreselection() {
@@ -482,15 +457,8 @@ bool CSelectScreens::StoreInSettingsRow() {
 }
 
 void CSelectScreens::OnOK() {
+  if (!m_screens.SelectionCountFits()) return;
   const int selected = int(m_screenList.GetSelectedCount());
-  if (selected > 5) {
-    ShowWarningMessageId(m_hWnd, kTextTooMany);
-    return;
-  }
-  if (selected == 0) {
-    ShowWarningMessageId(m_hWnd, kTextNone);
-    return;
-  }
   if (m_nMode == 0) g_bSessionStartPending = true;
   const auto warnStimulus = [&] { ShowWarningMessageId(m_hWnd, kTextOneStimulus); };
   if (!m_screens.GatherNeeds(m_hWnd, m_needs, warnStimulus)) {

@@ -98,5 +98,4 @@ class CSelectScreens : public CReviewListDialog {
   CString m_strSetCategory;  // likewise the channel-set category
   int m_nCurrentRow = -1;
   bool m_bInitialised = false;
-  ULONG_PTR m_gdiplusToken = 0;
 };

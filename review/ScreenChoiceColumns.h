@@ -53,3 +53,12 @@ inline void TakeScreenNames(TScreenNames& names, const std::vector<CString>& cho
 // The open session's settings file: the data root, "\Clients", the current
 // client's and session's folders, "\Settings.dat".
 CString CurrentSessionSettingsPath();
+
+struct HWND__;
+using HWND = HWND__*;
+
+// The screen choice of the favourite being edited, from the data root's
+// "PresetTemp.fvr": its open-display columns (with the channel set) or its
+// review ones. Unchanged when the table has no row; false after telling
+// the user (text 189 with the path, or the outdated-file report).
+bool ReadFavouriteScreens(HWND owner, bool openDisplay, CString& channelSet, int& count, TScreenNames& names);
