@@ -183,7 +183,7 @@ void CScreenPreviewList::FillScreenList(const CString& category) {
   });
   BuildEntries();
   LoadThumbnails();
-  m_nSortColumn = -1;
+  m_sort.Reset();
   Sort(0);
   if (m_bPreselect) SelectPreselected();
 }
@@ -245,10 +245,7 @@ int CALLBACK CScreenPreviewList::CompareEntries(LPARAM first, LPARAM second, LPA
 }
 
 void CScreenPreviewList::Sort(int column) {
-  m_bAscending = column == m_nSortColumn ? !m_bAscending : true;
-  m_nSortColumn = column;
-  m_pList->SortItems(&CScreenPreviewList::CompareEntries,
-                     SortOrder{column, m_bAscending, m_options.categoryColumn ? 1 : 0}.Pack());
+  m_pList->SortItems(&CScreenPreviewList::CompareEntries, m_sort.Click(column, m_options.categoryColumn ? 1 : 0).Pack());
 }
 
 bool CScreenPreviewList::FindDocument() {

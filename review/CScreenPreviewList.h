@@ -16,6 +16,7 @@
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
 #include "mfc/CString.h"
+#include "review/SortOrder.h"
 
 class CWnd;
 
@@ -134,8 +135,7 @@ class CScreenPreviewList {
   CImageList m_images;
   std::vector<HBITMAP> m_thumbnails;
   std::vector<TScreenListEntry> m_entries;
-  int m_nSortColumn = -1;
-  bool m_bAscending = true;
+  CListSortState m_sort;
   CString m_strCategory;
   std::vector<CString> m_preselected;
   bool m_bPreselect = false;

@@ -274,7 +274,7 @@ bool CSelectChannelSet::FillChannelSetList() {
     m_entries[size_t(row)] = {m_list.GetItemText(row, 0), m_list.GetItemText(row, 1)};
     m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(&m_entries[size_t(row)]));
   }
-  m_nSortColumn = -1;
+  m_sort.Reset();
   SortByColumn(0);
   if (current.IsEmpty()) return true;
   for (int row = 0; row < rows; ++row) {
@@ -334,9 +334,7 @@ int CALLBACK CSelectChannelSet::CompareEntries(LPARAM first, LPARAM second, LPAR
 }
 
 void CSelectChannelSet::SortByColumn(int column) {
-  m_bAscending = column == m_nSortColumn ? !m_bAscending : true;
-  m_nSortColumn = column;
-  m_list.SortItems(&CSelectChannelSet::CompareEntries, SortOrder{column, m_bAscending}.Pack());
+  m_list.SortItems(&CSelectChannelSet::CompareEntries, m_sort.Click(column).Pack());
 }
 
 void CSelectChannelSet::OnColumnClick(NMHDR* notify, LRESULT* result) {

@@ -15,6 +15,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "mfc/CComboBox.h"
 #include "review/CReviewListDialog.h"
+#include "review/SortOrder.h"
 
 class CADODatabase;
 class CRecPhysChan;
@@ -81,8 +82,7 @@ class CSelectChannelSet : public CReviewListDialog {
   CListCtrl m_list;
   CComboBox m_combo;
   std::vector<TChannelSetListEntry> m_entries;
-  bool m_bAscending = true;
-  int m_nSortColumn = -1;
+  CListSortState m_sort;
   CString m_strCategory;
   TAlgorithm64ChannelList m_algorithm64{};
 };

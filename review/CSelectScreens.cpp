@@ -294,7 +294,7 @@ void CSelectScreens::FillChannelSetList() {
     entry.dateModified.ParseDateTime(m_sets.GetItemText(row, 3), 0, LOCALE_USER_DEFAULT);
     m_sets.SetItemData(row, reinterpret_cast<DWORD_PTR>(&entry));
   }
-  m_nSetSortColumn = -1;
+  m_setSort.Reset();
   SortChannelSets(0);
   CString& current = Program().m_strCurrentChannelSetFile;
   m_nCurrentRow = -1;
@@ -349,9 +349,7 @@ int CALLBACK CSelectScreens::CompareChannelSetEntries(LPARAM first, LPARAM secon
 }
 
 void CSelectScreens::SortChannelSets(int column) {
-  m_bSetAscending = column == m_nSetSortColumn ? !m_bSetAscending : true;
-  m_nSetSortColumn = column;
-  m_sets.SortItems(&CSelectScreens::CompareChannelSetEntries, SortOrder{column, m_bSetAscending}.Pack());
+  m_sets.SortItems(&CSelectScreens::CompareChannelSetEntries, m_setSort.Click(column).Pack());
 }
 
 void CSelectScreens::OnChannelSetColumnClick(NMHDR* notify, LRESULT* result) {

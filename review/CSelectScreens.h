@@ -12,6 +12,7 @@
 #include "mfc/CComboBox.h"
 #include "review/CReviewListDialog.h"
 #include "review/CScreenPreviewList.h"
+#include "review/SortOrder.h"
 #include "review/ScreenChoiceColumns.h"
 
 class CSelectScreens : public CReviewListDialog {
@@ -92,8 +93,7 @@ class CSelectScreens : public CReviewListDialog {
   CListCtrl m_screenList;
   CScreenPreviewList m_screens;
   std::vector<TChannelSetListEntry> m_setEntries;
-  int m_nSetSortColumn = -1;
-  bool m_bSetAscending = true;
+  CListSortState m_setSort;
   CString m_strSuite;        // the suite to preselect, then the one chosen
   CString m_strSetCategory;  // likewise the channel-set category
   int m_nCurrentRow = -1;

@@ -18,6 +18,24 @@ struct SortOrder {
   }
 };
 
+// A list's sort state: clicking the column already sorted flips the
+// direction, another column sorts ascending; Reset before a fill's first
+// sort makes it ascending.
+class CListSortState {
+ public:
+  void Reset() { m_nColumn = -1; }
+  // The order of a click on the column (flags as the comparison wants them).
+  SortOrder Click(int column, int flags = 0) {
+    m_bAscending = column == m_nColumn ? !m_bAscending : true;
+    m_nColumn = column;
+    return {column, m_bAscending, flags};
+  }
+
+ private:
+  int m_nColumn = -1;
+  bool m_bAscending = true;
+};
+
 // -1, 0 or 1 in the user's locale's order, case ignored, punctuation kept.
 int CompareListTexts(const CString& a, const CString& b);
 // -1 when a is earlier, 1 when later, else 0 (an invalid date is neither).

@@ -17,7 +17,8 @@
 
 namespace reviewtest {
 
-inline std::filesystem::path ScreenFolder() { return sessiontest::DataRoot() / "Screens" / "set"; }
+// The screens of a channel set's folder ("set" is the current one's).
+inline std::filesystem::path ScreenFolder(const char* set = "set") { return sessiontest::DataRoot() / "Screens" / set; }
 
 struct ScreenSpec {
   const char* file;
@@ -27,8 +28,8 @@ struct ScreenSpec {
   std::initializer_list<const TCHAR*> rows = {};  // statements run on the screen's database
 };
 
-inline void MakeScreen(const ScreenSpec& spec, double dateModified = 45000.0) {
-  const CString path = CopyTemplate("Screens.emp", ScreenFolder() / spec.file);
+inline void MakeScreen(const ScreenSpec& spec, double dateModified = 45000.0, const char* set = "set") {
+  const CString path = CopyTemplate("Screens.emp", ScreenFolder(set) / spec.file);
   {
     CADODatabase database;
     EXPECT_TRUE(database.Open(path));
@@ -38,7 +39,7 @@ inline void MakeScreen(const ScreenSpec& spec, double dateModified = 45000.0) {
   info.Description = spec.description;
   info.Category = spec.category;
   info.ScreenType = int16_t(spec.type);
-  info.ChannelSet = _T("set.chs");
+  info.ChannelSet = CString(set) + _T(".chs");
   info.DateModified = COleDateTime(dateModified);
   EXPECT_TRUE(WriteScreenTrailer(info, path, true));
 }

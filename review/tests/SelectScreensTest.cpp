@@ -32,19 +32,7 @@ void MakeSet(const char* file, const TCHAR* description, const TCHAR* suite, con
   EXPECT_TRUE(WriteChannelSetTrailer(info, path, true));
 }
 
-void MakeScreenOf(const char* set, const ScreenSpec& spec) {
-  const fs::path folder = sessiontest::DataRoot() / "Screens" / set;
-  const CString path = CopyTemplate("Screens.emp", folder / spec.file);
-  {
-    CADODatabase database;
-    EXPECT_TRUE(database.Open(path));
-    for (const TCHAR* row : spec.rows) EXPECT_TRUE(database.Execute(row)) << CString(row);
-  }
-  TScreenFileInfo info;
-  info.Description = spec.description;
-  info.Category = spec.category;
-  EXPECT_TRUE(WriteScreenTrailer(info, path, true));
-}
+void MakeScreenOf(const char* set, const ScreenSpec& spec) { MakeScreen(spec, 45000.0, set); }
 
 int g_probes = 0;
 bool CountingProbe(int& major, int& minor, bool& swapControl, HWND) {
