@@ -1,6 +1,7 @@
 #include "datafiles/DataFileQueries.h"
 
 #include "datafiles/CSaveFileDialog.h"
+#include "datafiles/ContentCopySupport.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
@@ -44,7 +45,11 @@ template <class Info, class Reader>
 bool QueryDescription(Reader reader, CString& description, const CString& path, const CString& name, HWND owner,
                       bool showMessage) {
   description.Empty();
-  if (QueryInfo<Info>(reader, path, [&](const Info& info) { description = info.Description; })) return true;
+  // Names come from databases: one that would lead out of its folder is read as none.
+  if (contentcopy::IsPlainName(name) &&
+      QueryInfo<Info>(reader, path, [&](const Info& info) { description = info.Description; })) {
+    return true;
+  }
   if (showMessage) ShowSessionWarningWithName(owner, 189, name);
   return false;
 }

@@ -1,5 +1,8 @@
 #include "datafiles/SessionValues.h"
 
+#include "datafiles/ChannelSetInspections.h"
+#include "datafiles/DataFileTrailers.h"
+
 CString g_strCurrentFavourite;
 bool g_bODMultiSetting = false;
 
@@ -22,6 +25,7 @@ short g_nNeededInputMask[4] = {};
 BYTE g_nCurrentEncoderProtocol = 0;
 bool g_bEncoderProtocol7 = false;
 BYTE g_nEncoderModelChannelCount = 0;
+BYTE g_nCurrentEncoderID = 0;
 bool g_bHasGeneralConstants = false;
 bool g_bHasEditableSettings = false;
 bool g_bZScore = false;
@@ -29,3 +33,12 @@ int g_nClientAge = 0;
 int32_t g_nTemperatureUnit = 0;
 int16_t g_nForceUnit = 0;
 int16_t g_nCurrentUnit = 0;
+
+void TakeDeviceConfiguration(const TChannelSetFileInfo& info) {
+  g_nNumberOfEncoders = info.NumberOfEncoders;
+  g_nCurrentEncoderID = info.EncoderID;
+  g_nCurrentEncoderProtocol = info.ProtocolID;
+  g_bEncoderProtocol7 = info.ProtocolID == 7;
+  g_nEncoderModelChannelCount = GetEncoderChannelCount(info.EncoderID);
+  for (int i = 0; i < 4; ++i) g_nNeededInputMask[i] = info.EncoderPhysChanStatus[i];
+}

@@ -44,6 +44,7 @@ extern short g_nNeededInputMask[4];      // [SetInfo].[Encoder1PhysChanStatus] .
 extern BYTE g_nCurrentEncoderProtocol;   // [SetInfo].[ProtocolID]: also the device family the session opens
 extern bool g_bEncoderProtocol7;         // the current encoder protocol is 7
 extern BYTE g_nEncoderModelChannelCount; // channels of the current encoder model
+extern BYTE g_nCurrentEncoderID;         // [SetInfo].[EncoderID]: the encoder model the channel set was made for
 extern bool g_bHasGeneralConstants;      // the channel set has general constants
 extern bool g_bHasEditableSettings;      // ... virtual channels whose settings the user may edit
 extern bool g_bZScore;                   // ... Z-score channels: the client's age is needed
@@ -51,3 +52,9 @@ extern int g_nClientAge;                 // whole years, 0 to 200
 extern int32_t g_nTemperatureUnit;       // 0 Centigrade, 1 Fahrenheit
 extern int16_t g_nForceUnit;             // 0 kilograms, 1 pounds
 extern int16_t g_nCurrentUnit;           // 0 amperes, 1 milliamperes
+
+struct TChannelSetFileInfo;
+// The session's device configuration taken from a chosen channel set's
+// information: encoders, encoder model and its channel count, protocol and
+// the needed-input words.
+void TakeDeviceConfiguration(const TChannelSetFileInfo& info);

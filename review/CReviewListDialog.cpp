@@ -14,9 +14,14 @@ CReviewListDialog::CReviewListDialog(UINT templateId, CWnd* parent, DWORD helpCo
 
 void CReviewListDialog::PrepareList(CListCtrl& list) {
   list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  SubclassList(list);
+}
+
+void CReviewListDialog::SubclassList(CListCtrl& list) {
   ::SetWindowLongPtr(list.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  m_pOldListProc = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtr(list.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CReviewListDialog::ListWindowProc)));
+  m_oldListProcs.emplace_back(list.m_hWnd, reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+                                               list.m_hWnd, GWLP_WNDPROC,
+                                               reinterpret_cast<LONG_PTR>(&CReviewListDialog::ListWindowProc))));
 }
 
 std::vector<int> CReviewListDialog::SelectedRows(const CListCtrl& list) {
@@ -28,7 +33,10 @@ std::vector<int> CReviewListDialog::SelectedRows(const CListCtrl& list) {
 LRESULT CReviewListDialog::ListWindowProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<CReviewListDialog*>(::GetWindowLongPtr(list, GWLP_USERDATA));
   if (message == WM_VSCROLL) ::SendMessage(dialog->m_hWnd, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(list));
-  return ::CallWindowProc(dialog->m_pOldListProc, list, message, wParam, lParam);
+  WNDPROC previous = nullptr;
+  for (const auto& [window, procedure] : dialog->m_oldListProcs)
+    if (window == list) previous = procedure;
+  return ::CallWindowProc(previous, list, message, wParam, lParam);
 }
 
 void CReviewListDialog::OnVScroll(UINT, UINT, CScrollBar*) {

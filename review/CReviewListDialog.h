@@ -4,6 +4,9 @@
 // the dialog's topic.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "mfc/CDialog.h"
 #include "mfc/CListCtrl.h"
 
@@ -14,6 +17,8 @@ class CReviewListDialog : public CDialog {
   // Gives the list the dialogs' extended styles and takes over its window
   // procedure.
   void PrepareList(CListCtrl& list);
+  // Takes over the list's window procedure only (a dialog may have several).
+  void SubclassList(CListCtrl& list);
   // The list rows that are selected, first to last.
   static std::vector<int> SelectedRows(const CListCtrl& list);
 
@@ -25,5 +30,5 @@ class CReviewListDialog : public CDialog {
   static LRESULT ListWindowProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
 
   DWORD m_dwHelpContext;
-  WNDPROC m_pOldListProc = nullptr;
+  std::vector<std::pair<HWND, WNDPROC>> m_oldListProcs;
 };

@@ -144,13 +144,9 @@ FIBITMAP* ToFreeImage(const GpImage& image) {
 GpStatus LoadFile(const WCHAR* filename, GpBitmap** bitmap) {
   if (!filename || !bitmap) return InvalidParameter;
   *bitmap = nullptr;
-  const std::string path = win32::NativePath(filename);
-  if (FILE* probe = fopen(path.c_str(), "rb")) {
-    fclose(probe);
-  } else {
-    return Win32Error;
-  }
-  FIBITMAP* image = gdi::DecodeFile(path);
+  bool opened = false;
+  FIBITMAP* image = gdi::DecodeFile(win32::NativePath(filename), &opened);
+  if (!opened) return Win32Error;
   if (!image) return UnknownImageFormat;
   *bitmap = FromFreeImage(image);
   FreeImage_Unload(image);

@@ -2,6 +2,7 @@
 // it knows), and bitmaps and DCs written out as PNG files.
 #include <cairo.h>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -98,11 +99,34 @@ uint32_t BlendOver(uint32_t argb, uint32_t background) {
   return out;
 }
 
-FIBITMAP* DecodeFile(const std::string& path) {
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+// FreeImage's reading through a FILE* of ours.
+FreeImageIO FileIO() {
+  FreeImageIO io{};
+  io.read_proc = [](void* buffer, unsigned size, unsigned count, fi_handle handle) -> unsigned {
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+  };
+  io.write_proc = [](void*, unsigned, unsigned, fi_handle) -> unsigned { return 0; };
+  io.seek_proc = [](fi_handle handle, long offset, int origin) { return std::fseek(static_cast<FILE*>(handle), offset, origin); };
+  io.tell_proc = [](fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); };
+  return io;
+}
+
+FIBITMAP* DecodeFile(const std::string& path, bool* opened) {
+  // One open for both the format check and the decoding: lists decode
+  // hundreds of pictures.
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (opened != nullptr) *opened = file != nullptr;
+  if (file == nullptr) return nullptr;
+  FreeImageIO io = FileIO();
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, static_cast<fi_handle>(file), 0);
   if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
-  return FreeImage_Load(format, path.c_str(), 0);
+  FIBITMAP* image = nullptr;
+  if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format)) {
+    std::fseek(file, 0, SEEK_SET);
+    image = FreeImage_LoadFromHandle(format, &io, static_cast<fi_handle>(file), 0);
+  }
+  std::fclose(file);
+  return image;
 }
 
 FIBITMAP* DecodeMemory(const BYTE* data, size_t size) {

@@ -13,7 +13,8 @@ namespace gdi {
 
 // Null when the file or bytes are no image FreeImage can read. The caller
 // frees the result with FreeImage_Unload.
-FIBITMAP* DecodeFile(const std::string& nativePath);
+// opened, when given, tells whether the file could be opened at all.
+FIBITMAP* DecodeFile(const std::string& nativePath, bool* opened = nullptr);
 FIBITMAP* DecodeMemory(const BYTE* data, size_t size);
 
 // An opaque bitmap of the image, transparent pixels blended over

@@ -220,7 +220,7 @@ LRESULT GetNextItem(HWND hwnd, const ListViewState& state, int start, UINT flags
   if ((flags & (LVNI_ABOVE | LVNI_BELOW)) && ListViewKind(hwnd) == LVS_ICON) {
     RECT client;
     GetClientRect(hwnd, &client);
-    step *= std::max(1, static_cast<int>(client.right) / kIconCellWidth);
+    step *= std::max(1, static_cast<int>(client.right) / ListViewIconCell(state).width);
   }
   if (flags & LVNI_TOLEFT) step = -1;
   for (int index = start < 0 && step > 0 ? 0 : start + step; index >= 0 && index < state.Count(); index += step)
@@ -647,6 +647,10 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE:
       if (state->header) MoveWindow(state->header, 0, 0, LOWORD(lParam), kListHeaderHeight, TRUE);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_STYLECHANGED:
+      // A view chosen through the style (report or icons) shows or hides the header as LVM_SETVIEW does.
+      if (wParam == static_cast<WPARAM>(GWL_STYLE)) ShowHeader(hwnd, *state);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NOTIFY: {
       auto* notice = reinterpret_cast<NMHDR*>(lParam);

@@ -62,6 +62,15 @@ struct ListViewState {
 
 // Layout.
 DWORD ListViewKind(HWND hwnd);
+// The icon view's cell: the standard cell, widened and heightened so that
+// the normal image list's pictures fit with a margin (thumbnails of
+// hundreds of pixels get cells to match).
+struct IconCell {
+  int width;
+  int height;
+  int iconHeight;
+};
+IconCell ListViewIconCell(const ListViewState& state);
 // The part (LVIR_*) of an item; false for an index without an item.
 bool ListViewItemRect(HWND hwnd, const ListViewState& state, int index, int part, RECT* rect);
 bool ListViewSubItemRect(HWND hwnd, const ListViewState& state, int index, int subItem, int part, RECT* rect);

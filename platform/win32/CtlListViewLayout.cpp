@@ -42,14 +42,15 @@ void RowRect(HWND hwnd, const ListViewState& state, int index, int part, RECT* r
 }
 
 void CellRect(HWND hwnd, const ListViewState& state, int index, int part, RECT* rect) {
-  const int perRow = std::max(1, ClientWidth(hwnd) / kIconCellWidth);
+  const IconCell cell = ListViewIconCell(state);
+  const int perRow = std::max(1, ClientWidth(hwnd) / cell.width);
   const int position = index - state.top * perRow;
-  const int left = (position % perRow) * kIconCellWidth;
-  const int top = (position / perRow) * kIconCellHeight;
+  const int left = (position % perRow) * cell.width;
+  const int top = (position / perRow) * cell.height;
   switch (part) {
-    case LVIR_ICON: SetRect(rect, left, top, left + kIconCellWidth, top + kIconHeight); return;
-    case LVIR_LABEL: SetRect(rect, left, top + kIconHeight, left + kIconCellWidth, top + kIconCellHeight); return;
-    default: SetRect(rect, left, top, left + kIconCellWidth, top + kIconCellHeight); return;
+    case LVIR_ICON: SetRect(rect, left, top, left + cell.width, top + cell.iconHeight); return;
+    case LVIR_LABEL: SetRect(rect, left, top + cell.iconHeight, left + cell.width, top + cell.height); return;
+    default: SetRect(rect, left, top, left + cell.width, top + cell.height); return;
   }
 }
 
@@ -73,6 +74,14 @@ bool OnStateIcon(HWND hwnd, const ListViewState& state, int index, POINT point) 
 }  // namespace
 
 DWORD ListViewKind(HWND hwnd) { return StyleOf(hwnd) & LVS_TYPEMASK; }
+
+IconCell ListViewIconCell(const ListViewState& state) {
+  constexpr int kMargin = 8;
+  int cx = 0, cy = 0;
+  if (!state.images[LVSIL_NORMAL] || !ImageList_GetIconSize(state.images[LVSIL_NORMAL], &cx, &cy)) cx = cy = 0;
+  const int iconHeight = std::max(kIconHeight, cy + kMargin);
+  return {std::max(kIconCellWidth, cx + 2 * kMargin), iconHeight + (kIconCellHeight - kIconHeight), iconHeight};
+}
 
 bool ListViewItemRect(HWND hwnd, const ListViewState& state, int index, int part, RECT* rect) {
   if (!rect || !state.Valid(static_cast<WPARAM>(index))) return false;

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include "win32/Locale.h"
+
 namespace win32 {
 
 int CtlStringList::Add(std::u16string text, bool sorted) {
   auto where = items_.end();
   if (sorted)
+    // Sorted boxes order their entries as the user's locale does, case ignored.
     where = std::upper_bound(items_.begin(), items_.end(), text, [](const std::u16string& value, const Item& item) {
-      return CompareIgnoringCase(value, item.text) < 0;
+      return CompareString(LOCALE_USER_DEFAULT, SORT_STRINGSORT | NORM_IGNORECASE, value.c_str(),
+                           static_cast<int>(value.size()), item.text.c_str(),
+                           static_cast<int>(item.text.size())) == CSTR_LESS_THAN;
     });
   where = items_.insert(where, Item{std::move(text)});
   return static_cast<int>(where - items_.begin());

@@ -80,6 +80,20 @@ LCID GetUserDefaultLCID();
 LCID GetSystemDefaultLCID();
 LANGID GetUserDefaultLangID();
 
+// Comparing texts in a locale's order (ICU's collation of that locale):
+// NORM_IGNORECASE compares at secondary strength (accents count, case does
+// not), otherwise case counts too; SORT_STRINGSORT keeps punctuation and
+// symbols significant, the default word sort passes over them. A length of -1 means "up to the
+// terminator". Answers CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN
+// (subtract 2 for a sort's -1, 0 or 1), or 0 with ERROR_INVALID_PARAMETER
+// for a null text or an unknown locale, ERROR_INVALID_FLAGS for other flags.
+#define NORM_IGNORECASE 0x00000001
+#define SORT_STRINGSORT 0x00001000
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
+int CompareString(LCID locale, DWORD flags, LPCTSTR first, int firstLength, LPCTSTR second, int secondLength);
+
 namespace win32 {
 
 // The user's value of one item; empty for an item we do not know.

@@ -1,11 +1,17 @@
-// Draws the launcher's background picture "BackMainApp.jpg": a calm
-// blue-to-teal gradient with a few soft signal waves across it, at the size
-// of a common screen (the launcher stretches it over its client area).
+// Draws the pictures of the program folder that are not code: the
+// launcher's background "BackMainApp.jpg", a calm blue-to-teal gradient with
+// a few soft signal waves across it at the size of a common screen (the
+// launcher stretches it over its client area), and, with --no-image, the
+// standard thumbnail "Resources\NoImage.jpg" of screens that have no
+// picture: a light grey slot of the screen lists' size with a darker frame
+// and a cross.
 #include <FreeImage.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -33,31 +39,57 @@ double WaveLight(int x, int y) {
   return std::min(light, 1.0);
 }
 
-}  // namespace
+// FreeImage rows run bottom-up.
+void SetPixel(FIBITMAP* picture, int height, int x, int y, Colour colour) {
+  BYTE* row = FreeImage_GetScanLine(picture, height - 1 - y);
+  row[x * 3 + FI_RGBA_RED] = static_cast<BYTE>(colour.red);
+  row[x * 3 + FI_RGBA_GREEN] = static_cast<BYTE>(colour.green);
+  row[x * 3 + FI_RGBA_BLUE] = static_cast<BYTE>(colour.blue);
+}
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: MakeBackground <output.jpg>\n");
-    return 2;
+FIBITMAP* DrawNoImage() {
+  constexpr int kSlotWidth = 358;
+  constexpr int kSlotHeight = 134;
+  const Colour face{214, 214, 214};
+  const Colour line{128, 128, 128};
+  FIBITMAP* picture = FreeImage_Allocate(kSlotWidth, kSlotHeight, 24);
+  for (int y = 0; y < kSlotHeight; ++y) {
+    for (int x = 0; x < kSlotWidth; ++x) {
+      const bool frame = x < 3 || y < 3 || x >= kSlotWidth - 3 || y >= kSlotHeight - 3;
+      const int diagonal = x * kSlotHeight / kSlotWidth;
+      const bool cross = std::abs(y - diagonal) < 2 || std::abs(kSlotHeight - 1 - y - diagonal) < 2;
+      SetPixel(picture, kSlotHeight, x, y, frame || cross ? line : face);
+    }
   }
-  FreeImage_Initialise(FALSE);
+  return picture;
+}
+
+FIBITMAP* DrawBackground() {
   FIBITMAP* picture = FreeImage_Allocate(kWidth, kHeight, 24);
   const Colour top{12, 38, 71};
   const Colour bottom{0, 112, 118};
   const Colour glow{190, 240, 236};
   for (int y = 0; y < kHeight; ++y) {
-    // FreeImage rows run bottom-up.
-    BYTE* row = FreeImage_GetScanLine(picture, kHeight - 1 - y);
     for (int x = 0; x < kWidth; ++x) {
       const double diagonal = (0.75 * y / kHeight) + (0.25 * x / kWidth);
       const Colour base = Mix(top, bottom, diagonal);
-      const Colour pixel = Mix(base, glow, WaveLight(x, y));
-      row[x * 3 + FI_RGBA_RED] = static_cast<BYTE>(pixel.red);
-      row[x * 3 + FI_RGBA_GREEN] = static_cast<BYTE>(pixel.green);
-      row[x * 3 + FI_RGBA_BLUE] = static_cast<BYTE>(pixel.blue);
+      SetPixel(picture, kHeight, x, y, Mix(base, glow, WaveLight(x, y)));
     }
   }
-  const bool saved = FreeImage_Save(FIF_JPEG, picture, argv[1], JPEG_QUALITYGOOD) != 0;
+  return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool noImage = argc == 3 && std::string_view(argv[1]) == "--no-image";
+  if (argc != 2 && !noImage) {
+    std::fprintf(stderr, "usage: MakeBackground [--no-image] <output.jpg>\n");
+    return 2;
+  }
+  FreeImage_Initialise(FALSE);
+  FIBITMAP* picture = noImage ? DrawNoImage() : DrawBackground();
+  const bool saved = FreeImage_Save(FIF_JPEG, picture, argv[argc - 1], JPEG_QUALITYGOOD) != 0;
   FreeImage_Unload(picture);
   FreeImage_DeInitialise();
   return saved ? 0 : 1;

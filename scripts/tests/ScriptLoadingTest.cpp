@@ -252,7 +252,7 @@ std::vector<double> Offsets(const CProtocol& protocol) {
   return offsets;
 }
 
-std::vector<int> Skipped(const CProtocol& protocol) {
+std::vector<int> SkippedInRunOrder(const CProtocol& protocol) {
   std::vector<int> skipped;
   for (const TProtocolActivity* entry : protocol.ActivityOrder()) skipped.push_back(entry->skipped);
   return skipped;
@@ -278,7 +278,7 @@ TEST_F(ScriptLoadingTest, StoredReaderAppliesTransitionRows) {
   CProtocol protocol(static_cast<TStatisticItemLists*>(nullptr));
   Load(protocol, true);
   ASSERT_TRUE(protocol.IsLoaded());
-  EXPECT_EQ(Skipped(protocol), (std::vector<int>{0, 0, 1, 1, 0}));
+  EXPECT_EQ(SkippedInRunOrder(protocol), (std::vector<int>{0, 0, 1, 1, 0}));
   EXPECT_DOUBLE_EQ(protocol.Activity(2).startOffset, 10.0);
   EXPECT_DOUBLE_EQ(protocol.Activity(4).startOffset, 10.0);
   EXPECT_EQ(protocol.CountActivities(), 2);
@@ -293,7 +293,7 @@ TEST_F(ScriptLoadingTest, ReviewMarksJumpedActivitiesFromSessionCopy) {
   CProtocol protocol(&review);
   Load(protocol);
   ASSERT_TRUE(protocol.IsLoaded());
-  EXPECT_EQ(Skipped(protocol), (std::vector<int>{0, 0, 1, 1, 0}));
+  EXPECT_EQ(SkippedInRunOrder(protocol), (std::vector<int>{0, 0, 1, 1, 0}));
   EXPECT_EQ(protocol.Activity(2).jumpTarget, 4);
   EXPECT_EQ(protocol.Activity(3).jumpTarget, -1);
   EXPECT_DOUBLE_EQ(protocol.Activity(4).startOffset, 10.0);
@@ -306,7 +306,7 @@ TEST_F(ScriptLoadingTest, JumpToEndMarksTheRestSkipped) {
   CProtocol protocol(&review);
   Load(protocol);
   ASSERT_TRUE(protocol.IsLoaded());
-  EXPECT_EQ(Skipped(protocol), (std::vector<int>{0, 0, 0, 1, 1}));
+  EXPECT_EQ(SkippedInRunOrder(protocol), (std::vector<int>{0, 0, 0, 1, 1}));
 }
 
 TEST(ScriptModelTest, NewObjectFindsNothingAndResetIsHarmless) {

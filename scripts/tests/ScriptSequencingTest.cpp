@@ -228,7 +228,7 @@ ScriptSpec FiveActivities() {
   return spec;
 }
 
-std::vector<int> Skipped(const CProtocol& protocol) {
+std::vector<int> SkippedBySlot(const CProtocol& protocol) {
   std::vector<int> skipped;
   for (int slot = 0; slot < protocol.ActivityCount(); ++slot) skipped.push_back(protocol.Activity(slot).skipped);
   return skipped;
@@ -243,7 +243,7 @@ TEST_F(ScriptSequencingTest, ConditionalJumpForwardIsStoredAndReplayed) {
   SetChannelValue(set_, 101, 20.0f);
   ASSERT_TRUE(PhaseEnds());  // activity 2 ends in its jump
   EXPECT_EQ(protocol_->CurrentActivity(), 4);
-  EXPECT_EQ(Skipped(*protocol_), (std::vector<int>{0, 0, 1, 1, 0, 0}));
+  EXPECT_EQ(SkippedBySlot(*protocol_), (std::vector<int>{0, 0, 1, 1, 0, 0}));
   EXPECT_EQ(protocol_->Activity(2).jumpTarget, 4);
   EXPECT_DOUBLE_EQ(protocol_->Activity(4).startOffset, 10.0);
   EXPECT_EQ(window_->acquisitions.back(), (std::pair<double, double>{20, 20}));
@@ -263,7 +263,7 @@ TEST_F(ScriptSequencingTest, ConditionalJumpForwardIsStoredAndReplayed) {
   CProtocol reopened(&review);
   reopened.LoadScript(nullptr, false);
   ASSERT_TRUE(reopened.IsLoaded());
-  EXPECT_EQ(Skipped(reopened), (std::vector<int>{0, 0, 1, 1, 0, 0}));
+  EXPECT_EQ(SkippedBySlot(reopened), (std::vector<int>{0, 0, 1, 1, 0, 0}));
   EXPECT_DOUBLE_EQ(reopened.Activity(4).startOffset, 10.0);
   EXPECT_DOUBLE_EQ(reopened.Activity(5).startOffset, 20.0);
 }
@@ -278,7 +278,7 @@ TEST_F(ScriptSequencingTest, ConditionsThatDoNotHoldGoOn) {
   SetChannelValue(set_, 102, 1.0f);  // c1 > 10 AND NOT c2 < 5: false
   ASSERT_TRUE(PhaseEnds());
   EXPECT_EQ(protocol_->CurrentActivity(), 3);
-  EXPECT_EQ(Skipped(*protocol_), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(SkippedBySlot(*protocol_), (std::vector<int>{0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(ScriptSequencingTest, BackwardJumpRewindsAndClearsTheActivitiesBetween) {
@@ -312,7 +312,7 @@ TEST_F(ScriptSequencingTest, JumpToEndFinishesTheScript) {
   SetChannelValue(set_, 101, 20.0f);
   ASSERT_TRUE(PhaseEnds());
   EXPECT_TRUE(protocol_->IsCompleted());
-  EXPECT_EQ(Skipped(*protocol_), (std::vector<int>{0, 0, 0, 1, 1, 1}));
+  EXPECT_EQ(SkippedBySlot(*protocol_), (std::vector<int>{0, 0, 0, 1, 1, 1}));
   EXPECT_EQ(protocol_->Activity(3).jumpTarget, kJumpToEnd);
 }
 

@@ -38,7 +38,8 @@ class Environment : public ::testing::Environment {
     fs::create_symlink(AURELON_LANG_LIBRARY, AppFolder() / fs::path(AURELON_LANG_LIBRARY).filename());
     for (const auto& entry : fs::directory_iterator(AURELON_PROGRAM_DIR)) {
       const auto extension = entry.path().extension();
-      if (extension == ".emp" || extension == ".xml" || extension == ".jpg" || extension == ".dat") {
+      if (extension == ".emp" || extension == ".xml" || extension == ".jpg" || extension == ".dat" ||
+          entry.path().filename() == "Resources") {
         fs::create_symlink(entry.path(), AppFolder() / entry.path().filename());
       }
     }

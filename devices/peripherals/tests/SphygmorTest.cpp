@@ -16,7 +16,7 @@ namespace {
 
 // Time moves only when the test steps it; a step lets the worker run one
 // round and waits until it waits again.
-class SteppedClock final : public SphygmorClock {
+class SteppedSphygmorClock final : public SphygmorClock {
  public:
   uint64_t NowMs() override {
     std::lock_guard guard(lock_);
@@ -69,8 +69,8 @@ class SteppedClock final : public SphygmorClock {
   bool free_ = false;
 };
 
-SteppedClock& Clock() {
-  static SteppedClock clock;
+SteppedSphygmorClock& Clock() {
+  static SteppedSphygmorClock clock;
   return clock;
 }
 

@@ -1,6 +1,7 @@
 // List box and combo box: items, sorting, item data, and the selection
 // notifications that user clicks and keys (and only those) produce.
 #include "CtlTestSupport.h"
+#include "ScopedEnvironment.h"
 
 namespace {
 
@@ -38,6 +39,15 @@ TEST(CtlListBox, SortedInsertionFindAndItemData) {
   EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 3);
   EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 1, 0), 77);
   EXPECT_EQ(SendMessage(list, LB_GETTEXT, 9, reinterpret_cast<LPARAM>(u"")), LB_ERR);
+
+  // The order is the user's locale's: ñ is a letter of its own in Spanish,
+  // and a leading blank sorts before every letter.
+  ScopedEnvironment environment;
+  environment.Set("AURELON_LOCALE", "es_ES.UTF-8");
+  HWND spanish = parent.Make(WC_LISTBOX, LBS_SORT, kList + 1);
+  AddStrings(spanish, LB_ADDSTRING, {u"oso", u"ñu", u"nube", u" Todas", u"Árbol"});
+  const char16_t* expected[] = {u" Todas", u"Árbol", u"nube", u"ñu", u"oso"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ItemText(spanish, LB_GETTEXT, i), expected[i]) << i;
 }
 
 TEST(CtlListBox, UserSelectionNotifiesProgramSelectionDoesNot) {

@@ -200,6 +200,19 @@ TEST_F(CtlListView, ColumnClickAndLayout) {
   EXPECT_EQ(SendMessage(view, LVM_GETVIEW, 0, 0), LV_VIEW_ICON);
   ASSERT_TRUE(input::SelectItem(view, 0));
   EXPECT_EQ(Next(-1, LVNI_SELECTED), 0);
+
+  // Thumbnails wider than the standard cell widen the icon view's cells.
+  AddItem(1, u"b", u"", 0);
+  HIMAGELIST thumbnails = ImageList_Create(120, 50, ILC_COLOR32, 0, 1);
+  SendMessage(view, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(thumbnails));
+  RECT icon{};
+  icon.left = LVIR_ICON;
+  ASSERT_TRUE(SendMessage(view, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&icon)));
+  EXPECT_GE(icon.left, 120);  // the second cell starts past the first picture
+  EXPECT_GE(icon.bottom - icon.top, 50);
+  EXPECT_GE(icon.right - icon.left, 120);
+  SendMessage(view, LVM_SETIMAGELIST, LVSIL_NORMAL, 0);
+  ImageList_Destroy(thumbnails);
 }
 
 }  // namespace

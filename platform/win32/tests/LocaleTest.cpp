@@ -161,4 +161,37 @@ TEST_F(LocaleTest, OtherLocalesComeFromTheCLibrary) {
   EXPECT_EQ(GetUserDefaultLCID(), 0x0410u);
 }
 
+// Sorted lists of the program compare with the user's locale, ignoring case
+// but not accents, and keeping punctuation significant.
+TEST_F(LocaleTest, CompareStringFollowsTheUserLocale) {
+  struct Case {
+    const char* locale;
+    const char16_t* first;
+    const char16_t* second;
+    int expected;
+  };
+  const Case cases[] = {
+      {"es_ES.UTF-8", u"relax", u"RELAX", CSTR_EQUAL},
+      {"es_ES.UTF-8", u"Ñandú", u"nube", CSTR_GREATER_THAN},  // ñ is a letter of its own after n
+      {"en_US.UTF-8", u"Ñandú", u"nube", CSTR_LESS_THAN},     // ... but an accented n in English
+      {"es_ES.UTF-8", u"Árbol", u"barco", CSTR_LESS_THAN},   // accented letters sort with their base
+      {"es_ES.UTF-8", u"peso", u"pesó", CSTR_LESS_THAN},     // accents still count
+      {"en_US.UTF-8", u"a-c", u"ab", CSTR_LESS_THAN},        // the hyphen is a symbol, before letters
+      {"en_US.UTF-8", u"Screen 10", u"screen 9", CSTR_LESS_THAN},
+  };
+  for (const Case& c : cases) {
+    setenv("AURELON_LOCALE", c.locale, 1);
+    EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, SORT_STRINGSORT | NORM_IGNORECASE, c.first, -1, c.second, -1),
+              c.expected)
+        << c.locale << " " << win32::ToUtf8(c.first) << " / " << win32::ToUtf8(c.second);
+  }
+  setenv("AURELON_LOCALE", "en_US.UTF-8", 1);
+  EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, SORT_STRINGSORT, u"relax", -1, u"Relax", -1), CSTR_LESS_THAN);
+  EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"ab", 1, u"AC", 1), CSTR_EQUAL);  // counted lengths
+  EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, 0x10000000, u"a", -1, u"b", -1), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
+  EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, 0, nullptr, -1, u"b", -1), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 }  // namespace

@@ -1,0 +1,389 @@
+#include "review/CSelectChannelSet.h"
+
+#include <algorithm>
+
+#include "datafiles/ChannelSetInspections.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileQueries.h"
+#include "datafiles/FileInfoReaders.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionValues.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/UnitRecords.h"
+#include "mfc/CDataExchange.h"
+#include "review/BusyCursor.h"
+#include "review/FilterCombo.h"
+#include "review/SortOrder.h"
+#include "session/GlobalOptions.h"
+#include "win32/DialogTemplate.h"
+#include "win32/FileFind.h"
+
+namespace {
+
+using Dlg = CSelectChannelSet;
+
+constexpr DWORD kHelpContext = 70;
+constexpr int kTextCannotOpen = 189;
+constexpr int kTextEncoder = 287;
+constexpr int kTextNoChannelSetFits = 310;
+constexpr int kTextDownloadAgain = 509;
+constexpr int kTextUnknownSensor = 543;
+constexpr int kTextEncoderCount = 759;
+constexpr int kTextNoReference = 963;
+constexpr int kTextChooseOrCancel = 2010;
+constexpr int kTextAllCategories = 1403;
+constexpr int kTextNoCategory = 933;
+constexpr int kWearableProtocol = 7;
+
+// Sensor types that stand for one another when a session is reviewed with
+// another channel set.
+constexpr int kInterchangeable[][3] = {{3, 12, 15}, {1, 2, -1}, {0, 19, -1}};
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  win32::DialogTemplate dialog;
+  dialog.cx = 380;
+  dialog.cy = 250;
+  dialog.items = {
+      DialogItemTemplate{Dlg::kHeaderId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 6, 366, 18},
+      DialogItemTemplate{Dlg::kCategoryLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 28, 140, 10},
+      DialogItemTemplate{Dlg::kCategoryId, u"ComboBox", u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, 150, 26, 223, 120},
+      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 7,
+                         44, 366, 176},
+      DialogItemTemplate{Dlg::kPhysicalConfigurationId, u"Button", u"", kButton, 0, 7, 228, 150, 16},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 251, 228, 58, 16},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 315, 228, 58, 16},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+// Each channel-set file of the data root's "Channels" folder, by name.
+template <class Visit>
+void ForEachChannelSet(Visit visit) {
+  const CString folder = g_strDataRoot + _T("\\Channels\\");
+  WIN32_FIND_DATA entry{};
+  const HANDLE search = FindFirstFile(folder + _T("*.chs"), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) visit(CString(entry.cFileName), folder + entry.cFileName);
+  } while (FindNextFile(search, &entry));
+  FindClose(search);
+}
+
+bool Interchangeable(int a, int b) {
+  for (const auto& group : kInterchangeable) {
+    const bool hasA = std::find(std::begin(group), std::end(group), a) != std::end(group);
+    const bool hasB = std::find(std::begin(group), std::end(group), b) != std::end(group);
+    if (hasA && hasB) return true;
+  }
+  return false;
+}
+
+CString FileNameOf(const CString& path) { return path.Mid(path.ReverseFind(_T('\\')) + 1); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSelectChannelSet, CReviewListDialog)
+  ON_CBN_SELCHANGE(CSelectChannelSet::kCategoryId, &CSelectChannelSet::OnCategoryChange)
+  ON_NOTIFY(LVN_COLUMNCLICK, CSelectChannelSet::kListId, &CSelectChannelSet::OnColumnClick)
+  ON_NOTIFY(NM_DBLCLK, CSelectChannelSet::kListId, &CSelectChannelSet::OnDoubleClick)
+END_MESSAGE_MAP()
+
+CSelectChannelSet::CSelectChannelSet(int mode, CWnd* parent, int keepNotice)
+    : CReviewListDialog(IDD, parent, kHelpContext), m_nMode(uint8_t(mode)), m_nKeepNotice(keepNotice) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+  std::fill(std::begin(m_nReferenceSensorTypes), std::end(m_nReferenceSensorTypes), -1);
+}
+
+CSelectChannelSet::~CSelectChannelSet() {
+  g_nFillingFileList = 0;
+  g_bSessionStartPending = false;
+}
+
+void CSelectChannelSet::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kListId, m_list);
+  DDX_Control(pDX, kCategoryId, m_combo);
+}
+
+void CSelectChannelSet::SetTexts() {
+  SetWindowText(LoadLangString(750));
+  SetDlgItemText(kHeaderId, LoadLangString(m_nMode == 1 ? 749 : 779));
+  SetDlgItemText(kCategoryLabelId, LoadLangString(2308));
+  SetDlgItemText(kPhysicalConfigurationId, LoadLangString(757));
+  SetDlgItemText(IDOK, LoadLangString(1002));
+  SetDlgItemText(IDCANCEL, LoadLangString(1003));
+}
+
+BOOL CSelectChannelSet::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_nMode == 0) {
+    if (!LoadChannelSetSensorLayout(m_hWnd, m_nReferenceSensorTypes, m_nReferenceStatusWords,
+                                    m_nReferenceEncoderCount)) {
+      ShowWarningMessageId(m_hWnd, kTextNoReference);
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+    if (!CollectAlgorithm64Channels(Program().m_strCurrentChannelSetFile, m_algorithm64, m_hWnd)) {
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+  }
+  SetTexts();
+  // The physical configuration view of another channel set is not part of
+  // this program yet.
+  GetDlgItem(kPhysicalConfigurationId)->EnableWindow(FALSE);
+  PrepareList(m_list);
+  const bool names = GlobalOptions.ShowFileNames != 0;
+  m_list.InsertColumn(0, LoadLangString(1025), LVCFMT_LEFT, names ? 270 : 540);
+  m_list.InsertColumn(1, LoadLangString(186), LVCFMT_LEFT, names ? 270 : 0);
+  const CBusyCursor busy;
+  g_nFillingFileList = 1;
+  FillCategoryCombo();
+  if (!FillChannelSetList()) EndDialog(IDCANCEL);
+  return TRUE;
+}
+
+int CSelectChannelSet::EncodersCompared() const { return std::clamp(int(m_nReferenceEncoderCount), 0, 4); }
+
+bool CSelectChannelSet::SensorFits(int reference, int sensor) const {
+  if (sensor == reference || reference == kUnknownSensor) return true;
+  if (m_nMode == 1) return reference == kUnknownSavedSensor;
+  return Interchangeable(reference, sensor);
+}
+
+bool CSelectChannelSet::Algorithm64SettingsMatch(CADODatabase& file, const CString& path) {
+  CRecVirtChanSett settings(&file);
+  try {
+    settings.OpenTable(CADORecordset::openTable, true);
+    for (int i = 0; i < std::min(int(m_algorithm64.nCount), kMaxAlgorithm64Channels); ++i) {
+      CString criteria;
+      criteria.Format(_T("AlgorithmSettings.VChannelNumber = %d"), int(m_algorithm64.nChannel[i]));
+      if (!settings.Find(criteria) || settings.AlgorithmID != 64) return false;
+      const TAlgorithm64ChannelList& r = m_algorithm64;
+      const bool same = settings.Type == r.nType[i] && settings.Option == r.nOption[i] &&
+                        settings.Ripple == r.fRipple[i] && settings.Damping == r.fDamping[i] &&
+                        settings.AveragingFactor == r.nAveragingFactor[i] && settings.Order == r.nOrder[i] &&
+                        settings.NumberOfFilterCoefficients == r.nFilterCoefficients[i] &&
+                        settings.LowCutoffFrequency == r.fLowCutoff[i] &&
+                        settings.HighCutoffFrequency == r.fHighCutoff[i] && settings.TimePeriod == r.fTimePeriod[i] &&
+                        settings.Coefficient1 == r.fCoefficient1[i] && settings.Coefficient2 == r.fCoefficient2[i];
+      if (!same) return false;
+    }
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, path);
+    return false;
+  }
+  return true;
+}
+
+bool CSelectChannelSet::SensorsFit(CRecPhysChan& channels, int16_t const statusWords[4]) {
+  // A missing row fits: the set simply does not use that input.
+  auto sensorOf = [&](int channel, int& sensor) {
+    CString criteria;
+    criteria.Format(_T("PChannelNumber = %d"), channel);
+    if (!channels.Find(criteria)) return false;
+    sensor = channels.SensorType;
+    return true;
+  };
+  const int wearableWord = m_nReferenceStatusWords[0];
+  if (m_nMode == 1 && g_nCurrentEncoderProtocol == kWearableProtocol && wearableWord < 3) {
+    const int channel = wearableWord == 1 ? 1 : 2;
+    int sensor = 0;
+    return !sensorOf(channel, sensor) || sensor == m_nReferenceSensorTypes[channel - 1];
+  }
+  for (int encoder = 0; encoder < EncodersCompared(); ++encoder) {
+    if (statusWords[encoder] != m_nReferenceStatusWords[encoder]) return false;
+    for (int input = 0; input < 10; ++input) {
+      const int reference = m_nReferenceSensorTypes[10 * encoder + input];
+      int sensor = 0;
+      if (reference == -1 || !sensorOf(10 * encoder + input + 1, sensor)) continue;
+      if (!SensorFits(reference, sensor)) return false;
+    }
+  }
+  return true;
+}
+
+bool CSelectChannelSet::IsChannelSetCompatible(TChannelSetFileInfo info, const CString& path, bool showMessage) {
+  if (info.NumberOfEncoders != m_nReferenceEncoderCount) return false;
+  if (info.ProtocolID != g_nCurrentEncoderProtocol) return false;
+  CADODatabase file;
+  if (!OpenDataFile(file, path)) {
+    if (showMessage) ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + FileNameOf(path), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (m_nMode == 0 && m_algorithm64.nCount > 0 && !Algorithm64SettingsMatch(file, path)) return false;
+  CRecPhysChan channels(&file);
+  if (!CADORecordset::OpenTableChecked(&channels, true)) return false;
+  return SensorsFit(channels, info.EncoderPhysChanStatus);
+}
+
+void CSelectChannelSet::FillCategoryCombo() {
+  m_combo.ResetContent();
+  CFilterComboFill fill(m_combo, m_strCategory, kTextAllCategories, kTextNoCategory);
+  ForEachChannelSet([&](const CString&, const CString& path) {
+    TChannelSetFileInfo info;
+    if (!ReadChannelSetFileInfo(info, path, false) || !IsChannelSetCompatible(info, path, false)) return;
+    fill.Add(info.Category);
+  });
+  CString selected;
+  if (fill.Finish(selected)) m_strCategory = selected;
+  else m_strCategory.Empty();
+}
+
+bool CSelectChannelSet::FillChannelSetList() {
+  m_entries.clear();
+  m_list.DeleteAllItems();
+  const int selection = m_combo.GetCurSel();
+  const DWORD_PTR kind = selection == CB_ERR ? filterAll : m_combo.GetItemData(selection);
+  if (selection != CB_ERR) m_combo.GetLBText(selection, m_strCategory);
+  const CString& current = Program().m_strCurrentChannelSetFile;
+  int rows = 0;
+  ForEachChannelSet([&](const CString& name, const CString& path) {
+    TChannelSetFileInfo info;
+    if (!ReadChannelSetFileInfo(info, path, false)) {
+      ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + name, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+    if (!PassesFilter(info.Category, m_strCategory, kind)) return;
+    CString description = info.Description;
+    if (name.CompareNoCase(current) == 0) {
+      // The set in use is offered whether or not it would pass.
+      GetChannelSetDescription(description, name, m_hWnd, true);
+    } else if (!IsChannelSetCompatible(info, path, true)) {
+      return;
+    }
+    m_list.InsertItem(rows, description);
+    m_list.SetItemText(rows++, 1, name);
+  });
+  if (rows == 0 && kind == filterAll) {
+    ExplainNoFit();
+    return false;
+  }
+  m_entries.resize(size_t(rows));
+  for (int row = 0; row < rows; ++row) {
+    m_entries[size_t(row)] = {m_list.GetItemText(row, 0), m_list.GetItemText(row, 1)};
+    m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(&m_entries[size_t(row)]));
+  }
+  m_sort.Reset();
+  SortByColumn(0);
+  if (current.IsEmpty()) return true;
+  for (int row = 0; row < rows; ++row) {
+    if (m_list.GetItemText(row, 1) != current) continue;
+    m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.EnsureVisible(row, FALSE);
+  }
+  return true;
+}
+
+void CSelectChannelSet::ExplainNoFit() {
+  const CString unitPath = g_strAppFolder + _T("\\QZRUnit.dat");
+  CADODatabase unit;
+  if (!OpenDataFile(unit, unitPath)) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + _T("QZRUnit.dat"), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  CRecSensor sensors(&unit);
+  if (!CADORecordset::OpenTableChecked(&sensors, true)) return;
+  CString configuration;
+  configuration.Format(_T("%s: %d\n"), LoadLangString(kTextEncoderCount).GetString(), int(m_nReferenceEncoderCount));
+  for (int encoder = 0; encoder < EncodersCompared(); ++encoder) {
+    CString line;
+    line.Format(_T("%s %d:\n"), LoadLangString(kTextEncoder).GetString(), encoder + 1);
+    configuration += line;
+    for (int input = 0; input < 10; ++input) {
+      const int type = m_nReferenceSensorTypes[10 * encoder + input];
+      if (type == -1) continue;
+      line.Format(_T("%d%c "), encoder + 1, TCHAR('A' + input));
+      CString name;
+      if (type == kUnknownSensor || (m_nMode == 1 && type == kUnknownSavedSensor)) {
+        name = LoadLangString(kTextUnknownSensor);
+      } else {
+        CString criteria;
+        criteria.Format(_T("SensorID = %d"), type);
+        if (sensors.Find(criteria)) name = sensors.SensorType;
+      }
+      configuration += line + name + _T("\n");
+    }
+    configuration += _T("\n");
+  }
+  CString text;
+  text.Format(LoadLangString(kTextNoChannelSetFits).GetString(), GetEncoderProtocolName(g_nCurrentEncoderProtocol).GetString());
+  text += configuration + _T("\n\n");
+  if (m_nMode == 1) text += LoadLangString(kTextDownloadAgain);
+  ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+int CALLBACK CSelectChannelSet::CompareEntries(LPARAM first, LPARAM second, LPARAM sortData) {
+  const auto& a = *reinterpret_cast<const TChannelSetListEntry*>(first);
+  const auto& b = *reinterpret_cast<const TChannelSetListEntry*>(second);
+  const SortOrder order = SortOrder::Unpack(sortData);
+  int result = 0;
+  if (order.column == 0) result = CompareListTexts(a.description, b.description);
+  if (order.column == 1) result = CompareListTexts(a.fileName, b.fileName);
+  return order.ascending ? result : -result;
+}
+
+void CSelectChannelSet::SortByColumn(int column) {
+  m_list.SortItems(&CSelectChannelSet::CompareEntries, m_sort.Click(column).Pack());
+}
+
+void CSelectChannelSet::OnColumnClick(NMHDR* notify, LRESULT* result) {
+  SortByColumn(reinterpret_cast<NMLISTVIEW*>(notify)->iSubItem);
+  *result = 0;
+}
+
+void CSelectChannelSet::OnCategoryChange() {
+  const int selection = m_combo.GetCurSel();
+  if (selection == CB_ERR) return;
+  CString text;
+  m_combo.GetLBText(selection, text);
+  if (text == m_strCategory) return;
+  m_strCategory = text;
+  m_list.DeleteAllItems();
+  m_list.Invalidate(TRUE);
+  m_list.UpdateWindow();
+  const CBusyCursor busy;
+  FillChannelSetList();
+}
+
+bool CSelectChannelSet::ApplySelection() {
+  m_strSelectedFile.Empty();
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return false;
+  g_nFillingFileList = 0;
+  if (m_nKeepNotice == 0) g_bSessionStartPending = true;
+  m_strSelectedFile = m_list.GetItemText(row, 1);
+  TChannelSetFileInfo info;
+  if (!ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + m_strSelectedFile, false)) return false;
+  TakeDeviceConfiguration(info);
+  return true;
+}
+
+void CSelectChannelSet::OnOK() {
+  ApplySelection();
+  if (m_strSelectedFile.IsEmpty()) {
+    ShowWarningMessageId(m_hWnd, kTextChooseOrCancel);
+    return;
+  }
+  EndDialog(IDOK);
+}
+
+void CSelectChannelSet::OnDoubleClick(NMHDR*, LRESULT* result) {
+  OnOK();
+  *result = 0;
+}
+
+void CSelectChannelSet::OnCancel() {
+  m_strSelectedFile.Empty();
+  EndDialog(IDCANCEL);
+}

@@ -1,0 +1,217 @@
+// The open-display screen selection: channel sets by suite and category,
+// the saved choice followed at start, a change of channel set, the needs of
+// the chosen screens, what OK stores in each mode, and a render with the
+// screens' pictures.
+#include "review/CSelectScreens.h"
+
+#include "ScreenFixtures.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/SessionValues.h"
+#include "db/ChannelSetRecords.h"
+#include "db/SettingsRecords.h"
+#include "gdi/WindowDc.h"
+
+namespace {
+
+using namespace reviewtest;
+using Dlg = CSelectScreens;
+using List = CScreenPreviewList;
+namespace fs = std::filesystem;
+
+// A channel set with its information block (the list reads only that).
+void MakeSet(const char* file, const TCHAR* description, const TCHAR* suite, const TCHAR* category) {
+  const CString path = CopyTemplate("ChannelSets.emp", sessiontest::DataRoot() / "Channels" / file);
+  TChannelSetFileInfo info;
+  info.Description = description;
+  info.SuiteName = suite;
+  info.Category = category;
+  info.ProtocolID = 2;
+  info.NumberOfEncoders = 1;
+  info.EncoderID = 4;
+  info.EncoderPhysChanStatus[0] = 0x0F;
+  EXPECT_TRUE(WriteChannelSetTrailer(info, path, true));
+}
+
+void MakeScreenOf(const char* set, const ScreenSpec& spec) { MakeScreen(spec, 45000.0, set); }
+
+int g_probes = 0;
+bool CountingProbe(int& major, int& minor, bool& swapControl, HWND) {
+  ++g_probes;
+  major = 2;
+  minor = 1;
+  swapControl = false;
+  return true;
+}
+
+class SelectScreens : public ReviewDialogTest {
+ protected:
+  void SetUp() override {
+    ReviewDialogTest::SetUp();
+    GlobalOptions = TGlobalOptions();
+    Program().m_strCurrentChannelSetFile.Empty();
+    OpenClientDatabase();
+    MakeSet("adult.chs", _T("Adult"), _T("Neuro"), _T("EEG"));
+    MakeSet("child.chs", _T("Child"), _T("Neuro"), _T("HRV"));
+    MakeSet("plain.chs", _T("Plain"), _T(""), _T(""));
+    MakeScreenOf("adult", {"x.scr", _T("Xray"), _T("Relax")});
+    MakeScreenOf("adult", {"y.scr", _T("Yoga"), _T("Focus")});
+    MakeScreenOf("child", {"k.scr", _T("Kite"), _T("Play")});
+    saved_ = CSelectScreens::s_probeOpenGL;
+    CSelectScreens::s_probeOpenGL = CountingProbe;
+    g_probes = 0;
+  }
+  void TearDown() override {
+    CSelectScreens::s_probeOpenGL = saved_;
+    Program().m_dbClients.Close();
+    Program().m_strCurrentChannelSetFile.Empty();
+    GlobalOptions = TGlobalOptions();
+    ReviewDialogTest::TearDown();
+  }
+  static void SaveChoice(const TCHAR* set, std::initializer_list<const TCHAR*> screens) {
+    CRecSettings row(&Program().m_dbClients);
+    row.Open(CADORecordset::openTable, _T("[Settings]"), false);
+    row.Edit();
+    TScreenNames names;
+    TakeScreenNames(names, std::vector<CString>(screens.begin(), screens.end()));
+    row.ODChannelSetFileName = set;
+    WriteODScreens(row, int(screens.size()), names);
+    row.Update();
+  }
+  static CString All(int number) { return CString(Text(number).insert(0, u" ").c_str()); }
+  static std::vector<CString> Sets(HWND dialog) { return Column(dialog, Dlg::kSetListId, 1); }
+  static std::vector<CString> Screens(HWND dialog) { return Column(dialog, List::kListId, 1); }
+  static std::vector<CString> SelectedScreens(HWND dialog) {
+    std::vector<CString> names;
+    CListCtrl& list = ListOf(dialog, List::kListId);
+    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+      names.push_back(list.GetItemText(row, 1));
+    return names;
+  }
+
+  CSelectScreens::OpenGLProbe saved_ = nullptr;
+};
+
+TEST_F(SelectScreens, TheSavedChoiceIsFollowedAndOkStoresItInItsOrder) {
+  SaveChoice(_T("adult.chs"), {_T("y.scr"), _T("x.scr")});
+  Dlg dialog(nullptr, 0);
+  ASSERT_EQ(Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+              EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSuiteId), CString(_T("Neuro")));
+              EXPECT_EQ(ComboTexts(hwnd, Dlg::kSuiteId),
+                        (std::vector<CString>{All(956), _T("Neuro"), All(966)}));  // in the order met
+              EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSetCategoryId), CString(_T("EEG")));
+              EXPECT_EQ(Sets(hwnd), std::vector<CString>{_T("adult.chs")});
+              EXPECT_EQ(ListOf(hwnd, Dlg::kSetListId).GetNextItem(-1, LVNI_SELECTED), 0);
+              // Saved screens of two categories show all categories.
+              EXPECT_EQ(SelectedComboText(hwnd, List::kCategoryComboId), All(1403));
+              EXPECT_EQ(SelectedScreens(hwnd), (std::vector<CString>{_T("x.scr"), _T("y.scr")}));
+              Click(hwnd, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(dialog.m_nScreenCount, 2);
+  EXPECT_EQ(dialog.m_strScreens, (TScreenNames{_T("y.scr"), _T("x.scr"), _T(""), _T(""), _T("")}));
+  EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("adult.chs")));
+  EXPECT_EQ(g_nCurrentEncoderID, 4);
+  EXPECT_EQ(g_nNeededInputMask[0], 0x0F);
+  EXPECT_TRUE(g_bSessionStartPending);  // until the dialog object goes
+  const CRecSettings row = StoredSettings();
+  EXPECT_EQ(row.ODScreen1FileName, CString(_T("y.scr")));
+  EXPECT_EQ(row.ODChannelSetFileName, CString(_T("adult.chs")));
+  EXPECT_EQ(g_probes, 0);  // no video instrument
+}
+
+TEST_F(SelectScreens, ASavedSetThatIsGoneLeavesEverythingOfferedAndNothingCurrent) {
+  SaveChoice(_T("gone.chs"), {_T("x.scr")});
+  Dlg dialog(nullptr, 0);
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSuiteId), All(956));
+    EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSetCategoryId), All(1403));
+    EXPECT_EQ(Sets(hwnd), (std::vector<CString>{_T("adult.chs"), _T("child.chs"), _T("plain.chs")}));
+    EXPECT_EQ(ListOf(hwnd, Dlg::kSetListId).GetSelectedCount(), 0u);
+    EXPECT_TRUE(Screens(hwnd).empty());
+  });
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(189) + u"gone.chs"});
+}
+
+TEST_F(SelectScreens, WithoutSavedScreensOnlyTheFiltersFollowTheSavedSet) {
+  SaveChoice(_T("child.chs"), {});
+  Dlg dialog(nullptr, 0);
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSetCategoryId), CString(_T("HRV")));
+    EXPECT_EQ(Sets(hwnd), std::vector<CString>{_T("child.chs")});
+    EXPECT_EQ(ListOf(hwnd, Dlg::kSetListId).GetSelectedCount(), 0u);
+    EXPECT_TRUE(Screens(hwnd).empty());
+    // Picking the set (as a click does) lists its screens once the timer fires.
+    SelectOnlyRow(hwnd, Dlg::kSetListId, 0);
+    ::SendMessage(hwnd, WM_TIMER, Dlg::kApplyTimer, 0);
+    EXPECT_EQ(Screens(hwnd), std::vector<CString>{_T("k.scr")});
+    EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("child.chs")));
+    // Another suite offers its first set at once.
+    PickComboEntry(hwnd, Dlg::kSuiteId, All(966));
+    EXPECT_EQ(Sets(hwnd), std::vector<CString>{_T("plain.chs")});
+    EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("plain.chs")));
+    EXPECT_TRUE(Screens(hwnd).empty());
+  });
+}
+
+TEST_F(SelectScreens, NeedsOfMixedMoviesAndVideoAndTheFavouritesRun) {
+  MakeScreenOf("adult", {"cam.scr", _T("Camera"), _T(""), 0, {_T("INSERT INTO Movie (CameraFlag) VALUES (TRUE)")}});
+  MakeScreenOf("adult", {"film.scr", _T("Film"), _T(""), 0,
+                         {_T("INSERT INTO Movie (CameraFlag) VALUES (FALSE)"), _T("INSERT INTO Video (ControlID) VALUES (1)")}});
+  SaveChoice(_T("adult.chs"), {_T("cam.scr"), _T("film.scr")});
+  GlobalOptions.Show_OpenGL_Version_Message = 0;
+  Dlg dialog(nullptr, 0);
+  ASSERT_EQ(Run(dialog, Dlg::IDD, [](HWND hwnd) { Click(hwnd, IDOK); }), IDOK);
+  EXPECT_EQ(dialog.m_needs.movieCount, 2);
+  EXPECT_TRUE(dialog.m_needs.video);
+  EXPECT_FALSE(dialog.m_needs.stimulus);
+  EXPECT_EQ(g_probes, 1);
+
+  // A favourite's choice comes from its working copy and is not stored.
+  const CString preset = CopyTemplate("Presets.emp", sessiontest::DataRoot() / "PresetTemp.fvr");
+  AddRow<CRecPresetInfo>(preset, [](CRecPresetInfo& r) {
+    r.ODChannelSetFileName = _T("child.chs");
+    WriteODScreens(r, 1, TScreenNames{_T("k.scr")});
+  }, true);
+  fs::create_directories(sessiontest::DataRoot() / "Presets");  // where the check compares it with the template
+  g_bSessionStartPending = false;
+  Dlg favourite(nullptr, 1);
+  ASSERT_EQ(Run(favourite, Dlg::IDD, [](HWND hwnd) {
+              EXPECT_EQ(SelectedScreens(hwnd), std::vector<CString>{_T("k.scr")});
+              Click(hwnd, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(favourite.m_strScreens[0], CString(_T("k.scr")));
+  EXPECT_FALSE(g_bSessionStartPending);
+  EXPECT_EQ(StoredSettings().ODChannelSetFileName, CString(_T("adult.chs")));
+  EXPECT_EQ(g_probes, 1);
+}
+
+TEST_F(SelectScreens, RenderWithTheScreensPictures) {
+  ASSERT_TRUE(WritePicture(sessiontest::DataRoot() / "Screens" / "adult" / "x.jpg", kScreenThumbnailWidth,
+                           kScreenThumbnailHeight, 0x20A040));
+  SaveChoice(_T("adult.chs"), {_T("x.scr"), _T("y.scr")});  // two categories: all are listed
+  GlobalOptions.PictureView = 1;
+  Dlg dialog(nullptr, 0);
+  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    Render(hwnd, "SelectScreens.png");
+    CListCtrl& list = ListOf(hwnd, List::kListId);
+    ASSERT_EQ(list.GetItemCount(), 2);  // Xray (its picture), Yoga (the standard one)
+    const HBITMAP shot = RenderWindowToBitmap(list.m_hWnd);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    CRect xray, yoga;
+    list.GetItemRect(0, &xray, LVIR_ICON);
+    list.GetItemRect(1, &yoga, LVIR_ICON);
+    const COLORREF picture = GetPixel(dc, xray.CenterPoint().x, xray.CenterPoint().y);
+    const COLORREF standard = GetPixel(dc, yoga.CenterPoint().x, yoga.CenterPoint().y + 20);
+    EXPECT_LT(std::abs(GetGValue(picture) - 0xA0), 30) << std::hex << picture;
+    EXPECT_LT(GetRValue(picture), 0x50) << std::hex << picture;
+    EXPECT_LT(std::abs(GetRValue(standard) - 214), 30) << std::hex << standard;
+    EXPECT_LT(std::abs(GetGValue(standard) - GetBValue(standard)), 10) << std::hex << standard;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+  });
+}
+
+}  // namespace
