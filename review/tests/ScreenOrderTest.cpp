@@ -9,7 +9,6 @@
 namespace {
 
 using namespace reviewtest;
-using Dlg = CScreenOrder;
 namespace fs = std::filesystem;
 
 class ScreenOrder : public ReviewDialogTest {
@@ -51,21 +50,21 @@ class ScreenOrder : public ReviewDialogTest {
   // Cleans the order and places the rows of the screen list in that order
   // of their file names.
   static void PlaceAgain(HWND dialog, std::initializer_list<const TCHAR*> files) {
-    Click(dialog, Dlg::kCleanId);
+    Click(dialog, CScreenOrder::kCleanId);
     for (const TCHAR* file : files) {
-      SelectFiles(dialog, Dlg::kScreensId, {file});
-      Click(dialog, Dlg::kAddId);
+      SelectFiles(dialog, CScreenOrder::kScreensId, {file});
+      Click(dialog, CScreenOrder::kAddId);
     }
   }
 };
 
 TEST_F(ScreenOrder, OkAtOnceKeepsAndStoresTheOrder) {
   OpenClientDatabase();
-  Dlg dialog(0, nullptr);
+  CScreenOrder dialog(0, nullptr);
   dialog.m_strScreens = {_T("b.scr"), _T("a.scr"), _T("c.scr"), _T(""), _T("")};
-  ASSERT_EQ(Run(dialog, Dlg::IDD, [](HWND hwnd) {
-              EXPECT_EQ(Column(hwnd, Dlg::kOrderId, 1), (std::vector<CString>{_T("Beta"), _T("Alpha"), _T("Gamma")}));
-              EXPECT_EQ(ListOf(hwnd, Dlg::kScreensId).GetItemCount(), 0);
+  ASSERT_EQ(Run(dialog, CScreenOrder::IDD, [](HWND hwnd) {
+              EXPECT_EQ(Column(hwnd, CScreenOrder::kOrderId, 1), (std::vector<CString>{_T("Beta"), _T("Alpha"), _T("Gamma")}));
+              EXPECT_EQ(ListOf(hwnd, CScreenOrder::kScreensId).GetItemCount(), 0);
               Click(hwnd, IDOK);
             }),
             IDOK);
@@ -81,11 +80,11 @@ TEST_F(ScreenOrder, OkAtOnceKeepsAndStoresTheOrder) {
 TEST_F(ScreenOrder, PlacedInReverseTheReviewOrderReachesBothStores) {
   OpenClientDatabase();
   MakeSessionSettings({_T("C.SCR"), _T("a.scr"), _T("b.scr")});  // the same screens, names compared without case
-  Dlg dialog(2, nullptr);
+  CScreenOrder dialog(2, nullptr);
   dialog.m_strScreens = {_T("a.scr"), _T("b.scr"), _T("c.scr"), _T(""), _T("")};
-  ASSERT_EQ(Run(dialog, Dlg::IDD, [](HWND hwnd) {
+  ASSERT_EQ(Run(dialog, CScreenOrder::IDD, [](HWND hwnd) {
               PlaceAgain(hwnd, {_T("c.scr"), _T("b.scr"), _T("a.scr")});
-              EXPECT_EQ(Column(hwnd, Dlg::kOrderId, 0), (std::vector<CString>{_T("1"), _T("2"), _T("3")}));
+              EXPECT_EQ(Column(hwnd, CScreenOrder::kOrderId, 0), (std::vector<CString>{_T("1"), _T("2"), _T("3")}));
               Click(hwnd, IDOK);
             }),
             IDOK);
@@ -97,9 +96,9 @@ TEST_F(ScreenOrder, PlacedInReverseTheReviewOrderReachesBothStores) {
 
 TEST_F(ScreenOrder, ASessionWithOtherScreensKeepsItsFile) {
   MakeSessionSettings({_T("a.scr"), _T("d.scr")});
-  Dlg dialog(4, nullptr);
+  CScreenOrder dialog(4, nullptr);
   dialog.m_strScreens = {_T("a.scr"), _T("b.scr"), _T(""), _T(""), _T("")};
-  ASSERT_EQ(Run(dialog, Dlg::IDD, [](HWND hwnd) {
+  ASSERT_EQ(Run(dialog, CScreenOrder::IDD, [](HWND hwnd) {
               PlaceAgain(hwnd, {_T("b.scr"), _T("a.scr")});
               Click(hwnd, IDOK);
             }),
@@ -108,12 +107,12 @@ TEST_F(ScreenOrder, ASessionWithOtherScreensKeepsItsFile) {
 }
 
 TEST_F(ScreenOrder, EveryScreenMustBePlacedAgainAndTheFavouritesRunTouchesNoDatabase) {
-  Dlg dialog(0, nullptr);
+  CScreenOrder dialog(0, nullptr);
   dialog.m_bDoNotStore = true;  // the client database is not even open
   dialog.m_strScreens = {_T("a.scr"), _T("b.scr"), _T(""), _T(""), _T("")};
-  ASSERT_EQ(Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-              Click(hwnd, Dlg::kCleanId);
-              Click(hwnd, Dlg::kAddId);
+  ASSERT_EQ(Run(dialog, CScreenOrder::IDD, [&](HWND hwnd) {
+              Click(hwnd, CScreenOrder::kCleanId);
+              Click(hwnd, CScreenOrder::kAddId);
               Click(hwnd, IDOK);
               EXPECT_TRUE(dialog.ContinueModal());
               PlaceAgain(hwnd, {_T("b.scr"), _T("a.scr")});
@@ -127,11 +126,11 @@ TEST_F(ScreenOrder, EveryScreenMustBePlacedAgainAndTheFavouritesRunTouchesNoData
 // Screen names come from databases: one that leads out of the screen
 // folder is not read, though the file it names exists.
 TEST_F(ScreenOrder, ANameLeadingOutOfTheScreenFolderIsNotRead) {
-  Dlg dialog(0, nullptr);
+  CScreenOrder dialog(0, nullptr);
   dialog.m_bDoNotStore = true;
   dialog.m_strScreens = {_T("..\\set\\a.scr"), _T("b.scr"), _T(""), _T(""), _T("")};
-  Run(dialog, Dlg::IDD, [](HWND hwnd) {
-    EXPECT_EQ(Column(hwnd, Dlg::kOrderId, 1), (std::vector<CString>{_T(""), _T("Beta")}));
+  Run(dialog, CScreenOrder::IDD, [](HWND hwnd) {
+    EXPECT_EQ(Column(hwnd, CScreenOrder::kOrderId, 1), (std::vector<CString>{_T(""), _T("Beta")}));
   });
   EXPECT_EQ(boxes, std::vector<std::u16string>{Text(189) + u"..\\set\\a.scr"});
 }

@@ -1,5 +1,5 @@
 // Pictures for the screen list tests, written with FreeImage.
-#include <FreeImage.h>
+#include "gdi/FreeImageApi.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace reviewtest;
-using Dlg = CSelectChannelSet;
 namespace fs = std::filesystem;
 
 struct SetSpec {
@@ -85,7 +84,7 @@ class SelectChannelSet : public ReviewDialogTest {
     Program().m_strCurrentChannelSetFile.Empty();
     ReviewDialogTest::TearDown();
   }
-  static std::vector<CString> Files(HWND dialog) { return Column(dialog, Dlg::kListId, 1); }
+  static std::vector<CString> Files(HWND dialog) { return Column(dialog, CSelectChannelSet::kListId, 1); }
 };
 
 TEST_F(SelectChannelSet, SensorsFitByGroupsAndUnknownTypesPerMode) {
@@ -104,7 +103,7 @@ TEST_F(SelectChannelSet, SensorsFitByGroupsAndUnknownTypesPerMode) {
   for (const Case& c : cases) {
     const std::string file = "case" + std::to_string(n++) + ".chs";
     const CString path = MakeSet({file.c_str(), _T("C"), _T(""), 2, 1, 0x3FF, {{1, c.sensor}, {2, 1}}});
-    Dlg dialog(c.mode, nullptr, 0);
+    CSelectChannelSet dialog(c.mode, nullptr, 0);
     dialog.m_nReferenceSensorTypes[0] = c.reference;
     dialog.m_nReferenceSensorTypes[2] = 1;  // an input the set has no row for fits
     dialog.m_nReferenceStatusWords[0] = 0x3FF;
@@ -118,7 +117,7 @@ TEST_F(SelectChannelSet, EncodersProtocolAndStatusWordsMustBeTheReferences) {
   const CString twoEncoders = MakeSet({"two.chs", _T("T"), _T(""), 2, 2});
   const CString otherProtocol = MakeSet({"proto.chs", _T("P"), _T(""), 5});
   const CString otherWord = MakeSet({"word.chs", _T("W"), _T(""), 2, 1, 0x0FF});
-  Dlg dialog(1, nullptr, 0);
+  CSelectChannelSet dialog(1, nullptr, 0);
   dialog.m_nReferenceStatusWords[0] = 0x3FF;
   EXPECT_TRUE(dialog.IsChannelSetCompatible(InfoOf(fits), fits, false));
   EXPECT_FALSE(dialog.IsChannelSetCompatible(InfoOf(twoEncoders), twoEncoders, false));
@@ -139,7 +138,7 @@ TEST_F(SelectChannelSet, TheWearableRecorderComparesOnlyItsRecordedInput) {
   };
   const Case cases[] = {{1, 6, 0, true}, {1, 5, 9, false}, {0, 0, 9, true}, {2, 6, 8, false}};
   for (const Case& c : cases) {
-    Dlg dialog(1, nullptr, 0);
+    CSelectChannelSet dialog(1, nullptr, 0);
     dialog.m_nReferenceStatusWords[0] = c.word;
     dialog.m_nReferenceSensorTypes[0] = c.first;
     dialog.m_nReferenceSensorTypes[1] = c.second;
@@ -158,17 +157,17 @@ TEST_F(SelectChannelSet, ReviewOffersSetsWithTheSameGeneratorSettingsAndTheCurre
   AddGenerator(algorithm, 101, 10, 2, 0.5f);
   MakeSet({"none.chs", _T("Gamma"), _T(""), 2, 1, 0x3FF, {{1, 4}}});  // sensor 4 where the reference has 3
   Program().m_strCurrentChannelSetFile = _T("current.chs");
-  Dlg dialog(0, nullptr, 0);
-  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectChannelSet dialog(0, nullptr, 0);
+  const INT_PTR result = Run(dialog, CSelectChannelSet::IDD, [&](HWND hwnd) {
     const CString all(Text(1403).insert(0, u" ").c_str());
     // The first fitting set names the category.
-    EXPECT_EQ(ComboTexts(hwnd, Dlg::kCategoryId), (std::vector<CString>{all, _T("eeg")}));
-    EXPECT_EQ(SelectedComboText(hwnd, Dlg::kCategoryId), all);
+    EXPECT_EQ(ComboTexts(hwnd, CSelectChannelSet::kCategoryId), (std::vector<CString>{all, _T("eeg")}));
+    EXPECT_EQ(SelectedComboText(hwnd, CSelectChannelSet::kCategoryId), all);
     EXPECT_EQ(Files(hwnd), (std::vector<CString>{_T("b.chs"), _T("current.chs")}));  // by description
-    EXPECT_EQ(ListOf(hwnd, Dlg::kListId).GetNextItem(-1, LVNI_SELECTED), 1);
-    ClickColumn(hwnd, Dlg::kListId, 0);
+    EXPECT_EQ(ListOf(hwnd, CSelectChannelSet::kListId).GetNextItem(-1, LVNI_SELECTED), 1);
+    ClickColumn(hwnd, CSelectChannelSet::kListId, 0);
     EXPECT_EQ(Files(hwnd), (std::vector<CString>{_T("current.chs"), _T("b.chs")}));
-    SelectOnlyRow(hwnd, Dlg::kListId, 1);
+    SelectOnlyRow(hwnd, CSelectChannelSet::kListId, 1);
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);
@@ -181,9 +180,9 @@ TEST_F(SelectChannelSet, ReviewOffersSetsWithTheSameGeneratorSettingsAndTheCurre
 
 TEST_F(SelectChannelSet, NothingSelectedKeepsTheDialogOpen) {
   MakeSet({"fits.chs", _T("F")});
-  Dlg dialog(1, nullptr, 0);
+  CSelectChannelSet dialog(1, nullptr, 0);
   dialog.m_nReferenceStatusWords[0] = 0x3FF;
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  Run(dialog, CSelectChannelSet::IDD, [&](HWND hwnd) {
     ASSERT_EQ(Files(hwnd).size(), 1u);
     Click(hwnd, IDOK);
     EXPECT_TRUE(dialog.ContinueModal());
@@ -194,11 +193,11 @@ TEST_F(SelectChannelSet, NothingSelectedKeepsTheDialogOpen) {
 
 TEST_F(SelectChannelSet, WhenNothingFitsTheSessionsConfigurationIsExplained) {
   MakeSet({"other.chs", _T("Other"), _T(""), 2, 1, 0x3FF, {{1, 4}}});
-  Dlg dialog(1, nullptr, 0);
+  CSelectChannelSet dialog(1, nullptr, 0);
   dialog.m_nReferenceStatusWords[0] = 0x3FF;
   dialog.m_nReferenceSensorTypes[0] = 3;
   dialog.m_nReferenceSensorTypes[1] = 253;
-  EXPECT_EQ(Run(dialog, Dlg::IDD, [](HWND) {}), IDCANCEL);
+  EXPECT_EQ(Run(dialog, CSelectChannelSet::IDD, [](HWND) {}), IDCANCEL);
   ASSERT_EQ(boxes.size(), 1u);
   const CString text(boxes[0].c_str());
   CString head;

@@ -14,7 +14,6 @@ namespace {
 using namespace reviewtest;
 using testsupport::Enabled;
 using testsupport::Visible;
-using Dlg = CSelectReviewScreens;
 using List = CScreenPreviewList;
 namespace fs = std::filesystem;
 
@@ -41,8 +40,8 @@ TEST_F(SelectReviewScreens, CategoriesDifferingInCaseShareOneEntryAndFilterTheLi
   MakeScreen({"b.scr", _T("Beta"), _T("relax")});
   MakeScreen({"c.scr", _T("Gamma")});
   MakeScreen({"d.scr", _T("Delta"), _T("Focus"), 1});  // the script editor's kind
-  Dlg dialog(nullptr, true, 2, true);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
     const CString all(Text(1403).insert(0, u" ").c_str());
     const CString empty(Text(933).insert(0, u" ").c_str());
     EXPECT_EQ(ComboTexts(hwnd, List::kCategoryComboId), (std::vector<CString>{all, empty, _T("Relax")}));
@@ -56,27 +55,27 @@ TEST_F(SelectReviewScreens, CategoriesDifferingInCaseShareOneEntryAndFilterTheLi
   });
 
   // One screen for a script step: type 1 is listed too, one row at a time.
-  Dlg single(nullptr, false, 0, false);
-  Run(single, Dlg::IDD, [&](HWND hwnd) {
+  CSelectReviewScreens single(nullptr, false, 0, false);
+  Run(single, CSelectReviewScreens::IDD, [&](HWND hwnd) {
     EXPECT_EQ(Files(hwnd).size(), 4u);
     EXPECT_NE(::GetWindowLongPtr(::GetDlgItem(hwnd, List::kListId), GWL_STYLE) & LVS_SINGLESEL, 0);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kHeaderId), Text(876));
-    EXPECT_FALSE(Visible(hwnd, Dlg::kBackId));
+    EXPECT_EQ(ItemText(hwnd, CSelectReviewScreens::kHeaderId), Text(876));
+    EXPECT_FALSE(Visible(hwnd, CSelectReviewScreens::kBackId));
   });
 }
 
 TEST_F(SelectReviewScreens, AnUnreadableScreenIsReportedAndTheRestListed) {
   MakeScreen({"a.scr", _T("Alpha")});
   sessiontest::WriteFile(ScreenFolder() / "bad.scr", std::string(100, 'x'));
-  Dlg dialog(nullptr, true, 2, true);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) { EXPECT_EQ(Files(hwnd), std::vector<CString>{_T("a.scr")}); });
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) { EXPECT_EQ(Files(hwnd), std::vector<CString>{_T("a.scr")}); });
   ASSERT_EQ(boxes.size(), 2u);  // the category fill reports it as outdated, the list names it
   EXPECT_EQ(boxes[1], Text(189) + u"bad.scr");
 }
 
 TEST_F(SelectReviewScreens, WithoutScreensTheComboIsEmptyAndDisabled) {
-  Dlg dialog(nullptr, true, 2, true);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
     EXPECT_EQ(ComboOf(hwnd, List::kCategoryComboId).GetCount(), 0);
     EXPECT_FALSE(Enabled(hwnd, List::kCategoryComboId));
     EXPECT_EQ(ListOf(hwnd, List::kListId).GetItemCount(), 0);
@@ -90,8 +89,8 @@ TEST_F(SelectReviewScreens, SortingByColumnsInTheUserLocaleAndFlippingOnASecondC
   MakeScreen({"1.scr", _T("nube"), _T("B")}, 45002.0);
   MakeScreen({"2.scr", _T("Ñandú"), _T("a")}, 45001.0);
   MakeScreen({"3.scr", _T("árbol"), _T("C")}, 45003.0);
-  Dlg dialog(nullptr, true, 2, true);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
     // Spanish order: á with a, ñ after n.
     EXPECT_EQ(Files(hwnd), (std::vector<CString>{_T("3.scr"), _T("1.scr"), _T("2.scr")}));
     ClickColumn(hwnd, List::kListId, 0);  // the fill sorted it ascending
@@ -113,8 +112,8 @@ TEST_F(SelectReviewScreens, InformationDocumentsAreFoundInOrderAndOpenedThroughT
   sessiontest::WriteFile(ScreenFolder() / "A.pdf", "pdf");
   sessiontest::WriteFile(ScreenFolder() / "B.html", "<html/>");
   const RecordingOpener opener;
-  Dlg dialog(nullptr, true, 2, true);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
     EXPECT_FALSE(Enabled(hwnd, List::kInformationId));
     SelectFiles(hwnd, List::kListId, {_T("B.scr")});
     EXPECT_TRUE(Enabled(hwnd, List::kInformationId));
@@ -134,8 +133,8 @@ TEST_F(SelectReviewScreens, AnOpenerThatCannotStartIsReportedWithTheDocumentKind
   MakeScreen({"B.scr", _T("B")});
   sessiontest::WriteFile(ScreenFolder() / "B.htm", "<html/>");
   ::setenv("AURELON_DESKTOP_OPENER", "/nonexistent/opener", 1);
-  Dlg dialog(nullptr, true, 2, true);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
     SelectFiles(hwnd, List::kListId, {_T("B.scr")});
     Click(hwnd, List::kInformationId);
   });
@@ -151,9 +150,9 @@ TEST_F(SelectReviewScreens, OpenDisplayStartStoresTheGivenOrderAndSkipsScreensNo
   MakeScreen({"b.scr", _T("Beta")});
   MakeScreen({"c.scr", _T("Gamma")});
   CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
-  Dlg dialog(nullptr, true, 0, true);
+  CSelectReviewScreens dialog(nullptr, true, 0, true);
   dialog.m_strScreens = {_T("c.scr"), _T("gone.scr"), _T("A.SCR"), _T("a.scr"), _T("")};
-  ASSERT_EQ(Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  ASSERT_EQ(Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
               EXPECT_EQ(ListOf(hwnd, List::kListId).GetSelectedCount(), 2u);  // case counts
               Click(hwnd, IDOK);
             }),
@@ -177,8 +176,8 @@ TEST_F(SelectReviewScreens, OpenDisplayStartStoresTheGivenOrderAndSkipsScreensNo
 
 TEST_F(SelectReviewScreens, CountsOfSelectedScreensOutsideOneToFiveKeepTheDialogOpen) {
   for (const char* file : {"1.scr", "2.scr", "3.scr", "4.scr", "5.scr", "6.scr"}) MakeScreen({file, _T("S")});
-  Dlg dialog(nullptr, true, 2, true);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
     Click(hwnd, IDOK);
     SelectFiles(hwnd, List::kListId, {_T("1.scr"), _T("2.scr"), _T("3.scr"), _T("4.scr"), _T("5.scr"), _T("6.scr")});
     Click(hwnd, IDOK);
@@ -205,9 +204,9 @@ TEST_F(SelectReviewScreens, TheRecordedStimulusScreenRules) {
       {{_T("T.scr")}, Text(319) + named},
   };
   for (const Case& c : cases) {
-    Dlg dialog(nullptr, true, 1, true);
+    CSelectReviewScreens dialog(nullptr, true, 1, true);
     dialog.m_strSessionStimulusScreen = _T("s.scr");  // compared without regard to case
-    const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+    const INT_PTR result = Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
       SelectFiles(hwnd, List::kListId, c.chosen);
       Click(hwnd, IDOK);
     });
@@ -225,11 +224,11 @@ TEST_F(SelectReviewScreens, SavingIntoAScriptSessionWritesTheReviewColumnsAndThe
   Program().m_strCurrentScriptFile = _T("calm.prt");
   const fs::path session = sessiontest::DataRoot() / "Clients" / "3" / "Sess0007" / "Settings.dat";
   ASSERT_TRUE(WriteSessionFileTrailer(CopyTemplate("Settings.emp", session), false, true));
-  Dlg dialog(nullptr, true, 2, false);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(ItemText(hwnd, Dlg::kBackId), Text(2247));
+  CSelectReviewScreens dialog(nullptr, true, 2, false);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(ItemText(hwnd, CSelectReviewScreens::kBackId), Text(2247));
     SelectFiles(hwnd, List::kListId, {_T("b.scr"), _T("a.scr")});
-    Click(hwnd, Dlg::kBackId);
+    Click(hwnd, CSelectReviewScreens::kBackId);
     EXPECT_TRUE(dialog.ContinueModal());
   });
   EXPECT_TRUE(boxes.empty()) << CString(boxes.front().c_str());
@@ -255,8 +254,8 @@ TEST_F(SelectReviewScreens, ThumbnailsShowEachScreensPictureOrTheStandardOne) {
   ASSERT_TRUE(WritePicture(ScreenFolder() / "a.jpg", kScreenThumbnailWidth, kScreenThumbnailHeight, 0xD02020));
   ASSERT_TRUE(WritePicture(ScreenFolder() / "c.jpg", 716, 134, 0x2040D0));  // half the slot's height once fitted
   GlobalOptions.PictureView = 1;
-  Dlg dialog(nullptr, true, 2, true);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
     EXPECT_EQ(::IsDlgButtonChecked(hwnd, List::kPictureListId), UINT(BST_CHECKED));
     CListCtrl& list = ListOf(hwnd, List::kListId);
     ASSERT_EQ(list.GetItemCount(), 3);

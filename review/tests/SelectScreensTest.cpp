@@ -14,7 +14,6 @@
 namespace {
 
 using namespace reviewtest;
-using Dlg = CSelectScreens;
 using List = CScreenPreviewList;
 namespace fs = std::filesystem;
 
@@ -78,7 +77,7 @@ class SelectScreens : public ReviewDialogTest {
     row.Update();
   }
   static CString All(int number) { return CString(Text(number).insert(0, u" ").c_str()); }
-  static std::vector<CString> Sets(HWND dialog) { return Column(dialog, Dlg::kSetListId, 1); }
+  static std::vector<CString> Sets(HWND dialog) { return Column(dialog, CSelectScreens::kSetListId, 1); }
   static std::vector<CString> Screens(HWND dialog) { return Column(dialog, List::kListId, 1); }
   static std::vector<CString> SelectedScreens(HWND dialog) {
     std::vector<CString> names;
@@ -93,14 +92,14 @@ class SelectScreens : public ReviewDialogTest {
 
 TEST_F(SelectScreens, TheSavedChoiceIsFollowedAndOkStoresItInItsOrder) {
   SaveChoice(_T("adult.chs"), {_T("y.scr"), _T("x.scr")});
-  Dlg dialog(nullptr, 0);
-  ASSERT_EQ(Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-              EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSuiteId), CString(_T("Neuro")));
-              EXPECT_EQ(ComboTexts(hwnd, Dlg::kSuiteId),
+  CSelectScreens dialog(nullptr, 0);
+  ASSERT_EQ(Run(dialog, CSelectScreens::IDD, [&](HWND hwnd) {
+              EXPECT_EQ(SelectedComboText(hwnd, CSelectScreens::kSuiteId), CString(_T("Neuro")));
+              EXPECT_EQ(ComboTexts(hwnd, CSelectScreens::kSuiteId),
                         (std::vector<CString>{All(956), _T("Neuro"), All(966)}));  // in the order met
-              EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSetCategoryId), CString(_T("EEG")));
+              EXPECT_EQ(SelectedComboText(hwnd, CSelectScreens::kSetCategoryId), CString(_T("EEG")));
               EXPECT_EQ(Sets(hwnd), std::vector<CString>{_T("adult.chs")});
-              EXPECT_EQ(ListOf(hwnd, Dlg::kSetListId).GetNextItem(-1, LVNI_SELECTED), 0);
+              EXPECT_EQ(ListOf(hwnd, CSelectScreens::kSetListId).GetNextItem(-1, LVNI_SELECTED), 0);
               // Saved screens of two categories show all categories.
               EXPECT_EQ(SelectedComboText(hwnd, List::kCategoryComboId), All(1403));
               EXPECT_EQ(SelectedScreens(hwnd), (std::vector<CString>{_T("x.scr"), _T("y.scr")}));
@@ -121,12 +120,12 @@ TEST_F(SelectScreens, TheSavedChoiceIsFollowedAndOkStoresItInItsOrder) {
 
 TEST_F(SelectScreens, ASavedSetThatIsGoneLeavesEverythingOfferedAndNothingCurrent) {
   SaveChoice(_T("gone.chs"), {_T("x.scr")});
-  Dlg dialog(nullptr, 0);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSuiteId), All(956));
-    EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSetCategoryId), All(1403));
+  CSelectScreens dialog(nullptr, 0);
+  Run(dialog, CSelectScreens::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(SelectedComboText(hwnd, CSelectScreens::kSuiteId), All(956));
+    EXPECT_EQ(SelectedComboText(hwnd, CSelectScreens::kSetCategoryId), All(1403));
     EXPECT_EQ(Sets(hwnd), (std::vector<CString>{_T("adult.chs"), _T("child.chs"), _T("plain.chs")}));
-    EXPECT_EQ(ListOf(hwnd, Dlg::kSetListId).GetSelectedCount(), 0u);
+    EXPECT_EQ(ListOf(hwnd, CSelectScreens::kSetListId).GetSelectedCount(), 0u);
     EXPECT_TRUE(Screens(hwnd).empty());
   });
   EXPECT_EQ(boxes, std::vector<std::u16string>{Text(189) + u"gone.chs"});
@@ -134,19 +133,19 @@ TEST_F(SelectScreens, ASavedSetThatIsGoneLeavesEverythingOfferedAndNothingCurren
 
 TEST_F(SelectScreens, WithoutSavedScreensOnlyTheFiltersFollowTheSavedSet) {
   SaveChoice(_T("child.chs"), {});
-  Dlg dialog(nullptr, 0);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-    EXPECT_EQ(SelectedComboText(hwnd, Dlg::kSetCategoryId), CString(_T("HRV")));
+  CSelectScreens dialog(nullptr, 0);
+  Run(dialog, CSelectScreens::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(SelectedComboText(hwnd, CSelectScreens::kSetCategoryId), CString(_T("HRV")));
     EXPECT_EQ(Sets(hwnd), std::vector<CString>{_T("child.chs")});
-    EXPECT_EQ(ListOf(hwnd, Dlg::kSetListId).GetSelectedCount(), 0u);
+    EXPECT_EQ(ListOf(hwnd, CSelectScreens::kSetListId).GetSelectedCount(), 0u);
     EXPECT_TRUE(Screens(hwnd).empty());
     // Picking the set (as a click does) lists its screens once the timer fires.
-    SelectOnlyRow(hwnd, Dlg::kSetListId, 0);
-    ::SendMessage(hwnd, WM_TIMER, Dlg::kApplyTimer, 0);
+    SelectOnlyRow(hwnd, CSelectScreens::kSetListId, 0);
+    ::SendMessage(hwnd, WM_TIMER, CSelectScreens::kApplyTimer, 0);
     EXPECT_EQ(Screens(hwnd), std::vector<CString>{_T("k.scr")});
     EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("child.chs")));
     // Another suite offers its first set at once.
-    PickComboEntry(hwnd, Dlg::kSuiteId, All(966));
+    PickComboEntry(hwnd, CSelectScreens::kSuiteId, All(966));
     EXPECT_EQ(Sets(hwnd), std::vector<CString>{_T("plain.chs")});
     EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("plain.chs")));
     EXPECT_TRUE(Screens(hwnd).empty());
@@ -159,8 +158,8 @@ TEST_F(SelectScreens, NeedsOfMixedMoviesAndVideoAndTheFavouritesRun) {
                          {_T("INSERT INTO Movie (CameraFlag) VALUES (FALSE)"), _T("INSERT INTO Video (ControlID) VALUES (1)")}});
   SaveChoice(_T("adult.chs"), {_T("cam.scr"), _T("film.scr")});
   GlobalOptions.Show_OpenGL_Version_Message = 0;
-  Dlg dialog(nullptr, 0);
-  ASSERT_EQ(Run(dialog, Dlg::IDD, [](HWND hwnd) { Click(hwnd, IDOK); }), IDOK);
+  CSelectScreens dialog(nullptr, 0);
+  ASSERT_EQ(Run(dialog, CSelectScreens::IDD, [](HWND hwnd) { Click(hwnd, IDOK); }), IDOK);
   EXPECT_EQ(dialog.m_needs.movieCount, 2);
   EXPECT_TRUE(dialog.m_needs.video);
   EXPECT_FALSE(dialog.m_needs.stimulus);
@@ -174,8 +173,8 @@ TEST_F(SelectScreens, NeedsOfMixedMoviesAndVideoAndTheFavouritesRun) {
   }, true);
   fs::create_directories(sessiontest::DataRoot() / "Presets");  // where the check compares it with the template
   g_bSessionStartPending = false;
-  Dlg favourite(nullptr, 1);
-  ASSERT_EQ(Run(favourite, Dlg::IDD, [](HWND hwnd) {
+  CSelectScreens favourite(nullptr, 1);
+  ASSERT_EQ(Run(favourite, CSelectScreens::IDD, [](HWND hwnd) {
               EXPECT_EQ(SelectedScreens(hwnd), std::vector<CString>{_T("k.scr")});
               Click(hwnd, IDOK);
             }),
@@ -191,8 +190,8 @@ TEST_F(SelectScreens, RenderWithTheScreensPictures) {
                            kScreenThumbnailHeight, 0x20A040));
   SaveChoice(_T("adult.chs"), {_T("x.scr"), _T("y.scr")});  // two categories: all are listed
   GlobalOptions.PictureView = 1;
-  Dlg dialog(nullptr, 0);
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  CSelectScreens dialog(nullptr, 0);
+  Run(dialog, CSelectScreens::IDD, [&](HWND hwnd) {
     Render(hwnd, "SelectScreens.png");
     CListCtrl& list = ListOf(hwnd, List::kListId);
     ASSERT_EQ(list.GetItemCount(), 2);  // Xray (its picture), Yoga (the standard one)
