@@ -90,6 +90,7 @@ const win32::DisplayHooks kHooks{
     [](UINT format) { return Host::Instance().Clipboard().Offers(format); },
     [](UINT format) { return Host::Instance().Clipboard().Fetch(format); },
     RunPopupMenu,
+    RunMenuBar,
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {

@@ -7,6 +7,7 @@
 #include "ClipboardImage.h"
 #include "KeyMap.h"
 #include "MessageBoxWindow.h"
+#include "PopupMenuWindow.h"
 #include "gdi/Gdi.h"
 #include "gdi/Icons.h"
 #include "gdi/WindowDc.h"
@@ -99,6 +100,10 @@ Placement ReadPlacement(HWND top) {
   placement.dialogNumber = win32::DialogTemplateNumber(top);
   placement.icon = win32::WindowIcon(top);
   placement.iconPicture = IconPicture(placement.icon);
+  // The first menu of a cascade holds the pointer for all of it, so that a
+  // press anywhere else reaches the menu and cancels it; not a submenu, as
+  // X lets a grab go with its window.
+  placement.grabsPointer = placement.className == kPopupMenuClass && ClassNameOf(placement.owner) != kPopupMenuClass;
   return placement;
 }
 
@@ -109,6 +114,7 @@ ScreenWindow::~ScreenWindow() {
 }
 
 void ScreenWindow::Close() {
+  GrabPointer(false);
   if (inputMethod_) g_object_unref(inputMethod_);
   if (window_) gtk_widget_destroy(window_);
   inputMethod_ = nullptr;
@@ -190,14 +196,26 @@ void ScreenWindow::Apply(const Placement& placement, GtkWindow* owner) {
   gtk_window_move(GTK_WINDOW(window_), r.left, r.top);
   shownRect_ = r;
   if (!placement.visible) {
+    GrabPointer(false);
     gtk_widget_hide(window_);
     shown_ = active_ = false;
     return;
   }
   if (!shown_) gtk_widget_show_all(window_);
   shown_ = true;
+  GrabPointer(placement.grabsPointer);
   if (placement.active && !active_) gtk_window_present(GTK_WINDOW(window_));
   active_ = placement.active;
+}
+
+void ScreenWindow::GrabPointer(bool grab) {
+  if (grab == grabbed_ || !window_) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+  grabbed_ = false;
+  if (!grab) return gdk_seat_ungrab(seat);
+  // Our own windows still get what happens over them (owner events).
+  grabbed_ = gdk_seat_grab(seat, gtk_widget_get_window(window_), GDK_SEAT_CAPABILITY_POINTER, TRUE, nullptr, nullptr,
+                           nullptr, nullptr) == GDK_GRAB_SUCCESS;
 }
 
 void ScreenWindow::ShowIcon(const Placement& placement) {

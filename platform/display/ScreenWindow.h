@@ -31,6 +31,9 @@ struct Placement {
   // The window's icon, and its picture as a packed DIB (empty for none).
   HICON icon = nullptr;
   std::vector<BYTE> iconPicture;
+  // The window holds the pointer while it shows: every press, also on
+  // other programs' windows, comes to it.
+  bool grabsPointer = false;
 };
 
 Placement ReadPlacement(HWND top);
@@ -64,6 +67,7 @@ class ScreenWindow {
   void Create(const Placement& placement, GtkWindow* owner);
   void ShowIcon(const Placement& placement);
   void Connect();
+  void GrabPointer(bool grab);
   void Paint(cairo_t* cr);
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -90,6 +94,7 @@ class ScreenWindow {
   HICON shownIcon_ = nullptr;
   bool shown_ = false;
   bool active_ = false;
+  bool grabbed_ = false;
 };
 
 }  // namespace display

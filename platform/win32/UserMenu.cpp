@@ -463,6 +463,21 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   return TRUE;
 }
 
+namespace win32 {
+
+void TrackMenuBar(HWND hwnd, const POINT* at) {
+  HMENU bar = GetMenu(hwnd);
+  const DisplayHooks* display = InstalledDisplayHooks();
+  if (!bar || !display || !display->menuBar || ModalResponderSet() || GetMenuItemCount(bar) <= 0) return;
+  SendMessage(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+  SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+  const UINT command = display->menuBar(hwnd, bar, at);
+  SendMessage(hwnd, WM_EXITMENULOOP, FALSE, 0);
+  if (command && IsEnabledCommand(bar, command)) PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+}  // namespace win32
+
 HACCEL CreateAcceleratorTable(LPACCEL entries, int count) {
   if (!entries || count <= 0) return nullptr;
   std::lock_guard lock(UserLock());

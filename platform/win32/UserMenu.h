@@ -84,6 +84,12 @@ struct MenuResourceItem {
   std::vector<MenuResourceItem> popup;
 };
 
+// Opens a top-level window's menu bar for the user at the item under `at`
+// (screen coordinates; null: from the keyboard), with WM_ENTERMENULOOP and
+// WM_INITMENU; what the user picks is posted as WM_COMMAND. Only a display
+// host shows a menu bar: headless this does nothing.
+void TrackMenuBar(HWND hwnd, const POINT* at);
+
 void RegisterMenuResource(LPCTSTR name, std::vector<MenuResourceItem> items);
 void RegisterAcceleratorResource(LPCTSTR name, std::vector<ACCEL> entries);
 
