@@ -19,6 +19,7 @@ namespace display {
 // What the screen shows of a top-level window, read from the window system.
 struct Placement {
   bool visible = false;
+  bool minimized = false;
   bool active = false;
   RECT rect{};
   DWORD style = 0;
@@ -77,6 +78,7 @@ class ScreenWindow {
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void OnCommit(GtkIMContext*, const char* text, gpointer self);
 
   const HWND hwnd_;
@@ -95,6 +97,8 @@ class ScreenWindow {
   bool shown_ = false;
   bool active_ = false;
   bool grabbed_ = false;
+  // Iconified on the X display (by the window manager, or another client).
+  bool iconified_ = false;
 };
 
 }  // namespace display

@@ -86,6 +86,10 @@ enum class DeviceEvent {
   Close,
   // The display gave the window the keyboard focus.
   Activate,
+  // The user minimised the window, or brought a minimised one back
+  // (through the window manager).
+  Minimize,
+  Restore,
 };
 
 // One event of the mouse or the keyboard, as the device reported it.
