@@ -312,8 +312,8 @@ UINT RunPopupMenu(HMENU menu, UINT flags, POINT at, HWND owner) {
   return state.command;
 }
 
-UINT RunMenuBar(HWND owner, HMENU bar, const POINT* at) {
-  int item = at ? gdi::MenuBarItemAt(owner, *at) : 0;
+UINT RunMenuBar(HWND owner, HMENU bar, const POINT* at, int item) {
+  if (at) item = gdi::MenuBarItemAt(owner, *at);
   bool byKeyboard = !at;
   while (item >= 0 && !tracking) {
     // An item of the bar itself is a command.

@@ -15,10 +15,10 @@ inline constexpr const char16_t* kPopupMenuClass = u"AurelonPopupMenu";
 // when Escape, Alt or a click outside cancels it.
 UINT RunPopupMenu(HMENU menu, UINT flags, POINT at, HWND owner);
 
-// Opens the menu bar of `owner` at the item under `at` (null: the first
-// one, from the keyboard) and answers the command the user picks, 0 for
+// Opens the menu bar of `owner` at the item under `at` (null: at position
+// `item`, from the keyboard) and answers the command the user picks, 0 for
 // none. The arrow keys and the pointer move along the bar, to the
 // neighbouring drop-downs.
-UINT RunMenuBar(HWND owner, HMENU bar, const POINT* at);
+UINT RunMenuBar(HWND owner, HMENU bar, const POINT* at, int item);
 
 }  // namespace display

@@ -59,10 +59,11 @@ struct DisplayHooks {
   // modally meanwhile).
   UINT (*popupMenu)(HMENU menu, UINT flags, POINT at, HWND owner);
   // The menu bar of `owner` opened for the user at the item under `at`
-  // (screen coordinates; null: from the keyboard, at its first item): the
-  // item's drop-down shown under it, the user free to move along the bar;
-  // answers the picked item's command, 0 for none (as popupMenu).
-  UINT (*menuBar)(HWND owner, HMENU bar, const POINT* at);
+  // (screen coordinates; null: from the keyboard, at the item at position
+  // `item`): the item's drop-down shown under it, the user free to move
+  // along the bar; answers the picked item's command, 0 for none (as
+  // popupMenu).
+  UINT (*menuBar)(HWND owner, HMENU bar, const POINT* at, int item);
 };
 
 // Installs the table (kept by address), or removes it with null.

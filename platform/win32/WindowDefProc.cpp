@@ -210,8 +210,12 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
       ShowWindow(hwnd, SW_RESTORE);
       break;
     case SC_KEYMENU:
+      // Alt+Space opens the window menu, Alt+letter the bar's item marked
+      // with the letter, F10 or Alt alone the bar.
       if (lParam == ' ') TrackSystemMenu(hwnd);
-      if (lParam == 0) TrackMenuBar(hwnd, nullptr);
+      else if (lParam == 0) TrackMenuBar(hwnd, nullptr);
+      else if (const int item = MnemonicItem(GetMenu(hwnd), static_cast<char16_t>(lParam)); item >= 0)
+        TrackMenuBar(hwnd, nullptr, item);
       break;
     case SC_MOUSEMENU: {
       const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -264,8 +268,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SystemKeyUp(hwnd, wParam);
       return 0;
     case WM_SYSCHAR:
-      // Alt+Space opens the window menu of the top-level window.
-      if (wParam == ' ') SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+      // Alt with a key opens a menu of the top-level window.
+      SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_SETCURSOR:
       return SetCursorDefault(hwnd, wParam, lParam);

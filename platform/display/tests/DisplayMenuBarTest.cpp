@@ -156,7 +156,8 @@ TEST_F(DisplayMenuBar, KeysOpenTheBarASubmenuAndMoveAlongTheBar) {
     const char* keys;
     UINT command;
   };
-  // F10 or Alt alone opens File with its first item highlighted; Right on
+  // F10 or Alt alone opens File with its first item highlighted (Alt+O
+  // Options); Right on
   // Recent opens its submenu, Left closes it again; Right on an item
   // without one moves to Options, whose first item Return picks.
   const Case cases[] = {
@@ -164,6 +165,7 @@ TEST_F(DisplayMenuBar, KeysOpenTheBarASubmenuAndMoveAlongTheBar) {
       {"submenu closed again", "F10 Down Right Left Up Return", kOpen},
       {"along the bar", "alt Right Return", kPreferences},
       {"round the bar", "F10 Left Return", kPreferences},
+      {"marked letter", "alt+o Return", kPreferences},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
