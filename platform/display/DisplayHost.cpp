@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <map>
@@ -90,6 +91,7 @@ const win32::DisplayHooks kHooks{
     [](UINT format) { return Host::Instance().Clipboard().Offers(format); },
     [](UINT format) { return Host::Instance().Clipboard().Fetch(format); },
     RunPopupMenu,
+    RunMenuBar,
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {
@@ -135,6 +137,11 @@ std::string Host::Start() {
   win32::InstallDisplayHooks(&kHooks);
   ShowExistingWindows();
   win32::OfferClipboard();
+  // A program may end with the host still running: the GTK thread must be
+  // stopped (and its windows taken off the screen) before the process's
+  // statics go, which an exit handler registered now comes before.
+  static const bool stopsAtExit = (std::atexit([] { Instance().Stop(); }), true);
+  (void)stopsAtExit;
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include "ClipboardImage.h"
 #include "KeyMap.h"
 #include "MessageBoxWindow.h"
+#include "PopupMenuWindow.h"
 #include "gdi/Gdi.h"
 #include "gdi/Icons.h"
 #include "gdi/WindowDc.h"
@@ -45,11 +46,17 @@ UINT MouseKeys(guint state) {
   return keys;
 }
 
-win32::DeviceInput MouseInput(HWND top, win32::DeviceEvent event, double xRoot, double yRoot, guint state) {
+// An event that arrives at a top-level window now.
+win32::DeviceInput InputAt(HWND top, win32::DeviceEvent event) {
   win32::DeviceInput input;
   input.event = event;
   input.top = top;
   input.time = GetTickCount();
+  return input;
+}
+
+win32::DeviceInput MouseInput(HWND top, win32::DeviceEvent event, double xRoot, double yRoot, guint state) {
+  win32::DeviceInput input = InputAt(top, event);
   input.screen = POINT{static_cast<LONG>(xRoot), static_cast<LONG>(yRoot)};
   input.keys = MouseKeys(state);
   return input;
@@ -83,12 +90,23 @@ std::vector<BYTE> IconPicture(HICON icon) {
   return dib;
 }
 
+// An event of the whole window, which the window's thread turns into its
+// messages.
+void PostWindowEvent(HWND top, win32::DeviceEvent event) { win32::PostDeviceInput(InputAt(top, event)); }
+
+// Whether a window manager runs that keeps minimised windows as icons.
+bool ManagerIconifies() {
+  return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                             gdk_atom_intern_static_string("_NET_WM_STATE_HIDDEN"));
+}
+
 }  // namespace
 
 Placement ReadPlacement(HWND top) {
   Placement placement;
   const DWORD style = static_cast<DWORD>(GetWindowLongPtr(top, GWL_STYLE));
-  placement.visible = (style & WS_VISIBLE) && !IsIconic(top);
+  placement.visible = (style & WS_VISIBLE) != 0;
+  placement.minimized = IsIconic(top) != FALSE;
   placement.active = GetForegroundWindow() == top;
   GetWindowRect(top, &placement.rect);
   placement.style = style;
@@ -99,6 +117,10 @@ Placement ReadPlacement(HWND top) {
   placement.dialogNumber = win32::DialogTemplateNumber(top);
   placement.icon = win32::WindowIcon(top);
   placement.iconPicture = IconPicture(placement.icon);
+  // The first menu of a cascade holds the pointer for all of it, so that a
+  // press anywhere else reaches the menu and cancels it; not a submenu, as
+  // X lets a grab go with its window.
+  placement.grabsPointer = placement.className == kPopupMenuClass && ClassNameOf(placement.owner) != kPopupMenuClass;
   return placement;
 }
 
@@ -109,6 +131,7 @@ ScreenWindow::~ScreenWindow() {
 }
 
 void ScreenWindow::Close() {
+  GrabPointer(false);
   if (inputMethod_) g_object_unref(inputMethod_);
   if (window_) gtk_widget_destroy(window_);
   inputMethod_ = nullptr;
@@ -174,6 +197,7 @@ void ScreenWindow::Connect() {
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocus), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocus), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(inputMethod_, "commit", G_CALLBACK(OnCommit), this);
 }
 
@@ -189,15 +213,33 @@ void ScreenWindow::Apply(const Placement& placement, GtkWindow* owner) {
   }
   gtk_window_move(GTK_WINDOW(window_), r.left, r.top);
   shownRect_ = r;
-  if (!placement.visible) {
+  // A minimised window goes to the window manager's icons; with no window
+  // manager to keep it there, off the screen (unless some other client
+  // took it off already).
+  const bool offScreen = !placement.visible || (placement.minimized && !iconified_ && !ManagerIconifies());
+  if (offScreen) {
+    GrabPointer(false);
     gtk_widget_hide(window_);
     shown_ = active_ = false;
     return;
   }
   if (!shown_) gtk_widget_show_all(window_);
   shown_ = true;
+  if (placement.minimized && !iconified_) gtk_window_iconify(GTK_WINDOW(window_));
+  if (!placement.minimized && iconified_) gtk_window_deiconify(GTK_WINDOW(window_));
+  GrabPointer(placement.grabsPointer);
   if (placement.active && !active_) gtk_window_present(GTK_WINDOW(window_));
   active_ = placement.active;
+}
+
+void ScreenWindow::GrabPointer(bool grab) {
+  if (grab == grabbed_ || !window_) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+  grabbed_ = false;
+  if (!grab) return gdk_seat_ungrab(seat);
+  // Our own windows still get what happens over them (owner events).
+  grabbed_ = gdk_seat_grab(seat, gtk_widget_get_window(window_), GDK_SEAT_CAPABILITY_POINTER, TRUE, nullptr, nullptr,
+                           nullptr, nullptr) == GDK_GRAB_SUCCESS;
 }
 
 void ScreenWindow::ShowIcon(const Placement& placement) {
@@ -299,10 +341,7 @@ gboolean ScreenWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
   VirtualKey key = VirtualKeyOf(UnshiftedKeyval(event));
   if (!key.code) key = VirtualKeyOf(event->keyval);
   if (!key.code && press && self->committed_.empty()) return TRUE;  // a dead key, or one we cannot name
-  win32::DeviceInput input;
-  input.event = press ? win32::DeviceEvent::KeyDown : win32::DeviceEvent::KeyUp;
-  input.top = self->hwnd_;
-  input.time = GetTickCount();
+  win32::DeviceInput input = InputAt(self->hwnd_, press ? win32::DeviceEvent::KeyDown : win32::DeviceEvent::KeyUp);
   input.virtualKey = key.code ? key.code : VK_PACKET;
   // X key codes are the PC scan codes moved up by 8.
   input.scanCode = static_cast<WORD>(event->hardware_keycode >= 8 ? event->hardware_keycode - 8 : 0);
@@ -316,11 +355,7 @@ gboolean ScreenWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
 gboolean ScreenWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   // The window decides: the close box and Alt+F4 of a window manager become
   // SC_CLOSE, and GTK never destroys the window itself.
-  win32::DeviceInput input;
-  input.event = win32::DeviceEvent::Close;
-  input.top = static_cast<ScreenWindow*>(self)->hwnd_;
-  input.time = GetTickCount();
-  win32::PostDeviceInput(std::move(input));
+  PostWindowEvent(static_cast<ScreenWindow*>(self)->hwnd_, win32::DeviceEvent::Close);
   return TRUE;
 }
 
@@ -331,11 +366,15 @@ gboolean ScreenWindow::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer data) 
     return FALSE;
   }
   gtk_im_context_focus_in(self->inputMethod_);
-  win32::DeviceInput input;
-  input.event = win32::DeviceEvent::Activate;
-  input.top = self->hwnd_;
-  input.time = GetTickCount();
-  win32::PostDeviceInput(std::move(input));
+  PostWindowEvent(self->hwnd_, win32::DeviceEvent::Activate);
+  return FALSE;
+}
+
+gboolean ScreenWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
+  auto* self = static_cast<ScreenWindow*>(data);
+  self->iconified_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  PostWindowEvent(self->hwnd_, self->iconified_ ? win32::DeviceEvent::Minimize : win32::DeviceEvent::Restore);
   return FALSE;
 }
 

@@ -19,6 +19,7 @@ namespace display {
 // What the screen shows of a top-level window, read from the window system.
 struct Placement {
   bool visible = false;
+  bool minimized = false;
   bool active = false;
   RECT rect{};
   DWORD style = 0;
@@ -31,6 +32,9 @@ struct Placement {
   // The window's icon, and its picture as a packed DIB (empty for none).
   HICON icon = nullptr;
   std::vector<BYTE> iconPicture;
+  // The window holds the pointer while it shows: every press, also on
+  // other programs' windows, comes to it.
+  bool grabsPointer = false;
 };
 
 Placement ReadPlacement(HWND top);
@@ -64,6 +68,7 @@ class ScreenWindow {
   void Create(const Placement& placement, GtkWindow* owner);
   void ShowIcon(const Placement& placement);
   void Connect();
+  void GrabPointer(bool grab);
   void Paint(cairo_t* cr);
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -73,6 +78,7 @@ class ScreenWindow {
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void OnCommit(GtkIMContext*, const char* text, gpointer self);
 
   const HWND hwnd_;
@@ -90,6 +96,9 @@ class ScreenWindow {
   HICON shownIcon_ = nullptr;
   bool shown_ = false;
   bool active_ = false;
+  bool grabbed_ = false;
+  // Iconified on the X display (by the window manager, or another client).
+  bool iconified_ = false;
 };
 
 }  // namespace display

@@ -120,6 +120,13 @@ int PopupMenuItemAt(HMENU menu, POINT point) {
   return -1;
 }
 
+int PopupMenuItemTop(HMENU menu, int position) {
+  int top = kFrame;
+  const auto items = ItemsOf(menu);
+  for (size_t i = 0; i < items.size() && static_cast<int>(i) < position; ++i) top += items[i].Height();
+  return top;
+}
+
 HBITMAP RenderPopupMenuToBitmap(HMENU menu, int highlighted) {
   if (!IsMenu(menu)) return nullptr;
   const SIZE size = MeasurePopupMenu(menu);

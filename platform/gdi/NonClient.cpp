@@ -1,6 +1,7 @@
 #include "gdi/NonClient.h"
 
 #include <string>
+#include <vector>
 
 #include "gdi/ControlPaint.h"
 #include "win32/Ctl.h"
@@ -21,22 +22,63 @@ void DrawCloseBox(HDC hdc, const RECT& caption) {
   }
 }
 
-void DrawMenuBar(HMENU menu, HDC hdc, RECT& r) {
-  RECT bar{r.left, r.top, r.right, r.top + GetSystemMetrics(SM_CYMENU)};
-  FillSys(hdc, bar, COLOR_MENU);
-  HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+// The items of a menu bar laid out left to right from the bar's left end,
+// each as wide as its text, 12 pixels apart.
+std::vector<RECT> LayOutMenuBar(HMENU menu, HDC hdc, const RECT& bar) {
+  std::vector<RECT> items;
   int x = bar.left + 6;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     TCHAR text[128];
     const int length = GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
     RECT item{x, bar.top, bar.right, bar.bottom};
     DrawText(hdc, text, length, &item, DT_SINGLELINE | DT_CALCRECT);
+    item.top = bar.top;
     item.bottom = bar.bottom;
-    DrawLabel(hdc, std::u16string_view(text, length), item, DT_SINGLELINE | DT_VCENTER, GetSysColor(COLOR_MENUTEXT));
+    items.push_back(item);
     x = item.right + 12;
+  }
+  return items;
+}
+
+void DrawMenuBar(HMENU menu, HDC hdc, RECT& r) {
+  RECT bar{r.left, r.top, r.right, r.top + GetSystemMetrics(SM_CYMENU)};
+  FillSys(hdc, bar, COLOR_MENU);
+  HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+  const std::vector<RECT> items = LayOutMenuBar(menu, hdc, bar);
+  for (size_t i = 0; i < items.size(); ++i) {
+    TCHAR text[128];
+    const int length = GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+    DrawLabel(hdc, std::u16string_view(text, length), items[i], DT_SINGLELINE | DT_VCENTER, GetSysColor(COLOR_MENUTEXT));
   }
   SelectObject(hdc, old);
   r.top = bar.bottom;
+}
+
+// The width of the frame ring a window's styles give it.
+int FrameRingWidth(DWORD style, DWORD exStyle) {
+  if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  return (style & WS_BORDER) ? 1 : 0;
+}
+
+// The items of a window's menu bar in screen coordinates (none without a
+// menu bar).
+std::vector<RECT> MenuBarItems(HWND hwnd) {
+  const DWORD style = StyleOf(hwnd);
+  HMENU menu = (style & WS_CHILD) ? nullptr : GetMenu(hwnd);
+  if (!menu) return {};
+  RECT bar{};
+  GetWindowRect(hwnd, &bar);
+  const int frame = FrameRingWidth(style, static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE)));
+  InflateRect(&bar, -frame, -frame);
+  if ((style & WS_CAPTION) == WS_CAPTION) bar.top += GetSystemMetrics(SM_CYCAPTION);
+  bar.bottom = bar.top + GetSystemMetrics(SM_CYMENU);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+  std::vector<RECT> items = LayOutMenuBar(menu, hdc, bar);
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  return items;
 }
 
 // The window's own scroll bars, between its edges and its client area (a
@@ -59,6 +101,19 @@ void DrawWindowScrollBars(HWND hwnd, HDC hdc, const RECT& r, DWORD style) {
 }
 
 }  // namespace
+
+RECT MenuBarItemRect(HWND hwnd, int position) {
+  const std::vector<RECT> items = MenuBarItems(hwnd);
+  if (position < 0 || position >= static_cast<int>(items.size())) return RECT{};
+  return items[static_cast<size_t>(position)];
+}
+
+int MenuBarItemAt(HWND hwnd, POINT screen) {
+  const std::vector<RECT> items = MenuBarItems(hwnd);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (PtInRect(&items[i], screen)) return static_cast<int>(i);
+  return -1;
+}
 
 void DrawFrameRing(HDC hdc, RECT& r, int width) {
   DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
@@ -95,11 +150,10 @@ void DrawNonClient(HWND hwnd, HDC hdc, POINT at, const RECT& clip) {
   const int saved = SaveDC(hdc);
   SetViewportOrgEx(hdc, at.x, at.y, nullptr);
   IntersectClipRect(hdc, clip.left - at.x, clip.top - at.y, clip.right - at.x, clip.bottom - at.y);
-  if (style & WS_THICKFRAME) {
-    DrawFrameRing(hdc, r, GetSystemMetrics(SM_CXFRAME));
-  } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
-    DrawFrameRing(hdc, r, GetSystemMetrics(SM_CXDLGFRAME));
-  } else if (style & WS_BORDER) {
+  const int frame = FrameRingWidth(style, exStyle);
+  if (frame > 1) {
+    DrawFrameRing(hdc, r, frame);
+  } else if (frame == 1) {
     Outline(hdc, r, GetSysColor(COLOR_WINDOWFRAME));
     InflateRect(&r, -1, -1);
   }

@@ -58,6 +58,12 @@ struct DisplayHooks {
   // command, 0 for none (called on the tracking thread, which it runs
   // modally meanwhile).
   UINT (*popupMenu)(HMENU menu, UINT flags, POINT at, HWND owner);
+  // The menu bar of `owner` opened for the user at the item under `at`
+  // (screen coordinates; null: from the keyboard, at the item at position
+  // `item`): the item's drop-down shown under it, the user free to move
+  // along the bar; answers the picked item's command, 0 for none (as
+  // popupMenu).
+  UINT (*menuBar)(HWND owner, HMENU bar, const POINT* at, int item);
 };
 
 // Installs the table (kept by address), or removes it with null.
@@ -81,6 +87,10 @@ enum class DeviceEvent {
   Close,
   // The display gave the window the keyboard focus.
   Activate,
+  // The user minimised the window, or brought a minimised one back
+  // (through the window manager).
+  Minimize,
+  Restore,
 };
 
 // One event of the mouse or the keyboard, as the device reported it.

@@ -200,6 +200,14 @@ std::optional<MSG> CookClose(const DeviceInput& input) {
   return MSG{input.top, WM_SYSCOMMAND, SC_CLOSE, 0, input.time, {}};
 }
 
+// The window learns of the user's minimising as a system command, once:
+// the display also reports the change the program made itself.
+std::optional<MSG> CookMinimize(const DeviceInput& input) {
+  const bool minimize = input.event == DeviceEvent::Minimize;
+  if ((IsIconic(input.top) != FALSE) == minimize) return std::nullopt;
+  return MSG{input.top, WM_SYSCOMMAND, static_cast<WPARAM>(minimize ? SC_MINIMIZE : SC_RESTORE), 0, input.time, {}};
+}
+
 }  // namespace
 
 std::optional<MSG> CookDeviceInput(const DeviceInput& input) {
@@ -219,6 +227,9 @@ std::optional<MSG> CookDeviceInput(const DeviceInput& input) {
     case DeviceEvent::Activate:
       if (IsWindowEnabled(input.top)) SetActiveWindow(input.top);
       return std::nullopt;
+    case DeviceEvent::Minimize:
+    case DeviceEvent::Restore:
+      return CookMinimize(input);
   }
   return std::nullopt;
 }

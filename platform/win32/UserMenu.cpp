@@ -463,6 +463,33 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   return TRUE;
 }
 
+namespace win32 {
+
+int MnemonicItem(HMENU menu, char16_t key) {
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    TCHAR text[128] = {};
+    const int length = GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+    const std::u16string_view label(text, static_cast<size_t>(std::max(0, length)));
+    const size_t mark = label.find(u'&');
+    if (mark != std::u16string_view::npos && mark + 1 < label.size() && lower(label[mark + 1]) == lower(key)) return i;
+  }
+  return -1;
+}
+
+void TrackMenuBar(HWND hwnd, const POINT* at, int item) {
+  HMENU bar = GetMenu(hwnd);
+  const DisplayHooks* display = InstalledDisplayHooks();
+  if (!bar || !display || !display->menuBar || ModalResponderSet() || GetMenuItemCount(bar) <= 0) return;
+  SendMessage(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+  SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+  const UINT command = display->menuBar(hwnd, bar, at, item);
+  SendMessage(hwnd, WM_EXITMENULOOP, FALSE, 0);
+  if (command && IsEnabledCommand(bar, command)) PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+}  // namespace win32
+
 HACCEL CreateAcceleratorTable(LPACCEL entries, int count) {
   if (!entries || count <= 0) return nullptr;
   std::lock_guard lock(UserLock());

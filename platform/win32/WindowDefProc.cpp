@@ -123,6 +123,7 @@ thread_local HWND closeBoxPressed = nullptr;
 void NonClientButton(HWND hwnd, UINT message, WPARAM hit, LPARAM lParam) {
   if (message == WM_NCLBUTTONDOWN) {
     closeBoxPressed = hit == HTCLOSE ? hwnd : nullptr;
+    if (hit == HTMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
     // The caption moves the window, a sizing border sizes it.
     if (const WPARAM command = MoveSizeCommandFor(static_cast<LRESULT>(hit)))
       SendMessage(hwnd, WM_SYSCOMMAND, command, lParam);
@@ -133,10 +134,23 @@ void NonClientButton(HWND hwnd, UINT message, WPARAM hit, LPARAM lParam) {
   if (close) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
 }
 
-// Alt+F4 closes the top-level window the keys went to.
+// Alt pressed and let go with no other key between opens the menu bar.
+thread_local bool altAlone = false;
+
+// Alt+F4 closes the top-level window the keys went to; F10 opens its menu
+// bar.
 void SystemKey(HWND hwnd, WPARAM key, LPARAM flags) {
   const bool alt = (static_cast<DWORD>(flags) & (1u << 29)) != 0;
+  const bool repeat = (static_cast<DWORD>(flags) & (1u << 30)) != 0;
+  if (key != VK_MENU || !repeat) altAlone = key == VK_MENU;
   if (key == VK_F4 && alt) SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (key == VK_F10) SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+}
+
+void SystemKeyUp(HWND hwnd, WPARAM key) {
+  const bool opens = key == VK_MENU && altAlone;
+  altAlone = false;
+  if (opens) SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
 }
 
 HCURSOR ClassCursor(HWND hwnd) {
@@ -196,8 +210,18 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
       ShowWindow(hwnd, SW_RESTORE);
       break;
     case SC_KEYMENU:
+      // Alt+Space opens the window menu, Alt+letter the bar's item marked
+      // with the letter, F10 or Alt alone the bar.
       if (lParam == ' ') TrackSystemMenu(hwnd);
+      else if (lParam == 0) TrackMenuBar(hwnd, nullptr);
+      else if (const int item = MnemonicItem(GetMenu(hwnd), static_cast<char16_t>(lParam)); item >= 0)
+        TrackMenuBar(hwnd, nullptr, item);
       break;
+    case SC_MOUSEMENU: {
+      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      TrackMenuBar(hwnd, &at);
+      break;
+    }
   }
   return 0;
 }
@@ -240,9 +264,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       SystemKey(hwnd, wParam, lParam);
       return 0;
+    case WM_SYSKEYUP:
+      SystemKeyUp(hwnd, wParam);
+      return 0;
     case WM_SYSCHAR:
-      // Alt+Space opens the window menu of the top-level window.
-      if (wParam == ' ') SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+      // Alt with a key opens a menu of the top-level window.
+      SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_SETCURSOR:
       return SetCursorDefault(hwnd, wParam, lParam);

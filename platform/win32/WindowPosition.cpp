@@ -57,8 +57,10 @@ UINT ApplyPosition(Window& window, const WINDOWPOS& pos) {
     window.rect.bottom = window.rect.top + std::max(pos.cy, 0);
   }
   if (window.rect.left == old.left && window.rect.top == old.top) unchanged |= SWP_NOMOVE;
+  // A changed frame (or size state) changes the client area, whatever the
+  // outer size does.
   if (window.rect.right - window.rect.left == old.right - old.left &&
-      window.rect.bottom - window.rect.top == old.bottom - old.top)
+      window.rect.bottom - window.rect.top == old.bottom - old.top && !(pos.flags & SWP_FRAMECHANGED))
     unchanged |= SWP_NOSIZE;
   if (!(pos.flags & SWP_NOZORDER)) Reorder(window, pos.hwndInsertAfter);
   if (pos.flags & SWP_SHOWWINDOW) window.style |= WS_VISIBLE;
@@ -238,7 +240,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   const bool show = command != SW_HIDE;
   if (show != wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-  if (!resize) flags |= SWP_NOMOVE | SWP_NOSIZE;
+  flags |= resize ? SWP_FRAMECHANGED : SWP_NOMOVE | SWP_NOSIZE;
   const RECT rect = resize.value_or(RECT{});
   SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
   const bool activate = command != SW_HIDE && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&

@@ -1,7 +1,8 @@
 // FindWindow across processes: a second suite process's window is found
 // by class and caption while that process lives, and not after it is
 // killed outright; of two processes starting as one instance together,
-// one wins.
+// one wins; a process ending with its window shown ends cleanly and leaves
+// no entry.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ TEST(DisplayFindWindow, OfTwoStartsTogetherOneRunsAndTheOtherFindsIt) {
   std::vector<std::string> said{one.Line(), two.Line()};
   std::sort(said.begin(), said.end());
   EXPECT_EQ(said, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(DisplayFindWindow, AProcessEndingWithTheHostRunningEndsCleanlyAndLeavesNoWindow) {
+  PeerProcess peer({"leave", "Left running"});
+  EXPECT_EQ(peer.Ended(), 0);
+  EXPECT_EQ(FindWindow(u"FocuslinePeer", u"Left running"), nullptr);
 }
 
 }  // namespace

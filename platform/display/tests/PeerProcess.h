@@ -45,6 +45,13 @@ class PeerProcess {
     return line;
   }
   bool Ready() { return Line() == "ready"; }
+  // How the peer ended: its exit status, or minus the signal that ended it.
+  int Ended() {
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
   void Kill() {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);

@@ -7,7 +7,8 @@
 //   paste           writes the clipboard's text (line ends as \r and \n)
 //                   and ends;
 //   single CAPTION  starts as one instance: ends saying "second" when it
-//                   finds the window, else shows it and says "first".
+//                   finds the window, else shows it and says "first";
+//   leave CAPTION   shows a window and ends with the host still running.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     ShowWindowCalled(argument);
     std::puts("first");
   }
-  if (command == "window") ShowWindowCalled(argument);
+  if (command == "window" || command == "leave") ShowWindowCalled(argument);
+  if (command == "leave") return 0;
   if (command == "copy") Put(CF_UNICODETEXT, win32::GlobalText(argument));
   if (command == "echo-picture") Put(CF_DIB, CopyOfClipboard(CF_DIB));
   std::puts("ready");
