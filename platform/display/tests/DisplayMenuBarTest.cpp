@@ -16,7 +16,7 @@ using displaytest::PumpUntil;
 using testx::Xdo;
 
 constexpr UINT kOpen = 401, kExit = 402, kFirstRecent = 411, kSecondRecent = 412, kPreferences = 501;
-constexpr int kRow = 19;  // the height of an item row; the frame is 3 wide
+using displaytest::kMenuRow;
 
 HMENU MainMenu() {
   HMENU recent = CreatePopupMenu();
@@ -68,7 +68,7 @@ std::string PointOf(HWND menu, POINT at) {
   return std::to_string(r.left + at.x) + " " + std::to_string(r.top + at.y);
 }
 
-POINT RowCentre(int row, int separatorsAbove = 0) { return POINT{30, 3 + row * kRow + separatorsAbove * 9 + kRow / 2}; }
+POINT RowCentre(int row, int separatorsAbove = 0) { return POINT{30, 3 + row * kMenuRow + separatorsAbove * 9 + kMenuRow / 2}; }
 
 class DisplayMenuBar : public testing::Test {
  protected:

@@ -12,7 +12,7 @@ using displaytest::PumpUntil;
 using testx::Xdo;
 
 constexpr UINT kStart = 301, kStop = 302, kMark = 303, kExport = 304;
-constexpr int kRow = 19;  // the height of an item row; the frame is 3 wide
+using displaytest::kMenuRow;
 
 HMENU SessionMenu() {
   HMENU menu = CreatePopupMenu();
@@ -99,7 +99,7 @@ std::string MenuPoint(HWND menu, POINT at) {
 TEST_F(DisplayPopupMenu, ClickOnTheSecondItemReturnsItsCommand) {
   std::atomic<bool> highlighted{false};
   HWND shown = nullptr;
-  const POINT second{20, 3 + kRow + kRow / 2};
+  const POINT second{20, 3 + kMenuRow + kMenuRow / 2};
   const BOOL answer = Track(TPM_RETURNCMD, [&](HWND menu) {
     shown = menu;
     Xdo("mousemove " + MenuPoint(menu, second));
@@ -132,7 +132,7 @@ TEST_F(DisplayPopupMenu, ArrowKeysPassSeparatorsAndEnterPicksWithACommandMessage
 }
 
 TEST_F(DisplayPopupMenu, ClickOnADisabledItemPicksNothing) {
-  const POINT mark{20, 3 + 2 * kRow + 9 + kRow / 2};
+  const POINT mark{20, 3 + 2 * kMenuRow + 9 + kMenuRow / 2};
   const BOOL answer = Track(TPM_RETURNCMD, [&](HWND menu) {
     Xdo("mousemove " + MenuPoint(menu, mark) + " click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

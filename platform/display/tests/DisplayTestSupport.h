@@ -19,6 +19,9 @@
 
 namespace displaytest {
 
+// The height of a popup menu's item row; its frame is 3 wide.
+constexpr int kMenuRow = 19;
+
 // Starts Xvfb and the host before the first test, stops both after the
 // last. A missing Xvfb fails the tests: they never skip.
 class DisplayEnvironment : public testing::Environment {
