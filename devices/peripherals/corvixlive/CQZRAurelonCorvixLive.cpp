@@ -388,7 +388,14 @@ HRESULT CQZRAurelonCorvixLive::get_HardwareVersion(LONG* version) {
 
 HRESULT CQZRAurelonCorvixLive::get_SensorID(LONG channel, LONG* id) {
   if (const HRESULT hr = CheckChannel(channel, id); FAILED(hr)) return hr;
-  return SessionValue(QZR_TID_BY_CH_SENSID, static_cast<uint32_t>(channel), id);
+  // The session's table knows which inputs carry a sensor id tuple; the others
+  // report the unconnected id.
+  try {
+    *id = m_session.GetSensorID(channel);
+  } catch (const CQZRAPI_Exception&) {
+    return E_UNEXPECTED;
+  }
+  return S_OK;
 }
 
 HRESULT CQZRAurelonCorvixLive::get_PhysicalChannelOffset(LONG channel, DOUBLE* offset) {

@@ -11,6 +11,7 @@
 #include "com/Activation.h"
 #include "com/ComPtr.h"
 #include "com/ErrorInfo.h"
+#include "devices/live/CQZRAurelonCorvixProtocolDevice.h"
 #include "devices/peripherals/IQZRAurelonCorvixLive.h"
 #include "devices/peripherals/QZCmd.h"
 #include "devices/simulators/EmgTrainerSim.h"
@@ -126,8 +127,11 @@ TEST_F(CorvixLiveControl, ReadsTheTablesFromTheDescriptionBlock) {
   EXPECT_EQ(value, 5);
   ASSERT_EQ(trainer->get_FirmwareVersion(&value), S_OK);
   EXPECT_EQ(value, 0x0102);
-  ASSERT_EQ(trainer->get_SensorID(1, &value), S_OK);
-  EXPECT_EQ(value, 9);
+  const LONG sensors[] = {7, 1, 9, 1};
+  for (LONG input = 0; input < 4; ++input) {
+    ASSERT_EQ(trainer->get_SensorID(input, &value), S_OK);
+    EXPECT_EQ(value, sensors[input]) << input;
+  }
 
   struct Calibration {
     LONG channel;
@@ -207,6 +211,24 @@ TEST_F(CorvixLiveControl, RefusesDescriptionsItCannotUse) {
     EXPECT_EQ(trainer->get_PhysicalChannelCount(&count), static_cast<HRESULT>(0x800400DE)) << c.what;
     server.reset();
   }
+}
+
+// The live encoder control's trainer link creates this object by class id
+// and opens "HID:" connections through it.
+TEST_F(CorvixLiveControl, TheEnginesTrainerLinkOpensThroughIt) {
+  auto model = Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()));
+  CQZRAurelonCorvixProtocolDevice link;
+  ASSERT_EQ(link.InitializeDriver(), 0);
+  ASSERT_TRUE(link.Open(u"HID:0"));
+  EXPECT_EQ(std::u16string(link.GetSerialString()), u"AB12-34?");
+  EXPECT_EQ(link.GetChannelGain(2), 0.5);
+  EXPECT_EQ(link.GetChannelOffset(0), 2060.0);
+  EXPECT_EQ(link.GetStatusWord(), 4120u);
+  ASSERT_TRUE(link.Start());
+  EXPECT_TRUE(model->Streaming());
+  EXPECT_TRUE(link.Stop());
+  EXPECT_TRUE(link.Close());
+  EXPECT_FALSE(LibraryHoldsDevice0());
 }
 
 }  // namespace
