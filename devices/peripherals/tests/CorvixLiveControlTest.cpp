@@ -182,6 +182,16 @@ TEST_F(CorvixLiveControl, StreamsWholePacketsWithoutWaiting) {
   EXPECT_EQ(trainer->StopDataStream(), S_OK);
 }
 
+TEST_F(CorvixLiveControl, StartingGivesUpOnATrainerThatKeepsStreaming) {
+  Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()));
+  ASSERT_EQ(trainer->OpenConnection(0), S_OK) << TakeErrorText();
+  // The acquisition is already running behind the object's back, so the
+  // purge before the start never finds the trainer quiet.
+  ASSERT_EQ(tkcmd_stream_run(0, 1), 0);
+  EXPECT_EQ(trainer->StartDataStream(), static_cast<HRESULT>(0x800400E5));
+  EXPECT_EQ(TakeErrorText(), "Purging device buffer timed out.");
+}
+
 // What the object cannot hold or use is refused at open, and the trainer is
 // released again so that the next attempt finds it free.
 TEST_F(CorvixLiveControl, RefusesDescriptionsItCannotUse) {
