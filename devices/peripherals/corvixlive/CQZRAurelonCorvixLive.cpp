@@ -119,17 +119,14 @@ HRESULT CQZRAurelonCorvixLive::InvalidBuffer() const {
 // ---- Opening and closing ------------------------------------------------------
 
 HRESULT CQZRAurelonCorvixLive::OpenConnection(LONG port) {
-  ++m_openAttempts;
   tkcmd_set_HidD_SetNumInputBuffers(64);
   if (const int32_t status = tkcmdset_init(port, kProductName, nullptr); status != 0) {
-    --m_openAttempts;
     return LibraryFailure(status);
   }
   m_port = port;
   m_opened = true;
   HRESULT hr = SwitchStreamOn(port);
   if (SUCCEEDED(hr)) hr = ReadDescription();
-  --m_openAttempts;
   // A trainer that failed half-way is closed again, so that the caller's next
   // attempt starts from a released device.
   if (FAILED(hr)) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 
 #include "com/DispatchImpl.h"
@@ -94,7 +93,7 @@ class CQZRAurelonCorvixLive final
   HRESULT ParseDescription(uint32_t size);
   HRESULT ReadCalibration();
   void MarkClosed();
-  // Runs `read` on the power state: source, millivolts, charging state.
+  // Hands `take` the power state: source, millivolts, charging state.
   template <class Take>
   HRESULT WithPowerState(Take&& take);
   // Reads a required tuple value of the session, E_UNEXPECTED when absent.
@@ -102,7 +101,6 @@ class CQZRAurelonCorvixLive final
   HRESULT CheckChannel(LONG channel, const void* result) const;
 
   LONG m_port = -1;
-  std::atomic<int> m_openAttempts{0};
   bool m_opened = false, m_streamEnabled = false, m_streamRunning = false;
   LONG m_physicalCount = -1, m_tableLength = -1;
   LONG m_sensorMask = 0;
