@@ -128,9 +128,12 @@ void EmgTrainerSim::Output(const uint8_t* report, size_t size, std::vector<Repor
     case 0x25: return block(eeprom_, 2, true, false);
     case 0x26: return block(picFlash_, 2, false, false);
     case 0x27: return block(picFlash_, 2, true, false);
+    // The stream output is switched on (0x29) and the acquisition run (0x2A)
+    // apart; packets flow while both are on.
     case 0x29:
     case 0x2A:
-      streaming_ = left > 0 && p[0] != 0;
+      (command == 0x29 ? outputOn_ : running_) = left > 0 && p[0] != 0;
+      streaming_ = outputOn_ && running_;
       nextPacket_ = std::chrono::steady_clock::now();
       return Answer(command, out, false, inputs);
     case 0x2B: {
@@ -143,7 +146,8 @@ void EmgTrainerSim::Output(const uint8_t* report, size_t size, std::vector<Repor
     case 0x38: {
       const uint32_t variable = needs(2) ? Big(p, 2) : 0;
       const bool address = command == 0x37;
-      if (variable == 10) PutBig(out, address ? 0x100 : config_.blockAddress, 4);
+      // Variable 10 names the description block: its address is the block's.
+      if (variable == 10) PutBig(out, config_.blockAddress, 4);
       else if (variable == 11) PutBig(out, address ? 0x104 : static_cast<uint32_t>(config_.descriptionBlock.size()), 4);
       else return Fail(command, -310, inputs);
       return Answer(command, out, false, inputs);

@@ -73,7 +73,7 @@ class EmgTrainerSim final : public HidModel {
 
   EmgTrainerConfig config_;
   std::vector<uint8_t> ram_, flash_, eeprom_, picFlash_;
-  bool streaming_ = false;
+  bool outputOn_ = false, running_ = false, streaming_ = false;
   uint8_t sequence_ = 0;
   uint32_t packets_ = 0;
   uint32_t commands_ = 0;

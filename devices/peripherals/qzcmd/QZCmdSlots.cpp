@@ -148,7 +148,13 @@ int32_t Exchange(int32_t index, uint8_t* command, uint8_t* response, int timeout
   if (const int32_t status = WriteOutput(slot, command, timeoutMs)) return status;
   if (!PumpMessages()) return TKTIME_ABORT_ERR;
   const uint8_t expected = response[0];
-  if (const int32_t status = ReadInput(slot, response, timeoutMs)) return status;
+  // Stream packets that arrive while the answer is awaited are passed over,
+  // as the flush before the command dropped those queued before it.
+  int32_t status = 0;
+  do {
+    status = ReadInput(slot, response, timeoutMs);
+  } while (status == 0 && response[0] != expected && response[0] == slot.entries[kStream].id);
+  if (status != 0) return status;
   if (response[0] != expected) return TKCMDSET_UNEXPECTED_RESPONSE_ERR;
   if (response[1] == 0) return static_cast<int16_t>(response[2] << 8 | response[3]);
   if (response[1] != command[1]) return TKCMDSET_INVALID_RESPONSE_ERR;

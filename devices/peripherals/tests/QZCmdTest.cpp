@@ -169,6 +169,7 @@ TEST_F(QZCmd, StreamCountsGapsAndErrorPackets) {
   auto trainer = OpenOne();
   Change([](sim::EmgTrainerSim& sim) { sim.faults.lostSequences = {3, 4}; });
   ASSERT_EQ(tkcmdset_set_stream(0, 1), 0);
+  ASSERT_EQ(tkcmd_stream_run(0, 1), 0);
   std::vector<uint8_t> samples(64 * 8);
   uint32_t delivered = 0;
   ASSERT_EQ(tkcmdset_read_stream_ex(0, samples.data(), 3, &delivered, 1000), 0);

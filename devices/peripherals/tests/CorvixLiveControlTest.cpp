@@ -1,0 +1,244 @@
+// The EMG trainer's live object, created by class id from its server library,
+// on a simulated trainer that the command set library finds on its socket.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "com/Activation.h"
+#include "com/ComPtr.h"
+#include "com/ErrorInfo.h"
+#include "devices/live/CQZRAurelonCorvixProtocolDevice.h"
+#include "devices/peripherals/IQZRAurelonCorvixLive.h"
+#include "devices/peripherals/QZCmd.h"
+#include "devices/simulators/EmgTrainerSim.h"
+#include "devices/simulators/SessionCardBuilder.h"
+#include "win32/Utf.h"
+
+namespace {
+
+// The typical recorded session's tuples with the trainer's calibration of its
+// four inputs: input 0 has gain 1.0 and offset 2048 + 12, input 2 gain 0.5.
+sim::TupleBlock CorvixCalibratedTuples(uint32_t gainOfInput0 = 65536) {
+  sim::TupleBlock tuples = sim::TypicalSession(0).tuples;
+  const uint32_t gains[] = {gainOfInput0, 65536, 131072, 65536};
+  for (uint32_t gain : gains) tuples.Add<uint32_t>(QZR_TID_DW_CH_CORVIX_CAL_GAIN, gain);
+  for (uint16_t offset : {12, 0, 20, 0}) tuples.Add<uint16_t>(QZR_TID_WO_CH_CORVIX_CAL_OFFSET, offset);
+  for (int i = 0; i < 4; ++i) tuples.Add<uint32_t>(QZR_TID_DW_CH_CORVIX_IDEAL_GAIN, 65536);
+  for (int i = 0; i < 4; ++i) tuples.Add<uint16_t>(QZR_TID_WO_CH_CORVIX_IDEAL_OFFSET, 2048);
+  return tuples;
+}
+
+// The block in the trainer's memory: a 30-byte header with the tuple count
+// at byte 20 and the tuple block's size at byte 24, then the tuples.
+std::vector<uint8_t> CorvixDescriptionBlock(const sim::TupleBlock& tuples) {
+  std::vector<uint8_t> block(30, 0);
+  const uint32_t count = tuples.Count();
+  const auto size = static_cast<uint32_t>(tuples.Bytes().size());
+  std::memcpy(&block[20], &count, 4);
+  std::memcpy(&block[24], &size, 4);
+  block.insert(block.end(), tuples.Bytes().begin(), tuples.Bytes().end());
+  return block;
+}
+
+class CorvixLiveControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    com::RegisterServerLibrary(CLSID_QZRAurelonCorvixLive, win32::FromUtf8(AURELON_CORVIXLIVE_LIBRARY).c_str());
+    ASSERT_EQ(CoCreateInstance(CLSID_QZRAurelonCorvixLive, nullptr, CLSCTX_ALL, IID_IQZRAurelonCorvixLive,
+                               reinterpret_cast<void**>(&trainer)),
+              S_OK);
+  }
+  void TearDown() override {
+    trainer.Release();
+    com::RegisterServerLibrary(CLSID_QZRAurelonCorvixLive, nullptr);
+  }
+  std::shared_ptr<sim::EmgTrainerSim> Serve(const std::vector<uint8_t>& block) {
+    sim::EmgTrainerConfig config;
+    config.product = u"Veltrane Aurelon Device";
+    config.descriptionBlock = block;
+    auto model = std::make_shared<sim::EmgTrainerSim>(config);
+    const std::string socket = (dir.path() / "trainer").string();
+    server = std::make_unique<sim::HidSimulatorServer>(socket, model);
+    environment.Set("AURELON_HID_DEVICES", socket);
+    return model;
+  }
+  static std::string TakeErrorText() {
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || !info) return {};
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    std::string text = win32::ToUtf8(description ? description : u"");
+    SysFreeString(description);
+    info->Release();
+    return text;
+  }
+  // Whether the command set library still holds device 0 open.
+  static bool LibraryHoldsDevice0() {
+    uint32_t status = 0;
+    return tkcmdset_status(0, &status) != TKUSB_NO_PORT_INIT_ERR;
+  }
+
+  TempDir dir;
+  ScopedEnvironment environment;
+  std::unique_ptr<sim::HidSimulatorServer> server;
+  CComPtr<IQZRAurelonCorvixLive> trainer;
+};
+
+TEST_F(CorvixLiveControl, NeedsAnOpenTrainer) {
+  FLOAT volts = 0;
+  EXPECT_EQ(trainer->get_SupplyVoltage(&volts), static_cast<HRESULT>(0x800400DE));
+  EXPECT_EQ(TakeErrorText(), "Device not opened.");
+  LONG copied = 0;
+  BYTE buffer[16];
+  EXPECT_EQ(trainer->ReadDataStreamBytes(buffer, sizeof buffer, &copied), static_cast<HRESULT>(0x800400DE));
+  EXPECT_EQ(trainer->StartDataStream(), static_cast<HRESULT>(0x800400DE));
+  EXPECT_EQ(trainer->Close(), S_OK);
+}
+
+TEST_F(CorvixLiveControl, OpeningWithoutATrainerFailsWithTheLibrarysText) {
+  environment.Set("AURELON_HID_DEVICES", (dir.path() / "nobody").string());
+  EXPECT_EQ(trainer->OpenConnection(0), static_cast<HRESULT>(0x800400DD));
+  char expected[256] = {};
+  tkcmdset_get_error_text(TKCMDSET_DEVICE_NOT_FOUND_ERR, expected, sizeof expected);
+  EXPECT_EQ(TakeErrorText(), expected);
+  LONG count = 0;
+  EXPECT_EQ(trainer->get_PhysicalChannelCount(&count), static_cast<HRESULT>(0x800400DE));
+}
+
+TEST_F(CorvixLiveControl, ReadsTheTablesFromTheDescriptionBlock) {
+  Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()));
+  ASSERT_EQ(trainer->OpenConnection(0), S_OK) << TakeErrorText();
+  LONG value = 0;
+  ASSERT_EQ(trainer->get_PhysicalChannelCount(&value), S_OK);
+  EXPECT_EQ(value, 4);
+  ASSERT_EQ(trainer->get_RecordedChannelCount(&value), S_OK);
+  EXPECT_EQ(value, 3);
+  const LONG physical[] = {0, 2, -1};
+  for (LONG active = 0; active < 3; ++active) {
+    ASSERT_EQ(trainer->get_PhysicalChannelIndex(active, &value), S_OK);
+    EXPECT_EQ(value, physical[active]) << active;
+  }
+  EXPECT_EQ(trainer->get_PhysicalChannelIndex(3, &value), E_INVALIDARG);
+  ASSERT_EQ(trainer->get_SensorConnectedBitmask(&value), S_OK);
+  EXPECT_EQ(value, 5);
+  ASSERT_EQ(trainer->get_FirmwareVersion(&value), S_OK);
+  EXPECT_EQ(value, 0x0102);
+  const LONG sensors[] = {7, 1, 9, 1};
+  for (LONG input = 0; input < 4; ++input) {
+    ASSERT_EQ(trainer->get_SensorID(input, &value), S_OK);
+    EXPECT_EQ(value, sensors[input]) << input;
+  }
+
+  struct Calibration {
+    LONG channel;
+    double gain, offset;
+  };
+  for (const Calibration& c : {Calibration{0, 1.0, 2060.0}, Calibration{2, 0.5, 2068.0}}) {
+    double gain = 0, offset = 0;
+    ASSERT_EQ(trainer->get_PhysicalChannelGain(c.channel, &gain), S_OK);
+    ASSERT_EQ(trainer->get_PhysicalChannelOffset(c.channel, &offset), S_OK);
+    EXPECT_EQ(gain, c.gain) << c.channel;
+    EXPECT_EQ(offset, c.offset) << c.channel;
+  }
+  double gain = 0;
+  EXPECT_EQ(trainer->get_PhysicalChannelGain(4, &gain), E_INVALIDARG);
+  EXPECT_EQ(trainer->get_PhysicalChannelGain(-1, &gain), E_INVALIDARG);
+
+  BSTR serial = nullptr;
+  ASSERT_EQ(trainer->get_SerialNumber(&serial), S_OK);
+  EXPECT_EQ(std::u16string(serial), u"AB12-34?");
+  SysFreeString(serial);
+  FLOAT volts = 0;
+  ASSERT_EQ(trainer->get_SupplyVoltage(&volts), S_OK);
+  EXPECT_FLOAT_EQ(volts, 4.12f);
+
+  EXPECT_EQ(trainer->Close(), S_OK);
+  EXPECT_FALSE(LibraryHoldsDevice0());
+}
+
+TEST_F(CorvixLiveControl, StreamsWholePacketsWithoutWaiting) {
+  auto model = Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()));
+  ASSERT_EQ(trainer->OpenConnection(0), S_OK) << TakeErrorText();
+  std::vector<BYTE> buffer(1024);
+  LONG copied = -1;
+  EXPECT_EQ(trainer->ReadDataStreamBytes(buffer.data(), 1024, &copied), S_OK);
+  EXPECT_EQ(copied, 0);
+  ASSERT_EQ(trainer->StartDataStream(), S_OK);
+  const uint32_t commands = model->CommandsSeen();
+  EXPECT_EQ(trainer->StartDataStream(), S_OK);
+  EXPECT_EQ(model->CommandsSeen(), commands);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  ASSERT_EQ(trainer->ReadDataStreamBytes(buffer.data(), 1024, &copied), S_OK);
+  // At most two packets fit 1024 bytes; each carries 64 sample bytes.
+  EXPECT_GT(copied, 0);
+  EXPECT_LE(copied, 128);
+  EXPECT_EQ(trainer->ReadDataStreamBytes(nullptr, 1024, &copied), static_cast<HRESULT>(0x800400E0));
+  EXPECT_EQ(trainer->ReadDataStreamBytes(buffer.data(), 1024, nullptr), E_POINTER);
+  EXPECT_EQ(trainer->StopDataStream(), S_OK);
+}
+
+TEST_F(CorvixLiveControl, StartingGivesUpOnATrainerThatKeepsStreaming) {
+  Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()));
+  ASSERT_EQ(trainer->OpenConnection(0), S_OK) << TakeErrorText();
+  // The acquisition is already running behind the object's back, so the
+  // purge before the start never finds the trainer quiet.
+  ASSERT_EQ(tkcmd_stream_run(0, 1), 0);
+  EXPECT_EQ(trainer->StartDataStream(), static_cast<HRESULT>(0x800400E5));
+  EXPECT_EQ(TakeErrorText(), "Purging device buffer timed out.");
+}
+
+// What the object cannot hold or use is refused at open, and the trainer is
+// released again so that the next attempt finds it free.
+TEST_F(CorvixLiveControl, RefusesDescriptionsItCannotUse) {
+  std::vector<uint8_t> oversized = CorvixDescriptionBlock(CorvixCalibratedTuples());
+  oversized.resize(4097);
+  std::vector<uint8_t> truncated = CorvixDescriptionBlock(CorvixCalibratedTuples());
+  const uint32_t tooLarge = 5000;
+  std::memcpy(&truncated[24], &tooLarge, 4);
+  sim::TupleBlock uncalibrated = sim::TypicalSession(0).tuples;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> block;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"zero gain", CorvixDescriptionBlock(CorvixCalibratedTuples(0)), static_cast<HRESULT>(0x800400E0)},
+      {"block over 4096 bytes", oversized, static_cast<HRESULT>(0x800400E0)},
+      {"tuple size past the block", truncated, static_cast<HRESULT>(0x800400E0)},
+      {"no calibration", CorvixDescriptionBlock(uncalibrated), static_cast<HRESULT>(0x800400E4)},
+  };
+  for (const Case& c : cases) {
+    Serve(c.block);
+    EXPECT_EQ(trainer->OpenConnection(0), c.expected) << c.what;
+    TakeErrorText();
+    EXPECT_FALSE(LibraryHoldsDevice0()) << c.what;
+    LONG count = 0;
+    EXPECT_EQ(trainer->get_PhysicalChannelCount(&count), static_cast<HRESULT>(0x800400DE)) << c.what;
+    server.reset();
+  }
+}
+
+// The live encoder control's trainer link creates this object by class id
+// and opens "HID:" connections through it.
+TEST_F(CorvixLiveControl, TheEnginesTrainerLinkOpensThroughIt) {
+  auto model = Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()));
+  CQZRAurelonCorvixProtocolDevice link;
+  ASSERT_EQ(link.InitializeDriver(), 0);
+  ASSERT_TRUE(link.Open(u"HID:0"));
+  EXPECT_EQ(std::u16string(link.GetSerialString()), u"AB12-34?");
+  EXPECT_EQ(link.GetChannelGain(2), 0.5);
+  EXPECT_EQ(link.GetChannelOffset(0), 2060.0);
+  EXPECT_EQ(link.GetStatusWord(), 4120u);
+  ASSERT_TRUE(link.Start());
+  EXPECT_TRUE(model->Streaming());
+  EXPECT_TRUE(link.Stop());
+  EXPECT_TRUE(link.Close());
+  EXPECT_FALSE(LibraryHoldsDevice0());
+}
+
+}  // namespace
