@@ -1,5 +1,7 @@
 #include "datafiles/Algorithm64Channels.h"
 
+#include <algorithm>
+
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
@@ -55,5 +57,23 @@ bool CollectAlgorithm64Channels(const CString& channelSetName, TAlgorithm64Chann
   });
   if (!complete) return false;
   list.nCount = filled;
+  return true;
+}
+
+bool HoldsAlgorithm64Channels(CRecVirtChanSett& settings, const TAlgorithm64ChannelList& list) {
+  for (int i = 0; i < std::min(int(list.nCount), kMaxAlgorithm64Channels); ++i) {
+    CString criteria;
+    criteria.Format(_T("AlgorithmSettings.VChannelNumber = %d"), int(list.nChannel[i]));
+    if (!settings.Find(criteria) || settings.AlgorithmID != 64) return false;
+    const bool same = settings.Type == list.nType[i] && settings.Option == list.nOption[i] &&
+                      settings.Ripple == list.fRipple[i] && settings.Damping == list.fDamping[i] &&
+                      settings.AveragingFactor == list.nAveragingFactor[i] && settings.Order == list.nOrder[i] &&
+                      settings.NumberOfFilterCoefficients == list.nFilterCoefficients[i] &&
+                      settings.LowCutoffFrequency == list.fLowCutoff[i] &&
+                      settings.HighCutoffFrequency == list.fHighCutoff[i] &&
+                      settings.TimePeriod == list.fTimePeriod[i] && settings.Coefficient1 == list.fCoefficient1[i] &&
+                      settings.Coefficient2 == list.fCoefficient2[i];
+    if (!same) return false;
+  }
   return true;
 }

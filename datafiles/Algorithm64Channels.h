@@ -7,6 +7,7 @@
 
 #include "mfc/CString.h"
 
+class CRecVirtChanSett;
 struct HWND__;
 using HWND = HWND__*;
 
@@ -35,3 +36,9 @@ struct TAlgorithm64ChannelList {
 // Channels folder). The list holds the first 100 channels of a set that has
 // more. False after a message, with the count 0.
 bool CollectAlgorithm64Channels(const CString& channelSetName, TAlgorithm64ChannelList& list, HWND owner);
+
+// Whether the open settings query of another channel set (VirtChanSett)
+// holds every channel of the list as an algorithm-64 channel with exactly
+// the same settings (floats compared for equality, as stored). The query's
+// current row moves; a database failure is raised as a CADOException.
+bool HoldsAlgorithm64Channels(CRecVirtChanSett& settings, const TAlgorithm64ChannelList& list);

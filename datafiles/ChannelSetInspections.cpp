@@ -1,5 +1,7 @@
 #include "datafiles/ChannelSetInspections.h"
 
+#include <algorithm>
+
 #include "acquisition/ChannelLabels.h"
 #include "acquisition/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
@@ -263,4 +265,15 @@ int ChannelSetHasBloodPressure(HWND owner) {
   CRecVirtChan channels(&channelSet);
   if (!OpenSetQuery(owner, channels, _T("SELECT * FROM VirtualChannels WHERE AlgorithmID = 95"))) return -1;
   return channels.GetRecordCount() > 0 ? 1 : 0;
+}
+
+bool SensorTypesInterchangeable(int a, int b) {
+  static constexpr int kGroups[][3] = {{3, 12, 15}, {1, 2, -1}, {0, 19, -1}};
+  if (a == b || a < 0 || b < 0) return false;
+  for (const auto& group : kGroups) {
+    const bool hasA = std::find(std::begin(group), std::end(group), a) != std::end(group);
+    const bool hasB = std::find(std::begin(group), std::end(group), b) != std::end(group);
+    if (hasA && hasB) return true;
+  }
+  return false;
 }

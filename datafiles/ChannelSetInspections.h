@@ -45,5 +45,9 @@ BYTE GetEncoderChannelCount(BYTE model);
 // needed-input words, the number of encoders; sets the current encoder
 // protocol. False when the set has not exactly one information row.
 bool LoadChannelSetSensorLayout(HWND owner, int32_t sensorTypes[40], int32_t statusWords[4], int32_t& encoders);
+// Sensor types that stand for one another when a session is reviewed with
+// another channel set or script: the EEG types 3, 12 and 15, the types 1
+// and 2, and the types 0 and 19. A type is not interchangeable with itself.
+bool SensorTypesInterchangeable(int a, int b);
 // 1 when the set has a blood-pressure channel, 0 when not, -1 failed.
 int ChannelSetHasBloodPressure(HWND owner);

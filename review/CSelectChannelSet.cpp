@@ -39,10 +39,6 @@ constexpr int kTextAllCategories = 1403;
 constexpr int kTextNoCategory = 933;
 constexpr int kWearableProtocol = 7;
 
-// Sensor types that stand for one another when a session is reviewed with
-// another channel set.
-constexpr int kInterchangeable[][3] = {{3, 12, 15}, {1, 2, -1}, {0, 19, -1}};
-
 void RegisterTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
@@ -75,15 +71,6 @@ void ForEachChannelSet(Visit visit) {
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) visit(CString(entry.cFileName), folder + entry.cFileName);
   } while (FindNextFile(search, &entry));
   FindClose(search);
-}
-
-bool Interchangeable(int a, int b) {
-  for (const auto& group : kInterchangeable) {
-    const bool hasA = std::find(std::begin(group), std::end(group), a) != std::end(group);
-    const bool hasB = std::find(std::begin(group), std::end(group), b) != std::end(group);
-    if (hasA && hasB) return true;
-  }
-  return false;
 }
 
 CString FileNameOf(const CString& path) { return path.Mid(path.ReverseFind(_T('\\')) + 1); }
@@ -157,33 +144,19 @@ int CSelectChannelSet::EncodersCompared() const { return std::clamp(int(m_nRefer
 bool CSelectChannelSet::SensorFits(int reference, int sensor) const {
   if (sensor == reference || reference == kUnknownSensor) return true;
   if (m_nMode == 1) return reference == kUnknownSavedSensor;
-  return Interchangeable(reference, sensor);
+  return SensorTypesInterchangeable(reference, sensor);
 }
 
 bool CSelectChannelSet::Algorithm64SettingsMatch(CADODatabase& file, const CString& path) {
   CRecVirtChanSett settings(&file);
   try {
     settings.OpenTable(CADORecordset::openTable, true);
-    for (int i = 0; i < std::min(int(m_algorithm64.nCount), kMaxAlgorithm64Channels); ++i) {
-      CString criteria;
-      criteria.Format(_T("AlgorithmSettings.VChannelNumber = %d"), int(m_algorithm64.nChannel[i]));
-      if (!settings.Find(criteria) || settings.AlgorithmID != 64) return false;
-      const TAlgorithm64ChannelList& r = m_algorithm64;
-      const bool same = settings.Type == r.nType[i] && settings.Option == r.nOption[i] &&
-                        settings.Ripple == r.fRipple[i] && settings.Damping == r.fDamping[i] &&
-                        settings.AveragingFactor == r.nAveragingFactor[i] && settings.Order == r.nOrder[i] &&
-                        settings.NumberOfFilterCoefficients == r.nFilterCoefficients[i] &&
-                        settings.LowCutoffFrequency == r.fLowCutoff[i] &&
-                        settings.HighCutoffFrequency == r.fHighCutoff[i] && settings.TimePeriod == r.fTimePeriod[i] &&
-                        settings.Coefficient1 == r.fCoefficient1[i] && settings.Coefficient2 == r.fCoefficient2[i];
-      if (!same) return false;
-    }
+    return HoldsAlgorithm64Channels(settings, m_algorithm64);
   } catch (CADOException* e) {
     e->Delete();
     ReportOutdatedDataFile(m_hWnd, path);
     return false;
   }
-  return true;
 }
 
 bool CSelectChannelSet::SensorsFit(CRecPhysChan& channels, int16_t const statusWords[4]) {

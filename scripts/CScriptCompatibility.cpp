@@ -1,0 +1,183 @@
+#include "scripts/CScriptCompatibility.h"
+
+#include <algorithm>
+
+#include "datafiles/ChannelSetInspections.h"
+#include "datafiles/ContentCopySupport.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileQueries.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
+#include "datafiles/SessionMessages.h"
+#include "datafiles/SessionValues.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScriptRecords.h"
+
+namespace {
+
+constexpr int kTextCannotOpen = 189;
+constexpr int kTextRecordNotFound = 583;
+constexpr int kTextNoSensorLayout = 963;
+
+CString ScriptPath(const CString& name) { return g_strDataRoot + _T("\\Scripts\\") + name; }
+
+int16_t StatusWord(const CRecChannelSetInfo& info, int encoder) {
+  const int16_t words[4] = {info.Encoder1PhysChanStatus, info.Encoder2PhysChanStatus, info.Encoder3PhysChanStatus,
+                            info.Encoder4PhysChanStatus};
+  return words[encoder];
+}
+
+}  // namespace
+
+CScriptCompatibility::CScriptCompatibility(HWND owner) : m_hOwner(owner) {
+  std::fill(std::begin(m_nSensorTypes), std::end(m_nSensorTypes), -1);
+}
+
+CScriptCompatibility::~CScriptCompatibility() = default;
+
+bool CScriptCompatibility::Prepare() {
+  const CString& script = Program().m_strCurrentScriptFile;
+  m_nEncoderProtocol = GetScriptEncoderProtocol(script, m_hOwner);
+  if (!LoadChannelSetSensorLayout(m_hOwner, m_nSensorTypes, m_nStatusWords, m_nEncoders)) {
+    ShowSessionWarning(m_hOwner, kTextNoSensorLayout);
+    return false;
+  }
+  m_nEncoders = std::clamp(int(m_nEncoders), 0, 4);
+  if (!OpenDataFile(m_reference, ScriptPath(script))) {
+    ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, script);
+    return false;
+  }
+  m_protocol = std::make_unique<CRecProtocol>(&m_reference, false);
+  m_activities = std::make_unique<CRecActivity>(&m_reference);
+  m_steps = std::make_unique<CRecStep>(&m_reference);
+  m_prompts = std::make_unique<CRecPrompt>(&m_reference);
+  if (!OpenRecordTables({m_protocol.get(), m_activities.get(), m_steps.get(), m_prompts.get()}, true)) {
+    ReportOutdatedDataFile(m_hOwner, ScriptPath(script));
+    return false;
+  }
+  if (m_protocol->GetRecordCount() == 0 || m_activities->GetRecordCount() == 0 || m_steps->GetRecordCount() == 0) {
+    ShowSessionWarningWithName(m_hOwner, kTextRecordNotFound, script);
+    return false;
+  }
+  m_protocol->MoveFirst();
+  return CollectAlgorithm64Channels(Program().m_strCurrentChannelSetFile, m_algorithm64, m_hOwner);
+}
+
+bool CScriptCompatibility::IsScriptCompatible(const CString& candidate, CString* channelSetDescription) {
+  // The cheap check first: no file is opened for another kind of encoder.
+  if (!m_protocol || GetScriptEncoderProtocol(candidate, m_hOwner) != m_nEncoderProtocol) return false;
+  CADODatabase script;
+  if (!OpenDataFile(script, ScriptPath(candidate))) {
+    ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, candidate);
+    return false;
+  }
+  CRecProtocol protocol(&script, false);
+  if (!CADORecordset::OpenTableChecked(&protocol, true) || protocol.GetRecordCount() != 1) return false;
+  protocol.MoveFirst();
+  // The name comes from the file: it must stay a name in the Channels folder.
+  const CString channelSetName = protocol.ChannelSet;
+  if (!contentcopy::IsPlainName(channelSetName)) return false;
+  CADODatabase channelSet;
+  if (!OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + channelSetName)) {
+    ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, channelSetName);
+    return false;
+  }
+  CRecChannelSetInfo info(&channelSet, false);
+  if (!OpenRecordTables({&info}, true)) {
+    ReportOutdatedDataFile(m_hOwner, ScriptPath(candidate));
+    return false;
+  }
+  if (info.GetRecordCount() != 1) return false;
+  info.MoveFirst();
+  if (channelSetDescription) *channelSetDescription = info.Description;
+  if (!HardwareFits(channelSet, info, ScriptPath(candidate))) return false;
+  if (protocol.NumberOfActivities != m_protocol->NumberOfActivities || protocol.Duration != m_protocol->Duration) {
+    return false;
+  }
+  return StructureFits(script, candidate);
+}
+
+bool CScriptCompatibility::HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info,
+                                        const CString& candidatePath) {
+  if (info.NumberOfEncoders != m_nEncoders || info.ProtocolID != g_nCurrentEncoderProtocol) return false;
+  if (m_algorithm64.nCount > 0) {
+    CRecVirtChanSett settings(&channelSet);
+    try {
+      settings.OpenTable(CADORecordset::openTable, true);
+      if (!HoldsAlgorithm64Channels(settings, m_algorithm64)) return false;
+    } catch (CADOException* e) {
+      e->Delete();
+      ReportOutdatedDataFile(m_hOwner, candidatePath);
+      return false;
+    }
+  }
+  for (int encoder = 0; encoder < m_nEncoders; ++encoder) {
+    if (StatusWord(info, encoder) != m_nStatusWords[encoder]) return false;
+    if (!SensorsFit(channelSet, encoder)) return false;
+  }
+  return true;
+}
+
+bool CScriptCompatibility::SensorsFit(CADODatabase& channelSet, int encoder) {
+  CRecPhysChan channels(&channelSet);
+  if (!CADORecordset::OpenTableChecked(&channels, true)) return false;
+  for (int input = 0; input < 10; ++input) {
+    const int channel = 10 * encoder + input + 1;
+    const int current = m_nSensorTypes[channel - 1];
+    if (current == -1) continue;
+    CString criteria;
+    criteria.Format(_T("PChannelNumber = %d"), channel);
+    // A channel the candidate's set does not describe is not in its way.
+    if (!channels.Find(criteria) || channels.SensorType == current) continue;
+    // Any one channel that does not fit rejects the encoder, whatever
+    // channels follow it.
+    if (current != kAnySensor && !SensorTypesInterchangeable(channels.SensorType, current)) return false;
+  }
+  return true;
+}
+
+bool CScriptCompatibility::StructureFits(CADODatabase& candidate, const CString& candidateName) {
+  CRecActivity activities(&candidate);
+  CRecStep steps(&candidate);
+  CRecPrompt prompts(&candidate);
+  if (!OpenRecordTables({&activities, &steps, &prompts}, true)) {
+    ReportOutdatedDataFile(m_hOwner, candidateName);
+    return false;
+  }
+  // A row without counterpart is told; differing values fail silently.
+  bool missing = false;
+  auto counterpart = [&](CADORecordset& reference, const CString& criteria) {
+    if (reference.Find(criteria)) return true;
+    missing = true;
+    return false;
+  };
+  bool same = true;
+  try {
+    same = ForEachRow(activities, [&] {
+      CString criteria;
+      criteria.Format(_T("ActivityNumber = %d"), int(activities.ActivityNumber));
+      return counterpart(*m_activities, criteria) && activities.Duration == m_activities->Duration &&
+             activities.NumberOfCycles == m_activities->NumberOfCycles &&
+             activities.CycleDuration == m_activities->CycleDuration &&
+             activities.NumberOfSteps == m_activities->NumberOfSteps;
+    }) && ForEachRow(steps, [&] {
+      CString criteria;
+      criteria.Format(_T("ActivityNumber = %d AND StepNumber = %d"), int(steps.ActivityNumber),
+                      int(steps.StepNumber));
+      return counterpart(*m_steps, criteria) && steps.Duration == m_steps->Duration &&
+             steps.ScreenType == m_steps->ScreenType && steps.NumberOfPrompts == m_steps->NumberOfPrompts;
+    }) && ForEachRow(prompts, [&] {
+      CString criteria;
+      criteria.Format(_T("ActivityNumber = %d AND StepNumber = %d AND PromptNumber = %d"),
+                      int(prompts.ActivityNumber), int(prompts.StepNumber), int(prompts.PromptNumber));
+      return counterpart(*m_prompts, criteria) && prompts.Duration == m_prompts->Duration;
+    });
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hOwner, candidateName);
+    return false;
+  }
+  if (missing) ShowSessionWarningWithName(m_hOwner, kTextRecordNotFound, candidateName);
+  return same;
+}

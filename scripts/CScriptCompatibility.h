@@ -1,0 +1,64 @@
+// Whether another script can take the place of the current one for a
+// session that already ran with it: the same encoder protocol and hardware
+// (encoders, status words, fitting sensors), the same protocol-generator
+// (algorithm 64) settings, and the same activities, steps and phases with
+// the same timings. The reference is read once and kept open while the
+// script selection dialog offers candidates.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "datafiles/Algorithm64Channels.h"
+#include "db/CADODatabase.h"
+#include "mfc/CString.h"
+
+struct HWND__;
+using HWND = HWND__*;
+class CRecProtocol;
+class CRecActivity;
+class CRecStep;
+class CRecPrompt;
+class CRecChannelSetInfo;
+
+class CScriptCompatibility {
+ public:
+  // Sensor type of the current channel set that accepts any sensor.
+  static constexpr int kAnySensor = 254;
+
+  explicit CScriptCompatibility(HWND owner);
+  ~CScriptCompatibility();
+  CScriptCompatibility(const CScriptCompatibility&) = delete;
+  CScriptCompatibility& operator=(const CScriptCompatibility&) = delete;
+
+  // Reads the current channel set's sensor layout and algorithm-64 channels
+  // and opens the current script's tables; false after a message (text 963
+  // without sensor layout, 189 for an unopenable script, 583 for an empty
+  // Protocol, Activity or Step table, the outdated-file report).
+  bool Prepare();
+
+  // True when the candidate (a file name in the data root's Scripts folder)
+  // passes every check. The description of the candidate's channel set is
+  // given back once its information row has been read, also when a later
+  // check fails.
+  bool IsScriptCompatible(const CString& candidate, CString* channelSetDescription);
+
+  uint8_t EncoderProtocol() const { return m_nEncoderProtocol; }
+
+ private:
+  bool HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info, const CString& candidatePath);
+  bool SensorsFit(CADODatabase& channelSet, int encoder);
+  bool StructureFits(CADODatabase& candidate, const CString& candidateName);
+
+  HWND m_hOwner;
+  uint8_t m_nEncoderProtocol = 255;
+  int32_t m_nSensorTypes[40];
+  int32_t m_nStatusWords[4] = {};
+  int32_t m_nEncoders = 0;
+  TAlgorithm64ChannelList m_algorithm64{};
+  CADODatabase m_reference;
+  std::unique_ptr<CRecProtocol> m_protocol;
+  std::unique_ptr<CRecActivity> m_activities;
+  std::unique_ptr<CRecStep> m_steps;
+  std::unique_ptr<CRecPrompt> m_prompts;
+};
