@@ -73,7 +73,7 @@ void DeleteStatisticItemList(CStatisticItemList* list) {
   while (!list->IsEmpty()) delete list->RemoveHead();
 }
 
-void FreeStatisticItemLists(TStatisticItemLists& lists) {
+void FreeStatisticItemLists(std::span<CStatisticItemList*> lists) {
   for (CStatisticItemList*& list : lists) {
     DeleteStatisticItemList(list);
     delete list;

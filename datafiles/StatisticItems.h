@@ -2,6 +2,8 @@
 // "Statistics.dat" of the session folder that stores them.
 #pragma once
 
+#include <span>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,4 +55,4 @@ bool LoadStatisticItemsFile(const CString& path, TStatisticItemLists& lists);
 // Deletes the list's items and empties it; the list object is the caller's.
 void DeleteStatisticItemList(CStatisticItemList* list);
 // Deletes every list of the slots, items first, and empties the slots.
-void FreeStatisticItemLists(TStatisticItemLists& lists);
+void FreeStatisticItemLists(std::span<CStatisticItemList*> lists);

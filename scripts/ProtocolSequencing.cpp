@@ -389,8 +389,9 @@ void CProtocol::OnSessionStopped() {
   }
   if (!running_) return;
   RemoveKeyboardHook();
+  // A script that reached its end stays completed; one stopped earlier
+  // never was.
   running_ = false;
-  completed_ = false;
   reloadFeedback_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "acquisition/AcquisitionConstants.h"
 #include "acquisition/SoundErrors.h"
 #include "datafiles/DataFileCheck.h"
 #include "db/CADORecordset.h"
@@ -143,6 +144,8 @@ int CMainFrame::GetComboSelectionData(CComboBox& combo) {
 // review tools) have no entry yet, so the frame greys them.
 BEGIN_MESSAGE_MAP(CMainFrame, CScreen)
 ON_COMMAND(sessionwnd::kCalibration, &CMainFrame::OnCalibration)
+ON_MESSAGE(acq::kMsgReplayEnd, &CMainFrame::OnAcquisitionEnd)
+ON_MESSAGE(sessionwnd::kScriptPhaseEnd, &CMainFrame::OnScriptPhaseEnd)
 ON_COMMAND(sessionwnd::kEncoderTypeVerification, &CMainFrame::OnEncoderTypeVerification)
 ON_COMMAND_RANGE(sessionwnd::kFirstTimeFrame, sessionwnd::kFitToSession, &CMainFrame::OnTimeFrame)
 ON_UPDATE_COMMAND_UI(sessionwnd::kCalibration, &CMainFrame::OnUpdateCalibration)

@@ -4,7 +4,7 @@
 // host operations from the session's channel set, carries the session's
 // tool bar with its scale, time-frame, speed and jump controls, its menu,
 // and the hardware commands of a running session. The review dialogs reach
-// it through ISessionWindow.
+// it through ISessionWindow, a running script through IScriptWindow.
 #pragma once
 
 #include <memory>
@@ -26,6 +26,8 @@
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
 #include "review/ISessionWindow.h"
+#include "scripts/IScriptWindow.h"
+#include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
 class CProtocol;
@@ -57,7 +59,7 @@ struct SessionWindowGlobals {
 };
 SessionWindowGlobals& TheSessionWindowGlobals();
 
-class CMainFrame : public CScreen, public ISessionWindow {
+class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
  public:
   // Seconds of samples a live consumer buffer keeps for lookups.
   static constexpr double kLiveBufferSeconds = 10.0;
@@ -143,7 +145,7 @@ class CMainFrame : public CScreen, public ISessionWindow {
   bool CreateTimeFrameCombo(int x);
   bool CreateSpeedCombo(int x);
   static double GetScrollStep(double windowSeconds);
-  void EnablePauseFreeze(bool on);
+  void EnablePauseFreeze(bool on) override;
   void DisableRestoreButton();
   // Takes the edited value (0 minimum, 1 maximum, 2 and 3 thresholds, 4
   // reset both) into the instrument whose scale the controls show.
@@ -166,6 +168,11 @@ class CMainFrame : public CScreen, public ISessionWindow {
   // buffers, so that later screen switches find them ready.
   bool ConnectSessionScreens(const CString* screenNames, int count);
   bool ConnectScreenInstruments(const CString& screenName);
+  // The folder of the channel set's screens, and a screen file of it opened
+  // with its [ScreenInfo] row (a warning names the screen when it cannot be).
+  CString ScreenFolder();
+  bool OpenScreenFile(const CString& name);
+  void CloseScreenFile();
   // Registers every input of the shown screen's instruments in the
   // delivery list; answers the number registered.
   int WireInputs();
@@ -190,6 +197,62 @@ class CMainFrame : public CScreen, public ISessionWindow {
   // ---- Hardware commands ----
   void OnCalibration();
   void OnEncoderTypeVerification();
+
+  // ---- What a running script asks of the window ----
+  CWnd* Window() override { return this; }
+  CChannelSet* ChannelSet() override { return &m_channelSet; }
+  IScriptScreen& Screen() override { return m_scriptScreen; }
+  int SessionMode() override;
+  TRunStatisticLists& StatisticLists() override { return m_statisticLists; }
+  void SeekSessionTime(double time) override;
+  void SetCurrentTimes(double time) override;
+  bool StartPhaseAcquisition(double activityEnd, double phaseEnd, bool reset) override;
+  bool StopLiveSession(bool informOnly) override;
+  bool SwitchToScreen(const CString& screen) override;
+  bool ScreenHasEPInstrument(const CString& screen) override;
+  void ShowStepLabel(const CString& label) override;
+  void SendPromptText(const CString& text) override;
+  void PlayPromptSound(const CString& voice) override;
+  void SetStatusPane3(const CString& text) override;
+  void SetScriptPicture(const CString& name, bool keepRatio) override;
+  bool InstructionStepMark() override { return m_bInstructionStepMark; }
+  void SetInstructionStepMark(bool on) override { m_bInstructionStepMark = on; }
+  bool ShowWhilePaused() override { return m_bShowWhilePaused; }
+  void SetShowWhilePaused(bool on) override { m_bShowWhilePaused = on; }
+  bool FreezeOn() override { return m_bFrozen; }
+  void SetEarlyEndingDisplay(bool on) override { m_bEarlyEndingDisplay = on; }
+  void ShowSessionClock(bool on) override { m_bShowSessionClock = on; }
+  void ResetDisplay() override { ResetInstruments(); }
+  void LeavePausedDisplay(bool flag) override;
+  void ResetFreeze() override;
+  void CancelModes() override { CancelInstrumentMode(); }
+  void SetActivityProgressRange(int milliseconds) override;
+  void SetActivityProgressPos(int milliseconds) override;
+  void RepaintActivityProgress() override;
+  // Cameras and media players come with the session's tools; a session
+  // without them has nothing to keep in step.
+  bool CameraRecorded() override { return false; }
+  void SyncCameraVideos(double) override {}
+  void SetVideoPosition(double, bool) override {}
+  void SetCameraSpan(double, double) override {}
+  void StopCameraPlayers(bool) override {}
+  void PauseCameraRecording(bool) override {}
+  void ResumeCameraRecording(bool) override {}
+  void PauseMediaWindow(bool) override {}
+  void RestartMediaPlayers() override {}
+  void CloseCameraPlayers() override {}
+  void CloseMediaPlayers() override {}
+  void SeekCameraPlayers(double) override {}
+  int SeededVirtChannel() override { return m_nSeededVirtChannel; }
+  void SetSeededVirtChannel(int channel) override { m_nSeededVirtChannel = channel; }
+  int32_t GetVirtChannelSeed(int channel) override { return GetEPGeneratorSeed(channel); }
+  INT_PTR ShowActivityStatistics(int activity) override;
+  void EditVirtChannelSettings(int mode, CWnd* parent) override;
+  // The acquisition reached the phase's end; the script advances from the
+  // message queue.
+  LRESULT OnAcquisitionEnd(WPARAM reason, LPARAM);
+  LRESULT OnScriptPhaseEnd(WPARAM, LPARAM);
+  double ActivityEndTime() const { return m_dActivityEnd; }
 
   // ---- State (names as the window's other parts use them) ----
   CWnd* m_pLauncher;
@@ -221,6 +284,19 @@ class CMainFrame : public CScreen, public ISessionWindow {
   CString m_strScreenName;
   CString m_strSessionFolder;
   CProtocol* m_pProtocol = nullptr;  // the running script; none in an open-display session
+  ScriptScreenBroadcasts m_scriptScreen{*this};
+  bool m_bInstructionStepMark = false;
+  bool m_bShowWhilePaused = false;
+  bool m_bEarlyEndingDisplay = false;
+  bool m_bShowSessionClock = false;
+  int m_nSeededVirtChannel = 0;
+  double m_dActivityEnd = 0.0;
+  CString m_strStepLabel;
+  CString m_strPromptText;
+  CString m_strPromptVoice;
+  int m_nVcEditMode = 0;
+  CString m_strScriptPicture;
+  bool m_bScriptPictureKeepsRatio = false;
   HFONT m_hGuiFont = nullptr;
   bool m_bRunning = false;
   bool m_bPaused = false;
@@ -242,7 +318,7 @@ class CMainFrame : public CScreen, public ISessionWindow {
   CWnd* m_pSensorLocationsWnd = nullptr;
   ScaleInfo m_ScaleInfo;
   // One list per script activity; an open-display session uses the first.
-  TStatisticItemLists m_statisticLists{};
+  TRunStatisticLists m_statisticLists{};
   // The shown screen's rectangle as it was designed ([ScreenInfo]).
   CRect m_rcDesign;
 

@@ -9,6 +9,7 @@
 #include "datafiles/SettingChanges.h"
 #include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
+#include "scripts/CProtocol.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/SessionWindowIds.h"
@@ -184,10 +185,6 @@ void CMainFrame::EditVirtChannelSettingsFromDialog(int channel, CWnd* owner) {
   EditVcSettingsFromDialog(owner, channel);
 }
 
-// The script's activities come with the script engine; until a script runs
-// there is none to name.
-bool CMainFrame::GetActivityLabel(int& /*index*/, CString& /*label*/) { return false; }
-
 // Top-level items by position: Session is 1, Screens 2.
 void CMainFrame::EnableMainControls(bool enable) {
   if (m_wndToolBar.m_hWnd) m_wndToolBar.EnableWindow(enable);
@@ -223,10 +220,12 @@ int CMainFrame::SampleStatisticItems() {
 
 bool CMainFrame::IsChannelSetRunning() { return m_channelSet.running != 0; }
 
-// A script session advances only while its script runs a step; the script
-// engine answers that once it runs inside the window.
+// A script session advances only while its script runs a timed step: an
+// instruction step waits for a key or a condition.
 bool CMainFrame::IsSessionAdvancing() {
-  return IsChannelSetRunning() && !m_bPaused && m_bOpenDisplay;
+  if (!IsChannelSetRunning() || m_bPaused) return false;
+  if (m_bOpenDisplay) return true;
+  return m_pProtocol && m_pProtocol->IsRunning() && !m_pProtocol->IsInstructionStep();
 }
 
 void CMainFrame::CancelInstrumentMode() {

@@ -45,25 +45,35 @@ bool IsSingleInput(const CVirtChannel& channel) {
 
 }  // namespace
 
-bool CMainFrame::ConnectSessionScreens(const CString* screenNames, int count) {
+CString CMainFrame::ScreenFolder() {
   const CString channelSetName = GetChannelSetName();
-  const CString folder = g_strDataRoot + u"\\Screens\\" + channelSetName.Left(channelSetName.GetLength() - 4) + u"\\";
+  return g_strDataRoot + u"\\Screens\\" + channelSetName.Left(channelSetName.GetLength() - 4) + u"\\";
+}
+
+bool CMainFrame::OpenScreenFile(const CString& name) {
+  if (!contentcopy::IsPlainName(name) || !OpenDataFile(ScreenDatabase(), ScreenFolder() + name)) {
+    ShowSessionWarningWithName(m_hWnd, kTextCannotOpen, name);
+    return false;
+  }
+  if (CADORecordset::OpenTableChecked(&ScreenInfoRecord(), true)) return true;
+  ScreenDatabase().Close();
+  return false;
+}
+
+void CMainFrame::CloseScreenFile() {
+  ScreenInfoRecord().Close();
+  ScreenDatabase().Close();
+}
+
+bool CMainFrame::ConnectSessionScreens(const CString* screenNames, int count) {
   try {
     for (int i = 0; i < count; ++i) {
       const CString& name = screenNames[i];
-      if (!contentcopy::IsPlainName(name) || !OpenDataFile(ScreenDatabase(), folder + name)) {
-        ShowSessionWarningWithName(m_hWnd, kTextCannotOpen, name);
-        return false;
-      }
-      if (!CADORecordset::OpenTableChecked(&ScreenInfoRecord(), true)) {
-        ScreenDatabase().Close();
-        return false;
-      }
+      if (!OpenScreenFile(name)) return false;
       // While they load, the instruments ask for the screen they are on.
       const CString shown = std::exchange(m_strScreenName, name);
       LoadScreenInstruments(true, true);
-      ScreenInfoRecord().Close();
-      ScreenDatabase().Close();
+      CloseScreenFile();
       const bool connected = ConnectScreenInstruments(name);
       m_strScreenName = shown;
       if (!connected) return false;

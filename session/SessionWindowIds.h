@@ -113,5 +113,7 @@ enum Control : int {
 
 // Private messages.
 inline constexpr unsigned kProcessorLoadWarning = 32770;
+// Posted when the acquisition reached a script phase's end.
+inline constexpr unsigned kScriptPhaseEnd = 34140;
 
 }  // namespace sessionwnd

@@ -16,11 +16,13 @@
 #include "LiveEncoders.h"
 #include "TestSet.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
+#include "db/ScriptRecords.h"
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "instruments/BarChart.h"
@@ -29,6 +31,8 @@
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
+#include "scripts/CProtocol.h"
+#include "testsupport/DatabaseRows.h"
 
 namespace {
 
@@ -378,6 +382,107 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   DeleteObject(picture);
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
+}
+
+
+// A two-step script of one activity, run by the script engine through the
+// session window on the live encoders: each step's end, reported by the
+// acquisition, moves the script on, and the statistics of both steps are
+// kept in the activity's slot of the window's lists.
+TEST_F(ScreenEndToEndTest, AScriptRunsItsStepsOnTheEncodersAndKeepsItsStatistics) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  std::filesystem::create_directories(root.path() / "Scripts");
+  std::filesystem::create_directories(root.path() / "Clients");  // where the session copy's schema check works
+  const CString scriptFile = Copy("Protocols.emp", "Scripts/walk.prt");
+  const CString copy = Copy("Protocol.emp", "Protocol.dat");
+  constexpr float kStepSeconds = 0.5f;
+  fixture::AddRow<CRecProtocol>(scriptFile, [](CRecProtocol& r) {
+    r.Description = u"Walk";
+    r.ChannelSet = u"Session.chs";
+    r.NumberOfActivities = 1;
+  }, true);
+  fixture::AddRow<CRecActivity>(scriptFile, [](CRecActivity& r) {
+    r.ActivityNumber = 1;
+    r.Description = u"Walk";
+    r.NumberOfSteps = 2;
+    r.ShowContinueRepeat = TRUE;  // its statistics are shown, and kept
+  });
+  fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) {
+    r.ProtocolFileName = u"walk.prt";
+    r.Duration = 2 * kStepSeconds;
+  });
+  fixture::AddRow<CRecActivityCycles>(copy, [](CRecActivityCycles& r) {
+    r.ActivityNumber = 1;
+    r.NumberOfCycles = 1;
+    r.ActivityDuration = 2 * kStepSeconds;
+  });
+  for (short step : {1, 2}) {
+    fixture::AddRow<CRecStep>(scriptFile, [step](CRecStep& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = step;
+      r.ScreenType = kInstrumentStep;
+      r.InstrumentScreen = u"Main.scr";
+    });
+    fixture::AddRow<CRecStepDurations>(copy, [step](CRecStepDurations& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = step;
+      r.StepDuration = kStepSeconds;
+      r.StepType = kInstrumentStep;
+      r.ScreenName = u"Main.scr";
+    });
+    fixture::AddRow<CRecStatistic>(scriptFile, [step](CRecStatistic& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = step;
+      r.VirtualChannelNumber = 1;
+    }, true);
+  }
+  // Stamped files open without the upgrade program.
+  ASSERT_EQ(StampScriptFile(scriptFile), stampDone);
+  ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+  Program().m_strCurrentScriptFile = u"walk.prt";
+
+  CDBChannelSet set;
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+  set.blockRate = acq::kLiveBlockRate;
+  set.SetProcessingMode(acq::kModeLive);
+  ASSERT_TRUE(set.ConnectEncoders(false));
+  ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+  CMainFrame* frame = OpenFrame(set, kSessionLive);
+  frame->m_bOpenDisplay = false;
+  int error = 15000;
+  CString message;
+  ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+  auto script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
+  CProtocol& protocol = *script;
+  protocol.LoadScript(frame, false);
+  ASSERT_TRUE(protocol.IsLoaded());
+  frame->m_pProtocol = &protocol;
+  protocol.StartScript();
+  ASSERT_TRUE(protocol.IsRunning());
+  EXPECT_EQ(protocol.CurrentStep(), 1);
+  EXPECT_TRUE(frame->IsSessionAdvancing());
+  CString label;
+  int index = 0;
+  EXPECT_TRUE(frame->GetActivityLabel(index, label));
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(label, u"Walk");
+  ASSERT_TRUE(acqtest::PumpUntil([&] { return protocol.CurrentStep() == 2; }, 30000)) << "the first step ends";
+  ASSERT_TRUE(acqtest::PumpUntil([&] { return !protocol.IsRunning(); }, 30000)) << "the second step ends";
+  EXPECT_TRUE(protocol.IsCompleted());
+  EXPECT_GE(set.GetSessionTime(), 2 * kStepSeconds);
+  EXPECT_FALSE(frame->IsSessionAdvancing());
+
+  CStatisticItemList* list = frame->m_statisticLists[1];
+  ASSERT_NE(list, nullptr) << "the activity's statistics are kept in its slot";
+  ASSERT_EQ(list->GetCount(), 2);
+  for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+    const TStatisticItem* item = list->GetNext(pos);
+    EXPECT_EQ(item->count, 1) << "step " << item->step;
+    EXPECT_NE(item->value, 0.0f) << "step " << item->step;
+  }
+  frame->m_pProtocol = nullptr;
+  script.reset();
+  frame->DestroyWindow();
 }
 
 }  // namespace

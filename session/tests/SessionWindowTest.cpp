@@ -647,6 +647,35 @@ TEST_F(SessionScreensTest, AScreenNameWithAPathIsRefusedAsUnreadable) {
   frame->DestroyWindow();
 }
 
+// A script step names its screen: the window loads it once, wires its
+// inputs, refuses a name that leaves the screen folder, and answers whether
+// a screen holds an evoked-potential instrument without showing it.
+TEST_F(SessionScreensTest, AScriptSwitchesScreensByNameAndAsksForEvokedPotentials) {
+  const CString epPath = Copy("Screens.emp", sessiontest::DataRoot() / "Screens" / "Session" / "Ep.scr");
+  fixture::AddRow<CRecControlInfo>(epPath, [](CRecControlInfo& r) {
+    r.ControlID = 4;
+    r.Type = 31;
+  });
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, epPath, true));
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  IScriptWindow& window = *frame;
+  ASSERT_TRUE(window.SwitchToScreen(u"Two.scr"));
+  EXPECT_EQ(frame->GetScreenName(), u"Two.scr");
+  ASSERT_EQ(frame->Instruments().size(), 1u);
+  EXPECT_EQ(frame->WiredInputCount(), 1);
+  CInstrument* shown = frame->Instruments().front();
+  ASSERT_TRUE(window.SwitchToScreen(u"two.scr"));
+  EXPECT_EQ(frame->Instruments().front(), shown) << "the shown screen is not loaded again";
+  EXPECT_FALSE(window.ScreenHasEPInstrument(u"Two.scr"));
+  EXPECT_TRUE(window.ScreenHasEPInstrument(u"Ep.scr"));
+  EXPECT_FALSE(window.ScreenHasEPInstrument(u"..\\Session\\Ep.scr"));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(189)), IDOK);
+  EXPECT_FALSE(window.SwitchToScreen(u"..\\Session\\One.scr"));
+  EXPECT_EQ(responder.Requests().size(), 1u);
+  frame->DestroyWindow();
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,170 @@
+// The session window as a running script sees it: its time, the phase
+// acquisition, the screen switches, texts and progress of the steps.
+#include <algorithm>
+
+#include "acquisition/AcquisitionConstants.h"
+#include "db/CADODatabase.h"
+#include "db/ScreenRecords.h"
+#include "datafiles/ContentCopySupport.h"
+#include "datafiles/DataFileCheck.h"
+#include "instruments/CInstrument.h"
+#include "scripts/CProtocol.h"
+#include "session/CMainFrame.h"
+#include "session/SessionWindowIds.h"
+
+namespace {
+
+constexpr int kEvokedPotentialInstrument = 31;
+constexpr int kStatusPromptPane = 3;
+
+}  // namespace
+
+int CMainFrame::SessionMode() {
+  switch (TheReviewState().sessionMode) {
+    case kSessionReview:
+      return kScriptStoredSession;
+    case kSessionReplay:
+      return kScriptReplay;
+    default:
+      return kScriptLive;
+  }
+}
+
+void CMainFrame::SeekSessionTime(double time) {
+  m_channelSet.SeekTo(time, true);
+  SetCurrentTimes(time);
+}
+
+void CMainFrame::SetCurrentTimes(double time) {
+  m_dSessionTime = time;
+  TheReviewState().reviewTime = time;
+}
+
+// The acquisition runs on through the phases of a script; each start only
+// moves the position at which the delivery timer reports the phase's end.
+// An instruction step has no end: a key or a condition ends it.
+bool CMainFrame::StartPhaseAcquisition(double activityEnd, double phaseEnd, bool reset) {
+  if (reset) acq::ClearRunPositions();
+  m_dActivityEnd = activityEnd;
+  acq::RunRecord& run = PrepareRun();
+  if (!acq::StartAcquisition(&run, 0.0, phaseEnd)) return false;
+  m_bRunning = true;
+  TheReviewState().running = true;
+  return true;
+}
+
+LRESULT CMainFrame::OnAcquisitionEnd(WPARAM reason, LPARAM) {
+  // The report comes from inside the delivery timer; the script moves on
+  // once that has returned.
+  if (m_pProtocol && m_pProtocol->IsRunning() && reason == 1) PostMessage(sessionwnd::kScriptPhaseEnd, 0, 0);
+  return 0;
+}
+
+LRESULT CMainFrame::OnScriptPhaseEnd(WPARAM, LPARAM) {
+  if (m_pProtocol && m_pProtocol->IsRunning()) m_pProtocol->AdvanceScript();
+  return 0;
+}
+
+// The script ended: the recording stops here, what was recorded is kept and
+// the activity's statistics stay in its slot.
+bool CMainFrame::StopLiveSession(bool /*informOnly*/) {
+  acq::StopAcquisitionThread(true);
+  m_bRunning = false;
+  m_bStopped = true;
+  TheReviewState().running = false;
+  StopInstruments();
+  if (m_pProtocol) m_pProtocol->OnSessionStopped();
+  return true;
+}
+
+bool CMainFrame::SwitchToScreen(const CString& screen) {
+  if (screen.CompareNoCase(m_strScreenName) == 0 && !Instruments().empty()) return true;
+  UnwireInputs();
+  DeleteAllInstruments();
+  if (!OpenScreenFile(screen)) return false;
+  m_strScreenName = screen;
+  LoadScreenInstruments(false, true);
+  CloseScreenFile();
+  WireInputs();
+  return true;
+}
+
+bool CMainFrame::ScreenHasEPInstrument(const CString& screen) {
+  if (screen.CompareNoCase(m_strScreenName) == 0 && !Instruments().empty()) {
+    for (CInstrument* instrument : Instruments())
+      if (instrument->GetInstrumentType() == kEvokedPotentialInstrument) return true;
+    return false;
+  }
+  CADODatabase database;
+  if (!contentcopy::IsPlainName(screen) || !OpenDataFile(database, ScreenFolder() + screen)) return false;
+  CRecControlInfo controls(&database);
+  if (!CADORecordset::OpenTableChecked(&controls, true)) return false;
+  bool found = false;
+  for (; !found && !controls.IsEOF(); controls.MoveNext()) found = controls.Type == kEvokedPotentialInstrument;
+  controls.Close();
+  return found;
+}
+
+void CMainFrame::ShowStepLabel(const CString& label) {
+  m_strStepLabel = label;
+  if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(0, label);
+}
+
+// The prompt window and the spoken prompts come with the session's tools;
+// the window keeps the step's prompt for them.
+void CMainFrame::SendPromptText(const CString& text) { m_strPromptText = text; }
+void CMainFrame::PlayPromptSound(const CString& voice) { m_strPromptVoice = voice; }
+
+void CMainFrame::SetStatusPane3(const CString& text) {
+  if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(kStatusPromptPane, text);
+}
+
+void CMainFrame::SetScriptPicture(const CString& name, bool keepRatio) {
+  m_strScriptPicture = name;
+  m_bScriptPictureKeepsRatio = keepRatio;
+}
+
+void CMainFrame::LeavePausedDisplay(bool /*flag*/) {
+  m_bShowWhilePaused = false;
+  m_bPaused = false;
+  CScreen::ClearPausedFlag();
+}
+
+void CMainFrame::ResetFreeze() {
+  m_bFrozen = false;
+  CScreen::ClearFrozenFlag();
+}
+
+void CMainFrame::SetActivityProgressRange(int milliseconds) {
+  if (m_wndProgress.m_hWnd) m_wndProgress.SetRange32(0, milliseconds);
+}
+
+void CMainFrame::SetActivityProgressPos(int milliseconds) {
+  if (m_wndProgress.m_hWnd) m_wndProgress.SetPos(milliseconds);
+}
+
+void CMainFrame::RepaintActivityProgress() {
+  if (m_wndProgress.m_hWnd) m_wndProgress.Invalidate();
+}
+
+// The activity statistics dialog comes with the session's review tools;
+// until then the script goes on as after Continue.
+INT_PTR CMainFrame::ShowActivityStatistics(int /*activity*/) { return IDCANCEL; }
+
+void CMainFrame::EditVirtChannelSettings(int mode, CWnd* parent) {
+  m_nVcEditMode = mode;
+  EditVcSettingsFromDialog(parent, 0);
+  m_nVcEditMode = 0;
+}
+
+bool CMainFrame::GetActivityLabel(int& index, CString& label) {
+  if (!m_pProtocol) return false;
+  for (int slot = std::max(index, 0); slot < m_pProtocol->ActivityCount(); ++slot) {
+    const TProtocolActivity& activity = m_pProtocol->Activity(slot);
+    if (activity.activity < 0 || activity.skipped || activity.actualDuration <= 0.0) continue;
+    label = activity.description;
+    index = slot;
+    return true;
+  }
+  return false;
+}
