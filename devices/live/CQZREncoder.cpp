@@ -369,6 +369,8 @@ void CQZREncoder::FirstProbeStep() {
     case QZRAPI_CT_UDP: m_iDetectStep = 300; break;
     case QZRAPI_CT_TCP: m_iDetectStep = 700; break;
     case QZRAPI_CT_FILE: m_iDetectStep = 400; break;
+    // Devices that are their own protocol are adopted, not probed.
+    case QZRAPI_CT_SSF:
     case QZRAPI_CT_HID: m_iDetectStep = 600; break;
     case QZRAPI_CT_HCIBT:
       m_iDetectStep = 800;

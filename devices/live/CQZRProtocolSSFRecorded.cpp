@@ -51,11 +51,10 @@ void CQZRProtocolSSFRecorded::Throw(const TCHAR* method, uint32_t code, DWORD sy
   throw CQZRAPI_Exception(kClass, method, code, systemError);
 }
 
+// The engine initialises the protocol it adopts after the file was prepared:
+// the calibration read from the session stays (it is reset where it is read).
 void CQZRProtocolSSFRecorded::Initialize() {
   if (m_hFile) m_bStopped = true;
-  std::fill(m_lfGain.begin(), m_lfGain.end(), 1.0);
-  std::fill(m_lfOffset.begin(), m_lfOffset.end(), 0.0);
-  std::fill(m_lfOffsetAdjustment.begin(), m_lfOffsetAdjustment.end(), 0.0);
   m_liTicksPlayed = 0;
 }
 
@@ -262,6 +261,8 @@ void CQZRProtocolSSFRecorded::CheckDataArea() {
 }
 
 void CQZRProtocolSSFRecorded::ReadCalibration() {
+  std::fill(m_lfGain.begin(), m_lfGain.end(), 1.0);
+  std::fill(m_lfOffset.begin(), m_lfOffset.end(), 0.0);
   uint32_t occurrence = 0;
   const bool corvix = m_Session.GetModelType() == kCorvixModel;
   for (const Channel& channel : m_Channels) {
@@ -308,6 +309,7 @@ void CQZRProtocolSSFRecorded::SetPlaybackPosition(int32_t tick) {
   if (tick < m_liStart || tick > m_liEnd) Throw(u"Reset(T_LONG)", kInvalidPosition);
   m_liChannelIndex = 0;
   m_CarryFill = 0;
+  m_byEndOfData = 0;
   if (m_pPacket) m_pPacket->ResetPosition();
   m_liCurrentTick = tick;
   if (m_liMode != QZRAPI_PBM_LOOP) m_dwBudget = 0;
@@ -352,6 +354,7 @@ int32_t CQZRProtocolSSFRecorded::DecodeWord14(const uint8_t* bytes) {
 void CQZRProtocolSSFRecorded::Parse(const uint8_t* bytes, int count) {
   if (!bytes || count <= 0 || m_Channels.empty()) return;
   size_t used = 0;
+  if (IsAtEnd()) return;
   if (m_CarryFill) {
     const Channel& channel = m_Channels[m_liChannelIndex];
     const size_t take = std::min<size_t>(channel.size - m_CarryFill, static_cast<size_t>(count));
@@ -367,7 +370,7 @@ void CQZRProtocolSSFRecorded::Parse(const uint8_t* bytes, int count) {
 }
 
 void CQZRProtocolSSFRecorded::Walk(const uint8_t* bytes, size_t count) {
-  while (m_liMode != QZRAPI_PBM_STOP && count > 0 && m_liEnd >= m_liCurrentTick) {
+  while (m_liMode != QZRAPI_PBM_STOP && !IsAtEnd() && count > 0 && m_liEnd >= m_liCurrentTick) {
     const Channel& channel = m_Channels[m_liChannelIndex];
     if (++m_Counters[m_liChannelIndex] >= channel.divider) {
       m_Counters[m_liChannelIndex] = 0;
@@ -397,8 +400,9 @@ bool CQZRProtocolSSFRecorded::CompleteTick() {
     // past the end position and are not played.
     SetPlaybackPosition(m_liStart);
   } else {
+    // Held at the end: what follows the last tick (the sector's padding) is
+    // not played until the position moves.
     m_liCurrentTick = m_liEnd;
-    m_bStopped = true;
     SetEndOfData();
   }
   return false;

@@ -30,6 +30,7 @@ class CQZRProtocolSSFRecorded : public CQZRProtocol3AurelonFlex, public CCommDev
   const uint8_t* GetDeviceClock() const override;
   int32_t GetChannelCount() const override { return m_Session.GetEncoderChannelCount(); }
   int32_t GetPacketCount() const override { return m_liTicksPlayed; }
+  int32_t GetByteRate() const override { return m_liBytesPerSecond; }
   const TCHAR* GetSerialString() override;
   bool IsDetected() const override { return m_bPrepared; }
   void Parse(const uint8_t* bytes, int count) override;
@@ -72,6 +73,8 @@ class CQZRProtocolSSFRecorded : public CQZRProtocol3AurelonFlex, public CCommDev
   const CQZRSession& Session() const { return m_Session; }
 
   // Transport.
+  // Needs no driver library.
+  int InitializeDriver() override { return 0; }
   bool Open(const TCHAR* name) override;
   bool Close() override;
   const TCHAR* GetDeviceName() const override;

@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "devices/live/CQZRAPI_Exception.h"
+#include "devices/live/CQZRChannel.h"
+#include "devices/live/CQZREncoder.h"
 #include "devices/live/CQZRPacketCallbacks.h"
 #include "devices/live/CQZRProtocolSSFRecorded.h"
+#include "devices/live/QZRApiTypes.h"
+#include "devices/live/tests/EngineSupport.h"
 #include "devices/live/tests/TestSupport.h"
 #include "devices/simulators/SessionCardBuilder.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -245,6 +250,37 @@ TEST_F(SessionPlayback, RefusesDamagedSessions) {
   }
   sim::RecordedSession noTicks = sim::TypicalSession(8);
   EXPECT_FALSE(CQZRProtocolSSFRecorded().Open(Write(noTicks, "noticks.ssf").c_str()));
+}
+
+// The engine opens a session file by its name and plays it at the
+// recording's pace.
+TEST(SessionPlaybackEngine, OpensAnSsfNameAndPlaysItAtItsPace) {
+  TempDir dir;
+  live_test::SteppedClockScope time;
+  const std::string path = (dir.Path() / "card.SSF").string();
+  ASSERT_TRUE(sim::WriteFileBytes(path, sim::SessionBytes(PlaybackSession(4096), 0)));
+  live_test::EngineRun run(live_test::ModelCase{sim::AurelonModel::Flex, 7, 5, 4, 1024});
+  run.owned->SetLiveIntimate(&run.live);
+  ASSERT_TRUE(run.owned->Open(win32::FromUtf8(path).c_str()));
+  EXPECT_EQ(run.owned->GetTransportKind(), kKindSsf);
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_ONLINE; }, 500))
+      << "state " << run.owned->GetInternalState();
+  EXPECT_EQ(run.owned->GetConnectionType(), QZRAPI_CT_SSF);
+  EXPECT_EQ(run.owned->GetPhysicalChannelCount(), 4);
+  EXPECT_TRUE(run.owned->Protocol()->IsSensorConnected(2));
+  EXPECT_FALSE(run.owned->Protocol()->IsSensorConnected(1));
+  std::vector<std::unique_ptr<CQZRChannel>> channels;
+  for (const int32_t input : {0, 2}) {
+    channels.push_back(std::make_unique<CQZRChannel>());
+    ASSERT_EQ(run.owned->AddChannel(channels.back().get(), input), 0u);
+  }
+  run.live.running = true;
+  run.owned->StartChannels(false);
+  // At the recording's pace: about 256 ticks a second of the stepped clock.
+  const int32_t before = run.owned->Protocol()->GetPacketCount();
+  run.Until(&time, [] { return false; }, 100);
+  EXPECT_NEAR(run.owned->Protocol()->GetPacketCount() - before, 256, 16);
+  EXPECT_EQ(run.owned->GetState(), QZRAPI_ES_ONLINE);
 }
 
 }  // namespace
