@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "devices/live/CQZRAPI_Exception.h"
@@ -250,6 +251,32 @@ TEST_F(SessionPlayback, RefusesDamagedSessions) {
   }
   sim::RecordedSession noTicks = sim::TypicalSession(8);
   EXPECT_FALSE(CQZRProtocolSSFRecorded().Open(Write(noTicks, "noticks.ssf").c_str()));
+}
+
+// Seeded damage anywhere in a session file: it opens or is refused, and what
+// opens plays to its end without reading past its tables or the file.
+TEST_F(SessionPlayback, SurvivesRandomDamage) {
+  const std::vector<uint8_t> good = sim::SessionBytes(PlaybackSession(64), 0);
+  std::mt19937 random(1234);
+  for (int round = 0; round < 100; ++round) {
+    std::vector<uint8_t> bytes = good;
+    const int flips = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < flips; ++i) bytes[random() % 600] = static_cast<uint8_t>(random());
+    const std::string path = (dir.Path() / "random.ssf").string();
+    ASSERT_TRUE(sim::WriteFileBytes(path, bytes));
+    CQZRProtocolSSFRecorded damaged;
+    if (!damaged.Open(std::u16string(path.begin(), path.end()).c_str())) continue;
+    damaged.SetConsumer(&recorder);
+    damaged.SetPlaybackSpeed(-1.0f);
+    damaged.Start();
+    std::vector<uint8_t> buffer(37);
+    DWORD available = 0;
+    for (int reads = 0; reads < 10000 && damaged.BytesAvailable(available) && available > 0; ++reads) {
+      DWORD count = std::min<DWORD>(37, available);
+      if (!damaged.Read(buffer.data(), count) || count == 0) break;
+      damaged.Parse(buffer.data(), static_cast<int>(count));
+    }
+  }
 }
 
 // The engine opens a session file by its name and plays it at the
