@@ -18,6 +18,7 @@
 #include "devices/live/CQZRProtocol3Somnexa.h"
 #include "devices/live/CQZRProtocol3Voradori.h"
 #include "devices/live/CQZRProtocol3Zentr.h"
+#include "devices/live/CQZRProtocolSSFRecorded.h"
 #include "devices/live/CQZRRecordedRawFile.h"
 #include "devices/live/CQZRTCP.h"
 #include "devices/live/CQZRUDP.h"
@@ -109,9 +110,7 @@ bool CQZREncoder::Open(const TCHAR* connectionName) {
     case kKindCom: m_pDev = std::make_unique<CQZRZerODPort>(); break;
     case kKindHid: CreateProtocolDevice<CQZRAurelonCorvixProtocolDevice>(); break;
     case kKindHciBt: CreateProtocolDevice<CQZRBluetoothProtocolDevice>(); break;
-    // Recorded sessions are their own protocol-device; this engine does not
-    // have them yet.
-    case kKindSsf: break;
+    case kKindSsf: CreateProtocolDevice<CQZRProtocolSSFRecorded>(); break;
     default: m_pDev = std::make_unique<CQZRRecordedRawFile>(); break;
   }
   if (!m_pDev) throw CQZRAPI_Exception(kClass, u"Open(TCHAR*)", QZRAPI_E_ALLOC_DEVICE, 0);
@@ -370,6 +369,8 @@ void CQZREncoder::FirstProbeStep() {
     case QZRAPI_CT_UDP: m_iDetectStep = 300; break;
     case QZRAPI_CT_TCP: m_iDetectStep = 700; break;
     case QZRAPI_CT_FILE: m_iDetectStep = 400; break;
+    // Devices that are their own protocol are adopted, not probed.
+    case QZRAPI_CT_SSF:
     case QZRAPI_CT_HID: m_iDetectStep = 600; break;
     case QZRAPI_CT_HCIBT:
       m_iDetectStep = 800;

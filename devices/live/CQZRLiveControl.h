@@ -32,13 +32,11 @@
 
 // The control's codes that the engine's error enumeration does not name.
 inline constexpr uint32_t QZRAPI_E_UNKNOWN_SERIAL = 0x800400E2;
-inline constexpr uint32_t QZRAPI_E_NULL_POINTER = 0x800400E4;
 inline constexpr uint32_t QZRAPI_E_OVERLAPPING_HND = 0x800400E6;
 inline constexpr uint32_t QZRAPI_E_PORT_IN_USE = 0x800400E9;
 inline constexpr uint32_t QZRAPI_E_ALREADY_OPEN = 0x800400EA;
 inline constexpr uint32_t QZRAPI_E_INDEX_RANGE = 0x800400EC;
 inline constexpr uint32_t QZRAPI_E_NOT_AVAILABLE = 0x800400F7;
-inline constexpr uint32_t QZRAPI_E_NOT_SUPPORTED = 0x800400FA;
 inline constexpr uint32_t QZRAPI_E_INVALID_POSITION = 0x800400FD;
 inline constexpr uint32_t QZRAPI_E_INVALID_POINTER = 0x800400FE;
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZRBase.h"
 #include "devices/live/QZRSessionTypes.h"
 #include "win32/WinTypes.h"
 
-// The control codes the session classes raise.
+// The control codes the session classes raise (besides the engine's own).
 enum QZRSessionError : uint32_t {
-  QZRAPI_E_NULL_POINTER = 0x800400E4,
   QZRAPI_E_INDEX = 0x800400EC,
   QZRAPI_E_CREATE_OBJECT = 0x800400EE,
   QZRAPI_E_MSF_CORRUPT = 0x800400EF,
@@ -28,7 +28,6 @@ enum QZRSessionError : uint32_t {
   QZRAPI_E_NO_SESSION = 0x800400F5,
   QZRAPI_E_DATA_NOT_AVAILABLE = 0x800400F7,
   QZRAPI_E_TUPLE_SIZE = 0x800400F8,
-  QZRAPI_E_NOT_SUPPORTED = 0x800400FA,
   QZRAPI_E_MODE = 0x800400FB,
   QZRAPI_E_BAD_SESSION = 0x800400FC,
   QZRAPI_E_VALUE_RANGE = 0x800400FF,

@@ -4,6 +4,7 @@
 #include "com/DispatchBind.h"
 #include "com/OleDate.h"
 #include "devices/live/CQZRAPI_Exception.h"
+#include "devices/live/CQZRProtocolSSFRecorded.h"
 #include "win32/HResult.h"
 
 COMQZREncoder::COMQZREncoder(CQZRLive* live, CQZREncoder* encoder)
@@ -125,19 +126,55 @@ HRESULT COMQZREncoder::get_Time(DATE* out) {
 HRESULT COMQZREncoder::get_TimeAdjustment(DATE* out) {
   return Get(out, [](CQZREncoder& e) { return e.GetEncoderTimeAdjustment(); });
 }
-// Session-file playback is not part of this engine.
-HRESULT COMQZREncoder::get_PlaybackMode(LONG*) { return E_NOTIMPL; }
-HRESULT COMQZREncoder::put_PlaybackMode(LONG mode) {
-  return With([&](CQZREncoder&) { return mode < 0 || mode > 2 ? QZRResult(QZRAPI_E_INVALID_PROPERTY) : E_NOTIMPL; });
+// Only an encoder playing a session file has playback controls; every other
+// encoder answers E_NOTIMPL, as before.
+template <class Action>
+HRESULT COMQZREncoder::Playback(Action action) {
+  return With([&](CQZREncoder& e) -> HRESULT {
+    auto* session = dynamic_cast<CQZRProtocolSSFRecorded*>(e.Protocol());
+    if (!session) return E_NOTIMPL;
+    return action(*session);
+  });
 }
-HRESULT COMQZREncoder::get_PlaybackStart(LONG*) { return E_NOTIMPL; }
-HRESULT COMQZREncoder::put_PlaybackStart(LONG) { return E_NOTIMPL; }
-HRESULT COMQZREncoder::get_PlaybackEnd(LONG*) { return E_NOTIMPL; }
-HRESULT COMQZREncoder::put_PlaybackEnd(LONG) { return E_NOTIMPL; }
-HRESULT COMQZREncoder::get_PlaybackPosition(LONG*) { return E_NOTIMPL; }
-HRESULT COMQZREncoder::put_PlaybackPosition(LONG) { return E_NOTIMPL; }
-HRESULT COMQZREncoder::get_PlaybackSpeed(FLOAT*) { return E_NOTIMPL; }
-HRESULT COMQZREncoder::put_PlaybackSpeed(FLOAT) { return E_NOTIMPL; }
+template <class T, class Read>
+HRESULT COMQZREncoder::GetPlayback(T* out, Read read) {
+  if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  return Playback([&](CQZRProtocolSSFRecorded& p) {
+    *out = static_cast<T>(read(p));
+    return S_OK;
+  });
+}
+HRESULT COMQZREncoder::get_PlaybackMode(LONG* out) {
+  return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackMode(); });
+}
+HRESULT COMQZREncoder::put_PlaybackMode(LONG mode) {
+  if (mode < 0 || mode > 2) return Publish(QZRResult(QZRAPI_E_INVALID_PROPERTY));
+  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackMode(mode), S_OK; });
+}
+HRESULT COMQZREncoder::get_PlaybackStart(LONG* out) {
+  return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackStartPosition(); });
+}
+HRESULT COMQZREncoder::put_PlaybackStart(LONG tick) {
+  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackStartPosition(tick), S_OK; });
+}
+HRESULT COMQZREncoder::get_PlaybackEnd(LONG* out) {
+  return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackEndPosition(); });
+}
+HRESULT COMQZREncoder::put_PlaybackEnd(LONG tick) {
+  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackEndPosition(tick), S_OK; });
+}
+HRESULT COMQZREncoder::get_PlaybackPosition(LONG* out) {
+  return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackPosition(); });
+}
+HRESULT COMQZREncoder::put_PlaybackPosition(LONG tick) {
+  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackPosition(tick), S_OK; });
+}
+HRESULT COMQZREncoder::get_PlaybackSpeed(FLOAT* out) {
+  return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackSpeed(); });
+}
+HRESULT COMQZREncoder::put_PlaybackSpeed(FLOAT speed) {
+  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackSpeed(speed), S_OK; });
+}
 HRESULT COMQZREncoder::get_SwitchState(LONG* out) {
   return Get(out, [](CQZREncoder& e) { return e.GetSwitchState() ? 1 : 0; });
 }

@@ -80,6 +80,10 @@ class COMQZREncoder final : public com::Object<com::DispatchImpl<IQZREncoder, CO
   // 0x800400DB once the encoder is gone.
   template <class Action>
   HRESULT With(Action action);
+  template <class Action>
+  HRESULT Playback(Action action);
+  template <class T, class Read>
+  HRESULT GetPlayback(T* out, Read read);
   template <class T, class Read>
   HRESULT Get(T* out, Read read);
   // This encoder's current handle, or -1 once it is gone.

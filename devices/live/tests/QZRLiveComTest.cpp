@@ -20,6 +20,7 @@
 #include "devices/live/tests/LiveControlSupport.h"
 #include "devices/simulators/EncoderServers.h"
 #include "devices/simulators/ImpedancePattern.h"
+#include "devices/simulators/SessionCardBuilder.h"
 #include "win32/Utf.h"
 #include "win32/HResult.h"
 #include "win32/Module.h"
@@ -369,6 +370,38 @@ TEST_F(QZRLiveViews, EncoderViewsFollowTheirEncoder) {
   CComPtr<IQZREncoder> next;
   EXPECT_EQ(live->GetFirstEncoder(&next), S_OK);
   EXPECT_FALSE(next) << "no encoder left: a null object";
+}
+
+// A session file opened by name answers the encoder's playback properties;
+// an encoder on a raw file has none.
+TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
+  sim::RecordedSession session = sim::TypicalSession(600);
+  session.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 600);
+  const std::string path = (dir.Path() / "card.SSF").string();
+  ASSERT_TRUE(sim::WriteFileBytes(path, sim::SessionBytes(session, 0)));
+  BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
+  LONG handle = -2;
+  ASSERT_EQ(live->OpenConnection(name, 100, &handle), S_OK);
+  SysFreeString(name);
+  CComPtr<IQZREncoder> played = Encoder(handle);
+  LONG value = -1;
+  EXPECT_EQ(played->get_PlaybackEnd(&value), S_OK);
+  EXPECT_EQ(value, 599);
+  EXPECT_EQ(played->put_PlaybackEnd(600), QZRResult(0x800400FD));
+  EXPECT_EQ(played->put_PlaybackMode(3), QZRResult(QZRAPI_E_INVALID_PROPERTY));
+  EXPECT_EQ(played->put_PlaybackStart(100), S_OK);
+  EXPECT_EQ(played->put_PlaybackPosition(250), S_OK);
+  EXPECT_EQ(played->get_PlaybackPosition(&value), S_OK);
+  EXPECT_EQ(value, 250);
+  EXPECT_EQ(played->put_PlaybackSpeed(-1.0f), S_OK);
+  FLOAT speed = 0;
+  EXPECT_EQ(played->get_PlaybackSpeed(&speed), S_OK);
+  EXPECT_EQ(speed, -1.0f);
+  EXPECT_EQ(played->put_PlaybackMode(QZRAPI_PBM_LOOP), S_OK);
+  EXPECT_EQ(played->get_PlaybackMode(&value), S_OK);
+  // Its channels have not started: the playback is stopped, and says so.
+  EXPECT_EQ(value, QZRAPI_PBM_STOP);
+  EXPECT_EQ(Encoder(0)->get_PlaybackMode(&value), E_NOTIMPL);
 }
 
 }  // namespace
