@@ -611,6 +611,14 @@ std::optional<LRESULT> ViewMessage(HWND hwnd, ListViewState& state, UINT message
       else if (index >= state.top + RowsPerPage(hwnd, state)) state.top = index - RowsPerPage(hwnd, state) + 1;
       return TRUE;
     }
+    case LVM_SCROLL: {
+      // Report view scrolls vertically by whole rows: dy pixels, rounded
+      // toward zero, within the first and the last full page.
+      const int last = std::max(0, state.Count() - RowsPerPage(hwnd, state));
+      state.top = std::clamp(state.top + static_cast<int>(lParam) / state.rowHeight, 0, last);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
     case LVM_REDRAWITEMS:
     case LVM_UPDATE:
       InvalidateRect(hwnd, nullptr, TRUE);

@@ -1,0 +1,157 @@
+// The statistics grid: cell ranges marked by dragging in every direction,
+// rows scrolled out of view still copied, and Ctrl+C giving tab-separated
+// text on the clipboard.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mfc/CListCtrl.h"
+#include "mfc/CWnd.h"
+#include "review/CStatisticsGrid.h"
+#include "win32/GlobalMemory.h"
+#include "win32/UserClipboard.h"
+#include "win32/Window.h"
+
+namespace {
+
+// The owning dialog's part: it hands the list's messages to the grid.
+class GridOwner : public CWnd {
+ public:
+  CStatisticsGrid grid;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    switch (message) {
+      case WM_LBUTTONDOWN: grid.OnLButtonDown(static_cast<UINT>(wParam), point); return 0;
+      case WM_MOUSEMOVE: grid.OnMouseMove(static_cast<UINT>(wParam), point); return 0;
+      case WM_LBUTTONUP: grid.OnLButtonUp(static_cast<UINT>(wParam), point); return 0;
+      case WM_CHAR: grid.OnChar(static_cast<UINT>(wParam), 1, 0); return 0;
+      case WM_MOUSEWHEEL: grid.OnMouseWheel(0, GET_WHEEL_DELTA_WPARAM(wParam), point); return 0;
+      case WM_VSCROLL:
+        grid.OnVScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+      default: return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+};
+
+class StatisticsGrid : public ::testing::Test {
+ protected:
+  static constexpr int kListId = 8032;
+  static constexpr int kRows = 30;
+
+  void SetUp() override {
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Statistics", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 400, 200), &owner, kListId));
+    list.InsertColumn(0, u"Item", LVCFMT_LEFT, 100);
+    list.InsertColumn(1, u"Mean", LVCFMT_RIGHT, 100);
+    list.InsertColumn(2, u"Deviation", LVCFMT_RIGHT, 100);
+    for (int row = 0; row < kRows; ++row) {
+      list.InsertItem(row, Cell(row, 0));
+      list.SetItemText(row, 1, Cell(row, 1));
+      list.SetItemText(row, 2, Cell(row, 2));
+    }
+    owner.grid.Attach(&owner, &list);
+  }
+
+  static CString Cell(int row, int column) {
+    return CString(std::u16string(1, static_cast<char16_t>(u'a' + column)) + std::u16string(1, u'0' + row % 10) +
+                   (row >= 10 ? std::u16string(1, u'0' + row / 10) : std::u16string()));
+  }
+
+  // The middle of a cell's text, in list coordinates.
+  CPoint CellPoint(int row, int column) {
+    CRect rect;
+    if (column == 0) list.GetItemRect(row, &rect, LVIR_LABEL);
+    else list.GetSubItemRect(row, column, LVIR_LABEL, rect);
+    const CRect text = owner.grid.CellTextRect(row, column, u"  " + list.GetItemText(row, column));
+    return CPoint((text.left + text.right) / 2, (rect.top + rect.bottom) / 2);
+  }
+
+  static LPARAM At(CPoint point) { return MAKELPARAM(point.x, point.y); }
+
+  void Drag(CPoint from, CPoint to) {
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(to));
+    list.SendMessage(WM_LBUTTONUP, 0, At(to));
+  }
+
+  std::u16string Clipboard() {
+    if (!OpenClipboard(owner.GetSafeHwnd())) return u"<no clipboard>";
+    std::u16string text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      text = static_cast<const char16_t*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+  }
+
+  GridOwner owner;
+  CListCtrl list;
+};
+
+TEST_F(StatisticsGrid, MarksTheSameRangeFromEveryDragDirection) {
+  struct Case {
+    const char* name;
+    int fromRow, fromColumn, toRow, toColumn;
+  };
+  const Case cases[] = {
+      {"down right", 1, 0, 2, 1}, {"up left", 2, 1, 1, 0}, {"down left", 1, 1, 2, 0}, {"up right", 2, 0, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drag(CellPoint(c.fromRow, c.fromColumn), CellPoint(c.toRow, c.toColumn));
+    owner.grid.NormalizeSelection();
+    EXPECT_EQ(owner.grid.m_anchorRow, 1);
+    EXPECT_EQ(owner.grid.m_endRow, 2);
+    EXPECT_EQ(owner.grid.m_anchorColumn, 0);
+    EXPECT_EQ(owner.grid.m_endColumn, 1);
+    EXPECT_EQ(std::u16string(owner.grid.SelectionText().GetString()), u"a1\tb1\na2\tb2");
+  }
+}
+
+TEST_F(StatisticsGrid, CtrlCCopiesTwoByTwoAsTabSeparatedRows) {
+  list.SetItemText(0, 1, u"a");
+  list.SetItemText(0, 2, u"b");
+  list.SetItemText(1, 1, u"c");
+  list.SetItemText(1, 2, u"d");
+  Drag(CellPoint(0, 1), CellPoint(1, 2));
+  list.SendMessage(WM_CHAR, 3, 0);
+  EXPECT_EQ(Clipboard(), u"a\tb\nc\td");
+}
+
+TEST_F(StatisticsGrid, RowsScrolledOutOfViewAreStillCopied) {
+  ASSERT_GT(kRows, list.GetCountPerPage());
+  const CPoint from = CellPoint(0, 1);
+  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+  // Three wheel notches move the first rows out above the list.
+  for (int notch = 0; notch < 3; ++notch) list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  EXPECT_EQ(list.GetTopIndex(), 3);
+  const CPoint to = CellPoint(4, 2);
+  list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(to));
+  list.SendMessage(WM_LBUTTONUP, 0, At(to));
+  EXPECT_EQ(std::u16string(owner.grid.SelectionText().GetString()), u"b0\tc0\nb1\tc1\nb2\tc2\nb3\tc3\nb4\tc4");
+  // Only the cells still in view are drawn marked.
+  EXPECT_FALSE(owner.grid.IsCellMarked(0, 1, CStatisticsGrid::CellTest::kDraw));
+  EXPECT_TRUE(owner.grid.IsCellMarked(4, 2, CStatisticsGrid::CellTest::kDraw));
+}
+
+TEST_F(StatisticsGrid, ScrollBarMovesTheListAndKeepsTheMarkOnItsCells) {
+  Drag(CellPoint(5, 0), CellPoint(6, 1));
+  list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(list.GetTopIndex(), 2);
+  EXPECT_EQ(std::u16string(owner.grid.SelectionText().GetString()), u"a5\tb5\na6\tb6");
+  list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+  EXPECT_EQ(list.GetTopIndex(), 1);
+}
+
+TEST_F(StatisticsGrid, NothingMarkedCopiesNothing) {
+  EXPECT_TRUE(owner.grid.SelectionText().IsEmpty());
+  list.SendMessage(WM_CHAR, 3, 0);
+  EXPECT_NE(Clipboard(), u"a0");
+}
+
+}  // namespace
