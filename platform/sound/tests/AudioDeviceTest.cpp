@@ -66,16 +66,20 @@ TEST(AudioDevice, DiskDriverFileHoldsTheBinauralPair) {
   ASSERT_EQ(result, FMOD_OK);
   PlayTone(system, 300.0f, -1.0f);
   PlayTone(system, 306.0f, 1.0f);
-  // The disk driver writes in real time: wait for a little over a second.
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  // The disk driver writes in real time, and a loaded machine may start the
+  // tones a little after the file: wait for two seconds and look at the
+  // second one.
+  constexpr uintmax_t kSecondBytes = static_cast<uintmax_t>(kRate) * 8;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < deadline) {
     std::error_code ignored;
-    if (std::filesystem::file_size(file, ignored) > static_cast<uintmax_t>(kRate) * 8 * 11 / 10) break;
+    if (std::filesystem::file_size(file, ignored) > kSecondBytes * 21 / 10) break;
     std::this_thread::sleep_for(20ms);
   }
   system->release();
 
   std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(kSecondBytes));
   std::vector<float> out(2 * static_cast<size_t>(kRate));
   in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof(float)));
   ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(out.size() * sizeof(float)));
