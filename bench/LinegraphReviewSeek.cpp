@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchScreenHost.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
@@ -22,9 +23,9 @@ constexpr double kWindow = 60.0;
 constexpr double kBudget = 1.0 / 16;
 
 // A review host whose recording is a sine per channel held in memory.
-class RecordingHost : public CScreen {
+class RecordingHost : public BenchScreenHost {
  public:
-  RecordingHost() {
+  RecordingHost() : BenchScreenHost(u"Review", 1.0 / kRate) {
     for (int c = 0; c < 8; ++c) {
       auto& samples = recording_[c];
       samples.resize(static_cast<size_t>(kSession * kRate));
@@ -32,14 +33,7 @@ class RecordingHost : public CScreen {
         samples[i] = static_cast<float>(100 * std::sin(i * (c + 1) * 0.001));
     }
   }
-  const CString& GetChannelSetName() override { return name_; }
-  const CString& GetScreenName() override { return name_; }
-  int DeliverPendingData() override { return 0; }
   double GetCurrentSessionTime() override { return TheReviewState().reviewTime; }
-  void HideInstrument(int) override {}
-  double GetSamplePeriod() override { return 1.0 / kRate; }
-  bool HasActiveProtocol() override { return false; }
-  int GetClientID() override { return 1; }
   const float* GetChannelBlock(int channel, double start, double span, int& count, BlockHeader& header, int,
                                float&) override {
     const auto& samples = recording_[channel - 1];
@@ -52,7 +46,6 @@ class RecordingHost : public CScreen {
   }
 
  private:
-  CString name_ = u"Review";
   std::vector<float> recording_[8];
 };
 

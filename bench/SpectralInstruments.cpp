@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchScreenHost.h"
 #include "instruments/C3DInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
@@ -29,20 +30,9 @@ namespace {
 
 constexpr double kBlockBudget = 1.0 / 16;
 
-class BenchHost : public CScreen {
+class BenchHost : public BenchScreenHost {
  public:
-  BenchHost() { Create(nullptr, u"Screen"); }
-  const CString& GetChannelSetName() override { return name_; }
-  int DeliverPendingData() override { return 0; }
-  double GetCurrentSessionTime() override { return 0.0; }
-  void HideInstrument(int) override {}
-  double GetSamplePeriod() override { return 1.0 / 256; }
-  bool HasActiveProtocol() override { return false; }
-  int GetClientID() override { return 1; }
-  const CString& GetScreenName() override { return name_; }
-
- private:
-  CString name_ = u"Bench";
+  BenchHost() : BenchScreenHost(u"Bench", 1.0 / 256) { Create(nullptr, u"Screen"); }
 };
 
 // An instrument's window on the host, sized as a screen shows it.
