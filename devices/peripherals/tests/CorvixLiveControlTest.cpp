@@ -56,8 +56,9 @@ class CorvixLiveControl : public ::testing::Test {
     trainer.Release();
     com::RegisterServerLibrary(CLSID_QZRAurelonCorvixLive, nullptr);
   }
-  std::shared_ptr<sim::EmgTrainerSim> Serve(const std::vector<uint8_t>& block) {
+  std::shared_ptr<sim::EmgTrainerSim> Serve(const std::vector<uint8_t>& block, double packetsPerSecond = 250) {
     sim::EmgTrainerConfig config;
+    config.packetsPerSecond = packetsPerSecond;
     config.product = u"Veltrane Aurelon Device";
     config.descriptionBlock = block;
     auto model = std::make_shared<sim::EmgTrainerSim>(config);
@@ -183,7 +184,10 @@ TEST_F(CorvixLiveControl, StreamsWholePacketsWithoutWaiting) {
 }
 
 TEST_F(CorvixLiveControl, StartingGivesUpOnATrainerThatKeepsStreaming) {
-  Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()));
+  // The trainer sends faster than the purge can drain (32 packets every
+  // 10 ms), so a backlog waits at every read even when the simulator is
+  // not scheduled for a while on a loaded machine.
+  Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()), 8000);
   ASSERT_EQ(trainer->OpenConnection(0), S_OK) << TakeErrorText();
   // The acquisition is already running behind the object's back, so the
   // purge before the start never finds the trainer quiet.
