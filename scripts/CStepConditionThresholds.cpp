@@ -48,11 +48,11 @@ void RegisterTemplate() {
   win32::DialogTemplate dialog;
   dialog.cx = 300;
   dialog.cy = 130;
-  auto text = [](int id, int x, int y, int cx, DWORD style = SS_LEFT) {
-    return DialogItemTemplate{id, u"Static", u"", WS_VISIBLE | style, 0, x, y, cx, 10};
+  auto text = [](int id, short x, short y, short cx, DWORD style = SS_LEFT) {
+    return DialogItemTemplate{id, u"Static", u"", static_cast<DWORD>(WS_VISIBLE | style), 0, x, y, cx, 10};
   };
-  auto edit = [](int id, int y) {
-    return DialogItemTemplate{id, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 230, y, 60, 12};
+  auto edit = [](int id, short y) {
+    return DialogItemTemplate{id, u"Edit", u"", static_cast<DWORD>(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL), 0, 230, y, 60, 12};
   };
   dialog.items = {
       text(C::kIfId, 7, 7, 286, SS_CENTER),
