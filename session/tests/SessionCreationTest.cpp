@@ -1,0 +1,432 @@
+// The session window as the launcher creates it: the whole creation on a
+// data root made by code from the templates (a channel set with a virtual
+// channel, three screens, a script, the client database and a recorded
+// session folder), in every mode and kind of session.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "ScopedEnvironment.h"
+#include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/DataFileStamping.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "db/ScriptRecords.h"
+#include "dialogs/CCheckEncoderType.h"
+#include "gdi/WindowDc.h"
+#include "instruments/CTextInstrument.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "session/DeliveryList.h"
+#include "session/GlobalOptions.h"
+#include "session/InternetProbe.h"
+#include "session/ScreenBufferList.h"
+#include "session/SessionWindowIds.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/Profile.h"
+#include "win32/Responder.h"
+#include "win32/Utf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using acqtest::FakeBridge;
+using namespace sessionwnd;
+
+constexpr int kCreationClient = 7;
+constexpr int kCreationSession = 1;
+constexpr int kSumAlgorithm = 1;
+
+class SessionCreationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    environment.Set("SDL_AUDIODRIVER", "dummy");
+    TheReviewState() = ReviewState{};
+    TheSessionWindowGlobals() = SessionWindowGlobals{};
+    TheDeliveryList().Clear();
+    TheScreenBufferList().Clear();
+    TheHiddenInstruments().clear();
+    GlobalOptions = TGlobalOptions{};
+    Program().m_acquisition.reviewDuration = 0.0f;
+    sessiontest::FreshDataRoot();
+    root = sessiontest::DataRoot();
+    for (const char* folder : {"Channels", "Screens/Session", "Scripts", "Clients/7/Sess0001"})
+      fs::create_directories(root / folder);
+    sessionFolder = root / "Clients" / "7" / "Sess0001";
+    FakeBridge::Instance().AddInput(1, 1, 256);
+    WriteChannelSet();
+    ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", root / "SettingsTemp.dat"), false, true));
+    for (const char* name : {"One.scr", "Two.scr", "Three.scr"}) WriteScreen(name, 0);
+    WriteScript();
+    WriteClientDatabase();
+    g_nCurrentClientID = kCreationClient;
+    g_nCurrentSessionID = kCreationSession;
+    g_nNumberOfEncoders = 1;
+    g_nCurrentEncoderID = 3;
+    Program().m_strCurrentChannelSetFile = u"Session.chs";
+    Program().m_strCurrentScriptFile = u"walk.prt";
+  }
+  void TearDown() override {
+    CMainFrame::s_reportedSoundVersion = 0;
+    SetInternetProbe({});
+    Program().m_dbLabels.Close();
+    Program().m_dbClients.Close();
+    Program().m_strCurrentChannelSetFile.Empty();
+    Program().m_strCurrentScriptFile.Empty();
+    Program().m_acquisition.reviewDuration = 0.0f;
+    GlobalOptions = TGlobalOptions{};
+    TheReviewState() = ReviewState{};
+    ClearMultiSettingsList();
+    ClearSessionEventList();
+  }
+
+  static CString Copy(const char* name, const fs::path& target) {
+    fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / name, target, fs::copy_options::overwrite_existing);
+    return sessiontest::SuitePath(target);
+  }
+
+  // Input 1 of encoder 1 and virtual channel 101 computed from it.
+  void WriteChannelSet() {
+    const CString path = Copy("ChannelSets.emp", root / "Channels" / "Session.chs");
+    fixture::AddRow<CRecPhysChan>(path, [](CRecPhysChan& r) {
+      r.PChannelNumber = 1;
+      r.EncoderNumber = 1;
+      r.SensorType = 9;
+      r.Description = u"input";
+    });
+    fixture::AddRow<CRecVirtChan>(path, [](CRecVirtChan& r) {
+      r.VChannelNumber = 101;
+      r.AlgorithmID = kSumAlgorithm;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = 256;
+      r.Description = u"virtual";
+    });
+    fixture::AddRow<CRecAlgSettings>(path, [](CRecAlgSettings& r) { r.VChannelNumber = 101; });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, path, true));
+  }
+
+  // A numeric read-out of channel 1 on a screen of the given review frame.
+  void WriteScreen(const char* name, short reviewTimeFrame) {
+    const CString path = Copy("Screens.emp", root / "Screens" / "Session" / name);
+    fixture::AddRow<CRecScreenInfo>(path, [&](CRecScreenInfo& r) {
+      r.Description = CString(u"Screen ") + CString(name);
+      r.Right = 640;
+      r.Bottom = 480;
+      r.DefaultTimeFrame = 5;
+      r.ReviewTimeFrame = reviewTimeFrame;
+    }, true);
+    fixture::AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+      r.ControlID = 3;
+      r.Type = CTextInstrument::kNumeric;
+      r.Left = 20;
+      r.Top = 80;
+      r.Width = 120;
+      r.Height = 30;
+    });
+    fixture::AddRow<CRecTextInstr>(path, [](CRecTextInstr& r) { r.ControlID = 3; });
+    fixture::AddRow<CRecNumericInfo>(path, [](CRecNumericInfo& r) {
+      r.ControlID = 3;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+    });
+    TScreenFileInfo info;
+    info.Description = CString(u"Screen ") + CString(name);
+    ASSERT_TRUE(WriteScreenTrailer(info, path, true));
+  }
+
+  // A script of one activity whose one step shows "One.scr", and the
+  // working copy of the session that runs it.
+  void WriteScript() {
+    const CString script = Copy("Protocols.emp", root / "Scripts" / "walk.prt");
+    const CString copy = Copy("Protocol.emp", root / "Protocol.dat");
+    fixture::AddRow<CRecProtocol>(script, [](CRecProtocol& r) {
+      r.Description = u"Walk";
+      r.ChannelSet = u"Session.chs";
+      r.NumberOfActivities = 1;
+    }, true);
+    fixture::AddRow<CRecActivity>(script, [](CRecActivity& r) {
+      r.ActivityNumber = 1;
+      r.Description = u"Walk";
+      r.NumberOfSteps = 1;
+    });
+    fixture::AddRow<CRecStep>(script, [](CRecStep& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = 1;
+      r.InstrumentScreen = u"One.scr";
+    });
+    fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) {
+      r.ProtocolFileName = u"walk.prt";
+      r.Duration = 10.0f;
+    });
+    fixture::AddRow<CRecActivityCycles>(copy, [](CRecActivityCycles& r) {
+      r.ActivityNumber = 1;
+      r.NumberOfCycles = 1;
+      r.ActivityDuration = 10.0f;
+    });
+    fixture::AddRow<CRecStepDurations>(copy, [](CRecStepDurations& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = 1;
+      r.StepDuration = 10.0f;
+      r.ScreenName = u"One.scr";
+    });
+    ASSERT_EQ(StampScriptFile(script), stampDone);
+    ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+  }
+
+  void WriteClientDatabase() {
+    const CString path = Copy("Main.emp", root / "csdb.qzr");
+    fixture::AddRow<CRecSettings>(path, [](CRecSettings& r) {
+      r.ODScreenNumber = 3;
+      r.ODChannelSetFileName = u"Session.chs";
+      r.ODScreen1FileName = u"One.scr";
+      r.ODScreen2FileName = u"Two.scr";
+      r.ODScreen3FileName = u"Three.scr";
+      r.RRScreenNumber = 1;
+      r.RRChannelSetFileName = u"Session.chs";
+      r.RRScreen1FileName = u"One.scr";
+      r.ShowVerificationOnStart = FALSE;
+      r.TraceMode = TRUE;
+    });
+    fixture::AddRow<CRecSessions>(path, [](CRecSessions& r) {
+      r.ClientID = kCreationClient;
+      r.SessionID = kCreationSession;
+      r.FileName = u"Session.chs";
+      r.Screen1FileName = u"One.scr";
+    });
+    ASSERT_TRUE(Program().m_dbClients.Open(path));
+  }
+
+  template <class Fill>
+  void EditSettingsRow(Fill fill) {
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+    row.Edit();
+    fill(row);
+    row.Update();
+    row.Close();
+  }
+
+  // A recording of channel 1 in the session folder.
+  void Record(int blocks) {
+    CDBChannelSet recorder;
+    acqtest::AddEncoder(recorder, 1, {{1, 256}});
+    acqtest::ConnectLive(recorder);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(recorder.CreateSessionDataFile(error, message, sessiontest::SuitePath(sessionFolder / "Session.dat")),
+              0);
+    ASSERT_TRUE(recorder.Start(false));
+    for (int k = 0; k < blocks; ++k) {
+      FakeBridge::Instance().Produce(1);
+      ASSERT_EQ(recorder.AcquireBlock(false, false), 0);
+    }
+    ASSERT_TRUE(recorder.Stop(false));
+    ASSERT_TRUE(recorder.CloseDataFile(true, true));
+    // The session's own copy of its script.
+    fs::copy_file(root / "Protocol.dat", sessionFolder / "Protocol.dat", fs::copy_options::overwrite_existing);
+    FakeBridge::Instance().Reset();
+    FakeBridge::Instance().AddInput(1, 1, 256);
+  }
+
+  // Creates the window as the launcher does; the status it wrote.
+  int Create(int mode, bool openDisplay, CMainFrame*& frame) {
+    status = 0;
+    frame = new CMainFrame(nullptr, openDisplay, mode, &status, 0, false, false, false, false);
+    if (!frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                       MAKEINTRESOURCE(kMenu)))
+      frame = nullptr;
+    return status;
+  }
+
+  ScopedEnvironment environment;
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound{set};
+  fs::path root, sessionFolder;
+  int status = 0;
+};
+
+TEST_F(SessionCreationTest, EveryModeAndKindOfSessionOpens) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  for (int mode : {kSessionLive, kSessionReplay, kSessionReview}) {
+    for (bool openDisplay : {true, false}) {
+      const auto where = testing::Message() << "mode " << mode << " open display " << openDisplay;
+      CMainFrame* frame = nullptr;
+      EXPECT_EQ(Create(mode, openDisplay, frame), 0) << where;
+      ASSERT_NE(frame, nullptr) << where;
+      EXPECT_TRUE(frame->m_bInitialised) << where;
+      EXPECT_FALSE(frame->m_bLaunchOptionC) << where;
+      EXPECT_EQ(frame->m_strSessionFileName, u"Session.chs") << where;
+      const bool scriptRun = !openDisplay && mode != kSessionReview;
+      if (!scriptRun) {
+        EXPECT_EQ(frame->GetScreenName(), u"One.scr") << where;
+        EXPECT_EQ(frame->Instruments().size(), 1u) << where;
+      }
+      EXPECT_EQ((frame->m_wndProgress.GetStyle() & WS_VISIBLE) != 0, !openDisplay) << where;
+      EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(1), scriptRun ? LoadLangString(670) : CString()) << where;
+      EXPECT_TRUE(fs::exists(root / "Labels.dat") || mode == kSessionReplay) << where;
+      frame->DestroyWindow();
+      Program().m_dbLabels.Close();
+      set.RemoveAll(true);
+    }
+  }
+}
+
+// What each mode leaves of menu 1005, by command; the Session submenu's
+// positions shift as its separators and Replay Speed go.
+TEST_F(SessionCreationTest, TheMenuKeepsWhatTheModeCanUse) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  const struct {
+    int mode;
+    bool start, freeze, autoPause, sessionInfo, reports, loadIdentical, restore, replaySpeed;
+    int sessionItems;
+  } cases[] = {
+      {kSessionLive, true, true, true, false, false, false, false, false, 9},
+      {kSessionReplay, true, false, false, true, false, true, false, true, 10},
+      {kSessionReview, false, false, false, true, true, true, true, false, 7},
+  };
+  for (const auto& c : cases) {
+    const auto where = testing::Message() << "mode " << c.mode;
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(c.mode, true, frame), 0) << where;
+    CMenu* menu = frame->GetMenu();
+    auto has = [menu](UINT command) { return menu->GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1); };
+    EXPECT_EQ(has(kStart), c.start) << where;
+    EXPECT_EQ(has(kFreezeMenu), c.freeze) << where;
+    EXPECT_EQ(has(kAutoPause), c.autoPause) << where;
+    EXPECT_EQ(has(kSessionInfo), c.sessionInfo) << where;
+    EXPECT_EQ(has(kSessionNotes), c.sessionInfo) << where;
+    EXPECT_EQ(has(kHrvReport), c.reports) << where;
+    EXPECT_EQ(has(kLoadIdentical), c.loadIdentical) << where;
+    EXPECT_EQ(has(kRestoreGraph), c.restore) << where;
+    EXPECT_EQ(has(32940), c.replaySpeed) << where;
+    EXPECT_TRUE(has(kSensorLocations)) << where;
+    EXPECT_EQ(menu->GetSubMenu(1)->GetMenuItemCount(), c.sessionItems) << where;
+    const bool sound = (menu->GetMenuState(kSound, MF_BYCOMMAND) & MF_GRAYED) == 0;
+    EXPECT_EQ(sound, c.mode != kSessionReview) << where;
+    EXPECT_NE(menu->GetMenuState(kReportHtml, MF_BYCOMMAND) & MF_CHECKED, 0u) << where;
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+}
+
+TEST_F(SessionCreationTest, AScriptSessionGreysTheScreensAndDropsTheScreenEdits) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, false, frame), 0);
+  CMenu* menu = frame->GetMenu();
+  EXPECT_NE(menu->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED, 0u);
+  EXPECT_EQ(menu->GetMenuState(kEditScreen, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_EQ(menu->GetMenuState(kNewScreen, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_NE(menu->GetMenuState(kTrace, MF_BYCOMMAND) & MF_CHECKED, 0u) << "the client's trace mode";
+  frame->DestroyWindow();
+}
+
+// Three screens of the settings row enable their three buttons, each with
+// the screen's description as its tip; showing the third checks its item.
+TEST_F(SessionCreationTest, TheScreensOfTheSettingsRowHaveTheirButtonsAndShowByNumber) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(frame->m_wndToolBar.IsButtonEnabled(static_cast<int>(kScreen1) + i) != FALSE, i < 3) << i;
+  EXPECT_NE(frame->m_wndToolBar.IsButtonChecked(kScreen1), FALSE);
+  EXPECT_EQ(frame->m_strScreenDescriptions[1], u"Screen Two.scr");
+  frame->m_nCurrentScreen = 3;
+  ASSERT_TRUE(frame->ShowCurrentScreen(false));
+  EXPECT_EQ(frame->GetScreenName(), u"Three.scr");
+  CMenu* menu = frame->GetMenu();
+  EXPECT_NE(menu->GetMenuState(32802, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(menu->GetMenuState(32800, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  CString caption;
+  frame->GetWindowText(caption);
+  EXPECT_TRUE(std::u16string(caption.GetString()).ends_with(u". Pantalla: Screen Three.scr"))
+      << win32::ToUtf8(caption.GetString());
+  EXPECT_EQ(frame->WiredInputCount(), 1);
+  frame->DestroyWindow();
+}
+
+// A review whose row names no screen does not open; the launcher reports it.
+TEST_F(SessionCreationTest, AReviewWithoutScreensDoesNotOpen) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  EditSettingsRow([](CRecSettings& r) { r.RRScreenNumber = 0; });
+  CMainFrame* frame = nullptr;
+  EXPECT_EQ(Create(kSessionReview, true, frame), -1);
+  EXPECT_EQ(frame, nullptr);
+}
+
+// Protocol 2 asks the user to confirm the encoders unless the row holds
+// this session's and asks not to; Cancel closes without the launcher's
+// message.
+TEST_F(SessionCreationTest, TheEncoderConfirmationIsAskedWhenTheEncodersChangedAndCancelEndsQuietly) {
+  g_nCurrentEncoderProtocol = 2;
+  EditSettingsRow([](CRecSettings& r) {
+    r.NumberOfEncoders = 1;
+    r.EncoderProtocolID = 2;
+    r.ChannelSetEncoderID = 3;
+  });
+  CMainFrame* frame = nullptr;
+  {
+    win32::ScriptedResponder unexpected;
+    EXPECT_EQ(Create(kSessionLive, true, frame), 0) << "the same encoders: nothing asked";
+    EXPECT_TRUE(unexpected.Requests().empty());
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+  EditSettingsRow([](CRecSettings& r) { r.ChannelSetEncoderID = 4; });
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CCheckEncoderType::IDD, IDCANCEL);
+  EXPECT_EQ(Create(kSessionLive, true, frame), 2);
+  EXPECT_EQ(frame, nullptr);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::Dialog);
+}
+
+// Any other protocol records the session's encoders in the row.
+TEST_F(SessionCreationTest, OtherProtocolsRecordTheEncodersWithoutAsking) {
+  g_nCurrentEncoderProtocol = 1;
+  g_nNumberOfEncoders = 3;
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  EXPECT_EQ(frame->m_nEncoderIds[0], 3);
+  EXPECT_EQ(frame->m_nEncoderIds[2], 3);
+  EXPECT_EQ(frame->m_nEncoderIds[3], -1);
+  frame->DestroyWindow();
+}
+
+TEST_F(SessionCreationTest, ASoundLibraryOlderThanRequiredEndsTheCreation) {
+  CMainFrame::s_reportedSoundVersion = 0x43602;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(1051)), IDOK);
+  CMainFrame* frame = nullptr;
+  EXPECT_EQ(Create(kSessionLive, true, frame), -1);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  const std::u16string text = responder.Requests()[0].text;
+  EXPECT_NE(text.find(u"FMOD 00043602."), std::u16string::npos);
+  EXPECT_NE(text.find(u"requiere 00043603."), std::u16string::npos);
+  EXPECT_EQ(TheProgramFeedback().system, nullptr);
+}
+
+// The window with its bars, status bar and first screen, for a look.
+TEST_F(SessionCreationTest, TheCreatedWindowIsRenderedWithItsScreen) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  frame->RefreshInstruments();
+  frame->ShowWindow(SW_SHOW);
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const fs::path folder(AURELON_RENDER_DIR);
+  fs::create_directories(folder);
+  EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_created.png"));
+  frame->DestroyWindow();
+}
+
+}  // namespace
