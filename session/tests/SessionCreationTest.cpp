@@ -2,14 +2,20 @@
 // data root made by code from the templates (a channel set with a virtual
 // channel, three screens, a script, the client database and a recorded
 // session folder), in every mode and kind of session.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
+#include "ProbeInstrument.h"
 #include "TestSet.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileStamping.h"
@@ -427,6 +433,231 @@ TEST_F(SessionCreationTest, TheCreatedWindowIsRenderedWithItsScreen) {
   fs::create_directories(folder);
   EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_created.png"));
   frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A replay applies its stored setting changes in their order at once, or
+// leaves them to be replayed at their times when the client's option asks.
+TEST_F(SessionCreationTest, StoredSettingChangesApplyInOrderUnlessReplayedAtTheirTimes) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  TVirtChannelSettings block = NewVirtChannelSettings();
+  block.TimePeriod = 7.5f;
+  AddMultiSettingsEntry(1.0, 101, kMultiSettingsBoth, block, 4.0f);
+  AddMultiSettingsEntry(2.0, 101, kMultiSettingsValue, NewVirtChannelSettings(), 9.0f);
+  ASSERT_TRUE(SaveMultiSettingsFile(sessiontest::SuitePath(sessionFolder / "MultiSetting.dat")));
+  for (bool replayAtTimes : {false, true}) {
+    GlobalOptions.ODMultiSetting = replayAtTimes ? 1 : 0;
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionReplay, true, frame), 0) << replayAtTimes;
+    const CVirtChannel* channel = set.FindVirtChannel(101);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(TheReviewState().multiSettingsSession, replayAtTimes);
+    EXPECT_FLOAT_EQ(channel->settableValue, replayAtTimes ? 0.0f : 9.0f) << "the last change wins";
+    if (!replayAtTimes) {
+      ASSERT_TRUE(channel->pendingSettings);
+      EXPECT_FLOAT_EQ(channel->pendingSettings->TimePeriod, 7.5f);
+    }
+    frame->DestroyWindow();
+    set.RemoveAll(true);
+  }
+}
+
+// A review shows the screen's own frame when the recording is long enough,
+// else the whole session, or the whole activity for a frame of -1.
+TEST_F(SessionCreationTest, AReviewTakesTheScreensFrameWhenTheRecordingHoldsIt) {
+  ASSERT_NO_FATAL_FAILURE(Record(320));  // 20 s
+  const struct {
+    short reviewFrame;
+    bool openDisplay;
+    UINT command;
+  } cases[] = {{30, true, kFitToSession}, {10, true, 33070}, {-1, false, kFitToActivity}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(WriteScreen("One.scr", c.reviewFrame));
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionReview, c.openDisplay, frame), 0) << c.reviewFrame;
+    EXPECT_EQ(frame->m_nTimeFrameCommand, static_cast<int>(c.command)) << c.reviewFrame;
+    EXPECT_EQ(CMainFrame::GetComboSelectionData(frame->m_wndTimeFrameCombo), static_cast<int>(c.command));
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+}
+
+// The internet check probes only while its warning is wanted; ticking the
+// box keeps it from asking again, a clear box warns next time too.
+TEST_F(SessionCreationTest, TheInternetCheckWarnsUntilTheUserTicksTheBox) {
+  int probes = 0;
+  SetInternetProbe([&probes] {
+    ++probes;
+    return false;
+  });
+  auto* window = new TestSessionWindow;  // deletes itself with its window
+  ASSERT_TRUE(window->Create(nullptr, u"Session"));
+  CMainFrame& frame = *window;
+  GlobalOptions.Internet_Connection_Message = 0;
+  EXPECT_TRUE(frame.CheckInternetConnection());
+  EXPECT_EQ(probes, 0);
+  GlobalOptions.Internet_Connection_Message = 1;
+  const CString ini = sessiontest::SuitePath(root / "Focusline.ini");
+  for (bool tick : {false, true}) {
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowFileNamesPopup::IDD, [tick](HWND dialog) -> win32::ModalAnswer {
+      CString text;
+      CWnd::FromHandle(dialog)->GetDlgItemText(CShowFileNamesPopup::kMessageId, text);
+      EXPECT_EQ(text.Left(20), LoadLangString(2659).Left(20));
+      if (tick) ::SendDlgItemMessage(dialog, CShowFileNamesPopup::kDontShowAgainId, BM_CLICK, 0, 0);
+      ::SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
+      return std::nullopt;
+    });
+    EXPECT_FALSE(frame.CheckInternetConnection()) << tick;
+    EXPECT_EQ(GetPrivateProfileInt(u"GENERAL_OPTIONS", u"Internet_Connection_Message", -1, ini), tick ? 0 : -1);
+  }
+  EXPECT_EQ(probes, 2);
+  EXPECT_TRUE(frame.CheckInternetConnection());
+  EXPECT_EQ(probes, 2);
+  frame.DestroyWindow();
+}
+
+// The real probe connects to a port that listens on this machine and not
+// to one that does not.
+TEST(InternetProbeTest, TheProbeConnectsOnlyToAListeningPort) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  EXPECT_TRUE(ProbeInternet(InternetProbeTarget{"127.0.0.1", port, 2000}));
+  ::close(listener);
+  EXPECT_FALSE(ProbeInternet(InternetProbeTarget{"127.0.0.1", port, 2000}));
+}
+
+}  // namespace
+
+namespace {
+
+// The session's own copy of its script, made by each case.
+class ScriptTimelineTest : public SessionCreationTest {
+ protected:
+  struct Activity {
+    short number;
+    short cycles;
+    float duration;
+    CString description;
+  };
+  struct Step {
+    short activity, number;
+    float duration;
+    BYTE type = 0;
+    CString description;
+  };
+  struct Prompt {
+    short activity, step, number;
+    float duration;
+  };
+  void WriteCopy(const std::vector<Activity>& activities, const std::vector<Step>& steps,
+                 const std::vector<Prompt>& prompts, const std::vector<std::pair<short, short>>& jumps) {
+    const CString copy = Copy("Protocol.emp", sessionFolder / "Protocol.dat");
+    for (const Activity& a : activities)
+      fixture::AddRow<CRecActivityCycles>(copy, [&](CRecActivityCycles& r) {
+        r.ActivityNumber = a.number;
+        r.NumberOfCycles = a.cycles;
+        r.ActivityDuration = a.duration;
+        r.ActivityDescription = a.description;
+      });
+    for (const Step& st : steps)
+      fixture::AddRow<CRecStepDurations>(copy, [&](CRecStepDurations& r) {
+        r.ActivityNumber = st.activity;
+        r.StepNumber = st.number;
+        r.StepDuration = st.duration;
+        r.StepType = st.type;
+        r.StepDescription = st.description;
+      });
+    for (const Prompt& p : prompts)
+      fixture::AddRow<CRecPromptDurations>(copy, [&](CRecPromptDurations& r) {
+        r.ActivityNumber = p.activity;
+        r.StepNumber = p.step;
+        r.PromptNumber = p.number;
+        r.PromptDuration = p.duration;
+      });
+    for (const auto& [from, to] : jumps)
+      fixture::AddRow<CRecTransition>(copy, [&](CRecTransition& r) {
+        r.Activity = from;
+        r.JumpedTo = to;
+      });
+    ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+  }
+
+  struct Mark {
+    double time;
+    int type;
+    std::u16string label;
+    bool operator==(const Mark&) const = default;
+  };
+  // The marks of the walk, in the order it made them.
+  std::vector<Mark> Walk() {
+    ClearSessionEventList();
+    TestSessionWindow frame(kSessionReview, false);
+    CProbeInstrument probe(&frame, 6, {});
+    frame.MarkScriptTimeline();
+    std::vector<Mark> marks;
+    for (POSITION at = GetSessionEventList().GetHeadPosition(); at;) {
+      const auto* event = static_cast<const TSessionEvent*>(GetSessionEventList().GetNext(at));
+      marks.push_back(Mark{event->time, event->type, EventLabelText(event->label).GetString()});
+    }
+    EXPECT_EQ(probe.markerTypes.size(), marks.size()) << "every mark also reaches the screen";
+    return marks;
+  }
+};
+
+TEST_F(ScriptTimelineTest, AJumpBackWalksTheActivitiesFromItsTargetAgain) {
+  ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 1, 10.0f, u""}, {2, 1, 10.0f, u""}, {3, 1, 10.0f, u""}},
+                                    {{1, 1, 10.0f}, {2, 1, 10.0f}, {3, 1, 10.0f}}, {}, {{3, 2}}));
+  const std::u16string step = LoadLangString(188).GetString();
+  const std::vector<Mark> expected = {{0.0, 2, u"A1" + step + u"S1"},
+                                      {10.0, 2, u"A2" + step + u"S1"},
+                                      {20.0, 2, u"A2" + step + u"S1"},
+                                      {30.0, 2, u"A3" + step + u"S1"}};
+  EXPECT_EQ(Walk(), expected);
+}
+
+TEST_F(ScriptTimelineTest, CyclesRepeatTheStepMarksAndTheNextActivityStartsAfterAllOfThem) {
+  ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 2, 60.0f, u"Rest"}, {2, 1, 5.0f, u"Work"}},
+                                    {{1, 1, 10.0f, 0, u"Eyes"}, {1, 2, 20.0f, 0, u"Breathe"}, {2, 1, 5.0f, 0, u""}},
+                                    {}, {}));
+  const std::u16string step = LoadLangString(188).GetString();
+  const std::vector<Mark> expected = {{0.0, 2, u"Rest" + step + u"Eyes"}, {10.0, 3, u"Breathe"},
+                                      {30.0, 3, u"Eyes"},                 {40.0, 3, u"Breathe"},
+                                      {60.0, 2, u"Work" + step + u"S1"}};
+  EXPECT_EQ(Walk(), expected);
+}
+
+TEST_F(ScriptTimelineTest, EveryPromptButTheFirstMarksWhereItBegan) {
+  ASSERT_NO_FATAL_FAILURE(
+      WriteCopy({{1, 1, 10.0f, u""}}, {{1, 1, 10.0f, 1}}, {{1, 1, 1, 5.0f}, {1, 1, 2, 5.0f}}, {}));
+  const std::u16string step = LoadLangString(188).GetString();
+  const std::vector<Mark> expected = {{0.0, 2, u"A1" + step + u"S1"}, {5.0, 4, u"A1, S1, P2"}};
+  EXPECT_EQ(Walk(), expected);
+}
+
+// The script's marks come from the walk; stored settings changes show only
+// while the session replays them, when area marks are hidden.
+TEST_F(SessionCreationTest, StoredEventsShowByTheSettingsReplay) {
+  for (int type : {1, 2, 9, 10, 11}) AddSessionEvent(type, type, u"e");
+  for (bool replaying : {false, true}) {
+    TheReviewState().multiSettingsSession = replaying;
+    TestSessionWindow frame(kSessionReview);
+    CProbeInstrument probe(&frame, 6, {});
+    frame.MarkStoredEvents();
+    EXPECT_EQ(probe.markerTypes, replaying ? std::vector<int>({1, 11}) : std::vector<int>({1, 9, 10})) << replaying;
+  }
 }
 
 }  // namespace
