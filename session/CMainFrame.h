@@ -414,11 +414,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bVideoSoundAvailable = false;
   bool m_bScreenHasDvd = false;
   bool m_bDvdSetUp = false;
-  UINT_PTR m_nFirstTimer = 0;
-  UINT_PTR m_nLayoutTimer = 0;
-  // The timer that runs once after a live window opens.
-  static constexpr UINT_PTR kFirstTimerId = 8;
-  static constexpr UINT_PTR kLayoutTimerId = 4;
   short m_nEncoderIds[4] = {-1, -1, -1, -1};
   // Program-wide: the choice to start the DVD with the session paused, and
   // the reprocessing of stored sessions, during which their stored setting

@@ -45,7 +45,6 @@ constexpr int kTextOldSoundLibrary = 1292;
 constexpr unsigned kRequiredSoundVersion = 0x43603;
 constexpr int kSessionSoundChannels = 150;
 constexpr int kEvokedPotentialAlgorithm = 64;
-constexpr UINT kFirstTimerPeriod = 300;
 
 struct StatusPane {
   UINT id;
@@ -91,10 +90,7 @@ unsigned CMainFrame::s_reportedSoundVersion = 0;
 int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   const int status = CreateSession(create);
   if (m_pCreateStatus) *m_pCreateStatus = status;
-  if (status != 0) return -1;
-  // A live window calibrates the balance platform once it is on screen.
-  if (IsLive()) m_nFirstTimer = SetTimer(kFirstTimerId, kFirstTimerPeriod, nullptr);
-  return 0;
+  return status == 0 ? 0 : -1;
 }
 
 int CMainFrame::CreateSession(LPCREATESTRUCT create) {

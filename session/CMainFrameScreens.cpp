@@ -38,7 +38,6 @@ constexpr int kPeriodicType = 38;
 
 constexpr int kFirstVirtualChannel = 101;
 constexpr int kEvokedPotentialAlgorithm = 64;
-constexpr UINT kLayoutTimerPeriod = 100;
 
 int Mode() { return TheReviewState().sessionMode; }
 
@@ -119,7 +118,9 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   if (!OpenScreenFile(screenName)) return false;
   m_strScreenName = screenName;
   ActivateScreenBuffers();
-  const CString description = ScreenInfoRecord().Description;
+  const CRecScreenInfo& info = ScreenInfoRecord();
+  const CString description = info.Description;
+  m_rcDesign = CRect(info.Left, info.Top, info.Right, info.Bottom);
   SetOpenDisplaySession(m_bOpenDisplay);
   ApplyScreenInfo();
   ApplyScreenTimeFrame();
@@ -139,7 +140,8 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   }
   if (Mode() != kSessionReview) LoadFeedbackRecords();
   CloseScreenFile();
-  if (m_nLayoutTimer == 0) m_nLayoutTimer = SetTimer(kLayoutTimerId, kLayoutTimerPeriod, nullptr);
+  // The window is laid out for the screen over the monitors at once.
+  ChooseWindowRect();
   SetWindowText(SessionCaptionPrefix() + u". " + LoadLangString(kTextScreen) + u": " + description);
   if (!PrepareScreenInstruments()) return false;
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
