@@ -30,6 +30,7 @@
 #include "dialogs/CCheckEncoderType.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CTextInstrument.h"
+#include "scripts/ScriptRunValues.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "session/DeliveryList.h"
@@ -658,6 +659,93 @@ TEST_F(SessionCreationTest, StoredEventsShowByTheSettingsReplay) {
     frame.MarkStoredEvents();
     EXPECT_EQ(probe.markerTypes, replaying ? std::vector<int>({1, 11}) : std::vector<int>({1, 9, 10})) << replaying;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A session whose channel set stimulates evoked potentials from virtual
+// channel 102, shown by the instrument of "Two.scr".
+class EvokedPotentialSessionTest : public SessionCreationTest {
+ protected:
+  void SetUp() override {
+    SessionCreationTest::SetUp();
+    const CString setPath = sessiontest::SuitePath(root / "Channels" / "Session.chs");
+    fixture::AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+      r.VChannelNumber = 102;
+      r.AlgorithmID = 64;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = 256;
+      r.Description = u"stimulus";
+    });
+    fixture::AddRow<CRecAlgSettings>(setPath, [](CRecAlgSettings& r) { r.VChannelNumber = 102; });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    const CString screen = sessiontest::SuitePath(root / "Screens" / "Session" / "Two.scr");
+    fixture::AddRow<CRecEPInstrument>(screen, [](CRecEPInstrument& r) {
+      r.ControlID = 9;
+      r.ChannelNumber = 102;
+    });
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screen, true));
+  }
+  // The seeds the stored session was recorded with.
+  void StoreSeeds(const char16_t* screen) {
+    const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+    fixture::AddRow<CRecVCSeeds>(settings, [](CRecVCSeeds& r) {
+      r.VChannelNumber = 102;
+      r.Seed = 77;
+    });
+    if (screen)
+      fixture::AddRow<CRecScreenSeeds>(settings, [screen](CRecScreenSeeds& r) {
+        r.ScreenFileName = screen;
+        r.Seed = 1234;
+      });
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+  }
+};
+
+TEST_F(EvokedPotentialSessionTest, ALiveSessionFindsTheScreenOfItsStimulus) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  EXPECT_EQ(frame->m_strEPScreenName, u"Two.scr");
+  EXPECT_EQ(frame->m_nEPChannel, 102);
+  frame->DestroyWindow();
+}
+
+// A replay runs the stimulus with its recorded seed and cannot jump; one
+// whose recording used another screen's stimulus does not open.
+TEST_F(EvokedPotentialSessionTest, AReplayTakesItsRecordedSeedOnlyFromTheSameScreen) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(u"two.scr"));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReplay, true, frame), 0);
+  EXPECT_EQ(TheScriptRunValues().stimulusScreenSeed, 1234);
+  EXPECT_FALSE(frame->m_wndToolBar.IsButtonEnabled(kJump));
+  EXPECT_FALSE(frame->m_wndJumpEdit.IsWindowEnabled());
+  frame->DestroyWindow();
+  set.RemoveAll(true);
+
+  const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", root / "SettingsTemp.dat"), false, true));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(u"Three.scr"));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(319).GetString()), IDOK);
+  EXPECT_EQ(Create(kSessionReplay, true, frame), -1);
+  EXPECT_EQ(TheScriptRunValues().stimulusScreenSeed, 0);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_NE(responder.Requests()[0].text.find(u": Three.scr"), std::u16string::npos);
+}
+
+// A review does not look for the stimulus screen, so without a stored
+// screen seed it opens.
+TEST_F(EvokedPotentialSessionTest, AReviewWithoutAScreenSeedOpens) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(nullptr));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  EXPECT_TRUE(frame->m_strEPScreenName.IsEmpty());
+  EXPECT_EQ(frame->m_nEPChannel, 102);
+  frame->DestroyWindow();
 }
 
 }  // namespace
