@@ -444,6 +444,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool CheckStoredSeeds();
   bool ReadScreenChoice();
   void RegisterScreenButtons();
+  bool IsReadableName(const CString& name);
   bool ConnectSessionChannelSet(const CString& channelSetFile);
   void ApplyStoredSettingChanges();
   bool RunReviewSetUp();

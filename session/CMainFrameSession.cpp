@@ -165,6 +165,7 @@ bool CMainFrame::ReadScreenChoice() {
   const CString channelSet = review ? row.RRChannelSetFileName : row.ODChannelSetFileName;
   row.Close();
   if (count == 0) return false;
+  if (!IsReadableName(channelSet)) return false;
   m_nScreenCount = std::min(count, static_cast<int>(kScreenSlots));
   Program().m_strCurrentChannelSetFile = channelSet;
   for (int i = 0; i < kScreenSlots; ++i) m_strScreenFiles[i] = names[i];
@@ -181,7 +182,7 @@ void CMainFrame::RegisterScreenButtons() {
   m_wndToolBar.GetItemRect(0, &first);
   for (int i = 0; i < kScreenSlots; ++i) {
     CString text = LoadLangString(static_cast<int>(kScreen1) + i);
-    if (i < m_nScreenCount) {
+    if (i < m_nScreenCount && contentcopy::IsPlainName(m_strScreenFiles[i])) {
       GetScreenDescription(m_strScreenDescriptions[i], m_strScreenFiles[i], m_hWnd, true);
       if (!m_strScreenDescriptions[i].IsEmpty()) text = m_strScreenDescriptions[i];
     }
@@ -191,9 +192,17 @@ void CMainFrame::RegisterScreenButtons() {
 
 // The channel set of the session from its file, with the session settings
 // of the working copy; a failure leaves the set empty.
+// Names come from settings rows and scripts, which imported sessions bring
+// along: one that leaves its folder is an unreadable file.
+bool CMainFrame::IsReadableName(const CString& name) {
+  if (contentcopy::IsPlainName(name)) return true;
+  ShowSessionWarningWithName(m_hWnd, kTextCannotOpen, name);
+  return false;
+}
+
 bool CMainFrame::ConnectSessionChannelSet(const CString& channelSetFile) {
+  if (!IsReadableName(channelSetFile)) return false;
   const bool connected =
-      contentcopy::IsPlainName(channelSetFile) &&
       m_channelSet.ConnectChannelSet(g_strDataRoot + u"\\Channels\\" + channelSetFile, GlobalOptions.TemperatureScale == 0,
                                      m_hWnd, g_ReplacedInputs) &&
       m_channelSet.LoadChannelSettings(SettingsCopyPath(), false);

@@ -749,3 +749,31 @@ TEST_F(EvokedPotentialSessionTest, AReviewWithoutAScreenSeedOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names in a settings row come with imported sessions: a channel set or a
+// screen outside its folder is an unreadable file.
+TEST_F(SessionCreationTest, NamesThatLeaveTheirFolderAreUnreadable) {
+  const struct {
+    const char16_t* channelSet;
+    const char16_t* screen;
+    const char16_t* named;
+  } cases[] = {{u"..\\Session.chs", u"One.scr", u"..\\Session.chs"},
+               {u"Session.chs", u"..\\Session\\One.scr", u"..\\Session\\One.scr"}};
+  for (const auto& c : cases) {
+    EditSettingsRow([&c](CRecSettings& r) {
+      r.ODChannelSetFileName = c.channelSet;
+      r.ODScreen1FileName = c.screen;
+    });
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(std::u16string(LoadLangString(189).GetString()), IDOK);
+    CMainFrame* frame = nullptr;
+    EXPECT_EQ(Create(kSessionLive, true, frame), -1) << win32::ToUtf8(c.named);
+    ASSERT_FALSE(responder.Requests().empty());
+    EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(189).GetString()) + c.named);
+    set.RemoveAll(true);
+  }
+}
+
+}  // namespace
