@@ -132,7 +132,11 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
     m_channelSet.SetReplayPace(1000);
   else if (!OpenEventLabels())
     return kStatusFailed;
-  if (!IsLive()) m_strDuration = FormatSecondsHMS(Program().m_acquisition.reviewDuration);
+  // A live session records its own setting changes from none.
+  if (IsLive())
+    ClearMultiSettingsList();
+  else
+    m_strDuration = FormatSecondsHMS(Program().m_acquisition.reviewDuration);
   UpdateScaleControls();
   m_bStopped = false;
   InspectChannelSetFeatures(m_hWnd, &m_bChannelSetFeatures[0], &m_bChannelSetFeatures[1], &m_bChannelSetFeatures[2],
