@@ -777,3 +777,31 @@ TEST_F(SessionCreationTest, NamesThatLeaveTheirFolderAreUnreadable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The label database is made from its template once and found again; one
+// that cannot be opened is never replaced.
+TEST_F(SessionCreationTest, TheLabelDatabaseIsMadeOnceAndNeverReplaced) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  EXPECT_TRUE(Program().m_recLabels.IsOpen());
+  frame->DestroyWindow();
+  Program().m_dbLabels.Close();
+  set.RemoveAll(true);
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0) << "the second window opens the file made by the first";
+  frame->DestroyWindow();
+  Program().m_dbLabels.Close();
+  set.RemoveAll(true);
+
+  sessiontest::WriteFile(root / "Labels.dat", "not a database");
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_EQ(Create(kSessionLive, true, frame), -1);
+  EXPECT_EQ(sessiontest::ReadFile(root / "Labels.dat"), "not a database");
+  ASSERT_FALSE(responder.Requests().empty());
+  const std::u16string copyFailed = LoadLangString(634).Left(20).GetString();
+  EXPECT_EQ(responder.Requests().back().text.substr(0, copyFailed.size()), copyFailed);
+}
+
+}  // namespace
