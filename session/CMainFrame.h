@@ -412,8 +412,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // with an impedance check, with zeroing, with an offset check.
   bool m_bChannelSetFeatures[5] = {};
   bool m_bVideoSoundAvailable = false;
-  bool m_bScreenHasDvd = false;
-  bool m_bDvdSetUp = false;
   short m_nEncoderIds[4] = {-1, -1, -1, -1};
   // Program-wide: the choice to start the DVD with the session paused, and
   // the reprocessing of stored sessions, during which their stored setting

@@ -9,6 +9,7 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
@@ -124,13 +125,13 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   SetOpenDisplaySession(m_bOpenDisplay);
   ApplyScreenInfo();
   ApplyScreenTimeFrame();
+  // A screen file without its DVD table is not one this program wrote; the
+  // DVD set-up for a screen with rows there comes with the DVD player.
   CRecDVDInstrument dvd(&ScreenDatabase());
   if (!CADORecordset::OpenTableChecked(&dvd, false)) {
     CloseScreenFile();
     return false;
   }
-  m_bScreenHasDvd = false;
-  if (dvd.GetRecordCount() > 0 && !m_bDvdSetUp) m_bDvdSetUp = QueryStartSession();
   dvd.Close();
   try {
     LoadScreenInstruments(false, true);
@@ -184,7 +185,7 @@ bool CMainFrame::PrepareScreenInstruments() {
     return false;
   }
   CRecVCSettings vcSettings(&settings);
-  if (!CADORecordset::OpenTableChecked(&vcSettings, true)) return false;
+  if (!OpenRecordTables({&vcSettings}, true)) return false;
   SessionScreen* entry = FindSessionScreen(m_strScreenName);
   const bool firstShow = entry && !entry->shownOnce;
   for (CInstrument* instrument : std::vector<CInstrument*>(Instruments())) {
@@ -194,7 +195,6 @@ bool CMainFrame::PrepareScreenInstruments() {
       instrument->ShowWindow(SW_HIDE);
     }
     if (Mode() != kSessionReview && type == kEvokedPotentialType) m_nEPChannel = instrument->GetChannelNumber();
-    if (Mode() != kSessionReview && type == kDvdType) m_bScreenHasDvd = true;
   }
   WireInputs();
   for (CInstrument* instrument : Instruments()) {
