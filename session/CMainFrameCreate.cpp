@@ -20,13 +20,13 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CCheckEncoderType.h"
-#include "win32/WinError.h"
 #include "instruments/AudioFeedback.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CpuLoadMeter.h"
 #include "session/GlobalOptions.h"
 #include "session/SessionWindowIds.h"
+#include "win32/WinError.h"
 
 using namespace sessionwnd;
 
@@ -217,8 +217,9 @@ bool CMainFrame::ReadSessionSettings(bool& showVerification) {
   GlobalOptions.TraceMode = row.TraceMode ? 1 : 0;
   const CString& script = Program().m_strCurrentScriptFile;
   const int mode = TheReviewState().sessionMode;
-  CString* stored = mode == kSessionReplay ? &row.ScriptFileName : mode == kSessionReview ? &row.ReviewScriptFileName
-                                                                                          : nullptr;
+  CString* stored = mode == kSessionReplay   ? &row.ScriptFileName
+                    : mode == kSessionReview ? &row.ReviewScriptFileName
+                                             : nullptr;
   if (!m_bOpenDisplay && stored && stored->CompareNoCase(script) != 0) {
     row.Edit();
     *stored = script;
@@ -328,8 +329,7 @@ bool CMainFrame::OpenSoundSystem() {
 bool CMainFrame::ReadSessionRow() {
   CRecSessions session(&Program().m_dbClients);
   CString sql;
-  sql.Format(u"SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d", g_nCurrentClientID,
-             g_nCurrentSessionID);
+  sql.Format(u"SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d", g_nCurrentClientID, g_nCurrentSessionID);
   try {
     session.Open(CADORecordset::openQuery, sql, true);
   } catch (CADOException* e) {

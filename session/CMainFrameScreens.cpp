@@ -249,8 +249,7 @@ CMainFrame::SessionScreen* CMainFrame::FindSessionScreen(const CString& name) {
   return nullptr;
 }
 
-bool CMainFrame::FindEpInstrumentOnScreen(const CString& channelSetFile, const CString& screenFile,
-                                          bool showMessage) {
+bool CMainFrame::FindEpInstrumentOnScreen(const CString& channelSetFile, const CString& screenFile, bool showMessage) {
   CADODatabase screen;
   const CString folder = channelSetFile.Left(channelSetFile.GetLength() - 4);
   if (!contentcopy::IsPlainName(channelSetFile) || !contentcopy::IsPlainName(screenFile) ||

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "acquisition/CVirtChannel.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/ChannelSetInspections.h"
 #include "datafiles/ContentCopySupport.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileQueries.h"
-#include "datafiles/CShowFileNamesPopup.h"
-#include "datafiles/ChannelSetInspections.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -109,9 +109,9 @@ bool CMainFrame::CheckStoredSeeds() {
     if (m_strEPScreenName.CompareNoCase(screenSeeds.ScreenFileName) != 0 ||
         (!vcSeedFound && m_nEPChannel != m_nEPChannelCopy)) {
       TheScriptRunValues().stimulusScreenSeed = 0;
-      MessageBox(LoadLangString(kTextSeedScreen) + u"\n" + LoadLangString(kTextScreen) + u": " +
-                     screenSeeds.ScreenFileName,
-                 g_strAppTitle, MB_OK | MB_ICONWARNING);
+      MessageBox(
+          LoadLangString(kTextSeedScreen) + u"\n" + LoadLangString(kTextScreen) + u": " + screenSeeds.ScreenFileName,
+          g_strAppTitle, MB_OK | MB_ICONWARNING);
       return false;
     }
     TheScriptRunValues().stimulusScreenSeed = screenSeeds.Seed;
@@ -203,8 +203,8 @@ bool CMainFrame::IsReadableName(const CString& name) {
 bool CMainFrame::ConnectSessionChannelSet(const CString& channelSetFile) {
   if (!IsReadableName(channelSetFile)) return false;
   const bool connected =
-      m_channelSet.ConnectChannelSet(g_strDataRoot + u"\\Channels\\" + channelSetFile, GlobalOptions.TemperatureScale == 0,
-                                     m_hWnd, g_ReplacedInputs) &&
+      m_channelSet.ConnectChannelSet(g_strDataRoot + u"\\Channels\\" + channelSetFile,
+                                     GlobalOptions.TemperatureScale == 0, m_hWnd, g_ReplacedInputs) &&
       m_channelSet.LoadChannelSettings(SettingsCopyPath(), false);
   if (connected) return true;
   m_channelSet.CloseDataFile(false, true);

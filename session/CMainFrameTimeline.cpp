@@ -111,8 +111,7 @@ void CMainFrame::MarkActivity(CADODatabase& protocol, CRecActivityCycles& activi
         AddTimelineMark(cycle * static_cast<double>(cycleLength) + start + stepOffset, kStepMark, stepPart);
       }
     }
-    if (steps.StepType == kStepWithPrompts)
-      MarkPrompts(protocol, steps, cycles, cycleLength, start + stepOffset);
+    if (steps.StepType == kStepWithPrompts) MarkPrompts(protocol, steps, cycles, cycleLength, start + stepOffset);
     stepOffset += steps.StepDuration;
   }
 }

@@ -73,8 +73,7 @@ bool ProbeInternet(const InternetProbeTarget& target) {
   auto task = std::make_shared<std::packaged_task<bool()>>([target] { return ResolveAndConnect(target); });
   std::future<bool> answer = task->get_future();
   std::thread([task] { (*task)(); }).detach();
-  if (answer.wait_for(std::chrono::milliseconds(target.timeoutMilliseconds)) != std::future_status::ready)
-    return false;
+  if (answer.wait_for(std::chrono::milliseconds(target.timeoutMilliseconds)) != std::future_status::ready) return false;
   return answer.get();
 }
 

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "ProbeInstrument.h"
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
-#include "ProbeInstrument.h"
 #include "TestSet.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileStamping.h"
@@ -124,13 +124,16 @@ class SessionCreationTest : public ::testing::Test {
   // A numeric read-out of channel 1 on a screen of the given review frame.
   void WriteScreen(const char* name, short reviewTimeFrame) {
     const CString path = Copy("Screens.emp", root / "Screens" / "Session" / name);
-    fixture::AddRow<CRecScreenInfo>(path, [&](CRecScreenInfo& r) {
-      r.Description = CString(u"Screen ") + CString(name);
-      r.Right = 640;
-      r.Bottom = 480;
-      r.DefaultTimeFrame = 5;
-      r.ReviewTimeFrame = reviewTimeFrame;
-    }, true);
+    fixture::AddRow<CRecScreenInfo>(
+        path,
+        [&](CRecScreenInfo& r) {
+          r.Description = CString(u"Screen ") + CString(name);
+          r.Right = 640;
+          r.Bottom = 480;
+          r.DefaultTimeFrame = 5;
+          r.ReviewTimeFrame = reviewTimeFrame;
+        },
+        true);
     fixture::AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
       r.ControlID = 3;
       r.Type = CTextInstrument::kNumeric;
@@ -155,11 +158,14 @@ class SessionCreationTest : public ::testing::Test {
   void WriteScript() {
     const CString script = Copy("Protocols.emp", root / "Scripts" / "walk.prt");
     const CString copy = Copy("Protocol.emp", root / "Protocol.dat");
-    fixture::AddRow<CRecProtocol>(script, [](CRecProtocol& r) {
-      r.Description = u"Walk";
-      r.ChannelSet = u"Session.chs";
-      r.NumberOfActivities = 1;
-    }, true);
+    fixture::AddRow<CRecProtocol>(
+        script,
+        [](CRecProtocol& r) {
+          r.Description = u"Walk";
+          r.ChannelSet = u"Session.chs";
+          r.NumberOfActivities = 1;
+        },
+        true);
     fixture::AddRow<CRecActivity>(script, [](CRecActivity& r) {
       r.ActivityNumber = 1;
       r.Description = u"Walk";
@@ -229,8 +235,7 @@ class SessionCreationTest : public ::testing::Test {
     acqtest::ConnectLive(recorder);
     int error = 15000;
     CString message;
-    ASSERT_EQ(recorder.CreateSessionDataFile(error, message, sessiontest::SuitePath(sessionFolder / "Session.dat")),
-              0);
+    ASSERT_EQ(recorder.CreateSessionDataFile(error, message, sessiontest::SuitePath(sessionFolder / "Session.dat")), 0);
     ASSERT_TRUE(recorder.Start(false));
     for (int k = 0; k < blocks; ++k) {
       FakeBridge::Instance().Produce(1);
@@ -631,18 +636,19 @@ TEST_F(ScriptTimelineTest, AJumpBackWalksTheActivitiesFromItsTargetAgain) {
 
 TEST_F(ScriptTimelineTest, CyclesRepeatTheStepMarksAndTheNextActivityStartsAfterAllOfThem) {
   ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 2, 60.0f, u"Rest"}, {2, 1, 5.0f, u"Work"}},
-                                    {{1, 1, 10.0f, 0, u"Eyes"}, {1, 2, 20.0f, 0, u"Breathe"}, {2, 1, 5.0f, 0, u""}},
-                                    {}, {}));
+                                    {{1, 1, 10.0f, 0, u"Eyes"}, {1, 2, 20.0f, 0, u"Breathe"}, {2, 1, 5.0f, 0, u""}}, {},
+                                    {}));
   const std::u16string step = LoadLangString(188).GetString();
-  const std::vector<Mark> expected = {{0.0, 2, u"Rest" + step + u"Eyes"}, {10.0, 3, u"Breathe"},
-                                      {30.0, 3, u"Eyes"},                 {40.0, 3, u"Breathe"},
+  const std::vector<Mark> expected = {{0.0, 2, u"Rest" + step + u"Eyes"},
+                                      {10.0, 3, u"Breathe"},
+                                      {30.0, 3, u"Eyes"},
+                                      {40.0, 3, u"Breathe"},
                                       {60.0, 2, u"Work" + step + u"S1"}};
   EXPECT_EQ(Walk(), expected);
 }
 
 TEST_F(ScriptTimelineTest, EveryPromptButTheFirstMarksWhereItBegan) {
-  ASSERT_NO_FATAL_FAILURE(
-      WriteCopy({{1, 1, 10.0f, u""}}, {{1, 1, 10.0f, 1}}, {{1, 1, 1, 5.0f}, {1, 1, 2, 5.0f}}, {}));
+  ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 1, 10.0f, u""}}, {{1, 1, 10.0f, 1}}, {{1, 1, 1, 5.0f}, {1, 1, 2, 5.0f}}, {}));
   const std::u16string step = LoadLangString(188).GetString();
   const std::vector<Mark> expected = {{0.0, 2, u"A1" + step + u"S1"}, {5.0, 4, u"A1, S1, P2"}};
   EXPECT_EQ(Walk(), expected);
