@@ -9,6 +9,8 @@ class CGenConstantChannel : public CChannel {
   CGenConstantChannel(uint32_t number, const TCHAR* name, float value)
       : CChannel(number, kConstantChannel, name), value(value) {}
   float BlockRateValue() const override { return value; }
+  // The latest value of a constant is the constant itself.
+  float GetValue() override { return value; }
 
   float value;
 };

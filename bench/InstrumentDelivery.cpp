@@ -34,11 +34,26 @@
 
 namespace {
 
+// A live session window whose creation makes only the frame: the
+// benchmark loads its screen itself.
+class BenchFrame : public CMainFrame {
+ public:
+  explicit BenchFrame(int* status) : CMainFrame(nullptr, true, kSessionLive, status, 0, false, false, false, false) {}
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT create) { return CScreen::OnCreate(create); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(BenchFrame, CMainFrame)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 // A live session window on the benchmark's own channel set.
 CMainFrame* NewFrame(CDBChannelSet& set) {
   static int status = 0;
   BindSessionChannelSet(&set);
-  auto* frame = new CMainFrame(nullptr, true, kSessionLive, &status, 0, false, false, false, false);
+  auto* frame = new BenchFrame(&status);
   BindSessionChannelSet(nullptr);
   Program().m_strCurrentChannelSetFile = u"Session.chs";
   return frame;

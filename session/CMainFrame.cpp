@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
-#include "acquisition/SoundErrors.h"
 #include "datafiles/DataFileCheck.h"
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
+#include "scripts/CProtocol.h"
 #include "session/CpuLoadMeter.h"
 #include "session/DeliveryList.h"
 #include "session/GlobalOptions.h"
@@ -92,6 +92,9 @@ CMainFrame::~CMainFrame() {
   WriteSettingsRow();
 }
 
+bool CMainFrame::s_bStartDvdPaused = false;
+bool CMainFrame::s_bReprocessing = false;
+
 CMainFrame* CMainFrame::Current() { return g_sessionWindow; }
 
 HWND CMainFrame::GetSessionWindowHandle() { return g_sessionWindow ? g_sessionWindow->m_hWnd : nullptr; }
@@ -143,6 +146,7 @@ int CMainFrame::GetComboSelectionData(CComboBox& combo) {
 // Commands of the window's later parts (session control, screens, reports,
 // review tools) have no entry yet, so the frame greys them.
 BEGIN_MESSAGE_MAP(CMainFrame, CScreen)
+ON_WM_CREATE()
 ON_COMMAND(sessionwnd::kCalibration, &CMainFrame::OnCalibration)
 ON_MESSAGE(acq::kMsgReplayEnd, &CMainFrame::OnAcquisitionEnd)
 ON_MESSAGE(sessionwnd::kScriptPhaseEnd, &CMainFrame::OnScriptPhaseEnd)
@@ -164,26 +168,14 @@ void CMainFrame::OnTimeFrame(UINT id) { SetTimeFrame(id, true); }
 
 void CMainFrame::OnUpdateGreyed(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
 
-bool CMainFrame::OpenSoundSystem() {
-  ProgramFeedback& program = TheProgramFeedback();
-  if (program.system) return true;
-  FMOD::System* system = nullptr;
-  FMOD_RESULT result = FMOD_System_Create(&system);
-  if (result == FMOD_OK) result = system->init(kSoundChannels, FMOD_INIT_NORMAL, nullptr);
-  if (result != FMOD_OK) {
-    if (system) system->release();
-    ShowSoundError(result);
-    return false;
-  }
-  program.system = system;
-  m_ownsSoundSystem = true;
-  return true;
+void CMainFrame::CloseSoundSystem() {
+  if (!TheProgramFeedback().system || !std::exchange(m_ownsSoundSystem, false)) return;
+  ReleaseSoundSystem();
 }
 
-void CMainFrame::CloseSoundSystem() {
+// The instruments let go of their sounds before the system goes.
+void CMainFrame::ReleaseSoundSystem() {
   ProgramFeedback& program = TheProgramFeedback();
-  if (!program.system || !std::exchange(m_ownsSoundSystem, false)) return;
-  // The instruments let go of their sounds first.
   for (CInstrument* instrument : Instruments()) instrument->ReleaseFeedbackSounds();
   program.system->close();
   program.system->release();

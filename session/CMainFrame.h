@@ -30,7 +30,12 @@
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
+class CADODatabase;
 class CProtocol;
+class CRecActivityCycles;
+class CRecSessions;
+class CRecStepDurations;
+class CRecVCSettings;
 class SessionToolBarImages;
 
 // The program's session channel set: the program's own unless a test or
@@ -63,7 +68,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
  public:
   // Seconds of samples a live consumer buffer keeps for lookups.
   static constexpr double kLiveBufferSeconds = 10.0;
-  static constexpr int kSoundChannels = 64;
   static constexpr int kScreenSlots = 5;
 
   CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* createStatus, int cameras, bool usesDvd,
@@ -345,6 +349,117 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   CStatusBar m_wndStatusBar;
   CProgressCtrl m_wndProgress;
 
+  // ---- Creation, session loading and the screens ----
+  // The launcher creates the window with menu 1005; everything that makes
+  // it usable happens in its creation handler, which writes the creation
+  // status: 0 ready, 2 the encoder type confirmation was cancelled, -1 any
+  // other failure (the launcher then shows text 722).
+  afx_msg int OnCreate(LPCREATESTRUCT create);
+  // The launcher's last word before it shows the window.
+  void RefreshInstruments() { RefreshAllInstruments(); }
+  // Resets the per-session state and loads the session through the loader
+  // of its kind; for an evoked-potential session it also finds the screen
+  // of the stimulus and checks a stored session's seeds.
+  bool LoadSessionIntoWindow();
+  bool LoadOpenDisplaySession();
+  void LoadScriptSession();
+  void LoadRecordedSessionFiles();
+  // Warns once when screens link videos on the internet and the machine
+  // cannot reach it; true when no warning was needed.
+  bool CheckInternetConnection();
+  bool ShowCurrentScreen(bool restartDisplay);
+  bool LoadScreen(const CString& screenName);
+  // Sets the evoked-potential channel from the screen's [EPInstrument] row.
+  bool FindEpInstrumentOnScreen(const CString& channelSetFile, const CString& screenFile, bool showMessage);
+  void ActivateScreenBuffers();
+  void FindDvdInstrument();
+  // The marks of a stored script session's activities, steps and prompts,
+  // and the stored events, on the shown screen's time axes.
+  void MarkScriptTimeline();
+  void MarkStoredEvents();
+  void UpdateJumpControls(bool enable);
+  // Menu 1005 as the session mode and the kind of session need it.
+  void AdaptMenuToSession();
+  // The caption's first part: the session mode, its kind and the client.
+  CString SessionCaptionPrefix();
+
+  // A screen of the session and whether this window has shown it.
+  struct SessionScreen {
+    CString name;
+    bool shownOnce = false;
+  };
+  int m_nScreenCount = 0;
+  CString m_strScreenFiles[kScreenSlots];
+  CString m_strScreenDescriptions[kScreenSlots];
+  int m_nCurrentScreen = 0;  // 1-based; 0 no screen chosen
+  std::vector<SessionScreen> m_screenList;
+  int m_nScriptScreenCount = 0;
+  bool m_bHasAVSyncEntries = false;
+  bool m_bBloodPressureUnitUsed = false;
+  bool m_bScreenShown = false;
+  int m_nStatisticsCount = 0;
+  bool m_bAutoPauseArmed = false;
+  bool m_bMultipleEEG = false;
+  int m_nSampleDelaySyncMode = 0;
+  int m_nSyncSensorCount = 0;
+  int32_t m_nSyncSensors[40] = {};
+  CString m_strSessionFileName;
+  int m_nEPChannel = 0;
+  int m_nEPChannelCopy = 0;
+  CString m_strEPScreenName;
+  CString m_strDuration;
+  // Of the channel set: virtual channels, those of output type 1, sensors
+  // with an impedance check, with zeroing, with an offset check.
+  bool m_bChannelSetFeatures[5] = {};
+  bool m_bVideoSoundAvailable = false;
+  short m_nEncoderIds[4] = {-1, -1, -1, -1};
+  // Program-wide: the choice to start the DVD with the session paused, and
+  // the reprocessing of stored sessions, during which their stored setting
+  // changes are not applied.
+  static bool s_bStartDvdPaused;
+  static bool s_bReprocessing;
+  // The sound library's version as an old installation would report it;
+  // 0 asks the library.
+  static unsigned s_reportedSoundVersion;
+
+ private:
+  std::unique_ptr<CProtocol> m_ownedProtocol;
+  int CreateSession(LPCREATESTRUCT create);
+  bool CreateStatusBars();
+  bool CountSessionStatistics(CString& pane1);
+  bool ReadSessionSettings(bool& showVerification);
+  void CountSessionEEGSensors();
+  int ConfirmEncoderType(bool showVerification);
+  bool ReadEncoderIds();
+  bool ReadSessionRow();
+  void FindStoredEpChannel(CRecSessions& session);
+  void SetUpReplayJump();
+  bool HasEvokedPotentialGenerator() const;
+  bool OpenEventLabels();
+  void SetVideoSoundItem();
+  void ReleaseSoundSystem();
+  void AdaptOptionsMenu(CMenu& options);
+  bool CheckStoredSeeds();
+  bool ReadScreenChoice();
+  void RegisterScreenButtons();
+  bool IsReadableName(const CString& name);
+  bool ConnectSessionChannelSet(const CString& channelSetFile);
+  void ApplyStoredSettingChanges();
+  bool RunReviewSetUp();
+  double RecordedLength() const;
+  void ShowReviewedScreen();
+  void ApplyScreenTimeFrame();
+  bool PrepareScreenInstruments();
+  void SetVcEditable(CInstrument& instrument, CRecVCSettings& vcSettings);
+  void EnableShownGenerators(CRecVCSettings& vcSettings);
+  SessionScreen* FindSessionScreen(const CString& name);
+  void WalkScriptTimeline(CADODatabase& protocol);
+  void MarkActivity(CADODatabase& protocol, CRecActivityCycles& activity, double start);
+  void MarkPrompts(CADODatabase& protocol, CRecStepDurations& step, int cycles, float cycleLength,
+                   double stepStart);
+  void AddTimelineMark(double time, int type, const CString& label);
+
+ public:
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -63,8 +63,11 @@ void CMainFrame::CreateScaleGroup(int index, const CString& label) {
 }
 
 void CMainFrame::AddToolTips(std::initializer_list<UINT> commands) {
-  m_pToolTip = std::make_unique<CToolTipCtrl>();
-  if (!m_pToolTip->Create(this)) return;
+  // Creation makes the control before the bars; bars built alone make it here.
+  if (!m_pToolTip || !m_pToolTip->m_hWnd) {
+    m_pToolTip = std::make_unique<CToolTipCtrl>();
+    if (!m_pToolTip->Create(this)) return;
+  }
   for (UINT command : commands) {
     RECT rect{};
     const int index = m_wndToolBar.CommandToIndex(command);

@@ -1,9 +1,11 @@
 // The texts of the session window's menu, the removals that fit it to the
 // session, and the Audio CD submenu.
+#include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ProgramObjects.h"
 #include "instruments/AudioFeedback.h"
 #include "session/CMainFrame.h"
+#include "session/GlobalOptions.h"
 #include "session/SessionWindowIds.h"
 #include "session/TimeFrames.h"
 #include "win32/FileFind.h"
@@ -122,4 +124,76 @@ void CMainFrame::BuildAudioCdMenu() {
     const UINT columnBreak = i > 0 && i % 12 == 0 ? MF_MENUBARBREAK : 0;
     tracks->AppendMenu(MF_STRING | columnBreak, kFirstCdTrack + static_cast<unsigned>(i), text);
   }
+}
+
+// What the mode and the kind of session leave of menu 1005. Separators and
+// submenus are removed by their position at that moment, so the order of
+// the removals matters.
+void CMainFrame::AdaptMenuToSession() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  const int mode = TheReviewState().sessionMode;
+  const bool review = mode == kSessionReview;
+  const auto remove = [](CMenu* popup, std::initializer_list<unsigned> commands) {
+    for (unsigned command : commands) popup->RemoveMenu(command, MF_BYCOMMAND);
+  };
+  if (CMenu* session = menu->GetSubMenu(kSession)) {
+    if (mode == kSessionLive) {
+      session->RemoveMenu(12, MF_BYPOSITION);
+      remove(session, {kHrvReport, kTextReport, kExcelReport, kSessionInfo, kSessionNotes});
+      session->RemoveMenu(6, MF_BYPOSITION);
+    } else if (mode == kSessionReplay) {
+      session->RemoveMenu(12, MF_BYPOSITION);
+      remove(session, {kHrvReport, kTextReport, kExcelReport, kAutoPause, kFreezeMenu});
+    } else {
+      session->RemoveMenu(8, MF_BYPOSITION);
+      remove(session, {kAutoPause});
+      session->RemoveMenu(5, MF_BYPOSITION);
+      session->RemoveMenu(5, MF_BYPOSITION);
+      remove(session, {kStart, kPauseMenu, kFreezeMenu, kResumeMenu, kStop});
+    }
+  }
+  if (mode == kSessionLive)
+    if (CMenu* file = menu->GetSubMenu(kFile)) file->RemoveMenu(kLoadIdentical, MF_BYCOMMAND);
+  if (!review && !m_bOpenDisplay) {
+    menu->EnableMenuItem(kScreens, MF_BYPOSITION | MF_GRAYED);
+    if (CMenu* edit = menu->GetSubMenu(kEdit)) edit->RemoveMenu(kEditScreen, MF_BYCOMMAND);
+    if (CMenu* edit = menu->GetSubMenu(kEdit)) edit->RemoveMenu(kNewScreen, MF_BYCOMMAND);
+  }
+  if (CMenu* options = menu->GetSubMenu(kOptions)) AdaptOptionsMenu(*options);
+  if (!review)
+    if (CMenu* view = menu->GetSubMenu(kView)) view->RemoveMenu(kRestoreGraph, MF_BYCOMMAND);
+}
+
+void CMainFrame::AdaptOptionsMenu(CMenu& options) {
+  const int mode = TheReviewState().sessionMode;
+  const bool review = mode == kSessionReview;
+  enum { kGraphMode = 0, kJumpOptions = 2, kStartOptions = 3, kAudioCd = 6 };
+  if (review) {
+    options.EnableMenuItem(kGraphMode, MF_BYPOSITION | MF_GRAYED);
+  } else if (CMenu* graph = options.GetSubMenu(kGraphMode)) {
+    graph->CheckMenuRadioItem(kMovingPaper, kTrace, TheReviewState().displayMode == 1 ? kTrace : kMovingPaper,
+                              MF_BYCOMMAND);
+  }
+  if (mode != kSessionReplay) options.EnableMenuItem(kJumpOptions, MF_BYPOSITION | MF_GRAYED);
+  if (review || !m_bUsesDvd || ScanDvdDrives() == 0) {
+    options.EnableMenuItem(kStartOptions, MF_BYPOSITION | MF_GRAYED);
+    m_bStartOptionsSet = false;
+  } else {
+    m_bStartOptionsSet = s_bStartDvdPaused;
+    options.CheckMenuRadioItem(kStartDvdAndSession, kStartDvdPauseSession,
+                               m_bStartOptionsSet ? kStartDvdPauseSession : kStartDvdAndSession, MF_BYCOMMAND);
+  }
+  if (review) {
+    options.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
+    options.EnableMenuItem(kAudioCd, MF_BYPOSITION | MF_GRAYED);
+    options.EnableMenuItem(kVideoSound, MF_BYCOMMAND | MF_GRAYED);
+  } else {
+    options.CheckMenuItem(kSound, MF_BYCOMMAND | (TheProgramFeedback().soundOn ? MF_CHECKED : MF_UNCHECKED));
+    options.EnableMenuItem(kExcelOptions, MF_BYCOMMAND | MF_GRAYED);
+  }
+  const unsigned format = GlobalOptions.ReportFormat == 0   ? kReportHtml
+                          : GlobalOptions.ReportFormat == 1 ? kReportPdf
+                                                            : kReportWord;
+  options.CheckMenuRadioItem(kReportHtml, kReportWord, format, MF_BYCOMMAND);
 }

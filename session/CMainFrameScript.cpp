@@ -79,14 +79,7 @@ bool CMainFrame::StopLiveSession(bool /*informOnly*/) {
 
 bool CMainFrame::SwitchToScreen(const CString& screen) {
   if (screen.CompareNoCase(m_strScreenName) == 0 && !Instruments().empty()) return true;
-  UnwireInputs();
-  DeleteAllInstruments();
-  if (!OpenScreenFile(screen)) return false;
-  m_strScreenName = screen;
-  LoadScreenInstruments(false, true);
-  CloseScreenFile();
-  WireInputs();
-  return true;
+  return LoadScreen(screen);
 }
 
 bool CMainFrame::ScreenHasEPInstrument(const CString& screen) {

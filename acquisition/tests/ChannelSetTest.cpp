@@ -43,6 +43,19 @@ TEST_F(ChannelSetTest, ListsRefuseDuplicateNumbersAndFindByRange) {
   EXPECT_EQ(set.GetEncoder(5), nullptr);
 }
 
+// A statistic or a script condition on a general constant reads the value
+// the user or the script set last, never 0.
+TEST_F(ChannelSetTest, AGeneralConstantsCurrentValueIsItsValue) {
+  auto constant = std::make_unique<CGenConstantChannel>(501, u"k", 2.5f);
+  ASSERT_TRUE(set.AddConstantChannel(constant));
+  float value = 0.0f;
+  ASSERT_TRUE(set.GetCurrentValue(501, value, 0, 0));
+  EXPECT_FLOAT_EQ(value, 2.5f);
+  ASSERT_TRUE(set.SetChannelValue(501, -7.0f));
+  ASSERT_TRUE(set.GetCurrentValue(501, value, 0, 0));
+  EXPECT_FLOAT_EQ(value, -7.0f);
+}
+
 TEST_F(ChannelSetTest, ConnectingResolvesInputsOrFailsOnAMissingOne) {
   AddEncoder(set, 1, {{1, 256}});
   AddVirtual(set, {101, FakeComputation::kSum, 1, 501, 256});

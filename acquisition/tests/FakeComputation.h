@@ -7,13 +7,14 @@
 
 #include "acquisition/ComputationLibrary.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace acqtest {
 
 class FakeComputation : public acq::ComputationLibrary {
  public:
-  enum : uint32_t { kSum = 1, kBlockMean = 5, kBands = 82 };
+  enum : uint32_t { kSum = 1, kBlockMean = 5, kStimulus = 64, kBands = 82 };
 
   int GetAlgorithmType(uint32_t algorithm) override {
     switch (algorithm) {
@@ -25,6 +26,7 @@ class FakeComputation : public acq::ComputationLibrary {
   int GetRequiredBufferLength(uint32_t algorithm, TVirtChannelSettings*, uint32_t, int32_t) override {
     switch (algorithm) {
       case kSum: return 0;
+      case kStimulus: return 0;
       case kBlockMean: return 1;
       case kBands: return 4;
       default: return -1;
@@ -42,6 +44,9 @@ class FakeComputation : public acq::ComputationLibrary {
         return 0;
       case kBands:
         for (uint32_t i = 0; i < 4; ++i) output[i] = i < length1 ? input1[i] : 0.0f;
+        return 0;
+      case kStimulus:  // an evoked-potential generator: silence between stimuli
+        std::fill(output, output + length1, 0.0f);
         return 0;
       default:
         return 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "instruments/CInstrument.h"
+#include "instruments/ReviewState.h"
 
 class CProbeInstrument : public CInstrument {
  public:
@@ -28,7 +29,11 @@ class CProbeInstrument : public CInstrument {
     return true;
   }
 
+  // The event marks broadcast to the screen: their types.
+  void AddEventMarker() override { markerTypes.push_back(TheReviewState().markerType); }
+
   std::vector<float> samples;
+  std::vector<int> markerTypes;
   std::vector<double> ticks;  // times of the clock input's deliveries
   ScaleInfo m_scale;
 

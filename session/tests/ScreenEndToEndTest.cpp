@@ -80,6 +80,8 @@ class ScreenEndToEndTest : public ::testing::Test {
     std::filesystem::create_directories(root.path() / "Screens" / "Session");
     setPath = Copy("ChannelSets.emp", "Channels/Session.chs");
     screenPath = Copy("Screens.emp", "Screens/Session/Main.scr");
+    // The session settings copy a screen reads its channels' settings from.
+    ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", "SettingsTemp.dat"), false, true));
     WriteScreen();
   }
   void TearDown() override {

@@ -13,16 +13,28 @@ class BoundChannelSet {
 };
 
 // A window as the launcher constructs one, without cameras, DVD or launcher
-// options; a frame on the heap deletes itself with its window.
+// options, whose creation makes only the frame: the tests of single
+// operations build the bars and files they need themselves.
+class BareSessionWindow : public CMainFrame {
+ public:
+  BareSessionWindow(int sessionMode, bool openDisplay, int* status)
+      : CMainFrame(nullptr, openDisplay, sessionMode, status, 0, false, false, false, false) {}
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT create) { return CScreen::OnCreate(create); }
+  DECLARE_MESSAGE_MAP()
+};
+
+// A frame on the heap deletes itself with its window.
 inline CMainFrame* NewSessionWindow(int sessionMode, bool openDisplay = true, int* status = nullptr) {
   static int ignored = 0;
-  return new CMainFrame(nullptr, openDisplay, sessionMode, status ? status : &ignored, 0, false, false, false, false);
+  return new BareSessionWindow(sessionMode, openDisplay, status ? status : &ignored);
 }
 
-class TestSessionWindow : public CMainFrame {
+class TestSessionWindow : public BareSessionWindow {
  public:
   explicit TestSessionWindow(int sessionMode = kSessionLive, bool openDisplay = true)
-      : CMainFrame(nullptr, openDisplay, sessionMode, &m_status, 0, false, false, false, false) {}
+      : BareSessionWindow(sessionMode, openDisplay, &m_status) {}
 
  private:
   int m_status = 0;

@@ -592,6 +592,7 @@ class SessionScreensTest : public SessionWindowTest {
       r.Description = u"input";
     });
     ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", root / "SettingsTemp.dat"), false, true));
     for (const char* name : {"One.scr", "Two.scr"}) {
       const CString screenPath = Copy("Screens.emp", root / "Screens" / "Session" / name);
       fixture::AddRow<CRecControlInfo>(screenPath, [](CRecControlInfo& r) {

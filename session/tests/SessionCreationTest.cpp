@@ -1,0 +1,813 @@
+// The session window as the launcher creates it: the whole creation on a
+// data root made by code from the templates (a channel set with a virtual
+// channel, three screens, a script, the client database and a recorded
+// session folder), in every mode and kind of session.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "ProbeInstrument.h"
+#include "ScopedEnvironment.h"
+#include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/DataFileStamping.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "db/ScriptRecords.h"
+#include "dialogs/CCheckEncoderType.h"
+#include "gdi/WindowDc.h"
+#include "instruments/CTextInstrument.h"
+#include "scripts/ScriptRunValues.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "session/DeliveryList.h"
+#include "session/GlobalOptions.h"
+#include "session/InternetProbe.h"
+#include "session/ScreenBufferList.h"
+#include "session/SessionWindowIds.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/Profile.h"
+#include "win32/Responder.h"
+#include "win32/Utf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using acqtest::FakeBridge;
+using namespace sessionwnd;
+
+constexpr int kCreationClient = 7;
+constexpr int kCreationSession = 1;
+constexpr int kSumAlgorithm = 1;
+
+class SessionCreationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    environment.Set("SDL_AUDIODRIVER", "dummy");
+    TheReviewState() = ReviewState{};
+    TheSessionWindowGlobals() = SessionWindowGlobals{};
+    TheDeliveryList().Clear();
+    TheScreenBufferList().Clear();
+    TheHiddenInstruments().clear();
+    GlobalOptions = TGlobalOptions{};
+    Program().m_acquisition.reviewDuration = 0.0f;
+    sessiontest::FreshDataRoot();
+    root = sessiontest::DataRoot();
+    for (const char* folder : {"Channels", "Screens/Session", "Scripts", "Clients/7/Sess0001"})
+      fs::create_directories(root / folder);
+    sessionFolder = root / "Clients" / "7" / "Sess0001";
+    FakeBridge::Instance().AddInput(1, 1, 256);
+    WriteChannelSet();
+    ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", root / "SettingsTemp.dat"), false, true));
+    for (const char* name : {"One.scr", "Two.scr", "Three.scr"}) WriteScreen(name, 0);
+    WriteScript();
+    WriteClientDatabase();
+    g_nCurrentClientID = kCreationClient;
+    g_nCurrentSessionID = kCreationSession;
+    g_nNumberOfEncoders = 1;
+    g_nCurrentEncoderID = 3;
+    Program().m_strCurrentChannelSetFile = u"Session.chs";
+    Program().m_strCurrentScriptFile = u"walk.prt";
+  }
+  void TearDown() override {
+    CMainFrame::s_reportedSoundVersion = 0;
+    SetInternetProbe({});
+    Program().m_dbLabels.Close();
+    Program().m_dbClients.Close();
+    Program().m_strCurrentChannelSetFile.Empty();
+    Program().m_strCurrentScriptFile.Empty();
+    Program().m_acquisition.reviewDuration = 0.0f;
+    GlobalOptions = TGlobalOptions{};
+    TheReviewState() = ReviewState{};
+    ClearMultiSettingsList();
+    ClearSessionEventList();
+  }
+
+  static CString Copy(const char* name, const fs::path& target) {
+    fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / name, target, fs::copy_options::overwrite_existing);
+    return sessiontest::SuitePath(target);
+  }
+
+  // Input 1 of encoder 1 and virtual channel 101 computed from it.
+  void WriteChannelSet() {
+    const CString path = Copy("ChannelSets.emp", root / "Channels" / "Session.chs");
+    fixture::AddRow<CRecPhysChan>(path, [](CRecPhysChan& r) {
+      r.PChannelNumber = 1;
+      r.EncoderNumber = 1;
+      r.SensorType = 9;
+      r.Description = u"input";
+    });
+    fixture::AddRow<CRecVirtChan>(path, [](CRecVirtChan& r) {
+      r.VChannelNumber = 101;
+      r.AlgorithmID = kSumAlgorithm;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = 256;
+      r.Description = u"virtual";
+    });
+    fixture::AddRow<CRecAlgSettings>(path, [](CRecAlgSettings& r) { r.VChannelNumber = 101; });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, path, true));
+  }
+
+  // A numeric read-out of channel 1 on a screen of the given review frame.
+  void WriteScreen(const char* name, short reviewTimeFrame) {
+    const CString path = Copy("Screens.emp", root / "Screens" / "Session" / name);
+    fixture::AddRow<CRecScreenInfo>(
+        path,
+        [&](CRecScreenInfo& r) {
+          r.Description = CString(u"Screen ") + CString(name);
+          r.Right = 640;
+          r.Bottom = 480;
+          r.DefaultTimeFrame = 5;
+          r.ReviewTimeFrame = reviewTimeFrame;
+        },
+        true);
+    fixture::AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+      r.ControlID = 3;
+      r.Type = CTextInstrument::kNumeric;
+      r.Left = 20;
+      r.Top = 80;
+      r.Width = 120;
+      r.Height = 30;
+    });
+    fixture::AddRow<CRecTextInstr>(path, [](CRecTextInstr& r) { r.ControlID = 3; });
+    fixture::AddRow<CRecNumericInfo>(path, [](CRecNumericInfo& r) {
+      r.ControlID = 3;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+    });
+    TScreenFileInfo info;
+    info.Description = CString(u"Screen ") + CString(name);
+    ASSERT_TRUE(WriteScreenTrailer(info, path, true));
+  }
+
+  // A script of one activity whose one step shows "One.scr", and the
+  // working copy of the session that runs it.
+  void WriteScript() {
+    const CString script = Copy("Protocols.emp", root / "Scripts" / "walk.prt");
+    const CString copy = Copy("Protocol.emp", root / "Protocol.dat");
+    fixture::AddRow<CRecProtocol>(
+        script,
+        [](CRecProtocol& r) {
+          r.Description = u"Walk";
+          r.ChannelSet = u"Session.chs";
+          r.NumberOfActivities = 1;
+        },
+        true);
+    fixture::AddRow<CRecActivity>(script, [](CRecActivity& r) {
+      r.ActivityNumber = 1;
+      r.Description = u"Walk";
+      r.NumberOfSteps = 1;
+    });
+    fixture::AddRow<CRecStep>(script, [](CRecStep& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = 1;
+      r.InstrumentScreen = u"One.scr";
+    });
+    fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) {
+      r.ProtocolFileName = u"walk.prt";
+      r.Duration = 10.0f;
+    });
+    fixture::AddRow<CRecActivityCycles>(copy, [](CRecActivityCycles& r) {
+      r.ActivityNumber = 1;
+      r.NumberOfCycles = 1;
+      r.ActivityDuration = 10.0f;
+    });
+    fixture::AddRow<CRecStepDurations>(copy, [](CRecStepDurations& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = 1;
+      r.StepDuration = 10.0f;
+      r.ScreenName = u"One.scr";
+    });
+    ASSERT_EQ(StampScriptFile(script), stampDone);
+    ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+  }
+
+  void WriteClientDatabase() {
+    const CString path = Copy("Main.emp", root / "csdb.qzr");
+    fixture::AddRow<CRecSettings>(path, [](CRecSettings& r) {
+      r.ODScreenNumber = 3;
+      r.ODChannelSetFileName = u"Session.chs";
+      r.ODScreen1FileName = u"One.scr";
+      r.ODScreen2FileName = u"Two.scr";
+      r.ODScreen3FileName = u"Three.scr";
+      r.RRScreenNumber = 1;
+      r.RRChannelSetFileName = u"Session.chs";
+      r.RRScreen1FileName = u"One.scr";
+      r.ShowVerificationOnStart = FALSE;
+      r.TraceMode = TRUE;
+    });
+    fixture::AddRow<CRecSessions>(path, [](CRecSessions& r) {
+      r.ClientID = kCreationClient;
+      r.SessionID = kCreationSession;
+      r.FileName = u"Session.chs";
+      r.Screen1FileName = u"One.scr";
+    });
+    ASSERT_TRUE(Program().m_dbClients.Open(path));
+  }
+
+  template <class Fill>
+  void EditSettingsRow(Fill fill) {
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+    row.Edit();
+    fill(row);
+    row.Update();
+    row.Close();
+  }
+
+  // A recording of channel 1 in the session folder.
+  void Record(int blocks) {
+    CDBChannelSet recorder;
+    acqtest::AddEncoder(recorder, 1, {{1, 256}});
+    acqtest::ConnectLive(recorder);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(recorder.CreateSessionDataFile(error, message, sessiontest::SuitePath(sessionFolder / "Session.dat")), 0);
+    ASSERT_TRUE(recorder.Start(false));
+    for (int k = 0; k < blocks; ++k) {
+      FakeBridge::Instance().Produce(1);
+      ASSERT_EQ(recorder.AcquireBlock(false, false), 0);
+    }
+    ASSERT_TRUE(recorder.Stop(false));
+    ASSERT_TRUE(recorder.CloseDataFile(true, true));
+    // The session's own copy of its script.
+    fs::copy_file(root / "Protocol.dat", sessionFolder / "Protocol.dat", fs::copy_options::overwrite_existing);
+    FakeBridge::Instance().Reset();
+    FakeBridge::Instance().AddInput(1, 1, 256);
+  }
+
+  // Creates the window as the launcher does; the status it wrote.
+  int Create(int mode, bool openDisplay, CMainFrame*& frame) {
+    status = 0;
+    frame = new CMainFrame(nullptr, openDisplay, mode, &status, 0, false, false, false, false);
+    if (!frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                       MAKEINTRESOURCE(kMenu)))
+      frame = nullptr;
+    return status;
+  }
+
+  ScopedEnvironment environment;
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound{set};
+  fs::path root, sessionFolder;
+  int status = 0;
+};
+
+TEST_F(SessionCreationTest, EveryModeAndKindOfSessionOpens) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  for (int mode : {kSessionLive, kSessionReplay, kSessionReview}) {
+    for (bool openDisplay : {true, false}) {
+      const auto where = testing::Message() << "mode " << mode << " open display " << openDisplay;
+      CMainFrame* frame = nullptr;
+      EXPECT_EQ(Create(mode, openDisplay, frame), 0) << where;
+      ASSERT_NE(frame, nullptr) << where;
+      EXPECT_TRUE(frame->m_bInitialised) << where;
+      EXPECT_FALSE(frame->m_bLaunchOptionC) << where;
+      EXPECT_EQ(frame->m_strSessionFileName, u"Session.chs") << where;
+      const bool scriptRun = !openDisplay && mode != kSessionReview;
+      if (!scriptRun) {
+        EXPECT_EQ(frame->GetScreenName(), u"One.scr") << where;
+        EXPECT_EQ(frame->Instruments().size(), 1u) << where;
+      }
+      EXPECT_EQ((frame->m_wndProgress.GetStyle() & WS_VISIBLE) != 0, !openDisplay) << where;
+      EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(1), scriptRun ? LoadLangString(670) : CString()) << where;
+      EXPECT_TRUE(fs::exists(root / "Labels.dat") || mode == kSessionReplay) << where;
+      frame->DestroyWindow();
+      Program().m_dbLabels.Close();
+      set.RemoveAll(true);
+    }
+  }
+}
+
+// What each mode leaves of menu 1005, by command; the Session submenu's
+// positions shift as its separators and Replay Speed go.
+TEST_F(SessionCreationTest, TheMenuKeepsWhatTheModeCanUse) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  const struct {
+    int mode;
+    bool start, freeze, autoPause, sessionInfo, reports, loadIdentical, restore, replaySpeed;
+    int sessionItems;
+  } cases[] = {
+      {kSessionLive, true, true, true, false, false, false, false, false, 9},
+      {kSessionReplay, true, false, false, true, false, true, false, true, 10},
+      {kSessionReview, false, false, false, true, true, true, true, false, 7},
+  };
+  for (const auto& c : cases) {
+    const auto where = testing::Message() << "mode " << c.mode;
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(c.mode, true, frame), 0) << where;
+    CMenu* menu = frame->GetMenu();
+    auto has = [menu](UINT command) { return menu->GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1); };
+    EXPECT_EQ(has(kStart), c.start) << where;
+    EXPECT_EQ(has(kFreezeMenu), c.freeze) << where;
+    EXPECT_EQ(has(kAutoPause), c.autoPause) << where;
+    EXPECT_EQ(has(kSessionInfo), c.sessionInfo) << where;
+    EXPECT_EQ(has(kSessionNotes), c.sessionInfo) << where;
+    EXPECT_EQ(has(kHrvReport), c.reports) << where;
+    EXPECT_EQ(has(kLoadIdentical), c.loadIdentical) << where;
+    EXPECT_EQ(has(kRestoreGraph), c.restore) << where;
+    EXPECT_EQ(has(32940), c.replaySpeed) << where;
+    EXPECT_TRUE(has(kSensorLocations)) << where;
+    EXPECT_EQ(menu->GetSubMenu(1)->GetMenuItemCount(), c.sessionItems) << where;
+    const bool sound = (menu->GetMenuState(kSound, MF_BYCOMMAND) & MF_GRAYED) == 0;
+    EXPECT_EQ(sound, c.mode != kSessionReview) << where;
+    EXPECT_NE(menu->GetMenuState(kReportHtml, MF_BYCOMMAND) & MF_CHECKED, 0u) << where;
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+}
+
+TEST_F(SessionCreationTest, AScriptSessionGreysTheScreensAndDropsTheScreenEdits) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, false, frame), 0);
+  CMenu* menu = frame->GetMenu();
+  EXPECT_NE(menu->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED, 0u);
+  EXPECT_EQ(menu->GetMenuState(kEditScreen, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_EQ(menu->GetMenuState(kNewScreen, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_NE(menu->GetMenuState(kTrace, MF_BYCOMMAND) & MF_CHECKED, 0u) << "the client's trace mode";
+  frame->DestroyWindow();
+}
+
+// Three screens of the settings row enable their three buttons, each with
+// the screen's description as its tip; showing the third checks its item.
+TEST_F(SessionCreationTest, TheScreensOfTheSettingsRowHaveTheirButtonsAndShowByNumber) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(frame->m_wndToolBar.IsButtonEnabled(static_cast<int>(kScreen1) + i) != FALSE, i < 3) << i;
+  EXPECT_NE(frame->m_wndToolBar.IsButtonChecked(kScreen1), FALSE);
+  EXPECT_EQ(frame->m_strScreenDescriptions[1], u"Screen Two.scr");
+  frame->m_nCurrentScreen = 3;
+  ASSERT_TRUE(frame->ShowCurrentScreen(false));
+  EXPECT_EQ(frame->GetScreenName(), u"Three.scr");
+  CMenu* menu = frame->GetMenu();
+  EXPECT_NE(menu->GetMenuState(32802, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(menu->GetMenuState(32800, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  CString caption;
+  frame->GetWindowText(caption);
+  EXPECT_TRUE(std::u16string(caption.GetString()).ends_with(u". Pantalla: Screen Three.scr"))
+      << win32::ToUtf8(caption.GetString());
+  EXPECT_EQ(frame->WiredInputCount(), 1);
+  frame->DestroyWindow();
+}
+
+// A review whose row names no screen does not open; the launcher reports it.
+TEST_F(SessionCreationTest, AReviewWithoutScreensDoesNotOpen) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  EditSettingsRow([](CRecSettings& r) { r.RRScreenNumber = 0; });
+  CMainFrame* frame = nullptr;
+  EXPECT_EQ(Create(kSessionReview, true, frame), -1);
+  EXPECT_EQ(frame, nullptr);
+}
+
+// Protocol 2 asks the user to confirm the encoders unless the row holds
+// this session's and asks not to; Cancel closes without the launcher's
+// message.
+TEST_F(SessionCreationTest, TheEncoderConfirmationIsAskedWhenTheEncodersChangedAndCancelEndsQuietly) {
+  g_nCurrentEncoderProtocol = 2;
+  EditSettingsRow([](CRecSettings& r) {
+    r.NumberOfEncoders = 1;
+    r.EncoderProtocolID = 2;
+    r.ChannelSetEncoderID = 3;
+  });
+  CMainFrame* frame = nullptr;
+  {
+    win32::ScriptedResponder unexpected;
+    EXPECT_EQ(Create(kSessionLive, true, frame), 0) << "the same encoders: nothing asked";
+    EXPECT_TRUE(unexpected.Requests().empty());
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+  EditSettingsRow([](CRecSettings& r) { r.ChannelSetEncoderID = 4; });
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CCheckEncoderType::IDD, IDCANCEL);
+  EXPECT_EQ(Create(kSessionLive, true, frame), 2);
+  EXPECT_EQ(frame, nullptr);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::Dialog);
+}
+
+// Any other protocol records the session's encoders in the row.
+TEST_F(SessionCreationTest, OtherProtocolsRecordTheEncodersWithoutAsking) {
+  g_nCurrentEncoderProtocol = 1;
+  g_nNumberOfEncoders = 3;
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  EXPECT_EQ(frame->m_nEncoderIds[0], 3);
+  EXPECT_EQ(frame->m_nEncoderIds[2], 3);
+  EXPECT_EQ(frame->m_nEncoderIds[3], -1);
+  frame->DestroyWindow();
+}
+
+TEST_F(SessionCreationTest, ASoundLibraryOlderThanRequiredEndsTheCreation) {
+  CMainFrame::s_reportedSoundVersion = 0x43602;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(1051)), IDOK);
+  CMainFrame* frame = nullptr;
+  EXPECT_EQ(Create(kSessionLive, true, frame), -1);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  const std::u16string text = responder.Requests()[0].text;
+  EXPECT_NE(text.find(u"FMOD 00043602."), std::u16string::npos);
+  EXPECT_NE(text.find(u"requiere 00043603."), std::u16string::npos);
+  EXPECT_EQ(TheProgramFeedback().system, nullptr);
+}
+
+// The window with its bars, status bar and first screen, for a look.
+TEST_F(SessionCreationTest, TheCreatedWindowIsRenderedWithItsScreen) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  frame->RefreshInstruments();
+  frame->ShowWindow(SW_SHOW);
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const fs::path folder(AURELON_RENDER_DIR);
+  fs::create_directories(folder);
+  EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_created.png"));
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A replay applies its stored setting changes in their order at once, or
+// leaves them to be replayed at their times when the client's option asks.
+TEST_F(SessionCreationTest, StoredSettingChangesApplyInOrderUnlessReplayedAtTheirTimes) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  TVirtChannelSettings block = NewVirtChannelSettings();
+  block.TimePeriod = 7.5f;
+  AddMultiSettingsEntry(1.0, 101, kMultiSettingsBoth, block, 4.0f);
+  AddMultiSettingsEntry(2.0, 101, kMultiSettingsValue, NewVirtChannelSettings(), 9.0f);
+  ASSERT_TRUE(SaveMultiSettingsFile(sessiontest::SuitePath(sessionFolder / "MultiSetting.dat")));
+  for (bool replayAtTimes : {false, true}) {
+    GlobalOptions.ODMultiSetting = replayAtTimes ? 1 : 0;
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionReplay, true, frame), 0) << replayAtTimes;
+    const CVirtChannel* channel = set.FindVirtChannel(101);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(TheReviewState().multiSettingsSession, replayAtTimes);
+    EXPECT_FLOAT_EQ(channel->settableValue, replayAtTimes ? 0.0f : 9.0f) << "the last change wins";
+    if (!replayAtTimes) {
+      ASSERT_TRUE(channel->pendingSettings);
+      EXPECT_FLOAT_EQ(channel->pendingSettings->TimePeriod, 7.5f);
+    }
+    frame->DestroyWindow();
+    set.RemoveAll(true);
+  }
+}
+
+// A review shows the screen's own frame when the recording is long enough,
+// else the whole session, or the whole activity for a frame of -1.
+TEST_F(SessionCreationTest, AReviewTakesTheScreensFrameWhenTheRecordingHoldsIt) {
+  ASSERT_NO_FATAL_FAILURE(Record(320));  // 20 s
+  const struct {
+    short reviewFrame;
+    bool openDisplay;
+    UINT command;
+  } cases[] = {{30, true, kFitToSession}, {10, true, 33070}, {-1, false, kFitToActivity}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(WriteScreen("One.scr", c.reviewFrame));
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionReview, c.openDisplay, frame), 0) << c.reviewFrame;
+    EXPECT_EQ(frame->m_nTimeFrameCommand, static_cast<int>(c.command)) << c.reviewFrame;
+    EXPECT_EQ(CMainFrame::GetComboSelectionData(frame->m_wndTimeFrameCombo), static_cast<int>(c.command));
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+}
+
+// The internet check probes only while its warning is wanted; ticking the
+// box keeps it from asking again, a clear box warns next time too.
+TEST_F(SessionCreationTest, TheInternetCheckWarnsUntilTheUserTicksTheBox) {
+  int probes = 0;
+  SetInternetProbe([&probes] {
+    ++probes;
+    return false;
+  });
+  auto* window = new TestSessionWindow;  // deletes itself with its window
+  ASSERT_TRUE(window->Create(nullptr, u"Session"));
+  CMainFrame& frame = *window;
+  GlobalOptions.Internet_Connection_Message = 0;
+  EXPECT_TRUE(frame.CheckInternetConnection());
+  EXPECT_EQ(probes, 0);
+  GlobalOptions.Internet_Connection_Message = 1;
+  const CString ini = sessiontest::SuitePath(root / "Focusline.ini");
+  for (bool tick : {false, true}) {
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowFileNamesPopup::IDD, [tick](HWND dialog) -> win32::ModalAnswer {
+      CString text;
+      CWnd::FromHandle(dialog)->GetDlgItemText(CShowFileNamesPopup::kMessageId, text);
+      EXPECT_EQ(text.Left(20), LoadLangString(2659).Left(20));
+      if (tick) ::SendDlgItemMessage(dialog, CShowFileNamesPopup::kDontShowAgainId, BM_CLICK, 0, 0);
+      ::SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
+      return std::nullopt;
+    });
+    EXPECT_FALSE(frame.CheckInternetConnection()) << tick;
+    EXPECT_EQ(GetPrivateProfileInt(u"GENERAL_OPTIONS", u"Internet_Connection_Message", -1, ini), tick ? 0 : -1);
+  }
+  EXPECT_EQ(probes, 2);
+  EXPECT_TRUE(frame.CheckInternetConnection());
+  EXPECT_EQ(probes, 2);
+  frame.DestroyWindow();
+}
+
+// The real probe connects to a port that listens on this machine and not
+// to one that does not.
+TEST(InternetProbeTest, TheProbeConnectsOnlyToAListeningPort) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  EXPECT_TRUE(ProbeInternet(InternetProbeTarget{"127.0.0.1", port, 2000}));
+  ::close(listener);
+  EXPECT_FALSE(ProbeInternet(InternetProbeTarget{"127.0.0.1", port, 2000}));
+}
+
+}  // namespace
+
+namespace {
+
+// The session's own copy of its script, made by each case.
+class ScriptTimelineTest : public SessionCreationTest {
+ protected:
+  struct Activity {
+    short number;
+    short cycles;
+    float duration;
+    CString description;
+  };
+  struct Step {
+    short activity, number;
+    float duration;
+    BYTE type = 0;
+    CString description;
+  };
+  struct Prompt {
+    short activity, step, number;
+    float duration;
+  };
+  void WriteCopy(const std::vector<Activity>& activities, const std::vector<Step>& steps,
+                 const std::vector<Prompt>& prompts, const std::vector<std::pair<short, short>>& jumps) {
+    const CString copy = Copy("Protocol.emp", sessionFolder / "Protocol.dat");
+    for (const Activity& a : activities)
+      fixture::AddRow<CRecActivityCycles>(copy, [&](CRecActivityCycles& r) {
+        r.ActivityNumber = a.number;
+        r.NumberOfCycles = a.cycles;
+        r.ActivityDuration = a.duration;
+        r.ActivityDescription = a.description;
+      });
+    for (const Step& st : steps)
+      fixture::AddRow<CRecStepDurations>(copy, [&](CRecStepDurations& r) {
+        r.ActivityNumber = st.activity;
+        r.StepNumber = st.number;
+        r.StepDuration = st.duration;
+        r.StepType = st.type;
+        r.StepDescription = st.description;
+      });
+    for (const Prompt& p : prompts)
+      fixture::AddRow<CRecPromptDurations>(copy, [&](CRecPromptDurations& r) {
+        r.ActivityNumber = p.activity;
+        r.StepNumber = p.step;
+        r.PromptNumber = p.number;
+        r.PromptDuration = p.duration;
+      });
+    for (const auto& [from, to] : jumps)
+      fixture::AddRow<CRecTransition>(copy, [&](CRecTransition& r) {
+        r.Activity = from;
+        r.JumpedTo = to;
+      });
+    ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+  }
+
+  struct Mark {
+    double time;
+    int type;
+    std::u16string label;
+    bool operator==(const Mark&) const = default;
+  };
+  // The marks of the walk, in the order it made them.
+  std::vector<Mark> Walk() {
+    ClearSessionEventList();
+    TestSessionWindow frame(kSessionReview, false);
+    CProbeInstrument probe(&frame, 6, {});
+    frame.MarkScriptTimeline();
+    std::vector<Mark> marks;
+    for (POSITION at = GetSessionEventList().GetHeadPosition(); at;) {
+      const auto* event = static_cast<const TSessionEvent*>(GetSessionEventList().GetNext(at));
+      marks.push_back(Mark{event->time, event->type, EventLabelText(event->label).GetString()});
+    }
+    EXPECT_EQ(probe.markerTypes.size(), marks.size()) << "every mark also reaches the screen";
+    return marks;
+  }
+};
+
+TEST_F(ScriptTimelineTest, AJumpBackWalksTheActivitiesFromItsTargetAgain) {
+  ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 1, 10.0f, u""}, {2, 1, 10.0f, u""}, {3, 1, 10.0f, u""}},
+                                    {{1, 1, 10.0f}, {2, 1, 10.0f}, {3, 1, 10.0f}}, {}, {{3, 2}}));
+  const std::u16string step = LoadLangString(188).GetString();
+  const std::vector<Mark> expected = {{0.0, 2, u"A1" + step + u"S1"},
+                                      {10.0, 2, u"A2" + step + u"S1"},
+                                      {20.0, 2, u"A2" + step + u"S1"},
+                                      {30.0, 2, u"A3" + step + u"S1"}};
+  EXPECT_EQ(Walk(), expected);
+}
+
+TEST_F(ScriptTimelineTest, CyclesRepeatTheStepMarksAndTheNextActivityStartsAfterAllOfThem) {
+  ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 2, 60.0f, u"Rest"}, {2, 1, 5.0f, u"Work"}},
+                                    {{1, 1, 10.0f, 0, u"Eyes"}, {1, 2, 20.0f, 0, u"Breathe"}, {2, 1, 5.0f, 0, u""}}, {},
+                                    {}));
+  const std::u16string step = LoadLangString(188).GetString();
+  const std::vector<Mark> expected = {{0.0, 2, u"Rest" + step + u"Eyes"},
+                                      {10.0, 3, u"Breathe"},
+                                      {30.0, 3, u"Eyes"},
+                                      {40.0, 3, u"Breathe"},
+                                      {60.0, 2, u"Work" + step + u"S1"}};
+  EXPECT_EQ(Walk(), expected);
+}
+
+TEST_F(ScriptTimelineTest, EveryPromptButTheFirstMarksWhereItBegan) {
+  ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 1, 10.0f, u""}}, {{1, 1, 10.0f, 1}}, {{1, 1, 1, 5.0f}, {1, 1, 2, 5.0f}}, {}));
+  const std::u16string step = LoadLangString(188).GetString();
+  const std::vector<Mark> expected = {{0.0, 2, u"A1" + step + u"S1"}, {5.0, 4, u"A1, S1, P2"}};
+  EXPECT_EQ(Walk(), expected);
+}
+
+// The script's marks come from the walk; stored settings changes show only
+// while the session replays them, when area marks are hidden.
+TEST_F(SessionCreationTest, StoredEventsShowByTheSettingsReplay) {
+  for (int type : {1, 2, 9, 10, 11}) AddSessionEvent(type, type, u"e");
+  for (bool replaying : {false, true}) {
+    TheReviewState().multiSettingsSession = replaying;
+    TestSessionWindow frame(kSessionReview);
+    CProbeInstrument probe(&frame, 6, {});
+    frame.MarkStoredEvents();
+    EXPECT_EQ(probe.markerTypes, replaying ? std::vector<int>({1, 11}) : std::vector<int>({1, 9, 10})) << replaying;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A session whose channel set stimulates evoked potentials from virtual
+// channel 102, shown by the instrument of "Two.scr".
+class EvokedPotentialSessionTest : public SessionCreationTest {
+ protected:
+  void SetUp() override {
+    SessionCreationTest::SetUp();
+    const CString setPath = sessiontest::SuitePath(root / "Channels" / "Session.chs");
+    fixture::AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+      r.VChannelNumber = 102;
+      r.AlgorithmID = 64;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = 256;
+      r.Description = u"stimulus";
+    });
+    fixture::AddRow<CRecAlgSettings>(setPath, [](CRecAlgSettings& r) { r.VChannelNumber = 102; });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    const CString screen = sessiontest::SuitePath(root / "Screens" / "Session" / "Two.scr");
+    fixture::AddRow<CRecEPInstrument>(screen, [](CRecEPInstrument& r) {
+      r.ControlID = 9;
+      r.ChannelNumber = 102;
+    });
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screen, true));
+  }
+  // The seeds the stored session was recorded with.
+  void StoreSeeds(const char16_t* screen) {
+    const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+    fixture::AddRow<CRecVCSeeds>(settings, [](CRecVCSeeds& r) {
+      r.VChannelNumber = 102;
+      r.Seed = 77;
+    });
+    if (screen)
+      fixture::AddRow<CRecScreenSeeds>(settings, [screen](CRecScreenSeeds& r) {
+        r.ScreenFileName = screen;
+        r.Seed = 1234;
+      });
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+  }
+};
+
+TEST_F(EvokedPotentialSessionTest, ALiveSessionFindsTheScreenOfItsStimulus) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  EXPECT_EQ(frame->m_strEPScreenName, u"Two.scr");
+  EXPECT_EQ(frame->m_nEPChannel, 102);
+  frame->DestroyWindow();
+}
+
+// A replay runs the stimulus with its recorded seed and cannot jump; one
+// whose recording used another screen's stimulus does not open.
+TEST_F(EvokedPotentialSessionTest, AReplayTakesItsRecordedSeedOnlyFromTheSameScreen) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(u"two.scr"));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReplay, true, frame), 0);
+  EXPECT_EQ(TheScriptRunValues().stimulusScreenSeed, 1234);
+  EXPECT_FALSE(frame->m_wndToolBar.IsButtonEnabled(kJump));
+  EXPECT_FALSE(frame->m_wndJumpEdit.IsWindowEnabled());
+  frame->DestroyWindow();
+  set.RemoveAll(true);
+
+  const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", root / "SettingsTemp.dat"), false, true));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(u"Three.scr"));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(319).GetString()), IDOK);
+  EXPECT_EQ(Create(kSessionReplay, true, frame), -1);
+  EXPECT_EQ(TheScriptRunValues().stimulusScreenSeed, 0);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_NE(responder.Requests()[0].text.find(u": Three.scr"), std::u16string::npos);
+}
+
+// A review does not look for the stimulus screen, so without a stored
+// screen seed it opens.
+TEST_F(EvokedPotentialSessionTest, AReviewWithoutAScreenSeedOpens) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(nullptr));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  EXPECT_TRUE(frame->m_strEPScreenName.IsEmpty());
+  EXPECT_EQ(frame->m_nEPChannel, 102);
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Names in a settings row come with imported sessions: a channel set or a
+// screen outside its folder is an unreadable file.
+TEST_F(SessionCreationTest, NamesThatLeaveTheirFolderAreUnreadable) {
+  const struct {
+    const char16_t* channelSet;
+    const char16_t* screen;
+    const char16_t* named;
+  } cases[] = {{u"..\\Session.chs", u"One.scr", u"..\\Session.chs"},
+               {u"Session.chs", u"..\\Session\\One.scr", u"..\\Session\\One.scr"}};
+  for (const auto& c : cases) {
+    EditSettingsRow([&c](CRecSettings& r) {
+      r.ODChannelSetFileName = c.channelSet;
+      r.ODScreen1FileName = c.screen;
+    });
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(std::u16string(LoadLangString(189).GetString()), IDOK);
+    CMainFrame* frame = nullptr;
+    EXPECT_EQ(Create(kSessionLive, true, frame), -1) << win32::ToUtf8(c.named);
+    ASSERT_FALSE(responder.Requests().empty());
+    EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(189).GetString()) + c.named);
+    set.RemoveAll(true);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The label database is made from its template once and found again; one
+// that cannot be opened is never replaced.
+TEST_F(SessionCreationTest, TheLabelDatabaseIsMadeOnceAndNeverReplaced) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  EXPECT_TRUE(Program().m_recLabels.IsOpen());
+  frame->DestroyWindow();
+  Program().m_dbLabels.Close();
+  set.RemoveAll(true);
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0) << "the second window opens the file made by the first";
+  frame->DestroyWindow();
+  Program().m_dbLabels.Close();
+  set.RemoveAll(true);
+
+  sessiontest::WriteFile(root / "Labels.dat", "not a database");
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_EQ(Create(kSessionLive, true, frame), -1);
+  EXPECT_EQ(sessiontest::ReadFile(root / "Labels.dat"), "not a database");
+  ASSERT_FALSE(responder.Requests().empty());
+  const std::u16string copyFailed = LoadLangString(634).Left(20).GetString();
+  EXPECT_EQ(responder.Requests().back().text.substr(0, copyFailed.size()), copyFailed);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "SessionWindowSupport.h"
+
+BEGIN_MESSAGE_MAP(BareSessionWindow, CMainFrame)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
