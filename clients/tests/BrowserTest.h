@@ -116,16 +116,21 @@ class BrowserTest : public ::testing::Test {
   INT_PTR RunBrowser(const std::function<void(CMainDatabaseDlg&, HWND)>& drive, INT_PTR boxAnswer = IDOK) {
     EXPECT_TRUE(Program().m_dbClients.IsOpen() || Program().m_dbClients.Open(clients));
     CMainDatabaseDlg browser(nullptr);
-    responder.OnMessageBox(u"", boxAnswer);
+    // Warnings are answered with OK, questions with boxAnswer.
+    boxes.clear();
+    const win32::ModalResponder scripted = win32::SetModalResponder(nullptr);
+    win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+      if (request.kind != win32::ModalKind::MessageBox) return scripted(request);
+      boxes.push_back(request.text);
+      return (request.type & MB_TYPEMASK) == MB_OK ? IDOK : boxAnswer;
+    });
     responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(browser, hwnd);
       if (browser.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
       return std::nullopt;
     });
     const INT_PTR result = browser.DoModal();
-    boxes.clear();
-    for (const win32::ModalRequest& request : responder.Requests())
-      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+    win32::SetModalResponder(scripted);
     return result;
   }
 
