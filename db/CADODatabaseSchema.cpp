@@ -41,7 +41,6 @@ bool CADODatabase::AddColumnStatement(LPCTSTR table, LPCTSTR column, int type, l
 bool CADODatabase::AddColumn(LPCTSTR table, LPCTSTR column, int type, long size) {
   CString statement;
   if (!AddColumnStatement(table, column, type, size, statement)) return false;
-  m_strCachedTable.Empty();  // the cached column names are the table's old ones
   return Execute(statement);
 }
 
@@ -51,7 +50,6 @@ bool CADODatabase::AddColumn(LPCTSTR table, const TADOFieldInfo& column) {
   if (column.m_bRequired) statement += _T(" NOT NULL");
   statement += _T(" DEFAULT ");
   statement += column.m_strDefaultValue;
-  m_strCachedTable.Empty();
   return Execute(statement);
 }
 

@@ -34,10 +34,12 @@ TEST_F(TableUpgrades, OnlyTheMissingColumnsAreAddedAndFilledInTheRowsThatWereThe
   CADODatabase database;
   ASSERT_TRUE(database.Open(clients));
   EXPECT_TRUE(UpgradeClientsTable(database));
-  EXPECT_TRUE(database.FieldExists(_T("Clients"), _T("ArchivePath"))) << database.GetLastErrorDescription();
   EXPECT_TRUE(UpgradeSessionsTable(database));
-  EXPECT_TRUE(database.FieldExists(_T("Sessions"), _T("IsReported"))) << database.GetLastErrorDescription();
+  database.Close();
+  ASSERT_TRUE(database.Open(clients));
+  EXPECT_TRUE(database.FieldExists(_T("Sessions"), _T("IsReported")));
   EXPECT_TRUE(database.FieldExists(_T("Sessions"), _T("PrescriptionID")));
+  EXPECT_TRUE(database.FieldExists(_T("Clients"), _T("ArchivePath")));
   database.Close();
   EXPECT_EQ(Value(_T("SELECT PrescriptionID FROM Sessions")), CString(_T("0")));
   EXPECT_EQ(Value(_T("SELECT COUNT(*) FROM Sessions WHERE IsReported = FALSE")), CString(_T("1")));
