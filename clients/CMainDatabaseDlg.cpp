@@ -158,6 +158,8 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_COMMAND(CMainDatabaseDlg::kClinicLabelCommand, &CMainDatabaseDlg::OnClinicLabel)
   ON_COMMAND(CMainDatabaseDlg::kStartingIdCommand, &CMainDatabaseDlg::OnChangeStartingClientId)
   ON_COMMAND(CMainDatabaseDlg::kPrescriptionPackagerCommand, &CMainDatabaseDlg::OnStartPackagerProgram)
+  ON_BN_CLICKED(CMainDatabaseDlg::kAddClient, &CMainDatabaseDlg::OnAddClient)
+  ON_BN_CLICKED(CMainDatabaseDlg::kEditClient, &CMainDatabaseDlg::OnEditClient)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {

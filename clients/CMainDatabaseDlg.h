@@ -100,6 +100,9 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
   afx_msg void OnClinicLabel();
   afx_msg void OnChangeStartingClientId();
   afx_msg void OnStartPackagerProgram();
+  // Client records.
+  afx_msg void OnAddClient();
+  afx_msg void OnEditClient();
   DECLARE_MESSAGE_MAP()
 
  private:
