@@ -10,3 +10,5 @@ extern bool g_bBatchReport;
 extern int g_nCurrentUserID;
 // The duration of the current session in seconds.
 extern float g_fCurrentSessionDuration;
+// The media check of a script session's replay found every component.
+extern bool g_bComponentsPresent;

@@ -160,6 +160,9 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_COMMAND(CMainDatabaseDlg::kPrescriptionPackagerCommand, &CMainDatabaseDlg::OnStartPackagerProgram)
   ON_BN_CLICKED(CMainDatabaseDlg::kAddClient, &CMainDatabaseDlg::OnAddClient)
   ON_BN_CLICKED(CMainDatabaseDlg::kEditClient, &CMainDatabaseDlg::OnEditClient)
+  ON_COMMAND(CMainDatabaseDlg::kPackageImporterCommand, &CMainDatabaseDlg::OnPackageImporter)
+  ON_MESSAGE(CMainDatabaseDlg::kWorkerDoneMessage, &CMainDatabaseDlg::OnWorkerDone)
+  ON_MESSAGE(kRoutedMessageBox, &CMainDatabaseDlg::OnRoutedMessageBox)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {
@@ -170,6 +173,9 @@ CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent
 CMainDatabaseDlg::~CMainDatabaseDlg() {
   if (m_pClientSearch != nullptr) m_pClientSearch->DestroyWindow();
   m_pClientSearch = nullptr;
+  // A worker always ends by itself; none is left running behind the browser.
+  if (m_jobThread.joinable()) m_jobThread.join();
+  if (m_checkThread.joinable()) m_checkThread.join();
 }
 
 void CMainDatabaseDlg::DoDataExchange(CDataExchange* pDX) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "clients/BrowserItems.h"
@@ -75,6 +76,12 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
   CString m_strVovuvererRoot;
   CString m_strDependencyRoot;
 
+  // The background job: its parameters and the wait dialog while it runs.
+  CString m_strPackItem;
+  int m_nJobMode = 0;
+  int m_nItemKind = 0;
+  CDialog* m_pWaitDlg = nullptr;
+
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -100,6 +107,10 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
   afx_msg void OnClinicLabel();
   afx_msg void OnChangeStartingClientId();
   afx_msg void OnStartPackagerProgram();
+  afx_msg void OnPackageImporter();
+  // Background jobs.
+  afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
   // Client records.
   afx_msg void OnAddClient();
   afx_msg void OnEditClient();
@@ -119,10 +130,19 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
   // Re-sorts the client list by its column and direction as they are.
   void ResortClientList();
   void AddClientItem(const ClientListItem& item, const CString& shownName);
+  // Runs the job on a worker thread behind the wait dialog of the text;
+  // false (text 2341) when no thread could be started.
+  bool RunWorkerJob(std::thread& slot, void (CMainDatabaseDlg::*job)(), int waitText);
+  void RunBrowserJob();
+  void CheckComponentsForReplay();
+  // The package folder, in memory and in "ZedorIred.ini".
+  void SetPackageFolder(const CString& folder);
 
   std::vector<ClientListItem> m_clientItems;
   std::vector<SessionListItem> m_sessionItems;
   CClientSearch* m_pClientSearch = nullptr;
+  std::thread m_jobThread;
+  std::thread m_checkThread;
   std::array<CButton, 18> m_buttons;
   CListCtrl m_listSessions;
   CListCtrl m_listClients;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ReviewDialogTest.h"
@@ -18,6 +19,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ScriptRecords.h"
+#include "win32/ShellBrowse.h"
 
 namespace browsertest {
 
@@ -25,6 +27,12 @@ using reviewtest::Click;
 using reviewtest::ListOf;
 using reviewtest::Text;
 namespace fs = std::filesystem;
+
+// Writes the file, making its folders first.
+inline void PutFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  sessiontest::WriteFile(path, bytes);
+}
 
 struct ClientSpec {
   const TCHAR* first;
@@ -120,8 +128,17 @@ class BrowserTest : public ::testing::Test {
     boxes.clear();
     const win32::ModalResponder scripted = win32::SetModalResponder(nullptr);
     win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+      if (request.templateName == win32::kBrowseForFolderName) {
+        if (folderChoices.empty()) return IDCANCEL;
+        const fs::path folder = folderChoices.front();
+        folderChoices.erase(folderChoices.begin());
+        const bool chosen = win32::BrowseSelectFolder(request.window, sessiontest::SuitePath(folder));
+        EXPECT_TRUE(chosen) << folder;
+        return chosen ? IDOK : IDCANCEL;
+      }
       if (request.kind != win32::ModalKind::MessageBox) return scripted(request);
       boxes.push_back(request.text);
+      boxThreads.push_back(std::this_thread::get_id());
       return (request.type & MB_TYPEMASK) == MB_OK ? IDOK : boxAnswer;
     });
     responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
@@ -178,6 +195,8 @@ class BrowserTest : public ::testing::Test {
   CString clients;
   win32::ScriptedResponder responder;
   std::vector<std::u16string> boxes;
+  std::vector<std::thread::id> boxThreads;  // where each box was shown
+  std::vector<fs::path> folderChoices;      // the folder browser's answers, in turn
 };
 
 }  // namespace browsertest
