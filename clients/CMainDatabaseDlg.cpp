@@ -163,11 +163,17 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_COMMAND(CMainDatabaseDlg::kPackageImporterCommand, &CMainDatabaseDlg::OnPackageImporter)
   ON_MESSAGE(CMainDatabaseDlg::kWorkerDoneMessage, &CMainDatabaseDlg::OnWorkerDone)
   ON_MESSAGE(kRoutedMessageBox, &CMainDatabaseDlg::OnRoutedMessageBox)
+  ON_BN_CLICKED(CMainDatabaseDlg::kReplay, &CMainDatabaseDlg::OnReplaySession)
+  ON_BN_CLICKED(CMainDatabaseDlg::kReviewReport, &CMainDatabaseDlg::OnReviewReport)
+  ON_BN_CLICKED(CMainDatabaseDlg::kSessionNotes, &CMainDatabaseDlg::OnSessionNotes)
+  ON_BN_CLICKED(CMainDatabaseDlg::kSelectReport, &CMainDatabaseDlg::OnSelectReport)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
+  m_pOwnMediaChecks = MakeSystemReplayMediaChecks();
+  m_pMediaChecks = m_pOwnMediaChecks.get();
 }
 
 CMainDatabaseDlg::~CMainDatabaseDlg() {

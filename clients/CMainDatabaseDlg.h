@@ -13,13 +13,15 @@
 
 #include "clients/BrowserItems.h"
 #include "clients/CClientSearch.h"
+#include "clients/ReplayMediaChecks.h"
+#include "review/CReviewSet.h"
 #include "mfc/CArray.h"
 #include "mfc/CButton.h"
 #include "mfc/CListCtrl.h"
 #include "review/CReviewListDialog.h"
 
 
-class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
+class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, public CReviewSet::IProtocolRestorer {
  public:
   enum { IDD = 2002, kMenuId = 1008 };
   enum : int {
@@ -56,6 +58,13 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
   // The client search box closes: it no longer needs to be activated.
   void ClientSearchClosed() override { m_pClientSearch = nullptr; }
   CListCtrl& ClientList() override { return m_listClients; }
+  // Copies the current session's "Protocol.dat" over the data root's working
+  // copy; with refresh the texts and screen names come from the current
+  // script (durations stay as recorded). False after a message.
+  bool PrepareWorkingProtocol(bool refresh) override;
+
+  // The media checks of a replay; the real ones unless a test sets others.
+  void SetReplayMediaChecks(IReplayMediaChecks* checks) { m_pMediaChecks = checks; }
 
   // The reply to the launcher.
   int m_nReviewMode = 0;
@@ -108,6 +117,11 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
   afx_msg void OnChangeStartingClientId();
   afx_msg void OnStartPackagerProgram();
   afx_msg void OnPackageImporter();
+  // Stored sessions.
+  afx_msg void OnReplaySession();
+  afx_msg void OnReviewReport();
+  afx_msg void OnSessionNotes();
+  afx_msg void OnSelectReport();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
@@ -137,6 +151,10 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
   void CheckComponentsForReplay();
   // The package folder, in memory and in "ZedorIred.ini".
   void SetPackageFolder(const CString& folder);
+  bool CopySessionSettingsToWorkingCopy();
+  bool RunReplayMediaChecks(const ReplayMediaNeeds& needs);
+  // Stores the client as the last one and ends the browser with IDOK.
+  bool FinishWithReviewMode(int mode);
 
   std::vector<ClientListItem> m_clientItems;
   std::vector<SessionListItem> m_sessionItems;
@@ -151,4 +169,6 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner {
   bool m_bClientSortAscending = true;
   int m_nClientSortColumn = -1;
   UINT_PTR m_nSelectionTimer = 0;
+  std::unique_ptr<IReplayMediaChecks> m_pOwnMediaChecks;
+  IReplayMediaChecks* m_pMediaChecks = nullptr;
 };

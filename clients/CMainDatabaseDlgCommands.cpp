@@ -3,6 +3,7 @@
 #include "clients/CInactivitySetting.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "clients/ClientDeletion.h"
+#include "clients/OutsidePrograms.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Folders.h"
@@ -15,9 +16,7 @@
 #include "dialogs/CInputString.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
-#include "win32/Wait.h"
 #include "win32/WinError.h"
-#include "win32/Process.h"
 #include "win32/UserMenu.h"
 
 namespace {
@@ -227,18 +226,7 @@ void CMainDatabaseDlg::OnChangeStartingClientId() {
 }
 
 void CMainDatabaseDlg::OnStartPackagerProgram() {
-  CString command = g_strAppFolder + _T("\\prescription_packager.exe");
-  STARTUPINFO startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcess(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, g_strAppFolder, &startup,
-                     &process))
-    return;
-  command.ReleaseBuffer();
-  WaitForSingleObject(process.hProcess, INFINITE);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  if (!RunProgramAndWait(g_strAppFolder + _T("\\prescription_packager.exe"), g_strAppFolder)) return;
   Invalidate(TRUE);
   UpdateWindow();
-  Sleep(1000);
 }
