@@ -1,6 +1,6 @@
 #include "clients/BrowserItems.h"
 
-#include "win32/Locale.h"
+#include "review/SortOrder.h"
 
 namespace {
 
@@ -9,16 +9,7 @@ int CompareNumbers(T first, T second) {
   return first < second ? -1 : (second < first ? 1 : 0);
 }
 
-int CompareDates(const COleDateTime& first, const COleDateTime& second) {
-  if (first.GetStatus() != COleDateTime::valid || second.GetStatus() != COleDateTime::valid) return 0;
-  return CompareNumbers(static_cast<DATE>(first), static_cast<DATE>(second));
-}
-
 }  // namespace
-
-int CompareListTexts(const CString& first, const CString& second) {
-  return CompareString(LOCALE_USER_DEFAULT, SORT_STRINGSORT | NORM_IGNORECASE, first, -1, second, -1) - 2;
-}
 
 int CompareClientItems(const ClientListItem& first, const ClientListItem& second, int column) {
   switch (column) {
@@ -32,7 +23,7 @@ int CompareClientItems(const ClientListItem& first, const ClientListItem& second
 
 int CompareSessionItems(const SessionListItem& first, const SessionListItem& second, int column) {
   switch (column) {
-    case 0: return CompareDates(first.dateTime, second.dateTime);
+    case 0: return CompareListDates(first.dateTime, second.dateTime);
     case 1: return CompareListTexts(first.description, second.description);
     // Open-display sessions come first.
     case 2: return CompareNumbers(!first.openDisplay, !second.openDisplay);

@@ -25,8 +25,6 @@ struct SessionListItem {
   bool notCompressed = true;
 };
 
-// Texts in the user's order, case ignored (-1, 0, 1).
-int CompareListTexts(const CString& first, const CString& second);
 // Ascending orders of the columns (clients: name, id, clinic id, days;
 // sessions: date, component, kind, duration, description, status); another
 // column compares equal. The list's compare callbacks negate them for a
