@@ -15,6 +15,7 @@
 #include "ReviewDialogTest.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/ClientSessionTexts.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
@@ -61,6 +62,7 @@ class BrowserTest : public ::testing::Test {
     reviewtest::MakeChannelSet();
     MakeScript("walk.prt", _T("Walk"));
     g_bConfidential = false;
+    g_bSessionStartPending = false;
   }
   void TearDown() override { Program().m_dbClients.Close(); }
 
