@@ -62,30 +62,30 @@ void RegisterTemplate() {
       DialogItemTemplate{Dlg::kClientsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 9, 120, 9},
       DialogItemTemplate{Dlg::kClientSearch, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 252, 5, 80,
                          14},
-      DialogItemTemplate{Dlg::kClientList, WC_LISTVIEW, u"", kList, 0, 7, 22, 325, 200},
+      DialogItemTemplate{Dlg::kClientList, WC_LISTVIEW, u"", kList, 0, 7, 22, 325, 190},
       DialogItemTemplate{Dlg::kSessionsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 342, 9, 120, 9},
-      DialogItemTemplate{Dlg::kSessionList, WC_LISTVIEW, u"", kList, 0, 342, 22, 325, 200},
-      DialogItemTemplate{Dlg::kClientGroup, u"Button", u"", kGroup, 0, 7, 226, 325, 58},
-      button(Dlg::kAddClient, 12, 235, kButton),
-      button(Dlg::kEditClient, 92, 235, kDisabled),
-      button(Dlg::kDeleteClients, 172, 235, kDisabled),
-      button(Dlg::kTrendReports, 252, 235, kDisabled),
-      button(Dlg::kRestoreClients, 12, 259, kButton),
-      button(Dlg::kArchiveClients, 92, 259, kDisabled),
-      button(Dlg::kImportClients, 172, 259, kButton),
-      button(Dlg::kExportClients, 252, 259, kDisabled),
-      DialogItemTemplate{Dlg::kSessionGroup, u"Button", u"", kGroup, 0, 342, 226, 325, 58},
-      sessionButton(Dlg::kDeleteSessions, 347, 235),
-      sessionButton(Dlg::kSessionNotes, 411, 235),
-      sessionButton(Dlg::kExportData, 475, 235),
-      sessionButton(Dlg::kReviewReport, 539, 235),
-      sessionButton(Dlg::kReplay, 603, 235),
-      sessionButton(Dlg::kDeleteVideo, 347, 259),
-      sessionButton(Dlg::kImportSessions, 411, 259),
-      sessionButton(Dlg::kExportSessions, 475, 259),
-      sessionButton(Dlg::kCompress, 539, 259),
-      sessionButton(Dlg::kSelectReport, 603, 259),
-      DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 312, 287, 50, 14},
+      DialogItemTemplate{Dlg::kSessionList, WC_LISTVIEW, u"", kList, 0, 342, 22, 325, 190},
+      DialogItemTemplate{Dlg::kClientGroup, u"Button", u"", kGroup, 0, 7, 216, 325, 56},
+      button(Dlg::kAddClient, 12, 225, kButton),
+      button(Dlg::kEditClient, 92, 225, kDisabled),
+      button(Dlg::kDeleteClients, 172, 225, kDisabled),
+      button(Dlg::kTrendReports, 252, 225, kDisabled),
+      button(Dlg::kRestoreClients, 12, 249, kButton),
+      button(Dlg::kArchiveClients, 92, 249, kDisabled),
+      button(Dlg::kImportClients, 172, 249, kButton),
+      button(Dlg::kExportClients, 252, 249, kDisabled),
+      DialogItemTemplate{Dlg::kSessionGroup, u"Button", u"", kGroup, 0, 342, 216, 325, 56},
+      sessionButton(Dlg::kDeleteSessions, 347, 225),
+      sessionButton(Dlg::kSessionNotes, 411, 225),
+      sessionButton(Dlg::kExportData, 475, 225),
+      sessionButton(Dlg::kReviewReport, 539, 225),
+      sessionButton(Dlg::kReplay, 603, 225),
+      sessionButton(Dlg::kDeleteVideo, 347, 249),
+      sessionButton(Dlg::kImportSessions, 411, 249),
+      sessionButton(Dlg::kExportSessions, 475, 249),
+      sessionButton(Dlg::kCompress, 539, 249),
+      sessionButton(Dlg::kSelectReport, 603, 249),
+      DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 312, 277, 50, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 
@@ -422,7 +422,9 @@ bool CMainDatabaseDlg::FillSessionList() {
       CString multiSetting;
       multiSetting.Format(_T("%s\\Clients\\%d\\Sess%04d\\MultiSetting.dat"), static_cast<LPCTSTR>(g_strDataRoot),
                           m_nClientID, item.sessionNumber);
-      if (FileExists(multiSetting)) DeleteFile(multiSetting);
+      // A missing file is the usual case: one attempt costs less than a look
+      // first on a client with thousands of sessions.
+      DeleteFile(multiSetting);
     }
     m_sessionItems.push_back(item);
     const SessionListItem& stored = m_sessionItems.back();
