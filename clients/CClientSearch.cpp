@@ -156,4 +156,9 @@ void CClientSearch::CloseSearch() {
   DestroyWindow();
 }
 
-void CClientSearch::PostNcDestroy() { delete this; }
+// The window may also go with its owner's: the owner forgets the box
+// before the object goes.
+void CClientSearch::PostNcDestroy() {
+  m_pSearchOwner->ClientSearchClosed();
+  delete this;
+}

@@ -118,6 +118,7 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   afx_msg void OnStartPackagerProgram();
   afx_msg void OnPackageImporter();
   // Stored sessions.
+  afx_msg void OnOverwriteSessionSettings();
   afx_msg void OnReplaySession();
   afx_msg void OnReviewReport();
   afx_msg void OnSessionNotes();
@@ -151,6 +152,9 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   void CheckComponentsForReplay();
   // The package folder, in memory and in "ZedorIred.ini".
   void SetPackageFolder(const CString& folder);
+  // One openable session that is not compressed is selected; else text
+  // 2254 or 919.
+  bool SelectedSessionUsable();
   bool CopySessionSettingsToWorkingCopy();
   bool RunReplayMediaChecks(const ReplayMediaNeeds& needs);
   // Stores the client as the last one and ends the browser with IDOK.

@@ -10,6 +10,7 @@
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/ContentComponentChecks.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileQueries.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -186,6 +187,33 @@ void CMainDatabaseDlg::OnReviewReport() {
   CReviewSet reviewSet(this, 2, m_bOpenDisplaySession, this);
   if (reviewSet.DoModal() == IDCANCEL) return;
   FinishWithReviewMode(2);
+}
+
+bool CMainDatabaseDlg::SelectedSessionUsable() {
+  if (!UpdateSessionSelection()) {
+    ShowWarningMessageId(m_hWnd, 2254);
+    return false;
+  }
+  if (m_bCompressedSession) {
+    ShowWarningMessageId(m_hWnd, 919);
+    return false;
+  }
+  return true;
+}
+
+void CMainDatabaseDlg::OnOverwriteSessionSettings() {
+  if (!SelectedSessionUsable()) return;
+  CReviewSet reviewSet(this, 4, m_bOpenDisplaySession, this);
+  if (reviewSet.DoModal() != IDOK) return;
+  const int row = m_listSessions.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  auto* item = reinterpret_cast<SessionListItem*>(m_listSessions.GetItemData(row));
+  item->fileName = m_bOpenDisplaySession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;
+  if (m_bOpenDisplaySession)
+    GetChannelSetDescription(item->description, item->fileName, m_hWnd, true);
+  else
+    GetScriptDescription(item->description, item->fileName, m_hWnd, true);
+  m_listSessions.SetItemText(row, 1, item->description);
 }
 
 void CMainDatabaseDlg::OnSessionNotes() {

@@ -143,6 +143,17 @@ TEST_F(ClientSearch, TheBrowserStaysOpenWhileTheBoxIsOpen) {
   EXPECT_EQ(boxes, std::vector<std::u16string>{Text(2696)});
 }
 
+// Replay and Review / Report end the browser even with the box open: the
+// box goes with it and the browser forgets it.
+TEST_F(ClientSearch, TheBoxGoesWithTheBrowser) {
+  EXPECT_EQ(RunBrowser([](Dlg& browser, HWND hwnd) {
+              Click(hwnd, Dlg::kClientSearch);
+              browser.EndDialog(IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(::FindWindow(nullptr, LoadLangString(2688)), nullptr);
+}
+
 TEST(ClientSearchPlacement, TheBoxStaysOnTheScreenOfTheCursor) {
   struct Case {
     int x, expected;

@@ -121,7 +121,11 @@ class ReviewSetModes : public SessionRoads {
       if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
       return std::nullopt;
     });
-    // The screen order is placed again as Beta, Alpha.
+    PlaceScreensAsBetaAlpha();
+    return dialog.DoModal();
+  }
+  // The screen order is placed again as Beta, Alpha.
+  void PlaceScreensAsBetaAlpha() {
     responder.OnDialog(CScreenOrder::IDD, [](HWND order) -> win32::ModalAnswer {
       Click(order, CScreenOrder::kCleanId);
       for (const TCHAR* file : {_T("b.scr"), _T("a.scr")}) {
@@ -131,7 +135,6 @@ class ReviewSetModes : public SessionRoads {
       Click(order, IDOK);
       return std::nullopt;
     });
-    return dialog.DoModal();
   }
   void SessionRowScreens(const TCHAR* first, const TCHAR* second) {
     fixture::AddRow<CRecSessions>(clients, [](CRecSessions&) {});  // a row of no session: never touched
@@ -191,6 +194,24 @@ TEST_F(ReviewSetModes, EachModeWritesItsOwnPlace) {
     EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(c.sessionRow)) << c.mode;
     EXPECT_EQ(SessionSettingsText(_T("ODScreen1FileName")), CString(c.sessionFile)) << c.mode;
   }
+}
+
+TEST_F(ReviewSetModes, TheBrowsersOverwriteRewritesTheSessionAndRefreshesItsRow) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  PlaceScreensAsBetaAlpha();
+  responder.OnDialog(CReviewSet::IDD, [](HWND set) -> win32::ModalAnswer {
+    Click(set, CReviewSet::kScreenOrder);
+    Click(set, IDOK);
+    return std::nullopt;
+  });
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {1});
+    ::SendMessage(hwnd, WM_COMMAND, Dlg::kOverwriteCommand, 0);
+    EXPECT_EQ(Column(hwnd, Dlg::kSessionList, 1)[1], CString(_T("Set")));
+  });
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(2249)});
+  EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(_T("b.scr")));
+  EXPECT_EQ(SessionSettingsText(_T("ODScreen2FileName")), CString(_T("a.scr")));
 }
 
 TEST_F(ReviewSetModes, AFailingOverwriteLeavesTheSessionAsItWas) {
