@@ -320,9 +320,14 @@ bool CMainDatabaseDlg::FillClientList() {
   m_listClients.DeleteAllItems();
   m_clientItems.clear();
   EnableButtons({kImportSessions}, false);
-  CRecClients clients(&Program().m_dbClients, true);
+  // Only the columns the list shows: a clinic's client rows carry long
+  // history texts that the list never reads.
+  CADORecordset clients(&Program().m_dbClients);
   try {
-    clients.Open(CADORecordset::openQuery, _T("SELECT * FROM Clients WHERE Archived = FALSE"), true);
+    clients.Open(CADORecordset::openQuery,
+                 _T("SELECT ClientID, FirstName, LastName, LastSessionDate, ClinicID FROM Clients ")
+                 _T("WHERE Archived = FALSE"),
+                 true);
   } catch (CADOException* e) {
     ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
     e->Delete();
@@ -335,12 +340,18 @@ bool CMainDatabaseDlg::FillClientList() {
   const COleDateTime now = COleDateTime::GetCurrentTime();
   for (; !clients.IsEOF(); clients.MoveNext()) {
     ClientListItem item;
-    item.clientId = clients.ClientID;
-    item.days = DaysSince(clients.LastSessionDate, now, m_nInactivityPeriod);
-    item.sortName = clients.LastName + _T(", ") + clients.FirstName;
-    item.clinicId = clients.ClinicID;
+    CString first;
+    CString last;
+    COleDateTime lastSession;
+    clients.GetFieldIntAt(0, item.clientId);
+    clients.GetFieldTextAt(1, first);
+    clients.GetFieldTextAt(2, last);
+    clients.GetFieldDateAt(3, lastSession);
+    clients.GetFieldTextAt(4, item.clinicId);
+    item.days = DaysSince(lastSession, now, m_nInactivityPeriod);
+    item.sortName = last + _T(", ") + first;
     const bool inactive = item.days > m_nInactivityPeriod && m_nInactivityPeriod > 0;
-    AddClientItem(item, FormatClientName(g_bConfidential, clients.FirstName, clients.LastName));
+    AddClientItem(item, FormatClientName(g_bConfidential, first, last));
     if (inactive) m_listClients.SetItemText(m_listClients.GetItemCount() - 1, 3, _T("*"));
   }
   clients.Close();
