@@ -41,14 +41,15 @@ CString DateText(const COleDateTime& date, DWORD flags) {
   return date.Format(flags, LOCALE_USER_DEFAULT);
 }
 
-CString TodayAsExample() {
+
+}  // namespace
+
+CString TodayAsExampleDate() {
   SYSTEMTIME now{};
   GetSystemTime(&now);
   COleDateTime today(now.wYear, now.wMonth, now.wDay, 0, 0, 0);
   return today.Format(VAR_DATEVALUEONLY, LOCALE_SYSTEM_DEFAULT);
 }
-
-}  // namespace
 
 CString ClientDisplayName() {
   CRecClients clients(&Program().m_dbClients, false);
@@ -95,7 +96,7 @@ bool ParseDateField(HWND owner, CString text, COleDateTime& date) {
   date.SetStatus(COleDateTime::invalid);
   if (text.IsEmpty()) return true;
   if (date.ParseDateTime(text, VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT) && static_cast<DATE>(date) >= 0) return true;
-  g_strMessage.Format(LoadLangString(190).GetString(), TodayAsExample().GetString());
+  g_strMessage.Format(LoadLangString(190).GetString(), TodayAsExampleDate().GetString());
   ShowAppMessage(owner, g_strMessage, MB_OK | MB_ICONWARNING);
   return false;
 }

@@ -27,6 +27,9 @@ CString SessionDateText(int clientId, int sessionNumber);
 // The session's duration as "hh:mm:ss.ssss".
 CString SessionDurationText(int clientId, int sessionNumber);
 
+// Today's date (UTC) in the system's short format: the example that date
+// fields show of the input they expect.
+CString TodayAsExampleDate();
 // An empty text (date zero, invalid) or a date of the user's locale from
 // 30 December 1899 on: true. Otherwise text 190 with today's date as the
 // example is shown and the answer is false.

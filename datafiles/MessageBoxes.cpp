@@ -4,8 +4,34 @@
 
 #include "datafiles/ProgramTexts.h"
 #include "win32/Dialog.h"
+#include "win32/Message.h"
+
+namespace {
+
+thread_local HWND t_routeWindow = nullptr;
+
+struct RoutedBox {
+  HWND owner;
+  const CString* text;
+  UINT type;
+};
+
+}  // namespace
+
+MessageBoxRoute::MessageBoxRoute(HWND uiWindow) : m_hPrevious(t_routeWindow) { t_routeWindow = uiWindow; }
+
+MessageBoxRoute::~MessageBoxRoute() { t_routeWindow = m_hPrevious; }
+
+LRESULT HandleRoutedMessageBox(LPARAM request) {
+  const auto* box = reinterpret_cast<const RoutedBox*>(request);
+  return ShowAppMessage(box->owner, *box->text, box->type);
+}
 
 int ShowAppMessage(HWND owner, const CString& text, UINT type) {
+  if (t_routeWindow != nullptr) {
+    RoutedBox box{owner, &text, type};
+    return int(SendMessage(t_routeWindow, kRoutedMessageBox, 0, reinterpret_cast<LPARAM>(&box)));
+  }
   return MessageBox(owner, text, g_strAppTitle, type);
 }
 
@@ -36,8 +62,7 @@ void ReportFileCopyError(DWORD code, LPCTSTR path) {
   } else {
     g_strMessage = FormatMessageText(LoadLangString(3336), {static_cast<long long>(code), CString(path)});
   }
-  MessageBox(nullptr, g_strMessage, g_strAppTitle,
-             MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SYSTEMMODAL | MB_SETFOREGROUND);
+  ShowAppMessage(nullptr, g_strMessage, MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SYSTEMMODAL | MB_SETFOREGROUND);
 }
 
 namespace {

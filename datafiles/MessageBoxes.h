@@ -14,6 +14,23 @@
 // title as caption; answers the button pressed.
 int ShowAppMessage(HWND owner, const CString& text, UINT type);
 
+// A worker thread shows no box itself: while a route is set on the thread,
+// every box of ShowAppMessage is sent to the window's (user-interface)
+// thread as kRoutedMessageBox and shown there, and the answer comes back.
+// The window answers the message with HandleRoutedMessageBox.
+inline constexpr UINT kRoutedMessageBox = WM_APP + 0x3A0;
+class MessageBoxRoute {
+ public:
+  explicit MessageBoxRoute(HWND uiWindow);
+  ~MessageBoxRoute();
+  MessageBoxRoute(const MessageBoxRoute&) = delete;
+  MessageBoxRoute& operator=(const MessageBoxRoute&) = delete;
+
+ private:
+  HWND m_hPrevious;
+};
+LRESULT HandleRoutedMessageBox(LPARAM request);
+
 void ShowErrorMessageId(HWND owner, int textNumber);
 void ShowWarningMessageId(HWND owner, int textNumber);
 void ShowInfoMessageId(HWND owner, int textNumber);

@@ -1,6 +1,7 @@
 #include "dialogs/CInputString.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
@@ -41,6 +42,16 @@ bool CInputString::AcceptsDecimalCharacter(TCHAR character, TCHAR decimalSeparat
          character == _T('\b');
 }
 
+bool CInputString::AcceptsStartingId(const CString& text, unsigned minimum) {
+  if (text.IsEmpty() || text.GetLength() > 10) return false;
+  unsigned long long value = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] < _T('0') || text[i] > _T('9')) return false;
+    value = value * 10 + unsigned(text[i] - _T('0'));
+  }
+  return value >= minimum && value <= kMaxClientId;
+}
+
 void CInputString::CDecimalEdit::OnChar(UINT nChar, UINT, UINT) {
   if (AcceptsDecimalCharacter(static_cast<TCHAR>(nChar), g_chDecimalSeparator)) Default();
 }
@@ -54,7 +65,24 @@ void CInputString::DoDataExchange(CDataExchange* pDX) {
 BOOL CInputString::OnInitDialog() {
   CDialog::OnInitDialog();
   if (mode_ == kDecimalMode) SetWindowText(LoadLangString(kTextEnterValue));
+  if (mode_ == kStartingIdMode) {
+    SetWindowText(LoadLangString(2512));
+    m_strText.Format(_T("%u"), m_nMinimumId);
+    SetDlgItemText(kEditId, m_strText);
+  }
+  if (!m_strPrompt.IsEmpty()) SetWindowText(m_strPrompt);
   SetDlgItemText(IDCANCEL, LoadLangString(1003));
   if (limit_ > 0) SendDlgItemMessage(kEditId, EM_LIMITTEXT, WPARAM(limit_), 0);
   return TRUE;
+}
+
+void CInputString::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  if (mode_ == kStartingIdMode && !AcceptsStartingId(m_strText, m_nMinimumId)) {
+    CString refusal;
+    refusal.Format(LoadLangString(2389), m_nMinimumId);
+    ShowAppMessage(m_hWnd, refusal, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  EndDialog(IDOK);
 }

@@ -1,0 +1,679 @@
+#include "clients/CMainDatabaseDlg.h"
+
+#include "clients/BrowserValues.h"
+#include "clients/SessionComponents.h"
+#include "datafiles/ClientSessionTexts.h"
+#include "datafiles/ContentComponentChecks.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileQueries.h"
+#include "datafiles/FileInfoReaders.h"
+#include "datafiles/Folders.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionFolders.h"
+#include "datafiles/SessionValues.h"
+#include "db/CADOException.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "mfc/CDataExchange.h"
+#include "mfc/CMenu.h"
+#include "session/CFocuslineDlg.h"
+#include "win32/DialogTemplate.h"
+#include "win32/FileApi.h"
+#include "win32/UserMenu.h"
+
+namespace {
+
+using Dlg = CMainDatabaseDlg;
+
+// The buttons in the order of the browser's button members.
+constexpr std::array<int, 18> kButtonIds = {
+    Dlg::kExportSessions, Dlg::kImportSessions, Dlg::kDeleteVideo,   Dlg::kSelectReport,  Dlg::kCompress,
+    Dlg::kImportClients,  Dlg::kExportClients,  Dlg::kSessionNotes,  Dlg::kExportData,    Dlg::kTrendReports,
+    Dlg::kReviewReport,   Dlg::kReplay,         Dlg::kRestoreClients, Dlg::kArchiveClients, Dlg::kDeleteSessions,
+    Dlg::kDeleteClients,  Dlg::kEditClient,     Dlg::kAddClient};
+
+// The nine buttons that need a session selection.
+const std::initializer_list<int> kSessionButtons = {Dlg::kDeleteSessions, Dlg::kDeleteVideo,  Dlg::kExportSessions,
+                                                    Dlg::kReplay,         Dlg::kReviewReport, Dlg::kExportData,
+                                                    Dlg::kSessionNotes,   Dlg::kCompress,     Dlg::kSelectReport};
+
+constexpr UINT_PTR kSelectionTimerId = 1;
+constexpr double kHalfSecondInDays = 5.787037037037037e-6;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
+  constexpr DWORD kDisabled = kButton | WS_DISABLED;
+  constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+  constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
+  win32::DialogTemplate dialog;
+  dialog.cx = 674;
+  dialog.cy = 305;
+  auto button = [](int id, short x, short y, DWORD style) {
+    return DialogItemTemplate{id, u"Button", u"", style, 0, x, y, 74, 22};
+  };
+  auto sessionButton = [](int id, short x, short y) {
+    return DialogItemTemplate{id, u"Button", u"", kDisabled, 0, x, y, 60, 22};
+  };
+  dialog.items = {
+      DialogItemTemplate{Dlg::kClientsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 9, 120, 9},
+      DialogItemTemplate{Dlg::kClientSearch, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 252, 5, 80,
+                         14},
+      DialogItemTemplate{Dlg::kClientList, WC_LISTVIEW, u"", kList, 0, 7, 22, 325, 190},
+      DialogItemTemplate{Dlg::kSessionsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 342, 9, 120, 9},
+      DialogItemTemplate{Dlg::kSessionList, WC_LISTVIEW, u"", kList, 0, 342, 22, 325, 190},
+      DialogItemTemplate{Dlg::kClientGroup, u"Button", u"", kGroup, 0, 7, 216, 325, 56},
+      button(Dlg::kAddClient, 12, 225, kButton),
+      button(Dlg::kEditClient, 92, 225, kDisabled),
+      button(Dlg::kDeleteClients, 172, 225, kDisabled),
+      button(Dlg::kTrendReports, 252, 225, kDisabled),
+      button(Dlg::kRestoreClients, 12, 249, kButton),
+      button(Dlg::kArchiveClients, 92, 249, kDisabled),
+      button(Dlg::kImportClients, 172, 249, kButton),
+      button(Dlg::kExportClients, 252, 249, kDisabled),
+      DialogItemTemplate{Dlg::kSessionGroup, u"Button", u"", kGroup, 0, 342, 216, 325, 56},
+      sessionButton(Dlg::kDeleteSessions, 347, 225),
+      sessionButton(Dlg::kSessionNotes, 411, 225),
+      sessionButton(Dlg::kExportData, 475, 225),
+      sessionButton(Dlg::kReviewReport, 539, 225),
+      sessionButton(Dlg::kReplay, 603, 225),
+      sessionButton(Dlg::kDeleteVideo, 347, 249),
+      sessionButton(Dlg::kImportSessions, 411, 249),
+      sessionButton(Dlg::kExportSessions, 475, 249),
+      sessionButton(Dlg::kCompress, 539, 249),
+      sessionButton(Dlg::kSelectReport, 603, 249),
+      DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 312, 277, 50, 14},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+
+  using Item = win32::MenuResourceItem;
+  win32::RegisterMenuResource(
+      MAKEINTRESOURCE(Dlg::kMenuId),
+      {Item(u"Settings", 0, MF_POPUP,
+            {Item(u"Inactivity", Dlg::kInactivityCommand), Item(u"Confidential", Dlg::kConfidentialCommand),
+             Item(u"Clinic", Dlg::kClinicLabelCommand)}),
+       Item(u"Options", 0, MF_POPUP,
+            {Item(u"Advanced", 0, MF_POPUP,
+                  {Item(u"Overwrite", Dlg::kOverwriteCommand), Item(u"Starting id", Dlg::kStartingIdCommand)}),
+             Item(u"Excel options", Dlg::kExcelOptionsCommand), Item(u"Excel report", Dlg::kExcelReportCommand),
+             Item(u"VovuVerer", Dlg::kVovuvererCommand)}),
+       Item(u"Tools", 0, MF_POPUP,
+            {Item(u"Development packager", Dlg::kDevelopmentPackagerCommand),
+             Item(u"Package importer", Dlg::kPackageImporterCommand)}),
+       Item(u"Home trainer", 0, MF_POPUP,
+            {Item(u"Prescription packager", Dlg::kPrescriptionPackagerCommand),
+             Item(u"Criterions", Dlg::kCriterionsCommand), Item(u"Report", Dlg::kHomeTrainerReportCommand),
+             Item(u"Trend", Dlg::kHomeTrainerTrendCommand)})});
+}
+
+// The list compare callbacks get the browser through the sort's data.
+struct SortContext {
+  int column;
+  bool ascending;
+};
+
+int CALLBACK CompareClientRows(LPARAM first, LPARAM second, LPARAM data) {
+  const auto* sort = reinterpret_cast<const SortContext*>(data);
+  const int order = CompareClientItems(*reinterpret_cast<const ClientListItem*>(first),
+                                       *reinterpret_cast<const ClientListItem*>(second), sort->column);
+  return sort->ascending ? order : -order;
+}
+
+int CALLBACK CompareSessionRows(LPARAM first, LPARAM second, LPARAM data) {
+  const auto* sort = reinterpret_cast<const SortContext*>(data);
+  const int order = CompareSessionItems(*reinterpret_cast<const SessionListItem*>(first),
+                                        *reinterpret_cast<const SessionListItem*>(second), sort->column);
+  return sort->ascending ? order : -order;
+}
+
+// Whole days from the date to now, half a second rounded away from zero;
+// 0 without a period or a valid date.
+int DaysSince(const COleDateTime& date, const COleDateTime& now, int period) {
+  if (period <= 0 || date.GetStatus() != COleDateTime::valid) return 0;
+  const COleDateTimeSpan span = now - date;
+  if (span.GetStatus() != COleDateTimeSpan::valid) return 0;
+  const double days = span.GetTotalDays();
+  return static_cast<int>(days + (days < 0 ? -kHalfSecondInDays : kHalfSecondInDays));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
+  ON_NOTIFY(LVN_COLUMNCLICK, CMainDatabaseDlg::kClientList, &CMainDatabaseDlg::OnClientListColumnClick)
+  ON_NOTIFY(LVN_COLUMNCLICK, CMainDatabaseDlg::kSessionList, &CMainDatabaseDlg::OnSessionListColumnClick)
+  ON_NOTIFY(LVN_KEYDOWN, CMainDatabaseDlg::kClientList, &CMainDatabaseDlg::OnClientListKeyDown)
+  ON_NOTIFY(LVN_KEYDOWN, CMainDatabaseDlg::kSessionList, &CMainDatabaseDlg::OnSessionListKeyDown)
+  ON_NOTIFY(LVN_ITEMCHANGED, CMainDatabaseDlg::kClientList, &CMainDatabaseDlg::OnClientListItemChanged)
+  ON_NOTIFY(LVN_ITEMCHANGED, CMainDatabaseDlg::kSessionList, &CMainDatabaseDlg::OnSessionListItemChanged)
+  ON_BN_CLICKED(CMainDatabaseDlg::kClientSearch, &CMainDatabaseDlg::OnClientSearch)
+  ON_WM_TIMER()
+  ON_BN_CLICKED(CMainDatabaseDlg::kDeleteClients, &CMainDatabaseDlg::OnDeleteClients)
+  ON_BN_CLICKED(CMainDatabaseDlg::kDeleteSessions, &CMainDatabaseDlg::OnDeleteSessions)
+  ON_BN_CLICKED(CMainDatabaseDlg::kDeleteVideo, &CMainDatabaseDlg::OnDeleteVideoData)
+  ON_COMMAND(CMainDatabaseDlg::kInactivityCommand, &CMainDatabaseDlg::OnSetInactivityPeriod)
+  ON_COMMAND(CMainDatabaseDlg::kConfidentialCommand, &CMainDatabaseDlg::OnConfidential)
+  ON_COMMAND(CMainDatabaseDlg::kClinicLabelCommand, &CMainDatabaseDlg::OnClinicLabel)
+  ON_COMMAND(CMainDatabaseDlg::kStartingIdCommand, &CMainDatabaseDlg::OnChangeStartingClientId)
+  ON_COMMAND(CMainDatabaseDlg::kPrescriptionPackagerCommand, &CMainDatabaseDlg::OnStartPackagerProgram)
+  ON_BN_CLICKED(CMainDatabaseDlg::kAddClient, &CMainDatabaseDlg::OnAddClient)
+  ON_BN_CLICKED(CMainDatabaseDlg::kEditClient, &CMainDatabaseDlg::OnEditClient)
+  ON_COMMAND(CMainDatabaseDlg::kPackageImporterCommand, &CMainDatabaseDlg::OnPackageImporter)
+  ON_MESSAGE(CMainDatabaseDlg::kWorkerDoneMessage, &CMainDatabaseDlg::OnWorkerDone)
+  ON_MESSAGE(kRoutedMessageBox, &CMainDatabaseDlg::OnRoutedMessageBox)
+  ON_COMMAND(CMainDatabaseDlg::kOverwriteCommand, &CMainDatabaseDlg::OnOverwriteSessionSettings)
+  ON_BN_CLICKED(CMainDatabaseDlg::kReplay, &CMainDatabaseDlg::OnReplaySession)
+  ON_BN_CLICKED(CMainDatabaseDlg::kReviewReport, &CMainDatabaseDlg::OnReviewReport)
+  ON_BN_CLICKED(CMainDatabaseDlg::kSessionNotes, &CMainDatabaseDlg::OnSessionNotes)
+  ON_BN_CLICKED(CMainDatabaseDlg::kSelectReport, &CMainDatabaseDlg::OnSelectReport)
+END_MESSAGE_MAP()
+
+CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+  m_pOwnMediaChecks = MakeSystemReplayMediaChecks();
+  m_pMediaChecks = m_pOwnMediaChecks.get();
+}
+
+CMainDatabaseDlg::~CMainDatabaseDlg() {
+  if (m_pClientSearch != nullptr) m_pClientSearch->DestroyWindow();
+  m_pClientSearch = nullptr;
+  // A worker always ends by itself; none is left running behind the browser.
+  if (m_jobThread.joinable()) m_jobThread.join();
+  if (m_checkThread.joinable()) m_checkThread.join();
+}
+
+void CMainDatabaseDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  for (size_t i = 0; i < kButtonIds.size(); ++i) DDX_Control(pDX, kButtonIds[i], m_buttons[i]);
+  DDX_Control(pDX, kSessionList, m_listSessions);
+  DDX_Control(pDX, kClientList, m_listClients);
+}
+
+void CMainDatabaseDlg::ApplyLanguageTexts() {
+  SetWindowText(LoadLangString(157));
+  static const std::pair<int, int> kTexts[] = {
+      {kClientsLabel, 158},   {kSessionsLabel, 159},  {kClientGroup, 2004},   {kSessionGroup, 2007},
+      {kAddClient, 2005},     {kClientSearch, 2688},  {kEditClient, 2006},    {kDeleteClients, 156},
+      {kArchiveClients, 173}, {kImportClients, 584},  {kExportClients, 585},  {kRestoreClients, 174},
+      {kDeleteSessions, 171}, {kDeleteVideo, 939},    {kReplay, 172},         {kReviewReport, 308},
+      {kTrendReports, 376},   {kExportData, 410},     {kImportSessions, 944}, {kExportSessions, 945},
+      {kSelectReport, 2082},  {kSessionNotes, 580},   {IDCANCEL, 1004}};
+  for (const auto& [id, text] : kTexts) SetDlgItemText(id, LoadLangString(text));
+  SetDlgItemText(kCompress, LoadLangString(879) + _T(" / ") + LoadLangString(880));
+}
+
+void CMainDatabaseDlg::PrepareMenu() {
+  const HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(kMenuId));
+  static const std::pair<int, int> kPopups[] = {{0, 3017}, {1, 445}, {2, 6124}, {3, 2342}};
+  for (const auto& [position, text] : kPopups)
+    ::ModifyMenu(menu, UINT(position), MF_BYPOSITION | MF_POPUP, UINT_PTR(::GetSubMenu(menu, position)),
+                 LoadLangString(text));
+  const HMENU options = ::GetSubMenu(menu, 1);
+  ::ModifyMenu(options, 0, MF_BYPOSITION | MF_POPUP, UINT_PTR(::GetSubMenu(options, 0)), LoadLangString(3036));
+  static const std::pair<UINT, int> kItems[] = {
+      {kInactivityCommand, 3018},          {kConfidentialCommand, 121},       {kClinicLabelCommand, 649},
+      {kOverwriteCommand, 3037},           {kStartingIdCommand, 2388},        {kExcelOptionsCommand, 2255},
+      {kExcelReportCommand, 264},          {kVovuvererCommand, 943},          {kDevelopmentPackagerCommand, 3019},
+      {kPackageImporterCommand, 2621},     {kPrescriptionPackagerCommand, 2337}, {kCriterionsCommand, 3020},
+      {kHomeTrainerReportCommand, 2356},   {kHomeTrainerTrendCommand, 2357}};
+  for (const auto& [command, text] : kItems)
+    ::ModifyMenu(menu, command, MF_BYCOMMAND | MF_STRING, command, LoadLangString(text));
+  ::SetMenu(m_hWnd, menu);
+  ::CheckMenuItem(menu, kConfidentialCommand, g_bConfidential ? MF_CHECKED : MF_UNCHECKED);
+  if (g_bODMultiSetting) ::EnableMenuItem(menu, kOverwriteCommand, MF_BYCOMMAND | MF_GRAYED);
+  if (!FileExists(g_strAppFolder + _T("\\prescription_packager.exe"))) ::DeleteMenu(menu, 3, MF_BYPOSITION);
+  // The outside report generator is looked for through the launcher's
+  // registry reader, which tells the user about a key without the value.
+  auto* launcher = dynamic_cast<CFocuslineDlg*>(m_pParentWnd);
+  int found = 2;
+  if (launcher != nullptr) {
+    found = launcher->ReadRegistryString(HKEY_LOCAL_MACHINE,
+                                         _T("SOFTWARE\\Wow6432Node\\Meditech\\Vovuverer\\CurrentVersion"),
+                                         _T("RootDirectory"), m_strVovuvererRoot);
+    if (found == 2)
+      found = launcher->ReadRegistryString(HKEY_LOCAL_MACHINE, _T("SOFTWARE\\Meditech\\Vovuverer\\CurrentVersion"),
+                                           _T("RootDirectory"), m_strVovuvererRoot);
+  }
+  if (found != 0) ::EnableMenuItem(menu, kVovuvererCommand, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void CMainDatabaseDlg::PrepareListColumns() {
+  constexpr DWORD kStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP;
+  m_listClients.SetExtendedStyle(kStyles);
+  m_listClients.InsertColumn(0, LoadLangString(107), LVCFMT_LEFT, 228);
+  m_listClients.InsertColumn(1, LoadLangString(108), LVCFMT_LEFT, 60);
+  m_listClients.InsertColumn(2, LoadLangString(109), LVCFMT_LEFT, 51);
+  m_listClients.InsertColumn(3, _T("!"), LVCFMT_LEFT, 19);
+  m_listSessions.SetExtendedStyle(kStyles);
+  CRect client;
+  m_listSessions.GetClientRect(&client);
+  const CString heads[] = {LoadLangString(549), LoadLangString(167) + _T(" / ") + LoadLangString(187),
+                           LoadLangString(142), LoadLangString(168),
+                           LoadLangString(1025), LoadLangString(2139)};
+  const int widths[] = {160, 145, 45, 100, 140, 78};
+  for (int i = 0; i < 6; ++i) m_listSessions.InsertColumn(i, heads[i], LVCFMT_LEFT, client.Width() * widths[i] / 668);
+  SubclassList(m_listClients);
+  SubclassList(m_listSessions);
+}
+
+bool CMainDatabaseDlg::LoadSettingsRow() {
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, true)) return false;
+  m_strExportFolder = g_strDataRoot;
+  if (!settings.IsEOF()) {
+    m_nInactivityPeriod = settings.InactivityPeriod;
+    g_bConfidential = settings.Confidential != FALSE;
+    m_strClinicLabel = settings.ClinicLabel;
+    m_nClientID = settings.LastClientID;
+    if (!settings.ExportClientPath.IsEmpty()) m_strExportFolder = settings.ExportClientPath;
+    g_nCurrentUserID = settings.UserID;
+  } else {
+    m_nInactivityPeriod = 0;
+    g_bConfidential = false;
+    m_strClinicLabel.Empty();
+    g_nCurrentUserID = 0;
+  }
+  settings.Close();
+  return true;
+}
+
+BOOL CMainDatabaseDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ApplyLanguageTexts();
+  PrepareListColumns();
+  if (!LoadSettingsRow()) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  UpdateData(FALSE);
+  PrepareMenu();
+  EnableButtons({kEditClient}, false);
+  m_nClientSortColumn = -1;
+  if (!FillClientList()) EndDialog(IDCANCEL);
+  return TRUE;
+}
+
+void CMainDatabaseDlg::EnableButtons(std::initializer_list<int> ids, bool enable) {
+  for (int id : ids)
+    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(enable);
+}
+
+void CMainDatabaseDlg::EmptyClientList() {
+  m_listClients.SendMessage(WM_SETREDRAW, FALSE);
+  m_listClients.DeleteAllItems();
+  m_listClients.SendMessage(WM_SETREDRAW, TRUE);
+  m_clientItems.clear();
+}
+
+void CMainDatabaseDlg::EmptySessionList() {
+  m_listSessions.SendMessage(WM_SETREDRAW, FALSE);
+  m_listSessions.DeleteAllItems();
+  m_listSessions.SendMessage(WM_SETREDRAW, TRUE);
+  m_sessionItems.clear();
+}
+
+bool CMainDatabaseDlg::FillClientList() {
+  m_listClients.SendMessage(WM_SETREDRAW, FALSE);
+  m_listClients.DeleteAllItems();
+  m_clientItems.clear();
+  EnableButtons({kImportSessions}, false);
+  // Only the columns the list shows: a clinic's client rows carry long
+  // history texts that the list never reads.
+  CADORecordset clients(&Program().m_dbClients);
+  try {
+    clients.Open(CADORecordset::openQuery,
+                 _T("SELECT ClientID, FirstName, LastName, LastSessionDate, ClinicID FROM Clients ")
+                 _T("WHERE Archived = FALSE"),
+                 true);
+  } catch (CADOException* e) {
+    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
+    e->Delete();
+    m_listClients.SendMessage(WM_SETREDRAW, TRUE);
+    return false;
+  }
+  // The items are made once, from the exact row count, before any row
+  // points at one of them.
+  m_clientItems.reserve(size_t(std::max(0L, clients.GetRecordCount())));
+  const COleDateTime now = COleDateTime::GetCurrentTime();
+  for (; !clients.IsEOF(); clients.MoveNext()) {
+    ClientListItem item;
+    CString first;
+    CString last;
+    COleDateTime lastSession;
+    clients.GetFieldIntAt(0, item.clientId);
+    clients.GetFieldTextAt(1, first);
+    clients.GetFieldTextAt(2, last);
+    clients.GetFieldDateAt(3, lastSession);
+    clients.GetFieldTextAt(4, item.clinicId);
+    item.days = DaysSince(lastSession, now, m_nInactivityPeriod);
+    item.sortName = last + _T(", ") + first;
+    const bool inactive = item.days > m_nInactivityPeriod && m_nInactivityPeriod > 0;
+    AddClientItem(item, FormatClientName(g_bConfidential, first, last));
+    if (inactive) m_listClients.SetItemText(m_listClients.GetItemCount() - 1, 3, _T("*"));
+  }
+  clients.Close();
+  ResortClientList();
+  if (m_nClientID > 0) {
+    for (int row = 0; row < m_listClients.GetItemCount(); ++row) {
+      if (_ttoi(m_listClients.GetItemText(row, 1)) != m_nClientID) continue;
+      m_listClients.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      m_listClients.EnsureVisible(row, FALSE);
+      break;
+    }
+  }
+  m_listClients.SendMessage(WM_SETREDRAW, TRUE);
+  return true;
+}
+
+void CMainDatabaseDlg::AddClientItem(const ClientListItem& item, const CString& shownName) {
+  const ClientListItem* before = m_clientItems.data();
+  m_clientItems.push_back(item);
+  // A grown array moved every record: the rows follow them.
+  if (m_clientItems.data() != before)
+    for (int row = 0; row < m_listClients.GetItemCount(); ++row)
+      m_listClients.SetItemData(row, DWORD_PTR(&m_clientItems[size_t(row)]));
+  CString id;
+  id.Format(_T("%d"), item.clientId);
+  const int row = m_listClients.InsertItem(LVIF_TEXT | LVIF_PARAM, m_listClients.GetItemCount(), shownName, 0, 0, 0,
+                                           LPARAM(&m_clientItems.back()));
+  m_listClients.SetItemText(row, 1, id);
+  m_listClients.SetItemText(row, 2, item.clinicId);
+}
+
+void CMainDatabaseDlg::ResortClientList() {
+  if (m_nClientSortColumn == -1) {
+    SortClientList(0);
+    return;
+  }
+  m_bClientSortAscending = !m_bClientSortAscending;
+  SortClientList(m_nClientSortColumn);
+}
+
+bool CMainDatabaseDlg::FillSessionList() {
+  g_bBatchReport = true;
+  m_listSessions.SendMessage(WM_SETREDRAW, FALSE);
+  m_listSessions.DeleteAllItems();
+  m_sessionItems.clear();
+  EnableButtons(kSessionButtons, false);
+  CRecSessions sessions(&Program().m_dbClients);
+  CString query;
+  query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d"), m_nClientID);
+  try {
+    sessions.Open(CADORecordset::openQuery, query, true);
+  } catch (CADOException* e) {
+    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
+    e->Delete();
+    m_listSessions.SendMessage(WM_SETREDRAW, TRUE);
+    g_bBatchReport = false;
+    return false;
+  }
+  EnableButtons({kTrendReports}, !sessions.IsEOF());
+  m_sessionItems.reserve(size_t(std::max(0L, sessions.GetRecordCount())));
+  CStringArray missing;
+  CStringArray unreadable;
+  ComponentStateCache components(missing, unreadable);
+  for (; !sessions.IsEOF(); sessions.MoveNext()) {
+    SessionListItem item;
+    item.sessionNumber = sessions.SessionID;
+    item.openDisplay = sessions.OpenSession != FALSE;
+    item.dateTime = sessions.DateTime;
+    item.fileName = sessions.FileName;
+    item.duration = sessions.Duration;
+    item.sessionDescription = sessions.Description;
+    item.notCompressed = sessions.FullSaving != FALSE;
+    const ComponentState& state = components.Of(item.fileName, item.openDisplay);
+    item.description = state.description;
+    if (!state.found)
+      item.status = LoadLangString(state.state == 2 ? 2704 : 2706);
+    else if (!item.notCompressed)
+      item.status = LoadLangString(2141);
+    if (!item.openDisplay) {
+      CString multiSetting;
+      multiSetting.Format(_T("%s\\Clients\\%d\\Sess%04d\\MultiSetting.dat"), static_cast<LPCTSTR>(g_strDataRoot),
+                          m_nClientID, item.sessionNumber);
+      // A missing file is the usual case: one attempt costs less than a look
+      // first on a client with thousands of sessions.
+      DeleteFile(multiSetting);
+    }
+    m_sessionItems.push_back(item);
+    const SessionListItem& stored = m_sessionItems.back();
+    const CString date = stored.dateTime.GetStatus() == COleDateTime::valid ? stored.dateTime.Format() : CString();
+    const int row = m_listSessions.InsertItem(LVIF_TEXT | LVIF_PARAM, m_listSessions.GetItemCount(), date, 0, 0, 0,
+                                              LPARAM(&stored));
+    m_listSessions.SetItemText(row, 1, stored.description);
+    m_listSessions.SetItemText(row, 2, LoadLangString(stored.openDisplay ? 2140 : 167));
+    m_listSessions.SetItemText(row, 3, FormatSecondsHMS(stored.duration));
+    m_listSessions.SetItemText(row, 4, stored.sessionDescription);
+    m_listSessions.SetItemText(row, 5, stored.status);
+  }
+  sessions.Close();
+  if (missing.GetSize() > 0 || unreadable.GetSize() > 0) ShowMissingComponents(missing, unreadable);
+  m_nSessionSortColumn = -1;
+  SortSessionList(0);
+  m_listSessions.SendMessage(WM_SETREDRAW, TRUE);
+  g_bBatchReport = false;
+  return true;
+}
+
+void CMainDatabaseDlg::ShowMissingComponents(const CStringArray& missing, const CStringArray& unreadable) {
+  CString message;
+  auto appendNames = [&message](int heading, const CStringArray& names) {
+    message += LoadLangString(heading) + _T("\n\n");
+    for (int i = 0; i < names.GetSize(); ++i) message += _T("\t") + names[i] + _T("\n");
+  };
+  if (missing.GetSize() > 0) appendNames(6331, missing);
+  if (unreadable.GetSize() > 0) {
+    if (!message.IsEmpty()) message += _T("\n\n");
+    appendNames(189, unreadable);
+  }
+  // While the box is up the client list takes one selection only, so that
+  // a click meanwhile cannot start a second fill.
+  m_listClients.ModifyStyle(0, LVS_SINGLESEL);
+  ShowAppMessage(m_hWnd, message, MB_OK | MB_ICONWARNING);
+  m_nSelectionTimer = SetTimer(kSelectionTimerId, 50);
+}
+
+void CMainDatabaseDlg::OnTimer(UINT_PTR id) {
+  if (id != m_nSelectionTimer || m_nSelectionTimer == 0) return;
+  m_listClients.ModifyStyle(LVS_SINGLESEL, 0);
+  KillTimer(m_nSelectionTimer);
+  m_nSelectionTimer = 0;
+}
+
+bool CMainDatabaseDlg::UpdateClientSelection() {
+  const UINT selected = m_listClients.GetSelectedCount();
+  EnableButtons({kDeleteClients, kArchiveClients, kExportClients}, selected > 0);
+  if (selected == 1) {
+    EnableButtons({kImportSessions, kEditClient, kTrendReports}, true);
+    const int row = m_listClients.GetNextItem(-1, LVNI_SELECTED);
+    m_nClientID = _ttoi(m_listClients.GetItemText(row, 1));
+    g_nCurrentClientID = m_nClientID;
+    FillSessionList();
+    return true;
+  }
+  EnableButtons({kImportSessions, kEditClient, kTrendReports}, false);
+  EmptySessionList();
+  EnableButtons(kSessionButtons, false);
+  return false;
+}
+
+bool CMainDatabaseDlg::UpdateSessionSelection() {
+  Program().m_strCurrentScriptFile.Empty();
+  Program().m_strCurrentChannelSetFile.Empty();
+  g_strCurrentFavourite.Empty();
+  const UINT selected = m_listSessions.GetSelectedCount();
+  EnableButtons({kDeleteSessions, kDeleteVideo, kExportSessions, kCompress, kExportData}, selected > 0);
+  const int row = m_listSessions.GetNextItem(-1, LVNI_SELECTED);
+  if (selected != 1 || row < 0) {
+    EnableButtons({kReplay, kReviewReport, kSessionNotes, kSelectReport}, false);
+    return false;
+  }
+  g_bBatchReport = true;
+  const auto& item = *reinterpret_cast<const SessionListItem*>(m_listSessions.GetItemData(row));
+  m_bCompressedSession = !item.notCompressed;
+  if (!item.status.IsEmpty() && item.notCompressed) {
+    ShowWarningMessageId(m_hWnd, 2707);
+    g_bBatchReport = false;
+    return false;
+  }
+  m_nSessionID = item.sessionNumber;
+  m_bOpenDisplaySession = item.openDisplay;
+  g_nCurrentSessionID = m_nSessionID;
+  g_fCurrentSessionDuration = item.duration;
+  CRecSessions session(&Program().m_dbClients);
+  CString query;
+  query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d"), m_nClientID, m_nSessionID);
+  try {
+    session.Open(CADORecordset::openQuery, query, true);
+  } catch (CADOException* e) {
+    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
+    e->Delete();
+    g_bBatchReport = false;
+    return false;
+  }
+  m_dSessionDuration = session.Duration;
+  m_bFavouriteBased = session.FavouriteBased != FALSE;
+  m_strFavouriteFile = session.FavouriteFileName;
+  (m_bOpenDisplaySession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile) =
+      session.FileName;
+  EnableButtons({kReplay, kReviewReport, kSessionNotes}, true);
+  EnableButtons({kSelectReport}, FileExists(g_strAppFolder + _T("\\hrv_report_tool.exe")));
+  session.Close();
+  g_bBatchReport = false;
+  if (!m_bOpenDisplaySession) {
+    const CString& script = Program().m_strCurrentScriptFile;
+    if (!FileExists(g_strDataRoot + _T("\\Scripts\\") + script)) {
+      ShowAppMessage(m_hWnd, LoadLangString(189) + script, MB_OK | MB_ICONWARNING);
+      return false;
+    }
+    CString channelSet;
+    if (!GetScriptChannelSet(channelSet, script, m_hWnd, true)) return false;
+    Program().m_strCurrentChannelSetFile = channelSet;
+  }
+  TChannelSetFileInfo info{};
+  if (ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile, false))
+    g_nNumberOfEncoders = BYTE(info.NumberOfEncoders);
+  return true;
+}
+
+void CMainDatabaseDlg::SortClientList(int column) {
+  if (column == m_nClientSortColumn) {
+    m_bClientSortAscending = !m_bClientSortAscending;
+  } else {
+    m_bClientSortAscending = true;
+    m_nClientSortColumn = column;
+  }
+  SortContext sort{column, m_bClientSortAscending};
+  m_listClients.SortItems(CompareClientRows, DWORD_PTR(&sort));
+}
+
+void CMainDatabaseDlg::SortSessionList(int column) {
+  if (column == m_nSessionSortColumn) {
+    m_bSessionSortAscending = !m_bSessionSortAscending;
+  } else {
+    m_bSessionSortAscending = true;
+    m_nSessionSortColumn = column;
+  }
+  SortContext sort{column, m_bSessionSortAscending};
+  m_listSessions.SortItems(CompareSessionRows, DWORD_PTR(&sort));
+}
+
+void CMainDatabaseDlg::OnClientListColumnClick(NMHDR* notify, LRESULT* result) {
+  SortClientList(reinterpret_cast<NMLISTVIEW*>(notify)->iSubItem);
+  *result = 0;
+}
+
+void CMainDatabaseDlg::OnSessionListColumnClick(NMHDR* notify, LRESULT* result) {
+  SortSessionList(reinterpret_cast<NMLISTVIEW*>(notify)->iSubItem);
+  *result = 0;
+}
+
+void CMainDatabaseDlg::OnClientListKeyDown(NMHDR* notify, LRESULT* result) {
+  if (reinterpret_cast<NMLVKEYDOWN*>(notify)->wVKey == VK_DELETE) OnDeleteClients();
+  *result = 0;
+}
+
+void CMainDatabaseDlg::OnSessionListKeyDown(NMHDR* notify, LRESULT* result) {
+  if (reinterpret_cast<NMLVKEYDOWN*>(notify)->wVKey == VK_DELETE) OnDeleteSessions();
+  *result = 0;
+}
+
+void CMainDatabaseDlg::OnClientListItemChanged(NMHDR* notify, LRESULT* result) {
+  const auto* change = reinterpret_cast<NMLISTVIEW*>(notify);
+  *result = 0;
+  if (change->uNewState & LVIS_SELECTED) {
+    UpdateClientSelection();
+  } else if (change->uNewState == 0 && change->uOldState != 0) {
+    EmptySessionList();
+    EnableButtons(kSessionButtons, false);
+    EnableButtons({kImportSessions, kDeleteClients, kArchiveClients, kExportClients, kEditClient, kTrendReports},
+                  false);
+    EnableButtons({kDeleteClients, kArchiveClients, kExportClients}, m_listClients.GetSelectedCount() > 0);
+  }
+}
+
+void CMainDatabaseDlg::OnSessionListItemChanged(NMHDR* notify, LRESULT* result) {
+  const auto* change = reinterpret_cast<NMLISTVIEW*>(notify);
+  *result = 0;
+  m_bCompressedSession = false;
+  if (change->uNewState & LVIS_SELECTED) {
+    UpdateSessionSelection();
+  } else if (change->uNewState == 0 && change->uOldState != 0) {
+    EnableButtons(kSessionButtons, false);
+    const UINT selected = m_listSessions.GetSelectedCount();
+    EnableButtons({kDeleteSessions, kDeleteVideo, kExportSessions, kCompress, kExportData}, selected > 0);
+    if (selected == 1) UpdateSessionSelection();
+  }
+}
+
+void CMainDatabaseDlg::DeselectAll(CListCtrl& list) {
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+    list.SetItemState(row, 0, LVIS_SELECTED);
+}
+
+void CMainDatabaseDlg::OnClientSearch() {
+  if (m_pClientSearch != nullptr) {
+    ::SetActiveWindow(m_pClientSearch->m_hWnd);
+    return;
+  }
+  m_pClientSearch = new CClientSearch(this, this, CClientSearch::kOwnerBrowser);
+  m_pClientSearch->CreateModeless();
+  m_pClientSearch->ShowWindow(SW_SHOW);
+}
+
+bool CMainDatabaseDlg::StoreLastClient() {
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, false)) return false;
+  if (!settings.IsEOF()) {
+    settings.LastClientID = m_nClientID;
+    settings.Update();
+  }
+  settings.Close();
+  return true;
+}
+
+void CMainDatabaseDlg::OnOK() {}
+
+void CMainDatabaseDlg::OnCancel() {
+  if (m_pClientSearch != nullptr) {
+    ShowWarningMessageId(m_hWnd, 2696);
+    return;
+  }
+  if (!StoreLastClient()) return;
+  EndDialog(IDCANCEL);
+}
+
+bool CMainDatabaseDlg::CleanExportFolder(const CString& folder, bool silent) {
+  if (!silent) {
+    CString question;
+    question.Format(LoadLangString(2103), static_cast<LPCTSTR>(folder));
+    if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
+  }
+  // Everything below the folder goes, at any depth; what cannot be deleted
+  // stays behind without a word.
+  EmptyFolder(folder);
+  return true;
+}

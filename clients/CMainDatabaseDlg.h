@@ -1,0 +1,178 @@
+// The client and session browser: the clients of the client database that
+// are not archived on the left, the sessions of the one selected client on
+// the right, and the commands that work on the two selections. The launcher
+// runs it modally; it ends with IDOK only after Replay (m_nReviewMode 1) or
+// Review / Report (2) prepared the session, and the launcher then reads
+// m_nReviewMode and m_bOpenDisplaySession.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "clients/BrowserItems.h"
+#include "clients/CClientSearch.h"
+#include "clients/ReplayMediaChecks.h"
+#include "review/CReviewSet.h"
+#include "mfc/CArray.h"
+#include "mfc/CButton.h"
+#include "mfc/CListCtrl.h"
+#include "review/CReviewListDialog.h"
+
+
+class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, public CReviewSet::IProtocolRestorer {
+ public:
+  enum { IDD = 2002, kMenuId = 1008 };
+  enum : int {
+    kClientsLabel = 1016, kClientList = 1018, kSessionsLabel = 1020, kSessionList = 1022,
+    kClientGroup = 1025, kSessionGroup = 1029, kClientSearch = 4629,
+    kAddClient = 1023, kEditClient = 1024, kDeleteClients = 1027, kTrendReports = 4049,
+    kRestoreClients = 1038, kArchiveClients = 1036, kImportClients = 1039, kExportClients = 1037,
+    kDeleteSessions = 1034, kSessionNotes = 1035, kExportData = 4050, kReviewReport = 1032, kReplay = 1040,
+    kDeleteVideo = 1041, kImportSessions = 1043, kExportSessions = 1044, kCompress = 4292, kSelectReport = 1042,
+  };
+  enum : UINT {
+    kInactivityCommand = 33057, kConfidentialCommand = 32776, kClinicLabelCommand = 32956,
+    kOverwriteCommand = 33051, kStartingIdCommand = 33117, kExcelOptionsCommand = 33052,
+    kExcelReportCommand = 33090, kVovuvererCommand = 33259, kDevelopmentPackagerCommand = 33104,
+    kPackageImporterCommand = 33244, kPrescriptionPackagerCommand = 33103, kCriterionsCommand = 33106,
+    kHomeTrainerReportCommand = 33112, kHomeTrainerTrendCommand = 33111,
+  };
+  // Posted by a worker thread as its last act (wParam 0, lParam 1).
+  static constexpr UINT kWorkerDoneMessage = 32792;
+
+  explicit CMainDatabaseDlg(CWnd* parent);
+  ~CMainDatabaseDlg() override;
+
+  // The lists and the selections (other commands of the browser use them).
+  bool FillClientList();
+  bool FillSessionList();
+  bool UpdateClientSelection();
+  bool UpdateSessionSelection();
+  void SortClientList(int column);
+  void SortSessionList(int column);
+  // Empties the folder, asking first (text 2103) unless silent; false only
+  // when the user answers No. Failures to delete are passed over.
+  bool CleanExportFolder(const CString& folder, bool silent);
+  // The client search box closes: it no longer needs to be activated.
+  void ClientSearchClosed() override { m_pClientSearch = nullptr; }
+  CListCtrl& ClientList() override { return m_listClients; }
+  // Copies the current session's "Protocol.dat" over the data root's working
+  // copy; with refresh the texts and screen names come from the current
+  // script (durations stay as recorded). False after a message.
+  bool PrepareWorkingProtocol(bool refresh) override;
+
+  // The media checks of a replay; the real ones unless a test sets others.
+  void SetReplayMediaChecks(IReplayMediaChecks* checks) { m_pMediaChecks = checks; }
+
+  // The reply to the launcher.
+  int m_nReviewMode = 0;
+  bool m_bOpenDisplaySession = false;
+
+  // What the commands of the browser work on.
+  int m_nClientID = 0;
+  int m_nSessionID = 0;
+  double m_dSessionDuration = 0;
+  bool m_bCompressedSession = false;
+  bool m_bFavouriteBased = false;
+  CString m_strFavouriteFile;
+  CString m_strExportFolder;
+  CString m_strClinicLabel;
+  int m_nInactivityPeriod = 0;
+  std::array<int, 100> m_aSelectedSessions{};
+  int m_nSelectedSessionCount = 0;
+  CString m_strVovuvererRoot;
+  CString m_strDependencyRoot;
+
+  // The background job: its parameters and the wait dialog while it runs.
+  CString m_strPackItem;
+  int m_nJobMode = 0;
+  int m_nItemKind = 0;
+  CDialog* m_pWaitDlg = nullptr;
+
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  afx_msg void OnClientListColumnClick(NMHDR* notify, LRESULT* result);
+  afx_msg void OnSessionListColumnClick(NMHDR* notify, LRESULT* result);
+  afx_msg void OnClientListKeyDown(NMHDR* notify, LRESULT* result);
+  afx_msg void OnSessionListKeyDown(NMHDR* notify, LRESULT* result);
+  afx_msg void OnClientListItemChanged(NMHDR* notify, LRESULT* result);
+  afx_msg void OnSessionListItemChanged(NMHDR* notify, LRESULT* result);
+  afx_msg void OnClientSearch();
+  afx_msg void OnTimer(UINT_PTR id);
+  // Deletions.
+  afx_msg void OnDeleteClients();
+  afx_msg void OnDeleteSessions();
+  afx_msg void OnDeleteVideoData();
+  // Settings, options and tools.
+  afx_msg void OnSetInactivityPeriod();
+  afx_msg void OnConfidential();
+  afx_msg void OnClinicLabel();
+  afx_msg void OnChangeStartingClientId();
+  afx_msg void OnStartPackagerProgram();
+  afx_msg void OnPackageImporter();
+  // Stored sessions.
+  afx_msg void OnOverwriteSessionSettings();
+  afx_msg void OnReplaySession();
+  afx_msg void OnReviewReport();
+  afx_msg void OnSessionNotes();
+  afx_msg void OnSelectReport();
+  // Background jobs.
+  afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
+  // Client records.
+  afx_msg void OnAddClient();
+  afx_msg void OnEditClient();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ApplyLanguageTexts();
+  void PrepareListColumns();
+  void PrepareMenu();
+  bool LoadSettingsRow();
+  bool StoreLastClient();
+  void EmptySessionList();
+  void EmptyClientList();
+  void EnableButtons(std::initializer_list<int> ids, bool enable);
+  void ShowMissingComponents(const CStringArray& missing, const CStringArray& unreadable);
+  void DeselectAll(CListCtrl& list);
+  // Re-sorts the client list by its column and direction as they are.
+  void ResortClientList();
+  void AddClientItem(const ClientListItem& item, const CString& shownName);
+  // Runs the job on a worker thread behind the wait dialog of the text;
+  // false (text 2341) when no thread could be started.
+  bool RunWorkerJob(std::thread& slot, void (CMainDatabaseDlg::*job)(), int waitText);
+  void RunBrowserJob();
+  void CheckComponentsForReplay();
+  // The package folder, in memory and in "ZedorIred.ini".
+  void SetPackageFolder(const CString& folder);
+  // One openable session that is not compressed is selected; else text
+  // 2254 or 919.
+  bool SelectedSessionUsable();
+  bool CopySessionSettingsToWorkingCopy();
+  bool RunReplayMediaChecks(const ReplayMediaNeeds& needs);
+  // Stores the client as the last one and ends the browser with IDOK.
+  bool FinishWithReviewMode(int mode);
+
+  std::vector<ClientListItem> m_clientItems;
+  std::vector<SessionListItem> m_sessionItems;
+  CClientSearch* m_pClientSearch = nullptr;
+  std::thread m_jobThread;
+  std::thread m_checkThread;
+  std::array<CButton, 18> m_buttons;
+  CListCtrl m_listSessions;
+  CListCtrl m_listClients;
+  bool m_bSessionSortAscending = true;
+  int m_nSessionSortColumn = -1;
+  bool m_bClientSortAscending = true;
+  int m_nClientSortColumn = -1;
+  UINT_PTR m_nSelectionTimer = 0;
+  std::unique_ptr<IReplayMediaChecks> m_pOwnMediaChecks;
+  IReplayMediaChecks* m_pMediaChecks = nullptr;
+};

@@ -1,0 +1,89 @@
+// The browser's background jobs: a worker thread runs the job while the
+// user-interface thread shows the wait dialog. The worker posts the
+// end-of-job message as its last act; the browser then joins it (it never
+// ends a thread by force) and closes the wait dialog. The worker shows no
+// box itself: its boxes are sent to the browser's thread.
+#include "clients/BrowserValues.h"
+#include "clients/CMainDatabaseDlg.h"
+#include "clients/PackageImport.h"
+#include "com/Activation.h"
+#include "datafiles/ContentComponentChecks.h"
+#include "datafiles/FolderChoosers.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ProgramObjects.h"
+#include "dialogs/CWarningDlg.h"
+#include "win32/Profile.h"
+
+#include <system_error>
+
+namespace {
+
+// COM for the worker, as the jobs open data files through the database layer.
+class ThreadComScope {
+ public:
+  ThreadComScope() { CoInitialize(nullptr); }
+  ~ThreadComScope() { CoUninitialize(); }
+};
+
+}  // namespace
+
+bool CMainDatabaseDlg::RunWorkerJob(std::thread& slot, void (CMainDatabaseDlg::*job)(), int waitText) {
+  const HWND browser = m_hWnd;
+  try {
+    slot = std::thread([this, job, browser] {
+      {
+        ThreadComScope com;
+        MessageBoxRoute route(browser);
+        (this->*job)();
+      }
+      ::PostMessage(browser, kWorkerDoneMessage, 0, 1);
+    });
+  } catch (const std::system_error&) {
+    ShowWarningMessageId(m_hWnd, 2341);
+    return false;
+  }
+  CWarningDlg wait(waitText, this);
+  m_pWaitDlg = &wait;
+  wait.DoModal();
+  m_pWaitDlg = nullptr;
+  return true;
+}
+
+LRESULT CMainDatabaseDlg::OnWorkerDone(WPARAM, LPARAM lParam) {
+  if (lParam != 1) return 0;
+  std::thread& finished = m_jobThread.joinable() ? m_jobThread : m_checkThread;
+  if (!finished.joinable()) return 0;
+  // Posting this message is the worker's last act: the join returns at once.
+  finished.join();
+  if (m_pWaitDlg != nullptr && m_pWaitDlg->m_hWnd != nullptr) m_pWaitDlg->SendMessage(WM_CLOSE);
+  return 0;
+}
+
+LRESULT CMainDatabaseDlg::OnRoutedMessageBox(WPARAM, LPARAM request) { return HandleRoutedMessageBox(request); }
+
+void CMainDatabaseDlg::SetPackageFolder(const CString& folder) {
+  Program().m_strPackagingPath = folder;
+  WritePrivateProfileString(_T("GLOBAL_OPTIONS"), _T("Packaging_Path"), folder, g_strDataRoot + _T("\\ZedorIred.ini"));
+}
+
+void CMainDatabaseDlg::OnPackageImporter() {
+  if (ShowAppMessage(m_hWnd, LoadLangString(2624), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+  CString folder;
+  for (;;) {
+    folder = BrowseForFolder(m_hWnd, Program().m_strPackagingPath, 587);
+    if (folder.IsEmpty()) return;
+    if (folder.CompareNoCase(g_strDataRoot) != 0) break;
+    ShowWarningMessageId(m_hWnd, 2623);
+  }
+  SetPackageFolder(folder);
+  m_nJobMode = 1;
+  RunWorkerJob(m_jobThread, &CMainDatabaseDlg::RunBrowserJob, 2622);
+}
+
+void CMainDatabaseDlg::RunBrowserJob() {
+  if (m_nJobMode == 1) ImportPackage(Program().m_strPackagingPath, g_strDataRoot);
+}
+
+void CMainDatabaseDlg::CheckComponentsForReplay() { g_bComponentsPresent = CheckScriptMediaComponents(m_hWnd); }

@@ -1,0 +1,91 @@
+#include "clients/ClientTableUpgrades.h"
+
+#include <array>
+
+#include "db/CADODatabase.h"
+#include "db/ClientRecords.h"
+#include "db/TADOFieldInfo.h"
+
+namespace {
+
+constexpr SHORT kAdSmallInt = 2;
+constexpr SHORT kAdInteger = 3;
+constexpr SHORT kAdBoolean = 11;
+constexpr SHORT kAdVarWChar = 202;
+
+TADOFieldInfo Column(const TCHAR* name, SHORT type, LONG size, const TCHAR* defaultText) {
+  TADOFieldInfo column;
+  column.m_strName = name;
+  column.m_nType = type;
+  column.m_lSize = size;
+  column.m_strDefaultValue = defaultText;
+  return column;
+}
+
+// Text columns take the empty text as their default: a bare "DEFAULT" with
+// nothing behind it is no statement the engine takes, and the column would
+// never be added.
+const TCHAR* const kEmptyTextDefault = _T("''");
+
+const std::array<TADOFieldInfo, 6>& SessionColumns() {
+  static const std::array<TADOFieldInfo, 6> columns = {
+      Column(_T("FavouriteBased"), kAdBoolean, 1, _T("False")),
+      Column(_T("FavouriteFileName"), kAdVarWChar, 255, kEmptyTextDefault),
+      Column(_T("PrescriptionID"), kAdInteger, 4, _T("0")),
+      Column(_T("IsReported"), kAdBoolean, 1, _T("False")),
+      Column(_T("TemporaryMarkerVChannel"), kAdSmallInt, 2, _T("0")),
+      Column(_T("TemporaryMarkerCondition"), kAdSmallInt, 2, _T("0")),
+  };
+  return columns;
+}
+
+// The value an added Sessions column gets in the rows that were there.
+void ClearAddedSessionColumn(CRecSessions& row, size_t column) {
+  switch (column) {
+    case 0: row.FavouriteBased = FALSE; break;
+    case 1: row.FavouriteFileName.Empty(); break;
+    case 2: row.PrescriptionID = 0; break;
+    case 3: row.IsReported = FALSE; break;
+    case 4: row.TemporaryMarkerVChannel = 0; break;
+    default: row.TemporaryMarkerCondition = 0; break;
+  }
+}
+
+}  // namespace
+
+bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFieldInfo& column) {
+  if (database.FieldExists(table, column.m_strName)) return false;
+  return database.AddColumn(table, column);
+}
+
+bool UpgradeClientsTable(CADODatabase& database) {
+  if (database.FieldExists(_T("Clients"), _T("ArchivePath"))) return true;
+  if (!database.AddColumn(_T("Clients"), Column(_T("ArchivePath"), kAdVarWChar, 255, kEmptyTextDefault))) return true;
+  CRecClients clients(&database, false);
+  if (!CADORecordset::OpenTableChecked(&clients, false)) return false;
+  for (; !clients.IsEOF(); clients.MoveNext()) {
+    clients.ArchivePath.Empty();
+    clients.Update();
+  }
+  clients.Close();
+  return true;
+}
+
+bool UpgradeSessionsTable(CADODatabase& database) {
+  std::array<bool, 6> added{};
+  bool any = false;
+  for (size_t i = 0; i < added.size(); ++i) {
+    added[i] = AddColumnIfMissing(database, _T("Sessions"), SessionColumns()[i]);
+    any = any || added[i];
+  }
+  if (!any) return true;
+  CRecSessions sessions(&database);
+  if (!CADORecordset::OpenTableChecked(&sessions, false)) return false;
+  for (; !sessions.IsEOF(); sessions.MoveNext()) {
+    for (size_t i = 0; i < added.size(); ++i)
+      if (added[i]) ClearAddedSessionColumn(sessions, i);
+    sessions.Update();
+  }
+  sessions.Close();
+  return true;
+}

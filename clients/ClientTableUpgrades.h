@@ -1,0 +1,22 @@
+// Brings the Clients and Sessions tables of a client database ("csdb.qzr",
+// an export folder's "Clients.dat", the home-trainer database) up to the
+// columns of this version before the database is read. Always called as a
+// pair, clients first; a database failure passes to the caller as a thrown
+// CADOException*.
+#pragma once
+
+#include "win32/WinTypes.h"
+
+class CADODatabase;
+struct TADOFieldInfo;
+
+// Adds the column unless the table has one of that name (case ignored):
+// true exactly when it was added now.
+bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFieldInfo& column);
+// Adds ArchivePath and writes the empty text into every existing row. False
+// only when the column was added but the table could then not be opened.
+bool UpgradeClientsTable(CADODatabase& database);
+// The same for FavouriteBased, FavouriteFileName, PrescriptionID,
+// IsReported, TemporaryMarkerVChannel and TemporaryMarkerCondition; only
+// the columns added now are written in the existing rows.
+bool UpgradeSessionsTable(CADODatabase& database);

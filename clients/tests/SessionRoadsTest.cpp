@@ -1,0 +1,279 @@
+// The roads a stored session takes from the browser: Review / Report and
+// Replay with their working copies, the review set's modes, the session
+// notes and the report tool.
+#include <cstdlib>
+
+#include "BrowserTest.h"
+#include "ScreenFixtures.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "review/CReviewSet.h"
+#include "review/CScreenOrder.h"
+#include "session/CSessionNotes.h"
+
+namespace {
+
+using namespace browsertest;
+using Dlg = CMainDatabaseDlg;
+
+class SessionRoads : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    WriteSettings(0, 1);
+    AddClients({{_T("Ana"), _T("Ruiz"), 1}});
+    AddSessions({{1, 1, _T("walk.prt")}, {1, 2, _T("set.chs"), true}});
+    // The recorded script copy: an activity of 90 seconds named as the
+    // script named it then.
+    const CString protocol = reviewtest::CopyTemplate("Protocol.emp", SessionFolder(1, 1) / "Protocol.dat");
+    fixture::AddRow<CRecProtocolInfo>(protocol, [](CRecProtocolInfo& r) { r.ProtocolFileName = _T("walk.prt"); });
+    fixture::AddRow<CRecActivityCycles>(protocol, [](CRecActivityCycles& r) {
+      r.ActivityNumber = 1;
+      r.ActivityDescription = _T("Recorded");
+      r.ActivityDuration = 90;
+    });
+    ASSERT_TRUE(WriteSessionFileTrailer(protocol, false, true));
+    for (int number : {1, 2}) {
+      const CString settings = reviewtest::CopyTemplate("Settings.emp", SessionFolder(1, number) / "Settings.dat");
+      fixture::AddRow<CRecSessionSettings>(settings, [&](CRecSessionSettings& r) {
+        r.ScriptFileName = number == 1 ? _T("walk.prt") : _T("");
+        r.ReviewScriptFileName = number == 1 ? _T("review.prt") : _T("");
+        if (number == 1) return;
+        // The open-display session was replayed and reviewed on Alpha, Beta.
+        r.ODChannelSetFileName = r.RRChannelSetFileName = _T("set.chs");
+        r.ODScreen1FileName = r.RRScreen1FileName = _T("a.scr");
+        r.ODScreen2FileName = r.RRScreen2FileName = _T("b.scr");
+      });
+      ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    }
+    MakeScript("review.prt", _T("Review"));
+    fixture::AddRow<CRecActivity>(sessiontest::SuitePath(Root() / "Scripts" / "review.prt"), [](CRecActivity& r) {
+      r.ActivityNumber = 1;
+      r.Description = _T("From the review script");
+      r.Duration = 5;
+    });
+    reviewtest::MakeScreen({"a.scr", _T("Alpha")});
+    reviewtest::MakeScreen({"b.scr", _T("Beta")});
+    // Files of this test's making are older than the program: the notice
+    // that they are brought up to date is accepted.
+    responder.OnDialog(CShowFileNamesPopup::IDD, IDOK);
+  }
+
+  static CRecActivityCycles WorkingActivity() {
+    static CADODatabase database;
+    database.Close();
+    EXPECT_TRUE(database.Open(sessiontest::SuitePath(Root() / "Protocol.dat")));
+    CRecActivityCycles row(&database);
+    row.Open(CADORecordset::openTable, nullptr, true);
+    return row;
+  }
+};
+
+TEST_F(SessionRoads, ReviewOfAScriptSessionTakesTheReviewScriptsTextsAndKeepsTheRecordedDurations) {
+  responder.OnDialog(CReviewSet::IDD, IDOK);
+  const INT_PTR result = RunBrowser([](Dlg& browser, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {0});
+    Click(hwnd, Dlg::kReviewReport);
+    EXPECT_EQ(browser.m_nReviewMode, 2);
+    EXPECT_FALSE(browser.m_bOpenDisplaySession);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(Program().m_strCurrentScriptFile, CString(_T("review.prt")));
+  const CRecActivityCycles activity = WorkingActivity();
+  EXPECT_EQ(activity.ActivityDescription, CString(_T("From the review script")));
+  EXPECT_FLOAT_EQ(activity.ActivityDuration, 90);
+  EXPECT_EQ(StoredSettingsLastClient(), 1);
+}
+
+TEST_F(SessionRoads, ReplayOfAnOpenDisplaySessionCopiesNoScriptAndStartsNoCheck) {
+  responder.OnDialog(CReviewSet::IDD, IDOK);
+  const INT_PTR result = RunBrowser([](Dlg& browser, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {1});
+    Click(hwnd, Dlg::kReplay);
+    EXPECT_EQ(browser.m_nReviewMode, 1);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_FALSE(fs::exists(Root() / "Protocol.dat"));
+}
+
+TEST_F(SessionRoads, ACancelledReviewSetKeepsTheBrowserOpen) {
+  responder.OnDialog(CReviewSet::IDD, IDCANCEL);
+  RunBrowser([](Dlg& browser, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {1});
+    Click(hwnd, Dlg::kReviewReport);
+    EXPECT_TRUE(browser.ContinueModal());
+  });
+}
+
+// What each mode of the review set writes when OK is pressed on the screens
+// Beta, Alpha (open-display session 2).
+class ReviewSetModes : public SessionRoads {
+ protected:
+  INT_PTR RunReviewSet(int mode, const std::function<void(HWND)>& drive) {
+    EXPECT_TRUE(Program().m_dbClients.IsOpen() || Program().m_dbClients.Open(clients));
+    g_nCurrentClientID = 1;
+    g_nCurrentSessionID = 2;
+    Program().m_strCurrentChannelSetFile = _T("set.chs");
+    CReviewSet dialog(nullptr, mode, true);
+    responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(CReviewSet::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      drive(hwnd);
+      if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    PlaceScreensAsBetaAlpha();
+    return dialog.DoModal();
+  }
+  // The screen order is placed again as Beta, Alpha.
+  void PlaceScreensAsBetaAlpha() {
+    responder.OnDialog(CScreenOrder::IDD, [](HWND order) -> win32::ModalAnswer {
+      Click(order, CScreenOrder::kCleanId);
+      for (const TCHAR* file : {_T("b.scr"), _T("a.scr")}) {
+        reviewtest::SelectFiles(order, CScreenOrder::kScreensId, {file});
+        Click(order, CScreenOrder::kAddId);
+      }
+      Click(order, IDOK);
+      return std::nullopt;
+    });
+  }
+  void SessionRowScreens(const TCHAR* first, const TCHAR* second) {
+    fixture::AddRow<CRecSessions>(clients, [](CRecSessions&) {});  // a row of no session: never touched
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    ASSERT_TRUE(database.Execute(CString(_T("UPDATE Sessions SET Screen1FileName = '")) + first +
+                                 _T("', Screen2FileName = '") + second + _T("' WHERE SessionID = 2")));
+  }
+  CString SessionSettingsText(const TCHAR* column) {
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+    CADORecordset row(&database);
+    row.Open(CADORecordset::openQuery, CString(_T("SELECT ")) + column + _T(" FROM SessionSettings"), true);
+    CString text;
+    row.GetFieldTextAt(0, text);
+    return text;
+  }
+  CString SessionRowText(const TCHAR* column) {
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(clients));
+    CADORecordset row(&database);
+    row.Open(CADORecordset::openQuery, CString(_T("SELECT ")) + column + _T(" FROM Sessions WHERE SessionID = 2"),
+             true);
+    CString text;
+    row.GetFieldTextAt(0, text);
+    return text;
+  }
+};
+
+TEST_F(ReviewSetModes, EachModeWritesItsOwnPlace) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  struct Case {
+    int mode;
+    const TCHAR* settingsOD;  // Settings row of the program
+    const TCHAR* settingsRR;
+    const TCHAR* sessionRow;  // Screen1FileName of the session's row
+    const TCHAR* sessionFile;  // ODScreen1FileName of the session's Settings.dat
+  };
+  const Case cases[] = {
+      {1, _T("b.scr"), _T(""), _T("a.scr"), _T("a.scr")},
+      {2, _T("b.scr"), _T("b.scr"), _T("a.scr"), _T("a.scr")},
+      {4, _T("b.scr"), _T("b.scr"), _T("b.scr"), _T("b.scr")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunReviewSet(c.mode, [](HWND hwnd) {
+                Click(hwnd, CReviewSet::kScreenOrder);
+                Click(hwnd, IDOK);
+              }),
+              IDOK)
+        << c.mode;
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    CRecSettings settings(&database);
+    settings.OpenTable(CADORecordset::openTable, true);
+    EXPECT_EQ(settings.ODScreen1FileName, CString(c.settingsOD)) << c.mode;
+    EXPECT_EQ(settings.RRScreen1FileName, CString(c.settingsRR)) << c.mode;
+    EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(c.sessionRow)) << c.mode;
+    EXPECT_EQ(SessionSettingsText(_T("ODScreen1FileName")), CString(c.sessionFile)) << c.mode;
+  }
+}
+
+TEST_F(ReviewSetModes, TheBrowsersOverwriteRewritesTheSessionAndRefreshesItsRow) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  PlaceScreensAsBetaAlpha();
+  responder.OnDialog(CReviewSet::IDD, [](HWND set) -> win32::ModalAnswer {
+    Click(set, CReviewSet::kScreenOrder);
+    Click(set, IDOK);
+    return std::nullopt;
+  });
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {1});
+    ::SendMessage(hwnd, WM_COMMAND, Dlg::kOverwriteCommand, 0);
+    EXPECT_EQ(Column(hwnd, Dlg::kSessionList, 1)[1], CString(_T("Set")));
+  });
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(2249)});
+  EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(_T("b.scr")));
+  EXPECT_EQ(SessionSettingsText(_T("ODScreen2FileName")), CString(_T("a.scr")));
+}
+
+TEST_F(ReviewSetModes, AFailingOverwriteLeavesTheSessionAsItWas) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  const std::string before = sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat");
+  fs::create_directories(SessionFolder(1, 2) / "Settings.dat.new");  // the copy cannot be written
+  EXPECT_EQ(RunReviewSet(4, [](HWND hwnd) {
+              Click(hwnd, CReviewSet::kScreenOrder);
+              Click(hwnd, IDOK);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(_T("a.scr")));
+  EXPECT_TRUE(sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat") == before);
+}
+
+TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
+  const std::string before = sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat");
+  EXPECT_EQ(RunReviewSet(1, [](HWND hwnd) { Click(hwnd, CReviewSet::kScreenOrder); }), IDCANCEL);
+  EXPECT_TRUE(sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat") == before);
+}
+
+TEST_F(SessionRoads, NotesReachTheListTheDatabaseAndTheClientsOwnCopy) {
+  responder.OnDialog(CSessionNotes::IDD, [](HWND notes) -> win32::ModalAnswer {
+    ::SetDlgItemText(notes, CSessionNotes::kCodeId, _T("90901"));
+    ::SetDlgItemText(notes, CSessionNotes::kDescriptionId, _T("Second try"));
+    ::SendMessage(notes, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {1});
+    Click(hwnd, Dlg::kSessionNotes);
+    EXPECT_EQ(Column(hwnd, Dlg::kSessionList, 4)[1], CString(_T("Second try")));
+  });
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE Description = 'Second try' AND CPTCode = '90901'")), 1);
+  CADODatabase own;
+  ASSERT_TRUE(own.Open(sessiontest::SuitePath(Root() / "Clients" / "1" / "ClSn.dat")));
+  CADORecordset rows(&own);
+  rows.Open(CADORecordset::openQuery, _T("SELECT * FROM Sessions WHERE SessionID = 2 AND Description = 'Second try'"),
+            true);
+  EXPECT_EQ(rows.GetRecordCount(), 1);
+}
+
+TEST_F(SessionRoads, TheReportToolGetsClientSessionAndKind) {
+  // An application folder like the tests' own, with the report tool.
+  const fs::path programs = Root() / "programs";
+  fs::create_directories(programs);
+  for (const auto& entry : fs::directory_iterator(sessiontest::AppFolder()))
+    fs::create_symlink(entry.path(), programs / entry.path().filename());
+  fs::create_symlink(AURELON_STAND_IN_PROGRAM, programs / "hrv_report_tool.exe");
+  setenv("AURELON_TEST_DATA_ROOT", Root().c_str(), 1);
+  const CString appFolder = g_strAppFolder;
+  g_strAppFolder = sessiontest::SuitePath(programs);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    for (int row : {0, 1}) {
+      SelectRows(hwnd, Dlg::kSessionList, {row});
+      ASSERT_TRUE(Enabled(hwnd, Dlg::kSelectReport));
+      Click(hwnd, Dlg::kSelectReport);
+    }
+  });
+  g_strAppFolder = appFolder;
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "programs.txt"), "hrv_report_tool.exe 1 1 0\nhrv_report_tool.exe 1 2 1\n");
+  EXPECT_TRUE(fs::exists(Root() / "Protocol.dat"));  // the script session's copy was put in place first
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// A stand-in for the outside programs the browser starts (the report tool,
+// the prescription packager): each run appends its name and arguments as
+// one line to <data root>/programs.txt, the data root taken from
+// AURELON_TEST_DATA_ROOT, so tests see what was started and with what.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv) {
+  const char* root = std::getenv("AURELON_TEST_DATA_ROOT");
+  if (root == nullptr) return 2;
+  std::string name = argv[0];  // the suite's backslash path as the program was started
+  if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
+  std::ofstream out(std::filesystem::path(root) / "programs.txt", std::ios::app);
+  out << name;
+  for (int i = 1; i < argc; ++i) out << ' ' << argv[i];
+  out << '\n';
+  return 0;
+}

@@ -1,0 +1,437 @@
+#include "review/CReviewSet.h"
+
+#include "datafiles/CCheckScreenComponents.h"
+#include "datafiles/ClientSessionDatabases.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileQueries.h"
+#include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionFolders.h"
+#include "datafiles/SettingsSynchronisation.h"
+#include "datafiles/WorkingProtocolFile.h"
+#include "db/CADOException.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/SettingsRecords.h"
+#include "mfc/CDataExchange.h"
+#include "review/CScreenOrder.h"
+#include "review/CSelectReviewScreens.h"
+#include "review/ScreenChoiceColumns.h"
+#include "scripts/SessionEventStore.h"
+#include "win32/DialogTemplate.h"
+#include "win32/FileApi.h"
+
+namespace {
+
+constexpr int kScreenCount = 5;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
+  win32::DialogTemplate dialog;
+  dialog.cx = 270;
+  dialog.cy = 220;
+  dialog.items = {
+      DialogItemTemplate{CReviewSet::kChannelSetGroup, u"Button", u"", WS_VISIBLE | BS_GROUPBOX, 0, 7, 7, 256, 72},
+      DialogItemTemplate{CReviewSet::kChannelSetLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 20, 18, 230, 8},
+      DialogItemTemplate{CReviewSet::kSelectChannelSet, u"Button", u"", kButton | WS_DISABLED, 0, 35, 33, 100, 20},
+      DialogItemTemplate{CReviewSet::kEditVCSettings, u"Button", u"", kButton | WS_DISABLED, 0, 135, 33, 100, 20},
+      DialogItemTemplate{CReviewSet::kStatistics, u"Button", u"", kButton, 0, 35, 53, 200, 20},
+      DialogItemTemplate{CReviewSet::kScreensGroup, u"Button", u"", WS_VISIBLE | BS_GROUPBOX, 0, 7, 87, 256, 102},
+      DialogItemTemplate{CReviewSet::kSelectScreens, u"Button", u"", kButton, 0, 35, 163, 100, 20},
+      DialogItemTemplate{CReviewSet::kScreenOrder, u"Button", u"", kButton, 0, 135, 163, 100, 20},
+      DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 35, 199, 50, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 185, 199, 50, 14},
+  };
+  for (int i = 0; i < kScreenCount; ++i)
+    dialog.items.push_back(DialogItemTemplate{CReviewSet::kFirstScreenBox + i, u"Edit", u"",
+                                              WS_VISIBLE | WS_BORDER | ES_READONLY, 0, 20, short(98 + 12 * i), 230,
+                                              12});
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CReviewSet::IDD), std::move(dialog));
+}
+
+CString WorkingSettingsPath() { return g_strDataRoot + _T("\\SettingsTemp.dat"); }
+
+// A file beside the target that replaces it once everything is written.
+CString PendingPath(const CString& target) { return target + _T(".new"); }
+
+int CountScreens(const std::array<CString, 5>& screens) {
+  int count = 0;
+  for (const CString& screen : screens) count += screen.IsEmpty() ? 0 : 1;
+  return count;
+}
+
+// Opens the settings file's SessionSettings table for writing and lets
+// change edit its first row (added when there is none); false after a
+// message.
+template <class Change>
+bool ChangeSessionSettings(HWND owner, const CString& path, const TCHAR* shownName, Change&& change) {
+  CADODatabase database;
+  if (!OpenDataFile(database, path)) {
+    ShowAppMessage(owner, LoadLangString(189) + shownName, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CRecSessionSettings row(&database);
+  try {
+    row.Open(CADORecordset::openTable, nullptr, false);
+    if (row.IsEOF()) row.AddNew();
+    change(row);
+    row.Update();
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(owner, shownName);
+    return false;
+  }
+  row.Close();
+  return true;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CReviewSet, CDialog)
+  ON_BN_CLICKED(CReviewSet::kSelectScreens, &CReviewSet::OnSelectScreens)
+  ON_BN_CLICKED(CReviewSet::kScreenOrder, &CReviewSet::OnChangeScreenOrder)
+  ON_BN_CLICKED(CReviewSet::kStatistics, &CReviewSet::OnRestoreRecordedSet)
+END_MESSAGE_MAP()
+
+CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestorer* restorer)
+    : CDialog(IDD, parent), m_bOpenSession(openSession), m_nMode(mode), m_pRestorer(restorer) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
+
+CReviewSet::~CReviewSet() {
+  if (!m_strSettingsCopy.IsEmpty()) DeleteFile(m_strSettingsCopy);
+}
+
+CString CReviewSet::SessionFolder() const {
+  return g_strDataRoot + _T("\\Clients") + ClientFolderName(g_nCurrentClientID) +
+         SessionFolderName(g_nCurrentSessionID);
+}
+
+void CReviewSet::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  for (int i = 0; i < kScreenCount; ++i) DDX_Text(pDX, kFirstScreenBox + i, m_strScreenDescriptions[size_t(i)]);
+}
+
+// The session's settings are brought in line with the current channel set
+// in a copy: the working "SettingsTemp.dat" is made from it, and the
+// session's own file changes only when mode 4 commits.
+bool CReviewSet::PrepareWorkingCopies() {
+  m_strSettingsCopy = g_strDataRoot + _T("\\ReviewSettings.dat");
+  if (!CopyFile(SessionFolder() + _T("\\Settings.dat"), m_strSettingsCopy, FALSE)) {
+    ShowWarningMessageId(m_hWnd, 262);
+    return false;
+  }
+  if (!SyncSettingsWithChannelSet(m_hWnd, m_strSettingsCopy)) return false;
+  if (!CopyFile(m_strSettingsCopy, WorkingSettingsPath(), FALSE)) {
+    ShowWarningMessageId(m_hWnd, 262);
+    return false;
+  }
+  return true;
+}
+
+BOOL CReviewSet::OnInitDialog() {
+  CDialog::OnInitDialog();
+  g_bSessionStartPending = true;
+  if (!PrepareWorkingCopies()) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  SetWindowText(LoadLangString(m_nMode == 4 ? 2251 : 661));
+  SetDlgItemText(IDOK, LoadLangString(1002));
+  SetDlgItemText(IDCANCEL, LoadLangString(1003));
+  SetDlgItemText(kChannelSetGroup, LoadLangString(2000));
+  SetDlgItemText(kSelectChannelSet, LoadLangString(m_bOpenSession ? 750 : 2027));
+  SetDlgItemText(kEditVCSettings, LoadLangString(2001));
+  SetDlgItemText(kScreensGroup, LoadLangString(197));
+  SetDlgItemText(kSelectScreens, LoadLangString(2035));
+  SetDlgItemText(kScreenOrder, LoadLangString(312));
+  const bool restore = m_nMode == 1 && m_bOpenSession;
+  SetDlgItemText(kStatistics, restore ? LoadLangString(2252) : CString());
+  if (!restore) GetDlgItem(kStatistics)->ShowWindow(SW_HIDE);
+  LoadReviewSet();
+  ValidateScreens();
+  m_strChannelSet = Program().m_strCurrentChannelSetFile;
+  if (!m_bOpenSession) m_strScript = Program().m_strCurrentScriptFile;
+  CString description;
+  GetChannelSetDescription(description, m_strChannelSet, m_hWnd, true);
+  SetDlgItemText(kChannelSetLabel, description);
+  ShowScreens();
+  return TRUE;
+}
+
+void CReviewSet::LoadFromSessionRow() {
+  CString query;
+  query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d"), g_nCurrentClientID,
+               g_nCurrentSessionID);
+  CRecSessions row(&Program().m_dbClients);
+  try {
+    row.Open(CADORecordset::openQuery, query, true);
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
+    return;
+  }
+  if (row.IsEOF()) return;
+  if (m_bOpenSession) {
+    Program().m_strCurrentChannelSetFile = row.FileName;
+    m_strScreens = {row.Screen1FileName, row.Screen2FileName, row.Screen3FileName, row.Screen4FileName,
+                    row.Screen5FileName};
+  } else {
+    Program().m_strCurrentScriptFile = row.FileName;
+  }
+}
+
+void CReviewSet::LoadReviewSet() {
+  bool stored = false;
+  if (m_nMode == 1 || m_nMode == 2) {
+    CADODatabase database;
+    if (OpenDataFile(database, WorkingSettingsPath())) {
+      CRecSessionSettings row(&database);
+      try {
+        row.Open(CADORecordset::openTable, nullptr, true);
+        const bool openDisplayReplay = m_nMode == 1 && m_bOpenSession;
+        const CString channelSet = openDisplayReplay ? row.ODChannelSetFileName : row.RRChannelSetFileName;
+        if (!row.IsEOF() && !channelSet.IsEmpty()) {
+          stored = true;
+          int count = 0;
+          Program().m_strCurrentChannelSetFile = channelSet;
+          if (openDisplayReplay)
+            ReadODScreens(row, count, m_strScreens);
+          else
+            ReadRRScreens(row, count, m_strScreens);
+        }
+      } catch (CADOException* e) {
+        e->Delete();
+        ReportOutdatedDataFile(m_hWnd, _T("SettingsTemp.dat"));
+      }
+    } else {
+      ShowAppMessage(m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
+    }
+  }
+  if (stored) return;
+  if (m_nMode != 2) {
+    LoadFromSessionRow();
+    if (m_nMode == 4 && !m_bOpenSession) {
+      // A script session's screens come from its script.
+      for (int id : {int(kScreensGroup), int(kSelectScreens), int(kScreenOrder)}) GetDlgItem(id)->ShowWindow(SW_HIDE);
+      m_strScreens = {};
+    }
+    return;
+  }
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, true)) return;
+  if (!settings.IsEOF() && settings.RRChannelSetFileName == Program().m_strCurrentChannelSetFile) {
+    int count = 0;
+    ReadRRScreens(settings, count, m_strScreens);
+  }
+  settings.Close();
+}
+
+void CReviewSet::ValidateScreens() {
+  const CString folder = g_strDataRoot + _T("\\Screens\\") +
+                         Program().m_strCurrentChannelSetFile.Left(Program().m_strCurrentChannelSetFile.GetLength() - 4);
+  std::array<CString, 5> kept;
+  size_t next = 0;
+  for (const CString& screen : m_strScreens)
+    if (!screen.IsEmpty() && FileExists(folder + _T("\\") + screen)) kept[next++] = screen;
+  m_strScreens = kept;
+}
+
+void CReviewSet::ShowScreens() {
+  for (size_t i = 0; i < m_strScreens.size(); ++i) {
+    m_strScreenDescriptions[i].Empty();
+    if (!m_strScreens[i].IsEmpty()) GetScreenDescription(m_strScreenDescriptions[i], m_strScreens[i], m_hWnd, true);
+  }
+  GetDlgItem(kScreenOrder)->EnableWindow(CountScreens(m_strScreens) >= 2);
+  UpdateData(FALSE);
+}
+
+void CReviewSet::OnSelectScreens() {
+  CSelectReviewScreens selection(this, true, m_nMode, m_bOpenSession);
+  selection.m_strScreens = m_strScreens;
+  m_bScreensChosen = false;
+  if (selection.DoModal() == IDCANCEL) return;
+  m_bScreensChosen = true;
+  m_bChanged = m_bChanged || selection.m_bChanged;
+  m_strScreens = selection.m_strScreens;
+  ShowScreens();
+}
+
+void CReviewSet::OnChangeScreenOrder() {
+  CScreenOrder order(m_nMode, this);
+  // The order is stored with the rest of the set at OK, not on its own.
+  order.m_bDoNotStore = true;
+  order.m_strScreens = m_strScreens;
+  if (order.DoModal() == IDCANCEL) return;
+  for (size_t i = 0; i < m_strScreens.size(); ++i)
+    if (order.m_strScreens[i].CompareNoCase(m_strScreens[i]) != 0) m_bChanged = true;
+  m_strScreens = order.m_strScreens;
+  ShowScreens();
+}
+
+// Back to the channel set and screens the session was recorded with; the
+// working copy takes them, the session's own file stays as it is.
+void CReviewSet::OnRestoreRecordedSet() {
+  LoadFromSessionRow();
+  ValidateScreens();
+  m_strChannelSet = Program().m_strCurrentChannelSetFile;
+  CString description;
+  GetChannelSetDescription(description, m_strChannelSet, m_hWnd, true);
+  SetDlgItemText(kChannelSetLabel, description);
+  ChangeSessionSettings(m_hWnd, WorkingSettingsPath(), _T("SettingsTemp.dat"), [&](CRecSessionSettings& row) {
+    row.ODChannelSetFileName = m_strChannelSet;
+    WriteODScreens(row, CountScreens(m_strScreens), m_strScreens);
+  });
+  ShowScreens();
+}
+
+bool CReviewSet::CheckScreens(bool mediaFiles) {
+  m_bNeedsAudioCd = m_bHasDvd = m_bHasEvokedPotential = m_bEvokedPotentialNeedsSync = m_bHasVideo = false;
+  for (const CString& screen : m_strScreens) {
+    if (screen.IsEmpty()) continue;
+    int movieCount = 0;
+    int movieKind = 0;
+    bool audioCd = false, dvd = false, stimulus = false, stimulusType = false, dvdZoom = false, video = false;
+    CCheckScreenComponents check;
+    if (!check.Check(m_hWnd, screen, movieCount, movieKind, audioCd, dvd, stimulus, stimulusType, dvdZoom, video,
+                     mediaFiles))
+      return false;
+    m_bNeedsAudioCd = m_bNeedsAudioCd || audioCd;
+    m_bHasDvd = m_bHasDvd || dvd;
+    m_bHasEvokedPotential = m_bHasEvokedPotential || stimulus;
+    m_bEvokedPotentialNeedsSync = m_bEvokedPotentialNeedsSync || stimulusType;
+    m_bHasVideo = m_bHasVideo || video;
+  }
+  return true;
+}
+
+bool CReviewSet::StoreDefaults(int count) {
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, false)) return false;
+  if (settings.IsEOF()) settings.AddNew();
+  if (m_nMode == 1 && m_bOpenSession) {
+    settings.ODChannelSetFileName = Program().m_strCurrentChannelSetFile;
+    WriteODScreens(settings, count, m_strScreens);
+  } else {
+    settings.RRChannelSetFileName = Program().m_strCurrentChannelSetFile;
+    WriteRRScreens(settings, count, m_strScreens);
+  }
+  if (!m_bOpenSession) settings.ScriptFileName = Program().m_strCurrentScriptFile;
+  settings.Update();
+  settings.Close();
+  return true;
+}
+
+bool CReviewSet::OverwriteSession() {
+  // 1. The working copy takes the new set.
+  const bool written =
+      ChangeSessionSettings(m_hWnd, WorkingSettingsPath(), _T("SettingsTemp.dat"), [&](CRecSessionSettings& row) {
+        row.ODChannelSetFileName = Program().m_strCurrentChannelSetFile;
+        WriteODScreens(row, CountScreens(m_strScreens), m_strScreens);
+        if (!m_bOpenSession) row.ScriptFileName = row.ReviewScriptFileName = Program().m_strCurrentScriptFile;
+      });
+  if (!written) return false;
+  // 2. Copies of the session's files beside them: the settings, and for a
+  // script session its script copy with the texts of the current script
+  // (made in the working "Protocol.dat").
+  const CString settings = SessionFolder() + _T("\\Settings.dat");
+  const CString protocol = SessionFolder() + _T("\\Protocol.dat");
+  bool copied = CopyFile(WorkingSettingsPath(), PendingPath(settings), FALSE) != FALSE;
+  if (copied && !m_bOpenSession)
+    copied = LoadSessionProtocolCopy(m_hWnd, g_nCurrentSessionID) &&
+             CopyFile(WorkingProtocolPath(), PendingPath(protocol), FALSE);
+  auto discard = [&] {
+    DeleteFile(PendingPath(settings));
+    DeleteFile(PendingPath(protocol));
+  };
+  if (!copied) {
+    discard();
+    ShowWarningMessageId(m_hWnd, 566);
+    return false;
+  }
+  // 3. The Sessions row, then the files: a row that cannot be written keeps
+  // the files, and files that cannot be replaced undo the row.
+  CADODatabase& clients = Program().m_dbClients;
+  CString query;
+  query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d"), g_nCurrentClientID,
+               g_nCurrentSessionID);
+  CRecSessions row(&clients);
+  try {
+    clients.BeginTrans();
+    row.Open(CADORecordset::openQuery, query, false);
+    if (row.GetRecordCount() == 1) {
+      row.FileName = m_bOpenSession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;
+      if (m_bOpenSession) {
+        row.Screen1FileName = m_strScreens[0];
+        row.Screen2FileName = m_strScreens[1];
+        row.Screen3FileName = m_strScreens[2];
+        row.Screen4FileName = m_strScreens[3];
+        row.Screen5FileName = m_strScreens[4];
+      }
+      row.FavouriteBased = FALSE;
+      row.FavouriteFileName.Empty();
+      row.PrescriptionID = 0;
+      row.IsReported = FALSE;
+      row.Update();
+    }
+  } catch (CADOException* e) {
+    e->Delete();
+    try {
+      clients.RollbackTrans();
+    } catch (CADOException* undo) {
+      undo->Delete();
+    }
+    discard();
+    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
+    return false;
+  }
+  const CString keptSettings = settings + _T(".old");
+  bool replaced = MoveFileEx(settings, keptSettings, MOVEFILE_REPLACE_EXISTING) &&
+                  MoveFileEx(PendingPath(settings), settings, MOVEFILE_REPLACE_EXISTING);
+  if (replaced && !m_bOpenSession) replaced = MoveFileEx(PendingPath(protocol), protocol, MOVEFILE_REPLACE_EXISTING);
+  if (!replaced) {
+    if (FileExists(keptSettings)) MoveFileEx(keptSettings, settings, MOVEFILE_REPLACE_EXISTING);
+    discard();
+    row.Close();
+    clients.RollbackTrans();
+    ShowWarningMessageId(m_hWnd, 566);
+    return false;
+  }
+  DeleteFile(keptSettings);
+  clients.CommitTrans();
+  if (row.IsOpen() && !row.IsEOF()) CopySessionsToClientDb(nullptr, row, g_nCurrentClientID, true, g_nCurrentSessionID);
+  row.Close();
+  return true;
+}
+
+void CReviewSet::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  if (m_nMode == 4 && m_bChanged) {
+    if (!OverwriteSession()) return;
+    ShowWarningMessageId(m_hWnd, 2249);
+    EndDialog(IDOK);
+    return;
+  }
+  if (m_strScreens[0].IsEmpty()) {
+    ShowWarningMessageId(m_hWnd, 199);
+    return;
+  }
+  if (!CheckScreens(!m_bScreensChosen)) return;
+  if (!StoreDefaults(CountScreens(m_strScreens))) return;
+  ClearMultiSettingsList();
+  EndDialog(IDOK);
+}
+
+void CReviewSet::OnCancel() {
+  g_bSessionStartPending = false;
+  ClearMultiSettingsList();
+  // A cancelled script choice may have left another script's copy: the
+  // session's own goes back.
+  if (m_pRestorer != nullptr && !m_bOpenSession && m_strScript != Program().m_strCurrentScriptFile)
+    m_pRestorer->PrepareWorkingProtocol(false);
+  EndDialog(IDCANCEL);
+}
