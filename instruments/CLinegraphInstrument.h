@@ -155,6 +155,29 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void LayTemplateOverWindow(bool restart);
   void ClearTemplate();
 
+  // ---- Guides that follow a source (multi-line graph) ----
+  // Guide type 1 follows another instrument's threshold; other non-zero
+  // types follow the setting that the other instrument reads.
+  static constexpr int kGuideFollowsThreshold = 1;
+  // Results of ReadLinkedSettingValue: 0 read; 1 no working copy; 2 or 4
+  // the query on the constants or the virtual channels failed; 3 or 5 it
+  // gave no single row.
+  enum LinkedSettingResult : int {
+    kLinkedRead = 0, kLinkedNoWorkingCopy = 1, kLinkedConstantQueryFailed = 2, kLinkedChannelQueryFailed = 4,
+  };
+  // The followed value at the session's start: a general constant's value
+  // or a virtual channel's second-input constant, from the working copy.
+  static int ReadLinkedSettingValue(int number, float& value);
+  // Lays the guide along the followed setting's recorded history; a value
+  // that cannot be read is reported and taken as 0.
+  void DrawLinkedGuideLine(int guide);
+  // Review: draws the guides shown in review of a multi-settings session,
+  // those that follow a setting along its history, and hides the others.
+  void ApplyGuideLines();
+  // Live: guides take their source's threshold, or the followed setting's
+  // history once more after the session recorded a change.
+  void UpdateLinkedGuideLines();
+
   // ---- Sample intake ----
   void ProcessInputBlock(int input, const float* samples, int count, const BlockHeader& header);
   void BuildInhibitColorSegments(const float* samples, int count, const BlockHeader& header);
@@ -368,6 +391,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   double m_templateEnd = 0.0;
   double m_templateLength = 0.0;
   int m_cycleCount = 0;
+  // The number of recorded setting changes when a followed setting was
+  // last drawn.
+  int m_linkedChangesDrawn = 0;
 
   // ---- Run time ----
   double m_windowStart = 0.0;

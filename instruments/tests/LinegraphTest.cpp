@@ -12,6 +12,7 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "db/SettingsRecords.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/InstrumentRows.h"
@@ -537,6 +538,80 @@ TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   EXPECT_EQ(GetSessionSegmentCount(), 0);
   graph->AddSegment();
   EXPECT_EQ(graph->Chart()->Data(2).SeriesCount(), 6);  // no band either
+}
+
+TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsReview) {
+  CopyTemplate("Settings.emp", "SettingsTemp.dat");
+  const CString settingsPath = g_strDataRoot + u"\\SettingsTemp.dat";
+  AddRow<CRecVCSettings>(settingsPath, [](CRecVCSettings& r) {
+    r.VChannelNumber = 101;
+    r.Constant2 = 40;
+  });
+  AddRow<CRecGeneralConstant>(settingsPath, [](CRecGeneralConstant& r) {
+    r.ConstantNumber = 501;
+    r.Value = 7;
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(settingsPath, false, true));
+  const struct {
+    int number;
+    int code;
+    float value;
+  } reads[] = {{101, 0, 40}, {501, 0, 7}, {102, 5, 0}, {502, 3, 0}};
+  for (const auto& read : reads) {
+    float value = 0;
+    EXPECT_EQ(CLinegraphInstrument::ReadLinkedSettingValue(read.number, value), read.code) << read.number;
+    if (read.code == 0) EXPECT_EQ(value, read.value) << read.number;
+  }
+
+  AddPhysical(1, u"EMG");
+  AddVirtual(101, 12);
+  AddLine(2, 101);
+  AddMulti(1, {1, 0, 0, 0, 1}, [](CRecMultiLine& r) {
+    r.Y1Threshold1 = r.Y1Threshold2 = r.Y2Threshold1 = TRUE;
+    r.ShowInReviewY1Guide1 = r.ShowInReviewY2Guide1 = TRUE;
+    r.Y1Guide1Type = 2;  // follows the setting that control 2 reads
+    r.Y1Guide1ParentID = 2;
+    r.Y1Threshold1Value = 45;
+    r.Y2Threshold1Value = 12;
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  auto* graph = static_cast<CLinegraphInstrument*>(screen.FindInstrument(-1, 1, true));
+  ASSERT_TRUE(graph);
+  TVirtChannelSettings block{};
+  AddMultiSettingsEntry(10, 101, kMultiSettingsValue, block, 60);
+  AddMultiSettingsEntry(20, 101, kMultiSettingsBlock, block, 0);
+  AddMultiSettingsEntry(25, 102, kMultiSettingsValue, block, 99);
+  AddMultiSettingsEntry(30, 101, kMultiSettingsBoth, block, 50);
+  const charts::ChartData& y1 = graph->Chart()->Data(1);
+  const charts::ChartData& y2 = graph->Chart()->Data(2);
+
+  graph->ApplyGuideLines();  // not a multi-settings session: left as they are
+  EXPECT_FALSE(y1.IsShown(CLinegraphInstrument::kGuide1));
+  TheReviewState().multiSettingsSession = true;
+  graph->ApplyGuideLines();
+  const std::vector<std::pair<double, double>> steps = {{0, 40},  {10, 40}, {10, 60},
+                                                        {30, 60}, {30, 50}, {CLinegraphInstrument::kLineEnd, 50}};
+  ASSERT_TRUE(y1.IsShown(CLinegraphInstrument::kGuide1));
+  ASSERT_EQ(y1.Points(CLinegraphInstrument::kGuide1), int(steps.size()));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(y1.X(CLinegraphInstrument::kGuide1, int(i) + 1), steps[i].first) << i;
+    EXPECT_EQ(y1.Y(CLinegraphInstrument::kGuide1, int(i) + 1), steps[i].second) << i;
+  }
+  EXPECT_FALSE(y1.IsShown(CLinegraphInstrument::kGuide2));  // not shown in review
+  EXPECT_TRUE(y2.IsShown(CLinegraphInstrument::kGuide1));   // a fixed guide at its value
+  EXPECT_EQ(y2.Y(CLinegraphInstrument::kGuide1, 2), 12);
+
+  // Without the working copy the source cannot be read: reported, drawn at 0.
+  std::filesystem::remove(dir.path() / "SettingsTemp.dat");
+  responder.OnMessageBox(u"", IDOK);
+  graph->ApplyGuideLines();
+  ASSERT_FALSE(responder.Requests().empty());  // the open reports the missing file first
+  EXPECT_NE(responder.Requests().back().text.find(u"Error 1."), std::u16string::npos);
+  EXPECT_EQ(y1.Y(CLinegraphInstrument::kGuide1, 1), 0);
+  EXPECT_EQ(y1.Y(CLinegraphInstrument::kGuide1, 3), 60);
+  ClearMultiSettingsList();
+  TheReviewState().multiSettingsSession = false;
 }
 
 // ---- Menus and commands ----
