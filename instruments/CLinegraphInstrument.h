@@ -419,6 +419,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool m_inhibited = false;
   CInstrument* m_inhibitor = nullptr;
   UINT_PTR m_scaleTimer = 0;
+  std::vector<float> m_blockValues;
   // Review.
   bool m_selectionShown = false;
   double m_selectionStart = 0.0;

@@ -156,7 +156,11 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   // Gaps are drawn at the last valid level.
   const int items = array.isArray ? array.itemCount : 1;
   const int m = n / items;
-  std::vector<float> values(static_cast<size_t>(std::max(m, 0)));
+  // The block's values are kept between blocks: a review seek hands over a
+  // whole window at once, and a fresh buffer each time costs more than the
+  // gap filling itself.
+  std::vector<float>& values = m_blockValues;
+  if (values.size() < static_cast<size_t>(std::max(m, 0))) values.resize(static_cast<size_t>(m));
   float fill = last;
   for (int i = 0; i < m; ++i) {
     const float value = samples[i * items + (array.isArray ? input.arrayItem : 0)];

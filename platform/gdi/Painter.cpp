@@ -145,17 +145,30 @@ void Painter::Dirty() {
 void PixelRuns::Add(int x, int y) {
   if (!runs_.empty()) {
     Run& last = runs_.back();
-    if (last.y == y && last.x + last.length == x) {
-      ++last.length;
-      return;
+    if (last.height == 1 && last.y == y) {
+      if (last.x + last.width == x) {
+        ++last.width;
+        return;
+      }
+      if (last.x - 1 == x) {
+        --last.x;
+        ++last.width;
+        return;
+      }
     }
-    if (last.y == y && last.x - 1 == x) {
-      --last.x;
-      ++last.length;
-      return;
+    if (last.width == 1 && last.x == x) {
+      if (last.y + last.height == y) {
+        ++last.height;
+        return;
+      }
+      if (last.y - 1 == y) {
+        --last.y;
+        ++last.height;
+        return;
+      }
     }
   }
-  runs_.push_back(Run{x, y, 1});
+  runs_.push_back(Run{x, y, 1, 1});
 }
 
 void PixelRuns::Fill(Painter& painter, COLORREF color) const {
@@ -163,7 +176,7 @@ void PixelRuns::Fill(Painter& painter, COLORREF color) const {
   cairo_t* cr = painter.Cr();
   painter.SetColor(color);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  for (const Run& run : runs_) cairo_rectangle(cr, run.x, run.y, run.length, 1);
+  for (const Run& run : runs_) cairo_rectangle(cr, run.x, run.y, run.width, run.height);
   cairo_fill(cr);
 }
 
