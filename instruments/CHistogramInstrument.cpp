@@ -50,6 +50,10 @@ BOOL CHistogramInstrument::OnInitDialog() {
     charts::ChartArea& area = chart->EditArea();
     area.clusterWidth = 100;
     area.depth = area.elevation = area.rotation = 0;
+    if (Reviewing()) {
+      m_markerTip.Create(this, m_chart.GetSafeHwnd());
+      chart->SetListener(this);
+    }
   }
   m_initialised = true;
   return TRUE;

@@ -237,9 +237,8 @@ void CLinegraphInstrument::OnContextMenu(CPoint point) {
   m_menuOpen = false;
   if (command != 0) OnGraphCommand(command, client);
   // A later mouse move finds marks and the cursor afresh.
-  LinegraphDragState& drag = TheLinegraphDrag();
-  drag.hoveredMark = nullptr;
-  drag.cursorHovered = false;
+  HideMarkerTip();
+  TheLinegraphDrag().cursorHovered = false;
   ClearSelection();
 }
 

@@ -98,6 +98,7 @@ BOOL CLinegraphInstrument::OnInitDialog() {
     marker.shown = true;
     marker.position = TheReviewState().reviewTime;
     chart->SetOverlay([this](HDC hdc, const RECT& plot) { DrawSelectionOverlay(hdc, plot); });
+    m_markerTip.Create(this, m_chart.GetSafeHwnd());
   }
   chart->SetWantsKeys(true);
   chart->SetListener(this);

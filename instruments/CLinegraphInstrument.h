@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "charts/CChart2D.h"
+#include "charts/ChartToolTip.h"
 #include "charts/ChartListener.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextControl.h"
@@ -256,7 +257,11 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void DragThreshold(int y);
   void FindThresholdUnderMouse(int y);
   void HitTestReviewCursor(CPoint point);
+  // Sets the hovered mark and shows its label as the chart's tip in review.
   void FindMarkerUnderMouse(CPoint point);
+  // Forgets the hovered mark and deactivates the tip.
+  void HideMarkerTip();
+  HWND MarkerTipWindow() const { return m_markerTip.Window(); }
   int FindMarkerSeries(double time) const;
   void BeginAreaSelection(int x);
   void ExtendAreaSelection(int x);
@@ -431,6 +436,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
 
   CChart2D m_chart;
   CTextControl m_caption;
+  charts::ChartToolTip m_markerTip;
 
  protected:
   CLinegraphInstrument(CScreen* host, int kind, const Layout& layout);

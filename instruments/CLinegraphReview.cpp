@@ -435,17 +435,21 @@ void CLinegraphInstrument::FindMarkerUnderMouse(CPoint point) {
   charts::Chart2D* chart = Chart();
   LinegraphDragState& drag = TheLinegraphDrag();
   drag.hoveredMark = nullptr;
+  m_markerTip.Hide();
   if (!chart) return;
   const RECT plot = chart->PlotRect();
   if (point.y < plot.top || point.y > plot.bottom) return;
+  int markX = 0;
   ForEachEvent([&](TSessionEvent& event) {
     if (m_hideNonSystemEvents && IsUserKind(event.type)) return true;
     int px = 0, unused = 0;
     if (!chart->DataToPixel(1, event.time, 0.0, px, unused) || std::abs(px - point.x) >= kHitReach) return true;
     drag.hoveredMark = &event;
+    markX = px;
     return false;
   });
   if (!drag.hoveredMark) return;
+  m_markerTip.ShowOverColumn(markX, plot, drag.hoveredMark->label);
   drag.owner = this;
   drag.markFoundTime = drag.hoveredMark->time;
   drag.partnerTime = -1.0;
@@ -454,6 +458,11 @@ void CLinegraphInstrument::FindMarkerUnderMouse(CPoint point) {
 }
 
 // ---- Rejections ----
+
+void CLinegraphInstrument::HideMarkerTip() {
+  TheLinegraphDrag().hoveredMark = nullptr;
+  m_markerTip.Hide();
+}
 
 void CLinegraphInstrument::FindRejectionAt(CPoint point) {
   LinegraphDragState& drag = TheLinegraphDrag();
@@ -617,6 +626,7 @@ void CLinegraphInstrument::OnChartMouseDown(int button, int shift, int x, int y)
 }
 
 void CLinegraphInstrument::OnChartMouseMove(int button, int shift, int x, int y) {
+  m_markerTip.RelayMouseMove(x, y);
   OnChartMouseMoved(KeyFlags(button, shift), x, y);
 }
 

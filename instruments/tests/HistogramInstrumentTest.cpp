@@ -160,6 +160,20 @@ TEST_F(HistogramInstrumentTest, MarkersStandBetweenTheStepsAroundTheirTime) {
   EXPECT_EQ(h->m_markers.front().label.GetLength(), 63);
   const charts::ChartData& lines = h->m_chart.GetChart()->Data(2);
   EXPECT_DOUBLE_EQ(lines.X(h->m_markers.front().series, 1), 2.5);
+
+  // The marker's label is the chart's tip near its step position only.
+  int markX = 0, unused = 0;
+  ASSERT_TRUE(h->m_chart.GetChart()->DataToPixel(2, 2.5, 0, markX, unused));
+  const RECT plot = h->m_chart.GetChart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  auto tipAt = [&](int x, int y) {
+    h->ShowMarkerTip(x, y);
+    return PoppedTipText(h->MarkerTipWindow(), h->m_chart.GetSafeHwnd(), x, y);
+  };
+  EXPECT_EQ(tipAt(markX, middle), std::u16string(63, u'x'));
+  EXPECT_EQ(tipAt(markX + 40, middle), u"");
+  EXPECT_EQ(tipAt(markX, plot.bottom + 5), u"");  // below the plot
+
   h->RemoveFoundMarker();
   EXPECT_TRUE(h->m_markers.empty());
 }

@@ -524,6 +524,27 @@ TEST_F(LinegraphReviewTest, EventCommandsChangeTheStoreAndEveryGraphRedrawsItsMa
   EXPECT_EQ(first->Chart()->Data(2).SeriesCount(), 0);
 }
 
+TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
+  AddSessionEvent(12, 3, u"Tarea");
+  CLinegraphInstrument& graph = LoadOneLine();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  int markX = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, markX, unused));
+  ASSERT_TRUE(graph.MarkerTipWindow());
+  auto tipAt = [&](int x) {
+    graph.OnChartMouseMoved(0, x, middle);
+    return PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), x, middle);
+  };
+  EXPECT_EQ(tipAt(markX + 1), u"Tarea");
+  EXPECT_TRUE(TheLinegraphDrag().hoveredMark);
+  EXPECT_EQ(tipAt(markX + 30), u"");
+  EXPECT_EQ(tipAt(markX), u"Tarea");
+  graph.HideMarkerTip();
+  EXPECT_FALSE(TheLinegraphDrag().hoveredMark);
+  EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
+}
+
 TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   AddPhysical(1, u"EMG");
   AddMulti(1, {1});
