@@ -534,8 +534,8 @@ bool CLinegraphInstrument::IsInhibited() {
   return m_inhibitor && m_inhibitor->IsOutputActive();
 }
 
-void CLinegraphInstrument::SetReportLook(bool on) {
-  m_reportLook = on;
+void CLinegraphInstrument::ConfigureChart(int look) {
+  m_reportLook = look == kReportLook;
   ApplyChartColors();
   ApplyTraceStyles();
 }

@@ -312,10 +312,12 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   std::array<VirtualEntry, kInputs> m_virtualEntries;
   void OnChannelSetChanged(int flag, int) override;
 
-  // Report look: white background, black axes and a white trace drawn
-  // black, and back; the chart's picture goes to the clipboard for the
-  // reports (non-zero when it is there).
-  void SetReportLook(bool on);
+  // The looks a report switches between: kReportLook gives a white
+  // background, black axes and a white trace drawn black; kScreenLook sets
+  // the chart back from the graph's own settings. The chart's picture goes
+  // to the clipboard for the reports (non-zero when it is there).
+  enum ChartLook : int { kReportLook = 0, kScreenLook = 1 };
+  void ConfigureChart(int look);
   int CopyChartToClipboard();
 
   // ---- Settings ----

@@ -934,13 +934,13 @@ TEST_F(TemplatedLineTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookCol
     return probe.At(x, y);
   };
   EXPECT_EQ(traceColour("templated_screen"), RGB(255, 255, 255));
-  graph.SetReportLook(true);
+  graph.SetReportLook(CLinegraphInstrument::kReportLook);
   EXPECT_EQ(traceColour("templated_report"), RGB(0, 0, 0));
   {
     RenderProbe probe(graph.m_chart.m_hWnd, "templated_report_background");
     EXPECT_EQ(probe.At(x, y - 20), RGB(255, 255, 255));
   }
-  graph.SetReportLook(false);
+  graph.SetReportLook(CLinegraphInstrument::kScreenLook);
   EXPECT_EQ(traceColour("templated_screen_again"), RGB(255, 255, 255));
 }
 
