@@ -80,6 +80,10 @@ bool CBargraphInstrument::OnBarCommand(int command) {
       return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
     case kSettings: EditSettings(); return true;
+    case kEditSound:
+    case kDesignEditSound:
+      if (EditSoundFeedback(m_thresholdOn, m_dualThreshold)) SaveOutputSettings();
+      return true;
     case kSelectItem: SelectArrayItem(); return true;
     case kShowConnection:
     case kDesignShowConnection:

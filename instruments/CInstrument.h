@@ -149,6 +149,12 @@ class CInstrument : public CDialog {
   int FeedbackVolume(double value, const ScaleInfo& scale) const;
   // Frees the feedback's sounds and oscillators.
   void ReleaseFeedbackSounds();
+  // The sound feedback dialog for this instrument, told how its condition
+  // is decided. After OK the audio-feedback flag says whether the
+  // instrument has sound feedback now and its feedback is loaded again;
+  // the caller then saves the flag in its own row.
+  bool EditSoundFeedback(int thresholdInput, int dualThreshold, std::uint8_t targetCounter = 0,
+                         std::uint8_t timeAboveCounter = 0);
 
   // Results of LoadFromDatabase.
   enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };

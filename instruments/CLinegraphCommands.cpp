@@ -254,6 +254,10 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kDesignShowConnection: OnShowConnectedChannels(); return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
     case kSettings: OnDampingSettings(); return true;
+    case kEditSound:
+    case kDesignEditSound:
+      if (IsSingle() && EditSoundFeedback(m_guides[0].on, m_guides[1].on)) SaveFeedbackSettings();
+      return true;
     case kOutputAbove: OnOutput(true); return true;
     case kOutputBelow: OnOutput(false); return true;
     case kMute: OnMuteSound(); return true;

@@ -225,6 +225,11 @@ bool CTextInstrument::OnTextCommand(int command) {
     case kReset:
       ResetCounter();
       return true;
+    case kEditSound:
+    case kDesignEditSound:
+      if (Kind != kCounter && Kind != kTargetCounter && Kind != kTimeAbove) return false;
+      if (EditSoundFeedback(0, 0, Kind != kTimeAbove, Kind == kTimeAbove)) SaveSoundSettings();
+      return true;
     case kMute:
       if (Kind != kTargetCounter && Kind != kTimeAbove) return false;
       m_muted = !m_muted;

@@ -14,6 +14,7 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CSoundSelect.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "scripts/SessionEventStore.h"
@@ -778,15 +779,32 @@ TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
   }
   graph.OnGraphCommand(G::kOutputBelow);  // already below: nothing written
   EXPECT_TRUE(row().first);
-  graph.m_audioFeedback = TRUE;
+
+  // The sound dialog's OK sets the feedback flag and writes it at once.
+  responder.OnDialog(CSoundSelect::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    HWND list = GetDlgItem(hwnd, CSoundSelect::kAboveKindId);
+    SendMessage(list, CB_SETCURSEL, 1, 0);  // MIDI songs, chosen without opening their chooser
+    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSoundSelect::kAboveKindId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    auto* dialog = static_cast<CSoundSelect*>(CWnd::FromHandlePermanent(hwnd));
+    dialog->Sides[CSoundSelect::kAbove].files[0] = u"tune.mid";
+    SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  graph.OnGraphCommand(G::kEditSound);
+  EXPECT_TRUE(graph.m_audioFeedback);
+  {
+    CRecLinegraph record(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(record, 1), CInstrument::kLoaded);
+    EXPECT_TRUE(record.AudioFeedback);
+  }
   graph.OnGraphCommand(G::kMute);
   EXPECT_TRUE(row().second);
 
   host->ScreenDatabase().Execute(u"DELETE FROM Linegraph");
   responder.OnMessageBox(u"", IDOK);
   graph.OnGraphCommand(G::kMute);
-  ASSERT_EQ(responder.Requests().size(), 1u);
-  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(1036).GetString()));
+  ASSERT_EQ(responder.Requests().size(), 2u);  // the sound dialog, then the missing row
+  EXPECT_EQ(responder.Requests()[1].text, std::u16string(LoadLangString(1036).GetString()));
 }
 
 TEST_F(LinegraphTest, ScaleStepsDoubleAndHalveTheRangeAroundItsCentre) {
