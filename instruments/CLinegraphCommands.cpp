@@ -12,6 +12,7 @@
 #include "instruments/CConstantRangeSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CTemplateTestOptions.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
@@ -265,6 +266,8 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kHide: HideFromScreen(); return true;
     case kHideNonSystemEvents: OnHideNonSystemEvents(); return true;
     case kRange: OnRange(); return true;
+    case kTemplateWidth:
+    case kReviewTemplateWidth: OnTemplateWidth(); return true;
     case kIncreaseScale: OnChangeScale(true); return true;
     case kDecreaseScale: OnChangeScale(false); return true;
     case kSelectItem: OnSelectItem(); return true;
@@ -370,6 +373,19 @@ void CLinegraphInstrument::OnRange() {
     row.RangeIncrement = m_rangeIncrement;
   });
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+}
+
+void CLinegraphInstrument::OnTemplateWidth() {
+  if (!IsSingle()) return;
+  CTemplateTestOptions dialog(this, CTemplateTestOptions::kTemplateWidth);
+  dialog.Width = m_templateWidth;
+  dialog.TwoLines = m_showAsTwoLines ? 1 : 0;
+  if (dialog.DoModal() != IDOK) return;
+  m_templateWidth = static_cast<std::uint8_t>(dialog.Width);
+  if (!m_showAsTwoLines)
+    if (charts::Chart2D* chart = Chart())
+      chart->EditStyle(m_layout.templateGroup, m_layout.templateSeries).lineWidth = m_templateWidth;
+  WriteOwnRow([this](auto& row) { row.TemplateWidth = m_templateWidth; });
 }
 
 void CLinegraphInstrument::OnChangeScale(bool increase) {

@@ -296,6 +296,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void OnOutput(bool above);
   void OnMuteSound();
   void OnRange();
+  // The template width dialog; the width is written to the row at once.
+  void OnTemplateWidth();
   void OnHideNonSystemEvents();
   void OnChangeScale(bool increase);
   void OnAxisLayoutChanged();

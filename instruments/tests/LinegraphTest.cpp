@@ -15,6 +15,7 @@
 #include "db/SettingsRecords.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CSoundSelect.h"
+#include "instruments/CTemplateTestOptions.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "scripts/SessionEventStore.h"
@@ -805,6 +806,40 @@ TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
   graph.OnGraphCommand(G::kMute);
   ASSERT_EQ(responder.Requests().size(), 2u);  // the sound dialog, then the missing row
   EXPECT_EQ(responder.Requests()[1].text, std::u16string(LoadLangString(1036).GetString()));
+}
+
+TEST_F(LinegraphTest, TheTemplateWidthIsWrittenAtOnceAndWidensASingleTemplateLine) {
+  WriteTemplate("wave.tpl", 2, {0, 1, 1, 2});
+  AddPhysical(1, u"EMG");
+  for (const int id : {1, 2})
+    AddLine(id, 1, [&](CRecLinegraph& r) {
+      r.Template = TRUE;
+      r.TemplateName = u"wave.tpl";
+      r.TemplateWidth = 2;
+      r.ShowAsTwoLines = id == 2;
+    });
+  ASSERT_TRUE(Load());
+  for (const int id : {1, 2}) {
+    const bool twoLines = id == 2;
+    SCOPED_TRACE(twoLines);
+    auto& graph = *static_cast<CLinegraphInstrument*>(host->Instruments()[id - 1]);
+    std::u16string label;
+    responder.OnDialog(CTemplateTestOptions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      char16_t text[96] = {};
+      GetDlgItemText(hwnd, CTemplateTestOptions::kWidthLabelId, text, 96);
+      label = text;
+      SendDlgItemMessage(hwnd, CTemplateTestOptions::kWidthSpinId, UDM_SETPOS32, 0, 7);
+      SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    graph.OnGraphCommand(G::kReviewTemplateWidth);
+    EXPECT_EQ(label, std::u16string(LoadLangString(twoLines ? 6188 : 6189).GetString()));
+    EXPECT_EQ(graph.m_templateWidth, 7);
+    EXPECT_EQ(graph.Chart()->Style(1, G::kTemplate).lineWidth, twoLines ? 2 : 7);
+    CRecLinegraph row(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, id), CInstrument::kLoaded);
+    EXPECT_EQ(row.TemplateWidth, 7);
+  }
 }
 
 TEST_F(LinegraphTest, ScaleStepsDoubleAndHalveTheRangeAroundItsCentre) {
