@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kSplitterType = 13;
 
 bool InReview() { return TheReviewState().sessionMode == kSessionReview; }
 
@@ -117,7 +116,7 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
     Name(menu, kSettings, single && HasFixedThreshold() ? 1078 : 1083);
     Grey(menu, kSettings, locked);
     NameOrRemove(menu, kEditSound, 1282, single);
-    if (single) Grey(menu, kEditSound, started || review || m_screen->FindInstrument(kSplitterType, -1, true));
+    if (single) Grey(menu, kEditSound, started || review || TheReviewState().splitterPresent);
     const int output = PositionOfPopup(menu, kOutputAbove);
     if (single && HasFixedThreshold() && !review && output >= 0) {
       CMenu& sub = *menu.GetSubMenu(output);

@@ -695,6 +695,12 @@ TEST_F(LinegraphMenuTest, TheLiveMenuOffersItsItemsByKindAndSessionState) {
         {G::kMute, Item::Greyed}, {G::kRange, Item::Enabled}, {G::kTemplateWidth, Item::Greyed},
         {G::kIncreaseScale, Item::Enabled}, {G::kSelectItem, Item::Greyed}},
        {{G::kSettings, 1078}, {G::kOutputAbove, 1122}, {G::kRange, 1433}, {G::kMute, 2212}}},
+      {"one channel beside a MIDI splitter", G::kSingleLine,
+       [](G& g, ReviewState& session) {
+         g.m_guides[0].on = true;
+         session.splitterPresent = true;
+       },
+       {{G::kSettings, Item::Enabled}, {G::kEditSound, Item::Greyed}}, {}},
       {"one channel, two thresholds, started and paused", G::kSingleLine,
        [](G& g, ReviewState&) {
          g.m_guides[0].on = g.m_guides[1].on = true;
