@@ -97,7 +97,7 @@ int C3DInstrument::LoadFromDatabase(int controlId) {
     return kLoadMissingRow;
   }
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_option = std::clamp<int>(row.Option, 0, 2);
   m_binWidth = m_option == 0 ? 1.0 : m_option == 1 ? 0.5 : 1.0 / 64.0;

@@ -115,7 +115,7 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   LoadChannels(row);
   if (m_groupChannels[0] == 0 || m_controlChannel == 0) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
   m_graphType = row.LineGraphType;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);

@@ -115,7 +115,7 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
     return kLoadMissingRow;
   }
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   SignalColor = static_cast<COLORREF>(row.SignalColor);
   FrequencyColor = static_cast<COLORREF>(row.FrequencyColor);
