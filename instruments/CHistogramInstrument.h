@@ -91,6 +91,9 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
   bool OnCommand(int command) override;
   CString ConnectionText() const;
   void EditVisiblePoints();
+  // The elements of the groups on array channels, Y1 first; in review the
+  // steps are taken again with the new elements.
+  void SelectArrayItems();
 
   struct Marker {
     int series = 0;

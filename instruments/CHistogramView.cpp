@@ -204,7 +204,12 @@ void CHistogramInstrument::AddEventMarker() {
   charts::SeriesStyle& style = chart->EditStyle(2, series);
   style.color = m_gridColor;
   style.symbol = charts::SymbolShape::None;
-  style.pattern = charts::LinePattern::Dotted;
+  // Kinds 1 to 4 and 6 keep the program's event styles; others are solid.
+  const int kind = state.markerType;
+  if ((kind >= 1 && kind <= 4) || kind == 6)
+    instrument_chart::StyleEventMark(style, kind);
+  else
+    style.pattern = charts::LinePattern::Solid;
   if (m_groupChannels[1] == 0) {
     chart->EditAxis(charts::AxisId::Y2).shown = false;
     m_yMin2 = m_yMin;

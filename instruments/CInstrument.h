@@ -6,6 +6,7 @@
 // default a subclass inherits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -174,6 +175,11 @@ class CInstrument : public CDialog {
   // element of `channel`; true when `item` took it. A negative pick is
   // refused with a message.
   bool ChooseArrayItem(int algorithm, int channel, int inputAlgorithm, int& item);
+  // The element command of a group of up to four inputs on one array
+  // channel (group 1 or 2): the elements move together; a choice that adds
+  // or drops an element is refused with a message.
+  enum class ItemChoice { kCancelled, kRefused, kUnchanged, kChanged };
+  ItemChoice ChooseArrayItemGroup(int algorithm, int channel, int inputAlgorithm, int group, std::array<int, 4>& items);
 
   // The user-interface name of the instrument's type, for messages.
   CString GetTypeName();

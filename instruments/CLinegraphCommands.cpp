@@ -457,24 +457,13 @@ void CLinegraphInstrument::OnSelectItem() {
     const int group = IsSingle() || (pass == 1 && m_arrayGroups[0].isArray) ? 1 : 2;
     const ArrayGroup& array = m_arrayGroups[group - 1];
     GraphInput* inputs = &m_inputs[(group - 1) * 4];
-    CSelectArrayItem dialog(this, array.algorithm, IsSingle() ? 0 : 1);
-    dialog.Channel = inputs[0].channel;
-    dialog.InputAlgorithm = array.inputAlgorithm;
-    dialog.ChannelSetName = m_screen->GetChannelSetName();
-    for (int i = 0; i < 4; ++i) dialog.Items[i] = IsSingle() && i > 0 ? -1 : inputs[i].arrayItem;
-    if (dialog.DoModal() != IDOK) return;
-    bool changed = false;
-    const int count = IsSingle() ? 1 : 4;
-    for (int i = 0; i < count; ++i) {
-      const bool wasItem = inputs[i].arrayItem >= 0, isItem = dialog.Items[i] >= 0;
-      if (wasItem != isItem) {
-        ShowAppMessage(m_hWnd, LoadLangString(1118) + u" " + LoadLangString(1119), MB_OK | MB_ICONINFORMATION);
-        return;
-      }
-      changed = changed || inputs[i].arrayItem != dialog.Items[i];
-    }
-    if (!changed) continue;
-    for (int i = 0; i < count; ++i) inputs[i].arrayItem = dialog.Items[i];
+    std::array<int, 4> items{};
+    for (int i = 0; i < 4; ++i) items[i] = IsSingle() && i > 0 ? -1 : inputs[i].arrayItem;
+    const ItemChoice choice =
+        ChooseArrayItemGroup(array.algorithm, inputs[0].channel, array.inputAlgorithm, IsSingle() ? 0 : 1, items);
+    if (choice == ItemChoice::kCancelled || choice == ItemChoice::kRefused) return;
+    if (choice == ItemChoice::kUnchanged) continue;
+    for (int i = 0; i < (IsSingle() ? 1 : 4); ++i) inputs[i].arrayItem = items[i];
     if (InReview()) m_screen->RefreshAtCurrentTime();
   }
 }

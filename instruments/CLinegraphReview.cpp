@@ -9,6 +9,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/ReviewState.h"
 #include "scripts/SessionEventStore.h"
 
@@ -104,8 +105,7 @@ void CLinegraphInstrument::AddEventMarkerLine(double time, int kind, const CStri
   style.symbol = charts::SymbolShape::None;
   const EventMarkerLook& look = TheReviewState().eventLook;
   if (kind >= 1 && kind <= 12) {
-    style.pattern = static_cast<charts::LinePattern>(std::clamp<int>(look.pattern[kind - 1], 1, 7));
-    style.lineWidth = std::max<int>(1, look.width[kind - 1]);
+    instrument_chart::StyleEventMark(style, kind);
     if (kind == kOnMark) style.color = look.onColor;
     if (kind == kOffMark) style.color = look.offColor;
     if (kind == kSettingMark) style.color = LabelColour(label);
