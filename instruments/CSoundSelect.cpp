@@ -410,16 +410,30 @@ bool CSoundSelect::MidiTonesAllowed() {
   return true;
 }
 
-void CSoundSelect::EditBinauralBeat(int side) {
-  SideValues& s = Sides[side];
-  CBinauralBeatSettings dialog(this);
+// The binaural-beat and audio-CD settings both name the instrument's
+// conditions and, in the volume-dependent mode, edit their volumes.
+template <class Settings>
+void CSoundSelect::GiveConditions(Settings& dialog) const {
   dialog.BooleanInput = BooleanInput;
   dialog.VolumeAbove = VolumeAbove;
   dialog.VolumeBelow = VolumeBelow;
   dialog.DualThreshold = DualThreshold;
-  dialog.HideFeedbackMode = TargetCounter;
   dialog.PacerInput = m_pacer ? 1 : 0;
   dialog.VolumeDependent = static_cast<std::uint8_t>(VolumeDependent);
+}
+
+template <class Settings>
+void CSoundSelect::TakeVolumes(const Settings& dialog) {
+  if (!VolumeDependent) return;
+  VolumeAbove = dialog.VolumeAbove;
+  VolumeBelow = dialog.VolumeBelow;
+}
+
+void CSoundSelect::EditBinauralBeat(int side) {
+  SideValues& s = Sides[side];
+  CBinauralBeatSettings dialog(this);
+  GiveConditions(dialog);
+  dialog.HideFeedbackMode = TargetCounter;
   dialog.FeedbackMode = s.feedbackMode;
   dialog.Speakers = s.speaker;
   dialog.BaseFrequency = s.baseFrequency;
@@ -429,21 +443,13 @@ void CSoundSelect::EditBinauralBeat(int side) {
   s.baseFrequency = dialog.BaseFrequency;
   s.offsetFrequency = dialog.BeatFrequency;
   s.feedbackMode = dialog.FeedbackMode;
-  if (VolumeDependent) {
-    VolumeAbove = dialog.VolumeAbove;
-    VolumeBelow = dialog.VolumeBelow;
-  }
+  TakeVolumes(dialog);
 }
 
 void CSoundSelect::EditAudioCd(int side) {
   SideValues& s = Sides[side];
   CCDSettings dialog(this);
-  dialog.BooleanInput = BooleanInput;
-  dialog.VolumeAbove = VolumeAbove;
-  dialog.VolumeBelow = VolumeBelow;
-  dialog.DualThreshold = DualThreshold;
-  dialog.PacerInput = m_pacer ? 1 : 0;
-  dialog.VolumeDependent = static_cast<std::uint8_t>(VolumeDependent);
+  GiveConditions(dialog);
   dialog.FeedbackMode = s.feedbackMode;
   dialog.LoopEnabled = s.loop;
   dialog.LoopInterval = s.loopInterval;
@@ -464,10 +470,7 @@ void CSoundSelect::EditAudioCd(int side) {
   s.volumeAtThreshold = dialog.VolumeAtThreshold;
   s.speaker = dialog.Speakers;
   if (side == kAbove) Sides[kBelow].speaker = dialog.SpeakersBelow;
-  if (VolumeDependent) {
-    VolumeAbove = dialog.VolumeAbove;
-    VolumeBelow = dialog.VolumeBelow;
-  }
+  TakeVolumes(dialog);
 }
 
 void CSoundSelect::EditGeneratedTone(int side) {

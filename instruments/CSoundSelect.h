@@ -111,6 +111,10 @@ class CSoundSelect : public CDialog {
   bool CheckAudioCd();
   void WriteRow(CRecFeedback& row, bool hadCd);
   void WriteSide(CRecFeedback& row, int side);
+  template <class Settings>
+  void GiveConditions(Settings& dialog) const;
+  template <class Settings>
+  void TakeVolumes(const Settings& dialog);
   void EditBinauralBeat(int side);
   void EditAudioCd(int side);
   void EditGeneratedTone(int side);

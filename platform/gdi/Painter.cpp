@@ -142,31 +142,27 @@ void Painter::Dirty() {
   if (surface_) cairo_surface_mark_dirty(surface_);
 }
 
+namespace {
+
+// Grows a run by the pixel at `at` when it touches either end of the run.
+bool ExtendRun(int& start, int& length, int at) {
+  if (start + length == at) {
+    ++length;
+    return true;
+  }
+  if (start - 1 != at) return false;
+  --start;
+  ++length;
+  return true;
+}
+
+}  // namespace
+
 void PixelRuns::Add(int x, int y) {
   if (!runs_.empty()) {
     Run& last = runs_.back();
-    if (last.height == 1 && last.y == y) {
-      if (last.x + last.width == x) {
-        ++last.width;
-        return;
-      }
-      if (last.x - 1 == x) {
-        --last.x;
-        ++last.width;
-        return;
-      }
-    }
-    if (last.width == 1 && last.x == x) {
-      if (last.y + last.height == y) {
-        ++last.height;
-        return;
-      }
-      if (last.y - 1 == y) {
-        --last.y;
-        ++last.height;
-        return;
-      }
-    }
+    if (last.height == 1 && last.y == y && ExtendRun(last.x, last.width, x)) return;
+    if (last.width == 1 && last.x == x && ExtendRun(last.y, last.height, y)) return;
   }
   runs_.push_back(Run{x, y, 1, 1});
 }
