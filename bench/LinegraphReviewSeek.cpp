@@ -70,15 +70,21 @@ void ReviewSeekRedraw(benchmark::State& state) {
   graph->m_y1Max = graph->m_y2Max = 100;
   graph->ApplyAxes();
   graph->ApplyTraceStyles();
-  double worst = 0.0, start = 0.0;
-  for (auto _ : state) {
+  double start = 0.0;
+  auto seek = [&] {
     const auto begin = std::chrono::steady_clock::now();
     review.reviewTime = start + kWindow / 2;
     graph->ShowTimeRange(start, start + kWindow, -100, 100, -100, 100);
     graph->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     start = std::fmod(start + 37.0, kSession - kWindow);
-  }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  };
+  // The first redraw of a review also sizes the series' point buffers and
+  // the window's surface: it is reported apart ("first_share").
+  const double first = seek();
+  double worst = 0.0;
+  for (auto _ : state) worst = std::max(worst, seek());
+  state.counters["first_share"] = first / kBudget;
   state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * kBudget,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["worst_share"] = worst / kBudget;

@@ -15,6 +15,10 @@ enum FeedbackKind : int {
   kAudioCd = 6, kToneRange = 7,
 };
 
+// Set while an instrument of the loaded screens plays, or is set to play,
+// the audio CD: only one instrument may use it.
+extern bool AudioCdInUse;
+
 enum SoundState : int { kSoundStopped = 0, kSoundPaused = 1, kSoundPlaying = 2 };
 
 struct FeedbackSide {

@@ -97,7 +97,7 @@ int C3DInstrument::LoadFromDatabase(int controlId) {
     return kLoadMissingRow;
   }
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_option = std::clamp<int>(row.Option, 0, 2);
   m_binWidth = m_option == 0 ? 1.0 : m_option == 1 ? 0.5 : 1.0 / 64.0;
@@ -250,14 +250,26 @@ void C3DInstrument::OnClock(float*, ConsumerBlockInfo* info, int, intptr_t conte
   if (info && !self->Reviewing() && self->TakesBlocks()) self->OnTick(info->time + info->period);
 }
 
-void C3DInstrument::AddRow(const float* bins, int binCount) {
-  charts::TSeries& surface = Chart()->EditSeries(kSurface);
-  surface.cellsX = m_binsShown;
+void C3DInstrument::AddRow(const float* bins, int binCount, std::vector<charts::TPoint>& points) const {
   for (int i = 0; i < m_binsShown; ++i) {
     const int bin = m_firstBin + i;
     const double amplitude = bin < binCount ? bins[bin] : 0.0;
-    surface.Add(m_firstBin * m_binWidth + i * m_binWidth, amplitude, m_rowTime);
+    points.push_back(charts::TPoint{m_firstBin * m_binWidth + i * m_binWidth, amplitude, m_rowTime});
   }
+}
+
+// Review hands the block's rows to the surface as one grid.
+void C3DInstrument::SetSurfaceGrid(const std::vector<charts::TPoint>& points) {
+  std::vector<double> xs, values, times;
+  xs.reserve(points.size());
+  values.reserve(points.size());
+  times.reserve(points.size());
+  for (const charts::TPoint& p : points) {
+    xs.push_back(p.x);
+    values.push_back(p.y);
+    times.push_back(p.z);
+  }
+  Chart()->EditSeries(kSurface).SetGrid(xs, values, times);
 }
 
 void C3DInstrument::PageForward() {
@@ -301,11 +313,17 @@ void C3DInstrument::ProcessBlock(const float* samples, int count, const BlockHea
   const bool paging = TheReviewState().displayMode == 1;
   const bool wasRepainting = chart->AutoRepaint();
   chart->SetAutoRepaint(false);
+  charts::TSeries& surface = chart->EditSeries(kSurface);
+  surface.cellsX = m_binsShown;
+  // Live rows go straight onto the surface; review collects the block's
+  // rows behind the ones shown and sets them all at once.
+  std::vector<charts::TPoint> collected;
+  if (Reviewing()) collected = surface.points;
   for (int s = 0; s < spectra; ++s) {
     if (++m_spectraCounted < m_layout.decimation) continue;
     m_spectraCounted = 0;
     if (m_rowTime < m_timeStart) continue;
-    AddRow(samples + s * shape->bins, shape->bins);
+    AddRow(samples + s * shape->bins, shape->bins, Reviewing() ? collected : surface.points);
     m_rowTime += m_layout.period;
     m_firstRow = false;
     if (++m_rows >= m_layout.rows && !Reviewing()) {
@@ -315,6 +333,7 @@ void C3DInstrument::ProcessBlock(const float* samples, int count, const BlockHea
         DropOldRows();
     }
   }
+  if (Reviewing()) SetSurfaceGrid(collected);
   chart->SetAutoRepaint(wasRepainting);
   chart->Repaint();
   if (!m_autoScaling) return;

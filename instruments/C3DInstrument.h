@@ -113,7 +113,8 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
   static void OnClock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   bool TakesBlocks() const;
   bool Reviewing() const;
-  void AddRow(const float* bins, int binCount);
+  void AddRow(const float* bins, int binCount, std::vector<charts::TPoint>& points) const;
+  void SetSurfaceGrid(const std::vector<charts::TPoint>& points);
   void PageForward();
   void DropOldRows();
   void ApplyAmplitudeAxis();

@@ -32,7 +32,7 @@ int CBarChildInstrument::LoadFromDatabase(int controlId) {
   CInstrument* parent = m_screen->FindInstrument(-1, m_parentId, true);
   if (!parent) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_color = static_cast<COLORREF>(row.Color);
   m_colorAbove = static_cast<COLORREF>(row.ColorAbove);
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);

@@ -23,7 +23,6 @@ constexpr int kDragReach = 4;  // pixels either side of a line
 
 bool Near(int mouse, int line) { return mouse > line - kDragReach && mouse < line + kDragReach; }
 
-constexpr int kSplitterType = 13;
 
 void Name(CMenu& menu, UINT id, int text) { menu.ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, LoadLangString(text)); }
 
@@ -80,6 +79,10 @@ bool CBargraphInstrument::OnBarCommand(int command) {
       return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
     case kSettings: EditSettings(); return true;
+    case kEditSound:
+    case kDesignEditSound:
+      if (EditSoundFeedback(m_thresholdOn, m_dualThreshold)) SaveOutputSettings();
+      return true;
     case kSelectItem: SelectArrayItem(); return true;
     case kShowConnection:
     case kDesignShowConnection:
@@ -117,7 +120,7 @@ HMENU CBargraphInstrument::BuildContextMenu(CMenu& loaded) {
     outputPosition = 3;
   } else {
     Name(menu, kEditSound, 1282);
-    Grey(menu, kEditSound, m_screen->FindInstrument(kSplitterType, -1, true) || review || m_running);
+    Grey(menu, kEditSound, TheReviewState().splitterPresent || review || m_running);
   }
   if (HasFixedThreshold() && !review) {
     CMenu& output = *menu.GetSubMenu(outputPosition);

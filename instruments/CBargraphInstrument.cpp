@@ -118,7 +118,7 @@ int CBargraphInstrument::LoadRow(int controlId) {
     m_thresholdType = kFixed;
   }
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_scaleMaximum = row.YMax;
   m_scaleMinimum = row.YMin;
   m_color = static_cast<COLORREF>(row.Color);

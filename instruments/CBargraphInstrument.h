@@ -67,7 +67,7 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   enum Command : int {
     kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kAutoScale = 8060,
     kCentre = 8061, kDoubleScale = 8062, kHalveScale = 8063, kHide = 8066, kMute = 8589, kOutputAbove = 8102,
-    kOutputBelow = 8103, kOutputThird = 33263, kSettings = 8081, kSelectItem = 8083, kEditSound = 8043,
+    kOutputBelow = 8103, kOutputThird = 33263, kSettings = 8081, kSelectItem = 8083, kEditSound = 8043, kDesignEditSound = 6006,
   };
   bool OnBarCommand(int command);
   // The context menu (resource 8057), its items named, greyed and checked

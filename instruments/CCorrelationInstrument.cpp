@@ -49,7 +49,7 @@ int CCorrelationInstrument::LoadFromDatabase(int controlId) {
     return kLoadMissingRow;
   }
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_yMax = row.YMax;
   m_yMin = row.YMin;
   m_xHalfSpan = row.XMax;

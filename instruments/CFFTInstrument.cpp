@@ -120,7 +120,7 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   }
   m_frequencyStep = FrequencyStepOf(m_option);
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
   LoadRow(row);
   charts::Chart2D* chart = Chart();

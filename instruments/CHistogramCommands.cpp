@@ -1,4 +1,7 @@
 // The user's side of the trend histogram: its context menu and commands.
+#include <algorithm>
+#include <array>
+
 #include "acquisition/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
@@ -91,6 +94,7 @@ bool CHistogramInstrument::OnCommand(int command) {
     case kAutoScale: ToggleDisplayOption(); return true;
     case kHide: HideFromScreen(); return true;
     case kStepControl: OpenStepControl(this, m_segment, m_pointsHeld, m_viewLength); return true;
+    case kSelectItem: SelectArrayItems(); return true;
     case 6000: case 6001: case 6002: case 6003: case 6007: case 6019: case 6020: case 8590: return true;
     default: break;
   }
@@ -103,6 +107,25 @@ bool CHistogramInstrument::OnCommand(int command) {
     return true;
   }
   return false;
+}
+
+void CHistogramInstrument::SelectArrayItems() {
+  bool changed = false;
+  for (int group = 0; group < 2; ++group) {
+    if (!m_arrayMode[group]) continue;
+    std::array<int, 4> items{};
+    std::copy_n(m_arrayItem.begin() + group * kSlotsPerGroup, kSlotsPerGroup, items.begin());
+    const ItemChoice choice = ChooseArrayItemGroup(m_algorithm[group], m_channel[group * kSlotsPerGroup],
+                                                   m_inputAlgorithm[group], group + 1, items);
+    if (choice == ItemChoice::kCancelled) continue;
+    if (choice == ItemChoice::kRefused) return;
+    if (choice == ItemChoice::kUnchanged) continue;
+    std::copy(items.begin(), items.end(), m_arrayItem.begin() + group * kSlotsPerGroup);
+    changed = true;
+  }
+  if (!changed || !Reviewing()) return;
+  ClearSteps();
+  m_screen->RefreshAtCurrentTime();
 }
 
 void CHistogramInstrument::EditVisiblePoints() {

@@ -50,6 +50,10 @@ BOOL CHistogramInstrument::OnInitDialog() {
     charts::ChartArea& area = chart->EditArea();
     area.clusterWidth = 100;
     area.depth = area.elevation = area.rotation = 0;
+    if (Reviewing()) {
+      m_markerTip.Create(this, m_chart.GetSafeHwnd());
+      chart->SetListener(this);
+    }
   }
   m_initialised = true;
   return TRUE;
@@ -111,7 +115,7 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   LoadChannels(row);
   if (m_groupChannels[0] == 0 || m_controlChannel == 0) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
   m_graphType = row.LineGraphType;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);

@@ -11,9 +11,11 @@
 #include <list>
 #include <vector>
 
+#include "charts/ChartListener.h"
+#include "charts/ChartToolTip.h"
 #include "instruments/CChartInstrument.h"
 
-class CHistogramInstrument : public CChartInstrument, public StepControlled {
+class CHistogramInstrument : public CChartInstrument, public StepControlled, private charts::ChartListener {
  public:
   static constexpr UINT kTemplateId = 7013;
   static constexpr int kChartId = 8019;
@@ -74,6 +76,10 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled {
   // Where on the step axis a session time falls: between the last step
   // taken at or before it and the next.
   double StepPosition(double time) const;
+  // Review: the label of the marker within 0.2 steps of the mouse becomes
+  // the chart's tip; elsewhere the tip is deactivated.
+  void ShowMarkerTip(int x, int y);
+  HWND MarkerTipWindow() const { return m_markerTip.Window(); }
 
   // Context menu and commands.
   enum Command : int {
@@ -85,6 +91,9 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled {
   bool OnCommand(int command) override;
   CString ConnectionText() const;
   void EditVisiblePoints();
+  // The elements of the groups on array channels, Y1 first; in review the
+  // steps are taken again with the new elements.
+  void SelectArrayItems();
 
   struct Marker {
     int series = 0;
@@ -141,6 +150,7 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled {
   bool m_firstStepPending = true;
   bool m_timeWindowChanged = false;
   bool m_restartInReview = false;
+  charts::ChartToolTip m_markerTip;
 
 
  protected:
@@ -165,4 +175,6 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled {
   void ApplyRanges(bool y1Changed, bool y2Changed);
   void SetY1Axis();
   void ViewSteps(double start, double end);
+  // ChartListener: the mouse over the chart in review.
+  void OnChartMouseMove(int button, int shift, int x, int y) override;
 };

@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kMarkerReach = 20000.0;
 constexpr int kMaxLabel = 63;
+// How near the mouse, in steps, a marker shows its label.
+constexpr double kMarkerTipReach = 0.2;
 // Event types that leave no line on the step axis.
 bool IsSkippedEvent(int type) { return type == 5 || (type >= 7 && type <= 10); }
 
@@ -202,7 +204,12 @@ void CHistogramInstrument::AddEventMarker() {
   charts::SeriesStyle& style = chart->EditStyle(2, series);
   style.color = m_gridColor;
   style.symbol = charts::SymbolShape::None;
-  style.pattern = charts::LinePattern::Dotted;
+  // Kinds 1 to 4 and 6 keep the program's event styles; others are solid.
+  const int kind = state.markerType;
+  if ((kind >= 1 && kind <= 4) || kind == 6)
+    instrument_chart::StyleEventMark(style, kind);
+  else
+    style.pattern = charts::LinePattern::Solid;
   if (m_groupChannels[1] == 0) {
     chart->EditAxis(charts::AxisId::Y2).shown = false;
     m_yMin2 = m_yMin;
@@ -245,6 +252,34 @@ void CHistogramInstrument::SetMarkerLabel() {
   if (m_stepTimes.empty()) return;
   for (Marker& marker : m_markers)
     if (marker.time == state.markerTime) marker.label = state.markerLabel.Left(kMaxLabel);
+}
+
+void CHistogramInstrument::OnChartMouseMove(int, int, int x, int y) {
+  m_markerTip.RelayMouseMove(x, y);
+  const charts::Chart2D* chart = Chart();
+  if (Reviewing() && !m_stepTimes.empty() && chart && chart->Data(2).SeriesCount() > m_groupChannels[1])
+    ShowMarkerTip(x, y);
+}
+
+void CHistogramInstrument::ShowMarkerTip(int x, int y) {
+  const charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  const RECT plot = chart->PlotRect();
+  double at = 0.0, unused = 0.0;
+  if (!PtInRect(&plot, POINT{x, y}) || !chart->PixelToData(2, x, (plot.top + plot.bottom) / 2, at, unused)) {
+    m_markerTip.Hide();
+    return;
+  }
+  const charts::ChartData& lines = chart->Data(2);
+  for (int series = m_groupChannels[1] + 1; series <= lines.SeriesCount(); ++series) {
+    if (lines.Points(series) < 1 || std::abs(lines.X(series, 1) - at) > kMarkerTipReach) continue;
+    const auto marker =
+        std::find_if(m_markers.begin(), m_markers.end(), [series](const Marker& m) { return m.series == series; });
+    if (marker == m_markers.end()) break;
+    m_markerTip.ShowOverColumn(x, plot, marker->label);
+    return;
+  }
+  m_markerTip.Hide();
 }
 
 void CHistogramInstrument::EndMarkerEdit() {

@@ -113,6 +113,26 @@ bool CInstrument::ChooseArrayItem(int algorithm, int channel, int inputAlgorithm
   return true;
 }
 
+CInstrument::ItemChoice CInstrument::ChooseArrayItemGroup(int algorithm, int channel, int inputAlgorithm, int group,
+                                                          std::array<int, 4>& items) {
+  CSelectArrayItem dialog(this, algorithm, group);
+  dialog.Items = items;
+  dialog.Channel = channel;
+  dialog.InputAlgorithm = inputAlgorithm;
+  dialog.ChannelSetName = m_screen->GetChannelSetName();
+  if (dialog.DoModal() != IDOK) return ItemChoice::kCancelled;
+  // The number of elements shown stays: an element may move, not appear or
+  // go away.
+  for (size_t i = 0; i < items.size(); ++i) {
+    if ((items[i] >= 0) == (dialog.Items[i] >= 0)) continue;
+    ShowAppMessage(m_hWnd, LoadLangString(1118) + u" " + LoadLangString(1119), MB_OK | MB_ICONINFORMATION);
+    return ItemChoice::kRefused;
+  }
+  if (dialog.Items == items) return ItemChoice::kUnchanged;
+  items = dialog.Items;
+  return ItemChoice::kChanged;
+}
+
 void CInstrument::ForgetConnectedChannelsWindow() { TheReviewState().connectedChannelsWindow = nullptr; }
 
 CString CInstrument::GetTypeName() { return GetInstrumentTypeName(GetInstrumentType()); }

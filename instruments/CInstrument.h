@@ -6,6 +6,7 @@
 // default a subclass inherits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -149,6 +150,12 @@ class CInstrument : public CDialog {
   int FeedbackVolume(double value, const ScaleInfo& scale) const;
   // Frees the feedback's sounds and oscillators.
   void ReleaseFeedbackSounds();
+  // The sound feedback dialog for this instrument, told how its condition
+  // is decided. After OK the audio-feedback flag says whether the
+  // instrument has sound feedback now and its feedback is loaded again;
+  // the caller then saves the flag in its own row.
+  bool EditSoundFeedback(int thresholdInput, int dualThreshold, std::uint8_t targetCounter = 0,
+                         std::uint8_t timeAboveCounter = 0);
 
   // Results of LoadFromDatabase.
   enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };
@@ -168,6 +175,11 @@ class CInstrument : public CDialog {
   // element of `channel`; true when `item` took it. A negative pick is
   // refused with a message.
   bool ChooseArrayItem(int algorithm, int channel, int inputAlgorithm, int& item);
+  // The element command of a group of up to four inputs on one array
+  // channel (group 1 or 2): the elements move together; a choice that adds
+  // or drops an element is refused with a message.
+  enum class ItemChoice { kCancelled, kRefused, kUnchanged, kChanged };
+  ItemChoice ChooseArrayItemGroup(int algorithm, int channel, int inputAlgorithm, int group, std::array<int, 4>& items);
 
   // The user-interface name of the instrument's type, for messages.
   CString GetTypeName();

@@ -12,6 +12,7 @@
 #include "instruments/CConstantRangeSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CTemplateTestOptions.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kSplitterType = 13;
 
 bool InReview() { return TheReviewState().sessionMode == kSessionReview; }
 
@@ -116,7 +116,7 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
     Name(menu, kSettings, single && HasFixedThreshold() ? 1078 : 1083);
     Grey(menu, kSettings, locked);
     NameOrRemove(menu, kEditSound, 1282, single);
-    if (single) Grey(menu, kEditSound, started || review || m_screen->FindInstrument(kSplitterType, -1, true));
+    if (single) Grey(menu, kEditSound, started || review || TheReviewState().splitterPresent);
     const int output = PositionOfPopup(menu, kOutputAbove);
     if (single && HasFixedThreshold() && !review && output >= 0) {
       CMenu& sub = *menu.GetSubMenu(output);
@@ -237,9 +237,8 @@ void CLinegraphInstrument::OnContextMenu(CPoint point) {
   m_menuOpen = false;
   if (command != 0) OnGraphCommand(command, client);
   // A later mouse move finds marks and the cursor afresh.
-  LinegraphDragState& drag = TheLinegraphDrag();
-  drag.hoveredMark = nullptr;
-  drag.cursorHovered = false;
+  HideMarkerTip();
+  TheLinegraphDrag().cursorHovered = false;
   ClearSelection();
 }
 
@@ -255,6 +254,10 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kDesignShowConnection: OnShowConnectedChannels(); return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
     case kSettings: OnDampingSettings(); return true;
+    case kEditSound:
+    case kDesignEditSound:
+      if (IsSingle() && EditSoundFeedback(m_guides[0].on, m_guides[1].on)) SaveFeedbackSettings();
+      return true;
     case kOutputAbove: OnOutput(true); return true;
     case kOutputBelow: OnOutput(false); return true;
     case kMute: OnMuteSound(); return true;
@@ -262,6 +265,8 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kHide: HideFromScreen(); return true;
     case kHideNonSystemEvents: OnHideNonSystemEvents(); return true;
     case kRange: OnRange(); return true;
+    case kTemplateWidth:
+    case kReviewTemplateWidth: OnTemplateWidth(); return true;
     case kIncreaseScale: OnChangeScale(true); return true;
     case kDecreaseScale: OnChangeScale(false); return true;
     case kSelectItem: OnSelectItem(); return true;
@@ -369,6 +374,19 @@ void CLinegraphInstrument::OnRange() {
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();
 }
 
+void CLinegraphInstrument::OnTemplateWidth() {
+  if (!IsSingle()) return;
+  CTemplateTestOptions dialog(this, CTemplateTestOptions::kTemplateWidth);
+  dialog.Width = m_templateWidth;
+  dialog.TwoLines = m_showAsTwoLines ? 1 : 0;
+  if (dialog.DoModal() != IDOK) return;
+  m_templateWidth = static_cast<std::uint8_t>(dialog.Width);
+  if (!m_showAsTwoLines)
+    if (charts::Chart2D* chart = Chart())
+      chart->EditStyle(m_layout.templateGroup, m_layout.templateSeries).lineWidth = m_templateWidth;
+  WriteOwnRow([this](auto& row) { row.TemplateWidth = m_templateWidth; });
+}
+
 void CLinegraphInstrument::OnChangeScale(bool increase) {
   auto change = [increase](double& minimum, double& maximum, bool twoPolarity) {
     const unsigned n = static_cast<unsigned>(std::fabs(maximum - minimum) * 10000.0);
@@ -439,24 +457,13 @@ void CLinegraphInstrument::OnSelectItem() {
     const int group = IsSingle() || (pass == 1 && m_arrayGroups[0].isArray) ? 1 : 2;
     const ArrayGroup& array = m_arrayGroups[group - 1];
     GraphInput* inputs = &m_inputs[(group - 1) * 4];
-    CSelectArrayItem dialog(this, array.algorithm, IsSingle() ? 0 : 1);
-    dialog.Channel = inputs[0].channel;
-    dialog.InputAlgorithm = array.inputAlgorithm;
-    dialog.ChannelSetName = m_screen->GetChannelSetName();
-    for (int i = 0; i < 4; ++i) dialog.Items[i] = IsSingle() && i > 0 ? -1 : inputs[i].arrayItem;
-    if (dialog.DoModal() != IDOK) return;
-    bool changed = false;
-    const int count = IsSingle() ? 1 : 4;
-    for (int i = 0; i < count; ++i) {
-      const bool wasItem = inputs[i].arrayItem >= 0, isItem = dialog.Items[i] >= 0;
-      if (wasItem != isItem) {
-        ShowAppMessage(m_hWnd, LoadLangString(1118) + u" " + LoadLangString(1119), MB_OK | MB_ICONINFORMATION);
-        return;
-      }
-      changed = changed || inputs[i].arrayItem != dialog.Items[i];
-    }
-    if (!changed) continue;
-    for (int i = 0; i < count; ++i) inputs[i].arrayItem = dialog.Items[i];
+    std::array<int, 4> items{};
+    for (int i = 0; i < 4; ++i) items[i] = IsSingle() && i > 0 ? -1 : inputs[i].arrayItem;
+    const ItemChoice choice =
+        ChooseArrayItemGroup(array.algorithm, inputs[0].channel, array.inputAlgorithm, IsSingle() ? 0 : 1, items);
+    if (choice == ItemChoice::kCancelled || choice == ItemChoice::kRefused) return;
+    if (choice == ItemChoice::kUnchanged) continue;
+    for (int i = 0; i < (IsSingle() ? 1 : 4); ++i) inputs[i].arrayItem = items[i];
     if (InReview()) m_screen->RefreshAtCurrentTime();
   }
 }

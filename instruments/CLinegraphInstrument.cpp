@@ -98,6 +98,7 @@ BOOL CLinegraphInstrument::OnInitDialog() {
     marker.shown = true;
     marker.position = TheReviewState().reviewTime;
     chart->SetOverlay([this](HDC hdc, const RECT& plot) { DrawSelectionOverlay(hdc, plot); });
+    m_markerTip.Create(this, m_chart.GetSafeHwnd());
   }
   chart->SetWantsKeys(true);
   chart->SetListener(this);
@@ -533,8 +534,8 @@ bool CLinegraphInstrument::IsInhibited() {
   return m_inhibitor && m_inhibitor->IsOutputActive();
 }
 
-void CLinegraphInstrument::SetReportLook(bool on) {
-  m_reportLook = on;
+void CLinegraphInstrument::ConfigureChart(int look) {
+  m_reportLook = look == kReportLook;
   ApplyChartColors();
   ApplyTraceStyles();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "charts/CChart2D.h"
+#include "charts/ChartToolTip.h"
 #include "charts/ChartListener.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextControl.h"
@@ -155,6 +156,29 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void LayTemplateOverWindow(bool restart);
   void ClearTemplate();
 
+  // ---- Guides that follow a source (multi-line graph) ----
+  // Guide type 1 follows another instrument's threshold; other non-zero
+  // types follow the setting that the other instrument reads.
+  static constexpr int kGuideFollowsThreshold = 1;
+  // Results of ReadLinkedSettingValue: 0 read; 1 no working copy; 2 or 4
+  // the query on the constants or the virtual channels failed; 3 or 5 it
+  // gave no single row.
+  enum LinkedSettingResult : int {
+    kLinkedRead = 0, kLinkedNoWorkingCopy = 1, kLinkedConstantQueryFailed = 2, kLinkedChannelQueryFailed = 4,
+  };
+  // The followed value at the session's start: a general constant's value
+  // or a virtual channel's second-input constant, from the working copy.
+  static int ReadLinkedSettingValue(int number, float& value);
+  // Lays the guide along the followed setting's recorded history; a value
+  // that cannot be read is reported and taken as 0.
+  void DrawLinkedGuideLine(int guide);
+  // Review: draws the guides shown in review of a multi-settings session,
+  // those that follow a setting along its history, and hides the others.
+  void ApplyGuideLines();
+  // Live: guides take their source's threshold, or the followed setting's
+  // history once more after the session recorded a change.
+  void UpdateLinkedGuideLines();
+
   // ---- Sample intake ----
   void ProcessInputBlock(int input, const float* samples, int count, const BlockHeader& header);
   void BuildInhibitColorSegments(const float* samples, int count, const BlockHeader& header);
@@ -233,7 +257,11 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void DragThreshold(int y);
   void FindThresholdUnderMouse(int y);
   void HitTestReviewCursor(CPoint point);
+  // Sets the hovered mark and shows its label as the chart's tip in review.
   void FindMarkerUnderMouse(CPoint point);
+  // Forgets the hovered mark and deactivates the tip.
+  void HideMarkerTip();
+  HWND MarkerTipWindow() const { return m_markerTip.Window(); }
   int FindMarkerSeries(double time) const;
   void BeginAreaSelection(int x);
   void ExtendAreaSelection(int x);
@@ -268,6 +296,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void OnOutput(bool above);
   void OnMuteSound();
   void OnRange();
+  // The template width dialog; the width is written to the row at once.
+  void OnTemplateWidth();
   void OnHideNonSystemEvents();
   void OnChangeScale(bool increase);
   void OnAxisLayoutChanged();
@@ -284,10 +314,12 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   std::array<VirtualEntry, kInputs> m_virtualEntries;
   void OnChannelSetChanged(int flag, int) override;
 
-  // Report look: white background, black axes and a white trace drawn
-  // black, and back; the chart's picture goes to the clipboard for the
-  // reports (non-zero when it is there).
-  void SetReportLook(bool on);
+  // The looks a report switches between: kReportLook gives a white
+  // background, black axes and a white trace drawn black; kScreenLook sets
+  // the chart back from the graph's own settings. The chart's picture goes
+  // to the clipboard for the reports (non-zero when it is there).
+  enum ChartLook : int { kReportLook = 0, kScreenLook = 1 };
+  void ConfigureChart(int look);
   int CopyChartToClipboard();
 
   // ---- Settings ----
@@ -368,6 +400,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   double m_templateEnd = 0.0;
   double m_templateLength = 0.0;
   int m_cycleCount = 0;
+  // The number of recorded setting changes when a followed setting was
+  // last drawn.
+  int m_linkedChangesDrawn = 0;
 
   // ---- Run time ----
   double m_windowStart = 0.0;
@@ -393,6 +428,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool m_inhibited = false;
   CInstrument* m_inhibitor = nullptr;
   UINT_PTR m_scaleTimer = 0;
+  std::vector<float> m_blockValues;
   // Review.
   bool m_selectionShown = false;
   double m_selectionStart = 0.0;
@@ -404,6 +440,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
 
   CChart2D m_chart;
   CTextControl m_caption;
+  charts::ChartToolTip m_markerTip;
 
  protected:
   CLinegraphInstrument(CScreen* host, int kind, const Layout& layout);

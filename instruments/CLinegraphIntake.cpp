@@ -122,30 +122,9 @@ void CLinegraphInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo* inf
   if (!InReview() && self->m_running) self->TrackInhibitState(samples, count, *info);
 }
 
-void CLinegraphInstrument::OnGuideClock(float*, ConsumerBlockInfo* info, int, intptr_t context) {
+void CLinegraphInstrument::OnGuideClock(float*, ConsumerBlockInfo*, int, intptr_t context) {
   auto* self = reinterpret_cast<CLinegraphInstrument*>(context);
-  if (!self->m_running) return;
-  // Guides that follow another instrument's threshold take its values now.
-  (void)info;
-  for (int g = 0; g < 4; ++g) {
-    Guide& guide = self->m_guides[g];
-    if (guide.type == 0 || guide.parentId <= 0 || !guide.on) continue;
-    CInstrument* parent = self->m_screen->FindInstrument(-1, guide.parentId, true);
-    if (!parent) continue;
-    ThresholdInfo thresholds;
-    parent->GetThresholdBlock(thresholds);
-    guide.value = guide.followsSecond ? thresholds.threshold2 : thresholds.threshold1;
-    self->DrawThresholdLine(g < 2 ? 1 : 2, g % 2 == 0 ? kGuide1 : kGuide2, guide.value);
-    if (charts::Chart2D* chart = self->Chart()) {
-      charts::ChartData& data = chart->Data(g < 2 ? 1 : 2);
-      const int series = g % 2 == 0 ? kGuide1 : kGuide2;
-      data.SetPoints(series, 2);
-      data.SetX(series, 1, 0.0);
-      data.SetY(series, 1, guide.value);
-      data.SetX(series, 2, kLineEnd);
-      data.SetY(series, 2, guide.value);
-    }
-  }
+  if (self->m_running) self->UpdateLinkedGuideLines();
 }
 
 // ---- Blocks ----
@@ -155,7 +134,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   const int group = GroupOfInput(p);
   const ArrayGroup& array = m_arrayGroups[group - 1];
   const bool review = InReview();
-  if (review && p == 0 && m_firstBlock[0] && !IsSingle()) ApplyThresholdLines();
+  if (review && p == 0 && m_firstBlock[0] && !IsSingle()) ApplyGuideLines();
   float last = acq::kNoData;
   if (array.isArray) {
     if (header.time == m_screen->GetCurrentSessionTime()) return;
@@ -177,7 +156,11 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   // Gaps are drawn at the last valid level.
   const int items = array.isArray ? array.itemCount : 1;
   const int m = n / items;
-  std::vector<float> values(static_cast<size_t>(std::max(m, 0)));
+  // The block's values are kept between blocks: a review seek hands over a
+  // whole window at once, and a fresh buffer each time costs more than the
+  // gap filling itself.
+  std::vector<float>& values = m_blockValues;
+  if (values.size() < static_cast<size_t>(std::max(m, 0))) values.resize(static_cast<size_t>(m));
   float fill = last;
   for (int i = 0; i < m; ++i) {
     const float value = samples[i * items + (array.isArray ? input.arrayItem : 0)];

@@ -130,7 +130,7 @@ int CLinegraphInstrument::LoadSingleRow(int controlId) {
           CScreen::kChannelMissing)
     m_inhibitId = 0;
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(m_layout.templateId, m_screen)) return kLoadNoWindow;
+  if (!Create(m_layout.templateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
   if constexpr (requires { row.HideNonSystemEvents; }) m_hideNonSystemEvents = row.HideNonSystemEvents != 0;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
@@ -269,7 +269,7 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
   m_y2Count = kept[1];
   if (m_y1Count == 0 && m_y2Count == 0) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(m_layout.templateId, m_screen)) return kLoadNoWindow;
+  if (!Create(m_layout.templateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_textColor = ContrastColor(m_backgroundColor);

@@ -9,6 +9,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/ReviewState.h"
 #include "scripts/SessionEventStore.h"
 
@@ -104,8 +105,7 @@ void CLinegraphInstrument::AddEventMarkerLine(double time, int kind, const CStri
   style.symbol = charts::SymbolShape::None;
   const EventMarkerLook& look = TheReviewState().eventLook;
   if (kind >= 1 && kind <= 12) {
-    style.pattern = static_cast<charts::LinePattern>(std::clamp<int>(look.pattern[kind - 1], 1, 7));
-    style.lineWidth = std::max<int>(1, look.width[kind - 1]);
+    instrument_chart::StyleEventMark(style, kind);
     if (kind == kOnMark) style.color = look.onColor;
     if (kind == kOffMark) style.color = look.offColor;
     if (kind == kSettingMark) style.color = LabelColour(label);
@@ -435,17 +435,21 @@ void CLinegraphInstrument::FindMarkerUnderMouse(CPoint point) {
   charts::Chart2D* chart = Chart();
   LinegraphDragState& drag = TheLinegraphDrag();
   drag.hoveredMark = nullptr;
+  m_markerTip.Hide();
   if (!chart) return;
   const RECT plot = chart->PlotRect();
   if (point.y < plot.top || point.y > plot.bottom) return;
+  int markX = 0;
   ForEachEvent([&](TSessionEvent& event) {
     if (m_hideNonSystemEvents && IsUserKind(event.type)) return true;
     int px = 0, unused = 0;
     if (!chart->DataToPixel(1, event.time, 0.0, px, unused) || std::abs(px - point.x) >= kHitReach) return true;
     drag.hoveredMark = &event;
+    markX = px;
     return false;
   });
   if (!drag.hoveredMark) return;
+  m_markerTip.ShowOverColumn(markX, plot, drag.hoveredMark->label);
   drag.owner = this;
   drag.markFoundTime = drag.hoveredMark->time;
   drag.partnerTime = -1.0;
@@ -454,6 +458,11 @@ void CLinegraphInstrument::FindMarkerUnderMouse(CPoint point) {
 }
 
 // ---- Rejections ----
+
+void CLinegraphInstrument::HideMarkerTip() {
+  TheLinegraphDrag().hoveredMark = nullptr;
+  m_markerTip.Hide();
+}
 
 void CLinegraphInstrument::FindRejectionAt(CPoint point) {
   LinegraphDragState& drag = TheLinegraphDrag();
@@ -617,6 +626,7 @@ void CLinegraphInstrument::OnChartMouseDown(int button, int shift, int x, int y)
 }
 
 void CLinegraphInstrument::OnChartMouseMove(int button, int shift, int x, int y) {
+  m_markerTip.RelayMouseMove(x, y);
   OnChartMouseMoved(KeyFlags(button, shift), x, y);
 }
 

@@ -5,6 +5,7 @@
 #include "instruments/CDampingSettings.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/CTemplateTestOptions.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 
@@ -31,9 +32,8 @@ HMENU CLissajousInstrument::BuildContextMenu(CMenu& menu) {
     entries.AppendMenu(MF_STRING | Greyed(m_channel[1] < kFirstVirtualChannel), kEditY, LoadLangString(1077));
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(entries.Detach()), LoadLangString(1054));
   }
-  // The point sizes of a cloud are the screen designer's; a trail's
-  // damping is set here.
-  menu.AppendMenu(MF_STRING | Greyed(OneChannel() || Reviewing() || locked), kSettings,
+  // A cloud's point sizes, or a trail's damping.
+  menu.AppendMenu(MF_STRING | Greyed(Reviewing() || locked), kSettings,
                   LoadLangString(OneChannel() ? 1078 : 1083));
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING | (m_autoScaling ? MF_CHECKED : MF_UNCHECKED), kAutoScale, LoadLangString(1040));
@@ -61,13 +61,35 @@ bool CLissajousInstrument::OnCommand(int command) {
     case kEditX: m_screen->EditVirtChannelSettings(m_channel[0]); return true;
     case kEditY: m_screen->EditVirtChannelSettings(m_channel[1]); return true;
     case kSettings:
-      if (!OneChannel()) EditDamping();
+      if (OneChannel())
+        EditPointSizes();
+      else
+        EditDamping();
       return true;
     case kAutoScale: ToggleDisplayOption(); return true;
     case kHide: HideFromScreen(); return true;
     case 6000: case 6001: case 6002: case 6003: case 6007: case 6019: case 6020: case 8590: return true;
     default: return false;
   }
+}
+
+void CLissajousInstrument::EditPointSizes() {
+  CTemplateTestOptions dialog(this, CTemplateTestOptions::kPointSizes, this);
+  dialog.Width = m_lineWidth;
+  dialog.SecondSize = m_shadowMode;
+  if (dialog.DoModal() != IDOK) return;
+  m_lineWidth = dialog.Width;
+  m_shadowMode = dialog.SecondSize;
+  if (charts::Chart2D* chart = Chart()) {
+    chart->EditStyle(1, 1).symbolSize = m_lineWidth;
+    chart->EditStyle(1, 2).symbolSize = m_shadowMode;
+  }
+  CRecLissajous row(&m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
+  row.Edit();
+  row.LineWidth = static_cast<decltype(row.LineWidth)>(m_lineWidth);
+  row.ShadowMode = static_cast<decltype(row.ShadowMode)>(m_shadowMode);
+  row.Update();
 }
 
 void CLissajousInstrument::EditDamping() {

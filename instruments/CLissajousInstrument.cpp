@@ -61,7 +61,7 @@ int CLissajousInstrument::LoadFromDatabase(int controlId) {
     return kLoadMissingRow;
   }
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_foreColor = static_cast<COLORREF>(row.ForeColor);
   m_gridColor = static_cast<COLORREF>(row.GridColor);

@@ -52,6 +52,9 @@ class CLissajousInstrument : public CChartInstrument {
   bool OnCommand(int command) override;
   CString ConnectionText() const;
   void EditDamping();
+  // A cloud's point size and the size of its newest point, written to the
+  // row at once.
+  void EditPointSizes();
 
   // Row values.
   int m_connection = -1;

@@ -76,7 +76,7 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   m_yMin = row.YMin;
   if (!CheckChannels(kBandKind)) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_yMax = row.YMax;
   m_xMaxVisible = std::min<int>(row.XMaxVisible, m_bands);

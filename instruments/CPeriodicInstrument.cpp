@@ -65,7 +65,7 @@ int CPeriodicInstrument::LoadFromDatabase(int controlId) {
     return kLoadMissingRow;
   }
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   charts::Chart2D* chart = Chart();
   if (!chart) return kLoaded;
 

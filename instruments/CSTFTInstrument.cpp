@@ -76,6 +76,8 @@ BOOL CSTFTInstrument::OnInitDialog() {
   m_signal.SubclassDlgItem(kSignalId, this);
   m_legend.SubclassDlgItem(kLegendId, this);
   m_cursorStatic.SubclassDlgItem(kCursorTextId, this);
+  // The review text belongs to review.
+  m_cursorStatic.ShowWindow(Reviewing() ? SW_SHOW : SW_HIDE);
   struct Design {
     CTChart& chart;
     charts::TSeriesKind kind;
@@ -115,7 +117,7 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
     return kLoadMissingRow;
   }
   if (m_screen->m_checkMode) return kLoaded;
-  if (!Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   SignalColor = static_cast<COLORREF>(row.SignalColor);
   FrequencyColor = static_cast<COLORREF>(row.FrequencyColor);
@@ -430,6 +432,7 @@ void CSTFTInstrument::OnDataBlock(const float* values, const BlockHeader& header
   BlockTime = block[length - 1];
   if (header.effectiveRate > 0)
     BlockTime = std::trunc(header.effectiveRate * BlockTime) / header.effectiveRate;
+  if (Reviewing()) SetReviewTimeLabels();
   const float* signalValues = block;
   const float* spectrumValues = block + SignalCount;
   const float* matrix = spectrumValues + SpectrumCount;
@@ -528,8 +531,26 @@ void CSTFTInstrument::MoveCursors(int chart, double x, double y) {
   }
 }
 
+void CSTFTInstrument::CursorLink::OnChartMouseDown(int button, int, int, int) {
+  if (button == 2) {
+    rightDown_ = true;
+    return;
+  }
+  down_ = tracking_ = true;
+}
+
+void CSTFTInstrument::CursorLink::OnChartMouseUp(int button, int, int, int) {
+  if (button == 2) {
+    rightDown_ = false;
+    return;
+  }
+  down_ = false;
+  // A cursor let go in review brings the session window's review up to date.
+  if (button == 1 && owner_.Reviewing()) owner_.m_screen->FinishReviewRefresh();
+}
+
 void CSTFTInstrument::CursorLink::OnChartCursorMoved(int, double x, double y) {
-  if (!tracking_) return;
+  if (!tracking_ || rightDown_) return;
   if (!down_) tracking_ = false;
   owner_.MoveCursors(chart_, x, y);
   owner_.UpdateCursorText();
@@ -564,6 +585,18 @@ void CSTFTInstrument::LayoutCharts() {
   m_cursorStatic.MoveWindow(w - a + c, h - b, std::max(a - c, 1), std::max(b, 1), TRUE);
 }
 
+void CSTFTInstrument::SetReviewTimeLabels() {
+  charts::TChart* signal = ChartOf(m_signal);
+  if (!signal) return;
+  const double end = std::trunc(SpanSeconds);
+  charts::TAxis& time = signal->EditAxis(charts::TAxisId::Bottom);
+  if (SpanSeconds >= BlockTime)
+    time.customLabels = {{0, u"00:00:00.000", TextColor}, {end, SecondsText(SpanSeconds).GetString(), TextColor}};
+  else
+    time.customLabels = {{0, SecondsText(BlockTime - SpanSeconds).GetString(), TextColor},
+                         {end, SecondsText(BlockTime).GetString(), TextColor}};
+}
+
 void CSTFTInstrument::RefreshValue() {
   if (!Reviewing()) return;
   double t = TheReviewState().reviewTime - 0.001;
@@ -571,6 +604,8 @@ void CSTFTInstrument::RefreshValue() {
   if (period > 0) t = std::floor(t / period) * period;
   if (t < SpanSeconds) {
     ClearSeries();
+    BlockTime = SpanSeconds;
+    SetReviewTimeLabels();
     return;
   }
   int count = 0;
@@ -722,6 +757,13 @@ void CSTFTInstrument::OnVisibleFrequency() {
 
 LRESULT CSTFTInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
+  if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == m_cursorStatic.m_hWnd) {
+    const HDC dc = reinterpret_cast<HDC>(wParam);
+    ::SetTextColor(dc, TextColor);
+    ::SetBkColor(dc, m_backgroundColor);
+    if (!m_textBrush.GetSafeHandle()) m_textBrush.CreateSolidBrush(m_backgroundColor);
+    return reinterpret_cast<LRESULT>(m_textBrush.GetSafeHandle());
+  }
   if (message == WM_GETMINMAXINFO) {
     reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{52, 64};
     return 0;

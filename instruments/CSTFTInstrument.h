@@ -10,6 +10,7 @@
 #include "charts/CTChart.h"
 #include "charts/ChartListener.h"
 #include "instruments/CInstrument.h"
+#include "mfc/CBrush.h"
 #include "mfc/CMenu.h"
 #include "mfc/CStatic.h"
 #include "vcl/TVirtChannelSettings.h"
@@ -61,6 +62,9 @@ class CSTFTInstrument : public CInstrument {
   void LayoutCharts();
   void ShowCursors(bool on);
   void UpdateCursorText();
+  // The signal's time labels in review: the block's span, or its start and
+  // end times once a block lies that far into the session.
+  void SetReviewTimeLabels();
   // The grid cell value under (frame, bin), AmplitudeMin added; 0 outside.
   double GridValueAt(double frame, double bin) const;
 
@@ -104,6 +108,8 @@ class CSTFTInstrument : public CInstrument {
 
   CTChart m_spectrogram, m_spectrum, m_signal, m_legend;
   CStatic m_cursorStatic;
+  // The review text's background, in the instrument's colour.
+  CBrush m_textBrush;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -113,8 +119,8 @@ class CSTFTInstrument : public CInstrument {
   class CursorLink : public charts::ChartListener {
    public:
     CursorLink(CSTFTInstrument& owner, int chart) : owner_(owner), chart_(chart) {}
-    void OnChartMouseDown(int, int, int, int) override { down_ = tracking_ = true; }
-    void OnChartMouseUp(int, int, int, int) override { down_ = false; }
+    void OnChartMouseDown(int button, int, int, int) override;
+    void OnChartMouseUp(int button, int, int, int) override;
     void OnChartCursorMoved(int tool, double x, double y) override;
 
    private:
@@ -122,6 +128,8 @@ class CSTFTInstrument : public CInstrument {
     int chart_;
     bool down_ = false;
     bool tracking_ = false;
+    // While the right button is held (its menu), the mouse moves nothing.
+    bool rightDown_ = false;
   };
   static void OnData(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   bool Reviewing() const;

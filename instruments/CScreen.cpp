@@ -321,6 +321,10 @@ LRESULT CScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
   } else if (message == WM_ERASEBKGND) {
     return TRUE;
+  } else if (message == WM_SIZE) {
+    const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
+    LayoutClientWindow(wParam == SIZE_RESTORED);
+    return result;
   } else if (message == WM_KEYDOWN) {
     const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
     HandleKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));

@@ -16,6 +16,9 @@
 #include "mfc/CFrameWnd.h"
 
 class CADODatabase;
+class CClientWnd;
+class CDC;
+class CRect;
 class CInstrument;
 class CPictureHolder;
 class CRecComponents;
@@ -149,6 +152,26 @@ class CScreen : public CFrameWnd {
   CRecComponents& ComponentsRecord() { return *m_components; }
   const CPictureHolder& BackgroundPicture() const { return *m_backgroundPicture; }
 
+  // ---- Client window and background ----
+  // The child window below the control bar that holds the instruments;
+  // the host makes it from its creation handler (false when it fails).
+  bool CreateClientWindow();
+  // Fits the client window between the control bar and the status bar.
+  void LayoutClientWindow(bool repaint);
+  int GetControlBarHeight() const;
+  // The window the instruments are children of: the client window once it
+  // exists, else the screen itself.
+  CWnd* ClientWindow();
+  // The background colour or picture within `rect` (client-window pixels),
+  // painted only where the DC's update region reaches; transparent
+  // instruments over the painted part are asked to draw themselves again.
+  void PaintBackground(CDC& dc, const CRect& rect);
+  void DrawBackgroundPicture(CDC& dc, const CRect& rect, const CRect& update);
+  void RedrawClient();
+  // The host's top tool bar, when it has one; the client window starts
+  // below it.
+  CWnd* m_controlBar = nullptr;
+
   // Selection.
   bool SelectInstrumentById(int controlId);
   bool SelectNextInstrument();
@@ -249,4 +272,5 @@ class CScreen : public CFrameWnd {
   std::unique_ptr<CRecPhysChan> m_physicalChannels;
   std::unique_ptr<CRecVirtChan> m_virtualChannels;
   std::unique_ptr<CPictureHolder> m_backgroundPicture;
+  std::unique_ptr<CClientWnd> m_clientWindow;
 };

@@ -20,4 +20,7 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
 
   int GetInstrumentType() override { return kType; }
   bool GetGraphOption() override { return m_colorChange != 0; }
+  // The reports' name for the look of this graph (kReportLook or
+  // kScreenLook).
+  void SetReportLook(int look) { ConfigureChart(look); }
 };

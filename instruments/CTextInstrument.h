@@ -27,7 +27,7 @@ class CTextInstrument : public CInstrument {
   CTextInstrument(CScreen* host, unsigned type);
 
   // Commands of the context menu.
-  enum Command : int { kReset = 5019, kEditSound = 8043, kShowConnection = 8055, kEditVirtualSettings = 8056,
+  enum Command : int { kReset = 5019, kEditSound = 8043, kDesignEditSound = 6006, kShowConnection = 8055, kEditVirtualSettings = 8056,
                        kHide = 8066, kSettings = 8081, kSelectItem = 8083, kMute = 8589 };
   // The context menu (resource 3174): the kind's items, named, greyed and
   // checked for the instrument's and the session's state; the caller owns

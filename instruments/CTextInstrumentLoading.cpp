@@ -54,7 +54,7 @@ int CTextInstrument::LoadCommon(int controlId) {
   CRecTextInstr row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
   if (found != kLoaded) return found;
-  if (!m_screen->m_checkMode && !Create(kTemplateId, m_screen)) return kLoadNoWindow;
+  if (!m_screen->m_checkMode && !Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   Align = row.Align;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   TextColor = static_cast<COLORREF>(row.ForeColor);

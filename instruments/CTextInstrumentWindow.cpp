@@ -17,7 +17,6 @@ constexpr int kMinimumHeight = 25;
 
 bool IsArrowKey(WPARAM key) { return key >= VK_LEFT && key <= VK_DOWN; }
 
-constexpr int kSplitterType = 13;
 constexpr int kMenuOffset = 10;  // where the menu opens when the cursor is elsewhere
 
 // One popup whose placeholder item gives way to the kind's items.
@@ -152,7 +151,7 @@ HMENU CTextInstrument::BuildContextMenu(CMenu& loaded) {
     case kTargetCounter:
     case kTimeAbove:
       Add(menu, kShowConnection, 1053);
-      Add(menu, kEditSound, 1282, m_screen->FindInstrument(kSplitterType, -1, true) || review || state.running);
+      Add(menu, kEditSound, 1282, state.splitterPresent || review || state.running);
       Add(menu, kHide, 2307);
       if (!review) {
         Add(menu, kMute, 2212, !m_audioFeedback);
@@ -224,6 +223,11 @@ bool CTextInstrument::OnTextCommand(int command) {
       return true;
     case kReset:
       ResetCounter();
+      return true;
+    case kEditSound:
+    case kDesignEditSound:
+      if (Kind != kCounter && Kind != kTargetCounter && Kind != kTimeAbove) return false;
+      if (EditSoundFeedback(0, 0, Kind != kTimeAbove, Kind == kTimeAbove)) SaveSoundSettings();
       return true;
     case kMute:
       if (Kind != kTargetCounter && Kind != kTimeAbove) return false;

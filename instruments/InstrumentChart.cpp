@@ -1,8 +1,10 @@
 #include "instruments/InstrumentChart.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "charts/ChartWindow.h"
+#include "instruments/ReviewState.h"
 #include "win32/DialogTemplate.h"
 
 namespace instrument_chart {
@@ -37,6 +39,12 @@ void SetGrid(charts::Chart2D& chart, bool on, COLORREF color) {
     grid.color = color;
     grid.automaticSpacing = true;
   }
+}
+
+void StyleEventMark(charts::SeriesStyle& style, int kind) {
+  const EventMarkerLook& look = TheReviewState().eventLook;
+  style.pattern = static_cast<charts::LinePattern>(std::clamp<int>(look.pattern[kind - 1], 1, 7));
+  style.lineWidth = std::max<int>(1, look.width[kind - 1]);
 }
 
 }  // namespace instrument_chart

@@ -20,5 +20,8 @@ void FitToClient(CWnd& instrument, CWnd& chartWindow, charts::Chart2D* chart);
 charts::OriginPlacement OriginFor(double minimum, double maximum);
 // Dotted major grid lines on the X and Y axes in the colour, or none.
 void SetGrid(charts::Chart2D& chart, bool on, COLORREF color);
+// The line of an event mark of kind 1 to 12 as the program's event styles
+// draw it: its pattern and width.
+void StyleEventMark(charts::SeriesStyle& style, int kind);
 
 }  // namespace instrument_chart

@@ -10,7 +10,10 @@
 #include "dialogs/MidiOutput.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/CSoundSelect.h"
 #include "win32/Time.h"
+
+bool AudioCdInUse = false;
 
 namespace {
 
@@ -658,6 +661,21 @@ bool CInstrument::OpenAudioCdStream() {
   f.cdStream->setMode(FMOD_LOOP_OFF);
   program.system->setStreamBufferSize(previous, unit);
   program.cdStreamOpened = true;
+  AudioCdInUse = true;
+  return true;
+}
+
+bool CInstrument::EditSoundFeedback(int thresholdInput, int dualThreshold, std::uint8_t targetCounter,
+                                    std::uint8_t timeAboveCounter) {
+  CSoundSelect dialog(this, this);
+  dialog.ThresholdInput = thresholdInput;
+  dialog.DualThreshold = dualThreshold;
+  dialog.TargetCounter = targetCounter;
+  dialog.TimeAboveCounter = timeAboveCounter;
+  dialog.SoundPresent = m_audioFeedback ? 1 : 0;
+  if (dialog.DoModal() != IDOK) return false;
+  m_audioFeedback = dialog.SoundPresent;
+  m_screen->LoadInstrumentFeedback(this);
   return true;
 }
 

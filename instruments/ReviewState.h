@@ -58,6 +58,9 @@ struct ReviewState {
   CString openAreaLabel;
   bool multiSettingsSession = false;
   bool areaLock = false;
+  // A MIDI splitter was loaded: it alone sounds, so the instruments' sound
+  // settings are greyed until the session window loads other screens.
+  bool splitterPresent = false;
   EventMarkerLook eventLook;
 };
 

@@ -11,6 +11,7 @@
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
+#include "instruments/CClientWnd.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentFactory.h"

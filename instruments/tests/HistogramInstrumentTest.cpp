@@ -3,11 +3,13 @@
 // markers on the step axis, its menu and the report look.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "instruments/CHistogramInstrument.h"
 
 namespace {
@@ -160,6 +162,37 @@ TEST_F(HistogramInstrumentTest, MarkersStandBetweenTheStepsAroundTheirTime) {
   EXPECT_EQ(h->m_markers.front().label.GetLength(), 63);
   const charts::ChartData& lines = h->m_chart.GetChart()->Data(2);
   EXPECT_DOUBLE_EQ(lines.X(h->m_markers.front().series, 1), 2.5);
+
+  // Kinds 1 to 4 and 6 take the program's event style; others are solid.
+  TheReviewState().eventLook.pattern[1] = 3;
+  TheReviewState().eventLook.width[1] = 2;
+  const struct {
+    int kind;
+    charts::LinePattern pattern;
+    int width;
+  } looks[] = {{2, charts::LinePattern(3), 2}, {11, charts::LinePattern::Solid, 1}};
+  for (const auto& look : looks) {
+    review.markerType = look.kind;
+    h->AddEventMarker();
+    const charts::SeriesStyle style = h->m_chart.GetChart()->Style(2, h->m_markers.back().series);
+    EXPECT_EQ(style.pattern, look.pattern) << look.kind;
+    EXPECT_EQ(style.lineWidth, look.width) << look.kind;
+    h->m_markers.pop_back();
+  }
+
+  // The marker's label is the chart's tip near its step position only.
+  int markX = 0, unused = 0;
+  ASSERT_TRUE(h->m_chart.GetChart()->DataToPixel(2, 2.5, 0, markX, unused));
+  const RECT plot = h->m_chart.GetChart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  auto tipAt = [&](int x, int y) {
+    h->ShowMarkerTip(x, y);
+    return PoppedTipText(h->MarkerTipWindow(), h->m_chart.GetSafeHwnd(), x, y);
+  };
+  EXPECT_EQ(tipAt(markX, middle), std::u16string(63, u'x'));
+  EXPECT_EQ(tipAt(markX + 40, middle), u"");
+  EXPECT_EQ(tipAt(markX, plot.bottom + 5), u"");  // below the plot
+
   h->RemoveFoundMarker();
   EXPECT_TRUE(h->m_markers.empty());
 }
@@ -226,6 +259,39 @@ TEST_F(HistogramInstrumentTest, TheReportLookDrawsAWhiteChannelBlackOnWhite) {
   EXPECT_GT(count("histogram_report", RGB(0, 0, 0)), 200);
   h->SetReportLook(true);
   EXPECT_GT(count("histogram_screen_again", kBackground), 1000);
+}
+
+TEST_F(HistogramInstrumentTest, ArrayElementsMoveTogetherAndReviewTakesTheStepsAgain) {
+  TheReviewState().sessionMode = kSessionReview;
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  h->m_arrayMode[0] = true;
+  h->m_arrayItem[0] = 2;
+  h->m_arrayItem[1] = 3;
+  h->m_arrayItem[2] = h->m_arrayItem[3] = -1;
+  const struct {
+    std::array<int, 4> chosen;
+    std::array<int, 4> kept;
+    bool refused;
+  } cases[] = {
+      {{4, 5, -1, -1}, {4, 5, -1, -1}, false},
+      {{4, 5, 6, -1}, {4, 5, -1, -1}, true},  // a third element is refused
+  };
+  for (const auto& c : cases) {
+    h->m_stepTimes = {0.5, 1.0};
+    h->m_pointsHeld = 2;
+    responder.OnDialog(CSelectArrayItem::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      static_cast<CSelectArrayItem*>(CWnd::FromHandlePermanent(hwnd))->Items = c.chosen;
+      return IDOK;
+    }, 1);
+    responder.OnMessageBox(u"", IDOK, 1);
+    const size_t before = responder.Requests().size();
+    EXPECT_TRUE(h->OnCommand(CHistogramInstrument::kSelectItem));
+    EXPECT_EQ((std::array<int, 4>{h->m_arrayItem[0], h->m_arrayItem[1], h->m_arrayItem[2], h->m_arrayItem[3]}),
+              c.kept);
+    EXPECT_EQ(responder.Requests().size(), before + (c.refused ? 2 : 1));
+    EXPECT_EQ(h->m_pointsHeld, c.refused ? 2 : 0);  // new elements: the steps are taken again
+  }
 }
 
 }  // namespace

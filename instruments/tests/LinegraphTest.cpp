@@ -12,7 +12,10 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "db/SettingsRecords.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CSoundSelect.h"
+#include "instruments/CTemplateTestOptions.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "scripts/SessionEventStore.h"
@@ -523,6 +526,27 @@ TEST_F(LinegraphReviewTest, EventCommandsChangeTheStoreAndEveryGraphRedrawsItsMa
   EXPECT_EQ(first->Chart()->Data(2).SeriesCount(), 0);
 }
 
+TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
+  AddSessionEvent(12, 3, u"Tarea");
+  CLinegraphInstrument& graph = LoadOneLine();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  int markX = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, markX, unused));
+  ASSERT_TRUE(graph.MarkerTipWindow());
+  auto tipAt = [&](int x) {
+    graph.OnChartMouseMoved(0, x, middle);
+    return PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), x, middle);
+  };
+  EXPECT_EQ(tipAt(markX + 1), u"Tarea");
+  EXPECT_TRUE(TheLinegraphDrag().hoveredMark);
+  EXPECT_EQ(tipAt(markX + 30), u"");
+  EXPECT_EQ(tipAt(markX), u"Tarea");
+  graph.HideMarkerTip();
+  EXPECT_FALSE(TheLinegraphDrag().hoveredMark);
+  EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
+}
+
 TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   AddPhysical(1, u"EMG");
   AddMulti(1, {1});
@@ -537,6 +561,80 @@ TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   EXPECT_EQ(GetSessionSegmentCount(), 0);
   graph->AddSegment();
   EXPECT_EQ(graph->Chart()->Data(2).SeriesCount(), 6);  // no band either
+}
+
+TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsReview) {
+  CopyTemplate("Settings.emp", "SettingsTemp.dat");
+  const CString settingsPath = g_strDataRoot + u"\\SettingsTemp.dat";
+  AddRow<CRecVCSettings>(settingsPath, [](CRecVCSettings& r) {
+    r.VChannelNumber = 101;
+    r.Constant2 = 40;
+  });
+  AddRow<CRecGeneralConstant>(settingsPath, [](CRecGeneralConstant& r) {
+    r.ConstantNumber = 501;
+    r.Value = 7;
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(settingsPath, false, true));
+  const struct {
+    int number;
+    int code;
+    float value;
+  } reads[] = {{101, 0, 40}, {501, 0, 7}, {102, 5, 0}, {502, 3, 0}};
+  for (const auto& read : reads) {
+    float value = 0;
+    EXPECT_EQ(CLinegraphInstrument::ReadLinkedSettingValue(read.number, value), read.code) << read.number;
+    if (read.code == 0) EXPECT_EQ(value, read.value) << read.number;
+  }
+
+  AddPhysical(1, u"EMG");
+  AddVirtual(101, 12);
+  AddLine(2, 101);
+  AddMulti(1, {1, 0, 0, 0, 1}, [](CRecMultiLine& r) {
+    r.Y1Threshold1 = r.Y1Threshold2 = r.Y2Threshold1 = TRUE;
+    r.ShowInReviewY1Guide1 = r.ShowInReviewY2Guide1 = TRUE;
+    r.Y1Guide1Type = 2;  // follows the setting that control 2 reads
+    r.Y1Guide1ParentID = 2;
+    r.Y1Threshold1Value = 45;
+    r.Y2Threshold1Value = 12;
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  auto* graph = static_cast<CLinegraphInstrument*>(screen.FindInstrument(-1, 1, true));
+  ASSERT_TRUE(graph);
+  TVirtChannelSettings block{};
+  AddMultiSettingsEntry(10, 101, kMultiSettingsValue, block, 60);
+  AddMultiSettingsEntry(20, 101, kMultiSettingsBlock, block, 0);
+  AddMultiSettingsEntry(25, 102, kMultiSettingsValue, block, 99);
+  AddMultiSettingsEntry(30, 101, kMultiSettingsBoth, block, 50);
+  const charts::ChartData& y1 = graph->Chart()->Data(1);
+  const charts::ChartData& y2 = graph->Chart()->Data(2);
+
+  graph->ApplyGuideLines();  // not a multi-settings session: left as they are
+  EXPECT_FALSE(y1.IsShown(CLinegraphInstrument::kGuide1));
+  TheReviewState().multiSettingsSession = true;
+  graph->ApplyGuideLines();
+  const std::vector<std::pair<double, double>> steps = {{0, 40},  {10, 40}, {10, 60},
+                                                        {30, 60}, {30, 50}, {CLinegraphInstrument::kLineEnd, 50}};
+  ASSERT_TRUE(y1.IsShown(CLinegraphInstrument::kGuide1));
+  ASSERT_EQ(y1.Points(CLinegraphInstrument::kGuide1), int(steps.size()));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(y1.X(CLinegraphInstrument::kGuide1, int(i) + 1), steps[i].first) << i;
+    EXPECT_EQ(y1.Y(CLinegraphInstrument::kGuide1, int(i) + 1), steps[i].second) << i;
+  }
+  EXPECT_FALSE(y1.IsShown(CLinegraphInstrument::kGuide2));  // not shown in review
+  EXPECT_TRUE(y2.IsShown(CLinegraphInstrument::kGuide1));   // a fixed guide at its value
+  EXPECT_EQ(y2.Y(CLinegraphInstrument::kGuide1, 2), 12);
+
+  // Without the working copy the source cannot be read: reported, drawn at 0.
+  std::filesystem::remove(dir.path() / "SettingsTemp.dat");
+  responder.OnMessageBox(u"", IDOK);
+  graph->ApplyGuideLines();
+  ASSERT_FALSE(responder.Requests().empty());  // the open reports the missing file first
+  EXPECT_NE(responder.Requests().back().text.find(u"Error 1."), std::u16string::npos);
+  EXPECT_EQ(y1.Y(CLinegraphInstrument::kGuide1, 1), 0);
+  EXPECT_EQ(y1.Y(CLinegraphInstrument::kGuide1, 3), 60);
+  ClearMultiSettingsList();
+  TheReviewState().multiSettingsSession = false;
 }
 
 // ---- Menus and commands ----
@@ -597,6 +695,12 @@ TEST_F(LinegraphMenuTest, TheLiveMenuOffersItsItemsByKindAndSessionState) {
         {G::kMute, Item::Greyed}, {G::kRange, Item::Enabled}, {G::kTemplateWidth, Item::Greyed},
         {G::kIncreaseScale, Item::Enabled}, {G::kSelectItem, Item::Greyed}},
        {{G::kSettings, 1078}, {G::kOutputAbove, 1122}, {G::kRange, 1433}, {G::kMute, 2212}}},
+      {"one channel beside a MIDI splitter", G::kSingleLine,
+       [](G& g, ReviewState& session) {
+         g.m_guides[0].on = true;
+         session.splitterPresent = true;
+       },
+       {{G::kSettings, Item::Enabled}, {G::kEditSound, Item::Greyed}}, {}},
       {"one channel, two thresholds, started and paused", G::kSingleLine,
        [](G& g, ReviewState&) {
          g.m_guides[0].on = g.m_guides[1].on = true;
@@ -682,15 +786,66 @@ TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
   }
   graph.OnGraphCommand(G::kOutputBelow);  // already below: nothing written
   EXPECT_TRUE(row().first);
-  graph.m_audioFeedback = TRUE;
+
+  // The sound dialog's OK sets the feedback flag and writes it at once.
+  responder.OnDialog(CSoundSelect::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    HWND list = GetDlgItem(hwnd, CSoundSelect::kAboveKindId);
+    SendMessage(list, CB_SETCURSEL, 1, 0);  // MIDI songs, chosen without opening their chooser
+    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSoundSelect::kAboveKindId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    auto* dialog = static_cast<CSoundSelect*>(CWnd::FromHandlePermanent(hwnd));
+    dialog->Sides[CSoundSelect::kAbove].files[0] = u"tune.mid";
+    SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  graph.OnGraphCommand(G::kEditSound);
+  EXPECT_TRUE(graph.m_audioFeedback);
+  {
+    CRecLinegraph record(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(record, 1), CInstrument::kLoaded);
+    EXPECT_TRUE(record.AudioFeedback);
+  }
   graph.OnGraphCommand(G::kMute);
   EXPECT_TRUE(row().second);
 
   host->ScreenDatabase().Execute(u"DELETE FROM Linegraph");
   responder.OnMessageBox(u"", IDOK);
   graph.OnGraphCommand(G::kMute);
-  ASSERT_EQ(responder.Requests().size(), 1u);
-  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(1036).GetString()));
+  ASSERT_EQ(responder.Requests().size(), 2u);  // the sound dialog, then the missing row
+  EXPECT_EQ(responder.Requests()[1].text, std::u16string(LoadLangString(1036).GetString()));
+}
+
+TEST_F(LinegraphTest, TheTemplateWidthIsWrittenAtOnceAndWidensASingleTemplateLine) {
+  WriteTemplate("wave.tpl", 2, {0, 1, 1, 2});
+  AddPhysical(1, u"EMG");
+  for (const int id : {1, 2})
+    AddLine(id, 1, [&](CRecLinegraph& r) {
+      r.Template = TRUE;
+      r.TemplateName = u"wave.tpl";
+      r.TemplateWidth = 2;
+      r.ShowAsTwoLines = id == 2;
+    });
+  ASSERT_TRUE(Load());
+  for (const int id : {1, 2}) {
+    const bool twoLines = id == 2;
+    SCOPED_TRACE(twoLines);
+    auto& graph = *static_cast<CLinegraphInstrument*>(host->Instruments()[id - 1]);
+    std::u16string label;
+    responder.OnDialog(CTemplateTestOptions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      char16_t text[96] = {};
+      GetDlgItemText(hwnd, CTemplateTestOptions::kWidthLabelId, text, 96);
+      label = text;
+      SendDlgItemMessage(hwnd, CTemplateTestOptions::kWidthSpinId, UDM_SETPOS32, 0, 7);
+      SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    graph.OnGraphCommand(G::kReviewTemplateWidth);
+    EXPECT_EQ(label, std::u16string(LoadLangString(twoLines ? 6188 : 6189).GetString()));
+    EXPECT_EQ(graph.m_templateWidth, 7);
+    EXPECT_EQ(graph.Chart()->Style(1, G::kTemplate).lineWidth, twoLines ? 2 : 7);
+    CRecLinegraph row(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, id), CInstrument::kLoaded);
+    EXPECT_EQ(row.TemplateWidth, 7);
+  }
 }
 
 TEST_F(LinegraphTest, ScaleStepsDoubleAndHalveTheRangeAroundItsCentre) {
@@ -838,13 +993,13 @@ TEST_F(TemplatedLineTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookCol
     return probe.At(x, y);
   };
   EXPECT_EQ(traceColour("templated_screen"), RGB(255, 255, 255));
-  graph.SetReportLook(true);
+  graph.SetReportLook(CLinegraphInstrument::kReportLook);
   EXPECT_EQ(traceColour("templated_report"), RGB(0, 0, 0));
   {
     RenderProbe probe(graph.m_chart.m_hWnd, "templated_report_background");
     EXPECT_EQ(probe.At(x, y - 20), RGB(255, 255, 255));
   }
-  graph.SetReportLook(false);
+  graph.SetReportLook(CLinegraphInstrument::kScreenLook);
   EXPECT_EQ(traceColour("templated_screen_again"), RGB(255, 255, 255));
 }
 

@@ -8,6 +8,7 @@
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CLissajousInstrument.h"
+#include "instruments/CTemplateTestOptions.h"
 
 namespace {
 
@@ -156,6 +157,32 @@ TEST_F(LissajousInstrumentTest, OnePairedChannelPlotsEachValueAgainstTheOneBefor
   l->m_running = true;
   Send(*l, 1, {4.0f});
   EXPECT_DOUBLE_EQ(data.X(1, 3), 0.0);  // paired with 0 after a stop
+}
+
+TEST_F(LissajousInstrumentTest, ACloudsPointSizesAreEditedAndWrittenAtOnce) {
+  CLissajousInstrument* l = Load(LissajousRow{.connection = CLissajousInstrument::kOneChannel, .period = -1});
+  ASSERT_NE(l, nullptr);
+  std::u16string line;
+  bool secondShown = false;
+  responder.OnDialog(CTemplateTestOptions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    char16_t text[64] = {};
+    GetDlgItemText(hwnd, CTemplateTestOptions::kInstrumentLabelId, text, 64);
+    line = text;
+    secondShown = IsWindowVisible(GetDlgItem(hwnd, CTemplateTestOptions::kSecondSpinId)) != FALSE;
+    SendDlgItemMessage(hwnd, CTemplateTestOptions::kWidthSpinId, UDM_SETPOS32, 0, 5);
+    SendDlgItemMessage(hwnd, CTemplateTestOptions::kSecondSpinId, UDM_SETPOS32, 0, 300);  // held at 200
+    SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  EXPECT_TRUE(l->OnCommand(CLissajousInstrument::kSettings));
+  EXPECT_EQ(line, std::u16string(LoadLangString(1447).GetString()) + u": 1");
+  EXPECT_TRUE(secondShown);
+  EXPECT_EQ(Chart(*l).Style(1, 1).symbolSize, 5);
+  EXPECT_EQ(Chart(*l).Style(1, 2).symbolSize, 200);
+  CRecLissajous row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_EQ(row.LineWidth, 5);
+  EXPECT_EQ(row.ShadowMode, 200);
 }
 
 }  // namespace

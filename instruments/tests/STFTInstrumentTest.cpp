@@ -4,6 +4,8 @@
 // missing values, the legend's decimals, the review text and a rendering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <vector>
 
@@ -34,6 +36,7 @@ class SpectrogramHost : public CTestHost {
     algorithm = 67;
     return true;
   }
+  void FinishReviewRefresh() override { calls.push_back("finish"); }
 };
 
 TEST(STFTLegend, LabelsTakeTheDecimalsThatKeepThemApart) {
@@ -217,6 +220,37 @@ TEST_F(STFTInstrumentTest, TheMapShowsThePaletteColours) {
   for (int y = map.top; y < map.bottom; y += 2)
     for (int x = map.left; x < map.right; x += 2) colours.insert(probe.At(x, y));
   EXPECT_GE(colours.size(), 8u);
+}
+
+TEST_F(STFTInstrumentTest, InReviewTheTextTheTimeLabelsAndAReleasedCursorFollowTheSession) {
+  TheReviewState().sessionMode = kSessionReview;
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  EXPECT_TRUE(stft->m_cursorStatic.GetStyle() & WS_VISIBLE);
+  charts::TChart& signal = *stft->m_signal.GetChart();
+  auto labels = [&] {
+    std::vector<std::u16string> texts;
+    for (const charts::TCustomLabel& label : signal.Axis(charts::TAxisId::Bottom).customLabels) texts.push_back(label.text);
+    return texts;
+  };
+  stft->RefreshValue();  // before one span of the session: the span's own times
+  EXPECT_EQ(labels(), (std::vector<std::u16string>{u"00:00:00.000", u"00:00:01.000"})) << stft->SpanSeconds;
+  Deliver(*stft, Block(1.5f, 3.25f));
+  EXPECT_EQ(labels(), (std::vector<std::u16string>{u"00:00:02.250", u"00:00:03.250"}));
+
+  // A cursor dragged and let go brings the session window's review along.
+  stft->ShowCursors(true);
+  charts::TChart& map = *stft->m_spectrogram.GetChart();
+  const RECT plot = map.PlotRect();
+  const POINT inside{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+  map.MouseDown(2, 0, inside);
+  map.MouseUp(2, 0, inside);
+  const std::vector<std::string>& calls = static_cast<CTestHost*>(host)->calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "finish"), 0);  // the right button moves nothing
+  map.MouseDown(1, 0, inside);
+  map.MouseUp(1, 0, inside);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "finish"), 1);
+  TheReviewState().sessionMode = kSessionLive;
 }
 
 }  // namespace

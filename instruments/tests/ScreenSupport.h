@@ -7,6 +7,18 @@
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 
+// The text a chart's tip shows once the mouse moved to (x, y) over the
+// chart and the tip popped up at once; empty when no tip shows.
+inline std::u16string PoppedTipText(HWND tip, HWND chart, int x, int y) {
+  MSG move{chart, WM_MOUSEMOVE, 0, MAKELPARAM(x, y), 0, {}};
+  SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+  SendMessage(tip, TTM_POPUP, 0, 0);
+  if (!IsWindowVisible(tip)) return u"";
+  char16_t text[128] = {};
+  GetWindowText(tip, text, 128);
+  return text;
+}
+
 class CTestHost : public CScreen {
  public:
   std::vector<std::string> calls;

@@ -46,7 +46,6 @@ class CounterTest : public ::testing::Test {
   CSwitchInstrument input{&host, 1};
   CSwitchInstrument reset{&host, 2};
   std::vector<std::unique_ptr<CTextInstrument>> owned;
-  std::unique_ptr<CTestInstrument> splitter;
 };
 
 TEST_F(CounterTest, ATargetCounterCountsToItsTargetAndStartsAgain) {
@@ -167,7 +166,7 @@ TEST_F(CounterTest, EachKindsContextMenuOffersItsItemsByTheInstrumentsAndTheSess
        "8055 8043g 8066 8589g 5019"},
       {"target counter in review", CTextInstrument::kTargetCounter, both(review, sounding), "8055 8043g 8066 5019"},
       {"target counter beside a MIDI splitter", CTextInstrument::kTargetCounter,
-       [this](CTextInstrument&, ReviewState&) { splitter = std::make_unique<CTestInstrument>(&host, 9, 13); },
+       [](CTextInstrument&, ReviewState& session) { session.splitterPresent = true; },
        "8055 8043g 8066 8589g 5019"},
       {"numeric child", CTextInstrument::kNumericChild, nothing, "8055 8066"},
       {"numeric of an editable array", CTextInstrument::kNumeric, editable, "8055 8056 8081 8066 8083"},
@@ -185,7 +184,6 @@ TEST_F(CounterTest, EachKindsContextMenuOffersItsItemsByTheInstrumentsAndTheSess
     const HMENU menu = text.BuildContextMenu(loaded);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Described(menu), c.items);
-    splitter.reset();
   }
   CMenu loaded;
   CString shown;

@@ -28,12 +28,21 @@ void ChartToolTip::ShowAt(const RECT& area, LPCTSTR text) {
   tip_.Activate(TRUE);
 }
 
+void ChartToolTip::ShowOverColumn(int x, const RECT& plot, LPCTSTR text) {
+  ShowAt(RECT{x - 3, plot.top, x + 3, plot.bottom}, text);
+}
+
 void ChartToolTip::Hide() {
   if (IsCreated()) tip_.Activate(FALSE);
 }
 
 void ChartToolTip::Relay(MSG* message) {
   if (IsCreated()) tip_.RelayEvent(message);
+}
+
+void ChartToolTip::RelayMouseMove(int x, int y) {
+  MSG move{chart_, WM_MOUSEMOVE, 0, MAKELPARAM(x, y), 0, {}};
+  Relay(&move);
 }
 
 }  // namespace charts

@@ -22,11 +22,16 @@ class ChartToolTip {
   // The tool becomes `area` (chart client pixels) with `text`, and the tip
   // is active.
   void ShowAt(const RECT& area, LPCTSTR text);
+  // The tool becomes the column of an event mark at pixel x, 3 pixels either
+  // side, over the plot's height.
+  void ShowOverColumn(int x, const RECT& plot, LPCTSTR text);
   // The tip is deactivated (hidden at once when shown).
   void Hide();
   // Mouse messages of the chart go through here so the tip follows the
   // mouse.
   void Relay(MSG* message);
+  // A mouse move over the chart at client pixel (x, y), relayed.
+  void RelayMouseMove(int x, int y);
 
   HWND Window() const { return tip_.GetSafeHwnd(); }
 

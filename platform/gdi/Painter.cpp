@@ -142,20 +142,29 @@ void Painter::Dirty() {
   if (surface_) cairo_surface_mark_dirty(surface_);
 }
 
+namespace {
+
+// Grows a run by the pixel at `at` when it touches either end of the run.
+bool ExtendRun(int& start, int& length, int at) {
+  if (start + length == at) {
+    ++length;
+    return true;
+  }
+  if (start - 1 != at) return false;
+  --start;
+  ++length;
+  return true;
+}
+
+}  // namespace
+
 void PixelRuns::Add(int x, int y) {
   if (!runs_.empty()) {
     Run& last = runs_.back();
-    if (last.y == y && last.x + last.length == x) {
-      ++last.length;
-      return;
-    }
-    if (last.y == y && last.x - 1 == x) {
-      --last.x;
-      ++last.length;
-      return;
-    }
+    if (last.height == 1 && last.y == y && ExtendRun(last.x, last.width, x)) return;
+    if (last.width == 1 && last.x == x && ExtendRun(last.y, last.height, y)) return;
   }
-  runs_.push_back(Run{x, y, 1});
+  runs_.push_back(Run{x, y, 1, 1});
 }
 
 void PixelRuns::Fill(Painter& painter, COLORREF color) const {
@@ -163,7 +172,7 @@ void PixelRuns::Fill(Painter& painter, COLORREF color) const {
   cairo_t* cr = painter.Cr();
   painter.SetColor(color);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  for (const Run& run : runs_) cairo_rectangle(cr, run.x, run.y, run.length, 1);
+  for (const Run& run : runs_) cairo_rectangle(cr, run.x, run.y, run.width, run.height);
   cairo_fill(cr);
 }
 

@@ -67,7 +67,9 @@ class Painter {
   POINT origin_;
 };
 
-// Pixels of one-pixel lines, kept as horizontal runs.
+// Pixels of one-pixel lines, kept as horizontal or vertical runs: a steep
+// line is one rectangle per column stretch, not one per pixel, which keeps
+// dense traces cheap to fill.
 class PixelRuns {
  public:
   void Add(int x, int y);
@@ -76,7 +78,7 @@ class PixelRuns {
 
  private:
   struct Run {
-    int x, y, length;
+    int x, y, width, height;
   };
   std::vector<Run> runs_;
 };

@@ -22,6 +22,17 @@ TEST(Lines, DiagonalSteps) {
   EXPECT_EQ(canvas.Inked(), (RECT{0, 0, 5, 5}));
 }
 
+// Steep strokes are filled as column stretches: down, up and down again
+// every pixel of each column is inked, and nothing beside them.
+TEST(Lines, SteepPolylinesInkEveryPixelOfTheirColumns) {
+  Canvas canvas(10, 20);
+  const POINT zigzag[] = {{2, 2}, {2, 15}, {3, 3}, {3, 16}};
+  Polyline(canvas.dc(), zigzag, 4);
+  EXPECT_EQ(canvas.Column(2, kBlack, 0, 18), "..##############..");
+  EXPECT_EQ(canvas.Column(3, kBlack, 0, 18), "...#############..");
+  EXPECT_EQ(canvas.Inked(), (RECT{2, 2, 4, 16}));
+}
+
 TEST(Lines, DotsAlternateAndGapsFollowTheBackgroundMode) {
   Canvas canvas(20, 4);
   Selected pen(canvas.dc(), CreatePen(PS_DOT, 1, kRed));

@@ -1,0 +1,77 @@
+#include "instruments/CTemplateTestOptions.h"
+
+#include "datafiles/LanguageTexts.h"
+#include "instruments/CInstrument.h"
+#include "instruments/DialogItems.h"
+#include "win32/DialogTemplate.h"
+
+namespace {
+
+using Dlg = CTemplateTestOptions;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  using namespace item_style;
+  constexpr DWORD kSpin = WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
+  win32::DialogTemplate dialog;
+  dialog.cx = 220;
+  dialog.cy = 100;
+  dialog.items = {
+      DialogItemTemplate{Dlg::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 206, 10},
+      DialogItemTemplate{Dlg::kWidthLabelId, u"Static", u"", kLabel, 0, 7, 24, 150, 20},
+      DialogItemTemplate{Dlg::kWidthEditId, u"Edit", u"", kEdit | ES_NUMBER, 0, 160, 24, 40, 13},
+      DialogItemTemplate{Dlg::kWidthSpinId, UPDOWN_CLASS, u"", kSpin, 0, 200, 24, 10, 13},
+      DialogItemTemplate{Dlg::kTwoLinesId, u"Button", u"", kCheckBox, 0, 7, 44, 150, 10},
+      DialogItemTemplate{Dlg::kSecondLabelId, u"Static", u"", kLabel, 0, 7, 58, 150, 10},
+      DialogItemTemplate{Dlg::kSecondEditId, u"Edit", u"", kEdit | ES_NUMBER, 0, 160, 56, 40, 13},
+      DialogItemTemplate{Dlg::kSecondSpinId, UPDOWN_CLASS, u"", kSpin, 0, 200, 56, 10, 13},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 96, 80, 55, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 158, 80, 55, 14},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+// Held down, the spin steps faster: by 5 after 2 s, 10 after 4 s, 50 after 6 s.
+void PrepareSpin(CSpinButtonCtrl& spin, int position) {
+  UDACCEL steps[] = {{0, 1}, {2, 5}, {4, 10}, {6, 50}};
+  spin.SetRange32(CTemplateTestOptions::kSmallest, CTemplateTestOptions::kLargest);
+  spin.SetAccel(4, steps);
+  spin.SetPos32(position & 0xFFFF);
+}
+
+}  // namespace
+
+CTemplateTestOptions::CTemplateTestOptions(CWnd* parent, int mode, CInstrument* instrument)
+    : CDialog(IDD, parent), m_mode(mode), m_instrument(instrument) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
+
+BOOL CTemplateTestOptions::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_widthSpin.SubclassDlgItem(kWidthSpinId, this);
+  m_secondSpin.SubclassDlgItem(kSecondSpinId, this);
+  const bool points = m_mode == kPointSizes;
+  SetWindowText(LoadLangString(points ? 1420 : 1159));
+  SetDlgItemText(kWidthLabelId, LoadLangString(points ? 1420 : TwoLines ? 6188 : 6189));
+  SetDlgItemText(kSecondLabelId, LoadLangString(2567));
+  SetDlgItemText(IDOK, LoadLangString(1002));
+  SetDlgItemText(IDCANCEL, LoadLangString(1003));
+  ShowDlgItems(*this, {kTwoLinesId}, false);
+  ShowDlgItems(*this, {kSecondLabelId, kSecondEditId, kSecondSpinId}, points);
+  ShowDlgItems(*this, {kInstrumentLabelId}, points && m_instrument);
+  if (points && m_instrument) {
+    CString line;
+    line.Format(u"%s: %d", LoadLangString(1447).GetString(), m_instrument->m_controlId);
+    SetDlgItemText(kInstrumentLabelId, line);
+  }
+  PrepareSpin(m_widthSpin, Width);
+  if (points) PrepareSpin(m_secondSpin, SecondSize);
+  return TRUE;
+}
+
+void CTemplateTestOptions::OnOK() {
+  Width = m_widthSpin.GetPos32();
+  if (m_mode == kPointSizes) SecondSize = m_secondSpin.GetPos32();
+  EndDialog(IDOK);
+}
