@@ -1,0 +1,8 @@
+// Removal of a session folder that is not kept.
+#pragma once
+
+#include "mfc/CString.h"
+
+// Deletes every file of the folder (sub-folders are not entered), then the
+// folder itself. Always true: what cannot be removed stays, silently.
+bool DeleteSessionFolder(const CString& folder);
