@@ -7,6 +7,8 @@
 // it through ISessionWindow, a running script through IScriptWindow.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -253,6 +255,131 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   LRESULT OnAcquisitionEnd(WPARAM reason, LPARAM);
   LRESULT OnScriptPhaseEnd(WPARAM, LPARAM);
   double ActivityEndTime() const { return m_dActivityEnd; }
+
+
+  // ==== The live run: Start, Pause, Resume, Stop, saving, closing, review
+  // navigation, the window's messages and the device messages ====
+  // Run state beside m_bRunning, m_bPaused, m_bFrozen, m_bStopped (the
+  // session ended), m_bBusy and m_dStopTime.
+  bool m_bReady = true;             // the window may start a session
+  bool m_bAutoPaused = false;       // the last pause came from the period end
+  bool m_bStartPaused = false;      // the start-paused option
+  bool m_bStartedPaused = false;
+  bool m_bDeferredSave = false;     // timer 3 runs the save
+  bool m_bReopenRequested = false;  // the launcher reopens the session next
+  bool m_bReviewFollows = false;    // closing to review or replay the session
+  bool m_bReviewAfterLive = false;  // a review opened right after a recording
+  bool m_bRestart = false;          // another recording follows in this window
+  bool m_bAllowAutoRejection = false;
+  bool m_bFitToActivity = false;
+  bool m_bFitToSession = false;
+  bool m_bDataLoss = false;  // an encoder stopped sending during the session
+  double m_dPauseTime = 0.0;
+  double m_dNextPauseTime = 0.0;
+  double m_dReplayCursor = 0.0;
+  int m_nCurrentActivityIndex = 0;
+  int m_nReplaySpeed = 1000;
+  int m_nOpenDisplayStatistics = 0;
+  int m_nMarkerCounter = 0;
+  int m_nScreenCount = 0;
+  CString m_strScreenFiles[kScreenSlots];
+  CString m_strDefaultStatusText;
+  CString m_strStatusTexts[5];  // what each status pane shows
+  std::atomic<int> m_nBusyInterlock{0};
+  // Device losses (encoders 1 to 4, the balance platform).
+  int m_nDeviceLossCount = 0;
+  int m_nLostEncoders[4] = {-1, -1, -1, -1};
+  bool m_bDeviceLost = false;
+  bool m_bPausedBeforeLoss = false;
+  bool m_bLowBattery = false;
+  double m_dStimulusOffStart = -1.0;
+  std::vector<int> m_avSyncChannels;
+  // What the launcher is told when the window closes for another session.
+  struct ReopenRequest {
+    bool requested = false;
+    bool openDisplay = false;
+    int sessionMode = kSessionLive;
+  } m_reopen;
+
+  void StartLiveSession(bool fromCommand);
+  void PauseLiveSession(bool keepDeliveryTimer);
+  bool ResumeLiveSession(bool quiet);
+  void EndFreeze();
+  void ClearFreezeState();
+  bool StartAcquisitionRun();
+  bool StartAcquisitionThread(double endTime, bool withEndTime, bool resetVirtualChannels);
+  static void PauseAudioOutput(bool paused);
+  // 0 go on, 1 cancelled or the encoders could not be opened again (after
+  // text 843): the caller closes the window.
+  int ResyncEncodersPrompt();
+  bool PrepareSessionFolder();
+  void UpdateSessionButtonsAfterStop();
+  void ShowStatusNotice(int kind);
+  void SetStatusText(int pane, const CString& text);
+  const CString& StatusText(int pane) const { return m_strStatusTexts[pane]; }
+  void OfferAnotherSession();
+  void SaveRecordedSession();
+  void StoreSessionSettingsFile();
+  void CloseSessionWindow();
+  bool ResolveOpenAreaMarker();
+  void FinishReplay();
+  void EndReplay() { FinishReplay(); }
+  bool m_bReplayReachedEnd = false;
+  // The launcher takes the closed window back (it destroys it and starts
+  // what m_reopen asks for); without one the window destroys itself from
+  // its message queue.
+  using ClosedHandler = std::function<void(CMainFrame&)>;
+  static void SetClosedHandler(ClosedHandler handler);
+  void HandOverToLauncher();
+  bool TakeReviewedSessionConfiguration();
+  bool IsScriptSession() const { return !m_bOpenDisplay && m_pProtocol; }
+  bool ScriptCompleted() const;
+
+  // Review time navigation.
+  void UpdateTimeScrollBar(double frame);
+  bool StepReview(double delta);
+  bool TrackThumb(int position);
+  bool CenterReviewOnTime(double time);
+  void ShowReplayTime(double time);
+  void ShowReviewTime(const double* time) override;
+  void SetReplaySpeed(int blockPeriodMs);
+  void JumpToEvent(int n);
+  void ScrollReview(int code);
+  void ShowReviewWindow(double start, double cursor);
+  // The review keys (a thread keyboard hook calls it); true when the key
+  // did something.
+  bool HandleReviewKey(UINT key, bool down, bool repeat);
+  bool m_bReviewCtrl = false, m_bReviewShift = false, m_bReviewAlt = false;
+
+  // Window messages of the run.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void AddUserMarker(int key);
+  void StepScript(int kind);
+  void RequestBloodPressureReading();
+  LRESULT OnRelayedKey(WPARAM key, LPARAM flags);
+  LRESULT OnSessionTimeAdvanced(WPARAM milliseconds);
+  LRESULT OnAcquisitionEnded(WPARAM code);
+  bool m_bRelayCtrl = false, m_bRelayShift = false;
+
+  // Device and application messages.
+  LRESULT OnSensorDataError(WPARAM, LPARAM began);
+  LRESULT OnEncoderSyncFailure(WPARAM, LPARAM);
+  LRESULT OnDeviceStateChanged(WPARAM encoder, LPARAM state);
+  LRESULT OnDeviceDataGap(WPARAM encoder, LPARAM length);
+  LRESULT OnAcquisitionOverload(WPARAM, LPARAM);
+  LRESULT OnCpuLoadWarning(WPARAM, LPARAM);
+  LRESULT OnStimulusFullScreen(WPARAM, LPARAM);
+  LRESULT OnStimulusNotFullScreen(WPARAM, LPARAM);
+  LRESULT OnBalancePlatformState(WPARAM present, LPARAM);
+  CString ListLowBatteryDevices();
+
+  void OnTimer(UINT_PTR id);
+  afx_msg void OnStartCommand();
+  afx_msg void OnStopCommand();
+  afx_msg void OnPauseCommand();
+  afx_msg void OnResumeCommand();
+  afx_msg void OnExitCommand();
+  // ==== end of the live run ====
 
   // ---- State (names as the window's other parts use them) ----
   CWnd* m_pLauncher;

@@ -4,6 +4,8 @@
 #include "win32/FileFind.h"
 
 bool DeleteSessionFolder(const CString& folder) {
+  // No folder named: nothing may be searched from the root.
+  if (folder.IsEmpty()) return true;
   WIN32_FIND_DATA entry{};
   const HANDLE search = FindFirstFile(folder + _T("\\*.*"), &entry);
   if (search != INVALID_HANDLE_VALUE) {

@@ -115,5 +115,17 @@ enum Control : int {
 inline constexpr unsigned kProcessorLoadWarning = 32770;
 // Posted when the acquisition reached a script phase's end.
 inline constexpr unsigned kScriptPhaseEnd = 34140;
+// Posted by a closed window to itself when no launcher takes it back.
+inline constexpr unsigned kReleaseSessionWindow = 34141;
+// Relayed keys of a running session (the live keyboard hook).
+inline constexpr unsigned kRelayedKey = 34138;
+// The device messages of the session window.
+inline constexpr unsigned kDeviceDataError = 32772;
+inline constexpr unsigned kDeviceStateChanged = 32773;
+inline constexpr unsigned kDeviceDataGap = 32776;
+inline constexpr unsigned kStimulusFullScreen = 32777;
+inline constexpr unsigned kStimulusNotFullScreen = 32778;
+inline constexpr unsigned kBalancePlatformState = 32799;
+inline constexpr unsigned kWirelessEncoderState = 32806;
 
 }  // namespace sessionwnd
