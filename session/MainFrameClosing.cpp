@@ -28,7 +28,7 @@ CMainFrame::ClosedHandler& TheClosedHandler() {
   return handler;
 }
 
-int SessionMode() { return TheReviewState().sessionMode; }
+int CurrentSessionMode() { return TheReviewState().sessionMode; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void CMainFrame::CloseSessionWindow() {
   m_dStopTime = m_channelSet.GetSessionTime();
   ScopedWaitCursor wait;
   if (m_bBusy) return;
-  const int mode = SessionMode();
+  const int mode = CurrentSessionMode();
   if (mode == kSessionReview && TheReviewState().areaOpen && !ResolveOpenAreaMarker()) return;
   CProtocol::RemoveKeyboardHook();
   m_bBusy = true;
@@ -87,8 +87,10 @@ void CMainFrame::CloseSessionWindow() {
     ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
   const CString msSettings = g_strDataRoot + _T("\\MSSettingsTemp.dat");
   if (m_bReviewAfterLive) {
-    const int answer = ShowAppMessage(m_hWnd, LoadLangString(332) + _T("\n") + LoadLangString(2776),
-                                      MB_YESNO | MB_ICONWARNING);
+    CString question = LoadLangString(332);
+    const CString reminder = LoadLangString(2776);
+    if (!reminder.IsEmpty()) question += _T("\n") + reminder;
+    const int answer = ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONWARNING);
     if (answer == IDYES) {
       if (mode == kSessionReview && !TakeReviewedSessionConfiguration()) {
         // The launcher takes over anyway: a window left busy could never

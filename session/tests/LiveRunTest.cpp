@@ -25,7 +25,9 @@
 #include "db/ProgramObjects.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
+#include "scripts/CProtocol.h"
 #include "session/CSaveSession.h"
+#include "session/ReviewTimeScroll.h"
 #include "session/CSessionNotes.h"
 #include "session/GlobalOptions.h"
 #include "session/SessionWindowIds.h"
@@ -394,6 +396,155 @@ TEST_F(LiveRunTest, LostEncodersPauseOnceAndResumeOnlyWhenAllAreBack) {
   frame->SendMessage(sessionwnd::kDeviceStateChanged, 1, 2);
   EXPECT_EQ(frame->m_nDeviceLossCount, 3);
   EXPECT_TRUE(frame->m_bPaused);
+}
+
+}  // namespace
+
+namespace {
+
+// A script that has not run to its end, put behind a running open-display
+// recording, as the script engine leaves it when the user stops early.
+class UnfinishedScriptRunTest : public LiveRunTest {
+ protected:
+  void StartUnfinishedScript() {
+    frame->StartLiveSession(true);
+    ASSERT_TRUE(frame->m_bRunning);
+    Record(0.5);
+    script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
+    frame->m_bOpenDisplay = false;
+    frame->m_pProtocol = script.get();
+  }
+  void TearDown() override {
+    if (!closed && frame) frame->m_pProtocol = nullptr;
+    LiveRunTest::TearDown();
+  }
+  std::unique_ptr<CProtocol> script;
+};
+
+TEST_F(UnfinishedScriptRunTest, TheUserIsAskedOnceAndNoKeepsRecording) {
+  StartUnfinishedScript();
+  RunAnswers answers;
+  answers.Then(IDNO);
+  frame->OnStopCommand();
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(333) + u"\n" + RunText(379));
+  EXPECT_EQ(answers.asked[0].type & MB_YESNO, static_cast<UINT>(MB_YESNO));
+  EXPECT_TRUE(frame->m_bRunning);
+}
+
+TEST_F(UnfinishedScriptRunTest, AForcedStopOnlyTellsAndDiscardsTheSessionAFifthOfASecondLater) {
+  StartUnfinishedScript();
+  RunAnswers answers;
+  answers.Then(IDOK);  // 333
+  const auto stopped = std::chrono::steady_clock::now();
+  EXPECT_TRUE(frame->StopLiveSession(true));
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(333));
+  EXPECT_EQ(answers.asked[0].type & 0xF, static_cast<UINT>(MB_OK));
+  EXPECT_TRUE(fs::exists(Folder(1))) << "the save waits for timer 3";
+  frame->m_pProtocol = nullptr;
+  // No save question: the script did not end.
+  answers.Then(IDNO);  // another session?
+  answers.Then(IDOK);  // switch the encoders off
+  ASSERT_TRUE(RunPumpWhile([&] { return fs::exists(Folder(1)); }, 5000));
+  EXPECT_GE(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(190));
+  EXPECT_EQ(answers.asked[1].text, RunText(332));
+}
+
+// ---- Closing a review that followed a recording ----
+
+class ReviewAfterLiveCloseTest : public LiveRunTest {
+ protected:
+  void OpenReview() {
+    frame->DestroyWindow();
+    frame = NewSessionWindow(kSessionReview, true);
+    ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                              MAKEINTRESOURCE(sessionwnd::kMenu)));
+    frame->m_bReviewAfterLive = true;
+    fs::create_directories(Folder(1));
+    frame->m_strSessionFolder = SuitePath(Folder(1));
+    g_nCurrentSessionID = 1;
+  }
+};
+
+TEST_F(ReviewAfterLiveCloseTest, YesAsksForAnotherRecordingWithTheSettingsChangedDuringTheLastOne) {
+  fixture::AddRow<CRecSessions>(SuitePath(DataRoot() / "csdb.qzr"), [](CRecSessions& row) {
+    row.ClientID = 1;
+    row.SessionID = 1;
+    row.FileName = _T("Reviewed.chs");
+  });
+  sessiontest::WriteFile(DataRoot() / "MSSettingsTemp.dat", "changed settings");
+  OpenReview();
+  RunAnswers answers;
+  answers.Then(IDYES);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text.rfind(RunText(332), 0), 0u);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(reopen.requested);
+  EXPECT_TRUE(reopen.openDisplay);
+  EXPECT_EQ(reopen.sessionMode, kSessionLive);
+  EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("Reviewed.chs")));
+  EXPECT_EQ(sessiontest::ReadFile(DataRoot() / "SettingsTemp.dat"), "changed settings");
+}
+
+TEST_F(ReviewAfterLiveCloseTest, AFailureAfterTheQuestionStillHandsTheWindowBack) {
+  OpenReview();  // no Sessions row for the reviewed session
+  RunAnswers answers;
+  answers.Then(IDYES);
+  answers.Then(IDOK);  // the client database is reported
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(reopen.requested);
+  EXPECT_FALSE(frame->m_bBusy);
+}
+
+// ---- Review time navigation ----
+
+TEST(ReviewTimeScrollTest, TheBarCountsTenthsAndKeepsTheWindowInsideTheSession) {
+  struct Case {
+    double length, frame, start;
+    bool enabled;
+    int maximum, page, position;
+    double windowStart;
+  };
+  const Case cases[] = {
+      {60.3, 5.0, 0.0, true, 610, 50, 0, 0.0},
+      {60.3, 2.0, 0.0, true, 610, 2, 0, 0.0},
+      {60.3, 1.0, 12.7, true, 610, 1, 120, 12.7},
+      {60.3, 5.0, 58.0, true, 610, 50, 560, 56.0},
+      {60.3, 120.0, 30.0, false, 610, 1200, 0, 0.0},
+      {0.0, 5.0, 0.0, false, 0, 0, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    const ReviewTimeScroll scroll = ComputeReviewTimeScroll(c.length, c.frame, c.start);
+    EXPECT_EQ(scroll.enabled, c.enabled) << c.length << " " << c.frame;
+    EXPECT_EQ(scroll.maximum, c.maximum);
+    EXPECT_EQ(scroll.page, c.page);
+    EXPECT_EQ(scroll.position, c.position);
+    EXPECT_DOUBLE_EQ(scroll.windowStart, c.windowStart);
+  }
+  EXPECT_DOUBLE_EQ(ReviewCursorLimit(10.0, 5.0, 60.3), 15.0);
+  EXPECT_DOUBLE_EQ(ReviewCursorLimit(58.0, 5.0, 60.3), 60.3 - 0.03125);
+}
+
+TEST_F(ReviewAfterLiveCloseTest, CtrlRightStopsBeforeTheEndAndCtrlWithShiftDoesNothing) {
+  OpenReview();
+  TheReviewState().sessionLength = 60.3;
+  TheReviewState().timeWindow = 5.0;
+  frame->m_reviewWindowStart = 58.0;
+  frame->ShowReplayTime(60.0);
+  frame->HandleReviewKey(17, true, false);
+  for (int i = 0; i < 100; ++i) frame->HandleReviewKey(39, true, false);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 60.3 - 0.03125);
+  frame->HandleReviewKey(16, true, false);
+  EXPECT_FALSE(frame->HandleReviewKey(37, true, false));
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 60.3 - 0.03125);
+  frame->HandleReviewKey(16, false, true);
+  EXPECT_TRUE(frame->HandleReviewKey(37, true, false));
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 60.3 - 0.03125 - 0.01);
+  frame->m_bBusy = true;  // nothing to close at the end of the test
 }
 
 }  // namespace
