@@ -32,6 +32,7 @@
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
+class CDialog;
 class CProtocol;
 class SessionToolBarImages;
 
@@ -332,6 +333,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   static void SetClosedHandler(ClosedHandler handler);
   void HandOverToLauncher();
   bool TakeReviewedSessionConfiguration();
+
+  // Review set-up and automatic rejection.
+  bool PrepareReviewData();
+  bool ApplySessionRejectionRules();
+  void ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar);
   bool IsScriptSession() const { return !m_bOpenDisplay && m_pProtocol; }
   bool ScriptCompleted() const;
 
@@ -372,6 +378,16 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   LRESULT OnStimulusNotFullScreen(WPARAM, LPARAM);
   LRESULT OnBalancePlatformState(WPARAM present, LPARAM);
   CString ListLowBatteryDevices();
+  // Wireless encoders (message 32806).
+  LRESULT OnWirelessEncoderState(WPARAM encoder, LPARAM event);
+  LRESULT OnEncoderWaitEnded(WPARAM timedOut, LPARAM);
+  void WaitForEncoderData(const CString& text);
+  bool m_bWirelessGap = false;
+  bool m_bPausedBeforeGap = false;
+  std::atomic<bool> m_bWaitingForEncoder{false};
+  int m_nGapMarks[4] = {-1, -1, -1, -1};
+  int m_nGapCount = 0;
+  CDialog* m_pEncoderWaitNotice = nullptr;
 
   void OnTimer(UINT_PTR id);
   afx_msg void OnStartCommand();

@@ -94,6 +94,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnStimulusNotFullScreen(wParam, lParam);
     case kBalancePlatformState:
       return OnBalancePlatformState(wParam, lParam);
+    case kWirelessEncoderState:
+      return OnWirelessEncoderState(wParam, lParam);
+    case kEncoderWaitEnded:
+      return OnEncoderWaitEnded(wParam, lParam);
     default:
       break;
   }

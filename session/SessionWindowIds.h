@@ -127,5 +127,8 @@ inline constexpr unsigned kStimulusFullScreen = 32777;
 inline constexpr unsigned kStimulusNotFullScreen = 32778;
 inline constexpr unsigned kBalancePlatformState = 32799;
 inline constexpr unsigned kWirelessEncoderState = 32806;
+// Posted by the wireless encoders' waiting thread when its wait is over
+// (wParam 1: it timed out with the encoders still silent).
+inline constexpr unsigned kEncoderWaitEnded = 34142;
 
 }  // namespace sessionwnd

@@ -26,6 +26,7 @@
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "scripts/CProtocol.h"
+#include "dialogs/CWarningDlg.h"
 #include "session/CSaveSession.h"
 #include "session/ReviewTimeScroll.h"
 #include "session/CSessionNotes.h"
@@ -33,6 +34,7 @@
 #include "session/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
+#include "win32/Time.h"
 
 namespace {
 
@@ -545,6 +547,61 @@ TEST_F(ReviewAfterLiveCloseTest, CtrlRightStopsBeforeTheEndAndCtrlWithShiftDoesN
   EXPECT_TRUE(frame->HandleReviewKey(37, true, false));
   EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 60.3 - 0.03125 - 0.01);
   frame->m_bBusy = true;  // nothing to close at the end of the test
+}
+
+}  // namespace
+
+namespace {
+
+// The steady and wall clocks moved ahead by what a test adds.
+class AdvancingClock : public win32::Clock {
+ public:
+  AdvancingClock() { win32::SetClockForTesting(this); }
+  ~AdvancingClock() override { win32::SetClockForTesting(nullptr); }
+  std::chrono::nanoseconds Steady() const override { return win32::SystemClock().Steady() + ahead_.load(); }
+  std::chrono::system_clock::time_point Wall() const override {
+    return win32::SystemClock().Wall() + std::chrono::duration_cast<std::chrono::system_clock::duration>(ahead_.load());
+  }
+  void Advance(std::chrono::milliseconds by) { ahead_ = ahead_.load() + by; }
+
+ private:
+  std::atomic<std::chrono::nanoseconds> ahead_{std::chrono::nanoseconds(0)};
+};
+
+TEST_F(LiveRunTest, ASilentWirelessEncoderPausesUntilItSendsAgain) {
+  frame->StartLiveSession(true);
+  Record(0.25);
+  RunAnswers answers;
+  answers.Then([this](const win32::ModalRequest& request) -> win32::ModalAnswer {
+    EXPECT_EQ(request.templateId, CWarningDlg::IDD);
+    EXPECT_TRUE(frame->m_bPaused);
+    frame->PostMessage(sessionwnd::kWirelessEncoderState, 0, 2);
+    return std::nullopt;
+  });
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 0, -1);
+  EXPECT_EQ(answers.asked.size(), 1u) << "no time-out notice";
+  EXPECT_FALSE(frame->m_bPaused);
+  EXPECT_EQ(frame->m_nGapCount, 0);
+  EXPECT_FALSE(frame->m_bWaitingForEncoder);
+}
+
+TEST_F(LiveRunTest, TheWaitForASilentEncoderEndsAfterFifteenSecondsWithANotice) {
+  AdvancingClock clock;
+  RunAnswers answers;
+  answers.Then([&clock](const win32::ModalRequest&) -> win32::ModalAnswer {
+    clock.Advance(std::chrono::milliseconds(15001));
+    return std::nullopt;
+  });
+  answers.Then(IDOK);
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 1, -1);
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[1].text, RunText(2784) + u" " + RunText(2785));
+  EXPECT_FALSE(frame->m_bWaitingForEncoder);
+  EXPECT_EQ(frame->m_nGapMarks[1], 1);
+  // The same encoder reported again: counted once, no second notice.
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 1, -1);
+  EXPECT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(frame->m_nGapCount, 1);
 }
 
 }  // namespace
