@@ -102,6 +102,8 @@ void ReviewArrowStep(benchmark::State& state) {
     state.SkipWithError("the recording did not fit the buffers");
   } else {
     const double step = CMainFrame::GetScrollStep(10.0);
+    // The first step pays for the graphs' first drawing (fonts, surfaces).
+    frame->StepReview(step);
     double worst = 0.0;
     for (auto _ : state) {
       if (frame->m_reviewWindowStart + 10.0 >= kSession) {

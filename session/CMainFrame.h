@@ -262,22 +262,16 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // navigation, the window's messages and the device messages ====
   // Run state beside m_bRunning, m_bPaused, m_bFrozen, m_bStopped (the
   // session ended), m_bBusy and m_dStopTime.
-  bool m_bReady = true;             // the window may start a session
   bool m_bAutoPaused = false;       // the last pause came from the period end
   bool m_bStartPaused = false;      // the start-paused option
-  bool m_bStartedPaused = false;
   bool m_bDeferredSave = false;     // timer 3 runs the save
-  bool m_bReopenRequested = false;  // the launcher reopens the session next
   bool m_bReviewFollows = false;    // closing to review or replay the session
   bool m_bReviewAfterLive = false;  // a review opened right after a recording
-  bool m_bRestart = false;          // another recording follows in this window
   bool m_bAllowAutoRejection = false;
   bool m_bFitToActivity = false;
-  bool m_bFitToSession = false;
   bool m_bDataLoss = false;  // an encoder stopped sending during the session
   double m_dPauseTime = 0.0;
   double m_dNextPauseTime = 0.0;
-  double m_dReplayCursor = 0.0;
   int m_nCurrentActivityIndex = 0;
   int m_nReplaySpeed = 1000;
   int m_nOpenDisplayStatistics = 0;
@@ -365,7 +359,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   LRESULT OnRelayedKey(WPARAM key, LPARAM flags);
   LRESULT OnSessionTimeAdvanced(WPARAM milliseconds);
   LRESULT OnAcquisitionEnded(WPARAM code);
-  bool m_bRelayCtrl = false, m_bRelayShift = false;
+  bool m_bRelayCtrl = false;
 
   // Device and application messages.
   LRESULT OnSensorDataError(WPARAM, LPARAM began);
@@ -382,8 +376,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   LRESULT OnWirelessEncoderState(WPARAM encoder, LPARAM event);
   LRESULT OnEncoderWaitEnded(WPARAM timedOut, LPARAM);
   void WaitForEncoderData(const CString& text);
-  bool m_bWirelessGap = false;
-  bool m_bPausedBeforeGap = false;
   std::atomic<bool> m_bWaitingForEncoder{false};
   int m_nGapMarks[4] = {-1, -1, -1, -1};
   int m_nGapCount = 0;

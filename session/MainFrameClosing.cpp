@@ -21,7 +21,6 @@ namespace {
 
 using namespace sessionwnd;
 
-constexpr int kStatusPane = 0;
 
 CMainFrame::ClosedHandler& TheClosedHandler() {
   static CMainFrame::ClosedHandler handler;

@@ -111,9 +111,9 @@ LRESULT CMainFrame::OnDeviceDataGap(WPARAM encoder, LPARAM length) {
 LRESULT CMainFrame::OnSensorDataError(WPARAM, LPARAM began) {
   m_bWaitingForData = began == 1;
   if (began == 1)
-    SetStatusText(0, LoadLangString(835));
+    SetStatusText(sessionwnd::kStatusPane, LoadLangString(835));
   else
-    SetStatusText(0, CString());
+    SetStatusText(sessionwnd::kStatusPane, CString());
   return 0;
 }
 

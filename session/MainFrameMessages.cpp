@@ -16,15 +16,12 @@ namespace {
 
 using namespace sessionwnd;
 
-constexpr UINT_PTR kReviewQuestionTimer = 2;
-constexpr UINT_PTR kDeferredSaveTimer = 3;
 constexpr UINT kLastActivityNoticeDelay = 3000;
-constexpr int kRecordingPane = 4;
 
 enum AcquisitionEnd : WPARAM { kEndTimeReached = 1, kEndOfData = 3, kEndOfDataWithEndTime = 4 };
 enum StepKind { kRestartActivity = 0, kNextActivity = 1, kStepBack = 2 };
 
-constexpr WPARAM kBackspace = 8, kShift = 16, kControl = 17, kSpace = 32, kLeft = 37, kRight = 39;
+constexpr WPARAM kBackspace = 8, kControl = 17, kSpace = 32, kLeft = 37, kRight = 39;
 constexpr WPARAM kF11 = 122, kF12 = 123;
 
 bool IsMarkerKey(WPARAM key, bool control) {
@@ -121,7 +118,6 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     return;
   }
   m_reopen = {true, m_bOpenDisplay, question.m_bFirstChoice ? kSessionReview : kSessionReplay};
-  m_bReopenRequested = true;
   m_bReviewFollows = true;
   CloseSessionWindow();
 }
@@ -137,7 +133,6 @@ LRESULT CMainFrame::OnRelayedKey(WPARAM key, LPARAM flags) {
     return 0;
   }
   if (key == kControl) m_bRelayCtrl = down;
-  if (key == kShift) m_bRelayShift = down;
   if (!down || repeat) return 0;
   if (IsScriptSession() && m_bRelayCtrl && (key == kBackspace || key == kLeft || key == kRight)) {
     if (!m_channelSet.running) return 0;

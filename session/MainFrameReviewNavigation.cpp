@@ -17,7 +17,6 @@ namespace {
 
 using namespace sessionwnd;
 
-constexpr int kTimePane = 3;
 constexpr UINT kLeftKey = 37, kRightKey = 39, kHomeKey = 36, kEndKey = 35, kPageUpKey = 33, kPageDownKey = 34;
 constexpr UINT kShiftKey = 16, kControlKey = 17, kAltKey = 18;
 
@@ -76,7 +75,6 @@ void CMainFrame::UpdateTimeScrollBar(double frame) {
 // What every navigation step ends with: the instruments show the window
 // from its new start, with the cursor at its place.
 void CMainFrame::ShowReviewWindow(double start, double cursor) {
-  m_dReplayCursor = cursor;
   ResetInstrumentTimeAxes();
   DisableRestoreButton();
   m_reviewWindowStart = start;

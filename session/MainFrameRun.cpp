@@ -21,8 +21,6 @@ namespace {
 
 using namespace sessionwnd;
 
-constexpr int kStatusPane = 0;
-constexpr int kTimePane = 3;
 
 bool IsLive() { return TheReviewState().sessionMode == kSessionLive; }
 bool IsReview() { return TheReviewState().sessionMode == kSessionReview; }
@@ -110,7 +108,6 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
     PauseLiveSession(true);
     RefreshAllInstruments();
     ResetInstruments();
-    m_bStartedPaused = true;
     SeekSessionTime(0.0);
     const double zero = 0.0;
     ShowReviewTime(&zero);
@@ -157,7 +154,6 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   if (m_bPaused) return;
   m_bPaused = true;
   TheReviewState().paused = true;
-  m_bStartedPaused = false;
   SetShowWhilePaused(true);
   const bool live = IsLive();
   const bool processInPause = live && GlobalOptions.ProcessingInPause != 0;

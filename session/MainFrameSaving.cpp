@@ -29,9 +29,7 @@ namespace {
 
 using namespace sessionwnd;
 
-constexpr UINT_PTR kReviewQuestionTimer = 2;
 constexpr UINT kReviewQuestionDelay = 100;
-constexpr int kRecordingPane = 4;
 
 CString DataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
 

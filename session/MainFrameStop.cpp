@@ -21,11 +21,7 @@ namespace {
 
 using namespace sessionwnd;
 
-constexpr UINT_PTR kReviewQuestionTimer = 2;
-constexpr UINT_PTR kDeferredSaveTimer = 3;
 constexpr UINT kDeferredSaveDelay = 200;
-constexpr int kStatusPane = 0;
-constexpr int kTimePane = 3;
 
 bool IsLive() { return TheReviewState().sessionMode == kSessionLive; }
 
@@ -113,7 +109,6 @@ void CMainFrame::OfferAnotherSession() {
   const CString settings = g_strDataRoot + _T("\\SettingsTemp.dat");
   if (ShowAppMessage(m_hWnd, LoadLangString(332), MB_YESNO | MB_ICONWARNING) != IDYES) {
     DeleteFile(msSettings);
-    m_bRestart = false;
     CloseSessionWindow();
     return;
   }
@@ -148,6 +143,7 @@ void CMainFrame::OfferAnotherSession() {
       return;
     }
     m_nOpenDisplayStatistics = static_cast<int>(live.GetRecordCount());
+    m_wndToolBar.EnableButton(kShowStatistics, m_nOpenDisplayStatistics > 0);
   }
   if (!m_channelSet.LoadChannelSettings(settings, false)) return;
   SetStatusText(kStatusPane, CString());

@@ -32,9 +32,7 @@ LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
   switch (event) {
     case kEncoderSilent: {
       if (index < 0 || index >= 4) return 0;
-      m_bWirelessGap = true;
       m_bWaitingForEncoder = false;
-      m_bPausedBeforeGap = m_bPaused;
       if (m_bRunning && !m_bPaused) PauseLiveSession(false);
       const CString batteries = ListLowBatteryDevices();
       if (m_nGapMarks[index] != -1) return 0;
@@ -57,7 +55,6 @@ LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
         for (int& mark : m_nGapMarks) mark = -1;
       }
       if (m_nGapCount != 0) return 0;
-      m_bWirelessGap = false;
       // Every encoder sends again: the notice has nothing left to wait for.
       m_bWaitingForEncoder = false;
       if (m_bRunning && m_bPaused) ResumeLiveSession(false);

@@ -111,6 +111,16 @@ enum Control : int {
   kJumpSpin = 5013,
 };
 
+// Timers of the run: the review-or-replay question after a save, and the
+// deferred save of a script stopped early (also the end of a notice).
+inline constexpr unsigned kReviewQuestionTimer = 2;
+inline constexpr unsigned kDeferredSaveTimer = 3;
+
+// Panes of the status bar: notices, the session time, the last marker.
+inline constexpr int kStatusPane = 0;
+inline constexpr int kTimePane = 3;
+inline constexpr int kRecordingPane = 4;
+
 // Private messages.
 inline constexpr unsigned kProcessorLoadWarning = 32770;
 // Posted when the acquisition reached a script phase's end.

@@ -116,14 +116,7 @@ class LiveRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sessiontest::FreshDataRoot();
-    fs::create_directories(DataRoot());
-    const fs::path database = DataRoot() / "csdb.qzr";
-    fs::copy_file(sessiontest::AppFolder() / "Main.emp", database);
-    fixture::AddRow<CRecClients>(SuitePath(database), [](CRecClients& row) {
-      row.ClientID = 1;
-      row.LastName = _T("Navarro");
-    }, false);
-    ASSERT_TRUE(Program().m_dbClients.Open(SuitePath(database)));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenClientDatabaseWith(1, _T("Navarro")));
     fs::copy_file(sessiontest::AppFolder() / "Settings.emp", DataRoot() / "SettingsTemp.dat");
     g_nCurrentClientID = 1;
     g_strCurrentFavourite.Empty();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "RecordedSession.h"
 #include "SessionWindowSupport.h"
 #include "TempDir.h"
 #include "TestSet.h"
@@ -35,21 +36,7 @@ class ReviewSetupTest : public ::testing::Test {
 
   // Records the blocks of channel 1 and opens the recording for review.
   void RecordAndOpen(int blocks) {
-    {
-      CDBChannelSet live;
-      acqtest::AddEncoder(live, 1, {{1, kSetupRate}});
-      acqtest::ConnectLive(live);
-      int error = 15000;
-      CString message;
-      ASSERT_EQ(live.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
-      ASSERT_TRUE(live.Start(false));
-      for (int k = 0; k < blocks; ++k) {
-        FakeBridge::Instance().Produce(1);
-        ASSERT_EQ(live.AcquireBlock(false, false), 0);
-      }
-      live.Stop(false);
-      ASSERT_TRUE(live.CloseDataFile(true, true));
-    }
+    ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession(dir.File("Session.dat"), {{1, kSetupRate}}, blocks));
     acqtest::AddEncoder(review, 1, {{1, kSetupRate}});
     review.OpenDataFile(dir.File("Session.dat").c_str());
     ASSERT_TRUE(review.ParseRecordingHeader());

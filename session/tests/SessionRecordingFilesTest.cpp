@@ -146,14 +146,7 @@ class SessionFolderNumberingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sessiontest::FreshDataRoot();
-    fs::create_directories(DataRoot());
-    const fs::path database = DataRoot() / "csdb.qzr";
-    fs::copy_file(sessiontest::AppFolder() / "Main.emp", database);
-    fixture::AddRow<CRecClients>(SuitePath(database), [](CRecClients& row) {
-      row.ClientID = kClient;
-      row.LastName = _T("Navarro");
-    }, false);
-    ASSERT_TRUE(Program().m_dbClients.Open(SuitePath(database)));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenClientDatabaseWith(kClient, _T("Navarro")));
     clientFolder = DataRoot() / "Clients" / std::to_string(kClient);
   }
   void TearDown() override { Program().m_dbClients.Close(); }
