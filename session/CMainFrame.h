@@ -287,6 +287,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bDeviceLost = false;
   bool m_bPausedBeforeLoss = false;
   bool m_bLowBattery = false;
+  bool m_bPlatformWarned = false;  // the platform-absent notice before Start
   double m_dStimulusOffStart = -1.0;
   std::vector<int> m_avSyncChannels;
   // What the launcher is told when the window closes for another session.
@@ -315,6 +316,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OfferAnotherSession();
   void SaveRecordedSession();
   void StoreSessionSettingsFile();
+  void AddSettingsChangeEvents();
+  int m_nSettingsChangeCounter = 0;  // numbers the changes the channel set does not describe
   void CloseSessionWindow();
   bool ResolveOpenAreaMarker();
   void FinishReplay();

@@ -155,9 +155,16 @@ LRESULT CMainFrame::OnStimulusFullScreen(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnBalancePlatformState(WPARAM present, LPARAM) {
-  if (TheReviewState().sessionMode != kSessionLive) return 0;
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  if (TheReviewState().sessionMode != kSessionLive || !table.HasBalancePlatform || !table.HasBalancePlatform())
+    return 0;
   if (present == 0) {
     if (m_bDeviceLost) return 0;
+    if (!m_bRunning && !m_bPlatformWarned) {
+      m_bPlatformWarned = true;
+      ShowAppMessage(m_hWnd, LoadLangString(2749), MB_OK | MB_ICONERROR);
+      return 0;
+    }
     m_bDeviceLost = true;
     ++m_nDeviceLossCount;
     m_bPausedBeforeLoss = m_bPaused;
@@ -165,10 +172,14 @@ LRESULT CMainFrame::OnBalancePlatformState(WPARAM present, LPARAM) {
     if (m_bRunning) ShowAppMessage(m_hWnd, LoadLangString(2749), MB_OK | MB_ICONERROR);
     return 0;
   }
-  if (m_bDeviceLost && --m_nDeviceLossCount <= 0) {
-    m_nDeviceLossCount = 0;
-    m_bDeviceLost = false;
-    if (m_bRunning && !m_bPausedBeforeLoss) ResumeLiveSession(false);
+  if (!m_bRunning && m_bPlatformWarned) {
+    m_bPlatformWarned = false;
+    return 0;
   }
+  if (!m_bDeviceLost) return 0;
+  if (--m_nDeviceLossCount > 0) return 0;
+  m_nDeviceLossCount = 0;
+  m_bDeviceLost = false;
+  if (m_bRunning && !m_bPausedBeforeLoss) ResumeLiveSession(false);
   return 0;
 }

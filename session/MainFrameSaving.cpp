@@ -153,11 +153,7 @@ static void KeepSettingChanges(CMainFrame& frame, const CString& folder, bool wr
     StoreMultiSettings(frame.m_hWnd, DataRootFile(_T("SettingsTemp.dat")));
   }
   ClearMultiSettingsList();
-}
-
-void CMainFrame::StoreSessionSettingsFile() {
-  if (!CopyFile(DataRootFile(_T("SettingsTemp.dat")), m_strSessionFolder + _T("\\Settings.dat"), FALSE))
-    ShowAppMessage(m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
+  frame.m_nSettingsChangeCounter = 0;
 }
 
 void CMainFrame::SaveRecordedSession() {
@@ -170,7 +166,10 @@ void CMainFrame::SaveRecordedSession() {
 
   const float duration = static_cast<float>(m_channelSet.GetSessionTime());
   TheReviewState().sessionLength = duration;
-  if (m_bOpenDisplay) m_wndToolBar.Indeterminate(kFreeze, TRUE);
+  if (m_bOpenDisplay) {
+    if (GetMultiSettingsCount() > 0) AddSettingsChangeEvents();
+    m_wndToolBar.Indeterminate(kFreeze, TRUE);
+  }
 
   bool keep = false;
   bool fullSaving = true;
@@ -196,6 +195,7 @@ void CMainFrame::SaveRecordedSession() {
     MergeRecordingPieces(m_hWnd, m_strSessionFolder, pieces);
   }
   m_channelSet.segmentNumber = 1;
+  m_channelSet.earlierSegmentsTime = 0.0;
 
   if (!keep) {
     KeepSettingChanges(*this, m_strSessionFolder, false);

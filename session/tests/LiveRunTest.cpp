@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/DataFileStamping.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "scripts/SessionEventFiles.h"
@@ -595,6 +598,102 @@ TEST_F(LiveRunTest, TheWaitForASilentEncoderEndsAfterFifteenSecondsWithANotice) 
   frame->SendMessage(sessionwnd::kWirelessEncoderState, 1, -1);
   EXPECT_EQ(answers.asked.size(), 2u);
   EXPECT_EQ(frame->m_nGapCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LiveRunTest, ARecordingInSeveralPiecesIsKeptAsOneFile) {
+  set.segmentFileSize = 1024;  // a second of one 256 samples/s input per piece
+  frame->StartLiveSession(true);
+  Record(2.5);
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstButton));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_FALSE(fs::exists(Folder(1) / "Session1.dat"));
+  EXPECT_FALSE(fs::exists(Folder(1) / "Session2.dat"));
+  CRecSessions row(&Program().m_dbClients);
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  ASSERT_EQ(row.GetRecordCount(), 1);
+  // Every block of every piece is there once, after the recording's header.
+  constexpr uintmax_t kBlockBytes = 16 * sizeof(float);
+  const uintmax_t blocks = static_cast<uintmax_t>(std::lround(row.Duration * 16.0f));
+  const uintmax_t size = fs::file_size(Folder(1) / "Session.dat");
+  EXPECT_GT(blocks, 32u);
+  ASSERT_GE(size, blocks * kBlockBytes);
+  EXPECT_LT(size - blocks * kBlockBytes, kBlockBytes);
+  answers.Then(ClickButton(CSaveSession::kNoButton));
+  answers.Then(IDNO);
+  answers.Then(IDOK);
+  ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+bool PlatformConnectedForRunTest() { return true; }
+
+TEST_F(LiveRunTest, AnAbsentBalancePlatformBeforeStartIsToldOnceAndCountedAfter) {
+  Program().m_deviceFunctions.HasBalancePlatform = &PlatformConnectedForRunTest;
+  RunAnswers answers;
+  answers.Then(IDOK);
+  frame->SendMessage(sessionwnd::kBalancePlatformState, 0, 0);
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(2749));
+  EXPECT_EQ(frame->m_nDeviceLossCount, 0);
+  frame->SendMessage(sessionwnd::kBalancePlatformState, 0, 0);  // counted, no second notice
+  EXPECT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(frame->m_nDeviceLossCount, 1);
+  frame->SendMessage(sessionwnd::kBalancePlatformState, 1, 0);  // only clears the warned flag
+  EXPECT_EQ(frame->m_nDeviceLossCount, 1);
+  EXPECT_FALSE(frame->m_bPlatformWarned);
+  Program().m_deviceFunctions.HasBalancePlatform = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LiveRunTest, SettingChangesBecomeEventsNamedAfterTheirChannels) {
+  fs::create_directories(DataRoot() / "Channels");
+  const fs::path channelSet = DataRoot() / "Channels" / "Run.chs";
+  fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channelSet);
+  fixture::AddRow<CRecChannelSetInfo>(SuitePath(channelSet), [](CRecChannelSetInfo& row) {
+    row.Description = _T("Run");
+    row.NumberOfEncoders = 1;
+  }, true);
+  fixture::AddRow<CRecVirtChan>(SuitePath(channelSet), [](CRecVirtChan& row) {
+    row.VChannelNumber = 101;
+    row.Description = _T("Alpha");
+  });
+  fixture::AddRow<CRecGeneralConstant>(SuitePath(channelSet), [](CRecGeneralConstant& row) {
+    row.ConstantNumber = 501;
+    row.Description = _T("Gain");
+  });
+  ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
+  const TVirtChannelSettings none{};
+  AddMultiSettingsEntry(0.5, 101, kMultiSettingsValue, none, 1.0f);
+  AddMultiSettingsEntry(0.7, 103, kMultiSettingsValue, none, 2.0f);
+  AddMultiSettingsEntry(0.9, 501, kMultiSettingsValue, none, 3.0f);
+  AddMultiSettingsEntry(1.0, 502, kMultiSettingsValue, none, 4.0f);
+  frame->AddSettingsChangeEvents();
+  ClearMultiSettingsList();
+  std::vector<CString> labels;
+  {
+    SessionEventStoreLock lock;
+    CPtrList& events = GetSessionEventList();
+    for (POSITION p = events.GetHeadPosition(); p;) {
+      const auto* event = static_cast<const TSessionEvent*>(events.GetNext(p));
+      EXPECT_EQ(event->type, kEventSettingsChanged);
+      labels.push_back(EventLabelText(event->label));
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<CString>{_T("(V1) Alpha"), _T("(V3) MS2"), _T("(K1) Gain"), _T("(K2) MS4")}));
+  ClearSessionEventList();
 }
 
 }  // namespace
