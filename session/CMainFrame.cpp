@@ -73,7 +73,10 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
 
 CMainFrame::~CMainFrame() {
   if (g_runningFrame == this) g_runningFrame = nullptr;
-  if (g_sessionWindow == this) g_sessionWindow = nullptr;
+  if (g_sessionWindow == this) {
+    g_sessionWindow = nullptr;
+    RemoveKeyboardHooks();
+  }
   // The session's start is over: later file checks may ask again.
   g_bSessionStartPending = false;
   CloseSoundSystem();

@@ -353,6 +353,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // did something.
   bool HandleReviewKey(UINT key, bool down, bool repeat);
   bool m_bReviewCtrl = false, m_bReviewShift = false, m_bReviewAlt = false;
+  // The live hook (keys relayed as 34138) or the review hook (review keys),
+  // by the window's mode; the window's set-up installs them, its close and
+  // its destruction remove them.
+  void InstallKeyboardHooks();
+  static void RemoveKeyboardHooks();
 
   // Window messages of the run.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -62,6 +62,7 @@ void CMainFrame::CloseSessionWindow() {
   const int mode = CurrentSessionMode();
   if (mode == kSessionReview && TheReviewState().areaOpen && !ResolveOpenAreaMarker()) return;
   CProtocol::RemoveKeyboardHook();
+  RemoveKeyboardHooks();
   m_bBusy = true;
   if (mode == kSessionReview) {
     SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);

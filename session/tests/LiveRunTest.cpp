@@ -697,3 +697,22 @@ TEST_F(LiveRunTest, SettingChangesBecomeEventsNamedAfterTheirChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LiveRunTest, TheLiveKeyboardHookRelaysKeysToTheWindowWhichTakesSpaceForAMarker) {
+  frame->InstallKeyboardHooks();
+  frame->StartLiveSession(true);
+  Record(0.25);
+  frame->PostMessage(WM_KEYDOWN, 32, 0);
+  frame->PostMessage(WM_KEYUP, 32, static_cast<LPARAM>(0xC0000001u));
+  RunPumpFor(20);
+  EXPECT_EQ(CountEvents(kEventUserMarker), 1);
+  EXPECT_EQ(frame->StatusText(sessionwnd::kRecordingPane), CString(_T("M1")));
+  CMainFrame::RemoveKeyboardHooks();
+  frame->PostMessage(WM_KEYDOWN, 32, 0);
+  RunPumpFor(20);
+  EXPECT_EQ(CountEvents(kEventUserMarker), 1);
+}
+
+}  // namespace
