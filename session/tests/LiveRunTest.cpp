@@ -716,3 +716,27 @@ TEST_F(LiveRunTest, TheLiveKeyboardHookRelaysKeysToTheWindowWhichTakesSpaceForAM
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReviewAfterLiveCloseTest, TheToolBarsScrollBarStepsTheReviewWindow) {
+  OpenReview();
+  ASSERT_TRUE(frame->CreateSessionBars());
+  TheReviewState().sessionLength = 60.3;
+  TheReviewState().timeWindow = 5.0;
+  frame->UpdateTimeScrollBar(5.0);
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL};
+  frame->m_wndScrollBar.GetScrollInfo(&info);
+  EXPECT_EQ(info.nMax, 610);
+  EXPECT_EQ(static_cast<int>(info.nPage), 50);
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 1.0);  // a 5 s frame steps by a second
+  EXPECT_EQ(frame->m_wndScrollBar.GetScrollPos(), 10);
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 60.0);  // the last whole frame
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_PAGELEFT, 0);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 55.0);
+  frame->m_bBusy = true;
+}
+
+}  // namespace
