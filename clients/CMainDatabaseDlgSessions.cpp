@@ -231,12 +231,12 @@ void CMainDatabaseDlg::OnSessionNotes() {
     ShowAppMessage(m_hWnd, LoadLangString(583), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  CSessionNotes notes(1, this);
-  notes.m_strCode = session.CPTCode;
+  CSessionNotes notes(this);
+  notes.m_strCPTCode = session.CPTCode;
   notes.m_strDescription = session.Description;
   notes.m_strNotes = session.Notes;
   if (notes.DoModal() != IDOK) return;
-  session.CPTCode = notes.m_strCode;
+  session.CPTCode = notes.m_strCPTCode;
   session.Description = notes.m_strDescription;
   session.Notes = notes.m_strNotes;
   session.Update();

@@ -183,6 +183,11 @@ void CleanIncompleteSessionFolders(HWND owner) {
   });
 }
 
+bool SessionFolderHoldsWork(const CString& folder) {
+  const SessionFolderContents contents = ScanSessionFolder(folder);
+  return contents.complete || contents.hasRecording;
+}
+
 void DeleteNonCabFiles(const CString& folder) {
   ForEachEntry(folder + _T("\\*.*"), [&](const WIN32_FIND_DATA& entry) {
     const CString name = entry.cFileName;

@@ -42,6 +42,10 @@ bool CopySessionFolderFiles(const CString& source, const CString& target, HWND o
 // and ends the clean-up.
 void CleanIncompleteSessionFolders(HWND owner);
 
+// True when the session folder holds work worth keeping: a recording
+// ("Session.dat" or a piece of it), "Settings.dat" or a cabinet archive.
+bool SessionFolderHoldsWork(const CString& folder);
+
 // Deletes the entries of the folder whose names have an extension other
 // than "cab" (any case); silent.
 void DeleteNonCabFiles(const CString& folder);

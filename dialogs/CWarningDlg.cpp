@@ -28,7 +28,8 @@ BEGIN_MESSAGE_MAP(CWarningDlg, CDialog)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CWarningDlg::CWarningDlg(int textNumber, CWnd* parent) : CDialog(IDD, parent), m_nTextNumber(textNumber) {
+CWarningDlg::CWarningDlg(int textNumber, CWnd* parent, int kind)
+    : CDialog(IDD, parent), m_strText(textNumber != 0 ? LoadLangString(textNumber) : CString()), m_nKind(kind) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
 }
@@ -36,7 +37,7 @@ CWarningDlg::CWarningDlg(int textNumber, CWnd* parent) : CDialog(IDD, parent), m
 BOOL CWarningDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(LoadLangString(1147));
-  SetDlgItemText(kTextId, LoadLangString(m_nTextNumber));
+  SetDlgItemText(kTextId, m_strText);
   SetTimer(kBusyTimer, kBusyStepMilliseconds);
   return TRUE;
 }

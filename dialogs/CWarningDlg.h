@@ -1,6 +1,7 @@
-// The wait dialog shown while a long job runs on a worker thread: a text
-// and a busy mark, no buttons, no way to cancel. The job's end closes it
-// with WM_CLOSE.
+// The wait dialog shown while something happens elsewhere (a job on a
+// worker thread, a device that has gone quiet): a language text, or a text
+// composed by its owner, beside a busy mark; no buttons. Whoever waited
+// closes it with WM_CLOSE; the user may close it earlier the same way.
 #pragma once
 
 #include "mfc/CDialog.h"
@@ -10,7 +11,12 @@ class CWarningDlg : public CDialog {
   enum { IDD = 7033 };
   enum : int { kTextId = 7034, kBusyId = 7035 };
 
-  CWarningDlg(int textNumber, CWnd* parent);
+  // textNumber 0: the owner sets m_strText before DoModal. The flag tells
+  // callers' kinds of wait apart; the dialog looks the same for all.
+  CWarningDlg(int textNumber, CWnd* parent, int kind = 0);
+
+  CString m_strText;
+  int m_nKind;
 
  protected:
   BOOL OnInitDialog() override;
@@ -21,6 +27,5 @@ class CWarningDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  int m_nTextNumber;
   int m_nBusyStep = 0;
 };

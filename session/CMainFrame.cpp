@@ -73,7 +73,10 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
 
 CMainFrame::~CMainFrame() {
   if (g_runningFrame == this) g_runningFrame = nullptr;
-  if (g_sessionWindow == this) g_sessionWindow = nullptr;
+  if (g_sessionWindow == this) {
+    g_sessionWindow = nullptr;
+    RemoveKeyboardHooks();
+  }
   // The session's start is over: later file checks may ask again.
   g_bSessionStartPending = false;
   CloseSoundSystem();
@@ -148,7 +151,6 @@ int CMainFrame::GetComboSelectionData(CComboBox& combo) {
 BEGIN_MESSAGE_MAP(CMainFrame, CScreen)
 ON_WM_CREATE()
 ON_COMMAND(sessionwnd::kCalibration, &CMainFrame::OnCalibration)
-ON_MESSAGE(acq::kMsgReplayEnd, &CMainFrame::OnAcquisitionEnd)
 ON_MESSAGE(sessionwnd::kScriptPhaseEnd, &CMainFrame::OnScriptPhaseEnd)
 ON_COMMAND(sessionwnd::kEncoderTypeVerification, &CMainFrame::OnEncoderTypeVerification)
 ON_COMMAND_RANGE(sessionwnd::kFirstTimeFrame, sessionwnd::kFitToSession, &CMainFrame::OnTimeFrame)
@@ -162,6 +164,15 @@ ON_CONTROL_RANGE(EN_KILLFOCUS, sessionwnd::kMinimumEdit, sessionwnd::kThreshold2
 ON_EN_CHANGE(sessionwnd::kJumpEdit, &CMainFrame::OnJumpEditChange)
 ON_NOTIFY_RANGE(UDN_DELTAPOS, sessionwnd::kMinimumSpin, sessionwnd::kThreshold2Spin, &CMainFrame::OnScaleSpin)
 ON_NOTIFY(UDN_DELTAPOS, sessionwnd::kJumpSpin, &CMainFrame::OnJumpSpin)
+// The run's commands.
+ON_COMMAND(sessionwnd::kStart, &CMainFrame::OnStartCommand)
+ON_COMMAND(sessionwnd::kStartButton, &CMainFrame::OnStartCommand)
+ON_COMMAND(sessionwnd::kStop, &CMainFrame::OnStopCommand)
+ON_COMMAND(sessionwnd::kStopButton, &CMainFrame::OnStopCommand)
+ON_COMMAND(sessionwnd::kPause, &CMainFrame::OnPauseCommand)
+ON_COMMAND(sessionwnd::kPauseMenu, &CMainFrame::OnPauseCommand)
+ON_COMMAND(sessionwnd::kResumeMenu, &CMainFrame::OnResumeCommand)
+ON_COMMAND(sessionwnd::kExit, &CMainFrame::OnExitCommand)
 END_MESSAGE_MAP()
 
 void CMainFrame::OnTimeFrame(UINT id) { SetTimeFrame(id, true); }

@@ -7,6 +7,8 @@
 // it through ISessionWindow, a running script through IScriptWindow.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "session/SessionBarControls.h"
 
 class CADODatabase;
+class CDialog;
 class CProtocol;
 class CRecActivityCycles;
 class CRecSessions;
@@ -257,6 +260,146 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   LRESULT OnAcquisitionEnd(WPARAM reason, LPARAM);
   LRESULT OnScriptPhaseEnd(WPARAM, LPARAM);
   double ActivityEndTime() const { return m_dActivityEnd; }
+
+
+  // ==== The live run: Start, Pause, Resume, Stop, saving, closing, review
+  // navigation, the window's messages and the device messages ====
+  // Run state beside m_bRunning, m_bPaused, m_bFrozen, m_bStopped (the
+  // session ended), m_bBusy and m_dStopTime.
+  bool m_bAutoPaused = false;       // the last pause came from the period end
+  bool m_bStartPaused = false;      // the start-paused option
+  bool m_bDeferredSave = false;     // timer 3 runs the save
+  bool m_bReviewFollows = false;    // closing to review or replay the session
+  bool m_bReviewAfterLive = false;  // a review opened right after a recording
+  bool m_bAllowAutoRejection = false;
+  bool m_bFitToActivity = false;
+  bool m_bDataLoss = false;  // an encoder stopped sending during the session
+  double m_dPauseTime = 0.0;
+  double m_dNextPauseTime = 0.0;
+  int m_nCurrentActivityIndex = 0;
+  int m_nReplaySpeed = 1000;
+  int m_nOpenDisplayStatistics = 0;
+  int m_nMarkerCounter = 0;
+  int m_nScreenCount = 0;
+  CString m_strScreenFiles[kScreenSlots];
+  CString m_strDefaultStatusText;
+  CString m_strStatusTexts[5];  // what each status pane shows
+  std::atomic<int> m_nBusyInterlock{0};
+  // Device losses (encoders 1 to 4, the balance platform).
+  int m_nDeviceLossCount = 0;
+  int m_nLostEncoders[4] = {-1, -1, -1, -1};
+  bool m_bDeviceLost = false;
+  bool m_bPausedBeforeLoss = false;
+  bool m_bLowBattery = false;
+  bool m_bPlatformWarned = false;  // the platform-absent notice before Start
+  double m_dStimulusOffStart = -1.0;
+  std::vector<int> m_avSyncChannels;
+  // What the launcher is told when the window closes for another session.
+  struct ReopenRequest {
+    bool requested = false;
+    bool openDisplay = false;
+    int sessionMode = kSessionLive;
+  } m_reopen;
+
+  void StartLiveSession(bool fromCommand);
+  void PauseLiveSession(bool keepDeliveryTimer);
+  bool ResumeLiveSession(bool quiet);
+  void EndFreeze();
+  void ClearFreezeState();
+  bool StartAcquisitionRun();
+  bool StartAcquisitionThread(double endTime, bool withEndTime, bool resetVirtualChannels);
+  static void PauseAudioOutput(bool paused);
+  // 0 go on, 1 cancelled or the encoders could not be opened again (after
+  // text 843): the caller closes the window.
+  int ResyncEncodersPrompt();
+  bool PrepareSessionFolder();
+  void UpdateSessionButtonsAfterStop();
+  void ShowStatusNotice(int kind);
+  void SetStatusText(int pane, const CString& text);
+  const CString& StatusText(int pane) const { return m_strStatusTexts[pane]; }
+  void OfferAnotherSession();
+  void SaveRecordedSession();
+  void StoreSessionSettingsFile();
+  void AddSettingsChangeEvents();
+  int m_nSettingsChangeCounter = 0;  // numbers the changes the channel set does not describe
+  void CloseSessionWindow();
+  bool ResolveOpenAreaMarker();
+  void FinishReplay();
+  void EndReplay() { FinishReplay(); }
+  bool m_bReplayReachedEnd = false;
+  // The launcher takes the closed window back (it destroys it and starts
+  // what m_reopen asks for); without one the window destroys itself from
+  // its message queue.
+  using ClosedHandler = std::function<void(CMainFrame&)>;
+  static void SetClosedHandler(ClosedHandler handler);
+  void HandOverToLauncher();
+  bool TakeReviewedSessionConfiguration();
+
+  // Review set-up and automatic rejection.
+  bool PrepareReviewData();
+  bool ApplySessionRejectionRules();
+  void ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar);
+  bool IsScriptSession() const { return !m_bOpenDisplay && m_pProtocol; }
+  bool ScriptCompleted() const;
+
+  // Review time navigation.
+  void UpdateTimeScrollBar(double frame);
+  bool StepReview(double delta);
+  bool TrackThumb(int position);
+  bool CenterReviewOnTime(double time);
+  void ShowReplayTime(double time);
+  void ShowReviewTime(const double* time) override;
+  void SetReplaySpeed(int blockPeriodMs);
+  void JumpToEvent(int n);
+  void ScrollReview(int code);
+  void ShowReviewWindow(double start, double cursor);
+  // The review keys (a thread keyboard hook calls it); true when the key
+  // did something.
+  bool HandleReviewKey(UINT key, bool down, bool repeat);
+  bool m_bReviewCtrl = false, m_bReviewShift = false, m_bReviewAlt = false;
+  // The live hook (keys relayed as 34138) or the review hook (review keys),
+  // by the window's mode; the window's set-up installs them, its close and
+  // its destruction remove them.
+  void InstallKeyboardHooks();
+  static void RemoveKeyboardHooks();
+
+  // Window messages of the run.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void AddUserMarker(int key);
+  void StepScript(int kind);
+  void RequestBloodPressureReading();
+  LRESULT OnRelayedKey(WPARAM key, LPARAM flags);
+  LRESULT OnSessionTimeAdvanced(WPARAM milliseconds);
+  LRESULT OnAcquisitionEnded(WPARAM code);
+  bool m_bRelayCtrl = false;
+
+  // Device and application messages.
+  LRESULT OnSensorDataError(WPARAM, LPARAM began);
+  LRESULT OnEncoderSyncFailure(WPARAM, LPARAM);
+  LRESULT OnDeviceStateChanged(WPARAM encoder, LPARAM state);
+  LRESULT OnDeviceDataGap(WPARAM encoder, LPARAM length);
+  LRESULT OnAcquisitionOverload(WPARAM, LPARAM);
+  LRESULT OnCpuLoadWarning(WPARAM, LPARAM);
+  LRESULT OnStimulusFullScreen(WPARAM, LPARAM);
+  LRESULT OnStimulusNotFullScreen(WPARAM, LPARAM);
+  LRESULT OnBalancePlatformState(WPARAM present, LPARAM);
+  CString ListLowBatteryDevices();
+  // Wireless encoders (message 32806).
+  LRESULT OnWirelessEncoderState(WPARAM encoder, LPARAM event);
+  LRESULT OnEncoderWaitEnded(WPARAM timedOut, LPARAM);
+  void WaitForEncoderData(const CString& text);
+  std::atomic<bool> m_bWaitingForEncoder{false};
+  int m_nGapMarks[4] = {-1, -1, -1, -1};
+  int m_nGapCount = 0;
+  CDialog* m_pEncoderWaitNotice = nullptr;
+
+  void OnTimer(UINT_PTR id);
+  afx_msg void OnStartCommand();
+  afx_msg void OnStopCommand();
+  afx_msg void OnPauseCommand();
+  afx_msg void OnResumeCommand();
+  afx_msg void OnExitCommand();
+  // ==== end of the live run ====
 
   // ---- State (names as the window's other parts use them) ----
   CWnd* m_pLauncher;

@@ -65,18 +65,6 @@ LRESULT CMainFrame::OnScriptPhaseEnd(WPARAM, LPARAM) {
   return 0;
 }
 
-// The script ended: the recording stops here, what was recorded is kept and
-// the activity's statistics stay in its slot.
-bool CMainFrame::StopLiveSession(bool /*informOnly*/) {
-  acq::StopAcquisitionThread(true);
-  m_bRunning = false;
-  m_bStopped = true;
-  TheReviewState().running = false;
-  StopInstruments();
-  if (m_pProtocol) m_pProtocol->OnSessionStopped();
-  return true;
-}
-
 bool CMainFrame::SwitchToScreen(const CString& screen) {
   if (screen.CompareNoCase(m_strScreenName) == 0 && !Instruments().empty()) return true;
   return LoadScreen(screen);

@@ -12,6 +12,7 @@ class CSessionToolBar : public CToolBar {
  protected:
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnRButtonUp(UINT flags, CPoint point);
+  afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 };
 

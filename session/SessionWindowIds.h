@@ -111,9 +111,34 @@ enum Control : int {
   kJumpSpin = 5013,
 };
 
+// Timers of the run: the review-or-replay question after a save, and the
+// deferred save of a script stopped early (also the end of a notice).
+inline constexpr unsigned kReviewQuestionTimer = 2;
+inline constexpr unsigned kDeferredSaveTimer = 3;
+
+// Panes of the status bar: notices, the session time, the last marker.
+inline constexpr int kStatusPane = 0;
+inline constexpr int kTimePane = 3;
+inline constexpr int kRecordingPane = 4;
+
 // Private messages.
 inline constexpr unsigned kProcessorLoadWarning = 32770;
 // Posted when the acquisition reached a script phase's end.
 inline constexpr unsigned kScriptPhaseEnd = 34140;
+// Posted by a closed window to itself when no launcher takes it back.
+inline constexpr unsigned kReleaseSessionWindow = 34141;
+// Relayed keys of a running session (the live keyboard hook).
+inline constexpr unsigned kRelayedKey = 34138;
+// The device messages of the session window.
+inline constexpr unsigned kDeviceDataError = 32772;
+inline constexpr unsigned kDeviceStateChanged = 32773;
+inline constexpr unsigned kDeviceDataGap = 32776;
+inline constexpr unsigned kStimulusFullScreen = 32777;
+inline constexpr unsigned kStimulusNotFullScreen = 32778;
+inline constexpr unsigned kBalancePlatformState = 32799;
+inline constexpr unsigned kWirelessEncoderState = 32806;
+// Posted by the wireless encoders' waiting thread when its wait is over
+// (wParam 1: it timed out with the encoders still silent).
+inline constexpr unsigned kEncoderWaitEnded = 34142;
 
 }  // namespace sessionwnd

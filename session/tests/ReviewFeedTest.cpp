@@ -2,6 +2,7 @@
 // into its instruments' buffers and shows the values at the review time.
 #include <gtest/gtest.h>
 
+#include "RecordedSession.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "TestSet.h"
@@ -21,21 +22,7 @@ class ReviewFeedTest : public ::testing::Test {
   }
 
   // Records `blocks` live blocks of channels 1 and 2 (256 samples/s).
-  void Record(int blocks) {
-    CDBChannelSet set;
-    acqtest::AddEncoder(set, 1, {{1, 256}, {2, 256}});
-    acqtest::ConnectLive(set);
-    int error = 15000;
-    CString message;
-    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
-    ASSERT_TRUE(set.Start(false));
-    for (int k = 0; k < blocks; ++k) {
-      FakeBridge::Instance().Produce(1);
-      ASSERT_EQ(set.AcquireBlock(false, false), 0);
-    }
-    ASSERT_TRUE(set.Stop(false));
-    ASSERT_TRUE(set.CloseDataFile(true, true));
-  }
+  void Record(int blocks) { sessiontest::RecordFakeSession(dir.File("Session.dat"), {{1, 256}, {2, 256}}, blocks); }
 
   acqtest::FakeDevices fakes;
   TempDir dir;

@@ -33,6 +33,8 @@
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
 #include "testsupport/DatabaseRows.h"
+#include "win32/Responder.h"
+#include "datafiles/LanguageTexts.h"
 
 namespace {
 
@@ -459,6 +461,11 @@ TEST_F(ScreenEndToEndTest, AScriptRunsItsStepsOnTheEncodersAndKeepsItsStatistics
   protocol.LoadScript(frame, false);
   ASSERT_TRUE(protocol.IsLoaded());
   frame->m_pProtocol = &protocol;
+  // At the script's end the session is not kept and another is wanted.
+  const win32::ModalResponder earlier = win32::SetModalResponder([](const win32::ModalRequest& request) {
+    if (request.kind == win32::ModalKind::Dialog) return win32::ModalAnswer(IDCANCEL);
+    return win32::ModalAnswer(request.text == std::u16string(LoadLangString(332)) ? IDYES : IDOK);
+  });
   protocol.StartScript();
   ASSERT_TRUE(protocol.IsRunning());
   EXPECT_EQ(protocol.CurrentStep(), 1);
@@ -482,6 +489,7 @@ TEST_F(ScreenEndToEndTest, AScriptRunsItsStepsOnTheEncodersAndKeepsItsStatistics
     EXPECT_EQ(item->count, 1) << "step " << item->step;
     EXPECT_NE(item->value, 0.0f) << "step " << item->step;
   }
+  win32::SetModalResponder(earlier);
   frame->m_pProtocol = nullptr;
   script.reset();
   frame->DestroyWindow();

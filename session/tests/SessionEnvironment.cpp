@@ -10,8 +10,10 @@
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "session/FocuslineResources.h"
+#include "testsupport/DatabaseRows.h"
 #include "win32/Path.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +101,17 @@ std::string Utf16(const std::string& text) {
     bytes += '\0';
   }
   return bytes;
+}
+
+void OpenClientDatabaseWith(int clientId, const CString& lastName) {
+  fs::create_directories(DataRoot());
+  const fs::path database = DataRoot() / "csdb.qzr";
+  fs::copy_file(AppFolder() / "Main.emp", database);
+  fixture::AddRow<CRecClients>(SuitePath(database), [&](CRecClients& row) {
+    row.ClientID = clientId;
+    row.LastName = lastName;
+  }, false);
+  ASSERT_TRUE(Program().m_dbClients.Open(SuitePath(database)));
 }
 
 }  // namespace sessiontest

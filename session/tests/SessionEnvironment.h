@@ -23,6 +23,10 @@ CString SuitePath(const std::filesystem::path& path);
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// A client database "csdb.qzr" in the data root, made from its template with
+// one client row, opened as the program's client database.
+void OpenClientDatabaseWith(int clientId, const CString& lastName);
+
 // UTF-16 little-endian bytes of an ASCII text.
 std::string Utf16(const std::string& text);
 

@@ -192,6 +192,9 @@ TEST_F(CorvixLiveControl, StartingGivesUpOnATrainerThatKeepsStreaming) {
   // The acquisition is already running behind the object's back, so the
   // purge before the start never finds the trainer quiet.
   ASSERT_EQ(tkcmd_stream_run(0, 1), 0);
+  // The trainer answers the command before its first packet leaves; give
+  // the stream time to build a backlog, or the purge could come first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(trainer->StartDataStream(), static_cast<HRESULT>(0x800400E5));
   EXPECT_EQ(TakeErrorText(), "Purging device buffer timed out.");
 }

@@ -1,0 +1,150 @@
+// Closing the session window: what a review changed is written back, what
+// a live session leaves is discarded, another recording may be asked for,
+// and the launcher takes over. Also the end of a replay and an area left
+// open in review.
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "instruments/CInstrument.h"
+#include "scripts/CProtocol.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "session/CMainFrame.h"
+#include "session/ScopedWaitCursor.h"
+#include "session/SessionWindowIds.h"
+#include "win32/FileApi.h"
+
+namespace {
+
+using namespace sessionwnd;
+
+
+CMainFrame::ClosedHandler& TheClosedHandler() {
+  static CMainFrame::ClosedHandler handler;
+  return handler;
+}
+
+int CurrentSessionMode() { return TheReviewState().sessionMode; }
+
+}  // namespace
+
+void CMainFrame::SetClosedHandler(ClosedHandler handler) { TheClosedHandler() = std::move(handler); }
+
+void CMainFrame::HandOverToLauncher() {
+  if (TheClosedHandler()) {
+    TheClosedHandler()(*this);
+    return;
+  }
+  ShowWindow(SW_HIDE);
+  PostMessage(kReleaseSessionWindow, 0, 0);
+}
+
+bool CMainFrame::ResolveOpenAreaMarker() {
+  ReviewState& review = TheReviewState();
+  CString question;
+  question.Format(LoadLangString(2384), static_cast<LPCTSTR>(review.openAreaLabel));
+  if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) return false;
+  double time = 0.0;
+  if (RemoveSessionEventByLabel(review.openAreaLabel, kEventAreaEntry, time))
+    BroadcastRemoveEventMarker(time, kEventAreaEntry, review.openAreaLabel);
+  review.areaOpen = false;
+  review.openAreaLabel.Empty();
+  return true;
+}
+
+void CMainFrame::CloseSessionWindow() {
+  m_dStopTime = m_channelSet.GetSessionTime();
+  ScopedWaitCursor wait;
+  if (m_bBusy) return;
+  const int mode = CurrentSessionMode();
+  if (mode == kSessionReview && TheReviewState().areaOpen && !ResolveOpenAreaMarker()) return;
+  CProtocol::RemoveKeyboardHook();
+  RemoveKeyboardHooks();
+  m_bBusy = true;
+  if (mode == kSessionReview) {
+    SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);
+    SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
+    ClearSessionSegmentList();
+  }
+  if (mode != kSessionLive) {
+    ClearSessionEventList();
+    ClearMultiSettingsList();
+  }
+  ClearBloodPressureList();
+  ClearAVSyncList();
+  if (!StopLiveSession(false)) {
+    m_bBusy = false;
+    return;
+  }
+  if (m_pProtocol && mode != kSessionReview) m_pProtocol->EndScript();
+  FreeStatisticItemLists(m_statisticLists);
+  UnwireInputs();
+  DeleteAllInstruments();
+  if (mode == kSessionLive && !m_bReviewFollows)
+    ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
+  const CString msSettings = g_strDataRoot + _T("\\MSSettingsTemp.dat");
+  if (m_bReviewAfterLive) {
+    CString question = LoadLangString(332);
+    const CString reminder = LoadLangString(2776);
+    if (!reminder.IsEmpty()) question += _T("\n") + reminder;
+    const int answer = ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONWARNING);
+    if (answer == IDYES) {
+      if (mode == kSessionReview && !TakeReviewedSessionConfiguration()) {
+        // The launcher takes over anyway: a window left busy could never
+        // be closed, over a launcher that stays disabled.
+        m_bBusy = false;
+        HandOverToLauncher();
+        return;
+      }
+      if (m_bOpenDisplay && GetFileAttributes(msSettings) != INVALID_FILE_ATTRIBUTES)
+        CopyFile(msSettings, g_strDataRoot + _T("\\SettingsTemp.dat"), FALSE);
+      m_reopen = {true, m_bOpenDisplay, kSessionLive};
+    } else {
+      DeleteFile(msSettings);
+      ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
+    }
+  }
+  HandOverToLauncher();
+}
+
+// Another recording after a review takes the reviewed session's channel
+// set or script.
+bool CMainFrame::TakeReviewedSessionConfiguration() {
+  CRecSessions row(&Program().m_dbClients);
+  CString sql;
+  sql.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d"), g_nCurrentClientID,
+             g_nCurrentSessionID);
+  if (!OpenRecordQuery(row, sql, true) || row.GetRecordCount() == 0) {
+    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
+    return false;
+  }
+  if (m_bOpenDisplay)
+    Program().m_strCurrentChannelSetFile = row.FileName;
+  else
+    Program().m_strCurrentScriptFile = row.FileName;
+  return true;
+}
+
+void CMainFrame::FinishReplay() {
+  StopInstruments();
+  if ((m_bBusy && m_bPaused) || m_bFrozen) ResumeInstruments();
+  m_bRunning = m_bPaused = m_bFrozen = false;
+  TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
+  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+  if (m_bBusy) return;
+  m_wndToolBar.Indeterminate(kPause, TRUE);
+  if (m_bOpenDisplay) m_channelSet.Stop(false);
+  ClearSessionEventList();
+  FreeStatisticItemLists(m_statisticLists);
+  m_channelSet.SeekTo(0.0, true);
+  SetCurrentTimes(0.0);
+  const double zero = 0.0;
+  ShowReviewTime(&zero);
+  RefreshAllInstruments();
+  m_strDefaultStatusText = LoadLangString(m_bReplayReachedEnd ? 707 : 706);
+  m_bReplayReachedEnd = false;
+  SetStatusText(kStatusPane, m_strDefaultStatusText);
+}

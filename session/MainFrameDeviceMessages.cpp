@@ -1,0 +1,185 @@
+// What the devices and the machine tell a running session: encoders lost
+// and back, data errors and gaps, acquisition and processor overload, the
+// balance platform and the stimulus window.
+#include "acquisition/AcquisitionThread.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/SessionValues.h"
+#include "db/ProgramObjects.h"
+#include "instruments/CInstrument.h"
+#include "scripts/SessionEventStore.h"
+#include "session/CMainFrame.h"
+#include "session/SessionWindowIds.h"
+
+namespace {
+
+constexpr LPARAM kEncoderOffline = -1;
+constexpr LPARAM kEncoderOnline = 2;
+constexpr int kLowBatteryPercent = 25;
+constexpr BYTE kWearableProtocol = 7;
+constexpr BYTE kWirelessProtocol = 10;
+constexpr int kMarkedEncoders = 4;
+
+bool SynchronisedFamily() { return g_nCurrentEncoderProtocol == 0 || g_nCurrentEncoderProtocol == 1; }
+
+bool WirelessSessionOpen() {
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  return g_nCurrentEncoderProtocol == kWirelessProtocol && table.IsWirelessSessionOpen &&
+         table.IsWirelessSessionOpen();
+}
+
+}  // namespace
+
+CString CMainFrame::ListLowBatteryDevices() {
+  m_bLowBattery = false;
+  CString list;
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  if (!table.GetBatteryLevel) return list;
+  const acq::AcquisitionValues& acquisition = Program().m_acquisition;
+  for (int index = 0; index < acquisition.sessionEncoderCount; ++index) {
+    const int level = static_cast<int>(table.GetBatteryLevel(index));
+    if (level == -1 || level > kLowBatteryPercent) continue;
+    m_bLowBattery = true;
+    if (!list.IsEmpty()) list += _T("\n");
+    list += acquisition.connectedEncoderNames[static_cast<size_t>(index)];
+  }
+  return list;
+}
+
+LRESULT CMainFrame::OnDeviceStateChanged(WPARAM encoder, LPARAM state) {
+  const int number = static_cast<int>(encoder);
+  if (state == kEncoderOnline) {
+    if (!m_bDeviceLost) return 0;
+    --m_nDeviceLossCount;
+    if (number >= 1 && number <= kMarkedEncoders) m_nLostEncoders[number - 1] = -1;
+    if (m_channelSet.GetEncoderCount() > 1 && SynchronisedFamily() && ResyncEncodersPrompt() != 0) {
+      OnExitCommand();
+      return 0;
+    }
+    if (m_nDeviceLossCount <= 0) {
+      m_nDeviceLossCount = 0;
+      m_bDeviceLost = false;
+      if (m_bRunning && m_bPaused) ResumeLiveSession(false);
+    }
+    return 0;
+  }
+  if (state != kEncoderOffline) return 0;
+  m_bDeviceLost = true;
+  m_bDataLoss = true;
+  m_bPausedBeforeLoss = m_bPaused;
+  if (m_bRunning && !m_bPaused) PauseLiveSession(false);
+  const CString batteries = ListLowBatteryDevices();
+  const CString batteryNote = m_bLowBattery ? LoadLangString(2783) + batteries : CString();
+  CString text;
+  if (number == 0) {
+    // No data from any device: every slot counts as lost.
+    m_nDeviceLossCount = kMarkedEncoders;
+    for (int i = 0; i < kMarkedEncoders; ++i) m_nLostEncoders[i] = i;
+    text = LoadLangString(2753);
+    if (m_bLowBattery) text += _T("\n\n") + batteryNote;
+  } else {
+    // A fifth encoder has no mark of its own and counts each report.
+    if (number <= kMarkedEncoders) {
+      if (m_nLostEncoders[number - 1] != -1) return 0;
+      m_nLostEncoders[number - 1] = number - 1;
+    }
+    ++m_nDeviceLossCount;
+    const CString name = Program().m_acquisition.connectedEncoderNames[static_cast<size_t>((number - 1) % 4)];
+    if (g_nCurrentEncoderProtocol == kWirelessProtocol && !WirelessSessionOpen()) {
+      if (Program().m_acquisition.sessionEncoderCount > 1) {
+        text = LoadLangString(2753) + _T(" ") + LoadLangString(2771);
+      } else {
+        text = LoadLangString(766) + _T("\n\n") + LoadLangString(2754);
+        if (m_bLowBattery) text += _T("\n\n") + batteryNote;
+      }
+    } else if (g_nCurrentEncoderProtocol == kWirelessProtocol || g_nCurrentEncoderProtocol == kWearableProtocol) {
+      text.Format(LoadLangString(989), static_cast<LPCTSTR>(name));
+      if (g_nCurrentEncoderProtocol == kWirelessProtocol && m_bLowBattery) text += _T("\n\n") + batteryNote;
+    } else {
+      text = LoadLangString(766);
+    }
+  }
+  ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
+  return 0;
+}
+
+LRESULT CMainFrame::OnDeviceDataGap(WPARAM encoder, LPARAM length) {
+  if (m_channelSet.blockRate == 0) return 0;
+  m_channelSet.AdjustEncoderSamples(static_cast<int>(encoder), static_cast<int>(length));
+  return 0;
+}
+
+LRESULT CMainFrame::OnSensorDataError(WPARAM, LPARAM began) {
+  m_bWaitingForData = began == 1;
+  if (began == 1)
+    SetStatusText(sessionwnd::kStatusPane, LoadLangString(835));
+  else
+    SetStatusText(sessionwnd::kStatusPane, CString());
+  return 0;
+}
+
+LRESULT CMainFrame::OnEncoderSyncFailure(WPARAM, LPARAM) {
+  ShowAppMessage(m_hWnd, LoadLangString(2063), MB_OK | MB_ICONERROR);
+  return 0;
+}
+
+LRESULT CMainFrame::OnAcquisitionOverload(WPARAM, LPARAM) {
+  acq::StopAcquisitionThread(true);
+  m_channelSet.Stop(false);
+  StopInstruments();
+  UpdateSessionButtonsAfterStop();
+  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+  ShowAppMessage(m_hWnd, LoadLangString(419), MB_OK | MB_ICONWARNING);
+  m_bStopped = true;
+  SaveRecordedSession();
+  return 0;
+}
+
+LRESULT CMainFrame::OnCpuLoadWarning(WPARAM, LPARAM) {
+  if (TheSessionWindowGlobals().loadWarningGiven) return 0;
+  TheSessionWindowGlobals().loadWarningGiven = true;
+  ShowAppMessage(m_hWnd, LoadLangString(847), MB_OK | MB_ICONWARNING);
+  return 0;
+}
+
+LRESULT CMainFrame::OnStimulusNotFullScreen(WPARAM, LPARAM) {
+  if (TheReviewState().sessionMode == kSessionLive) m_dStimulusOffStart = m_channelSet.GetSessionTime();
+  return 0;
+}
+
+LRESULT CMainFrame::OnStimulusFullScreen(WPARAM, LPARAM) {
+  const double now = m_channelSet.GetSessionTime();
+  if (m_dStimulusOffStart <= 0.0 || now <= m_dStimulusOffStart) return 0;
+  for (int channel : m_avSyncChannels) AddSessionSegment(m_dStimulusOffStart, now, channel);
+  m_dStimulusOffStart = -1.0;
+  return 0;
+}
+
+LRESULT CMainFrame::OnBalancePlatformState(WPARAM present, LPARAM) {
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  if (TheReviewState().sessionMode != kSessionLive || !table.HasBalancePlatform || !table.HasBalancePlatform())
+    return 0;
+  if (present == 0) {
+    if (m_bDeviceLost) return 0;
+    if (!m_bRunning && !m_bPlatformWarned) {
+      m_bPlatformWarned = true;
+      ShowAppMessage(m_hWnd, LoadLangString(2749), MB_OK | MB_ICONERROR);
+      return 0;
+    }
+    m_bDeviceLost = true;
+    ++m_nDeviceLossCount;
+    m_bPausedBeforeLoss = m_bPaused;
+    if (m_bRunning && !m_bPaused) PauseLiveSession(false);
+    if (m_bRunning) ShowAppMessage(m_hWnd, LoadLangString(2749), MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  if (!m_bRunning && m_bPlatformWarned) {
+    m_bPlatformWarned = false;
+    return 0;
+  }
+  if (!m_bDeviceLost) return 0;
+  if (--m_nDeviceLossCount > 0) return 0;
+  m_nDeviceLossCount = 0;
+  m_bDeviceLost = false;
+  if (m_bRunning && !m_bPausedBeforeLoss) ResumeLiveSession(false);
+  return 0;
+}

@@ -1,0 +1,275 @@
+// Moving the shown window over a recording in review and replay: the time
+// scroll bar, arrow and page steps, centring on a time, the review keys,
+// the time in the status bar and the replay speed.
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/AcquisitionThread.h"
+#include "datafiles/MessageBoxes.h"
+#include "scripts/CProtocol.h"
+#include "scripts/SessionEventStore.h"
+#include "session/CMainFrame.h"
+#include "session/ReviewTimeScroll.h"
+#include "session/SessionWindowIds.h"
+#include "win32/Message.h"
+
+namespace {
+
+using namespace sessionwnd;
+
+constexpr UINT kLeftKey = 37, kRightKey = 39, kHomeKey = 36, kEndKey = 35, kPageUpKey = 33, kPageDownKey = 34;
+constexpr UINT kShiftKey = 16, kControlKey = 17, kAltKey = 18;
+
+double SessionLength() { return TheReviewState().sessionLength; }
+double Frame() { return TheReviewState().timeWindow; }
+
+CString FormatReviewClock(double seconds) {
+  const int hours = static_cast<int>(seconds / 3600.0);
+  const int minutes = static_cast<int>((seconds - hours * 3600.0) / 60.0);
+  const double rest = seconds - hours * 3600.0 - minutes * 60.0;
+  CString text;
+  text.Format(_T("%02d:%02d:%07.4f"), hours, minutes, rest);
+  return text;
+}
+
+}  // namespace
+
+void CMainFrame::ShowReplayTime(double time) {
+  if (TheReviewState().sessionMode != kSessionReview) return;
+  SetReviewTime(time, false);
+}
+
+void CMainFrame::ShowReviewTime(const double* time) {
+  const int mode = TheReviewState().sessionMode;
+  if (mode == kSessionLive && m_bPaused) return;
+  CString text = FormatReviewClock(*time);
+  if (mode != kSessionLive) text += _T(" / ") + FormatReviewClock(SessionLength());
+  SetStatusText(kTimePane, (m_bOpenDisplay ? LoadLangString(667) : LoadLangString(167) + _T(": ")) + text);
+}
+
+void CMainFrame::UpdateTimeScrollBar(double frame) {
+  if (m_bFitToActivity && m_pProtocol) {
+    const int activities = m_pProtocol->CountActivities();
+    if (m_wndScrollBar.m_hWnd) m_wndScrollBar.EnableWindow(activities > 0);
+    if (activities == 0) return;
+    int ordinal = 0;
+    const double start = m_pProtocol->GetActivityStartAt(TheReviewState().reviewTime, ordinal);
+    m_nCurrentActivityIndex = ordinal;
+    m_channelSet.SeekConsumers(std::floor(start));
+    m_reviewWindowStart = std::floor(start);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, activities - 1, 1, ordinal, 0};
+    if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollInfo(&info, TRUE);
+    return;
+  }
+  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(SessionLength(), frame, m_reviewWindowStart);
+  if (scroll.windowMoved) {
+    if (!m_channelSet.SeekConsumers(scroll.windowStart) && scroll.enabled) return;
+    m_reviewWindowStart = scroll.windowStart;
+  }
+  if (!m_wndScrollBar.m_hWnd) return;
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, scroll.maximum, static_cast<UINT>(scroll.page), scroll.position, 0};
+  m_wndScrollBar.SetScrollInfo(&info, TRUE);
+  m_wndScrollBar.EnableWindow(scroll.enabled);
+}
+
+// What every navigation step ends with: the instruments show the window
+// from its new start, with the cursor at its place.
+void CMainFrame::ShowReviewWindow(double start, double cursor) {
+  ResetInstrumentTimeAxes();
+  DisableRestoreButton();
+  m_reviewWindowStart = start;
+  if (m_bFitToActivity) SetReviewOption(1);
+  ResetInstruments();
+  DeliverPendingData();
+  ShowReplayTime(cursor);
+}
+
+bool CMainFrame::StepReview(double delta) {
+  const double frame = std::floor(Frame());
+  if (m_bFitToActivity && m_pProtocol) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL};
+    if (m_wndScrollBar.m_hWnd) m_wndScrollBar.GetScrollInfo(&info);
+    int position = m_nCurrentActivityIndex;
+    if (delta > 0 && position < info.nMax) ++position;
+    if (delta < 0 && position > info.nMin) --position;
+    if (position == m_nCurrentActivityIndex) return true;
+    double length = 0.0, start = 0.0;
+    if (!m_pProtocol->GetActivitySpan(position, length, start)) return true;
+    if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(position);
+    SetTimeWindow(static_cast<unsigned>(length));
+    m_channelSet.SeekConsumers(start);
+    m_nCurrentActivityIndex = position;
+    ShowReviewWindow(start, start + length);
+    return true;
+  }
+  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(SessionLength(), frame, m_reviewWindowStart);
+  if (m_wndScrollBar.m_hWnd) {
+    const int position = std::clamp(m_wndScrollBar.GetScrollPos() + static_cast<int>(delta * 10.0), 0, scroll.maximum);
+    m_wndScrollBar.SetScrollPos(position);
+  }
+  const double oldStart = m_reviewWindowStart;
+  const double lastStart = frame > 0 ? std::floor(SessionLength() / frame) * frame : 0.0;
+  const double start = std::clamp(oldStart + delta, 0.0, std::max(lastStart, 0.0));
+  const double replay = TheReviewState().reviewTime;
+  double cursor = replay;
+  if (replay >= start + frame || replay <= start || replay == oldStart + frame)
+    cursor = std::min(start + frame, SessionLength());
+  if (!m_channelSet.SeekConsumers(start)) return false;
+  ShowReviewWindow(start, cursor);
+  return true;
+}
+
+bool CMainFrame::TrackThumb(int position) {
+  if (m_bFitToActivity) return StepReview(position - m_nCurrentActivityIndex);
+  const double frame = std::floor(Frame());
+  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(SessionLength(), frame, m_reviewWindowStart);
+  const int largest = static_cast<int>((scroll.maximum / 10 - frame) * 10);
+  return StepReview(std::min(position, largest) / 10.0 - m_reviewWindowStart);
+}
+
+bool CMainFrame::CenterReviewOnTime(double time) {
+  double frame = Frame();
+  double start = m_reviewWindowStart;
+  if (m_bFitToActivity && m_pProtocol) {
+    int ordinal = 0;
+    const double activityStart = m_pProtocol->GetActivityStartAt(time, ordinal);
+    frame = m_pProtocol->GetActivityDurationAt(time);
+    SetTimeWindow(static_cast<unsigned>(frame));
+    if (time < start || time > start + frame) start = activityStart;
+  } else if (time < start || time > start + frame) {
+    start = time - frame / 2.0;
+  }
+  if (start + frame > SessionLength()) start = SessionLength() - frame;
+  start = std::max(start, 0.0);
+  if (!m_channelSet.SeekConsumers(start)) return false;
+  ShowReviewWindow(start, time);
+  UpdateTimeScrollBar(frame);
+  return true;
+}
+
+void CMainFrame::ScrollReview(int code) {
+  const double frame = std::floor(Frame());
+  const bool activities = m_bFitToActivity;
+  switch (code) {
+    case SB_LINELEFT:
+      StepReview(activities ? -1.0 : -GetScrollStep(frame));
+      break;
+    case SB_LINERIGHT:
+      StepReview(activities ? 1.0 : GetScrollStep(frame));
+      break;
+    case SB_PAGELEFT:
+      StepReview(activities ? -1.0 : -frame);
+      break;
+    case SB_PAGERIGHT:
+      StepReview(activities ? 1.0 : frame);
+      break;
+    case SB_LEFT:
+      StepReview(activities ? -1.0 : -SessionLength());
+      break;
+    case SB_RIGHT:
+      StepReview(activities ? 1.0 : SessionLength());
+      break;
+    case SB_THUMBTRACK:
+      if (m_wndScrollBar.m_hWnd) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS};
+        m_wndScrollBar.GetScrollInfo(&info, SIF_TRACKPOS);
+        TrackThumb(info.nTrackPos);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool CMainFrame::HandleReviewKey(UINT key, bool down, bool repeat) {
+  bool* modifier = key == kControlKey ? &m_bReviewCtrl
+                   : key == kShiftKey ? &m_bReviewShift
+                   : key == kAltKey   ? &m_bReviewAlt
+                                      : nullptr;
+  if (modifier) {
+    if (!down)
+      *modifier = false;
+    else if (!repeat)
+      *modifier = true;
+    return false;
+  }
+  if (!down) return false;
+  if (m_bReviewCtrl + m_bReviewShift + m_bReviewAlt >= 2) return false;
+  const double replay = TheReviewState().reviewTime;
+  const double start = m_reviewWindowStart;
+  const double frame = Frame();
+  const bool scroll = m_bReviewShift && (!m_wndScrollBar.m_hWnd || m_wndScrollBar.IsWindowEnabled());
+  switch (key) {
+    case kLeftKey:
+      if (m_bReviewCtrl) return ShowReplayTime(std::max(replay - frame / 500.0, start)), true;
+      if (scroll) return ScrollReview(SB_LINELEFT), true;
+      if (m_bReviewAlt) return FindNeighbourEventTime(true), true;
+      return false;
+    case kRightKey:
+      if (m_bReviewCtrl)
+        return ShowReplayTime(std::min(replay + frame / 500.0, ReviewCursorLimit(start, frame, SessionLength()))), true;
+      if (scroll) return ScrollReview(SB_LINERIGHT), true;
+      if (m_bReviewAlt) return FindNeighbourEventTime(false), true;
+      return false;
+    case kHomeKey:
+      if (m_bReviewCtrl) return ShowReplayTime(0.0), CenterReviewOnTime(0.0), true;
+      if (scroll) return ScrollReview(SB_LEFT), true;
+      return false;
+    case kEndKey:
+      if (m_bReviewCtrl) return ShowReplayTime(SessionLength()), CenterReviewOnTime(SessionLength()), true;
+      if (scroll) return ScrollReview(SB_RIGHT), true;
+      return false;
+    case kPageUpKey:
+      if (scroll && !m_bReviewCtrl) return ScrollReview(SB_PAGELEFT), true;
+      return false;
+    case kPageDownKey:
+      if (scroll && !m_bReviewCtrl) return ScrollReview(SB_PAGERIGHT), true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void CMainFrame::JumpToEvent(int n) {
+  SessionEventStoreLock lock;
+  CPtrList& events = GetSessionEventList();
+  int remaining = n;
+  for (POSITION position = events.GetHeadPosition(); position;) {
+    const auto* event = static_cast<const TSessionEvent*>(events.GetNext(position));
+    if (event->type == kEventSettingsChanged && !TheSessionWindowGlobals().showSettingsEvents) continue;
+    if (m_nEventTypeFilter != 0 && event->type != m_nEventTypeFilter) continue;
+    if (m_nEventTypeFilter == kEventAVSync) {
+      const CString label = EventLabelText(event->label);
+      if (label.CompareNoCase(_T("A2")) == 0 || label.CompareNoCase(_T("B2")) == 0) continue;
+    }
+    if (--remaining > 0) continue;
+    const double time = event->time + (m_nEventTypeFilter == kEventAVSync ? m_dType12Offset : 0.0);
+    if (time != TheReviewState().reviewTime) {
+      ShowReplayTime(time);
+      CenterReviewOnTime(time);
+    }
+    return;
+  }
+}
+
+void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
+  m_nReplaySpeed = blockPeriodMs;
+  m_channelSet.SetReplayPace(blockPeriodMs);
+  UINT command = kSpeedHalf + 1;
+  int item = 1;
+  if (blockPeriodMs == 2000) {
+    command = kSpeedHalf;
+    item = 0;
+  } else if (blockPeriodMs == 500) {
+    command = kSpeedHalf + 2;
+    item = 2;
+  } else if (blockPeriodMs == 250) {
+    command = kSpeedHalf + 3;
+    item = 3;
+  } else if (blockPeriodMs == 125) {
+    command = kSpeedEighth;
+    item = 4;
+  }
+  if (m_wndSpeedCombo.m_hWnd) m_wndSpeedCombo.SetCurSel(item);
+  if (CMenu* menu = GetMenu()) menu->CheckMenuRadioItem(kSpeedHalf, kSpeedEighth, command, MF_BYCOMMAND);
+}

@@ -1,0 +1,141 @@
+// A stored session opened for review: its events and segments loaded, its
+// unnamed events labelled, artifacts marked by the session's rejection
+// rules, and the window left at time 0.
+#include "acquisition/CChannel.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
+#include "db/CADODatabase.h"
+#include "db/SettingsRecords.h"
+#include "scripts/CProtocol.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "session/ArtifactDetectors.h"
+#include "session/CMainFrame.h"
+#include "session/ScopedWaitCursor.h"
+#include "session/SessionWindowIds.h"
+#include "win32/FileApi.h"
+
+namespace {
+
+// The label an unnamed event takes from its type; user markers are
+// numbered in list order.
+CString DefaultEventLabel(int type, int& userMarkers) {
+  CString label;
+  switch (type) {
+    case kEventUnspecified:
+      return LoadLangString(543);
+    case kEventUserMarker:
+      label.Format(_T("UM%d"), ++userMarkers);
+      return label;
+    case kEventPause:
+      return LoadLangString(435);
+    case kEventScreenChanged:
+      return LoadLangString(442);
+    case kEventSettingsChanged:
+      return LoadLangString(2412);
+    default:
+      return label;
+  }
+}
+
+// Gives every unnamed event its default label; true when any was given.
+bool LabelUnnamedEvents() {
+  SessionEventStoreLock lock;
+  CPtrList& events = GetSessionEventList();
+  bool labelled = false;
+  int userMarkers = 0;
+  for (POSITION position = events.GetHeadPosition(); position;) {
+    auto* event = static_cast<TSessionEvent*>(events.GetNext(position));
+    if (event->label[0] != 0) continue;
+    const CString label = DefaultEventLabel(event->type, userMarkers).Left(kEventLabelUnits - 1);
+    if (label.IsEmpty()) continue;
+    for (int i = 0; i < label.GetLength(); ++i) event->label[i] = label[i];
+    event->label[label.GetLength()] = 0;
+    labelled = true;
+  }
+  return labelled;
+}
+
+}  // namespace
+
+bool CMainFrame::PrepareReviewData() {
+  UpdateTimeScrollBar(TheReviewState().timeWindow);
+  if (!m_channelSet.ResizeConsumers(TheReviewState().sessionLength)) return false;
+  SessionLength = TheReviewState().sessionLength;
+  const CString events = m_strSessionFolder + _T("\\") + kEventsFileName;
+  if (GetFileAttributes(events) != INVALID_FILE_ATTRIBUTES) {
+    if (!LoadSessionEventsFile(events) && GetSessionEventList().IsEmpty())
+      ShowAppMessage(m_hWnd, LoadLangString(322), MB_OK | MB_ICONWARNING);
+    if (LabelUnnamedEvents()) SaveSessionEventsFile(events);
+  }
+  LoadSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
+  if (m_bAllowAutoRejection && !ApplySessionRejectionRules()) return false;
+  m_channelSet.SetConsumersActive(false);
+  m_channelSet.SeekConsumers(0.0);
+  m_reviewWindowStart = 0.0;
+  return true;
+}
+
+// The rules of the working settings copy, when the session asks for
+// automatic rejection; false when the copy cannot be read.
+bool CMainFrame::ApplySessionRejectionRules() {
+  CADODatabase settings;
+  if (!OpenDataFile(settings, g_strDataRoot + _T("\\SettingsTemp.dat"))) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CRecSessionSettings session(&settings);
+  if (!CADORecordset::OpenTableChecked(&session, true)) return false;
+  const bool automatic = !session.IsEOF() && session.AutoRejection;
+  session.Close();
+  if (!automatic) return true;
+  CRecRejection rules(&settings);
+  if (!CADORecordset::OpenTableChecked(&rules, true)) return false;
+  std::vector<RejectionRule> list;
+  for (; !rules.IsEOF(); rules.MoveNext())
+    list.push_back({rules.ChannelNumber, rules.Condition ? 1 : 0, rules.ThresholdValue, rules.Scope ? 1 : 0,
+                    rules.Bipolar ? 1 : 0});
+  rules.Close();
+  if (list.empty()) return true;
+  ScopedWaitCursor wait;
+  for (const RejectionRule& rule : list)
+    ApplyAutoRejection(rule.channel, rule.condition, rule.threshold, rule.scope, rule.bipolar);
+  StoreSessionEvents();
+  ReplaySegments();
+  return true;
+}
+
+void CMainFrame::ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar) {
+  CChannel* source = m_channelSet.FindChannel(channel);
+  if (!source || source->rate == 0) return;
+  const double length = TheReviewState().sessionLength;
+  CDataConsumerBuffer* buffer = m_channelSet.FindConsumer(channel, source->rate, false);
+  if (!buffer) {
+    auto* made = new CDataConsumerBuffer(source->rate, 0, acq::kNoData);
+    if (!m_channelSet.AddConsumer(made, channel, length, 0) || !made->ResizeForReview(length)) {
+      delete made;
+      return;
+    }
+    buffer = made;
+  }
+  // The whole recording once through the processing, into the buffers.
+  m_channelSet.SetConsumersActive(false);
+  m_channelSet.SeekTo(0.0, true);
+  m_channelSet.ResetAllProcessing();
+  m_channelSet.SetConsumersActive(true);
+  if (m_pProtocol && !m_bOpenDisplay) {
+    m_pProtocol->ProcessSessionData(true, &m_channelSet);
+  } else {
+    while (m_channelSet.AcquireBlock(true, false) == 0) {
+    }
+  }
+  m_channelSet.SetConsumersActive(false);
+  ConsumerBlockInfo info;
+  int32_t count = 0;
+  const float* samples = buffer->GetBlock(0.0, length, count, &info, 0, false);
+  if (!samples || count <= 0) return;
+  const RejectionRule rule{channel, condition, threshold, scope, bipolar};
+  AddSessionSegments(DetectArtifacts(rule, samples, static_cast<size_t>(count), source->rate));
+}

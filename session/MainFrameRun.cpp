@@ -1,0 +1,283 @@
+// The session window's run: Start, Pause, Resume and the end of a freeze,
+// with the acquisition runs they start and the folder of a new recording.
+#include "acquisition/AcquisitionThread.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionValues.h"
+#include "db/ProgramObjects.h"
+#include "instruments/AudioFeedback.h"
+#include "instruments/CInstrument.h"
+#include "scripts/CProtocol.h"
+#include "scripts/SessionEventStore.h"
+#include "session/CMainFrame.h"
+#include "session/GlobalOptions.h"
+#include "session/ScopedWaitCursor.h"
+#include "session/SessionFolderPreparation.h"
+#include "session/SessionWindowIds.h"
+#include "win32/Time.h"
+
+namespace {
+
+using namespace sessionwnd;
+
+
+bool IsLive() { return TheReviewState().sessionMode == kSessionLive; }
+bool IsReview() { return TheReviewState().sessionMode == kSessionReview; }
+
+// The two encoder families whose encoders keep a common clock.
+bool SynchronisedFamily() { return g_nCurrentEncoderProtocol == 0 || g_nCurrentEncoderProtocol == 1; }
+
+DWORD& SessionStartTick() {
+  static DWORD tick = 0;
+  return tick;
+}
+
+}  // namespace
+
+bool CMainFrame::ScriptCompleted() const { return m_pProtocol && m_pProtocol->IsCompleted(); }
+
+bool CMainFrame::PrepareSessionFolder() {
+  CString folder;
+  int number = 0;
+  if (!PrepareNewSessionFolder(m_hWnd, g_nCurrentClientID, folder, number)) return false;
+  g_nCurrentSessionID = number;
+  m_strSessionFolder = folder;
+  m_bStopped = false;
+  return true;
+}
+
+int CMainFrame::ResyncEncodersPrompt() {
+  if (m_channelSet.GetEncoderCount() != 2 || !SynchronisedFamily()) return 0;
+  for (;;) {
+    const int result = m_channelSet.TestEncoderSync();
+    if (result == 0) return 0;
+    CString prompt;
+    prompt.Format(LoadLangString(2062), result);
+    const int answer = ShowAppMessage(m_hWnd, prompt, MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDYES) return 0;
+    if (answer == IDCANCEL) return 1;
+    // No: the encoders are opened again and checked once more.
+    if (!m_channelSet.ConnectEncoders(true)) {
+      ShowAppMessage(m_hWnd, LoadLangString(843), MB_OK | MB_ICONWARNING);
+      return 1;
+    }
+  }
+}
+
+void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
+  ScopedWaitCursor wait;
+  if (m_bRunning) return;
+  if (!IsReview()) m_bRecordingStarted = true;
+  m_bStopped = false;
+  SetStatusText(kStatusPane, CString());
+  if (IsLive()) {
+    if (!PrepareSessionFolder()) return;
+    if (ResyncEncodersPrompt() != 0) {
+      CloseSessionWindow();
+      return;
+    }
+    int systemError = 15000;
+    CString systemText;
+    const int created = m_channelSet.CreateSessionDataFile(systemError, systemText, m_strSessionFolder + _T("\\Session.dat"));
+    if (created > 0) {
+      ShowAppMessage(m_hWnd,
+                     FormatMessageText(LoadLangString(717), {static_cast<long long>(created),
+                                                             static_cast<long long>(systemError), systemText}),
+                     MB_OK | MB_ICONWARNING);
+      CloseSessionWindow();
+      return;
+    }
+  }
+  if (!m_channelSet.IsMapped()) return;
+  m_wndToolBar.PressButton(kStartButton, TRUE);
+  m_wndToolBar.EnableButton(kStartButton, FALSE);
+  m_wndToolBar.EnableButton(kJump, FALSE);
+  m_wndToolBar.EnableButton(kStopButton, TRUE);
+  m_wndToolBar.SetState(kPause, TBSTATE_ENABLED);
+  if (IsLive()) m_wndToolBar.SetState(kFreeze, m_bAutoPause ? TBSTATE_INDETERMINATE : TBSTATE_ENABLED);
+  if (TheReviewState().sessionMode == kSessionReplay) SetReplaySpeed(m_nReplaySpeed);
+  if (m_bOpenDisplay || !m_pProtocol) {
+    m_bRunning = StartAcquisitionRun();
+  } else {
+    m_pProtocol->StartScript();
+    m_bRunning = m_pProtocol->IsRunning();
+  }
+  TheReviewState().running = m_bRunning;
+  if (m_bStartPaused && m_bRunning) {
+    PauseLiveSession(true);
+    RefreshAllInstruments();
+    ResetInstruments();
+    SeekSessionTime(0.0);
+    const double zero = 0.0;
+    ShowReviewTime(&zero);
+  }
+  if (!m_bRunning) {
+    m_channelSet.CloseDataFile(false, false);
+    m_channelSet.RemoveAll(false);
+    return;
+  }
+  TheSessionWindowGlobals().loadWarningGiven = false;
+  TheSessionWindowGlobals().lastLoadCheck = timeGetTime();
+  if (IsLive()) SessionStartTick() = timeGetTime();
+}
+
+bool CMainFrame::StartAcquisitionRun() {
+  if (Instruments().empty() && m_strScreenName.IsEmpty()) return false;
+  if (!m_bRunning) m_channelSet.ResetAllProcessing();
+  bool started = false;
+  if (m_bAutoPause) {
+    m_dNextPauseTime = m_dPauseTime + GlobalOptions.Auto_Pause_Period;
+    started = StartAcquisitionThread(m_dNextPauseTime, true, false);
+  } else {
+    m_channelSet.SetPlayRange(0.0, 0.0, 0.0);
+    started = StartAcquisitionThread(0.0, false, !m_bRunning);
+  }
+  StartInstruments();
+  return started;
+}
+
+bool CMainFrame::StartAcquisitionThread(double endTime, bool withEndTime, bool resetVirtualChannels) {
+  if (resetVirtualChannels && m_bOpenDisplay) m_channelSet.ResetVirtualChannels();
+  acq::RunRecord& run = PrepareRun();
+  return acq::StartAcquisition(&run, 0.0, withEndTime ? endTime : 0.0);
+}
+
+void CMainFrame::PauseAudioOutput(bool paused) {
+  FMOD::System* system = TheProgramFeedback().system;
+  if (!system) return;
+  FMOD::ChannelGroup* master = nullptr;
+  if (system->getMasterChannelGroup(&master) == FMOD_OK && master) master->setPaused(paused);
+}
+
+void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
+  if (m_bPaused) return;
+  m_bPaused = true;
+  TheReviewState().paused = true;
+  SetShowWhilePaused(true);
+  const bool live = IsLive();
+  const bool processInPause = live && GlobalOptions.ProcessingInPause != 0;
+  if (processInPause) {
+    m_channelSet.SaveWritePosition();
+    m_channelSet.Resume();
+  } else {
+    acq::PauseAcquisition(false, keepDeliveryTimer);
+  }
+  if (live) {
+    if (!processInPause) {
+      if (!m_channelSet.running) m_channelSet.Start(false);
+      m_channelSet.Pause();
+    }
+    m_dPauseTime = m_channelSet.GetSessionTime();
+    m_dStopTime = m_dPauseTime;
+    if (m_bOpenDisplay)
+      SetStatusText(kTimePane, LoadLangString(667) + FormatSecondsHMS(static_cast<float>(m_dPauseTime)));
+  }
+  if (!processInPause) {
+    PauseInstruments();
+    if (!IsReview()) StartScreenTimer();
+    for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+    PauseAudioOutput(true);
+  }
+  m_wndToolBar.PressButton(kPause, TRUE);
+  if (live) {
+    m_wndToolBar.EnableButton(kFreeze, FALSE);
+    if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kFreezeMenu, MF_BYCOMMAND | MF_GRAYED);
+  }
+  SetStatusText(kStatusPane, LoadLangString(664));
+  if (!live) {
+    m_wndToolBar.EnableButton(kJump, TRUE);
+    return;
+  }
+  const CString label = LoadLangString(435);
+  if (m_bAutoPause && m_bAutoPaused) {
+    AddSessionEvent(m_dNextPauseTime, kEventPause, label);
+    BroadcastEventMarker(m_dNextPauseTime, kEventPause, label);
+    // A pause that came late is cut back to the planned time.
+    if (m_dPauseTime > m_dNextPauseTime) {
+      m_dPauseTime = m_dNextPauseTime;
+      SeekSessionTime(m_dNextPauseTime);
+    }
+    return;
+  }
+  const bool scriptPastFirstStep =
+      m_pProtocol && !m_pProtocol->IsInstructionStep() && m_pProtocol->CurrentStepIndex() != 0;
+  if (m_bRunning && (m_bOpenDisplay || scriptPastFirstStep)) {
+    AddSessionEvent(m_dPauseTime, kEventPause, label);
+    BroadcastEventMarker(m_dPauseTime, kEventPause, label);
+  }
+}
+
+bool CMainFrame::ResumeLiveSession(bool /*quiet*/) {
+  if (!m_bPaused && !m_bFrozen) return false;
+  if (!m_bPaused) {
+    EndFreeze();
+    return true;
+  }
+  ScopedWaitCursor wait;
+  const bool live = IsLive();
+  const bool processInPause = live && GlobalOptions.ProcessingInPause != 0;
+  bool threadStarted = false;
+  if (m_bAutoPause && m_bAutoPaused) {
+    m_bAutoPaused = false;
+    ResetInstrumentHistory();
+    m_dNextPauseTime = m_dPauseTime + GlobalOptions.Auto_Pause_Period;
+    m_channelSet.ResetConsumers();
+    m_channelSet.ResetEncoderCounters();
+    m_channelSet.ClearVirtualChannelBuffers();
+    m_channelSet.Resume();
+    threadStarted = StartAcquisitionThread(m_dNextPauseTime, true, false);
+  } else {
+    m_channelSet.ResetConsumers();
+    m_channelSet.ResetEncoderCounters();
+    m_channelSet.ClearVirtualChannelBuffers();
+  }
+  if (processInPause) {
+    m_channelSet.Pause();
+    SeekSessionTime(m_dPauseTime);
+    m_channelSet.Resume();
+    m_reviewWindowStart = m_dPauseTime;
+    RefreshAllInstruments();
+    m_channelSet.RestoreWritePosition();
+  } else if (!threadStarted) {
+    m_channelSet.NotifyVirtualResume();
+    m_channelSet.Resume();
+  }
+  if (!threadStarted) acq::ResumeAcquisition(processInPause, !(m_bOpenDisplay && !m_bAutoPause));
+  m_bPaused = false;
+  TheReviewState().paused = false;
+  SetShowWhilePaused(false);
+  ResumeInstruments();
+  PauseAudioOutput(false);
+  if (m_bOpenDisplay || !(m_pProtocol && m_pProtocol->IsInstructionStep())) {
+    m_wndToolBar.PressButton(kPause, FALSE);
+    m_wndToolBar.SetState(kPause, TBSTATE_ENABLED);
+    if (live) m_wndToolBar.SetState(kFreeze, m_bAutoPause ? TBSTATE_INDETERMINATE : TBSTATE_ENABLED);
+  }
+  if (TheReviewState().sessionMode == kSessionReplay) m_wndToolBar.EnableButton(kJump, FALSE);
+  SetStatusText(kStatusPane, m_bOpenDisplay ? CString() : m_strDefaultStatusText);
+  return true;
+}
+
+void CMainFrame::EndFreeze() {
+  if (!m_bFrozen) return;
+  m_reviewWindowStart = m_channelSet.GetSessionTime();
+  SetTimeWindow(static_cast<unsigned>(TheReviewState().timeWindow));
+  ResumeInstruments();
+  ClearFreezeState();
+  SetShowWhilePaused(false);
+  SetStatusText(kStatusPane, m_bOpenDisplay ? CString() : m_strDefaultStatusText);
+}
+
+void CMainFrame::ClearFreezeState() {
+  m_wndToolBar.SetState(kFreeze, TBSTATE_ENABLED);
+  m_wndToolBar.SetState(kPause, TBSTATE_ENABLED);
+  m_bFrozen = false;
+  TheReviewState().frozen = false;
+  SetStatusText(kStatusPane, CString());
+}
+
+void CMainFrame::SetStatusText(int pane, const CString& text) {
+  m_strStatusTexts[pane] = text;
+  if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(pane, text);
+}

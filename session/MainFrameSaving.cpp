@@ -1,0 +1,240 @@
+// The save of a recorded session: the question whether and how to keep it,
+// the merge of its recording pieces, the session's files in its folder and
+// its rows in the client database; or the removal of its folder.
+#include "datafiles/ClientSessionDatabases.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
+#include "datafiles/SessionValues.h"
+#include "datafiles/SettingChanges.h"
+#include "db/CADODatabase.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/SettingsRecords.h"
+#include "instruments/CInstrument.h"
+#include "scripts/CProtocol.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "session/CMainFrame.h"
+#include "session/CSaveSession.h"
+#include "session/CSessionNotes.h"
+#include "session/DeleteSessionFolder.h"
+#include "session/RecordingPieceMerge.h"
+#include "session/ScopedWaitCursor.h"
+#include "session/SessionWindowIds.h"
+#include "win32/FileApi.h"
+
+namespace {
+
+using namespace sessionwnd;
+
+constexpr UINT kReviewQuestionDelay = 100;
+
+CString DataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
+
+// What the notes dialog gave for the Sessions row.
+struct SessionNotes {
+  CString code, description, notes;
+};
+
+}  // namespace
+
+// The working settings copy learns which screens and channel set the
+// session used, and the review statistics start as the live ones. False
+// when the copy cannot be opened or read: the save then ends, the
+// recording staying in its folder (the exit clean-up keeps a folder with a
+// recording).
+static bool StoreSessionSettingsRow(CMainFrame& frame, const CString& folder) {
+  CADODatabase settings;
+  if (!OpenDataFile(settings, DataRootFile(_T("SettingsTemp.dat")))) {
+    ShowAppMessage(frame.m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat\n\n") + folder, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CRecSessionSettings row(&settings);
+  CRecODStatistics reviewRows(&settings, true);
+  CRecODStatistics liveRows(&settings, true);
+  if (!CADORecordset::OpenTableChecked(&row, false) ||
+      !OpenRecordQuery(reviewRows,
+                       _T("SELECT * FROM ODStatistics WHERE Review = TRUE ORDER BY VirtualChannelNumber, ItemIndex ASC "),
+                       false) ||
+      !OpenRecordQuery(liveRows,
+                       _T("SELECT * FROM ODStatistics WHERE Review = FALSE ORDER BY VirtualChannelNumber, ItemIndex ASC "),
+                       true)) {
+    ReportOutdatedDataFile(frame.m_hWnd, _T("Settings.dat"));
+    return false;
+  }
+  if (row.GetRecordCount() > 0)
+    row.Edit();
+  else
+    row.AddNew();
+  const CString& channelSet = Program().m_strCurrentChannelSetFile;
+  if (frame.m_bOpenDisplay) {
+    row.ODChannelSetFileName = channelSet;
+    row.ODScreenNumber = static_cast<BYTE>(frame.m_nScreenCount);
+    CString* screens[] = {&row.ODScreen1FileName, &row.ODScreen2FileName, &row.ODScreen3FileName,
+                          &row.ODScreen4FileName, &row.ODScreen5FileName};
+    for (int i = 0; i < CMainFrame::kScreenSlots; ++i) *screens[i] = frame.m_strScreenFiles[i];
+    if (reviewRows.GetRecordCount() == 0) {
+      for (; !liveRows.IsEOF(); liveRows.MoveNext()) {
+        reviewRows.AddNew();
+        reviewRows.VirtualChannelNumber = liveRows.VirtualChannelNumber;
+        reviewRows.ChannelDescription = liveRows.ChannelDescription;
+        reviewRows.TrendColor = liveRows.TrendColor;
+        reviewRows.AlgorithmID = liveRows.AlgorithmID;
+        reviewRows.ItemIndex = liveRows.ItemIndex;
+        reviewRows.Review = TRUE;
+        reviewRows.Update();
+      }
+    }
+  } else {
+    row.ScriptFileName = Program().m_strCurrentScriptFile;
+    row.ReviewScriptFileName = Program().m_strCurrentScriptFile;
+  }
+  row.Update();
+  return true;
+}
+
+static bool StoreSessionRows(CMainFrame& frame, float duration, bool fullSaving, const SessionNotes* notes) {
+  CRecSessions session(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&session, false)) return false;
+  session.AddNew();
+  session.ClientID = g_nCurrentClientID;
+  session.SessionID = g_nCurrentSessionID;
+  session.DateTime = COleDateTime::GetCurrentTime();
+  session.FileName = frame.m_bOpenDisplay ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;
+  session.Duration = duration;
+  session.FullSaving = fullSaving;
+  session.OpenSession = frame.m_bOpenDisplay;
+  session.FavouriteBased = !g_strCurrentFavourite.IsEmpty();
+  session.FavouriteFileName = g_strCurrentFavourite;
+  session.PrescriptionID = 0;
+  session.IsReported = FALSE;
+  if (frame.m_bOpenDisplay) {
+    CString* screens[] = {&session.Screen1FileName, &session.Screen2FileName, &session.Screen3FileName,
+                          &session.Screen4FileName, &session.Screen5FileName};
+    for (int i = 0; i < CMainFrame::kScreenSlots; ++i)
+      *screens[i] = i < frame.m_nScreenCount ? frame.m_strScreenFiles[i] : CString();
+  }
+  if (notes) {
+    session.CPTCode = notes->code;
+    session.Description = notes->description;
+    session.Notes = notes->notes;
+  }
+  session.Update();
+  CopySessionsToClientDb(nullptr, session, g_nCurrentClientID, true, g_nCurrentSessionID);
+  session.Close();
+
+  CRecClients client(&Program().m_dbClients, false);
+  CString sql;
+  sql.Format(_T("SELECT * FROM Clients WHERE ClientID = %d"), g_nCurrentClientID);
+  if (!OpenRecordQuery(client, sql, false) || client.GetRecordCount() == 0) {
+    CString key;
+    key.Format(_T("ClientID=%d"), g_nCurrentClientID);
+    ShowAppMessage(frame.m_hWnd, LoadLangString(363) + key, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  client.Edit();
+  client.LastSessionID = g_nCurrentSessionID;
+  client.LastSessionDate = COleDateTime::GetCurrentTime();
+  client.Update();
+  return true;
+}
+
+// Recorded setting changes: an open-display session keeps them beside its
+// settings, a script session writes them into its working settings.
+static void KeepSettingChanges(CMainFrame& frame, const CString& folder, bool writeList) {
+  if (GetMultiSettingsCount() == 0) return;
+  if (frame.m_bOpenDisplay) {
+    if (writeList) SaveMultiSettingsFile(folder + _T("\\") + kMultiSettingsFileName);
+    if (CopyFile(DataRootFile(_T("SettingsTemp.dat")), DataRootFile(_T("MSSettingsTemp.dat")), FALSE))
+      StoreMultiSettings(frame.m_hWnd, DataRootFile(_T("MSSettingsTemp.dat")));
+  } else {
+    StoreMultiSettings(frame.m_hWnd, DataRootFile(_T("SettingsTemp.dat")));
+  }
+  ClearMultiSettingsList();
+  frame.m_nSettingsChangeCounter = 0;
+}
+
+void CMainFrame::SaveRecordedSession() {
+  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+  if (m_bBusy && m_bPaused) ResumeInstruments();
+  m_bRunning = m_bPaused = m_bFrozen = false;
+  TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
+  SetStatusText(kRecordingPane, CString());
+  m_wndToolBar.Indeterminate(kPause, TRUE);
+
+  const float duration = static_cast<float>(m_channelSet.GetSessionTime());
+  TheReviewState().sessionLength = duration;
+  if (m_bOpenDisplay) {
+    if (GetMultiSettingsCount() > 0) AddSettingsChangeEvents();
+    m_wndToolBar.Indeterminate(kFreeze, TRUE);
+  }
+
+  bool keep = false;
+  bool fullSaving = true;
+  m_channelSet.ResetConsumers();
+  m_channelSet.ResetEncoderCounters();
+  m_channelSet.ClearVirtualChannelBuffers();
+  if ((m_bOpenDisplay || ScriptCompleted()) && duration > 0.0f) {
+    CSaveSession question(0, this);
+    if (question.DoModal() == IDOK) {
+      keep = true;
+      fullSaving = question.m_bFirstChoice;
+    }
+  }
+
+  m_dStopTime = 0.0;
+  RefreshAllInstruments();
+  const int pieces = m_channelSet.segmentNumber;
+  m_channelSet.CloseDataFile(keep, pieces == 1);
+  if (keep && pieces > 1) {
+    ScopedWaitCursor wait;
+    // A merge that fails keeps the session: the pieces stay beside
+    // "Session.dat" rather than the whole recording being thrown away.
+    MergeRecordingPieces(m_hWnd, m_strSessionFolder, pieces);
+  }
+  m_channelSet.segmentNumber = 1;
+  m_channelSet.earlierSegmentsTime = 0.0;
+
+  if (!keep) {
+    KeepSettingChanges(*this, m_strSessionFolder, false);
+    ClearSessionEventList();
+    ClearSessionSegmentList();
+    ClearBloodPressureList();
+    ClearAVSyncList();
+    DeleteSessionFolder(m_strSessionFolder);
+  } else {
+    if (g_strCurrentFavourite.IsEmpty() && !StoreSessionSettingsRow(*this, m_strSessionFolder)) return;
+    SessionNotes notes;
+    CSessionNotes notesDialog(this);
+    const bool haveNotes = notesDialog.DoModal() == IDOK;
+    if (haveNotes) notes = {notesDialog.m_strCPTCode, notesDialog.m_strDescription, notesDialog.m_strNotes};
+    KeepSettingChanges(*this, m_strSessionFolder, true);
+    if (GetAVSyncCount() > 0) SaveAVSyncFile(m_strSessionFolder + _T("\\") + kAVSyncFileName);
+    SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);
+    ClearSessionEventList();
+    SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
+    ClearSessionSegmentList();
+    if (GetBloodPressureCount() > 0) {
+      SaveBloodPressureFile(m_strSessionFolder + _T("\\") + kBloodPressureFileName);
+      ClearBloodPressureList();
+    }
+    if (!m_bOpenDisplay && !CopyFile(DataRootFile(_T("Protocol.dat")), m_strSessionFolder + _T("\\Protocol.dat"), FALSE))
+      ShowAppMessage(m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
+    StoreSessionSettingsFile();
+    if (!fullSaving) {
+      // Sessions are packed into a cabinet archive by the content library;
+      // until it is part of the program the plain files stay, and the row
+      // says so.
+      ShowAppMessage(m_hWnd, LoadLangString(888), MB_OK | MB_ICONERROR);
+      fullSaving = true;
+    }
+    if (!StoreSessionRows(*this, duration, fullSaving, haveNotes ? &notes : nullptr)) return;
+  }
+  if (m_bBusy) return;
+  if (keep && fullSaving && (m_bOpenDisplay || ScriptCompleted()))
+    SetTimer(kReviewQuestionTimer, kReviewQuestionDelay, nullptr);
+  else
+    OfferAnotherSession();
+}

@@ -1,0 +1,154 @@
+// Stopping a session: the questions before it, the tool bar after it, the
+// deferred save of a script stopped early, and the offer of another
+// recording once the session is saved.
+#include "acquisition/AcquisitionThread.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
+#include "db/CADODatabase.h"
+#include "db/SettingsRecords.h"
+#include "scripts/CProtocol.h"
+#include "scripts/SessionEventStore.h"
+#include "session/CMainFrame.h"
+#include "session/CSaveSession.h"
+#include "session/GlobalOptions.h"
+#include "session/ScopedWaitCursor.h"
+#include "session/SessionWindowIds.h"
+#include "win32/FileApi.h"
+
+namespace {
+
+using namespace sessionwnd;
+
+constexpr UINT kDeferredSaveDelay = 200;
+
+bool IsLive() { return TheReviewState().sessionMode == kSessionLive; }
+
+// Whether the channel set has an evoked-potential generator channel: then
+// the Jump button stays grey.
+bool HasGeneratorChannel(CChannelSet& set) {
+  for (uint32_t i = 0; i < set.VirtualCount(); ++i)
+    if (set.VirtualAt(i) && set.VirtualAt(i)->algorithm == 64) return true;
+  return false;
+}
+
+}  // namespace
+
+bool CMainFrame::StopLiveSession(bool forced) {
+  if (!m_bRunning) return true;
+  const bool scriptUnfinished = m_pProtocol && !m_bOpenDisplay && !m_pProtocol->IsCompleted();
+  if (scriptUnfinished) {
+    if (IsLive()) {
+      if (forced) {
+        ShowAppMessage(m_hWnd, LoadLangString(333), MB_OK | MB_ICONWARNING);
+        m_bDeferredSave = true;
+      } else if (ShowAppMessage(m_hWnd, LoadLangString(333) + _T("\n") + LoadLangString(379),
+                                MB_YESNO | MB_ICONWARNING) != IDYES) {
+        return false;
+      }
+      DropCurrentInstrument();
+    }
+    CProtocol::RemoveKeyboardHook();
+  }
+  if (m_bOpenDisplay && IsLive() && GlobalOptions.Show_Stop_Recording_Confirm != 0 &&
+      ShowAppMessage(m_hWnd, LoadLangString(379), MB_YESNO | MB_ICONWARNING) != IDYES)
+    return false;
+  m_bRecordingStarted = false;
+  bool resumed = false;
+  if (IsLive() && (!m_bBusy || GlobalOptions.ProcessingInPause != 0) && (m_bPaused || m_bFrozen))
+    resumed = ResumeLiveSession(true);
+  if (m_bOpenDisplay || ScriptCompleted()) m_bStopped = true;
+  acq::StopAcquisitionThread(true);
+  m_channelSet.Stop(false);
+  if (m_pProtocol) m_pProtocol->OnSessionStopped();
+  if (resumed) SeekSessionTime(m_dStopTime);
+  StopInstruments();
+  UpdateSessionButtonsAfterStop();
+  if (TheReviewState().sessionMode == kSessionReplay) {
+    FinishReplay();
+    return true;
+  }
+  if (m_bDeferredSave) {
+    SetTimer(kDeferredSaveTimer, kDeferredSaveDelay, nullptr);
+    return true;
+  }
+  SaveRecordedSession();
+  return true;
+}
+
+void CMainFrame::UpdateSessionButtonsAfterStop() {
+  m_wndToolBar.PressButton(kStartButton, FALSE);
+  m_wndToolBar.EnableButton(kStartButton, TRUE);
+  m_wndToolBar.EnableButton(kStopButton, FALSE);
+  m_wndToolBar.EnableButton(kPause, FALSE);
+  m_wndToolBar.EnableButton(kFreeze, FALSE);
+  m_wndToolBar.EnableButton(kJump, !HasGeneratorChannel(m_channelSet));
+}
+
+void CMainFrame::ShowStatusNotice(int kind) {
+  switch (kind) {
+    case 1:
+      SetStatusText(kStatusPane, LoadLangString(2131));
+      break;
+    case 2:
+      SetStatusText(kStatusPane, LoadLangString(370));
+      break;
+    default:
+      SetStatusText(kStatusPane, m_strDefaultStatusText);
+  }
+}
+
+void CMainFrame::OfferAnotherSession() {
+  ClearSessionEventList();
+  ClearSessionSegmentList();
+  ClearMultiSettingsList();
+  ClearBloodPressureList();
+  ClearAVSyncList();
+  const CString msSettings = g_strDataRoot + _T("\\MSSettingsTemp.dat");
+  const CString settings = g_strDataRoot + _T("\\SettingsTemp.dat");
+  if (ShowAppMessage(m_hWnd, LoadLangString(332), MB_YESNO | MB_ICONWARNING) != IDYES) {
+    DeleteFile(msSettings);
+    CloseSessionWindow();
+    return;
+  }
+  Invalidate();
+  if (m_bDataLoss) {
+    ScopedWaitCursor wait;
+    if (!m_channelSet.ConnectEncoders(true)) {
+      ShowAppMessage(m_hWnd, LoadLangString(843), MB_OK | MB_ICONWARNING);
+      CloseSessionWindow();
+      return;
+    }
+    m_bDataLoss = false;
+  }
+  CString timeText;
+  if (m_bOpenDisplay) {
+    timeText = LoadLangString(667) + _T("00:00:00:000");
+  } else {
+    timeText = LoadLangString(167) + _T(": 00:00:00:000");
+    MoveWindow(0, 0, 1024, 768);
+  }
+  SetStatusText(kTimePane, timeText);
+  if (m_bOpenDisplay) {
+    if (GetFileAttributes(msSettings) != INVALID_FILE_ATTRIBUTES) CopyFile(msSettings, settings, FALSE);
+    CADODatabase database;
+    if (!OpenDataFile(database, settings)) {
+      ShowAppMessage(m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
+      return;
+    }
+    CRecODStatistics live(&database, true);
+    if (!OpenRecordQuery(live, _T("SELECT * FROM ODStatistics WHERE Review = FALSE"), true)) {
+      ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
+      return;
+    }
+    m_nOpenDisplayStatistics = static_cast<int>(live.GetRecordCount());
+    m_wndToolBar.EnableButton(kShowStatistics, m_nOpenDisplayStatistics > 0);
+  }
+  if (!m_channelSet.LoadChannelSettings(settings, false)) return;
+  SetStatusText(kStatusPane, CString());
+  m_channelSet.ResetConsumers();
+  m_channelSet.ResetPosition();
+  m_reviewWindowStart = 0.0;
+  RefreshAllInstruments();
+}

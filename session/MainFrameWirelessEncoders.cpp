@@ -1,0 +1,103 @@
+// The wireless encoders of a live session going silent and coming back
+// (message 32806): the session pauses, a notice waits up to 15 s for the
+// data, and the session resumes when every encoder sends again. The wait
+// is timed on a small thread that only watches a flag; everything the user
+// sees happens on the user-interface thread, which the thread tells by a
+// posted message.
+#include <chrono>
+#include <thread>
+
+#include "datafiles/MessageBoxes.h"
+#include "db/ProgramObjects.h"
+#include "dialogs/CWarningDlg.h"
+#include "session/CMainFrame.h"
+#include "session/SessionWindowIds.h"
+#include "win32/Thread.h"
+#include "win32/Time.h"
+
+namespace {
+
+constexpr LPARAM kEncoderSilent = -1;
+constexpr LPARAM kEncoderSendsAgain = 2;
+constexpr LPARAM kSuiteSilent = 3;
+constexpr LPARAM kSuiteSendsAgain = 4;
+constexpr DWORD kWaitLimitMs = 15000;
+constexpr DWORD kPollMs = 100;
+constexpr int kWarningKind = 2;
+
+}  // namespace
+
+LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
+  const int index = static_cast<int>(encoder);
+  switch (event) {
+    case kEncoderSilent: {
+      if (index < 0 || index >= 4) return 0;
+      m_bWaitingForEncoder = false;
+      if (m_bRunning && !m_bPaused) PauseLiveSession(false);
+      const CString batteries = ListLowBatteryDevices();
+      if (m_nGapMarks[index] != -1) return 0;
+      m_nGapMarks[index] = index;
+      ++m_nGapCount;
+      CString text;
+      text.Format(LoadLangString(2782),
+                  static_cast<LPCTSTR>(Program().m_acquisition.connectedEncoderNames[static_cast<size_t>(index)]));
+      if (m_bLowBattery) text += _T("\n\n") + LoadLangString(2783) + batteries;
+      WaitForEncoderData(text);
+      return 0;
+    }
+    case kEncoderSendsAgain:
+      if (index >= 0 && index < 4 && m_nGapMarks[index] != -1) {
+        m_nGapMarks[index] = -1;
+        --m_nGapCount;
+      }
+      if (m_nGapCount < 0) {
+        m_nGapCount = 0;
+        for (int& mark : m_nGapMarks) mark = -1;
+      }
+      if (m_nGapCount != 0) return 0;
+      // Every encoder sends again: the notice has nothing left to wait for.
+      m_bWaitingForEncoder = false;
+      if (m_bRunning && m_bPaused) ResumeLiveSession(false);
+      return 0;
+    case kSuiteSilent:
+      if (m_bWaitingForEncoder) return 0;
+      if (m_bRunning && !m_bPaused) PauseLiveSession(false);
+      ListLowBatteryDevices();
+      WaitForEncoderData(LoadLangString(2774));
+      return 0;
+    case kSuiteSendsAgain:
+      m_bWaitingForEncoder = false;
+      if (m_bRunning && m_bPaused) ResumeLiveSession(false);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void CMainFrame::WaitForEncoderData(const CString& text) {
+  m_bWaitingForEncoder = true;
+  CWarningDlg notice(0, this, kWarningKind);
+  notice.m_strText = text;
+  std::atomic<bool> closedByUser{false};
+  const HWND window = m_hWnd;
+  const DWORD start = GetTickCount();
+  std::thread watcher([this, window, start, &closedByUser] {
+    while (m_bWaitingForEncoder && !closedByUser && GetTickCount() - start < kWaitLimitMs) Sleep(kPollMs);
+    if (!closedByUser) ::PostMessage(window, sessionwnd::kEncoderWaitEnded, m_bWaitingForEncoder ? 1 : 0, 0);
+  });
+  m_pEncoderWaitNotice = &notice;
+  notice.DoModal();
+  m_pEncoderWaitNotice = nullptr;
+  closedByUser = true;
+  watcher.join();
+}
+
+LRESULT CMainFrame::OnEncoderWaitEnded(WPARAM timedOut, LPARAM) {
+  if (m_pEncoderWaitNotice) m_pEncoderWaitNotice->EndDialog(IDOK);
+  if (timedOut == 0 || !m_bWaitingForEncoder) return 0;
+  CString text = LoadLangString(2784) + _T(" ") + LoadLangString(2785);
+  if (m_bLowBattery) text += _T("\n\n") + LoadLangString(2783) + ListLowBatteryDevices();
+  ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
+  m_bWaitingForEncoder = false;
+  return 0;
+}

@@ -1,0 +1,742 @@
+// A live session in the session window, headless, on the fake bridge:
+// Start, Pause and Resume, Stop with its questions, the save kept in full,
+// compressed or discarded, the offer of another recording and the close,
+// the window's acquisition messages and relayed keys, and the device
+// messages that pause a session.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MessageWindow.h"
+#include "ProbeInstrument.h"
+#include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "acquisition/AcquisitionThread.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionValues.h"
+#include "datafiles/DataFileStamping.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "scripts/CProtocol.h"
+#include "dialogs/CWarningDlg.h"
+#include "session/CSaveSession.h"
+#include "session/ReviewTimeScroll.h"
+#include "session/CSessionNotes.h"
+#include "session/GlobalOptions.h"
+#include "session/SessionWindowIds.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/Responder.h"
+#include "win32/Time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sessiontest::DataRoot;
+using sessiontest::SuitePath;
+
+// What the user answers, in order of the questions; every question asked
+// is kept. A dialog answer may drive the dialog and answer nothing.
+class RunAnswers {
+ public:
+  using Answer = std::function<win32::ModalAnswer(const win32::ModalRequest&)>;
+  RunAnswers() {
+    previous_ = win32::SetModalResponder([this](const win32::ModalRequest& request) -> win32::ModalAnswer {
+      asked.push_back(request);
+      if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected " << win32::DescribeModalRequest(request);
+        return request.kind == win32::ModalKind::Dialog ? win32::ModalAnswer(IDCANCEL) : win32::ModalAnswer(IDOK);
+      }
+      Answer answer = std::move(answers_.front());
+      answers_.pop_front();
+      return answer(request);
+    });
+  }
+  ~RunAnswers() { win32::SetModalResponder(previous_); }
+  void Then(INT_PTR button) {
+    answers_.push_back([button](const win32::ModalRequest&) { return win32::ModalAnswer(button); });
+  }
+  void Then(Answer answer) { answers_.push_back(std::move(answer)); }
+  bool AllGiven() const { return answers_.empty(); }
+  std::vector<win32::ModalRequest> asked;
+
+ private:
+  std::deque<Answer> answers_;
+  win32::ModalResponder previous_;
+};
+
+// Clicks a button of the dialog the request shows; the dialog ends itself.
+RunAnswers::Answer ClickButton(int id) {
+  return [id](const win32::ModalRequest& request) -> win32::ModalAnswer {
+    ::SendMessage(request.window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    return std::nullopt;
+  };
+}
+
+RunAnswers::Answer NotesWithDescription(const char16_t* description) {
+  return [description](const win32::ModalRequest& request) -> win32::ModalAnswer {
+    ::SetDlgItemText(request.window, CSessionNotes::kDescriptionId, description);
+    ::SendMessage(request.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return std::nullopt;
+  };
+}
+
+std::u16string RunText(int number) { return std::u16string(LoadLangString(number)); }
+
+// Dispatches the test thread's messages (the delivery timer, the window's
+// timers and posted messages) for a while, or while going answers true
+// (false when it still does after the timeout).
+void RunPumpFor(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  do {
+    acqtest::MessageWindow::Pump();
+    Sleep(2);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+bool RunPumpWhile(const std::function<bool()>& going, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (going()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    acqtest::MessageWindow::Pump();
+    Sleep(2);
+  }
+  acqtest::MessageWindow::Pump();
+  return true;
+}
+
+class LiveRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot();
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenClientDatabaseWith(1, _T("Navarro")));
+    fs::copy_file(sessiontest::AppFolder() / "Settings.emp", DataRoot() / "SettingsTemp.dat");
+    g_nCurrentClientID = 1;
+    g_strCurrentFavourite.Empty();
+    Program().m_strCurrentChannelSetFile = _T("Run.chs");
+    GlobalOptions = TGlobalOptions{};
+    TheReviewState() = ReviewState{};
+    ClearSessionEventList();
+    ClearSessionSegmentList();
+    acqtest::AddEncoder(set, 1, {{1, 256}});
+    acqtest::ConnectLive(set);
+    set.segmentFileSize = 1 << 20;
+    CMainFrame::SetClosedHandler([this](CMainFrame& window) {
+      ++closed;
+      reopen = window.m_reopen;
+      window.ShowWindow(SW_HIDE);
+      window.PostMessage(sessionwnd::kReleaseSessionWindow, 0, 0);
+    });
+    frame = NewSessionWindow(kSessionLive, true);
+    ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                              MAKEINTRESOURCE(sessionwnd::kMenu)));
+    ASSERT_TRUE(frame->CreateSessionBars());
+    probe = new CProbeInstrument(frame, 2, {1});
+    frame->WireInputs();
+    const CString screens[] = {_T("One.scr"), _T("Two.scr"), _T("Three.scr"), _T("Four.scr"), _T("Five.scr")};
+    for (int i = 0; i < CMainFrame::kScreenSlots; ++i) frame->m_strScreenFiles[i] = screens[i];
+    frame->m_nScreenCount = 3;
+  }
+  void TearDown() override {
+    if (!closed && frame) {
+      frame->m_bBusy = true;
+      acq::StopAcquisitionThread(true);
+      frame->DestroyWindow();
+    }
+    Pump(10);
+    CMainFrame::SetClosedHandler(nullptr);
+    Program().m_dbClients.Close();
+    TheReviewState() = ReviewState{};
+    GlobalOptions = TGlobalOptions{};
+  }
+
+  static void Pump(int milliseconds) {
+    RunPumpFor(milliseconds);
+  }
+  // Lets the fake encoder deliver until the session holds the seconds.
+  void Record(double seconds) {
+    const double until = set.GetSessionTime() + seconds;
+    ASSERT_TRUE(RunPumpWhile([&] {
+      acqtest::FakeBridge::Instance().Produce(1);
+      return set.GetSessionTime() < until;
+    }, 20000)) << "the recording reaches " << until << " s";
+  }
+  fs::path Folder(int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Sess%04d", number);
+    return DataRoot() / "Clients" / "1" / name;
+  }
+  int CountEvents(int type) {
+    SessionEventStoreLock lock;
+    int count = 0;
+    CPtrList& events = GetSessionEventList();
+    for (POSITION p = events.GetHeadPosition(); p;)
+      count += static_cast<const TSessionEvent*>(events.GetNext(p))->type == type;
+    return count;
+  }
+
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound{set};
+  CMainFrame* frame = nullptr;
+  CProbeInstrument* probe = nullptr;
+  int closed = 0;
+  CMainFrame::ReopenRequest reopen;
+};
+
+TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
+  GlobalOptions.Show_Stop_Recording_Confirm = 1;
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  EXPECT_TRUE(fs::is_directory(Folder(1)));
+  EXPECT_TRUE(set.IsMapped());
+  EXPECT_FALSE(frame->m_wndToolBar.IsButtonEnabled(sessionwnd::kStartButton));
+  EXPECT_TRUE(frame->m_wndToolBar.IsButtonEnabled(sessionwnd::kStopButton));
+  frame->StartLiveSession(true);  // running already: nothing
+  EXPECT_EQ(g_nCurrentSessionID, 1);
+  Record(0.5);
+
+  frame->PauseLiveSession(false);
+  frame->PauseLiveSession(false);
+  EXPECT_TRUE(frame->m_bPaused);
+  EXPECT_EQ(CountEvents(kEventPause), 1);
+  EXPECT_EQ(frame->StatusText(0), LoadLangString(664));
+  EXPECT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_FALSE(frame->m_bPaused);
+  EXPECT_FALSE(frame->ResumeLiveSession(false));  // neither paused nor frozen
+  Record(0.25);
+
+  RunAnswers answers;
+  answers.Then(IDNO);
+  frame->OnStopCommand();
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(379));
+  EXPECT_TRUE(frame->m_bRunning);
+  Record(0.25);
+
+  // Yes stops; Don't save removes the folder; No to another session closes.
+  answers.Then(IDYES);
+  answers.Then(ClickButton(CSaveSession::kNoButton));
+  answers.Then(IDNO);
+  answers.Then(IDOK);
+  frame->OnStopCommand();
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_EQ(answers.asked.back().text, RunText(351));
+  EXPECT_EQ(answers.asked[answers.asked.size() - 2].text, RunText(332));
+  EXPECT_FALSE(fs::exists(Folder(1)));
+  EXPECT_EQ(closed, 1);
+  Pump(20);
+}
+
+TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEverything) {
+  frame->StartLiveSession(true);
+  Record(1.0);
+  // Space relayed from the keyboard hook marks "M1" at the session time.
+  EXPECT_EQ(frame->SendMessage(sessionwnd::kRelayedKey, 32, 0), 1);
+  EXPECT_EQ(frame->StatusText(4), CString(_T("M1")));
+  Record(0.5);
+
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstButton));  // Save in full
+  answers.Then(NotesWithDescription(u"Relaxation"));
+  frame->OnStopCommand();
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0].templateId, CSaveSession::IDD);
+  EXPECT_FALSE(frame->m_bRunning);
+  EXPECT_TRUE(frame->m_bStopped);
+  // 34135 after Stop changes nothing.
+  frame->m_bAutoPause = true;
+  frame->SendMessage(acq::kMsgReplayEnd, 1, 0);
+  EXPECT_FALSE(frame->m_bPaused);
+  frame->m_bAutoPause = false;
+
+  // The review question follows from timer 2; neither review nor replay.
+  answers.Then(ClickButton(CSaveSession::kNoButton));
+  answers.Then(IDNO);  // another session?
+  answers.Then(IDOK);  // switch the encoders off
+  ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
+  EXPECT_EQ(answers.asked[2].templateId, CSaveSession::IDD);
+
+  const fs::path folder = Folder(1);
+  EXPECT_TRUE(fs::exists(folder / "Settings.dat"));
+  ASSERT_TRUE(fs::exists(folder / "Session.dat"));
+  EXPECT_GT(fs::file_size(folder / "Session.dat"), 0u);
+  EXPECT_LT(fs::file_size(folder / "Session.dat"), 1u << 20);  // cut to what was recorded
+  ASSERT_TRUE(LoadSessionEventsFile(SuitePath(folder / "Events.dat")));
+  {
+    SessionEventStoreLock lock;
+    ASSERT_EQ(GetSessionEventList().GetCount(), 1);
+    const auto* marker = static_cast<const TSessionEvent*>(GetSessionEventList().GetHead());
+    EXPECT_EQ(marker->type, kEventUserMarker);
+    EXPECT_EQ(EventLabelText(marker->label), CString(_T("M1")));
+  }
+  CRecSessions row(&Program().m_dbClients);
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  ASSERT_EQ(row.GetRecordCount(), 1);
+  EXPECT_EQ(row.SessionID, 1);
+  EXPECT_TRUE(row.FullSaving);
+  EXPECT_TRUE(row.OpenSession);
+  EXPECT_EQ(row.FileName, CString(_T("Run.chs")));
+  EXPECT_EQ(row.Description, CString(_T("Relaxation")));
+  EXPECT_EQ(row.Screen3FileName, CString(_T("Three.scr")));
+  EXPECT_TRUE(row.Screen4FileName.IsEmpty());
+  EXPECT_TRUE(row.Screen5FileName.IsEmpty());
+  EXPECT_GT(row.Duration, 1.4f);
+  CRecClients client(&Program().m_dbClients, false);
+  ASSERT_TRUE(client.OpenTable(CADORecordset::openTable, true));
+  EXPECT_EQ(client.LastSessionID, 1);
+  EXPECT_TRUE(fs::exists(DataRoot() / "Clients" / "1" / "ClSn.dat"));
+}
+
+TEST_F(LiveRunTest, ACompressedSaveThatCannotPackKeepsThePlainFilesAsAFullSave) {
+  frame->StartLiveSession(true);
+  Record(0.5);
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kSecondButton));  // Save compressed
+  answers.Then(IDCANCEL);                                   // no notes
+  answers.Then(IDOK);                                       // the packing failed
+  frame->OnStopCommand();
+  ASSERT_EQ(answers.asked.size(), 3u);
+  EXPECT_EQ(answers.asked[2].type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
+  CRecSessions row(&Program().m_dbClients);
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  ASSERT_EQ(row.GetRecordCount(), 1);
+  EXPECT_TRUE(row.FullSaving);
+  EXPECT_TRUE(row.Description.IsEmpty());
+  // A plain save is offered for review afterwards.
+  answers.Then(ClickButton(CSaveSession::kFirstButton));
+  ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
+  EXPECT_TRUE(reopen.requested);
+  EXPECT_EQ(reopen.sessionMode, kSessionReview);
+}
+
+TEST_F(LiveRunTest, AFailedWorkingSettingsCopyKeepsTheRecordingAndNamesItsFolder) {
+  frame->StartLiveSession(true);
+  Record(0.5);
+  fs::remove(DataRoot() / "SettingsTemp.dat");
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstButton));
+  answers.Then(IDOK);  // the file is missing
+  answers.Then(IDOK);
+  frame->OnStopCommand();
+  ASSERT_EQ(answers.asked.size(), 3u);
+  const std::u16string& text = answers.asked[2].text;
+  EXPECT_EQ(text.rfind(RunText(189) + u"SettingsTemp.dat", 0), 0u);
+  EXPECT_NE(text.find(u"Sess0001"), std::u16string::npos);
+  EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
+  EXPECT_EQ(closed, 0);
+}
+
+TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
+  frame->StartLiveSession(true);
+  Record(0.5);
+  RunAnswers answers;
+  answers.Then(IDOK);                                    // text 419
+  answers.Then(ClickButton(CSaveSession::kNoButton));  // do not save
+  answers.Then(IDNO);
+  answers.Then(IDOK);
+  frame->SendMessage(acq::kMsgBacklogGrowing, 0, 0);
+  ASSERT_GE(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0].text, RunText(419));
+  EXPECT_EQ(answers.asked[1].templateId, CSaveSession::IDD);
+  EXPECT_FALSE(acq::AcquisitionThreadRunning());
+  EXPECT_FALSE(fs::exists(Folder(1)));
+}
+
+TEST_F(LiveRunTest, AnAutomaticPauseThatComesLateIsCutBackToThePlannedTime) {
+  GlobalOptions.Auto_Pause_Period = 0.5f;
+  frame->m_bAutoPause = true;
+  frame->StartLiveSession(true);
+  ASSERT_DOUBLE_EQ(frame->m_dNextPauseTime, 0.5);
+  ASSERT_TRUE(RunPumpWhile([&] {
+    acqtest::FakeBridge::Instance().Produce(1);
+    return !frame->m_bPaused;
+  }, 20000)) << "the period ends";
+  EXPECT_TRUE(frame->m_bAutoPaused);
+  EXPECT_DOUBLE_EQ(frame->m_dPauseTime, 0.5);
+  SessionEventStoreLock lock;
+  ASSERT_EQ(GetSessionEventList().GetCount(), 1);
+  const auto* pause = static_cast<const TSessionEvent*>(GetSessionEventList().GetHead());
+  EXPECT_EQ(pause->type, kEventPause);
+  EXPECT_DOUBLE_EQ(pause->time, 0.5);
+}
+
+TEST_F(LiveRunTest, LostEncodersPauseOnceAndResumeOnlyWhenAllAreBack) {
+  frame->StartLiveSession(true);
+  Record(0.25);
+  RunAnswers answers;
+  answers.Then(IDOK);
+  frame->SendMessage(sessionwnd::kDeviceStateChanged, 1, -1);
+  frame->SendMessage(sessionwnd::kDeviceStateChanged, 1, -1);
+  EXPECT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(frame->m_nDeviceLossCount, 1);
+  EXPECT_TRUE(frame->m_bPaused);
+  frame->SendMessage(sessionwnd::kDeviceStateChanged, 1, 2);
+  EXPECT_EQ(frame->m_nDeviceLossCount, 0);
+  EXPECT_FALSE(frame->m_bPaused);
+
+  // No data from any device counts four losses; one return leaves three.
+  answers.Then(IDOK);
+  frame->SendMessage(sessionwnd::kDeviceStateChanged, 0, -1);
+  EXPECT_EQ(answers.asked.back().text, RunText(2753));
+  EXPECT_EQ(frame->m_nDeviceLossCount, 4);
+  frame->SendMessage(sessionwnd::kDeviceStateChanged, 1, 2);
+  EXPECT_EQ(frame->m_nDeviceLossCount, 3);
+  EXPECT_TRUE(frame->m_bPaused);
+}
+
+}  // namespace
+
+namespace {
+
+// A script that has not run to its end, put behind a running open-display
+// recording, as the script engine leaves it when the user stops early.
+class UnfinishedScriptRunTest : public LiveRunTest {
+ protected:
+  void StartUnfinishedScript() {
+    frame->StartLiveSession(true);
+    ASSERT_TRUE(frame->m_bRunning);
+    Record(0.5);
+    script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
+    frame->m_bOpenDisplay = false;
+    frame->m_pProtocol = script.get();
+  }
+  void TearDown() override {
+    if (!closed && frame) frame->m_pProtocol = nullptr;
+    LiveRunTest::TearDown();
+  }
+  std::unique_ptr<CProtocol> script;
+};
+
+TEST_F(UnfinishedScriptRunTest, TheUserIsAskedOnceAndNoKeepsRecording) {
+  StartUnfinishedScript();
+  RunAnswers answers;
+  answers.Then(IDNO);
+  frame->OnStopCommand();
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(333) + u"\n" + RunText(379));
+  EXPECT_EQ(answers.asked[0].type & MB_YESNO, static_cast<UINT>(MB_YESNO));
+  EXPECT_TRUE(frame->m_bRunning);
+}
+
+TEST_F(UnfinishedScriptRunTest, AForcedStopOnlyTellsAndDiscardsTheSessionAFifthOfASecondLater) {
+  StartUnfinishedScript();
+  RunAnswers answers;
+  answers.Then(IDOK);  // 333
+  const auto stopped = std::chrono::steady_clock::now();
+  EXPECT_TRUE(frame->StopLiveSession(true));
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(333));
+  EXPECT_EQ(answers.asked[0].type & 0xF, static_cast<UINT>(MB_OK));
+  EXPECT_TRUE(fs::exists(Folder(1))) << "the save waits for timer 3";
+  frame->m_pProtocol = nullptr;
+  // No save question: the script did not end.
+  answers.Then(IDNO);  // another session?
+  answers.Then(IDOK);  // switch the encoders off
+  ASSERT_TRUE(RunPumpWhile([&] { return fs::exists(Folder(1)); }, 5000));
+  EXPECT_GE(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(190));
+  EXPECT_EQ(answers.asked[1].text, RunText(332));
+}
+
+// ---- Closing a review that followed a recording ----
+
+class ReviewAfterLiveCloseTest : public LiveRunTest {
+ protected:
+  void OpenReview() {
+    frame->DestroyWindow();
+    frame = NewSessionWindow(kSessionReview, true);
+    ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                              MAKEINTRESOURCE(sessionwnd::kMenu)));
+    frame->m_bReviewAfterLive = true;
+    fs::create_directories(Folder(1));
+    frame->m_strSessionFolder = SuitePath(Folder(1));
+    g_nCurrentSessionID = 1;
+  }
+};
+
+TEST_F(ReviewAfterLiveCloseTest, YesAsksForAnotherRecordingWithTheSettingsChangedDuringTheLastOne) {
+  fixture::AddRow<CRecSessions>(SuitePath(DataRoot() / "csdb.qzr"), [](CRecSessions& row) {
+    row.ClientID = 1;
+    row.SessionID = 1;
+    row.FileName = _T("Reviewed.chs");
+  });
+  sessiontest::WriteFile(DataRoot() / "MSSettingsTemp.dat", "changed settings");
+  OpenReview();
+  RunAnswers answers;
+  answers.Then(IDYES);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text.rfind(RunText(332), 0), 0u);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(reopen.requested);
+  EXPECT_TRUE(reopen.openDisplay);
+  EXPECT_EQ(reopen.sessionMode, kSessionLive);
+  EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("Reviewed.chs")));
+  EXPECT_EQ(sessiontest::ReadFile(DataRoot() / "SettingsTemp.dat"), "changed settings");
+}
+
+TEST_F(ReviewAfterLiveCloseTest, AFailureAfterTheQuestionStillHandsTheWindowBack) {
+  OpenReview();  // no Sessions row for the reviewed session
+  RunAnswers answers;
+  answers.Then(IDYES);
+  answers.Then(IDOK);  // the client database is reported
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(reopen.requested);
+  EXPECT_FALSE(frame->m_bBusy);
+}
+
+// ---- Review time navigation ----
+
+TEST(ReviewTimeScrollTest, TheBarCountsTenthsAndKeepsTheWindowInsideTheSession) {
+  struct Case {
+    double length, frame, start;
+    bool enabled;
+    int maximum, page, position;
+    double windowStart;
+  };
+  const Case cases[] = {
+      {60.3, 5.0, 0.0, true, 610, 50, 0, 0.0},
+      {60.3, 2.0, 0.0, true, 610, 2, 0, 0.0},
+      {60.3, 1.0, 12.7, true, 610, 1, 120, 12.7},
+      {60.3, 5.0, 58.0, true, 610, 50, 560, 56.0},
+      {60.3, 120.0, 30.0, false, 610, 1200, 0, 0.0},
+      {0.0, 5.0, 0.0, false, 0, 0, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    const ReviewTimeScroll scroll = ComputeReviewTimeScroll(c.length, c.frame, c.start);
+    EXPECT_EQ(scroll.enabled, c.enabled) << c.length << " " << c.frame;
+    EXPECT_EQ(scroll.maximum, c.maximum);
+    EXPECT_EQ(scroll.page, c.page);
+    EXPECT_EQ(scroll.position, c.position);
+    EXPECT_DOUBLE_EQ(scroll.windowStart, c.windowStart);
+  }
+  EXPECT_DOUBLE_EQ(ReviewCursorLimit(10.0, 5.0, 60.3), 15.0);
+  EXPECT_DOUBLE_EQ(ReviewCursorLimit(58.0, 5.0, 60.3), 60.3 - 0.03125);
+}
+
+TEST_F(ReviewAfterLiveCloseTest, CtrlRightStopsBeforeTheEndAndCtrlWithShiftDoesNothing) {
+  OpenReview();
+  TheReviewState().sessionLength = 60.3;
+  TheReviewState().timeWindow = 5.0;
+  frame->m_reviewWindowStart = 58.0;
+  frame->ShowReplayTime(60.0);
+  frame->HandleReviewKey(17, true, false);
+  for (int i = 0; i < 100; ++i) frame->HandleReviewKey(39, true, false);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 60.3 - 0.03125);
+  frame->HandleReviewKey(16, true, false);
+  EXPECT_FALSE(frame->HandleReviewKey(37, true, false));
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 60.3 - 0.03125);
+  frame->HandleReviewKey(16, false, true);
+  EXPECT_TRUE(frame->HandleReviewKey(37, true, false));
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 60.3 - 0.03125 - 0.01);
+  frame->m_bBusy = true;  // nothing to close at the end of the test
+}
+
+}  // namespace
+
+namespace {
+
+// The steady and wall clocks moved ahead by what a test adds.
+class AdvancingClock : public win32::Clock {
+ public:
+  AdvancingClock() { win32::SetClockForTesting(this); }
+  ~AdvancingClock() override { win32::SetClockForTesting(nullptr); }
+  std::chrono::nanoseconds Steady() const override { return win32::SystemClock().Steady() + ahead_.load(); }
+  std::chrono::system_clock::time_point Wall() const override {
+    return win32::SystemClock().Wall() + std::chrono::duration_cast<std::chrono::system_clock::duration>(ahead_.load());
+  }
+  void Advance(std::chrono::milliseconds by) { ahead_ = ahead_.load() + by; }
+
+ private:
+  std::atomic<std::chrono::nanoseconds> ahead_{std::chrono::nanoseconds(0)};
+};
+
+TEST_F(LiveRunTest, ASilentWirelessEncoderPausesUntilItSendsAgain) {
+  frame->StartLiveSession(true);
+  Record(0.25);
+  RunAnswers answers;
+  answers.Then([this](const win32::ModalRequest& request) -> win32::ModalAnswer {
+    EXPECT_EQ(request.templateId, CWarningDlg::IDD);
+    EXPECT_TRUE(frame->m_bPaused);
+    frame->PostMessage(sessionwnd::kWirelessEncoderState, 0, 2);
+    return std::nullopt;
+  });
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 0, -1);
+  EXPECT_EQ(answers.asked.size(), 1u) << "no time-out notice";
+  EXPECT_FALSE(frame->m_bPaused);
+  EXPECT_EQ(frame->m_nGapCount, 0);
+  EXPECT_FALSE(frame->m_bWaitingForEncoder);
+}
+
+TEST_F(LiveRunTest, TheWaitForASilentEncoderEndsAfterFifteenSecondsWithANotice) {
+  AdvancingClock clock;
+  RunAnswers answers;
+  answers.Then([&clock](const win32::ModalRequest&) -> win32::ModalAnswer {
+    clock.Advance(std::chrono::milliseconds(15001));
+    return std::nullopt;
+  });
+  answers.Then(IDOK);
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 1, -1);
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[1].text, RunText(2784) + u" " + RunText(2785));
+  EXPECT_FALSE(frame->m_bWaitingForEncoder);
+  EXPECT_EQ(frame->m_nGapMarks[1], 1);
+  // The same encoder reported again: counted once, no second notice.
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 1, -1);
+  EXPECT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(frame->m_nGapCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LiveRunTest, ARecordingInSeveralPiecesIsKeptAsOneFile) {
+  set.segmentFileSize = 1024;  // a second of one 256 samples/s input per piece
+  frame->StartLiveSession(true);
+  Record(2.5);
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstButton));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_FALSE(fs::exists(Folder(1) / "Session1.dat"));
+  EXPECT_FALSE(fs::exists(Folder(1) / "Session2.dat"));
+  CRecSessions row(&Program().m_dbClients);
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  ASSERT_EQ(row.GetRecordCount(), 1);
+  // Every block of every piece is there once, after the recording's header.
+  constexpr uintmax_t kBlockBytes = 16 * sizeof(float);
+  const uintmax_t blocks = static_cast<uintmax_t>(std::lround(row.Duration * 16.0f));
+  const uintmax_t size = fs::file_size(Folder(1) / "Session.dat");
+  EXPECT_GT(blocks, 32u);
+  ASSERT_GE(size, blocks * kBlockBytes);
+  EXPECT_LT(size - blocks * kBlockBytes, kBlockBytes);
+  answers.Then(ClickButton(CSaveSession::kNoButton));
+  answers.Then(IDNO);
+  answers.Then(IDOK);
+  ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+bool PlatformConnectedForRunTest() { return true; }
+
+TEST_F(LiveRunTest, AnAbsentBalancePlatformBeforeStartIsToldOnceAndCountedAfter) {
+  Program().m_deviceFunctions.HasBalancePlatform = &PlatformConnectedForRunTest;
+  RunAnswers answers;
+  answers.Then(IDOK);
+  frame->SendMessage(sessionwnd::kBalancePlatformState, 0, 0);
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(2749));
+  EXPECT_EQ(frame->m_nDeviceLossCount, 0);
+  frame->SendMessage(sessionwnd::kBalancePlatformState, 0, 0);  // counted, no second notice
+  EXPECT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(frame->m_nDeviceLossCount, 1);
+  frame->SendMessage(sessionwnd::kBalancePlatformState, 1, 0);  // only clears the warned flag
+  EXPECT_EQ(frame->m_nDeviceLossCount, 1);
+  EXPECT_FALSE(frame->m_bPlatformWarned);
+  Program().m_deviceFunctions.HasBalancePlatform = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LiveRunTest, SettingChangesBecomeEventsNamedAfterTheirChannels) {
+  fs::create_directories(DataRoot() / "Channels");
+  const fs::path channelSet = DataRoot() / "Channels" / "Run.chs";
+  fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channelSet);
+  fixture::AddRow<CRecChannelSetInfo>(SuitePath(channelSet), [](CRecChannelSetInfo& row) {
+    row.Description = _T("Run");
+    row.NumberOfEncoders = 1;
+  }, true);
+  fixture::AddRow<CRecVirtChan>(SuitePath(channelSet), [](CRecVirtChan& row) {
+    row.VChannelNumber = 101;
+    row.Description = _T("Alpha");
+  });
+  fixture::AddRow<CRecGeneralConstant>(SuitePath(channelSet), [](CRecGeneralConstant& row) {
+    row.ConstantNumber = 501;
+    row.Description = _T("Gain");
+  });
+  ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
+  const TVirtChannelSettings none{};
+  AddMultiSettingsEntry(0.5, 101, kMultiSettingsValue, none, 1.0f);
+  AddMultiSettingsEntry(0.7, 103, kMultiSettingsValue, none, 2.0f);
+  AddMultiSettingsEntry(0.9, 501, kMultiSettingsValue, none, 3.0f);
+  AddMultiSettingsEntry(1.0, 502, kMultiSettingsValue, none, 4.0f);
+  frame->AddSettingsChangeEvents();
+  ClearMultiSettingsList();
+  std::vector<CString> labels;
+  {
+    SessionEventStoreLock lock;
+    CPtrList& events = GetSessionEventList();
+    for (POSITION p = events.GetHeadPosition(); p;) {
+      const auto* event = static_cast<const TSessionEvent*>(events.GetNext(p));
+      EXPECT_EQ(event->type, kEventSettingsChanged);
+      labels.push_back(EventLabelText(event->label));
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<CString>{_T("(V1) Alpha"), _T("(V3) MS2"), _T("(K1) Gain"), _T("(K2) MS4")}));
+  ClearSessionEventList();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LiveRunTest, TheLiveKeyboardHookRelaysKeysToTheWindowWhichTakesSpaceForAMarker) {
+  frame->InstallKeyboardHooks();
+  frame->StartLiveSession(true);
+  Record(0.25);
+  frame->PostMessage(WM_KEYDOWN, 32, 0);
+  frame->PostMessage(WM_KEYUP, 32, static_cast<LPARAM>(0xC0000001u));
+  RunPumpFor(20);
+  EXPECT_EQ(CountEvents(kEventUserMarker), 1);
+  EXPECT_EQ(frame->StatusText(sessionwnd::kRecordingPane), CString(_T("M1")));
+  CMainFrame::RemoveKeyboardHooks();
+  frame->PostMessage(WM_KEYDOWN, 32, 0);
+  RunPumpFor(20);
+  EXPECT_EQ(CountEvents(kEventUserMarker), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReviewAfterLiveCloseTest, TheToolBarsScrollBarStepsTheReviewWindow) {
+  OpenReview();
+  ASSERT_TRUE(frame->CreateSessionBars());
+  TheReviewState().sessionLength = 60.3;
+  TheReviewState().timeWindow = 5.0;
+  frame->UpdateTimeScrollBar(5.0);
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL};
+  frame->m_wndScrollBar.GetScrollInfo(&info);
+  EXPECT_EQ(info.nMax, 610);
+  EXPECT_EQ(static_cast<int>(info.nPage), 50);
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 1.0);  // a 5 s frame steps by a second
+  EXPECT_EQ(frame->m_wndScrollBar.GetScrollPos(), 10);
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 60.0);  // the last whole frame
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_PAGELEFT, 0);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 55.0);
+  frame->m_bBusy = true;
+}
+
+}  // namespace
