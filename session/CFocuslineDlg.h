@@ -96,6 +96,32 @@ class CFocuslineDlg : public CDialog {
   // kWorkerFinishedMessage as its last act.
   bool StartWorker(LPTHREAD_START_ROUTINE routine);
 
+  // ---- The session roads and the session window they open ----
+  // Creates and shows the session window (mode 0 live, 1 replay, 2
+  // review) and disables the launcher; false after the window failed.
+  bool OpenSessionWindow(bool openDisplay, int mode, int cameras, bool needsDvd, bool dvdZoom, bool hasVideo);
+  // The session window has gone (or could not be made): the launcher comes
+  // back, or the next session window the closed one asked for opens.
+  void OnSessionWindowClosed();
+  static constexpr UINT kSessionWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  static constexpr UINT kReleaseTimerPeriod = 100;
+  HWND m_hSessionWindow = nullptr;
+  bool m_bOpenDisplaySession = false;
+  // Set by the session window before it closes when another run of the
+  // same session follows: 0 live, 1 replay, 2 review.
+  bool m_bRestartRequested = false;
+  int m_nRestartMode = 0;
+  // What the session's screens need, kept for restarts.
+  int m_nSessionCameraNeed = 0;
+  bool m_bSessionNeedsDvd = false;
+  bool m_bSessionDvdZoom = false;
+  bool m_bSessionHasVideo = false;
+  bool m_bSessionNeedsAudioCd = false;
+  bool m_bSessionNeedsSyncSensor = false;
+  bool m_bSessionWarnsDefaultAudio = false;
+  // Whether the release timer runs (its id is 0, see m_nReleaseTimer).
+  bool m_bReleaseTimerStarted = false;
+
   CString m_strWearableSessionsFolder;
   bool m_bBloodPressureUnitOpen = false;
   CWnd* m_pSessionWindow = nullptr;
@@ -110,6 +136,8 @@ class CFocuslineDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
   void OnCancel() override;
+  // Relays the balance platform's traffic while one is connected.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   afx_msg void OnPaint();
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -135,6 +163,7 @@ class CFocuslineDlg : public CDialog {
   bool LoadSettingsRow(uint8_t startOption);
   void OnStartupTimer();
   void OnReleaseTimer();
+  bool ReconnectForLiveRestart();
   // Quick start, open display, script, database, download options, exit.
   std::array<CNiceButton*, 6> ButtonsInColumnOrder();
 
