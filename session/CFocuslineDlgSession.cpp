@@ -37,8 +37,8 @@ bool CFocuslineDlg::OpenSessionWindow(bool openDisplay, int mode, int cameras, b
                                m_bRestartRequested);
   m_pSessionWindow = frame;
   const DWORD style = kSessionWindowStyle | (GlobalOptions.ScreenAutoResizing != 0 ? WS_BORDER : WS_THICKFRAME);
+  // A frame that cannot be created has deleted itself.
   if (!frame->Create(nullptr, _T(""), style, CRect(0, 0, 1024, 768), this, MAKEINTRESOURCE(sessionwnd::kMenu))) {
-    delete frame;
     m_pSessionWindow = nullptr;
     m_hSessionWindow = nullptr;
     m_bRestartRequested = false;
