@@ -15,6 +15,7 @@
 #include "win32/Thread.h"
 
 struct PROCESSENTRY32W;
+struct SessionNeeds;
 namespace FMOD {
 class Sound;
 class System;
@@ -103,6 +104,11 @@ class CFocuslineDlg : public CDialog {
   // The session window has gone (or could not be made): the launcher comes
   // back, or the next session window the closed one asked for opens.
   void OnSessionWindowClosed();
+  // Leads the user through the start dialogs of an open-display or a
+  // script session, checks the needs, brings the devices up and opens the
+  // session window.
+  void StartSessionFromLauncher(bool openDisplay);
+  std::array<CString, 5> m_strScreenNames;
   static constexpr UINT kSessionWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   static constexpr UINT kReleaseTimerPeriod = 100;
   HWND m_hSessionWindow = nullptr;
@@ -145,6 +151,8 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnClose();
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnExit();
+  afx_msg void OnStartOpenDisplaySession();
+  afx_msg void OnStartScriptSession();
   afx_msg void OnPreferences();
   afx_msg void OnHelpContents();
   afx_msg void OnTutorials();
@@ -164,6 +172,9 @@ class CFocuslineDlg : public CDialog {
   void OnStartupTimer();
   void OnReleaseTimer();
   bool ReconnectForLiveRestart();
+  // One pass of the start road's choices; false when the road ends there.
+  bool ChooseSessionStart(bool openDisplay, int& mode, int& entry, SessionNeeds& needs);
+  void TakeScreenNames(int count, const CString* names);
   // Quick start, open display, script, database, download options, exit.
   std::array<CNiceButton*, 6> ButtonsInColumnOrder();
 
