@@ -18,7 +18,10 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "DialogDriving.h"
 #include "dialogs/CPhysChannelConfig.h"
+#include "session/CStartSession.h"
+#include "win32/Utf.h"
 #include "session/SessionDevices.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Module.h"
@@ -155,6 +158,9 @@ class SessionDevicesTest : public ::testing::Test {
     const fs::path folder = sessiontest::DataRoot() / "program";
     fs::create_directories(folder);
     fs::create_symlink(AURELON_FAKE_DEVBRIDGE, folder / "libDevbridge.so");
+    // Beside it the program folder's templates and unit database.
+    for (const auto& entry : fs::directory_iterator(sessiontest::AppFolder()))
+      if (entry.path().filename() != "libDevbridge.so") fs::create_symlink(entry.path(), folder / entry.path().filename());
     savedAppFolder_ = g_strAppFolder;
     g_strAppFolder = sessiontest::SuitePath(folder);
     fake_ = LoadLibrary(DeviceBridgePath());
@@ -473,5 +479,65 @@ TEST_P(ReleaseTable, EveryFailureReleasesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReleaseTable, ::testing::ValuesIn(kReleaseCases),
                          [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The whole road from the launcher on the stand-in bridge: the start
+// dialog's session started with default settings opens the session window
+// with the devices ready.
+TEST_F(SessionDevicesTest, TheOpenDisplayRoadOpensTheSessionWindowOnTheDevices) {
+  ASSERT_NO_FATAL_FAILURE(UseChannelSet(0, false));
+  const fs::path root = sessiontest::DataRoot();
+  fs::create_directories(root / "Screens" / "Test");
+  fs::copy_file(sessiontest::AppFolder() / "Screens.emp", root / "Screens" / "Test" / "A.scr");
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(root / "Screens" / "Test" / "A.scr"), true));
+  fixture::AddRow<CRecClients>(ClientsPath(), [](CRecClients& row) {
+    row.ClientID = 12;
+    row.FirstName = u"Ann";
+    row.LastName = u"Zed";
+  }, false);
+  fixture::AddRow<CRecSessions>(ClientsPath(), [](CRecSessions& row) {
+    row.ClientID = 12;
+    row.SessionID = 1;
+    row.OpenSession = TRUE;
+    row.FullSaving = TRUE;
+    row.FileName = u"Test.chs";
+    row.Screen1FileName = u"A.scr";
+  });
+  {
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+    row.Edit();
+    row.LastClientID = 12;
+    row.Update();
+  }
+  responder_.OnDialog(CStartSession::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    LVITEM item{};
+    item.stateMask = item.state = LVIS_SELECTED;
+    ::SendDlgItemMessage(dialog, CStartSession::kSessionListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    testsupport::ClickButton(dialog, CStartSession::kStartDefaultsId);
+    return std::nullopt;
+  }, 1);
+  launcher_.StartSessionFromLauncher(true);
+  for (const auto& box : BoxTexts()) ADD_FAILURE() << win32::ToUtf8(box);
+  ASSERT_NE(launcher_.m_pSessionWindow, nullptr);
+  EXPECT_EQ(launcher_.m_strScreenNames[0], CString(u"A.scr"));
+  EXPECT_TRUE(WasCalled("AutoSetupChannels"));
+  EXPECT_NE(Program().m_acquisition.bridgeModule, nullptr);
+  // The session window lets the devices go when it goes.
+  launcher_.m_pSessionWindow->DestroyWindow();
+  launcher_.m_pSessionWindow = nullptr;
+  EXPECT_EQ(Program().m_acquisition.bridgeModule, nullptr);
+}
+
+TEST_F(SessionDevicesTest, CancellingTheStartDialogGivesTheButtonsBackAndTouchesNoDevice) {
+  ASSERT_NO_FATAL_FAILURE(UseChannelSet(0, false));
+  responder_.OnDialog(CStartSession::IDD, IDCANCEL, 1);
+  launcher_.StartSessionFromLauncher(false);
+  EXPECT_EQ(launcher_.m_pSessionWindow, nullptr);
+  EXPECT_TRUE(g_devices.calls.empty());
+}
 
 }  // namespace
