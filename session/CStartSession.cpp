@@ -148,11 +148,9 @@ void CStartSession::SetDialogTexts() {
 BOOL CStartSession::OnInitDialog() {
   CReviewListDialog::OnInitDialog();
   SetDialogTexts();
-  PrepareList(m_clientList);
+  SubclassList(m_clientList);
   PrepareList(m_sessionList);
-  const std::pair<int, int> clientColumns[] = {{107, 98}, {108, 48}, {109, 54}};
-  for (int i = 0; i < 3; ++i)
-    m_clientList.InsertColumn(i, LoadLangString(clientColumns[i].first), LVCFMT_LEFT, clientColumns[i].second);
+  m_clients.Setup(m_clientList, 98, 48, 54);
   const std::pair<int, int> sessionColumns[] = {{549, 133}, {m_bOpenDisplay ? 187 : 167, 83}, {168, 75}, {1025, 62}};
   for (int i = 0; i < 4; ++i)
     m_sessionList.InsertColumn(i, LoadLangString(sessionColumns[i].first), LVCFMT_LEFT, sessionColumns[i].second);
@@ -170,47 +168,7 @@ BOOL CStartSession::OnInitDialog() {
 }
 
 bool CStartSession::FillClientList() {
-  m_clients.clear();
-  m_clientList.DeleteAllItems();
-  CRecClients clients(&Program().m_dbClients, false);
-  CRecSettings settings(&Program().m_dbClients);
-  try {
-    clients.Open(CADORecordset::openQuery, _T("SELECT * FROM Clients WHERE Archived = False"), true);
-    settings.OpenTable(CADORecordset::openTable, true);
-  } catch (CADOException* error) {
-    error->Delete();
-    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
-    return false;
-  }
-  if (!clients.IsOpen() || !settings.IsOpen()) {
-    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
-    return false;
-  }
-  g_bConfidential = !settings.IsEOF() && settings.Confidential;
-  settings.Close();
-  for (; !clients.IsEOF(); clients.MoveNext())
-    m_clients.push_back({clients.ClientID, clients.LastName + _T(", ") + clients.FirstName, clients.ClinicID});
-  clients.Close();
-  // The rows point at their entries, so the array is complete before them.
-  for (size_t i = 0; i < m_clients.size(); ++i) {
-    const ClientEntry& entry = m_clients[i];
-    const CString first = entry.sortName.Mid(entry.sortName.Find(_T(", ")) + 2);
-    const CString last = entry.sortName.Left(entry.sortName.Find(_T(", ")));
-    const int row = m_clientList.InsertItem(int(i), FormatClientName(g_bConfidential, first, last));
-    CString number;
-    number.Format(_T("%d"), entry.clientId);
-    m_clientList.SetItemText(row, 1, number);
-    m_clientList.SetItemText(row, 2, entry.clinicId);
-    m_clientList.SetItemData(row, reinterpret_cast<DWORD_PTR>(&entry));
-  }
-  m_clientSort.Reset();
-  SortClientList(0);
-  for (int row = 0; row < m_clientList.GetItemCount(); ++row) {
-    if (EntryOf<ClientEntry>(LPARAM(m_clientList.GetItemData(row))).clientId != g_nCurrentClientID) continue;
-    m_clientList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-    m_clientList.EnsureVisible(row, FALSE);
-  }
-  return true;
+  return m_clients.Fill(m_hWnd, _T("SELECT * FROM Clients WHERE Archived = False"));
 }
 
 void CStartSession::EnableStartButtons(bool enable) {
@@ -443,7 +401,7 @@ void CStartSession::OnDefineNewSession() { EndWith(kDefineNewSession); }
 
 void CStartSession::OnClientColumnClick(NMHDR* header, LRESULT* result) {
   *result = 0;
-  SortClientList(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
+  m_clients.Sort(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
 }
 
 void CStartSession::OnSessionColumnClick(NMHDR* header, LRESULT* result) {
@@ -458,26 +416,8 @@ void CStartSession::OnScreenColumnClick(NMHDR* header, LRESULT* result) {
 
 void CStartSession::OnPictureView() { m_screenList.OnPictureList(); }
 
-void CStartSession::SortClientList(int column) {
-  m_clientList.SortItems(&CStartSession::CompareClientEntries, m_clientSort.Click(column).Pack());
-}
-
 void CStartSession::SortSessionList(int column) {
   m_sessionList.SortItems(&CStartSession::CompareSessionEntries, m_sessionSort.Click(column).Pack());
-}
-
-int CALLBACK CStartSession::CompareClientEntries(LPARAM first, LPARAM second, LPARAM sortData) {
-  const ClientEntry& a = EntryOf<ClientEntry>(first);
-  const ClientEntry& b = EntryOf<ClientEntry>(second);
-  const SortOrder order = SortOrder::Unpack(sortData);
-  int result = 0;
-  switch (order.column) {
-    case 0: result = CompareListTexts(a.sortName, b.sortName); break;
-    case 1: result = CompareNumbers(a.clientId, b.clientId); break;
-    case 2: result = CompareListTexts(a.clinicId, b.clinicId); break;
-    default: break;
-  }
-  return order.ascending ? result : -result;
 }
 
 int CALLBACK CStartSession::CompareSessionEntries(LPARAM first, LPARAM second, LPARAM sortData) {

@@ -15,6 +15,7 @@
 #include "review/CReviewListDialog.h"
 #include "review/CScreenPreviewList.h"
 #include "review/SortOrder.h"
+#include "session/ClientList.h"
 #include "win32/Thread.h"
 
 class CStartSession : public CReviewListDialog {
@@ -49,11 +50,6 @@ class CStartSession : public CReviewListDialog {
   static constexpr int kThumbnailHeight = 134;
   static constexpr int kScreenSlots = 5;
 
-  struct ClientEntry {
-    int clientId = 0;
-    CString sortName;  // last name, a comma and a blank, first name
-    CString clinicId;
-  };
   struct SessionEntry {
     int sessionId = 0;
     COleDateTime dateTime;
@@ -86,7 +82,7 @@ class CStartSession : public CReviewListDialog {
   bool m_bVideoStream = false;
 
   // For tests and the launcher: the dialog's state after it ran.
-  const std::vector<ClientEntry>& Clients() const { return m_clients; }
+  const std::vector<ClientListEntry>& Clients() const { return m_clients.Entries(); }
   const std::vector<SessionEntry>& Sessions() const { return m_sessions; }
   const std::vector<CString>& ScreenNames() const { return m_screenNames; }
 
@@ -122,7 +118,6 @@ class CStartSession : public CReviewListDialog {
   static CScreenPreviewList::Options ScreenListOptions();
   void EnableStartButtons(bool enable);
   void ClearSessions();
-  void SortClientList(int column);
   void SortSessionList(int column);
   void EndWith(int result);
   CString SessionFolder() const;
@@ -131,18 +126,16 @@ class CStartSession : public CReviewListDialog {
   bool WriteSettingsRow(bool check);
   bool BuildSessionSettings(bool defaultSettings);
   static DWORD WINAPI ComponentCheckThread(LPVOID dialog);
-  static int CALLBACK CompareClientEntries(LPARAM a, LPARAM b, LPARAM order);
   static int CALLBACK CompareSessionEntries(LPARAM a, LPARAM b, LPARAM order);
 
   bool m_bOpenDisplay;
-  std::vector<ClientEntry> m_clients;
+  CClientList m_clients;
   std::vector<SessionEntry> m_sessions;
   std::vector<CString> m_screenNames;
   CListCtrl m_clientList;
   CListCtrl m_sessionList;
   CListCtrl m_screens;
   CScreenPreviewList m_screenList;
-  CListSortState m_clientSort;
   CListSortState m_sessionSort;
   int m_nSelectedClient = 0;
   int m_nSelectedSession = 0;
