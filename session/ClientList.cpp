@@ -49,7 +49,9 @@ bool CClientList::Fill(HWND owner, LPCTSTR query, CRecClients* rows) {
   if (!ReadConfidential(owner, g_bConfidential)) return false;
   CRecClients own(&Program().m_dbClients, false);
   CRecClients* clients = rows != nullptr ? rows : &own;
-  if (rows == nullptr) {
+  if (rows != nullptr) {
+    rows->MoveFirst();
+  } else {
     bool opened = false;
     try {
       opened = own.Open(CADORecordset::openQuery, query, true);
@@ -69,7 +71,8 @@ bool CClientList::Fill(HWND owner, LPCTSTR query, CRecClients* rows) {
   InsertRows();
   m_sort.Reset();
   Sort(0);
-  SelectClient(g_nCurrentClientID);
+  // A caller's candidates are offered without a choice made for the user.
+  if (rows == nullptr) SelectClient(g_nCurrentClientID);
   return true;
 }
 

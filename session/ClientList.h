@@ -22,9 +22,9 @@ class CClientList {
   // Columns 107, 108 and 109 with the widths given, and the list's
   // extended styles.
   void Setup(CListCtrl& list, int nameWidth, int numberWidth, int clinicWidth);
-  // Lists the clients of the query on the client database (the rows of an
-  // open recordset when given), sorted by name, the current client
-  // selected. False after the client database was reported outdated.
+  // Lists the clients of the query on the client database, sorted by name,
+  // the current client selected; or the rows of a caller's open recordset,
+  // none selected. False after the client database was reported outdated.
   bool Fill(HWND owner, LPCTSTR query, CRecClients* rows = nullptr);
   // A client added while the dialog is open: its row sorts by the name it
   // shows.
