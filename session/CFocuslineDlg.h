@@ -109,6 +109,12 @@ class CFocuslineDlg : public CDialog {
   // session window.
   void StartSessionFromLauncher(bool openDisplay);
   std::array<CString, 5> m_strScreenNames;
+  // Starts a live session from a favourite: the client and the favourite
+  // chosen (only the client with a single favourite or one named on the
+  // command line), then the same needs, devices and session window.
+  void RunQuickStart();
+  // Empties the session event lists a new session starts without.
+  static void ClearSessionEventStore();
   static constexpr UINT kSessionWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   static constexpr UINT kReleaseTimerPeriod = 100;
   HWND m_hSessionWindow = nullptr;
@@ -153,6 +159,7 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnExit();
   afx_msg void OnStartOpenDisplaySession();
   afx_msg void OnStartScriptSession();
+  afx_msg void OnQuickStart();
   afx_msg void OnPreferences();
   afx_msg void OnHelpContents();
   afx_msg void OnTutorials();
@@ -175,6 +182,13 @@ class CFocuslineDlg : public CDialog {
   // One pass of the start road's choices; false when the road ends there.
   bool ChooseSessionStart(bool openDisplay, int& mode, int& entry, SessionNeeds& needs);
   void TakeScreenNames(int count, const CString* names);
+  // The quick start's favourite opened and taken in; false after its
+  // message.
+  bool TakeFavourite(bool& openDisplay, SessionNeeds& needs);
+  bool TakeFavouriteScreens(SessionNeeds& needs);
+  bool CheckFavouriteScript(SessionNeeds& needs);
+  // Goes on from checked needs to the devices and the session window.
+  void OpenCheckedSession(bool openDisplay, SessionNeeds& needs);
   // Quick start, open display, script, database, download options, exit.
   std::array<CNiceButton*, 6> ButtonsInColumnOrder();
 

@@ -31,8 +31,6 @@ struct RoadNotBuilt {
 const RoadNotBuilt kRoadsNotBuilt[] = {
     // Client and session browser.
     {CFocuslineDlg::kDatabaseCommand, CFocuslineDlg::kDatabaseButton},
-    // Quick start.
-    {CFocuslineDlg::kQuickStartCommand, CFocuslineDlg::kQuickStartButton},
     // Download option choice, recorder card ("Moving client data") and
     // wearable recorder downloads.
     {CFocuslineDlg::kRecorderCardCommand, CFocuslineDlg::kDownloadOptionsButton},
@@ -62,6 +60,8 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_BN_CLICKED(CFocuslineDlg::kExitButton, &CFocuslineDlg::OnExit)
   ON_COMMAND(CFocuslineDlg::kPreferencesCommand, &CFocuslineDlg::OnPreferences)
   ON_COMMAND(CFocuslineDlg::kOpenDisplayCommand, &CFocuslineDlg::OnStartOpenDisplaySession)
+  ON_COMMAND(CFocuslineDlg::kQuickStartCommand, &CFocuslineDlg::OnQuickStart)
+  ON_BN_CLICKED(CFocuslineDlg::kQuickStartButton, &CFocuslineDlg::OnQuickStart)
   ON_BN_CLICKED(CFocuslineDlg::kOpenDisplayButton, &CFocuslineDlg::OnStartOpenDisplaySession)
   ON_COMMAND(CFocuslineDlg::kScriptCommand, &CFocuslineDlg::OnStartScriptSession)
   ON_BN_CLICKED(CFocuslineDlg::kScriptButton, &CFocuslineDlg::OnStartScriptSession)

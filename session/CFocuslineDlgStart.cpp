@@ -19,14 +19,6 @@
 
 namespace {
 
-void ClearSessionEventStore() {
-  ClearSessionEventList();
-  ClearSessionSegmentList();
-  ClearMultiSettingsList();
-  ClearBloodPressureList();
-  ClearAVSyncList();
-}
-
 int ReadLastClient() {
   CRecSettings row(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&row, true) || row.IsEOF()) return 0;
@@ -42,6 +34,14 @@ void TakeNeeds(SessionNeeds& needs, int cameras, bool audioCd, bool dvd, bool st
 }
 
 }  // namespace
+
+void CFocuslineDlg::ClearSessionEventStore() {
+  ClearSessionEventList();
+  ClearSessionSegmentList();
+  ClearMultiSettingsList();
+  ClearBloodPressureList();
+  ClearAVSyncList();
+}
 
 void CFocuslineDlg::OnStartOpenDisplaySession() { StartSessionFromLauncher(true); }
 void CFocuslineDlg::OnStartScriptSession() { StartSessionFromLauncher(false); }
@@ -154,6 +154,10 @@ void CFocuslineDlg::StartSessionFromLauncher(bool openDisplay) {
     ShowLauncherButtons(true);
     return;
   }
+  OpenCheckedSession(openDisplay, needs);
+}
+
+void CFocuslineDlg::OpenCheckedSession(bool openDisplay, SessionNeeds& needs) {
   if (!BringUpSessionDevices(*this)) return;
   if (needs.lockDvdTray) LockDvdTray(1);
   m_nSessionCameraNeed = needs.cameraCount;
