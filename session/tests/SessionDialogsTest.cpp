@@ -10,6 +10,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "session/CPauseMode.h"
+#include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
 #include "session/GlobalOptions.h"
 #include "testsupport/DatabaseRows.h"
@@ -114,5 +115,49 @@ TEST(SessionNotes, TheUsedCodesAreListedOnceSortedCaseDistinctWithoutEmptyOnes) 
   EXPECT_EQ(notes.m_strNotes, CString(u"typed notes"));
   Program().m_dbClients.Close();
 }
+
+}  // namespace
+
+namespace {
+
+struct SaveCase {
+  const char* name;
+  int mode;
+  int button;  // clicked; 0 presses Escape
+  int question;
+  bool noShown;
+  INT_PTR result;
+  bool firstChoice;
+};
+
+const SaveCase kSaveCases[] = {
+    {"RecordedSavedInFull", 0, CSaveSession::kFirstId, 328, true, IDOK, true},
+    {"NegativeModeIsModeZero", -3, CSaveSession::kSecondId, 328, true, IDOK, false},
+    {"RecordedNotSaved", 0, CSaveSession::kNoId, 328, true, IDCANCEL, true},
+    {"DownloadedHasTwoButtonsAndEscape", 1, 0, 791, false, IDCANCEL, true},
+    {"ReviewNow", 2, CSaveSession::kFirstId, 960, true, IDOK, true},
+    {"ReplayNow", 2, CSaveSession::kSecondId, 960, true, IDOK, false},
+    {"Compress", 3, CSaveSession::kSecondId, 2143, true, IDOK, false},
+};
+
+class SaveSessionTable : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveSessionTable, AsksTheModesQuestionAndAnswersTheButton) {
+  const SaveCase& c = GetParam();
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSaveSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    EXPECT_EQ(DialogItemText(dialog, CSaveSession::kQuestionId), testsupport::Text(c.question));
+    EXPECT_EQ(testsupport::Visible(dialog, CSaveSession::kNoId), c.noShown);
+    if (c.button == 0) return IDCANCEL;
+    testsupport::Click(dialog, c.button);
+    return std::nullopt;
+  });
+  CSaveSession save(c.mode, nullptr);
+  EXPECT_EQ(save.DoModal(), c.result);
+  EXPECT_EQ(save.m_bFirstChoice, c.firstChoice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SaveSessionTable, ::testing::ValuesIn(kSaveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
