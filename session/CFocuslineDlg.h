@@ -16,6 +16,7 @@
 
 struct PROCESSENTRY32W;
 struct SessionNeeds;
+class CRecSettings;
 namespace FMOD {
 class Sound;
 class System;
@@ -179,6 +180,19 @@ class CFocuslineDlg : public CDialog {
   void OnStartupTimer();
   void OnReleaseTimer();
   bool ReconnectForLiveRestart();
+  // The review screens of a review restart and what they need.
+  struct ReviewScreenChoice {
+    bool fromSettings = false;
+    int count = 0;
+    std::array<CString, 5> names;
+    int cameras = 0;
+    bool dvd = false;
+    bool video = false;
+  };
+  bool ChooseReviewRestartScreens();
+  bool ReadRecordedReviewScreens(ReviewScreenChoice& choice);
+  bool CheckReviewScreens(ReviewScreenChoice& choice);
+  bool ChooseReviewScreens(const CRecSettings& row, ReviewScreenChoice& choice);
   // One pass of the start road's choices; false when the road ends there.
   bool ChooseSessionStart(bool openDisplay, int& mode, int& entry, SessionNeeds& needs);
   void TakeScreenNames(int count, const CString* names);

@@ -115,6 +115,7 @@ void CFocuslineDlg::OnQuickStart() { RunQuickStart(); }
 void CFocuslineDlg::RunQuickStart() {
   SessionNeeds needs;
   AudioCDDrive.Empty();
+  g_bWorkingSettingsChanged = false;
   ClearSessionEventStore();
   CString lastFavourite;
   const int favourites = CountFavourites(lastFavourite);

@@ -3,7 +3,18 @@
 // while a session is prepared or shown, and the balance platform relay.
 #include <optional>
 
+#include "datafiles/CCheckScreenComponents.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileQueries.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionSettingsTemp.h"
+#include "datafiles/WorkingProtocolFile.h"
+#include "db/CADOException.h"
+#include "db/ClientRecords.h"
+#include "db/SettingsRecords.h"
+#include "review/CSelectReviewScreens.h"
+#include "review/ScreenChoiceColumns.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
@@ -17,6 +28,7 @@
 namespace {
 
 constexpr int kTextMainWindowNotLoaded = 722;
+constexpr int kTextCannotOpen = 189;
 constexpr int kTextCannotReassign = 475;
 constexpr int kTextCannotSetUpChannels = 494;
 // The session window's own status when it has already told the user why
@@ -79,6 +91,11 @@ void CFocuslineDlg::OnSessionWindowClosed() {
   InvalidateRect(nullptr, TRUE);
   UpdateWindow();
   const int mode = m_nRestartMode;
+  if (mode == kRestartReview && !ChooseReviewRestartScreens()) {
+    m_bRestartRequested = false;
+    ShowLauncherButtons(true);
+    return;
+  }
   if (mode == kRestartLive && !ReconnectForLiveRestart()) {
     m_bRestartRequested = false;
     ShowLauncherButtons(true);
@@ -114,6 +131,110 @@ bool CFocuslineDlg::ReconnectForLiveRestart() {
     return false;
   }
   table.DropChannels();
+  return true;
+}
+
+// The review screens of the recorded session: those its working settings
+// name, else the user's choice; either way the Settings row keeps them.
+bool CFocuslineDlg::ChooseReviewRestartScreens() {
+  CRecSettings row(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&row, false) || row.IsEOF()) return false;
+  ReviewScreenChoice choice;
+  if (!ReadRecordedReviewScreens(choice)) return false;
+  if (!choice.fromSettings && !ChooseReviewScreens(row, choice)) return false;
+  row.Edit();
+  WriteRRScreens(row, choice.count, choice.names);
+  row.RRChannelSetFileName = Program().m_strCurrentChannelSetFile;
+  row.Update();
+  row.Close();
+  m_nSessionCameraNeed = choice.cameras;
+  m_bSessionNeedsDvd = choice.dvd;
+  m_bSessionHasVideo = choice.video;
+  return true;
+}
+
+// The working copy's review settings; fromSettings stays false when it has
+// none. False after a message.
+bool CFocuslineDlg::ReadRecordedReviewScreens(ReviewScreenChoice& choice) {
+  CADODatabase working;
+  if (!OpenDataFile(working, SessionSettingsTempPath())) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CRecSessionSettings settings(&working);
+  bool opened = false;
+  try {
+    opened = settings.OpenTable(CADORecordset::openTable, true);
+  } catch (CADOException* error) {
+    error->Delete();
+  }
+  if (!opened) {
+    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
+    return false;
+  }
+  if (settings.IsEOF() || settings.RRChannelSetFileName.IsEmpty() || settings.RRScreen1FileName.IsEmpty() ||
+      settings.RRScreenNumber == 0)
+    return true;
+  choice.fromSettings = true;
+  ReadRRScreens(settings, choice.count, choice.names);
+  const CString reviewSet = settings.RRChannelSetFileName;
+  CString recordedSet = settings.ODChannelSetFileName;
+  const CString script = settings.ScriptFileName;
+  const CString reviewScript = settings.ReviewScriptFileName;
+  settings.Close();
+  working.Close();
+  Program().m_strCurrentChannelSetFile = reviewSet;
+  if (!m_bOpenDisplaySession && !GetScriptChannelSet(recordedSet, script, m_hWnd, true)) return false;
+  g_bWorkingSettingsChanged = recordedSet.CompareNoCase(reviewSet) != 0;
+  if (g_bWorkingSettingsChanged) {
+    CString folder;
+    folder.Format(_T("%s\Clients\%d\Sess%04d"), g_strDataRoot.GetString(), g_nCurrentClientID,
+                  g_nCurrentSessionID);
+    if (!CreateSessionSettingsTemp(m_hWnd, folder)) return false;
+  }
+  if (!m_bOpenDisplaySession) {
+    Program().m_strCurrentScriptFile = reviewScript;
+    SetWorkingProtocolScriptName(m_hWnd);
+  }
+  return CheckReviewScreens(choice);
+}
+
+// Each review screen's media: the cameras of the first screen with any,
+// two when a later one records another kind while one is counted.
+bool CFocuslineDlg::CheckReviewScreens(ReviewScreenChoice& choice) {
+  int firstKind = 0;
+  for (int i = 0; i < choice.count && i < static_cast<int>(choice.names.size()); ++i) {
+    int movies = 0, kind = 0;
+    bool audioCd = false, dvd = false, stimulus = false, stimulusAudio = false, dvdZoom = false, video = false;
+    if (!CCheckScreenComponents().Check(m_hWnd, choice.names[size_t(i)], movies, kind, audioCd, dvd, stimulus,
+                                        stimulusAudio, dvdZoom, video, true))
+      return false;
+    choice.dvd |= dvd;
+    choice.video |= video;
+    if (movies <= 0) continue;
+    if (choice.cameras == 0) {
+      choice.cameras = movies;
+      firstKind = kind;
+    } else if (choice.cameras == 1 && kind != firstKind) {
+      choice.cameras = 2;
+      firstKind = 0;
+    }
+  }
+  return true;
+}
+
+bool CFocuslineDlg::ChooseReviewScreens(const CRecSettings& row, ReviewScreenChoice& choice) {
+  CSelectReviewScreens screens(this, true, 2, m_bOpenDisplaySession);
+  if (row.RRChannelSetFileName.CompareNoCase(Program().m_strCurrentChannelSetFile) == 0) {
+    int count = 0;
+    ReadRRScreens(row, count, screens.m_strScreens);
+  }
+  if (screens.DoModal() != IDOK) return false;
+  choice.count = screens.m_nScreenCount;
+  choice.names = screens.m_strScreens;
+  choice.cameras = screens.m_needs.movieCount;
+  choice.dvd = screens.m_needs.dvd;
+  choice.video = screens.m_needs.video;
   return true;
 }
 

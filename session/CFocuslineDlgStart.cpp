@@ -124,6 +124,7 @@ bool CFocuslineDlg::ChooseSessionStart(bool openDisplay, int& mode, int& entry, 
 
 void CFocuslineDlg::StartSessionFromLauncher(bool openDisplay) {
   ClearSessionEventStore();
+  g_bWorkingSettingsChanged = false;
   ShowLauncherButtons(false);
   g_strCurrentFavourite.Empty();
   AudioCDDrive.Empty();
