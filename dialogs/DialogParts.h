@@ -12,6 +12,21 @@ inline win32::DialogItemTemplate ReportListItem(int id, short x, short y, short 
                                    cy};
 }
 
+// A box of the given size with only OK and Cancel at its bottom right.
+inline void RegisterOkCancelTemplate(UINT id, short cx, short cy) {
+  win32::DialogTemplate dialog;
+  dialog.cx = cx;
+  dialog.cy = cy;
+  const short y = short(cy - 26);
+  dialog.items = {
+      win32::DialogItemTemplate{IDOK, u"Button", u"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, short(cx - 119),
+                                y, 54, 15},
+      win32::DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, short(cx - 61), y,
+                                54, 15},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(id), std::move(dialog));
+}
+
 // A help request (F1) in a dialog: the program's help file at the dialog's
 // topic. Answers that the request was handled.
 inline LRESULT OpenHelpTopic(HWND dialog, DWORD context) {

@@ -162,16 +162,7 @@ bool CFocuslineDlg::ReadRecordedReviewScreens(ReviewScreenChoice& choice) {
     return false;
   }
   CRecSessionSettings settings(&working);
-  bool opened = false;
-  try {
-    opened = settings.OpenTable(CADORecordset::openTable, true);
-  } catch (CADOException* error) {
-    error->Delete();
-  }
-  if (!opened) {
-    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
-    return false;
-  }
+  if (!CADORecordset::OpenTableChecked(&settings, true)) return false;
   if (settings.IsEOF() || settings.RRChannelSetFileName.IsEmpty() || settings.RRScreen1FileName.IsEmpty() ||
       settings.RRScreenNumber == 0)
     return true;

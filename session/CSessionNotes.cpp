@@ -1,9 +1,7 @@
 #include "session/CSessionNotes.h"
 
-#include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
-#include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
@@ -89,16 +87,7 @@ BOOL CSessionNotes::OnInitDialog() {
 void CSessionNotes::FillUsedCodes() {
   m_usedCodes.ResetContent();
   CRecSessions sessions(&Program().m_dbClients);
-  bool opened = false;
-  try {
-    opened = sessions.OpenTable(CADORecordset::openTable, true);
-  } catch (CADOException* error) {
-    error->Delete();
-  }
-  if (!opened) {
-    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
-    return;
-  }
+  if (!CADORecordset::OpenTableChecked(&sessions, true)) return;
   for (; !sessions.IsEOF(); sessions.MoveNext()) {
     const CString code = sessions.CPTCode;
     if (!code.IsEmpty() && FindExact(m_usedCodes, code) == CB_ERR) m_usedCodes.AddString(code);

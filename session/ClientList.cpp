@@ -15,18 +15,9 @@ int CompareNumbers(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 // Whether names are kept confidential; false after the report when the
 // settings cannot be read.
-bool ReadConfidential(HWND owner, bool& confidential) {
+bool ReadConfidential(bool& confidential) {
   CRecSettings settings(&Program().m_dbClients);
-  bool opened = false;
-  try {
-    opened = settings.OpenTable(CADORecordset::openTable, true);
-  } catch (CADOException* error) {
-    error->Delete();
-  }
-  if (!opened) {
-    ReportOutdatedDataFile(owner, _T("csdb.qzr"));
-    return false;
-  }
+  if (!CADORecordset::OpenTableChecked(&settings, true)) return false;
   confidential = !settings.IsEOF() && settings.Confidential;
   settings.Close();
   return true;
@@ -46,7 +37,7 @@ bool CClientList::Fill(HWND owner, LPCTSTR query, CRecClients* rows) {
   m_entries.clear();
   m_shownNames.clear();
   m_pList->DeleteAllItems();
-  if (!ReadConfidential(owner, g_bConfidential)) return false;
+  if (!ReadConfidential(g_bConfidential)) return false;
   CRecClients own(&Program().m_dbClients, false);
   CRecClients* clients = rows != nullptr ? rows : &own;
   if (rows != nullptr) {

@@ -14,6 +14,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
 #include "session/CStartSession.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Utf.h"
@@ -226,5 +227,68 @@ TEST_F(StartSessionTest, StartingWithDefaultSettingsRecordsTheScreensAndBuildsTh
   EXPECT_EQ(row.ODScreen2FileName, CString(u"A.scr"));
   EXPECT_EQ(row.ODChannelSetFileName, CString(u"Set.chs"));
 }
+
+}  // namespace
+
+namespace {
+
+struct ScreenNeedsCase {
+  const char* name;
+  std::vector<int> movieFlagsA;  // one movie instrument per flag
+  std::vector<int> movieFlagsB;
+  bool stimulusA;
+  bool stimulusB;
+  int result;  // StartResult, 0 when the start was refused
+  int cameras;
+};
+
+const ScreenNeedsCase kScreenNeedsCases[] = {
+    {"MoviesOfTwoKindsNeedTwoCameras", {0}, {1}, false, false, CStartSession::kStartWithDefaults, 2},
+    {"MoviesOfOneKindNeedOne", {0}, {0}, false, false, CStartSession::kStartWithDefaults, 1},
+    {"AFirstScreenWithTwoMoviesNeedsTwo", {0, 0}, {}, false, false, CStartSession::kStartWithDefaults, 2},
+    {"ASecondStimulusScreenIsRefused", {}, {}, true, true, 0, 0},
+};
+
+class PrepareNeeds : public StartSessionTest, public ::testing::WithParamInterface<ScreenNeedsCase> {
+ protected:
+  static CString ScreenPath(const char* name) {
+    return sessiontest::SuitePath(sessiontest::DataRoot() / "Screens" / "Set" / name);
+  }
+  static void AddMedia(const char* screen, const std::vector<int>& movieFlags, bool stimulus) {
+    for (int flag : movieFlags)
+      fixture::AddRow<CRecMovie>(ScreenPath(screen), [flag](CRecMovie& row) { row.CameraFlag = BYTE(flag); });
+    if (stimulus)
+      fixture::AddRow<CRecEPInstrument>(ScreenPath(screen), [](CRecEPInstrument& row) { row.StimTypeA1 = 1; });
+  }
+};
+
+TEST_P(PrepareNeeds, FollowTheScreensMedia) {
+  const ScreenNeedsCase& c = GetParam();
+  AddMedia("A.scr", c.movieFlagsA, c.stimulusA);
+  AddMedia("B.scr", c.movieFlagsB, c.stimulusB);
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"B.scr"}});
+  responder_.OnMessageBox(u"", IDOK);
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    ClickButton(window, CStartSession::kStartDefaultsId);
+  });
+  EXPECT_EQ(dialog.StartResult, c.result);
+  if (c.result != 0) {
+    EXPECT_EQ(dialog.m_nCamerasNeeded, c.cameras);
+    EXPECT_TRUE(Boxes().empty());
+    return;
+  }
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], testsupport::Text(311));
+  // The refused start left the Settings row as it was.
+  CRecSettings row(&Program().m_dbClients);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+  EXPECT_TRUE(row.ODScreen1FileName.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrepareNeeds, ::testing::ValuesIn(kScreenNeedsCases),
+                         [](const ::testing::TestParamInfo<ScreenNeedsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
