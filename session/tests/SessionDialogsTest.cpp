@@ -38,6 +38,8 @@ class PauseModeTable : public ::testing::TestWithParam<PauseCase> {};
 
 TEST_P(PauseModeTable, TheAutomaticPeriodRunsFromOneToEighteenHundredSeconds) {
   const PauseCase& c = GetParam();
+  // The periods are typed as a Spanish user types them.
+  sessiontest::FreshDataRoot("es_ES.UTF-8");
   GlobalOptions.Auto_Pause = 0;
   GlobalOptions.Auto_Pause_Period = 20.0f;
   win32::ScriptedResponder responder;
