@@ -1,7 +1,12 @@
 // Template items and handlers the channel model's dialogs share.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
+#include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "mfc/CWnd.h"
 #include "win32/DialogTemplate.h"
 #include "win32/HtmlHelp.h"
 
@@ -10,6 +15,11 @@ inline win32::DialogItemTemplate ReportListItem(int id, short x, short y, short 
   return win32::DialogItemTemplate{id, u"SysListView32", u"",
                                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, x, y, cx,
                                    cy};
+}
+
+// Sets each control's text to the language text of its number.
+inline void SetDialogTexts(CWnd& dialog, std::initializer_list<std::pair<int, int>> controlTexts) {
+  for (const auto& [id, text] : controlTexts) dialog.SetDlgItemText(id, LoadLangString(text));
 }
 
 // A box of the given size with only OK and Cancel at its bottom right.

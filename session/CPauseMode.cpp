@@ -1,6 +1,7 @@
 #include "session/CPauseMode.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "dialogs/DialogParts.h"
 #include "datafiles/MessageBoxes.h"
 #include "mfc/CDataExchange.h"
 #include "session/GlobalOptions.h"
@@ -54,10 +55,9 @@ void CPauseMode::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPauseMode::OnInitDialog() {
   SetWindowText(LoadLangString(2772));
-  const std::pair<int, int> texts[] = {{kGroupId, 2773},  {kStandardId, 1073}, {kAutomaticId, 1124},
+  SetDialogTexts(*this, {{kGroupId, 2773},  {kStandardId, 1073}, {kAutomaticId, 1124},
                                        {kPeriodLabelId, 2611}, {kSecondsId, 1134}, {IDOK, 1002},
-                                       {IDCANCEL, 1003}};
-  for (auto [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+                                       {IDCANCEL, 1003}});
   m_nMode = GlobalOptions.Auto_Pause == 1 ? 1 : 0;
   CDialog::OnInitDialog();
   if (m_nMode == 1) {

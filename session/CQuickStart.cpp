@@ -3,6 +3,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/LanguageTexts.h"
+#include "dialogs/DialogParts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
@@ -81,10 +82,9 @@ void CQuickStart::DoDataExchange(CDataExchange* pDX) {
 BOOL CQuickStart::OnInitDialog() {
   CReviewListDialog::OnInitDialog();
   SetWindowText(LoadLangString(2220));
-  const std::pair<int, int> texts[] = {{kClientLabelId, 158}, {kSearchId, 2688},        {kSuiteLabelId, 160},
+  SetDialogTexts(*this, {{kClientLabelId, 158}, {kSearchId, 2688},        {kSuiteLabelId, 160},
                                        {kCategoryLabelId, 2246}, {kFavouriteLabelId, 2221}, {kAddClientId, 2005},
-                                       {IDOK, 1002},           {IDCANCEL, 1003}};
-  for (auto [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+                                       {IDOK, 1002},           {IDCANCEL, 1003}});
   m_clients.Setup(m_clientList, 200, 70, 51);
   SubclassList(m_clientList);
   {

@@ -8,6 +8,7 @@
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "dialogs/DialogParts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/ProtocolDurations.h"
@@ -129,12 +130,11 @@ void CStartSession::DoDataExchange(CDataExchange* pDX) {
 
 void CStartSession::SetDialogTexts() {
   SetWindowText(LoadLangString(564));
-  const std::pair<int, int> texts[] = {
+  ::SetDialogTexts(*this, {
       {kInstructionId, 558}, {kClientLabelId, 158}, {kClientSearchId, 2688}, {kSessionLabelId, 159},
       {kScreenLabelId, 197}, {kPictureViewId, 959}, {kStartId, 915},         {kStartDefaultsId, 874},
       {kNewSessionId, 873},  {kHardwareId, 2616},   {kAddClientId, 2005},    {IDCANCEL, kTextCancel},
-  };
-  for (auto [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+  });
   SetDlgItemText(kChannelSetLabelId, LoadLangString(2029) + _T(":"));
   SetDlgItemText(kKeepSettingsId, LoadLangString(2045) + _T("\n") + LoadLangString(m_bOpenDisplay ? 185 : 563));
   if (m_bOpenDisplay) {
