@@ -98,3 +98,27 @@ TEST_F(QuickStartTest, ACommandLineFavouriteIsUsedOnceAndOneLeadingOutOfPresetsI
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuickStartTest, TheDialogOffersEverySuitesFavouritesAndTakesTheChosenOne) {
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Calm.fvr"));
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Alert.fvr"));
+  g_nCurrentClientID = 3;
+  responder_.OnDialog(CQuickStart::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    const HWND list = ::GetDlgItem(dialog, CQuickStart::kFavouriteListId);
+    EXPECT_EQ(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    // Sorted by description: "Alert.fvr" first.
+    LVITEM item{};
+    item.stateMask = item.state = LVIS_SELECTED;
+    ::SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    testsupport::ClickButton(dialog, IDOK);
+    return std::nullopt;
+  });
+  CQuickStart choice(nullptr);
+  EXPECT_EQ(choice.DoModal(), IDOK);
+  EXPECT_EQ(g_strCurrentFavourite, CString(u"Alert.fvr"));
+  EXPECT_EQ(g_nCurrentClientID, 3);
+}
+
+}  // namespace
