@@ -5,6 +5,7 @@
 
 CString g_strCurrentFavourite;
 bool g_bODMultiSetting = false;
+bool g_bWorkingSettingsChanged = false;
 
 TReplacedInput g_ReplacedInputs[kMaxReplacedInputs] = {{-1, 0.0f, 0}};
 

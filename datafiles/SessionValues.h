@@ -20,6 +20,9 @@ extern CString g_strCurrentFavourite;
 // [Settings].[ODMultiSetting] of the client database, kept by the launcher
 // and the preferences; false when there is no settings row.
 extern bool g_bODMultiSetting;
+// The working settings were rebuilt for a review with another channel set
+// than the recording's.
+extern bool g_bWorkingSettingsChanged;
 
 // One physical input whose signal is replaced by a constant value. Filled by
 // the physical channel configuration dialog; a channel number of -1 ends the

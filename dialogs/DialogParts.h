@@ -1,7 +1,12 @@
 // Template items and handlers the channel model's dialogs share.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
+#include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "mfc/CWnd.h"
 #include "win32/DialogTemplate.h"
 #include "win32/HtmlHelp.h"
 
@@ -10,6 +15,26 @@ inline win32::DialogItemTemplate ReportListItem(int id, short x, short y, short 
   return win32::DialogItemTemplate{id, u"SysListView32", u"",
                                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, x, y, cx,
                                    cy};
+}
+
+// Sets each control's text to the language text of its number.
+inline void SetDialogTexts(CWnd& dialog, std::initializer_list<std::pair<int, int>> controlTexts) {
+  for (const auto& [id, text] : controlTexts) dialog.SetDlgItemText(id, LoadLangString(text));
+}
+
+// A box of the given size with only OK and Cancel at its bottom right.
+inline void RegisterOkCancelTemplate(UINT id, short cx, short cy) {
+  win32::DialogTemplate dialog;
+  dialog.cx = cx;
+  dialog.cy = cy;
+  const short y = short(cy - 26);
+  dialog.items = {
+      win32::DialogItemTemplate{IDOK, u"Button", u"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, short(cx - 119),
+                                y, 54, 15},
+      win32::DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, short(cx - 61), y,
+                                54, 15},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(id), std::move(dialog));
 }
 
 // A help request (F1) in a dialog: the program's help file at the dialog's

@@ -1,5 +1,7 @@
 #include "review/CScreenPreviewList.h"
 
+#include <algorithm>
+
 #include "datafiles/CCheckScreenComponents.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/FileInfoReaders.h"
@@ -96,8 +98,12 @@ bool CScreenPreviewList::Admits(int screenType) const {
 }
 
 void CScreenPreviewList::Setup(CWnd* dialog, CComboBox& combo, CListCtrl& list) {
-  m_pDialog = dialog;
   m_pCombo = &combo;
+  Setup(dialog, list);
+}
+
+void CScreenPreviewList::Setup(CWnd* dialog, CListCtrl& list) {
+  m_pDialog = dialog;
   m_pList = &list;
   list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   for (size_t i = 0; i < m_options.columns.size(); ++i)
@@ -125,7 +131,7 @@ void CScreenPreviewList::Clear(bool combo) {
   m_pList->DeleteAllItems();
   m_entries.clear();
   FreeThumbnails();
-  if (!combo) return;
+  if (!combo || m_pCombo == nullptr) return;
   m_pCombo->ResetContent();
   m_pCombo->EnableWindow(FALSE);
 }
@@ -188,6 +194,33 @@ void CScreenPreviewList::FillScreenList(const CString& category) {
   if (m_bPreselect) SelectPreselected();
 }
 
+std::vector<CString> CScreenPreviewList::FillNamedScreens(const std::vector<CString>& names) {
+  Clear(false);
+  const CString folder = ScreenFolder();
+  std::vector<CString> missing;
+  std::vector<CString> listed;
+  auto among = [](const std::vector<CString>& list, const CString& name) {
+    return std::any_of(list.begin(), list.end(), [&](const CString& each) { return each.CompareNoCase(name) == 0; });
+  };
+  int rows = 0;
+  for (const CString& name : names) {
+    if (!FileExists(folder + _T("\\") + name)) {
+      if (!among(missing, name)) missing.push_back(name);
+      continue;
+    }
+    TScreenFileInfo info;
+    if (among(listed, name) || !ReadScreenFileInfo(info, folder + _T("\\") + name, false)) continue;
+    listed.push_back(name);
+    InsertRow(rows++, name, info);
+  }
+  if (!missing.empty()) return missing;
+  BuildEntries();
+  LoadThumbnails();
+  m_sort.Reset();
+  Sort(0);
+  return missing;
+}
+
 void CScreenPreviewList::BuildEntries() {
   const int rows = m_pList->GetItemCount();
   m_entries.resize(size_t(rows));
@@ -245,6 +278,9 @@ int CALLBACK CScreenPreviewList::CompareEntries(LPARAM first, LPARAM second, LPA
 }
 
 void CScreenPreviewList::Sort(int column) {
+  // Rows listed without their entries (screens were missing) keep their
+  // order.
+  if (m_entries.empty()) return;
   m_pList->SortItems(&CScreenPreviewList::CompareEntries, m_sort.Click(column, m_options.categoryColumn ? 1 : 0).Pack());
 }
 

@@ -74,6 +74,8 @@ class CScreenPreviewList {
   // Columns, extended styles, the thumbnail image list and the picture view
   // of the program-wide option; the dialog has bound both controls.
   void Setup(CWnd* dialog, CComboBox& combo, CListCtrl& list);
+  // The same list without a category combo (the start dialog's).
+  void Setup(CWnd* dialog, CListCtrl& list);
 
   // The screens to select after each fill while the preselect flag stands.
   void Preselect(const std::vector<CString>& names);
@@ -84,6 +86,11 @@ class CScreenPreviewList {
   // The category combo, and through it the list.
   void FillCategoryCombo();
   void FillScreenList(const CString& category);
+  // Lists the named screens of the current channel set's folder in the
+  // order given, each name once; a screen whose information cannot be read
+  // is left out. Answers the names that have no file, each once: then the
+  // rows stay without entries, thumbnails or sorting.
+  std::vector<CString> FillNamedScreens(const std::vector<CString>& names);
   // Empties the list, the entries and the thumbnails (and with the combo
   // also resets and disables it).
   void Clear(bool combo);

@@ -428,12 +428,12 @@ void CSelectScreens::OnBack() {
   EndDialog(IDCANCEL);
 }
 
-void CSelectScreens::CheckOpenGL() {
+void CSelectScreens::CheckOpenGL(CWnd* owner) {
   int major = 0, minor = 0;
   bool swapControl = true;
-  const bool probed = s_probeOpenGL(major, minor, swapControl, m_hWnd);
+  const bool probed = s_probeOpenGL(major, minor, swapControl, owner->m_hWnd);
   if (GlobalOptions.Show_OpenGL_Version_Message == 0 || (probed && swapControl)) return;
-  CShowFileNamesPopup popup(this, CShowFileNamesPopup::kindOldOpenGL);
+  CShowFileNamesPopup popup(owner, CShowFileNamesPopup::kindOldOpenGL);
   popup.m_nOpenGLMajor = major;
   popup.m_nOpenGLMinor = minor;
   popup.DoModal();
@@ -467,7 +467,7 @@ void CSelectScreens::OnOK() {
   m_nScreenCount = selected;
   m_strChannelSet = Program().m_strCurrentChannelSetFile;
   if (m_nMode == 0) {
-    if (m_needs.video) CheckOpenGL();
+    if (m_needs.video) CheckOpenGL(this);
     if (!StoreInSettingsRow()) {
       g_bSessionStartPending = false;
       return;

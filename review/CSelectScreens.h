@@ -35,6 +35,9 @@ class CSelectScreens : public CReviewListDialog {
   // context could be made.
   using OpenGLProbe = bool (*)(int& major, int& minor, bool& swapControl, HWND window);
   static OpenGLProbe s_probeOpenGL;
+  // Warns of an OpenGL driver too old for video instruments, until the user
+  // turns the hint off.
+  static void CheckOpenGL(CWnd* owner);
 
   CSelectScreens(CWnd* parent, int mode);
   ~CSelectScreens() override;
@@ -84,7 +87,6 @@ class CSelectScreens : public CReviewListDialog {
   // The filter entry chosen in a combo (the first when none is), with its text.
   static DWORD_PTR ChosenFilter(CComboBox& combo, CString& text);
   bool StoreInSettingsRow();
-  void CheckOpenGL();
 
   CComboBox m_suites;
   CComboBox m_setCategories;

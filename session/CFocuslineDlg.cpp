@@ -260,7 +260,3 @@ void CFocuslineDlg::SetButtonLook() {
     button->SetLook(&font, RGB(0, 123, 123), RGB(255, 255, 255), kButtonBitmapId, true);
   }
 }
-
-void CFocuslineDlg::ShowLauncherButtons(bool show) {
-  for (CNiceButton* button : ButtonsInColumnOrder()) button->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}

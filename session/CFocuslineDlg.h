@@ -15,6 +15,8 @@
 #include "win32/Thread.h"
 
 struct PROCESSENTRY32W;
+struct SessionNeeds;
+class CRecSettings;
 namespace FMOD {
 class Sound;
 class System;
@@ -96,6 +98,43 @@ class CFocuslineDlg : public CDialog {
   // kWorkerFinishedMessage as its last act.
   bool StartWorker(LPTHREAD_START_ROUTINE routine);
 
+  // ---- The session roads and the session window they open ----
+  // Creates and shows the session window (mode 0 live, 1 replay, 2
+  // review) and disables the launcher; false after the window failed.
+  bool OpenSessionWindow(bool openDisplay, int mode, int cameras, bool needsDvd, bool dvdZoom, bool hasVideo);
+  // The session window has gone (or could not be made): the launcher comes
+  // back, or the next session window the closed one asked for opens.
+  void OnSessionWindowClosed();
+  // Leads the user through the start dialogs of an open-display or a
+  // script session, checks the needs, brings the devices up and opens the
+  // session window.
+  void StartSessionFromLauncher(bool openDisplay);
+  std::array<CString, 5> m_strScreenNames;
+  // Starts a live session from a favourite: the client and the favourite
+  // chosen (only the client with a single favourite or one named on the
+  // command line), then the same needs, devices and session window.
+  void RunQuickStart();
+  // Empties the session event lists a new session starts without.
+  static void ClearSessionEventStore();
+  static constexpr UINT kSessionWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  static constexpr UINT kReleaseTimerPeriod = 100;
+  HWND m_hSessionWindow = nullptr;
+  bool m_bOpenDisplaySession = false;
+  // Set by the session window before it closes when another run of the
+  // same session follows: 0 live, 1 replay, 2 review.
+  bool m_bRestartRequested = false;
+  int m_nRestartMode = 0;
+  // What the session's screens need, kept for restarts.
+  int m_nSessionCameraNeed = 0;
+  bool m_bSessionNeedsDvd = false;
+  bool m_bSessionDvdZoom = false;
+  bool m_bSessionHasVideo = false;
+  bool m_bSessionNeedsAudioCd = false;
+  bool m_bSessionNeedsSyncSensor = false;
+  bool m_bSessionWarnsDefaultAudio = false;
+  // Whether the release timer runs (its id is 0, see m_nReleaseTimer).
+  bool m_bReleaseTimerStarted = false;
+
   CString m_strWearableSessionsFolder;
   bool m_bBloodPressureUnitOpen = false;
   CWnd* m_pSessionWindow = nullptr;
@@ -110,6 +149,8 @@ class CFocuslineDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
   void OnCancel() override;
+  // Relays the balance platform's traffic while one is connected.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   afx_msg void OnPaint();
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -117,6 +158,9 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnClose();
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnExit();
+  afx_msg void OnStartOpenDisplaySession();
+  afx_msg void OnStartScriptSession();
+  afx_msg void OnQuickStart();
   afx_msg void OnPreferences();
   afx_msg void OnHelpContents();
   afx_msg void OnTutorials();
@@ -135,6 +179,30 @@ class CFocuslineDlg : public CDialog {
   bool LoadSettingsRow(uint8_t startOption);
   void OnStartupTimer();
   void OnReleaseTimer();
+  bool ReconnectForLiveRestart();
+  // The review screens of a review restart and what they need.
+  struct ReviewScreenChoice {
+    bool fromSettings = false;
+    int count = 0;
+    std::array<CString, 5> names;
+    int cameras = 0;
+    bool dvd = false;
+    bool video = false;
+  };
+  bool ChooseReviewRestartScreens();
+  bool ReadRecordedReviewScreens(ReviewScreenChoice& choice);
+  bool CheckReviewScreens(ReviewScreenChoice& choice);
+  bool ChooseReviewScreens(const CRecSettings& row, ReviewScreenChoice& choice);
+  // One pass of the start road's choices; false when the road ends there.
+  bool ChooseSessionStart(bool openDisplay, int& mode, int& entry, SessionNeeds& needs);
+  void TakeScreenNames(int count, const CString* names);
+  // The quick start's favourite opened and taken in; false after its
+  // message.
+  bool TakeFavourite(bool& openDisplay, SessionNeeds& needs);
+  bool TakeFavouriteScreens(SessionNeeds& needs);
+  bool CheckFavouriteScript(SessionNeeds& needs);
+  // Goes on from checked needs to the devices and the session window.
+  void OpenCheckedSession(bool openDisplay, SessionNeeds& needs);
   // Quick start, open display, script, database, download options, exit.
   std::array<CNiceButton*, 6> ButtonsInColumnOrder();
 

@@ -31,10 +31,6 @@ struct RoadNotBuilt {
 const RoadNotBuilt kRoadsNotBuilt[] = {
     // Client and session browser.
     {CFocuslineDlg::kDatabaseCommand, CFocuslineDlg::kDatabaseButton},
-    // Quick start and the two session starts.
-    {CFocuslineDlg::kQuickStartCommand, CFocuslineDlg::kQuickStartButton},
-    {CFocuslineDlg::kOpenDisplayCommand, CFocuslineDlg::kOpenDisplayButton},
-    {CFocuslineDlg::kScriptCommand, CFocuslineDlg::kScriptButton},
     // Download option choice, recorder card ("Moving client data") and
     // wearable recorder downloads.
     {CFocuslineDlg::kRecorderCardCommand, CFocuslineDlg::kDownloadOptionsButton},
@@ -63,6 +59,12 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_COMMAND(CFocuslineDlg::kExitCommand, &CFocuslineDlg::OnExit)
   ON_BN_CLICKED(CFocuslineDlg::kExitButton, &CFocuslineDlg::OnExit)
   ON_COMMAND(CFocuslineDlg::kPreferencesCommand, &CFocuslineDlg::OnPreferences)
+  ON_COMMAND(CFocuslineDlg::kOpenDisplayCommand, &CFocuslineDlg::OnStartOpenDisplaySession)
+  ON_COMMAND(CFocuslineDlg::kQuickStartCommand, &CFocuslineDlg::OnQuickStart)
+  ON_BN_CLICKED(CFocuslineDlg::kQuickStartButton, &CFocuslineDlg::OnQuickStart)
+  ON_BN_CLICKED(CFocuslineDlg::kOpenDisplayButton, &CFocuslineDlg::OnStartOpenDisplaySession)
+  ON_COMMAND(CFocuslineDlg::kScriptCommand, &CFocuslineDlg::OnStartScriptSession)
+  ON_BN_CLICKED(CFocuslineDlg::kScriptButton, &CFocuslineDlg::OnStartScriptSession)
   ON_COMMAND(CFocuslineDlg::kHelpContentsCommand, &CFocuslineDlg::OnHelpContents)
   ON_COMMAND(CFocuslineDlg::kTutorialsCommand, &CFocuslineDlg::OnTutorials)
   ON_COMMAND(CFocuslineDlg::kUpdatesCommand, &CFocuslineDlg::OnUpdates)

@@ -280,8 +280,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int m_nReplaySpeed = 1000;
   int m_nOpenDisplayStatistics = 0;
   int m_nMarkerCounter = 0;
-  int m_nScreenCount = 0;
-  CString m_strScreenFiles[kScreenSlots];
   CString m_strDefaultStatusText;
   CString m_strStatusTexts[5];  // what each status pane shows
   std::atomic<int> m_nBusyInterlock{0};

@@ -3,53 +3,68 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "win32/DialogTemplate.h"
+#include "win32/HtmlHelp.h"
 
 namespace {
 
-void RegisterSaveSessionTemplate() {
-  static const bool registered = [] {
-    constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-    win32::DialogTemplate dialog;
-    dialog.cx = 260;
-    dialog.cy = 90;
-    dialog.items = {
-        {CSaveSession::kQuestion, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 246, 40},
-        {CSaveSession::kFirstButton, u"Button", u"", kButton | BS_DEFPUSHBUTTON | BS_MULTILINE, 0, 7, 55, 76, 28},
-        {CSaveSession::kSecondButton, u"Button", u"", kButton | BS_MULTILINE, 0, 92, 55, 76, 28},
-        {CSaveSession::kNoButton, u"Button", u"", kButton, 0, 177, 55, 76, 28},
-    };
-    win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSaveSession::IDD), std::move(dialog));
-    return true;
-  }();
-  (void)registered;
+constexpr UINT kHelpContext = 59;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  using Dlg = CSaveSession;
+  constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
+  win32::DialogTemplate dialog;
+  dialog.cx = 280;
+  dialog.cy = 110;
+  dialog.items = {
+      DialogItemTemplate{Dlg::kQuestionId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 266, 28},
+      DialogItemTemplate{Dlg::kNoteId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 38, 266, 40},
+      DialogItemTemplate{Dlg::kFirstId, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 7, 84, 86, 20},
+      DialogItemTemplate{Dlg::kSecondId, u"Button", u"", kButton, 0, 97, 84, 86, 20},
+      DialogItemTemplate{Dlg::kNoId, u"Button", u"", kButton, 0, 187, 84, 86, 20},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+struct ModeTexts {
+  int question;
+  CString first;
+  CString second;
+  CString no;  // empty: the button is hidden
+};
+
+ModeTexts TextsOf(int mode) {
+  auto text = [](int number) { return LoadLangString(number); };
+  if (mode <= 0) return {328, text(1012), text(330), text(331)};
+  if (mode == 1) return {791, text(1012), text(330), CString()};
+  if (mode == 2) return {960, text(961) + _T("\n") + text(516), text(961) + _T("\n") + text(515), text(958)};
+  return {2143, text(880), text(879), text(1003)};
 }
 
 }  // namespace
 
-CSaveSession::CSaveSession(int mode, CWnd* parent) : CDialog(IDD, parent), m_nMode(mode) {
-  RegisterSaveSessionTemplate();
-}
-
 BEGIN_MESSAGE_MAP(CSaveSession, CDialog)
-ON_BN_CLICKED(CSaveSession::kFirstButton, &CSaveSession::OnFirst)
-ON_BN_CLICKED(CSaveSession::kSecondButton, &CSaveSession::OnSecond)
-ON_BN_CLICKED(CSaveSession::kNoButton, &CSaveSession::OnNo)
+  ON_BN_CLICKED(CSaveSession::kFirstId, &CSaveSession::OnFirst)
+  ON_BN_CLICKED(CSaveSession::kSecondId, &CSaveSession::OnSecond)
+  ON_BN_CLICKED(CSaveSession::kNoId, &CSaveSession::OnNo)
+  ON_MESSAGE(WM_HELP, &CSaveSession::OnHelpRequest)
 END_MESSAGE_MAP()
+
+CSaveSession::CSaveSession(int mode, CWnd* parent) : CDialog(IDD, parent), m_nMode(mode) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
 
 BOOL CSaveSession::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(g_strAppTitle);
-  if (m_nMode == 2) {
-    SetDlgItemText(kQuestion, LoadLangString(960));
-    SetDlgItemText(kFirstButton, LoadLangString(961) + _T("\n") + LoadLangString(516));
-    SetDlgItemText(kSecondButton, LoadLangString(961) + _T("\n") + LoadLangString(515));
-    SetDlgItemText(kNoButton, LoadLangString(958));
-  } else {
-    SetDlgItemText(kQuestion, LoadLangString(328));
-    SetDlgItemText(kFirstButton, LoadLangString(1012));
-    SetDlgItemText(kSecondButton, LoadLangString(330));
-    SetDlgItemText(kNoButton, LoadLangString(331));
-  }
+  const ModeTexts texts = TextsOf(m_nMode);
+  SetDlgItemText(kQuestionId, LoadLangString(texts.question));
+  SetDlgItemText(kNoteId, m_nMode >= 3 ? LoadLangString(2299) : CString());
+  SetDlgItemText(kFirstId, texts.first);
+  SetDlgItemText(kSecondId, texts.second);
+  SetDlgItemText(kNoId, texts.no);
+  if (texts.no.IsEmpty()) GetDlgItem(kNoId)->ShowWindow(SW_HIDE);
   return TRUE;
 }
 
@@ -64,3 +79,10 @@ void CSaveSession::OnSecond() {
 }
 
 void CSaveSession::OnNo() { EndDialog(IDCANCEL); }
+
+LRESULT CSaveSession::OnHelpRequest(WPARAM, LPARAM lParam) {
+  const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+  if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+  return TRUE;
+}

@@ -1,6 +1,7 @@
 #include "session/CSessionNotes.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "dialogs/DialogParts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -71,9 +72,8 @@ void CSessionNotes::DoDataExchange(CDataExchange* pDX) {
 BOOL CSessionNotes::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(LoadLangString(580));
-  const std::pair<int, int> texts[] = {{kCodeLabelId, 334}, {kDescriptionLabelId, 1025}, {kNotesLabelId, 377},
-                                       {IDOK, 1002},        {IDCANCEL, 1003}};
-  for (auto [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+  SetDialogTexts(*this, {{kCodeLabelId, 334}, {kDescriptionLabelId, 1025}, {kNotesLabelId, 377},
+                                       {IDOK, 1002},        {IDCANCEL, 1003}});
   SendDlgItemMessage(kCodeId, EM_LIMITTEXT, kCodeLength, 0);
   SendDlgItemMessage(kDescriptionId, EM_LIMITTEXT, kDescriptionLength, 0);
   FillUsedCodes();

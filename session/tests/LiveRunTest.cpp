@@ -226,7 +226,7 @@ TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
 
   // Yes stops; Don't save removes the folder; No to another session closes.
   answers.Then(IDYES);
-  answers.Then(ClickButton(CSaveSession::kNoButton));
+  answers.Then(ClickButton(CSaveSession::kNoId));
   answers.Then(IDNO);
   answers.Then(IDOK);
   frame->OnStopCommand();
@@ -247,7 +247,7 @@ TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEvery
   Record(0.5);
 
   RunAnswers answers;
-  answers.Then(ClickButton(CSaveSession::kFirstButton));  // Save in full
+  answers.Then(ClickButton(CSaveSession::kFirstId));  // Save in full
   answers.Then(NotesWithDescription(u"Relaxation"));
   frame->OnStopCommand();
   ASSERT_EQ(answers.asked.size(), 2u);
@@ -261,7 +261,7 @@ TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEvery
   frame->m_bAutoPause = false;
 
   // The review question follows from timer 2; neither review nor replay.
-  answers.Then(ClickButton(CSaveSession::kNoButton));
+  answers.Then(ClickButton(CSaveSession::kNoId));
   answers.Then(IDNO);  // another session?
   answers.Then(IDOK);  // switch the encoders off
   ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
@@ -302,7 +302,7 @@ TEST_F(LiveRunTest, ACompressedSaveThatCannotPackKeepsThePlainFilesAsAFullSave) 
   frame->StartLiveSession(true);
   Record(0.5);
   RunAnswers answers;
-  answers.Then(ClickButton(CSaveSession::kSecondButton));  // Save compressed
+  answers.Then(ClickButton(CSaveSession::kSecondId));  // Save compressed
   answers.Then(IDCANCEL);                                   // no notes
   answers.Then(IDOK);                                       // the packing failed
   frame->OnStopCommand();
@@ -315,7 +315,7 @@ TEST_F(LiveRunTest, ACompressedSaveThatCannotPackKeepsThePlainFilesAsAFullSave) 
   EXPECT_TRUE(row.FullSaving);
   EXPECT_TRUE(row.Description.IsEmpty());
   // A plain save is offered for review afterwards.
-  answers.Then(ClickButton(CSaveSession::kFirstButton));
+  answers.Then(ClickButton(CSaveSession::kFirstId));
   ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
   EXPECT_TRUE(reopen.requested);
   EXPECT_EQ(reopen.sessionMode, kSessionReview);
@@ -326,7 +326,7 @@ TEST_F(LiveRunTest, AFailedWorkingSettingsCopyKeepsTheRecordingAndNamesItsFolder
   Record(0.5);
   fs::remove(DataRoot() / "SettingsTemp.dat");
   RunAnswers answers;
-  answers.Then(ClickButton(CSaveSession::kFirstButton));
+  answers.Then(ClickButton(CSaveSession::kFirstId));
   answers.Then(IDOK);  // the file is missing
   answers.Then(IDOK);
   frame->OnStopCommand();
@@ -343,7 +343,7 @@ TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
   Record(0.5);
   RunAnswers answers;
   answers.Then(IDOK);                                    // text 419
-  answers.Then(ClickButton(CSaveSession::kNoButton));  // do not save
+  answers.Then(ClickButton(CSaveSession::kNoId));  // do not save
   answers.Then(IDNO);
   answers.Then(IDOK);
   frame->SendMessage(acq::kMsgBacklogGrowing, 0, 0);
@@ -609,7 +609,7 @@ TEST_F(LiveRunTest, ARecordingInSeveralPiecesIsKeptAsOneFile) {
   frame->StartLiveSession(true);
   Record(2.5);
   RunAnswers answers;
-  answers.Then(ClickButton(CSaveSession::kFirstButton));
+  answers.Then(ClickButton(CSaveSession::kFirstId));
   answers.Then(IDCANCEL);  // no notes
   frame->OnStopCommand();
   ASSERT_EQ(answers.asked.size(), 2u);
@@ -625,7 +625,7 @@ TEST_F(LiveRunTest, ARecordingInSeveralPiecesIsKeptAsOneFile) {
   EXPECT_GT(blocks, 32u);
   ASSERT_GE(size, blocks * kBlockBytes);
   EXPECT_LT(size - blocks * kBlockBytes, kBlockBytes);
-  answers.Then(ClickButton(CSaveSession::kNoButton));
+  answers.Then(ClickButton(CSaveSession::kNoId));
   answers.Then(IDNO);
   answers.Then(IDOK);
   ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));

@@ -76,6 +76,9 @@ void FreshDataRoot(const std::string& locale) {
   ::setenv("AURELON_COMMON_APPDATA", CommonFolder().c_str(), 1);
   ::setenv("AURELON_DOCUMENTS", (Base() / ("documents" + std::to_string(TestNumber()))).c_str(), 1);
   ::setenv("AURELON_LOCALE", locale.c_str(), 1);
+  // A session window opens the sound system as it is created; the tests
+  // have no sound device.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   TCHAR root[MAX_PATH] = {};
   GetCommonDataFolder(MAX_PATH, root);
   g_strDataRoot = root;

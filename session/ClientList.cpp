@@ -1,0 +1,123 @@
+#include "session/ClientList.h"
+
+#include "datafiles/ClientSessionTexts.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADOException.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+
+namespace {
+
+int CompareNumbers(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+// Whether names are kept confidential; false after the report when the
+// settings cannot be read.
+bool ReadConfidential(bool& confidential) {
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, true)) return false;
+  confidential = !settings.IsEOF() && settings.Confidential;
+  settings.Close();
+  return true;
+}
+
+}  // namespace
+
+void CClientList::Setup(CListCtrl& list, int nameWidth, int numberWidth, int clinicWidth) {
+  m_pList = &list;
+  list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  list.InsertColumn(0, LoadLangString(107), LVCFMT_LEFT, nameWidth);
+  list.InsertColumn(1, LoadLangString(108), LVCFMT_LEFT, numberWidth);
+  list.InsertColumn(2, LoadLangString(109), LVCFMT_LEFT, clinicWidth);
+}
+
+bool CClientList::Fill(HWND owner, LPCTSTR query, CRecClients* rows) {
+  m_entries.clear();
+  m_shownNames.clear();
+  m_pList->DeleteAllItems();
+  if (!ReadConfidential(g_bConfidential)) return false;
+  CRecClients own(&Program().m_dbClients, false);
+  CRecClients* clients = rows != nullptr ? rows : &own;
+  if (rows != nullptr) {
+    rows->MoveFirst();
+  } else {
+    bool opened = false;
+    try {
+      opened = own.Open(CADORecordset::openQuery, query, true);
+    } catch (CADOException* error) {
+      error->Delete();
+    }
+    if (!opened) {
+      ReportOutdatedDataFile(owner, _T("csdb.qzr"));
+      return false;
+    }
+  }
+  for (; !clients->IsEOF(); clients->MoveNext()) {
+    m_entries.push_back({clients->ClientID, clients->LastName + _T(", ") + clients->FirstName, clients->ClinicID});
+    m_shownNames.push_back(FormatClientName(g_bConfidential, clients->FirstName, clients->LastName));
+  }
+  if (rows == nullptr) own.Close();
+  InsertRows();
+  m_sort.Reset();
+  Sort(0);
+  // A caller's candidates are offered without a choice made for the user.
+  if (rows == nullptr) SelectClient(g_nCurrentClientID);
+  return true;
+}
+
+// The rows point at their entries, so the entries are complete first.
+void CClientList::InsertRows() {
+  m_pList->DeleteAllItems();
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    const ClientListEntry& entry = m_entries[i];
+    const int row = m_pList->InsertItem(int(i), m_shownNames[i]);
+    CString number;
+    number.Format(_T("%d"), entry.clientId);
+    m_pList->SetItemText(row, 1, number);
+    m_pList->SetItemText(row, 2, entry.clinicId);
+    m_pList->SetItemData(row, reinterpret_cast<DWORD_PTR>(&entry));
+  }
+}
+
+void CClientList::Add(int clientId, const CString& firstName, const CString& lastName, const CString& clinicId) {
+  const CString shown = FormatClientName(g_bConfidential, firstName, lastName);
+  m_entries.push_back({clientId, shown, clinicId});
+  m_shownNames.push_back(shown);
+  InsertRows();
+  m_sort.Reset();
+  Sort(0);
+  SelectClient(clientId);
+}
+
+void CClientList::SelectClient(int clientId) {
+  for (int row = 0; row < m_pList->GetItemCount(); ++row) {
+    const auto& entry = *reinterpret_cast<const ClientListEntry*>(m_pList->GetItemData(row));
+    if (entry.clientId != clientId) continue;
+    m_pList->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    m_pList->EnsureVisible(row, FALSE);
+  }
+}
+
+int CClientList::SelectedClient() const {
+  if (m_pList->GetSelectedCount() != 1) return 0;
+  const int row = m_pList->GetNextItem(-1, LVNI_SELECTED);
+  return reinterpret_cast<const ClientListEntry*>(m_pList->GetItemData(row))->clientId;
+}
+
+void CClientList::Sort(int column) { m_pList->SortItems(&CClientList::Compare, m_sort.Click(column).Pack()); }
+
+int CALLBACK CClientList::Compare(LPARAM first, LPARAM second, LPARAM sortData) {
+  const auto& a = *reinterpret_cast<const ClientListEntry*>(first);
+  const auto& b = *reinterpret_cast<const ClientListEntry*>(second);
+  const SortOrder order = SortOrder::Unpack(sortData);
+  int result = 0;
+  switch (order.column) {
+    case 0: result = CompareListTexts(a.sortName, b.sortName); break;
+    case 1: result = CompareNumbers(a.clientId, b.clientId); break;
+    case 2: result = CompareListTexts(a.clinicId, b.clinicId); break;
+    default: break;
+  }
+  return order.ascending ? result : -result;
+}

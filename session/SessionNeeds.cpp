@@ -1,0 +1,139 @@
+#include "session/SessionNeeds.h"
+
+#include <filesystem>
+
+#include "acquisition/AudioCdDrives.h"
+#include "datafiles/DvdDrive.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "session/CFocuslineDlg.h"
+#include "sound/AudioDevice.h"
+#include "win32/Utf.h"
+
+namespace {
+
+constexpr int kTextNoCdDrive = 778;
+constexpr int kTextNoDvd = 538;
+constexpr int kTextContinue = 711;
+constexpr int kTextSyncSensorMissing = 2199;
+constexpr int kTextSyncSensorIsDefault = 1085;
+constexpr int kTextTooFewCaptureDevices = 721;
+
+// The default-device warning is given once in a run of the program.
+bool g_syncDefaultWarningShown = false;
+
+int CountVideoCaptureDevices() {
+  std::error_code error;
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev", error))
+    if (entry.path().filename().string().starts_with("video")) ++count;
+  return count;
+}
+
+std::vector<std::u16string> SoundOutputDescriptions() {
+  std::vector<std::u16string> names;
+  for (const std::string& name : sound::AudioDevice::OutputNames()) names.push_back(win32::FromUtf8(name));
+  return names;
+}
+
+SessionNeedsProbes ProgramProbes() {
+  SessionNeedsProbes probes;
+  probes.countCdDrives = [] { return static_cast<int>(OpticalDriveDevices().size()); };
+  probes.findAudioCd = [] {
+    AudioCDDrive.Empty();
+    FindAudioCDDrive();
+    return !AudioCDDrive.IsEmpty();
+  };
+  probes.scanDvdDrives = &ScanDvdDrives;
+  probes.soundDevices = &SoundOutputDescriptions;
+  probes.countCaptureDevices = &CountVideoCaptureDevices;
+  // Without the preview the cameras are taken in the system's order.
+  probes.previewCameras = [](int needed) { return std::min(needed, CountVideoCaptureDevices()); };
+  return probes;
+}
+
+bool SyncSensorPresent(const std::vector<std::u16string>& devices) {
+  for (const std::u16string& name : devices)
+    if (name.find(kSyncSensorDevice) != std::u16string::npos) return true;
+  return false;
+}
+
+int Ask(CFocuslineDlg& launcher, const CString& text, UINT type) { return ShowAppMessage(launcher.m_hWnd, text, type); }
+
+int CheckAudioCd(CFocuslineDlg& launcher) {
+  const SessionNeedsProbes& probes = TheSessionNeedsProbes();
+  if (probes.countCdDrives() == 0) {
+    Ask(launcher, LoadLangString(kTextNoCdDrive), MB_OK | MB_ICONWARNING);
+    return kNeedsDeclined;
+  }
+  if (probes.findAudioCd()) return kNeedsMet;
+  launcher.ShowLauncherButtons(true);
+  return kNeedsCancelled;
+}
+
+int CheckDvd(CFocuslineDlg& launcher, SessionNeeds& needs) {
+  if (TheSessionNeedsProbes().scanDvdDrives() == 0) {
+    const CString question = LoadLangString(kTextNoDvd) + LoadLangString(kTextContinue);
+    return Ask(launcher, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? kNeedsMet : kNeedsDeclined;
+  }
+  if (!IsDvdTrayLocked()) needs.lockDvdTray = true;
+  return kNeedsMet;
+}
+
+int CheckSyncSensor(CFocuslineDlg& launcher, const SessionNeeds& needs) {
+  std::vector<std::u16string> devices = TheSessionNeedsProbes().soundDevices();
+  while (!SyncSensorPresent(devices)) {
+    if (Ask(launcher, LoadLangString(kTextSyncSensorMissing), MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) !=
+        IDRETRY)
+      return kNeedsDeclined;
+    devices = TheSessionNeedsProbes().soundDevices();
+  }
+  const bool isDefault = !devices.empty() && devices.front().find(kSyncSensorDevice) != std::u16string::npos;
+  if (needs.warnDefaultAudio && isDefault && !g_syncDefaultWarningShown) {
+    Ask(launcher, LoadLangString(kTextSyncSensorIsDefault), MB_OK | MB_ICONWARNING);
+    g_syncDefaultWarningShown = true;
+  }
+  return kNeedsMet;
+}
+
+int CheckCameras(CFocuslineDlg& launcher, SessionNeeds& needs) {
+  int selected = 0;
+  if (needs.cameraCount > 0) {
+    const SessionNeedsProbes& probes = TheSessionNeedsProbes();
+    const int available = probes.countCaptureDevices();
+    if (available < needs.cameraCount &&
+        Ask(launcher, LoadLangString(kTextTooFewCaptureDevices), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+      return kNeedsDeclined;
+    if (available > 0) {
+      selected = probes.previewCameras(needs.cameraCount);
+      if (selected < 0) {
+        launcher.ShowLauncherButtons(true);
+        return kNeedsCancelled;
+      }
+    }
+  }
+  needs.cameraCount = selected;
+  return kNeedsMet;
+}
+
+}  // namespace
+
+SessionNeedsProbes& TheSessionNeedsProbes() {
+  static SessionNeedsProbes probes = ProgramProbes();
+  return probes;
+}
+
+void ResetSessionNeedsProbes() { TheSessionNeedsProbes() = ProgramProbes(); }
+
+int CheckSessionNeeds(CFocuslineDlg& launcher, SessionNeeds& needs) {
+  if (needs.needsAudioCd) {
+    if (const int result = CheckAudioCd(launcher); result != kNeedsMet) return result;
+  }
+  if (needs.needsDvd) {
+    if (const int result = CheckDvd(launcher, needs); result != kNeedsMet) return result;
+  }
+  if (needs.needsSyncSensor) {
+    if (const int result = CheckSyncSensor(launcher, needs); result != kNeedsMet) return result;
+  }
+  return CheckCameras(launcher, needs);
+}

@@ -1,0 +1,50 @@
+// What the chosen screens need from the computer before a session starts:
+// an audio CD, a video DVD, the audio-video synchronisation sensor and
+// cameras. The start roads ask once the screens are chosen.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CFocuslineDlg;
+
+struct SessionNeeds {
+  int cameraCount = 0;
+  bool needsAudioCd = false;
+  bool needsDvd = false;
+  bool needsSyncSensor = false;
+  bool warnDefaultAudio = false;
+  // Set when a video DVD was found: the road locks its tray.
+  bool lockDvdTray = false;
+};
+
+// Results of CheckSessionNeeds.
+enum SessionNeedsResult : int {
+  kNeedsMet = 0,
+  kNeedsDeclined = 1,   // back to the last selection dialog
+  kNeedsCancelled = 2,  // the launcher's buttons are shown again
+};
+
+// How the computer is asked; the program's own by default, tests put
+// theirs.
+struct SessionNeedsProbes {
+  std::function<int()> countCdDrives;
+  // Finds the drive holding an audio CD (the program's audio CD drive);
+  // false when none holds one.
+  std::function<bool()> findAudioCd;
+  std::function<int()> scanDvdDrives;
+  // The sound output devices' descriptions, the default first.
+  std::function<std::vector<std::u16string>()> soundDevices;
+  std::function<int()> countCaptureDevices;
+  // The camera preview for the number needed; the number selected, or -1
+  // when it was cancelled.
+  std::function<int(int needed)> previewCameras;
+};
+SessionNeedsProbes& TheSessionNeedsProbes();
+void ResetSessionNeedsProbes();
+
+// The description of the audio-video synchronisation sensor's sound device.
+inline constexpr const char16_t* kSyncSensorDevice = u"USB Audio CODEC ";
+
+int CheckSessionNeeds(CFocuslineDlg& launcher, SessionNeeds& needs);

@@ -1,0 +1,124 @@
+// The quick start's choices: a single favourite or one named on the command
+// line skips the favourite dialog, the command line's is used once, and a
+// name that leads out of "Presets" is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "DialogDriving.h"
+#include "LauncherSupport.h"
+#include "SessionEnvironment.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionValues.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/SettingsRecords.h"
+#include "session/CQuickStart.h"
+#include "session/CSelectClient.h"
+#include "testsupport/DatabaseRows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuickStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot();
+    const fs::path root = sessiontest::DataRoot();
+    ASSERT_NO_FATAL_FAILURE(sessiontest::MakeClientDatabase(root / "csdb.qzr", Program().m_dbClients));
+    const CString clients = sessiontest::SuitePath(root / "csdb.qzr");
+    fixture::AddRow<CRecSettings>(clients, [](CRecSettings& row) { row.LastClientID = 3; });
+    fixture::AddRow<CRecClients>(clients, [](CRecClients& row) {
+      row.ClientID = 3;
+      row.FirstName = u"Ana";
+      row.LastName = u"Ruiz";
+    }, false);
+    fs::create_directories(root / "Presets");
+    g_strCurrentFavourite.Empty();
+  }
+  void TearDown() override {
+    Program().m_dbClients.Close();
+    g_strCurrentFavourite.Empty();
+  }
+
+  void AddFavourite(const char* name) {
+    const fs::path path = sessiontest::DataRoot() / "Presets" / name;
+    fs::copy_file(sessiontest::AppFolder() / "Presets.emp", path);
+    TFavouriteFileInfo info;
+    info.Description = CString(name);
+    ASSERT_TRUE(WriteFavouriteTrailer(info, sessiontest::SuitePath(path), true));
+  }
+
+  bool Ran(UINT dialog) const {
+    const auto requests = responder_.Requests();
+    return std::any_of(requests.begin(), requests.end(), [&](const win32::ModalRequest& r) {
+      return r.kind == win32::ModalKind::Dialog && r.templateId == dialog;
+    });
+  }
+
+  win32::ScriptedResponder responder_;
+};
+
+TEST_F(QuickStartTest, ASingleFavouriteAsksOnlyForTheClient) {
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Only.fvr"));
+  responder_.OnDialog(CSelectClient::IDD, IDCANCEL);
+  CFocuslineDlg launcher(nullptr, nullptr);
+  launcher.RunQuickStart();
+  EXPECT_TRUE(Ran(CSelectClient::IDD));
+  EXPECT_FALSE(Ran(CQuickStart::IDD));
+  EXPECT_EQ(g_strCurrentFavourite, CString(u"Only.fvr"));
+}
+
+TEST_F(QuickStartTest, ACommandLineFavouriteIsUsedOnceAndOneLeadingOutOfPresetsIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("First.fvr"));
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Second.fvr"));
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("x"));
+  fs::create_directories(sessiontest::DataRoot() / "Elsewhere");
+  responder_.OnDialog(CSelectClient::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    testsupport::ClickButton(dialog, IDOK);
+    return std::nullopt;
+  });
+  responder_.OnMessageBox(u"", IDOK);
+  responder_.OnDialog(CQuickStart::IDD, IDCANCEL);
+  CFocuslineDlg launcher(u"..\\Presets\\x", nullptr);
+  launcher.RunQuickStart();
+  ASSERT_TRUE(Ran(CSelectClient::IDD));
+  EXPECT_FALSE(Ran(CQuickStart::IDD));
+  const auto requests = responder_.Requests();
+  ASSERT_EQ(requests.back().kind, win32::ModalKind::MessageBox);
+  EXPECT_EQ(requests.back().text, testsupport::Text(189) + u"..\\Presets\\x");
+  EXPECT_TRUE(Program().m_strCurrentChannelSetFile.IsEmpty());
+
+  // The next quick start chooses among the favourites again.
+  launcher.RunQuickStart();
+  EXPECT_TRUE(Ran(CQuickStart::IDD));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuickStartTest, TheDialogOffersEverySuitesFavouritesAndTakesTheChosenOne) {
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Calm.fvr"));
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Alert.fvr"));
+  g_nCurrentClientID = 3;
+  responder_.OnDialog(CQuickStart::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    const HWND list = ::GetDlgItem(dialog, CQuickStart::kFavouriteListId);
+    EXPECT_EQ(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    // Sorted by description: "Alert.fvr" first.
+    LVITEM item{};
+    item.stateMask = item.state = LVIS_SELECTED;
+    ::SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    testsupport::ClickButton(dialog, IDOK);
+    return std::nullopt;
+  });
+  CQuickStart choice(nullptr);
+  EXPECT_EQ(choice.DoModal(), IDOK);
+  EXPECT_EQ(g_strCurrentFavourite, CString(u"Alert.fvr"));
+  EXPECT_EQ(g_nCurrentClientID, 3);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The small dialogs of a session: the pause mode and the session notes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "DialogDriving.h"
+#include "LauncherSupport.h"
+#include "SessionEnvironment.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "session/CPauseMode.h"
+#include "session/CSaveSession.h"
+#include "session/CSessionNotes.h"
+#include "session/GlobalOptions.h"
+#include "testsupport/DatabaseRows.h"
+
+namespace {
+
+using testsupport::ClickButton;
+using testsupport::DialogItemText;
+
+struct PauseCase {
+  const char* name;
+  const char16_t* typed;
+  bool accepted;
+};
+
+const PauseCase kPauseCases[] = {
+    {"One", u"1", true},
+    {"EighteenHundred", u"1800", true},
+    {"AHalf", u"0,5", false},
+    {"JustAboveTheLongest", u"1800,5", false},
+    {"Empty", u"", false},
+};
+
+class PauseModeTable : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(PauseModeTable, TheAutomaticPeriodRunsFromOneToEighteenHundredSeconds) {
+  const PauseCase& c = GetParam();
+  // The periods are typed as a Spanish user types them.
+  sessiontest::FreshDataRoot("es_ES.UTF-8");
+  GlobalOptions.Auto_Pause = 0;
+  GlobalOptions.Auto_Pause_Period = 20.0f;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  responder.OnDialog(CPauseMode::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    testsupport::Click(dialog, CPauseMode::kAutomaticId);
+    EXPECT_EQ(DialogItemText(dialog, CPauseMode::kPeriodId), u"20");
+    testsupport::SetItem(dialog, CPauseMode::kPeriodId, c.typed);
+    testsupport::Click(dialog, IDOK);
+    // A refused period keeps the dialog open: the user cancels it then.
+    return responder.Requests().size() > 1 ? win32::ModalAnswer(IDCANCEL) : std::nullopt;
+  });
+  CPauseMode pause(nullptr);
+  EXPECT_EQ(pause.DoModal(), c.accepted ? IDOK : IDCANCEL);
+  EXPECT_EQ(GlobalOptions.Auto_Pause, c.accepted ? 1 : 0);
+  const auto requests = responder.Requests();
+  const bool warned = std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& r) {
+    return r.kind == win32::ModalKind::MessageBox && r.text.find(testsupport::Text(2614)) != std::u16string::npos;
+  });
+  EXPECT_EQ(warned, !c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, PauseModeTable, ::testing::ValuesIn(kPauseCases),
+                         [](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+
+TEST(PauseMode, TheStandardModeKeepsTheStoredPeriod) {
+  GlobalOptions.Auto_Pause = 1;
+  GlobalOptions.Auto_Pause_Period = 42.0f;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CPauseMode::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    EXPECT_EQ(DialogItemText(dialog, CPauseMode::kPeriodId), u"42");
+    testsupport::Click(dialog, CPauseMode::kStandardId);
+    EXPECT_EQ(DialogItemText(dialog, CPauseMode::kPeriodId), u"");
+    ClickButton(dialog, IDOK);
+    return std::nullopt;
+  });
+  CPauseMode pause(nullptr);
+  EXPECT_EQ(pause.DoModal(), IDOK);
+  EXPECT_EQ(GlobalOptions.Auto_Pause, 0);
+  EXPECT_EQ(GlobalOptions.Auto_Pause_Period, 42.0f);
+}
+
+TEST(SessionNotes, TheUsedCodesAreListedOnceSortedCaseDistinctWithoutEmptyOnes) {
+  sessiontest::FreshDataRoot();
+  const auto path = sessiontest::DataRoot() / "csdb.qzr";
+  ASSERT_NO_FATAL_FAILURE(sessiontest::MakeClientDatabase(path, Program().m_dbClients));
+  int session = 0;
+  for (const char16_t* code : {u"B2", u"", u"a1", u"B2", u"A1"}) {
+    fixture::AddRow<CRecSessions>(sessiontest::SuitePath(path), [&](CRecSessions& row) {
+      row.ClientID = 1 + session % 2;
+      row.SessionID = ++session;
+      row.CPTCode = code;
+    });
+  }
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSessionNotes::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    const HWND combo = ::GetDlgItem(dialog, CSessionNotes::kUsedCodesId);
+    EXPECT_EQ(::SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
+    // A code that is not listed leaves the combo without a selection.
+    EXPECT_EQ(::SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(DialogItemText(dialog, CSessionNotes::kCodeId), u"Z9");
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, CSessionNotes::kDescriptionId));
+    testsupport::SetItem(dialog, CSessionNotes::kNotesId, u"typed notes");
+    const LRESULT b2 = ::SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(u"B2"));
+    ::SendMessage(combo, CB_SETCURSEL, WPARAM(b2), 0);
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(CSessionNotes::kUsedCodesId, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(combo));
+    ClickButton(dialog, IDOK);
+    return std::nullopt;
+  });
+  CSessionNotes notes(nullptr);
+  notes.m_strCPTCode = u"Z9";
+  EXPECT_EQ(notes.DoModal(), IDOK);
+  EXPECT_EQ(notes.m_strCPTCode, CString(u"B2"));
+  EXPECT_EQ(notes.m_strNotes, CString(u"typed notes"));
+  Program().m_dbClients.Close();
+}
+
+}  // namespace
+
+namespace {
+
+struct SaveCase {
+  const char* name;
+  int mode;
+  int button;  // clicked; 0 presses Escape
+  int question;
+  bool noShown;
+  INT_PTR result;
+  bool firstChoice;
+};
+
+const SaveCase kSaveCases[] = {
+    {"RecordedSavedInFull", 0, CSaveSession::kFirstId, 328, true, IDOK, true},
+    {"NegativeModeIsModeZero", -3, CSaveSession::kSecondId, 328, true, IDOK, false},
+    {"RecordedNotSaved", 0, CSaveSession::kNoId, 328, true, IDCANCEL, true},
+    {"DownloadedHasTwoButtonsAndEscape", 1, 0, 791, false, IDCANCEL, true},
+    {"ReviewNow", 2, CSaveSession::kFirstId, 960, true, IDOK, true},
+    {"ReplayNow", 2, CSaveSession::kSecondId, 960, true, IDOK, false},
+    {"Compress", 3, CSaveSession::kSecondId, 2143, true, IDOK, false},
+};
+
+class SaveSessionTable : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveSessionTable, AsksTheModesQuestionAndAnswersTheButton) {
+  const SaveCase& c = GetParam();
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSaveSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    EXPECT_EQ(DialogItemText(dialog, CSaveSession::kQuestionId), testsupport::Text(c.question));
+    EXPECT_EQ(testsupport::Visible(dialog, CSaveSession::kNoId), c.noShown);
+    if (c.button == 0) return IDCANCEL;
+    testsupport::Click(dialog, c.button);
+    return std::nullopt;
+  });
+  CSaveSession save(c.mode, nullptr);
+  EXPECT_EQ(save.DoModal(), c.result);
+  EXPECT_EQ(save.m_bFirstChoice, c.firstChoice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SaveSessionTable, ::testing::ValuesIn(kSaveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

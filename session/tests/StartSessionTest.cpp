@@ -1,0 +1,294 @@
+// The start session dialog on a client database of its own: the clients,
+// the sessions of the kind being started, the screens of a session, and
+// what its start commands leave behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DialogDriving.h"
+#include "LauncherSupport.h"
+#include "SessionEnvironment.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "session/CStartSession.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::ClickButton;
+using testsupport::Enabled;
+
+std::u16string ListText(HWND dialog, int id, int row, int column) {
+  char16_t text[256] = {};
+  LVITEM item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  ::SendDlgItemMessage(dialog, id, LVM_GETITEMTEXT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+int ListCount(HWND dialog, int id) { return int(::SendDlgItemMessage(dialog, id, LVM_GETITEMCOUNT, 0, 0)); }
+
+void SelectRow(HWND dialog, int id, int row) {
+  LVITEM item{};
+  item.stateMask = LVIS_SELECTED;
+  item.state = LVIS_SELECTED;
+  ::SendDlgItemMessage(dialog, id, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+}
+
+int RowOf(HWND dialog, int id, int column, const std::u16string& text) {
+  for (int row = 0; row < ListCount(dialog, id); ++row)
+    if (ListText(dialog, id, row, column) == text) return row;
+  return -1;
+}
+
+struct SessionRow {
+  int client;
+  int session;
+  bool openDisplay;
+  bool fullSaving;
+  const char16_t* file;
+  std::vector<const char16_t*> screens;
+};
+
+class StartSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot();
+    const fs::path root = sessiontest::DataRoot();
+    fs::create_directories(root / "Channels");
+    fs::create_directories(root / "Screens" / "Set");
+    database_ = sessiontest::SuitePath(root / "csdb.qzr");
+    ASSERT_NO_FATAL_FAILURE(sessiontest::MakeClientDatabase(root / "csdb.qzr", Program().m_dbClients));
+    fixture::AddRow<CRecSettings>(database_, [](CRecSettings& row) { row.Confidential = FALSE; });
+    const CString set = Copy("ChannelSets.emp", root / "Channels" / "Set.chs");
+    TChannelSetFileInfo info;
+    info.Description = u"The set";
+    info.NumberOfEncoders = 1;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+    for (const char* screen : {"A.scr", "B.scr"}) {
+      TScreenFileInfo screenInfo;
+      screenInfo.Description = CString(u"Screen ") + CString(std::u16string(1, char16_t(screen[0])).c_str());
+      ASSERT_TRUE(WriteScreenTrailer(screenInfo, Copy("Screens.emp", root / "Screens" / "Set" / screen), true));
+    }
+    AddClient(2, u"Ann", u"Zed", false);
+    AddClient(10, u"Bob", u"Abe", false);
+    AddClient(5, u"Old", u"Archived", true);
+    g_nCurrentClientID = 2;
+    g_nCurrentSessionID = 0;
+  }
+  void TearDown() override {
+    Program().m_dbClients.Close();
+    Program().m_strCurrentChannelSetFile.Empty();
+  }
+
+  static CString Copy(const char* name, const fs::path& target) {
+    fs::copy_file(sessiontest::AppFolder() / name, target, fs::copy_options::overwrite_existing);
+    return sessiontest::SuitePath(target);
+  }
+
+  void AddClient(int id, const char16_t* first, const char16_t* last, bool archived) {
+    fixture::AddRow<CRecClients>(database_, [&](CRecClients& row) {
+      row.ClientID = id;
+      row.FirstName = first;
+      row.LastName = last;
+      row.Archived = archived;
+    }, false);
+  }
+
+  void AddSession(const SessionRow& s) {
+    fixture::AddRow<CRecSessions>(database_, [&](CRecSessions& row) {
+      row.ClientID = s.client;
+      row.SessionID = s.session;
+      row.OpenSession = s.openDisplay;
+      row.FullSaving = s.fullSaving;
+      row.FileName = s.file;
+      row.DateTime = COleDateTime(2026, 3, 1 + s.session, 10, 0, 0);
+      CString* slots[] = {&row.Screen1FileName, &row.Screen2FileName, &row.Screen3FileName, &row.Screen4FileName,
+                          &row.Screen5FileName};
+      for (size_t i = 0; i < s.screens.size(); ++i) *slots[i] = s.screens[i];
+    });
+  }
+
+  // Runs the dialog; the driver acts on it and ends it (or leaves it to
+  // Cancel).
+  INT_PTR Run(CStartSession& dialog, const std::function<void(HWND)>& drive) {
+    responder_.OnDialog(CStartSession::IDD, [&](HWND window) -> win32::ModalAnswer {
+      drive(window);
+      if (dialog.StartResult == 0) return IDCANCEL;
+      return std::nullopt;
+    }, 1);
+    return dialog.DoModal();
+  }
+
+  std::vector<std::u16string> Boxes() const {
+    std::vector<std::u16string> texts;
+    for (const auto& request : responder_.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) texts.push_back(request.text);
+    return texts;
+  }
+
+  CString database_;
+  win32::ScriptedResponder responder_;
+};
+
+TEST_F(StartSessionTest, ListsTheClientsAndTheFullySavedSessionsOfTheKindNamingAMissingSetOnce) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"B.scr"}});
+  AddSession({2, 2, true, false, u"Set.chs", {u"A.scr"}});
+  AddSession({2, 3, false, true, u"Script.prt", {}});
+  AddSession({2, 4, true, true, u"Gone.chs", {u"A.scr"}});
+  AddSession({2, 5, true, true, u"gone.CHS", {u"A.scr"}});
+  responder_.OnMessageBox(u"", IDOK);
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    // Archived clients are left out; the names sort by last name.
+    ASSERT_EQ(ListCount(window, CStartSession::kClientListId), 2);
+    EXPECT_EQ(ListText(window, CStartSession::kClientListId, 0, 1), u"10");
+    EXPECT_EQ(ListText(window, CStartSession::kClientListId, 1, 0), u"Zed, Ann");
+    // The current client is selected and its sessions listed.
+    EXPECT_EQ(ListCount(window, CStartSession::kSessionListId), 3);
+    EXPECT_TRUE(Enabled(window, CStartSession::kNewSessionId));
+    EXPECT_FALSE(Enabled(window, CStartSession::kStartId));
+  });
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(u"Gone.chs\n"), std::u16string::npos);
+  EXPECT_EQ(boxes[0].find(u"gone.CHS"), std::u16string::npos);
+}
+
+TEST_F(StartSessionTest, ASelectedSessionListsItsScreensAndDefiningANewSessionEndsWithFour) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"B.scr", u"A.scr"}});
+  CStartSession dialog(nullptr, true, 0);
+  EXPECT_EQ(Run(dialog, [&](HWND window) {
+              SelectRow(window, CStartSession::kSessionListId, 0);
+              // A screen named twice is listed once.
+              EXPECT_EQ(ListCount(window, CStartSession::kScreenListId), 2);
+              EXPECT_GE(RowOf(window, CStartSession::kScreenListId, 1, u"B.scr"), 0);
+              EXPECT_TRUE(Enabled(window, CStartSession::kStartId));
+              EXPECT_TRUE(Enabled(window, CStartSession::kStartDefaultsId));
+              ClickButton(window, CStartSession::kNewSessionId);
+            }),
+            IDOK);
+  EXPECT_EQ(dialog.StartResult, CStartSession::kDefineNewSession);
+  EXPECT_EQ(g_nCurrentSessionID, 1);
+  EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(u"Set.chs"));
+  EXPECT_EQ(dialog.m_nScreenCount, 2);
+  EXPECT_TRUE(Boxes().empty());
+
+  // Shown again in start mode 2, the dialog selects the session itself.
+  CStartSession again(nullptr, true, 2);
+  Run(again, [&](HWND window) {
+    EXPECT_TRUE(Enabled(window, CStartSession::kStartId));
+    EXPECT_EQ(ListCount(window, CStartSession::kScreenListId), 2);
+  });
+}
+
+TEST_F(StartSessionTest, MissingScreensAreToldAndBlockStartingAsSelected) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"Lost.scr", u"lost.scr"}});
+  responder_.OnMessageBox(u"", IDOK);
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    EXPECT_FALSE(Enabled(window, CStartSession::kStartId));
+    EXPECT_FALSE(Enabled(window, CStartSession::kStartDefaultsId));
+    EXPECT_TRUE(Enabled(window, CStartSession::kKeepSettingsId));
+  });
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind(testsupport::Text(3335), 0), 0u);
+  EXPECT_NE(boxes[0].find(u"Lost.scr\n"), std::u16string::npos);
+  EXPECT_EQ(boxes[0].find(u"lost.scr"), std::u16string::npos);
+}
+
+TEST_F(StartSessionTest, StartingWithDefaultSettingsRecordsTheScreensAndBuildsTheWorkingSettings) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"B.scr", u"A.scr"}});
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    ClickButton(window, CStartSession::kStartDefaultsId);
+  });
+  for (const auto& box : Boxes()) ADD_FAILURE() << win32::ToUtf8(box);
+  EXPECT_EQ(dialog.StartResult, CStartSession::kStartWithDefaults);
+  EXPECT_TRUE(fs::exists(sessiontest::DataRoot() / "SettingsTemp.dat"));
+  EXPECT_EQ(dialog.m_nCamerasNeeded, 0);
+  CRecSettings row(&Program().m_dbClients);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+  EXPECT_EQ(row.ODScreenNumber, 2);
+  EXPECT_EQ(row.ODScreen1FileName, CString(u"B.scr"));
+  EXPECT_EQ(row.ODScreen2FileName, CString(u"A.scr"));
+  EXPECT_EQ(row.ODChannelSetFileName, CString(u"Set.chs"));
+}
+
+}  // namespace
+
+namespace {
+
+struct ScreenNeedsCase {
+  const char* name;
+  std::vector<int> movieFlagsA;  // one movie instrument per flag
+  std::vector<int> movieFlagsB;
+  bool stimulusA;
+  bool stimulusB;
+  int result;  // StartResult, 0 when the start was refused
+  int cameras;
+};
+
+const ScreenNeedsCase kScreenNeedsCases[] = {
+    {"MoviesOfTwoKindsNeedTwoCameras", {0}, {1}, false, false, CStartSession::kStartWithDefaults, 2},
+    {"MoviesOfOneKindNeedOne", {0}, {0}, false, false, CStartSession::kStartWithDefaults, 1},
+    {"AFirstScreenWithTwoMoviesNeedsTwo", {0, 0}, {}, false, false, CStartSession::kStartWithDefaults, 2},
+    {"ASecondStimulusScreenIsRefused", {}, {}, true, true, 0, 0},
+};
+
+class PrepareNeeds : public StartSessionTest, public ::testing::WithParamInterface<ScreenNeedsCase> {
+ protected:
+  static CString ScreenPath(const char* name) {
+    return sessiontest::SuitePath(sessiontest::DataRoot() / "Screens" / "Set" / name);
+  }
+  static void AddMedia(const char* screen, const std::vector<int>& movieFlags, bool stimulus) {
+    for (int flag : movieFlags)
+      fixture::AddRow<CRecMovie>(ScreenPath(screen), [flag](CRecMovie& row) { row.CameraFlag = BYTE(flag); });
+    if (stimulus)
+      fixture::AddRow<CRecEPInstrument>(ScreenPath(screen), [](CRecEPInstrument& row) { row.StimTypeA1 = 1; });
+  }
+};
+
+TEST_P(PrepareNeeds, FollowTheScreensMedia) {
+  const ScreenNeedsCase& c = GetParam();
+  AddMedia("A.scr", c.movieFlagsA, c.stimulusA);
+  AddMedia("B.scr", c.movieFlagsB, c.stimulusB);
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"B.scr"}});
+  responder_.OnMessageBox(u"", IDOK);
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    ClickButton(window, CStartSession::kStartDefaultsId);
+  });
+  EXPECT_EQ(dialog.StartResult, c.result);
+  if (c.result != 0) {
+    EXPECT_EQ(dialog.m_nCamerasNeeded, c.cameras);
+    EXPECT_TRUE(Boxes().empty());
+    return;
+  }
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], testsupport::Text(311));
+  // The refused start left the Settings row as it was.
+  CRecSettings row(&Program().m_dbClients);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+  EXPECT_TRUE(row.ODScreen1FileName.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrepareNeeds, ::testing::ValuesIn(kScreenNeedsCases),
+                         [](const ::testing::TestParamInfo<ScreenNeedsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
