@@ -24,9 +24,11 @@ struct Registry {
   std::map<FileId, Registration> files;
 };
 
+// Never destroyed: databases held by other static objects close after the
+// static destructors have run, and must still find the registry intact.
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* const registry = new Registry;
+  return *registry;
 }
 
 std::optional<FileId> IdOf(const std::string& nativePath) {
