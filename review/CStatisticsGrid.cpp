@@ -26,14 +26,18 @@ constexpr COLORREF kFallbackHighlight = RGB(17, 103, 174);
 void CStatisticsGrid::Attach(CWnd* owner, CListCtrl* list) {
   m_owner = owner;
   m_list = list;
-  m_anchorRow = m_anchorColumn = m_endRow = m_endColumn = -1;
-  m_dragging = false;
-  m_offsetX = m_offsetY = 0;
-  m_lastFocusRect.SetRectEmpty();
+  ResetState();
   HWND hwnd = list->GetSafeHwnd();
   SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   m_oldListProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CStatisticsGrid::ListProc)));
+}
+
+void CStatisticsGrid::ResetState() {
+  ClearMark();
+  m_dragging = false;
+  m_offsetX = m_offsetY = 0;
+  m_lastFocusRect.SetRectEmpty();
 }
 
 // The list never handles the mouse, characters or scrolling itself: they go

@@ -22,6 +22,8 @@ class CStatisticsGrid {
   // Subclasses the list and stores the owner in its user data. Call after
   // the owner made the columns.
   void Attach(CWnd* owner, CListCtrl* list);
+  // Nothing marked, no drag, no focus rectangle.
+  void ResetState();
 
   // The owner's handlers; points are in the coordinates of the window that
   // received the message (the list when forwarded, the dialog otherwise).
