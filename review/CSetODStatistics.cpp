@@ -266,7 +266,9 @@ bool CSetODStatistics::WriteSet(const CString& path, const CString& reportedName
   }
   const bool review = m_nMode != 0 && m_bReview;
   CRecODStatistics rows(&database, true);
+  // The set is replaced as a whole: a failure half-way leaves the old one.
   try {
+    database.BeginTrans();
     rows.Open(CADORecordset::openQuery, SetQuery(review), false);
     while (rows.GetRecordCount() > 0 && !rows.IsEOF()) {
       rows.Delete();
@@ -282,8 +284,14 @@ bool CSetODStatistics::WriteSet(const CString& path, const CString& reportedName
       rows.Update();
     }
     rows.Close();
+    database.CommitTrans();
   } catch (CADOException* e) {
     e->Delete();
+    try {
+      database.RollbackTrans();
+    } catch (CADOException* again) {
+      again->Delete();
+    }
     ReportOutdatedDataFile(m_hWnd, reportedName);
     return false;
   }
