@@ -4,9 +4,13 @@
 #include <cstring>
 #include <utility>
 
+#include "datafiles/Formatting.h"
+#include "datafiles/MessageBoxes.h"
+#include "gdi/Gdi.h"
 #include "mfc/CClientDC.h"
 #include "win32/GlobalMemory.h"
 #include "win32/UserClipboard.h"
+#include "win32/UserCursor.h"
 #include "win32/Window.h"
 
 namespace {
@@ -14,17 +18,26 @@ namespace {
 // The blanks the grid puts before (or after) a cell's text, measured with it.
 const CString kCellPadding(u"  ");
 
+// The highlight of a marked cell when the system has none.
+constexpr COLORREF kFallbackHighlight = RGB(17, 103, 174);
+
 }  // namespace
 
 void CStatisticsGrid::Attach(CWnd* owner, CListCtrl* list) {
   m_owner = owner;
   m_list = list;
-  m_anchorRow = m_anchorColumn = m_endRow = m_endColumn = -1;
-  m_dragging = false;
+  ResetState();
   HWND hwnd = list->GetSafeHwnd();
   SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   m_oldListProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CStatisticsGrid::ListProc)));
+}
+
+void CStatisticsGrid::ResetState() {
+  ClearMark();
+  m_dragging = false;
+  m_offsetX = m_offsetY = 0;
+  m_lastFocusRect.SetRectEmpty();
 }
 
 // The list never handles the mouse, characters or scrolling itself: they go
@@ -38,9 +51,7 @@ LRESULT CALLBACK CStatisticsGrid::ListProc(HWND hwnd, UINT message, WPARAM wPara
     case WM_MOUSEMOVE:
     case WM_CHAR:
     case WM_MOUSEWHEEL:
-      grid->m_pressOnList = true;
       SendMessage(owner, message, wParam, lParam);
-      grid->m_pressOnList = false;
       return 0;
     case WM_VSCROLL:
       SendMessage(owner, WM_VSCROLL, wParam, reinterpret_cast<LPARAM>(hwnd));
@@ -146,12 +157,53 @@ bool CStatisticsGrid::HitCell(CPoint point, int& row, int& column) const {
   return hit.iItem >= 0 && (hit.flags & LVHT_ONITEMLABEL) != 0;
 }
 
+CRect CStatisticsGrid::RowsRect() const {
+  CRect rows;
+  m_list->GetClientRect(&rows);
+  if (CHeaderCtrl* header = const_cast<CListCtrl*>(m_list)->GetHeaderCtrl()) {
+    CRect headerRect;
+    header->GetClientRect(&headerRect);
+    rows.top += headerRect.Height();
+  }
+  return rows;
+}
+
+CRect CStatisticsGrid::InOwner(CRect rect) const {
+  rect.NormalizeRect();
+  rect.OffsetRect(m_offsetX, m_offsetY);
+  return rect;
+}
+
+// The focus rectangle is drawn by inverting: drawing it again erases it.
+void CStatisticsGrid::DrawFocusRectOnOwner(const CRect& rect) {
+  if (rect.IsRectEmpty()) return;
+  CClientDC dc(m_owner);
+  dc.DrawFocusRect(&rect);
+}
+
 void CStatisticsGrid::OnLButtonDown(UINT, CPoint point) {
-  // A press on the dialog itself, outside the list, leaves the mark alone.
-  if (!m_pressOnList) return;
+  // The press point is in the coordinates of the window that received it:
+  // the pointer's place in the owner tells where the list lies, and a press
+  // on the dialog itself (no offset) leaves the mark alone.
+  CPoint cursor;
+  GetCursorPos(&cursor);
+  m_owner->ScreenToClient(&cursor);
+  m_offsetX = cursor.x - point.x;
+  m_offsetY = cursor.y - point.y;
+  if (m_offsetX == 0 && m_offsetY == 0) return;
   m_dragging = true;
   InvalidateSelection();
   m_startPoint = m_currentPoint = point;
+  // The pointer stays over the rows while the drag lasts.
+  CRect confine = RowsRect();
+  confine.right -= 1;
+  CPoint topLeft = confine.TopLeft();
+  CPoint bottomRight = confine.BottomRight();
+  m_owner->ClientToScreen(&topLeft);
+  m_owner->ClientToScreen(&bottomRight);
+  confine = CRect(topLeft, bottomRight);
+  confine.OffsetRect(m_offsetX, m_offsetY);
+  ClipCursor(&confine);
   m_list->SetFocus();
   m_anchorRow = m_anchorColumn = m_endRow = m_endColumn = -1;
   int row = -1;
@@ -171,6 +223,7 @@ int CStatisticsGrid::RowHeight(int row) const { return LabelRect(std::max(row, 0
 
 void CStatisticsGrid::OnMouseMove(UINT, CPoint point) {
   if (!m_dragging) return;
+  const CRect rows = RowsRect();
   m_currentPoint = point;
   int row = -1;
   int column = -1;
@@ -180,31 +233,35 @@ void CStatisticsGrid::OnMouseMove(UINT, CPoint point) {
   } else if (column >= 0) {
     m_endColumn = column;
   }
-  if (!Scrollable()) return;
+  const int startY = std::clamp(static_cast<int>(m_startPoint.y), static_cast<int>(rows.top),
+                                static_cast<int>(rows.bottom));
+  CRect focus = InOwner(CRect(CPoint(m_startPoint.x, startY), m_currentPoint));
+  DrawFocusRectOnOwner(m_lastFocusRect);
   // Dragging onto the top or bottom edge scrolls one row per move.
-  CRect rows;
-  m_list->GetClientRect(&rows);
-  if (CHeaderCtrl* header = m_list->GetHeaderCtrl()) {
-    CRect headerRect;
-    header->GetClientRect(&headerRect);
-    rows.top += headerRect.Height();
-  }
   const int top = m_list->GetTopIndex();
-  if (m_currentPoint.y >= rows.bottom - 2 && top != m_list->GetItemCount() - m_list->GetCountPerPage()) {
+  if (Scrollable() && m_currentPoint.y >= rows.bottom - 2 &&
+      top != m_list->GetItemCount() - m_list->GetCountPerPage()) {
     const int height = RowHeight(m_endRow);
-    ScrollRows(height);
-    m_currentPoint.y += height;
+    m_list->SendMessage(LVM_SCROLL, 0, height);
+    m_startPoint.y -= height;
+    focus = InOwner(CRect(CPoint(m_startPoint.x, std::max(m_startPoint.y, rows.top)), m_currentPoint));
     m_list->Update(m_endRow);
-  } else if (m_currentPoint.y <= rows.top + 2 && top != 0) {
+  } else if (Scrollable() && m_currentPoint.y <= rows.top + 2 && top != 0) {
     const int height = RowHeight(m_endRow);
-    ScrollRows(-height);
-    m_currentPoint.y -= height;
+    m_list->SendMessage(LVM_SCROLL, 0, -height);
+    m_startPoint.y += height;
+    focus = InOwner(CRect(CPoint(m_startPoint.x, std::min(m_startPoint.y, rows.bottom)), m_currentPoint));
     m_list->Update(m_anchorRow);
   }
+  DrawFocusRectOnOwner(focus);
+  m_lastFocusRect = focus;
 }
 
 void CStatisticsGrid::OnLButtonUp(UINT, CPoint point) {
   if (!m_dragging) return;
+  DrawFocusRectOnOwner(m_lastFocusRect);
+  m_lastFocusRect.SetRectEmpty();
+  ClipCursor(nullptr);
   m_currentPoint = point;
   int row = -1;
   int column = -1;
@@ -277,16 +334,99 @@ void CStatisticsGrid::CopySelectionToClipboard() {
   if (!block) return;
   std::memcpy(GlobalLock(block), text.GetString(), bytes - sizeof(char16_t));
   GlobalUnlock(block);
-  if (!OpenClipboard(m_owner->GetSafeHwnd())) {
+  HWND owner = m_owner->GetSafeHwnd();
+  if (!OpenClipboard(owner)) {
     GlobalFree(block);
+    ShowWarningMessageId(owner, 2077);
     return;
   }
-  EmptyClipboard();
-  if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+  if (!EmptyClipboard()) {
+    GlobalFree(block);
+    CloseClipboard();
+    return;
+  }
+  if (!SetClipboardData(CF_UNICODETEXT, block)) {
+    GlobalFree(block);
+    CloseClipboard();
+    ShowWarningMessageId(owner, 2076);
+    return;
+  }
   CloseClipboard();
 }
 
 void CStatisticsGrid::OnChar(UINT character, UINT, UINT) {
   constexpr UINT kCtrlC = 3;
   if (character == kCtrlC) CopySelectionToClipboard();
+}
+
+void CStatisticsGrid::OnCustomDraw(NMLVCUSTOMDRAW* draw, LRESULT* result) {
+  if (m_listTextColour) SetTextColor(draw->nmcd.hdc, *m_listTextColour);
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: *result = CDRF_NOTIFYITEMDRAW; return;
+    case CDDS_ITEMPREPAINT: *result = CDRF_NOTIFYSUBITEMDRAW; return;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+      DrawCell(draw);
+      *result = CDRF_SKIPDEFAULT;
+      return;
+    default: *result = CDRF_DODEFAULT; return;
+  }
+}
+
+// Only the text's extent of a marked cell is filled, so the mark reads as
+// the figures themselves being selected.
+void CStatisticsGrid::DrawCell(NMLVCUSTOMDRAW* draw) {
+  const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+  const int column = draw->iSubItem;
+  CString text = m_list->GetItemText(row, column);
+  text.TrimLeft(u' ');
+  const bool right = RightAligned(column);
+  if (right) text += kCellPadding;
+  else text = (column == 0 ? CString(u" ") : kCellPadding) + text;
+  HDC hdc = draw->nmcd.hdc;
+  CRect cell = LabelRect(row, column);
+  const UINT format = (right ? DT_RIGHT : DT_LEFT) | DT_NOPREFIX;
+  bool marked = false;
+  if (!m_dragging) {
+    NormalizeSelection();
+    marked = row >= m_anchorRow && row <= m_endRow && column >= m_anchorColumn && column <= m_endColumn &&
+             IsCellMarked(row, column, CellTest::kDraw);
+  }
+  const int previousMode = SetBkMode(hdc, TRANSPARENT);
+  if (!marked) {
+    const COLORREF previous = SetTextColor(hdc, m_listTextColour.value_or(draw->clrText));
+    DrawText(hdc, text.GetString(), text.GetLength(), &cell, format);
+    SetTextColor(hdc, previous);
+    SetBkMode(hdc, previousMode);
+    return;
+  }
+  COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  if (highlight == 0 && !m_listTextColour) highlight = kFallbackHighlight;
+  CRect extent = CellTextRect(row, column, text);
+  HBRUSH brush = CreateSolidBrush(highlight);
+  FillRect(hdc, &extent, brush);
+  DeleteObject(brush);
+  const COLORREF markedText = m_listTextColour ? ContrastColor(highlight) : RGB(255, 255, 255);
+  const COLORREF previous = SetTextColor(hdc, markedText);
+  DrawText(hdc, text.GetString(), text.GetLength(), &cell, format);
+  SetBkMode(hdc, previousMode);
+  SetTextColor(hdc, previous);
+}
+
+void CStatisticsGrid::OnHeaderEndTrack(NMHEADER*, LRESULT* result) {
+  m_list->Invalidate();
+  *result = 0;
+}
+
+// A right-aligned column that changed width moves its texts: redraw the
+// column from its top to the bottom of the list.
+void CStatisticsGrid::OnHeaderItemChanged(NMHEADER* header, LRESULT* result) {
+  *result = 0;
+  if (!header || header->iItem < 0 || !RightAligned(header->iItem)) return;
+  CRect bounds;
+  if (header->iItem == 0) m_list->GetItemRect(0, &bounds, LVIR_BOUNDS);
+  else m_list->GetSubItemRect(0, header->iItem, LVIR_BOUNDS, bounds);
+  CRect client;
+  m_list->GetClientRect(&client);
+  CRect area(bounds.left, bounds.top, bounds.right, client.bottom);
+  m_list->InvalidateRect(&area, TRUE);
 }

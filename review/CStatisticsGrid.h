@@ -5,10 +5,13 @@
 // messages go to the owning dialog, which hands them to this grid.
 #pragma once
 
+#include <optional>
+
 #include "mfc/CListCtrl.h"
 #include "mfc/CPoint.h"
 #include "mfc/CRect.h"
 #include "mfc/CString.h"
+#include "win32/Ctl.h"
 
 class CStatisticsGrid {
  public:
@@ -19,6 +22,8 @@ class CStatisticsGrid {
   // Subclasses the list and stores the owner in its user data. Call after
   // the owner made the columns.
   void Attach(CWnd* owner, CListCtrl* list);
+  // Nothing marked, no drag, no focus rectangle.
+  void ResetState();
 
   // The owner's handlers; points are in the coordinates of the window that
   // received the message (the list when forwarded, the dialog otherwise).
@@ -28,6 +33,15 @@ class CStatisticsGrid {
   void OnChar(UINT character, UINT repeat, UINT flags);
   void OnMouseWheel(UINT flags, short delta, CPoint point);
   void OnVScroll(UINT code, UINT position, HWND scrollWindow);
+  // NM_CUSTOMDRAW of the list: the grid draws every cell's text itself.
+  void OnCustomDraw(NMLVCUSTOMDRAW* draw, LRESULT* result);
+  // HDN_ENDTRACKW and HDN_ITEMCHANGEDW of the list's header.
+  void OnHeaderEndTrack(NMHEADER* header, LRESULT* result);
+  void OnHeaderItemChanged(NMHEADER* header, LRESULT* result);
+  // A dialog with its own list colours: every cell is drawn in this text
+  // colour, and a marked one in the colour that contrasts with the
+  // highlight (instead of white).
+  void SetListTextColour(COLORREF colour) { m_listTextColour = colour; }
 
   void NormalizeSelection();
   void InvalidateSelection();
@@ -38,6 +52,8 @@ class CStatisticsGrid {
   CRect CellTextRect(int row, int column, const CString& text) const;
   bool IsCellMarked(int row, int column, CellTest test);
   bool Dragging() const { return m_dragging; }
+  // Forgets the mark without repainting (a sort moves the rows under it).
+  void ClearMark() { m_anchorRow = m_anchorColumn = m_endRow = m_endColumn = -1; }
 
   int m_anchorRow = -1, m_anchorColumn = -1;
   int m_endRow = -1, m_endColumn = -1;
@@ -57,6 +73,12 @@ class CStatisticsGrid {
   bool HitCell(CPoint point, int& row, int& column) const;
   void ScrollRows(int pixels);
   bool Scrollable() const;
+  // The list's rows: its client area below the header (list coordinates).
+  CRect RowsRect() const;
+  // A list rectangle moved into the owner's client coordinates.
+  CRect InOwner(CRect rect) const;
+  void DrawFocusRectOnOwner(const CRect& rect);
+  void DrawCell(NMLVCUSTOMDRAW* draw);
 
   CWnd* m_owner = nullptr;
   CListCtrl* m_list = nullptr;
@@ -64,7 +86,9 @@ class CStatisticsGrid {
   CPoint m_startPoint{0, 0};
   CPoint m_currentPoint{0, 0};
   bool m_dragging = false;
-  // Set while the list hands a message on, so a press on the dialog itself
-  // is told apart from one on the list.
-  bool m_pressOnList = false;
+  // Where the list's client origin lies in the owner's client area, measured
+  // at each press; both 0 after a press on the dialog itself.
+  int m_offsetX = 0, m_offsetY = 0;
+  CRect m_lastFocusRect{0, 0, 0, 0};
+  std::optional<COLORREF> m_listTextColour;
 };

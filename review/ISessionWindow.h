@@ -2,8 +2,11 @@
 // session window implements it; tests give the dialogs a fake.
 #pragma once
 
+#include "datafiles/StatisticItems.h"
 #include "mfc/CString.h"
+#include "win32/WinTypes.h"
 
+class CChannelSet;
 class CWnd;
 
 class ISessionWindow {
@@ -17,3 +20,15 @@ class ISessionWindow {
   // when there is none.
   virtual bool GetActivityLabel(int& index, CString& label) = 0;
 };
+
+// Shows the step and activity statistics over the session window (its
+// arguments those of CShowStatistics); answers the dialog's result. The
+// review statistics register it at start-up; until then no dialog shows and
+// the caller goes on as after Continue.
+using ActivityStatisticsRunner = INT_PTR (*)(CWnd* parent, CStatisticItemList* statisticList,
+                                             CStatisticItemList** activityLists, bool isScript, bool isReview,
+                                             int activity, CChannelSet* channelSet);
+inline ActivityStatisticsRunner& TheActivityStatisticsRunner() {
+  static ActivityStatisticsRunner runner = nullptr;
+  return runner;
+}

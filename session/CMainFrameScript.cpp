@@ -128,9 +128,13 @@ void CMainFrame::RepaintActivityProgress() {
   if (m_wndProgress.m_hWnd) m_wndProgress.Invalidate();
 }
 
-// The activity statistics dialog comes with the session's review tools;
-// until then the script goes on as after Continue.
-INT_PTR CMainFrame::ShowActivityStatistics(int /*activity*/) { return IDCANCEL; }
+// Without the review statistics registered the script goes on as after
+// Continue.
+INT_PTR CMainFrame::ShowActivityStatistics(int activity) {
+  ActivityStatisticsRunner runner = TheActivityStatisticsRunner();
+  if (!runner) return IDCANCEL;
+  return runner(this, nullptr, StatisticLists().data(), true, false, activity, ChannelSet());
+}
 
 void CMainFrame::EditVirtChannelSettings(int mode, CWnd* parent) {
   m_nVcEditMode = mode;

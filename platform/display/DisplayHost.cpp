@@ -79,6 +79,21 @@ class Host {
   SelectionClipboard clipboard_;
 };
 
+// The real pointer, asked of GDK on its own thread.
+bool PointerPosition(POINT* screen) {
+  auto answer = AwaitGtk<POINT>([](std::shared_ptr<std::promise<POINT>> promise) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkDevice* pointer = display ? gdk_seat_get_pointer(gdk_display_get_default_seat(display)) : nullptr;
+    gint x = 0;
+    gint y = 0;
+    if (pointer) gdk_device_get_position(pointer, nullptr, &x, &y);
+    promise->set_value(POINT{x, y});
+  });
+  if (!answer) return false;
+  *screen = *answer;
+  return true;
+}
+
 const win32::DisplayHooks kHooks{
     [](HWND top) { Host::Instance().OnWindowChanged(top); },
     [](HWND hwnd) { Host::Instance().OnWindowDestroyed(hwnd); },
@@ -92,6 +107,7 @@ const win32::DisplayHooks kHooks{
     [](UINT format) { return Host::Instance().Clipboard().Fetch(format); },
     RunPopupMenu,
     RunMenuBar,
+    PointerPosition,
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {

@@ -89,8 +89,10 @@ struct Look {
   bool notifyItems = false;
 };
 
-LRESULT CustomDraw(const Look& look, DWORD stage, int index, const RECT& rc, UINT state, NMLVCUSTOMDRAW& draw) {
+LRESULT CustomDraw(const Look& look, DWORD stage, int index, const RECT& rc, UINT state, NMLVCUSTOMDRAW& draw,
+                   int subItem = 0) {
   draw = NMLVCUSTOMDRAW{};
+  draw.iSubItem = subItem;
   draw.nmcd.dwDrawStage = stage;
   draw.nmcd.hdc = look.hdc;
   draw.nmcd.rc = rc;
@@ -117,12 +119,24 @@ void DrawItem(const Look& look, int index) {
   const bool selected = (state & LVIS_SELECTED) && look.showSelection;
   const RECT bounds = ItemRect(look.hwnd, index, LVIR_BOUNDS);
   COLORREF text = look.text, back = look.textBack;
+  const UINT itemState = (selected ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
+  bool notifyCells = false;
   if (look.notifyItems) {
     NMLVCUSTOMDRAW draw;
-    const UINT itemState = (selected ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
-    if (CustomDraw(look, CDDS_ITEMPREPAINT, index, bounds, itemState, draw) & CDRF_SKIPDEFAULT) return;
+    const LRESULT answer = CustomDraw(look, CDDS_ITEMPREPAINT, index, bounds, itemState, draw);
+    if (answer & CDRF_SKIPDEFAULT) return;
     text = draw.clrText, back = draw.clrTextBk;
+    notifyCells = look.kind == LVS_REPORT && (answer & CDRF_NOTIFYSUBITEMDRAW);
   }
+  // A parent that asked for its cells draws those it answers CDRF_SKIPDEFAULT
+  // for; it may change the colour of the others.
+  auto parentDrawsCell = [&](int column, const RECT& cell, COLORREF& color) {
+    if (!notifyCells) return false;
+    NMLVCUSTOMDRAW draw;
+    const LRESULT answer = CustomDraw(look, CDDS_ITEMPREPAINT | CDDS_SUBITEM, index, cell, itemState, draw, column);
+    if (draw.clrText != look.text) color = draw.clrText;
+    return (answer & CDRF_SKIPDEFAULT) != 0;
+  };
   const RECT icon = ItemRect(look.hwnd, index, LVIR_ICON);
   RECT label = ItemRect(look.hwnd, index, LVIR_LABEL);
   if (look.exStyle & LVS_EX_CHECKBOXES) {
@@ -149,20 +163,22 @@ void DrawItem(const Look& look, int index) {
   else if (back != CLR_NONE && back != CLR_DEFAULT && back != look.textBack)
     FillSolid(hdc, label, back);
   const std::u16string first = ItemText(look.hwnd, index, 0);
+  COLORREF firstColor = selected ? highlightText : text;
   if (look.kind == LVS_ICON) {
-    DrawLabel(hdc, first, label, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX, selected ? highlightText : text);
-  } else {
+    DrawLabel(hdc, first, label, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX, firstColor);
+  } else if (!parentDrawsCell(0, label, firstColor)) {
     DrawCell(hdc, first, label, report && !look.columns.empty() ? AlignmentOf(look.columns[0].format) : DT_LEFT,
-             selected ? highlightText : text);
+             firstColor);
   }
   if (report) {
     const bool rowHighlighted = selected && (look.exStyle & LVS_EX_FULLROWSELECT);
     int x = bounds.left + (look.columns.empty() ? 0 : look.columns[0].width);
     for (size_t c = 1; c < look.columns.size(); ++c) {
       const RECT cell{x, bounds.top, x + look.columns[c].width, bounds.bottom};
-      DrawCell(hdc, ItemText(look.hwnd, index, static_cast<int>(c)), cell, AlignmentOf(look.columns[c].format),
-               rowHighlighted ? highlightText : text);
       x += look.columns[c].width;
+      COLORREF color = rowHighlighted ? highlightText : text;
+      if (parentDrawsCell(static_cast<int>(c), cell, color)) continue;
+      DrawCell(hdc, ItemText(look.hwnd, index, static_cast<int>(c)), cell, AlignmentOf(look.columns[c].format), color);
     }
   }
   if (look.focused && (state & LVIS_FOCUSED)) DrawFocusRect(hdc, &label);

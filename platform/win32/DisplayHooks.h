@@ -64,6 +64,10 @@ struct DisplayHooks {
   // along the bar; answers the picked item's command, 0 for none (as
   // popupMenu).
   UINT (*menuBar)(HWND owner, HMENU bar, const POINT* at, int item);
+
+  // Where the real pointer is on the screen; false when the display cannot
+  // tell (the window system then answers its tracked position).
+  bool (*pointerPosition)(POINT* screen);
 };
 
 // Installs the table (kept by address), or removes it with null.

@@ -9,6 +9,7 @@
 #include "win32/Responder.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
+#include "win32/UserCursor.h"
 #include "win32/UserDeviceInput.h"
 #include "win32/UserKeyboard.h"
 #include "win32/Wait.h"
@@ -75,6 +76,7 @@ std::optional<MSG> RetrieveWithHooks(MessageQueue& queue, const MessageFilter& f
     CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&*msg));
     if (remove) {
       lastMessage = LastMessage{msg->time, msg->pt};
+      if (IsMouseMessage(msg->message)) TrackPointer(*msg);
       NoteInputTaken(*msg);
     }
     return msg;

@@ -35,3 +35,24 @@ namespace win32 {
 // one), as its resource number; 0 while the cursor is hidden.
 UINT_PTR ShownCursorShape();
 }  // namespace win32
+
+// Where the pointer is, in screen coordinates: the real pointer while a
+// display host shows the windows, else the place the last mouse message
+// taken from a queue reported (headless input has no other pointer).
+BOOL GetCursorPos(POINT* point);
+// Moves the tracked pointer (a display host's real pointer stays where the
+// user holds it); kept inside the confinement.
+BOOL SetCursorPos(int x, int y);
+// Confines the pointer to a rectangle (screen coordinates), or frees it with
+// null. Mouse input arriving from the display is held inside it, so the
+// windows see a confined pointer even where the display cannot hold the
+// real one back.
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(RECT* rect);
+
+namespace win32 {
+// A mouse message was taken from a queue: the tracked pointer follows it.
+void TrackPointer(const MSG& msg);
+// A point held inside the confinement, if any.
+POINT ConfinedPoint(POINT screen);
+}  // namespace win32

@@ -7,6 +7,7 @@
 
 #include "win32/DisplayHooks.h"
 #include "win32/Message.h"
+#include "win32/UserCursor.h"
 #include "win32/UserKeyboard.h"
 #include "win32/Window.h"
 #include "win32/WindowClass.h"
@@ -210,8 +211,14 @@ std::optional<MSG> CookMinimize(const DeviceInput& input) {
 
 }  // namespace
 
-std::optional<MSG> CookDeviceInput(const DeviceInput& input) {
-  if (!IsWindow(input.top)) return std::nullopt;
+std::optional<MSG> CookDeviceInput(const DeviceInput& received) {
+  if (!IsWindow(received.top)) return std::nullopt;
+  // A confined pointer never reaches a window outside its rectangle.
+  DeviceInput input = received;
+  const DeviceEvent event = input.event;
+  if (event == DeviceEvent::MouseMove || event == DeviceEvent::ButtonDown || event == DeviceEvent::ButtonUp ||
+      event == DeviceEvent::Wheel)
+    input.screen = ConfinedPoint(input.screen);
   switch (input.event) {
     case DeviceEvent::MouseMove:
     case DeviceEvent::ButtonDown:

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -16,10 +17,16 @@ namespace xml {
 
 struct XmlDocument::Tree {
   explicit Tree(xmlDocPtr document) : doc(document) {}
-  ~Tree() { xmlFreeDoc(doc); }
+  ~Tree() {
+    // Elements made for the tree but never put in it are not the tree's.
+    for (xmlNodePtr node : created)
+      if (!node->parent) xmlFreeNode(node);
+    xmlFreeDoc(doc);
+  }
   Tree(const Tree&) = delete;
   Tree& operator=(const Tree&) = delete;
   xmlDocPtr doc;
+  std::vector<xmlNodePtr> created;
 };
 
 namespace {
@@ -101,6 +108,36 @@ XmlElement XmlElement::AppendChild(std::u16string_view name) {
                                    nullptr);
   if (!child) return {};
   return XmlElement(xmlAddChild(Node(node_), child));
+}
+
+XmlElement XmlElement::AppendChild(XmlElement child) {
+  if (!node_ || !child.node_ || Node(child.node_)->doc != Node(node_)->doc) return {};
+  xmlUnlinkNode(Node(child.node_));
+  return XmlElement(xmlAddChild(Node(node_), Node(child.node_)));
+}
+
+void XmlElement::SetAttribute(std::u16string_view name, std::u16string_view value) {
+  if (!node_) return;
+  xmlSetProp(Node(node_), reinterpret_cast<const xmlChar*>(Utf8(name).c_str()),
+             reinterpret_cast<const xmlChar*>(Utf8(value).c_str()));
+}
+
+XmlElement XmlDocument::CreateElement(std::u16string_view name) {
+  if (!tree_) return {};
+  xmlNodePtr node = xmlNewDocNode(tree_->doc, nullptr, reinterpret_cast<const xmlChar*>(Utf8(name).c_str()), nullptr);
+  if (!node) return {};
+  tree_->created.push_back(node);
+  return XmlElement(node);
+}
+
+std::string XmlDocument::ToText() const {
+  if (!tree_) return {};
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(tree_->doc, &text, &size, "UTF-8");
+  std::string result(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+  xmlFree(text);
+  return result;
 }
 
 XmlDocument::XmlDocument() = default;

@@ -45,6 +45,11 @@ class XmlElement {
 
   // Creates an element of that name (no namespace) as the last child.
   XmlElement AppendChild(std::u16string_view name);
+  // Moves an element of the same document (one made by CreateElement, say)
+  // to be the last child; answers it.
+  XmlElement AppendChild(XmlElement child);
+  // Sets (or replaces) an attribute.
+  void SetAttribute(std::u16string_view name, std::u16string_view value);
 
  private:
   friend class XmlDocument;
@@ -83,6 +88,13 @@ class XmlDocument {
   std::u16string RootName() const;
   // The root element, or none when nothing is loaded.
   XmlElement Root() const;
+  // A new element of the document, not yet in its tree (until it is
+  // appended somewhere it is freed with the document); none when nothing is
+  // loaded.
+  XmlElement CreateElement(std::u16string_view name);
+  // The whole document as UTF-8 text with its declaration; empty when
+  // nothing is loaded.
+  std::string ToText() const;
 
  private:
   struct Tree;

@@ -11,6 +11,8 @@
 #include "mfc/CWnd.h"
 #include "review/CStatisticsGrid.h"
 #include "win32/GlobalMemory.h"
+#include "win32/Input.h"
+#include "win32/UserCursor.h"
 #include "win32/UserClipboard.h"
 #include "win32/Window.h"
 
@@ -44,7 +46,9 @@ class StatisticsGrid : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Statistics", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 400, 200), &owner, kListId));
+    // Off the owner's origin, as a dialog's list is: a press the grid measures
+    // at no offset is one on the dialog itself.
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 390, 210), &owner, kListId));
     list.InsertColumn(0, u"Item", LVCFMT_LEFT, 100);
     list.InsertColumn(1, u"Mean", LVCFMT_RIGHT, 100);
     list.InsertColumn(2, u"Deviation", LVCFMT_RIGHT, 100);
@@ -72,10 +76,12 @@ class StatisticsGrid : public ::testing::Test {
 
   static LPARAM At(CPoint point) { return MAKELPARAM(point.x, point.y); }
 
-  void Drag(CPoint from, CPoint to) {
-    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(from));
-    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(to));
-    list.SendMessage(WM_LBUTTONUP, 0, At(to));
+  // Input as a user gives it: posted to the list and taken from the queue,
+  // so the pointer is where the press is.
+  void Drag(CPoint from, CPoint to) { win32::test::Drag(list.GetSafeHwnd(), from, to); }
+  void Post(UINT message, WPARAM wParam, CPoint point) {
+    list.PostMessage(message, wParam, At(point));
+    win32::test::PumpMessages();
   }
 
   std::u16string Clipboard() {
@@ -125,13 +131,13 @@ TEST_F(StatisticsGrid, CtrlCCopiesTwoByTwoAsTabSeparatedRows) {
 TEST_F(StatisticsGrid, RowsScrolledOutOfViewAreStillCopied) {
   ASSERT_GT(kRows, list.GetCountPerPage());
   const CPoint from = CellPoint(0, 1);
-  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, from);
   // Three wheel notches move the first rows out above the list.
   for (int notch = 0; notch < 3; ++notch) list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
   EXPECT_EQ(list.GetTopIndex(), 3);
   const CPoint to = CellPoint(4, 2);
-  list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(to));
-  list.SendMessage(WM_LBUTTONUP, 0, At(to));
+  Post(WM_MOUSEMOVE, MK_LBUTTON, to);
+  Post(WM_LBUTTONUP, 0, to);
   EXPECT_EQ(std::u16string(owner.grid.SelectionText().GetString()), u"b0\tc0\nb1\tc1\nb2\tc2\nb3\tc3\nb4\tc4");
   // Only the cells still in view are drawn marked.
   EXPECT_FALSE(owner.grid.IsCellMarked(0, 1, CStatisticsGrid::CellTest::kDraw));
@@ -146,6 +152,30 @@ TEST_F(StatisticsGrid, ScrollBarMovesTheListAndKeepsTheMarkOnItsCells) {
   EXPECT_EQ(std::u16string(owner.grid.SelectionText().GetString()), u"a5\tb5\na6\tb6");
   list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
   EXPECT_EQ(list.GetTopIndex(), 1);
+}
+
+TEST_F(StatisticsGrid, APressOnTheDialogOutsideTheListChangesNothing) {
+  Drag(CellPoint(1, 0), CellPoint(2, 1));
+  win32::test::Drag(owner.GetSafeHwnd(), CPoint(10, 250), CPoint(20, 260));
+  EXPECT_EQ(owner.grid.m_anchorRow, 1);
+  EXPECT_EQ(owner.grid.m_endRow, 2);
+}
+
+TEST_F(StatisticsGrid, TheDragHoldsThePointerOverTheRowsUntilRelease) {
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(1, 0));
+  ASSERT_TRUE(owner.grid.Dragging());
+  RECT clip{};
+  GetClipCursor(&clip);
+  CRect client;
+  list.GetClientRect(&client);
+  list.ClientToScreen(&client);
+  EXPECT_EQ(clip.left, client.left);
+  EXPECT_EQ(clip.right, client.right - 1);
+  EXPECT_EQ(clip.bottom, client.bottom);
+  EXPECT_GT(clip.top, client.top);  // the header is left out
+  Post(WM_LBUTTONUP, 0, CellPoint(1, 0));
+  GetClipCursor(&clip);
+  EXPECT_LT(clip.left, -30000);
 }
 
 TEST_F(StatisticsGrid, NothingMarkedCopiesNothing) {

@@ -11,6 +11,7 @@
 #include "db/ProgramObjects.h"
 #include "display/DisplayHost.h"
 #include "mfc/CString.h"
+#include "review/ReviewStatistics.h"
 #include "session/CFocuslineApp.h"
 #include "win32/Module.h"
 #include "win32/Utf.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Program();
+  RegisterReviewStatistics();
   CFocuslineApp application;
   CString commandLine = ArgumentText(argc, argv);
   // The application object always ends the program from InitInstance, so

@@ -128,3 +128,21 @@ TEST_F(XmlFile, ReadsNoExternalEntityOrDtd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XmlBuild, ElementsMadeApartAreAppendedWithTheirAttributes) {
+  xml::XmlDocument document;
+  ASSERT_TRUE(document.LoadXml(u"<QZR_REPORT></QZR_REPORT>"));
+  xml::XmlElement heading = document.CreateElement(u"COLUMN1");
+  heading.SetText(u"Actividad");
+  heading.SetAttribute(u"width", u"27");
+  // An element made but never appended is freed with the document.
+  document.CreateElement(u"LOST");
+  document.Root().AppendChild(u"STATISTICS").AppendChild(heading);
+  EXPECT_EQ(document.ToText(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<QZR_REPORT><STATISTICS><COLUMN1 width=\"27\">Actividad</COLUMN1></STATISTICS></QZR_REPORT>\n");
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The current statistics report of the statistics dialog: its main list as
+// shown, as a report document (type 12) rendered by the report factory.
+#pragma once
+
+#include "mfc/CListCtrl.h"
+
+inline constexpr int kCurrentStatisticsReportType = 12;
+
+// Fills the program's report document from the list's rows in their shown
+// order: activity, step, statistic and value for a script session, the
+// statistic and value for an open-display session.
+void BuildCurrentStatisticsDocument(CListCtrl& list, bool script);
+// Builds the document and writes it in the output kind of the program's
+// settings; every outcome is shown to the user.
+void WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner);

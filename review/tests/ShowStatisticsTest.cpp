@@ -1,0 +1,305 @@
+// The step and activity statistics: rows by activity and step, the
+// rejection time per activity and channel, how each ending answers, the
+// current statistics report's document and a picture of a marked range.
+#include <array>
+#include <memory>
+
+#include "ReviewDialogTest.h"
+#include "datafiles/ClientSessionTexts.h"
+#include "datafiles/Formatting.h"
+#include "db/ClientRecords.h"
+#include "db/ScriptRecords.h"
+#include "db/SettingsRecords.h"
+#include "gdi/Gdi.h"
+#include "reports/CReportFactory.h"
+#include "reports/CXmlDocument.h"
+#include "review/CShowStatistics.h"
+#include "review/ShowStatisticsReport.h"
+#include "scripts/IScriptWindow.h"
+#include "scripts/SessionEventFiles.h"
+#include "acquisition/ChannelLabels.h"
+#include "win32/Input.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using reviewtest::AddRow;
+using reviewtest::Click;
+using reviewtest::CopyTemplate;
+using reviewtest::ListOf;
+using reviewtest::Text;
+using Dlg = CShowStatistics;
+
+class ShowStatistics : public reviewtest::ReviewDialogTest {
+ protected:
+  void SetUp() override {
+    ReviewDialogTest::SetUp();
+    reviewtest::MakeChannelSet();
+    lists.fill(nullptr);
+    ClearSessionSegmentList();
+  }
+  void TearDown() override {
+    FreeStatisticItemLists(lists);
+    ClearSessionSegmentList();
+    ReviewDialogTest::TearDown();
+  }
+
+  // The script "s.prt" with its activity count and statistics, and the
+  // working copy with activity and step descriptions.
+  void MakeScript(int activities) {
+    script = CopyTemplate("Protocol.emp", sessiontest::DataRoot() / "Scripts" / "s.prt");
+    Program().m_strCurrentScriptFile = _T("s.prt");
+    AddRow<CRecProtocol>(script, [&](CRecProtocol& r) { r.NumberOfActivities = short(activities); }, false);
+    AddRow<CRecStatistic>(script, [&](CRecStatistic& r) { r.StatisticID = 7, r.ChannelDescription = _T("Mean EMG"); }, false);
+    AddRow<CRecStatistic>(script, [&](CRecStatistic& r) { r.StatisticID = 8, r.ChannelDescription = _T("Peak EMG"); }, false);
+    working = CopyTemplate("Protocol.emp", sessiontest::DataRoot() / "Protocol.dat");
+    const std::pair<int, const TCHAR*> names[] = {{1, _T("Baseline")}, {2, _T("Training")}, {3, _T("Rest")}};
+    for (const auto& [number, name] : names) {
+      AddRow<CRecActivityCycles>(working, [&](CRecActivityCycles& r) {
+        r.ActivityNumber = short(number), r.ActivityDescription = name, r.ActivityDuration = 60.0f;
+      });
+      AddRow<CRecStepDurations>(working, [&](CRecStepDurations& r) {
+        r.ActivityNumber = short(number), r.StepNumber = 1, r.StepDescription = _T("Relax");
+      });
+    }
+  }
+
+  void AddItem(int slot, int step, int statistic, float value) {
+    if (!lists[size_t(slot)]) lists[size_t(slot)] = new CStatisticItemList;
+    auto* item = new TStatisticItem;
+    item->step = int16_t(step);
+    item->statisticId = statistic;
+    item->value = value;
+    lists[size_t(slot)]->AddTail(item);
+  }
+
+  // The dialog has no Cancel button: one left open is ended as Escape does.
+  INT_PTR RunDialog(Dlg& dialog, const std::function<void(HWND)>& drive) {
+    return Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      drive(hwnd);
+      if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+  }
+
+  std::vector<std::u16string> Column(HWND hwnd, int id, int column) {
+    std::vector<std::u16string> texts;
+    CListCtrl& list = ListOf(hwnd, id);
+    for (int row = 0; row < list.GetItemCount(); ++row) texts.emplace_back(list.GetItemText(row, column).GetString());
+    return texts;
+  }
+
+  CString script, working;
+  std::array<CStatisticItemList*, kRunStatisticSlotCount> lists{};
+};
+
+TEST_F(ShowStatistics, LiveRowsShowTheActivitiesUpToTheFinishedOneMostRecentFirst) {
+  MakeScript(3);
+  AddItem(0, 1, 7, 99.0f);  // the test activity: not shown
+  AddItem(1, 1, 7, 12.5f);
+  AddItem(1, 1, 8, 2e38f);  // no data: shown as zero
+  AddItem(2, 1, 7, 3.25f);
+  Dlg dialog(nullptr, nullptr, lists.data(), true, false, 2, nullptr);
+  RunDialog(dialog, [&](HWND hwnd) {
+    Render(hwnd, "ShowStatisticsLive.png");
+    EXPECT_EQ(Column(hwnd, Dlg::kListId, 0), (std::vector<std::u16string>{u"2", u"1", u"1"}));
+    EXPECT_EQ(Column(hwnd, Dlg::kListId, 1), (std::vector<std::u16string>{u"Training", u"Baseline", u"Baseline"}));
+    EXPECT_EQ(Column(hwnd, Dlg::kListId, 3), (std::vector<std::u16string>{u"Relax", u"Relax", u"Relax"}));
+    EXPECT_EQ(Column(hwnd, Dlg::kListId, 4), (std::vector<std::u16string>{u"Mean EMG", u"Mean EMG", u"Peak EMG"}));
+    EXPECT_EQ(Column(hwnd, Dlg::kListId, 5),
+              (std::vector<std::u16string>{u"            3.25", u"           12.50", u"            0.00"}));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kCloseId)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kRejectionListId)));
+    // Sorting by value orders by the raw value: the no-data row last.
+    NMLISTVIEW click{};
+    click.hdr = NMHDR{::GetDlgItem(hwnd, Dlg::kListId), UINT_PTR(Dlg::kListId), UINT(LVN_COLUMNCLICK)};
+    click.iSubItem = 5;
+    ::SendMessage(hwnd, WM_NOTIFY, Dlg::kListId, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(Column(hwnd, Dlg::kListId, 5).back(), u"            0.00");
+    EXPECT_EQ(Column(hwnd, Dlg::kListId, 5).front(), u"            3.25");
+  });
+}
+
+// The engine repeats the activity on IDOK and goes on otherwise: only the
+// Repeat button repeats.
+TEST_F(ShowStatistics, OnlyRepeatRepeatsALiveActivity) {
+  MakeScript(3);
+  struct Ending {
+    const char* name;
+    std::function<void(HWND)> end;
+    INT_PTR result;
+  };
+  const Ending endings[] = {
+      {"Repeat", [](HWND hwnd) { Click(hwnd, Dlg::kRepeatId); }, IDOK},
+      {"Continue", [](HWND hwnd) { Click(hwnd, Dlg::kContinueId); }, IDCANCEL},
+      {"close box", [](HWND hwnd) { ::SendMessage(hwnd, WM_CLOSE, 0, 0); }, IDCANCEL},
+      {"Escape", [](HWND hwnd) { ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0); }, IDCANCEL},
+  };
+  AddItem(1, 1, 7, 1.0f);
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    Dlg dialog(nullptr, nullptr, lists.data(), true, false, 1, nullptr);
+    EXPECT_EQ(RunDialog(dialog, ending.end), ending.result);
+  }
+  // Nothing to show: the message, and the script goes on.
+  FreeStatisticItemLists(lists);
+  Dlg empty(nullptr, nullptr, lists.data(), true, false, 1, nullptr);
+  EXPECT_EQ(RunDialog(empty, [](HWND) { FAIL() << "shown without statistics"; }), IDCANCEL);
+  EXPECT_EQ(boxes, (std::vector<std::u16string>{Text(2598)}));
+  // Only the test activity has results: nothing is shown either.
+  AddItem(0, 1, 7, 1.0f);
+  Dlg testOnly(nullptr, nullptr, lists.data(), true, false, 1, nullptr);
+  EXPECT_EQ(RunDialog(testOnly, [](HWND) {}), IDCANCEL);
+  // In review Close answers IDOK, which no caller reads.
+  AddItem(1, 1, 7, 1.0f);
+  Dlg review(nullptr, nullptr, lists.data(), true, true, -1, nullptr);
+  EXPECT_EQ(RunDialog(review, [](HWND hwnd) { Click(hwnd, Dlg::kCloseId); }), IDOK);
+}
+
+TEST_F(ShowStatistics, ReviewShowsRejectionTimePerActivityLeavingJumpedOverActivitiesOut) {
+  MakeScript(3);
+  // Activity 2 was jumped over to 3: it does not count and takes no time.
+  const CString sessionScript = CopyTemplate(
+      "Protocol.emp", sessiontest::DataRoot() / "Clients" / "0" / "Sess0000" / "Protocol.dat");
+  AddRow<CRecTransition>(sessionScript, [](CRecTransition& r) { r.Activity = 2, r.JumpedTo = 3; });
+  AddItem(0, 1, 7, 1.0f);  // review: slot 0 is activity 1
+  // Channel 1 from 50 to 70 s: 10 s in activity 1 (0-60), 10 s in activity 3
+  // (60-120, activity 2 being left out); all channels 100-130 s.
+  AddSessionSegment(50.0, 70.0, 1);
+  AddSessionSegment(100.0, 130.0, -1);
+  Dlg dialog(nullptr, nullptr, lists.data(), true, true, -1, nullptr);
+  RunDialog(dialog, [&](HWND hwnd) {
+    EXPECT_EQ(Column(hwnd, Dlg::kRejectionListId, 0), (std::vector<std::u16string>{u"1", u"3", u"3"}));
+    EXPECT_EQ(Column(hwnd, Dlg::kRejectionListId, 2), (std::vector<std::u16string>{u"60.00", u"60.00", u"60.00"}));
+    const auto channels = Column(hwnd, Dlg::kRejectionListId, 3);
+    EXPECT_EQ(channels[0], std::u16string(FormatChannelLabel(1).GetString()));
+    EXPECT_TRUE(channels[1] == u" " + Text(1161) || channels[2] == u" " + Text(1161));
+    const auto percentages = Column(hwnd, Dlg::kRejectionListId, 6);
+    EXPECT_EQ(percentages[0], u"16.67");
+    EXPECT_EQ(Column(hwnd, Dlg::kRejectionListId, 5)[0], std::u16string(FormatSecondsHMS(10.0f).GetString()));
+  });
+}
+
+TEST_F(ShowStatistics, OpenDisplayReviewTotalsEachChannelOverTheSession) {
+  const CString settings = CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
+  AddRow<CRecODStatistics>(settings, [](CRecODStatistics& r) {
+    r.VirtualChannelNumber = 101, r.ChannelDescription = _T("Alpha"), r.Review = TRUE;
+  }, true);
+  CopyTemplate("Main.emp", sessiontest::DataRoot() / "csdb.qzr");
+  SessionLength = 200.0;
+  AddItem(0, 0, 0, 4.0f);
+  lists[0]->GetHead()->channel = 101;
+  AddItem(0, 0, 0, 5.0f);
+  lists[0]->GetTail()->channel = 102;  // no row of the review set: left out
+  AddSessionSegment(10.0, 30.0, 2);
+  AddSessionSegment(40.0, 60.0, 2);
+  Dlg dialog(nullptr, lists[0], nullptr, false, true, 0, nullptr);
+  RunDialog(dialog, [&](HWND hwnd) {
+    EXPECT_EQ(Column(hwnd, Dlg::kListId, 4), (std::vector<std::u16string>{u"Alpha"}));
+    EXPECT_EQ(Column(hwnd, Dlg::kRejectionListId, 6), (std::vector<std::u16string>{u"20.00"}));
+    EXPECT_EQ(Column(hwnd, Dlg::kRejectionListId, 0), (std::vector<std::u16string>{u""}));
+  });
+}
+
+// A drag over the grid marks its cells: drawn on the highlight, the others
+// plain.
+TEST_F(ShowStatistics, AMarkedRangeIsDrawnOnTheHighlight) {
+  MakeScript(3);
+  for (int i = 0; i < 4; ++i) AddItem(1, 1, 7, 10.0f + float(i));
+  Dlg dialog(nullptr, nullptr, lists.data(), true, false, 1, nullptr);
+  RunDialog(dialog, [&](HWND hwnd) {
+    CListCtrl& list = ListOf(hwnd, Dlg::kListId);
+    auto cellText = [&](int row, int column) {
+      return dialog.m_grid.CellTextRect(row, column, u"  " + list.GetItemText(row, column));
+    };
+    const CRect from = cellText(0, 4);
+    const CRect to = cellText(1, 5);
+    win32::test::Drag(list.m_hWnd, from.CenterPoint(), to.CenterPoint());
+    list.Invalidate();
+    Render(hwnd, "ShowStatisticsMarked.png");
+    const HBITMAP shot = RenderWindowToBitmap(list.m_hWnd);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    // The left edge of a marked text extent, which no glyph covers.
+    EXPECT_EQ(GetPixel(dc, from.left + 1, from.top + 2), highlight);
+    EXPECT_EQ(GetPixel(dc, cellText(1, 4).left + 1, cellText(1, 4).top + 2), highlight);
+    EXPECT_NE(GetPixel(dc, cellText(2, 4).left + 1, cellText(2, 4).top + 2), highlight);
+    EXPECT_NE(GetPixel(dc, cellText(0, 3).left + 1, cellText(0, 3).top + 2), highlight);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+  });
+}
+
+// What the factory was asked to build.
+class RecordingFactory : public QZRReports::CReportFactory {
+ public:
+  explicit RecordingFactory(std::vector<std::string>& built) : built_(built) {}
+  bool Build(int type, xml::XmlDocument& document, int, int kind, int, int, const CString& path) override {
+    built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path.GetString()));
+    built_.push_back(document.ToText());
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& built_;
+};
+
+TEST_F(ShowStatistics, TheCurrentStatisticsReportNestsActivitiesAndSteps) {
+  MakeScript(3);
+  AddItem(1, 1, 7, 12.5f);
+  AddItem(1, 1, 8, 2.0f);
+  AddItem(2, 1, 7, 3.25f);
+  std::vector<std::string> built;
+  InstallReportFactory(std::make_unique<RecordingFactory>(built));
+  g_AcquisitionConfig.ReportFormat = 0;
+  Dlg dialog(nullptr, nullptr, lists.data(), true, false, 2, nullptr);
+  RunDialog(dialog, [&](HWND hwnd) { Click(hwnd, Dlg::kReportId); });
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[0].substr(0, 5), "12 1 ");
+  EXPECT_NE(built[0].find("QZR_CURRENT_STATISTICS_HTML"), std::string::npos);
+  EXPECT_EQ(built[0].substr(built[0].size() - 11), "REPORT.HTML");
+  xml::XmlDocument document;
+  ASSERT_TRUE(document.LoadXml(win32::FromUtf8(built[1])));
+  const xml::XmlElement root = document.Root();
+  std::vector<std::u16string> widths;
+  for (const auto& heading : root.FirstDescendant(u"TABLE_HEADING").Children(u"COLUMN1"))
+    widths.push_back(*heading.Attribute(u"width"));
+  for (const char16_t* tag : {u"COLUMN2", u"COLUMN3", u"COLUMN4"})
+    widths.push_back(*root.FirstDescendant(u"TABLE_HEADING").FirstDescendant(tag).Attribute(u"width"));
+  EXPECT_EQ(widths, (std::vector<std::u16string>{u"27", u"27", u"36", u"10"}));
+  // Live order, most recent first: activity 2 and then activity 1 with its
+  // one step holding two statistics.
+  const auto activities = root.FirstDescendant(u"STATISTICS").Children(u"DATA");
+  ASSERT_EQ(activities.size(), 2u);
+  EXPECT_EQ(*activities[0].FirstDescendant(u"COLUMN1").Attribute(u"VALUE"), Text(294) + u" 2: Training");
+  const auto steps = activities[1].FirstDescendant(u"COLUMN1").Children(u"DATA");
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(*steps[0].FirstDescendant(u"COLUMN2").Attribute(u"VALUE"), Text(296) + u" 1: Relax");
+  EXPECT_EQ(steps[0].Descendants(u"COLUMN4").size(), 2u);
+  EXPECT_EQ(steps[0].FirstDescendant(u"COLUMN4").Text(), u"           12.50");
+  EXPECT_EQ(root.FirstDescendant(u"SESSION_TYPE").Text(), u"PROTOCOL");
+  ReleaseReportFactory();
+}
+
+TEST_F(ShowStatistics, TheOpenDisplayReportHasTwoColumns) {
+  CListCtrl list;
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+  ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &host, 1));
+  for (int column = 0; column < 6; ++column) list.InsertColumn(column, u"", LVCFMT_LEFT, 40);
+  list.InsertItem(0, u"");
+  list.SetItemText(0, 4, u"Alpha");
+  list.SetItemText(0, 5, u"1.5");
+  BuildCurrentStatisticsDocument(list, false);
+  const xml::XmlElement root = CXmlDocument::Document().Root();
+  EXPECT_EQ(*root.FirstDescendant(u"TABLE_HEADING").FirstDescendant(u"COLUMN1").Attribute(u"width"), u"80");
+  EXPECT_EQ(*root.FirstDescendant(u"TABLE_HEADING").FirstDescendant(u"COLUMN2").Attribute(u"width"), u"20");
+  EXPECT_EQ(root.FirstDescendant(u"STATISTICS").Children(u"DATA")[0].FirstDescendant(u"COLUMN2").Text(),
+            u"            1.50");
+  // The children of the root and of the header come in their order.
+  EXPECT_NE(CXmlDocument::Document().ToText().find("<QZR_REPORT><TYPE>12</TYPE><HEADER><SESSION>"), std::string::npos);
+  EXPECT_EQ(root.Children(u"HEADER")[0].Children(u"TYPE")[0].Text(), u"12");
+}
+
+}  // namespace
