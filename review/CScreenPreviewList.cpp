@@ -1,6 +1,9 @@
 #include "review/CScreenPreviewList.h"
 
+#include <algorithm>
+
 #include "datafiles/CCheckScreenComponents.h"
+#include "datafiles/ContentCopySupport.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/LanguageTexts.h"
@@ -42,22 +45,6 @@ void ForEachScreen(const CString& folder, Visit visit) {
   FindClose(search);
 }
 
-// Raises the batch-report flag for a scope when asked to.
-class BatchReport {
- public:
-  explicit BatchReport(bool raise) : m_bRaised(raise) {
-    if (m_bRaised) g_nFillingFileList = 1;
-  }
-  ~BatchReport() {
-    if (m_bRaised) g_nFillingFileList = 0;
-  }
-  BatchReport(const BatchReport&) = delete;
-  BatchReport& operator=(const BatchReport&) = delete;
-
- private:
-  bool m_bRaised;
-};
-
 struct DocumentType {
   const TCHAR* extension;
   int kind;
@@ -96,8 +83,12 @@ bool CScreenPreviewList::Admits(int screenType) const {
 }
 
 void CScreenPreviewList::Setup(CWnd* dialog, CComboBox& combo, CListCtrl& list) {
-  m_pDialog = dialog;
+  Setup(dialog, list);
   m_pCombo = &combo;
+}
+
+void CScreenPreviewList::Setup(CWnd* dialog, CListCtrl& list) {
+  m_pDialog = dialog;
   m_pList = &list;
   list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   for (size_t i = 0; i < m_options.columns.size(); ++i)
@@ -131,7 +122,7 @@ void CScreenPreviewList::Clear(bool combo) {
 }
 
 void CScreenPreviewList::FillCategoryCombo() {
-  const BatchReport batch(m_options.batchReportPerFill);
+  const CFillingFileList batch(m_options.batchReportPerFill);
   if (m_options.batchReportPerFill) Clear(false);
   m_pCombo->ResetContent();
   m_pCombo->EnableWindow(FALSE);
@@ -164,28 +155,57 @@ void CScreenPreviewList::InsertRow(int row, const CString& fileName, const TScre
 }
 
 void CScreenPreviewList::FillScreenList(const CString& category) {
-  const BatchReport batch(m_options.batchReportPerFill);
+  const CFillingFileList batch(m_options.batchReportPerFill);
   m_pDialog->GetDlgItem(kInformationId)->EnableWindow(FALSE);
   Clear(false);
   const int selection = m_pCombo->GetCurSel();
   const DWORD_PTR kind = selection == CB_ERR ? filterAll : m_pCombo->GetItemData(selection);
-  const CString folder = ScreenFolder();
+  m_strFolder = ScreenFolder();
   int rows = 0;
-  ForEachScreen(folder, [&](const CString& name) {
+  ForEachScreen(m_strFolder, [&](const CString& name) {
     TScreenFileInfo info;
-    if (!ReadScreenFileInfo(info, folder + _T("\\") + name, false)) {
-      const CString shown = m_options.fullPathInWarning ? folder + _T("\\") + name : name;
+    if (!ReadScreenFileInfo(info, m_strFolder + _T("\\") + name, false)) {
+      const CString shown = m_options.fullPathInWarning ? m_strFolder + _T("\\") + name : name;
       ShowAppMessage(m_pDialog->m_hWnd, LoadLangString(kTextCannotOpen) + shown, MB_OK | MB_ICONWARNING);
       return;
     }
     if (!Admits(info.ScreenType) || !PassesFilter(info.Category, category, kind)) return;
     InsertRow(rows++, name, info);
   });
+  FinishFill();
+  if (m_bPreselect) SelectPreselected();
+}
+
+void CScreenPreviewList::FillNamedScreens(const CString& folder, const std::vector<CString>& names) {
+  Clear(false);
+  m_strFolder = folder;
+  int rows = 0;
+  std::vector<CString> listed;
+  for (const CString& name : names) {
+    // The names come from a database: each must stay a file of the folder.
+    if (!contentcopy::IsPlainName(name)) continue;
+    WIN32_FIND_DATA entry{};
+    const HANDLE search = FindFirstFile(folder + _T("\\") + name, &entry);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    FindClose(search);
+    const CString found = entry.cFileName;
+    if (std::any_of(listed.begin(), listed.end(), [&](const CString& n) { return n.CompareNoCase(found) == 0; })) continue;
+    TScreenFileInfo info;
+    if (!ReadScreenFileInfo(info, folder + _T("\\") + found, false)) {
+      ShowAppMessage(m_pDialog->m_hWnd, LoadLangString(kTextCannotOpen) + found, MB_OK | MB_ICONWARNING);
+      continue;
+    }
+    listed.push_back(found);
+    InsertRow(rows++, found, info);
+  }
+  FinishFill();
+}
+
+void CScreenPreviewList::FinishFill() {
   BuildEntries();
   LoadThumbnails();
   m_sort.Reset();
   Sort(0);
-  if (m_bPreselect) SelectPreselected();
 }
 
 void CScreenPreviewList::BuildEntries() {
@@ -203,11 +223,10 @@ void CScreenPreviewList::BuildEntries() {
 }
 
 void CScreenPreviewList::LoadThumbnails() {
-  const CString folder = ScreenFolder();
   m_images.SetImageCount(UINT(m_entries.size()));
   for (size_t row = 0; row < m_entries.size(); ++row) {
     // The list keeps showing the bitmap, so it lives until the next fill.
-    HBITMAP thumbnail = LoadScreenThumbnail(folder, m_entries[row].fileName);
+    HBITMAP thumbnail = LoadScreenThumbnail(m_strFolder, m_entries[row].fileName);
     if (thumbnail == nullptr) continue;
     m_thumbnails.push_back(thumbnail);
     m_images.Replace(int(row), thumbnail, nullptr);

@@ -74,6 +74,8 @@ class CScreenPreviewList {
   // Columns, extended styles, the thumbnail image list and the picture view
   // of the program-wide option; the dialog has bound both controls.
   void Setup(CWnd* dialog, CComboBox& combo, CListCtrl& list);
+  // The same for a list without a category combo (the script's screens).
+  void Setup(CWnd* dialog, CListCtrl& list);
 
   // The screens to select after each fill while the preselect flag stands.
   void Preselect(const std::vector<CString>& names);
@@ -84,6 +86,10 @@ class CScreenPreviewList {
   // The category combo, and through it the list.
   void FillCategoryCombo();
   void FillScreenList(const CString& category);
+  // The screens of those names (each once) that the folder holds, named as
+  // the folder spells them; a name that is not a plain file name, or not in
+  // the folder, is left out. An unreadable screen is told by its file name.
+  void FillNamedScreens(const CString& folder, const std::vector<CString>& names);
   // Empties the list, the entries and the thumbnails (and with the combo
   // also resets and disables it).
   void Clear(bool combo);
@@ -122,6 +128,7 @@ class CScreenPreviewList {
   int DateColumn() const { return m_options.categoryColumn ? 3 : 2; }
   void InsertRow(int row, const CString& fileName, const TScreenFileInfo& info);
   void BuildEntries();
+  void FinishFill();
   void LoadThumbnails();
   void FreeThumbnails();
   void SelectPreselected();
@@ -136,6 +143,7 @@ class CScreenPreviewList {
   std::vector<HBITMAP> m_thumbnails;
   std::vector<TScreenListEntry> m_entries;
   CListSortState m_sort;
+  CString m_strFolder;  // of the screens listed
   CString m_strCategory;
   std::vector<CString> m_preselected;
   bool m_bPreselect = false;
