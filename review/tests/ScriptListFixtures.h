@@ -83,3 +83,87 @@ inline void MakeScriptFile(const ScriptFileSpec& spec) {
 }
 
 }  // namespace reviewtest
+
+namespace reviewtest {
+
+// The script "walk.prt" and its working copy as the editor meets them: a
+// test activity 0 of one 10 s step, and activity 1 of two cycles with the
+// instrument steps 1 (10 s), 2 (20 s, its screen left for the script to
+// complete), a sequence step 3 of two phases (10 s and 20 s, the second's
+// screen left empty), an instruction step 4 (30 s) and a conditional
+// instrument step 5 (30 s).
+inline void MakeEditorScript() {
+  struct StepRow {
+    short activity, step;
+    float duration;
+    BYTE type;
+    const TCHAR* screen;
+    bool conditional = false;
+  };
+  const StepRow steps[] = {{0, 1, 10, 0, _T("a.scr")}, {1, 1, 10, 0, _T("a.scr")},         {1, 2, 20, 0, _T("")},
+                           {1, 3, 30, 1, _T("")},      {1, 4, 30, 2, _T("c.scr")},         {1, 5, 30, 0, _T("a.scr"), true}};
+  struct PhaseRow {
+    short prompt;
+    float duration;
+    const TCHAR* screen;
+  };
+  const PhaseRow phases[] = {{1, 10, _T("c.scr")}, {2, 20, _T("")}};
+  const CString script = CopyTemplate("Protocols.emp", sessiontest::DataRoot() / "Scripts" / "walk.prt");
+  const CString copy = CopyTemplate("Protocol.emp", sessiontest::DataRoot() / "Protocol.dat");
+  AddRow<CRecProtocol>(script, [](CRecProtocol& r) {
+    r.Description = _T("Walk");
+    r.ChannelSet = _T("set.chs");
+    r.NumberOfActivities = 1;
+  }, true);
+  AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) { r.ProtocolFileName = _T("walk.prt"); });
+  for (short activity : {0, 1}) {
+    AddRow<CRecActivity>(script, [&](CRecActivity& r) {
+      r.ActivityNumber = activity;
+      r.Description = activity == 0 ? _T("Test") : _T("Breathing");
+      r.NumberOfSteps = activity == 0 ? 1 : 5;
+    });
+    AddRow<CRecActivityCycles>(copy, [&](CRecActivityCycles& r) {
+      r.ActivityNumber = activity;
+      r.ActivityDescription = activity == 0 ? _T("Test") : _T("Breathing");
+      r.NumberOfCycles = activity == 0 ? 1 : 2;
+    });
+  }
+  for (const StepRow& s : steps) {
+    AddRow<CRecStep>(script, [&](CRecStep& r) {
+      r.ActivityNumber = s.activity;
+      r.StepNumber = s.step;
+      r.ScreenType = s.type;
+      r.NumberOfPrompts = s.type == 1 ? 2 : 0;
+      r.InstrumentScreen = _T("b.scr");
+      r.ConditionalStep = s.conditional;
+      r.Condition1Channel = 1;
+      r.Threshold1 = 5.0f;
+    });
+    AddRow<CRecStepDurations>(copy, [&](CRecStepDurations& r) {
+      r.ActivityNumber = s.activity;
+      r.StepNumber = s.step;
+      r.StepDescription = _T("Step");
+      r.StepDuration = s.duration;
+      r.StepType = s.type;
+      r.ScreenName = s.screen;
+    });
+  }
+  for (const PhaseRow& p : phases) {
+    AddRow<CRecPrompt>(script, [&](CRecPrompt& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = 3;
+      r.PromptNumber = p.prompt;
+      r.InstrumentScreen = _T("b.scr");
+    });
+    AddRow<CRecPromptDurations>(copy, [&](CRecPromptDurations& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = 3;
+      r.PromptNumber = p.prompt;
+      r.PromptDuration = p.duration;
+      r.TextPrompt = _T("Breathe");
+      r.ScreenName = p.screen;
+    });
+  }
+}
+
+}  // namespace reviewtest
