@@ -53,7 +53,7 @@ class EditProtocol : public ReviewDialogTest {
     });
     responder.OnDialog(Editor::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);
-      if (editor.ContinueModal()) Click(hwnd, IDCANCEL);
+      if (editor.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);  // Escape
       return std::nullopt;
     });
     const win32::ModalResponder scripted = win32::SetModalResponder({});
