@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDatabases.h"
 #include "FileOpenCounter.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/Folders.h"
@@ -32,17 +33,6 @@ namespace {
 
 constexpr int kScripts = 500;
 constexpr int kChannelSets = 200;
-
-CString SuitePath(const fs::path& path) { return CString(std::u16string_view(win32::WindowsPath(path.string()))); }
-
-template <class Record, class... Args>
-void AddRow(CADODatabase& database, const std::function<void(Record&)>& fill, Args... args) {
-  Record record(&database, args...);
-  record.OpenTable(CADORecordset::openTable, false);
-  record.AddNew();
-  fill(record);
-  record.Update();
-}
 
 std::string Numbered(const char* prefix, int number, const char* extension) {
   char name[32];

@@ -112,6 +112,10 @@ class CEditProtocol : public CReviewListDialog {
   static double RowDuration(const CListCtrl& list, int row, int column);
   static int SelectedRow(const CListCtrl& list);
   std::vector<int> InstrumentStepRows() const;
+  // Write the located records (the activity's duration and, when asked, its
+  // cycles; the step's duration first), take the times and show them.
+  void StoreActivity(const TScriptEditTimes& times, bool withCycles);
+  void StoreStepAndActivity(const TScriptEditTimes& times);
   // Shows the selected activity's duration (and cycles) in its row.
   void ShowActivityRow(bool withCycles);
   template <class Rows>

@@ -105,6 +105,23 @@ std::vector<int> CEditProtocol::InstrumentStepRows() const {
   return rows;
 }
 
+void CEditProtocol::StoreActivity(const TScriptEditTimes& times, bool withCycles) {
+  m_activities.Edit();
+  if (withCycles) m_activities.NumberOfCycles = short(times.cycles);
+  m_activities.ActivityDuration = float(times.activity);
+  m_activities.Update();
+  TakeTimes(times);
+  ShowActivityRow(withCycles);
+}
+
+void CEditProtocol::StoreStepAndActivity(const TScriptEditTimes& times) {
+  m_steps.Edit();
+  m_steps.StepDuration = float(times.step);
+  m_steps.Update();
+  StoreActivity(times, false);
+  m_stepList.SetItemText(SelectedRow(m_stepList), 2, DurationText(m_fStepDuration));
+}
+
 void CEditProtocol::ShowActivityRow(bool withCycles) {
   const int row = SelectedRow(m_activityList);
   if (row < 0) return;
@@ -121,12 +138,7 @@ void CEditProtocol::OnCycles() {
   if (!AskValue(kWholeNumberMode, text)) return;
   const TScriptEditResult result = ChangeCycles(Times(), _ttoi(text));
   if (!Accepted(result) || !LocateAll({{&m_activities, ActivityCriteria()}})) return;
-  m_activities.Edit();
-  m_activities.NumberOfCycles = short(result.times.cycles);
-  m_activities.ActivityDuration = float(result.times.activity);
-  m_activities.Update();
-  TakeTimes(result.times);
-  ShowActivityRow(true);
+  StoreActivity(result.times, true);
 }
 
 void CEditProtocol::OnStepDuration() {
@@ -134,15 +146,7 @@ void CEditProtocol::OnStepDuration() {
   if (!AskValue(kValueMode, text)) return;
   const TScriptEditResult result = ChangeStepDuration(Times(), StringToDouble(text));
   if (!Accepted(result) || !LocateAll({{&m_steps, StepCriteria(m_nStep)}, {&m_activities, ActivityCriteria()}})) return;
-  m_steps.Edit();
-  m_steps.StepDuration = float(result.times.step);
-  m_steps.Update();
-  m_activities.Edit();
-  m_activities.ActivityDuration = float(result.times.activity);
-  m_activities.Update();
-  TakeTimes(result.times);
-  m_stepList.SetItemText(SelectedRow(m_stepList), 2, DurationText(m_fStepDuration));
-  ShowActivityRow(false);
+  StoreStepAndActivity(result.times);
 }
 
 void CEditProtocol::OnPhaseDuration() {
@@ -156,16 +160,8 @@ void CEditProtocol::OnPhaseDuration() {
   m_phases.Edit();
   m_phases.PromptDuration = float(result.times.phase);
   m_phases.Update();
-  m_steps.Edit();
-  m_steps.StepDuration = float(result.times.step);
-  m_steps.Update();
-  m_activities.Edit();
-  m_activities.ActivityDuration = float(result.times.activity);
-  m_activities.Update();
-  TakeTimes(result.times);
+  StoreStepAndActivity(result.times);
   m_phaseList.SetItemText(SelectedRow(m_phaseList), 2, DurationText(m_fPhaseDuration));
-  m_stepList.SetItemText(SelectedRow(m_stepList), 2, DurationText(m_fStepDuration));
-  ShowActivityRow(false);
 }
 
 void CEditProtocol::OnSameStepDuration() {
@@ -191,11 +187,7 @@ void CEditProtocol::OnSameStepDuration() {
     m_stepList.SetItemText(row, 2, shown);
   }
   Locate(m_activities, ActivityCriteria());
-  m_activities.Edit();
-  m_activities.ActivityDuration = float(result.times.activity);
-  m_activities.Update();
-  TakeTimes(result.times);
-  ShowActivityRow(false);
+  StoreActivity(result.times, false);
 }
 
 void CEditProtocol::OnSamePhaseDuration() {
@@ -219,15 +211,7 @@ void CEditProtocol::OnSamePhaseDuration() {
     m_phases.Update();
     m_phaseList.SetItemText(row, 2, shown);
   }
-  m_steps.Edit();
-  m_steps.StepDuration = float(result.times.step);
-  m_steps.Update();
-  m_activities.Edit();
-  m_activities.ActivityDuration = float(result.times.activity);
-  m_activities.Update();
-  TakeTimes(result.times);
-  m_stepList.SetItemText(SelectedRow(m_stepList), 2, DurationText(m_fStepDuration));
-  ShowActivityRow(false);
+  StoreStepAndActivity(result.times);
 }
 
 bool CEditProtocol::ChooseScreen(const CString& current, CString& chosen) {
