@@ -4,67 +4,21 @@
 // picture, through POSIX calls). Both report the files opened per fill,
 // counted by wrapping the C library's open calls.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "FileOpenCounter.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/ScreenThumbnail.h"
 #include "gdi/GdiPlus.h"
 #include "win32/Path.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::atomic<long> g_opens{0};
-
-template <class Function>
-Function Next(const char* name) {
-  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-// Every way this process opens a file passes here first.
-extern "C" {
-int open(const char* path, int flags, ...) {
-  ++g_opens;
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
-  va_end(arguments);
-  static const auto real = Next<int (*)(const char*, int, ...)>("open");
-  return real(path, flags, mode);
-}
-int open64(const char* path, int flags, ...) {
-  ++g_opens;
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
-  va_end(arguments);
-  static const auto real = Next<int (*)(const char*, int, ...)>("open64");
-  return real(path, flags, mode);
-}
-FILE* fopen(const char* path, const char* mode) {
-  ++g_opens;
-  static const auto real = Next<FILE* (*)(const char*, const char*)>("fopen");
-  return real(path, mode);
-}
-FILE* fopen64(const char* path, const char* mode) {
-  ++g_opens;
-  static const auto real = Next<FILE* (*)(const char*, const char*)>("fopen64");
-  return real(path, mode);
-}
-}
 
 namespace {
 

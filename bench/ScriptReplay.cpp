@@ -4,6 +4,7 @@
 // statistics, once bare and once with 200 rejection segments and 200
 // recorded setting changes. "times_real_time" is the hour of recording
 // against the time the pass takes (the aim is 100 or more).
+#include "BenchDatabases.h"
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "FakeRecording.h"
@@ -41,17 +42,6 @@ constexpr int kBlockRate = 16;
 constexpr int kVirtuals = 30;
 constexpr int kActivities = 6;
 constexpr float kStepSeconds = kSeconds / (2.0f * kActivities);
-
-CString SuitePath(const fs::path& path) { return CString(std::u16string_view(win32::WindowsPath(path.string()))); }
-
-template <class Record, class... Args>
-void AddRow(CADODatabase& database, const std::function<void(Record&)>& fill, Args... args) {
-  Record record(&database, args...);
-  record.OpenTable(CADORecordset::openTable, false);
-  record.AddNew();
-  fill(record);
-  record.Update();
-}
 
 // The script "bench.prt" and its working copy in a data root of their own.
 struct ScriptFiles {

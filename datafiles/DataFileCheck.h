@@ -23,6 +23,21 @@ extern bool g_bSessionStartPending;
 extern bool g_bAutoModifyDeclined;
 // 1 while a list dialog reads the information of many files.
 extern int g_nFillingFileList;
+// Raises g_nFillingFileList for a scope (when asked to).
+class CFillingFileList {
+ public:
+  explicit CFillingFileList(bool raise = true) : m_bRaised(raise) {
+    if (m_bRaised) g_nFillingFileList = 1;
+  }
+  ~CFillingFileList() {
+    if (m_bRaised) g_nFillingFileList = 0;
+  }
+  CFillingFileList(const CFillingFileList&) = delete;
+  CFillingFileList& operator=(const CFillingFileList&) = delete;
+
+ private:
+  bool m_bRaised;
+};
 // During list filling, whether the report for utility 1..6 was shown.
 extern bool g_bOutdatedKindReported[7];
 

@@ -120,7 +120,8 @@ bool ParseTimeHMS(const CString& text, float& seconds) {
   double fraction = 0;
   if (text.GetLength() > 8) {
     const CString rest = text.Mid(8);
-    if (rest[0] != g_chDecimalSeparator || rest.GetLength() < 2) return false;
+    // FormatSecondsHMS writes a point whatever the locale: both read back.
+    if ((rest[0] != g_chDecimalSeparator && rest[0] != _T('.')) || rest.GetLength() < 2) return false;
     for (int i = 1; i < rest.GetLength(); ++i) {
       if (!IsDigit(rest[i])) return false;
     }

@@ -19,7 +19,8 @@ CString FormatClientName(bool confidential, const CString& firstName, const CStr
 // "hh:mm:ss.ssss".
 CString FormatSecondsHMS(float seconds);
 // "hh:mm:ss" with an optional fraction after the program's decimal
-// separator; seconds is written only on success.
+// separator or a point (as FormatSecondsHMS writes it); seconds is written
+// only on success.
 bool ParseTimeHMS(const CString& text, float& seconds);
 // The leading number of the text (current numeric locale), 0 when none.
 double StringToDouble(const CString& text);

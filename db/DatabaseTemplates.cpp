@@ -27,15 +27,23 @@ constexpr const char16_t* kVirtChanSettQuery =
 std::vector<TemplateTable> ClientTables() { return {Table<CRecClients>(), Table<CRecSessions>()}; }
 
 // The tables of a script; the session's working copy adds the run tables.
-std::vector<TemplateTable> ScriptTables() {
+// What a script and its session copy share.
+std::vector<TemplateTable> ScriptBodyTables() {
   return {Table<CRecProtocol>(),   Table<CRecActivity>(),     Table<CRecStep>(),
           Table<CRecPrompt>(),     Table<CRecStatistic>(),    Table<CRecInterStepStatistics>(),
           Table<CRecTrendReports>(), Table<CRecTrends>(),     Table<CRecTrendPoints>(),
           Table<CRecActivityType>(), Table<CRecStepType>()};
 }
 
+// A script also lists the files it names (its prompt sounds).
+std::vector<TemplateTable> ScriptTables() {
+  std::vector<TemplateTable> tables = ScriptBodyTables();
+  tables.push_back(Table<CRecComponents>());
+  return tables;
+}
+
 std::vector<TemplateTable> SessionScriptTables() {
-  std::vector<TemplateTable> tables = ScriptTables();
+  std::vector<TemplateTable> tables = ScriptBodyTables();
   tables.insert(tables.end(), {Table<CRecTransition>(), Table<CRecProtocolInfo>(), Table<CRecActivityCycles>(),
                                Table<CRecStepDurations>(), Table<CRecPromptDurations>()});
   return tables;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datafiles/CCheckScreenComponents.h"
+#include "datafiles/ContentCopySupport.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/LanguageTexts.h"
@@ -43,22 +44,6 @@ void ForEachScreen(const CString& folder, Visit visit) {
   } while (FindNextFile(search, &entry));
   FindClose(search);
 }
-
-// Raises the batch-report flag for a scope when asked to.
-class BatchReport {
- public:
-  explicit BatchReport(bool raise) : m_bRaised(raise) {
-    if (m_bRaised) g_nFillingFileList = 1;
-  }
-  ~BatchReport() {
-    if (m_bRaised) g_nFillingFileList = 0;
-  }
-  BatchReport(const BatchReport&) = delete;
-  BatchReport& operator=(const BatchReport&) = delete;
-
- private:
-  bool m_bRaised;
-};
 
 struct DocumentType {
   const TCHAR* extension;
@@ -137,7 +122,7 @@ void CScreenPreviewList::Clear(bool combo) {
 }
 
 void CScreenPreviewList::FillCategoryCombo() {
-  const BatchReport batch(m_options.batchReportPerFill);
+  const CFillingFileList batch(m_options.batchReportPerFill);
   if (m_options.batchReportPerFill) Clear(false);
   m_pCombo->ResetContent();
   m_pCombo->EnableWindow(FALSE);
@@ -170,55 +155,65 @@ void CScreenPreviewList::InsertRow(int row, const CString& fileName, const TScre
 }
 
 void CScreenPreviewList::FillScreenList(const CString& category) {
-  const BatchReport batch(m_options.batchReportPerFill);
+  const CFillingFileList batch(m_options.batchReportPerFill);
   m_pDialog->GetDlgItem(kInformationId)->EnableWindow(FALSE);
   Clear(false);
   const int selection = m_pCombo->GetCurSel();
   const DWORD_PTR kind = selection == CB_ERR ? filterAll : m_pCombo->GetItemData(selection);
-  const CString folder = ScreenFolder();
+  m_strFolder = ScreenFolder();
   int rows = 0;
-  ForEachScreen(folder, [&](const CString& name) {
+  ForEachScreen(m_strFolder, [&](const CString& name) {
     TScreenFileInfo info;
-    if (!ReadScreenFileInfo(info, folder + _T("\\") + name, false)) {
-      const CString shown = m_options.fullPathInWarning ? folder + _T("\\") + name : name;
+    if (!ReadScreenFileInfo(info, m_strFolder + _T("\\") + name, false)) {
+      const CString shown = m_options.fullPathInWarning ? m_strFolder + _T("\\") + name : name;
       ShowAppMessage(m_pDialog->m_hWnd, LoadLangString(kTextCannotOpen) + shown, MB_OK | MB_ICONWARNING);
       return;
     }
     if (!Admits(info.ScreenType) || !PassesFilter(info.Category, category, kind)) return;
     InsertRow(rows++, name, info);
   });
-  BuildEntries();
-  LoadThumbnails();
-  m_sort.Reset();
-  Sort(0);
+  FinishFill();
   if (m_bPreselect) SelectPreselected();
 }
 
-std::vector<CString> CScreenPreviewList::FillNamedScreens(const std::vector<CString>& names) {
+std::vector<CString> CScreenPreviewList::FillNamedScreens(const CString& folder, const std::vector<CString>& names) {
   Clear(false);
-  const CString folder = ScreenFolder();
-  std::vector<CString> missing;
-  std::vector<CString> listed;
+  m_strFolder = folder;
   auto among = [](const std::vector<CString>& list, const CString& name) {
     return std::any_of(list.begin(), list.end(), [&](const CString& each) { return each.CompareNoCase(name) == 0; });
   };
+  std::vector<CString> missing;
+  std::vector<CString> listed;
   int rows = 0;
   for (const CString& name : names) {
-    if (!FileExists(folder + _T("\\") + name)) {
+    // The names come from a database: each must stay a file of the folder.
+    if (!contentcopy::IsPlainName(name)) continue;
+    WIN32_FIND_DATA entry{};
+    const HANDLE search = FindFirstFile(folder + _T("\\") + name, &entry);
+    if (search == INVALID_HANDLE_VALUE) {
       if (!among(missing, name)) missing.push_back(name);
       continue;
     }
+    FindClose(search);
+    const CString found = entry.cFileName;
+    if (among(listed, found)) continue;
     TScreenFileInfo info;
-    if (among(listed, name) || !ReadScreenFileInfo(info, folder + _T("\\") + name, false)) continue;
-    listed.push_back(name);
-    InsertRow(rows++, name, info);
+    if (!ReadScreenFileInfo(info, folder + _T("\\") + found, false)) {
+      ShowAppMessage(m_pDialog->m_hWnd, LoadLangString(kTextCannotOpen) + found, MB_OK | MB_ICONWARNING);
+      continue;
+    }
+    listed.push_back(found);
+    InsertRow(rows++, found, info);
   }
-  if (!missing.empty()) return missing;
+  FinishFill();
+  return missing;
+}
+
+void CScreenPreviewList::FinishFill() {
   BuildEntries();
   LoadThumbnails();
   m_sort.Reset();
   Sort(0);
-  return missing;
 }
 
 void CScreenPreviewList::BuildEntries() {
@@ -236,11 +231,10 @@ void CScreenPreviewList::BuildEntries() {
 }
 
 void CScreenPreviewList::LoadThumbnails() {
-  const CString folder = ScreenFolder();
   m_images.SetImageCount(UINT(m_entries.size()));
   for (size_t row = 0; row < m_entries.size(); ++row) {
     // The list keeps showing the bitmap, so it lives until the next fill.
-    HBITMAP thumbnail = LoadScreenThumbnail(folder, m_entries[row].fileName);
+    HBITMAP thumbnail = LoadScreenThumbnail(m_strFolder, m_entries[row].fileName);
     if (thumbnail == nullptr) continue;
     m_thumbnails.push_back(thumbnail);
     m_images.Replace(int(row), thumbnail, nullptr);

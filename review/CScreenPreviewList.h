@@ -74,7 +74,8 @@ class CScreenPreviewList {
   // Columns, extended styles, the thumbnail image list and the picture view
   // of the program-wide option; the dialog has bound both controls.
   void Setup(CWnd* dialog, CComboBox& combo, CListCtrl& list);
-  // The same list without a category combo (the start dialog's).
+  // The same list without a category combo (the start dialog's, the
+  // script's screens).
   void Setup(CWnd* dialog, CListCtrl& list);
 
   // The screens to select after each fill while the preselect flag stands.
@@ -86,11 +87,11 @@ class CScreenPreviewList {
   // The category combo, and through it the list.
   void FillCategoryCombo();
   void FillScreenList(const CString& category);
-  // Lists the named screens of the current channel set's folder in the
-  // order given, each name once; a screen whose information cannot be read
-  // is left out. Answers the names that have no file, each once: then the
-  // rows stay without entries, thumbnails or sorting.
-  std::vector<CString> FillNamedScreens(const std::vector<CString>& names);
+  // The screens of those names (each once) that the folder holds, named as
+  // the folder spells them; a name that is not a plain file name is left
+  // out, an unreadable screen is told by its file name. Answers the names
+  // the folder lacks, each once.
+  std::vector<CString> FillNamedScreens(const CString& folder, const std::vector<CString>& names);
   // Empties the list, the entries and the thumbnails (and with the combo
   // also resets and disables it).
   void Clear(bool combo);
@@ -129,6 +130,7 @@ class CScreenPreviewList {
   int DateColumn() const { return m_options.categoryColumn ? 3 : 2; }
   void InsertRow(int row, const CString& fileName, const TScreenFileInfo& info);
   void BuildEntries();
+  void FinishFill();
   void LoadThumbnails();
   void FreeThumbnails();
   void SelectPreselected();
@@ -143,6 +145,7 @@ class CScreenPreviewList {
   std::vector<HBITMAP> m_thumbnails;
   std::vector<TScreenListEntry> m_entries;
   CListSortState m_sort;
+  CString m_strFolder;  // of the screens listed
   CString m_strCategory;
   std::vector<CString> m_preselected;
   bool m_bPreselect = false;

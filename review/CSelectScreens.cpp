@@ -101,9 +101,6 @@ bool ForEachChannelSet(HWND owner, Visit visit) {
   return true;
 }
 
-// The special entry's text, or the value itself.
-CString FilterTextOf(const CString& value, int emptyText) { return value.IsEmpty() ? FilterEntryText(emptyText) : value; }
-
 }  // namespace
 
 CSelectScreens::OpenGLProbe CSelectScreens::s_probeOpenGL = &qz::ProbeOpenGL;
@@ -231,14 +228,6 @@ BOOL CSelectScreens::OnInitDialog() {
   }
   m_bInitialised = true;
   return TRUE;
-}
-
-DWORD_PTR CSelectScreens::ChosenFilter(CComboBox& combo, CString& text) {
-  if (combo.GetCurSel() == CB_ERR) combo.SetCurSel(0);
-  const int selection = combo.GetCurSel();
-  if (selection == CB_ERR) return filterAll;
-  combo.GetLBText(selection, text);
-  return combo.GetItemData(selection);
 }
 
 bool CSelectScreens::FillSuiteCombo() {

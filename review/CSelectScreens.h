@@ -84,8 +84,6 @@ class CSelectScreens : public CReviewListDialog {
   void ClearScreens();
   void SortChannelSets(int column);
   static int CALLBACK CompareChannelSetEntries(LPARAM first, LPARAM second, LPARAM sortData);
-  // The filter entry chosen in a combo (the first when none is), with its text.
-  static DWORD_PTR ChosenFilter(CComboBox& combo, CString& text);
   bool StoreInSettingsRow();
 
   CComboBox m_suites;

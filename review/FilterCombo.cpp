@@ -16,6 +16,16 @@ int FindFilterEntry(const CComboBox& combo, DWORD_PTR kind) {
   return CB_ERR;
 }
 
+CString FilterTextOf(const CString& value, int emptyText) { return value.IsEmpty() ? FilterEntryText(emptyText) : value; }
+
+DWORD_PTR ChosenFilter(CComboBox& combo, CString& text) {
+  if (combo.GetCurSel() == CB_ERR) combo.SetCurSel(0);
+  const int selection = combo.GetCurSel();
+  if (selection == CB_ERR) return filterAll;
+  combo.GetLBText(selection, text);
+  return combo.GetItemData(selection);
+}
+
 CFilterComboFill::CFilterComboFill(CComboBox& combo, const CString& preselect, int allText, int emptyText)
     : m_combo(combo), m_strPreselect(preselect), m_nAllText(allText), m_nEmptyText(emptyText) {}
 

@@ -17,6 +17,12 @@ CString FilterEntryText(int textNumber);
 bool PassesFilter(const CString& value, const CString& entryText, DWORD_PTR kind);
 // The first entry of that kind, or CB_ERR.
 int FindFilterEntry(const CComboBox& combo, DWORD_PTR kind);
+// The entry's text for a file's field: the empty-value entry's text (a
+// blank and text emptyText) for an empty value, else the value.
+CString FilterTextOf(const CString& value, int emptyText);
+// The kind of the entry chosen in the box (the first when none is), with
+// its text; filterAll for an empty box.
+DWORD_PTR ChosenFilter(CComboBox& combo, CString& text);
 
 // Fills a box entry by entry: the all-entry comes before the first value,
 // the empty-value entry stands for every empty value, and an entry whose

@@ -44,6 +44,8 @@ class CScriptCompatibility {
   bool IsScriptCompatible(const CString& candidate, CString* channelSetDescription);
 
   uint8_t EncoderProtocol() const { return m_nEncoderProtocol; }
+  // The current script's Protocol row, once Prepare has succeeded.
+  const CRecProtocol& ReferenceProtocol() const { return *m_protocol; }
 
  private:
   bool HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info, const CString& candidatePath);

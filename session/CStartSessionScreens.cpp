@@ -68,7 +68,7 @@ void CStartSession::FillScreenList() {
     return;
   }
   m_screens.SendMessage(WM_SETREDRAW, FALSE);
-  const std::vector<CString> missing = m_screenList.FillNamedScreens(m_screenNames);
+  const std::vector<CString> missing = m_screenList.FillNamedScreens(CScreenPreviewList::ScreenFolder(), m_screenNames);
   m_screens.SendMessage(WM_SETREDRAW, TRUE);
   if (!missing.empty()) {
     GetDlgItem(kStartDefaultsId)->EnableWindow(FALSE);

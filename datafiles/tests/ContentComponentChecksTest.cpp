@@ -50,9 +50,7 @@ class ContentChecksTest : public ContentTest {
     CString info;
     info.Format(_T("INSERT INTO Protocol (Description, ChannelSet) VALUES ('s', '%s')"), channelSet);
     const fs::path path = DataRoot() / "Scripts" / name;
-    // The script template has no Components table yet; scripts of the
-    // editor carry one.
-    MakeDatabase("Protocols.emp", path, {info, _T("CREATE TABLE Components (FileName VARCHAR(255))")});
+    MakeDatabase("Protocols.emp", path, {info});
     CADODatabase database;
     ASSERT_TRUE(database.Open(SuitePath(path)));
     for (const TCHAR* row : rows) ASSERT_TRUE(database.Execute(row)) << CString(row);

@@ -57,6 +57,9 @@ TEST(Formatting, TimesBothWays) {
   float seconds = 0;
   EXPECT_TRUE(ParseTimeHMS(_T("00:00:01,25"), seconds));
   EXPECT_FLOAT_EQ(seconds, 1.25f);
+  // What FormatSecondsHMS wrote reads back in a comma locale too.
+  EXPECT_TRUE(ParseTimeHMS(FormatSecondsHMS(3725.25f), seconds));
+  EXPECT_FLOAT_EQ(seconds, 3725.25f);
   EXPECT_DOUBLE_EQ(StringToDouble(_T("2.5 Hz")), 2.5);
   EXPECT_DOUBLE_EQ(StringToDouble(_T("Hz")), 0);
 }

@@ -37,7 +37,7 @@ const std::vector<TemplateCase>& Cases() {
   static const std::vector<TemplateCase> cases = {
       {u"Main.emp", With(kClientTables, {{u"Settings", 102}, {u"Prescriptions", 10}})},
       {u"ClSn.emp", kClientTables},
-      {u"Protocols.emp", kScriptTables},
+      {u"Protocols.emp", With(kScriptTables, {{u"Components", 1}})},
       {u"Protocol.emp", With(kScriptTables, {{u"Transition", 2}, {u"ProtocolInfo", 4}, {u"ActivityCycles", 4},
                                              {u"StepDurations", 10}, {u"PromptDurations", 6}})},
       {u"Settings.emp", {{u"SessionSettings", 22}, {u"ODStatistics", 7}, {u"Rejection", 8}, {u"SensorLocations", 2},

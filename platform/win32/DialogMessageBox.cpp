@@ -5,7 +5,9 @@
 
 #include "win32/Dialog.h"
 #include "win32/DisplayHooks.h"
+#include "win32/MessageQueue.h"
 #include "win32/Responder.h"
+#include "win32/Thread.h"
 #include "win32/UserModal.h"
 #include "win32/Window.h"
 
@@ -36,6 +38,13 @@ std::vector<int> ButtonsOf(UINT type) {
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   using namespace win32;
+  // A worker's box for a window of the user-interface thread is asked there,
+  // in the loop the user is in, and the worker waits for the answer.
+  if (owner && IsWindow(owner) && GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) {
+    int answer = 0;
+    if (!CallOnWindowThread(owner, [&] { answer = MessageBox(owner, text, caption, type); })) return 0;
+    return answer;
+  }
   ModalRequest request;
   request.kind = ModalKind::MessageBox;
   request.text = text ? text : u"";

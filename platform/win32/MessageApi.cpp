@@ -345,3 +345,18 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
                                 DWORD wakeMask) {
   return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, waitAll ? MWMO_WAITALL : 0);
 }
+
+namespace win32 {
+
+bool CallOnWindowThread(HWND hwnd, const std::function<void()>& call) {
+  auto target = QueueOfWindow(hwnd);
+  if (!target) return false;
+  if (target == CurrentQueuePtr()) {
+    call();
+    return true;
+  }
+  LRESULT ignored = 0;
+  return SendToOtherThread(target, hwnd, kCallOnThreadMessage, 0, reinterpret_cast<LPARAM>(&call), INFINITE, ignored);
+}
+
+}  // namespace win32

@@ -229,7 +229,11 @@ bool MessageQueue::ServiceSentMessages() {
       sent_.pop_front();
     }
     any = true;
-    const LRESULT result = IsWindow(sent->hwnd) ? CallProcedureOf(sent->hwnd, sent->message, sent->wParam, sent->lParam) : 0;
+    LRESULT result = 0;
+    if (sent->message == kCallOnThreadMessage)
+      (*reinterpret_cast<const std::function<void()>*>(sent->lParam))();
+    else if (IsWindow(sent->hwnd))
+      result = CallProcedureOf(sent->hwnd, sent->message, sent->wParam, sent->lParam);
     if (sent->sender) sent->sender->CompleteSend(*sent, result);
   }
 }

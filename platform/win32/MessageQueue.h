@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,11 @@
 namespace win32 {
 
 class MessageQueue;
+
+// The send that carries a CallOnWindowThread call: its LPARAM points at the
+// call; no window procedure sees it. Below WM_USER, where the system keeps
+// its own numbers.
+inline constexpr UINT kCallOnThreadMessage = 0x03FE;
 
 // A message sent from another thread, waiting to be run by the window's
 // thread. The sender waits for `done` on its own queue.
@@ -140,5 +146,10 @@ MessageQueue& CurrentQueue();
 std::shared_ptr<MessageQueue> CurrentQueuePtr();
 // The queue of a thread of this process, or null when it has none.
 std::shared_ptr<MessageQueue> FindQueue(DWORD threadId);
+
+// Runs the call on the thread that owns the window, as a send: that thread
+// runs it when it next takes its sends (its message loops do), while the
+// calling thread waits. False when the window has no thread left.
+bool CallOnWindowThread(HWND hwnd, const std::function<void()>& call);
 
 }  // namespace win32
