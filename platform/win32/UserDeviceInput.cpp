@@ -55,29 +55,26 @@ bool InClientArea(HWND hwnd, POINT screen) {
   return PtInRect(&client, local) != FALSE;
 }
 
-// The deepest visible and enabled window of a top-level tree under a screen
-// point. A disabled child hides nothing: its parent takes the click.
-HWND WindowAt(HWND top, POINT screen) {
-  HWND found = top;
-  for (;;) {
-    if (!InClientArea(found, screen)) return found;
-    HWND next = nullptr;
-    for (HWND child = GetWindow(found, GW_CHILD); child && !next; child = GetWindow(child, GW_HWNDNEXT))
-      if (IsShown(child) && IsWindowEnabled(child) && Contains(child, screen)) next = child;
-    if (!next) return found;
-    found = next;
+// The deepest visible and enabled window under a screen point, from
+// `hwnd` down, asking each with WM_NCHITTEST: one that answers HTTRANSPARENT
+// lets the windows beneath it have the point (its lower siblings, then its
+// parent); null and 0 when all of them do. A disabled child hides nothing.
+std::pair<HWND, int> HitWithin(HWND hwnd, POINT screen) {
+  if (InClientArea(hwnd, screen)) {
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsShown(child) || !IsWindowEnabled(child) || !Contains(child, screen)) continue;
+      if (const auto hit = HitWithin(child, screen); hit.first) return hit;
+    }
   }
+  const int hit = static_cast<int>(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+  if (hit == HTTRANSPARENT) return {nullptr, 0};
+  return {hwnd, hit};
 }
 
-// The window that takes the event and where on it, asking each window with
-// WM_NCHITTEST; a window that answers HTTRANSPARENT lets its parent have it.
+// The window of a top-level tree that takes the event and where on it.
 std::pair<HWND, int> HitTest(HWND top, POINT screen) {
-  HWND hwnd = WindowAt(top, screen);
-  for (;;) {
-    const int hit = static_cast<int>(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
-    if (hit != HTTRANSPARENT || hwnd == top) return {hwnd, hit == HTTRANSPARENT ? HTCLIENT : hit};
-    hwnd = GetParent(hwnd);
-  }
+  const auto hit = HitWithin(top, screen);
+  return hit.first ? hit : std::pair<HWND, int>{top, HTCLIENT};
 }
 
 // A click on a window a modal one disabled brings the modal one up.
