@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChooserDialog.h"
 #include "MessageBoxWindow.h"
 #include "GtkThread.h"
 #include "Monitors.h"
@@ -65,6 +66,7 @@ class Host {
   WindowPtr FindOrMake(HWND top);
   // GTK thread: the GTK window of a shown owner.
   GtkWindow* OwnerWindow(HWND owner);
+  friend GtkWindow* display::GtkWindowOf(HWND top);
   void ShowExistingWindows();
   // Stacks the shown windows on the screen as the window system orders
   // them (topmost ones, owned ones above their owners).
@@ -92,6 +94,7 @@ const win32::DisplayHooks kHooks{
     [](UINT format) { return Host::Instance().Clipboard().Fetch(format); },
     RunPopupMenu,
     RunMenuBar,
+    ShowChooser,
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {
@@ -291,6 +294,8 @@ void RunOnGtk(std::function<void()> work) {
   g_source_attach(source, nullptr);
   g_source_unref(source);
 }
+
+GtkWindow* GtkWindowOf(HWND top) { return Host::Instance().OwnerWindow(top); }
 
 std::string StartDisplayHost() { return Host::Instance().Start(); }
 void StopDisplayHost() { Host::Instance().Stop(); }

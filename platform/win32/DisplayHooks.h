@@ -12,12 +12,15 @@
 // user lock held; they must not send messages.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "win32/UserConstants.h"
 
 namespace win32 {
+
+struct CommonDialogChoice;
 
 struct DisplayHooks {
   // A top-level window was shown, hidden, moved, sized, reordered,
@@ -64,6 +67,11 @@ struct DisplayHooks {
   // along the bar; answers the picked item's command, 0 for none (as
   // popupMenu).
   UINT (*menuBar)(HWND owner, HMENU bar, const POINT* at, int item);
+  // A common dialog with no modal responder to answer it: shown to the
+  // user, without waiting; `answered` gets IDOK or IDCANCEL and the choice
+  // as the user left it, on the host's thread.
+  void (*commonDialog)(const CommonDialogChoice& asked,
+                       std::function<void(INT_PTR answer, const CommonDialogChoice& chosen)> answered);
 };
 
 // Installs the table (kept by address), or removes it with null.
