@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "GtkThread.h"
 #include "win32/Utf.h"
@@ -85,6 +86,28 @@ GtkWidget* MakeColorChooser(const win32::CommonDialogChoice& asked, GtkWindow* o
   return dialog;
 }
 
+GtkWidget* MakeFontChooser(const win32::CommonDialogChoice& asked, GtkWindow* owner) {
+  GtkWidget* dialog = gtk_font_chooser_dialog_new(win32::ToUtf8(asked.title).c_str(), owner);
+  PangoFontDescription* font = pango_font_description_new();
+  if (!asked.face.empty()) pango_font_description_set_family(font, win32::ToUtf8(asked.face).c_str());
+  pango_font_description_set_weight(font, asked.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(font, asked.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  if (asked.tenths > 0) pango_font_description_set_size(font, asked.tenths * PANGO_SCALE / 10);
+  gtk_font_chooser_set_font_desc(GTK_FONT_CHOOSER(dialog), font);
+  pango_font_description_free(font);
+  return dialog;
+}
+
+void TakeFont(GtkFontChooser* chooser, win32::CommonDialogChoice& choice) {
+  PangoFontDescription* font = gtk_font_chooser_get_font_desc(chooser);
+  if (!font) return;
+  if (const char* family = pango_font_description_get_family(font)) choice.face = win32::FromUtf8(family);
+  choice.bold = pango_font_description_get_weight(font) >= PANGO_WEIGHT_SEMIBOLD;
+  choice.italic = pango_font_description_get_style(font) != PANGO_STYLE_NORMAL;
+  choice.tenths = static_cast<int>(std::lround(pango_font_description_get_size(font) * 10.0 / PANGO_SCALE));
+  pango_font_description_free(font);
+}
+
 void TakeFiles(GtkFileChooser* chooser, Pending& pending) {
   GSList* names = gtk_file_chooser_get_filenames(chooser);
   for (GSList* name = names; name; name = name->next) {
@@ -108,6 +131,7 @@ void OnResponse(GtkDialog* dialog, gint response, gpointer data) {
   const bool chosen = response == GTK_RESPONSE_ACCEPT || response == GTK_RESPONSE_OK;
   if (chosen && GTK_IS_FILE_CHOOSER(dialog)) TakeFiles(GTK_FILE_CHOOSER(dialog), *pending);
   if (chosen && GTK_IS_COLOR_CHOOSER(dialog)) TakeColor(GTK_COLOR_CHOOSER(dialog), pending->choice);
+  if (chosen && GTK_IS_FONT_CHOOSER(dialog)) TakeFont(GTK_FONT_CHOOSER(dialog), pending->choice);
   pending->answered(chosen ? IDOK : IDCANCEL, pending->choice);
   gtk_widget_destroy(GTK_WIDGET(dialog));
   delete pending;
@@ -136,8 +160,9 @@ void ShowChooser(const win32::CommonDialogChoice& asked, Answered answered) {
   RunOnGtk([asked, answered = std::move(answered), owner] {
     auto* pending = new Pending{asked, answered, {}};
     GtkWindow* ownerWindow = owner ? GtkWindowOf(owner) : nullptr;
-    GtkWidget* dialog = asked.kind == win32::kColorDialogName ? MakeColorChooser(pending->choice, ownerWindow)
-                                                              : MakeFileChooser(*pending, ownerWindow);
+    GtkWidget* dialog = asked.kind == win32::kColorDialogName  ? MakeColorChooser(pending->choice, ownerWindow)
+                        : asked.kind == win32::kFontDialogName ? MakeFontChooser(pending->choice, ownerWindow)
+                                                               : MakeFileChooser(*pending, ownerWindow);
     gtk_window_set_role(GTK_WINDOW(dialog), win32::ToUtf8(asked.kind).c_str());
     PlaceOver(GTK_WINDOW(dialog), ownerWindow);
     g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), pending);

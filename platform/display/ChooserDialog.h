@@ -1,4 +1,4 @@
-// Common dialogs shown to the user (internal): GTK's own file and colour
+// Common dialogs shown to the user (internal): GTK's own file, colour and font
 // choosers, so that a user browses the real file system with the desktop's
 // chooser (places, recent files, typing a path) rather than a stand-in
 // drawn by us. What the user chooses goes back to the common dialog, which

@@ -144,7 +144,7 @@ void SetCommonDialogError(DWORD error);
 // responder is set: what the dialog starts with, and what the user chose.
 // The dialog then goes on as if the user had filled its own controls.
 struct CommonDialogChoice {
-  // kOpenDialogName, kSaveDialogName or kColorDialogName.
+  // kOpenDialogName, kSaveDialogName, kColorDialogName or kFontDialogName.
   std::u16string kind;
   std::u16string title;
   HWND owner = nullptr;
@@ -162,6 +162,12 @@ struct CommonDialogChoice {
   // the user's colour.
   COLORREF color = 0;
   bool fullOpen = false;
+  // Font: the face, bold and italic, and the size in tenths of a point, as
+  // shown first and as chosen.
+  std::u16string face;
+  bool bold = false;
+  bool italic = false;
+  int tenths = 0;
 };
 
 // Whether common dialogs go to the user on a display: a display host that

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "DisplayTestSupport.h"
+#include "mfc/CFontDialog.h"
 #include "win32/DialogCommon.h"
 #include "win32/Utf.h"
 
@@ -143,6 +144,29 @@ TEST_F(DisplayCommonDialog, TheColourChooserGivesTheColourTheUserTypes) {
   }
   ASSERT_TRUE(chosen);
   EXPECT_EQ(cc.rgbResult, RGB(0x33, 0x66, 0xCC));
+}
+
+TEST_F(DisplayCommonDialog, TheFontChooserGivesTheFontTheUserPicks) {
+  LOGFONT font{};
+  font.lfHeight = -16;  // 12 points
+  std::u16string(u"DejaVu Sans").copy(font.lfFaceName, LF_FACESIZE - 1);
+  CHOOSEFONT cf{};
+  cf.lStructSize = sizeof cf;
+  cf.hwndOwner = owner_;
+  cf.lpLogFont = &font;
+  cf.Flags = CF_INITTOLOGFONTSTRUCT;
+  BOOL chosen = FALSE;
+  {
+    // The search field has the focus: the family typed there, the first
+    // face it finds taken, then Select.
+    ChooserUser user("Font", {"type --delay 20 'DejaVu Serif'", "key --delay 300 Down", "key --delay 150 alt+s"});
+    chosen = ChooseFont(&cf);
+    EXPECT_TRUE(user.Shown());
+    EXPECT_TRUE(user.Drawn());
+  }
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(std::u16string(font.lfFaceName), u"DejaVu Serif");
+  EXPECT_EQ(cf.iPointSize, 120);
 }
 
 }  // namespace
