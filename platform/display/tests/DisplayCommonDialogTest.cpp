@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "DisplayTestSupport.h"
@@ -86,6 +87,16 @@ class ChooserUser {
   std::thread thread_;
 };
 
+// Opens a common dialog while the user plays at its chooser; answers what
+// the dialog answered.
+BOOL RunWithUser(const std::string& title, std::vector<std::string> typing, const std::function<BOOL()>& open) {
+  ChooserUser user(title, std::move(typing));
+  const BOOL chosen = open();
+  EXPECT_TRUE(user.Shown());
+  EXPECT_TRUE(user.Drawn());
+  return chosen;
+}
+
 class DisplayCommonDialog : public testing::Test {
  protected:
   void SetUp() override {
@@ -115,14 +126,8 @@ TEST_F(DisplayCommonDialog, TheOpenChooserGivesTheFileTheUserTypes) {
   ofn.lpstrFile = file;
   ofn.nMaxFile = MAX_PATH;
   ofn.Flags = OFN_FILEMUSTEXIST;
-  BOOL chosen = FALSE;
-  {
-    ChooserUser user("Open", {"key --delay 80 ctrl+l", "type --delay 20 '" + session.string() + "'", "key Return"});
-    chosen = GetOpenFileName(&ofn);
-    EXPECT_TRUE(user.Shown());
-    EXPECT_TRUE(user.Drawn());
-  }
-  ASSERT_TRUE(chosen);
+  ASSERT_TRUE(RunWithUser("Open", {"key --delay 80 ctrl+l", "type --delay 20 '" + session.string() + "'", "key Return"},
+                          [&] { return GetOpenFileName(&ofn); }));
   EXPECT_EQ(std::u16string(file), win32::FromUtf8(session.string()));
   EXPECT_EQ(ofn.nFilterIndex, 1u);
 }
@@ -133,16 +138,10 @@ TEST_F(DisplayCommonDialog, TheColourChooserGivesTheColourTheUserTypes) {
   cc.hwndOwner = owner_;
   cc.rgbResult = RGB(255, 255, 255);
   cc.Flags = CC_RGBINIT | CC_FULLOPEN;
-  BOOL chosen = FALSE;
-  {
-    // The editor's colour field has the focus: its text replaced, Return
-    // takes it, and Alt+S is the dialog's Select.
-    ChooserUser user("Color", {"key --delay 80 ctrl+a", "type --delay 20 '#3366CC'", "key --delay 150 Return alt+s"});
-    chosen = ChooseColor(&cc);
-    EXPECT_TRUE(user.Shown());
-    EXPECT_TRUE(user.Drawn());
-  }
-  ASSERT_TRUE(chosen);
+  // The editor's colour field has the focus: its text replaced, Return
+  // takes it, and Alt+S is the dialog's Select.
+  ASSERT_TRUE(RunWithUser("Color", {"key --delay 80 ctrl+a", "type --delay 20 '#3366CC'", "key --delay 150 Return alt+s"},
+                          [&] { return ChooseColor(&cc); }));
   EXPECT_EQ(cc.rgbResult, RGB(0x33, 0x66, 0xCC));
 }
 
@@ -155,16 +154,10 @@ TEST_F(DisplayCommonDialog, TheFontChooserGivesTheFontTheUserPicks) {
   cf.hwndOwner = owner_;
   cf.lpLogFont = &font;
   cf.Flags = CF_INITTOLOGFONTSTRUCT;
-  BOOL chosen = FALSE;
-  {
-    // The search field has the focus: the family typed there, the first
-    // face it finds taken, then Select.
-    ChooserUser user("Font", {"type --delay 20 'DejaVu Serif'", "key --delay 300 Down", "key --delay 150 alt+s"});
-    chosen = ChooseFont(&cf);
-    EXPECT_TRUE(user.Shown());
-    EXPECT_TRUE(user.Drawn());
-  }
-  ASSERT_TRUE(chosen);
+  // The search field has the focus: the family typed there, the first
+  // face it finds taken, then Select.
+  ASSERT_TRUE(RunWithUser("Font", {"type --delay 20 'DejaVu Serif'", "key --delay 300 Down", "key --delay 150 alt+s"},
+                          [&] { return ChooseFont(&cf); }));
   EXPECT_EQ(std::u16string(font.lfFaceName), u"DejaVu Serif");
   EXPECT_EQ(cf.iPointSize, 120);
 }
