@@ -181,6 +181,10 @@ void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
                                      GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                      GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
   inputMethod_ = gtk_im_multicontext_new();
+  // Other programs drop file lists (XDND); the window system hands them to
+  // the window under the pointer that takes files.
+  static GtkTargetEntry fileList{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_dest_set(window_, GTK_DEST_DEFAULT_ALL, &fileList, 1, GDK_ACTION_COPY);
   Connect();
   gtk_widget_realize(window_);
   gtk_im_context_set_client_window(inputMethod_, gtk_widget_get_window(window_));
@@ -199,6 +203,7 @@ void ScreenWindow::Connect() {
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocus), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(inputMethod_, "commit", G_CALLBACK(OnCommit), this);
+  g_signal_connect(window_, "drag-data-received", G_CALLBACK(OnDrop), this);
 }
 
 void ScreenWindow::Apply(const Placement& placement, GtkWindow* owner) {
@@ -376,6 +381,26 @@ gboolean ScreenWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpo
   self->iconified_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
   PostWindowEvent(self->hwnd_, self->iconified_ ? win32::DeviceEvent::Minimize : win32::DeviceEvent::Restore);
   return FALSE;
+}
+
+void ScreenWindow::OnDrop(GtkWidget* widget, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint, guint,
+                          gpointer self) {
+  std::vector<std::u16string> files;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  for (gchar** uri = uris; uri && *uri; ++uri) {
+    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+      files.push_back(win32::FromUtf8(path));
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
+  if (files.empty()) return;
+  gint left = 0, top = 0;
+  gdk_window_get_origin(gtk_widget_get_window(widget), &left, &top);
+  win32::DeviceInput input = InputAt(static_cast<ScreenWindow*>(self)->hwnd_, win32::DeviceEvent::DropFiles);
+  input.screen = POINT{left + x, top + y};
+  input.files = std::move(files);
+  win32::PostDeviceInput(std::move(input));
 }
 
 void ScreenWindow::OnCommit(GtkIMContext*, const char* text, gpointer self) {

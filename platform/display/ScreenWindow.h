@@ -80,6 +80,8 @@ class ScreenWindow {
   static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
   static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void OnCommit(GtkIMContext*, const char* text, gpointer self);
+  static void OnDrop(GtkWidget* widget, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint, guint,
+                     gpointer self);
 
   const HWND hwnd_;
   // The back buffer, a bitmap of the window's size.

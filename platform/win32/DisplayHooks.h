@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "win32/UserConstants.h"
 
@@ -99,6 +100,8 @@ enum class DeviceEvent {
   // (through the window manager).
   Minimize,
   Restore,
+  // Another program dropped a list of files on the window.
+  DropFiles,
 };
 
 // One event of the mouse or the keyboard, as the device reported it.
@@ -123,6 +126,8 @@ struct DeviceInput {
   // KeyDown: the text the input method typed with this key (empty for
   // keys that type nothing, and for dead keys).
   std::u16string text;
+  // DropFiles: the files, by their paths, dropped at `screen`.
+  std::vector<std::u16string> files;
 };
 
 // The resource number of the template a dialog was made from; 0 for a

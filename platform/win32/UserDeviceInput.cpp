@@ -7,6 +7,7 @@
 
 #include "win32/DisplayHooks.h"
 #include "win32/Message.h"
+#include "win32/ShellDrop.h"
 #include "win32/UserKeyboard.h"
 #include "win32/Window.h"
 #include "win32/WindowClass.h"
@@ -205,6 +206,20 @@ std::optional<MSG> CookMinimize(const DeviceInput& input) {
   return MSG{input.top, WM_SYSCOMMAND, static_cast<WPARAM>(minimize ? SC_MINIMIZE : SC_RESTORE), 0, input.time, {}};
 }
 
+// Dropped files go to the window under the point that takes them, or to
+// the nearest of its parents that does; nobody takes them elsewhere.
+std::optional<MSG> CookDrop(const DeviceInput& input) {
+  if (!IsWindowEnabled(input.top)) return std::nullopt;
+  HWND hwnd = HitTest(input.top, input.screen).first;
+  while (hwnd && !(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
+    hwnd = (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+  if (!hwnd) return std::nullopt;
+  POINT local = input.screen;
+  ScreenToClient(hwnd, &local);
+  const HDROP drop = MakeDropFiles(input.files, local, !InClientArea(hwnd, input.screen));
+  return MSG{hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0, input.time, input.screen};
+}
+
 }  // namespace
 
 std::optional<MSG> CookDeviceInput(const DeviceInput& input) {
@@ -227,6 +242,8 @@ std::optional<MSG> CookDeviceInput(const DeviceInput& input) {
     case DeviceEvent::Minimize:
     case DeviceEvent::Restore:
       return CookMinimize(input);
+    case DeviceEvent::DropFiles:
+      return CookDrop(input);
   }
   return std::nullopt;
 }
