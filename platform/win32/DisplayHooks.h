@@ -25,7 +25,8 @@ struct CommonDialogChoice;
 
 struct DisplayHooks {
   // A top-level window was shown, hidden, moved, sized, reordered,
-  // activated or retitled, or its frame changed.
+  // activated or retitled, or its frame changed; or a child window was
+  // shown, hidden, moved or sized.
   void (*windowChanged)(HWND top);
   // A window is being destroyed (its handle still opens it).
   void (*windowDestroyed)(HWND hwnd);
