@@ -81,9 +81,11 @@ void CGlobalPreferences::FitPages() {
     button->SetWindowPos(nullptr, place.left + dx, place.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
   m_tab.SetWindowPos(nullptr, 0, 0, tab.Width() + dx, tab.Height() + dy, SWP_NOMOVE | SWP_NOZORDER);
+  // The pages go above the tab control, made before them, which would
+  // otherwise paint its empty display area over them.
   for (int i = 0; i < m_nPageCount; ++i) {
-    m_pages[i]->SetWindowPos(nullptr, display.left, display.top, display.Width() + dx, display.Height() + dy,
-                             SWP_NOZORDER | (i == s_nShownPage ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    ::SetWindowPos(m_pages[i]->m_hWnd, HWND_TOP, display.left, display.top, display.Width() + dx,
+                   display.Height() + dy, i == s_nShownPage ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
   }
   m_tab.SetCurSel(s_nShownPage);
 }

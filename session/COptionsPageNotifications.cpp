@@ -1,17 +1,18 @@
 #include "session/COptionsPageNotifications.h"
 
+#include "RenderEngine/Driver.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "dialogs/CCheckEncoderType.h"
 
 namespace {
 
-// The render engine brings the real probe; until then nothing is known of
-// the OpenGL version, so the probe fails.
-bool ProbeUnavailable(HWND, int& major, int& minor, bool& verticalSync) {
-  major = minor = 0;
+// The render engine's probe; vertical synchronisation counts as off when
+// the probe cannot tell.
+bool ProbeWithRenderEngine(HWND window, int& major, int& minor, bool& verticalSync) {
   verticalSync = false;
-  return false;
+  return qz::ProbeOpenGL(major, minor, verticalSync, window);
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ const COptionsPageNotifications::Warning COptionsPageNotifications::kWarnings[10
     {&TGlobalOptions::Internet_Connection_Message, 1926, 1927, 2658},
 };
 
-COptionsPageNotifications::OpenGLProbe COptionsPageNotifications::s_probeOpenGL = ProbeUnavailable;
+COptionsPageNotifications::OpenGLProbe COptionsPageNotifications::s_probeOpenGL = ProbeWithRenderEngine;
 
 BEGIN_MESSAGE_MAP(COptionsPageNotifications, COptionsPage)
   ON_CONTROL_RANGE(BN_CLICKED, 1906, 1927, &COptionsPageNotifications::OnPreview)
@@ -57,8 +58,6 @@ BOOL COptionsPageNotifications::OnInitDialog() {
     GetDlgItem(kOpenGLCheck)->EnableWindow(FALSE);
     GetDlgItem(kOpenGLPreview)->EnableWindow(FALSE);
   }
-  // The encoder type confirmation comes with the channel-set database.
-  GetDlgItem(kEncoderTypePreview)->EnableWindow(FALSE);
   LOGFONT font{};
   if (CFont* own = GetDlgItem(kHeading)->GetFont()) own->GetLogFont(&font);
   font.lfWeight = FW_BOLD;
@@ -78,6 +77,7 @@ void COptionsPageNotifications::OnPreview(UINT id) {
     case 1906: hint(CShowFileNamesPopup::kindFileNamesHidden); break;
     case 1921: hint(CShowFileNamesPopup::kindSwitchToDesignerInReview); break;
     case 1908: hint(CShowFileNamesPopup::kindChannelSettingChanges); break;
+    case 1910: PreviewEncoderTypes(); break;
     case 1916: hint(CShowFileNamesPopup::kindModifyOlderFiles); break;
     case 1912: ShowAppMessage(m_hWnd, LoadLangString(379), MB_YESNO | MB_ICONWARNING); break;
     case 1914: ShowAppMessage(m_hWnd, LoadLangString(2414), MB_YESNO | MB_ICONWARNING); break;
@@ -86,6 +86,11 @@ void COptionsPageNotifications::OnPreview(UINT id) {
     case 1927: hint(CShowFileNamesPopup::kindNoInternet); break;
     default: break;
   }
+}
+
+void COptionsPageNotifications::PreviewEncoderTypes() {
+  CCheckEncoderType confirmation(CCheckEncoderType::kPreview, this);
+  confirmation.DoModal();
 }
 
 void COptionsPageNotifications::PreviewOpenGL() {

@@ -39,6 +39,7 @@ class COptionsPageNotifications : public COptionsPage {
 
  private:
   void PreviewOpenGL();
+  void PreviewEncoderTypes();
 
   CFont m_fontHeading;
 };

@@ -1,5 +1,6 @@
 #include "DisplayHost.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -9,9 +10,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "ChooserDialog.h"
 #include "MessageBoxWindow.h"
 #include "GtkThread.h"
 #include "Monitors.h"
@@ -56,6 +59,8 @@ class Host {
   void OnCursorChanged();
   HWND FindForeign(LPCTSTR className, LPCTSTR windowName) { return directory_.FindInOtherProcesses(className, windowName); }
   SelectionClipboard& Clipboard() { return clipboard_; }
+  void HostWidget(HWND child, std::function<GtkWidget*()> make);
+  unsigned long NativeSlotWindow(HWND child);
 
  private:
   using WindowPtr = std::shared_ptr<ScreenWindow>;
@@ -65,10 +70,17 @@ class Host {
   WindowPtr FindOrMake(HWND top);
   // GTK thread: the GTK window of a shown owner.
   GtkWindow* OwnerWindow(HWND owner);
+  friend GtkWindow* display::GtkWindowOf(HWND top);
   void ShowExistingWindows();
   // Stacks the shown windows on the screen as the window system orders
   // them (topmost ones, owned ones above their owners).
   void Restack();
+  // Places the native slots of a top-level window's children as the
+  // children are now.
+  void RefreshSlots(HWND top);
+  // GTK thread: puts `slot` (null: none) in the child's slot, dropping the
+  // one it had.
+  void ReplaceSlot(HWND child, GtkWidget* slot);
 
   std::mutex mutex_;
   bool running_ = false;
@@ -77,6 +89,12 @@ class Host {
   std::map<HWND, WindowPtr> windows_;
   WindowDirectory directory_;
   SelectionClipboard clipboard_;
+  // The native slots by child window: event boxes the host holds a
+  // reference to, touched on the GTK thread only; and the children that
+  // have one, as the window threads know them (the GTK thread may not have
+  // made the box yet).
+  std::map<HWND, GtkWidget*> slots_;
+  std::set<HWND> slotted_;
 };
 
 // The real pointer, asked of GDK on its own thread.
@@ -108,6 +126,7 @@ const win32::DisplayHooks kHooks{
     RunPopupMenu,
     RunMenuBar,
     PointerPosition,
+    ShowChooser,
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {
@@ -181,6 +200,13 @@ void Host::Stop() {
   }
   RunOnGtk([this, windows] {
     for (const auto& [hwnd, window] : windows) window->Close();
+    std::map<HWND, GtkWidget*> slots;
+    {
+      std::lock_guard lock(mutex_);
+      slots.swap(slots_);
+      slotted_.clear();
+    }
+    for (const auto& [child, slot] : slots) g_object_unref(slot);
     clipboard_.Release();
     g_main_loop_quit(loop_);
   });
@@ -224,7 +250,9 @@ unsigned long Host::XWindowOf(HWND top) {
 }
 
 void Host::OnWindowChanged(HWND top) {
-  // Message-only windows and children never show by themselves.
+  // Children never show by themselves, but their native slots go with them;
+  // message-only windows never show.
+  if (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD) return RefreshSlots(GetAncestor(top, GA_ROOT));
   if (GetAncestor(top, GA_PARENT) != GetDesktopWindow()) return;
   const Placement placement = ReadPlacement(top);
   if (placement.visible)
@@ -242,6 +270,7 @@ void Host::OnWindowChanged(HWND top) {
     if (placement.visible) window->Present(whole);
   });
   Restack();
+  RefreshSlots(top);
 }
 
 void Host::Restack() {
@@ -270,6 +299,12 @@ void Host::OnCursorChanged() {
 }
 
 void Host::OnWindowDestroyed(HWND hwnd) {
+  bool slotted = false;
+  {
+    std::lock_guard lock(mutex_);
+    slotted = slotted_.erase(hwnd) > 0;
+  }
+  if (slotted) RunOnGtk([this, hwnd] { ReplaceSlot(hwnd, nullptr); });
   directory_.Withdraw(hwnd);
   WindowPtr window;
   {
@@ -296,6 +331,104 @@ void Host::OnPainted(HWND hwnd, const RECT& area) {
   OffsetRect(&damaged, origin.x - topRect.left, origin.y - topRect.top);
   window->Compose(&damaged);
   RunOnGtk([window, damaged] { window->Present(damaged); });
+  // A child that moved or was hidden had its parent repaint.
+  RefreshSlots(top);
+}
+
+void Host::ReplaceSlot(HWND child, GtkWidget* slot) {
+  GtkWidget* old = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = slots_.find(child);
+    if (it != slots_.end()) {
+      old = it->second;
+      slots_.erase(it);
+    }
+    if (slot) slots_[child] = slot;
+  }
+  if (!old) return;
+  if (GtkWidget* parent = gtk_widget_get_parent(old)) gtk_container_remove(GTK_CONTAINER(parent), old);
+  g_object_unref(old);
+}
+
+void Host::RefreshSlots(HWND top) {
+  std::vector<HWND> children;
+  {
+    std::lock_guard lock(mutex_);
+    children.assign(slotted_.begin(), slotted_.end());
+  }
+  WindowPtr window = Find(top);
+  if (!window || children.empty()) return;
+  RECT topRect{};
+  GetWindowRect(top, &topRect);
+  struct Place {
+    HWND child;
+    RECT rect;
+    bool visible;
+  };
+  std::vector<Place> places;
+  for (HWND child : children) {
+    if (!IsWindow(child) || GetAncestor(child, GA_ROOT) != top) continue;
+    // The child's rectangle, cut to its parent's client area.
+    RECT rect{}, parent{};
+    GetWindowRect(child, &rect);
+    const HWND parentWindow = GetParent(child);
+    GetClientRect(parentWindow, &parent);
+    MapWindowPoints(parentWindow, nullptr, reinterpret_cast<POINT*>(&parent), 2);
+    IntersectRect(&rect, &rect, &parent);
+    OffsetRect(&rect, -topRect.left, -topRect.top);
+    places.push_back(Place{child, rect, IsWindowVisible(child) != FALSE});
+  }
+  RunOnGtk([this, window, places] {
+    for (const Place& place : places) {
+      GtkWidget* slot = nullptr;
+      {
+        std::lock_guard lock(mutex_);
+        const auto it = slots_.find(place.child);
+        if (it != slots_.end()) slot = it->second;
+      }
+      if (slot) window->PlaceSlot(slot, place.rect, place.visible);
+    }
+  });
+}
+
+void Host::HostWidget(HWND child, std::function<GtkWidget*()> make) {
+  if (!Running()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (make)
+      slotted_.insert(child);
+    else
+      slotted_.erase(child);
+  }
+  RunOnGtk([this, child, make] {
+    GtkWidget* slot = nullptr;
+    if (make) {
+      // The box gives the widget a window of its own whatever the widget.
+      slot = gtk_event_box_new();
+      g_object_ref_sink(slot);
+      gtk_container_add(GTK_CONTAINER(slot), make());
+    }
+    ReplaceSlot(child, slot);
+  });
+  RefreshSlots(GetAncestor(child, GA_ROOT));
+}
+
+unsigned long Host::NativeSlotWindow(HWND child) {
+  if (!Running()) return 0;
+  HostWidget(child, [] { return gtk_drawing_area_new(); });
+  std::promise<unsigned long> answer;
+  RunOnGtk([this, child, &answer] {
+    GtkWidget* slot = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      const auto it = slots_.find(child);
+      if (it != slots_.end()) slot = it->second;
+    }
+    GdkWindow* shown = slot && gtk_widget_get_realized(slot) ? gtk_widget_get_window(slot) : nullptr;
+    answer.set_value(shown && gdk_window_ensure_native(shown) ? GDK_WINDOW_XID(shown) : 0);
+  });
+  return answer.get_future().get();
 }
 
 }  // namespace
@@ -308,10 +441,14 @@ void RunOnGtk(std::function<void()> work) {
   g_source_unref(source);
 }
 
+GtkWindow* GtkWindowOf(HWND top) { return Host::Instance().OwnerWindow(top); }
+
 std::string StartDisplayHost() { return Host::Instance().Start(); }
 void StopDisplayHost() { Host::Instance().Stop(); }
 bool DisplayHostRunning() { return Host::Instance().Running(); }
 void FlushDisplay() { Host::Instance().Flush(); }
 unsigned long XWindowOf(HWND top) { return Host::Instance().XWindowOf(top); }
+void HostWidget(HWND child, std::function<GtkWidget*()> make) { Host::Instance().HostWidget(child, std::move(make)); }
+unsigned long NativeSlotWindow(HWND child) { return Host::Instance().NativeSlotWindow(child); }
 
 }  // namespace display

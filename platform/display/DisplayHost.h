@@ -13,9 +13,12 @@
 // (no scaling). Wayland is served only through XWayland.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "win32/UserConstants.h"
+
+typedef struct _GtkWidget GtkWidget;
 
 namespace display {
 
@@ -33,5 +36,16 @@ void FlushDisplay();
 
 // The X window that shows a top-level window; 0 while it shows none.
 unsigned long XWindowOf(HWND top);
+
+// Native slots: a child window shows a GTK widget (a GL area, a web view)
+// at its place, in an X window of its own, moved, sized and hidden with
+// the child and cut to its parent's client area. `make` runs on the host's
+// thread, which alone touches the widget; the slot goes with the child, or
+// when another widget (or none: an empty function) takes it.
+void HostWidget(HWND child, std::function<GtkWidget*()> make);
+// A native slot with an X window of its own for a library that draws into
+// the X window it is given (libvlc): that window, 0 while the child's
+// top-level window is not on the screen.
+unsigned long NativeSlotWindow(HWND child);
 
 }  // namespace display

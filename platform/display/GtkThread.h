@@ -2,11 +2,15 @@
 // (internal).
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+
+#include "win32/UserConstants.h"
 
 namespace display {
 
@@ -14,6 +18,10 @@ namespace display {
 // run at once, so the order of the work is the order of the calls,
 // whichever thread makes them).
 void RunOnGtk(std::function<void()> work);
+
+// GTK thread: the GTK window showing a top-level window; null while none
+// does.
+GtkWindow* GtkWindowOf(HWND top);
 
 // Starts an exchange on the GTK thread that answers later (a selection
 // request: `start` hands the promise to GTK's callback) and waits for its

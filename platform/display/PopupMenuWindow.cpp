@@ -325,7 +325,9 @@ UINT RunMenuBar(HWND owner, HMENU bar, const POINT* at, int item) {
     state.owner = owner;
     state.bar = bar;
     state.barItem = item;
+    HiliteMenuItem(owner, bar, static_cast<UINT>(item), MF_BYPOSITION | MF_HILITE);
     Track(state, dropDown, POINT{under.left, under.bottom}, byKeyboard);
+    HiliteMenuItem(owner, bar, static_cast<UINT>(item), MF_BYPOSITION | MF_UNHILITE);
     if (state.nextBarItem < 0) return state.command;
     item = state.nextBarItem;
     byKeyboard = state.nextByKeyboard;

@@ -135,7 +135,7 @@ void ScreenWindow::Close() {
   if (inputMethod_) g_object_unref(inputMethod_);
   if (window_) gtk_widget_destroy(window_);
   inputMethod_ = nullptr;
-  window_ = area_ = nullptr;
+  window_ = area_ = slots_ = nullptr;
   shown_ = false;
 }
 
@@ -175,12 +175,23 @@ void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
   if (placement.dialogNumber)
     gtk_window_set_role(GTK_WINDOW(window_), std::to_string(placement.dialogNumber).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), (placement.style & WS_THICKFRAME) != 0);
+  // The window's picture, with a layer above it for the native slots of
+  // its children.
+  GtkWidget* stack = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(window_), stack);
   area_ = gtk_drawing_area_new();
-  gtk_container_add(GTK_CONTAINER(window_), area_);
+  gtk_container_add(GTK_CONTAINER(stack), area_);
+  slots_ = gtk_fixed_new();
+  gtk_overlay_add_overlay(GTK_OVERLAY(stack), slots_);
+  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(stack), slots_, TRUE);
   gtk_widget_add_events(window_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                      GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                      GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
   inputMethod_ = gtk_im_multicontext_new();
+  // Other programs drop file lists (XDND); the window system hands them to
+  // the window under the pointer that takes files.
+  static GtkTargetEntry fileList{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_dest_set(window_, GTK_DEST_DEFAULT_ALL, &fileList, 1, GDK_ACTION_COPY);
   Connect();
   gtk_widget_realize(window_);
   gtk_im_context_set_client_window(inputMethod_, gtk_widget_get_window(window_));
@@ -199,6 +210,7 @@ void ScreenWindow::Connect() {
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocus), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(inputMethod_, "commit", G_CALLBACK(OnCommit), this);
+  g_signal_connect(window_, "drag-data-received", G_CALLBACK(OnDrop), this);
 }
 
 void ScreenWindow::Apply(const Placement& placement, GtkWindow* owner) {
@@ -270,6 +282,22 @@ void ScreenWindow::Present(const RECT& area) {
   gdk_window_end_draw_frame(gdkWindow, context);
   cairo_region_destroy(region);
   gdk_display_flush(gdk_window_get_display(gdkWindow));
+}
+
+void ScreenWindow::PlaceSlot(GtkWidget* slot, const RECT& place, bool visible) {
+  if (!slots_) return;
+  if (gtk_widget_get_parent(slot) != slots_) {
+    if (GtkWidget* other = gtk_widget_get_parent(slot)) gtk_container_remove(GTK_CONTAINER(other), slot);
+    gtk_fixed_put(GTK_FIXED(slots_), slot, place.left, place.top);
+  } else {
+    gtk_fixed_move(GTK_FIXED(slots_), slot, place.left, place.top);
+  }
+  gtk_widget_set_size_request(slot, std::max<LONG>(1, place.right - place.left), std::max<LONG>(1, place.bottom - place.top));
+  if (!visible || IsRectEmpty(&place)) return gtk_widget_hide(slot);
+  gtk_widget_show_all(slot);
+  // An X window of its own, which the server keeps out of the window's
+  // picture when that is presented.
+  gdk_window_ensure_native(gtk_widget_get_window(slot));
 }
 
 void ScreenWindow::ShowCursorShape(UINT_PTR shape) {
@@ -376,6 +404,26 @@ gboolean ScreenWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpo
   self->iconified_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
   PostWindowEvent(self->hwnd_, self->iconified_ ? win32::DeviceEvent::Minimize : win32::DeviceEvent::Restore);
   return FALSE;
+}
+
+void ScreenWindow::OnDrop(GtkWidget* widget, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint, guint,
+                          gpointer self) {
+  std::vector<std::u16string> files;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  for (gchar** uri = uris; uri && *uri; ++uri) {
+    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+      files.push_back(win32::FromUtf8(path));
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
+  if (files.empty()) return;
+  gint left = 0, top = 0;
+  gdk_window_get_origin(gtk_widget_get_window(widget), &left, &top);
+  win32::DeviceInput input = InputAt(static_cast<ScreenWindow*>(self)->hwnd_, win32::DeviceEvent::DropFiles);
+  input.screen = POINT{left + x, top + y};
+  input.files = std::move(files);
+  win32::PostDeviceInput(std::move(input));
 }
 
 void ScreenWindow::OnCommit(GtkIMContext*, const char* text, gpointer self) {

@@ -56,6 +56,9 @@ class ScreenWindow {
   void Close();
   // Sends part of the back buffer (window coordinates) to the server.
   void Present(const RECT& area);
+  // Shows a slot (a GTK widget with a window of its own) at `place`, in
+  // window coordinates, or hides it.
+  void PlaceSlot(GtkWidget* slot, const RECT& place, bool visible);
   // Shows a standard cursor shape (a resource number of UserCursor.h; 0
   // hides the cursor) while the pointer is over the window.
   void ShowCursorShape(UINT_PTR shape);
@@ -80,6 +83,8 @@ class ScreenWindow {
   static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
   static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void OnCommit(GtkIMContext*, const char* text, gpointer self);
+  static void OnDrop(GtkWidget* widget, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint, guint,
+                     gpointer self);
 
   const HWND hwnd_;
   // The back buffer, a bitmap of the window's size.
@@ -89,6 +94,7 @@ class ScreenWindow {
 
   GtkWidget* window_ = nullptr;
   GtkWidget* area_ = nullptr;
+  GtkWidget* slots_ = nullptr;
   GtkIMContext* inputMethod_ = nullptr;
   // What the input method typed during the key being filtered.
   std::u16string committed_;

@@ -48,7 +48,14 @@ void DrawMenuBar(HMENU menu, HDC hdc, RECT& r) {
   for (size_t i = 0; i < items.size(); ++i) {
     TCHAR text[128];
     const int length = GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-    DrawLabel(hdc, std::u16string_view(text, length), items[i], DT_SINGLELINE | DT_VCENTER, GetSysColor(COLOR_MENUTEXT));
+    // The item whose drop-down is open shows as the drop-down's highlighted
+    // rows do.
+    const bool open = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0;
+    RECT face = items[i];
+    InflateRect(&face, 6, 0);
+    if (open) FillSys(hdc, face, COLOR_HIGHLIGHT);
+    DrawLabel(hdc, std::u16string_view(text, length), items[i], DT_SINGLELINE | DT_VCENTER,
+              GetSysColor(open ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
   }
   SelectObject(hdc, old);
   r.top = bar.bottom;

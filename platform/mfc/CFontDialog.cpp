@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "win32/Dialog.h"
+
 namespace {
 
 // Font sizes are told at the screen's 96 pixels to the inch.
@@ -41,6 +43,28 @@ int TenthsFromHeight(LONG height) {
 
 LONG HeightFromTenths(int tenths) { return -static_cast<LONG>(std::lround(tenths * kPixelsPerInch / 720.0)); }
 
+// The user's font from a chooser on the display, into the dialog's face,
+// style and size fields; IDOK or IDCANCEL.
+INT_PTR ChooseFontOnDisplay(win32::CommonDialogWindow& window, HWND owner) {
+  win32::CommonDialogChoice choice;
+  choice.kind = win32::kFontDialogName;
+  choice.title = win32::kFontDialogName;
+  choice.owner = owner;
+  choice.face = window.Text(cmb1);
+  const std::u16string style = window.Text(cmb2);
+  choice.bold = style.find(u"Bold") != std::u16string::npos;
+  choice.italic = style.find(u"Italic") != std::u16string::npos;
+  choice.tenths = TenthsOf(window.Text(cmb3));
+  if (win32::ChooseOnDisplay(choice) != IDOK) return IDCANCEL;
+  LOGFONT chosen{};
+  chosen.lfWeight = choice.bold ? FW_BOLD : FW_NORMAL;
+  chosen.lfItalic = choice.italic ? 1 : 0;
+  SetDlgItemText(window.Handle(), cmb1, choice.face.c_str());
+  SetDlgItemText(window.Handle(), cmb2, StyleName(chosen).c_str());
+  SetDlgItemText(window.Handle(), cmb3, PointsText(choice.tenths).c_str());
+  return IDOK;
+}
+
 }  // namespace
 
 BOOL ChooseFont(LPCHOOSEFONT cf) {
@@ -57,7 +81,9 @@ BOOL ChooseFont(LPCHOOSEFONT cf) {
   window.AddControl(cmb2, u"Edit", initial ? StyleName(font) : u"Regular");
   window.AddControl(cmb3, u"Edit", PointsText(initial ? TenthsFromHeight(font.lfHeight) : kDefaultTenths));
   for (;;) {
-    if (window.Run(kFontDialogName) != IDOK) return FALSE;
+    const INT_PTR answer =
+        CommonDialogsOnDisplay() ? ChooseFontOnDisplay(window, cf->hwndOwner) : window.Run(kFontDialogName);
+    if (answer != IDOK) return FALSE;
     const std::u16string face = window.Text(cmb1);
     int tenths = TenthsOf(window.Text(cmb3));
     if ((cf->Flags & CF_LIMITSIZE) && tenths) tenths = std::clamp(tenths, cf->nSizeMin * 10, cf->nSizeMax * 10);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "win32/Dialog.h"
 #include "win32/DialogCommon.h"
 #include "win32/Window.h"
 
@@ -26,6 +27,21 @@ std::u16string NumberText(int value) {
   return std::u16string(digits.begin(), digits.end());
 }
 
+// The user's colour from a chooser on the display, into the dialog's
+// parts; IDOK or IDCANCEL.
+INT_PTR ChooseColorOnDisplay(CommonDialogWindow& window, const CHOOSECOLOR& cc, COLORREF initial) {
+  CommonDialogChoice choice;
+  choice.kind = kColorDialogName;
+  choice.title = kColorDialogName;
+  choice.owner = cc.hwndOwner;
+  choice.color = initial;
+  choice.fullOpen = (cc.Flags & CC_FULLOPEN) != 0;
+  if (ChooseOnDisplay(choice) != IDOK) return IDCANCEL;
+  const int values[] = {GetRValue(choice.color), GetGValue(choice.color), GetBValue(choice.color)};
+  for (int part = 0; part < 3; ++part) SetDlgItemText(window.Handle(), kParts[part], NumberText(values[part]).c_str());
+  return IDOK;
+}
+
 }  // namespace
 }  // namespace win32
 
@@ -40,7 +56,9 @@ BOOL ChooseColor(LPCHOOSECOLOR cc) {
   const COLORREF initial = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : RGB(0, 0, 0);
   const int values[] = {GetRValue(initial), GetGValue(initial), GetBValue(initial)};
   for (int part = 0; part < 3; ++part) window.AddControl(kParts[part], u"Edit", NumberText(values[part]), ES_NUMBER);
-  if (window.Run(kColorDialogName) != IDOK) return FALSE;
+  const INT_PTR answer =
+      CommonDialogsOnDisplay() ? ChooseColorOnDisplay(window, *cc, initial) : window.Run(kColorDialogName);
+  if (answer != IDOK) return FALSE;
   cc->rgbResult = RGB(PartValue(window.Text(COLOR_RED)), PartValue(window.Text(COLOR_GREEN)),
                       PartValue(window.Text(COLOR_BLUE)));
   return TRUE;

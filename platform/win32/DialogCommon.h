@@ -13,6 +13,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win32/UserConstants.h"
 
@@ -137,5 +139,43 @@ class CommonDialogWindow {
 
 // The extended error of the calling thread's last common dialog.
 void SetCommonDialogError(DWORD error);
+
+// A common dialog as a display host shows it to the user when no modal
+// responder is set: what the dialog starts with, and what the user chose.
+// The dialog then goes on as if the user had filled its own controls.
+struct CommonDialogChoice {
+  // kOpenDialogName, kSaveDialogName, kColorDialogName or kFontDialogName.
+  std::u16string kind;
+  std::u16string title;
+  HWND owner = nullptr;
+  // Files: the folder shown first, the name proposed, the file types
+  // (description, then ";"-separated patterns) with the one chosen
+  // (0-based), whether several files may be chosen; the user's files as
+  // absolute paths.
+  std::u16string folder;
+  std::u16string name;
+  std::vector<std::pair<std::u16string, std::u16string>> types;
+  int type = 0;
+  bool several = false;
+  std::vector<std::u16string> paths;
+  // Colour: the colour shown first, and the editor open from the start;
+  // the user's colour.
+  COLORREF color = 0;
+  bool fullOpen = false;
+  // Font: the face, bold and italic, and the size in tenths of a point, as
+  // shown first and as chosen.
+  std::u16string face;
+  bool bold = false;
+  bool italic = false;
+  int tenths = 0;
+};
+
+// Whether common dialogs go to the user on a display: a display host that
+// shows them runs and no modal responder is set.
+bool CommonDialogsOnDisplay();
+// Shows the choice to the user and runs the calling thread's messages
+// until the user answers (the owner disabled meanwhile): IDOK with the
+// choice filled in, or IDCANCEL (also when WM_QUIT ends the wait).
+INT_PTR ChooseOnDisplay(CommonDialogChoice& choice);
 
 }  // namespace win32

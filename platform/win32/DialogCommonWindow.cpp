@@ -1,7 +1,13 @@
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "win32/DialogCommon.h"
+#include "win32/DisplayHooks.h"
+#include "win32/Message.h"
+#include "win32/Thread.h"
 #include "win32/PlainWindowClass.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
@@ -58,6 +64,39 @@ INT_PTR CommonDialogWindow::Run(const std::u16string& name) {
   if (answer != IDOK && answer != IDCANCEL)
     throw std::logic_error("the " + DescribeModalRequest(request) + " has no button " + std::to_string(answer));
   return answer;
+}
+
+bool CommonDialogsOnDisplay() {
+  const DisplayHooks* hooks = InstalledDisplayHooks();
+  return hooks && hooks->commonDialog && !ModalResponderSet();
+}
+
+INT_PTR ChooseOnDisplay(CommonDialogChoice& choice) {
+  // The host answers on its own thread, maybe after this wait was given up.
+  struct Answer {
+    std::mutex mutex;
+    std::optional<std::pair<INT_PTR, CommonDialogChoice>> given;
+  };
+  auto answer = std::make_shared<Answer>();
+  const DWORD thread = GetCurrentThreadId();
+  const HWND owner = choice.owner && IsWindow(choice.owner) ? GetAncestor(choice.owner, GA_ROOT) : nullptr;
+  DisabledOwner disabled(owner);
+  InstalledDisplayHooks()->commonDialog(choice, [answer, thread](INT_PTR button, const CommonDialogChoice& chosen) {
+    {
+      std::lock_guard lock(answer->mutex);
+      answer->given.emplace(button, chosen);
+    }
+    PostThreadMessage(thread, WM_NULL, 0, 0);
+  });
+  const auto answered = [&] {
+    std::lock_guard lock(answer->mutex);
+    return answer->given.has_value();
+  };
+  if (!RunModalLoop(MSGF_DIALOGBOX, nullptr, answered)) return IDCANCEL;
+  std::lock_guard lock(answer->mutex);
+  if (answer->given->first != IDOK) return IDCANCEL;
+  choice = answer->given->second;
+  return IDOK;
 }
 
 }  // namespace win32

@@ -81,7 +81,7 @@ class FileDialog {
     SetCommonDialogError(0);
     Build();
     for (;;) {
-      if (window_.Run(save_ ? kSaveDialogName : kOpenDialogName) != IDOK) return FALSE;
+      if (UserAnswer() != IDOK) return FALSE;
       std::vector<std::u16string> paths;
       if (!Accept(paths)) continue;
       return Write(paths);
@@ -106,6 +106,33 @@ class FileDialog {
     SendMessage(types, CB_SETCURSEL, std::max<DWORD>(ofn_.nFilterIndex, 1) - 1, 0);
     HWND readOnly = window_.AddControl(chx1, u"Button", u"Open as read-only", BS_AUTOCHECKBOX);
     SendMessage(readOnly, BM_SETCHECK, (ofn_.Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+
+  // What the user does: the responder fills the hidden dialog, or the
+  // display shows the user a chooser whose choice fills it.
+  INT_PTR UserAnswer() {
+    const std::u16string kind = save_ ? kSaveDialogName : kOpenDialogName;
+    if (!CommonDialogsOnDisplay()) return window_.Run(kind);
+    HWND dialog = window_.Handle();
+    CommonDialogChoice choice;
+    choice.kind = kind;
+    choice.title = title_;
+    choice.owner = ofn_.hwndOwner;
+    choice.folder = folder_;
+    const std::u16string typed = window_.Text(edt1);
+    choice.name = typed.substr(NameStart(typed));
+    const auto filter = TextList(ofn_.lpstrFilter);
+    for (size_t i = 0; i + 1 < filter.size(); i += 2) choice.types.emplace_back(filter[i], filter[i + 1]);
+    choice.type = static_cast<int>(std::max<LRESULT>(0, SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0)));
+    choice.several = (ofn_.Flags & OFN_ALLOWMULTISELECT) != 0;
+    if (ChooseOnDisplay(choice) != IDOK || choice.paths.empty()) return IDCANCEL;
+    // As the user would have typed them: one path, or several quoted.
+    std::u16string names = choice.paths.size() == 1 ? choice.paths[0] : u"";
+    if (choice.paths.size() > 1)
+      for (const auto& path : choice.paths) names += u"\"" + path + u"\" ";
+    SetDlgItemText(dialog, edt1, names.c_str());
+    SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, static_cast<WPARAM>(choice.type), 0);
+    return IDOK;
   }
 
   // The default extension goes on a name typed without one.

@@ -12,16 +12,21 @@
 // user lock held; they must not send messages.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "win32/UserConstants.h"
 
 namespace win32 {
 
+struct CommonDialogChoice;
+
 struct DisplayHooks {
   // A top-level window was shown, hidden, moved, sized, reordered,
-  // activated or retitled, or its frame changed.
+  // activated or retitled, or its frame changed; or a child window was
+  // shown, hidden, moved or sized.
   void (*windowChanged)(HWND top);
   // A window is being destroyed (its handle still opens it).
   void (*windowDestroyed)(HWND hwnd);
@@ -68,6 +73,11 @@ struct DisplayHooks {
   // Where the real pointer is on the screen; false when the display cannot
   // tell (the window system then answers its tracked position).
   bool (*pointerPosition)(POINT* screen);
+  // A common dialog with no modal responder to answer it: shown to the
+  // user, without waiting; `answered` gets IDOK or IDCANCEL and the choice
+  // as the user left it, on the host's thread.
+  void (*commonDialog)(const CommonDialogChoice& asked,
+                       std::function<void(INT_PTR answer, const CommonDialogChoice& chosen)> answered);
 };
 
 // Installs the table (kept by address), or removes it with null.
@@ -95,6 +105,8 @@ enum class DeviceEvent {
   // (through the window manager).
   Minimize,
   Restore,
+  // Another program dropped a list of files on the window.
+  DropFiles,
 };
 
 // One event of the mouse or the keyboard, as the device reported it.
@@ -119,6 +131,8 @@ struct DeviceInput {
   // KeyDown: the text the input method typed with this key (empty for
   // keys that type nothing, and for dead keys).
   std::u16string text;
+  // DropFiles: the files, by their paths, dropped at `screen`.
+  std::vector<std::u16string> files;
 };
 
 // The resource number of the template a dialog was made from; 0 for a

@@ -153,6 +153,11 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       state->images[wParam ? 1 : 0] = reinterpret_cast<HANDLE>(lParam);
       return reinterpret_cast<LRESULT>(old);
     }
+    case WM_NCHITTEST:
+      // A group box frames other controls: the pointer goes through it to
+      // them.
+      if (TypeOf(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_LBUTTONDOWN:
       if (TypeOf(hwnd) != BS_GROUPBOX) Press(hwnd, *state);
       return 0;

@@ -8,6 +8,7 @@
 #include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/UserCursor.h"
+#include "win32/ShellDrop.h"
 #include "win32/UserKeyboard.h"
 #include "win32/Window.h"
 #include "win32/WindowClass.h"
@@ -56,29 +57,26 @@ bool InClientArea(HWND hwnd, POINT screen) {
   return PtInRect(&client, local) != FALSE;
 }
 
-// The deepest visible and enabled window of a top-level tree under a screen
-// point. A disabled child hides nothing: its parent takes the click.
-HWND WindowAt(HWND top, POINT screen) {
-  HWND found = top;
-  for (;;) {
-    if (!InClientArea(found, screen)) return found;
-    HWND next = nullptr;
-    for (HWND child = GetWindow(found, GW_CHILD); child && !next; child = GetWindow(child, GW_HWNDNEXT))
-      if (IsShown(child) && IsWindowEnabled(child) && Contains(child, screen)) next = child;
-    if (!next) return found;
-    found = next;
+// The deepest visible and enabled window under a screen point, from
+// `hwnd` down, asking each with WM_NCHITTEST: one that answers HTTRANSPARENT
+// lets the windows beneath it have the point (its lower siblings, then its
+// parent); null and 0 when all of them do. A disabled child hides nothing.
+std::pair<HWND, int> HitWithin(HWND hwnd, POINT screen) {
+  if (InClientArea(hwnd, screen)) {
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsShown(child) || !IsWindowEnabled(child) || !Contains(child, screen)) continue;
+      if (const auto hit = HitWithin(child, screen); hit.first) return hit;
+    }
   }
+  const int hit = static_cast<int>(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+  if (hit == HTTRANSPARENT) return {nullptr, 0};
+  return {hwnd, hit};
 }
 
-// The window that takes the event and where on it, asking each window with
-// WM_NCHITTEST; a window that answers HTTRANSPARENT lets its parent have it.
+// The window of a top-level tree that takes the event and where on it.
 std::pair<HWND, int> HitTest(HWND top, POINT screen) {
-  HWND hwnd = WindowAt(top, screen);
-  for (;;) {
-    const int hit = static_cast<int>(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
-    if (hit != HTTRANSPARENT || hwnd == top) return {hwnd, hit == HTTRANSPARENT ? HTCLIENT : hit};
-    hwnd = GetParent(hwnd);
-  }
+  const auto hit = HitWithin(top, screen);
+  return hit.first ? hit : std::pair<HWND, int>{top, HTCLIENT};
 }
 
 // A click on a window a modal one disabled brings the modal one up.
@@ -209,6 +207,20 @@ std::optional<MSG> CookMinimize(const DeviceInput& input) {
   return MSG{input.top, WM_SYSCOMMAND, static_cast<WPARAM>(minimize ? SC_MINIMIZE : SC_RESTORE), 0, input.time, {}};
 }
 
+// Dropped files go to the window under the point that takes them, or to
+// the nearest of its parents that does; nobody takes them elsewhere.
+std::optional<MSG> CookDrop(const DeviceInput& input) {
+  if (!IsWindowEnabled(input.top)) return std::nullopt;
+  HWND hwnd = HitTest(input.top, input.screen).first;
+  while (hwnd && !(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
+    hwnd = (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+  if (!hwnd) return std::nullopt;
+  POINT local = input.screen;
+  ScreenToClient(hwnd, &local);
+  const HDROP drop = MakeDropFiles(input.files, local, !InClientArea(hwnd, input.screen));
+  return MSG{hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0, input.time, input.screen};
+}
+
 }  // namespace
 
 std::optional<MSG> CookDeviceInput(const DeviceInput& received) {
@@ -237,6 +249,8 @@ std::optional<MSG> CookDeviceInput(const DeviceInput& received) {
     case DeviceEvent::Minimize:
     case DeviceEvent::Restore:
       return CookMinimize(input);
+    case DeviceEvent::DropFiles:
+      return CookDrop(input);
   }
   return std::nullopt;
 }

@@ -362,6 +362,18 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
   return found ? TRUE : FALSE;
 }
 
+BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT hilite) {
+  {
+    std::lock_guard lock(UserLock());
+    const auto place = win32::FindItem(menu, item, (hilite & MF_BYPOSITION) != 0);
+    if (!place) return FALSE;
+    auto& state = place->item().state;
+    state = (hilite & MF_HILITE) ? (state | MF_HILITE) : (state & ~MF_HILITE);
+  }
+  DrawMenuBar(hwnd);
+  return TRUE;
+}
+
 namespace {
 
 // The standard items of a window's system menu.
@@ -428,7 +440,12 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
   return TRUE;
 }
 
-BOOL DrawMenuBar(HWND hwnd) { return IsWindow(hwnd); }
+BOOL DrawMenuBar(HWND hwnd) {
+  if (!IsWindow(hwnd)) return FALSE;
+  // The bar is part of the frame, which only a display keeps a picture of.
+  if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) && GetMenu(hwnd)) win32::NotifyWindowChanged(hwnd);
+  return TRUE;
+}
 
 HMENU LoadMenu(HINSTANCE, LPCTSTR name) {
   std::vector<win32::MenuResourceItem> items;

@@ -42,6 +42,10 @@ int GetMenuString(HMENU menu, UINT item, LPTSTR buffer, int maxCount, UINT flags
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+// Marks an item of the window's menu bar as the open one (MF_HILITE in
+// `hilite`, MF_UNHILITE to clear it; MF_BYPOSITION or MF_BYCOMMAND) and
+// redraws the bar.
+BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT hilite);
 
 // The window's system menu (the window menu of its caption): with `revert`
 // FALSE the window's own copy, made from the standard items the first time,
@@ -52,6 +56,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
+// Redraws the window's menu bar (on the display, when one shows the window).
 BOOL DrawMenuBar(HWND hwnd);
 
 HMENU LoadMenu(HINSTANCE instance, LPCTSTR name);

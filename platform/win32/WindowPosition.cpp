@@ -214,7 +214,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   const bool redraw = !(pos.flags & SWP_NOREDRAW);
   if (redraw && (!(pos.flags & SWP_NOSIZE) || (pos.flags & SWP_SHOWWINDOW))) InvalidateRect(hwnd, nullptr, TRUE);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-  if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) win32::NotifyWindowChanged(hwnd);
+  // Children too: a display keeps what it shows in their native slots at
+  // their places.
+  win32::NotifyWindowChanged(hwnd);
   return TRUE;
 }
 

@@ -13,6 +13,13 @@
 #include "ChildProcess.h"
 #include "FocuslineOnScreen.h"
 #include "XvfbServer.h"
+#include "datafiles/LanguageTexts.h"
+#include "gdi/MenuLook.h"
+#include "session/CFocuslineDlg.h"
+#include "session/CGlobalPreferences.h"
+#include "win32/Profile.h"
+#include "win32/UserMenu.h"
+#include "win32/Utf.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -53,11 +60,20 @@ bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows
   return false;
 }
 
+bool SamePlace(const ScreenRect& a, const ScreenRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The window's place once it has settled: a window may show before it is
+// moved to its place.
 std::optional<ScreenRect> AwaitWindow(const std::string& search) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  std::optional<ScreenRect> before;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (auto rect = focuslinex::FindWindowRect(search)) return rect;
-    std::this_thread::sleep_for(20ms);
+    auto rect = focuslinex::FindWindowRect(search);
+    if (rect && before && SamePlace(*rect, *before)) return rect;
+    before = rect;
+    std::this_thread::sleep_for(50ms);
   }
   return std::nullopt;
 }
@@ -122,6 +138,154 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
   const POINT exit = focuslinex::kButtonFaces[5];
   ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
   EXPECT_EQ(again.WaitFor(kPatience), std::optional<int>(0));
+}
+
+// The launcher's menu bar as the program lays it out, on a stand-in of the
+// launcher's frame at the shown launcher's place: where the user clicks.
+class LauncherMenuPlaces {
+ public:
+  explicit LauncherMenuPlaces(const ScreenRect& launcher) {
+    frame_ = CreateWindowEx(WS_EX_DLGMODALFRAME, u"#32770", u"", WS_POPUP | WS_CAPTION | WS_SYSMENU, launcher.x,
+                            launcher.y, launcher.width, launcher.height, nullptr, nullptr, nullptr, nullptr);
+    HMENU bar = LoadMenu(nullptr, MAKEINTRESOURCE(CFocuslineDlg::kMenuId));
+    const int barTexts[] = {110, 104, 6124, 105};
+    for (int position = 0; position < 4; ++position) {
+      ModifyMenu(bar, static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP,
+                 reinterpret_cast<UINT_PTR>(GetSubMenu(bar, position)), LoadLangString(barTexts[position]));
+    }
+    SetMenu(frame_, bar);
+  }
+  ~LauncherMenuPlaces() {
+    HMENU bar = GetMenu(frame_);
+    DestroyWindow(frame_);
+    DestroyMenu(bar);
+  }
+  LauncherMenuPlaces(const LauncherMenuPlaces&) = delete;
+  LauncherMenuPlaces& operator=(const LauncherMenuPlaces&) = delete;
+
+  POINT BarItem(int position) const {
+    const RECT r = gdi::MenuBarItemRect(frame_, position);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // An item of the drop-down that opens under bar item `position`.
+  POINT DropDownItem(int position, int item) const {
+    const RECT under = gdi::MenuBarItemRect(frame_, position);
+    HMENU dropDown = GetSubMenu(GetMenu(frame_), position);
+    const int row = gdi::PopupMenuItemTop(dropDown, item + 1) - gdi::PopupMenuItemTop(dropDown, item);
+    return POINT{under.left + 30, under.bottom + gdi::PopupMenuItemTop(dropDown, item) + row / 2};
+  }
+
+ private:
+  HWND frame_ = nullptr;
+};
+
+// The preferences laid out as the program lays them out, on a window of
+// this process: control places relative to the dialog's corner.
+class PreferencesPlaces {
+ public:
+  PreferencesPlaces() : dialog_(2, nullptr) { dialog_.Create(CGlobalPreferences::IDD); }
+  ~PreferencesPlaces() { dialog_.DestroyWindow(); }
+
+  POINT Tab(int index) const {
+    HWND tab = ::GetDlgItem(dialog_.m_hWnd, CGlobalPreferences::kTabId);
+    RECT item{};
+    ::SendMessage(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ::ClientToScreen(tab, &centre);
+    return Relative(centre);
+  }
+  // A point inside the control, `inset` from its left end.
+  POINT Control(CWnd& page, int id, int inset = 6) const {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(page.m_hWnd, id), &r);
+    return Relative(POINT{r.left + inset, (r.top + r.bottom) / 2});
+  }
+  POINT Button(int id) const {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(dialog_.m_hWnd, id), &r);
+    return Relative(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  CGlobalPreferences& Dialog() { return dialog_; }
+
+ private:
+  POINT Relative(POINT screen) const {
+    RECT corner{};
+    ::GetWindowRect(dialog_.m_hWnd, &corner);
+    return POINT{screen.x - corner.left, screen.y - corner.top};
+  }
+
+  CGlobalPreferences dialog_;
+};
+
+bool ClickIn(const ScreenRect& window, POINT at) { return ClickAt(window.x + at.x, window.y + at.y); }
+
+std::u16string PreferenceKey(const fs::path& dataRoot, const char16_t* key) {
+  char16_t value[64] = {};
+  const std::u16string file = win32::FromUtf8((dataRoot / "Focusline.ini").string());
+  GetPrivateProfileString(u"ADVANCED_OPTIONS", key, u"<missing>", value, 64, file.c_str());
+  return value;
+}
+
+// Replaces an edit's text as a user does: a click into it, the old text
+// deleted from its end, the new one typed.
+bool TypeInto(const ScreenRect& window, POINT edit, const std::string& text) {
+  return ClickIn(window, edit) && Xdo("key End") && Xdo("key --repeat 10 BackSpace") && Xdo("type " + text);
+}
+
+TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOne) {
+  testx::XvfbServer server({focuslinex::kScreen});
+  EmptyDataRoot dataRoot;
+  ChildProcess program(AURELON_FOCUSLINE);
+  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
+  // The first start's file-names hint goes with its OK.
+  ASSERT_TRUE(AwaitScreen(HintShown)) << "no file-names hint";
+  const auto hint = AwaitWindow("--name 'Mostrar los nombres'");
+  ASSERT_TRUE(hint);
+  ASSERT_TRUE(ClickAt(hint->x + 250, hint->y + 160));
+  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return !HintShown(screen); }));
+
+  // Tools, then Preferences, by the mouse.
+  const auto launcher = AwaitWindow("--all --pid " + std::to_string(program.Pid()) + " --classname '#32770'");
+  ASSERT_TRUE(launcher);
+  const LauncherMenuPlaces menu(*launcher);
+  constexpr int kTools = 2, kPreferencesItem = 6;
+  ASSERT_TRUE(ClickAt(menu.BarItem(kTools).x, menu.BarItem(kTools).y));
+  ASSERT_TRUE(AwaitWindow("--classname AurelonPopupMenu")) << "Tools did not drop down";
+  ASSERT_TRUE(ClickAt(menu.DropDownItem(kTools, kPreferencesItem).x, menu.DropDownItem(kTools, kPreferencesItem).y));
+  const auto shown = AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(2455).GetString()) + "$'");
+  ASSERT_TRUE(shown) << "no preferences";
+  SaveScreen("focusline-preferences.png");
+
+  // The Advanced page: automatic pause on, half a second refused with its
+  // message, twenty seconds taken.
+  PreferencesPlaces places;
+  ASSERT_TRUE(ClickIn(*shown, places.Tab(2)));
+  std::this_thread::sleep_for(200ms);
+  CWnd& advanced = places.Dialog().m_pageAdvanced;
+  ASSERT_TRUE(ClickIn(*shown, places.Control(advanced, COptionsPageAdvanced::kAutoPause)));
+  const POINT period = places.Control(advanced, COptionsPageAdvanced::kPeriod);
+  // Half a second, with the Spanish decimal comma.
+  ASSERT_TRUE(TypeInto(*shown, period, "0,5"));
+  SaveScreen("focusline-preferences-advanced.png");
+  ASSERT_TRUE(ClickIn(*shown, places.Button(IDOK)));
+  const auto refusal = AwaitWindow("--all --pid " + std::to_string(program.Pid()) + " --classname AurelonMessageBox");
+  ASSERT_TRUE(refusal) << "half a second was not refused";
+  ASSERT_TRUE(ClickAt(refusal->x + refusal->width / 2, refusal->y + refusal->height - 25));
+  std::this_thread::sleep_for(200ms);
+
+  EXPECT_NE(PreferenceKey(dataRoot.Path(), u"Auto_Pause"), u"1") << "the refused period was stored";
+  ASSERT_TRUE(TypeInto(*shown, period, "20"));
+  ASSERT_TRUE(ClickIn(*shown, places.Button(IDOK)));
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (PreferenceKey(dataRoot.Path(), u"Auto_Pause") != u"1" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(PreferenceKey(dataRoot.Path(), u"Auto_Pause"), u"1");
+  EXPECT_EQ(PreferenceKey(dataRoot.Path(), u"Auto_Pause_Period"), u"20.000");
+
+  const POINT exit = focuslinex::kButtonFaces[5];
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown));
+  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
+  EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
 }
 
 }  // namespace

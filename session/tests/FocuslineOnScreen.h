@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ScopedEnvironment.h"
+#include "XvfbServer.h"
 #include "display/ScreenCapture.h"
 
 namespace focuslinex {
@@ -94,23 +95,12 @@ struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The lines xdotool prints for `arguments`.
-inline std::string XdoOutput(const std::string& arguments) {
-  FILE* pipe = ::popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return {};
-  std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  ::pclose(pipe);
-  return output;
-}
-
 // The place of the first shown X window that `search` (xdotool's search
 // options) finds.
 inline std::optional<ScreenRect> FindWindowRect(const std::string& search) {
-  const std::string window = XdoOutput("search --onlyvisible " + search);
+  const std::string window = testx::XdoOutput("search --onlyvisible " + search);
   if (window.empty()) return std::nullopt;
-  const std::string geometry = XdoOutput("getwindowgeometry " + window.substr(0, window.find('\n')));
+  const std::string geometry = testx::XdoOutput("getwindowgeometry " + window.substr(0, window.find('\n')));
   const auto position = geometry.find("Position:");
   const auto size = geometry.find("Geometry:");
   if (position == std::string::npos || size == std::string::npos) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "datafiles/CShowFileNamesPopup.h"
+#include "dialogs/CCheckEncoderType.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -202,6 +203,75 @@ TEST_F(Preferences, OkStoresTheNotificationsAndUnitsInTheirStores) {
   ASSERT_TRUE(row.Open(CADORecordset::openTable, _T("[Settings]"), true));
   EXPECT_EQ(row.TemperatureScale, TRUE);
   EXPECT_EQ(row.NotchEMG, FALSE);
+}
+
+// What the OpenGL probe of a case reports.
+struct OpenGLProbeCase {
+  const char* name;
+  bool answers;
+  bool verticalSync;
+  bool warningOffered;
+};
+
+const OpenGLProbeCase* openGLProbeCase = nullptr;
+
+bool ProbeOfTheCase(HWND, int& major, int& minor, bool& verticalSync) {
+  major = 1;
+  minor = 4;
+  verticalSync = openGLProbeCase->verticalSync;
+  return openGLProbeCase->answers;
+}
+
+// The OpenGL warning is offered, and previewed with the probe's version,
+// unless the probe answers with vertical synchronisation on.
+TEST_F(Preferences, TheOpenGLWarningFollowsTheProbe) {
+  const OpenGLProbeCase cases[] = {
+      {"no answer", false, true, true},
+      {"synchronisation off", true, false, true},
+      {"synchronisation on", true, true, false},
+  };
+  const auto realProbe = COptionsPageNotifications::s_probeOpenGL;
+  COptionsPageNotifications::s_probeOpenGL = ProbeOfTheCase;
+  for (const OpenGLProbeCase& probe : cases) {
+    SCOPED_TRACE(probe.name);
+    openGLProbeCase = &probe;
+    int previewedMajor = -1;
+    responder_.OnDialog(CShowFileNamesPopup::IDD, [&](HWND hint) -> win32::ModalAnswer {
+      previewedMajor = static_cast<CShowFileNamesPopup*>(CWnd::FromHandle(hint))->m_nOpenGLMajor;
+      return IDOK;
+    }, 1);
+    Run(1, [&](CGlobalPreferences& preferences, HWND dialog) {
+      CWnd& page = preferences.m_pageNotifications;
+      EXPECT_EQ(page.GetDlgItem(COptionsPageNotifications::kOpenGLCheck)->IsWindowEnabled(), probe.warningOffered);
+      EXPECT_EQ(page.GetDlgItem(COptionsPageNotifications::kOpenGLPreview)->IsWindowEnabled(), probe.warningOffered);
+      if (probe.warningOffered) Press(page.m_hWnd, COptionsPageNotifications::kOpenGLPreview);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(previewedMajor, probe.warningOffered ? 1 : -1);
+  }
+  COptionsPageNotifications::s_probeOpenGL = realProbe;
+}
+
+TEST_F(Preferences, TheEncoderTypePreviewStoresNothing) {
+  const auto storedAsk = [] {
+    CRecSettings row(&Program().m_dbClients);
+    EXPECT_TRUE(row.Open(CADORecordset::openTable, _T("[Settings]"), true));
+    return row.ShowVerificationOnStart;
+  };
+  const auto askBefore = storedAsk();
+  int shown = 0;
+  responder_.OnDialog(CCheckEncoderType::IDD, [&](HWND confirmation) -> win32::ModalAnswer {
+    ++shown;
+    ::SendDlgItemMessage(confirmation, CCheckEncoderType::kDoNotShowId, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(confirmation, IDOK, BM_CLICK, 0, 0);
+    return std::nullopt;
+  }, 1);
+  Run(1, [](CGlobalPreferences& preferences, HWND dialog) {
+    Press(preferences.m_pageNotifications.m_hWnd, COptionsPageNotifications::kEncoderTypePreview);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(storedAsk(), askBefore);
 }
 
 }  // namespace

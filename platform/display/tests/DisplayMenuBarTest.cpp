@@ -97,6 +97,13 @@ class DisplayMenuBar : public testing::Test {
     return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
   }
 
+  // The screen on a bar item's face, beside its text.
+  COLORREF BarFace(int item) const {
+    const RECT r = gdi::MenuBarItemRect(frame_, item);
+    display::FlushDisplay();
+    return display::ScreenCapture::Take().At(r.left - 3, (r.top + r.bottom) / 2);
+  }
+
   // Plays the user on another thread while this one runs the frame's
   // messages, until `done` or twenty seconds; a menu still open then is
   // cancelled, so that a failing test ends (and fails).
@@ -132,6 +139,7 @@ class DisplayMenuBar : public testing::Test {
 
 TEST_F(DisplayMenuBar, AClickOnABarItemDropsItsMenuUnderItAndAClickPicks) {
   std::atomic<bool> underItem{false};
+  std::atomic<COLORREF> openItem{0}, otherItem{0};
   ASSERT_TRUE(Play(
       [&] {
         Xdo("mousemove " + BarPoint(1) + " click 1");
@@ -141,11 +149,18 @@ TEST_F(DisplayMenuBar, AClickOnABarItemDropsItsMenuUnderItAndAClickPicks) {
         GetWindowRect(menus[0], &shown);
         const RECT item = gdi::MenuBarItemRect(frame_, 1);
         underItem = shown.left == item.left && shown.top == item.bottom;
+        openItem = BarFace(1);
+        otherItem = BarFace(0);
         display::ScreenCapture::Take().SavePng(AURELON_RENDER_DIR "/display-menubar.png");
         Xdo("mousemove " + PointOf(menus[0], RowCentre(0)) + " click 1");
       },
       [&] { return Commanded(); }));
   EXPECT_TRUE(underItem);
+  // The open drop-down's bar item is highlighted, its neighbour not, and
+  // the highlight goes with the drop-down.
+  EXPECT_EQ(openItem.load(), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(otherItem.load(), GetSysColor(COLOR_MENU));
+  EXPECT_TRUE(PumpUntil([&] { return BarFace(1) == GetSysColor(COLOR_MENU); }));
   EXPECT_EQ(Commands(), std::vector<UINT>{kPreferences});
   EXPECT_EQ(Initialised(GetSubMenu(GetMenu(frame_), 1)), 1u);
 }

@@ -30,6 +30,9 @@ class DisplayEnvironment : public testing::Environment {
       : screens_(std::move(screens)), xinerama_(xinerama) {}
   void SetUp() override {
     server_ = std::make_unique<testx::XvfbServer>(screens_, xinerama_);
+    // GTK's choosers keep their settings in memory, not in the tester's
+    // desktop settings (which a machine without a session bus cannot write).
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     const std::string error = display::StartDisplayHost();
     ASSERT_EQ(error, "");
   }

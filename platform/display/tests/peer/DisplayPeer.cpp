@@ -8,7 +8,12 @@
 //                   and ends;
 //   single CAPTION  starts as one instance: ends saying "second" when it
 //                   finds the window, else shows it and says "first";
-//   leave CAPTION   shows a window and ends with the host still running.
+//   leave CAPTION   shows a window and ends with the host still running;
+//   drag-file PATH  another program, not of the suite: a plain GTK window
+//                   at (600, 400) from which the file can be dragged (it
+//                   says "ready" and runs until it is killed).
+#include <gtk/gtk.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -50,9 +55,33 @@ void WritePastedText() {
   std::puts("");
 }
 
+void GiveFileToDrop(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer uri) {
+  gchar* uris[] = {static_cast<gchar*>(uri), nullptr};
+  gtk_selection_data_set_uris(data, uris);
+}
+
+int OfferFileToDrag(const char* path) {
+  if (!gtk_init_check(nullptr, nullptr)) return 2;
+  gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
+  if (!uri) return 2;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 200, 150);
+  gtk_window_move(GTK_WINDOW(window), 600, 400);
+  static GtkTargetEntry fileList{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_source_set(window, GDK_BUTTON1_MASK, &fileList, 1, GDK_ACTION_COPY);
+  g_signal_connect(window, "drag-data-get", G_CALLBACK(GiveFileToDrop), uri);
+  gtk_widget_show_all(window);
+  gdk_display_sync(gdk_display_get_default());
+  std::puts("ready");
+  std::fflush(stdout);
+  gtk_main();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "drag-file") return OfferFileToDrag(argv[2]);
   if (argc < 2 || !display::StartDisplayHost().empty()) return 2;
   const std::string command = argv[1];
   const std::u16string argument = argc > 2 ? win32::FromUtf8(argv[2]) : std::u16string();

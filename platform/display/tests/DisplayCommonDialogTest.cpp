@@ -1,0 +1,165 @@
+// The common dialogs with nobody but the user to answer them: GTK's file
+// and colour choosers on the screen, driven by the real keyboard, and what
+// the user chose reaching the caller as it does headless.
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "DisplayTestSupport.h"
+#include "mfc/CFontDialog.h"
+#include "win32/DialogCommon.h"
+#include "win32/Utf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testx::Xdo;
+
+// The X window of a shown chooser with this title, once it is on the
+// screen (up to twenty seconds); empty for none.
+std::string ChooserWindow(const std::string& title) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string found = testx::XdoOutput("search --onlyvisible --name '^" + title + "$'");
+    if (!found.empty()) return found.substr(0, found.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return {};
+}
+
+// Where a shown X window is: its left, top, width and height.
+std::array<int, 4> PlaceOfXWindow(const std::string& window) {
+  const std::string shape = testx::XdoOutput("getwindowgeometry --shell " + window);
+  std::array<int, 4> place{};
+  const char* keys[] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
+  for (size_t i = 0; i < place.size(); ++i) {
+    const size_t at = shape.find(std::string("\n") + keys[i]);
+    if (at != std::string::npos) place[i] = std::atoi(shape.c_str() + at + 1 + std::strlen(keys[i]));
+  }
+  return place;
+}
+
+// The user at a chooser: it shows over its owner, drawn (its middle is not
+// the bare screen), and the keys typed into it, once it has the focus as a
+// click would give it, do the choosing.
+class ChooserUser {
+ public:
+  ChooserUser(std::string title, std::vector<std::string> typing)
+      : title_(std::move(title)), typing_(std::move(typing)), thread_([this] { Play(); }) {}
+  ~ChooserUser() { thread_.join(); }
+  bool Shown() const { return shown_; }
+  bool Drawn() const { return drawn_; }
+
+ private:
+  void Play() {
+    const std::string window = ChooserWindow(title_);
+    if (window.empty()) return;
+    shown_ = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto place = PlaceOfXWindow(window);
+    display::ScreenCapture screen = display::ScreenCapture::Take();
+    drawn_ = place[2] > 200 && place[3] > 150 && screen.At(place[0] + place[2] / 2, place[1] + place[3] / 2) != RGB(0, 0, 0);
+    screen.SavePng(std::string(AURELON_RENDER_DIR) + "/display-chooser-" + title_ + ".png");
+    Xdo("windowfocus --sync " + window);
+    for (const std::string& step : typing_) Xdo(step);
+    // A chooser the typing did not end is cancelled, so that the test
+    // fails instead of waiting for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!testx::XdoOutput("search --onlyvisible --name '^" + title_ + "$'").empty()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        display::ScreenCapture::Take().SavePng(std::string(AURELON_RENDER_DIR) + "/display-chooser-left.png");
+        Xdo("windowfocus --sync " + window);
+        Xdo("key Escape");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  const std::string title_;
+  const std::vector<std::string> typing_;
+  std::atomic<bool> shown_{false};
+  std::atomic<bool> drawn_{false};
+  std::thread thread_;
+};
+
+// Opens a common dialog while the user plays at its chooser; answers what
+// the dialog answered.
+BOOL RunWithUser(const std::string& title, std::vector<std::string> typing, const std::function<BOOL()>& open) {
+  ChooserUser user(title, std::move(typing));
+  const BOOL chosen = open();
+  EXPECT_TRUE(user.Shown());
+  EXPECT_TRUE(user.Drawn());
+  return chosen;
+}
+
+class DisplayCommonDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("display-chooser-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    owner_ = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{80, 80, 500, 380}, WS_OVERLAPPEDWINDOW);
+    ShowWindow(owner_, SW_SHOW);
+    ASSERT_TRUE(displaytest::PumpUntil([&] { return display::XWindowOf(owner_) != 0; }));
+  }
+  void TearDown() override {
+    DestroyWindow(owner_);
+    fs::remove_all(folder_);
+  }
+
+  fs::path folder_;
+  HWND owner_ = nullptr;
+};
+
+TEST_F(DisplayCommonDialog, TheOpenChooserGivesTheFileTheUserTypes) {
+  const fs::path session = folder_ / "Relajación.qzr";
+  std::ofstream(session) << "session";
+  char16_t file[MAX_PATH] = {};
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner_;
+  ofn.lpstrFilter = u"Sessions (*.qzr)\0*.qzr\0All files\0*.*\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.Flags = OFN_FILEMUSTEXIST;
+  ASSERT_TRUE(RunWithUser("Open", {"key --delay 80 ctrl+l", "type --delay 20 '" + session.string() + "'", "key Return"},
+                          [&] { return GetOpenFileName(&ofn); }));
+  EXPECT_EQ(std::u16string(file), win32::FromUtf8(session.string()));
+  EXPECT_EQ(ofn.nFilterIndex, 1u);
+}
+
+TEST_F(DisplayCommonDialog, TheColourChooserGivesTheColourTheUserTypes) {
+  CHOOSECOLOR cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = owner_;
+  cc.rgbResult = RGB(255, 255, 255);
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+  // The editor's colour field has the focus: its text replaced, Return
+  // takes it, and Alt+S is the dialog's Select.
+  ASSERT_TRUE(RunWithUser("Color", {"key --delay 80 ctrl+a", "type --delay 20 '#3366CC'", "key --delay 150 Return alt+s"},
+                          [&] { return ChooseColor(&cc); }));
+  EXPECT_EQ(cc.rgbResult, RGB(0x33, 0x66, 0xCC));
+}
+
+TEST_F(DisplayCommonDialog, TheFontChooserGivesTheFontTheUserPicks) {
+  LOGFONT font{};
+  font.lfHeight = -16;  // 12 points
+  std::u16string(u"DejaVu Sans").copy(font.lfFaceName, LF_FACESIZE - 1);
+  CHOOSEFONT cf{};
+  cf.lStructSize = sizeof cf;
+  cf.hwndOwner = owner_;
+  cf.lpLogFont = &font;
+  cf.Flags = CF_INITTOLOGFONTSTRUCT;
+  // The search field has the focus: the family typed there, the first
+  // face it finds taken, then Select.
+  ASSERT_TRUE(RunWithUser("Font", {"type --delay 20 'DejaVu Serif'", "key --delay 300 Down", "key --delay 150 alt+s"},
+                          [&] { return ChooseFont(&cf); }));
+  EXPECT_EQ(std::u16string(font.lfFaceName), u"DejaVu Serif");
+  EXPECT_EQ(cf.iPointSize, 120);
+}
+
+}  // namespace
