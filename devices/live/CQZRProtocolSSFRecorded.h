@@ -37,6 +37,10 @@ class CQZRProtocolSSFRecorded : public CQZRProtocol3AurelonFlex, public CCommDev
   int32_t GetSerialNumber() const override { return m_Session.GetSerialNumber(); }
   int32_t GetSensorType(int32_t index) const override;
   bool IsSensorConnected(int32_t index) const override;
+  // The recording's own flags, not the live Flex status block (which a
+  // recording never fills): without them every played sample is dropped
+  // as coming from an unconnected sensor.
+  int32_t GetSensorState(int32_t index) const override { return IsSensorConnected(index) ? 1 : 0; }
   uint32_t GetSensorStatus() const override { return m_dwSensorStatus; }
   uint32_t GetStatusWord() const override { return m_dwStatusWord; }
   int32_t GetProtocolType() const override { return m_Session.GetProtocolType(); }

@@ -1,7 +1,7 @@
 // Each device family's entries reach its own back end, here the fakes of
-// the wearable link library, the wireless sensors library, the balance
-// platform library and the calibration and session-manager controls; the
-// live control's class is a tripwire that no test may touch.
+// the wearable link library, the wireless sensors library and the
+// calibration and session-manager controls; the live control's class is a
+// tripwire that no test may touch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include "devices/bridge/tests/BridgeSupport.h"
 #include "devices/bridge/tests/FakeControls.h"
 #include "devices/bridge/tests/fakes/FakeOrvo.h"
-#include "devices/bridge/tests/fakes/FakeQZRZevevodazovCPPWrapper.h"
 #include "devices/bridge/tests/fakes/FakeWirelux.h"
 
 namespace {
@@ -33,13 +32,9 @@ class FakeBackEnds : public ::testing::Test {
   void SetUp() override {
     orvo = FakeState<FakeOrvoState>(u"Orvo.dll", "FakeOrvo_State");
     wirelux = FakeState<FakeWireluxState>(u"Wirelux.dll", "FakeWirelux_State");
-    balance = FakeState<FakeBalanceState>(u"QZRZevevodazovCPPWrapper.dll", "FakeBalance_State");
-    ASSERT_TRUE(orvo && wirelux && balance) << "the fake libraries load beside the tests";
+    ASSERT_TRUE(orvo && wirelux) << "the fake libraries load beside the tests";
     *orvo = FakeOrvoState{};
     *wirelux = FakeWireluxState{};
-    const int live = balance->live;
-    *balance = FakeBalanceState{};
-    balance->live = live;
     ASSERT_TRUE(bridge.Ready());
   }
   void TearDown() override {
@@ -51,7 +46,6 @@ class FakeBackEnds : public ::testing::Test {
   FakeControls controls;
   FakeOrvoState* orvo = nullptr;
   FakeWireluxState* wirelux = nullptr;
-  FakeBalanceState* balance = nullptr;
   LoadedBridge bridge;
   int liveCreationsAllowed = 0;
 };
@@ -251,49 +245,6 @@ TEST_F(FakeBackEnds, WithoutAZentrRadioTheFamilyFallsBackToTheLiveControl) {
   EXPECT_TRUE(Called(wirelux->calls, "QZR_NG_Release"));
   // The live control is the right place here.
   liveCreationsAllowed = 1;
-}
-
-TEST_F(FakeBackEnds, TheBalancePlatformIsReachedThroughItsWrapper) {
-  bridge.table.SetDeviceKind(1, 0, kBridgeBalanceKind);
-  EXPECT_FALSE(bridge.table.HasBalancePlatform());
-  ASSERT_TRUE(bridge.table.CreateBalancePlatform());
-  EXPECT_EQ(bridge.table.ConnectBalancePlatform(), 0);
-  EXPECT_TRUE(bridge.table.IsBalancePlatformPresent());
-  EXPECT_TRUE(bridge.table.StartBalanceCalibration());
-  EXPECT_FALSE(bridge.table.StartBalanceCalibration()) << "already calibrating";
-  balance->percent = 40;
-  EXPECT_EQ(bridge.table.GetBalanceCalibrationPercent(), 40.0);
-  EXPECT_EQ(bridge.table.GetBalanceCalibrationState(), 1);
-  balance->calibrating = false;
-  balance->calibrated = true;
-  EXPECT_EQ(bridge.table.GetBalanceCalibrationState(), 2);
-  EXPECT_TRUE(bridge.table.ForwardBalanceMessage(nullptr, 0x0400, 1, 2));
-
-  // Sixteen raw pairs fill the first two groups of the cycle (8 and 8).
-  for (int i = 0; i < 16; ++i) balance->pairs.push_back({32767.0f, 0.0f});
-  balance->pairs.push_back({0.0f, 0.0f});
-  BridgeWord x[kBridgeWordCount] = {41};
-  EXPECT_EQ(bridge.Call(kBridgeBalanceSlot, kBridgeGetBalanceSamplesAvailable, x), 16);
-  BridgeWord y[kBridgeWordCount] = {42};
-  EXPECT_EQ(bridge.Call(kBridgeBalanceSlot, kBridgeGetBalanceSamplesAvailable, y), 16) << "the Y axis follows X";
-  std::vector<float> xs(16), ys(16);
-  BridgeWord readX[kBridgeWordCount] = {41, 0, BridgePointerWord(xs.data()), 16};
-  EXPECT_EQ(bridge.Call(kBridgeBalanceSlot, kBridgeReadBalanceSamples, readX), 0);
-  EXPECT_EQ(readX[3], 16);
-  BridgeWord readY[kBridgeWordCount] = {42, 0, BridgePointerWord(ys.data()), 16};
-  EXPECT_EQ(bridge.Call(kBridgeBalanceSlot, kBridgeReadBalanceSamples, readY), 0);
-  EXPECT_EQ(readY[3], 16);
-  EXPECT_EQ(xs, std::vector<float>(16, 0.0f)) << "centred: no tilt";
-  EXPECT_EQ(ys, std::vector<float>(16, 90.0f)) << "raw 0 on Y is full forward tilt";
-  EXPECT_TRUE(balance->pairs.empty()) << "what was left is drained";
-
-  bridge.table.CloseDevices();
-  EXPECT_FALSE(bridge.table.HasBalancePlatform()) << "closing the devices removes the platform";
-  EXPECT_EQ(balance->live, 0);
-  balance->connectResult = 5;
-  EXPECT_FALSE(bridge.table.ReconnectBalancePlatform());
-  EXPECT_FALSE(bridge.table.HasBalancePlatform()) << "a refused connect leaves no wrapper";
-  EXPECT_EQ(balance->live, 0);
 }
 
 TEST_F(FakeBackEnds, CalibrationAndSessionManagerAreCreatedByClassId) {

@@ -279,19 +279,25 @@ TEST_F(SessionPlayback, SurvivesRandomDamage) {
   }
 }
 
-// The engine opens a session file by its name and plays it at the
-// recording's pace.
-TEST(SessionPlaybackEngine, OpensAnSsfNameAndPlaysItAtItsPace) {
-  TempDir dir;
-  live_test::SteppedClockScope time;
+// Writes the playback session as "card.SSF" and opens the engine on its
+// name, until the engine is online.
+void OpenPlaybackEngine(const TempDir& dir, live_test::SteppedClockScope& time, live_test::EngineRun& run) {
   const std::string path = (dir.Path() / "card.SSF").string();
   ASSERT_TRUE(sim::WriteFileBytes(path, sim::SessionBytes(PlaybackSession(4096), 0)));
-  live_test::EngineRun run(live_test::ModelCase{sim::AurelonModel::Flex, 7, 5, 4, 1024});
   run.owned->SetLiveIntimate(&run.live);
   ASSERT_TRUE(run.owned->Open(win32::FromUtf8(path).c_str()));
   EXPECT_EQ(run.owned->GetTransportKind(), kKindSsf);
   ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_ONLINE; }, 500))
       << "state " << run.owned->GetInternalState();
+}
+
+// The engine opens a session file by its name and plays it at the
+// recording's pace.
+TEST(SessionPlaybackEngine, OpensAnSsfNameAndPlaysItAtItsPace) {
+  TempDir dir;
+  live_test::SteppedClockScope time;
+  live_test::EngineRun run(live_test::ModelCase{sim::AurelonModel::Flex, 7, 5, 4, 1024});
+  ASSERT_NO_FATAL_FAILURE(OpenPlaybackEngine(dir, time, run));
   EXPECT_EQ(run.owned->GetConnectionType(), QZRAPI_CT_SSF);
   EXPECT_EQ(run.owned->GetPhysicalChannelCount(), 4);
   EXPECT_TRUE(run.owned->Protocol()->IsSensorConnected(2));
@@ -308,6 +314,38 @@ TEST(SessionPlaybackEngine, OpensAnSsfNameAndPlaysItAtItsPace) {
   run.Until(&time, [] { return false; }, 100);
   EXPECT_NEAR(run.owned->Protocol()->GetPacketCount() - before, 256, 16);
   EXPECT_EQ(run.owned->GetState(), QZRAPI_ES_ONLINE);
+}
+
+// The recorded samples reach the channel queues in order and at the
+// recording's rates: input 0 recorded the tick counter every tick, input 2
+// one constant every second tick.
+TEST(SessionPlaybackEngine, DeliversTheRecordedSamplesToTheChannelQueues) {
+  TempDir dir;
+  live_test::SteppedClockScope time;
+  live_test::EngineRun run(live_test::ModelCase{sim::AurelonModel::Flex, 7, 5, 4, 1024});
+  ASSERT_NO_FATAL_FAILURE(OpenPlaybackEngine(dir, time, run));
+  for (const int32_t input : {0, 2}) {
+    run.channels.push_back(std::make_unique<CQZRChannel>());
+    run.channels.back()->SetHandle(input);
+    ASSERT_EQ(run.owned->AddChannel(run.channels.back().get(), input), 0u);
+    run.channels.back()->ResetForStart();
+  }
+  run.live.running = true;
+  run.owned->StartChannels(false);
+  run.Until(&time, [] { return false; }, 100);
+
+  const std::vector<float>& counter = run.received[0];
+  const std::vector<float>& constant = run.received[1];
+  EXPECT_NEAR(static_cast<double>(counter.size()), 256, 16) << "a second of ticks";
+  EXPECT_NEAR(static_cast<double>(constant.size()), 128, 8) << "every second tick";
+  ASSERT_GE(counter.size(), 2u);
+  const double step = counter[1] - counter[0];
+  EXPECT_NE(step, 0.0);
+  for (size_t i = 1; i < counter.size(); ++i)
+    ASSERT_NEAR(counter[i] - counter[0], step * static_cast<double>(i), std::abs(step) * 1e-3) << "tick " << i;
+  ASSERT_FALSE(constant.empty());
+  for (const float value : constant) ASSERT_EQ(value, constant[0]);
+  EXPECT_NE(constant[0], counter[0]) << "each input keeps its own samples";
 }
 
 }  // namespace
