@@ -75,7 +75,8 @@ bool CFocuslineDlg::ChooseSessionStart(bool openDisplay, int& mode, int& entry, 
   if (mode < CStartSession::kSelectNew) return true;
   if (!openDisplay) {
     CSelectProtocol scripts(this, entry, 0);
-    scripts.m_bNewChannelSet = mode == CStartSession::kDefineNewSession;
+    // A new session may take a script of any channel set.
+    scripts.m_bAllChannelSets = mode == CStartSession::kDefineNewSession;
     if (scripts.DoModal() != IDOK) {
       if (!scripts.m_bBack) return false;
       mode = 0;
@@ -84,10 +85,10 @@ bool CFocuslineDlg::ChooseSessionStart(bool openDisplay, int& mode, int& entry, 
     }
     if (mode == CStartSession::kDefineNewSession && !CreateSessionSettingsTemp(m_hWnd, CString())) return false;
     entry = 2;
-    TakeNeeds(needs, scripts.m_nCameras, scripts.m_bAudioCd, scripts.m_bDvd, scripts.m_bStimulus,
-              scripts.m_bStimulusType);
-    m_bSessionDvdZoom = scripts.m_bDvdZoom;
-    m_bSessionHasVideo = scripts.m_bVideo;
+    const TScreenNeeds& chosen = scripts.m_sessionNeeds;
+    TakeNeeds(needs, chosen.movieCount, chosen.audioCd, chosen.dvd, chosen.stimulus, chosen.stimulusType);
+    m_bSessionDvdZoom = chosen.dvdZoom;
+    m_bSessionHasVideo = chosen.video;
     return true;
   }
   if (mode == CStartSession::kSelectNew) {
