@@ -47,7 +47,7 @@ class ShowStatistics : public reviewtest::ReviewDialogTest {
   // The script "s.prt" with its activity count and statistics, and the
   // working copy with activity and step descriptions.
   void MakeScript(int activities) {
-    script = CopyTemplate("Protocol.emp", sessiontest::DataRoot() / "Scripts" / "s.prt");
+    script = CopyTemplate("Protocols.emp", sessiontest::DataRoot() / "Scripts" / "s.prt");
     Program().m_strCurrentScriptFile = _T("s.prt");
     AddRow<CRecProtocol>(script, [&](CRecProtocol& r) { r.NumberOfActivities = short(activities); }, false);
     AddRow<CRecStatistic>(script, [&](CRecStatistic& r) { r.StatisticID = 7, r.ChannelDescription = _T("Mean EMG"); }, false);
