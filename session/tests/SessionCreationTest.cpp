@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "LauncherSupport.h"
 #include "ProbeInstrument.h"
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
@@ -20,6 +21,7 @@
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ChannelSetRecords.h"
@@ -27,6 +29,7 @@
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
+#include "db/SettingsRecords.h"
 #include "dialogs/CCheckEncoderType.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CTextInstrument.h"
@@ -37,6 +40,7 @@
 #include "session/GlobalOptions.h"
 #include "session/InternetProbe.h"
 #include "session/ScreenBufferList.h"
+#include "session/SessionDevices.h"
 #include "session/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Profile.h"
@@ -292,6 +296,85 @@ TEST_F(SessionCreationTest, EveryModeAndKindOfSessionOpens) {
     }
   }
 }
+
+// The launcher's session window: opened over a disabled launcher, and the
+// launcher given back with its buttons when it closes without a restart.
+constexpr int kLauncherButtons[] = {CFocuslineDlg::kDatabaseButton,  CFocuslineDlg::kOpenDisplayButton,
+                                    CFocuslineDlg::kScriptButton,    CFocuslineDlg::kQuickStartButton,
+                                    CFocuslineDlg::kDownloadOptionsButton, CFocuslineDlg::kExitButton};
+
+int VisibleLauncherButtons(CFocuslineDlg& launcher) {
+  int visible = 0;
+  for (int id : kLauncherButtons) visible += launcher.GetDlgItem(id)->IsWindowVisible() ? 1 : 0;
+  return visible;
+}
+
+TEST_F(SessionCreationTest, TheLauncherOpensItOverItselfDisabledAndGetsItsButtonsBackWithoutARestart) {
+  win32::ScriptedResponder responder;
+  sessiontest::RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    launcher.ShowLauncherButtons(false);
+    EXPECT_EQ(VisibleLauncherButtons(launcher), 0);
+    ASSERT_TRUE(launcher.OpenSessionWindow(true, kSessionLive, 0, false, false, false));
+    ASSERT_NE(launcher.m_hSessionWindow, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(launcher.m_hSessionWindow));
+    EXPECT_EQ(CMainFrame::GetSessionWindowHandle(), launcher.m_hSessionWindow);
+    EXPECT_FALSE(launcher.IsWindowEnabled());
+
+    TheSessionDeviceState().calibrationCreated = true;
+    launcher.OnSessionWindowClosed();
+    EXPECT_EQ(launcher.m_hSessionWindow, nullptr);
+    EXPECT_TRUE(launcher.IsWindowEnabled());
+    EXPECT_EQ(VisibleLauncherButtons(launcher), 6);
+    EXPECT_EQ(::GetFocus(), launcher.GetDlgItem(CFocuslineDlg::kExitButton)->m_hWnd);
+    EXPECT_FALSE(TheSessionDeviceState().calibrationCreated);
+    EXPECT_TRUE(launcher.m_bReleaseTimerStarted);
+    // The release timer takes the closed window's object away.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (launcher.m_pSessionWindow != nullptr && std::chrono::steady_clock::now() < end) {
+      PumpWaitingMessages();
+      Sleep(10);
+    }
+    EXPECT_EQ(launcher.m_pSessionWindow, nullptr);
+    EXPECT_EQ(CMainFrame::Current(), nullptr);
+  });
+}
+
+// A review after a save: the working settings name three review screens,
+// which are checked and kept in the Settings row with two empty names.
+TEST_F(SessionCreationTest, TheLaunchersReviewRestartTakesTheRecordedReviewScreens) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  const CString working = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecSessionSettings>(working, [](CRecSessionSettings& row) {
+    row.ODChannelSetFileName = u"Session.chs";
+    row.RRChannelSetFileName = u"Session.chs";
+    row.RRScreenNumber = 3;
+    row.RRScreen1FileName = u"One.scr";
+    row.RRScreen2FileName = u"Two.scr";
+    row.RRScreen3FileName = u"Three.scr";
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(working, false, true));
+  EditSettingsRow([](CRecSettings& row) { row.RRScreen4FileName = u"Old.scr"; });
+  win32::ScriptedResponder responder;
+  sessiontest::RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    launcher.m_bOpenDisplaySession = true;
+    launcher.m_bRestartRequested = true;
+    launcher.m_nRestartMode = 2;
+    launcher.OnSessionWindowClosed();
+    EXPECT_NE(launcher.m_hSessionWindow, nullptr);
+    EXPECT_FALSE(launcher.m_bRestartRequested);
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    EXPECT_EQ(row.RRScreenNumber, 3);
+    EXPECT_EQ(row.RRScreen3FileName, CString(u"Three.scr"));
+    EXPECT_TRUE(row.RRScreen4FileName.IsEmpty());
+    EXPECT_EQ(row.RRChannelSetFileName, CString(u"Session.chs"));
+    row.Close();
+    if (launcher.m_pSessionWindow) launcher.m_pSessionWindow->DestroyWindow();
+    launcher.m_pSessionWindow = nullptr;
+    launcher.OnSessionWindowClosed();
+  });
+}
+
 
 // What each mode leaves of menu 1005, by command; the Session submenu's
 // positions shift as its separators and Replay Speed go.
