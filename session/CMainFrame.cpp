@@ -15,6 +15,7 @@
 #include "session/GlobalOptions.h"
 #include "session/ScreenBufferList.h"
 #include "session/SessionToolBarImages.h"
+#include "session/SessionDevices.h"
 #include "session/SessionWindowIds.h"
 #include "session/SessionWindowResources.h"
 #include "win32/Module.h"
@@ -91,7 +92,8 @@ CMainFrame::~CMainFrame() {
   m_channelSet.RemoveAll(true);
   FreeStatisticItemLists(m_statisticLists);
   TheScreenBufferList().Clear();
-  ReleaseDeviceBridge();
+  // The window that ends a session takes the devices and the bridge with it.
+  if (Program().m_acquisition.bridgeModule) ReleaseSessionDevices();
   WriteSettingsRow();
 }
 
@@ -103,17 +105,6 @@ CMainFrame* CMainFrame::Current() { return g_sessionWindow; }
 HWND CMainFrame::GetSessionWindowHandle() { return g_sessionWindow ? g_sessionWindow->m_hWnd : nullptr; }
 
 double CMainFrame::GetReplayTime() { return TheReviewState().reviewTime; }
-
-void CMainFrame::ReleaseDeviceBridge() {
-  acq::AcquisitionValues& acquisition = Program().m_acquisition;
-  if (!acquisition.bridgeModule) return;
-  DeviceFunctionTable& table = Program().m_deviceFunctions;
-  if (table.ReleaseSensorCalibration) table.ReleaseSensorCalibration();
-  if (table.CloseDevices) table.CloseDevices();
-  FreeLibrary(acquisition.bridgeModule);
-  acquisition.bridgeModule = nullptr;
-  table = DeviceFunctionTable{};
-}
 
 // The session's display mode and sound switches outlive the window in the
 // client's [Settings] row; a row that cannot be opened keeps its values.

@@ -624,7 +624,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void AddToolTips(std::initializer_list<UINT> commands);
   void SetJumpText(int seconds);
   void WriteSettingsRow();
-  void ReleaseDeviceBridge();
   void ScrollViewTo(double time);
   void ApplyStoredCalibration();
   CDataConsumerBuffer* ConsumerFor(CInstrument* instrument, int index, const InputDescriptor& input, bool& skip);
