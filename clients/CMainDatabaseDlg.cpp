@@ -17,6 +17,7 @@
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CMenu.h"
 #include "session/CFocuslineDlg.h"
@@ -194,14 +195,13 @@ void CMainDatabaseDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CMainDatabaseDlg::ApplyLanguageTexts() {
   SetWindowText(LoadLangString(157));
-  static const std::pair<int, int> kTexts[] = {
+  SetDialogTexts(*this, {
       {kClientsLabel, 158},   {kSessionsLabel, 159},  {kClientGroup, 2004},   {kSessionGroup, 2007},
       {kAddClient, 2005},     {kClientSearch, 2688},  {kEditClient, 2006},    {kDeleteClients, 156},
       {kArchiveClients, 173}, {kImportClients, 584},  {kExportClients, 585},  {kRestoreClients, 174},
       {kDeleteSessions, 171}, {kDeleteVideo, 939},    {kReplay, 172},         {kReviewReport, 308},
       {kTrendReports, 376},   {kExportData, 410},     {kImportSessions, 944}, {kExportSessions, 945},
-      {kSelectReport, 2082},  {kSessionNotes, 580},   {IDCANCEL, 1004}};
-  for (const auto& [id, text] : kTexts) SetDlgItemText(id, LoadLangString(text));
+      {kSelectReport, 2082},  {kSessionNotes, 580},   {IDCANCEL, 1004}});
   SetDlgItemText(kCompress, LoadLangString(879) + _T(" / ") + LoadLangString(880));
 }
 

@@ -28,8 +28,8 @@ BEGIN_MESSAGE_MAP(CWarningDlg, CDialog)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CWarningDlg::CWarningDlg(int textNumber, CWnd* parent, int kind)
-    : CDialog(IDD, parent), m_strText(textNumber != 0 ? LoadLangString(textNumber) : CString()), m_nKind(kind) {
+CWarningDlg::CWarningDlg(int textNumber, CWnd* parent)
+    : CDialog(IDD, parent), m_strText(textNumber != 0 ? LoadLangString(textNumber) : CString()) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
 }

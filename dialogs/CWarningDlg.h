@@ -11,12 +11,10 @@ class CWarningDlg : public CDialog {
   enum { IDD = 7033 };
   enum : int { kTextId = 7034, kBusyId = 7035 };
 
-  // textNumber 0: the owner sets m_strText before DoModal. The flag tells
-  // callers' kinds of wait apart; the dialog looks the same for all.
-  CWarningDlg(int textNumber, CWnd* parent, int kind = 0);
+  // textNumber 0: the owner sets m_strText before DoModal.
+  CWarningDlg(int textNumber, CWnd* parent);
 
   CString m_strText;
-  int m_nKind;
 
  protected:
   BOOL OnInitDialog() override;

@@ -2,6 +2,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "dialogs/DialogParts.h"
 #include "instruments/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
@@ -129,13 +130,12 @@ BOOL CCDSettings::OnInitDialog() {
 
 void CCDSettings::SetTexts() {
   SetWindowText(LoadLangString(1293));
-  const std::pair<int, int> texts[] = {
+  SetDialogTexts(*this, {
       {kSpeakersGroupId, 6023}, {kSpeakersBelowGroupId, 6023}, {kLeftId, 1288},   {kLeftBelowId, 1288},
       {kRightId, 1289},         {kRightBelowId, 1289},         {kBothId, 1209},   {kBothBelowId, 1209},
       {kScaleGroupId, 6028},    {kScaleEnableId, 6029},        {kLoopId, 6029},   {kRangeLabelId, 6030},
       {kVolumeAtRangeLabelId, 6031}, {kVolumeAtThresholdLabelId, 6032}, {kLoopIntervalLabelId, 1304},
-      {kLoopGroupId, 1372},     {IDOK, 1002},                  {IDCANCEL, 1003}};
-  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+      {kLoopGroupId, 1372},     {IDOK, 1002},                  {IDCANCEL, 1003}});
 }
 
 // A volume and speakers per condition, named after the instrument's

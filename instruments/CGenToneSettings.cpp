@@ -1,6 +1,7 @@
 #include "instruments/CGenToneSettings.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "dialogs/DialogParts.h"
 #include "instruments/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
@@ -119,13 +120,12 @@ BOOL CGenToneSettings::OnInitDialog() {
 
 void CGenToneSettings::SetTexts() {
   SetWindowText(LoadLangString(6093));
-  const std::pair<int, int> texts[] = {
+  SetDialogTexts(*this, {
       {kTonesLabelId, 6094},   {kFeedbackGroupId, 1294},   {kConstantId, 1295},       {kProportionalId, 1312},
       {kReverseId, 1313},      {kSpeakersGroupId, 6023},   {kLeftId, 1288},           {kRightId, 1289},
       {kBothId, 1209},         {kFrequencyGroupId, 6095},  {kMinimumLabelId, 1410},   {kMaximumLabelId, 1411},
       {kScaleGroupId, 6028},   {kScaleEnableId, 6029},     {kRangeLabelId, 6030},     {kFrequencyAtRangeLabelId, 6096},
-      {kFrequencyAtThresholdLabelId, 6097}, {IDOK, 1002},  {IDCANCEL, 1003}};
-  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+      {kFrequencyAtThresholdLabelId, 6097}, {IDOK, 1002},  {IDCANCEL, 1003}});
   PlayText = LoadLangString(1366);
   StopText = LoadLangString(1367);
   SetDlgItemText(kPlayId, PlayText);

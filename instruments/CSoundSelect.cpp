@@ -6,6 +6,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "db/ScreenRecords.h"
+#include "dialogs/DialogParts.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CBinauralBeatSettings.h"
 #include "instruments/CCDSettings.h"
@@ -163,10 +164,9 @@ BOOL CSoundSelect::OnInitDialog() {
   m_scaleIndependentAllowed =
       m_instrument->m_thresholdType == kManualThreshold && ThresholdInput && !DualThreshold && !BooleanInput;
   SetWindowText(LoadLangString(1336));
-  const std::pair<int, int> texts[] = {{kNoteId, 1338},          {kModeGroupId, 1344},     {kFileDependentId, 1342},
+  SetDialogTexts(*this, {{kNoteId, 1338},          {kModeGroupId, 1344},     {kFileDependentId, 1342},
                                        {kVolumeDependentId, 1343}, {kAboveSettingsId, 1322}, {kBelowSettingsId, 1322},
-                                       {IDOK, 1002},             {IDCANCEL, 1003}};
-  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+                                       {IDOK, 1002},             {IDCANCEL, 1003}});
   SetSideCaptions();
   FillKindLists();
   if (!ThresholdInput) {

@@ -7,6 +7,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "session/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
@@ -124,10 +125,9 @@ BOOL CEventTypeSettings::OnInitDialog() {
 
 void CEventTypeSettings::SetControlTexts() {
   SetWindowText(LoadLangString(2391));
-  const std::pair<int, int> texts[] = {{kPatternLabelId, 2392}, {kWidthLabelId, 2393}, {kStoreId, 1012},
+  SetDialogTexts(*this, {{kPatternLabelId, 2392}, {kWidthLabelId, 2393}, {kStoreId, 1012},
                                        {kDefaultsId, 2344},     {kColoursId, 2566},    {IDOK, 1002},
-                                       {IDCANCEL, 1003}};
-  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+                                       {IDCANCEL, 1003}});
 }
 
 // One series of two points on a level line, no symbols, no axes: only the

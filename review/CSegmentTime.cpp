@@ -5,6 +5,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "review/SegmentTime.h"
 #include "win32/DialogTemplate.h"
@@ -77,9 +78,8 @@ BOOL CSegmentTime::OnInitDialog() {
   } else {
     GetDlgItem(kEncodingId)->ShowWindow(SW_HIDE);
   }
-  const std::pair<int, int> texts[] = {{kStartCaptionId, 1030}, {kEndCaptionId, 1031}, {kInstructionId, 2150},
-                                       {IDOK, 1002}, {IDCANCEL, 1003}};
-  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+  SetDialogTexts(*this, {{kStartCaptionId, 1030}, {kEndCaptionId, 1031}, {kInstructionId, 2150},
+                                       {IDOK, 1002}, {IDCANCEL, 1003}});
   return TRUE;
 }
 

@@ -546,7 +546,7 @@ bool CSelectProtocol::RunComponentCheck() {
     ShowWarningMessageId(m_hWnd, kTextNoThread);
     return false;
   }
-  CWarningDlg wait(kTextProcessingFiles, this, 0);
+  CWarningDlg wait(kTextProcessingFiles, this);
   m_pWaitDialog = &wait;
   wait.DoModal();
   m_pWaitDialog = nullptr;

@@ -13,6 +13,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "dialogs/DialogParts.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
@@ -207,12 +208,11 @@ BOOL CSelectRejectionChannels::OnInitDialog() {
 
 void CSelectRejectionChannels::SetControlTexts() {
   SetWindowText(LoadLangString(431));
-  const std::pair<int, int> texts[] = {{kTypeGroupId, 934}, {kBooleanTypeId, 932}, {kStandardTypeId, 2009},
+  SetDialogTexts(*this, {{kTypeGroupId, 934}, {kBooleanTypeId, 932}, {kStandardTypeId, 2009},
                                        {kAutoRejectionId, 2066}, {kSaveId, 313}, {kDeleteId, 1230},
                                        {kEditSettingsId, 2452}, {IDOK, 1002}, {IDCANCEL, 1003},
                                        {kScopeGroupId, 2325}, {kChannelScopeId, 2326}, {kGlobalScopeId, 2327},
-                                       {kThresholdLabelId, 937}};
-  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+                                       {kThresholdLabelId, 937}});
   GetDlgItem(kSaveId)->EnableWindow(FALSE);
   GetDlgItem(kDeleteId)->EnableWindow(FALSE);
 }

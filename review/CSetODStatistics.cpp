@@ -10,6 +10,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
 #include "win32/DialogTemplate.h"
@@ -96,10 +97,9 @@ CString CSetODStatistics::SettingsFileName() const {
 void CSetODStatistics::InitControls() {
   SetWindowText(LoadLangString(644));
   const int prompt = m_nMode == kFavouriteMode ? (m_bReview ? 2608 : 2607) : 645;
-  const std::pair<int, int> texts[] = {{kPromptId, prompt}, {kOptionsGroupId, 968}, {kShowAllId, 2673},
+  SetDialogTexts(*this, {{kPromptId, prompt}, {kOptionsGroupId, 968}, {kShowAllId, 2673},
                                        {kMarkedOnlyId, 967}, {kArrayItemsId, 2478}, {IDOK, 1002},
-                                       {IDCANCEL, 1003}};
-  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+                                       {IDCANCEL, 1003}});
   CRecSettings settings(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&settings, true)) return;
   m_nListOption = settings.ShowAll == 1 ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "session/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
@@ -99,12 +100,11 @@ BOOL CTemporaryMarkers::OnInitDialog() {
 
 void CTemporaryMarkers::SetControlTexts() {
   SetWindowText(LoadLangString(2374));
-  const std::pair<int, int> texts[] = {
+  SetDialogTexts(*this, {
       {kPromptId, 2375},        {kIdenticalLabelId, 2449}, {kOppositeLabelId, 2450}, {kIdenticalUnitId, 2453},
       {kOppositeUnitId, 2453},  {kConditionGroupId, 6069}, {kOffId, 469},           {kOnId, 470},
       {kBothId, 491},           {kEditSettingsId, 2452},   {kClearId, 2454},        {IDOK, 1002},
-      {IDCANCEL, 1003}};
-  for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
+      {IDCANCEL, 1003}});
 }
 
 // One row per Boolean virtual channel; the item data holds the channel

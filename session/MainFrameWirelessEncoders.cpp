@@ -23,7 +23,6 @@ constexpr LPARAM kSuiteSilent = 3;
 constexpr LPARAM kSuiteSendsAgain = 4;
 constexpr DWORD kWaitLimitMs = 15000;
 constexpr DWORD kPollMs = 100;
-constexpr int kWarningKind = 2;
 
 }  // namespace
 
@@ -76,7 +75,7 @@ LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
 
 void CMainFrame::WaitForEncoderData(const CString& text) {
   m_bWaitingForEncoder = true;
-  CWarningDlg notice(0, this, kWarningKind);
+  CWarningDlg notice(0, this);
   notice.m_strText = text;
   std::atomic<bool> closedByUser{false};
   const HWND window = m_hWnd;
