@@ -14,6 +14,7 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CSoundFileSelect.h"
 #include "instruments/CSoundSelect.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/CTemplatedLineInstrument.h"
@@ -788,9 +789,10 @@ TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
   EXPECT_TRUE(row().first);
 
   // The sound dialog's OK sets the feedback flag and writes it at once.
+  responder.OnDialog(CSoundFileSelect::IDD, IDCANCEL);
   responder.OnDialog(CSoundSelect::IDD, [](HWND hwnd) -> win32::ModalAnswer {
     HWND list = GetDlgItem(hwnd, CSoundSelect::kAboveKindId);
-    SendMessage(list, CB_SETCURSEL, 1, 0);  // MIDI songs, chosen without opening their chooser
+    SendMessage(list, CB_SETCURSEL, 1, 0);  // MIDI songs; their chooser is cancelled
     SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSoundSelect::kAboveKindId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     auto* dialog = static_cast<CSoundSelect*>(CWnd::FromHandlePermanent(hwnd));
     dialog->Sides[CSoundSelect::kAbove].files[0] = u"tune.mid";
@@ -810,8 +812,8 @@ TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
   host->ScreenDatabase().Execute(u"DELETE FROM Linegraph");
   responder.OnMessageBox(u"", IDOK);
   graph.OnGraphCommand(G::kMute);
-  ASSERT_EQ(responder.Requests().size(), 2u);  // the sound dialog, then the missing row
-  EXPECT_EQ(responder.Requests()[1].text, std::u16string(LoadLangString(1036).GetString()));
+  ASSERT_EQ(responder.Requests().size(), 3u);  // the sound dialog, its file chooser, then the missing row
+  EXPECT_EQ(responder.Requests()[2].text, std::u16string(LoadLangString(1036).GetString()));
 }
 
 TEST_F(LinegraphTest, TheTemplateWidthIsWrittenAtOnceAndWidensASingleTemplateLine) {
