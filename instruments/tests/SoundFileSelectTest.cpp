@@ -73,7 +73,8 @@ TEST_F(SoundFileSelectTest, TheChosenListHoldsFiveNamesOfAtMostFiftyCharacters) 
   });
   EXPECT_EQ(counts, (std::vector<int>{0, 1, 5}));
   EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Text(1370), Text(1443), Text(1370)}));
-  EXPECT_EQ(chooser.FileNames[0], CString(std::u16string(Named(50).begin(), Named(50).end()).c_str()));
+  const std::string fifty = Named(50);
+  EXPECT_EQ(chooser.FileNames[0], CString(std::u16string(fifty.begin(), fifty.end()).c_str()));
   EXPECT_EQ(chooser.FileNames[4], CString(u"a.wav"));
 }
 
