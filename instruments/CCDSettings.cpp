@@ -20,7 +20,25 @@ void RegisterTemplate() {
   win32::DialogTemplate dialog;
   dialog.cx = 330;
   dialog.cy = 250;
-  dialog.items = {
+  dialog.items = CCDSettings::OptionItems(0);
+  dialog.items.push_back(DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 201, 228, 58, 16});
+  dialog.items.push_back(DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 265, 228, 58, 16});
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+struct ConditionTexts {
+  int above;
+  int below;
+};
+
+bool IsVolume(int value) { return value >= 0 && value <= 100; }
+
+}  // namespace
+
+std::vector<win32::DialogItemTemplate> CCDSettings::OptionItems(short top) {
+  using win32::DialogItemTemplate;
+  using namespace item_style;
+  std::vector<DialogItemTemplate> items = {
       DialogItemTemplate{Dlg::kAboveConditionGroupId, u"Button", u"", kGroupBox, 0, 7, 7, 155, 112},
       DialogItemTemplate{Dlg::kVolumeAboveLabelId, u"Static", u"", kLabel, 0, 15, 20, 80, 10},
       DialogItemTemplate{Dlg::kVolumeAboveId, u"Edit", u"", kEdit | WS_GROUP, 0, 100, 18, 55, 13},
@@ -51,20 +69,10 @@ void RegisterTemplate() {
       DialogItemTemplate{Dlg::kVolumeAtRangeId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 186, 55, 13},
       DialogItemTemplate{Dlg::kVolumeAtThresholdLabelId, u"Static", u"", kLabel, 0, 176, 204, 80, 10},
       DialogItemTemplate{Dlg::kVolumeAtThresholdId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 202, 55, 13},
-      DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 201, 228, 58, 16},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 265, 228, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  for (DialogItemTemplate& item : items) item.y = static_cast<short>(item.y + top);
+  return items;
 }
-
-struct ConditionTexts {
-  int above;
-  int below;
-};
-
-bool IsVolume(int value) { return value >= 0 && value <= 100; }
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CCDSettings, CDialog)
   ON_BN_CLICKED(kLoopId, &CCDSettings::OnLoop)

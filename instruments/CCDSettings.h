@@ -2,14 +2,16 @@
 // the speakers, how the volume follows the signal, a pause between
 // repetitions and an optional volume ramp around the threshold. It only
 // edits values; the caller fills the public members and reads them back
-// after OK.
+// after OK. The sound file chooser builds on the same options.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "datafiles/CNumEdit.h"
 #include "mfc/CButton.h"
 #include "mfc/CDialog.h"
+#include "win32/DialogTemplate.h"
 
 class CCDSettings : public CDialog {
  public:
@@ -49,6 +51,10 @@ class CCDSettings : public CDialog {
 
   explicit CCDSettings(CWnd* pParent = nullptr);
 
+  // The option items of the template (all but OK and Cancel), moved down
+  // by `top` dialog units.
+  static std::vector<win32::DialogItemTemplate> OptionItems(short top);
+
   int LoopEnabled = 0;
   int ScaleIndependentEnabled = 0;
   double LoopInterval = 1.0;
@@ -75,15 +81,14 @@ class CCDSettings : public CDialog {
   int SpeakersBelow = 2;  // the second condition's, in the volume-dependent mode
 
  protected:
+  // The sound file chooser lays its files out around the same options.
+  CCDSettings(UINT templateId, CWnd* pParent) : CDialog(templateId, pParent) {}
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnLoop();
   afx_msg void OnScaleIndependent();
   afx_msg void OnFeedbackMode();
-  DECLARE_MESSAGE_MAP()
-
- private:
   void SetTexts();
   void LayOutVolumeDependent();
   void ShowLoop();
@@ -91,4 +96,5 @@ class CCDSettings : public CDialog {
   bool ValidateLoop();
   bool ValidateRamp();
   bool ValidateVolumePair(CNumEdit& first, int& firstValue, CNumEdit& second, int& secondValue);
+  DECLARE_MESSAGE_MAP()
 };

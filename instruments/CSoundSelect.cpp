@@ -8,11 +8,14 @@
 #include "db/ScreenRecords.h"
 #include "dialogs/DialogParts.h"
 #include "instruments/AudioFeedback.h"
+#include "instruments/CAudioCdDriveSelect.h"
 #include "instruments/CBinauralBeatSettings.h"
 #include "instruments/CCDSettings.h"
 #include "instruments/CGenToneSettings.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/CSoundFileSelect.h"
+#include "instruments/CToneScaleSelect.h"
 #include "instruments/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
@@ -388,16 +391,117 @@ void CSoundSelect::OnKindChanged(int side) {
 
 void CSoundSelect::EditSideSettings(int side) {
   switch (Sides[side].kind) {
-    case kLiveMidi:
-      // The tone scale dialog is not part of the suite yet: only the
-      // screen's room for one more MIDI channel is checked.
-      MidiTonesAllowed();
-      return;
+    case kMidiFiles:
+    case kSoundFiles:
+    case kWaveFiles: EditSoundFiles(side); return;
+    case kLiveMidi: EditMidiTones(side); return;
     case kBinauralTone: EditBinauralBeat(side); return;
     case kAudioCd: EditAudioCd(side); return;
     case kToneRange: EditGeneratedTone(side); return;
-    default: return;  // the sound file chooser is not part of the suite yet
+    default: return;
   }
+}
+
+// The chooser's note on what the files are for, by the side and by how the
+// instrument decides its condition; one column per file kind.
+int CSoundSelect::FileChooserText(int side) const {
+  struct Texts {
+    int midi, mp3, wave;
+  };
+  Texts texts{1324, 1330, 1327};
+  const bool noCondition = BooleanInput || !ThresholdInput || DualThreshold;
+  if (side == kAbove) {
+    if (m_pacer) texts = {1354, 1358, 1356};
+    else if (TargetCounter) texts = {1456, 1456, 1456};
+    else if (noCondition || VolumeDependent) texts = {1325, 1331, 1328};
+  } else {
+    if (m_pacer) texts = {1355, 1359, 1357};
+    else if (noCondition) texts = {1325, 1331, 1328};
+    else texts = {1326, 1332, 1329};
+  }
+  switch (Sides[side].kind) {
+    case kMidiFiles: return texts.midi;
+    case kSoundFiles: return texts.mp3;
+    default: return texts.wave;
+  }
+}
+
+void CSoundSelect::EditSoundFiles(int side) {
+  SideValues& s = Sides[side];
+  const bool above = side == kAbove;
+  // MP3 files keep the alarm of the kind the side had.
+  const bool tracksCommittedKind = s.kind != kSoundFiles;
+  if (tracksCommittedKind && s.kind != s.committedKind) s.alarmMode = 0;
+  CSoundFileSelect chooser(m_pacer, this);
+  chooser.Message = LoadLangString(FileChooserText(side));
+  chooser.FileKind = static_cast<std::uint8_t>(s.kind);
+  chooser.ThresholdInput = above && TargetCounter ? 0 : ThresholdInput;
+  chooser.AlarmMode = !above ? s.alarmMode : TargetCounter ? 1 : ThresholdInput ? s.alarmMode : 0;
+  chooser.BooleanInput = BooleanInput;
+  chooser.DualThreshold = DualThreshold;
+  chooser.TargetCounter = TargetCounter;
+  chooser.LoopEnabled = s.loop;
+  chooser.LoopInterval = s.loopInterval;
+  chooser.ScaleIndependentEnabled = s.scaleIndependent;
+  chooser.RangeFromThreshold = s.rangeFromThreshold;
+  chooser.VolumeAtRange = s.volumeAtRange;
+  chooser.VolumeAtThreshold = s.volumeAtThreshold;
+  chooser.Speakers = s.speaker;
+  chooser.FeedbackMode = s.feedbackMode;
+  chooser.Dependency = s.dependency;
+  chooser.ShowScaleIndependent = above && VolumeDependent ? 0 : m_scaleIndependentAllowed;
+  if (above) {
+    chooser.SpeakersBelow = Sides[kBelow].speaker;
+    chooser.VolumeAbove = VolumeAbove;
+    chooser.VolumeBelow = VolumeBelow;
+    chooser.VolumeDependent = static_cast<std::uint8_t>(VolumeDependent);
+    if (TargetCounter) {
+      chooser.PlayToEnd = PlayToEnd;
+      chooser.PlayDuration = PlayDuration;
+    }
+  }
+  if (HasKindExtension(s.files[0], s.kind)) chooser.FileNames = s.files;
+  if (chooser.DoModal() != IDOK) return;
+  s.feedbackMode = chooser.FeedbackMode;
+  s.loop = chooser.LoopEnabled;
+  s.loopInterval = chooser.LoopInterval;
+  s.dependency = chooser.Dependency == 1 ? 1 : 0;
+  s.alarmMode = chooser.AlarmMode;
+  s.scaleIndependent = chooser.ScaleIndependentEnabled;
+  s.rangeFromThreshold = chooser.RangeFromThreshold;
+  s.volumeAtRange = chooser.VolumeAtRange;
+  s.volumeAtThreshold = chooser.VolumeAtThreshold;
+  s.files = chooser.FileNames;
+  s.speaker = chooser.Speakers;
+  if (above) {
+    Sides[kBelow].speaker = chooser.SpeakersBelow;
+    VolumeAbove = chooser.VolumeAbove;
+    VolumeBelow = chooser.VolumeBelow;
+    if (TargetCounter) {
+      PlayToEnd = chooser.PlayToEnd;
+      PlayDuration = chooser.PlayDuration;
+    }
+  }
+  if (tracksCommittedKind) s.committedKind = s.kind;
+}
+
+void CSoundSelect::EditMidiTones(int side) {
+  if (!MidiTonesAllowed()) return;
+  SideValues& s = Sides[side];
+  CToneScaleSelect dialog(this);
+  dialog.ThresholdInput = side == kAbove && TargetCounter ? 1 : ThresholdInput;
+  dialog.BooleanInput = BooleanInput;
+  dialog.MidiProgram = static_cast<std::uint8_t>(s.midiProgram);
+  dialog.FeedbackMode = s.feedbackMode;
+  dialog.LowestTone = static_cast<std::uint8_t>(s.lowestTone);
+  dialog.HighestTone = static_cast<std::uint8_t>(s.highestTone);
+  dialog.Key = s.key;
+  if (dialog.DoModal() != IDOK) return;
+  s.midiProgram = dialog.MidiProgram;
+  s.feedbackMode = dialog.FeedbackMode;
+  s.lowestTone = dialog.LowestTone;
+  s.highestTone = dialog.HighestTone;
+  s.key = dialog.Key;
 }
 
 bool CSoundSelect::MidiTonesAllowed() {
@@ -528,8 +632,10 @@ bool CSoundSelect::CheckFiles() {
 bool CSoundSelect::CheckAudioCd() {
   if (Sides[kAbove].kind != kAudioCd && Sides[kBelow].kind != kAudioCd) return true;
   AudioCDDrive.Empty();
-  // Without a drive chooser the first drive holding an audio disc serves.
-  if (FindAudioCDDrive() > 0 && !AudioCDDrive.IsEmpty()) return true;
+  // One drive holding an audio disc serves at once; otherwise the user
+  // picks among the drives.
+  const int drives = FindAudioCDDrive();
+  if (drives > 0 && ((!AudioCDDrive.IsEmpty() && drives == 1) || SelectAudioCDDrive(m_hWnd))) return true;
   ShowAppMessage(m_hWnd, LoadLangString(1431), MB_OK | MB_ICONWARNING);
   return false;
 }

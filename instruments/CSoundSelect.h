@@ -115,6 +115,9 @@ class CSoundSelect : public CDialog {
   void GiveConditions(Settings& dialog) const;
   template <class Settings>
   void TakeVolumes(const Settings& dialog);
+  int FileChooserText(int side) const;
+  void EditSoundFiles(int side);
+  void EditMidiTones(int side);
   void EditBinauralBeat(int side);
   void EditAudioCd(int side);
   void EditGeneratedTone(int side);

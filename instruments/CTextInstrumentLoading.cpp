@@ -51,10 +51,12 @@ int CTextInstrument::LoadFromDatabase(int controlId) {
 }
 
 int CTextInstrument::LoadCommon(int controlId) {
+  // A screen loaded only for its instruments' inputs needs no look.
+  if (m_screen->m_checkMode) return kLoaded;
   CRecTextInstr row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
   if (found != kLoaded) return found;
-  if (!m_screen->m_checkMode && !Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   Align = row.Align;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   TextColor = static_cast<COLORREF>(row.ForeColor);
@@ -78,11 +80,13 @@ int CTextInstrument::LoadCommon(int controlId) {
 }
 
 int CTextInstrument::LoadPrompt(int controlId) {
+  if (m_screen->m_checkMode) return kLoaded;
   CRecPromptInfo row(&m_screen->ScreenDatabase());
   return OpenInstrumentRow(row, controlId);
 }
 
 int CTextInstrument::LoadLabel(int controlId) {
+  if (m_screen->m_checkMode) return kLoaded;
   CRecLabelInfo row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
   if (found == kLoaded) SetText(row.Text, false);
@@ -112,6 +116,7 @@ int CTextInstrument::LoadNumeric(int controlId) {
     SourceID = 0;
     return kLoadMissingRow;
   }
+  if (m_screen->m_checkMode) return kLoaded;
   Precision = row.Precision;
   const bool damped = row.TimePeriod > 0;
   SetDampingPeriod(1, damped ? row.TimePeriod : 0.0);
@@ -127,6 +132,7 @@ int CTextInstrument::LoadNumericChild(int controlId) {
   SourceID = row.ParentID;
   CInstrument* parent = m_screen->FindInstrument(-1, SourceID, true);
   if (!parent) return kLoadMissingRow;
+  if (m_screen->m_checkMode) return kLoaded;
   SourceName = row.ParentDescription;
   ParentInstrument = parent;
   ResetNumeric();
@@ -135,6 +141,7 @@ int CTextInstrument::LoadNumericChild(int controlId) {
 
 int CTextInstrument::LoadCounter(int controlId) {
   // The three counters share their first columns; each has its own table.
+  // Only the counted instrument matters to a screen loaded for its inputs.
   auto loadShared = [this](auto& row) {
     SourceID = row.InputInstrumentID;
     SourceName = row.InputInstrumentName;
@@ -149,6 +156,7 @@ int CTextInstrument::LoadCounter(int controlId) {
     const int found = OpenInstrumentRow(row, controlId);
     if (found != kLoaded) return found;
     loadShared(row);
+    if (m_screen->m_checkMode) return kLoaded;
     CounterName = m_name = row.Name;
     showCounterName();
     return kLoaded;
@@ -158,6 +166,7 @@ int CTextInstrument::LoadCounter(int controlId) {
     const int found = OpenInstrumentRow(row, controlId);
     if (found != kLoaded) return found;
     loadShared(row);
+    if (m_screen->m_checkMode) return kLoaded;
     CounterName = m_name = row.Name;
     ShowTarget = row.ShowTarget ? 1 : 0;
     TargetValue = std::clamp<std::int16_t>(row.TargetValue, 1, kHighestTarget);
@@ -182,6 +191,7 @@ int CTextInstrument::LoadCounter(int controlId) {
   const int found = OpenInstrumentRow(row, controlId);
   if (found != kLoaded) return found;
   loadShared(row);
+  if (m_screen->m_checkMode) return kLoaded;
   m_audioFeedback = row.AudioFeedback;
   m_muted = row.MuteSound;
   row.Close();

@@ -437,8 +437,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int m_nSeededVirtChannel = 0;
   double m_dActivityEnd = 0.0;
   CString m_strStepLabel;
-  CString m_strPromptText;
-  CString m_strPromptVoice;
   int m_nVcEditMode = 0;
   CString m_strScriptPicture;
   bool m_bScriptPictureKeepsRatio = false;

@@ -7,10 +7,13 @@
 #include "db/ScreenRecords.h"
 #include "datafiles/ContentCopySupport.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/ProgramTexts.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CTextInstrument.h"
 #include "scripts/CProtocol.h"
 #include "session/CMainFrame.h"
 #include "session/SessionWindowIds.h"
+#include "sound/PlaySound.h"
 
 namespace {
 
@@ -91,10 +94,27 @@ void CMainFrame::ShowStepLabel(const CString& label) {
   if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(0, label);
 }
 
-// The prompt window and the spoken prompts come with the session's tools;
-// the window keeps the step's prompt for them.
-void CMainFrame::SendPromptText(const CString& text) { m_strPromptText = text; }
-void CMainFrame::PlayPromptSound(const CString& voice) { m_strPromptVoice = voice; }
+// Every prompt instrument of the shown screen takes the step's text; one
+// that fails to take it does not keep the others from theirs.
+void CMainFrame::SendPromptText(const CString& text) {
+  for (CInstrument* instrument : Instruments()) {
+    auto* prompt = dynamic_cast<CTextInstrument*>(instrument);
+    if (prompt == nullptr || prompt->GetInstrumentType() != CTextInstrument::kPrompt) continue;
+    try {
+      prompt->SetText(text, true);
+    } catch (...) {
+    }
+  }
+}
+
+// The voice is a file of the Prompts folder, played while the step goes on.
+// Its name comes from a script file, which may have been copied in from
+// elsewhere: a name that would leave the folder is not played.
+void CMainFrame::PlayPromptSound(const CString& voice) {
+  if (!contentcopy::IsPlainName(voice)) return;
+  const CString path = g_strDataRoot + u"\\Prompts\\" + voice;
+  PlaySound(path, nullptr, SND_ASYNC);
+}
 
 void CMainFrame::SetStatusPane3(const CString& text) {
   if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(kStatusPromptPane, text);

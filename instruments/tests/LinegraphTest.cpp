@@ -14,6 +14,7 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CSoundFileSelect.h"
 #include "instruments/CSoundSelect.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/CTemplatedLineInstrument.h"
@@ -26,6 +27,15 @@ constexpr COLORREF kTraceColor = RGB(0, 0, 255);
 constexpr COLORREF kConditionColor = RGB(0, 170, 0);
 
 // The drawn points of a series, holes left out.
+// The colour of a trace drawn through (x, y) of a rendered chart: the first
+// pixel of the three around it that differs from the background above.
+COLORREF TraceColourAt(HWND chart, int x, int y, const char* name) {
+  RenderProbe probe(chart, name);
+  for (int dy = -1; dy <= 1; ++dy)
+    if (probe.At(x, y + dy) != probe.At(x, y - 20)) return probe.At(x, y + dy);
+  return probe.At(x, y);
+}
+
 std::vector<double> DrawnYs(const charts::ChartData& data, int series) {
   std::vector<double> ys;
   for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point)
@@ -209,6 +219,30 @@ TEST_F(LinegraphTest, GapsAreDrawnAtTheLastValidLevelAndArrayItemsTakeTheirPlace
   ASSERT_EQ(ys.size(), 16u);
   EXPECT_EQ(ys[0], 2);
   EXPECT_EQ(ys[15], 62);
+}
+
+// A report prints on white: the graph's white trace is drawn black there,
+// and the screen look gives it its colour again.
+TEST_F(LinegraphTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookColoursItAgain) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.BackgroundColor = RGB(0, 0, 96);
+    r.Color = RGB(255, 255, 255);
+    r.LineWidth = 3;
+    r.YMin = -10;
+    r.YMax = 10;
+  });
+  graph.StartDisplay();
+  std::vector<float> block(256, 0.0f);
+  graph.ProcessInputBlock(0, block.data(), 256, Block(1.0));
+  graph.ProcessInputBlock(0, block.data(), 256, Block(2.0));
+  int x = 0, y = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 1.5, 0.0, x, y));
+  const HWND chart = graph.m_chart.m_hWnd;
+  EXPECT_EQ(TraceColourAt(chart, x, y, "linegraph_screen"), RGB(255, 255, 255));
+  graph.ConfigureChart(CLinegraphInstrument::kReportLook);
+  EXPECT_EQ(TraceColourAt(chart, x, y, "linegraph_report"), RGB(0, 0, 0));
+  graph.ConfigureChart(CLinegraphInstrument::kScreenLook);
+  EXPECT_EQ(TraceColourAt(chart, x, y, "linegraph_screen_again"), RGB(255, 255, 255));
 }
 
 TEST_F(LinegraphTest, AThresholdColourChangeSplitsTheTraceAtTheCrossings) {
@@ -449,6 +483,49 @@ TEST_F(LinegraphReviewTest, PixelsGiveTimesWithinTheWindowAndTheSession) {
   EXPECT_LE(graph.PixelToTime(plot.right - 1), 130);
   EXPECT_GT(graph.PixelToTime(plot.right - 1), 128);
   EXPECT_NEAR(graph.PixelToTime(plot.left + (plot.right - plot.left) / 4), 115, 0.5);
+}
+
+// A band dragged over the plot shows its times and values, refilled from
+// the recording (here a ramp of ten per second at 256 Hz).
+TEST_F(LinegraphReviewTest, AZoomBandShowsItsTimesAndValuesFromTheRecording) {
+  struct RecordingHost : CTestHost {
+    const float* GetChannelBlock(int, double start, double length, int& count, BlockHeader& header, int,
+                                 float&) override {
+      count = static_cast<int>(length * 256);
+      samples.resize(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) samples[static_cast<size_t>(i)] = static_cast<float>(10.0 * (start + (i + 1) / 256.0));
+      header.time = start;
+      header.period = 1.0 / 256;
+      header.effectiveRate = 256;
+      return samples.data();
+    }
+    std::vector<float> samples;
+  };
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1, [](CRecLinegraph& r) {
+    r.YMin = 0;
+    r.YMax = 1000;
+  });
+  OpenScreen<RecordingHost>().LoadScreenInstruments(false, true);
+  ASSERT_EQ(host->Instruments().size(), 1u);
+  auto& graph = *static_cast<CLinegraphInstrument*>(host->Instruments()[0]);
+  graph.UpdateTimeAxis();
+  charts::Chart2D& chart = *graph.Chart();
+  int left = 0, top = 0, right = 0, bottom = 0;
+  ASSERT_TRUE(chart.DataToPixel(1, 20.0, 300.0, left, top));
+  ASSERT_TRUE(chart.DataToPixel(1, 40.0, 100.0, right, bottom));
+  graph.ZoomToRect(RECT{left, top, right, bottom});
+  const charts::ChartAxis& y = chart.EditAxis(charts::AxisId::Y);
+  EXPECT_NEAR(y.minimum, 100.0, 5.0);
+  EXPECT_NEAR(y.maximum, 300.0, 5.0);
+  const charts::ChartData& data = chart.Data(1);
+  ASSERT_GT(data.LastPoint(1), 10);
+  for (int point : {1, data.LastPoint(1)}) {
+    const double t = data.X(1, point);
+    EXPECT_GE(t, 19.5) << point;
+    EXPECT_LE(t, 40.5) << point;
+    EXPECT_NEAR(data.Y(1, point), 10.0 * t, 0.5) << point;
+  }
 }
 
 TEST_F(LinegraphReviewTest, AreasMayNotNestAndTheirMarksMayNotPassTheirPartners) {
@@ -788,9 +865,10 @@ TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
   EXPECT_TRUE(row().first);
 
   // The sound dialog's OK sets the feedback flag and writes it at once.
+  responder.OnDialog(CSoundFileSelect::IDD, IDCANCEL);
   responder.OnDialog(CSoundSelect::IDD, [](HWND hwnd) -> win32::ModalAnswer {
     HWND list = GetDlgItem(hwnd, CSoundSelect::kAboveKindId);
-    SendMessage(list, CB_SETCURSEL, 1, 0);  // MIDI songs, chosen without opening their chooser
+    SendMessage(list, CB_SETCURSEL, 1, 0);  // MIDI songs; their chooser is cancelled
     SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSoundSelect::kAboveKindId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     auto* dialog = static_cast<CSoundSelect*>(CWnd::FromHandlePermanent(hwnd));
     dialog->Sides[CSoundSelect::kAbove].files[0] = u"tune.mid";
@@ -810,8 +888,8 @@ TEST_F(LinegraphTest, CommandsWriteTheirColumnsAtOnceAndReportAMissingRow) {
   host->ScreenDatabase().Execute(u"DELETE FROM Linegraph");
   responder.OnMessageBox(u"", IDOK);
   graph.OnGraphCommand(G::kMute);
-  ASSERT_EQ(responder.Requests().size(), 2u);  // the sound dialog, then the missing row
-  EXPECT_EQ(responder.Requests()[1].text, std::u16string(LoadLangString(1036).GetString()));
+  ASSERT_EQ(responder.Requests().size(), 3u);  // the sound dialog, its file chooser, then the missing row
+  EXPECT_EQ(responder.Requests()[2].text, std::u16string(LoadLangString(1036).GetString()));
 }
 
 TEST_F(LinegraphTest, TheTemplateWidthIsWrittenAtOnceAndWidensASingleTemplateLine) {
@@ -986,12 +1064,7 @@ TEST_F(TemplatedLineTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookCol
   const charts::Chart2D& chart = *graph.Chart();
   int x = 0, y = 0;
   ASSERT_TRUE(chart.DataToPixel(1, 1.5, 0.0, x, y));
-  auto traceColour = [&](const char* name) {
-    RenderProbe probe(graph.m_chart.m_hWnd, name);
-    for (int dy = -1; dy <= 1; ++dy)
-      if (probe.At(x, y + dy) != probe.At(x, y - 20)) return probe.At(x, y + dy);
-    return probe.At(x, y);
-  };
+  auto traceColour = [&](const char* name) { return TraceColourAt(graph.m_chart.m_hWnd, x, y, name); };
   EXPECT_EQ(traceColour("templated_screen"), RGB(255, 255, 255));
   graph.SetReportLook(CLinegraphInstrument::kReportLook);
   EXPECT_EQ(traceColour("templated_report"), RGB(0, 0, 0));

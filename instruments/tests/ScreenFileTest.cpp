@@ -76,11 +76,15 @@ TEST_F(ScreenFileTest, CheckModeMakesNoWindowsAndHiddenInstrumentsLoadUnseen) {
   AddControl(2, 2);
   AddNumeric(1, 1, u"EEG");
   AddNumeric(2, 1, u"EEG");
+  // Loaded for its inputs only, a text instrument reads no more than what
+  // its input needs: a label without its rows has none and stays.
+  AddControl(3, CTextInstrument::kLabel);
   {
     CTestHost& screen = OpenScreen(false);
     screen.LoadScreenInstruments(true, true);
-    ASSERT_EQ(screen.Instruments().size(), 2u);
+    ASSERT_EQ(screen.Instruments().size(), 3u);
     for (CInstrument* instrument : screen.Instruments()) EXPECT_EQ(instrument->m_hWnd, nullptr);
+    EXPECT_EQ(static_cast<CTextInstrument*>(screen.Instruments()[1])->SourceID, 1);
     screen.DeleteAllInstruments();
     delete host;
     host = nullptr;

@@ -4,15 +4,23 @@
 // refused file kinds and the screen's room for MIDI tones.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "DialogDriving.h"
+#include "TempDir.h"
+#include "acquisition/AudioCdDrives.h"
+#include "datafiles/DvdDrive.h"
+#include "instruments/CAudioCdDriveSelect.h"
 #include "ScreenFiles.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CBinauralBeatSettings.h"
 #include "instruments/CCDSettings.h"
+#include "instruments/CSoundFileSelect.h"
 #include "instruments/CSoundSelect.h"
+#include "instruments/CToneScaleSelect.h"
 
 namespace {
 
@@ -205,6 +213,7 @@ TEST_F(SoundSelectTest, AFileKindWithoutItsFileIsRefusedByTheSideItIsOn) {
       {1, 0, CSoundSelect::kBelowKindId, 1334},
       {1, 1, CSoundSelect::kBelowKindId, 1430},
   };
+  responder.OnDialog(CSoundFileSelect::IDD, IDCANCEL);  // the side keeps its kind and no file
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const size_t before = Boxes().size();
@@ -228,6 +237,7 @@ TEST_F(SoundSelectTest, AScreenHoldsFifteenInstrumentsWithMidiTones) {
     int controlId;
     bool refused;
   } cases[] = {{kOwnId, false}, {99, true}};
+  responder.OnDialog(CToneScaleSelect::IDD, IDCANCEL);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.controlId);
     instrument->m_controlId = c.controlId;
@@ -242,6 +252,111 @@ TEST_F(SoundSelectTest, AScreenHoldsFifteenInstrumentsWithMidiTones) {
     if (c.refused) EXPECT_EQ(Boxes().back(), Text(1409));
   }
   instrument->m_controlId = kOwnId;
+}
+
+// The sound files of a side come from the chooser: it opens on the kind's
+// folder with the note for the side, and its choice is what OK stores. A
+// change of file kind forgets the alarm of wave files and MIDI songs (MP3
+// files keep it), and stored names of another kind open no selection.
+TEST_F(SoundSelectTest, TheFileChooserFillsTheSideAndOkStoresItsFiles) {
+  std::filesystem::create_directories(dir.path() / "Waves");
+  for (const char* name : {"rain.wav", "bell.wav"}) std::ofstream(dir.path() / "Waves" / name) << "RIFF";
+  std::vector<std::u16string> available;
+  std::u16string note;
+  responder.OnDialog(CSoundFileSelect::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    HWND list = GetDlgItem(hwnd, CSoundFileSelect::kAvailableId);
+    for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+      char16_t name[64] = {};
+      SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
+      available.emplace_back(name);
+    }
+    note = testsupport::DialogItemText(hwnd, CSoundFileSelect::kMessageId);
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    Click(hwnd, CSoundFileSelect::kAddId);
+    Click(hwnd, IDOK);
+    return std::nullopt;
+  }, 1);
+  CSoundSelect dialog(instrument, nullptr);
+  dialog.ThresholdInput = 1;
+  ASSERT_EQ(Run(dialog, [](HWND hwnd) { Choose(hwnd, CSoundSelect::kAboveKindId, kWaveFiles); }), IDOK);
+  EXPECT_EQ(available, (std::vector<std::u16string>{u"bell.wav", u"rain.wav"}));
+  EXPECT_EQ(note, Text(1327));
+  EXPECT_TRUE(ReadRow([](CRecFeedback& r) {
+    EXPECT_EQ(r.AudioAbove, kWaveFiles);
+    EXPECT_EQ(r.FileNameAbove1, u"rain.wav");
+  }));
+
+  const struct {
+    int from, to;
+    bool alarmKept;
+  } changes[] = {{kWaveFiles, kMidiFiles, false}, {kWaveFiles, kSoundFiles, true}};
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.to);
+    CSoundSelect again(instrument, nullptr);
+    again.ThresholdInput = 1;
+    int alarmGiven = -1;
+    CString firstGiven;
+    responder.OnDialog(CSoundFileSelect::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      auto* chooser = static_cast<CSoundFileSelect*>(CWnd::FromHandlePermanent(hwnd));
+      alarmGiven = chooser->AlarmMode;
+      firstGiven = chooser->FileNames[0];
+      Click(hwnd, IDCANCEL);
+      return std::nullopt;
+    }, 1);
+    Run(again, [&](HWND hwnd) {
+      again.Sides[CSoundSelect::kAbove].alarmMode = 1;
+      Choose(hwnd, CSoundSelect::kAboveKindId, c.to);
+      Click(hwnd, IDCANCEL);
+    });
+    EXPECT_EQ(alarmGiven, c.alarmKept ? 1 : 0);
+    EXPECT_TRUE(firstGiven.IsEmpty()) << "the stored wave files are no choice of this kind";
+  }
+}
+
+// Two drives hold an audio disc: the user picks one; a pick without audio
+// is told and the choice goes on, and a cancelled choice refuses the CD.
+TEST_F(SoundSelectTest, TheAudioCdDriveIsPickedWhenMoreThanOneCouldServe) {
+  TempDir drives;
+  const DvdSystem saved = DvdSystemSources();
+  DvdSystemSources().cdromInfo = (drives.path() / "cdrom-info").string();
+  DvdSystemSources().blockDevices = (drives.path() / "block").string();
+  DvdSystemSources().deviceFolder = "/dev";
+  std::ofstream(drives.path() / "cdrom-info") << "CD-ROM information\n\ndrive name:\tsr0\tsr1\tsr9\n";
+  SetAudioTrackCounter([](const std::string& device) { return device == "/dev/sr0" ? 0 : 12; });
+  std::vector<std::u16string> listed;
+  responder.OnDialog(CAudioCdDriveSelect::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    HWND list = GetDlgItem(hwnd, CAudioCdDriveSelect::kDriveListId);
+    for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+      char16_t name[64] = {};
+      SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
+      listed.emplace_back(name);
+    }
+    for (int pick : {0, 1}) {  // no audio disc in sr0
+      SendMessage(list, LB_SETCURSEL, pick, 0);
+      Click(hwnd, IDOK);
+    }
+    return std::nullopt;
+  }, 1);
+  size_t before = Boxes().size();
+  CSoundSelect picked(instrument, nullptr);
+  picked.ThresholdInput = 1;
+  EXPECT_EQ(Run(picked, [](HWND hwnd) { Choose(hwnd, CSoundSelect::kAboveKindId, kAudioCd); }), IDOK);
+  EXPECT_EQ(listed, (std::vector<std::u16string>{u"/dev/sr0", u"/dev/sr1", u"/dev/sr9"}));
+  EXPECT_EQ(std::u16string(AudioCDDrive.GetString()), u"/dev/sr1");
+  ASSERT_EQ(Boxes().size(), before + 1);
+  EXPECT_EQ(Boxes().back(), Text(777));
+
+  AudioCdInUse = false;
+  responder.OnDialog(CAudioCdDriveSelect::IDD, IDCANCEL);
+  before = Boxes().size();
+  CSoundSelect cancelled(instrument, nullptr);
+  cancelled.ThresholdInput = 1;
+  EXPECT_EQ(Run(cancelled, [](HWND hwnd) { Choose(hwnd, CSoundSelect::kBelowKindId, kAudioCd); }), IDCANCEL);
+  ASSERT_GT(Boxes().size(), before);
+  EXPECT_EQ(Boxes().back(), Text(1431));
+  SetAudioTrackCounter(nullptr);
+  DvdSystemSources() = saved;
+  AudioCdInUse = false;
 }
 
 }  // namespace

@@ -9,7 +9,12 @@
 #include "ScriptFixtures.h"
 #include "TestSet.h"
 #include "datafiles/StatisticItems.h"
+#include "datafiles/DataFileTrailers.h"
+#include "db/ScreenRecords.h"
 #include "scripts/SessionEventStore.h"
+
+#include <set>
+#include <tuple>
 
 using namespace scripttest;
 
@@ -78,13 +83,16 @@ std::vector<Item> Items(const CStatisticItemList* list) {
 
 class ScriptStatisticsTest : public ScriptTest {
  protected:
-  void SetUp() override {
+  void SetUp() override { Connect({}); }
+  // The ramp's channel set: channel 1, its block mean and the extra channels.
+  void Connect(std::initializer_list<acqtest::VirtualSpec> extra) {
     ScriptTest::SetUp();
     ClearSessionSegmentList();
     lists_.fill(nullptr);
     recording_ = acqtest::RampRecording(kRate, kSeconds);
     acqtest::AddEncoder(set_, 1, {{1, kRate}});
     acqtest::AddVirtual(set_, {kMeanChannel, acqtest::FakeComputation::kBlockMean, 1});
+    for (const acqtest::VirtualSpec& channel : extra) acqtest::AddVirtual(set_, channel);
     set_.SetDataBuffer(recording_.data(), recording_.size());
     ASSERT_TRUE(set_.ParseRecordingHeader());
     ASSERT_NO_FATAL_FAILURE(acqtest::ConnectReplay(set_));
@@ -216,6 +224,98 @@ TEST_F(ScriptStatisticsTest, ReprocessingToTheCurrentTimeEqualsAStraightReplay) 
   protocol.ReprocessToCurrentTime();
   EXPECT_DOUBLE_EQ(set_.GetSessionTime(), 3.0);
   EXPECT_FLOAT_EQ(protocol.GetChannelCurrentValue(kMeanChannel), straight);
+}
+
+// The evoked-potential stimulus of the replay: each activity's generator is
+// the channel of the first evoked-potential instrument on its screens (a
+// sequence step's screens are its phases'), every other generator rests,
+// and an active one takes the activity's stored seed.
+class StimulusReplayTest : public ScriptStatisticsTest {
+ protected:
+  // Which generator computed at which session time.
+  struct StimulusLog : acqtest::FakeComputation {
+    int ProcessVirtualChannel(uint32_t algorithm, float* input1, float* input2, float* output, uint32_t length1,
+                              uint32_t length2, TVirtChannelSettings* settings, uint32_t rate,
+                              TPrivateData** data) override {
+      if (algorithm == kStimulus) computed.emplace_back(channel, time);
+      return FakeComputation::ProcessVirtualChannel(algorithm, input1, input2, output, length1, length2, settings,
+                                                    rate, data);
+    }
+    void SetCurrentVCNumber(int32_t number) override { channel = number; }
+    void SetCurrentTime(double seconds) override { time = seconds; }
+    int channel = 0;
+    double time = 0;
+    std::vector<std::pair<int, double>> computed;
+  };
+
+  void SetUp() override {
+    Connect({{101, acqtest::FakeComputation::kStimulus, 1, 0, kRate}, {102, acqtest::FakeComputation::kStimulus, 1, 0, kRate}});
+    set_.hasProtocolGenerator = 1;
+    acq::SetComputationLibrary(&log_);
+    std::filesystem::create_directories(testenv::DataRoot() / "Screens" / "set");
+    Screen("ep101.scr", 101);
+    Screen("ep102.scr", 102);
+    Screen("plain.scr", 0);
+  }
+  void TearDown() override {
+    acq::SetComputationLibrary(&fakes_.computation);
+    ScriptStatisticsTest::TearDown();
+  }
+  // A screen of the channel set "set.chs"; with a channel, one
+  // evoked-potential instrument on it.
+  static void Screen(const char* name, int channel) {
+    const CString path = testenv::MakeDatabase("Screens.emp", testenv::DataRoot() / "Screens" / "set" / name);
+    if (channel != 0) {
+      AddRow<CRecEPInstrument>(path, [channel](CRecEPInstrument& r) {
+        r.ControlID = 1;
+        r.ChannelNumber = static_cast<short>(channel);
+      });
+    }
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, path, true));
+  }
+  // Which generators ran within [from, to) of session time.
+  std::set<int> GeneratorsBetween(double from, double to) const {
+    std::set<int> channels;
+    for (auto [channel, time] : log_.computed)
+      if (time >= from && time < to) channels.insert(channel);
+    return channels;
+  }
+  StimulusLog log_;
+};
+
+TEST_F(StimulusReplayTest, EachActivityRunsTheGeneratorOfItsScreensWithItsSeed) {
+  ScriptSpec spec;
+  spec.activities = {{1, 2.0f, 1}, {2, 2.0f, 1}, {3, 2.0f, 1}};
+  // Activity 2's sequence step names the first screen itself, but only its
+  // phase's screen counts.
+  spec.steps = {{1, 1, 2.0f, kInstrumentStep, 0, false, 0, 0, {}, 0, _T("ep101.scr")},
+                {2, 1, 2.0f, kSequenceStep, 1, false, 0, 0, {}, 0, _T("ep101.scr")},
+                {3, 1, 2.0f, kInstrumentStep, 0, false, 0, 0, {}, 0, _T("plain.scr")}};
+  spec.prompts = {{2, 1, 1, 2.0f, _T("ep102.scr")}};
+  WriteScript(spec);
+  TScriptFileInfo info;
+  info.ChannelSet = _T("set.chs");
+  ASSERT_TRUE(WriteScriptTrailer(info, testenv::SuitePath(testenv::DataRoot() / "Scripts" / "walk.prt"), true));
+  StoreSessionCopy({});
+  const CString settings = testenv::MakeDatabase("Settings.emp", SessionFolder() / "Settings.dat");
+  for (auto [activity, channel, seed] : {std::tuple{1, 101, 11}, {2, 102, 22}, {3, 101, 33}, {3, 102, 33}}) {
+    AddRow<CRecVCSeeds>(settings, [&](CRecVCSeeds& r) {
+      r.ActivityNumber = static_cast<short>(activity);
+      r.VChannelNumber = static_cast<short>(channel);
+      r.Seed = seed;
+    });
+  }
+  ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+
+  ASSERT_NO_FATAL_FAILURE(Replay());
+  EXPECT_EQ(GeneratorsBetween(0.1, 1.9), std::set<int>{101});
+  EXPECT_EQ(GeneratorsBetween(2.1, 3.9), std::set<int>{102});
+  EXPECT_TRUE(GeneratorsBetween(4.1, 5.9).empty()) << "a screen without the instrument rests both";
+  for (auto [channel, seed] : {std::pair{101, 11.0f}, {102, 22.0f}}) {
+    TVirtChannelSettings restored{};
+    ASSERT_TRUE(set_.FindVirtChannel(channel)->GetSettings(restored));
+    EXPECT_FLOAT_EQ(restored.InputMin, seed) << channel << " keeps the seed of the activity it ran in";
+  }
 }
 
 }  // namespace

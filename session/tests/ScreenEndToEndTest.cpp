@@ -28,6 +28,8 @@
 #include "instruments/BarChart.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CFFTInstrument.h"
+#include "instruments/CLissajousInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
@@ -101,22 +103,30 @@ class ScreenEndToEndTest : public ::testing::Test {
     return win32::WindowsPath(path.string()).c_str();
   }
 
-  void WriteScreen() {
+  // The simulators' four channels.
+  void WritePhysicalChannels() {
     for (int number : {1, 2, 11, 16})
       AddRow<CRecPhysChan>(setPath, [number](CRecPhysChan& r) {
         r.PChannelNumber = short(number);
         r.EncoderNumber = BYTE(number < 10 ? 1 : 2);
         r.Description = u"input";
       });
+  }
+  void AddControl(int id, int type, int left, int width, int height, int top = 10) {
+    AddRow<CRecControlInfo>(screenPath, [=](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(type);
+      r.Left = left;
+      r.Top = top;
+      r.Width = width;
+      r.Height = height;
+    });
+  }
+
+  virtual void WriteScreen() {
+    WritePhysicalChannels();
     auto control = [this](int id, int type, int left, int width, int height, int top = 10) {
-      AddRow<CRecControlInfo>(screenPath, [=](CRecControlInfo& r) {
-        r.ControlID = short(id);
-        r.Type = BYTE(type);
-        r.Left = left;
-        r.Top = top;
-        r.Width = width;
-        r.Height = height;
-      });
+      AddControl(id, type, left, width, height, top);
     };
     auto text = [this](int id) {
       AddRow<CRecTextInstr>(screenPath, [id](CRecTextInstr& r) {
@@ -493,6 +503,159 @@ TEST_F(ScreenEndToEndTest, AScriptRunsItsStepsOnTheEncodersAndKeepsItsStatistics
   frame->m_pProtocol = nullptr;
   script.reset();
   frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr COLORREF kLowBand = RGB(220, 0, 0);
+constexpr COLORREF kHighBand = RGB(0, 0, 220);
+constexpr COLORREF kTrail = RGB(0, 140, 0);
+constexpr int kSpectrumChannel = 101;
+
+// The spectral and statistical instruments on the same live encoders: the
+// computation library turns channel 1 into a spectrum that a spectrum
+// instrument shows as two bands, and a Lissajous figure pairs channels 1
+// and 2; both are drawn live, and the review of the recording shows the
+// spectrum of the review time. (A review draws the figure only while it
+// plays from the session's start, which a seek does not do.)
+class SpectralEndToEndTest : public ScreenEndToEndTest {
+ protected:
+  void WriteScreen() override {
+    WritePhysicalChannels();
+    AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+      r.VChannelNumber = kSpectrumChannel;
+      r.AlgorithmID = 28;
+      r.OutputType = 2;
+      r.Input1 = 1;
+      r.InputSamplingRate = 2048;
+      r.Description = u"spectrum";
+    });
+    AddControl(1, CFFTInstrument::kType, 10, 380, 200);
+    AddRow<CRecSpectrum>(screenPath, [](CRecSpectrum& r) {
+      r.ControlID = 1;
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Channel1Number = kSpectrumChannel;
+      r.Channel1Description = u"spectrum";
+      r.NumberOfBands = 2;
+      r.BandColor1 = kLowBand;
+      r.BandColor2 = kHighBand;
+      r.BandTop1 = 8;
+      r.BandTop2 = 40;
+      r.XMin = 1;
+      r.XMax = 40;
+      r.XMaxVisible = 40;
+      r.YMax = 10;
+      r.AutoScaling = TRUE;
+    });
+    AddControl(2, CLissajousInstrument::kType, 10, 200, 200, 220);
+    AddRow<CRecLissajous>(screenPath, [](CRecLissajous& r) {
+      r.ControlID = 2;
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.ForeColor = kTrail;
+      r.ShadowColor = RGB(160, 160, 160);
+      r.Channel1Number = 1;
+      r.Channel2Number = 2;
+      r.Channel1Description = r.Channel2Description = u"input";
+      r.ScaleMax = 10;
+      r.LineWidth = 2;
+      r.Period = 5;
+      r.AutoScaling = TRUE;
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  static void AddChannels(CDBChannelSet& set) {
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddVirtual(set, {kSpectrumChannel, 28, 1, 0, 2048}));
+  }
+  // The pixels of each colour inside an instrument of a rendered frame.
+  static std::vector<int> Colours(CMainFrame& frame, CWnd& instrument, std::initializer_list<COLORREF> colors,
+                                  const char* png) {
+    const std::filesystem::path folder = AURELON_RENDER_DIR;
+    std::filesystem::create_directories(folder);
+    RenderWindowToPng(frame.m_hWnd, folder / png);
+    HBITMAP picture = RenderWindowToBitmap(frame.m_hWnd);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    CRect frameWindow, area;
+    frame.GetWindowRect(&frameWindow);
+    instrument.GetWindowRect(&area);
+    area.OffsetRect(-frameWindow.left, -frameWindow.top);
+    std::vector<int> counts;
+    for (COLORREF color : colors) counts.push_back(CountColour(dc, area, color));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return counts;
+  }
+  // The largest value the spectrum instrument shows in its bands.
+  static double LargestBand(CFFTInstrument& fft) {
+    const charts::ChartData& data = fft.m_chart.GetChart()->Data(1);
+    double largest = 0.0;
+    for (int series = 1; series <= data.SeriesCount(); ++series)
+      for (int point = 1; point <= data.LastPoint(series); ++point) largest = std::max(largest, data.Y(series, point));
+    return largest;
+  }
+};
+
+TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInReview) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(AddChannels(set));
+    set.blockRate = acq::kLiveBlockRate;
+    set.SetProcessingMode(acq::kModeLive);
+    ASSERT_TRUE(set.ConnectEncoders(false));
+    ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
+    ASSERT_EQ(frame->Instruments().size(), 2u);
+    EXPECT_EQ(frame->WireInputs(), 3);  // the spectrum and the figure's two channels
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    g_frame = frame;
+    TheReviewState().running = true;
+    frame->StartInstruments();
+    acq::RunRecord& run = frame->PrepareRun();
+    run.deliver = &Deliver;
+    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+    ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 2.5; }, 60000)) << "two and a half seconds";
+    acq::StopAcquisitionThread(true);
+    g_frame = nullptr;
+
+    auto& fft = At<CFFTInstrument>(*frame, 1);
+    auto& figure = At<CLissajousInstrument>(*frame, 2);
+    EXPECT_GT(LargestBand(fft), 0.0) << "a spectrum of the ramp reached the bands";
+    EXPECT_GT(figure.m_chart.GetChart()->Data(1).LastPoint(1), 100) << "pairs of channels 1 and 2";
+    const std::vector<int> live = Colours(*frame, fft, {kLowBand, kHighBand}, "spectral_screen_live.png");
+    EXPECT_GT(live[0], 20) << "the low band is drawn";
+    EXPECT_GT(Colours(*frame, figure, {kTrail}, "spectral_screen_live.png")[0], 20) << "the trail is drawn";
+    frame->StopInstruments();
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+  }
+
+  TheReviewState() = ReviewState{};
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(AddChannels(review));
+  review.OpenDataFile(root.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_TRUE(review.ConnectEncoders(false));
+  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  CMainFrame* frame = OpenFrame(review, kSessionReview);
+  ASSERT_TRUE(frame->ReadRecordingForReview(2.5));
+  TheReviewState().sessionLength = 2.5;
+  frame->SetReviewTime(2.0, false);
+  frame->SetInstrumentsTimeRange(1.0, 2.5);
+  auto& fft = At<CFFTInstrument>(*frame, 1);
+  EXPECT_GT(LargestBand(fft), 0.0) << "the spectrum of the review time";
+  EXPECT_GT(Colours(*frame, fft, {kLowBand}, "spectral_screen_review.png")[0], 20);
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "SessionEnvironment.h"
 #include "ProbeInstrument.h"
+#include "ScopedEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "acquisition/CGenConstantChannel.h"
@@ -28,6 +29,8 @@
 #include "session/GlobalOptions.h"
 #include "session/ScreenBufferList.h"
 #include "session/SessionWindowIds.h"
+#include "sound/PlaySound.h"
+#include "sound/tests/SoundProbe.h"
 #include "win32/Responder.h"
 #include "win32/Time.h"
 #include "win32/UserMonitors.h"
@@ -674,6 +677,60 @@ TEST_F(SessionScreensTest, AScriptSwitchesScreensByNameAndAsksForEvokedPotential
   responder.OnMessageBox(std::u16string(LoadLangString(189)), IDOK);
   EXPECT_FALSE(window.SwitchToScreen(u"..\\Session\\One.scr"));
   EXPECT_EQ(responder.Requests().size(), 1u);
+  frame->DestroyWindow();
+}
+
+// A step's prompt: its text goes to every prompt instrument of the shown
+// screen (a read-out keeps its own), and its voice plays from the Prompts
+// folder while the step goes on; a voice named with a path plays nothing.
+TEST_F(SessionScreensTest, AStepsPromptReachesThePromptInstrumentsAndItsVoicePlays) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  const CString path = Copy("Screens.emp", sessiontest::DataRoot() / "Screens" / "Session" / "Prompt.scr");
+  for (short id : {1, 2}) {
+    fixture::AddRow<CRecControlInfo>(path, [id](CRecControlInfo& r) {
+      r.ControlID = id;
+      r.Type = CTextInstrument::kPrompt;
+      r.Width = 200;
+      r.Height = 30;
+    });
+    fixture::AddRow<CRecTextInstr>(path, [id](CRecTextInstr& r) { r.ControlID = id; });
+    fixture::AddRow<CRecPromptInfo>(path, [id](CRecPromptInfo& r) { r.ControlID = id; });
+  }
+  fixture::AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+    r.ControlID = 3;
+    r.Type = CTextInstrument::kNumeric;
+  });
+  fixture::AddRow<CRecTextInstr>(path, [](CRecTextInstr& r) { r.ControlID = 3; });
+  fixture::AddRow<CRecNumericInfo>(path, [](CRecNumericInfo& r) {
+    r.ControlID = 3;
+    r.ChannelNumber = 1;
+  });
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, path, true));
+  std::filesystem::create_directories(sessiontest::DataRoot() / "Prompts");
+  sound_test::WriteToneWav((sessiontest::DataRoot() / "Prompts" / "breathe.wav").string(), 440.0, sound_test::kRate,
+                           sound_test::kRate * 20);
+  const std::u16string other = win32::FromUtf8((sessiontest::DataRoot() / "other.wav").string());
+  sound_test::WriteToneWav(win32::ToUtf8(other), 440.0, sound_test::kRate, 480);
+
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  IScriptWindow& window = *frame;
+  ASSERT_TRUE(window.SwitchToScreen(u"Prompt.scr"));
+  ASSERT_EQ(frame->Instruments().size(), 3u);
+  window.SendPromptText(u"Breathe out slowly");
+  for (CInstrument* instrument : frame->Instruments()) {
+    const CString& shown = static_cast<CTextInstrument*>(instrument)->Text();
+    if (instrument->GetInstrumentType() == CTextInstrument::kPrompt) EXPECT_EQ(shown, u"Breathe out slowly");
+    else EXPECT_NE(shown, u"Breathe out slowly");
+  }
+
+  window.PlayPromptSound(u"breathe.wav");
+  EXPECT_FALSE(PlaySound(other.c_str(), nullptr, SND_ASYNC | SND_NOSTOP)) << "the voice is playing";
+  PlaySound(nullptr, nullptr, 0);
+  std::filesystem::copy_file(sessiontest::DataRoot() / "Prompts" / "breathe.wav", sessiontest::DataRoot() / "loud.wav");
+  window.PlayPromptSound(u"..\\loud.wav");
+  EXPECT_TRUE(PlaySound(other.c_str(), nullptr, SND_ASYNC | SND_NOSTOP)) << "nothing played";
+  PlaySound(nullptr, nullptr, 0);
   frame->DestroyWindow();
 }
 

@@ -1,0 +1,204 @@
+// The sound file chooser's rules (five files, fifty characters, one file
+// in alarm mode, the values OK accepts) and the MIDI tone dialog's scales,
+// programs and layouts by the instrument's condition.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DialogDriving.h"
+#include "ScreenFiles.h"
+#include "instruments/CSoundFileSelect.h"
+#include "instruments/CToneScaleSelect.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using testsupport::Click;
+using testsupport::Enabled;
+using testsupport::Text;
+
+class SoundFileSelectTest : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    std::filesystem::create_directories(dir.path() / "Waves");
+    for (const std::string& name : {std::string("a.wav"), Named(50), Named(51), std::string("song.mid")})
+      std::ofstream(dir.path() / "Waves" / name) << "RIFF";
+    responder.OnMessageBox(u"", IDOK);
+  }
+  // A wave file's name of that many characters with its extension.
+  static std::string Named(int length) { return std::string(static_cast<size_t>(length - 4), 'n') + ".wav"; }
+  static void Select(HWND hwnd, const std::string& name) {
+    const std::u16string wide(name.begin(), name.end());
+    SendDlgItemMessage(hwnd, CSoundFileSelect::kAvailableId, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+  static int Chosen(HWND hwnd) {
+    return static_cast<int>(SendDlgItemMessage(hwnd, CSoundFileSelect::kChosenId, LB_GETCOUNT, 0, 0));
+  }
+  std::vector<std::u16string> Boxes() const {
+    std::vector<std::u16string> texts;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) texts.push_back(request.text);
+    return texts;
+  }
+  INT_PTR Run(CDialog& dialog, UINT id, const std::function<void(HWND)>& drive) {
+    responder.OnDialog(id, [&](HWND hwnd) -> win32::ModalAnswer {
+      drive(hwnd);
+      if (dialog.ContinueModal()) Click(hwnd, IDCANCEL);
+      return std::nullopt;
+    }, 1);
+    return dialog.DoModal();
+  }
+};
+
+TEST_F(SoundFileSelectTest, TheChosenListHoldsFiveNamesOfAtMostFiftyCharacters) {
+  CSoundFileSelect chooser(false, nullptr);
+  std::vector<int> counts;
+  std::vector<std::u16string> available;
+  Run(chooser, CSoundFileSelect::IDD, [&](HWND hwnd) {
+    Click(hwnd, CSoundFileSelect::kAddId);  // nothing selected
+    Select(hwnd, Named(51));
+    Click(hwnd, CSoundFileSelect::kAddId);
+    counts.push_back(Chosen(hwnd));
+    Select(hwnd, Named(50));
+    Click(hwnd, CSoundFileSelect::kAddId);
+    counts.push_back(Chosen(hwnd));
+    Select(hwnd, "a.wav");
+    for (int i = 0; i < 5; ++i) Click(hwnd, CSoundFileSelect::kAddId);
+    counts.push_back(Chosen(hwnd));
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(counts, (std::vector<int>{0, 1, 5}));
+  EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Text(1370), Text(1443), Text(1370)}));
+  const std::string fifty = Named(50);
+  EXPECT_EQ(chooser.FileNames[0], CString(std::u16string(fifty.begin(), fifty.end()).c_str()));
+  EXPECT_EQ(chooser.FileNames[4], CString(u"a.wav"));
+}
+
+TEST_F(SoundFileSelectTest, AnAlarmTakesOneFileAndNoLoop) {
+  CSoundFileSelect chooser(false, nullptr);
+  chooser.ThresholdInput = 1;
+  chooser.AlarmMode = 1;
+  chooser.LoopEnabled = 1;
+  chooser.Message = u"given";
+  std::u16string message;
+  bool loopEnabled = true;
+  ASSERT_EQ(Run(chooser, CSoundFileSelect::IDD, [&](HWND hwnd) {
+              message = testsupport::DialogItemText(hwnd, CSoundFileSelect::kMessageId);
+              loopEnabled = Enabled(hwnd, CSoundFileSelect::kLoopId);
+              Select(hwnd, "a.wav");
+              Click(hwnd, CSoundFileSelect::kAddId);
+              Click(hwnd, CSoundFileSelect::kAddId);
+              Click(hwnd, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(message, Text(1376));
+  EXPECT_FALSE(loopEnabled);
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{Text(1376)});
+  EXPECT_EQ(chooser.FileNames[0], CString(u"a.wav"));
+  EXPECT_TRUE(chooser.FileNames[1].IsEmpty());
+  EXPECT_EQ(chooser.LoopEnabled, 0);
+  EXPECT_EQ(chooser.LoopInterval, 1.0);
+}
+
+// The values OK takes at their limits: a target counter's playing time,
+// the loop pause and the range of the scale-independent ramp.
+TEST_F(SoundFileSelectTest, OkTakesValuesUpToTheirLimitsAndRefusesThoseBeyond) {
+  const struct {
+    int edit;
+    const char16_t* value;
+    int refusal;  // 0: accepted
+  } cases[] = {
+      {CSoundFileSelect::kPlayDurationId, u"30", 0},      {CSoundFileSelect::kPlayDurationId, u"0", 6283},
+      {CSoundFileSelect::kPlayDurationId, u"30.01", 6283}, {CSoundFileSelect::kLoopIntervalId, u"0", 0},
+      {CSoundFileSelect::kLoopIntervalId, u"100", 0},     {CSoundFileSelect::kLoopIntervalId, u"100.5", 1258},
+      {CSoundFileSelect::kRangeId, u"99999.9", 0},        {CSoundFileSelect::kRangeId, u"100000", 6033},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(win32::ToUtf8(c.value));
+    CSoundFileSelect chooser(false, nullptr);
+    chooser.TargetCounter = c.edit == CSoundFileSelect::kPlayDurationId;
+    chooser.LoopEnabled = 1;
+    chooser.ScaleIndependentEnabled = 1;
+    chooser.ShowScaleIndependent = 1;
+    chooser.FileNames[0] = u"a.wav";
+    const size_t before = Boxes().size();
+    const INT_PTR result = Run(chooser, CSoundFileSelect::IDD, [&](HWND hwnd) {
+      SetDlgItemText(hwnd, c.edit, c.value);
+      Click(hwnd, IDOK);
+    });
+    EXPECT_EQ(result, c.refusal ? IDCANCEL : IDOK);
+    if (c.refusal == 0) continue;
+    ASSERT_EQ(Boxes().size(), before + 1);
+    CString expected = LoadLangString(c.refusal);
+    if (c.refusal == 6283) expected.Format(LoadLangString(6283), 30.0);
+    if (c.refusal == 1258) expected.Format(LoadLangString(1258), 100);
+    EXPECT_EQ(Boxes().back(), std::u16string(expected.GetString()));
+  }
+}
+
+TEST(ToneScaleRules, ScalesProgramsAndNoteNames) {
+  EXPECT_EQ(CToneScaleSelect::ScaleNotes(0, CToneScaleSelect::kUp, 6, 1),
+            (std::vector<int>{60, 62, 64, 65, 67, 69, 71, 72}));
+  EXPECT_EQ(CToneScaleSelect::ScaleNotes(12, CToneScaleSelect::kDown, 6, 1),  // A minor down from A
+            (std::vector<int>{69, 67, 65, 64, 62, 60, 59, 57}));
+  for (int note : CToneScaleSelect::ScaleNotes(7, CToneScaleSelect::kUp, 10, 1)) EXPECT_LE(note, 127);
+  const struct {
+    int position, program;
+  } programs[] = {{0, 0}, {95, 95}, {96, 120}, {103, 127}};
+  for (const auto& p : programs) {
+    EXPECT_EQ(CToneScaleSelect::ProgramAt(p.position), p.program);
+    EXPECT_EQ(CToneScaleSelect::PositionOf(p.program), p.position);
+  }
+  EXPECT_EQ(CToneScaleSelect::NoteName(60), CString(u"C6"));
+  EXPECT_EQ(CToneScaleSelect::NoteName(61), CString(u"C#6"));
+}
+
+// Without a threshold there is no alarm: a stored alarm opens as a rising
+// scale; a scale from octave 10 has room for one octave; a boolean source
+// offers no feedback mode and no key.
+TEST_F(SoundFileSelectTest, TheToneDialogLaysItselfOutForTheInstrumentsCondition) {
+  const struct {
+    int threshold, boolean, mode, start;
+    bool alarmEnabled, keysShown;
+    int mode2, mostOctaves;
+  } cases[] = {
+      {0, 0, CToneScaleSelect::kAlarm, 6, false, true, CToneScaleSelect::kUp, 5},
+      {1, 0, CToneScaleSelect::kUp, 10, true, true, CToneScaleSelect::kUp, 1},
+      {1, 0, CToneScaleSelect::kDown, 2, true, true, CToneScaleSelect::kDown, 1},
+      {1, 1, CToneScaleSelect::kUp, 6, true, false, CToneScaleSelect::kUp, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 100 + c.start);
+    CToneScaleSelect dialog(nullptr);
+    dialog.ThresholdInput = c.threshold;
+    dialog.BooleanInput = c.boolean;
+    dialog.FeedbackMode = c.mode;
+    dialog.LowestTone = static_cast<std::uint8_t>(c.start);
+    dialog.HighestTone = 9;
+    dialog.MidiProgram = 120;
+    bool alarmEnabled = false, keysShown = false;
+    int upper = 0, selected = -1;
+    ASSERT_EQ(Run(dialog, CToneScaleSelect::IDD, [&](HWND hwnd) {
+                alarmEnabled = Enabled(hwnd, CToneScaleSelect::kAlarmId);
+                keysShown = testsupport::Visible(hwnd, CToneScaleSelect::kKeyListId);
+                int lower = 0;
+                SendDlgItemMessage(hwnd, CToneScaleSelect::kOctavesSpinId, UDM_GETRANGE32,
+                                   reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+                selected = static_cast<int>(SendDlgItemMessage(hwnd, CToneScaleSelect::kProgramListId, LB_GETCURSEL, 0, 0));
+                Click(hwnd, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(alarmEnabled, c.alarmEnabled);
+    EXPECT_EQ(keysShown, c.keysShown);
+    EXPECT_EQ(dialog.FeedbackMode, c.mode2);
+    EXPECT_EQ(upper, c.mostOctaves);
+    EXPECT_EQ(dialog.HighestTone, std::min(9, c.mostOctaves));
+    EXPECT_EQ(selected, 96);
+  }
+}
+
+}  // namespace
