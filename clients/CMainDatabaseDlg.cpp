@@ -174,8 +174,6 @@ END_MESSAGE_MAP()
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
-  m_pOwnMediaChecks = MakeSystemReplayMediaChecks();
-  m_pMediaChecks = m_pOwnMediaChecks.get();
 }
 
 CMainDatabaseDlg::~CMainDatabaseDlg() {

@@ -13,7 +13,6 @@
 
 #include "clients/BrowserItems.h"
 #include "clients/CClientSearch.h"
-#include "clients/ReplayMediaChecks.h"
 #include "review/CReviewSet.h"
 #include "mfc/CArray.h"
 #include "mfc/CButton.h"
@@ -62,9 +61,6 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // copy; with refresh the texts and screen names come from the current
   // script (durations stay as recorded). False after a message.
   bool PrepareWorkingProtocol(bool refresh) override;
-
-  // The media checks of a replay; the real ones unless a test sets others.
-  void SetReplayMediaChecks(IReplayMediaChecks* checks) { m_pMediaChecks = checks; }
 
   // The reply to the launcher.
   int m_nReviewMode = 0;
@@ -156,6 +152,16 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // 2254 or 919.
   bool SelectedSessionUsable();
   bool CopySessionSettingsToWorkingCopy();
+  // The media the screens of the replayed session need.
+  struct ReplayMediaNeeds {
+    bool video = false;
+    bool audioCd = false;
+    bool dvd = false;
+    bool evokedPotential = false;
+    bool avSync = false;
+  };
+  // Asks the computer for them through the session start's probes; false
+  // after a message or a refusal.
   bool RunReplayMediaChecks(const ReplayMediaNeeds& needs);
   // Stores the client as the last one and ends the browser with IDOK.
   bool FinishWithReviewMode(int mode);
@@ -173,6 +179,4 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   bool m_bClientSortAscending = true;
   int m_nClientSortColumn = -1;
   UINT_PTR m_nSelectionTimer = 0;
-  std::unique_ptr<IReplayMediaChecks> m_pOwnMediaChecks;
-  IReplayMediaChecks* m_pMediaChecks = nullptr;
 };
