@@ -54,6 +54,10 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // Empties the folder, asking first (text 2103) unless silent; false only
   // when the user answers No. Failures to delete are passed over.
   bool CleanExportFolder(const CString& folder, bool silent);
+  // Packs the item m_strPackItem of kind m_nItemKind (the content
+  // library's packager sets both) into a folder the user chooses, on a
+  // worker behind the wait dialog; false when no job ran.
+  bool StartPackagingJob(int mode);
   // The client search box closes: it no longer needs to be activated.
   void ClientSearchClosed() override { m_pClientSearch = nullptr; }
   CListCtrl& ClientList() override { return m_listClients; }
@@ -115,6 +119,7 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   afx_msg void OnPackageImporter();
   // Stored sessions.
   afx_msg void OnOverwriteSessionSettings();
+  afx_msg void OnExcelExportOptions();
   afx_msg void OnReplaySession();
   afx_msg void OnReviewReport();
   afx_msg void OnSessionNotes();
@@ -145,6 +150,7 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // false (text 2341) when no thread could be started.
   bool RunWorkerJob(std::thread& slot, void (CMainDatabaseDlg::*job)(), int waitText);
   void RunBrowserJob();
+  void PackContentItem();
   void CheckComponentsForReplay();
   // The package folder, in memory and in "ZedorIred.ini".
   void SetPackageFolder(const CString& folder);

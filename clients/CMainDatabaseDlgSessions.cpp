@@ -19,6 +19,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "export/CExcelExportOptions.h"
 #include "review/CReviewSet.h"
 #include "session/CSessionNotes.h"
 #include "session/GlobalOptions.h"
@@ -214,6 +215,17 @@ void CMainDatabaseDlg::OnOverwriteSessionSettings() {
   else
     GetScriptDescription(item->description, item->fileName, m_hWnd, true);
   m_listSessions.SetItemText(row, 1, item->description);
+}
+
+// The spreadsheet options of script sessions are their script's.
+void CMainDatabaseDlg::OnExcelExportOptions() {
+  if (!SelectedSessionUsable()) return;
+  if (!m_bOpenDisplaySession) {
+    ShowWarningMessageId(m_hWnd, 260);
+    return;
+  }
+  CExcelExportOptions options(false, this);
+  options.DoModal();
 }
 
 void CMainDatabaseDlg::OnSessionNotes() {
