@@ -414,6 +414,7 @@ bool CMainDatabaseDlg::FillSessionList() {
   CStringArray missing;
   CStringArray unreadable;
   ComponentStateCache components(missing, unreadable);
+  std::set<int> scriptSessions;
   for (; !sessions.IsEOF(); sessions.MoveNext()) {
     SessionListItem item;
     item.sessionNumber = sessions.SessionID;
@@ -429,14 +430,7 @@ bool CMainDatabaseDlg::FillSessionList() {
       item.status = LoadLangString(state.state == 2 ? 2704 : 2706);
     else if (!item.notCompressed)
       item.status = LoadLangString(2141);
-    if (!item.openDisplay) {
-      CString multiSetting;
-      multiSetting.Format(_T("%s\\Clients\\%d\\Sess%04d\\MultiSetting.dat"), static_cast<LPCTSTR>(g_strDataRoot),
-                          m_nClientID, item.sessionNumber);
-      // A missing file is the usual case: one attempt costs less than a look
-      // first on a client with thousands of sessions.
-      DeleteFile(multiSetting);
-    }
+    if (!item.openDisplay) scriptSessions.insert(item.sessionNumber);
     m_sessionItems.push_back(item);
     const SessionListItem& stored = m_sessionItems.back();
     const CString date = stored.dateTime.GetStatus() == COleDateTime::valid ? stored.dateTime.Format() : CString();
@@ -449,6 +443,9 @@ bool CMainDatabaseDlg::FillSessionList() {
     m_listSessions.SetItemText(row, 5, stored.status);
   }
   sessions.Close();
+  CString clientFolder;
+  clientFolder.Format(_T("%s\\Clients\\%d"), static_cast<LPCTSTR>(g_strDataRoot), m_nClientID);
+  DeleteSettingChangeFiles(clientFolder, scriptSessions);
   if (missing.GetSize() > 0 || unreadable.GetSize() > 0) ShowMissingComponents(missing, unreadable);
   m_nSessionSortColumn = -1;
   SortSessionList(0);
