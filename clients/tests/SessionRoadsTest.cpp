@@ -1,6 +1,7 @@
 // The roads a stored session takes from the browser: Review / Report and
 // Replay with their working copies, the review set's modes, the session
 // notes and the report tool.
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "review/CReviewSet.h"
 #include "review/CScreenOrder.h"
 #include "review/CSelectChannelSet.h"
+#include "review/CSetODStatistics.h"
 #include "datafiles/SessionValues.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
@@ -266,6 +268,36 @@ TEST_F(ReviewSetModes, TheChosenChannelSetIsTheSessionsAndAnotherOneEmptiesTheSc
     EXPECT_EQ(SessionRowText(_T("FileName")), CString(c.chosen));
     EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(c.screen));
     EXPECT_EQ(SessionSettingsText(_T("ODChannelSetFileName")), CString(c.chosen));
+  }
+}
+
+// Mode 4 offers the statistics of an open-display session whose channel
+// set has virtual channels; a statistics choice alone is a change that OK
+// writes into the session, a cancelled one is not.
+TEST_F(ReviewSetModes, TheStatisticsChoiceAloneRewritesTheSession) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  const CString set = sessiontest::SuitePath(Root() / "Channels" / "set.chs");
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 1;
+    r.AlgorithmID = 64;
+    r.Description = _T("Generator");
+  });
+  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = 1; });
+  for (const INT_PTR answer : {IDCANCEL, IDOK}) {
+    responder.OnDialog(CSetODStatistics::IDD, answer, 1);
+    bool offered = false;
+    EXPECT_EQ(RunReviewSet(4, [&](HWND hwnd) {
+                offered = testsupport::Visible(hwnd, CReviewSet::kStatistics);
+                Click(hwnd, CReviewSet::kStatistics);
+                Click(hwnd, IDOK);
+              }),
+              IDOK);
+    EXPECT_TRUE(offered);
+    const auto requests = responder.Requests();
+    const bool rewritten = std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& r) {
+      return r.kind == win32::ModalKind::MessageBox && r.text == Text(2249);
+    });
+    EXPECT_EQ(rewritten, answer == IDOK);
   }
 }
 
