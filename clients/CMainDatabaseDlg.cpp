@@ -165,6 +165,7 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_MESSAGE(CMainDatabaseDlg::kWorkerDoneMessage, &CMainDatabaseDlg::OnWorkerDone)
   ON_MESSAGE(kRoutedMessageBox, &CMainDatabaseDlg::OnRoutedMessageBox)
   ON_COMMAND(CMainDatabaseDlg::kOverwriteCommand, &CMainDatabaseDlg::OnOverwriteSessionSettings)
+  ON_COMMAND(CMainDatabaseDlg::kExcelOptionsCommand, &CMainDatabaseDlg::OnExcelExportOptions)
   ON_BN_CLICKED(CMainDatabaseDlg::kReplay, &CMainDatabaseDlg::OnReplaySession)
   ON_BN_CLICKED(CMainDatabaseDlg::kReviewReport, &CMainDatabaseDlg::OnReviewReport)
   ON_BN_CLICKED(CMainDatabaseDlg::kSessionNotes, &CMainDatabaseDlg::OnSessionNotes)
@@ -174,8 +175,6 @@ END_MESSAGE_MAP()
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
-  m_pOwnMediaChecks = MakeSystemReplayMediaChecks();
-  m_pMediaChecks = m_pOwnMediaChecks.get();
 }
 
 CMainDatabaseDlg::~CMainDatabaseDlg() {
@@ -415,6 +414,7 @@ bool CMainDatabaseDlg::FillSessionList() {
   CStringArray missing;
   CStringArray unreadable;
   ComponentStateCache components(missing, unreadable);
+  std::set<int> scriptSessions;
   for (; !sessions.IsEOF(); sessions.MoveNext()) {
     SessionListItem item;
     item.sessionNumber = sessions.SessionID;
@@ -430,14 +430,7 @@ bool CMainDatabaseDlg::FillSessionList() {
       item.status = LoadLangString(state.state == 2 ? 2704 : 2706);
     else if (!item.notCompressed)
       item.status = LoadLangString(2141);
-    if (!item.openDisplay) {
-      CString multiSetting;
-      multiSetting.Format(_T("%s\\Clients\\%d\\Sess%04d\\MultiSetting.dat"), static_cast<LPCTSTR>(g_strDataRoot),
-                          m_nClientID, item.sessionNumber);
-      // A missing file is the usual case: one attempt costs less than a look
-      // first on a client with thousands of sessions.
-      DeleteFile(multiSetting);
-    }
+    if (!item.openDisplay) scriptSessions.insert(item.sessionNumber);
     m_sessionItems.push_back(item);
     const SessionListItem& stored = m_sessionItems.back();
     const CString date = stored.dateTime.GetStatus() == COleDateTime::valid ? stored.dateTime.Format() : CString();
@@ -450,6 +443,9 @@ bool CMainDatabaseDlg::FillSessionList() {
     m_listSessions.SetItemText(row, 5, stored.status);
   }
   sessions.Close();
+  CString clientFolder;
+  clientFolder.Format(_T("%s\\Clients\\%d"), static_cast<LPCTSTR>(g_strDataRoot), m_nClientID);
+  DeleteSettingChangeFiles(clientFolder, scriptSessions);
   if (missing.GetSize() > 0 || unreadable.GetSize() > 0) ShowMissingComponents(missing, unreadable);
   m_nSessionSortColumn = -1;
   SortSessionList(0);

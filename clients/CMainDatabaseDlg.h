@@ -13,7 +13,6 @@
 
 #include "clients/BrowserItems.h"
 #include "clients/CClientSearch.h"
-#include "clients/ReplayMediaChecks.h"
 #include "review/CReviewSet.h"
 #include "mfc/CArray.h"
 #include "mfc/CButton.h"
@@ -55,6 +54,10 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // Empties the folder, asking first (text 2103) unless silent; false only
   // when the user answers No. Failures to delete are passed over.
   bool CleanExportFolder(const CString& folder, bool silent);
+  // Packs the item m_strPackItem of kind m_nItemKind (the content
+  // library's packager sets both) into a folder the user chooses, on a
+  // worker behind the wait dialog; false when no job ran.
+  bool StartPackagingJob(int mode);
   // The client search box closes: it no longer needs to be activated.
   void ClientSearchClosed() override { m_pClientSearch = nullptr; }
   CListCtrl& ClientList() override { return m_listClients; }
@@ -62,9 +65,6 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // copy; with refresh the texts and screen names come from the current
   // script (durations stay as recorded). False after a message.
   bool PrepareWorkingProtocol(bool refresh) override;
-
-  // The media checks of a replay; the real ones unless a test sets others.
-  void SetReplayMediaChecks(IReplayMediaChecks* checks) { m_pMediaChecks = checks; }
 
   // The reply to the launcher.
   int m_nReviewMode = 0;
@@ -119,6 +119,7 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   afx_msg void OnPackageImporter();
   // Stored sessions.
   afx_msg void OnOverwriteSessionSettings();
+  afx_msg void OnExcelExportOptions();
   afx_msg void OnReplaySession();
   afx_msg void OnReviewReport();
   afx_msg void OnSessionNotes();
@@ -149,6 +150,7 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // false (text 2341) when no thread could be started.
   bool RunWorkerJob(std::thread& slot, void (CMainDatabaseDlg::*job)(), int waitText);
   void RunBrowserJob();
+  void PackContentItem();
   void CheckComponentsForReplay();
   // The package folder, in memory and in "ZedorIred.ini".
   void SetPackageFolder(const CString& folder);
@@ -156,6 +158,16 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // 2254 or 919.
   bool SelectedSessionUsable();
   bool CopySessionSettingsToWorkingCopy();
+  // The media the screens of the replayed session need.
+  struct ReplayMediaNeeds {
+    bool video = false;
+    bool audioCd = false;
+    bool dvd = false;
+    bool evokedPotential = false;
+    bool avSync = false;
+  };
+  // Asks the computer for them through the session start's probes; false
+  // after a message or a refusal.
   bool RunReplayMediaChecks(const ReplayMediaNeeds& needs);
   // Stores the client as the last one and ends the browser with IDOK.
   bool FinishWithReviewMode(int mode);
@@ -173,6 +185,4 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   bool m_bClientSortAscending = true;
   int m_nClientSortColumn = -1;
   UINT_PTR m_nSelectionTimer = 0;
-  std::unique_ptr<IReplayMediaChecks> m_pOwnMediaChecks;
-  IReplayMediaChecks* m_pMediaChecks = nullptr;
 };

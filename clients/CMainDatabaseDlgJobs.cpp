@@ -8,7 +8,9 @@
 #include "clients/PackageImport.h"
 #include "com/Activation.h"
 #include "datafiles/ContentComponentChecks.h"
+#include "datafiles/ContentCopy.h"
 #include "datafiles/FolderChoosers.h"
+#include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -82,8 +84,37 @@ void CMainDatabaseDlg::OnPackageImporter() {
   RunWorkerJob(m_jobThread, &CMainDatabaseDlg::RunBrowserJob, 2622);
 }
 
+bool CMainDatabaseDlg::StartPackagingJob(int mode) {
+  m_nJobMode = mode;
+  const CString folder = BrowseForFolder(m_hWnd, Program().m_strPackagingPath, 2222);
+  if (folder.IsEmpty()) return false;
+  SetPackageFolder(folder);
+  return RunWorkerJob(m_jobThread, &CMainDatabaseDlg::RunBrowserJob, 2284);
+}
+
 void CMainDatabaseDlg::RunBrowserJob() {
   if (m_nJobMode == 1) ImportPackage(Program().m_strPackagingPath, g_strDataRoot);
+  if (m_nJobMode == 2) PackContentItem();
+}
+
+// The package is a folder named after the item, in capitals, laid out like
+// the data root; an existing one is replaced only when the user says so.
+void CMainDatabaseDlg::PackContentItem() {
+  const CString base = m_strPackItem.Left(m_strPackItem.GetLength() - 4);
+  CString upper = base;
+  upper.MakeUpper();
+  m_strDependencyRoot = Program().m_strPackagingPath + _T("\\") + upper;
+  if (IsExistingFolder(m_strDependencyRoot)) {
+    if (ShowAppMessage(nullptr, LoadLangString(2595), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    CleanExportFolder(m_strDependencyRoot, true);
+  }
+  // Screens lie in a folder named after their channel set.
+  const CString& channelSet = Program().m_strCurrentChannelSetFile;
+  const CString source = m_nItemKind == contentItemScreen
+                             ? channelSet.Left(channelSet.GetLength() - 4) + _T("\\") + m_strPackItem
+                             : m_strPackItem;
+  const bool packed = CopyContentItemWithDependencies(source, m_strDependencyRoot, m_nItemKind);
+  ShowWarningMessageId(nullptr, packed ? 2300 : 2301);
 }
 
 void CMainDatabaseDlg::CheckComponentsForReplay() { g_bComponentsPresent = CheckScriptMediaComponents(m_hWnd); }

@@ -5,7 +5,6 @@
 #include "clients/CMainDatabaseDlg.h"
 #include "clients/OutsidePrograms.h"
 #include "acquisition/AudioCdDrives.h"
-#include "clients/ReplayMediaChecks.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/ContentComponentChecks.h"
@@ -20,9 +19,11 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "export/CExcelExportOptions.h"
 #include "review/CReviewSet.h"
 #include "session/CSessionNotes.h"
 #include "session/GlobalOptions.h"
+#include "session/SessionNeeds.h"
 #include "win32/FileApi.h"
 #include "win32/Profile.h"
 
@@ -67,11 +68,12 @@ bool CMainDatabaseDlg::CopySessionSettingsToWorkingCopy() {
 }
 
 bool CMainDatabaseDlg::RunReplayMediaChecks(const ReplayMediaNeeds& needs) {
+  const SessionNeedsProbes& probes = TheSessionNeedsProbes();
   if (needs.video) {
     int major = 0;
     int minor = 0;
     bool swapControl = true;
-    const bool probed = m_pMediaChecks->ProbeOpenGL(major, minor, swapControl, m_hWnd);
+    const bool probed = probes.probeOpenGL(major, minor, swapControl, m_hWnd);
     if (GlobalOptions.Show_OpenGL_Version_Message != 0 && (!probed || !swapControl)) {
       CShowFileNamesPopup notice(this, CShowFileNamesPopup::kindOldOpenGL);
       notice.m_nOpenGLMajor = major;
@@ -86,26 +88,25 @@ bool CMainDatabaseDlg::RunReplayMediaChecks(const ReplayMediaNeeds& needs) {
     }
   }
   if (needs.audioCd) {
-    const int drives = m_pMediaChecks->FindAudioCDDrive();
+    const int drives = probes.countCdDrives();
     if (drives == 0) {
       ShowWarningMessageId(m_hWnd, 778);
       return false;
     }
-    if ((!m_pMediaChecks->IsAudioCDDriveRemembered() || drives > 1) && !m_pMediaChecks->SelectAudioCDDrive(m_hWnd))
-      return false;
+    if ((!probes.findAudioCd() || drives > 1) && !probes.chooseAudioCdDrive(m_hWnd)) return false;
   }
   if (needs.dvd) {
     Program().m_strVideoDvdDrive.Empty();
-    if (m_pMediaChecks->ScanDvdDrives() == 0) {
+    if (probes.scanDvdDrives() == 0) {
       const CString question = LoadLangString(538) + LoadLangString(711);
       if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
     } else {
-      m_pMediaChecks->LockDvdTray(true);
+      probes.lockDvdTray(true);
     }
   }
   if (needs.evokedPotential && needs.avSync) {
     static bool continueWithoutSync = false;  // once chosen, for the rest of the run
-    while (!continueWithoutSync && !m_pMediaChecks->IsUsbAudioCodecPresent()) {
+    while (!continueWithoutSync && !IsSyncSensorConnected()) {
       const int answer = ShowAppMessage(m_hWnd, LoadLangString(2200), MB_CANCELTRYCONTINUE | MB_ICONEXCLAMATION);
       if (answer == IDCANCEL) return false;
       if (answer == IDCONTINUE) continueWithoutSync = true;
@@ -214,6 +215,17 @@ void CMainDatabaseDlg::OnOverwriteSessionSettings() {
   else
     GetScriptDescription(item->description, item->fileName, m_hWnd, true);
   m_listSessions.SetItemText(row, 1, item->description);
+}
+
+// The spreadsheet options of script sessions are their script's.
+void CMainDatabaseDlg::OnExcelExportOptions() {
+  if (!SelectedSessionUsable()) return;
+  if (!m_bOpenDisplaySession) {
+    ShowWarningMessageId(m_hWnd, 260);
+    return;
+  }
+  CExcelExportOptions options(false, this);
+  options.DoModal();
 }
 
 void CMainDatabaseDlg::OnSessionNotes() {

@@ -1,8 +1,13 @@
 #include "clients/SessionComponents.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "datafiles/ContentComponentChecks.h"
 #include "datafiles/DataFileQueries.h"
 #include "datafiles/Formatting.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
 
 const ComponentState& ComponentStateCache::Of(const CString& fileName, bool openDisplay) {
   CString key = fileName;
@@ -31,4 +36,21 @@ ComponentState ComponentStateCache::Check(const CString& fileName, bool openDisp
   }
   if (!result.found) result.description.Empty();
   return result;
+}
+
+void DeleteSettingChangeFiles(const CString& clientFolder, const std::set<int>& sessions) {
+  namespace fs = std::filesystem;
+  if (sessions.empty()) return;
+  std::error_code error;
+  for (const fs::directory_entry& folder : fs::directory_iterator(win32::NativePath(clientFolder.GetString()), error)) {
+    const std::string name = folder.path().filename().string();
+    // Session folders are "Sess" and four digits, in any case.
+    if (name.size() != 8 || !win32::EqualNoCase(win32::FromUtf8(name.substr(0, 4)), u"sess")) continue;
+    char* end = nullptr;
+    const long number = std::strtol(name.c_str() + 4, &end, 10);
+    if (*end != '\0' || sessions.count(int(number)) == 0 || !folder.is_directory(error)) continue;
+    for (const fs::directory_entry& file : fs::directory_iterator(folder.path(), error))
+      if (win32::EqualNoCase(win32::FromUtf8(file.path().filename().string()), u"MultiSetting.dat"))
+        fs::remove(file.path(), error);
+  }
 }

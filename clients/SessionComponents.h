@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "mfc/CArray.h"
@@ -30,3 +31,10 @@ class ComponentStateCache {
   CStringArray& m_unreadable;
   std::map<std::pair<bool, CString>, ComponentState> m_states;
 };
+
+// Deletes "MultiSetting.dat" in the folders of the client's sessions
+// numbered in sessions (script sessions keep no setting changes). The
+// client folder is listed once, and only the session folders that exist
+// are looked into: a fill of thousands of sessions asks the file system
+// once per folder, not once per path component of each session.
+void DeleteSettingChangeFiles(const CString& clientFolder, const std::set<int>& sessions);

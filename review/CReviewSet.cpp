@@ -1,6 +1,7 @@
 #include "review/CReviewSet.h"
 
 #include "datafiles/CCheckScreenComponents.h"
+#include "datafiles/ChannelSetInspections.h"
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileQueries.h"
@@ -9,6 +10,8 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
+#include "datafiles/SessionSettingsTemp.h"
+#include "datafiles/SessionValues.h"
 #include "datafiles/SettingsSynchronisation.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/CADOException.h"
@@ -17,8 +20,12 @@
 #include "db/SettingsRecords.h"
 #include "mfc/CDataExchange.h"
 #include "review/CScreenOrder.h"
+#include "review/CSelectChannelSet.h"
+#include "review/CSelectProtocol.h"
 #include "review/CSelectReviewScreens.h"
+#include "review/CSetODStatistics.h"
 #include "review/ScreenChoiceColumns.h"
+#include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -91,9 +98,10 @@ bool ChangeSessionSettings(HWND owner, const CString& path, const TCHAR* shownNa
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CReviewSet, CDialog)
+  ON_BN_CLICKED(CReviewSet::kSelectChannelSet, &CReviewSet::OnSelectChannelSet)
   ON_BN_CLICKED(CReviewSet::kSelectScreens, &CReviewSet::OnSelectScreens)
   ON_BN_CLICKED(CReviewSet::kScreenOrder, &CReviewSet::OnChangeScreenOrder)
-  ON_BN_CLICKED(CReviewSet::kStatistics, &CReviewSet::OnRestoreRecordedSet)
+  ON_BN_CLICKED(CReviewSet::kStatistics, &CReviewSet::OnOpenSessionStatistics)
 END_MESSAGE_MAP()
 
 CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestorer* restorer)
@@ -116,9 +124,17 @@ void CReviewSet::DoDataExchange(CDataExchange* pDX) {
   for (int i = 0; i < kScreenCount; ++i) DDX_Text(pDX, kFirstScreenBox + i, m_strScreenDescriptions[size_t(i)]);
 }
 
+void CReviewSet::LoadRecordedSettingChanges() {
+  const CString path = SessionFolder() + _T("\\") + kMultiSettingsFileName;
+  m_bHasMultiSettingFile = FileExists(path);
+  if (m_bHasMultiSettingFile) LoadMultiSettingsFile(path);
+  m_bMultiSettingsInForce = m_bHasMultiSettingFile && GetMultiSettingsCount() > 0 && g_bODMultiSetting;
+}
+
 // The session's settings are brought in line with the current channel set
-// in a copy: the working "SettingsTemp.dat" is made from it, and the
-// session's own file changes only when mode 4 commits.
+// in a copy; the working "SettingsTemp.dat" is made from it, or rebuilt for
+// a review on another channel set, and the session's own file changes only
+// when mode 4 commits.
 bool CReviewSet::PrepareWorkingCopies() {
   m_strSettingsCopy = g_strDataRoot + _T("\\ReviewSettings.dat");
   if (!CopyFile(SessionFolder() + _T("\\Settings.dat"), m_strSettingsCopy, FALSE)) {
@@ -126,6 +142,20 @@ bool CReviewSet::PrepareWorkingCopies() {
     return false;
   }
   if (!SyncSettingsWithChannelSet(m_hWnd, m_strSettingsCopy)) return false;
+  if (m_bMultiSettingsInForce) {
+    LoadFromSessionRow();
+    CString channelSet;
+    if (!m_bOpenSession && !GetScriptChannelSet(channelSet, Program().m_strCurrentScriptFile, m_hWnd, true))
+      return false;
+    if (!m_bOpenSession) Program().m_strCurrentChannelSetFile = channelSet;
+  } else if (m_nMode == 2 && !TakeReviewChannelSet()) {
+    return false;
+  }
+  if (g_bWorkingSettingsChanged) {
+    if (CreateSessionSettingsTemp(m_hWnd, SessionFolder())) return true;
+    g_bWorkingSettingsChanged = false;
+    return false;
+  }
   if (!CopyFile(m_strSettingsCopy, WorkingSettingsPath(), FALSE)) {
     ShowWarningMessageId(m_hWnd, 262);
     return false;
@@ -133,9 +163,55 @@ bool CReviewSet::PrepareWorkingCopies() {
   return true;
 }
 
+// The channel set the session was recorded on against the one it is
+// reviewed on: for an open-display session its settings' two sets, for a
+// script session the channel sets of the recorded and the current script.
+bool CReviewSet::TakeReviewChannelSet() {
+  CADODatabase database;
+  if (!OpenDataFile(database, m_strSettingsCopy)) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + SessionFolder() + _T("\\Settings.dat"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CRecSessionSettings row(&database);
+  try {
+    row.Open(CADORecordset::openTable, nullptr, true);
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
+    return false;
+  }
+  if (row.IsEOF()) return true;
+  CString recorded;
+  CString review;
+  if (m_bOpenSession) {
+    recorded = row.ODChannelSetFileName;
+    review = row.RRChannelSetFileName;
+  } else {
+    if (!GetScriptChannelSet(review, Program().m_strCurrentScriptFile, m_hWnd, true)) return false;
+    // A session recorded before its settings named their script names it in
+    // its Sessions row.
+    CString script = row.ScriptFileName;
+    if (script.IsEmpty()) {
+      const CString current = Program().m_strCurrentScriptFile;
+      LoadFromSessionRow();
+      script = Program().m_strCurrentScriptFile;
+      Program().m_strCurrentScriptFile = current;
+    }
+    if (!GetScriptChannelSet(recorded, script, m_hWnd, true)) return false;
+  }
+  row.Close();
+  if (recorded != review && !review.IsEmpty()) {
+    Program().m_strCurrentChannelSetFile = review;
+    g_bWorkingSettingsChanged = true;
+  }
+  return true;
+}
+
 BOOL CReviewSet::OnInitDialog() {
   CDialog::OnInitDialog();
+  g_bWorkingSettingsChanged = false;
   g_bSessionStartPending = true;
+  LoadRecordedSettingChanges();
   if (!PrepareWorkingCopies()) {
     EndDialog(IDCANCEL);
     return TRUE;
@@ -150,17 +226,36 @@ BOOL CReviewSet::OnInitDialog() {
   SetDlgItemText(kSelectScreens, LoadLangString(2035));
   SetDlgItemText(kScreenOrder, LoadLangString(312));
   const bool restore = m_nMode == 1 && m_bOpenSession;
-  SetDlgItemText(kStatistics, restore ? LoadLangString(2252) : CString());
-  if (!restore) GetDlgItem(kStatistics)->ShowWindow(SW_HIDE);
+  SetDlgItemText(kStatistics, m_nMode == 4 ? LoadLangString(644) : restore ? LoadLangString(2252) : CString());
+  if (m_nMode != 4 && !restore) GetDlgItem(kStatistics)->ShowWindow(SW_HIDE);
+  // The recorded changes keep the channel set the session was recorded on.
+  const bool keepChannelSet = m_bMultiSettingsInForce || (m_nMode == 4 && m_bHasMultiSettingFile);
+  GetDlgItem(kSelectChannelSet)->EnableWindow(keepChannelSet ? FALSE : TRUE);
   LoadReviewSet();
   ValidateScreens();
+  m_nChannelSetId = GetChannelSetId(Program().m_strCurrentChannelSetFile);
+  UpdateButtonStates();
   m_strChannelSet = Program().m_strCurrentChannelSetFile;
   if (!m_bOpenSession) m_strScript = Program().m_strCurrentScriptFile;
-  CString description;
-  GetChannelSetDescription(description, m_strChannelSet, m_hWnd, true);
-  SetDlgItemText(kChannelSetLabel, description);
+  ShowChannelSet();
   ShowScreens();
   return TRUE;
+}
+
+void CReviewSet::ShowChannelSet() {
+  CString description;
+  GetChannelSetDescription(description, Program().m_strCurrentChannelSetFile, m_hWnd, true);
+  SetDlgItemText(kChannelSetLabel, description);
+}
+
+// The statistics button of mode 4 is for open-display sessions whose
+// channel set has virtual channels. The virtual-channel settings button
+// stays disabled: this program has no editor of those settings for a
+// stored session.
+void CReviewSet::UpdateButtonStates() {
+  bool hasVirtualChannels = false;
+  InspectChannelSetFeatures(m_hWnd, &hasVirtualChannels, nullptr, nullptr, nullptr, nullptr);
+  if (m_nMode == 4) GetDlgItem(kStatistics)->ShowWindow(m_bOpenSession && hasVirtualChannels ? SW_SHOW : SW_HIDE);
 }
 
 void CReviewSet::LoadFromSessionRow() {
@@ -195,7 +290,11 @@ void CReviewSet::LoadReviewSet() {
         row.Open(CADORecordset::openTable, nullptr, true);
         const bool openDisplayReplay = m_nMode == 1 && m_bOpenSession;
         const CString channelSet = openDisplayReplay ? row.ODChannelSetFileName : row.RRChannelSetFileName;
-        if (!row.IsEOF() && !channelSet.IsEmpty()) {
+        // Under recorded changes a stored set applies only to the recorded
+        // channel set.
+        const bool applies =
+            !m_bMultiSettingsInForce || channelSet.CompareNoCase(Program().m_strCurrentChannelSetFile) == 0;
+        if (!row.IsEOF() && !channelSet.IsEmpty() && applies) {
           stored = true;
           int count = 0;
           Program().m_strCurrentChannelSetFile = channelSet;
@@ -273,20 +372,94 @@ void CReviewSet::OnChangeScreenOrder() {
   ShowScreens();
 }
 
+void CReviewSet::OnOpenSessionStatistics() {
+  if (m_nMode != 4) {
+    RestoreRecordedSet();
+    return;
+  }
+  // Only the working copy takes the statistics: OK carries it into the
+  // session, Cancel leaves the session as it was.
+  CSetODStatistics statistics(this, 1, FALSE);
+  statistics.m_bWorkingCopyOnly = true;
+  if (statistics.DoModal() == IDOK) m_bChanged = true;
+}
+
 // Back to the channel set and screens the session was recorded with; the
 // working copy takes them, the session's own file stays as it is.
-void CReviewSet::OnRestoreRecordedSet() {
+void CReviewSet::RestoreRecordedSet() {
   LoadFromSessionRow();
   ValidateScreens();
   m_strChannelSet = Program().m_strCurrentChannelSetFile;
-  CString description;
-  GetChannelSetDescription(description, m_strChannelSet, m_hWnd, true);
-  SetDlgItemText(kChannelSetLabel, description);
+  ShowChannelSet();
   ChangeSessionSettings(m_hWnd, WorkingSettingsPath(), _T("SettingsTemp.dat"), [&](CRecSessionSettings& row) {
     row.ODChannelSetFileName = m_strChannelSet;
     WriteODScreens(row, CountScreens(m_strScreens), m_strScreens);
   });
   ShowScreens();
+  m_nChannelSetId = GetChannelSetId(m_strChannelSet);
+  UpdateButtonStates();
+}
+
+void CReviewSet::OnSelectChannelSet() {
+  if (m_bOpenSession)
+    ChooseChannelSet();
+  else
+    ChooseScript();
+  m_nChannelSetId = GetChannelSetId(Program().m_strCurrentChannelSetFile);
+  UpdateButtonStates();
+  m_bChanged = true;
+}
+
+void CReviewSet::TakeNewChannelSet(bool settingsRebuilt) {
+  if (settingsRebuilt) g_bWorkingSettingsChanged = true;
+  m_strChannelSet = Program().m_strCurrentChannelSetFile;
+  if (!m_bOpenSession) m_strScript = Program().m_strCurrentScriptFile;
+  ShowChannelSet();
+  m_strScreens = {};
+  ShowScreens();
+}
+
+void CReviewSet::ChooseChannelSet() {
+  CSelectChannelSet choice(0, this, 0);
+  if (choice.DoModal() != IDOK || choice.m_strSelectedFile.IsEmpty() ||
+      choice.m_strSelectedFile.CompareNoCase(m_strChannelSet) == 0)
+    return;
+  Program().m_strCurrentChannelSetFile = choice.m_strSelectedFile;
+  g_strCurrentFavourite.Empty();
+  if (!CreateSessionSettingsTemp(m_hWnd, SessionFolder())) {
+    Program().m_strCurrentChannelSetFile = m_strChannelSet;
+    return;
+  }
+  TakeNewChannelSet(true);
+}
+
+// The script selection makes the script it shows current, with its channel
+// set, and gives the working script copy its texts.
+void CReviewSet::ChooseScript() {
+  CSelectProtocol choice(this, CSelectProtocol::kStoredSessionMode, 0);
+  choice.m_strSelectedScript = m_strScript;
+  const bool chosen = choice.DoModal() == IDOK;
+  auto putBack = [&] {
+    Program().m_strCurrentChannelSetFile = m_strChannelSet;
+    Program().m_strCurrentScriptFile = m_strScript;
+  };
+  if (!chosen) {
+    putBack();
+    if (m_pRestorer != nullptr) m_pRestorer->PrepareWorkingProtocol(false);
+    return;
+  }
+  const CString script = choice.m_strSelectedScript;
+  if (script.IsEmpty() || script.CompareNoCase(m_strScript) == 0) return;
+  Program().m_strCurrentScriptFile = script;
+  g_strCurrentFavourite.Empty();
+  // The same channel set keeps the working copy it had.
+  const bool otherSet = Program().m_strCurrentChannelSetFile.CompareNoCase(m_strChannelSet) != 0;
+  if ((otherSet && !CreateSessionSettingsTemp(m_hWnd, SessionFolder())) ||
+      !LoadSessionProtocolCopy(m_hWnd, g_nCurrentSessionID)) {
+    putBack();
+    return;
+  }
+  TakeNewChannelSet(otherSet);
 }
 
 bool CReviewSet::CheckScreens(bool mediaFiles) {
@@ -428,6 +601,7 @@ void CReviewSet::OnOK() {
 
 void CReviewSet::OnCancel() {
   g_bSessionStartPending = false;
+  g_bWorkingSettingsChanged = false;
   ClearMultiSettingsList();
   // A cancelled script choice may have left another script's copy: the
   // session's own goes back.

@@ -1,8 +1,10 @@
 // The review set a stored session is replayed or reviewed with: its channel
-// set (for a script session, its script), and up to five screens in their
-// order. Mode 1 (replay of an open-display session) and mode 2 (review)
-// store the set as the program's defaults; mode 4 overwrites the session's
-// own set.
+// set (for a script session, its script), the statistics it shows, and up
+// to five screens in their order. Mode 1 (replay of an open-display session)
+// and mode 2 (review) store the set as the program's defaults; mode 4
+// overwrites the session's own set. A session with recorded setting
+// changes, while the program lets them drive the review, keeps the channel
+// set and screens it was recorded with.
 //
 // The dialog works on copies: the session's "Settings.dat" is synchronised
 // with the current channel set in a copy, and mode 4 writes copies of the
@@ -56,14 +58,29 @@ class CReviewSet : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  afx_msg void OnSelectChannelSet();
   afx_msg void OnSelectScreens();
   afx_msg void OnChangeScreenOrder();
-  afx_msg void OnRestoreRecordedSet();
+  // Mode 4: the statistics of the session; mode 1: back to the channel set
+  // and screens the session was recorded with.
+  afx_msg void OnOpenSessionStatistics();
   DECLARE_MESSAGE_MAP()
 
  private:
   CString SessionFolder() const;
+  void LoadRecordedSettingChanges();
   bool PrepareWorkingCopies();
+  // Mode 2: the review channel set when it is not the recorded one; false
+  // after a message.
+  bool TakeReviewChannelSet();
+  void RestoreRecordedSet();
+  void ChooseChannelSet();
+  void ChooseScript();
+  // The channel set (and script) just made current become the set's; the
+  // screens, which belong to a channel set, are emptied.
+  void TakeNewChannelSet(bool settingsRebuilt);
+  void ShowChannelSet();
+  void UpdateButtonStates();
   void LoadReviewSet();
   void LoadFromSessionRow();
   void ValidateScreens();
@@ -76,5 +93,11 @@ class CReviewSet : public CDialog {
   IProtocolRestorer* m_pRestorer;
   std::array<CString, 5> m_strScreenDescriptions;
   bool m_bScreensChosen = false;
+  // The session folder holds "MultiSetting.dat"; its changes drive the
+  // review (the program option is on and the list is not empty).
+  bool m_bHasMultiSettingFile = false;
+  bool m_bMultiSettingsInForce = false;
+  // The current channel set's id: 0 file missing, -1 unreadable.
+  int m_nChannelSetId = 0;
   CString m_strSettingsCopy;  // the session's "Settings.dat", synchronised in a copy
 };

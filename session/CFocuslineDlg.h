@@ -161,6 +161,7 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnStartOpenDisplaySession();
   afx_msg void OnStartScriptSession();
   afx_msg void OnQuickStart();
+  afx_msg void OnLauncherDatabase();
   afx_msg void OnPreferences();
   afx_msg void OnHelpContents();
   afx_msg void OnTutorials();
@@ -193,6 +194,9 @@ class CFocuslineDlg : public CDialog {
   bool ReadRecordedReviewScreens(ReviewScreenChoice& choice);
   bool CheckReviewScreens(ReviewScreenChoice& choice);
   bool ChooseReviewScreens(const CRecSettings& row, ReviewScreenChoice& choice);
+  // The screens a session handed back by the browser is shown on and what
+  // they need; false after a message.
+  bool TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choice);
   // One pass of the start road's choices; false when the road ends there.
   bool ChooseSessionStart(bool openDisplay, int& mode, int& entry, SessionNeeds& needs);
   void TakeScreenNames(int count, const CString* names);

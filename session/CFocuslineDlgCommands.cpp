@@ -29,8 +29,6 @@ struct RoadNotBuilt {
 };
 
 const RoadNotBuilt kRoadsNotBuilt[] = {
-    // Client and session browser.
-    {CFocuslineDlg::kDatabaseCommand, CFocuslineDlg::kDatabaseButton},
     // Download option choice, recorder card ("Moving client data") and
     // wearable recorder downloads.
     {CFocuslineDlg::kRecorderCardCommand, CFocuslineDlg::kDownloadOptionsButton},
@@ -65,6 +63,8 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_BN_CLICKED(CFocuslineDlg::kOpenDisplayButton, &CFocuslineDlg::OnStartOpenDisplaySession)
   ON_COMMAND(CFocuslineDlg::kScriptCommand, &CFocuslineDlg::OnStartScriptSession)
   ON_BN_CLICKED(CFocuslineDlg::kScriptButton, &CFocuslineDlg::OnStartScriptSession)
+  ON_COMMAND(CFocuslineDlg::kDatabaseCommand, &CFocuslineDlg::OnLauncherDatabase)
+  ON_BN_CLICKED(CFocuslineDlg::kDatabaseButton, &CFocuslineDlg::OnLauncherDatabase)
   ON_COMMAND(CFocuslineDlg::kHelpContentsCommand, &CFocuslineDlg::OnHelpContents)
   ON_COMMAND(CFocuslineDlg::kTutorialsCommand, &CFocuslineDlg::OnTutorials)
   ON_COMMAND(CFocuslineDlg::kUpdatesCommand, &CFocuslineDlg::OnUpdates)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Common/RenderEngine/Driver.h"
 #include "acquisition/AudioCdDrives.h"
 #include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
@@ -44,7 +45,12 @@ SessionNeedsProbes ProgramProbes() {
     FindAudioCDDrive();
     return !AudioCDDrive.IsEmpty();
   };
+  // No chooser of drives exists on this system: a remembered drive is the
+  // one that plays.
+  probes.chooseAudioCdDrive = [](HWND) { return !AudioCDDrive.IsEmpty(); };
   probes.scanDvdDrives = &ScanDvdDrives;
+  probes.lockDvdTray = [](bool lock) { LockDvdTray(lock ? 1 : 0); };
+  probes.probeOpenGL = &qz::ProbeOpenGL;
   probes.soundDevices = &SoundOutputDescriptions;
   probes.countCaptureDevices = &CountVideoCaptureDevices;
   // Without the preview the cameras are taken in the system's order.
@@ -57,6 +63,12 @@ bool SyncSensorPresent(const std::vector<std::u16string>& devices) {
     if (name.find(kSyncSensorDevice) != std::u16string::npos) return true;
   return false;
 }
+
+}  // namespace
+
+bool IsSyncSensorConnected() { return SyncSensorPresent(TheSessionNeedsProbes().soundDevices()); }
+
+namespace {
 
 int Ask(CFocuslineDlg& launcher, const CString& text, UINT type) { return ShowAppMessage(launcher.m_hWnd, text, type); }
 

@@ -1,6 +1,7 @@
 // What the chosen screens need from the computer before a session starts:
 // an audio CD, a video DVD, the audio-video synchronisation sensor and
-// cameras. The start roads ask once the screens are chosen.
+// cameras. The start roads ask once the screens are chosen; the browser's
+// replay asks the same probes before it hands a stored session back.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 class CFocuslineDlg;
+struct HWND__;
+using HWND = HWND__*;
 
 struct SessionNeeds {
   int cameraCount = 0;
@@ -26,14 +29,22 @@ enum SessionNeedsResult : int {
   kNeedsCancelled = 2,  // the launcher's buttons are shown again
 };
 
-// How the computer is asked; the program's own by default, tests put
-// theirs.
+// How the computer is asked, by the start roads and the browser's replay
+// alike; the program's own by default, tests put theirs.
 struct SessionNeedsProbes {
   std::function<int()> countCdDrives;
   // Finds the drive holding an audio CD (the program's audio CD drive);
   // false when none holds one.
   std::function<bool()> findAudioCd;
+  // Lets the user settle which drive plays the audio CD; false when none
+  // was settled.
+  std::function<bool(HWND owner)> chooseAudioCdDrive;
+  // The drives holding a video DVD (the program remembers the last).
   std::function<int()> scanDvdDrives;
+  std::function<void(bool lock)> lockDvdTray;
+  // The graphics' OpenGL version and whether it can wait for the vertical
+  // retrace; false when no context could be made.
+  std::function<bool(int& major, int& minor, bool& swapControl, HWND window)> probeOpenGL;
   // The sound output devices' descriptions, the default first.
   std::function<std::vector<std::u16string>()> soundDevices;
   std::function<int()> countCaptureDevices;
@@ -46,5 +57,7 @@ void ResetSessionNeedsProbes();
 
 // The description of the audio-video synchronisation sensor's sound device.
 inline constexpr const char16_t* kSyncSensorDevice = u"USB Audio CODEC ";
+// Whether a sound device of the probes is the synchronisation sensor.
+bool IsSyncSensorConnected();
 
 int CheckSessionNeeds(CFocuslineDlg& launcher, SessionNeeds& needs);

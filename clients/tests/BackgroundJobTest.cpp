@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "BrowserTest.h"
+#include "ScreenFixtures.h"
+#include "datafiles/ContentCopy.h"
 #include "clients/PackageImport.h"
 #include "dialogs/CWarningDlg.h"
 #include "win32/Profile.h"
@@ -48,6 +50,56 @@ TEST_F(BrowserTest, APackageIsImportedOnAWorkerBehindTheWaitDialog) {
                           sessiontest::SuitePath(Root() / "ZedorIred.ini"));
   EXPECT_EQ(CString(stored), sessiontest::SuitePath(package));
   for (const std::thread::id& thread : boxThreads) EXPECT_EQ(thread, uiThread);
+}
+
+// The content library's packager hands the browser one item: a screen is
+// packed from its channel set's folder, with that channel set, into a
+// folder named after it in capitals; an older package is replaced only
+// after the user agreed.
+TEST_F(BrowserTest, AScreenIsPackedWithItsChannelSetIntoAFolderNamedAfterIt) {
+  WriteSettings(0, 0);
+  reviewtest::MakeScreen(
+      {"relax.scr", _T("Relax"), _T(""), 0, {_T("INSERT INTO ScreenInfo (Description, ChannelSet) VALUES ('Relax', 'set.chs')")}});
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  const fs::path packages = Root() / "packages";
+  PutFile(packages / "RELAX" / "stale.txt", "an older package");
+  responder.OnDialog(CWarningDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
+  struct Case {
+    INT_PTR replace;  // the answer to "replace the package?"
+    std::vector<std::u16string> boxes;
+    bool packed;
+  };
+  const Case cases[] = {{IDNO, {Text(2595)}, false}, {IDYES, {Text(2595), Text(2300)}, true}};
+  for (const Case& c : cases) {
+    folderChoices = {packages};
+    RunBrowser(
+        [](Dlg& browser, HWND) {
+          browser.m_strPackItem = _T("relax.scr");
+          browser.m_nItemKind = contentItemScreen;
+          EXPECT_TRUE(browser.StartPackagingJob(2));
+        },
+        c.replace);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(fs::exists(packages / "RELAX" / "Screens" / "set" / "relax.scr"), c.packed);
+    EXPECT_EQ(fs::exists(packages / "RELAX" / "Channels" / "set.chs"), c.packed);
+    EXPECT_NE(fs::exists(packages / "RELAX" / "stale.txt"), c.packed);
+  }
+  TCHAR stored[MAX_PATH] = {};
+  GetPrivateProfileString(_T("GLOBAL_OPTIONS"), _T("Packaging_Path"), _T(""), stored, MAX_PATH,
+                          sessiontest::SuitePath(Root() / "ZedorIred.ini"));
+  EXPECT_EQ(CString(stored), sessiontest::SuitePath(packages));
+}
+
+TEST_F(BrowserTest, ACancelledPackageFolderStartsNoJob) {
+  WriteSettings(0, 0);
+  Program().m_strPackagingPath = _T("C:\\Before");
+  RunBrowser([](Dlg& browser, HWND) {
+    browser.m_strPackItem = _T("walk.prt");
+    browser.m_nItemKind = contentItemScript;
+    EXPECT_FALSE(browser.StartPackagingJob(2));
+  });
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Program().m_strPackagingPath, CString(_T("C:\\Before")));
 }
 
 }  // namespace

@@ -148,4 +148,20 @@ TEST_F(BrowserTest, TheLastClientIsSelectedAtStartAndEnterDoesNotClose) {
   });
 }
 
+// A fill deletes the setting changes recorded in script sessions' folders,
+// whatever the case of their names; open-display sessions keep theirs.
+TEST_F(BrowserTest, AFillDeletesTheSettingChangesOfScriptSessionsOnly) {
+  WriteSettings(0, 1);
+  AddClients({{_T("Ana"), _T("Ruiz")}});
+  AddSessions({{1, 1, _T("walk.prt")}, {1, 2, _T("set.chs"), true}, {1, 3, _T("walk.prt")}});
+  fs::rename(SessionFolder(1, 3), SessionFolder(1, 3).parent_path() / "SESS0003");
+  PutFile(SessionFolder(1, 1) / "MultiSetting.dat", "changes");
+  PutFile(SessionFolder(1, 2) / "MultiSetting.dat", "changes");
+  PutFile(SessionFolder(1, 3).parent_path() / "SESS0003" / "multisetting.DAT", "changes");
+  RunBrowser([](Dlg&, HWND hwnd) { EXPECT_EQ(ListOf(hwnd, Dlg::kSessionList).GetItemCount(), 3); });
+  EXPECT_FALSE(fs::exists(SessionFolder(1, 1) / "MultiSetting.dat"));
+  EXPECT_TRUE(fs::exists(SessionFolder(1, 2) / "MultiSetting.dat"));
+  EXPECT_FALSE(fs::exists(SessionFolder(1, 3).parent_path() / "SESS0003" / "multisetting.DAT"));
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
@@ -67,6 +68,13 @@ class BrowserTest : public ::testing::Test {
   void TearDown() override { Program().m_dbClients.Close(); }
 
   static fs::path Root() { return sessiontest::DataRoot(); }
+
+  // The information block of a channel set of the data root.
+  static void WriteChannelSetInfo(const char* file) {
+    TChannelSetFileInfo info;
+    info.Description = CString(file);
+    ASSERT_TRUE(WriteChannelSetTrailer(info, sessiontest::SuitePath(Root() / "Channels" / file), true));
+  }
 
   static void MakeScript(const char* name, const TCHAR* description) {
     const CString script = reviewtest::CopyTemplate("Protocols.emp", Root() / "Scripts" / name);

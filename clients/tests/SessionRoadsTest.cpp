@@ -1,15 +1,26 @@
 // The roads a stored session takes from the browser: Review / Report and
 // Replay with their working copies, the review set's modes, the session
 // notes and the report tool.
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "BrowserTest.h"
 #include "ScreenFixtures.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/ContentComponentChecks.h"
+#include "dialogs/CWarningDlg.h"
+#include "export/CExcelExportOptions.h"
 #include "review/CReviewSet.h"
 #include "review/CScreenOrder.h"
+#include "review/CSelectChannelSet.h"
+#include "review/CSetODStatistics.h"
+#include "datafiles/SessionValues.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
 #include "session/CSessionNotes.h"
+#include "session/SessionNeeds.h"
 
 namespace {
 
@@ -227,6 +238,97 @@ TEST_F(ReviewSetModes, AFailingOverwriteLeavesTheSessionAsItWas) {
   EXPECT_TRUE(sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat") == before);
 }
 
+// Mode 4 stores the channel set chosen: another one replaces the session's
+// and empties its screens (they belong to a channel set); the same one,
+// in any case, keeps them but still counts as a change.
+TEST_F(ReviewSetModes, TheChosenChannelSetIsTheSessionsAndAnotherOneEmptiesTheScreens) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  fs::copy_file(Root() / "Channels" / "set.chs", Root() / "Channels" / "other.chs");
+  for (const char* set : {"set.chs", "other.chs"}) ASSERT_NO_FATAL_FAILURE(WriteChannelSetInfo(set));
+  const struct {
+    const TCHAR* chosen;
+    const TCHAR* screen;  // the session row's first screen afterwards
+  } cases[] = {{_T("set.chs"), _T("a.scr")}, {_T("other.chs"), _T("")}};
+  const TCHAR* chosen = nullptr;
+  responder.OnDialog(CSelectChannelSet::IDD, [&](HWND choice) -> win32::ModalAnswer {
+    EXPECT_EQ(Column(choice, CSelectChannelSet::kListId, 1), (std::vector<CString>{_T("other.chs"), _T("set.chs")}));
+    reviewtest::SelectFiles(choice, CSelectChannelSet::kListId, {chosen});
+    Click(choice, IDOK);
+    return std::nullopt;
+  });
+  for (const auto& c : cases) {
+    chosen = c.chosen;
+    EXPECT_EQ(RunReviewSet(4, [](HWND hwnd) {
+                EXPECT_TRUE(Enabled(hwnd, CReviewSet::kSelectChannelSet));
+                Click(hwnd, CReviewSet::kSelectChannelSet);
+                Click(hwnd, IDOK);
+              }),
+              IDOK)
+        << CString(c.chosen);
+    EXPECT_EQ(SessionRowText(_T("FileName")), CString(c.chosen));
+    EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(c.screen));
+    EXPECT_EQ(SessionSettingsText(_T("ODChannelSetFileName")), CString(c.chosen));
+  }
+}
+
+// Mode 4 offers the statistics of an open-display session whose channel
+// set has virtual channels; a statistics choice alone is a change that OK
+// writes into the session, a cancelled one is not.
+TEST_F(ReviewSetModes, TheStatisticsChoiceAloneRewritesTheSession) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  const CString set = sessiontest::SuitePath(Root() / "Channels" / "set.chs");
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 1;
+    r.AlgorithmID = 64;
+    r.Description = _T("Generator");
+  });
+  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = 1; });
+  for (const INT_PTR answer : {IDCANCEL, IDOK}) {
+    responder.OnDialog(CSetODStatistics::IDD, answer, 1);
+    bool offered = false;
+    EXPECT_EQ(RunReviewSet(4, [&](HWND hwnd) {
+                offered = testsupport::Visible(hwnd, CReviewSet::kStatistics);
+                Click(hwnd, CReviewSet::kStatistics);
+                Click(hwnd, IDOK);
+              }),
+              IDOK);
+    EXPECT_TRUE(offered);
+    const auto requests = responder.Requests();
+    const bool rewritten = std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& r) {
+      return r.kind == win32::ModalKind::MessageBox && r.text == Text(2249);
+    });
+    EXPECT_EQ(rewritten, answer == IDOK);
+  }
+}
+
+// Recorded setting changes that drive the review keep the channel set the
+// session was recorded on: it cannot be chosen, and the set is the
+// session's own.
+TEST_F(ReviewSetModes, RecordedSettingChangesKeepTheRecordedChannelSet) {
+  SessionRowScreens(_T("b.scr"), _T(""));
+  ClearMultiSettingsList();
+  AddMultiSettingsEntry(10.0, 1, 2, TVirtChannelSettings{}, 5.0f);
+  ASSERT_TRUE(SaveMultiSettingsFile(sessiontest::SuitePath(SessionFolder(1, 2) / "MultiSetting.dat")));
+  ClearMultiSettingsList();
+  {
+    // A review set stored for another channel set does not apply.
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+    ASSERT_TRUE(settings.Execute(_T("UPDATE SessionSettings SET RRChannelSetFileName = 'other.chs'")));
+  }
+  g_bODMultiSetting = true;
+  std::vector<std::u16string> shown;
+  EXPECT_EQ(RunReviewSet(2, [&](HWND hwnd) {
+              EXPECT_FALSE(Enabled(hwnd, CReviewSet::kSelectChannelSet));
+              shown.push_back(reviewtest::ItemText(hwnd, CReviewSet::kFirstScreenBox));
+              Click(hwnd, IDCANCEL);
+            }),
+            IDCANCEL);
+  g_bODMultiSetting = false;
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Beta"});
+  EXPECT_EQ(GetMultiSettingsCount(), 0);  // Cancel empties the list
+}
+
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
   const std::string before = sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat");
   EXPECT_EQ(RunReviewSet(1, [](HWND hwnd) { Click(hwnd, CReviewSet::kScreenOrder); }), IDCANCEL);
@@ -274,6 +376,148 @@ TEST_F(SessionRoads, TheReportToolGetsClientSessionAndKind) {
   g_strAppFolder = appFolder;
   EXPECT_EQ(sessiontest::ReadFile(Root() / "programs.txt"), "hrv_report_tool.exe 1 1 0\nhrv_report_tool.exe 1 2 1\n");
   EXPECT_TRUE(fs::exists(Root() / "Protocol.dat"));  // the script session's copy was put in place first
+}
+
+}  // namespace
+
+namespace {
+
+// The replay of a script session checks its components on a worker behind
+// the wait dialog; what the check finds, and what the computer answers for
+// the media the screens need, decide whether the browser hands the session
+// over.
+class ScriptReplayCheck : public SessionRoads {
+ protected:
+  void SetUp() override {
+    SessionRoads::SetUp();
+    reviewtest::MakeScreen({"dvd.scr", _T("Disc"), _T(""), 0, {_T("INSERT INTO DVD (ZoomActionSource) VALUES (0)")}});
+    reviewtest::MakeScreen(
+        {"cd.scr", _T("Music"), _T(""), 0, {_T("INSERT INTO Sound (AudioAbove, AudioBelow) VALUES (6, 0)")}});
+    responder.OnDialog(CWarningDlg::IDD, [this](HWND) -> win32::ModalAnswer {
+      ++waitShown;
+      return std::nullopt;  // runs until the worker's end closes it
+    });
+    SessionNeedsProbes& probes = TheSessionNeedsProbes();
+    probes.countCdDrives = [this] { return cdDrives; };
+    probes.findAudioCd = [] { return true; };
+    probes.chooseAudioCdDrive = [](HWND) { return true; };
+    probes.scanDvdDrives = [this] { return dvdDrives; };
+    probes.lockDvdTray = [this](bool lock) { trayLocked = lock; };
+  }
+  void TearDown() override {
+    ResetSessionNeedsProbes();
+    SessionRoads::TearDown();
+  }
+  // The recorded script copy shows the screen in its one step.
+  static void RecordedScreen(const TCHAR* screen) {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(sessiontest::SuitePath(SessionFolder(1, 1) / "Protocol.dat")));
+    ASSERT_TRUE(database.Execute(_T("DELETE FROM StepDurations")));
+    CString row;
+    row.Format(_T("INSERT INTO StepDurations (ActivityNumber, StepNumber, StepType, ScreenName) VALUES (1, 1, 0, '%s')"),
+               screen);
+    ASSERT_TRUE(database.Execute(row));
+  }
+
+  int waitShown = 0;
+  int cdDrives = 1;
+  int dvdDrives = 1;
+  bool trayLocked = false;
+};
+
+TEST_F(ScriptReplayCheck, WhatTheCheckFindsDecidesTheReplay) {
+  const std::u16string missing =
+      std::u16string((LoadLangString(189) + g_strDataRoot + _T("\\Screens\\set\\gone.scr")).GetString());
+  struct Case {
+    const TCHAR* screen;
+    int cdDrives;
+    int dvdDrives;
+    std::vector<std::u16string> boxes;
+    bool checked;  // the components were found: the working settings are made
+    bool replayed;
+    bool trayLocked;
+  };
+  const Case cases[] = {
+      {_T("a.scr"), 1, 1, {}, true, true, false},
+      {_T("gone.scr"), 1, 1, {missing}, false, false, false},
+      {_T("dvd.scr"), 1, 1, {}, true, true, true},
+      {_T("dvd.scr"), 1, 0, {Text(538) + Text(711)}, true, false, false},  // answered No
+      {_T("cd.scr"), 0, 1, {Text(778)}, true, false, false},
+  };
+  const std::thread::id uiThread = std::this_thread::get_id();
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(RecordedScreen(c.screen));
+    fs::remove(Root() / "SettingsTemp.dat");
+    cdDrives = c.cdDrives;
+    dvdDrives = c.dvdDrives;
+    trayLocked = false;
+    waitShown = 0;
+    const INT_PTR result = RunBrowser(
+        [](Dlg&, HWND hwnd) {
+          SelectRows(hwnd, Dlg::kSessionList, {0});
+          Click(hwnd, Dlg::kReplay);
+        },
+        IDNO);
+    const CString screen(c.screen);
+    EXPECT_EQ(waitShown, 1) << screen;
+    EXPECT_EQ(result, c.replayed ? IDOK : IDCANCEL) << screen;
+    EXPECT_EQ(boxes, c.boxes) << screen;
+    EXPECT_EQ(fs::exists(Root() / "SettingsTemp.dat"), c.checked) << screen;
+    EXPECT_EQ(trayLocked, c.trayLocked) << screen;
+    for (const std::thread::id& thread : boxThreads) EXPECT_EQ(thread, uiThread) << screen;
+  }
+  // The needs the launcher reads after the replay are those of the last
+  // screens checked.
+  EXPECT_FALSE(g_SessionMediaNeeds.dvdInstrument);
+  EXPECT_TRUE(g_SessionMediaNeeds.audioKind6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExcelExportOptions, TheExportFileNameBecomesATextFileNameOrIsRefused) {
+  const struct {
+    const TCHAR* typed;
+    const TCHAR* stored;  // nullptr: refused
+  } cases[] = {
+      {_T("report"), _T("report.txt")}, {_T("report.csv"), _T("report.txt")}, {_T("a.b.c"), _T("a.txt")},
+      {_T("report."), _T("report.txt")}, {_T("50%"), nullptr},              {_T("a|b"), nullptr},
+      {_T("..\\up"), nullptr},
+  };
+  for (const auto& c : cases) {
+    CString name = c.typed;
+    EXPECT_EQ(CExcelExportOptions::NormaliseExportFileName(name), c.stored != nullptr) << CString(c.typed);
+    if (c.stored != nullptr) EXPECT_EQ(name, CString(c.stored)) << CString(c.typed);
+  }
+}
+
+// The browser opens the options of an open-display session, which keep
+// them in its own settings; a script session's are its script's.
+TEST_F(SessionRoads, ExcelOptionsAreKeptInTheOpenDisplaySessionsSettings) {
+  PutFile(Root() / "ExcelReports" / "Week.xlsx", "workbook");
+  responder.OnDialog(CExcelExportOptions::IDD, [](HWND options) -> win32::ModalAnswer {
+    ::SetDlgItemText(options, CExcelExportOptions::kFileNameEdit, _T("  week.csv "));
+    Click(options, CExcelExportOptions::kAutoLaunchBox);  // checks it and opens the workbook list
+    EXPECT_TRUE(Enabled(options, CExcelExportOptions::kWorkbookList));
+    ::SendDlgItemMessage(options, CExcelExportOptions::kWorkbookList, CB_SETCURSEL, 0, 0);
+    Click(options, IDOK);
+    return std::nullopt;
+  });
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {0});
+    ::SendMessage(hwnd, WM_COMMAND, Dlg::kExcelOptionsCommand, 0);
+    SelectRows(hwnd, Dlg::kSessionList, {1});
+    ::SendMessage(hwnd, WM_COMMAND, Dlg::kExcelOptionsCommand, 0);
+  });
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(260)});
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+  CRecSessionSettings row(&database);
+  row.Open(CADORecordset::openTable, nullptr, true);
+  EXPECT_EQ(row.ExportFileName, CString(_T("week.txt")));
+  EXPECT_EQ(row.ExcelFileName, CString(_T("Week.xlsx")));
+  EXPECT_TRUE(row.AutoExcelLaunch);
 }
 
 }  // namespace

@@ -112,12 +112,16 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
   EXPECT_EQ(second.WaitFor(kPatience), std::optional<int>(0));
   EXPECT_FALSE(first.WaitFor(0ms));
 
-  // A click on a road that is not there yet (the database button) does
-  // nothing: no dialog, the launcher stays.
+  // The database button opens the client browser over the launcher, whose
+  // buttons are hidden meanwhile; Esc closes it and the launcher is back.
   const POINT database = focuslinex::kButtonFaces[3];
   ASSERT_TRUE(ClickAt(database.x + 20, database.y));
-  EXPECT_FALSE(first.WaitFor(300ms));
-  EXPECT_TRUE(focuslinex::LauncherShown(display::ScreenCapture::Take()));
+  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return !focuslinex::LauncherShown(screen); }))
+      << "the browser did not open";
+  SaveScreen("focusline-browser.png");
+  ASSERT_TRUE(Xdo("key Escape"));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+  EXPECT_FALSE(first.WaitFor(0ms));
 
   // Alt+F4 on the launcher ends the program, which backs up the client
   // database on its way out.

@@ -11,6 +11,7 @@
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "ado/Sqlite.h"
+#include "clients/CMainDatabaseDlg.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -96,21 +97,50 @@ TEST(LauncherWindow, ShowsItsBackgroundAndSixButtons) {
   });
 }
 
+// The Database button runs the browser over the launcher, whose buttons
+// are hidden meanwhile and come back when the browser is closed.
+TEST(LauncherWindow, TheDatabaseButtonShowsTheBrowserAndComesBackToTheLauncher) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  bool browserShown = false;
+  bool buttonsHidden = false;
+  HWND exitButton = nullptr;
+  responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND browser) -> win32::ModalAnswer {
+    browserShown = ::IsWindowVisible(browser) && ::GetDlgItem(browser, CMainDatabaseDlg::kClientList) != nullptr;
+    buttonsHidden = !::IsWindowVisible(exitButton);
+    ::SendMessage(browser, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+    CWnd* database = launcher.GetDlgItem(CFocuslineDlg::kDatabaseButton);
+    ASSERT_TRUE(database->IsWindowEnabled());
+    EXPECT_FALSE(::GetMenuState(::GetMenu(launcher.m_hWnd), CFocuslineDlg::kDatabaseCommand, MF_BYCOMMAND) &
+                 MF_GRAYED);
+    exitButton = launcher.GetDlgItem(CFocuslineDlg::kExitButton)->m_hWnd;
+    launcher.SendMessage(WM_COMMAND, MAKEWPARAM(CFocuslineDlg::kDatabaseButton, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(database->m_hWnd));
+    EXPECT_TRUE(browserShown);
+    EXPECT_TRUE(buttonsHidden);
+    EXPECT_TRUE(::IsWindowVisible(exitButton));
+    EXPECT_TRUE(launcher.IsWindowEnabled());
+  });
+}
+
 TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
   FreshDataRoot();
   win32::ScriptedResponder responder;
   RunLauncher(responder, [](CFocuslineDlg& launcher) {
     const HMENU menu = ::GetMenu(launcher.m_hWnd);
-    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kDatabaseCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kRecorderCardCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kLabelsCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kPreferencesCommand, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(launcher.GetDlgItem(CFocuslineDlg::kDatabaseButton)->IsWindowEnabled());
+    EXPECT_FALSE(launcher.GetDlgItem(CFocuslineDlg::kDownloadOptionsButton)->IsWindowEnabled());
     EXPECT_TRUE(launcher.GetDlgItem(CFocuslineDlg::kExitButton)->IsWindowEnabled());
     CString text;
     launcher.GetDlgItemText(CFocuslineDlg::kExitButton, text);
     EXPECT_EQ(text, LoadLangString(6045));
     EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kPreferencesCommand));
-    EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDatabaseButton));
+    EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDownloadOptionsButton));
     // The system menu's About item comes after a separator and waits for
     // the About box like the Help menu's.
     const HMENU systemMenu = ::GetSystemMenu(launcher.m_hWnd, FALSE);

@@ -1,0 +1,60 @@
+// The launcher's Database road: the client and session browser runs
+// modally over the launcher, and a stored session it hands back (Replay or
+// Review / Report) opens in the session window; the launcher comes back
+// when the browser is closed or the session window goes.
+#include "clients/CMainDatabaseDlg.h"
+#include "datafiles/ContentComponentChecks.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "review/ScreenChoiceColumns.h"
+#include "session/CFocuslineDlg.h"
+
+namespace {
+
+constexpr int kReplay = 1;
+constexpr int kReview = 2;
+
+}  // namespace
+
+void CFocuslineDlg::OnLauncherDatabase() {
+  ShowLauncherButtons(false);
+  int mode = 0;
+  {
+    CMainDatabaseDlg browser(this);
+    if (browser.DoModal() == IDOK) {
+      mode = browser.m_nReviewMode;
+      m_bOpenDisplaySession = browser.m_bOpenDisplaySession;
+    }
+  }
+  ReviewScreenChoice choice;
+  if ((mode != kReplay && mode != kReview) || !TakeBrowserSessionScreens(mode, choice)) {
+    ShowLauncherButtons(true);
+    return;
+  }
+  m_nSessionCameraNeed = choice.cameras;
+  m_bSessionNeedsDvd = choice.dvd;
+  m_bSessionHasVideo = choice.video;
+  m_bSessionDvdZoom = false;
+  OpenSessionWindow(m_bOpenDisplaySession, mode, choice.cameras, choice.dvd, false, choice.video);
+}
+
+// A script session replays on its script's screens, whose needs the
+// browser's component check found; the others are shown on the screens the
+// browser's review set stored in the Settings row (the open-display set for
+// a replay, the review set for a review).
+bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choice) {
+  if (mode == kReplay && !m_bOpenDisplaySession) {
+    choice.cameras = g_SessionMediaNeeds.movieInstruments;
+    choice.dvd = g_SessionMediaNeeds.dvdInstrument;
+    choice.video = g_SessionMediaNeeds.videoInstrument;
+    return true;
+  }
+  CRecSettings row(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&row, true) || row.IsEOF()) return false;
+  if (mode == kReplay)
+    ReadODScreens(row, choice.count, choice.names);
+  else
+    ReadRRScreens(row, choice.count, choice.names);
+  row.Close();
+  return CheckReviewScreens(choice);
+}
