@@ -381,7 +381,6 @@ void CSelectedAreaStatistics::OnCalculateAverage() {
     return;
   }
   m_listAreas.InsertItem(m_nAreaCount, LoadLangString(2386));
-  m_bAverageRowShown = true;
   for (int column = kFixedColumns; column < kFixedColumns + m_nStatisticColumns; ++column) {
     // Areas without a value for the column stay out of its mean.
     double sum = 0;
@@ -394,12 +393,13 @@ void CSelectedAreaStatistics::OnCalculateAverage() {
     }
     if (count > 0) m_listAreas.SetItemText(m_nAreaCount, column, Figure(_T("%9.2f"), sum / count));
   }
+  // Marked only now, so the changes of filling it do not remove it again.
+  m_bAverageRowShown = true;
 }
 
 void CSelectedAreaStatistics::OnAreaItemChanged(NMHDR*, LRESULT* result) {
   *result = 0;
-  // The average row's own insertion changes no selection.
-  if (m_bAverageRowShown) RemoveAverageRow();
+  RemoveAverageRow();
 }
 
 void CSelectedAreaStatistics::OnLineGraphsClicked() {

@@ -214,8 +214,9 @@ void CTrendGraphColor::OnDblClkList(NMHDR*, LRESULT* result) {
 }
 
 void CTrendGraphColor::OnChooseColor() {
-  const POSITION selected = m_list.GetFirstSelectedItemPosition();
+  POSITION selected = m_list.GetFirstSelectedItemPosition();
   if (selected == nullptr) return;
+  const int row = m_list.GetNextSelectedItem(selected);
   CColorDialog chooser(m_currentColour, CC_RGBINIT, this);
   chooser.m_cc.lpCustColors = g_CustomColors;
   if (chooser.DoModal() != IDOK) return;
@@ -230,7 +231,6 @@ void CTrendGraphColor::OnChooseColor() {
     ReportOutdatedDataFile(m_hWnd, m_bOpenDisplay ? CString(_T("Settings.dat")) : Program().m_strCurrentScriptFile);
     return;
   }
-  int row = m_list.GetNextSelectedItem(const_cast<POSITION&>(selected));
   m_list.SetItemData(row, colour);
 }
 

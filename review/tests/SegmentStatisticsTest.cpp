@@ -171,7 +171,7 @@ TEST_F(SegmentStatistics, OneRowPerChannelAndItemWithItsValuesAndRejectedTime) {
   AddSessionSegment(1.4, 1.8, -1);
   AddSessionSegment(50, 60, 3);
 
-  const std::vector<std::u16string> rows = RunAndRead(single);
+  const std::vector<std::u16string> rows = RunAndRead(single, [](HWND hwnd) { Render(hwnd, "segment_statistics.png"); });
   ASSERT_EQ(rows.size(), 4u);
   // The item name follows the channel's description; the values of item 1
   // are 10, 20, 30, of item 0 1, 2, 3.

@@ -111,6 +111,7 @@ TEST_F(SelectedAreaStatistics, MarkedAreasShowTheirValuesAndTheirAverage) {
     Click(hwnd, AreaDlg::kSelectAllId);
     Click(hwnd, AreaDlg::kAverageId);
     average = Row(hwnd, 3);
+    Render(hwnd, "selected_area_statistics.png");
     reviewtest::SelectOnlyRow(hwnd, AreaDlg::kAreaListId, 1);
     rowsAfterChange = list.GetItemCount();
   });
