@@ -244,6 +244,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   }
   bool IsArrayAxis(int axis) const override { return m_arrayGroups[axis == 2 ? 1 : 0].isArray; }
   int AxisAlgorithm(int axis) const override { return m_arrayGroups[axis == 2 ? 1 : 0].algorithm; }
+  int AxisItemCount(int axis) const override { return m_arrayGroups[axis == 2 ? 1 : 0].itemCount; }
 
   // ---- Mouse (chart client pixels) ----
   enum DragKind : int { kNoDrag, kDragThreshold, kDragCursor, kDragMark, kDragArea, kDragRejection, kDragZoom };

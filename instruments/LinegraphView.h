@@ -28,6 +28,8 @@ class ILinegraphView {
   // algorithm.
   virtual bool IsArrayAxis(int axis) const = 0;
   virtual int AxisAlgorithm(int axis) const = 0;
+  // The values of one frame of an array axis: the stride of its samples.
+  virtual int AxisItemCount(int axis) const = 0;
 };
 
 // Edits the segment within [lower, upper] and shows its statistics; false

@@ -1,9 +1,13 @@
 #include "reports/CReportFactory.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "reports/CHTMLBuilder.h"
+#include "reports/CPDFBuilder.h"
+#include "reports/ReportContent.h"
 #include "datafiles/MessageBoxes.h"
 #include "mfc/CTime.h"
 #include "win32/FileApi.h"
+#include "win32/Path.h"
 #include "win32/ShellOpen.h"
 
 namespace {
@@ -19,9 +23,17 @@ constexpr int kTextNoAssociatedProgram = 6191;
 
 namespace QZRReports {
 
-// The HTML and PDF renderers are not part of the suite yet: the factory
-// builds nothing, and says so by its answer.
-bool CReportFactory::Build(int, xml::XmlDocument&, int, int, int, int, const CString&) { return false; }
+// Both renderers read the same content out of the document; the font size,
+// paper and orientation matter to the PDF only.
+bool CReportFactory::Build(int, xml::XmlDocument& document, int fontSize, int outputKind, int paperSize,
+                           int orientation, const CString& outputPath) {
+  if (outputKind != kHtml && outputKind != kPdf) return false;
+  const std::string path = win32::NativePath(std::u16string_view(outputPath.GetString(), outputPath.GetLength()));
+  const ReportContent content = ReadReportContent(document);
+  if (outputKind == kHtml) return WriteHtmlReport(content, path);
+  return WritePdfReport(content, path, static_cast<float>(fontSize),
+                        paperSize == 0 ? PaperSize::kA4 : PaperSize::kLetter, orientation == 1);
+}
 
 bool CReportFactory::Open(const CString& outputPath) {
   const auto result = reinterpret_cast<INT_PTR>(ShellExecute(nullptr, _T("open"), outputPath, nullptr, nullptr, SW_SHOW));

@@ -17,9 +17,10 @@ class CReportFactory {
  public:
   enum OutputKind { kHtml = 1, kPdf = 3 };
   virtual ~CReportFactory() = default;
-  // Renders the document of the report type into the file; false when it
-  // could not.
-  virtual bool Build(int reportType, xml::XmlDocument& document, int detail, int outputKind, int first, int second,
+  // Renders the document of the report type into the file (HTML or PDF
+  // by the output kind, the PDF in the font size on A4 (0) or Letter (1)
+  // paper, landscape when orientation is 1); false when it could not.
+  virtual bool Build(int reportType, xml::XmlDocument& document, int fontSize, int outputKind, int paperSize, int orientation,
                      const CString& outputPath);
   // Opens the output with the program the user associates with it; text
   // 6191 when there is none.

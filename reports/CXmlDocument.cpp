@@ -57,3 +57,7 @@ xml::XmlElement CXmlNode::SetAttribute(xml::XmlElement element, const CString& n
   Checked(element).SetAttribute(View(name), View(value));
   return element;
 }
+
+xml::XmlElement CXmlNode::AppendTextChild(xml::XmlElement parent, const CString& tag, const CString& text) {
+  return AppendChild(parent, SetText(CXmlDocument::CreateElement(tag), text));
+}

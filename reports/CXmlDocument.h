@@ -22,4 +22,6 @@ class CXmlNode {
   static xml::XmlElement AppendChild(xml::XmlElement parent, xml::XmlElement child);
   static xml::XmlElement SetText(xml::XmlElement element, const CString& text);
   static xml::XmlElement SetAttribute(xml::XmlElement element, const CString& name, const CString& value);
+  // A new element with the tag and text, appended to the parent.
+  static xml::XmlElement AppendTextChild(xml::XmlElement parent, const CString& tag, const CString& text);
 };

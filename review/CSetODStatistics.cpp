@@ -13,6 +13,7 @@
 #include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
+#include "review/CTrendGraphColor.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -351,5 +352,11 @@ void CSetODStatistics::OnOK() {
     return;
   }
   if (m_nMode != kFavouriteMode) StoreListOptions();
+  // The trend across sessions draws the statistics just written: the user
+  // gives them their colours.
+  if (m_nMode == 3) {
+    CTrendGraphColor colours(this, true);
+    colours.DoModal();
+  }
   EndDialog(IDOK);
 }

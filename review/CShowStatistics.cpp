@@ -14,6 +14,7 @@
 #include "db/ScriptRecords.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CScrollBar.h"
+#include "review/ChannelDescription.h"
 #include "review/ISessionWindow.h"
 #include "review/ShowStatisticsReport.h"
 #include "scripts/IScriptWindow.h"
@@ -435,28 +436,7 @@ void CShowStatistics::AddRejectionRow(const CString& activity, const CString& de
   m_rejectionRows.push_back(record);
 }
 
-CString CShowStatistics::GetChannelDescription(int channel) {
-  CADODatabase channels;
-  if (!OpenDataFile(channels, g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile))
-    return CString();
-  CString criteria;
-  try {
-    if (channel < 101) {
-      CRecPhysChan physical(&channels);
-      physical.OpenTable(CADORecordset::openTable, true);
-      criteria.Format(_T("PChannelNumber = %d"), channel);
-      return physical.Find(criteria) ? physical.Description : CString();
-    }
-    CRecVirtChan virtualChannel(&channels);
-    virtualChannel.OpenTable(CADORecordset::openTable, true);
-    criteria.Format(_T("VChannelNumber = %d"), channel);
-    return virtualChannel.Find(criteria) ? virtualChannel.Description : CString();
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, Program().m_strCurrentChannelSetFile);
-    return CString();
-  }
-}
+CString CShowStatistics::GetChannelDescription(int channel) { return LookUpChannelDescription(channel, m_hWnd); }
 
 // ---- Sorting ----
 

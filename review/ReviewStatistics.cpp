@@ -1,5 +1,10 @@
 #include "review/ReviewStatistics.h"
 
+#include "instruments/CScreen.h"
+#include "instruments/LinegraphView.h"
+#include "instruments/ReviewState.h"
+#include "review/CSegmentStatistics.h"
+#include "review/CSegmentTime.h"
 #include "review/CShowStatistics.h"
 #include "review/ISessionWindow.h"
 
@@ -12,6 +17,25 @@ INT_PTR RunShowStatistics(CWnd* parent, CStatisticItemList* statisticList, CStat
   return dialog.DoModal();
 }
 
+// The user confirms or adjusts the segment within the window the graph
+// shows, then sees its statistics.
+bool RunSegmentStatistics(CScreen& screen, ILinegraphView& graph, double lower, double upper) {
+  CSegmentTime times(&screen);
+  times.segmentStart = graph.SegmentStart();
+  times.segmentEnd = graph.SegmentEnd();
+  times.windowStart = lower;
+  times.windowEnd = upper;
+  times.sessionLength = TheReviewState().sessionLength;
+  if (times.DoModal() != IDOK) return false;
+  graph.SetSegment(times.segmentStart, times.segmentEnd);
+  CSegmentStatistics statistics(screen, graph);
+  statistics.DoModal();
+  return true;
+}
+
 }  // namespace
 
-void RegisterReviewStatistics() { TheActivityStatisticsRunner() = RunShowStatistics; }
+void RegisterReviewStatistics() {
+  TheActivityStatisticsRunner() = RunShowStatistics;
+  TheSegmentStatisticsRunner() = RunSegmentStatistics;
+}

@@ -7,18 +7,15 @@
 #include "datafiles/ProgramTexts.h"
 #include "com/ComError.h"
 #include "mfc/COleDateTime.h"
-#include "reports/CReportFactory.h"
+#include "reports/ReportOutput.h"
 #include "reports/CXmlDocument.h"
 
 namespace {
 
-constexpr int kTextWordFailed = 360;
-enum ReportOutput { kOutputHtml = 0, kOutputPdf = 1, kOutputWord = 2 };
-
 using xml::XmlElement;
 
 XmlElement AddElement(XmlElement parent, const TCHAR* tag, const CString& text) {
-  return CXmlNode::AppendChild(parent, CXmlNode::SetText(CXmlDocument::CreateElement(tag), text));
+  return CXmlNode::AppendTextChild(parent, tag, text);
 }
 
 XmlElement AddGroup(XmlElement parent, const TCHAR* tag, const CString& value) {
@@ -110,25 +107,10 @@ void BuildCurrentStatisticsDocument(CListCtrl& list, bool script) {
 }
 
 void WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner) {
-  const int output = g_AcquisitionConfig.ReportFormat;
   try {
     BuildCurrentStatisticsDocument(list, script);
   } catch (const _com_error&) {
     return;
   }
-  // Word documents need Microsoft Word, which this system cannot start.
-  if (output == kOutputWord) {
-    ShowWarningMessageId(owner, kTextWordFailed);
-    return;
-  }
-  if (output != kOutputHtml && output != kOutputPdf) return;
-  const bool html = output == kOutputHtml;
-  const CString folder = CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"),
-                                            html ? _T("QZR_CURRENT_STATISTICS_HTML") : _T("QZR_CURRENT_STATISTICS_PDF"));
-  QZRReports::CReportFactory* factory = GetReportFactory();
-  const CString path = folder + (html ? _T("REPORT.HTML") : _T("REPORT.PDF"));
-  if (factory->Build(kCurrentStatisticsReportType, CXmlDocument::Document(), 10,
-                     html ? QZRReports::CReportFactory::kHtml : QZRReports::CReportFactory::kPdf, 1, 1, path))
-    factory->Open(path);
-  ReleaseReportFactory();
+  RenderReportDocument(kCurrentStatisticsReportType, _T("QZR_CURRENT_STATISTICS"), owner);
 }

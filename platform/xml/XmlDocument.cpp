@@ -102,6 +102,14 @@ std::vector<XmlElement> XmlElement::Children(std::u16string_view name) const {
   return found;
 }
 
+std::vector<XmlElement> XmlElement::ChildElements() const {
+  std::vector<XmlElement> found;
+  if (!node_) return found;
+  for (xmlNodePtr child = Node(node_)->children; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) found.push_back(XmlElement(child));
+  return found;
+}
+
 XmlElement XmlElement::AppendChild(std::u16string_view name) {
   if (!node_) return {};
   xmlNodePtr child = xmlNewDocNode(Node(node_)->doc, nullptr, reinterpret_cast<const xmlChar*>(Utf8(name).c_str()),

@@ -42,6 +42,8 @@ class XmlElement {
   XmlElement FirstDescendant(std::u16string_view name) const;
   // Direct child elements of that name, in document order.
   std::vector<XmlElement> Children(std::u16string_view name) const;
+  // Every direct child element, in document order.
+  std::vector<XmlElement> ChildElements() const;
 
   // Creates an element of that name (no namespace) as the last child.
   XmlElement AppendChild(std::u16string_view name);

@@ -96,10 +96,12 @@ class ReviewDialogTest : public ::testing::Test {
   // cancelled. Message boxes get boxAnswer. Keeps the boxes shown.
   INT_PTR Run(CDialog& dialog, UINT templateId, const std::function<void(HWND)>& drive, INT_PTR boxAnswer = IDOK) {
     win32::ScriptedResponder responder;
+    if (moreRules) moreRules(responder);
     responder.OnMessageBox(u"", boxAnswer);
     responder.OnDialog(templateId, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);
-      if (dialog.ContinueModal()) ::SendDlgItemMessage(hwnd, IDCANCEL, BM_CLICK, 0, 0);
+      // As Escape does, also in a dialog without a Cancel button.
+      if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
       return std::nullopt;
     });
     const INT_PTR result = dialog.DoModal();
@@ -116,6 +118,9 @@ class ReviewDialogTest : public ::testing::Test {
   }
 
   std::vector<std::u16string> boxes;
+  // Rules a test adds to the run's responder ahead of its own (dialogs the
+  // dialog opens, colour choices).
+  std::function<void(win32::ScriptedResponder&)> moreRules;
 };
 
 // The dialog's list view, for reading and selecting its rows.

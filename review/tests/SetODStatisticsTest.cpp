@@ -3,10 +3,12 @@
 #include "ReviewDialogTest.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/SettingsRecords.h"
 #include "review/CSetODStatistics.h"
+#include "review/CTrendGraphColor.h"
 
 namespace {
 
@@ -35,7 +37,19 @@ class SetODStatistics : public reviewtest::ReviewDialogTest {
     g_nCurrentSessionID = 5;
     for (int session : {5, 6, 7})
       ASSERT_TRUE(WriteSessionFileTrailer(CopyTemplate("Settings.emp", SessionFile(session)), false, true));
+    // Mode 3 ends with the trend colours of the statistics it wrote.
+    colourRuns = 0;
+    moreRules = [this](win32::ScriptedResponder& responder) {
+      responder.OnDialog(CTrendGraphColor::IDD, [this](HWND colours) -> win32::ModalAnswer {
+        colourRows = ListOf(colours, CTrendGraphColor::kListId).GetItemCount();
+        ++colourRuns;
+        ::SendDlgItemMessage(colours, CTrendGraphColor::kCloseId, BM_CLICK, 0, 0);
+        return std::nullopt;
+      });
+    };
   }
+  int colourRuns = 0;
+  int colourRows = 0;
   void TearDown() override {
     Program().m_dbClients.Close();
     ReviewDialogTest::TearDown();
@@ -138,8 +152,11 @@ TEST_F(SetODStatistics, TheTrendReportTakesAtMost132Statistics) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find(u"132"), std::u16string::npos);
   EXPECT_TRUE(Rows(Working(), true).empty());
+  EXPECT_EQ(colourRuns, 0);
   OD enough(nullptr, 3, TRUE);
   EXPECT_EQ(MarkAndOk(enough, 132), IDOK);
+  EXPECT_EQ(colourRuns, 1);
+  EXPECT_EQ(colourRows, 132) << "the colour dialog lists the statistics just written";
   EXPECT_EQ(Rows(Working(), true).size(), 132u);
   EXPECT_EQ(Rows(SessionFile(5), true).size(), 132u);
 }

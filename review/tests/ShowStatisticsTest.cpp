@@ -7,6 +7,7 @@
 #include "ReviewDialogTest.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
@@ -37,6 +38,9 @@ class ShowStatistics : public reviewtest::ReviewDialogTest {
     reviewtest::MakeChannelSet();
     lists.fill(nullptr);
     ClearSessionSegmentList();
+    // The session folder "Clients\0\Sess0000" (other tests leave theirs).
+    g_nCurrentClientID = 0;
+    g_nCurrentSessionID = 0;
   }
   void TearDown() override {
     FreeStatisticItemLists(lists);
@@ -283,6 +287,9 @@ TEST_F(ShowStatistics, TheCurrentStatisticsReportNestsActivitiesAndSteps) {
 }
 
 TEST_F(ShowStatistics, TheOpenDisplayReportHasTwoColumns) {
+  // No client database is open here; the header's client line may say so.
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
   CListCtrl list;
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));

@@ -1,0 +1,11 @@
+// Hands the program's report document to the report factory in the output
+// kind of the program's settings and opens what it made.
+#pragma once
+
+#include "mfc/CString.h"
+#include "win32/UserTypes.h"
+
+// The file is written into a new folder "<prefix>_HTML_..." or
+// "<prefix>_PDF_..." under the data root's "\temp\reports"; Word output,
+// which needs Microsoft Word, shows text 360. False when nothing was made.
+bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owner);

@@ -1,0 +1,220 @@
+#include "review/CSegmentStatistics.h"
+
+#include <algorithm>
+
+#include "acquisition/AcquisitionConstants.h"
+#include "acquisition/ChannelLabels.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADORecordset.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CScreen.h"
+#include "instruments/LinegraphView.h"
+#include "instruments/ReviewState.h"
+#include "mfc/CDataExchange.h"
+#include "review/SegmentStatisticsReport.h"
+#include "review/SegmentValues.h"
+#include "scripts/SessionEventStore.h"
+#include "win32/DialogTemplate.h"
+
+namespace {
+
+using Dlg = CSegmentStatistics;
+constexpr DWORD kHelpContext = 76;
+constexpr int kTextCannotOpen = 189;
+constexpr int kTextNoLineGraphs = 371;
+constexpr int kTextNoTimeChannels = 641;
+constexpr int kSingleLine = 4;
+constexpr int kMultiLine = 6;
+constexpr int kInputsPerAxis = 4;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+  constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+  win32::DialogTemplate dialog;
+  dialog.cx = 540;
+  dialog.cy = 230;
+  dialog.items = {
+      DialogItemTemplate{Dlg::kStartId, u"Static", u"", kLabel, 0, 7, 7, 260, 10},
+      DialogItemTemplate{Dlg::kEndId, u"Static", u"", kLabel, 0, 7, 19, 260, 10},
+      DialogItemTemplate{Dlg::kDurationId, u"Static", u"", kLabel, 0, 7, 31, 260, 10},
+      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"", kList, 0, 7, 45, 526, 155},
+      DialogItemTemplate{Dlg::kReportId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 7, 207, 120, 16},
+      DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 241, 207, 58, 16},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+CString Figure(double value) {
+  CString text;
+  text.Format(_T("%.2f"), value);
+  return text;
+}
+
+CString LabelledTime(int label, double seconds) {
+  return LoadLangString(label) + _T(": ") + FormatSecondsHMS(static_cast<float>(seconds));
+}
+
+// "00:00:05.2500 (12.50 %)": the rejected time and its share of the segment.
+CString RejectedText(double rejected, double duration) {
+  CString share;
+  share.Format(_T(" (%.2f %%)"), duration > 0 ? rejected / duration * 100 : 0.0);
+  return FormatSecondsHMS(static_cast<float>(rejected)) + share;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSegmentStatistics, CStatisticsGridDialog)
+  ON_BN_CLICKED(CSegmentStatistics::kReportId, &CSegmentStatistics::OnGenerateReport)
+END_MESSAGE_MAP()
+
+CSegmentStatistics::CSegmentStatistics(CScreen& screen, ILinegraphView& graph)
+    : CStatisticsGridDialog(IDD, &screen, kHelpContext), m_screen(screen), m_graph(graph) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
+
+void CSegmentStatistics::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kListId, m_list);
+}
+
+BOOL CSegmentStatistics::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_segmentStart = m_graph.SegmentStart();
+  m_segmentEnd = m_graph.SegmentEnd();
+  SetSegmentTexts();
+  struct Column {
+    int text;
+    int format;
+    int width;
+  };
+  static constexpr Column kColumns[] = {{1025, LVCFMT_LEFT, 255},  {1410, LVCFMT_RIGHT, 60}, {1411, LVCFMT_RIGHT, 60},
+                                        {1441, LVCFMT_RIGHT, 61},  {1021, LVCFMT_RIGHT, 60}, {1022, LVCFMT_RIGHT, 60},
+                                        {1023, LVCFMT_RIGHT, 60},  {1061, LVCFMT_RIGHT, 60}, {818, LVCFMT_RIGHT, 135}};
+  int index = 0;
+  for (const Column& column : kColumns) m_list.InsertColumn(index++, LoadLangString(column.text), column.format, column.width);
+  AttachGrid();
+  FillSegmentRows();
+  ComputeSegmentStatistics();
+  m_grid.ResetState();
+  return TRUE;
+}
+
+void CSegmentStatistics::SetSegmentTexts() {
+  SetWindowText(LoadLangString(1018));
+  SetDlgItemText(kReportId, LoadLangString(263));
+  SetDlgItemText(IDOK, LoadLangString(1004));
+  SetDlgItemText(kStartId, LabelledTime(1030, m_segmentStart));
+  SetDlgItemText(kEndId, LabelledTime(1031, m_segmentEnd));
+  SetDlgItemText(kDurationId, LabelledTime(1032, m_segmentEnd - m_segmentStart));
+}
+
+CString CSegmentStatistics::ScreenFilePath() const {
+  const CString set = Program().m_strCurrentChannelSetFile;
+  return g_strDataRoot + _T("\\Screens\\") + set.Left(std::max(0, set.GetLength() - 4)) + _T("\\") +
+         m_screen.GetScreenName();
+}
+
+void CSegmentStatistics::FillSegmentRows() {
+  const CString path = ScreenFilePath();
+  CADODatabase database;
+  if (!OpenDataFile(database, path)) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + path, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CRecControlInfo controls(&database);
+  try {
+    controls.Open(CADORecordset::openQuery, _T("SELECT * FROM ControlInfo WHERE Type = 4 OR Type = 6 ORDER BY Top, Left ASC"),
+                  true);
+  } catch (CADOException* error) {
+    error->Delete();
+    database.Close();
+    ReportOutdatedDataFile(m_hWnd, path);
+    return;
+  }
+  if (controls.IsEOF()) ShowAppMessage(m_hWnd, LoadLangString(kTextNoLineGraphs), MB_OK | MB_ICONWARNING);
+  for (; !controls.IsEOF(); controls.MoveNext()) {
+    CInstrument* instrument = m_screen.FindInstrument(controls.Type, controls.ControlID, true);
+    auto* graph = dynamic_cast<ILinegraphView*>(instrument);
+    if (!graph) continue;
+    const int inputs = controls.Type == kSingleLine ? 1 : std::min(graph->InputCount(), 2 * kInputsPerAxis);
+    for (int index = 0; index < inputs; ++index) {
+      const LinegraphViewInput input = graph->Input(index);
+      if (input.channel == 0) continue;
+      const int axis = index < kInputsPerAxis ? 1 : 2;
+      TSegmentRow row{input.channel, -1, 0, input.description};
+      if (graph->IsArrayAxis(axis) && input.arrayItem >= 0) {
+        row.item = input.arrayItem;
+        row.stride = std::max(1, graph->AxisItemCount(axis));
+        row.description += _T(", ") + GetArrayItemName(static_cast<uint8_t>(graph->AxisAlgorithm(axis)), row.item,
+                                                       false, row.channel, m_screen.GetChannelSetName());
+      }
+      const bool known = std::any_of(m_rows.begin(), m_rows.end(), [&](const TSegmentRow& r) {
+        return r.channel == row.channel && r.item == row.item;
+      });
+      if (known) continue;
+      const int at = m_list.InsertItem(m_list.GetItemCount(), row.description);
+      m_list.SetItemData(at, (static_cast<DWORD_PTR>(row.channel) << 16) | (row.item & 0xFFFF));
+      m_rows.push_back(row);
+    }
+  }
+  controls.Close();
+  database.Close();
+}
+
+void CSegmentStatistics::ComputeSegmentStatistics() {
+  if (m_rows.empty()) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextNoTimeChannels), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const double duration = m_segmentEnd - m_segmentStart;
+  for (size_t row = 0; row < m_rows.size(); ++row) {
+    ComputeRowValues(static_cast<int>(row), m_rows[row]);
+    const double rejected = GetRejectedDuration(m_segmentStart, m_segmentEnd, m_rows[row].channel, true);
+    if (rejected > 0) m_list.SetItemText(static_cast<int>(row), 8, RejectedText(rejected, duration));
+  }
+}
+
+void CSegmentStatistics::ComputeRowValues(int row, const TSegmentRow& segmentRow) {
+  int count = 0;
+  BlockHeader header;
+  float before = acq::kNoData;
+  const float* samples = m_screen.GetChannelBlock(segmentRow.channel, m_segmentStart, m_segmentEnd - m_segmentStart,
+                                                  count, header, segmentRow.item, before);
+  if (!samples || count <= 0) return;
+  TSegmentSamples block;
+  if (segmentRow.item >= 0) {
+    // The block starts at the item of its first frame.
+    block.samples = samples - segmentRow.item;
+    block.stride = segmentRow.stride;
+    block.item = segmentRow.item;
+  } else {
+    block.samples = samples;
+  }
+  block.count = count;
+  block.rate = header.period > 0 ? 1 / header.period : std::max<double>(1, header.effectiveRate);
+  block.secondSampleTime = header.time + 1 / block.rate;
+  block.startValue = before;
+  block.segmentEnd = m_segmentEnd;
+  block.sessionLength = TheReviewState().sessionLength;
+  std::vector<TSessionSegment> segments;
+  CopySessionSegments(segments);
+  RejectedSpans rejected(segments, segmentRow.channel);
+  const std::optional<TSegmentValues> values = ComputeSegmentValues(block, rejected);
+  if (!values) return;
+  const double cells[] = {values->minimum, values->maximum, values->range, values->mean, values->deviation};
+  for (int column = 1; column <= 5; ++column) m_list.SetItemText(row, column, Figure(cells[column - 1]));
+  if (values->variability) m_list.SetItemText(row, 6, Figure(*values->variability));
+  m_list.SetItemText(row, 7, Figure(values->area));
+}
+
+void CSegmentStatistics::OnGenerateReport() {
+  WriteSegmentStatisticsReport(m_list, m_segmentStart, m_segmentEnd, m_hWnd);
+}

@@ -1,0 +1,73 @@
+#include "review/SegmentStatisticsReport.h"
+
+#include "com/ComError.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "mfc/COleDateTime.h"
+#include "reports/CXmlDocument.h"
+#include "reports/ReportOutput.h"
+
+namespace {
+
+using xml::XmlElement;
+
+constexpr int kColumns = 9;
+constexpr int kHeadingTexts[kColumns] = {1025, 1410, 1411, 1441, 1021, 1022, 1023, 1061, 818};
+
+CString ColumnTag(int column) {
+  CString tag;
+  tag.Format(_T("COLUMN%d"), column + 1);
+  return tag;
+}
+
+const TCHAR* ColumnWidth(int column) {
+  if (column == 0) return _T("30");
+  return column == kColumns - 1 ? _T("7") : _T("9");
+}
+
+CString ValueText(const CString& cell) {
+  if (cell.IsEmpty()) return cell;
+  CString text;
+  text.Format(_T("%8.2f"), StringToDouble(cell));
+  return text;
+}
+
+void AddHeader(double segmentStart, double segmentEnd) {
+  const CString type = _T("1");
+  CXmlDocument::AppendToRoot(CXmlNode::SetText(CXmlDocument::CreateElement(_T("TYPE")), type));
+  XmlElement header = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("HEADER")));
+  CXmlNode::AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(647));
+  CXmlNode::AppendTextChild(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
+  CXmlNode::AppendTextChild(header, _T("SEGMENT_START"), FormatSecondsHMS(static_cast<float>(segmentStart)));
+  CXmlNode::AppendTextChild(header, _T("SEGMENT_END"), FormatSecondsHMS(static_cast<float>(segmentEnd)));
+  CXmlNode::AppendTextChild(header, _T("TYPE"), type);
+}
+
+}  // namespace
+
+void BuildSegmentStatisticsDocument(CListCtrl& list, double segmentStart, double segmentEnd) {
+  CXmlDocument::LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+  AddHeader(segmentStart, segmentEnd);
+  XmlElement statistics = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("STATISTICS")));
+  XmlElement heading = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("TABLE_HEADING")));
+  for (int column = 0; column < kColumns; ++column)
+    CXmlNode::SetAttribute(CXmlNode::AppendTextChild(heading, ColumnTag(column), LoadLangString(kHeadingTexts[column])),
+                           _T("width"), ColumnWidth(column));
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    XmlElement data = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("DATA")));
+    for (int column = 0; column < kColumns; ++column) {
+      const CString cell = list.GetItemText(row, column);
+      const bool value = column > 0 && column < kColumns - 1;
+      CXmlNode::AppendTextChild(data, ColumnTag(column), value ? ValueText(cell) : cell);
+    }
+  }
+}
+
+void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner) {
+  try {
+    BuildSegmentStatisticsDocument(list, segmentStart, segmentEnd);
+  } catch (const _com_error&) {
+    return;
+  }
+  RenderReportDocument(kSegmentReportType, _T("QZR_SELECTED_SEGMENT"), owner);
+}

@@ -1,0 +1,14 @@
+// The selected-area report: the areas of the selected-area statistics and
+// their statistics in tables of at most six areas, as a report document
+// (kind 2 for marked areas, 3 for the areas between setting changes).
+#pragma once
+
+#include "mfc/CListCtrl.h"
+#include "win32/UserTypes.h"
+
+inline constexpr int kAreasPerTable = 6;
+
+// The list's first areaCount rows are the areas (columns 0 to 2: label,
+// start, duration), followed by statisticColumns statistics columns.
+void BuildSelectedAreaDocument(CListCtrl& list, int areaCount, int statisticColumns, int mode);
+void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumns, int mode, HWND owner);

@@ -1,0 +1,301 @@
+// The segment statistics: the rows the screen's line graphs give, the
+// values and rejected time of each row, the messages of a screen that
+// cannot give rows, the segment report's document, and the values over a
+// real recording against figures computed here from its raw samples.
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "ReviewDialogTest.h"
+#include "ScreenFixtures.h"
+#include "SharedData.h"
+#include "devices/simulators/EdfSignals.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CScreen.h"
+#include "instruments/LinegraphView.h"
+#include "instruments/ReviewState.h"
+#include "reports/CXmlDocument.h"
+#include "review/CSegmentStatistics.h"
+#include "review/SegmentStatisticsReport.h"
+#include "scripts/SessionEventStore.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using reviewtest::ListOf;
+using reviewtest::Text;
+using SegmentDlg = CSegmentStatistics;
+
+// The session window as the dialog sees it: the screen "main.scr" of the
+// current channel set, whose channels hand out the blocks set here.
+class BlockScreen : public CScreen {
+ public:
+  struct Channel {
+    std::vector<float> samples;
+    double rate = 1;
+    double firstTime = 0;
+  };
+  std::map<int, Channel> channels;
+  std::vector<std::pair<double, double>> asked;
+
+  const CString& GetChannelSetName() override { return m_set; }
+  int DeliverPendingData() override { return 0; }
+  double GetCurrentSessionTime() override { return 0; }
+  void HideInstrument(int) override {}
+  double GetSamplePeriod() override { return 1.0 / 16; }
+  bool HasActiveProtocol() override { return false; }
+  int GetClientID() override { return 1; }
+  const CString& GetScreenName() override { return m_screen; }
+  // The block from the first sample at or after start to the span's end.
+  const float* GetChannelBlock(int channel, double start, double span, int& count, BlockHeader& header, int item,
+                               float&) override {
+    asked.emplace_back(start, span);
+    auto found = channels.find(channel);
+    if (found == channels.end()) return nullptr;
+    const Channel& c = found->second;
+    const int stride = item >= 0 ? 2 : 1;
+    const int frames = static_cast<int>(c.samples.size()) / stride;
+    const int first = std::clamp(static_cast<int>(std::ceil((start - c.firstTime) * c.rate - 1e-9)), 0, frames);
+    const int last = std::clamp(static_cast<int>(std::floor((start + span - c.firstTime) * c.rate + 1e-9)) + 1, first, frames);
+    count = (last - first) * stride;
+    header.time = c.firstTime + first / c.rate;
+    header.period = 1 / c.rate;
+    return c.samples.data() + static_cast<size_t>(first) * stride + std::max(item, 0);
+  }
+
+ private:
+  CString m_set = _T("set.chs");
+  CString m_screen = _T("main.scr");
+};
+
+// A line graph of the screen: its inputs, and array items on the second
+// axis (two values a frame).
+class FakeGraph : public CInstrument, public ILinegraphView {
+ public:
+  FakeGraph(CScreen& screen, int controlId, int type, std::vector<LinegraphViewInput> inputs)
+      : CInstrument(1, &screen), m_type(type), m_inputs(std::move(inputs)) {
+    m_controlId = controlId;
+  }
+  int GetInstrumentType() override { return m_type; }
+  double SegmentStart() const override { return start; }
+  double SegmentEnd() const override { return end; }
+  void SetSegment(double s, double e) override { start = s, end = e; }
+  int InputCount() const override { return static_cast<int>(m_inputs.size()); }
+  LinegraphViewInput Input(int index) const override { return m_inputs[index]; }
+  bool IsArrayAxis(int axis) const override { return axis == 2; }
+  int AxisAlgorithm(int) const override { return 0; }
+  int AxisItemCount(int axis) const override { return axis == 2 ? 2 : 1; }
+  double start = 0;
+  double end = 0;
+
+ private:
+  int m_type;
+  std::vector<LinegraphViewInput> m_inputs;
+};
+
+CString ControlRow(int id, int type, int top, int left) {
+  CString row;
+  row.Format(_T("INSERT INTO ControlInfo (ControlID, Type, [Left], Top, Width, Height) VALUES (%d, %d, %d, %d, 10, 10)"),
+             id, type, left, top);
+  return row;
+}
+
+class SegmentStatistics : public reviewtest::ReviewDialogTest {
+ protected:
+  void SetUp() override {
+    ReviewDialogTest::SetUp();
+    reviewtest::MakeChannelSet();
+    ClearSessionSegmentList();
+    TheReviewState().sessionLength = 100;
+  }
+  void TearDown() override {
+    ClearSessionSegmentList();
+    ReviewDialogTest::TearDown();
+  }
+
+  // The screen file with its ControlInfo rows.
+  void MakeScreenFile(std::initializer_list<CString> rows) {
+    std::vector<CString> kept(rows);
+    std::vector<const TCHAR*> statements;
+    for (const CString& row : kept) statements.push_back(row.GetString());
+    const CString path = reviewtest::CopyTemplate("Screens.emp", reviewtest::ScreenFolder() / "main.scr");
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(path));
+      for (const TCHAR* statement : statements) EXPECT_TRUE(database.Execute(statement));
+    }
+    TScreenFileInfo info;
+    info.Description = _T("Main");
+    info.ChannelSet = _T("set.chs");
+    ASSERT_TRUE(WriteScreenTrailer(info, path, true));
+  }
+
+  FakeGraph& AddGraph(int id, int type, std::vector<LinegraphViewInput> inputs) {
+    graphs.push_back(std::make_unique<FakeGraph>(screen, id, type, std::move(inputs)));
+    screen.AddInstrument(graphs.back().get());
+    return *graphs.back();
+  }
+
+  // The list's rows as tab-separated cells.
+  std::vector<std::u16string> RunAndRead(FakeGraph& graph, const std::function<void(HWND)>& also = {}) {
+    std::vector<std::u16string> rows;
+    SegmentDlg dialog(screen, graph);
+    Run(dialog, SegmentDlg::IDD, [&](HWND hwnd) {
+      CListCtrl& list = ListOf(hwnd, SegmentDlg::kListId);
+      for (int row = 0; row < list.GetItemCount(); ++row) {
+        std::u16string text;
+        for (int column = 0; column < 9; ++column)
+          text += (column ? u"\t" : u"") + std::u16string(list.GetItemText(row, column).GetString());
+        rows.push_back(text);
+      }
+      if (also) also(hwnd);
+    });
+    return rows;
+  }
+
+  BlockScreen screen;
+  std::vector<std::unique_ptr<FakeGraph>> graphs;
+};
+
+TEST_F(SegmentStatistics, OneRowPerChannelAndItemWithItsValuesAndRejectedTime) {
+  // Query order is by top, then left: the multi-line graph (top 0) comes
+  // before the single line (top 50); control 9 has no instrument.
+  MakeScreenFile({ControlRow(1, 4, 50, 0), ControlRow(2, 6, 0, 0), ControlRow(9, 4, 0, 5), ControlRow(3, 16, 0, 0)});
+  FakeGraph& single = AddGraph(1, 4, {{3, _T("EMG"), -1}, {7, _T("ignored: a single line has one input"), -1}});
+  AddGraph(2, 6, {{101, _T("Heart rate"), -1}, {3, _T("EMG again"), -1}, {0, _T(""), -1}, {0, _T(""), -1},
+                  {120, _T("Bands"), 1}, {120, _T("Bands"), 0}, {120, _T("Bands"), 1}, {0, _T(""), -1}});
+  // Channel 3 at 4 samples/s from 0 s; channel 120 with two items a frame.
+  screen.channels[3] = {{1.5f, -2.0f, 3.0f, 1e38f, 4.5f, -1.0f, 7.0f, 8.0f, 2.5f, 0.5f}, 4, 0};
+  screen.channels[120] = {{1, 10, 2, 20, 3, 30}, 1, 0};
+  single.SetSegment(0, 2.25);
+  AddSessionSegment(1.4, 1.8, -1);
+  AddSessionSegment(50, 60, 3);
+
+  const std::vector<std::u16string> rows = RunAndRead(single, [](HWND hwnd) { Render(hwnd, "segment_statistics.png"); });
+  ASSERT_EQ(rows.size(), 4u);
+  // The item name follows the channel's description; the values of item 1
+  // are 10, 20, 30, of item 0 1, 2, 3.
+  EXPECT_EQ(rows[0], u"Heart rate\t\t\t\t\t\t\t\t00:00:00.4000 (17.78 %)") << "no block: no values";
+  EXPECT_EQ(rows[1].substr(0, 3), u"EMG");
+  EXPECT_EQ(rows[1].substr(rows[1].find(u'\t')),
+            u"\t-2.00\t4.50\t6.50\t1.29\t2.29\t1.78\t4.44\t00:00:00.4000 (17.78 %)");
+  EXPECT_NE(rows[2].find(u"\t10.00\t30.00\t20.00\t20.00\t10.00\t0.50\t40.00\t"), std::u16string::npos) << win32::ToUtf8(rows[2]);
+  EXPECT_NE(rows[3].find(u"\t1.00\t3.00\t2.00\t2.00\t1.00\t0.50\t4.00\t"), std::u16string::npos) << win32::ToUtf8(rows[3]);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_FALSE(screen.asked.empty());
+  EXPECT_EQ(screen.asked.front(), std::make_pair(0.0, 2.25));
+}
+
+TEST_F(SegmentStatistics, AScreenThatGivesNoRowsSaysWhy) {
+  struct Case {
+    const char* name;
+    bool screenFile;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"no screen file", false, {189, 641}},
+      {"no line graph", true, {371, 641}},
+  };
+  for (const Case& c : cases) {
+    if (c.screenFile) MakeScreenFile({ControlRow(3, 16, 0, 0)});
+    FakeGraph& graph = AddGraph(1, 4, {{3, _T("EMG"), -1}});
+    EXPECT_TRUE(RunAndRead(graph).empty()) << c.name;
+    // The file check names a missing file first.
+    ASSERT_EQ(boxes.size(), c.messages.size() + (c.screenFile ? 0 : 1)) << c.name;
+    const size_t first = boxes.size() - 2;
+    EXPECT_EQ(boxes[first].substr(0, Text(c.messages[0]).size()), Text(c.messages[0])) << c.name;
+    EXPECT_EQ(boxes[first + 1], Text(c.messages[1])) << c.name;
+  }
+}
+
+TEST_F(SegmentStatistics, TheReportTableKeepsItsWidthsAndReformatsTheValues) {
+  MakeScreenFile({ControlRow(1, 6, 0, 0)});
+  FakeGraph& graph = AddGraph(1, 6, {{3, _T("EMG"), -1}, {101, _T("Heart rate"), -1}});
+  screen.channels[3] = {{1.5f, 2.5f, 3.5f}, 1, 0};
+  graph.SetSegment(0, 2);
+  std::vector<std::u16string> widths, emg, heart;
+  RunAndRead(graph, [&](HWND hwnd) {
+    BuildSegmentStatisticsDocument(ListOf(hwnd, SegmentDlg::kListId), 0, 2);
+    const xml::XmlElement statistics = CXmlDocument::Document().Root().FirstDescendant(u"STATISTICS");
+    const xml::XmlElement heading = statistics.FirstDescendant(u"TABLE_HEADING");
+    for (int column = 1; column <= 9; ++column) {
+      const auto cells = heading.Children(u"COLUMN" + win32::FromUtf8(std::to_string(column)));
+      ASSERT_EQ(cells.size(), 1u);
+      widths.push_back(cells[0].Attribute(u"width").value_or(u"?"));
+    }
+    const auto rows = statistics.Children(u"DATA");
+    ASSERT_EQ(rows.size(), 2u);
+    for (int column = 1; column <= 9; ++column) {
+      const std::u16string tag = u"COLUMN" + win32::FromUtf8(std::to_string(column));
+      emg.push_back(rows[0].FirstDescendant(tag).Text());
+      heart.push_back(rows[1].FirstDescendant(tag).Text());
+    }
+  });
+  EXPECT_EQ(widths, (std::vector<std::u16string>{u"30", u"9", u"9", u"9", u"9", u"9", u"9", u"9", u"7"}));
+  EXPECT_EQ(emg, (std::vector<std::u16string>{u"EMG", u"    1.50", u"    3.50", u"    2.00", u"    2.50", u"    1.00",
+                                               u"    0.40", u"    5.00", u""}));
+  // A channel without data is written with empty cells, not zeros.
+  EXPECT_EQ(heart, (std::vector<std::u16string>{u"Heart rate", u"", u"", u"", u"", u"", u"", u"", u""}));
+}
+
+// ---- Against the raw samples of a real recording ----
+
+struct Reference {
+  double minimum, maximum, mean, deviation, area;
+};
+
+// Two-pass figures over the samples whose times lie in [start, end] and
+// outside the rejected span; the area joins the samples on both sides of
+// the rejected span as neighbours.
+Reference ReferenceFigures(const std::vector<double>& x, double rate, double start, double end, double rejectFrom,
+                           double rejectTo) {
+  std::vector<double> kept;
+  for (size_t n = 0; n < x.size(); ++n) {
+    const double t = n / rate;
+    if (t < start - 1e-9 || t > end + 1e-9 || (t >= rejectFrom && t <= rejectTo)) continue;
+    kept.push_back(x[n]);
+  }
+  Reference r{kept[0], kept[0], 0, 0, 0};
+  long double sum = 0;
+  for (double v : kept) sum += v, r.minimum = std::min(r.minimum, v), r.maximum = std::max(r.maximum, v);
+  r.mean = static_cast<double>(sum / kept.size());
+  long double squares = 0;
+  for (double v : kept) squares += (v - r.mean) * (v - r.mean);
+  r.deviation = std::sqrt(static_cast<double>(squares / (kept.size() - 1)));
+  for (size_t k = 1; k < kept.size(); ++k) r.area += (std::fabs(kept[k]) + std::fabs(kept[k - 1])) / 2 / rate;
+  return r;
+}
+
+TEST_F(SegmentStatistics, ValuesOfARealRecordingMatchTheRawSamples) {
+  sim::EdfSignals edf;
+  const std::string recording = std::string(AURELON_TEST_DATA_DIR) + "/Osas2002.edf";
+  AURELON_REQUIRE_SHARED_DATA(edf.Load(recording), "the test recording " + recording);
+  int ecg = -1;
+  for (int s = 0; s < edf.SignalCount(); ++s)
+    if (edf.Label(s).find("ECG") != std::string::npos) ecg = s;
+  ASSERT_GE(ecg, 0);
+  const double rate = edf.SampleRate(ecg);
+  const std::vector<double> physical = edf.Physical(ecg);
+  ASSERT_GT(physical.size(), static_cast<size_t>(rate * 120));
+  std::vector<float> samples(physical.begin(), physical.begin() + static_cast<long>(rate * 120));
+  const std::vector<double> exact(samples.begin(), samples.end());  // as the buffer holds them
+
+  MakeScreenFile({ControlRow(1, 4, 0, 0)});
+  FakeGraph& graph = AddGraph(1, 4, {{5, _T("ECG"), -1}});
+  screen.channels[5] = {samples, rate, 0};
+  // Ends between samples, so no sample lies on a boundary.
+  graph.SetSegment(30, 89.995);
+  AddSessionSegment(40.005, 46.005, 5);
+  const std::vector<std::u16string> rows = RunAndRead(graph);
+  ASSERT_EQ(rows.size(), 1u);
+  std::vector<double> shown;
+  for (size_t at = rows[0].find(u'\t'); shown.size() < 7; at = rows[0].find(u'\t', at + 1))
+    shown.push_back(std::stod(win32::ToUtf8(rows[0].substr(at + 1, rows[0].find(u'\t', at + 1) - at - 1))));
+  const Reference r = ReferenceFigures(exact, rate, 30, 89.995, 40.005, 46.005);
+  const double expected[] = {r.minimum, r.maximum, r.maximum - r.minimum, r.mean, r.deviation,
+                             r.deviation / r.mean, r.area};
+  for (int k = 0; k < 7; ++k) EXPECT_NEAR(shown[k], expected[k], 0.005 + 1e-6 * std::fabs(expected[k])) << "column " << k + 1;
+  EXPECT_EQ(rows[0].substr(rows[0].rfind(u'\t') + 1), u"00:00:06.0000 (10.00 %)");
+}
+
+}  // namespace
