@@ -17,6 +17,7 @@
 #include "db/ProgramObjects.h"
 #include "db/ClientRecords.h"
 #include "db/ScriptRecords.h"
+#include "dialogs/CShowPhysicalChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "mfc/CDataExchange.h"
 #include "review/CEditProtocol.h"
@@ -112,6 +113,7 @@ void WarnChooseScript(HWND owner) { ShowWarningMessageId(owner, kTextChooseScrip
 BEGIN_MESSAGE_MAP(CSelectProtocol, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectProtocol::kScriptListId, &CSelectProtocol::OnScriptColumnClick)
   ON_BN_CLICKED(CSelectProtocol::kEditId, &CSelectProtocol::OnEditScriptSettings)
+  ON_BN_CLICKED(CSelectProtocol::kPhysicalConfigurationId, &CSelectProtocol::OnPhysicalConfiguration)
   ON_NOTIFY(LVN_ITEMCHANGED, CSelectProtocol::kScriptListId, &CSelectProtocol::OnScriptItemChanged)
   ON_BN_CLICKED(CSelectProtocol::kBackId, &CSelectProtocol::OnBack)
   ON_BN_CLICKED(CSelectProtocol::kPictureListId, &CSelectProtocol::OnPictureView)
@@ -185,8 +187,6 @@ BOOL CSelectProtocol::OnInitDialog() {
   } else {
     for (int id : {kScreenListId, kPictureListId, kScreenLabelId}) GetDlgItem(id)->ShowWindow(SW_HIDE);
   }
-  // The physical channels view of a channel set is not part of this program yet.
-  GetDlgItem(kPhysicalConfigurationId)->EnableWindow(FALSE);
   {
     const CBusyCursor busy;
     LoadCurrentScriptFilters();
@@ -626,4 +626,13 @@ void CSelectProtocol::OnEditScriptSettings() {
   editor.DoModal();
   // A save may have made a new script or changed the listed one.
   if (editor.m_bSaved) FillScripts(m_strCategory);
+}
+
+// The chosen script's channel set becomes the current one, which the view
+// shows.
+void CSelectProtocol::OnPhysicalConfiguration() {
+  if (SelectedRow() < 0) return WarnChooseScript(m_hWnd);
+  if (!PrepareSelectedScript(false)) return;
+  CShowPhysicalChannels view(this);
+  view.DoModal();
 }

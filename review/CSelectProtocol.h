@@ -75,6 +75,7 @@ class CSelectProtocol : public CReviewListDialog {
   afx_msg void OnSuiteChanged();
   afx_msg void OnCategoryChanged();
   afx_msg void OnEditScriptSettings();
+  afx_msg void OnPhysicalConfiguration();
   afx_msg void OnPictureView();
   afx_msg void OnScreenColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg LRESULT OnComponentCheckDone(WPARAM, LPARAM lParam);
