@@ -17,6 +17,7 @@
 #include "db/ProgramObjects.h"
 #include "db/ClientRecords.h"
 #include "db/ScriptRecords.h"
+#include "dialogs/CShowPhysicalChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "mfc/CDataExchange.h"
 #include "review/CEditProtocol.h"
@@ -84,23 +85,6 @@ CScreenPreviewList::Options PreviewOptions() {
 
 CString ScriptsFolder() { return g_strDataRoot + _T("\\Scripts\\"); }
 
-// Each ".prt" file of the Scripts folder with its information (null when it
-// cannot be read); false when the folder holds none.
-template <class Visit>
-bool ForEachScript(Visit visit) {
-  WIN32_FIND_DATA entry{};
-  const HANDLE search = FindFirstFile(ScriptsFolder() + _T("*.prt"), &entry);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  do {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const CString name = entry.cFileName;
-    TScriptFileInfo info;
-    visit(name, ReadScriptFileInfo(info, ScriptsFolder() + name, false) ? &info : nullptr);
-  } while (FindNextFile(search, &entry));
-  FindClose(search);
-  return true;
-}
-
 void WarnCannotOpen(HWND owner, const CString& name) {
   ShowAppMessage(owner, LoadLangString(kTextCannotOpen) + name, MB_OK | MB_ICONWARNING);
 }
@@ -112,6 +96,7 @@ void WarnChooseScript(HWND owner) { ShowWarningMessageId(owner, kTextChooseScrip
 BEGIN_MESSAGE_MAP(CSelectProtocol, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectProtocol::kScriptListId, &CSelectProtocol::OnScriptColumnClick)
   ON_BN_CLICKED(CSelectProtocol::kEditId, &CSelectProtocol::OnEditScriptSettings)
+  ON_BN_CLICKED(CSelectProtocol::kPhysicalConfigurationId, &CSelectProtocol::OnPhysicalConfiguration)
   ON_NOTIFY(LVN_ITEMCHANGED, CSelectProtocol::kScriptListId, &CSelectProtocol::OnScriptItemChanged)
   ON_BN_CLICKED(CSelectProtocol::kBackId, &CSelectProtocol::OnBack)
   ON_BN_CLICKED(CSelectProtocol::kPictureListId, &CSelectProtocol::OnPictureView)
@@ -185,8 +170,6 @@ BOOL CSelectProtocol::OnInitDialog() {
   } else {
     for (int id : {kScreenListId, kPictureListId, kScreenLabelId}) GetDlgItem(id)->ShowWindow(SW_HIDE);
   }
-  // The physical channels view of a channel set is not part of this program yet.
-  GetDlgItem(kPhysicalConfigurationId)->EnableWindow(FALSE);
   {
     const CBusyCursor busy;
     LoadCurrentScriptFilters();
@@ -231,11 +214,14 @@ bool CSelectProtocol::FillSuiteCombo() {
   CFilterComboFill fill(m_suites, m_strSuite, kTextAllSuites, kTextNoSuite);
   {
     const CFillingFileList filling;
-    const bool any = ForEachScript([&](const CString& name, const TScriptFileInfo* info) {
-      if (info == nullptr) return WarnCannotOpen(m_hWnd, ScriptsFolder() + name);
-      fill.Add(info->SuiteName);
-    });
-    if (!any) return false;
+    const std::vector<ScriptFile>& scripts = ScriptFiles();
+    if (scripts.empty()) return false;
+    for (const ScriptFile& script : scripts) {
+      if (!script.readable)
+        WarnCannotOpen(m_hWnd, ScriptsFolder() + script.name);
+      else
+        fill.Add(script.info.SuiteName);
+    }
   }
   CString selected;
   if (fill.Finish(selected)) m_strSuite = selected;
@@ -251,11 +237,11 @@ void CSelectProtocol::FillCategoryCombo() {
   const DWORD_PTR suiteKind = ChosenFilter(m_suites, m_strSuite);
   const CString& current = Program().m_strCurrentScriptFile;
   CFilterComboFill fill(m_categories, m_strCategory, kTextAllCategories, kTextNoCategory);
-  ForEachScript([&](const CString& name, const TScriptFileInfo* info) {
-    if (info == nullptr || !PassesFilter(info->SuiteName, m_strSuite, suiteKind)) return;
-    if (Stored() && name.CompareNoCase(current) != 0 && !CompatibilityOf(name).compatible) return;
-    fill.Add(info->Category);
-  });
+  for (const ScriptFile& script : ScriptFiles()) {
+    if (!script.readable || !PassesFilter(script.info.SuiteName, m_strSuite, suiteKind)) continue;
+    if (Stored() && script.name.CompareNoCase(current) != 0 && !CompatibilityOf(script).compatible) continue;
+    fill.Add(script.info.Category);
+  }
   CString selected;
   if (!fill.AddedAny() || !fill.Finish(selected)) return;
   m_categories.EnableWindow(TRUE);
@@ -278,19 +264,18 @@ void CSelectProtocol::FillScriptList(const CString& category) {
   CString chosenCategory;
   const DWORD_PTR categoryKind = ChosenFilter(m_categories, chosenCategory);
   const bool keepUnreadable = GlobalOptions.ShowFileNames != 0;
-  ForEachScript([&](const CString& name, const TScriptFileInfo* found) {
-    const TScriptFileInfo empty;
-    if (found == nullptr) {
-      WarnCannotOpen(m_hWnd, name);
-      if (!keepUnreadable) return;
+  for (const ScriptFile& script : ScriptFiles()) {
+    if (!script.readable) {
+      WarnCannotOpen(m_hWnd, script.name);
+      if (!keepUnreadable) continue;
     }
-    const TScriptFileInfo& info = found != nullptr ? *found : empty;
+    const TScriptFileInfo& info = script.info;
     if (!PassesFilter(info.SuiteName, m_strSuite, suiteKind) || !PassesFilter(info.Category, category, categoryKind))
-      return;
-    if (!m_bAllChannelSets && info.ChannelSet.CompareNoCase(m_strChannelSet) != 0) return;
-    const ChannelSetSummary& set = SummaryOf(info.ChannelSet);
-    AppendRow(name, info, set.description, set.protocol);
-  });
+      continue;
+    if (!m_bAllChannelSets && info.ChannelSet.CompareNoCase(m_strChannelSet) != 0) continue;
+    const ChannelSetSummary& set = SummaryOf(info.ChannelSet, true);
+    AppendRow(script.name, info, set.description, set.protocol);
+  }
   FinishScriptList();
 }
 
@@ -301,10 +286,13 @@ void CSelectProtocol::FillScriptListForStoredSession(const CString& category) {
   const DWORD_PTR categoryKind = ChosenFilter(m_categories, chosenCategory);
   const CString& current = Program().m_strCurrentScriptFile;
   const CString protocol = GetEncoderProtocolName(m_compatibility->EncoderProtocol());
-  ForEachScript([&](const CString& name, const TScriptFileInfo* info) {
-    if (info == nullptr) return WarnCannotOpen(m_hWnd, name);
-    if (!PassesFilter(info->Category, category, categoryKind)) return;
-    if (name.CompareNoCase(current) == 0) {
+  for (const ScriptFile& script : ScriptFiles()) {
+    if (!script.readable) {
+      WarnCannotOpen(m_hWnd, script.name);
+      continue;
+    }
+    if (!PassesFilter(script.info.Category, category, categoryKind)) continue;
+    if (script.name.CompareNoCase(current) == 0) {
       // The current script is listed as the session knows it.
       const CRecProtocol& reference = m_compatibility->ReferenceProtocol();
       TScriptFileInfo shown;
@@ -312,36 +300,66 @@ void CSelectProtocol::FillScriptListForStoredSession(const CString& category) {
       shown.Duration = reference.Duration;
       shown.NumberOfActivities = reference.NumberOfActivities;
       shown.DateModified = reference.DateModified;
-      AppendRow(current, shown, SummaryOf(m_strChannelSet).description, protocol);
-      return;
+      AppendRow(current, shown, SummaryOf(m_strChannelSet, true).description, protocol);
+      continue;
     }
-    const Verdict& verdict = CompatibilityOf(name);
-    if (verdict.compatible) AppendRow(name, *info, verdict.channelSetDescription, protocol);
-  });
+    const Verdict& verdict = CompatibilityOf(script);
+    if (verdict.compatible) AppendRow(script.name, script.info, verdict.channelSetDescription, protocol);
+  }
   FinishScriptList();
 }
 
-const CSelectProtocol::ChannelSetSummary& CSelectProtocol::SummaryOf(const CString& channelSet) {
-  const auto known = m_channelSets.find(channelSet);
-  if (known != m_channelSets.end()) return known->second;
-  ChannelSetSummary summary{CString(), GetEncoderProtocolName(255)};
-  TChannelSetFileInfo info;
-  // The name comes from the script file: it must name a file of the folder.
-  if (!channelSet.IsEmpty() && contentcopy::IsPlainName(channelSet) &&
-      ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + channelSet, false)) {
-    summary = {info.Description, GetEncoderProtocolName(uint8_t(info.ProtocolID))};
-  } else if (!channelSet.IsEmpty()) {
-    WarnCannotOpen(m_hWnd, channelSet);
-  }
-  return m_channelSets.emplace(channelSet, summary).first->second;
+const std::vector<CSelectProtocol::ScriptFile>& CSelectProtocol::ScriptFiles() {
+  if (m_bScriptFilesRead) return m_scriptFiles;
+  m_bScriptFilesRead = true;
+  m_scriptFiles.clear();
+  WIN32_FIND_DATA entry{};
+  const HANDLE search = FindFirstFile(ScriptsFolder() + _T("*.prt"), &entry);
+  if (search == INVALID_HANDLE_VALUE) return m_scriptFiles;
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    ScriptFile& script = m_scriptFiles.emplace_back();
+    script.name = entry.cFileName;
+    script.readable = ReadScriptFileInfo(script.info, ScriptsFolder() + script.name, false);
+  } while (FindNextFile(search, &entry));
+  FindClose(search);
+  return m_scriptFiles;
 }
 
-const CSelectProtocol::Verdict& CSelectProtocol::CompatibilityOf(const CString& fileName) {
-  const auto known = m_verdicts.find(fileName);
+const CSelectProtocol::ChannelSetSummary& CSelectProtocol::SummaryOf(const CString& channelSet, bool warn) {
+  auto known = m_channelSets.find(channelSet);
+  if (known == m_channelSets.end()) {
+    ChannelSetSummary summary{CString(), GetEncoderProtocolName(255)};
+    TChannelSetFileInfo info;
+    // The name comes from the script file: it must name a file of the folder.
+    if (!channelSet.IsEmpty() && contentcopy::IsPlainName(channelSet) &&
+        ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + channelSet, false)) {
+      summary = {info.Description, GetEncoderProtocolName(uint8_t(info.ProtocolID)), uint8_t(info.ProtocolID), true};
+    }
+    known = m_channelSets.emplace(channelSet, summary).first;
+  }
+  ChannelSetSummary& summary = known->second;
+  if (warn && !summary.readable && !summary.warned && !channelSet.IsEmpty()) {
+    summary.warned = true;
+    WarnCannotOpen(m_hWnd, channelSet);
+  }
+  return summary;
+}
+
+// The candidate's encoder protocol comes from the information already read,
+// so another kind of encoder is turned away without a file opened.
+const CSelectProtocol::Verdict& CSelectProtocol::CompatibilityOf(const ScriptFile& script) {
+  const auto known = m_verdicts.find(script.name);
   if (known != m_verdicts.end()) return known->second;
   Verdict verdict;
-  verdict.compatible = m_compatibility->IsScriptCompatible(fileName, &verdict.channelSetDescription);
-  return m_verdicts.emplace(fileName, verdict).first->second;
+  CString* description = &verdict.channelSetDescription;
+  // A script that names no set is told as the full test tells it.
+  verdict.compatible =
+      script.info.ChannelSet.IsEmpty()
+          ? m_compatibility->IsScriptCompatible(script.name, description)
+          : m_compatibility->IsScriptCompatible(script.name, script.info.ChannelSet,
+                                                SummaryOf(script.info.ChannelSet, false).protocolId, description);
+  return m_verdicts.emplace(script.name, verdict).first->second;
 }
 
 void CSelectProtocol::AppendRow(const CString& fileName, const TScriptFileInfo& info,
@@ -625,5 +643,17 @@ void CSelectProtocol::OnEditScriptSettings() {
   CEditProtocol editor;
   editor.DoModal();
   // A save may have made a new script or changed the listed one.
-  if (editor.m_bSaved) FillScripts(m_strCategory);
+  if (!editor.m_bSaved) return;
+  m_bScriptFilesRead = false;
+  m_channelSets.clear();
+  FillScripts(m_strCategory);
+}
+
+// The chosen script's channel set becomes the current one, which the view
+// shows.
+void CSelectProtocol::OnPhysicalConfiguration() {
+  if (SelectedRow() < 0) return WarnChooseScript(m_hWnd);
+  if (!PrepareSelectedScript(false)) return;
+  CShowPhysicalChannels view(this);
+  view.DoModal();
 }

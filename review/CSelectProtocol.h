@@ -24,10 +24,10 @@
 #include "review/CReviewListDialog.h"
 #include "review/CScreenPreviewList.h"
 #include "review/SortOrder.h"
+#include "datafiles/DataFileTrailers.h"
 
 class CScriptCompatibility;
 class CWarningDlg;
-struct TScriptFileInfo;
 
 class CSelectProtocol : public CReviewListDialog {
  public:
@@ -75,6 +75,7 @@ class CSelectProtocol : public CReviewListDialog {
   afx_msg void OnSuiteChanged();
   afx_msg void OnCategoryChanged();
   afx_msg void OnEditScriptSettings();
+  afx_msg void OnPhysicalConfiguration();
   afx_msg void OnPictureView();
   afx_msg void OnScreenColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg LRESULT OnComponentCheckDone(WPARAM, LPARAM lParam);
@@ -90,10 +91,21 @@ class CSelectProtocol : public CReviewListDialog {
     CString protocol;
     COleDateTime dateModified;
   };
-  // What the list shows of a channel set; read once per fill.
+  // What the list shows of a channel set, and its encoder protocol (255
+  // when it cannot be read); read once per dialog.
   struct ChannelSetSummary {
     CString description;
     CString protocol;
+    uint8_t protocolId = 255;
+    bool readable = false;
+    bool warned = false;
+  };
+  // A ".prt" file of the Scripts folder with its information block, when
+  // that could be read.
+  struct ScriptFile {
+    CString name;
+    bool readable = false;
+    TScriptFileInfo info;
   };
   struct Verdict {
     bool compatible = false;
@@ -115,8 +127,12 @@ class CSelectProtocol : public CReviewListDialog {
   void FinishScriptList();
   void ClearScriptList();
   void ClearScreenPreview();
-  const ChannelSetSummary& SummaryOf(const CString& channelSet);
-  const Verdict& CompatibilityOf(const CString& fileName);
+  // The Scripts folder as the fills see it: read at the first fill and
+  // again after the editor saved a script; empty when it holds no script.
+  const std::vector<ScriptFile>& ScriptFiles();
+  // A set that cannot be read is told once per dialog when warn is set.
+  const ChannelSetSummary& SummaryOf(const CString& channelSet, bool warn);
+  const Verdict& CompatibilityOf(const ScriptFile& script);
   void SortScriptList(int column);
   static int CALLBACK CompareScriptEntries(LPARAM first, LPARAM second, LPARAM sortData);
   int SelectedRow() const;
@@ -141,6 +157,8 @@ class CSelectProtocol : public CReviewListDialog {
   // Each candidate is tested once per dialog: the reference does not change.
   std::map<CString, Verdict> m_verdicts;
   std::map<CString, ChannelSetSummary> m_channelSets;
+  std::vector<ScriptFile> m_scriptFiles;
+  bool m_bScriptFilesRead = false;
 
   CComboBox m_categories;
   CComboBox m_suites;

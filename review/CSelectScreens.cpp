@@ -13,6 +13,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "dialogs/CShowPhysicalChannels.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
 #include "review/FilterCombo.h"
@@ -31,6 +32,7 @@ using List = CScreenPreviewList;
 constexpr DWORD kHelpContext = 17;
 constexpr int kTextCannotOpen = 189;
 constexpr int kTextOneStimulus = 311;
+constexpr int kTextSelectChannelSet = 769;
 constexpr int kTextAllSuites = 956;
 constexpr int kTextNoSuite = 966;
 constexpr int kTextAllCategories = 1403;
@@ -117,6 +119,7 @@ BEGIN_MESSAGE_MAP(CSelectScreens, CReviewListDialog)
   ON_CBN_SELCHANGE(CSelectScreens::kSuiteId, &CSelectScreens::OnSuiteChange)
   ON_BN_CLICKED(CScreenPreviewList::kPictureListId, &CSelectScreens::OnPictureList)
   ON_BN_CLICKED(CScreenPreviewList::kInformationId, &CSelectScreens::OnScreenInformation)
+  ON_BN_CLICKED(CSelectScreens::kPhysicalConfigurationId, &CSelectScreens::OnPhysicalConfiguration)
 END_MESSAGE_MAP()
 
 CSelectScreens::CSelectScreens(CWnd* parent, int mode)
@@ -215,8 +218,6 @@ BOOL CSelectScreens::OnInitDialog() {
   m_screens.Setup(this, m_screenCategories, m_screenList);
   SubclassList(m_sets);
   SubclassList(m_screenList);
-  // The physical channels view of a listed set is not part of this program yet.
-  GetDlgItem(kPhysicalConfigurationId)->EnableWindow(FALSE);
   Program().m_strCurrentChannelSetFile.Empty();
   LoadPreselection();
   const CBusyCursor busy;
@@ -320,6 +321,17 @@ bool CSelectScreens::ApplyChannelSet() {
     m_screens.FillCategoryCombo();
   }
   return true;
+}
+
+// The listed set becomes the current one, which the view shows.
+void CSelectScreens::OnPhysicalConfiguration() {
+  if (m_sets.GetSelectedCount() != 1) {
+    ShowWarningMessageId(m_hWnd, kTextSelectChannelSet);
+    return;
+  }
+  ApplyChannelSet();
+  CShowPhysicalChannels view(this);
+  view.DoModal();
 }
 
 int CALLBACK CSelectScreens::CompareChannelSetEntries(LPARAM first, LPARAM second, LPARAM sortData) {

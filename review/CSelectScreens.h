@@ -64,6 +64,7 @@ class CSelectScreens : public CReviewListDialog {
   afx_msg void OnScreenItemChanged(NMHDR* notify, LRESULT* result);
   afx_msg void OnPictureList();
   afx_msg void OnScreenInformation();
+  afx_msg void OnPhysicalConfiguration();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -65,8 +65,20 @@ bool CScriptCompatibility::Prepare() {
 }
 
 bool CScriptCompatibility::IsScriptCompatible(const CString& candidate, CString* channelSetDescription) {
-  // The cheap check first: no file is opened for another kind of encoder.
-  if (!m_protocol || GetScriptEncoderProtocol(candidate, m_hOwner) != m_nEncoderProtocol) return false;
+  return IsScriptCompatible(candidate, CString(), GetScriptEncoderProtocol(candidate, m_hOwner),
+                            channelSetDescription);
+}
+
+bool CScriptCompatibility::IsScriptCompatible(const CString& candidate, const CString& channelSet,
+                                              uint8_t channelSetProtocol, CString* channelSetDescription) {
+  // The cheap checks first: no file is opened for another kind of encoder,
+  // nor for a set whose hardware is known not to fit.
+  if (!m_protocol || channelSetProtocol != m_nEncoderProtocol) return false;
+  if (!channelSet.IsEmpty() && contentcopy::IsPlainName(channelSet)) {
+    const ChannelSetVerdict& set = ChannelSetVerdictOf(channelSet);
+    if (set.readable && channelSetDescription) *channelSetDescription = set.description;
+    if (!set.readable || !set.fits) return false;
+  }
   CADODatabase script;
   if (!OpenDataFile(script, ScriptPath(candidate))) {
     ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, candidate);
@@ -78,28 +90,49 @@ bool CScriptCompatibility::IsScriptCompatible(const CString& candidate, CString*
   // The name comes from the file: it must stay a name in the Channels folder.
   const CString channelSetName = protocol.ChannelSet;
   if (!contentcopy::IsPlainName(channelSetName)) return false;
-  CADODatabase channelSet;
-  if (!OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + channelSetName)) {
-    ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, channelSetName);
-    return false;
-  }
-  CRecChannelSetInfo info(&channelSet, false);
-  if (!OpenRecordTables({&info}, true)) {
-    ReportOutdatedDataFile(m_hOwner, ScriptPath(candidate));
-    return false;
-  }
-  if (info.GetRecordCount() != 1) return false;
-  info.MoveFirst();
-  if (channelSetDescription) *channelSetDescription = info.Description;
-  if (!HardwareFits(channelSet, info, ScriptPath(candidate))) return false;
+  const ChannelSetVerdict& set = ChannelSetVerdictOf(channelSetName);
+  if (!set.readable) return false;
+  if (channelSetDescription) *channelSetDescription = set.description;
+  if (!set.fits) return false;
   if (protocol.NumberOfActivities != m_protocol->NumberOfActivities || protocol.Duration != m_protocol->Duration) {
     return false;
   }
   return StructureFits(script, candidate);
 }
 
+const CScriptCompatibility::ChannelSetVerdict& CScriptCompatibility::ChannelSetVerdictOf(
+    const CString& channelSetName) {
+  CString key = channelSetName;
+  key.MakeUpper();
+  const auto known = m_channelSets.find(key);
+  if (known != m_channelSets.end()) return known->second;
+  return m_channelSets.emplace(key, TestChannelSet(channelSetName)).first->second;
+}
+
+// A table of the set that cannot be read is reported as the set's own.
+CScriptCompatibility::ChannelSetVerdict CScriptCompatibility::TestChannelSet(const CString& channelSetName) {
+  ChannelSetVerdict verdict;
+  const CString path = g_strDataRoot + _T("\\Channels\\") + channelSetName;
+  CADODatabase channelSet;
+  if (!OpenDataFile(channelSet, path)) {
+    ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, channelSetName);
+    return verdict;
+  }
+  CRecChannelSetInfo info(&channelSet, false);
+  if (!OpenRecordTables({&info}, true)) {
+    ReportOutdatedDataFile(m_hOwner, path);
+    return verdict;
+  }
+  if (info.GetRecordCount() != 1) return verdict;
+  info.MoveFirst();
+  verdict.readable = true;
+  verdict.description = info.Description;
+  verdict.fits = HardwareFits(channelSet, info, path);
+  return verdict;
+}
+
 bool CScriptCompatibility::HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info,
-                                        const CString& candidatePath) {
+                                        const CString& channelSetPath) {
   if (info.NumberOfEncoders != m_nEncoders || info.ProtocolID != g_nCurrentEncoderProtocol) return false;
   if (m_algorithm64.nCount > 0) {
     CRecVirtChanSett settings(&channelSet);
@@ -108,7 +141,7 @@ bool CScriptCompatibility::HardwareFits(CADODatabase& channelSet, const CRecChan
       if (!HoldsAlgorithm64Channels(settings, m_algorithm64)) return false;
     } catch (CADOException* e) {
       e->Delete();
-      ReportOutdatedDataFile(m_hOwner, candidatePath);
+      ReportOutdatedDataFile(m_hOwner, channelSetPath);
       return false;
     }
   }

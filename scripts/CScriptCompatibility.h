@@ -3,10 +3,12 @@
 // (encoders, status words, fitting sensors), the same protocol-generator
 // (algorithm 64) settings, and the same activities, steps and phases with
 // the same timings. The reference is read once and kept open while the
-// script selection dialog offers candidates.
+// script selection dialog offers candidates; as it does not change, each
+// channel set's hardware is tested once, however many candidates use it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "datafiles/Algorithm64Channels.h"
@@ -42,13 +44,28 @@ class CScriptCompatibility {
   // given back once its information row has been read, also when a later
   // check fails.
   bool IsScriptCompatible(const CString& candidate, CString* channelSetDescription);
+  // The same for a candidate whose information block the caller has read
+  // already: the channel set it names and that set's encoder protocol. A
+  // candidate whose set does not fit is turned away before its file is
+  // opened.
+  bool IsScriptCompatible(const CString& candidate, const CString& channelSet, uint8_t channelSetProtocol,
+                          CString* channelSetDescription);
 
   uint8_t EncoderProtocol() const { return m_nEncoderProtocol; }
   // The current script's Protocol row, once Prepare has succeeded.
   const CRecProtocol& ReferenceProtocol() const { return *m_protocol; }
 
  private:
-  bool HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info, const CString& candidatePath);
+  // A channel set as the reference sees it: whether its information row
+  // could be read, its description, and whether its hardware fits.
+  struct ChannelSetVerdict {
+    bool readable = false;
+    CString description;
+    bool fits = false;
+  };
+  const ChannelSetVerdict& ChannelSetVerdictOf(const CString& channelSetName);
+  ChannelSetVerdict TestChannelSet(const CString& channelSetName);
+  bool HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info, const CString& channelSetPath);
   bool SensorsFit(CADODatabase& channelSet, int encoder);
   bool StructureFits(CADODatabase& candidate, const CString& candidateName);
 
@@ -63,4 +80,6 @@ class CScriptCompatibility {
   std::unique_ptr<CRecActivity> m_activities;
   std::unique_ptr<CRecStep> m_steps;
   std::unique_ptr<CRecPrompt> m_prompts;
+  // Keyed by the set's name in upper case: file names ignore case.
+  std::map<CString, ChannelSetVerdict> m_channelSets;
 };

@@ -34,7 +34,7 @@ void RegisterTemplate() {
   dialog.items = {
       DialogItemTemplate{Dlg::kHeaderId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 506, 10},
       DialogItemTemplate{Dlg::kClientLabelId, u"Static", u"", kLabel, 0, 7, 20, 100, 10},
-      DialogItemTemplate{Dlg::kSearchId, u"Button", u"", kButton | WS_DISABLED, 0, 150, 17, 85, 14},
+      DialogItemTemplate{Dlg::kSearchId, u"Button", u"", kButton, 0, 150, 17, 85, 14},
       DialogItemTemplate{Dlg::kClientListId, WC_LISTVIEW, u"", kList, 0, 7, 34, 228, 220},
       DialogItemTemplate{Dlg::kSuiteLabelId, u"Static", u"", kLabel, 0, 245, 20, 120, 10},
       DialogItemTemplate{Dlg::kSuiteComboId, u"ComboBox", u"", kCombo, 0, 370, 18, 143, 120},
@@ -42,7 +42,7 @@ void RegisterTemplate() {
       DialogItemTemplate{Dlg::kCategoryComboId, u"ComboBox", u"", kCombo | WS_DISABLED, 0, 370, 36, 143, 120},
       DialogItemTemplate{Dlg::kFavouriteLabelId, u"Static", u"", kLabel, 0, 245, 56, 120, 10},
       DialogItemTemplate{Dlg::kFavouriteListId, WC_LISTVIEW, u"", kList, 0, 245, 68, 268, 186},
-      DialogItemTemplate{Dlg::kAddClientId, u"Button", u"", kButton | WS_DISABLED, 0, 7, 264, 120, 18},
+      DialogItemTemplate{Dlg::kAddClientId, u"Button", u"", kButton, 0, 7, 264, 120, 18},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 393, 264, 58, 18},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 455, 264, 58, 18},
   };
@@ -64,6 +64,8 @@ BEGIN_MESSAGE_MAP(CQuickStart, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CQuickStart::kClientListId, &CQuickStart::OnClientColumnClick)
   ON_NOTIFY(LVN_COLUMNCLICK, CQuickStart::kFavouriteListId, &CQuickStart::OnFavouriteColumnClick)
   ON_NOTIFY(NM_DBLCLK, CQuickStart::kFavouriteListId, &CQuickStart::OnFavouriteDoubleClick)
+  ON_BN_CLICKED(CQuickStart::kSearchId, &CQuickStart::OnClientSearch)
+  ON_BN_CLICKED(CQuickStart::kAddClientId, &CQuickStart::OnAddClient)
 END_MESSAGE_MAP()
 
 CQuickStart::CQuickStart(CWnd* parent) : CReviewListDialog(IDD, parent, kHelpContext) {
@@ -174,6 +176,10 @@ void CQuickStart::FillFavourites() {
   }
 }
 
+void CQuickStart::OnClientSearch() { m_clients.OpenSearch(this, CClientSearch::kOwnerQuickStart); }
+
+void CQuickStart::OnAddClient() { m_clients.AddNewClient(); }
+
 void CQuickStart::OnSuiteChange() {
   CString text;
   m_suites.GetLBText(m_suites.GetCurSel(), text);
@@ -209,6 +215,7 @@ void CQuickStart::OnFavouriteDoubleClick(NMHDR*, LRESULT* result) {
 // Both a client and a favourite are needed; the favourite list's own
 // selection shows which one is missing.
 void CQuickStart::OnOK() {
+  if (m_clients.RefuseWhileSearching(m_hWnd)) return;
   const int client = m_clients.SelectedClient();
   if (client == 0) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextSelectClient), MB_OK | MB_ICONWARNING);

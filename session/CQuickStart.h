@@ -39,6 +39,8 @@ class CQuickStart : public CReviewListDialog {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
+  afx_msg void OnClientSearch();
+  afx_msg void OnAddClient();
   afx_msg void OnSuiteChange();
   afx_msg void OnCategoryChange();
   afx_msg void OnClientColumnClick(NMHDR* header, LRESULT* result);

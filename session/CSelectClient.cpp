@@ -21,15 +21,12 @@ void RegisterTemplate() {
   dialog.cy = 290;
   dialog.items = {
       DialogItemTemplate{Dlg::kPromptId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 7, 386, 24},
-      // The find-client box is not part of this program yet.
-      DialogItemTemplate{Dlg::kSearchId, u"Button", u"", kButton | WS_DISABLED, 0, 273, 35, 120, 13},
+      DialogItemTemplate{Dlg::kSearchId, u"Button", u"", kButton, 0, 273, 35, 120, 13},
       DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"",
                          WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 0, 7,
                          50, 386, 170},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 20, 264, 120, 20},
-      // Adding a client needs the client record dialog, not part of this
-      // program yet.
-      DialogItemTemplate{Dlg::kActionId, u"Button", u"", kButton | BS_MULTILINE | WS_DISABLED, 0, 140, 264, 120, 20},
+      DialogItemTemplate{Dlg::kActionId, u"Button", u"", kButton | BS_MULTILINE, 0, 140, 264, 120, 20},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 260, 264, 120, 20},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
@@ -40,6 +37,8 @@ void RegisterTemplate() {
 BEGIN_MESSAGE_MAP(CSelectClient, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectClient::kListId, &CSelectClient::OnColumnClick)
   ON_NOTIFY(NM_DBLCLK, CSelectClient::kListId, &CSelectClient::OnListDoubleClick)
+  ON_BN_CLICKED(CSelectClient::kSearchId, &CSelectClient::OnClientSearch)
+  ON_BN_CLICKED(CSelectClient::kActionId, &CSelectClient::OnActionButton)
 END_MESSAGE_MAP()
 
 CSelectClient::CSelectClient(int mode, CWnd* parent)
@@ -75,6 +74,7 @@ BOOL CSelectClient::OnInitDialog() {
 }
 
 void CSelectClient::OnOK() {
+  if (m_clients.RefuseWhileSearching(m_hWnd)) return;
   const int client = m_clients.SelectedClient();
   if (client == 0) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextSelectClient), MB_OK | MB_ICONWARNING);
@@ -82,6 +82,17 @@ void CSelectClient::OnOK() {
   }
   g_nCurrentClientID = client;
   EndDialog(IDOK);
+}
+
+void CSelectClient::OnCancel() {
+  if (!m_clients.RefuseWhileSearching(m_hWnd)) EndDialog(IDCANCEL);
+}
+
+void CSelectClient::OnClientSearch() { m_clients.OpenSearch(this, CClientSearch::kOwnerSelectClient); }
+
+// Mode 0 adds a client; the button is hidden in mode 4.
+void CSelectClient::OnActionButton() {
+  if (m_nMode == kSelectForSession) m_clients.AddNewClient();
 }
 
 void CSelectClient::OnColumnClick(NMHDR* header, LRESULT* result) {

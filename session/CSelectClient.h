@@ -31,6 +31,9 @@ class CSelectClient : public CReviewListDialog {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
+  void OnCancel() override;
+  afx_msg void OnClientSearch();
+  afx_msg void OnActionButton();
   afx_msg void OnColumnClick(NMHDR* header, LRESULT* result);
   afx_msg void OnListDoubleClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()

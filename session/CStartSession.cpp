@@ -8,6 +8,7 @@
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "dialogs/CShowPhysicalChannels.h"
 #include "dialogs/DialogParts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -19,6 +20,7 @@
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
+#include "review/CEditProtocol.h"
 #include "session/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -44,8 +46,9 @@ void RegisterTemplate() {
   dialog.cy = 370;
   dialog.items = {
       DialogItemTemplate{Dlg::kInstructionId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 661, 10},
-      DialogItemTemplate{Dlg::kClientLabelId, u"Static", u"", kLabel, 0, 7, 20, 100, 10},
-      DialogItemTemplate{Dlg::kClientSearchId, u"Button", u"", kButton | WS_DISABLED, 0, 150, 17, 80, 14},
+      DialogItemTemplate{Dlg::kClientLabelId, u"Static", u"", kLabel, 0, 7, 20, 58, 10},
+      DialogItemTemplate{Dlg::kAddClientId, u"Button", u"", kButton, 0, 66, 17, 82, 14},
+      DialogItemTemplate{Dlg::kClientSearchId, u"Button", u"", kButton, 0, 150, 17, 80, 14},
       DialogItemTemplate{Dlg::kClientListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 7, 34, 223, 150},
       DialogItemTemplate{Dlg::kSessionLabelId, u"Static", u"", kLabel, 0, 240, 20, 100, 10},
       DialogItemTemplate{Dlg::kSessionListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 240, 34, 428, 150},
@@ -63,9 +66,8 @@ void RegisterTemplate() {
                          24},
       DialogItemTemplate{Dlg::kNewSessionId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 296, 113, 16},
       DialogItemTemplate{Dlg::kHardwareId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 316, 113, 16},
-      DialogItemTemplate{Dlg::kEditScriptId, u"Button", u"", kButton | WS_DISABLED, 0, 7, 188, 0, 0},
-      DialogItemTemplate{Dlg::kAddClientId, u"Button", u"", kButton | WS_DISABLED, 0, 7, 188, 0, 0},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 555, 347, 113, 16},
+      DialogItemTemplate{Dlg::kEditScriptId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 333, 113, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 555, 350, 113, 16},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }
@@ -91,6 +93,10 @@ BEGIN_MESSAGE_MAP(CStartSession, CReviewListDialog)
   ON_BN_CLICKED(CStartSession::kKeepSettingsId, &CStartSession::OnKeepSettingsSelectNew)
   ON_BN_CLICKED(CStartSession::kNewSessionId, &CStartSession::OnDefineNewSession)
   ON_BN_CLICKED(CStartSession::kPictureViewId, &CStartSession::OnPictureView)
+  ON_BN_CLICKED(CStartSession::kClientSearchId, &CStartSession::OnClientSearch)
+  ON_BN_CLICKED(CStartSession::kAddClientId, &CStartSession::OnAddNewClient)
+  ON_BN_CLICKED(CStartSession::kEditScriptId, &CStartSession::OnEditScriptSettings)
+  ON_BN_CLICKED(CStartSession::kHardwareId, &CStartSession::OnSensorConfiguration)
   ON_NOTIFY(LVN_ITEMCHANGED, CStartSession::kClientListId, &CStartSession::OnClientItemChanged)
   ON_NOTIFY(LVN_ITEMCHANGED, CStartSession::kSessionListId, &CStartSession::OnSessionItemChanged)
   ON_NOTIFY(LVN_COLUMNCLICK, CStartSession::kClientListId, &CStartSession::OnClientColumnClick)
@@ -386,18 +392,38 @@ void CStartSession::EndWith(int result) {
 }
 
 void CStartSession::OnStartAsSelected() {
-  if (PrepareSessionStart(false, true)) EndWith(kStartAsSelected);
+  if (!m_clients.RefuseWhileSearching(m_hWnd) && PrepareSessionStart(false, true)) EndWith(kStartAsSelected);
 }
 
 void CStartSession::OnStartWithDefaults() {
-  if (PrepareSessionStart(true, true)) EndWith(kStartWithDefaults);
+  if (!m_clients.RefuseWhileSearching(m_hWnd) && PrepareSessionStart(true, true)) EndWith(kStartWithDefaults);
 }
 
 void CStartSession::OnKeepSettingsSelectNew() {
-  if (PrepareSessionStart(false, false)) EndWith(kSelectNew);
+  if (!m_clients.RefuseWhileSearching(m_hWnd) && PrepareSessionStart(false, false)) EndWith(kSelectNew);
 }
 
-void CStartSession::OnDefineNewSession() { EndWith(kDefineNewSession); }
+void CStartSession::OnDefineNewSession() {
+  if (!m_clients.RefuseWhileSearching(m_hWnd)) EndWith(kDefineNewSession);
+}
+
+void CStartSession::OnClientSearch() { m_clients.OpenSearch(this, CClientSearch::kOwnerStartSession); }
+
+// The added client's row is selected, which lists its (no) sessions.
+void CStartSession::OnAddNewClient() { m_clients.AddNewClient(); }
+
+// The selected session's script is the working copy by now: the editor
+// adjusts what the new session will run.
+void CStartSession::OnEditScriptSettings() {
+  CEditProtocol editor;
+  editor.DoModal();
+}
+
+// The selected session made its channel set the current one.
+void CStartSession::OnSensorConfiguration() {
+  CShowPhysicalChannels view(this);
+  view.DoModal();
+}
 
 void CStartSession::OnClientColumnClick(NMHDR* header, LRESULT* result) {
   *result = 0;

@@ -95,6 +95,10 @@ class CStartSession : public CReviewListDialog {
   afx_msg void OnKeepSettingsSelectNew();
   afx_msg void OnDefineNewSession();
   afx_msg void OnPictureView();
+  afx_msg void OnClientSearch();
+  afx_msg void OnAddNewClient();
+  afx_msg void OnEditScriptSettings();
+  afx_msg void OnSensorConfiguration();
   afx_msg void OnClientItemChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnSessionItemChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnClientColumnClick(NMHDR* header, LRESULT* result);

@@ -1,9 +1,11 @@
 #include "session/ClientList.h"
 
+#include "clients/CClientDataDlg.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
@@ -24,6 +26,12 @@ bool ReadConfidential(bool& confidential) {
 }
 
 }  // namespace
+
+CClientList::~CClientList() {
+  // Its window goes first; the box then forgets itself through
+  // ClientSearchClosed while this list is still whole.
+  if (m_pSearch != nullptr) m_pSearch->DestroyWindow();
+}
 
 void CClientList::Setup(CListCtrl& list, int nameWidth, int numberWidth, int clinicWidth) {
   m_pList = &list;
@@ -89,6 +97,35 @@ void CClientList::Add(int clientId, const CString& firstName, const CString& las
   m_sort.Reset();
   Sort(0);
   SelectClient(clientId);
+}
+
+bool CClientList::AddNewClient() {
+  CClientDataDlg record(true, 0, nullptr);
+  if (record.DoModal() != IDOK) return false;
+  Add(record.m_nClientID, record.FirstName(), record.LastName(), record.ClinicId());
+  return true;
+}
+
+void CClientList::OpenSearch(CWnd* dialog, int ownerKind) {
+  if (m_pSearch != nullptr) {
+    ::SetActiveWindow(m_pSearch->m_hWnd);
+    return;
+  }
+  // Known before its window exists: a window that goes while it is made
+  // deletes the box and forgets it here.
+  m_pSearch = new CClientSearch(dialog, this, ownerKind);
+  if (!m_pSearch->CreateModeless()) {
+    delete m_pSearch;
+    m_pSearch = nullptr;
+    return;
+  }
+  m_pSearch->ShowWindow(SW_SHOW);
+}
+
+bool CClientList::RefuseWhileSearching(HWND dialog) const {
+  if (m_pSearch == nullptr) return false;
+  ShowWarningMessageId(dialog, 2696);
+  return true;
 }
 
 void CClientList::SelectClient(int clientId) {

@@ -1,11 +1,14 @@
 // The client list of the dialogs that choose a client (the start dialog,
 // the quick start, the client database dialog): one row per client with its
 // name (masked when the database keeps names confidential), number and
-// clinic id, sortable by any column, the name always by the real one.
+// clinic id, sortable by any column, the name always by the real one. The
+// list also owns the find box opened over it and adds the clients made
+// with the client record dialog while its dialog is open.
 #pragma once
 
 #include <vector>
 
+#include "clients/CClientSearch.h"
 #include "mfc/CListCtrl.h"
 #include "review/SortOrder.h"
 
@@ -17,8 +20,13 @@ struct ClientListEntry {
   CString clinicId;
 };
 
-class CClientList {
+class CClientList : public IClientSearchOwner {
  public:
+  CClientList() = default;
+  ~CClientList() override;
+  CClientList(const CClientList&) = delete;
+  CClientList& operator=(const CClientList&) = delete;
+
   // Columns 107, 108 and 109 with the widths given, and the list's
   // extended styles.
   void Setup(CListCtrl& list, int nameWidth, int numberWidth, int clinicWidth);
@@ -30,6 +38,19 @@ class CClientList {
   // shows.
   void Add(int clientId, const CString& firstName, const CString& lastName, const CString& clinicId);
   void Sort(int column);
+  // The new-client form of the client record dialog; the client it made
+  // becomes a selected row (the current client stays as it was). False
+  // when it was cancelled.
+  bool AddNewClient();
+
+  // The find box over the list, opened for the dialog that owns the list
+  // (its kind as the box knows it), or brought forward when it is open.
+  void OpenSearch(CWnd* dialog, int ownerKind);
+  // While the box is open the dialog's choices wait: text 2696, true.
+  bool RefuseWhileSearching(HWND dialog) const;
+  bool SearchOpen() const { return m_pSearch != nullptr; }
+  CListCtrl& ClientList() override { return *m_pList; }
+  void ClientSearchClosed() override { m_pSearch = nullptr; }
   // The client of the one selected row, or 0.
   int SelectedClient() const;
   const std::vector<ClientListEntry>& Entries() const { return m_entries; }
@@ -43,4 +64,6 @@ class CClientList {
   std::vector<ClientListEntry> m_entries;
   std::vector<CString> m_shownNames;
   CListSortState m_sort;
+  // The open find box; it deletes itself when its window goes.
+  CClientSearch* m_pSearch = nullptr;
 };

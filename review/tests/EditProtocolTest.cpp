@@ -3,11 +3,13 @@
 // refusals that change nothing, and closing with or without a save.
 #include "review/CEditProtocol.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "ScriptListFixtures.h"
 #include "datafiles/Formatting.h"
 #include "dialogs/CInputString.h"
+#include "review/CSelectReviewScreens.h"
 #include "datafiles/CSaveFileDialog.h"
 
 namespace {
@@ -49,6 +51,22 @@ class EditProtocol : public ReviewDialogTest {
       ::SetDlgItemText(input, CInputString::kEditId, typed.front());
       typed.pop_front();
       Click(input, IDOK);
+      return std::nullopt;
+    });
+    // Each screen chosen is the next of `screens`; an empty name cancels.
+    responder.OnDialog(CSelectReviewScreens::IDD, [&](HWND chooser) -> win32::ModalAnswer {
+      if (screens.empty()) {
+        ADD_FAILURE() << "a screen more was asked for";
+        return IDCANCEL;
+      }
+      const CString name = screens.front();
+      screens.pop_front();
+      if (name.IsEmpty()) return IDCANCEL;
+      const std::vector<CString> names = Column(chooser, CScreenPreviewList::kListId, 1);
+      const auto row = std::find(names.begin(), names.end(), name);
+      EXPECT_NE(row, names.end()) << name;
+      SelectOnlyRow(chooser, CScreenPreviewList::kListId, int(row - names.begin()));
+      Click(chooser, IDOK);
       return std::nullopt;
     });
     responder.OnDialog(Editor::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
@@ -94,7 +112,22 @@ class EditProtocol : public ReviewDialogTest {
     return values;
   }
 
+  static std::vector<CString> StoredScreens(const TCHAR* query) {
+    CADODatabase copy;
+    EXPECT_TRUE(copy.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "Protocol.dat")));
+    CADORecordset rows(&copy);
+    EXPECT_TRUE(rows.Open(CADORecordset::openQuery, query, true));
+    std::vector<CString> names;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      CString name;
+      rows.GetFieldTextAt(0, name);
+      names.push_back(name);
+    }
+    return names;
+  }
+
   std::deque<CString> typed;
+  std::deque<CString> screens;
   CString saveAs;
 };
 
@@ -193,6 +226,43 @@ TEST_F(EditProtocol, EditsReachTheWorkingCopyAndRefusalsChangeNothing) {
             (std::vector<float>{20, 20, 35, 30, 20}));
   EXPECT_EQ(Stored(_T("SELECT * FROM PromptDurations ORDER BY PromptNumber"), &CRecPromptDurations::PromptDuration),
             (std::vector<float>{15, 20}));
+}
+
+// A step's or a phase's screen comes from the screen choice (a cancelled
+// choice changes nothing); "the same screen" gives every instrument step,
+// or every phase of the step, the selected row's screen.
+TEST_F(EditProtocol, ScreenCommandsWriteTheChosenScreensIntoTheListsAndTheWorkingCopy) {
+  Editor editor;
+  screens = {_T("c.scr"), _T(""), _T("a.scr")};
+  RunEditor(editor, [&](HWND hwnd) {
+    Select(hwnd, Editor::kActivityListId, 1);
+    Select(hwnd, Editor::kStepListId, 1);
+    Click(hwnd, Editor::kStepScreenId);
+    EXPECT_EQ(Cell(hwnd, Editor::kStepListId, 1, 4), CString(_T("c.scr")));
+    EXPECT_EQ(Cell(hwnd, Editor::kStepListId, 1, 3), CString(_T("Screen C")));
+    Click(hwnd, Editor::kStepScreenId);  // cancelled
+    EXPECT_EQ(Cell(hwnd, Editor::kStepListId, 1, 4), CString(_T("c.scr")));
+
+    Select(hwnd, Editor::kStepListId, 0);
+    Click(hwnd, Editor::kSameStepScreenId);  // the instrument steps only
+    EXPECT_EQ(Column(hwnd, Editor::kStepListId, 4),
+              (std::vector<CString>{_T("a.scr"), _T("a.scr"), _T(""), _T("c.scr"), _T("a.scr")}));
+    EXPECT_EQ(Cell(hwnd, Editor::kStepListId, 1, 3), CString(_T("Screen A")));
+
+    Select(hwnd, Editor::kStepListId, 2);
+    Select(hwnd, Editor::kPhaseListId, 1);
+    Click(hwnd, Editor::kPhaseScreenId);
+    EXPECT_EQ(Column(hwnd, Editor::kPhaseListId, 4), (std::vector<CString>{_T("c.scr"), _T("a.scr")}));
+    Select(hwnd, Editor::kPhaseListId, 0);
+    Click(hwnd, Editor::kSamePhaseScreenId);
+    EXPECT_EQ(Column(hwnd, Editor::kPhaseListId, 4), (std::vector<CString>{_T("c.scr"), _T("c.scr")}));
+  });
+  EXPECT_TRUE(screens.empty());
+  ASSERT_EQ(boxes.size(), 2u);  // the two "same screen" questions
+  EXPECT_EQ(StoredScreens(_T("SELECT ScreenName FROM StepDurations WHERE ActivityNumber = 1 ORDER BY StepNumber")),
+            (std::vector<CString>{_T("a.scr"), _T("a.scr"), _T(""), _T("c.scr"), _T("a.scr")}));
+  EXPECT_EQ(StoredScreens(_T("SELECT ScreenName FROM PromptDurations ORDER BY PromptNumber")),
+            (std::vector<CString>{_T("c.scr"), _T("c.scr")}));
 }
 
 TEST_F(EditProtocol, SaveAsMakesTheNewScriptCurrentAndClosingThenCommitsTheInfoRow) {

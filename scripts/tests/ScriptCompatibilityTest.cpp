@@ -144,6 +144,28 @@ TEST_F(ScriptCompatibilityTest, StructureMatchedByNumberWithExactTimings) {
   }
 }
 
+// Given the set a candidate names (from its information block), a set
+// whose hardware does not fit turns the candidate away before its file is
+// opened; a fitting set leads to the candidate's own file.
+TEST_F(ScriptCompatibilityTest, ASetKnownNotToFitSparesOpeningTheCandidate) {
+  MakeCompatibilitySet({"fits.chs", {{1, 15}}});
+  MakeCompatibilitySet({"unfit.chs", {}, 2, 2});
+  struct Case {
+    const TCHAR* set;
+    bool opened;  // the absent candidate looked for, and told (189)
+  };
+  CScriptCompatibility compatibility(nullptr);
+  ASSERT_TRUE(compatibility.Prepare());
+  for (const Case& c : {Case{_T("unfit.chs"), false}, Case{_T("fits.chs"), true}}) {
+    testenv::MessageLog log;
+    CString description;
+    EXPECT_FALSE(compatibility.IsScriptCompatible(_T("absent.prt"), c.set, 2, &description)) << c.opened;
+    EXPECT_EQ(description, CString(_T("Candidate set"))) << c.opened;
+    ASSERT_EQ(!log.texts.empty(), c.opened);
+    if (c.opened) EXPECT_EQ(log.texts.back(), LoadLangString(189) + _T("absent.prt"));
+  }
+}
+
 TEST_F(ScriptCompatibilityTest, UnsafeChannelSetNameIsRefused) {
   MakeCompatibilitySet({"cand.chs", {}});
   MakeCompatibilityScript({"cand.prt", _T("..\\Channels\\cand.chs")});

@@ -3,6 +3,7 @@
 // input; what it shows is probed on screenshots of the root window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,17 @@
 #include "FocuslineOnScreen.h"
 #include "XvfbServer.h"
 #include "datafiles/LanguageTexts.h"
+#include "clients/CClientDataDlg.h"
+#include "datafiles/DataFileTrailers.h"
+#include "db/ChannelSetRecords.h"
 #include "gdi/MenuLook.h"
+#include "review/CSelectScreens.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CGlobalPreferences.h"
+#include "session/CStartSession.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/Dialog.h"
+#include "win32/DialogTemplate.h"
 #include "win32/Profile.h"
 #include "win32/UserMenu.h"
 #include "win32/Utf.h"
@@ -290,6 +299,147 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown));
   ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
   EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
+}
+
+// Where a dialog's controls lie from its window's corner, as the program
+// lays the dialog out: its template made into a window of this process.
+class TemplatePlaces {
+ public:
+  explicit TemplatePlaces(UINT id) {
+    const auto dialogTemplate = win32::FindDialogTemplate(MAKEINTRESOURCE(id));
+    if (dialogTemplate) window_ = CreateDialogIndirectParam(nullptr, dialogTemplate.get(), nullptr, &Quiet, 0);
+  }
+  ~TemplatePlaces() {
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
+  TemplatePlaces(const TemplatePlaces&) = delete;
+  TemplatePlaces& operator=(const TemplatePlaces&) = delete;
+
+  bool Made() const { return window_ != nullptr; }
+  POINT Centre(int id) const {
+    const RECT r = Item(id);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // A point (dx, dy) from the control's top left corner.
+  POINT Inside(int id, int dx, int dy) const {
+    const RECT r = Item(id);
+    return POINT{r.left + dx, r.top + dy};
+  }
+
+ private:
+  static INT_PTR CALLBACK Quiet(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+  RECT Item(int id) const {
+    RECT corner{}, item{};
+    ::GetWindowRect(window_, &corner);
+    ::GetWindowRect(::GetDlgItem(window_, id), &item);
+    return RECT{item.left - corner.left, item.top - corner.top, item.right - corner.left, item.bottom - corner.top};
+  }
+
+  HWND window_ = nullptr;
+};
+
+// A list row's background: white, or marked as selected (the highlight
+// blue with the focus, a grey without).
+bool IsWhite(COLORREF colour) { return colour == RGB(255, 255, 255); }
+bool IsMarkedRow(COLORREF colour) {
+  const bool blue = GetBValue(colour) > 150 && GetRValue(colour) < 120;
+  const int red = GetRValue(colour), green = GetGValue(colour), blue_ = GetBValue(colour);
+  const bool grey = std::max({red, green, blue_}) - std::min({red, green, blue_}) < 20 && red > 150 && red < 245;
+  return blue || grey;
+}
+
+// One channel set with one screen in the data root, before the first start.
+void WriteSessionContent(const fs::path& dataRoot) {
+  fs::create_directories(dataRoot / "Channels");
+  fs::create_directories(dataRoot / "Screens" / "Walk");
+  const fs::path set = dataRoot / "Channels" / "Walk.chs";
+  fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "ChannelSets.emp", set);
+  const CString setPath(std::u16string_view(win32::WindowsPath(set.string())));
+  fixture::AddRow<CRecChannelSetInfo>(setPath, [](CRecChannelSetInfo& row) {
+    row.Description = u"Walk set";
+    row.ProtocolID = 1;
+    row.NumberOfEncoders = 1;
+  }, true);
+  TChannelSetFileInfo info;
+  info.Description = u"Walk set";
+  info.ProtocolID = 1;
+  info.NumberOfEncoders = 1;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, setPath, true));
+  const fs::path screen = dataRoot / "Screens" / "Walk" / "Calm.scr";
+  fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "Screens.emp", screen);
+  TScreenFileInfo screenInfo;
+  screenInfo.Description = u"Calm";
+  ASSERT_TRUE(WriteScreenTrailer(screenInfo, CString(std::u16string_view(win32::WindowsPath(screen.string()))), true));
+}
+
+// The open-display road by the mouse: the start dialog, a client added
+// through the client record dialog and selected, then "define a new
+// session" leading to the choice of channel set and screens.
+TEST(DisplayFocusline, TheStartDialogTakesANewClientAndLeadsToTheScreenChoice) {
+  testx::XvfbServer server({focuslinex::kScreen});
+  EmptyDataRoot dataRoot;
+  ASSERT_NO_FATAL_FAILURE(WriteSessionContent(dataRoot.Path()));
+  ChildProcess program(AURELON_FOCUSLINE);
+  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
+  ASSERT_TRUE(AwaitScreen(HintShown)) << "no file-names hint";
+  const auto hint = AwaitWindow("--name 'Mostrar los nombres'");
+  ASSERT_TRUE(hint);
+  ASSERT_TRUE(ClickAt(hint->x + 250, hint->y + 160));
+  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return !HintShown(screen); }));
+
+  const POINT openDisplay = focuslinex::kButtonFaces[1];
+  ASSERT_TRUE(ClickAt(openDisplay.x + 20, openDisplay.y));
+  const auto start = AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(564).GetString()) + "$'");
+  ASSERT_TRUE(start) << "no start dialog";
+  CStartSession startLayout(nullptr, true, 0);
+  const TemplatePlaces startPlaces(CStartSession::IDD);
+  ASSERT_TRUE(startPlaces.Made());
+
+  // A new client: first and last name typed into the record dialog.
+  ASSERT_TRUE(ClickIn(*start, startPlaces.Centre(CStartSession::kAddClientId)));
+  const auto record = AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(118).GetString()) + "$'");
+  ASSERT_TRUE(record) << "no client record dialog";
+  CClientDataDlg recordLayout(true, 0, nullptr);
+  const TemplatePlaces recordPlaces(CClientDataDlg::IDD);
+  const auto& fields = CClientDataDlg::TextFields();
+  ASSERT_TRUE(ClickIn(*record, recordPlaces.Inside(fields[CClientDataDlg::kFirstNameField].edit, 6, 6)));
+  ASSERT_TRUE(Xdo("type Lucia"));
+  ASSERT_TRUE(ClickIn(*record, recordPlaces.Inside(fields[CClientDataDlg::kLastNameField].edit, 6, 6)));
+  ASSERT_TRUE(Xdo("type Prado"));
+  SaveScreen("start-road-new-client.png");
+  ASSERT_TRUE(ClickIn(*record, recordPlaces.Centre(IDOK)));
+
+  // The client's row is listed and selected, the only one.
+  // In the empty clinic-id cell, clear of any text.
+  const POINT firstRow = startPlaces.Inside(CStartSession::kClientListId, 185, 28);
+  const POINT secondRow = startPlaces.Inside(CStartSession::kClientListId, 185, 46);
+  COLORREF first = 0, second = 0;
+  const bool selected = AwaitScreen([&](const display::ScreenCapture& screen) {
+    first = screen.At(start->x + firstRow.x, start->y + firstRow.y);
+    second = screen.At(start->x + secondRow.x, start->y + secondRow.y);
+    return IsMarkedRow(first) && IsWhite(second);
+  });
+  SaveScreen("start-road-start-dialog.png");
+  ASSERT_TRUE(selected) << "the new client is not selected: " << std::hex << first << " " << second;
+
+  // A new session for the client: the choice of channel set and screens.
+  ASSERT_TRUE(ClickIn(*start, startPlaces.Centre(CStartSession::kNewSessionId)));
+  const auto screens = AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(196).GetString()) + "$'");
+  ASSERT_TRUE(screens) << "no screen choice";
+  SaveScreen("start-road-screen-choice.png");
+  CSelectScreens screensLayout(nullptr, 0);
+  const TemplatePlaces screenPlaces(CSelectScreens::IDD);
+  ASSERT_TRUE(ClickIn(*screens, screenPlaces.Centre(IDCANCEL)));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+
+  const POINT exit = focuslinex::kButtonFaces[5];
+  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
+  EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
+  // The client has its folder with its own client database.
+  int clientFolders = 0;
+  for (const auto& entry : fs::directory_iterator(dataRoot.Path() / "Clients"))
+    clientFolders += fs::exists(entry.path() / "ClSn.dat") ? 1 : 0;
+  EXPECT_EQ(clientFolders, 1);
 }
 
 }  // namespace

@@ -458,6 +458,45 @@ TEST_F(SessionCreationTest, AReviewWithoutScreensDoesNotOpen) {
   EXPECT_EQ(frame, nullptr);
 }
 
+// A session window that cannot be made gives the launcher back with its
+// buttons; text 722 says so unless the window has told the user itself
+// (status 2: the encoder confirmation was cancelled).
+TEST_F(SessionCreationTest, AFailedWindowIsToldByTheLauncherUnlessItToldTheUserItself) {
+  struct Case {
+    const char* what;
+    int protocol;
+    unsigned soundVersion;
+    size_t boxes;  // the last one the launcher's, if any
+  };
+  const Case cases[] = {
+      {"the encoder confirmation cancelled", 2, 0, 0},
+      {"a sound library too old (text 1051, then 722)", 1, 0x43602, 2},
+  };
+  EditSettingsRow([](CRecSettings& r) { r.ChannelSetEncoderID = 4; });
+  for (const Case& c : cases) {
+    g_nCurrentEncoderProtocol = c.protocol;
+    CMainFrame::s_reportedSoundVersion = c.soundVersion;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CCheckEncoderType::IDD, IDCANCEL);
+    responder.OnMessageBox(u"", IDOK);
+    size_t before = 0;
+    sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+      launcher.ShowLauncherButtons(false);
+      before = responder.Requests().size();
+      EXPECT_FALSE(launcher.OpenSessionWindow(true, kSessionLive, 0, false, false, false)) << c.what;
+      EXPECT_EQ(launcher.m_hSessionWindow, nullptr) << c.what;
+      EXPECT_TRUE(launcher.IsWindowEnabled()) << c.what;
+      EXPECT_EQ(VisibleLauncherButtons(launcher), 6) << c.what;
+    });
+    std::vector<std::u16string> boxes;
+    for (size_t i = before; i < responder.Requests().size(); ++i)
+      if (responder.Requests()[i].kind == win32::ModalKind::MessageBox) boxes.push_back(responder.Requests()[i].text);
+    ASSERT_EQ(boxes.size(), c.boxes) << c.what;
+    if (!boxes.empty()) EXPECT_EQ(boxes.back(), std::u16string(LoadLangString(722).GetString())) << c.what;
+  }
+  CMainFrame::s_reportedSoundVersion = 0;
+}
+
 // Protocol 2 asks the user to confirm the encoders unless the row holds
 // this session's and asks not to; Cancel closes without the launcher's
 // message.

@@ -14,8 +14,14 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
+#include "db/SettingsRecords.h"
+#include "dialogs/CShowPhysicalChannels.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
 #include "session/CStartSession.h"
+#include "vcl/TVirtChannelSettings.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Utf.h"
 
@@ -226,6 +232,130 @@ TEST_F(StartSessionTest, StartingWithDefaultSettingsRecordsTheScreensAndBuildsTh
   EXPECT_EQ(row.ODScreen1FileName, CString(u"B.scr"));
   EXPECT_EQ(row.ODScreen2FileName, CString(u"A.scr"));
   EXPECT_EQ(row.ODChannelSetFileName, CString(u"Set.chs"));
+}
+
+// The find box holds every start command until it is closed.
+TEST_F(StartSessionTest, TheStartCommandsWaitWhileTheFindBoxIsOpen) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr"}});
+  responder_.OnMessageBox(testsupport::Text(2696), IDOK);
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    testsupport::Click(window, CStartSession::kClientSearchId);
+    const HWND box = ::FindWindow(nullptr, LoadLangString(2688));
+    ASSERT_NE(box, nullptr);
+    for (int command : {CStartSession::kStartId, CStartSession::kStartDefaultsId, CStartSession::kKeepSettingsId,
+                        CStartSession::kNewSessionId})
+      ClickButton(window, command);
+    EXPECT_EQ(dialog.StartResult, 0);
+    testsupport::Click(box, IDCANCEL);
+    ClickButton(window, CStartSession::kNewSessionId);
+  });
+  EXPECT_EQ(dialog.StartResult, CStartSession::kDefineNewSession);
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>(4, testsupport::Text(2696)));
+}
+
+// The hardware button shows the selected session's channel set.
+TEST_F(StartSessionTest, TheHardwareButtonShowsTheSessionsChannelSet) {
+  const CString set = sessiontest::SuitePath(sessiontest::DataRoot() / "Channels" / "Set.chs");
+  fixture::AddRow<CRecChannelSetInfo>(set, [](CRecChannelSetInfo& r) {
+    r.Description = u"The set";
+    r.NumberOfEncoders = 1;
+    r.ProtocolID = 2;
+  }, true);
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr"}});
+  std::u16string shown;
+  responder_.OnDialog(CShowPhysicalChannels::IDD, [&](HWND view) -> win32::ModalAnswer {
+    shown = testsupport::DialogItemText(view, CShowPhysicalChannels::kDescriptionId);
+    return IDOK;
+  });
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    EXPECT_FALSE(Enabled(window, CStartSession::kHardwareId));
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    testsupport::Click(window, CStartSession::kHardwareId);
+  });
+  EXPECT_EQ(shown, u"The set");
+}
+
+// Starting as selected (1) and keeping the settings for new screens (3)
+// both work on the earlier session's "Settings.dat" with the changes
+// recorded during it; only the first checks what the screens need.
+TEST_F(StartSessionTest, StartsFromTheEarlierSettingsWithTheirRecordedChanges) {
+  const fs::path root = sessiontest::DataRoot();
+  const CString set = sessiontest::SuitePath(root / "Channels" / "Set.chs");
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 6;  // no settings page of its own
+    r.Input1 = 1;
+  });
+  fixture::AddRow<CRecGeneralConstant>(set, [](CRecGeneralConstant& r) {
+    r.ConstantNumber = 501;
+    r.Description = u"Gain";
+    r.Value = 0.5f;
+  });
+  TChannelSetFileInfo info;
+  info.Description = u"The set";
+  info.NumberOfEncoders = 1;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  fixture::AddRow<CRecMovie>(sessiontest::SuitePath(root / "Screens" / "Set" / "A.scr"),
+                             [](CRecMovie& row) { row.CameraFlag = 0; });
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr"}});
+  const fs::path earlier = root / "Clients" / "2" / "Sess0001";
+  fs::create_directories(earlier);
+
+  struct Case {
+    int command;
+    int result;
+    int cameras;
+  };
+  for (const Case& c : {Case{CStartSession::kStartId, CStartSession::kStartAsSelected, 1},
+                        Case{CStartSession::kKeepSettingsId, CStartSession::kSelectNew, 0}}) {
+    const CString settings = Copy("Settings.emp", earlier / "Settings.dat");
+    fixture::AddRow<CRecVCSettings>(settings, [](CRecVCSettings& r) {
+      r.VChannelNumber = 101;
+      r.AlgorithmID = 6;
+      r.Input2 = TRUE;
+      r.InputMin = -5.0f;
+    });
+    fixture::AddRow<CRecGeneralConstant>(settings, [](CRecGeneralConstant& r) {
+      r.ConstantNumber = 501;
+      r.Description = u"Gain";
+      r.Value = 0.5f;
+    });
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    TVirtChannelSettings block = NewVirtChannelSettings();
+    block.InputMin = 6.0f;
+    ClearMultiSettingsList();
+    AddMultiSettingsEntry(1.0, 101, kMultiSettingsBlock, block, 0.0f);
+    AddMultiSettingsEntry(2.0, 501, kMultiSettingsValue, block, 2.5f);
+    ASSERT_TRUE(SaveMultiSettingsFile(sessiontest::SuitePath(earlier / "MultiSetting.dat")));
+    ClearMultiSettingsList();
+    fs::remove(root / "SettingsTemp.dat");
+
+    CStartSession dialog(nullptr, true, 0);
+    Run(dialog, [&](HWND window) {
+      SelectRow(window, CStartSession::kSessionListId, 0);
+      testsupport::Click(window, c.command);
+    });
+    for (const auto& box : Boxes()) ADD_FAILURE() << win32::ToUtf8(box);
+    EXPECT_EQ(dialog.StartResult, c.result);
+    EXPECT_EQ(dialog.m_nCamerasNeeded, c.cameras);
+    const CString working = sessiontest::SuitePath(root / "SettingsTemp.dat");
+    ASSERT_TRUE(fs::exists(root / "SettingsTemp.dat")) << c.result;
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(working));
+    CRecVCSettings channel(&database);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&channel, true));
+    ASSERT_FALSE(channel.IsEOF());
+    EXPECT_EQ(channel.VChannelNumber, 101);
+    EXPECT_EQ(channel.InputMin, 6.0f) << c.result;
+    CRecGeneralConstant constant(&database);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&constant, true));
+    ASSERT_FALSE(constant.IsEOF());
+    EXPECT_EQ(constant.Value, 2.5f) << c.result;
+    ClearMultiSettingsList();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "dialogs/CShowPhysicalChannels.h"
+
+#include "datafiles/ContentCopySupport.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/RecordLoops.h"
+#include "datafiles/UnitDatabase.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/UnitRecords.h"
+#include "dialogs/DialogParts.h"
+#include "mfc/CDataExchange.h"
+
+namespace {
+
+using Dlg = CShowPhysicalChannels;
+
+constexpr int kTextCannotOpen = 189;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+  win32::DialogTemplate dialog;
+  dialog.cx = 280;
+  dialog.cy = 230;
+  dialog.items = {
+      DialogItemTemplate{Dlg::kDescriptionLabelId, u"Static", u"", kLabel, 0, 7, 7, 152, 10},
+      DialogItemTemplate{Dlg::kDescriptionId, u"Static", u"", kLabel, 0, 162, 7, 111, 10},
+      DialogItemTemplate{Dlg::kEncoderTypeLabelId, u"Static", u"", kLabel, 0, 7, 20, 152, 10},
+      DialogItemTemplate{Dlg::kEncoderTypeId, u"Static", u"", kLabel, 0, 162, 20, 111, 10},
+      DialogItemTemplate{Dlg::kProtocolLabelId, u"Static", u"", kLabel, 0, 7, 33, 152, 10},
+      DialogItemTemplate{Dlg::kProtocolId, u"Static", u"", kLabel, 0, 162, 33, 111, 10},
+      DialogItemTemplate{Dlg::kEncoderCountLabelId, u"Static", u"", kLabel, 0, 7, 46, 152, 10},
+      DialogItemTemplate{Dlg::kEncoderCountId, u"Static", u"", kLabel, 0, 162, 46, 111, 10},
+      DialogItemTemplate{Dlg::kListTitleId, u"Static", u"", kLabel, 0, 7, 62, 266, 10},
+      ReportListItem(Dlg::kListId, 7, 74, 266, 128),
+      DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 216, 208, 57, 15},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+}
+
+void WarnCannotOpen(HWND owner, const CString& name) {
+  ShowAppMessage(owner, LoadLangString(kTextCannotOpen) + name, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CShowPhysicalChannels, CDialog)
+  ON_MESSAGE(WM_HELP, &CShowPhysicalChannels::OnHelpRequest)
+END_MESSAGE_MAP()
+
+CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CDialog(IDD, parent) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
+
+void CShowPhysicalChannels::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kListId, m_list);
+}
+
+BOOL CShowPhysicalChannels::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetTexts();
+  m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_GRIDLINES);
+  const std::pair<int, int> columns[] = {{761, 82}, {1025, 180}, {762, 100}};
+  for (int i = 0; i < 3; ++i) m_list.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
+  if (!Fill()) EndDialog(0);
+  return TRUE;
+}
+
+void CShowPhysicalChannels::SetTexts() {
+  SetWindowText(LoadLangString(2616));
+  const std::pair<int, int> labels[] = {
+      {kDescriptionLabelId, 2029}, {kEncoderTypeLabelId, 758}, {kProtocolLabelId, 760}, {kEncoderCountLabelId, 759}};
+  for (const auto& [id, text] : labels) SetDlgItemText(id, LoadLangString(text) + _T(":"));
+  SetDialogTexts(*this, {{kListTitleId, 2074}, {IDOK, 1004}});
+}
+
+bool CShowPhysicalChannels::Fill() {
+  const CString setName = Program().m_strCurrentChannelSetFile;
+  CADODatabase channelSet;
+  // The name came from a script or a database: it must name a file of the
+  // Channels folder.
+  if (!contentcopy::IsPlainName(setName) || !OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + setName)) {
+    WarnCannotOpen(m_hWnd, setName);
+    return false;
+  }
+  CADODatabase unit;
+  if (!OpenUnitDatabase(m_hWnd, unit)) return false;
+  return FillFrom(channelSet, unit, setName);
+}
+
+bool CShowPhysicalChannels::FillFrom(CADODatabase& channelSet, CADODatabase& unit, const CString& setName) {
+  CRecChannelSetInfo info(&channelSet, false);
+  CRecPhysChan channels(&channelSet);
+  if (!OpenRecordTables({&info}, true) ||
+      !OpenRecordQuery(channels, _T("SELECT * FROM PhysicalChannels ORDER BY PChannelNumber ASC "), true)) {
+    ReportOutdatedDataFile(m_hWnd, setName);
+    return false;
+  }
+  if (info.IsEOF()) {
+    ReportOutdatedDataFile(m_hWnd, setName);
+    return false;
+  }
+  const CString encoderType = GetEncoderTypeName(info.EncoderID);
+  const CString protocol = GetEncoderProtocolName(info.ProtocolID);
+  CString encoders;
+  encoders.Format(_T("%d"), int(info.NumberOfEncoders));
+  SetDlgItemText(kDescriptionId, info.Description);
+  SetDlgItemText(kEncoderTypeId, encoderType);
+  SetDlgItemText(kProtocolId, protocol);
+  SetDlgItemText(kEncoderCountId, encoders);
+  // Hardware the program does not know cannot be described.
+  if (encoderType.IsEmpty() || protocol.IsEmpty()) return false;
+  if (channels.IsEOF()) return true;
+  CRecSensor sensors(&unit);
+  if (!OpenRecordTables({&sensors}, true)) {
+    ReportOutdatedDataFile(m_hWnd, _T("QZRUnit.dat"));
+    return false;
+  }
+  ForEachRow(channels, [&] {
+    CString input;
+    input.Format(_T("%d%s"), int(channels.EncoderNumber), channels.EncoderChannel.GetString());
+    const int row = m_list.InsertItem(m_list.GetItemCount(), input);
+    m_list.SetItemText(row, 1, channels.Description);
+    CString criteria;
+    criteria.Format(_T("SensorID = %d"), int(channels.SensorType));
+    m_list.SetItemText(row, 2, sensors.Find(criteria) ? sensors.SensorType : CString());
+    return true;
+  });
+  return true;
+}
