@@ -20,6 +20,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CCheckEncoderType.h"
+#include "gdi/Icons.h"
 #include "instruments/AudioFeedback.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
@@ -33,6 +34,7 @@ using namespace sessionwnd;
 namespace {
 
 constexpr int kStatusFailed = -1;
+constexpr UINT kProgramIcon = 1005;
 constexpr int kStatusCancelled = 2;
 
 constexpr int kTextCannotOpen = 189;
@@ -94,7 +96,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create) {
 }
 
 int CMainFrame::CreateSession(LPCREATESTRUCT create) {
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(kProgramIcon)), TRUE);
   if (CScreen::OnCreate(create) == -1) return kStatusFailed;
+  // The instruments live in the client window; a window without it still
+  // works with the frame as their parent.
+  CreateClientWindow();
   ResetSessionFlags();
   TheReviewState().multiSettingsSession = false;
   ClearSessionEventList();
@@ -118,7 +124,11 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   }
   SetDisplayMode(GlobalOptions.TraceMode != 0 ? 1 : 0);
   if (!IsReview() && !OpenSoundSystem()) return kStatusFailed;
+  // A splitter of an earlier session's screen no longer owns the sounds.
+  TheReviewState().splitterPresent = false;
   if (!CreateSessionBars()) return kStatusFailed;
+  m_controlBar = &m_wndToolBar;
+  LayoutClientWindow(false);
   if (!RemoveStatisticsOfMissingChannels(m_bOpenDisplay, false, m_hWnd,
                                          m_bOpenDisplay ? CString() : Program().m_strCurrentScriptFile))
     return kStatusFailed;
@@ -133,10 +143,14 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   else if (!OpenEventLabels())
     return kStatusFailed;
   // A live session records its own setting changes from none.
-  if (IsLive())
+  Program().m_acquisition.rmsEmgClampNegative = false;
+  if (IsLive()) {
     ClearMultiSettingsList();
-  else
+    RestoreChannelOffsets();
+  } else {
     m_strDuration = FormatSecondsHMS(Program().m_acquisition.reviewDuration);
+  }
+  ShowReplayTime(0.0);
   UpdateScaleControls();
   m_bStopped = false;
   InspectChannelSetFeatures(m_hWnd, &m_bChannelSetFeatures[0], &m_bChannelSetFeatures[1], &m_bChannelSetFeatures[2],
