@@ -25,6 +25,7 @@
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CpuLoadMeter.h"
+#include "session/EventLabelsDatabase.h"
 #include "session/GlobalOptions.h"
 #include "session/SessionWindowIds.h"
 #include "win32/WinError.h"
@@ -39,8 +40,6 @@ constexpr int kStatusCancelled = 2;
 
 constexpr int kTextCannotOpen = 189;
 constexpr int kTextActivityProgress = 670;
-constexpr int kTextCannotCopy = 634;
-constexpr int kTextCannotOpenLabels = 969;
 constexpr int kTextError = 1051;
 constexpr int kTextOldSoundLibrary = 1292;
 
@@ -418,25 +417,12 @@ bool CMainFrame::HasEvokedPotentialGenerator() const {
   return false;
 }
 
-// The event-label database of the data root, made from its empty template
-// the first time; an existing file that cannot be opened is never replaced.
+// The event-label database stays open with its labels record while the
+// window lives.
 bool CMainFrame::OpenEventLabels() {
   ProgramObjects& program = Program();
-  const CString path = g_strDataRoot + u"\\Labels.dat";
-  if (program.m_dbLabels.IsOpen()) program.m_dbLabels.Close();
-  if (!FileExists(path) || !OpenDataFile(program.m_dbLabels, path)) {
-    if (!CopyFile(g_strAppFolder + u"\\Labels.emp", path, TRUE)) {
-      CString text;
-      text.Format(LoadLangString(kTextCannotCopy), static_cast<int>(GetLastError()));
-      MessageBox(text, g_strAppTitle, MB_OK | MB_ICONWARNING);
-      return false;
-    }
-    if (!OpenDataFile(program.m_dbLabels, path)) {
-      ShowSessionWarning(m_hWnd, kTextCannotOpenLabels);
-      return false;
-    }
-  }
-  return CADORecordset::OpenTableChecked(&program.m_recLabels, false);
+  return OpenEventLabelsDatabase(m_hWnd, program.m_dbLabels) &&
+         CADORecordset::OpenTableChecked(&program.m_recLabels, false);
 }
 
 // Video sound needs a voice input beside live cameras, or a replayed camera

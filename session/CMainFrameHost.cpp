@@ -248,6 +248,11 @@ CString CMainFrame::GetEventLabelText(int labelId) {
   return CString(static_cast<TCHAR>(labelId));
 }
 
+void CMainFrame::OnEventMarkerLabels() {
+  CSetPreDefinedLabels dialog(&Program().m_recLabels, true, this, false, 0, GlobalOptions.ShowPreDefinedLabelList);
+  dialog.DoModal();
+}
+
 // A segment's label names it in the statistics, so it must be unique.
 bool CMainFrame::EditMarkerLabel(CWnd* parent, CString& label, int eventType, std::int64_t eventTimeMs) {
   constexpr int kSegmentEvent = 9;
