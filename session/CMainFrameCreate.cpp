@@ -35,8 +35,8 @@ using namespace sessionwnd;
 namespace {
 
 constexpr int kStatusFailed = -1;
-constexpr UINT kProgramIcon = 1005;
 constexpr int kStatusCancelled = 2;
+constexpr UINT kProgramIcon = 1005;
 
 constexpr int kTextCannotOpen = 189;
 constexpr int kTextActivityProgress = 670;
@@ -141,7 +141,9 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
     m_channelSet.SetReplayPace(1000);
   else if (!OpenEventLabels())
     return kStatusFailed;
-  // A live session records its own setting changes from none.
+  // Negative EMG samples read as 0 only once this window has given the
+  // inputs their stored offsets; a live session records its own setting
+  // changes from none.
   Program().m_acquisition.rmsEmgClampNegative = false;
   if (IsLive()) {
     ClearMultiSettingsList();
