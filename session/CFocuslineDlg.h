@@ -163,6 +163,7 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnQuickStart();
   afx_msg void OnLauncherDatabase();
   afx_msg void OnPreferences();
+  afx_msg void OnEventMarkerLabels();
   afx_msg void OnHelpContents();
   afx_msg void OnTutorials();
   afx_msg void OnUpdates();

@@ -6,11 +6,14 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
+#include "db/SettingsRecords.h"
 #include "db/ProgramObjects.h"
 #include "gdi/Icons.h"
 #include "mfc/CPaintDC.h"
+#include "reports/CSetPreDefinedLabels.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CGlobalPreferences.h"
+#include "session/EventLabelsDatabase.h"
 #include "session/GlobalOptions.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "win32/HtmlHelp.h"
@@ -33,14 +36,13 @@ const RoadNotBuilt kRoadsNotBuilt[] = {
     // wearable recorder downloads.
     {CFocuslineDlg::kRecorderCardCommand, CFocuslineDlg::kDownloadOptionsButton},
     {CFocuslineDlg::kWearableDownloadCommand, 0},
-    // Media library, session event store, favourites and category editors,
-    // About box and label editor.
+    // Media library, session event store, favourites and category editors
+    // and About box.
     {CFocuslineDlg::kStorageEditorCommand, 0},
     {CFocuslineDlg::kEventTypesCommand, 0},
     {CFocuslineDlg::kFavouritesEditorCommand, 0},
     {CFocuslineDlg::kCategoryEditorCommand, 0},
     {CFocuslineDlg::kAboutCommand, 0},
-    {CFocuslineDlg::kLabelsCommand, 0},
 };
 
 constexpr UINT kHelpContentsContext = 3;
@@ -57,6 +59,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_COMMAND(CFocuslineDlg::kExitCommand, &CFocuslineDlg::OnExit)
   ON_BN_CLICKED(CFocuslineDlg::kExitButton, &CFocuslineDlg::OnExit)
   ON_COMMAND(CFocuslineDlg::kPreferencesCommand, &CFocuslineDlg::OnPreferences)
+  ON_COMMAND(CFocuslineDlg::kLabelsCommand, &CFocuslineDlg::OnEventMarkerLabels)
   ON_COMMAND(CFocuslineDlg::kOpenDisplayCommand, &CFocuslineDlg::OnStartOpenDisplaySession)
   ON_COMMAND(CFocuslineDlg::kQuickStartCommand, &CFocuslineDlg::OnQuickStart)
   ON_BN_CLICKED(CFocuslineDlg::kQuickStartButton, &CFocuslineDlg::OnQuickStart)
@@ -109,6 +112,17 @@ void CFocuslineDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 void CFocuslineDlg::OnPreferences() {
   CGlobalPreferences preferences(0, this);
   if (preferences.DoModal() == IDOK) SaveOptionsToConfigFile();
+}
+
+// The labels editor on a connection of its own, closed when it ends.
+void CFocuslineDlg::OnEventMarkerLabels() {
+  CADODatabase database;
+  if (!OpenEventLabelsDatabase(m_hWnd, database)) return;
+  CRecPreDefinedLabels labels(&database);
+  if (!CADORecordset::OpenTableChecked(&labels, false)) return;
+  CSetPreDefinedLabels editor(&labels, true, this, false, 0, GlobalOptions.ShowPreDefinedLabelList);
+  editor.DoModal();
+  labels.Close();
 }
 
 void CFocuslineDlg::OnHelpContents() { HtmlHelp(nullptr, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContentsContext); }

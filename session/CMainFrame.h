@@ -33,13 +33,16 @@
 #include "session/SessionBarControls.h"
 
 class CADODatabase;
+class CDeviceInputsDialog;
 class CDialog;
 class CProtocol;
 class CRecActivityCycles;
+class CRecPhysChan;
 class CRecSessions;
 class CRecStepDurations;
 class CRecVCSettings;
 class SessionToolBarImages;
+struct TChannelOffsetRecord;
 
 // The program's session channel set: the program's own unless a test or
 // benchmark binds another for the time it runs.
@@ -99,6 +102,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   const float* GetChannelBlock(int channel, double start, double duration, int& count, BlockHeader& header, int item,
                                float& value) override;
   bool GetVirtChannelParameter(int channel, int kind, float& a, float& b) override;
+  bool EditMarkerLabel(CWnd* parent, CString& label, int eventType, std::int64_t eventTimeMs) override;
+  // The predefined labels' editor over the window's labels record.
+  void OnEventMarkerLabels();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;
   bool HasActiveProtocol() override { return m_pProtocol != nullptr; }
@@ -127,6 +133,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Text of an event label key: a predefined label when there is one, else
   // the key's own character (keypad digits as digits, 58 to 64 nothing).
   CString GetEventLabelText(int labelId);
+  // Gives the EMG inputs back the offsets of the last zero run when they
+  // were taken for this channel set.
+  void RestoreChannelOffsets();
   static int GetComboSelectionData(CComboBox& combo);
   void EditVcSettingsFromDialog(void* context, int channel);
   // The buffers the current screen reads, in list order.
@@ -204,6 +213,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // ---- Hardware commands ----
   void OnCalibration();
   void OnEncoderTypeVerification();
+  void OnOffset();
+  void OnZero();
+  void OnPlatformCalibration();
+  bool RunDeviceInputsDialog(CDeviceInputsDialog& dialog);
 
   // ---- What a running script asks of the window ----
   CWnd* Window() override { return this; }
@@ -575,6 +588,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetUpReplayJump();
   bool HasEvokedPotentialGenerator() const;
   bool OpenEventLabels();
+  void ApplyStoredOffsets(CRecPhysChan& emg, const TChannelOffsetRecord& stored);
   void SetVideoSoundItem();
   void ReleaseSoundSystem();
   void AdaptOptionsMenu(CMenu& options);
@@ -610,6 +624,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnUpdateGreyed(CCmdUI* cmdUI);
   afx_msg void OnUpdateCalibration(CCmdUI* cmdUI);
   afx_msg void OnUpdateEncoderTypeVerification(CCmdUI* cmdUI);
+  afx_msg void OnUpdateDeviceInputs(CCmdUI* cmdUI);
+  afx_msg void OnUpdatePlatformCalibration(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -20,10 +20,12 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CCheckEncoderType.h"
+#include "gdi/Icons.h"
 #include "instruments/AudioFeedback.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CpuLoadMeter.h"
+#include "session/EventLabelsDatabase.h"
 #include "session/GlobalOptions.h"
 #include "session/SessionWindowIds.h"
 #include "win32/WinError.h"
@@ -34,11 +36,10 @@ namespace {
 
 constexpr int kStatusFailed = -1;
 constexpr int kStatusCancelled = 2;
+constexpr UINT kProgramIcon = 1005;
 
 constexpr int kTextCannotOpen = 189;
 constexpr int kTextActivityProgress = 670;
-constexpr int kTextCannotCopy = 634;
-constexpr int kTextCannotOpenLabels = 969;
 constexpr int kTextError = 1051;
 constexpr int kTextOldSoundLibrary = 1292;
 
@@ -94,7 +95,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create) {
 }
 
 int CMainFrame::CreateSession(LPCREATESTRUCT create) {
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(kProgramIcon)), TRUE);
   if (CScreen::OnCreate(create) == -1) return kStatusFailed;
+  // The instruments live in the client window; a window without it still
+  // works with the frame as their parent.
+  CreateClientWindow();
   ResetSessionFlags();
   TheReviewState().multiSettingsSession = false;
   ClearSessionEventList();
@@ -118,7 +123,11 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   }
   SetDisplayMode(GlobalOptions.TraceMode != 0 ? 1 : 0);
   if (!IsReview() && !OpenSoundSystem()) return kStatusFailed;
+  // A splitter of an earlier session's screen no longer owns the sounds.
+  TheReviewState().splitterPresent = false;
   if (!CreateSessionBars()) return kStatusFailed;
+  m_controlBar = &m_wndToolBar;
+  LayoutClientWindow(false);
   if (!RemoveStatisticsOfMissingChannels(m_bOpenDisplay, false, m_hWnd,
                                          m_bOpenDisplay ? CString() : Program().m_strCurrentScriptFile))
     return kStatusFailed;
@@ -132,11 +141,17 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
     m_channelSet.SetReplayPace(1000);
   else if (!OpenEventLabels())
     return kStatusFailed;
-  // A live session records its own setting changes from none.
-  if (IsLive())
+  // Negative EMG samples read as 0 only once this window has given the
+  // inputs their stored offsets; a live session records its own setting
+  // changes from none.
+  Program().m_acquisition.rmsEmgClampNegative = false;
+  if (IsLive()) {
     ClearMultiSettingsList();
-  else
+    RestoreChannelOffsets();
+  } else {
     m_strDuration = FormatSecondsHMS(Program().m_acquisition.reviewDuration);
+  }
+  ShowReplayTime(0.0);
   UpdateScaleControls();
   m_bStopped = false;
   InspectChannelSetFeatures(m_hWnd, &m_bChannelSetFeatures[0], &m_bChannelSetFeatures[1], &m_bChannelSetFeatures[2],
@@ -404,25 +419,12 @@ bool CMainFrame::HasEvokedPotentialGenerator() const {
   return false;
 }
 
-// The event-label database of the data root, made from its empty template
-// the first time; an existing file that cannot be opened is never replaced.
+// The event-label database stays open with its labels record while the
+// window lives.
 bool CMainFrame::OpenEventLabels() {
   ProgramObjects& program = Program();
-  const CString path = g_strDataRoot + u"\\Labels.dat";
-  if (program.m_dbLabels.IsOpen()) program.m_dbLabels.Close();
-  if (!FileExists(path) || !OpenDataFile(program.m_dbLabels, path)) {
-    if (!CopyFile(g_strAppFolder + u"\\Labels.emp", path, TRUE)) {
-      CString text;
-      text.Format(LoadLangString(kTextCannotCopy), static_cast<int>(GetLastError()));
-      MessageBox(text, g_strAppTitle, MB_OK | MB_ICONWARNING);
-      return false;
-    }
-    if (!OpenDataFile(program.m_dbLabels, path)) {
-      ShowSessionWarning(m_hWnd, kTextCannotOpenLabels);
-      return false;
-    }
-  }
-  return CADORecordset::OpenTableChecked(&program.m_recLabels, false);
+  return OpenEventLabelsDatabase(m_hWnd, program.m_dbLabels) &&
+         CADORecordset::OpenTableChecked(&program.m_recLabels, false);
 }
 
 // Video sound needs a voice input beside live cameras, or a replayed camera

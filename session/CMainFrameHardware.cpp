@@ -1,7 +1,7 @@
 // The Hardware menu of a running session: sensor calibration (also run once
-// while the window is created) and the encoder type verification. The
-// impedance, offset, zero and balance platform commands stay greyed until
-// their dialogs exist.
+// while the window is created), the EMG inputs' removed offset and their
+// zeroing, the balance platform's calibration and the encoder type
+// verification. The impedance command stays greyed until its dialog exists.
 #include "datafiles/ChannelSetInspections.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -9,7 +9,10 @@
 #include "datafiles/SessionStartChecks.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CCheckEncoderType.h"
+#include "dialogs/CTesting.h"
+#include "dialogs/CZeroCheck.h"
 #include "session/CMainFrame.h"
+#include "session/CVivuVezizudoCalibration.h"
 
 namespace {
 
@@ -69,4 +72,43 @@ void CMainFrame::OnUpdateCalibration(CCmdUI* cmdUI) {
 
 void CMainFrame::OnUpdateEncoderTypeVerification(CCmdUI* cmdUI) {
   cmdUI->Enable(TheReviewState().sessionMode == kSessionLive);
+}
+
+// The notice of inputs replaced by constants is shown once per window,
+// whichever dialog shows it first. False when the inputs the set needs
+// miss a sensor, so the dialog did not run.
+bool CMainFrame::RunDeviceInputsDialog(CDeviceInputsDialog& dialog) {
+  if (!CheckEncoderInputsConnected(m_hWnd, m_bExcludedInputsNoticeShown, nullptr)) return false;
+  dialog.m_bReplacedInputsReported = m_bExcludedInputsNoticeShown;
+  dialog.DoModal();
+  m_bExcludedInputsNoticeShown = dialog.m_bReplacedInputsReported;
+  return true;
+}
+
+void CMainFrame::OnOffset() {
+  CTesting dialog(this);
+  RunDeviceInputsDialog(dialog);
+}
+
+// The offsets go back to the device whatever the dialog's end.
+void CMainFrame::OnZero() {
+  CZeroCheck dialog(this);
+  if (RunDeviceInputsDialog(dialog)) RestoreChannelOffsets();
+}
+
+// Both dialogs set the device's automatic zeroing and read its offsets.
+void CMainFrame::OnUpdateDeviceInputs(CCmdUI* cmdUI) {
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && table.SetAutoZero && table.GetChannelOffset);
+}
+
+void CMainFrame::OnPlatformCalibration() {
+  CVivuVezizudoCalibration dialog(this);
+  dialog.DoModal();
+}
+
+void CMainFrame::OnUpdatePlatformCalibration(CCmdUI* cmdUI) {
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && table.IsBalancePlatformPresent &&
+                table.IsBalancePlatformPresent());
 }

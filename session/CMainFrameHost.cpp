@@ -9,9 +9,11 @@
 #include "datafiles/SettingChanges.h"
 #include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
+#include "reports/CSetPreDefinedLabels.h"
 #include "scripts/CProtocol.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/GlobalOptions.h"
 #include "session/SessionWindowIds.h"
 
 namespace {
@@ -244,6 +246,22 @@ CString CMainFrame::GetEventLabelText(int labelId) {
   }
   if (labelId >= 58 && labelId <= 64) return CString();
   return CString(static_cast<TCHAR>(labelId));
+}
+
+void CMainFrame::OnEventMarkerLabels() {
+  CSetPreDefinedLabels dialog(&Program().m_recLabels, true, this, false, 0, GlobalOptions.ShowPreDefinedLabelList);
+  dialog.DoModal();
+}
+
+// A segment's label names it in the statistics, so it must be unique.
+bool CMainFrame::EditMarkerLabel(CWnd* parent, CString& label, int eventType, std::int64_t eventTimeMs) {
+  constexpr int kSegmentEvent = 9;
+  CSetPreDefinedLabels dialog(&Program().m_recLabels, false, parent, eventType == kSegmentEvent, eventTimeMs,
+                              GlobalOptions.ShowPreDefinedLabelList);
+  dialog.m_strLabelText = label;
+  if (dialog.DoModal() != IDOK) return false;
+  label = dialog.m_strLabelText;
+  return true;
 }
 
 void CMainFrame::ReportSilentWirelessEncoders() {

@@ -78,7 +78,7 @@ int CMainFrame::ResizeToRect(int left, int top, int right, int bottom) {
       if (!instrument->m_hWnd) continue;
       CRect place;
       instrument->GetWindowRect(&place);
-      ScreenToClient(&place);
+      ClientWindow()->ScreenToClient(&place);
       const int x = DownToFour(place.left * scaleX);
       const int y = DownToFour(place.top * scaleY);
       int width = place.Width();

@@ -18,6 +18,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "gdi/WindowDc.h"
+#include "reports/CSetPreDefinedLabels.h"
 #include "session/ClientDatabaseFiles.h"
 #include "session/GlobalOptions.h"
 #include "win32/Input.h"
@@ -126,13 +127,30 @@ TEST(LauncherWindow, TheDatabaseButtonShowsTheBrowserAndComesBackToTheLauncher) 
   });
 }
 
+// The labels editor works on "Labels.dat", made from its template the
+// first time.
+TEST(LauncherWindow, TheEventLabelsCommandEditsTheLabelsDatabase) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  bool edited = false;
+  responder.OnDialog(CSetPreDefinedLabels::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    edited = ::SendDlgItemMessage(dialog, CSetPreDefinedLabels::kListId, LVM_GETITEMCOUNT, 0, 0) == 36;
+    return win32::ModalAnswer(IDCANCEL);
+  });
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kLabelsCommand, 0);
+  });
+  EXPECT_TRUE(edited);
+  EXPECT_TRUE(std::filesystem::exists(DataRoot() / "Labels.dat"));
+}
+
 TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
   FreshDataRoot();
   win32::ScriptedResponder responder;
   RunLauncher(responder, [](CFocuslineDlg& launcher) {
     const HMENU menu = ::GetMenu(launcher.m_hWnd);
     EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kRecorderCardCommand, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kLabelsCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kLabelsCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kPreferencesCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(launcher.GetDlgItem(CFocuslineDlg::kDownloadOptionsButton)->IsWindowEnabled());
     EXPECT_TRUE(launcher.GetDlgItem(CFocuslineDlg::kExitButton)->IsWindowEnabled());

@@ -4,12 +4,14 @@
 // session folder), in every mode and kind of session.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "LauncherSupport.h"
@@ -19,6 +21,7 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/ChannelOffsetFile.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/Formatting.h"
@@ -125,6 +128,8 @@ class SessionCreationTest : public ::testing::Test {
     ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, path, true));
   }
 
+  static constexpr COLORREF kScreenBackground = RGB(230, 240, 255);
+
   // A numeric read-out of channel 1 on a screen of the given review frame.
   void WriteScreen(const char* name, short reviewTimeFrame) {
     const CString path = Copy("Screens.emp", root / "Screens" / "Session" / name);
@@ -136,6 +141,8 @@ class SessionCreationTest : public ::testing::Test {
           r.Bottom = 480;
           r.DefaultTimeFrame = 5;
           r.ReviewTimeFrame = reviewTimeFrame;
+          r.BackgroundType = TRUE;  // a plain colour
+          r.BackgroundColor = static_cast<int>(kScreenBackground);
         },
         true);
     fixture::AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
@@ -553,13 +560,43 @@ TEST_F(SessionCreationTest, ASoundLibraryOlderThanRequiredEndsTheCreation) {
 // The window with its bars, status bar and first screen, for a look.
 TEST_F(SessionCreationTest, TheCreatedWindowIsRenderedWithItsScreen) {
   CMainFrame* frame = nullptr;
+  TheReviewState().splitterPresent = true;  // left by an earlier screen
   ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  EXPECT_FALSE(TheReviewState().splitterPresent);
+  EXPECT_NE(frame->SendMessage(WM_GETICON, ICON_BIG, 0), 0);
+  // The instruments lie in the client window, between the tool bar and the
+  // status bar.
+  CWnd* client = frame->ClientWindow();
+  ASSERT_NE(client, frame);
+  EXPECT_EQ(client->GetDlgCtrlID(), 8038);
+  ASSERT_EQ(frame->Instruments().size(), 1u);
+  EXPECT_EQ(::GetParent(frame->Instruments().front()->m_hWnd), client->m_hWnd);
+  CRect bar, status, area;
+  frame->m_wndToolBar.GetWindowRect(&bar);
+  frame->m_wndStatusBar.GetWindowRect(&status);
+  client->GetWindowRect(&area);
+  EXPECT_EQ(area.top, bar.bottom);
+  EXPECT_EQ(area.bottom, status.top);
   frame->RefreshInstruments();
   frame->ShowWindow(SW_SHOW);
   frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   const fs::path folder(AURELON_RENDER_DIR);
   fs::create_directories(folder);
   EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_created.png"));
+  // The read-out shows over the background, below the tool bar.
+  HBITMAP picture = RenderWindowToBitmap(frame->m_hWnd);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  CRect window, readOut;
+  frame->GetWindowRect(&window);
+  frame->Instruments().front()->GetWindowRect(&readOut);
+  const COLORREF inside = GetPixel(dc, readOut.left - window.left + 4, readOut.top - window.top + 4);
+  const COLORREF background = GetPixel(dc, readOut.left - window.left - 10, readOut.top - window.top + 4);
+  EXPECT_EQ(background, kScreenBackground);
+  EXPECT_NE(inside, background);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(picture);
   frame->DestroyWindow();
 }
 
@@ -910,6 +947,54 @@ namespace {
 
 // The label database is made from its template once and found again; one
 // that cannot be opened is never replaced.
+// The device calls of the stored offsets.
+std::vector<std::pair<int32_t, float>> g_offsetCalls;
+
+// A live window gives the EMG inputs that have a sensor the offsets of the
+// last zero run, when that run was for this channel set; then negative EMG
+// samples read as 0.
+TEST_F(SessionCreationTest, ALiveWindowRestoresTheStoredChannelOffsetsOfItsChannelSet) {
+  const CString set = sessiontest::SuitePath(root / "Channels" / "Session.chs");
+  for (int channel : {2, 3}) {
+    FakeBridge::Instance().AddInput(1, channel, 256);
+    fixture::AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+      r.PChannelNumber = short(channel);
+      r.EncoderNumber = 1;
+      r.SensorType = 1;
+      r.Description = u"emg";
+    });
+  }
+  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, set, true));
+  DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable saved = device;
+  device.GetSensorStatus = [](int32_t encoder) { return encoder == 0 ? int32_t(0b011) : int32_t(0); };
+  device.SetChannelOffset = [](int32_t handle, float offset) {
+    g_offsetCalls.emplace_back(handle, offset);
+    return int32_t(0);
+  };
+  for (const char16_t* stamp : {u"Session.chs", u"session.chs"}) {
+    TChannelOffsetRecord record{};
+    std::copy_n(stamp, 11, record.channelSet);
+    record.offsets[1] = 4.25f;
+    record.offsets[2] = -1.5f;
+    std::ofstream(root / "ChannelOffset.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&record), sizeof(record));
+    g_offsetCalls.clear();
+    Program().m_acquisition.rmsEmgClampNegative = true;  // left by another window
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+    const bool ours = stamp[0] == u'S';
+    EXPECT_EQ(Program().m_acquisition.rmsEmgClampNegative, ours);
+    // Input C has no sensor; input A is no EMG input.
+    std::vector<std::pair<int32_t, float>> expected;
+    if (ours) expected.emplace_back(int32_t(frame->ChannelSet()->FindPhysChannel(2)->handle), 4.25f);
+    EXPECT_EQ(g_offsetCalls, expected);
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+  }
+  device = saved;
+}
+
 TEST_F(SessionCreationTest, TheLabelDatabaseIsMadeOnceAndNeverReplaced) {
   CMainFrame* frame = nullptr;
   ASSERT_EQ(Create(kSessionLive, true, frame), 0);

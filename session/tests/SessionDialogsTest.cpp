@@ -1,4 +1,5 @@
-// The small dialogs of a session: the pause mode and the session notes.
+// The small dialogs of a session: the pause mode, the session notes and the
+// balance platform calibration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "session/CPauseMode.h"
 #include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
+#include "session/CVivuVezizudoCalibration.h"
 #include "session/GlobalOptions.h"
 #include "testsupport/DatabaseRows.h"
 
@@ -161,5 +163,84 @@ TEST_P(SaveSessionTable, AsksTheModesQuestionAndAnswersTheButton) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SaveSessionTable, ::testing::ValuesIn(kSaveCases),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+// The platform as the calibration dialog polls it.
+struct FakePlatform {
+  bool present = true;
+  bool starts = true;
+  int startCalls = 0;
+  std::vector<int32_t> states;  // one per question; the last one repeats
+  size_t asked = 0;
+};
+FakePlatform g_platform;
+
+struct PlatformCase {
+  const char* name;
+  FakePlatform platform;
+  int polls;
+  int lastState;
+  int statusText;
+  COLORREF colour;
+  int startCalls;
+  bool startEnabled;
+  int pauses;
+};
+
+const PlatformCase kPlatformCases[] = {
+    // Already calibrated: not calibrated again.
+    {"Calibrated", {true, true, 0, {2}}, 1, 2, 2738, RGB(0, 143, 0), 0, true, 0},
+    {"CalibratesThenSucceeds", {true, true, 0, {0, 1, 2}}, 2, 2, 2738, RGB(0, 143, 0), 1, true, 1},
+    {"ReportsFailure", {true, true, 0, {0, 3}}, 1, 3, 2739, RGB(255, 0, 0), 1, true, 0},
+    {"CannotStart", {true, false, 0, {0}}, 0, 0, 2739, RGB(255, 0, 0), 1, false, 0},
+    {"Disconnected", {false, true, 0, {0, 1}}, 1, 0, 2742, RGB(255, 0, 0), 1, true, 0},
+    // 26 polls may still say calibrating; the 27th gives up.
+    {"CalibratesForever", {true, true, 0, {0, 1}}, 27, 1, 2739, RGB(255, 0, 0), 1, true, 27},
+};
+
+class PlatformCalibrationTable : public ::testing::TestWithParam<PlatformCase> {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot("es_ES.UTF-8");
+    DeviceFunctionTable& device = Program().m_deviceFunctions;
+    saved = device;
+    device.IsBalancePlatformPresent = [] { return g_platform.present; };
+    device.StartBalanceCalibration = [] { return ++g_platform.startCalls, g_platform.starts; };
+    device.GetBalanceCalibrationPercent = [] { return 12.5; };
+    device.GetBalanceCalibrationState = [] {
+      const size_t at = std::min(g_platform.asked++, g_platform.states.size() - 1);
+      return g_platform.states[at];
+    };
+  }
+  void TearDown() override { Program().m_deviceFunctions = saved; }
+  DeviceFunctionTable saved{};
+};
+
+TEST_P(PlatformCalibrationTable, PollsUntilThePlatformEndsItsCalibration) {
+  const PlatformCase& c = GetParam();
+  g_platform = c.platform;
+  CVivuVezizudoCalibration dialog(nullptr);
+  int pauses = 0;
+  dialog.m_wait = [&](DWORD ms) {
+    EXPECT_EQ(ms, 200u);
+    ++pauses;
+  };
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CVivuVezizudoCalibration::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    testsupport::Click(hwnd, CVivuVezizudoCalibration::kStartId);
+    for (int poll = 0; poll < c.polls + 3; ++poll)
+      ::SendMessage(hwnd, WM_TIMER, CVivuVezizudoCalibration::kPollTimer, 0);
+    EXPECT_EQ(DialogItemText(hwnd, CVivuVezizudoCalibration::kStatusId), testsupport::Text(c.statusText));
+    EXPECT_EQ(dialog.m_status.TextColor, c.colour);
+    EXPECT_EQ(testsupport::Enabled(hwnd, CVivuVezizudoCalibration::kStartId), c.startEnabled);
+    return win32::ModalAnswer(IDCANCEL);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(dialog.m_nLastState, c.lastState);
+  EXPECT_EQ(g_platform.startCalls, c.startCalls);
+  EXPECT_EQ(pauses, c.pauses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformCalibrationTable, ::testing::ValuesIn(kPlatformCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -458,7 +458,7 @@ TEST_F(SessionWindowTest, TwoMonitorsSideBySideMakeOneSpanningArea) {
   frame->m_rcDesign = CRect(0, 0, 1024, 768);
   // The screen deletes its instruments with their windows.
   auto* instrument = new CProbeInstrument(frame, 2, {1});
-  instrument->CWnd::CreateEx(0, u"Static", u"", WS_CHILD | WS_VISIBLE, CRect(101, 103, 302, 205), frame, 1);
+  instrument->CWnd::CreateEx(0, u"Static", u"", WS_CHILD | WS_VISIBLE, CRect(101, 103, 302, 205), frame->ClientWindow(), 1);
   frame->m_monitorWord = 1;  // spread over both
   frame->ChooseWindowRect();
   CRect window;
@@ -466,7 +466,7 @@ TEST_F(SessionWindowTest, TwoMonitorsSideBySideMakeOneSpanningArea) {
   EXPECT_EQ(window, CRect(0, 20, 3200, 1024));
   CRect place;
   instrument->GetWindowRect(&place);
-  frame->ScreenToClient(&place);
+  frame->ClientWindow()->ScreenToClient(&place);
   EXPECT_EQ(place.left % 4, 0);
   EXPECT_EQ(place.Width() % 4, 0);
   EXPECT_EQ(frame->m_ResizedScreens.size(), 1u);

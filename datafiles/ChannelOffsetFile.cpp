@@ -1,0 +1,17 @@
+#include "datafiles/ChannelOffsetFile.h"
+
+#include <algorithm>
+
+#include "win32/FileApi.h"
+
+bool ReadChannelOffsets(const CString& path, const CString& channelSet, TChannelOffsetRecord& record) {
+  record = TChannelOffsetRecord{};
+  const HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD read = 0;
+  const BOOL ok = ReadFile(file, &record, sizeof(record), &read, nullptr);
+  CloseHandle(file);
+  if (!ok || read != sizeof(record)) return false;
+  const char16_t* end = std::find(std::begin(record.channelSet), std::end(record.channelSet), u'\0');
+  return end != std::end(record.channelSet) && channelSet == CString(record.channelSet, static_cast<int>(end - record.channelSet));
+}

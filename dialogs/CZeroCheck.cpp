@@ -1,0 +1,148 @@
+#include "dialogs/CZeroCheck.h"
+
+#include <algorithm>
+
+#include "com/ComError.h"
+#include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionMessages.h"
+#include "db/ProgramObjects.h"
+#include "instruments/DialogItems.h"
+#include "win32/DialogTemplate.h"
+#include "win32/FileApi.h"
+#include "win32/Thread.h"
+
+namespace {
+
+constexpr int kTextCaption = 345;
+constexpr int kTextPlugCables = 342;
+constexpr int kTextRemoveCables = 343;
+constexpr int kTextZeroChannels = 347;
+constexpr int kTextStoredValue = 930;
+constexpr int kTextNewValue = 931;
+constexpr int kTextClose = 1004;
+constexpr int kTextCannotSaveOffsets = 476;
+// The file keeps the first four encoders' inputs only.
+constexpr int kStoredChannels = 40;
+
+void RegisterTemplate() {
+  using win32::DialogItemTemplate;
+  using namespace item_style;
+  win32::DialogTemplate dialog;
+  dialog.cx = 260;
+  dialog.cy = 200;
+  dialog.items = {
+      DialogItemTemplate{CZeroCheck::kInstructionId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 246, 28},
+      DialogItemTemplate{CZeroCheck::kListId, WC_LISTVIEW, u"",
+                         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 7, 40, 246, 130},
+      DialogItemTemplate{CZeroCheck::kZeroId, u"Button", u"", kButton, 0, 7, 178, 90, 15},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 193, 178, 60, 15},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CZeroCheck::IDD), std::move(dialog));
+}
+
+CString OffsetFilePath() { return g_strDataRoot + u"\\ChannelOffset.dat"; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CZeroCheck, CDeviceInputsDialog)
+  ON_BN_CLICKED(CZeroCheck::kZeroId, &CZeroCheck::OnZeroChannels)
+END_MESSAGE_MAP()
+
+CZeroCheck::CZeroCheck(CWnd* parent)
+    : CDeviceInputsDialog(IDD, parent, kListId), m_wait([](DWORD ms) { ::Sleep(ms); }) {
+  static const bool registered = (RegisterTemplate(), true);
+  (void)registered;
+}
+
+BOOL CZeroCheck::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(LoadLangString(kTextCaption));
+  SetDlgItemText(kInstructionId, LoadLangString(kTextPlugCables));
+  SetDlgItemText(kZeroId, LoadLangString(kTextZeroChannels));
+  SetDlgItemText(IDOK, LoadLangString(kTextClose));
+  if (!OpenTestedChannels(
+          u"SELECT * FROM PhysicalChannels WHERE SensorType = 1 OR SensorType = 2 ORDER BY PChannelNumber ASC ") ||
+      !FillChannelList(ValueColumn{235, kTextStoredValue, 73}, kStoredChannels)) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  ReadStoredOffsets();
+  return TRUE;
+}
+
+// The offsets of the last run are shown only when they were taken for this
+// channel set.
+void CZeroCheck::ReadStoredOffsets() {
+  const CString path = OffsetFilePath();
+  if (FileExists(path)) {
+    const HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) ShowSessionWarning(m_hWnd, kTextCannotSaveOffsets);
+    else CloseHandle(file);
+  }
+  if (!ReadChannelOffsets(path, ChannelSetName(), m_offsets)) return;
+  for (int row = 0; row < m_list.GetItemCount(); ++row)
+    m_list.SetItemText(row, kValueColumn, OffsetText(m_offsets.offsets[ChannelOf(row) - 1]));
+}
+
+// Settles each input with a short time constant, refines it with a longer
+// one and holds the zero reached; then keeps what the device settled on.
+void CZeroCheck::OnZeroChannels() {
+  const CString title = LoadLangString(kTextNewValue);
+  LVCOLUMN column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = const_cast<LPTSTR>(title.GetString());
+  m_list.SetColumn(kValueColumn, &column);
+  for (int row = 0; row < m_list.GetItemCount(); ++row) m_list.SetItemText(row, kValueColumn, u"");
+  m_list.RedrawWindow();
+  GetDlgItem(kZeroId)->EnableWindow(FALSE);
+  GetDlgItem(IDOK)->EnableWindow(FALSE);
+  m_offsets = TChannelOffsetRecord{};
+  const CString& setName = ChannelSetName();
+  std::copy_n(setName.GetString(), std::min(setName.GetLength(), 255), m_offsets.channelSet);
+  // A device that fails a call keeps the zero it had; the file still keeps
+  // what could be read.
+  try {
+    ReadNewOffsets();
+  } catch (const _com_error&) {
+  }
+  StoreOffsets();
+  GetDlgItem(kZeroId)->EnableWindow(TRUE);
+  GetDlgItem(IDOK)->EnableWindow(TRUE);
+  SetDlgItemText(kInstructionId, LoadLangString(kTextRemoveCables));
+}
+
+void CZeroCheck::ReadNewOffsets() {
+  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  if (!device.StartChannels || !device.SetAutoZero || !device.GetChannelOffset) return;
+  device.StartChannels();
+  SetAutoZeroAll(0.1f);
+  m_wait(500);
+  SetAutoZeroAll(0.5f);
+  m_wait(2500);
+  SetAutoZeroAll(-1.0f);
+  for (int row = 0; row < m_list.GetItemCount(); ++row) {
+    const float offset = device.GetChannelOffset(DeviceIndexOf(row));
+    m_offsets.offsets[ChannelOf(row) - 1] = offset;
+    m_list.SetItemText(row, kValueColumn, OffsetText(offset));
+  }
+  if (device.StopChannels) device.StopChannels();
+}
+
+void CZeroCheck::StoreOffsets() {
+  const HANDLE file =
+      CreateFile(OffsetFilePath(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    ShowSessionWarning(m_hWnd, kTextCannotSaveOffsets);
+    return;
+  }
+  DWORD written = 0;
+  const BOOL ok = WriteFile(file, &m_offsets, sizeof(m_offsets), &written, nullptr);
+  CloseHandle(file);
+  if (!ok || written != sizeof(m_offsets)) ShowSessionWarning(m_hWnd, kTextCannotSaveOffsets);
+}
+
+void CZeroCheck::OnOK() {
+  if (CheckInputsAndClose()) EndDialog(IDOK);
+}

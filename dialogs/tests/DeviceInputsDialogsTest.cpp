@@ -1,0 +1,217 @@
+// The dialogs that work the device's EMG inputs: which inputs are listed
+// with which device index; zeroing (the stored offsets shown only for this
+// channel set, a zero run that settles the inputs and keeps the offsets the
+// device reports); watching the removed offset until the sensors are back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "DialogTestSupport.h"
+#include "acquisition/tests/ChannelSetFiles.h"
+#include "datafiles/SessionValues.h"
+#include "db/ProgramObjects.h"
+#include "dialogs/CTesting.h"
+#include "dialogs/CZeroCheck.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using namespace dialogtest;
+
+// What the zero run asked of the device.
+struct DeviceLog {
+  std::vector<std::pair<int, float>> autoZero;
+  std::vector<DWORD> waits;
+  int started = 0, stopped = 0;
+};
+DeviceLog g_log;
+
+class DeviceInputs : public acqtest::ChannelSetFilesTest {
+ public:
+  void SetUp() override {
+    ChannelSetFilesTest::SetUp();
+    Program().m_strCurrentChannelSetFile = u"set.chs";
+    ClearReplacedInputs();
+    g_log = DeviceLog{};
+    g_nCurrentEncoderProtocol = 2;  // no sensor kind check at closing
+    g_nNumberOfEncoders = 1;
+    DeviceFunctionTable& device = Program().m_deviceFunctions;
+    saved = device;
+    device.StartChannels = [] { ++g_log.started; };
+    device.StopChannels = [] { return ++g_log.stopped, int32_t(0); };
+    device.SetAutoZero = [](int32_t index, float seconds) {
+      g_log.autoZero.emplace_back(index, seconds);
+      return int32_t(0);
+    };
+    device.GetChannelOffset = [](int32_t index) { return 1.5f + float(index); };
+  }
+  void TearDown() override {
+    g_nNeededInputMask[0] = 0;
+    g_nCurrentEncoderProtocol = 0;
+    g_nNumberOfEncoders = 0;
+    Program().m_deviceFunctions = saved;
+    ClearReplacedInputs();
+    ChannelSetFilesTest::TearDown();
+  }
+
+  // 1A and 1C EMG, 1B a temperature input, 5A (channel 41) EMG beyond the
+  // file's room.
+  void MakeSet() {
+    AddPhysical(1, 1, 1);
+    AddPhysical(2, 1, 6);
+    AddPhysical(3, 1, 2);
+    AddPhysical(41, 5, 1);
+    StampFiles();
+  }
+  std::filesystem::path OffsetFile() const { return dir.path() / "ChannelOffset.dat"; }
+  void WriteOffsets(const char16_t* setName, float first) {
+    TChannelOffsetRecord record{};
+    std::copy_n(setName, std::char_traits<char16_t>::length(setName), record.channelSet);
+    record.offsets[0] = first;
+    std::ofstream(OffsetFile(), std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof(record));
+  }
+
+  // Runs the dialog; one left open is ended with Cancel. Keeps the
+  // message boxes shown.
+  template <class Dialog>
+  INT_PTR Run(Dialog& dialog, const std::function<void(HWND)>& drive) {
+    responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(Dialog::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      drive(hwnd);
+      if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    const size_t before = responder.Requests().size();
+    const INT_PTR result = dialog.DoModal();
+    boxes.clear();
+    for (size_t i = before; i < responder.Requests().size(); ++i)
+      if (responder.Requests()[i].kind == win32::ModalKind::MessageBox) boxes.push_back(responder.Requests()[i].text);
+    return result;
+  }
+  INT_PTR Run(const std::function<void(HWND)>& drive) {
+    CZeroCheck dialog(nullptr);
+    dialog.m_wait = [](DWORD ms) { g_log.waits.push_back(ms); };
+    return Run(dialog, drive);
+  }
+  static std::vector<std::u16string> Column(HWND hwnd, int list, int column) {
+    std::vector<std::u16string> cells;
+    const int rows = int(::SendDlgItemMessage(hwnd, list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) cells.push_back(RowText(hwnd, list, row, column));
+    return cells;
+  }
+  static std::vector<std::u16string> Column(HWND hwnd, int column) { return Column(hwnd, CZeroCheck::kListId, column); }
+
+  std::vector<std::u16string> boxes;
+
+  DeviceFunctionTable saved{};
+};
+
+// Inputs replaced by constants are not on the device's list, so they move
+// the device index of the inputs behind them.
+TEST_F(DeviceInputs, ListsTheEmgInputsWithTheirDeviceIndexes) {
+  MakeSet();
+  struct Case {
+    int replaced;  // 0: none
+    std::vector<std::u16string> labels;
+    std::vector<int> indexes;
+  } cases[] = {
+      {0, {u"1A ", u"1C "}, {0, 2}},
+      {2, {u"1A ", u"1C "}, {0, 1}},
+      {3, {u"1A "}, {0}},
+  };
+  for (const Case& c : cases) {
+    ClearReplacedInputs();
+    if (c.replaced) g_ReplacedInputs[0] = TReplacedInput{c.replaced, 0.0f, 32};
+    g_log = DeviceLog{};
+    Run([&](HWND hwnd) {
+      EXPECT_EQ(Column(hwnd, 0), c.labels) << c.replaced;
+      Click(hwnd, CZeroCheck::kZeroId);
+    });
+    std::vector<int> indexes;
+    for (size_t i = 0; i < c.labels.size(); ++i) indexes.push_back(g_log.autoZero[i].first);
+    EXPECT_EQ(indexes, c.indexes) << c.replaced;
+  }
+}
+
+TEST_F(DeviceInputs, ShowsStoredOffsetsOnlyForThisChannelSet) {
+  MakeSet();
+  const std::pair<const char16_t*, std::u16string> cases[] = {
+      {u"set.chs", u"0.75"}, {u"SET.chs", u""}, {u"other.chs", u""}};
+  for (const auto& [name, shown] : cases) {
+    WriteOffsets(name, 0.75f);
+    Run([&](HWND hwnd) {
+      EXPECT_EQ(Column(hwnd, 2).front(), shown) << win32::ToUtf8(name);
+    });
+  }
+}
+
+TEST_F(DeviceInputs, AZeroRunSettlesHoldsAndKeepsTheReportedOffsets) {
+  MakeSet();
+  WriteOffsets(u"other.chs", 9.0f);
+  Run([&](HWND hwnd) {
+    Click(hwnd, CZeroCheck::kZeroId);
+    EXPECT_EQ(Column(hwnd, 2), (std::vector<std::u16string>{u"1.50", u"3.50"}));
+    EXPECT_EQ(DialogItemText(hwnd, CZeroCheck::kInstructionId), Text(343));
+    EXPECT_TRUE(Enabled(hwnd, IDOK));
+  });
+  EXPECT_EQ(g_log.started, 1);
+  EXPECT_EQ(g_log.stopped, 1);
+  EXPECT_EQ(g_log.waits, (std::vector<DWORD>{500, 2500}));
+  const std::vector<std::pair<int, float>> expected = {{0, 0.1f}, {2, 0.1f}, {0, 0.5f}, {2, 0.5f}, {0, -1.0f}, {2, -1.0f}};
+  EXPECT_EQ(g_log.autoZero, expected);
+  TChannelOffsetRecord stored;
+  ASSERT_TRUE(ReadChannelOffsets(win32::WindowsPath(OffsetFile().string()).c_str(), u"set.chs", stored));
+  EXPECT_EQ(stored.offsets[0], 1.5f);
+  EXPECT_EQ(stored.offsets[1], 0.0f);  // not EMG
+  EXPECT_EQ(stored.offsets[2], 3.5f);
+}
+
+TEST_F(DeviceInputs, EndsAtOnceWithoutEmgInputs) {
+  AddPhysical(2, 1, 6);
+  StampFiles();
+  bool shown = false;
+  EXPECT_EQ(Run([&](HWND) { shown = true; }), IDCANCEL);
+  EXPECT_FALSE(shown);
+}
+
+// 1A temperature, 1B and 1C EMG of the kinds whose offset is watched.
+TEST_F(DeviceInputs, TheOffsetTestShowsEveryInputsOffsetUntilTheSensorsAreBack) {
+  AddPhysical(1, 1, 6);
+  AddPhysical(2, 1, 0);
+  AddPhysical(3, 1, 19);
+  StampFiles();
+  CTesting dialog(nullptr);
+  const INT_PTR result = Run(dialog, [&](HWND hwnd) {
+    EXPECT_EQ(Column(hwnd, CTesting::kListId, 0), (std::vector<std::u16string>{u"1B ", u"1C "}));
+    EXPECT_EQ(g_log.started, 1);
+    const std::vector<std::pair<int, float>> zeroing = {{1, 1.0f}, {2, 1.0f}};
+    EXPECT_EQ(g_log.autoZero, zeroing);
+    ::SendMessage(hwnd, WM_TIMER, CTesting::kRefreshTimer, 0);
+    EXPECT_EQ(Column(hwnd, CTesting::kListId, 2), (std::vector<std::u16string>{u"2.50", u"3.50"}));
+    // Input A is needed and has no sensor: closing is refused.
+    g_nNeededInputMask[0] = 1;
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(dialog.ContinueModal());
+    EXPECT_EQ(g_log.stopped, 0);
+    g_nNeededInputMask[0] = 0;
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(g_log.stopped, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(Text(751).substr(0, 10)), std::u16string::npos);
+}
+
+TEST_F(DeviceInputs, TheOffsetTestEndsWhenEveryWatchedInputIsReplaced) {
+  AddPhysical(2, 1, 0);
+  StampFiles();
+  g_ReplacedInputs[0] = TReplacedInput{2, 0.0f, 32};
+  CTesting dialog(nullptr);
+  bool shown = false;
+  EXPECT_EQ(Run(dialog, [&](HWND) { shown = true; }), IDCANCEL);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(817)});
+}
+
+}  // namespace

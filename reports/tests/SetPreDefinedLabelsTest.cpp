@@ -1,0 +1,216 @@
+// The event marker labels dialog: the key list whatever the table holds,
+// labels stored per key, sorting, the selection mode's checks and the
+// labels report.
+#include <memory>
+
+#include "ReviewDialogTest.h"
+#include "datafiles/Formatting.h"
+#include "db/SettingsRecords.h"
+#include "reports/CReportFactory.h"
+#include "reports/CSetPreDefinedLabels.h"
+#include "reports/PreDefinedLabelsReport.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using reviewtest::Click;
+using reviewtest::ItemText;
+using reviewtest::ListOf;
+using reviewtest::SelectOnlyRow;
+using reviewtest::Text;
+using Dlg = CSetPreDefinedLabels;
+
+class SetPreDefinedLabels : public reviewtest::ReviewDialogTest {
+ protected:
+  void SetUp() override {
+    ReviewDialogTest::SetUp();
+    path = reviewtest::CopyTemplate("Labels.emp", sessiontest::DataRoot() / "Labels.dat");
+    AddLabel(int('A'), u"Apnea");
+    AddLabel(91, u"not a key");
+    Reopen();
+  }
+  void TearDown() override {
+    labels.Close();
+    database.Close();
+    ReviewDialogTest::TearDown();
+  }
+  void AddLabel(int key, const char16_t* text) {
+    fixture::AddRow<CRecPreDefinedLabels>(path, [&](CRecPreDefinedLabels& r) {
+      r.LabelID = short(key);
+      r.LabelText = text;
+    });
+  }
+  void Reopen() {
+    labels.Close();
+    database.Close();
+    ASSERT_TRUE(database.Open(path));
+    ASSERT_TRUE(labels.OpenTable(CADORecordset::openTable, false));
+  }
+  // The stored label of the key, or "-" when the key has no row.
+  std::u16string Stored(int key) {
+    Reopen();
+    CString criteria;
+    criteria.Format(u"LabelID = %d", key);
+    return labels.Find(criteria) ? std::u16string(labels.LabelText.GetString()) : u"-";
+  }
+  static std::u16string Cell(HWND dialog, int row, int column) {
+    return std::u16string(ListOf(dialog, Dlg::kListId).GetItemText(row, column).GetString());
+  }
+  // The dialog's Cancel is its Close button: one left open is ended as
+  // Escape does.
+  INT_PTR RunDialog(Dlg& dialog, const std::function<void(HWND)>& drive) {
+    return Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+      drive(hwnd);
+      if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+  }
+  static void Type(HWND dialog, const char16_t* text) { ::SetDlgItemText(dialog, Dlg::kLabelTextId, text); }
+
+  CString path;
+  CADODatabase database;
+  CRecPreDefinedLabels labels{&database};
+  int32_t showList = 1;
+};
+
+TEST_F(SetPreDefinedLabels, ListsTheThirtySixKeysAndStoresALabelPerKey) {
+  Dlg dialog(&labels, true, nullptr, false, 0, showList);
+  RunDialog(dialog, [&](HWND hwnd) {
+    ASSERT_EQ(ListOf(hwnd, Dlg::kListId).GetItemCount(), 36);
+    EXPECT_EQ(Cell(hwnd, 0, 0), u"0");
+    EXPECT_EQ(Cell(hwnd, 10, 0), u"A");
+    EXPECT_EQ(Cell(hwnd, 10, 1), u"Apnea");
+    EXPECT_EQ(Cell(hwnd, 35, 0), u"Z");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kSaveId)));
+    // B has no row yet; A's label is cleared but its row stays.
+    SelectOnlyRow(hwnd, Dlg::kListId, 11);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kSaveId)));
+    Type(hwnd, u"Breath");
+    Click(hwnd, Dlg::kSaveId);
+    SelectOnlyRow(hwnd, Dlg::kListId, 10);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kLabelTextId), u"Apnea");
+    Type(hwnd, u"");
+    Click(hwnd, Dlg::kSaveId);
+    EXPECT_EQ(Cell(hwnd, 11, 1), u"Breath");
+    EXPECT_TRUE(dialog.ContinueModal());
+  });
+  EXPECT_EQ(Stored('B'), u"Breath");
+  EXPECT_EQ(Stored('A'), u"");
+  EXPECT_EQ(Stored('C'), u"-");
+}
+
+TEST_F(SetPreDefinedLabels, SortsByLabelAndReversesOnASecondClick) {
+  AddLabel(int('7'), u"zebra");
+  Reopen();
+  Dlg dialog(&labels, true, nullptr, false, 0, showList);
+  RunDialog(dialog, [&](HWND hwnd) {
+    SelectOnlyRow(hwnd, Dlg::kListId, 2);
+    Type(hwnd, u"Mid");
+    Click(hwnd, Dlg::kSaveId);
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = ::GetDlgItem(hwnd, Dlg::kListId);
+    click.hdr.idFrom = Dlg::kListId;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iSubItem = 1;
+    ::SendMessage(hwnd, WM_NOTIFY, Dlg::kListId, LPARAM(&click));
+    EXPECT_EQ(Cell(hwnd, 33, 1), u"Apnea");
+    EXPECT_EQ(Cell(hwnd, 34, 1), u"Mid");
+    EXPECT_EQ(Cell(hwnd, 35, 1), u"zebra");
+    ::SendMessage(hwnd, WM_NOTIFY, Dlg::kListId, LPARAM(&click));
+    EXPECT_EQ(Cell(hwnd, 0, 1), u"zebra");
+    EXPECT_EQ(Cell(hwnd, 1, 1), u"Mid");
+  });
+}
+
+// Selection mode: what OK accepts, with the session's events present.
+TEST_F(SetPreDefinedLabels, SelectionModeRefusesEmptyAndTakenLabels) {
+  AddSessionEvent(4.0, 1, u"Cough");
+  AddSessionEvent(12.5, 9, u"Rest");
+  struct Case {
+    const char16_t* typed;
+    bool unique;
+    int64_t eventTimeMs;
+    INT_PTR result;
+    int box;  // 0: none
+  } cases[] = {
+      {u"", false, 0, IDCANCEL, 2003},
+      {u"Walk", true, 12500, IDOK, 0},
+      {u"cough", true, 12500, IDCANCEL, 2383},  // another event's, in another case
+      {u"REST", true, 12500, IDOK, 0},          // the segment's own label
+      {u"Rest", true, 20000, IDCANCEL, 2383},   // another segment's
+      {u"Cough", false, 0, IDOK, 0},            // markers need not be unique
+  };
+  for (const Case& c : cases) {
+    Dlg dialog(&labels, false, nullptr, c.unique, c.eventTimeMs, showList);
+    const INT_PTR result = RunDialog(dialog, [&](HWND hwnd) {
+      Type(hwnd, c.typed);
+      Click(hwnd, Dlg::kSaveId);
+    });
+    EXPECT_EQ(result, c.result) << win32::ToUtf8(c.typed);
+    const std::vector<std::u16string> expected = c.box ? std::vector{Text(c.box)} : std::vector<std::u16string>{};
+    EXPECT_EQ(boxes, expected) << win32::ToUtf8(c.typed);
+    if (result == IDOK) EXPECT_EQ(std::u16string(dialog.m_strLabelText.GetString()), c.typed);
+  }
+}
+
+// A picked label is copied for typing: the row lets go of its selection and
+// the text stays when the list is hidden.
+TEST_F(SetPreDefinedLabels, SelectionModeCopiesAPickedLabelAndHidesTheListOnRequest) {
+  Dlg dialog(&labels, false, nullptr, false, 0, showList);
+  const INT_PTR result = RunDialog(dialog, [&](HWND hwnd) {
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kListId)));
+    SelectOnlyRow(hwnd, Dlg::kListId, 10);
+    ::SetFocus(::GetDlgItem(hwnd, Dlg::kLabelTextId));
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(Dlg::kLabelTextId, EN_SETFOCUS),
+                  LPARAM(::GetDlgItem(hwnd, Dlg::kLabelTextId)));
+    EXPECT_EQ(ListOf(hwnd, Dlg::kListId).GetSelectedCount(), 0u);
+    EXPECT_EQ(ItemText(hwnd, Dlg::kLabelTextId), u"Apnea");
+    Click(hwnd, Dlg::kShowLabelsId);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kListId)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kReportId)));
+    Click(hwnd, Dlg::kSaveId);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(std::u16string(dialog.m_strLabelText.GetString()), u"Apnea");
+  EXPECT_EQ(showList, 0);
+}
+
+class RecordingFactory : public QZRReports::CReportFactory {
+ public:
+  explicit RecordingFactory(std::vector<std::string>& built) : built_(built) {}
+  bool Build(int type, xml::XmlDocument& document, int, int kind, int, int, const CString& path) override {
+    built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path.GetString()));
+    built_.push_back(document.ToText());
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& built_;
+};
+
+TEST_F(SetPreDefinedLabels, TheReportListsOnlyLabelledKeysInListOrder) {
+  std::vector<std::string> built;
+  InstallReportFactory(std::make_unique<RecordingFactory>(built));
+  g_AcquisitionConfig.ReportFormat = 7;  // unknown: HTML from now on
+  WritePreDefinedLabelsReport({{u"Z", u"Last"}, {u"0", u""}, {u"A", u"Apnea"}}, nullptr);
+  EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 0);
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[0].substr(0, 5), "10 1 ");
+  EXPECT_NE(built[0].find("QZR_PREDEFINED_LABELS_HTML"), std::string::npos);
+  xml::XmlDocument document;
+  ASSERT_TRUE(document.LoadXml(win32::FromUtf8(built[1])));
+  const auto rows = document.Root().FirstDescendant(u"LABELS").Children(u"DATA");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].FirstDescendant(u"COLUMN1").Text(), u"Z");
+  EXPECT_EQ(rows[1].FirstDescendant(u"COLUMN2").Text(), u"Apnea");
+  EXPECT_EQ(*document.Root().FirstDescendant(u"TABLE_HEADING").FirstDescendant(u"COLUMN2").Attribute(u"width"), u"70");
+
+  built.clear();
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  WritePreDefinedLabelsReport({{u"0", u""}}, nullptr);
+  EXPECT_TRUE(built.empty());
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, Text(2083));
+}
+
+}  // namespace
