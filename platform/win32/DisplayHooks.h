@@ -78,6 +78,11 @@ struct DisplayHooks {
   // as the user left it, on the host's thread.
   void (*commonDialog)(const CommonDialogChoice& asked,
                        std::function<void(INT_PTR answer, const CommonDialogChoice& chosen)> answered);
+  // A native window of the display at a child window's place, moved, cut
+  // and hidden with the child, for a library that draws into the window it
+  // is given (OpenGL, a video player); 0 while the child's top-level window
+  // is not on the screen. Each call gives the child a new one.
+  unsigned long (*nativeSlotWindow)(HWND child);
 };
 
 // Installs the table (kept by address), or removes it with null.
