@@ -110,8 +110,8 @@ enum class DeviceEvent {
   // (through the window manager).
   Minimize,
   Restore,
-  // Another program dropped a list of files on the window.
-  DropFiles,
+  // Another program dropped a list of files or a text on the window.
+  Drop,
 };
 
 // One event of the mouse or the keyboard, as the device reported it.
@@ -134,9 +134,9 @@ struct DeviceInput {
   bool extended = false;
   bool alt = false;
   // KeyDown: the text the input method typed with this key (empty for
-  // keys that type nothing, and for dead keys).
+  // keys that type nothing, and for dead keys); Drop: the text dropped.
   std::u16string text;
-  // DropFiles: the files, by their paths, dropped at `screen`.
+  // Drop: the files, by their paths, dropped at `screen`.
   std::vector<std::u16string> files;
 };
 
