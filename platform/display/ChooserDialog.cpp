@@ -68,7 +68,10 @@ GtkWidget* MakeFileChooser(Pending& pending, GtkWindow* owner) {
   // a typed name.
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
   gtk_file_chooser_set_select_multiple(chooser, asked.several && !save);
-  if (!asked.folder.empty()) gtk_file_chooser_set_current_folder(chooser, GtkPath(asked.folder).c_str());
+  if (!asked.folder.empty())
+    gtk_file_chooser_set_current_folder(chooser, GtkPath(asked.folder).c_str());
+  else if (folder)  // the desktop, which has no folder of its own: the home folder
+    gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
   if (save && !asked.name.empty()) gtk_file_chooser_set_current_name(chooser, win32::ToUtf8(asked.name).c_str());
   for (const auto& type : asked.types) {
     GtkFileFilter* filter = FilterOf(type);

@@ -12,6 +12,7 @@
 #include "DisplayTestSupport.h"
 #include "mfc/CFontDialog.h"
 #include "win32/DialogCommon.h"
+#include "win32/Path.h"
 #include "win32/ShellBrowse.h"
 #include "win32/Utf.h"
 
@@ -144,12 +145,14 @@ TEST_F(DisplayCommonDialog, TheFolderBrowserGivesTheFolderTheUserTypes) {
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   PIDLIST_ABSOLUTE chosen = nullptr;
   RunWithUser("Browse For Folder",
-              {"key --delay 80 ctrl+l", "type --delay 20 '" + sessions.string() + "'", "key --delay 150 Return"},
+              // Return opens the typed folder, Alt+S is Select.
+              {"key --delay 80 ctrl+l", "type --delay 20 '" + sessions.string() + "/'", "key --delay 150 Return",
+               "key --delay 300 alt+s"},
               [&] { return (chosen = SHBrowseForFolder(&info)) != nullptr; });
   ASSERT_NE(chosen, nullptr);
   char16_t path[MAX_PATH] = {};
   EXPECT_TRUE(SHGetPathFromIDList(chosen, path));
-  EXPECT_EQ(fs::path(win32::ToUtf8(path)), sessions);
+  EXPECT_EQ(fs::path(win32::NativePath(path)), sessions);
   EXPECT_EQ(std::u16string(name), u"Sesiones 2026");
   ILFree(chosen);
 }
