@@ -1,5 +1,6 @@
 #include "session/COptionsPageAdvanced.h"
 
+#include "RenderEngine/CSelectCodecDlg.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -36,10 +37,6 @@ struct CodePage {
 // the text reports.
 const CodePage kCodePages[] = {{696, 0}, {702, 65001}, {703, 1200}, {704, 1201}};
 
-// The codec-based DVD player's decoder choice comes with the DVD player
-// window; its button stays disabled until then.
-constexpr bool kCodecChoiceAvailable = false;
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(COptionsPageAdvanced, COptionsPage)
@@ -50,6 +47,7 @@ BEGIN_MESSAGE_MAP(COptionsPageAdvanced, COptionsPage)
   ON_BN_CLICKED(COptionsPageAdvanced::kFinalSettings, &COptionsPageAdvanced::OnFinalSettingsClicked)
   ON_BN_CLICKED(COptionsPageAdvanced::kVlcDvd, &COptionsPageAdvanced::OnDvdModeChanged)
   ON_BN_CLICKED(COptionsPageAdvanced::kCodecDvd, &COptionsPageAdvanced::OnDvdModeChanged)
+  ON_BN_CLICKED(COptionsPageAdvanced::kDvdCodecs, &COptionsPageAdvanced::OnDvdCodecs)
   ON_CBN_SELCHANGE(COptionsPageAdvanced::kTextCodePage, &COptionsPageAdvanced::OnTextCodePageChanged)
   ON_CBN_SELCHANGE(COptionsPageAdvanced::kExcelCodePage, &COptionsPageAdvanced::OnExcelCodePageChanged)
 END_MESSAGE_MAP()
@@ -94,7 +92,7 @@ BOOL COptionsPageAdvanced::OnInitDialog() {
   UpdateBackgroundPictureControls();
   m_nDvdMode = options.DVD_Mode;
   UpdateData(FALSE);
-  m_btnDvdCodecs.EnableWindow(kCodecChoiceAvailable);
+  m_btnDvdCodecs.EnableWindow(TRUE);
   FillCodePages(m_listTextCodePage, 4, m_nTextCodePage);
   FillCodePages(m_listExcelCodePage, 3, m_nExcelCodePage);
   return TRUE;
@@ -184,7 +182,13 @@ void COptionsPageAdvanced::OnDvdModeChanged() {
     UpdateData(FALSE);
     return;
   }
-  m_btnDvdCodecs.EnableWindow(kCodecChoiceAvailable && m_nDvdMode == 1);
+  m_btnDvdCodecs.EnableWindow(m_nDvdMode == 1);
+}
+
+// The decoder choice stores itself; the page has nothing to take from it.
+void COptionsPageAdvanced::OnDvdCodecs() {
+  CSelectCodecDlg choice(this);
+  choice.DoModal();
 }
 
 void COptionsPageAdvanced::OnTextCodePageChanged() {

@@ -44,6 +44,7 @@ class COptionsPageAdvanced : public COptionsPage {
   afx_msg void OnMultiSettingsClicked();
   afx_msg void OnFinalSettingsClicked();
   afx_msg void OnDvdModeChanged();
+  afx_msg void OnDvdCodecs();
   afx_msg void OnTextCodePageChanged();
   afx_msg void OnExcelCodePageChanged();
   DECLARE_MESSAGE_MAP()

@@ -41,7 +41,7 @@ bool InitialiseGlew() {
 }
 
 Driver::Driver(HWND window, std::unique_ptr<Gl_surface> surface)
-    : window_(window), surface_(std::move(surface)), render_context_(std::make_unique<Render_context>(this)) {
+    : window_(window), surface_(std::move(surface)), render_context_(std::make_shared<Render_context>(this)) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -57,6 +57,8 @@ void Driver::stop() {
   stop_requested_ = true;
   if (thread_.joinable()) thread_.join();
 }
+
+void Driver::show_in_window(unsigned long native_window) { window_to_show_ = native_window; }
 
 void Driver::set_vsync_interval(int interval) {
   if (surface_->has_swap_control()) surface_->set_swap_interval(interval);
@@ -116,6 +118,8 @@ void Driver::run() {
   }
   running_ = false;
   release_context();
+  // The GL objects died with the context: nothing is queued from now on.
+  render_context_->close();
   std::lock_guard<std::mutex> guard(capture_lock_);
   thread_ended_ = true;
   capture_done_.notify_all();
@@ -127,12 +131,14 @@ void Driver::run_frames() {
   set_projection();
   while (running_ && !stop_requested_) {
     const double start = NowMilliseconds();
+    take_window();
     update_viewport();
     draw_layers();
     const double drawTime = NowMilliseconds() - start;
     last_draw_ms_ = drawTime;
-    swap_buffers();
+    // Copied before the swap: a window's back buffer is undefined after it.
     serve_capture();
+    swap_buffers();
     ++frames_;
     const double rest = kFramePeriodMs - drawTime;
     if (rest >= 0) {
@@ -153,6 +159,13 @@ void Driver::set_fixed_state() {
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+}
+
+void Driver::take_window() {
+  const unsigned long window = window_to_show_.exchange(0);
+  if (window == 0 || !surface_->attach_window(window)) return;
+  FILE_LOG(logINFO) << "Driver shows its frames in window " << static_cast<long long>(window);
+  viewport_width_ = -1;
 }
 
 void Driver::update_viewport() {

@@ -41,6 +41,9 @@ class Driver {
   bool capture_frame(CFreeImage* picture, int width, int height);
   void stop();
   void set_vsync_interval(int interval);
+  // Presents the frames in a native window of the display from the next
+  // frame on (any thread).
+  void show_in_window(unsigned long native_window);
 
   bool running() const { return running_; }
   bool context_failed() const { return context_failed_; }
@@ -60,6 +63,7 @@ class Driver {
  private:
   void run();
   void run_frames();
+  void take_window();
   void set_fixed_state();
   void update_viewport();
   void set_projection();
@@ -69,7 +73,9 @@ class Driver {
 
   HWND window_;
   std::unique_ptr<Gl_surface> surface_;
-  std::unique_ptr<Render_context> render_context_;
+  // Shared with the video textures that drew through it, which may outlive
+  // the driver.
+  std::shared_ptr<Render_context> render_context_;
 
   std::mutex layers_lock_;
   std::vector<Layer*> layers_;
@@ -81,6 +87,7 @@ class Driver {
   int capture_height_ = 0;
   CFreeImage* capture_picture_ = nullptr;
 
+  std::atomic<unsigned long> window_to_show_{0};
   std::atomic<bool> stop_requested_{false};
   std::atomic<bool> running_{false};
   std::atomic<bool> thread_ended_{false};
@@ -96,7 +103,13 @@ class Driver {
 // sync is on, and whether the effect shader's entry points are there. The
 // caller presets vsync: it stays untouched when GLEW cannot be initialised.
 // False, logged, when no context can be made current.
+// On the display, the context is one of the X display's, which controls
+// its swap interval.
 bool ProbeOpenGL(int& major, int& minor, bool& vsync, HWND window);
+
+// Whether a display host shows the windows, so render windows draw on the
+// screen.
+bool OnDisplay();
 
 // GLEW's entry points under a context current through EGL: Debian's GLEW is
 // built for GLX, whose part of glewInit finds no GLX display, while the GL

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "RenderEngine/MediaplayerRender.h"
+#include "RenderEngine/PlayerAudio.h"
 #include "datafiles/FileLog.h"
 #include "win32/Utf.h"
 
@@ -19,16 +19,12 @@ namespace {
 constexpr int kNextItemSet = libvlc_MediaListPlayerNextItemSet;  // 1025
 constexpr int kPositionChanged = libvlc_MediaPlayerPositionChanged;  // 268
 
-bool SilentAudio() {
-  const char* driver = std::getenv("SDL_AUDIODRIVER");
-  return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
-}
-
-// The instance lives until the program ends and is released then.
+// The instance lives until the program ends and is released then. Its
+// players' sound goes through the program's own output (Player_audio).
 struct Instance {
   Instance() {
-    const char* const arguments[] = {"--no-xlib", "--ignore-config", SilentAudio() ? "--aout=adummy" : "--aout=pulse"};
-    vlc = libvlc_new(3, arguments);
+    const char* const arguments[] = {"--no-xlib", "--ignore-config"};
+    vlc = libvlc_new(2, arguments);
   }
   ~Instance() {
     if (vlc != nullptr) libvlc_release(vlc);
@@ -91,6 +87,7 @@ bool Media_player::open(const std::u16string& path) {
     items.assign(1, media);
   }
   player = libvlc_media_player_new_from_media(media);
+  audio_ = std::make_unique<Player_audio>(player);
   libvlc_media_player_set_hwnd(player, nullptr);
   libvlc_media_player_set_xwindow(player, 0);
   libvlc_video_set_key_input(player, 0);
@@ -107,6 +104,10 @@ bool Media_player::open(const std::u16string& path) {
   libvlc_media_list_player_set_playback_mode(list_player, libvlc_playback_mode_loop);
   libvlc_media_list_player_set_media_list(list_player, list);
   return true;
+}
+
+void Media_player::show_in_window(unsigned long native_window) {
+  if (player != nullptr) libvlc_media_player_set_xwindow(player, static_cast<uint32_t>(native_window));
 }
 
 void Media_player::on_event(const libvlc_event_t* event, void* context) {
@@ -162,13 +163,15 @@ void Media_player::seek_ms(float ms) {
 void Media_player::set_volume(float volume) {
   if (player == nullptr) return;
   const int level = volume_level(volume);
-  if (level != libvlc_audio_get_volume(player)) libvlc_audio_set_volume(player, level);
+  if (level == volume_level_) return;
+  libvlc_audio_set_volume(player, level);
+  volume_level_ = level;
 }
 
 int Media_player::volume_level(float volume) { return std::clamp(static_cast<int>(volume * 100), 0, 100); }
 
 float Media_player::get_volume() const {
-  return player != nullptr ? static_cast<float>(libvlc_audio_get_volume(player)) / 100.0f : 0.0f;
+  return player != nullptr && volume_level_ >= 0 ? static_cast<float>(volume_level_) / 100.0f : 0.0f;
 }
 
 int Media_player::get_state() const {
@@ -213,6 +216,8 @@ void Media_player::release() {
   if (list != nullptr) libvlc_media_list_release(list);
   if (list_player != nullptr) libvlc_media_list_player_release(list_player);
   if (player != nullptr) libvlc_media_player_release(player);
+  audio_.reset();
+  volume_level_ = -1;
   list = nullptr;
   list_player = nullptr;
   player = nullptr;

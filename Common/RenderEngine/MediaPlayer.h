@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "RenderEngine/PlayerAudio.h"
 
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
@@ -61,6 +64,9 @@ class Media_player {
   Media_player& operator=(const Media_player&) = delete;
 
   bool open(const std::u16string& path);
+  // libvlc draws the video itself into this native window of the display
+  // (direct mode), from the next start of playback on.
+  void show_in_window(unsigned long native_window);
   void play_list();
   void pause();
   void resume();
@@ -69,6 +75,8 @@ class Media_player {
   void set_volume(float volume);
   // The player's volume for 0..1, clamped to 0..100.
   static int volume_level(float volume);
+  // The volume last set (libvlc cannot tell it for a program's own sound
+  // output); 0 before any.
   float get_volume() const;
   int get_state() const;
   bool is_playing() const;
@@ -93,6 +101,8 @@ class Media_player {
   static void on_player_event(const libvlc_event_t* event, void* context);
 
   libvlc_media_player_t* player = nullptr;
+  std::unique_ptr<Player_audio> audio_;
+  int volume_level_ = -1;  // none set yet
   libvlc_media_list_t* list = nullptr;
   libvlc_media_list_player_t* list_player = nullptr;
   // Guards the index and the items against libvlc's event thread.

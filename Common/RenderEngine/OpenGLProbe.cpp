@@ -7,6 +7,7 @@
 
 #include "RenderEngine/Driver.h"
 #include "datafiles/FileLog.h"
+#include "win32/DisplayHooks.h"
 #include "win32/Window.h"
 
 namespace qz {
@@ -82,10 +83,15 @@ void VersionFromString(const char* version, int& major, int& minor) {
 
 }  // namespace
 
+bool OnDisplay() {
+  const win32::DisplayHooks* hooks = win32::InstalledDisplayHooks();
+  return hooks != nullptr && hooks->nativeSlotWindow != nullptr;
+}
+
 bool ProbeOpenGL(int& major, int& minor, bool& vsync, HWND window) {
   RECT rect{};
   if (window != nullptr) GetWindowRect(window, &rect);
-  std::unique_ptr<Gl_surface> surface = make_headless_surface();
+  std::unique_ptr<Gl_surface> surface = OnDisplay() ? make_display_surface() : make_headless_surface();
   if (!surface->create(std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top)) ||
       !surface->make_current(true)) {
     FILE_LOG(logINFO) << "Driver wglMakeCurrent() failed!";

@@ -6,7 +6,7 @@ namespace qz {
 
 void Render_context::enqueue_release(Gl_object_set& set) {
   std::lock_guard<std::mutex> guard(lock_);
-  pending_.push_back(set);
+  if (!closed_) pending_.push_back(set);
   set = Gl_object_set{};
 }
 
@@ -19,6 +19,12 @@ void Render_context::release_pending() {
 size_t Render_context::pending_count() {
   std::lock_guard<std::mutex> guard(lock_);
   return pending_.size();
+}
+
+void Render_context::close() {
+  std::lock_guard<std::mutex> guard(lock_);
+  closed_ = true;
+  pending_.clear();
 }
 
 }  // namespace qz

@@ -4,6 +4,7 @@
 
 #include "RenderEngine/CFreeImage.h"
 #include "gdi/Gdi.h"
+#include "win32/DisplayHooks.h"
 #include "win32/Time.h"
 
 namespace qz {
@@ -15,6 +16,13 @@ constexpr UINT_PTR kFitTimer = 2;
 constexpr UINT kTimerPeriod = 50;
 
 enum State { kIdle = 0, kOpening = 1, kFirstFrame = 2, kSeeking = 3, kFirstFrameAfterSeek = 4, kReady = 5 };
+
+// The display host's way to a native window at a child's place; null while
+// no display host runs.
+unsigned long (*NativeSlotHook())(HWND) {
+  const win32::DisplayHooks* hooks = win32::InstalledDisplayHooks();
+  return hooks != nullptr ? hooks->nativeSlotWindow : nullptr;
+}
 
 }  // namespace
 
@@ -59,6 +67,7 @@ void Render_control::OnTimer(UINT_PTR id) {
 // so a dialog holding the control renders with its picture.
 void Render_control::OnPaint() {
   CPaintDC dc(this);
+  ShowOnScreen();
   if (driver_ == nullptr) return;
   CRect client;
   GetClientRect(&client);
@@ -74,9 +83,24 @@ void Render_control::OnPaint() {
   DeleteObject(bitmap);
 }
 
+// On the display, the picture goes into a native window at the control's
+// place: the driver's frames, or libvlc's own in direct mode. A window not
+// on the screen yet gets its slot when it first paints there.
+void Render_control::ShowOnScreen() {
+  if (on_screen_ || NativeSlotHook() == nullptr) return;
+  if (direct_mode_ ? direct_ == nullptr : driver_ == nullptr) return;
+  const unsigned long slot = NativeSlotHook()(m_hWnd);
+  if (slot == 0) return;
+  on_screen_ = true;
+  if (direct_mode_)
+    direct_->show_in_window(slot);
+  else
+    driver_->show_in_window(slot);
+}
+
 void Render_control::CreateRenderer() {
   if (direct_mode_ || driver_ != nullptr) return;
-  driver_ = std::make_unique<Driver>(m_hWnd);
+  driver_ = std::make_unique<Driver>(m_hWnd, OnDisplay() ? make_display_surface() : make_headless_surface());
   background_ = std::make_unique<Layer_rectangle>();
   background_->set_size({1, 1});
   driver_->add_layer(background_.get());
@@ -85,6 +109,7 @@ void Render_control::CreateRenderer() {
   picture_layer_ = std::make_unique<Layer_media>();
   picture_layer_->set_size({1, 1});
   driver_->add_layer(picture_layer_.get());
+  ShowOnScreen();
 }
 
 void Render_control::DestroyRenderer() {
@@ -96,6 +121,7 @@ void Render_control::DestroyRenderer() {
   picture_layer_.reset();
   background_.reset();
   driver_.reset();
+  on_screen_ = false;
   state_ = kIdle;
 }
 
@@ -144,6 +170,8 @@ void Render_control::Open(const std::u16string& path) {
   if (direct_->open(path) && first) {
     direct_->set_event_consumer(this);
     SetVolume(1.0f);
+    on_screen_ = false;
+    ShowOnScreen();
   }
 }
 

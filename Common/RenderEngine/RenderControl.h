@@ -125,6 +125,7 @@ class Render_control : public render_interface, public Media_event_consumer {
   void PlayerResume();
   // The driver's render thread could not use its context: play directly.
   void FallBackToDirectMode();
+  void ShowOnScreen();
 
   std::unique_ptr<Driver> driver_;
   std::unique_ptr<Layer_media> main_layer_;
@@ -139,6 +140,8 @@ class Render_control : public render_interface, public Media_event_consumer {
   bool direct_mode_ = true;
   // Direct mode's player; it draws into the window itself.
   std::unique_ptr<Media_player> direct_;
+  // The picture goes to a native window of the display.
+  bool on_screen_ = false;
   // A step of the start timer that waits for its time.
   struct Deferred_step {
     DWORD due;

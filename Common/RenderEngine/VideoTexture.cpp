@@ -260,7 +260,7 @@ bool Video_texture::create_gl_objects(Render_context& context) {
   // A shader that does not compile leaves the context unset: the next draw
   // tries again, after the failed objects went to the release queue.
   if (!build_program()) return false;
-  context_ = &context;
+  context_ = context.shared_from_this();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "RenderEngine/GlObjectSet.h"
@@ -83,7 +84,8 @@ class Video_texture {
   bool consumed_ = true;
   bool upload_pending_ = false;
   int uniforms_[11] = {};
-  Render_context* context_ = nullptr;
+  // Kept alive by the texture: its objects go back through its queue.
+  std::shared_ptr<Render_context> context_;
 };
 
 }  // namespace qz

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "GtkThread.h"
+#include "win32/ShellBrowse.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
 
@@ -54,16 +55,23 @@ GtkFileFilter* FilterOf(const std::pair<std::u16string, std::u16string>& type) {
 GtkWidget* MakeFileChooser(Pending& pending, GtkWindow* owner) {
   const win32::CommonDialogChoice& asked = pending.choice;
   const bool save = asked.kind == win32::kSaveDialogName;
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(win32::ToUtf8(asked.title).c_str(), owner,
-                                                  save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                  "_Cancel", GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open",
+  const bool folder = asked.kind == win32::kBrowseForFolderName;
+  const GtkFileChooserAction action = save     ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                      : folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                               : GTK_FILE_CHOOSER_ACTION_OPEN;
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(win32::ToUtf8(asked.title).c_str(), owner, action, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, save ? "_Save" : folder ? "_Select" : "_Open",
                                                   GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  if (!asked.prompt.empty()) gtk_file_chooser_set_extra_widget(chooser, gtk_label_new(win32::ToUtf8(asked.prompt).c_str()));
   // The common dialog asks about replacing a file itself, as it would for
   // a typed name.
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
   gtk_file_chooser_set_select_multiple(chooser, asked.several && !save);
-  if (!asked.folder.empty()) gtk_file_chooser_set_current_folder(chooser, GtkPath(asked.folder).c_str());
+  if (!asked.folder.empty())
+    gtk_file_chooser_set_current_folder(chooser, GtkPath(asked.folder).c_str());
+  else if (folder)  // the desktop, which has no folder of its own: the home folder
+    gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
   if (save && !asked.name.empty()) gtk_file_chooser_set_current_name(chooser, win32::ToUtf8(asked.name).c_str());
   for (const auto& type : asked.types) {
     GtkFileFilter* filter = FilterOf(type);

@@ -127,6 +127,7 @@ const win32::DisplayHooks kHooks{
     RunMenuBar,
     PointerPosition,
     ShowChooser,
+    [](HWND child) { return Host::Instance().NativeSlotWindow(child); },
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {
@@ -426,7 +427,11 @@ unsigned long Host::NativeSlotWindow(HWND child) {
       if (it != slots_.end()) slot = it->second;
     }
     GdkWindow* shown = slot && gtk_widget_get_realized(slot) ? gtk_widget_get_window(slot) : nullptr;
-    answer.set_value(shown && gdk_window_ensure_native(shown) ? GDK_WINDOW_XID(shown) : 0);
+    const bool native = shown && gdk_window_ensure_native(shown);
+    // The window must be on the server before another connection draws
+    // into it.
+    if (native) gdk_display_sync(gdk_window_get_display(shown));
+    answer.set_value(native ? GDK_WINDOW_XID(shown) : 0);
   });
   return answer.get_future().get();
 }

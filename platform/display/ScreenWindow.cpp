@@ -188,10 +188,14 @@ void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
                                      GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                      GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
   inputMethod_ = gtk_im_multicontext_new();
-  // Other programs drop file lists (XDND); the window system hands them to
-  // the window under the pointer that takes files.
-  static GtkTargetEntry fileList{const_cast<gchar*>("text/uri-list"), 0, 0};
-  gtk_drag_dest_set(window_, GTK_DEST_DEFAULT_ALL, &fileList, 1, GDK_ACTION_COPY);
+  // Other programs drop file lists and texts (XDND); the window system
+  // hands them to the window under the pointer that takes them. A list of
+  // files is preferred to its names as text.
+  static GtkTargetEntry dropped[] = {{const_cast<gchar*>("text/uri-list"), 0, 0},
+                                     {const_cast<gchar*>("text/plain;charset=utf-8"), 0, 1},
+                                     {const_cast<gchar*>("UTF8_STRING"), 0, 1},
+                                     {const_cast<gchar*>("text/plain"), 0, 1}};
+  gtk_drag_dest_set(window_, GTK_DEST_DEFAULT_ALL, dropped, G_N_ELEMENTS(dropped), GDK_ACTION_COPY);
   Connect();
   gtk_widget_realize(window_);
   gtk_im_context_set_client_window(inputMethod_, gtk_widget_get_window(window_));
@@ -408,21 +412,26 @@ gboolean ScreenWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpo
 
 void ScreenWindow::OnDrop(GtkWidget* widget, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint, guint,
                           gpointer self) {
-  std::vector<std::u16string> files;
+  win32::DeviceInput input = InputAt(static_cast<ScreenWindow*>(self)->hwnd_, win32::DeviceEvent::Drop);
   gchar** uris = gtk_selection_data_get_uris(data);
+  const bool fileList = uris != nullptr;
   for (gchar** uri = uris; uri && *uri; ++uri) {
     if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
-      files.push_back(win32::FromUtf8(path));
+      input.files.push_back(win32::FromUtf8(path));
       g_free(path);
     }
   }
   g_strfreev(uris);
-  if (files.empty()) return;
+  if (!fileList) {
+    if (guchar* text = gtk_selection_data_get_text(data)) {
+      input.text = win32::FromUtf8(reinterpret_cast<const char*>(text));
+      g_free(text);
+    }
+  }
+  if (input.files.empty() && input.text.empty()) return;
   gint left = 0, top = 0;
   gdk_window_get_origin(gtk_widget_get_window(widget), &left, &top);
-  win32::DeviceInput input = InputAt(static_cast<ScreenWindow*>(self)->hwnd_, win32::DeviceEvent::DropFiles);
   input.screen = POINT{left + x, top + y};
-  input.files = std::move(files);
   win32::PostDeviceInput(std::move(input));
 }
 

@@ -144,11 +144,14 @@ void SetCommonDialogError(DWORD error);
 // responder is set: what the dialog starts with, and what the user chose.
 // The dialog then goes on as if the user had filled its own controls.
 struct CommonDialogChoice {
-  // kOpenDialogName, kSaveDialogName, kColorDialogName or kFontDialogName.
+  // kOpenDialogName, kSaveDialogName, kColorDialogName, kFontDialogName or
+  // the folder browser's kBrowseForFolderName.
   std::u16string kind;
   std::u16string title;
+  // The folder browser's prompt, shown above its folders.
+  std::u16string prompt;
   HWND owner = nullptr;
-  // Files: the folder shown first, the name proposed, the file types
+  // Files and folders: the folder shown first, the name proposed, the file types
   // (description, then ";"-separated patterns) with the one chosen
   // (0-based), whether several files may be chosen; the user's files as
   // absolute paths.

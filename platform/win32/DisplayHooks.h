@@ -78,6 +78,11 @@ struct DisplayHooks {
   // as the user left it, on the host's thread.
   void (*commonDialog)(const CommonDialogChoice& asked,
                        std::function<void(INT_PTR answer, const CommonDialogChoice& chosen)> answered);
+  // A native window of the display at a child window's place, moved, cut
+  // and hidden with the child, for a library that draws into the window it
+  // is given (OpenGL, a video player); 0 while the child's top-level window
+  // is not on the screen. Each call gives the child a new one.
+  unsigned long (*nativeSlotWindow)(HWND child);
 };
 
 // Installs the table (kept by address), or removes it with null.
@@ -105,8 +110,8 @@ enum class DeviceEvent {
   // (through the window manager).
   Minimize,
   Restore,
-  // Another program dropped a list of files on the window.
-  DropFiles,
+  // Another program dropped a list of files or a text on the window.
+  Drop,
 };
 
 // One event of the mouse or the keyboard, as the device reported it.
@@ -129,9 +134,9 @@ struct DeviceInput {
   bool extended = false;
   bool alt = false;
   // KeyDown: the text the input method typed with this key (empty for
-  // keys that type nothing, and for dead keys).
+  // keys that type nothing, and for dead keys); Drop: the text dropped.
   std::u16string text;
-  // DropFiles: the files, by their paths, dropped at `screen`.
+  // Drop: the files, by their paths, dropped at `screen`.
   std::vector<std::u16string> files;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "win32/DialogCommon.h"
 #include "win32/Path.h"
 #include "win32/PlainWindowClass.h"
 #include "win32/Responder.h"
@@ -214,6 +215,25 @@ Browser& BrowserOf(HWND hwnd) {
   return *browser;
 }
 
+// The user picks in the display's folder chooser, which opens at the
+// selection; a folder the browser would not take (outside its root, or one
+// for which the callback disabled OK) shows the chooser again there.
+PIDLIST_ABSOLUTE BrowseOnDisplay(Browser& browser, const BROWSEINFO& info) {
+  for (;;) {
+    CommonDialogChoice choice;
+    choice.kind = kBrowseForFolderName;
+    choice.title = kBrowseForFolderName;
+    choice.prompt = info.lpszTitle ? info.lpszTitle : u"";
+    choice.owner = info.hwndOwner;
+    choice.folder = browser.Selection().path;
+    if (ChooseOnDisplay(choice) != IDOK || choice.paths.empty()) return nullptr;
+    if (browser.SelectFolder(choice.paths.front()) && browser.okEnabled) {
+      bool keepOpen = false;
+      return browser.Accept(keepOpen);
+    }
+  }
+}
+
 }  // namespace
 
 BOOL BrowseSelectFolder(HWND browser, LPCTSTR path) { return BrowserOf(browser).SelectFolder(path ? path : u""); }
@@ -240,6 +260,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFO info) {
   if (!info) return nullptr;
   Browser browser(*info);
   browser.Initialise();
+  if (CommonDialogsOnDisplay()) return BrowseOnDisplay(browser, *info);
   for (;;) {
     ModalRequest request;
     request.kind = ModalKind::CommonDialog;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "win32/Window.h"
 
@@ -11,6 +13,16 @@ void DragAcceptFiles(HWND hwnd, BOOL accept) {
 }
 
 namespace {
+
+struct DropTargets {
+  std::mutex mutex;
+  std::map<HWND, win32::DropTarget> byWindow;
+};
+
+DropTargets& Targets() {
+  static DropTargets targets;
+  return targets;
+}
 
 // The names of a drop block; none for a block that is no such list.
 std::vector<std::u16string> NamesOf(HDROP drop) {
@@ -69,6 +81,26 @@ HDROP MakeDropFiles(const std::vector<std::u16string>& files, POINT point, bool 
   std::memcpy(bytes.data(), &header, sizeof header);
   std::memcpy(bytes.data() + sizeof header, names.data(), names.size() * sizeof(char16_t));
   return GlobalCopy(bytes.data(), bytes.size());
+}
+
+}  // namespace win32
+
+namespace win32 {
+
+void RegisterDropTarget(HWND hwnd, DropTarget target) {
+  std::lock_guard lock(Targets().mutex);
+  Targets().byWindow[hwnd] = std::move(target);
+}
+
+void RevokeDropTarget(HWND hwnd) {
+  std::lock_guard lock(Targets().mutex);
+  Targets().byWindow.erase(hwnd);
+}
+
+DropTarget DropTargetOf(HWND hwnd) {
+  std::lock_guard lock(Targets().mutex);
+  const auto it = Targets().byWindow.find(hwnd);
+  return it != Targets().byWindow.end() ? it->second : DropTarget();
 }
 
 }  // namespace win32

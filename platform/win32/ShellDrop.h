@@ -7,8 +7,14 @@
 // header, then the names, each ended by a null, then a null), which the
 // window reads with DragQueryFile and DragQueryPoint and frees with
 // DragFinish.
+//
+// A window may instead register a drop target (RegisterDropTarget; MFC's
+// COleDropTarget does): what is dropped on it or on a child without a
+// target of its own, files or text, goes to the target, which takes
+// precedence over WM_DROPFILES.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,8 @@
 using HDROP = HANDLE;
 
 #define WM_DROPFILES 0x0233
+// The clipboard format of a dropped file list (an HDROP block).
+#define CF_HDROP 15
 
 struct DROPFILES {
   DWORD pFiles;  // where the names start, from the block's start
@@ -40,5 +48,19 @@ namespace win32 {
 
 // A new HDROP block for these files dropped at `point`.
 HDROP MakeDropFiles(const std::vector<std::u16string>& files, POINT point, bool nonClient);
+
+// What another program dropped: a list of files, a text, or both.
+struct DroppedData {
+  std::vector<std::u16string> files;
+  std::u16string text;
+};
+
+// Called on the window's thread with what was dropped on `hwnd` and where
+// (screen coordinates).
+using DropTarget = std::function<void(HWND hwnd, const DroppedData& data, POINT screen)>;
+void RegisterDropTarget(HWND hwnd, DropTarget target);
+void RevokeDropTarget(HWND hwnd);
+// The target registered for the window, or none.
+DropTarget DropTargetOf(HWND hwnd);
 
 }  // namespace win32

@@ -207,14 +207,23 @@ std::optional<MSG> CookMinimize(const DeviceInput& input) {
   return MSG{input.top, WM_SYSCOMMAND, static_cast<WPARAM>(minimize ? SC_MINIMIZE : SC_RESTORE), 0, input.time, {}};
 }
 
-// Dropped files go to the window under the point that takes them, or to
-// the nearest of its parents that does; nobody takes them elsewhere.
+// A drop goes to the window under the point that has a drop target, or to
+// the nearest of its parents that has one; files without a target go as
+// WM_DROPFILES to the nearest that takes files; nobody takes them
+// elsewhere.
 std::optional<MSG> CookDrop(const DeviceInput& input) {
   if (!IsWindowEnabled(input.top)) return std::nullopt;
-  HWND hwnd = HitTest(input.top, input.screen).first;
-  while (hwnd && !(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
-    hwnd = (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
-  if (!hwnd) return std::nullopt;
+  const HWND hit = HitTest(input.top, input.screen).first;
+  const auto parentOf = [](HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr; };
+  for (HWND hwnd = hit; hwnd; hwnd = parentOf(hwnd)) {
+    if (DropTarget target = DropTargetOf(hwnd)) {
+      target(hwnd, DroppedData{input.files, input.text}, input.screen);
+      return std::nullopt;
+    }
+  }
+  HWND hwnd = hit;
+  while (hwnd && !(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) hwnd = parentOf(hwnd);
+  if (!hwnd || input.files.empty()) return std::nullopt;
   POINT local = input.screen;
   ScreenToClient(hwnd, &local);
   const HDROP drop = MakeDropFiles(input.files, local, !InClientArea(hwnd, input.screen));
@@ -249,7 +258,7 @@ std::optional<MSG> CookDeviceInput(const DeviceInput& received) {
     case DeviceEvent::Minimize:
     case DeviceEvent::Restore:
       return CookMinimize(input);
-    case DeviceEvent::DropFiles:
+    case DeviceEvent::Drop:
       return CookDrop(input);
   }
   return std::nullopt;

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include <fstream>
+
 #include "LauncherSupport.h"
+#include "RenderEngine/CSelectCodecDlg.h"
 #include "SessionEnvironment.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "dialogs/CCheckEncoderType.h"
@@ -15,6 +18,7 @@
 #include "session/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
 #include "win32/Input.h"
+#include "win32/Path.h"
 #include "win32/Profile.h"
 
 namespace fs = std::filesystem;
@@ -180,6 +184,75 @@ TEST_F(Preferences, ADeclinedDvdModeChangePutsTheRadioBack) {
             }),
             IDOK);
   EXPECT_EQ(GlobalOptions.DVD_Mode, 1);
+}
+
+// The codecs button of the Advanced page: the installed decoders after the
+// system's default, the one set preselected (the default identifier, never
+// installed, preselects the default), OK storing the choice in a settings
+// file it makes when there is none and deleting the DVD bookmarks even for
+// an unchanged choice; Cancel changes nothing.
+TEST_F(Preferences, TheCodecsButtonStoresTheDecoderChosen) {
+  const fs::path plugins = DataRoot() / "vlc-plugins";
+  fs::create_directories(plugins / "codec");
+  for (const char* module : {"libmpeg2", "avcodec", "mpg123"})
+    std::ofstream(plugins / "codec" / (std::string("lib") + module + "_plugin.so"));
+  CSelectCodecDlg::s_pluginFolder = plugins.string();
+  const fs::path bookmark = DataRoot() / "Clients" / "7" / "QZDVDBookmarks.bmk";
+  struct Case {
+    const char* stored;  // nullptr: no settings file
+    int expectedSelection;
+    int pick;  // -1: Cancel
+    const char* expectedStored;
+  };
+  const Case cases[] = {{nullptr, 0, 1, "avcodec"}, {"libmpeg2", 2, 2, "libmpeg2"}, {"avcodec", 1, 0, "0"},
+                        {"libmpeg2", 2, -1, "libmpeg2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "no settings file");
+    fs::remove(win32::NativePath(MainSettingsFilePath().GetString()));
+    if (c.stored) WritePrivateProfileString(_T("DVD_CODEC"), _T("Codec_GUID"), CString(c.stored), MainSettingsFilePath());
+    fs::create_directories(bookmark.parent_path());
+    std::ofstream(bookmark) << "state";
+    std::vector<CString> shown;
+    int selected = -2;
+    responder_.OnDialog(CSelectCodecDlg::IDD, [&](HWND choice) -> win32::ModalAnswer {
+      const HWND list = ::GetDlgItem(choice, CSelectCodecDlg::kDecoderList);
+      for (LRESULT i = 0; i < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        TCHAR text[128] = {};
+        ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        shown.push_back(text);
+      }
+      selected = static_cast<int>(::SendMessage(list, LB_GETCURSEL, 0, 0));
+      if (c.pick >= 0) ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.pick), 0);
+      ::SendDlgItemMessage(choice, c.pick >= 0 ? IDOK : IDCANCEL, BM_CLICK, 0, 0);
+      return std::nullopt;
+    }, 1);
+    Run(2, [](CGlobalPreferences& preferences, HWND dialog) {
+      EXPECT_TRUE(preferences.m_pageAdvanced.GetDlgItem(COptionsPageAdvanced::kDvdCodecs)->IsWindowEnabled());
+      Press(preferences.m_pageAdvanced.m_hWnd, COptionsPageAdvanced::kDvdCodecs);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(shown, (std::vector<CString>{LoadLangString(2488), _T("FFmpeg libavcodec (MPEG-2)"), _T("libmpeg2 (MPEG-1/2)")}));
+    EXPECT_EQ(selected, c.expectedSelection);
+    TCHAR value[64] = {};
+    GetPrivateProfileString(_T("DVD_CODEC"), _T("Codec_GUID"), _T(""), value, 64, MainSettingsFilePath());
+    EXPECT_EQ(CString(value), CString(c.expectedStored));
+    EXPECT_EQ(fs::exists(bookmark), c.pick < 0);
+  }
+  // The file made for the choice is UTF-16 with its byte-order mark.
+  fs::remove(win32::NativePath(MainSettingsFilePath().GetString()));
+  responder_.OnDialog(CSelectCodecDlg::IDD, [&](HWND choice) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(choice, IDOK, BM_CLICK, 0, 0);
+    return std::nullopt;
+  }, 1);
+  Run(2, [](CGlobalPreferences& preferences, HWND dialog) {
+    Press(preferences.m_pageAdvanced.m_hWnd, COptionsPageAdvanced::kDvdCodecs);
+    Press(dialog, IDCANCEL);
+  });
+  std::ifstream made(win32::NativePath(MainSettingsFilePath().GetString()), std::ios::binary);
+  char bom[2] = {};
+  made.read(bom, 2);
+  EXPECT_EQ(static_cast<unsigned char>(bom[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(bom[1]), 0xFE);
 }
 
 TEST_F(Preferences, OkStoresTheNotificationsAndUnitsInTheirStores) {

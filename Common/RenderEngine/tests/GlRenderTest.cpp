@@ -4,7 +4,13 @@
 
 #include <cmath>
 
+#include <filesystem>
+#include <fstream>
+
 #include "RenderTestSupport.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "datafiles/FileLog.h"
 
 namespace {
 
@@ -30,6 +36,35 @@ TEST(OpenGLProbe, ReportsAVersionAndTheShaderEntryPoints) {
   EXPECT_FALSE(vsync);  // an off-screen surface has no swap control
 }
 
+// A driver of OpenGL 1.x answers the integer version queries with an
+// error: its version string is believed instead, and both are logged.
+TEST(OpenGLProbe, TakesAVersionOneStringOverTheIntegerQueries) {
+  ScopedEnvironment env;
+  env.Set("MESA_GL_VERSION_OVERRIDE", "1.4");  // read by Mesa as the context is made
+  TempDir dir;
+  const std::filesystem::path logPath = dir.path() / "log.txt";
+  FILE* log = std::fopen(logPath.c_str(), "w");
+  ASSERT_NE(log, nullptr);
+  FILE* const previous = FILELog::Stream();
+  const int previousLevel = FILELog::ReportingLevel();
+  FILELog::Stream() = log;
+  FILELog::ReportingLevel() = logINFO;
+  ScopedWindow window(16, 16);
+  int major = 0;
+  int minor = 0;
+  bool vsync = true;
+  qz::ProbeOpenGL(major, minor, vsync, window.hwnd());
+  FILELog::Stream() = previous;
+  FILELog::ReportingLevel() = previousLevel;
+  std::fclose(log);
+  EXPECT_EQ(major, 1);
+  EXPECT_EQ(minor, 4);
+  std::ifstream in(logPath);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("OpenGL version string = 1.4"), std::string::npos) << text;
+  EXPECT_NE(text.find("OpenGL version = 0.0\n"), std::string::npos) << text;
+}
+
 class Failing_surface : public qz::Gl_surface {
  public:
   bool create(int, int) override { return true; }
@@ -37,6 +72,7 @@ class Failing_surface : public qz::Gl_surface {
   bool is_current() const override { return false; }
   void resize(int, int) override {}
   void swap_buffers() override {}
+  bool attach_window(unsigned long) override { return false; }
   void release() override {}
   bool set_swap_interval(int) override { return false; }
   bool has_swap_control() const override { return false; }
@@ -89,6 +125,25 @@ TEST(Driver, CapturesScaledFramesOfItsLayers) {
   driver.stop();
   CFreeImage picture;
   EXPECT_FALSE(driver.capture_frame(&picture, 0, 0));
+}
+
+// A video layer that drew through a driver gives its GL objects back after
+// the driver is gone (they went with its context): nothing waits on the
+// driver's freed release queue.
+TEST(Driver, AVideoLayerMayOutliveItsDriver) {
+  ScopedWindow window(32, 32);
+  Texture_layer layer;
+  layer.texture.allocate(8, 8);
+  layer.texture.window = 0;
+  {
+    Driver driver(window.hwnd());
+    Publish(layer.texture, [](unsigned, unsigned) { return Rgb{255, 0, 0}; });
+    driver.add_layer(&layer);
+    ASSERT_TRUE(Capture(driver));
+    EXPECT_TRUE(layer.texture.has_gl_objects());
+  }
+  layer.texture.allocate(16, 16);  // a new format releases the old objects
+  EXPECT_FALSE(layer.texture.has_gl_objects());
 }
 
 // A frame of 100 x 100 pixels drawn through the shader into a window of the

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 #include "MediaClip.h"
@@ -131,6 +134,50 @@ TEST_F(MediaTest, ATwoItemListMovesTheCurrentIndexOnNextItem) {
 TEST(MediaPlayer, VolumeIsClampedToTheUnitRange) {
   for (auto [set, expected] : {std::pair{1.5f, 100}, {-0.2f, 0}, {0.5f, 50}, {0.999f, 99}})
     EXPECT_EQ(qz::Media_player::volume_level(set), expected) << set;
+}
+
+// The largest sample of the last `frames` stereo frames SDL's disk driver
+// wrote.
+int PeakOfLastFrames(const std::filesystem::path& file, size_t frames) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t samples = bytes.size() / 2;
+  int peak = 0;
+  for (size_t i = samples > frames * 2 ? samples - frames * 2 : 0; i < samples; ++i) {
+    int16_t sample = 0;
+    std::memcpy(&sample, bytes.data() + i * 2, 2);
+    peak = std::max(peak, std::abs(int(sample)));
+  }
+  return peak;
+}
+
+// The volume on a real output: libvlc's sound through SDL's disk driver into
+// a file, at the volume set, clamped to the unit range, from the moment it is
+// set.
+TEST(MediaPlayerSound, TheVolumeScalesTheSoundOutputAndIsClamped) {
+  TempDir dir;
+  const std::filesystem::path output = dir.path() / "sound.raw";
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "disk");
+  env.Set("SDL_DISKAUDIOFILE", output.string());
+  const std::string clip = (dir.path() / "tone.wav").string();
+  WriteWavTone(clip, 8.0, 16000);
+  qz::Media_player player;
+  ASSERT_TRUE(player.open(std::u16string(clip.begin(), clip.end())));
+  player.play_list();
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(output) && std::filesystem::file_size(output) > 44100; }));
+  struct Case {
+    float set, reported;
+    int peak;
+  };
+  for (const Case& c : {Case{1.5f, 1.0f, 16000}, Case{0.5f, 0.5f, 8000}, Case{-0.2f, 0.0f, 0}}) {
+    player.set_volume(c.set);
+    EXPECT_FLOAT_EQ(player.get_volume(), c.reported) << c.set;
+    // A quarter of a second on: what went out since is at that volume.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_NEAR(PeakOfLastFrames(output, 44100 / 4), c.peak, 80) << c.set;
+  }
+  player.release();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "DisplayTestSupport.h"
 #include "mfc/CFontDialog.h"
 #include "win32/DialogCommon.h"
+#include "win32/Path.h"
+#include "win32/ShellBrowse.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -130,6 +132,29 @@ TEST_F(DisplayCommonDialog, TheOpenChooserGivesTheFileTheUserTypes) {
                           [&] { return GetOpenFileName(&ofn); }));
   EXPECT_EQ(std::u16string(file), win32::FromUtf8(session.string()));
   EXPECT_EQ(ofn.nFilterIndex, 1u);
+}
+
+TEST_F(DisplayCommonDialog, TheFolderBrowserGivesTheFolderTheUserTypes) {
+  const fs::path sessions = folder_ / "Sesiones 2026";
+  fs::create_directories(sessions);
+  char16_t name[MAX_PATH] = {};
+  BROWSEINFO info{};
+  info.hwndOwner = owner_;
+  info.pszDisplayName = name;
+  info.lpszTitle = u"Choose the export folder";
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  PIDLIST_ABSOLUTE chosen = nullptr;
+  RunWithUser("Browse For Folder",
+              // Return opens the typed folder, Alt+S is Select.
+              {"key --delay 80 ctrl+l", "type --delay 20 '" + sessions.string() + "/'", "key --delay 150 Return",
+               "key --delay 300 alt+s"},
+              [&] { return (chosen = SHBrowseForFolder(&info)) != nullptr; });
+  ASSERT_NE(chosen, nullptr);
+  char16_t path[MAX_PATH] = {};
+  EXPECT_TRUE(SHGetPathFromIDList(chosen, path));
+  EXPECT_EQ(fs::path(win32::NativePath(path)), sessions);
+  EXPECT_EQ(std::u16string(name), u"Sesiones 2026");
+  ILFree(chosen);
 }
 
 TEST_F(DisplayCommonDialog, TheColourChooserGivesTheColourTheUserTypes) {

@@ -60,16 +60,23 @@ void GiveFileToDrop(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, 
   gtk_selection_data_set_uris(data, uris);
 }
 
-int OfferFileToDrag(const char* path) {
+void GiveTextToDrop(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer text) {
+  gtk_selection_data_set_text(data, static_cast<const gchar*>(text), -1);
+}
+
+// A window at (600, 400) from which the user drags a file (as a list of
+// one) or a text.
+int OfferToDrag(bool file, const char* value) {
   if (!gtk_init_check(nullptr, nullptr)) return 2;
-  gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
-  if (!uri) return 2;
+  gchar* offered = file ? g_filename_to_uri(value, nullptr, nullptr) : g_strdup(value);
+  if (!offered) return 2;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 200, 150);
   gtk_window_move(GTK_WINDOW(window), 600, 400);
   static GtkTargetEntry fileList{const_cast<gchar*>("text/uri-list"), 0, 0};
-  gtk_drag_source_set(window, GDK_BUTTON1_MASK, &fileList, 1, GDK_ACTION_COPY);
-  g_signal_connect(window, "drag-data-get", G_CALLBACK(GiveFileToDrop), uri);
+  gtk_drag_source_set(window, GDK_BUTTON1_MASK, file ? &fileList : nullptr, file ? 1 : 0, GDK_ACTION_COPY);
+  if (!file) gtk_drag_source_add_text_targets(window);
+  g_signal_connect(window, "drag-data-get", G_CALLBACK(file ? GiveFileToDrop : GiveTextToDrop), offered);
   gtk_widget_show_all(window);
   gdk_display_sync(gdk_display_get_default());
   std::puts("ready");
@@ -81,7 +88,8 @@ int OfferFileToDrag(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 && std::string(argv[1]) == "drag-file") return OfferFileToDrag(argv[2]);
+  if (argc > 2 && std::string(argv[1]) == "drag-file") return OfferToDrag(true, argv[2]);
+  if (argc > 2 && std::string(argv[1]) == "drag-text") return OfferToDrag(false, argv[2]);
   if (argc < 2 || !display::StartDisplayHost().empty()) return 2;
   const std::string command = argv[1];
   const std::u16string argument = argc > 2 ? win32::FromUtf8(argv[2]) : std::u16string();
