@@ -12,6 +12,9 @@
 #include "com/ComPtr.h"
 #include "com/ErrorInfo.h"
 #include "devices/live/CQZRAurelonCorvixProtocolDevice.h"
+#include "devices/live/CQZRChannel.h"
+#include "devices/live/CQZREncoder.h"
+#include "devices/live/tests/EngineSupport.h"
 #include "devices/peripherals/IQZRAurelonCorvixLive.h"
 #include "devices/peripherals/QZCmd.h"
 #include "devices/simulators/EmgTrainerSim.h"
@@ -56,9 +59,11 @@ class CorvixLiveControl : public ::testing::Test {
     trainer.Release();
     com::RegisterServerLibrary(CLSID_QZRAurelonCorvixLive, nullptr);
   }
-  std::shared_ptr<sim::EmgTrainerSim> Serve(const std::vector<uint8_t>& block, double packetsPerSecond = 250) {
+  std::shared_ptr<sim::EmgTrainerSim> Serve(const std::vector<uint8_t>& block, double packetsPerSecond = 250,
+                                            int frameChannels = 0) {
     sim::EmgTrainerConfig config;
     config.packetsPerSecond = packetsPerSecond;
+    config.frameChannels = frameChannels;
     config.product = u"Veltrane Aurelon Device";
     config.descriptionBlock = block;
     auto model = std::make_shared<sim::EmgTrainerSim>(config);
@@ -246,6 +251,71 @@ TEST_F(CorvixLiveControl, TheEnginesTrainerLinkOpensThroughIt) {
   EXPECT_TRUE(link.Stop());
   EXPECT_TRUE(link.Close());
   EXPECT_FALSE(LibraryHoldsDevice0());
+}
+
+// "HID:0" through the engine: the trainer's frames (three active channels,
+// the third without an input) reach the channels of the inputs the trainer
+// reports, every frame once, scaled by the description block's gains and
+// offsets (input 0: gain 1.0, offset 2060; input 2: gain 0.5, offset 2068).
+TEST_F(CorvixLiveControl, TheEngineDeliversTheTrainersFramesWithTheBlocksCalibration) {
+  // 2048 frames of 7 bytes a second in packets of 64 sample bytes.
+  Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()), 2048.0 * 7 / 64, 3);
+  live_test::RecordingLive live;
+  CQZREncoder encoder;
+  encoder.SetLiveIntimate(&live);
+  ASSERT_TRUE(encoder.Open(u"HID:0"));
+  for (int i = 0; i < 300 && encoder.GetState() == QZRAPI_ES_DETECTING; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    encoder.Process();
+  }
+  ASSERT_EQ(encoder.GetState(), QZRAPI_ES_ONLINE);
+  struct Input {
+    int32_t physical;
+    int frameChannel;
+    double gain, offset;
+  };
+  const Input inputs[] = {{0, 0, 1.0, 2060}, {1, -1, 1.0, 0}, {2, 1, 0.5, 2068}};
+  CQZRChannel channels[3];
+  std::vector<float> received[3];
+  for (size_t i = 0; i < 3; ++i) {
+    channels[i].SetHandle(static_cast<int32_t>(i));
+    ASSERT_EQ(encoder.AddChannel(&channels[i], inputs[i].physical), 0u);
+    channels[i].ResetForStart();
+  }
+  live.running = true;
+  encoder.StartChannels(false);
+  for (int step = 0; step < 300 && received[0].size() < 1024; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    encoder.Process();
+    for (size_t i = 0; i < 3; ++i) {
+      float buffer[8192];
+      int32_t count = 8192;
+      channels[i].ReadData(buffer, count);
+      received[i].insert(received[i].end(), buffer, buffer + count);
+    }
+  }
+  encoder.Close();
+  ASSERT_GE(received[0].size(), 1024u);
+  EXPECT_TRUE(received[1].empty()) << "no frame channel reports input 1";
+  const double encoderGain = encoder.GetCountsToVoltsGain();
+  for (size_t i : {size_t{0}, size_t{2}}) {
+    SCOPED_TRACE("input " + std::to_string(inputs[i].physical));
+    const std::vector<float>& got = received[i];
+    ASSERT_GE(got.size(), 1024u);
+    const int32_t type = channels[i].Sensor().GetSensorType();
+    const double zero = channels[i].Sensor().GetZeroOffset();
+    auto expected = [&](uint32_t frame) {
+      const double raw = sim::EmgTrainerSim::FrameSample(frame, inputs[i].frameChannel);
+      return live_test::Expected(raw - zero - inputs[i].offset, encoderGain * inputs[i].gain, type);
+    };
+    // The first frame delivered is odd or even; from it on the levels
+    // alternate.
+    const uint32_t first = std::abs(got[0] - expected(0)) < std::abs(got[0] - expected(1)) ? 0 : 1;
+    for (size_t n = 0; n < got.size(); ++n) {
+      const double want = expected(first + static_cast<uint32_t>(n));
+      ASSERT_NEAR(got[n], want, std::abs(want) * 1e-5 + 1e-6) << "sample " << n;
+    }
+  }
 }
 
 }  // namespace
