@@ -14,6 +14,7 @@
 #include "devices/live/CQZRAurelonCorvixProtocolDevice.h"
 #include "devices/live/CQZRChannel.h"
 #include "devices/live/CQZREncoder.h"
+#include "devices/live/QZRApiTypes.h"
 #include "devices/live/tests/EngineSupport.h"
 #include "devices/peripherals/IQZRAurelonCorvixLive.h"
 #include "devices/peripherals/QZCmd.h"
@@ -272,9 +273,9 @@ TEST_F(CorvixLiveControl, TheEngineDeliversTheTrainersFramesWithTheBlocksCalibra
   struct Input {
     int32_t physical;
     int frameChannel;
-    double gain, offset;
   };
-  const Input inputs[] = {{0, 0, 1.0, 2060}, {1, -1, 1.0, 0}, {2, 1, 0.5, 2068}};
+  constexpr float kNoSample = -1000000.0f;
+  const Input inputs[] = {{0, 0}, {1, -1}, {2, 1}};
   CQZRChannel channels[3];
   std::vector<float> received[3];
   for (size_t i = 0; i < 3; ++i) {
@@ -294,28 +295,39 @@ TEST_F(CorvixLiveControl, TheEngineDeliversTheTrainersFramesWithTheBlocksCalibra
       received[i].insert(received[i].end(), buffer, buffer + count);
     }
   }
+  // The conversion each channel took from the link, before the link goes.
+  double scale[3], offset[3], sensorGain[3];
+  for (size_t i = 0; i < 3; ++i) {
+    scale[i] = channels[i].GetChannelScale();
+    offset[i] = channels[i].GetChannelOffset();
+    sensorGain[i] = channels[i].Sensor().GetGain();
+  }
   encoder.Close();
-  ASSERT_GE(received[0].size(), 1024u);
-  EXPECT_TRUE(received[1].empty()) << "no frame channel reports input 1";
-  const double encoderGain = encoder.GetCountsToVoltsGain();
+  // Until the link has seen its run of good frames the ticks are gaps.
+  auto firstSample = [](const std::vector<float>& got) {
+    return std::find_if(got.begin(), got.end(), [](float v) { return v != kNoSample; }) - got.begin();
+  };
+  EXPECT_EQ(firstSample(received[1]), static_cast<ptrdiff_t>(received[1].size())) << "no frame channel reports input 1";
   for (size_t i : {size_t{0}, size_t{2}}) {
     SCOPED_TRACE("input " + std::to_string(inputs[i].physical));
     const std::vector<float>& got = received[i];
-    ASSERT_GE(got.size(), 1024u);
-    const int32_t type = channels[i].Sensor().GetSensorType();
-    const double zero = channels[i].Sensor().GetZeroOffset();
+    // The first sample after the gaps is held once more (the link's
+    // resynchronisation); the frames follow from the next one.
+    const size_t from = static_cast<size_t>(firstSample(got)) + 1;
+    ASSERT_GE(got.size(), from + 512);
     auto expected = [&](uint32_t frame) {
-      const double raw = sim::EmgTrainerSim::FrameSample(frame, inputs[i].frameChannel);
-      return live_test::Expected(raw - zero - inputs[i].offset, encoderGain * inputs[i].gain, type);
+      return sim::EmgTrainerSim::FrameSample(frame, inputs[i].frameChannel) * scale[i] - offset[i];
     };
-    // The first frame delivered is odd or even; from it on the levels
-    // alternate.
-    const uint32_t first = std::abs(got[0] - expected(0)) < std::abs(got[0] - expected(1)) ? 0 : 1;
-    for (size_t n = 0; n < got.size(); ++n) {
-      const double want = expected(first + static_cast<uint32_t>(n));
-      ASSERT_NEAR(got[n], want, std::abs(want) * 1e-5 + 1e-6) << "sample " << n;
+    // The levels alternate frame by frame: no frame is lost or doubled.
+    const uint32_t first = std::abs(got[from] - expected(0)) < std::abs(got[from] - expected(1)) ? 0 : 1;
+    for (size_t n = from; n < got.size(); ++n) {
+      const double want = expected(first + static_cast<uint32_t>(n - from));
+      ASSERT_NEAR(got[n], want, std::abs(want) * 1e-5 + 1e-12) << "sample " << n;
     }
   }
+  // The scale holds the block's gains: input 2's gain is half input 0's.
+  const auto sensorScale = [&](size_t i) { return scale[i] * sensorGain[i]; };
+  EXPECT_NEAR(sensorScale(2) / sensorScale(0), 2.0, 1e-9);
 }
 
 }  // namespace

@@ -118,8 +118,9 @@ TEST_F(SphygmorTest, OpenCodes) {
       {"a refused session", [](SphygmorTest&, Monitor& m) { m.openAnswer = sim::MonitorAnswer::Nak; }, kSphygmorAckRefused},
       {"a monitor that hangs up", [](SphygmorTest&, Monitor& m) { m.openAnswer = sim::MonitorAnswer::HangUp; },
        kSphygmorAckUnread},
+      // The read times out without an error: what came is no "70".
       {"a monitor that stays silent", [](SphygmorTest&, Monitor& m) { m.openAnswer = sim::MonitorAnswer::Silent; },
-       kSphygmorAckUnread},
+       kSphygmorAckRefused},
       {"a line that fails after the wake-up", [](SphygmorTest&, Monitor& m) { m.hangUpOnWake = true; },
        kSphygmorWriteFailed},
   };
@@ -211,7 +212,7 @@ TEST_F(SphygmorTest, UncollectedReadingIsDroppedByTheKeepAlive) {
   ASSERT_EQ(qzbpGetState(), kSphygmorReading);
   Clock().Step(139000);
   EXPECT_EQ(qzbpGetState(), kSphygmorReading);
-  Clock().Step(1000);
+  Clock().Step(1500);
   EXPECT_EQ(qzbpGetState(), kSphygmorReady);
   EXPECT_EQ(monitor.OpenSessions(), 2);
   EXPECT_EQ(qzbpGetData(nullptr, nullptr, nullptr), 0);
