@@ -90,6 +90,30 @@ class CDBChannelSet : public CChannelSet, public ISessionChannelSet {
   bool IsMapped() const { return mappedView != nullptr; }
   bool HasMappedRecording() override { return IsMapped(); }
 
+  // ---- Downloads of sessions recorded away from the computer ----
+  // Both run on a set made for the purpose (live mode, loaded without its
+  // virtual channels) and use its encoder number encoderNumber (1 the
+  // first).
+  // Plays the card's session file through the device bridge and acquires
+  // it block by block into a new recording at recordingPath, sized
+  // beforehand from the encoder protocol's input rates. A session that ends
+  // early is kept when acceptIncomplete is 1, or when the user agrees (which
+  // sets it); duration then becomes the seconds recorded. The recording is
+  // closed whatever the outcome.
+  bool DownloadCardSession(int encoderNumber, const CString& sourceFile, const CString& recordingPath,
+                           double& duration, uint8_t& acceptIncomplete, HWND owner);
+  // The bytes per second of the current channel-set file's physical
+  // channels at the current protocol's input rates, their count and the
+  // largest rate; false after a message.
+  bool ComputeRecordingRates(uint32_t& bytesPerSecond, int& channelCount, int& maxRate, HWND owner);
+  // The wearable recorder's session file exported by the device bridge
+  // into recordingPath, followed by a progress box.
+  bool DownloadWearableSession(int encoderNumber, const CString& sourceFile, const CString& recordingPath,
+                               HWND owner);
+  // The export's progress: moves the bar of the progress box (its
+  // window) given as progressBox, when there is one.
+  static void ReportDownloadProgress(int32_t position, void* progressBox);
+
   // ---- The rest of what the session helpers ask of the set ----
   using CChannelSet::FindVirtChannel;
   bool FindVirtChannel(int number, TVirtChannelView& view) override;
@@ -113,6 +137,9 @@ class CDBChannelSet : public CChannelSet, public ISessionChannelSet {
   void NoteContent(int algorithm, int outputType);
   void ReapplyRecordedChanges();
   void TakeReplacedInputs(const TReplacedInput* replacedInputs);
+  bool StartDownload(CEncoderDevice& encoder, const CString& sourceFile);
+  enum class DownloadEnd { kReached, kEnded, kFailed };
+  DownloadEnd CopyPlayedBlocks(CEncoderDevice& encoder, uint64_t expectedEnd, HWND progressBox);
 
   uint8_t loaded = 0;
   uint8_t hasOutputType4 = 0;

@@ -86,6 +86,14 @@ bool CEncoderDevice::BindApi() {
   return CallWords(kBridgeResetChannelMap, {}) == 0;
 }
 
+void CEncoderDevice::ReleaseApi() {
+  if (library) {
+    FreeLibrary(library);
+    library = nullptr;
+  }
+  apiFunction = nullptr;
+}
+
 bool CEncoderDevice::Open(const TCHAR* name) {
   if (!TakeApiFunction()) {
     Close();
@@ -160,11 +168,7 @@ void CEncoderDevice::Close() {
     CallWords(kBridgeControlAcquisition, {acq::kStreamStop});
     CallWords(kBridgeCloseLiveConnections, {0});
   }
-  if (library) {
-    FreeLibrary(library);
-    library = nullptr;
-  }
-  apiFunction = nullptr;
+  ReleaseApi();
 }
 
 void CEncoderDevice::AutoZeroEmg() {
@@ -338,6 +342,7 @@ bool CEncoderDevice::SetEventOutputState(int state) { return CallWords(kBridgeSe
 bool CEncoderDevice::SetSyncValue(unsigned code, int value) { return CallWords(code, {value}) == 0; }
 int CEncoderDevice::GetGlobalTickRate() { return CallWords(kBridgeGetGlobalTickRate, {}); }
 int CEncoderDevice::GetSyncState() { return CallWords(kBridgeWaitForSync, {}); }
+int CEncoderDevice::GetPlaybackPosition() { return CallWords(kBridgeGetPlaybackPosition, {}); }
 
 bool CEncoderDevice::AddChannel(std::unique_ptr<CPhysChannel>& channel, const SensorInfo& sensor) {
   if (!channel || FindChannel(channel->number) || channels.size() >= acq::kMaxEncoderChannels) return false;

@@ -28,6 +28,9 @@ class CEncoderDevice {
   int CallWords(unsigned code, std::initializer_list<BridgeWord> words);
 
   bool BindApi();
+  // Forgets the bridge's entry (and the bridge, when this object loaded it)
+  // so that the next open binds afresh.
+  void ReleaseApi();
   // Opens the device slot and connects every channel that is not fixed;
   // name is a recorded session to play, null for a live encoder.
   bool Open(const TCHAR* name);
@@ -49,6 +52,8 @@ class CEncoderDevice {
   bool SetSyncValue(unsigned code, int value);
   int GetGlobalTickRate();
   int GetSyncState();
+  // The tick a played session has reached, as the bridge answers it.
+  int GetPlaybackPosition();
 
   // Takes the channel; false (the caller keeps it) when its number exists.
   bool AddChannel(std::unique_ptr<CPhysChannel>& channel, const SensorInfo& sensor);

@@ -5,7 +5,7 @@
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
-#include "dialogs/CProgressDialog.h"
+#include "datafiles/CProgressDialog.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "win32/Ctl.h"

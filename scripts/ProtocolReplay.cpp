@@ -9,7 +9,7 @@
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
-#include "dialogs/CProgressDialog.h"
+#include "datafiles/CProgressDialog.h"
 #include "mfc/CWnd.h"
 #include "scripts/CProtocol.h"
 #include "scripts/SessionEventStore.h"

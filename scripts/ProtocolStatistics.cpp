@@ -11,7 +11,7 @@
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
-#include "dialogs/CProgressDialog.h"
+#include "datafiles/CProgressDialog.h"
 #include "mfc/CWnd.h"
 #include "scripts/CProtocol.h"
 #include "scripts/SessionEventStore.h"

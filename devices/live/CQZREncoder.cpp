@@ -292,6 +292,11 @@ void CQZREncoder::ReadStep() {
     m_dwLastReadTick = now;
     wanted = std::min(wanted, static_cast<size_t>(m_pProtocol->GetByteRate() * seconds));
   }
+  // An unpaced session playback hands out its whole file: read only what
+  // the channel queues can still take, so no sample is dropped.
+  if (const auto* played = dynamic_cast<const CQZRProtocolSSFRecorded*>(m_pDev.get());
+      played && played->GetPlaybackSpeed() < 0.0f)
+    wanted = static_cast<size_t>(std::min<uint64_t>(wanted, played->GetBytesForTicks(static_cast<uint32_t>(GetRoomTicks()))));
   wanted = std::min(wanted, m_pbyReceiveBuffer.size());
   if (wanted == 0) return;
   DWORD count = static_cast<DWORD>(wanted);
@@ -801,6 +806,18 @@ int32_t CQZREncoder::GetQueuedTicks() const {
     const double perTick = channel->GetNominalSampleRate() / m_pProtocol->GetTickRate();
     const auto ticks = static_cast<int32_t>(channel->SamplesAvailable() / perTick);
     if (ticks == 0) return 0;
+    smallest = smallest < 0 ? ticks : std::min(smallest, ticks);
+  }
+  return std::max(smallest, 0);
+}
+
+int32_t CQZREncoder::GetRoomTicks() const {
+  if (!m_pProtocol || m_pProtocol->GetTickRate() <= 0) return 0;
+  int32_t smallest = -1;
+  for (CQZRChannel* channel : m_pChannels) {
+    if (!channel || !channel->IsActive()) continue;
+    const double perTick = channel->GetNominalSampleRate() / m_pProtocol->GetTickRate();
+    const auto ticks = perTick > 0 ? static_cast<int32_t>(channel->FreeSpace() / perTick) : 0;
     smallest = smallest < 0 ? ticks : std::min(smallest, ticks);
   }
   return std::max(smallest, 0);

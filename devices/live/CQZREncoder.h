@@ -143,6 +143,9 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void StartChannels(bool waitTrigger);
   void StopChannels();
   int32_t GetQueuedTicks() const;
+  // The ticks every active channel's queue still has room for; 0 without
+  // an active channel.
+  int32_t GetRoomTicks() const;
   // Fills the ticks an offline encoder misses, when the control asks for it.
   void FillOffline();
 

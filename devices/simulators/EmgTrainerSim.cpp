@@ -183,12 +183,27 @@ Report EmgTrainerSim::StreamPacket() {
   packet[0] = kReportIds[5];
   packet[1] = kDataPacket;
   packet[2] = sequence_;
+  if (config_.frameChannels > 0) {
+    for (size_t i = 3; i < packet.size(); ++i) packet[i] = NextStreamByte();
+    return packet;
+  }
   for (size_t i = 3; i + 1 < packet.size(); i += 2) {
     const uint16_t sample = static_cast<uint16_t>(sampleCounter_++);
     packet[i] = static_cast<uint8_t>(sample >> 8);
     packet[i + 1] = static_cast<uint8_t>(sample);
   }
   return packet;
+}
+
+// The frame mode's byte stream: sampleCounter_ counts frames.
+uint8_t EmgTrainerSim::NextStreamByte() {
+  const uint32_t frameLength = 2 * static_cast<uint32_t>(config_.frameChannels) + 1;
+  const uint32_t at = frameByte_;
+  frameByte_ = (frameByte_ + 1) % frameLength;
+  if (at == 0) return 0x80;
+  const auto sample = static_cast<uint16_t>(FrameSample(sampleCounter_, static_cast<int>((at - 1) / 2)) & 0x3FFF);
+  if (frameByte_ == 0) ++sampleCounter_;
+  return static_cast<uint8_t>(at % 2 == 1 ? sample >> 7 : sample & 0x7F);
 }
 
 void EmgTrainerSim::Tick(std::chrono::steady_clock::time_point now, std::vector<Report>& inputs) {

@@ -25,6 +25,11 @@ struct EmgTrainerConfig {
   uint16_t shortCommand = 63, longCommand = 523, shortResponse = 63, longResponse = 523, feature = 2;
   uint16_t stream = 66;  // packet type, sequence and 64 sample bytes
   double packetsPerSecond = 250;
+  // Above 0 the stream's sample bytes carry the trainer's frames of this
+  // many active channels (a marker byte with bit 7 set, then two 7-bit
+  // bytes of a 14-bit sample per channel), running on across packets; 0
+  // fills them with a 16-bit counter.
+  int frameChannels = 0;
   // The trainer's description block, placed in its RAM at `blockAddress`.
   std::vector<uint8_t> descriptionBlock;
   uint32_t blockAddress = 0x2000;
@@ -58,6 +63,9 @@ class EmgTrainerSim final : public HidModel {
   uint8_t chargingState = 0;
   uint16_t lastFeature = 0;
   bool Streaming() const { return streaming_; }
+  // The 14-bit sample of active channel k in frame f of the frame mode.
+  // Two levels per channel in turn, so a lost or doubled frame shows.
+  static int16_t FrameSample(uint32_t frame, int k) { return static_cast<int16_t>(1000 + 500 * k + (frame % 2) * 64); }
   uint32_t CommandsSeen() const { return commands_; }
   const std::vector<uint8_t>& Ram() const { return ram_; }
 
@@ -70,6 +78,7 @@ class EmgTrainerSim final : public HidModel {
   // A device error, in the response report the command expects.
   void Fail(uint8_t command, int16_t code, std::vector<Report>& inputs, bool longResponse = false);
   Report StreamPacket();
+  uint8_t NextStreamByte();
 
   EmgTrainerConfig config_;
   std::vector<uint8_t> ram_, flash_, eeprom_, picFlash_;
@@ -78,6 +87,7 @@ class EmgTrainerSim final : public HidModel {
   uint32_t packets_ = 0;
   uint32_t commands_ = 0;
   uint32_t sampleCounter_ = 0;
+  uint32_t frameByte_ = 0;  // position within the current frame
   std::chrono::steady_clock::time_point nextPacket_{};
 };
 

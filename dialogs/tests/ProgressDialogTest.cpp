@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestSupport.h"
-#include "dialogs/CProgressDialog.h"
+#include "datafiles/CProgressDialog.h"
 
 namespace {
 

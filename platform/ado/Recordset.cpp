@@ -99,6 +99,7 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
   sortText_.clear();
   defaults_.reset();
   writes_.clear();
+  lastWrite_ = nullptr;
   editMode_ = adEditNone;
   open_ = true;
   Rebuild();
@@ -190,6 +191,7 @@ void Recordset::Close() {
   pos_ = -1;
   live_ = 0;
   writes_.clear();
+  lastWrite_ = nullptr;
 }
 
 void Recordset::RequireOpen() const {
@@ -393,7 +395,8 @@ void Recordset::AddNew() {
 // as stored, so the row needs no second read. Empty when no row came back.
 std::vector<Cell> Recordset::WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
                                       std::optional<int64_t> rowid) {
-  StatementUse st(statement);
+  // Every use binds all the statement's parameters afresh.
+  StatementUse st(statement, true);
   for (size_t i = 0; i < bound.size(); ++i) st->Bind(static_cast<int>(i) + 1, *bound[i]);
   if (rowid) st->Bind(static_cast<int>(bound.size()) + 1, Cell(*rowid));
   std::vector<Cell> values;
@@ -410,10 +413,14 @@ std::vector<Cell> Recordset::WriteRow(Statement& statement, const std::vector<co
 // The statements that write a row with the changed columns of the pending
 // edit, made once per set of changed columns.
 Recordset::RowWrite& Recordset::RowWriteFor() {
+  const bool adding = editMode_ == adEditAdd;
+  // A run of rows written alike (a list saved row by row) finds its
+  // statements without building a key.
+  if (lastWrite_ && lastWriteAdds_ == adding && lastWriteColumns_ == modified_) return *lastWrite_;
   std::vector<bool> key = modified_;
-  key.push_back(editMode_ == adEditAdd);
+  key.push_back(adding);
   auto found = writes_.find(key);
-  if (found != writes_.end()) return found->second;
+  if (found != writes_.end()) return RememberWrite(found->second, adding);
   std::u16string columns, values;
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (!modified_[i]) continue;
@@ -434,7 +441,14 @@ Recordset::RowWrite& Recordset::RowWriteFor() {
   } else {
     write.sql = u"UPDATE " + Bracket(table_) + u" SET " + columns + u" WHERE _ROWID_ = ?";
   }
-  return writes_.emplace(std::move(key), std::move(write)).first->second;
+  return RememberWrite(writes_.emplace(std::move(key), std::move(write)).first->second, adding);
+}
+
+Recordset::RowWrite& Recordset::RememberWrite(RowWrite& write, bool adding) {
+  lastWrite_ = &write;
+  lastWriteAdds_ = adding;
+  lastWriteColumns_ = modified_;
+  return write;
 }
 
 // The statements of a row write are the recordset's own, made again should

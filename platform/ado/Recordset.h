@@ -101,6 +101,7 @@ class Recordset {
     std::unique_ptr<Statement> plain, readBack;  // prepared when first run
   };
   RowWrite& RowWriteFor();
+  RowWrite& RememberWrite(RowWrite& write, bool adding);
   Statement& StatementOf(RowWrite& write, bool readBack);
   void TypeUntypedColumns();
   struct Numbering {
@@ -126,6 +127,10 @@ class Recordset {
   std::optional<std::vector<Cell>> defaults_;
   std::vector<bool> fixedDefaults_;  // whether a column's default is a literal
   std::map<std::vector<bool>, RowWrite> writes_;  // by changed columns, and adding
+  // The write used last, with its changed columns; null after writes_ is emptied.
+  RowWrite* lastWrite_ = nullptr;
+  bool lastWriteAdds_ = false;
+  std::vector<bool> lastWriteColumns_;
   EditModeEnum editMode_ = adEditNone;
   std::vector<Cell> pending_;
   std::vector<bool> modified_;

@@ -13,6 +13,8 @@ Statement::Statement(sqlite3* db, std::u16string_view sql) : db_(db) {
                                       &stmt_, nullptr);
   if (rc != SQLITE_OK) RaiseEngineError(db);
   if (!stmt_) RaiseError(kErrSyntax, u"The statement is empty.");
+  // Sized once: a bound text points into its string, which must not move.
+  texts_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(stmt_)));
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
@@ -33,9 +35,37 @@ void Statement::Run() {
   }
 }
 
-void Statement::Reset() {
+void Statement::Reset(bool clearBindings) {
   sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
+  if (clearBindings) sqlite3_clear_bindings(stmt_);
+}
+
+// Text without surrogates (the names and labels the suite writes) is bound
+// as UTF-8 from the statement's own buffer, sparing SQLite a conversion and
+// a copy per row; other text is left to SQLite's own UTF-16 reading.
+bool Statement::BindPlainText(int index, std::u16string_view text) {
+  if (index < 1 || static_cast<size_t>(index) > texts_.size()) return false;
+  std::string& out = texts_[static_cast<size_t>(index) - 1];
+  out.resize(text.size() * 3);
+  char* at = out.data();
+  for (const char16_t c : text) {
+    if (c < 0x80) {
+      *at++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *at++ = static_cast<char>(0xC0 | (c >> 6));
+      *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      return false;
+    } else {
+      *at++ = static_cast<char>(0xE0 | (c >> 12));
+      *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  out.resize(static_cast<size_t>(at - out.data()));
+  if (sqlite3_bind_text(stmt_, index, out.data(), static_cast<int>(out.size()), SQLITE_STATIC) != SQLITE_OK)
+    RaiseEngineError(db_);
+  return true;
 }
 
 void Statement::Bind(int index, const Cell& value) {
@@ -46,6 +76,8 @@ void Statement::Bind(int index, const Cell& value) {
     rc = sqlite3_bind_int64(stmt_, index, value.Integer());
   else if (value.IsReal())
     rc = sqlite3_bind_double(stmt_, index, value.Real());
+  else if (value.IsText() && BindPlainText(index, value.Text()))
+    return;
   else if (value.IsText())
     rc = sqlite3_bind_text16(stmt_, index, value.Text().data(),
                              static_cast<int>(value.Text().size() * sizeof(char16_t)), SQLITE_TRANSIENT);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ado/Cell.h"
 
@@ -28,7 +29,8 @@ class Statement {
   bool Step();
   // Steps to the end, for statements that return no rows.
   void Run();
-  void Reset();
+  // Ends a use: locks released; clearBindings also forgets the values.
+  void Reset(bool clearBindings = true);
 
   void Bind(int index, const Cell& value);  // 1-based
 
@@ -41,22 +43,29 @@ class Statement {
   sqlite3_stmt* get() const { return stmt_; }
 
  private:
+  bool BindPlainText(int index, std::u16string_view text);
+
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  // UTF-8 copies of bound text, one per parameter, alive while bound.
+  std::vector<std::string> texts_;
 };
 
 // Resets a statement kept for reuse when one use of it ends, so that it
-// holds no lock and no bound value between uses.
+// holds no lock and, unless every use binds all its parameters afresh
+// (keepBindings), no bound value between uses.
 class StatementUse {
  public:
-  explicit StatementUse(Statement& statement) : statement_(statement) {}
-  ~StatementUse() { statement_.Reset(); }
+  explicit StatementUse(Statement& statement, bool keepBindings = false)
+      : statement_(statement), keepBindings_(keepBindings) {}
+  ~StatementUse() { statement_.Reset(!keepBindings_); }
   StatementUse(const StatementUse&) = delete;
   StatementUse& operator=(const StatementUse&) = delete;
   Statement* operator->() const { return &statement_; }
 
  private:
   Statement& statement_;
+  bool keepBindings_;
 };
 
 std::u16string ToU16(const void* text16);

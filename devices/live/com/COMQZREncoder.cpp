@@ -5,6 +5,7 @@
 #include "com/OleDate.h"
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZRProtocolSSFRecorded.h"
+#include "devices/live/com/SessionPlaybackAccess.h"
 #include "win32/HResult.h"
 
 COMQZREncoder::COMQZREncoder(CQZRLive* live, CQZREncoder* encoder)
@@ -126,15 +127,9 @@ HRESULT COMQZREncoder::get_Time(DATE* out) {
 HRESULT COMQZREncoder::get_TimeAdjustment(DATE* out) {
   return Get(out, [](CQZREncoder& e) { return e.GetEncoderTimeAdjustment(); });
 }
-// Only an encoder playing a session file has playback controls; every other
-// encoder answers E_NOTIMPL, as before.
 template <class Action>
 HRESULT COMQZREncoder::Playback(Action action) {
-  return With([&](CQZREncoder& e) -> HRESULT {
-    auto* session = dynamic_cast<CQZRProtocolSSFRecorded*>(e.Protocol());
-    if (!session) return E_NOTIMPL;
-    return action(*session);
-  });
+  return With([&](CQZREncoder& e) -> HRESULT { return WithSessionPlayback(e, action); });
 }
 template <class T, class Read>
 HRESULT COMQZREncoder::GetPlayback(T* out, Read read) {

@@ -2,6 +2,7 @@
 
 #include "devices/live/com/COMQZRChannel.h"
 #include "devices/live/com/COMQZREncoder.h"
+#include "devices/live/com/SessionPlaybackAccess.h"
 
 #include <cstring>
 #include <vector>
@@ -244,21 +245,63 @@ HRESULT CQZRLive::StopRecord(LONG h) {
   return FAILED(hr) ? Publish(hr) : (stopped ? S_FALSE : S_OK);
 }
 
-// Session-file playback is not part of this engine: its members answer
-// E_NOTIMPL.
-HRESULT CQZRLive::get_PlaybackMode(LONG, LONG*) { return E_NOTIMPL; }
-HRESULT CQZRLive::put_PlaybackMode(LONG, LONG mode) {
-  if (mode < 0 || mode > 2) return Publish(QZRResult(QZRAPI_E_INVALID_PROPERTY));
-  return E_NOTIMPL;
+// The session playback of an encoder playing a session file, by handle.
+template <class T, class Read>
+HRESULT CQZRLive::PlaybackGet(LONG handle, T* out, Read read) {
+  if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) {
+    return WithSessionPlayback(encoder, [&](CQZRProtocolSSFRecorded& playback) {
+      *out = static_cast<T>(read(playback));
+      return S_OK;
+    });
+  }));
 }
-HRESULT CQZRLive::get_PlaybackStart(LONG, LONG*) { return E_NOTIMPL; }
-HRESULT CQZRLive::put_PlaybackStart(LONG, LONG) { return E_NOTIMPL; }
-HRESULT CQZRLive::get_PlaybackEnd(LONG, LONG*) { return E_NOTIMPL; }
-HRESULT CQZRLive::put_PlaybackEnd(LONG, LONG) { return E_NOTIMPL; }
-HRESULT CQZRLive::get_PlaybackPosition(LONG, LONG*) { return E_NOTIMPL; }
-HRESULT CQZRLive::put_PlaybackPosition(LONG, LONG) { return E_NOTIMPL; }
-HRESULT CQZRLive::get_PlaybackSpeed(LONG, FLOAT*) { return E_NOTIMPL; }
-HRESULT CQZRLive::put_PlaybackSpeed(LONG, FLOAT) { return E_NOTIMPL; }
+
+template <class Write>
+HRESULT CQZRLive::PlaybackPut(LONG handle, Write write) {
+  return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) -> HRESULT {
+    try {
+      return WithSessionPlayback(encoder, [&](CQZRProtocolSSFRecorded& playback) {
+        write(playback);
+        return S_OK;
+      });
+    } catch (const CQZRAPI_Exception& error) {
+      return static_cast<HRESULT>(error.m_eErrorCode);
+    }
+  }));
+}
+
+HRESULT CQZRLive::get_PlaybackMode(LONG h, LONG* out) {
+  return PlaybackGet(h, out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackMode(); });
+}
+HRESULT CQZRLive::put_PlaybackMode(LONG h, LONG mode) {
+  if (mode < 0 || mode > 2) return Publish(QZRResult(QZRAPI_E_INVALID_PROPERTY));
+  return PlaybackPut(h, [&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackMode(mode); });
+}
+HRESULT CQZRLive::get_PlaybackStart(LONG h, LONG* out) {
+  return PlaybackGet(h, out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackStartPosition(); });
+}
+HRESULT CQZRLive::put_PlaybackStart(LONG h, LONG tick) {
+  return PlaybackPut(h, [&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackStartPosition(tick); });
+}
+HRESULT CQZRLive::get_PlaybackEnd(LONG h, LONG* out) {
+  return PlaybackGet(h, out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackEndPosition(); });
+}
+HRESULT CQZRLive::put_PlaybackEnd(LONG h, LONG tick) {
+  return PlaybackPut(h, [&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackEndPosition(tick); });
+}
+HRESULT CQZRLive::get_PlaybackPosition(LONG h, LONG* out) {
+  return PlaybackGet(h, out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackPosition(); });
+}
+HRESULT CQZRLive::put_PlaybackPosition(LONG h, LONG tick) {
+  return PlaybackPut(h, [&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackPosition(tick); });
+}
+HRESULT CQZRLive::get_PlaybackSpeed(LONG h, FLOAT* out) {
+  return PlaybackGet(h, out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackSpeed(); });
+}
+HRESULT CQZRLive::put_PlaybackSpeed(LONG h, FLOAT speed) {
+  return PlaybackPut(h, [&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackSpeed(speed); });
+}
 
 // ---- IQZRLive: channel properties ---------------------------------------------------
 

@@ -199,6 +199,10 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
   HRESULT ChannelPut(LONG handle, Write write);
   template <class Write>
   HRESULT EncoderPut(LONG handle, Write write);
+  template <class T, class Read>
+  HRESULT PlaybackGet(LONG handle, T* out, Read read);
+  template <class Write>
+  HRESULT PlaybackPut(LONG handle, Write write);
   template <class T>
   static HRESULT Get(T* out, T value);
   static HRESULT NewText(BSTR* out, const TCHAR* text);

@@ -402,6 +402,16 @@ TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
   // Its channels have not started: the playback is stopped, and says so.
   EXPECT_EQ(value, QZRAPI_PBM_STOP);
   EXPECT_EQ(Encoder(0)->get_PlaybackMode(&value), E_NOTIMPL);
+
+  // The control answers the same by encoder handle (the device bridge asks it so).
+  EXPECT_EQ(live->put_PlaybackSpeed(handle, -2.0f), S_OK);
+  EXPECT_EQ(played->get_PlaybackSpeed(&speed), S_OK);
+  EXPECT_EQ(speed, -2.0f);
+  EXPECT_EQ(live->get_PlaybackPosition(handle, &value), S_OK);
+  EXPECT_EQ(value, 250);
+  EXPECT_EQ(live->put_PlaybackEnd(handle, 600), QZRResult(0x800400FD));
+  EXPECT_EQ(live->put_PlaybackMode(handle, 3), QZRResult(QZRAPI_E_INVALID_PROPERTY));
+  EXPECT_EQ(live->get_PlaybackMode(0, &value), E_NOTIMPL) << "an encoder on a raw file";
 }
 
 }  // namespace

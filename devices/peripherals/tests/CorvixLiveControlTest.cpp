@@ -12,6 +12,10 @@
 #include "com/ComPtr.h"
 #include "com/ErrorInfo.h"
 #include "devices/live/CQZRAurelonCorvixProtocolDevice.h"
+#include "devices/live/CQZRChannel.h"
+#include "devices/live/CQZREncoder.h"
+#include "devices/live/QZRApiTypes.h"
+#include "devices/live/tests/EngineSupport.h"
 #include "devices/peripherals/IQZRAurelonCorvixLive.h"
 #include "devices/peripherals/QZCmd.h"
 #include "devices/simulators/EmgTrainerSim.h"
@@ -56,9 +60,11 @@ class CorvixLiveControl : public ::testing::Test {
     trainer.Release();
     com::RegisterServerLibrary(CLSID_QZRAurelonCorvixLive, nullptr);
   }
-  std::shared_ptr<sim::EmgTrainerSim> Serve(const std::vector<uint8_t>& block, double packetsPerSecond = 250) {
+  std::shared_ptr<sim::EmgTrainerSim> Serve(const std::vector<uint8_t>& block, double packetsPerSecond = 250,
+                                            int frameChannels = 0) {
     sim::EmgTrainerConfig config;
     config.packetsPerSecond = packetsPerSecond;
+    config.frameChannels = frameChannels;
     config.product = u"Veltrane Aurelon Device";
     config.descriptionBlock = block;
     auto model = std::make_shared<sim::EmgTrainerSim>(config);
@@ -246,6 +252,82 @@ TEST_F(CorvixLiveControl, TheEnginesTrainerLinkOpensThroughIt) {
   EXPECT_TRUE(link.Stop());
   EXPECT_TRUE(link.Close());
   EXPECT_FALSE(LibraryHoldsDevice0());
+}
+
+// "HID:0" through the engine: the trainer's frames (three active channels,
+// the third without an input) reach the channels of the inputs the trainer
+// reports, every frame once, scaled by the description block's gains and
+// offsets (input 0: gain 1.0, offset 2060; input 2: gain 0.5, offset 2068).
+TEST_F(CorvixLiveControl, TheEngineDeliversTheTrainersFramesWithTheBlocksCalibration) {
+  // 2048 frames of 7 bytes a second in packets of 64 sample bytes.
+  Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()), 2048.0 * 7 / 64, 3);
+  live_test::RecordingLive live;
+  CQZREncoder encoder;
+  encoder.SetLiveIntimate(&live);
+  ASSERT_TRUE(encoder.Open(u"HID:0"));
+  for (int i = 0; i < 300 && encoder.GetState() == QZRAPI_ES_DETECTING; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    encoder.Process();
+  }
+  ASSERT_EQ(encoder.GetState(), QZRAPI_ES_ONLINE);
+  struct Input {
+    int32_t physical;
+    int frameChannel;
+  };
+  constexpr float kNoSample = -1000000.0f;
+  const Input inputs[] = {{0, 0}, {1, -1}, {2, 1}};
+  CQZRChannel channels[3];
+  std::vector<float> received[3];
+  for (size_t i = 0; i < 3; ++i) {
+    channels[i].SetHandle(static_cast<int32_t>(i));
+    ASSERT_EQ(encoder.AddChannel(&channels[i], inputs[i].physical), 0u);
+    channels[i].ResetForStart();
+  }
+  live.running = true;
+  encoder.StartChannels(false);
+  for (int step = 0; step < 300 && received[0].size() < 1024; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    encoder.Process();
+    for (size_t i = 0; i < 3; ++i) {
+      float buffer[8192];
+      int32_t count = 8192;
+      channels[i].ReadData(buffer, count);
+      received[i].insert(received[i].end(), buffer, buffer + count);
+    }
+  }
+  // The conversion each channel took from the link, before the link goes.
+  double scale[3], offset[3], sensorGain[3];
+  for (size_t i = 0; i < 3; ++i) {
+    scale[i] = channels[i].GetChannelScale();
+    offset[i] = channels[i].GetChannelOffset();
+    sensorGain[i] = channels[i].Sensor().GetGain();
+  }
+  encoder.Close();
+  // Until the link has seen its run of good frames the ticks are gaps.
+  auto firstSample = [](const std::vector<float>& got) {
+    return std::find_if(got.begin(), got.end(), [](float v) { return v != kNoSample; }) - got.begin();
+  };
+  EXPECT_EQ(firstSample(received[1]), static_cast<ptrdiff_t>(received[1].size())) << "no frame channel reports input 1";
+  for (size_t i : {size_t{0}, size_t{2}}) {
+    SCOPED_TRACE("input " + std::to_string(inputs[i].physical));
+    const std::vector<float>& got = received[i];
+    // The first sample after the gaps is held once more (the link's
+    // resynchronisation); the frames follow from the next one.
+    const size_t from = static_cast<size_t>(firstSample(got)) + 1;
+    ASSERT_GE(got.size(), from + 512);
+    auto expected = [&](uint32_t frame) {
+      return sim::EmgTrainerSim::FrameSample(frame, inputs[i].frameChannel) * scale[i] - offset[i];
+    };
+    // The levels alternate frame by frame: no frame is lost or doubled.
+    const uint32_t first = std::abs(got[from] - expected(0)) < std::abs(got[from] - expected(1)) ? 0 : 1;
+    for (size_t n = from; n < got.size(); ++n) {
+      const double want = expected(first + static_cast<uint32_t>(n - from));
+      ASSERT_NEAR(got[n], want, std::abs(want) * 1e-5 + 1e-12) << "sample " << n;
+    }
+  }
+  // The scale holds the block's gains: input 2's gain is half input 0's.
+  const auto sensorScale = [&](size_t i) { return scale[i] * sensorGain[i]; };
+  EXPECT_NEAR(sensorScale(2) / sensorScale(0), 2.0, 1e-9);
 }
 
 }  // namespace

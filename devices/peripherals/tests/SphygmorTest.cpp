@@ -118,6 +118,9 @@ TEST_F(SphygmorTest, OpenCodes) {
       {"a refused session", [](SphygmorTest&, Monitor& m) { m.openAnswer = sim::MonitorAnswer::Nak; }, kSphygmorAckRefused},
       {"a monitor that hangs up", [](SphygmorTest&, Monitor& m) { m.openAnswer = sim::MonitorAnswer::HangUp; },
        kSphygmorAckUnread},
+      // The read times out without an error: what came is no "70".
+      {"a monitor that stays silent", [](SphygmorTest&, Monitor& m) { m.openAnswer = sim::MonitorAnswer::Silent; },
+       kSphygmorAckRefused},
       {"a line that fails after the wake-up", [](SphygmorTest&, Monitor& m) { m.hangUpOnWake = true; },
        kSphygmorWriteFailed},
   };
@@ -177,14 +180,41 @@ TEST_F(SphygmorTest, NullPointersStillTakeTheReading) {
   EXPECT_EQ(qzbpGetState(), kSphygmorMeasuring);
 }
 
-// A result with a digit that is no hexadecimal digit is never stored.
+// A result with a digit that is no hexadecimal digit, one cut short, or
+// none at all is never stored: the measurement stays running and its
+// result is waited for again, without a second start command.
 TEST_F(SphygmorTest, DamagedResultIsNotAReading) {
-  monitor.result = sim::MonitorResult::NonHex;
+  for (const sim::MonitorResult result : {sim::MonitorResult::NonHex, sim::MonitorResult::Short, sim::MonitorResult::None}) {
+    sim::BloodPressureMonitorSim own;
+    ASSERT_TRUE(own.Start());
+    List("AND Medical USB Device=" + own.Path());
+    own.result = result;
+    ASSERT_EQ(qzbpOpen(), 0);
+    ASSERT_EQ(qzbpStart(), 0);
+    Clock().Step(500);
+    Clock().Step(500);
+    EXPECT_EQ(own.Measurements(), 1) << int(result);
+    EXPECT_EQ(qzbpGetState(), kSphygmorMeasuring) << int(result);
+    EXPECT_EQ(qzbpGetData(nullptr, nullptr, nullptr), 0) << int(result);
+    qzbpClose();
+    Clock().Free(true);
+    ASSERT_TRUE(WaitClosed());
+    Clock().Free(false);
+  }
+}
+
+// A reading nobody collects is dropped by the keep-alive renewal 140 s
+// after its start command.
+TEST_F(SphygmorTest, UncollectedReadingIsDroppedByTheKeepAlive) {
   ASSERT_EQ(qzbpOpen(), 0);
   ASSERT_EQ(qzbpStart(), 0);
   Clock().Step(500);
-  EXPECT_EQ(monitor.Measurements(), 1);
-  EXPECT_EQ(qzbpGetState(), kSphygmorMeasuring);
+  ASSERT_EQ(qzbpGetState(), kSphygmorReading);
+  Clock().Step(139000);
+  EXPECT_EQ(qzbpGetState(), kSphygmorReading);
+  Clock().Step(1500);
+  EXPECT_EQ(qzbpGetState(), kSphygmorReady);
+  EXPECT_EQ(monitor.OpenSessions(), 2);
   EXPECT_EQ(qzbpGetData(nullptr, nullptr, nullptr), 0);
 }
 

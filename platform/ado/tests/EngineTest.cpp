@@ -128,6 +128,28 @@ TEST_F(Engine, IdentityColumnNumbersRowsAndKeepsItsSeed) {
   EXPECT_FALSE(catalog.SetIdentitySeed(u"Clients", u"Nothing", 5));
 }
 
+// Text written row by row through the kept statements reads back as it was
+// written, whatever its characters (one, two and three UTF-8 bytes, a pair
+// of surrogates, an embedded NUL), and a row written after a longer one
+// keeps none of it.
+TEST_F(Engine, WrittenTextReadsBackAsWritten) {
+  db_->Execute(u"CREATE TABLE Notes (NoteID COUNTER PRIMARY KEY, Body VARCHAR(50))");
+  const std::u16string texts[] = {u"marker", u"Pe\u00f1a \u00e9t\u00e9", u"\u65e5\u672c\u8a9e", u"a\U0001F600b",
+                                  std::u16string(u"n\0l", 3), u"m"};
+  auto rs = Query(u"SELECT * FROM Notes");
+  for (const std::u16string& text : texts) {
+    rs->AddNew();
+    rs->PutValue(1, Cell(text));
+    rs->Update();
+  }
+  auto stored = Query(u"SELECT Body FROM Notes ORDER BY NoteID", adLockReadOnly);
+  for (const std::u16string& text : texts) {
+    ASSERT_FALSE(stored->IsEOF());
+    EXPECT_EQ(stored->Value(0), Cell(text)) << text.size();
+    stored->MoveNext();
+  }
+}
+
 TEST_F(Engine, AlterColumnRebuildKeepsRowsIndexesSeedAndViews) {
   db_->Execute(u"CREATE TABLE Components (ID COUNTER PRIMARY KEY, FileName VARCHAR(20), Flag SMALLINT)");
   db_->Execute(u"CREATE INDEX FileName ON Components (FileName)");

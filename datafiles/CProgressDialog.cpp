@@ -1,4 +1,4 @@
-#include "dialogs/CProgressDialog.h"
+#include "datafiles/CProgressDialog.h"
 
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
