@@ -126,6 +126,11 @@ class CInstrument : public CDialog {
   virtual void OnChannelSetChanged(int, int) { m_editableVirtualChannel = false; }
   virtual bool IsInhibited() { return false; }
   virtual void GetPacerTiming(int) {}
+  // The stimulation of an evoked-potential instrument, which the session
+  // stops while its data cannot be trusted; its setting says whether it
+  // stimulates at all.
+  virtual void RunStimulation(bool /*run*/) {}
+  virtual bool StimulationEnabled() { return false; }
 
   // Audio feedback: the decision for each new value and the sound of the
   // side it falls on.

@@ -151,6 +151,7 @@ class CFocuslineDlg : public CDialog {
   void OnCancel() override;
   // Relays the balance platform's traffic while one is connected.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void TakeBackSessionWindow();
 
   afx_msg void OnPaint();
   afx_msg void OnSize(UINT nType, int cx, int cy);

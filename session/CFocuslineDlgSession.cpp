@@ -243,7 +243,22 @@ void CFocuslineDlg::ShowLauncherButtons(bool show) {
   UpdateWindow();
 }
 
+// The closed session window's request (another recording, a review or a
+// replay of the one just saved) becomes the launcher's restart.
+void CFocuslineDlg::TakeBackSessionWindow() {
+  if (const auto* frame = dynamic_cast<CMainFrame*>(m_pSessionWindow)) {
+    m_bRestartRequested = frame->m_reopen.requested;
+    m_nRestartMode = frame->m_reopen.sessionMode;
+    if (m_bRestartRequested) m_bOpenDisplaySession = frame->m_reopen.openDisplay;
+  }
+  OnSessionWindowClosed();
+}
+
 LRESULT CFocuslineDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (RelayBalancePlatformMessage(m_hWnd, m_hSessionWindow, message, wParam, lParam)) return 0;
+  if (message == sessionwnd::kSessionWindowHandedBack) {
+    TakeBackSessionWindow();
+    return 0;
+  }
   return CDialog::WindowProc(message, wParam, lParam);
 }

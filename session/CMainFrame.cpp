@@ -58,6 +58,9 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
       m_bReplayOptionC(sessionMode != kSessionLive && launchOptionC),
       m_channelSet(GetChannelSetInstance()) {
   RegisterSessionWindowResources();
+  // A review or replay the launcher opens again right after a recording
+  // offers another recording when it closes.
+  m_bReviewAfterLive = m_bReplayOptionC;
   // The program-wide state of a new session.
   ReviewState& review = TheReviewState();
   review.sessionMode = sessionMode;

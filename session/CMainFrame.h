@@ -67,6 +67,7 @@ struct SessionWindowGlobals {
   CInstrument* currentDvdInstrument = nullptr;
   bool suppressSettingsReplay = false;
   bool showSettingsEvents = false;  // events of type 11 take part in stepping
+  float stimulusSeed = 0.0f;        // set by the evoked-potential instrument as it starts
 };
 SessionWindowGlobals& TheSessionWindowGlobals();
 
@@ -331,6 +332,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OfferAnotherSession();
   void SaveRecordedSession();
   void StoreSessionSettingsFile();
+  bool StoreStimulusSeeds();
+  void ApplyStoredChannelOffsets();
+
+  bool m_bChannelOffsetsApplied = false;
   void AddSettingsChangeEvents();
   int m_nSettingsChangeCounter = 0;  // numbers the changes the channel set does not describe
   void CloseSessionWindow();
@@ -395,6 +400,16 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   LRESULT OnStimulusNotFullScreen(WPARAM, LPARAM);
   LRESULT OnBalancePlatformState(WPARAM present, LPARAM);
   CString ListLowBatteryDevices();
+  // The warning window of data errors and processor load: one at a time,
+  // a second request only activates it.
+  void ShowWarningWindow(const CString& text, const CString& title);
+  void CloseWarningWindow();
+  // The evoked-potential stimulation, stopped while the data cannot be
+  // trusted and started again when it can.
+  CInstrument* EvokedPotentialInstrument();
+  void StopStimulation();
+  void RestartStimulation();
+  bool m_bStimulationRestart = false;
   // Wireless encoders (message 32806).
   LRESULT OnWirelessEncoderState(WPARAM encoder, LPARAM event);
   LRESULT OnEncoderWaitEnded(WPARAM timedOut, LPARAM);

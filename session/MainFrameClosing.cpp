@@ -21,7 +21,6 @@ namespace {
 
 using namespace sessionwnd;
 
-
 CMainFrame::ClosedHandler& TheClosedHandler() {
   static CMainFrame::ClosedHandler handler;
   return handler;
@@ -39,6 +38,11 @@ void CMainFrame::HandOverToLauncher() {
     return;
   }
   ShowWindow(SW_HIDE);
+  // The launcher takes the window back once this close has unwound.
+  if (m_pLauncher && m_pLauncher->m_hWnd) {
+    m_pLauncher->PostMessage(kSessionWindowHandedBack, 0, 0);
+    return;
+  }
   PostMessage(kReleaseSessionWindow, 0, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/CShowConnectedChannels.h"
 #include "instruments/CInstrument.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
@@ -18,6 +19,11 @@ constexpr int kLowBatteryPercent = 25;
 constexpr BYTE kWearableProtocol = 7;
 constexpr BYTE kWirelessProtocol = 10;
 constexpr int kMarkedEncoders = 4;
+constexpr int kEvokedPotentialType = 31;
+constexpr int kTextDataError = 835;
+constexpr int kTextErrorTitle = 504;
+constexpr int kTextCpuLoad = 847;
+constexpr int kTextWarningTitle = 429;
 
 bool SynchronisedFamily() { return g_nCurrentEncoderProtocol == 0 || g_nCurrentEncoderProtocol == 1; }
 
@@ -108,12 +114,55 @@ LRESULT CMainFrame::OnDeviceDataGap(WPARAM encoder, LPARAM length) {
   return 0;
 }
 
+CInstrument* CMainFrame::EvokedPotentialInstrument() {
+  for (CInstrument* instrument : Instruments())
+    if (instrument->GetInstrumentType() == kEvokedPotentialType) return instrument;
+  return nullptr;
+}
+
+void CMainFrame::StopStimulation() {
+  CInstrument* stimulus = EvokedPotentialInstrument();
+  if (!stimulus) return;
+  stimulus->RunStimulation(false);
+  m_bStimulationRestart = true;
+}
+
+void CMainFrame::RestartStimulation() {
+  if (!m_bStimulationRestart) return;
+  m_bStimulationRestart = false;
+  CInstrument* stimulus = EvokedPotentialInstrument();
+  if (stimulus && stimulus->StimulationEnabled()) stimulus->RunStimulation(true);
+}
+
+void CMainFrame::ShowWarningWindow(const CString& text, const CString& title) {
+  if (m_pConnectedChannelsWnd && m_pConnectedChannelsWnd->m_hWnd) {
+    ::SetActiveWindow(m_pConnectedChannelsWnd->m_hWnd);
+    return;
+  }
+  auto* window = new CShowConnectedChannels(this, text, title, [this] { m_pConnectedChannelsWnd = nullptr; });
+  if (!window->Create(CShowConnectedChannels::IDD, this)) {
+    delete window;
+    return;
+  }
+  m_pConnectedChannelsWnd = window;
+  window->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::CloseWarningWindow() {
+  // The window forgets itself as it goes.
+  if (m_pConnectedChannelsWnd && m_pConnectedChannelsWnd->m_hWnd) m_pConnectedChannelsWnd->DestroyWindow();
+}
+
 LRESULT CMainFrame::OnSensorDataError(WPARAM, LPARAM began) {
   m_bWaitingForData = began == 1;
-  if (began == 1)
-    SetStatusText(sessionwnd::kStatusPane, LoadLangString(835));
-  else
-    SetStatusText(sessionwnd::kStatusPane, CString());
+  if (began == 1) {
+    if (m_bRunning) StopStimulation();
+    ShowWarningWindow(LoadLangString(kTextDataError) + _T("\n"), LoadLangString(kTextErrorTitle));
+    return 0;
+  }
+  CloseWarningWindow();
+  if (m_bRunning)
+    RestartStimulation();
   return 0;
 }
 
@@ -137,7 +186,7 @@ LRESULT CMainFrame::OnAcquisitionOverload(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnCpuLoadWarning(WPARAM, LPARAM) {
   if (TheSessionWindowGlobals().loadWarningGiven) return 0;
   TheSessionWindowGlobals().loadWarningGiven = true;
-  ShowAppMessage(m_hWnd, LoadLangString(847), MB_OK | MB_ICONWARNING);
+  ShowWarningWindow(LoadLangString(kTextCpuLoad), LoadLangString(kTextWarningTitle));
   return 0;
 }
 

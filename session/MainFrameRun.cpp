@@ -118,6 +118,7 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
     return;
   }
   TheSessionWindowGlobals().loadWarningGiven = false;
+  m_bStimulationRestart = false;
   TheSessionWindowGlobals().lastLoadCheck = timeGetTime();
   if (IsLive()) SessionStartTick() = timeGetTime();
 }
@@ -249,6 +250,7 @@ bool CMainFrame::ResumeLiveSession(bool /*quiet*/) {
   SetShowWhilePaused(false);
   ResumeInstruments();
   PauseAudioOutput(false);
+  RestartStimulation();
   if (m_bOpenDisplay || !(m_pProtocol && m_pProtocol->IsInstructionStep())) {
     m_wndToolBar.PressButton(kPause, FALSE);
     m_wndToolBar.SetState(kPause, TBSTATE_ENABLED);

@@ -151,4 +151,6 @@ void CMainFrame::OfferAnotherSession() {
   m_channelSet.ResetPosition();
   m_reviewWindowStart = 0.0;
   RefreshAllInstruments();
+  m_bChannelOffsetsApplied = false;
+  ApplyStoredChannelOffsets();
 }

@@ -37,6 +37,7 @@ LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
       if (m_nGapMarks[index] != -1) return 0;
       m_nGapMarks[index] = index;
       ++m_nGapCount;
+      if (m_bRunning && m_bPaused) StopStimulation();
       CString text;
       text.Format(LoadLangString(2782),
                   static_cast<LPCTSTR>(Program().m_acquisition.connectedEncoderNames[static_cast<size_t>(index)]));

@@ -127,6 +127,9 @@ inline constexpr unsigned kProcessorLoadWarning = 32770;
 inline constexpr unsigned kScriptPhaseEnd = 34140;
 // Posted by a closed window to itself when no launcher takes it back.
 inline constexpr unsigned kReleaseSessionWindow = 34141;
+// Posted by a closed window to the launcher that opened it, which takes it
+// back and starts what the window asked for.
+inline constexpr unsigned kSessionWindowHandedBack = 34150;
 // Relayed keys of a running session (the live keyboard hook).
 inline constexpr unsigned kRelayedKey = 34138;
 // The device messages of the session window.

@@ -33,16 +33,14 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using focuslinex::EmptyDataRoot;
+using focuslinex::Bytes;
+using focuslinex::ClickAt;
+using focuslinex::SamePlace;
 using focuslinex::ScreenRect;
 using testx::ChildProcess;
 using testx::Xdo;
 
 namespace {
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void SaveScreen(const std::string& name) {
   fs::create_directories(AURELON_RENDER_DIR);
@@ -69,10 +67,6 @@ bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows
   return false;
 }
 
-bool SamePlace(const ScreenRect& a, const ScreenRect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // The window's place once it has settled: a window may show before it is
 // moved to its place.
 std::optional<ScreenRect> AwaitWindow(const std::string& search) {
@@ -86,8 +80,6 @@ std::optional<ScreenRect> AwaitWindow(const std::string& search) {
   }
   return std::nullopt;
 }
-
-bool ClickAt(int x, int y) { return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
 
 TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStartsAgain) {
   testx::XvfbServer server({focuslinex::kScreen});

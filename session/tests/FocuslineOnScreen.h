@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -110,6 +112,21 @@ inline std::optional<ScreenRect> FindWindowRect(const std::string& search) {
     return std::nullopt;
   }
   return rect;
+}
+
+inline bool SamePlace(const ScreenRect& a, const ScreenRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// A left click of the mouse at a point of the screen.
+inline bool ClickAt(int x, int y) {
+  return testx::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+// A file's whole content.
+inline std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace focuslinex

@@ -5,8 +5,10 @@
 // messages that pause a session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "scripts/CProtocol.h"
+#include "dialogs/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "session/CSaveSession.h"
 #include "session/ReviewTimeScroll.h"
@@ -737,6 +740,173 @@ TEST_F(ReviewAfterLiveCloseTest, TheToolBarsScrollBarStepsTheReviewWindow) {
   frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_PAGELEFT, 0);
   EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 55.0);
   frame->m_bBusy = true;
+}
+
+}  // namespace
+
+namespace {
+
+// An evoked-potential instrument that keeps what the session asked of its
+// stimulation.
+class CStimulusProbe : public CProbeInstrument {
+ public:
+  explicit CStimulusProbe(CScreen* screen) : CProbeInstrument(screen, 31, {}) {}
+  void RunStimulation(bool run) override { runs.push_back(run); }
+  bool StimulationEnabled() override { return stimulates; }
+  std::vector<bool> runs;
+  bool stimulates = true;
+};
+
+// The shown warning windows of the session window with this caption.
+int WarningWindows(const std::u16string& caption) {
+  int count = 0;
+  for (HWND window = FindWindowEx(nullptr, nullptr, u"#32770", caption.c_str()); window;
+       window = FindWindowEx(nullptr, window, u"#32770", caption.c_str()))
+    count += IsWindowVisible(window) != FALSE;
+  return count;
+}
+
+std::u16string WarningText(const std::u16string& caption) {
+  HWND window = FindWindow(u"#32770", caption.c_str());
+  char16_t text[1024] = {};
+  if (window) GetDlgItemText(window, CShowConnectedChannels::kTextId, text, 1024);
+  return text;
+}
+
+// A data error stops the stimulation and shows one warning window however
+// often it is reported; its end closes the window and starts the
+// stimulation again, when the instrument stimulates at all.
+TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWindow) {
+  auto* stimulus = new CStimulusProbe(frame);
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  const std::u16string caption = RunText(504);
+  frame->SendMessage(acq::kMsgSensorLost, 0, 1);
+  frame->SendMessage(acq::kMsgSensorLost, 0, 1);
+  EXPECT_EQ(WarningWindows(caption), 1);
+  EXPECT_EQ(WarningText(caption), RunText(835) + u"\r\n");
+  EXPECT_EQ(stimulus->runs, (std::vector<bool>{false, false}));
+  frame->SendMessage(acq::kMsgSensorLost, 0, 0);
+  EXPECT_EQ(WarningWindows(caption), 0);
+  EXPECT_EQ(stimulus->runs, (std::vector<bool>{false, false, true}));
+  // Without a stimulation setting the end restarts nothing.
+  stimulus->runs.clear();
+  stimulus->stimulates = false;
+  frame->SendMessage(acq::kMsgSensorLost, 0, 1);
+  EXPECT_EQ(WarningWindows(caption), 1);
+  frame->SendMessage(acq::kMsgSensorLost, 0, 0);
+  EXPECT_EQ(WarningWindows(caption), 0);
+  EXPECT_EQ(stimulus->runs, std::vector<bool>{false});
+}
+
+// The processor-load warning is the same window with its own caption, sized
+// to the lines of its text and centred on the screen.
+TEST_F(LiveRunTest, TheProcessorLoadWarningIsAWindowSizedToItsText) {
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  const std::u16string caption = RunText(429);
+  ASSERT_EQ(WarningWindows(caption), 1);
+  HWND window = FindWindow(u"#32770", caption.c_str());
+  const CString text(RunText(847).c_str());
+  HWND textControl = GetDlgItem(window, CShowConnectedChannels::kTextId);
+  HDC dc = GetDC(textControl);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(textControl, WM_GETFONT, 0, 0)));
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  int widest = 0, lines = 0;
+  for (int start = 0, end = 0; (end = text.Find(u'\n', start)) >= 0; start = end + 1, ++lines) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.GetString() + start, end - start, &size);
+    widest = std::max<int>(widest, size.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(textControl, dc);
+  ASSERT_GT(lines, 1);
+  RECT outer{}, ok{};
+  GetWindowRect(window, &outer);
+  GetWindowRect(GetDlgItem(window, IDOK), &ok);
+  EXPECT_EQ(outer.right - outer.left, widest + 100);
+  EXPECT_EQ(outer.bottom - outer.top, lines * metrics.tmHeight + 105);
+  POINT okCorner{ok.left, ok.top};
+  ScreenToClient(window, &okCorner);
+  EXPECT_EQ(okCorner.x, (widest + 100 - (ok.right - ok.left)) / 2);
+  EXPECT_EQ(okCorner.y, lines * metrics.tmHeight + 35);
+  // A second warning only brings the open one forward; OK closes it.
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  TheSessionWindowGlobals().loadWarningGiven = false;
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  EXPECT_EQ(WarningWindows(caption), 1);
+  SendMessage(window, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WarningWindows(caption), 0);
+  EXPECT_EQ(frame->m_pConnectedChannelsWnd, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What the devices were told of offsets: channel handle and offset.
+std::vector<std::pair<int32_t, float>> g_sentOffsets;
+int32_t g_sensorStatus = 0;
+int32_t SensorStatusForOffsets(int32_t) { return g_sensorStatus; }
+int32_t TakeOffset(int32_t channel, float offset) {
+  g_sentOffsets.emplace_back(channel, offset);
+  return 0;
+}
+
+// The offsets the user stored reach the device only for the channel set
+// they were stored for, from a file of the right size, for voltage inputs
+// whose sensors are connected.
+TEST_F(LiveRunTest, StoredChannelOffsetsReachOnlyConnectedVoltageInputsOfTheirChannelSet) {
+  fs::create_directories(DataRoot() / "Channels");
+  const fs::path channelSet = DataRoot() / "Channels" / "Run.chs";
+  fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channelSet);
+  fixture::AddRow<CRecChannelSetInfo>(SuitePath(channelSet), [](CRecChannelSetInfo& row) {
+    row.Description = _T("Run");
+    row.NumberOfEncoders = 1;
+  }, true);
+  for (int number : {1, 2})
+    fixture::AddRow<CRecPhysChan>(SuitePath(channelSet), [number](CRecPhysChan& row) {
+      row.PChannelNumber = static_cast<short>(number);
+      row.EncoderNumber = 1;
+      row.SensorType = static_cast<short>(number == 1 ? 1 : 9);  // input 2 measures no voltage
+    });
+  ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
+  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable kept = table;
+  table.GetSensorStatus = &SensorStatusForOffsets;
+  table.SetChannelOffset = &TakeOffset;
+  const int32_t handle = static_cast<int32_t>(set.FindPhysChannel(1)->handle);
+
+  struct Case {
+    const char* what;
+    std::u16string storedFor;
+    size_t extraBytes;
+    int32_t sensors;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"this set, sensor on", u"Run.chs", 0, 0b01, true},
+      {"this set, sensor off", u"Run.chs", 0, 0b10, false},
+      {"another set", u"Other.chs", 0, 0b01, false},
+      {"a file of another size", u"Run.chs", 4, 0b01, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes(672 + c.extraBytes, '\0');
+    std::memcpy(bytes.data(), c.storedFor.data(), c.storedFor.size() * sizeof(char16_t));
+    const float offsets[2] = {12.5f, -3.0f};
+    std::memcpy(bytes.data() + 512, offsets, sizeof offsets);
+    sessiontest::WriteFile(DataRoot() / "ChannelOffset.dat", bytes);
+    g_sentOffsets.clear();
+    g_sensorStatus = c.sensors;
+    frame->m_bChannelOffsetsApplied = false;
+    frame->ApplyStoredChannelOffsets();
+    EXPECT_EQ(frame->m_bChannelOffsetsApplied, c.storedFor == u"Run.chs" && c.extraBytes == 0);
+    using Sent = std::vector<std::pair<int32_t, float>>;
+    const Sent expected = c.sent ? Sent{{handle, 12.5f}} : Sent{};
+    EXPECT_EQ(g_sentOffsets, expected);
+  }
+  table = kept;
 }
 
 }  // namespace

@@ -1,0 +1,557 @@
+// A live session as a user walks it: the real Focusline on a private X
+// server, on a data root made by code from the templates (a client, a
+// channel set for one simulated encoder on a serial line, a screen with a
+// bar graph and a line graph), the encoder simulator behind a
+// pseudo-terminal, everything driven by X input and probed on screenshots,
+// then the files the session left.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "FocuslineOnScreen.h"
+#include "ScopedEnvironment.h"
+#include "XvfbServer.h"
+#include "acquisition/LiveValuesLayout.h"
+#include "datafiles/DataFileTrailers.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ClientRecords.h"
+#include "db/ScreenRecords.h"
+#include "db/SettingsRecords.h"
+#include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/MultiplexedStream.h"
+#include "dialogs/CPhysChannelConfig.h"
+#include "instruments/CBargraphInstrument.h"
+#include "instruments/CLinegraphInstrument.h"
+#include "review/CSelectScreens.h"
+#include "session/CSaveSession.h"
+#include "session/CSessionNotes.h"
+#include "session/CStartSession.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/FileMapping.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using focuslinex::Bytes;
+using focuslinex::ClickAt;
+using focuslinex::SamePlace;
+using focuslinex::ScreenRect;
+using testx::Xdo;
+
+// A namespace of its own: the folder's tests are built as one unit.
+namespace liveroad {
+
+// The waits are long for a busy machine; each ends as soon as it can.
+constexpr auto kPatience = 40s;
+
+constexpr int kClientId = 1;
+// Input 1 of the encoder, shown by both instruments; virtual channel 101
+// follows it.
+constexpr int kShownInput = 1;
+constexpr std::u16string_view kShownName = u"signal";
+// The protocol of other makers' encoders on a serial line, and the inputs
+// the channel set uses (1 and 2).
+constexpr uint8_t kSerialProtocol = 3;
+constexpr int16_t kUsedInputs = 0b11;
+// The instruments' faces: colours found nowhere else on the screen.
+// The instruments' scale, a little wider than the simulator's wave.
+constexpr double kShownRange = 2.0;
+constexpr COLORREF kBarBackground = RGB(255, 255, 200);
+constexpr COLORREF kLineBackground = RGB(200, 255, 255);
+
+CString WindowsText(const fs::path& path) { return CString(std::u16string_view(win32::WindowsPath(path.string()))); }
+
+void SaveScreen(const std::string& name) {
+  fs::create_directories(AURELON_RENDER_DIR);
+  display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / ("live-road-" + name + ".png"));
+}
+
+// ---- The data root, made before the program's first start ----
+
+CString CopyTemplate(const char* name, const fs::path& target) {
+  fs::create_directories(target.parent_path());
+  fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / name, target, fs::copy_options::overwrite_existing);
+  return WindowsText(target);
+}
+
+void WriteClientDatabase(const fs::path& root) {
+  const CString path = CopyTemplate("Main.emp", root / "csdb.qzr");
+  fixture::AddRow<CRecSettings>(path, [](CRecSettings& r) {
+    r.LastClientID = kClientId;
+    r.ODScreenNumber = 1;
+    r.ODChannelSetFileName = u"Live.chs";
+    r.ODScreen1FileName = u"Live.scr";
+    r.ShowVerificationOnStart = FALSE;
+  });
+  fixture::AddRow<CRecClients>(path, [](CRecClients& r) {
+    r.ClientID = kClientId;
+    r.LastName = u"Walker";
+    r.FirstName = u"Ada";
+  }, false);
+}
+
+// Two inputs of the one encoder, and a virtual channel computed from the
+// first.
+void WriteChannelSet(const fs::path& root) {
+  const CString path = CopyTemplate("ChannelSets.emp", root / "Channels" / "Live.chs");
+  fixture::AddRow<CRecChannelSetInfo>(path, [](CRecChannelSetInfo& r) {
+    r.Description = u"Live road";
+    r.ProtocolID = kSerialProtocol;
+    r.NumberOfEncoders = 1;
+    r.Encoder1PhysChanStatus = kUsedInputs;
+    r.GenericEncoderID_1 = -1;
+  }, false);
+  for (int input : {1, 2}) {
+    fixture::AddRow<CRecPhysChan>(path, [input](CRecPhysChan& r) {
+      r.PChannelNumber = static_cast<short>(input);
+      r.EncoderNumber = 1;
+      r.SensorType = 9;
+      r.SamplingRate = 256;
+      r.Description = CString(input == kShownInput ? kShownName : std::u16string_view(u"second"));
+    });
+  }
+  fixture::AddRow<CRecVirtChan>(path, [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 1;
+    r.Input1 = kShownInput;
+    r.InputSamplingRate = r.SamplingRate = 256;
+    r.Description = u"virtual";
+  });
+  fixture::AddRow<CRecAlgSettings>(path, [](CRecAlgSettings& r) { r.VChannelNumber = 101; });
+  TChannelSetFileInfo info;
+  info.Description = u"Live road";
+  info.ProtocolID = kSerialProtocol;
+  info.NumberOfEncoders = 1;
+  info.EncoderPhysChanStatus[0] = kUsedInputs;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, path, true));
+}
+
+void AddControl(const CString& screen, int id, int type, int left, int top, int width, int height) {
+  fixture::AddRow<CRecControlInfo>(screen, [=](CRecControlInfo& r) {
+    r.ControlID = static_cast<short>(id);
+    r.Type = static_cast<BYTE>(type);
+    r.Left = left;
+    r.Top = top;
+    r.Width = width;
+    r.Height = height;
+  });
+}
+
+// A bar graph and a line graph of the shown input.
+void WriteScreen(const fs::path& root) {
+  const CString path = CopyTemplate("Screens.emp", root / "Screens" / "Live" / "Live.scr");
+  fixture::AddRow<CRecScreenInfo>(path, [](CRecScreenInfo& r) {
+    r.Description = u"Live road";
+    r.ChannelSet = u"Live.chs";
+    r.Right = 900;
+    r.Bottom = 600;
+    r.DefaultTimeFrame = 5;
+    r.MaxControlID = 2;
+  }, true);
+  AddControl(path, 1, CBargraphInstrument::kType, 20, 20, 120, 400);
+  fixture::AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = kShownInput;
+    r.ChannelDescription = u"signal";
+    r.BackgroundColor = static_cast<int>(kBarBackground);
+    r.Color = RGB(0, 0, 255);
+    r.YMin = -kShownRange;
+    r.YMax = kShownRange;
+  });
+  AddControl(path, 2, CLinegraphInstrument::kSingleLine, 180, 20, 640, 400);
+  fixture::AddRow<CRecLinegraph>(path, [](CRecLinegraph& r) {
+    r.ControlID = 2;
+    r.ChannelNumber = kShownInput;
+    r.ChannelDescription = u"signal";
+    r.BackgroundColor = static_cast<int>(kLineBackground);
+    r.Color = RGB(200, 0, 0);
+    r.YMin = -kShownRange;
+    r.YMax = kShownRange;
+    r.TwoPolarity = TRUE;
+  });
+  TScreenFileInfo info;
+  info.Description = u"Live road";
+  ASSERT_TRUE(WriteScreenTrailer(info, path, true));
+}
+
+// A sine of two seconds on every input, so that both instruments move.
+int32_t Wave(int, uint32_t tick) { return static_cast<int32_t>(3000.0 * std::sin(tick * 2.0 * M_PI / 512.0)); }
+
+// ---- Finding what the program shows ----
+
+bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows, std::chrono::milliseconds span = kPatience) {
+  const auto deadline = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (shows(display::ScreenCapture::Take())) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+std::set<std::string> VisibleWindows(pid_t pid) {
+  std::istringstream lines(testx::XdoOutput("search --onlyvisible --pid " + std::to_string(pid)));
+  std::set<std::string> ids;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) ids.insert(line);
+  return ids;
+}
+
+std::optional<ScreenRect> GeometryOf(const std::string& window) {
+  const std::string geometry = testx::XdoOutput("getwindowgeometry " + window);
+  const auto position = geometry.find("Position:");
+  const auto size = geometry.find("Geometry:");
+  if (position == std::string::npos || size == std::string::npos) return std::nullopt;
+  ScreenRect rect;
+  if (std::sscanf(geometry.c_str() + position, "Position: %d,%d", &rect.x, &rect.y) != 2 ||
+      std::sscanf(geometry.c_str() + size, "Geometry: %dx%d", &rect.width, &rect.height) != 2)
+    return std::nullopt;
+  return rect;
+}
+
+// A shown window of the program.
+struct Shown {
+  std::string id;
+  ScreenRect rect;
+};
+
+// Follows the program's top-level windows as they come and go.
+class ProgramWindows {
+ public:
+  explicit ProgramWindows(pid_t pid) : pid_(pid) {}
+
+  // The next window the program shows beside those known, once it has
+  // settled in its place; it is known from then on.
+  std::optional<Shown> AwaitNew() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::optional<Shown> before;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::optional<Shown> now;
+      for (const std::string& id : VisibleWindows(pid_)) {
+        if (known_.count(id)) continue;
+        if (auto rect = GeometryOf(id)) now = Shown{id, *rect};
+        break;
+      }
+      if (now && before && now->id == before->id && SamePlace(now->rect, before->rect)) {
+        known_.insert(now->id);
+        std::this_thread::sleep_for(150ms);
+        return now;
+      }
+      before = now;
+      std::this_thread::sleep_for(100ms);
+    }
+    return std::nullopt;
+  }
+  // Waits until the window is no longer shown.
+  bool AwaitGone(const Shown& window) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!VisibleWindows(pid_).count(window.id)) {
+        known_.erase(window.id);
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  void Know(const std::string& id) { known_.insert(id); }
+  void KnowAllShown() {
+    for (const std::string& id : VisibleWindows(pid_)) known_.insert(id);
+  }
+
+ private:
+  pid_t pid_;
+  std::set<std::string> known_;
+};
+
+bool ClickIn(const Shown& window, POINT at) { return ClickAt(window.rect.x + at.x, window.rect.y + at.y); }
+
+// Where a dialog's controls sit, relative to its window's corner, as its
+// template lays them out: a plain dialog of the same template in this
+// process (the dialog class registers its template when first made).
+class TemplatePlaces {
+ public:
+  explicit TemplatePlaces(UINT templateId) : dialog_(templateId) { dialog_.Create(templateId); }
+  ~TemplatePlaces() { dialog_.DestroyWindow(); }
+  TemplatePlaces(const TemplatePlaces&) = delete;
+  TemplatePlaces& operator=(const TemplatePlaces&) = delete;
+
+  POINT Centre(int id) const {
+    RECT control{}, corner{};
+    ::GetWindowRect(::GetDlgItem(dialog_.m_hWnd, id), &control);
+    ::GetWindowRect(dialog_.m_hWnd, &corner);
+    return POINT{(control.left + control.right) / 2 - corner.left, (control.top + control.bottom) / 2 - corner.top};
+  }
+
+ private:
+  CDialog dialog_;
+};
+
+// The buttons of a message box, left to right, sit centred on its bottom
+// row: 75 pixels wide with 6 between them.
+POINT MessageBoxButton(const Shown& box, int index, int count) {
+  const int row = count * 75 + (count - 1) * 6;
+  return POINT{box.rect.width / 2 - row / 2 + index * 81 + 37, box.rect.height - 25};
+}
+
+// The bounding box of the pixels of a colour inside an area of the screen;
+// empty when there are none.
+RECT AreaOf(const display::ScreenCapture& screen, COLORREF colour, RECT within) {
+  RECT found{within.right, within.bottom, within.left, within.top};
+  for (int y = within.top; y < within.bottom; y += 2)
+    for (int x = within.left; x < within.right; x += 2)
+      if (screen.At(x, y) == colour) {
+        found.left = std::min<LONG>(found.left, x);
+        found.top = std::min<LONG>(found.top, y);
+        found.right = std::max<LONG>(found.right, x + 1);
+        found.bottom = std::max<LONG>(found.bottom, y + 1);
+      }
+  return found.left < found.right ? found : RECT{};
+}
+
+RECT WholeOf(const Shown& window) {
+  return RECT{window.rect.x, window.rect.y, window.rect.x + window.rect.width, window.rect.y + window.rect.height};
+}
+
+// The pixels that differ between two screenshots inside an area.
+int ChangedPixels(const display::ScreenCapture& a, const display::ScreenCapture& b, RECT area) {
+  int changed = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) changed += a.At(x, y) != b.At(x, y);
+  return changed;
+}
+
+// The first pixel of a tool bar picture's colour in the band under the
+// window's menu bar, left to right: where its button is.
+std::optional<POINT> ToolBarButton(const Shown& window, COLORREF colour) {
+  const display::ScreenCapture screen = display::ScreenCapture::Take();
+  for (int x = window.rect.x; x < window.rect.x + window.rect.width; ++x)
+    for (int y = window.rect.y; y < window.rect.y + 90; ++y)
+      if (screen.At(x, y) == colour) return POINT{x, y};
+  return std::nullopt;
+}
+
+constexpr COLORREF kStartGreen = RGB(0, 0x80, 0);
+constexpr COLORREF kStopRed = RGB(0xC0, 0, 0);
+
+// The live values of the shown input as an outside reader sees them: the
+// block counter and the input's value; nothing while there is no memory.
+struct LiveReading {
+  uint32_t blocks = 0;
+  uint32_t state = 0;
+  float value = 0;
+};
+
+std::optional<LiveReading> ReadLiveValues() {
+  HANDLE mapping = OpenFileMapping(FILE_MAP_READ, FALSE, acq::kLiveValuesName);
+  if (!mapping) return std::nullopt;
+  std::optional<LiveReading> reading;
+  if (auto* header = static_cast<const acq::LiveValuesHeader*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0))) {
+    const auto* descriptors = reinterpret_cast<const acq::LiveValueDescriptor*>(header + 1);
+    const auto* values = reinterpret_cast<const float*>(descriptors + header->channelCount);
+    // The memory has one name on the machine: the session's own input is
+    // told by its name too.
+    for (uint32_t i = 0; i < header->channelCount; ++i)
+      if (descriptors[i].number == kShownInput && std::u16string_view(descriptors[i].name).find(kShownName) != std::u16string_view::npos)
+        reading = LiveReading{header->blockCounter, header->state, values[i]};
+    UnmapViewOfFile(header);
+  }
+  CloseHandle(mapping);
+  return reading;
+}
+
+TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
+  testx::XvfbServer server({focuslinex::kScreen});
+  focuslinex::EmptyDataRoot dataRoot;
+  const fs::path root = dataRoot.Path();
+  ASSERT_NO_FATAL_FAILURE(WriteClientDatabase(root));
+  ASSERT_NO_FATAL_FAILURE(WriteChannelSet(root));
+  ASSERT_NO_FATAL_FAILURE(WriteScreen(root));
+
+  // The encoder on a serial line: the simulator behind a pseudo-terminal
+  // that the program knows as COM3.
+  sim::LegacySettings encoder;
+  encoder.serialNumber = 4711;
+  sim::MultiplexedStream stream(sim::MultiplexedModel::Lumeric, encoder, Wave);
+  sim::PtyEncoderServer serialLine(stream);
+  ASSERT_TRUE(serialLine.Start());
+  ScopedEnvironment environment;
+  environment.Set("AURELON_COM_PORTS", "COM3=" + serialLine.SlavePath());
+  environment.Set("SDL_AUDIODRIVER", "dummy");
+
+  // The dialogs' templates, for the places of their controls.
+  { CStartSession registers(nullptr, true, 0); }
+  { CSelectScreens registers(nullptr, 0); }
+  { CPhysChannelConfig registers(nullptr); }
+  { CSaveSession registers(0, nullptr); }
+  { CSessionNotes registers(nullptr); }
+
+  testx::ChildProcess program(AURELON_FOCUSLINE);
+  ProgramWindows windows(program.Pid());
+  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
+  // The settings row asks for no file-names hint: the launcher is alone.
+  std::this_thread::sleep_for(500ms);
+  windows.KnowAllShown();
+
+  // The open-display road: the start dialog with the client chosen, a new
+  // session, the preselected channel set and screen.
+  const POINT openDisplay = focuslinex::kButtonFaces[1];
+  ASSERT_TRUE(ClickAt(openDisplay.x + 20, openDisplay.y));
+  const auto start = windows.AwaitNew();
+  ASSERT_TRUE(start) << "no start dialog";
+  SaveScreen("1-start");
+  ASSERT_TRUE(ClickIn(*start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kNewSessionId)));
+  const auto screens = windows.AwaitNew();
+  ASSERT_TRUE(screens) << "no screen choice";
+  SaveScreen("2-screens");
+  ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK)));
+
+  // The devices come up: the connections dialog is confirmed.
+  const auto connections = windows.AwaitNew();
+  ASSERT_TRUE(connections) << "no connections dialog";
+  SaveScreen("3-connections");
+  ASSERT_TRUE(ClickIn(*connections, TemplatePlaces(CPhysChannelConfig::IDD).Centre(IDOK)));
+
+  // The encoders are new to this client's sessions: their type is confirmed.
+  const auto confirmation = windows.AwaitNew();
+  ASSERT_TRUE(confirmation) << "no encoder confirmation";
+  // The dialog fits itself to the encoders: its caption is clicked and its
+  // default button, OK, pressed with the keyboard.
+  ASSERT_TRUE(ClickIn(*confirmation, POINT{confirmation->rect.width / 2, 8}));
+  ASSERT_TRUE(Xdo("key Return"));
+
+  const auto session = windows.AwaitNew();
+  if (!session) SaveScreen("4-no-session");
+  ASSERT_TRUE(session) << "no session window";
+  SaveScreen("4-session");
+  const auto startButton = ToolBarButton(*session, kStartGreen);
+  ASSERT_TRUE(startButton) << "no Start button";
+  ASSERT_TRUE(ClickAt(startButton->x, startButton->y));
+
+  // Recording: both instruments move, and an outside reader of the live
+  // values sees the simulator's wave go up and down.
+  std::this_thread::sleep_for(1500ms);
+  const display::ScreenCapture early = display::ScreenCapture::Take();
+  const RECT bar = AreaOf(early, kBarBackground, WholeOf(*session));
+  const RECT line = AreaOf(early, kLineBackground, WholeOf(*session));
+  ASSERT_LT(bar.left, bar.right) << "no bar graph";
+  ASSERT_LT(line.left, line.right) << "no line graph";
+  float lowest = 1e9f, highest = -1e9f;
+  uint32_t firstBlocks = 0, lastBlocks = 0;
+  int readings = 0;
+  for (int i = 0; i < 30; ++i, std::this_thread::sleep_for(75ms)) {
+    const auto reading = ReadLiveValues();
+    if (!reading) continue;
+    EXPECT_EQ(reading->state, acq::kLiveRunning);
+    if (readings++ == 0) firstBlocks = reading->blocks;
+    lastBlocks = reading->blocks;
+    lowest = std::min(lowest, reading->value);
+    highest = std::max(highest, reading->value);
+  }
+  EXPECT_GE(readings, 10) << "the live values did not show the session's input";
+  EXPECT_GT(lastBlocks, firstBlocks);
+  EXPECT_LT(lowest, 0.0f);
+  EXPECT_GT(highest, 0.0f);
+  const display::ScreenCapture later = display::ScreenCapture::Take();
+  SaveScreen("5-recording");
+  EXPECT_GT(ChangedPixels(early, later, bar), 50) << "the bar graph stood still";
+  EXPECT_GT(ChangedPixels(early, later, line), 50) << "the line graph stood still";
+
+  // A little more recording, then Stop with a full save and the notes
+  // confirmed.
+  std::this_thread::sleep_for(1500ms);
+  const auto stopButton = ToolBarButton(*session, kStopRed);
+  ASSERT_TRUE(stopButton) << "no Stop button";
+  ASSERT_TRUE(ClickAt(stopButton->x, stopButton->y));
+  const auto save = windows.AwaitNew();
+  ASSERT_TRUE(save) << "no save question";
+  SaveScreen("6-save");
+  ASSERT_TRUE(ClickIn(*save, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kFirstId)));
+  const auto notes = windows.AwaitNew();
+  ASSERT_TRUE(notes) << "no session notes";
+  const TemplatePlaces notePlaces(CSessionNotes::IDD);
+  SaveScreen("7-notes");
+  ASSERT_TRUE(ClickIn(*notes, notePlaces.Centre(IDOK)));
+
+  // Replay at once: the replay window's Start moves the instruments again
+  // until the recording ends.
+  const auto question = windows.AwaitNew();
+  ASSERT_TRUE(question) << "no review or replay question";
+  SaveScreen("8-review-or-replay");
+  ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
+  ASSERT_TRUE(windows.AwaitGone(*session));
+  const auto replay = windows.AwaitNew();
+  ASSERT_TRUE(replay) << "no replay window";
+  SaveScreen("9-replay");
+  const auto replayStart = ToolBarButton(*replay, kStartGreen);
+  ASSERT_TRUE(replayStart) << "no Start button in the replay";
+  ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
+  std::this_thread::sleep_for(1000ms);
+  const display::ScreenCapture replayEarly = display::ScreenCapture::Take();
+  std::this_thread::sleep_for(700ms);
+  const display::ScreenCapture replayLater = display::ScreenCapture::Take();
+  SaveScreen("10-replaying");
+  const RECT replayLine = AreaOf(replayEarly, kLineBackground, WholeOf(*replay));
+  ASSERT_LT(replayLine.left, replayLine.right) << "no line graph in the replay";
+  EXPECT_GT(ChangedPixels(replayEarly, replayLater, replayLine), 50) << "the replay stood still";
+  std::this_thread::sleep_for(5s);  // the recording's end
+
+  // Closed, no other session, and the program ends.
+  ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
+  ASSERT_TRUE(Xdo("key alt+F4"));
+  const auto another = windows.AwaitNew();
+  if (!another) SaveScreen("11-no-question");
+  ASSERT_TRUE(another) << "no question of another session";
+  SaveScreen("11-another");
+  ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 1, 2)));
+  // No: the reminder to switch the encoders off.
+  const auto reminder = windows.AwaitNew();
+  ASSERT_TRUE(reminder) << "no reminder";
+  ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+  SaveScreen("12-launcher");
+  const POINT exit = focuslinex::kButtonFaces[5];
+  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
+  ASSERT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
+
+  // What the session left.
+  const fs::path folder = root / "Clients" / "1" / "Sess0001";
+  EXPECT_GT(fs::file_size(folder / "Session.dat"), 0u);
+  EXPECT_TRUE(fs::exists(folder / "Settings.dat"));
+  for (const fs::path& database : {root / "csdb.qzr", root / "Clients" / "1" / "ClSn.dat"}) {
+    SCOPED_TRACE(database.string());
+    CADODatabase opened;
+    ASSERT_TRUE(opened.Open(WindowsText(database)));
+    CRecSessions row(&opened);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    ASSERT_FALSE(row.IsEOF());
+    EXPECT_EQ(row.ClientID, kClientId);
+    EXPECT_EQ(row.SessionID, 1);
+    EXPECT_GT(row.Duration, 3.0f);
+    EXPECT_LT(row.Duration, 30.0f);
+    EXPECT_TRUE(row.OpenSession);
+    EXPECT_TRUE(row.FullSaving);
+    EXPECT_EQ(row.FileName, CString(u"Live.chs"));
+    EXPECT_EQ(row.Screen1FileName, CString(u"Live.scr"));
+  }
+  {
+    CADODatabase opened;
+    ASSERT_TRUE(opened.Open(WindowsText(root / "csdb.qzr")));
+    CRecClients client(&opened, false);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&client, true));
+    EXPECT_EQ(client.LastSessionID, 1);
+  }
+  EXPECT_EQ(Bytes(root / "Clients" / "BackupMain.qzr"), Bytes(root / "csdb.qzr"));
+}
+
+}  // namespace liveroad
