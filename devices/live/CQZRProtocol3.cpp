@@ -171,7 +171,11 @@ void CQZRProtocol3::CountUnnumberedFrame(const CQZRPacket3& packet) {
     ++m_dwStatusBlockCount;
     ++m_dwSequence;
   } else if (m_liSyncCountdown >= 2 && packet.GetGoodRun() >= 128) {
+    // The synchronising frame is delivered, so it is counted too: the
+    // delivery of later frames waits for a second count, and without it
+    // the frame after this one would be dropped without a gap.
     m_liSyncCountdown = 1;
+    ++m_dwStatusBlockCount;
   }
 }
 

@@ -76,8 +76,8 @@ class CQZRProtocol3 : public CQZRBase {
   virtual void OnPacketError(CQZRPacket3* packet);
 
   // Streams whose frames carry no counter (the EMG trainer, the Bluetooth
-  // link): once synchronised, every frame counts as one tick and one status
-  // block; before that, 128 good frames in a row synchronise. Run ahead of
+  // link): 128 good frames in a row synchronise; every frame from that one
+  // on counts as one status block, and every later one as one tick. Run ahead of
   // the base OnPacket, and instead of the base OnPacketError.
   void CountUnnumberedFrame(const CQZRPacket3& packet);
   void OnUnnumberedFrameError();

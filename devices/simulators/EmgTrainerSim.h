@@ -64,8 +64,9 @@ class EmgTrainerSim final : public HidModel {
   uint16_t lastFeature = 0;
   bool Streaming() const { return streaming_; }
   // The 14-bit sample of active channel k in frame f of the frame mode.
-  // Two levels per channel in turn, so a lost or doubled frame shows.
-  static int16_t FrameSample(uint32_t frame, int k) { return static_cast<int16_t>(1000 + 500 * k + (frame % 2) * 64); }
+  // Four levels per channel in turn, so a lost frame and a doubled one
+  // show apart.
+  static int16_t FrameSample(uint32_t frame, int k) { return static_cast<int16_t>(1000 + 500 * k + (frame % 4) * 64); }
   uint32_t CommandsSeen() const { return commands_; }
   const std::vector<uint8_t>& Ram() const { return ram_; }
 

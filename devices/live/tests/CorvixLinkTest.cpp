@@ -96,12 +96,13 @@ TEST(CorvixLink, FramesOfTwoBytesPerActiveChannelLandOnTheirReportedInputs) {
     ASSERT_EQ(sink.samples.size(), c.inputOfActive.size()) << "a channel without an index is not delivered";
     for (const auto& [input, values] : sink.samples) {
       SCOPED_TRACE("input " + std::to_string(input));
+      EXPECT_EQ(values.size(), 73u) << "every frame from the synchronising one on, once";
       ASSERT_FALSE(values.empty());
       EXPECT_EQ(values.back(), Value(activeOfInput.at(input), 199));
       EXPECT_LT(values.back(), 0.0f) << "14-bit two's complement";
       EXPECT_EQ(sink.ticks[input].back(), static_cast<int>(link.GetSequence())) << "ticked by the frame count";
     }
-    EXPECT_EQ(link.GetStatusBlockCount(), link.GetSequence());
+    EXPECT_EQ(link.GetStatusBlockCount(), link.GetSequence() + 1) << "the synchronising frame counted";
     EXPECT_EQ(sink.errors, 0);
 
     trainer->PushBytes({0x80, 1, 2, 0x90, 4, 5, 6});  // bit 7 inside the frame

@@ -311,15 +311,16 @@ TEST_F(CorvixLiveControl, TheEngineDeliversTheTrainersFramesWithTheBlocksCalibra
   for (size_t i : {size_t{0}, size_t{2}}) {
     SCOPED_TRACE("input " + std::to_string(inputs[i].physical));
     const std::vector<float>& got = received[i];
-    // The first sample after the gaps is held once more (the link's
-    // resynchronisation); the frames follow from the next one.
-    const size_t from = static_cast<size_t>(firstSample(got)) + 1;
+    // The first frame after the gaps arrives once, and the frames follow it.
+    const size_t from = static_cast<size_t>(firstSample(got));
     ASSERT_GE(got.size(), from + 512);
     auto expected = [&](uint32_t frame) {
       return sim::EmgTrainerSim::FrameSample(frame, inputs[i].frameChannel) * scale[i] - offset[i];
     };
-    // The levels alternate frame by frame: no frame is lost or doubled.
-    const uint32_t first = std::abs(got[from] - expected(0)) < std::abs(got[from] - expected(1)) ? 0 : 1;
+    // The levels step through a cycle of four: no frame is lost or doubled.
+    uint32_t first = 0;
+    for (uint32_t phase = 1; phase < 4; ++phase)
+      if (std::abs(got[from] - expected(phase)) < std::abs(got[from] - expected(first))) first = phase;
     for (size_t n = from; n < got.size(); ++n) {
       const double want = expected(first + static_cast<uint32_t>(n - from));
       ASSERT_NEAR(got[n], want, std::abs(want) * 1e-5 + 1e-12) << "sample " << n;
