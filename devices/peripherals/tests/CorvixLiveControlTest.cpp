@@ -283,9 +283,15 @@ TEST_F(CorvixLiveControl, TheEngineDeliversTheTrainersFramesWithTheBlocksCalibra
     ASSERT_EQ(encoder.AddChannel(&channels[i], inputs[i].physical), 0u);
     channels[i].ResetForStart();
   }
+  // Until the link has seen its run of good frames the ticks are gaps.
+  auto firstSample = [](const std::vector<float>& got) {
+    return std::find_if(got.begin(), got.end(), [](float v) { return v != kNoSample; }) - got.begin();
+  };
   live.running = true;
   encoder.StartChannels(false);
-  for (int step = 0; step < 300 && received[0].size() < 1024; ++step) {
+  // A busy machine can keep the link in its gaps for a while: read until
+  // enough frames followed them.
+  for (int step = 0; step < 600 && received[0].size() - firstSample(received[0]) < 1024; ++step) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     encoder.Process();
     for (size_t i = 0; i < 3; ++i) {
@@ -303,10 +309,6 @@ TEST_F(CorvixLiveControl, TheEngineDeliversTheTrainersFramesWithTheBlocksCalibra
     sensorGain[i] = channels[i].Sensor().GetGain();
   }
   encoder.Close();
-  // Until the link has seen its run of good frames the ticks are gaps.
-  auto firstSample = [](const std::vector<float>& got) {
-    return std::find_if(got.begin(), got.end(), [](float v) { return v != kNoSample; }) - got.begin();
-  };
   EXPECT_EQ(firstSample(received[1]), static_cast<ptrdiff_t>(received[1].size())) << "no frame channel reports input 1";
   for (size_t i : {size_t{0}, size_t{2}}) {
     SCOPED_TRACE("input " + std::to_string(inputs[i].physical));
