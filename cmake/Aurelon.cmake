@@ -1,5 +1,31 @@
 # Helpers shared by every folder's CMakeLists.
 
+# aurelon_unity(<target>)
+# Compiles the target's sources in batches: a folder's sources share most of
+# their headers, and compiling them together saves most of the repeated work.
+# Sources that include Xlib stay apart, since its macros (None, Status,
+# Bool ...) would leak into the sources that follow in a batch.
+function(aurelon_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    file(STRINGS ${source} xlib REGEX "#include <X11/")
+    if(xlib)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# Libraries are compiled in batches too once their file-local names are
+# unique across each folder.
+option(AURELON_UNITY_LIBRARIES "Compile the libraries in batches" OFF)
+function(aurelon_library_batches target)
+  if(AURELON_UNITY_LIBRARIES)
+    aurelon_unity(${target})
+  endif()
+endfunction()
+
 # aurelon_folder_tests(<name> LIBS <libs...>)
 # Builds every tests/*.cpp of the calling folder into one GoogleTest program
 # and registers its tests with CTest.
@@ -10,18 +36,9 @@ function(aurelon_folder_tests name)
     return()
   endif()
   add_executable(${name} ${test_sources})
-  # A folder's tests share most of their headers and helpers, and compiling
-  # them in batches saves most of the repeated work; they are lightly
+  # A folder's tests share most of their headers and helpers; they are lightly
   # optimised, since the code under test lives in the optimised libraries.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # Xlib's macros (None, Status, Bool ...) would leak into the sources that
-  # follow in a batch.
-  foreach(source IN LISTS test_sources)
-    file(STRINGS ${source} xlib REGEX "#include <X11/")
-    if(xlib)
-      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endforeach()
+  aurelon_unity(${name})
   target_compile_options(${name} PRIVATE -O1)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.
@@ -58,6 +75,7 @@ function(aurelon_folder_library name)
   else()
     add_library(${name} STATIC ${sources})
   endif()
+  aurelon_library_batches(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
