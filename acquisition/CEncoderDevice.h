@@ -76,7 +76,7 @@ class CEncoderDevice {
   // parsed; see CDBChannelSet).
   uint32_t WriteHeader(uint8_t* destination, uint64_t bytesLeft, uint32_t& valuesPerSecond) const;
   uint32_t WriteBlock(uint8_t* destination, uint64_t bytesLeft, uint32_t block) const;
-  uint32_t ParseHeader(const uint8_t* source, uint64_t bytesLeft);
+  uint32_t ParseHeader(const uint8_t* source, uint64_t bytesLeft, uint64_t& valuesPerSecond);
   uint32_t ReadRecordedBlock(const uint8_t* source, uint64_t bytesLeft);
 
   int32_t encoderNumber;

@@ -60,16 +60,22 @@ bool CChannelSet::ParseRecordingHeader() {
   uint64_t at = 0;
   uint32_t count = 0;
   if (!Get32(data, dataSize, at, count) || int(count) != GetEncoderCount()) return false;
+  uint64_t channelRates = 0;
   for (const auto& encoder : encoders) {
     if (!encoder) continue;
-    const uint32_t bytes = encoder->ParseHeader(data + at, dataSize - at);
+    const uint32_t bytes = encoder->ParseHeader(data + at, dataSize - at, channelRates);
     if (bytes == 0) return false;
     at += bytes;
   }
   uint32_t rate = 0;
   if (!Get32(data, dataSize, at, valuesPerSecond) || !Get32(data, dataSize, at, rate)) return false;
+  // The replay sizes its buffers from these rates, so a damaged header must
+  // not pass: the total has to be the channels' sum and a block of every
+  // channel has to fit in the file.
+  if (rate == 0 || channelRates != valuesPerSecond || uint64_t(valuesPerSecond / rate) * sizeof(float) > dataSize)
+    return false;
   blockRate = rate;
-  valuesPerBlock = rate ? int32_t(valuesPerSecond / rate) : 0;
+  valuesPerBlock = int32_t(valuesPerSecond / rate);
   segmentStart = position = at;
   return true;
 }

@@ -81,7 +81,7 @@ uint32_t CEncoderDevice::WriteBlock(uint8_t* destination, uint64_t bytesLeft, ui
   return uint32_t(written);
 }
 
-uint32_t CEncoderDevice::ParseHeader(const uint8_t* source, uint64_t bytesLeft) {
+uint32_t CEncoderDevice::ParseHeader(const uint8_t* source, uint64_t bytesLeft, uint64_t& valuesPerSecond) {
   const auto recorded = RecordedChannels();
   int32_t count = 0;
   if (bytesLeft < 4) return 0;
@@ -98,6 +98,7 @@ uint32_t CEncoderDevice::ParseHeader(const uint8_t* source, uint64_t bytesLeft) 
     if (uint32_t(record.number) != channel->number || uint32_t(record.sensorType) != channel->sensorType) return 0;
     channel->rate = uint32_t(record.rate);
     channel->handle = uint32_t(record.handle);
+    valuesPerSecond += channel->rate;
   }
   return uint32_t(bytes);
 }

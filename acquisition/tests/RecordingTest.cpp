@@ -25,20 +25,20 @@ void Put(std::vector<uint8_t>& bytes, const void* value, size_t size) {
   bytes.insert(bytes.end(), at, at + size);
 }
 
-// The header of one encoder with channels 1 and 2 at 2048 samples/s.
-std::vector<uint8_t> TwoChannelHeader() {
+// The header of one encoder with channels 1 and 2 at `rate` samples/s.
+std::vector<uint8_t> TwoChannelHeader(int32_t rate = 2048, int32_t valuesPerSecond = 4096, int32_t blockRate = 16) {
   std::vector<uint8_t> bytes;
   Put32(bytes, 1);  // encoders
   Put32(bytes, 2);  // channels of encoder 1
   for (int number : {1, 2}) {
     Put32(bytes, number);
-    Put32(bytes, 2048);
+    Put32(bytes, rate);
     Put32(bytes, 0);       // reserved
     Put32(bytes, 9);       // sensor type
     Put32(bytes, number);  // the fake bridge's handle
   }
-  Put32(bytes, 4096);  // values per second
-  Put32(bytes, 16);    // block rate
+  Put32(bytes, valuesPerSecond);
+  Put32(bytes, blockRate);
   return bytes;
 }
 
@@ -132,6 +132,34 @@ TEST_F(RecordingTest, ReplayGivesTheConsumersTheSameSamples) {
   ASSERT_NO_FATAL_FAILURE(ReplayToEnd(replay, replayed));
   for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
   replay.CloseDataFile(false, false);
+}
+
+// A damaged header would size the replay's block buffers: one whose rates
+// disagree, or give a block larger than the file, is refused.
+TEST_F(RecordingTest, AHeaderWhoseRatesCannotBeTrueIsRefused) {
+  struct Case {
+    const char* name;
+    int32_t rate, valuesPerSecond, blockRate;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"as recorded", 2048, 4096, 16, true},
+      {"values per second not the channels' sum", 2048, 8192, 16, false},
+      {"no block rate", 2048, 4096, 0, false},
+      {"a block larger than the file", 419430400, 838860800, 1, false},
+      {"rates overflowing 32 bits", int32_t(0x80000000u), 0, 16, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = TwoChannelHeader(c.rate, c.valuesPerSecond, c.blockRate);
+    PutBlocks(bytes, 0, 2);
+    std::ofstream(dir.path() / "Damaged.dat", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    CDBChannelSet replay;
+    AddEncoder(replay, 1, {{1, 2048}, {2, 2048}});
+    replay.OpenDataFile(dir.File("Damaged.dat").c_str());
+    ASSERT_TRUE(replay.IsMapped()) << c.name;
+    EXPECT_EQ(replay.ParseRecordingHeader(), c.accepted) << c.name;
+    replay.CloseDataFile(false, false);
+  }
 }
 
 TEST_F(RecordingTest, AFullFileContinuesInNumberedSegments) {
