@@ -104,6 +104,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
                                float& value) override;
   bool GetVirtChannelParameter(int channel, int kind, float& a, float& b) override;
   bool EditMarkerLabel(CWnd* parent, CString& label, int eventType, std::int64_t eventTimeMs) override;
+  void ExportDataRange(double start, double end) override;
   // The predefined labels' editor over the window's labels record.
   void OnEventMarkerLabels();
   void EditVirtChannelSettings(int channel) override;
