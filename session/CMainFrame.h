@@ -641,6 +641,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnUpdateCalibration(CCmdUI* cmdUI);
   afx_msg void OnUpdateEncoderTypeVerification(CCmdUI* cmdUI);
   afx_msg void OnUpdateDeviceInputs(CCmdUI* cmdUI);
+  afx_msg void OnImpedance();
+  afx_msg void OnUpdateImpedance(CCmdUI* cmdUI);
   afx_msg void OnUpdatePlatformCalibration(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
