@@ -39,7 +39,7 @@ void RegisterTemplate() {
   using namespace item_style;
   using Dlg = CImpedanceChecking;
   win32::DialogTemplate dialog;
-  dialog.cx = 420;
+  dialog.cx = 480;
   dialog.cy = 300;
   constexpr DWORD kRadio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
   constexpr DWORD kGroupBox = WS_VISIBLE | BS_GROUPBOX;
@@ -47,41 +47,41 @@ void RegisterTemplate() {
   constexpr DWORD kValue = WS_VISIBLE | SS_CENTER;
   constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
   dialog.items = {
-      DialogItemTemplate{Dlg::kInstructionId, u"Static", u"", kLabel, 0, 7, 7, 406, 24},
+      DialogItemTemplate{Dlg::kInstructionId, u"Static", u"", kLabel, 0, 7, 7, 466, 24},
       DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT |
-                         LVS_SHOWSELALWAYS | LVS_SINGLESEL, 0, 7, 34, 406, 90},
+                         LVS_SHOWSELALWAYS | LVS_SINGLESEL, 0, 7, 34, 466, 90},
       DialogItemTemplate{Dlg::kPicture, u"Static", u"", WS_VISIBLE | SS_BLACKFRAME, 0, 7, 130, 150, 110},
-      DialogItemTemplate{Dlg::kIndividualTitle, u"Static", u"", kLabel, 0, 165, 130, 120, 8},
-      DialogItemTemplate{Dlg::kValueLabels[0], u"Static", u"", kValue, 0, 165, 142, 40, 18},
-      DialogItemTemplate{Dlg::kValueLabels[1], u"Static", u"", kValue, 0, 207, 142, 40, 18},
-      DialogItemTemplate{Dlg::kValueLabels[2], u"Static", u"", kValue, 0, 249, 142, 40, 18},
-      DialogItemTemplate{Dlg::kPairsTitle, u"Static", u"", kLabel, 0, 165, 166, 120, 8},
-      DialogItemTemplate{Dlg::kValueLabels[3], u"Static", u"", kValue, 0, 165, 178, 40, 18},
-      DialogItemTemplate{Dlg::kValueLabels[4], u"Static", u"", kValue, 0, 207, 178, 40, 18},
-      DialogItemTemplate{Dlg::kValueLabels[5], u"Static", u"", kValue, 0, 249, 178, 40, 18},
-      DialogItemTemplate{Dlg::kThresholdsGroup, u"Button", u"", kGroupBox, 0, 295, 128, 118, 112},
-      DialogItemTemplate{Dlg::kSwatchRed, u"Static", u"", WS_VISIBLE, 0, 302, 142, 10, 24},
-      DialogItemTemplate{Dlg::kSwatchAmber, u"Static", u"", WS_VISIBLE, 0, 302, 166, 10, 24},
-      DialogItemTemplate{Dlg::kSwatchGreen, u"Static", u"", WS_VISIBLE, 0, 302, 190, 10, 24},
-      DialogItemTemplate{Dlg::kIndividualUpper, u"Edit", u"", kEdit, 0, 318, 160, 40, 12},
-      DialogItemTemplate{Dlg::kIndividualLower, u"Edit", u"", kEdit, 0, 318, 186, 40, 12},
-      DialogItemTemplate{Dlg::kPairsUpper, u"Edit", u"", kEdit, 0, 364, 160, 40, 12},
-      DialogItemTemplate{Dlg::kPairsLower, u"Edit", u"", kEdit, 0, 364, 186, 40, 12},
-      DialogItemTemplate{Dlg::kZeroLabel, u"Static", u"", kLabel, 0, 302, 216, 100, 8},
-      DialogItemTemplate{Dlg::kApply, u"Button", u"", kButton, 0, 318, 224, 40, 13},
-      DialogItemTemplate{Dlg::kDefault, u"Button", u"", kButton, 0, 364, 224, 44, 13},
+      DialogItemTemplate{Dlg::kIndividualTitle, u"Static", u"", kLabel, 0, 165, 130, 190, 8},
+      DialogItemTemplate{Dlg::kValueLabels[0], u"Static", u"", kValue, 0, 165, 142, 62, 18},
+      DialogItemTemplate{Dlg::kValueLabels[1], u"Static", u"", kValue, 0, 230, 142, 62, 18},
+      DialogItemTemplate{Dlg::kValueLabels[2], u"Static", u"", kValue, 0, 295, 142, 62, 18},
+      DialogItemTemplate{Dlg::kPairsTitle, u"Static", u"", kLabel, 0, 165, 166, 190, 8},
+      DialogItemTemplate{Dlg::kValueLabels[3], u"Static", u"", kValue, 0, 165, 178, 62, 18},
+      DialogItemTemplate{Dlg::kValueLabels[4], u"Static", u"", kValue, 0, 230, 178, 62, 18},
+      DialogItemTemplate{Dlg::kValueLabels[5], u"Static", u"", kValue, 0, 295, 178, 62, 18},
+      DialogItemTemplate{Dlg::kThresholdsGroup, u"Button", u"", kGroupBox, 0, 362, 128, 111, 112},
+      DialogItemTemplate{Dlg::kSwatchRed, u"Static", u"", WS_VISIBLE, 0, 369, 142, 10, 24},
+      DialogItemTemplate{Dlg::kSwatchAmber, u"Static", u"", WS_VISIBLE, 0, 369, 166, 10, 24},
+      DialogItemTemplate{Dlg::kSwatchGreen, u"Static", u"", WS_VISIBLE, 0, 369, 190, 10, 24},
+      DialogItemTemplate{Dlg::kIndividualUpper, u"Edit", u"", kEdit, 0, 385, 160, 40, 12},
+      DialogItemTemplate{Dlg::kIndividualLower, u"Edit", u"", kEdit, 0, 385, 186, 40, 12},
+      DialogItemTemplate{Dlg::kPairsUpper, u"Edit", u"", kEdit, 0, 429, 160, 40, 12},
+      DialogItemTemplate{Dlg::kPairsLower, u"Edit", u"", kEdit, 0, 429, 186, 40, 12},
+      DialogItemTemplate{Dlg::kZeroLabel, u"Static", u"", kLabel, 0, 369, 216, 100, 8},
+      DialogItemTemplate{Dlg::kApply, u"Button", u"", kButton, 0, 385, 224, 40, 13},
+      DialogItemTemplate{Dlg::kDefault, u"Button", u"", kButton, 0, 429, 224, 40, 13},
       DialogItemTemplate{Dlg::kColoursGroup, u"Button", u"", kGroupBox, 0, 7, 244, 150, 34},
       DialogItemTemplate{Dlg::kColoursYellow, u"Button", u"", kRadio | WS_GROUP, 0, 12, 254, 140, 10},
       DialogItemTemplate{Dlg::kColoursWhite, u"Button", u"", kRadio, 0, 12, 265, 140, 10},
       DialogItemTemplate{Dlg::kTypeGroup, u"Button", u"", kGroupBox, 0, 162, 244, 80, 34},
       DialogItemTemplate{Dlg::kResistive, u"Button", u"", kRadio | WS_GROUP, 0, 167, 254, 70, 10},
       DialogItemTemplate{Dlg::kTotal, u"Button", u"", kRadio, 0, 167, 265, 70, 10},
-      DialogItemTemplate{Dlg::kRepresentationGroup, u"Button", u"", kGroupBox, 0, 247, 244, 166, 34},
-      DialogItemTemplate{Dlg::kIndividual, u"Button", u"", kRadio | WS_GROUP, 0, 252, 254, 80, 10},
-      DialogItemTemplate{Dlg::kPairs, u"Button", u"", kRadio, 0, 252, 265, 80, 10},
-      DialogItemTemplate{Dlg::kBoth, u"Button", u"", kRadio, 0, 340, 254, 60, 10},
+      DialogItemTemplate{Dlg::kRepresentationGroup, u"Button", u"", kGroupBox, 0, 247, 244, 226, 34},
+      DialogItemTemplate{Dlg::kIndividual, u"Button", u"", kRadio | WS_GROUP, 0, 252, 254, 100, 10},
+      DialogItemTemplate{Dlg::kPairs, u"Button", u"", kRadio, 0, 252, 265, 100, 10},
+      DialogItemTemplate{Dlg::kBoth, u"Button", u"", kRadio, 0, 360, 254, 60, 10},
       DialogItemTemplate{Dlg::kReport, u"Button", u"", kButton, 0, 7, 282, 90, 14},
-      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 353, 282, 60, 14},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 413, 282, 60, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }

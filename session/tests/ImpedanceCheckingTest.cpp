@@ -15,6 +15,7 @@
 #include "session/FocuslineValues.h"
 #include "testsupport/DialogDriving.h"
 #include "win32/Responder.h"
+#include "gdi/WindowDc.h"
 
 namespace {
 
@@ -124,6 +125,9 @@ TEST_F(ImpedanceChecking, ListsTheImpedanceSensorsAndShowsEachResultInItsColour)
       EXPECT_EQ(dialog.ValueColour(i), Dlg::kWhite);
     }
     EXPECT_EQ(dialog.ValueText(3), CString(u"15.00"));
+    Click(hwnd, Dlg::kBoth);
+    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    EXPECT_TRUE(RenderWindowToPng(hwnd, std::filesystem::path(AURELON_RENDER_DIR) / "impedance_check.png"));
   });
   EXPECT_EQ(g_hImpedanceDialog, nullptr) << "results after the dialog are dropped";
 }
