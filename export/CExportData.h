@@ -65,6 +65,9 @@ class CExportData : public CDialog {
   double m_dStartTime = 0.0;
   double m_dEndTime = 0.0;
   bool m_bFixedRange = false;
+  // The range as the edits show it ("hh:mm:ss.dddd").
+  CString m_strStartTime;
+  CString m_strEndTime;
 
   // Written by the export.
   CString m_strOutputPath;
@@ -122,8 +125,6 @@ class CExportData : public CDialog {
   CStatic m_stcRangeHint;
   int m_nResampleIndex = 0;
   int m_nAreaType = 0;
-  CString m_strStartTime;
-  CString m_strEndTime;
   bool m_bSortAscending = true;
   int m_nSortColumn = -1;
   uint32_t m_nMaxSelectedRate = 0;

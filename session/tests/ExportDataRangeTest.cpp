@@ -26,6 +26,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/DialogDriving.h"
 #include "win32/Responder.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -200,6 +201,66 @@ TEST_F(ExportDataRangeTest, TheRangeIsReplayedThroughTheChannelSetAndWrittenAtTh
   const std::string expected = ExpectedRows(1, 3);
   EXPECT_EQ(written.substr(3, 200), expected.substr(0, 200));
   EXPECT_EQ(written.substr(3), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The range texts at 16 blocks a second: the fraction goes to the nearest
+// block, a tie to the earlier one; what is not "hh:mm:ss" with an optional
+// fraction, or a range that is empty, reversed or longer than the session,
+// is refused with the text that says why.
+TEST(ExportDataRange, RangeTextsFallOnTheBlockGridAndBadRangesSayWhy) {
+  g_chDecimalSeparator = _T('.');
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  struct Case {
+    const char16_t* start;
+    const char16_t* end;
+    double startSeconds, endSeconds;
+    int refusal;  // 0: accepted
+  };
+  const Case cases[] = {
+      {u"12:00:00", u"12:00:01", 43200.0, 43201.0, 0},
+      {u"00:01:30.5", u"00:00:10.04", 90.5, 10.0625, 424},
+      {u"00:00:10.03", u"00:00:10.031", 10.0, 10.0, 423},
+      {u"00:00:01.03125", u"00:00:02", 1.0, 2.0, 0},  // a tie keeps the earlier block
+      {u"00:00:10x5", u"00:00:20", 0, 0, 422},
+      {u"0:00:10", u"00:00:20", 0, 0, 422},
+      {u"00-00-10", u"00:00:20", 0, 0, 422},
+      {u"", u"00:00:20", 0, 0, 422},
+      {u"00:00:00", u"13:00:00", 0.0, 46800.0, 420},
+  };
+  for (const Case& c : cases) {
+    CExportData dialog(true, CExportData::kModeFromSessionWindow, true, nullptr, nullptr);
+    dialog.m_dSessionDuration = 43201.0;
+    dialog.m_strStartTime = c.start;
+    dialog.m_strEndTime = c.end;
+    const size_t before = responder.Requests().size();
+    EXPECT_EQ(dialog.ValidateTimeRange(), c.refusal == 0) << win32::ToUtf8(c.start);
+    const auto requests = responder.Requests();
+    if (c.refusal != 0) {
+      ASSERT_EQ(requests.size(), before + 1) << win32::ToUtf8(c.start);
+      EXPECT_EQ(requests.back().text, std::u16string(LoadLangString(c.refusal).GetString()));
+    }
+    if (c.refusal == 422) continue;
+    EXPECT_DOUBLE_EQ(dialog.m_dStartTime, c.startSeconds) << win32::ToUtf8(c.start);
+    EXPECT_DOUBLE_EQ(dialog.m_dEndTime, c.endSeconds) << win32::ToUtf8(c.end);
+  }
+  CExportData dialog(true, CExportData::kModeFromSessionWindow, true, nullptr, nullptr);
+  ASSERT_TRUE(dialog.ParseTimeText(u"12:00:00", true));
+  EXPECT_EQ(dialog.m_strStartTime, CString(u"12:00:00.0000"));
+}
+
+TEST(ExportDataRange, OnlyTheNamesExtensionIsCut) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"C:\\exp\\a.b.txt", u"C:\\exp\\a"},
+      {u"C:\\exp\\.txt", u"C:\\exp\\.txt"},
+      {u"C:\\exp\\plain", u"C:\\exp\\plain"},
+      {u"C:\\my.dir\\stats", u"C:\\my.dir\\stats"},
+  };
+  for (const auto& [path, cut] : cases) EXPECT_EQ(CExportData::WithoutExtension(path), CString(cut)) << win32::ToUtf8(path);
 }
 
 }  // namespace
