@@ -195,9 +195,11 @@ void CExportData::PrepareControls() {
   SetDlgItemText(IDCANCEL, LoadLangString(1003));
 }
 
+// The session window's lists are its own: they may hold marks and events
+// its events file does not (yet), so they are read only for the browser.
 void CExportData::PrepareSessionLists() {
   const CString events = SessionFolder() + _T("\\Events.dat");
-  if (FileExists(events) && !LoadSessionEventsFile(events)) ShowWarningMessageId(m_hWnd, 322);
+  if (!m_bFromSessionWindow && FileExists(events) && !LoadSessionEventsFile(events)) ShowWarningMessageId(m_hWnd, 322);
   m_bHasAreaMarkers = false;
   const bool settingChanges = GetMultiSettingsCount() > 0 && g_bODMultiSetting;
   if (!settingChanges) {

@@ -23,6 +23,8 @@
 #include "db/ProgramObjects.h"
 #include "devices/simulators/EdfSignals.h"
 #include "export/CExportData.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/DialogDriving.h"
 #include "win32/Responder.h"
@@ -185,11 +187,18 @@ TEST_F(ExportDataRangeTest, TheRangeIsReplayedThroughTheChannelSetAndWrittenAtTh
     ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     return std::nullopt;
   });
+  // The window's events: one saved with the session, one added since.
+  ClearSessionEventList();
+  AddSessionEvent(0.5, 1, u"saved");
+  ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+  AddSessionEvent(1.5, 1, u"added in review");
   {
     BoundChannelSet bound(review);
     TestSessionWindow frame(kSessionReview);
     frame.ExportDataRange(1.0, 3.0);
   }
+  EXPECT_EQ(GetSessionEventList().GetCount(), 2) << "the window's own events are left as they were";
+  ClearSessionEventList();
   review.CloseDataFile(false, false);
   ASSERT_TRUE(shown);
   int questions = 0;
