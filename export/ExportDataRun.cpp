@@ -140,7 +140,9 @@ class CExportData::ChannelTextRun {
   explicit ChannelTextRun(CExportData& dialog) : d(dialog) {}
 
   bool Run(int channelCount) {
-    d.m_pChannelSet->SeekTo(0.0, true);
+    // The replay leaves the set's consumers alone: the instruments of the
+    // window that opened the export keep what they show.
+    d.m_pChannelSet->SeekTo(0.0, false);
     g_bExportHeader = d.Checked(kExportHeader);
     timeColumn = d.Checked(kExportTime);
     paddingData = d.Checked(kPaddingData);
@@ -328,7 +330,7 @@ class CExportData::ChannelTextRun {
   // One block read and its rows written; false at the end of the data.
   bool Block(CProgressDialog& progress) {
     const float t = static_cast<float>(d.m_pChannelSet->GetSessionTime());
-    if (d.m_pChannelSet->AcquireBlock(false, false) != 0) return false;
+    if (d.m_pChannelSet->AcquireBlock(false, true) != 0) return false;
     const bool written = t >= d.m_dStartTime;
     if (d.m_nExportMode == kModeChannelData) {
       resampler->Block(t, [&](float time, const ExportResampler::Cells& cells) { Row(time, cells, written); });
