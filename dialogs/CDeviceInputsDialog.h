@@ -36,6 +36,9 @@ class CDeviceInputsDialog : public CDialog {
   bool FillChannelList(const ValueColumn& value, int lastChannel);
   // The device index and the channel number of a row.
   int DeviceIndexOf(int row) const;
+  // The rows OpenTestedChannels selected, for a dialog that lists them in
+  // its own way.
+  CRecPhysChan& TestedChannels() { return m_tested; }
   int ChannelOf(int row) const;
   void SetAutoZeroAll(float seconds);
   // The inputs the set needs must have their sensors back before the

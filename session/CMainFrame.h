@@ -104,6 +104,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
                                float& value) override;
   bool GetVirtChannelParameter(int channel, int kind, float& a, float& b) override;
   bool EditMarkerLabel(CWnd* parent, CString& label, int eventType, std::int64_t eventTimeMs) override;
+  void ExportDataRange(double start, double end) override;
   // The predefined labels' editor over the window's labels record.
   void OnEventMarkerLabels();
   void EditVirtChannelSettings(int channel) override;
@@ -640,6 +641,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnUpdateCalibration(CCmdUI* cmdUI);
   afx_msg void OnUpdateEncoderTypeVerification(CCmdUI* cmdUI);
   afx_msg void OnUpdateDeviceInputs(CCmdUI* cmdUI);
+  afx_msg void OnImpedance();
+  afx_msg void OnUpdateImpedance(CCmdUI* cmdUI);
   afx_msg void OnUpdatePlatformCalibration(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 

@@ -1,7 +1,7 @@
 // The Hardware menu of a running session: sensor calibration (also run once
 // while the window is created), the EMG inputs' removed offset and their
 // zeroing, the balance platform's calibration and the encoder type
-// verification. The impedance command stays greyed until its dialog exists.
+// verification, and the electrodes' impedance check.
 #include "datafiles/ChannelSetInspections.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -11,6 +11,7 @@
 #include "dialogs/CCheckEncoderType.h"
 #include "dialogs/CTesting.h"
 #include "dialogs/CZeroCheck.h"
+#include "session/CImpedanceChecking.h"
 #include "session/CMainFrame.h"
 #include "session/CVivuVezizudoCalibration.h"
 
@@ -100,6 +101,19 @@ void CMainFrame::OnZero() {
 void CMainFrame::OnUpdateDeviceInputs(CCmdUI* cmdUI) {
   const DeviceFunctionTable& table = Program().m_deviceFunctions;
   cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && table.SetAutoZero && table.GetChannelOffset);
+}
+
+void CMainFrame::OnImpedance() {
+  CImpedanceChecking dialog(this, m_channelSet);
+  RunDeviceInputsDialog(dialog);
+}
+
+// The sensors are checked before a run, never while it records.
+void CMainFrame::OnUpdateImpedance(CCmdUI* cmdUI) {
+  constexpr size_t kNeedsImpedance = 2;
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && !m_bRunning && !m_bPaused &&
+                m_bChannelSetFeatures[kNeedsImpedance] && table.SetImpedanceCheckType && table.GetImpedanceCheckResult);
 }
 
 void CMainFrame::OnPlatformCalibration() {

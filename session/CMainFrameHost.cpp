@@ -8,6 +8,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SettingChanges.h"
 #include "db/ProgramObjects.h"
+#include "export/CExportData.h"
 #include "instruments/CInstrument.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "scripts/CProtocol.h"
@@ -262,6 +263,17 @@ bool CMainFrame::EditMarkerLabel(CWnd* parent, CString& label, int eventType, st
   if (dialog.DoModal() != IDOK) return false;
   label = dialog.m_strLabelText;
   return true;
+}
+
+// The range of the session shown, replayed through the session's own
+// channel set; its event lists stay as the window has them.
+void CMainFrame::ExportDataRange(double start, double end) {
+  CExportData dialog(true, CExportData::kModeFromSessionWindow, true, &m_channelSet, this);
+  dialog.m_dSessionDuration = static_cast<double>(Program().m_acquisition.reviewDuration);
+  dialog.m_dStartTime = start;
+  dialog.m_dEndTime = end;
+  dialog.m_bFixedRange = true;
+  dialog.DoModal();
 }
 
 void CMainFrame::ReportSilentWirelessEncoders() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -38,6 +39,13 @@ class FakeBridge {
     commands_.clear();
     missingSensors_.clear();
     openResult_ = 0;
+    source_ = nullptr;
+  }
+  // Channels deliver what the source gives (a real recording, say) instead
+  // of Sample's sequence, until the next Reset.
+  void SetSource(std::function<float(int number, uint64_t index)> source) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    source_ = std::move(source);
   }
   void AddInput(int encoderNumber, int number, uint32_t rate) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -131,13 +139,14 @@ class FakeBridge {
     if (it == inputs_.end()) return 1;
     Input& input = it->second;
     const uint64_t n = std::min<uint64_t>(uint64_t(std::max<BridgeWord>(count, 0)), input.produced - input.consumed);
-    for (uint64_t i = 0; i < n; ++i) buffer[i] = Sample(number, input.consumed + i);
+    for (uint64_t i = 0; i < n; ++i) buffer[i] = source_ ? source_(number, input.consumed + i) : Sample(number, input.consumed + i);
     input.consumed += n;
     count = BridgeWord(n);
     return 0;
   }
 
   std::mutex mutex_;
+  std::function<float(int, uint64_t)> source_;
   std::map<int, Input> inputs_;
   std::vector<BridgeWord> commands_;
   std::vector<int> missingSensors_;

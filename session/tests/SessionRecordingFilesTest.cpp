@@ -22,6 +22,7 @@
 #include "session/SessionFolderPreparation.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
+#include "datafiles/LanguageTexts.h"
 
 namespace {
 

@@ -1,0 +1,468 @@
+// The export run behind OK and the channel text export it calls: the
+// recording replayed from its first block through the channel set, the
+// rows of the range written with their header, time and events columns.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "acquisition/CDBChannelSet.h"
+#include "datafiles/ClientSessionTexts.h"
+#include "datafiles/CProgressDialog.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/ExportTextWriter.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
+#include "datafiles/SessionFolders.h"
+#include "datafiles/SessionValues.h"
+#include "db/ProgramObjects.h"
+#include "db/ScriptRecords.h"
+#include "export/CExportData.h"
+#include "export/ExportResampler.h"
+#include "scripts/CProtocol.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "win32/Ctl.h"
+
+namespace {
+
+constexpr int kLastPhysicalChannel = 100;
+constexpr int kSettingsChangedEvent = 11;
+constexpr int kAreaEntryEvent = 9;
+constexpr int kAreaExitEvent = 10;
+constexpr int kSkippedStepType = 2;
+constexpr double kLargestQuietExportMb = 100.0;
+
+// Whether the RMS question concerns a channel: EEG and EMG sensors on the
+// encoders that carry them on every input, EEG on inputs A and B of the
+// others.
+bool QualifiesForRms(uint8_t encoderId, int sensorType, int number) {
+  switch (encoderId) {
+    case 0: case 1: case 3: case 7:
+      return sensorType == 0 || sensorType == 3 || sensorType == 12 || sensorType == 15 || sensorType == 19 ||
+             sensorType == 1000;
+    default:
+      return (number % 10 == 1 || number % 10 == 2) && (sensorType == 3 || sensorType == 12 || sensorType == 15);
+  }
+}
+
+// The text of an event in the events column: area markers say which end
+// they are; an unlabelled event takes its type's default.
+CString ShownLabel(const TSessionEvent& event) {
+  const CString label = EventLabelText(event.label);
+  if (event.type == kAreaEntryEvent) return LoadLangString(6081) + _T(": ") + label;
+  if (event.type == kAreaExitEvent) return LoadLangString(6082) + _T(": ") + label;
+  return label;
+}
+
+// The label an unlabelled event is shown with; user markers are numbered in
+// the order they come. Empty for the types without a default.
+CString DefaultEventLabel(int type, int& userMarkers) {
+  switch (type) {
+    case 0: return LoadLangString(543);
+    case 1: {
+      CString label;
+      label.Format(_T("UM%d"), ++userMarkers);
+      return label;
+    }
+    case 5: return LoadLangString(435);
+    case 6: return LoadLangString(442);
+    case kSettingsChangedEvent: return LoadLangString(2412);
+    default: return CString();
+  }
+}
+
+}  // namespace
+
+CString CExportData::WithoutExtension(const CString& path) {
+  const int folderEnd = path.ReverseFind(_T('\\'));
+  const int dot = path.Find(_T('.'), folderEnd + 1);
+  return dot > folderEnd + 1 ? path.Left(dot) : path;
+}
+
+bool CExportData::Checked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
+
+bool CExportData::ConfirmExportSize(int channelCount, int rate) {
+  const double samples = std::trunc(rate * (m_dEndTime - m_dStartTime));
+  const double megabytes = channelCount * 9.0 * samples / 1e6;
+  if (megabytes <= kLargestQuietExportMb) return true;
+  CString text;
+  text.Format(LoadLangString(743), megabytes);
+  return ShowAppMessage(m_hWnd, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+bool CExportData::RunExport() {
+  UpdateData(TRUE);
+  const int selected = int(m_lstChannels.GetSelectedCount());
+  if (selected == 0) {
+    ShowWarningMessageId(m_hWnd, 215);
+    return false;
+  }
+  if (m_nSessionCount == 1 && !ValidateTimeRange()) return false;
+  UpdateData(FALSE);
+  uint32_t rate = kResampleRates[std::clamp(m_nResampleIndex, 0, 5)];
+  if (m_nExportMode == kModeChannelData) {
+    if (!ConfirmExportSize(selected, int(rate))) return false;
+  } else {
+    const auto* entry = reinterpret_cast<const TExportChannelEntry*>(
+        m_lstChannels.GetItemData(m_lstChannels.GetNextItem(-1, LVNI_SELECTED)));
+    const CChannel* channel = m_pChannelSet->FindChannel(entry->channelNumber);
+    rate = channel ? channel->rate : 0;
+  }
+  CString path;
+  if (!AskTextExportFileName(m_hWnd, path)) return false;
+  m_nOutputRate = int(rate);
+  if (Checked(kUseDefinedAreas) || m_nSessionCount > 1) path = WithoutExtension(path);
+  m_strOutputPath = path;
+  if (!m_bFromSessionWindow)
+    LoadSessionSegmentsFile(SessionFolder() + _T("\\ChannelSegments.dat"));
+  const bool exported = ExportChannelText(selected);
+  if (!m_bFromSessionWindow) ClearSessionLists();
+  return exported;
+}
+
+bool CExportData::AskRms(bool& answered, bool& answer, int sensorType, int number) {
+  if (number > kLastPhysicalChannel || !QualifiesForRms(m_nEncoderId, sensorType, number)) return true;
+  if (!answered) {
+    const int question = (m_nEncoderId == 0 || m_nEncoderId == 1 || m_nEncoderId == 3 || m_nEncoderId == 7) ? 427 : 428;
+    const int reply = ShowAppMessage(m_hWnd, LoadLangString(question), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3);
+    if (reply == IDCANCEL) return false;
+    answered = true;
+    answer = reply == IDYES;
+  }
+  return true;
+}
+
+// One channel text export: the state it keeps while the recording replays.
+class CExportData::ChannelTextRun {
+ public:
+  explicit ChannelTextRun(CExportData& dialog) : d(dialog) {}
+
+  bool Run(int channelCount) {
+    // The replay leaves the set's consumers alone: the instruments of the
+    // window that opened the export keep what they show.
+    d.m_pChannelSet->SeekTo(0.0, false);
+    g_bExportHeader = d.Checked(kExportHeader);
+    timeColumn = d.Checked(kExportTime);
+    paddingData = d.Checked(kPaddingData);
+    separator = g_chListSeparator ? g_chListSeparator : _T(',');
+    if (!PrepareEventsColumn()) return false;
+    resampler = std::make_unique<ExportResampler>(uint32_t(d.m_nOutputRate), d.m_nMaxSelectedRate,
+                                                  d.m_pChannelSet->blockRate, paddingData);
+    CString titles, rates;
+    if (!SetUpChannels(channelCount, titles, rates)) {
+      if (!d.m_bFixedRange) d.ClearSessionLists();
+      return false;
+    }
+    CString header = g_bExportHeader ? d.HeaderText() + titles + (d.m_nExportMode == kModeChannelData ? rates : CString())
+                                     : CString();
+    if (!OpenExportFile(d.m_hWnd, d.m_strOutputPath)) return false;
+    ExportFileCloser closer;
+    WriteExportByteOrderMark();
+    WriteExportText(header);
+    CProgressDialog progress(int(double(d.m_pChannelSet->blockRate) * d.m_dEndTime), LoadLangString(785), nullptr);
+    progress.Create();
+    d.m_pChannelSet->pendingSettingsTime = 0.0;
+    paddingText = paddingEvents ? CString(_T("NM")) : CString();
+    const CString settingsPath = d.SessionFolder() + _T("\\Settings.dat");
+    if (!OpenDataFile(settings, settingsPath)) {
+      ShowAppMessage(d.m_hWnd, LoadLangString(189) + settingsPath, MB_OK | MB_ICONWARNING);
+      DestroyProgress(progress);
+      return false;
+    }
+    toEnd = d.m_dEndTime == d.m_dSessionDuration;
+    const bool replayed = d.m_bOpenDisplaySession ? ReplayOpenDisplay(progress) : ReplayScript(progress);
+    settings.Close();
+    DestroyProgress(progress);
+    if (!replayed) return false;
+    Finish();
+    return true;
+  }
+
+ private:
+  static void DestroyProgress(CProgressDialog& progress) {
+    if (progress.m_hWnd) progress.DestroyWindow();
+  }
+
+  bool PrepareEventsColumn() {
+    if (!d.Checked(kExportEvents)) return true;
+    SessionEventStoreLock lock;
+    CPtrList& list = GetSessionEventList();
+    if (list.IsEmpty()) {
+      ShowWarningMessageId(d.m_hWnd, 861);
+      return true;
+    }
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+      if (static_cast<TSessionEvent*>(list.GetNext(pos))->type != kSettingsChangedEvent) eventsColumn = true;
+    eventsColumn = eventsColumn || MultiSettingsReplay();
+    if (!eventsColumn) return true;
+    paddingEvents = d.Checked(kPaddingEvents);
+    eventPosition = list.GetHeadPosition();
+    NextKeptEvent();
+    return true;
+  }
+
+  static bool MultiSettingsReplay() { return Program().m_acquisition.applyRecordedChanges; }
+
+  // Which events the column leaves out: setting changes in a session of
+  // several channel sets, area markers in one of several settings.
+  static bool Kept(const TSessionEvent& event) {
+    if (g_bODMultiSetting) return event.type != kAreaEntryEvent && event.type != kAreaExitEvent;
+    return event.type != kSettingsChangedEvent;
+  }
+
+  void NextKeptEvent() {
+    CPtrList& list = GetSessionEventList();
+    currentEvent = nullptr;
+    while (eventPosition != nullptr) {
+      auto* event = static_cast<TSessionEvent*>(list.GetNext(eventPosition));
+      if (Kept(*event)) {
+        currentEvent = event;
+        return;
+      }
+    }
+  }
+
+  bool SetUpChannels(int channelCount, CString& titles, CString& rates) {
+    const CString sep(separator);
+    if (timeColumn) {
+      titles = LoadLangString(1305) + sep;
+      rates = _T(" ") + sep;
+    }
+    bool answered = false, rms = false;
+    int done = 0;
+    for (int row = d.m_lstChannels.GetNextItem(-1, LVNI_SELECTED); row >= 0 && done < channelCount;
+         row = d.m_lstChannels.GetNextItem(row, LVNI_SELECTED), ++done) {
+      const auto* entry = reinterpret_cast<const TExportChannelEntry*>(d.m_lstChannels.GetItemData(row));
+      CChannel* channel = d.m_pChannelSet->FindChannel(entry->channelNumber);
+      if (channel == nullptr) continue;
+      channels.push_back(channel);
+      TExportChannelState& state = resampler->Add(channel);
+      if (state.kind == 2) {
+        if (!d.AskRms(answered, rms, entry->sensorType, entry->channelNumber)) return false;
+        state.rms = answered && rms && entry->channelNumber <= kLastPhysicalChannel &&
+                    QualifiesForRms(d.m_nEncoderId, entry->sensorType, entry->channelNumber);
+      }
+      const bool last = done + 1 == channelCount;
+      titles += d.m_lstChannels.GetItemText(row, 1);
+      rates += d.m_lstChannels.GetItemText(row, 2);
+      if (d.m_nExportMode != kModeChannelData) break;
+      if (!last) {
+        titles += sep;
+        rates += sep;
+      } else if (eventsColumn) {
+        titles += sep + LoadLangString(822);
+        rates += sep + _T(" ");
+      }
+    }
+    titles += _T("\n");
+    rates += _T("\n");
+    return !channels.empty();
+  }
+
+  // The generator of an evoked-potential channel starts from the seed the
+  // session stored for the activity.
+  bool ApplySeed(const CString& condition) {
+    if (!d.m_pChannelSet->hasProtocolGenerator) return true;
+    CRecVCSeeds seeds(&settings);
+    if (!OpenRecordQuery(seeds, _T("SELECT * FROM VCSeeds WHERE ") + condition, true)) {
+      ReportOutdatedDataFile(d.m_hWnd, _T("Settings.dat"));
+      return false;
+    }
+    if (seeds.IsEOF() || seeds.Seed == 0) return true;
+    TVirtChannelSettings block{};
+    int algorithm = 0;
+    if (d.m_pChannelSet->GetVirtChannelSettings(seeds.VChannelNumber, block, algorithm)) {
+      block.InputMin = float(seeds.Seed);
+      d.m_pChannelSet->StoreVirtChannelSettings(seeds.VChannelNumber, block);
+    }
+    return true;
+  }
+
+  bool Replaying() const {
+    CDBChannelSet& set = *d.m_pChannelSet;
+    if (set.position >= set.dataSize) return false;
+    return toEnd || set.GetSessionTime() < d.m_dEndTime;
+  }
+
+  bool ReplayOpenDisplay(CProgressDialog& progress) {
+    if (!ApplySeed(_T("ActivityNumber = 1"))) return false;
+    d.m_pChannelSet->ResetAllProcessing();
+    while (Replaying())
+      if (!Block(progress)) break;
+    return true;
+  }
+
+  // Virtual channels start again at every step, as they did while the
+  // session ran; steps that only wait for the user read no data.
+  bool ReplayScript(CProgressDialog& progress) {
+    CProtocol script(static_cast<TStatisticItemLists*>(nullptr));
+    script.LoadScript(&d, true);
+    if (!script.IsLoaded()) {
+      ShowErrorMessageId(d.m_hWnd, 723);
+      return false;
+    }
+    double offset = 0.0;
+    for (int a = 0; a < script.ActivityCount(); ++a) {
+      ScriptActivityInfo activity;
+      script.GetActivityInfo(activity, a);
+      if (activity.activity == 0) continue;
+      resampler->ForgetHeldValues();
+      CString condition;
+      condition.Format(_T("ActivityNumber = %d ORDER BY VChannelNumber ASC "), activity.activity);
+      if (!ApplySeed(condition)) return false;
+      d.m_pChannelSet->ResetAllProcessing();
+      for (int cycle = 0; cycle < std::max(activity.cycleCount, 1); ++cycle) {
+        for (int k = 0; k < activity.stepCount; ++k) {
+          ScriptStepInfo step;
+          if (!script.GetStepOfActivity(step, activity.activity, k) || step.screenType == kSkippedStepType) continue;
+          d.m_pChannelSet->ResetVirtualChannels();
+          while (Replaying() && d.m_pChannelSet->GetSessionTime() < offset + step.actualDuration)
+            if (!Block(progress)) return true;
+          offset += step.actualDuration;
+        }
+      }
+    }
+    return true;
+  }
+
+  // One block read and its rows written; false at the end of the data.
+  bool Block(CProgressDialog& progress) {
+    const float t = static_cast<float>(d.m_pChannelSet->GetSessionTime());
+    if (d.m_pChannelSet->AcquireBlock(false, true) != 0) return false;
+    const bool written = t >= d.m_dStartTime;
+    if (d.m_nExportMode == kModeChannelData) {
+      resampler->Block(t, [&](float time, const ExportResampler::Cells& cells) { Row(time, cells, written); });
+    } else {
+      IntervalRows(t, written);
+    }
+    if (progress.m_hWnd) progress.SendDlgItemMessage(CProgressDialog::kBarId, PBM_STEPIT, 0, 0);
+    return true;
+  }
+
+  void Row(float time, const ExportResampler::Cells& cells, bool written) {
+    CString text, values;
+    if (timeColumn) text.Format(_T("%.11f%c"), double(time), separator);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      CString cell;
+      if (cells[i]) cell.Format(_T("%.3f"), double(*cells[i]));
+      values += cell;
+      text += cell;
+      if (i + 1 < cells.size()) text += separator;
+    }
+    // Events on a row that is not written are used up all the same.
+    const CString events = eventsColumn ? EventsText(time) : CString();
+    if (values.IsEmpty() || !written) return;
+    if (eventsColumn) text += CString(separator) + events;
+    WriteExportText(text + _T("\n"));
+  }
+
+  CString EventsText(float time) {
+    if (currentEvent == nullptr || currentEvent->time > time) {
+      const CString padding = paddingEvents ? paddingText : CString(_T(" "));
+      return padding;
+    }
+    SessionEventStoreLock lock;
+    CString text;
+    while (currentEvent != nullptr && currentEvent->time <= time) {
+      const CString cell = EventCell(*currentEvent);
+      text += text.IsEmpty() ? cell : _T("/") + cell;
+      NextKeptEvent();
+    }
+    paddingText = text;
+    return text;
+  }
+
+  CString EventCell(const TSessionEvent& event) {
+    const CString shown = ShownLabel(event);
+    if (!shown.IsEmpty()) return QuoteCsvField(shown);
+    d.m_bEventLabelsFilled = true;
+    const CString label = DefaultEventLabel(event.type, userMarkers);
+    return label.IsEmpty() ? QuoteCsvField(label) : label;
+  }
+
+  // Interval and reaction-time data: each valid sample of the one channel
+  // as it is.
+  void IntervalRows(float t, bool written) {
+    CChannel& channel = *channels.front();
+    if (!channel.active || !written) return;
+    const uint32_t count = uint32_t(std::max(channel.samplesPerBlock, 0)) * std::max<uint32_t>(channel.blocksThisStep, 1);
+    const double rate = std::max(d.m_nOutputRate, 1);
+    for (uint32_t k = 0; k < count && k < channel.data.size(); ++k) {
+      if (ExportResampler::IsMissing(channel.data[k])) continue;
+      CString row;
+      if (timeColumn) {
+        const double time = t + (d.m_nExportMode == kModeIntervals ? k + 1 : k) / rate;
+        row.Format(_T("%.6f%c"), time, separator);
+      }
+      CString value;
+      value.Format(_T("%.3f\n"), double(channel.data[k]));
+      WriteExportText(row + value);
+    }
+  }
+
+  void Finish() {
+    if (!d.m_bFixedRange) {
+      if (d.m_bEventLabelsFilled && SessionEventsLoaded) d.StoreDefaultEventLabels(d.SessionFolder() + _T("\\Events.dat"));
+      d.ClearSessionLists();
+    }
+    // The next replay applies the recorded changes from the first again.
+    if (MultiSettingsReplay()) {
+      d.m_pChannelSet->changeCursor = -1;
+      d.m_pChannelSet->lastAppliedChangeTime = 0.0;
+    }
+  }
+
+  CExportData& d;
+  std::unique_ptr<ExportResampler> resampler;
+  std::vector<CChannel*> channels;
+  CADODatabase settings;
+  TCHAR separator = _T(',');
+  bool timeColumn = false;
+  bool paddingData = false;
+  bool eventsColumn = false;
+  bool paddingEvents = false;
+  bool toEnd = false;
+  CString paddingText;
+  POSITION eventPosition = nullptr;
+  TSessionEvent* currentEvent = nullptr;
+  int userMarkers = 0;
+};
+
+void CExportData::StoreDefaultEventLabels(const CString& eventsPath) {
+  if (!LoadSessionEventsFile(eventsPath)) return;
+  {
+    SessionEventStoreLock lock;
+    CPtrList& list = GetSessionEventList();
+    int userMarkers = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+      auto& event = *static_cast<TSessionEvent*>(list.GetNext(pos));
+      if (!ShownLabel(event).IsEmpty()) continue;
+      const CString label = DefaultEventLabel(event.type, userMarkers);
+      std::char_traits<char16_t>::copy(event.label, label.GetString(),
+                                       std::min<size_t>(size_t(label.GetLength()), kEventLabelUnits - 1));
+      event.label[std::min<size_t>(size_t(label.GetLength()), kEventLabelUnits - 1)] = 0;
+    }
+  }
+  SaveSessionEventsFile(eventsPath);
+  ClearSessionEventList();
+}
+
+CString CExportData::HeaderText() const {
+  CString title;
+  if (m_nExportMode == kModeChannelData)
+    title.Format(LoadLangString(426), m_nOutputRate);
+  else
+    title = LoadLangString(m_nExportMode == kModeIntervals ? 866 : 2167);
+  CString header = title + _T("\n\n") + QuoteCsvField(ClientDisplayName()) + _T("\t") +
+                   QuoteCsvField(LoadLangString(187) + _T(": ") + Program().m_strCurrentChannelSetFile);
+  if (!m_bOpenDisplaySession)
+    header += _T("\t") + QuoteCsvField(LoadLangString(167) + _T(": ") + Program().m_strCurrentScriptFile);
+  header += _T("\n") + SessionHeaderText(g_nCurrentClientID, g_nCurrentSessionID) + _T("\n");
+  header += LoadLangString(414) + _T(": ") + m_strStartTime + _T("\t\t") + LoadLangString(415) + _T(": ") + m_strEndTime +
+            _T("\n\n");
+  return header;
+}
+
+bool CExportData::ExportChannelText(int channelCount) { return ChannelTextRun(*this).Run(channelCount); }

@@ -1,0 +1,184 @@
+// The impedance check of a live session: which inputs it lists and by
+// which device handle, what it tells the devices, how each reported result
+// is shown and coloured against the thresholds, and the thresholds' own
+// rules.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ChannelSetFiles.h"
+#include "TestSet.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/SessionValues.h"
+#include "db/ProgramObjects.h"
+#include "session/CImpedanceChecking.h"
+#include "session/FocuslineValues.h"
+#include "testsupport/DialogDriving.h"
+#include "win32/Responder.h"
+#include "gdi/WindowDc.h"
+
+namespace {
+
+using Dlg = CImpedanceChecking;
+using testsupport::Click;
+
+std::vector<int32_t> g_types;
+float g_results[6];
+
+class ImpedanceChecking : public acqtest::ChannelSetFilesTest {
+ protected:
+  void SetUp() override {
+    ChannelSetFilesTest::SetUp();
+    Program().m_strCurrentChannelSetFile = u"set.chs";
+    ClearReplacedInputs();
+    g_types.clear();
+    DeviceFunctionTable& device = Program().m_deviceFunctions;
+    saved = device;
+    device.SetImpedanceCheckType = [](int32_t type) { return g_types.push_back(type), int32_t(0); };
+    device.GetImpedanceCheckResult = [](int32_t, int32_t index) { return g_results[index]; };
+    // 1A Kelvra, 1B Pellun-Z, 1C a sensor without impedance, 1D Kelvra3
+    // replaced by a constant.
+    const int sensors[4] = {12, 19, 9, 15};
+    std::vector<acqtest::InputSpec> inputs;
+    for (int n = 1; n <= 4; ++n) {
+      AddPhysical(n, 1, sensors[n - 1]);
+      inputs.push_back({n, 256, uint32_t(sensors[n - 1])});
+    }
+    StampFiles();
+    acqtest::AddEncoder(set, 1, inputs);
+    acqtest::ConnectLive(set);
+  }
+  void TearDown() override {
+    Program().m_deviceFunctions = saved;
+    ClearReplacedInputs();
+    ChannelSetFilesTest::TearDown();
+  }
+
+  // Runs the dialog, drives it, and closes it with Esc.
+  void Run(const std::function<void(Dlg&, HWND)>& drive) {
+    Dlg dialog(nullptr, set);
+    responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(Dlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      EXPECT_EQ(g_hImpedanceDialog, hwnd) << "the receiver of the device's results";
+      drive(dialog, hwnd);
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    dialog.DoModal();
+  }
+  static std::u16string Cell(HWND hwnd, int row, int column) {
+    char16_t text[64] = {};
+    LVITEM item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    ::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_GETITEMTEXT, WPARAM(row), LPARAM(&item));
+    return text;
+  }
+  static std::u16string Text(HWND hwnd, int id) {
+    char16_t text[64] = {};
+    ::GetDlgItemText(hwnd, id, text, 64);
+    return text;
+  }
+  std::vector<std::u16string> Boxes() const {
+    std::vector<std::u16string> texts;
+    for (const auto& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) texts.push_back(request.text);
+    return texts;
+  }
+
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  win32::ScriptedResponder responder;
+  DeviceFunctionTable saved{};
+};
+
+TEST_F(ImpedanceChecking, ListsTheImpedanceSensorsAndShowsEachResultInItsColour) {
+  g_ReplacedInputs[0] = TReplacedInput{4, 0.0f, 256};
+  // 6 lies between the individual thresholds 5 and 7, 999.99 is still a
+  // value, 1000 an open electrode; a pair on its upper threshold 15, one
+  // below its lower 10, and -1: no result yet.
+  const float results[6] = {6.0f, 999.99f, 1000.0f, 15.0f, 9.0f, -1.0f};
+  std::copy(results, results + 6, g_results);
+  const std::u16string open(LoadLangString(495).GetString());
+  Run([&](Dlg& dialog, HWND hwnd) {
+    ASSERT_EQ(::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(Cell(hwnd, 0, 0), u"Kelvra");
+    EXPECT_EQ(Cell(hwnd, 1, 0), u"Pellun-Z");
+    EXPECT_EQ(g_types, std::vector<int32_t>{0}) << "resistive at the start";
+    Click(hwnd, Dlg::kTotal);
+    EXPECT_EQ(g_types, (std::vector<int32_t>{0, 1}));
+    Click(hwnd, Dlg::kBoth);
+    ::SendMessage(hwnd, Dlg::kResultsMessage, WPARAM(set.GetChannelHandle(1)), 0);
+    const std::u16string cells[6] = {u"6.00", u"999.99", open, u"15.00", u"9.00", u""};
+    const COLORREF colours[6] = {Dlg::kAmber, Dlg::kRed, Dlg::kRed, Dlg::kAmber, Dlg::kGreen, Dlg::kWhite};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(Cell(hwnd, 0, 3 + i), cells[i]) << i;
+      EXPECT_EQ(std::u16string(dialog.ValueText(i).GetString()), cells[i]) << i;
+      EXPECT_EQ(dialog.ValueColour(i), colours[i]) << i;
+    }
+    EXPECT_EQ(Cell(hwnd, 1, 4), u"") << "another input's results stay";
+    // Pairs only: the electrodes' labels are empty and white.
+    Click(hwnd, Dlg::kPairs);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(dialog.ValueText(i), CString());
+      EXPECT_EQ(dialog.ValueColour(i), Dlg::kWhite);
+    }
+    EXPECT_EQ(dialog.ValueText(3), CString(u"15.00"));
+    Click(hwnd, Dlg::kBoth);
+    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    EXPECT_TRUE(RenderWindowToPng(hwnd, std::filesystem::path(AURELON_RENDER_DIR) / "impedance_check.png"));
+  });
+  EXPECT_EQ(g_hImpedanceDialog, nullptr) << "results after the dialog are dropped";
+}
+
+TEST_F(ImpedanceChecking, ThresholdsFollowTheSensorAndRefuseWhatCannotBe) {
+  struct Case {
+    const char16_t* individual[2];  // lower, upper
+    const char16_t* pairs[2];
+    int message;  // 0: accepted
+  };
+  const Case cases[] = {
+      {{u"4", u"200"}, {u"10", u"20"}, 0},
+      {{u"4", u"200.01"}, {u"10", u"20"}, 783},
+      {{u"7", u"7"}, {u"10", u"20"}, 708},
+      {{u"1", u"2"}, {u"30", u"20"}, 709},
+  };
+  Run([&](Dlg&, HWND hwnd) {
+    EXPECT_EQ(Text(hwnd, Dlg::kIndividualLower), u"5");
+    EXPECT_EQ(Text(hwnd, Dlg::kPairsUpper), u"15");
+    // The EMG sensor's row brings its own thresholds.
+    ::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_SETITEMSTATE, WPARAM(-1), [] {
+      static LVITEM none{};
+      none.stateMask = LVIS_SELECTED;
+      return LPARAM(&none);
+    }());
+    LVITEM pick{};
+    pick.stateMask = pick.state = LVIS_SELECTED;
+    ::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_SETITEMSTATE, 1, LPARAM(&pick));
+    EXPECT_EQ(Text(hwnd, Dlg::kIndividualLower), u"15");
+    EXPECT_EQ(Text(hwnd, Dlg::kIndividualUpper), u"50");
+    EXPECT_EQ(Text(hwnd, Dlg::kPairsLower), u"30");
+    EXPECT_EQ(Text(hwnd, Dlg::kPairsUpper), u"100");
+    for (const Case& c : cases) {
+      ::SetDlgItemText(hwnd, Dlg::kIndividualLower, c.individual[0]);
+      ::SetDlgItemText(hwnd, Dlg::kIndividualUpper, c.individual[1]);
+      ::SetDlgItemText(hwnd, Dlg::kPairsLower, c.pairs[0]);
+      ::SetDlgItemText(hwnd, Dlg::kPairsUpper, c.pairs[1]);
+      const size_t before = Boxes().size();
+      Click(hwnd, Dlg::kApply);
+      const std::vector<std::u16string> boxes = Boxes();
+      if (c.message == 0) {
+        EXPECT_EQ(boxes.size(), before);
+        continue;
+      }
+      ASSERT_EQ(boxes.size(), before + 1);
+      EXPECT_NE(boxes.back().find(std::u16string(LoadLangString(c.message).GetString())), std::u16string::npos);
+    }
+    // The refused pairs went back to the last accepted ones.
+    EXPECT_EQ(Text(hwnd, Dlg::kPairsLower), u"10");
+    EXPECT_EQ(Text(hwnd, Dlg::kPairsUpper), u"20");
+  });
+}
+
+}  // namespace
