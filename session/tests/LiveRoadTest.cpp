@@ -536,7 +536,6 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
 
   // What the session left.
   const fs::path folder = root / "Clients" / "1" / "Sess0001";
-  EXPECT_GT(fs::file_size(folder / "Session.dat"), 0u);
   EXPECT_TRUE(fs::exists(folder / "Settings.dat"));
   for (const fs::path& database : {root / "csdb.qzr", root / "Clients" / "1" / "ClSn.dat"}) {
     SCOPED_TRACE(database.string());
@@ -554,6 +553,10 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
     EXPECT_EQ(row.FileName, CString(u"Live.chs"));
     EXPECT_EQ(row.Screen1FileName, CString(u"Live.scr"));
     EXPECT_EQ(row.Description, CString(kTypedDescription));
+    // The recording holds the blocks its duration gives (16 a second of
+    // both inputs' samples, after a header shorter than a block).
+    constexpr double kBlockBytes = 2 * 16 * sizeof(float);
+    EXPECT_NEAR(static_cast<double>(fs::file_size(folder / "Session.dat")) / kBlockBytes, row.Duration * 16.0, 1.0);
   }
   // The one marker of the Space key.
   ASSERT_TRUE(LoadSessionEventsFile(WindowsText(folder / "Events.dat")));
