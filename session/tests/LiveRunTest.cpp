@@ -742,6 +742,43 @@ TEST_F(ReviewAfterLiveCloseTest, TheToolBarsScrollBarStepsTheReviewWindow) {
   frame->m_bBusy = true;
 }
 
+// The time-frame commands in review, one after the other over 60.3 s: the
+// whole session rounds up to 61 s from the start with nothing to scroll;
+// fitting to an activity needs a script and changes nothing without one.
+TEST_F(ReviewAfterLiveCloseTest, TimeFrameCommandsShowAFixedSpanOrTheWholeSession) {
+  OpenReview();
+  ASSERT_TRUE(frame->CreateSessionBars());
+  TheReviewState().sessionLength = 60.3;
+  TheReviewState().timeWindow = 5.0;
+  frame->m_bInitialised = true;
+  frame->UpdateTimeScrollBar(5.0);
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+  ASSERT_DOUBLE_EQ(frame->m_reviewWindowStart, 60.0);
+  struct Case {
+    UINT command;
+    double frame, windowStart;
+    int page;
+    bool scrolls, wholeSession;
+  } cases[] = {
+      {sessionwnd::kFitToSession, 61.0, 0.0, 610, false, true},
+      {sessionwnd::kFitToActivity, 61.0, 0.0, 610, false, true},
+      {sessionwnd::kFirstTimeFrame + 9, 10.0, 0.0, 100, true, false},  // 10 s
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    frame->SetTimeFrame(c.command, true);
+    EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, c.frame);
+    EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, c.windowStart);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL};
+    frame->m_wndScrollBar.GetScrollInfo(&info);
+    EXPECT_EQ(static_cast<int>(info.nPage), c.page);
+    EXPECT_EQ(frame->m_wndScrollBar.IsWindowEnabled() != FALSE, c.scrolls);
+    EXPECT_FALSE(frame->m_bFitToActivity);
+    EXPECT_EQ(frame->m_bFitToSession, c.wholeSession);
+  }
+  frame->m_bBusy = true;
+}
+
 }  // namespace
 
 namespace {
