@@ -329,12 +329,13 @@ void CMainFrame::ApplyScaleEdit(int which) {
 }
 
 // The span a time-frame command shows, in whole seconds; none for a
-// command that is not one, or fit-to-activity without a script.
+// command that is not one. Without a script, fitting to its activity keeps
+// the span there is.
 std::optional<unsigned> CMainFrame::TimeFrameSpan(UINT command) const {
   const ReviewState& state = TheReviewState();
   if (const int index = TimeFrameIndex(command); index >= 0) return static_cast<unsigned>(kTimeFrames[index].seconds);
-  if (command == kFitToActivity && m_pProtocol)
-    return static_cast<unsigned>(m_pProtocol->GetActivityDurationAt(state.reviewTime));
+  if (command == kFitToActivity)
+    return static_cast<unsigned>(m_pProtocol ? m_pProtocol->GetActivityDurationAt(state.reviewTime) : state.timeWindow);
   if (command == kFitToSession) return static_cast<unsigned>(std::ceil(state.sessionLength));
   return std::nullopt;
 }

@@ -745,7 +745,7 @@ TEST_F(ReviewAfterLiveCloseTest, TheToolBarsScrollBarStepsTheReviewWindow) {
 
 // The time-frame commands in review, one after the other over 60.3 s: the
 // whole session rounds up to 61 s from the start with nothing to scroll;
-// fitting to an activity needs a script and changes nothing without one.
+// fitting to an activity keeps the span when there is no script.
 TEST_F(ReviewAfterLiveCloseTest, TimeFrameCommandsShowAFixedSpanOrTheWholeSession) {
   OpenReview();
   ASSERT_TRUE(frame->CreateSessionBars());
@@ -762,7 +762,7 @@ TEST_F(ReviewAfterLiveCloseTest, TimeFrameCommandsShowAFixedSpanOrTheWholeSessio
     bool scrolls, wholeSession;
   } cases[] = {
       {sessionwnd::kFitToSession, 61.0, 0.0, 610, false, true},
-      {sessionwnd::kFitToActivity, 61.0, 0.0, 610, false, true},
+      {sessionwnd::kFitToActivity, 61.0, 0.0, 610, false, false},
       {sessionwnd::kFirstTimeFrame + 9, 10.0, 0.0, 100, true, false},  // 10 s
   };
   for (const Case& c : cases) {
@@ -774,7 +774,7 @@ TEST_F(ReviewAfterLiveCloseTest, TimeFrameCommandsShowAFixedSpanOrTheWholeSessio
     frame->m_wndScrollBar.GetScrollInfo(&info);
     EXPECT_EQ(static_cast<int>(info.nPage), c.page);
     EXPECT_EQ(frame->m_wndScrollBar.IsWindowEnabled() != FALSE, c.scrolls);
-    EXPECT_FALSE(frame->m_bFitToActivity);
+    EXPECT_EQ(frame->m_bFitToActivity, c.command == sessionwnd::kFitToActivity);
     EXPECT_EQ(frame->m_bFitToSession, c.wholeSession);
   }
   frame->m_bBusy = true;
