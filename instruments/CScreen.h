@@ -136,6 +136,12 @@ class CScreen : public CFrameWnd {
   bool HasSettingsInstrumentFor(int channel) const;
   void RegisterComponent(const CString& fileName);
   int RegisterSoundComponents();
+  // Every instrument adds its own media files to the Components table.
+  void RegisterInstrumentComponents();
+  // Rebuilds the Components table of the open screen file from what the
+  // screen uses now (its sounds, background picture and instruments'
+  // media), keeping the template and description rows.
+  void RebuildComponentsTable();
   void SaveModifiedInstruments();
 
   // Audio feedback settings of [Sound]: every row onto its instrument when
@@ -236,6 +242,9 @@ class CScreen : public CFrameWnd {
   bool m_spectralHistory = false;
   bool m_designMode = false;    // only the screen designer's window sets it
   bool m_hidingMode = false;    // the host's instrument-hiding mode
+  // The user changed the sounds or media of an instrument of the shown
+  // screen: its Components table is rebuilt before the screen is left.
+  bool m_componentsChanged = false;
 
   // Of [ScreenInfo].
   std::uint32_t m_monitorWord = 0;

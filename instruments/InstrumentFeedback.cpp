@@ -675,6 +675,7 @@ bool CInstrument::EditSoundFeedback(int thresholdInput, int dualThreshold, std::
   dialog.SoundPresent = m_audioFeedback ? 1 : 0;
   if (dialog.DoModal() != IDOK) return false;
   m_audioFeedback = dialog.SoundPresent;
+  m_screen->m_componentsChanged = true;
   m_screen->LoadInstrumentFeedback(this);
   return true;
 }

@@ -288,6 +288,34 @@ int CScreen::RegisterSoundComponents() {
   return 0;
 }
 
+void CScreen::RegisterInstrumentComponents() {
+  for (CInstrument* instrument : m_instruments) instrument->RegisterMediaFiles();
+}
+
+namespace {
+
+// Rows that name no media of the screen's instruments: a name without an
+// extension, a template (".tlt") or a description (".xml").
+bool IsKeptComponent(const CString& fileName) {
+  const int dot = fileName.ReverseFind(u'.');
+  if (dot < 0) return true;
+  CString extension = fileName.Mid(dot + 1);
+  extension.MakeLower();
+  return extension == u"tlt" || extension == u"xml";
+}
+
+}  // namespace
+
+void CScreen::RebuildComponentsTable() {
+  TableScope scope(*m_components);
+  if (!scope.Open(false)) return;
+  for (m_components->MoveFirst(); !m_components->IsEOF(); m_components->MoveNext())
+    if (!IsKeptComponent(m_components->FileName)) m_components->Delete();
+  if (RegisterSoundComponents() == -1) return;
+  if (m_backgroundType == 0 && !m_pictureName.IsEmpty()) RegisterComponent(m_pictureName);
+  RegisterInstrumentComponents();
+}
+
 void CScreen::SaveModifiedInstruments() {
   if (!CADORecordset::OpenTableChecked(m_controlInfo.get(), false)) return;
   for (CInstrument* instrument : std::vector<CInstrument*>(m_instruments)) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -177,9 +178,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int ResizeToRect(int left, int top, int right, int bottom);
   void RememberScreenRect(int left, int top, int right, int bottom);
   void EnforceMinimumSize();
-  // Applies a time-frame command 33061 to 33082: the screen's time window,
-  // the menu mark and the combo's selection.
-  void SetTimeFrame(UINT command, bool redraw);
+  // Applies a time-frame command 33061 to 33082: a fixed span, the length
+  // of the script activity at the replay time or the whole session; marks
+  // it in the menu (and the combo when asked) and shows the new window.
+  void SetTimeFrame(UINT command, bool selectInCombo);
+  std::optional<unsigned> TimeFrameSpan(UINT command) const;
 
   // ---- Instrument inputs and the delivery tick ----
   // Loads each screen once and ties its instruments' inputs to consumer
@@ -287,7 +290,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bReviewFollows = false;    // closing to review or replay the session
   bool m_bReviewAfterLive = false;  // a review opened right after a recording
   bool m_bAllowAutoRejection = false;
-  bool m_bFitToActivity = false;
+  bool m_bFitToActivity = false;  // the time frame follows the script's activities
+  bool m_bFitToSession = false;   // the time frame shows the whole recording
   bool m_bDataLoss = false;  // an encoder stopped sending during the session
   double m_dPauseTime = 0.0;
   double m_dNextPauseTime = 0.0;
@@ -341,6 +345,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int m_nSettingsChangeCounter = 0;  // numbers the changes the channel set does not describe
   void CloseSessionWindow();
   bool ResolveOpenAreaMarker();
+  // The shown screen's Components table made to fit its media again, after
+  // the user changed an instrument's sounds; clears the changed flag.
+  void ResetScreenComponents();
   void FinishReplay();
   void EndReplay() { FinishReplay(); }
   bool m_bReplayReachedEnd = false;

@@ -2,11 +2,14 @@
 // with the controls embedded in it: the scale edits of the selected
 // instrument, the time-frame and replay-speed lists and the jump field.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
+#include "scripts/CProtocol.h"
 #include "session/CMainFrame.h"
 #include "session/SessionToolBarImages.h"
 #include "session/SessionWindowIds.h"
@@ -325,15 +328,51 @@ void CMainFrame::ApplyScaleEdit(int which) {
   OnInstrumentSelected(nullptr);
 }
 
-void CMainFrame::SetTimeFrame(UINT command, bool /*redraw*/) {
+// The span a time-frame command shows, in whole seconds; none for a
+// command that is not one. Without a script, fitting to its activity keeps
+// the span there is.
+std::optional<unsigned> CMainFrame::TimeFrameSpan(UINT command) const {
+  const ReviewState& state = TheReviewState();
+  if (const int index = TimeFrameIndex(command); index >= 0) return static_cast<unsigned>(kTimeFrames[index].seconds);
+  if (command == kFitToActivity)
+    return static_cast<unsigned>(m_pProtocol ? m_pProtocol->GetActivityDurationAt(state.reviewTime) : state.timeWindow);
+  if (command == kFitToSession) return static_cast<unsigned>(std::ceil(state.sessionLength));
+  return std::nullopt;
+}
+
+void CMainFrame::SetTimeFrame(UINT command, bool selectInCombo) {
+  const std::optional<unsigned> span = TimeFrameSpan(command);
+  if (!span) return;
+  const bool fitChanged = (command == kFitToActivity) != m_bFitToActivity || (command == kFitToSession) != m_bFitToSession;
+  m_bFitToActivity = command == kFitToActivity;
+  m_bFitToSession = command == kFitToSession;
   m_nTimeFrameCommand = static_cast<int>(command);
-  const int index = TimeFrameIndex(command);
-  if (index >= 0) SetTimeWindow(static_cast<unsigned>(kTimeFrames[index].seconds));
-  if (CMenu* menu = GetMenu())
-    menu->CheckMenuRadioItem(kFirstTimeFrame, kFitToSession, command, MF_BYCOMMAND);
-  if (!m_wndTimeFrameCombo.m_hWnd) return;
-  for (int i = 0; i < m_wndTimeFrameCombo.GetCount(); ++i)
-    if (m_wndTimeFrameCombo.GetItemData(i) == command) m_wndTimeFrameCombo.SetCurSel(i);
+  if (CMenu* menu = GetMenu()) menu->CheckMenuRadioItem(kFirstTimeFrame, kFitToSession, command, MF_BYCOMMAND);
+  if (selectInCombo && m_wndTimeFrameCombo.m_hWnd)
+    for (int i = 0; i < m_wndTimeFrameCombo.GetCount(); ++i)
+      if (m_wndTimeFrameCombo.GetItemData(i) == command) m_wndTimeFrameCombo.SetCurSel(i);
+  ReviewState& state = TheReviewState();
+  if (m_bInitialised && *span == static_cast<unsigned>(state.timeWindow) && !fitChanged) return;
+  if (state.sessionMode == kSessionReview) {
+    ResetInstrumentTimeAxes();
+    DisableRestoreButton();
+    UpdateTimeScrollBar(*span);
+    SetTimeWindow(*span);
+    SetReviewOption(m_bFitToActivity ? 1 : 0);
+    DeliverPendingData();
+    const double origin = 0.0;
+    UpdateReviewPosition(&origin);
+    return;
+  }
+  // Live and replay: the window ends at the session time; a frozen
+  // picture thaws first.
+  const double now = m_channelSet.GetSessionTime();
+  if (m_bFrozen)
+    EndFreeze();
+  else
+    m_reviewWindowStart = now;
+  SetTimeWindow(*span);
+  m_reviewWindowStart = now;
 }
 
 // The review scroll bar moves a window by a step that suits its length;

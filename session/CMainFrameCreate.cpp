@@ -126,6 +126,9 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   // A splitter of an earlier session's screen no longer owns the sounds.
   TheReviewState().splitterPresent = false;
   if (!CreateSessionBars()) return kStatusFailed;
+  // Keys reach the window through the thread's hook from now on: markers,
+  // script keys and F11/F12 live, the review cursor in review.
+  InstallKeyboardHooks();
   m_controlBar = &m_wndToolBar;
   LayoutClientWindow(false);
   if (!RemoveStatisticsOfMissingChannels(m_bOpenDisplay, false, m_hWnd,

@@ -18,6 +18,7 @@
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
 #include "session/CMainFrame.h"
+#include "session/ScopedWaitCursor.h"
 #include "session/ScreenBufferList.h"
 #include "session/SessionWindowIds.h"
 #include "session/TimeFrames.h"
@@ -112,7 +113,17 @@ void CMainFrame::ShowReviewedScreen() {
   EndInstrumentUpdates();
 }
 
+void CMainFrame::ResetScreenComponents() {
+  m_componentsChanged = false;
+  ScopedWaitCursor wait;
+  if (!contentcopy::IsPlainName(m_strScreenName) || !OpenDataFile(ScreenDatabase(), ScreenFolder() + m_strScreenName))
+    return;
+  RebuildComponentsTable();
+  ScreenDatabase().Close();
+}
+
 bool CMainFrame::LoadScreen(const CString& screenName) {
+  if (m_componentsChanged) ResetScreenComponents();
   UnwireInputs();
   DeleteAllInstruments();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -61,6 +61,7 @@ bool CMainFrame::ResolveOpenAreaMarker() {
 
 void CMainFrame::CloseSessionWindow() {
   m_dStopTime = m_channelSet.GetSessionTime();
+  if (m_componentsChanged) ResetScreenComponents();
   ScopedWaitCursor wait;
   if (m_bBusy) return;
   const int mode = CurrentSessionMode();

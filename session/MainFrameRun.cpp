@@ -13,6 +13,7 @@
 #include "session/CMainFrame.h"
 #include "session/GlobalOptions.h"
 #include "session/ScopedWaitCursor.h"
+#include "session/SessionDevices.h"
 #include "session/SessionFolderPreparation.h"
 #include "session/SessionWindowIds.h"
 #include "win32/Time.h"
@@ -209,7 +210,46 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   }
 }
 
-bool CMainFrame::ResumeLiveSession(bool /*quiet*/) {
+namespace {
+
+constexpr int kWirelessSensorFamily = 10;
+
+// A wireless session whose encoder stopped sending opens it again before
+// it goes on: the lone encoder (the first bound, to handle 0) is reopened
+// by its serial number and bound again; a session of several cannot go on
+// (the user is told to stop it, unless the stop itself resumes quietly).
+// False when the session stays paused.
+bool ReopenSilentWirelessEncoder(CMainFrame& frame, bool quiet) {
+  const SessionDeviceState& devices = TheSessionDeviceState();
+  if (!frame.m_bDataLoss || GetSessionDeviceFamily() != kWirelessSensorFamily || devices.wirelessSessionOpen) return true;
+  CChannelSet& set = *frame.ChannelSet();
+  if (set.GetEncoderCount() > 1) {
+    if (quiet) return true;
+    ShowAppMessage(frame.m_hWnd, LoadLangString(2753) + _T(" ") + LoadLangString(2771), MB_OK | MB_ICONERROR);
+    return false;
+  }
+  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const CString& serial = devices.deviceSerials[0];
+  if (table.DropChannels) table.DropChannels();
+  if (!table.ReopenDevices || !table.ReopenDevices(kWirelessSensorFamily, 0, serial.GetString())) {
+    ShowAppMessage(frame.m_hWnd, LoadLangString(2144) + _T(": ") + serial, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  if (!table.AssignDeviceHandle || table.AssignDeviceHandle(serial.GetString(), 0) > 0) {
+    ShowAppMessage(frame.m_hWnd, LoadLangString(475), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  if (!set.ConnectEncoders(true)) {
+    ShowAppMessage(frame.m_hWnd, LoadLangString(843), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  frame.m_bDataLoss = false;
+  return true;
+}
+
+}  // namespace
+
+bool CMainFrame::ResumeLiveSession(bool quiet) {
   if (!m_bPaused && !m_bFrozen) return false;
   if (!m_bPaused) {
     EndFreeze();
@@ -217,6 +257,7 @@ bool CMainFrame::ResumeLiveSession(bool /*quiet*/) {
   }
   ScopedWaitCursor wait;
   const bool live = IsLive();
+  if (live && !ReopenSilentWirelessEncoder(*this, quiet)) return false;
   const bool processInPause = live && GlobalOptions.ProcessingInPause != 0;
   bool threadStarted = false;
   if (m_bAutoPause && m_bAutoPaused) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "ScreenFiles.h"
@@ -195,6 +196,27 @@ TEST_F(ScreenFileTest, ScreenInfoSetsTheLiveTimeWindowAndComponentsAreKeptOnceCa
   CRecComponents components(&screen.ScreenDatabase());
   components.OpenTable(CADORecordset::openTable, true);
   EXPECT_EQ(components.GetRecordCount(), 2);
+}
+
+// The table is rebuilt from what the screen uses now: stale media go,
+// names without an extension, templates and descriptions stay.
+TEST_F(ScreenFileTest, RebuiltComponentsKeepTemplatesAndListTheMediaInUseNow) {
+  for (const char16_t* name : {u"Intro", u"Guide.TLT", u"about.Xml", u"Old.wav", u"Old.bmp", u"archive.tlt.zip"})
+    AddRow<CRecComponents>(screenPath, [name](CRecComponents& r) { r.FileName = name; });
+  AddRow<CRecFeedback>(screenPath, [](CRecFeedback& r) {
+    r.ControlID = 1;
+    r.AudioAbove = 1;
+    r.FileNameAbove1 = u"Rain.wav";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.m_backgroundType = 0;
+  screen.m_pictureName = u"Beach.jpg";
+  screen.RebuildComponentsTable();
+  CRecComponents components(&screen.ScreenDatabase());
+  ASSERT_TRUE(components.OpenTable(CADORecordset::openTable, true));
+  std::set<CString> names;
+  for (; !components.IsEOF(); components.MoveNext()) names.insert(components.FileName);
+  EXPECT_EQ(names, (std::set<CString>{u"Intro", u"Guide.TLT", u"about.Xml", u"Rain.wav", u"Beach.jpg"}));
 }
 
 }  // namespace

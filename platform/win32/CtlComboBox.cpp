@@ -117,6 +117,16 @@ void OnClick(HWND hwnd, ComboBoxState& state, POINT point) {
   CloseList(hwnd, state, picked);
 }
 
+// A closed drop-down covers only its field: the rest of its window, where
+// the list shows when dropped, leaves the point to the controls beneath
+// (the window is made as tall as the dropped list).
+LRESULT HitTest(HWND hwnd, const ComboBoxState& state, POINT screen) {
+  POINT local = screen;
+  ScreenToClient(hwnd, &local);
+  if (KindOf(hwnd) != CBS_SIMPLE && !state.dropped && local.y >= state.fieldHeight) return HTTRANSPARENT;
+  return DefWindowProc(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+}
+
 void OnKey(HWND hwnd, ComboBoxState& state, WPARAM key) {
   const int last = state.list.Count() - 1;
   switch (key) {
@@ -284,6 +294,7 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_KEYDOWN: OnKey(hwnd, *state, wParam); return 0;
     case WM_CHAR: OnChar(hwnd, *state, static_cast<char16_t>(wParam)); return 0;
+    case WM_NCHITTEST: return HitTest(hwnd, *state, PointOf(lParam));
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (state->dropped ? DLGC_WANTMESSAGE : 0);
     case WM_SETFOCUS: NotifyParentOfCommand(hwnd, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:

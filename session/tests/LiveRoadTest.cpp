@@ -33,6 +33,8 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "review/CSelectScreens.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
 #include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
 #include "session/CStartSession.h"
@@ -69,6 +71,8 @@ constexpr int16_t kUsedInputs = 0b11;
 constexpr double kShownRange = 2.0;
 constexpr COLORREF kBarBackground = RGB(255, 255, 200);
 constexpr COLORREF kLineBackground = RGB(200, 255, 255);
+// What the user types into the session's description.
+constexpr std::u16string_view kTypedDescription = u"Calm walk";
 
 CString WindowsText(const fs::path& path) { return CString(std::u16string_view(win32::WindowsPath(path.string()))); }
 
@@ -467,8 +471,11 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   EXPECT_GT(ChangedPixels(early, later, bar), 50) << "the bar graph stood still";
   EXPECT_GT(ChangedPixels(early, later, line), 50) << "the line graph stood still";
 
-  // A little more recording, then Stop with a full save and the notes
-  // confirmed.
+  // Space, pressed on the keyboard, marks the recording; the status bar
+  // shows the marker's label.
+  ASSERT_TRUE(Xdo("key space"));
+  // A little more recording, then Stop with a full save and a description
+  // typed into the notes.
   std::this_thread::sleep_for(1500ms);
   const auto stopButton = ToolBarButton(*session, kStopRed);
   ASSERT_TRUE(stopButton) << "no Stop button";
@@ -480,6 +487,9 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   const auto notes = windows.AwaitNew();
   ASSERT_TRUE(notes) << "no session notes";
   const TemplatePlaces notePlaces(CSessionNotes::IDD);
+  ASSERT_TRUE(ClickIn(*notes, notePlaces.Centre(CSessionNotes::kDescriptionId)));
+  ASSERT_TRUE(Xdo("type '" + win32::ToUtf8(kTypedDescription) + "'"));
+  std::this_thread::sleep_for(300ms);
   SaveScreen("7-notes");
   ASSERT_TRUE(ClickIn(*notes, notePlaces.Centre(IDOK)));
 
@@ -526,7 +536,6 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
 
   // What the session left.
   const fs::path folder = root / "Clients" / "1" / "Sess0001";
-  EXPECT_GT(fs::file_size(folder / "Session.dat"), 0u);
   EXPECT_TRUE(fs::exists(folder / "Settings.dat"));
   for (const fs::path& database : {root / "csdb.qzr", root / "Clients" / "1" / "ClSn.dat"}) {
     SCOPED_TRACE(database.string());
@@ -543,7 +552,22 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
     EXPECT_TRUE(row.FullSaving);
     EXPECT_EQ(row.FileName, CString(u"Live.chs"));
     EXPECT_EQ(row.Screen1FileName, CString(u"Live.scr"));
+    EXPECT_EQ(row.Description, CString(kTypedDescription));
+    // The recording holds the blocks its duration gives (16 a second of
+    // both inputs' samples, after a header shorter than a block).
+    constexpr double kBlockBytes = 2 * 16 * sizeof(float);
+    EXPECT_NEAR(static_cast<double>(fs::file_size(folder / "Session.dat")) / kBlockBytes, row.Duration * 16.0, 1.0);
   }
+  // The one marker of the Space key.
+  ASSERT_TRUE(LoadSessionEventsFile(WindowsText(folder / "Events.dat")));
+  {
+    SessionEventStoreLock lock;
+    ASSERT_EQ(GetSessionEventList().GetCount(), 1);
+    const auto* marker = static_cast<const TSessionEvent*>(GetSessionEventList().GetHead());
+    EXPECT_EQ(marker->type, kEventUserMarker);
+    EXPECT_EQ(EventLabelText(marker->label), CString(u"M1"));
+  }
+  ClearSessionEventList();
   {
     CADODatabase opened;
     ASSERT_TRUE(opened.Open(WindowsText(root / "csdb.qzr")));

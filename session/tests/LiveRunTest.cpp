@@ -37,6 +37,7 @@
 #include "session/ReviewTimeScroll.h"
 #include "session/CSessionNotes.h"
 #include "session/GlobalOptions.h"
+#include "session/SessionDevices.h"
 #include "session/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
@@ -742,6 +743,43 @@ TEST_F(ReviewAfterLiveCloseTest, TheToolBarsScrollBarStepsTheReviewWindow) {
   frame->m_bBusy = true;
 }
 
+// The time-frame commands in review, one after the other over 60.3 s: the
+// whole session rounds up to 61 s from the start with nothing to scroll;
+// fitting to an activity keeps the span when there is no script.
+TEST_F(ReviewAfterLiveCloseTest, TimeFrameCommandsShowAFixedSpanOrTheWholeSession) {
+  OpenReview();
+  ASSERT_TRUE(frame->CreateSessionBars());
+  TheReviewState().sessionLength = 60.3;
+  TheReviewState().timeWindow = 5.0;
+  frame->m_bInitialised = true;
+  frame->UpdateTimeScrollBar(5.0);
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+  ASSERT_DOUBLE_EQ(frame->m_reviewWindowStart, 60.0);
+  struct Case {
+    UINT command;
+    double frame, windowStart;
+    int page;
+    bool scrolls, wholeSession;
+  } cases[] = {
+      {sessionwnd::kFitToSession, 61.0, 0.0, 610, false, true},
+      {sessionwnd::kFitToActivity, 61.0, 0.0, 610, false, false},
+      {sessionwnd::kFirstTimeFrame + 9, 10.0, 0.0, 100, true, false},  // 10 s
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    frame->SetTimeFrame(c.command, true);
+    EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, c.frame);
+    EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, c.windowStart);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL};
+    frame->m_wndScrollBar.GetScrollInfo(&info);
+    EXPECT_EQ(static_cast<int>(info.nPage), c.page);
+    EXPECT_EQ(frame->m_wndScrollBar.IsWindowEnabled() != FALSE, c.scrolls);
+    EXPECT_EQ(frame->m_bFitToActivity, c.command == sessionwnd::kFitToActivity);
+    EXPECT_EQ(frame->m_bFitToSession, c.wholeSession);
+  }
+  frame->m_bBusy = true;
+}
+
 }  // namespace
 
 namespace {
@@ -907,6 +945,65 @@ TEST_F(LiveRunTest, StoredChannelOffsetsReachOnlyConnectedVoltageInputsOfTheirCh
     EXPECT_EQ(g_sentOffsets, expected);
   }
   table = kept;
+}
+
+}  // namespace
+
+namespace {
+
+// What the bridge answers while a silent wireless encoder is reopened.
+bool g_reopenAnswer = true;
+int32_t g_assignAnswer = 0;
+std::u16string g_reopenedSerial;
+bool DropChannelsForReopen() { return true; }
+bool ReopenForTest(int32_t family, int32_t handle, const char16_t* serial) {
+  g_reopenedSerial = family == 10 && handle == 0 ? serial : u"";
+  return g_reopenAnswer;
+}
+int32_t AssignForTest(const char16_t*, int32_t) { return g_assignAnswer; }
+
+// A wireless session that lost its one encoder reopens it by its serial
+// before it goes on; any step failing keeps it paused, with the loss kept.
+TEST_F(LiveRunTest, ResumingAWirelessSessionThatLostItsEncoderReopensItFirst) {
+  const BYTE protocol = std::exchange(g_nCurrentEncoderProtocol, BYTE(10));
+  const CString serial = std::exchange(TheSessionDeviceState().deviceSerials[0], CString(_T("BT000007")));
+  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable kept = table;
+  table.DropChannels = &DropChannelsForReopen;
+  table.ReopenDevices = &ReopenForTest;
+  table.AssignDeviceHandle = &AssignForTest;
+  frame->StartLiveSession(true);
+  Record(0.25);
+  struct Case {
+    bool reopens;
+    int32_t assigned;
+    const char16_t* warning;  // none when the session goes on
+  } cases[] = {
+      {false, 0, u"BT000007"},
+      {true, 1, nullptr},
+      {true, 0, nullptr},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    g_reopenAnswer = c.reopens;
+    g_assignAnswer = c.assigned;
+    g_reopenedSerial.clear();
+    frame->m_bDataLoss = true;
+    if (!frame->m_bPaused) frame->PauseLiveSession(false);
+    const bool resumes = c.reopens && c.assigned == 0;
+    RunAnswers answers;
+    if (!resumes) answers.Then(IDOK);
+    EXPECT_EQ(frame->ResumeLiveSession(false), resumes);
+    EXPECT_EQ(frame->m_bPaused, !resumes);
+    EXPECT_EQ(frame->m_bDataLoss, !resumes);
+    EXPECT_EQ(g_reopenedSerial, u"BT000007");
+    ASSERT_EQ(answers.asked.size(), resumes ? 0u : 1u);
+    if (c.warning) EXPECT_NE(answers.asked[0].text.find(c.warning), std::u16string::npos);
+  }
+  table = kept;
+  TheSessionDeviceState().deviceSerials[0] = serial;
+  g_nCurrentEncoderProtocol = protocol;
 }
 
 }  // namespace

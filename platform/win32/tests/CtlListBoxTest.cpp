@@ -2,6 +2,7 @@
 // notifications that user clicks and keys (and only those) produce.
 #include "CtlTestSupport.h"
 #include "ScopedEnvironment.h"
+#include "win32/DisplayHooks.h"
 
 namespace {
 
@@ -151,6 +152,43 @@ TEST(CtlComboBox, EditableFieldTakesTypingUpToTheLimit) {
   input::PressKey(combo, VK_ESCAPE);
   EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
   EXPECT_EQ(parent.Count(WM_COMMAND, CBN_SELENDCANCEL), 1);
+}
+
+// A user's click, as the display reports it, at a point of the window.
+void ClickFromDisplay(HWND top, HWND at) {
+  RECT rect;
+  GetWindowRect(at, &rect);
+  const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  for (auto event : {win32::DeviceEvent::ButtonDown, win32::DeviceEvent::ButtonUp}) {
+    win32::DeviceInput click;
+    click.event = event;
+    click.top = top;
+    click.screen = centre;
+    click.button = 1;
+    ASSERT_TRUE(win32::PostDeviceInput(std::move(click)));
+  }
+  input::PumpMessages();
+}
+
+// A drop-down's window is as tall as its dropped list; closed, it must not
+// take the clicks meant for the controls under that list.
+TEST(CtlComboBox, AClosedListLeavesClicksBelowItsFieldToTheControlsThere) {
+  Parent parent;
+  ShowWindow(parent.hwnd(), SW_SHOW);
+  HWND combo = parent.Make(WC_COMBOBOX, CBS_DROPDOWNLIST, kCombo, {10, 10, 190, 160});
+  AddStrings(combo, CB_ADDSTRING, {u"One", u"Two", u"Three"});
+  HWND edit = parent.Make(u"Edit", WS_BORDER, kCombo + 1, {10, 50, 190, 70});
+  ClickFromDisplay(parent.hwnd(), edit);
+  EXPECT_EQ(GetFocus(), edit);
+  input::TypeText(edit, u"ok");
+  EXPECT_EQ(ctltest::WindowText(edit), u"ok");
+
+  // Dropped, the list lies over the edit and the same click picks a row.
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  ClickFromDisplay(parent.hwnd(), edit);
+  EXPECT_EQ(GetFocus(), combo);
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
 }
 
 }  // namespace
