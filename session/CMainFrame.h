@@ -106,6 +106,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool EditMarkerLabel(CWnd* parent, CString& label, int eventType, std::int64_t eventTimeMs) override;
   // The predefined labels' editor over the window's labels record.
   void OnEventMarkerLabels();
+  void OnChannelParameters();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;
   bool HasActiveProtocol() override { return m_pProtocol != nullptr; }
