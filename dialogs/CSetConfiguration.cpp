@@ -9,56 +9,54 @@
 
 namespace {
 
-using Dlg = CSetConfiguration;
+constexpr DWORD kSetConfigurationHelpContext = 86;
+constexpr int kSetConfigurationCaptionText = 757;
+constexpr int kNumberColumnText = 297;
+constexpr int kDescriptionColumnText = 1025;
+constexpr int kSourceColumnText = 2073;
+constexpr int kSourceFirstVirtualChannel = 100;
+constexpr int kSourceFirstConstant = 500;
 
-constexpr DWORD kHelpContext = 86;
-constexpr int kTextCaption = 757;
-constexpr int kTextNumber = 297;
-constexpr int kTextDescription = 1025;
-constexpr int kTextSource = 2073;
-constexpr int kFirstVirtualChannel = 100;
-constexpr int kFirstConstant = 500;
-
-void RegisterTemplate() {
+void RegisterSetConfigurationTemplate() {
   using win32::DialogItemTemplate;
-  constexpr short kWidth = 400;
-  constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+  constexpr short kSetConfigurationWidth = 400;
+  constexpr DWORD kSetConfigurationLabel = WS_VISIBLE | SS_LEFT;
   win32::DialogTemplate dialog;
-  dialog.cx = kWidth;
+  dialog.cx = kSetConfigurationWidth;
   dialog.cy = 382;
-  dialog.items = Dlg::HeaderAndChannelItems(kWidth, 100);
+  dialog.items = CSetConfiguration::HeaderAndChannelItems(kSetConfigurationWidth, 100);
   const DialogItemTemplate more[] = {
-      {Dlg::kConstantsTitleId, u"Static", u"", kLabel, 0, 7, 180, 386, 10},
-      ReportListItem(Dlg::kConstantsId, 7, 192, 386, 70),
-      {Dlg::kVirtualTitleId, u"Static", u"", kLabel, 0, 7, 268, 386, 10},
-      ReportListItem(Dlg::kVirtualId, 7, 280, 386, 76),
+      {CSetConfiguration::kConstantsTitleId, u"Static", u"", kSetConfigurationLabel, 0, 7, 180, 386, 10},
+      ReportListItem(CSetConfiguration::kConstantsId, 7, 192, 386, 70),
+      {CSetConfiguration::kVirtualTitleId, u"Static", u"", kSetConfigurationLabel, 0, 7, 268, 386, 10},
+      ReportListItem(CSetConfiguration::kVirtualId, 7, 280, 386, 76),
       {IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 7, 362, 57, 15},
   };
   dialog.items.insert(dialog.items.end(), std::begin(more), std::end(more));
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSetConfiguration::IDD), std::move(dialog));
 }
 
-struct TColumn {
+struct TSetConfigurationColumn {
   int text;
   const TCHAR* suffix;
   int format;
   int width;
 };
 
-void InsertColumns(CListCtrl& list, std::initializer_list<TColumn> columns) {
+void InsertSetConfigurationColumns(CListCtrl& list, std::initializer_list<TSetConfigurationColumn> columns) {
   list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_GRIDLINES);
   int index = 0;
-  for (const TColumn& column : columns)
+  for (const TSetConfigurationColumn& column : columns)
     list.InsertColumn(index++, LoadLangString(column.text) + column.suffix, column.format, column.width);
 }
 
-CString Formatted(const TCHAR* format, double value) {
+CString FormattedSourceValue(const TCHAR* format, double value) {
   CString text;
   text.Format(format, value);
   return text;
 }
 
-CString Numbered(const TCHAR* format, int number) {
+CString NumberedSourceName(const TCHAR* format, int number) {
   CString text;
   text.Format(format, number);
   return text;
@@ -71,22 +69,22 @@ BEGIN_MESSAGE_MAP(CSetConfiguration, CShowPhysicalChannels)
 END_MESSAGE_MAP()
 
 CSetConfiguration::CSetConfiguration(int /*mode*/, CWnd* parent)
-    : CShowPhysicalChannels(IDD, kTextCaption, true, parent) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CShowPhysicalChannels(IDD, kSetConfigurationCaptionText, true, parent) {
+  static const bool registered = (RegisterSetConfigurationTemplate(), true);
   (void)registered;
 }
 
 CString CSetConfiguration::FormatSource(int number, float value) {
   if (number == -1) return _T("--");
-  if (number == 0) return Formatted(_T("%.3f"), value);
-  if (number >= 1 && number <= kFirstVirtualChannel) {
+  if (number == 0) return FormattedSourceValue(_T("%.3f"), value);
+  if (number >= 1 && number <= kSourceFirstVirtualChannel) {
     CString text;
     text.Format(_T("%d%c"), (number - 1) / 10 + 1, TCHAR(_T('A') + (number - 1) % 10));
     return text;
   }
-  if (number > kFirstVirtualChannel && number <= kFirstConstant)
-    return Numbered(_T("V %d"), number - kFirstVirtualChannel);
-  return Numbered(_T("K %d"), number - kFirstConstant);
+  if (number > kSourceFirstVirtualChannel && number <= kSourceFirstConstant)
+    return NumberedSourceName(_T("V %d"), number - kSourceFirstVirtualChannel);
+  return NumberedSourceName(_T("K %d"), number - kSourceFirstConstant);
 }
 
 void CSetConfiguration::DoDataExchange(CDataExchange* pDX) {
@@ -117,8 +115,8 @@ bool CSetConfiguration::FillMore(CADODatabase& channelSet, const CString& setNam
 }
 
 bool CSetConfiguration::FillConstants(CADODatabase& channelSet, const CString& setName) {
-  InsertColumns(m_constants, {{kTextNumber, _T(""), LVCFMT_LEFT, 82},
-                              {kTextDescription, _T(""), LVCFMT_LEFT, 180},
+  InsertSetConfigurationColumns(m_constants, {{kNumberColumnText, _T(""), LVCFMT_LEFT, 82},
+                              {kDescriptionColumnText, _T(""), LVCFMT_LEFT, 180},
                               {336, _T(""), LVCFMT_RIGHT, 100}});
   CRecGeneralConstant constants(&channelSet);
   if (!OpenRecordQuery(constants, _T("SELECT * FROM GeneralConstants ORDER BY ConstantNumber ASC "), true)) {
@@ -127,20 +125,20 @@ bool CSetConfiguration::FillConstants(CADODatabase& channelSet, const CString& s
   }
   ForEachRow(constants, [&] {
     const int row = m_constants.InsertItem(m_constants.GetItemCount(),
-                                           Numbered(_T("K %d"), constants.ConstantNumber - kFirstConstant));
+                                           NumberedSourceName(_T("K %d"), constants.ConstantNumber - kSourceFirstConstant));
     m_constants.SetItemText(row, 1, constants.Description);
-    m_constants.SetItemText(row, 2, Formatted(_T("%.3f"), constants.Value));
+    m_constants.SetItemText(row, 2, FormattedSourceValue(_T("%.3f"), constants.Value));
     return true;
   });
   return true;
 }
 
 bool CSetConfiguration::FillVirtualChannels(CADODatabase& channelSet, const CString& setName) {
-  InsertColumns(m_virtual, {{kTextNumber, _T(""), LVCFMT_LEFT, 69},
-                            {kTextDescription, _T(""), LVCFMT_LEFT, 150},
+  InsertSetConfigurationColumns(m_virtual, {{kNumberColumnText, _T(""), LVCFMT_LEFT, 69},
+                            {kDescriptionColumnText, _T(""), LVCFMT_LEFT, 150},
                             {235, _T(""), LVCFMT_LEFT, 150},
-                            {kTextSource, _T(" 1"), LVCFMT_LEFT, 60},
-                            {kTextSource, _T(" 2"), LVCFMT_LEFT, 60}});
+                            {kSourceColumnText, _T(" 1"), LVCFMT_LEFT, 60},
+                            {kSourceColumnText, _T(" 2"), LVCFMT_LEFT, 60}});
   CRecVirtChan channels(&channelSet);
   if (!OpenRecordQuery(channels, _T("SELECT * FROM VirtualChannels ORDER BY VChannelNumber ASC "), true)) {
     ReportOutdatedDataFile(m_hWnd, setName);
@@ -148,7 +146,7 @@ bool CSetConfiguration::FillVirtualChannels(CADODatabase& channelSet, const CStr
   }
   ForEachRow(channels, [&] {
     const int row = m_virtual.InsertItem(m_virtual.GetItemCount(),
-                                         Numbered(_T("V %d"), channels.VChannelNumber - kFirstVirtualChannel));
+                                         NumberedSourceName(_T("V %d"), channels.VChannelNumber - kSourceFirstVirtualChannel));
     m_virtual.SetItemText(row, 1, channels.Description);
     m_virtual.SetItemText(row, 2, GetAlgorithmName(channels.AlgorithmID));
     m_virtual.SetItemText(row, 3, FormatSource(channels.Input1, 0.0f));
@@ -158,4 +156,4 @@ bool CSetConfiguration::FillVirtualChannels(CADODatabase& channelSet, const CStr
   return true;
 }
 
-LRESULT CSetConfiguration::OnHelpTopic(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, kHelpContext); }
+LRESULT CSetConfiguration::OnHelpTopic(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, kSetConfigurationHelpContext); }

@@ -11,37 +11,35 @@
 
 namespace {
 
-using Dlg = CCameraPreview;
-
-constexpr DWORD kHelpContext = 123;
-constexpr int kTextTitle = 671;
-constexpr int kTextCamera = 672;
-constexpr int kTextOk = 1002;
-constexpr int kTextPreviewFailed = 739;
-constexpr int kTextErrorCaption = 504;
-constexpr int kTextNoDevice = 740;
-constexpr int kTextDevicesMenu = 479;
+constexpr DWORD kCameraPreviewHelpContext = 123;
+constexpr int kCameraPreviewTitleText = 671;
+constexpr int kCameraCaptionText = 672;
+constexpr int kCameraPreviewOkText = 1002;
+constexpr int kCameraPreviewFailedText = 739;
+constexpr int kCameraPreviewErrorCaptionText = 504;
+constexpr int kNoCaptureDeviceText = 740;
+constexpr int kCaptureDevicesMenuText = 479;
 // The picture's band, in pixels from the client area's top.
-constexpr int kPreviewTop = 11;
-constexpr int kPreviewBottom = 240;
-constexpr int kComboGap = 5;
-constexpr int kComboHeight = 12;
+constexpr int kCameraPreviewTop = 11;
+constexpr int kCameraPreviewBottom = 240;
+constexpr int kCameraComboGap = 5;
+constexpr int kCameraComboHeight = 12;
 
-void RegisterTemplate() {
+void RegisterCameraPreviewTemplate() {
   using win32::DialogItemTemplate;
-  constexpr DWORD kCaption = WS_VISIBLE | SS_LEFT;
-  constexpr DWORD kCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;  // shown by the previews
+  constexpr DWORD kCameraCaptionStyle = WS_VISIBLE | SS_LEFT;
+  constexpr DWORD kCameraComboStyle = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;  // shown by the previews
   win32::DialogTemplate dialog;
   dialog.cx = 450;
   dialog.cy = 196;
   dialog.items = {
-      DialogItemTemplate{Dlg::kFirstComboId, u"ComboBox", u"", kCombo, 0, 7, 150, 213, 80},
-      DialogItemTemplate{Dlg::kSecondComboId, u"ComboBox", u"", kCombo, 0, 230, 150, 213, 80},
-      DialogItemTemplate{Dlg::kFirstCaptionId, u"Static", u"", kCaption, 0, 7, 162, 213, 10},
-      DialogItemTemplate{Dlg::kSecondCaptionId, u"Static", u"", kCaption, 0, 230, 162, 213, 10},
+      DialogItemTemplate{CCameraPreview::kFirstComboId, u"ComboBox", u"", kCameraComboStyle, 0, 7, 150, 213, 80},
+      DialogItemTemplate{CCameraPreview::kSecondComboId, u"ComboBox", u"", kCameraComboStyle, 0, 230, 150, 213, 80},
+      DialogItemTemplate{CCameraPreview::kFirstCaptionId, u"Static", u"", kCameraCaptionStyle, 0, 7, 162, 213, 10},
+      DialogItemTemplate{CCameraPreview::kSecondCaptionId, u"Static", u"", kCameraCaptionStyle, 0, 230, 162, 213, 10},
       DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 198, 175, 54, 15},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CCameraPreview::IDD), std::move(dialog));
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ CCameraPreview::CCameraPreview(CWnd* parent, int cameraCount, std::vector<qz::Ca
     : CDialog(IDD, parent),
       m_nCameraCount(std::clamp(cameraCount, 0, kMaxSlots)),
       m_devices(std::move(devices)) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterCameraPreviewTemplate(), true);
   (void)registered;
   if (m_devices.size() > kMaxDevices) m_devices.resize(kMaxDevices);
 }
@@ -95,13 +93,13 @@ BOOL CCameraPreview::OnInitDialog() {
   SetTexts();
   m_hMenu = CreatePopupMenu();
   m_hDevicesMenu = CreatePopupMenu();
-  AppendMenu(m_hMenu, MF_POPUP | MF_STRING, UINT_PTR(m_hDevicesMenu), LoadLangString(kTextDevicesMenu));
+  AppendMenu(m_hMenu, MF_POPUP | MF_STRING, UINT_PTR(m_hDevicesMenu), LoadLangString(kCaptureDevicesMenuText));
   for (size_t i = 0; i < m_devices.size(); ++i)
     AppendMenu(m_hDevicesMenu, MF_STRING, kFirstDeviceCommand + i, m_devices[i].name.c_str());
   if (m_devices.empty()) {
     m_nCameraCount = 0;
     const int answer =
-        ShowAppMessage(m_hWnd, LoadLangString(kTextNoDevice), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        ShowAppMessage(m_hWnd, LoadLangString(kNoCaptureDeviceText), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     EndDialog(answer == IDYES ? IDOK : IDCANCEL);
     return TRUE;
   }
@@ -124,10 +122,10 @@ BOOL CCameraPreview::OnInitDialog() {
 }
 
 void CCameraPreview::SetTexts() {
-  SetWindowText(LoadLangString(kTextTitle));
-  SetDlgItemText(kFirstCaptionId, LoadLangString(kTextCamera) + _T(" 1"));
-  SetDlgItemText(kSecondCaptionId, LoadLangString(kTextCamera) + _T(" 2"));
-  SetDlgItemText(IDOK, LoadLangString(kTextOk));
+  SetWindowText(LoadLangString(kCameraPreviewTitleText));
+  SetDlgItemText(kFirstCaptionId, LoadLangString(kCameraCaptionText) + _T(" 1"));
+  SetDlgItemText(kSecondCaptionId, LoadLangString(kCameraCaptionText) + _T(" 2"));
+  SetDlgItemText(IDOK, LoadLangString(kCameraPreviewOkText));
 }
 
 CRect CCameraPreview::PreviewRect(int slot) const {
@@ -135,7 +133,7 @@ CRect CCameraPreview::PreviewRect(int slot) const {
   GetClientRect(&client);
   int left = (client.Width() - kPreviewWidth) / 2;
   if (m_nCameraCount == 2) left = slot == 0 ? 11 : client.Width() - kPreviewWidth - 11;
-  return CRect(left, kPreviewTop, left + kPreviewWidth, kPreviewBottom);
+  return CRect(left, kCameraPreviewTop, left + kPreviewWidth, kCameraPreviewBottom);
 }
 
 void CCameraPreview::DestroyPreviews() {
@@ -153,12 +151,12 @@ bool CCameraPreview::BuildPreviews() {
     const CRect place = PreviewRect(slot);
     CComboBox& combo = Combo(slot);
     combo.ShowWindow(SW_SHOW);
-    combo.MoveWindow(place.left, place.bottom + kComboGap, place.Width(), kComboHeight);
+    combo.MoveWindow(place.left, place.bottom + kCameraComboGap, place.Width(), kCameraComboHeight);
     combo.SetCurSel(m_nSelected[slot]);
     auto preview = std::make_unique<qz::Render_control>();
     if (m_nSelected[slot] < 0 ||
         !preview->CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, place, this, UINT(kFirstPreviewId + slot))) {
-      ::MessageBox(m_hWnd, LoadLangString(kTextPreviewFailed), LoadLangString(kTextErrorCaption),
+      ::MessageBox(m_hWnd, LoadLangString(kCameraPreviewFailedText), LoadLangString(kCameraPreviewErrorCaptionText),
                    MB_OK | MB_ICONERROR);
       return false;
     }
@@ -203,6 +201,6 @@ void CCameraPreview::OnFirstComboChange() { ChooseDevice(0, m_firstCombo.GetCurS
 void CCameraPreview::OnSecondComboChange() { ChooseDevice(1, m_secondCombo.GetCurSel()); }
 
 LRESULT CCameraPreview::OnHelpRequest(WPARAM, LPARAM) {
-  HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+  HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kCameraPreviewHelpContext);
   return TRUE;
 }
