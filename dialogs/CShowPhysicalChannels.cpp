@@ -19,24 +19,12 @@ using Dlg = CShowPhysicalChannels;
 constexpr int kTextCannotOpen = 189;
 
 void RegisterTemplate() {
-  using win32::DialogItemTemplate;
-  constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
   win32::DialogTemplate dialog;
   dialog.cx = 280;
   dialog.cy = 230;
-  dialog.items = {
-      DialogItemTemplate{Dlg::kDescriptionLabelId, u"Static", u"", kLabel, 0, 7, 7, 152, 10},
-      DialogItemTemplate{Dlg::kDescriptionId, u"Static", u"", kLabel, 0, 162, 7, 111, 10},
-      DialogItemTemplate{Dlg::kEncoderTypeLabelId, u"Static", u"", kLabel, 0, 7, 20, 152, 10},
-      DialogItemTemplate{Dlg::kEncoderTypeId, u"Static", u"", kLabel, 0, 162, 20, 111, 10},
-      DialogItemTemplate{Dlg::kProtocolLabelId, u"Static", u"", kLabel, 0, 7, 33, 152, 10},
-      DialogItemTemplate{Dlg::kProtocolId, u"Static", u"", kLabel, 0, 162, 33, 111, 10},
-      DialogItemTemplate{Dlg::kEncoderCountLabelId, u"Static", u"", kLabel, 0, 7, 46, 152, 10},
-      DialogItemTemplate{Dlg::kEncoderCountId, u"Static", u"", kLabel, 0, 162, 46, 111, 10},
-      DialogItemTemplate{Dlg::kListTitleId, u"Static", u"", kLabel, 0, 7, 62, 266, 10},
-      ReportListItem(Dlg::kListId, 7, 74, 266, 128),
-      DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 216, 208, 57, 15},
-  };
+  dialog.items = Dlg::HeaderAndChannelItems(280, 128);
+  dialog.items.push_back(win32::DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+                                                   216, 208, 57, 15});
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }
 
@@ -50,9 +38,33 @@ BEGIN_MESSAGE_MAP(CShowPhysicalChannels, CDialog)
   ON_MESSAGE(WM_HELP, &CShowPhysicalChannels::OnHelpRequest)
 END_MESSAGE_MAP()
 
-CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CDialog(IDD, parent) {
+CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CShowPhysicalChannels(IDD, 2616, false, parent) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
+}
+
+CShowPhysicalChannels::CShowPhysicalChannels(UINT templateId, int captionText, bool emptyInfoShown, CWnd* parent)
+    : CDialog(templateId, parent), m_nCaptionText(captionText), m_bEmptyInfoShown(emptyInfoShown) {}
+
+std::vector<win32::DialogItemTemplate> CShowPhysicalChannels::HeaderAndChannelItems(short width, short listHeight) {
+  using win32::DialogItemTemplate;
+  constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+  const short valueWidth = short(width - 169);
+  const short listWidth = short(width - 14);
+  std::vector<DialogItemTemplate> items;
+  const std::pair<int, int> rows[] = {{kDescriptionLabelId, kDescriptionId},
+                                      {kEncoderTypeLabelId, kEncoderTypeId},
+                                      {kProtocolLabelId, kProtocolId},
+                                      {kEncoderCountLabelId, kEncoderCountId}};
+  short y = 7;
+  for (const auto& [label, value] : rows) {
+    items.push_back(DialogItemTemplate{label, u"Static", u"", kLabel, 0, 7, y, 152, 10});
+    items.push_back(DialogItemTemplate{value, u"Static", u"", kLabel, 0, 162, y, valueWidth, 10});
+    y = short(y + 13);
+  }
+  items.push_back(DialogItemTemplate{kListTitleId, u"Static", u"", kLabel, 0, 7, 62, listWidth, 10});
+  items.push_back(ReportListItem(kListId, 7, 74, listWidth, listHeight));
+  return items;
 }
 
 void CShowPhysicalChannels::DoDataExchange(CDataExchange* pDX) {
@@ -71,7 +83,7 @@ BOOL CShowPhysicalChannels::OnInitDialog() {
 }
 
 void CShowPhysicalChannels::SetTexts() {
-  SetWindowText(LoadLangString(2616));
+  SetWindowText(LoadLangString(m_nCaptionText));
   const std::pair<int, int> labels[] = {
       {kDescriptionLabelId, 2029}, {kEncoderTypeLabelId, 758}, {kProtocolLabelId, 760}, {kEncoderCountLabelId, 759}};
   for (const auto& [id, text] : labels) SetDlgItemText(id, LoadLangString(text) + _T(":"));
@@ -100,7 +112,7 @@ bool CShowPhysicalChannels::FillFrom(CADODatabase& channelSet, CADODatabase& uni
     ReportOutdatedDataFile(m_hWnd, setName);
     return false;
   }
-  if (info.IsEOF()) {
+  if (info.IsEOF() && !m_bEmptyInfoShown) {
     ReportOutdatedDataFile(m_hWnd, setName);
     return false;
   }
@@ -114,6 +126,11 @@ bool CShowPhysicalChannels::FillFrom(CADODatabase& channelSet, CADODatabase& uni
   SetDlgItemText(kEncoderCountId, encoders);
   // Hardware the program does not know cannot be described.
   if (encoderType.IsEmpty() || protocol.IsEmpty()) return false;
+  if (!FillSensors(channels, unit)) return false;
+  return FillMore(channelSet, setName);
+}
+
+bool CShowPhysicalChannels::FillSensors(CRecPhysChan& channels, CADODatabase& unit) {
   if (channels.IsEOF()) return true;
   CRecSensor sensors(&unit);
   if (!OpenRecordTables({&sensors}, true)) {

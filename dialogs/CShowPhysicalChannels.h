@@ -3,13 +3,18 @@
 // each physical channel with the sensor it expects. The start dialogs and
 // the script and screen selections open it after making the channel set to
 // show the program's current one. The modal run answers IDOK when the user
-// closed it, 0 when there was nothing it could show.
+// closed it, 0 when there was nothing it could show. Fuller views of the
+// set build on it (CSetConfiguration).
 #pragma once
+
+#include <vector>
 
 #include "mfc/CDialog.h"
 #include "mfc/CListCtrl.h"
+#include "win32/DialogTemplate.h"
 
 class CADODatabase;
+class CRecPhysChan;
 
 class CShowPhysicalChannels : public CDialog {
  public:
@@ -29,16 +34,32 @@ class CShowPhysicalChannels : public CDialog {
 
   explicit CShowPhysicalChannels(CWnd* parent);
 
+  // The template items of the header (labels and values, from the top) and
+  // of the physical list with its title, laid out width dialog units wide.
+  static std::vector<win32::DialogItemTemplate> HeaderAndChannelItems(short width, short listHeight);
+
  protected:
+  // A view on another template whose caption is text captionText. With
+  // emptyInfoShown a set without its information row shows an empty header
+  // (encoder type and protocol 0); otherwise such a set is outdated.
+  CShowPhysicalChannels(UINT templateId, int captionText, bool emptyInfoShown, CWnd* parent);
+
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // What a fuller view adds once the header and the physical list are
+  // filled, with the set's file still open; false ends the view with 0.
+  virtual bool FillMore(CADODatabase& /*channelSet*/, const CString& /*setName*/) { return true; }
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM) { return TRUE; }
+
+  CListCtrl m_list;  // the physical channels
   DECLARE_MESSAGE_MAP()
 
  private:
   void SetTexts();
   bool Fill();
   bool FillFrom(CADODatabase& channelSet, CADODatabase& unit, const CString& setName);
+  bool FillSensors(CRecPhysChan& channels, CADODatabase& unit);
 
-  CListCtrl m_list;
+  int m_nCaptionText;
+  bool m_bEmptyInfoShown;
 };

@@ -14,6 +14,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/UnitRecords.h"
+#include "dialogs/CSetConfiguration.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
 #include "review/FilterCombo.h"
@@ -35,6 +36,7 @@ constexpr int kTextUnknownSensor = 543;
 constexpr int kTextEncoderCount = 759;
 constexpr int kTextNoReference = 963;
 constexpr int kTextChooseOrCancel = 2010;
+constexpr int kTextSelectChannelSet = 769;
 constexpr int kTextAllCategories = 1403;
 constexpr int kTextNoCategory = 933;
 constexpr int kWearableProtocol = 7;
@@ -81,6 +83,7 @@ BEGIN_MESSAGE_MAP(CSelectChannelSet, CReviewListDialog)
   ON_CBN_SELCHANGE(CSelectChannelSet::kCategoryId, &CSelectChannelSet::OnCategoryChange)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectChannelSet::kListId, &CSelectChannelSet::OnColumnClick)
   ON_NOTIFY(NM_DBLCLK, CSelectChannelSet::kListId, &CSelectChannelSet::OnDoubleClick)
+  ON_BN_CLICKED(CSelectChannelSet::kPhysicalConfigurationId, &CSelectChannelSet::OnPhysicalConfiguration)
 END_MESSAGE_MAP()
 
 CSelectChannelSet::CSelectChannelSet(int mode, CWnd* parent, int keepNotice)
@@ -125,9 +128,6 @@ BOOL CSelectChannelSet::OnInitDialog() {
     }
   }
   SetTexts();
-  // The physical configuration view of another channel set is not part of
-  // this program yet.
-  GetDlgItem(kPhysicalConfigurationId)->EnableWindow(FALSE);
   PrepareList(m_list);
   const bool names = GlobalOptions.ShowFileNames != 0;
   m_list.InsertColumn(0, LoadLangString(1025), LVCFMT_LEFT, names ? 270 : 540);
@@ -340,6 +340,21 @@ bool CSelectChannelSet::ApplySelection() {
   if (!ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + m_strSelectedFile, false)) return false;
   TakeDeviceConfiguration(info);
   return true;
+}
+
+// The view shows the program's current set: the listed one stands in for
+// it while the view is open.
+void CSelectChannelSet::OnPhysicalConfiguration() {
+  if (m_list.GetSelectedCount() != 1) {
+    ShowWarningMessageId(m_hWnd, kTextSelectChannelSet);
+    return;
+  }
+  CString& current = Program().m_strCurrentChannelSetFile;
+  const CString saved = current;
+  current = m_list.GetItemText(m_list.GetNextItem(-1, LVNI_SELECTED), 1);
+  CSetConfiguration view(0, this);
+  view.DoModal();
+  current = saved;
 }
 
 void CSelectChannelSet::OnOK() {

@@ -57,6 +57,7 @@ class CSelectChannelSet : public CReviewListDialog {
   afx_msg void OnCategoryChange();
   afx_msg void OnColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg void OnDoubleClick(NMHDR* notify, LRESULT* result);
+  afx_msg void OnPhysicalConfiguration();
   DECLARE_MESSAGE_MAP()
 
  private:

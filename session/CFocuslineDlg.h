@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "com/Dispatch.h"
 #include "datafiles/CPictureHolder.h"
@@ -126,6 +128,9 @@ class CFocuslineDlg : public CDialog {
   int m_nRestartMode = 0;
   // What the session's screens need, kept for restarts.
   int m_nSessionCameraNeed = 0;
+  // The capture devices the camera preview chose, one per camera, as the
+  // media player opens them.
+  std::vector<std::u16string> m_selectedCameraDevices;
   bool m_bSessionNeedsDvd = false;
   bool m_bSessionDvdZoom = false;
   bool m_bSessionHasVideo = false;

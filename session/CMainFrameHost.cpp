@@ -8,6 +8,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SettingChanges.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/CSetConfiguration.h"
 #include "export/CExportData.h"
 #include "instruments/CInstrument.h"
 #include "reports/CSetPreDefinedLabels.h"
@@ -252,6 +253,12 @@ CString CMainFrame::GetEventLabelText(int labelId) {
 void CMainFrame::OnEventMarkerLabels() {
   CSetPreDefinedLabels dialog(&Program().m_recLabels, true, this, false, 0, GlobalOptions.ShowPreDefinedLabelList);
   dialog.DoModal();
+}
+
+// The session's channel set, as configured, for reading.
+void CMainFrame::OnChannelParameters() {
+  CSetConfiguration view(0, this);
+  view.DoModal();
 }
 
 // A segment's label names it in the statistics, so it must be unique.

@@ -1,8 +1,8 @@
 #include "session/SessionNeeds.h"
 
-#include <filesystem>
-
 #include "Common/RenderEngine/Driver.h"
+#include "RenderEngine/CCameraPreview.h"
+#include "RenderEngine/VideoCaptureDevices.h"
 #include "acquisition/AudioCdDrives.h"
 #include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
@@ -23,12 +23,11 @@ constexpr int kTextTooFewCaptureDevices = 721;
 // The default-device warning is given once in a run of the program.
 bool g_syncDefaultWarningShown = false;
 
-int CountVideoCaptureDevices() {
-  std::error_code error;
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev", error))
-    if (entry.path().filename().string().starts_with("video")) ++count;
-  return count;
+int PreviewCameras(CFocuslineDlg& launcher, int needed) {
+  CCameraPreview preview(&launcher, needed);
+  if (preview.DoModal() != IDOK) return -1;
+  launcher.m_selectedCameraDevices.clear();
+  return preview.GetSelectedCameras(launcher.m_selectedCameraDevices);
 }
 
 std::vector<std::u16string> SoundOutputDescriptions() {
@@ -52,9 +51,8 @@ SessionNeedsProbes ProgramProbes() {
   probes.lockDvdTray = [](bool lock) { LockDvdTray(lock ? 1 : 0); };
   probes.probeOpenGL = &qz::ProbeOpenGL;
   probes.soundDevices = &SoundOutputDescriptions;
-  probes.countCaptureDevices = &CountVideoCaptureDevices;
-  // Without the preview the cameras are taken in the system's order.
-  probes.previewCameras = [](int needed) { return std::min(needed, CountVideoCaptureDevices()); };
+  probes.countCaptureDevices = &qz::CountVideoCaptureDevices;
+  probes.previewCameras = &PreviewCameras;
   return probes;
 }
 
@@ -117,7 +115,7 @@ int CheckCameras(CFocuslineDlg& launcher, SessionNeeds& needs) {
         Ask(launcher, LoadLangString(kTextTooFewCaptureDevices), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return kNeedsDeclined;
     if (available > 0) {
-      selected = probes.previewCameras(needs.cameraCount);
+      selected = probes.previewCameras(launcher, needs.cameraCount);
       if (selected < 0) {
         launcher.ShowLauncherButtons(true);
         return kNeedsCancelled;

@@ -48,9 +48,10 @@ struct SessionNeedsProbes {
   // The sound output devices' descriptions, the default first.
   std::function<std::vector<std::u16string>()> soundDevices;
   std::function<int()> countCaptureDevices;
-  // The camera preview for the number needed; the number selected, or -1
-  // when it was cancelled.
-  std::function<int(int needed)> previewCameras;
+  // The camera preview for the number needed, over the launcher, which
+  // keeps the chosen devices; the number selected, or -1 when it was
+  // cancelled.
+  std::function<int(CFocuslineDlg& launcher, int needed)> previewCameras;
 };
 SessionNeedsProbes& TheSessionNeedsProbes();
 void ResetSessionNeedsProbes();

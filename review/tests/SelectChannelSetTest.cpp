@@ -8,6 +8,7 @@
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Formatting.h"
 #include "db/ChannelSetRecords.h"
+#include "dialogs/CSetConfiguration.h"
 
 namespace {
 
@@ -206,6 +207,35 @@ TEST_F(SelectChannelSet, WhenNothingFitsTheSessionsConfigurationIsExplained) {
   EXPECT_GE(text.Find(LoadLangString(759) + _T(": 1\n") + LoadLangString(287) + _T(" 1:\n1A ")), 0) << text;
   EXPECT_GE(text.Find(_T("\n1B ") + LoadLangString(543) + _T("\n")), 0) << text;
   EXPECT_EQ(text.Right(LoadLangString(509).GetLength()), LoadLangString(509));
+}
+
+// The configuration button shows the listed set as if it were the current
+// one, and leaves the current one as it was.
+TEST_F(SelectChannelSet, TheConfigurationButtonShowsTheListedSet) {
+  MakeSet({"fits.chs", _T("Fits")});
+  MakeSet({"also.chs", _T("Also")});
+  Program().m_strCurrentChannelSetFile = _T("current.chs");
+  std::vector<std::u16string> shown;
+  moreRules = [&](win32::ScriptedResponder& responder) {
+    responder.OnDialog(CSetConfiguration::IDD, [&](HWND view) -> win32::ModalAnswer {
+      shown.push_back(testsupport::DialogItemText(view, CSetConfiguration::kDescriptionId));
+      EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("fits.chs")));
+      return IDOK;
+    });
+  };
+  CSelectChannelSet dialog(1, nullptr, 0);
+  dialog.m_nReferenceStatusWords[0] = 0x3FF;
+  Run(dialog, CSelectChannelSet::IDD, [&](HWND hwnd) {
+    ASSERT_EQ(Files(hwnd), (std::vector<CString>{_T("also.chs"), _T("fits.chs")}));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, CSelectChannelSet::kPhysicalConfigurationId)));
+    ListOf(hwnd, CSelectChannelSet::kListId).SetItemState(-1, 0, LVIS_SELECTED);
+    Click(hwnd, CSelectChannelSet::kPhysicalConfigurationId);
+    SelectOnlyRow(hwnd, CSelectChannelSet::kListId, 1);
+    Click(hwnd, CSelectChannelSet::kPhysicalConfigurationId);
+  });
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(769)});
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Fits"});
+  EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("current.chs")));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_P(NeedsTable, AsksWhatIsMissing) {
                         : std::vector<std::u16string>{u"Speakers"};
   };
   probes.countCaptureDevices = [&] { return c.captureDevices; };
-  probes.previewCameras = [&](int needed) {
+  probes.previewCameras = [&](CFocuslineDlg&, int needed) {
     previewedFor = needed;
     return c.previewAnswer;
   };

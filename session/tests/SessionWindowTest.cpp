@@ -451,6 +451,24 @@ TEST_F(SessionWindowTest, ThirteenCdTracksFillTwoColumns) {
   frame->DestroyWindow();
 }
 
+// The channel parameters command shows the session's own channel set: one
+// the data root does not hold is named in the warning.
+TEST_F(SessionWindowTest, TheChannelParametersCommandViewsTheSessionsChannelSet) {
+  sessiontest::FreshDataRoot();
+  Program().m_strCurrentChannelSetFile = _T("absent.chs");
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  frame->SendMessage(WM_COMMAND, kChannelParameters, 0);
+  std::vector<std::u16string> boxes;
+  for (const auto& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), std::u16string((LoadLangString(189) + _T("absent.chs")).GetString()));
+  Program().m_strCurrentChannelSetFile.Empty();
+  frame->DestroyWindow();
+}
+
 TEST_F(SessionWindowTest, TwoMonitorsSideBySideMakeOneSpanningArea) {
   win32::SetMonitorLayout({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}, {{1920, 0, 3200, 1024}, {1920, 20, 3200, 1024}}});
   TheSessionWindowGlobals().twoMonitors = true;

@@ -1,0 +1,64 @@
+#include "RenderEngine/VideoCaptureDevices.h"
+
+#include <fcntl.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "win32/Utf.h"
+
+namespace qz {
+
+namespace {
+
+// The number of a "videoN" node, or -1 for any other name.
+int VideoNodeNumber(const std::string& name) {
+  constexpr std::string_view kPrefix = "video";
+  if (!name.starts_with(kPrefix) || name.size() == kPrefix.size()) return -1;
+  const std::string digits = name.substr(kPrefix.size());
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return -1;
+  return std::stoi(digits);
+}
+
+// The driver's name of a node that captures video; empty for any other.
+std::string CaptureCardName(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  v4l2_capability capability{};
+  const bool queried = ::ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0;
+  ::close(fd);
+  if (!queried) return {};
+  // A node's own abilities; the device-wide ones cover its metadata nodes too.
+  const uint32_t abilities =
+      (capability.capabilities & V4L2_CAP_DEVICE_CAPS) ? capability.device_caps : capability.capabilities;
+  if (!(abilities & (V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_VIDEO_CAPTURE_MPLANE))) return {};
+  const auto* card = reinterpret_cast<const char*>(capability.card);
+  const std::string name(card, strnlen(card, sizeof capability.card));
+  return name.empty() ? path : name;
+}
+
+}  // namespace
+
+std::vector<Capture_device> ListVideoCaptureDevices(const std::string& folder) {
+  std::vector<std::pair<int, std::string>> nodes;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const int number = VideoNodeNumber(entry.path().filename().string());
+    if (number >= 0) nodes.emplace_back(number, entry.path().string());
+  }
+  std::sort(nodes.begin(), nodes.end());
+  std::vector<Capture_device> devices;
+  for (const auto& [number, path] : nodes) {
+    const std::string name = CaptureCardName(path);
+    if (!name.empty()) devices.push_back({win32::FromUtf8(name), win32::FromUtf8("v4l2://" + path)});
+  }
+  return devices;
+}
+
+int CountVideoCaptureDevices() { return static_cast<int>(ListVideoCaptureDevices().size()); }
+
+}  // namespace qz
