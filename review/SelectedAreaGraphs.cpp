@@ -19,16 +19,16 @@
 #include "reports/CXmlDocument.h"
 #include "reports/ReportImages.h"
 #include "review/ISessionWindow.h"
+#include "session/SessionWindowIds.h"
 #include "session/TimeFrames.h"
 
 namespace {
 
 using xml::XmlElement;
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextNoLineGraphs = 371;
+constexpr int kTextGraphScreenNotOpened = 189;
+constexpr int kTextScreenWithoutGraphs = 371;
 constexpr int kTextChannelsOfAxis = 372;
-constexpr UINT kFitToSession = 33082;
 constexpr int kAxisChannels = 4;
 
 struct TGraphControl {
@@ -36,7 +36,7 @@ struct TGraphControl {
   int controlId = 0;
 };
 
-CString Number(int value) {
+CString DecimalText(int value) {
   CString text;
   text.Format(_T("%d"), value);
   return text;
@@ -173,7 +173,7 @@ void AppendCaptions(XmlElement parent, const CString& caption) {
 // too, instead of no page at all.
 double PageLength(int& graphTimeFrame, UINT frameCommand, double sessionLength) {
   double length = sessionLength;
-  if (graphTimeFrame != kGraphsSizedToSession && frameCommand != kFitToSession) {
+  if (graphTimeFrame != kGraphsSizedToSession && frameCommand != sessionwnd::kFitToSession) {
     const int index = sessionwnd::TimeFrameIndex(frameCommand);
     length = index >= 0 ? sessionwnd::kTimeFrames[index].seconds : 0.0;
   }
@@ -196,8 +196,8 @@ void WritePage(CScreen& screen, CADODatabase& database, const std::vector<TGraph
     XmlElement picture = CXmlNode::AppendTextChild(element, _T("GSECTION"), path);
     if (!keepRatio) {
       const int width = graph.type == CLinegraphInstrument::kMultiLine ? kMultiLinePictureWidth : kGraphPictureWidth;
-      CXmlNode::SetAttribute(picture, _T("WIDTH"), Number(width));
-      CXmlNode::SetAttribute(picture, _T("HEIGHT"), Number(kGraphPictureHeight));
+      CXmlNode::SetAttribute(picture, _T("WIDTH"), DecimalText(width));
+      CXmlNode::SetAttribute(picture, _T("HEIGHT"), DecimalText(kGraphPictureHeight));
     }
     PumpWaitingMessages();
   }
@@ -213,20 +213,20 @@ void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio
   const CString screenFile = session.GetCurrentScreenFile();
   CADODatabase database;
   if (!OpenDataFile(database, ScreenPath(screenFile))) {
-    ShowAppMessage(owner, LoadLangString(kTextCannotOpen) + screenFile, MB_OK | MB_ICONEXCLAMATION);
+    ShowAppMessage(owner, LoadLangString(kTextGraphScreenNotOpened) + screenFile, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   std::vector<TGraphControl> graphs;
   if (!ReadGraphControls(database, screenFile, owner, graphs)) return;
   if (graphs.empty()) {
-    ShowAppMessage(owner, LoadLangString(kTextNoLineGraphs), MB_OK | MB_ICONEXCLAMATION);
+    ShowAppMessage(owner, LoadLangString(kTextScreenWithoutGraphs), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   SetLook(*screen, graphs, CLinegraphInstrument::kReportLook);
   const double sessionLength = TheReviewState().sessionLength;
   const UINT frameCommand = session.GetTimeFrameCommand();
   const double pageLength = PageLength(graphTimeFrame, frameCommand, sessionLength);
-  if (graphTimeFrame == kGraphsSizedToSession) session.SetTimeFrame(kFitToSession, true);
+  if (graphTimeFrame == kGraphsSizedToSession) session.SetTimeFrame(sessionwnd::kFitToSession, true);
   const int pages =
       graphTimeFrame == kGraphsSizedToSession ? 1 : static_cast<int>(std::ceil(sessionLength / pageLength));
   XmlElement section = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("GRAPHS")));
@@ -235,7 +235,7 @@ void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio
     session.SetTimeRange(start, start + pageLength);
     WritePage(*screen, database, graphs, section, keepRatio, imageFolder, owner, screenFile);
   }
-  if (frameCommand != kFitToSession && graphTimeFrame == kGraphsSizedToSession)
+  if (frameCommand != sessionwnd::kFitToSession && graphTimeFrame == kGraphsSizedToSession)
     session.SetTimeFrame(frameCommand, true);
   session.RedrawReview();
   SetLook(*screen, graphs, CLinegraphInstrument::kScreenLook);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
+constexpr int kTextStatisticsFileNotOpened = 189;
 constexpr int kTextWholeSession = 2378;
 constexpr int kTextSelectedAreas = 2379;
 // The Status bit of the Settings row that puts graph pictures in a report.
@@ -83,7 +83,8 @@ void WriteAreaReportSettings(const CSelectedAreaStatistics& dialog, bool hasLine
 bool CMainFrame::LoadOpenDisplayStatistics() {
   CADODatabase settings;
   if (!OpenDataFile(settings, g_strDataRoot + _T("\\SettingsTemp.dat"))) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextStatisticsFileNotOpened) + _T("SettingsTemp.dat"),
+                   MB_OK | MB_ICONWARNING);
     return false;
   }
   const bool review = TheReviewState().sessionMode == kSessionReview;
@@ -145,7 +146,7 @@ bool CMainFrame::ReadScreenHasLineGraphs(bool& hasLineGraphs) {
   const CString screenFile = GetCurrentScreenFile();
   CADODatabase screen;
   if (!OpenDataFile(screen, ScreenFolder() + screenFile)) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + screenFile, MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextStatisticsFileNotOpened) + screenFile, MB_OK | MB_ICONWARNING);
     return false;
   }
   CRecControlInfo controls(&screen);

@@ -272,6 +272,25 @@ TEST_F(AreaStatisticsCommand, TheStatisticsButtonOpensTheAreasWhoseReportPicture
   EXPECT_NE(html.find("Ramp"), std::string::npos) << "the graph's caption";
 }
 
+// A session whose settings changed shows its whole-session statistics as
+// the areas between the changes.
+TEST_F(AreaStatisticsCommand, WholeSessionStatisticsWithSettingChangesCutTheSessionAtThem) {
+  AddSessionEvent(2.0, 11, _T("B"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  TheReviewState().multiSettingsSession = true;
+  std::vector<std::u16string> starts;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, AreaDlg::kAreaListId);
+    for (int row = 0; row < list.GetItemCount(); ++row) starts.emplace_back(list.GetItemText(row, 1).GetString());
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kWholeSessionStatistics, 0);
+  EXPECT_EQ(starts, (std::vector<std::u16string>{u"00:00:00.0000", u"00:00:02.0000"}));
+}
+
 // A picture per page: the whole session on one, or the screen's time frame
 // a page; a frame as long as the session, or one without a length (fit to
 // the activity), gives one page. The window's time frame comes back.
