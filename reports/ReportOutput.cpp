@@ -11,19 +11,24 @@ namespace {
 constexpr int kTextWordFailed = 360;
 enum ReportOutput { kOutputHtml = 0, kOutputPdf = 1, kOutputWord = 2 };
 
+bool HtmlOutput() { return g_AcquisitionConfig.ReportFormat == kOutputHtml; }
+
 }  // namespace
 
-bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owner) {
+CString CreateReportFolder(const CString& folderPrefix, HWND owner) {
   const int output = g_AcquisitionConfig.ReportFormat;
   if (output == kOutputWord) {
     ShowWarningMessageId(owner, kTextWordFailed);
-    return false;
+    return CString();
   }
-  if (output != kOutputHtml && output != kOutputPdf) return false;
-  const bool html = output == kOutputHtml;
-  const CString folder =
-      CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"), folderPrefix + (html ? _T("_HTML") : _T("_PDF")));
+  if (output != kOutputHtml && output != kOutputPdf) return CString();
+  const CString suffix = HtmlOutput() ? _T("_HTML") : _T("_PDF");
+  return CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"), folderPrefix + suffix);
+}
+
+bool RenderReportDocumentInto(int reportType, const CString& folder) {
   if (folder.IsEmpty()) return false;
+  const bool html = HtmlOutput();
   QZRReports::CReportFactory* factory = GetReportFactory();
   const CString path = folder + (html ? _T("REPORT.HTML") : _T("REPORT.PDF"));
   const bool built = factory->Build(reportType, CXmlDocument::Document(), 10,
@@ -32,4 +37,8 @@ bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owne
   if (built) factory->Open(path);
   ReleaseReportFactory();
   return built;
+}
+
+bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owner) {
+  return RenderReportDocumentInto(reportType, CreateReportFolder(folderPrefix, owner));
 }

@@ -9,3 +9,9 @@
 // "<prefix>_PDF_..." under the data root's "\temp\reports"; Word output,
 // which needs Microsoft Word, shows text 360. False when nothing was made.
 bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owner);
+
+// The two halves of it, for a report whose pictures are written beside its
+// page before the document is rendered: the new folder (empty, after text
+// 360 for Word output, when there is none), then the rendering into it.
+CString CreateReportFolder(const CString& folderPrefix, HWND owner);
+bool RenderReportDocumentInto(int reportType, const CString& folder);

@@ -14,6 +14,7 @@
 #include "instruments/ReviewState.h"
 #include "mfc/CDataExchange.h"
 #include "review/ChannelDescription.h"
+#include "review/ISessionWindow.h"
 #include "review/RecomputeAreaStatistics.h"
 #include "review/SelectedAreaReport.h"
 #include "scripts/SessionEventFiles.h"
@@ -449,5 +450,10 @@ void CSelectedAreaStatistics::OnClose() {
 
 void CSelectedAreaStatistics::OnGenerateReport() {
   ReadReportOptions();
-  WriteSelectedAreaReport(m_listAreas, m_nAreaCount, m_nStatisticColumns, m_nMode, m_hWnd);
+  TAreaGraphOptions graphs;
+  graphs.session = dynamic_cast<ISessionWindow*>(GetParent());
+  graphs.lineGraphs = m_bLineGraphs && m_nMode == kSelectedAreas;
+  graphs.graphTimeFrame = m_nGraphTimeFrame;
+  graphs.keepRatio = m_nKeepRatio == 1;
+  WriteSelectedAreaReport(m_listAreas, m_nAreaCount, m_nStatisticColumns, m_nMode, m_hWnd, graphs);
 }

@@ -142,7 +142,7 @@ CString SessionFolderScriptPath() {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CShowStatistics, CReviewListDialog)
+BEGIN_MESSAGE_MAP(CShowStatistics, CStatisticsGridDialog)
   ON_BN_CLICKED(CShowStatistics::kCloseId, &CShowStatistics::OnCloseButton)
   ON_BN_CLICKED(CShowStatistics::kRepeatId, &CShowStatistics::OnRepeat)
   ON_BN_CLICKED(CShowStatistics::kContinueId, &CShowStatistics::OnContinue)
@@ -151,20 +151,14 @@ BEGIN_MESSAGE_MAP(CShowStatistics, CReviewListDialog)
   ON_WM_CLOSE()
   ON_NOTIFY(LVN_COLUMNCLICK, CShowStatistics::kListId, &CShowStatistics::OnStatisticsColumnClick)
   ON_NOTIFY(LVN_COLUMNCLICK, CShowStatistics::kRejectionListId, &CShowStatistics::OnRejectionColumnClick)
-  ON_NOTIFY(NM_CUSTOMDRAW, CShowStatistics::kListId, &CShowStatistics::OnCustomDraw)
-  ON_NOTIFY(HDN_ENDTRACKW, 0, &CShowStatistics::OnHeaderEndTrack)
-  ON_NOTIFY(HDN_ITEMCHANGEDW, 0, &CShowStatistics::OnHeaderItemChanged)
   ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_WM_MOUSEMOVE()
-  ON_WM_CHAR()
   ON_WM_MOUSEWHEEL()
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CShowStatistics::CShowStatistics(CWnd* parent, CStatisticItemList* statisticList, CStatisticItemList** activityLists,
                                  bool isScript, bool isReview, int16_t activity, CChannelSet* channelSet)
-    : CReviewListDialog(IDD, parent, kHelpContext),
+    : CStatisticsGridDialog(IDD, parent, kHelpContext),
       m_pStatisticList(statisticList),
       m_pActivityLists(activityLists),
       m_bScript(isScript),
@@ -246,7 +240,6 @@ BOOL CShowStatistics::OnInitDialog() {
   ArrangeControls();
   m_listTextColour = GetSysColor(COLOR_WINDOWTEXT);
   m_list.SetTextColor(m_listTextColour);
-  m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const std::tuple<int, int, int> columns[] = {{294, LVCFMT_LEFT, 50},  {2032, LVCFMT_LEFT, 170},
                                                {296, LVCFMT_LEFT, 50},  {2033, LVCFMT_LEFT, 170},
                                                {539, LVCFMT_LEFT, 280}, {336, LVCFMT_RIGHT, 103}};
@@ -265,7 +258,7 @@ BOOL CShowStatistics::OnInitDialog() {
     m_rejectionList.ShowWindow(SW_HIDE);
   }
   m_grid.SetListTextColour(m_listTextColour);
-  m_grid.Attach(this, &m_list);
+  AttachGrid();
   ::SetWindowLongPtr(m_rejectionList.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   m_oldRejectionProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
       m_rejectionList.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CShowStatistics::RejectionListProc)));
@@ -471,41 +464,15 @@ void CShowStatistics::OnRejectionColumnClick(NMHDR* notify, LRESULT* result) {
 
 // ---- The grid's messages ----
 
-void CShowStatistics::OnCustomDraw(NMHDR* notify, LRESULT* result) {
-  m_grid.OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(notify), result);
-}
-
-void CShowStatistics::OnHeaderEndTrack(NMHDR* notify, LRESULT* result) {
-  m_grid.OnHeaderEndTrack(reinterpret_cast<NMHEADER*>(notify), result);
-}
-
-void CShowStatistics::OnHeaderItemChanged(NMHDR* notify, LRESULT* result) {
-  m_grid.OnHeaderItemChanged(reinterpret_cast<NMHEADER*>(notify), result);
-}
-
 void CShowStatistics::OnLButtonDown(UINT flags, CPoint point) {
   m_hActiveList = m_list.m_hWnd;
-  m_grid.OnLButtonDown(flags, point);
-  Default();
+  CStatisticsGridDialog::OnLButtonDown(flags, point);
 }
 
-void CShowStatistics::OnLButtonUp(UINT flags, CPoint point) {
-  m_grid.OnLButtonUp(flags, point);
-  Default();
-}
-
-void CShowStatistics::OnMouseMove(UINT flags, CPoint point) {
-  m_grid.OnMouseMove(flags, point);
-  Default();
-}
-
-void CShowStatistics::OnChar(UINT character, UINT repeat, UINT flags) {
-  m_grid.OnChar(character, repeat, flags);
-  Default();
-}
-
+// The wheel scrolls the grid only while the statistics list is the one in
+// use; over the rejection list it is that list's own.
 BOOL CShowStatistics::OnMouseWheel(UINT flags, short delta, CPoint point) {
-  if (m_hActiveList == m_list.m_hWnd) m_grid.OnMouseWheel(flags, delta, point);
+  if (m_hActiveList == m_list.m_hWnd) return CStatisticsGridDialog::OnMouseWheel(flags, delta, point);
   return static_cast<BOOL>(Default());
 }
 

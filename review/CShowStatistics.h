@@ -9,12 +9,11 @@
 
 #include "datafiles/StatisticItems.h"
 #include "mfc/CListCtrl.h"
-#include "review/CReviewListDialog.h"
-#include "review/CStatisticsGrid.h"
+#include "review/CStatisticsGridDialog.h"
 
 class CChannelSet;
 
-class CShowStatistics : public CReviewListDialog {
+class CShowStatistics : public CStatisticsGridDialog {
  public:
   enum { IDD = 3095 };
   static constexpr int kListId = 4126;
@@ -53,7 +52,6 @@ class CShowStatistics : public CReviewListDialog {
                   bool isReview, int16_t activity, CChannelSet* channelSet);
 
   const std::vector<TStatisticRow>& StatisticRows() const { return m_statisticRows; }
-  CStatisticsGrid m_grid;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -67,13 +65,8 @@ class CShowStatistics : public CReviewListDialog {
   afx_msg void OnClose();
   afx_msg void OnStatisticsColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg void OnRejectionColumnClick(NMHDR* notify, LRESULT* result);
-  afx_msg void OnCustomDraw(NMHDR* notify, LRESULT* result);
-  afx_msg void OnHeaderEndTrack(NMHDR* notify, LRESULT* result);
-  afx_msg void OnHeaderItemChanged(NMHDR* notify, LRESULT* result);
+  // The grid's own handlers, told which of the two lists the user works.
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
-  afx_msg void OnLButtonUp(UINT flags, CPoint point);
-  afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg void OnChar(UINT character, UINT repeat, UINT flags);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
@@ -104,7 +97,6 @@ class CShowStatistics : public CReviewListDialog {
   int16_t m_nLastActivity = -1;
   int16_t m_nActivityCount = 0;
   CStatisticItemList* m_pCurrentList = nullptr;
-  CListCtrl m_list;
   CListCtrl m_rejectionList;
   WNDPROC m_oldRejectionProc = nullptr;
   COLORREF m_listTextColour = 0;

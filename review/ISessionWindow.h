@@ -7,6 +7,7 @@
 #include "win32/WinTypes.h"
 
 class CChannelSet;
+class CScreen;
 class CWnd;
 
 class ISessionWindow {
@@ -19,6 +20,17 @@ class ISessionWindow {
   // not skipped and lasts: its label, and its index through index; false
   // when there is none.
   virtual bool GetActivityLabel(int& index, CString& label) = 0;
+
+  // What a report's graph pictures need: the screen the window shows and
+  // its file name, the time-frame command in force (33061 to 33082) and a
+  // change of it, a span for the instruments to show, and the window's own
+  // span back.
+  virtual CScreen* ShownScreen() = 0;
+  virtual CString GetCurrentScreenFile() = 0;
+  virtual UINT GetTimeFrameCommand() = 0;
+  virtual void SetTimeFrame(UINT command, bool selectInCombo) = 0;
+  virtual void SetTimeRange(double start, double end) = 0;
+  virtual void RedrawReview() = 0;
 };
 
 // Shows the step and activity statistics over the session window (its

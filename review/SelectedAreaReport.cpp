@@ -103,11 +103,22 @@ void BuildSelectedAreaDocument(CListCtrl& list, int areaCount, int statisticColu
   AddStatisticsTables(list, areaCount, statisticColumns);
 }
 
-void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumns, int mode, HWND owner) {
+void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumns, int mode, HWND owner,
+                             const TAreaGraphOptions& graphs) {
   try {
     BuildSelectedAreaDocument(list, areaCount, statisticColumns, mode);
   } catch (const _com_error&) {
     return;
   }
-  RenderReportDocument(ReportType(mode), mode == 1 ? _T("QZR_SELECTED_AREA") : _T("QZR_MULTI_SETTINGS"), owner);
+  // The pictures are written beside the report's page.
+  const CString folder = CreateReportFolder(mode == 1 ? _T("QZR_SELECTED_AREA") : _T("QZR_MULTI_SETTINGS"), owner);
+  if (folder.IsEmpty()) return;
+  if (graphs.session && graphs.lineGraphs) {
+    try {
+      WriteAreaGraphs(*graphs.session, graphs.graphTimeFrame, graphs.keepRatio, folder, owner);
+    } catch (const _com_error&) {
+      return;
+    }
+  }
+  RenderReportDocumentInto(ReportType(mode), folder);
 }

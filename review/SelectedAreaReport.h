@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mfc/CListCtrl.h"
+#include "review/SelectedAreaGraphs.h"
 #include "win32/UserTypes.h"
 
 inline constexpr int kAreasPerTable = 6;
@@ -11,4 +12,14 @@ inline constexpr int kAreasPerTable = 6;
 // The list's first areaCount rows are the areas (columns 0 to 2: label,
 // start, duration), followed by statisticColumns statistics columns.
 void BuildSelectedAreaDocument(CListCtrl& list, int areaCount, int statisticColumns, int mode);
-void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumns, int mode, HWND owner);
+
+// The graph pictures a report asks for, through the session window that
+// shows the graphs.
+struct TAreaGraphOptions {
+  ISessionWindow* session = nullptr;
+  bool lineGraphs = false;
+  int graphTimeFrame = kGraphsSizedToSession;
+  bool keepRatio = false;
+};
+void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumns, int mode, HWND owner,
+                             const TAreaGraphOptions& graphs = TAreaGraphOptions());

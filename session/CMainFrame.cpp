@@ -173,6 +173,10 @@ ON_COMMAND(sessionwnd::kPause, &CMainFrame::OnPauseCommand)
 ON_COMMAND(sessionwnd::kPauseMenu, &CMainFrame::OnPauseCommand)
 ON_COMMAND(sessionwnd::kResumeMenu, &CMainFrame::OnResumeCommand)
 ON_COMMAND(sessionwnd::kExit, &CMainFrame::OnExitCommand)
+ON_COMMAND(sessionwnd::kShowStatistics, &CMainFrame::OnStatisticsButton)
+ON_COMMAND(sessionwnd::kWholeSessionStatistics, &CMainFrame::OnWholeSessionStatistics)
+ON_COMMAND(sessionwnd::kSelectedAreaStatistics, &CMainFrame::OnSelectedAreaStatistics)
+ON_UPDATE_COMMAND_UI(sessionwnd::kSelectedAreaStatistics, &CMainFrame::OnUpdateSelectedAreaStatistics)
 END_MESSAGE_MAP()
 
 void CMainFrame::OnTimeFrame(UINT id) { SetTimeFrame(id, true); }
@@ -205,12 +209,17 @@ bool CMainFrame::ReadRecordingForReview(double duration) {
   Program().m_acquisition.reviewDuration = static_cast<float>(duration);
   m_channelSet.SetProcessingMode(acq::kModeStored);
   WireInputs();
+  return FillReviewBuffers(duration);
+}
+
+bool CMainFrame::FillReviewBuffers(double duration) {
   if (!m_channelSet.ResizeConsumers(duration)) return false;
   m_channelSet.SeekTo(0.0, true);
   // The buffers keep what was read: review reads them by time, without
   // the swaps of a delivery.
   while (m_channelSet.AcquireBlock(true, false) == 0) {
   }
+  m_bReviewBuffersReplaced = false;
   return true;
 }
 

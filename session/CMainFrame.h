@@ -129,6 +129,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // ---- The review dialogs' view of the window ----
   void EditVirtChannelSettingsFromDialog(int channel, CWnd* owner) override;
   bool GetActivityLabel(int& index, CString& label) override;
+  CScreen* ShownScreen() override { return this; }
+  CString GetCurrentScreenFile() override;
+  UINT GetTimeFrameCommand() override { return static_cast<UINT>(m_nTimeFrameCommand); }
+  void SetTimeRange(double start, double end) override { SetInstrumentsTimeRange(start, end); }
+  void RedrawReview() override;
 
   // ---- Plain operations beside the host operations ----
   static HWND GetSessionWindowHandle();
@@ -182,7 +187,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Applies a time-frame command 33061 to 33082: a fixed span, the length
   // of the script activity at the replay time or the whole session; marks
   // it in the menu (and the combo when asked) and shows the new window.
-  void SetTimeFrame(UINT command, bool selectInCombo);
+  void SetTimeFrame(UINT command, bool selectInCombo) override;
   std::optional<unsigned> TimeFrameSpan(UINT command) const;
 
   // ---- Instrument inputs and the delivery tick ----
@@ -215,6 +220,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Review of a recording: reads all of it into the consumer buffers of the
   // instruments' inputs. False when the buffers cannot hold it.
   bool ReadRecordingForReview(double duration);
+  // Reads the recording into the buffers again (the inputs are wired).
+  bool FillReviewBuffers(double duration);
+  // A replay of areas of the recording went through the channel set, so
+  // the review's buffers no longer hold the recording.
+  bool m_bReviewBuffersReplaced = false;
 
   // ---- Hardware commands ----
   void OnCalibration();
@@ -359,6 +369,18 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   static void SetClosedHandler(ClosedHandler handler);
   void HandOverToLauncher();
   bool TakeReviewedSessionConfiguration();
+
+  // Statistics of the recording: the whole session's (33115) and those of
+  // the marked areas (33116); the open-display statistic items of the
+  // session's settings copy become the first list.
+  bool LoadOpenDisplayStatistics();
+  afx_msg void OnWholeSessionStatistics();
+  afx_msg void OnSelectedAreaStatistics();
+  afx_msg void OnUpdateSelectedAreaStatistics(CCmdUI* cmdUI);
+  afx_msg void OnStatisticsButton();
+  // The selected-area statistics changed the statistic items: the whole
+  // session's must be computed again.
+  bool m_bStatisticsRecompute = false;
 
   // Review set-up and automatic rejection.
   bool PrepareReviewData();
@@ -617,6 +639,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ReleaseSoundSystem();
   void AdaptOptionsMenu(CMenu& options);
   bool CheckStoredSeeds();
+  bool HaveStatisticItems();
+  bool SelectedAreasAvailable() const;
+  int RunSelectedAreaStatistics(int mode, bool hasLineGraphs);
+  bool ReadScreenHasLineGraphs(bool& hasLineGraphs);
   bool ReadScreenChoice();
   void RegisterScreenButtons();
   bool IsReadableName(const CString& name);

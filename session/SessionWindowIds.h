@@ -71,6 +71,8 @@ enum Command : unsigned {
   kActiveControlVersion = 33096,
   kLoadIdentical = 33102,
   kTemporaryMarkers = 33113,
+  kWholeSessionStatistics = 33115,
+  kSelectedAreaStatistics = 33116,
   kEventTypeSettings = 33118,
   kFirstCdTrack = 33121,
   kLastCdTrack = 33221,

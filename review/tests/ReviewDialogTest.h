@@ -44,6 +44,12 @@ class FakeSessionWindow : public ISessionWindow {
     }
     return false;
   }
+  CScreen* ShownScreen() override { return nullptr; }
+  CString GetCurrentScreenFile() override { return CString(); }
+  UINT GetTimeFrameCommand() override { return 0; }
+  void SetTimeFrame(UINT, bool) override {}
+  void SetTimeRange(double, double) override {}
+  void RedrawReview() override {}
   std::vector<int> edited;
   CWnd* lastOwner = nullptr;
   std::vector<std::pair<int, std::u16string>> activities;  // index and label, in order

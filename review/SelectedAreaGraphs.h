@@ -1,0 +1,24 @@
+// The graph pictures of the selected-area report: every line graph of the
+// screen the session window shows (line, multi-line and templated line
+// graphs, top to bottom) in its report look, copied as a picture into the
+// report's folder and listed under GRAPHS with its caption, page by page of
+// the chosen time frame.
+#pragma once
+
+#include "mfc/CString.h"
+#include "win32/UserTypes.h"
+
+class ISessionWindow;
+
+enum GraphTimeFrame { kGraphsSizedToSession = 0, kGraphsInScreenTimeFrame = 1 };
+
+// The report look's picture size, in points, unless the ratio is kept.
+inline constexpr int kGraphPictureWidth = 660;
+inline constexpr int kMultiLinePictureWidth = 691;
+inline constexpr int kGraphPictureHeight = 85;
+
+// Appends GRAPHS to the report document with the pictures written into
+// imageFolder. A screen that cannot be read, or has no line graph, gives
+// its message and no GRAPHS element.
+void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio, const CString& imageFolder,
+                     HWND owner);

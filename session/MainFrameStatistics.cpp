@@ -1,0 +1,227 @@
+// The window's statistics of a recording: the whole session's (33115) and
+// those of the areas the user marked (33116), with the statistic items of
+// an open-display session read from the session's settings copy.
+#include <memory>
+
+#include "acquisition/ChannelLabels.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "instruments/ReviewState.h"
+#include "mfc/CMenu.h"
+#include "review/CSelectedAreaStatistics.h"
+#include "scripts/SessionEventRecords.h"
+#include "scripts/SessionEventStore.h"
+#include "session/CMainFrame.h"
+#include "session/SessionWindowIds.h"
+
+namespace {
+
+constexpr int kTextStatisticsFileNotOpened = 189;
+constexpr int kTextWholeSession = 2378;
+constexpr int kTextSelectedAreas = 2379;
+// The Status bit of the Settings row that puts graph pictures in a report.
+constexpr int kReportGraphsBit = 1 << 2;
+
+bool HasAreaMarker() {
+  CPtrList& events = GetSessionEventList();
+  for (POSITION pos = events.GetHeadPosition(); pos != nullptr;) {
+    const auto* event = static_cast<const TSessionEvent*>(events.GetNext(pos));
+    if (event->type == kEventAreaEntry || event->type == kEventAreaExit) return true;
+  }
+  return false;
+}
+
+// The report options of the Settings row that the selected-area statistics
+// offer: whether graphs go in, their time frame and whether they keep their
+// ratio.
+struct AreaReportSettings {
+  int status = 0;
+  int graphScale = 0;
+  int graphOriginalSize = 0;
+};
+
+bool ReadAreaReportSettings(AreaReportSettings& settings) {
+  if (!Program().m_dbClients.IsOpen()) return false;
+  CRecSettings row(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&row, true)) return false;
+  const bool found = row.GetRecordCount() > 0;
+  if (found) {
+    settings.status = row.Status;
+    settings.graphScale = row.GraphScale;
+    settings.graphOriginalSize = row.GraphOriginalSize;
+  }
+  row.Close();
+  return found;
+}
+
+void WriteAreaReportSettings(const CSelectedAreaStatistics& dialog, bool hasLineGraphs) {
+  if (!Program().m_dbClients.IsOpen()) return;
+  CRecSettings row(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&row, false)) return;
+  if (row.GetRecordCount() > 0) {
+    row.Edit();
+    // Without graphs on the screen the stored choice stands.
+    if (hasLineGraphs) {
+      row.Status = dialog.m_bLineGraphs ? (row.Status | kReportGraphsBit) : (row.Status & ~kReportGraphsBit);
+      if (dialog.m_bLineGraphs) {
+        row.GraphScale = static_cast<short>(dialog.m_nGraphTimeFrame);
+        row.GraphOriginalSize = static_cast<short>(dialog.m_nKeepRatio);
+      }
+    }
+    row.Update();
+  }
+  row.Close();
+}
+
+}  // namespace
+
+bool CMainFrame::LoadOpenDisplayStatistics() {
+  CADODatabase settings;
+  if (!OpenDataFile(settings, g_strDataRoot + _T("\\SettingsTemp.dat"))) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextStatisticsFileNotOpened) + _T("SettingsTemp.dat"),
+                   MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  const bool review = TheReviewState().sessionMode == kSessionReview;
+  CRecODStatistics rows(&settings, true);
+  try {
+    rows.Open(CADORecordset::openQuery,
+              CString(_T("SELECT * FROM ODStatistics WHERE Review = ")) + (review ? _T("TRUE") : _T("FALSE")), true);
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
+    return false;
+  }
+  auto list = std::make_unique<CStatisticItemList>();
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    auto* item = new TStatisticItem{};
+    item->channel = rows.VirtualChannelNumber;
+    if (rows.AlgorithmID != 0) {
+      item->arrayItemCount = static_cast<int16_t>(GetArrayItemCount(rows.AlgorithmID));
+      item->arrayItemIndex = rows.ItemIndex;
+    }
+    item->statisticId = rows.StatisticID;
+    list->AddTail(item);
+  }
+  rows.Close();
+  if (CStatisticItemList* old = m_statisticLists[0]) {
+    DeleteStatisticItemList(old);
+    delete old;
+  }
+  m_statisticLists[0] = list.release();
+  return true;
+}
+
+bool CMainFrame::HaveStatisticItems() {
+  if (m_statisticLists[0] && !m_statisticLists[0]->IsEmpty()) return true;
+  return LoadOpenDisplayStatistics() && m_statisticLists[0];
+}
+
+// The dialog replays each area through the channel set, which leaves in
+// the review's buffers what it replayed last.
+int CMainFrame::RunSelectedAreaStatistics(int mode, bool hasLineGraphs) {
+  m_bReviewBuffersReplaced = TheReviewState().sessionMode == kSessionReview;
+  CSelectedAreaStatistics dialog(this, m_statisticLists[0], mode, m_channelSet);
+  dialog.m_bHasLineGraphs = hasLineGraphs;
+  dialog.m_bOpenDisplay = m_bOpenDisplay;
+  AreaReportSettings settings;
+  if (mode == CSelectedAreaStatistics::kSelectedAreas && ReadAreaReportSettings(settings)) {
+    dialog.m_bLineGraphs = hasLineGraphs && (settings.status & kReportGraphsBit) != 0;
+    dialog.m_nGraphTimeFrame = settings.graphScale == 1 ? 1 : 0;
+    dialog.m_nKeepRatio = settings.graphOriginalSize == 1 ? 1 : 0;
+  }
+  const INT_PTR result = dialog.DoModal();
+  if (mode == CSelectedAreaStatistics::kSelectedAreas) WriteAreaReportSettings(dialog, hasLineGraphs);
+  return static_cast<int>(result);
+}
+
+// Whether the shown screen holds a line graph; false, after its message,
+// when its file cannot be read.
+bool CMainFrame::ReadScreenHasLineGraphs(bool& hasLineGraphs) {
+  const CString screenFile = GetCurrentScreenFile();
+  CADODatabase screen;
+  if (!OpenDataFile(screen, ScreenFolder() + screenFile)) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextStatisticsFileNotOpened) + screenFile, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CRecControlInfo controls(&screen);
+  try {
+    controls.Open(CADORecordset::openQuery,
+                  _T("SELECT * FROM ControlInfo WHERE Type = 4 OR Type = 6 OR Type = 34 ORDER BY Top, Left ASC"), true);
+    hasLineGraphs = !controls.IsEOF();
+    controls.Close();
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, screenFile);
+    return false;
+  }
+  return true;
+}
+
+void CMainFrame::OnWholeSessionStatistics() {
+  ReviewState& review = TheReviewState();
+  if (review.multiSettingsSession) {
+    if (HaveStatisticItems()) RunSelectedAreaStatistics(CSelectedAreaStatistics::kSettingChanges, false);
+  } else {
+    // The statistics are those the session computed: an open-display
+    // session without any shows the dialog's own message.
+    m_bStatisticsRecompute = false;
+    const bool openDisplay = m_bOpenDisplay || !m_pProtocol;
+    if (openDisplay && !m_statisticLists[0]) m_statisticLists[0] = new CStatisticItemList;
+    if (ActivityStatisticsRunner runner = TheActivityStatisticsRunner()) {
+      runner(this, openDisplay ? m_statisticLists[0] : nullptr, openDisplay ? nullptr : m_statisticLists.data(),
+             !openDisplay, review.sessionMode != kSessionLive, openDisplay ? 0 : -1, &m_channelSet);
+    }
+  }
+  RedrawReview();
+  RedrawWindow();
+}
+
+void CMainFrame::OnSelectedAreaStatistics() {
+  if (TheReviewState().areaOpen && !ResolveOpenAreaMarker()) return;
+  if (!HaveStatisticItems()) return;
+  bool hasLineGraphs = false;
+  if (!ReadScreenHasLineGraphs(hasLineGraphs)) return;
+  RunSelectedAreaStatistics(CSelectedAreaStatistics::kSelectedAreas, hasLineGraphs);
+  if (!TheReviewState().multiSettingsSession) m_bStatisticsRecompute = true;
+  RedrawReview();
+  RedrawWindow();
+}
+
+// Areas exist only in an open-display session without setting changes
+// that has area markers.
+bool CMainFrame::SelectedAreasAvailable() const {
+  return m_bOpenDisplay && !TheReviewState().multiSettingsSession && HasAreaMarker();
+}
+
+void CMainFrame::OnUpdateSelectedAreaStatistics(CCmdUI* cmdUI) { cmdUI->Enable(SelectedAreasAvailable()); }
+
+// The review tool bar's statistics button drops its two commands down
+// under itself; the chosen one reaches the window as a menu command.
+void CMainFrame::OnStatisticsButton() {
+  CMenu popup;
+  if (!popup.CreatePopupMenu()) return;
+  popup.AppendMenu(MF_STRING, sessionwnd::kWholeSessionStatistics, LoadLangString(kTextWholeSession));
+  popup.AppendMenu(MF_STRING, sessionwnd::kSelectedAreaStatistics, LoadLangString(kTextSelectedAreas));
+  if (!SelectedAreasAvailable()) popup.EnableMenuItem(sessionwnd::kSelectedAreaStatistics, MF_BYCOMMAND | MF_GRAYED);
+  CRect button;
+  m_wndToolBar.GetItemRect(m_wndToolBar.CommandToIndex(sessionwnd::kShowStatistics), &button);
+  m_wndToolBar.ClientToScreen(&button);
+  popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, button.left, button.bottom, this);
+}
+
+CString CMainFrame::GetCurrentScreenFile() {
+  if (m_nCurrentScreen > 0 && m_nCurrentScreen <= kScreenSlots && !m_strScreenFiles[m_nCurrentScreen - 1].IsEmpty())
+    return m_strScreenFiles[m_nCurrentScreen - 1];
+  return m_strScreenName;
+}
+
+void CMainFrame::RedrawReview() {
+  if (m_bReviewBuffersReplaced) FillReviewBuffers(Program().m_acquisition.reviewDuration);
+  SetInstrumentsTimeRange(m_reviewWindowStart, m_reviewWindowStart + TheReviewState().timeWindow);
+}

@@ -1,0 +1,363 @@
+// The session window's statistics commands over a reviewed open-display
+// recording (a ramp: sample j is j) shown by a line graph: when the
+// selected-area command is offered, and the selected-area report reached
+// from the review tool bar's statistics button, whose graph pictures are
+// files beside the report's page that show the graph's trace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "FakeRecording.h"
+#include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADODatabase.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "gdi/Gdi.h"
+#include "instruments/CLinegraphInstrument.h"
+#include "instruments/ReviewState.h"
+#include "mfc/CCmdUI.h"
+#include "reports/CReportFactory.h"
+#include "review/CSelectedAreaStatistics.h"
+#include "review/ReviewStatistics.h"
+#include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventStore.h"
+#include "session/SessionWindowIds.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/Path.h"
+#include "win32/Responder.h"
+
+namespace areacommandtest {
+
+namespace fs = std::filesystem;
+using AreaDlg = CSelectedAreaStatistics;
+
+constexpr int kRate = 256;
+constexpr int kSeconds = 4;
+constexpr COLORREF kTraceColor = RGB(220, 0, 0);
+constexpr int kGraphId = 1;
+
+// The real HTML and PDF output, kept where the test finds it; nothing is
+// opened for a user.
+class KeptReportFactory : public QZRReports::CReportFactory {
+ public:
+  explicit KeptReportFactory(std::vector<fs::path>& built) : built_(built) {}
+  bool Build(int type, xml::XmlDocument& document, int size, int kind, int paper, int orientation,
+             const CString& path) override {
+    const bool made = CReportFactory::Build(type, document, size, kind, paper, orientation, path);
+    if (made) built_.push_back(win32::NativePath(path.GetString()));
+    return made;
+  }
+  bool Open(const CString&) override { return true; }
+
+ private:
+  std::vector<fs::path>& built_;
+};
+
+class CountingCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override { enabled = on != FALSE; }
+  bool enabled = true;
+};
+
+// Pixels of the trace's red (the JPEG blurs it a little) in each quarter
+// of a picture; none when it cannot be read. The picture is kept as a PNG
+// for a person to look at when a name is given.
+struct TraceQuarters {
+  int topLeft = 0, topRight = 0, bottomLeft = 0, bottomRight = 0;
+  int Total() const { return topLeft + topRight + bottomLeft + bottomRight; }
+};
+
+TraceQuarters TracePixels(const fs::path& picture, const char* keptAs = nullptr) {
+  TraceQuarters quarters;
+  auto bitmap = static_cast<HBITMAP>(
+      LoadImage(nullptr, win32::WindowsPath(picture.string()).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  if (!bitmap) return quarters;
+  if (keptAs) {
+    fs::create_directories(AURELON_RENDER_DIR);
+    gdi::SaveBitmapToPng(bitmap, fs::path(AURELON_RENDER_DIR) / keptAs);
+  }
+  BITMAP info{};
+  GetObject(bitmap, sizeof info, &info);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  for (int y = 0; y < info.bmHeight; ++y)
+    for (int x = 0; x < info.bmWidth; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      if (GetRValue(pixel) <= 160 || GetGValue(pixel) >= 90 || GetBValue(pixel) >= 90) continue;
+      const bool top = y < info.bmHeight / 2;
+      const bool left = x < info.bmWidth / 2;
+      ++(top ? (left ? quarters.topLeft : quarters.topRight) : (left ? quarters.bottomLeft : quarters.bottomRight));
+    }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return quarters;
+}
+
+class AreaStatisticsCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot("en_US.UTF-8");
+    TheReviewState() = ReviewState{};
+    ClearSessionEventList();
+    RegisterReviewStatistics();
+    const fs::path root = sessiontest::DataRoot();
+    fs::create_directories(root / "Channels");
+    fs::create_directories(root / "Screens" / "set");
+    const CString set = Copy("ChannelSets.emp", root / "Channels" / "set.chs");
+    fixture::AddRow<CRecPhysChan>(set, [](CRecPhysChan& r) {
+      r.PChannelNumber = 1;
+      r.EncoderNumber = 1;
+      r.Description = u"input";
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, set, true));
+    screenPath_ = Copy("Screens.emp", root / "Screens" / "set" / "Main.scr");
+    WriteScreen();
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath_, true));
+    const CString settings = Copy("Settings.emp", root / "SettingsTemp.dat");
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(settings));
+    ASSERT_TRUE(
+        database.Execute(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ")
+                         _T("AlgorithmID, ItemIndex) VALUES (103, 'Mean', TRUE, 0, 0)")));
+    database.Close();
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    Program().m_strCurrentChannelSetFile = _T("set.chs");
+    g_AcquisitionConfig.ReportFormat = 0;
+    InstallReportFactory(std::make_unique<KeptReportFactory>(built_));
+
+    recording_ = acqtest::RampRecording(kRate, kSeconds);
+    acqtest::AddEncoder(set_, 1, {{1, kRate}});
+    acqtest::AddVirtual(set_, {103, acqtest::FakeComputation::kBlockMean, 1});
+    set_.SetDataBuffer(recording_.data(), recording_.size());
+    ASSERT_TRUE(set_.ParseRecordingHeader());
+    ASSERT_NO_FATAL_FAILURE(acqtest::ConnectReplay(set_));
+  }
+  void TearDown() override {
+    if (frame_) frame_->DestroyWindow();
+    InstallReportFactory(nullptr);
+    ClearSessionEventList();
+    TheReviewState() = ReviewState{};
+  }
+
+  static CString Copy(const char* name, const fs::path& target) {
+    fs::copy_file(sessiontest::AppFolder() / name, target, fs::copy_options::overwrite_existing);
+    return sessiontest::SuitePath(target);
+  }
+
+  // One line graph of the ramp, red on white, over the screen's width.
+  void WriteScreen() {
+    fixture::AddRow<CRecControlInfo>(screenPath_, [](CRecControlInfo& r) {
+      r.ControlID = kGraphId;
+      r.Type = CLinegraphInstrument::kSingleLine;
+      r.Left = 10;
+      r.Top = 10;
+      r.Width = 380;
+      r.Height = 200;
+    });
+    fixture::AddRow<CRecLinegraph>(screenPath_, [](CRecLinegraph& r) {
+      r.ControlID = kGraphId;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"Ramp";
+      r.Color = static_cast<int>(kTraceColor);
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.LineWidth = 3;
+      r.YMin = 0;
+      r.YMax = kSeconds * kRate;
+    });
+  }
+
+  // The reviewed session's window showing the screen.
+  void OpenReview() {
+    TheReviewState().sessionMode = kSessionReview;
+    TheReviewState().sessionLength = kSeconds;
+    SessionLength = kSeconds;
+    BoundChannelSet bound(set_);
+    frame_ = NewSessionWindow(kSessionReview, true);
+    ASSERT_TRUE(frame_->Create(nullptr, u"Session"));
+    frame_->MoveWindow(0, 0, 400, 300);
+    ASSERT_TRUE(OpenDataFile(frame_->ScreenDatabase(), screenPath_));
+    frame_->LoadScreenInstruments(false, true);
+    frame_->m_strScreenName = _T("Main.scr");
+    ASSERT_TRUE(frame_->BuildReviewToolBar());
+    ASSERT_TRUE(frame_->ReadRecordingForReview(kSeconds));
+    frame_->SetInstrumentsTimeRange(0, 1);
+  }
+
+  static void PumpMessages() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+
+  acqtest::FakeDevices fakes_;
+  CDBChannelSet set_;
+  std::vector<uint8_t> recording_;
+  CString screenPath_;
+  CMainFrame* frame_ = nullptr;
+  std::vector<fs::path> built_;
+};
+
+TEST_F(AreaStatisticsCommand, SelectedAreasAreOfferedForMarkedOpenDisplaySessionsOnly) {
+  struct Case {
+    bool openDisplay;
+    bool multiSettings;
+    int markerType;  // 0: none
+    bool offered;
+  };
+  const Case cases[] = {
+      {true, false, 9, true},   {true, false, 10, true}, {true, false, 0, false},
+      {true, false, 11, false}, {true, true, 9, false},  {false, false, 9, false},
+  };
+  for (const Case& c : cases) {
+    ClearSessionEventList();
+    if (c.markerType) AddSessionEvent(1.0, c.markerType, _T("A"));
+    TheReviewState().multiSettingsSession = c.multiSettings;
+    TestSessionWindow window(kSessionReview, c.openDisplay);
+    CountingCmdUI state;
+    window.OnUpdateSelectedAreaStatistics(&state);
+    EXPECT_EQ(state.enabled, c.offered) << c.openDisplay << c.multiSettings << c.markerType;
+  }
+}
+
+TEST_F(AreaStatisticsCommand, TheStatisticsButtonOpensTheAreasWhoseReportPicturesTheGraph) {
+  AddSessionEvent(1.0, 9, _T("A"));
+  AddSessionEvent(3.0, 10, _T("A"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  std::vector<std::u16string> areaRows;
+  bool graphsOffered = false;
+  win32::ScriptedResponder responder;
+  responder.OnPopupMenu(sessionwnd::kSelectedAreaStatistics, 1);
+  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, AreaDlg::kAreaListId);
+    for (int row = 0; row < list.GetItemCount(); ++row) areaRows.emplace_back(list.GetItemText(row, 0).GetString());
+    graphsOffered = ::IsWindowVisible(::GetDlgItem(dialog, AreaDlg::kLineGraphsId)) != FALSE;
+    ::SendDlgItemMessage(dialog, AreaDlg::kLineGraphsId, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(dialog, AreaDlg::kReportId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kShowStatistics, 0);
+  PumpMessages();
+  EXPECT_EQ(areaRows, std::vector<std::u16string>{u"A"});
+  EXPECT_TRUE(graphsOffered);
+  ASSERT_EQ(built_.size(), 1u);
+  // The page names its picture, which lies beside it and shows the red
+  // trace of the ramp.
+  std::ifstream page(built_[0]);
+  const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  std::smatch image;
+  ASSERT_TRUE(std::regex_search(html, image, std::regex("<img src=\"(grh[0-9A-Fa-f]+\\.tmp)\"")));
+  const fs::path picture = built_[0].parent_path() / image[1].str();
+  ASSERT_TRUE(fs::exists(picture));
+  // The ramp rises from the lower left to the upper right.
+  const TraceQuarters trace = TracePixels(picture, "selected_area_report_graph.png");
+  EXPECT_GT(trace.bottomLeft, 50);
+  EXPECT_GT(trace.topRight, 50);
+  EXPECT_EQ(trace.topLeft, 0);
+  EXPECT_NE(html.find("Ramp"), std::string::npos) << "the graph's caption";
+}
+
+// A session whose settings changed shows its whole-session statistics as
+// the areas between the changes.
+TEST_F(AreaStatisticsCommand, WholeSessionStatisticsWithSettingChangesCutTheSessionAtThem) {
+  AddSessionEvent(2.0, 11, _T("B"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  TheReviewState().multiSettingsSession = true;
+  std::vector<std::u16string> starts;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, AreaDlg::kAreaListId);
+    for (int row = 0; row < list.GetItemCount(); ++row) starts.emplace_back(list.GetItemText(row, 1).GetString());
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kWholeSessionStatistics, 0);
+  EXPECT_EQ(starts, (std::vector<std::u16string>{u"00:00:00.0000", u"00:00:02.0000"}));
+}
+
+// A picture per page: the whole session on one, or the screen's time frame
+// a page; a frame as long as the session, or one without a length (fit to
+// the activity), gives one page. The window's time frame comes back.
+TEST_F(AreaStatisticsCommand, TheGraphPicturesComeOnePerPageOfTheChosenFrame) {
+  struct Case {
+    UINT frameCommand;
+    bool screenTimeFrame;
+    size_t pictures;
+  };
+  const Case cases[] = {
+      {33061, false, 1}, {33061, true, 4}, {33062, true, 2}, {33070, true, 1}, {33081, true, 1},
+  };
+  AddSessionEvent(1.0, 9, _T("A"));
+  AddSessionEvent(3.0, 10, _T("A"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  for (const Case& c : cases) {
+    built_.clear();
+    InstallReportFactory(std::make_unique<KeptReportFactory>(built_));
+    frame_->SetTimeFrame(c.frameCommand, true);
+    win32::ScriptedResponder responder;
+    responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      ::SendDlgItemMessage(dialog, AreaDlg::kLineGraphsId, BM_CLICK, 0, 0);
+      ::SendDlgItemMessage(dialog, c.screenTimeFrame ? AreaDlg::kScreenTimeId : AreaDlg::kFitSessionId, BM_CLICK, 0, 0);
+      ::SendDlgItemMessage(dialog, AreaDlg::kReportId, BM_CLICK, 0, 0);
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    frame_->SendMessage(WM_COMMAND, sessionwnd::kSelectedAreaStatistics, 0);
+    ASSERT_EQ(built_.size(), 1u) << c.frameCommand;
+    std::ifstream page(built_[0]);
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    // Every page's picture shows its part of the trace.
+    size_t pictures = 0;
+    const std::regex image("<img src=\"(grh[0-9A-Fa-f]+\\.tmp)\"");
+    for (auto at = std::sregex_iterator(html.begin(), html.end(), image); at != std::sregex_iterator(); ++at) {
+      ++pictures;
+      EXPECT_GT(TracePixels(built_[0].parent_path() / (*at)[1].str()).Total(), 50) << c.frameCommand << " " << pictures;
+    }
+    EXPECT_EQ(pictures, c.pictures) << c.frameCommand << " " << c.screenTimeFrame;
+    EXPECT_EQ(frame_->m_nTimeFrameCommand, static_cast<int>(c.frameCommand));
+  }
+}
+
+TEST_F(AreaStatisticsCommand, APdfReportHoldsTheGraphPicture) {
+  AddSessionEvent(1.0, 9, _T("A"));
+  AddSessionEvent(3.0, 10, _T("A"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  g_AcquisitionConfig.ReportFormat = 1;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, AreaDlg::kLineGraphsId, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(dialog, AreaDlg::kReportId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kSelectedAreaStatistics, 0);
+  ASSERT_EQ(built_.size(), 1u);
+  EXPECT_EQ(built_[0].filename(), "REPORT.PDF");
+  std::ifstream file(built_[0], std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
+  EXPECT_NE(pdf.find("/DCTDecode"), std::string::npos) << "the JPEG picture";
+  // Its picture file sits beside the PDF.
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(built_[0].parent_path()))
+    pictures += entry.path().extension() == ".tmp" && TracePixels(entry.path()).Total() > 100;
+  EXPECT_EQ(pictures, 1);
+}
+
+}  // namespace areacommandtest
