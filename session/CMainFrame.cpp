@@ -1,5 +1,6 @@
 #include "session/CMainFrame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
@@ -199,11 +200,15 @@ void CMainFrame::ToggleProgramSound() {
 }
 
 bool CMainFrame::ReadRecordingForReview(double duration) {
+  // Every block of the file is read, so the buffers hold the whole
+  // recording even when it runs past the length asked for: a buffer sized
+  // shorter would start over and lose the session's beginning.
+  const double length = std::max(duration, RecordedLength());
   TheReviewState().sessionMode = kSessionReview;
-  Program().m_acquisition.reviewDuration = static_cast<float>(duration);
+  Program().m_acquisition.reviewDuration = static_cast<float>(length);
   m_channelSet.SetProcessingMode(acq::kModeStored);
   WireInputs();
-  if (!m_channelSet.ResizeConsumers(duration)) return false;
+  if (!m_channelSet.ResizeConsumers(length)) return false;
   m_channelSet.SeekTo(0.0, true);
   // The buffers keep what was read: review reads them by time, without
   // the swaps of a delivery.

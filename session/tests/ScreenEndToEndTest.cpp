@@ -361,7 +361,9 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   ASSERT_TRUE(review.ConnectEncoders(false));
   ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
   CMainFrame* frame = OpenFrame(review, kSessionReview);
-  ASSERT_TRUE(frame->ReadRecordingForReview(1.0));
+  // Asked for less than was recorded, the review still holds the whole
+  // recording from its start.
+  ASSERT_TRUE(frame->ReadRecordingForReview(0.75));
   for (double time : {0.25, 0.5, 0.75}) {
     frame->SetReviewTime(time, false);
     const int sample = static_cast<int>(std::floor(time * 2048));
@@ -517,9 +519,8 @@ constexpr int kSpectrumChannel = 101;
 // The spectral and statistical instruments on the same live encoders: the
 // computation library turns channel 1 into a spectrum that a spectrum
 // instrument shows as two bands, and a Lissajous figure pairs channels 1
-// and 2; both are drawn live, and the review of the recording shows the
-// spectrum of the review time. (A review draws the figure only while it
-// plays from the session's start, which a seek does not do.)
+// and 2; both are drawn live, and after a seek the review of the recording
+// shows the spectrum and the figure of the review time.
 class SpectralEndToEndTest : public ScreenEndToEndTest {
  protected:
   void WriteScreen() override {
@@ -602,6 +603,7 @@ class SpectralEndToEndTest : public ScreenEndToEndTest {
 
 TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInReview) {
   ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  Collector live;
   {
     CDBChannelSet set;
     ASSERT_NO_FATAL_FAILURE(AddChannels(set));
@@ -615,7 +617,10 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
     int error = 15000;
     CString message;
     ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    live.Add(set, 1, 2048);
+    live.Add(set, 2, 2048);
     g_frame = frame;
+    g_collector = &live;
     TheReviewState().running = true;
     frame->StartInstruments();
     acq::RunRecord& run = frame->PrepareRun();
@@ -624,13 +629,14 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
     ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 2.5; }, 60000)) << "two and a half seconds";
     acq::StopAcquisitionThread(true);
     g_frame = nullptr;
+    g_collector = nullptr;
 
     auto& fft = At<CFFTInstrument>(*frame, 1);
     auto& figure = At<CLissajousInstrument>(*frame, 2);
     EXPECT_GT(LargestBand(fft), 0.0) << "a spectrum of the ramp reached the bands";
     EXPECT_GT(figure.m_chart.GetChart()->Data(1).LastPoint(1), 100) << "pairs of channels 1 and 2";
-    const std::vector<int> live = Colours(*frame, fft, {kLowBand, kHighBand}, "spectral_screen_live.png");
-    EXPECT_GT(live[0], 20) << "the low band is drawn";
+    const std::vector<int> bands = Colours(*frame, fft, {kLowBand, kHighBand}, "spectral_screen_live.png");
+    EXPECT_GT(bands[0], 20) << "the low band is drawn";
     EXPECT_GT(Colours(*frame, figure, {kTrail}, "spectral_screen_live.png")[0], 20) << "the trail is drawn";
     frame->StopInstruments();
     ASSERT_TRUE(set.Stop(false));
@@ -653,10 +659,16 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
   frame->SetInstrumentsTimeRange(1.0, 2.5);
   auto& fft = At<CFFTInstrument>(*frame, 1);
   EXPECT_GT(LargestBand(fft), 0.0) << "the spectrum of the review time";
-  // The bands' pixels are not probed in review: on a busy machine the
-  // review's spectrum sometimes holds its values without drawing its bars,
-  // which is not traced yet.
-  Colours(*frame, fft, {kLowBand}, "spectral_screen_review.png");
+  EXPECT_GT(Colours(*frame, fft, {kLowBand}, "spectral_screen_review.png")[0], 20) << "the review's bands are drawn";
+  auto& figure = At<CLissajousInstrument>(*frame, 2);
+  // The trail of the period up to the review time: two seconds of pairs.
+  const charts::ChartData& trail = figure.m_chart.GetChart()->Data(1);
+  const int last = trail.LastPoint(1);
+  ASSERT_GE(last, 2 * 2048);
+  ASSERT_LE(static_cast<size_t>(last), live.Samples(1).size());
+  EXPECT_EQ(trail.X(1, last), live.Samples(0)[static_cast<size_t>(last - 1)]) << "channel 1 across";
+  EXPECT_EQ(trail.Y(1, last), live.Samples(1)[static_cast<size_t>(last - 1)]) << "channel 2 up";
+  EXPECT_GT(Colours(*frame, figure, {kTrail}, "spectral_screen_review.png")[0], 20) << "the review's trail is drawn";
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
 }
