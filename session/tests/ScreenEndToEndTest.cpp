@@ -29,12 +29,14 @@
 #include "instruments/C3DInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
+#include "instruments/CSTFTInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
@@ -682,13 +684,17 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
 namespace {
 
 // The computed channels of the other instrument families.
-constexpr int kSpectrum = 101, kSwitch = 102, kBands = 103, kBreaths = 104;
+constexpr int kSpectrum = 101, kSwitch = 102, kBands = 103, kBreaths = 104, kSpectrogram = 105,
+              kSecondSpectrum = 106, kComodulation = 107;
+constexpr int kFamilies = 6;
 
 // Four more instrument families on one screen over the same live encoders,
 // each from its own channel of the computation library: a histogram of
 // channel 2 stepped by a comparator of channels 1 and 2, a 3-D surface of a
 // spectrum of channel 1, the multi-band bars of four band-passed channel-1
-// bands and the periodic bars of channel 1's cycles. Each draws live; the
+// bands, the periodic bars of channel 1's cycles, a time-frequency picture
+// of channel 1 and the correlation of the two channels' band amplitudes
+// over their spectra. Each draws live; the
 // review, taken from the session's start as the session window takes it,
 // holds each one's values of the recording.
 class InstrumentFamiliesEndToEndTest : public SpectralEndToEndTest {
@@ -715,6 +721,14 @@ class InstrumentFamiliesEndToEndTest : public SpectralEndToEndTest {
            }
          }},
         {kBreaths, 37, 0, 1, 0, [](TVirtChannelSettings&) {}},
+        {kSpectrogram, 67, 6, 1, 0, [](TVirtChannelSettings& s) { s.TimePeriod = 1.0f; }},
+        {kSecondSpectrum, 28, 2, 2, 0, [](TVirtChannelSettings&) {}},
+        {kComodulation, 51, 3, kSpectrum, kSecondSpectrum,
+         [](TVirtChannelSettings& s) {
+           s.TimePeriod = 1.0f;  // spectra of 1 Hz bins
+           s.LowCutoffFrequency = 1.0f;
+           s.HighCutoffFrequency = 20.0f;
+         }},
     };
     return channels;
   }
@@ -791,6 +805,31 @@ class InstrumentFamiliesEndToEndTest : public SpectralEndToEndTest {
       r.AutoScaling = TRUE;
       r.LineWidth = 1;
     });
+    AddControl(5, CSTFTInstrument::kType, 10, 380, 220, 470);
+    AddRow<CRecSTFT>(screenPath, [](CRecSTFT& r) {
+      r.ControlID = 5;
+      r.ChannelNumber = kSpectrogram;
+      r.ChannelDescription = u"computed";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.SignalColor = RGB(0, 0, 220);
+      r.FrequencyColor = RGB(220, 0, 0);
+      r.AmplitudeMax = 10;
+      r.FrequencyMax = 40;
+      r.VisibleFrequencyMax = 40;
+      r.SignalMin = -1000;
+      r.SignalMax = 1000;
+      r.AutoScaling = TRUE;
+    });
+    AddControl(6, CCorrelationInstrument::kType, 400, 380, 220, 470);
+    AddRow<CRecCorrelation>(screenPath, [](CRecCorrelation& r) {
+      r.ControlID = 6;
+      r.ChannelNumber = kComodulation;
+      r.ChannelDescription = u"computed";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(0, 0, 220);
+      r.YMax = 1.0;
+      r.XMax = 5.0;
+    });
     ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
   }
@@ -839,7 +878,8 @@ class InstrumentFamiliesEndToEndTest : public SpectralEndToEndTest {
 
 TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAndHoldsThemInReview) {
   ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
-  const char* names[4] = {"histogram", "3-D surface", "multi-band", "periodic"};
+  const char* names[kFamilies] = {"histogram", "3-D surface", "multi-band", "periodic", "time-frequency",
+                                  "correlation"};
   {
     CDBChannelSet set;
     ASSERT_NO_FATAL_FAILURE(AddComputedChannels(set));
@@ -848,11 +888,11 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
     ASSERT_TRUE(set.ConnectEncoders(false));
     ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
     CMainFrame* frame = OpenFrame(set, kSessionLive);
-    frame->MoveWindow(0, 0, 800, 540);
-    ASSERT_EQ(frame->Instruments().size(), 4u);
+    frame->MoveWindow(0, 0, 800, 770);
+    ASSERT_EQ(frame->Instruments().size(), size_t(kFamilies));
     ASSERT_GE(frame->WireInputs(), 4);
     std::vector<int> empty;
-    for (int id = 1; id <= 4; ++id)
+    for (int id = 1; id <= kFamilies; ++id)
       empty.push_back(ColouredPixels(*frame, *frame->FindInstrument(-1, id, true), "families_empty.png"));
     int error = 15000;
     CString message;
@@ -863,10 +903,10 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
     acq::RunRecord& run = frame->PrepareRun();
     run.deliver = &Deliver;
     ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
-    ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 2.5; }, 60000)) << "two and a half seconds";
+    ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 4.5; }, 60000)) << "four and a half seconds";
     acq::StopAcquisitionThread(true);
     g_frame = nullptr;
-    for (int id = 1; id <= 4; ++id)
+    for (int id = 1; id <= kFamilies; ++id)
       EXPECT_GT(ColouredPixels(*frame, *frame->FindInstrument(-1, id, true), "families_live.png"), empty[id - 1] + 50)
           << names[id - 1] << " draws live";
     frame->StopInstruments();
@@ -884,13 +924,13 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
   ASSERT_TRUE(review.ConnectEncoders(false));
   ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
   CMainFrame* frame = OpenFrame(review, kSessionReview);
-  frame->MoveWindow(0, 0, 800, 540);
-  ASSERT_TRUE(frame->ReadRecordingForReview(2.5));
-  TheReviewState().sessionLength = 2.5;
-  // The window from the session's start, the cursor two seconds in.
+  frame->MoveWindow(0, 0, 800, 770);
+  ASSERT_TRUE(frame->ReadRecordingForReview(4.5));
+  TheReviewState().sessionLength = 4.5;
+  // The window from the session's start, the cursor four seconds in.
   review.SeekConsumers(0.0);
-  frame->ShowReviewWindow(0.0, 2.0);
-  frame->SetReviewTime(2.0, false);
+  frame->ShowReviewWindow(0.0, 4.0);
+  frame->SetReviewTime(4.0, false);
   auto& histogram = At<CHistogramInstrument>(*frame, 1);
   auto& surface = At<C3DInstrument>(*frame, 2);
   auto& bands = At<CMultiBandInstrument>(*frame, 3);
@@ -902,6 +942,11 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
   EXPECT_GT(spectrum, 0.0) << names[1];
   EXPECT_GT(LargestY(bands.m_chart.GetChart()->Data(1)), 0.0) << names[2];
   EXPECT_GT(LargestY(periodic.m_chart.GetChart()->Data(1)), 0.0) << names[3];
+  auto& stft = At<CSTFTInstrument>(*frame, 5);
+  EXPECT_TRUE(std::any_of(stft.GridValues.begin(), stft.GridValues.end(), [](double v) { return v > 0.0; }))
+      << names[4];
+  auto& correlation = At<CCorrelationInstrument>(*frame, 6);
+  EXPECT_GT(LargestY(correlation.m_chart.GetChart()->Data(1)), 0.5) << names[5];  // about 1 at lag 0
   ColouredPixels(*frame, histogram, "families_review.png");
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
