@@ -229,8 +229,9 @@ void CLissajousInstrument::OnYBlock(float* samples, ConsumerBlockInfo* info, int
 void CLissajousInstrument::OnInputBlock(int input, const float* samples, int count, const BlockHeader& header) {
   if (!samples || count <= 0 || !Chart()) return;
   if (Reviewing()) {
-    // Review draws the first blocks after a reset, from the session's start.
-    if (m_screen->m_reviewWindowStart != 0.0 || !m_redrawPending) return;
+    // Review draws the first blocks after a reset: those played from the
+    // session's start, or those fetched for the review time.
+    if ((m_screen->m_reviewWindowStart != 0.0 && !m_reviewFetch) || !m_redrawPending) return;
     ResetTrail();
     m_shadowMode = 0;
   }
@@ -272,6 +273,26 @@ void CLissajousInstrument::OnInputBlock(int input, const float* samples, int cou
   }
   PlotPoints(work, header);
   m_redrawPending = false;
+}
+
+void CLissajousInstrument::RefreshValue() {
+  if (!Reviewing() || !Chart()) return;
+  const ReviewState& state = TheReviewState();
+  const double span = m_period >= 1.0 ? std::trunc(m_period) : std::max(1.0, state.timeWindow);
+  const double end = state.reviewTime;
+  const double start = std::max(0.0, end - span);
+  ResetTrail();
+  if (end <= start) return;
+  m_reviewFetch = true;
+  for (int input = 0; input < 2; ++input) {
+    if (m_channel[input] == 0) continue;
+    int count = 0;
+    BlockHeader header;
+    float before = 0.0f;
+    const float* samples = m_screen->GetChannelBlock(m_channel[input], start, end - start, count, header, -1, before);
+    OnInputBlock(input + 1, samples, count, header);
+  }
+  m_reviewFetch = false;
 }
 
 void CLissajousInstrument::DampBlock(int k, std::vector<float>& work, const BlockHeader& header) {

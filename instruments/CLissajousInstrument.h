@@ -31,6 +31,9 @@ class CLissajousInstrument : public CChartInstrument {
   ScaleInfo GetScaleInfo(ScaleInfo& info) override;
   bool SetScaleInfo(ScaleInfo info) override;
   bool GetDataInput(int index, InputDescriptor& input) override;
+  // In review, the figure of the trail period (or, without one, the time
+  // window) that ends at the review time, fetched from the recording.
+  void RefreshValue() override;
 
   void OnInputBlock(int input, const float* samples, int count, const BlockHeader& header);
   // Pairs a Y block with the pending X block into the trail.
@@ -84,6 +87,8 @@ class CLissajousInstrument : public CChartInstrument {
   float m_lastDamped[2];
   std::vector<float> m_pendingX;
   bool m_xPending = false;
+  // Set while the review time's span is drawn from the recording.
+  bool m_reviewFetch = false;
 
  private:
   static void OnXBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

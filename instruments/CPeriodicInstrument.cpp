@@ -118,8 +118,11 @@ int CPeriodicInstrument::LoadFromDatabase(int controlId) {
   charts::ChartData& data = Series();
   data.SetBatched(true);
   data.SetSeriesCount(1);
-  m_cycleCounter = IsTimeLine() ? TimeLineCapacity() : static_cast<int>(m_xMax) + 2;
-  data.SetPoints(1, m_cycleCounter);
+  // The time line keeps its capacity in the counter; the cycle graphs count
+  // cycles in it from 0, so that a session's first cycle is number 1.
+  const int capacity = IsTimeLine() ? TimeLineCapacity() : static_cast<int>(m_xMax) + 2;
+  m_cycleCounter = IsTimeLine() ? capacity : 0;
+  data.SetPoints(1, capacity);
   data.SetLastPoint(1, 0);
   data.SetBatched(false);
   charts::SeriesStyle& style = chart->EditStyle(1, 1);

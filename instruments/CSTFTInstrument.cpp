@@ -422,7 +422,11 @@ void CSTFTInstrument::OnDataBlock(const float* values, const BlockHeader& header
   const int length = static_cast<int>(SignalCount + SpectrumCount + FrameCount * BinCount + 1);
   if (count < length) return;
   ClearSeries();
-  if (count != length && count % length != 0) {
+  // A live block ends with its newest frame, so only whole frames can be
+  // told apart in it. A review block starts at the frame of the review time
+  // and runs on over the following half second, rarely in whole frames:
+  // its first frame is drawn.
+  if (!Reviewing() && count != length && count % length != 0) {
     spectrogram->Repaint();
     spectrum->Repaint();
     signal->Repaint();

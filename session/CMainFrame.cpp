@@ -1,5 +1,6 @@
 #include "session/CMainFrame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
@@ -205,11 +206,15 @@ void CMainFrame::ToggleProgramSound() {
 }
 
 bool CMainFrame::ReadRecordingForReview(double duration) {
+  // Every block of the file is read, so the buffers hold the whole
+  // recording even when it runs past the length asked for: a buffer sized
+  // shorter would start over and lose the session's beginning.
+  const double length = std::max(duration, RecordedLength());
   TheReviewState().sessionMode = kSessionReview;
-  Program().m_acquisition.reviewDuration = static_cast<float>(duration);
+  Program().m_acquisition.reviewDuration = static_cast<float>(length);
   m_channelSet.SetProcessingMode(acq::kModeStored);
   WireInputs();
-  return FillReviewBuffers(duration);
+  return FillReviewBuffers(length);
 }
 
 bool CMainFrame::FillReviewBuffers(double duration) {

@@ -218,7 +218,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void CloseSoundSystem();
   void ToggleProgramSound();
   // Review of a recording: reads all of it into the consumer buffers of the
-  // instruments' inputs. False when the buffers cannot hold it.
+  // instruments' inputs, sized for at least `duration` seconds. False when
+  // the buffers cannot hold it.
   bool ReadRecordingForReview(double duration);
   // Reads the recording into the buffers again (the inputs are wired).
   bool FillReviewBuffers(double duration);

@@ -26,11 +26,17 @@
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "instruments/BarChart.h"
+#include "instruments/C3DInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
+#include "instruments/CHistogramInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CMultiBandInstrument.h"
+#include "instruments/CPeriodicInstrument.h"
+#include "instruments/CSTFTInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
@@ -316,7 +322,11 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
       return GetPixel(dc, chart.left + clientX, chart.top + clientY) & 0xFFFFFF;
     };
     const int inside = originY > valueY ? 3 : -3;
-    EXPECT_EQ(colorAt(x, valueY + inside), bar.m_barColor) << "the bar reaches the value";
+    // The bar is probed halfway along: a value near 0 leaves it only a few
+    // pixels long, and a probe a fixed distance inside would miss it.
+    if (std::abs(originY - valueY) >= 2)
+      EXPECT_EQ(colorAt(x, (valueY + originY) / 2), bar.m_barColor)
+          << "the bar reaches the value " << value << " at " << valueY << " from " << originY;
     EXPECT_NE(colorAt(x, valueY - inside), bar.m_barColor) << "and ends there";
     int line = -1;
     for (int y = lineY - 2; y <= lineY + 2 && line < 0; ++y)
@@ -361,7 +371,9 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   ASSERT_TRUE(review.ConnectEncoders(false));
   ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
   CMainFrame* frame = OpenFrame(review, kSessionReview);
-  ASSERT_TRUE(frame->ReadRecordingForReview(1.0));
+  // Asked for less than was recorded, the review still holds the whole
+  // recording from its start.
+  ASSERT_TRUE(frame->ReadRecordingForReview(0.75));
   for (double time : {0.25, 0.5, 0.75}) {
     frame->SetReviewTime(time, false);
     const int sample = static_cast<int>(std::floor(time * 2048));
@@ -517,9 +529,8 @@ constexpr int kSpectrumChannel = 101;
 // The spectral and statistical instruments on the same live encoders: the
 // computation library turns channel 1 into a spectrum that a spectrum
 // instrument shows as two bands, and a Lissajous figure pairs channels 1
-// and 2; both are drawn live, and the review of the recording shows the
-// spectrum of the review time. (A review draws the figure only while it
-// plays from the session's start, which a seek does not do.)
+// and 2; both are drawn live, and after a seek the review of the recording
+// shows the spectrum and the figure of the review time.
 class SpectralEndToEndTest : public ScreenEndToEndTest {
  protected:
   void WriteScreen() override {
@@ -602,6 +613,7 @@ class SpectralEndToEndTest : public ScreenEndToEndTest {
 
 TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInReview) {
   ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  Collector live;
   {
     CDBChannelSet set;
     ASSERT_NO_FATAL_FAILURE(AddChannels(set));
@@ -615,7 +627,10 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
     int error = 15000;
     CString message;
     ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    live.Add(set, 1, 2048);
+    live.Add(set, 2, 2048);
     g_frame = frame;
+    g_collector = &live;
     TheReviewState().running = true;
     frame->StartInstruments();
     acq::RunRecord& run = frame->PrepareRun();
@@ -624,13 +639,14 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
     ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 2.5; }, 60000)) << "two and a half seconds";
     acq::StopAcquisitionThread(true);
     g_frame = nullptr;
+    g_collector = nullptr;
 
     auto& fft = At<CFFTInstrument>(*frame, 1);
     auto& figure = At<CLissajousInstrument>(*frame, 2);
     EXPECT_GT(LargestBand(fft), 0.0) << "a spectrum of the ramp reached the bands";
     EXPECT_GT(figure.m_chart.GetChart()->Data(1).LastPoint(1), 100) << "pairs of channels 1 and 2";
-    const std::vector<int> live = Colours(*frame, fft, {kLowBand, kHighBand}, "spectral_screen_live.png");
-    EXPECT_GT(live[0], 20) << "the low band is drawn";
+    const std::vector<int> bands = Colours(*frame, fft, {kLowBand, kHighBand}, "spectral_screen_live.png");
+    EXPECT_GT(bands[0], 20) << "the low band is drawn";
     EXPECT_GT(Colours(*frame, figure, {kTrail}, "spectral_screen_live.png")[0], 20) << "the trail is drawn";
     frame->StopInstruments();
     ASSERT_TRUE(set.Stop(false));
@@ -653,10 +669,289 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
   frame->SetInstrumentsTimeRange(1.0, 2.5);
   auto& fft = At<CFFTInstrument>(*frame, 1);
   EXPECT_GT(LargestBand(fft), 0.0) << "the spectrum of the review time";
-  // The bands' pixels are not probed in review: on a busy machine the
-  // review's spectrum sometimes holds its values without drawing its bars,
-  // which is not traced yet.
-  Colours(*frame, fft, {kLowBand}, "spectral_screen_review.png");
+  EXPECT_GT(Colours(*frame, fft, {kLowBand}, "spectral_screen_review.png")[0], 20) << "the review's bands are drawn";
+  auto& figure = At<CLissajousInstrument>(*frame, 2);
+  // The trail of the period up to the review time: two seconds of pairs.
+  const charts::ChartData& trail = figure.m_chart.GetChart()->Data(1);
+  const int last = trail.LastPoint(1);
+  ASSERT_GE(last, 2 * 2048);
+  ASSERT_LE(static_cast<size_t>(last), live.Samples(1).size());
+  EXPECT_EQ(trail.X(1, last), live.Samples(0)[static_cast<size_t>(last - 1)]) << "channel 1 across";
+  EXPECT_EQ(trail.Y(1, last), live.Samples(1)[static_cast<size_t>(last - 1)]) << "channel 2 up";
+  EXPECT_GT(Colours(*frame, figure, {kTrail}, "spectral_screen_review.png")[0], 20) << "the review's trail is drawn";
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
+}
+
+}  // namespace
+
+namespace {
+
+// The computed channels of the other instrument families.
+constexpr int kSpectrum = 101, kSwitch = 102, kBands = 103, kBreaths = 104, kSpectrogram = 105,
+              kSecondSpectrum = 106, kComodulation = 107;
+constexpr int kFamilies = 6;
+
+// Four more instrument families on one screen over the same live encoders,
+// each from its own channel of the computation library: a histogram of
+// channel 2 stepped by a comparator of channels 1 and 2, a 3-D surface of a
+// spectrum of channel 1, the multi-band bars of four band-passed channel-1
+// bands, the periodic bars of channel 1's cycles, a time-frequency picture
+// of channel 1 and the correlation of the two channels' band amplitudes
+// over their spectra. Each draws live; the
+// review, taken from the session's start as the session window takes it,
+// holds each one's values of the recording.
+class InstrumentFamiliesEndToEndTest : public SpectralEndToEndTest {
+ protected:
+  struct Computed {
+    int number, algorithm, outputType, input1, input2;
+    void (*tune)(TVirtChannelSettings&);
+  };
+  static const std::vector<Computed>& Channels() {
+    static const std::vector<Computed> channels = {
+        {kSpectrum, 28, 2, 1, 0, [](TVirtChannelSettings&) {}},
+        {kSwitch, 5, 1, 1, 2, [](TVirtChannelSettings&) {}},  // channel 1 above channel 2
+        {kBands, 82, 2, 1, 0,
+         [](TVirtChannelSettings& s) {
+           s.AveragingFactor = 4;
+           s.Type = 7;  // band-pass IIR, then half-wave magnitude
+           s.Order = 2;
+           s.InputMin = 1.0f;
+           const float edges[5] = {1, 4, 8, 13, 30};
+           for (int b = 0; b < 4; ++b) {
+             s.BandLCF[b] = edges[b];
+             s.BandHCF[b] = edges[b + 1];
+             s.BandGain[b] = 1.0f;
+           }
+         }},
+        {kBreaths, 37, 0, 1, 0, [](TVirtChannelSettings&) {}},
+        {kSpectrogram, 67, 6, 1, 0, [](TVirtChannelSettings& s) { s.TimePeriod = 1.0f; }},
+        {kSecondSpectrum, 28, 2, 2, 0, [](TVirtChannelSettings&) {}},
+        {kComodulation, 51, 3, kSpectrum, kSecondSpectrum,
+         [](TVirtChannelSettings& s) {
+           s.TimePeriod = 1.0f;  // spectra of 1 Hz bins
+           s.LowCutoffFrequency = 1.0f;
+           s.HighCutoffFrequency = 20.0f;
+         }},
+    };
+    return channels;
+  }
+  void WriteScreen() override {
+    WritePhysicalChannels();
+    for (const Computed& c : Channels())
+      AddRow<CRecVirtChan>(setPath, [&c](CRecVirtChan& r) {
+        r.VChannelNumber = short(c.number);
+        r.AlgorithmID = BYTE(c.algorithm);
+        r.OutputType = BYTE(c.outputType);
+        r.Input1 = short(c.input1);
+        r.Input2 = short(c.input2);
+        r.InputSamplingRate = 2048;
+        r.Description = u"computed";
+      });
+    AddControl(1, CHistogramInstrument::kType, 10, 380, 220);
+    AddRow<CRecHistogram>(screenPath, [](CRecHistogram& r) {
+      r.ControlID = 1;
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(220, 0, 0);
+      r.SignalChannelNumber = 2;
+      r.SignalChannelDescription = u"input";
+      r.ControlChannelNumber = kSwitch;
+      r.ControlChannelDescription = u"computed";
+      r.YMin = -300;
+      r.YMax = 300;
+      r.XMax = 10;
+    });
+    AddControl(2, C3DInstrument::kType, 400, 380, 220);
+    AddRow<CRec3DSpectrum>(screenPath, [](CRec3DSpectrum& r) {
+      r.ControlID = 2;
+      r.ChannelNumber = kSpectrum;
+      r.ChannelDescription = u"computed";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.ZMax = 10;
+      r.AutoScaling = TRUE;
+      r.YMin = 1;
+      r.YMax = 40;
+      r.YMinVisible = 1;
+      r.YMaxVisible = 40;
+      r.Elevation = 334;
+      r.Rotation = 327;
+      r.Zoom = 70;
+    });
+    AddControl(3, CMultiBandInstrument::kType, 10, 380, 220, 240);
+    AddRow<CRecMultiBand>(screenPath, [](CRecMultiBand& r) {
+      r.ControlID = 3;
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Orientation = TRUE;
+      r.AutoScaling = TRUE;
+      r.Channel1Number = kBands;
+      r.Channel1Description = u"computed";
+      r.NumberOfBands = 4;
+      r.NumberOfSubsets = 1;
+      r.YMax = 5;
+      r.XMinVisible = 1;
+      r.XMaxVisible = 4;
+    });
+    AddRow<CRecMultiBandSubsets>(screenPath, [](CRecMultiBandSubsets& r) {
+      r.ControlID = 3;
+      r.SubsetNumber = 1;
+      r.SubsetTopBand = 4;
+      r.SubsetColor = RGB(0, 0, 220);
+    });
+    AddControl(4, CPeriodicInstrument::kType, 400, 380, 220, 240);
+    AddRow<CRecPeriodicInstrument>(screenPath, [](CRecPeriodicInstrument& r) {
+      r.ControlID = 4;
+      r.ChannelNumber = kBreaths;
+      r.ChannelDescription = u"computed";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(0, 160, 0);
+      r.XMax = 10;
+      r.YMax = 1000;
+      r.AutoScaling = TRUE;
+      r.LineWidth = 1;
+    });
+    AddControl(5, CSTFTInstrument::kType, 10, 380, 220, 470);
+    AddRow<CRecSTFT>(screenPath, [](CRecSTFT& r) {
+      r.ControlID = 5;
+      r.ChannelNumber = kSpectrogram;
+      r.ChannelDescription = u"computed";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.SignalColor = RGB(0, 0, 220);
+      r.FrequencyColor = RGB(220, 0, 0);
+      r.AmplitudeMax = 10;
+      r.FrequencyMax = 40;
+      r.VisibleFrequencyMax = 40;
+      r.SignalMin = -1000;
+      r.SignalMax = 1000;
+      r.AutoScaling = TRUE;
+    });
+    AddControl(6, CCorrelationInstrument::kType, 400, 380, 220, 470);
+    AddRow<CRecCorrelation>(screenPath, [](CRecCorrelation& r) {
+      r.ControlID = 6;
+      r.ChannelNumber = kComodulation;
+      r.ChannelDescription = u"computed";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(0, 0, 220);
+      r.YMax = 1.0;
+      r.XMax = 5.0;
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  static void AddComputedChannels(CDBChannelSet& set) {
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    for (const Computed& c : Channels()) {
+      auto settings = std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings());
+      c.tune(*settings);
+      auto channel = std::make_unique<CVirtChannel>(uint32_t(c.number), uint32_t(c.algorithm), c.input1, c.input2,
+                                                    std::move(settings), u"computed", 2048, 0);
+      ASSERT_TRUE(set.AddVirtChannel(channel)) << c.number;
+    }
+  }
+  // Pixels of a strong colour (not the white, grey or black of an empty
+  // chart) inside an instrument of a rendered frame.
+  static int ColouredPixels(CMainFrame& frame, CWnd& instrument, const char* png) {
+    const std::filesystem::path folder = AURELON_RENDER_DIR;
+    std::filesystem::create_directories(folder);
+    RenderWindowToPng(frame.m_hWnd, folder / png);
+    HBITMAP picture = RenderWindowToBitmap(frame.m_hWnd);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    CRect frameWindow, area;
+    frame.GetWindowRect(&frameWindow);
+    instrument.GetWindowRect(&area);
+    area.OffsetRect(-frameWindow.left, -frameWindow.top);
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+        count += std::max({r, g, b}) - std::min({r, g, b}) > 80;
+      }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return count;
+  }
+  static double LargestY(const charts::ChartData& data) {
+    double largest = 0.0;
+    for (int series = 1; series <= data.SeriesCount(); ++series)
+      for (int point = 1; point <= data.LastPoint(series); ++point) largest = std::max(largest, data.Y(series, point));
+    return largest;
+  }
+};
+
+TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAndHoldsThemInReview) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  const char* names[kFamilies] = {"histogram", "3-D surface", "multi-band", "periodic", "time-frequency",
+                                  "correlation"};
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(AddComputedChannels(set));
+    set.blockRate = acq::kLiveBlockRate;
+    set.SetProcessingMode(acq::kModeLive);
+    ASSERT_TRUE(set.ConnectEncoders(false));
+    ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
+    frame->MoveWindow(0, 0, 800, 770);
+    ASSERT_EQ(frame->Instruments().size(), size_t(kFamilies));
+    ASSERT_GE(frame->WireInputs(), 4);
+    std::vector<int> empty;
+    for (int id = 1; id <= kFamilies; ++id)
+      empty.push_back(ColouredPixels(*frame, *frame->FindInstrument(-1, id, true), "families_empty.png"));
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    g_frame = frame;
+    TheReviewState().running = true;
+    frame->StartInstruments();
+    acq::RunRecord& run = frame->PrepareRun();
+    run.deliver = &Deliver;
+    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+    ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 4.5; }, 60000)) << "four and a half seconds";
+    acq::StopAcquisitionThread(true);
+    g_frame = nullptr;
+    for (int id = 1; id <= kFamilies; ++id)
+      EXPECT_GT(ColouredPixels(*frame, *frame->FindInstrument(-1, id, true), "families_live.png"), empty[id - 1] + 50)
+          << names[id - 1] << " draws live";
+    frame->StopInstruments();
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+  }
+
+  TheReviewState() = ReviewState{};
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(AddComputedChannels(review));
+  review.OpenDataFile(root.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_TRUE(review.ConnectEncoders(false));
+  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  CMainFrame* frame = OpenFrame(review, kSessionReview);
+  frame->MoveWindow(0, 0, 800, 770);
+  ASSERT_TRUE(frame->ReadRecordingForReview(4.5));
+  TheReviewState().sessionLength = 4.5;
+  // The window from the session's start, the cursor four seconds in.
+  review.SeekConsumers(0.0);
+  frame->ShowReviewWindow(0.0, 4.0);
+  frame->SetReviewTime(4.0, false);
+  auto& histogram = At<CHistogramInstrument>(*frame, 1);
+  auto& surface = At<C3DInstrument>(*frame, 2);
+  auto& bands = At<CMultiBandInstrument>(*frame, 3);
+  auto& periodic = At<CPeriodicInstrument>(*frame, 4);
+  EXPECT_GT(histogram.m_pointsHeld, 0) << names[0];
+  double spectrum = 0.0;
+  for (const charts::TPoint& p : surface.m_chart.GetChart()->Series(C3DInstrument::kReviewSpectrum).points)
+    spectrum = std::max(spectrum, p.y);
+  EXPECT_GT(spectrum, 0.0) << names[1];
+  EXPECT_GT(LargestY(bands.m_chart.GetChart()->Data(1)), 0.0) << names[2];
+  EXPECT_GT(LargestY(periodic.m_chart.GetChart()->Data(1)), 0.0) << names[3];
+  auto& stft = At<CSTFTInstrument>(*frame, 5);
+  EXPECT_TRUE(std::any_of(stft.GridValues.begin(), stft.GridValues.end(), [](double v) { return v > 0.0; }))
+      << names[4];
+  auto& correlation = At<CCorrelationInstrument>(*frame, 6);
+  EXPECT_GT(LargestY(correlation.m_chart.GetChart()->Data(1)), 0.5) << names[5];  // about 1 at lag 0
+  ColouredPixels(*frame, histogram, "families_review.png");
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
 }
