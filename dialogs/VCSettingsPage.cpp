@@ -42,6 +42,9 @@ bool IsWholeIn(double value, double low, double high) {
 
 bool IsBandAlgorithm(int algorithm) { return algorithm == 50 || algorithm == 81; }
 
+// The heart-beat pages of the time-period group have no time period.
+bool IsHeartBeatAlgorithm(int algorithm) { return algorithm == 84 || algorithm == 102 || algorithm == 105; }
+
 // Row 1's text of the calculation factor (group 4).
 int FactorText(int algorithm) {
   if (algorithm >= 55 && algorithm <= 58) return 837;
@@ -230,7 +233,9 @@ void CVCSettings::LoadSettingsPage() {
   if (group > 0) {
     int blockAlgorithm = 0;
     if (!m_pChannelSet->GetVirtChannelSettings(m_nCurrentChannel, block, blockAlgorithm)) return;
-    BuildGroupPage(block);
+    // A page this editor does not lay out is not saved, so that nothing is
+    // written for it but a constant of its second input.
+    if (!BuildGroupPage(block) && !m_bCurrentInput2) GetDlgItem(kApply)->EnableWindow(FALSE);
   }
   ShowLiveValues(block);
   m_snapshot = ReadPage();
@@ -273,6 +278,7 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
       }
       return true;
     case 2:
+      if (IsHeartBeatAlgorithm(algorithm)) return false;
       ShowRow(0, Text(1081));
       return true;
     case 3:
@@ -343,7 +349,9 @@ void CVCSettings::ShowLiveValues(const TVirtChannelSettings& loaded) {
         if (algorithm != 89) SetValue(kEdit2, block.Coefficient2);
       }
       break;
-    case 2: SetValue(kEdit1, block.TimePeriod); break;
+    case 2:
+      if (!IsHeartBeatAlgorithm(algorithm)) SetValue(kEdit1, block.TimePeriod);
+      break;
     case 3: SetOptionRadio(block.Option); break;
     case 4: SetValue(kEdit1, block.AveragingFactor); break;
     case 5:
@@ -445,6 +453,7 @@ bool CVCSettings::CheckAndWriteGroup(TVirtChannelSettings& block) {
     case 1: return CheckGroup1(block);
     case 2: {
       const int algorithm = m_nCurrentAlgorithm;
+      if (IsHeartBeatAlgorithm(algorithm)) return true;
       const double limit = algorithm == 61 || algorithm == 94 ? 300.0 : 100.0;
       const double period = Value(kEdit1);
       if (period < 0.0 || period > limit) return Refuse(Printed(Text(267), limit));

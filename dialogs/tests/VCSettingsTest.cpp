@@ -95,9 +95,16 @@ TEST_F(VCSettings, TheListShowsTheChannelsOfTheChannelSetFileOnly) {
   Add({101, 1, 1});
   Add({102, 60, 8});
   Add({103, 60, 8}, false);  // only in the working copy
+  Add({104, 84, 2});         // a heart-beat page, not laid out here
   ASSERT_EQ(Run([](HWND hwnd) {
               HWND list = GetDlgItem(hwnd, CVCSettings::kList);
-              ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+              ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
+              ClickRow(hwnd, CVCSettings::kList, 2);
+              EXPECT_FALSE(Enabled(hwnd, CVCSettings::kApply)) << "a page not laid out is not saved";
+              EXPECT_FALSE(Visible(hwnd, CVCSettings::kEdit1));
+              ClickRow(hwnd, CVCSettings::kList, 1);
+              EXPECT_TRUE(Enabled(hwnd, CVCSettings::kApply));
+              EXPECT_EQ(DialogItemText(hwnd, CVCSettings::kLabel1), Text(232));
               EXPECT_EQ(RowText(hwnd, CVCSettings::kList, 0, 0), u"V 1");
               EXPECT_EQ(RowText(hwnd, CVCSettings::kList, 1, 0), u"V 2");
               EXPECT_EQ(RowText(hwnd, CVCSettings::kList, 1, 1), u"virtual");
