@@ -11,6 +11,7 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/SettingsColumns.h"
 #include "db/ChannelSetRecords.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/ProgramObjects.h"
@@ -309,6 +310,8 @@ bool CVCSettings::FillList() {
       if (!m_pOriginalVirtualChannels->Find(Criterion(_T("VChannelNumber = %d"), number))) return true;
       const int algorithm = settings.AlgorithmID;
       if (m_bOnlyComparators && algorithm != 5) return true;
+      const int originalAlgorithm = m_pOriginalVirtualChannels->AlgorithmID;
+      if (originalAlgorithm == 50 || originalAlgorithm == 81) RepairSpectralRanges(number);
       const int code = ConnectionCode(algorithm, m_pOriginalVirtualChannels->Input2, settings.Input2 != FALSE,
                                       IsReviewing(), Contains(typeSettingsRows, number),
                                       Contains(type1Rows, number), Contains(type3Rows, number));
@@ -331,6 +334,62 @@ bool CVCSettings::FillList() {
   if (!listed && !g_bHasGeneralConstants) return false;
   m_list.EnableWindow(listed ? TRUE : FALSE);
   return true;
+}
+
+// A band share whose edges lie outside the spectrum of its input (another
+// resolution, another rate) is brought inside it, in the working copy, the
+// channel-set file, the running set and, in review, the session's own
+// settings.
+void CVCSettings::RepairSpectralRanges(int number) {
+  double width = 1.0;
+  const int bins = m_pChannelSet->GetSpectrumBins(number, width);
+  if (bins == 0) return;
+  const double top = width > 0.1 ? bins * width : 0.5;
+  CRecVCSettings& row = *m_pVCSettings;
+  const auto within = [&](double value) { return value >= width && value <= top; };
+  if (within(row.Damping) && within(row.Ripple) && row.LowCutoffFrequency >= width &&
+      row.HighCutoffFrequency <= top) {
+    return;
+  }
+  if (!within(row.Damping)) row.Damping = float(top);
+  if (!within(row.Ripple)) row.Ripple = float(width);
+  if (row.LowCutoffFrequency < width || row.LowCutoffFrequency < row.Ripple) row.LowCutoffFrequency = row.Ripple;
+  if (row.HighCutoffFrequency > top || row.HighCutoffFrequency > row.Damping) row.HighCutoffFrequency = row.Damping;
+  row.Update();
+  CRecAlgSettings& original = *m_pOriginalAlgorithmSettings;
+  if (original.Find(Criterion(_T("VChannelNumber = %d"), number))) {
+    original.Damping = row.Damping;
+    original.Ripple = row.Ripple;
+    original.LowCutoffFrequency = row.LowCutoffFrequency;
+    original.HighCutoffFrequency = row.HighCutoffFrequency;
+    original.Update();
+  }
+  TVirtChannelSettings block = NewVirtChannelSettings();
+  CopyNumericSettingsColumns(row, block);
+  m_pChannelSet->SetVirtChannelSettings(number, &block, false, 0.0f);
+  if (IsReviewing()) RepairStoredSession(number);
+}
+
+void CVCSettings::RepairStoredSession(int number) {
+  CString path;
+  path.Format(_T("%s\\Clients\\%d\\Sess%04d\\Settings.dat"), g_strDataRoot.GetString(), g_nCurrentClientID,
+              g_nCurrentSessionID);
+  CADODatabase stored;
+  if (!OpenDataFile(stored, path)) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + path, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CRecVCSettings row(&stored);
+  if (!OpenRecordQuery(row, Criterion(_T("SELECT * FROM VCSettings WHERE VChannelNumber = %d"), number), false)) {
+    ReportOutdatedDataFile(m_hWnd, path);
+    return;
+  }
+  if (row.IsEOF()) return;
+  row.Damping = m_pVCSettings->Damping;
+  row.Ripple = m_pVCSettings->Ripple;
+  row.LowCutoffFrequency = m_pVCSettings->LowCutoffFrequency;
+  row.HighCutoffFrequency = m_pVCSettings->HighCutoffFrequency;
+  row.Update();
 }
 
 // Unsaved page edits are saved on the way out of a channel: after asking
@@ -474,28 +533,13 @@ void CVCSettings::SaveSettingsToOriginal() {
         rows.SettingGroup <= 0 || !m_pChannelSet->GetVirtChannelSettings(number, block, algorithm)) {
       return true;
     }
-    rows.InputMin = block.InputMin;
-    rows.InputMax = block.InputMax;
-    rows.OutputMin = block.OutputMin;
-    rows.OutputMax = block.OutputMax;
+    CopyNumericSettingsColumns(block, rows);
     // The set answers blocks without their unit: the unit comes from the
     // block edited here, and an unedited channel keeps the file's.
     TVirtChannelView edited;
     if (m_pChannelSet->FindVirtChannel(number, edited) && edited.bSettingsEdited && edited.pEditedSettings) {
       rows.OutputUnit = CString(edited.pEditedSettings->OutputUnit);
     }
-    rows.TimePeriod = block.TimePeriod;
-    rows.LowCutoffFrequency = block.LowCutoffFrequency;
-    rows.HighCutoffFrequency = block.HighCutoffFrequency;
-    rows.Order = block.Order;
-    rows.Coefficient1 = block.Coefficient1;
-    rows.Coefficient2 = block.Coefficient2;
-    rows.AveragingFactor = block.AveragingFactor;
-    rows.Option = block.Option;
-    rows.Type = block.Type;
-    rows.Ripple = block.Ripple;
-    rows.Damping = block.Damping;
-    rows.NumberOfFilterCoefficients = short(block.NumberOfFilterCoefficients);
     rows.Update();
     return true;
   });

@@ -95,6 +95,8 @@ class CVCSettings : public CDialog {
   bool FillList();
   bool OpenOriginalChannelSet();
   void CloseOriginalChannelSet();
+  void RepairSpectralRanges(int number);
+  void RepairStoredSession(int number);
   bool IsReviewing() const;
   bool IsLive() const;
   void OfferToSave();

@@ -8,6 +8,7 @@
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/SettingsColumns.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CVCSettings.h"
 #include "scripts/SessionEventStore.h"
@@ -21,6 +22,8 @@ struct Channel {
   int algorithm;
   int group;
   TVirtChannelSettings block = NewVirtChannelSettings();
+  int input1 = 1;
+  int16_t outputRate = 0;
 };
 
 class VCSettings : public acqtest::ChannelSetFilesTest {
@@ -46,15 +49,21 @@ class VCSettings : public acqtest::ChannelSetFilesTest {
         r.SettingGroup = BYTE(c.group);
       });
     }
-    acqtest::AddRow<CRecVCSettings>(workingCopy, [&](CRecVCSettings& r) {
+    AddSettingsRow(workingCopy, c);
+    auto channel = std::make_unique<CVirtChannel>(uint32_t(c.number), uint32_t(c.algorithm), c.input1, 0,
+                                                  std::make_unique<TVirtChannelSettings>(c.block), u"v",
+                                                  c.outputRate, 0);
+    ASSERT_TRUE(set.AddVirtChannel(channel));
+  }
+
+  static void AddSettingsRow(const CString& file, const Channel& c) {
+    acqtest::AddRow<CRecVCSettings>(file, [&](CRecVCSettings& r) {
+      CopyNumericSettingsColumns(c.block, r);
       r.VChannelNumber = short(c.number);
       r.OutputUnit = CString(c.block.OutputUnit);
       r.AlgorithmID = BYTE(c.algorithm);
       r.SettingGroup = BYTE(c.group);
     });
-    auto channel = std::make_unique<CVirtChannel>(uint32_t(c.number), uint32_t(c.algorithm), 1, 0,
-                                                  std::make_unique<TVirtChannelSettings>(c.block), u"v", 0, 0);
-    ASSERT_TRUE(set.AddVirtChannel(channel));
   }
 
   // Runs the editor; drive works it while it is open, then it is closed.
@@ -264,6 +273,54 @@ TEST_F(VCSettings, RefusedValuesChangeNothing) {
     }
     ++number;
   }
+}
+
+// A band share whose edges lie outside its input's 64 one-hertz bins is
+// brought inside them everywhere its settings are kept.
+TEST_F(VCSettings, SpectralEdgesBeyondTheSpectrumAreRepairedWhenListed) {
+  Channel spectrum{102, 28, 3};
+  spectrum.outputRate = 256;
+  Add(spectrum);
+  Channel share{101, 50, 5};
+  share.input1 = 102;
+  share.block.LowCutoffFrequency = 0.5f;
+  share.block.HighCutoffFrequency = 80.0f;
+  share.block.Ripple = 0.2f;
+  share.block.Damping = 100.0f;
+  Add(share);
+  g_nCurrentClientID = 1;
+  g_nCurrentSessionID = 1;
+  std::filesystem::create_directories(dir.path() / "Clients" / "1" / "Sess0001");
+  const CString stored = CopyTemplate("Settings.emp", "Clients/1/Sess0001/Settings.dat");
+  AddSettingsRow(stored, share);
+  StampSettings(stored);
+  set.mode = acq::kModeStored;
+  Run([](HWND) {});
+  struct Place {
+    const char* what;
+    CString file;
+    const TCHAR* sql;
+  };
+  for (const Place& place : {Place{"working copy", workingCopy, _T("SELECT * FROM VCSettings WHERE VChannelNumber = 101")},
+                             Place{"session", stored, _T("SELECT * FROM VCSettings WHERE VChannelNumber = 101")}}) {
+    CADODatabase file;
+    ASSERT_TRUE(file.Open(place.file)) << place.what;
+    CRecVCSettings row(&file);
+    ASSERT_TRUE(row.Open(CADORecordset::openQuery, place.sql, true)) << place.what;
+    EXPECT_FLOAT_EQ(row.Damping, 64.0f) << place.what;
+    EXPECT_FLOAT_EQ(row.Ripple, 1.0f) << place.what;
+    EXPECT_FLOAT_EQ(row.LowCutoffFrequency, 1.0f) << place.what;
+    EXPECT_FLOAT_EQ(row.HighCutoffFrequency, 64.0f) << place.what;
+  }
+  CADODatabase file;
+  ASSERT_TRUE(file.Open(setPath));
+  CRecAlgSettings original(&file);
+  ASSERT_TRUE(original.Open(CADORecordset::openQuery, _T("SELECT * FROM AlgorithmSettings WHERE VChannelNumber = 101"),
+                            true));
+  EXPECT_FLOAT_EQ(original.HighCutoffFrequency, 64.0f);
+  const TVirtChannelSettings running = BlockOf(101);
+  EXPECT_FLOAT_EQ(running.LowCutoffFrequency, 1.0f);
+  EXPECT_FLOAT_EQ(running.Damping, 64.0f);
 }
 
 TEST_F(VCSettings, ALiveSessionRecordsEachChangeWithItsTime) {
