@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "datafiles/CNumEdit.h"
 #include "db/CADODatabase.h"
@@ -132,6 +133,9 @@ class CVCSettings : public CDialog {
   bool CheckFilter(TVirtChannelSettings& block);
   bool CheckScaling(TVirtChannelSettings& block);
   bool CheckSmoothing(TVirtChannelSettings& block);
+  bool BuildComparatorPage(const TVirtChannelSettings& block);
+  bool CheckComparator(TVirtChannelSettings& block);
+  void ShowRadioTexts(int group, const std::vector<CString>& texts);
 
   int m_nOpenMode;
   int m_nPreselectChannel;

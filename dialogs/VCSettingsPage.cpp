@@ -3,6 +3,7 @@
 // and reads back into it after checking the values.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
@@ -98,15 +99,20 @@ void CVCSettings::ShowRow(int row, const CString& label) {
 }
 
 void CVCSettings::ShowRadios(int group, std::initializer_list<int> texts) {
+  std::vector<CString> captions;
+  for (const int text : texts) captions.push_back(Text(text));
+  ShowRadioTexts(group, captions);
+}
+
+// The group under its title (types or options) with its first radios.
+void CVCSettings::ShowRadioTexts(int group, const std::vector<CString>& texts) {
   const bool type = group == kTypeGroup;
   SetDlgItemText(group, Text(type ? 208 : 209));
   GetDlgItem(group)->ShowWindow(SW_SHOW);
-  int i = 0;
-  for (const int text : texts) {
+  for (size_t i = 0; i < texts.size(); ++i) {
     const int id = type ? kTypeIds[i] : kOptionIds[i];
-    SetDlgItemText(id, Text(text));
+    SetDlgItemText(id, texts[i]);
     GetDlgItem(id)->ShowWindow(SW_SHOW);
-    ++i;
   }
 }
 
@@ -314,6 +320,15 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
     case 8:
       ShowRow(0, Text(232));
       return true;
+    case 13: return BuildComparatorPage(block);
+    case 17: {
+      std::vector<CString> types;
+      if (algorithm == 40) types = {Text(812), Text(957) + _T("\n") + Text(726)};
+      if (algorithm == 108) types = {_T("X"), _T("Y"), _T("Z")};
+      if (algorithm == 111) types = {Text(2787), Text(2788) + _T("10"), Text(2788) + _T("2")};
+      ShowRadioTexts(kTypeGroup, types);
+      return true;
+    }
     case 9:
       for (int i = 0; i < 5; ++i) ShowRow(i, Text(229 + i));
       return true;
@@ -379,6 +394,21 @@ void CVCSettings::ShowLiveValues(const TVirtChannelSettings& loaded) {
       if (block.Type > 1) SetValue(kEdit3, block.HighCutoffFrequency);
       break;
     case 8: SetValue(kEdit1, block.OutputMax); break;
+    case 13:
+      if (algorithm == 5 || algorithm == 12) {
+        SetTypeRadio(block.Type);
+        SetOptionRadio(block.Option);
+        if (TypeRadio() != 0 && m_nCurrentConnection != 1) SetValue(kEdit1, block.TimePeriod);
+      } else if (algorithm == 47) {
+        SetTypeRadio(block.Type);
+        if (TypeRadio() == 1) {
+          SetValue(kEdit1, block.TimePeriod);
+        } else if (m_nOpenMode == kFromPausedSession) {
+          SetValue(kEdit1, block.Option != 0 ? 4.0 : 3.0);
+        }
+      }
+      break;
+    case 17: SetTypeRadio(block.Type); break;
     case 9:
       SetValue(kEdit1, block.InputMin);
       SetValue(kEdit2, block.InputMax);
@@ -478,6 +508,8 @@ bool CVCSettings::CheckAndWriteGroup(TVirtChannelSettings& block) {
       return true;
     }
     case 9: return CheckScaling(block);
+    case 13: return CheckComparator(block);
+    case 17: block.Type = uint8_t(TypeRadio()); return true;
     default: return true;
   }
 }
@@ -524,6 +556,54 @@ bool CVCSettings::CheckGroup1(TVirtChannelSettings& block) {
   block.Coefficient2 = float(second);
   return true;
 }
+
+// Comparators (and the share of time a signal meets them) and the
+// coherence over the full spectrum.
+bool CVCSettings::BuildComparatorPage(const TVirtChannelSettings& block) {
+  const int algorithm = m_nCurrentAlgorithm;
+  if (algorithm == 5 || algorithm == 12) {
+    GetDlgItem(kNonEditable)->EnableWindow(TRUE);
+    if (block.Type == 0) {
+      ShowRadios(kOptionGroup, {236, 237, 238});
+    } else {
+      ShowRadios(kOptionGroup, {1148, 1149});
+    }
+    if (m_nCurrentConnection != 1) ShowRow(0, Text(2218) + _T(" (") + Text(356) + _T(")"));
+    return true;
+  }
+  if (algorithm == 47) {
+    GetDlgItem(kNonEditable)->EnableWindow(TRUE);
+    if (m_nOpenMode != kFromPausedSession) ShowRadios(kTypeGroup, {540, 541});
+    if (block.Type == 1) ShowRow(0, Text(1081));
+    return true;
+  }
+  return false;
+}
+
+bool CVCSettings::CheckComparator(TVirtChannelSettings& block) {
+  const int algorithm = m_nCurrentAlgorithm;
+  const int type = TypeRadio();
+  const double period = Value(kEdit1);
+  if (algorithm == 5 || algorithm == 12) {
+    block.Type = uint8_t(type);
+    block.Option = uint8_t(OptionRadio());
+    block.TimePeriod = type == 1 ? float(period) : 0.0f;
+    return true;
+  }
+  if (algorithm != 47) return true;
+  if (type == 1) {
+    const double minimum = block.Option == 0 ? 2.0 : 4.0;
+    if (period < minimum || period > 300.0) {
+      return Refuse(FormatMessageText(Text(542), {Printed(_T("%.1f"), minimum), Printed(_T("%.1f"), 300.0)}));
+    }
+  }
+  if (m_nOpenMode != kFromPausedSession) {
+    block.Type = uint8_t(type);
+    block.TimePeriod = float(period);
+  }
+  return true;
+}
+
 
 // The edges must lie within the spectrum of the channel's input.
 bool CVCSettings::CheckFrequencyBand(TVirtChannelSettings& block) {

@@ -220,6 +220,7 @@ TEST_F(VCSettings, RefusedValuesChangeNothing) {
     uint8_t option;
     std::vector<std::pair<int, const char16_t*>> edits;
     std::u16string message;  // empty: accepted
+    uint8_t type = 0;
   };
   const auto whole = [](int low, int high) {
     return std::u16string(FormatMessageText(LoadLangString(292), {(long long)low, (long long)high}).GetString());
@@ -239,11 +240,16 @@ TEST_F(VCSettings, RefusedValuesChangeNothing) {
       {"a minimum above the maximum", 60, 9, 0, {{1114, u"5"}, {1116, u"1"}, {1126, u"0"}, {1128, u"1"}}, Text(755)},
       {"a time period of 101 s", 30, 2, 0, {{1114, u"101"}}, u"100.0"},
       {"a time period of 300 s for an epoch timer", 94, 2, 0, {{1114, u"300"}}, u""},
+      {"a coherence period of 1.9 s", 47, 13, 0, {{1114, u"1.9"}},
+       std::u16string(FormatMessageText(LoadLangString(542), {CString(_T("2.0")), CString(_T("300.0"))}).GetString()),
+       1},
+      {"a coherence period of 2 s", 47, 13, 0, {{1114, u"2"}}, u"", 1},
   };
   int number = 101;
   for (const Case& c : cases) {
     Channel channel{number, c.algorithm, c.group};
     channel.block.Option = c.option;
+    channel.block.Type = c.type;
     channel.block.Coefficient1 = 7.0f;
     channel.block.InputMin = -1.0f;
     channel.block.InputMax = 1.0f;
