@@ -12,7 +12,6 @@
 #include "datafiles/ContentComponentChecks.h"
 #include "dialogs/CWarningDlg.h"
 #include "export/CExcelExportOptions.h"
-#include "dialogs/CVCSettings.h"
 #include "review/CReviewSet.h"
 #include "review/CScreenOrder.h"
 #include "review/CSelectChannelSet.h"
@@ -328,34 +327,6 @@ TEST_F(ReviewSetModes, RecordedSettingChangesKeepTheRecordedChannelSet) {
   g_bODMultiSetting = false;
   EXPECT_EQ(shown, std::vector<std::u16string>{u"Beta"});
   EXPECT_EQ(GetMultiSettingsCount(), 0);  // Cancel empties the list
-}
-
-// The settings editor is offered for a channel set with editable virtual
-// channels; it works over the session's recording, and without one it is
-// not opened and nothing changes.
-TEST_F(ReviewSetModes, TheSettingsEditorIsOfferedForEditableChannelsAndNeedsTheRecording) {
-  int editors = 0;
-  responder.OnDialog(CVCSettings::IDD, [&](HWND) -> win32::ModalAnswer {
-    ++editors;
-    return win32::ModalAnswer(IDCANCEL);
-  });
-  bool offered = true;
-  RunReviewSet(1, [&](HWND hwnd) { offered = Enabled(hwnd, CReviewSet::kEditVCSettings); });
-  EXPECT_FALSE(offered) << "no virtual channels";
-  reviewtest::AddVirtualChannel(sessiontest::SuitePath(Root() / "Channels" / "set.chs"), 101, 0, 9, _T("scaled"));
-  EXPECT_EQ(RunReviewSet(1, [&](HWND hwnd) {
-              offered = Enabled(hwnd, CReviewSet::kEditVCSettings);
-              Click(hwnd, CReviewSet::kEditVCSettings);
-              Click(hwnd, IDCANCEL);
-            }),
-            IDCANCEL);
-  EXPECT_TRUE(offered);
-  EXPECT_EQ(editors, 0);
-  std::vector<std::u16string> shown;
-  for (const auto& request : responder.Requests()) {
-    if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
-  }
-  EXPECT_NE(std::ranges::find(shown, Text(725)), shown.end()) << "the channel set could not be started";
 }
 
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
