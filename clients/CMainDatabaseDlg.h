@@ -13,6 +13,7 @@
 
 #include "clients/BrowserItems.h"
 #include "clients/CClientSearch.h"
+#include "library/CCategoryEditor.h"
 #include "review/CReviewSet.h"
 #include "mfc/CArray.h"
 #include "mfc/CButton.h"
@@ -20,7 +21,10 @@
 #include "review/CReviewListDialog.h"
 
 
-class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, public CReviewSet::IProtocolRestorer {
+class CMainDatabaseDlg : public CReviewListDialog,
+                         public IClientSearchOwner,
+                         public CReviewSet::IProtocolRestorer,
+                         public CCategoryEditor::IItemPackager {
  public:
   enum { IDD = 2002, kMenuId = 1008 };
   enum : int {
@@ -58,6 +62,9 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   // library's packager sets both) into a folder the user chooses, on a
   // worker behind the wait dialog; false when no job ran.
   bool StartPackagingJob(int mode);
+  // The development packager's one chosen item (screens lie in the current
+  // channel set's folder, as the packager lists them).
+  void PackItem(const CString& fileName, int fileType, const CString& screenFolder) override;
   // The client search box closes: it no longer needs to be activated.
   void ClientSearchClosed() override { m_pClientSearch = nullptr; }
   CListCtrl& ClientList() override { return m_listClients; }
@@ -117,6 +124,7 @@ class CMainDatabaseDlg : public CReviewListDialog, public IClientSearchOwner, pu
   afx_msg void OnChangeStartingClientId();
   afx_msg void OnStartPackagerProgram();
   afx_msg void OnPackageImporter();
+  afx_msg void OnDevelopmentPackager();
   // Stored sessions.
   afx_msg void OnOverwriteSessionSettings();
   afx_msg void OnExcelExportOptions();

@@ -92,6 +92,17 @@ bool CMainDatabaseDlg::StartPackagingJob(int mode) {
   return RunWorkerJob(m_jobThread, &CMainDatabaseDlg::RunBrowserJob, 2284);
 }
 
+void CMainDatabaseDlg::OnDevelopmentPackager() {
+  CCategoryEditor packager(CCategoryEditor::kPackagerMode, this, this);
+  packager.DoModal();
+}
+
+void CMainDatabaseDlg::PackItem(const CString& fileName, int fileType, const CString&) {
+  m_strPackItem = fileName;
+  m_nItemKind = fileType;
+  StartPackagingJob(2);
+}
+
 void CMainDatabaseDlg::RunBrowserJob() {
   if (m_nJobMode == 1) ImportPackage(Program().m_strPackagingPath, g_strDataRoot);
   if (m_nJobMode == 2) PackContentItem();

@@ -12,12 +12,15 @@
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/SettingChanges.h"
 #include "datafiles/SettingsSynchronisation.h"
 #include "datafiles/WorkingProtocolFile.h"
+#include "acquisition/CDBChannelSet.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "dialogs/CVCSettings.h"
 #include "mfc/CDataExchange.h"
 #include "review/CScreenOrder.h"
 #include "review/CSelectChannelSet.h"
@@ -102,6 +105,7 @@ BEGIN_MESSAGE_MAP(CReviewSet, CDialog)
   ON_BN_CLICKED(CReviewSet::kSelectScreens, &CReviewSet::OnSelectScreens)
   ON_BN_CLICKED(CReviewSet::kScreenOrder, &CReviewSet::OnChangeScreenOrder)
   ON_BN_CLICKED(CReviewSet::kStatistics, &CReviewSet::OnOpenSessionStatistics)
+  ON_BN_CLICKED(CReviewSet::kEditVCSettings, &CReviewSet::OnEditVCSettings)
 END_MESSAGE_MAP()
 
 CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestorer* restorer)
@@ -249,13 +253,40 @@ void CReviewSet::ShowChannelSet() {
 }
 
 // The statistics button of mode 4 is for open-display sessions whose
-// channel set has virtual channels. The virtual-channel settings button
-// stays disabled: this program has no editor of those settings for a
-// stored session.
+// channel set has virtual channels; the settings editor needs settings the
+// user may edit or general constants.
 void CReviewSet::UpdateButtonStates() {
   bool hasVirtualChannels = false;
   InspectChannelSetFeatures(m_hWnd, &hasVirtualChannels, nullptr, nullptr, nullptr, nullptr);
   if (m_nMode == 4) GetDlgItem(kStatistics)->ShowWindow(m_bOpenSession && hasVirtualChannels ? SW_SHOW : SW_HIDE);
+  const bool editable = m_nChannelSetId >= 1 && (g_bHasEditableSettings || g_bHasGeneralConstants);
+  GetDlgItem(kEditVCSettings)->EnableWindow(editable ? TRUE : FALSE);
+}
+
+// The session's recording and the working copy's settings are loaded into a
+// channel set of its own, with the recorded changes replayed unless they
+// belong to another channel set or drive the review themselves; what the
+// editor changes goes into the working copy only.
+void CReviewSet::OnEditVCSettings() {
+  CDBChannelSet channelSet;
+  if (!OpenSessionDataForReview(m_hWnd, channelSet, m_nMode, SessionFolder() + _T("\\session.dat"))) {
+    ShowAppMessage(m_hWnd, LoadLangString(725), MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (!g_bWorkingSettingsChanged && !g_bODMultiSetting) {
+    for (const TMultiSettings& change : CopyMultiSettings()) {
+      if (ChangesSettings(change.kind)) channelSet.StoreVirtChannelSettings(change.number, change.settings);
+      if (ChangesValue(change.kind)) channelSet.SetChannelValue(change.number, change.value);
+    }
+  }
+  CVCSettings editor(this, CVCSettings::kFromReview, -1, &channelSet, false);
+  editor.DoModal();
+  if (!m_bMultiSettingsInForce && editor.m_bSettingsChanged &&
+      SaveVirtualChannelSettings(m_hWnd, channelSet, WorkingSettingsPath())) {
+    m_bChanged = true;
+  }
+  channelSet.CloseDataFile(false, false);
+  channelSet.RemoveAll(true);
 }
 
 void CReviewSet::LoadFromSessionRow() {

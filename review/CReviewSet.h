@@ -64,6 +64,7 @@ class CReviewSet : public CDialog {
   // Mode 4: the statistics of the session; mode 1: back to the channel set
   // and screens the session was recorded with.
   afx_msg void OnOpenSessionStatistics();
+  afx_msg void OnEditVCSettings();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -168,6 +168,9 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnStartScriptSession();
   afx_msg void OnQuickStart();
   afx_msg void OnLauncherDatabase();
+  // The content library's description and category editor; its screens
+  // view starts with no channel set chosen.
+  afx_msg void OnCategoryEditor();
   afx_msg void OnPreferences();
   afx_msg void OnEventMarkerLabels();
   afx_msg void OnHelpContents();

@@ -36,12 +36,10 @@ const RoadNotBuilt kRoadsNotBuilt[] = {
     // wearable recorder downloads.
     {CFocuslineDlg::kRecorderCardCommand, CFocuslineDlg::kDownloadOptionsButton},
     {CFocuslineDlg::kWearableDownloadCommand, 0},
-    // Media library, session event store, favourites and category editors
-    // and About box.
+    // Media library, session event store, favourites editor and About box.
     {CFocuslineDlg::kStorageEditorCommand, 0},
     {CFocuslineDlg::kEventTypesCommand, 0},
     {CFocuslineDlg::kFavouritesEditorCommand, 0},
-    {CFocuslineDlg::kCategoryEditorCommand, 0},
     {CFocuslineDlg::kAboutCommand, 0},
 };
 
@@ -67,6 +65,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_COMMAND(CFocuslineDlg::kScriptCommand, &CFocuslineDlg::OnStartScriptSession)
   ON_BN_CLICKED(CFocuslineDlg::kScriptButton, &CFocuslineDlg::OnStartScriptSession)
   ON_COMMAND(CFocuslineDlg::kDatabaseCommand, &CFocuslineDlg::OnLauncherDatabase)
+  ON_COMMAND(CFocuslineDlg::kCategoryEditorCommand, &CFocuslineDlg::OnCategoryEditor)
   ON_BN_CLICKED(CFocuslineDlg::kDatabaseButton, &CFocuslineDlg::OnLauncherDatabase)
   ON_COMMAND(CFocuslineDlg::kHelpContentsCommand, &CFocuslineDlg::OnHelpContents)
   ON_COMMAND(CFocuslineDlg::kTutorialsCommand, &CFocuslineDlg::OnTutorials)

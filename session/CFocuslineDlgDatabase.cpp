@@ -1,11 +1,13 @@
 // The launcher's Database road: the client and session browser runs
 // modally over the launcher, and a stored session it hands back (Replay or
 // Review / Report) opens in the session window; the launcher comes back
-// when the browser is closed or the session window goes.
+// when the browser is closed or the session window goes. The content
+// library's description and category editor is opened from here too.
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/ContentComponentChecks.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "library/CCategoryEditor.h"
 #include "review/ScreenChoiceColumns.h"
 #include "session/CFocuslineDlg.h"
 
@@ -15,6 +17,12 @@ constexpr int kReplay = 1;
 constexpr int kReview = 2;
 
 }  // namespace
+
+void CFocuslineDlg::OnCategoryEditor() {
+  Program().m_strCurrentChannelSetFile.Empty();
+  CCategoryEditor editor(CCategoryEditor::kEditMode, this);
+  editor.DoModal();
+}
 
 void CFocuslineDlg::OnLauncherDatabase() {
   ShowLauncherButtons(false);

@@ -18,6 +18,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "gdi/WindowDc.h"
+#include "library/CCategoryEditor.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "session/ClientDatabaseFiles.h"
 #include "session/GlobalOptions.h"
@@ -142,6 +143,27 @@ TEST(LauncherWindow, TheEventLabelsCommandEditsTheLabelsDatabase) {
   });
   EXPECT_TRUE(edited);
   EXPECT_TRUE(std::filesystem::exists(DataRoot() / "Labels.dat"));
+}
+
+// The description and category editor opens on the channel sets, with no
+// channel set current for its screens view.
+TEST(LauncherWindow, TheCategoryEditorCommandOpensTheEditorWithoutAChannelSet) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  bool onChannelSets = false;
+  responder.OnDialog(CCategoryEditor::IDD, [&](HWND editor) -> win32::ModalAnswer {
+    onChannelSets = ::IsDlgButtonChecked(editor, CCategoryEditor::kChannelSetRadio) == BST_CHECKED &&
+                    ::IsWindowVisible(::GetDlgItem(editor, CCategoryEditor::kSave));
+    return win32::ModalAnswer(IDCANCEL);
+  });
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    EXPECT_FALSE(::GetMenuState(::GetMenu(launcher.m_hWnd), CFocuslineDlg::kCategoryEditorCommand, MF_BYCOMMAND) &
+                 MF_GRAYED);
+    launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kCategoryEditorCommand, 0);
+  });
+  EXPECT_TRUE(onChannelSets);
+  EXPECT_TRUE(Program().m_strCurrentChannelSetFile.IsEmpty());
 }
 
 TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {

@@ -1,0 +1,127 @@
+// The content library editor over the data root's screens: the development
+// packager the browser opens (listing, sorting, packing one item through the
+// browser and several on its own worker) and the description and category
+// editor writing the files' information.
+#include "BrowserTest.h"
+#include "ScreenFixtures.h"
+#include "datafiles/FileInfoReaders.h"
+#include "dialogs/CWarningDlg.h"
+#include "library/CCategoryEditor.h"
+
+namespace {
+
+using namespace browsertest;
+using Dlg = CMainDatabaseDlg;
+using Editor = CCategoryEditor;
+
+class ContentLibrary : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    WriteSettings(0, 0);
+    Program().m_strCurrentChannelSetFile = _T("set.chs");
+    MakeScreen("b.scr", _T("Beta"), _T("Relax"), 45002.0);
+    MakeScreen("a.scr", _T("Alpha"), _T("Train"), 45001.0);
+    MakeScreen("c.scr", _T("Gamma"), _T("Assess"), 45003.0);
+    responder.OnDialog(CWarningDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
+  }
+
+  // A screen of the channel set whose information row and block agree.
+  static void MakeScreen(const char* file, const TCHAR* description, const TCHAR* category, double date) {
+    CString row;
+    row.Format(_T("INSERT INTO ScreenInfo (Description, Category, ChannelSet) VALUES ('%s', '%s', 'set.chs')"),
+               description, category);
+    reviewtest::MakeScreen({file, description, category, 0, {row.GetString()}}, date);
+  }
+
+  static TScreenFileInfo ScreenInfo(const char* file) {
+    TScreenFileInfo info;
+    EXPECT_TRUE(ReadScreenFileInfo(info, sessiontest::SuitePath(Root() / "Screens" / "set" / file), true)) << file;
+    return info;
+  }
+};
+
+TEST_F(ContentLibrary, ThePackagerListsSortsAndPacksTheCurrentChannelSetsScreens) {
+  const fs::path single = Root() / "single";
+  const fs::path several = Root() / "several";
+  fs::create_directories(single);
+  fs::create_directories(several);
+  folderChoices = {single, several};
+  bool shown = false;
+  responder.OnDialog(Editor::IDD, [&](HWND editor) -> win32::ModalAnswer {
+    shown = true;
+    EXPECT_FALSE(Enabled(editor, Editor::kPack)) << "nothing chosen yet";
+    EXPECT_GE(::SendDlgItemMessage(editor, Editor::kCriterion, CB_GETCURSEL, 0, 0), 0) << "the current channel set";
+    EXPECT_EQ(Column(editor, Editor::kList, 0), (std::vector<CString>{_T("a.scr"), _T("b.scr"), _T("c.scr")}));
+    struct ColumnClick {
+      int column;
+      std::vector<CString> order;
+    };
+    const ColumnClick clicks[] = {
+        {0, {_T("c.scr"), _T("b.scr"), _T("a.scr")}},  // the listing's column again: descending
+        {2, {_T("c.scr"), _T("b.scr"), _T("a.scr")}},  // Assess, Relax, Train
+        {2, {_T("a.scr"), _T("b.scr"), _T("c.scr")}},
+        {3, {_T("a.scr"), _T("b.scr"), _T("c.scr")}},  // by date
+        {1, {_T("a.scr"), _T("b.scr"), _T("c.scr")}},  // Alpha, Beta, Gamma
+    };
+    for (const ColumnClick& click : clicks) {
+      ClickColumn(editor, Editor::kList, click.column);
+      EXPECT_EQ(Column(editor, Editor::kList, 0), click.order) << "column " << click.column;
+    }
+    // One screen goes to the browser, which packs it into its own folder.
+    SelectRows(editor, Editor::kList, {1});
+    EXPECT_TRUE(Enabled(editor, Editor::kPack));
+    Click(editor, Editor::kPack);
+    // Two are packed here, straight into the chosen folder.
+    SelectRows(editor, Editor::kList, {0, 2});
+    Click(editor, Editor::kPack);
+    EXPECT_EQ(ListOf(editor, Editor::kList).GetSelectedCount(), 0u) << "the packed rows are deselected";
+    Click(editor, Editor::kClose);
+    return std::nullopt;
+  });
+  RunBrowser([](Dlg&, HWND hwnd) { ::SendMessage(hwnd, WM_COMMAND, Dlg::kDevelopmentPackagerCommand, 0); });
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(fs::exists(single / "B" / "Screens" / "set" / "b.scr"));
+  EXPECT_TRUE(fs::exists(single / "B" / "Channels" / "set.chs"));
+  EXPECT_TRUE(fs::exists(several / "Screens" / "set" / "a.scr"));
+  EXPECT_TRUE(fs::exists(several / "Screens" / "set" / "c.scr"));
+  EXPECT_FALSE(fs::exists(several / "Screens" / "set" / "b.scr"));
+  EXPECT_EQ(boxes, (std::vector<std::u16string>{Text(2300), Text(2300)}));
+}
+
+// One file takes both texts; several take the category alone, and only
+// the files whose category differs are written.
+TEST_F(ContentLibrary, SavedDescriptionsAndCategoriesGoIntoTheFilesInformation) {
+  Editor editor(Editor::kEditMode, nullptr);
+  responder.OnDialog(Editor::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    EXPECT_FALSE(Enabled(hwnd, Editor::kSave));
+    Click(hwnd, Editor::kScreenRadio);
+    EXPECT_EQ(Column(hwnd, Editor::kList, 1), (std::vector<CString>{_T("Alpha"), _T("Beta"), _T("Gamma")}));
+    SelectRows(hwnd, Editor::kList, {0});
+    EXPECT_EQ(testsupport::DialogItemText(hwnd, Editor::kDescription), u"Alpha");
+    ::SetDlgItemText(hwnd, Editor::kDescription, u"Alfa");
+    ::SetDlgItemText(hwnd, Editor::kCategory, u"Relax");
+    Click(hwnd, Editor::kSave);
+    SelectRows(hwnd, Editor::kList, {0, 1, 2});
+    EXPECT_FALSE(Enabled(hwnd, Editor::kDescription)) << "several files: the category alone";
+    EXPECT_EQ(testsupport::DialogItemText(hwnd, Editor::kCategory), u"Relax") << "the first row's";
+    Click(hwnd, Editor::kSave);
+    EXPECT_EQ(Column(hwnd, Editor::kList, 2), (std::vector<CString>{_T("Relax"), _T("Relax"), _T("Relax")}));
+    Click(hwnd, Editor::kClose);
+    return std::nullopt;
+  });
+  editor.DoModal();
+  struct Expected {
+    const char* file;
+    const TCHAR* description;
+    const TCHAR* category;
+  };
+  for (const Expected& e : {Expected{"a.scr", _T("Alfa"), _T("Relax")}, Expected{"b.scr", _T("Beta"), _T("Relax")},
+                            Expected{"c.scr", _T("Gamma"), _T("Relax")}}) {
+    const TScreenFileInfo info = ScreenInfo(e.file);
+    EXPECT_EQ(info.Description, CString(e.description)) << e.file;
+    EXPECT_EQ(info.Category, CString(e.category)) << e.file;
+  }
+}
+
+}  // namespace
