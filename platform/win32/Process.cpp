@@ -268,11 +268,6 @@ DWORD SpawnError(int err) {
   }
 }
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 // What posix_spawn needs, released on every path.
 class SpawnSetup {
  public:
