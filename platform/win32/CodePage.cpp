@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "win32/Failure.h"
 #include "win32/WinError.h"
 
 static_assert(std::endian::native == std::endian::little, "UTF-16LE is taken as the native char16_t order");

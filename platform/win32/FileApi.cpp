@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/Failure.h"
 #include "win32/OpenDatabases.h"
 #include "win32/Path.h"
 #include "win32/Sync.h"

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "win32/Failure.h"
 #include "win32/FileApi.h"
 #include "win32/Sync.h"
 #include "win32/WinError.h"

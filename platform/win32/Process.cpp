@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "win32/Failure.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "win32/Failure.h"
 #include "win32/Thread.h"
 #include "win32/Timer.h"
 #include "win32/WinError.h"

@@ -78,12 +78,4 @@ DWORD ErrorFromErrno(int err);
 // Sets the thread's last error from errno (or from the given errno value).
 void SetLastErrorFromErrno();
 void SetLastErrorFromErrno(int err);
-
-// Sets the thread's last error and answers the failure value of the caller's
-// result type: FALSE, 0 or an empty object.
-template <typename Result = BOOL>
-Result Fail(DWORD error) {
-  SetLastError(error);
-  return Result{};
-}
 }  // namespace win32
