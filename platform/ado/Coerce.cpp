@@ -17,7 +17,7 @@ namespace {
   RaiseError(kErrMultipleStep, u"Multiple-step operation generated errors. Check each status value.", kFieldSource);
 }
 
-std::optional<double> NumberOf(const Cell& v) {
+std::optional<double> CoercedNumberOf(const Cell& v) {
   if (v.IsNumber()) return v.Number();
   if (!v.IsText()) return std::nullopt;
   if (EqualNoCase(v.Text(), u"True") || EqualNoCase(v.Text(), u"Yes")) return -1.0;
@@ -26,14 +26,14 @@ std::optional<double> NumberOf(const Cell& v) {
 }
 
 Cell Integer(const Cell& v, double low, double high) {
-  const auto n = NumberOf(v);
+  const auto n = CoercedNumberOf(v);
   if (!n || !std::isfinite(*n)) CannotConvert();
   const double rounded = std::nearbyint(*n);  // default rounding: half to even
   if (rounded < low || rounded > high) CannotConvert();
   return Cell(static_cast<int64_t>(rounded));
 }
 
-std::u16string TextOf(const Cell& v) {
+std::u16string CoercedTextOf(const Cell& v) {
   if (v.IsText()) return v.Text();
   if (v.IsInteger()) {
     const std::string s = std::to_string(v.Integer());
@@ -73,23 +73,23 @@ Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
     case adSmallInt: return Integer(v, -32768, 32767);
     case adInteger: return Integer(v, -2147483648.0, 2147483647.0);
     case adBoolean: {
-      const auto n = NumberOf(v);
+      const auto n = CoercedNumberOf(v);
       if (!n) CannotConvert();
       return Cell(int64_t{*n != 0 ? -1 : 0});
     }
     case adSingle: {
-      const auto n = NumberOf(v);
+      const auto n = CoercedNumberOf(v);
       if (!n || std::fabs(*n) > std::numeric_limits<float>::max()) CannotConvert();
       return Cell(static_cast<double>(static_cast<float>(*n)));
     }
     case adDouble:
     case adNumeric: {
-      const auto n = NumberOf(v);
+      const auto n = CoercedNumberOf(v);
       if (!n) CannotConvert();
       return Cell(*n);
     }
     case adCurrency: {
-      const auto n = NumberOf(v);
+      const auto n = CoercedNumberOf(v);
       if (!n) CannotConvert();
       return Cell(std::nearbyint(*n * 10000.0) / 10000.0);
     }
@@ -104,7 +104,7 @@ Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
     case adWChar:
     case adLongVarWChar:
     case adGUID: {
-      std::u16string text = TextOf(v);
+      std::u16string text = CoercedTextOf(v);
       if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(text.size()) > t.size)
         RaiseError(kErrFieldTooSmall, kFieldTooSmallText);
       return Cell(std::move(text));

@@ -29,15 +29,10 @@ std::u16string Trim(std::u16string_view text) {
   return std::u16string(text.substr(b, e - b));
 }
 
-std::u16string TextArgument(sqlite3_value* value) {
-  const void* text = sqlite3_value_text16(value);
-  return text ? std::u16string(static_cast<const char16_t*>(text), sqlite3_value_bytes16(value) / 2) : u"";
-}
-
 void NextIdentityFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   auto* connection = static_cast<Connection*>(sqlite3_user_data(context));
   try {
-    sqlite3_result_int64(context, connection->NextIdentity(TextArgument(argv[0]), sqlite3_value_int64(argv[1])));
+    sqlite3_result_int64(context, connection->NextIdentity(ArgumentText(argv[0]), sqlite3_value_int64(argv[1])));
   } catch (...) {
     sqlite3_result_error(context, "The auto-number could not be read.", -1);
   }

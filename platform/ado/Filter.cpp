@@ -24,7 +24,7 @@ size_t FindField(const std::vector<FieldInfo>& fields, std::u16string_view name)
   BadFilter();
 }
 
-std::optional<double> NumberOf(const Cell& c) {
+std::optional<double> FilterNumberOf(const Cell& c) {
   if (c.IsNumber()) return c.Number();
   if (!c.IsText()) return std::nullopt;
   const std::string text(c.Text().begin(), c.Text().end());
@@ -46,7 +46,7 @@ std::u16string LikePattern(std::u16string_view pattern) {
   return out;
 }
 
-std::u16string TextOf(const Cell& c) {
+std::u16string FilterTextOf(const Cell& c) {
   if (c.IsText()) return c.Text();
   if (c.IsInteger()) {
     const std::string s = std::to_string(c.Integer());
@@ -66,10 +66,10 @@ int CompareCells(const Cell& a, const Cell& b, const TextCollation* collation) {
   if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
   if (a.IsNumber() && b.IsNumber()) return a.Number() < b.Number() ? -1 : (a.Number() > b.Number() ? 1 : 0);
   if (a.IsNumber() != b.IsNumber()) {
-    const auto x = NumberOf(a), y = NumberOf(b);
+    const auto x = FilterNumberOf(a), y = FilterNumberOf(b);
     if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
   }
-  return collation ? collation->Compare(TextOf(a), TextOf(b)) : CompareNoCase(TextOf(a), TextOf(b));
+  return collation ? collation->Compare(FilterTextOf(a), FilterTextOf(b)) : CompareNoCase(FilterTextOf(a), FilterTextOf(b));
 }
 
 struct Filter::Node {
@@ -92,13 +92,13 @@ struct Filter::Node {
   bool Test(const Cell& cell) const {
     if (value.IsNull()) return (op == u"=") == cell.IsNull();
     if (cell.IsNull()) return false;
-    if (op == u"LIKE") return LikeNoCase(LikePattern(TextOf(value)), TextOf(cell));
+    if (op == u"LIKE") return LikeNoCase(LikePattern(FilterTextOf(value)), FilterTextOf(cell));
     Cell left = cell, right = value;
     if (typeIsText) {
-      left = Cell(TextOf(cell));
-      right = Cell(TextOf(value));
+      left = Cell(FilterTextOf(cell));
+      right = Cell(FilterTextOf(value));
     } else if (!right.IsNumber()) {
-      const auto n = NumberOf(right);
+      const auto n = FilterNumberOf(right);
       if (!n) return false;
       right = Cell(*n);
     }

@@ -368,7 +368,7 @@ bool NeedsRewrite(const std::vector<Token>& tokens) {
 
 // --- The functions ---------------------------------------------------------
 
-std::u16string TextOf(sqlite3_value* v) {
+std::u16string ArgumentAsText(sqlite3_value* v) {
   if (sqlite3_value_type(v) == SQLITE_FLOAT) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", sqlite3_value_double(v));
@@ -390,7 +390,7 @@ void Concat(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_null(context);
     return;
   }
-  ResultText(context, (nullLeft ? u"" : TextOf(argv[0])) + (nullRight ? u"" : TextOf(argv[1])));
+  ResultText(context, (nullLeft ? u"" : ArgumentAsText(argv[0])) + (nullRight ? u"" : ArgumentAsText(argv[1])));
 }
 
 void ResultNumber(sqlite3_context* context, double value) {
@@ -410,7 +410,7 @@ void Add(sqlite3_context* context, int, sqlite3_value** argv) {
     return;
   }
   if (left == SQLITE_TEXT && right == SQLITE_TEXT) {
-    ResultText(context, TextOf(argv[0]) + TextOf(argv[1]));
+    ResultText(context, ArgumentAsText(argv[0]) + ArgumentAsText(argv[1]));
     return;
   }
   if (left == SQLITE_INTEGER && right == SQLITE_INTEGER) {
@@ -422,7 +422,7 @@ void Add(sqlite3_context* context, int, sqlite3_value** argv) {
   }
   auto number = [](sqlite3_value* v, int type) -> std::optional<double> {
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(v);
-    if (type == SQLITE_TEXT) return ParseNumber(TextOf(v));
+    if (type == SQLITE_TEXT) return ParseNumber(ArgumentAsText(v));
     return std::nullopt;
   };
   const std::optional<double> a = number(argv[0], left), b = number(argv[1], right);
@@ -457,7 +457,7 @@ bool LogicOperand(sqlite3_value* v, std::optional<int64_t>& out) {
       out = static_cast<int64_t>(std::nearbyint(sqlite3_value_double(v)));
       return true;
     case SQLITE_TEXT:
-      if (const std::optional<double> n = ParseNumber(TextOf(v))) {
+      if (const std::optional<double> n = ParseNumber(ArgumentAsText(v))) {
         out = static_cast<int64_t>(std::nearbyint(*n));
         return true;
       }

@@ -152,4 +152,10 @@ DatabaseFileState CheckDatabaseFile(const std::string& nativePath) {
   return state;
 }
 
+std::u16string_view ArgumentText(sqlite3_value* value) {
+  const void* text = sqlite3_value_text16(value);
+  if (!text) return {};
+  return {static_cast<const char16_t*>(text), static_cast<size_t>(sqlite3_value_bytes16(value)) / 2};
+}
+
 }  // namespace ado

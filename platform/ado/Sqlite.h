@@ -77,4 +77,8 @@ std::u16string ToU16(const void* text16);
 enum class DatabaseFileState { Sound, Locked, Damaged };
 DatabaseFileState CheckDatabaseFile(const std::string& nativePath);
 
+// The text of a function's argument in UTF-16, empty for NULL; valid until
+// the argument is read as another type.
+std::u16string_view ArgumentText(sqlite3_value* value);
+
 }  // namespace ado

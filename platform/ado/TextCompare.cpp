@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ado/Sqlite.h"
 #include "ado/TextCollation.h"
 
 namespace ado {
@@ -40,12 +41,6 @@ int NoCaseCollation(void* collation, int lengthA, const void* a, int lengthB, co
 
 void ReleaseCollation(void* collation) { delete static_cast<std::shared_ptr<const TextCollation>*>(collation); }
 
-std::u16string_view TextArgument(sqlite3_value* value) {
-  const void* text = sqlite3_value_text16(value);
-  if (!text) return {};
-  return {static_cast<const char16_t*>(text), static_cast<size_t>(sqlite3_value_bytes16(value)) / 2};
-}
-
 void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
     sqlite3_result_null(context);
@@ -53,7 +48,7 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
   }
   char16_t escape = 0;
   if (argc == 3) {
-    const std::u16string_view e = TextArgument(argv[2]);
+    const std::u16string_view e = ArgumentText(argv[2]);
     if (e.size() != 1) {
       sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
       return;
@@ -61,8 +56,8 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     escape = e[0];
   }
   // like(pattern, text): the engine passes the pattern first.
-  const std::u16string pattern(TextArgument(argv[0]));
-  sqlite3_result_int(context, LikeNoCase(pattern, TextArgument(argv[1]), escape));
+  const std::u16string pattern(ArgumentText(argv[0]));
+  sqlite3_result_int(context, LikeNoCase(pattern, ArgumentText(argv[1]), escape));
 }
 
 void CaseFunction(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -71,7 +66,7 @@ void CaseFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     return;
   }
   const bool upper = sqlite3_user_data(context) != nullptr;
-  const std::u16string mapped = CaseMap(TextArgument(argv[0]), upper);
+  const std::u16string mapped = CaseMap(ArgumentText(argv[0]), upper);
   sqlite3_result_text16(context, mapped.data(), static_cast<int>(mapped.size() * 2), SQLITE_TRANSIENT);
 }
 

@@ -13,8 +13,8 @@ namespace charts {
 namespace {
 
 // Pixels between axis labels along the axis.
-constexpr int kXLabelRoom = 70;
-constexpr int kYLabelRoom = 30;
+constexpr int kChart2DXLabelRoom = 70;
+constexpr int kChart2DYLabelRoom = 30;
 
 COLORREF Darker(COLORREF color) { return RGB(GetRValue(color) * 2 / 3, GetGValue(color) * 2 / 3, GetBValue(color) * 2 / 3); }
 
@@ -86,7 +86,7 @@ void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edg
     return static_cast<int>(vertical ? p.y : p.x);
   };
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
-  const std::vector<double> ticks = TickValues(axis.minimum, axis.maximum, length, vertical ? kYLabelRoom : kXLabelRoom);
+  const std::vector<double> ticks = TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom);
   const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
   std::vector<AxisMark> marks;
   for (double tick : ticks) marks.push_back(AxisMark{position(tick), AxisLabel(axis, tick, step), axis.lineColor});
@@ -99,7 +99,7 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
   const RECT& plot = along.Plot();
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
   std::vector<int> positions;
-  for (double tick : TickValues(axis.minimum, axis.maximum, length, vertical ? kYLabelRoom : kXLabelRoom)) {
+  for (double tick : TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom)) {
     const POINT p = vertical == along.Swapped() ? along.ToPixel(tick, 0) : along.ToPixel(0, tick);
     positions.push_back(vertical ? p.y : p.x);
   }

@@ -37,4 +37,12 @@ struct ChartAxis {
   double OriginValue() const;
 };
 
+// A default axis over low to high.
+inline ChartAxis RangeOf(double low, double high) {
+  ChartAxis axis;
+  axis.minimum = low;
+  axis.maximum = high;
+  return axis;
+}
+
 }  // namespace charts

@@ -169,17 +169,6 @@ RECT TChart::PlotRect() const {
   return plot;
 }
 
-namespace {
-
-ChartAxis RangeOf(double low, double high) {
-  ChartAxis axis;
-  axis.minimum = low;
-  axis.maximum = high;
-  return axis;
-}
-
-}  // namespace
-
 bool TChart::ValueToPixel(double x, double y, POINT& pixel) const {
   const ChartAxis across = RangeOf(CurrentMinimum(TAxisId::Bottom), CurrentMaximum(TAxisId::Bottom));
   const ChartAxis up = RangeOf(CurrentMinimum(TAxisId::Left), CurrentMaximum(TAxisId::Left));

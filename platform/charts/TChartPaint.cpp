@@ -12,15 +12,8 @@
 namespace charts {
 namespace {
 
-constexpr int kXLabelRoom = 60;
-constexpr int kYLabelRoom = 25;
-
-ChartAxis RangeOf(double low, double high) {
-  ChartAxis axis;
-  axis.minimum = low;
-  axis.maximum = high;
-  return axis;
-}
+constexpr int kTChartXLabelRoom = 60;
+constexpr int kTChartYLabelRoom = 25;
 
 // Tick values of an axis: at its increment when it has one.
 std::vector<double> Ticks(const TAxis& axis, double low, double high, int length, int room) {
@@ -81,8 +74,8 @@ void TChart::PaintFlat(HDC hdc) const {
   if (!projection.Valid()) return;
   const TAxis& bottom = Axis(TAxisId::Bottom);
   const TAxis& left = Axis(TAxisId::Left);
-  const std::vector<double> xTicks = Ticks(bottom, xLow, xHigh, plot.right - plot.left, kXLabelRoom);
-  const std::vector<double> yTicks = Ticks(left, yLow, yHigh, plot.bottom - plot.top, kYLabelRoom);
+  const std::vector<double> xTicks = Ticks(bottom, xLow, xHigh, plot.right - plot.left, kTChartXLabelRoom);
+  const std::vector<double> yTicks = Ticks(left, yLow, yHigh, plot.bottom - plot.top, kTChartYLabelRoom);
 
   const int clipped = SaveDC(hdc);
   IntersectClipRect(hdc, plot.left, plot.top, plot.right, plot.bottom);

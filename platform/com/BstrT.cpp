@@ -13,20 +13,20 @@ std::u16string_view View(BSTR bstr) {
   return bstr == nullptr ? std::u16string_view() : std::u16string_view(bstr, SysStringLen(bstr));
 }
 
-BSTR Allocate(std::u16string_view text) {
+BSTR AllocateBstr(std::u16string_view text) {
   BSTR bstr = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   if (bstr == nullptr) _com_issue_error(E_OUTOFMEMORY);
   return bstr;
 }
 
-BSTR CopyOf(BSTR bstr) { return bstr == nullptr ? nullptr : Allocate(View(bstr)); }
+BSTR CopyOf(BSTR bstr) { return bstr == nullptr ? nullptr : AllocateBstr(View(bstr)); }
 
 BSTR FromAnsi(const char* text) {
   if (text == nullptr) return nullptr;
-  return Allocate(win32::FromCodePage(text, CP_ACP));
+  return AllocateBstr(win32::FromCodePage(text, CP_ACP));
 }
 
-BSTR FromWide(const OLECHAR* text) { return text == nullptr ? nullptr : Allocate(text); }
+BSTR FromWide(const OLECHAR* text) { return text == nullptr ? nullptr : AllocateBstr(text); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ _bstr_t& _bstr_t::operator=(const OLECHAR* text) {
 _bstr_t& _bstr_t::operator+=(const _bstr_t& other) {
   std::u16string joined(View(GetBSTR()));
   joined += View(other.GetBSTR());
-  data_ = Own(Allocate(joined));
+  data_ = Own(AllocateBstr(joined));
   return *this;
 }
 

@@ -43,7 +43,7 @@ constexpr KnownMessage kMessages[] = {
     {CO_E_CLASSSTRING, u"Invalid class string"},
 };
 
-std::u16string Widen(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
+std::u16string WidenMessage(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ const TCHAR* _com_error::ErrorMessage() const {
   } else {
     std::snprintf(buffer, sizeof buffer, "Unknown error 0x%08X", static_cast<unsigned>(hr_));
   }
-  message_ = Widen(buffer);
+  message_ = WidenMessage(buffer);
   return message_.c_str();
 }
 

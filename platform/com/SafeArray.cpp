@@ -108,7 +108,7 @@ HRESULT CopyElement(VARTYPE vt, BYTE* target, const BYTE* source, ULONG size) {
   }
 }
 
-SAFEARRAY* Allocate(VARTYPE vt, UINT dims) {
+SAFEARRAY* AllocateArray(VARTYPE vt, UINT dims) {
   const size_t size = kHeader + sizeof(SAFEARRAY) + (dims - 1) * sizeof(SAFEARRAYBOUND);
   auto* block = static_cast<BYTE*>(std::calloc(1, size));
   if (block == nullptr) return nullptr;
@@ -135,7 +135,7 @@ HRESULT Locked(SAFEARRAY* array, Work work) {
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds) {
   if (dims == 0 || bounds == nullptr || ElementSize(vt) == 0) return nullptr;
-  SAFEARRAY* array = Allocate(vt, dims);
+  SAFEARRAY* array = AllocateArray(vt, dims);
   if (array == nullptr) return nullptr;
   for (UINT dim = 0; dim < dims; ++dim) Bound(array, dim) = bounds[dim];
   array->pvData = std::calloc(ElementCount(array) + 1, array->cbElements);
@@ -166,7 +166,7 @@ HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** copy) {
   if (array == nullptr || copy == nullptr) return E_INVALIDARG;
   *copy = nullptr;
   const VARTYPE vt = StoredType(array);
-  SAFEARRAY* result = Allocate(vt, array->cDims);
+  SAFEARRAY* result = AllocateArray(vt, array->cDims);
   if (result == nullptr) return E_OUTOFMEMORY;
   std::memcpy(result->rgsabound, array->rgsabound, array->cDims * sizeof(SAFEARRAYBOUND));
   const ULONG count = ElementCount(array);

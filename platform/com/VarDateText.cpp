@@ -117,7 +117,7 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 }
 
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= u'\u00C0'; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDateDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 struct Number {
   int value = 0;
@@ -168,9 +168,9 @@ bool Tokenize(std::u16string_view text, const DateLocale& loc, std::vector<Token
   size_t i = 0;
   while (i < text.size()) {
     const char16_t c = text[i];
-    if (IsDigit(c)) {
+    if (IsDateDigit(c)) {
       Number number;
-      while (i < text.size() && IsDigit(text[i])) {
+      while (i < text.size() && IsDateDigit(text[i])) {
         number.value = std::min(number.value * 10 + (text[i++] - u'0'), 100000);
         ++number.digits;
       }

@@ -1,20 +1,16 @@
 #include "com/VarLocale.h"
 
-// Name items of GetLocaleInfo. Where the locale layer does not answer them,
-// the English names stand in.
-#ifndef LOCALE_S1159
-#define LOCALE_S1159 0x00000028
-#define LOCALE_S2359 0x00000029
-#endif
-#ifndef LOCALE_SDAYNAME1
-#define LOCALE_SDAYNAME1 0x0000002A  // Monday; ..7 is Sunday
-#define LOCALE_SABBREVDAYNAME1 0x00000031
-#define LOCALE_SMONTHNAME1 0x00000038
-#define LOCALE_SABBREVMONTHNAME1 0x00000044
-#endif
-
 namespace com {
 namespace {
+
+// Name items of GetLocaleInfo. Where the locale layer does not answer them,
+// the English names stand in.
+constexpr LCTYPE LOCALE_S1159 = 0x00000028;
+constexpr LCTYPE LOCALE_S2359 = 0x00000029;
+constexpr LCTYPE LOCALE_SDAYNAME1 = 0x0000002A;  // Monday; ..7 is Sunday
+constexpr LCTYPE LOCALE_SABBREVDAYNAME1 = 0x00000031;
+constexpr LCTYPE LOCALE_SMONTHNAME1 = 0x00000038;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME1 = 0x00000044;
 
 // The locale's value of one item, or `fallback` when it has none.
 std::u16string Info(LCID lcid, LCTYPE type, const char16_t* fallback) {

@@ -29,7 +29,7 @@ struct Numeric {
 
 std::u16string_view TextOf(BSTR bstr) { return bstr == nullptr ? u"" : std::u16string_view(bstr, SysStringLen(bstr)); }
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string WidenDigits(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 HRESULT NumericFromText(BSTR text, const Context& ctx, Numeric& out) {
   const com::NumberLocale loc = com::NumberLocaleFor(ctx.lcid);
@@ -177,16 +177,16 @@ HRESULT TextFrom(const VARIANT& src, const Context& ctx, std::u16string& text) {
   switch (src.vt) {
     case VT_EMPTY: text.clear(); return S_OK;
     case VT_BOOL: text = src.boolVal != VARIANT_FALSE ? u"True" : u"False"; return S_OK;
-    case VT_I1: text = Widen(std::to_string(src.cVal)); return S_OK;
-    case VT_I2: text = Widen(std::to_string(src.iVal)); return S_OK;
-    case VT_I4: text = Widen(std::to_string(src.lVal)); return S_OK;
-    case VT_INT: text = Widen(std::to_string(src.intVal)); return S_OK;
-    case VT_I8: text = Widen(std::to_string(src.llVal)); return S_OK;
-    case VT_UI1: text = Widen(std::to_string(src.bVal)); return S_OK;
-    case VT_UI2: text = Widen(std::to_string(src.uiVal)); return S_OK;
-    case VT_UI4: text = Widen(std::to_string(src.ulVal)); return S_OK;
-    case VT_UINT: text = Widen(std::to_string(src.uintVal)); return S_OK;
-    case VT_UI8: text = Widen(std::to_string(src.ullVal)); return S_OK;
+    case VT_I1: text = WidenDigits(std::to_string(src.cVal)); return S_OK;
+    case VT_I2: text = WidenDigits(std::to_string(src.iVal)); return S_OK;
+    case VT_I4: text = WidenDigits(std::to_string(src.lVal)); return S_OK;
+    case VT_INT: text = WidenDigits(std::to_string(src.intVal)); return S_OK;
+    case VT_I8: text = WidenDigits(std::to_string(src.llVal)); return S_OK;
+    case VT_UI1: text = WidenDigits(std::to_string(src.bVal)); return S_OK;
+    case VT_UI2: text = WidenDigits(std::to_string(src.uiVal)); return S_OK;
+    case VT_UI4: text = WidenDigits(std::to_string(src.ulVal)); return S_OK;
+    case VT_UINT: text = WidenDigits(std::to_string(src.uintVal)); return S_OK;
+    case VT_UI8: text = WidenDigits(std::to_string(src.ullVal)); return S_OK;
     case VT_R4: text = com::FormatReal(src.fltVal, 7, separator()); return S_OK;
     case VT_R8: text = com::FormatReal(src.dblVal, 15, separator()); return S_OK;
     case VT_CY: {

@@ -18,7 +18,7 @@ struct BoxState {
   int answer = 0;
 };
 
-BoxState* StateOf(HWND hwnd) { return reinterpret_cast<BoxState*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)); }
+BoxState* BoxStateOf(HWND hwnd) { return reinterpret_cast<BoxState*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)); }
 
 // What closing the box answers, or 0 when it has no button to stand for.
 int CloseAnswer(const BoxState& state) {
@@ -44,7 +44,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   if (message == WM_NCCREATE)
     SetWindowLongPtr(hwnd, GWLP_USERDATA,
                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
-  BoxState* state = StateOf(hwnd);
+  BoxState* state = BoxStateOf(hwnd);
   if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_PAINT:

@@ -41,17 +41,17 @@ struct Tracking {
 // it here (a thread tracks one menu at a time).
 thread_local Tracking* tracking = nullptr;
 
-UINT StateOf(HMENU menu, int position) { return GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION); }
+UINT ItemStateOf(HMENU menu, int position) { return GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION); }
 
-bool Separator(HMENU menu, int position) { return (StateOf(menu, position) & MF_SEPARATOR) != 0; }
+bool Separator(HMENU menu, int position) { return (ItemStateOf(menu, position) & MF_SEPARATOR) != 0; }
 
-bool Disabled(HMENU menu, int position) { return (StateOf(menu, position) & (MF_GRAYED | MF_DISABLED)) != 0; }
+bool Disabled(HMENU menu, int position) { return (ItemStateOf(menu, position) & (MF_GRAYED | MF_DISABLED)) != 0; }
 
 // The command of an item that can be picked: enabled, not a separator and
 // not a submenu; 0 for any other.
 UINT PickableCommand(HMENU menu, int position) {
   if (position < 0) return 0;
-  if (StateOf(menu, position) & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_POPUP)) return 0;
+  if (ItemStateOf(menu, position) & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_POPUP)) return 0;
   return GetMenuItemID(menu, position);
 }
 

@@ -26,7 +26,7 @@ std::u16string ClassNameOf(HWND hwnd) {
   return std::u16string(name, length);
 }
 
-std::u16string TextOf(HWND hwnd) {
+std::u16string WindowTextOf(HWND hwnd) {
   std::u16string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, u'\0');
   text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
@@ -112,7 +112,7 @@ Placement ReadPlacement(HWND top) {
   placement.style = style;
   placement.exStyle = static_cast<DWORD>(GetWindowLongPtr(top, GWL_EXSTYLE));
   placement.owner = GetWindow(top, GW_OWNER);
-  placement.title = TextOf(top);
+  placement.title = WindowTextOf(top);
   placement.className = ClassNameOf(top);
   placement.dialogNumber = win32::DialogTemplateNumber(top);
   placement.icon = win32::WindowIcon(top);

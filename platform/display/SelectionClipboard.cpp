@@ -54,7 +54,7 @@ std::string FormatName(UINT format) {
   return length > 0 ? win32::ToUtf8(std::u16string_view(name, length)) : std::string();
 }
 
-std::optional<std::string> TextOf(const std::map<UINT, HANDLE>& data) {
+std::optional<std::string> ClipboardTextOf(const std::map<UINT, HANDLE>& data) {
   if (const auto unicode = data.find(CF_UNICODETEXT); unicode != data.end())
     return ToSelectionText(win32::TextOfGlobal(unicode->second));
   const auto ansi = data.find(CF_TEXT);
@@ -150,7 +150,7 @@ bool TargetsOffer(GdkAtom* targets, gint count, UINT format) {
 
 void SelectionClipboard::Publish(const std::map<UINT, HANDLE>& data) {
   auto offer = std::make_shared<Offer>();
-  offer->text = TextOf(data);
+  offer->text = ClipboardTextOf(data);
   offer->dib = PictureOf(data);
   for (const auto& [format, handle] : data) {
     const std::string name = FormatName(format);

@@ -12,15 +12,15 @@ using namespace gdi;
 
 namespace {
 
-struct Line {
+struct TextLine {
   std::u16string text;
   int underlined = -1;
 };
 
 // Removes '&' prefixes ("&&" is a literal ampersand) and reports which
 // character the last prefix marked.
-Line StripPrefixes(std::u16string_view text, bool keepUnderline) {
-  Line line;
+TextLine StripPrefixes(std::u16string_view text, bool keepUnderline) {
+  TextLine line;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != u'&') {
       line.text += text[i];
@@ -60,7 +60,7 @@ class Layout {
 
   // Greedy word wrap: words move to the next line when they no longer fit;
   // a word wider than the whole line stays on a line of its own.
-  void Wrap(const Line& paragraph, int width, std::vector<Line>& out) const {
+  void Wrap(const TextLine& paragraph, int width, std::vector<TextLine>& out) const {
     const std::u16string& text = paragraph.text;
     constexpr size_t kNone = std::u16string::npos;
     size_t start = 0;
@@ -75,7 +75,7 @@ class Layout {
         while (cursor < text.size() && text[cursor] == u' ') ++cursor;
       }
       if (lineEnd == kNone) lineEnd = text.size();
-      Line line{text.substr(start, lineEnd - start), -1};
+      TextLine line{text.substr(start, lineEnd - start), -1};
       while (!line.text.empty() && line.text.back() == u' ') line.text.pop_back();
       if (paragraph.underlined >= static_cast<int>(start) && paragraph.underlined < static_cast<int>(lineEnd))
         line.underlined = paragraph.underlined - static_cast<int>(start);
@@ -87,7 +87,7 @@ class Layout {
 
   // Shortens a line that is too wide with "...", at its end, at a word
   // boundary, or in the middle of a path so the file name stays whole.
-  void Ellipsize(Line& line, int width) const {
+  void Ellipsize(TextLine& line, int width) const {
     if (Width(line.text) <= width) return;
     static const std::u16string kDots = u"...";
     if (format_ & DT_PATH_ELLIPSIS) {
@@ -146,11 +146,11 @@ int DrawText(HDC hdc, LPCTSTR text, int length, LPRECT rect, UINT format) {
   const bool prefixes = !(format & DT_NOPREFIX);
   const bool underline = prefixes && !(format & DT_HIDEPREFIX);
 
-  std::vector<Line> lines;
+  std::vector<TextLine> lines;
   const std::vector<std::u16string_view> paragraphs =
       single ? std::vector<std::u16string_view>{all} : SplitParagraphs(all);
   for (std::u16string_view paragraph : paragraphs) {
-    Line line = prefixes ? StripPrefixes(paragraph, underline) : Line{std::u16string(paragraph), -1};
+    TextLine line = prefixes ? StripPrefixes(paragraph, underline) : TextLine{std::u16string(paragraph), -1};
     if (single) std::erase_if(line.text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
     if ((format & DT_WORDBREAK) && !single) {
       layout.Wrap(line, boxWidth, lines);
@@ -160,14 +160,14 @@ int DrawText(HDC hdc, LPCTSTR text, int length, LPRECT rect, UINT format) {
   }
   const bool ellipsis = (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT);
   if (ellipsis)
-    for (Line& line : lines) layout.Ellipsize(line, boxWidth);
+    for (TextLine& line : lines) layout.Ellipsize(line, boxWidth);
 
   const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
   const int textHeight = lineHeight * static_cast<int>(lines.size());
   const double scaleY = std::abs(dc->ScaleY());
   if (format & DT_CALCRECT) {
     int widest = 0;
-    for (const Line& line : lines) widest = std::max(widest, layout.Width(line.text));
+    for (const TextLine& line : lines) widest = std::max(widest, layout.Width(line.text));
     const POINT topLeft = dc->ToDevice(POINT{rect->left, rect->top});
     const POINT far = dc->ToLogical(POINT{topLeft.x + widest, topLeft.y + textHeight});
     rect->right = far.x;
@@ -190,7 +190,7 @@ int DrawText(HDC hdc, LPCTSTR text, int length, LPRECT rect, UINT format) {
     TextLineStyle style = layout.Style();
     style.opaque = dc->State().bkMode == OPAQUE;
     int y = top;
-    for (const Line& line : lines) {
+    for (const TextLine& line : lines) {
       const int width = layout.Width(line.text);
       int x = box.left;
       if (format & DT_CENTER) x = box.left + (boxWidth - width) / 2;

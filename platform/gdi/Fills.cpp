@@ -21,7 +21,7 @@ void InvertSpan(uint32_t* row, int x0, int x1, int) {
 }
 
 // One 1-pixel edge line in `color`: a row or a column of `r`.
-void Line(Painter& painter, LONG l, LONG t, LONG r, LONG b, COLORREF color) {
+void FillLine(Painter& painter, LONG l, LONG t, LONG r, LONG b, COLORREF color) {
   painter.FillRect(RECT{l, t, r, b}, color);
 }
 
@@ -48,10 +48,10 @@ EdgeColors RingColors(UINT edge, UINT flags, bool outer) {
 // bottom and right lines own the far corners.
 void DrawRing(Painter& painter, RECT& r, EdgeColors colors, UINT flags) {
   if (r.right <= r.left || r.bottom <= r.top) return;
-  if (flags & BF_TOP) Line(painter, r.left, r.top, r.right, r.top + 1, colors.topLeft);
-  if (flags & BF_LEFT) Line(painter, r.left, r.top, r.left + 1, r.bottom, colors.topLeft);
-  if (flags & BF_BOTTOM) Line(painter, r.left, r.bottom - 1, r.right, r.bottom, colors.bottomRight);
-  if (flags & BF_RIGHT) Line(painter, r.right - 1, r.top, r.right, r.bottom, colors.bottomRight);
+  if (flags & BF_TOP) FillLine(painter, r.left, r.top, r.right, r.top + 1, colors.topLeft);
+  if (flags & BF_LEFT) FillLine(painter, r.left, r.top, r.left + 1, r.bottom, colors.topLeft);
+  if (flags & BF_BOTTOM) FillLine(painter, r.left, r.bottom - 1, r.right, r.bottom, colors.bottomRight);
+  if (flags & BF_RIGHT) FillLine(painter, r.right - 1, r.top, r.right, r.bottom, colors.bottomRight);
   if (flags & BF_LEFT) ++r.left;
   if (flags & BF_TOP) ++r.top;
   if (flags & BF_RIGHT) --r.right;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <numbers>
 
 #include "win32/Utf.h"
 
@@ -13,7 +14,6 @@ namespace gdi {
 namespace {
 
 constexpr double kDefaultCellHeight = 16;  // what a height of 0 asks for
-constexpr double kPi = 3.14159265358979323846;
 
 // One Pango context per thread (Pango objects are not shared between
 // threads) and per antialiasing choice.
@@ -108,7 +108,7 @@ FontFace::FontFace(const LOGFONT& font, double pixelsPerUnit)
     : underline_(font.lfUnderline != 0),
       strikeOut_(font.lfStrikeOut != 0),
       antialias_(font.lfQuality != NONANTIALIASED_QUALITY),
-      angle_(font.lfEscapement * kPi / 1800.0) {
+      angle_(font.lfEscapement * std::numbers::pi / 1800.0) {
   const std::u16string_view face(font.lfFaceName,
                                  std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, u'\0') - font.lfFaceName);
   family_ = MapFamily(face, font.lfPitchAndFamily);

@@ -6,13 +6,13 @@
 namespace gdi {
 namespace {
 
-struct Table {
+struct HandleTable {
   std::mutex mutex;
   std::unordered_map<const void*, std::shared_ptr<Object>> objects;
 };
 
-Table& TheTable() {
-  static Table* table = new Table;  // outlives every static that may free handles
+HandleTable& TheHandleTable() {
+  static HandleTable* table = new HandleTable;  // outlives every static that may free handles
   return *table;
 }
 
@@ -20,7 +20,7 @@ Table& TheTable() {
 
 HGDIOBJ Register(std::shared_ptr<Object> object) {
   if (!object) return nullptr;
-  Table& table = TheTable();
+  HandleTable& table = TheHandleTable();
   std::lock_guard lock(table.mutex);
   void* handle = object.get();
   table.objects.emplace(handle, std::move(object));
@@ -29,14 +29,14 @@ HGDIOBJ Register(std::shared_ptr<Object> object) {
 
 std::shared_ptr<Object> Lookup(const void* handle) {
   if (!handle) return nullptr;
-  Table& table = TheTable();
+  HandleTable& table = TheHandleTable();
   std::lock_guard lock(table.mutex);
   auto found = table.objects.find(handle);
   return found == table.objects.end() ? nullptr : found->second;
 }
 
 bool Unregister(const void* handle) {
-  Table& table = TheTable();
+  HandleTable& table = TheHandleTable();
   std::shared_ptr<Object> doomed;  // destroyed after the lock is released
   std::lock_guard lock(table.mutex);
   auto found = table.objects.find(handle);

@@ -55,7 +55,7 @@ SIZE Measure(HDC hdc, const std::vector<Item>& items) {
   return SIZE{std::max(kMinimumWidth, inner) + 2 * kFrame, height + 2 * kFrame};
 }
 
-void DrawItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) {
+void DrawMenuItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) {
   if (item.Separator()) {
     RECT line{row.left + 1, (row.top + row.bottom) / 2 - 1, row.right - 1, (row.top + row.bottom) / 2 + 1};
     DrawEdge(hdc, &line, EDGE_ETCHED, BF_TOP);
@@ -102,7 +102,7 @@ void DrawPopupMenu(HMENU menu, HDC hdc, int x, int y, int highlighted) {
   int top = y + kFrame;
   for (size_t i = 0; i < items.size(); ++i) {
     const RECT row{x + kFrame, top, x + size.cx - kFrame, top + items[i].Height()};
-    DrawItem(hdc, items[i], row, static_cast<int>(i) == highlighted);
+    DrawMenuItem(hdc, items[i], row, static_cast<int>(i) == highlighted);
     top = row.bottom;
   }
   RestoreDC(hdc, saved);

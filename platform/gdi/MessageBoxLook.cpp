@@ -9,7 +9,7 @@
 namespace gdi {
 namespace {
 
-constexpr int kMargin = 11;
+constexpr int kBoxMargin = 11;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
@@ -106,19 +106,19 @@ MessageBoxLayout LayOutMessageBox(LPCTSTR text, LPCTSTR, UINT type) {
   const bool hasIcon = (type & MB_ICONMASK) != 0;
   const int frame = GetSystemMetrics(SM_CXDLGFRAME);
   const int top = frame + GetSystemMetrics(SM_CYCAPTION);
-  if (hasIcon) layout.icon = RECT{frame + kMargin, top + kMargin, frame + kMargin + kIconSize, top + kMargin + kIconSize};
-  const int textLeft = frame + kMargin + (hasIcon ? kIconSize + 12 : 0);
+  if (hasIcon) layout.icon = RECT{frame + kBoxMargin, top + kBoxMargin, frame + kBoxMargin + kIconSize, top + kBoxMargin + kIconSize};
+  const int textLeft = frame + kBoxMargin + (hasIcon ? kIconSize + 12 : 0);
   RECT measured{0, 0, kTextWidth, 0};
   DrawText(hdc, message.c_str(), static_cast<int>(message.size()), &measured, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
   const int textHeight = measured.bottom - measured.top;
   // The text stands beside the icon, centred on it when shorter.
-  const int textTop = hasIcon && textHeight < kIconSize ? top + kMargin + (kIconSize - textHeight) / 2 : top + kMargin;
+  const int textTop = hasIcon && textHeight < kIconSize ? top + kBoxMargin + (kIconSize - textHeight) / 2 : top + kBoxMargin;
   layout.text = RECT{textLeft, textTop, textLeft + measured.right, textTop + textHeight};
 
   const auto kinds = ButtonsOf(type);
   const int count = static_cast<int>(kinds.size());
   const int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-  const int width = std::max<int>({layout.text.right + kMargin + frame, rowWidth + 2 * (kMargin + frame), 160});
+  const int width = std::max<int>({layout.text.right + kBoxMargin + frame, rowWidth + 2 * (kBoxMargin + frame), 160});
   const int buttonsTop = std::max<int>(layout.text.bottom, hasIcon ? layout.icon.bottom : 0) + 14;
   int x = (width - rowWidth) / 2;
   for (const ButtonKind& kind : kinds) {
@@ -127,7 +127,7 @@ MessageBoxLayout LayOutMessageBox(LPCTSTR text, LPCTSTR, UINT type) {
     x += kButtonWidth + kButtonGap;
   }
   layout.defaultButton = std::min<int>(count - 1, static_cast<int>((type & MB_DEFMASK) >> 8));
-  layout.size = SIZE{width, buttonsTop + kButtonHeight + kMargin + frame};
+  layout.size = SIZE{width, buttonsTop + kButtonHeight + kBoxMargin + frame};
   return layout;
 }
 

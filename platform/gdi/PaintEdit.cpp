@@ -9,9 +9,9 @@
 namespace gdi {
 namespace {
 
-constexpr int kMargin = 2;
+constexpr int kEditMargin = 2;
 
-struct Line {
+struct EditLine {
   size_t start;
   size_t length;
 };
@@ -24,7 +24,7 @@ int Width(HDC hdc, std::u16string_view text) {
 
 // Breaks one hard line at the last space that keeps it within `width`, or
 // inside a word longer than the width.
-void WrapInto(HDC hdc, std::u16string_view text, size_t offset, int width, std::vector<Line>& lines) {
+void WrapInto(HDC hdc, std::u16string_view text, size_t offset, int width, std::vector<EditLine>& lines) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.size();
@@ -32,16 +32,16 @@ void WrapInto(HDC hdc, std::u16string_view text, size_t offset, int width, std::
       const size_t space = text.rfind(u' ', end - 1);
       end = (space != std::u16string_view::npos && space > start) ? space : end - 1;
     }
-    lines.push_back(Line{offset + start, end - start});
+    lines.push_back(EditLine{offset + start, end - start});
     start = end;
     while (start < text.size() && text[start] == u' ') ++start;
   }
-  if (text.empty()) lines.push_back(Line{offset, 0});
+  if (text.empty()) lines.push_back(EditLine{offset, 0});
 }
 
-std::vector<Line> LayOut(HDC hdc, const std::u16string& text, bool multiLine, bool wrap, int width) {
-  if (!multiLine) return {Line{0, text.size()}};
-  std::vector<Line> lines;
+std::vector<EditLine> LayOut(HDC hdc, const std::u16string& text, bool multiLine, bool wrap, int width) {
+  if (!multiLine) return {EditLine{0, text.size()}};
+  std::vector<EditLine> lines;
   size_t start = 0;
   while (true) {
     size_t end = text.find(u'\n', start);
@@ -51,7 +51,7 @@ std::vector<Line> LayOut(HDC hdc, const std::u16string& text, bool multiLine, bo
     if (wrap)
       WrapInto(hdc, hard, start, width, lines);
     else
-      lines.push_back(Line{start, length});
+      lines.push_back(EditLine{start, length});
     if (end == std::u16string::npos) break;
     start = end + 1;
   }
@@ -67,7 +67,7 @@ struct EditLook {
   DWORD style = 0;
 };
 
-void DrawLine(HDC hdc, const EditLook& look, const Line& line, int x, int y, int height) {
+void DrawLine(HDC hdc, const EditLook& look, const EditLine& line, int x, int y, int height) {
   const std::u16string_view shown(look.text.data() + line.start, line.length);
   TextOut(hdc, x, y, shown.data(), static_cast<int>(shown.size()));
   const size_t a = std::max<size_t>(look.selStart, line.start);
@@ -108,14 +108,14 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   GetTextMetrics(hdc, &metrics);
   const int height = metrics.tmHeight;
   const bool multiLine = (look.style & ES_MULTILINE) != 0;
-  const int width = client.right - client.left - 2 * kMargin;
+  const int width = client.right - client.left - 2 * kEditMargin;
   const auto lines = LayOut(hdc, look.text, multiLine, multiLine && !(look.style & ES_AUTOHSCROLL), width);
   SetBkMode(hdc, TRANSPARENT);
   int y = client.top + 1;
-  for (const Line& line : lines) {
+  for (const EditLine& line : lines) {
     if (y >= client.bottom) break;
     const int lineWidth = Width(hdc, std::u16string_view(look.text.data() + line.start, line.length));
-    int x = client.left + kMargin;
+    int x = client.left + kEditMargin;
     if (look.style & ES_CENTER) x += (width - lineWidth) / 2;
     if (look.style & ES_RIGHT) x += width - lineWidth;
     DrawLine(hdc, look, line, x, y, height);

@@ -89,7 +89,7 @@ struct Look {
   bool notifyItems = false;
 };
 
-LRESULT CustomDraw(const Look& look, DWORD stage, int index, const RECT& rc, UINT state, NMLVCUSTOMDRAW& draw,
+LRESULT ListCustomDraw(const Look& look, DWORD stage, int index, const RECT& rc, UINT state, NMLVCUSTOMDRAW& draw,
                    int subItem = 0) {
   draw = NMLVCUSTOMDRAW{};
   draw.iSubItem = subItem;
@@ -112,7 +112,7 @@ void DrawCell(HDC hdc, const std::u16string& text, RECT r, UINT align, COLORREF 
   DrawLabel(hdc, text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align, color);
 }
 
-void DrawItem(const Look& look, int index) {
+void DrawListItem(const Look& look, int index) {
   HDC hdc = look.hdc;
   const UINT state = static_cast<UINT>(
       SendMessage(look.hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK));
@@ -123,7 +123,7 @@ void DrawItem(const Look& look, int index) {
   bool notifyCells = false;
   if (look.notifyItems) {
     NMLVCUSTOMDRAW draw;
-    const LRESULT answer = CustomDraw(look, CDDS_ITEMPREPAINT, index, bounds, itemState, draw);
+    const LRESULT answer = ListCustomDraw(look, CDDS_ITEMPREPAINT, index, bounds, itemState, draw);
     if (answer & CDRF_SKIPDEFAULT) return;
     text = draw.clrText, back = draw.clrTextBk;
     notifyCells = look.kind == LVS_REPORT && (answer & CDRF_NOTIFYSUBITEMDRAW);
@@ -133,7 +133,7 @@ void DrawItem(const Look& look, int index) {
   auto parentDrawsCell = [&](int column, const RECT& cell, COLORREF& color) {
     if (!notifyCells) return false;
     NMLVCUSTOMDRAW draw;
-    const LRESULT answer = CustomDraw(look, CDDS_ITEMPREPAINT | CDDS_SUBITEM, index, cell, itemState, draw, column);
+    const LRESULT answer = ListCustomDraw(look, CDDS_ITEMPREPAINT | CDDS_SUBITEM, index, cell, itemState, draw, column);
     if (draw.clrText != look.text) color = draw.clrText;
     return (answer & CDRF_SKIPDEFAULT) != 0;
   };
@@ -214,7 +214,7 @@ void PaintListView(HWND hwnd, HDC hdc, const RECT& client) {
   if (background != CLR_NONE) FillSolid(hdc, client, background);
   if (!IsWindowEnabled(hwnd)) look.text = GetSysColor(COLOR_GRAYTEXT);
   NMLVCUSTOMDRAW draw;
-  const LRESULT answer = CustomDraw(look, CDDS_PREPAINT, 0, client, 0, draw);
+  const LRESULT answer = ListCustomDraw(look, CDDS_PREPAINT, 0, client, 0, draw);
   if (answer & CDRF_SKIPDEFAULT) return;
   look.notifyItems = (answer & CDRF_NOTIFYITEMDRAW) != 0;
   const bool report = look.kind == LVS_REPORT;
@@ -231,7 +231,7 @@ void PaintListView(HWND hwnd, HDC hdc, const RECT& client) {
       const RECT bounds = ItemRect(hwnd, i, LVIR_BOUNDS);
       if (bounds.top >= client.bottom) break;
       if (bounds.bottom <= rowsTop) continue;
-      DrawItem(look, i);
+      DrawListItem(look, i);
     }
     const RECT first = ItemRect(hwnd, 0, LVIR_BOUNDS);
     const int rowHeight = count ? std::max<int>(1, first.bottom - first.top) : win32::kListRowHeight;
@@ -242,7 +242,7 @@ void PaintListView(HWND hwnd, HDC hdc, const RECT& client) {
   HWND header = reinterpret_cast<HWND>(SendMessage(hwnd, LVM_GETHEADER, 0, 0));
   if (report && rowsTop && !(header && IsWindowVisible(header)))
     DrawHeaderButtons(hdc, look.columns, RECT{client.left, client.top, client.right, client.top + rowsTop});
-  if (answer & CDRF_NOTIFYPOSTPAINT) CustomDraw(look, CDDS_POSTPAINT, 0, client, 0, draw);
+  if (answer & CDRF_NOTIFYPOSTPAINT) ListCustomDraw(look, CDDS_POSTPAINT, 0, client, 0, draw);
 }
 
 void PaintHeader(HWND hwnd, HDC hdc, const RECT& client) {

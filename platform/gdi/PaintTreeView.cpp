@@ -54,7 +54,7 @@ struct TreeLook {
   bool notifyItems;
 };
 
-LRESULT CustomDraw(const TreeLook& look, DWORD stage, HTREEITEM item, const RECT& rc, UINT state, int level,
+LRESULT TreeCustomDraw(const TreeLook& look, DWORD stage, HTREEITEM item, const RECT& rc, UINT state, int level,
                    NMTVCUSTOMDRAW& draw) {
   draw = NMTVCUSTOMDRAW{};
   draw.nmcd.dwDrawStage = stage;
@@ -72,7 +72,7 @@ LRESULT CustomDraw(const TreeLook& look, DWORD stage, HTREEITEM item, const RECT
   return parent ? SendMessage(parent, WM_NOTIFY, draw.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&draw)) : 0;
 }
 
-void DrawItem(const TreeLook& look, HTREEITEM handle) {
+void DrawTreeItem(const TreeLook& look, HTREEITEM handle) {
   HDC hdc = look.hdc;
   TCHAR buffer[512] = {};
   TVITEM item{};
@@ -89,7 +89,7 @@ void DrawItem(const TreeLook& look, HTREEITEM handle) {
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT), back = CLR_NONE;
   if (look.notifyItems) {
     NMTVCUSTOMDRAW draw;
-    if (CustomDraw(look, CDDS_ITEMPREPAINT, handle, row, selected ? CDIS_SELECTED : 0, level, draw) & CDRF_SKIPDEFAULT) return;
+    if (TreeCustomDraw(look, CDDS_ITEMPREPAINT, handle, row, selected ? CDIS_SELECTED : 0, level, draw) & CDRF_SKIPDEFAULT) return;
     text = draw.clrText;
     if (draw.clrTextBk != GetSysColor(COLOR_WINDOW)) back = draw.clrTextBk;
   }
@@ -145,15 +145,15 @@ void PaintTreeView(HWND hwnd, HDC hdc, const RECT& client) {
                 reinterpret_cast<HIMAGELIST>(SendMessage(hwnd, TVM_GETIMAGELIST, TVSIL_NORMAL, 0)), false};
   if (look.indent <= 0) look.indent = 19;
   NMTVCUSTOMDRAW draw;
-  const LRESULT answer = CustomDraw(look, CDDS_PREPAINT, nullptr, client, 0, 0, draw);
+  const LRESULT answer = TreeCustomDraw(look, CDDS_PREPAINT, nullptr, client, 0, 0, draw);
   if (answer & CDRF_SKIPDEFAULT) return;
   look.notifyItems = (answer & CDRF_NOTIFYITEMDRAW) != 0;
   for (HTREEITEM item = Next(hwnd, nullptr, TVGN_FIRSTVISIBLE); item; item = Next(hwnd, item, TVGN_NEXTVISIBLE)) {
     RECT row{};
     if (!RowRect(hwnd, item, false, &row) || row.top >= client.bottom) break;
-    DrawItem(look, item);
+    DrawTreeItem(look, item);
   }
-  if (answer & CDRF_NOTIFYPOSTPAINT) CustomDraw(look, CDDS_POSTPAINT, nullptr, client, 0, 0, draw);
+  if (answer & CDRF_NOTIFYPOSTPAINT) TreeCustomDraw(look, CDDS_POSTPAINT, nullptr, client, 0, 0, draw);
 }
 
 }  // namespace gdi

@@ -5,14 +5,13 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "gdi/PenStroke.h"
 
 using namespace gdi;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Points on an ellipse from angle `from` to `to` (radians, counter-clockwise
 // with the y axis pointing up, as the screen shows it), about one per pixel.
@@ -30,10 +29,10 @@ void AddArc(std::vector<PointF>& out, double cx, double cy, double rx, double ry
 std::vector<PointF> RoundedBox(double l, double t, double r, double b, double rx, double ry) {
   rx = std::clamp(rx, 0.0, (r - l) / 2), ry = std::clamp(ry, 0.0, (b - t) / 2);
   std::vector<PointF> points;
-  AddArc(points, r - rx, t + ry, rx, ry, 0, kPi / 2);
-  AddArc(points, l + rx, t + ry, rx, ry, kPi / 2, kPi);
-  AddArc(points, l + rx, b - ry, rx, ry, kPi, 3 * kPi / 2);
-  AddArc(points, r - rx, b - ry, rx, ry, 3 * kPi / 2, 2 * kPi);
+  AddArc(points, r - rx, t + ry, rx, ry, 0, std::numbers::pi / 2);
+  AddArc(points, l + rx, t + ry, rx, ry, std::numbers::pi / 2, std::numbers::pi);
+  AddArc(points, l + rx, b - ry, rx, ry, std::numbers::pi, 3 * std::numbers::pi / 2);
+  AddArc(points, r - rx, b - ry, rx, ry, 3 * std::numbers::pi / 2, 2 * std::numbers::pi);
   return points;
 }
 
@@ -110,8 +109,8 @@ double RayAngle(const Box& box, double x, double y) {
 }
 
 std::vector<PointF> ArcPoints(const Box& box, double from, double to, bool clockwise, ArcKind kind) {
-  if (!clockwise && to <= from) to += 2 * kPi;
-  if (clockwise && to >= from) to -= 2 * kPi;
+  if (!clockwise && to <= from) to += 2 * std::numbers::pi;
+  if (clockwise && to >= from) to -= 2 * std::numbers::pi;
   const double cx = (box.l + box.r) / 2, cy = (box.t + box.b) / 2;
   std::vector<PointF> points;
   AddArc(points, cx, cy, (box.r - box.l) / 2, (box.b - box.t) / 2, from, to);

@@ -32,7 +32,7 @@ struct Records {
 
 // Everything here is guarded by the window system's lock: the paint hooks
 // arrive holding it, and it is recursive.
-Records& Table() {
+Records& SurfaceRecords() {
   static Records* records = new Records;  // outlives windows destroyed at exit
   return *records;
 }
@@ -51,7 +51,7 @@ void SweepDestroyed(Records& records) {
 
 // The record of a live window, made on first use.
 WindowRecord& RecordOf(HWND hwnd) {
-  Records& records = Table();
+  Records& records = SurfaceRecords();
   if (!records.byWindow.count(hwnd)) {
     SweepDestroyed(records);
     records.byWindow[hwnd] = std::make_unique<WindowRecord>();
@@ -60,7 +60,7 @@ WindowRecord& RecordOf(HWND hwnd) {
 }
 
 WindowRecord* FindRecord(HWND hwnd) {
-  auto& records = Table().byWindow;
+  auto& records = SurfaceRecords().byWindow;
   const auto it = records.find(hwnd);
   return it == records.end() ? nullptr : it->second.get();
 }
@@ -144,7 +144,7 @@ HDC MakeWindowDc(HWND hwnd, bool client) {
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     HDC hdc = CreateDcForSurface(ScreenSurface(), POINT{0, 0}, screen);
     std::lock_guard lock(win32::UserLock());
-    Table().dcs[hdc] = nullptr;
+    SurfaceRecords().dcs[hdc] = nullptr;
     return hdc;
   }
   cairo_surface_t* surface = WindowSurface(hwnd);
@@ -156,13 +156,13 @@ HDC MakeWindowDc(HWND hwnd, bool client) {
   }
   HDC hdc = CreateDcForSurface(surface, POINT{area.left, area.top}, area);
   cairo_surface_destroy(surface);
-  if (hdc) Table().dcs[hdc] = hwnd;
+  if (hdc) SurfaceRecords().dcs[hdc] = hwnd;
   return hdc;
 }
 
 void ForgetWindowDc(HDC hdc) {
   std::lock_guard lock(win32::UserLock());
-  Table().dcs.erase(hdc);
+  SurfaceRecords().dcs.erase(hdc);
 }
 
 }  // namespace gdi
@@ -173,7 +173,7 @@ HDC GetWindowDC(HWND hwnd) { return gdi::MakeWindowDc(hwnd, false); }
 
 HWND WindowFromDC(HDC hdc) {
   std::lock_guard lock(win32::UserLock());
-  const auto& dcs = gdi::Table().dcs;
+  const auto& dcs = gdi::SurfaceRecords().dcs;
   const auto it = dcs.find(hdc);
   return it == dcs.end() ? nullptr : it->second;
 }
@@ -181,7 +181,7 @@ HWND WindowFromDC(HDC hdc) {
 int ReleaseDC(HWND, HDC hdc) {
   {
     std::lock_guard lock(win32::UserLock());
-    if (!gdi::Table().dcs.erase(hdc)) return 0;
+    if (!gdi::SurfaceRecords().dcs.erase(hdc)) return 0;
   }
   return DeleteDC(hdc) ? 1 : 0;
 }

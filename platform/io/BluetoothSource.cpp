@@ -16,7 +16,7 @@
 namespace io {
 namespace {
 
-std::atomic<BluetoothSource*> g_source{nullptr};
+std::atomic<BluetoothSource*> g_bluetoothSource{nullptr};
 
 // "00:11:22:33:44:AA" as a number; none for anything else.
 std::optional<uint64_t> ParseAddress(const std::string& text) {
@@ -107,11 +107,11 @@ std::vector<BluetoothSerialLink> BluezSource::SerialLinks() {
   return links;
 }
 
-void SetBluetoothSource(BluetoothSource* source) { g_source = source; }
+void SetBluetoothSource(BluetoothSource* source) { g_bluetoothSource = source; }
 
 BluetoothSource& CurrentBluetoothSource() {
   static BluezSource bluez;
-  BluetoothSource* source = g_source;
+  BluetoothSource* source = g_bluetoothSource;
   return source ? *source : bluez;
 }
 

@@ -84,7 +84,7 @@ class LibFtdiDevice final : public FtdiDevice {
   std::vector<uint8_t> pending_;
 };
 
-class Backend final : public FtdiBackend {
+class LibFtdiDriver final : public FtdiBackend {
  public:
   int DeviceCount() override { return static_cast<int>(Scan().size()); }
   std::optional<FtdiDeviceInfo> Info(int index) override {
@@ -144,7 +144,7 @@ class Backend final : public FtdiBackend {
 }  // namespace
 
 FtdiBackend* LibFtdiBackend() {
-  static Backend backend;
+  static LibFtdiDriver backend;
   return &backend;
 }
 

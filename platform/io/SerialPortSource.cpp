@@ -12,7 +12,7 @@
 namespace io {
 namespace {
 
-std::atomic<SerialPortSource*> g_source{nullptr};
+std::atomic<SerialPortSource*> g_serialPortSource{nullptr};
 
 std::u16string DescriptionOf(const UdevTtyDevice& device) {
   if (!device.model.empty()) return win32::FromUtf8(device.model);
@@ -42,11 +42,11 @@ std::optional<std::vector<PresentSerialPort>> UdevSerialPortSource::PresentPorts
   return ports;
 }
 
-void SetSerialPortSource(SerialPortSource* source) { g_source = source; }
+void SetSerialPortSource(SerialPortSource* source) { g_serialPortSource = source; }
 
 SerialPortSource& CurrentSerialPortSource() {
   static UdevSerialPortSource udev;
-  SerialPortSource* source = g_source;
+  SerialPortSource* source = g_serialPortSource;
   return source ? *source : udev;
 }
 

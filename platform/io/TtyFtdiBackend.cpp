@@ -75,7 +75,7 @@ class TtyDevice final : public FtdiDevice {
   DCB settings_;
 };
 
-class Backend final : public FtdiBackend {
+class TtyFtdiDriver final : public FtdiBackend {
  public:
   int DeviceCount() override { return static_cast<int>(Current().size()); }
   std::optional<FtdiDeviceInfo> Info(int index) override {
@@ -105,7 +105,7 @@ class Backend final : public FtdiBackend {
 }  // namespace
 
 FtdiBackend* TtyFtdiBackend() {
-  static Backend backend;
+  static TtyFtdiDriver backend;
   return std::getenv(kVariable) ? &backend : nullptr;
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_temporaries;
+thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_temporaryDcs;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ BOOL CDC::DeleteDC() {
 
 CDC* CDC::FromHandle(HDC hdc) {
   if (!hdc) return nullptr;
-  std::unique_ptr<CDC>& wrapper = t_temporaries[hdc];
+  std::unique_ptr<CDC>& wrapper = t_temporaryDcs[hdc];
   if (!wrapper) wrapper = std::make_unique<CDC>();
   // A wrapper whose DC was given back (CWnd::ReleaseDC) serves the next DC
   // that gets the same handle.
@@ -43,8 +43,8 @@ CDC* CDC::FromHandle(HDC hdc) {
 }
 
 void CDC::DeleteTempMap() {
-  for (auto& [hdc, wrapper] : t_temporaries) wrapper->Detach();
-  t_temporaries.clear();
+  for (auto& [hdc, wrapper] : t_temporaryDcs) wrapper->Detach();
+  t_temporaryDcs.clear();
 }
 
 CGdiObject* CDC::Select(CGdiObject* object) {

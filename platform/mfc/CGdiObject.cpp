@@ -15,17 +15,17 @@ namespace {
 
 // Handles owned by wrappers, for every thread (objects may be made on one
 // thread and selected on another).
-struct PermanentMap {
+struct PermanentObjectMap {
   std::mutex mutex;
   std::unordered_map<HGDIOBJ, CGdiObject*> wrappers;
 };
 
-PermanentMap& Permanent() {
-  static PermanentMap* map = new PermanentMap;
+PermanentObjectMap& PermanentObjects() {
+  static PermanentObjectMap* map = new PermanentObjectMap;
   return *map;
 }
 
-thread_local std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> t_temporaries;
+thread_local std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> t_temporaryObjects;
 
 std::unique_ptr<CGdiObject> WrapperFor(DWORD type) {
   switch (type) {
@@ -46,17 +46,17 @@ CGdiObject::~CGdiObject() { DeleteObject(); }
 BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (!object) return FALSE;
   m_hObject = object;
-  std::lock_guard lock(Permanent().mutex);
-  Permanent().wrappers[object] = this;
+  std::lock_guard lock(PermanentObjects().mutex);
+  PermanentObjects().wrappers[object] = this;
   return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
   HGDIOBJ object = m_hObject;
   if (object) {
-    std::lock_guard lock(Permanent().mutex);
-    auto found = Permanent().wrappers.find(object);
-    if (found != Permanent().wrappers.end() && found->second == this) Permanent().wrappers.erase(found);
+    std::lock_guard lock(PermanentObjects().mutex);
+    auto found = PermanentObjects().wrappers.find(object);
+    if (found != PermanentObjects().wrappers.end() && found->second == this) PermanentObjects().wrappers.erase(found);
   }
   m_hObject = nullptr;
   stock_ = false;
@@ -79,14 +79,14 @@ BOOL CGdiObject::CreateStockObject(int index) {
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
   if (!object) return nullptr;
   {
-    std::lock_guard lock(Permanent().mutex);
-    auto found = Permanent().wrappers.find(object);
-    if (found != Permanent().wrappers.end()) return found->second;
+    std::lock_guard lock(PermanentObjects().mutex);
+    auto found = PermanentObjects().wrappers.find(object);
+    if (found != PermanentObjects().wrappers.end()) return found->second;
   }
   // A handle value can come back for another kind of object once the
   // first is deleted, so a temporary of the wrong class is replaced.
   const DWORD type = ::GetObjectType(object);
-  std::unique_ptr<CGdiObject>& temporary = t_temporaries[object];
+  std::unique_ptr<CGdiObject>& temporary = t_temporaryObjects[object];
   if (!temporary || temporary->GetObjectType() != type || temporary->m_hObject != object) {
     temporary = WrapperFor(type);
     temporary->m_hObject = object;
@@ -96,6 +96,6 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
 }
 
 void CGdiObject::DeleteTempMap() {
-  for (auto& [handle, wrapper] : t_temporaries) wrapper->m_hObject = nullptr;
-  t_temporaries.clear();
+  for (auto& [handle, wrapper] : t_temporaryObjects) wrapper->m_hObject = nullptr;
+  t_temporaryObjects.clear();
 }

@@ -16,7 +16,7 @@ struct TemporaryMenus {
     for (auto& [hMenu, temporary] : menus) temporary->Detach();
   }
 };
-thread_local TemporaryMenus temporaries;
+thread_local TemporaryMenus temporaryMenus;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ HMENU CMenu::GetSafeHmenu() const {
 
 CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
   if (!hMenu) return nullptr;
-  auto& temporary = temporaries.menus[hMenu];
+  auto& temporary = temporaryMenus.menus[hMenu];
   if (!temporary) {
     temporary = std::make_unique<CMenu>();
     temporary->m_hMenu = hMenu;
@@ -40,8 +40,8 @@ CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
 }
 
 void PASCAL CMenu::DeleteTempMap() {
-  for (auto& [hMenu, temporary] : temporaries.menus) temporary->Detach();
-  temporaries.menus.clear();
+  for (auto& [hMenu, temporary] : temporaryMenus.menus) temporary->Detach();
+  temporaryMenus.menus.clear();
 }
 
 BOOL CMenu::Attach(HMENU hMenu) {

@@ -11,17 +11,17 @@
 
 namespace {
 
-struct PermanentMap {
+struct PermanentWindowMap {
   std::mutex mutex;
   std::unordered_map<HWND, CWnd*> windows;
 };
 
-PermanentMap& Permanent() {
-  static PermanentMap map;
+PermanentWindowMap& PermanentWindows() {
+  static PermanentWindowMap map;
   return map;
 }
 
-thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> temporaries;
+thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> temporaryWindows;
 thread_local CWnd* windowBeingCreated = nullptr;
 thread_local MSG currentMessage{};
 
@@ -120,7 +120,7 @@ CWnd::~CWnd() {
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
   if (!hWnd) return nullptr;
   if (CWnd* permanent = FromHandlePermanent(hWnd)) return permanent;
-  auto& temporary = temporaries[hWnd];
+  auto& temporary = temporaryWindows[hWnd];
   if (!temporary) {
     temporary = std::make_unique<CWnd>();
     temporary->m_hWnd = hWnd;
@@ -129,21 +129,21 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
 }
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
-  auto& map = Permanent();
+  auto& map = PermanentWindows();
   std::lock_guard lock(map.mutex);
   const auto it = map.windows.find(hWnd);
   return it == map.windows.end() ? nullptr : it->second;
 }
 
 void PASCAL CWnd::DeleteTempMap() {
-  for (auto& [hWnd, temporary] : temporaries) temporary->m_hWnd = nullptr;
-  temporaries.clear();
+  for (auto& [hWnd, temporary] : temporaryWindows) temporary->m_hWnd = nullptr;
+  temporaryWindows.clear();
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {
   if (!hWndNew || m_hWnd) return FALSE;
   m_hWnd = hWndNew;
-  auto& map = Permanent();
+  auto& map = PermanentWindows();
   std::lock_guard lock(map.mutex);
   map.windows[hWndNew] = this;
   return TRUE;
@@ -153,7 +153,7 @@ HWND CWnd::Detach() {
   const HWND hWnd = m_hWnd;
   if (!hWnd) return nullptr;
   {
-    auto& map = Permanent();
+    auto& map = PermanentWindows();
     std::lock_guard lock(map.mutex);
     const auto it = map.windows.find(hWnd);
     if (it != map.windows.end() && it->second == this) map.windows.erase(it);

@@ -92,7 +92,7 @@ class CdFrameReader : public FrameReader {
 
 // libcdio writes its own warnings to the terminal; failures come back as
 // results.
-void QuietLog(cdio_log_level_t, const char*) {}
+void QuietCdioLog(cdio_log_level_t, const char*) {}
 
 }  // namespace
 
@@ -110,7 +110,7 @@ bool IsCdImageOrDevice(const std::string& path) {
 }
 
 FMOD_RESULT OpenCdAudio(const std::string& source, CdAudio& disc) {
-  cdio_log_set_handler(QuietLog);
+  cdio_log_set_handler(QuietCdioLog);
   std::string device = source;
   if (device.empty()) {
     char* found = cdio_get_default_device(nullptr);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kOutputRate = 48000;
 constexpr int kMaxChannels = 4093;
 
 std::u16string NameOf(const char* name, FMOD_MODE mode) {
@@ -93,7 +92,7 @@ FMOD_RESULT System::getDriverInfo(int id, char* name, int namelen) {
 FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS flags, void* extradriverdata) {
   if (mixer_) return FMOD_ERR_INITIALIZED;
   if (maxchannels <= 0 || maxchannels > kMaxChannels) return FMOD_ERR_INVALID_PARAM;
-  mixer_ = std::make_unique<sound::Mixer>(kOutputRate, maxchannels);
+  mixer_ = std::make_unique<sound::Mixer>(sound::kOutputRate, maxchannels);
   current_.assign(static_cast<size_t>(maxchannels), nullptr);
   if (output_ == FMOD_OUTPUTTYPE_NOSOUND) return FMOD_OK;
   device_ = std::make_unique<sound::AudioDevice>(*mixer_);
@@ -120,7 +119,7 @@ FMOD_RESULT System::update() {
 }
 
 FMOD_RESULT System::getSoftwareFormat(int* samplerate, int* numoutputchannels) {
-  if (samplerate != nullptr) *samplerate = kOutputRate;
+  if (samplerate != nullptr) *samplerate = sound::kOutputRate;
   if (numoutputchannels != nullptr) *numoutputchannels = 2;
   return FMOD_OK;
 }

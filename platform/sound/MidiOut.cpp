@@ -11,15 +11,13 @@
 
 namespace {
 
-constexpr int kOutputRate = 48000;
-
 struct HandleTag {};
 
 // The synthesiser in a mixer of its own, heard through the audio output
 // unless the output is kept in memory.
 class MidiOutputDevice {
  public:
-  explicit MidiOutputDevice(bool memory) : mixer_(kOutputRate, 0), synth_(kOutputRate) {
+  explicit MidiOutputDevice(bool memory) : mixer_(sound::kOutputRate, 0), synth_(sound::kOutputRate) {
     if (!synth_.Ready()) return;
     mixer_.SetExternalSource(&synth_);
     if (memory) {

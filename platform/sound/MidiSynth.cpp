@@ -12,11 +12,11 @@ namespace {
 
 // FluidSynth's own log lines would land in the program's output; its
 // failures reach us as results.
-void QuietLog(int, const char*, void*) {}
+void QuietFluidLog(int, const char*, void*) {}
 
 void SilenceFluidLogs() {
   static const bool silenced = [] {
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, QuietLog, nullptr);
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, QuietFluidLog, nullptr);
     return true;
   }();
   (void)silenced;

@@ -63,6 +63,9 @@ struct Voice {
   uint32_t noise = 0x12345678u;
 };
 
+// The rate every output of the layer mixes and plays at.
+constexpr int kOutputRate = 48000;
+
 class Mixer {
  public:
   Mixer(int outputRate, int voiceCount);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "win32/Failure.h"
 #include "win32/WinError.h"
 
 static_assert(std::endian::native == std::endian::little, "UTF-16LE is taken as the native char16_t order");
@@ -17,7 +18,7 @@ namespace {
 
 constexpr UINT kUtf16Le = 1200;
 constexpr UINT kUtf16Be = 1201;
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kReplacementUnit = 0xFFFD;
 constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
 
 // The real page behind the aliases, or nothing for a page we do not carry.
@@ -90,7 +91,7 @@ std::optional<std::u16string> DecodeUtf16Bytes(std::string_view bytes, UINT page
     const auto hi = static_cast<unsigned char>(bytes[2 * i + (page == kUtf16Be ? 0 : 1)]);
     text[i] = static_cast<char16_t>(lo | (hi << 8));
   }
-  if (bytes.size() % 2 != 0) text += kReplacement;
+  if (bytes.size() % 2 != 0) text += kReplacementUnit;
   return text;
 }
 
@@ -119,7 +120,7 @@ std::optional<std::u16string> Decode(std::string_view bytes, UINT page, bool str
     if (page == CP_UTF8 && strict) return std::nullopt;
     // Windows maps the five holes of 1252 (0x81, 0x8D, ...) to the C1
     // controls of the same value; invalid UTF-8 becomes U+FFFD per byte.
-    const char16_t unit = page == CP_UTF8 ? kReplacement : byte;
+    const char16_t unit = page == CP_UTF8 ? kReplacementUnit : byte;
     utf16.append(reinterpret_cast<const char*>(&unit), 2);
     ++in;
     --inLeft;
@@ -158,7 +159,7 @@ std::optional<Encoded> Encode(std::u16string_view text, UINT page, bool strict, 
 }
 
 template <class String, class Char>
-int CopyOut(const String& result, Char* dst, int dstLen) {
+int CopyConverted(const String& result, Char* dst, int dstLen) {
   if (result.size() > static_cast<size_t>(INT_MAX)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -186,11 +187,6 @@ bool BadBuffers(const void* src, int srcLen, const void* dst, int dstLen) {
   return !src || srcLen == 0 || srcLen < -1 || dstLen < 0 || (dstLen > 0 && !dst);
 }
 
-int Fail(DWORD error) {
-  SetLastError(error);
-  return 0;
-}
-
 }  // namespace
 
 std::string ToCodePage(std::u16string_view text, UINT codePage) {
@@ -215,7 +211,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
   const size_t length = srcLen == -1 ? win32::TerminatedByteLength(src, *page) : static_cast<size_t>(srcLen);
   const auto text = win32::Decode(std::string_view(src, length), *page, (flags & MB_ERR_INVALID_CHARS) != 0);
   if (!text) return win32::Fail(ERROR_NO_UNICODE_TRANSLATION);
-  return win32::CopyOut(*text, dst, dstLen);
+  return win32::CopyConverted(*text, dst, dstLen);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst, int dstLen,
@@ -231,5 +227,5 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPS
                                      (flags & WC_ERR_INVALID_CHARS) != 0, fallback);
   if (!encoded) return win32::Fail(ERROR_NO_UNICODE_TRANSLATION);
   if (usedDefaultChar) *usedDefaultChar = encoded->usedDefault ? TRUE : FALSE;
-  return win32::CopyOut(encoded->bytes, dst, dstLen);
+  return win32::CopyConverted(encoded->bytes, dst, dstLen);
 }

@@ -12,13 +12,13 @@ namespace win32 {
 namespace {
 
 constexpr int kFieldHeight = 20;
-constexpr int kDefaultItemHeight = 16;
+constexpr int kComboBoxItemHeight = 16;
 
 struct ComboBoxState {
   CtlStringList list;
   int current = -1;
   bool dropped = false;
-  int itemHeight = kDefaultItemHeight;
+  int itemHeight = kComboBoxItemHeight;
   int fieldHeight = kFieldHeight;
   int top = 0;
   UINT limit = 0;
@@ -28,22 +28,22 @@ struct ComboBoxState {
 
 DWORD KindOf(HWND hwnd) { return StyleOf(hwnd) & 0x3; }
 
-bool IsOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+bool IsOwnerDrawnComboBox(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 
-bool KeepsStrings(HWND hwnd) { return !IsOwnerDrawn(hwnd) || (StyleOf(hwnd) & CBS_HASSTRINGS); }
+bool ComboBoxKeepsStrings(HWND hwnd) { return !IsOwnerDrawnComboBox(hwnd) || (StyleOf(hwnd) & CBS_HASSTRINGS); }
 
-CtlStringList::Rows RowsOf(HWND hwnd, const ComboBoxState& state) {
+CtlStringList::Rows ComboBoxRowsOf(HWND hwnd, const ComboBoxState& state) {
   return CtlStringList::Rows{state.itemHeight, (StyleOf(hwnd) & CBS_OWNERDRAWVARIABLE) != 0};
 }
 
-void TellDeleted(HWND hwnd, const ComboBoxState& state, int index) {
+void TellComboBoxItemDeleted(HWND hwnd, const ComboBoxState& state, int index) {
   const auto& item = state.list.At(static_cast<WPARAM>(index));
-  if (IsOwnerDrawn(hwnd) || item.data) DeleteOwnerItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(index), item.data);
+  if (IsOwnerDrawnComboBox(hwnd) || item.data) DeleteOwnerItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(index), item.data);
 }
 
 // The field (itemID -1 when nothing is chosen) and, while dropped, the rows
 // of the list under it, each drawn by the parent.
-void PaintItems(HWND hwnd, const ComboBoxState& state, HDC hdc) {
+void PaintComboBoxItems(HWND hwnd, const ComboBoxState& state, HDC hdc) {
   RECT client;
   GetClientRect(hwnd, &client);
   const bool focused = GetFocus() == hwnd;
@@ -52,7 +52,7 @@ void PaintItems(HWND hwnd, const ComboBoxState& state, HDC hdc) {
                 ODS_COMBOBOXEDIT | OwnerItemState(hwnd, focused, focused), hdc,
                 RECT{0, 0, client.right, state.fieldHeight}, fieldData);
   if (!state.dropped) return;
-  const auto rows = RowsOf(hwnd, state);
+  const auto rows = ComboBoxRowsOf(hwnd, state);
   for (int index = state.top; index < state.list.Count(); ++index) {
     const int top = state.fieldHeight + state.list.OffsetOf(state.top, index, rows);
     const RECT rect{0, top, client.right, top + state.list.HeightOf(index, rows)};
@@ -62,7 +62,7 @@ void PaintItems(HWND hwnd, const ComboBoxState& state, HDC hdc) {
 }
 
 void MeasureAtCreation(HWND hwnd, ComboBoxState& state) {
-  if (!IsOwnerDrawn(hwnd)) return;
+  if (!IsOwnerDrawnComboBox(hwnd)) return;
   state.fieldHeight = static_cast<int>(MeasureOwnerItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(-1), 0, kFieldHeight));
   if (StyleOf(hwnd) & CBS_OWNERDRAWFIXED)
     state.itemHeight = static_cast<int>(MeasureOwnerItem(hwnd, ODT_COMBOBOX, 0, 0, state.itemHeight));
@@ -71,7 +71,7 @@ bool HasEdit(HWND hwnd) { return KindOf(hwnd) != CBS_DROPDOWNLIST; }
 
 void SetFieldText(HWND hwnd, const ComboBoxState& state) {
   const std::u16string text = state.current >= 0 ? state.list.At(state.current).text : std::u16string();
-  if (!KeepsStrings(hwnd)) {
+  if (!ComboBoxKeepsStrings(hwnd)) {
     InvalidateRect(hwnd, nullptr, FALSE);
     return;
   }
@@ -79,7 +79,7 @@ void SetFieldText(HWND hwnd, const ComboBoxState& state) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void Select(HWND hwnd, ComboBoxState& state, int index) {
+void SelectComboBoxItem(HWND hwnd, ComboBoxState& state, int index) {
   state.current = index;
   SetFieldText(hwnd, state);
 }
@@ -93,9 +93,9 @@ void Drop(HWND hwnd, ComboBoxState& state, bool down) {
 }
 
 // The user picked an item from the list or with a key.
-void UserSelects(HWND hwnd, ComboBoxState& state, int index) {
+void ComboBoxUserSelects(HWND hwnd, ComboBoxState& state, int index) {
   if (index < 0 || index >= state.list.Count() || index == state.current) return;
-  Select(hwnd, state, index);
+  SelectComboBoxItem(hwnd, state, index);
   NotifyParentOfCommand(hwnd, CBN_SELCHANGE);
 }
 
@@ -111,32 +111,32 @@ void OnClick(HWND hwnd, ComboBoxState& state, POINT point) {
     if (point.y < state.fieldHeight) Drop(hwnd, state, true);
     return;
   }
-  const int index = state.list.ItemAt(state.top, point.y - state.fieldHeight, RowsOf(hwnd, state));
+  const int index = state.list.ItemAt(state.top, point.y - state.fieldHeight, ComboBoxRowsOf(hwnd, state));
   const bool picked = index >= 0 && index < state.list.Count();
-  if (picked) UserSelects(hwnd, state, index);
+  if (picked) ComboBoxUserSelects(hwnd, state, index);
   CloseList(hwnd, state, picked);
 }
 
 // A closed drop-down covers only its field: the rest of its window, where
 // the list shows when dropped, leaves the point to the controls beneath
 // (the window is made as tall as the dropped list).
-LRESULT HitTest(HWND hwnd, const ComboBoxState& state, POINT screen) {
+LRESULT ComboBoxHitTest(HWND hwnd, const ComboBoxState& state, POINT screen) {
   POINT local = screen;
   ScreenToClient(hwnd, &local);
   if (KindOf(hwnd) != CBS_SIMPLE && !state.dropped && local.y >= state.fieldHeight) return HTTRANSPARENT;
   return DefWindowProc(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
 }
 
-void OnKey(HWND hwnd, ComboBoxState& state, WPARAM key) {
+void OnComboBoxKey(HWND hwnd, ComboBoxState& state, WPARAM key) {
   const int last = state.list.Count() - 1;
   switch (key) {
     case VK_F4: state.dropped ? CloseList(hwnd, state, true) : Drop(hwnd, state, true); return;
     case VK_RETURN: CloseList(hwnd, state, true); return;
     case VK_ESCAPE: CloseList(hwnd, state, false); return;
-    case VK_UP: UserSelects(hwnd, state, std::max(state.current - 1, 0)); return;
-    case VK_DOWN: UserSelects(hwnd, state, std::min(state.current + 1, last)); return;
-    case VK_HOME: UserSelects(hwnd, state, 0); return;
-    case VK_END: UserSelects(hwnd, state, last); return;
+    case VK_UP: ComboBoxUserSelects(hwnd, state, std::max(state.current - 1, 0)); return;
+    case VK_DOWN: ComboBoxUserSelects(hwnd, state, std::min(state.current + 1, last)); return;
+    case VK_HOME: ComboBoxUserSelects(hwnd, state, 0); return;
+    case VK_END: ComboBoxUserSelects(hwnd, state, last); return;
   }
 }
 
@@ -144,7 +144,7 @@ void OnKey(HWND hwnd, ComboBoxState& state, WPARAM key) {
 // character; an editable field takes the character as an edit would.
 void OnChar(HWND hwnd, ComboBoxState& state, char16_t character) {
   if (!HasEdit(hwnd)) {
-    UserSelects(hwnd, state, state.list.Find(state.current, std::u16string(1, character), false));
+    ComboBoxUserSelects(hwnd, state, state.list.Find(state.current, std::u16string(1, character), false));
     return;
   }
   const int length = GetWindowTextLength(hwnd);
@@ -164,9 +164,9 @@ void OnChar(HWND hwnd, ComboBoxState& state, char16_t character) {
   NotifyParentOfCommand(hwnd, CBN_EDITCHANGE);
 }
 
-LRESULT AddItem(HWND hwnd, ComboBoxState& state, int index, LPARAM lParam, bool append) {
+LRESULT AddComboBoxItem(HWND hwnd, ComboBoxState& state, int index, LPARAM lParam, bool append) {
   // An owner-drawn combo box without strings is given values, not texts.
-  const bool strings = KeepsStrings(hwnd);
+  const bool strings = ComboBoxKeepsStrings(hwnd);
   std::u16string text = strings ? TextOf(reinterpret_cast<LPCTSTR>(lParam)) : std::u16string();
   const bool sorted = append && (StyleOf(hwnd) & CBS_SORT);
   if (sorted && !strings)
@@ -182,36 +182,36 @@ LRESULT AddItem(HWND hwnd, ComboBoxState& state, int index, LPARAM lParam, bool 
   return at;
 }
 
-LRESULT DeleteItem(HWND hwnd, ComboBoxState& state, WPARAM index) {
+LRESULT DeleteComboBoxItem(HWND hwnd, ComboBoxState& state, WPARAM index) {
   if (!state.list.Valid(index)) return CB_ERR;
-  TellDeleted(hwnd, state, static_cast<int>(index));
+  TellComboBoxItemDeleted(hwnd, state, static_cast<int>(index));
   if (!state.list.Remove(index)) return CB_ERR;
   const int removed = static_cast<int>(index);
-  if (state.current == removed) Select(hwnd, state, -1);
+  if (state.current == removed) SelectComboBoxItem(hwnd, state, -1);
   else if (state.current > removed) --state.current;
   return state.list.Count();
 }
 
-LRESULT SetCurSel(HWND hwnd, ComboBoxState& state, WPARAM index) {
+LRESULT SetComboBoxCurSel(HWND hwnd, ComboBoxState& state, WPARAM index) {
   const int wanted = state.list.Valid(index) ? static_cast<int>(index) : -1;
-  Select(hwnd, state, wanted);
+  SelectComboBoxItem(hwnd, state, wanted);
   return wanted < 0 ? CB_ERR : wanted;
 }
 
-LRESULT Find(const ComboBoxState& state, WPARAM start, LPARAM text, bool exact) {
+LRESULT FindComboBoxString(const ComboBoxState& state, WPARAM start, LPARAM text, bool exact) {
   const int found = state.list.Find(static_cast<int>(start), TextOf(reinterpret_cast<LPCTSTR>(text)), exact);
   return found < 0 ? CB_ERR : found;
 }
 
 std::optional<LRESULT> ListMessage(HWND hwnd, ComboBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case CB_ADDSTRING: return AddItem(hwnd, state, -1, lParam, true);
-    case CB_INSERTSTRING: return AddItem(hwnd, state, static_cast<int>(wParam), lParam, false);
-    case CB_DELETESTRING: return DeleteItem(hwnd, state, wParam);
+    case CB_ADDSTRING: return AddComboBoxItem(hwnd, state, -1, lParam, true);
+    case CB_INSERTSTRING: return AddComboBoxItem(hwnd, state, static_cast<int>(wParam), lParam, false);
+    case CB_DELETESTRING: return DeleteComboBoxItem(hwnd, state, wParam);
     case CB_RESETCONTENT:
-      for (int each = 0; each < state.list.Count(); ++each) TellDeleted(hwnd, state, each);
+      for (int each = 0; each < state.list.Count(); ++each) TellComboBoxItemDeleted(hwnd, state, each);
       state.list.Clear();
-      Select(hwnd, state, -1);
+      SelectComboBoxItem(hwnd, state, -1);
       return CB_OKAY;
     case CB_GETCOUNT: return state.list.Count();
     case CB_GETLBTEXT: return state.list.GetText(wParam, lParam);
@@ -223,14 +223,14 @@ std::optional<LRESULT> ListMessage(HWND hwnd, ComboBoxState& state, UINT message
       if (!state.list.Valid(wParam)) return CB_ERR;
       state.list.At(wParam).data = static_cast<ULONG_PTR>(lParam);
       return CB_OKAY;
-    case CB_FINDSTRING: return Find(state, wParam, lParam, false);
-    case CB_FINDSTRINGEXACT: return Find(state, wParam, lParam, true);
+    case CB_FINDSTRING: return FindComboBoxString(state, wParam, lParam, false);
+    case CB_FINDSTRINGEXACT: return FindComboBoxString(state, wParam, lParam, true);
     case CB_SELECTSTRING: {
-      const LRESULT found = Find(state, wParam, lParam, false);
-      if (found != CB_ERR) Select(hwnd, state, static_cast<int>(found));
+      const LRESULT found = FindComboBoxString(state, wParam, lParam, false);
+      if (found != CB_ERR) SelectComboBoxItem(hwnd, state, static_cast<int>(found));
       return found;
     }
-    case CB_SETCURSEL: return SetCurSel(hwnd, state, wParam);
+    case CB_SETCURSEL: return SetComboBoxCurSel(hwnd, state, wParam);
     case CB_GETCURSEL: return state.current;
     default: return std::nullopt;
   }
@@ -285,16 +285,16 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       MeasureAtCreation(hwnd, *state);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
-      if (!IsOwnerDrawn(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
-      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintItems(hwnd, *state, hdc); });
+      if (!IsOwnerDrawnComboBox(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
+      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintComboBoxItems(hwnd, *state, hdc); });
       return 0;
     case WM_LBUTTONDOWN: OnClick(hwnd, *state, PointOf(lParam)); return 0;
     case WM_LBUTTONDBLCLK:
       if (KindOf(hwnd) == CBS_SIMPLE) NotifyParentOfCommand(hwnd, CBN_DBLCLK);
       return 0;
-    case WM_KEYDOWN: OnKey(hwnd, *state, wParam); return 0;
+    case WM_KEYDOWN: OnComboBoxKey(hwnd, *state, wParam); return 0;
     case WM_CHAR: OnChar(hwnd, *state, static_cast<char16_t>(wParam)); return 0;
-    case WM_NCHITTEST: return HitTest(hwnd, *state, PointOf(lParam));
+    case WM_NCHITTEST: return ComboBoxHitTest(hwnd, *state, PointOf(lParam));
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (state->dropped ? DLGC_WANTMESSAGE : 0);
     case WM_SETFOCUS: NotifyParentOfCommand(hwnd, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:

@@ -43,7 +43,7 @@ struct HeaderState {
 };
 
 // The item's fields as HDITEM, for the notifications.
-HDITEM Describe(const HeaderItem& item, UINT mask) {
+HDITEM DescribeHeaderItem(const HeaderItem& item, UINT mask) {
   HDITEM described{};
   described.mask = mask;
   described.cxy = item.width;
@@ -64,7 +64,7 @@ LRESULT Notify(HWND hwnd, UINT code, int index, HDITEM* item, int button = 0) {
   return NotifyParent(hwnd, code, &notice.hdr);
 }
 
-void Apply(HeaderItem& item, const HDITEM& request) {
+void ApplyHeaderItem(HeaderItem& item, const HDITEM& request) {
   if (request.mask & HDI_WIDTH) item.width = request.cxy;
   if (request.mask & HDI_TEXT) item.text = TextOf(request.pszText);
   if (request.mask & HDI_FORMAT) item.fmt = request.fmt;
@@ -73,31 +73,31 @@ void Apply(HeaderItem& item, const HDITEM& request) {
   if (request.mask & HDI_ORDER) item.order = request.iOrder;
 }
 
-LRESULT InsertItem(HWND hwnd, HeaderState& state, WPARAM index, const HDITEM* request) {
+LRESULT InsertHeaderItem(HWND hwnd, HeaderState& state, WPARAM index, const HDITEM* request) {
   if (!request) return -1;
   const int at = std::min(static_cast<int>(index), static_cast<int>(state.items.size()));
   HeaderItem item;
   item.order = at;
-  Apply(item, *request);
+  ApplyHeaderItem(item, *request);
   state.items.insert(state.items.begin() + at, std::move(item));
   InvalidateRect(hwnd, nullptr, TRUE);
   return at;
 }
 
-LRESULT SetItem(HWND hwnd, HeaderState& state, WPARAM index, const HDITEM* request) {
+LRESULT SetHeaderItem(HWND hwnd, HeaderState& state, WPARAM index, const HDITEM* request) {
   if (!request || !state.Valid(index)) return FALSE;
   const int at = static_cast<int>(index);
   HDITEM changing = *request;
   if (Notify(hwnd, HDN_ITEMCHANGING, at, &changing)) return FALSE;
   if (!state.Valid(index)) return FALSE;
-  Apply(state.items[index], *request);
+  ApplyHeaderItem(state.items[index], *request);
   InvalidateRect(hwnd, nullptr, TRUE);
-  HDITEM changed = Describe(state.items[index], request->mask);
+  HDITEM changed = DescribeHeaderItem(state.items[index], request->mask);
   Notify(hwnd, HDN_ITEMCHANGED, at, &changed);
   return TRUE;
 }
 
-LRESULT GetItem(const HeaderState& state, WPARAM index, HDITEM* request) {
+LRESULT GetHeaderItem(const HeaderState& state, WPARAM index, HDITEM* request) {
   if (!request || !state.Valid(index)) return FALSE;
   const HeaderItem& item = state.items[index];
   if (request->mask & HDI_WIDTH) request->cxy = item.width;
@@ -109,7 +109,7 @@ LRESULT GetItem(const HeaderState& state, WPARAM index, HDITEM* request) {
   return TRUE;
 }
 
-int HitTest(HWND hwnd, const HeaderState& state, HDHITTESTINFO* info) {
+int HeaderHitTest(HWND hwnd, const HeaderState& state, HDHITTESTINFO* info) {
   info->flags = HHT_NOWHERE;
   info->iItem = -1;
   RECT client;
@@ -132,44 +132,44 @@ int HitTest(HWND hwnd, const HeaderState& state, HDHITTESTINFO* info) {
   return info->iItem;
 }
 
-void OnButtonDown(HWND hwnd, HeaderState& state, POINT point) {
+void OnHeaderButtonDown(HWND hwnd, HeaderState& state, POINT point) {
   HDHITTESTINFO hit{point, 0, -1};
-  HitTest(hwnd, state, &hit);
+  HeaderHitTest(hwnd, state, &hit);
   if (hit.iItem < 0) return;
   SetCapture(hwnd);
   if (hit.flags != HHT_ONDIVIDER) {
     state.pressed = hit.iItem;
     return;
   }
-  HDITEM item = Describe(state.items[hit.iItem], HDI_WIDTH);
+  HDITEM item = DescribeHeaderItem(state.items[hit.iItem], HDI_WIDTH);
   if (Notify(hwnd, HDN_BEGINTRACK, hit.iItem, &item)) return;
   state.tracking = hit.iItem;
   state.trackWidth = state.items[hit.iItem].width;
 }
 
-void OnMouseMove(HWND hwnd, HeaderState& state, POINT point) {
+void OnHeaderMouseMove(HWND hwnd, HeaderState& state, POINT point) {
   if (state.tracking < 0) return;
   state.trackWidth = std::max(0, static_cast<int>(point.x) - state.Left(state.tracking));
-  HDITEM item = Describe(state.items[state.tracking], HDI_WIDTH);
+  HDITEM item = DescribeHeaderItem(state.items[state.tracking], HDI_WIDTH);
   item.cxy = state.trackWidth;
   Notify(hwnd, HDN_TRACK, state.tracking, &item);
 }
 
-void OnButtonUp(HWND hwnd, HeaderState& state, POINT point) {
+void OnHeaderButtonUp(HWND hwnd, HeaderState& state, POINT point) {
   if (GetCapture() == hwnd) ReleaseCapture();
   if (state.tracking >= 0) {
     const int index = state.tracking;
-    OnMouseMove(hwnd, state, point);
+    OnHeaderMouseMove(hwnd, state, point);
     state.tracking = -1;
-    HDITEM item = Describe(state.items[index], HDI_WIDTH);
+    HDITEM item = DescribeHeaderItem(state.items[index], HDI_WIDTH);
     item.cxy = state.trackWidth;
     Notify(hwnd, HDN_ENDTRACK, index, &item);
-    SetItem(hwnd, state, static_cast<WPARAM>(index), &item);
+    SetHeaderItem(hwnd, state, static_cast<WPARAM>(index), &item);
     return;
   }
   const int pressed = std::exchange(state.pressed, -1);
   HDHITTESTINFO hit{point, 0, -1};
-  if (pressed >= 0 && HitTest(hwnd, state, &hit) == pressed && hit.flags == HHT_ONHEADER)
+  if (pressed >= 0 && HeaderHitTest(hwnd, state, &hit) == pressed && hit.flags == HHT_ONHEADER)
     Notify(hwnd, HDN_ITEMCLICK, pressed, nullptr);
 }
 
@@ -191,14 +191,14 @@ LRESULT HeaderWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   auto* item = reinterpret_cast<HDITEM*>(lParam);
   switch (message) {
     case HDM_GETITEMCOUNT: return static_cast<LRESULT>(state->items.size());
-    case HDM_INSERTITEM: return InsertItem(hwnd, *state, wParam, item);
+    case HDM_INSERTITEM: return InsertHeaderItem(hwnd, *state, wParam, item);
     case HDM_DELETEITEM:
       if (!state->Valid(wParam)) return FALSE;
       state->items.erase(state->items.begin() + static_cast<ptrdiff_t>(wParam));
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
-    case HDM_GETITEM: return GetItem(*state, wParam, item);
-    case HDM_SETITEM: return SetItem(hwnd, *state, wParam, item);
+    case HDM_GETITEM: return GetHeaderItem(*state, wParam, item);
+    case HDM_SETITEM: return SetHeaderItem(hwnd, *state, wParam, item);
     case HDM_GETITEMRECT: {
       if (!state->Valid(wParam) || !lParam) return FALSE;
       RECT client;
@@ -207,11 +207,11 @@ LRESULT HeaderWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       *reinterpret_cast<RECT*>(lParam) = RECT{left, 0, left + state->items[wParam].width, client.bottom};
       return TRUE;
     }
-    case HDM_HITTEST: return lParam ? HitTest(hwnd, *state, reinterpret_cast<HDHITTESTINFO*>(lParam)) : -1;
+    case HDM_HITTEST: return lParam ? HeaderHitTest(hwnd, *state, reinterpret_cast<HDHITTESTINFO*>(lParam)) : -1;
     case HDM_LAYOUT: return Layout(hwnd, reinterpret_cast<HDLAYOUT*>(lParam));
-    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *state, PointOf(lParam)); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(hwnd, *state, PointOf(lParam)); return 0;
-    case WM_LBUTTONUP: OnButtonUp(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_LBUTTONDOWN: OnHeaderButtonDown(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_MOUSEMOVE: OnHeaderMouseMove(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_LBUTTONUP: OnHeaderButtonUp(hwnd, *state, PointOf(lParam)); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }

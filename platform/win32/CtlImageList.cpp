@@ -40,7 +40,7 @@ LiveLists& Live() {
   return live;
 }
 
-_IMAGELIST* Find(HIMAGELIST list) {
+_IMAGELIST* FindImageList(HIMAGELIST list) {
   std::lock_guard guard(Live().lock);
   return Live().lists.count(list) ? list : nullptr;
 }
@@ -54,7 +54,7 @@ HIMAGELIST Track(HIMAGELIST list) {
 bool Valid(const _IMAGELIST* list, int index) { return list && index >= 0 && index < static_cast<int>(list->images.size()); }
 
 int Append(HIMAGELIST handle, _IMAGELIST::Image image) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!list) return -1;
   list->images.push_back(image);
   return static_cast<int>(list->images.size()) - 1;
@@ -83,12 +83,12 @@ BOOL ImageList_Destroy(HIMAGELIST list) {
 }
 
 int ImageList_GetImageCount(HIMAGELIST handle) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   return list ? static_cast<int>(list->images.size()) : 0;
 }
 
 BOOL ImageList_SetImageCount(HIMAGELIST handle, UINT count) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!list) return FALSE;
   list->images.resize(count);
   return TRUE;
@@ -102,21 +102,21 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor) {
 
 int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON icon) {
   if (index == -1) return Append(handle, {nullptr, nullptr, icon, CLR_NONE});
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!Valid(list, index)) return -1;
   list->images[index] = {nullptr, nullptr, icon, CLR_NONE};
   return index;
 }
 
 BOOL ImageList_Replace(HIMAGELIST handle, int index, HBITMAP image, HBITMAP mask) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!Valid(list, index)) return FALSE;
   list->images[index] = {image, mask, nullptr, CLR_NONE};
   return TRUE;
 }
 
 BOOL ImageList_Remove(HIMAGELIST handle, int index) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!list) return FALSE;
   if (index == -1) {
     list->images.clear();
@@ -128,7 +128,7 @@ BOOL ImageList_Remove(HIMAGELIST handle, int index) {
 }
 
 BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!list || !cx || !cy) return FALSE;
   *cx = list->cx;
   *cy = list->cy;
@@ -137,7 +137,7 @@ BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
 
 // A new size empties the list, as on Windows.
 BOOL ImageList_SetIconSize(HIMAGELIST handle, int cx, int cy) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!list || cx <= 0 || cy <= 0) return FALSE;
   list->cx = cx;
   list->cy = cy;
@@ -146,12 +146,12 @@ BOOL ImageList_SetIconSize(HIMAGELIST handle, int cx, int cy) {
 }
 
 HICON ImageList_GetIcon(HIMAGELIST handle, int index, UINT) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   return Valid(list, index) ? list->images[index].icon : nullptr;
 }
 
 BOOL ImageList_GetImageInfo(HIMAGELIST handle, int index, IMAGEINFO* info) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!Valid(list, index) || !info) return FALSE;
   *info = IMAGEINFO{};
   info->hbmImage = list->images[index].image;
@@ -162,23 +162,23 @@ BOOL ImageList_GetImageInfo(HIMAGELIST handle, int index, IMAGEINFO* info) {
 }
 
 COLORREF ImageList_SetBkColor(HIMAGELIST handle, COLORREF color) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!list) return CLR_NONE;
   return std::exchange(list->background, color);
 }
 
 COLORREF ImageList_GetBkColor(HIMAGELIST handle) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   return list ? list->background : CLR_NONE;
 }
 
 HIMAGELIST ImageList_Duplicate(HIMAGELIST handle) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   return list ? Track(new _IMAGELIST(*list)) : nullptr;
 }
 
 BOOL ImageList_SetOverlayImage(HIMAGELIST handle, int image, int overlay) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   if (!Valid(list, image) || overlay < 1 || overlay > 15) return FALSE;
   list->overlays[overlay - 1] = image;
   return TRUE;
@@ -187,12 +187,12 @@ BOOL ImageList_SetOverlayImage(HIMAGELIST handle, int image, int overlay) {
 namespace win32 {
 
 int ImageListOverlayImage(HIMAGELIST handle, int overlay) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   return list && overlay >= 1 && overlay <= 15 ? list->overlays[overlay - 1] : -1;
 }
 
 COLORREF ImageListMaskColor(HIMAGELIST handle, int index) {
-  _IMAGELIST* list = Find(handle);
+  _IMAGELIST* list = FindImageList(handle);
   return Valid(list, index) ? list->images[index].maskColor : CLR_NONE;
 }
 

@@ -18,6 +18,10 @@ inline LRESULT NotifyParent(HWND control, UINT code) {
   return NotifyParent(control, code, &header);
 }
 
+// The state images of an item's check box.
+constexpr UINT kUncheckedStateImage = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kCheckedStateImage = INDEXTOSTATEIMAGEMASK(2);
+
 DWORD StyleOf(HWND hwnd);
 POINT PointOf(LPARAM lParam);
 // Copies text into a caller's buffer of `capacity` units, always ending it;

@@ -11,33 +11,33 @@
 namespace win32 {
 namespace {
 
-constexpr int kDefaultItemHeight = 16;
+constexpr int kListBoxItemHeight = 16;
 
 struct ListBoxState {
   CtlStringList list;
   int current = -1;  // the selection (single) or the caret (multiple)
   int anchor = -1;
   int top = 0;
-  int itemHeight = kDefaultItemHeight;
+  int itemHeight = kListBoxItemHeight;
   ControlFont font;
 };
 
 bool IsMultiple(HWND hwnd) { return (StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
-bool IsOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool IsOwnerDrawnListBox(HWND hwnd) { return (StyleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 
-CtlStringList::Rows RowsOf(HWND hwnd, const ListBoxState& state) {
+CtlStringList::Rows ListBoxRowsOf(HWND hwnd, const ListBoxState& state) {
   return CtlStringList::Rows{state.itemHeight, (StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE) != 0};
 }
 
 // The parent hears of an item that goes when it draws the items or gave
 // them data.
-void TellDeleted(HWND hwnd, const ListBoxState& state, int index) {
+void TellListBoxItemDeleted(HWND hwnd, const ListBoxState& state, int index) {
   const auto& item = state.list.At(static_cast<WPARAM>(index));
-  if (IsOwnerDrawn(hwnd) || item.data) DeleteOwnerItem(hwnd, ODT_LISTBOX, static_cast<UINT>(index), item.data);
+  if (IsOwnerDrawnListBox(hwnd) || item.data) DeleteOwnerItem(hwnd, ODT_LISTBOX, static_cast<UINT>(index), item.data);
 }
 
-bool KeepsStrings(HWND hwnd) {
+bool ListBoxKeepsStrings(HWND hwnd) {
   const DWORD style = StyleOf(hwnd);
   return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
 }
@@ -60,8 +60,8 @@ void Wheel(HWND hwnd, ListBoxState& state, WPARAM wParam) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-LRESULT AddItem(HWND hwnd, ListBoxState& state, int index, LPARAM lParam, bool append) {
-  const bool strings = KeepsStrings(hwnd);
+LRESULT AddListBoxItem(HWND hwnd, ListBoxState& state, int index, LPARAM lParam, bool append) {
+  const bool strings = ListBoxKeepsStrings(hwnd);
   std::u16string text = strings ? TextOf(reinterpret_cast<LPCTSTR>(lParam)) : std::u16string();
   const bool sorted = append && (StyleOf(hwnd) & LBS_SORT);
   if (sorted && !strings)
@@ -78,9 +78,9 @@ LRESULT AddItem(HWND hwnd, ListBoxState& state, int index, LPARAM lParam, bool a
   return at;
 }
 
-LRESULT DeleteItem(HWND hwnd, ListBoxState& state, WPARAM index) {
+LRESULT DeleteListBoxItem(HWND hwnd, ListBoxState& state, WPARAM index) {
   if (!state.list.Valid(index)) return LB_ERR;
-  TellDeleted(hwnd, state, static_cast<int>(index));
+  TellListBoxItemDeleted(hwnd, state, static_cast<int>(index));
   if (!state.list.Remove(index)) return LB_ERR;
   const int removed = static_cast<int>(index);
   if (state.current == removed) state.current = -1;
@@ -100,7 +100,7 @@ void SetSelected(ListBoxState& state, int first, int last, bool selected) {
   for (int i = std::max(first, 0); i <= last && i < state.list.Count(); ++i) state.list.At(i).selected = selected;
 }
 
-int SelectedCount(const ListBoxState& state) {
+int ListBoxSelectedCount(const ListBoxState& state) {
   int count = 0;
   for (const auto& item : state.list.Items()) count += item.selected ? 1 : 0;
   return count;
@@ -114,17 +114,17 @@ LRESULT GetSelectedItems(const ListBoxState& state, WPARAM capacity, LPARAM buff
   return count;
 }
 
-void ItemRect(HWND hwnd, const ListBoxState& state, int index, RECT* rect) {
+void ListBoxItemRect(HWND hwnd, const ListBoxState& state, int index, RECT* rect) {
   RECT client;
   GetClientRect(hwnd, &client);
-  const auto rows = RowsOf(hwnd, state);
+  const auto rows = ListBoxRowsOf(hwnd, state);
   const int top = state.list.OffsetOf(state.top, index, rows);
   const int height = state.list.Valid(static_cast<WPARAM>(index)) ? state.list.HeightOf(index, rows) : state.itemHeight;
   SetRect(rect, 0, top, client.right, top + height);
 }
 
 int ItemFromPoint(HWND hwnd, const ListBoxState& state, POINT point) {
-  return state.list.ItemAt(state.top, point.y, RowsOf(hwnd, state));
+  return state.list.ItemAt(state.top, point.y, ListBoxRowsOf(hwnd, state));
 }
 
 bool IsSelected(HWND hwnd, const ListBoxState& state, int index) {
@@ -132,12 +132,12 @@ bool IsSelected(HWND hwnd, const ListBoxState& state, int index) {
 }
 
 // Each visible item, drawn by the parent.
-void PaintItems(HWND hwnd, const ListBoxState& state, HDC hdc) {
+void PaintListBoxItems(HWND hwnd, const ListBoxState& state, HDC hdc) {
   RECT client;
   GetClientRect(hwnd, &client);
   for (int index = state.top; index < state.list.Count(); ++index) {
     RECT rect;
-    ItemRect(hwnd, state, index, &rect);
+    ListBoxItemRect(hwnd, state, index, &rect);
     if (rect.top >= client.bottom) break;
     const UINT itemState = OwnerItemState(hwnd, IsSelected(hwnd, state, index), index == state.current);
     DrawOwnerItem(hwnd, ODT_LISTBOX, static_cast<UINT>(index), itemState, hdc, rect,
@@ -146,7 +146,7 @@ void PaintItems(HWND hwnd, const ListBoxState& state, HDC hdc) {
 }
 
 LRESULT ResetContent(HWND hwnd, ListBoxState& state) {
-  for (int index = 0; index < state.list.Count(); ++index) TellDeleted(hwnd, state, index);
+  for (int index = 0; index < state.list.Count(); ++index) TellListBoxItemDeleted(hwnd, state, index);
   state.list.Clear();
   state.current = state.anchor = -1;
   state.top = 0;
@@ -168,7 +168,7 @@ LRESULT SetItemHeight(HWND hwnd, ListBoxState& state, WPARAM index, LPARAM lPara
 }
 
 // What a click or a key does to the selection; answers whether it changed.
-bool UserSelects(HWND hwnd, ListBoxState& state, int index, bool toggle) {
+bool ListBoxUserSelects(HWND hwnd, ListBoxState& state, int index, bool toggle) {
   if (index < 0 || index >= state.list.Count()) return false;
   const DWORD style = StyleOf(hwnd);
   if (style & LBS_NOSEL) return false;
@@ -199,14 +199,14 @@ int KeyTarget(const ListBoxState& state, WPARAM key) {
   }
 }
 
-void OnKey(HWND hwnd, ListBoxState& state, WPARAM key) {
+void OnListBoxKey(HWND hwnd, ListBoxState& state, WPARAM key) {
   const int target = KeyTarget(state, key);
   if (target < 0 && key != VK_SPACE) return;
   if (key == VK_SPACE) {
-    if ((StyleOf(hwnd) & LBS_MULTIPLESEL) && UserSelects(hwnd, state, state.current, true)) NotifyIfAsked(hwnd, LBN_SELCHANGE);
+    if ((StyleOf(hwnd) & LBS_MULTIPLESEL) && ListBoxUserSelects(hwnd, state, state.current, true)) NotifyIfAsked(hwnd, LBN_SELCHANGE);
     return;
   }
-  if (UserSelects(hwnd, state, target, false)) NotifyIfAsked(hwnd, LBN_SELCHANGE);
+  if (ListBoxUserSelects(hwnd, state, target, false)) NotifyIfAsked(hwnd, LBN_SELCHANGE);
 }
 
 LRESULT SetSel(HWND hwnd, ListBoxState& state, WPARAM select, LPARAM index) {
@@ -227,7 +227,7 @@ LRESULT GetSel(HWND hwnd, const ListBoxState& state, WPARAM index) {
   return IsMultiple(hwnd) ? state.list.At(index).selected : static_cast<int>(index) == state.current;
 }
 
-LRESULT SetCurSel(HWND hwnd, ListBoxState& state, WPARAM index) {
+LRESULT SetListBoxCurSel(HWND hwnd, ListBoxState& state, WPARAM index) {
   if (IsMultiple(hwnd)) {
     if (!state.list.Valid(index)) return LB_ERR;
     state.current = static_cast<int>(index);
@@ -246,11 +246,11 @@ LRESULT SelectString(HWND hwnd, ListBoxState& state, WPARAM start, LPARAM text) 
   return found;
 }
 
-LRESULT ItemMessage(HWND hwnd, ListBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListBoxItemMessage(HWND hwnd, ListBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case LB_ADDSTRING: return AddItem(hwnd, state, -1, lParam, true);
-    case LB_INSERTSTRING: return AddItem(hwnd, state, static_cast<int>(wParam), lParam, false);
-    case LB_DELETESTRING: return DeleteItem(hwnd, state, wParam);
+    case LB_ADDSTRING: return AddListBoxItem(hwnd, state, -1, lParam, true);
+    case LB_INSERTSTRING: return AddListBoxItem(hwnd, state, static_cast<int>(wParam), lParam, false);
+    case LB_DELETESTRING: return DeleteListBoxItem(hwnd, state, wParam);
     case LB_RESETCONTENT: return ResetContent(hwnd, state);
     case LB_GETCOUNT: return state.list.Count();
     case LB_GETTEXT: return state.list.GetText(wParam, lParam);
@@ -275,12 +275,12 @@ LRESULT ItemMessage(HWND hwnd, ListBoxState& state, UINT message, WPARAM wParam,
 
 LRESULT SelectionMessage(HWND hwnd, ListBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case LB_SETCURSEL: return SetCurSel(hwnd, state, wParam);
+    case LB_SETCURSEL: return SetListBoxCurSel(hwnd, state, wParam);
     case LB_GETCURSEL:  // the caret, for the multiple-selection kinds
       return state.current;
     case LB_SETSEL: return SetSel(hwnd, state, wParam, lParam);
     case LB_GETSEL: return GetSel(hwnd, state, wParam);
-    case LB_GETSELCOUNT: return IsMultiple(hwnd) ? SelectedCount(state) : LB_ERR;
+    case LB_GETSELCOUNT: return IsMultiple(hwnd) ? ListBoxSelectedCount(state) : LB_ERR;
     case LB_GETSELITEMS: return IsMultiple(hwnd) ? GetSelectedItems(state, wParam, lParam) : LB_ERR;
     case LB_SELITEMRANGE:
       if (!IsMultiple(hwnd)) return LB_ERR;
@@ -313,7 +313,7 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING: case LB_RESETCONTENT:
     case LB_GETCOUNT: case LB_GETTEXT: case LB_GETTEXTLEN: case LB_GETITEMDATA: case LB_SETITEMDATA:
     case LB_FINDSTRING: case LB_FINDSTRINGEXACT: case LB_SELECTSTRING:
-      return ItemMessage(hwnd, *state, message, wParam, lParam);
+      return ListBoxItemMessage(hwnd, *state, message, wParam, lParam);
     case LB_SETCURSEL: case LB_GETCURSEL: case LB_SETSEL: case LB_GETSEL: case LB_GETSELCOUNT:
     case LB_GETSELITEMS: case LB_SELITEMRANGE: case LB_SELITEMRANGEEX: case LB_SETCARETINDEX:
     case LB_GETCARETINDEX: case LB_SETANCHORINDEX: case LB_GETANCHORINDEX:
@@ -326,12 +326,12 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return LB_OKAY;
     case LB_GETITEMHEIGHT:
       if ((StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE) && state->list.Valid(wParam))
-        return state->list.HeightOf(static_cast<int>(wParam), RowsOf(hwnd, *state));
+        return state->list.HeightOf(static_cast<int>(wParam), ListBoxRowsOf(hwnd, *state));
       return state->itemHeight;
     case LB_SETITEMHEIGHT: return SetItemHeight(hwnd, *state, wParam, lParam);
     case LB_GETITEMRECT:
       if (!state->list.Valid(wParam) && !(wParam == 0 && state->list.Count() == 0)) return LB_ERR;
-      ItemRect(hwnd, *state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+      ListBoxItemRect(hwnd, *state, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
       return LB_OKAY;
     case LB_ITEMFROMPOINT: {
       const int index = ItemFromPoint(hwnd, *state, PointOf(lParam));
@@ -339,14 +339,14 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
-      if (UserSelects(hwnd, *state, ItemFromPoint(hwnd, *state, PointOf(lParam)), (wParam & MK_CONTROL) != 0))
+      if (ListBoxUserSelects(hwnd, *state, ItemFromPoint(hwnd, *state, PointOf(lParam)), (wParam & MK_CONTROL) != 0))
         NotifyIfAsked(hwnd, LBN_SELCHANGE);
       return 0;
     case WM_LBUTTONDBLCLK:
       if (ItemFromPoint(hwnd, *state, PointOf(lParam)) >= 0) NotifyIfAsked(hwnd, LBN_DBLCLK);
       return 0;
     case WM_KEYDOWN:
-      OnKey(hwnd, *state, wParam);
+      OnListBoxKey(hwnd, *state, wParam);
       return 0;
     case WM_MOUSEWHEEL:
       Wheel(hwnd, *state, wParam);
@@ -356,8 +356,8 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         state->itemHeight = static_cast<int>(MeasureOwnerItem(hwnd, ODT_LISTBOX, 0, 0, state->itemHeight));
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
-      if (!IsOwnerDrawn(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
-      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintItems(hwnd, *state, hdc); });
+      if (!IsOwnerDrawnListBox(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
+      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintListBoxItems(hwnd, *state, hdc); });
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS: NotifyIfAsked(hwnd, LBN_SETFOCUS); return 0;

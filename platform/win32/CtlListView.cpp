@@ -16,9 +16,7 @@
 namespace win32 {
 namespace {
 
-constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
-constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
-constexpr int kCharWidth = 7;
+constexpr int kListViewCharWidth = 7;
 
 NMLISTVIEW ItemNotice(const ListViewState& state, int index) {
   NMLISTVIEW notice{};
@@ -81,7 +79,7 @@ bool IsVirtual(HWND hwnd) { return (StyleOf(hwnd) & LVS_OWNERDATA) != 0; }
 
 // Text of a sub-item, asking the parent for LPSTR_TEXTCALLBACK items and for
 // every item of a virtual list.
-int GetText(HWND hwnd, ListViewState& state, int index, int subItem, LPTSTR buffer, int capacity) {
+int GetListViewText(HWND hwnd, ListViewState& state, int index, int subItem, LPTSTR buffer, int capacity) {
   const ListViewItem& item = state.items[index];
   const bool ask = IsVirtual(hwnd) || (item.textCallback && subItem == 0);
   if (!ask) return CopyText(StoredText(item, subItem), buffer, capacity);
@@ -98,7 +96,7 @@ int GetText(HWND hwnd, ListViewState& state, int index, int subItem, LPTSTR buff
   return buffer ? static_cast<int>(std::char_traits<char16_t>::length(buffer)) : 0;
 }
 
-void SetText(ListViewItem& item, int subItem, LPCTSTR text) {
+void SetListViewText(ListViewItem& item, int subItem, LPCTSTR text) {
   if (subItem == 0) item.textCallback = text == LPSTR_TEXTCALLBACK;
   if (item.texts.size() <= static_cast<size_t>(subItem)) item.texts.resize(static_cast<size_t>(subItem) + 1);
   item.texts[subItem] = text == LPSTR_TEXTCALLBACK ? std::u16string() : TextOf(text);
@@ -114,16 +112,16 @@ int SortedPlace(HWND hwnd, const ListViewState& state, const std::u16string& tex
   return state.Count();
 }
 
-LRESULT InsertItem(HWND hwnd, ListViewState& state, const LVITEM* request) {
+LRESULT InsertListViewItem(HWND hwnd, ListViewState& state, const LVITEM* request) {
   // A virtual list's items come from LVM_SETITEMCOUNT only.
   if (!request || request->iSubItem != 0 || IsVirtual(hwnd)) return -1;
   ListViewItem item;
-  if (request->mask & LVIF_TEXT) SetText(item, 0, request->pszText);
+  if (request->mask & LVIF_TEXT) SetListViewText(item, 0, request->pszText);
   if (request->mask & LVIF_IMAGE) item.image = request->iImage;
   if (request->mask & LVIF_PARAM) item.param = request->lParam;
   if (request->mask & LVIF_INDENT) item.indent = request->iIndent;
   if (request->mask & LVIF_STATE) item.state = request->state & request->stateMask;
-  if ((state.exStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= kUnchecked;
+  if ((state.exStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= kUncheckedStateImage;
   int index = std::clamp(request->iItem, 0, state.Count());
   if (StyleOf(hwnd) & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) index = SortedPlace(hwnd, state, StoredText(item, 0));
   // The focus and selection given at insertion stay unique.
@@ -144,7 +142,7 @@ void Remove(ListViewState& state, int index) {
   else if (state.selectionMark > index) --state.selectionMark;
 }
 
-LRESULT DeleteItem(HWND hwnd, ListViewState& state, WPARAM index) {
+LRESULT DeleteListViewItem(HWND hwnd, ListViewState& state, WPARAM index) {
   if (!state.Valid(index)) return FALSE;
   NMLISTVIEW notice = ItemNotice(state, static_cast<int>(index));
   NotifyParent(hwnd, LVN_DELETEITEM, &notice.hdr);
@@ -169,11 +167,11 @@ LRESULT DeleteAllItems(HWND hwnd, ListViewState& state) {
   return TRUE;
 }
 
-LRESULT GetItem(HWND hwnd, ListViewState& state, LVITEM* request) {
+LRESULT GetListViewItem(HWND hwnd, ListViewState& state, LVITEM* request) {
   if (!request || !state.Valid(static_cast<WPARAM>(request->iItem))) return FALSE;
   const ListViewItem& item = state.items[request->iItem];
   if (request->mask & LVIF_TEXT)
-    GetText(hwnd, state, request->iItem, request->iSubItem, request->pszText, request->cchTextMax);
+    GetListViewText(hwnd, state, request->iItem, request->iSubItem, request->pszText, request->cchTextMax);
   if (request->mask & LVIF_IMAGE) request->iImage = item.image;
   if (request->mask & LVIF_PARAM) request->lParam = item.param;
   if (request->mask & LVIF_STATE) request->state = item.state & request->stateMask;
@@ -181,11 +179,11 @@ LRESULT GetItem(HWND hwnd, ListViewState& state, LVITEM* request) {
   return TRUE;
 }
 
-LRESULT SetItem(HWND hwnd, ListViewState& state, const LVITEM* request) {
+LRESULT SetListViewItem(HWND hwnd, ListViewState& state, const LVITEM* request) {
   if (!request || !state.Valid(static_cast<WPARAM>(request->iItem))) return FALSE;
   const int index = request->iItem;
   if (request->iSubItem != 0) {
-    if (request->mask & LVIF_TEXT) SetText(state.items[index], request->iSubItem, request->pszText);
+    if (request->mask & LVIF_TEXT) SetListViewText(state.items[index], request->iSubItem, request->pszText);
     InvalidateRect(hwnd, nullptr, FALSE);
     return TRUE;
   }
@@ -195,7 +193,7 @@ LRESULT SetItem(HWND hwnd, ListViewState& state, const LVITEM* request) {
     notice.uChanged = changed;
     if (NotifyParent(hwnd, LVN_ITEMCHANGING, &notice.hdr)) return FALSE;
     ListViewItem& item = state.items[index];
-    if (changed & LVIF_TEXT) SetText(item, 0, request->pszText);
+    if (changed & LVIF_TEXT) SetListViewText(item, 0, request->pszText);
     if (changed & LVIF_IMAGE) item.image = request->iImage;
     if (changed & LVIF_PARAM) item.param = request->lParam;
     if (changed & LVIF_INDENT) item.indent = request->iIndent;
@@ -229,7 +227,7 @@ LRESULT GetNextItem(HWND hwnd, const ListViewState& state, int start, UINT flags
 }
 
 template <class Compare>
-void Reorder(ListViewState& state, Compare compare) {
+void ReorderListView(ListViewState& state, Compare compare) {
   std::vector<int> order(state.items.size());
   std::iota(order.begin(), order.end(), 0);
   // The items stay where they are while the callback runs, so it may look
@@ -249,15 +247,15 @@ void Reorder(ListViewState& state, Compare compare) {
 LRESULT SortItems(HWND hwnd, ListViewState& state, LPARAM sortParam, PFNLVCOMPARE compare, bool byIndex) {
   if (!compare || IsVirtual(hwnd)) return FALSE;
   if (byIndex) {
-    Reorder(state, [&](int a, int b) { return compare(a, b, sortParam); });
+    ReorderListView(state, [&](int a, int b) { return compare(a, b, sortParam); });
   } else {
-    Reorder(state, [&](int a, int b) { return compare(state.items[a].param, state.items[b].param, sortParam); });
+    ReorderListView(state, [&](int a, int b) { return compare(state.items[a].param, state.items[b].param, sortParam); });
   }
   InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;
 }
 
-LRESULT FindItem(const ListViewState& state, int start, const LVFINDINFO* find) {
+LRESULT FindListViewItem(const ListViewState& state, int start, const LVFINDINFO* find) {
   if (!find) return -1;
   const int count = state.Count();
   const int first = start + 1;
@@ -284,7 +282,7 @@ LRESULT SetExtendedStyle(HWND hwnd, ListViewState& state, WPARAM mask, LPARAM st
   // Turning check boxes on gives every item the unchecked state image.
   if ((state.exStyle & ~old) & LVS_EX_CHECKBOXES)
     for (auto& item : state.items)
-      if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= kUnchecked;
+      if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= kUncheckedStateImage;
   InvalidateRect(hwnd, nullptr, TRUE);
   return old;
 }
@@ -394,7 +392,7 @@ LRESULT SetColumn(HWND hwnd, ListViewState& state, WPARAM index, const LVCOLUMN*
 int FittingWidth(const ListViewState& state, size_t column, bool withHeader) {
   size_t longest = withHeader ? state.columns[column].text.size() : 0;
   for (const auto& item : state.items) longest = std::max(longest, StoredText(item, static_cast<int>(column)).size());
-  return static_cast<int>(longest) * kCharWidth + 12;
+  return static_cast<int>(longest) * kListViewCharWidth + 12;
 }
 
 LRESULT SetColumnWidth(HWND hwnd, ListViewState& state, WPARAM index, LPARAM width) {
@@ -416,14 +414,14 @@ void NotifyActivate(HWND hwnd, UINT code, int index, POINT point, UINT keys) {
   NotifyParent(hwnd, code, &notice.hdr);
 }
 
-void ToggleCheck(HWND hwnd, ListViewState& state, int index) {
+void ToggleListViewCheck(HWND hwnd, ListViewState& state, int index) {
   const UINT image = state.items[index].state & LVIS_STATEIMAGEMASK;
-  ChangeState(hwnd, state, index, image == kChecked ? kUnchecked : kChecked, LVIS_STATEIMAGEMASK);
+  ChangeState(hwnd, state, index, image == kCheckedStateImage ? kUncheckedStateImage : kCheckedStateImage, LVIS_STATEIMAGEMASK);
 }
 
 // Selects and focuses the item; without `add` the others lose their
 // selection.
-void UserSelects(HWND hwnd, ListViewState& state, int index, bool add) {
+void ListViewUserSelects(HWND hwnd, ListViewState& state, int index, bool add) {
   if (!add) ClearOthers(hwnd, state, index, LVIS_SELECTED);
   if (index < 0) return;
   const bool toggleOff = add && (state.items[index].state & LVIS_SELECTED);
@@ -431,7 +429,7 @@ void UserSelects(HWND hwnd, ListViewState& state, int index, bool add) {
   state.selectionMark = index;
 }
 
-void OnButtonDown(HWND hwnd, ListViewState& state, LPARAM lParam, UINT keys, UINT code) {
+void OnListViewButtonDown(HWND hwnd, ListViewState& state, LPARAM lParam, UINT keys, UINT code) {
   SetFocus(hwnd);
   const POINT point = PointOf(lParam);
   if (ListViewKind(hwnd) == LVS_REPORT && !(StyleOf(hwnd) & LVS_NOCOLUMNHEADER) && point.y < kListHeaderHeight) {
@@ -445,10 +443,10 @@ void OnButtonDown(HWND hwnd, ListViewState& state, LPARAM lParam, UINT keys, UIN
   hit.pt = point;
   const int index = ListViewHitTest(hwnd, state, &hit);
   if (code == NM_CLICK && index >= 0 && hit.flags == LVHT_ONITEMSTATEICON && (state.exStyle & LVS_EX_CHECKBOXES)) {
-    ToggleCheck(hwnd, state, index);
+    ToggleListViewCheck(hwnd, state, index);
   } else if (code != NM_DBLCLK) {
     const bool add = (keys & MK_CONTROL) && !(StyleOf(hwnd) & LVS_SINGLESEL);
-    if (index >= 0 || !add) UserSelects(hwnd, state, index, add);
+    if (index >= 0 || !add) ListViewUserSelects(hwnd, state, index, add);
   }
   NotifyActivate(hwnd, code, index, point, keys);
 }
@@ -459,7 +457,7 @@ int Focused(const ListViewState& state) {
   return -1;
 }
 
-void OnKey(HWND hwnd, ListViewState& state, WPARAM key) {
+void OnListViewKey(HWND hwnd, ListViewState& state, WPARAM key) {
   NMLVKEYDOWN notice{};
   notice.wVKey = static_cast<WORD>(key);
   NotifyParent(hwnd, LVN_KEYDOWN, &notice.hdr);
@@ -467,34 +465,34 @@ void OnKey(HWND hwnd, ListViewState& state, WPARAM key) {
   const int last = state.Count() - 1;
   switch (key) {
     case VK_SPACE:
-      if (focused >= 0 && (state.exStyle & LVS_EX_CHECKBOXES)) ToggleCheck(hwnd, state, focused);
+      if (focused >= 0 && (state.exStyle & LVS_EX_CHECKBOXES)) ToggleListViewCheck(hwnd, state, focused);
       return;
     case VK_RETURN: NotifyParent(hwnd, NM_RETURN); return;
-    case VK_UP: if (last >= 0) UserSelects(hwnd, state, std::max(focused - 1, 0), false); return;
-    case VK_DOWN: if (last >= 0) UserSelects(hwnd, state, std::min(focused + 1, last), false); return;
-    case VK_HOME: if (last >= 0) UserSelects(hwnd, state, 0, false); return;
-    case VK_END: if (last >= 0) UserSelects(hwnd, state, last, false); return;
+    case VK_UP: if (last >= 0) ListViewUserSelects(hwnd, state, std::max(focused - 1, 0), false); return;
+    case VK_DOWN: if (last >= 0) ListViewUserSelects(hwnd, state, std::min(focused + 1, last), false); return;
+    case VK_HOME: if (last >= 0) ListViewUserSelects(hwnd, state, 0, false); return;
+    case VK_END: if (last >= 0) ListViewUserSelects(hwnd, state, last, false); return;
   }
 }
 
-int SelectedCount(const ListViewState& state) {
+int ListViewSelectedCount(const ListViewState& state) {
   return static_cast<int>(std::count_if(state.items.begin(), state.items.end(),
                                         [](const ListViewItem& item) { return item.state & LVIS_SELECTED; }));
 }
 
-std::optional<LRESULT> ItemMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> ListViewItemMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* item = reinterpret_cast<LVITEM*>(lParam);
   switch (message) {
-    case LVM_INSERTITEM: return InsertItem(hwnd, state, item);
-    case LVM_DELETEITEM: return DeleteItem(hwnd, state, wParam);
+    case LVM_INSERTITEM: return InsertListViewItem(hwnd, state, item);
+    case LVM_DELETEITEM: return DeleteListViewItem(hwnd, state, wParam);
     case LVM_DELETEALLITEMS: return DeleteAllItems(hwnd, state);
-    case LVM_GETITEM: return GetItem(hwnd, state, item);
-    case LVM_SETITEM: return SetItem(hwnd, state, item);
+    case LVM_GETITEM: return GetListViewItem(hwnd, state, item);
+    case LVM_SETITEM: return SetListViewItem(hwnd, state, item);
     case LVM_GETITEMCOUNT: return state.Count();
     case LVM_SETITEMCOUNT: return SetItemCount(hwnd, state, wParam, lParam);
     case LVM_GETITEMTEXT:
       if (!item || !state.Valid(wParam)) return 0;
-      return GetText(hwnd, state, static_cast<int>(wParam), item->iSubItem, item->pszText, item->cchTextMax);
+      return GetListViewText(hwnd, state, static_cast<int>(wParam), item->iSubItem, item->pszText, item->cchTextMax);
     case LVM_SETITEMTEXT:
       if (!item || !state.Valid(wParam)) return FALSE;
       if (item->iSubItem == 0) {
@@ -502,18 +500,18 @@ std::optional<LRESULT> ItemMessage(HWND hwnd, ListViewState& state, UINT message
         change.mask = LVIF_TEXT;
         change.iItem = static_cast<int>(wParam);
         change.pszText = item->pszText;
-        return SetItem(hwnd, state, &change);
+        return SetListViewItem(hwnd, state, &change);
       }
-      SetText(state.items[wParam], item->iSubItem, item->pszText);
+      SetListViewText(state.items[wParam], item->iSubItem, item->pszText);
       InvalidateRect(hwnd, nullptr, FALSE);
       return TRUE;
     case LVM_SETITEMSTATE: return SetItemState(hwnd, state, wParam, item);
     case LVM_GETITEMSTATE: return state.Valid(wParam) ? state.items[wParam].state & static_cast<UINT>(lParam) : 0;
     case LVM_GETNEXTITEM: return GetNextItem(hwnd, state, static_cast<int>(wParam), LOWORD(lParam));
-    case LVM_GETSELECTEDCOUNT: return SelectedCount(state);
+    case LVM_GETSELECTEDCOUNT: return ListViewSelectedCount(state);
     case LVM_SORTITEMS: return SortItems(hwnd, state, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam), false);
     case LVM_SORTITEMSEX: return SortItems(hwnd, state, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam), true);
-    case LVM_FINDITEM: return FindItem(state, static_cast<int>(wParam), reinterpret_cast<const LVFINDINFO*>(lParam));
+    case LVM_FINDITEM: return FindListViewItem(state, static_cast<int>(wParam), reinterpret_cast<const LVFINDINFO*>(lParam));
     case LVM_GETSELECTIONMARK: return state.selectionMark;
     case LVM_SETSELECTIONMARK: {
       const int old = state.selectionMark;
@@ -560,10 +558,10 @@ int RowsPerPage(HWND hwnd, const ListViewState& state) {
   return std::max(1, static_cast<int>(client.bottom - header) / state.rowHeight);
 }
 
-bool IsOwnerDrawn(HWND hwnd) { return ListViewKind(hwnd) == LVS_REPORT && (StyleOf(hwnd) & LVS_OWNERDRAWFIXED); }
+bool IsOwnerDrawnListView(HWND hwnd) { return ListViewKind(hwnd) == LVS_REPORT && (StyleOf(hwnd) & LVS_OWNERDRAWFIXED); }
 
 // Each visible row, drawn by the parent.
-void PaintItems(HWND hwnd, const ListViewState& state, HDC hdc) {
+void PaintListViewItems(HWND hwnd, const ListViewState& state, HDC hdc) {
   const int last = std::min(state.Count(), state.top + RowsPerPage(hwnd, state) + 1);
   for (int index = state.top; index < last; ++index) {
     RECT rect;
@@ -578,11 +576,11 @@ void PaintItems(HWND hwnd, const ListViewState& state, HDC hdc) {
 
 void OnCreate(HWND hwnd, ListViewState& state) {
   CreateHeader(hwnd, state);
-  if (IsOwnerDrawn(hwnd))
+  if (IsOwnerDrawnListView(hwnd))
     state.rowHeight = std::max(1, static_cast<int>(MeasureOwnerItem(hwnd, ODT_LISTVIEW, 0, 0, kListRowHeight)));
 }
 
-std::optional<LRESULT> ViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> ListViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* rect = reinterpret_cast<RECT*>(lParam);
   switch (message) {
     case LVM_GETITEMRECT:
@@ -646,9 +644,9 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   auto* state = TrackControlState<ListViewState>(hwnd, message);
   if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
   if (auto result = state->font.Handle(hwnd, message, wParam, lParam)) return *result;
-  if (auto result = ItemMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  if (auto result = ListViewItemMessage(hwnd, *state, message, wParam, lParam)) return *result;
   if (auto result = ColumnMessage(hwnd, *state, message, wParam, lParam)) return *result;
-  if (auto result = ViewMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  if (auto result = ListViewMessage(hwnd, *state, message, wParam, lParam)) return *result;
   switch (message) {
     case WM_CREATE:
       OnCreate(hwnd, *state);
@@ -666,13 +664,13 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return OnHeaderNotice(hwnd, *state, notice);
     }
     case WM_PAINT:
-      if (!IsOwnerDrawn(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
-      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintItems(hwnd, *state, hdc); });
+      if (!IsOwnerDrawnListView(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
+      PaintOwnerDrawn(hwnd, [&](HDC hdc) { PaintListViewItems(hwnd, *state, hdc); });
       return 0;
-    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_CLICK); return 0;
-    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_DBLCLK); return 0;
-    case WM_RBUTTONDOWN: OnButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_RCLICK); return 0;
-    case WM_KEYDOWN: OnKey(hwnd, *state, wParam); return 0;
+    case WM_LBUTTONDOWN: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_CLICK); return 0;
+    case WM_LBUTTONDBLCLK: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_DBLCLK); return 0;
+    case WM_RBUTTONDOWN: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_RCLICK); return 0;
+    case WM_KEYDOWN: OnListViewKey(hwnd, *state, wParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS: NotifyParent(hwnd, NM_SETFOCUS); return 0;
     case WM_KILLFOCUS: NotifyParent(hwnd, NM_KILLFOCUS); return 0;

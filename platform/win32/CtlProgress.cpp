@@ -16,18 +16,18 @@ struct ProgressState {
   COLORREF background = CLR_DEFAULT;
 };
 
-int Move(HWND hwnd, ProgressState& state, int value) {
+int MoveProgress(HWND hwnd, ProgressState& state, int value) {
   const int old = state.position;
   state.position = std::clamp(value, state.low, std::max(state.low, state.high));
   if (state.position != old) InvalidateRect(hwnd, nullptr, FALSE);
   return old;
 }
 
-LRESULT SetRange(HWND hwnd, ProgressState& state, int low, int high) {
+LRESULT SetProgressRange(HWND hwnd, ProgressState& state, int low, int high) {
   const LRESULT old = MAKELONG(state.low, state.high);
   state.low = low;
   state.high = high;
-  Move(hwnd, state, state.position);
+  MoveProgress(hwnd, state, state.position);
   return old;
 }
 
@@ -37,7 +37,7 @@ int StepIt(HWND hwnd, ProgressState& state) {
   const int span = state.high - state.low;
   if (span > 0 && next > state.high) next = state.low + (next - state.high) % span;
   if (span > 0 && next < state.low) next = state.high - (state.low - next) % span;
-  return Move(hwnd, state, next);
+  return MoveProgress(hwnd, state, next);
 }
 
 // Answers the colour that was set before.
@@ -52,14 +52,14 @@ LRESULT ProgressWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   auto* state = TrackControlState<ProgressState>(hwnd, message);
   if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
-    case PBM_SETRANGE: return SetRange(hwnd, *state, LOWORD(lParam), HIWORD(lParam));
-    case PBM_SETRANGE32: return SetRange(hwnd, *state, static_cast<int>(wParam), static_cast<int>(lParam));
+    case PBM_SETRANGE: return SetProgressRange(hwnd, *state, LOWORD(lParam), HIWORD(lParam));
+    case PBM_SETRANGE32: return SetProgressRange(hwnd, *state, static_cast<int>(wParam), static_cast<int>(lParam));
     case PBM_GETRANGE: {
       if (auto* range = reinterpret_cast<PBRANGE*>(lParam)) *range = PBRANGE{state->low, state->high};
       return wParam ? state->low : state->high;
     }
-    case PBM_SETPOS: return Move(hwnd, *state, static_cast<int>(wParam));
-    case PBM_DELTAPOS: return Move(hwnd, *state, state->position + static_cast<int>(wParam));
+    case PBM_SETPOS: return MoveProgress(hwnd, *state, static_cast<int>(wParam));
+    case PBM_DELTAPOS: return MoveProgress(hwnd, *state, state->position + static_cast<int>(wParam));
     case PBM_GETPOS: return state->position;
     case PBM_SETSTEP: return std::exchange(state->step, static_cast<int>(wParam));
     case PBM_STEPIT: return StepIt(hwnd, *state);

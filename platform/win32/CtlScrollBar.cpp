@@ -23,18 +23,18 @@ struct ScrollBarState {
   bool pressed = false;
 };
 
-bool IsVertical(HWND hwnd) { return (StyleOf(hwnd) & SBS_VERT) != 0; }
+bool IsVerticalScrollBar(HWND hwnd) { return (StyleOf(hwnd) & SBS_VERT) != 0; }
 
-int Highest(const ScrollBarState& state) {
+int HighestScrollPos(const ScrollBarState& state) {
   return std::max(state.minimum, state.maximum - std::max(static_cast<int>(state.page) - 1, 0));
 }
 
-int Clamp(const ScrollBarState& state, int value) { return std::clamp(value, state.minimum, Highest(state)); }
+int ClampScrollPos(const ScrollBarState& state, int value) { return std::clamp(value, state.minimum, HighestScrollPos(state)); }
 
 int Length(HWND hwnd) {
   RECT client;
   GetClientRect(hwnd, &client);
-  return IsVertical(hwnd) ? client.bottom : client.right;
+  return IsVerticalScrollBar(hwnd) ? client.bottom : client.right;
 }
 
 // The thumb's extent along the track, for the painter and the hit test.
@@ -48,64 +48,64 @@ Thumb ThumbOf(HWND hwnd, const ScrollBarState& state) {
   const int range = state.maximum - state.minimum + 1;
   const int size = state.page ? std::max(kMinimumThumb, track * static_cast<int>(state.page) / std::max(range, 1)) : kArrowSize;
   const int travel = std::max(track - size, 0);
-  const int span = std::max(Highest(state) - state.minimum, 1);
+  const int span = std::max(HighestScrollPos(state) - state.minimum, 1);
   return Thumb{kArrowSize + (state.position - state.minimum) * travel / span, size};
 }
 
-int ValueAt(HWND hwnd, const ScrollBarState& state, int offset) {
+int ScrollValueAt(HWND hwnd, const ScrollBarState& state, int offset) {
   const Thumb thumb = ThumbOf(hwnd, state);
   const int travel = std::max(Length(hwnd) - 2 * kArrowSize - thumb.size, 1);
-  return Clamp(state, state.minimum + (offset - kArrowSize - thumb.size / 2) * (Highest(state) - state.minimum) / travel);
+  return ClampScrollPos(state, state.minimum + (offset - kArrowSize - thumb.size / 2) * (HighestScrollPos(state) - state.minimum) / travel);
 }
 
-void Tell(HWND hwnd, UINT code, int position = 0) {
-  SendMessage(GetParent(hwnd), IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, position),
+void TellScrollParent(HWND hwnd, UINT code, int position = 0) {
+  SendMessage(GetParent(hwnd), IsVerticalScrollBar(hwnd) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, position),
               reinterpret_cast<LPARAM>(hwnd));
 }
 
-void OnButtonDown(HWND hwnd, ScrollBarState& state, POINT point) {
+void OnScrollBarButtonDown(HWND hwnd, ScrollBarState& state, POINT point) {
   SetCapture(hwnd);
   state.pressed = true;
-  const int at = IsVertical(hwnd) ? point.y : point.x;
+  const int at = IsVerticalScrollBar(hwnd) ? point.y : point.x;
   const Thumb thumb = ThumbOf(hwnd, state);
-  if (at < kArrowSize) Tell(hwnd, SB_LINEUP);
-  else if (at >= Length(hwnd) - kArrowSize) Tell(hwnd, SB_LINEDOWN);
-  else if (at < thumb.start) Tell(hwnd, SB_PAGEUP);
-  else if (at >= thumb.start + thumb.size) Tell(hwnd, SB_PAGEDOWN);
+  if (at < kArrowSize) TellScrollParent(hwnd, SB_LINEUP);
+  else if (at >= Length(hwnd) - kArrowSize) TellScrollParent(hwnd, SB_LINEDOWN);
+  else if (at < thumb.start) TellScrollParent(hwnd, SB_PAGEUP);
+  else if (at >= thumb.start + thumb.size) TellScrollParent(hwnd, SB_PAGEDOWN);
   else {
     state.dragging = true;
     state.trackPosition = state.position;
   }
 }
 
-void OnMouseMove(HWND hwnd, ScrollBarState& state, POINT point) {
+void OnScrollBarMouseMove(HWND hwnd, ScrollBarState& state, POINT point) {
   if (!state.dragging) return;
-  state.trackPosition = ValueAt(hwnd, state, IsVertical(hwnd) ? point.y : point.x);
-  Tell(hwnd, SB_THUMBTRACK, state.trackPosition);
+  state.trackPosition = ScrollValueAt(hwnd, state, IsVerticalScrollBar(hwnd) ? point.y : point.x);
+  TellScrollParent(hwnd, SB_THUMBTRACK, state.trackPosition);
 }
 
-void OnButtonUp(HWND hwnd, ScrollBarState& state) {
+void OnScrollBarButtonUp(HWND hwnd, ScrollBarState& state) {
   if (!state.pressed) return;
   state.pressed = false;
   if (GetCapture() == hwnd) ReleaseCapture();
   if (state.dragging) {
     state.dragging = false;
-    Tell(hwnd, SB_THUMBPOSITION, state.trackPosition);
+    TellScrollParent(hwnd, SB_THUMBPOSITION, state.trackPosition);
   }
-  Tell(hwnd, SB_ENDSCROLL);
+  TellScrollParent(hwnd, SB_ENDSCROLL);
 }
 
-void OnKey(HWND hwnd, WPARAM key) {
+void OnScrollBarKey(HWND hwnd, WPARAM key) {
   switch (key) {
-    case VK_UP: case VK_LEFT: Tell(hwnd, SB_LINEUP); break;
-    case VK_DOWN: case VK_RIGHT: Tell(hwnd, SB_LINEDOWN); break;
-    case VK_PRIOR: Tell(hwnd, SB_PAGEUP); break;
-    case VK_NEXT: Tell(hwnd, SB_PAGEDOWN); break;
-    case VK_HOME: Tell(hwnd, SB_TOP); break;
-    case VK_END: Tell(hwnd, SB_BOTTOM); break;
+    case VK_UP: case VK_LEFT: TellScrollParent(hwnd, SB_LINEUP); break;
+    case VK_DOWN: case VK_RIGHT: TellScrollParent(hwnd, SB_LINEDOWN); break;
+    case VK_PRIOR: TellScrollParent(hwnd, SB_PAGEUP); break;
+    case VK_NEXT: TellScrollParent(hwnd, SB_PAGEDOWN); break;
+    case VK_HOME: TellScrollParent(hwnd, SB_TOP); break;
+    case VK_END: TellScrollParent(hwnd, SB_BOTTOM); break;
     default: return;
   }
-  Tell(hwnd, SB_ENDSCROLL);
+  TellScrollParent(hwnd, SB_ENDSCROLL);
 }
 
 int SetInfo(HWND hwnd, ScrollBarState& state, const SCROLLINFO* info) {
@@ -116,7 +116,7 @@ int SetInfo(HWND hwnd, ScrollBarState& state, const SCROLLINFO* info) {
   }
   if (info->fMask & SIF_PAGE) state.page = std::min<UINT>(info->nPage, static_cast<UINT>(state.maximum - state.minimum + 1));
   if (info->fMask & SIF_POS) state.position = info->nPos;
-  state.position = Clamp(state, state.position);
+  state.position = ClampScrollPos(state, state.position);
   InvalidateRect(hwnd, nullptr, FALSE);
   return state.position;
 }
@@ -141,7 +141,7 @@ LRESULT ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case SBM_SETPOS: {
       const int old = state->position;
-      state->position = Clamp(*state, static_cast<int>(wParam));
+      state->position = ClampScrollPos(*state, static_cast<int>(wParam));
       if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
       return old;
     }
@@ -151,7 +151,7 @@ LRESULT ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       const int old = state->position;
       state->minimum = static_cast<int>(wParam);
       state->maximum = static_cast<int>(lParam);
-      state->position = Clamp(*state, state->position);
+      state->position = ClampScrollPos(*state, state->position);
       return old;
     }
     case SBM_GETRANGE:
@@ -161,10 +161,10 @@ LRESULT ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case SBM_SETSCROLLINFO: return SetInfo(hwnd, *state, reinterpret_cast<const SCROLLINFO*>(lParam));
     case SBM_GETSCROLLINFO: return GetInfo(*state, reinterpret_cast<SCROLLINFO*>(lParam));
     case SBM_ENABLE_ARROWS: state->disabledArrows = static_cast<UINT>(wParam); return TRUE;
-    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *state, PointOf(lParam)); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(hwnd, *state, PointOf(lParam)); return 0;
-    case WM_LBUTTONUP: OnButtonUp(hwnd, *state); return 0;
-    case WM_KEYDOWN: OnKey(hwnd, wParam); return 0;
+    case WM_LBUTTONDOWN: OnScrollBarButtonDown(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_MOUSEMOVE: OnScrollBarMouseMove(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_LBUTTONUP: OnScrollBarButtonUp(hwnd, *state); return 0;
+    case WM_KEYDOWN: OnScrollBarKey(hwnd, wParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }

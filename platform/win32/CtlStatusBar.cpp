@@ -40,7 +40,7 @@ Pane* PaneAt(StatusBarState& state, WPARAM index) {
   return index < state.panes.size() ? &state.panes[index] : nullptr;
 }
 
-void AlignToParent(HWND hwnd, const StatusBarState& state) {
+void AlignStatusBar(HWND hwnd, const StatusBarState& state) {
   if (StyleOf(hwnd) & (CCS_NOPARENTALIGN | CCS_NORESIZE)) return;
   HWND parent = GetParent(hwnd);
   if (!parent) return;
@@ -68,11 +68,11 @@ LRESULT GetRect(HWND hwnd, const StatusBarState& state, WPARAM index, RECT* rect
   return TRUE;
 }
 
-bool IsOwnerDrawn(const Pane& pane) { return (pane.type & SBT_OWNERDRAW) != 0; }
+bool IsOwnerDrawnPane(const Pane& pane) { return (pane.type & SBT_OWNERDRAW) != 0; }
 
 // An owner-drawn pane answers its value instead of its length and type.
 LRESULT TextResult(const Pane& pane) {
-  return IsOwnerDrawn(pane) ? pane.data : MAKELONG(pane.text.size(), pane.type);
+  return IsOwnerDrawnPane(pane) ? pane.data : MAKELONG(pane.text.size(), pane.type);
 }
 
 int PaneAtPoint(HWND hwnd, const StatusBarState& state, POINT point) {
@@ -105,15 +105,15 @@ std::optional<LRESULT> PaneMessage(HWND hwnd, StatusBarState& state, UINT messag
       if (!pane) return FALSE;
       pane->type = static_cast<WORD>(wParam & 0xFF00);
       // An owner-drawn pane is given a value, not a text to read.
-      pane->data = IsOwnerDrawn(*pane) ? lParam : 0;
-      pane->text = IsOwnerDrawn(*pane) ? std::u16string() : TextOf(reinterpret_cast<LPCTSTR>(lParam));
+      pane->data = IsOwnerDrawnPane(*pane) ? lParam : 0;
+      pane->text = IsOwnerDrawnPane(*pane) ? std::u16string() : TextOf(reinterpret_cast<LPCTSTR>(lParam));
       InvalidateRect(hwnd, nullptr, FALSE);
       return TRUE;
     }
     case SB_GETTEXT: {
       Pane* pane = PaneAt(state, wParam & 0xFF);
       if (!pane) return 0;
-      if (auto* out = reinterpret_cast<LPTSTR>(lParam); out && !IsOwnerDrawn(*pane)) {
+      if (auto* out = reinterpret_cast<LPTSTR>(lParam); out && !IsOwnerDrawnPane(*pane)) {
         std::copy(pane->text.begin(), pane->text.end(), out);
         out[pane->text.size()] = 0;
       }
@@ -149,8 +149,8 @@ std::optional<LRESULT> PaneMessage(HWND hwnd, StatusBarState& state, UINT messag
 }
 
 bool HasOwnerDrawnPane(const StatusBarState& state) {
-  if (state.simple) return IsOwnerDrawn(state.simplePane);
-  return std::any_of(state.panes.begin(), state.panes.end(), IsOwnerDrawn);
+  if (state.simple) return IsOwnerDrawnPane(state.simplePane);
+  return std::any_of(state.panes.begin(), state.panes.end(), IsOwnerDrawnPane);
 }
 
 // Status bars name no control type in the record.
@@ -162,7 +162,7 @@ void PaintOwnerDrawnPanes(HWND hwnd, StatusBarState& state, HDC hdc) {
     return;
   }
   for (size_t index = 0; index < state.panes.size(); ++index) {
-    if (!IsOwnerDrawn(state.panes[index])) continue;
+    if (!IsOwnerDrawnPane(state.panes[index])) continue;
     RECT rect;
     GetRect(hwnd, state, index, &rect);
     DrawOwnerItem(hwnd, 0, static_cast<UINT>(index), 0, hdc, rect, static_cast<ULONG_PTR>(state.panes[index].data));
@@ -179,10 +179,10 @@ LRESULT StatusBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case WM_CREATE:
       state->panes[0].text = TextOf(reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
-      AlignToParent(hwnd, *state);
+      AlignStatusBar(hwnd, *state);
       return 0;
     case WM_SIZE:
-      AlignToParent(hwnd, *state);
+      AlignStatusBar(hwnd, *state);
       return 0;
     case WM_SETTEXT:
       DefWindowProc(hwnd, message, wParam, lParam);

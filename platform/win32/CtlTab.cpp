@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kTabHeight = 20;
 constexpr int kTabPadding = 12;
-constexpr int kCharWidth = 7;
+constexpr int kTabCharWidth = 7;
 constexpr int kFrame = 2;
 
 struct Tab {
@@ -33,7 +33,7 @@ struct TabState {
   bool Valid(WPARAM index) const { return index < tabs.size(); }
 };
 
-void Apply(Tab& tab, const TCITEM& item) {
+void ApplyTabItem(Tab& tab, const TCITEM& item) {
   if (item.mask & TCIF_TEXT) tab.text = TextOf(item.pszText);
   if (item.mask & TCIF_IMAGE) tab.image = item.iImage;
   if (item.mask & TCIF_PARAM) tab.param = item.lParam;
@@ -44,7 +44,7 @@ LRESULT Insert(HWND hwnd, TabState& state, WPARAM index, const TCITEM* item) {
   if (!item) return -1;
   const int at = std::min(static_cast<int>(index), static_cast<int>(state.tabs.size()));
   Tab tab;
-  Apply(tab, *item);
+  ApplyTabItem(tab, *item);
   state.tabs.insert(state.tabs.begin() + at, std::move(tab));
   if (state.current >= at) ++state.current;
   if (state.current < 0) state.current = 0;  // the first tab becomes current
@@ -75,8 +75,8 @@ LRESULT Delete(HWND hwnd, TabState& state, WPARAM index) {
 bool TabRect(const TabState& state, WPARAM index, RECT* rect) {
   if (!rect || !state.Valid(index)) return false;
   int left = 0;
-  for (size_t i = 0; i < index; ++i) left += static_cast<int>(state.tabs[i].text.size()) * kCharWidth + kTabPadding;
-  SetRect(rect, left, 0, left + static_cast<int>(state.tabs[index].text.size()) * kCharWidth + kTabPadding, kTabHeight);
+  for (size_t i = 0; i < index; ++i) left += static_cast<int>(state.tabs[i].text.size()) * kTabCharWidth + kTabPadding;
+  SetRect(rect, left, 0, left + static_cast<int>(state.tabs[index].text.size()) * kTabCharWidth + kTabPadding, kTabHeight);
   return true;
 }
 
@@ -89,7 +89,7 @@ int TabAt(const TabState& state, POINT point) {
   return -1;
 }
 
-void UserSelects(HWND hwnd, TabState& state, int index) {
+void TabUserSelects(HWND hwnd, TabState& state, int index) {
   if (index < 0 || index >= static_cast<int>(state.tabs.size()) || index == state.current) return;
   if (NotifyParent(hwnd, TCN_SELCHANGING)) return;
   state.current = state.focus = index;
@@ -110,14 +110,14 @@ void AdjustRect(BOOL larger, RECT* rect) {
   InflateRect(rect, -kFrame, -kFrame);
 }
 
-std::optional<LRESULT> ItemMessage(HWND hwnd, TabState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> TabItemMessage(HWND hwnd, TabState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case TCM_INSERTITEM: return Insert(hwnd, state, wParam, reinterpret_cast<const TCITEM*>(lParam));
     case TCM_GETITEM: return Get(state, wParam, reinterpret_cast<TCITEM*>(lParam));
     case TCM_SETITEM: {
       const auto* item = reinterpret_cast<const TCITEM*>(lParam);
       if (!item || !state.Valid(wParam)) return FALSE;
-      Apply(state.tabs[wParam], *item);
+      ApplyTabItem(state.tabs[wParam], *item);
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
@@ -150,7 +150,7 @@ LRESULT TabWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = TrackControlState<TabState>(hwnd, message);
   if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
   if (auto result = state->font.Handle(hwnd, message, wParam, lParam)) return *result;
-  if (auto result = ItemMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  if (auto result = TabItemMessage(hwnd, *state, message, wParam, lParam)) return *result;
   switch (message) {
     case TCM_GETITEMRECT: return TabRect(*state, wParam, reinterpret_cast<RECT*>(lParam));
     case TCM_HITTEST: {
@@ -166,14 +166,14 @@ LRESULT TabWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(std::exchange(state->images, reinterpret_cast<HIMAGELIST>(lParam)));
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
-      UserSelects(hwnd, *state, TabAt(*state, PointOf(lParam)));
+      TabUserSelects(hwnd, *state, TabAt(*state, PointOf(lParam)));
       NotifyParent(hwnd, NM_CLICK);
       return 0;
     case WM_KEYDOWN: {
       NMHDR header{};
       NotifyParent(hwnd, TCN_KEYDOWN, &header);
-      if (wParam == VK_LEFT) UserSelects(hwnd, *state, state->current - 1);
-      if (wParam == VK_RIGHT) UserSelects(hwnd, *state, state->current + 1);
+      if (wParam == VK_LEFT) TabUserSelects(hwnd, *state, state->current - 1);
+      if (wParam == VK_RIGHT) TabUserSelects(hwnd, *state, state->current + 1);
       return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -38,11 +38,11 @@ struct ToolBarState {
   bool Valid(WPARAM index) const { return index < buttons.size(); }
 };
 
-bool IsSeparator(const Button& button) { return (button.style & TBSTYLE_SEP) != 0; }
+bool IsSeparatorButton(const Button& button) { return (button.style & TBSTYLE_SEP) != 0; }
 
-int IndexOf(const ToolBarState& state, WPARAM command) {
+int ButtonIndexOf(const ToolBarState& state, WPARAM command) {
   for (size_t index = 0; index < state.buttons.size(); ++index)
-    if (!IsSeparator(state.buttons[index]) && state.buttons[index].command == static_cast<int>(command))
+    if (!IsSeparatorButton(state.buttons[index]) && state.buttons[index].command == static_cast<int>(command))
       return static_cast<int>(index);
   return -1;
 }
@@ -53,12 +53,12 @@ bool HasArrow(const ToolBarState& state, const Button& button) {
 
 int WidthOf(const ToolBarState& state, const Button& button) {
   if (button.state & TBSTATE_HIDDEN) return 0;
-  if (IsSeparator(button)) return button.image > 0 ? button.image : kDefaultSeparator;
+  if (IsSeparatorButton(button)) return button.image > 0 ? button.image : kDefaultSeparator;
   const int width = button.width ? button.width : static_cast<int>(state.buttonSize.cx);
   return width + (HasArrow(state, button) ? kDropArrowWidth : 0);
 }
 
-bool ItemRect(const ToolBarState& state, WPARAM index, RECT* rect) {
+bool ToolBarItemRect(const ToolBarState& state, WPARAM index, RECT* rect) {
   if (!rect || !state.Valid(index)) return false;
   int left = 0;
   for (size_t i = 0; i < index; ++i) left += WidthOf(state, state.buttons[i]);
@@ -69,7 +69,7 @@ bool ItemRect(const ToolBarState& state, WPARAM index, RECT* rect) {
 int ButtonAt(const ToolBarState& state, POINT point) {
   for (size_t index = 0; index < state.buttons.size(); ++index) {
     RECT rect;
-    ItemRect(state, index, &rect);
+    ToolBarItemRect(state, index, &rect);
     if (!IsRectEmpty(&rect) && PtInRect(&rect, point)) return static_cast<int>(index);
   }
   return -1;
@@ -98,10 +98,10 @@ TBBUTTON ToTbButton(const Button& button) {
 }
 
 // The neighbours that share a check group with the button.
-std::pair<size_t, size_t> GroupOf(const ToolBarState& state, size_t index) {
+std::pair<size_t, size_t> ButtonGroupOf(const ToolBarState& state, size_t index) {
   auto inGroup = [&](size_t i) {
     const Button& button = state.buttons[i];
-    return !IsSeparator(button) && (button.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
+    return !IsSeparatorButton(button) && (button.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
   };
   size_t first = index;
   while (first > 0 && inGroup(first - 1)) --first;
@@ -118,7 +118,7 @@ void SetFlag(HWND hwnd, Button& button, BYTE flag, bool on) {
 void Check(HWND hwnd, ToolBarState& state, size_t index, bool on) {
   Button& button = state.buttons[index];
   if (on && (button.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
-    const auto [first, last] = GroupOf(state, index);
+    const auto [first, last] = ButtonGroupOf(state, index);
     for (size_t other = first; other <= last; ++other) SetFlag(hwnd, state.buttons[other], TBSTATE_CHECKED, false);
   }
   SetFlag(hwnd, button, TBSTATE_CHECKED, on);
@@ -134,7 +134,7 @@ LRESULT AddButtons(HWND hwnd, ToolBarState& state, size_t at, WPARAM count, cons
 int InfoIndex(const ToolBarState& state, WPARAM id, const TBBUTTONINFO* info) {
   if (!info) return -1;
   if (info->dwMask & TBIF_BYINDEX) return state.Valid(id) ? static_cast<int>(id) : -1;
-  return IndexOf(state, id);
+  return ButtonIndexOf(state, id);
 }
 
 LRESULT GetButtonInfo(const ToolBarState& state, WPARAM id, TBBUTTONINFO* info) {
@@ -160,7 +160,7 @@ LRESULT SetButtonInfo(HWND hwnd, ToolBarState& state, WPARAM id, const TBBUTTONI
   if (info->dwMask & TBIF_STYLE) button.style = info->fsStyle;
   if (info->dwMask & TBIF_LPARAM) button.data = info->lParam;
   if (info->dwMask & TBIF_SIZE) {
-    if (IsSeparator(button)) button.image = info->cx;
+    if (IsSeparatorButton(button)) button.image = info->cx;
     else button.width = info->cx;
   }
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -173,21 +173,21 @@ bool DropDown(HWND hwnd, const ToolBarState& state, int index) {
   NMTOOLBAR notice{};
   notice.iItem = state.buttons[index].command;
   notice.tbButton = ToTbButton(state.buttons[index]);
-  ItemRect(state, static_cast<WPARAM>(index), &notice.rcButton);
+  ToolBarItemRect(state, static_cast<WPARAM>(index), &notice.rcButton);
   return NotifyParent(hwnd, TBN_DROPDOWN, &notice.hdr) == TBDDRET_TREATPRESSED;
 }
 
 bool OnArrow(const ToolBarState& state, int index, POINT point) {
   RECT rect;
-  ItemRect(state, static_cast<WPARAM>(index), &rect);
+  ToolBarItemRect(state, static_cast<WPARAM>(index), &rect);
   return point.x >= rect.right - kDropArrowWidth;
 }
 
-void OnButtonDown(HWND hwnd, ToolBarState& state, POINT point) {
+void OnToolBarButtonDown(HWND hwnd, ToolBarState& state, POINT point) {
   const int index = ButtonAt(state, point);
   if (index < 0) return;
   Button& button = state.buttons[index];
-  if (IsSeparator(button) || !(button.state & TBSTATE_ENABLED)) return;
+  if (IsSeparatorButton(button) || !(button.state & TBSTATE_ENABLED)) return;
   if ((button.style & BTNS_DROPDOWN) && (!HasArrow(state, button) || OnArrow(state, index, point))) {
     if (!DropDown(hwnd, state, index)) return;
   }
@@ -196,7 +196,7 @@ void OnButtonDown(HWND hwnd, ToolBarState& state, POINT point) {
   SetCapture(hwnd);
 }
 
-void OnButtonUp(HWND hwnd, ToolBarState& state, POINT point) {
+void OnToolBarButtonUp(HWND hwnd, ToolBarState& state, POINT point) {
   if (state.pressed < 0) return;
   const int index = std::exchange(state.pressed, -1);
   if (GetCapture() == hwnd) ReleaseCapture();
@@ -212,7 +212,7 @@ void OnButtonUp(HWND hwnd, ToolBarState& state, POINT point) {
   SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(button.command, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
 }
 
-void AlignToParent(HWND hwnd, const ToolBarState& state) {
+void AlignToolBar(HWND hwnd, const ToolBarState& state) {
   if (StyleOf(hwnd) & (CCS_NOPARENTALIGN | CCS_NORESIZE)) return;
   HWND parent = GetParent(hwnd);
   if (!parent) return;
@@ -233,7 +233,7 @@ std::optional<LRESULT> FlagMessage(HWND hwnd, ToolBarState& state, UINT message,
       {TB_ISBUTTONHIDDEN, TBSTATE_HIDDEN}, {TB_ISBUTTONINDETERMINATE, TBSTATE_INDETERMINATE}};
   for (const auto& [code, flag] : kSetters) {
     if (message != code) continue;
-    const int index = IndexOf(state, wParam);
+    const int index = ButtonIndexOf(state, wParam);
     if (index < 0) return FALSE;
     SetFlag(hwnd, state.buttons[index], flag, LOWORD(lParam) != 0);
     if (flag == TBSTATE_HIDDEN) InvalidateRect(hwnd, nullptr, TRUE);
@@ -241,12 +241,12 @@ std::optional<LRESULT> FlagMessage(HWND hwnd, ToolBarState& state, UINT message,
   }
   for (const auto& [code, flag] : kQueries) {
     if (message != code) continue;
-    const int index = IndexOf(state, wParam);
+    const int index = ButtonIndexOf(state, wParam);
     if (index < 0) return -1;
     return (state.buttons[index].state & flag) != 0;
   }
   if (message == TB_CHECKBUTTON) {
-    const int index = IndexOf(state, wParam);
+    const int index = ButtonIndexOf(state, wParam);
     if (index < 0) return FALSE;
     Check(hwnd, state, static_cast<size_t>(index), LOWORD(lParam) != 0);
     return TRUE;
@@ -270,22 +270,22 @@ std::optional<LRESULT> ButtonMessage(HWND hwnd, ToolBarState& state, UINT messag
       if (!state.Valid(wParam) || !lParam) return FALSE;
       *reinterpret_cast<TBBUTTON*>(lParam) = ToTbButton(state.buttons[wParam]);
       return TRUE;
-    case TB_COMMANDTOINDEX: return IndexOf(state, wParam);
+    case TB_COMMANDTOINDEX: return ButtonIndexOf(state, wParam);
     case TB_SETSTATE: {
-      const int index = IndexOf(state, wParam);
+      const int index = ButtonIndexOf(state, wParam);
       if (index < 0) return FALSE;
       state.buttons[index].state = static_cast<BYTE>(LOWORD(lParam));
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
     case TB_GETSTATE: {
-      const int index = IndexOf(state, wParam);
+      const int index = ButtonIndexOf(state, wParam);
       return index < 0 ? -1 : state.buttons[index].state;
     }
-    case TB_GETITEMRECT: return ItemRect(state, wParam, reinterpret_cast<RECT*>(lParam));
+    case TB_GETITEMRECT: return ToolBarItemRect(state, wParam, reinterpret_cast<RECT*>(lParam));
     case TB_GETRECT: {
-      const int index = IndexOf(state, wParam);
-      return index >= 0 && ItemRect(state, static_cast<WPARAM>(index), reinterpret_cast<RECT*>(lParam));
+      const int index = ButtonIndexOf(state, wParam);
+      return index >= 0 && ToolBarItemRect(state, static_cast<WPARAM>(index), reinterpret_cast<RECT*>(lParam));
     }
     case TB_GETBUTTONINFO: return GetButtonInfo(state, wParam, reinterpret_cast<TBBUTTONINFO*>(lParam));
     case TB_SETBUTTONINFO: return SetButtonInfo(hwnd, state, wParam, reinterpret_cast<const TBBUTTONINFO*>(lParam));
@@ -302,7 +302,7 @@ std::optional<LRESULT> BarMessage(HWND hwnd, ToolBarState& state, UINT message, 
     case TB_SETBITMAPSIZE:
       state.bitmapSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
       return TRUE;
-    case TB_AUTOSIZE: AlignToParent(hwnd, state); return 0;
+    case TB_AUTOSIZE: AlignToolBar(hwnd, state); return 0;
     case TB_SETIMAGELIST: return reinterpret_cast<LRESULT>(std::exchange(state.images, reinterpret_cast<HIMAGELIST>(lParam)));
     case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(state.images);
     case TB_SETTOOLTIPS: state.tooltips = reinterpret_cast<HWND>(wParam); return 0;
@@ -325,10 +325,10 @@ LRESULT ToolBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (auto result = ButtonMessage(hwnd, *state, message, wParam, lParam)) return *result;
   if (auto result = BarMessage(hwnd, *state, message, wParam, lParam)) return *result;
   switch (message) {
-    case WM_CREATE: AlignToParent(hwnd, *state); return 0;
-    case WM_SIZE: AlignToParent(hwnd, *state); return 0;
-    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *state, PointOf(lParam)); return 0;
-    case WM_LBUTTONUP: OnButtonUp(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_CREATE: AlignToolBar(hwnd, *state); return 0;
+    case WM_SIZE: AlignToolBar(hwnd, *state); return 0;
+    case WM_LBUTTONDOWN: OnToolBarButtonDown(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_LBUTTONUP: OnToolBarButtonUp(hwnd, *state, PointOf(lParam)); return 0;
     case WM_COMMAND:
     case WM_NOTIFY:
       // From a control placed on the bar: its owner is the bar's parent.

@@ -36,7 +36,7 @@ struct ToolTipState {
 
 bool Same(const TTTOOLINFO& a, const TTTOOLINFO& b) { return a.hwnd == b.hwnd && a.uId == b.uId; }
 
-int Find(const ToolTipState& state, const TTTOOLINFO* info) {
+int FindTool(const ToolTipState& state, const TTTOOLINFO* info) {
   if (!info) return -1;
   for (size_t index = 0; index < state.tools.size(); ++index)
     if (Same(state.tools[index].info, *info)) return static_cast<int>(index);
@@ -49,7 +49,7 @@ void SetToolText(Tool& tool, LPTSTR text) {
 }
 
 // The window and the client point a relayed mouse message is about.
-bool Contains(const Tool& tool, HWND window, POINT point) {
+bool ToolContains(const Tool& tool, HWND window, POINT point) {
   if (tool.info.uFlags & TTF_IDISHWND) return reinterpret_cast<HWND>(tool.info.uId) == window;
   return tool.info.hwnd == window && PtInRect(&tool.info.rect, point);
 }
@@ -102,7 +102,7 @@ void Relay(HWND hwnd, ToolTipState& state, const MSG* msg) {
   const POINT point = PointOf(msg->lParam);
   int under = -1;
   for (size_t index = 0; index < state.tools.size() && under < 0; ++index)
-    if (Contains(state.tools[index], msg->hwnd, point)) under = static_cast<int>(index);
+    if (ToolContains(state.tools[index], msg->hwnd, point)) under = static_cast<int>(index);
   if (under == state.current) return;
   Pop(hwnd, state);
   state.current = under;
@@ -110,7 +110,7 @@ void Relay(HWND hwnd, ToolTipState& state, const MSG* msg) {
 }
 
 LRESULT AddTool(ToolTipState& state, const TTTOOLINFO* info) {
-  if (!info || Find(state, info) >= 0) return FALSE;
+  if (!info || FindTool(state, info) >= 0) return FALSE;
   Tool tool;
   tool.info = *info;
   SetToolText(tool, info->lpszText);
@@ -119,7 +119,7 @@ LRESULT AddTool(ToolTipState& state, const TTTOOLINFO* info) {
 }
 
 void DeleteTool(HWND hwnd, ToolTipState& state, const TTTOOLINFO* info) {
-  const int index = Find(state, info);
+  const int index = FindTool(state, info);
   if (index < 0) return;
   if (index == state.current) {
     Pop(hwnd, state);
@@ -131,7 +131,7 @@ void DeleteTool(HWND hwnd, ToolTipState& state, const TTTOOLINFO* info) {
 }
 
 LRESULT GetToolInfo(const ToolTipState& state, TTTOOLINFO* info) {
-  const int index = Find(state, info);
+  const int index = FindTool(state, info);
   if (index < 0) return FALSE;
   LPTSTR buffer = info->lpszText;
   const Tool& tool = state.tools[index];
@@ -150,26 +150,26 @@ std::optional<LRESULT> ToolMessage(HWND hwnd, ToolTipState& state, UINT message,
     case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(state.tools.size());
     case TTM_GETTOOLINFO: return GetToolInfo(state, info);
     case TTM_SETTOOLINFO: {
-      const int index = Find(state, info);
+      const int index = FindTool(state, info);
       if (index < 0) return 0;
       state.tools[index].info = *info;
       SetToolText(state.tools[index], info->lpszText);
       return 0;
     }
     case TTM_NEWTOOLRECT: {
-      const int index = Find(state, info);
+      const int index = FindTool(state, info);
       if (index >= 0) state.tools[index].info.rect = info->rect;
       return 0;
     }
     case TTM_UPDATETIPTEXT: {
-      const int index = Find(state, info);
+      const int index = FindTool(state, info);
       if (index < 0) return 0;
       SetToolText(state.tools[index], info->lpszText);
       if (index == state.current && state.shown) Show(hwnd, state);
       return 0;
     }
     case TTM_GETTEXT: {
-      const int index = Find(state, info);
+      const int index = FindTool(state, info);
       if (index < 0 || !info->lpszText) return 0;
       CopyText(TextFor(hwnd, state.tools[index]), info->lpszText, wParam ? static_cast<int>(wParam) : 80);
       return 0;
@@ -178,7 +178,7 @@ std::optional<LRESULT> ToolMessage(HWND hwnd, ToolTipState& state, UINT message,
       auto* hit = reinterpret_cast<TTHITTESTINFO*>(lParam);
       if (!hit) return FALSE;
       for (const Tool& tool : state.tools)
-        if (Contains(tool, hit->hwnd, hit->pt)) {
+        if (ToolContains(tool, hit->hwnd, hit->pt)) {
           hit->ti = tool.info;
           return TRUE;
         }

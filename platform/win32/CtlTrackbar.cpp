@@ -31,14 +31,14 @@ struct TrackbarState {
   bool tracking = false;
 };
 
-bool IsVertical(HWND hwnd) { return (StyleOf(hwnd) & TBS_VERT) != 0; }
+bool IsVerticalTrackbar(HWND hwnd) { return (StyleOf(hwnd) & TBS_VERT) != 0; }
 
-int Clamp(const TrackbarState& state, int value) { return std::clamp(value, state.minimum, std::max(state.minimum, state.maximum)); }
+int ClampTrackbarPos(const TrackbarState& state, int value) { return std::clamp(value, state.minimum, std::max(state.minimum, state.maximum)); }
 
 int ChannelLength(HWND hwnd) {
   RECT client;
   GetClientRect(hwnd, &client);
-  const int length = IsVertical(hwnd) ? client.bottom : client.right;
+  const int length = IsVerticalTrackbar(hwnd) ? client.bottom : client.right;
   return std::max(1, length - 2 * kChannelMargin);
 }
 
@@ -48,34 +48,34 @@ int OffsetOf(HWND hwnd, const TrackbarState& state, int value) {
   return kChannelMargin + (value - state.minimum) * ChannelLength(hwnd) / range;
 }
 
-int ValueAt(HWND hwnd, const TrackbarState& state, int offset) {
+int TrackbarValueAt(HWND hwnd, const TrackbarState& state, int offset) {
   const int range = state.maximum - state.minimum;
   const int length = ChannelLength(hwnd);
-  return Clamp(state, state.minimum + ((offset - kChannelMargin) * range + length / 2) / length);
+  return ClampTrackbarPos(state, state.minimum + ((offset - kChannelMargin) * range + length / 2) / length);
 }
 
-int Along(HWND hwnd, POINT point) { return IsVertical(hwnd) ? point.y : point.x; }
+int Along(HWND hwnd, POINT point) { return IsVerticalTrackbar(hwnd) ? point.y : point.x; }
 
 void Report(HWND hwnd, UINT code, int position) {
-  const UINT message = IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
+  const UINT message = IsVerticalTrackbar(hwnd) ? WM_VSCROLL : WM_HSCROLL;
   const bool carriesPosition = code == TB_THUMBPOSITION || code == TB_THUMBTRACK;
   SendMessage(GetParent(hwnd), message, MAKEWPARAM(code, carriesPosition ? position : 0), reinterpret_cast<LPARAM>(hwnd));
 }
 
-void Move(HWND hwnd, TrackbarState& state, int value) {
-  value = Clamp(state, value);
+void MoveTrackbar(HWND hwnd, TrackbarState& state, int value) {
+  value = ClampTrackbarPos(state, value);
   if (value == state.position) return;
   state.position = value;
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 void UserMoves(HWND hwnd, TrackbarState& state, UINT code, int value) {
-  Move(hwnd, state, value);
+  MoveTrackbar(hwnd, state, value);
   Report(hwnd, code, state.position);
   state.tracking = true;
 }
 
-void OnKey(HWND hwnd, TrackbarState& state, WPARAM key) {
+void OnTrackbarKey(HWND hwnd, TrackbarState& state, WPARAM key) {
   switch (key) {
     case VK_LEFT: case VK_UP: UserMoves(hwnd, state, TB_LINEUP, state.position - state.lineSize); return;
     case VK_RIGHT: case VK_DOWN: UserMoves(hwnd, state, TB_LINEDOWN, state.position + state.lineSize); return;
@@ -92,7 +92,7 @@ void EndAction(HWND hwnd, TrackbarState& state) {
   Report(hwnd, TB_ENDTRACK, state.position);
 }
 
-void OnButtonDown(HWND hwnd, TrackbarState& state, POINT point) {
+void OnTrackbarButtonDown(HWND hwnd, TrackbarState& state, POINT point) {
   SetFocus(hwnd);
   SetCapture(hwnd);
   const int at = Along(hwnd, point);
@@ -105,11 +105,11 @@ void OnButtonDown(HWND hwnd, TrackbarState& state, POINT point) {
   else UserMoves(hwnd, state, TB_PAGEDOWN, state.position + state.pageSize);
 }
 
-void OnButtonUp(HWND hwnd, TrackbarState& state, POINT point) {
+void OnTrackbarButtonUp(HWND hwnd, TrackbarState& state, POINT point) {
   if (GetCapture() == hwnd) ReleaseCapture();
   if (state.dragging) {
     state.dragging = false;
-    UserMoves(hwnd, state, TB_THUMBPOSITION, ValueAt(hwnd, state, Along(hwnd, point)));
+    UserMoves(hwnd, state, TB_THUMBPOSITION, TrackbarValueAt(hwnd, state, Along(hwnd, point)));
   }
   EndAction(hwnd, state);
 }
@@ -125,10 +125,10 @@ void AutoTics(HWND hwnd, TrackbarState& state) {
   for (int tic = state.minimum + state.ticFrequency; tic < state.maximum; tic += state.ticFrequency) state.tics.push_back(tic);
 }
 
-void SetRange(HWND hwnd, TrackbarState& state, int minimum, int maximum) {
+void SetTrackbarRange(HWND hwnd, TrackbarState& state, int minimum, int maximum) {
   state.minimum = minimum;
   state.maximum = maximum;
-  state.position = Clamp(state, state.position);
+  state.position = ClampTrackbarPos(state, state.position);
   AutoTics(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -136,12 +136,12 @@ void SetRange(HWND hwnd, TrackbarState& state, int minimum, int maximum) {
 std::optional<LRESULT> PositionMessage(HWND hwnd, TrackbarState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case TBM_GETPOS: return state.position;
-    case TBM_SETPOS: Move(hwnd, state, static_cast<int>(lParam)); return 0;
+    case TBM_SETPOS: MoveTrackbar(hwnd, state, static_cast<int>(lParam)); return 0;
     case TBM_GETRANGEMIN: return state.minimum;
     case TBM_GETRANGEMAX: return state.maximum;
-    case TBM_SETRANGE: SetRange(hwnd, state, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
-    case TBM_SETRANGEMIN: SetRange(hwnd, state, static_cast<int>(lParam), state.maximum); return 0;
-    case TBM_SETRANGEMAX: SetRange(hwnd, state, state.minimum, static_cast<int>(lParam)); return 0;
+    case TBM_SETRANGE: SetTrackbarRange(hwnd, state, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
+    case TBM_SETRANGEMIN: SetTrackbarRange(hwnd, state, static_cast<int>(lParam), state.maximum); return 0;
+    case TBM_SETRANGEMAX: SetTrackbarRange(hwnd, state, state.minimum, static_cast<int>(lParam)); return 0;
     case TBM_SETLINESIZE: return std::exchange(state.lineSize, static_cast<int>(lParam));
     case TBM_GETLINESIZE: return state.lineSize;
     case TBM_SETPAGESIZE: return std::exchange(state.pageSize, static_cast<int>(lParam));
@@ -190,12 +190,12 @@ LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (auto result = MarkMessage(hwnd, *state, message, wParam, lParam)) return *result;
   switch (message) {
     case WM_CREATE: AutoTics(hwnd, *state); return 0;
-    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_LBUTTONDOWN: OnTrackbarButtonDown(hwnd, *state, PointOf(lParam)); return 0;
     case WM_MOUSEMOVE:
-      if (state->dragging) UserMoves(hwnd, *state, TB_THUMBTRACK, ValueAt(hwnd, *state, Along(hwnd, PointOf(lParam))));
+      if (state->dragging) UserMoves(hwnd, *state, TB_THUMBTRACK, TrackbarValueAt(hwnd, *state, Along(hwnd, PointOf(lParam))));
       return 0;
-    case WM_LBUTTONUP: OnButtonUp(hwnd, *state, PointOf(lParam)); return 0;
-    case WM_KEYDOWN: OnKey(hwnd, *state, wParam); return 0;
+    case WM_LBUTTONUP: OnTrackbarButtonUp(hwnd, *state, PointOf(lParam)); return 0;
+    case WM_KEYDOWN: OnTrackbarKey(hwnd, *state, wParam); return 0;
     case WM_KEYUP: EndAction(hwnd, *state); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     default: return DefWindowProc(hwnd, message, wParam, lParam);

@@ -11,8 +11,6 @@
 namespace win32 {
 namespace {
 
-constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
-constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
 
 struct TreeViewState {
   TreeItems items;
@@ -25,7 +23,7 @@ struct TreeViewState {
   ControlFont font;
 };
 
-TVITEM Describe(TreeNode* node) {
+TVITEM DescribeTreeNode(TreeNode* node) {
   TVITEM item{};
   if (!node) return item;
   item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
@@ -63,7 +61,7 @@ LRESULT Expand(HWND hwnd, TreeViewState& state, TreeNode* node, UINT code, bool 
   const bool notify = byUser || !(node->state & TVIS_EXPANDEDONCE);
   NMTREEVIEW notice{};
   notice.action = action;
-  notice.itemNew = Describe(node);
+  notice.itemNew = DescribeTreeNode(node);
   if (notify && NotifyParent(hwnd, TVN_ITEMEXPANDING, &notice.hdr)) return FALSE;
   if (expand) {
     node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
@@ -75,13 +73,13 @@ LRESULT Expand(HWND hwnd, TreeViewState& state, TreeNode* node, UINT code, bool 
       while (!node->children.empty())
         state.items.Remove(node->children.back(), [&](TreeNode* gone) {
           NMTREEVIEW deleted{};
-          deleted.itemOld = Describe(gone);
+          deleted.itemOld = DescribeTreeNode(gone);
           NotifyParent(hwnd, TVN_DELETEITEM, &deleted.hdr);
         });
     }
   }
   InvalidateRect(hwnd, nullptr, TRUE);
-  notice.itemNew = Describe(node);
+  notice.itemNew = DescribeTreeNode(node);
   if (notify) NotifyParent(hwnd, TVN_ITEMEXPANDED, &notice.hdr);
   return TRUE;
 }
@@ -97,8 +95,8 @@ bool SelectCaret(HWND hwnd, TreeViewState& state, TreeNode* node, UINT action) {
   if (node == state.selected) return true;
   NMTREEVIEW notice{};
   notice.action = action;
-  notice.itemOld = Describe(state.selected);
-  notice.itemNew = Describe(node);
+  notice.itemOld = DescribeTreeNode(state.selected);
+  notice.itemNew = DescribeTreeNode(node);
   if (NotifyParent(hwnd, TVN_SELCHANGING, &notice.hdr)) return false;
   TreeNode* old = state.selected;
   if (old) old->state &= ~TVIS_SELECTED;
@@ -108,8 +106,8 @@ bool SelectCaret(HWND hwnd, TreeViewState& state, TreeNode* node, UINT action) {
     EnsureVisible(hwnd, state, node);
   }
   InvalidateRect(hwnd, nullptr, FALSE);
-  notice.itemOld = Describe(old);
-  notice.itemNew = Describe(node);
+  notice.itemOld = DescribeTreeNode(old);
+  notice.itemNew = DescribeTreeNode(node);
   NotifyParent(hwnd, TVN_SELCHANGED, &notice.hdr);
   return true;
 }
@@ -154,7 +152,7 @@ void ApplyItem(HWND hwnd, TreeNode& node, const TVITEM& item) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-LRESULT InsertItem(HWND hwnd, TreeViewState& state, const TVINSERTSTRUCT* request) {
+LRESULT InsertTreeViewItem(HWND hwnd, TreeViewState& state, const TVINSERTSTRUCT* request) {
   if (!request) return 0;
   TreeNode* parent = state.items.Find(request->hParent, true);
   if (!parent) return 0;
@@ -162,7 +160,7 @@ LRESULT InsertItem(HWND hwnd, TreeViewState& state, const TVINSERTSTRUCT* reques
   TVITEM item = request->item;
   item.mask &= ~TVIF_HANDLE;
   ApplyItem(hwnd, *node, item);
-  if (HasCheckBoxes(hwnd) && !(node->state & TVIS_STATEIMAGEMASK)) node->state |= kUnchecked;
+  if (HasCheckBoxes(hwnd) && !(node->state & TVIS_STATEIMAGEMASK)) node->state |= kUncheckedStateImage;
   node->state &= ~TVIS_SELECTED;
   TreeNode* added = state.items.Insert(parent, request->hInsertAfter, std::move(node));
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -176,27 +174,27 @@ TreeNode* Heir(TreeItems& items, TreeNode* gone) {
   return gone->parent == items.Root() ? nullptr : gone->parent;
 }
 
-bool Contains(TreeNode* ancestor, TreeNode* node) {
+bool IsAncestorOf(TreeNode* ancestor, TreeNode* node) {
   for (TreeNode* up = node; up; up = up->parent)
     if (up == ancestor) return true;
   return false;
 }
 
-LRESULT DeleteItem(HWND hwnd, TreeViewState& state, HTREEITEM handle) {
+LRESULT DeleteTreeViewItem(HWND hwnd, TreeViewState& state, HTREEITEM handle) {
   TreeNode* node = state.items.Find(handle, true);
   if (!node) return FALSE;
-  if (state.selected && Contains(node, state.selected)) {
+  if (state.selected && IsAncestorOf(node, state.selected)) {
     TreeNode* heir = node == state.items.Root() ? nullptr : Heir(state.items, node);
     SelectCaret(hwnd, state, heir, TVC_UNKNOWN);
-    if (state.selected && Contains(node, state.selected)) {  // the parent refused
+    if (state.selected && IsAncestorOf(node, state.selected)) {  // the parent refused
       state.selected->state &= ~TVIS_SELECTED;
       state.selected = nullptr;
     }
   }
-  if (state.dropTarget && Contains(node, state.dropTarget)) state.dropTarget = nullptr;
+  if (state.dropTarget && IsAncestorOf(node, state.dropTarget)) state.dropTarget = nullptr;
   state.items.Remove(node, [&](TreeNode* gone) {
     NMTREEVIEW notice{};
-    notice.itemOld = Describe(gone);
+    notice.itemOld = DescribeTreeNode(gone);
     NotifyParent(hwnd, TVN_DELETEITEM, &notice.hdr);
   });
   state.firstVisible = std::min(state.firstVisible, std::max(0, static_cast<int>(state.items.Visible().size()) - 1));
@@ -204,14 +202,14 @@ LRESULT DeleteItem(HWND hwnd, TreeViewState& state, HTREEITEM handle) {
   return TRUE;
 }
 
-LRESULT GetItem(HWND hwnd, TreeViewState& state, TVITEM* item) {
+LRESULT GetTreeViewItem(HWND hwnd, TreeViewState& state, TVITEM* item) {
   if (!item) return FALSE;
   TreeNode* node = state.items.Find(item->hItem);
   if (!node) return FALSE;
   if (item->mask & TVIF_TEXT) {
     if (node->textCallback) {
       NMTVDISPINFO info{};
-      info.item = Describe(node);
+      info.item = DescribeTreeNode(node);
       info.item.mask = TVIF_TEXT;
       info.item.pszText = item->pszText;
       info.item.cchTextMax = item->cchTextMax;
@@ -267,7 +265,7 @@ int LabelLeft(HWND hwnd, const TreeViewState& state, const TreeNode* node) {
   return (TreeItems::Depth(node) + 1) * state.indent + (HasCheckBoxes(hwnd) ? kTreeItemHeight : 0);
 }
 
-bool ItemRect(HWND hwnd, TreeViewState& state, TreeNode* node, bool labelOnly, RECT* rect) {
+bool TreeViewItemRect(HWND hwnd, TreeViewState& state, TreeNode* node, bool labelOnly, RECT* rect) {
   const auto rows = state.items.Visible();
   auto at = std::find(rows.begin(), rows.end(), node);
   if (at == rows.end()) return false;
@@ -283,7 +281,7 @@ bool ItemRect(HWND hwnd, TreeViewState& state, TreeNode* node, bool labelOnly, R
   return true;
 }
 
-TreeNode* HitTest(HWND hwnd, TreeViewState& state, TVHITTESTINFO* hit) {
+TreeNode* TreeViewHitTest(HWND hwnd, TreeViewState& state, TVHITTESTINFO* hit) {
   hit->hItem = nullptr;
   hit->flags = TVHT_NOWHERE;
   const auto rows = state.items.Visible();
@@ -295,7 +293,7 @@ TreeNode* HitTest(HWND hwnd, TreeViewState& state, TVHITTESTINFO* hit) {
   const int depth = TreeItems::Depth(node);
   const int labelLeft = LabelLeft(hwnd, state, node);
   RECT label;
-  ItemRect(hwnd, state, node, true, &label);
+  TreeViewItemRect(hwnd, state, node, true, &label);
   const int x = hit->pt.x;
   if (x < depth * state.indent) hit->flags = TVHT_ONITEMINDENT;
   else if (x < (depth + 1) * state.indent) hit->flags = node->HasChildren() ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
@@ -305,21 +303,21 @@ TreeNode* HitTest(HWND hwnd, TreeViewState& state, TVHITTESTINFO* hit) {
   return node;
 }
 
-void ToggleCheck(HWND hwnd, TreeNode* node) {
+void ToggleTreeViewCheck(HWND hwnd, TreeNode* node) {
   const UINT image = node->state & TVIS_STATEIMAGEMASK;
-  node->state = (node->state & ~TVIS_STATEIMAGEMASK) | (image == kChecked ? kUnchecked : kChecked);
+  node->state = (node->state & ~TVIS_STATEIMAGEMASK) | (image == kCheckedStateImage ? kUncheckedStateImage : kCheckedStateImage);
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void OnButtonDown(HWND hwnd, TreeViewState& state, LPARAM lParam, bool doubleClick) {
+void OnTreeViewButtonDown(HWND hwnd, TreeViewState& state, LPARAM lParam, bool doubleClick) {
   SetFocus(hwnd);
   TVHITTESTINFO hit{};
   hit.pt = PointOf(lParam);
-  TreeNode* node = HitTest(hwnd, state, &hit);
+  TreeNode* node = TreeViewHitTest(hwnd, state, &hit);
   if (node && hit.flags == TVHT_ONITEMBUTTON && (StyleOf(hwnd) & TVS_HASBUTTONS)) {
     Expand(hwnd, state, node, TVE_TOGGLE, true);
   } else if (node && hit.flags == TVHT_ONITEMSTATEICON && HasCheckBoxes(hwnd)) {
-    ToggleCheck(hwnd, node);
+    ToggleTreeViewCheck(hwnd, node);
   } else if (node && (hit.flags == TVHT_ONITEMLABEL || (StyleOf(hwnd) & TVS_FULLROWSELECT))) {
     SelectCaret(hwnd, state, node, TVC_BYMOUSE);
   }
@@ -328,7 +326,7 @@ void OnButtonDown(HWND hwnd, TreeViewState& state, LPARAM lParam, bool doubleCli
     Expand(hwnd, state, node, TVE_TOGGLE, true);
 }
 
-void OnKey(HWND hwnd, TreeViewState& state, WPARAM key) {
+void OnTreeViewKey(HWND hwnd, TreeViewState& state, WPARAM key) {
   NMTVKEYDOWN notice{};
   notice.wVKey = static_cast<WORD>(key);
   NotifyParent(hwnd, TVN_KEYDOWN, &notice.hdr);
@@ -351,7 +349,7 @@ void OnKey(HWND hwnd, TreeViewState& state, WPARAM key) {
     case VK_DOWN: go(VisibleNeighbour(state, node, 1)); return;
     case VK_ADD: Expand(hwnd, state, node, TVE_EXPAND, true); return;
     case VK_SUBTRACT: Expand(hwnd, state, node, TVE_COLLAPSE, true); return;
-    case VK_SPACE: if (HasCheckBoxes(hwnd)) ToggleCheck(hwnd, node); return;
+    case VK_SPACE: if (HasCheckBoxes(hwnd)) ToggleTreeViewCheck(hwnd, node); return;
     case VK_RIGHT:
       if (!node->Expanded()) Expand(hwnd, state, node, TVE_EXPAND, true);
       else if (!node->children.empty()) go(node->children.front());
@@ -371,13 +369,13 @@ void SortChildren(TreeNode* parent, bool recurse, Compare compare) {
   for (TreeNode* child : parent->children) SortChildren(child, true, compare);
 }
 
-std::optional<LRESULT> ItemMessage(HWND hwnd, TreeViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> TreeViewItemMessage(HWND hwnd, TreeViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* handle = reinterpret_cast<HTREEITEM>(lParam);
   switch (message) {
-    case TVM_INSERTITEM: return InsertItem(hwnd, state, reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
-    case TVM_DELETEITEM: return DeleteItem(hwnd, state, handle);
+    case TVM_INSERTITEM: return InsertTreeViewItem(hwnd, state, reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
+    case TVM_DELETEITEM: return DeleteTreeViewItem(hwnd, state, handle);
     case TVM_EXPAND: return Expand(hwnd, state, state.items.Find(handle), static_cast<UINT>(wParam), false);
-    case TVM_GETITEM: return GetItem(hwnd, state, reinterpret_cast<TVITEM*>(lParam));
+    case TVM_GETITEM: return GetTreeViewItem(hwnd, state, reinterpret_cast<TVITEM*>(lParam));
     case TVM_SETITEM: {
       auto* item = reinterpret_cast<TVITEM*>(lParam);
       TreeNode* node = item ? state.items.Find(item->hItem) : nullptr;
@@ -415,7 +413,7 @@ std::optional<LRESULT> ItemMessage(HWND hwnd, TreeViewState& state, UINT message
   }
 }
 
-std::optional<LRESULT> ViewMessage(HWND hwnd, TreeViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> TreeViewMessage(HWND hwnd, TreeViewState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case TVM_GETITEMRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
@@ -423,12 +421,12 @@ std::optional<LRESULT> ViewMessage(HWND hwnd, TreeViewState& state, UINT message
       HTREEITEM handle;
       std::memcpy(&handle, rect, sizeof handle);
       TreeNode* node = state.items.Find(handle);
-      return node && ItemRect(hwnd, state, node, wParam != 0, rect);
+      return node && TreeViewItemRect(hwnd, state, node, wParam != 0, rect);
     }
     case TVM_HITTEST: {
       auto* hit = reinterpret_cast<TVHITTESTINFO*>(lParam);
       if (!hit) return 0;
-      TreeNode* node = HitTest(hwnd, state, hit);
+      TreeNode* node = TreeViewHitTest(hwnd, state, hit);
       return reinterpret_cast<LRESULT>(node ? node->Handle() : nullptr);
     }
     case TVM_ENSUREVISIBLE: {
@@ -467,20 +465,20 @@ LRESULT TreeViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   auto* state = TrackControlState<TreeViewState>(hwnd, message);
   if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
   if (auto result = state->font.Handle(hwnd, message, wParam, lParam)) return *result;
-  if (auto result = ItemMessage(hwnd, *state, message, wParam, lParam)) return *result;
-  if (auto result = ViewMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  if (auto result = TreeViewItemMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  if (auto result = TreeViewMessage(hwnd, *state, message, wParam, lParam)) return *result;
   switch (message) {
-    case WM_LBUTTONDOWN: OnButtonDown(hwnd, *state, lParam, false); return 0;
-    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *state, lParam, true); return 0;
+    case WM_LBUTTONDOWN: OnTreeViewButtonDown(hwnd, *state, lParam, false); return 0;
+    case WM_LBUTTONDBLCLK: OnTreeViewButtonDown(hwnd, *state, lParam, true); return 0;
     case WM_RBUTTONDOWN: NotifyParent(hwnd, NM_RCLICK); return 0;
-    case WM_KEYDOWN: OnKey(hwnd, *state, wParam); return 0;
+    case WM_KEYDOWN: OnTreeViewKey(hwnd, *state, wParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS: NotifyParent(hwnd, NM_SETFOCUS); return 0;
     case WM_KILLFOCUS: NotifyParent(hwnd, NM_KILLFOCUS); return 0;
     case WM_DESTROY:
       // The items go with TVN_DELETEITEM each, but no selection moves.
       state->selected = nullptr;
-      DeleteItem(hwnd, *state, TVI_ROOT);
+      DeleteTreeViewItem(hwnd, *state, TVI_ROOT);
       return DefWindowProc(hwnd, message, wParam, lParam);
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }

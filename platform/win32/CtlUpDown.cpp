@@ -26,13 +26,13 @@ struct UpDownState {
   bool pressed = false;
 };
 
-int Clamp(const UpDownState& state, int value) {
+int ClampUpDownPos(const UpDownState& state, int value) {
   const int low = std::min(state.lower, state.upper);
   const int high = std::max(state.lower, state.upper);
   return std::clamp(value, low, high);
 }
 
-std::u16string Format(HWND hwnd, const UpDownState& state, int value) {
+std::u16string FormatUpDownValue(HWND hwnd, const UpDownState& state, int value) {
   if (state.base == 16) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
@@ -72,15 +72,15 @@ bool CurrentPosition(HWND hwnd, UpDownState& state, int* value) {
   if (!SetsBuddy(hwnd, state)) return true;
   int read = 0;
   if (!ReadBuddy(state, &read)) return false;
-  state.position = Clamp(state, read);
+  state.position = ClampUpDownPos(state, read);
   *value = state.position;
   return read == state.position;
 }
 
 int SetPosition(HWND hwnd, UpDownState& state, int value) {
   const int old = state.position;
-  state.position = Clamp(state, value);
-  if (SetsBuddy(hwnd, state)) SetWindowText(state.buddy, Format(hwnd, state, state.position).c_str());
+  state.position = ClampUpDownPos(state, value);
+  if (SetsBuddy(hwnd, state)) SetWindowText(state.buddy, FormatUpDownValue(hwnd, state, state.position).c_str());
   InvalidateRect(hwnd, nullptr, FALSE);
   return old;
 }
@@ -124,13 +124,13 @@ std::optional<LRESULT> RangeMessage(HWND hwnd, UpDownState& state, UINT message,
     case UDM_SETRANGE:
       state.upper = static_cast<short>(LOWORD(lParam));
       state.lower = static_cast<short>(HIWORD(lParam));
-      state.position = Clamp(state, state.position);
+      state.position = ClampUpDownPos(state, state.position);
       return 0;
     case UDM_GETRANGE: return MAKELONG(state.upper, state.lower);
     case UDM_SETRANGE32:
       state.lower = static_cast<int>(wParam);
       state.upper = static_cast<int>(lParam);
-      state.position = Clamp(state, state.position);
+      state.position = ClampUpDownPos(state, state.position);
       return 0;
     case UDM_GETRANGE32:
       if (wParam) *reinterpret_cast<int*>(wParam) = state.lower;

@@ -104,7 +104,7 @@ bool IsZero(const ParsedNumber& rounded) {
          rounded.fraction.find_first_not_of(u'0') == std::u16string::npos;
 }
 
-std::u16string Format(const ParsedNumber& number, const MoneyStyle& style) {
+std::u16string FormatMoney(const ParsedNumber& number, const MoneyStyle& style) {
   ParsedNumber rounded = number;
   Round(rounded, style.digits);
   const bool negative = number.negative && !IsZero(rounded);
@@ -122,7 +122,7 @@ std::u16string Format(const ParsedNumber& number, const MoneyStyle& style) {
   return text;
 }
 
-MoneyStyle StyleOf(const LocaleCurrency& money) {
+MoneyStyle MoneyStyleOf(const LocaleCurrency& money) {
   return {money.symbol,
           money.decimal,
           money.thousand,
@@ -133,7 +133,7 @@ MoneyStyle StyleOf(const LocaleCurrency& money) {
           static_cast<unsigned>(money.negativeOrder)};
 }
 
-std::optional<MoneyStyle> StyleOf(const CURRENCYFMT& format) {
+std::optional<MoneyStyle> MoneyStyleOf(const CURRENCYFMT& format) {
   if (format.NumDigits > 9 || format.PositiveOrder >= kPositiveOrders.size() ||
       format.NegativeOrder >= kNegativeOrders.size() || !format.lpDecimalSep || !format.lpThousandSep ||
       !format.lpCurrencySymbol) {
@@ -154,12 +154,12 @@ int GetCurrencyFormat(LCID locale, DWORD flags, LPCTSTR value, const CURRENCYFMT
   }
   const auto localeData = win32::LocaleFor(locale);
   const auto number = value ? win32::ParseNumber(value) : std::nullopt;
-  const auto style = format ? win32::StyleOf(*format)
-                     : localeData ? std::optional(win32::StyleOf(localeData->currency))
+  const auto style = format ? win32::MoneyStyleOf(*format)
+                     : localeData ? std::optional(win32::MoneyStyleOf(localeData->currency))
                                   : std::nullopt;
   if (!localeData || !number || !style) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  return win32::CopyLocaleText(win32::Format(*number, *style), currencyText, currencyLength);
+  return win32::CopyLocaleText(win32::FormatMoney(*number, *style), currencyText, currencyLength);
 }

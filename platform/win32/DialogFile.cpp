@@ -12,10 +12,10 @@
 namespace win32 {
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+bool IsFileNameSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 bool IsAbsolute(const std::u16string& name) {
-  return (!name.empty() && IsSeparator(name[0])) || (name.size() > 1 && name[1] == u':');
+  return (!name.empty() && IsFileNameSeparator(name[0])) || (name.size() > 1 && name[1] == u':');
 }
 
 size_t NameStart(const std::u16string& path) {
@@ -25,15 +25,15 @@ size_t NameStart(const std::u16string& path) {
 
 std::u16string Join(const std::u16string& folder, const std::u16string& name) {
   if (folder.empty() || IsAbsolute(name)) return name;
-  return IsSeparator(folder.back()) ? folder + name : folder + u"\\" + name;
+  return IsFileNameSeparator(folder.back()) ? folder + name : folder + u"\\" + name;
 }
 
-bool IsFile(const std::u16string& path) {
+bool IsExistingFile(const std::u16string& path) {
   const DWORD attributes = GetFileAttributes(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsFolder(const std::u16string& path) {
+bool IsExistingFolder(const std::u16string& path) {
   const DWORD attributes = GetFileAttributes(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -149,11 +149,11 @@ class FileDialog {
   // The checks a user meets before the dialog closes; false keeps it open.
   bool Check(const std::u16string& path) {
     const std::u16string folder = path.substr(0, NameStart(path));
-    if ((ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !IsFolder(folder)) {
+    if ((ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !IsExistingFolder(folder)) {
       Ask(path + u"\nPath does not exist.\nCheck the path and try again.", MB_OK, IDOK);
       return false;
     }
-    const bool exists = IsFile(path);
+    const bool exists = IsExistingFile(path);
     if (!save_ && !exists && (ofn_.Flags & OFN_FILEMUSTEXIST)) {
       Ask(path + u"\nFile not found.\nCheck the file name and try again.", MB_OK, IDOK);
       return false;

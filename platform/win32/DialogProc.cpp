@@ -1,6 +1,7 @@
 // The dialog window procedure and keyboard navigation of dialogs.
 #include <algorithm>
 
+#include "win32/CtlInternal.h"
 #include "win32/UserKeyboard.h"
 #include "win32/Dialog.h"
 #include "win32/DialogState.h"
@@ -17,8 +18,6 @@ bool AnswersDirectly(UINT message) {
          message == 0x0039 /* WM_COMPAREITEM */ || message == 0x002E /* WM_VKEYTOITEM */ ||
          message == 0x002F /* WM_CHARTOITEM */ || message == 0x0037 /* WM_QUERYDRAGICON */;
 }
-
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
 // A control the keyboard can reach: shown by its own style (the dialog may
 // still be hidden) and enabled.
@@ -51,7 +50,7 @@ bool IsTabStop(HWND control) { return IsReachable(control) && (StyleOf(control) 
 
 // The controls of the group that holds `control`: from the nearest control
 // at or before it with WS_GROUP up to the next one with WS_GROUP.
-std::vector<HWND> GroupOf(HWND dialog, HWND control) {
+std::vector<HWND> ControlGroupOf(HWND dialog, HWND control) {
   const auto controls = ControlsOf(dialog);
   auto at = std::find(controls.begin(), controls.end(), control);
   if (at == controls.end()) return {};
@@ -204,5 +203,5 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-  return win32::NextInCycle(win32::GroupOf(dialog, control), control, previous != FALSE, win32::IsReachable);
+  return win32::NextInCycle(win32::ControlGroupOf(dialog, control), control, previous != FALSE, win32::IsReachable);
 }

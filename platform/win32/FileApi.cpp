@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/Failure.h"
 #include "win32/OpenDatabases.h"
 #include "win32/Path.h"
 #include "win32/Sync.h"
@@ -24,9 +25,9 @@
 namespace win32 {
 namespace {
 
-using FileId = std::pair<dev_t, ino_t>;
+using OpenFileId = std::pair<dev_t, ino_t>;
 
-FileId IdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+OpenFileId OpenFileIdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 bool ReadsData(DWORD access) { return access & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA); }
 bool WritesData(DWORD access) {
@@ -59,21 +60,21 @@ bool Compatible(const Opener& a, const Opener& b) {
 // can't both get a file that allows only one.
 class ShareTable {
  public:
-  using Entry = std::multimap<FileId, Opener>::iterator;
+  using Entry = std::multimap<OpenFileId, Opener>::iterator;
 
   std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
 
   // The calls below expect Lock() held.
-  bool Allows(const FileId& id, const Opener& opener) const {
+  bool Allows(const OpenFileId& id, const Opener& opener) const {
     const auto [first, last] = openers_.equal_range(id);
     return std::all_of(first, last, [&](const auto& entry) { return Compatible(entry.second, opener); });
   }
-  Entry Add(const FileId& id, const Opener& opener) { return openers_.emplace(id, opener); }
+  Entry Add(const OpenFileId& id, const Opener& opener) { return openers_.emplace(id, opener); }
   void Remove(Entry entry) { openers_.erase(entry); }
 
  private:
   std::mutex mutex_;
-  std::multimap<FileId, Opener> openers_;
+  std::multimap<OpenFileId, Opener> openers_;
 };
 
 ShareTable& Shares() {
@@ -87,7 +88,7 @@ constexpr Opener kDeleter{DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHAR
 // ERROR_SUCCESS when a file may be deleted, renamed or replaced now.
 // Expects the share table locked.
 DWORD InUseError(const std::string& nativePath, const struct stat& st) {
-  if (IsOpenDatabase(nativePath) || !Shares().Allows(IdOf(st), kDeleter)) {
+  if (IsOpenDatabase(nativePath) || !Shares().Allows(OpenFileIdOf(st), kDeleter)) {
     return ERROR_SHARING_VIOLATION;
   }
   return ERROR_SUCCESS;
@@ -203,7 +204,7 @@ DWORD CheckOpenExisting(const std::string& native, const struct stat& st, const 
   const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
   if (IsReadOnly(st) && (truncates || WritesData(opener.access))) return ERROR_ACCESS_DENIED;
   if (truncates && IsOpenDatabase(native)) return ERROR_SHARING_VIOLATION;
-  if (!Shares().Allows(IdOf(st), opener)) return ERROR_SHARING_VIOLATION;
+  if (!Shares().Allows(OpenFileIdOf(st), opener)) return ERROR_SHARING_VIOLATION;
   return ERROR_SUCCESS;
 }
 
@@ -227,7 +228,7 @@ bool ExcludesOtherProcesses(int fd, const struct stat& st, const Opener& opener)
 
 std::shared_ptr<FileObject> MakeFileObject(int fd, const struct stat& st, const std::string& native, Opener opener,
                                            DWORD flags) {
-  const auto entry = Shares().Add(IdOf(st), opener);
+  const auto entry = Shares().Add(OpenFileIdOf(st), opener);
   return std::make_shared<FileObject>(fd, opener.access, entry,
                                       (flags & FILE_FLAG_DELETE_ON_CLOSE) ? native : std::string());
 }
@@ -338,7 +339,7 @@ bool CopyContents(const std::string& from, const std::string& to, bool failIfExi
   return ok;
 }
 
-std::string ParentOf(const std::string& native) {
+std::string ParentFolderOf(const std::string& native) {
   const size_t slash = native.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : native.substr(0, slash);
@@ -357,11 +358,6 @@ std::string LastComponentAsWritten(std::u16string_view path) {
   return ToUtf8(sep == std::u16string_view::npos ? path : path.substr(sep + 1));
 }
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 BOOL FailForPath(int err, const std::string& native) {
   SetLastErrorForPath(err, native);
   return FALSE;
@@ -369,7 +365,7 @@ BOOL FailForPath(int err, const std::string& native) {
 
 // Windows' buffer convention: the length copied without the terminating
 // zero, or the size needed with it when the buffer is too small.
-DWORD CopyOut(std::u16string_view text, DWORD size, LPTSTR buffer) {
+DWORD CopyPathOut(std::u16string_view text, DWORD size, LPTSTR buffer) {
   if (!buffer || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
   std::copy(text.begin(), text.end(), buffer);
   buffer[text.size()] = u'\0';
@@ -387,7 +383,7 @@ FILETIME FileTimeOf(const statx_timestamp& t) {
   return ToFileTime(timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)});
 }
 
-void FillInfo(const struct statx& stx, std::string_view name, WIN32_FILE_ATTRIBUTE_DATA& info) {
+void FillAttributeData(const struct statx& stx, std::string_view name, WIN32_FILE_ATTRIBUTE_DATA& info) {
   info.dwFileAttributes = AttributesOf(stx, name);
   // Without a birth time the older of the two others is the best guess.
   const statx_timestamp& earlier =
@@ -402,7 +398,7 @@ void FillInfo(const struct statx& stx, std::string_view name, WIN32_FILE_ATTRIBU
 
 constexpr unsigned kStatxMask = STATX_BASIC_STATS | STATX_BTIME;
 
-std::string_view BaseName(const std::string& native) {
+std::string_view TempBaseName(const std::string& native) {
   const size_t slash = native.rfind('/');
   return std::string_view(native).substr(slash == std::string::npos ? 0 : slash + 1);
 }
@@ -446,7 +442,7 @@ timespec ToTimespec(const FILETIME& time) {
 bool QueryFileInfo(const std::string& nativePath, WIN32_FILE_ATTRIBUTE_DATA& info) {
   struct statx stx;
   if (statx(AT_FDCWD, nativePath.c_str(), AT_STATX_SYNC_AS_STAT, kStatxMask, &stx) != 0) return false;
-  FillInfo(stx, BaseName(nativePath), info);
+  FillAttributeData(stx, TempBaseName(nativePath), info);
   return true;
 }
 
@@ -456,7 +452,7 @@ void SetLastErrorForPath(int err, const std::string& nativePath) {
     return;
   }
   struct stat st;
-  const bool folderExists = stat(ParentOf(nativePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const bool folderExists = stat(ParentFolderOf(nativePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   SetLastError(folderExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
 }
 
@@ -567,7 +563,7 @@ BOOL GetFileTime(HANDLE file, LPFILETIME creationTime, LPFILETIME lastAccessTime
     return Fail(win32::ErrorFromErrno(errno));
   }
   WIN32_FILE_ATTRIBUTE_DATA info;
-  win32::FillInfo(stx, {}, info);
+  win32::FillAttributeData(stx, {}, info);
   if (creationTime) *creationTime = info.ftCreationTime;
   if (lastAccessTime) *lastAccessTime = info.ftLastAccessTime;
   if (lastWriteTime) *lastWriteTime = info.ftLastWriteTime;
@@ -609,9 +605,9 @@ BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags) {
   if (const DWORD error = win32::InUseError(from, source)) return Fail(error);
   struct stat target;
   if (lstat(to.c_str(), &target) == 0) {
-    if (win32::IdOf(target) == win32::IdOf(source)) {
+    if (win32::OpenFileIdOf(target) == win32::OpenFileIdOf(source)) {
       // The same file under another spelling: a change of case only.
-      to = win32::ParentOf(to) + "/" + win32::LastComponentAsWritten(newFileName);
+      to = win32::ParentFolderOf(to) + "/" + win32::LastComponentAsWritten(newFileName);
       if (to == from) return TRUE;
     } else {
       if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
@@ -630,8 +626,8 @@ BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags) {
     unlink(from.c_str());
   }
   if (writeThrough) {
-    win32::SyncFolder(win32::ParentOf(to));
-    win32::SyncFolder(win32::ParentOf(from));
+    win32::SyncFolder(win32::ParentFolderOf(to));
+    win32::SyncFolder(win32::ParentFolderOf(from));
   }
   return TRUE;
 }
@@ -724,7 +720,7 @@ DWORD GetFullPathName(LPCTSTR fileName, DWORD bufferLength, LPTSTR buffer, LPTST
     return 0;
   }
   const std::u16string full = win32::WindowsPath(win32::NativePath(fileName));
-  const DWORD result = win32::CopyOut(full, bufferLength, buffer);
+  const DWORD result = win32::CopyPathOut(full, bufferLength, buffer);
   if (filePart && result == full.size()) {
     const size_t start = full.find_last_of(u"\\/") + 1;
     *filePart = start < full.size() ? buffer + start : nullptr;
@@ -733,7 +729,7 @@ DWORD GetFullPathName(LPCTSTR fileName, DWORD bufferLength, LPTSTR buffer, LPTST
 }
 
 DWORD GetCurrentDirectory(DWORD bufferLength, LPTSTR buffer) {
-  return win32::CopyOut(win32::WindowsPath(win32::NativePath(u".")), bufferLength, buffer);
+  return win32::CopyPathOut(win32::WindowsPath(win32::NativePath(u".")), bufferLength, buffer);
 }
 
 BOOL SetCurrentDirectory(LPCTSTR pathName) {
@@ -744,7 +740,7 @@ BOOL SetCurrentDirectory(LPCTSTR pathName) {
 }
 
 DWORD GetTempPath(DWORD bufferLength, LPTSTR buffer) {
-  return win32::CopyOut(win32::WindowsPath(win32::TempFolder()), bufferLength, buffer);
+  return win32::CopyPathOut(win32::WindowsPath(win32::TempFolder()), bufferLength, buffer);
 }
 
 UINT GetTempFileName(LPCTSTR pathName, LPCTSTR prefixString, UINT unique, LPTSTR tempFileName) {
@@ -763,7 +759,7 @@ UINT GetTempFileName(LPCTSTR pathName, LPCTSTR prefixString, UINT unique, LPTSTR
   // All names have the same length: the longest number has 4 digits.
   if (nameFor(0xFFFF).size() >= MAX_PATH) return Fail(ERROR_FILENAME_EXCED_RANGE);
   if (unique != 0) {
-    win32::CopyOut(nameFor(unique & 0xFFFF), MAX_PATH, tempFileName);
+    win32::CopyPathOut(nameFor(unique & 0xFFFF), MAX_PATH, tempFileName);
     return unique & 0xFFFF;
   }
   // Numbers are 16 bits and never 0; start somewhere that differs between
@@ -778,7 +774,7 @@ UINT GetTempFileName(LPCTSTR pathName, LPCTSTR prefixString, UINT unique, LPTSTR
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return FailForPath(errno, native);
     close(fd);
-    win32::CopyOut(name, MAX_PATH, tempFileName);
+    win32::CopyPathOut(name, MAX_PATH, tempFileName);
     return number;
   }
   return Fail(ERROR_FILE_EXISTS);

@@ -34,7 +34,7 @@ class FindObject final : public KernelObject {
   size_t next_ = 0;
 };
 
-struct DirCloser {
+struct FindDirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
@@ -51,7 +51,7 @@ bool ListedBefore(const std::u16string& a, const std::u16string& b) {
 }
 
 // Find data for a file; false when it vanished (or is a dangling link).
-bool Describe(const std::string& folder, const std::u16string& name, WIN32_FIND_DATA& data) {
+bool DescribeFound(const std::string& folder, const std::u16string& name, WIN32_FIND_DATA& data) {
   WIN32_FILE_ATTRIBUTE_DATA info;
   const std::string path = folder == "/" ? "/" + ToUtf8(name) : folder + "/" + ToUtf8(name);
   if (!QueryFileInfo(path, info)) return false;
@@ -70,7 +70,7 @@ bool Describe(const std::string& folder, const std::u16string& name, WIN32_FIND_
 // The names in a folder that match a pattern, in listing order; false with
 // the last error set when the folder can't be read.
 bool MatchingNames(const std::string& folder, std::u16string_view pattern, std::vector<std::u16string>& names) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  std::unique_ptr<DIR, FindDirCloser> dir(opendir(folder.c_str()));
   if (!dir) {
     if (errno == ENOENT || errno == ENOTDIR) {
       SetLastError(ERROR_PATH_NOT_FOUND);
@@ -122,7 +122,7 @@ HANDLE FindFirstFile(LPCTSTR fileName, LPWIN32_FIND_DATA findFileData) {
   }
   std::vector<WIN32_FIND_DATA> matches;
   for (const auto& name : names) {
-    if (win32::Describe(folder, name, matches.emplace_back())) continue;
+    if (win32::DescribeFound(folder, name, matches.emplace_back())) continue;
     matches.pop_back();
   }
   if (matches.empty()) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "win32/Failure.h"
 #include "win32/FileApi.h"
 #include "win32/Sync.h"
 #include "win32/WinError.h"
@@ -147,11 +148,6 @@ class FileMappingObject final : public KernelObject {
   const Protection protection_;
 };
 
-std::shared_ptr<KernelObject> Fail(DWORD error) {
-  SetLastError(error);
-  return nullptr;
-}
-
 std::shared_ptr<KernelObject> FailFromErrno(int fd) {
   SetLastErrorFromErrno();
   if (fd >= 0) close(fd);
@@ -166,7 +162,7 @@ bool CanAccess(int fd, bool write) {
 std::shared_ptr<KernelObject> MapFile(HANDLE file, uint64_t requested, Protection protection) {
   const int fileFd = FileDescriptorOf(file);
   if (fileFd < 0) return nullptr;
-  if (!CanAccess(fileFd, protection.writable)) return Fail(ERROR_ACCESS_DENIED);
+  if (!CanAccess(fileFd, protection.writable)) return Fail<std::shared_ptr<KernelObject>>(ERROR_ACCESS_DENIED);
   // A descriptor of our own: the mapping outlives the file's handle.
   const int fd = fcntl(fileFd, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return FailFromErrno(-1);
@@ -176,12 +172,12 @@ std::shared_ptr<KernelObject> MapFile(HANDLE file, uint64_t requested, Protectio
   uint64_t size = requested ? requested : fileSize;
   if (size == 0) {
     close(fd);
-    return Fail(ERROR_FILE_INVALID);
+    return Fail<std::shared_ptr<KernelObject>>(ERROR_FILE_INVALID);
   }
   if (size > fileSize) {
     if (!protection.writable) {
       close(fd);
-      return Fail(ERROR_ACCESS_DENIED);
+      return Fail<std::shared_ptr<KernelObject>>(ERROR_ACCESS_DENIED);
     }
     if (ftruncate(fd, static_cast<off_t>(size)) != 0) return FailFromErrno(fd);
   }
@@ -193,7 +189,7 @@ std::shared_ptr<KernelObject> PrivateMemory(uint64_t size, Protection protection
   if (fd < 0) return FailFromErrno(-1);
   if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
     close(fd);
-    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    return Fail<std::shared_ptr<KernelObject>>(ERROR_NOT_ENOUGH_MEMORY);
   }
   return std::make_shared<FileMappingObject>(fd, size, protection);
 }

@@ -14,7 +14,7 @@ struct HandleTable {
   uintptr_t next = 0x1000;
 };
 
-HandleTable& Table() {
+HandleTable& HandleTableOf() {
   static HandleTable table;
   return table;
 }
@@ -22,7 +22,7 @@ HandleTable& Table() {
 }  // namespace
 
 HANDLE NewHandle(std::shared_ptr<KernelObject> object) {
-  auto& table = Table();
+  auto& table = HandleTableOf();
   std::lock_guard lock(table.mutex);
   // Handle values are multiples of four, as on Windows, and never reused
   // within a run, so a stale handle can't reach a newer object.
@@ -33,7 +33,7 @@ HANDLE NewHandle(std::shared_ptr<KernelObject> object) {
 }
 
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
-  auto& table = Table();
+  auto& table = HandleTableOf();
   std::lock_guard lock(table.mutex);
   const auto it = table.objects.find(handle);
   if (it == table.objects.end()) {
@@ -46,7 +46,7 @@ std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
 void SetLastErrorInvalidHandle() { SetLastError(ERROR_INVALID_HANDLE); }
 
 std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle) {
-  auto& table = Table();
+  auto& table = HandleTableOf();
   std::lock_guard lock(table.mutex);
   const auto it = table.objects.find(handle);
   if (it == table.objects.end()) return nullptr;

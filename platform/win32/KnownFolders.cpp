@@ -92,7 +92,7 @@ std::optional<std::string> FolderPath(int id) {
   return path;
 }
 
-bool IsFolder(const std::string& path) {
+bool IsKnownFolderPresent(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -101,7 +101,7 @@ bool CreateFolders(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string prefix = path.substr(0, slash);
     if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return IsFolder(path);
+    if (slash == std::string::npos) return IsKnownFolderPresent(path);
   }
 }
 
@@ -114,7 +114,7 @@ HRESULT SHGetFolderPath(HWND, int folder, HANDLE, DWORD, LPTSTR path) {
   if (!native) return E_INVALIDARG;
   path[0] = u'\0';
   // Windows always has these folders; a fresh Linux account may not yet.
-  if (!win32::IsFolder(*native) && !win32::CreateFolders(*native)) return E_FAIL;
+  if (!win32::IsKnownFolderPresent(*native) && !win32::CreateFolders(*native)) return E_FAIL;
   const std::u16string text = win32::WindowsPath(*native);
   if (text.size() >= MAX_PATH) return E_FAIL;
   std::copy(text.begin(), text.end(), path);

@@ -75,7 +75,7 @@ std::string CategoryLocaleName(const char* categoryVariable) {
 }
 
 // "es_ES.UTF-8@euro" -> "es_ES".
-std::string BaseName(const std::string& name) { return name.substr(0, name.find_first_of(".@")); }
+std::string LocaleBaseName(const std::string& name) { return name.substr(0, name.find_first_of(".@")); }
 
 const TableLocale* FindInTable(const std::string& base) {
   for (const auto& entry : kTable) {
@@ -208,7 +208,7 @@ LCID LcidOf(const std::string& base) {
 // Everything one locale name gives; only the fields of the category asked
 // for are read from the C library.
 LocaleData DataOf(const std::string& name, int categoryMask) {
-  const std::string base = BaseName(name);
+  const std::string base = LocaleBaseName(name);
   if (const TableLocale* entry = FindInTable(base)) {
     const TableCurrency& money = entry->currency;
     return {entry->lcid,
@@ -340,7 +340,7 @@ int CopyLocaleText(std::u16string_view text, LPTSTR buffer, int bufferLength) {
 std::u16string LocaleInfo(LCTYPE type) { return ItemOf(UserLocale(), type).value_or(std::u16string()); }
 
 std::string CollationLocaleName() {
-  const std::string base = BaseName(CategoryLocaleName("LC_COLLATE"));
+  const std::string base = LocaleBaseName(CategoryLocaleName("LC_COLLATE"));
   return base == "C" || base == "POSIX" ? std::string() : base;
 }
 

@@ -25,7 +25,7 @@ struct QueueRegistry {
   std::unordered_map<DWORD, std::weak_ptr<MessageQueue>> byThread;
 };
 
-QueueRegistry& Registry() {
+QueueRegistry& QueueRegistryOf() {
   static QueueRegistry registry;
   return registry;
 }
@@ -39,8 +39,8 @@ struct ThreadQueueHolder {
     if (!queue) return;
     queue->Shutdown();
     {
-      std::lock_guard lock(Registry().mutex);
-      Registry().byThread.erase(queue->ThreadId());
+      std::lock_guard lock(QueueRegistryOf().mutex);
+      QueueRegistryOf().byThread.erase(queue->ThreadId());
     }
     DropWindowsOfQueue(queue.get());
   }
@@ -69,16 +69,16 @@ std::shared_ptr<MessageQueue> CurrentQueuePtr() {
   auto& holder = currentHolder;
   if (!holder.queue) {
     holder.queue = std::make_shared<MessageQueue>(GetCurrentThreadId());
-    std::lock_guard lock(Registry().mutex);
-    Registry().byThread[holder.queue->ThreadId()] = holder.queue;
+    std::lock_guard lock(QueueRegistryOf().mutex);
+    QueueRegistryOf().byThread[holder.queue->ThreadId()] = holder.queue;
   }
   return holder.queue;
 }
 
 std::shared_ptr<MessageQueue> FindQueue(DWORD threadId) {
-  std::lock_guard lock(Registry().mutex);
-  const auto it = Registry().byThread.find(threadId);
-  return it == Registry().byThread.end() ? nullptr : it->second.lock();
+  std::lock_guard lock(QueueRegistryOf().mutex);
+  const auto it = QueueRegistryOf().byThread.find(threadId);
+  return it == QueueRegistryOf().byThread.end() ? nullptr : it->second.lock();
 }
 
 bool MessageQueue::Changed(UINT arrivalBits) {

@@ -59,7 +59,7 @@ std::vector<std::u16string> LibraryFileNames(std::u16string_view name) {
   return {u"lib" + stem + u".so", stem + u".so", std::u16string(name)};
 }
 
-bool IsFile(const std::string& path) {
+bool IsModuleFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -81,7 +81,7 @@ void* OpenLibrary(std::u16string_view fileName, int flags) {
   for (const auto& folder : folders) {
     for (const auto& name : names) {
       const std::string path = NativePath(folder + name);
-      if (!IsFile(path)) continue;
+      if (!IsModuleFile(path)) continue;
       if (void* handle = dlopen(path.c_str(), flags)) return handle;
     }
   }

@@ -10,7 +10,7 @@
 namespace win32 {
 namespace {
 
-using FileId = std::pair<dev_t, ino_t>;
+using DatabaseFileId = std::pair<dev_t, ino_t>;
 
 struct Registration {
   int count = 0;
@@ -19,30 +19,30 @@ struct Registration {
   std::string path;
 };
 
-struct Registry {
+struct DatabaseRegistry {
   std::mutex mutex;
-  std::map<FileId, Registration> files;
+  std::map<DatabaseFileId, Registration> files;
 };
 
 // Never destroyed: databases held by other static objects close after the
 // static destructors have run, and must still find the registry intact.
-Registry& TheRegistry() {
-  static Registry* const registry = new Registry;
+DatabaseRegistry& TheDatabaseRegistry() {
+  static DatabaseRegistry* const registry = new DatabaseRegistry;
   return *registry;
 }
 
-std::optional<FileId> IdOf(const std::string& nativePath) {
+std::optional<DatabaseFileId> DatabaseIdOf(const std::string& nativePath) {
   struct stat st;
   if (stat(nativePath.c_str(), &st) != 0) return std::nullopt;
-  return FileId{st.st_dev, st.st_ino};
+  return DatabaseFileId{st.st_dev, st.st_ino};
 }
 
 }  // namespace
 
 bool RegisterOpenDatabase(const std::string& nativePath) {
-  const auto id = IdOf(nativePath);
+  const auto id = DatabaseIdOf(nativePath);
   if (!id) return false;
-  auto& registry = TheRegistry();
+  auto& registry = TheDatabaseRegistry();
   std::lock_guard lock(registry.mutex);
   auto& registration = registry.files[*id];
   ++registration.count;
@@ -51,8 +51,8 @@ bool RegisterOpenDatabase(const std::string& nativePath) {
 }
 
 void UnregisterOpenDatabase(const std::string& nativePath) {
-  const auto id = IdOf(nativePath);
-  auto& registry = TheRegistry();
+  const auto id = DatabaseIdOf(nativePath);
+  auto& registry = TheDatabaseRegistry();
   std::lock_guard lock(registry.mutex);
   auto it = id ? registry.files.find(*id) : registry.files.end();
   if (it == registry.files.end()) {
@@ -65,9 +65,9 @@ void UnregisterOpenDatabase(const std::string& nativePath) {
 }
 
 bool IsOpenDatabase(const std::string& nativePath) {
-  const auto id = IdOf(nativePath);
+  const auto id = DatabaseIdOf(nativePath);
   if (!id) return false;
-  auto& registry = TheRegistry();
+  auto& registry = TheDatabaseRegistry();
   std::lock_guard lock(registry.mutex);
   return registry.files.count(*id) != 0;
 }

@@ -87,7 +87,7 @@ bool Glob(std::u32string_view pattern, std::u32string_view name) {
   return p == pattern.size();
 }
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 bool IsDriveLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
@@ -99,7 +99,7 @@ bool StripRoot(std::u16string_view& path) {
     path.remove_prefix(2);
     return true;
   }
-  return !path.empty() && IsSeparator(path[0]);
+  return !path.empty() && IsPathSeparator(path[0]);
 }
 
 // Adds the components of a path to a stack, resolving "." and "..".
@@ -124,10 +124,10 @@ void PushComponents(std::vector<std::string>& stack, Text path, IsSep isSeparato
   }
 }
 
-struct DirCloser {
+struct PathDirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
-using DirPtr = std::unique_ptr<DIR, DirCloser>;
+using DirPtr = std::unique_ptr<DIR, PathDirCloser>;
 
 std::string CurrentDirectory() {
   std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
@@ -161,7 +161,7 @@ std::string Joined(const std::vector<std::string>& components) {
   return whole.empty() ? "/" : whole;
 }
 
-std::string Resolve(const std::vector<std::string>& components) {
+std::string ResolveComponents(const std::vector<std::string>& components) {
   // Paths the suite builds are mostly spelled as on disk: one look at the
   // whole path before any listing of a folder.
   std::string whole = Joined(components);
@@ -190,7 +190,7 @@ std::vector<std::string> ComponentsOf(std::u16string_view windowsPath) {
   if (!StripRoot(windowsPath)) {
     PushComponents(components, std::string_view(CurrentDirectory()), [](char c) { return c == '/'; });
   }
-  PushComponents(components, windowsPath, IsSeparator);
+  PushComponents(components, windowsPath, IsPathSeparator);
   return components;
 }
 
@@ -198,7 +198,7 @@ std::vector<std::string> ComponentsOf(std::u16string_view windowsPath) {
 
 std::string NativePath(std::u16string_view windowsPath) {
   if (windowsPath.empty()) return {};
-  return Resolve(ComponentsOf(windowsPath));
+  return ResolveComponents(ComponentsOf(windowsPath));
 }
 
 std::string LiteralNativePath(std::u16string_view windowsPath) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "win32/Failure.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -266,11 +267,6 @@ DWORD SpawnError(int err) {
     case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
     default: return ErrorFromErrno(err);
   }
-}
-
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
 }
 
 // What posix_spawn needs, released on every path.

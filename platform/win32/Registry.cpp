@@ -389,7 +389,7 @@ struct OpenKey {
   KeyPath path;
 };
 
-struct Registry {
+struct RegistryStore {
   std::mutex lock;
   std::array<Hive, 4> hives{Hive("HKEY_CLASSES_ROOT"), Hive("HKEY_CURRENT_USER"), Hive("HKEY_LOCAL_MACHINE"),
                             Hive("HKEY_USERS")};
@@ -397,8 +397,8 @@ struct Registry {
   uintptr_t nextHandle = 0x10000;
 };
 
-Registry& State() {
-  static Registry registry;
+RegistryStore& RegistryState() {
+  static RegistryStore registry;
   return registry;
 }
 
@@ -408,16 +408,16 @@ bool IsPredefined(HKEY key) {
 }
 
 // The open key behind a handle. Called with the registry lock held.
-std::optional<OpenKey> Resolve(HKEY key) {
+std::optional<OpenKey> ResolveKey(HKEY key) {
   if (IsPredefined(key)) return OpenKey{reinterpret_cast<uintptr_t>(key) - kFirstPredefined, {}};
-  const auto& handles = State().handles;
+  const auto& handles = RegistryState().handles;
   const auto found = handles.find(reinterpret_cast<uintptr_t>(key));
   if (found == handles.end()) return std::nullopt;
   return found->second;
 }
 
 HKEY AddHandle(OpenKey key) {
-  auto& state = State();
+  auto& state = RegistryState();
   const uintptr_t handle = state.nextHandle;
   state.nextHandle += 4;
   state.handles.emplace(handle, std::move(key));
@@ -433,10 +433,10 @@ OpenKey Child(const OpenKey& parent, LPCTSTR subKey) {
 // Runs read(key) on the current state of an open key.
 template <class Read>
 LONG ReadKey(HKEY handle, Read&& read) {
-  std::lock_guard guard(State().lock);
-  const auto open = Resolve(handle);
+  std::lock_guard guard(RegistryState().lock);
+  const auto open = ResolveKey(handle);
   if (!open) return ERROR_INVALID_HANDLE;
-  RegKey* key = Walk(State().hives[open->hive].Current(), open->path);
+  RegKey* key = Walk(RegistryState().hives[open->hive].Current(), open->path);
   if (!key) return ERROR_KEY_DELETED;
   return read(*key);
 }
@@ -444,10 +444,10 @@ LONG ReadKey(HKEY handle, Read&& read) {
 // Runs change(key, changed) on an open key and saves its hive.
 template <class Change>
 LONG ChangeKey(HKEY handle, Change&& change) {
-  std::lock_guard guard(State().lock);
-  const auto open = Resolve(handle);
+  std::lock_guard guard(RegistryState().lock);
+  const auto open = ResolveKey(handle);
   if (!open) return ERROR_INVALID_HANDLE;
-  return State().hives[open->hive].Modify([&](RegKey& root, bool& changed) -> LONG {
+  return RegistryState().hives[open->hive].Modify([&](RegKey& root, bool& changed) -> LONG {
     RegKey* key = Walk(root, open->path);
     if (!key) return ERROR_KEY_DELETED;
     return change(*key, changed);
@@ -495,12 +495,12 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM, SECU
                     LPDWORD disposition) {
   using namespace win32;
   if (!result) return ERROR_INVALID_PARAMETER;
-  std::lock_guard guard(State().lock);
-  const auto parent = Resolve(key);
+  std::lock_guard guard(RegistryState().lock);
+  const auto parent = ResolveKey(key);
   if (!parent) return ERROR_INVALID_HANDLE;
   OpenKey child = Child(*parent, subKey);
   if (HasControlCharacter(child.path)) return ERROR_INVALID_PARAMETER;
-  Hive& hive = State().hives[child.hive];
+  Hive& hive = RegistryState().hives[child.hive];
   bool created = false;
   if (!Walk(hive.Current(), child.path)) {
     // Another process may have created it meanwhile: look again under the lock.
@@ -522,11 +522,11 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM, SECU
 LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, REGSAM, PHKEY result) {
   using namespace win32;
   if (!result) return ERROR_INVALID_PARAMETER;
-  std::lock_guard guard(State().lock);
-  const auto parent = Resolve(key);
+  std::lock_guard guard(RegistryState().lock);
+  const auto parent = ResolveKey(key);
   if (!parent) return ERROR_INVALID_HANDLE;
   OpenKey child = Child(*parent, subKey);
-  if (!Walk(State().hives[child.hive].Current(), child.path)) return ERROR_FILE_NOT_FOUND;
+  if (!Walk(RegistryState().hives[child.hive].Current(), child.path)) return ERROR_FILE_NOT_FOUND;
   *result = AddHandle(std::move(child));
   return ERROR_SUCCESS;
 }
@@ -534,8 +534,8 @@ LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, REGSAM, PHKEY result) {
 LONG RegCloseKey(HKEY key) {
   using namespace win32;
   if (IsPredefined(key)) return ERROR_SUCCESS;
-  std::lock_guard guard(State().lock);
-  return State().handles.erase(reinterpret_cast<uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  std::lock_guard guard(RegistryState().lock);
+  return RegistryState().handles.erase(reinterpret_cast<uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
@@ -567,12 +567,12 @@ LONG RegDeleteValue(HKEY key, LPCTSTR valueName) {
 
 LONG RegDeleteKey(HKEY key, LPCTSTR subKey) {
   using namespace win32;
-  std::lock_guard guard(State().lock);
-  const auto parent = Resolve(key);
+  std::lock_guard guard(RegistryState().lock);
+  const auto parent = ResolveKey(key);
   if (!parent) return ERROR_INVALID_HANDLE;
   const OpenKey target = Child(*parent, subKey);
   if (target.path.empty()) return ERROR_ACCESS_DENIED;  // a hive's root stays
-  return State().hives[target.hive].Modify([&](RegKey& root, bool& changed) -> LONG {
+  return RegistryState().hives[target.hive].Modify([&](RegKey& root, bool& changed) -> LONG {
     RegKey* owner = Walk(root, target.path, target.path.size() - 1);
     RegKey* doomed = owner ? owner->Subkey(target.path.back()) : nullptr;
     if (!doomed) return ERROR_FILE_NOT_FOUND;

@@ -20,14 +20,14 @@ struct ResponderSlot {
   ModalResponder responder;
 };
 
-ResponderSlot& Slot() {
+ResponderSlot& ResponderSlotOf() {
   static ResponderSlot slot;
   return slot;
 }
 
 ModalResponder CurrentResponder() {
-  std::lock_guard lock(Slot().mutex);
-  return Slot().responder;
+  std::lock_guard lock(ResponderSlotOf().mutex);
+  return ResponderSlotOf().responder;
 }
 
 UINT RequestMessage() {
@@ -59,8 +59,8 @@ const char* KindName(ModalKind kind) {
 bool ModalResponderSet() { return static_cast<bool>(CurrentResponder()); }
 
 ModalResponder SetModalResponder(ModalResponder responder) {
-  std::lock_guard lock(Slot().mutex);
-  std::swap(Slot().responder, responder);
+  std::lock_guard lock(ResponderSlotOf().mutex);
+  std::swap(ResponderSlotOf().responder, responder);
   return responder;
 }
 

@@ -224,7 +224,7 @@ void EraseOne(std::vector<DWORD>& ids, DWORD id) {
 
 bool EraseAll(std::vector<DWORD>& ids, DWORD id) { return std::erase(ids, id) > 0; }
 
-bool Contains(const std::vector<DWORD>& ids, DWORD id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool ContainsThread(const std::vector<DWORD>& ids, DWORD id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 // ---- Events ----
 
@@ -233,7 +233,7 @@ class EventObject final : public KernelObject {
   EventObject(bool manualReset, bool signaled) : manualReset_(manualReset), signaled_(signaled) {}
 
   bool IsWaitable() const override { return true; }
-  bool IsSignaled() override { return signaled_ || Contains(pulsed_, GetCurrentThreadId()); }
+  bool IsSignaled() override { return signaled_ || ContainsThread(pulsed_, GetCurrentThreadId()); }
   void OnWaitSatisfied() override {
     if (EraseAll(pulsed_, GetCurrentThreadId())) {
       // One pulse of an auto-reset event releases one thread only.
@@ -255,7 +255,7 @@ class EventObject final : public KernelObject {
   void Pulse() {
     signaled_ = false;
     for (const DWORD waiter : waiters_) {
-      if (Contains(pulsed_, waiter)) continue;
+      if (ContainsThread(pulsed_, waiter)) continue;
       pulsed_.push_back(waiter);
       if (!manualReset_) return;
     }

@@ -54,7 +54,7 @@ std::string ProgramPath(const fs::path& processFolder) {
   return program;
 }
 
-DWORD ParentOf(const fs::path& processFolder) {
+DWORD ParentProcessOf(const fs::path& processFolder) {
   std::ifstream stat(processFolder / "stat");
   std::string line;
   std::getline(stat, line);
@@ -75,7 +75,7 @@ std::vector<ProcessItem> ListProcesses() {
     if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
     const std::string program = ProgramPath(entry.path());
     if (program.empty()) continue;
-    processes.push_back({static_cast<DWORD>(std::stoul(name)), ParentOf(entry.path()),
+    processes.push_back({static_cast<DWORD>(std::stoul(name)), ParentProcessOf(entry.path()),
                          FromUtf8(fs::path(program).filename().string())});
   }
   return processes;

@@ -81,7 +81,7 @@ void Press(HWND hwnd, ButtonState& state) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void Release(HWND hwnd, ButtonState& state, bool click) {
+void ReleaseButton(HWND hwnd, ButtonState& state, bool click) {
   if (!state.pushed) return;
   state.pushed = false;
   if (GetCapture() == hwnd) ReleaseCapture();
@@ -113,7 +113,7 @@ LRESULT DialogCode(HWND hwnd) {
 
 void NotifyFocus(HWND hwnd, ButtonState& state, bool focused) {
   state.focused = focused;
-  if (!focused && state.pushed) Release(hwnd, state, false);
+  if (!focused && state.pushed) ReleaseButton(hwnd, state, false);
   if (GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY) NotifyParentOfCommand(hwnd, focused ? BN_SETFOCUS : BN_KILLFOCUS);
 }
 
@@ -166,13 +166,13 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       if (TypeOf(hwnd) != BS_GROUPBOX) Press(hwnd, *state);
       return 0;
     case WM_LBUTTONUP:
-      Release(hwnd, *state, InsideClient(hwnd, lParam));
+      ReleaseButton(hwnd, *state, InsideClient(hwnd, lParam));
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && TypeOf(hwnd) != BS_GROUPBOX) Press(hwnd, *state);
       return 0;
     case WM_KEYUP:
-      if (wParam == VK_SPACE) Release(hwnd, *state, true);
+      if (wParam == VK_SPACE) ReleaseButton(hwnd, *state, true);
       return 0;
     case WM_GETDLGCODE:
       return DialogCode(hwnd);

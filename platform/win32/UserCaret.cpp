@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "win32/Failure.h"
 #include "win32/Thread.h"
 #include "win32/Timer.h"
 #include "win32/WinError.h"
@@ -55,11 +56,6 @@ void StopBlinking() {
 
 // The caller names the caret's window, or null for the thread's caret.
 bool Owns(HWND hwnd) { return caret.owner && (!hwnd || hwnd == caret.owner); }
-
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
 
 }  // namespace
 

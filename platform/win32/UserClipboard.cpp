@@ -44,7 +44,7 @@ Clipboard& TheClipboard() {
   return clipboard;
 }
 
-void Release(Clipboard& clipboard, UINT format, HANDLE data) {
+void ReleaseClipboardData(Clipboard& clipboard, UINT format, HANDLE data) {
   if (!data) return;
   if (format != CF_BITMAP) {
     GlobalFree(data);
@@ -54,7 +54,7 @@ void Release(Clipboard& clipboard, UINT format, HANDLE data) {
 }
 
 void ReleaseAll(Clipboard& clipboard, std::map<UINT, HANDLE>& data) {
-  for (const auto& [format, handle] : data) Release(clipboard, format, handle);
+  for (const auto& [format, handle] : data) ReleaseClipboardData(clipboard, format, handle);
   data.clear();
 }
 
@@ -112,7 +112,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   std::lock_guard guard(clipboard.lock);
   if (!clipboard.open || !data) return nullptr;
   HANDLE& slot = clipboard.data[format];
-  if (slot != data) Release(clipboard, format, slot);
+  if (slot != data) ReleaseClipboardData(clipboard, format, slot);
   slot = data;
   clipboard.changed = true;
   return data;

@@ -16,7 +16,7 @@ struct CursorState {
   int showCount = 0;
 };
 
-CursorState& State() {
+CursorState& CursorStateOf() {
   static CursorState state;
   return state;
 }
@@ -28,14 +28,14 @@ bool IsStandard(UINT_PTR id) {
   return false;
 }
 
-void Tell() { NotifyCursorChanged(); }
+void TellCursorChanged() { NotifyCursorChanged(); }
 
 }  // namespace
 
 UINT_PTR ShownCursorShape() {
-  std::lock_guard lock(State().mutex);
-  if (State().showCount < 0 || !State().current) return 0;
-  const auto id = reinterpret_cast<UINT_PTR>(State().current);
+  std::lock_guard lock(CursorStateOf().mutex);
+  if (CursorStateOf().showCount < 0 || !CursorStateOf().current) return 0;
+  const auto id = reinterpret_cast<UINT_PTR>(CursorStateOf().current);
   return IsStandard(id) ? id : reinterpret_cast<UINT_PTR>(IDC_ARROW);
 }
 
@@ -51,26 +51,26 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name) {
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old;
   {
-    std::lock_guard lock(win32::State().mutex);
-    old = win32::State().current;
+    std::lock_guard lock(win32::CursorStateOf().mutex);
+    old = win32::CursorStateOf().current;
     if (old == cursor) return old;
-    win32::State().current = cursor;
+    win32::CursorStateOf().current = cursor;
   }
-  win32::Tell();
+  win32::TellCursorChanged();
   return old;
 }
 
 HCURSOR GetCursor() {
-  std::lock_guard lock(win32::State().mutex);
-  return win32::State().current;
+  std::lock_guard lock(win32::CursorStateOf().mutex);
+  return win32::CursorStateOf().current;
 }
 
 int ShowCursor(BOOL show) {
   int count;
   {
-    std::lock_guard lock(win32::State().mutex);
-    count = win32::State().showCount += show ? 1 : -1;
+    std::lock_guard lock(win32::CursorStateOf().mutex);
+    count = win32::CursorStateOf().showCount += show ? 1 : -1;
   }
-  win32::Tell();
+  win32::TellCursorChanged();
   return count;
 }

@@ -43,7 +43,7 @@ constexpr size_t kTypedKept = 64;
 
 bool IsShown(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-bool Contains(HWND hwnd, POINT screen) {
+bool WindowContains(HWND hwnd, POINT screen) {
   RECT r{};
   GetWindowRect(hwnd, &r);
   return PtInRect(&r, screen) != FALSE;
@@ -64,7 +64,7 @@ bool InClientArea(HWND hwnd, POINT screen) {
 std::pair<HWND, int> HitWithin(HWND hwnd, POINT screen) {
   if (InClientArea(hwnd, screen)) {
     for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      if (!IsShown(child) || !IsWindowEnabled(child) || !Contains(child, screen)) continue;
+      if (!IsShown(child) || !IsWindowEnabled(child) || !WindowContains(child, screen)) continue;
       if (const auto hit = HitWithin(child, screen); hit.first) return hit;
     }
   }
@@ -74,7 +74,7 @@ std::pair<HWND, int> HitWithin(HWND hwnd, POINT screen) {
 }
 
 // The window of a top-level tree that takes the event and where on it.
-std::pair<HWND, int> HitTest(HWND top, POINT screen) {
+std::pair<HWND, int> PointerHitTest(HWND top, POINT screen) {
   const auto hit = HitWithin(top, screen);
   return hit.first ? hit : std::pair<HWND, int>{top, HTCLIENT};
 }
@@ -132,7 +132,7 @@ std::optional<MSG> CookMouse(const DeviceInput& input) {
   }
   HWND hwnd = GetCapture();
   int hit = HTCLIENT;
-  if (!hwnd) std::tie(hwnd, hit) = HitTest(input.top, input.screen);
+  if (!hwnd) std::tie(hwnd, hit) = PointerHitTest(input.top, input.screen);
   if (hit == HTNOWHERE || hit == HTERROR) return std::nullopt;
 
   UINT keys = input.keys;
@@ -213,7 +213,7 @@ std::optional<MSG> CookMinimize(const DeviceInput& input) {
 // elsewhere.
 std::optional<MSG> CookDrop(const DeviceInput& input) {
   if (!IsWindowEnabled(input.top)) return std::nullopt;
-  const HWND hit = HitTest(input.top, input.screen).first;
+  const HWND hit = PointerHitTest(input.top, input.screen).first;
   const auto parentOf = [](HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr; };
   for (HWND hwnd = hit; hwnd; hwnd = parentOf(hwnd)) {
     if (DropTarget target = DropTargetOf(hwnd)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "win32/CtlInternal.h"
 #include "win32/UserClipboard.h"
 #include "win32/UserControl.h"
 #include "win32/UserKeyboard.h"
@@ -20,15 +21,13 @@ struct EditState {
   ControlFont font;
 };
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-
 std::u16string TextOf(HWND hwnd) {
   std::u16string text(static_cast<size_t>(DefWindowProc(hwnd, WM_GETTEXTLENGTH, 0, 0)) + 1, u'\0');
   text.resize(static_cast<size_t>(DefWindowProc(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return text;
 }
 
-void StoreText(HWND hwnd, const std::u16string& text) {
+void StoreEditText(HWND hwnd, const std::u16string& text) {
   DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -38,7 +37,7 @@ void NotifyChange(HWND hwnd) {
   NotifyParentOfCommand(hwnd, EN_CHANGE);
 }
 
-void Select(EditState& state, const std::u16string& text, int start, int end) {
+void SelectEditText(EditState& state, const std::u16string& text, int start, int end) {
   const auto size = static_cast<int>(text.size());
   if (start < 0) {
     // A negative start removes the selection and leaves the caret where it was.
@@ -69,7 +68,7 @@ bool ReplaceSelection(HWND hwnd, EditState& state, std::u16string insert) {
   text.replace(start, end - start, insert);
   state.selStart = state.selEnd = start + static_cast<UINT>(insert.size());
   state.modified = true;
-  StoreText(hwnd, text);
+  StoreEditText(hwnd, text);
   return true;
 }
 
@@ -189,7 +188,7 @@ LRESULT LineLength(HWND hwnd, WPARAM index) {
   return static_cast<LRESULT>(end - start);
 }
 
-LRESULT SetText(HWND hwnd, EditState& state, LPARAM text) {
+LRESULT SetEditText(HWND hwnd, EditState& state, LPARAM text) {
   const LRESULT result = DefWindowProc(hwnd, WM_SETTEXT, 0, text);
   state.selStart = state.selEnd = 0;
   state.modified = false;
@@ -207,7 +206,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (auto result = state->font.Handle(hwnd, message, wParam, lParam)) return *result;
   switch (message) {
     case WM_SETTEXT:
-      return SetText(hwnd, *state, lParam);
+      return SetEditText(hwnd, *state, lParam);
     case WM_CHAR:
       TypeCharacter(hwnd, *state, static_cast<char16_t>(wParam));
       return 0;
@@ -229,7 +228,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETSEL:
       return GetSelection(*state, wParam, lParam);
     case EM_SETSEL:
-      Select(*state, TextOf(hwnd), static_cast<int>(wParam), static_cast<int>(lParam));
+      SelectEditText(*state, TextOf(hwnd), static_cast<int>(wParam), static_cast<int>(lParam));
       return 0;
     case EM_REPLACESEL:
       if (ReplaceSelection(hwnd, *state, lParam ? reinterpret_cast<LPCTSTR>(lParam) : u"")) NotifyChange(hwnd);

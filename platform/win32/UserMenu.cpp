@@ -67,7 +67,7 @@ struct ItemPlace {
 
 // By position in this menu, or by command anywhere below it (popups are
 // searched too, as Windows does).
-std::optional<ItemPlace> FindItem(HMENU handle, UINT item, bool byPosition) {
+std::optional<ItemPlace> FindMenuItem(HMENU handle, UINT item, bool byPosition) {
   Menu* menu = FindMenu(handle);
   if (!menu) return std::nullopt;
   if (byPosition) {
@@ -78,7 +78,7 @@ std::optional<ItemPlace> FindItem(HMENU handle, UINT item, bool byPosition) {
     const auto& entry = menu->items[i];
     if (!(entry.type & MF_POPUP) && !(entry.type & MF_SEPARATOR) && entry.id == item) return ItemPlace{menu, i};
     if (entry.popup)
-      if (auto inner = FindItem(entry.popup, item, false)) return inner;
+      if (auto inner = FindMenuItem(entry.popup, item, false)) return inner;
   }
   return std::nullopt;
 }
@@ -117,7 +117,7 @@ HMENU BuildMenu(const std::vector<MenuResourceItem>& items, bool popup) {
   return menu;
 }
 
-void FillInfo(const MenuItem& item, LPMENUITEMINFO info) {
+void FillMenuItemInfo(const MenuItem& item, LPMENUITEMINFO info) {
   if (info->fMask & (MIIM_FTYPE | MIIM_TYPE)) info->fType = item.type & ~MF_POPUP;
   if (info->fMask & MIIM_STATE) info->fState = item.state;
   if (info->fMask & MIIM_ID) info->wID = item.id;
@@ -145,10 +145,10 @@ void ApplyInfo(MenuItem& item, LPCMENUITEMINFO info) {
 // Before the item at a position, or before the item with a command (in
 // whichever menu holds it); past the end, or without such a command, the
 // item is appended.
-BOOL InsertItem(HMENU handle, UINT position, bool byPosition, MenuItem item) {
+BOOL InsertMenuItemAt(HMENU handle, UINT position, bool byPosition, MenuItem item) {
   Menu* menu = FindMenu(handle);
   if (!menu) return FALSE;
-  auto place = byPosition ? std::nullopt : FindItem(handle, position, false);
+  auto place = byPosition ? std::nullopt : FindMenuItem(handle, position, false);
   if (byPosition && position < menu->items.size()) place = ItemPlace{menu, position};
   if (!place) place = ItemPlace{menu, menu->items.size()};
   auto& items = place->menu->items;
@@ -158,7 +158,7 @@ BOOL InsertItem(HMENU handle, UINT position, bool byPosition, MenuItem item) {
 
 bool IsEnabledCommand(HMENU menu, UINT command) {
   std::lock_guard lock(UserLock());
-  const auto place = FindItem(menu, command, false);
+  const auto place = FindMenuItem(menu, command, false);
   return place && !(place->item().state & (MF_GRAYED | MF_DISABLED));
 }
 
@@ -227,13 +227,13 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCTSTR text) {
 
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCTSTR text) {
   std::lock_guard lock(UserLock());
-  return win32::InsertItem(menu, position, (flags & MF_BYPOSITION) != 0,
+  return win32::InsertMenuItemAt(menu, position, (flags & MF_BYPOSITION) != 0,
                            win32::ItemFromFlags(flags, idOrPopup, text));
 }
 
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCTSTR text) {
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, position, (flags & MF_BYPOSITION) != 0);
+  const auto place = win32::FindMenuItem(menu, position, (flags & MF_BYPOSITION) != 0);
   if (!place) return FALSE;
   place->item() = win32::ItemFromFlags(flags, idOrPopup, text);
   return TRUE;
@@ -241,7 +241,7 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCTS
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, position, (flags & MF_BYPOSITION) != 0);
+  const auto place = win32::FindMenuItem(menu, position, (flags & MF_BYPOSITION) != 0);
   if (!place) return FALSE;
   place->menu->items.erase(place->menu->items.begin() + static_cast<ptrdiff_t>(place->index));
   return TRUE;
@@ -251,7 +251,7 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
   HMENU popup = nullptr;
   {
     std::lock_guard lock(UserLock());
-    const auto place = win32::FindItem(menu, position, (flags & MF_BYPOSITION) != 0);
+    const auto place = win32::FindMenuItem(menu, position, (flags & MF_BYPOSITION) != 0);
     if (!place) return FALSE;
     popup = place->item().popup;
     place->menu->items.erase(place->menu->items.begin() + static_cast<ptrdiff_t>(place->index));
@@ -265,22 +265,22 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info
   win32::MenuItem entry;
   win32::ApplyInfo(entry, info);
   std::lock_guard lock(UserLock());
-  return win32::InsertItem(menu, item, byPosition != FALSE, std::move(entry));
+  return win32::InsertMenuItemAt(menu, item, byPosition != FALSE, std::move(entry));
 }
 
 BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info) {
   if (!info) return FALSE;
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, item, byPosition != FALSE);
+  const auto place = win32::FindMenuItem(menu, item, byPosition != FALSE);
   if (!place) return FALSE;
-  win32::FillInfo(place->item(), info);
+  win32::FillMenuItemInfo(place->item(), info);
   return TRUE;
 }
 
 BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info) {
   if (!info) return FALSE;
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, item, byPosition != FALSE);
+  const auto place = win32::FindMenuItem(menu, item, byPosition != FALSE);
   if (!place) return FALSE;
   win32::ApplyInfo(place->item(), info);
   return TRUE;
@@ -294,20 +294,20 @@ int GetMenuItemCount(HMENU menu) {
 
 UINT GetMenuItemID(HMENU menu, int position) {
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, static_cast<UINT>(position), true);
+  const auto place = win32::FindMenuItem(menu, static_cast<UINT>(position), true);
   if (!place || place->item().popup) return static_cast<UINT>(-1);
   return place->item().id;
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, static_cast<UINT>(position), true);
+  const auto place = win32::FindMenuItem(menu, static_cast<UINT>(position), true);
   return place ? place->item().popup : nullptr;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, item, (flags & MF_BYPOSITION) != 0);
+  const auto place = win32::FindMenuItem(menu, item, (flags & MF_BYPOSITION) != 0);
   if (!place) return static_cast<UINT>(-1);
   const auto& entry = place->item();
   UINT state = entry.type | entry.state;
@@ -317,7 +317,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
 
 int GetMenuString(HMENU menu, UINT item, LPTSTR buffer, int maxCount, UINT flags) {
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, item, (flags & MF_BYPOSITION) != 0);
+  const auto place = win32::FindMenuItem(menu, item, (flags & MF_BYPOSITION) != 0);
   if (!place) return 0;
   if (!buffer || maxCount <= 0) return static_cast<int>(place->item().text.size());
   return win32::CopyTextToBuffer(place->item().text, buffer, maxCount);
@@ -325,7 +325,7 @@ int GetMenuString(HMENU menu, UINT item, LPTSTR buffer, int maxCount, UINT flags
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, item, (check & MF_BYPOSITION) != 0);
+  const auto place = win32::FindMenuItem(menu, item, (check & MF_BYPOSITION) != 0);
   if (!place) return static_cast<DWORD>(-1);
   auto& entry = place->item();
   const DWORD previous = entry.state & MF_CHECKED;
@@ -335,7 +335,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
   std::lock_guard lock(UserLock());
-  const auto place = win32::FindItem(menu, item, (enable & MF_BYPOSITION) != 0);
+  const auto place = win32::FindMenuItem(menu, item, (enable & MF_BYPOSITION) != 0);
   if (!place) return -1;
   auto& entry = place->item();
   const BOOL previous = static_cast<BOOL>(entry.state & (MF_GRAYED | MF_DISABLED));
@@ -346,7 +346,7 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
   std::lock_guard lock(UserLock());
   const bool byPosition = (flags & MF_BYPOSITION) != 0;
-  const auto anchor = win32::FindItem(menu, first, byPosition);
+  const auto anchor = win32::FindMenuItem(menu, first, byPosition);
   if (!anchor) return FALSE;
   // The range lies in the menu that holds the first item.
   bool found = false;
@@ -365,7 +365,7 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT hilite) {
   {
     std::lock_guard lock(UserLock());
-    const auto place = win32::FindItem(menu, item, (hilite & MF_BYPOSITION) != 0);
+    const auto place = win32::FindMenuItem(menu, item, (hilite & MF_BYPOSITION) != 0);
     if (!place) return FALSE;
     auto& state = place->item().state;
     state = (hilite & MF_HILITE) ? (state | MF_HILITE) : (state & ~MF_HILITE);

@@ -17,7 +17,7 @@ struct LayoutSlot {
   std::vector<Monitor> monitors{kHeadless};
 };
 
-LayoutSlot& Slot() {
+LayoutSlot& LayoutSlotOf() {
   static LayoutSlot slot;
   return slot;
 }
@@ -37,7 +37,7 @@ long Overlap(const RECT& a, const RECT& b) {
   return static_cast<long>(both.right - both.left) * (both.bottom - both.top);
 }
 
-std::optional<size_t> IndexOf(HMONITOR monitor, const std::vector<Monitor>& monitors) {
+std::optional<size_t> MonitorIndexOf(HMONITOR monitor, const std::vector<Monitor>& monitors) {
   const auto index = reinterpret_cast<uintptr_t>(monitor);
   if (index == 0 || index > monitors.size()) return std::nullopt;
   return index - 1;
@@ -76,16 +76,16 @@ bool SameLayout(const std::vector<Monitor>& a, const std::vector<Monitor>& b) {
 }  // namespace
 
 std::vector<Monitor> MonitorLayout() {
-  std::lock_guard lock(Slot().mutex);
-  return Slot().monitors;
+  std::lock_guard lock(LayoutSlotOf().mutex);
+  return LayoutSlotOf().monitors;
 }
 
 void SetMonitorLayout(std::vector<Monitor> monitors) {
   if (monitors.empty()) monitors = {kHeadless};
   {
-    std::lock_guard lock(Slot().mutex);
-    if (SameLayout(Slot().monitors, monitors)) return;
-    Slot().monitors = monitors;
+    std::lock_guard lock(LayoutSlotOf().mutex);
+    if (SameLayout(LayoutSlotOf().monitors, monitors)) return;
+    LayoutSlotOf().monitors = monitors;
   }
   const RECT& primary = monitors.front().area;
   // Not waiting for the windows: the host's thread tells them.
@@ -95,7 +95,7 @@ void SetMonitorLayout(std::vector<Monitor> monitors) {
 
 RECT WorkAreaNear(const RECT& rect) {
   const auto monitors = MonitorLayout();
-  const auto index = IndexOf(Choose(rect, MONITOR_DEFAULTTONEAREST), monitors);
+  const auto index = MonitorIndexOf(Choose(rect, MONITOR_DEFAULTTONEAREST), monitors);
   return monitors[index.value_or(0)].work;
 }
 
@@ -120,7 +120,7 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
 BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info) {
   if (!info || info->cbSize < sizeof(MONITORINFO)) return FALSE;
   const auto monitors = win32::MonitorLayout();
-  const auto index = win32::IndexOf(monitor, monitors);
+  const auto index = win32::MonitorIndexOf(monitor, monitors);
   if (!index) return FALSE;
   info->rcMonitor = monitors[*index].area;
   info->rcWork = monitors[*index].work;

@@ -3,7 +3,7 @@
 namespace win32 {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacementChar = 0xFFFD;
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -49,17 +49,17 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
     extra = 3;
     cp = lead & 0x07;
   } else {
-    return kReplacement;
+    return kReplacementChar;
   }
   for (int k = 0; k < extra; ++k) {
-    if (i >= text.size()) return kReplacement;
+    if (i >= text.size()) return kReplacementChar;
     const auto c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) != 0x80) return kReplacement;
+    if ((c & 0xC0) != 0x80) return kReplacementChar;
     cp = (cp << 6) | (c & 0x3F);
     ++i;
   }
   static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+  if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacementChar;
   return cp;
 }
 
@@ -75,7 +75,7 @@ std::string ToUtf8(std::u16string_view text) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = kReplacement;
+      cp = kReplacementChar;
     }
     AppendUtf8(out, cp);
   }

@@ -11,7 +11,7 @@
 namespace win32 {
 namespace {
 
-void StoreText(HWND hwnd, LPCTSTR text) {
+void StoreWindowText(HWND hwnd, LPCTSTR text) {
   bool top = false;
   {
     std::lock_guard lock(UserLock());
@@ -24,7 +24,7 @@ void StoreText(HWND hwnd, LPCTSTR text) {
   if (top) NotifyWindowChanged(hwnd);
 }
 
-LRESULT GetText(HWND hwnd, WPARAM maxCount, LPARAM buffer) {
+LRESULT GetWindowTextMessage(HWND hwnd, WPARAM maxCount, LPARAM buffer) {
   std::lock_guard lock(UserLock());
   auto window = LookupWindow(hwnd);
   if (!window) return 0;
@@ -92,7 +92,7 @@ LRESULT SizingEdge(const RECT& inner, POINT at) {
 
 // Where on a window a screen point is, from the frame the window system
 // lays out for its styles: the parts the frame drawing draws.
-LRESULT HitTest(HWND hwnd, POINT at) {
+LRESULT DefaultHitTest(HWND hwnd, POINT at) {
   RECT window{};
   GetWindowRect(hwnd, &window);
   if (!PtInRect(&window, at)) return HTNOWHERE;
@@ -241,13 +241,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   using namespace win32;
   switch (message) {
     case WM_NCCREATE:
-      StoreText(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
+      StoreWindowText(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
       return TRUE;
     case WM_SETTEXT:
-      StoreText(hwnd, reinterpret_cast<LPCTSTR>(lParam));
+      StoreWindowText(hwnd, reinterpret_cast<LPCTSTR>(lParam));
       return TRUE;
     case WM_GETTEXT:
-      return GetText(hwnd, wParam, lParam);
+      return GetWindowTextMessage(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return TextLength(hwnd);
     case WM_CLOSE:
@@ -256,7 +256,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       return SystemCommand(hwnd, wParam, lParam);
     case WM_NCHITTEST:
-      return HitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return DefaultHitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
       NonClientButton(hwnd, message, wParam, lParam);

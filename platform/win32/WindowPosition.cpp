@@ -28,7 +28,7 @@ RECT ScreenRectOf(const Window& window) {
   return rect;
 }
 
-void Reorder(Window& window, HWND insertAfter) {
+void ReorderSiblings(Window& window, HWND insertAfter) {
   auto parent = LookupWindow(window.parent);
   if (!parent) return;
   auto& siblings = parent->children;
@@ -62,7 +62,7 @@ UINT ApplyPosition(Window& window, const WINDOWPOS& pos) {
   if (window.rect.right - window.rect.left == old.right - old.left &&
       window.rect.bottom - window.rect.top == old.bottom - old.top && !(pos.flags & SWP_FRAMECHANGED))
     unchanged |= SWP_NOSIZE;
-  if (!(pos.flags & SWP_NOZORDER)) Reorder(window, pos.hwndInsertAfter);
+  if (!(pos.flags & SWP_NOZORDER)) ReorderSiblings(window, pos.hwndInsertAfter);
   if (pos.flags & SWP_SHOWWINDOW) window.style |= WS_VISIBLE;
   if (pos.flags & SWP_HIDEWINDOW) window.style &= ~WS_VISIBLE;
   return unchanged;
@@ -112,7 +112,7 @@ void RaiseWithOwnedWindows(HWND hwnd) {
   auto window = LookupWindow(hwnd);
   auto parent = window ? LookupWindow(window->parent) : nullptr;
   if (!parent || window->IsChild()) return;
-  Reorder(*window, HWND_TOP);
+  ReorderSiblings(*window, HWND_TOP);
   // The windows it owns go just above it, in the order they had.
   auto& siblings = parent->children;
   std::vector<HWND> owned;

@@ -17,7 +17,7 @@ DWORD StyleBitOf(int bar) { return bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL; }
 
 bool IsFrameBar(int bar) { return bar == SB_HORZ || bar == SB_VERT; }
 
-int Highest(const WindowScrollBar& state) {
+int HighestWindowScrollPos(const WindowScrollBar& state) {
   return std::max(state.minimum, state.maximum - std::max(static_cast<int>(state.page) - 1, 0));
 }
 
@@ -56,7 +56,7 @@ std::optional<WindowScrollBar> ChangeFrameBar(HWND hwnd, int bar, bool keepShown
     if (!window) return std::nullopt;
     WindowScrollBar& state = window->scrollBars[bar];
     change(state);
-    state.position = std::clamp(state.position, state.minimum, Highest(state));
+    state.position = std::clamp(state.position, state.minimum, HighestWindowScrollPos(state));
     result = state;
   }
   ShowFrameBars(hwnd, StyleBitOf(bar), keepShown || !HasNothingToScroll(result));
@@ -89,7 +89,7 @@ void TrackFrameScroll(HWND hwnd, int bar, UINT code, int position) {
   if (!window) return;
   WindowScrollBar& state = window->scrollBars[bar];
   state.tracking = code == SB_THUMBTRACK;
-  state.trackPosition = std::clamp(position, state.minimum, Highest(state));
+  state.trackPosition = std::clamp(position, state.minimum, HighestWindowScrollPos(state));
 }
 
 }  // namespace win32

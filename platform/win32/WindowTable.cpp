@@ -50,7 +50,7 @@ struct WindowTable {
   }
 };
 
-WindowTable& Table() {
+WindowTable& WindowTableOf() {
   static WindowTable table;
   return table;
 }
@@ -86,7 +86,7 @@ std::recursive_mutex& UserLock() {
 
 WindowPtr LookupWindow(HWND hwnd) {
   std::lock_guard lock(UserLock());
-  auto& table = Table();
+  auto& table = WindowTableOf();
   const auto it = table.windows.find(hwnd);
   if (it == table.windows.end()) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -97,23 +97,23 @@ WindowPtr LookupWindow(HWND hwnd) {
 
 HWND DesktopHandle() {
   std::lock_guard lock(UserLock());
-  return Table().desktop;
+  return WindowTableOf().desktop;
 }
 
 HWND MessageRootHandle() {
   std::lock_guard lock(UserLock());
-  return Table().messageRoot;
+  return WindowTableOf().messageRoot;
 }
 
 bool IsRootWindow(HWND hwnd) { return hwnd && (hwnd == DesktopHandle() || hwnd == MessageRootHandle()); }
 
-HWND AddWindowToTable(WindowPtr window) { return Table().Add(std::move(window)); }
+HWND AddWindowToTable(WindowPtr window) { return WindowTableOf().Add(std::move(window)); }
 
-void RemoveWindowFromTable(HWND hwnd) { Table().windows.erase(hwnd); }
+void RemoveWindowFromTable(HWND hwnd) { WindowTableOf().windows.erase(hwnd); }
 
 std::vector<HWND> WindowsOfQueue(const MessageQueue* queue) {
   std::vector<HWND> found;
-  for (const auto& [hwnd, window] : Table().windows)
+  for (const auto& [hwnd, window] : WindowTableOf().windows)
     if (window->queue.get() == queue) found.push_back(hwnd);
   return found;
 }
@@ -255,5 +255,5 @@ HWND GetDesktopWindow() { return win32::DesktopHandle(); }
 
 BOOL IsWindow(HWND hwnd) {
   std::lock_guard lock(win32::UserLock());
-  return win32::Table().windows.count(hwnd) ? TRUE : FALSE;
+  return win32::WindowTableOf().windows.count(hwnd) ? TRUE : FALSE;
 }
