@@ -3,15 +3,9 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
-
-namespace {
-
-constexpr int kTextWordFailed = 360;
-enum ReportOutput { kOutputHtml = 0, kOutputPdf = 1, kOutputWord = 2 };
-
-}  // namespace
 
 bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owner) {
   const int output = g_AcquisitionConfig.ReportFormat;

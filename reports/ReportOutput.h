@@ -9,3 +9,6 @@
 // "<prefix>_PDF_..." under the data root's "\temp\reports"; Word output,
 // which needs Microsoft Word, shows text 360. False when nothing was made.
 bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owner);
+
+// The output kinds of the program's report setting.
+enum ReportOutput { kOutputHtml = 0, kOutputPdf = 1, kOutputWord = 2 };
