@@ -5,6 +5,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -14,30 +15,26 @@
 
 namespace {
 
-using Dlg = CShowPhysicalChannels;
-
-constexpr int kTextCannotOpen = 189;
-
-void RegisterTemplate() {
+void RegisterShowPhysicalChannelsTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
   win32::DialogTemplate dialog;
   dialog.cx = 280;
   dialog.cy = 230;
   dialog.items = {
-      DialogItemTemplate{Dlg::kDescriptionLabelId, u"Static", u"", kLabel, 0, 7, 7, 152, 10},
-      DialogItemTemplate{Dlg::kDescriptionId, u"Static", u"", kLabel, 0, 162, 7, 111, 10},
-      DialogItemTemplate{Dlg::kEncoderTypeLabelId, u"Static", u"", kLabel, 0, 7, 20, 152, 10},
-      DialogItemTemplate{Dlg::kEncoderTypeId, u"Static", u"", kLabel, 0, 162, 20, 111, 10},
-      DialogItemTemplate{Dlg::kProtocolLabelId, u"Static", u"", kLabel, 0, 7, 33, 152, 10},
-      DialogItemTemplate{Dlg::kProtocolId, u"Static", u"", kLabel, 0, 162, 33, 111, 10},
-      DialogItemTemplate{Dlg::kEncoderCountLabelId, u"Static", u"", kLabel, 0, 7, 46, 152, 10},
-      DialogItemTemplate{Dlg::kEncoderCountId, u"Static", u"", kLabel, 0, 162, 46, 111, 10},
-      DialogItemTemplate{Dlg::kListTitleId, u"Static", u"", kLabel, 0, 7, 62, 266, 10},
-      ReportListItem(Dlg::kListId, 7, 74, 266, 128),
+      DialogItemTemplate{CShowPhysicalChannels::kDescriptionLabelId, u"Static", u"", kLabel, 0, 7, 7, 152, 10},
+      DialogItemTemplate{CShowPhysicalChannels::kDescriptionId, u"Static", u"", kLabel, 0, 162, 7, 111, 10},
+      DialogItemTemplate{CShowPhysicalChannels::kEncoderTypeLabelId, u"Static", u"", kLabel, 0, 7, 20, 152, 10},
+      DialogItemTemplate{CShowPhysicalChannels::kEncoderTypeId, u"Static", u"", kLabel, 0, 162, 20, 111, 10},
+      DialogItemTemplate{CShowPhysicalChannels::kProtocolLabelId, u"Static", u"", kLabel, 0, 7, 33, 152, 10},
+      DialogItemTemplate{CShowPhysicalChannels::kProtocolId, u"Static", u"", kLabel, 0, 162, 33, 111, 10},
+      DialogItemTemplate{CShowPhysicalChannels::kEncoderCountLabelId, u"Static", u"", kLabel, 0, 7, 46, 152, 10},
+      DialogItemTemplate{CShowPhysicalChannels::kEncoderCountId, u"Static", u"", kLabel, 0, 162, 46, 111, 10},
+      DialogItemTemplate{CShowPhysicalChannels::kListTitleId, u"Static", u"", kLabel, 0, 7, 62, 266, 10},
+      ReportListItem(CShowPhysicalChannels::kListId, 7, 74, 266, 128),
       DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 216, 208, 57, 15},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CShowPhysicalChannels::IDD), std::move(dialog));
 }
 
 void WarnCannotOpen(HWND owner, const CString& name) {
@@ -51,7 +48,7 @@ BEGIN_MESSAGE_MAP(CShowPhysicalChannels, CDialog)
 END_MESSAGE_MAP()
 
 CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CDialog(IDD, parent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterShowPhysicalChannelsTemplate(), true);
   (void)registered;
 }
 
