@@ -2,6 +2,7 @@
 
 #include "acquisition/BridgeApi.h"
 #include "acquisition/CChannelSet.h"
+#include "acquisition/ChannelSetNumbers.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kWirelessFamily = 10;
 constexpr int kRatedFamily = 5;
 
 // The live control's model code for the encoder id of the settings row.

@@ -9,11 +9,11 @@
 #include "datafiles/ChannelSetInspections.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 
 namespace {
 
-constexpr int kTextClientAgeUndefined = 2132;
 constexpr int kTextIncompatibleZScoreLibrary = 268;
 constexpr int kTextCannotLoadChannels = 842;
 constexpr int kTextCannotConnectChannels = 843;

@@ -14,6 +14,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextOutdatedUnitFile = 1422;
 constexpr int kTextCannotDownload = 718;
 constexpr int kTextDownloading = 952;
 constexpr int kTextKeepAsOpenSession = 871;

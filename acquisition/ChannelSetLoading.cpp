@@ -10,6 +10,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextOutdatedUnitFile = 1422;
 constexpr int kBalanceChannelA = 41;
 constexpr int kBalanceChannelB = 42;
 constexpr int kFirstConstantChannel = 501;

@@ -2,6 +2,7 @@
 
 #include "acquisition/CChannelSet.h"
 #include "acquisition/ChannelLabels.h"
+#include "acquisition/ChannelSetNumbers.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
@@ -18,7 +19,6 @@ enum ZScoreLayout { kTwoSites = 0, kFourSites = 3 };
 
 constexpr int kTextNoChannelSet = 6043;
 constexpr uint32_t kZScoreAlgorithm = 57;
-constexpr int kLastPhysicalChannel = 100;
 
 CString NumberCriteria(LPCTSTR column, int number) {
   CString criteria;

@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <exception>
 
+#include "acquisition/ChannelSetNumbers.h"
 #include "acquisition/ComputationLibrary.h"
 #include "datafiles/SettingsColumns.h"
 
 namespace {
 
-constexpr int kBandAlgorithm = 82;
-constexpr int kSelectionAlgorithm = 87;
-constexpr int kMaxBands = 32;
 constexpr int kLastVirtualChannel = 500;
-constexpr int kLastPhysicalChannel = 100;
 
 // A failure of the work answers false (or 0) rather than a success with
 // an unfilled result.

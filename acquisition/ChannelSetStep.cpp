@@ -2,6 +2,7 @@
 // block in replay), compute the virtual channels, fill the consumers and
 // write the recording, each phase under its own lock.
 #include "acquisition/CChannelSet.h"
+#include "acquisition/ChannelSetNumbers.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kWirelessFamily = 10;
 constexpr int kBacklogWarningBlocks = 80;
 constexpr DWORD kNoDataHoldOffMs = 200;
 constexpr DWORD kNoDataReportMs = 5000;

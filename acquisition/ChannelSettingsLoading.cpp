@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "acquisition/ChannelSetNumbers.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SettingsColumns.h"
+#include "datafiles/TextNumbers.h"
 #include "scripts/SessionEventStore.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
@@ -18,10 +20,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kBandAlgorithm = 82;
-constexpr int kSelectionAlgorithm = 87;
-constexpr int kMaxBands = 32;
 constexpr int kMaxSelections = 248;
 constexpr int kMaxUnitLength = 10;
 

@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr DWORD kHelpContext = 7;
+constexpr DWORD kClientDataDlgHelpContext = 7;
 
 // The history texts' Clients columns; the date of onset is a date column.
 constexpr std::array<CString CRecClients::*, CClientHistory::kFieldCount> kHistoryColumns = {
     &CRecClients::MedicalHistory, &CRecClients::SurgicalHistory, &CRecClients::Medications, &CRecClients::Allergies,
     nullptr, &CRecClients::CourseSinceOnset, &CRecClients::Notes};
 
-void RegisterTemplate() {
+void RegisterClientDataDlgTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
@@ -116,7 +116,7 @@ END_MESSAGE_MAP()
 
 CClientDataDlg::CClientDataDlg(bool newClient, int clientId, CWnd* parent)
     : CDialog(IDD, parent), m_bNewClient(newClient), m_nClientID(clientId) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterClientDataDlgTemplate(), true);
   (void)registered;
 }
 
@@ -256,6 +256,6 @@ bool CClientDataDlg::MirrorIntoClientDatabase(CRecClients& written) {
 LRESULT CClientDataDlg::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
   if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
-    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kClientDataDlgHelpContext);
   return TRUE;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void RegisterTemplate() {
+void RegisterClientHistoryTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kMultiLine = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL | ES_WANTRETURN;
   win32::DialogTemplate dialog;
@@ -32,7 +32,7 @@ void RegisterTemplate() {
 }  // namespace
 
 CClientHistory::CClientHistory(CWnd* parent) : CDialog(IDD, parent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterClientHistoryTemplate(), true);
   (void)registered;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-void RegisterTemplate() {
+void RegisterClientSearchTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   win32::DialogTemplate dialog;
@@ -41,7 +41,7 @@ END_MESSAGE_MAP()
 
 CClientSearch::CClientSearch(CWnd* owner, IClientSearchOwner* searchOwner, int ownerKind)
     : m_nOwnerKind(ownerKind), m_pOwner(owner), m_pSearchOwner(searchOwner) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterClientSearchTemplate(), true);
   (void)registered;
 }
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr DWORD kHelpContext = 5;
+constexpr DWORD kInactivitySettingHelpContext = 5;
 
-void RegisterTemplate() {
+void RegisterInactivitySettingTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 185;
@@ -33,7 +33,7 @@ BEGIN_MESSAGE_MAP(CInactivitySetting, CDialog)
 END_MESSAGE_MAP()
 
 CInactivitySetting::CInactivitySetting(CWnd* parent) : CDialog(IDD, parent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterInactivitySettingTemplate(), true);
   (void)registered;
 }
 
@@ -63,6 +63,6 @@ void CInactivitySetting::OnOK() {
 LRESULT CInactivitySetting::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
   if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
-    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kInactivitySettingHelpContext);
   return TRUE;
 }

@@ -27,24 +27,25 @@
 
 namespace {
 
-using Dlg = CMainDatabaseDlg;
-
 // The buttons in the order of the browser's button members.
 constexpr std::array<int, 18> kButtonIds = {
-    Dlg::kExportSessions, Dlg::kImportSessions, Dlg::kDeleteVideo,   Dlg::kSelectReport,  Dlg::kCompress,
-    Dlg::kImportClients,  Dlg::kExportClients,  Dlg::kSessionNotes,  Dlg::kExportData,    Dlg::kTrendReports,
-    Dlg::kReviewReport,   Dlg::kReplay,         Dlg::kRestoreClients, Dlg::kArchiveClients, Dlg::kDeleteSessions,
-    Dlg::kDeleteClients,  Dlg::kEditClient,     Dlg::kAddClient};
+    CMainDatabaseDlg::kExportSessions, CMainDatabaseDlg::kImportSessions, CMainDatabaseDlg::kDeleteVideo,
+    CMainDatabaseDlg::kSelectReport,   CMainDatabaseDlg::kCompress,       CMainDatabaseDlg::kImportClients,
+    CMainDatabaseDlg::kExportClients,  CMainDatabaseDlg::kSessionNotes,   CMainDatabaseDlg::kExportData,
+    CMainDatabaseDlg::kTrendReports,   CMainDatabaseDlg::kReviewReport,   CMainDatabaseDlg::kReplay,
+    CMainDatabaseDlg::kRestoreClients, CMainDatabaseDlg::kArchiveClients, CMainDatabaseDlg::kDeleteSessions,
+    CMainDatabaseDlg::kDeleteClients,  CMainDatabaseDlg::kEditClient,     CMainDatabaseDlg::kAddClient};
 
 // The nine buttons that need a session selection.
-const std::initializer_list<int> kSessionButtons = {Dlg::kDeleteSessions, Dlg::kDeleteVideo,  Dlg::kExportSessions,
-                                                    Dlg::kReplay,         Dlg::kReviewReport, Dlg::kExportData,
-                                                    Dlg::kSessionNotes,   Dlg::kCompress,     Dlg::kSelectReport};
+const std::initializer_list<int> kSessionButtons = {
+    CMainDatabaseDlg::kDeleteSessions, CMainDatabaseDlg::kDeleteVideo,  CMainDatabaseDlg::kExportSessions,
+    CMainDatabaseDlg::kReplay,         CMainDatabaseDlg::kReviewReport, CMainDatabaseDlg::kExportData,
+    CMainDatabaseDlg::kSessionNotes,   CMainDatabaseDlg::kCompress,     CMainDatabaseDlg::kSelectReport};
 
 constexpr UINT_PTR kSelectionTimerId = 1;
 constexpr double kHalfSecondInDays = 5.787037037037037e-6;
 
-void RegisterTemplate() {
+void RegisterMainDatabaseDlgTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
   constexpr DWORD kDisabled = kButton | WS_DISABLED;
@@ -60,54 +61,57 @@ void RegisterTemplate() {
     return DialogItemTemplate{id, u"Button", u"", kDisabled, 0, x, y, 60, 22};
   };
   dialog.items = {
-      DialogItemTemplate{Dlg::kClientsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 9, 120, 9},
-      DialogItemTemplate{Dlg::kClientSearch, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 252, 5, 80,
-                         14},
-      DialogItemTemplate{Dlg::kClientList, WC_LISTVIEW, u"", kList, 0, 7, 22, 325, 190},
-      DialogItemTemplate{Dlg::kSessionsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 342, 9, 120, 9},
-      DialogItemTemplate{Dlg::kSessionList, WC_LISTVIEW, u"", kList, 0, 342, 22, 325, 190},
-      DialogItemTemplate{Dlg::kClientGroup, u"Button", u"", kGroup, 0, 7, 216, 325, 56},
-      button(Dlg::kAddClient, 12, 225, kButton),
-      button(Dlg::kEditClient, 92, 225, kDisabled),
-      button(Dlg::kDeleteClients, 172, 225, kDisabled),
-      button(Dlg::kTrendReports, 252, 225, kDisabled),
-      button(Dlg::kRestoreClients, 12, 249, kButton),
-      button(Dlg::kArchiveClients, 92, 249, kDisabled),
-      button(Dlg::kImportClients, 172, 249, kButton),
-      button(Dlg::kExportClients, 252, 249, kDisabled),
-      DialogItemTemplate{Dlg::kSessionGroup, u"Button", u"", kGroup, 0, 342, 216, 325, 56},
-      sessionButton(Dlg::kDeleteSessions, 347, 225),
-      sessionButton(Dlg::kSessionNotes, 411, 225),
-      sessionButton(Dlg::kExportData, 475, 225),
-      sessionButton(Dlg::kReviewReport, 539, 225),
-      sessionButton(Dlg::kReplay, 603, 225),
-      sessionButton(Dlg::kDeleteVideo, 347, 249),
-      sessionButton(Dlg::kImportSessions, 411, 249),
-      sessionButton(Dlg::kExportSessions, 475, 249),
-      sessionButton(Dlg::kCompress, 539, 249),
-      sessionButton(Dlg::kSelectReport, 603, 249),
+      DialogItemTemplate{CMainDatabaseDlg::kClientsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 9, 120, 9},
+      DialogItemTemplate{CMainDatabaseDlg::kClientSearch, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+                         252, 5, 80, 14},
+      DialogItemTemplate{CMainDatabaseDlg::kClientList, WC_LISTVIEW, u"", kList, 0, 7, 22, 325, 190},
+      DialogItemTemplate{CMainDatabaseDlg::kSessionsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 342, 9, 120, 9},
+      DialogItemTemplate{CMainDatabaseDlg::kSessionList, WC_LISTVIEW, u"", kList, 0, 342, 22, 325, 190},
+      DialogItemTemplate{CMainDatabaseDlg::kClientGroup, u"Button", u"", kGroup, 0, 7, 216, 325, 56},
+      button(CMainDatabaseDlg::kAddClient, 12, 225, kButton),
+      button(CMainDatabaseDlg::kEditClient, 92, 225, kDisabled),
+      button(CMainDatabaseDlg::kDeleteClients, 172, 225, kDisabled),
+      button(CMainDatabaseDlg::kTrendReports, 252, 225, kDisabled),
+      button(CMainDatabaseDlg::kRestoreClients, 12, 249, kButton),
+      button(CMainDatabaseDlg::kArchiveClients, 92, 249, kDisabled),
+      button(CMainDatabaseDlg::kImportClients, 172, 249, kButton),
+      button(CMainDatabaseDlg::kExportClients, 252, 249, kDisabled),
+      DialogItemTemplate{CMainDatabaseDlg::kSessionGroup, u"Button", u"", kGroup, 0, 342, 216, 325, 56},
+      sessionButton(CMainDatabaseDlg::kDeleteSessions, 347, 225),
+      sessionButton(CMainDatabaseDlg::kSessionNotes, 411, 225),
+      sessionButton(CMainDatabaseDlg::kExportData, 475, 225),
+      sessionButton(CMainDatabaseDlg::kReviewReport, 539, 225),
+      sessionButton(CMainDatabaseDlg::kReplay, 603, 225),
+      sessionButton(CMainDatabaseDlg::kDeleteVideo, 347, 249),
+      sessionButton(CMainDatabaseDlg::kImportSessions, 411, 249),
+      sessionButton(CMainDatabaseDlg::kExportSessions, 475, 249),
+      sessionButton(CMainDatabaseDlg::kCompress, 539, 249),
+      sessionButton(CMainDatabaseDlg::kSelectReport, 603, 249),
       DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 312, 277, 50, 14},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CMainDatabaseDlg::IDD), std::move(dialog));
 
   using Item = win32::MenuResourceItem;
-  win32::RegisterMenuResource(
-      MAKEINTRESOURCE(Dlg::kMenuId),
-      {Item(u"Settings", 0, MF_POPUP,
-            {Item(u"Inactivity", Dlg::kInactivityCommand), Item(u"Confidential", Dlg::kConfidentialCommand),
-             Item(u"Clinic", Dlg::kClinicLabelCommand)}),
-       Item(u"Options", 0, MF_POPUP,
-            {Item(u"Advanced", 0, MF_POPUP,
-                  {Item(u"Overwrite", Dlg::kOverwriteCommand), Item(u"Starting id", Dlg::kStartingIdCommand)}),
-             Item(u"Excel options", Dlg::kExcelOptionsCommand), Item(u"Excel report", Dlg::kExcelReportCommand),
-             Item(u"VovuVerer", Dlg::kVovuvererCommand)}),
-       Item(u"Tools", 0, MF_POPUP,
-            {Item(u"Development packager", Dlg::kDevelopmentPackagerCommand),
-             Item(u"Package importer", Dlg::kPackageImporterCommand)}),
-       Item(u"Home trainer", 0, MF_POPUP,
-            {Item(u"Prescription packager", Dlg::kPrescriptionPackagerCommand),
-             Item(u"Criterions", Dlg::kCriterionsCommand), Item(u"Report", Dlg::kHomeTrainerReportCommand),
-             Item(u"Trend", Dlg::kHomeTrainerTrendCommand)})});
+  win32::RegisterMenuResource(MAKEINTRESOURCE(CMainDatabaseDlg::kMenuId),
+                              {Item(u"Settings", 0, MF_POPUP,
+                                    {Item(u"Inactivity", CMainDatabaseDlg::kInactivityCommand),
+                                     Item(u"Confidential", CMainDatabaseDlg::kConfidentialCommand),
+                                     Item(u"Clinic", CMainDatabaseDlg::kClinicLabelCommand)}),
+                               Item(u"Options", 0, MF_POPUP,
+                                    {Item(u"Advanced", 0, MF_POPUP,
+                                          {Item(u"Overwrite", CMainDatabaseDlg::kOverwriteCommand),
+                                           Item(u"Starting id", CMainDatabaseDlg::kStartingIdCommand)}),
+                                     Item(u"Excel options", CMainDatabaseDlg::kExcelOptionsCommand),
+                                     Item(u"Excel report", CMainDatabaseDlg::kExcelReportCommand),
+                                     Item(u"VovuVerer", CMainDatabaseDlg::kVovuvererCommand)}),
+                               Item(u"Tools", 0, MF_POPUP,
+                                    {Item(u"Development packager", CMainDatabaseDlg::kDevelopmentPackagerCommand),
+                                     Item(u"Package importer", CMainDatabaseDlg::kPackageImporterCommand)}),
+                               Item(u"Home trainer", 0, MF_POPUP,
+                                    {Item(u"Prescription packager", CMainDatabaseDlg::kPrescriptionPackagerCommand),
+                                     Item(u"Criterions", CMainDatabaseDlg::kCriterionsCommand),
+                                     Item(u"Report", CMainDatabaseDlg::kHomeTrainerReportCommand),
+                                     Item(u"Trend", CMainDatabaseDlg::kHomeTrainerTrendCommand)})});
 }
 
 // The list compare callbacks get the browser through the sort's data.
@@ -174,7 +178,7 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterMainDatabaseDlgTemplate(), true);
   (void)registered;
 }
 

@@ -35,7 +35,7 @@ std::vector<CString> ContentFolders(const CString& extension) {
   return folders;
 }
 
-CString ExtensionOf(const CString& fileName) {
+CString LowerExtensionOf(const CString& fileName) {
   const int dot = fileName.ReverseFind(_T('.'));
   if (dot < 0) return CString();
   CString extension = fileName.Mid(dot + 1);
@@ -65,7 +65,7 @@ bool MediaFilesPresent(HWND owner, CADODatabase& database) {
   CRecComponents components(&database);
   if (!CADORecordset::OpenTableChecked(&components, true)) return false;
   for (; !components.IsEOF(); components.MoveNext()) {
-    const std::vector<CString> folders = ContentFolders(ExtensionOf(components.FileName));
+    const std::vector<CString> folders = ContentFolders(LowerExtensionOf(components.FileName));
     if (folders.empty()) continue;
     bool found = false;
     for (const CString& folder : folders) {

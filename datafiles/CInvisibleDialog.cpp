@@ -4,7 +4,7 @@
 
 namespace {
 
-void RegisterTemplate() {
+void RegisterInvisibleDialogTemplate() {
   win32::DialogTemplate dialog;
   dialog.style = WS_POPUP;  // no caption, no border, and never shown
   dialog.cx = 10;
@@ -15,7 +15,7 @@ void RegisterTemplate() {
 }  // namespace
 
 CInvisibleDialog::CInvisibleDialog(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterInvisibleDialogTemplate(), true);
   (void)registered;
 }
 

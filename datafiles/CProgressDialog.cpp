@@ -5,7 +5,7 @@
 
 namespace {
 
-void RegisterTemplate() {
+void RegisterProgressDialogTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
@@ -23,7 +23,7 @@ void RegisterTemplate() {
 
 CProgressDialog::CProgressDialog(int range, const CString& text, CWnd* pParent)
     : range_(range), text_(text), parent_(pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterProgressDialogTemplate(), true);
   (void)registered;
 }
 

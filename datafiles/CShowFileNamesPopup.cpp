@@ -34,7 +34,7 @@ const HintKind* FindKind(int kind) {
   return nullptr;
 }
 
-void RegisterTemplate() {
+void RegisterShowFileNamesPopupTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 260;
@@ -53,7 +53,7 @@ void RegisterTemplate() {
 }  // namespace
 
 CShowFileNamesPopup::CShowFileNamesPopup(CWnd* pParent, int nKind) : CDialog(IDD, pParent), m_nKind(nKind) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterShowFileNamesPopupTemplate(), true);
   (void)registered;
 }
 

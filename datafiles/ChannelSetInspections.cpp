@@ -5,10 +5,12 @@
 #include "acquisition/ChannelLabels.h"
 #include "acquisition/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
@@ -17,22 +19,13 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-
 const CString& CurrentSetName() { return Program().m_strCurrentChannelSetFile; }
-
 
 // A query of the current channel set; false after the outdated-file report.
 bool OpenSetQuery(HWND owner, CADORecordset& records, LPCTSTR sql) {
   if (OpenRecordQuery(records, sql, true)) return true;
   ReportOutdatedDataFile(owner, CurrentSetName());
   return false;
-}
-
-CString Criteria(LPCTSTR format, int number) {
-  CString criteria;
-  criteria.Format(format, number);
-  return criteria;
 }
 
 // Settings the user may not edit: a group of fixed settings, a blood
@@ -73,7 +66,7 @@ bool CountSensorChecks(HWND owner, CRecPhysChan& channels, SensorCounts& counts)
   if (!CADORecordset::OpenTableChecked(&sensors, true)) return false;
   ForEachRow(channels, [&] {
     if (!g_bEncoderProtocol7 && (channels.SensorType == 0 || channels.SensorType == 19)) ++counts.offset;
-    if (sensors.Find(Criteria(_T("SensorID = %d"), channels.SensorType))) {
+    if (sensors.Find(FormatCriteria(_T("SensorID = %d"), channels.SensorType))) {
       if (sensors.Impedance == 1) ++counts.impedance;
       if (sensors.Zeroing == 1) ++counts.zeroing;
     }
@@ -115,7 +108,7 @@ void InspectChannelSetFeatures(HWND owner, bool* hasVirtualChannels, bool* hasOu
   SetOutput(hasVirtualChannels, channels.GetRecordCount() > 0);
   bool editable = false;
   ForEachRow(channelSettings, [&] {
-    if (channels.Find(Criteria(_T("VChannelNumber = %d"), channelSettings.VirtualChannels_VChannelNumber)) &&
+    if (channels.Find(FormatCriteria(_T("VChannelNumber = %d"), channelSettings.VirtualChannels_VChannelNumber)) &&
         HasEditableSettings(channelSettings)) {
       editable = true;
     }
@@ -230,7 +223,7 @@ BYTE GetEncoderChannelCount(BYTE model) {
   if (!OpenUnitDatabase(nullptr, unit)) return 0;
   CRecEncoder encoders(&unit);
   if (!CADORecordset::OpenTableChecked(&encoders, true)) return 0;
-  if (!encoders.Find(Criteria(_T("EncoderID = %d"), model))) return 0;
+  if (!encoders.Find(FormatCriteria(_T("EncoderID = %d"), model))) return 0;
   // Model 3 is used with four of its channels whatever the table says.
   return model == 3 ? 4 : encoders.NumberOfChannels;
 }

@@ -2,6 +2,7 @@
 
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Folders.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -13,12 +14,6 @@
 #include "win32/FileApi.h"
 
 namespace {
-
-CString SessionCriteria(int clientId, int sessionNumber) {
-  CString criteria;
-  criteria.Format(_T("ClientID = %d AND SessionID = %d"), clientId, sessionNumber);
-  return criteria;
-}
 
 // Every column of the row but the two temporary-marker columns, which a new
 // row takes from its table and an updated row keeps.

@@ -23,12 +23,6 @@ CString TextOfRow(Record& record, const CString& criteria, Build build) {
   return text;
 }
 
-CString SessionCriteria(int clientId, int sessionNumber) {
-  CString criteria;
-  criteria.Format(_T("ClientID = %d AND SessionID = %d"), clientId, sessionNumber);
-  return criteria;
-}
-
 template <class Build>
 CString TextOfSession(int clientId, int sessionNumber, Build build) {
   CRecSessions sessions(&Program().m_dbClients);
@@ -40,7 +34,6 @@ CString DateText(const COleDateTime& date, DWORD flags) {
   if (date.GetStatus() == COleDateTime::null) return CString();
   return date.Format(flags, LOCALE_USER_DEFAULT);
 }
-
 
 }  // namespace
 

@@ -25,7 +25,7 @@ const TCHAR kRecordedScreenQuery[] =
     _T("SELECT ScreenName FROM StepDurations WHERE StepType <> 1 \t\t\t\t\t\t\tUNION SELECT ScreenName FROM PromptDurations");
 
 // A channel-set file name less its extension: its screens' folder.
-CString ScreenFolderOf(const CString& channelSet) { return channelSet.Left(channelSet.GetLength() - 4); }
+CString ScreenFolderName(const CString& channelSet) { return channelSet.Left(channelSet.GetLength() - 4); }
 
 void ShowCannotOpen(const CString& name) { ShowAppMessage(nullptr, LoadLangString(1044) + name, MB_OK | MB_ICONWARNING); }
 
@@ -125,7 +125,7 @@ bool ScriptCopy::CopyChannelSetAndFolders() {
   TScriptFileInfo info;
   if (!ReadScriptFileInfo(info, g_strDataRoot + _T("\\Scripts\\") + script_, false)) return false;
   if (!CopyChannelSetFile(info.ChannelSet, root_)) return false;
-  screenFolder_ = ScreenFolderOf(info.ChannelSet);
+  screenFolder_ = ScreenFolderName(info.ChannelSet);
   if (RefuseUnsafeName(screenFolder_)) return false;
   return EnsureFolderExists(root_ + _T("\\Screens\\") + screenFolder_) && EnsureFolderExists(root_ + _T("\\Scripts"));
 }
@@ -189,7 +189,7 @@ void ScriptCopy::CopyScreens() {
 constexpr int kMaxFavouriteScreens = 5;
 
 bool CopyFavouriteContents(const CRecPresetInfo& preset, const CString& root) {
-  CString screenFolder = ScreenFolderOf(preset.ODChannelSetFileName);
+  CString screenFolder = ScreenFolderName(preset.ODChannelSetFileName);
   if (preset.OpenSession) {
     if (!CopyChannelSetFile(preset.ODChannelSetFileName, root) || RefuseUnsafeName(screenFolder) ||
         !EnsureFolderExists(root + _T("\\Screens\\") + screenFolder)) {
@@ -209,7 +209,7 @@ bool CopyFavouriteContents(const CRecPresetInfo& preset, const CString& root) {
   }
   if (preset.RRChannelSetFileName != preset.ODChannelSetFileName) {
     if (!CopyChannelSetFile(preset.RRChannelSetFileName, root)) return false;
-    screenFolder = ScreenFolderOf(preset.RRChannelSetFileName);
+    screenFolder = ScreenFolderName(preset.RRChannelSetFileName);
     if (RefuseUnsafeName(screenFolder) || !EnsureFolderExists(root + _T("\\Screens\\") + screenFolder)) return false;
   }
   const CString* reviewScreens[kMaxFavouriteScreens] = {&preset.RRScreen1FileName, &preset.RRScreen2FileName,

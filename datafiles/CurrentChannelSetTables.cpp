@@ -4,13 +4,8 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
-
-namespace {
-
-constexpr int kTextCannotOpen = 189;
-
-}  // namespace
 
 bool CurrentChannelSetTables::Open(HWND owner) {
   const CString& setName = Program().m_strCurrentChannelSetFile;

@@ -56,7 +56,7 @@ CString WithCarriageReturns(const CString& text) {
   return out;
 }
 
-CString FolderOf(const CString& path) {
+CString ExportFolderOf(const CString& path) {
   const int separator = path.ReverseFind(_T('\\'));
   return separator < 0 ? CString() : path.Left(separator);
 }
@@ -79,7 +79,7 @@ bool ConfirmReplace(HWND owner, const CString& path) {
 void StoreExportFolder(CRecSettings& settings, const CString& path) {
   if (settings.IsEOF()) return;
   settings.Edit();
-  settings.ExportPath = FolderOf(path);
+  settings.ExportPath = ExportFolderOf(path);
   settings.Update();
 }
 

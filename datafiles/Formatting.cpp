@@ -103,6 +103,22 @@ CString FormatClientName(bool confidential, const CString& firstName, const CStr
   return MaskedName(lastName, 3, 2) + _T(", ") + MaskedName(firstName, 2, 1);
 }
 
+CString FormatNumber(int value) {
+  CString text;
+  text.Format(_T("%d"), value);
+  return text;
+}
+
+CString FormatCriteria(LPCTSTR format, int a, int b) {
+  CString criteria;
+  criteria.Format(format, a, b);
+  return criteria;
+}
+
+CString SessionCriteria(int clientId, int sessionNumber) {
+  return FormatCriteria(_T("ClientID = %d AND SessionID = %d"), clientId, sessionNumber);
+}
+
 CString FormatSecondsHMS(float seconds) {
   const int whole = static_cast<int>(seconds);
   const float fraction = seconds - static_cast<float>(whole);

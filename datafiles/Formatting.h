@@ -18,6 +18,12 @@ using HWND = HWND__*;
 CString FormatClientName(bool confidential, const CString& firstName, const CString& lastName);
 // "hh:mm:ss.ssss".
 CString FormatSecondsHMS(float seconds);
+// A whole number in decimal.
+CString FormatNumber(int value);
+// A query's criteria from a format with one or two whole numbers.
+CString FormatCriteria(LPCTSTR format, int a, int b = 0);
+// The criteria that find one session of a client.
+CString SessionCriteria(int clientId, int sessionNumber);
 // "hh:mm:ss" with an optional fraction after the program's decimal
 // separator or a point (as FormatSecondsHMS writes it); seconds is written
 // only on success.

@@ -1,6 +1,7 @@
 #include "datafiles/ProtocolDurations.h"
 
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -11,8 +12,6 @@
 #include "db/ScriptRecords.h"
 
 namespace {
-
-const TCHAR* const kWorkingName = _T("Protocol.dat");
 
 // The duration of one step of the working file: a prompt step (type 1) with
 // prompts takes their sum, which is stored; otherwise its own duration.
@@ -53,14 +52,8 @@ bool ActivityStepSum(CADODatabase& working, int activity, float& sum) {
   });
 }
 
-CString Criteria(LPCTSTR format, int a, int b = 0) {
-  CString criteria;
-  criteria.Format(format, a, b);
-  return criteria;
-}
-
 void StoreActivityDuration(CRecActivityCycles& activities, int activity, float sum) {
-  if (!activities.Find(Criteria(_T("ActivityNumber = %d"), activity))) return;
+  if (!activities.Find(FormatCriteria(_T("ActivityNumber = %d"), activity))) return;
   activities.ActivityDuration = static_cast<float>(activities.NumberOfCycles) * sum;
   activities.Update();
 }
@@ -135,7 +128,7 @@ bool ValidateEarlyEndingSteps(HWND owner) {
     // A step the script no longer has counts with its stored duration.
     float value = steps.StepDuration;
     bool earlyEnding = false;
-    if (scriptSteps.Find(Criteria(_T("ActivityNumber = %d AND StepNumber = %d"), current, steps.StepNumber)) &&
+    if (scriptSteps.Find(FormatCriteria(_T("ActivityNumber = %d AND StepNumber = %d"), current, steps.StepNumber)) &&
         scriptSteps.EarlyEndingStep) {
       earlyEnding = true;
       value = scriptSteps.Duration;
@@ -146,7 +139,7 @@ bool ValidateEarlyEndingSteps(HWND owner) {
     steps.MoveNext();
     if (earlyEnding && earlyEndingActivity != current) {
       earlyEndingActivity = current;
-      if (activities.Find(Criteria(_T("ActivityNumber = %d"), current)) && activities.NumberOfCycles > 1) {
+      if (activities.Find(FormatCriteria(_T("ActivityNumber = %d"), current)) && activities.NumberOfCycles > 1) {
         ShowSessionWarning(owner, 2508);
         return false;
       }

@@ -3,12 +3,14 @@
 #include "datafiles/CurrentChannelSetTables.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
 #include "datafiles/SettingsRowCopies.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/DatabaseMaintenance.h"
@@ -19,16 +21,7 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextNoNewFile = 262;
-constexpr int kTextRecordNotFound = 583;
 constexpr int kTextFileDoesNotMatch = 1422;
-
-CString Criteria(LPCTSTR format, int number) {
-  CString criteria;
-  criteria.Format(format, number);
-  return criteria;
-}
 
 void ReportWorkingCopyTables(HWND owner) { ShowSessionWarningFormatted(owner, kTextFileDoesNotMatch, _T("Settings.emp")); }
 
@@ -180,7 +173,7 @@ void CopyConstantsAndBands(CurrentChannelSetTables& from, WorkingCopyTables& to)
 bool AddChannelSettingsRow(HWND owner, CurrentChannelSetTables& set, CRecAlgorithm& algorithms, WorkingCopyTables& working,
                            EarlierSeeds* seeds) {
   const CRecVirtChan& channel = set.channels;
-  if (!algorithms.Find(Criteria(_T("AlgorithmID = %d"), channel.AlgorithmID))) {
+  if (!algorithms.Find(FormatCriteria(_T("AlgorithmID = %d"), channel.AlgorithmID))) {
     ShowSessionWarning(owner, kTextRecordNotFound);
     return false;
   }
@@ -193,14 +186,14 @@ bool AddChannelSettingsRow(HWND owner, CurrentChannelSetTables& set, CRecAlgorit
   row.AlgorithmName.Empty();
   const bool seeded = seeds && seeds->available && channel.AlgorithmID == 64;
   if (seeded) {
-    const bool found = seeds->rows.Find(Criteria(_T("VChannelNumber = %d"), channel.VChannelNumber));
+    const bool found = seeds->rows.Find(FormatCriteria(_T("VChannelNumber = %d"), channel.VChannelNumber));
     row.InputMin = found ? seeds->rows.InputMin : -1.0f;
   }
   if (channel.Input2 == 0) {
     row.Input2 = TRUE;
     row.Constant2 = channel.Constant2;
   } else if (channel.Input2 > 500) {
-    if (!set.constants.Find(Criteria(_T("ConstantNumber = %d"), channel.Input2))) {
+    if (!set.constants.Find(FormatCriteria(_T("ConstantNumber = %d"), channel.Input2))) {
       ShowSessionWarning(owner, kTextRecordNotFound);
       return false;
     }
@@ -209,7 +202,7 @@ bool AddChannelSettingsRow(HWND owner, CurrentChannelSetTables& set, CRecAlgorit
   }
   row.SettingGroup = algorithms.SettingGroup;
   if (row.SettingGroup != 0) {
-    if (!set.settings.Find(Criteria(_T("VChannelNumber = %d"), channel.VChannelNumber))) {
+    if (!set.settings.Find(FormatCriteria(_T("VChannelNumber = %d"), channel.VChannelNumber))) {
       ShowSessionWarning(owner, kTextRecordNotFound);
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include "acquisition/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionChannelSet.h"
@@ -9,6 +10,7 @@
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
+#include "datafiles/TextNumbers.h"
 #include "scripts/SessionEventStore.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -16,17 +18,10 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kBandAlgorithm = 82;       // 32 bands of frequencies and gains
 constexpr int kSelectionAlgorithm = 87;  // a selection among the Z-score items
 constexpr int kBandCount = 32;
 constexpr int kSelectionCount = 248;
-
-CString Criteria(LPCTSTR format, int number) {
-  CString criteria;
-  criteria.Format(format, number);
-  return criteria;
-}
 
 CString BandQuery(int channel) {
   CString sql;
@@ -78,7 +73,7 @@ void StoreSelectionRows(CRecChannelBands& bands, int channel, const TVirtChannel
   const int limit = SelectionLimit();
   for (int n = 1; n <= kSelectionCount; ++n) {
     const bool selected = block.OptionSelection[n - 1] != 0;
-    if (bands.Find(Criteria(_T("BandNumber = %d"), n))) {
+    if (bands.Find(FormatCriteria(_T("BandNumber = %d"), n))) {
       if (n <= limit && selected) {
         bands.AlgorithmID = kSelectionAlgorithm;
         bands.BandGain = 1.0f;
@@ -193,13 +188,13 @@ bool StoreMultiSettings(HWND owner, const CString& settingsPath) {
   for (const TMultiSettings& change : changes) {
     const int channel = change.number;
     if (channel > 500) {
-      if (constants.Find(Criteria(_T("ConstantNumber = %d"), channel))) {
+      if (constants.Find(FormatCriteria(_T("ConstantNumber = %d"), channel))) {
         constants.Value = change.value;
         constants.Update();
       }
       continue;
     }
-    if (!rows.Find(Criteria(_T("VChannelNumber = %d"), channel))) continue;
+    if (!rows.Find(FormatCriteria(_T("VChannelNumber = %d"), channel))) continue;
     if (!StoreChannelChange(owner, settingsPath, file, rows, change)) return false;
   }
   return true;

@@ -2,11 +2,13 @@
 
 #include "datafiles/CurrentChannelSetTables.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SettingsColumns.h"
 #include "datafiles/SettingsRowCopies.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -14,15 +16,6 @@
 #include "db/UnitRecords.h"
 
 namespace {
-
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextRecordNotFound = 583;
-
-CString Criteria(LPCTSTR format, int a, int b = 0) {
-  CString criteria;
-  criteria.Format(format, a, b);
-  return criteria;
-}
 
 struct SettingsFileTables {
   explicit SettingsFileTables(CADODatabase* database)
@@ -37,7 +30,7 @@ struct SettingsFileTables {
 // 0) follows its description.
 void SyncStatistics(SettingsFileTables& file, CurrentChannelSetTables& set) {
   ForEachRowBackward(file.statistics, [&] {
-    if (!set.channels.Find(Criteria(_T("VChannelNumber = %d"), file.statistics.VirtualChannelNumber))) {
+    if (!set.channels.Find(FormatCriteria(_T("VChannelNumber = %d"), file.statistics.VirtualChannelNumber))) {
       file.statistics.Delete();
     } else if (file.statistics.AlgorithmID == 0 &&
                file.statistics.ChannelDescription.CompareNoCase(set.channels.Description) != 0) {
@@ -52,7 +45,7 @@ void SyncStatistics(SettingsFileTables& file, CurrentChannelSetTables& set) {
 // their value, removed ones go.
 void SyncConstants(SettingsFileTables& file, CurrentChannelSetTables& set) {
   ForEachRow(set.constants, [&] {
-    if (!file.constants.Find(Criteria(_T("ConstantNumber = %d"), set.constants.ConstantNumber))) {
+    if (!file.constants.Find(FormatCriteria(_T("ConstantNumber = %d"), set.constants.ConstantNumber))) {
       AppendConstantCopy(set.constants, file.constants);
     } else if (file.constants.Description.CompareNoCase(set.constants.Description) != 0) {
       file.constants.Description = set.constants.Description;
@@ -61,7 +54,7 @@ void SyncConstants(SettingsFileTables& file, CurrentChannelSetTables& set) {
     return true;
   });
   ForEachRowBackward(file.constants, [&] {
-    if (!set.constants.Find(Criteria(_T("ConstantNumber = %d"), file.constants.ConstantNumber))) {
+    if (!set.constants.Find(FormatCriteria(_T("ConstantNumber = %d"), file.constants.ConstantNumber))) {
       file.constants.Delete();
     }
     return true;
@@ -72,17 +65,17 @@ void SyncConstants(SettingsFileTables& file, CurrentChannelSetTables& set) {
 // needs it; false after text 583.
 bool SyncChannelRow(HWND owner, SettingsFileTables& file, CurrentChannelSetTables& set, CRecAlgorithm& algorithms) {
   const CRecVirtChan& channel = set.channels;
-  if (!algorithms.Find(Criteria(_T("AlgorithmID = %d"), channel.AlgorithmID))) {
+  if (!algorithms.Find(FormatCriteria(_T("AlgorithmID = %d"), channel.AlgorithmID))) {
     ShowSessionWarning(owner, kTextRecordNotFound);
     return false;
   }
   const bool hasSettings = algorithms.SettingGroup > 0;
-  if (hasSettings && !set.settings.Find(Criteria(_T("VChannelNumber = %d"), channel.VChannelNumber))) {
+  if (hasSettings && !set.settings.Find(FormatCriteria(_T("VChannelNumber = %d"), channel.VChannelNumber))) {
     ShowSessionWarning(owner, kTextRecordNotFound);
     return false;
   }
   CRecVCSettings& row = file.settings;
-  const bool exists = row.Find(Criteria(_T("VChannelNumber = %d"), channel.VChannelNumber));
+  const bool exists = row.Find(FormatCriteria(_T("VChannelNumber = %d"), channel.VChannelNumber));
   const bool constantInput = channel.Input2 == 0;
   const bool flagMismatch = !exists || (row.Input2 != FALSE) != constantInput;
   const bool algorithmChange = !exists || row.AlgorithmID != channel.AlgorithmID;
@@ -99,7 +92,7 @@ bool SyncChannelRow(HWND owner, SettingsFileTables& file, CurrentChannelSetTable
     row.Constant2 = constantInput ? channel.Constant2 : 0.0f;
   }
   if (!exists && channel.Input2 > 500) {
-    if (!set.constants.Find(Criteria(_T("ConstantNumber = %d"), channel.Input2))) {
+    if (!set.constants.Find(FormatCriteria(_T("ConstantNumber = %d"), channel.Input2))) {
       ShowSessionWarning(owner, kTextRecordNotFound);
       return false;
     }
@@ -127,12 +120,12 @@ bool SyncChannelRow(HWND owner, SettingsFileTables& file, CurrentChannelSetTable
 // channel whose algorithm has no settings; false after text 583.
 bool RemoveChannelRows(HWND owner, SettingsFileTables& file, CurrentChannelSetTables& set, CRecAlgorithm& algorithms) {
   return ForEachRowBackward(file.settings, [&] {
-    const bool exists = set.channels.Find(Criteria(_T("VChannelNumber = %d"), file.settings.VChannelNumber));
+    const bool exists = set.channels.Find(FormatCriteria(_T("VChannelNumber = %d"), file.settings.VChannelNumber));
     if (!exists) {
       file.settings.Delete();
       return true;
     }
-    if (!algorithms.Find(Criteria(_T("AlgorithmID = %d"), file.settings.AlgorithmID))) {
+    if (!algorithms.Find(FormatCriteria(_T("AlgorithmID = %d"), file.settings.AlgorithmID))) {
       ShowSessionWarning(owner, kTextRecordNotFound);
       return false;
     }
@@ -142,7 +135,7 @@ bool RemoveChannelRows(HWND owner, SettingsFileTables& file, CurrentChannelSetTa
 }
 
 CString BandCriteria(const CRecChannelBands& band) {
-  return Criteria(_T("VChannelNumber = %d AND BandNumber = %d"), band.VChannelNumber, band.BandNumber);
+  return FormatCriteria(_T("VChannelNumber = %d AND BandNumber = %d"), band.VChannelNumber, band.BandNumber);
 }
 
 // Bands are only touched when the two files hold different numbers of them.

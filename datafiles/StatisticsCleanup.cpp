@@ -3,6 +3,7 @@
 #include "acquisition/ChannelLabels.h"
 #include "acquisition/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
@@ -23,12 +24,6 @@ constexpr int kDescriptionLength = 80;
 
 // The user said No: the call ends with what was done so far.
 struct Refused {};
-
-CString Criteria(LPCTSTR format, int number) {
-  CString criteria;
-  criteria.Format(format, number);
-  return criteria;
-}
 
 // Opens each record's table (or a query) and reports a database failure
 // as the named file being outdated.
@@ -134,14 +129,14 @@ void StatisticsCleanup::Rewrite(Row& row, const CString& description) {
 
 bool StatisticsCleanup::TrendFails() {
   const int number = m_trends.VChannelNumber;
-  if (!m_trends.InterStepStatistic) return !m_virtual.Find(Criteria(_T("VChannelNumber = %d"), number));
-  if (!m_interSteps.Find(Criteria(_T("StatisticNumber = %d"), number))) return true;
+  if (!m_trends.InterStepStatistic) return !m_virtual.Find(FormatCriteria(_T("VChannelNumber = %d"), number));
+  if (!m_interSteps.Find(FormatCriteria(_T("StatisticNumber = %d"), number))) return true;
   const int channel = m_interSteps.ChannelNumber;
-  const bool channelExists = channel > 100 ? m_virtual.Find(Criteria(_T("VChannelNumber = %d"), channel))
-                                           : m_physical.Find(Criteria(_T("PChannelNumber = %d"), channel));
+  const bool channelExists = channel > 100 ? m_virtual.Find(FormatCriteria(_T("VChannelNumber = %d"), channel))
+                                           : m_physical.Find(FormatCriteria(_T("PChannelNumber = %d"), channel));
   if (!channelExists) return true;
-  if (!m_statistics.Find(Criteria(_T("StatisticID = %d"), m_interSteps.BaseStatisticID))) return true;
-  return !m_virtual.Find(Criteria(_T("VChannelNumber = %d"), m_statistics.VirtualChannelNumber));
+  if (!m_statistics.Find(FormatCriteria(_T("StatisticID = %d"), m_interSteps.BaseStatisticID))) return true;
+  return !m_virtual.Find(FormatCriteria(_T("VChannelNumber = %d"), m_statistics.VirtualChannelNumber));
 }
 
 void StatisticsCleanup::TrendsPass() {
@@ -154,14 +149,14 @@ void StatisticsCleanup::TrendsPass() {
 
 void StatisticsCleanup::ReportsPass() {
   for (; !m_reports.IsEOF(); m_reports.MoveNext()) {
-    if (!m_trends.Find(Criteria(_T("ReportID = %d"), m_reports.ReportID))) m_reports.Delete();
+    if (!m_trends.Find(FormatCriteria(_T("ReportID = %d"), m_reports.ReportID))) m_reports.Delete();
   }
 }
 
 void StatisticsCleanup::PointsPass() {
   for (; !m_points.IsEOF(); m_points.MoveNext()) {
-    const bool reportGone = !m_reports.Find(Criteria(_T("ReportID = %d"), m_points.ReportID));
-    const bool trendGone = m_points.TrendID > 0 && !m_trends.Find(Criteria(_T("TrendID = %d"), m_points.TrendID));
+    const bool reportGone = !m_reports.Find(FormatCriteria(_T("ReportID = %d"), m_points.ReportID));
+    const bool trendGone = m_points.TrendID > 0 && !m_trends.Find(FormatCriteria(_T("TrendID = %d"), m_points.TrendID));
     if (reportGone || trendGone) m_points.Delete();
   }
 }
@@ -171,13 +166,14 @@ void StatisticsCleanup::PointsPass() {
 int StatisticsCleanup::EffectiveAlgorithm() {
   const int algorithm = m_virtual.AlgorithmID;
   if (algorithm != 96) return algorithm;
-  return m_inputs.Find(Criteria(_T("VChannelNumber = %d"), m_virtual.Input1)) ? m_inputs.AlgorithmID : 0;
+  return m_inputs.Find(FormatCriteria(_T("VChannelNumber = %d"), m_virtual.Input1)) ? m_inputs.AlgorithmID : 0;
 }
 
 int StatisticsCleanup::ItemCount(int algorithm) {
   if (algorithm == 82) {
-    return m_settings.Find(Criteria(_T("VChannelNumber = %d"), m_virtual.VChannelNumber)) ? m_settings.AveragingFactor
-                                                                                          : 0;
+    return m_settings.Find(FormatCriteria(_T("VChannelNumber = %d"), m_virtual.VChannelNumber))
+               ? m_settings.AveragingFactor
+               : 0;
   }
   if (algorithm == 57) GetZScoreChannelSettings(m_strChannelSet, ZScoreTwoSiteMode);
   return GetArrayItemCount(algorithm);
@@ -185,7 +181,7 @@ int StatisticsCleanup::ItemCount(int algorithm) {
 
 template <class Row>
 void StatisticsCleanup::CheckStatistic(Row& row) {
-  if (!m_virtual.Find(Criteria(_T("VChannelNumber = %d"), row.VirtualChannelNumber))) {
+  if (!m_virtual.Find(FormatCriteria(_T("VChannelNumber = %d"), row.VirtualChannelNumber))) {
     Delete(row);
     return;
   }

@@ -3,12 +3,7 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionMessages.h"
-
-namespace {
-
-constexpr int kTextCannotOpen = 189;
-
-}  // namespace
+#include "datafiles/TextNumbers.h"
 
 bool OpenUnitDatabase(HWND owner, CADODatabase& unit) {
   if (OpenDataFile(unit, g_strAppFolder + _T("\\QZRUnit.dat"))) return true;

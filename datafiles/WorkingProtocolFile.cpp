@@ -6,15 +6,12 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "win32/FileApi.h"
 
 namespace {
-
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextNoNewFile = 262;
-const TCHAR* const kWorkingName = _T("Protocol.dat");
 
 const CString& CurrentScript() { return Program().m_strCurrentScriptFile; }
 

@@ -26,3 +26,5 @@ void SetWorkingProtocolScriptName(HWND owner);
 // Data root + "\Protocol.dat" and data root + "\Scripts\" + the current script.
 CString WorkingProtocolPath();
 CString CurrentScriptPath();
+// The working protocol file's name in the data root.
+const TCHAR* const kWorkingName = _T("Protocol.dat");

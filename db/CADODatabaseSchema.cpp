@@ -26,7 +26,7 @@ CString SqlTypeText(int type, long size) {
   }
 }
 
-std::u16string_view View(LPCTSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+std::u16string_view SchemaView(LPCTSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ bool CADODatabase::CreateTable(LPCTSTR table, LPCTSTR keyColumn, int type, long 
   try {
     if (!m_pConnection) _com_issue_error(E_POINTER);
     ado::Catalog catalog(m_pConnection);
-    if (catalog.TableExists(View(table))) catalog.DeleteTable(View(table));
+    if (catalog.TableExists(SchemaView(table))) catalog.DeleteTable(SchemaView(table));
     if (identity) {
       CString statement;
       statement.Format(_T("CREATE TABLE %s (%s int identity, CONSTRAINT PrimaryKey PRIMARY KEY (%s))"), table,
@@ -82,7 +82,7 @@ bool CADODatabase::CreateTable(LPCTSTR table, LPCTSTR keyColumn, int type, long 
     }
     ado::ColumnType columnType{static_cast<ado::DataTypeEnum>(type), static_cast<int>(size)};
     if (columnType.type == ado::adLongVarWChar && size > 0 && size < 536870910) columnType.type = ado::adVarWChar;
-    catalog.CreateKeyedTable(View(table), View(keyColumn), columnType, View(defaultText));
+    catalog.CreateKeyedTable(SchemaView(table), SchemaView(keyColumn), columnType, SchemaView(defaultText));
     return true;
   } catch (const _com_error& e) {
     RaiseError(e);
@@ -93,9 +93,10 @@ bool CADODatabase::CreateIndex(LPCTSTR table, const TADOIndexInfo& index) {
   try {
     if (!m_pConnection) _com_issue_error(E_POINTER);
     std::vector<std::u16string> columns;
-    for (int i = 0; i < index.m_nColumns; ++i) columns.emplace_back(View(index.m_pColumns[i].m_strName));
+    for (int i = 0; i < index.m_nColumns; ++i) columns.emplace_back(SchemaView(index.m_pColumns[i].m_strName));
     ado::Catalog(m_pConnection)
-        .CreateIndex(View(table), View(index.m_strName), columns, index.m_bUnique != FALSE, index.m_bIgnoreNulls != FALSE);
+        .CreateIndex(SchemaView(table), SchemaView(index.m_strName), columns, index.m_bUnique != FALSE,
+                     index.m_bIgnoreNulls != FALSE);
     return true;
   } catch (const _com_error& e) {
     RaiseError(e);
@@ -105,7 +106,7 @@ bool CADODatabase::CreateIndex(LPCTSTR table, const TADOIndexInfo& index) {
 int CADODatabase::GetIdentitySeed(LPCTSTR table, LPCTSTR column) {
   try {
     if (!m_pConnection) _com_issue_error(E_POINTER);
-    return ado::Catalog(m_pConnection).IdentitySeed(View(table), View(column)).value_or(-1);
+    return ado::Catalog(m_pConnection).IdentitySeed(SchemaView(table), SchemaView(column)).value_or(-1);
   } catch (const _com_error& e) {
     RaiseError(e);
   }
@@ -114,7 +115,7 @@ int CADODatabase::GetIdentitySeed(LPCTSTR table, LPCTSTR column) {
 bool CADODatabase::SetIdentitySeed(LPCTSTR table, LPCTSTR column, int seed) {
   try {
     if (!m_pConnection) _com_issue_error(E_POINTER);
-    return ado::Catalog(m_pConnection).SetIdentitySeed(View(table), View(column), seed);
+    return ado::Catalog(m_pConnection).SetIdentitySeed(SchemaView(table), SchemaView(column), seed);
   } catch (const _com_error& e) {
     RaiseError(e);
   }

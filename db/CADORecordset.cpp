@@ -3,9 +3,9 @@
 
 namespace {
 
-std::u16string_view View(LPCTSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+std::u16string_view RecordsetView(LPCTSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
-LPCTSTR Text(const _bstr_t& text) {
+LPCTSTR RecordsetText(const _bstr_t& text) {
   const OLECHAR* p = text;
   return p ? p : _T("");
 }
@@ -82,10 +82,10 @@ bool CADORecordset::OpenOnConnection(const ado::ConnectionPtr& connection, LPCTS
     } else if (mode == openStoredProc) {
       // A stored query runs through a command and gives a read-only set.
       if (connection) connection->PutCursorLocation(ado::adUseClient);
-      rs.Open(View(m_strQuery), connection, ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdTable);
+      rs.Open(RecordsetView(m_strQuery), connection, ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdTable);
       options = -1;
     }
-    if (options != -1) rs.Open(View(m_strQuery), connection, ado::adOpenStatic, lock, options);
+    if (options != -1) rs.Open(RecordsetView(m_strQuery), connection, ado::adOpenStatic, lock, options);
     if (GetRecordCount() != 0) MoveFirst();
     return rs.State() != ado::adStateClosed;
   } catch (const _com_error& e) {
@@ -153,7 +153,7 @@ bool CADORecordset::SetBookmark(const VARIANT& bookmark) {
 
 bool CADORecordset::SetFilter(LPCTSTR criteria) {
   try {
-    Provider().PutFilter(View(criteria));
+    Provider().PutFilter(RecordsetView(criteria));
     return true;
   } catch (const _com_error&) {
     return false;
@@ -219,8 +219,8 @@ CString CADORecordset::GetDatabaseFileName() const {
 void CADORecordset::RaiseError(const _com_error& error, LPCTSTR otherInfo) {
   CString text;
   text.Format(_T("CADORecordset Error!\nCode = %08lx\nCode meaning: %s\nSource: %s\nDescription: %s\nTable: %s\nOther Info: %s"),
-              static_cast<DWORD>(error.Error()), error.ErrorMessage(), Text(error.Source()),
-              Text(error.Description()), static_cast<LPCTSTR>(m_strQuery), otherInfo ? otherInfo : _T(""));
+              static_cast<DWORD>(error.Error()), error.ErrorMessage(), RecordsetText(error.Source()),
+              RecordsetText(error.Description()), static_cast<LPCTSTR>(m_strQuery), otherInfo ? otherInfo : _T(""));
   m_strLastError = text;
   m_dwLastError = static_cast<DWORD>(error.Error());
   const char* ansi = error.Description();

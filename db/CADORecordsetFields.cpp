@@ -13,7 +13,7 @@
 
 namespace {
 
-std::u16string_view View(LPCTSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+std::u16string_view FieldView(LPCTSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 bool EmptyOrNull(const VARIANT& v) { return v.vt == VT_EMPTY || v.vt == VT_NULL; }
 
@@ -158,7 +158,7 @@ bool ToDate(const VARIANT& v, COleDateTime& out, bool acceptText) {
 
 }  // namespace
 
-int CADORecordset::ColumnIndex(LPCTSTR name) const { return Provider().FieldIndex(View(name)); }
+int CADORecordset::ColumnIndex(LPCTSTR name) const { return Provider().FieldIndex(FieldView(name)); }
 
 int CADORecordset::ColumnIndexAt(int index) const {
   // Positions travel as 16-bit integers, as the provider takes them.
@@ -435,8 +435,8 @@ bool CADORecordset::GetFieldInfoAt(int index, TADOFieldInfo* info) {
 long CADORecordset::GetFieldCount() { return Provider().FieldCount(); }
 
 CString CADORecordset::GetRowsText(LPCTSTR columnSeparator, LPCTSTR rowSeparator, long rows) {
-  const std::u16string_view columns = columnSeparator && *columnSeparator ? View(columnSeparator) : u"\t";
-  const std::u16string_view lines = rowSeparator && *rowSeparator ? View(rowSeparator) : u"\r";
+  const std::u16string_view columns = columnSeparator && *columnSeparator ? FieldView(columnSeparator) : u"\t";
+  const std::u16string_view lines = rowSeparator && *rowSeparator ? FieldView(rowSeparator) : u"\r";
   if (rows == 0) rows = GetRecordCount();
   return CString(std::u16string_view(Provider().GetString(rows, columns, lines, u"")));
 }

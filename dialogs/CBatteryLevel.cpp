@@ -16,7 +16,7 @@ constexpr COLORREF kGreen = RGB(0, 143, 0);
 constexpr COLORREF kAmber = RGB(255, 210, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-void RegisterTemplate() {
+void RegisterBatteryLevelTemplate() {
   using win32::DialogItemTemplate;
   using Dlg = CBatteryLevel;
   win32::DialogTemplate dialog;
@@ -45,7 +45,7 @@ BEGIN_MESSAGE_MAP(CBatteryLevel, CDialog)
 END_MESSAGE_MAP()
 
 CBatteryLevel::CBatteryLevel(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterBatteryLevelTemplate(), true);
   (void)registered;
 }
 

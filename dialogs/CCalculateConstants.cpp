@@ -7,6 +7,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-using Dlg = CCalculateConstants;
-
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextValueOutOfRange = 267;
 constexpr int kTextNotChecked = 627;
 constexpr int kTextNoDesiredValue = 628;
@@ -35,19 +33,21 @@ constexpr DWORD_PTR kCalculatedMark = 0x10000;
 constexpr int kFirstVirtualChannel = 100;
 constexpr double kHighestDesired = 100.0;
 
-void RegisterTemplate() {
+void RegisterCalculateConstantsTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 395;
   dialog.cy = 170;
   dialog.items = {
-      DialogItemTemplate{Dlg::kInstructionsId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 6, 381, 18},
-      ReportListItem(Dlg::kListId, 7, 27, 381, 114),
-      DialogItemTemplate{Dlg::kCalculateId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 7, 148, 60, 15},
+      DialogItemTemplate{CCalculateConstants::kInstructionsId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 6, 381,
+                         18},
+      ReportListItem(CCalculateConstants::kListId, 7, 27, 381, 114),
+      DialogItemTemplate{CCalculateConstants::kCalculateId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+                         7, 148, 60, 15},
       DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 270, 148, 56, 15},
       DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 332, 148, 56, 15},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CCalculateConstants::IDD), std::move(dialog));
 }
 
 CString SettingsTempPath() { return g_strDataRoot + _T("\\SettingsTemp.dat"); }
@@ -67,7 +67,7 @@ BEGIN_MESSAGE_MAP(CCalculateConstants, CDialog)
 END_MESSAGE_MAP()
 
 CCalculateConstants::CCalculateConstants(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterCalculateConstantsTemplate(), true);
   (void)registered;
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-using Dlg = CCheckEncoderType;
-
 struct ModelChoice {
   int code;
   UINT picture;
@@ -26,33 +24,33 @@ constexpr ModelChoice kModels[4] = {{0, 3142}, {1, 3145}, {2, 3147}, {4, 3146}};
 constexpr short kFirstRowTop = 50;
 constexpr short kRowPitch = 88;
 
-void RegisterTemplate() {
+void RegisterCheckEncoderTypeTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 600;
   dialog.cy = 430;
   dialog.items = {
-      DialogItemTemplate{Dlg::kExplanationId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 10, 8, 580, 22},
-      DialogItemTemplate{Dlg::kDoNotShowId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 10, 34,
-                         400, 10},
+      DialogItemTemplate{CCheckEncoderType::kExplanationId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 10, 8, 580, 22},
+      DialogItemTemplate{CCheckEncoderType::kDoNotShowId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                         10, 34, 400, 10},
   };
   for (short i = 0; i < 4; ++i) {
     const short top = short(kFirstRowTop + i * kRowPitch);
-    dialog.items.push_back(DialogItemTemplate{Dlg::kLabelIds[i], u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 10,
-                                              short(top + 2), 120, 10});
-    dialog.items.push_back(DialogItemTemplate{Dlg::kSerialIds[i], u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 10,
-                                              short(top + 16), 120, 10});
-    dialog.items.push_back(DialogItemTemplate{Dlg::kModelIds[i], u"ComboBox", u"",
-                                              WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 140, top,
-                                              160, 80});
-    dialog.items.push_back(DialogItemTemplate{Dlg::kPictureIds[i], u"Static", u"", WS_VISIBLE | SS_BITMAP, 0, 320,
-                                              top, 160, 80});
+    dialog.items.push_back(DialogItemTemplate{CCheckEncoderType::kLabelIds[i], u"Static", u"", WS_VISIBLE | SS_LEFT, 0,
+                                              10, short(top + 2), 120, 10});
+    dialog.items.push_back(DialogItemTemplate{CCheckEncoderType::kSerialIds[i], u"Static", u"", WS_VISIBLE | SS_LEFT, 0,
+                                              10, short(top + 16), 120, 10});
+    dialog.items.push_back(DialogItemTemplate{CCheckEncoderType::kModelIds[i], u"ComboBox", u"",
+                                              WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 140, top, 160,
+                                              80});
+    dialog.items.push_back(DialogItemTemplate{CCheckEncoderType::kPictureIds[i], u"Static", u"", WS_VISIBLE | SS_BITMAP,
+                                              0, 320, top, 160, 80});
   }
   dialog.items.push_back(
       DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 476, 405, 54, 15});
   dialog.items.push_back(
       DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 536, 405, 54, 15});
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CCheckEncoderType::IDD), std::move(dialog));
 }
 
 // The top-left of a control in the dialog's client coordinates.
@@ -101,7 +99,7 @@ BEGIN_MESSAGE_MAP(CCheckEncoderType, CDialog)
 END_MESSAGE_MAP()
 
 CCheckEncoderType::CCheckEncoderType(int mode, CWnd* pParent) : CDialog(IDD, pParent), mode_(mode) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterCheckEncoderTypeTemplate(), true);
   (void)registered;
 }
 

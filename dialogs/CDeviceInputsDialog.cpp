@@ -8,11 +8,11 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionStartChecks.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextChannel = 349;
 constexpr int kTextDescription = 1025;
 constexpr int kTextEmptyList = 817;

@@ -10,6 +10,7 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "scripts/SessionEventStore.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextDoubleClickToEdit = 300;
 constexpr int kTextUseSettingsInstrument = 2330;
 constexpr int kFirstConstant = 500;
@@ -30,7 +30,7 @@ constexpr int kSettingsInstrumentOfConstant = 4;
 constexpr int kValueColumn = 2;
 constexpr int kValueLength = 20;
 
-void RegisterTemplate() {
+void RegisterEditGCTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.caption = u"Edit Gen Const";
@@ -54,7 +54,7 @@ BEGIN_MESSAGE_MAP(CEditGC, CDialog)
 END_MESSAGE_MAP()
 
 CEditGC::CEditGC(CRecGeneralConstant* constants, CWnd* pParent) : CDialog(IDD, pParent), constants_(constants) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterEditGCTemplate(), true);
   (void)registered;
 }
 

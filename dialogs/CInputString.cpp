@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kTextEnterValue = 512;
 
-void RegisterTemplate() {
+void RegisterInputStringTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 180;
@@ -33,7 +33,7 @@ END_MESSAGE_MAP()
 
 CInputString::CInputString(CWnd* pParent, int mode, int limit)
     : CDialog(IDD, pParent), mode_(mode), limit_(limit) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterInputStringTemplate(), true);
   (void)registered;
 }
 

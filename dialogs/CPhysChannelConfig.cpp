@@ -2,12 +2,12 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "dialogs/DialogParts.h"
 
 namespace {
 
-constexpr int kTextCaption = 576;
-constexpr int kTextCancel = 1003;
+constexpr int kTextPhysChannelCaption = 576;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ CPhysChannelConfig::CPhysChannelConfig(CWnd* pParent) : CDialog(IDD, pParent) {
 
 BOOL CPhysChannelConfig::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTextCaption));
+  SetWindowText(LoadLangString(kTextPhysChannelCaption));
   SetDlgItemText(IDCANCEL, LoadLangString(kTextCancel));
   return TRUE;
 }

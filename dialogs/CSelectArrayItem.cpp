@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kLookUpAlgorithm = 96;
 
-void RegisterTemplate() {
+void RegisterSelectArrayItemTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
@@ -29,7 +29,7 @@ void RegisterTemplate() {
 
 CSelectArrayItem::CSelectArrayItem(CWnd* parent, int algorithm, int /*multiple*/)
     : CDialog(IDD, parent), m_algorithm(algorithm) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSelectArrayItemTemplate(), true);
   (void)registered;
 }
 

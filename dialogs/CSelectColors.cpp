@@ -6,7 +6,7 @@
 
 namespace {
 
-void RegisterTemplate() {
+void RegisterSelectColorsTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 180;
@@ -34,7 +34,7 @@ BEGIN_MESSAGE_MAP(CSelectColors, CDialog)
 END_MESSAGE_MAP()
 
 CSelectColors::CSelectColors(CWnd* parent, void*, int kind) : CDialog(IDD, parent), m_nKind(kind) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSelectColorsTemplate(), true);
   (void)registered;
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-void RegisterTemplate() {
+void RegisterShowConnectedChannelsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
@@ -30,14 +30,14 @@ void RegisterTemplate() {
 
 CShowConnectedChannels::CShowConnectedChannels(CScreen* screen, CInstrument* instrument, const CString& text)
     : CDialog(IDD, screen), m_instrument(instrument), m_text(text) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterShowConnectedChannelsTemplate(), true);
   (void)registered;
 }
 
 CShowConnectedChannels::CShowConnectedChannels(CWnd* parent, const CString& text, const CString& caption,
                                                std::function<void()> forget)
     : CDialog(IDD, parent), m_instrument(nullptr), m_text(text), m_caption(caption), m_forget(std::move(forget)) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterShowConnectedChannelsTemplate(), true);
   (void)registered;
 }
 

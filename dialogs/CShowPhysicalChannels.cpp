@@ -5,6 +5,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -14,18 +15,14 @@
 
 namespace {
 
-using Dlg = CShowPhysicalChannels;
-
-constexpr int kTextCannotOpen = 189;
-
-void RegisterTemplate() {
+void RegisterShowPhysicalChannelsTemplate() {
   win32::DialogTemplate dialog;
   dialog.cx = 280;
   dialog.cy = 230;
-  dialog.items = Dlg::HeaderAndChannelItems(280, 128);
+  dialog.items = CShowPhysicalChannels::HeaderAndChannelItems(280, 128);
   dialog.items.push_back(win32::DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
                                                    216, 208, 57, 15});
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CShowPhysicalChannels::IDD), std::move(dialog));
 }
 
 void WarnCannotOpen(HWND owner, const CString& name) {
@@ -39,7 +36,7 @@ BEGIN_MESSAGE_MAP(CShowPhysicalChannels, CDialog)
 END_MESSAGE_MAP()
 
 CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CShowPhysicalChannels(IDD, 2616, false, parent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterShowPhysicalChannelsTemplate(), true);
   (void)registered;
 }
 

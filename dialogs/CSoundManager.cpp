@@ -11,26 +11,24 @@
 
 namespace {
 
-using Dlg = CSoundManager;
-
-void RegisterTemplate() {
+void RegisterSoundManagerTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 300;
   dialog.cy = 180;
   dialog.items = {
-      DialogItemTemplate{Dlg::kListTitleId, u"Static", u"", kLabel, 0, 7, 7, 200, 10},
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0,
-                         7, 19, 220, 130},
-      DialogItemTemplate{Dlg::kEditId, u"Button", u"", kButton, 0, 234, 19, 60, 14},
-      DialogItemTemplate{Dlg::kHighlightId, u"Button", u"", kButton, 0, 234, 37, 60, 14},
-      DialogItemTemplate{Dlg::kDeleteId, u"Button", u"", kButton, 0, 234, 55, 60, 14},
-      DialogItemTemplate{Dlg::kSelectAllId, u"Button", u"", kButton, 0, 234, 73, 60, 14},
-      DialogItemTemplate{Dlg::kSoundOnId, u"Button", u"", kCheckBox, 0, 7, 158, 200, 10},
+      DialogItemTemplate{CSoundManager::kListTitleId, u"Static", u"", kLabel, 0, 7, 7, 200, 10},
+      DialogItemTemplate{CSoundManager::kListId, WC_LISTVIEW, u"",
+                         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 7, 19, 220, 130},
+      DialogItemTemplate{CSoundManager::kEditId, u"Button", u"", kButton, 0, 234, 19, 60, 14},
+      DialogItemTemplate{CSoundManager::kHighlightId, u"Button", u"", kButton, 0, 234, 37, 60, 14},
+      DialogItemTemplate{CSoundManager::kDeleteId, u"Button", u"", kButton, 0, 234, 55, 60, 14},
+      DialogItemTemplate{CSoundManager::kSelectAllId, u"Button", u"", kButton, 0, 234, 73, 60, 14},
+      DialogItemTemplate{CSoundManager::kSoundOnId, u"Button", u"", kCheckBox, 0, 7, 158, 200, 10},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 234, 158, 60, 14},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSoundManager::IDD), std::move(dialog));
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ BEGIN_MESSAGE_MAP(CSoundManager, CDialog)
 END_MESSAGE_MAP()
 
 CSoundManager::CSoundManager(CScreen* screen, CWnd* parent) : CDialog(IDD, parent), m_screen(screen) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSoundManagerTemplate(), true);
   (void)registered;
 }
 

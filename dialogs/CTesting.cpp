@@ -2,22 +2,22 @@
 
 #include "com/ComError.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "instruments/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-constexpr int kTextCaption = 921;
+constexpr int kTextTestingCaption = 921;
 constexpr int kTextOffsetValue = 922;
 constexpr int kTextInstruction = 923;
-constexpr int kTextClose = 1004;
 // Above this the sensor needs service.
 constexpr int kServiceLimitMicrovolts = 200;
 constexpr float kAutoZeroSeconds = 1.0f;
 constexpr int kEveryChannel = 0x7FFF;
 
-void RegisterTemplate() {
+void RegisterTestingTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
@@ -40,13 +40,13 @@ BEGIN_MESSAGE_MAP(CTesting, CDeviceInputsDialog)
 END_MESSAGE_MAP()
 
 CTesting::CTesting(CWnd* parent) : CDeviceInputsDialog(IDD, parent, kListId) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterTestingTemplate(), true);
   (void)registered;
 }
 
 BOOL CTesting::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTextCaption));
+  SetWindowText(LoadLangString(kTextTestingCaption));
   CString instruction;
   instruction.Format(LoadLangString(kTextInstruction), kServiceLimitMicrovolts);
   SetDlgItemText(kInstructionId, instruction);

@@ -9,8 +9,6 @@
 
 namespace {
 
-using Dlg = CThresholdSettings;
-
 constexpr int kBarGraphType = 5;
 constexpr int kGrowingShapeType = 15;
 constexpr int kScaleType = 17;
@@ -20,38 +18,40 @@ constexpr int kReferenceChoice = 5;
 constexpr double kShortestDamping = 0.1;
 constexpr double kLongestDamping = 300.0;
 
-void RegisterTemplate() {
+void RegisterThresholdSettingsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 260;
   dialog.cy = 200;
   dialog.items = {
-      DialogItemTemplate{Dlg::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 6, 240, 10},
-      DialogItemTemplate{Dlg::kThresholdGroupId, u"Button", u"", kGroupBox, 0, 7, 18, 246, 118},
-      DialogItemTemplate{Dlg::kTypeGroupId, u"Button", u"", kGroupBox, 0, 13, 28, 110, 102},
-      DialogItemTemplate{Dlg::kNoneId, u"Button", u"", kFirstRadio & ~WS_VISIBLE, 0, 20, 40, 95, 10},
-      DialogItemTemplate{Dlg::kManualId, u"Button", u"", kRadio, 0, 20, 52, 95, 10},
-      DialogItemTemplate{Dlg::kLaggedId, u"Button", u"", kRadio, 0, 20, 66, 95, 10},
-      DialogItemTemplate{Dlg::kDynamicUpId, u"Button", u"", kRadio, 0, 20, 80, 95, 10},
-      DialogItemTemplate{Dlg::kDynamicDownId, u"Button", u"", kRadio, 0, 20, 94, 95, 10},
-      DialogItemTemplate{Dlg::kReferenceId, u"Button", u"", kRadio & ~WS_VISIBLE | WS_DISABLED, 0, 20, 108, 95, 10},
-      DialogItemTemplate{Dlg::kDualId, u"Button", u"", kCheckBox, 0, 130, 30, 118, 10},
-      DialogItemTemplate{Dlg::kFirstLabelId, u"Static", u"", kLabel, 0, 130, 48, 118, 10},
-      DialogItemTemplate{Dlg::kFirstValueId, u"Edit", u"", kEdit, 0, 130, 60, 60, 13},
-      DialogItemTemplate{Dlg::kSecondLabelId, u"Static", u"", kLabel, 0, 130, 80, 118, 10},
-      DialogItemTemplate{Dlg::kSecondValueId, u"Edit", u"", kEdit, 0, 130, 92, 60, 13},
-      DialogItemTemplate{Dlg::kDampingGroupId, u"Button", u"", kGroupBox, 0, 7, 140, 246, 34},
-      DialogItemTemplate{Dlg::kDampingLabelId, u"Static", u"", kLabel, 0, 13, 156, 110, 10},
-      DialogItemTemplate{Dlg::kDampingId, u"Edit", u"", kEdit, 0, 130, 154, 60, 13},
+      DialogItemTemplate{CThresholdSettings::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 6, 240, 10},
+      DialogItemTemplate{CThresholdSettings::kThresholdGroupId, u"Button", u"", kGroupBox, 0, 7, 18, 246, 118},
+      DialogItemTemplate{CThresholdSettings::kTypeGroupId, u"Button", u"", kGroupBox, 0, 13, 28, 110, 102},
+      DialogItemTemplate{CThresholdSettings::kNoneId, u"Button", u"", kFirstRadio & ~WS_VISIBLE, 0, 20, 40, 95, 10},
+      DialogItemTemplate{CThresholdSettings::kManualId, u"Button", u"", kRadio, 0, 20, 52, 95, 10},
+      DialogItemTemplate{CThresholdSettings::kLaggedId, u"Button", u"", kRadio, 0, 20, 66, 95, 10},
+      DialogItemTemplate{CThresholdSettings::kDynamicUpId, u"Button", u"", kRadio, 0, 20, 80, 95, 10},
+      DialogItemTemplate{CThresholdSettings::kDynamicDownId, u"Button", u"", kRadio, 0, 20, 94, 95, 10},
+      DialogItemTemplate{CThresholdSettings::kReferenceId, u"Button", u"", kRadio & ~WS_VISIBLE | WS_DISABLED, 0, 20,
+                         108, 95, 10},
+      DialogItemTemplate{CThresholdSettings::kDualId, u"Button", u"", kCheckBox, 0, 130, 30, 118, 10},
+      DialogItemTemplate{CThresholdSettings::kFirstLabelId, u"Static", u"", kLabel, 0, 130, 48, 118, 10},
+      DialogItemTemplate{CThresholdSettings::kFirstValueId, u"Edit", u"", kEdit, 0, 130, 60, 60, 13},
+      DialogItemTemplate{CThresholdSettings::kSecondLabelId, u"Static", u"", kLabel, 0, 130, 80, 118, 10},
+      DialogItemTemplate{CThresholdSettings::kSecondValueId, u"Edit", u"", kEdit, 0, 130, 92, 60, 13},
+      DialogItemTemplate{CThresholdSettings::kDampingGroupId, u"Button", u"", kGroupBox, 0, 7, 140, 246, 34},
+      DialogItemTemplate{CThresholdSettings::kDampingLabelId, u"Static", u"", kLabel, 0, 13, 156, 110, 10},
+      DialogItemTemplate{CThresholdSettings::kDampingId, u"Edit", u"", kEdit, 0, 130, 154, 60, 13},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 138, 180, 55, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 198, 180, 55, 14},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CThresholdSettings::IDD), std::move(dialog));
 }
 
-constexpr int kTypeRadios[] = {Dlg::kNoneId, Dlg::kManualId, Dlg::kLaggedId, Dlg::kDynamicUpId,
-                               Dlg::kDynamicDownId, Dlg::kReferenceId};
+constexpr int kTypeRadios[] = {CThresholdSettings::kNoneId,        CThresholdSettings::kManualId,
+                               CThresholdSettings::kLaggedId,      CThresholdSettings::kDynamicUpId,
+                               CThresholdSettings::kDynamicDownId, CThresholdSettings::kReferenceId};
 
 }  // namespace
 
@@ -64,7 +64,7 @@ BEGIN_MESSAGE_MAP(CThresholdSettings, CDialog)
 END_MESSAGE_MAP()
 
 CThresholdSettings::CThresholdSettings(CInstrument* instrument) : CDialog(IDD, instrument), m_instrument(instrument) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterThresholdSettingsTemplate(), true);
   (void)registered;
 }
 

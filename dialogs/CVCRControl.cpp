@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kTitleText = 1079;
 
-void RegisterTemplate() {
+void RegisterVCRControlTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
@@ -42,7 +42,7 @@ CVCRControl::CVCRControl(CWnd* screen, StepControlled* owner, int currentGroup, 
       m_group(currentGroup),
       m_points(points),
       m_visibleRange(std::max(visibleRange, 1)) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterVCRControlTemplate(), true);
   (void)registered;
 }
 

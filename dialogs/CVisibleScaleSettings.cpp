@@ -17,7 +17,7 @@ constexpr int kTextOffStep = 1064;
 constexpr int kTextTotalPoints = 2069;
 constexpr int kTextPointsOutside = 2072;
 
-void RegisterTemplate() {
+void RegisterVisibleScaleSettingsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
@@ -43,7 +43,7 @@ CString Number(double value) {
 
 CVisibleScaleSettings::CVisibleScaleSettings(CWnd* parent, CInstrument* owner, int mode)
     : CDialog(IDD, parent), m_owner(owner), m_mode(mode) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterVisibleScaleSettingsTemplate(), true);
   (void)registered;
 }
 

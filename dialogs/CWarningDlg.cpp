@@ -9,7 +9,7 @@ constexpr UINT_PTR kBusyTimer = 1;
 constexpr UINT kBusyStepMilliseconds = 250;
 constexpr int kBusySteps = 8;
 
-void RegisterTemplate() {
+void RegisterWarningDlgTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 220;
@@ -30,7 +30,7 @@ END_MESSAGE_MAP()
 
 CWarningDlg::CWarningDlg(int textNumber, CWnd* parent)
     : CDialog(IDD, parent), m_strText(textNumber != 0 ? LoadLangString(textNumber) : CString()) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterWarningDlgTemplate(), true);
   (void)registered;
 }
 

@@ -7,6 +7,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "instruments/DialogItems.h"
 #include "win32/DialogTemplate.h"
@@ -15,18 +16,17 @@
 
 namespace {
 
-constexpr int kTextCaption = 345;
+constexpr int kTextZeroCheckCaption = 345;
 constexpr int kTextPlugCables = 342;
 constexpr int kTextRemoveCables = 343;
 constexpr int kTextZeroChannels = 347;
 constexpr int kTextStoredValue = 930;
 constexpr int kTextNewValue = 931;
-constexpr int kTextClose = 1004;
 constexpr int kTextCannotSaveOffsets = 476;
 // The file keeps the first four encoders' inputs only.
 constexpr int kStoredChannels = 40;
 
-void RegisterTemplate() {
+void RegisterZeroCheckTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
@@ -52,13 +52,13 @@ END_MESSAGE_MAP()
 
 CZeroCheck::CZeroCheck(CWnd* parent)
     : CDeviceInputsDialog(IDD, parent, kListId), m_wait([](DWORD ms) { ::Sleep(ms); }) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterZeroCheckTemplate(), true);
   (void)registered;
 }
 
 BOOL CZeroCheck::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTextCaption));
+  SetWindowText(LoadLangString(kTextZeroCheckCaption));
   SetDlgItemText(kInstructionId, LoadLangString(kTextPlugCables));
   SetDlgItemText(kZeroId, LoadLangString(kTextZeroChannels));
   SetDlgItemText(IDOK, LoadLangString(kTextClose));

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr DWORD kHelpContext = 129;
+constexpr DWORD kExcelExportOptionsHelpContext = 129;
 constexpr int kMaxNameLength = 255;
 
-void RegisterTemplate() {
+void RegisterExcelExportOptionsTemplate() {
   using win32::DialogItemTemplate;
   using Dlg = CExcelExportOptions;
   win32::DialogTemplate dialog;
@@ -64,7 +64,7 @@ END_MESSAGE_MAP()
 
 CExcelExportOptions::CExcelExportOptions(bool favouriteMode, CWnd* parent)
     : CDialog(IDD, parent), m_bFavouriteMode(favouriteMode) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterExcelExportOptionsTemplate(), true);
   (void)registered;
 }
 
@@ -249,6 +249,6 @@ void CExcelExportOptions::OnOK() {
 LRESULT CExcelExportOptions::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
   if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
-    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kExcelExportOptionsHelpContext);
   return TRUE;
 }

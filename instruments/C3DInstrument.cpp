@@ -10,6 +10,7 @@
 #include "db/ScreenRecords.h"
 #include "dialogs/CVisibleScaleSettings.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumBlock.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kStartElevation = 334, kStartRotation = 327, kStartZoom = 70, kStartHorizontal = 4,
               kStartVertical = -10;
 
-void RegisterTemplate() {
+void RegisterC3DInstrumentTemplate() {
   charts::RegisterChartClasses();
   win32::DialogTemplate dialog;
   dialog.style = WS_CHILD | DS_SETFONT;
@@ -33,8 +34,6 @@ void RegisterTemplate() {
 }
 
 C3DInstrument* Owner(intptr_t context) { return reinterpret_cast<C3DInstrument*>(context); }
-
-UINT Greyed(bool grey) { return grey ? MF_GRAYED : MF_ENABLED; }
 
 }  // namespace
 
@@ -52,7 +51,7 @@ C3DInstrument::RowLayout C3DInstrument::RowsForWindow(double seconds, int spectr
 }
 
 C3DInstrument::C3DInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterC3DInstrumentTemplate(), true);
   (void)registered;
   m_sizeClass = 2;
 }

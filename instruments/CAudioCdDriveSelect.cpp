@@ -12,24 +12,22 @@
 
 namespace {
 
-using Dlg = CAudioCdDriveSelect;
-
 constexpr int kTextNotACdDrive = 776;
 constexpr int kTextInsertAudioCd = 777;
 
-void RegisterTemplate() {
+void RegisterAudioCdDriveSelectTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 200;
   dialog.cy = 120;
   dialog.items = {
-      DialogItemTemplate{Dlg::kDriveListId, u"ListBox", u"",
+      DialogItemTemplate{CAudioCdDriveSelect::kDriveListId, u"ListBox", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 7, 186, 82},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 71, 98, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 135, 98, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CAudioCdDriveSelect::IDD), std::move(dialog));
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ BEGIN_MESSAGE_MAP(CAudioCdDriveSelect, CDialog)
 END_MESSAGE_MAP()
 
 CAudioCdDriveSelect::CAudioCdDriveSelect(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterAudioCdDriveSelectTemplate(), true);
   (void)registered;
 }
 

@@ -23,13 +23,6 @@ constexpr int kDragReach = 4;  // pixels either side of a line
 
 bool Near(int mouse, int line) { return mouse > line - kDragReach && mouse < line + kDragReach; }
 
-
-void Name(CMenu& menu, UINT id, int text) { menu.ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, LoadLangString(text)); }
-
-void Grey(CMenu& menu, UINT id, bool grey) {
-  if (grey) menu.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
-}
-
 }  // namespace
 
 void CBargraphInstrument::SaveOutputSettings() {
@@ -107,53 +100,54 @@ HMENU CBargraphInstrument::BuildContextMenu(CMenu& loaded) {
   const bool review = state.sessionMode == kSessionReview;
   // Running live and not stopped on a frozen or paused picture.
   const bool busy = !review && m_running && (!m_paused || state.frozen);
-  Name(menu, kShowConnection, 1053);
-  Name(menu, kEditVirtualSettings, 1054);
-  Grey(menu, kEditVirtualSettings, !m_editableVirtualChannel || busy);
+  NameMenuItem(menu, kShowConnection, 1053);
+  NameMenuItem(menu, kEditVirtualSettings, 1054);
+  GreyMenuItem(menu, kEditVirtualSettings, !m_editableVirtualChannel || busy);
   menu.DeleteMenu(2, MF_BYPOSITION);
-  Name(menu, kSettings, HasFixedThreshold() ? 1078 : 1083);
-  Grey(menu, kSettings, review || m_running);
+  NameMenuItem(menu, kSettings, HasFixedThreshold() ? 1078 : 1083);
+  GreyMenuItem(menu, kSettings, review || m_running);
   const bool threeZones = m_dualThreshold && m_threeZones;
   int outputPosition = 4;
   if (threeZones) {
     menu.DeleteMenu(3, MF_BYPOSITION);
     outputPosition = 3;
   } else {
-    Name(menu, kEditSound, 1282);
-    Grey(menu, kEditSound, TheReviewState().splitterPresent || review || m_running);
+    NameMenuItem(menu, kEditSound, 1282);
+    GreyMenuItem(menu, kEditSound, TheReviewState().splitterPresent || review || m_running);
   }
   if (HasFixedThreshold() && !review) {
     CMenu& output = *menu.GetSubMenu(outputPosition);
     menu.ModifyMenu(outputPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(output.m_hMenu),
                     LoadLangString(1121));
-    Name(output, kOutputAbove, threeZones ? 6298 : m_dualThreshold ? 1148 : 1122);
-    Name(output, kOutputBelow, threeZones ? 6299 : m_dualThreshold ? 1149 : 1123);
-    if (threeZones) Name(output, kOutputThird, 6300);
+    NameMenuItem(output, kOutputAbove, threeZones ? 6298 : m_dualThreshold ? 1148 : 1122);
+    NameMenuItem(output, kOutputBelow, threeZones ? 6299 : m_dualThreshold ? 1149 : 1123);
+    if (threeZones)
+      NameMenuItem(output, kOutputThird, 6300);
     else output.DeleteMenu(kOutputThird, MF_BYCOMMAND);
     const UINT chosen = m_outputMode == 1 ? 0 : m_outputMode == 2 ? 2 : 1;
     output.CheckMenuRadioItem(0, output.GetMenuItemCount() - 1, chosen, MF_BYPOSITION);
   } else {
     menu.DeleteMenu(outputPosition, MF_BYPOSITION);
   }
-  Name(menu, kAutoScale, 1040);
+  NameMenuItem(menu, kAutoScale, 1040);
   menu.CheckMenuItem(kAutoScale, MF_BYCOMMAND | (m_autoScaling ? MF_CHECKED : MF_UNCHECKED));
-  Name(menu, kHide, 2307);
+  NameMenuItem(menu, kHide, 2307);
   if (review) {
     menu.DeleteMenu(kMute, MF_BYCOMMAND);
   } else {
-    Name(menu, kMute, 2212);
-    Grey(menu, kMute, !m_audioFeedback);
+    NameMenuItem(menu, kMute, 2212);
+    GreyMenuItem(menu, kMute, !m_audioFeedback);
     menu.CheckMenuItem(kMute, MF_BYCOMMAND | (m_muted ? MF_CHECKED : MF_UNCHECKED));
   }
   menu.DeleteMenu(33088, MF_BYCOMMAND);
-  Name(menu, kCentre, 1041);
-  Grey(menu, kCentre, m_autoScaling);
-  Name(menu, kDoubleScale, 1065);
-  Grey(menu, kDoubleScale, m_autoScaling || !m_mayDouble);
-  Name(menu, kHalveScale, 1066);
-  Grey(menu, kHalveScale, m_autoScaling || !m_mayHalve);
-  Name(menu, kSelectItem, 1098);
-  Grey(menu, kSelectItem, !m_itemSelectable || busy);
+  NameMenuItem(menu, kCentre, 1041);
+  GreyMenuItem(menu, kCentre, m_autoScaling);
+  NameMenuItem(menu, kDoubleScale, 1065);
+  GreyMenuItem(menu, kDoubleScale, m_autoScaling || !m_mayDouble);
+  NameMenuItem(menu, kHalveScale, 1066);
+  GreyMenuItem(menu, kHalveScale, m_autoScaling || !m_mayHalve);
+  NameMenuItem(menu, kSelectItem, 1098);
+  GreyMenuItem(menu, kSelectItem, !m_itemSelectable || busy);
   return menu.m_hMenu;
 }
 

@@ -10,18 +10,14 @@
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 
 namespace {
 
-constexpr int kArrayChannelKind = 5;
-constexpr int kInhibitChannelKind = 1;
 constexpr int kThresholdChannelKind = 26;
 constexpr int kSignalThreshold = 5;
-constexpr float kInhibitLevel = 50.0f;
-
-bool IsValid(float value) { return value < acq::kNoDataThreshold; }
 
 bool OutputCondition(CInstrument* instrument, float value) {
   return static_cast<CBargraphInstrument*>(instrument)->IsOutputCondition(value);
@@ -238,7 +234,7 @@ void CBargraphInstrument::SetBarValue(double value) {
 }
 
 void CBargraphInstrument::ShowValue(float value) {
-  if (!IsValid(value)) return;
+  if (!acq::IsValid(value)) return;
   m_currentValue = value;
   if (m_autoScaling) AutoScaleToValue();
   SetBarValue(value);
@@ -318,7 +314,7 @@ void CBargraphInstrument::PlaceThresholdLines() {
 }
 
 void CBargraphInstrument::AutoScaleToValue() {
-  if (!IsValid(m_displayedValue)) return;
+  if (!acq::IsValid(m_displayedValue)) return;
   if (m_displayedValue < m_scaleMaximum && m_displayedValue > m_scaleMinimum) return;
   m_currentValue = m_displayedValue;
   ComputeBandAroundValue(m_range, m_scaleMinimum, m_scaleMaximum, m_twoPolarity);
@@ -373,7 +369,7 @@ void CBargraphInstrument::ProcessBlock(const float* samples, const ConsumerBlock
     values.assign(samples, samples + std::max(count, 0));
   }
   for (float& value : values) {
-    if (IsValid(value)) {
+    if (acq::IsValid(value)) {
       m_displayedValue = value;
       m_hasValidSample = true;
     } else {
@@ -392,7 +388,7 @@ void CBargraphInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo*, int
   auto* self = reinterpret_cast<CBargraphInstrument*>(context);
   if (!self->m_running) return;
   for (int i = count - 1; i >= 0; --i) {
-    if (!IsValid(samples[i])) continue;
+    if (!acq::IsValid(samples[i])) continue;
     self->m_inhibitedByChannel = samples[i] > kInhibitLevel;
     return;
   }
@@ -402,7 +398,7 @@ void CBargraphInstrument::OnThresholdBlock(float* samples, ConsumerBlockInfo*, i
   auto* self = reinterpret_cast<CBargraphInstrument*>(context);
   if (!self->m_running) return;
   for (int i = count - 1; i >= 0; --i) {
-    if (!IsValid(samples[i])) continue;
+    if (!acq::IsValid(samples[i])) continue;
     self->m_threshold1 = samples[i];
     self->PlaceThresholdLines();
     return;
@@ -422,7 +418,7 @@ void CBargraphInstrument::RefreshValue() {
   } else {
     value = static_cast<float>(m_screen->GetChannelValue(m_channel, time));
   }
-  if (!IsValid(value)) value = 0.0f;
+  if (!acq::IsValid(value)) value = 0.0f;
   ShowValue(value);
   m_displayedValue = value;
   if (m_autoScaling) AutoScaleToValue();

@@ -8,40 +8,38 @@
 
 namespace {
 
-using Dlg = CBinauralBeatSettings;
-
 constexpr double kLowestBase = 1.0;
 constexpr double kHighestBase = 1000.0;
 constexpr double kHighestBeat = 1000.0;
 
-void RegisterTemplate() {
+void RegisterBinauralBeatSettingsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 250;
   dialog.cy = 214;
   dialog.items = {
-      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 7, 7, 236, 30},
-      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", kFirstRadio, 0, 15, 19, 65, 10},
-      DialogItemTemplate{Dlg::kRightId, u"Button", u"", kRadio, 0, 90, 19, 65, 10},
-      DialogItemTemplate{Dlg::kBothId, u"Button", u"", kRadio, 0, 165, 19, 65, 10},
-      DialogItemTemplate{Dlg::kBaseLabelId, u"Static", u"", kLabel, 0, 7, 46, 150, 10},
-      DialogItemTemplate{Dlg::kBaseId, u"Edit", u"", kEdit | WS_GROUP, 0, 165, 44, 78, 13},
-      DialogItemTemplate{Dlg::kBeatLabelId, u"Static", u"", kLabel, 0, 7, 64, 150, 10},
-      DialogItemTemplate{Dlg::kBeatId, u"Edit", u"", kEdit, 0, 165, 62, 78, 13},
-      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 7, 84, 236, 80},
-      DialogItemTemplate{Dlg::kSteadyId, u"Button", u"", kFirstRadio, 0, 15, 97, 200, 10},
-      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", kRadio, 0, 15, 111, 200, 10},
-      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", kRadio, 0, 15, 125, 200, 10},
-      DialogItemTemplate{Dlg::kVolumeAboveLabelId, u"Static", u"", kLabel, 0, 15, 99, 160, 18},
-      DialogItemTemplate{Dlg::kVolumeAboveId, u"Edit", u"", kEdit | WS_GROUP, 0, 180, 97, 55, 13},
-      DialogItemTemplate{Dlg::kVolumeBelowLabelId, u"Static", u"", kLabel, 0, 15, 123, 160, 18},
-      DialogItemTemplate{Dlg::kVolumeBelowId, u"Edit", u"", kEdit, 0, 180, 121, 55, 13},
-      DialogItemTemplate{Dlg::kPlayId, u"Button", u"", kButton | WS_GROUP, 0, 7, 190, 60, 16},
+      DialogItemTemplate{CBinauralBeatSettings::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 7, 7, 236, 30},
+      DialogItemTemplate{CBinauralBeatSettings::kLeftId, u"Button", u"", kFirstRadio, 0, 15, 19, 65, 10},
+      DialogItemTemplate{CBinauralBeatSettings::kRightId, u"Button", u"", kRadio, 0, 90, 19, 65, 10},
+      DialogItemTemplate{CBinauralBeatSettings::kBothId, u"Button", u"", kRadio, 0, 165, 19, 65, 10},
+      DialogItemTemplate{CBinauralBeatSettings::kBaseLabelId, u"Static", u"", kLabel, 0, 7, 46, 150, 10},
+      DialogItemTemplate{CBinauralBeatSettings::kBaseId, u"Edit", u"", kEdit | WS_GROUP, 0, 165, 44, 78, 13},
+      DialogItemTemplate{CBinauralBeatSettings::kBeatLabelId, u"Static", u"", kLabel, 0, 7, 64, 150, 10},
+      DialogItemTemplate{CBinauralBeatSettings::kBeatId, u"Edit", u"", kEdit, 0, 165, 62, 78, 13},
+      DialogItemTemplate{CBinauralBeatSettings::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 7, 84, 236, 80},
+      DialogItemTemplate{CBinauralBeatSettings::kSteadyId, u"Button", u"", kFirstRadio, 0, 15, 97, 200, 10},
+      DialogItemTemplate{CBinauralBeatSettings::kProportionalId, u"Button", u"", kRadio, 0, 15, 111, 200, 10},
+      DialogItemTemplate{CBinauralBeatSettings::kReverseId, u"Button", u"", kRadio, 0, 15, 125, 200, 10},
+      DialogItemTemplate{CBinauralBeatSettings::kVolumeAboveLabelId, u"Static", u"", kLabel, 0, 15, 99, 160, 18},
+      DialogItemTemplate{CBinauralBeatSettings::kVolumeAboveId, u"Edit", u"", kEdit | WS_GROUP, 0, 180, 97, 55, 13},
+      DialogItemTemplate{CBinauralBeatSettings::kVolumeBelowLabelId, u"Static", u"", kLabel, 0, 15, 123, 160, 18},
+      DialogItemTemplate{CBinauralBeatSettings::kVolumeBelowId, u"Edit", u"", kEdit, 0, 180, 121, 55, 13},
+      DialogItemTemplate{CBinauralBeatSettings::kPlayId, u"Button", u"", kButton | WS_GROUP, 0, 7, 190, 60, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 121, 190, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 185, 190, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CBinauralBeatSettings::IDD), std::move(dialog));
 }
 
 struct VolumeLabels {
@@ -62,7 +60,7 @@ BEGIN_MESSAGE_MAP(CBinauralBeatSettings, CDialog)
 END_MESSAGE_MAP()
 
 CBinauralBeatSettings::CBinauralBeatSettings(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterBinauralBeatSettingsTemplate(), true);
   (void)registered;
 }
 

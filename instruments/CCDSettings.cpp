@@ -4,17 +4,15 @@
 #include "datafiles/MessageBoxes.h"
 #include "dialogs/DialogParts.h"
 #include "instruments/DialogItems.h"
+#include "instruments/InstrumentNumbers.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-using Dlg = CCDSettings;
-
 constexpr double kLongestLoopPause = 100.0;
-constexpr double kRangeLimit = 100000.0;
 
-void RegisterTemplate() {
+void RegisterCDSettingsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
@@ -23,7 +21,7 @@ void RegisterTemplate() {
   dialog.items = CCDSettings::OptionItems(0);
   dialog.items.push_back(DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 201, 228, 58, 16});
   dialog.items.push_back(DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 265, 228, 58, 16});
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CCDSettings::IDD), std::move(dialog));
 }
 
 struct ConditionTexts {
@@ -39,36 +37,36 @@ std::vector<win32::DialogItemTemplate> CCDSettings::OptionItems(short top) {
   using win32::DialogItemTemplate;
   using namespace item_style;
   std::vector<DialogItemTemplate> items = {
-      DialogItemTemplate{Dlg::kAboveConditionGroupId, u"Button", u"", kGroupBox, 0, 7, 7, 155, 112},
-      DialogItemTemplate{Dlg::kVolumeAboveLabelId, u"Static", u"", kLabel, 0, 15, 20, 80, 10},
-      DialogItemTemplate{Dlg::kVolumeAboveId, u"Edit", u"", kEdit | WS_GROUP, 0, 100, 18, 55, 13},
-      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 15, 36, 140, 52},
-      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", kFirstRadio, 0, 23, 48, 120, 10},
-      DialogItemTemplate{Dlg::kRightId, u"Button", u"", kRadio, 0, 23, 60, 120, 10},
-      DialogItemTemplate{Dlg::kBothId, u"Button", u"", kRadio, 0, 23, 72, 120, 10},
-      DialogItemTemplate{Dlg::kBelowConditionGroupId, u"Button", u"", kGroupBox, 0, 168, 7, 155, 112},
-      DialogItemTemplate{Dlg::kVolumeBelowLabelId, u"Static", u"", kLabel, 0, 176, 20, 80, 10},
-      DialogItemTemplate{Dlg::kVolumeBelowId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 18, 55, 13},
-      DialogItemTemplate{Dlg::kSpeakersBelowGroupId, u"Button", u"", kGroupBox, 0, 176, 36, 140, 52},
-      DialogItemTemplate{Dlg::kLeftBelowId, u"Button", u"", kFirstRadio, 0, 184, 48, 120, 10},
-      DialogItemTemplate{Dlg::kRightBelowId, u"Button", u"", kRadio, 0, 184, 60, 120, 10},
-      DialogItemTemplate{Dlg::kBothBelowId, u"Button", u"", kRadio, 0, 184, 72, 120, 10},
-      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 168, 90, 155, 50},
-      DialogItemTemplate{Dlg::kSteadyId, u"Button", u"", kFirstRadio, 0, 176, 100, 140, 10},
-      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", kRadio, 0, 176, 112, 140, 10},
-      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", kRadio, 0, 176, 124, 140, 10},
-      DialogItemTemplate{Dlg::kLoopGroupId, u"Button", u"", kGroupBox, 0, 7, 145, 155, 48},
-      DialogItemTemplate{Dlg::kLoopId, u"Button", u"", kCheckBox | WS_GROUP, 0, 15, 157, 120, 10},
-      DialogItemTemplate{Dlg::kLoopIntervalLabelId, u"Static", u"", kLabel, 0, 15, 174, 80, 10},
-      DialogItemTemplate{Dlg::kLoopIntervalId, u"Edit", u"", kEdit | WS_GROUP, 0, 100, 172, 55, 13},
-      DialogItemTemplate{Dlg::kScaleGroupId, u"Button", u"", kGroupBox, 0, 168, 145, 155, 75},
-      DialogItemTemplate{Dlg::kScaleEnableId, u"Button", u"", kCheckBox | WS_GROUP, 0, 176, 157, 120, 10},
-      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", kLabel, 0, 176, 172, 80, 10},
-      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 170, 55, 13},
-      DialogItemTemplate{Dlg::kVolumeAtRangeLabelId, u"Static", u"", kLabel, 0, 176, 188, 80, 10},
-      DialogItemTemplate{Dlg::kVolumeAtRangeId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 186, 55, 13},
-      DialogItemTemplate{Dlg::kVolumeAtThresholdLabelId, u"Static", u"", kLabel, 0, 176, 204, 80, 10},
-      DialogItemTemplate{Dlg::kVolumeAtThresholdId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 202, 55, 13},
+      DialogItemTemplate{CCDSettings::kAboveConditionGroupId, u"Button", u"", kGroupBox, 0, 7, 7, 155, 112},
+      DialogItemTemplate{CCDSettings::kVolumeAboveLabelId, u"Static", u"", kLabel, 0, 15, 20, 80, 10},
+      DialogItemTemplate{CCDSettings::kVolumeAboveId, u"Edit", u"", kEdit | WS_GROUP, 0, 100, 18, 55, 13},
+      DialogItemTemplate{CCDSettings::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 15, 36, 140, 52},
+      DialogItemTemplate{CCDSettings::kLeftId, u"Button", u"", kFirstRadio, 0, 23, 48, 120, 10},
+      DialogItemTemplate{CCDSettings::kRightId, u"Button", u"", kRadio, 0, 23, 60, 120, 10},
+      DialogItemTemplate{CCDSettings::kBothId, u"Button", u"", kRadio, 0, 23, 72, 120, 10},
+      DialogItemTemplate{CCDSettings::kBelowConditionGroupId, u"Button", u"", kGroupBox, 0, 168, 7, 155, 112},
+      DialogItemTemplate{CCDSettings::kVolumeBelowLabelId, u"Static", u"", kLabel, 0, 176, 20, 80, 10},
+      DialogItemTemplate{CCDSettings::kVolumeBelowId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 18, 55, 13},
+      DialogItemTemplate{CCDSettings::kSpeakersBelowGroupId, u"Button", u"", kGroupBox, 0, 176, 36, 140, 52},
+      DialogItemTemplate{CCDSettings::kLeftBelowId, u"Button", u"", kFirstRadio, 0, 184, 48, 120, 10},
+      DialogItemTemplate{CCDSettings::kRightBelowId, u"Button", u"", kRadio, 0, 184, 60, 120, 10},
+      DialogItemTemplate{CCDSettings::kBothBelowId, u"Button", u"", kRadio, 0, 184, 72, 120, 10},
+      DialogItemTemplate{CCDSettings::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 168, 90, 155, 50},
+      DialogItemTemplate{CCDSettings::kSteadyId, u"Button", u"", kFirstRadio, 0, 176, 100, 140, 10},
+      DialogItemTemplate{CCDSettings::kProportionalId, u"Button", u"", kRadio, 0, 176, 112, 140, 10},
+      DialogItemTemplate{CCDSettings::kReverseId, u"Button", u"", kRadio, 0, 176, 124, 140, 10},
+      DialogItemTemplate{CCDSettings::kLoopGroupId, u"Button", u"", kGroupBox, 0, 7, 145, 155, 48},
+      DialogItemTemplate{CCDSettings::kLoopId, u"Button", u"", kCheckBox | WS_GROUP, 0, 15, 157, 120, 10},
+      DialogItemTemplate{CCDSettings::kLoopIntervalLabelId, u"Static", u"", kLabel, 0, 15, 174, 80, 10},
+      DialogItemTemplate{CCDSettings::kLoopIntervalId, u"Edit", u"", kEdit | WS_GROUP, 0, 100, 172, 55, 13},
+      DialogItemTemplate{CCDSettings::kScaleGroupId, u"Button", u"", kGroupBox, 0, 168, 145, 155, 75},
+      DialogItemTemplate{CCDSettings::kScaleEnableId, u"Button", u"", kCheckBox | WS_GROUP, 0, 176, 157, 120, 10},
+      DialogItemTemplate{CCDSettings::kRangeLabelId, u"Static", u"", kLabel, 0, 176, 172, 80, 10},
+      DialogItemTemplate{CCDSettings::kRangeId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 170, 55, 13},
+      DialogItemTemplate{CCDSettings::kVolumeAtRangeLabelId, u"Static", u"", kLabel, 0, 176, 188, 80, 10},
+      DialogItemTemplate{CCDSettings::kVolumeAtRangeId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 186, 55, 13},
+      DialogItemTemplate{CCDSettings::kVolumeAtThresholdLabelId, u"Static", u"", kLabel, 0, 176, 204, 80, 10},
+      DialogItemTemplate{CCDSettings::kVolumeAtThresholdId, u"Edit", u"", kEdit | WS_GROUP, 0, 261, 202, 55, 13},
   };
   for (DialogItemTemplate& item : items) item.y = static_cast<short>(item.y + top);
   return items;
@@ -83,7 +81,7 @@ BEGIN_MESSAGE_MAP(CCDSettings, CDialog)
 END_MESSAGE_MAP()
 
 CCDSettings::CCDSettings(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterCDSettingsTemplate(), true);
   (void)registered;
 }
 

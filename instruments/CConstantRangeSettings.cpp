@@ -9,28 +9,27 @@
 
 namespace {
 
-using Dlg = CConstantRangeSettings;
 constexpr double kLargestRange = 2000.0;
 constexpr double kLargestOffset = 100.0;
 
-void RegisterTemplate() {
+void RegisterConstantRangeSettingsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 270;
   dialog.cy = 120;
   dialog.items = {
-      DialogItemTemplate{Dlg::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 250, 10},
-      DialogItemTemplate{Dlg::kConstantId, u"Button", u"", kCheckBox, 0, 7, 22, 200, 10},
-      DialogItemTemplate{Dlg::kRangeGroupId, u"Button", u"", kGroupBox, 0, 7, 36, 256, 56},
-      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", kLabel, 0, 15, 52, 180, 10},
-      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", kEdit, 0, 200, 50, 55, 13},
-      DialogItemTemplate{Dlg::kOffsetLabelId, u"Static", u"", kLabel, 0, 15, 72, 180, 10},
-      DialogItemTemplate{Dlg::kOffsetId, u"Edit", u"", kEdit, 0, 200, 70, 55, 13},
+      DialogItemTemplate{CConstantRangeSettings::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 250, 10},
+      DialogItemTemplate{CConstantRangeSettings::kConstantId, u"Button", u"", kCheckBox, 0, 7, 22, 200, 10},
+      DialogItemTemplate{CConstantRangeSettings::kRangeGroupId, u"Button", u"", kGroupBox, 0, 7, 36, 256, 56},
+      DialogItemTemplate{CConstantRangeSettings::kRangeLabelId, u"Static", u"", kLabel, 0, 15, 52, 180, 10},
+      DialogItemTemplate{CConstantRangeSettings::kRangeId, u"Edit", u"", kEdit, 0, 200, 50, 55, 13},
+      DialogItemTemplate{CConstantRangeSettings::kOffsetLabelId, u"Static", u"", kLabel, 0, 15, 72, 180, 10},
+      DialogItemTemplate{CConstantRangeSettings::kOffsetId, u"Edit", u"", kEdit, 0, 200, 70, 55, 13},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 148, 100, 55, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 208, 100, 55, 14},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CConstantRangeSettings::IDD), std::move(dialog));
 }
 
 }  // namespace
@@ -41,7 +40,7 @@ END_MESSAGE_MAP()
 
 CConstantRangeSettings::CConstantRangeSettings(CInstrument* instrument)
     : CDialog(IDD, instrument), m_instrument(instrument) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterConstantRangeSettingsTemplate(), true);
   (void)registered;
 }
 

@@ -8,17 +8,11 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentChart.h"
+#include "instruments/InstrumentMenus.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumBlock.h"
-
-namespace {
-
-constexpr double kReviewSpan = 0.5;
-
-UINT Greyed(bool grey) { return grey ? MF_GRAYED : MF_ENABLED; }
-
-}  // namespace
 
 CCorrelationInstrument::CCorrelationInstrument(CScreen* host)
     : CChartInstrument(kTemplateId, kChartId, host, false) {

@@ -8,39 +8,38 @@
 
 namespace {
 
-using Dlg = CDampingSettings;
 constexpr int kNumericType = 2;
 constexpr int kHighestPrecision = 5;
 
-void RegisterTemplate() {
+void RegisterDampingSettingsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 200;
   dialog.cy = 110;
   dialog.items = {
-      DialogItemTemplate{Dlg::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 186, 10},
-      DialogItemTemplate{Dlg::kGroupLabelId, u"Static", u"", kLabel, 0, 7, 20, 186, 10},
-      DialogItemTemplate{Dlg::kPrecisionLabelId, u"Static", u"", kLabel, 0, 7, 36, 100, 10},
-      DialogItemTemplate{Dlg::kPrecisionId, u"Edit", u"", kEdit | ES_READONLY, 0, 110, 34, 40, 13},
-      DialogItemTemplate{Dlg::kSpinId, UPDOWN_CLASS, u"",
-                         WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 0, 150, 34,
-                         10, 13},
-      DialogItemTemplate{Dlg::kPeriod1LabelId, u"Static", u"", kLabel, 0, 7, 56, 100, 10},
-      DialogItemTemplate{Dlg::kPeriod1Id, u"Edit", u"", kEdit, 0, 110, 54, 50, 13},
-      DialogItemTemplate{Dlg::kPeriod2LabelId, u"Static", u"", kLabel, 0, 7, 74, 100, 10},
-      DialogItemTemplate{Dlg::kPeriod2Id, u"Edit", u"", kEdit, 0, 110, 72, 50, 13},
+      DialogItemTemplate{CDampingSettings::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 186, 10},
+      DialogItemTemplate{CDampingSettings::kGroupLabelId, u"Static", u"", kLabel, 0, 7, 20, 186, 10},
+      DialogItemTemplate{CDampingSettings::kPrecisionLabelId, u"Static", u"", kLabel, 0, 7, 36, 100, 10},
+      DialogItemTemplate{CDampingSettings::kPrecisionId, u"Edit", u"", kEdit | ES_READONLY, 0, 110, 34, 40, 13},
+      DialogItemTemplate{CDampingSettings::kSpinId, UPDOWN_CLASS, u"",
+                         WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 0, 150, 34, 10,
+                         13},
+      DialogItemTemplate{CDampingSettings::kPeriod1LabelId, u"Static", u"", kLabel, 0, 7, 56, 100, 10},
+      DialogItemTemplate{CDampingSettings::kPeriod1Id, u"Edit", u"", kEdit, 0, 110, 54, 50, 13},
+      DialogItemTemplate{CDampingSettings::kPeriod2LabelId, u"Static", u"", kLabel, 0, 7, 74, 100, 10},
+      DialogItemTemplate{CDampingSettings::kPeriod2Id, u"Edit", u"", kEdit, 0, 110, 72, 50, 13},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 80, 90, 55, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 140, 90, 55, 14},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CDampingSettings::IDD), std::move(dialog));
 }
 
 }  // namespace
 
 CDampingSettings::CDampingSettings(CInstrument* instrument)
     : CDialog(IDD, instrument), m_instrument(instrument) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterDampingSettingsTemplate(), true);
   (void)registered;
 }
 

@@ -29,7 +29,7 @@ double FrequencyStepOf(int option) {
   }
 }
 
-CFFTInstrument* Owner(intptr_t context) { return reinterpret_cast<CFFTInstrument*>(context); }
+CFFTInstrument* FFTOwner(intptr_t context) { return reinterpret_cast<CFFTInstrument*>(context); }
 
 }  // namespace
 
@@ -244,7 +244,7 @@ InputCallback CFFTInstrument::CallbackFor(int index) const {
 }
 
 void CFFTInstrument::OnDifferenceFirst(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CFFTInstrument* self = Owner(context);
+  CFFTInstrument* self = FFTOwner(context);
   if (!info || !samples || !self->TakesBlocks()) return;
   const auto shape = SpectrumShapeOf(*info);
   if (!shape || count < shape->bins) return;
@@ -252,7 +252,7 @@ void CFFTInstrument::OnDifferenceFirst(float* samples, ConsumerBlockInfo* info, 
 }
 
 void CFFTInstrument::OnDifferenceSecond(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CFFTInstrument* self = Owner(context);
+  CFFTInstrument* self = FFTOwner(context);
   if (!info || !samples || !self->TakesBlocks()) return;
   const auto shape = SpectrumShapeOf(*info);
   // Only a first-channel spectrum of the same size can be subtracted from.

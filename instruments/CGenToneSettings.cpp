@@ -3,18 +3,16 @@
 #include "datafiles/LanguageTexts.h"
 #include "dialogs/DialogParts.h"
 #include "instruments/DialogItems.h"
+#include "instruments/InstrumentNumbers.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-using Dlg = CGenToneSettings;
-
 constexpr double kHighestFrequency = 22000.0;
-constexpr double kRangeLimit = 100000.0;
 constexpr UINT_PTR kSweepTimer = 1;
 // A sweep lasts three seconds.
-constexpr float kSweepIntervals = 3000.0f / static_cast<float>(Dlg::kSweepInterval);
+constexpr float kSweepIntervals = 3000.0f / static_cast<float>(CGenToneSettings::kSweepInterval);
 constexpr int kHoldIntervals = 3000 / 1000 * 16;
 
 struct Tone {
@@ -23,43 +21,42 @@ struct Tone {
 };
 constexpr Tone kTones[] = {{6088, 0}, {6089, 1}, {6090, 2}, {6091, 4}, {6092, 5}};
 
-void RegisterTemplate() {
+void RegisterGenToneSettingsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 332;
   dialog.cy = 293;
   dialog.items = {
-      DialogItemTemplate{Dlg::kTonesLabelId, u"Static", u"", kLabel, 0, 7, 7, 140, 10},
-      DialogItemTemplate{Dlg::kTonesId, u"ListBox", u"",
+      DialogItemTemplate{CGenToneSettings::kTonesLabelId, u"Static", u"", kLabel, 0, 7, 7, 140, 10},
+      DialogItemTemplate{CGenToneSettings::kTonesId, u"ListBox", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 19, 140, 70},
-      DialogItemTemplate{Dlg::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 157, 7, 168, 52},
-      DialogItemTemplate{Dlg::kConstantId, u"Button", u"", kFirstRadio, 0, 165, 18, 150, 10},
-      DialogItemTemplate{Dlg::kProportionalId, u"Button", u"", kRadio, 0, 165, 30, 150, 10},
-      DialogItemTemplate{Dlg::kReverseId, u"Button", u"", kRadio, 0, 165, 42, 150, 10},
-      DialogItemTemplate{Dlg::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 157, 63, 168, 28},
-      DialogItemTemplate{Dlg::kLeftId, u"Button", u"", kFirstRadio, 0, 165, 75, 50, 10},
-      DialogItemTemplate{Dlg::kRightId, u"Button", u"", kRadio, 0, 215, 75, 50, 10},
-      DialogItemTemplate{Dlg::kBothId, u"Button", u"", kRadio, 0, 265, 75, 50, 10},
-      DialogItemTemplate{Dlg::kFrequencyGroupId, u"Button", u"", kGroupBox, 0, 7, 97, 318, 52},
-      DialogItemTemplate{Dlg::kMinimumLabelId, u"Static", u"", kLabel, 0, 15, 112, 100, 10},
-      DialogItemTemplate{Dlg::kMinimumId, u"Edit", u"", kEdit | WS_GROUP, 0, 120, 110, 70, 13},
-      DialogItemTemplate{Dlg::kMaximumLabelId, u"Static", u"", kLabel, 0, 15, 130, 100, 10},
-      DialogItemTemplate{Dlg::kMaximumId, u"Edit", u"", kEdit, 0, 120, 128, 70, 13},
-      DialogItemTemplate{Dlg::kScaleGroupId, u"Button", u"", kGroupBox, 0, 7, 155, 318, 100},
-      DialogItemTemplate{Dlg::kScaleEnableId, u"Button", u"", kCheckBox, 0, 15, 168,
-                         150, 10},
-      DialogItemTemplate{Dlg::kRangeLabelId, u"Static", u"", kLabel, 0, 15, 186, 150, 10},
-      DialogItemTemplate{Dlg::kRangeId, u"Edit", u"", kEdit, 0, 170, 184, 70, 13},
-      DialogItemTemplate{Dlg::kFrequencyAtRangeLabelId, u"Static", u"", kLabel, 0, 15, 206, 150, 10},
-      DialogItemTemplate{Dlg::kFrequencyAtRangeId, u"Edit", u"", kEdit, 0, 170, 204, 70, 13},
-      DialogItemTemplate{Dlg::kFrequencyAtThresholdLabelId, u"Static", u"", kLabel, 0, 15, 226, 150, 10},
-      DialogItemTemplate{Dlg::kFrequencyAtThresholdId, u"Edit", u"", kEdit, 0, 170, 224, 70, 13},
-      DialogItemTemplate{Dlg::kPlayId, u"Button", u"", kButton, 0, 7, 268, 60, 16},
+      DialogItemTemplate{CGenToneSettings::kFeedbackGroupId, u"Button", u"", kGroupBox, 0, 157, 7, 168, 52},
+      DialogItemTemplate{CGenToneSettings::kConstantId, u"Button", u"", kFirstRadio, 0, 165, 18, 150, 10},
+      DialogItemTemplate{CGenToneSettings::kProportionalId, u"Button", u"", kRadio, 0, 165, 30, 150, 10},
+      DialogItemTemplate{CGenToneSettings::kReverseId, u"Button", u"", kRadio, 0, 165, 42, 150, 10},
+      DialogItemTemplate{CGenToneSettings::kSpeakersGroupId, u"Button", u"", kGroupBox, 0, 157, 63, 168, 28},
+      DialogItemTemplate{CGenToneSettings::kLeftId, u"Button", u"", kFirstRadio, 0, 165, 75, 50, 10},
+      DialogItemTemplate{CGenToneSettings::kRightId, u"Button", u"", kRadio, 0, 215, 75, 50, 10},
+      DialogItemTemplate{CGenToneSettings::kBothId, u"Button", u"", kRadio, 0, 265, 75, 50, 10},
+      DialogItemTemplate{CGenToneSettings::kFrequencyGroupId, u"Button", u"", kGroupBox, 0, 7, 97, 318, 52},
+      DialogItemTemplate{CGenToneSettings::kMinimumLabelId, u"Static", u"", kLabel, 0, 15, 112, 100, 10},
+      DialogItemTemplate{CGenToneSettings::kMinimumId, u"Edit", u"", kEdit | WS_GROUP, 0, 120, 110, 70, 13},
+      DialogItemTemplate{CGenToneSettings::kMaximumLabelId, u"Static", u"", kLabel, 0, 15, 130, 100, 10},
+      DialogItemTemplate{CGenToneSettings::kMaximumId, u"Edit", u"", kEdit, 0, 120, 128, 70, 13},
+      DialogItemTemplate{CGenToneSettings::kScaleGroupId, u"Button", u"", kGroupBox, 0, 7, 155, 318, 100},
+      DialogItemTemplate{CGenToneSettings::kScaleEnableId, u"Button", u"", kCheckBox, 0, 15, 168, 150, 10},
+      DialogItemTemplate{CGenToneSettings::kRangeLabelId, u"Static", u"", kLabel, 0, 15, 186, 150, 10},
+      DialogItemTemplate{CGenToneSettings::kRangeId, u"Edit", u"", kEdit, 0, 170, 184, 70, 13},
+      DialogItemTemplate{CGenToneSettings::kFrequencyAtRangeLabelId, u"Static", u"", kLabel, 0, 15, 206, 150, 10},
+      DialogItemTemplate{CGenToneSettings::kFrequencyAtRangeId, u"Edit", u"", kEdit, 0, 170, 204, 70, 13},
+      DialogItemTemplate{CGenToneSettings::kFrequencyAtThresholdLabelId, u"Static", u"", kLabel, 0, 15, 226, 150, 10},
+      DialogItemTemplate{CGenToneSettings::kFrequencyAtThresholdId, u"Edit", u"", kEdit, 0, 170, 224, 70, 13},
+      DialogItemTemplate{CGenToneSettings::kPlayId, u"Button", u"", kButton, 0, 7, 268, 60, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 203, 268, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 267, 268, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CGenToneSettings::IDD), std::move(dialog));
 }
 
 // Whether a value lies in [low, high].
@@ -78,7 +75,7 @@ BEGIN_MESSAGE_MAP(CGenToneSettings, CDialog)
 END_MESSAGE_MAP()
 
 CGenToneSettings::CGenToneSettings(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterGenToneSettingsTemplate(), true);
   (void)registered;
 }
 

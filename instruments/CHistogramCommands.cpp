@@ -8,17 +8,11 @@
 #include "dialogs/CVisibleScaleSettings.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentMenus.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumMenu.h"
-
-namespace {
-
-constexpr int kFirstVirtualChannel = 101;
-
-UINT Enabled(bool on) { return on ? MF_ENABLED : MF_GRAYED; }
-
-}  // namespace
 
 HMENU CHistogramInstrument::BuildContextMenu(CMenu& loaded) {
   if (!LoadSpectrumMenu(loaded)) return nullptr;

@@ -10,6 +10,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentChart.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 
@@ -17,11 +18,8 @@ namespace {
 
 constexpr int kArrayKind = 5;
 constexpr int kControlKind = 1;
-constexpr int kSelectorAlgorithm = 96;
 
-bool IsValid(float value) { return value < acq::kNoDataThreshold; }
-
-CHistogramInstrument* Owner(intptr_t context) { return reinterpret_cast<CHistogramInstrument*>(context); }
+CHistogramInstrument* HistogramOwner(intptr_t context) { return reinterpret_cast<CHistogramInstrument*>(context); }
 
 }  // namespace
 
@@ -201,17 +199,17 @@ bool CHistogramInstrument::SaveToDatabase() {
 
 template <int Slot>
 void CHistogramInstrument::OnSignal(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CHistogramInstrument* self = Owner(context);
+  CHistogramInstrument* self = HistogramOwner(context);
   if (info && self->TakesBlocks()) self->OnSignalBlock(Slot, samples, *info, count);
 }
 
 void CHistogramInstrument::OnControl(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {
-  CHistogramInstrument* self = Owner(context);
+  CHistogramInstrument* self = HistogramOwner(context);
   if (self->TakesBlocks()) self->OnControlBlock(samples, count);
 }
 
 void CHistogramInstrument::OnEnd(float*, ConsumerBlockInfo*, int, intptr_t context) {
-  CHistogramInstrument* self = Owner(context);
+  CHistogramInstrument* self = HistogramOwner(context);
   if (self->TakesBlocks()) self->OnBlockEnd();
 }
 
@@ -278,7 +276,7 @@ void CHistogramInstrument::OnControlBlock(const float* values, int count) {
   m_hasTriggers = false;
   const int length = m_blockLength;
   if (length == 0 || !values || count <= 0) return;
-  auto high = [](float v) { return IsValid(v) && v > kTriggerLevel; };
+  auto high = [](float v) { return acq::IsValid(v) && v > kTriggerLevel; };
   if (count == length) {
     m_triggers.resize(length);
     for (int i = 0; i < length; ++i) m_triggers[i] = high(values[i]);
@@ -358,7 +356,7 @@ void CHistogramInstrument::OnBlockEnd() {
 bool CHistogramInstrument::ValueAt(int slot, int position, float& value) const {
   const std::vector<float>& block = m_pending[slot];
   for (int i = std::min(position, static_cast<int>(block.size()) - 1); i >= 0; --i)
-    if (IsValid(block[i])) {
+    if (acq::IsValid(block[i])) {
       value = block[i];
       return true;
     }
@@ -381,7 +379,7 @@ bool CHistogramInstrument::AddStep(int position) {
   bool anyValue = false;
   for (int slot = 0; slot < kSlots && !anyValue; ++slot) {
     float value;
-    if (m_channel[slot] && m_hasPending[slot] && (ValueAt(slot, position, value) || IsValid(m_lastValid[slot])))
+    if (m_channel[slot] && m_hasPending[slot] && (ValueAt(slot, position, value) || acq::IsValid(m_lastValid[slot])))
       anyValue = true;
   }
   if (!anyValue) return false;
@@ -422,7 +420,7 @@ bool CHistogramInstrument::AddStep(int position) {
     if (ValueAt(slot, position, sample)) {
       value = sample;
       m_lastValid[slot] = sample;
-    } else if (IsValid(m_lastValid[slot])) {
+    } else if (acq::IsValid(m_lastValid[slot])) {
       value = m_lastValid[slot];
     }
     const int group = GroupOf(slot);

@@ -11,13 +11,13 @@
 #include "dialogs/CSelectArrayItem.h"
 #include "dialogs/CShowConnectedChannels.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
 
 namespace {
 
 constexpr int kBorder = 4;   // sizing strip width in design mode
 constexpr int kCorner = 16;  // corner square of the sizing border
-constexpr int kTargetCounterType = 19;
 constexpr int kConnectionType = 30;
 constexpr int kConnectionSizeClass = 4;
 constexpr int kVideoStreamType = 41;

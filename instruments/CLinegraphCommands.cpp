@@ -22,16 +22,10 @@
 
 namespace {
 
-
-bool InReview() { return TheReviewState().sessionMode == kSessionReview; }
-
-void Name(CMenu& menu, UINT id, int text) { menu.ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, LoadLangString(text)); }
-void Grey(CMenu& menu, UINT id, bool grey) {
-  if (grey) menu.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
-}
 void Check(CMenu& menu, UINT id, bool on) { menu.CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
 void NameOrRemove(CMenu& menu, UINT id, int text, bool keep) {
-  if (keep) Name(menu, id, text);
+  if (keep)
+    NameMenuItem(menu, id, text);
   else menu.DeleteMenu(id, MF_BYCOMMAND);
 }
 
@@ -66,24 +60,24 @@ void CLinegraphInstrument::OnChannelSetChanged(int, int) {
 
 HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) {
   const ReviewState& state = TheReviewState();
-  const bool review = InReview();
+  const bool review = InReviewSession();
   const bool started = m_running;
   const bool running = m_running && (!m_paused || state.frozen);
   const bool single = IsSingle();
   const bool anyArray = m_arrayGroups[0].isArray || m_arrayGroups[1].isArray;
   auto scaleSteps = [&](CMenu& menu) {
     const bool locked = m_autoScaling || (single && m_constantRange);
-    Name(menu, kIncreaseScale, 1065);
-    Grey(menu, kIncreaseScale, locked || !m_canIncrease[0]);
-    Name(menu, kDecreaseScale, 1066);
-    Grey(menu, kDecreaseScale, locked || !m_canDecrease[0]);
+    NameMenuItem(menu, kIncreaseScale, 1065);
+    GreyMenuItem(menu, kIncreaseScale, locked || !m_canIncrease[0]);
+    NameMenuItem(menu, kDecreaseScale, 1066);
+    GreyMenuItem(menu, kDecreaseScale, locked || !m_canDecrease[0]);
   };
   // The VC entries: 8056 alone for one channel, the popup for several.
   auto virtualSettings = [&](CMenu& menu, bool greyAll) {
     const int popup = PositionOfPopup(menu, kFirstItemSettings);
     if (!m_editableVirtualChannel || greyAll || single) {
-      Name(menu, kEditVirtualSettings, 1054);
-      Grey(menu, kEditVirtualSettings, !m_editableVirtualChannel || greyAll);
+      NameMenuItem(menu, kEditVirtualSettings, 1054);
+      GreyMenuItem(menu, kEditVirtualSettings, !m_editableVirtualChannel || greyAll);
       if (popup >= 0) menu.DeleteMenu(popup, MF_BYPOSITION);
       return;
     }
@@ -98,7 +92,7 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
         continue;
       }
       entries.ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, entry.label);
-      Grey(entries, id, entry.channel == 0);
+      GreyMenuItem(entries, id, entry.channel == 0);
     }
     menu.DeleteMenu(kEditVirtualSettings, MF_BYCOMMAND);
   };
@@ -111,40 +105,41 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
     RegisterValueInstrumentMenu();
     if (!loaded.LoadMenu(kLiveMenuId)) return nullptr;
     CMenu& menu = *loaded.GetSubMenu(0);
-    Name(menu, kShowConnection, 1053);
+    NameMenuItem(menu, kShowConnection, 1053);
     virtualSettings(menu, running);
-    Name(menu, kSettings, single && HasFixedThreshold() ? 1078 : 1083);
-    Grey(menu, kSettings, locked);
+    NameMenuItem(menu, kSettings, single && HasFixedThreshold() ? 1078 : 1083);
+    GreyMenuItem(menu, kSettings, locked);
     NameOrRemove(menu, kEditSound, 1282, single);
-    if (single) Grey(menu, kEditSound, started || review || TheReviewState().splitterPresent);
+    if (single) GreyMenuItem(menu, kEditSound, started || review || TheReviewState().splitterPresent);
     const int output = PositionOfPopup(menu, kOutputAbove);
     if (single && HasFixedThreshold() && !review && output >= 0) {
       CMenu& sub = *menu.GetSubMenu(output);
       menu.ModifyMenu(output, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.m_hMenu), LoadLangString(1121));
       if (started) menu.EnableMenuItem(output, MF_BYPOSITION | MF_GRAYED);
-      Name(sub, kOutputAbove, HasSecondThreshold() ? 1148 : 1122);
-      Name(sub, kOutputBelow, HasSecondThreshold() ? 1149 : 1123);
+      NameMenuItem(sub, kOutputAbove, HasSecondThreshold() ? 1148 : 1122);
+      NameMenuItem(sub, kOutputBelow, HasSecondThreshold() ? 1149 : 1123);
       if (templated) sub.DeleteMenu(kOutputThird, MF_BYCOMMAND);
       sub.CheckMenuRadioItem(0, 1, m_outputAbove ? 0 : 1, MF_BYPOSITION);
     } else if (output >= 0) {
       menu.DeleteMenu(output, MF_BYPOSITION);
     }
-    Name(menu, kAutoScale, 1040);
+    NameMenuItem(menu, kAutoScale, 1040);
     Check(menu, kAutoScale, m_autoScaling);
-    Name(menu, kHide, 2307);
+    NameMenuItem(menu, kHide, 2307);
     NameOrRemove(menu, kMute, 2212, single && !review);
     if (single && !review) {
-      Grey(menu, kMute, !m_audioFeedback);
+      GreyMenuItem(menu, kMute, !m_audioFeedback);
       Check(menu, kMute, m_muted != 0);
     }
-    Name(menu, kRange, single ? 1433 : 6276);
-    if (single) Grey(menu, kRange, locked);
+    NameMenuItem(menu, kRange, single ? 1433 : 6276);
+    if (single)
+      GreyMenuItem(menu, kRange, locked);
     else Check(menu, kRange, m_scalesToGuides);
     NameOrRemove(menu, kTemplateWidth, 1159, single);
-    if (single) Grey(menu, kTemplateWidth, locked || !m_template || m_showAsTwoLines);
+    if (single) GreyMenuItem(menu, kTemplateWidth, locked || !m_template || m_showAsTwoLines);
     scaleSteps(menu);
-    Name(menu, kSelectItem, 1098);
-    Grey(menu, kSelectItem, !anyArray || locked);
+    NameMenuItem(menu, kSelectItem, 1098);
+    GreyMenuItem(menu, kSelectItem, !anyArray || locked);
     return menu.m_hMenu;
   }
 
@@ -152,11 +147,11 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
   if (m_selectionShown) {
     if (!loaded.LoadMenu(kAreaMenuId)) return nullptr;
     CMenu& menu = *loaded.GetSubMenu(0);
-    Name(menu, kAreaStatistics, 1026);
-    Name(menu, kAreaReject, 1027);
-    Grey(menu, kAreaReject, !single);
-    Name(menu, kAreaZoom, 1045);
-    Name(menu, kAreaExport, 1075);
+    NameMenuItem(menu, kAreaStatistics, 1026);
+    NameMenuItem(menu, kAreaReject, 1027);
+    GreyMenuItem(menu, kAreaReject, !single);
+    NameMenuItem(menu, kAreaZoom, 1045);
+    NameMenuItem(menu, kAreaExport, 1075);
     return menu.m_hMenu;
   }
   charts::Chart2D* chart = Chart();
@@ -170,48 +165,48 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
   const LinegraphDragState& drag = TheLinegraphDrag();
   const int hovered = drag.hoveredMark && drag.owner == this ? drag.hoveredMark->type : 0;
   const bool markOptions = state.multiSettingsSession && !state.areaLock;
-  Name(menu, kAddEventMark, 1013);
-  Name(menu, kAreaMark, state.areaOpen && !state.areaLock ? 6080 : 6079);
-  Grey(menu, kAreaMark, state.areaLock || !state.multiSettingsSession);
-  Name(menu, kEditLabel, 1014);
-  Grey(menu, kEditLabel, hovered != 1 && hovered != 9 && hovered != 11);
-  Name(menu, kConvertPair, 6133);
-  Grey(menu, kConvertPair,
-       !((hovered == 7 || hovered == 8) && FindMarkerPartner(drag.hoveredMark) && markOptions));
-  Name(menu, kConvertAllPairs, 6134);
-  Grey(menu, kConvertAllPairs, !(CountTemporaryMarkerPairs() >= 1 && markOptions));
-  Name(menu, kConvertTemporary, 6139);
-  Grey(menu, kConvertTemporary, !(CountTemporaryMarkerPairs() == 0 && HasTemporaryMarkers()));
-  Name(menu, kDeleteAreaMarks, 6165);
-  Grey(menu, kDeleteAreaMarks, CountAreaEntryMarkers() < 1);
-  Name(menu, kDeleteUserEvents, 6135);
-  Grey(menu, kDeleteUserEvents, CountUserEventMarkers() < 1);
-  Name(menu, kDeleteMark, 1015);
-  Grey(menu, kDeleteMark, hovered != 1 && hovered != 9);
+  NameMenuItem(menu, kAddEventMark, 1013);
+  NameMenuItem(menu, kAreaMark, state.areaOpen && !state.areaLock ? 6080 : 6079);
+  GreyMenuItem(menu, kAreaMark, state.areaLock || !state.multiSettingsSession);
+  NameMenuItem(menu, kEditLabel, 1014);
+  GreyMenuItem(menu, kEditLabel, hovered != 1 && hovered != 9 && hovered != 11);
+  NameMenuItem(menu, kConvertPair, 6133);
+  GreyMenuItem(menu, kConvertPair,
+               !((hovered == 7 || hovered == 8) && FindMarkerPartner(drag.hoveredMark) && markOptions));
+  NameMenuItem(menu, kConvertAllPairs, 6134);
+  GreyMenuItem(menu, kConvertAllPairs, !(CountTemporaryMarkerPairs() >= 1 && markOptions));
+  NameMenuItem(menu, kConvertTemporary, 6139);
+  GreyMenuItem(menu, kConvertTemporary, !(CountTemporaryMarkerPairs() == 0 && HasTemporaryMarkers()));
+  NameMenuItem(menu, kDeleteAreaMarks, 6165);
+  GreyMenuItem(menu, kDeleteAreaMarks, CountAreaEntryMarkers() < 1);
+  NameMenuItem(menu, kDeleteUserEvents, 6135);
+  GreyMenuItem(menu, kDeleteUserEvents, CountUserEventMarkers() < 1);
+  NameMenuItem(menu, kDeleteMark, 1015);
+  GreyMenuItem(menu, kDeleteMark, hovered != 1 && hovered != 9);
   const TSessionSegment* rejection = drag.owner == this ? drag.rejection : nullptr;
-  Name(menu, kRejectionToChannel, 1442);
-  Grey(menu, kRejectionToChannel, !(rejection && rejection->channel < 0));
-  Name(menu, kDeleteRejection, 1016);
-  Grey(menu, kDeleteRejection,
-       !(rejection && (rejection->channel == -1 || rejection->channel == m_inputs[0].channel)));
-  Name(menu, kDeleteChannelRejections, 1449);
-  Grey(menu, kDeleteChannelRejections, CountChannelSegments(m_inputs[0].channel) < 1);
-  Name(menu, kDeleteAllRejections, 1017);
-  Grey(menu, kDeleteAllRejections, GetSessionSegmentCount() < 1);
-  Name(menu, kMoveCursor, 1029);
-  Name(menu, kShowConnection, 1053);
+  NameMenuItem(menu, kRejectionToChannel, 1442);
+  GreyMenuItem(menu, kRejectionToChannel, !(rejection && rejection->channel < 0));
+  NameMenuItem(menu, kDeleteRejection, 1016);
+  GreyMenuItem(menu, kDeleteRejection,
+               !(rejection && (rejection->channel == -1 || rejection->channel == m_inputs[0].channel)));
+  NameMenuItem(menu, kDeleteChannelRejections, 1449);
+  GreyMenuItem(menu, kDeleteChannelRejections, CountChannelSegments(m_inputs[0].channel) < 1);
+  NameMenuItem(menu, kDeleteAllRejections, 1017);
+  GreyMenuItem(menu, kDeleteAllRejections, GetSessionSegmentCount() < 1);
+  NameMenuItem(menu, kMoveCursor, 1029);
+  NameMenuItem(menu, kShowConnection, 1053);
   virtualSettings(menu, false);
-  Name(menu, kAutoScale, 1040);
+  NameMenuItem(menu, kAutoScale, 1040);
   Check(menu, kAutoScale, m_autoScaling);
-  Name(menu, kHide, 2307);
-  Name(menu, kHideNonSystemEvents, 6161);
+  NameMenuItem(menu, kHide, 2307);
+  NameMenuItem(menu, kHideNonSystemEvents, 6161);
   Check(menu, kHideNonSystemEvents, m_hideNonSystemEvents);
   NameOrRemove(menu, kRange, 1433, single);
   NameOrRemove(menu, kReviewTemplateWidth, 1159, single);
-  if (single) Grey(menu, kReviewTemplateWidth, !m_template || m_showAsTwoLines);
+  if (single) GreyMenuItem(menu, kReviewTemplateWidth, !m_template || m_showAsTwoLines);
   scaleSteps(menu);
-  Name(menu, kSelectItem, 1098);
-  Grey(menu, kSelectItem, !anyArray);
+  NameMenuItem(menu, kSelectItem, 1098);
+  GreyMenuItem(menu, kSelectItem, !anyArray);
   return menu.m_hMenu;
 }
 
@@ -228,7 +223,7 @@ void CLinegraphInstrument::OnContextMenu(CPoint point) {
   const HMENU popup = BuildContextMenu(loaded, client);
   if (!popup) return;
   m_menuOpen = true;
-  if (!InReview() || !HasReviewTools()) {
+  if (!InReviewSession() || !HasReviewTools()) {
     ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
     m_menuOpen = false;
     return;
@@ -464,7 +459,7 @@ void CLinegraphInstrument::OnSelectItem() {
     if (choice == ItemChoice::kCancelled || choice == ItemChoice::kRefused) return;
     if (choice == ItemChoice::kUnchanged) continue;
     for (int i = 0; i < (IsSingle() ? 1 : 4); ++i) inputs[i].arrayItem = items[i];
-    if (InReview()) m_screen->RefreshAtCurrentTime();
+    if (InReviewSession()) m_screen->RefreshAtCurrentTime();
   }
 }
 

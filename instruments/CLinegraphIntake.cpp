@@ -9,16 +9,14 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
 
 namespace {
 
-constexpr float kInhibitLevel = 50.0f;
 // Live blocks before this are the start-up's and say nothing of the range.
 constexpr double kFirstRangeBlock = 0.0625;
 
-bool InReview() { return TheReviewState().sessionMode == kSessionReview; }
-bool IsValid(float value) { return value < acq::kNoDataThreshold; }
 double Trunc2(double value) { return std::trunc(value * 100.0) / 100.0; }
 
 // Appends points to a series whose allocation grows by doubling; the drawn
@@ -90,7 +88,7 @@ bool CLinegraphInstrument::LinksGuideToParent() const {
                      [](const Guide& guide) { return guide.type != 0 && guide.parentId > 0; });
 }
 
-bool CLinegraphInstrument::IsLiveDrawing() const { return InReview() || (m_running && !m_paused); }
+bool CLinegraphInstrument::IsLiveDrawing() const { return InReviewSession() || (m_running && !m_paused); }
 
 void CLinegraphInstrument::OnChannelBlock(int input, float* samples, ConsumerBlockInfo* info, int count,
                                           intptr_t context) {
@@ -100,7 +98,7 @@ void CLinegraphInstrument::OnChannelBlock(int input, float* samples, ConsumerBlo
 
 void CLinegraphInstrument::OnWindowSync(float*, ConsumerBlockInfo*, int, intptr_t context) {
   auto* self = reinterpret_cast<CLinegraphInstrument*>(context);
-  if (!InReview()) return;
+  if (!InReviewSession()) return;
   // Each review delivery redraws the displayed window from its start.
   self->BeginUpdate();
   self->m_windowStart = self->m_screen->m_reviewWindowStart;
@@ -110,7 +108,7 @@ void CLinegraphInstrument::OnWindowSync(float*, ConsumerBlockInfo*, int, intptr_
 void CLinegraphInstrument::OnScroll(float*, ConsumerBlockInfo* info, int, intptr_t context) {
   auto* self = reinterpret_cast<CLinegraphInstrument*>(context);
   if (!self->IsLiveDrawing()) return;
-  if (InReview()) {
+  if (InReviewSession()) {
     self->EndUpdate();
     return;
   }
@@ -119,7 +117,7 @@ void CLinegraphInstrument::OnScroll(float*, ConsumerBlockInfo* info, int, intptr
 
 void CLinegraphInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
   auto* self = reinterpret_cast<CLinegraphInstrument*>(context);
-  if (!InReview() && self->m_running) self->TrackInhibitState(samples, count, *info);
+  if (!InReviewSession() && self->m_running) self->TrackInhibitState(samples, count, *info);
 }
 
 void CLinegraphInstrument::OnGuideClock(float*, ConsumerBlockInfo*, int, intptr_t context) {
@@ -133,7 +131,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   GraphInput& input = m_inputs[p];
   const int group = GroupOfInput(p);
   const ArrayGroup& array = m_arrayGroups[group - 1];
-  const bool review = InReview();
+  const bool review = InReviewSession();
   if (review && p == 0 && m_firstBlock[0] && !IsSingle()) ApplyGuideLines();
   float last = acq::kNoData;
   if (array.isArray) {
@@ -144,7 +142,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
     float first = acq::kNoData;
     const float* block = m_screen->GetChannelBlock(input.channel, std::floor(header.time / period) * period, period,
                                                    count, found, input.arrayItem, first);
-    if (block && count > 0 && IsValid(block[0])) last = block[0];
+    if (block && count > 0 && acq::IsValid(block[0])) last = block[0];
   } else {
     last = static_cast<float>(m_screen->GetChannelValue(input.channel, header.time));
   }
@@ -164,7 +162,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   float fill = last;
   for (int i = 0; i < m; ++i) {
     const float value = samples[i * items + (array.isArray ? input.arrayItem : 0)];
-    if (IsValid(value)) {
+    if (acq::IsValid(value)) {
       fill = value;
       input.hasData = true;
     }
@@ -173,7 +171,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   if (!input.hasData || m == 0) return;
   input.lastValue = fill;
   if (!review && m_dampingOn[group - 1] && m_dampingPeriod[group - 1] > 0) {
-    if (!IsSingle() && IsValid(input.lastDamped)) {
+    if (!IsSingle() && acq::IsValid(input.lastDamped)) {
       m_smoothState = input.lastDamped;
       m_smoothStarted = true;
       m_restart = false;
@@ -263,7 +261,7 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
       if (m_inputs[p].highFrequency && step > 1) {
         float low = values[r], high = values[r];
         for (int i = r; i < end; ++i) {
-          const float v = IsValid(values[i]) ? values[i] : 0.0f;
+          const float v = acq::IsValid(values[i]) ? values[i] : 0.0f;
           low = std::min(low, v);
           high = std::max(high, v);
         }
@@ -338,7 +336,7 @@ void CLinegraphInstrument::BuildInhibitColorSegments(const float*, int count, co
 
 void CLinegraphInstrument::TrackInhibitState(const float* samples, int count, const BlockHeader& header) {
   for (int i = count - 1; i >= 0; --i)
-    if (IsValid(samples[i])) {
+    if (acq::IsValid(samples[i])) {
       m_inhibited = samples[i] > kInhibitLevel;
       break;
     }
@@ -455,14 +453,14 @@ void CLinegraphInstrument::RefreshFromSettings() {
   m_inhibitState = 2;
   m_lastState = 2;
   m_firstBlock[0] = m_firstBlock[1] = true;
-  if (!InReview()) m_windowStart = m_screen->GetCurrentSessionTime();
+  if (!InReviewSession()) m_windowStart = m_screen->GetCurrentSessionTime();
   UpdateTimeAxis();
   for (GraphInput& input : m_inputs) input.lastValue = input.lastDamped = acq::kNoData;
   m_restart = true;
 }
 
 void CLinegraphInstrument::ResetDisplay() {
-  if (!InReview()) {
+  if (!InReviewSession()) {
     if (TheProgramFeedback().system && (m_feedback.started || m_outputActive)) StopFeedback();
     RefreshFromSettings();
     if (IsSingle() && m_template && m_windowStart != 0.0 && (m_relativity || m_amplitudeRelative)) {
@@ -476,7 +474,7 @@ void CLinegraphInstrument::ResetDisplay() {
 
 void CLinegraphInstrument::OnTimeWindowChanged() {
   m_windowStart = m_screen->GetCurrentSessionTime();
-  if (InReview()) return;
+  if (InReviewSession()) return;
   BeginUpdate();
   RefreshFromSettings();
   EndUpdate();
@@ -519,7 +517,7 @@ bool CLinegraphInstrument::FitToValue(int axis, float, double& minimum, double& 
 }
 
 void CLinegraphInstrument::StepConstantRange(float value) {
-  if (!IsValid(value) || m_rangeStep <= 0.0) return;
+  if (!acq::IsValid(value) || m_rangeStep <= 0.0) return;
   if (value <= m_y1Max && value >= m_y1Min) return;
   const double step = m_rangeStep;
   const int k = value > m_y1Max ? static_cast<int>((value - m_y1Max) / step + 1)
@@ -533,11 +531,11 @@ void CLinegraphInstrument::StepConstantRange(float value) {
 }
 
 void CLinegraphInstrument::AutoScale() {
-  const bool mayApply = InReview() || m_lastBlockTime >= 1.0;
+  const bool mayApply = InReviewSession() || m_lastBlockTime >= 1.0;
   if (IsSingle() && m_constantRange) {
     const double oldMin = m_y1Min;
     const float value = m_inputs[0].lastValue;
-    if (!IsValid(value)) return;
+    if (!acq::IsValid(value)) return;
     StepConstantRange(value);
     (void)oldMin;
   } else {
@@ -564,12 +562,12 @@ void CLinegraphInstrument::AutoScale() {
 }
 
 void CLinegraphInstrument::ExpandRangeToBlock(int group, const float* values, int count, const BlockHeader& header) {
-  if (!InReview() && header.time < kFirstRangeBlock) return;
+  if (!InReviewSession() && header.time < kFirstRangeBlock) return;
   const int axis = group - 1;
   if (count <= 0) return;
   if (m_firstBlock[axis]) m_observedMin[axis] = m_observedMax[axis] = values[count - 1];
   for (int i = 0; i < count; ++i) {
-    if (!IsValid(values[i])) continue;
+    if (!acq::IsValid(values[i])) continue;
     m_observedMin[axis] = std::min<double>(m_observedMin[axis], values[i]);
     m_observedMax[axis] = std::max<double>(m_observedMax[axis], values[i]);
   }
@@ -581,7 +579,7 @@ void CLinegraphInstrument::ExpandRangeToBlock(int group, const float* values, in
   double& minimum = axis == 0 ? m_y1Min : m_y2Min;
   double& maximum = axis == 0 ? m_y1Max : m_y2Max;
   if (m_observedMin[axis] >= minimum && m_observedMax[axis] <= maximum) return;
-  if (!InReview() && m_lastBlockTime < 1.0) return;
+  if (!InReviewSession() && m_lastBlockTime < 1.0) return;
   FitToValue(axis, 0, minimum, maximum);
   if (axis == 0) ApplyY1Range();
   else ApplyY2Range();

@@ -9,17 +9,12 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/LinegraphRows.h"
 #include "instruments/ReviewState.h"
 
 namespace {
-
-constexpr int kArrayChannelKind = 5;
-constexpr int kInhibitChannelKind = 1;
-constexpr int kSelectorAlgorithm = 96;
-
-bool InReview() { return TheReviewState().sessionMode == kSessionReview; }
 
 // The multi-line row's eight channel blocks, as member pointers, so one
 // walk serves all of them.
@@ -194,18 +189,19 @@ int CLinegraphInstrument::LoadSingleRow(int controlId) {
       return static_cast<CLinegraphInstrument*>(self)->IsOutputCondition(value);
     };
   }
-  if (InReview()) ApplyY2Range();
+  if (InReviewSession()) ApplyY2Range();
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartData& data = chart->Data(1);
     charts::ChartData& curve = chart->Data(m_layout.templateGroup);
     if (m_layout.templateGroup == 1) data.SetState(kTemplateUpper, charts::SeriesState::Hidden);
     data.SetState(m_layout.threshold2Series, charts::SeriesState::Hidden);
-    const bool condition = m_colorChange && !(InReview() && !HasReviewTools());
+    const bool condition = m_colorChange && !(InReviewSession() && !HasReviewTools());
     data.SetState(kConditionTrace, condition ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
     if (m_template) {
       curve.SetState(m_layout.templateSeries, charts::SeriesState::Shown);
       if (m_showAsTwoLines) curve.SetState(kTemplateUpper, charts::SeriesState::Shown);
-      if (InReview() && m_cycleTemplate) LoadTemplateCurve(3, false);
+      if (InReviewSession() && m_cycleTemplate)
+        LoadTemplateCurve(3, false);
       else LoadTemplateCurve(1, false);
     } else {
       curve.SetState(m_layout.templateSeries, charts::SeriesState::Hidden);

@@ -21,8 +21,6 @@ enum EventKind : int {
   kSettingMark = 12,
 };
 
-bool InReview() { return TheReviewState().sessionMode == kSessionReview; }
-
 bool IsUserKind(int kind) {
   return kind == 1 || kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 10 || kind == 12;
 }
@@ -76,7 +74,7 @@ SegmentStatisticsRunner& TheSegmentStatisticsRunner() {
 
 void CLinegraphInstrument::RefreshValue() {
   charts::Chart2D* chart = Chart();
-  if (!chart || !InReview()) return;
+  if (!chart || !InReviewSession()) return;
   charts::ChartMarker& marker = chart->EditMarker();
   marker.method = charts::MarkerMethod::ValueX;
   marker.shown = true;
@@ -633,7 +631,7 @@ void CLinegraphInstrument::OnChartMouseMove(int button, int shift, int x, int y)
 void CLinegraphInstrument::OnChartMouseUp(int button, int shift, int x, int y) {
   if (button != 1) return;
   OnChartLButtonUp(KeyFlags(0, shift), x, y);
-  if (InReview()) m_screen->FinishReviewRefresh();
+  if (InReviewSession()) m_screen->FinishReviewRefresh();
 }
 
 void CLinegraphInstrument::OnAltKey(bool down) {
@@ -660,8 +658,8 @@ void CLinegraphInstrument::OnChartLButtonDown(UINT flags, int x, int y) {
   drag.moved = false;
   if (m_chart.m_hWnd) ::SetCapture(m_chart.m_hWnd);
   const UINT keys = flags & ~MK_LBUTTON;
-  if (InReview() && !HasReviewTools()) return;
-  if (!InReview()) {
+  if (InReviewSession() && !HasReviewTools()) return;
+  if (!InReviewSession()) {
     if (keys == 0 && drag.hoveredSeries != 0) drag.kind = kDragThreshold;
     return;
   }
@@ -699,8 +697,8 @@ void CLinegraphInstrument::OnChartMouseMoved(UINT, int x, int y) {
   LinegraphDragState& drag = TheLinegraphDrag();
   const bool mine = drag.owner == this;
   if (drag.captured && mine) drag.moved = true;
-  if (InReview() && !HasReviewTools()) return;
-  if (!InReview()) {
+  if (InReviewSession() && !HasReviewTools()) return;
+  if (!InReviewSession()) {
     const bool draggable = std::any_of(std::begin(m_guides), std::end(m_guides),
                                        [](const Guide& guide) { return guide.on && guide.type == 0; });
     if (!draggable) return;
@@ -803,7 +801,7 @@ void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int) {
 }
 
 void CLinegraphInstrument::OnChartRButtonDown(UINT flags, int x, int) {
-  if (!InReview() || !HasReviewTools()) return;
+  if (!InReviewSession() || !HasReviewTools()) return;
   FindRejectionAt(CPoint(x, 0));
   charts::Chart2D* chart = Chart();
   if (!chart || flags != (MK_RBUTTON | MK_SHIFT)) return;

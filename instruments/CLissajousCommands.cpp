@@ -6,16 +6,10 @@
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTemplateTestOptions.h"
+#include "instruments/InstrumentMenus.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
-
-namespace {
-
-constexpr int kFirstVirtualChannel = 101;
-
-UINT Greyed(bool grey) { return grey ? MF_GRAYED : MF_ENABLED; }
-
-}  // namespace
 
 HMENU CLissajousInstrument::BuildContextMenu(CMenu& menu) {
   if (!menu.CreatePopupMenu()) return nullptr;

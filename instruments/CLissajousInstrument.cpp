@@ -13,9 +13,7 @@
 
 namespace {
 
-bool IsValid(float value) { return value < acq::kNoDataThreshold; }
-
-CLissajousInstrument* Owner(intptr_t context) { return reinterpret_cast<CLissajousInstrument*>(context); }
+CLissajousInstrument* LissajousOwner(intptr_t context) { return reinterpret_cast<CLissajousInstrument*>(context); }
 
 }  // namespace
 
@@ -217,12 +215,12 @@ bool CLissajousInstrument::GetDataInput(int index, InputDescriptor& input) {
 }
 
 void CLissajousInstrument::OnXBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CLissajousInstrument* self = Owner(context);
+  CLissajousInstrument* self = LissajousOwner(context);
   if (info && self->TakesBlocks()) self->OnInputBlock(1, samples, count, *info);
 }
 
 void CLissajousInstrument::OnYBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CLissajousInstrument* self = Owner(context);
+  CLissajousInstrument* self = LissajousOwner(context);
   if (info && self->TakesBlocks()) self->OnInputBlock(2, samples, count, *info);
 }
 
@@ -240,7 +238,7 @@ void CLissajousInstrument::OnInputBlock(int input, const float* samples, int cou
     charts::ChartData& data = Chart()->Data(1);
     data.SetBatched(true);
     for (int i = 0; i < count; ++i) {
-      if (!IsValid(samples[i])) continue;
+      if (!acq::IsValid(samples[i])) continue;
       if (m_hasPrevious) PlotCloudPoint(m_previous, samples[i]);
       m_previous = samples[i];
       m_hasPrevious = true;
@@ -251,10 +249,10 @@ void CLissajousInstrument::OnInputBlock(int input, const float* samples, int cou
   }
   const int k = input - 1;
   // Data restarted after this block began: what was held before is stale.
-  if (IsValid(header.startSpan) && header.startSpan > header.time) m_lastValid[k] = acq::kNoData;
+  if (acq::IsValid(header.startSpan) && header.startSpan > header.time) m_lastValid[k] = acq::kNoData;
   std::vector<float> work(samples, samples + count);
   for (float& value : work) {
-    if (IsValid(value)) {
+    if (acq::IsValid(value)) {
       m_lastValid[k] = value;
       m_hadValid[k] = true;
     } else {
@@ -300,7 +298,7 @@ void CLissajousInstrument::DampBlock(int k, std::vector<float>& work, const Bloc
   // Both inputs smooth with the first input's settings, each from its own
   // last output.
   m_restart = false;
-  m_smoothStarted = IsValid(m_lastDamped[k]);
+  m_smoothStarted = acq::IsValid(m_lastDamped[k]);
   if (m_smoothStarted) m_smoothState = m_lastDamped[k];
   SmoothBlock(work.data(), header.effectiveRate, static_cast<int>(work.size()), 1);
   m_lastDamped[k] = work.back();
@@ -407,7 +405,7 @@ void CLissajousInstrument::PlotPoints(const std::vector<float>& y, const BlockHe
   if (data.Points(active) < m_trailLength + n + 1) data.SetPoints(active, m_trailLength + n + 1);
   int counted = 0;
   for (int i = 0; i < n; ++i) {
-    if (!IsValid(xs[i]) || !IsValid(ys[i])) continue;
+    if (!acq::IsValid(xs[i]) || !acq::IsValid(ys[i])) continue;
     ++counted;
     data.SetX(active, m_trailLength + counted, xs[i]);
     data.SetY(active, m_trailLength + counted, ys[i]);

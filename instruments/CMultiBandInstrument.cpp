@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kPoints = CMultiBandInstrument::kSlots + 1;  // point 1 stays at 0
 
-bool IsValid(float value) { return value < acq::kNoDataThreshold; }
-
 }  // namespace
 
 CMultiBandInstrument::CMultiBandInstrument(CScreen* host) : CSpectralInstrument(kTemplateId, kChartId, host) {
@@ -172,7 +170,7 @@ void CMultiBandInstrument::ProcessBandBlock(int input, const float* samples, int
   for (int slot = 0; slot < m_bands; ++slot) {
     values[slot] = last[slot];
     for (int frame = frames - 1; frame >= 0; --frame)
-      if (IsValid(samples[frame * kSlots + slot])) {
+      if (acq::IsValid(samples[frame * kSlots + slot])) {
         values[slot] = last[slot] = samples[frame * kSlots + slot];
         break;
       }
@@ -201,7 +199,7 @@ void CMultiBandInstrument::ProcessBandBlock(int input, const float* samples, int
     limit = std::min(limit + std::max(m_subsetBands[subset - 1], 0), std::min(kPoints, m_bands));
     for (; band < limit; ++band) {
       const float u = values[band];
-      if (!IsValid(u)) continue;
+      if (!acq::IsValid(u)) continue;
       data.SetY(input * m_subsets + subset, band + 2, sign * u);
       blockPeak = std::max(blockPeak, std::fabs(static_cast<double>(u)));
     }

@@ -23,7 +23,7 @@ constexpr int kTimeLineGrowth = 10;
 
 bool IsValid(double value) { return value < acq::kNoDataThreshold; }
 
-CPeriodicInstrument* Owner(intptr_t context) { return reinterpret_cast<CPeriodicInstrument*>(context); }
+CPeriodicInstrument* PeriodicOwner(intptr_t context) { return reinterpret_cast<CPeriodicInstrument*>(context); }
 
 int TimeLineCapacity() { return static_cast<int>(TheReviewState().timeWindow / kSecondsPerPoint); }
 
@@ -200,17 +200,17 @@ void CPeriodicInstrument::StopDisplay() {
 }
 
 void CPeriodicInstrument::OnSamples(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CPeriodicInstrument* self = Owner(context);
+  CPeriodicInstrument* self = PeriodicOwner(context);
   if (info && self->TakesBlocks()) self->ProcessSamples(samples, count, *info);
 }
 
 void CPeriodicInstrument::OnTick(float*, ConsumerBlockInfo* info, int, intptr_t context) {
-  CPeriodicInstrument* self = Owner(context);
+  CPeriodicInstrument* self = PeriodicOwner(context);
   if (info && self->TakesBlocks()) self->ScrollTimeWindow(info->time + info->period);
 }
 
 void CPeriodicInstrument::OnWindow(float*, ConsumerBlockInfo* info, int, intptr_t context) {
-  CPeriodicInstrument* self = Owner(context);
+  CPeriodicInstrument* self = PeriodicOwner(context);
   if (info && self->TakesBlocks() && self->IsTimeLine()) self->FollowReviewWindow(info->time + info->period);
 }
 

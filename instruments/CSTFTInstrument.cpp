@@ -13,6 +13,7 @@
 #include "db/ScreenRecords.h"
 #include "dialogs/CVisibleScaleSettings.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumMenu.h"
@@ -22,9 +23,8 @@
 namespace {
 
 constexpr int kPaletteSteps = 256;
-constexpr double kReviewSpan = 0.5;
 
-void RegisterTemplate() {
+void RegisterSTFTInstrumentTemplate() {
   charts::RegisterChartClasses();
   win32::DialogTemplate dialog;
   dialog.style = WS_CHILD | DS_SETFONT;
@@ -61,7 +61,7 @@ charts::TChart* ChartOf(const CTChart& chart) { return chart.GetChart(); }
 }  // namespace
 
 CSTFTInstrument::CSTFTInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSTFTInstrumentTemplate(), true);
   (void)registered;
   m_backgroundColor = host->m_backgroundColor;
   SpectrogramParameters.Coefficient1 = SpectrogramParameters.Coefficient2 = 1.0f;

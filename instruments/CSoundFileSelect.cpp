@@ -12,12 +12,10 @@
 
 namespace {
 
-using Dlg = CSoundFileSelect;
-
 // The option items sit below the file lists.
 constexpr short kOptionsTop = 126;
 
-void RegisterTemplate() {
+void RegisterSoundFileSelectTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL;
@@ -26,29 +24,34 @@ void RegisterTemplate() {
   dialog.cx = 330;
   dialog.cy = 250 + kOptionsTop;
   dialog.items = {
-      DialogItemTemplate{Dlg::kMessageId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 316, 18},
-      DialogItemTemplate{Dlg::kAlarmId, u"Button", u"", kCheckBox, 0, 7, 25, 100, 10},
-      DialogItemTemplate{Dlg::kAvailableTitleId, u"Static", u"", kLabel, 0, 7, 38, 120, 10},
-      DialogItemTemplate{Dlg::kAvailableId, u"ListBox", u"", kList | LBS_SORT | LBS_NOTIFY, 0, 7, 49, 130, 60},
-      DialogItemTemplate{Dlg::kAddId, u"Button", u"---->", kButton, 0, 142, 60, 40, 14},
-      DialogItemTemplate{Dlg::kChosenTitleId, u"Static", u"", kLabel, 0, 187, 38, 120, 10},
-      DialogItemTemplate{Dlg::kChosenId, u"ListBox", u"", kList | LBS_NOSEL, 0, 187, 49, 136, 60},
-      DialogItemTemplate{Dlg::kPlayId, u"Button", u"", kButton, 0, 7, 110, 60, 14},
-      DialogItemTemplate{Dlg::kStopId, u"Button", u"", kButton, 0, 72, 110, 60, 14},
-      DialogItemTemplate{Dlg::kClearId, u"Button", u"", kButton, 0, 187, 110, 80, 14},
-      DialogItemTemplate{Dlg::kTargetGroupId, u"Button", u"", BS_GROUPBOX, 0, 7, kOptionsTop + 145, 155, 75},
-      DialogItemTemplate{Dlg::kPlayForTimeId, u"Button", u"", kHiddenRadio | WS_GROUP, 0, 15, kOptionsTop + 157, 140, 10},
-      DialogItemTemplate{Dlg::kPlayToEndId, u"Button", u"", kHiddenRadio, 0, 15, kOptionsTop + 169, 140, 10},
-      DialogItemTemplate{Dlg::kPlayDurationLabelId, u"Static", u"", SS_LEFT, 0, 15, kOptionsTop + 186, 80, 10},
-      DialogItemTemplate{Dlg::kPlayDurationId, u"Edit", u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | WS_GROUP, 0, 100,
-                         kOptionsTop + 184, 55, 13},
+      DialogItemTemplate{CSoundFileSelect::kMessageId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 316, 18},
+      DialogItemTemplate{CSoundFileSelect::kAlarmId, u"Button", u"", kCheckBox, 0, 7, 25, 100, 10},
+      DialogItemTemplate{CSoundFileSelect::kAvailableTitleId, u"Static", u"", kLabel, 0, 7, 38, 120, 10},
+      DialogItemTemplate{CSoundFileSelect::kAvailableId, u"ListBox", u"", kList | LBS_SORT | LBS_NOTIFY, 0, 7, 49, 130,
+                         60},
+      DialogItemTemplate{CSoundFileSelect::kAddId, u"Button", u"---->", kButton, 0, 142, 60, 40, 14},
+      DialogItemTemplate{CSoundFileSelect::kChosenTitleId, u"Static", u"", kLabel, 0, 187, 38, 120, 10},
+      DialogItemTemplate{CSoundFileSelect::kChosenId, u"ListBox", u"", kList | LBS_NOSEL, 0, 187, 49, 136, 60},
+      DialogItemTemplate{CSoundFileSelect::kPlayId, u"Button", u"", kButton, 0, 7, 110, 60, 14},
+      DialogItemTemplate{CSoundFileSelect::kStopId, u"Button", u"", kButton, 0, 72, 110, 60, 14},
+      DialogItemTemplate{CSoundFileSelect::kClearId, u"Button", u"", kButton, 0, 187, 110, 80, 14},
+      DialogItemTemplate{CSoundFileSelect::kTargetGroupId, u"Button", u"", BS_GROUPBOX, 0, 7, kOptionsTop + 145, 155,
+                         75},
+      DialogItemTemplate{CSoundFileSelect::kPlayForTimeId, u"Button", u"", kHiddenRadio | WS_GROUP, 0, 15,
+                         kOptionsTop + 157, 140, 10},
+      DialogItemTemplate{CSoundFileSelect::kPlayToEndId, u"Button", u"", kHiddenRadio, 0, 15, kOptionsTop + 169, 140,
+                         10},
+      DialogItemTemplate{CSoundFileSelect::kPlayDurationLabelId, u"Static", u"", SS_LEFT, 0, 15, kOptionsTop + 186, 80,
+                         10},
+      DialogItemTemplate{CSoundFileSelect::kPlayDurationId, u"Edit", u"",
+                         WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | WS_GROUP, 0, 100, kOptionsTop + 184, 55, 13},
   };
   for (const DialogItemTemplate& item : CCDSettings::OptionItems(kOptionsTop)) dialog.items.push_back(item);
   dialog.items.push_back(DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 201,
                                             kOptionsTop + 228, 58, 16});
   dialog.items.push_back(
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 265, kOptionsTop + 228, 58, 16});
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSoundFileSelect::IDD), std::move(dialog));
 }
 
 struct KindTexts {
@@ -82,7 +85,7 @@ BEGIN_MESSAGE_MAP(CSoundFileSelect, CCDSettings)
 END_MESSAGE_MAP()
 
 CSoundFileSelect::CSoundFileSelect(bool pacer, CWnd* pParent) : CCDSettings(IDD, pParent), m_pacer(pacer) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSoundFileSelectTemplate(), true);
   (void)registered;
   PacerInput = pacer ? 1 : 0;
   VolumeBelow = 100;

@@ -21,12 +21,10 @@
 
 namespace {
 
-using Dlg = CSoundSelect;
-
 constexpr int kPacerType = 32;
 constexpr int kManualThreshold = 1;
 
-void RegisterTemplate() {
+void RegisterSoundSelectTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   constexpr DWORD kDropList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
@@ -34,20 +32,20 @@ void RegisterTemplate() {
   dialog.cx = 300;
   dialog.cy = 210;
   dialog.items = {
-      DialogItemTemplate{Dlg::kNoteId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 286, 20},
-      DialogItemTemplate{Dlg::kModeGroupId, u"Button", u"", kGroupBox, 0, 7, 30, 286, 30},
-      DialogItemTemplate{Dlg::kFileDependentId, u"Button", u"", kFirstRadio, 0, 15, 43, 130, 10},
-      DialogItemTemplate{Dlg::kVolumeDependentId, u"Button", u"", kRadio, 0, 150, 43, 130, 10},
-      DialogItemTemplate{Dlg::kAboveGroupId, u"Button", u"", kGroupBox, 0, 7, 65, 286, 50},
-      DialogItemTemplate{Dlg::kAboveKindId, u"ComboBox", u"", kDropList | WS_GROUP, 0, 15, 80, 190, 100},
-      DialogItemTemplate{Dlg::kAboveSettingsId, u"Button", u"", kButton, 0, 215, 79, 70, 15},
-      DialogItemTemplate{Dlg::kBelowGroupId, u"Button", u"", kGroupBox, 0, 7, 120, 286, 50},
-      DialogItemTemplate{Dlg::kBelowKindId, u"ComboBox", u"", kDropList | WS_GROUP, 0, 15, 135, 190, 100},
-      DialogItemTemplate{Dlg::kBelowSettingsId, u"Button", u"", kButton, 0, 215, 134, 70, 15},
+      DialogItemTemplate{CSoundSelect::kNoteId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 286, 20},
+      DialogItemTemplate{CSoundSelect::kModeGroupId, u"Button", u"", kGroupBox, 0, 7, 30, 286, 30},
+      DialogItemTemplate{CSoundSelect::kFileDependentId, u"Button", u"", kFirstRadio, 0, 15, 43, 130, 10},
+      DialogItemTemplate{CSoundSelect::kVolumeDependentId, u"Button", u"", kRadio, 0, 150, 43, 130, 10},
+      DialogItemTemplate{CSoundSelect::kAboveGroupId, u"Button", u"", kGroupBox, 0, 7, 65, 286, 50},
+      DialogItemTemplate{CSoundSelect::kAboveKindId, u"ComboBox", u"", kDropList | WS_GROUP, 0, 15, 80, 190, 100},
+      DialogItemTemplate{CSoundSelect::kAboveSettingsId, u"Button", u"", kButton, 0, 215, 79, 70, 15},
+      DialogItemTemplate{CSoundSelect::kBelowGroupId, u"Button", u"", kGroupBox, 0, 7, 120, 286, 50},
+      DialogItemTemplate{CSoundSelect::kBelowKindId, u"ComboBox", u"", kDropList | WS_GROUP, 0, 15, 135, 190, 100},
+      DialogItemTemplate{CSoundSelect::kBelowSettingsId, u"Button", u"", kButton, 0, 215, 134, 70, 15},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 171, 188, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 235, 188, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSoundSelect::IDD), std::move(dialog));
 }
 
 int KindText(int kind) {
@@ -151,7 +149,7 @@ CSoundSelect::CSoundSelect(CInstrument* instrument, CWnd* pParent)
     : CDialog(IDD, pParent),
       m_instrument(instrument),
       m_row(std::make_unique<CRecFeedback>(&instrument->m_screen->ScreenDatabase())) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSoundSelectTemplate(), true);
   (void)registered;
 }
 

@@ -8,17 +8,10 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentMenus.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumMenu.h"
-
-namespace {
-
-constexpr int kFirstVirtualChannel = 101;
-constexpr double kReviewSpan = 0.5;
-
-UINT Enabled(bool on) { return on ? MF_ENABLED : MF_GRAYED; }
-
-}  // namespace
 
 CSpectralInstrument::CSpectralInstrument(UINT templateId, int chartId, CScreen* host)
     : CChartInstrument(templateId, chartId, host, false) {}

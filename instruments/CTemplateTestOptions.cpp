@@ -7,9 +7,7 @@
 
 namespace {
 
-using Dlg = CTemplateTestOptions;
-
-void RegisterTemplate() {
+void RegisterTemplateTestOptionsTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   constexpr DWORD kSpin = WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
@@ -17,18 +15,18 @@ void RegisterTemplate() {
   dialog.cx = 220;
   dialog.cy = 100;
   dialog.items = {
-      DialogItemTemplate{Dlg::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 206, 10},
-      DialogItemTemplate{Dlg::kWidthLabelId, u"Static", u"", kLabel, 0, 7, 24, 150, 20},
-      DialogItemTemplate{Dlg::kWidthEditId, u"Edit", u"", kEdit | ES_NUMBER, 0, 160, 24, 40, 13},
-      DialogItemTemplate{Dlg::kWidthSpinId, UPDOWN_CLASS, u"", kSpin, 0, 200, 24, 10, 13},
-      DialogItemTemplate{Dlg::kTwoLinesId, u"Button", u"", kCheckBox, 0, 7, 44, 150, 10},
-      DialogItemTemplate{Dlg::kSecondLabelId, u"Static", u"", kLabel, 0, 7, 58, 150, 10},
-      DialogItemTemplate{Dlg::kSecondEditId, u"Edit", u"", kEdit | ES_NUMBER, 0, 160, 56, 40, 13},
-      DialogItemTemplate{Dlg::kSecondSpinId, UPDOWN_CLASS, u"", kSpin, 0, 200, 56, 10, 13},
+      DialogItemTemplate{CTemplateTestOptions::kInstrumentLabelId, u"Static", u"", kLabel, 0, 7, 7, 206, 10},
+      DialogItemTemplate{CTemplateTestOptions::kWidthLabelId, u"Static", u"", kLabel, 0, 7, 24, 150, 20},
+      DialogItemTemplate{CTemplateTestOptions::kWidthEditId, u"Edit", u"", kEdit | ES_NUMBER, 0, 160, 24, 40, 13},
+      DialogItemTemplate{CTemplateTestOptions::kWidthSpinId, UPDOWN_CLASS, u"", kSpin, 0, 200, 24, 10, 13},
+      DialogItemTemplate{CTemplateTestOptions::kTwoLinesId, u"Button", u"", kCheckBox, 0, 7, 44, 150, 10},
+      DialogItemTemplate{CTemplateTestOptions::kSecondLabelId, u"Static", u"", kLabel, 0, 7, 58, 150, 10},
+      DialogItemTemplate{CTemplateTestOptions::kSecondEditId, u"Edit", u"", kEdit | ES_NUMBER, 0, 160, 56, 40, 13},
+      DialogItemTemplate{CTemplateTestOptions::kSecondSpinId, UPDOWN_CLASS, u"", kSpin, 0, 200, 56, 10, 13},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 96, 80, 55, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 158, 80, 55, 14},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CTemplateTestOptions::IDD), std::move(dialog));
 }
 
 // Held down, the spin steps faster: by 5 after 2 s, 10 after 4 s, 50 after 6 s.
@@ -43,7 +41,7 @@ void PrepareSpin(CSpinButtonCtrl& spin, int position) {
 
 CTemplateTestOptions::CTemplateTestOptions(CWnd* parent, int mode, CInstrument* instrument)
     : CDialog(IDD, parent), m_mode(mode), m_instrument(instrument) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterTemplateTestOptionsTemplate(), true);
   (void)registered;
 }
 

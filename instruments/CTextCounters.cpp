@@ -6,13 +6,13 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 
 namespace {
 
 constexpr std::int16_t kLowestTarget = 1;
-constexpr std::int16_t kHighestTarget = 10000;
 
 // The count as the target compares it: its low 16 bits, signed.
 std::int16_t Low16(std::uint32_t count) { return static_cast<std::int16_t>(count & 0xFFFF); }

@@ -7,17 +7,16 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-constexpr int kArrayChannelKind = 5;
 constexpr int kLookUpAlgorithm = 96;
 constexpr int kLongestFaceName = 31;
-constexpr short kHighestTarget = 10000;
 
-void RegisterTemplate() {
+void RegisterTextInstrumentLoadingTemplate() {
   win32::DialogTemplate dialog;
   dialog.style = WS_CHILD | DS_SETFONT;
   dialog.cx = 70;
@@ -34,7 +33,7 @@ void RegisterTemplate() {
 }  // namespace
 
 int CTextInstrument::LoadFromDatabase(int controlId) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterTextInstrumentLoadingTemplate(), true);
   (void)registered;
   const int common = LoadCommon(controlId);
   if (common != kLoaded) return common;

@@ -9,26 +9,24 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/MidiOutput.h"
 #include "instruments/DialogItems.h"
+#include "instruments/InstrumentNumbers.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-using Dlg = CToneScaleSelect;
-
-constexpr const char16_t* kTonics[Dlg::kKeys] = {u"C", u"F", u"Bb", u"Eb", u"Ab", u"Db", u"Gb", u"B",
-                                                 u"E", u"A", u"D",  u"G",  u"A",  u"D",  u"G",  u"C",
-                                                 u"F", u"Bb", u"Eb", u"G#", u"C#", u"F#", u"B", u"E"};
+constexpr const char16_t* kTonics[CToneScaleSelect::kKeys] = {u"C", u"F",  u"Bb", u"Eb", u"Ab", u"Db", u"Gb", u"B",
+                                                              u"E", u"A",  u"D",  u"G",  u"A",  u"D",  u"G",  u"C",
+                                                              u"F", u"Bb", u"Eb", u"G#", u"C#", u"F#", u"B",  u"E"};
 constexpr int kMajorUp[] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kMinorUp[] = {0, 2, 3, 5, 7, 8, 10};
 constexpr int kMajorDown[] = {0, 1, 3, 5, 7, 8, 10};
 constexpr int kMinorDown[] = {0, 2, 4, 5, 7, 9, 10};
-constexpr int kFirstMinorKey = 12;
 constexpr int kFirstProgramText = 1895;
 constexpr int kHighestNote = 127;
 constexpr int kNoteHoldTicks = 10;
 
-void RegisterTemplate() {
+void RegisterToneScaleSelectTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   constexpr DWORD kSpin = WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
@@ -36,27 +34,30 @@ void RegisterTemplate() {
   dialog.cx = 300;
   dialog.cy = 190;
   dialog.items = {
-      DialogItemTemplate{Dlg::kHintId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 286, 18},
-      DialogItemTemplate{Dlg::kProgramTitleId, u"Static", u"", kLabel, 0, 7, 26, 120, 10},
-      DialogItemTemplate{Dlg::kProgramListId, u"ListBox", u"",
+      DialogItemTemplate{CToneScaleSelect::kHintId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 286, 18},
+      DialogItemTemplate{CToneScaleSelect::kProgramTitleId, u"Static", u"", kLabel, 0, 7, 26, 120, 10},
+      DialogItemTemplate{CToneScaleSelect::kProgramListId, u"ListBox", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 38, 130, 120},
-      DialogItemTemplate{Dlg::kModeGroupId, u"Button", u"", kGroupBox, 0, 145, 26, 148, 52},
-      DialogItemTemplate{Dlg::kAlarmId, u"Button", u"", kFirstRadio, 0, 153, 38, 135, 10},
-      DialogItemTemplate{Dlg::kUpId, u"Button", u"", kRadio, 0, 153, 50, 135, 10},
-      DialogItemTemplate{Dlg::kDownId, u"Button", u"", kRadio, 0, 153, 62, 135, 10},
-      DialogItemTemplate{Dlg::kStartTitleId, u"Static", u"", kLabel, 0, 145, 86, 80, 10},
-      DialogItemTemplate{Dlg::kStartTextId, u"Edit", u"", kEdit | ES_READONLY | WS_GROUP, 0, 230, 84, 50, 13},
-      DialogItemTemplate{Dlg::kStartSpinId, UPDOWN_CLASS, u"", kSpin, 0, 280, 84, 10, 13},
-      DialogItemTemplate{Dlg::kKeyTitleId, u"Static", u"", kLabel, 0, 145, 106, 80, 10},
-      DialogItemTemplate{Dlg::kKeyListId, u"ComboBox", u"",
+      DialogItemTemplate{CToneScaleSelect::kModeGroupId, u"Button", u"", kGroupBox, 0, 145, 26, 148, 52},
+      DialogItemTemplate{CToneScaleSelect::kAlarmId, u"Button", u"", kFirstRadio, 0, 153, 38, 135, 10},
+      DialogItemTemplate{CToneScaleSelect::kUpId, u"Button", u"", kRadio, 0, 153, 50, 135, 10},
+      DialogItemTemplate{CToneScaleSelect::kDownId, u"Button", u"", kRadio, 0, 153, 62, 135, 10},
+      DialogItemTemplate{CToneScaleSelect::kStartTitleId, u"Static", u"", kLabel, 0, 145, 86, 80, 10},
+      DialogItemTemplate{CToneScaleSelect::kStartTextId, u"Edit", u"", kEdit | ES_READONLY | WS_GROUP, 0, 230, 84, 50,
+                         13},
+      DialogItemTemplate{CToneScaleSelect::kStartSpinId, UPDOWN_CLASS, u"", kSpin, 0, 280, 84, 10, 13},
+      DialogItemTemplate{CToneScaleSelect::kKeyTitleId, u"Static", u"", kLabel, 0, 145, 106, 80, 10},
+      DialogItemTemplate{CToneScaleSelect::kKeyListId, u"ComboBox", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | WS_GROUP, 0, 230, 104, 63, 120},
-      DialogItemTemplate{Dlg::kOctavesTitleId, u"Static", u"", kLabel, 0, 145, 126, 80, 10},
-      DialogItemTemplate{Dlg::kOctavesEditId, u"Edit", u"", kEdit | ES_READONLY | ES_NUMBER | WS_GROUP, 0, 230, 124, 50, 13},
-      DialogItemTemplate{Dlg::kOctavesSpinId, UPDOWN_CLASS, u"", kSpin | UDS_SETBUDDYINT | UDS_AUTOBUDDY, 0, 280, 124, 10, 13},
+      DialogItemTemplate{CToneScaleSelect::kOctavesTitleId, u"Static", u"", kLabel, 0, 145, 126, 80, 10},
+      DialogItemTemplate{CToneScaleSelect::kOctavesEditId, u"Edit", u"", kEdit | ES_READONLY | ES_NUMBER | WS_GROUP, 0,
+                         230, 124, 50, 13},
+      DialogItemTemplate{CToneScaleSelect::kOctavesSpinId, UPDOWN_CLASS, u"", kSpin | UDS_SETBUDDYINT | UDS_AUTOBUDDY,
+                         0, 280, 124, 10, 13},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 171, 168, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 235, 168, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CToneScaleSelect::IDD), std::move(dialog));
 }
 
 int Tonic(int key, int octave) { return GetScaleNoteNumber(key, octave); }
@@ -75,7 +76,7 @@ BEGIN_MESSAGE_MAP(CToneScaleSelect, CDialog)
 END_MESSAGE_MAP()
 
 CToneScaleSelect::CToneScaleSelect(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterToneScaleSelectTemplate(), true);
   (void)registered;
 }
 

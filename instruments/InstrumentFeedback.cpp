@@ -11,13 +11,13 @@
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CSoundSelect.h"
+#include "instruments/InstrumentNumbers.h"
 #include "win32/Time.h"
 
 bool AudioCdInUse = false;
 
 namespace {
 
-constexpr int kTargetCounterType = 19;
 constexpr UINT_PTR kDelayTimerId = 11;
 constexpr int kBelowOffset = 5;
 constexpr DWORD kRetriggerPeriod = 1000;  // ms
@@ -29,7 +29,6 @@ constexpr int kMajorRising[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kMajorFalling[7] = {0, -1, -3, -5, -7, -8, -10};
 constexpr int kMinorRising[7] = {0, 2, 3, 5, 7, 8, 10};
 constexpr int kMinorFalling[7] = {0, -2, -4, -5, -7, -9, -10};
-constexpr int kFirstMinorKey = 12;
 
 bool Ok(FMOD_RESULT result) { return result == FMOD_OK; }
 

@@ -66,3 +66,8 @@ struct ReviewState {
 
 // The one review state of the program.
 ReviewState& TheReviewState();
+
+// Which kind of session the program is in.
+inline int CurrentSessionMode() { return TheReviewState().sessionMode; }
+inline bool InLiveSession() { return CurrentSessionMode() == kSessionLive; }
+inline bool InReviewSession() { return CurrentSessionMode() == kSessionReview; }

@@ -7,10 +7,10 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentNumbers.h"
 
 namespace {
 
-constexpr int kTargetCounterType = 19;
 constexpr int kDrumChannel = 9;  // never given to an instrument
 
 int NextMidiChannel(int& counter) {

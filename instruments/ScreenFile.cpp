@@ -15,10 +15,10 @@
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentFactory.h"
+#include "instruments/InstrumentNumbers.h"
 
 namespace {
 
-constexpr int kFirstVirtualChannel = 101;
 constexpr int kSettingsInstrumentType = 22;
 constexpr int kStretchedBackground = 3;
 constexpr int kPictureLoadFailedText = 1050;

@@ -2,6 +2,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/TextNumbers.h"
 #include "db/SettingsRecords.h"
 #include "mfc/CDataExchange.h"
 #include "reports/PreDefinedLabelsReport.h"
@@ -11,23 +12,17 @@
 
 namespace {
 
-using Dlg = CSetPreDefinedLabels;
 constexpr int kSegmentEvent = 9;
-constexpr int kTextCaption = 357;
+constexpr int kTextLabelsCaption = 357;
 constexpr int kTextEditorPrompt = 255;
 constexpr int kTextSelectionPrompt = 256;
-constexpr int kTextOk = 1002;
-constexpr int kTextCancel = 1003;
-constexpr int kTextClose = 1004;
 constexpr int kTextReport = 1005;
 constexpr int kTextSave = 1012;
-constexpr int kTextKey = 284;
-constexpr int kTextLabel = 285;
 constexpr int kTextShowLabels = 2362;
 constexpr int kTextEmptyLabel = 2003;
 constexpr int kTextLabelTaken = 2383;
 
-void RegisterTemplate() {
+void RegisterSetPreDefinedLabelsTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kList =
@@ -36,16 +31,17 @@ void RegisterTemplate() {
   dialog.cx = 300;
   dialog.cy = 180;
   dialog.items = {
-      DialogItemTemplate{Dlg::kPromptId, u"Static", u"", WS_VISIBLE, 0, 7, 7, 286, 24},
-      DialogItemTemplate{Dlg::kShowLabelsId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 0, 7, 35, 286, 8},
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"", kList, 0, 7, 48, 286, 75},
-      DialogItemTemplate{Dlg::kLabelTextId, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 7,
-                         128, 286, 14},
-      DialogItemTemplate{Dlg::kSaveId, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 7, 153, 95, 20},
-      DialogItemTemplate{Dlg::kReportId, u"Button", u"", kButton, 0, 102, 153, 96, 20},
-      DialogItemTemplate{Dlg::kCloseId, u"Button", u"", kButton, 0, 198, 153, 95, 20},
+      DialogItemTemplate{CSetPreDefinedLabels::kPromptId, u"Static", u"", WS_VISIBLE, 0, 7, 7, 286, 24},
+      DialogItemTemplate{CSetPreDefinedLabels::kShowLabelsId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 0,
+                         7, 35, 286, 8},
+      DialogItemTemplate{CSetPreDefinedLabels::kListId, WC_LISTVIEW, u"", kList, 0, 7, 48, 286, 75},
+      DialogItemTemplate{CSetPreDefinedLabels::kLabelTextId, u"Edit", u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 7, 128, 286, 14},
+      DialogItemTemplate{CSetPreDefinedLabels::kSaveId, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 7, 153, 95, 20},
+      DialogItemTemplate{CSetPreDefinedLabels::kReportId, u"Button", u"", kButton, 0, 102, 153, 96, 20},
+      DialogItemTemplate{CSetPreDefinedLabels::kCloseId, u"Button", u"", kButton, 0, 198, 153, 95, 20},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSetPreDefinedLabels::IDD), std::move(dialog));
 }
 
 CString LabelCriteria(int code) {
@@ -64,8 +60,8 @@ int CompareTexts(const CString& a, const CString& b) {
 LPARAM SortData(int column, bool ascending) { return LPARAM(column) | (ascending ? 0x100 : 0); }
 
 int CALLBACK CompareLabelItems(LPARAM first, LPARAM second, LPARAM data) {
-  const auto& a = *reinterpret_cast<const Dlg::TPredefinedLabel*>(first);
-  const auto& b = *reinterpret_cast<const Dlg::TPredefinedLabel*>(second);
+  const auto& a = *reinterpret_cast<const CSetPreDefinedLabels::TPredefinedLabel*>(first);
+  const auto& b = *reinterpret_cast<const CSetPreDefinedLabels::TPredefinedLabel*>(second);
   const int result = (data & 0xFF) == 0 ? (a.code > b.code) - (a.code < b.code) : CompareTexts(a.text, b.text);
   return (data & 0x100) ? result : -result;
 }
@@ -93,7 +89,7 @@ CSetPreDefinedLabels::CSetPreDefinedLabels(CRecPreDefinedLabels* labels, bool ed
       m_bUniqueLabel(uniqueLabel),
       m_eventTimeMs(eventTimeMs),
       m_showList(showList) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSetPreDefinedLabelsTemplate(), true);
   (void)registered;
 }
 
@@ -109,7 +105,7 @@ void CSetPreDefinedLabels::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSetPreDefinedLabels::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTextCaption));
+  SetWindowText(LoadLangString(kTextLabelsCaption));
   SetDlgItemText(kPromptId, LoadLangString(m_bEditMode ? kTextEditorPrompt : kTextSelectionPrompt));
   SetDlgItemText(kCloseId, LoadLangString(m_bEditMode ? kTextClose : kTextCancel));
   if (m_bEditMode) {

@@ -6,17 +6,15 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "mfc/COleDateTime.h"
 #include "reports/CReportFactory.h"
+#include "reports/ReportOutput.h"
 
 namespace {
 
-constexpr int kTextTitle = 357;
-constexpr int kTextKey = 284;
-constexpr int kTextLabel = 285;
-constexpr int kTextWordFailed = 360;
+constexpr int kTextLabelsReportTitle = 357;
 constexpr int kTextNoLabels = 2083;
-enum ReportOutput { kOutputHtml = 0, kOutputPdf = 1, kOutputWord = 2 };
 
 using xml::XmlElement;
 
@@ -43,7 +41,7 @@ bool BuildPreDefinedLabelsDocument(xml::XmlDocument& document, const std::vector
   AddText(root, u"TYPE", TypeText());
   XmlElement header = root.AppendChild(u"HEADER");
   AddText(header, u"TYPE", TypeText());
-  AddText(header, u"REPORT_TYPE", LoadLangString(kTextTitle));
+  AddText(header, u"REPORT_TYPE", LoadLangString(kTextLabelsReportTitle));
   XmlElement labels = root.AppendChild(u"LABELS");
   XmlElement heading = labels.AppendChild(u"TABLE_HEADING");
   AddText(heading, u"COLUMN1", LoadLangString(kTextKey)).SetAttribute(u"width", u"30");

@@ -3,13 +3,11 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
 
 namespace {
-
-constexpr int kTextWordFailed = 360;
-enum ReportOutput { kOutputHtml = 0, kOutputPdf = 1, kOutputWord = 2 };
 
 bool HtmlOutput() { return g_AcquisitionConfig.ReportFormat == kOutputHtml; }
 

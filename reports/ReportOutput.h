@@ -15,3 +15,6 @@ bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owne
 // 360 for Word output, when there is none), then the rendering into it.
 CString CreateReportFolder(const CString& folderPrefix, HWND owner);
 bool RenderReportDocumentInto(int reportType, const CString& folder);
+
+// The output kinds of the program's report setting.
+enum ReportOutput { kOutputHtml = 0, kOutputPdf = 1, kOutputWord = 2 };

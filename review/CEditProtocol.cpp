@@ -10,6 +10,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/ProtocolDurations.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
 #include "session/GlobalOptions.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-using Dlg = CEditProtocol;
-
-constexpr DWORD kHelpContext = 40;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kEditProtocolHelpContext = 40;
 constexpr int kStepKindTexts[] = {279, 324, 304};  // instrument, sequence, instruction
 
 enum : int {
@@ -33,7 +31,7 @@ enum : int {
   kPhaseFrameId = 4265,
 };
 
-void RegisterTemplate() {
+void RegisterEditProtocolTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
@@ -45,37 +43,31 @@ void RegisterTemplate() {
   dialog.items = {
       DialogItemTemplate{kScriptFrameId, u"Button", u"", kFrame, 0, 7, 4, 446, 52},
       DialogItemTemplate{kScriptLabelId, u"Static", u"", kLabel, 0, 14, 16, 110, 10},
-      DialogItemTemplate{Dlg::kScriptDescriptionId, u"Static", u"", kLabel, 0, 128, 16, 318, 10},
+      DialogItemTemplate{CEditProtocol::kScriptDescriptionId, u"Static", u"", kLabel, 0, 128, 16, 318, 10},
       DialogItemTemplate{kChannelSetLabelId, u"Static", u"", kLabel, 0, 14, 28, 110, 10},
-      DialogItemTemplate{Dlg::kChannelSetDescriptionId, u"Static", u"", kLabel, 0, 128, 28, 318, 10},
+      DialogItemTemplate{CEditProtocol::kChannelSetDescriptionId, u"Static", u"", kLabel, 0, 128, 28, 318, 10},
       DialogItemTemplate{kTotalLabelId, u"Static", u"", kLabel, 0, 14, 40, 110, 10},
-      DialogItemTemplate{Dlg::kTotalId, u"Static", u"", kLabel, 0, 128, 40, 120, 10},
+      DialogItemTemplate{CEditProtocol::kTotalId, u"Static", u"", kLabel, 0, 128, 40, 120, 10},
       DialogItemTemplate{kActivityFrameId, u"Button", u"", kFrame, 0, 7, 60, 446, 90},
-      DialogItemTemplate{Dlg::kActivityListId, WC_LISTVIEW, u"", kList, 0, 14, 72, 350, 72},
-      DialogItemTemplate{Dlg::kCyclesId, u"Button", u"", kButton, 0, 370, 72, 76, 14},
+      DialogItemTemplate{CEditProtocol::kActivityListId, WC_LISTVIEW, u"", kList, 0, 14, 72, 350, 72},
+      DialogItemTemplate{CEditProtocol::kCyclesId, u"Button", u"", kButton, 0, 370, 72, 76, 14},
       DialogItemTemplate{kStepFrameId, u"Button", u"", kFrame, 0, 7, 154, 446, 122},
-      DialogItemTemplate{Dlg::kStepListId, WC_LISTVIEW, u"", kList, 0, 14, 166, 350, 104},
-      DialogItemTemplate{Dlg::kStepKindId, u"Static", u"", kLabel, 0, 370, 166, 76, 10},
-      DialogItemTemplate{Dlg::kStepDurationId, u"Button", u"", kButton, 0, 370, 178, 76, 14},
-      DialogItemTemplate{Dlg::kSameStepDurationId, u"Button", u"", kButton, 0, 370, 196, 76, 14},
-      DialogItemTemplate{Dlg::kStepScreenId, u"Button", u"", kButton, 0, 370, 214, 76, 14},
-      DialogItemTemplate{Dlg::kSameStepScreenId, u"Button", u"", kButton, 0, 370, 232, 76, 14},
-      DialogItemTemplate{Dlg::kThresholdsId, u"Button", u"", kButton, 0, 370, 250, 76, 14},
+      DialogItemTemplate{CEditProtocol::kStepListId, WC_LISTVIEW, u"", kList, 0, 14, 166, 350, 104},
+      DialogItemTemplate{CEditProtocol::kStepKindId, u"Static", u"", kLabel, 0, 370, 166, 76, 10},
+      DialogItemTemplate{CEditProtocol::kStepDurationId, u"Button", u"", kButton, 0, 370, 178, 76, 14},
+      DialogItemTemplate{CEditProtocol::kSameStepDurationId, u"Button", u"", kButton, 0, 370, 196, 76, 14},
+      DialogItemTemplate{CEditProtocol::kStepScreenId, u"Button", u"", kButton, 0, 370, 214, 76, 14},
+      DialogItemTemplate{CEditProtocol::kSameStepScreenId, u"Button", u"", kButton, 0, 370, 232, 76, 14},
+      DialogItemTemplate{CEditProtocol::kThresholdsId, u"Button", u"", kButton, 0, 370, 250, 76, 14},
       DialogItemTemplate{kPhaseFrameId, u"Button", u"", kFrame, 0, 7, 280, 446, 96},
-      DialogItemTemplate{Dlg::kPhaseListId, WC_LISTVIEW, u"", kList, 0, 14, 292, 350, 78},
-      DialogItemTemplate{Dlg::kPhaseDurationId, u"Button", u"", kButton, 0, 370, 292, 76, 14},
-      DialogItemTemplate{Dlg::kSamePhaseDurationId, u"Button", u"", kButton, 0, 370, 310, 76, 14},
-      DialogItemTemplate{Dlg::kPhaseScreenId, u"Button", u"", kButton, 0, 370, 328, 76, 14},
-      DialogItemTemplate{Dlg::kSamePhaseScreenId, u"Button", u"", kButton, 0, 370, 346, 76, 14},
+      DialogItemTemplate{CEditProtocol::kPhaseListId, WC_LISTVIEW, u"", kList, 0, 14, 292, 350, 78},
+      DialogItemTemplate{CEditProtocol::kPhaseDurationId, u"Button", u"", kButton, 0, 370, 292, 76, 14},
+      DialogItemTemplate{CEditProtocol::kSamePhaseDurationId, u"Button", u"", kButton, 0, 370, 310, 76, 14},
+      DialogItemTemplate{CEditProtocol::kPhaseScreenId, u"Button", u"", kButton, 0, 370, 328, 76, 14},
+      DialogItemTemplate{CEditProtocol::kSamePhaseScreenId, u"Button", u"", kButton, 0, 370, 346, 76, 14},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 388, 382, 65, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
-}
-
-CString Number(int value) {
-  CString text;
-  text.Format(_T("%d"), value);
-  return text;
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CEditProtocol::IDD), std::move(dialog));
 }
 
 CString ColumnHeader(int textNumber) { return _T(" ") + LoadLangString(textNumber); }
@@ -107,8 +99,8 @@ BEGIN_MESSAGE_MAP(CEditProtocol, CReviewListDialog)
   ON_NOTIFY(NM_SETFOCUS, CEditProtocol::kPhaseListId, &CEditProtocol::OnPhaseListFocus)
 END_MESSAGE_MAP()
 
-CEditProtocol::CEditProtocol() : CReviewListDialog(IDD, nullptr, kHelpContext) {
-  static const bool registered = (RegisterTemplate(), true);
+CEditProtocol::CEditProtocol() : CReviewListDialog(IDD, nullptr, kEditProtocolHelpContext) {
+  static const bool registered = (RegisterEditProtocolTemplate(), true);
   (void)registered;
 }
 
@@ -249,9 +241,9 @@ bool CEditProtocol::FillActivityList() {
   }
   int row = 0;
   for (; !m_activities.IsEOF(); m_activities.MoveNext(), ++row) {
-    m_activityList.InsertItem(row, Number(m_activities.ActivityNumber));
+    m_activityList.InsertItem(row, FormatNumber(m_activities.ActivityNumber));
     m_activityList.SetItemText(row, 1, m_activities.ActivityDescription);
-    m_activityList.SetItemText(row, 2, Number(m_activities.NumberOfCycles));
+    m_activityList.SetItemText(row, 2, FormatNumber(m_activities.NumberOfCycles));
     m_activityList.SetItemText(row, 3, DurationText(m_activities.ActivityDuration));
   }
   return true;
@@ -260,7 +252,7 @@ bool CEditProtocol::FillActivityList() {
 bool CEditProtocol::FillStepList(int activity) {
   ClearStepRows();
   if (m_steps.IsOpen()) m_steps.Close();
-  const CString query = _T("SELECT * FROM StepDurations WHERE ActivityNumber = ") + Number(activity) +
+  const CString query = _T("SELECT * FROM StepDurations WHERE ActivityNumber = ") + FormatNumber(activity) +
                         _T(" ORDER BY StepNumber ASC ");
   if (!m_steps.Open(CADORecordset::openQuery, query, false)) {
     ReportOutdatedDataFile(m_hWnd, _T("Protocol.dat"));
@@ -268,7 +260,7 @@ bool CEditProtocol::FillStepList(int activity) {
   }
   int row = 0;
   for (; !m_steps.IsEOF(); m_steps.MoveNext(), ++row) {
-    m_stepList.InsertItem(row, Number(m_steps.StepNumber));
+    m_stepList.InsertItem(row, FormatNumber(m_steps.StepNumber));
     m_stepList.SetItemText(row, 1, m_steps.StepDescription);
     m_stepList.SetItemText(row, 2, DurationText(m_steps.StepDuration));
     if (m_steps.StepType != kindSequence) {
@@ -284,15 +276,15 @@ bool CEditProtocol::FillStepList(int activity) {
 bool CEditProtocol::FillPhaseList(int activity, int step) {
   ClearPhaseRows();
   if (m_phases.IsOpen()) m_phases.Close();
-  const CString query = _T("SELECT * FROM PromptDurations WHERE ActivityNumber = ") + Number(activity) +
-                        _T(" AND StepNumber = ") + Number(step) + _T(" ORDER BY PromptNumber ASC ");
+  const CString query = _T("SELECT * FROM PromptDurations WHERE ActivityNumber = ") + FormatNumber(activity) +
+                        _T(" AND StepNumber = ") + FormatNumber(step) + _T(" ORDER BY PromptNumber ASC ");
   if (!m_phases.Open(CADORecordset::openQuery, query, false)) {
     ReportOutdatedDataFile(m_hWnd, _T("Protocol.dat"));
     return false;
   }
   int row = 0;
   for (; !m_phases.IsEOF(); m_phases.MoveNext(), ++row) {
-    m_phaseList.InsertItem(row, Number(m_phases.PromptNumber));
+    m_phaseList.InsertItem(row, FormatNumber(m_phases.PromptNumber));
     m_phaseList.SetItemText(row, 1, m_phases.TextPrompt);
     m_phaseList.SetItemText(row, 2, DurationText(m_phases.PromptDuration));
     m_phaseList.SetItemText(row, 3, ScreenDescription(m_phases.ScreenName));

@@ -14,47 +14,48 @@
 
 namespace {
 
-using Dlg = CEventTypeSettings;
-
-constexpr DWORD kHelpContext = 213;
-constexpr int kTypeTexts[Dlg::kRows] = {824, 2400, 2401, 2402, 1251, 823, 2403, 2404, 2405, 2406, 2412, 2564};
-constexpr int kDefaultPatterns[Dlg::kRows] = {7, 2, 6, 5, 3, 3, 7, 3, 6, 5, 3, 2};
+constexpr DWORD kEventTypeSettingsHelpContext = 213;
+constexpr int kTypeTexts[CEventTypeSettings::kRows] = {824,  2400, 2401, 2402, 1251, 823,
+                                                       2403, 2404, 2405, 2406, 2412, 2564};
+constexpr int kDefaultPatterns[CEventTypeSettings::kRows] = {7, 2, 6, 5, 3, 3, 7, 3, 6, 5, 3, 2};
 // Names of patterns 1 to 7.
 constexpr int kPatternTexts[7] = {2558, 2394, 2395, 2396, 2397, 2398, 2399};
 constexpr int kMinWidth = 1;
 constexpr int kMaxWidth = 10;
 
-void RegisterTemplate() {
+void RegisterEventTypeSettingsTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   win32::DialogTemplate dialog;
   dialog.cx = 400;
   dialog.cy = 250;
   dialog.items = {
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"",
-                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                             LVS_NOSORTHEADER,
-                         0, 7, 7, 386, 150},
-      DialogItemTemplate{Dlg::kPatternLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 166, 80, 10},
-      DialogItemTemplate{Dlg::kPatternId, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                         90, 164, 110, 100},
-      DialogItemTemplate{Dlg::kWidthLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 184, 80, 10},
-      DialogItemTemplate{Dlg::kWidthId, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 0, 90, 182, 40,
-                         13},
-      DialogItemTemplate{Dlg::kSpinId, UPDOWN_CLASS, u"",
-                         WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                         0, 130, 182, 10, 13},
-      DialogItemTemplate{Dlg::kPreviewId, charts::kChart2DClass, u"", WS_VISIBLE | WS_BORDER, 0, 210, 164, 183, 31},
-      DialogItemTemplate{Dlg::kStoreId, u"Button", u"", kButton, 0, 7, 204, 90, 16},
-      DialogItemTemplate{Dlg::kDefaultsId, u"Button", u"", kButton, 0, 103, 204, 120, 16},
-      DialogItemTemplate{Dlg::kColoursId, u"Button", u"", kButton, 0, 229, 204, 100, 16},
+      DialogItemTemplate{
+          CEventTypeSettings::kListId, WC_LISTVIEW, u"",
+          WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0, 7,
+          7, 386, 150},
+      DialogItemTemplate{CEventTypeSettings::kPatternLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 166, 80, 10},
+      DialogItemTemplate{CEventTypeSettings::kPatternId, WC_COMBOBOX, u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 90, 164, 110, 100},
+      DialogItemTemplate{CEventTypeSettings::kWidthLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 184, 80, 10},
+      DialogItemTemplate{CEventTypeSettings::kWidthId, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 0,
+                         90, 182, 40, 13},
+      DialogItemTemplate{
+          CEventTypeSettings::kSpinId, UPDOWN_CLASS, u"",
+          WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 130, 182,
+          10, 13},
+      DialogItemTemplate{CEventTypeSettings::kPreviewId, charts::kChart2DClass, u"", WS_VISIBLE | WS_BORDER, 0, 210,
+                         164, 183, 31},
+      DialogItemTemplate{CEventTypeSettings::kStoreId, u"Button", u"", kButton, 0, 7, 204, 90, 16},
+      DialogItemTemplate{CEventTypeSettings::kDefaultsId, u"Button", u"", kButton, 0, 103, 204, 120, 16},
+      DialogItemTemplate{CEventTypeSettings::kColoursId, u"Button", u"", kButton, 0, 229, 204, 100, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 271, 228, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 335, 228, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CEventTypeSettings::IDD), std::move(dialog));
 }
 
-CString PatternName(int stored) { return LoadLangString(kPatternTexts[Dlg::ShownPattern(stored) - 1]); }
+CString PatternName(int stored) { return LoadLangString(kPatternTexts[CEventTypeSettings::ShownPattern(stored) - 1]); }
 
 CString WidthText(int width) {
   CString text;
@@ -86,8 +87,8 @@ BEGIN_MESSAGE_MAP(CEventTypeSettings, CReviewListDialog)
   ON_BN_CLICKED(CEventTypeSettings::kColoursId, &CEventTypeSettings::OnEventColours)
 END_MESSAGE_MAP()
 
-CEventTypeSettings::CEventTypeSettings(CWnd* parent) : CReviewListDialog(IDD, parent, kHelpContext) {
-  static const bool registered = (charts::RegisterChartClasses(), RegisterTemplate(), true);
+CEventTypeSettings::CEventTypeSettings(CWnd* parent) : CReviewListDialog(IDD, parent, kEventTypeSettingsHelpContext) {
+  static const bool registered = (charts::RegisterChartClasses(), RegisterEventTypeSettingsTemplate(), true);
   (void)registered;
 }
 

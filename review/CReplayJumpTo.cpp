@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr DWORD kHelpContext = 57;
+constexpr DWORD kReplayJumpToHelpContext = 57;
 constexpr int kTextCannotLoadEvents = 322;
 constexpr int kTextNoSessionEvents = 2158;
 constexpr int kTextNoActivityEvents = 2151;
 constexpr int kTextChooseTarget = 2157;
 
-void RegisterTemplate() {
+void RegisterReplayJumpToTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 200;
@@ -62,8 +62,8 @@ BEGIN_MESSAGE_MAP(CReplayJumpTo, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CReplayJumpTo::CReplayJumpTo(int kind, CWnd* parent, ISessionWindow* session)
-    : CReviewListDialog(IDD, parent, kHelpContext), m_nKind(kind), m_pSession(session) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CReviewListDialog(IDD, parent, kReplayJumpToHelpContext), m_nKind(kind), m_pSession(session) {
+  static const bool registered = (RegisterReplayJumpToTemplate(), true);
   (void)registered;
 }
 

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kScreenCount = 5;
 
-void RegisterTemplate() {
+void RegisterReviewSetTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
   win32::DialogTemplate dialog;
@@ -110,7 +110,7 @@ END_MESSAGE_MAP()
 
 CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestorer* restorer)
     : CDialog(IDD, parent), m_bOpenSession(openSession), m_nMode(mode), m_pRestorer(restorer) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterReviewSetTemplate(), true);
   (void)registered;
 }
 

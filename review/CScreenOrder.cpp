@@ -4,6 +4,7 @@
 #include "datafiles/DataFileQueries.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
@@ -13,14 +14,11 @@
 
 namespace {
 
-using Dlg = CScreenOrder;
-
-constexpr DWORD kHelpContext = 22;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kScreenOrderHelpContext = 22;
 constexpr int kTextChooseScreen = 315;
 constexpr int kTextAddAll = 316;
 
-void RegisterTemplate() {
+void RegisterScreenOrderTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
@@ -28,16 +26,16 @@ void RegisterTemplate() {
   dialog.cx = 470;
   dialog.cy = 190;
   dialog.items = {
-      DialogItemTemplate{Dlg::kHintId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 6, 456, 20},
-      DialogItemTemplate{Dlg::kScreensId, WC_LISTVIEW, u"", kList, 0, 7, 30, 220, 126},
-      DialogItemTemplate{Dlg::kAddId, u"Button", u"-->", kButton, 0, 231, 80, 20, 16},
-      DialogItemTemplate{Dlg::kOrderId, WC_LISTVIEW, u"", kList | LVS_NOSORTHEADER | WS_DISABLED, 0, 255, 30, 208,
-                         126},
-      DialogItemTemplate{Dlg::kCleanId, u"Button", u"", kButton, 0, 255, 164, 60, 16},
+      DialogItemTemplate{CScreenOrder::kHintId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 6, 456, 20},
+      DialogItemTemplate{CScreenOrder::kScreensId, WC_LISTVIEW, u"", kList, 0, 7, 30, 220, 126},
+      DialogItemTemplate{CScreenOrder::kAddId, u"Button", u"-->", kButton, 0, 231, 80, 20, 16},
+      DialogItemTemplate{CScreenOrder::kOrderId, WC_LISTVIEW, u"", kList | LVS_NOSORTHEADER | WS_DISABLED, 0, 255, 30,
+                         208, 126},
+      DialogItemTemplate{CScreenOrder::kCleanId, u"Button", u"", kButton, 0, 255, 164, 60, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 341, 164, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 405, 164, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CScreenOrder::IDD), std::move(dialog));
 }
 
 }  // namespace
@@ -48,8 +46,9 @@ BEGIN_MESSAGE_MAP(CScreenOrder, CReviewListDialog)
   ON_NOTIFY(NM_DBLCLK, CScreenOrder::kScreensId, &CScreenOrder::OnScreensDoubleClick)
 END_MESSAGE_MAP()
 
-CScreenOrder::CScreenOrder(int mode, CWnd* parent) : CReviewListDialog(IDD, parent, kHelpContext), m_nMode(mode) {
-  static const bool registered = (RegisterTemplate(), true);
+CScreenOrder::CScreenOrder(int mode, CWnd* parent)
+    : CReviewListDialog(IDD, parent, kScreenOrderHelpContext), m_nMode(mode) {
+  static const bool registered = (RegisterScreenOrderTemplate(), true);
   (void)registered;
 }
 

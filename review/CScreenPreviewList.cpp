@@ -10,6 +10,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/ScreenThumbnail.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "gdi/GdiPlus.h"
 #include "mfc/CWnd.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr int kTextAllCategories = 1403;
-constexpr int kTextNoCategory = 933;
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextFirstDocumentError = 2683;
 constexpr int kTextTooManyScreens = 198;
 constexpr int kTextNoScreen = 199;

@@ -9,6 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/CADORecordset.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
@@ -24,16 +25,14 @@
 
 namespace {
 
-using Dlg = CSegmentStatistics;
-constexpr DWORD kHelpContext = 76;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kSegmentStatisticsHelpContext = 76;
 constexpr int kTextNoLineGraphs = 371;
 constexpr int kTextNoTimeChannels = 641;
 constexpr int kSingleLine = 4;
 constexpr int kMultiLine = 6;
 constexpr int kInputsPerAxis = 4;
 
-void RegisterTemplate() {
+void RegisterSegmentStatisticsTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
@@ -41,17 +40,18 @@ void RegisterTemplate() {
   dialog.cx = 540;
   dialog.cy = 230;
   dialog.items = {
-      DialogItemTemplate{Dlg::kStartId, u"Static", u"", kLabel, 0, 7, 7, 260, 10},
-      DialogItemTemplate{Dlg::kEndId, u"Static", u"", kLabel, 0, 7, 19, 260, 10},
-      DialogItemTemplate{Dlg::kDurationId, u"Static", u"", kLabel, 0, 7, 31, 260, 10},
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"", kList, 0, 7, 45, 526, 155},
-      DialogItemTemplate{Dlg::kReportId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 7, 207, 120, 16},
+      DialogItemTemplate{CSegmentStatistics::kStartId, u"Static", u"", kLabel, 0, 7, 7, 260, 10},
+      DialogItemTemplate{CSegmentStatistics::kEndId, u"Static", u"", kLabel, 0, 7, 19, 260, 10},
+      DialogItemTemplate{CSegmentStatistics::kDurationId, u"Static", u"", kLabel, 0, 7, 31, 260, 10},
+      DialogItemTemplate{CSegmentStatistics::kListId, WC_LISTVIEW, u"", kList, 0, 7, 45, 526, 155},
+      DialogItemTemplate{CSegmentStatistics::kReportId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 7,
+                         207, 120, 16},
       DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 241, 207, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSegmentStatistics::IDD), std::move(dialog));
 }
 
-CString Figure(double value) {
+CString SegmentFigure(double value) {
   CString text;
   text.Format(_T("%.2f"), value);
   return text;
@@ -75,8 +75,8 @@ BEGIN_MESSAGE_MAP(CSegmentStatistics, CStatisticsGridDialog)
 END_MESSAGE_MAP()
 
 CSegmentStatistics::CSegmentStatistics(CScreen& screen, ILinegraphView& graph)
-    : CStatisticsGridDialog(IDD, &screen, kHelpContext), m_screen(screen), m_graph(graph) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CStatisticsGridDialog(IDD, &screen, kSegmentStatisticsHelpContext), m_screen(screen), m_graph(graph) {
+  static const bool registered = (RegisterSegmentStatisticsTemplate(), true);
   (void)registered;
 }
 
@@ -210,9 +210,9 @@ void CSegmentStatistics::ComputeRowValues(int row, const TSegmentRow& segmentRow
   const std::optional<TSegmentValues> values = ComputeSegmentValues(block, rejected);
   if (!values) return;
   const double cells[] = {values->minimum, values->maximum, values->range, values->mean, values->deviation};
-  for (int column = 1; column <= 5; ++column) m_list.SetItemText(row, column, Figure(cells[column - 1]));
-  if (values->variability) m_list.SetItemText(row, 6, Figure(*values->variability));
-  m_list.SetItemText(row, 7, Figure(values->area));
+  for (int column = 1; column <= 5; ++column) m_list.SetItemText(row, column, SegmentFigure(cells[column - 1]));
+  if (values->variability) m_list.SetItemText(row, 6, SegmentFigure(*values->variability));
+  m_list.SetItemText(row, 7, SegmentFigure(values->area));
 }
 
 void CSegmentStatistics::OnGenerateReport() {

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr DWORD kHelpContext = 76;
+constexpr DWORD kSegmentTimeHelpContext = 76;
 constexpr int kTimeUnits = 13;
 constexpr int kTextBadFormat = 2155;
 constexpr int kTextOutsideWindow = 396;
 
-void RegisterTemplate() {
+void RegisterSegmentTimeTemplate() {
   using win32::DialogItemTemplate;
   using Dlg = CSegmentTime;
   constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
@@ -54,7 +54,7 @@ BEGIN_MESSAGE_MAP(CSegmentTime, CDialog)
 END_MESSAGE_MAP()
 
 CSegmentTime::CSegmentTime(CWnd* parent) : CDialog(IDD, parent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSegmentTimeTemplate(), true);
   (void)registered;
 }
 
@@ -110,6 +110,6 @@ void CSegmentTime::OnOK() {
 LRESULT CSegmentTime::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
   if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
-    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kSegmentTimeHelpContext);
   return TRUE;
 }

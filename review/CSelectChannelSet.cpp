@@ -11,6 +11,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/UnitRecords.h"
@@ -25,10 +26,7 @@
 
 namespace {
 
-using Dlg = CSelectChannelSet;
-
-constexpr DWORD kHelpContext = 70;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kSelectChannelSetHelpContext = 70;
 constexpr int kTextEncoder = 287;
 constexpr int kTextNoChannelSetFits = 310;
 constexpr int kTextDownloadAgain = 509;
@@ -36,35 +34,32 @@ constexpr int kTextUnknownSensor = 543;
 constexpr int kTextEncoderCount = 759;
 constexpr int kTextNoReference = 963;
 constexpr int kTextChooseOrCancel = 2010;
-constexpr int kTextSelectChannelSet = 769;
-constexpr int kTextAllCategories = 1403;
-constexpr int kTextNoCategory = 933;
 constexpr int kWearableProtocol = 7;
 
-void RegisterTemplate() {
+void RegisterSelectChannelSetTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   win32::DialogTemplate dialog;
   dialog.cx = 380;
   dialog.cy = 250;
   dialog.items = {
-      DialogItemTemplate{Dlg::kHeaderId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 6, 366, 18},
-      DialogItemTemplate{Dlg::kCategoryLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 28, 140, 10},
-      DialogItemTemplate{Dlg::kCategoryId, u"ComboBox", u"",
+      DialogItemTemplate{CSelectChannelSet::kHeaderId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 6, 366, 18},
+      DialogItemTemplate{CSelectChannelSet::kCategoryLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 28, 140, 10},
+      DialogItemTemplate{CSelectChannelSet::kCategoryId, u"ComboBox", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, 150, 26, 223, 120},
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"",
-                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 7,
-                         44, 366, 176},
-      DialogItemTemplate{Dlg::kPhysicalConfigurationId, u"Button", u"", kButton, 0, 7, 228, 150, 16},
+      DialogItemTemplate{CSelectChannelSet::kListId, WC_LISTVIEW, u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 7, 44,
+                         366, 176},
+      DialogItemTemplate{CSelectChannelSet::kPhysicalConfigurationId, u"Button", u"", kButton, 0, 7, 228, 150, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 251, 228, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 315, 228, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectChannelSet::IDD), std::move(dialog));
 }
 
 // Each channel-set file of the data root's "Channels" folder, by name.
 template <class Visit>
-void ForEachChannelSet(Visit visit) {
+void VisitChannelSets(Visit visit) {
   const CString folder = g_strDataRoot + _T("\\Channels\\");
   WIN32_FIND_DATA entry{};
   const HANDLE search = FindFirstFile(folder + _T("*.chs"), &entry);
@@ -87,8 +82,8 @@ BEGIN_MESSAGE_MAP(CSelectChannelSet, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CSelectChannelSet::CSelectChannelSet(int mode, CWnd* parent, int keepNotice)
-    : CReviewListDialog(IDD, parent, kHelpContext), m_nMode(uint8_t(mode)), m_nKeepNotice(keepNotice) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CReviewListDialog(IDD, parent, kSelectChannelSetHelpContext), m_nMode(uint8_t(mode)), m_nKeepNotice(keepNotice) {
+  static const bool registered = (RegisterSelectChannelSetTemplate(), true);
   (void)registered;
   std::fill(std::begin(m_nReferenceSensorTypes), std::end(m_nReferenceSensorTypes), -1);
 }
@@ -203,7 +198,7 @@ bool CSelectChannelSet::IsChannelSetCompatible(TChannelSetFileInfo info, const C
 void CSelectChannelSet::FillCategoryCombo() {
   m_combo.ResetContent();
   CFilterComboFill fill(m_combo, m_strCategory, kTextAllCategories, kTextNoCategory);
-  ForEachChannelSet([&](const CString&, const CString& path) {
+  VisitChannelSets([&](const CString&, const CString& path) {
     TChannelSetFileInfo info;
     if (!ReadChannelSetFileInfo(info, path, false) || !IsChannelSetCompatible(info, path, false)) return;
     fill.Add(info.Category);
@@ -221,7 +216,7 @@ bool CSelectChannelSet::FillChannelSetList() {
   if (selection != CB_ERR) m_combo.GetLBText(selection, m_strCategory);
   const CString& current = Program().m_strCurrentChannelSetFile;
   int rows = 0;
-  ForEachChannelSet([&](const CString& name, const CString& path) {
+  VisitChannelSets([&](const CString& name, const CString& path) {
     TChannelSetFileInfo info;
     if (!ReadChannelSetFileInfo(info, path, false)) {
       ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + name, MB_OK | MB_ICONEXCLAMATION);

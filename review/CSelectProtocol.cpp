@@ -13,6 +13,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/StatisticsCleanup.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ProgramObjects.h"
 #include "db/ClientRecords.h"
@@ -31,21 +32,12 @@
 
 namespace {
 
-using Dlg = CSelectProtocol;
-
-constexpr DWORD kHelpContext = 18;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kSelectProtocolHelpContext = 18;
 constexpr int kTextChooseScript = 195;
 constexpr int kTextSwitchOnEncoders = 582;
 constexpr int kTextChooseReviewScript = 2245;
-constexpr int kTextAllSuites = 956;
-constexpr int kTextNoSuite = 966;
-constexpr int kTextAllCategories = 1403;
-constexpr int kTextNoCategory = 933;
-constexpr int kTextProcessingFiles = 2634;
-constexpr int kTextNoThread = 2341;
 
-void RegisterTemplate() {
+void RegisterSelectProtocolTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
@@ -55,24 +47,25 @@ void RegisterTemplate() {
   dialog.cx = 440;
   dialog.cy = 420;
   dialog.items = {
-      DialogItemTemplate{Dlg::kHeaderId, u"Static", u"", kLabel | SS_CENTER, 0, 7, 6, 426, 18},
-      DialogItemTemplate{Dlg::kSuiteLabelId, u"Static", u"", kLabel, 0, 7, 28, 100, 10},
-      DialogItemTemplate{Dlg::kSuiteId, u"ComboBox", u"", kCombo, 0, 108, 26, 136, 120},
-      DialogItemTemplate{Dlg::kCategoryLabelId, u"Static", u"", kLabel, 0, 250, 28, 70, 10},
-      DialogItemTemplate{Dlg::kCategoryId, u"ComboBox", u"", kCombo | CBS_SORT | WS_DISABLED, 0, 323, 26, 110, 120},
-      DialogItemTemplate{Dlg::kScriptListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 7, 44,
-                         426, 140},
-      DialogItemTemplate{Dlg::kScreenLabelId, u"Static", u"", kLabel, 0, 7, 190, 150, 10},
-      DialogItemTemplate{Dlg::kPictureListId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 333, 190,
-                         100, 10},
-      DialogItemTemplate{Dlg::kScreenListId, WC_LISTVIEW, u"", kList, 0, 7, 202, 426, 190},
-      DialogItemTemplate{Dlg::kPhysicalConfigurationId, u"Button", u"", kButton, 0, 7, 398, 100, 16},
-      DialogItemTemplate{Dlg::kEditId, u"Button", u"", kButton | WS_DISABLED, 0, 111, 398, 100, 16},
-      DialogItemTemplate{Dlg::kBackId, u"Button", u"", kButton, 0, 245, 398, 58, 16},
+      DialogItemTemplate{CSelectProtocol::kHeaderId, u"Static", u"", kLabel | SS_CENTER, 0, 7, 6, 426, 18},
+      DialogItemTemplate{CSelectProtocol::kSuiteLabelId, u"Static", u"", kLabel, 0, 7, 28, 100, 10},
+      DialogItemTemplate{CSelectProtocol::kSuiteId, u"ComboBox", u"", kCombo, 0, 108, 26, 136, 120},
+      DialogItemTemplate{CSelectProtocol::kCategoryLabelId, u"Static", u"", kLabel, 0, 250, 28, 70, 10},
+      DialogItemTemplate{CSelectProtocol::kCategoryId, u"ComboBox", u"", kCombo | CBS_SORT | WS_DISABLED, 0, 323, 26,
+                         110, 120},
+      DialogItemTemplate{CSelectProtocol::kScriptListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0,
+                         7, 44, 426, 140},
+      DialogItemTemplate{CSelectProtocol::kScreenLabelId, u"Static", u"", kLabel, 0, 7, 190, 150, 10},
+      DialogItemTemplate{CSelectProtocol::kPictureListId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                         333, 190, 100, 10},
+      DialogItemTemplate{CSelectProtocol::kScreenListId, WC_LISTVIEW, u"", kList, 0, 7, 202, 426, 190},
+      DialogItemTemplate{CSelectProtocol::kPhysicalConfigurationId, u"Button", u"", kButton, 0, 7, 398, 100, 16},
+      DialogItemTemplate{CSelectProtocol::kEditId, u"Button", u"", kButton | WS_DISABLED, 0, 111, 398, 100, 16},
+      DialogItemTemplate{CSelectProtocol::kBackId, u"Button", u"", kButton, 0, 245, 398, 58, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 309, 398, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 375, 398, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectProtocol::IDD), std::move(dialog));
 }
 
 CScreenPreviewList::Options PreviewOptions() {
@@ -109,13 +102,13 @@ BEGIN_MESSAGE_MAP(CSelectProtocol, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CSelectProtocol::CSelectProtocol(CWnd* parent, int mode, int favourite)
-    : CReviewListDialog(IDD, parent, kHelpContext),
+    : CReviewListDialog(IDD, parent, kSelectProtocolHelpContext),
       m_nStartMode(mode),
       m_nMode(mode),
       m_nFavourite(favourite),
       m_strChannelSet(Program().m_strCurrentChannelSetFile),
       m_preview(PreviewOptions()) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSelectProtocolTemplate(), true);
   (void)registered;
 }
 

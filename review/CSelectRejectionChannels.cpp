@@ -10,33 +10,31 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/DialogParts.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CDataExchange.h"
+#include "review/StatisticsLists.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-using Dlg = CSelectRejectionChannels;
-
-constexpr DWORD kHelpContext = 62;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kSelectRejectionChannelsHelpContext = 62;
 constexpr int kTextSet = 313;
 constexpr int kTextChooseChannels = 467;
 constexpr int kTextNoChannels = 473;
 constexpr int kTextThresholdWanted = 938;
 constexpr int kTextConfirmDelete = 2329;
 constexpr int kTextNoneMarked = 471;
-constexpr int kTextContinue = 711;
 constexpr LPCTSTR kPhysicalQuery =
     _T("SELECT * FROM PhysicalChannels WHERE SensorType < 4 OR SensorType > 5 ORDER BY PChannelNumber ASC");
 constexpr LPCTSTR kBooleanQuery =
     _T("SELECT * FROM VirtChanSett WHERE OutputType = 1 ORDER BY VirtualChannels.VChannelNumber ASC");
 
-void RegisterTemplate() {
+void RegisterSelectRejectionChannelsTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
@@ -46,32 +44,32 @@ void RegisterTemplate() {
   dialog.cx = 400;
   dialog.cy = 300;
   dialog.items = {
-      DialogItemTemplate{Dlg::kTypeGroupId, u"Button", u"", kGroup, 0, 7, 4, 386, 28},
-      DialogItemTemplate{Dlg::kBooleanTypeId, u"Button", u"", kFirstRadio, 0, 15, 16, 150, 10},
-      DialogItemTemplate{Dlg::kStandardTypeId, u"Button", u"", kRadio, 0, 175, 16, 200, 10},
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"",
-                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_GROUP | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 7, 38,
-                         386, 130},
-      DialogItemTemplate{Dlg::kHintId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 172, 386, 10},
-      DialogItemTemplate{Dlg::kConditionGroupId, u"Button", u"", kGroup, 0, 7, 186, 190, 42},
-      DialogItemTemplate{Dlg::kFirstConditionId, u"Button", u"", kFirstRadio, 0, 15, 198, 170, 10},
-      DialogItemTemplate{Dlg::kSecondConditionId, u"Button", u"", kRadio, 0, 15, 212, 170, 10},
-      DialogItemTemplate{Dlg::kScopeGroupId, u"Button", u"", kGroup, 0, 203, 186, 190, 42},
-      DialogItemTemplate{Dlg::kChannelScopeId, u"Button", u"", kFirstRadio, 0, 211, 198, 170, 10},
-      DialogItemTemplate{Dlg::kGlobalScopeId, u"Button", u"", kRadio, 0, 211, 212, 170, 10},
-      DialogItemTemplate{Dlg::kThresholdLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT | WS_GROUP, 0, 203, 188, 190,
-                         20},
-      DialogItemTemplate{Dlg::kThresholdId, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0,
-                         203, 210, 80, 13},
-      DialogItemTemplate{Dlg::kSaveId, u"Button", u"", kButton | WS_GROUP, 0, 7, 234, 90, 16},
-      DialogItemTemplate{Dlg::kDeleteId, u"Button", u"", kButton, 0, 103, 234, 90, 16},
-      DialogItemTemplate{Dlg::kEditSettingsId, u"Button", u"", kButton, 0, 203, 234, 190, 16},
-      DialogItemTemplate{Dlg::kAutoRejectionId, u"Button", u"",
+      DialogItemTemplate{CSelectRejectionChannels::kTypeGroupId, u"Button", u"", kGroup, 0, 7, 4, 386, 28},
+      DialogItemTemplate{CSelectRejectionChannels::kBooleanTypeId, u"Button", u"", kFirstRadio, 0, 15, 16, 150, 10},
+      DialogItemTemplate{CSelectRejectionChannels::kStandardTypeId, u"Button", u"", kRadio, 0, 175, 16, 200, 10},
+      DialogItemTemplate{CSelectRejectionChannels::kListId, WC_LISTVIEW, u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_GROUP | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 7, 38, 386,
+                         130},
+      DialogItemTemplate{CSelectRejectionChannels::kHintId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 172, 386, 10},
+      DialogItemTemplate{CSelectRejectionChannels::kConditionGroupId, u"Button", u"", kGroup, 0, 7, 186, 190, 42},
+      DialogItemTemplate{CSelectRejectionChannels::kFirstConditionId, u"Button", u"", kFirstRadio, 0, 15, 198, 170, 10},
+      DialogItemTemplate{CSelectRejectionChannels::kSecondConditionId, u"Button", u"", kRadio, 0, 15, 212, 170, 10},
+      DialogItemTemplate{CSelectRejectionChannels::kScopeGroupId, u"Button", u"", kGroup, 0, 203, 186, 190, 42},
+      DialogItemTemplate{CSelectRejectionChannels::kChannelScopeId, u"Button", u"", kFirstRadio, 0, 211, 198, 170, 10},
+      DialogItemTemplate{CSelectRejectionChannels::kGlobalScopeId, u"Button", u"", kRadio, 0, 211, 212, 170, 10},
+      DialogItemTemplate{CSelectRejectionChannels::kThresholdLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT | WS_GROUP,
+                         0, 203, 188, 190, 20},
+      DialogItemTemplate{CSelectRejectionChannels::kThresholdId, u"Edit", u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 203, 210, 80, 13},
+      DialogItemTemplate{CSelectRejectionChannels::kSaveId, u"Button", u"", kButton | WS_GROUP, 0, 7, 234, 90, 16},
+      DialogItemTemplate{CSelectRejectionChannels::kDeleteId, u"Button", u"", kButton, 0, 103, 234, 90, 16},
+      DialogItemTemplate{CSelectRejectionChannels::kEditSettingsId, u"Button", u"", kButton, 0, 203, 234, 190, 16},
+      DialogItemTemplate{CSelectRejectionChannels::kAutoRejectionId, u"Button", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 0, 7, 258, 386, 10},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 271, 278, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 335, 278, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectRejectionChannels::IDD), std::move(dialog));
 }
 
 const TRejectionRow* FindRow(const std::vector<TRejectionRow>& rows, int channel) {
@@ -86,11 +84,6 @@ CString Threshold2(float value) {
   return text;
 }
 
-template <class T>
-int Sign(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 // Sort data: the column, the direction and the type shown.
 DWORD_PTR SortData(int column, bool ascending, int type) {
   return DWORD_PTR(column & 0xFF) | (DWORD_PTR(ascending ? 1 : 0) << 8) | (DWORD_PTR(type) << 16);
@@ -100,7 +93,7 @@ int CALLBACK CompareItems(LPARAM first, LPARAM second, LPARAM data) {
   const int column = int(data & 0xFF);
   const bool ascending = ((data >> 8) & 1) != 0;
   int result = 0;
-  if ((data >> 16) == Dlg::kStandardRejection) {
+  if ((data >> 16) == CSelectRejectionChannels::kStandardRejection) {
     const auto& a = *reinterpret_cast<const TRejectionPhysItem*>(first);
     const auto& b = *reinterpret_cast<const TRejectionPhysItem*>(second);
     switch (column) {
@@ -137,8 +130,8 @@ BEGIN_MESSAGE_MAP(CSelectRejectionChannels, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CSelectRejectionChannels::CSelectRejectionChannels(CWnd* parent, int mode, ISessionWindow* session)
-    : CReviewListDialog(IDD, parent, kHelpContext), m_nMode(mode), m_pSession(session) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CReviewListDialog(IDD, parent, kSelectRejectionChannelsHelpContext), m_nMode(mode), m_pSession(session) {
+  static const bool registered = (RegisterSelectRejectionChannelsTemplate(), true);
   (void)registered;
 }
 

@@ -5,6 +5,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/ProgramObjects.h"
 #include "db/ClientRecords.h"
@@ -17,26 +18,22 @@
 
 namespace {
 
-using Dlg = CSelectReviewScreens;
 using List = CScreenPreviewList;
 
-constexpr DWORD kHelpContext = 74;
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextCannotCreate = 262;
-constexpr int kTextOneStimulus = 311;
+constexpr DWORD kSelectReviewScreensHelpContext = 74;
 constexpr int kTextRecordedStimulus = 319;
-constexpr int kTextScreen = 440;
 constexpr int kTextStimulusNeeded = 546;
 
-void RegisterTemplate() {
+void RegisterSelectReviewScreensTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   win32::DialogTemplate dialog;
   dialog.cx = 660;
   dialog.cy = 330;
   dialog.items = {
-      DialogItemTemplate{Dlg::kHeaderId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 6, 646, 10},
-      DialogItemTemplate{Dlg::kCategoryLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 22, 120, 10},
+      DialogItemTemplate{CSelectReviewScreens::kHeaderId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 6, 646, 10},
+      DialogItemTemplate{CSelectReviewScreens::kCategoryLabelId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 22, 120,
+                         10},
       DialogItemTemplate{List::kCategoryComboId, u"ComboBox", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, 130, 20, 220, 120},
       DialogItemTemplate{List::kPictureListId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 370, 22,
@@ -44,14 +41,14 @@ void RegisterTemplate() {
       DialogItemTemplate{List::kListId, WC_LISTVIEW, u"",
                          WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 7, 38, 646, 262},
       DialogItemTemplate{List::kInformationId, u"Button", u"", kButton, 0, 7, 308, 110, 16},
-      DialogItemTemplate{Dlg::kBackId, u"Button", u"", kButton, 0, 123, 308, 180, 16},
+      DialogItemTemplate{CSelectReviewScreens::kBackId, u"Button", u"", kButton, 0, 123, 308, 180, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 531, 308, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 595, 308, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectReviewScreens::IDD), std::move(dialog));
 }
 
-CScreenPreviewList::Options ListOptions(bool multiScreen, int mode) {
+CScreenPreviewList::Options ReviewListOptions(bool multiScreen, int mode) {
   const bool names = GlobalOptions.ShowFileNames != 0;
   CScreenPreviewList::Options options;
   options.columns = {{1025, names ? 279 : 559}, {186, names ? 280 : 0}, {756, 279}, {2046, 133}};
@@ -72,12 +69,12 @@ BEGIN_MESSAGE_MAP(CSelectReviewScreens, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CSelectReviewScreens::CSelectReviewScreens(CWnd* parent, bool multiScreen, int mode, bool openDisplay)
-    : CReviewListDialog(IDD, parent, kHelpContext),
+    : CReviewListDialog(IDD, parent, kSelectReviewScreensHelpContext),
       m_bMultiScreen(multiScreen),
       m_nMode(mode),
       m_bOpenDisplay(openDisplay),
-      m_screens(ListOptions(multiScreen, mode)) {
-  static const bool registered = (RegisterTemplate(), true);
+      m_screens(ReviewListOptions(multiScreen, mode)) {
+  static const bool registered = (RegisterSelectReviewScreensTemplate(), true);
   (void)registered;
 }
 

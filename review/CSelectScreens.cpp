@@ -10,6 +10,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
@@ -26,19 +27,11 @@
 
 namespace {
 
-using Dlg = CSelectScreens;
 using List = CScreenPreviewList;
 
-constexpr DWORD kHelpContext = 17;
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextOneStimulus = 311;
-constexpr int kTextSelectChannelSet = 769;
-constexpr int kTextAllSuites = 956;
-constexpr int kTextNoSuite = 966;
-constexpr int kTextAllCategories = 1403;
-constexpr int kTextNoCategory = 933;
+constexpr DWORD kSelectScreensHelpContext = 17;
 
-void RegisterTemplate() {
+void RegisterSelectScreensTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
@@ -48,26 +41,26 @@ void RegisterTemplate() {
   dialog.cx = 420;
   dialog.cy = 400;
   dialog.items = {
-      DialogItemTemplate{Dlg::kHeaderId, u"Static", u"", kLabel, 0, 7, 6, 406, 18},
-      DialogItemTemplate{Dlg::kSuiteLabelId, u"Static", u"", kLabel, 0, 7, 28, 130, 10},
-      DialogItemTemplate{Dlg::kSuiteId, u"ComboBox", u"", kCombo, 0, 140, 26, 200, 120},
-      DialogItemTemplate{Dlg::kSetCategoryLabelId, u"Static", u"", kLabel, 0, 7, 44, 130, 10},
-      DialogItemTemplate{Dlg::kSetCategoryId, u"ComboBox", u"", kCombo | CBS_SORT, 0, 140, 42, 200, 120},
-      DialogItemTemplate{Dlg::kSetListLabelId, u"Static", u"", kLabel, 0, 7, 60, 200, 10},
-      DialogItemTemplate{Dlg::kSetListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 7, 72, 406, 90},
-      DialogItemTemplate{Dlg::kScreenCategoryLabelId, u"Static", u"", kLabel, 0, 7, 170, 260, 10},
+      DialogItemTemplate{CSelectScreens::kHeaderId, u"Static", u"", kLabel, 0, 7, 6, 406, 18},
+      DialogItemTemplate{CSelectScreens::kSuiteLabelId, u"Static", u"", kLabel, 0, 7, 28, 130, 10},
+      DialogItemTemplate{CSelectScreens::kSuiteId, u"ComboBox", u"", kCombo, 0, 140, 26, 200, 120},
+      DialogItemTemplate{CSelectScreens::kSetCategoryLabelId, u"Static", u"", kLabel, 0, 7, 44, 130, 10},
+      DialogItemTemplate{CSelectScreens::kSetCategoryId, u"ComboBox", u"", kCombo | CBS_SORT, 0, 140, 42, 200, 120},
+      DialogItemTemplate{CSelectScreens::kSetListLabelId, u"Static", u"", kLabel, 0, 7, 60, 200, 10},
+      DialogItemTemplate{CSelectScreens::kSetListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 7, 72, 406, 90},
+      DialogItemTemplate{CSelectScreens::kScreenCategoryLabelId, u"Static", u"", kLabel, 0, 7, 170, 260, 10},
       DialogItemTemplate{List::kCategoryComboId, u"ComboBox", u"", kCombo | CBS_SORT, 0, 270, 168, 143, 120},
-      DialogItemTemplate{Dlg::kScreenListLabelId, u"Static", u"", kLabel, 0, 7, 184, 100, 10},
+      DialogItemTemplate{CSelectScreens::kScreenListLabelId, u"Static", u"", kLabel, 0, 7, 184, 100, 10},
       DialogItemTemplate{List::kPictureListId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 270, 184,
                          143, 10},
       DialogItemTemplate{List::kListId, WC_LISTVIEW, u"", kList, 0, 7, 196, 406, 176},
       DialogItemTemplate{List::kInformationId, u"Button", u"", kButton, 0, 7, 378, 90, 16},
-      DialogItemTemplate{Dlg::kPhysicalConfigurationId, u"Button", u"", kButton, 0, 101, 378, 100, 16},
-      DialogItemTemplate{Dlg::kBackId, u"Button", u"", kButton, 0, 227, 378, 58, 16},
+      DialogItemTemplate{CSelectScreens::kPhysicalConfigurationId, u"Button", u"", kButton, 0, 101, 378, 100, 16},
+      DialogItemTemplate{CSelectScreens::kBackId, u"Button", u"", kButton, 0, 227, 378, 58, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 291, 378, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 355, 378, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectScreens::IDD), std::move(dialog));
 }
 
 CScreenPreviewList::Options ListOptions() {
@@ -123,8 +116,8 @@ BEGIN_MESSAGE_MAP(CSelectScreens, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CSelectScreens::CSelectScreens(CWnd* parent, int mode)
-    : CReviewListDialog(IDD, parent, kHelpContext), m_nMode(mode), m_screens(ListOptions()) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CReviewListDialog(IDD, parent, kSelectScreensHelpContext), m_nMode(mode), m_screens(ListOptions()) {
+  static const bool registered = (RegisterSelectScreensTemplate(), true);
   (void)registered;
 }
 

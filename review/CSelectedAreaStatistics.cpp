@@ -8,6 +8,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/CADORecordset.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
@@ -17,6 +18,7 @@
 #include "review/ISessionWindow.h"
 #include "review/RecomputeAreaStatistics.h"
 #include "review/SelectedAreaReport.h"
+#include "review/StatisticsLists.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
@@ -24,16 +26,14 @@
 
 namespace {
 
-using Dlg = CSelectedAreaStatistics;
-constexpr DWORD kHelpContext = 0;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kSelectedAreaStatisticsHelpContext = 0;
 constexpr int kTextSelectTwo = 2385;
 constexpr float kNoDataLimit = 1e38f / 20.0f;
 constexpr int kAreaEntry = 9;
 constexpr int kAreaExit = 10;
 constexpr int kSettingChange = 11;
 
-void RegisterTemplate() {
+void RegisterSelectedAreaStatisticsTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT;
@@ -43,31 +43,28 @@ void RegisterTemplate() {
   dialog.cx = 577;
   dialog.cy = 400;
   dialog.items = {
-      DialogItemTemplate{Dlg::kAreaListId, WC_LISTVIEW, u"", kList | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0, 7, 7,
-                         563, 150},
-      DialogItemTemplate{Dlg::kTotalTimeId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 161, 563, 10},
-      DialogItemTemplate{Dlg::kRejectionLabelId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 173, 563, 10},
-      DialogItemTemplate{Dlg::kRejectionListId, WC_LISTVIEW, u"", kList, 0, 7, 185, 563, 90},
-      DialogItemTemplate{Dlg::kSelectAllId, u"Button", u"", kButton, 0, 7, 281, 140, 16},
-      DialogItemTemplate{Dlg::kAverageId, u"Button", u"", kButton, 0, 370, 281, 200, 16},
-      DialogItemTemplate{Dlg::kGraphGroupId, u"Button", u"", kGroup, 0, 7, 303, 160, 30},
-      DialogItemTemplate{Dlg::kLineGraphsId, u"Button", u"", kCheck, 0, 14, 315, 145, 12},
-      DialogItemTemplate{Dlg::kTimeGroupId, u"Button", u"", kGroup, 0, 175, 303, 250, 68},
-      DialogItemTemplate{Dlg::kFitSessionId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_DISABLED |
-                                                                 BS_AUTORADIOBUTTON, 0, 182, 315, 235, 12},
-      DialogItemTemplate{Dlg::kScreenTimeId, u"Button", u"", WS_VISIBLE | WS_DISABLED | BS_AUTORADIOBUTTON, 0, 182,
-                         330, 235, 12},
-      DialogItemTemplate{Dlg::kKeepRatioId, u"Button", u"", kCheck | WS_DISABLED, 0, 182, 350, 235, 12},
-      DialogItemTemplate{Dlg::kReportId, u"Button", u"", kButton, 0, 440, 350, 130, 16},
+      DialogItemTemplate{CSelectedAreaStatistics::kAreaListId, WC_LISTVIEW, u"",
+                         kList | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0, 7, 7, 563, 150},
+      DialogItemTemplate{CSelectedAreaStatistics::kTotalTimeId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 161, 563,
+                         10},
+      DialogItemTemplate{CSelectedAreaStatistics::kRejectionLabelId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 173,
+                         563, 10},
+      DialogItemTemplate{CSelectedAreaStatistics::kRejectionListId, WC_LISTVIEW, u"", kList, 0, 7, 185, 563, 90},
+      DialogItemTemplate{CSelectedAreaStatistics::kSelectAllId, u"Button", u"", kButton, 0, 7, 281, 140, 16},
+      DialogItemTemplate{CSelectedAreaStatistics::kAverageId, u"Button", u"", kButton, 0, 370, 281, 200, 16},
+      DialogItemTemplate{CSelectedAreaStatistics::kGraphGroupId, u"Button", u"", kGroup, 0, 7, 303, 160, 30},
+      DialogItemTemplate{CSelectedAreaStatistics::kLineGraphsId, u"Button", u"", kCheck, 0, 14, 315, 145, 12},
+      DialogItemTemplate{CSelectedAreaStatistics::kTimeGroupId, u"Button", u"", kGroup, 0, 175, 303, 250, 68},
+      DialogItemTemplate{CSelectedAreaStatistics::kFitSessionId, u"Button", u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_DISABLED | BS_AUTORADIOBUTTON, 0, 182, 315, 235, 12},
+      DialogItemTemplate{CSelectedAreaStatistics::kScreenTimeId, u"Button", u"",
+                         WS_VISIBLE | WS_DISABLED | BS_AUTORADIOBUTTON, 0, 182, 330, 235, 12},
+      DialogItemTemplate{CSelectedAreaStatistics::kKeepRatioId, u"Button", u"", kCheck | WS_DISABLED, 0, 182, 350, 235,
+                         12},
+      DialogItemTemplate{CSelectedAreaStatistics::kReportId, u"Button", u"", kButton, 0, 440, 350, 130, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 258, 377, 60, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
-}
-
-CString Figure(const TCHAR* format, double value) {
-  CString text;
-  text.Format(format, value);
-  return text;
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectedAreaStatistics::IDD), std::move(dialog));
 }
 
 CString TimeText(double seconds) { return FormatSecondsHMS(static_cast<float>(seconds)); }
@@ -90,20 +87,9 @@ std::optional<double> FindAreaEnd(const std::vector<TSessionEvent>& events, cons
   return std::nullopt;
 }
 
-int CompareTexts(const CString& a, const CString& b) {
-  const int result = CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, a.GetString(), -1,
-                                   b.GetString(), -1);
-  return result == 0 ? 0 : result - CSTR_EQUAL;
-}
-
-template <class T>
-int Sign(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int CALLBACK CompareRejectionRows(LPARAM first, LPARAM second, LPARAM data) {
-  const auto& a = *reinterpret_cast<const Dlg::TRejectionSortItem*>(first);
-  const auto& b = *reinterpret_cast<const Dlg::TRejectionSortItem*>(second);
+int CALLBACK CompareAreaRejectionRows(LPARAM first, LPARAM second, LPARAM data) {
+  const auto& a = *reinterpret_cast<const CSelectedAreaStatistics::TRejectionSortItem*>(first);
+  const auto& b = *reinterpret_cast<const CSelectedAreaStatistics::TRejectionSortItem*>(second);
   int result = 0;
   switch (data & 0xFF) {
     case 0: result = CompareTexts(a.channelLabel, b.channelLabel); break;
@@ -129,11 +115,11 @@ END_MESSAGE_MAP()
 
 CSelectedAreaStatistics::CSelectedAreaStatistics(CWnd* parent, CStatisticItemList* statisticItems, int mode,
                                                  CDBChannelSet& channelSet)
-    : CReviewListDialog(IDD, parent, kHelpContext),
+    : CReviewListDialog(IDD, parent, kSelectedAreaStatisticsHelpContext),
       m_pStatisticItems(statisticItems),
       m_nMode(mode),
       m_channelSet(channelSet) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSelectedAreaStatisticsTemplate(), true);
   (void)registered;
 }
 
@@ -356,7 +342,7 @@ void CSelectedAreaStatistics::FillRejectionList() {
 void CSelectedAreaStatistics::SortRejectionList(int column) {
   m_bRejectionSortAscending = column == m_nRejectionSortColumn ? !m_bRejectionSortAscending : true;
   m_nRejectionSortColumn = column;
-  m_listRejection.SortItems(CompareRejectionRows, LPARAM(column) | (m_bRejectionSortAscending ? 0x100 : 0));
+  m_listRejection.SortItems(CompareAreaRejectionRows, LPARAM(column) | (m_bRejectionSortAscending ? 0x100 : 0));
 }
 
 void CSelectedAreaStatistics::OnRejectionColumnClick(NMHDR* notify, LRESULT* result) {

@@ -6,6 +6,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -18,10 +19,8 @@
 
 namespace {
 
-using Dlg = CSetODStatistics;
-constexpr DWORD kHelpContext = 46;
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextNoStatistics = 364;
+constexpr DWORD kSetODStatisticsHelpContext = 46;
+constexpr int kTextNoODStatistics = 364;
 constexpr int kTextNoneChosenContinue = 646;
 constexpr int kTextChooseStatistics = 846;
 constexpr int kTextTooMany = 700;
@@ -31,7 +30,7 @@ constexpr int kZScoreAlgorithm = 57;
 constexpr int kBandsAlgorithm = 82;
 constexpr int kInputKindAlgorithm = 96;
 
-void RegisterTemplate() {
+void RegisterSetODStatisticsTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
@@ -39,19 +38,21 @@ void RegisterTemplate() {
   dialog.cx = 375;
   dialog.cy = 290;
   dialog.items = {
-      DialogItemTemplate{Dlg::kPromptId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 7, 361, 18},
-      DialogItemTemplate{Dlg::kOptionsGroupId, u"Button", u"", WS_VISIBLE | BS_GROUPBOX, 0, 7, 28, 361, 40},
-      DialogItemTemplate{Dlg::kShowAllId, u"Button", u"", kRadio | WS_TABSTOP | WS_GROUP, 0, 15, 40, 340, 10},
-      DialogItemTemplate{Dlg::kMarkedOnlyId, u"Button", u"", kRadio, 0, 15, 53, 340, 10},
-      DialogItemTemplate{Dlg::kArrayItemsId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 0,
-                         7, 74, 361, 10},
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"",
-                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0,
-                         7, 88, 361, 172},
+      DialogItemTemplate{CSetODStatistics::kPromptId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 7, 361, 18},
+      DialogItemTemplate{CSetODStatistics::kOptionsGroupId, u"Button", u"", WS_VISIBLE | BS_GROUPBOX, 0, 7, 28, 361,
+                         40},
+      DialogItemTemplate{CSetODStatistics::kShowAllId, u"Button", u"", kRadio | WS_TABSTOP | WS_GROUP, 0, 15, 40, 340,
+                         10},
+      DialogItemTemplate{CSetODStatistics::kMarkedOnlyId, u"Button", u"", kRadio, 0, 15, 53, 340, 10},
+      DialogItemTemplate{CSetODStatistics::kArrayItemsId, u"Button", u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 0, 7, 74, 361, 10},
+      DialogItemTemplate{CSetODStatistics::kListId, WC_LISTVIEW, u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0, 7,
+                         88, 361, 172},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 124, 268, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 192, 268, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSetODStatistics::IDD), std::move(dialog));
 }
 
 CString SetQuery(bool review) {
@@ -79,8 +80,8 @@ BEGIN_MESSAGE_MAP(CSetODStatistics, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CSetODStatistics::CSetODStatistics(CWnd* parent, int mode, BOOL review)
-    : CReviewListDialog(IDD, parent, kHelpContext), m_nMode(mode), m_bReview(review) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CReviewListDialog(IDD, parent, kSetODStatisticsHelpContext), m_nMode(mode), m_bReview(review) {
+  static const bool registered = (RegisterSetODStatisticsTemplate(), true);
   (void)registered;
 }
 
@@ -170,7 +171,7 @@ bool CSetODStatistics::FillChannelList() {
   m_checkArrayItems.EnableWindow(hasArrays);
   m_checkArrayItems.SetCheck(hasArrays ? m_bIncludeArrayItems : 0);
   if (listed.GetRecordCount() == 0 && m_nListOption == 0) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextNoStatistics), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextNoODStatistics), MB_OK | MB_ICONWARNING);
     return false;
   }
   auto averagingFactor = [&](int channel) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "acquisition/AcquisitionConstants.h"
 #include "acquisition/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -17,6 +19,7 @@
 #include "review/ChannelDescription.h"
 #include "review/ISessionWindow.h"
 #include "review/ShowStatisticsReport.h"
+#include "review/StatisticsLists.h"
 #include "scripts/IScriptWindow.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
@@ -25,15 +28,11 @@
 
 namespace {
 
-using Dlg = CShowStatistics;
-constexpr DWORD kHelpContext = 63;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kShowStatisticsHelpContext = 63;
 constexpr int kTextNoStatisticsForSet = 364;
-constexpr int kTextNoStatistics = 2598;
 // Values above this stand for "no data".
-constexpr float kNoDataThreshold = 1e38f / 20.0f;
 
-void RegisterTemplate() {
+void RegisterShowStatisticsTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
@@ -41,17 +40,18 @@ void RegisterTemplate() {
   dialog.cx = 575;
   dialog.cy = 330;
   dialog.items = {
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"", kList, 0, 7, 7, 561, 170},
-      DialogItemTemplate{Dlg::kTotalTimeId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 181, 561, 10},
-      DialogItemTemplate{Dlg::kRejectionLabelId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 193, 561, 10},
-      DialogItemTemplate{Dlg::kRejectionListId, WC_LISTVIEW, u"", kList, 0, 7, 205, 561, 95},
-      DialogItemTemplate{Dlg::kEditSettingsId, u"Button", u"", kButton, 0, 7, 308, 140, 16},
-      DialogItemTemplate{Dlg::kReportId, u"Button", u"", kButton, 0, 153, 308, 80, 16},
-      DialogItemTemplate{Dlg::kRepeatId, u"Button", u"", kButton, 0, 239, 308, 80, 16},
-      DialogItemTemplate{Dlg::kContinueId, u"Button", u"", kButton, 0, 325, 308, 80, 16},
-      DialogItemTemplate{Dlg::kCloseId, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 488, 308, 80, 16},
+      DialogItemTemplate{CShowStatistics::kListId, WC_LISTVIEW, u"", kList, 0, 7, 7, 561, 170},
+      DialogItemTemplate{CShowStatistics::kTotalTimeId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 181, 561, 10},
+      DialogItemTemplate{CShowStatistics::kRejectionLabelId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 193, 561,
+                         10},
+      DialogItemTemplate{CShowStatistics::kRejectionListId, WC_LISTVIEW, u"", kList, 0, 7, 205, 561, 95},
+      DialogItemTemplate{CShowStatistics::kEditSettingsId, u"Button", u"", kButton, 0, 7, 308, 140, 16},
+      DialogItemTemplate{CShowStatistics::kReportId, u"Button", u"", kButton, 0, 153, 308, 80, 16},
+      DialogItemTemplate{CShowStatistics::kRepeatId, u"Button", u"", kButton, 0, 239, 308, 80, 16},
+      DialogItemTemplate{CShowStatistics::kContinueId, u"Button", u"", kButton, 0, 325, 308, 80, 16},
+      DialogItemTemplate{CShowStatistics::kCloseId, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 488, 308, 80, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CShowStatistics::IDD), std::move(dialog));
 }
 
 CString Number(int value) {
@@ -60,31 +60,14 @@ CString Number(int value) {
   return text;
 }
 
-CString Figure(const TCHAR* format, double value) {
-  CString text;
-  text.Format(format, value);
-  return text;
-}
-
-CString StatisticValueText(float value) { return Figure(_T("%16.2f"), value > kNoDataThreshold ? 0.0 : value); }
-
-template <class T>
-int Sign(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int CompareTexts(const CString& a, const CString& b) {
-  const int result = CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, a.GetString(), -1,
-                                   b.GetString(), -1);
-  return result == 0 ? 0 : result - CSTR_EQUAL;
-}
+CString StatisticValueText(float value) { return Figure(_T("%16.2f"), value > acq::kNoDataThreshold ? 0.0 : value); }
 
 // Sort data handed to the comparators: the column and the direction.
 LPARAM SortData(int column, bool ascending) { return LPARAM(column) | (ascending ? 0x100 : 0); }
 
 int CALLBACK CompareStatisticRows(LPARAM first, LPARAM second, LPARAM data) {
-  const auto& a = *reinterpret_cast<const Dlg::TStatisticRow*>(first);
-  const auto& b = *reinterpret_cast<const Dlg::TStatisticRow*>(second);
+  const auto& a = *reinterpret_cast<const CShowStatistics::TStatisticRow*>(first);
+  const auto& b = *reinterpret_cast<const CShowStatistics::TStatisticRow*>(second);
   int result = 0;
   switch (data & 0xFF) {
     case 0: result = Sign(a.activity, b.activity); break;
@@ -98,8 +81,8 @@ int CALLBACK CompareStatisticRows(LPARAM first, LPARAM second, LPARAM data) {
 }
 
 int CALLBACK CompareRejectionRows(LPARAM first, LPARAM second, LPARAM data) {
-  const auto& a = *reinterpret_cast<const Dlg::TRejectionRow*>(first);
-  const auto& b = *reinterpret_cast<const Dlg::TRejectionRow*>(second);
+  const auto& a = *reinterpret_cast<const CShowStatistics::TRejectionRow*>(first);
+  const auto& b = *reinterpret_cast<const CShowStatistics::TRejectionRow*>(second);
   int result = 0;
   switch (data & 0xFF) {
     case 0: result = Sign(a.activity, b.activity); break;
@@ -158,14 +141,14 @@ END_MESSAGE_MAP()
 
 CShowStatistics::CShowStatistics(CWnd* parent, CStatisticItemList* statisticList, CStatisticItemList** activityLists,
                                  bool isScript, bool isReview, int16_t activity, CChannelSet* channelSet)
-    : CStatisticsGridDialog(IDD, parent, kHelpContext),
+    : CStatisticsGridDialog(IDD, parent, kShowStatisticsHelpContext),
       m_pStatisticList(statisticList),
       m_pActivityLists(activityLists),
       m_bScript(isScript),
       m_bReview(isReview),
       m_nActivity(activity),
       m_pChannelSet(channelSet) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterShowStatisticsTemplate(), true);
   (void)registered;
 }
 

@@ -15,16 +15,14 @@
 
 namespace {
 
-using Dlg = CTemporaryMarkers;
-
-constexpr DWORD kHelpContext = 220;
+constexpr DWORD kTemporaryMarkersHelpContext = 220;
 constexpr int kTextChooseChannel = 2375;
 constexpr int kTextPositivePeriods = 2451;
 constexpr int kTextPeriodRange = 542;
 constexpr LPCTSTR kBooleanChannelsQuery =
     _T("SELECT * FROM VirtChanSett WHERE OutputType = 1 ORDER BY VirtualChannels.VChannelNumber ASC");
 
-void RegisterTemplate() {
+void RegisterTemporaryMarkersTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
   constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
@@ -33,28 +31,30 @@ void RegisterTemplate() {
   dialog.cx = 280;
   dialog.cy = 250;
   dialog.items = {
-      DialogItemTemplate{Dlg::kPromptId, u"Static", u"", kLabel, 0, 7, 7, 266, 10},
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"",
-                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                             LVS_NOSORTHEADER,
-                         0, 7, 20, 266, 110},
-      DialogItemTemplate{Dlg::kEditSettingsId, u"Button", u"", kButton, 0, 7, 134, 140, 14},
-      DialogItemTemplate{Dlg::kIdenticalLabelId, u"Static", u"", kLabel, 0, 7, 156, 160, 10},
-      DialogItemTemplate{Dlg::kIdenticalPeriodId, u"Edit", u"", kEdit, 0, 170, 154, 50, 13},
-      DialogItemTemplate{Dlg::kIdenticalUnitId, u"Static", u"", kLabel, 0, 224, 156, 40, 10},
-      DialogItemTemplate{Dlg::kOppositeLabelId, u"Static", u"", kLabel, 0, 7, 172, 160, 10},
-      DialogItemTemplate{Dlg::kOppositePeriodId, u"Edit", u"", kEdit, 0, 170, 170, 50, 13},
-      DialogItemTemplate{Dlg::kOppositeUnitId, u"Static", u"", kLabel, 0, 224, 172, 40, 10},
-      DialogItemTemplate{Dlg::kConditionGroupId, u"Button", u"", WS_VISIBLE | BS_GROUPBOX, 0, 7, 188, 266, 28},
-      DialogItemTemplate{Dlg::kOffId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 15,
-                         200, 70, 10},
-      DialogItemTemplate{Dlg::kOnId, u"Button", u"", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 95, 200, 70, 10},
-      DialogItemTemplate{Dlg::kBothId, u"Button", u"", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 175, 200, 70, 10},
-      DialogItemTemplate{Dlg::kClearId, u"Button", u"", kButton | WS_GROUP, 0, 7, 226, 110, 16},
+      DialogItemTemplate{CTemporaryMarkers::kPromptId, u"Static", u"", kLabel, 0, 7, 7, 266, 10},
+      DialogItemTemplate{
+          CTemporaryMarkers::kListId, WC_LISTVIEW, u"",
+          WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0, 7,
+          20, 266, 110},
+      DialogItemTemplate{CTemporaryMarkers::kEditSettingsId, u"Button", u"", kButton, 0, 7, 134, 140, 14},
+      DialogItemTemplate{CTemporaryMarkers::kIdenticalLabelId, u"Static", u"", kLabel, 0, 7, 156, 160, 10},
+      DialogItemTemplate{CTemporaryMarkers::kIdenticalPeriodId, u"Edit", u"", kEdit, 0, 170, 154, 50, 13},
+      DialogItemTemplate{CTemporaryMarkers::kIdenticalUnitId, u"Static", u"", kLabel, 0, 224, 156, 40, 10},
+      DialogItemTemplate{CTemporaryMarkers::kOppositeLabelId, u"Static", u"", kLabel, 0, 7, 172, 160, 10},
+      DialogItemTemplate{CTemporaryMarkers::kOppositePeriodId, u"Edit", u"", kEdit, 0, 170, 170, 50, 13},
+      DialogItemTemplate{CTemporaryMarkers::kOppositeUnitId, u"Static", u"", kLabel, 0, 224, 172, 40, 10},
+      DialogItemTemplate{CTemporaryMarkers::kConditionGroupId, u"Button", u"", WS_VISIBLE | BS_GROUPBOX, 0, 7, 188, 266,
+                         28},
+      DialogItemTemplate{CTemporaryMarkers::kOffId, u"Button", u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 15, 200, 70, 10},
+      DialogItemTemplate{CTemporaryMarkers::kOnId, u"Button", u"", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 95, 200, 70, 10},
+      DialogItemTemplate{CTemporaryMarkers::kBothId, u"Button", u"", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 175, 200, 70,
+                         10},
+      DialogItemTemplate{CTemporaryMarkers::kClearId, u"Button", u"", kButton | WS_GROUP, 0, 7, 226, 110, 16},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 153, 226, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 215, 226, 58, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CTemporaryMarkers::IDD), std::move(dialog));
 }
 
 CString PeriodText(float value) {
@@ -72,8 +72,8 @@ BEGIN_MESSAGE_MAP(CTemporaryMarkers, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CTemporaryMarkers::CTemporaryMarkers(CWnd* parent, ISessionWindow* session)
-    : CReviewListDialog(IDD, parent, kHelpContext), m_pSession(session) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CReviewListDialog(IDD, parent, kTemporaryMarkersHelpContext), m_pSession(session) {
+  static const bool registered = (RegisterTemporaryMarkersTemplate(), true);
   (void)registered;
 }
 

@@ -5,6 +5,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CColorDialog.h"
 #include "mfc/CDataExchange.h"
@@ -12,13 +13,11 @@
 
 namespace {
 
-using Dlg = CTrendGraphColor;
-constexpr DWORD kHelpContext = 66;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kTrendGraphColorHelpContext = 66;
 constexpr int kTextNoTrends = 399;
-constexpr int kTextNoStatistics = 579;
+constexpr int kTextNoTrendStatistics = 579;
 
-void RegisterTemplate() {
+void RegisterTrendGraphColorTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                           LVS_NOSORTHEADER;
@@ -26,20 +25,14 @@ void RegisterTemplate() {
   dialog.cx = 300;
   dialog.cy = 231;
   dialog.items = {
-      DialogItemTemplate{Dlg::kListId, WC_LISTVIEW, u"", kList, 0, 7, 7, 286, 165},
-      DialogItemTemplate{Dlg::kColourId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON |
-                                                             BS_MULTILINE, 0, 30, 179, 70, 20},
-      DialogItemTemplate{Dlg::kSwatchId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 200, 179, 70, 20},
-      DialogItemTemplate{Dlg::kCloseId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 100, 210, 100,
-                         14},
+      DialogItemTemplate{CTrendGraphColor::kListId, WC_LISTVIEW, u"", kList, 0, 7, 7, 286, 165},
+      DialogItemTemplate{CTrendGraphColor::kColourId, u"Button", u"",
+                         WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON | BS_MULTILINE, 0, 30, 179, 70, 20},
+      DialogItemTemplate{CTrendGraphColor::kSwatchId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 200, 179, 70, 20},
+      DialogItemTemplate{CTrendGraphColor::kCloseId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 100,
+                         210, 100, 14},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
-}
-
-CString Number(int value) {
-  CString text;
-  text.Format(_T("%d"), value);
-  return text;
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CTrendGraphColor::IDD), std::move(dialog));
 }
 
 COLORREF ButtonFace() { return GetSysColor(COLOR_BTNFACE); }
@@ -55,8 +48,8 @@ BEGIN_MESSAGE_MAP(CTrendGraphColor, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CTrendGraphColor::CTrendGraphColor(CWnd* parent, bool openDisplay)
-    : CReviewListDialog(IDD, parent, kHelpContext), m_bOpenDisplay(openDisplay) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CReviewListDialog(IDD, parent, kTrendGraphColorHelpContext), m_bOpenDisplay(openDisplay) {
+  static const bool registered = (RegisterTrendGraphColorTemplate(), true);
   (void)registered;
   m_swatchBrush.CreateSolidBrush(RGB(255, 255, 255));
 }
@@ -128,17 +121,18 @@ void CTrendGraphColor::FillOpenDisplayList() {
   CRecArrayItemColors& items = program.m_recTrendColourArrayItemColors;
   if (!CADORecordset::OpenTableChecked(&channels, false) || !CADORecordset::OpenTableChecked(&items, false)) return;
   if (statistics.IsEOF()) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextNoStatistics), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextNoTrendStatistics), MB_OK | MB_ICONWARNING);
     return;
   }
   try {
     for (; !statistics.IsEOF(); statistics.MoveNext()) {
-      const int row = m_list.InsertItem(m_list.GetItemCount(), _T("V ") + Number(statistics.VirtualChannelNumber - 100));
+      const int row =
+          m_list.InsertItem(m_list.GetItemCount(), _T("V ") + FormatNumber(statistics.VirtualChannelNumber - 100));
       m_list.SetItemText(row, 1, statistics.ChannelDescription);
       CString criteria;
       int setColour = 0;
       if (statistics.AlgorithmID != 0) {
-        m_list.SetItemText(row, 2, Number(statistics.ItemIndex));
+        m_list.SetItemText(row, 2, FormatNumber(statistics.ItemIndex));
         criteria.Format(_T("VChannelNumber = %d AND ItemIndex = %d"), statistics.VirtualChannelNumber,
                         statistics.ItemIndex);
         if (items.Find(criteria)) setColour = items.TrendColor;
@@ -163,7 +157,7 @@ void CTrendGraphColor::FillTrendList() {
   CRecTrends& trends = Program().m_recTrendColourTrends;
   try {
     trends.Open(CADORecordset::openQuery,
-                _T("SELECT * FROM Trends WHERE ReportID = ") + Number(m_nReportID) +
+                _T("SELECT * FROM Trends WHERE ReportID = ") + FormatNumber(m_nReportID) +
                     _T(" ORDER BY VChannelNumber, ItemIndex ASC"),
                 false);
   } catch (CADOException* e) {
@@ -176,7 +170,7 @@ void CTrendGraphColor::FillTrendList() {
     return;
   }
   for (; !trends.IsEOF(); trends.MoveNext()) {
-    const int row = m_list.InsertItem(m_list.GetItemCount(), Number(trends.TrendID));
+    const int row = m_list.InsertItem(m_list.GetItemCount(), FormatNumber(trends.TrendID));
     m_list.SetItemText(row, 1, trends.VChannelDescription);
     m_list.SetItemData(row, static_cast<DWORD_PTR>(trends.TrendColor));
   }
@@ -265,7 +259,7 @@ void CTrendGraphColor::StoreOpenDisplayColour(COLORREF colour) {
 
 void CTrendGraphColor::StoreTrendColour(COLORREF colour) {
   CRecTrends& trends = Program().m_recTrendColourTrends;
-  if (!trends.IsOpen() || !trends.Find(_T("TrendID = ") + Number(m_selectedKey))) return;
+  if (!trends.IsOpen() || !trends.Find(_T("TrendID = ") + FormatNumber(m_selectedKey))) return;
   trends.TrendColor = static_cast<int>(colour);
   trends.Update();
 }

@@ -11,6 +11,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CInputString.h"
 #include "review/CEditProtocol.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextRecordNotFound = 583;
 constexpr int kTextStepOffset = 732;
 constexpr int kWholeNumberMode = 1;
 constexpr int kValueMode = 2;

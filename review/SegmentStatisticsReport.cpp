@@ -14,7 +14,7 @@ using xml::XmlElement;
 constexpr int kColumns = 9;
 constexpr int kHeadingTexts[kColumns] = {1025, 1410, 1411, 1441, 1021, 1022, 1023, 1061, 818};
 
-CString ColumnTag(int column) {
+CString SegmentColumnTag(int column) {
   CString tag;
   tag.Format(_T("COLUMN%d"), column + 1);
   return tag;
@@ -51,14 +51,15 @@ void BuildSegmentStatisticsDocument(CListCtrl& list, double segmentStart, double
   XmlElement statistics = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("STATISTICS")));
   XmlElement heading = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("TABLE_HEADING")));
   for (int column = 0; column < kColumns; ++column)
-    CXmlNode::SetAttribute(CXmlNode::AppendTextChild(heading, ColumnTag(column), LoadLangString(kHeadingTexts[column])),
-                           _T("width"), ColumnWidth(column));
+    CXmlNode::SetAttribute(
+        CXmlNode::AppendTextChild(heading, SegmentColumnTag(column), LoadLangString(kHeadingTexts[column])),
+        _T("width"), ColumnWidth(column));
   for (int row = 0; row < list.GetItemCount(); ++row) {
     XmlElement data = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("DATA")));
     for (int column = 0; column < kColumns; ++column) {
       const CString cell = list.GetItemText(row, column);
       const bool value = column > 0 && column < kColumns - 1;
-      CXmlNode::AppendTextChild(data, ColumnTag(column), value ? ValueText(cell) : cell);
+      CXmlNode::AppendTextChild(data, SegmentColumnTag(column), value ? ValueText(cell) : cell);
     }
   }
 }

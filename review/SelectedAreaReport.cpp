@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "com/ComError.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "mfc/COleDateTime.h"
 #include "reports/CXmlDocument.h"
@@ -14,13 +15,7 @@ using xml::XmlElement;
 
 constexpr int kFixedColumns = 3;
 
-CString Number(int value) {
-  CString text;
-  text.Format(_T("%d"), value);
-  return text;
-}
-
-CString ColumnTag(int column) { return _T("COLUMN") + Number(column); }
+CString ColumnTag(int column) { return _T("COLUMN") + FormatNumber(column); }
 
 XmlElement AddColumn(XmlElement parent, int column, const CString& text, const TCHAR* width = nullptr) {
   XmlElement element = CXmlNode::AppendTextChild(parent, ColumnTag(column), text);
@@ -42,8 +37,8 @@ CString HeaderText(CListCtrl& list, int column) {
   return text;
 }
 
-void AddHeader(int type) {
-  const CString typeText = Number(type);
+void AddAreaHeader(int type) {
+  const CString typeText = FormatNumber(type);
   CXmlDocument::AppendToRoot(CXmlNode::SetText(CXmlDocument::CreateElement(_T("TYPE")), typeText));
   XmlElement header = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("HEADER")));
   CXmlNode::AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(type == 2 ? 2387 : 2413));
@@ -59,7 +54,7 @@ void AddAreaListTable(CListCtrl& list, int areaCount) {
   for (const auto& [text, width] : headings) AddColumn(heading, column++, LoadLangString(text), width);
   for (int row = 0; row < areaCount; ++row) {
     XmlElement data = AddChild(table, _T("DATA"));
-    AddColumn(data, 1, Number(row + 1));
+    AddColumn(data, 1, FormatNumber(row + 1));
     for (int cell = 0; cell < kFixedColumns; ++cell) AddColumn(data, cell + 2, list.GetItemText(row, cell));
   }
 }
@@ -68,12 +63,12 @@ void AddAreaListTable(CListCtrl& list, int areaCount) {
 // cell keeps its place as an empty column, so the values stay under their
 // areas.
 void AddStatisticsTable(XmlElement parent, int number, CListCtrl& list, int first, int last, int statisticColumns) {
-  XmlElement table = AddChild(parent, (_T("TABLE") + Number(number)).GetString());
+  XmlElement table = AddChild(parent, (_T("TABLE") + FormatNumber(number)).GetString());
   XmlElement heading = AddChild(table, _T("TABLE_HEADING"));
   AddColumn(heading, 1, LoadLangString(539), _T("40"));
   for (int area = first; area < last; ++area)
-    AddColumn(heading, area - first + 2, LoadLangString(1061) + _T(" ") + Number(area + 1), _T("10"));
-  CXmlNode::AppendTextChild(table, _T("TABLE_COLUMNS"), Number(last - first + 1));
+    AddColumn(heading, area - first + 2, LoadLangString(1061) + _T(" ") + FormatNumber(area + 1), _T("10"));
+  CXmlNode::AppendTextChild(table, _T("TABLE_COLUMNS"), FormatNumber(last - first + 1));
   for (int column = kFixedColumns; column < kFixedColumns + statisticColumns; ++column) {
     XmlElement data = AddChild(table, _T("DATA"));
     AddColumn(data, 1, HeaderText(list, column));
@@ -84,7 +79,7 @@ void AddStatisticsTable(XmlElement parent, int number, CListCtrl& list, int firs
 void AddStatisticsTables(CListCtrl& list, int areaCount, int statisticColumns) {
   const int tables = (areaCount + kAreasPerTable - 1) / kAreasPerTable;
   XmlElement statistics = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("SELECTEDAREASTATS")));
-  CXmlNode::SetAttribute(statistics, _T("COUNT"), Number(tables));
+  CXmlNode::SetAttribute(statistics, _T("COUNT"), FormatNumber(tables));
   for (int table = 0; table < tables; ++table) {
     const int first = table * kAreasPerTable;
     AddStatisticsTable(statistics, table + 1, list, first, std::min(areaCount, first + kAreasPerTable),
@@ -98,7 +93,7 @@ int ReportType(int mode) { return mode == 1 ? 2 : 3; }
 
 void BuildSelectedAreaDocument(CListCtrl& list, int areaCount, int statisticColumns, int mode) {
   CXmlDocument::LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
-  AddHeader(ReportType(mode));
+  AddAreaHeader(ReportType(mode));
   AddAreaListTable(list, areaCount);
   AddStatisticsTables(list, areaCount, statisticColumns);
 }

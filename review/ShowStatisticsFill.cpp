@@ -1,25 +1,18 @@
 // The main list of the statistics dialog: one row per statistic item, with
 // the activity and step texts written only where they change.
 #include "datafiles/DataFileCheck.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "review/CShowStatistics.h"
 
 namespace {
-
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextNoStatistics = 2598;
-constexpr float kNoDataThreshold = 1e38f / 20.0f;
-
-CString Number(int value) {
-  CString text;
-  text.Format(_T("%d"), value);
-  return text;
-}
 
 // Where the descriptions of the statistics come from: the script's two
 // statistic tables, or the working settings' open-display statistics.
@@ -157,20 +150,20 @@ bool CShowStatistics::FillStatisticsList() {
       const std::optional<CString> statistic = descriptions.Describe(item);
       if (!statistic) continue;
       if (activity != previousActivity) {
-        activityText = Number(activity);
+        activityText = FormatNumber(activity);
         activityDescription = texts.Activity(activity);
         previousActivity = activity;
         previousStep = 0;
       }
       if (item.step != previousStep) {
-        stepText = Number(item.step);
+        stepText = FormatNumber(item.step);
         stepDescription = texts.Step(activity, item.step);
         previousStep = item.step;
       }
       TStatisticRow record{static_cast<int16_t>(activity), activityDescription, item.step, stepDescription,
                            *statistic, item.value};
       CString value;
-      value.Format(_T("%16.2f"), item.value > kNoDataThreshold ? 0.0 : double(item.value));
+      value.Format(_T("%16.2f"), item.value > acq::kNoDataThreshold ? 0.0 : double(item.value));
       const int row = m_list.GetItemCount();
       m_list.InsertItem(row, activityText);
       const CString cells[] = {activityDescription, stepText, stepDescription, *statistic, value};

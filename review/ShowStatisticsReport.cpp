@@ -29,7 +29,7 @@ CString GroupText(int label, const CString& number, const CString& description) 
   return text;
 }
 
-CString ValueText(const CString& cell) {
+CString ListValueText(const CString& cell) {
   CString text;
   text.Format(_T("%16.2f"), StringToDouble(cell));
   return text;
@@ -75,7 +75,7 @@ void AddScriptRows(XmlElement statistics, CListCtrl& list) {
     previousStep = step;
     XmlElement data = CXmlNode::AppendChild(stepColumn, CXmlDocument::CreateElement(_T("DATA")));
     AddElement(data, _T("COLUMN3"), list.GetItemText(row, 4));
-    AddElement(data, _T("COLUMN4"), ValueText(list.GetItemText(row, 5)));
+    AddElement(data, _T("COLUMN4"), ListValueText(list.GetItemText(row, 5)));
   }
 }
 
@@ -83,7 +83,7 @@ void AddOpenDisplayRows(XmlElement statistics, CListCtrl& list) {
   for (int row = 0; row < list.GetItemCount(); ++row) {
     XmlElement data = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("DATA")));
     AddElement(data, _T("COLUMN1"), list.GetItemText(row, 4));
-    AddElement(data, _T("COLUMN2"), ValueText(list.GetItemText(row, 5)));
+    AddElement(data, _T("COLUMN2"), ListValueText(list.GetItemText(row, 5)));
   }
 }
 

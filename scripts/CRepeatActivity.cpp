@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr int kTextTitle = 620;
+constexpr int kTextRepeatTitle = 620;
 constexpr int kTextRepeat = 337;
-constexpr int kTextContinue = 338;
+constexpr int kTextRepeatContinue = 338;
 constexpr int kTextEditSettings = 2001;
 // The virtual channel settings editor's mode from this question.
 constexpr int kVCSettingsFromRepeat = 4;
 
-void RegisterTemplate() {
+void RegisterRepeatActivityTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 190;
@@ -35,7 +35,7 @@ BEGIN_MESSAGE_MAP(CRepeatActivity, CDialog)
 END_MESSAGE_MAP()
 
 CRepeatActivity::CRepeatActivity(CWnd* parent, IScriptWindow* window) : CDialog(IDD, parent), window_(window) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterRepeatActivityTemplate(), true);
   (void)registered;
 }
 
@@ -43,9 +43,9 @@ void CRepeatActivity::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchan
 
 BOOL CRepeatActivity::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTextTitle));
+  SetWindowText(LoadLangString(kTextRepeatTitle));
   SetDlgItemText(IDOK, LoadLangString(kTextRepeat));
-  SetDlgItemText(IDCANCEL, LoadLangString(kTextContinue));
+  SetDlgItemText(IDCANCEL, LoadLangString(kTextRepeatContinue));
   SetDlgItemText(kEditSettingsId, LoadLangString(kTextEditSettings));
   return TRUE;
 }

@@ -10,17 +10,15 @@
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
+#include "scripts/ScriptFileHelpers.h"
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextRecordNotFound = 583;
 constexpr int kTextNoSensorLayout = 963;
-
-CString ScriptPath(const CString& name) { return g_strDataRoot + _T("\\Scripts\\") + name; }
 
 int16_t StatusWord(const CRecChannelSetInfo& info, int encoder) {
   const int16_t words[4] = {info.Encoder1PhysChanStatus, info.Encoder2PhysChanStatus, info.Encoder3PhysChanStatus,

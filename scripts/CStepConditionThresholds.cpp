@@ -4,28 +4,26 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "mfc/CDataExchange.h"
+#include "scripts/ScriptTables.h"
 #include "win32/DialogTemplate.h"
 #include "win32/HtmlHelp.h"
 
 namespace {
 
-constexpr DWORD kHelpContext = 40;
-constexpr int kTextTitle = 443;
+constexpr DWORD kStepConditionThresholdsHelpContext = 40;
+constexpr int kTextThresholdsTitle = 443;
 constexpr int kTextIf = 850;
 constexpr int kTextThenJumpTo = 859;
 constexpr int kTextEndOfScript = 858;
 constexpr int kTextNextStep = 877;
 constexpr int kTextActivity = 294;
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextChannelMissing = 631;
 constexpr int kTextEnterValueBetween = 840;
-constexpr int kTextOk = 1002;
-constexpr int kTextCancel = 1003;
-constexpr int kJumpToEnd = 100;
 
 int OperatorText(int op) {
   switch (op) {
@@ -42,7 +40,7 @@ int ComparisonText(int comparison) { return comparison >= 0 && comparison <= 3 ?
 
 CString TextOrEmpty(int number) { return number ? LoadLangString(number) : CString(); }
 
-void RegisterTemplate() {
+void RegisterStepConditionThresholdsTemplate() {
   using win32::DialogItemTemplate;
   using C = CStepConditionThresholds;
   win32::DialogTemplate dialog;
@@ -91,7 +89,7 @@ BEGIN_MESSAGE_MAP(CStepConditionThresholds, CDialog)
 END_MESSAGE_MAP()
 
 CStepConditionThresholds::CStepConditionThresholds(CRecStep* step, CWnd* parent) : CDialog(IDD, parent), m_pStep(step) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterStepConditionThresholdsTemplate(), true);
   (void)registered;
 }
 
@@ -104,7 +102,7 @@ void CStepConditionThresholds::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CStepConditionThresholds::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTextTitle));
+  SetWindowText(LoadLangString(kTextThresholdsTitle));
   SetDlgItemText(kIfId, LoadLangString(kTextIf));
   SetDlgItemText(kSentenceId, ClosingSentence());
   if (!ShowConditions()) {
@@ -193,6 +191,6 @@ void CStepConditionThresholds::OnOK() {
 LRESULT CStepConditionThresholds::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
   if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
-    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kStepConditionThresholdsHelpContext);
   return TRUE;
 }

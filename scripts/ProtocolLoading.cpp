@@ -7,6 +7,7 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextBadScript = 325;
 constexpr int kTextWrongSessionCopy = 730;
 constexpr int kTextNothingDefined = 731;
 constexpr int kTextStepNumberShift = 732;

@@ -5,13 +5,12 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/CADORecordset.h"
 #include "scripts/CProtocol.h"
 
 namespace {
-
-constexpr int kTextCannotOpen = 189;
 
 bool Counted(const TProtocolActivity& a) { return !a.skipped && a.activity != 0; }
 bool Timed(const TProtocolActivity& a) { return Counted(a) && a.actualDuration != 0.0; }

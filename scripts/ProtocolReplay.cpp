@@ -6,6 +6,7 @@
 #include "datafiles/DataFileQueries.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
@@ -15,8 +16,6 @@
 #include "scripts/SessionEventStore.h"
 
 namespace {
-
-constexpr int kTextProcessingSession = 785;
 
 // The first segment, from the head, that does not end before t: whether it
 // begins before t + span.

@@ -7,17 +7,17 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ScriptRecords.h"
 #include "scripts/CProtocol.h"
+#include "scripts/ScriptFileHelpers.h"
 #include "scripts/ScriptRunValues.h"
 #include "scripts/SessionEventFiles.h"
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextOtherStimulusScreen = 319;
-constexpr int kTextScreen = 440;
 
 CString SessionFolderPath() {
   return g_strDataRoot + _T("\\Clients") + ClientFolderName(g_nCurrentClientID) +
@@ -29,8 +29,6 @@ CString WorkingSettingsPath() { return g_strDataRoot + _T("\\SettingsTemp.dat");
 void ReportCannotOpen(HWND owner, const CString& name) {
   ShowAppMessage(owner, LoadLangString(kTextCannotOpen) + name, MB_ICONWARNING);
 }
-
-bool HasRows(CADORecordset& records) { return !(records.IsBOF() && records.IsEOF()); }
 
 // Puts the seed into a virtual channel's settings (their InputMin is what
 // the stimulus generator seeds from on stored data).

@@ -8,13 +8,13 @@
 #include "acquisition/CChannelSet.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/TextNumbers.h"
 #include "scripts/CProtocol.h"
 #include "scripts/IScriptScreen.h"
 #include "scripts/ScriptRunValues.h"
 
 namespace {
 
-constexpr int kTextBadScript = 325;
 constexpr int kTextStepLabel = 662;
 constexpr int kTextPhaseLabel = 663;
 constexpr int kTextScreenNotLoaded = 668;

@@ -8,23 +8,20 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "datafiles/CProgressDialog.h"
 #include "mfc/CWnd.h"
 #include "scripts/CProtocol.h"
+#include "scripts/ScriptFileHelpers.h"
 #include "scripts/SessionEventStore.h"
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextRecordNotFound = 583;
 constexpr int kTextNoBaseStatistic = 361;
 constexpr int kTextComputingActivity = 848;
-constexpr int kTextProcessingSession = 785;
-
-bool HasRows(CADORecordset& records) { return !(records.IsBOF() && records.IsEOF()); }
 
 void ReportScriptNotOpened() {
   ShowAppMessage(nullptr, LoadLangString(kTextCannotOpen) + Program().m_strCurrentScriptFile, MB_ICONWARNING);

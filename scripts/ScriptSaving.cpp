@@ -5,22 +5,20 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "mfc/COleDateTime.h"
+#include "scripts/ScriptFileHelpers.h"
 #include "win32/FileApi.h"
 
 namespace {
 
-constexpr int kTextCannotCreate = 262;
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextActivityMismatch = 736;
 constexpr int kTextStepMismatch = 732;
 constexpr int kTextPhaseMismatch = 781;
 constexpr int kScriptCompactionKind = 4;
-
-CString ScriptPath(const CString& name) { return g_strDataRoot + _T("\\Scripts\\") + name; }
 
 // The save's own file beside the target, removed unless it was put in place.
 class CSaveFile {

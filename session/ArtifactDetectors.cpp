@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "acquisition/AcquisitionConstants.h"
+#include "session/SessionNumbers.h"
 
 namespace {
 
-constexpr int kFirstVirtualChannel = 101;
 constexpr float kJudgementMiddle = 50.0f;
 
 TSessionSegment Segment(size_t first, size_t end, double rate, int channel) {

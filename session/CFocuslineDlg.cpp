@@ -28,13 +28,13 @@
 namespace {
 
 // Texts of the menu: popups by position, items by command.
-struct MenuText {
+struct DialogMenuText {
   int position;  // -1: the item is found by its command
   UINT command;
   int text;
 };
 
-const MenuText kMenuTexts[] = {
+const DialogMenuText kMenuTexts[] = {
     {0, 0, 110},
     {-1, CFocuslineDlg::kExitCommand, 6045},
     {1, 0, 104},
@@ -240,7 +240,7 @@ bool CFocuslineDlg::LoadSettingsRow(uint8_t startOption) {
 
 void CFocuslineDlg::SetLanguageTexts() {
   const HMENU menu = ::GetMenu(m_hWnd);
-  for (const MenuText& entry : kMenuTexts) {
+  for (const DialogMenuText& entry : kMenuTexts) {
     const bool byPosition = entry.position >= 0;
     SetMenuText(menu, byPosition ? entry.position : entry.command, byPosition, LoadLangString(entry.text));
   }

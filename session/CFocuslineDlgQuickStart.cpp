@@ -12,6 +12,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -28,11 +29,6 @@
 namespace {
 
 constexpr int kTextNoFavourite = 2244;
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextRecordNotFound = 583;
-constexpr int kTextOneStimulusScreen = 311;
-constexpr int kTextNoThread = 2341;
-constexpr int kTextProcessingFiles = 2634;
 
 // Written by the script check's worker before it posts its completion,
 // read after the wait box has closed.

@@ -9,6 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionSettingsTemp.h"
+#include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
@@ -23,20 +24,17 @@
 #include "session/CMainFrame.h"
 #include "session/GlobalOptions.h"
 #include "session/SessionDevices.h"
+#include "session/SessionNumbers.h"
 #include "session/SessionWindowIds.h"
 
 namespace {
 
 constexpr int kTextMainWindowNotLoaded = 722;
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextCannotReassign = 475;
-constexpr int kTextCannotSetUpChannels = 494;
 // The session window's own status when it has already told the user why
 // it could not be made.
 constexpr int kCreateStatusReported = 2;
 constexpr int kRestartLive = 0;
 constexpr int kRestartReview = 2;
-constexpr int kWirelessProtocol = 10;
 
 }  // namespace
 

@@ -8,13 +8,13 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "session/CMainFrame.h"
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kInputsPerEncoder = 10;
 constexpr int kStoredChannels = 40;
 

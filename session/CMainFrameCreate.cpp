@@ -17,16 +17,19 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/StatisticsCleanup.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CCheckEncoderType.h"
 #include "gdi/Icons.h"
 #include "instruments/AudioFeedback.h"
+#include "instruments/ReviewState.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CpuLoadMeter.h"
 #include "session/EventLabelsDatabase.h"
 #include "session/GlobalOptions.h"
+#include "session/SessionNumbers.h"
 #include "session/SessionWindowIds.h"
 #include "win32/WinError.h"
 
@@ -38,23 +41,18 @@ constexpr int kStatusFailed = -1;
 constexpr int kStatusCancelled = 2;
 constexpr UINT kProgramIcon = 1005;
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextActivityProgress = 670;
 constexpr int kTextError = 1051;
 constexpr int kTextOldSoundLibrary = 1292;
 
 constexpr unsigned kRequiredSoundVersion = 0x43603;
 constexpr int kSessionSoundChannels = 150;
-constexpr int kEvokedPotentialAlgorithm = 64;
 
 struct StatusPane {
   UINT id;
   int width;
 };
 constexpr StatusPane kStatusPanes[] = {{5015, 363}, {5016, 125}, {11131, 175}, {11132, 265}, {5018, 50}};
-
-bool IsLive() { return TheReviewState().sessionMode == kSessionLive; }
-bool IsReview() { return TheReviewState().sessionMode == kSessionReview; }
 
 // Counts the rows of a query, or -1 when the database refuses it.
 long CountQueryRows(CADODatabase& database, const CString& sql) {
@@ -108,13 +106,13 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   ClearSessionSegmentList();
   if (!CreateStatusBars()) return kStatusFailed;
   SetMenuTexts();
-  m_bAutoPauseArmed = IsLive() && m_bOpenDisplay && GlobalOptions.Auto_Pause != 0 &&
+  m_bAutoPauseArmed = InLiveSession() && m_bOpenDisplay && GlobalOptions.Auto_Pause != 0 &&
                       IsAutoPausePeriodValid(GlobalOptions.Auto_Pause_Period);
   AdaptMenuToSession();
   bool showVerification = true;
   if (!ReadSessionSettings(showVerification)) return kStatusFailed;
   m_bMultipleEEG = false;
-  if (IsLive()) {
+  if (InLiveSession()) {
     CountSessionEEGSensors();
     const int confirmed = ConfirmEncoderType(showVerification);
     if (confirmed != 0) return confirmed;
@@ -122,7 +120,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
     if (!ReadEncoderIds()) return kStatusFailed;
   }
   SetDisplayMode(GlobalOptions.TraceMode != 0 ? 1 : 0);
-  if (!IsReview() && !OpenSoundSystem()) return kStatusFailed;
+  if (!InReviewSession() && !OpenSoundSystem()) return kStatusFailed;
   // A splitter of an earlier session's screen no longer owns the sounds.
   TheReviewState().splitterPresent = false;
   if (!CreateSessionBars()) return kStatusFailed;
@@ -135,11 +133,11 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
                                          m_bOpenDisplay ? CString() : Program().m_strCurrentScriptFile))
     return kStatusFailed;
   if (!ReadSessionRow()) return kStatusFailed;
-  if (m_bLaunchOptionB && !IsReview()) CheckInternetConnection();
+  if (m_bLaunchOptionB && !InReviewSession()) CheckInternetConnection();
   if (!LoadSessionIntoWindow() || !m_bScreenShown) return kStatusFailed;
   m_bLaunchOptionC = false;
   if (TheReviewState().sessionMode == kSessionReplay) SetUpReplayJump();
-  if (IsLive() && Program().m_deviceFunctions.QuerySensorCalibration) OnCalibration();
+  if (InLiveSession() && Program().m_deviceFunctions.QuerySensorCalibration) OnCalibration();
   if (TheReviewState().sessionMode == kSessionReplay)
     m_channelSet.SetReplayPace(1000);
   else if (!OpenEventLabels())
@@ -148,7 +146,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   // inputs their stored offsets; a live session records its own setting
   // changes from none.
   Program().m_acquisition.rmsEmgClampNegative = false;
-  if (IsLive()) {
+  if (InLiveSession()) {
     ClearMultiSettingsList();
     RestoreChannelOffsets();
   } else {
@@ -197,7 +195,7 @@ bool CMainFrame::CountSessionStatistics(CString& pane1) {
       return false;
     }
     const long count = CountQueryRows(
-        database, CString(u"SELECT * FROM ODStatistics WHERE Review = ") + (IsReview() ? u"TRUE" : u"FALSE"));
+        database, CString(u"SELECT * FROM ODStatistics WHERE Review = ") + (InReviewSession() ? u"TRUE" : u"FALSE"));
     database.Close();
     if (count < 0) {
       ReportOutdatedDataFile(m_hWnd, u"SettingsTemp.dat");
@@ -216,7 +214,7 @@ bool CMainFrame::CountSessionStatistics(CString& pane1) {
   if (statistics.GetRecordCount() > 0) statistics.MoveLast();
   m_nStatisticsCount = static_cast<int>(statistics.GetRecordCount());
   statistics.Close();
-  if (!IsReview()) pane1 = LoadLangString(kTextActivityProgress);
+  if (!InReviewSession()) pane1 = LoadLangString(kTextActivityProgress);
   return true;
 }
 
@@ -356,7 +354,7 @@ bool CMainFrame::ReadSessionRow() {
     return false;
   }
   m_strSessionFileName = session.GetRecordCount() > 0 ? session.FileName : CString();
-  if (m_bOpenDisplay && !IsLive()) FindStoredEpChannel(session);
+  if (m_bOpenDisplay && !InLiveSession()) FindStoredEpChannel(session);
   session.Close();
   return true;
 }
@@ -434,7 +432,7 @@ bool CMainFrame::OpenEventLabels() {
 // video with its sound; a review has none.
 void CMainFrame::SetVideoSoundItem() {
   bool available = false;
-  if (IsLive()) {
+  if (InLiveSession()) {
     available = m_nCameras > 0 && HasVoiceCaptureDevice();
   } else if (TheReviewState().sessionMode == kSessionReplay) {
     for (int camera = 1; camera <= 2 && !available; ++camera) {

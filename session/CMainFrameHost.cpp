@@ -16,13 +16,11 @@
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/GlobalOptions.h"
+#include "session/SessionNumbers.h"
 #include "session/SessionWindowIds.h"
 
 namespace {
 
-constexpr int kFirstVirtualChannel = 101;
-constexpr int kFirstConstantChannel = 501;
-constexpr int kSettingsChangedEvent = 11;
 constexpr int kAVSyncEvent = 12;
 constexpr int kDvdInstrumentType = 28;
 constexpr int kOptionsMenu = 5;

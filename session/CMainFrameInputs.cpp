@@ -11,6 +11,7 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CInstrument.h"
@@ -18,16 +19,13 @@
 #include "session/CpuLoadMeter.h"
 #include "session/DeliveryList.h"
 #include "session/ScreenBufferList.h"
+#include "session/SessionNumbers.h"
 #include "session/SessionWindowIds.h"
 #include "win32/Time.h"
 
 namespace {
 
 constexpr int kBarGraphType = 5;
-constexpr int kEvokedPotentialType = 31;
-constexpr int kFirstVirtualChannel = 101;
-constexpr int kFirstConstantChannel = 501;
-constexpr int kTextCannotOpen = 189;
 
 // The session's first seconds carry no load check, and the check samples at
 // most this often (milliseconds of the system timer).

@@ -14,13 +14,13 @@ using namespace sessionwnd;
 
 namespace {
 
-struct MenuText {
+struct FrameMenuText {
   unsigned command;
   int text;
 };
 
 // Items named by their command, wherever they stand.
-constexpr MenuText kCommandTexts[] = {
+constexpr FrameMenuText kCommandTexts[] = {
     {33102, 2321}, {32900, 6045}, {32945, 520},  {33254, 2655}, {33262, 3053}, {33091, 3025}, {33089, 3043},
     {33090, 264},  {32996, 3026}, {33255, 3048}, {32952, 1054}, {32968, 819},  {33084, 820},  {33239, 2586},
     {33240, 2587}, {32935, 3028}, {33000, 3029}, {8500, 6008},  {8535, 6070},  {32988, 3012}, {33113, 3030},
@@ -31,8 +31,8 @@ constexpr MenuText kCommandTexts[] = {
     {33096, 3024}, {33026, 3038}, {33027, 3039}, {33028, 3040}, {33029, 2162}, {33030, 2163}, {33081, 642},
     {33082, 643},
 };
-constexpr MenuText kSessionControlTexts[] = {{32773, 434}, {32782, 3021}, {32784, 438}, {32783, 436},
-                                             {32774, 437}, {33243, 3054}};
+constexpr FrameMenuText kSessionControlTexts[] = {{32773, 434}, {32782, 3021}, {32784, 438},
+                                                  {32783, 436}, {32774, 437},  {33243, 3054}};
 constexpr int kBarTexts[] = {432, 433, 439, 3047, 6124, 445, 988, 6050, 105};
 
 enum MenuPosition { kFile, kSession, kScreens, kEdit, kTools, kOptions, kHardware, kView, kHelp };
@@ -58,9 +58,10 @@ void CMainFrame::SetMenuTexts() {
   const int mode = TheReviewState().sessionMode;
   const bool review = mode == kSessionReview;
   for (int i = 0; i < static_cast<int>(std::size(kBarTexts)); ++i) SetPopupText(*menu, i, LoadLangString(kBarTexts[i]));
-  for (const MenuText& item : kCommandTexts) SetCommandText(*menu, item.command, LoadLangString(item.text));
+  for (const FrameMenuText& item : kCommandTexts) SetCommandText(*menu, item.command, LoadLangString(item.text));
   if (!review) {
-    for (const MenuText& item : kSessionControlTexts) SetCommandText(*menu, item.command, LoadLangString(item.text));
+    for (const FrameMenuText& item : kSessionControlTexts)
+      SetCommandText(*menu, item.command, LoadLangString(item.text));
     if (CMenu* session = menu->GetSubMenu(kSession)) SetPopupText(*session, 6, LoadLangString(521));
   }
   for (int i = 0; i < kScreenSlots; ++i) {

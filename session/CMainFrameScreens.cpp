@@ -11,15 +11,18 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CInstrument.h"
+#include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
 #include "session/CMainFrame.h"
 #include "session/ScopedWaitCursor.h"
 #include "session/ScreenBufferList.h"
+#include "session/SessionNumbers.h"
 #include "session/SessionWindowIds.h"
 #include "session/TimeFrames.h"
 
@@ -27,21 +30,12 @@ using namespace sessionwnd;
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextScreen = 440;
-
 constexpr int kLinkType = 11;
 constexpr int kSwitchType = 12;
 constexpr int kSplitterType = 13;
 constexpr int kHistogramType = 16;
 constexpr int kDvdType = 28;
-constexpr int kEvokedPotentialType = 31;
 constexpr int kPeriodicType = 38;
-
-constexpr int kFirstVirtualChannel = 101;
-constexpr int kEvokedPotentialAlgorithm = 64;
-
-int Mode() { return TheReviewState().sessionMode; }
 
 bool HidesAtFirstShow(int type) { return type == kLinkType || type == kSwitchType || type == kSplitterType; }
 
@@ -70,7 +64,7 @@ bool CMainFrame::ShowCurrentScreen(bool restartDisplay) {
     ResetFreeze();
     if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(0, u"");
   }
-  if (Mode() == kSessionReview) {
+  if (CurrentSessionMode() == kSessionReview) {
     ShowReviewedScreen();
   } else if (restartDisplay && m_bRunning) {
     StartInstruments();
@@ -150,7 +144,7 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
     CloseScreenFile();
     return false;
   }
-  if (Mode() != kSessionReview) LoadFeedbackRecords();
+  if (CurrentSessionMode() != kSessionReview) LoadFeedbackRecords();
   CloseScreenFile();
   // The window is laid out for the screen over the monitors at once.
   ChooseWindowRect();
@@ -165,7 +159,7 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
 // the screen's own time window.
 void CMainFrame::ApplyScreenTimeFrame() {
   UINT command = 0;
-  if (Mode() == kSessionReview) {
+  if (CurrentSessionMode() == kSessionReview) {
     const int reviewFrame = m_reviewTimeFrame;
     if (reviewFrame > 0 && Program().m_acquisition.reviewDuration >= static_cast<float>(reviewFrame)) {
       SetTimeWindow(static_cast<unsigned>(reviewFrame));
@@ -178,7 +172,7 @@ void CMainFrame::ApplyScreenTimeFrame() {
   }
   SetTimeFrame(command, true);
   if (m_wndToolBar.m_hWnd) m_wndToolBar.UpdateWindow();
-  if (Mode() == kSessionReview) return;
+  if (CurrentSessionMode() == kSessionReview) return;
   const ScriptRunValues& run = TheScriptRunValues();
   TheReviewState().reviewTime = m_bOpenDisplay ? m_dSessionTime : run.stepStart;
   if (CMenu* menu = GetMenu())
@@ -205,7 +199,8 @@ bool CMainFrame::PrepareScreenInstruments() {
       HideInstrument(instrument->m_controlId);
       instrument->ShowWindow(SW_HIDE);
     }
-    if (Mode() != kSessionReview && type == kEvokedPotentialType) m_nEPChannel = instrument->GetChannelNumber();
+    if (CurrentSessionMode() != kSessionReview && type == kEvokedPotentialType)
+      m_nEPChannel = instrument->GetChannelNumber();
   }
   WireInputs();
   for (CInstrument* instrument : Instruments()) {
@@ -218,7 +213,7 @@ bool CMainFrame::PrepareScreenInstruments() {
   }
   FindDvdInstrument();
   if (entry) entry->shownOnce = true;
-  if (Mode() != kSessionReview) EnableShownGenerators(vcSettings);
+  if (CurrentSessionMode() != kSessionReview) EnableShownGenerators(vcSettings);
   vcSettings.Close();
   return true;
 }
@@ -282,7 +277,7 @@ bool CMainFrame::FindEpInstrumentOnScreen(const CString& channelSetFile, const C
 }
 
 void CMainFrame::ActivateScreenBuffers() {
-  if (Mode() == kSessionReview) return;
+  if (CurrentSessionMode() == kSessionReview) return;
   for (const auto& entry : TheScreenBufferList().Entries())
     if (entry.screenName == m_strScreenName && entry.buffer) entry.buffer->active = 1;
 }

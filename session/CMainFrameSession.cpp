@@ -15,8 +15,10 @@
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
 #include "scripts/SessionEventFiles.h"
@@ -32,23 +34,19 @@ using namespace sessionwnd;
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextSeedScreen = 319;
-constexpr int kTextScreen = 440;
 constexpr int kTextClient = 358;
 constexpr int kTextModes[] = {514, 515, 516};
 constexpr int kTextOpenDisplay = 517;
 constexpr int kTextScript = 518;
 constexpr UINT kFiveSeconds = 33065;
 
-int Mode() { return TheReviewState().sessionMode; }
-
 CString SettingsCopyPath() { return g_strDataRoot + u"\\SettingsTemp.dat"; }
 
 }  // namespace
 
 CString CMainFrame::SessionCaptionPrefix() {
-  const int mode = std::clamp(Mode(), 0, 2);
+  const int mode = std::clamp(CurrentSessionMode(), 0, 2);
   CString client;
   client.Format(u"%d", g_nCurrentClientID);
   return LoadLangString(kTextModes[mode]) + LoadLangString(m_bOpenDisplay ? kTextOpenDisplay : kTextScript) +
@@ -58,17 +56,17 @@ CString CMainFrame::SessionCaptionPrefix() {
 bool CMainFrame::LoadSessionIntoWindow() {
   // A replay or review right after its recording keeps the inputs the
   // recording replaced; any other stored session starts without.
-  if (Mode() != kSessionLive && !m_bLaunchOptionC) ClearReplacedInputs();
+  if (CurrentSessionMode() != kSessionLive && !m_bLaunchOptionC) ClearReplacedInputs();
   SetWindowText(SessionCaptionPrefix());
   SetTimeFrame(kFiveSeconds, true);
-  if (!m_bOpenDisplay && Mode() != kSessionReview) {
+  if (!m_bOpenDisplay && CurrentSessionMode() != kSessionReview) {
     LoadScriptSession();
   } else if (!LoadOpenDisplaySession()) {
     if (m_pLauncher && m_pLauncher->m_hWnd) m_pLauncher->SetFocus();
     return false;
   }
   if (!m_bOpenDisplay || !HasEvokedPotentialGenerator()) return true;
-  if (Mode() != kSessionReview) {
+  if (CurrentSessionMode() != kSessionReview) {
     m_strEPScreenName.Empty();
     m_nEPChannel = 0;
     for (int i = 0; i < m_nScreenCount; ++i) {
@@ -77,7 +75,7 @@ bool CMainFrame::LoadSessionIntoWindow() {
       break;
     }
   }
-  if (Mode() == kSessionLive) return true;
+  if (CurrentSessionMode() == kSessionLive) return true;
   return CheckStoredSeeds();
 }
 
@@ -99,7 +97,7 @@ bool CMainFrame::CheckStoredSeeds() {
       vcSeedFound = true;
     }
     vcSeeds.Close();
-    if (m_strEPScreenName.IsEmpty() && Mode() == kSessionReview) return true;
+    if (m_strEPScreenName.IsEmpty() && CurrentSessionMode() == kSessionReview) return true;
     screenSeeds.OpenTable(CADORecordset::openTable, true);
   } catch (CADOException* e) {
     e->Delete();
@@ -126,18 +124,18 @@ bool CMainFrame::LoadOpenDisplaySession() {
   RegisterScreenButtons();
   if (m_nCurrentScreen == 0) m_nCurrentScreen = 1;
   m_wndToolBar.CheckButton(kScreen1 - 1 + static_cast<UINT>(m_nCurrentScreen), TRUE);
-  m_channelSet.SetProcessingMode(Mode());
-  if (Mode() != kSessionLive) {
+  m_channelSet.SetProcessingMode(CurrentSessionMode());
+  if (CurrentSessionMode() != kSessionLive) {
     LoadRecordedSessionFiles();
     if (!m_channelSet.IsMapped()) return false;
   }
   if (!ConnectSessionChannelSet(GetChannelSetName())) return false;
-  if (Mode() != kSessionLive) {
+  if (CurrentSessionMode() != kSessionLive) {
     Program().m_acquisition.reviewDuration = static_cast<float>(RecordedLength());
     ApplyStoredSettingChanges();
   }
   if (!ConnectSessionScreens(m_strScreenFiles, m_nScreenCount)) return false;
-  if (Mode() == kSessionReview) {
+  if (CurrentSessionMode() == kSessionReview) {
     if (!RunReviewSetUp()) return false;
   } else {
     StartLiveValuesExport();
@@ -156,7 +154,7 @@ bool CMainFrame::ReadScreenChoice() {
     row.Close();
     return false;
   }
-  const bool review = Mode() == kSessionReview;
+  const bool review = CurrentSessionMode() == kSessionReview;
   const int count = review ? row.RRScreenNumber : row.ODScreenNumber;
   const CString names[] = {
       review ? row.RRScreen1FileName : row.ODScreen1FileName, review ? row.RRScreen2FileName : row.ODScreen2FileName,
@@ -257,14 +255,14 @@ void CMainFrame::LoadScriptSession() {
     m_ownedProtocol = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(this));
     m_pProtocol = m_ownedProtocol.get();
   }
-  if (Mode() == kSessionReplay) {
+  if (CurrentSessionMode() == kSessionReplay) {
     LoadRecordedSessionFiles();
     if (!m_channelSet.IsMapped()) return;
   }
   m_pProtocol->SetCameraFlag(m_nCameras > 0);
   m_pProtocol->LoadScript(this, false);
   if (!m_pProtocol->IsLoaded()) return;
-  m_channelSet.SetProcessingMode(Mode());
+  m_channelSet.SetProcessingMode(CurrentSessionMode());
   Program().m_strCurrentChannelSetFile = GetScriptChannelSetName();
   if (!ConnectSessionChannelSet(GetScriptChannelSetName())) return;
   const std::vector<CString> names = m_pProtocol->GetScriptScreenNames();

@@ -10,17 +10,18 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/SessionNumbers.h"
 #include "session/SessionWindowIds.h"
 
 using namespace sessionwnd;
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextStep = 188;
 constexpr int kLabelLength = 60;
 
@@ -29,7 +30,6 @@ constexpr int kStepMark = 3;
 constexpr int kPromptMark = 4;
 constexpr int kAreaEntryEvent = 9;
 constexpr int kAreaExitEvent = 10;
-constexpr int kSettingsChangedEvent = 11;
 constexpr int kStepWithPrompts = 1;
 
 CString NumberedPart(const CString& description, const char16_t* format, int number) {

@@ -11,20 +11,28 @@
 
 namespace {
 
-struct ControlText {
+struct AdvancedControlText {
   int id;
   int text;
 };
 
-const ControlText kTexts[] = {
-    {COptionsPageAdvanced::kOpenDisplayGroup, 2409}, {COptionsPageAdvanced::kFinalSettings, 2410},
-    {COptionsPageAdvanced::kMultiSettings, 2411},    {COptionsPageAdvanced::kDvdGroup, 2648},
-    {COptionsPageAdvanced::kVlcDvd, 2649},           {COptionsPageAdvanced::kCodecDvd, 2650},
-    {COptionsPageAdvanced::kDvdCodecs, 2487},        {COptionsPageAdvanced::kPauseGroup, 2588},
-    {COptionsPageAdvanced::kProcessingInPause, 2555}, {COptionsPageAdvanced::kAutoPause, 2610},
-    {COptionsPageAdvanced::kPeriodLabel, 2611},      {COptionsPageAdvanced::kPeriodUnit, 1134},
-    {COptionsPageAdvanced::kResizingGroup, 2600},    {COptionsPageAdvanced::kAutoResizing, 2599},
-    {COptionsPageAdvanced::kPictureGroup, 2682},     {COptionsPageAdvanced::kKeepPicture, 2683},
+const AdvancedControlText kAdvancedTexts[] = {
+    {COptionsPageAdvanced::kOpenDisplayGroup, 2409},
+    {COptionsPageAdvanced::kFinalSettings, 2410},
+    {COptionsPageAdvanced::kMultiSettings, 2411},
+    {COptionsPageAdvanced::kDvdGroup, 2648},
+    {COptionsPageAdvanced::kVlcDvd, 2649},
+    {COptionsPageAdvanced::kCodecDvd, 2650},
+    {COptionsPageAdvanced::kDvdCodecs, 2487},
+    {COptionsPageAdvanced::kPauseGroup, 2588},
+    {COptionsPageAdvanced::kProcessingInPause, 2555},
+    {COptionsPageAdvanced::kAutoPause, 2610},
+    {COptionsPageAdvanced::kPeriodLabel, 2611},
+    {COptionsPageAdvanced::kPeriodUnit, 1134},
+    {COptionsPageAdvanced::kResizingGroup, 2600},
+    {COptionsPageAdvanced::kAutoResizing, 2599},
+    {COptionsPageAdvanced::kPictureGroup, 2682},
+    {COptionsPageAdvanced::kKeepPicture, 2683},
     {COptionsPageAdvanced::kStretchPicture, 2587},
 };
 
@@ -55,7 +63,7 @@ END_MESSAGE_MAP()
 void COptionsPageAdvanced::LoadTexts() {
   m_strCaption = LoadLangString(2250);
   SetWindowText(m_strCaption);
-  for (const ControlText& entry : kTexts) SetDlgItemText(entry.id, LoadLangString(entry.text));
+  for (const AdvancedControlText& entry : kAdvancedTexts) SetDlgItemText(entry.id, LoadLangString(entry.text));
   SetDlgItemText(kTextCodePageLabel, LoadLangString(697) + _T(":"));
   SetDlgItemText(kExcelCodePageLabel, LoadLangString(701) + _T(":"));
 }

@@ -6,22 +6,32 @@
 
 namespace {
 
-struct ControlText {
+struct GeneralControlText {
   int id;
   int text;
 };
 
-const ControlText kTexts[] = {
-    {COptionsPageGeneral::kFileNamesGroup, 2475},   {COptionsPageGeneral::kHideFileNames, 2477},
-    {COptionsPageGeneral::kShowFileNames, 2476},    {COptionsPageGeneral::kPacerGroup, 2266},
-    {COptionsPageGeneral::kPacerSeconds, 2267},     {COptionsPageGeneral::kPacerPercent, 2268},
-    {COptionsPageGeneral::kForceGroup, 2111},       {COptionsPageGeneral::kKilograms, 2112},
-    {COptionsPageGeneral::kPounds, 2113},           {COptionsPageGeneral::kTemperatureGroup, 557},
-    {COptionsPageGeneral::kCelsius, 555},           {COptionsPageGeneral::kFahrenheit, 556},
-    {COptionsPageGeneral::kCurrentGroup, 2115},     {COptionsPageGeneral::kAmperes, 2116},
-    {COptionsPageGeneral::kMilliamperes, 2117},     {COptionsPageGeneral::kNotchGroup, 2008},
-    {COptionsPageGeneral::kSignalTypeLabel, 2489},  {COptionsPageGeneral::kReportGroup, 2628},
-    {COptionsPageGeneral::kHtml, 2629},             {COptionsPageGeneral::kPdf, 2630},
+const GeneralControlText kGeneralTexts[] = {
+    {COptionsPageGeneral::kFileNamesGroup, 2475},
+    {COptionsPageGeneral::kHideFileNames, 2477},
+    {COptionsPageGeneral::kShowFileNames, 2476},
+    {COptionsPageGeneral::kPacerGroup, 2266},
+    {COptionsPageGeneral::kPacerSeconds, 2267},
+    {COptionsPageGeneral::kPacerPercent, 2268},
+    {COptionsPageGeneral::kForceGroup, 2111},
+    {COptionsPageGeneral::kKilograms, 2112},
+    {COptionsPageGeneral::kPounds, 2113},
+    {COptionsPageGeneral::kTemperatureGroup, 557},
+    {COptionsPageGeneral::kCelsius, 555},
+    {COptionsPageGeneral::kFahrenheit, 556},
+    {COptionsPageGeneral::kCurrentGroup, 2115},
+    {COptionsPageGeneral::kAmperes, 2116},
+    {COptionsPageGeneral::kMilliamperes, 2117},
+    {COptionsPageGeneral::kNotchGroup, 2008},
+    {COptionsPageGeneral::kSignalTypeLabel, 2489},
+    {COptionsPageGeneral::kReportGroup, 2628},
+    {COptionsPageGeneral::kHtml, 2629},
+    {COptionsPageGeneral::kPdf, 2630},
     {COptionsPageGeneral::kWord, 2631},
 };
 
@@ -35,7 +45,7 @@ END_MESSAGE_MAP()
 void COptionsPageGeneral::LoadTexts() {
   m_strCaption = LoadLangString(2456);
   SetWindowText(m_strCaption);
-  for (const ControlText& entry : kTexts) SetDlgItemText(entry.id, LoadLangString(entry.text));
+  for (const GeneralControlText& entry : kGeneralTexts) SetDlgItemText(entry.id, LoadLangString(entry.text));
   SetDlgItemText(kFrequencyLabel, LoadLangString(452) + _T(":"));
   SetDlgItemText(kFifty, _T("50 ") + LoadLangString(254));
   SetDlgItemText(kSixty, _T("60 ") + LoadLangString(254));

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kTextPeriodOutOfRange = 2614;
 
-void RegisterTemplate() {
+void RegisterPauseModeTemplate() {
   using win32::DialogItemTemplate;
   using Dlg = CPauseMode;
   win32::DialogTemplate dialog;
@@ -42,7 +42,7 @@ BEGIN_MESSAGE_MAP(CPauseMode, CDialog)
 END_MESSAGE_MAP()
 
 CPauseMode::CPauseMode(CWnd* parent) : CDialog(IDD, parent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterPauseModeTemplate(), true);
   (void)registered;
 }
 

@@ -3,6 +3,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "dialogs/DialogParts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -16,13 +17,9 @@
 
 namespace {
 
-using Dlg = CQuickStart;
+constexpr DWORD kQuickStartHelpContext = 128;
 
-constexpr DWORD kHelpContext = 128;
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextSelectClient = 155;
-
-void RegisterTemplate() {
+void RegisterQuickStartTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
@@ -32,21 +29,21 @@ void RegisterTemplate() {
   dialog.cx = 520;
   dialog.cy = 290;
   dialog.items = {
-      DialogItemTemplate{Dlg::kHeaderId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 506, 10},
-      DialogItemTemplate{Dlg::kClientLabelId, u"Static", u"", kLabel, 0, 7, 20, 100, 10},
-      DialogItemTemplate{Dlg::kSearchId, u"Button", u"", kButton, 0, 150, 17, 85, 14},
-      DialogItemTemplate{Dlg::kClientListId, WC_LISTVIEW, u"", kList, 0, 7, 34, 228, 220},
-      DialogItemTemplate{Dlg::kSuiteLabelId, u"Static", u"", kLabel, 0, 245, 20, 120, 10},
-      DialogItemTemplate{Dlg::kSuiteComboId, u"ComboBox", u"", kCombo, 0, 370, 18, 143, 120},
-      DialogItemTemplate{Dlg::kCategoryLabelId, u"Static", u"", kLabel, 0, 245, 38, 120, 10},
-      DialogItemTemplate{Dlg::kCategoryComboId, u"ComboBox", u"", kCombo | WS_DISABLED, 0, 370, 36, 143, 120},
-      DialogItemTemplate{Dlg::kFavouriteLabelId, u"Static", u"", kLabel, 0, 245, 56, 120, 10},
-      DialogItemTemplate{Dlg::kFavouriteListId, WC_LISTVIEW, u"", kList, 0, 245, 68, 268, 186},
-      DialogItemTemplate{Dlg::kAddClientId, u"Button", u"", kButton, 0, 7, 264, 120, 18},
+      DialogItemTemplate{CQuickStart::kHeaderId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 506, 10},
+      DialogItemTemplate{CQuickStart::kClientLabelId, u"Static", u"", kLabel, 0, 7, 20, 100, 10},
+      DialogItemTemplate{CQuickStart::kSearchId, u"Button", u"", kButton, 0, 150, 17, 85, 14},
+      DialogItemTemplate{CQuickStart::kClientListId, WC_LISTVIEW, u"", kList, 0, 7, 34, 228, 220},
+      DialogItemTemplate{CQuickStart::kSuiteLabelId, u"Static", u"", kLabel, 0, 245, 20, 120, 10},
+      DialogItemTemplate{CQuickStart::kSuiteComboId, u"ComboBox", u"", kCombo, 0, 370, 18, 143, 120},
+      DialogItemTemplate{CQuickStart::kCategoryLabelId, u"Static", u"", kLabel, 0, 245, 38, 120, 10},
+      DialogItemTemplate{CQuickStart::kCategoryComboId, u"ComboBox", u"", kCombo | WS_DISABLED, 0, 370, 36, 143, 120},
+      DialogItemTemplate{CQuickStart::kFavouriteLabelId, u"Static", u"", kLabel, 0, 245, 56, 120, 10},
+      DialogItemTemplate{CQuickStart::kFavouriteListId, WC_LISTVIEW, u"", kList, 0, 245, 68, 268, 186},
+      DialogItemTemplate{CQuickStart::kAddClientId, u"Button", u"", kButton, 0, 7, 264, 120, 18},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 393, 264, 58, 18},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 455, 264, 58, 18},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CQuickStart::IDD), std::move(dialog));
 }
 
 DWORD_PTR SelectedKind(const CComboBox& combo) {
@@ -68,8 +65,8 @@ BEGIN_MESSAGE_MAP(CQuickStart, CReviewListDialog)
   ON_BN_CLICKED(CQuickStart::kAddClientId, &CQuickStart::OnAddClient)
 END_MESSAGE_MAP()
 
-CQuickStart::CQuickStart(CWnd* parent) : CReviewListDialog(IDD, parent, kHelpContext) {
-  static const bool registered = (RegisterTemplate(), true);
+CQuickStart::CQuickStart(CWnd* parent) : CReviewListDialog(IDD, parent, kQuickStartHelpContext) {
+  static const bool registered = (RegisterQuickStartTemplate(), true);
   (void)registered;
 }
 

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr UINT kHelpContext = 59;
+constexpr UINT kSaveSessionHelpContext = 59;
 
-void RegisterTemplate() {
+void RegisterSaveSessionTemplate() {
   using win32::DialogItemTemplate;
   using Dlg = CSaveSession;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
@@ -51,7 +51,7 @@ BEGIN_MESSAGE_MAP(CSaveSession, CDialog)
 END_MESSAGE_MAP()
 
 CSaveSession::CSaveSession(int mode, CWnd* parent) : CDialog(IDD, parent), m_nMode(mode) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSaveSessionTemplate(), true);
   (void)registered;
 }
 
@@ -83,6 +83,6 @@ void CSaveSession::OnNo() { EndDialog(IDCANCEL); }
 LRESULT CSaveSession::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
   if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
-    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kSaveSessionHelpContext);
   return TRUE;
 }

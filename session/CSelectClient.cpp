@@ -3,16 +3,16 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-constexpr DWORD kHelpContext = 8;
-constexpr int kTextSelectClient = 155;
+constexpr DWORD kSelectClientHelpContext = 8;
 
-void RegisterTemplate() {
+void RegisterSelectClientTemplate() {
   using win32::DialogItemTemplate;
   using Dlg = CSelectClient;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
@@ -42,8 +42,8 @@ BEGIN_MESSAGE_MAP(CSelectClient, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CSelectClient::CSelectClient(int mode, CWnd* parent)
-    : CReviewListDialog(IDD, parent, kHelpContext), m_nMode(mode), m_pOwner(mode > 0 ? parent : nullptr) {
-  static const bool registered = (RegisterTemplate(), true);
+    : CReviewListDialog(IDD, parent, kSelectClientHelpContext), m_nMode(mode), m_pOwner(mode > 0 ? parent : nullptr) {
+  static const bool registered = (RegisterSelectClientTemplate(), true);
   (void)registered;
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr UINT kHelpContext = 32;
+constexpr UINT kSessionNotesHelpContext = 32;
 
-void RegisterTemplate() {
+void RegisterSessionNotesTemplate() {
   using win32::DialogItemTemplate;
   using Dlg = CSessionNotes;
   constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
@@ -55,7 +55,7 @@ BEGIN_MESSAGE_MAP(CSessionNotes, CDialog)
 END_MESSAGE_MAP()
 
 CSessionNotes::CSessionNotes(CWnd* parent) : CDialog(IDD, parent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSessionNotesTemplate(), true);
   (void)registered;
 }
 
@@ -106,6 +106,6 @@ void CSessionNotes::OnCodePicked() {
 LRESULT CSessionNotes::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
   if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
-    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kSessionNotesHelpContext);
   return TRUE;
 }

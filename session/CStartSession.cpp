@@ -8,6 +8,7 @@
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "dialogs/CShowPhysicalChannels.h"
 #include "dialogs/DialogParts.h"
 #include "datafiles/MessageBoxes.h"
@@ -27,16 +28,12 @@
 
 namespace {
 
-using Dlg = CStartSession;
-
-constexpr DWORD kHelpContext = 10;
-constexpr int kTextCannotOpen = 189;
+constexpr DWORD kStartSessionHelpContext = 10;
 constexpr int kTextNoScreens = 2765;
 constexpr int kTextCannotCopy = 566;
 constexpr int kTextCloseSearch = 2696;
-constexpr int kTextCancel = 1003;
 
-void RegisterTemplate() {
+void RegisterStartSessionTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
@@ -45,34 +42,34 @@ void RegisterTemplate() {
   dialog.cx = 675;
   dialog.cy = 370;
   dialog.items = {
-      DialogItemTemplate{Dlg::kInstructionId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 661, 10},
-      DialogItemTemplate{Dlg::kClientLabelId, u"Static", u"", kLabel, 0, 7, 20, 58, 10},
-      DialogItemTemplate{Dlg::kAddClientId, u"Button", u"", kButton, 0, 66, 17, 82, 14},
-      DialogItemTemplate{Dlg::kClientSearchId, u"Button", u"", kButton, 0, 150, 17, 80, 14},
-      DialogItemTemplate{Dlg::kClientListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 7, 34, 223, 150},
-      DialogItemTemplate{Dlg::kSessionLabelId, u"Static", u"", kLabel, 0, 240, 20, 100, 10},
-      DialogItemTemplate{Dlg::kSessionListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 240, 34, 428, 150},
-      DialogItemTemplate{Dlg::kChannelSetLabelId, u"Static", u"", kLabel, 0, 7, 190, 200, 10},
-      DialogItemTemplate{Dlg::kChannelSetTextId, u"Static", u"", kLabel, 0, 210, 190, 458, 10},
-      DialogItemTemplate{Dlg::kScriptLabelId, u"Static", u"", kLabel, 0, 7, 202, 200, 10},
-      DialogItemTemplate{Dlg::kScriptTextId, u"Static", u"", kLabel, 0, 210, 202, 458, 10},
-      DialogItemTemplate{Dlg::kScreenLabelId, u"Static", u"", kLabel, 0, 7, 216, 100, 10},
-      DialogItemTemplate{Dlg::kPictureViewId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 120, 215,
-                         120, 10},
-      DialogItemTemplate{Dlg::kScreenListId, WC_LISTVIEW, u"", kList, 0, 7, 228, 540, 135},
-      DialogItemTemplate{Dlg::kStartId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 228, 113, 16},
-      DialogItemTemplate{Dlg::kStartDefaultsId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 248, 113, 16},
-      DialogItemTemplate{Dlg::kKeepSettingsId, u"Button", u"", kButton | BS_MULTILINE | WS_DISABLED, 0, 555, 268, 113,
-                         24},
-      DialogItemTemplate{Dlg::kNewSessionId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 296, 113, 16},
-      DialogItemTemplate{Dlg::kHardwareId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 316, 113, 16},
-      DialogItemTemplate{Dlg::kEditScriptId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 333, 113, 14},
+      DialogItemTemplate{CStartSession::kInstructionId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 661, 10},
+      DialogItemTemplate{CStartSession::kClientLabelId, u"Static", u"", kLabel, 0, 7, 20, 58, 10},
+      DialogItemTemplate{CStartSession::kAddClientId, u"Button", u"", kButton, 0, 66, 17, 82, 14},
+      DialogItemTemplate{CStartSession::kClientSearchId, u"Button", u"", kButton, 0, 150, 17, 80, 14},
+      DialogItemTemplate{CStartSession::kClientListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 7, 34, 223, 150},
+      DialogItemTemplate{CStartSession::kSessionLabelId, u"Static", u"", kLabel, 0, 240, 20, 100, 10},
+      DialogItemTemplate{CStartSession::kSessionListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 240, 34, 428, 150},
+      DialogItemTemplate{CStartSession::kChannelSetLabelId, u"Static", u"", kLabel, 0, 7, 190, 200, 10},
+      DialogItemTemplate{CStartSession::kChannelSetTextId, u"Static", u"", kLabel, 0, 210, 190, 458, 10},
+      DialogItemTemplate{CStartSession::kScriptLabelId, u"Static", u"", kLabel, 0, 7, 202, 200, 10},
+      DialogItemTemplate{CStartSession::kScriptTextId, u"Static", u"", kLabel, 0, 210, 202, 458, 10},
+      DialogItemTemplate{CStartSession::kScreenLabelId, u"Static", u"", kLabel, 0, 7, 216, 100, 10},
+      DialogItemTemplate{CStartSession::kPictureViewId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                         120, 215, 120, 10},
+      DialogItemTemplate{CStartSession::kScreenListId, WC_LISTVIEW, u"", kList, 0, 7, 228, 540, 135},
+      DialogItemTemplate{CStartSession::kStartId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 228, 113, 16},
+      DialogItemTemplate{CStartSession::kStartDefaultsId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 248, 113, 16},
+      DialogItemTemplate{CStartSession::kKeepSettingsId, u"Button", u"", kButton | BS_MULTILINE | WS_DISABLED, 0, 555,
+                         268, 113, 24},
+      DialogItemTemplate{CStartSession::kNewSessionId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 296, 113, 16},
+      DialogItemTemplate{CStartSession::kHardwareId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 316, 113, 16},
+      DialogItemTemplate{CStartSession::kEditScriptId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 333, 113, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 555, 350, 113, 16},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CStartSession::IDD), std::move(dialog));
 }
 
-void Warn(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
+void WarnWithText(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
 
 bool Among(const std::vector<CString>& names, const CString& name) {
   return std::any_of(names.begin(), names.end(), [&](const CString& each) { return each.CompareNoCase(name) == 0; });
@@ -108,11 +105,11 @@ BEGIN_MESSAGE_MAP(CStartSession, CReviewListDialog)
 END_MESSAGE_MAP()
 
 CStartSession::CStartSession(CWnd* parent, bool openDisplay, int startMode)
-    : CReviewListDialog(IDD, parent, kHelpContext),
+    : CReviewListDialog(IDD, parent, kStartSessionHelpContext),
       StartMode(startMode),
       m_bOpenDisplay(openDisplay),
       m_screenList(ScreenListOptions()) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterStartSessionTemplate(), true);
   (void)registered;
 }
 
@@ -254,7 +251,7 @@ bool CStartSession::FillSessionList() {
   if (!missing.empty()) {
     CString text = LoadLangString(kTextCannotOpen) + _T("\n");
     for (const CString& name : missing) text += name + _T("\n");
-    Warn(m_hWnd, text);
+    WarnWithText(m_hWnd, text);
   }
   m_sessionSort.Reset();
   SortSessionList(0);
@@ -313,7 +310,7 @@ bool CStartSession::OnSessionSelected() {
     if (m_nScreenCount == 0) {
       CString text;
       text.Format(LoadLangString(kTextNoScreens), LoadLangString(873).GetString());
-      Warn(m_hWnd, text);
+      WarnWithText(m_hWnd, text);
       return false;
     }
   } else if (StartMode < 2) {
@@ -344,7 +341,7 @@ bool CStartSession::OnSessionSelected() {
 // The session's own copy of its script becomes the working script.
 bool CStartSession::CopySessionScript() {
   if (!CopyFile(SessionFolder() + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
-    Warn(m_hWnd, LoadLangString(kTextCannotCopy));
+    WarnWithText(m_hWnd, LoadLangString(kTextCannotCopy));
     return false;
   }
   return ValidateEarlyEndingSteps(m_hWnd);

@@ -15,6 +15,7 @@
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingChanges.h"
 #include "datafiles/SettingsSynchronisation.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CWarningDlg.h"
@@ -27,11 +28,7 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextCannotCreateFile = 262;
-constexpr int kTextOneStimulusScreen = 311;
-constexpr int kTextNoThread = 2341;
-constexpr int kTextProcessingFiles = 2634;
 
 // Written by the component check's worker before it posts its completion,
 // read after the wait box has closed.

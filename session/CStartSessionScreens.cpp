@@ -5,6 +5,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ProgramObjects.h"
 #include "review/BusyCursor.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextNoScreensFolder = 2047;
 constexpr int kTextCannotFind = 3335;
 

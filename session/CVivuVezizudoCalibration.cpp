@@ -1,6 +1,7 @@
 #include "session/CVivuVezizudoCalibration.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "instruments/DialogItems.h"
 #include "mfc/CDC.h"
@@ -9,15 +10,13 @@
 
 namespace {
 
-using Dlg = CVivuVezizudoCalibration;
-constexpr int kTextCaption = 2699;
+constexpr int kTextCalibrationCaption = 2699;
 constexpr int kTextProgress = 2733;
 constexpr int kTextInstruction = 2736;
 constexpr int kTextStart = 2737;
 constexpr int kTextCalibrated = 2738;
 constexpr int kTextFailed = 2739;
 constexpr int kTextDisconnected = 2742;
-constexpr int kTextClose = 1004;
 constexpr UINT kPollPeriodMs = 100;
 constexpr DWORD kCalibratingPauseMs = 200;
 // Polls that may still report calibrating before it counts as failed.
@@ -26,19 +25,21 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 143, 0);
 
-void RegisterTemplate() {
+void RegisterVivuVezizudoCalibrationTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 240;
   dialog.cy = 120;
   dialog.items = {
-      DialogItemTemplate{Dlg::kInstructionId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 226, 36},
-      DialogItemTemplate{Dlg::kStartId, u"Button", u"", kButton, 0, 60, 48, 120, 15},
-      DialogItemTemplate{Dlg::kStatusId, u"Edit", u"", ES_MULTILINE | ES_CENTER | ES_READONLY, 0, 7, 68, 226, 28},
+      DialogItemTemplate{CVivuVezizudoCalibration::kInstructionId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 226,
+                         36},
+      DialogItemTemplate{CVivuVezizudoCalibration::kStartId, u"Button", u"", kButton, 0, 60, 48, 120, 15},
+      DialogItemTemplate{CVivuVezizudoCalibration::kStatusId, u"Edit", u"", ES_MULTILINE | ES_CENTER | ES_READONLY, 0,
+                         7, 68, 226, 28},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 180, 100, 53, 14},
   };
-  win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CVivuVezizudoCalibration::IDD), std::move(dialog));
 }
 
 const DeviceFunctionTable& Device() { return Program().m_deviceFunctions; }
@@ -58,13 +59,13 @@ END_MESSAGE_MAP()
 
 CVivuVezizudoCalibration::CVivuVezizudoCalibration(CWnd* parent)
     : CDialog(IDD, parent), m_wait([](DWORD ms) { ::Sleep(ms); }) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterVivuVezizudoCalibrationTemplate(), true);
   (void)registered;
 }
 
 BOOL CVivuVezizudoCalibration::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTextCaption));
+  SetWindowText(LoadLangString(kTextCalibrationCaption));
   SetDlgItemText(kInstructionId, LoadLangString(kTextInstruction));
   SetDlgItemText(kStartId, LoadLangString(kTextStart));
   SetDlgItemText(IDCANCEL, LoadLangString(kTextClose));

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kTextCannotCopy = 634;
+constexpr int kTextCannotCopyLabels = 634;
 constexpr int kTextCannotOpenLabels = 969;
 
 }  // namespace
@@ -23,7 +23,7 @@ bool OpenEventLabelsDatabase(HWND owner, CADODatabase& database) {
   if (FileExists(path) && OpenDataFile(database, path)) return true;
   if (!CopyFile(g_strAppFolder + u"\\Labels.emp", path, TRUE)) {
     CString text;
-    text.Format(LoadLangString(kTextCannotCopy), static_cast<int>(GetLastError()));
+    text.Format(LoadLangString(kTextCannotCopyLabels), static_cast<int>(GetLastError()));
     ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING);
     return false;
   }

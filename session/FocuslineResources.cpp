@@ -24,20 +24,21 @@ constexpr DWORD kLabel = WS_VISIBLE | WS_GROUP | SS_LEFT;
 // Pages are hidden children that hold controls of their own.
 constexpr DWORD kPageStyle = WS_CHILD | DS_CONTROL | DS_SETFONT;
 
-DialogItemTemplate Item(int id, const char16_t* className, const char16_t* text, DWORD style, short x, short y,
-                        short cx, short cy) {
+DialogItemTemplate DialogItem(int id, const char16_t* className, const char16_t* text, DWORD style, short x, short y,
+                              short cx, short cy) {
   return DialogItemTemplate{id, className, text, style, 0, x, y, cx, cy};
 }
 
 // A group box with two or three radios side by side.
 void AddRadioGroup(std::vector<DialogItemTemplate>& items, int groupId, std::initializer_list<int> radios, short x,
                    short y, short cx, short cy) {
-  items.push_back(Item(groupId, u"Button", u"", kGroup, x, y, cx, cy));
+  items.push_back(DialogItem(groupId, u"Button", u"", kGroup, x, y, cx, cy));
   const short width = static_cast<short>((cx - 16) / static_cast<short>(radios.size()));
   short left = static_cast<short>(x + 8);
   bool first = true;
   for (int id : radios) {
-    items.push_back(Item(id, u"Button", u"", first ? kFirstRadio : kRadio, left, static_cast<short>(y + 14), width, 10));
+    items.push_back(
+        DialogItem(id, u"Button", u"", first ? kFirstRadio : kRadio, left, static_cast<short>(y + 14), width, 10));
     left = static_cast<short>(left + width);
     first = false;
   }
@@ -51,44 +52,45 @@ void RegisterLauncher() {
   dialog.cy = 420;
   const DWORD ownerDrawn = WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
   dialog.items = {
-      Item(CFocuslineDlg::kQuickStartButton, u"Button", u"Quick Start", ownerDrawn, 263, 123, 185, 24),
-      Item(CFocuslineDlg::kOpenDisplayButton, u"Button", u"Start Open Display Session", ownerDrawn, 263, 171, 183, 24),
-      Item(CFocuslineDlg::kScriptButton, u"Button", u"Start Script Session", ownerDrawn, 263, 219, 183, 24),
-      Item(CFocuslineDlg::kDatabaseButton, u"Button", u"Database", ownerDrawn, 263, 267, 183, 24),
-      Item(CFocuslineDlg::kDownloadOptionsButton, u"Button", u"qaSession Downloading Options", ownerDrawn, 263, 315,
-           183, 24),
-      Item(CFocuslineDlg::kExitButton, u"Button", u"Exit", ownerDrawn, 263, 363, 183, 24),
-      Item(CFocuslineDlg::kMeasuringLabel, u"Static", u"Test", SS_LEFT, 7, 7, 15, 8),
+      DialogItem(CFocuslineDlg::kQuickStartButton, u"Button", u"Quick Start", ownerDrawn, 263, 123, 185, 24),
+      DialogItem(CFocuslineDlg::kOpenDisplayButton, u"Button", u"Start Open Display Session", ownerDrawn, 263, 171, 183,
+                 24),
+      DialogItem(CFocuslineDlg::kScriptButton, u"Button", u"Start Script Session", ownerDrawn, 263, 219, 183, 24),
+      DialogItem(CFocuslineDlg::kDatabaseButton, u"Button", u"Database", ownerDrawn, 263, 267, 183, 24),
+      DialogItem(CFocuslineDlg::kDownloadOptionsButton, u"Button", u"qaSession Downloading Options", ownerDrawn, 263,
+                 315, 183, 24),
+      DialogItem(CFocuslineDlg::kExitButton, u"Button", u"Exit", ownerDrawn, 263, 363, 183, 24),
+      DialogItem(CFocuslineDlg::kMeasuringLabel, u"Static", u"Test", SS_LEFT, 7, 7, 15, 8),
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CFocuslineDlg::IDD), std::move(dialog));
 }
 
 void RegisterLauncherMenu() {
-  using Item = win32::MenuResourceItem;
+  using DialogItem = win32::MenuResourceItem;
   win32::RegisterMenuResource(
       MAKEINTRESOURCE(CFocuslineDlg::kMenuId),
       {
-          Item(u"Application", 0, MF_POPUP, {Item(u"Exit", CFocuslineDlg::kExitCommand)}),
-          Item(u"Start", 0, MF_POPUP,
-               {Item(u"Quick Start", CFocuslineDlg::kQuickStartCommand),
-                Item(u"Open Display Session", CFocuslineDlg::kOpenDisplayCommand),
-                Item(u"Script Session", CFocuslineDlg::kScriptCommand),
-                Item(u"Database", CFocuslineDlg::kDatabaseCommand)}),
-          Item(u"Tools", 0, MF_POPUP,
-               {Item(u"Favourites Editor", CFocuslineDlg::kFavouritesEditorCommand),
-                Item(u"Descriptions and Categories Editor", CFocuslineDlg::kCategoryEditorCommand),
-                Item(u"Video Storage Editor", CFocuslineDlg::kStorageEditorCommand),
-                Item(u"Session Downloading Options", 0, MF_POPUP,
-                     {Item(u"Compact Flash Options", CFocuslineDlg::kRecorderCardCommand),
-                      Item(u"Downloading from Tessaly", CFocuslineDlg::kWearableDownloadCommand)}),
-                Item(u"Event Marker Labels", CFocuslineDlg::kLabelsCommand),
-                Item(u"Event Type Settings", CFocuslineDlg::kEventTypesCommand),
-                Item(u"Preferences...", CFocuslineDlg::kPreferencesCommand)}),
-          Item(u"Help", 0, MF_POPUP,
-               {Item(u"Contents", CFocuslineDlg::kHelpContentsCommand),
-                Item(u"Online Tutorials", CFocuslineDlg::kTutorialsCommand),
-                Item(u"Check for Updates", CFocuslineDlg::kUpdatesCommand),
-                Item(u"About", CFocuslineDlg::kAboutCommand)}),
+          DialogItem(u"Application", 0, MF_POPUP, {DialogItem(u"Exit", CFocuslineDlg::kExitCommand)}),
+          DialogItem(u"Start", 0, MF_POPUP,
+                     {DialogItem(u"Quick Start", CFocuslineDlg::kQuickStartCommand),
+                      DialogItem(u"Open Display Session", CFocuslineDlg::kOpenDisplayCommand),
+                      DialogItem(u"Script Session", CFocuslineDlg::kScriptCommand),
+                      DialogItem(u"Database", CFocuslineDlg::kDatabaseCommand)}),
+          DialogItem(u"Tools", 0, MF_POPUP,
+                     {DialogItem(u"Favourites Editor", CFocuslineDlg::kFavouritesEditorCommand),
+                      DialogItem(u"Descriptions and Categories Editor", CFocuslineDlg::kCategoryEditorCommand),
+                      DialogItem(u"Video Storage Editor", CFocuslineDlg::kStorageEditorCommand),
+                      DialogItem(u"Session Downloading Options", 0, MF_POPUP,
+                                 {DialogItem(u"Compact Flash Options", CFocuslineDlg::kRecorderCardCommand),
+                                  DialogItem(u"Downloading from Tessaly", CFocuslineDlg::kWearableDownloadCommand)}),
+                      DialogItem(u"Event Marker Labels", CFocuslineDlg::kLabelsCommand),
+                      DialogItem(u"Event Type Settings", CFocuslineDlg::kEventTypesCommand),
+                      DialogItem(u"Preferences...", CFocuslineDlg::kPreferencesCommand)}),
+          DialogItem(u"Help", 0, MF_POPUP,
+                     {DialogItem(u"Contents", CFocuslineDlg::kHelpContentsCommand),
+                      DialogItem(u"Online Tutorials", CFocuslineDlg::kTutorialsCommand),
+                      DialogItem(u"Check for Updates", CFocuslineDlg::kUpdatesCommand),
+                      DialogItem(u"About", CFocuslineDlg::kAboutCommand)}),
       });
 }
 
@@ -98,9 +100,9 @@ void RegisterPreferences() {
   dialog.cx = 163;
   dialog.cy = 87;
   dialog.items = {
-      Item(CGlobalPreferences::kTabId, WC_TABCONTROL, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP, 7, 7, 149, 52),
-      Item(IDOK, u"Button", u"OK", kButton | BS_DEFPUSHBUTTON, 6, 66, 50, 14),
-      Item(IDCANCEL, u"Button", u"Cancel", kButton, 106, 66, 50, 14),
+      DialogItem(CGlobalPreferences::kTabId, WC_TABCONTROL, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP, 7, 7, 149, 52),
+      DialogItem(IDOK, u"Button", u"OK", kButton | BS_DEFPUSHBUTTON, 6, 66, 50, 14),
+      DialogItem(IDCANCEL, u"Button", u"Cancel", kButton, 106, 66, 50, 14),
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CGlobalPreferences::IDD), std::move(dialog));
 }
@@ -116,14 +118,14 @@ void RegisterGeneralPage() {
   AddRadioGroup(items, P::kForceGroup, {P::kKilograms, P::kPounds}, 7, 43, 172, 32);
   AddRadioGroup(items, P::kTemperatureGroup, {P::kCelsius, P::kFahrenheit}, 7, 79, 172, 32);
   AddRadioGroup(items, P::kCurrentGroup, {P::kAmperes, P::kMilliamperes}, 7, 115, 172, 32);
-  items.push_back(Item(P::kNotchGroup, u"Button", u"", kGroup, 187, 7, 176, 67));
-  items.push_back(Item(P::kFrequencyLabel, u"Static", u"", kLabel, 195, 21, 50, 8));
-  items.push_back(Item(P::kFifty, u"Button", u"", kFirstRadio, 250, 20, 50, 10));
-  items.push_back(Item(P::kSixty, u"Button", u"", kRadio, 305, 20, 50, 10));
-  items.push_back(Item(P::kSignalTypeLabel, u"Static", u"", kLabel, 195, 39, 80, 8));
-  items.push_back(Item(P::kNotchEEG, u"Button", u"EEG", kCheck, 195, 54, 50, 10));
-  items.push_back(Item(P::kNotchEKG, u"Button", u"EKG", kCheck, 250, 54, 50, 10));
-  items.push_back(Item(P::kNotchEMG, u"Button", u"EMG", kCheck, 305, 54, 50, 10));
+  items.push_back(DialogItem(P::kNotchGroup, u"Button", u"", kGroup, 187, 7, 176, 67));
+  items.push_back(DialogItem(P::kFrequencyLabel, u"Static", u"", kLabel, 195, 21, 50, 8));
+  items.push_back(DialogItem(P::kFifty, u"Button", u"", kFirstRadio, 250, 20, 50, 10));
+  items.push_back(DialogItem(P::kSixty, u"Button", u"", kRadio, 305, 20, 50, 10));
+  items.push_back(DialogItem(P::kSignalTypeLabel, u"Static", u"", kLabel, 195, 39, 80, 8));
+  items.push_back(DialogItem(P::kNotchEEG, u"Button", u"EEG", kCheck, 195, 54, 50, 10));
+  items.push_back(DialogItem(P::kNotchEKG, u"Button", u"EKG", kCheck, 250, 54, 50, 10));
+  items.push_back(DialogItem(P::kNotchEMG, u"Button", u"EMG", kCheck, 305, 54, 50, 10));
   AddRadioGroup(items, P::kFileNamesGroup, {P::kHideFileNames, P::kShowFileNames}, 187, 79, 176, 32);
   AddRadioGroup(items, P::kReportGroup, {P::kHtml, P::kPdf, P::kWord}, 187, 115, 176, 32);
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
@@ -135,11 +137,11 @@ void RegisterNotificationsPage() {
   page.style = kPageStyle;
   page.cx = 350;
   page.cy = 250;
-  page.items.push_back(Item(P::kHeading, u"Static", u"", kLabel, 7, 7, 336, 10));
+  page.items.push_back(DialogItem(P::kHeading, u"Static", u"", kLabel, 7, 7, 336, 10));
   short y = 24;
   for (const P::Warning& warning : P::kWarnings) {
-    page.items.push_back(Item(warning.checkId, u"Button", u"", kCheck, 7, static_cast<short>(y + 4), 280, 10));
-    page.items.push_back(Item(warning.previewId, u"Button", u"Preview", kButton, 290, y, 53, 18));
+    page.items.push_back(DialogItem(warning.checkId, u"Button", u"", kCheck, 7, static_cast<short>(y + 4), 280, 10));
+    page.items.push_back(DialogItem(warning.previewId, u"Button", u"Preview", kButton, 290, y, 53, 18));
     y = static_cast<short>(y + 20);
   }
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
@@ -152,31 +154,31 @@ void RegisterAdvancedPage() {
   page.cx = 370;
   page.cy = 250;
   auto& items = page.items;
-  items.push_back(Item(P::kOpenDisplayGroup, u"Button", u"", kGroup, 7, 7, 176, 48));
-  items.push_back(Item(P::kFinalSettings, u"Button", u"", kFirstRadio, 15, 21, 160, 10));
-  items.push_back(Item(P::kMultiSettings, u"Button", u"", kRadio, 15, 37, 160, 10));
-  items.push_back(Item(P::kPauseGroup, u"Button", u"", kGroup, 7, 61, 176, 80));
-  items.push_back(Item(P::kProcessingInPause, u"Button", u"", kCheck | BS_MULTILINE, 15, 75, 160, 20));
-  items.push_back(Item(P::kAutoPause, u"Button", u"", kCheck, 15, 99, 160, 10));
-  items.push_back(Item(P::kPeriodLabel, u"Static", u"", kLabel, 15, 117, 90, 8));
-  items.push_back(Item(P::kPeriod, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 108,
-                       115, 45, 12));
-  items.push_back(Item(P::kPeriodUnit, u"Static", u"", kLabel, 156, 117, 20, 8));
-  items.push_back(Item(P::kResizingGroup, u"Button", u"", kGroup, 7, 147, 176, 96));
-  items.push_back(Item(P::kAutoResizing, u"Button", u"", kCheck | BS_MULTILINE, 15, 161, 160, 20));
-  items.push_back(Item(P::kPictureGroup, u"Button", u"", kGroup, 15, 187, 160, 48));
-  items.push_back(Item(P::kKeepPicture, u"Button", u"", kFirstRadio, 23, 201, 145, 10));
-  items.push_back(Item(P::kStretchPicture, u"Button", u"", kRadio, 23, 217, 145, 10));
-  items.push_back(Item(P::kDvdGroup, u"Button", u"", kGroup, 191, 7, 172, 70));
-  items.push_back(Item(P::kVlcDvd, u"Button", u"", kFirstRadio, 199, 21, 158, 10));
-  items.push_back(Item(P::kCodecDvd, u"Button", u"", kRadio, 199, 37, 158, 10));
-  items.push_back(Item(P::kDvdCodecs, u"Button", u"", kButton, 199, 53, 90, 16));
-  items.push_back(Item(P::kTextCodePageLabel, u"Static", u"", kLabel, 191, 85, 172, 8));
-  items.push_back(Item(P::kTextCodePage, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, 191,
-                       96, 172, 80));
-  items.push_back(Item(P::kExcelCodePageLabel, u"Static", u"", kLabel, 191, 115, 172, 8));
-  items.push_back(Item(P::kExcelCodePage, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, 191,
-                       126, 172, 80));
+  items.push_back(DialogItem(P::kOpenDisplayGroup, u"Button", u"", kGroup, 7, 7, 176, 48));
+  items.push_back(DialogItem(P::kFinalSettings, u"Button", u"", kFirstRadio, 15, 21, 160, 10));
+  items.push_back(DialogItem(P::kMultiSettings, u"Button", u"", kRadio, 15, 37, 160, 10));
+  items.push_back(DialogItem(P::kPauseGroup, u"Button", u"", kGroup, 7, 61, 176, 80));
+  items.push_back(DialogItem(P::kProcessingInPause, u"Button", u"", kCheck | BS_MULTILINE, 15, 75, 160, 20));
+  items.push_back(DialogItem(P::kAutoPause, u"Button", u"", kCheck, 15, 99, 160, 10));
+  items.push_back(DialogItem(P::kPeriodLabel, u"Static", u"", kLabel, 15, 117, 90, 8));
+  items.push_back(DialogItem(P::kPeriod, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL,
+                             108, 115, 45, 12));
+  items.push_back(DialogItem(P::kPeriodUnit, u"Static", u"", kLabel, 156, 117, 20, 8));
+  items.push_back(DialogItem(P::kResizingGroup, u"Button", u"", kGroup, 7, 147, 176, 96));
+  items.push_back(DialogItem(P::kAutoResizing, u"Button", u"", kCheck | BS_MULTILINE, 15, 161, 160, 20));
+  items.push_back(DialogItem(P::kPictureGroup, u"Button", u"", kGroup, 15, 187, 160, 48));
+  items.push_back(DialogItem(P::kKeepPicture, u"Button", u"", kFirstRadio, 23, 201, 145, 10));
+  items.push_back(DialogItem(P::kStretchPicture, u"Button", u"", kRadio, 23, 217, 145, 10));
+  items.push_back(DialogItem(P::kDvdGroup, u"Button", u"", kGroup, 191, 7, 172, 70));
+  items.push_back(DialogItem(P::kVlcDvd, u"Button", u"", kFirstRadio, 199, 21, 158, 10));
+  items.push_back(DialogItem(P::kCodecDvd, u"Button", u"", kRadio, 199, 37, 158, 10));
+  items.push_back(DialogItem(P::kDvdCodecs, u"Button", u"", kButton, 199, 53, 90, 16));
+  items.push_back(DialogItem(P::kTextCodePageLabel, u"Static", u"", kLabel, 191, 85, 172, 8));
+  items.push_back(DialogItem(P::kTextCodePage, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST,
+                             191, 96, 172, 80));
+  items.push_back(DialogItem(P::kExcelCodePageLabel, u"Static", u"", kLabel, 191, 115, 172, 8));
+  items.push_back(DialogItem(P::kExcelCodePage, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST,
+                             191, 126, 172, 80));
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
 }
 

@@ -145,3 +145,8 @@ void PublishOptions() {
   acquisition.notchEMG = GlobalOptions.NotchEMG != 0;
   acquisition.confirmEncoderTypes = GlobalOptions.ShowVerificationOnStart != 0;
 }
+
+#undef FOCUSLINE_LOADED_COLUMNS
+#undef FOCUSLINE_PREFERENCE_COLUMNS
+#undef FOCUSLINE_TAKE
+#undef FOCUSLINE_PUT

@@ -9,6 +9,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
+#include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
@@ -25,8 +26,6 @@ CMainFrame::ClosedHandler& TheClosedHandler() {
   static CMainFrame::ClosedHandler handler;
   return handler;
 }
-
-int CurrentSessionMode() { return TheReviewState().sessionMode; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "instruments/CInstrument.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/SessionNumbers.h"
 #include "session/SessionWindowIds.h"
 
 namespace {
@@ -16,10 +17,7 @@ namespace {
 constexpr LPARAM kEncoderOffline = -1;
 constexpr LPARAM kEncoderOnline = 2;
 constexpr int kLowBatteryPercent = 25;
-constexpr BYTE kWearableProtocol = 7;
-constexpr BYTE kWirelessProtocol = 10;
 constexpr int kMarkedEncoders = 4;
-constexpr int kEvokedPotentialType = 31;
 constexpr int kTextDataError = 835;
 constexpr int kTextErrorTitle = 504;
 constexpr int kTextCpuLoad = 847;

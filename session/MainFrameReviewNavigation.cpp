@@ -20,7 +20,7 @@ using namespace sessionwnd;
 constexpr UINT kLeftKey = 37, kRightKey = 39, kHomeKey = 36, kEndKey = 35, kPageUpKey = 33, kPageDownKey = 34;
 constexpr UINT kShiftKey = 16, kControlKey = 17, kAltKey = 18;
 
-double SessionLength() { return TheReviewState().sessionLength; }
+double ReviewSessionLength() { return TheReviewState().sessionLength; }
 double Frame() { return TheReviewState().timeWindow; }
 
 CString FormatReviewClock(double seconds) {
@@ -43,7 +43,7 @@ void CMainFrame::ShowReviewTime(const double* time) {
   const int mode = TheReviewState().sessionMode;
   if (mode == kSessionLive && m_bPaused) return;
   CString text = FormatReviewClock(*time);
-  if (mode != kSessionLive) text += _T(" / ") + FormatReviewClock(SessionLength());
+  if (mode != kSessionLive) text += _T(" / ") + FormatReviewClock(ReviewSessionLength());
   SetStatusText(kTimePane, (m_bOpenDisplay ? LoadLangString(667) : LoadLangString(167) + _T(": ")) + text);
 }
 
@@ -61,7 +61,7 @@ void CMainFrame::UpdateTimeScrollBar(double frame) {
     if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollInfo(&info, TRUE);
     return;
   }
-  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(SessionLength(), frame, m_reviewWindowStart);
+  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(ReviewSessionLength(), frame, m_reviewWindowStart);
   if (scroll.windowMoved) {
     if (!m_channelSet.SeekConsumers(scroll.windowStart) && scroll.enabled) return;
     m_reviewWindowStart = scroll.windowStart;
@@ -102,18 +102,18 @@ bool CMainFrame::StepReview(double delta) {
     ShowReviewWindow(start, start + length);
     return true;
   }
-  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(SessionLength(), frame, m_reviewWindowStart);
+  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(ReviewSessionLength(), frame, m_reviewWindowStart);
   if (m_wndScrollBar.m_hWnd) {
     const int position = std::clamp(m_wndScrollBar.GetScrollPos() + static_cast<int>(delta * 10.0), 0, scroll.maximum);
     m_wndScrollBar.SetScrollPos(position);
   }
   const double oldStart = m_reviewWindowStart;
-  const double lastStart = frame > 0 ? std::floor(SessionLength() / frame) * frame : 0.0;
+  const double lastStart = frame > 0 ? std::floor(ReviewSessionLength() / frame) * frame : 0.0;
   const double start = std::clamp(oldStart + delta, 0.0, std::max(lastStart, 0.0));
   const double replay = TheReviewState().reviewTime;
   double cursor = replay;
   if (replay >= start + frame || replay <= start || replay == oldStart + frame)
-    cursor = std::min(start + frame, SessionLength());
+    cursor = std::min(start + frame, ReviewSessionLength());
   if (!m_channelSet.SeekConsumers(start)) return false;
   ShowReviewWindow(start, cursor);
   return true;
@@ -122,7 +122,7 @@ bool CMainFrame::StepReview(double delta) {
 bool CMainFrame::TrackThumb(int position) {
   if (m_bFitToActivity) return StepReview(position - m_nCurrentActivityIndex);
   const double frame = std::floor(Frame());
-  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(SessionLength(), frame, m_reviewWindowStart);
+  const ReviewTimeScroll scroll = ComputeReviewTimeScroll(ReviewSessionLength(), frame, m_reviewWindowStart);
   const int largest = static_cast<int>((scroll.maximum / 10 - frame) * 10);
   return StepReview(std::min(position, largest) / 10.0 - m_reviewWindowStart);
 }
@@ -139,7 +139,7 @@ bool CMainFrame::CenterReviewOnTime(double time) {
   } else if (time < start || time > start + frame) {
     start = time - frame / 2.0;
   }
-  if (start + frame > SessionLength()) start = SessionLength() - frame;
+  if (start + frame > ReviewSessionLength()) start = ReviewSessionLength() - frame;
   start = std::max(start, 0.0);
   if (!m_channelSet.SeekConsumers(start)) return false;
   ShowReviewWindow(start, time);
@@ -164,10 +164,10 @@ void CMainFrame::ScrollReview(int code) {
       StepReview(activities ? 1.0 : frame);
       break;
     case SB_LEFT:
-      StepReview(activities ? -1.0 : -SessionLength());
+      StepReview(activities ? -1.0 : -ReviewSessionLength());
       break;
     case SB_RIGHT:
-      StepReview(activities ? 1.0 : SessionLength());
+      StepReview(activities ? 1.0 : ReviewSessionLength());
       break;
     case SB_THUMBTRACK:
       if (m_wndScrollBar.m_hWnd) {
@@ -207,7 +207,8 @@ bool CMainFrame::HandleReviewKey(UINT key, bool down, bool repeat) {
       return false;
     case kRightKey:
       if (m_bReviewCtrl)
-        return ShowReplayTime(std::min(replay + frame / 500.0, ReviewCursorLimit(start, frame, SessionLength()))), true;
+        return ShowReplayTime(std::min(replay + frame / 500.0, ReviewCursorLimit(start, frame, ReviewSessionLength()))),
+               true;
       if (scroll) return ScrollReview(SB_LINERIGHT), true;
       if (m_bReviewAlt) return FindNeighbourEventTime(false), true;
       return false;
@@ -216,7 +217,7 @@ bool CMainFrame::HandleReviewKey(UINT key, bool down, bool repeat) {
       if (scroll) return ScrollReview(SB_LEFT), true;
       return false;
     case kEndKey:
-      if (m_bReviewCtrl) return ShowReplayTime(SessionLength()), CenterReviewOnTime(SessionLength()), true;
+      if (m_bReviewCtrl) return ShowReplayTime(ReviewSessionLength()), CenterReviewOnTime(ReviewSessionLength()), true;
       if (scroll) return ScrollReview(SB_RIGHT), true;
       return false;
     case kPageUpKey:

@@ -8,6 +8,7 @@
 #include "db/ProgramObjects.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
+#include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
@@ -22,12 +23,8 @@ namespace {
 
 using namespace sessionwnd;
 
-
-bool IsLive() { return TheReviewState().sessionMode == kSessionLive; }
-bool IsReview() { return TheReviewState().sessionMode == kSessionReview; }
-
 // The two encoder families whose encoders keep a common clock.
-bool SynchronisedFamily() { return g_nCurrentEncoderProtocol == 0 || g_nCurrentEncoderProtocol == 1; }
+bool RunsSynchronisedFamily() { return g_nCurrentEncoderProtocol == 0 || g_nCurrentEncoderProtocol == 1; }
 
 DWORD& SessionStartTick() {
   static DWORD tick = 0;
@@ -49,7 +46,7 @@ bool CMainFrame::PrepareSessionFolder() {
 }
 
 int CMainFrame::ResyncEncodersPrompt() {
-  if (m_channelSet.GetEncoderCount() != 2 || !SynchronisedFamily()) return 0;
+  if (m_channelSet.GetEncoderCount() != 2 || !RunsSynchronisedFamily()) return 0;
   for (;;) {
     const int result = m_channelSet.TestEncoderSync();
     if (result == 0) return 0;
@@ -69,10 +66,10 @@ int CMainFrame::ResyncEncodersPrompt() {
 void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
   ScopedWaitCursor wait;
   if (m_bRunning) return;
-  if (!IsReview()) m_bRecordingStarted = true;
+  if (!InReviewSession()) m_bRecordingStarted = true;
   m_bStopped = false;
   SetStatusText(kStatusPane, CString());
-  if (IsLive()) {
+  if (InLiveSession()) {
     if (!PrepareSessionFolder()) return;
     if (ResyncEncodersPrompt() != 0) {
       CloseSessionWindow();
@@ -96,7 +93,7 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
   m_wndToolBar.EnableButton(kJump, FALSE);
   m_wndToolBar.EnableButton(kStopButton, TRUE);
   m_wndToolBar.SetState(kPause, TBSTATE_ENABLED);
-  if (IsLive()) m_wndToolBar.SetState(kFreeze, m_bAutoPause ? TBSTATE_INDETERMINATE : TBSTATE_ENABLED);
+  if (InLiveSession()) m_wndToolBar.SetState(kFreeze, m_bAutoPause ? TBSTATE_INDETERMINATE : TBSTATE_ENABLED);
   if (TheReviewState().sessionMode == kSessionReplay) SetReplaySpeed(m_nReplaySpeed);
   if (m_bOpenDisplay || !m_pProtocol) {
     m_bRunning = StartAcquisitionRun();
@@ -121,7 +118,7 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
   TheSessionWindowGlobals().loadWarningGiven = false;
   m_bStimulationRestart = false;
   TheSessionWindowGlobals().lastLoadCheck = timeGetTime();
-  if (IsLive()) SessionStartTick() = timeGetTime();
+  if (InLiveSession()) SessionStartTick() = timeGetTime();
 }
 
 bool CMainFrame::StartAcquisitionRun() {
@@ -157,7 +154,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   m_bPaused = true;
   TheReviewState().paused = true;
   SetShowWhilePaused(true);
-  const bool live = IsLive();
+  const bool live = InLiveSession();
   const bool processInPause = live && GlobalOptions.ProcessingInPause != 0;
   if (processInPause) {
     m_channelSet.SaveWritePosition();
@@ -177,7 +174,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   }
   if (!processInPause) {
     PauseInstruments();
-    if (!IsReview()) StartScreenTimer();
+    if (!InReviewSession()) StartScreenTimer();
     for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
     PauseAudioOutput(true);
   }
@@ -256,7 +253,7 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
     return true;
   }
   ScopedWaitCursor wait;
-  const bool live = IsLive();
+  const bool live = InLiveSession();
   if (live && !ReopenSilentWirelessEncoder(*this, quiet)) return false;
   const bool processInPause = live && GlobalOptions.ProcessingInPause != 0;
   bool threadStarted = false;

@@ -31,7 +31,7 @@ using namespace sessionwnd;
 
 constexpr UINT kReviewQuestionDelay = 100;
 
-CString DataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
+CString SavedDataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
 
 // What the notes dialog gave for the Sessions row.
 struct SessionNotes {
@@ -47,7 +47,7 @@ struct SessionNotes {
 // recording).
 static bool StoreSessionSettingsRow(CMainFrame& frame, const CString& folder) {
   CADODatabase settings;
-  if (!OpenDataFile(settings, DataRootFile(_T("SettingsTemp.dat")))) {
+  if (!OpenDataFile(settings, SavedDataRootFile(_T("SettingsTemp.dat")))) {
     ShowAppMessage(frame.m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat\n\n") + folder, MB_OK | MB_ICONWARNING);
     return false;
   }
@@ -147,10 +147,10 @@ static void KeepSettingChanges(CMainFrame& frame, const CString& folder, bool wr
   if (GetMultiSettingsCount() == 0) return;
   if (frame.m_bOpenDisplay) {
     if (writeList) SaveMultiSettingsFile(folder + _T("\\") + kMultiSettingsFileName);
-    if (CopyFile(DataRootFile(_T("SettingsTemp.dat")), DataRootFile(_T("MSSettingsTemp.dat")), FALSE))
-      StoreMultiSettings(frame.m_hWnd, DataRootFile(_T("MSSettingsTemp.dat")));
+    if (CopyFile(SavedDataRootFile(_T("SettingsTemp.dat")), SavedDataRootFile(_T("MSSettingsTemp.dat")), FALSE))
+      StoreMultiSettings(frame.m_hWnd, SavedDataRootFile(_T("MSSettingsTemp.dat")));
   } else {
-    StoreMultiSettings(frame.m_hWnd, DataRootFile(_T("SettingsTemp.dat")));
+    StoreMultiSettings(frame.m_hWnd, SavedDataRootFile(_T("SettingsTemp.dat")));
   }
   ClearMultiSettingsList();
   frame.m_nSettingsChangeCounter = 0;
@@ -220,7 +220,8 @@ void CMainFrame::SaveRecordedSession() {
       SaveBloodPressureFile(m_strSessionFolder + _T("\\") + kBloodPressureFileName);
       ClearBloodPressureList();
     }
-    if (!m_bOpenDisplay && !CopyFile(DataRootFile(_T("Protocol.dat")), m_strSessionFolder + _T("\\Protocol.dat"), FALSE))
+    if (!m_bOpenDisplay &&
+        !CopyFile(SavedDataRootFile(_T("Protocol.dat")), m_strSessionFolder + _T("\\Protocol.dat"), FALSE))
       ShowAppMessage(m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
     StoreSessionSettingsFile();
     if (!fullSaving) {

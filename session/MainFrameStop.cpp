@@ -8,6 +8,7 @@
 #include "datafiles/RecordLoops.h"
 #include "db/CADODatabase.h"
 #include "db/SettingsRecords.h"
+#include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
@@ -23,8 +24,6 @@ using namespace sessionwnd;
 
 constexpr UINT kDeferredSaveDelay = 200;
 
-bool IsLive() { return TheReviewState().sessionMode == kSessionLive; }
-
 // Whether the channel set has an evoked-potential generator channel: then
 // the Jump button stays grey.
 bool HasGeneratorChannel(CChannelSet& set) {
@@ -39,7 +38,7 @@ bool CMainFrame::StopLiveSession(bool forced) {
   if (!m_bRunning) return true;
   const bool scriptUnfinished = m_pProtocol && !m_bOpenDisplay && !m_pProtocol->IsCompleted();
   if (scriptUnfinished) {
-    if (IsLive()) {
+    if (InLiveSession()) {
       if (forced) {
         ShowAppMessage(m_hWnd, LoadLangString(333), MB_OK | MB_ICONWARNING);
         m_bDeferredSave = true;
@@ -51,12 +50,12 @@ bool CMainFrame::StopLiveSession(bool forced) {
     }
     CProtocol::RemoveKeyboardHook();
   }
-  if (m_bOpenDisplay && IsLive() && GlobalOptions.Show_Stop_Recording_Confirm != 0 &&
+  if (m_bOpenDisplay && InLiveSession() && GlobalOptions.Show_Stop_Recording_Confirm != 0 &&
       ShowAppMessage(m_hWnd, LoadLangString(379), MB_YESNO | MB_ICONWARNING) != IDYES)
     return false;
   m_bRecordingStarted = false;
   bool resumed = false;
-  if (IsLive() && (!m_bBusy || GlobalOptions.ProcessingInPause != 0) && (m_bPaused || m_bFrozen))
+  if (InLiveSession() && (!m_bBusy || GlobalOptions.ProcessingInPause != 0) && (m_bPaused || m_bFrozen))
     resumed = ResumeLiveSession(true);
   if (m_bOpenDisplay || ScriptCompleted()) m_bStopped = true;
   acq::StopAcquisitionThread(true);

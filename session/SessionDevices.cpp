@@ -10,6 +10,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "devices/peripherals/Sphygmor.h"
@@ -23,12 +24,9 @@
 
 namespace {
 
-constexpr int kTextCannotOpenBridge = 474;
 constexpr int kTextCannotOpenSessionManager = 525;
-constexpr int kTextRecordNotFound = 583;
 constexpr int kTextPlatformNotCreated = 2734;
 constexpr int kTextPlatformDisconnected = 2716;
-constexpr int kTextContinue = 711;
 constexpr int kTextPlatformError = 2780;
 constexpr int kTextPlatformReplug = 2781;
 constexpr int kTextNoEncodersOwnProtocols = 991;
@@ -74,7 +72,7 @@ void FreeBridgeLibrary() {
   Program().m_deviceFunctions = DeviceFunctionTable{};
 }
 
-void Warn(HWND owner, int text) { ShowAppMessage(owner, LoadLangString(text), MB_OK | MB_ICONWARNING); }
+void WarnAboutDevices(HWND owner, int text) { ShowAppMessage(owner, LoadLangString(text), MB_OK | MB_ICONWARNING); }
 
 // Whether the channel set asks for a balance platform; false after a
 // message when its file or information row cannot be had.
@@ -84,7 +82,7 @@ bool ReadBalancePlatformUse(HWND owner, bool& used) {
   CRecChannelSetInfo info(&channelSet, false);
   if (!info.OpenTable(CADORecordset::openTable, false) || info.IsEOF()) {
     channelSet.Close();
-    Warn(owner, kTextRecordNotFound);
+    WarnAboutDevices(owner, kTextRecordNotFound);
     return false;
   }
   used = info.GenericEncoderID_1 == kBalancePlatformEncoderId;
@@ -99,7 +97,7 @@ bool ConnectBalancePlatform(CFocuslineDlg& launcher) {
   const DeviceFunctionTable& table = Program().m_deviceFunctions;
   SessionDeviceState& state = TheSessionDeviceState();
   if (!table.CreateBalancePlatform()) {
-    Warn(launcher.m_hWnd, kTextPlatformNotCreated);
+    WarnAboutDevices(launcher.m_hWnd, kTextPlatformNotCreated);
     return false;
   }
   table.SetBalanceWindow(launcher.m_hWnd, 0);
@@ -131,7 +129,7 @@ void ReportNoDevices(HWND owner) {
     ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING);
     return;
   }
-  Warn(owner, kTextNoEncoders);
+  WarnAboutDevices(owner, kTextNoEncoders);
 }
 
 }  // namespace
@@ -157,7 +155,7 @@ bool LoadDeviceBridge(HWND owner, bool skipSessionManager) {
   if (!FillFunctionTable()) return false;
   if (skipSessionManager) return true;
   if (Program().m_deviceFunctions.CreateSessionManager()) return true;
-  Warn(owner, kTextCannotOpenSessionManager);
+  WarnAboutDevices(owner, kTextCannotOpenSessionManager);
   return false;
 }
 
@@ -179,7 +177,7 @@ void ReleaseSessionDevices() {
 bool ConnectSessionDevices(CFocuslineDlg& launcher) {
   const HWND owner = launcher.m_hWnd;
   if (!FillFunctionTable()) {
-    Warn(owner, kTextCannotOpenBridge);
+    WarnAboutDevices(owner, kTextCannotOpenBridge);
     return false;
   }
   const DeviceFunctionTable& table = Program().m_deviceFunctions;
@@ -191,7 +189,7 @@ bool ConnectSessionDevices(CFocuslineDlg& launcher) {
   state.balancePlatformConnected = false;
   if (state.balancePlatformUsed && !ConnectBalancePlatform(launcher)) return false;
   if (!table.OpenDevices(GetSessionDeviceFamily())) {
-    Warn(owner, kTextCannotOpenBridge);
+    WarnAboutDevices(owner, kTextCannotOpenBridge);
     return false;
   }
   if (g_nCurrentEncoderProtocol == 10) state.wirelessSessionOpen = table.IsWirelessSessionOpen();

@@ -11,6 +11,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionStartChecks.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
@@ -19,26 +20,20 @@
 #include "review/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
 #include "session/SessionDevices.h"
+#include "session/SessionNumbers.h"
 #include "vcl/OrvanelVCL.h"
 
 namespace {
 
-constexpr int kTextCannotOpenBridge = 474;
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextTooFewWireless = 2740;
 constexpr int kTextTooFew = 282;
 constexpr int kTextForeignWearable = 581;
 constexpr int kTextWrongProtocol = 773;
 constexpr int kTextWearableNotComputerised = 2769;
 constexpr int kTextWearableNotOpened = 2770;
-constexpr int kTextCannotReassign = 475;
 constexpr int kTextNoSensorCalibration = 2120;
-constexpr int kTextClientAgeUndefined = 2132;
-constexpr int kTextCannotSetUpChannels = 494;
-constexpr int kWearableProtocol = 7;
-constexpr int kWirelessProtocol = 10;
 
-void Warn(HWND owner, int text) { ShowAppMessage(owner, LoadLangString(text), MB_OK | MB_ICONWARNING); }
+void WarnAboutEncoder(HWND owner, int text) { ShowAppMessage(owner, LoadLangString(text), MB_OK | MB_ICONWARNING); }
 
 // The calibration schemes' sensor types as the program numbers them;
 // schemes of other types have no channels to compare.
@@ -89,7 +84,9 @@ int ReportForeignDevices(HWND owner, int otherCount, char16_t* const* otherNames
 bool BindDeviceHandle(HWND owner, const CString& serial, int32_t handle) {
   const int32_t result = Program().m_deviceFunctions.AssignDeviceHandle(serial.GetString(), handle);
   if (g_nCurrentEncoderProtocol != kWearableProtocol || result <= 0) return true;
-  Warn(owner, result == 2 ? kTextWearableNotComputerised : result == 4 ? kTextCannotReassign : kTextWearableNotOpened);
+  WarnAboutEncoder(owner, result == 2   ? kTextWearableNotComputerised
+                          : result == 4 ? kTextCannotReassign
+                                        : kTextWearableNotOpened);
   return false;
 }
 
@@ -100,7 +97,7 @@ void CreateSensorCalibration(HWND owner) {
   state.calibrationCreated = false;
   if (state.wearableSession) return;
   if (!table.CreateSensorCalibration()) {
-    Warn(owner, kTextNoSensorCalibration);
+    WarnAboutEncoder(owner, kTextNoSensorCalibration);
     return;
   }
   state.calibrationCreated = true;
@@ -210,11 +207,11 @@ bool FinishDeviceSetup(CFocuslineDlg& launcher) {
   g_bZScore = false;
   const int age = PrepareClientAgeForZScore(owner);
   if (age <= 0) {
-    if (age == 0) Warn(owner, kTextClientAgeUndefined);
+    if (age == 0) WarnAboutEncoder(owner, kTextClientAgeUndefined);
     return GiveUpDevices();
   }
   if (!table.AutoSetupChannels()) {
-    Warn(owner, kTextCannotSetUpChannels);
+    WarnAboutEncoder(owner, kTextCannotSetUpChannels);
     return GiveUpDevices();
   }
   if (g_nCurrentEncoderProtocol != kWirelessProtocol) {
@@ -258,7 +255,7 @@ bool BringUpSessionDevices(CFocuslineDlg& launcher) {
     }
     if (check > kEncodersRetryWrongProtocol) break;
     if (!Program().m_deviceFunctions.ReopenDevices(-1, -1, u"")) {
-      Warn(launcher.m_hWnd, kTextCannotOpenBridge);
+      WarnAboutEncoder(launcher.m_hWnd, kTextCannotOpenBridge);
       break;
     }
   }

@@ -7,6 +7,7 @@
 #include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/TextNumbers.h"
 #include "session/CFocuslineDlg.h"
 #include "sound/AudioDevice.h"
 #include "win32/Utf.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kTextNoCdDrive = 778;
 constexpr int kTextNoDvd = 538;
-constexpr int kTextContinue = 711;
 constexpr int kTextSyncSensorMissing = 2199;
 constexpr int kTextSyncSensorIsDefault = 1085;
 constexpr int kTextTooFewCaptureDevices = 721;

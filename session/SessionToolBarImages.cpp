@@ -17,8 +17,8 @@ constexpr int kHeight = 15;
 // The colour the image list leaves transparent.
 constexpr std::uint32_t kClear = 0xFF00FF;
 constexpr std::uint32_t kInk = 0x000000;
-constexpr std::uint32_t kGreen = 0x008000;
-constexpr std::uint32_t kRed = 0xC00000;
+constexpr std::uint32_t kToolBarGreen = 0x008000;
+constexpr std::uint32_t kToolBarRed = 0xC00000;
 constexpr std::uint32_t kBlue = 0x0040C0;
 constexpr std::uint32_t kPaper = 0xFFFFFF;
 
@@ -89,9 +89,11 @@ Picture Draw(UINT command) {
       p.Head(13, 7, 1, kInk);
       break;
     case kStartButton:
-      for (int x = 4; x <= 12; ++x) p.Line(x, 3 + (x - 4) / 2, x, 11 - (x - 4) / 2, kGreen);
+      for (int x = 4; x <= 12; ++x) p.Line(x, 3 + (x - 4) / 2, x, 11 - (x - 4) / 2, kToolBarGreen);
       break;
-    case kStopButton: p.Fill(4, 3, 11, 10, kRed); break;
+    case kStopButton:
+      p.Fill(4, 3, 11, 10, kToolBarRed);
+      break;
     case kPause:
       p.Fill(4, 3, 6, 11, kBlue);
       p.Fill(9, 3, 11, 11, kBlue);
@@ -103,9 +105,9 @@ Picture Draw(UINT command) {
       p.Line(11, 3, 3, 11, kBlue);
       break;
     case kRestart:
-      p.Frame(3, 4, 12, 11, kGreen);
+      p.Frame(3, 4, 12, 11, kToolBarGreen);
       p.Fill(9, 4, 12, 4, kClear);
-      p.Head(11, 4, 1, kGreen);
+      p.Head(11, 4, 1, kToolBarGreen);
       break;
     case kSessionReport:
       p.Fill(3, 1, 12, 13, kPaper);
@@ -114,8 +116,8 @@ Picture Draw(UINT command) {
       break;
     case kShowStatistics:
       p.Fill(2, 8, 4, 13, kBlue);
-      p.Fill(6, 3, 8, 13, kRed);
-      p.Fill(10, 6, 12, 13, kGreen);
+      p.Fill(6, 3, 8, 13, kToolBarRed);
+      p.Fill(10, 6, 12, 13, kToolBarGreen);
       p.Line(1, 13, 14, 13, kInk);
       break;
     case kRestoreGraph:

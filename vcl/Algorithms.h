@@ -5,6 +5,9 @@
 
 namespace vcl {
 
+// The numbers of the time-frequency spectrogram algorithms.
+enum SpectrogramAlgorithm : int32_t { kStft = 67, kGabor = 68, kWvd = 69, kAdaptive = 70 };
+
 // Arithmetic, logic, comparison, counters and selection.
 int TwoInputArithmetic(const VclCall& call);  // 1 to 4
 int Comparator(const VclCall& call);          // 5

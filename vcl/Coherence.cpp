@@ -15,12 +15,12 @@
 namespace vcl {
 namespace {
 
-enum Mode { kFullSpectrum = 0, kBandCoherence = 1, kBandPhase = 2, kBandAsymmetry = 3 };
+enum CoherenceMode { kFullSpectrum = 0, kBandCoherence = 1, kBandPhase = 2, kBandAsymmetry = 3 };
 
 constexpr int kBands = 4;
-constexpr double kLongestAverage = 300.0;
+constexpr double kLongestCoherenceAverage = 300.0;
 
-struct Band {
+struct CoherenceBand {
   int32_t first = 0, last = -1;  // bins, both included
   bool on = false;
 };
@@ -31,14 +31,14 @@ struct CoherenceShape {
   int32_t bins;  // kept per segment: up to a quarter of the rate
   int32_t averaged;  // L
   int32_t slots;     // ring entries for the longest average
-  std::array<Band, kBands> bands;
+  std::array<CoherenceBand, kBands> bands;
 };
 
-std::array<Band, kBands> BandsOf(const TVirtChannelSettings& s, uint32_t rate) {
+std::array<CoherenceBand, kBands> BandsOf(const TVirtChannelSettings& s, uint32_t rate) {
   const float edges[kBands] = {s.LowCutoffFrequency, s.HighCutoffFrequency, s.Ripple, s.Damping};
   const int32_t seconds = s.Option + 1;
   const int32_t top = seconds * int32_t(rate) / 4;
-  std::array<Band, kBands> bands;
+  std::array<CoherenceBand, kBands> bands;
   int32_t previousEnd = 0;
   for (int b = 0; b < kBands; ++b) {
     if (edges[b] > float(rate) / 4.0f) {
@@ -54,7 +54,7 @@ std::array<Band, kBands> BandsOf(const TVirtChannelSettings& s, uint32_t rate) {
 }
 
 // Zero when the settings leave the averaging time out of range.
-bool ShapeOf(const TVirtChannelSettings& s, uint32_t rate, CoherenceShape& shape) {
+bool CoherenceShapeOf(const TVirtChannelSettings& s, uint32_t rate, CoherenceShape& shape) {
   shape.n = (s.Option + 1) * int32_t(rate);
   shape.hop = int32_t(0.25 * shape.n);
   shape.bins = shape.n / 4;
@@ -62,12 +62,12 @@ bool ShapeOf(const TVirtChannelSettings& s, uint32_t rate, CoherenceShape& shape
   double seconds = s.Option + 4.0;
   if (s.Type) {
     const double lowest = s.Option == 0 ? 2.0 : 4.0;
-    if (s.TimePeriod < lowest || s.TimePeriod > kLongestAverage) return false;
+    if (s.TimePeriod < lowest || s.TimePeriod > kLongestCoherenceAverage) return false;
     seconds = s.TimePeriod;
   }
   const int32_t perSegment = shape.n / shape.hop;
   shape.averaged = int32_t(seconds * double(rate) / double(shape.hop) - double(perSegment - 1));
-  shape.slots = int32_t(kLongestAverage * double(rate)) / shape.hop - perSegment + 1;
+  shape.slots = int32_t(kLongestCoherenceAverage * double(rate)) / shape.hop - perSegment + 1;
   shape.bands = BandsOf(s, rate);
   return shape.averaged > 0 && shape.averaged <= shape.slots;
 }
@@ -107,7 +107,7 @@ void TransformSegment(std::vector<double>& x, std::vector<double>& y, bool highP
   }
 }
 
-void StoreSegment(TPrivateData9& s, const CoherenceShape& shape, Mode mode, uint32_t rate) {
+void StoreSegment(TPrivateData9& s, const CoherenceShape& shape, CoherenceMode mode, uint32_t rate) {
   const bool highPass = mode != kFullSpectrum;
   TransformSegment(s.x1, s.y1, highPass, rate);
   TransformSegment(s.x2, s.y2, highPass, rate);
@@ -141,7 +141,7 @@ Sums SumBins(const TPrivateData9& s, const CoherenceShape& shape, int32_t first,
 
 double Ratio(double numerator, double denominator) { return denominator == 0.0 ? 0.0 : numerator / denominator; }
 
-double BandValue(Mode mode, const Sums& b) {
+double BandValue(CoherenceMode mode, const Sums& b) {
   switch (mode) {
     case kBandCoherence: return 100.0 * Ratio(b.im * b.im + b.re * b.re, b.a2 * b.a1);
     case kBandPhase: return b.re == 0.0 ? 0.0 : std::atan(b.im / b.re) * 180.0 / std::numbers::pi;
@@ -149,7 +149,7 @@ double BandValue(Mode mode, const Sums& b) {
   }
 }
 
-void ComputeResult(TPrivateData9& s, const CoherenceShape& shape, Mode mode) {
+void ComputeResult(TPrivateData9& s, const CoherenceShape& shape, CoherenceMode mode) {
   if (mode == kFullSpectrum) {
     for (int32_t k = 0; k < shape.bins; ++k) {
       const Sums b = SumBins(s, shape, k, k);
@@ -158,7 +158,7 @@ void ComputeResult(TPrivateData9& s, const CoherenceShape& shape, Mode mode) {
     return;
   }
   for (int b = 0; b < kBands; ++b) {
-    const Band& band = shape.bands[size_t(b)];
+    const CoherenceBand& band = shape.bands[size_t(b)];
     s.result[size_t(b)] = band.on ? BandValue(mode, SumBins(s, shape, band.first, std::min(band.last, shape.bins - 1))) : 0.0;
   }
 }
@@ -171,7 +171,7 @@ bool ChunkUsable(const VclCall& call, uint32_t start, uint32_t end) {
 
 // Appends a chunk to both rings and stores every segment it completes;
 // answers whether one was completed.
-bool AppendChunk(TPrivateData9& s, const CoherenceShape& shape, Mode mode, const VclCall& call, uint32_t start,
+bool AppendChunk(TPrivateData9& s, const CoherenceShape& shape, CoherenceMode mode, const VclCall& call, uint32_t start,
                  uint32_t end) {
   const int32_t size = int32_t(s.ring1.size());
   bool newSegment = false;
@@ -198,9 +198,11 @@ int CoherenceOfChannels(const VclCall& call) {
   // Longer windows have no lower bound for their averaging time.
   if (settings.Option >= 2) return kInvalidSettings;
   CoherenceShape shape;
-  if (!ShapeOf(settings, call.rate, shape)) return kInvalidSettings;
-  const Mode mode = call.algorithm == 47 ? kFullSpectrum : call.algorithm == 62 ? kBandCoherence
-                                                         : call.algorithm == 79 ? kBandPhase : kBandAsymmetry;
+  if (!CoherenceShapeOf(settings, call.rate, shape)) return kInvalidSettings;
+  const CoherenceMode mode = call.algorithm == 47   ? kFullSpectrum
+                             : call.algorithm == 62 ? kBandCoherence
+                             : call.algorithm == 79 ? kBandPhase
+                                                    : kBandAsymmetry;
   TPrivateData9* state;
   const Acquired acquired = AcquireResettable(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;

@@ -29,7 +29,7 @@ void Push(TPrivateData4& state, double value, int capacity) {
   ++state.held;
 }
 
-void DropOldest(TPrivateData4& state, int capacity) {
+void DropOldestSample(TPrivateData4& state, int capacity) {
   if (++state.head == capacity) state.head = 0;
   --state.held;
 }
@@ -61,7 +61,7 @@ double RunningSum(const TPrivateData4& state) { return state.sum + state.sumErro
 // Moves a full window on by one value, in constant time.
 void Slide(TPrivateData4& state, double entering, int capacity) {
   const double leaving = state.window[size_t(state.head)];
-  DropOldest(state, capacity);
+  DropOldestSample(state, capacity);
   Push(state, entering, capacity);
   if (++state.slides >= kResumInterval) {
     Resum(state, capacity);

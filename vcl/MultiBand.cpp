@@ -21,7 +21,7 @@ struct DerivedSettings {
   TVirtChannelSettings statistic = NewVirtChannelSettings();
 };
 
-DerivedSettings Derive(const TVirtChannelSettings& s) {
+DerivedSettings DeriveBands(const TVirtChannelSettings& s) {
   DerivedSettings d;
   d.filter.Ripple = s.Ripple;
   d.filter.Damping = s.Damping;
@@ -95,7 +95,7 @@ int MultiBand(const VclCall& call) {
   // The state has room for 32 bands.
   const int bands = std::clamp(int(s.AveragingFactor), 0, TPrivateData13::kBands);
   RequestResets(*state, bands, acquired == Acquired::Reinitialised);
-  DerivedSettings derived = Derive(s);
+  DerivedSettings derived = DeriveBands(s);
   const uint32_t filterAlgorithm = s.Type == kIirFilterType ? 20 : 19;
   const uint32_t magnitudeAlgorithm = s.OutputMin == 40.0f ? 40 : 41;
   const bool magnitude = s.InputMin > 0.5f, statistic = s.InputMax > 0.5f && IsStatistic(s.OutputMax);

@@ -13,7 +13,7 @@ namespace {
 
 // The work area's values and the heart-rate table's layout: pairs of
 // (heart rate, time) in the history, the newest 256 kept.
-enum Work : size_t { kValley, kPeak, kRateMaximum, kMaximumTime, kTroughTime, kPreviousPeakTime };
+enum PhaseWork : size_t { kPhaseValley, kPhasePeak, kRateMaximum, kMaximumTime, kTroughTime, kPreviousPeakTime };
 constexpr int32_t kRateSamples = 256;
 
 struct PhaseRun {
@@ -21,7 +21,7 @@ struct PhaseRun {
   const VclCall& call;
   int32_t confirmation;
 
-  float& W(Work w) { return s.work[w]; }
+  float& W(PhaseWork w) { return s.work[w]; }
   float RateAt(int32_t k) const { return s.history[size_t(2 * k)]; }
   float TimeAt(int32_t k) const { return s.history[size_t(2 * k + 1)]; }
   // The breath counter, the samples since the peak and the rise counter of
@@ -34,10 +34,10 @@ struct PhaseRun {
     std::fill(s.work.begin(), s.work.begin() + 6, 0.0f);
     W(kRateMaximum) = kNoData;
     const float first = call.length1 ? call.input1[0] : kNoData;
-    W(kValley) = W(kPeak) = first;
+    W(kPhaseValley) = W(kPhasePeak) = first;
     if (!IsValid(first)) {
-      W(kValley) = 100.0f;
-      W(kPeak) = 0.0f;
+      W(kPhaseValley) = 100.0f;
+      W(kPhasePeak) = 0.0f;
     }
     float held = first;
     for (uint32_t i = 0; i < call.length1; ++i) {
@@ -116,21 +116,21 @@ struct PhaseRun {
     const float held = s.heldInput1;
     ++breath();
     if (s.rising) {
-      if (held >= W(kPeak)) {
-        W(kPeak) = held;
+      if (held >= W(kPhasePeak)) {
+        W(kPhasePeak) = held;
         afterPeak() = 0;
       } else {
-        W(kValley) = held;
+        W(kPhaseValley) = held;
         ++afterPeak();
       }
       if (afterPeak() > confirmation) return ConfirmPeak(t, phase);
       return false;
     }
-    if (held <= W(kValley)) {
-      W(kValley) = held;
+    if (held <= W(kPhaseValley)) {
+      W(kPhaseValley) = held;
       afterTrough() = 0;
     } else {
-      W(kPeak) = held;
+      W(kPhasePeak) = held;
       ++afterTrough();
     }
     if (afterTrough() > confirmation) {
@@ -142,10 +142,10 @@ struct PhaseRun {
   }
 
   void RestartAfterGap(float x) {
-    W(kValley) = W(kPeak) = s.heldInput1;
+    W(kPhaseValley) = W(kPhasePeak) = s.heldInput1;
     if (!IsValid(x)) {
-      W(kValley) = 100.0f;
-      W(kPeak) = 0.0f;
+      W(kPhaseValley) = 100.0f;
+      W(kPhasePeak) = 0.0f;
     }
     breath() = afterTrough() = afterPeak() = 0;
     s.rising = false;

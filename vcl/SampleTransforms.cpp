@@ -10,7 +10,7 @@
 namespace vcl {
 namespace {
 
-constexpr float kTinyDivisor = 1e-7f;
+constexpr float kTinyTransformDivisor = 1e-7f;
 
 float MarkerOf(float x) { return IsMissing(x) ? kNoData : kHoldValue; }
 
@@ -53,7 +53,7 @@ int PercentageOfValue(const VclCall& call) {
   for (uint32_t i = 0; i < call.length1; ++i) {
     const float x = call.input1[i], y = call.Second(i);
     UpdateHeldInputs(*state, x, y);
-    if (std::fabs(state->heldInput2) < kTinyDivisor || IsMissing(x) || IsMissing(y)) {
+    if (std::fabs(state->heldInput2) < kTinyTransformDivisor || IsMissing(x) || IsMissing(y)) {
       call.output[i] = kNoData;
     } else if (IsHeldSample(x) && (IsHeldSample(y) || Library().secondInputConstant)) {
       call.output[i] = state->eventFlag ? kHoldValue : kNoData;

@@ -20,7 +20,7 @@ struct SpectrumShape {
 };
 
 // Option 2 is a long, slow window: 256 points at 4 per second.
-SpectrumShape ShapeOf(uint8_t option, uint32_t rate) {
+SpectrumShape SpectrumShapeOf(uint8_t option, uint32_t rate) {
   if (option == 2) return {256, std::max(1, int32_t(rate / 4)), 32, 1.0f / 64.0f};
   const int32_t seconds = option + 1;
   int32_t bins = 0;
@@ -65,7 +65,7 @@ double PrepareFrame(TPrivateData4& s, const SpectrumShape& shape, uint8_t order)
 int SpectrumOfChannel(const VclCall& call) {
   const TVirtChannelSettings& settings = *call.settings;
   if (settings.Option > 2) return kInvalidSettings;
-  const SpectrumShape shape = ShapeOf(settings.Option, call.rate);
+  const SpectrumShape shape = SpectrumShapeOf(settings.Option, call.rate);
   if (shape.bins == 0) return kInvalidSettings;
   TPrivateData4* state;
   const Acquired acquired = AcquireResettable(call.state, state);

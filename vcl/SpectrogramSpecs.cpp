@@ -2,6 +2,7 @@
 // from the preset tables or the custom settings, and the cache of every
 // channel's dimensions that displays read.
 #include "vcl/LibraryState.h"
+#include "vcl/Algorithms.h"
 #include "vcl/OrvanelVCL.h"
 #include "vcl/SpectrogramTransform.h"
 
@@ -11,8 +12,6 @@
 
 namespace vcl {
 namespace {
-
-enum Spectrogram : int32_t { kStft = 67, kGabor = 68, kWvd = 69, kAdaptive = 70 };
 
 // Preset tables: the first row for every rate but 2048, the second for 2048
 // exactly. "i" is Order, "j" NumberOfFilterCoefficients.
@@ -126,7 +125,6 @@ bool PresetIndexesValid(const TVirtChannelSettings& s) {
 
 }  // namespace
 }  // namespace vcl
-
 
 int GetSpectrogramSpecs(int32_t algorithm, TVirtChannelSettings* settings, uint32_t rate, int32_t* spectrumBins,
                         int32_t* windowSamples, int32_t* timeColumns, int32_t* frequencyRows, void* transform,

@@ -14,8 +14,6 @@
 namespace vcl {
 namespace {
 
-enum Spectrogram : uint32_t { kStft = 67, kGabor = 68, kWvd = 69, kAdaptive = 70 };
-
 void ShapeStftWindow(std::vector<double>& window, uint8_t option) {
   double* w = window.data();
   const ptrdiff_t n = ptrdiff_t(window.size());

@@ -5,6 +5,7 @@
 #include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Path.h"
@@ -12,14 +13,12 @@
 
 namespace {
 
-constexpr int kTextTitle = 2485;
-constexpr int kTextLabel = 2486;
+constexpr int kTextCodecTitle = 2485;
+constexpr int kTextCodecLabel = 2486;
 constexpr int kTextDefaultDecoder = 2488;
-constexpr int kTextOk = 1002;
-constexpr int kTextCancel = 1003;
 constexpr char16_t kDefaultChoice[] = u"0";
 
-void RegisterTemplate() {
+void RegisterSelectCodecDlgTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 220;
@@ -48,7 +47,7 @@ void CreateUnicodeSettingsFile(const CString& path) {
 std::string CSelectCodecDlg::s_pluginFolder = qz::LibvlcPluginFolder();
 
 CSelectCodecDlg::CSelectCodecDlg(CWnd* pParent) : CDialog(IDD, pParent) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterSelectCodecDlgTemplate(), true);
   (void)registered;
 }
 
@@ -59,8 +58,8 @@ void CSelectCodecDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSelectCodecDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTextTitle));
-  SetDlgItemText(kListLabel, LoadLangString(kTextLabel));
+  SetWindowText(LoadLangString(kTextCodecTitle));
+  SetDlgItemText(kListLabel, LoadLangString(kTextCodecLabel));
   SetDlgItemText(IDOK, LoadLangString(kTextOk));
   SetDlgItemText(IDCANCEL, LoadLangString(kTextCancel));
   m_list.AddString(LoadLangString(kTextDefaultDecoder));

@@ -129,3 +129,5 @@ bool ProbeOpenGL(int& major, int& minor, bool& vsync, HWND window) {
 }
 
 }  // namespace qz
+
+#undef QZ_ENTRY

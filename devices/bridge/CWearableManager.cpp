@@ -23,7 +23,7 @@ std::u16string Widen(const char* text, size_t size) {
   return wide;
 }
 
-void CopyBounded(char16_t* target, const std::u16string& text, int32_t size) {
+void CopyBoundedString(char16_t* target, const std::u16string& text, int32_t size) {
   if (target == nullptr || size <= 0) return;
   const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
   std::copy_n(text.begin(), n, target);
@@ -53,8 +53,8 @@ void ConvertSessionHeader(const OrvoSessionHeader& header, WearableSessionRecord
   out.headerByte172 = header.bytes[172];
   if (out.noTime == 0)
     for (int i = 0; i < 3; ++i) out.timeWords[i] = header.Word(200 + 4 * static_cast<size_t>(i));
-  CopyBounded(out.text173, Widen(reinterpret_cast<const char*>(header.bytes + 173), 20), 10);
-  CopyBounded(out.text36, Widen(reinterpret_cast<const char*>(header.bytes + 36), 64), 32);
+  CopyBoundedString(out.text173, Widen(reinterpret_cast<const char*>(header.bytes + 173), 20), 10);
+  CopyBoundedString(out.text36, Widen(reinterpret_cast<const char*>(header.bytes + 36), 64), 32);
 }
 
 }  // namespace
@@ -201,11 +201,11 @@ void CWearableManager::ListDevices(int32_t max, int32_t* matchCount, int32_t* ot
     if (*matchCount + *otherCount >= max) break;
     const std::u16string serial = Widen(device->info.serial, sizeof device->info.serial);
     if (device->info.online == 1) {
-      CopyBounded(matchNames[*matchCount], serial, nameSize);
+      CopyBoundedString(matchNames[*matchCount], serial, nameSize);
       matchIndexes[*matchCount] = *matchCount;
       ++*matchCount;
     } else {
-      CopyBounded(otherNames[*otherCount], serial, nameSize);
+      CopyBoundedString(otherNames[*otherCount], serial, nameSize);
       ++*otherCount;
     }
   }

@@ -19,16 +19,16 @@ namespace {
 
 constexpr int kNotHandled = -1;
 
-bool Wearable() { return Bridge().wearableMode; }
-bool Wireless() { return Bridge().WirelessOpen(); }
-IQZRLive2& Live() { return live::Control(); }
+bool DispatchWearable() { return Bridge().wearableMode; }
+bool DispatchWireless() { return Bridge().WirelessOpen(); }
+IQZRLive2& DispatchLive() { return live::Control(); }
 
 bool IsEncoderSlot(int slot) { return slot >= 0 && slot < kEncoderSlots; }
 
 // A live call answering `failure` when the control refuses it (or is not
 // there).
 template <class F>
-int Guarded(F call, int failure) {
+int GuardedDispatch(F call, int failure) {
   try {
     return call();
   } catch (const _com_error&) {
@@ -40,7 +40,7 @@ int Guarded(F call, int failure) {
 // delivers none and answers 1.
 template <class F>
 int DeliverCount(BridgeWord* p, F handler) {
-  const int32_t count = Guarded(handler, -1);
+  const int32_t count = GuardedDispatch(handler, -1);
   p[3] = count < 0 ? 0 : count;
   return count < 0 ? 1 : 0;
 }
@@ -51,19 +51,19 @@ int ReadChannelSamples(int slot, BridgeWord* p) {
   const auto h = static_cast<int32_t>(p[1]);
   const auto count = static_cast<int32_t>(p[3]);
   return DeliverCount(p, [&] {
-    if (Wearable()) return Bridge().Wearable().ReadSamples(slot, h, Buffer(p), count);
+    if (DispatchWearable()) return Bridge().Wearable().ReadSamples(slot, h, Buffer(p), count);
     return live::ReadChannelSamples(slot, h, Buffer(p), count);
   });
 }
 
 int GetSlotBatteryLevel(int slot, BridgeWord* p) {
   float level = 0;
-  if (Wireless()) {
+  if (DispatchWireless()) {
     if (!Bridge().wireless->SlotBattery(slot, &level)) return 1;
-  } else if (Wearable()) {
+  } else if (DispatchWearable()) {
     level = Bridge().Wearable().Battery(slot);
     if (level < 0) return 1;
-  } else if (!Guarded([&] { return Check(Live().get_BatteryLevelPct(slot, &level)) >= 0; }, false)) {
+  } else if (!GuardedDispatch([&] { return Check(DispatchLive().get_BatteryLevelPct(slot, &level)) >= 0; }, false)) {
     return 1;
   }
   p[0] = BridgeFloatWord(level);
@@ -72,24 +72,25 @@ int GetSlotBatteryLevel(int slot, BridgeWord* p) {
 
 int ConnectChannel(int slot, BridgeWord* p) {
   BridgeState& state = Bridge();
-  if (slot != kBridgeBalanceSlot && Wireless()) {
+  if (slot != kBridgeBalanceSlot && DispatchWireless()) {
     if (!IsEncoderSlot(slot)) return -1;
     return state.wireless->ConnectChannel(slot, p, state.slots[static_cast<size_t>(slot)].units.celsius,
                                           state.openFamily == kBridgeFamilyZentr);
   }
-  if (slot != kBridgeBalanceSlot && Wearable()) return state.Wearable().ConnectChannel(slot, p);
+  if (slot != kBridgeBalanceSlot && DispatchWearable()) return state.Wearable().ConnectChannel(slot, p);
   return live::ConnectChannel(slot, p);
 }
 
 int CloseLiveConnections(const BridgeWord* p) {
-  if (Wearable() || Wireless()) return 0;
-  return Guarded(
+  if (DispatchWearable() || DispatchWireless()) return 0;
+  return GuardedDispatch(
       [&] {
-        Check(Live().CloseConnections());
+        Check(DispatchLive().CloseConnections());
         if (p[0] == 0) return 0;
         LONG scanned = 0;
         LONG detected = 0;
-        if (Check(Live().OpenConnections(Bridge().lastOpenCommand, 10000, &scanned, &detected)) == S_OK) return 0;
+        if (Check(DispatchLive().OpenConnections(Bridge().lastOpenCommand, 10000, &scanned, &detected)) == S_OK)
+          return 0;
         Bridge().sampleDelay.Release();
         Bridge().live.Release();
         return 1;
@@ -108,15 +109,15 @@ void ResetRateState() {
 
 int ControlAcquisition(int slot, const BridgeWord* p) {
   const auto command = static_cast<int32_t>(p[0]);
-  if (Wireless()) {
+  if (DispatchWireless()) {
     Bridge().zentr.Reset();
     return Bridge().wireless->ControlAcquisition(command);
   }
-  if (Wearable()) return Bridge().Wearable().ControlAcquisition(slot, command);
-  const bool ok = Guarded(
+  if (DispatchWearable()) return Bridge().Wearable().ControlAcquisition(slot, command);
+  const bool ok = GuardedDispatch(
       [&] {
-        if (command == 0 || command == 3) Check(Live().StartChannels());
-        if (command == 1 || command == 2) Check(Live().StopChannels());
+        if (command == 0 || command == 3) Check(DispatchLive().StartChannels());
+        if (command == 1 || command == 2) Check(DispatchLive().StopChannels());
         return true;
       },
       false);
@@ -139,17 +140,17 @@ int OpenByName(const char16_t* name) {
   } catch (const _com_error&) {
     return 2;
   }
-  return Guarded(
+  return GuardedDispatch(
       [&] {
         LONG encoder = -1;
-        Check(Live().OpenConnection(_bstr_t(name).copy(false), 10000, &encoder));
+        Check(DispatchLive().OpenConnection(_bstr_t(name).copy(false), 10000, &encoder));
         if (encoder != 0) {
           Bridge().sampleDelay.Release();
           Bridge().live.Release();
           return 1;
         }
-        Check(Live().RegisterClientThreadId(static_cast<LONG>(GetCurrentThreadId())));
-        Check(Live().put_NotificationMask(-1));
+        Check(DispatchLive().RegisterClientThreadId(static_cast<LONG>(GetCurrentThreadId())));
+        Check(DispatchLive().put_NotificationMask(-1));
         return 0;
       },
       1);
@@ -169,15 +170,15 @@ int OpenEncoderSlot(BridgeOpenSlotBlock& block) {
   const int s = block.encoderNumber - 1;
   if (!IsEncoderSlot(s)) return -1;
   SlotRecord& slot = state.slots[static_cast<size_t>(s)];
-  if (Wearable()) {
+  if (DispatchWearable()) {
     if (state.Wearable().BindSlot(s) != 0) return 1;
-  } else if (!Wireless()) {
+  } else if (!DispatchWireless()) {
     const bool byName = block.deviceName != nullptr;
     if (byName && !state.live)
       if (const int result = OpenByName(block.deviceName); result != 0) return result;
     if (!live::FillEncoderInfo(byName)) return 3;
   }
-  block.deviceSlot = Wearable() || Wireless() ? s : slot.encoderHandle;
+  block.deviceSlot = DispatchWearable() || DispatchWireless() ? s : slot.encoderHandle;
   TakeUnits(slot, block);
   return 0;
 }
@@ -193,12 +194,12 @@ int FillFunctionTable(DeviceFunctionTable* table) {
 
 int SensorStatus(int slot) {
   if (slot == kBridgeBalanceSlot) return 3;
-  if (Wireless()) return Bridge().wireless->SensorMask(slot);
-  if (Wearable()) return Bridge().Wearable().SensorMask(slot);
-  return Guarded(
+  if (DispatchWireless()) return Bridge().wireless->SensorMask(slot);
+  if (DispatchWearable()) return Bridge().Wearable().SensorMask(slot);
+  return GuardedDispatch(
       [&] {
         LONG status = 0;
-        Check(Live().get_SensorStatus(slot, &status));
+        Check(DispatchLive().get_SensorStatus(slot, &status));
         return status;
       },
       -1);
@@ -207,17 +208,17 @@ int SensorStatus(int slot) {
 int SamplesAvailable(int slot, const BridgeWord* p) {
   if (slot == kBridgeBalanceSlot) return 16;
   const auto h = static_cast<int32_t>(p[0]);
-  if (Wearable()) return Bridge().Wearable().SamplesAvailable(slot, h);
-  return Guarded([&] { return live::GetSamplesAvailable(h); }, 0);
+  if (DispatchWearable()) return Bridge().Wearable().SamplesAvailable(slot, h);
+  return GuardedDispatch([&] { return live::GetSamplesAvailable(h); }, 0);
 }
 
 // A live getter of the slot's encoder; -1 in wearable mode or on error.
 int LiveValue(HRESULT (IQZRLive::*getter)(LONG, LONG*), int slot) {
-  if (Wearable()) return -1;
-  return Guarded(
+  if (DispatchWearable()) return -1;
+  return GuardedDispatch(
       [&] {
         LONG value = 0;
-        Check((Live().*getter)(slot, &value));
+        Check((DispatchLive().*getter)(slot, &value));
         return value;
       },
       -1);
@@ -226,8 +227,8 @@ int LiveValue(HRESULT (IQZRLive::*getter)(LONG, LONG*), int slot) {
 // A live setter; 0 once set, -1 in wearable mode or on error.
 template <class F>
 int LiveSet(F set) {
-  if (Wearable()) return -1;
-  return Guarded(
+  if (DispatchWearable()) return -1;
+  return GuardedDispatch(
       [&] {
         Check(set());
         return 0;
@@ -236,30 +237,30 @@ int LiveSet(F set) {
 }
 
 int EventInputState(int slot) {
-  if (Wearable()) return -1;
-  return Guarded(
+  if (DispatchWearable()) return -1;
+  return GuardedDispatch(
       [&] {
         LONG state = 0;
-        Check(Live().get_EventInputState(slot, &state));
+        Check(DispatchLive().get_EventInputState(slot, &state));
         return state != 0 ? 1 : 0;
       },
       -1);
 }
 
 int SetSync(HRESULT (IQZRLive2::*setter)(LONG), const BridgeWord* p) {
-  return LiveSet([&] { return (Live().*setter)(static_cast<LONG>(p[0])); });
+  return LiveSet([&] { return (DispatchLive().*setter)(static_cast<LONG>(p[0])); });
 }
 
 CComPtr<IQZREncoder> EncoderView(int slot) {
   CComPtr<IQZREncoder> encoder;
-  Check(Live().get_Encoder(slot, &encoder));
+  Check(DispatchLive().get_Encoder(slot, &encoder));
   if (!encoder) throw _com_error(E_POINTER);
   return encoder;
 }
 
 int TicksAhead(int slot, BridgeWord* p) {
-  if (Wearable()) return 0;
-  return Guarded(
+  if (DispatchWearable()) return 0;
+  return GuardedDispatch(
       [&] {
         FLOAT ticks = 0;
         Check(EncoderView(slot)->get_TicksAhead(&ticks));
@@ -270,10 +271,10 @@ int TicksAhead(int slot, BridgeWord* p) {
 }
 
 int WaitForSync() {
-  if (Wearable()) return 0;
+  if (DispatchWearable()) return 0;
   for (int i = 0; i < 10; ++i) {
     LONG state = 0;
-    if (FAILED(Live().get_SyncState(&state))) return 0;
+    if (FAILED(DispatchLive().get_SyncState(&state))) return 0;
     if (state == QZRAPI_SST_SUCCEEDED) return 1;
     Sleep(100);
   }
@@ -281,14 +282,14 @@ int WaitForSync() {
 }
 
 int RatedAvailable(const BridgeWord* p) {
-  if (Wearable()) return 0;
-  return Guarded([&] { return live::GetSamplesAvailableRated(static_cast<int32_t>(p[0]), static_cast<int32_t>(p[1])); },
-                 0);
+  if (DispatchWearable()) return 0;
+  return GuardedDispatch(
+      [&] { return live::GetSamplesAvailableRated(static_cast<int32_t>(p[0]), static_cast<int32_t>(p[1])); }, 0);
 }
 
 int RatedRead(BridgeWord* p) {
   return DeliverCount(p, [&] {
-    if (Wearable()) return 0;
+    if (DispatchWearable()) return 0;
     return live::ReadChannelSamplesRated(static_cast<int32_t>(p[0]), static_cast<int32_t>(p[1]), Buffer(p),
                                          static_cast<int32_t>(p[3]));
   });
@@ -298,18 +299,18 @@ int RatedRead(BridgeWord* p) {
 // control with the rates converted here.
 int WirelessAvailable(const BridgeWord* p) {
   const auto number = static_cast<int32_t>(p[0]);
-  if (Wireless()) return Bridge().wireless->SamplesAvailable(number, static_cast<QZR_NG_HANDLE>(p[1]));
-  if (Wearable()) return 0;
-  return Guarded([&] { return live::GetWirelessSamplesAvailable(number, static_cast<int32_t>(p[1])); }, 0);
+  if (DispatchWireless()) return Bridge().wireless->SamplesAvailable(number, static_cast<QZR_NG_HANDLE>(p[1]));
+  if (DispatchWearable()) return 0;
+  return GuardedDispatch([&] { return live::GetWirelessSamplesAvailable(number, static_cast<int32_t>(p[1])); }, 0);
 }
 
 int WirelessRead(BridgeWord* p) {
   return DeliverCount(p, [&] {
     const auto number = static_cast<int32_t>(p[0]);
-    if (Wireless())
+    if (DispatchWireless())
       return Bridge().wireless->ReadSamples(number, static_cast<QZR_NG_HANDLE>(p[1]), Buffer(p),
                                             static_cast<int32_t>(p[3]));
-    if (Wearable()) return 0;
+    if (DispatchWearable()) return 0;
     return live::ReadWirelessSamples(number, static_cast<int32_t>(p[1]), Buffer(p), static_cast<int32_t>(p[3]));
   });
 }
@@ -335,9 +336,10 @@ int Dispatch(int slot, unsigned code, void* params) {
     // Switch, playback speed and rewind answer whether the value was set;
     // a caller cannot tell a refusal otherwise.
     case kBridgeSetSwitchState:
-      return LiveSet([&] { return Live().put_SwitchState(slot, static_cast<uint8_t>(p[0])); });
+      return LiveSet([&] { return DispatchLive().put_SwitchState(slot, static_cast<uint8_t>(p[0])); });
     case kBridgeGetSlotSensorStatus: return SensorStatus(slot);
-    case kBridgeSetPlaybackSpeed: return LiveSet([&] { return Live().put_PlaybackSpeed(slot, -1.0f); });
+    case kBridgeSetPlaybackSpeed:
+      return LiveSet([&] { return DispatchLive().put_PlaybackSpeed(slot, -1.0f); });
     case kBridgeGetSamplesAvailable: return SamplesAvailable(slot, p);
     case kBridgeGetPlaybackPosition: return LiveValue(&IQZRLive::get_PlaybackPosition, slot);
     case kBridgeGetPlaybackStart: return LiveValue(&IQZRLive::get_PlaybackStart, slot);
@@ -348,7 +350,8 @@ int Dispatch(int slot, unsigned code, void* params) {
     case kBridgeReadWirelessSamples: return WirelessRead(p);
     case kBridgeGetBalanceSamplesAvailable: return Bridge().Balance().SamplesAvailable(static_cast<int32_t>(p[0]));
     case kBridgeReadBalanceSamples: return BalanceRead(p);
-    case kBridgeSetMasterEncoder: return LiveSet([&] { return Live().put_MasterEncoderHND(slot); });
+    case kBridgeSetMasterEncoder:
+      return LiveSet([&] { return DispatchLive().put_MasterEncoderHND(slot); });
     case kBridgeGetEventInputState: return EventInputState(slot);
     case kBridgeSetEventOutputState:
       return LiveSet([&] { return EncoderView(slot)->put_EventOutputState(static_cast<LONG>(p[0])); });
@@ -358,11 +361,11 @@ int Dispatch(int slot, unsigned code, void* params) {
     case kBridgeSetSyncSendPeriodic: return SetSync(&IQZRLive2::put_SyncSendPeriodic, p);
     case kBridgeSetSyncSendPeriodicInterval: return SetSync(&IQZRLive2::put_SyncSendPeriodicInterval, p);
     case kBridgeGetGlobalTickRate: {
-      if (Wearable()) return -1;
-      return Guarded(
+      if (DispatchWearable()) return -1;
+      return GuardedDispatch(
           [] {
             LONG rate = 0;
-            Check(Live().get_GlobalTickRate(&rate));
+            Check(DispatchLive().get_GlobalTickRate(&rate));
             return rate;
           },
           -1);
@@ -372,10 +375,11 @@ int Dispatch(int slot, unsigned code, void* params) {
     case kBridgeRewindPlayback:
       return LiveSet([&] {
         LONG start = 0;
-        Check(Live().get_PlaybackStart(slot, &start));
-        return Live().put_PlaybackPosition(slot, start);
+        Check(DispatchLive().get_PlaybackStart(slot, &start));
+        return DispatchLive().put_PlaybackPosition(slot, start);
       });
-    case kBridgeWaitForSync: return Guarded([] { return WaitForSync(); }, 0);
+    case kBridgeWaitForSync:
+      return GuardedDispatch([] { return WaitForSync(); }, 0);
     default: return kNotHandled;
   }
 }

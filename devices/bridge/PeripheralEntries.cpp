@@ -18,7 +18,7 @@ namespace bridge {
 
 namespace {
 
-bool Wearable() { return Bridge().wearableMode; }
+bool PeripheralWearable() { return Bridge().wearableMode; }
 
 IQZRSessionMgr& Sessions() {
   if (!Bridge().sessionManager) throw _com_error(E_POINTER);
@@ -39,7 +39,7 @@ void ShowControlError(const _com_error& error) {
 }
 
 template <class F, class R>
-R Guarded(F call, R failure) {
+R GuardedPeripheral(F call, R failure) {
   try {
     return call();
   } catch (const _com_error&) {
@@ -61,7 +61,7 @@ R GuardedWithBox(F call, R failure) {
 // "no such interface" raises.
 template <class I>
 bool CreateOnce(CComPtr<I>& holder, REFCLSID clsid) {
-  if (Wearable()) return false;
+  if (PeripheralWearable()) return false;
   if (holder) return true;
   CComPtr<I> created;
   const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, com::uuid_of<I>(), reinterpret_cast<void**>(&created));
@@ -90,86 +90,90 @@ T Read(Getter getter) {
 bool CreateSessionManager() { return CreateOnce(Bridge().sessionManager, CLSID_QZRSessionMgr); }
 
 void ReleaseSessionManager() {
-  if (!Wearable()) Bridge().sessionManager.Release();
+  if (!PeripheralWearable()) Bridge().sessionManager.Release();
 }
 
 bool SetRecordedSessionRoot(const char16_t* path) {
-  if (Wearable()) return false;
-  return Guarded([&] { return Check(Sessions().put_RootLocation(_bstr_t(path).copy(false))) >= 0; }, false);
+  if (PeripheralWearable()) return false;
+  return GuardedPeripheral([&] { return Check(Sessions().put_RootLocation(_bstr_t(path).copy(false))) >= 0; }, false);
 }
 
 int32_t GetRecordedSessionCount() {
-  return Wearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_SessionCount(v); });
+  return PeripheralWearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_SessionCount(v); });
 }
 
-bool SelectRecordedSession(int32_t index) { return Wearable() ? false : Check(Sessions().SelectSession(index)) == S_OK; }
+bool SelectRecordedSession(int32_t index) {
+  return PeripheralWearable() ? false : Check(Sessions().SelectSession(index)) == S_OK;
+}
 
 double GetRecordedSessionDateTime() {
-  return Wearable() ? 0 : Read<DATE>([](DATE* v) { return Sessions().get_SessionDateTime(v); });
+  return PeripheralWearable() ? 0 : Read<DATE>([](DATE* v) { return Sessions().get_SessionDateTime(v); });
 }
 
 float GetRecordedSessionDuration() {
-  return Wearable() ? 0 : Read<FLOAT>([](FLOAT* v) { return Sessions().get_SessionDuration(v); });
+  return PeripheralWearable() ? 0 : Read<FLOAT>([](FLOAT* v) { return Sessions().get_SessionDuration(v); });
 }
 
 int32_t GetRecordedSensorStatusChanged() {
-  if (Wearable()) return 0;
-  return Guarded([] { return Read<LONG>([](LONG* v) { return Sessions().get_SensorStatusChanged(v); }); }, 0);
+  if (PeripheralWearable()) return 0;
+  return GuardedPeripheral([] { return Read<LONG>([](LONG* v) { return Sessions().get_SensorStatusChanged(v); }); }, 0);
 }
 
 int32_t GetRecordedChannelCount() {
-  return Wearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_EncoderChannelCount(v); });
+  return PeripheralWearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_EncoderChannelCount(v); });
 }
 
 int32_t GetRecordedSensorConnected(int32_t channel) {
-  return Wearable() ? 0 : Read<LONG>([&](LONG* v) { return Sessions().get_SensorConnected(channel, v); });
+  return PeripheralWearable() ? 0 : Read<LONG>([&](LONG* v) { return Sessions().get_SensorConnected(channel, v); });
 }
 
 int32_t GetRecordedSensorCode(int32_t channel) {
-  if (Wearable()) return kSensorCodeUnknown;
+  if (PeripheralWearable()) return kSensorCodeUnknown;
   return MapSensorTypeToCode(Read<LONG>([&](LONG* v) { return Sessions().get_SensorID(channel, v); }));
 }
 
 void GetRecordedSerialNumber(char16_t* buffer, int32_t size) {
-  if (Wearable()) return;
+  if (PeripheralWearable()) return;
   BSTR serial = nullptr;
   Check(Sessions().get_SerialNumber(&serial));
   CopyBounded(buffer, size, _bstr_t(serial, false));
 }
 
 int32_t GetRecordedEncoderModelType() {
-  return Wearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_EncoderModelType(v); });
+  return PeripheralWearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_EncoderModelType(v); });
 }
 
 int32_t GetRecordedProtocolType() {
-  return Wearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_ProtocolType(v); });
+  return PeripheralWearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_ProtocolType(v); });
 }
 
 int32_t GetRecordedSensorStatus() {
-  return Wearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_SensorStatus(v); });
+  return PeripheralWearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_SensorStatus(v); });
 }
 
 bool TranscribeRecordedSession(const char16_t* destination) {
-  if (Wearable()) return false;
-  return Guarded(
-      [&] {
-        return Check(Sessions().TranscribeSession(_bstr_t(destination).copy(false), QZRAPI_TSM_OVERWRITE)) >= 0;
-      },
+  if (PeripheralWearable()) return false;
+  return GuardedPeripheral(
+      [&] { return Check(Sessions().TranscribeSession(_bstr_t(destination).copy(false), QZRAPI_TSM_OVERWRITE)) >= 0; },
       false);
 }
 
-int32_t DeleteRecordedSessions() { return Wearable() ? 1 : Check(Sessions().DeleteSessions()); }
+int32_t DeleteRecordedSessions() { return PeripheralWearable() ? 1 : Check(Sessions().DeleteSessions()); }
 
 int32_t RebuildMasterSessionFile(const char16_t* file, int32_t mode) {
-  return Wearable() ? 1 : Check(Sessions().Rebuild(_bstr_t(file).copy(false), mode));
+  return PeripheralWearable() ? 1 : Check(Sessions().Rebuild(_bstr_t(file).copy(false), mode));
 }
 
-int32_t SetRtcSettingState(int32_t state) { return Wearable() ? 1 : Check(Sessions().put_RTCSettingState(state)); }
+int32_t SetRtcSettingState(int32_t state) {
+  return PeripheralWearable() ? 1 : Check(Sessions().put_RTCSettingState(state));
+}
 
-int32_t SetRtcSettingValue(double value) { return Wearable() ? 1 : Check(Sessions().put_RTCSettingValue(value)); }
+int32_t SetRtcSettingValue(double value) {
+  return PeripheralWearable() ? 1 : Check(Sessions().put_RTCSettingValue(value));
+}
 
 double GetRtcSettingValue() {
-  return Wearable() ? 0 : Read<DATE>([](DATE* v) { return Sessions().get_RTCSettingValue(v); });
+  return PeripheralWearable() ? 0 : Read<DATE>([](DATE* v) { return Sessions().get_RTCSettingValue(v); });
 }
 
 // Tuple ids of the integer items 0 to 13 (item 11 is the text one).
@@ -184,15 +188,16 @@ constexpr int32_t kTextItem = 11;
 constexpr int32_t kFloatItem = 14;
 
 int32_t GetRecordedTupleLong(int32_t item, int32_t index) {
-  if (Wearable() || item < 0 || item >= static_cast<int32_t>(std::size(kLongTuples)) || item == kTextItem) return -1;
+  if (PeripheralWearable() || item < 0 || item >= static_cast<int32_t>(std::size(kLongTuples)) || item == kTextItem)
+    return -1;
   return GuardedWithBox(
       [&] { return Read<LONG>([&](LONG* v) { return Sessions().GetTupleLONG(kLongTuples[item], index, v); }); },
       -1);
 }
 
 bool GetRecordedTupleText(int32_t item, int32_t index, char16_t* buffer, int32_t size) {
-  if (Wearable() || item != kTextItem) return false;
-  return Guarded(
+  if (PeripheralWearable() || item != kTextItem) return false;
+  return GuardedPeripheral(
       [&] {
         BSTR text = nullptr;
         Check(Sessions().GetTupleBSTR(QZR_TID_SZ_G_PATIENTINITIALS, index, &text));
@@ -203,14 +208,14 @@ bool GetRecordedTupleText(int32_t item, int32_t index, char16_t* buffer, int32_t
 }
 
 float GetRecordedTupleFloat(int32_t item, int32_t index) {
-  if (Wearable() || item != kFloatItem) return -1;
+  if (PeripheralWearable() || item != kFloatItem) return -1;
   return GuardedWithBox(
       [&] { return Read<FLOAT>([&](FLOAT* v) { return Sessions().GetTupleFLOAT(QZR_TID_FL_G_TICKRATE, index, v); }); },
       -1.0f);
 }
 
 int32_t GetSessionManagerVersion() {
-  return Wearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_Version(v); });
+  return PeripheralWearable() ? 0 : Read<LONG>([](LONG* v) { return Sessions().get_Version(v); });
 }
 
 // ---- Sensor calibration ------------------------------------------------------
@@ -218,7 +223,7 @@ int32_t GetSessionManagerVersion() {
 bool CreateSensorCalibration() { return CreateOnce(Bridge().sensorCalibration, CLSID_QZRSensCal); }
 
 void ReleaseSensorCalibration() {
-  if (Wearable()) return;
+  if (PeripheralWearable()) return;
   Bridge().calibrationData.Release();
   Bridge().sensorCalibration.Release();
 }
@@ -232,8 +237,8 @@ std::u16string JoinPath(const char16_t* folder, const char16_t* file) {
 }
 
 bool SetCalibrationFolders(const char16_t* userFolder, const char16_t* schemesFolder) {
-  if (Wearable()) return false;
-  return Guarded(
+  if (PeripheralWearable()) return false;
+  return GuardedPeripheral(
       [&] {
         Check(Calibration().put_DatabasePath(_bstr_t(JoinPath(userFolder, kSensCalDatabaseFile).c_str()).copy(false)));
         Check(Calibration().put_LogFilePath(_bstr_t(JoinPath(userFolder, kSensCalLogFile).c_str()).copy(false)));
@@ -246,7 +251,7 @@ bool SetCalibrationFolders(const char16_t* userFolder, const char16_t* schemesFo
 IUnknown* LiveUnknown() { return Bridge().live ? static_cast<IUnknown*>(Bridge().live.p) : nullptr; }
 
 int32_t QuerySensorCalibration() {
-  if (Wearable()) return -1;
+  if (PeripheralWearable()) return -1;
   return GuardedWithBox(
       [] {
         BridgeState& state = Bridge();
@@ -261,7 +266,7 @@ int32_t QuerySensorCalibration() {
 }
 
 bool ApplySensorCalibration() {
-  if (Wearable()) return false;
+  if (PeripheralWearable()) return false;
   return GuardedWithBox(
       [] {
         Check(Calibration().ApplySensCalData(LiveUnknown(), Bridge().calibrationData, QZRSENSCAL_FORCE_CALIBRATION));
@@ -271,8 +276,8 @@ bool ApplySensorCalibration() {
 }
 
 bool ShowCalibrationDialog() {
-  if (Wearable()) return false;
-  return Guarded(
+  if (PeripheralWearable()) return false;
+  return GuardedPeripheral(
       [] {
         BridgeState& state = Bridge();
         state.calibrationData.Release();
@@ -284,18 +289,18 @@ bool ShowCalibrationDialog() {
 }
 
 int32_t CalibrationValue(HRESULT (IQZRSensCal2::*getter)(LONG*)) {
-  if (Wearable()) return -1;
-  return Guarded([&] { return Read<LONG>([&](LONG* v) { return (Calibration().*getter)(v); }); }, -1);
+  if (PeripheralWearable()) return -1;
+  return GuardedPeripheral([&] { return Read<LONG>([&](LONG* v) { return (Calibration().*getter)(v); }); }, -1);
 }
 
 int32_t SchemeValue(HRESULT (IQZRSensCal2::*getter)(LONG, LONG*), int32_t index) {
-  if (Wearable()) return -1;
-  return Guarded([&] { return Read<LONG>([&](LONG* v) { return (Calibration().*getter)(index, v); }); }, -1);
+  if (PeripheralWearable()) return -1;
+  return GuardedPeripheral([&] { return Read<LONG>([&](LONG* v) { return (Calibration().*getter)(index, v); }); }, -1);
 }
 
 bool SetCalibrationFreeEditMode(int32_t on) {
-  if (Wearable()) return false;
-  return Guarded([&] { return Check(Calibration().put_FreeEditMode(on)) >= 0; }, false);
+  if (PeripheralWearable()) return false;
+  return GuardedPeripheral([&] { return Check(Calibration().put_FreeEditMode(on)) >= 0; }, false);
 }
 
 // ---- Balance platform ----------------------------------------------------------

@@ -23,7 +23,7 @@ constexpr const char16_t* kKindTexts[] = {
     u"HID:",           u"COM",                  u"HCIBT:",
 };
 
-char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ int32_t GetConnectionKind(const TCHAR* name) {
   if (!name) return kKindNone;
   std::u16string upper(name);
   if (upper.size() > 255) upper.resize(255);
-  for (auto& c : upper) c = Upper(c);
+  for (auto& c : upper) c = UpperAscii(c);
   for (int32_t kind = 0; kind < static_cast<int32_t>(std::size(kKindTexts)); ++kind) {
     if (upper.find(kKindTexts[kind]) == std::u16string::npos) continue;
     if (kind == kKindCom && CSerialPortDiscriminator().IsBluetoothComPort(name)) return kKindBluetoothCom;

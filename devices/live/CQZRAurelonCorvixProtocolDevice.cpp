@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr const TCHAR* kClass = u"CQZRAurelonCorvixProtocolDevice";
+constexpr const TCHAR* kCorvixDeviceClass = u"CQZRAurelonCorvixProtocolDevice";
 constexpr uint32_t kCreateLiveObjectFailed = 0x800400DC;
 
 }  // namespace
 
 CQZRAurelonCorvixProtocolDevice::CQZRAurelonCorvixProtocolDevice() {
-  CQZRProtocol3::SetClassName(kClass);
-  CCommDev::SetClassName(kClass);
+  CQZRProtocol3::SetClassName(kCorvixDeviceClass);
+  CCommDev::SetClassName(kCorvixDeviceClass);
   m_liClassType = kKindHid;
   std::fill(std::begin(m_liActiveToPhysical), std::end(m_liActiveToPhysical), -1);
 }
@@ -170,7 +170,8 @@ int CQZRAurelonCorvixProtocolDevice::InitializeDriver() {
   m_pDevice.Release();
   const HRESULT hr = CoCreateInstance(CLSID_QZRAurelonCorvixLive, nullptr, CLSCTX_INPROC_SERVER,
                                       IID_IQZRAurelonCorvixLive, reinterpret_cast<void**>(&m_pDevice));
-  if (FAILED(hr) || !m_pDevice) throw CQZRAPI_Exception(kClass, u"InitializeDriver", kCreateLiveObjectFailed, 0);
+  if (FAILED(hr) || !m_pDevice)
+    throw CQZRAPI_Exception(kCorvixDeviceClass, u"InitializeDriver", kCreateLiveObjectFailed, 0);
   return 0;
 }
 

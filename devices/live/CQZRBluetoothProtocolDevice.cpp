@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr const TCHAR* kClass = u"CQZRBluetoothProtocolDevice";
+constexpr const TCHAR* kBluetoothDeviceClass = u"CQZRBluetoothProtocolDevice";
 
 }  // namespace
 
 CQZRBluetoothProtocolDevice::CQZRBluetoothProtocolDevice() {
-  CQZRProtocol3::SetClassName(kClass);
-  CCommDev::SetClassName(kClass);
+  CQZRProtocol3::SetClassName(kBluetoothDeviceClass);
+  CCommDev::SetClassName(kBluetoothDeviceClass);
   m_liClassType = kKindHciBt;
   CQZRBluetoothProtocolDevice::Initialize();
 }

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const TCHAR* kClass = u"CQZREncoder";
+constexpr const TCHAR* kEncoderClass = u"CQZREncoder";
 constexpr uint32_t kReceiveBufferSize = 0x8000;
 constexpr int32_t kEndStep = 9999;
 
@@ -64,7 +64,7 @@ bool IsEndStep(int32_t step) {
 
 }  // namespace
 
-CQZREncoder::CQZREncoder() : m_pbyReceiveBuffer(kReceiveBufferSize, 0) { SetClassName(kClass); }
+CQZREncoder::CQZREncoder() : m_pbyReceiveBuffer(kReceiveBufferSize, 0) { SetClassName(kEncoderClass); }
 
 CQZREncoder::~CQZREncoder() { Close(); }
 
@@ -113,10 +113,11 @@ bool CQZREncoder::Open(const TCHAR* connectionName) {
     case kKindSsf: CreateProtocolDevice<CQZRProtocolSSFRecorded>(); break;
     default: m_pDev = std::make_unique<CQZRRecordedRawFile>(); break;
   }
-  if (!m_pDev) throw CQZRAPI_Exception(kClass, u"Open(TCHAR*)", QZRAPI_E_ALLOC_DEVICE, 0);
+  if (!m_pDev) throw CQZRAPI_Exception(kEncoderClass, u"Open(TCHAR*)", QZRAPI_E_ALLOC_DEVICE, 0);
   if ((kind == kKindFtdi || kind == kKindUsb) && !io::IsFtdiLibraryAvailable())
-    throw CQZRAPI_Exception(kClass, u"Open(TCHAR*)", QZRAPI_E_FTD2XX, 0);
-  if (!m_pDev->Open(connectionName)) throw CQZRAPI_Exception(kClass, u"Open(TCHAR*)", QZRAPI_E_OPEN_CONNECTION, 0);
+    throw CQZRAPI_Exception(kEncoderClass, u"Open(TCHAR*)", QZRAPI_E_FTD2XX, 0);
+  if (!m_pDev->Open(connectionName))
+    throw CQZRAPI_Exception(kEncoderClass, u"Open(TCHAR*)", QZRAPI_E_OPEN_CONNECTION, 0);
   if (CStatusByteHandler* handler = m_pDev->GetStatusByteHandler()) handler->SetOutput(*m_pDev, false);
   return true;
 }
@@ -125,7 +126,7 @@ template <class Device>
 void CQZREncoder::CreateProtocolDevice() {
   auto device = std::make_unique<Device>();
   const int result = device->InitializeDriver();
-  if (result < 0) throw CQZRAPI_Exception(kClass, u"Open(TCHAR*)", static_cast<uint32_t>(result), 0);
+  if (result < 0) throw CQZRAPI_Exception(kEncoderClass, u"Open(TCHAR*)", static_cast<uint32_t>(result), 0);
   m_pProtocol = std::unique_ptr<CQZRProtocol3, QZRProtocolRelease>(device.get(), QZRProtocolRelease(false));
   m_pDev = std::move(device);
 }
@@ -239,7 +240,7 @@ void CQZREncoder::FinishSetup() {
     try {
       m_pbyReceiveBuffer.assign(static_cast<size_t>(2 * power), 0);
     } catch (const std::bad_alloc&) {
-      throw CQZRAPI_Exception(kClass, u"Process()", QZRAPI_E_ALLOC_MEMORY, 0);
+      throw CQZRAPI_Exception(kEncoderClass, u"Process()", QZRAPI_E_ALLOC_MEMORY, 0);
     }
   }
   m_OpenEvent.Set();

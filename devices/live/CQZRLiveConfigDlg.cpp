@@ -13,7 +13,7 @@ constexpr const TCHAR* kPriorities[] = {
     u"THREAD_PRIORITY_TIME_CRITICAL",
 };
 
-void RegisterTemplate() {
+void RegisterQZRLiveConfigDlgTemplate() {
   using Item = win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.caption = u"QZRLiveCtrl Control Panel";
@@ -75,7 +75,7 @@ BEGIN_MESSAGE_MAP(CQZRLiveConfigDlg, CDialog)
 END_MESSAGE_MAP()
 
 CQZRLiveConfigDlg::CQZRLiveConfigDlg(CQZRLiveControl& control) : CDialog(IDD), m_Control(control) {
-  static const bool registered = (RegisterTemplate(), true);
+  static const bool registered = (RegisterQZRLiveConfigDlgTemplate(), true);
   (void)registered;
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const TCHAR* kClass = u"CQZRLive";
+constexpr const TCHAR* kLiveClass = u"CQZRLive";
 constexpr int32_t kMaxDetectionWorkers = 64;
 
 // The connection error a client sees for a file-system failure of an open.
@@ -430,7 +430,7 @@ std::unique_ptr<CQZREncoder> CQZRLiveControl::CreateEncoder(const TCHAR* name, i
                                                             int32_t forcedProtocol,
                                                             const std::u16string& dumpPrefix) const {
   auto encoder = std::unique_ptr<CQZREncoder>(new (std::nothrow) CQZREncoder());
-  if (!encoder) throw CQZRAPI_Exception(kClass, u"CreateEncoder", QZRAPI_E_ALLOC_ENCODER, 0);
+  if (!encoder) throw CQZRAPI_Exception(kLiveClass, u"CreateEncoder", QZRAPI_E_ALLOC_ENCODER, 0);
   encoder->SetDetectSettings(m_Settings.detect);
   encoder->SetPollingInterval(pollingInterval);
   encoder->Open(name);

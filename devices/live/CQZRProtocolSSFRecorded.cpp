@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const TCHAR* kClass = u"CQZRProtocolSSFRecorded";
+constexpr const TCHAR* kRecordedDeviceClass = u"CQZRProtocolSSFRecorded";
 // The offset the Corvix trainer (model 7) records its channels against.
 constexpr double kCorvixOffsetAdjustment = -1198.2565519199993;
 constexpr int32_t kCorvixModel = 7;
@@ -41,14 +41,14 @@ T LittleEndian(const uint8_t* bytes) {
 
 CQZRProtocolSSFRecorded::CQZRProtocolSSFRecorded()
     : m_lfGain(256, 1.0), m_lfOffset(256, 0.0), m_lfOffsetAdjustment(256, 0.0), m_Carry(kCarrySize) {
-  CQZRProtocol3AurelonFlex::SetClassName(kClass);
+  CQZRProtocol3AurelonFlex::SetClassName(kRecordedDeviceClass);
   m_liClassType = kKindSsf;
 }
 
 CQZRProtocolSSFRecorded::~CQZRProtocolSSFRecorded() { Close(); }
 
 void CQZRProtocolSSFRecorded::Throw(const TCHAR* method, uint32_t code, DWORD systemError) const {
-  throw CQZRAPI_Exception(kClass, method, code, systemError);
+  throw CQZRAPI_Exception(kRecordedDeviceClass, method, code, systemError);
 }
 
 // The engine initialises the protocol it adopts after the file was prepared:

@@ -6,7 +6,7 @@
 
 namespace {
 
-int64_t Now() {
+int64_t StopWatchNow() {
   LARGE_INTEGER count{};
   QueryPerformanceCounter(&count);
   return count.QuadPart;
@@ -22,17 +22,17 @@ CQZRStopWatch::CQZRStopWatch() {
 }
 
 void CQZRStopWatch::Start() {
-  m_i64Start = Now();
+  m_i64Start = StopWatchNow();
   m_bRunning = true;
 }
 
 void CQZRStopWatch::Stop() {
-  m_i64Stop = Now();
+  m_i64Stop = StopWatchNow();
   m_bRunning = false;
 }
 
 double CQZRStopWatch::GetElapsed() const {
-  const int64_t end = m_bRunning ? Now() : m_i64Stop;
+  const int64_t end = m_bRunning ? StopWatchNow() : m_i64Stop;
   return static_cast<double>(end - m_i64Start) / static_cast<double>(m_i64PerformanceFrequency);
 }
 

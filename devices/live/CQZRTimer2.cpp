@@ -4,7 +4,7 @@
 
 namespace {
 
-int64_t Now() {
+int64_t TimerNow() {
   LARGE_INTEGER count{};
   QueryPerformanceCounter(&count);
   return count.QuadPart;
@@ -18,17 +18,17 @@ void CQZRTimer2::Start(int32_t milliseconds) {
   m_i64Frequency = frequency.QuadPart;
   m_lfFrequency = static_cast<double>(m_i64Frequency);
   m_i64Period = static_cast<int64_t>(m_lfFrequency / 1000.0 * milliseconds);
-  m_i64Start = Now();
+  m_i64Start = TimerNow();
 }
 
-void CQZRTimer2::Restart() { m_i64Start = Now(); }
+void CQZRTimer2::Restart() { m_i64Start = TimerNow(); }
 
 bool CQZRTimer2::Expired() const {
   if (!IsRunning()) return false;
-  return Now() - m_i64Start >= m_i64Period;
+  return TimerNow() - m_i64Start >= m_i64Period;
 }
 
 int32_t CQZRTimer2::RemainingUs() const {
   if (!IsRunning()) return 0;
-  return static_cast<int32_t>(static_cast<double>(m_i64Period - (Now() - m_i64Start)) / m_lfFrequency * 1000000.0);
+  return static_cast<int32_t>(static_cast<double>(m_i64Period - (TimerNow() - m_i64Start)) / m_lfFrequency * 1000000.0);
 }

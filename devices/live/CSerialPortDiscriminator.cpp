@@ -12,10 +12,11 @@
 
 namespace {
 
-char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+char16_t UpperPortLetter(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
 bool StartsWithCom(std::u16string_view text) {
-  return text.size() >= 3 && Upper(text[0]) == u'C' && Upper(text[1]) == u'O' && Upper(text[2]) == u'M';
+  return text.size() >= 3 && UpperPortLetter(text[0]) == u'C' && UpperPortLetter(text[1]) == u'O' &&
+         UpperPortLetter(text[2]) == u'M';
 }
 
 // The digits after "COM", when all of `text` after it is digits.
@@ -45,7 +46,7 @@ std::optional<int32_t> ConnectionPortNumber(std::u16string_view name) {
 std::u16string ComName(int32_t number) { return u"COM" + win32::FromUtf8(std::to_string(number)); }
 
 std::u16string UpperCased(std::u16string text) {
-  std::transform(text.begin(), text.end(), text.begin(), Upper);
+  std::transform(text.begin(), text.end(), text.begin(), UpperPortLetter);
   return text;
 }
 

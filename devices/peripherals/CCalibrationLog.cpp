@@ -45,7 +45,7 @@ std::u16string OwnText(UINT number) {
   return text;
 }
 
-std::string DateText(DATE date) {
+std::string LogDateText(DATE date) {
   std::u16string text;
   if (FAILED(com::FormatDate(date, LOCALE_USER_DEFAULT, 0, text))) return {};
   return win32::ToUtf8(text);
@@ -81,7 +81,7 @@ bool CCalibrationLog::Write(const std::u16string& path, const CQZRSensCalDBChann
   const char* const end = "\r\n";
   const bool zeroing = kind == 0;
   const DATE date = zeroing ? record.zeroingDate.value_or(0.0) : record.calibrationDate.value_or(0.0);
-  entry << (zeroing ? "Sensor zeroing performed on " : "Sensor calibration performed on ") << DateText(date) << "."
+  entry << (zeroing ? "Sensor zeroing performed on " : "Sensor calibration performed on ") << LogDateText(date) << "."
         << end << end;
   entry << " - Encoder Serial Number          : " << win32::ToUtf8(record.encoderSN.value_or(u"")) << end;
   entry << " - Encoder Physical channel index : " << record.Index() << end;
@@ -104,7 +104,7 @@ bool CCalibrationLog::Write(const std::u16string& path, const CQZRSensCalDBChann
     entry << " - Previous calibration gain value: " << Number(previousGain) << end;
     entry << " - New calibration gain value     : " << Number(newGain) << end;
     entry << " - Calibration gain change        : " << Number(newGain / previousGain * 100.0f - 100.0f) << "%" << end;
-    entry << " - Calibration due in " << days << " day" << (days > 1 ? "s" : "") << " on " << DateText(due) << "."
+    entry << " - Calibration due in " << days << " day" << (days > 1 ? "s" : "") << " on " << LogDateText(due) << "."
           << end;
   }
   entry << end;

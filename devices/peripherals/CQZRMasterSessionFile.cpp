@@ -52,7 +52,7 @@ DATE ClockEpoch() {
   return date;
 }
 
-std::u16string FolderOf(const std::u16string& path) {
+std::u16string MasterFolderOf(const std::u16string& path) {
   const size_t separator = path.find_last_of(u"\\/");
   if (separator == std::u16string::npos) return u".";
   return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
@@ -143,7 +143,7 @@ void CQZRMasterSessionFile::Format(const TCHAR* path, uint32_t, int32_t mode) {
     // The card takes all the room its file system offers the user.
     ULARGE_INTEGER available{};
     LARGE_INTEGER length{};
-    if (!GetDiskFreeSpaceEx(FolderOf(m_path).c_str(), &available, nullptr, nullptr))
+    if (!GetDiskFreeSpaceEx(MasterFolderOf(m_path).c_str(), &available, nullptr, nullptr))
       Throw(kFormatMethod, QZRAPI_E_FILE_SYSTEM, GetLastError());
     length.QuadPart = static_cast<LONGLONG>(available.QuadPart);
     if (!SetFilePointerEx(card, length, nullptr, FILE_BEGIN) || !SetEndOfFile(card))

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const TCHAR* kCopyMethod = u"TranscribeSession(CQZRSession*,TCHAR*,LONG)";
 
-std::u16string FileNameOf(const std::u16string& path) {
+std::u16string SessionFileNameOf(const std::u16string& path) {
   const size_t separator = path.find_last_of(u"\\/");
   return separator == std::u16string::npos ? path : path.substr(separator + 1);
 }
@@ -79,5 +79,5 @@ void CQZRSessionDirectory::TranscribeSession(const TCHAR* destination, int32_t m
 
 void CQZRSessionDirectory::TranscribeSessions(const TCHAR* prefix, int32_t mode) {
   const std::u16string base = prefix ? prefix : u"";
-  for (const auto& session : m_sessions) Copy(*session, base + FileNameOf(session->GetFileName()), mode);
+  for (const auto& session : m_sessions) Copy(*session, base + SessionFileNameOf(session->GetFileName()), mode);
 }

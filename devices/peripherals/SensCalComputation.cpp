@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr UINT kPointsTooClose = 22566;
+constexpr UINT kTextPointsTooClose = 22566;
 
 struct Point {
   float nominal;
@@ -28,21 +28,21 @@ UINT Calibrate(const CQZRSensCalDBScheme& scheme, CQZRSensCalDBChannel& working,
     if (step.kind == SensCalStepKind::PointEntry) pending = step.userEntry;
     if (step.kind != SensCalStepKind::PointCal) continue;
     const std::optional<float> measured = Measured(step);
-    if (!measured) return kPointsTooClose;
+    if (!measured) return kTextPointsTooClose;
     points.push_back({pending, *measured});
     pending = 0.0f;
   }
-  if (points.size() < 2) return kPointsTooClose;
+  if (points.size() < 2) return kTextPointsTooClose;
   const Point first = points[0];
   const Point second = points[1];
-  if (second.nominal - first.nominal == 0.0f) return kPointsTooClose;
+  if (second.nominal - first.nominal == 0.0f) return kTextPointsTooClose;
   const long double slope = (static_cast<long double>(second.measured) - first.measured) /
                             (static_cast<long double>(second.nominal) - first.nominal);
   // Equal measured values give a flat line: no gain can map it back.
-  if (slope == 0.0L || !std::isfinite(static_cast<double>(slope))) return kPointsTooClose;
+  if (slope == 0.0L || !std::isfinite(static_cast<double>(slope))) return kTextPointsTooClose;
   const auto offset = static_cast<float>((first.measured - slope * first.nominal) / slope);
   const auto gain = static_cast<float>(1.0L / slope);
-  if (!std::isfinite(offset) || !std::isfinite(gain)) return kPointsTooClose;
+  if (!std::isfinite(offset) || !std::isfinite(gain)) return kTextPointsTooClose;
   log.kind = 1;
   log.unitSuffix = scheme.unitSuffix;
   log.nominal[0] = first.nominal;
@@ -65,9 +65,9 @@ UINT Zero(const CQZRSensCalDBScheme& scheme, CQZRSensCalDBChannel& working, CCal
   for (const CQZRSensCalDBSchemeStep& step : scheme.steps) {
     if (step.kind != SensCalStepKind::PointCal) continue;
     offset = Measured(step);
-    if (!offset) return kPointsTooClose;
+    if (!offset) return kTextPointsTooClose;
   }
-  if (!offset) return kPointsTooClose;
+  if (!offset) return kTextPointsTooClose;
   log.kind = 0;
   log.unitSuffix = scheme.unitSuffix;
   log.previousOffset = working.Offset();

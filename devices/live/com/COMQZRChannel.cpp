@@ -248,7 +248,7 @@ HRESULT COMQZRChannel::put_EventInsertionMask(LONG mask) {
 
 namespace {
 
-const com::DispatchMember<COMQZRChannel> kMembers[] = {
+const com::DispatchMember<COMQZRChannel> kChannelMembers[] = {
     // IQZRChannel
     com::PropGet<&COMQZRChannel::get_AutoZero>(u"AutoZero", 1),
     com::PropPut<&COMQZRChannel::put_AutoZero>(u"AutoZero", 1),
@@ -297,5 +297,5 @@ const com::DispatchMember<COMQZRChannel> kMembers[] = {
 }  // namespace
 
 std::span<const com::DispatchMember<COMQZRChannel>> COMQZRChannel::DispatchMembers(std::type_identity<IQZRChannel>) {
-  return kMembers;
+  return kChannelMembers;
 }

@@ -253,7 +253,7 @@ HRESULT COMQZREncoder::SendSyncPulse() {
 
 namespace {
 
-const com::DispatchMember<COMQZREncoder> kMembers[] = {
+const com::DispatchMember<COMQZREncoder> kEncoderMembers[] = {
     // IQZREncoder
     com::PropGet<&COMQZREncoder::get_BatteryLevelPct>(u"BatteryLevelPct", 1),
     com::PropGet<&COMQZREncoder::get_ConnectionName>(u"ConnectionName", 2),
@@ -310,5 +310,5 @@ const com::DispatchMember<COMQZREncoder> kMembers[] = {
 }  // namespace
 
 std::span<const com::DispatchMember<COMQZREncoder>> COMQZREncoder::DispatchMembers(std::type_identity<IQZREncoder>) {
-  return kMembers;
+  return kEncoderMembers;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const com::DispatchMember<CQZRLive> kMembers[] = {
+const com::DispatchMember<CQZRLive> kLiveMembers[] = {
     // IQZRLive
     com::PropGet<&CQZRLive::get_EncoderCount>(u"EncoderCount", 1),
     com::PropGet<&CQZRLive::get_ChannelCount>(u"ChannelCount", 2),
@@ -158,7 +158,7 @@ const com::DispatchMember<CQZRLive> kSampleDelayMembers[] = {
 }  // namespace
 
 std::span<const com::DispatchMember<CQZRLive>> CQZRLive::DispatchMembers(std::type_identity<IQZRLive2>) {
-  return kMembers;
+  return kLiveMembers;
 }
 
 std::span<const com::DispatchMember<CQZRLive>> CQZRLive::DispatchMembers(std::type_identity<IQZRSampleDelayAdj>) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-const com::DispatchMember<CQZRLiveText> kMembers[] = {
+const com::DispatchMember<CQZRLiveText> kLiveTextMembers[] = {
     // IQZRLiveText
     com::MethodResult<&CQZRLiveText::GetPhysicalChannelText>(u"GetPhysicalChannelText", 1),
     com::MethodResult<&CQZRLiveText::GetRecordingModeText>(u"GetRecordingModeText", 2),
@@ -29,5 +29,5 @@ const com::DispatchMember<CQZRLiveText> kMembers[] = {
 }  // namespace
 
 std::span<const com::DispatchMember<CQZRLiveText>> CQZRLiveText::DispatchMembers(std::type_identity<IQZRLiveText>) {
-  return kMembers;
+  return kLiveTextMembers;
 }

@@ -53,7 +53,7 @@ const char16_t* ControlErrorText(int error) {
   }
 }
 
-const com::DispatchMember<CQZRAurelonCorvixLive> kMembers[] = {
+const com::DispatchMember<CQZRAurelonCorvixLive> kCorvixLiveMembers[] = {
     com::PropGet<&CQZRAurelonCorvixLive::get_SupplyVoltage>(u"SupplyVoltage", 1),
     com::Method<&CQZRAurelonCorvixLive::OpenConnection>(u"OpenConnection", 2),
     com::PropGet<&CQZRAurelonCorvixLive::get_ChargingState>(u"ChargingState", 3),
@@ -74,8 +74,7 @@ const com::DispatchMember<CQZRAurelonCorvixLive> kMembers[] = {
     com::PropGet<&CQZRAurelonCorvixLive::get_SensorID>(u"SensorID", 19),
     com::PropGet<&CQZRAurelonCorvixLive::get_SerialNumber>(u"SerialNumber", 20),
     com::PropGet<&CQZRAurelonCorvixLive::get_NominalEncoderGain>(u"NominalEncoderGain", 21),
-    com::PropGet<&CQZRAurelonCorvixLive::get_PhysicalChannelOffsetAdjustment>(u"PhysicalChannelOffsetAdjustment",
-                                                                              22),
+    com::PropGet<&CQZRAurelonCorvixLive::get_PhysicalChannelOffsetAdjustment>(u"PhysicalChannelOffsetAdjustment", 22),
     com::PropGet<&CQZRAurelonCorvixLive::get_Opened>(u"Opened", 23),
     com::Method<&CQZRAurelonCorvixLive::Purge>(u"Purge", 24),
 };
@@ -84,7 +83,7 @@ const com::DispatchMember<CQZRAurelonCorvixLive> kMembers[] = {
 
 std::span<const com::DispatchMember<CQZRAurelonCorvixLive>> CQZRAurelonCorvixLive::DispatchMembers(
     std::type_identity<IQZRAurelonCorvixLive>) {
-  return kMembers;
+  return kCorvixLiveMembers;
 }
 
 CQZRAurelonCorvixLive::~CQZRAurelonCorvixLive() { Close(); }

@@ -38,7 +38,7 @@ std::u16string Text(BSTR text) { return text ? std::u16string(text, SysStringLen
 
 // Member names as the late-bound clients call them. The methods that take a
 // live object or a data object are called by vtable only.
-const com::DispatchMember<CQZRSensCal> kMembers[] = {
+const com::DispatchMember<CQZRSensCal> kSensCalMembers[] = {
     com::PropGet<&CQZRSensCal::get_LogFilePath>(u"LogFilePath", 1),
     com::PropPut<&CQZRSensCal::put_LogFilePath>(u"LogFilePath", 1),
     com::PropGet<&CQZRSensCal::get_DatabasePath>(u"DatabasePath", 2),
@@ -56,7 +56,7 @@ const com::DispatchMember<CQZRSensCal> kMembers[] = {
 }  // namespace
 
 std::span<const com::DispatchMember<CQZRSensCal>> CQZRSensCal::DispatchMembers(std::type_identity<IQZRSensCal2>) {
-  return kMembers;
+  return kSensCalMembers;
 }
 
 HRESULT CQZRSensCal::FinalConstruct() {

@@ -22,7 +22,7 @@ std::optional<DATE> DueDate(const CQZRSensCalDBChannel& record) {
   return com::LinearToDate(com::DateToLinear(*record.calibrationDate) + *record.reminderDays);
 }
 
-const com::DispatchMember<CQZRSensCalData> kMembers[] = {
+const com::DispatchMember<CQZRSensCalData> kSensCalDataMembers[] = {
     com::PropGet<&CQZRSensCalData::get_Count>(u"Count", 1),
     com::PropGet<&CQZRSensCalData::get_IsDue>(u"IsDue", 2),
     com::PropGet<&CQZRSensCalData::get_IsDone>(u"IsDone", 3),
@@ -47,7 +47,7 @@ const com::DispatchMember<CQZRSensCalData> kMembers[] = {
 
 std::span<const com::DispatchMember<CQZRSensCalData>> CQZRSensCalData::DispatchMembers(
     std::type_identity<IQZRSensCalData>) {
-  return kMembers;
+  return kSensCalDataMembers;
 }
 
 bool CQZRSensCalData::IsDue(const CQZRSensCalDBChannel& record, DATE now) {

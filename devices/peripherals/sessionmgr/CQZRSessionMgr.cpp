@@ -77,7 +77,7 @@ const char* TupleIdName(int32_t id) {
   return "UNKNOWN Tuple";
 }
 
-const com::DispatchMember<CQZRSessionMgr> kMembers[] = {
+const com::DispatchMember<CQZRSessionMgr> kSessionMgrMembers[] = {
     com::Method<&CQZRSessionMgr::DeleteSessions>(u"DeleteSessions", 1),
     com::Method<&CQZRSessionMgr::DeleteSession>(u"DeleteSession", 2),
     com::Method<&CQZRSessionMgr::SelectSession>(u"SelectSession", 3),
@@ -127,7 +127,7 @@ const com::DispatchMember<CQZRSessionMgr> kMembers[] = {
 
 std::span<const com::DispatchMember<CQZRSessionMgr>> CQZRSessionMgr::DispatchMembers(
     std::type_identity<IQZRSessionMgr>) {
-  return kMembers;
+  return kSessionMgrMembers;
 }
 
 HRESULT CQZRSessionMgr::FinalConstruct() {
