@@ -3,7 +3,6 @@
 #pragma once
 
 constexpr int kWirelessFamily = 10;
-constexpr int kLastPhysicalChannel = 100;
 constexpr int kBandAlgorithm = 82;
 constexpr int kSelectionAlgorithm = 87;
 constexpr int kMaxBands = 32;

@@ -34,7 +34,7 @@ bool TellEmptyName(HWND owner, const CString& channelSetName) {
 
 // The description of a channel of the file; false when it is not there.
 bool FindDescription(CRecVirtChan& virtualChannels, CRecPhysChan& physicalChannels, int number, CString& name) {
-  if (number <= kLastPhysicalChannel) {
+  if (acq::IsPhysicalNumber(number)) {
     if (!physicalChannels.Find(NumberCriteria(_T("PChannelNumber"), number))) return false;
     name = physicalChannels.Description;
     return true;

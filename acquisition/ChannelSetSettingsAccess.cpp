@@ -103,7 +103,7 @@ bool CDBChannelSet::GetConstantValue(int number, float& value) {
 }
 
 int CDBChannelSet::GetChannelRate(int number) {
-  if (number <= kLastPhysicalChannel) {
+  if (acq::IsPhysicalNumber(number)) {
     const CPhysChannel* channel = FindPhysChannel(number);
     return channel ? int(channel->rate) : 0;
   }

@@ -17,9 +17,10 @@ function(aurelon_unity target)
   endforeach()
 endfunction()
 
-# Libraries are compiled in batches too once their file-local names are
-# unique across each folder.
-option(AURELON_UNITY_LIBRARIES "Compile the libraries in batches" OFF)
+# Libraries are compiled in batches too: their file-local names are unique
+# across each folder. Off, each source compiles alone (to check that every
+# file includes what it uses).
+option(AURELON_UNITY_LIBRARIES "Compile the libraries in batches" ON)
 function(aurelon_library_batches target)
   if(AURELON_UNITY_LIBRARIES)
     aurelon_unity(${target})

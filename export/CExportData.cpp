@@ -19,6 +19,7 @@
 #include "db/SettingsRecords.h"
 #include "mfc/CDataExchange.h"
 #include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventRecords.h"
 #include "scripts/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr DWORD kHelpContext = 201;
-constexpr int kAreaEntryEvent = 9;
 constexpr int kTimeTextLength = 13;
 constexpr int kRateIds[6] = {CExportData::kRate2048, CExportData::kRate256, CExportData::kRate128,
                              CExportData::kRate32,   CExportData::kRate16,  CExportData::kRate8};
@@ -210,7 +210,7 @@ void CExportData::PrepareSessionLists() {
       GetDlgItem(kPaddingEvents)->EnableWindow(FALSE);
     }
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr && !m_bHasAreaMarkers;)
-      m_bHasAreaMarkers = static_cast<TSessionEvent*>(list.GetNext(pos))->type == kAreaEntryEvent;
+      m_bHasAreaMarkers = static_cast<TSessionEvent*>(list.GetNext(pos))->type == kEventAreaEntry;
   }
   if (!m_bHasAreaMarkers && !settingChanges) GetDlgItem(kUseDefinedAreas)->EnableWindow(FALSE);
 }

@@ -22,15 +22,12 @@
 #include "export/ExportResampler.h"
 #include "scripts/CProtocol.h"
 #include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventRecords.h"
 #include "scripts/SessionEventStore.h"
 #include "win32/Ctl.h"
 
 namespace {
 
-constexpr int kLastPhysicalChannel = 100;
-constexpr int kSettingsChangedEvent = 11;
-constexpr int kAreaEntryEvent = 9;
-constexpr int kAreaExitEvent = 10;
 constexpr int kSkippedStepType = 2;
 constexpr double kLargestQuietExportMb = 100.0;
 
@@ -51,8 +48,8 @@ bool QualifiesForRms(uint8_t encoderId, int sensorType, int number) {
 // they are; an unlabelled event takes its type's default.
 CString ShownLabel(const TSessionEvent& event) {
   const CString label = EventLabelText(event.label);
-  if (event.type == kAreaEntryEvent) return LoadLangString(6081) + _T(": ") + label;
-  if (event.type == kAreaExitEvent) return LoadLangString(6082) + _T(": ") + label;
+  if (event.type == kEventAreaEntry) return LoadLangString(6081) + _T(": ") + label;
+  if (event.type == kEventAreaExit) return LoadLangString(6082) + _T(": ") + label;
   return label;
 }
 
@@ -68,7 +65,7 @@ CString DefaultEventLabel(int type, int& userMarkers) {
     }
     case 5: return LoadLangString(435);
     case 6: return LoadLangString(442);
-    case kSettingsChangedEvent: return LoadLangString(2412);
+    case kEventSettingsChanged: return LoadLangString(2412);
     default: return CString();
   }
 }
@@ -123,7 +120,7 @@ bool CExportData::RunExport() {
 }
 
 bool CExportData::AskRms(bool& answered, bool& answer, int sensorType, int number) {
-  if (number > kLastPhysicalChannel || !QualifiesForRms(m_nEncoderId, sensorType, number)) return true;
+  if (number > acq::kLastPhysicalChannel || !QualifiesForRms(m_nEncoderId, sensorType, number)) return true;
   if (!answered) {
     const int question = (m_nEncoderId == 0 || m_nEncoderId == 1 || m_nEncoderId == 3 || m_nEncoderId == 7) ? 427 : 428;
     const int reply = ShowAppMessage(m_hWnd, LoadLangString(question), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3);
@@ -194,7 +191,7 @@ class CExportData::ChannelTextRun {
       return true;
     }
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-      if (static_cast<TSessionEvent*>(list.GetNext(pos))->type != kSettingsChangedEvent) eventsColumn = true;
+      if (static_cast<TSessionEvent*>(list.GetNext(pos))->type != kEventSettingsChanged) eventsColumn = true;
     eventsColumn = eventsColumn || MultiSettingsReplay();
     if (!eventsColumn) return true;
     paddingEvents = d.Checked(kPaddingEvents);
@@ -208,8 +205,8 @@ class CExportData::ChannelTextRun {
   // Which events the column leaves out: setting changes in a session of
   // several channel sets, area markers in one of several settings.
   static bool Kept(const TSessionEvent& event) {
-    if (g_bODMultiSetting) return event.type != kAreaEntryEvent && event.type != kAreaExitEvent;
-    return event.type != kSettingsChangedEvent;
+    if (g_bODMultiSetting) return event.type != kEventAreaEntry && event.type != kEventAreaExit;
+    return event.type != kEventSettingsChanged;
   }
 
   void NextKeptEvent() {
@@ -241,7 +238,7 @@ class CExportData::ChannelTextRun {
       TExportChannelState& state = resampler->Add(channel);
       if (state.kind == 2) {
         if (!d.AskRms(answered, rms, entry->sensorType, entry->channelNumber)) return false;
-        state.rms = answered && rms && entry->channelNumber <= kLastPhysicalChannel &&
+        state.rms = answered && rms && entry->channelNumber <= acq::kLastPhysicalChannel &&
                     QualifiesForRms(d.m_nEncoderId, entry->sensorType, entry->channelNumber);
       }
       const bool last = done + 1 == channelCount;

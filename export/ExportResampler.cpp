@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kLastPhysicalChannel = 100;
-
 // The samples the channel holds for the block just read; never more than
 // its buffer, so a channel slower than the block rate is not read past.
 uint32_t SamplesInBlock(const CChannel& channel) {
@@ -145,7 +143,7 @@ std::optional<float> ExportResampler::TickChannel(TExportChannelState& state, ui
 
 std::optional<float> ExportResampler::Output(TExportChannelState& state, float value) {
   const CChannel& channel = *state.channel;
-  if (channel.number > kLastPhysicalChannel && !channel.active) value = acq::kNoData;
+  if (!acq::IsPhysicalNumber(int(channel.number)) && !channel.active) value = acq::kNoData;
   if (IsMissing(value)) {
     if (!paddingData_) return std::nullopt;
     return IsMissing(state.heldValue) ? 0.0f : state.heldValue;
