@@ -3,6 +3,7 @@
 // its information row or without constants and virtual channels.
 #include <gtest/gtest.h>
 
+#include "CurrentChannelSetTest.h"
 #include "DialogTestSupport.h"
 #include "acquisition/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
@@ -32,20 +33,8 @@ TEST(SetConfigurationSource, ReadsAsNoneConstantInputVirtualChannelOrGeneralCons
     EXPECT_EQ(std::u16string(Dlg::FormatSource(c.number, c.value).GetString()), c.text) << c.number;
 }
 
-class SetConfiguration : public acqtest::ChannelSetFilesTest {
+class SetConfiguration : public CurrentChannelSetTest {
  public:
-  void SetUp() override {
-    ChannelSetFilesTest::SetUp();
-    Program().m_strCurrentChannelSetFile = _T("set.chs");
-    fixture::AddRow<CRecSensor>(unitPath, [](CRecSensor& r) {
-      r.SensorID = 150;
-      r.SensorType = _T("Probe sensor");
-    });
-  }
-  void TearDown() override {
-    Program().m_strCurrentChannelSetFile.Empty();
-    ChannelSetFilesTest::TearDown();
-  }
   void Describe() {
     fixture::AddRow<CRecChannelSetInfo>(setPath, [&](CRecChannelSetInfo& r) {
       r.Description = _T("Full set");

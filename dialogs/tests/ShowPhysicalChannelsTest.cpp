@@ -2,6 +2,7 @@
 // of the set and its physical channels, and when it has nothing to show.
 #include <gtest/gtest.h>
 
+#include "CurrentChannelSetTest.h"
 #include "DialogTestSupport.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/Formatting.h"
@@ -14,20 +15,8 @@ namespace {
 using namespace dialogtest;
 using Dlg = CShowPhysicalChannels;
 
-class ShowPhysicalChannels : public acqtest::ChannelSetFilesTest {
+class ShowPhysicalChannels : public CurrentChannelSetTest {
  public:
-  void SetUp() override {
-    ChannelSetFilesTest::SetUp();
-    Program().m_strCurrentChannelSetFile = _T("set.chs");
-    fixture::AddRow<CRecSensor>(unitPath, [](CRecSensor& r) {
-      r.SensorID = 150;
-      r.SensorType = _T("Probe sensor");
-    });
-  }
-  void TearDown() override {
-    Program().m_strCurrentChannelSetFile.Empty();
-    ChannelSetFilesTest::TearDown();
-  }
   void Describe(int encoderType, int protocol) {
     fixture::AddRow<CRecChannelSetInfo>(setPath, [&](CRecChannelSetInfo& r) {
       r.Description = _T("Two encoders");

@@ -217,6 +217,38 @@ class ScreenEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
   }
 
+  // A live session's set: connected to the simulators at the live block rate.
+  static void ConnectLive(CDBChannelSet& set) {
+    set.blockRate = acq::kLiveBlockRate;
+    set.SetProcessingMode(acq::kModeLive);
+    ASSERT_TRUE(set.ConnectEncoders(false));
+    ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+  }
+  void CreateRecording(CDBChannelSet& set) {
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+  }
+  // Runs the acquisition thread until the set has delivered `seconds`.
+  static void RunLive(CMainFrame& frame, CDBChannelSet& set, double seconds) {
+    TheReviewState().running = true;
+    frame.StartInstruments();
+    acq::RunRecord& run = frame.PrepareRun();
+    run.deliver = &Deliver;
+    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+    const bool delivered = acqtest::PumpUntil([&] { return set.deliveredTime >= seconds; }, 60000);
+    acq::StopAcquisitionThread(true);
+    ASSERT_TRUE(delivered) << seconds << " s of data";
+  }
+  // The recording opened for review through a set of the same channels.
+  void OpenRecording(CDBChannelSet& review) {
+    review.OpenDataFile(root.File("Session.dat").c_str());
+    ASSERT_TRUE(review.ParseRecordingHeader());
+    review.SetProcessingMode(acq::kModeStored);
+    ASSERT_TRUE(review.ConnectEncoders(false));
+    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  }
+
   CMainFrame* OpenFrame(CDBChannelSet& set, int mode) {
     BindSessionChannelSet(&set);
     auto* frame = NewSessionWindow(mode);
@@ -246,27 +278,16 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   {
     CDBChannelSet set;
     ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
-    set.blockRate = acq::kLiveBlockRate;
-    set.SetProcessingMode(acq::kModeLive);
-    ASSERT_TRUE(set.ConnectEncoders(false));
-    ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
     CMainFrame* frame = OpenFrame(set, kSessionLive);
     ASSERT_EQ(frame->Instruments().size(), 7u);
     EXPECT_EQ(frame->WireInputs(), 16);  // the graph's ten: sync, eight channels, scroll
     live.Add(set, 1, 2048);
     live.Add(set, 11, 2048);
-    int error = 15000;
-    CString message;
-    ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
     g_frame = frame;
     g_collector = &live;
-    TheReviewState().running = true;
-    frame->StartInstruments();
-    acq::RunRecord& run = frame->PrepareRun();
-    run.deliver = &Deliver;
-    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
-    ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 1.0; }, 60000)) << "a second of data";
-    acq::StopAcquisitionThread(true);
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 1.0));
     g_frame = nullptr;
     g_collector = nullptr;
 
@@ -365,11 +386,7 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   TheReviewState() = ReviewState{};
   CDBChannelSet review;
   ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(review));
-  review.OpenDataFile(root.File("Session.dat").c_str());
-  ASSERT_TRUE(review.ParseRecordingHeader());
-  review.SetProcessingMode(acq::kModeStored);
-  ASSERT_TRUE(review.ConnectEncoders(false));
-  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
   CMainFrame* frame = OpenFrame(review, kSessionReview);
   // Asked for less than was recorded, the review still holds the whole
   // recording from its start.
@@ -469,15 +486,10 @@ TEST_F(ScreenEndToEndTest, AScriptRunsItsStepsOnTheEncodersAndKeepsItsStatistics
 
   CDBChannelSet set;
   ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
-  set.blockRate = acq::kLiveBlockRate;
-  set.SetProcessingMode(acq::kModeLive);
-  ASSERT_TRUE(set.ConnectEncoders(false));
-  ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+  ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
   CMainFrame* frame = OpenFrame(set, kSessionLive);
   frame->m_bOpenDisplay = false;
-  int error = 15000;
-  CString message;
-  ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
   auto script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
   CProtocol& protocol = *script;
   protocol.LoadScript(frame, false);
@@ -617,27 +629,16 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
   {
     CDBChannelSet set;
     ASSERT_NO_FATAL_FAILURE(AddChannels(set));
-    set.blockRate = acq::kLiveBlockRate;
-    set.SetProcessingMode(acq::kModeLive);
-    ASSERT_TRUE(set.ConnectEncoders(false));
-    ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
     CMainFrame* frame = OpenFrame(set, kSessionLive);
     ASSERT_EQ(frame->Instruments().size(), 2u);
     EXPECT_EQ(frame->WireInputs(), 3);  // the spectrum and the figure's two channels
-    int error = 15000;
-    CString message;
-    ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
     live.Add(set, 1, 2048);
     live.Add(set, 2, 2048);
     g_frame = frame;
     g_collector = &live;
-    TheReviewState().running = true;
-    frame->StartInstruments();
-    acq::RunRecord& run = frame->PrepareRun();
-    run.deliver = &Deliver;
-    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
-    ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 2.5; }, 60000)) << "two and a half seconds";
-    acq::StopAcquisitionThread(true);
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 2.5));
     g_frame = nullptr;
     g_collector = nullptr;
 
@@ -657,11 +658,7 @@ TEST_F(SpectralEndToEndTest, TheSpectrumAndTheFigureFollowTheEncodersLiveAndInRe
   TheReviewState() = ReviewState{};
   CDBChannelSet review;
   ASSERT_NO_FATAL_FAILURE(AddChannels(review));
-  review.OpenDataFile(root.File("Session.dat").c_str());
-  ASSERT_TRUE(review.ParseRecordingHeader());
-  review.SetProcessingMode(acq::kModeStored);
-  ASSERT_TRUE(review.ConnectEncoders(false));
-  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
   CMainFrame* frame = OpenFrame(review, kSessionReview);
   ASSERT_TRUE(frame->ReadRecordingForReview(2.5));
   TheReviewState().sessionLength = 2.5;
@@ -887,10 +884,7 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
   {
     CDBChannelSet set;
     ASSERT_NO_FATAL_FAILURE(AddComputedChannels(set));
-    set.blockRate = acq::kLiveBlockRate;
-    set.SetProcessingMode(acq::kModeLive);
-    ASSERT_TRUE(set.ConnectEncoders(false));
-    ASSERT_TRUE(set.SetDeliveryRate(acq::kLiveBlockRate));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
     CMainFrame* frame = OpenFrame(set, kSessionLive);
     frame->MoveWindow(0, 0, 800, 770);
     ASSERT_EQ(frame->Instruments().size(), size_t(kFamilies));
@@ -898,17 +892,9 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
     std::vector<int> empty;
     for (int id = 1; id <= kFamilies; ++id)
       empty.push_back(ColouredPixels(*frame, *frame->FindInstrument(-1, id, true), "families_empty.png"));
-    int error = 15000;
-    CString message;
-    ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
     g_frame = frame;
-    TheReviewState().running = true;
-    frame->StartInstruments();
-    acq::RunRecord& run = frame->PrepareRun();
-    run.deliver = &Deliver;
-    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
-    ASSERT_TRUE(acqtest::PumpUntil([&] { return set.deliveredTime >= 4.5; }, 60000)) << "four and a half seconds";
-    acq::StopAcquisitionThread(true);
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 4.5));
     g_frame = nullptr;
     for (int id = 1; id <= kFamilies; ++id)
       EXPECT_GT(ColouredPixels(*frame, *frame->FindInstrument(-1, id, true), "families_live.png"), empty[id - 1] + 50)
@@ -922,11 +908,7 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
   TheReviewState() = ReviewState{};
   CDBChannelSet review;
   ASSERT_NO_FATAL_FAILURE(AddComputedChannels(review));
-  review.OpenDataFile(root.File("Session.dat").c_str());
-  ASSERT_TRUE(review.ParseRecordingHeader());
-  review.SetProcessingMode(acq::kModeStored);
-  ASSERT_TRUE(review.ConnectEncoders(false));
-  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
   CMainFrame* frame = OpenFrame(review, kSessionReview);
   frame->MoveWindow(0, 0, 800, 770);
   ASSERT_TRUE(frame->ReadRecordingForReview(4.5));
