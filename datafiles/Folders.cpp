@@ -60,6 +60,8 @@ CString GetProgramFolderText() {
   return GetProgramFolder(folder) != 0 ? CString(folder) : CString();
 }
 
+CString DataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
+
 int GetDataFolder(int bufferSize, LPTSTR buffer, bool local) {
   TCHAR appData[MAX_PATH] = {};
   const int folderId = local ? CSIDL_LOCAL_APPDATA : CSIDL_COMMON_APPDATA;

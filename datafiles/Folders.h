@@ -19,6 +19,9 @@ int GetProgramFolder(LPTSTR buffer);
 // The same as a text (empty when it cannot be read).
 CString GetProgramFolderText();
 
+// A file directly in the data root.
+CString DataRootFile(LPCTSTR name);
+
 // The data root, created when missing: 1 on success; 3 (local: 2) when the
 // application-data folder is unknown, 4 when the maker folder and 5 when
 // the data root cannot be made accessible. The data root is in buffer also

@@ -37,8 +37,6 @@ int UserCountryCode() {
   return std::atoi(win32::ToUtf8(code).c_str());
 }
 
-CString DataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
-
 // Reads exactly size bytes of a data-root file; false when it cannot be
 // opened or is shorter.
 // Only a file of exactly that size is read.

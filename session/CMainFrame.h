@@ -684,6 +684,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
  private:
   static void DeliverToRunningFrame();
   static bool IsInstrumentLive(void* host, CInstrument* instrument);
+  // The two encoder families whose encoders keep a common clock.
+  static bool RunsSynchronisedFamily();
   void CreateScaleGroup(int index, const CString& label);
   void CreateJumpGroup(int x);
   bool LoadSessionToolBar(UINT resource);

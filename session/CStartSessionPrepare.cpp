@@ -34,8 +34,6 @@ constexpr int kTextCannotCreateFile = 262;
 // read after the wait box has closed.
 bool g_bScriptComponentCheckResult = false;
 
-void Warn(HWND owner, int text) { ShowAppMessage(owner, LoadLangString(text), MB_OK | MB_ICONWARNING); }
-
 }  // namespace
 
 bool CStartSession::GatherScreenNeeds() {
@@ -53,7 +51,7 @@ bool CStartSession::GatherScreenNeeds() {
     m_bVideoStream |= video;
     if (stimulus) {
       if (m_bStimulusInstrument) {
-        Warn(m_hWnd, kTextOneStimulusScreen);
+        ShowWarningMessageId(m_hWnd, kTextOneStimulusScreen);
         return false;
       }
       m_bStimulusInstrument = true;
@@ -77,7 +75,7 @@ bool CStartSession::RunScriptComponentCheck() {
   g_bScriptComponentCheckResult = false;
   m_hWorker = ::CreateThread(nullptr, 0, &CStartSession::ComponentCheckThread, this, 0, nullptr);
   if (m_hWorker == nullptr) {
-    Warn(m_hWnd, kTextNoThread);
+    ShowWarningMessageId(m_hWnd, kTextNoThread);
     return false;
   }
   CWarningDlg wait(kTextProcessingFiles, this);
@@ -146,7 +144,7 @@ bool CStartSession::BuildSessionSettings(bool defaultSettings) {
   const CString folder = SessionFolder();
   if (!SyncSettingsWithChannelSet(m_hWnd, folder + _T("\\Settings.dat"))) return false;
   if (!CopyFile(folder + _T("\\Settings.dat"), SessionSettingsTempPath(), FALSE)) {
-    Warn(m_hWnd, kTextCannotCreateFile);
+    ShowWarningMessageId(m_hWnd, kTextCannotCreateFile);
     return false;
   }
   LoadMultiSettingsFile(folder + _T("\\MultiSetting.dat"));

@@ -16,8 +16,6 @@ namespace {
 
 constexpr DWORD kErrorFileCorrupt = 1392;
 
-CString DataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
-
 // Text 634 with the error number, and an optional note behind it.
 void ShowCopyError(HWND owner, DWORD error, LPCTSTR note = _T("")) {
   g_strMessage.Format(LoadLangString(634).GetString(), static_cast<int>(error));

@@ -23,8 +23,6 @@ constexpr int kTextErrorTitle = 504;
 constexpr int kTextCpuLoad = 847;
 constexpr int kTextWarningTitle = 429;
 
-bool SynchronisedFamily() { return g_nCurrentEncoderProtocol == 0 || g_nCurrentEncoderProtocol == 1; }
-
 bool WirelessSessionOpen() {
   const DeviceFunctionTable& table = Program().m_deviceFunctions;
   return g_nCurrentEncoderProtocol == kWirelessProtocol && table.IsWirelessSessionOpen &&
@@ -55,7 +53,7 @@ LRESULT CMainFrame::OnDeviceStateChanged(WPARAM encoder, LPARAM state) {
     if (!m_bDeviceLost) return 0;
     --m_nDeviceLossCount;
     if (number >= 1 && number <= kMarkedEncoders) m_nLostEncoders[number - 1] = -1;
-    if (m_channelSet.GetEncoderCount() > 1 && SynchronisedFamily() && ResyncEncodersPrompt() != 0) {
+    if (m_channelSet.GetEncoderCount() > 1 && RunsSynchronisedFamily() && ResyncEncodersPrompt() != 0) {
       OnExitCommand();
       return 0;
     }

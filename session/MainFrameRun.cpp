@@ -23,15 +23,16 @@ namespace {
 
 using namespace sessionwnd;
 
-// The two encoder families whose encoders keep a common clock.
-bool RunsSynchronisedFamily() { return g_nCurrentEncoderProtocol == 0 || g_nCurrentEncoderProtocol == 1; }
-
 DWORD& SessionStartTick() {
   static DWORD tick = 0;
   return tick;
 }
 
 }  // namespace
+
+bool CMainFrame::RunsSynchronisedFamily() {
+  return g_nCurrentEncoderProtocol == 0 || g_nCurrentEncoderProtocol == 1;
+}
 
 bool CMainFrame::ScriptCompleted() const { return m_pProtocol && m_pProtocol->IsCompleted(); }
 

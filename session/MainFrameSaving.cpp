@@ -3,6 +3,7 @@
 // its rows in the client database; or the removal of its folder.
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Folders.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
@@ -31,8 +32,6 @@ using namespace sessionwnd;
 
 constexpr UINT kReviewQuestionDelay = 100;
 
-CString SavedDataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
-
 // What the notes dialog gave for the Sessions row.
 struct SessionNotes {
   CString code, description, notes;
@@ -47,7 +46,7 @@ struct SessionNotes {
 // recording).
 static bool StoreSessionSettingsRow(CMainFrame& frame, const CString& folder) {
   CADODatabase settings;
-  if (!OpenDataFile(settings, SavedDataRootFile(_T("SettingsTemp.dat")))) {
+  if (!OpenDataFile(settings, DataRootFile(_T("SettingsTemp.dat")))) {
     ShowAppMessage(frame.m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat\n\n") + folder, MB_OK | MB_ICONWARNING);
     return false;
   }
@@ -147,10 +146,10 @@ static void KeepSettingChanges(CMainFrame& frame, const CString& folder, bool wr
   if (GetMultiSettingsCount() == 0) return;
   if (frame.m_bOpenDisplay) {
     if (writeList) SaveMultiSettingsFile(folder + _T("\\") + kMultiSettingsFileName);
-    if (CopyFile(SavedDataRootFile(_T("SettingsTemp.dat")), SavedDataRootFile(_T("MSSettingsTemp.dat")), FALSE))
-      StoreMultiSettings(frame.m_hWnd, SavedDataRootFile(_T("MSSettingsTemp.dat")));
+    if (CopyFile(DataRootFile(_T("SettingsTemp.dat")), DataRootFile(_T("MSSettingsTemp.dat")), FALSE))
+      StoreMultiSettings(frame.m_hWnd, DataRootFile(_T("MSSettingsTemp.dat")));
   } else {
-    StoreMultiSettings(frame.m_hWnd, SavedDataRootFile(_T("SettingsTemp.dat")));
+    StoreMultiSettings(frame.m_hWnd, DataRootFile(_T("SettingsTemp.dat")));
   }
   ClearMultiSettingsList();
   frame.m_nSettingsChangeCounter = 0;
@@ -221,7 +220,7 @@ void CMainFrame::SaveRecordedSession() {
       ClearBloodPressureList();
     }
     if (!m_bOpenDisplay &&
-        !CopyFile(SavedDataRootFile(_T("Protocol.dat")), m_strSessionFolder + _T("\\Protocol.dat"), FALSE))
+        !CopyFile(DataRootFile(_T("Protocol.dat")), m_strSessionFolder + _T("\\Protocol.dat"), FALSE))
       ShowAppMessage(m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
     StoreSessionSettingsFile();
     if (!fullSaving) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "datafiles/Folders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "session/GlobalOptions.h"
@@ -46,8 +47,6 @@ constexpr const TCHAR* kDvdRatioKey = _T("DVD_Ratio");
 constexpr const TCHAR* kSkipIntroductionKey = _T("Skip_DVD_Introduction");
 constexpr const TCHAR* kSessionsFolderKey = _T("zswSessions_Folder");
 constexpr const TCHAR* kDefaultFolder = _T("C:\\");
-
-CString SettingsDataRootFile(LPCTSTR name) { return g_strDataRoot + _T("\\") + name; }
 
 // The leading whole number of the text, 0 when none.
 int IntOfText(const CString& text) { return std::atoi(win32::ToUtf8(text.GetString()).c_str()); }
@@ -141,7 +140,7 @@ void ReadMainSettingsFile(const CString& file) {
 
 }  // namespace
 
-CString MainSettingsFilePath() { return SettingsDataRootFile(_T("Focusline.ini")); }
+CString MainSettingsFilePath() { return DataRootFile(_T("Focusline.ini")); }
 
 CString LoadMainSettingsFile(int rowTextFormat) {
   const CString file = MainSettingsFilePath();
@@ -156,7 +155,7 @@ CString LoadMainSettingsFile(int rowTextFormat) {
 bool LoadSharedSettingsFile(CString& packagingPath) {
   constexpr const TCHAR* kSection = _T("GLOBAL_OPTIONS");
   constexpr const TCHAR* kKey = _T("Packaging_Path");
-  const CString file = SettingsDataRootFile(_T("ZedorIred.ini"));
+  const CString file = DataRootFile(_T("ZedorIred.ini"));
   if (GetFileAttributes(file) != INVALID_FILE_ATTRIBUTES) {
     packagingPath = ReadText(kSection, kKey, kDefaultFolder, file);
     return true;

@@ -72,8 +72,6 @@ void FreeBridgeLibrary() {
   Program().m_deviceFunctions = DeviceFunctionTable{};
 }
 
-void WarnAboutDevices(HWND owner, int text) { ShowAppMessage(owner, LoadLangString(text), MB_OK | MB_ICONWARNING); }
-
 // Whether the channel set asks for a balance platform; false after a
 // message when its file or information row cannot be had.
 bool ReadBalancePlatformUse(HWND owner, bool& used) {
@@ -82,7 +80,7 @@ bool ReadBalancePlatformUse(HWND owner, bool& used) {
   CRecChannelSetInfo info(&channelSet, false);
   if (!info.OpenTable(CADORecordset::openTable, false) || info.IsEOF()) {
     channelSet.Close();
-    WarnAboutDevices(owner, kTextRecordNotFound);
+    ShowWarningMessageId(owner, kTextRecordNotFound);
     return false;
   }
   used = info.GenericEncoderID_1 == kBalancePlatformEncoderId;
@@ -97,7 +95,7 @@ bool ConnectBalancePlatform(CFocuslineDlg& launcher) {
   const DeviceFunctionTable& table = Program().m_deviceFunctions;
   SessionDeviceState& state = TheSessionDeviceState();
   if (!table.CreateBalancePlatform()) {
-    WarnAboutDevices(launcher.m_hWnd, kTextPlatformNotCreated);
+    ShowWarningMessageId(launcher.m_hWnd, kTextPlatformNotCreated);
     return false;
   }
   table.SetBalanceWindow(launcher.m_hWnd, 0);
@@ -129,7 +127,7 @@ void ReportNoDevices(HWND owner) {
     ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING);
     return;
   }
-  WarnAboutDevices(owner, kTextNoEncoders);
+  ShowWarningMessageId(owner, kTextNoEncoders);
 }
 
 }  // namespace
@@ -155,7 +153,7 @@ bool LoadDeviceBridge(HWND owner, bool skipSessionManager) {
   if (!FillFunctionTable()) return false;
   if (skipSessionManager) return true;
   if (Program().m_deviceFunctions.CreateSessionManager()) return true;
-  WarnAboutDevices(owner, kTextCannotOpenSessionManager);
+  ShowWarningMessageId(owner, kTextCannotOpenSessionManager);
   return false;
 }
 
@@ -177,7 +175,7 @@ void ReleaseSessionDevices() {
 bool ConnectSessionDevices(CFocuslineDlg& launcher) {
   const HWND owner = launcher.m_hWnd;
   if (!FillFunctionTable()) {
-    WarnAboutDevices(owner, kTextCannotOpenBridge);
+    ShowWarningMessageId(owner, kTextCannotOpenBridge);
     return false;
   }
   const DeviceFunctionTable& table = Program().m_deviceFunctions;
@@ -189,7 +187,7 @@ bool ConnectSessionDevices(CFocuslineDlg& launcher) {
   state.balancePlatformConnected = false;
   if (state.balancePlatformUsed && !ConnectBalancePlatform(launcher)) return false;
   if (!table.OpenDevices(GetSessionDeviceFamily())) {
-    WarnAboutDevices(owner, kTextCannotOpenBridge);
+    ShowWarningMessageId(owner, kTextCannotOpenBridge);
     return false;
   }
   if (g_nCurrentEncoderProtocol == 10) state.wirelessSessionOpen = table.IsWirelessSessionOpen();

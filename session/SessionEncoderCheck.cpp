@@ -33,8 +33,6 @@ constexpr int kTextWearableNotComputerised = 2769;
 constexpr int kTextWearableNotOpened = 2770;
 constexpr int kTextNoSensorCalibration = 2120;
 
-void WarnAboutEncoder(HWND owner, int text) { ShowAppMessage(owner, LoadLangString(text), MB_OK | MB_ICONWARNING); }
-
 // The calibration schemes' sensor types as the program numbers them;
 // schemes of other types have no channels to compare.
 struct SensorTypePair {
@@ -84,7 +82,7 @@ int ReportForeignDevices(HWND owner, int otherCount, char16_t* const* otherNames
 bool BindDeviceHandle(HWND owner, const CString& serial, int32_t handle) {
   const int32_t result = Program().m_deviceFunctions.AssignDeviceHandle(serial.GetString(), handle);
   if (g_nCurrentEncoderProtocol != kWearableProtocol || result <= 0) return true;
-  WarnAboutEncoder(owner, result == 2   ? kTextWearableNotComputerised
+  ShowWarningMessageId(owner, result == 2   ? kTextWearableNotComputerised
                           : result == 4 ? kTextCannotReassign
                                         : kTextWearableNotOpened);
   return false;
@@ -97,7 +95,7 @@ void CreateSensorCalibration(HWND owner) {
   state.calibrationCreated = false;
   if (state.wearableSession) return;
   if (!table.CreateSensorCalibration()) {
-    WarnAboutEncoder(owner, kTextNoSensorCalibration);
+    ShowWarningMessageId(owner, kTextNoSensorCalibration);
     return;
   }
   state.calibrationCreated = true;
@@ -207,11 +205,11 @@ bool FinishDeviceSetup(CFocuslineDlg& launcher) {
   g_bZScore = false;
   const int age = PrepareClientAgeForZScore(owner);
   if (age <= 0) {
-    if (age == 0) WarnAboutEncoder(owner, kTextClientAgeUndefined);
+    if (age == 0) ShowWarningMessageId(owner, kTextClientAgeUndefined);
     return GiveUpDevices();
   }
   if (!table.AutoSetupChannels()) {
-    WarnAboutEncoder(owner, kTextCannotSetUpChannels);
+    ShowWarningMessageId(owner, kTextCannotSetUpChannels);
     return GiveUpDevices();
   }
   if (g_nCurrentEncoderProtocol != kWirelessProtocol) {
@@ -255,7 +253,7 @@ bool BringUpSessionDevices(CFocuslineDlg& launcher) {
     }
     if (check > kEncodersRetryWrongProtocol) break;
     if (!Program().m_deviceFunctions.ReopenDevices(-1, -1, u"")) {
-      WarnAboutEncoder(launcher.m_hWnd, kTextCannotOpenBridge);
+      ShowWarningMessageId(launcher.m_hWnd, kTextCannotOpenBridge);
       break;
     }
   }
