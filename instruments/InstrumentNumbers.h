@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-constexpr int kFirstVirtualChannel = 101;
+#include "acquisition/AcquisitionConstants.h"
+
+constexpr int kFirstVirtualChannel = acq::kLastPhysicalChannel + 1;
 constexpr int kTargetCounterType = 19;
 constexpr int kFirstMinorKey = 12;
 constexpr int kArrayChannelKind = 5;

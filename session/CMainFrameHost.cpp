@@ -291,7 +291,7 @@ void CMainFrame::ReportSilentWirelessEncoders() {
 namespace {
 
 bool PassesStepFilter(const TSessionEvent& event, int typeFilter) {
-  if (event.type == kSettingsChangedEvent && !TheSessionWindowGlobals().showSettingsEvents) return false;
+  if (event.type == kEventSettingsChanged && !TheSessionWindowGlobals().showSettingsEvents) return false;
   if (typeFilter != 0 && event.type != typeFilter) return false;
   if (event.type != kAVSyncEvent) return true;
   const CString label = EventLabelText(event.label);

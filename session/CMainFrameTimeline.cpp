@@ -164,7 +164,7 @@ void CMainFrame::MarkStoredEvents() {
   }
   const bool replayingChanges = TheReviewState().multiSettingsSession;
   for (const Mark& mark : marks) {
-    if (mark.type == kSettingsChangedEvent && !replayingChanges) continue;
+    if (mark.type == kEventSettingsChanged && !replayingChanges) continue;
     if ((mark.type == kAreaEntryEvent || mark.type == kAreaExitEvent) && replayingChanges) continue;
     if (mark.type == kActivityMark || mark.type == kStepMark || mark.type == kPromptMark) continue;
     BroadcastEventMarker(mark.time, mark.type, mark.label);

@@ -7,6 +7,5 @@
 constexpr int kFirstConstantChannel = 501;
 constexpr int kEvokedPotentialType = 31;
 constexpr int kEvokedPotentialAlgorithm = 64;
-constexpr int kSettingsChangedEvent = 11;
 constexpr int kWirelessProtocol = 10;
 constexpr int kWearableProtocol = 7;
