@@ -1,4 +1,5 @@
 #include "ChannelHarness.h"
+#include "FileLock.h"
 
 #include "vcl/GeneratorRecord.h"
 #include "vcl/HostLists.h"
@@ -301,8 +302,15 @@ TEST(ProtocolGeneratorTest, SyncEntriesArriveOnceWhileAnotherThreadEmptiesTheLis
   for (size_t n = 0; n < times.size(); ++n) ASSERT_NEAR(times[n], 0.5 + 0.75 * double(n), 1e-6) << n;
 }
 
+// The picture name's mapping and mutex are named objects that every process
+// shares, so the tests that publish or expect none take turns.
+testx::FileLock StimulusPictureObjectsLock() {
+  return testx::FileLock(std::filesystem::temp_directory_path() / "aurelon-stimulus-picture-objects.lock");
+}
+
 // The stimulus control of another process publishes the picture name.
 TEST(ProtocolGeneratorTest, ASyncEntryCarriesThePictureOnScreen) {
+  const testx::FileLock objects = StimulusPictureObjectsLock();
   int ready[2], done[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(done), 0);
@@ -339,6 +347,7 @@ TEST(ProtocolGeneratorTest, ASyncEntryCarriesThePictureOnScreen) {
 }
 
 TEST(ProtocolGeneratorTest, WithoutAPublisherThePictureIsEmpty) {
+  const testx::FileLock objects = StimulusPictureObjectsLock();
   SyncList sync;
   GeneratorRun run(0, nullptr, &sync.list);
   run.Hold(0.0f, 0.5);

@@ -5,24 +5,22 @@
 // rename, never rewritten in place while another process maps it.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include "testsupport/FileLock.h"
 
 namespace vcl_test {
 
 class ZScoreInstall {
  public:
   // An empty source leaves no library in place.
-  explicit ZScoreInstall(const std::string& vclModule, const std::string& source) {
-    const std::filesystem::path bin = std::filesystem::path(vclModule).parent_path();
-    folder_ = bin / "ZScore Biofeedback";
+  explicit ZScoreInstall(const std::string& vclModule, const std::string& source)
+      : folder_(std::filesystem::path(vclModule).parent_path() / "ZScore Biofeedback"),
+        lock_(folder_.parent_path() / "ZScore Biofeedback.lock") {
     std::filesystem::create_directories(folder_);
-    lock_ = open((bin / "ZScore Biofeedback.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock_ >= 0) flock(lock_, LOCK_EX);
     const std::filesystem::path target = folder_ / "libANI_CDBioFeedBack.so";
     if (source.empty()) {
       std::filesystem::remove(target);
@@ -32,15 +30,12 @@ class ZScoreInstall {
     std::filesystem::copy_file(source, staged, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::rename(staged, target);
   }
-  ~ZScoreInstall() {
-    if (lock_ >= 0) close(lock_);
-  }
   ZScoreInstall(const ZScoreInstall&) = delete;
   ZScoreInstall& operator=(const ZScoreInstall&) = delete;
 
  private:
   std::filesystem::path folder_;
-  int lock_ = -1;
+  testx::FileLock lock_;
 };
 
 }  // namespace vcl_test
