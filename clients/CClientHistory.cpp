@@ -10,6 +10,7 @@ namespace {
 void RegisterClientHistoryTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kMultiLine = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL | ES_WANTRETURN;
+  constexpr DWORD kSingleLine = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
   win32::DialogTemplate dialog;
   dialog.cx = 330;
   dialog.cy = 250;
@@ -18,7 +19,7 @@ void RegisterClientHistoryTemplate() {
     const bool date = field.edit == CClientHistory::kHistoryFields[CClientHistory::kDateOfOnset].edit;
     dialog.items.push_back(DialogItemTemplate{field.label, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, y, 316, 9});
     dialog.items.push_back(DialogItemTemplate{field.edit, u"Edit", u"",
-                                              date ? WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL : kMultiLine,
+                                              date ? kSingleLine : kMultiLine,
                                               0, 7, short(y + 10), short(date ? 60 : 316), short(date ? 13 : 20)});
     y = short(y + (date ? 26 : 33));
   }

@@ -38,14 +38,17 @@ class CalculateConstants : public acqtest::ChannelSetFilesTest {
     // The question before the searches: its text up to the count.
     responder.OnMessageBox(Text(629).substr(0, 7), IDYES);
     responder.OnMessageBox(u"", IDOK);
-    for (auto [number, algorithm, option, threshold] :
-         {std::tuple{101, 12, 1, 10.0f}, {102, 12, 1, 20.0f}, {103, 12, 2, 30.0f}, {104, 5, 0, 40.0f}}) {
-      AddVirtual({.number = number, .algorithm = algorithm});
+    struct Channel {
+      int number, algorithm, option;
+      float threshold;
+    };
+    for (const Channel channel : {Channel{101, 12, 1, 10.0f}, {102, 12, 1, 20.0f}, {103, 12, 2, 30.0f}, {104, 5, 0, 40.0f}}) {
+      AddVirtual({.number = channel.number, .algorithm = channel.algorithm});
       acqtest::AddRow<CRecVCSettings>(workingCopy, [&](CRecVCSettings& r) {
-        r.VChannelNumber = short(number);
-        r.AlgorithmID = BYTE(algorithm);
-        r.Option = BYTE(option);
-        r.Constant2 = threshold;
+        r.VChannelNumber = short(channel.number);
+        r.AlgorithmID = BYTE(channel.algorithm);
+        r.Option = BYTE(channel.option);
+        r.Constant2 = channel.threshold;
       });
     }
     StampFiles();

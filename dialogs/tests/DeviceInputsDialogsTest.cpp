@@ -139,10 +139,10 @@ TEST_F(DeviceInputs, ShowsStoredOffsetsOnlyForThisChannelSet) {
   MakeSet();
   const std::pair<const char16_t*, std::u16string> cases[] = {
       {u"set.chs", u"0.75"}, {u"SET.chs", u""}, {u"other.chs", u""}};
-  for (const auto& [name, shown] : cases) {
-    WriteOffsets(name, 0.75f);
-    Run([&](HWND hwnd) {
-      EXPECT_EQ(Column(hwnd, 2).front(), shown) << win32::ToUtf8(name);
+  for (const auto& [file, shown] : cases) {
+    WriteOffsets(file, 0.75f);
+    Run([&, file = file, shown = shown](HWND hwnd) {
+      EXPECT_EQ(Column(hwnd, 2).front(), shown) << win32::ToUtf8(file);
     });
   }
 }

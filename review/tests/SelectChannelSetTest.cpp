@@ -37,7 +37,7 @@ CString MakeSet(const SetSpec& spec) {
     r.Encoder1PhysChanStatus = short(spec.status);
   }, true);
   for (const auto& [channel, sensor] : spec.sensors) {
-    AddRow<CRecPhysChan>(path, [&](CRecPhysChan& r) {
+    AddRow<CRecPhysChan>(path, [&, channel = channel, sensor = sensor](CRecPhysChan& r) {
       r.PChannelNumber = short(channel);
       r.EncoderNumber = BYTE((channel - 1) / 10 + 1);
       r.SensorType = short(sensor);

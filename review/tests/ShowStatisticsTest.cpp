@@ -59,10 +59,10 @@ class ShowStatistics : public reviewtest::ReviewDialogTest {
     working = CopyTemplate("Protocol.emp", sessiontest::DataRoot() / "Protocol.dat");
     const std::pair<int, const TCHAR*> names[] = {{1, _T("Baseline")}, {2, _T("Training")}, {3, _T("Rest")}};
     for (const auto& [number, name] : names) {
-      AddRow<CRecActivityCycles>(working, [&](CRecActivityCycles& r) {
+      AddRow<CRecActivityCycles>(working, [&, number = number, name = name](CRecActivityCycles& r) {
         r.ActivityNumber = short(number), r.ActivityDescription = name, r.ActivityDuration = 60.0f;
       });
-      AddRow<CRecStepDurations>(working, [&](CRecStepDurations& r) {
+      AddRow<CRecStepDurations>(working, [&, number = number](CRecStepDurations& r) {
         r.ActivityNumber = short(number), r.StepNumber = 1, r.StepDescription = _T("Relax");
       });
     }

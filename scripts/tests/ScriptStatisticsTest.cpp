@@ -298,11 +298,15 @@ TEST_F(StimulusReplayTest, EachActivityRunsTheGeneratorOfItsScreensWithItsSeed) 
   ASSERT_TRUE(WriteScriptTrailer(info, testenv::SuitePath(testenv::DataRoot() / "Scripts" / "walk.prt"), true));
   StoreSessionCopy({});
   const CString settings = testenv::MakeDatabase("Settings.emp", SessionFolder() / "Settings.dat");
-  for (auto [activity, channel, seed] : {std::tuple{1, 101, 11}, {2, 102, 22}, {3, 101, 33}, {3, 102, 33}}) {
+  struct StoredSeed {
+    short activity, channel;
+    int32_t seed;
+  };
+  for (const StoredSeed stored : {StoredSeed{1, 101, 11}, {2, 102, 22}, {3, 101, 33}, {3, 102, 33}}) {
     AddRow<CRecVCSeeds>(settings, [&](CRecVCSeeds& r) {
-      r.ActivityNumber = static_cast<short>(activity);
-      r.VChannelNumber = static_cast<short>(channel);
-      r.Seed = seed;
+      r.ActivityNumber = stored.activity;
+      r.VChannelNumber = stored.channel;
+      r.Seed = stored.seed;
     });
   }
   ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));

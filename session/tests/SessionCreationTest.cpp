@@ -753,7 +753,7 @@ class ScriptTimelineTest : public SessionCreationTest {
         r.PromptDuration = p.duration;
       });
     for (const auto& [from, to] : jumps)
-      fixture::AddRow<CRecTransition>(copy, [&](CRecTransition& r) {
+      fixture::AddRow<CRecTransition>(copy, [&, from = from, to = to](CRecTransition& r) {
         r.Activity = from;
         r.JumpedTo = to;
       });
