@@ -25,6 +25,7 @@ CProtocol::CProtocol(IScriptWindow* window) : window_(window) {
 }
 
 CProtocol::~CProtocol() {
+  ReleaseCurrentList();
   Reset();
   if (TheScriptRunValues().currentProtocol == this) TheScriptRunValues().currentProtocol = nullptr;
 }
@@ -36,7 +37,6 @@ void CProtocol::Reset() {
   activities_.clear();
   shownScreen_.Empty();
   instructionStep_ = false;
-  listKept_ = false;
   reloadFeedback_ = false;
 }
 
@@ -48,7 +48,7 @@ void CProtocol::ClearRunState() {
   currentCycle_ = 0;
   currentStep_ = 0;
   currentPhase_ = 0;
-  currentList_ = nullptr;
+  ReleaseCurrentList();
   phaseStart_ = 0.0;
   TheScriptRunValues().currentProtocol = this;
   if (!window_) return;
@@ -99,6 +99,20 @@ void CProtocol::FreeCurrentList() {
   DeleteStatisticItemList(currentList_);
   delete currentList_;
   currentList_ = nullptr;
+  currentListOwned_ = false;
+}
+
+// The run lets go of its current list: one kept in a slot belongs to the
+// slot's owner, one the run built and kept nowhere is freed.
+void CProtocol::ReleaseCurrentList() {
+  if (currentListOwned_) FreeCurrentList();
+  currentList_ = nullptr;
+}
+
+void CProtocol::KeepCurrentListIn(CStatisticItemList** slot) {
+  if (!slot) return;
+  *slot = currentList_;
+  currentListOwned_ = false;
 }
 
 TProtocolStep* CProtocol::CurrentStepEntry() {

@@ -160,6 +160,8 @@ class CProtocol : public IRunningProtocol {
   CStatisticItemList** RunSlot(int slot) const;
   CStatisticItemList** ReaderSlot(int activity) const;
   void FreeCurrentList();
+  void ReleaseCurrentList();
+  void KeepCurrentListIn(CStatisticItemList** slot);
   TProtocolStep* CurrentStepEntry();
   const TProtocolStep* CurrentStepEntry() const;
   bool StartActivity();
@@ -196,7 +198,6 @@ class CProtocol : public IRunningProtocol {
   int32_t testActivity_ = 0;
   bool instructionStep_ = false;
   bool waitingForCondition_ = false;
-  bool listKept_ = false;
   bool instrumentsStopped_ = false;
   CChannelSet* channelSet_ = nullptr;
   // The window's table of a live run, or the reader's table.
@@ -216,6 +217,7 @@ class CProtocol : public IRunningProtocol {
   int16_t currentStepIndex_ = -1;
   int16_t currentPhaseIndex_ = -1;
   CStatisticItemList* currentList_ = nullptr;
+  bool currentListOwned_ = false;  // built by the run and kept in no slot yet
   bool cameraFlag_ = false;
   UINT_PTR conditionTimer_ = 0;
   UINT_PTR booleanTimer_ = 0;

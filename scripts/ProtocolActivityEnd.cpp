@@ -81,8 +81,7 @@ bool CProtocol::EndActivity(bool ask) {
   CStatisticItemList** slotList = RunSlot(slot);
   if (activity.continueRepeat && slot > 0) {
     if (activity.actualDuration > 0.0) ComputeActivityStatistics();
-    if (slotList) *slotList = currentList_;
-    listKept_ = true;
+    KeepCurrentListIn(slotList);
   } else {
     FreeCurrentList();
     if (slotList) *slotList = nullptr;
@@ -120,7 +119,7 @@ void CProtocol::AcceptOrRepeat(TProtocolActivity& activity, bool goOn) {
   if (goOn) {
     activity.accepted = 1;
     ++currentActivity_;
-    currentList_ = nullptr;
+    ReleaseCurrentList();
     return;
   }
   activity.accepted = 0;
@@ -132,7 +131,7 @@ void CProtocol::AcceptOrRepeat(TProtocolActivity& activity, bool goOn) {
 void CProtocol::RestartAfterTestActivity(bool goOn) {
   if (goOn) {
     currentActivity_ = 1;
-    currentList_ = nullptr;
+    ReleaseCurrentList();
     CCalculateConstants constants(window_->Window());
     constants.m_pProtocol = this;
     constants.DoModal();
@@ -210,6 +209,7 @@ void CProtocol::JumpBack(int from, int target) {
     currentActivity_ = static_cast<int16_t>(j);
     activities_[j].accepted = 0;
     CStatisticItemList** slot = RunSlot(j);
+    ReleaseCurrentList();
     currentList_ = slot ? *slot : nullptr;
     RewindActivity(true);
   }
@@ -236,6 +236,7 @@ void CProtocol::JumpForward(int from, int target) {
     currentActivity_ = static_cast<int16_t>(ActivityCount());
   } else {
     CStatisticItemList** slot = RunSlot(target);
+    ReleaseCurrentList();
     currentList_ = slot ? *slot : nullptr;
     currentActivity_ = static_cast<int16_t>(target);
   }

@@ -125,20 +125,15 @@ void CProtocol::ProcessSessionData(bool recompute, CChannelSet* channelSet) {
   for (const TProtocolActivity* entry : activityOrder_) {
     if (entry->skipped || entry->activity == 0) continue;
     currentActivity_ = static_cast<int16_t>(entry->activity);
-    currentList_ = nullptr;
+    ReleaseCurrentList();
     BuildStatisticList(entry->activity);
     ActivateStimulusChannel(entry->activity, folder);
     ReplayActivity(*entry, dataEnd, segments);
     AverageStatisticsOverCycles();
     CStatisticItemList** slot = ReplaySlot(entry->activity);
-    if (slot) {
-      if (*slot && *slot != currentList_) DeleteStatisticItemList(*slot), delete *slot;
-      *slot = currentList_;
-    } else if (currentList_) {
-      DeleteStatisticItemList(currentList_);
-      delete currentList_;
-    }
-    currentList_ = nullptr;
+    if (slot && *slot && *slot != currentList_) DeleteStatisticItemList(*slot), delete *slot;
+    KeepCurrentListIn(slot);
+    ReleaseCurrentList();
   }
   progress.DestroyWindow();
 }

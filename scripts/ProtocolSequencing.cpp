@@ -90,6 +90,7 @@ bool CProtocol::StartActivity() {
   currentStep_ = 1;
   currentStepIndex_ = static_cast<int16_t>(FindStep(currentActivity_, 1));
   CStatisticItemList** slot = RunSlot(currentActivity_);
+  ReleaseCurrentList();
   currentList_ = slot ? *slot : nullptr;
   if (!currentList_) BuildStatisticList(currentActivity_);
   const TProtocolStep* step = CurrentStepEntry();
@@ -384,8 +385,7 @@ void CProtocol::FinishScript(bool completed, bool informOnly) {
 
 void CProtocol::OnSessionStopped() {
   if (currentList_) {
-    CStatisticItemList** slot = RunSlot(currentActivity_);
-    if (slot) *slot = currentList_, listKept_ = true;
+    KeepCurrentListIn(RunSlot(currentActivity_));
   }
   if (!running_) return;
   RemoveKeyboardHook();
@@ -397,7 +397,7 @@ void CProtocol::OnSessionStopped() {
 
 void CProtocol::EndScript() {
   currentActivity_ = -1;
-  if (!listKept_) FreeCurrentList();
+  ReleaseCurrentList();
   ClearRunState();
   if (Live()) ClearTransitions();
 }

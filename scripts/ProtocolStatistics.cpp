@@ -93,7 +93,7 @@ void CProtocol::BuildStatisticList(int activity) {
   }
   if (currentList_) return;
   currentList_ = new CStatisticItemList;
-  listKept_ = false;
+  currentListOwned_ = true;
   try {
     query.Format(_T("SELECT * FROM InterStepStatistics WHERE ActivityNumber = %d ORDER BY StartStepNumber, ")
                  _T("ChannelNumber ASC"),
