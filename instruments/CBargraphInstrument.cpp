@@ -213,7 +213,11 @@ bool CBargraphInstrument::IsOutputCondition(float value) const {
 
 void CBargraphInstrument::ApplyScale(bool recompute) {
   if (recompute) {
-    const double scaled = std::fabs(m_scaleMaximum - m_scaleMinimum) * 10000.0;
+    // The range counts steps of 0.0001; a scale wider than 32 bits of them
+    // keeps the widest count (one below the top, so that rounding up cannot
+    // wrap).
+    constexpr double kLargestBarRange = 4294967294.0;
+    const double scaled = std::min(std::fabs(m_scaleMaximum - m_scaleMinimum) * 10000.0, kLargestBarRange);
     m_range = static_cast<unsigned>(scaled);
     if (scaled - m_range >= 0.5) {
       ++m_range;

@@ -590,7 +590,12 @@ void CLinegraphInstrument::EndDrag(bool finished) {
   if (!std::exchange(drag.moved, false)) return;
   charts::Chart2D* chart = Chart();
   switch (kind) {
-    case kDragMark: ResortSessionEvents(); break;
+    case kDragMark:
+      // The events are rebuilt in time order: the hovered mark is found
+      // again by the next mouse move.
+      ResortSessionEvents();
+      drag.hoveredMark = nullptr;
+      break;
     case kDragArea:
       if (!finished) ClearSelection();
       break;

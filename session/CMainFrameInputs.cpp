@@ -184,15 +184,15 @@ bool CMainFrame::IsInstrumentLive(void* host, CInstrument* instrument) {
   return std::find(live.begin(), live.end(), instrument) != live.end();
 }
 
-// A callback may close its own instrument (a closing window); only then
-// are the owners of later items looked up.
+// An item's instrument may be gone: closed by a callback of this round (a
+// closing window) or deleted since the inputs were wired. Every owner is
+// looked up among the screen's instruments; a screen holds few of them.
 int CMainFrame::DeliverPendingData() {
-  const size_t instruments = Instruments().size();
   DeliveryList& list = TheDeliveryList();
   const int count = list.Count();
   for (int i = 0; i < count && i < list.Count(); ++i) {
     const DeliveryItem& item = list.At(i);
-    if (Instruments().size() != instruments && !IsInstrumentLive(this, item.owner)) continue;
+    if (!IsInstrumentLive(this, item.owner)) continue;
     ConsumerLink link = item.link;
     link.Deliver();
   }

@@ -41,9 +41,13 @@ CString CChannelTreeViewCtrl::InputText(const CQZRSensCalDBChannel& record) {
   return text;
 }
 
+// Each showing of the dialog makes a new tree window: the pictures of an
+// earlier one are let go first.
 BOOL CChannelTreeViewCtrl::CreateImageList() {
+  images_.DeleteImageList();
   if (!images_.Create(16, 16, ILC_COLOR24 | ILC_MASK, 8, 8)) return FALSE;
   for (int image = 0; image < 16; ++image) {
+    bitmaps_[image].DeleteObject();
     bitmaps_[image].Attach(::LoadBitmap(senscal::ResourceInstance(), MAKEINTRESOURCE(senscal::kTreeBitmaps[image])));
     images_.Add(bitmaps_[image], RGB(0, 0, 0));
   }

@@ -77,12 +77,14 @@ void HidSimulatorServer::Serve() {
     std::vector<pollfd> waits{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     for (const Client& client : clients) waits.push_back({client.fd, POLLIN, 0});
     poll(waits.data(), waits.size(), 1);
+    // A client accepted now was not polled: it is read from the next round.
+    const size_t polled = clients.size();
     if (waits[0].revents & POLLIN) {
       const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) clients.push_back({fd, {}});
     }
     std::vector<Report> inputs;
-    for (size_t i = 0; i < clients.size(); ++i) {
+    for (size_t i = 0; i < polled; ++i) {
       if (!(waits[i + 2].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       uint8_t chunk[4096];
       const ssize_t n = recv(clients[i].fd, chunk, sizeof chunk, 0);

@@ -560,7 +560,12 @@ TEST_F(LinegraphReviewTest, AreasMayNotNestAndTheirMarksMayNotPassTheirPartners)
   graph.OnChartLButtonDown(MK_LBUTTON, outX, y);
   EXPECT_EQ(TheLinegraphDrag().kind, CLinegraphInstrument::kDragMark);
   graph.OnChartMouseMoved(MK_LBUTTON, inX - 3, y);
-  EXPECT_EQ(TheLinegraphDrag().hoveredMark->time, 20);
+  std::vector<double> outTimes;
+  for (POSITION p = GetSessionEventList().GetHeadPosition(); p;) {
+    const auto* event = static_cast<const TSessionEvent*>(GetSessionEventList().GetNext(p));
+    if (event->type == 10 && EventLabelText(event->label) == u"A") outTimes.push_back(event->time);
+  }
+  EXPECT_EQ(outTimes, std::vector<double>{20});
   EXPECT_FALSE(TheLinegraphDrag().captured);
   ASSERT_EQ(responder.Requests().size(), 2u);
   EXPECT_NE(responder.Requests()[1].text.find(u"10.000"), std::u16string::npos);

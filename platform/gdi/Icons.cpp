@@ -1,6 +1,10 @@
 #include "gdi/Icons.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "gdi/Gdi.h"
 #include "gdi/GdiConstants.h"
@@ -11,19 +15,44 @@ struct HICON__ {
   ~HICON__() { DeleteObject(bitmap); }
 };
 
-HICON LoadIcon(HINSTANCE instance, LPCTSTR name) {
-  const auto bitmap = static_cast<HBITMAP>(LoadImage(instance, name, IMAGE_BITMAP, 0, 0, 0));
-  if (bitmap == nullptr) return nullptr;
-  auto icon = std::make_unique<HICON__>();
-  icon->bitmap = bitmap;
-  return icon.release();
+namespace {
+
+// Icons loaded from resources are shared, as the system's are: one object per
+// module and name for the life of the process, whoever asks for it.
+struct SharedIcons {
+  std::mutex lock;
+  std::map<std::pair<HINSTANCE, std::u16string>, std::unique_ptr<HICON__>> icons;
+};
+
+SharedIcons& TheSharedIcons() {
+  static SharedIcons shared;
+  return shared;
 }
 
-BOOL DestroyIcon(HICON icon) {
-  if (icon == nullptr) return FALSE;
-  delete icon;
-  return TRUE;
+// A numbered resource as "#number", as resource names spell it.
+std::u16string IconKey(LPCTSTR name) {
+  if (!IS_INTRESOURCE(name)) return name;
+  const std::string digits = std::to_string(reinterpret_cast<ULONG_PTR>(name));
+  return u"#" + std::u16string(digits.begin(), digits.end());
 }
+
+}  // namespace
+
+HICON LoadIcon(HINSTANCE instance, LPCTSTR name) {
+  SharedIcons& shared = TheSharedIcons();
+  const std::lock_guard<std::mutex> guard(shared.lock);
+  std::unique_ptr<HICON__>& icon = shared.icons[{instance, IconKey(name)}];
+  if (!icon) {
+    const auto bitmap = static_cast<HBITMAP>(LoadImage(instance, name, IMAGE_BITMAP, 0, 0, 0));
+    if (bitmap == nullptr) return nullptr;
+    icon = std::make_unique<HICON__>();
+    icon->bitmap = bitmap;
+  }
+  return icon.get();
+}
+
+// Every icon is shared: destroying one leaves it to the others who use it.
+BOOL DestroyIcon(HICON icon) { return icon != nullptr ? TRUE : FALSE; }
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (icon == nullptr || hdc == nullptr) return FALSE;

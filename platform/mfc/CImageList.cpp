@@ -49,7 +49,9 @@ CImageList* CImageList::FromHandle(HIMAGELIST hImageList) {
   return slot.get();
 }
 
+// An object that holds a list already refuses, without making another.
 BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
+  if (m_hImageList) return FALSE;
   return Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
 }
 
