@@ -170,6 +170,7 @@ CCategoryEditor::~CCategoryEditor() {
 void CCategoryEditor::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, kList, m_list);
+  DDX_Control(pDX, kCriterion, m_criterion);
 }
 
 BOOL CCategoryEditor::OnInitDialog() {
@@ -274,7 +275,7 @@ void CCategoryEditor::FillList(bool force) {
 }
 
 void CCategoryEditor::FillProtocolCombo() {
-  CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kCriterion));
+  CComboBox* combo = &m_criterion;
   combo->ResetContent();
   bool ended = false;
   for (const uint8_t id : kProtocols) {
@@ -295,7 +296,7 @@ void CCategoryEditor::FillProtocolCombo() {
 
 // The channel sets by description; the current one chosen, its screens listed.
 void CCategoryEditor::FillChannelSetCombo() {
-  CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kCriterion));
+  CComboBox* combo = &m_criterion;
   combo->ResetContent();
   m_channelSetFiles.clear();
   std::vector<std::pair<CString, CString>> sets;  // description, file name
@@ -335,7 +336,7 @@ void CCategoryEditor::OnCriterionChange() {
   GetDlgItem(kPack)->EnableWindow(FALSE);
   m_strFileName.Empty();
   ClearEdits();
-  CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kCriterion));
+  CComboBox* combo = &m_criterion;
   const int selected = combo->GetCurSel();
   if (selected < 0) return;
   if (m_nFileType == kScreens) {

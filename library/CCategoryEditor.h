@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "mfc/CComboBox.h"
 #include "mfc/CDialog.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
@@ -86,6 +87,7 @@ class CCategoryEditor : public CDialog {
   IItemPackager* m_pPackager;
   int m_nFileType = 0;
   CListCtrl m_list;
+  CComboBox m_criterion;
   std::vector<Row> m_rows;
   std::vector<CString> m_channelSetFiles;
   bool m_bAscending = true;

@@ -169,7 +169,7 @@ BOOL CImpedanceChecking::OnInitDialog() {
   m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   OnDefault();
   for (int id : {kIndividualUpper, kIndividualLower, kPairsUpper, kPairsLower})
-    static_cast<CEdit*>(GetDlgItem(id))->SetLimitText(kThresholdLength);
+    SendDlgItemMessage(id, EM_LIMITTEXT, kThresholdLength);
   CheckRadioButton(kColoursYellow, kColoursWhite, kColoursYellow + m_nElectrodeColours);
   CheckRadioButton(kResistive, kTotal, kResistive + m_nCalculationType);
   CheckRadioButton(kIndividual, kBoth, kIndividual + m_nRepresentation);

@@ -37,7 +37,7 @@ BOOL CLegendDlg::OnInitDialog() {
     if (language_.LoadText(number, text)) SetDlgItemText(id, text.c_str());
   }
   picture_.Attach(::LoadBitmap(senscal::ResourceInstance(), MAKEINTRESOURCE(senscal::kLegendPicture)));
-  if (auto* picture = static_cast<CStatic*>(GetDlgItem(senscal::kLegendPictureId))) picture->SetBitmap(picture_);
+  SendDlgItemMessage(senscal::kLegendPictureId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(HBITMAP(picture_)));
   // The headings: the dialog's font made heavier than any weight the font
   // table knows, and a little taller.
   LOGFONT font{};

@@ -143,8 +143,8 @@ BOOL CQZRSensCalDlg::OnInitDialog() {
 
   if (live_) live_->StartChannels();
   picture_.Attach(::LoadBitmap(senscal::ResourceInstance(), MAKEINTRESOURCE(senscal::kWizardPicture)));
-  auto* picture = static_cast<CStatic*>(GetDlgItem(kPictureId));
-  picture->SetBitmap(picture_);
+  SendDlgItemMessage(kPictureId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(HBITMAP(picture_)));
+  CWnd* picture = GetDlgItem(kPictureId);
   RECT pictureRect = ScreenRect(picture);
   POINT corner{pictureRect.left, pictureRect.top};
   ScreenToClient(&corner);
