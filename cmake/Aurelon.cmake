@@ -73,6 +73,10 @@ function(aurelon_folder_library name)
     # they stand in for come with an installed program.
     set_target_properties(${name} PROPERTIES OUTPUT_NAME aurelon_${name}
                           LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    # Once loaded they stay for the life of the process, as system libraries
+    # do: a control library loaded by name and unloaded again must not take
+    # their process-wide state (and the libraries they load) with it.
+    target_link_options(${name} PRIVATE -Wl,-z,nodelete)
   else()
     add_library(${name} STATIC ${sources})
   endif()
