@@ -151,11 +151,15 @@ class BrowserTest : public ::testing::Test {
       boxThreads.push_back(std::this_thread::get_id());
       return (request.type & MB_TYPEMASK) == MB_OK ? IDOK : boxAnswer;
     });
-    responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-      drive(browser, hwnd);
-      if (browser.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
-    });
+    // The rule answers this run's browser only: rules outlive the run.
+    responder.OnDialog(
+        CMainDatabaseDlg::IDD,
+        [&](HWND hwnd) -> win32::ModalAnswer {
+          drive(browser, hwnd);
+          if (browser.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+          return std::nullopt;
+        },
+        1);
     const INT_PTR result = browser.DoModal();
     win32::SetModalResponder(scripted);
     return result;

@@ -78,11 +78,15 @@ class DeviceInputs : public acqtest::ChannelSetFilesTest {
   template <class Dialog>
   INT_PTR Run(Dialog& dialog, const std::function<void(HWND)>& drive) {
     responder.OnMessageBox(u"", IDOK);
-    responder.OnDialog(Dialog::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-      drive(hwnd);
-      if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
-    });
+    // The rule answers this run's dialog only: rules outlive the run.
+    responder.OnDialog(
+        Dialog::IDD,
+        [&](HWND hwnd) -> win32::ModalAnswer {
+          drive(hwnd);
+          if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+          return std::nullopt;
+        },
+        1);
     const size_t before = responder.Requests().size();
     const INT_PTR result = dialog.DoModal();
     boxes.clear();

@@ -54,23 +54,31 @@ class EditGC : public acqtest::ChannelSetFilesTest {
     dialog.m_strScreenName = screen;
     dialog.m_pChannelSet = &set;
     dialog.m_bRecordChanges = recordChanges;
-    responder.OnDialog(CInputString::IDD, [&](HWND input) -> win32::ModalAnswer {
+    // The rules outlive this run and answer in the order they were added:
+    // the input box reads the text of the run in progress, and the dialog's
+    // own rule answers once.
+    typedText = typed;
+    responder.OnDialog(CInputString::IDD, [this](HWND input) -> win32::ModalAnswer {
       ++inputs;
-      ::SetDlgItemText(input, CInputString::kEditId, typed);
+      ::SetDlgItemText(input, CInputString::kEditId, typedText);
       Click(input, IDOK);
       return std::nullopt;
     });
-    responder.OnDialog(CEditGC::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-      drive(hwnd);
-      if (dialog.ContinueModal()) Click(hwnd, IDOK);
-      return std::nullopt;
-    });
+    responder.OnDialog(
+        CEditGC::IDD,
+        [&](HWND hwnd) -> win32::ModalAnswer {
+          drive(hwnd);
+          if (dialog.ContinueModal()) Click(hwnd, IDOK);
+          return std::nullopt;
+        },
+        1);
     return dialog.DoModal();
   }
 
   CDBChannelSet set;
   bool recordChanges = false;
   int inputs = 0;
+  const char16_t* typedText = u"";
 };
 
 TEST_F(EditGC, AChangedValueGoesIntoTheSetAndIsRecorded) {

@@ -73,7 +73,8 @@ TEST_F(TemporaryMarkers, PeriodsUpTo300AreStoredAndOthersRefused) {
     std::u16string refusal;
   } cases[] = {{u"300", u""}, {u"300.5", range.GetString()}, {u"-1", Text(2451)}, {u"0", u""}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.identical, c.identical + std::char_traits<char16_t>::length(c.identical)));
+    const std::string identical(c.identical, c.identical + std::char_traits<char16_t>::length(c.identical));
+    SCOPED_TRACE(identical);
     CTemporaryMarkers dialog(nullptr, nullptr);
     dialog.m_nChosenChannel = 101;
     const INT_PTR result = Run(dialog, CTemporaryMarkers::IDD, [&](HWND hwnd) {
@@ -84,7 +85,7 @@ TEST_F(TemporaryMarkers, PeriodsUpTo300AreStoredAndOthersRefused) {
     if (c.refusal.empty()) {
       EXPECT_EQ(result, IDOK);
       EXPECT_TRUE(boxes.empty());
-      EXPECT_EQ(StoredIdenticalPeriod(), std::stof(std::string(c.identical, c.identical + 3)));
+      EXPECT_EQ(StoredIdenticalPeriod(), std::stof(identical));
       EXPECT_EQ(GlobalOptions.MinTimeBetweenOppositeEvents, 2.5f);
     } else {
       EXPECT_EQ(result, IDCANCEL);

@@ -146,6 +146,7 @@ class LiveRunTest : public ::testing::Test {
                               MAKEINTRESOURCE(sessionwnd::kMenu)));
     ASSERT_TRUE(frame->CreateSessionBars());
     probe = new CProbeInstrument(frame, 2, {1});
+    probe->CreateProbeWindow(frame->ClientWindow());
     frame->WireInputs();
     const CString screens[] = {_T("One.scr"), _T("Two.scr"), _T("Three.scr"), _T("Four.scr"), _T("Five.scr")};
     for (int i = 0; i < CMainFrame::kScreenSlots; ++i) frame->m_strScreenFiles[i] = screens[i];
@@ -162,6 +163,8 @@ class LiveRunTest : public ::testing::Test {
     Program().m_dbClients.Close();
     TheReviewState() = ReviewState{};
     GlobalOptions = TGlobalOptions{};
+    ClearSessionEventList();
+    ClearSessionSegmentList();
   }
 
   static void Pump(int milliseconds) {
@@ -816,6 +819,7 @@ std::u16string WarningText(const std::u16string& caption) {
 // stimulation again, when the instrument stimulates at all.
 TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWindow) {
   auto* stimulus = new CStimulusProbe(frame);
+  stimulus->CreateProbeWindow(frame->ClientWindow());
   frame->StartLiveSession(true);
   ASSERT_TRUE(frame->m_bRunning);
   const std::u16string caption = RunText(504);

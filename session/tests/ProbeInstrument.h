@@ -12,6 +12,11 @@ class CProbeInstrument : public CInstrument {
  public:
   CProbeInstrument(CScreen* screen, int type, std::vector<int> channels)
       : CInstrument(1, screen), m_type(type), m_channels(std::move(channels)) {}
+  // A window of its own in the screen's client window: the screen then
+  // deletes the probe with its window, as it does its instruments.
+  void CreateProbeWindow(CWnd* parent) {
+    CWnd::CreateEx(0, u"Static", u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
+  }
   int GetInstrumentType() override { return m_type; }
   bool GetDataInput(int index, InputDescriptor& input) override {
     if (index >= static_cast<int>(m_channels.size()) || m_channels[index] < 0) return false;

@@ -63,6 +63,8 @@ class SessionWindowTest : public ::testing::Test {
   void TearDown() override {
     TheReviewState() = ReviewState{};
     Program().m_acquisition.reviewDuration = 0.0f;
+    ClearSessionEventList();
+    ClearSessionSegmentList();
   }
 
   // A window of the mode with its bars, as creation leaves it.
@@ -403,7 +405,9 @@ TEST_F(SessionWindowTest, TheJumpFieldStaysWithinTheRecordingAndReadsHoursMinute
 
 TEST_F(SessionWindowTest, AMinimumTypedAboveALimitedMaximumIsReset) {
   CMainFrame* frame = OpenWindow(kSessionLive);
-  CProbeInstrument instrument(frame, 2, {1});
+  // The instrument goes before its window, as a screen's own do.
+  auto probe = std::make_unique<CProbeInstrument>(frame, 2, std::vector<int>{1});
+  CProbeInstrument& instrument = *probe;
   instrument.m_scale.inputs = 1;
   instrument.m_scale.minimum[0] = 10.0f;
   instrument.m_scale.maximum[0] = 50.0f;
@@ -421,6 +425,7 @@ TEST_F(SessionWindowTest, AMinimumTypedAboveALimitedMaximumIsReset) {
   frame->ApplyScaleEdit(1);
   EXPECT_EQ(instrument.m_scale.maximum[0], 2000.0f);
   TheReviewState().currentInstrument = nullptr;
+  probe.reset();
   frame->DestroyWindow();
 }
 

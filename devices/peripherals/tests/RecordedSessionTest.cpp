@@ -179,7 +179,8 @@ TEST_F(RecordedSessionTest, TupleWalks) {
   EXPECT_EQ(session.FindLastTuple(QZR_TID_WO_CH_CITPOS), session.FindTupleOccurrence(QZR_TID_WO_CH_CITPOS, 2));
   EXPECT_EQ(session.FindTupleOccurrence(QZR_TID_WO_CH_CITPOS, 3), nullptr);
   EXPECT_EQ(session.FindTuple(0), session.GetTupleAt(0));
-  EXPECT_EQ(session.FindLastTuple(0)->woID, QZR_TID_BY_CH_SENSID);
+  const uint16_t lastId = session.FindLastTuple(0)->woID;  // packed: read, never bound
+  EXPECT_EQ(lastId, QZR_TID_BY_CH_SENSID);
   EXPECT_EQ(session.NextTuple(session.FindLastTuple(0), 0), nullptr);
   EXPECT_EQ(session.FindTuple(4150), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "mfc/AfxWin.h"
+#include "win32/Process.h"
 #include "win32/Sync.h"
 #include "win32/Wait.h"
 
@@ -150,8 +151,17 @@ TEST(WinThread, AnAutoDeletingThreadFreesItsObject) {
   CPingThread::deleted = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   const int before = CPingThread::instances;
   // Nothing of the object may be used once it started: it deletes itself.
-  ASSERT_NE(AfxBeginThread(RUNTIME_CLASS(CPingThread)), nullptr);
+  // A handle of our own, taken while it is held, waits for the thread's end,
+  // so that the process does not end while the thread still runs.
+  CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CPingThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(thread, nullptr);
+  HANDLE ended = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &ended, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS));
+  thread->ResumeThread();
   ASSERT_EQ(WaitForSingleObject(CPingThread::deleted, kGenerous), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(ended, kGenerous), WAIT_OBJECT_0);
+  CloseHandle(ended);
   EXPECT_EQ(CPingThread::instances.load(), before);
   CloseHandle(CPingThread::deleted);
   CPingThread::deleted = nullptr;
