@@ -822,7 +822,7 @@ TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWi
   frame->SendMessage(acq::kMsgSensorLost, 0, 1);
   frame->SendMessage(acq::kMsgSensorLost, 0, 1);
   EXPECT_EQ(WarningWindows(caption), 1);
-  EXPECT_EQ(WarningText(caption), RunText(835) + u"\r\n");
+  EXPECT_EQ(WarningText(caption), RunText(835) + u"\n");
   EXPECT_EQ(stimulus->runs, (std::vector<bool>{false, false}));
   frame->SendMessage(acq::kMsgSensorLost, 0, 0);
   EXPECT_EQ(WarningWindows(caption), 0);
@@ -861,7 +861,7 @@ TEST_F(LiveRunTest, TheProcessorLoadWarningIsAWindowSizedToItsText) {
   ASSERT_GT(lines, 1);
   RECT outer{}, ok{};
   GetWindowRect(window, &outer);
-  GetWindowRect(GetDlgItem(window, IDOK), &ok);
+  GetWindowRect(GetDlgItem(window, CShowConnectedChannels::kOkId), &ok);
   EXPECT_EQ(outer.right - outer.left, widest + 100);
   EXPECT_EQ(outer.bottom - outer.top, lines * metrics.tmHeight + 105);
   POINT okCorner{ok.left, ok.top};
@@ -873,7 +873,7 @@ TEST_F(LiveRunTest, TheProcessorLoadWarningIsAWindowSizedToItsText) {
   TheSessionWindowGlobals().loadWarningGiven = false;
   frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
   EXPECT_EQ(WarningWindows(caption), 1);
-  SendMessage(window, WM_COMMAND, IDOK, 0);
+  SendMessage(window, WM_COMMAND, CShowConnectedChannels::kOkId, 0);
   EXPECT_EQ(WarningWindows(caption), 0);
   EXPECT_EQ(frame->m_pConnectedChannelsWnd, nullptr);
 }
