@@ -837,6 +837,29 @@ TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWi
   EXPECT_EQ(stimulus->runs, std::vector<bool>{false});
 }
 
+// A wireless encoder that falls silent pauses the session and stops the
+// stimulation; the session resumes when the encoder sends again, and so
+// does the stimulation.
+TEST_F(LiveRunTest, ASilentWirelessEncoderStopsTheStimulationUntilTheSessionResumes) {
+  auto* stimulus = new CStimulusProbe(frame);
+  frame->StartLiveSession(true);
+  Record(0.25);
+  RunAnswers answers;
+  answers.Then([this, stimulus](const win32::ModalRequest&) -> win32::ModalAnswer {
+    EXPECT_TRUE(frame->m_bPaused);
+    EXPECT_EQ(stimulus->runs, std::vector<bool>{false});
+    frame->PostMessage(sessionwnd::kWirelessEncoderState, 0, 2);
+    return std::nullopt;
+  });
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 0, -1);
+  EXPECT_FALSE(frame->m_bPaused);
+  EXPECT_EQ(stimulus->runs, (std::vector<bool>{false, true}));
+  // A pause of the user's own leaves the stimulation alone.
+  frame->PauseLiveSession(false);
+  frame->ResumeLiveSession(false);
+  EXPECT_EQ(stimulus->runs.size(), 2u);
+}
+
 // The processor-load warning is the same window with its own caption, sized
 // to the lines of its text and centred on the screen.
 TEST_F(LiveRunTest, TheProcessorLoadWarningIsAWindowSizedToItsText) {
