@@ -901,6 +901,40 @@ TEST_F(EvokedPotentialSessionTest, AReplayTakesItsRecordedSeedOnlyFromTheSameScr
   EXPECT_NE(responder.Requests()[0].text.find(u": Three.scr"), std::u16string::npos);
 }
 
+// The seeds a recording stimulated with are kept in its "Settings.dat"
+// when it is saved, and its replay takes them back: the generator's as the
+// generator channel's InputMin (the seed it starts from on stored data),
+// the stimulus screen's as the run's seed.
+TEST_F(EvokedPotentialSessionTest, AReplayStimulatesWithTheSeedsItsRecordingWasSavedWith) {
+  const CString settingsTemp = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecVCSettings>(settingsTemp, [](CRecVCSettings& r) {
+    r.VChannelNumber = 102;
+    r.AlgorithmID = 64;
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  TheSessionWindowGlobals().stimulusSeed = 4321.0f;  // as the stimulus instrument starts
+  const int generatorSeed = frame->GetEPGeneratorSeed(102);
+  ASSERT_NE(generatorSeed, 0);
+  frame->m_strSessionFolder = sessiontest::SuitePath(sessionFolder);
+  frame->StoreSessionSettingsFile();
+  frame->DestroyWindow();
+  set.RemoveAll(true);
+  TheSessionWindowGlobals() = SessionWindowGlobals{};
+
+  // The replay starts from the session's settings, as the launcher prepares it.
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  fs::copy_file(sessionFolder / "Settings.dat", root / "SettingsTemp.dat", fs::copy_options::overwrite_existing);
+  ASSERT_EQ(Create(kSessionReplay, true, frame), 0);
+  EXPECT_EQ(TheScriptRunValues().stimulusScreenSeed, 4321);
+  TVirtChannelSettings generator{};
+  int algorithm = 0;
+  ASSERT_TRUE(set.GetVirtChannelSettings(102, generator, algorithm));
+  EXPECT_EQ(algorithm, 64);
+  EXPECT_EQ(generator.InputMin, static_cast<float>(generatorSeed));
+  frame->DestroyWindow();
+}
+
 // A review does not look for the stimulus screen, so without a stored
 // screen seed it opens.
 TEST_F(EvokedPotentialSessionTest, AReviewWithoutAScreenSeedOpens) {
