@@ -111,6 +111,7 @@ void CMainFrame::CloseSessionWindow() {
       ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
     }
   }
+  OfferToSaveResizedScreens();
   HandOverToLauncher();
 }
 
