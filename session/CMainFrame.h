@@ -283,8 +283,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetVideoPosition(double, bool) override {}
   void SetCameraSpan(double, double) override {}
   void StopCameraPlayers(bool) override {}
-  void PauseCameraRecording(bool) override {}
-  void ResumeCameraRecording(bool) override {}
+  void PauseCameraRecording(bool hide) override;
+  void ResumeCameraRecording(bool flag) override;
   void PauseMediaWindow(bool) override {}
   void RestartMediaPlayers() override {}
   void CloseCameraPlayers() override {}
@@ -474,6 +474,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bOpenDisplay;
   int* m_pCreateStatus;
   int m_nCameras;
+  // The capture devices the launcher chose for the session's cameras.
+  std::vector<std::u16string> m_cameraDevices;
+  // A live run records the session's cameras from its first Start.
+  void StartSessionCameras();
   bool m_bUsesDvd;
   bool m_bLaunchOptionA;
   bool m_bLaunchOptionB;

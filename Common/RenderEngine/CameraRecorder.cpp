@@ -3,6 +3,7 @@
 #include <vlc/vlc.h>
 
 #include "RenderEngine/MediaPlayer.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace qz {
@@ -19,7 +20,7 @@ Camera_recorder::~Camera_recorder() { stop(); }
 
 bool Camera_recorder::start(const std::u16string& device, const std::u16string& file, int frames_per_second) {
   stop();
-  const std::string destination = win32::ToUtf8(file);
+  const std::string destination = win32::NativePath(file);
   if (device.empty() || !IsPlainDestination(destination) || frames_per_second <= 0) return false;
   libvlc_media_t* media = make_media(win32::ToUtf8(device));
   if (media == nullptr) return false;

@@ -19,7 +19,8 @@ class Camera_recorder {
   Camera_recorder& operator=(const Camera_recorder&) = delete;
   ~Camera_recorder();
 
-  // False when the device cannot be opened for recording.
+  // The file is named the suite's way (either separator, any case of its
+  // folders). False when the device cannot be opened for recording.
   bool start(const std::u16string& device, const std::u16string& file, int frames_per_second);
   void pause(bool paused);
   void stop();

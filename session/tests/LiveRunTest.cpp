@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "MessageWindow.h"
+#include "RenderEngine/MediaPlayer.h"
+#include "RenderEngine/tests/MediaClip.h"
 #include "ProbeInstrument.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -340,6 +342,46 @@ TEST_F(LiveRunTest, AFailedWorkingSettingsCopyKeepsTheRecordingAndNamesItsFolder
   EXPECT_NE(text.find(u"Sess0001"), std::u16string::npos);
   EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
   EXPECT_EQ(closed, 0);
+}
+
+// A clip stands in for the session's one camera, which records into the
+// data root from Start.
+class CameraRunTest : public LiveRunTest {
+ protected:
+  void StartWithCamera() {
+    const fs::path clip = DataRoot() / "stand-in.y4m";
+    rendertest::WriteY4mClip(clip.string(), 64, 48, 100, {81, 90, 240});
+    frame->m_nCameras = 1;
+    frame->m_cameraDevices = {clip.u16string()};
+    frame->StartLiveSession(true);
+    Record(0.5);
+    ASSERT_TRUE(RunPumpWhile([&] { return !fs::exists(DataRoot() / "camera1.m4v"); }, 5000));
+  }
+};
+
+TEST_F(CameraRunTest, TheCamerasVideoGoesIntoTheSavedSessionsFolder) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera());
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
+  const qz::Media_info video = qz::read_media_info((Folder(1) / "Camera1.m4v").string());
+  ASSERT_EQ(video.tracks.size(), 1u);
+  EXPECT_EQ(video.tracks[0].codec, "h264");
+  EXPECT_GT(video.duration_ms, 0);
+}
+
+TEST_F(CameraRunTest, ADiscardedSessionLeavesNoVideoBehindOnceClosed) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera());
+  RunAnswers answers;
+  answers.Then(IDCANCEL);  // discard the recording
+  answers.Then(IDNO);      // another session?
+  answers.Then(IDOK);      // switch the encoders off
+  frame->OnStopCommand();
+  ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
+  EXPECT_FALSE(fs::exists(Folder(1)));
+  EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
 }
 
 TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
