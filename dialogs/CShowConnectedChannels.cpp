@@ -4,12 +4,19 @@
 
 #include "acquisition/SharedHelpers.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
+
+constexpr int kTextMargin = 12;
+constexpr int kExtraTextWidth = 100;
+constexpr int kButtonGap = 35;
+constexpr int kExtraWindowHeight = 105;
+constexpr int kOkText = 1002;
 
 void RegisterShowConnectedChannelsTemplate() {
   using win32::DialogItemTemplate;
@@ -19,9 +26,8 @@ void RegisterShowConnectedChannelsTemplate() {
   dialog.cx = 220;
   dialog.cy = 110;
   dialog.items = {
-      DialogItemTemplate{CShowConnectedChannels::kTextId, u"Edit", u"",
-                         WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 7, 7, 206, 76},
-      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 158, 89, 55, 14},
+      DialogItemTemplate{CShowConnectedChannels::kTextId, u"Static", u"", kLabel, 0, 7, 7, 206, 76},
+      DialogItemTemplate{CShowConnectedChannels::kOkId, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 82, 89, 55, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CShowConnectedChannels::IDD), std::move(dialog));
 }
@@ -39,67 +45,91 @@ CShowConnectedChannels::CShowConnectedChannels(CWnd* parent, const CString& text
     : CDialog(IDD, parent), m_instrument(nullptr), m_text(text), m_caption(caption), m_forget(std::move(forget)) {
   static const bool registered = (RegisterShowConnectedChannelsTemplate(), true);
   (void)registered;
+  Centre = true;
 }
 
 BOOL CShowConnectedChannels::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (m_instrument)
-    SetWindowText(m_instrument->m_name.IsEmpty() ? m_instrument->GetTypeName() : m_instrument->m_name);
-  else
-    SetWindowText(m_caption);
-  // The edit control breaks lines at "\r\n".
-  CString text = m_text;
-  text.Replace(u"\n", u"\r\n");
-  SetDlgItemText(kTextId, text);
-  SetDlgItemText(IDOK, LoadLangString(m_instrument ? 1004 : 1002));
-  if (!m_instrument) LayOutMessage();
+  SetWindowText(m_instrument ? g_strAppTitle : m_caption);
+  SetDlgItemText(kTextId, m_text);
+  SetDlgItemText(kOkId, LoadLangString(kOkText));
+  LayOut();
   return TRUE;
 }
 
-// The text gets the room of its lines that end with a line feed, 100
-// pixels wider than the widest; OK sits centred under it.
-void CShowConnectedChannels::LayOutMessage() {
+// The widest of the lines that end with a line feed and their total
+// height, in the text's own font; a last line without one gets no room.
+SIZE CShowConnectedChannels::MeasureText() {
   CWnd* text = GetDlgItem(kTextId);
-  CWnd* ok = GetDlgItem(IDOK);
-  if (!text || !ok) return;
   HDC dc = ::GetDC(text->m_hWnd);
   const HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(text->SendMessage(WM_GETFONT)));
   TEXTMETRIC metrics{};
   ::GetTextMetrics(dc, &metrics);
   int widest = 0, lines = 0;
-  for (int start = 0, end = 0; (end = m_text.Find(u'\n', start)) >= 0; start = end + 1) {
+  for (int start = 0, end = 0; (end = m_text.Find(u'\n', start)) >= 0; start = end + 1, ++lines) {
     SIZE size{};
     ::GetTextExtentPoint32(dc, m_text.GetString() + start, end - start, &size);
     widest = std::max<int>(widest, size.cx);
-    ++lines;
   }
   ::SelectObject(dc, oldFont);
   ::ReleaseDC(text->m_hWnd, dc);
-  const int width = widest + 100;
-  const int height = lines * metrics.tmHeight;
-  text->MoveWindow(12, 12, width, height);
+  return SIZE{widest, lines * metrics.tmHeight};
+}
+
+// The text gets 100 pixels more than its widest line; OK keeps its size,
+// centred under the text.
+void CShowConnectedChannels::LayOut() {
+  CWnd* text = GetDlgItem(kTextId);
+  CWnd* ok = GetDlgItem(kOkId);
+  if (!text || !ok) return;
+  const SIZE measured = MeasureText();
+  const int width = measured.cx + kExtraTextWidth;
+  const int height = measured.cy;
+  text->MoveWindow(kTextMargin, kTextMargin, width, height);
   CRect button;
   ok->GetWindowRect(&button);
-  ok->MoveWindow((width - button.Width()) / 2, height + 35, button.Width(), button.Height());
-  int screenWidth = 0, screenHeight = 0;
+  ok->MoveWindow((width - button.Width()) / 2, height + kButtonGap, button.Width(), button.Height());
+  const int windowHeight = height + kExtraWindowHeight;
+  const CPoint corner = Centre || !m_instrument ? CentredCorner(width, windowHeight) : CornerAtMenuPoint(width);
+  MoveWindow(corner.x, corner.y, width, windowHeight);
+}
+
+// Centred on the primary monitor; without a monitor size, on an area of
+// the parent's size at the screen's origin.
+CPoint CShowConnectedChannels::CentredCorner(int width, int height) {
+  int areaWidth = 0, areaHeight = 0;
   bool primaryIsLeft = true;
-  if (!GetMonitorLayout(screenWidth, screenHeight, primaryIsLeft) || screenWidth <= 0 || screenHeight <= 0) {
+  if (!GetMonitorLayout(areaWidth, areaHeight, primaryIsLeft) || areaWidth <= 0 || areaHeight <= 0) {
     CRect parent;
     if (CWnd* owner = GetParent()) owner->GetWindowRect(&parent);
-    screenWidth = parent.Width();
-    screenHeight = parent.Height();
+    areaWidth = parent.Width();
+    areaHeight = parent.Height();
   }
-  const int windowHeight = height + 105;
-  MoveWindow((screenWidth - width) / 2, (screenHeight - windowHeight) / 2, width, windowHeight);
+  return CPoint((areaWidth - width) / 2, (areaHeight - height) / 2);
+}
+
+// The top-left corner at the point where the instrument's menu was opened;
+// when the window would reach past the right edge of the screen the point
+// lies on, its top-right corner goes there instead. A point left of the
+// primary screen has that screen's left edge, 0, as its limit. A point at
+// the primary screen's left edge lies on that screen: with 0 as its limit
+// the window would be put wholly off the screen.
+CPoint CShowConnectedChannels::CornerAtMenuPoint(int width) {
+  const CPoint at = m_instrument->m_contextMenuPoint;
+  const int primaryWidth = GetSystemMetrics(SM_CXSCREEN);
+  int limit = 0;
+  if (at.x >= primaryWidth)
+    limit = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  else if (at.x >= 0)
+    limit = primaryWidth;
+  return CPoint(at.x + width > limit ? at.x - width : at.x, at.y);
 }
 
 LRESULT CShowConnectedChannels::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // Closing a modeless window destroys it.
-  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-    DestroyWindow();
-    return 0;
-  }
-  if (message == WM_CLOSE) {
+  // OK, Escape and the close box all destroy the modeless window.
+  const bool closes =
+      message == WM_CLOSE || (message == WM_COMMAND && (LOWORD(wParam) == kOkId || LOWORD(wParam) == IDCANCEL));
+  if (closes) {
     DestroyWindow();
     return 0;
   }

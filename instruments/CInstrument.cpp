@@ -69,7 +69,7 @@ void CInstrument::ShowConnectedChannels(const CString& text, int flag) {
   ReviewState& state = TheReviewState();
   if (CWnd* open = std::exchange(state.connectedChannelsWindow, nullptr); open && open->m_hWnd) open->DestroyWindow();
   auto* window = new CShowConnectedChannels(m_screen, this, text);
-  window->Flag = flag;
+  window->Centre = flag != 0;
   if (!window->Create(CShowConnectedChannels::IDD, m_screen)) {
     delete window;
     return;

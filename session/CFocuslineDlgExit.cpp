@@ -8,6 +8,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "session/CFocuslineDlg.h"
+#include "session/CameraRecording.h"
 #include "session/ClientDatabaseFiles.h"
 #include "session/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
@@ -39,12 +40,4 @@ void CFocuslineDlg::ExitLauncher() {
   CDialog::OnOK();
 }
 
-void CFocuslineDlg::DeleteTempCameraFiles() {
-  for (int camera = 1; camera <= 2; ++camera) {
-    for (const TCHAR* format : {_T("%s\\Camera%d.m4v"), _T("%s\\Camera%d.mp3")}) {
-      CString path;
-      path.Format(format, g_strDataRoot.GetString(), camera);
-      if (FileExists(path)) DeleteFile(path);
-    }
-  }
-}
+void CFocuslineDlg::DeleteTempCameraFiles() { cameras::DeleteCameraFiles(g_strDataRoot); }

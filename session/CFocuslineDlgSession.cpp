@@ -46,6 +46,7 @@ bool CFocuslineDlg::OpenSessionWindow(bool openDisplay, int mode, int cameras, b
   auto* frame = new CMainFrame(this, openDisplay, mode, &status, cameras, needsDvd, dvdZoom, hasVideo,
                                m_bRestartRequested);
   m_pSessionWindow = frame;
+  if (mode == kSessionLive) frame->m_cameraDevices = m_selectedCameraDevices;
   const DWORD style = kSessionWindowStyle | (GlobalOptions.ScreenAutoResizing != 0 ? WS_BORDER : WS_THICKFRAME);
   // A frame that cannot be created has deleted itself.
   if (!frame->Create(nullptr, _T(""), style, CRect(0, 0, 1024, 768), this, MAKEINTRESOURCE(sessionwnd::kMenu))) {

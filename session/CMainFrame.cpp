@@ -17,6 +17,7 @@
 #include "session/ScreenBufferList.h"
 #include "session/SessionToolBarImages.h"
 #include "session/SessionDevices.h"
+#include "session/CameraRecording.h"
 #include "session/SessionWindowIds.h"
 #include "session/SessionWindowResources.h"
 #include "win32/Module.h"
@@ -81,6 +82,8 @@ CMainFrame::~CMainFrame() {
   if (g_sessionWindow == this) {
     g_sessionWindow = nullptr;
     RemoveKeyboardHooks();
+    // However the window ends, no camera goes on recording.
+    cameras::CloseCameras();
   }
   // The session's start is over: later file checks may ask again.
   g_bSessionStartPending = false;

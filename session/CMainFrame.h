@@ -183,7 +183,17 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // nothing changed.
   int ResizeToRect(int left, int top, int right, int bottom);
   void RememberScreenRect(int left, int top, int right, int bottom);
-  void EnforceMinimumSize();
+  // The window's own moves and sizes by hand, when the screens are not
+  // fitted to the monitor: a new size rescales the instruments.
+  void TrackManualResize(bool entering);
+  void HandleManualResize();
+  // Moves and sizes the window and rescales the instruments in proportion
+  // to the instrument area; unless told not to, remembers the rectangle
+  // for the shown screen.
+  void ResizeScreenArea(int left, int top, int right, int bottom, bool doNotRecord);
+  void ScaleInstruments(double scaleX, double scaleY);
+  // Where the instruments stand, in its own coordinates.
+  CRect InstrumentAreaRect();
   // Applies a time-frame command 33061 to 33082: a fixed span, the length
   // of the script activity at the replay time or the whole session; marks
   // it in the menu (and the combo when asked) and shows the new window.
@@ -273,8 +283,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetVideoPosition(double, bool) override {}
   void SetCameraSpan(double, double) override {}
   void StopCameraPlayers(bool) override {}
-  void PauseCameraRecording(bool) override {}
-  void ResumeCameraRecording(bool) override {}
+  void PauseCameraRecording(bool hide) override;
+  void ResumeCameraRecording(bool flag) override;
   void PauseMediaWindow(bool) override {}
   void RestartMediaPlayers() override {}
   void CloseCameraPlayers() override {}
@@ -464,6 +474,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bOpenDisplay;
   int* m_pCreateStatus;
   int m_nCameras;
+  // The capture devices the launcher chose for the session's cameras.
+  std::vector<std::u16string> m_cameraDevices;
+  // A live run records the session's cameras from its first Start.
+  void StartSessionCameras();
   bool m_bUsesDvd;
   bool m_bLaunchOptionA;
   bool m_bLaunchOptionB;
@@ -516,7 +530,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int m_nEventTotal = 0;
   int m_nEventTypeFilter = 0;
   double m_dType12Offset = 0.0;
-  bool m_bLayoutChanged = false;
+  bool m_bScreensResizedAutomatically = false;
+  bool m_bScreensResizedManually = false;
+  CRect m_rcBeforeSizing;
   CWnd* m_pConnectedChannelsWnd = nullptr;
   CWnd* m_pSensorLocationsWnd = nullptr;
   ScaleInfo m_ScaleInfo;
@@ -531,6 +547,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
     RECT rect{};
   };
   std::vector<ResizedScreen> m_ResizedScreens;
+  // Writes the sizes the resized screens were shown at into their files;
+  // the first screen that cannot be written ends the save.
+  void SaveResizedScreens();
+  bool SaveResizedScreen(const ResizedScreen& screen);
+  // At closing: offers to keep the screens' new sizes, then forgets them.
+  void OfferToSaveResizedScreens();
 
   // The tool bar and the controls embedded in it, the status bar.
   CSessionToolBar m_wndToolBar;

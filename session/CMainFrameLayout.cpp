@@ -3,8 +3,15 @@
 // instruments when the window takes another size than the screen's design.
 #include <algorithm>
 
+#include "datafiles/ContentCopySupport.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "db/CADODatabase.h"
+#include "db/ScreenRecords.h"
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
+#include "session/GlobalOptions.h"
 #include "win32/UserMonitors.h"
 
 namespace {
@@ -16,16 +23,23 @@ bool Holds(const RECT& area, const CRect& design) {
 }
 int DownToFour(double value) { return static_cast<int>(value) / 4 * 4; }
 
+// Links, switches, splitters and type 30 keep the size they were designed
+// with when a resized screen is written back.
+bool KeepsDesignedSize(int type) { return type == 11 || type == 12 || type == 13 || type == 30; }
+
+constexpr int kTextResizedScreensQuestion = 2414;
+constexpr BYTE kStretchedBackground = 3;
+
 }  // namespace
 
 void CMainFrame::ChooseWindowRect() {
-  GetClientRect(&m_rcClient);
+  m_rcClient = InstrumentAreaRect();
   if (m_wndToolBar.m_hWnd) m_wndToolBar.GetWindowRect(&m_rcBars);
   if (!TheSessionWindowGlobals().twoMonitors) {
-    CRect window, client;
+    CRect window;
     GetWindowRect(&window);
-    GetClientRect(&client);
-    m_frameBorder = SIZE{window.Width() - client.Width(), window.Height() - client.Height()};
+    const CRect area = InstrumentAreaRect();
+    m_frameBorder = SIZE{window.Width() - area.Width(), window.Height() - area.Height()};
     for (const ResizedScreen& screen : m_ResizedScreens)
       if (screen.name.CompareNoCase(m_strScreenName) == 0)
         ResizeToRect(screen.rect.left, screen.rect.top, screen.rect.right, screen.rect.bottom);
@@ -73,32 +87,82 @@ int CMainFrame::ResizeToRect(int left, int top, int right, int bottom) {
   GetWindowRect(&window);
   if (window == target) return 0;
   MoveWindow(target.left, target.top, target.Width(), target.Height());
-  if (scaleX != 1.0 || scaleY != 1.0) {
-    for (CInstrument* instrument : Instruments()) {
-      if (!instrument->m_hWnd) continue;
-      CRect place;
-      instrument->GetWindowRect(&place);
-      ClientWindow()->ScreenToClient(&place);
-      const int x = DownToFour(place.left * scaleX);
-      const int y = DownToFour(place.top * scaleY);
-      int width = place.Width();
-      int height = place.Height();
-      if (!instrument->IsNonVisual()) {
-        width = DownToFour(width * scaleX);
-        height = DownToFour(height * scaleY);
-      }
-      instrument->MoveWindow(x, y, width, height);
-    }
-  }
+  if (scaleX != 1.0 || scaleY != 1.0) ScaleInstruments(scaleX, scaleY);
   Invalidate();
   const bool remembered = std::any_of(m_ResizedScreens.begin(), m_ResizedScreens.end(), [this](const ResizedScreen& s) {
     return s.name.CompareNoCase(m_strScreenName) == 0;
   });
   if (!remembered) {
     RememberScreenRect(left, top, right, bottom);
-    m_bLayoutChanged = true;
+    m_bScreensResizedAutomatically = true;
   }
   return 1;
+}
+
+// Every instrument moves to its place scaled, every visual one also takes
+// its size scaled, all on a grid of four pixels.
+void CMainFrame::ScaleInstruments(double scaleX, double scaleY) {
+  for (CInstrument* instrument : Instruments()) {
+    if (!instrument->m_hWnd) continue;
+    CRect place;
+    instrument->GetWindowRect(&place);
+    ClientWindow()->ScreenToClient(&place);
+    const int x = DownToFour(place.left * scaleX);
+    const int y = DownToFour(place.top * scaleY);
+    int width = place.Width();
+    int height = place.Height();
+    if (!instrument->IsNonVisual()) {
+      width = DownToFour(width * scaleX);
+      height = DownToFour(height * scaleY);
+    }
+    instrument->MoveWindow(x, y, width, height);
+  }
+}
+
+CRect CMainFrame::InstrumentAreaRect() {
+  CRect area;
+  if (CWnd* client = ClientWindow(); client && client->m_hWnd)
+    client->GetClientRect(&area);
+  else
+    GetClientRect(&area);
+  return area;
+}
+
+void CMainFrame::TrackManualResize(bool entering) {
+  if (entering) {
+    GetWindowRect(&m_rcBeforeSizing);
+    return;
+  }
+  CRect now;
+  GetWindowRect(&now);
+  if (now != m_rcBeforeSizing) HandleManualResize();
+}
+
+// The window never gets smaller than its tool bar.
+void CMainFrame::HandleManualResize() {
+  CRect window;
+  GetWindowRect(&window);
+  window.right = window.left + std::max(window.Width(), Width(m_rcBars));
+  window.bottom = window.top + std::max(window.Height(), Height(m_rcBars));
+  ResizeScreenArea(window.left, window.top, window.right, window.bottom, false);
+  m_bScreensResizedManually = true;
+}
+
+void CMainFrame::ResizeScreenArea(int left, int top, int right, int bottom, bool doNotRecord) {
+  SetWindowPos(nullptr, left, top, right - left, bottom - top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const CRect area = InstrumentAreaRect();
+  const CRect before(m_rcClient);
+  if (!doNotRecord && area.Size() == before.Size()) {
+    // Only moved: the screen keeps its size and remembers its place.
+    RememberScreenRect(left, top, right, bottom);
+    return;
+  }
+  if (before.Width() > 0 && before.Height() > 0)
+    ScaleInstruments(static_cast<float>(area.Width()) / static_cast<float>(before.Width()),
+                     static_cast<float>(area.Height()) / static_cast<float>(before.Height()));
+  m_rcClient = area;
+  Invalidate();
+  if (!doNotRecord) RememberScreenRect(left, top, right, bottom);
 }
 
 void CMainFrame::RememberScreenRect(int left, int top, int right, int bottom) {
@@ -111,11 +175,66 @@ void CMainFrame::RememberScreenRect(int left, int top, int right, int bottom) {
   m_ResizedScreens.push_back(ResizedScreen{m_strScreenName, rect});
 }
 
-void CMainFrame::EnforceMinimumSize() {
-  CRect window;
-  GetWindowRect(&window);
-  window.right = window.left + std::max(window.Width(), Width(m_rcBars));
-  window.bottom = window.top + std::max(window.Height(), Height(m_rcBars));
-  MoveWindow(window.left, window.top, window.Width(), window.Height());
-  m_bLayoutChanged = true;
+void CMainFrame::OfferToSaveResizedScreens() {
+  if (m_ResizedScreens.empty()) return;
+  if ((m_bScreensResizedManually || m_bScreensResizedAutomatically) &&
+      GlobalOptions.Show_Manual_Resize_Saving_Confirm != 0 &&
+      ShowAppMessage(m_hWnd, LoadLangString(kTextResizedScreensQuestion), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+          IDYES)
+    SaveResizedScreens();
+  m_ResizedScreens.clear();
+}
+
+void CMainFrame::SaveResizedScreens() {
+  for (const ResizedScreen& screen : m_ResizedScreens)
+    if (!SaveResizedScreen(screen)) return;
+}
+
+// The screen's instruments are scaled by how much larger its instrument
+// area was shown than designed; its rectangle becomes the shown one.
+bool CMainFrame::SaveResizedScreen(const ResizedScreen& screen) {
+  CADODatabase database;
+  if (!contentcopy::IsPlainName(screen.name) || !OpenDataFile(database, ScreenFolder() + screen.name)) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + screen.name, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CRecScreenInfo info(&database, true);
+  CRecControlInfo controls(&database);
+  try {
+    info.OpenTable(CADORecordset::openTable, false);
+    controls.OpenTable(CADORecordset::openTable, false);
+    const int designedWidth = info.IsEOF() ? 0 : info.Right - info.Left - m_frameBorder.cx;
+    const int designedHeight = info.IsEOF() ? 0 : info.Bottom - info.Top - m_frameBorder.cy;
+    // A screen without a size of its own would scale its instruments
+    // without bounds: it is left as it is.
+    if (designedWidth <= 0 || designedHeight <= 0) {
+      ReportOutdatedDataFile(m_hWnd, screen.name);
+      return false;
+    }
+    const float scaleX = static_cast<float>(Width(screen.rect) - m_frameBorder.cx) / static_cast<float>(designedWidth);
+    const float scaleY =
+        static_cast<float>(Height(screen.rect) - m_frameBorder.cy) / static_cast<float>(designedHeight);
+    for (; !controls.IsEOF(); controls.MoveNext()) {
+      controls.Edit();
+      controls.Left = DownToFour(controls.Left * scaleX);
+      controls.Top = DownToFour(controls.Top * scaleY);
+      if (!KeepsDesignedSize(controls.Type)) {
+        controls.Width = DownToFour(controls.Width * scaleX);
+        controls.Height = DownToFour(controls.Height * scaleY);
+      }
+      controls.Update();
+    }
+    info.Edit();
+    info.Left = screen.rect.left;
+    info.Top = screen.rect.top;
+    info.Right = screen.rect.right;
+    info.Bottom = screen.rect.bottom;
+    if (GlobalOptions.BGR_Picture_Option == 1) info.DisplayMode = kStretchedBackground;
+    info.Update();
+  } catch (CADOException* error) {
+    error->Delete();
+    ReportOutdatedDataFile(m_hWnd, screen.name);
+    return false;
+  }
+  return true;
 }

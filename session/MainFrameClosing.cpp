@@ -14,6 +14,7 @@
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/CameraRecording.h"
 #include "session/ScopedWaitCursor.h"
 #include "session/SessionWindowIds.h"
 #include "win32/FileApi.h"
@@ -87,8 +88,11 @@ void CMainFrame::CloseSessionWindow() {
   FreeStatisticItemLists(m_statisticLists);
   UnwireInputs();
   DeleteAllInstruments();
-  if (mode == kSessionLive && !m_bReviewFollows)
+  if (mode == kSessionLive && !m_bReviewFollows) {
     ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
+    // What the cameras recorded and no save took along.
+    if (cameras::CameraCount() > 0) cameras::DeleteCameraFiles(g_strDataRoot);
+  }
   const CString msSettings = g_strDataRoot + _T("\\MSSettingsTemp.dat");
   if (m_bReviewAfterLive) {
     CString question = LoadLangString(332);
@@ -111,6 +115,7 @@ void CMainFrame::CloseSessionWindow() {
       ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
     }
   }
+  OfferToSaveResizedScreens();
   HandOverToLauncher();
 }
 

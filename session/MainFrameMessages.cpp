@@ -9,6 +9,7 @@
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CSaveSession.h"
+#include "session/GlobalOptions.h"
 #include "session/SessionWindowIds.h"
 #include "win32/Message.h"
 
@@ -58,6 +59,11 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam != kReviewQuestionTimer && wParam != kDeferredSaveTimer) break;
       OnTimer(wParam);
       return 0;
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+      // Fitted to the monitor, the screens are never sized by hand.
+      if (GlobalOptions.ScreenAutoResizing == 0) TrackManualResize(message == WM_ENTERSIZEMOVE);
+      break;
     case WM_CLOSE:
       m_bReviewFollows = false;
       CloseSessionWindow();

@@ -15,6 +15,7 @@
 #include "session/GlobalOptions.h"
 #include "session/ScopedWaitCursor.h"
 #include "session/SessionDevices.h"
+#include "session/CameraRecording.h"
 #include "session/SessionFolderPreparation.h"
 #include "session/SessionWindowIds.h"
 #include "win32/Time.h"
@@ -119,7 +120,10 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
   TheSessionWindowGlobals().loadWarningGiven = false;
   m_bStimulationRestart = false;
   TheSessionWindowGlobals().lastLoadCheck = timeGetTime();
-  if (InLiveSession()) SessionStartTick() = timeGetTime();
+  if (InLiveSession()) {
+    SessionStartTick() = timeGetTime();
+    StartSessionCameras();
+  }
 }
 
 bool CMainFrame::StartAcquisitionRun() {
@@ -168,6 +172,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
       if (!m_channelSet.running) m_channelSet.Start(false);
       m_channelSet.Pause();
     }
+    cameras::PauseCameraRecording();
     m_dPauseTime = m_channelSet.GetSessionTime();
     m_dStopTime = m_dPauseTime;
     if (m_bOpenDisplay)
@@ -287,6 +292,7 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   m_bPaused = false;
   TheReviewState().paused = false;
   SetShowWhilePaused(false);
+  if (live) cameras::ResumeCameras();
   ResumeInstruments();
   PauseAudioOutput(false);
   RestartStimulation();

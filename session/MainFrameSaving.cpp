@@ -21,6 +21,7 @@
 #include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
 #include "session/DeleteSessionFolder.h"
+#include "session/CameraRecording.h"
 #include "session/RecordingPieceMerge.h"
 #include "session/ScopedWaitCursor.h"
 #include "session/SessionWindowIds.h"
@@ -187,6 +188,7 @@ void CMainFrame::SaveRecordedSession() {
   RefreshAllInstruments();
   const int pieces = m_channelSet.segmentNumber;
   m_channelSet.CloseDataFile(keep, pieces == 1);
+  cameras::EndCameraRecording();
   if (keep && pieces > 1) {
     ScopedWaitCursor wait;
     // A merge that fails keeps the session: the pieces stay beside
@@ -223,6 +225,7 @@ void CMainFrame::SaveRecordedSession() {
         !CopyFile(DataRootFile(_T("Protocol.dat")), m_strSessionFolder + _T("\\Protocol.dat"), FALSE))
       ShowAppMessage(m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
     StoreSessionSettingsFile();
+    cameras::MoveCameraFilesToSession(g_strDataRoot, m_strSessionFolder);
     if (!fullSaving) {
       // Sessions are packed into a cabinet archive by the content library;
       // until it is part of the program the plain files stay, and the row

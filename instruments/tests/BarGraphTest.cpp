@@ -326,7 +326,7 @@ TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStay
   EXPECT_FALSE(::IsWindow(firstWindow));  // the first window was closed
   EXPECT_EQ(second->Text(), LoadLangString(1060) + u"Tension\n");
   RenderProbe probe(second->m_hWnd, "connected_channels");
-  second->SendMessage(WM_COMMAND, IDOK);
+  second->SendMessage(WM_COMMAND, CShowConnectedChannels::kOkId);
   EXPECT_EQ(TheReviewState().connectedChannelsWindow, nullptr);
 }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "MessageWindow.h"
+#include "RenderEngine/MediaPlayer.h"
+#include "RenderEngine/tests/MediaClip.h"
 #include "ProbeInstrument.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -343,6 +345,46 @@ TEST_F(LiveRunTest, AFailedWorkingSettingsCopyKeepsTheRecordingAndNamesItsFolder
   EXPECT_NE(text.find(u"Sess0001"), std::u16string::npos);
   EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
   EXPECT_EQ(closed, 0);
+}
+
+// A clip stands in for the session's one camera, which records into the
+// data root from Start.
+class CameraRunTest : public LiveRunTest {
+ protected:
+  void StartWithCamera() {
+    const fs::path clip = DataRoot() / "stand-in.y4m";
+    rendertest::WriteY4mClip(clip.string(), 64, 48, 100, {81, 90, 240});
+    frame->m_nCameras = 1;
+    frame->m_cameraDevices = {clip.u16string()};
+    frame->StartLiveSession(true);
+    Record(0.5);
+    ASSERT_TRUE(RunPumpWhile([&] { return !fs::exists(DataRoot() / "camera1.m4v"); }, 5000));
+  }
+};
+
+TEST_F(CameraRunTest, TheCamerasVideoGoesIntoTheSavedSessionsFolder) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera());
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
+  const qz::Media_info video = qz::read_media_info((Folder(1) / "Camera1.m4v").string());
+  ASSERT_EQ(video.tracks.size(), 1u);
+  EXPECT_EQ(video.tracks[0].codec, "h264");
+  EXPECT_GT(video.duration_ms, 0);
+}
+
+TEST_F(CameraRunTest, ADiscardedSessionLeavesNoVideoBehindOnceClosed) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera());
+  RunAnswers answers;
+  answers.Then(IDCANCEL);  // discard the recording
+  answers.Then(IDNO);      // another session?
+  answers.Then(IDOK);      // switch the encoders off
+  frame->OnStopCommand();
+  ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
+  EXPECT_FALSE(fs::exists(Folder(1)));
+  EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
 }
 
 TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
@@ -826,7 +868,7 @@ TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWi
   frame->SendMessage(acq::kMsgSensorLost, 0, 1);
   frame->SendMessage(acq::kMsgSensorLost, 0, 1);
   EXPECT_EQ(WarningWindows(caption), 1);
-  EXPECT_EQ(WarningText(caption), RunText(835) + u"\r\n");
+  EXPECT_EQ(WarningText(caption), RunText(835) + u"\n");
   EXPECT_EQ(stimulus->runs, (std::vector<bool>{false, false}));
   frame->SendMessage(acq::kMsgSensorLost, 0, 0);
   EXPECT_EQ(WarningWindows(caption), 0);
@@ -839,6 +881,29 @@ TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWi
   frame->SendMessage(acq::kMsgSensorLost, 0, 0);
   EXPECT_EQ(WarningWindows(caption), 0);
   EXPECT_EQ(stimulus->runs, std::vector<bool>{false});
+}
+
+// A wireless encoder that falls silent pauses the session and stops the
+// stimulation; the session resumes when the encoder sends again, and so
+// does the stimulation.
+TEST_F(LiveRunTest, ASilentWirelessEncoderStopsTheStimulationUntilTheSessionResumes) {
+  auto* stimulus = new CStimulusProbe(frame);
+  frame->StartLiveSession(true);
+  Record(0.25);
+  RunAnswers answers;
+  answers.Then([this, stimulus](const win32::ModalRequest&) -> win32::ModalAnswer {
+    EXPECT_TRUE(frame->m_bPaused);
+    EXPECT_EQ(stimulus->runs, std::vector<bool>{false});
+    frame->PostMessage(sessionwnd::kWirelessEncoderState, 0, 2);
+    return std::nullopt;
+  });
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 0, -1);
+  EXPECT_FALSE(frame->m_bPaused);
+  EXPECT_EQ(stimulus->runs, (std::vector<bool>{false, true}));
+  // A pause of the user's own leaves the stimulation alone.
+  frame->PauseLiveSession(false);
+  frame->ResumeLiveSession(false);
+  EXPECT_EQ(stimulus->runs.size(), 2u);
 }
 
 // The processor-load warning is the same window with its own caption, sized
@@ -865,7 +930,7 @@ TEST_F(LiveRunTest, TheProcessorLoadWarningIsAWindowSizedToItsText) {
   ASSERT_GT(lines, 1);
   RECT outer{}, ok{};
   GetWindowRect(window, &outer);
-  GetWindowRect(GetDlgItem(window, IDOK), &ok);
+  GetWindowRect(GetDlgItem(window, CShowConnectedChannels::kOkId), &ok);
   EXPECT_EQ(outer.right - outer.left, widest + 100);
   EXPECT_EQ(outer.bottom - outer.top, lines * metrics.tmHeight + 105);
   POINT okCorner{ok.left, ok.top};
@@ -877,7 +942,7 @@ TEST_F(LiveRunTest, TheProcessorLoadWarningIsAWindowSizedToItsText) {
   TheSessionWindowGlobals().loadWarningGiven = false;
   frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
   EXPECT_EQ(WarningWindows(caption), 1);
-  SendMessage(window, WM_COMMAND, IDOK, 0);
+  SendMessage(window, WM_COMMAND, CShowConnectedChannels::kOkId, 0);
   EXPECT_EQ(WarningWindows(caption), 0);
   EXPECT_EQ(frame->m_pConnectedChannelsWnd, nullptr);
 }

@@ -901,6 +901,40 @@ TEST_F(EvokedPotentialSessionTest, AReplayTakesItsRecordedSeedOnlyFromTheSameScr
   EXPECT_NE(responder.Requests()[0].text.find(u": Three.scr"), std::u16string::npos);
 }
 
+// The seeds a recording stimulated with are kept in its "Settings.dat"
+// when it is saved, and its replay takes them back: the generator's as the
+// generator channel's InputMin (the seed it starts from on stored data),
+// the stimulus screen's as the run's seed.
+TEST_F(EvokedPotentialSessionTest, AReplayStimulatesWithTheSeedsItsRecordingWasSavedWith) {
+  const CString settingsTemp = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecVCSettings>(settingsTemp, [](CRecVCSettings& r) {
+    r.VChannelNumber = 102;
+    r.AlgorithmID = 64;
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  TheSessionWindowGlobals().stimulusSeed = 4321.0f;  // as the stimulus instrument starts
+  const int generatorSeed = frame->GetEPGeneratorSeed(102);
+  ASSERT_NE(generatorSeed, 0);
+  frame->m_strSessionFolder = sessiontest::SuitePath(sessionFolder);
+  frame->StoreSessionSettingsFile();
+  frame->DestroyWindow();
+  set.RemoveAll(true);
+  TheSessionWindowGlobals() = SessionWindowGlobals{};
+
+  // The replay starts from the session's settings, as the launcher prepares it.
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  fs::copy_file(sessionFolder / "Settings.dat", root / "SettingsTemp.dat", fs::copy_options::overwrite_existing);
+  ASSERT_EQ(Create(kSessionReplay, true, frame), 0);
+  EXPECT_EQ(TheScriptRunValues().stimulusScreenSeed, 4321);
+  TVirtChannelSettings generator{};
+  int algorithm = 0;
+  ASSERT_TRUE(set.GetVirtChannelSettings(102, generator, algorithm));
+  EXPECT_EQ(algorithm, 64);
+  EXPECT_EQ(generator.InputMin, static_cast<float>(generatorSeed));
+  frame->DestroyWindow();
+}
+
 // A review does not look for the stimulus screen, so without a stored
 // screen seed it opens.
 TEST_F(EvokedPotentialSessionTest, AReviewWithoutAScreenSeedOpens) {
@@ -1015,6 +1049,142 @@ TEST_F(SessionCreationTest, TheLabelDatabaseIsMadeOnceAndNeverReplaced) {
   ASSERT_FALSE(responder.Requests().empty());
   const std::u16string copyFailed = LoadLangString(634).Left(20).GetString();
   EXPECT_EQ(responder.Requests().back().text.substr(0, copyFailed.size()), copyFailed);
+}
+
+}  // namespace
+
+namespace {
+
+// A review window over "One.scr" (designed 640 x 480) that holds a numeric
+// display (20, 80, 120 x 30) and a link (200, 40, 64 x 32).
+class ResizedScreensTest : public SessionCreationTest {
+ protected:
+  void SetUp() override {
+    SessionCreationTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Record(16));
+    GlobalOptions.ScreenAutoResizing = 0;
+    ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+    ASSERT_EQ(frame->m_strScreenName, CString(u"One.scr"));
+    fixture::AddRow<CRecControlInfo>(ScreenPath(), [](CRecControlInfo& r) {
+      r.ControlID = 4;
+      r.Type = 11;
+      r.Left = 200;
+      r.Top = 40;
+      r.Width = 64;
+      r.Height = 32;
+    });
+  }
+  void TearDown() override {
+    if (frame && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
+    SessionCreationTest::TearDown();
+  }
+  CString ScreenPath() const { return sessiontest::SuitePath(root / "Screens" / "Session" / "One.scr"); }
+
+  // What borders and bars take of the window.
+  CSize Allowance() {
+    CRect window, area;
+    frame->GetWindowRect(&window);
+    frame->ClientWindow()->GetClientRect(&area);
+    return CSize(window.Width() - area.Width(), window.Height() - area.Height());
+  }
+  // The user drags the window to the rectangle.
+  void SizeByHand(const CRect& target) {
+    frame->SendMessage(WM_ENTERSIZEMOVE, 0, 0);
+    frame->MoveWindow(target.left, target.top, target.Width(), target.Height());
+    frame->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+  }
+  CRect InstrumentRect(int index) {
+    CRect place;
+    frame->Instruments()[static_cast<size_t>(index)]->GetWindowRect(&place);
+    frame->ClientWindow()->ScreenToClient(&place);
+    return place;
+  }
+  struct Stored {
+    CRect screen;
+    std::vector<CRect> controls;  // by ControlID
+  };
+  Stored ReadScreenFile() {
+    Stored stored;
+    CADODatabase database;
+    EXPECT_TRUE(OpenDataFile(database, ScreenPath()));
+    CRecScreenInfo info(&database, true);
+    EXPECT_TRUE(info.OpenTable(CADORecordset::openTable, true));
+    stored.screen = CRect(info.Left, info.Top, info.Right, info.Bottom);
+    CRecControlInfo controls(&database);
+    EXPECT_TRUE(controls.Open(CADORecordset::openQuery, u"SELECT * FROM ControlInfo ORDER BY ControlID", true));
+    for (; !controls.IsEOF(); controls.MoveNext())
+      stored.controls.emplace_back(controls.Left, controls.Top, controls.Left + controls.Width,
+                                   controls.Top + controls.Height);
+    return stored;
+  }
+
+  CMainFrame* frame = nullptr;
+};
+
+// Sized by hand to twice its designed instrument area, the screen is
+// written back only when the user says Yes at closing: its instruments
+// scaled by two, the link at its designed size, the shown rectangle.
+TEST_F(ResizedScreensTest, AScreenSizedByHandIsWrittenBackWhenTheUserSaysYesAtClosing) {
+  struct Case {
+    const char* what;
+    int32_t confirm;
+    int answer;
+    bool written;
+  };
+  const Case cases[] = {
+      {"Yes", 1, IDYES, true},
+      {"No", 1, IDNO, false},
+      {"the question switched off", 0, 0, false},
+  };
+  const Stored designed = ReadScreenFile();
+  const fs::path backup = root / "One.scr.designed";
+  fs::copy_file(root / "Screens" / "Session" / "One.scr", backup);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!frame) ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+    GlobalOptions.Show_Manual_Resize_Saving_Confirm = c.confirm;
+    const CSize allowance = Allowance();
+    const CRect target(10, 20, 10 + 2 * 640 - allowance.cx, 20 + 2 * 480 - allowance.cy);
+    const CRect before = InstrumentRect(0);
+    SizeByHand(target);
+    EXPECT_GT(InstrumentRect(0).Width(), before.Width()) << "the instruments follow the window";
+    ASSERT_EQ(frame->m_ResizedScreens.size(), 1u);
+
+    win32::ScriptedResponder responder;
+    if (c.answer) responder.OnMessageBox(std::u16string(LoadLangString(2414).GetString()), c.answer);
+    frame->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(responder.Requests().size(), c.answer ? 1u : 0u);
+    if (c.answer) EXPECT_EQ(responder.Requests()[0].type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+    EXPECT_TRUE(frame->m_ResizedScreens.empty());
+    frame->DestroyWindow();
+    frame = nullptr;
+    set.RemoveAll(true);
+
+    const Stored stored = ReadScreenFile();
+    if (c.written) {
+      EXPECT_EQ(stored.screen, target);
+      ASSERT_EQ(stored.controls.size(), 2u);
+      EXPECT_EQ(stored.controls[0], CRect(40, 160, 40 + 240, 160 + 60));
+      EXPECT_EQ(stored.controls[1], CRect(400, 80, 400 + 64, 80 + 32));
+    } else {
+      EXPECT_EQ(stored.screen, designed.screen);
+      EXPECT_EQ(stored.controls, designed.controls);
+    }
+    fs::copy_file(backup, root / "Screens" / "Session" / "One.scr", fs::copy_options::overwrite_existing);
+  }
+}
+
+// Moved by hand at the same size, the screen only remembers its new place:
+// the instruments keep theirs.
+TEST_F(ResizedScreensTest, AWindowMovedByHandOnlyRemembersItsPlace) {
+  CRect window;
+  frame->GetWindowRect(&window);
+  const CRect before = InstrumentRect(0);
+  window.OffsetRect(30, 12);
+  SizeByHand(window);
+  EXPECT_EQ(InstrumentRect(0), before);
+  ASSERT_EQ(frame->m_ResizedScreens.size(), 1u);
+  EXPECT_EQ(CRect(frame->m_ResizedScreens[0].rect), window);
 }
 
 }  // namespace

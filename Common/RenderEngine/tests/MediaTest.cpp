@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "MediaClip.h"
+#include "RenderEngine/CameraRecorder.h"
 #include "RenderEngine/LayerMedia.h"
 #include "RenderTestSupport.h"
 #include "ScopedEnvironment.h"
@@ -178,6 +179,35 @@ TEST(MediaPlayerSound, TheVolumeScalesTheSoundOutputAndIsClamped) {
     EXPECT_NEAR(PeakOfLastFrames(output, 44100 / 4), c.peak, 80) << c.set;
   }
   player.release();
+}
+
+// A clip stands in for a camera: what it shows ends up in an H.264 file at
+// the rate asked, complete once the recorder stops.
+TEST_F(MediaTest, ACameraRecordingIsACompleteH264FileOnceStopped) {
+  const std::u16string camera = Clip("camera.y4m", 100, {81, 90, 240});
+  const std::string file = (dir.path() / "camera1.m4v").string();
+  qz::Camera_recorder recorder;
+  ASSERT_TRUE(recorder.start(camera, std::u16string(file.begin(), file.end()), 20));
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) > 0; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  recorder.stop();
+  EXPECT_FALSE(recorder.started());
+  const qz::Media_info info = qz::read_media_info(file);
+  EXPECT_GT(info.duration_ms, 0);
+  ASSERT_EQ(info.tracks.size(), 1u);
+  EXPECT_EQ(info.tracks[0].codec, "h264");
+  EXPECT_EQ(info.tracks[0].numbers[0], 64);
+  EXPECT_EQ(info.tracks[0].numbers[1], 48);
+  ASSERT_GT(info.tracks[0].numbers[5], 0);
+  EXPECT_NEAR(double(info.tracks[0].numbers[4]) / info.tracks[0].numbers[5], 20.0, 0.5) << "frames a second";
+}
+
+TEST_F(MediaTest, ACameraRecordingRefusesADestinationThatWouldChangeItsOutput) {
+  const std::u16string camera = Clip("camera.y4m", 10, {81, 90, 240});
+  qz::Camera_recorder recorder;
+  const std::string elsewhere = (dir.path() / "a}:std{access=file,dst=other.m4v").string();
+  EXPECT_FALSE(recorder.start(camera, std::u16string(elsewhere.begin(), elsewhere.end()), 20));
+  EXPECT_FALSE(recorder.started());
 }
 
 }  // namespace

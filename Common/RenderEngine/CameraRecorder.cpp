@@ -1,0 +1,53 @@
+#include "RenderEngine/CameraRecorder.h"
+
+#include <vlc/vlc.h>
+
+#include "RenderEngine/MediaPlayer.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace qz {
+
+namespace {
+
+// The file name goes into the option text between braces: characters that
+// would end the option are refused rather than escaped.
+bool IsPlainDestination(const std::string& file) { return file.find_first_of("{}:,'\"") == std::string::npos; }
+
+}  // namespace
+
+Camera_recorder::~Camera_recorder() { stop(); }
+
+bool Camera_recorder::start(const std::u16string& device, const std::u16string& file, int frames_per_second) {
+  stop();
+  const std::string destination = win32::NativePath(file);
+  if (device.empty() || !IsPlainDestination(destination) || frames_per_second <= 0) return false;
+  libvlc_media_t* media = make_media(win32::ToUtf8(device));
+  if (media == nullptr) return false;
+  const std::string chain = ":sout=#transcode{vcodec=h264,acodec=none,fps=" + std::to_string(frames_per_second) +
+                            "}:std{access=file,mux=mp4,dst=" + destination + "}";
+  libvlc_media_add_option(media, chain.c_str());
+  libvlc_media_add_option(media, ":no-sout-all");
+  player_ = libvlc_media_player_new_from_media(media);
+  libvlc_media_release(media);
+  if (player_ == nullptr) return false;
+  if (libvlc_media_player_play(player_) != 0) {
+    stop();
+    return false;
+  }
+  return true;
+}
+
+void Camera_recorder::pause(bool paused) {
+  if (player_ != nullptr) libvlc_media_player_set_pause(player_, paused ? 1 : 0);
+}
+
+// Stopping the player ends the stream out, which writes the file's index.
+void Camera_recorder::stop() {
+  if (player_ == nullptr) return;
+  libvlc_media_player_stop(player_);
+  libvlc_media_player_release(player_);
+  player_ = nullptr;
+}
+
+}  // namespace qz

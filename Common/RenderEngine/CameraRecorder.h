@@ -1,0 +1,33 @@
+// Records what a capture device shows into a video file, as a session's
+// camera does: H.264 in an MP4 container at the frame rate asked. The
+// device is anything the media player opens: a Video4Linux location, or a
+// video file standing in for a camera. A paused recorder stops its file
+// from growing; a stopped one has closed its file complete, so that it can
+// be moved.
+#pragma once
+
+#include <string>
+
+struct libvlc_media_player_t;
+
+namespace qz {
+
+class Camera_recorder {
+ public:
+  Camera_recorder() = default;
+  Camera_recorder(const Camera_recorder&) = delete;
+  Camera_recorder& operator=(const Camera_recorder&) = delete;
+  ~Camera_recorder();
+
+  // The file is named the suite's way (either separator, any case of its
+  // folders). False when the device cannot be opened for recording.
+  bool start(const std::u16string& device, const std::u16string& file, int frames_per_second);
+  void pause(bool paused);
+  void stop();
+  bool started() const { return player_ != nullptr; }
+
+ private:
+  libvlc_media_player_t* player_ = nullptr;
+};
+
+}  // namespace qz
