@@ -64,6 +64,10 @@ class CExportData : public CDialog {
   // activities, steps and later prompts, the run's jumps followed) to the
   // session's event list.
   void AddScriptMarks();
+  // Applies the recorded setting changes of the session's list to the set,
+  // in their order (a block before its value): the set then carries each
+  // channel's last settings.
+  static void SettleRecordedChanges(CDBChannelSet& channelSet);
 
   // Set by the caller before DoModal.
   double m_dSessionDuration = 0.0;

@@ -56,6 +56,15 @@ void CExportData::InspectSessionEvents(bool settingChanges) {
     m_bHasAreaMarkers = static_cast<TSessionEvent*>(list.GetNext(pos))->type == kEventAreaEntry;
 }
 
+void CExportData::SettleRecordedChanges(CDBChannelSet& channelSet) {
+  for (const TMultiSettings& change : CopyMultiSettings()) {
+    if (change.kind == kMultiSettingsBlock || change.kind == kMultiSettingsBoth)
+      channelSet.StoreVirtChannelSettings(change.number, change.settings);
+    if (change.kind == kMultiSettingsValue || change.kind == kMultiSettingsBoth)
+      channelSet.SetChannelValue(change.number, change.value);
+  }
+}
+
 double CExportData::SelectedSessionsDuration() const {
   double total = 0.0;
   for (int i = 0; i < m_nSessionCount; ++i) {
@@ -160,14 +169,8 @@ CExportData::SessionOutcome CExportData::ConnectStoredSession(const CString& fol
   }
   // Changes recorded in a session of several channel sets are settled
   // before the replay: the set carries each channel's last one.
-  if (FileExists(folder + _T("\\MultiSetting.dat")) && !g_bODMultiSetting && !g_bWorkingSettingsChanged) {
-    for (const TMultiSettings& change : CopyMultiSettings()) {
-      if (change.kind == kMultiSettingsBlock || change.kind == kMultiSettingsBoth)
-        m_pChannelSet->StoreVirtChannelSettings(change.number, change.settings);
-      if (change.kind == kMultiSettingsValue || change.kind == kMultiSettingsBoth)
-        m_pChannelSet->SetChannelValue(change.number, change.value);
-    }
-  }
+  if (FileExists(folder + _T("\\MultiSetting.dat")) && !g_bODMultiSetting && !g_bWorkingSettingsChanged)
+    SettleRecordedChanges(*m_pChannelSet);
   const uint32_t rate = m_pChannelSet->blockRate;
   if (firstConnection) {
     firstConnection = false;

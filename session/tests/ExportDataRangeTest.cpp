@@ -5,7 +5,9 @@
 // samples as this test resamples them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <map>
 #include <sstream>
 
@@ -14,7 +16,9 @@
 #include "SessionWindowSupport.h"
 #include "SharedData.h"
 #include "TestSet.h"
+#include "clients/CMainDatabaseDlg.h"
 #include "datafiles/CSaveFileDialog.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/LanguageTexts.h"
@@ -25,6 +29,8 @@
 #include "db/ScriptRecords.h"
 #include "devices/simulators/EdfSignals.h"
 #include "export/CExportData.h"
+#include "review/CSelectExportType.h"
+#include "session/GlobalOptions.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventRecords.h"
 #include "scripts/SessionEventStore.h"
@@ -108,6 +114,7 @@ class ExportDataRangeTest : public ::testing::Test {
     TChannelSetFileInfo info;
     info.Description = u"Sleep";
     info.NumberOfEncoders = 1;
+    info.SetID = 7;
     ASSERT_TRUE(WriteChannelSetTrailer(info, SuitePath(set), true));
     Program().m_strCurrentChannelSetFile = u"Sleep.chs";
     sessiontest::OpenClientDatabaseWith(1, u"Dormida");
@@ -314,6 +321,92 @@ TEST_F(ExportDataRangeTest, SettingChangesCutTheSessionIntoNumberedAreaFiles) {
     const std::string name = "areas_" + area + std::to_string(n) + ".txt";
     ASSERT_TRUE(files.count(name)) << name;
     EXPECT_EQ(files.at(name), ExpectedRows(spans[n - 1].first, spans[n - 1].second)) << name;
+  }
+}
+
+// The browser's Export Data over two stored sessions of the client (4 s
+// and 3 s): the export type dialog, then the data export with the channels
+// chosen once; each session's recording is connected in turn and written
+// to its own file, named after the date its row shows.
+TEST_F(ExportDataRangeTest, TheBrowserExportsEachSelectedSessionToItsOwnFile) {
+  const fs::path second = sessiontest::DataRoot() / "Clients" / "1" / "Sess0002";
+  fs::create_directories(second);
+  fs::copy_file(session / "Settings.dat", second / "Settings.dat");
+  ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession(
+      (second / "session.dat").u16string(), {{1, kEegRate, 3}, {2, kChestRate}}, 48));
+  for (const auto& [number, day, seconds] : {std::tuple{1, 45000.5, 4.0f}, {2, 45001.5, 3.0f}})
+    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [&](CRecSessions& r) {
+      r.ClientID = 1;
+      r.SessionID = number;
+      r.FileName = u"Sleep.chs";
+      r.OpenSession = TRUE;
+      r.FullSaving = TRUE;
+      r.DateTime = COleDateTime(day);
+      r.Duration = seconds;
+    });
+  std::map<std::string, float> durations;  // by the date text of the row
+  win32::ScriptedResponder responder;
+  responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+    CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "two.txt"));
+    return IDOK;
+  }, 1);
+  responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES);
+  responder.OnMessageBox(std::u16string(LoadLangString(506).GetString()), IDOK, 1);
+  responder.OnDialog(CSelectExportType::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, CSelectExportType::kTypeList, LB_SETCURSEL, 0, 0);
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return std::nullopt;
+  }, 1);
+  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, CExportData::kStartEdit))) << "each session is exported whole";
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+    Click(dialog, CExportData::kRate32);
+    Click(dialog, CExportData::kExportTime);
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return std::nullopt;
+  }, 1);
+  responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CListCtrl clientList, sessionList;
+    clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
+    sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
+    clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(sessionList.GetItemCount(), 2);
+    for (int row = 0; row < sessionList.GetItemCount(); ++row) {
+      float seconds = 0;
+      EXPECT_TRUE(ParseTimeHMS(sessionList.GetItemText(row, 3), seconds));
+      durations[win32::ToUtf8(sessionList.GetItemText(row, 0).GetString())] = seconds;
+      sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    clientList.Detach();
+    sessionList.Detach();
+    testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  // The browser exports in the text-report encoding of the preferences.
+  GlobalOptions.FileTextFormat = 65001;
+  {
+    CMainDatabaseDlg browser(nullptr);
+    browser.DoModal();
+  }
+  GlobalOptions.FileTextFormat = 0;
+  std::vector<std::u16string> shown;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
+  ASSERT_EQ(shown.size(), 3u) << "the RMS question for each session and the completion";
+  EXPECT_EQ(shown.back(), std::u16string(LoadLangString(506).GetString()));
+  const auto files = ExportedFiles();
+  ASSERT_EQ(files.size(), 2u);
+  for (const auto& [date, seconds] : durations) {
+    std::string name = "two " + date + ".txt";
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::replace(name.begin(), name.end(), ':', '_');
+    ASSERT_TRUE(files.count(name)) << name;
+    EXPECT_EQ(files.at(name), ExpectedRows(0, seconds)) << name;
   }
 }
 
