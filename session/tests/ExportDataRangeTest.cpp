@@ -499,6 +499,7 @@ struct ScriptMarksCase {
   std::vector<MarkPrompt> prompts;
   std::vector<std::pair<int, int>> transitions;
   std::vector<ExpectedMark> marks;
+  const char16_t* scriptName = nullptr;  // the script the copy belongs to
 };
 
 // The working script copy holding only the timing tables of the case.
@@ -532,7 +533,46 @@ void WriteTimingTables(const ScriptMarksCase& c) {
       r.Activity = short(from);
       r.JumpedTo = short(to);
     });
+  if (c.scriptName)
+    fixture::AddRow<CRecProtocolInfo>(path, [&](CRecProtocolInfo& r) {
+      r.ProtocolFileName = c.scriptName;
+      r.Duration = 0;
+      for (const MarkActivity& a : c.activities) r.Duration += a.duration;
+    });
   ASSERT_TRUE(WriteSessionFileTrailer(path, true, true));
+}
+
+// The script itself, in the data root's "Scripts" folder: its activities and
+// steps as the copy times them.
+void WriteStoredScript(const ScriptMarksCase& c) {
+  const fs::path file = sessiontest::DataRoot() / "Scripts" / win32::ToUtf8(c.scriptName);
+  fs::create_directories(file.parent_path());
+  fs::copy_file(sessiontest::AppFolder() / "Protocols.emp", file, fs::copy_options::overwrite_existing);
+  const CString path = SuitePath(file);
+  fixture::AddRow<CRecProtocol>(path, [&](CRecProtocol& r) {
+    r.Description = u"Sleep walk";
+    r.ChannelSet = u"Sleep.chs";
+    r.NumberOfActivities = short(c.activities.size());
+  }, true);
+  for (const MarkActivity& a : c.activities)
+    fixture::AddRow<CRecActivity>(path, [&](CRecActivity& r) {
+      r.ActivityNumber = short(a.number);
+      r.NumberOfCycles = short(a.cycles);
+      r.Duration = a.duration;
+      r.NumberOfSteps = short(std::count_if(c.steps.begin(), c.steps.end(),
+                                            [&](const MarkStep& s) { return s.activity == a.number; }));
+    });
+  for (const MarkStep& s : c.steps)
+    fixture::AddRow<CRecStep>(path, [&](CRecStep& r) {
+      r.ActivityNumber = short(s.activity);
+      r.StepNumber = short(s.step);
+      r.Duration = s.duration;
+      r.ScreenType = BYTE(s.type);
+    });
+  TScriptFileInfo info;
+  info.NumberOfActivities = short(c.activities.size());
+  info.ChannelSet = u"Sleep.chs";
+  ASSERT_TRUE(WriteScriptTrailer(info, path, true));
 }
 
 // The script's marks on the session timeline, rebuilt for the events
@@ -593,6 +633,65 @@ TEST(ExportScriptMarks, TheScriptsTimingTablesGiveTheMarksOfTheRun) {
     }
   }
   ClearSessionEventList();
+}
+
+// A script session exported with its events column: the run's marks,
+// rebuilt from the script (its first step, then every step of each cycle),
+// land on the first row at or after their time, beside the session's own
+// events; the data are those of the recording.
+TEST_F(ExportDataRangeTest, AScriptSessionsExportCarriesTheMarksOfItsRun) {
+  const std::u16string step(LoadLangString(188).GetString());
+  const ScriptMarksCase script{"walk", {{1, 2, 4}}, {{1, 1, 1, 0}, {1, 2, 1, 0}}, {}, {}, {}, u"walk.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(script));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(script));
+  Program().m_strCurrentScriptFile = u"walk.prt";
+  ClearSessionEventList();
+  AddSessionEvent(0.5, kEventUserMarker, u"M1");
+  ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+  ClearSessionEventList();
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  win32::ScriptedResponder responder;
+  responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+    CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "walk.txt"));
+    return IDOK;
+  }, 1);
+  responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES, 1);
+  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+    Click(dialog, CExportData::kRate32);
+    Click(dialog, CExportData::kExportTime);
+    Click(dialog, CExportData::kExportEvents);
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return std::nullopt;
+  });
+  CExportData dialog(false, CExportData::kModeChannelData, true, &review, nullptr);
+  dialog.m_dSessionDuration = kBlocks / 16.0;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  review.CloseDataFile(false, false);
+  Program().m_strCurrentScriptFile.Empty();
+  // Row m ends at (m + 1) / 32 s: the events at 0, 0.5, 1, 2 and 3 s fall
+  // on rows 0, 15, 31, 63 and 95.
+  const std::map<int, std::string> events = {{0, "\"A1" + win32::ToUtf8(step) + "S1\""},
+                                             {15, "\"M1\""},
+                                             {31, "\"S2\""},
+                                             {63, "\"S1\""},
+                                             {95, "\"S2\""}};
+  std::istringstream rows(ExpectedRows(0, 4));
+  std::string expected;
+  int m = 0;
+  for (std::string row; std::getline(rows, row); ++m) {
+    row.pop_back();  // the carriage return
+    const auto at = events.find(m);
+    expected += row + "," + (at == events.end() ? std::string(" ") : at->second) + "\r\n";
+  }
+  const auto files = ExportedFiles();
+  ASSERT_TRUE(files.count("walk.txt"));
+  EXPECT_EQ(files.at("walk.txt"), expected);
 }
 
 }  // namespace
