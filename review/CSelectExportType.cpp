@@ -23,7 +23,7 @@ void RegisterSelectExportTypeTemplate() {
   using Dlg = CSelectExportType;
   win32::DialogTemplate dialog;
   dialog.cx = 250;
-  dialog.cy = 200;
+  dialog.cy = 214;
   constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
   dialog.items = {
       DialogItemTemplate{Dlg::kTypeList, u"ListBox", u"",
@@ -33,12 +33,12 @@ void RegisterSelectExportTypeTemplate() {
       DialogItemTemplate{Dlg::kSecondFormat, u"Button", u"", BS_AUTORADIOBUTTON, 0, 124, 88, 100, 10},
       DialogItemTemplate{Dlg::kExportHeader, u"Button", u"", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 106, 236, 10},
       DialogItemTemplate{Dlg::kEditSettings, u"Button", u"", kCheck, 0, 7, 120, 236, 10},
-      DialogItemTemplate{Dlg::kSelectSettings, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 7, 134, 120, 14},
-      DialogItemTemplate{Dlg::kChosenLabel, u"Static", u"", SS_LEFT, 0, 132, 137, 40, 8},
-      DialogItemTemplate{Dlg::kChosenName, u"Static", u"", SS_LEFT, 0, 174, 137, 70, 8},
-      DialogItemTemplate{Dlg::kEncodingText, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 152, 236, 24},
-      DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 60, 180, 60, 14},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 130, 180, 60, 14},
+      DialogItemTemplate{Dlg::kSelectSettings, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 7, 134, 140, 14},
+      DialogItemTemplate{Dlg::kChosenLabel, u"Static", u"", SS_LEFT, 0, 152, 137, 40, 8},
+      DialogItemTemplate{Dlg::kChosenName, u"Static", u"", SS_LEFT, 0, 194, 137, 50, 8},
+      DialogItemTemplate{Dlg::kEncodingText, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 154, 236, 34},
+      DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 60, 193, 60, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 130, 193, 60, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }
