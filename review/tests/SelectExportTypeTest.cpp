@@ -11,7 +11,7 @@
 namespace reviewtest {
 namespace {
 
-using Dlg = CSelectExportType;
+using ExportTypeDlg = CSelectExportType;
 
 class SelectExportTypeTest : public ReviewDialogTest {
  protected:
@@ -29,16 +29,16 @@ class SelectExportTypeTest : public ReviewDialogTest {
 };
 
 TEST_F(SelectExportTypeTest, OffersTheExportsByKindAndSetsTheTextEncoding) {
-  Dlg dialog(true, nullptr);
+  ExportTypeDlg dialog(true, nullptr);
   std::vector<std::pair<std::u16string, int>> rows;
-  EXPECT_EQ(Run(dialog, Dlg::IDD, [&](HWND hwnd) {
-              const HWND list = ::GetDlgItem(hwnd, Dlg::kTypeList);
+  EXPECT_EQ(Run(dialog, ExportTypeDlg::IDD, [&](HWND hwnd) {
+              const HWND list = ::GetDlgItem(hwnd, ExportTypeDlg::kTypeList);
               for (int row = 0; row < int(::SendMessage(list, LB_GETCOUNT, 0, 0)); ++row) {
                 char16_t text[128] = {};
                 ::SendMessage(list, LB_GETTEXT, WPARAM(row), LPARAM(text));
                 rows.emplace_back(text, int(::SendMessage(list, LB_GETITEMDATA, WPARAM(row), 0)));
               }
-              EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kEditSettings))) << "one session, editable settings";
+              EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, ExportTypeDlg::kEditSettings))) << "one session, editable settings";
               ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
               ::SendMessage(list, LB_SETCURSEL, 2, 0);
               Render(hwnd, "select_export_type.png");
@@ -46,18 +46,18 @@ TEST_F(SelectExportTypeTest, OffersTheExportsByKindAndSetsTheTextEncoding) {
             }),
             IDOK);
   const std::vector<std::pair<std::u16string, int>> offered = {
-      {Text(803), Dlg::kChannelData}, {Text(866), Dlg::kIntervals}, {Text(2167), Dlg::kReactionTime}};
+      {Text(803), ExportTypeDlg::kChannelData}, {Text(866), ExportTypeDlg::kIntervals}, {Text(2167), ExportTypeDlg::kReactionTime}};
   EXPECT_EQ(rows, offered);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], Text(805));
-  EXPECT_EQ(dialog.m_nExportType, Dlg::kReactionTime);
+  EXPECT_EQ(dialog.m_nExportType, ExportTypeDlg::kReactionTime);
   EXPECT_EQ(g_nExportCodePage, 1200) << "the text-report encoding";
 }
 
 TEST_F(SelectExportTypeTest, SeveralSessionsCannotEditTheVirtualChannelSettings) {
-  Dlg dialog(true, nullptr);
+  ExportTypeDlg dialog(true, nullptr);
   dialog.m_nSelectedSessionCount = 2;
-  Run(dialog, Dlg::IDD, [&](HWND hwnd) { EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kEditSettings))); });
+  Run(dialog, ExportTypeDlg::IDD, [&](HWND hwnd) { EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, ExportTypeDlg::kEditSettings))); });
 }
 
 }  // namespace
