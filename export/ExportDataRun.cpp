@@ -175,6 +175,7 @@ class CExportData::ChannelTextRun {
     }
     toEnd = d.m_dEndTime == d.m_dSessionDuration || areaKind != AreaKind::kNone;
     areaEventPosition = GetSessionEventList().GetHeadPosition();
+    changePosition = GetMultiSettingsList().GetHeadPosition();
     const bool replayed = d.m_bOpenDisplaySession ? ReplayOpenDisplay(progress) : ReplayScript(progress);
     settings.Close();
     DestroyProgress(progress);
@@ -255,8 +256,6 @@ class CExportData::ChannelTextRun {
 
   double NextSettingChangeAfter(double start) {
     CPtrList& changes = GetMultiSettingsList();
-    if (changePosition == nullptr && !changesStarted) changePosition = changes.GetHeadPosition();
-    changesStarted = true;
     while (changePosition != nullptr) {
       const double time = static_cast<TMultiSettings*>(changes.GetNext(changePosition))->time;
       if (time > start) return time;
@@ -512,7 +511,6 @@ class CExportData::ChannelTextRun {
   double areaEnd = -1.0;
   POSITION areaEventPosition = nullptr;
   POSITION changePosition = nullptr;
-  bool changesStarted = false;
   int areaNumber = 1;
   bool firstArea = true;
   bool areaFailed = false;
