@@ -121,9 +121,6 @@ void CExportData::DoDataExchange(CDataExchange* pDX) {
   DDV_MaxChars(pDX, m_strEndTime, kTimeTextLength);
 }
 
-CString CExportData::SessionFolder() const {
-  return g_strDataRoot + _T("\\Clients") + ClientFolderName(g_nCurrentClientID) + SessionFolderName(g_nCurrentSessionID);
-}
 
 uint32_t CExportData::BlockRate() const {
   return m_pChannelSet && m_pChannelSet->blockRate ? m_pChannelSet->blockRate : 16u;
@@ -164,7 +161,7 @@ void CExportData::PrepareControls() {
   // A session with a script exports with its marks; the session window
   // always hands over an open display with its copy ready.
   if (!m_bOpenDisplaySession) {
-    if (!m_bScriptCopyReady && !CopyFile(SessionFolder() + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
+    if (!m_bScriptCopyReady && !CopyFile(CurrentSessionFolder() + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
       ShowWarningMessageId(m_hWnd, 566);
       return;
     }
@@ -206,9 +203,9 @@ void CExportData::PrepareControls() {
 // The session window's lists are its own: they may hold marks and events
 // its events file does not (yet), so they are read only for the browser.
 void CExportData::PrepareSessionLists() {
-  const CString events = SessionFolder() + _T("\\Events.dat");
+  const CString events = CurrentSessionFolder() + _T("\\Events.dat");
   if (!m_bFromSessionWindow && FileExists(events) && !LoadSessionEventsFile(events)) ShowWarningMessageId(m_hWnd, 322);
-  if (!m_bFromSessionWindow) LoadBloodPressure(SessionFolder());
+  if (!m_bFromSessionWindow) LoadBloodPressure(CurrentSessionFolder());
   const bool settingChanges = GetMultiSettingsCount() > 0 && g_bODMultiSetting;
   InspectSessionEvents(settingChanges);
   if (!m_bHasAreaMarkers && !settingChanges) GetDlgItem(kUseDefinedAreas)->EnableWindow(FALSE);
@@ -257,7 +254,7 @@ bool CExportData::ReadChannelRows() {
   CADODatabase settings;
   CRecVCSettings reactionRows(&settings);
   if (m_nExportMode == kModeReactionTime) {
-    const CString path = SessionFolder() + _T("\\Settings.dat");
+    const CString path = CurrentSessionFolder() + _T("\\Settings.dat");
     if (!OpenDataFile(settings, path)) {
       ShowAppMessage(m_hWnd, LoadLangString(189) + path, MB_OK | MB_ICONWARNING);
       return false;

@@ -107,7 +107,6 @@ class CExportData : public CDialog {
   void SortChannelList(int column);
   void ShowControl(int id, bool show);
   void ClearSessionLists() const;
-  CString SessionFolder() const;
   uint32_t BlockRate() const;
 
   // The export run and the channel text export.

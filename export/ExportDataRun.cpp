@@ -119,7 +119,7 @@ bool CExportData::RunExport() {
   m_strOutputPath = path;
   if (m_nSessionCount > 1) return ExportSessions(selected);
   if (!m_bFromSessionWindow)
-    LoadSessionSegmentsFile(SessionFolder() + _T("\\ChannelSegments.dat"));
+    LoadSessionSegmentsFile(CurrentSessionFolder() + _T("\\ChannelSegments.dat"));
   const bool exported = ExportChannelText(selected);
   if (!m_bFromSessionWindow) ClearSessionLists();
   return exported;
@@ -167,7 +167,7 @@ class CExportData::ChannelTextRun {
     progress.Create();
     d.m_pChannelSet->pendingSettingsTime = 0.0;
     paddingText = paddingEvents ? CString(_T("NM")) : CString();
-    const CString settingsPath = d.SessionFolder() + _T("\\Settings.dat");
+    const CString settingsPath = CurrentSessionFolder() + _T("\\Settings.dat");
     if (!OpenDataFile(settings, settingsPath)) {
       ShowAppMessage(d.m_hWnd, LoadLangString(189) + settingsPath, MB_OK | MB_ICONWARNING);
       DestroyProgress(progress);
@@ -494,7 +494,7 @@ class CExportData::ChannelTextRun {
 
   void Finish() {
     if (!d.m_bFixedRange) {
-      if (d.m_bEventLabelsFilled && SessionEventsLoaded) d.StoreDefaultEventLabels(d.SessionFolder() + _T("\\Events.dat"));
+      if (d.m_bEventLabelsFilled && SessionEventsLoaded) d.StoreDefaultEventLabels(CurrentSessionFolder() + _T("\\Events.dat"));
       d.ClearSessionLists();
     }
     // The next replay applies the recorded changes from the first again.

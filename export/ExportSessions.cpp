@@ -98,7 +98,7 @@ CExportData::SessionOutcome CExportData::ExportStoredSession(int i, const CStrin
   m_dSessionDuration = double(uint32_t(seconds * 1000.0f)) / 1000.0;
   m_dEndTime = m_dSessionDuration;
   g_nCurrentSessionID = m_pSessionSource->ExportSessionNumber(i);
-  const CString folder = SessionFolder();
+  const CString folder = CurrentSessionFolder();
   if (FileExists(folder + _T("\\Events.dat")) && !LoadSessionEventsFile(folder + _T("\\Events.dat")))
     ShowWarningMessageId(m_hWnd, 322);
   LoadBloodPressure(folder);

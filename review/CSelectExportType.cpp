@@ -73,10 +73,6 @@ void CSelectExportType::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, kStandardFormat, m_nStatisticsFormat);
 }
 
-CString CSelectExportType::SessionFolder() const {
-  return g_strDataRoot + _T("\\Clients") + ClientFolderName(g_nCurrentClientID) + SessionFolderName(g_nCurrentSessionID);
-}
-
 BOOL CSelectExportType::OnInitDialog() {
   CDialog::OnInitDialog();
   InspectChannelSetFeatures(m_hWnd, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -93,7 +89,7 @@ BOOL CSelectExportType::OnInitDialog() {
   ShowEncodingText();
   // Recorded setting changes that drive the session keep its channel set.
   Program().m_acquisition.applyRecordedChanges =
-      g_bODMultiSetting && FileExists(SessionFolder() + _T("\\") + kMultiSettingsFileName);
+      g_bODMultiSetting && FileExists(CurrentSessionFolder() + _T("\\") + kMultiSettingsFileName);
   if (Program().m_acquisition.applyRecordedChanges) {
     GetDlgItem(kSelectSettings)->EnableWindow(FALSE);
     GetDlgItem(kEditSettings)->ShowWindow(SW_HIDE);
@@ -128,7 +124,7 @@ void CSelectExportType::OnSelectSettings() {
     switch (ChooseSessionScript(this, m_strChannelSet, m_strScript, settingsRebuilt)) {
       case ComponentChoice::kCancelled:
         // The script choice worked on the working script copy.
-        CopyFile(SessionFolder() + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE);
+        CopyFile(CurrentSessionFolder() + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE);
         return;
       case ComponentChoice::kUnchanged:
         return;

@@ -49,7 +49,6 @@ class CSelectExportType : public CDialog {
  private:
   void ShowEncodingText();
   void ShowChosenName(const CString& name);
-  CString SessionFolder() const;
 
   bool m_bOpenDisplaySessions;
   CString m_strChannelSet;

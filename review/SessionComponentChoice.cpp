@@ -9,14 +9,6 @@
 #include "review/CSelectChannelSet.h"
 #include "review/CSelectProtocol.h"
 
-namespace {
-
-CString CurrentSessionFolder() {
-  return g_strDataRoot + _T("\\Clients") + ClientFolderName(g_nCurrentClientID) + SessionFolderName(g_nCurrentSessionID);
-}
-
-}  // namespace
-
 ComponentChoice ChooseSessionChannelSet(CWnd* parent, const CString& currentSet) {
   CSelectChannelSet choice(0, parent, 0);
   if (choice.DoModal() != IDOK) return ComponentChoice::kCancelled;
