@@ -76,6 +76,12 @@ struct ReviewedRecording {
   }
 };
 
+// The replay of recorded setting changes is switched on for the export
+// only: the channel model consults it in every later replay.
+struct ChangeReplayForExport {
+  ~ChangeReplayForExport() { Program().m_acquisition.applyRecordedChanges = false; }
+};
+
 }  // namespace
 
 int CMainDatabaseDlg::ExportSessionCount() const { return m_nSelectedSessionCount; }
@@ -198,6 +204,7 @@ void CMainDatabaseDlg::PrepareRecordedChanges(CDBChannelSet& set, bool channelSe
 }
 
 void CMainDatabaseDlg::ExportSessionData() {
+  const ChangeReplayForExport changeReplay;
   CString fileName;
   if (!CheckExportSelection(fileName) || !TakeExportComponents(fileName)) return;
   if (m_nSelectedSessionCount > 1 && !PrepareFirstOfSeveral()) return;
