@@ -175,6 +175,7 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_BN_CLICKED(CMainDatabaseDlg::kReviewReport, &CMainDatabaseDlg::OnReviewReport)
   ON_BN_CLICKED(CMainDatabaseDlg::kSessionNotes, &CMainDatabaseDlg::OnSessionNotes)
   ON_BN_CLICKED(CMainDatabaseDlg::kSelectReport, &CMainDatabaseDlg::OnSelectReport)
+  ON_BN_CLICKED(CMainDatabaseDlg::kExportData, &CMainDatabaseDlg::OnExportData)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {

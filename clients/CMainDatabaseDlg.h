@@ -13,6 +13,7 @@
 
 #include "clients/BrowserItems.h"
 #include "clients/CClientSearch.h"
+#include "export/IExportSessionSource.h"
 #include "library/CCategoryEditor.h"
 #include "review/CReviewSet.h"
 #include "mfc/CArray.h"
@@ -21,10 +22,13 @@
 #include "review/CReviewListDialog.h"
 
 
+class CDBChannelSet;
+
 class CMainDatabaseDlg : public CReviewListDialog,
                          public IClientSearchOwner,
                          public CReviewSet::IProtocolRestorer,
-                         public CCategoryEditor::IItemPackager {
+                         public CCategoryEditor::IItemPackager,
+                         public IExportSessionSource {
  public:
   enum { IDD = 2002, kMenuId = 1008 };
   enum : int {
@@ -72,6 +76,11 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // copy; with refresh the texts and screen names come from the current
   // script (durations stay as recorded). False after a message.
   bool PrepareWorkingProtocol(bool refresh) override;
+  // The sessions of the last Export Data command, for the export dialog.
+  int ExportSessionCount() const override;
+  int ExportSessionNumber(int i) const override;
+  CString ExportSessionDateText(int i) const override;
+  CString ExportSessionDurationText(int i) const override;
 
   // The reply to the launcher.
   int m_nReviewMode = 0;
@@ -132,6 +141,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnReviewReport();
   afx_msg void OnSessionNotes();
   afx_msg void OnSelectReport();
+  afx_msg void OnExportData();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
@@ -179,6 +189,13 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool RunReplayMediaChecks(const ReplayMediaNeeds& needs);
   // Stores the client as the last one and ends the browser with IDOK.
   bool FinishWithReviewMode(int mode);
+  // Export Data: the steps of the command.
+  void ExportSessionData();
+  bool CheckExportSelection(CString& fileName);
+  bool TakeExportComponents(const CString& fileName);
+  bool PrepareFirstOfSeveral();
+  void PrepareRecordedChanges(CDBChannelSet& set, bool channelSetReplaced);
+  int SelectedSessionRow(int i) const;
 
   std::vector<ClientListItem> m_clientItems;
   std::vector<SessionListItem> m_sessionItems;

@@ -115,6 +115,10 @@ CString SessionFolderName(int sessionNumber) {
   return name;
 }
 
+CString CurrentSessionFolder() {
+  return g_strDataRoot + _T("\\Clients") + ClientFolderName(g_nCurrentClientID) + SessionFolderName(g_nCurrentSessionID);
+}
+
 int SessionNumberOfFolderName(const CString& name) {
   if (name.GetLength() <= 4 || name.Left(4).CompareNoCase(_T("Sess")) != 0) return 0;
   const CString digits = name.Mid(4);

@@ -16,6 +16,9 @@ using HWND = HWND__*;
 CString ClientFolderName(int clientId);
 // "\Sess" + the number with at least four digits ("\Sess0012", "\Sess12345").
 CString SessionFolderName(int sessionNumber);
+// The folder of the current client's current session: the data root,
+// "\Clients", the client's and the session's folder names.
+CString CurrentSessionFolder();
 // The number of a session folder's name: the whole number after "Sess" (any
 // case), so "Sess12345" is 12345 and never shares a number with "Sess2345".
 // 0 for a name that is not "Sess" followed by digits only.

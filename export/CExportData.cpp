@@ -1,5 +1,7 @@
 #include "export/CExportData.h"
 
+#include "export/IExportSessionSource.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,6 +103,7 @@ CExportData::CExportData(bool openDisplaySession, int mode, bool scriptCopyReady
       m_bScriptCopyReady(scriptCopyReady),
       m_nExportMode(mode == kModeFromSessionWindow ? kModeChannelData : mode),
       m_bFromSessionWindow(mode == kModeFromSessionWindow) {
+  if (!m_bFromSessionWindow) m_pSessionSource = dynamic_cast<IExportSessionSource*>(parent);
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
 }
@@ -118,9 +121,6 @@ void CExportData::DoDataExchange(CDataExchange* pDX) {
   DDV_MaxChars(pDX, m_strEndTime, kTimeTextLength);
 }
 
-CString CExportData::SessionFolder() const {
-  return g_strDataRoot + _T("\\Clients") + ClientFolderName(g_nCurrentClientID) + SessionFolderName(g_nCurrentSessionID);
-}
 
 uint32_t CExportData::BlockRate() const {
   return m_pChannelSet && m_pChannelSet->blockRate ? m_pChannelSet->blockRate : 16u;
@@ -133,7 +133,10 @@ void CExportData::ShowControl(int id, bool show) {
 BOOL CExportData::OnInitDialog() {
   CDialog::OnInitDialog();
   // Only the browser exports several sessions; it is the dialog's owner then.
-  if (!m_bFromSessionWindow) m_pOwnerWnd = GetParent();
+  if (!m_bFromSessionWindow) {
+    m_pOwnerWnd = GetParent();
+    if (m_pSessionSource) m_nSessionCount = m_pSessionSource->ExportSessionCount();
+  }
   if (m_nSessionCount == 1) m_strSessionDuration = FormatSecondsHMS(static_cast<float>(m_dSessionDuration));
   PrepareControls();
   CheckDlgButton(kExportHeader, g_bExportHeader ? BST_CHECKED : BST_UNCHECKED);
@@ -157,10 +160,12 @@ void CExportData::PrepareControls() {
   if (m_nSessionCount == 1) PrepareSessionLists();
   // A session with a script exports with its marks; the session window
   // always hands over an open display with its copy ready.
-  if (!m_bOpenDisplaySession && !m_bScriptCopyReady &&
-      !CopyFile(SessionFolder() + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
-    ShowWarningMessageId(m_hWnd, 566);
-    return;
+  if (!m_bOpenDisplaySession) {
+    if (!m_bScriptCopyReady && !CopyFile(CurrentSessionFolder() + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
+      ShowWarningMessageId(m_hWnd, 566);
+      return;
+    }
+    if (m_nSessionCount == 1) AddScriptMarks();
   }
   SetModeTexts();
   if (m_bFixedRange) {
@@ -198,20 +203,11 @@ void CExportData::PrepareControls() {
 // The session window's lists are its own: they may hold marks and events
 // its events file does not (yet), so they are read only for the browser.
 void CExportData::PrepareSessionLists() {
-  const CString events = SessionFolder() + _T("\\Events.dat");
+  const CString events = CurrentSessionFolder() + _T("\\Events.dat");
   if (!m_bFromSessionWindow && FileExists(events) && !LoadSessionEventsFile(events)) ShowWarningMessageId(m_hWnd, 322);
-  m_bHasAreaMarkers = false;
+  if (!m_bFromSessionWindow) LoadBloodPressure(CurrentSessionFolder());
   const bool settingChanges = GetMultiSettingsCount() > 0 && g_bODMultiSetting;
-  if (!settingChanges) {
-    SessionEventStoreLock lock;
-    CPtrList& list = GetSessionEventList();
-    if (list.IsEmpty()) {
-      GetDlgItem(kExportEvents)->EnableWindow(FALSE);
-      GetDlgItem(kPaddingEvents)->EnableWindow(FALSE);
-    }
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr && !m_bHasAreaMarkers;)
-      m_bHasAreaMarkers = static_cast<TSessionEvent*>(list.GetNext(pos))->type == kEventAreaEntry;
-  }
+  InspectSessionEvents(settingChanges);
   if (!m_bHasAreaMarkers && !settingChanges) GetDlgItem(kUseDefinedAreas)->EnableWindow(FALSE);
 }
 
@@ -258,7 +254,7 @@ bool CExportData::ReadChannelRows() {
   CADODatabase settings;
   CRecVCSettings reactionRows(&settings);
   if (m_nExportMode == kModeReactionTime) {
-    const CString path = SessionFolder() + _T("\\Settings.dat");
+    const CString path = CurrentSessionFolder() + _T("\\Settings.dat");
     if (!OpenDataFile(settings, path)) {
       ShowAppMessage(m_hWnd, LoadLangString(189) + path, MB_OK | MB_ICONWARNING);
       return false;

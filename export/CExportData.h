@@ -22,6 +22,7 @@
 
 class CDBChannelSet;
 class ExportResampler;
+class IExportSessionSource;
 
 // One row of the channel list, carried as the row's item data.
 struct TExportChannelEntry {
@@ -59,6 +60,14 @@ class CExportData : public CDialog {
   // The name without its extension: cut before the first "." after the
   // last "\" unless that dot starts the name.
   static CString WithoutExtension(const CString& path);
+  // Adds the marks of the script in the working copy "Protocol.dat" (its
+  // activities, steps and later prompts, the run's jumps followed) to the
+  // session's event list.
+  void AddScriptMarks();
+  // Applies the recorded setting changes of the session's list to the set,
+  // in their order (a block before its value): the set then carries each
+  // channel's last settings.
+  static void SettleRecordedChanges(CDBChannelSet& channelSet);
 
   // Set by the caller before DoModal.
   double m_dSessionDuration = 0.0;
@@ -98,7 +107,6 @@ class CExportData : public CDialog {
   void SortChannelList(int column);
   void ShowControl(int id, bool show);
   void ClearSessionLists() const;
-  CString SessionFolder() const;
   uint32_t BlockRate() const;
 
   // The export run and the channel text export.
@@ -110,11 +118,23 @@ class CExportData : public CDialog {
   // Gives the unlabelled events of the session's events file their
   // type's default label, as the export showed them.
   void StoreDefaultEventLabels(const CString& eventsPath);
+
+  // Several sessions chosen in the browser, exported one after another.
+  enum class SessionOutcome { kExported, kPassedOver, kSkipped, kStop };
+  bool ExportSessions(int channelCount);
+  SessionOutcome ExportStoredSession(int i, const CString& basePath, int channelCount, bool& firstConnection);
+  SessionOutcome ConnectStoredSession(const CString& folder, bool& firstConnection, const CString& date);
+  void LoadBloodPressure(const CString& folder);
+  void InspectSessionEvents(bool settingChanges);
+  double SelectedSessionsDuration() const;
   class ChannelTextRun;
   friend class ChannelTextRun;
 
   CDBChannelSet* m_pChannelSet;
+  int m_nSessionBlockRate = 0;
   CWnd* m_pOwnerWnd = nullptr;
+  // The browser that chose the sessions; none from the session window.
+  IExportSessionSource* m_pSessionSource = nullptr;
   int m_nSessionCount = 1;
   std::vector<std::unique_ptr<TExportChannelEntry>> m_entries;
   CString m_strSessionDuration;

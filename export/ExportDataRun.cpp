@@ -100,6 +100,11 @@ bool CExportData::RunExport() {
   UpdateData(FALSE);
   uint32_t rate = kResampleRates[std::clamp(m_nResampleIndex, 0, 5)];
   if (m_nExportMode == kModeChannelData) {
+    // Several sessions are estimated together: every one writes its files.
+    if (m_nSessionCount > 1) {
+      m_dStartTime = 0.0;
+      m_dEndTime = SelectedSessionsDuration();
+    }
     if (!ConfirmExportSize(selected, int(rate))) return false;
   } else {
     const auto* entry = reinterpret_cast<const TExportChannelEntry*>(
@@ -112,8 +117,9 @@ bool CExportData::RunExport() {
   m_nOutputRate = int(rate);
   if (Checked(kUseDefinedAreas) || m_nSessionCount > 1) path = WithoutExtension(path);
   m_strOutputPath = path;
+  if (m_nSessionCount > 1) return ExportSessions(selected);
   if (!m_bFromSessionWindow)
-    LoadSessionSegmentsFile(SessionFolder() + _T("\\ChannelSegments.dat"));
+    LoadSessionSegmentsFile(CurrentSessionFolder() + _T("\\ChannelSegments.dat"));
   const bool exported = ExportChannelText(selected);
   if (!m_bFromSessionWindow) ClearSessionLists();
   return exported;
@@ -140,6 +146,7 @@ class CExportData::ChannelTextRun {
     // The replay leaves the set's consumers alone: the instruments of the
     // window that opened the export keep what they show.
     d.m_pChannelSet->SeekTo(0.0, false);
+    areaKind = ChooseAreaKind();
     g_bExportHeader = d.Checked(kExportHeader);
     timeColumn = d.Checked(kExportTime);
     paddingData = d.Checked(kPaddingData);
@@ -152,32 +159,110 @@ class CExportData::ChannelTextRun {
       if (!d.m_bFixedRange) d.ClearSessionLists();
       return false;
     }
-    CString header = g_bExportHeader ? d.HeaderText() + titles + (d.m_nExportMode == kModeChannelData ? rates : CString())
-                                     : CString();
-    if (!OpenExportFile(d.m_hWnd, d.m_strOutputPath)) return false;
+    header = g_bExportHeader ? d.HeaderText() + titles + (d.m_nExportMode == kModeChannelData ? rates : CString())
+                             : CString();
     ExportFileCloser closer;
-    WriteExportByteOrderMark();
-    WriteExportText(header);
+    if (areaKind == AreaKind::kNone && !OpenOutput(d.m_strOutputPath)) return false;
     CProgressDialog progress(int(double(d.m_pChannelSet->blockRate) * d.m_dEndTime), LoadLangString(785), nullptr);
     progress.Create();
     d.m_pChannelSet->pendingSettingsTime = 0.0;
     paddingText = paddingEvents ? CString(_T("NM")) : CString();
-    const CString settingsPath = d.SessionFolder() + _T("\\Settings.dat");
+    const CString settingsPath = CurrentSessionFolder() + _T("\\Settings.dat");
     if (!OpenDataFile(settings, settingsPath)) {
       ShowAppMessage(d.m_hWnd, LoadLangString(189) + settingsPath, MB_OK | MB_ICONWARNING);
       DestroyProgress(progress);
       return false;
     }
-    toEnd = d.m_dEndTime == d.m_dSessionDuration;
+    toEnd = d.m_dEndTime == d.m_dSessionDuration || areaKind != AreaKind::kNone;
+    areaEventPosition = GetSessionEventList().GetHeadPosition();
+    changePosition = GetMultiSettingsList().GetHeadPosition();
     const bool replayed = d.m_bOpenDisplaySession ? ReplayOpenDisplay(progress) : ReplayScript(progress);
     settings.Close();
     DestroyProgress(progress);
-    if (!replayed) return false;
+    if (!replayed || areaFailed) return false;
     Finish();
     return true;
   }
 
  private:
+  enum class AreaKind { kNone, kInOut, kChangedSettings };
+
+  // Areas cut the export into files: those the user marked with entry and
+  // exit markers, or the spans between recorded setting changes.
+  AreaKind ChooseAreaKind() const {
+    if (!d.Checked(kUseDefinedAreas)) return AreaKind::kNone;
+    const bool changes = MultiSettingsReplay();
+    if (d.m_bHasAreaMarkers && changes) return d.m_nAreaType == 1 ? AreaKind::kChangedSettings : AreaKind::kInOut;
+    if (d.m_bHasAreaMarkers) return AreaKind::kInOut;
+    return changes ? AreaKind::kChangedSettings : AreaKind::kNone;
+  }
+
+  bool OpenOutput(const CString& path) {
+    if (!OpenExportFile(d.m_hWnd, path)) return false;
+    WriteExportByteOrderMark();
+    WriteExportText(header);
+    return true;
+  }
+
+  // The next event of the type from the position on; the position moves
+  // past it.
+  static TSessionEvent* NextEventOfType(POSITION& position, int type) {
+    CPtrList& list = GetSessionEventList();
+    while (position != nullptr) {
+      auto* event = static_cast<TSessionEvent*>(list.GetNext(position));
+      if (event->type == type) return event;
+    }
+    return nullptr;
+  }
+
+  // The label becomes part of a file name: one that names another folder
+  // or holds what a file name cannot is refused like an unopenable file.
+  static bool FitsFileName(const CString& label) {
+    for (int i = 0; i < label.GetLength(); ++i)
+      if (label[i] < 32 || CString(_T("\\/:*?\"<>|")).Find(label[i]) >= 0) return false;
+    return true;
+  }
+
+  // Closes the current area's file and opens the next area's; false when
+  // the export ends here (no further area, or a file that cannot be
+  // opened, which sets areaFailed).
+  bool NextArea(float t) {
+    if (!firstArea) ExportFile().Abort();
+    firstArea = false;
+    CString name, label;
+    if (areaKind == AreaKind::kInOut) {
+      SessionEventStoreLock lock;
+      const TSessionEvent* entry = NextEventOfType(areaEventPosition, kEventAreaEntry);
+      const TSessionEvent* exit = entry ? NextEventOfType(areaEventPosition, kEventAreaExit) : nullptr;
+      if (exit == nullptr || t > entry->time || entry->time >= exit->time) return false;
+      areaStart = entry->time;
+      areaEnd = exit->time;
+      label = EventLabelText(exit->label);
+      name.Format(_T("%s_%s.txt"), d.m_strOutputPath.GetString(), label.GetString());
+    } else {
+      areaStart = std::max(areaEnd, 0.0);
+      areaEnd = NextSettingChangeAfter(areaStart);
+      name.Format(_T("%s_%s%d.txt"), d.m_strOutputPath.GetString(), LoadLangString(1061).GetString(), areaNumber++);
+    }
+    if (!FitsFileName(label)) {
+      ShowAppMessage(d.m_hWnd, LoadLangString(189) + name, MB_OK | MB_ICONWARNING);
+      areaFailed = true;
+      return false;
+    }
+    if (OpenOutput(name)) return true;
+    areaFailed = true;
+    return false;
+  }
+
+  double NextSettingChangeAfter(double start) {
+    CPtrList& changes = GetMultiSettingsList();
+    while (changePosition != nullptr) {
+      const double time = static_cast<TMultiSettings*>(changes.GetNext(changePosition))->time;
+      if (time > start) return time;
+    }
+    return d.m_dSessionDuration;
+  }
+
   static void DestroyProgress(CProgressDialog& progress) {
     if (progress.m_hWnd) progress.DestroyWindow();
   }
@@ -324,12 +409,16 @@ class CExportData::ChannelTextRun {
     return true;
   }
 
-  // One block read and its rows written; false at the end of the data.
+  // One block read and its rows written; false at the end of the data or
+  // of the areas.
   bool Block(CProgressDialog& progress) {
     const float t = static_cast<float>(d.m_pChannelSet->GetSessionTime());
+    if (areaKind != AreaKind::kNone && t >= areaEnd && !NextArea(t)) return false;
     if (d.m_pChannelSet->AcquireBlock(false, true) != 0) return false;
     const bool written = t >= d.m_dStartTime;
-    if (d.m_nExportMode == kModeChannelData) {
+    if (areaKind == AreaKind::kInOut && areaStart > t) {
+      // Before the area: read for the filters' sake, never written.
+    } else if (d.m_nExportMode == kModeChannelData) {
       resampler->Block(t, [&](float time, const ExportResampler::Cells& cells) { Row(time, cells, written); });
     } else {
       IntervalRows(t, written);
@@ -364,7 +453,11 @@ class CExportData::ChannelTextRun {
     CString text;
     while (currentEvent != nullptr && currentEvent->time <= time) {
       const CString cell = EventCell(*currentEvent);
-      text += text.IsEmpty() ? cell : _T("/") + cell;
+      // An event before the area belongs to no file of it.
+      if (areaKind == AreaKind::kInOut && currentEvent->time < areaStart)
+        text.Empty();
+      else
+        text += text.IsEmpty() ? cell : _T("/") + cell;
       NextKeptEvent();
     }
     paddingText = text;
@@ -401,7 +494,7 @@ class CExportData::ChannelTextRun {
 
   void Finish() {
     if (!d.m_bFixedRange) {
-      if (d.m_bEventLabelsFilled && SessionEventsLoaded) d.StoreDefaultEventLabels(d.SessionFolder() + _T("\\Events.dat"));
+      if (d.m_bEventLabelsFilled && SessionEventsLoaded) d.StoreDefaultEventLabels(CurrentSessionFolder() + _T("\\Events.dat"));
       d.ClearSessionLists();
     }
     // The next replay applies the recorded changes from the first again.
@@ -412,6 +505,15 @@ class CExportData::ChannelTextRun {
   }
 
   CExportData& d;
+  CString header;
+  AreaKind areaKind = AreaKind::kNone;
+  double areaStart = -1.0;
+  double areaEnd = -1.0;
+  POSITION areaEventPosition = nullptr;
+  POSITION changePosition = nullptr;
+  int areaNumber = 1;
+  bool firstArea = true;
+  bool areaFailed = false;
   std::unique_ptr<ExportResampler> resampler;
   std::vector<CChannel*> channels;
   CADODatabase settings;

@@ -131,6 +131,13 @@ ReportContent ReadReportContent(const xml::XmlDocument& document) {
       }
       continue;
     }
+    // A line of its own between the header and the tables (the channel set
+    // of an impedance report, say).
+    if (element.ChildElements().empty() && element.Name() != u"TYPE") {
+      const std::u16string text = Trimmed(element.Text());
+      if (!text.empty()) content.headings.push_back(text);
+      continue;
+    }
     ReportSection section = ReadSection(element);
     if (!section.tables.empty() || !section.pictures.empty()) content.sections.push_back(std::move(section));
   }

@@ -23,9 +23,8 @@
 #include "dialogs/CVCSettings.h"
 #include "mfc/CDataExchange.h"
 #include "review/CScreenOrder.h"
-#include "review/CSelectChannelSet.h"
-#include "review/CSelectProtocol.h"
 #include "review/CSelectReviewScreens.h"
+#include "review/SessionComponentChoice.h"
 #include "review/CSetODStatistics.h"
 #include "review/ScreenChoiceColumns.h"
 #include "scripts/SessionEventFiles.h"
@@ -451,46 +450,23 @@ void CReviewSet::TakeNewChannelSet(bool settingsRebuilt) {
 }
 
 void CReviewSet::ChooseChannelSet() {
-  CSelectChannelSet choice(0, this, 0);
-  if (choice.DoModal() != IDOK || choice.m_strSelectedFile.IsEmpty() ||
-      choice.m_strSelectedFile.CompareNoCase(m_strChannelSet) == 0)
-    return;
-  Program().m_strCurrentChannelSetFile = choice.m_strSelectedFile;
-  g_strCurrentFavourite.Empty();
-  if (!CreateSessionSettingsTemp(m_hWnd, SessionFolder())) {
-    Program().m_strCurrentChannelSetFile = m_strChannelSet;
-    return;
-  }
-  TakeNewChannelSet(true);
+  if (ChooseSessionChannelSet(this, m_strChannelSet) == ComponentChoice::kChosen) TakeNewChannelSet(true);
 }
 
 // The script selection makes the script it shows current, with its channel
 // set, and gives the working script copy its texts.
 void CReviewSet::ChooseScript() {
-  CSelectProtocol choice(this, CSelectProtocol::kStoredSessionMode, 0);
-  choice.m_strSelectedScript = m_strScript;
-  const bool chosen = choice.DoModal() == IDOK;
-  auto putBack = [&] {
-    Program().m_strCurrentChannelSetFile = m_strChannelSet;
-    Program().m_strCurrentScriptFile = m_strScript;
-  };
-  if (!chosen) {
-    putBack();
-    if (m_pRestorer != nullptr) m_pRestorer->PrepareWorkingProtocol(false);
-    return;
+  bool settingsRebuilt = false;
+  switch (ChooseSessionScript(this, m_strChannelSet, m_strScript, settingsRebuilt)) {
+    case ComponentChoice::kCancelled:
+      if (m_pRestorer != nullptr) m_pRestorer->PrepareWorkingProtocol(false);
+      return;
+    case ComponentChoice::kChosen:
+      TakeNewChannelSet(settingsRebuilt);
+      return;
+    case ComponentChoice::kUnchanged:
+      return;
   }
-  const CString script = choice.m_strSelectedScript;
-  if (script.IsEmpty() || script.CompareNoCase(m_strScript) == 0) return;
-  Program().m_strCurrentScriptFile = script;
-  g_strCurrentFavourite.Empty();
-  // The same channel set keeps the working copy it had.
-  const bool otherSet = Program().m_strCurrentChannelSetFile.CompareNoCase(m_strChannelSet) != 0;
-  if ((otherSet && !CreateSessionSettingsTemp(m_hWnd, SessionFolder())) ||
-      !LoadSessionProtocolCopy(m_hWnd, g_nCurrentSessionID)) {
-    putBack();
-    return;
-  }
-  TakeNewChannelSet(otherSet);
 }
 
 bool CReviewSet::CheckScreens(bool mediaFiles) {

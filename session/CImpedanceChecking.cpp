@@ -114,6 +114,7 @@ CString ThresholdText(double value) {
 BEGIN_MESSAGE_MAP(CImpedanceChecking, CDeviceInputsDialog)
   ON_MESSAGE(CImpedanceChecking::kResultsMessage, &CImpedanceChecking::OnResults)
   ON_BN_CLICKED(CImpedanceChecking::kApply, &CImpedanceChecking::OnApply)
+  ON_BN_CLICKED(CImpedanceChecking::kReport, &CImpedanceChecking::OnGenerateReport)
   ON_BN_CLICKED(CImpedanceChecking::kDefault, &CImpedanceChecking::OnDefault)
   ON_BN_CLICKED(CImpedanceChecking::kResistive, &CImpedanceChecking::OnCalculationType)
   ON_BN_CLICKED(CImpedanceChecking::kTotal, &CImpedanceChecking::OnCalculationType)
@@ -173,8 +174,6 @@ BOOL CImpedanceChecking::OnInitDialog() {
   CheckRadioButton(kColoursYellow, kColoursWhite, kColoursYellow + m_nElectrodeColours);
   CheckRadioButton(kResistive, kTotal, kResistive + m_nCalculationType);
   CheckRadioButton(kIndividual, kBoth, kIndividual + m_nRepresentation);
-  // The report of the results is not built yet.
-  GetDlgItem(kReport)->EnableWindow(FALSE);
   RefreshPicture();
   g_hImpedanceDialog = m_hWnd;
   SendCalculationType();

@@ -52,6 +52,7 @@ class CImpedanceChecking : public CDeviceInputsDialog {
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   afx_msg void OnPaint();
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM lParam);
+  afx_msg void OnGenerateReport();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -61,6 +62,9 @@ class CImpedanceChecking : public CDeviceInputsDialog {
   COLORREF ColourOf(const CString& text, bool pair) const;
   void ShowThresholds(bool individual, bool pairs);
   void SendCalculationType() const;
+  // The report document of the list as shown, rendered in the program's
+  // report output kind.
+  void BuildImpedanceReport();
 
   CChannelSet& m_channelSet;
   bool m_bReady = false;

@@ -159,6 +159,15 @@ ScriptedResponder& ScriptedResponder::OnMessageBox(std::u16string textPart, INT_
       [answer](const ModalRequest&) { return ModalAnswer(answer); }, times);
 }
 
+ScriptedResponder& ScriptedResponder::OnMessageBox(std::u16string textPart, std::function<INT_PTR()> answer,
+                                                  int times) {
+  return Add(
+      [textPart = std::move(textPart)](const ModalRequest& r) {
+        return r.kind == ModalKind::MessageBox && r.text.find(textPart) != std::u16string::npos;
+      },
+      [answer = std::move(answer)](const ModalRequest&) { return ModalAnswer(answer()); }, times);
+}
+
 ScriptedResponder& ScriptedResponder::OnPopupMenu(UINT command, int times) {
   return Add([](const ModalRequest& r) { return r.kind == ModalKind::PopupMenu; },
              [command](const ModalRequest&) { return ModalAnswer(command); }, times);

@@ -117,6 +117,9 @@ class ScriptedResponder {
   ScriptedResponder& OnDialog(UINT templateId, INT_PTR answer, int times = -1);
   // A message box whose text contains `textPart`.
   ScriptedResponder& OnMessageBox(std::u16string textPart, INT_PTR answer, int times = -1);
+  // The same, answered by a function that may also act on the program (say,
+  // close the window that showed the box once the box is answered).
+  ScriptedResponder& OnMessageBox(std::u16string textPart, std::function<INT_PTR()> answer, int times = -1);
   ScriptedResponder& OnPopupMenu(UINT command, int times = -1);
   ScriptedResponder& OnCommonDialog(std::u16string name, INT_PTR answer, int times = -1);
   // A common dialog driven through its window (see DialogCommon.h).

@@ -5,7 +5,10 @@
 // samples as this test resamples them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <map>
 #include <sstream>
 
 #include "RecordedSession.h"
@@ -13,7 +16,9 @@
 #include "SessionWindowSupport.h"
 #include "SharedData.h"
 #include "TestSet.h"
+#include "clients/CMainDatabaseDlg.h"
 #include "datafiles/CSaveFileDialog.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/LanguageTexts.h"
@@ -21,9 +26,13 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "db/ScriptRecords.h"
 #include "devices/simulators/EdfSignals.h"
 #include "export/CExportData.h"
+#include "review/CSelectExportType.h"
+#include "session/GlobalOptions.h"
 #include "scripts/SessionEventFiles.h"
+#include "scripts/SessionEventRecords.h"
 #include "scripts/SessionEventStore.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/DialogDriving.h"
@@ -105,6 +114,7 @@ class ExportDataRangeTest : public ::testing::Test {
     TChannelSetFileInfo info;
     info.Description = u"Sleep";
     info.NumberOfEncoders = 1;
+    info.SetID = 7;
     ASSERT_TRUE(WriteChannelSetTrailer(info, SuitePath(set), true));
     Program().m_strCurrentChannelSetFile = u"Sleep.chs";
     sessiontest::OpenClientDatabaseWith(1, u"Dormida");
@@ -121,9 +131,9 @@ class ExportDataRangeTest : public ::testing::Test {
   // The rows the export must write for blocks from `from` to `to` seconds:
   // time, the root mean square of each eighth of the EEG's samples, the
   // chest's sample of the row.
-  std::string ExpectedRows(int from, int to) const {
+  std::string ExpectedRows(double from, double to) const {
     std::string rows;
-    for (int m = from * 32; m < to * 32; ++m) {
+    for (int m = int(from * 32); m < int(to * 32); ++m) {
       float sum = 0.0f;
       for (int k = 0; k < 8; ++k) {
         const float s = Recorded(1, uint64_t(8 * m + k));
@@ -137,6 +147,53 @@ class ExportDataRangeTest : public ::testing::Test {
     return rows;
   }
 
+  // The session's recording opened for review through its channel set.
+  void OpenReview(CDBChannelSet& review) const {
+    acqtest::AddEncoder(review, 1, {{1, kEegRate, 3}, {2, kChestRate}});
+    review.OpenDataFile((session / "session.dat").u16string().c_str());
+    ASSERT_TRUE(review.ParseRecordingHeader());
+    review.SetProcessingMode(acq::kModeStored);
+    ASSERT_TRUE(review.ConnectEncoders(false));
+    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  }
+
+  // The export of the whole session as the client browser opens it: both
+  // channels at 32 rows a second with the time column, one file per area;
+  // the file chosen is "areas.txt" in the export folder.
+  INT_PTR ExportAreasAsBrowser(CDBChannelSet& review, win32::ScriptedResponder& responder) const {
+    responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "areas.txt"));
+      return IDOK;
+    }, 1);
+    responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES, 1);
+    responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      EXPECT_TRUE(Enabled(dialog, CExportData::kUseDefinedAreas));
+      CListCtrl list;
+      list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+      list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+      list.Detach();
+      Click(dialog, CExportData::kRate32);
+      Click(dialog, CExportData::kExportTime);
+      Click(dialog, CExportData::kUseDefinedAreas);
+      exportDialog = dialog;
+      ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+      return std::nullopt;
+    });
+    CExportData dialog(true, CExportData::kModeChannelData, true, &review, nullptr);
+    dialog.m_dSessionDuration = kBlocks / 16.0;
+    return dialog.DoModal();
+  }
+
+  // The files the export wrote, by name, without their byte-order marks.
+  static std::map<std::string, std::string> ExportedFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(sessiontest::DataRoot() / "Exports"))
+      files[entry.path().filename().string()] = sessiontest::ReadFile(entry.path()).substr(3);
+    return files;
+  }
+
+  mutable HWND exportDialog = nullptr;
   acqtest::FakeDevices fakes;
   sim::EdfSignals edf;
   std::vector<double> eeg, chest;
@@ -145,12 +202,7 @@ class ExportDataRangeTest : public ::testing::Test {
 
 TEST_F(ExportDataRangeTest, TheRangeIsReplayedThroughTheChannelSetAndWrittenAtTheChosenRate) {
   CDBChannelSet review;
-  acqtest::AddEncoder(review, 1, {{1, kEegRate, 3}, {2, kChestRate}});
-  review.OpenDataFile((session / "session.dat").u16string().c_str());
-  ASSERT_TRUE(review.ParseRecordingHeader());
-  review.SetProcessingMode(acq::kModeStored);
-  ASSERT_TRUE(review.ConnectEncoders(false));
-  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
   Program().m_acquisition.reviewDuration = 4.0f;
 
   const fs::path out = sessiontest::DataRoot() / "Exports" / "range.txt";
@@ -212,6 +264,152 @@ TEST_F(ExportDataRangeTest, TheRangeIsReplayedThroughTheChannelSetAndWrittenAtTh
   EXPECT_EQ(written.substr(3), expected);
 }
 
+// Areas marked in the session: the blocks from the entry marker to the
+// exit marker go to a file named after the exit's label; the blocks before
+// are replayed, not written. A label that cannot be part of a file name
+// ends the export with the name refused.
+TEST_F(ExportDataRangeTest, InOutAreasGoToAFileNamedAfterTheExitMarker) {
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  ClearSessionEventList();
+  AddSessionEvent(1.0, kEventAreaEntry, u"");
+  AddSessionEvent(2.0, kEventAreaExit, u"Rest");
+  AddSessionEvent(2.5, kEventAreaEntry, u"");
+  AddSessionEvent(3.0, kEventAreaExit, u"../../out");
+  ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+  ClearSessionEventList();
+  win32::ScriptedResponder responder;
+  const std::u16string refusal(LoadLangString(189).GetString());
+  // The failed export leaves the dialog open: the user cancels it then.
+  responder.OnMessageBox(refusal, [&]() -> INT_PTR {
+    ::PostMessage(exportDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return IDOK;
+  }, 1);
+  EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDCANCEL) << "the refused name fails the export";
+  review.CloseDataFile(false, false);
+  const std::u16string shown = responder.Requests().back().text;
+  EXPECT_EQ(shown.rfind(refusal, 0), 0u);
+  EXPECT_TRUE(shown.ends_with(u"areas_../../out.txt")) << win32::ToUtf8(shown);
+  const auto files = ExportedFiles();
+  ASSERT_EQ(files.size(), 1u) << "nothing but the first area's file";
+  ASSERT_TRUE(files.count("areas_Rest.txt"));
+  EXPECT_EQ(files.at("areas_Rest.txt"), ExpectedRows(1, 2));
+  EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "out.txt"));
+  EXPECT_EQ(GetSessionEventList().GetCount(), 0) << "the browser's lists are emptied";
+}
+
+// Recorded setting changes cut the session into consecutive files, one
+// from the start to the first change, one between changes, one to the end.
+TEST_F(ExportDataRangeTest, SettingChangesCutTheSessionIntoNumberedAreaFiles) {
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  ClearMultiSettingsList();
+  AddMultiSettingsEntry(1.5, 501, kMultiSettingsValue, TVirtChannelSettings{}, 2.0f);
+  AddMultiSettingsEntry(3.0, 501, kMultiSettingsValue, TVirtChannelSettings{}, 3.0f);
+  g_bODMultiSetting = true;
+  Program().m_acquisition.applyRecordedChanges = true;
+  win32::ScriptedResponder responder;
+  EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
+  g_bODMultiSetting = false;
+  Program().m_acquisition.applyRecordedChanges = false;
+  review.CloseDataFile(false, false);
+  const std::string area = win32::ToUtf8(LoadLangString(1061).GetString());
+  const auto files = ExportedFiles();
+  ASSERT_EQ(files.size(), 3u);
+  const std::pair<double, double> spans[] = {{0, 1.5}, {1.5, 3}, {3, 4}};
+  for (int n = 1; n <= 3; ++n) {
+    const std::string name = "areas_" + area + std::to_string(n) + ".txt";
+    ASSERT_TRUE(files.count(name)) << name;
+    EXPECT_EQ(files.at(name), ExpectedRows(spans[n - 1].first, spans[n - 1].second)) << name;
+  }
+}
+
+// The browser's Export Data over two stored sessions of the client (4 s
+// and 3 s): the export type dialog, then the data export with the channels
+// chosen once; each session's recording is connected in turn and written
+// to its own file, named after the date its row shows.
+TEST_F(ExportDataRangeTest, TheBrowserExportsEachSelectedSessionToItsOwnFile) {
+  const fs::path second = sessiontest::DataRoot() / "Clients" / "1" / "Sess0002";
+  fs::create_directories(second);
+  fs::copy_file(session / "Settings.dat", second / "Settings.dat");
+  ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession(
+      (second / "session.dat").u16string(), {{1, kEegRate, 3}, {2, kChestRate}}, 48));
+  for (const auto& [number, day, seconds] : {std::tuple{1, 45000.5, 4.0f}, {2, 45001.5, 3.0f}})
+    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [&](CRecSessions& r) {
+      r.ClientID = 1;
+      r.SessionID = number;
+      r.FileName = u"Sleep.chs";
+      r.OpenSession = TRUE;
+      r.FullSaving = TRUE;
+      r.DateTime = COleDateTime(day);
+      r.Duration = seconds;
+    });
+  std::map<std::string, float> durations;  // by the date text of the row
+  win32::ScriptedResponder responder;
+  responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+    CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "two.txt"));
+    return IDOK;
+  }, 1);
+  responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES);
+  responder.OnMessageBox(std::u16string(LoadLangString(506).GetString()), IDOK, 1);
+  responder.OnDialog(CSelectExportType::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, CSelectExportType::kTypeList, LB_SETCURSEL, 0, 0);
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return std::nullopt;
+  }, 1);
+  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, CExportData::kStartEdit))) << "each session is exported whole";
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+    Click(dialog, CExportData::kRate32);
+    Click(dialog, CExportData::kExportTime);
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return std::nullopt;
+  }, 1);
+  responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CListCtrl clientList, sessionList;
+    clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
+    sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
+    clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(sessionList.GetItemCount(), 2);
+    for (int row = 0; row < sessionList.GetItemCount(); ++row) {
+      float seconds = 0;
+      EXPECT_TRUE(ParseTimeHMS(sessionList.GetItemText(row, 3), seconds));
+      durations[win32::ToUtf8(sessionList.GetItemText(row, 0).GetString())] = seconds;
+      sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    clientList.Detach();
+    sessionList.Detach();
+    testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  // The browser exports in the text-report encoding of the preferences.
+  GlobalOptions.FileTextFormat = 65001;
+  {
+    CMainDatabaseDlg browser(nullptr);
+    browser.DoModal();
+  }
+  GlobalOptions.FileTextFormat = 0;
+  std::vector<std::u16string> shown;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
+  ASSERT_EQ(shown.size(), 3u) << "the RMS question for each session and the completion";
+  EXPECT_EQ(shown.back(), std::u16string(LoadLangString(506).GetString()));
+  const auto files = ExportedFiles();
+  ASSERT_EQ(files.size(), 2u);
+  for (const auto& [date, seconds] : durations) {
+    std::string name = "two " + date + ".txt";
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::replace(name.begin(), name.end(), ':', '_');
+    ASSERT_TRUE(files.count(name)) << name;
+    EXPECT_EQ(files.at(name), ExpectedRows(0, seconds)) << name;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -270,6 +468,230 @@ TEST(ExportDataRange, OnlyTheNamesExtensionIsCut) {
       {u"C:\\my.dir\\stats", u"C:\\my.dir\\stats"},
   };
   for (const auto& [path, cut] : cases) EXPECT_EQ(CExportData::WithoutExtension(path), CString(cut)) << win32::ToUtf8(path);
+}
+
+}  // namespace
+
+namespace {
+
+struct MarkActivity {
+  int number, cycles;
+  float duration;
+};
+struct MarkStep {
+  int activity, step;
+  float duration;
+  int type;
+};
+struct MarkPrompt {
+  int activity, step, prompt;
+  float duration;
+};
+struct ExpectedMark {
+  double time;
+  int type;
+  std::u16string label;
+};
+struct ScriptMarksCase {
+  const char* name;
+  std::vector<MarkActivity> activities;
+  std::vector<MarkStep> steps;
+  std::vector<MarkPrompt> prompts;
+  std::vector<std::pair<int, int>> transitions;
+  std::vector<ExpectedMark> marks;
+  const char16_t* scriptName = nullptr;  // the script the copy belongs to
+};
+
+// The working script copy holding only the timing tables of the case.
+void WriteTimingTables(const ScriptMarksCase& c) {
+  const fs::path copy = sessiontest::DataRoot() / "Protocol.dat";
+  fs::remove(copy);
+  fs::copy_file(sessiontest::AppFolder() / "Protocol.emp", copy);
+  const CString path = SuitePath(copy);
+  for (const MarkActivity& a : c.activities)
+    fixture::AddRow<CRecActivityCycles>(path, [&](CRecActivityCycles& r) {
+      r.ActivityNumber = short(a.number);
+      r.NumberOfCycles = short(a.cycles);
+      r.ActivityDuration = a.duration;
+    });
+  for (const MarkStep& s : c.steps)
+    fixture::AddRow<CRecStepDurations>(path, [&](CRecStepDurations& r) {
+      r.ActivityNumber = short(s.activity);
+      r.StepNumber = short(s.step);
+      r.StepDuration = s.duration;
+      r.StepType = BYTE(s.type);
+    });
+  for (const MarkPrompt& p : c.prompts)
+    fixture::AddRow<CRecPromptDurations>(path, [&](CRecPromptDurations& r) {
+      r.ActivityNumber = short(p.activity);
+      r.StepNumber = short(p.step);
+      r.PromptNumber = short(p.prompt);
+      r.PromptDuration = p.duration;
+    });
+  for (const auto& [from, to] : c.transitions)
+    fixture::AddRow<CRecTransition>(path, [&, from = from, to = to](CRecTransition& r) {
+      r.Activity = short(from);
+      r.JumpedTo = short(to);
+    });
+  if (c.scriptName)
+    fixture::AddRow<CRecProtocolInfo>(path, [&](CRecProtocolInfo& r) {
+      r.ProtocolFileName = c.scriptName;
+      r.Duration = 0;
+      for (const MarkActivity& a : c.activities) r.Duration += a.duration;
+    });
+  ASSERT_TRUE(WriteSessionFileTrailer(path, true, true));
+}
+
+// The script itself, in the data root's "Scripts" folder: its activities and
+// steps as the copy times them.
+void WriteStoredScript(const ScriptMarksCase& c) {
+  const fs::path file = sessiontest::DataRoot() / "Scripts" / win32::ToUtf8(c.scriptName);
+  fs::create_directories(file.parent_path());
+  fs::copy_file(sessiontest::AppFolder() / "Protocols.emp", file, fs::copy_options::overwrite_existing);
+  const CString path = SuitePath(file);
+  fixture::AddRow<CRecProtocol>(path, [&](CRecProtocol& r) {
+    r.Description = u"Sleep walk";
+    r.ChannelSet = u"Sleep.chs";
+    r.NumberOfActivities = short(c.activities.size());
+  }, true);
+  for (const MarkActivity& a : c.activities)
+    fixture::AddRow<CRecActivity>(path, [&](CRecActivity& r) {
+      r.ActivityNumber = short(a.number);
+      r.NumberOfCycles = short(a.cycles);
+      r.Duration = a.duration;
+      r.NumberOfSteps = short(std::count_if(c.steps.begin(), c.steps.end(),
+                                            [&](const MarkStep& s) { return s.activity == a.number; }));
+    });
+  for (const MarkStep& s : c.steps)
+    fixture::AddRow<CRecStep>(path, [&](CRecStep& r) {
+      r.ActivityNumber = short(s.activity);
+      r.StepNumber = short(s.step);
+      r.Duration = s.duration;
+      r.ScreenType = BYTE(s.type);
+    });
+  TScriptFileInfo info;
+  info.NumberOfActivities = short(c.activities.size());
+  info.ChannelSet = u"Sleep.chs";
+  ASSERT_TRUE(WriteScriptTrailer(info, path, true));
+}
+
+// The script's marks on the session timeline, rebuilt for the events
+// column: an activity's first step, the steps of every cycle, the prompts
+// after the first, the jumps the run took.
+TEST(ExportScriptMarks, TheScriptsTimingTablesGiveTheMarksOfTheRun) {
+  sessiontest::FreshDataRoot();
+  const std::u16string step(LoadLangString(188).GetString());
+  const ScriptMarksCase cases[] = {
+      {"two cycles of one step", {{1, 2, 60}}, {{1, 1, 60, 0}}, {}, {}, {{0, 2, u"A1" + step + u"S1"}, {30, 3, u"S1"}}},
+      {"two steps in three cycles",
+       {{1, 3, 90}},
+       {{1, 1, 20, 0}, {1, 2, 10, 0}},
+       {},
+       {},
+       {{0, 2, u"A1" + step + u"S1"}, {20, 3, u"S2"}, {30, 3, u"S1"}, {50, 3, u"S2"}, {60, 3, u"S1"}, {80, 3, u"S2"}}},
+      {"prompts after the first",
+       {{1, 1, 40}, {2, 1, 15}},
+       {{1, 1, 40, 0}, {2, 3, 15, 1}},
+       {{2, 3, 1, 5}, {2, 3, 2, 5}, {2, 3, 3, 5}},
+       {},
+       {{0, 2, u"A1" + step + u"S1"}, {40, 2, u"A2" + step + u"S3"}, {45, 4, u"A2, S3, P2"}, {50, 4, u"A2, S3, P3"}}},
+      {"a jump back from activity 4 to 2, taken once",
+       {{1, 1, 10}, {2, 1, 10}, {3, 1, 10}, {4, 1, 10}, {5, 1, 10}},
+       {{1, 1, 10, 0}, {2, 1, 10, 0}, {3, 1, 10, 0}, {4, 1, 10, 0}, {5, 1, 10, 0}},
+       {},
+       {{4, 2}},
+       {{0, 2, u"A1" + step + u"S1"},
+        {10, 2, u"A2" + step + u"S1"},
+        {20, 2, u"A3" + step + u"S1"},
+        {30, 2, u"A2" + step + u"S1"},
+        {40, 2, u"A3" + step + u"S1"},
+        {50, 2, u"A4" + step + u"S1"},
+        {60, 2, u"A5" + step + u"S1"}}},
+      {"a prompted step without prompts moves nothing",
+       {{1, 1, 30}},
+       {{1, 1, 10, 1}, {1, 2, 20, 0}},
+       {},
+       {},
+       {{0, 2, u"A1" + step + u"S1"}, {0, 3, u"S2"}}},
+  };
+  for (const ScriptMarksCase& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(WriteTimingTables(c));
+    ClearSessionEventList();
+    CExportData dialog(false, CExportData::kModeChannelData, true, nullptr, nullptr);
+    dialog.AddScriptMarks();
+    std::vector<ExpectedMark> marks;
+    CPtrList& list = GetSessionEventList();
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+      const auto* event = static_cast<TSessionEvent*>(list.GetNext(pos));
+      marks.push_back({event->time, event->type, std::u16string(EventLabelText(event->label).GetString())});
+    }
+    ASSERT_EQ(marks.size(), c.marks.size()) << c.name;
+    for (size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_DOUBLE_EQ(marks[i].time, c.marks[i].time) << c.name << " mark " << i;
+      EXPECT_EQ(marks[i].type, c.marks[i].type) << c.name << " mark " << i;
+      EXPECT_EQ(marks[i].label, c.marks[i].label) << c.name << " mark " << i;
+    }
+  }
+  ClearSessionEventList();
+}
+
+// A script session exported with its events column: the run's marks,
+// rebuilt from the script (its first step, then every step of each cycle),
+// land on the first row at or after their time, beside the session's own
+// events; the data are those of the recording.
+TEST_F(ExportDataRangeTest, AScriptSessionsExportCarriesTheMarksOfItsRun) {
+  const std::u16string step(LoadLangString(188).GetString());
+  const ScriptMarksCase script{"walk", {{1, 2, 4}}, {{1, 1, 1, 0}, {1, 2, 1, 0}}, {}, {}, {}, u"walk.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(script));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(script));
+  Program().m_strCurrentScriptFile = u"walk.prt";
+  ClearSessionEventList();
+  AddSessionEvent(0.5, kEventUserMarker, u"M1");
+  ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+  ClearSessionEventList();
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  win32::ScriptedResponder responder;
+  responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+    CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "walk.txt"));
+    return IDOK;
+  }, 1);
+  responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES, 1);
+  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+    Click(dialog, CExportData::kRate32);
+    Click(dialog, CExportData::kExportTime);
+    Click(dialog, CExportData::kExportEvents);
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return std::nullopt;
+  });
+  CExportData dialog(false, CExportData::kModeChannelData, true, &review, nullptr);
+  dialog.m_dSessionDuration = kBlocks / 16.0;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  review.CloseDataFile(false, false);
+  Program().m_strCurrentScriptFile.Empty();
+  // Row m ends at (m + 1) / 32 s: the events at 0, 0.5, 1, 2 and 3 s fall
+  // on rows 0, 15, 31, 63 and 95.
+  const std::map<int, std::string> events = {{0, "\"A1" + win32::ToUtf8(step) + "S1\""},
+                                             {15, "\"M1\""},
+                                             {31, "\"S2\""},
+                                             {63, "\"S1\""},
+                                             {95, "\"S2\""}};
+  std::istringstream rows(ExpectedRows(0, 4));
+  std::string expected;
+  int m = 0;
+  for (std::string row; std::getline(rows, row); ++m) {
+    row.pop_back();  // the carriage return
+    const auto at = events.find(m);
+    expected += row + "," + (at == events.end() ? std::string(" ") : at->second) + "\r\n";
+  }
+  const auto files = ExportedFiles();
+  ASSERT_TRUE(files.count("walk.txt"));
+  EXPECT_EQ(files.at("walk.txt"), expected);
 }
 
 }  // namespace

@@ -4,17 +4,26 @@
 // rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "ChannelSetFiles.h"
+#include "RecordingOpener.h"
 #include "TestSet.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
+#include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "reports/CXmlDocument.h"
+#include "reports/ReportOutput.h"
 #include "session/CImpedanceChecking.h"
 #include "session/FocuslineValues.h"
 #include "testsupport/DialogDriving.h"
 #include "win32/Responder.h"
+#include "win32/Utf.h"
 #include "gdi/WindowDc.h"
 
 namespace {
@@ -179,6 +188,71 @@ TEST_F(ImpedanceChecking, ThresholdsFollowTheSensorAndRefuseWhatCannotBe) {
     EXPECT_EQ(Text(hwnd, Dlg::kPairsLower), u"10");
     EXPECT_EQ(Text(hwnd, Dlg::kPairsUpper), u"20");
   });
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The report is the list as it stands: results right-aligned in eight
+// places with two decimals, an open electrode indented, an input without
+// results with empty cells; each report goes to a folder of its own and is
+// opened for the user.
+TEST_F(ImpedanceChecking, TheReportHoldsTheListAsShown) {
+  const CString clients = CopyTemplate("Main.emp", "csdb.qzr");
+  acqtest::AddRow<CRecSettings>(clients, [](CRecSettings& r) { r.ClinicLabel = u"Clínica Norte"; });
+  ASSERT_TRUE(Program().m_dbClients.Open(clients));
+  const float results[6] = {12.5f, 1000.0f, 3.0f, 15.0f, 9.0f, -1.0f};
+  std::copy(results, results + 6, g_results);
+  const std::u16string open(LoadLangString(495).GetString());
+  const RecordingOpener opener;
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  std::vector<std::vector<std::u16string>> rows;
+  Run([&](Dlg&, HWND hwnd) {
+    ::SendMessage(hwnd, Dlg::kResultsMessage, WPARAM(set.GetChannelHandle(1)), 0);
+    ASSERT_TRUE(testsupport::Enabled(hwnd, Dlg::kReport));
+    Click(hwnd, Dlg::kReport);
+    const xml::XmlElement root = CXmlDocument::Document().Root();
+    EXPECT_EQ(root.Children(u"HEADER").at(0).Children(u"CLINIC").at(0).Text(), u"Clínica Norte");
+    for (const xml::XmlElement& data : root.Children(u"IMPEDANCES").at(0).Children(u"DATA")) {
+      rows.emplace_back();
+      for (int column = 1; column <= 9; ++column)
+        rows.back().push_back(data.Children(u"COLUMN" + win32::FromUtf8(std::to_string(column))).at(0).Text());
+    }
+    g_AcquisitionConfig.ReportFormat = kOutputPdf;
+    Click(hwnd, Dlg::kReport);
+  });
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  Program().m_dbClients.Close();
+  EXPECT_TRUE(Boxes().empty());
+  const std::vector<std::vector<std::u16string>> expected = {
+      {u"Kelvra", u"1A ", u"", u"   12.50", u"  " + open, u"    3.00", u"   15.00", u"    9.00", u""},
+      {u"Pellun-Z", u"1B ", u"", u"", u"", u"", u"", u"", u""},
+      {u"Kelvra3", u"1D ", u"", u"", u"", u"", u"", u"", u""},
+  };
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t column = 0; column < 9; ++column)
+      if (column != 2) EXPECT_EQ(rows[i][column], expected[i][column]) << i << " column " << column + 1;
+  std::vector<std::filesystem::path> reports;
+  for (const auto& folder : std::filesystem::directory_iterator(dir.path() / "temp" / "reports"))
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) reports.push_back(file.path());
+  std::sort(reports.begin(), reports.end());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].filename(), "REPORT.HTML");
+  EXPECT_EQ(reports[0].parent_path().filename().string().rfind("QZR_IMPEDANCE_CHECK_HTML", 0), 0u);
+  EXPECT_EQ(reports[1].filename(), "REPORT.PDF");
+  const std::string page = ReadWhole(reports[0]);
+  for (const char* text : {"INFORME DE IMPEDANCIA", "Clínica Norte", "Descripción de la configuración de canales: ", "12.50"})
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  EXPECT_NE(opener.Arguments().find("REPORT"), std::string::npos) << "the report is opened";
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The impedance report: the check's list as it stands (the texts shown, no
+// fresh measurement) as a report document of its own kind, rendered as an
+// HTML page or a PDF file by the report factory.
+#include "datafiles/DataFileQueries.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "db/CADOException.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "reports/CXmlDocument.h"
+#include "reports/ReportOutput.h"
+#include "session/CImpedanceChecking.h"
+
+namespace {
+
+constexpr int kImpedanceReportType = 8;
+constexpr int kImpedanceColumns = 9;
+constexpr int kTextOpenElectrode = 495;
+
+using xml::XmlElement;
+
+// A result as the report writes it: numbers right-aligned in eight places,
+// an open electrode indented, no result left empty.
+CString ReportResultText(const CString& shown) {
+  if (shown.IsEmpty()) return shown;
+  if (shown == LoadLangString(kTextOpenElectrode)) return _T("  ") + shown;
+  CString text;
+  text.Format(_T("%8.2f"), StringToDouble(shown));
+  return text;
+}
+
+// [Settings].[ClinicLabel] of the client database; empty without a row.
+CString ClinicLabel() {
+  CRecSettings settings(&Program().m_dbClients);
+  try {
+    settings.OpenTable(CADORecordset::openTable, true);
+  } catch (CADOException* e) {
+    e->Delete();
+    return CString();
+  }
+  return settings.IsEOF() ? CString() : settings.ClinicLabel;
+}
+
+CString TypeText() {
+  CString text;
+  text.Format(_T("%d"), kImpedanceReportType);
+  return text;
+}
+
+}  // namespace
+
+void CImpedanceChecking::OnGenerateReport() {
+  if (m_list.GetItemCount() == 0) {
+    ShowAppMessage(m_hWnd, LoadLangString(817) + Program().m_strCurrentChannelSetFile, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  BuildImpedanceReport();
+}
+
+void CImpedanceChecking::BuildImpedanceReport() {
+  CXmlDocument::LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+  const CString type = TypeText();
+  CXmlDocument::AppendToRoot(CXmlNode::SetText(CXmlDocument::CreateElement(_T("TYPE")), type));
+  XmlElement header = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("HEADER")));
+  CXmlNode::AppendTextChild(header, _T("TYPE"), type);
+  CXmlNode::AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(2107));
+  CXmlNode::AppendTextChild(header, _T("CLINIC"), ClinicLabel());
+  CString description;
+  GetChannelSetDescription(description, Program().m_strCurrentChannelSetFile, m_hWnd, true);
+  CXmlDocument::AppendToRoot(
+      CXmlNode::SetText(CXmlDocument::CreateElement(_T("CHANNELSET")), LoadLangString(2029) + _T(": ") + description));
+  XmlElement impedances = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("IMPEDANCES")));
+  XmlElement heading = CXmlNode::AppendChild(impedances, CXmlDocument::CreateElement(_T("TABLE_HEADING")));
+  const CString ground = LoadLangString(350);
+  const CString titles[kImpedanceColumns] = {LoadLangString(348), LoadLangString(349), LoadLangString(1025),
+                                             _T("+"), _T("-"), ground, _T("+") + ground, _T("-") + ground, _T("+-")};
+  for (int column = 0; column < kImpedanceColumns; ++column) {
+    CString tag;
+    tag.Format(_T("COLUMN%d"), column + 1);
+    CXmlNode::SetAttribute(CXmlNode::AppendTextChild(heading, tag, titles[column]), _T("width"),
+                           column == 0 ? _T("12") : _T("11"));
+  }
+  for (int row = 0; row < m_list.GetItemCount(); ++row) {
+    XmlElement data = CXmlNode::AppendChild(impedances, CXmlDocument::CreateElement(_T("DATA")));
+    for (int column = 0; column < kImpedanceColumns; ++column) {
+      CString tag;
+      tag.Format(_T("COLUMN%d"), column + 1);
+      const CString shown = m_list.GetItemText(row, column);
+      CXmlNode::AppendTextChild(data, tag, column < 3 ? shown : ReportResultText(shown));
+    }
+  }
+  RenderReportDocument(kImpedanceReportType, _T("QZR_IMPEDANCE_CHECK"), m_hWnd);
+}
