@@ -104,7 +104,7 @@ TEST_F(VCSettings, TheListShowsTheChannelsOfTheChannelSetFileOnly) {
   Add({101, 1, 1});
   Add({102, 60, 8});
   Add({103, 60, 8}, false);  // only in the working copy
-  Add({104, 84, 2});         // a heart-beat page, not laid out here
+  Add({104, 84, 20});        // a group without a page
   ASSERT_EQ(Run([](HWND hwnd) {
               HWND list = GetDlgItem(hwnd, CVCSettings::kList);
               ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
