@@ -86,6 +86,8 @@ class VCSettings : public acqtest::ChannelSetFilesTest {
     responder.OnDialog(CVCSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);
       if (dialog->ContinueModal()) Click(hwnd, IDOK);
+      // A refused value keeps the editor open once.
+      if (dialog->ContinueModal()) ClickButton(hwnd, IDCANCEL);
       return std::nullopt;
     });
     return dialog->DoModal();
@@ -554,6 +556,11 @@ TEST_F(VCSettings, TimePeriodPages) {
          SetItem(h, D::kEdit1, u"2500");
        },
        .refusal = Text(2440)},
+      {.what = "the advanced method of the pulse keeps its thresholds",
+       .algorithm = 102, .group = 2,
+       .stored = [](Block& b) { b.Type = 1; },
+       .act = [](HWND h) { SetItem(h, D::kEdit1, u"200"); },
+       .refusal = Text(2334)},
       {.what = "the advanced method without artefact detection",
        .algorithm = 84, .group = 2,
        .stored = [](Block& b) { b.Type = 1; b.Order = 1; b.TimePeriod = 1.5f; b.Option = 1; },
@@ -655,6 +662,7 @@ TEST_F(VCSettings, EventAveragingPages) {
     Add(channel);
   };
   processing(155, 101, -2.0f, 5.0f);
+  processing(156, 101, -1.0f, 1.0f);  // within any pre-event time from 1 s
   processing(157, 101, -3.0f, 1.0f);
   processing(160, 102, -1.0f, 2.0f);
   ZScoreTwoSiteMode = true;
