@@ -28,14 +28,14 @@
 
 namespace {
 
-using V = CVCSettings;
+using Editor = CVCSettings;
 
-constexpr int kPageRowLabels[] = {V::kLabel1, V::kLabel2, V::kLabel3, V::kLabel4, V::kLabel5};
-constexpr int kPageRowEdits[] = {V::kEdit1, V::kEdit2, V::kEdit3, V::kEdit4, V::kText5};
-constexpr int kPageLists[] = {V::kList1, V::kList2, V::kList3, V::kList4};
+constexpr int kPageRowLabels[] = {Editor::kLabel1, Editor::kLabel2, Editor::kLabel3, Editor::kLabel4, Editor::kLabel5};
+constexpr int kPageRowEdits[] = {Editor::kEdit1, Editor::kEdit2, Editor::kEdit3, Editor::kEdit4, Editor::kText5};
+constexpr int kPageLists[] = {Editor::kList1, Editor::kList2, Editor::kList3, Editor::kList4};
 // The four band edges of a four-band page and the labels above them.
-constexpr int kBandEdgeEdits[] = {V::kEdit2, V::kEdit3, V::kEdit4, V::kEdit5};
-constexpr int kBandEdgeLabels[] = {V::kLabel2, V::kLabel3, V::kLabel4, V::kLabel5};
+constexpr int kBandEdgeEdits[] = {Editor::kEdit2, Editor::kEdit3, Editor::kEdit4, Editor::kEdit5};
+constexpr int kBandEdgeLabels[] = {Editor::kLabel2, Editor::kLabel3, Editor::kLabel4, Editor::kLabel5};
 constexpr int kTwoSiteMeasures = 76;
 constexpr int kEEGSites = 19;
 constexpr int kWindowTypes = 5;
@@ -263,7 +263,8 @@ bool CVCSettings::CheckTimePeriod(TVirtChannelSettings& block) {
     const double delay = Value(kEdit2);
     const double deadZone = Value(kEdit3);
     if (delay < 0.15 || delay > 300.0) {
-      return Refuse(FormatMessageText(PageText(600), {PrintedBound(_T("%.2f"), 0.15), PrintedBound(_T("%.1f"), 300.0)}));
+      return Refuse(
+          FormatMessageText(PageText(600), {PrintedBound(_T("%.2f"), 0.15), PrintedBound(_T("%.1f"), 300.0)}));
     }
     if (deadZone < 0.0 || deadZone > 300.0) return Refuse(PrintedBound(PageText(267), 300.0));
     if (TakesTargetFlag(m_nInputSettingsFlag)) block.Order = uint8_t(type + 1);
@@ -802,7 +803,8 @@ bool CVCSettings::CheckBandPage(TVirtChannelSettings& block) {
   if (algorithm == 98) {
     const double threshold = Value(kEdit2);
     if (threshold <= 0.0 || threshold >= 1000.0) {
-      return Refuse(FormatMessageText(PageText(2574), {PrintedBound(_T("%.2f"), 0.0), PrintedBound(_T("%.2f"), 1000.0)}));
+      return Refuse(
+          FormatMessageText(PageText(2574), {PrintedBound(_T("%.2f"), 0.0), PrintedBound(_T("%.2f"), 1000.0)}));
     }
     block.LowCutoffFrequency = float(threshold);
   }

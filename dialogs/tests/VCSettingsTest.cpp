@@ -871,7 +871,8 @@ TEST_F(VCSettings, BandPages) {
          EXPECT_EQ(b.AveragingFactor, 1);
          EXPECT_FLOAT_EQ(b.TimePeriod, 0.0f);
        }},
-      {.what = "a threshold of 1000", .algorithm = 98, .group = 14, .rate = 100, .stored = [](Block& b) { b.TimePeriod = 1; },
+      {.what = "a threshold of 1000", .algorithm = 98, .group = 14, .rate = 100,
+       .stored = [](Block& b) { b.TimePeriod = 1; },
        .act = [](HWND h) { SetItem(h, D::kEdit2, u"1000"); },
        .refusal = Formatted(2574, {CString(_T("0.00")), CString(_T("1000.00"))})},
       {.what = "a moving window shorter than a sample", .algorithm = 98, .group = 14, .rate = 100,
@@ -880,7 +881,8 @@ TEST_F(VCSettings, BandPages) {
          SetItem(h, D::kEdit2, u"5");
        },
        .refusal = Between(u"0.010", u"300.000")},
-      {.what = "a threshold of 999.99", .algorithm = 98, .group = 14, .rate = 100, .stored = [](Block& b) { b.TimePeriod = 1; },
+      {.what = "a threshold of 999.99", .algorithm = 98, .group = 14, .rate = 100,
+       .stored = [](Block& b) { b.TimePeriod = 1; },
        .act = [](HWND h) { SetItem(h, D::kEdit2, u"999.99"); },
        .written = [](const Block& b) { EXPECT_FLOAT_EQ(b.LowCutoffFrequency, 999.99f); }},
   });
