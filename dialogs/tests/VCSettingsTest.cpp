@@ -983,4 +983,29 @@ TEST_F(VCSettings, ACheckAfterARefusedBandCheckIsSkippedOnce) {
   EXPECT_FLOAT_EQ(BlockOf(101).Damping, 20.0f);
 }
 
+
+// Leaving a band edit checks the edges quietly: they fall to whole steps
+// and follow one another, without a message and without saving.
+TEST_F(VCSettings, LeavingABandEditTidiesTheEdgesQuietly) {
+  Channel input{150, 60, 8};
+  input.outputRate = 256;
+  Add(input);
+  Channel band{101, 62, 14};
+  band.input1 = 150;
+  Add(band);
+  responder.OnMessageBox(Text(2323), IDNO);
+  Run([&](HWND hwnd) {
+    ClickRow(hwnd, D::kList, RowOf(hwnd, 101));
+    for (const int id : {D::kEdit2, D::kEdit3, D::kEdit4, D::kEdit5}) SetItem(hwnd, id, u"10.6");
+    ::SetFocus(GetDlgItem(hwnd, D::kEdit2));
+    ::SetFocus(GetDlgItem(hwnd, D::kEdit3));
+    EXPECT_EQ(DialogItemText(hwnd, D::kEdit2), u"10");
+    EXPECT_EQ(DialogItemText(hwnd, D::kEdit5), u"16");
+    EXPECT_EQ(DialogItemText(hwnd, D::kLabel5), Text(1116) + u" 4 (" + Text(254) + u"): 15.0");
+  });
+  ASSERT_EQ(Messages().size(), 1u) << "only the question on closing";
+  EXPECT_EQ(Messages()[0], Text(2323));
+  EXPECT_FLOAT_EQ(BlockOf(101).Damping, 0.0f);
+}
+
 }  // namespace
