@@ -137,6 +137,68 @@ class CVCSettings : public CDialog {
   bool CheckComparator(TVirtChannelSettings& block);
   void ShowRadioTexts(int group, const std::vector<CString>& texts);
 
+  // The pages of the time-period, item-selection, event-averaging, band,
+  // time-frequency, multi-band and Z-score groups, the feedback
+  // comparators, and the reactions of the page's radios, first check box
+  // and band edits (VCSettingsGroupPages.cpp).
+  afx_msg void OnTypeRadio(UINT id);
+  afx_msg void OnOptionRadio(UINT id);
+  afx_msg void OnCheck1();
+  afx_msg void OnBandEditLeft();
+  void HideRow(int row);
+  void ShowControl(int id, bool show);
+  void EnableControl(int id, bool enable);
+  void ClearValue(int editId);
+  void ShowListRow(int row, const CString& label, const std::vector<CString>& entries);
+  void FillChoices(int listId, const std::vector<CString>& entries);
+  void SelectListEntry(int listId, int entry);
+  int ListSelection(int listId) const;
+  bool Checked(int checkId) const;
+  CRecVCSettings& CurrentRow();
+  bool PageRefuse(bool withMessages, const CString& text);
+  bool BuildTimePeriodPage(const TVirtChannelSettings& block);
+  void BuildHeartBeatPage(const TVirtChannelSettings& block);
+  void ShowThresholdRows();
+  void ShowTimePeriodValues(const TVirtChannelSettings& block);
+  bool CheckTimePeriod(TVirtChannelSettings& block);
+  bool CheckHeartBeat(TVirtChannelSettings& block);
+  void ReactToHeartBeatType(bool advanced);
+  bool BuildOptionsPage(const TVirtChannelSettings& block);
+  void BuildItemSelectionPage(const TVirtChannelSettings& block);
+  void ShowBandChoices(int source, int sourceChannel);
+  bool ListsItems() const;
+  void ShowOptionsValues(const TVirtChannelSettings& block);
+  bool CheckOptions(TVirtChannelSettings& block);
+  bool BuildEventAveragingPage(const TVirtChannelSettings& block);
+  void BuildAreaPage(const TVirtChannelSettings& block);
+  void BuildSitesPage();
+  void ShowEventAveragingValues(const TVirtChannelSettings& block);
+  bool CheckEventAveraging(TVirtChannelSettings& block);
+  bool CheckEventWindow(double before, double after);
+  bool CheckArea(TVirtChannelSettings& block);
+  bool CheckSites(TVirtChannelSettings& block);
+  void PassWindowToDependants(const TVirtChannelSettings& stored);
+  bool BuildFeedbackPage();
+  void ShowFeedbackRadios(bool againstPrevious);
+  void ShowFeedbackValues(const TVirtChannelSettings& block);
+  bool CheckFeedback(TVirtChannelSettings& block);
+  bool BuildBandPage(const TVirtChannelSettings& block);
+  void ShowSlowPotentialChoices(bool show);
+  void ShowBandLabel(int labelId, int band, double start);
+  void ShowBandValues(const TVirtChannelSettings& block);
+  bool CheckBandPage(TVirtChannelSettings& block);
+  bool CheckPageValues(bool withMessages);
+  bool CheckBandEdges(bool withMessages);
+  bool BuildTimeFrequencyPage(const TVirtChannelSettings& block);
+  void ShowTimeFrequencyValues(const TVirtChannelSettings& block);
+  bool CheckTimeFrequency(TVirtChannelSettings& block);
+  bool BuildMultiBandPage();
+  void ShowMultiBandValues(const TVirtChannelSettings& block);
+  bool CheckMultiBand(TVirtChannelSettings& block);
+  bool BuildZScorePage();
+  void ShowZScoreValues(const TVirtChannelSettings& block);
+  bool CheckZScore(TVirtChannelSettings& block);
+
   int m_nOpenMode;
   int m_nPreselectChannel;
   CDBChannelSet* m_pChannelSet;
@@ -169,4 +231,22 @@ class CVCSettings : public CDialog {
   bool m_bSelectionGuard = true;
   bool m_bSuppressPromptOnce = true;
   bool m_bInitDone = false;
+
+  // The band table of a multi-band channel and the measures of a Z-score
+  // channel, as the algorithm-settings dialogs edit them; the band step of
+  // the four-band pages; the flag of the second input; the kind of source
+  // an item selection picks from; the radios shown before one of them
+  // changed; a band check that follows a refused one is skipped once.
+  static constexpr int kBandCount = 32;
+  static constexpr int kMeasureCount = 248;
+  std::array<float, kBandCount> m_bandLow{};
+  std::array<float, kBandCount> m_bandHigh{};
+  std::array<float, kBandCount> m_bandGain{};
+  std::array<int32_t, kMeasureCount> m_zscoreSelected{};
+  double m_dFrequencyStep = 1.0;
+  int m_nInputSettingsFlag = 255;
+  int m_nItemSelectionSource = 0;
+  int m_nShownType = -1;
+  int m_nShownOption = -1;
+  bool m_bBandCheckArmed = true;
 };

@@ -43,9 +43,6 @@ bool IsWholeIn(double value, double low, double high) {
 
 bool IsBandAlgorithm(int algorithm) { return algorithm == 50 || algorithm == 81; }
 
-// The heart-beat pages of the time-period group have no time period.
-bool IsHeartBeatAlgorithm(int algorithm) { return algorithm == 84 || algorithm == 102 || algorithm == 105; }
-
 // Row 1's text of the calculation factor (group 4).
 int FactorText(int algorithm) {
   if (algorithm >= 55 && algorithm <= 58) return 837;
@@ -68,13 +65,6 @@ std::initializer_list<int> OptionTexts(int algorithm) {
   if (algorithm == 95) return kBloodPressure;
   if (algorithm == 92) return kTimer;
   return kSpeed;
-}
-
-// Threshold rows of the heart-beat pages: "<text> (ms). Valor por defecto: <n>".
-CString ThresholdLabel(int text, int defaultValue) {
-  CString defaults;
-  defaults.Format(Text(2582).GetString(), defaultValue);
-  return Text(text) + _T(" ") + Text(2333) + _T(". ") + defaults;
 }
 
 }  // namespace
@@ -245,6 +235,8 @@ void CVCSettings::LoadSettingsPage() {
   }
   ShowLiveValues(block);
   m_snapshot = ReadPage();
+  m_nShownType = m_snapshot.typeRadio;
+  m_nShownOption = m_snapshot.optionRadio;
   CString title = heading;
   if (group == 7 || group == 12) {
     title += _T(" (") + GetFilterTypeName(TypeRadio()) + _T(").");
@@ -271,8 +263,7 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
         ShowRow(0, Text(414) + _T(" ") + Text(2453));
         ShowRow(1, Text(415) + _T(" ") + Text(2453));
       } else if (algorithm == 55) {
-        ShowRow(0, ThresholdLabel(2218, 300));
-        ShowRow(1, ThresholdLabel(2219, 2000));
+        ShowThresholdRows();
         ShowRow(2, Text(837));
       } else if (algorithm == 106 || algorithm == 107) {
         ShowRow(0, Text(2725));
@@ -283,11 +274,10 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
         if (algorithm == 4) GetDlgItem(kNonEditable)->EnableWindow(TRUE);
       }
       return true;
-    case 2:
-      if (IsHeartBeatAlgorithm(algorithm)) return false;
-      ShowRow(0, Text(1081));
-      return true;
+    case 2: return BuildTimePeriodPage(block);
     case 3:
+    case 10:
+      if (BuildOptionsPage(block)) return true;
       ShowRadios(kOptionGroup, OptionTexts(algorithm));
       return true;
     case 4:
@@ -321,6 +311,11 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
       ShowRow(0, Text(232));
       return true;
     case 13: return BuildComparatorPage(block);
+    case 11: return BuildEventAveragingPage(block);
+    case 14: return BuildBandPage(block);
+    case 15: return BuildTimeFrequencyPage(block);
+    case 18: return BuildMultiBandPage();
+    case 19: return BuildZScorePage();
     case 17: {
       std::vector<CString> types;
       if (algorithm == 40) types = {Text(812), Text(957) + _T("\n") + Text(726)};
@@ -364,9 +359,13 @@ void CVCSettings::ShowLiveValues(const TVirtChannelSettings& loaded) {
         if (algorithm != 89) SetValue(kEdit2, block.Coefficient2);
       }
       break;
-    case 2:
-      if (!IsHeartBeatAlgorithm(algorithm)) SetValue(kEdit1, block.TimePeriod);
-      break;
+    case 2: ShowTimePeriodValues(block); break;
+    case 10: ShowOptionsValues(block); break;
+    case 11: ShowEventAveragingValues(block); break;
+    case 14: ShowBandValues(block); break;
+    case 15: ShowTimeFrequencyValues(block); break;
+    case 18: ShowMultiBandValues(block); break;
+    case 19: ShowZScoreValues(block); break;
     case 3: SetOptionRadio(block.Option); break;
     case 4: SetValue(kEdit1, block.AveragingFactor); break;
     case 5:
@@ -406,6 +405,8 @@ void CVCSettings::ShowLiveValues(const TVirtChannelSettings& loaded) {
         } else if (m_nOpenMode == kFromPausedSession) {
           SetValue(kEdit1, block.Option != 0 ? 4.0 : 3.0);
         }
+      } else {
+        ShowFeedbackValues(block);
       }
       break;
     case 17: SetTypeRadio(block.Type); break;
@@ -470,6 +471,7 @@ void CVCSettings::ApplySettingsPage() {
     AddMultiSettingsEntry(m_dSessionTime, int16_t(m_nCurrentChannel), kind, block, constant);
     if (g_bODMultiSetting) m_pChannelSet->ResetVirtualChannels();
   }
+  PassWindowToDependants(block);
   m_snapshot = ReadPage();
   m_bOriginalSettingsChanged = true;
   m_bSettingsChanged = true;
@@ -481,16 +483,14 @@ void CVCSettings::ApplySettingsPage() {
 bool CVCSettings::CheckAndWriteGroup(TVirtChannelSettings& block) {
   switch (m_nCurrentSettingGroup) {
     case 1: return CheckGroup1(block);
-    case 2: {
-      const int algorithm = m_nCurrentAlgorithm;
-      if (IsHeartBeatAlgorithm(algorithm)) return true;
-      const double limit = algorithm == 61 || algorithm == 94 ? 300.0 : 100.0;
-      const double period = Value(kEdit1);
-      if (period < 0.0 || period > limit) return Refuse(Printed(Text(267), limit));
-      block.TimePeriod = float(period);
-      return true;
-    }
+    case 2: return CheckTimePeriod(block);
     case 3: block.Option = uint8_t(OptionRadio()); return true;
+    case 10: return CheckOptions(block);
+    case 11: return CheckEventAveraging(block);
+    case 14: return CheckBandPage(block);
+    case 15: return CheckTimeFrequency(block);
+    case 18: return CheckMultiBand(block);
+    case 19: return CheckZScore(block);
     case 4: {
       const double factor = Value(kEdit1);
       if (!IsWholeIn(factor, 1, 256)) return Refuse(FormatMessageText(Text(292), {1LL, 256LL}));
@@ -577,6 +577,7 @@ bool CVCSettings::BuildComparatorPage(const TVirtChannelSettings& block) {
     if (block.Type == 1) ShowRow(0, Text(1081));
     return true;
   }
+  if (algorithm == 77 || algorithm == 78) return BuildFeedbackPage();
   return false;
 }
 
@@ -590,6 +591,7 @@ bool CVCSettings::CheckComparator(TVirtChannelSettings& block) {
     block.TimePeriod = type == 1 ? float(period) : 0.0f;
     return true;
   }
+  if (algorithm == 77 || algorithm == 78) return CheckFeedback(block);
   if (algorithm != 47) return true;
   if (type == 1) {
     const double minimum = block.Option == 0 ? 2.0 : 4.0;

@@ -4,6 +4,7 @@
 
 #include "DialogTestSupport.h"
 #include "acquisition/CDBChannelSet.h"
+#include "acquisition/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/MessageBoxes.h"
@@ -24,6 +25,7 @@ struct Channel {
   TVirtChannelSettings block = NewVirtChannelSettings();
   int input1 = 1;
   int16_t outputRate = 0;
+  int input2 = 0;
 };
 
 class VCSettings : public acqtest::ChannelSetFilesTest {
@@ -35,6 +37,7 @@ class VCSettings : public acqtest::ChannelSetFilesTest {
     ClearMultiSettingsList();
   }
   void TearDown() override {
+    ZScoreTwoSiteMode = false;
     ClearMultiSettingsList();
     ChannelSetFilesTest::TearDown();
   }
@@ -43,7 +46,13 @@ class VCSettings : public acqtest::ChannelSetFilesTest {
   // running set, with the same settings everywhere.
   void Add(const Channel& c, bool inOriginal = true) {
     if (inOriginal) {
-      AddVirtual({c.number, c.algorithm});
+      acqtest::AddRow<CRecVirtChan>(setPath, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(c.number);
+        r.AlgorithmID = BYTE(c.algorithm);
+        r.Input1 = short(c.input1);
+        r.Input2 = short(c.input2);
+        r.Description = _T("virtual");
+      });
       acqtest::AddRow<CRecAlgSettings>(setPath, [&](CRecAlgSettings& r) {
         r.VChannelNumber = short(c.number);
         r.SettingGroup = BYTE(c.group);
@@ -54,6 +63,8 @@ class VCSettings : public acqtest::ChannelSetFilesTest {
                                                   std::make_unique<TVirtChannelSettings>(c.block), u"v",
                                                   c.outputRate, 0);
     ASSERT_TRUE(set.AddVirtChannel(channel));
+    // The rate a running set works out when it starts.
+    set.FindVirtChannel(c.number)->rate = uint32_t(c.outputRate);
   }
 
   static void AddSettingsRow(const CString& file, const Channel& c) {
@@ -75,6 +86,8 @@ class VCSettings : public acqtest::ChannelSetFilesTest {
     responder.OnDialog(CVCSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);
       if (dialog->ContinueModal()) Click(hwnd, IDOK);
+      // A refused value keeps the editor open once.
+      if (dialog->ContinueModal()) ClickButton(hwnd, IDCANCEL);
       return std::nullopt;
     });
     return dialog->DoModal();
@@ -95,16 +108,133 @@ class VCSettings : public acqtest::ChannelSetFilesTest {
     return texts;
   }
 
+  // One page of a setting group: the block the channel keeps in the files
+  // and the running set, what the user does on the page, and what comes of
+  // it.
+  struct PageCase {
+    const char* what;
+    int algorithm = 0;
+    int group = 0;
+    int input1 = 1;
+    int input2 = 0;
+    int16_t rate = 0;
+    std::function<void(TVirtChannelSettings&)> stored = [](TVirtChannelSettings&) {};
+    std::function<void(HWND)> act = [](HWND) {};
+    std::u16string refusal{};  // part of the warning; empty: accepted
+    std::function<void(const TVirtChannelSettings&)> written = [](const TVirtChannelSettings&) {};
+  };
+
+  // The cases' channels are numbered from 101 in table order. A refused
+  // page leaves the running set as it was; an accepted one is saved into
+  // the channel-set file too.
+  void RunPages(const std::vector<PageCase>& cases, int openMode = CVCSettings::kFromReview) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      Channel channel{101 + int(i), cases[i].algorithm, cases[i].group};
+      channel.input1 = cases[i].input1;
+      channel.outputRate = cases[i].rate;
+      channel.input2 = cases[i].input2;
+      cases[i].stored(channel.block);
+      Add(channel);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const PageCase& c = cases[i];
+      SCOPED_TRACE(c.what);
+      const int number = 101 + int(i);
+      const TVirtChannelSettings before = BlockOf(number);
+      const size_t shown = Messages().size();
+      responder.OnMessageBox(Text(2323), IDNO);
+      responder.OnMessageBox(u"", IDOK);
+      Run(
+          [&](HWND hwnd) {
+            ClickRow(hwnd, CVCSettings::kList, RowOf(hwnd, number));
+            c.act(hwnd);
+            Click(hwnd, CVCSettings::kApply);
+            if (c.refusal.empty()) {
+              Click(hwnd, CVCSettings::kSaveOriginal);
+            } else {
+              ClickButton(hwnd, IDCANCEL);
+            }
+          },
+          openMode);
+      const std::vector<std::u16string> messages = Messages();
+      const TVirtChannelSettings after = BlockOf(number);
+      if (!c.refusal.empty()) {
+        ASSERT_GT(messages.size(), shown);
+        EXPECT_NE(messages[shown].find(c.refusal), std::u16string::npos);
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "a refused page stores nothing";
+        continue;
+      }
+      EXPECT_EQ(messages.size(), shown) << "accepted without a warning";
+      c.written(after);
+      dialog.reset();
+      EXPECT_TRUE(SameScalars(SavedBlock(number), after)) << "the channel-set file holds the page";
+    }
+  }
+
+  static int RowOf(HWND hwnd, int number) {
+    const std::u16string label = u"V " + std::u16string(CString(std::to_string(number - 100).c_str()).GetString());
+    const int rows = int(SendDlgItemMessage(hwnd, CVCSettings::kList, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      if (RowText(hwnd, CVCSettings::kList, row, 0) == label) return row;
+    }
+    return -1;
+  }
+
+  static bool SameScalars(const TVirtChannelSettings& a, const TVirtChannelSettings& b) {
+    TVirtChannelSettings left{}, right{};
+    CopyNumericSettingsColumns(a, left);
+    CopyNumericSettingsColumns(b, right);
+    return std::memcmp(&left, &right, sizeof left) == 0;
+  }
+
+  TVirtChannelSettings SavedBlock(int number) {
+    TVirtChannelSettings block{};
+    CADODatabase file;
+    EXPECT_TRUE(file.Open(setPath));
+    CRecAlgSettings row(&file);
+    CString sql;
+    sql.Format(_T("SELECT * FROM AlgorithmSettings WHERE VChannelNumber = %d"), number);
+    EXPECT_TRUE(row.Open(CADORecordset::openQuery, sql, true));
+    CopyNumericSettingsColumns(row, block);
+    row.Close();
+    file.Close();
+    return block;
+  }
+
   CDBChannelSet set;
   std::unique_ptr<CVCSettings> dialog;
   bool stamped = false;
 };
 
+std::vector<std::u16string> ListEntries(HWND hwnd, int id) {
+  std::vector<std::u16string> entries;
+  const int count = int(SendDlgItemMessage(hwnd, id, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char16_t text[256] = {};
+    SendDlgItemMessage(hwnd, id, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+int Chosen(HWND hwnd, int id) { return int(SendDlgItemMessage(hwnd, id, CB_GETCURSEL, 0, 0)); }
+void Choose(HWND hwnd, int id, int entry) { SendDlgItemMessage(hwnd, id, CB_SETCURSEL, WPARAM(entry), 0); }
+bool IsChecked(HWND hwnd, int id) { return IsDlgButtonChecked(hwnd, id) == BST_CHECKED; }
+
+std::u16string Formatted(int text, std::initializer_list<MessageInsert> inserts) {
+  return std::u16string(FormatMessageText(LoadLangString(text), inserts).GetString());
+}
+
+// Text 840 with its two bounds.
+std::u16string Between(const char16_t* low, const char16_t* high) {
+  return Formatted(840, {CString(low), CString(high)});
+}
+
 TEST_F(VCSettings, TheListShowsTheChannelsOfTheChannelSetFileOnly) {
   Add({101, 1, 1});
   Add({102, 60, 8});
   Add({103, 60, 8}, false);  // only in the working copy
-  Add({104, 84, 2});         // a heart-beat page, not laid out here
+  Add({104, 84, 20});        // a group without a page
   ASSERT_EQ(Run([](HWND hwnd) {
               HWND list = GetDlgItem(hwnd, CVCSettings::kList);
               ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
@@ -368,6 +498,514 @@ TEST_F(VCSettings, LeavingEditsInALiveSessionAsks) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0], Text(2323));
   EXPECT_EQ(BlockOf(101).AveragingFactor, 0);
+}
+
+
+using D = CVCSettings;
+using Block = TVirtChannelSettings;
+
+// Time periods: the epoch timer's delay, the reaction tests' delay and dead
+// zone, the two methods of the heart-beat intervals.
+TEST_F(VCSettings, TimePeriodPages) {
+  RunPages({
+      {.what = "an epoch timer's second type shows its delay; the first hides it",
+       .algorithm = 61, .group = 2,
+       .stored = [](Block& b) { b.Type = 1; b.Coefficient1 = 5.0f; b.TimePeriod = 30.0f; },
+       .act = [](HWND h) {
+         EXPECT_EQ(DialogItemText(h, D::kEdit2), u"5");
+         EXPECT_EQ(DialogItemText(h, D::kEdit1), u"30");
+         Click(h, D::kType0);
+         EXPECT_FALSE(Visible(h, D::kEdit2));
+         SetItem(h, D::kEdit1, u"250");
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Type, 0);
+         EXPECT_FLOAT_EQ(b.TimePeriod, 250.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient1, 5.0f);
+       }},
+      {.what = "an epoch timer's delay above 300 s",
+       .algorithm = 61, .group = 2,
+       .stored = [](Block& b) { b.Type = 1; },
+       .act = [](HWND h) { SetItem(h, D::kEdit2, u"301"); },
+       .refusal = u"300.0"},
+      {.what = "a reaction test's delay below 0.15 s",
+       .algorithm = 72, .group = 2,
+       .act = [](HWND h) {
+         EXPECT_EQ(DialogItemText(h, D::kLabel2), Text(2278));
+         SetItem(h, D::kEdit2, u"0.1");
+       },
+       .refusal = Formatted(600, {CString(_T("0.15")), CString(_T("300.0"))})},
+      {.what = "a reaction test's period, delay and dead zone",
+       .algorithm = 73, .group = 2,
+       .act = [](HWND h) {
+         SetItem(h, D::kEdit1, u"10");
+         SetItem(h, D::kEdit2, u"0.5");
+         SetItem(h, D::kEdit3, u"2");
+       },
+       .written = [](const Block& b) {
+         EXPECT_FLOAT_EQ(b.TimePeriod, 10.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient1, 0.5f);
+         EXPECT_FLOAT_EQ(b.Coefficient2, 2.0f);
+       }},
+      {.what = "a lower threshold above the upper one",
+       .algorithm = 84, .group = 2,
+       .stored = [](Block& b) { b.Coefficient1 = 300.0f; b.Coefficient2 = 2000.0f; },
+       .act = [](HWND h) {
+         EXPECT_NE(DialogItemText(h, D::kLabel1).find(Text(2218)), std::u16string::npos);
+         EXPECT_FALSE(Visible(h, D::kCheck1));
+         SetItem(h, D::kEdit1, u"2500");
+       },
+       .refusal = Text(2440)},
+      {.what = "the advanced method of the pulse keeps its thresholds",
+       .algorithm = 102, .group = 2,
+       .stored = [](Block& b) { b.Type = 1; },
+       .act = [](HWND h) { SetItem(h, D::kEdit1, u"200"); },
+       .refusal = Text(2334)},
+      {.what = "the advanced method without artefact detection",
+       .algorithm = 84, .group = 2,
+       .stored = [](Block& b) { b.Type = 1; b.Order = 1; b.TimePeriod = 1.5f; b.Option = 1; },
+       .act = [](HWND h) {
+         EXPECT_EQ(DialogItemText(h, D::kEdit1), u"1.5");
+         EXPECT_TRUE(IsChecked(h, D::kCheck1));
+         Click(h, D::kCheck1);
+         EXPECT_FALSE(Enabled(h, D::kEdit1));
+         EXPECT_FALSE(Enabled(h, D::kOption0));
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Type, 1);
+         EXPECT_EQ(b.Order, 0);
+         EXPECT_FLOAT_EQ(b.TimePeriod, 0.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient1, 0.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient2, 0.0f);
+       }},
+      {.what = "a scale factor above 10",
+       .algorithm = 84, .group = 2,
+       .stored = [](Block& b) { b.Type = 1; b.Order = 1; },
+       .act = [](HWND h) { SetItem(h, D::kEdit1, u"11"); },
+       .refusal = Between(u"1.00", u"10.00")},
+      {.what = "back to the basic method with its default thresholds",
+       .algorithm = 84, .group = 2,
+       .stored = [](Block& b) { b.Type = 1; b.Option = 1; },
+       .act = [](HWND h) {
+         Click(h, D::kType0);
+         EXPECT_EQ(DialogItemText(h, D::kEdit1), u"300");
+         EXPECT_EQ(DialogItemText(h, D::kEdit2), u"2000");
+         EXPECT_EQ(DialogItemText(h, D::kOption0), Text(2331));
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Type, 0);
+         EXPECT_EQ(b.Option, 1);
+         EXPECT_FLOAT_EQ(b.Coefficient1, 300.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient2, 2000.0f);
+       }},
+  });
+}
+
+// Window functions, a statistics option that group 10 leaves alone, and an
+// item selection over the bands of a multi-band channel.
+TEST_F(VCSettings, OptionsAndItemSelectionPages) {
+  Channel bands{150, 82, 18};
+  bands.block.AveragingFactor = 3;
+  bands.block.BandLCF[0] = 4.0f;
+  bands.block.BandHCF[0] = 8.0f;
+  Add(bands);
+  RunPages({
+      {.what = "a two-sided spectrum takes no window adjustment",
+       .algorithm = 28, .group = 10,
+       .stored = [](Block& b) { b.Type = 1; b.Order = 2; },
+       .act = [](HWND h) {
+         EXPECT_EQ(ListEntries(h, D::kList1).size(), 4u);
+         EXPECT_EQ(Chosen(h, D::kList1), 2);
+         Click(h, D::kType0);
+         EXPECT_EQ(Chosen(h, D::kList1), 0);
+         EXPECT_FALSE(Enabled(h, D::kList1));
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Order, 0);
+         EXPECT_EQ(b.Type, 0);
+       }},
+      {.what = "an FFT's window",
+       .algorithm = 29, .group = 10,
+       .act = [](HWND h) { Choose(h, D::kList1, 3); },
+       .written = [](const Block& b) { EXPECT_EQ(b.Order, 3); }},
+      {.what = "statistics in group 10 write no option",
+       .algorithm = 109, .group = 10,
+       .stored = [](Block& b) { b.Option = 1; },
+       .act = [](HWND h) { Click(h, D::kOption2); },
+       .written = [](const Block& b) { EXPECT_EQ(b.Option, 1); }},
+      {.what = "statistics in group 3 do",
+       .algorithm = 109, .group = 3,
+       .stored = [](Block& b) { b.Option = 1; },
+       .act = [](HWND h) { Click(h, D::kOption2); },
+       .written = [](const Block& b) { EXPECT_EQ(b.Option, 2); }},
+      {.what = "an item selection lists the source's three bands",
+       .algorithm = 63, .group = 10, .input1 = 150,
+       .act = [](HWND h) {
+         const std::vector<std::u16string> entries = ListEntries(h, D::kList1);
+         ASSERT_EQ(entries.size(), 3u);
+         EXPECT_EQ(entries[0], Text(1116) + u" 1 (4.00 - 8.00)" + Text(1287));
+         EXPECT_EQ(DialogItemText(h, D::kLabel1), Text(2503));
+         Choose(h, D::kList1, 2);
+       },
+       .written = [](const Block& b) { EXPECT_EQ(b.Option, 2); }},
+  });
+}
+
+// Event averaging with the processing channels that take its window, the
+// area under the curve, the electrode sites of a Z-score channel.
+TEST_F(VCSettings, EventAveragingPages) {
+  const auto processing = [&](int number, int source, float start, float end) {
+    Channel channel{number, 86, 1};
+    channel.input1 = source;
+    channel.block.Coefficient1 = start;
+    channel.block.Coefficient2 = end;
+    Add(channel);
+  };
+  processing(155, 101, -2.0f, 5.0f);
+  processing(156, 101, -1.0f, 1.0f);  // within any pre-event time from 1 s
+  processing(157, 101, -3.0f, 1.0f);
+  processing(160, 102, -1.0f, 2.0f);
+  ZScoreTwoSiteMode = true;
+  const auto averaging = [](Block& b) {
+    b.Option = 1;
+    b.Coefficient1 = 5.0f;
+    b.Coefficient2 = 5.0f;
+    b.AveragingFactor = 8;
+  };
+  RunPages({
+      {.what = "a window shorter than its processing channels' names them",
+       .algorithm = 71, .group = 11, .stored = averaging,
+       .act = [](HWND h) { SetItem(h, D::kEdit1, u"1.5"); },
+       .refusal = Formatted(2207, {CString(_T("V55, V57"))})},
+      {.what = "a new window reaches its processing channel",
+       .algorithm = 54, .group = 11, .stored = averaging,
+       .act = [](HWND h) {
+         EXPECT_EQ(DialogItemText(h, D::kEdit3), u"8");
+         SetItem(h, D::kEdit1, u"3");
+         SetItem(h, D::kEdit2, u"4");
+         Click(h, D::kOption1);
+       },
+       .written = [this](const Block& b) {
+         EXPECT_FLOAT_EQ(b.Coefficient1, 3.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient2, 4.0f);
+         EXPECT_FLOAT_EQ(b.Ripple, 1.0f);
+         EXPECT_TRUE(dialog->m_bMultiSettingsChanged);
+         EXPECT_FLOAT_EQ(BlockOf(160).LowCutoffFrequency, -3.0f);
+         EXPECT_FLOAT_EQ(BlockOf(160).HighCutoffFrequency, 4.0f);
+       }},
+      {.what = "step-start averaging counts whole epochs",
+       .algorithm = 59, .group = 11,
+       .act = [](HWND h) {
+         EXPECT_FALSE(Visible(h, D::kEdit1));
+         SetItem(h, D::kEdit2, u"2");
+         SetItem(h, D::kEdit3, u"0");
+       },
+       .refusal = Formatted(292, {1LL, 256LL})},
+      {.what = "step-start averaging stores no pre-event time",
+       .algorithm = 59, .group = 11,
+       .stored = [](Block& b) { b.Coefficient1 = 7.0f; },
+       .act = [](HWND h) {
+         SetItem(h, D::kEdit2, u"2");
+         SetItem(h, D::kEdit3, u"16");
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Option, 1);
+         EXPECT_EQ(b.AveragingFactor, 16);
+         EXPECT_FLOAT_EQ(b.Coefficient1, 0.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient2, 2.0f);
+       }},
+      {.what = "an overlap as long as its moving window",
+       .algorithm = 65, .group = 11,
+       .stored = [](Block& b) { b.Type = 4; b.Option = 1; b.Coefficient1 = 10.0f; b.Coefficient2 = 2.0f; },
+       .act = [](HWND h) {
+         EXPECT_EQ(DialogItemText(h, D::kLabel2), Text(2088));
+         SetItem(h, D::kEdit2, u"10");
+       },
+       .refusal = Text(2089)},
+      {.what = "a default overlap is none",
+       .algorithm = 65, .group = 11,
+       .stored = [](Block& b) { b.Type = 4; b.Option = 1; b.Coefficient1 = 10.0f; b.Coefficient2 = 2.0f; },
+       .act = [](HWND h) {
+         Click(h, D::kOption0);
+         EXPECT_FALSE(Enabled(h, D::kEdit2));
+         EXPECT_EQ(DialogItemText(h, D::kEdit2), u"");
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Option, 0);
+         EXPECT_FLOAT_EQ(b.Coefficient1, 10.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient2, 0.0f);
+       }},
+      {.what = "the same site twice",
+       .algorithm = 87, .group = 11,
+       .act = [](HWND h) {
+         EXPECT_EQ(ListEntries(h, D::kList1).size(), 19u);
+         EXPECT_FALSE(Visible(h, D::kList3)) << "two sites";
+         Choose(h, D::kList1, 3);
+         Choose(h, D::kList2, 3);
+       },
+       .refusal = Text(2135)},
+      {.what = "two sites and the eyes",
+       .algorithm = 87, .group = 11,
+       .act = [](HWND h) {
+         Choose(h, D::kList1, 3);
+         Choose(h, D::kList2, 5);
+         Click(h, D::kOption1);
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Type, 3);
+         EXPECT_EQ(b.Order, 5);
+         EXPECT_EQ(b.Option, 1);
+         EXPECT_EQ(ZScoreSiteNames[1], GetEEGSiteName(5));
+       }},
+  });
+}
+
+// The feedback comparator against its limit or its previous value, and the
+// statistics of NN intervals.
+TEST_F(VCSettings, FeedbackComparatorAndNNPages) {
+  RunPages({
+      {.what = "a dead zone above 300",
+       .algorithm = 77, .group = 13,
+       .act = [](HWND h) {
+         EXPECT_FALSE(Visible(h, D::kEdit1));
+         EXPECT_EQ(DialogItemText(h, D::kOption0), Text(236));
+         Click(h, D::kType1);
+         EXPECT_TRUE(Visible(h, D::kEdit1));
+         EXPECT_EQ(DialogItemText(h, D::kOption1), Text(2499));
+         SetItem(h, D::kEdit1, u"301");
+       },
+       .refusal = Between(u"0.00", u"300.00")},
+      {.what = "against the previous value, downwards",
+       .algorithm = 77, .group = 13,
+       .act = [](HWND h) {
+         Click(h, D::kType1);
+         SetItem(h, D::kEdit1, u"2.5");
+         Click(h, D::kOption1);
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Type, 1);
+         EXPECT_EQ(b.Option, 1);
+         EXPECT_FLOAT_EQ(b.TimePeriod, 2.5f);
+       }},
+      {.what = "an NN period above 2 s",
+       .algorithm = 78, .group = 13,
+       .act = [](HWND h) { SetItem(h, D::kEdit2, u"2.5"); },
+       .refusal = Between(u"0.01", u"2.00")},
+      {.what = "pNN over a chosen measure",
+       .algorithm = 78, .group = 13,
+       .act = [](HWND h) {
+         EXPECT_EQ(ListEntries(h, D::kList1).size(), 3u);
+         Choose(h, D::kList1, 2);
+         SetItem(h, D::kEdit2, u"0.5");
+         Click(h, D::kType1);
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.AveragingFactor, 2);
+         EXPECT_FLOAT_EQ(b.TimePeriod, 0.5f);
+         EXPECT_EQ(b.Type, 1);
+       }},
+  });
+}
+
+// Four-band measures over an input sampled at 256 per second (bands up to
+// 64 Hz) and slow cortical potentials.
+TEST_F(VCSettings, BandPages) {
+  Channel input{150, 60, 8};
+  input.outputRate = 256;
+  Add(input);
+  const auto edges = [](const char16_t* a, const char16_t* b, const char16_t* c, const char16_t* d) {
+    return [=](HWND h) {
+      SetItem(h, D::kEdit2, a);
+      SetItem(h, D::kEdit3, b);
+      SetItem(h, D::kEdit4, c);
+      SetItem(h, D::kEdit5, d);
+    };
+  };
+  const auto halfSteps = [](Block& b) { b.Option = 1; };
+  RunPages({
+      {.what = "edges fall to half hertz", .algorithm = 62, .group = 14, .input1 = 150, .stored = halfSteps,
+       .act = edges(u"3.7", u"8.2", u"12.9", u"30.4"),
+       .written = [](const Block& b) {
+         EXPECT_FLOAT_EQ(b.LowCutoffFrequency, 3.5f);
+         EXPECT_FLOAT_EQ(b.HighCutoffFrequency, 8.0f);
+         EXPECT_FLOAT_EQ(b.Ripple, 12.5f);
+         EXPECT_FLOAT_EQ(b.Damping, 30.0f);
+       }},
+      {.what = "each band starts above the one before", .algorithm = 79, .group = 14, .input1 = 150,
+       .act = [&](HWND h) {
+         edges(u"10", u"10", u"10", u"10")(h);
+         EXPECT_TRUE(Visible(h, D::kEdit5));
+         EXPECT_FALSE(Visible(h, D::kText5));
+       },
+       .written = [](const Block& b) {
+         EXPECT_FLOAT_EQ(b.LowCutoffFrequency, 10.0f);
+         EXPECT_FLOAT_EQ(b.HighCutoffFrequency, 12.0f);
+         EXPECT_FLOAT_EQ(b.Ripple, 14.0f);
+         EXPECT_FLOAT_EQ(b.Damping, 16.0f);
+       }},
+      {.what = "a fourth edge beyond a quarter of the rate", .algorithm = 80, .group = 14, .input1 = 150,
+       .act = edges(u"4", u"8", u"12", u"65"), .refusal = Between(u"1.00", u"64.00")},
+      {.what = "a first edge below the step", .algorithm = 80, .group = 14, .input1 = 150,
+       .act = edges(u"0.5", u"8", u"12", u"20"), .refusal = Between(u"1.00", u"64.00")},
+      {.what = "a user-defined period below 2 s", .algorithm = 62, .group = 14, .input1 = 150,
+       .act = [&](HWND h) {
+         edges(u"4", u"8", u"12", u"20")(h);
+         Click(h, D::kType1);
+         EXPECT_EQ(DialogItemText(h, D::kEdit1), u"3");
+         SetItem(h, D::kEdit1, u"1.9");
+       },
+       .refusal = Formatted(542, {CString(_T("2.0")), CString(_T("300.0"))})},
+      {.what = "a slow potential's final value over the trial's mean", .algorithm = 97, .group = 14,
+       .act = [](HWND h) {
+         EXPECT_FALSE(Visible(h, D::kTypeGroup));
+         Click(h, D::kCheck1);
+         Click(h, D::kType2);
+         EXPECT_FALSE(Enabled(h, D::kEdit1));
+         Click(h, D::kOption1);
+         Click(h, D::kCheck2);
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Order, 1);
+         EXPECT_EQ(b.Type, 2);
+         EXPECT_EQ(b.Option, 1);
+         EXPECT_EQ(b.AveragingFactor, 1);
+         EXPECT_FLOAT_EQ(b.TimePeriod, 0.0f);
+       }},
+      {.what = "a threshold of 1000", .algorithm = 98, .group = 14, .rate = 100,
+       .stored = [](Block& b) { b.TimePeriod = 1; },
+       .act = [](HWND h) { SetItem(h, D::kEdit2, u"1000"); },
+       .refusal = Formatted(2574, {CString(_T("0.00")), CString(_T("1000.00"))})},
+      {.what = "a moving window shorter than a sample", .algorithm = 98, .group = 14, .rate = 100,
+       .act = [](HWND h) {
+         SetItem(h, D::kEdit1, u"0.001");
+         SetItem(h, D::kEdit2, u"5");
+       },
+       .refusal = Between(u"0.010", u"300.000")},
+      {.what = "a threshold of 999.99", .algorithm = 98, .group = 14, .rate = 100,
+       .stored = [](Block& b) { b.TimePeriod = 1; },
+       .act = [](HWND h) { SetItem(h, D::kEdit2, u"999.99"); },
+       .written = [](const Block& b) { EXPECT_FLOAT_EQ(b.LowCutoffFrequency, 999.99f); }},
+  });
+}
+
+// Time-frequency analysis, multi-band processing and Z-score thresholds.
+TEST_F(VCSettings, TimeFrequencyMultiBandAndZScorePages) {
+  ZScoreTwoSiteMode = true;
+  RunPages({
+      {.what = "a window length of 95 per cent", .algorithm = 67, .group = 15,
+       .stored = [](Block& b) { b.Type = 1; },
+       .act = [](HWND h) {
+         EXPECT_EQ(ListEntries(h, D::kList1).size(), 5u);
+         SetItem(h, D::kEdit2, u"95");
+       },
+       .refusal = Text(2190)},
+      {.what = "a window type and length", .algorithm = 67, .group = 15,
+       .stored = [](Block& b) { b.Type = 1; },
+       .act = [](HWND h) {
+         Choose(h, D::kList1, 3);
+         SetItem(h, D::kEdit2, u"50");
+       },
+       .written = [](const Block& b) {
+         EXPECT_EQ(b.Option, 3);
+         EXPECT_FLOAT_EQ(b.HighCutoffFrequency, 50.0f);
+       }},
+      {.what = "a Gabor order of 9", .algorithm = 68, .group = 15, .stored = [](Block& b) { b.Type = 1; },
+       .act = [](HWND h) { SetItem(h, D::kEdit1, u"9"); }, .refusal = Text(2191)},
+      {.what = "a Gabor sharpness", .algorithm = 68, .group = 15,
+       .act = [](HWND h) { Click(h, D::kOption2); },
+       .written = [](const Block& b) { EXPECT_EQ(b.Option, 2); }},
+      {.what = "ten terms", .algorithm = 70, .group = 15, .stored = [](Block& b) { b.Type = 1; },
+       .act = [](HWND h) { SetItem(h, D::kEdit1, u"10"); },
+       .written = [](const Block& b) { EXPECT_EQ(b.Option, 10); }},
+      {.what = "a band table passes through the page", .algorithm = 82, .group = 18, .input2 = 150,
+       .stored = [](Block& b) {
+         b.AveragingFactor = 2;
+         b.BandLCF[1] = 4.0f;
+         b.BandGain[1] = 0.5f;
+         b.TimePeriod = 2.0f;
+       },
+       .act = [](HWND h) {
+         EXPECT_EQ(IsDlgButtonChecked(h, D::kOption2), BST_CHECKED);
+         EXPECT_TRUE(Enabled(h, D::kAlgorithmSettings));
+         Click(h, D::kOption0);
+       },
+       .written = [](const Block& b) {
+         EXPECT_FLOAT_EQ(b.TimePeriod, 0.0f);
+         EXPECT_FLOAT_EQ(b.BandLCF[1], 4.0f);
+         EXPECT_FLOAT_EQ(b.BandGain[1], 0.5f);
+       }},
+      {.what = "a lower threshold of -25", .algorithm = 87, .group = 19,
+       .act = [](HWND h) { SetItem(h, D::kEdit1, u"-25"); }, .refusal = Text(6182)},
+      {.what = "two sites keep only their 76 measures", .algorithm = 87, .group = 19,
+       .stored = [](Block& b) {
+         b.OptionSelection[3] = 1;
+         b.OptionSelection[100] = 1;
+       },
+       .act = [](HWND h) {
+         SetItem(h, D::kEdit1, u"-3");
+         SetItem(h, D::kEdit2, u"2.5");
+       },
+       .written = [](const Block& b) {
+         EXPECT_FLOAT_EQ(b.Coefficient1, -3.0f);
+         EXPECT_FLOAT_EQ(b.Coefficient2, 2.5f);
+         EXPECT_EQ(b.OptionSelection[3], 1);
+         EXPECT_EQ(b.OptionSelection[100], 0);
+       }},
+  });
+}
+
+// A refused band check is followed by the kill-focus of the edit the
+// message box took the focus from: that check is skipped, the next one
+// runs again.
+TEST_F(VCSettings, ACheckAfterARefusedBandCheckIsSkippedOnce) {
+  Channel input{150, 60, 8};
+  input.outputRate = 256;
+  Add(input);
+  Channel band{101, 62, 14};
+  band.input1 = 150;
+  Add(band);
+  responder.OnMessageBox(u"", IDOK);
+  Run([&](HWND hwnd) {
+    ClickRow(hwnd, D::kList, RowOf(hwnd, 101));
+    SetItem(hwnd, D::kEdit2, u"4");
+    SetItem(hwnd, D::kEdit3, u"8");
+    SetItem(hwnd, D::kEdit4, u"12");
+    SetItem(hwnd, D::kEdit5, u"65");
+    Click(hwnd, D::kApply);
+    ASSERT_EQ(Messages().size(), 1u);
+    Click(hwnd, D::kApply);
+    EXPECT_EQ(Messages().size(), 1u) << "skipped";
+    EXPECT_FLOAT_EQ(BlockOf(101).Damping, 0.0f) << "and not stored";
+    SetItem(hwnd, D::kEdit5, u"20");
+    Click(hwnd, D::kApply);
+    EXPECT_EQ(Messages().size(), 1u) << "checked again";
+  });
+  EXPECT_FLOAT_EQ(BlockOf(101).Damping, 20.0f);
+}
+
+
+// Leaving a band edit checks the edges quietly: they fall to whole steps
+// and follow one another, without a message and without saving.
+TEST_F(VCSettings, LeavingABandEditTidiesTheEdgesQuietly) {
+  Channel input{150, 60, 8};
+  input.outputRate = 256;
+  Add(input);
+  Channel band{101, 62, 14};
+  band.input1 = 150;
+  Add(band);
+  responder.OnMessageBox(Text(2323), IDNO);
+  Run([&](HWND hwnd) {
+    ClickRow(hwnd, D::kList, RowOf(hwnd, 101));
+    for (const int id : {D::kEdit2, D::kEdit3, D::kEdit4, D::kEdit5}) SetItem(hwnd, id, u"10.6");
+    ::SetFocus(GetDlgItem(hwnd, D::kEdit2));
+    ::SetFocus(GetDlgItem(hwnd, D::kEdit3));
+    EXPECT_EQ(DialogItemText(hwnd, D::kEdit2), u"10");
+    EXPECT_EQ(DialogItemText(hwnd, D::kEdit5), u"16");
+    EXPECT_EQ(DialogItemText(hwnd, D::kLabel5), Text(1116) + u" 4 (" + Text(254) + u"): 15.0");
+  });
+  ASSERT_EQ(Messages().size(), 1u) << "only the question on closing";
+  EXPECT_EQ(Messages()[0], Text(2323));
+  EXPECT_FLOAT_EQ(BlockOf(101).Damping, 0.0f);
 }
 
 }  // namespace
