@@ -4,6 +4,7 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
@@ -18,7 +19,6 @@
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "db/SettingsRecords.h"
-#include "acquisition/ChannelLabels.h"
 #include "dialogs/CEditGC.h"
 #include "dialogs/CMultiBandSettings.h"
 #include "dialogs/CNeuroGuideProcessingSettings.h"
@@ -519,18 +519,16 @@ void CVCSettings::OnNonEditable() {
 // The band table and the Z-score measures are edited in dialogs of their
 // own; what they return waits for "Save changes" like any page edit.
 void CVCSettings::OnAlgorithmSettings() {
-  if (m_nCurrentAlgorithm == kMultiBandAlgorithm) {
-    EditBandTable();
-  } else if (m_nCurrentAlgorithm == kZScoreAlgorithm) {
-    EditZScoreMeasures();
-  } else {
-    m_bBandsChanged = true;
-    m_bSettingsChanged = true;
-    GetDlgItem(kSaveOriginal)->EnableWindow(TRUE);
-  }
+  const bool edited = m_nCurrentAlgorithm == kMultiBandAlgorithm ? EditBandTable()
+                      : m_nCurrentAlgorithm == kZScoreAlgorithm  ? EditZScoreMeasures()
+                                                                 : true;
+  if (!edited) return;
+  m_bBandsChanged = true;
+  m_bSettingsChanged = true;
+  GetDlgItem(kSaveOriginal)->EnableWindow(TRUE);
 }
 
-void CVCSettings::EditBandTable() {
+bool CVCSettings::EditBandTable() {
   CMultiBandSettings bands(this);
   int count = 1;
   if (m_pVCSettings->Find(Criterion(_T("VChannelNumber = %d"), m_nCurrentChannel))) {
@@ -541,26 +539,22 @@ void CVCSettings::EditBandTable() {
   std::copy_n(m_bandHigh.begin(), count, bands.m_bandHigh.begin());
   std::copy_n(m_bandGain.begin(), count, bands.m_bandGain.begin());
   bands.m_bReadOnly = g_bODMultiSetting && IsReviewing();
-  if (bands.DoModal() != IDOK) return;
+  if (bands.DoModal() != IDOK) return false;
   m_bPendingChanges = true;
   std::copy_n(bands.m_bandLow.begin(), count, m_bandLow.begin());
   std::copy_n(bands.m_bandHigh.begin(), count, m_bandHigh.begin());
   std::copy_n(bands.m_bandGain.begin(), count, m_bandGain.begin());
-  m_bBandsChanged = true;
-  m_bSettingsChanged = true;
-  GetDlgItem(kSaveOriginal)->EnableWindow(TRUE);
+  return true;
 }
 
-void CVCSettings::EditZScoreMeasures() {
+bool CVCSettings::EditZScoreMeasures() {
   CNeuroGuideProcessingSettings measures(this, m_nCurrentChannel);
   measures.m_zscoreSelected = m_zscoreSelected;
   measures.m_bReadOnly = g_bODMultiSetting && IsReviewing();
-  if (measures.DoModal() != IDOK) return;
+  if (measures.DoModal() != IDOK) return false;
   m_bPendingChanges = true;
   m_zscoreSelected = measures.m_zscoreSelected;
-  m_bBandsChanged = true;
-  m_bSettingsChanged = true;
-  GetDlgItem(kSaveOriginal)->EnableWindow(TRUE);
+  return true;
 }
 
 void CVCSettings::OnSaveOriginal() {

@@ -107,8 +107,9 @@ class CVCSettings : public CDialog {
   void SaveSettingsToOriginal();
   void SaveBandTable(CRecChannelBands& bands, int number, const TVirtChannelSettings& block);
   void SaveZScoreMeasures(CRecChannelBands& bands, int number, const TVirtChannelSettings& block);
-  void EditBandTable();
-  void EditZScoreMeasures();
+  // Each runs its dialog; true when it ended with OK.
+  bool EditBandTable();
+  bool EditZScoreMeasures();
   void StampOriginal();
   void FinishOriginal();
 
