@@ -4,8 +4,12 @@
 
 #include "datafiles/ProgramTexts.h"
 #include "gdi/GdiPlus.h"
+#include "mfc/CListCtrl.h"
 
 namespace {
+
+// The colour depths tried for the thumbnails, deepest first.
+constexpr UINT kThumbnailDepths[] = {ILC_COLOR32, ILC_COLOR24, ILC_COLOR16, ILC_COLOR8, ILC_COLOR4, 0};
 
 // Owns a GDI+ image for the length of one load.
 struct ImageHolder {
@@ -60,4 +64,28 @@ HBITMAP LoadScreenThumbnail(const CString& screenFolder, const CString& screenFi
   const CString picture = screenFolder + _T("\\") + screenFile.Left(screenFile.GetLength() - 3) + _T("jpg");
   if (HBITMAP bitmap = LoadPicture(picture)) return bitmap;
   return LoadPicture(g_strAppFolder + _T("\\Resources\\NoImage.jpg"));
+}
+
+void ScreenThumbnailList::AttachTo(CListCtrl& list) {
+  for (const UINT depth : kThumbnailDepths) {
+    if (m_images.Create(kScreenThumbnailWidth, kScreenThumbnailHeight, depth, 0, 1)) break;
+  }
+  list.SetImageList(&m_images, LVSIL_NORMAL);
+}
+
+void ScreenThumbnailList::Load(const CString& screenFolder, const std::vector<CString>& screenFiles) {
+  Free();
+  m_images.SetImageCount(UINT(screenFiles.size()));
+  for (size_t row = 0; row < screenFiles.size(); ++row) {
+    HBITMAP thumbnail = LoadScreenThumbnail(screenFolder, screenFiles[row]);
+    if (thumbnail == nullptr) continue;
+    m_bitmaps.push_back(thumbnail);
+    m_images.Replace(int(row), thumbnail, nullptr);
+  }
+}
+
+void ScreenThumbnailList::Free() {
+  if (m_images.GetSafeHandle() != nullptr) m_images.SetImageCount(0);
+  for (HBITMAP bitmap : m_bitmaps) DeleteObject(bitmap);
+  m_bitmaps.clear();
 }

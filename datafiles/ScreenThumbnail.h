@@ -4,8 +4,13 @@
 // screens as thumbnails.
 #pragma once
 
+#include <vector>
+
 #include "gdi/Gdi.h"
+#include "mfc/CImageList.h"
 #include "mfc/CString.h"
+
+class CListCtrl;
 
 // The thumbnail slot of the screen lists.
 inline constexpr int kScreenThumbnailWidth = 358;
@@ -19,3 +24,25 @@ inline constexpr int kScreenThumbnailHeight = 134;
 // must have been started. The caller deletes the bitmap (DeleteObject)
 // once nothing shows it any more.
 HBITMAP LoadScreenThumbnail(const CString& screenFolder, const CString& screenFile);
+
+// The pictures of a list of screens: the list's normal image list, one
+// picture per row at the row's own index. The bitmaps live as long as the
+// list may show them, until the next load or the end.
+class ScreenThumbnailList {
+ public:
+  ScreenThumbnailList() = default;
+  ~ScreenThumbnailList() { Free(); }
+  ScreenThumbnailList(const ScreenThumbnailList&) = delete;
+  ScreenThumbnailList& operator=(const ScreenThumbnailList&) = delete;
+
+  // Creates the image list at the deepest colour depth that works (the
+  // default depth last) and gives it to the list.
+  void AttachTo(CListCtrl& list);
+  // The picture of each screen file of the folder, in this order.
+  void Load(const CString& screenFolder, const std::vector<CString>& screenFiles);
+  void Free();
+
+ private:
+  CImageList m_images;
+  std::vector<HBITMAP> m_bitmaps;
+};

@@ -4,6 +4,7 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
+#include "acquisition/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
@@ -12,12 +13,16 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CEditGC.h"
+#include "dialogs/CMultiBandSettings.h"
+#include "dialogs/CNeuroGuideProcessingSettings.h"
+#include "dialogs/CNonEditableSettings.h"
 #include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
@@ -26,12 +31,15 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextSaveChanges = 2323;
 constexpr int kTextUseSettingsInstrument = 2517;
 constexpr int kReselectTimer = 1;
 constexpr int kChannelSetCompactionKind = 2;
 constexpr int kFirstConstant = 500;
+constexpr int kMultiBandAlgorithm = 82;
+constexpr int kZScoreAlgorithm = 87;
+constexpr int kCoherenceAlgorithm = 47;
+constexpr int kFourBandGroup = 14;
 
 using win32::DialogItemTemplate;
 
@@ -497,14 +505,66 @@ void CVCSettings::OnEditConstants() {
   GetDlgItem(kSaveOriginal)->EnableWindow(TRUE);
 }
 
+// A channel a settings instrument drives is checked on the instrument; the
+// others list what their page cannot change.
 void CVCSettings::OnNonEditable() {
   const int c = m_nCurrentConnection;
   if (c == 1 || c == 3 || c == 4 || c == 5) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextUseSettingsInstrument), MB_OK | MB_ICONWARNING);
+    return;
   }
+  if (m_nCurrentSettingGroup == 0) return;
+  TVirtChannelSettings block = NewVirtChannelSettings();
+  int algorithm = 0;
+  if (!m_pChannelSet->GetVirtChannelSettings(m_nCurrentChannel, block, algorithm)) return;
+  CNonEditableSettings list(this);
+  list.m_settings = block;
+  list.m_nAlgorithm = m_nCurrentAlgorithm;
+  const bool inSeconds = m_nCurrentAlgorithm == kCoherenceAlgorithm || m_nCurrentSettingGroup == kFourBandGroup;
+  list.m_nDisplayMode = short(inSeconds ? CNonEditableSettings::kSeconds : m_nCurrentConnection);
+  list.DoModal();
 }
 
-void CVCSettings::OnAlgorithmSettings() {}
+// The band table and the Z-score measures are edited in dialogs of their
+// own; what they return waits for "Save changes" like any page edit.
+void CVCSettings::OnAlgorithmSettings() {
+  const bool edited = m_nCurrentAlgorithm == kMultiBandAlgorithm ? EditBandTable()
+                      : m_nCurrentAlgorithm == kZScoreAlgorithm  ? EditZScoreMeasures()
+                                                                 : true;
+  if (!edited) return;
+  m_bBandsChanged = true;
+  m_bSettingsChanged = true;
+  GetDlgItem(kSaveOriginal)->EnableWindow(TRUE);
+}
+
+bool CVCSettings::EditBandTable() {
+  CMultiBandSettings bands(this);
+  int count = 1;
+  if (m_pVCSettings->Find(Criterion(_T("VChannelNumber = %d"), m_nCurrentChannel))) {
+    count = std::clamp(int(m_pVCSettings->AveragingFactor), 1, CMultiBandSettings::kMaxBands);
+  }
+  bands.m_nBandCount = count;
+  std::copy_n(m_bandLow.begin(), count, bands.m_bandLow.begin());
+  std::copy_n(m_bandHigh.begin(), count, bands.m_bandHigh.begin());
+  std::copy_n(m_bandGain.begin(), count, bands.m_bandGain.begin());
+  bands.m_bReadOnly = g_bODMultiSetting && IsReviewing();
+  if (bands.DoModal() != IDOK) return false;
+  m_bPendingChanges = true;
+  std::copy_n(bands.m_bandLow.begin(), count, m_bandLow.begin());
+  std::copy_n(bands.m_bandHigh.begin(), count, m_bandHigh.begin());
+  std::copy_n(bands.m_bandGain.begin(), count, m_bandGain.begin());
+  return true;
+}
+
+bool CVCSettings::EditZScoreMeasures() {
+  CNeuroGuideProcessingSettings measures(this, m_nCurrentChannel);
+  measures.m_zscoreSelected = m_zscoreSelected;
+  measures.m_bReadOnly = g_bODMultiSetting && IsReviewing();
+  if (measures.DoModal() != IDOK) return false;
+  m_bPendingChanges = true;
+  m_zscoreSelected = measures.m_zscoreSelected;
+  return true;
+}
 
 void CVCSettings::OnSaveOriginal() {
   if (!OpenOriginalChannelSet()) return;
@@ -524,9 +584,15 @@ void CVCSettings::OnSaveOriginal() {
   if (m_bOriginalSettingsChanged || m_bBandsChanged) SaveSettingsToOriginal();
 }
 
-// The second-input constants and the settings blocks of the running set go
-// into the channel-set file's own rows.
+// The second-input constants, the settings blocks, the band tables and the
+// Z-score measures of the running set go into the channel-set file's own
+// rows.
 void CVCSettings::SaveSettingsToOriginal() {
+  std::unique_ptr<CRecChannelBands> bands;
+  if (m_bBandsChanged) {
+    bands = std::make_unique<CRecChannelBands>(&m_originalDatabase);
+    if (!CADORecordset::OpenTableChecked(bands.get(), false)) return;
+  }
   CRecVirtChan& channels = *m_pOriginalVirtualChannels;
   CRecAlgSettings& rows = *m_pOriginalAlgorithmSettings;
   ForEachRow(channels, [&] {
@@ -538,24 +604,69 @@ void CVCSettings::SaveSettingsToOriginal() {
     }
     TVirtChannelSettings block = NewVirtChannelSettings();
     int algorithm = 0;
-    if (!m_bOriginalSettingsChanged || !rows.Find(Criterion(_T("VChannelNumber = %d"), number)) ||
-        rows.SettingGroup <= 0 || !m_pChannelSet->GetVirtChannelSettings(number, block, algorithm)) {
+    if (!rows.Find(Criterion(_T("VChannelNumber = %d"), number)) || rows.SettingGroup <= 0 ||
+        !m_pChannelSet->GetVirtChannelSettings(number, block, algorithm)) {
       return true;
     }
-    CopyNumericSettingsColumns(block, rows);
-    // The set answers blocks without their unit: the unit comes from the
-    // block edited here, and an unedited channel keeps the file's.
-    TVirtChannelView edited;
-    if (m_pChannelSet->FindVirtChannel(number, edited) && edited.bSettingsEdited && edited.pEditedSettings) {
-      rows.OutputUnit = CString(edited.pEditedSettings->OutputUnit);
+    if (m_bOriginalSettingsChanged) {
+      CopyNumericSettingsColumns(block, rows);
+      // The set answers blocks without their unit: the unit comes from the
+      // block edited here, and an unedited channel keeps the file's.
+      TVirtChannelView edited;
+      if (m_pChannelSet->FindVirtChannel(number, edited) && edited.bSettingsEdited && edited.pEditedSettings) {
+        rows.OutputUnit = CString(edited.pEditedSettings->OutputUnit);
+      }
+      rows.Update();
     }
-    rows.Update();
+    if (bands && algorithm == kMultiBandAlgorithm) SaveBandTable(*bands, number, block);
+    if (bands && algorithm == kZScoreAlgorithm) SaveZScoreMeasures(*bands, number, block);
     return true;
   });
   m_bOriginalSettingsChanged = false;
   m_bBandsChanged = false;
   StampOriginal();
   m_bOriginalSaved = true;
+}
+
+// The bands the file has take the edges and gains of the running set; a
+// band the file lacks is not added.
+void CVCSettings::SaveBandTable(CRecChannelBands& bands, int number, const TVirtChannelSettings& block) {
+  for (int band = 1; band <= CMultiBandSettings::kMaxBands; ++band) {
+    CString criteria;
+    criteria.Format(_T("VChannelNumber = %d AND BandNumber = %d"), number, band);
+    if (!bands.Find(criteria)) continue;
+    bands.BandLCF = block.BandLCF[band - 1];
+    bands.BandHCF = block.BandHCF[band - 1];
+    bands.BandGain = block.BandGain[band - 1];
+    bands.Update();
+  }
+}
+
+// One row per selected measure: rows of measures no longer selected (or
+// beyond the two-site layout's 76) go, rows of newly selected ones come.
+void CVCSettings::SaveZScoreMeasures(CRecChannelBands& bands, int number, const TVirtChannelSettings& block) {
+  const int count = ZScoreTwoSiteMode ? CNeuroGuideProcessingSettings::kTwoSiteMeasures
+                                      : CNeuroGuideProcessingSettings::kMeasures;
+  for (int band = 1; band <= CNeuroGuideProcessingSettings::kMeasures; ++band) {
+    const bool selected = band <= count && block.OptionSelection[band - 1] != 0;
+    CString criteria;
+    criteria.Format(_T("VChannelNumber = %d AND BandNumber = %d"), number, band);
+    const bool found = bands.Find(criteria);
+    if (found && !selected) {
+      bands.Delete();
+      continue;
+    }
+    if (!selected) continue;
+    if (!found) {
+      bands.AddNew();
+      bands.VChannelNumber = short(number);
+      bands.BandNumber = short(band);
+    }
+    bands.AlgorithmID = BYTE(kZScoreAlgorithm);
+    bands.BandGain = 1.0f;
+    bands.OptionSelection = TRUE;
+    bands.Update();
+  }
 }
 
 void CVCSettings::StampOriginal() {

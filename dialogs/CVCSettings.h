@@ -25,6 +25,7 @@ class CRecVCSettings;
 class CRecGeneralConstant;
 class CRecVirtChan;
 class CRecAlgSettings;
+class CRecChannelBands;
 struct NMHDR;
 
 class CVCSettings : public CDialog {
@@ -104,6 +105,11 @@ class CVCSettings : public CDialog {
   void SelectItem(int item);
   void SaveConstantsToOriginal();
   void SaveSettingsToOriginal();
+  void SaveBandTable(CRecChannelBands& bands, int number, const TVirtChannelSettings& block);
+  void SaveZScoreMeasures(CRecChannelBands& bands, int number, const TVirtChannelSettings& block);
+  // Each runs its dialog; true when it ended with OK.
+  bool EditBandTable();
+  bool EditZScoreMeasures();
   void StampOriginal();
   void FinishOriginal();
 
@@ -222,6 +228,12 @@ class CVCSettings : public CDialog {
   bool m_bCurrentInput2 = false;
   PageSnapshot m_snapshot;
   bool m_bScreenHasSettingsInstrument = false;
+  // The band table of a multi-band channel and the measures of a Z-score
+  // channel, as the page loaded them and the algorithm dialogs edit them.
+  std::array<float, 32> m_bandLow{};
+  std::array<float, 32> m_bandHigh{};
+  std::array<float, 32> m_bandGain{};
+  std::array<int, 248> m_zscoreSelected{};
 
   bool m_bPendingChanges = false;
   bool m_bConstantsChanged = false;

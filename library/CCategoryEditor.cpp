@@ -17,6 +17,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/ScreenCopy.h"
+#include "datafiles/ScreenThumbnail.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
 #include "db/DatabaseMaintenance.h"
@@ -26,9 +27,11 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CWarningDlg.h"
 #include "dialogs/DialogParts.h"
+#include "gdi/GdiPlus.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
+#include "session/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Locale.h"
 #include "win32/Path.h"
@@ -150,6 +153,7 @@ BEGIN_MESSAGE_MAP(CCategoryEditor, CDialog)
   ON_BN_CLICKED(CCategoryEditor::kSave, &CCategoryEditor::OnSave)
   ON_BN_CLICKED(CCategoryEditor::kPack, &CCategoryEditor::OnPack)
   ON_BN_CLICKED(CCategoryEditor::kClose, &CCategoryEditor::OnCloseButton)
+  ON_BN_CLICKED(CCategoryEditor::kPreview, &CCategoryEditor::OnPictureList)
   ON_MESSAGE(kPackagingDoneMessage, &CCategoryEditor::OnPackagingDone)
   ON_MESSAGE(kRoutedMessageBox, &CCategoryEditor::OnRoutedMessageBox)
   ON_MESSAGE(WM_HELP, &CCategoryEditor::OnHelpRequest)
@@ -159,12 +163,15 @@ CCategoryEditor::CCategoryEditor(int mode, CWnd* parent, IItemPackager* packager
     : CDialog(IDD, parent), m_nMode(mode), m_pPackager(packager) {
   static const bool registered = (RegisterTemplate(), true);
   (void)registered;
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
 }
 
 // The worker posts its end as its last act; one still running when the
 // dialog goes is waited for, never stopped.
 CCategoryEditor::~CCategoryEditor() {
   if (m_packagingThread.joinable()) m_packagingThread.join();
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
 }
 
 void CCategoryEditor::DoDataExchange(CDataExchange* pDX) {
@@ -177,7 +184,9 @@ BOOL CCategoryEditor::OnInitDialog() {
   CDialog::OnInitDialog();
   m_nFileType = m_nMode == kEditMode ? kChannelSets : kScreens;
   const int radios[] = {kChannelSetRadio, kScreenRadio, kScriptRadio, kFavouriteRadio};
-  CheckRadioButton(kChannelSetRadio, kFavouriteRadio, radios[m_nFileType]);
+  // The radios' numbers are not in order (the screen's is the highest), so
+  // each is set on its own rather than as a range.
+  for (int i = 0; i < 4; ++i) CheckDlgButton(radios[i], i == m_nFileType ? BST_CHECKED : BST_UNCHECKED);
   SetControlTexts();
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_LABELTIP);
   SetDlgItemText(kCriterionLabel, LoadLangString(760));
@@ -186,10 +195,26 @@ BOOL CCategoryEditor::OnInitDialog() {
   for (int i = 0; i < 6; ++i) m_list.InsertColumn(i, LoadLangString(headers[i]), LVCFMT_LEFT, widths[i]);
   SendDlgItemMessage(kCategory, EM_LIMITTEXT, 50, 0);
   SendDlgItemMessage(kDescription, EM_LIMITTEXT, 50, 0);
-  // The picture view of the screens is not offered: the list stays a table.
-  GetDlgItem(kPreview)->ShowWindow(SW_HIDE);
+  m_thumbnails.AttachTo(m_list);
+  CheckDlgButton(kPreview, GlobalOptions.PictureView ? BST_CHECKED : BST_UNCHECKED);
   FillList(true);
   return TRUE;
+}
+
+// Pictures replace the table's rows; the table is the report view.
+void CCategoryEditor::ShowAsPictures(bool pictures) {
+  m_list.ModifyStyle(pictures ? LVS_REPORT : 0, pictures ? 0 : LVS_REPORT);
+}
+
+// The choice is the program's: every screen list shows pictures from now on.
+void CCategoryEditor::OnPictureList() {
+  const bool pictures = IsDlgButtonChecked(kPreview) == BST_CHECKED;
+  ShowAsPictures(pictures);
+  GlobalOptions.PictureView = pictures ? 1 : 0;
+  if (pictures) return;
+  const int widths[] = {200, 200, 173, 133, 0, 0};
+  for (int column = 0; column < 6; ++column) m_list.SetColumnWidth(column, widths[column]);
+  FitListColumnsToWidth(m_list, 6);
 }
 
 void CCategoryEditor::SetControlTexts() {
@@ -238,7 +263,11 @@ void CCategoryEditor::FillList(bool force) {
   m_rows.clear();
   m_channelSetFiles.clear();
   m_list.DeleteAllItems();
+  m_thumbnails.Free();
   GetDlgItem(kCriterionLabel)->ShowWindow(SW_HIDE);
+  // Only screens have pictures: the other files are always a table.
+  if (GlobalOptions.PictureView) ShowAsPictures(m_nFileType == kScreens);
+  GetDlgItem(kPreview)->ShowWindow(SW_HIDE);
   GetDlgItem(kCriterion)->ShowWindow(SW_HIDE);
   SendDlgItemMessage(kCriterion, CB_RESETCONTENT, 0, 0);
   ClearEdits();
@@ -267,6 +296,7 @@ void CCategoryEditor::FillList(bool force) {
   } else if (m_nFileType == kScreens) {
     SetDlgItemText(kCriterionLabel, LoadLangString(187));
     GetDlgItem(kCriterionLabel)->ShowWindow(SW_SHOW);
+    GetDlgItem(kPreview)->ShowWindow(SW_SHOW);
     FillChannelSetCombo();
     GetDlgItem(kCriterion)->ShowWindow(SW_SHOW);
   } else {
@@ -414,6 +444,7 @@ bool CCategoryEditor::ReadRow(const CString& folder, const CString& name, Row& r
 bool CCategoryEditor::ListFiles() {
   m_rows.clear();
   m_list.DeleteAllItems();
+  m_thumbnails.Free();
   if (m_nFileType == kScreens) {
     const CString& current = Program().m_strCurrentChannelSetFile;
     m_strScreenFolder = current.Left(current.GetLength() - 4);
@@ -435,7 +466,7 @@ bool CCategoryEditor::ListFiles() {
   if (m_rows.empty()) return false;
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const Row& row = m_rows[i];
-    const int item = m_list.InsertItem(int(i), row.fileName);
+    const int item = m_list.InsertItem(int(i), row.fileName, int(i));
     m_list.SetItemText(item, 1, row.description);
     m_list.SetItemText(item, 2, row.category);
     m_list.SetItemText(item, 3, row.dateModified.Format(0, LOCALE_USER_DEFAULT));
@@ -445,6 +476,11 @@ bool CCategoryEditor::ListFiles() {
     if (m_nFileType == kScripts) number.Format(_T("%d"), int(row.secondNumber));
     m_list.SetItemText(item, 5, number);
     m_list.SetItemData(item, DWORD_PTR(i));
+  }
+  if (m_nFileType == kScreens) {
+    std::vector<CString> files;
+    for (const Row& row : m_rows) files.push_back(row.fileName);
+    m_thumbnails.Load(FileFolder(), files);
   }
   m_nSortColumn = -1;
   Sort(0);

@@ -3,12 +3,15 @@
 // description, category and date its information block holds. Mode 1 edits
 // the description and category of the chosen files; mode 2, the
 // development packager, copies chosen screens, scripts or favourites with
-// everything they depend on into a package folder.
+// everything they depend on into a package folder. Screens may be shown as
+// their pictures instead of a table, as every screen list of the program
+// shows them once the user chose so.
 #pragma once
 
 #include <thread>
 #include <vector>
 
+#include "datafiles/ScreenThumbnail.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CDialog.h"
 #include "mfc/CListCtrl.h"
@@ -63,6 +66,7 @@ class CCategoryEditor : public CDialog {
   afx_msg void OnSave();
   afx_msg void OnPack();
   afx_msg void OnCloseButton();
+  afx_msg void OnPictureList();
   afx_msg LRESULT OnPackagingDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM wParam, LPARAM request);
   afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
@@ -72,6 +76,7 @@ class CCategoryEditor : public CDialog {
   int ChosenFileType() const;
   void SetControlTexts();
   void FillList(bool force);
+  void ShowAsPictures(bool pictures);
   void FillProtocolCombo();
   void FillChannelSetCombo();
   bool ListFiles();
@@ -83,11 +88,13 @@ class CCategoryEditor : public CDialog {
   bool SaveRow(int item, bool single, const CString& category);
   void PackageSelection();
 
+  ULONG_PTR m_gdiplusToken = 0;  // the screens' pictures are decoded through GDI+
   int m_nMode;
   IItemPackager* m_pPackager;
   int m_nFileType = 0;
   CListCtrl m_list;
   CComboBox m_criterion;
+  ScreenThumbnailList m_thumbnails;
   std::vector<Row> m_rows;
   std::vector<CString> m_channelSetFiles;
   bool m_bAscending = true;

@@ -28,9 +28,6 @@ constexpr int kTextFirstDocumentError = 2683;
 constexpr int kTextTooManyScreens = 198;
 constexpr int kTextNoScreen = 199;
 
-// The colour depths tried for the thumbnail list, deepest first.
-constexpr UINT kColourFlags[] = {ILC_COLOR32, ILC_COLOR24, ILC_COLOR16, ILC_COLOR8, ILC_COLOR4, 0};
-
 // The screens of the folder, as the search finds them.
 template <class Visit>
 void ForEachScreen(const CString& folder, Visit visit) {
@@ -67,7 +64,6 @@ CScreenPreviewList::CScreenPreviewList(Options options) : m_options(std::move(op
 }
 
 CScreenPreviewList::~CScreenPreviewList() {
-  FreeThumbnails();
   Gdiplus::GdiplusShutdown(m_gdiplusToken);
 }
 
@@ -91,9 +87,7 @@ void CScreenPreviewList::Setup(CWnd* dialog, CListCtrl& list) {
   list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   for (size_t i = 0; i < m_options.columns.size(); ++i)
     list.InsertColumn(int(i), LoadLangString(m_options.columns[i].first), LVCFMT_LEFT, m_options.columns[i].second);
-  for (UINT flags : kColourFlags)
-    if (m_images.Create(kScreenThumbnailWidth, kScreenThumbnailHeight, flags, 0, 1)) break;
-  list.SetImageList(&m_images, LVSIL_NORMAL);
+  m_thumbnails.AttachTo(list);
   const bool pictures = GlobalOptions.PictureView != 0;
   dialog->CheckDlgButton(kPictureListId, pictures ? BST_CHECKED : BST_UNCHECKED);
   list.ModifyStyle(pictures ? LVS_REPORT : 0, pictures ? 0 : LVS_REPORT);
@@ -104,16 +98,10 @@ void CScreenPreviewList::Preselect(const std::vector<CString>& names) {
   m_bPreselect = !names.empty();
 }
 
-void CScreenPreviewList::FreeThumbnails() {
-  if (m_images.GetSafeHandle() != nullptr) m_images.SetImageCount(0);
-  for (HBITMAP bitmap : m_thumbnails) DeleteObject(bitmap);
-  m_thumbnails.clear();
-}
-
 void CScreenPreviewList::Clear(bool combo) {
   m_pList->DeleteAllItems();
   m_entries.clear();
-  FreeThumbnails();
+  m_thumbnails.Free();
   if (!combo || m_pCombo == nullptr) return;
   m_pCombo->ResetContent();
   m_pCombo->EnableWindow(FALSE);
@@ -229,14 +217,9 @@ void CScreenPreviewList::BuildEntries() {
 }
 
 void CScreenPreviewList::LoadThumbnails() {
-  m_images.SetImageCount(UINT(m_entries.size()));
-  for (size_t row = 0; row < m_entries.size(); ++row) {
-    // The list keeps showing the bitmap, so it lives until the next fill.
-    HBITMAP thumbnail = LoadScreenThumbnail(m_strFolder, m_entries[row].fileName);
-    if (thumbnail == nullptr) continue;
-    m_thumbnails.push_back(thumbnail);
-    m_images.Replace(int(row), thumbnail, nullptr);
-  }
+  std::vector<CString> files;
+  for (const TScreenListEntry& entry : m_entries) files.push_back(entry.fileName);
+  m_thumbnails.Load(m_strFolder, files);
 }
 
 void CScreenPreviewList::SelectPreselected() {

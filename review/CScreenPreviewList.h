@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/ScreenThumbnail.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CImageList.h"
 #include "mfc/CListCtrl.h"
@@ -132,7 +133,6 @@ class CScreenPreviewList {
   void BuildEntries();
   void FinishFill();
   void LoadThumbnails();
-  void FreeThumbnails();
   void SelectPreselected();
   static int CALLBACK CompareEntries(LPARAM first, LPARAM second, LPARAM sortData);
 
@@ -141,8 +141,7 @@ class CScreenPreviewList {
   CComboBox* m_pCombo = nullptr;
   CListCtrl* m_pList = nullptr;
   ULONG_PTR m_gdiplusToken = 0;  // the thumbnails are decoded through GDI+
-  CImageList m_images;
-  std::vector<HBITMAP> m_thumbnails;
+  ScreenThumbnailList m_thumbnails;
   std::vector<TScreenListEntry> m_entries;
   CListSortState m_sort;
   CString m_strFolder;  // of the screens listed

@@ -6,7 +6,9 @@
 #include "ScreenFixtures.h"
 #include "datafiles/FileInfoReaders.h"
 #include "dialogs/CWarningDlg.h"
+#include "gdi/WindowDc.h"
 #include "library/CCategoryEditor.h"
+#include "session/GlobalOptions.h"
 
 namespace {
 
@@ -122,6 +124,60 @@ TEST_F(ContentLibrary, SavedDescriptionsAndCategoriesGoIntoTheFilesInformation) 
     EXPECT_EQ(info.Description, CString(e.description)) << e.file;
     EXPECT_EQ(info.Category, CString(e.category)) << e.file;
   }
+}
+
+// The screens as pictures: the screen's own, else the standard one; the
+// choice is the program's and outlives the dialog; other files stay a
+// table, and the table comes back with its columns when it is unticked.
+TEST_F(ContentLibrary, ThePackagersPictureViewShowsTheScreensPictures) {
+  ASSERT_TRUE(reviewtest::WritePicture(Root() / "Screens" / "set" / "a.jpg", kScreenThumbnailWidth,
+                                       kScreenThumbnailHeight, 0x20A040));
+  GlobalOptions.PictureView = 0;
+  const auto reportStyle = [](HWND hwnd) {
+    return (GetWindowLong(GetDlgItem(hwnd, Editor::kList), GWL_STYLE) & LVS_REPORT) != 0;
+  };
+  Editor editor(Editor::kPackagerMode, nullptr);
+  responder.OnDialog(Editor::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    EXPECT_TRUE(testsupport::Visible(hwnd, Editor::kPreview));
+    EXPECT_EQ(IsDlgButtonChecked(hwnd, Editor::kScreenRadio), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(hwnd, Editor::kPreview), BST_UNCHECKED);
+    EXPECT_TRUE(reportStyle(hwnd));
+    Click(hwnd, Editor::kPreview);
+    EXPECT_FALSE(reportStyle(hwnd));
+    EXPECT_EQ(GlobalOptions.PictureView, 1);
+    fs::create_directories(AURELON_RENDER_DIR);
+    EXPECT_TRUE(RenderWindowToPng(hwnd, fs::path(AURELON_RENDER_DIR) / "CategoryEditorPictures.png"));
+    CListCtrl& list = ListOf(hwnd, Editor::kList);
+    EXPECT_EQ(Column(hwnd, Editor::kList, 0), (std::vector<CString>{_T("a.scr"), _T("b.scr"), _T("c.scr")}));
+    const HBITMAP shot = RenderWindowToBitmap(list.m_hWnd);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    CRect own, standard;
+    list.GetItemRect(0, &own, LVIR_ICON);
+    list.GetItemRect(1, &standard, LVIR_ICON);
+    const COLORREF picture = GetPixel(dc, own.CenterPoint().x, own.CenterPoint().y);
+    const COLORREF noImage = GetPixel(dc, standard.CenterPoint().x, standard.CenterPoint().y + 20);
+    EXPECT_LT(std::abs(GetGValue(picture) - 0xA0), 30) << std::hex << picture;
+    EXPECT_LT(GetRValue(picture), 0x50) << std::hex << picture;
+    EXPECT_LT(std::abs(GetRValue(noImage) - 214), 30) << std::hex << noImage;
+    EXPECT_LT(std::abs(GetGValue(noImage) - GetBValue(noImage)), 10) << std::hex << noImage;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+    Click(hwnd, Editor::kScriptRadio);
+    EXPECT_TRUE(reportStyle(hwnd)) << "scripts are a table";
+    EXPECT_FALSE(testsupport::Visible(hwnd, Editor::kPreview));
+    Click(hwnd, Editor::kScreenRadio);
+    EXPECT_FALSE(reportStyle(hwnd)) << "screens as chosen";
+    Click(hwnd, Editor::kPreview);
+    EXPECT_TRUE(reportStyle(hwnd));
+    EXPECT_GT(list.GetColumnWidth(3), 0);
+    EXPECT_EQ(list.GetColumnWidth(4), 0);
+    Click(hwnd, Editor::kClose);
+    return std::nullopt;
+  });
+  editor.DoModal();
+  EXPECT_EQ(GlobalOptions.PictureView, 0);
 }
 
 }  // namespace

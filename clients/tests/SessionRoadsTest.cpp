@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "BrowserTest.h"
+#include "FakeRecording.h"
 #include "ScreenFixtures.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/ContentComponentChecks.h"
+#include "dialogs/CVCSettings.h"
 #include "dialogs/CWarningDlg.h"
 #include "export/CExcelExportOptions.h"
 #include "review/CReviewSet.h"
@@ -127,11 +129,15 @@ class ReviewSetModes : public SessionRoads {
     Program().m_strCurrentChannelSetFile = _T("set.chs");
     CReviewSet dialog(nullptr, mode, true);
     responder.OnMessageBox(u"", IDOK);
-    responder.OnDialog(CReviewSet::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-      drive(hwnd);
-      if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
-    });
+    // One rule per run: the rule holds this run's driver and dialog.
+    responder.OnDialog(
+        CReviewSet::IDD,
+        [&](HWND hwnd) -> win32::ModalAnswer {
+          drive(hwnd);
+          if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+          return std::nullopt;
+        },
+        1);
     PlaceScreensAsBetaAlpha();
     return dialog.DoModal();
   }
@@ -162,6 +168,14 @@ class ReviewSetModes : public SessionRoads {
     CString text;
     row.GetFieldTextAt(0, text);
     return text;
+  }
+  // Coefficient1 of channel 101 in the working copy "SettingsTemp.dat".
+  static float WorkingCoefficient() {
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(sessiontest::SuitePath(Root() / "SettingsTemp.dat")));
+    CRecVCSettings row(&database);
+    row.Open(CADORecordset::openQuery, _T("SELECT * FROM VCSettings WHERE VChannelNumber = 101"), true);
+    return row.IsEOF() ? 0.0f : row.Coefficient1;
   }
   CString SessionRowText(const TCHAR* column) {
     CADODatabase database;
@@ -327,6 +341,65 @@ TEST_F(ReviewSetModes, RecordedSettingChangesKeepTheRecordedChannelSet) {
   g_bODMultiSetting = false;
   EXPECT_EQ(shown, std::vector<std::u16string>{u"Beta"});
   EXPECT_EQ(GetMultiSettingsCount(), 0);  // Cancel empties the list
+}
+
+// The settings editor is offered for a channel set whose virtual channels
+// have settings to edit; it runs over the session's recording and the
+// working copy of its settings, made from the session's own with the
+// channel's row the unit database's algorithm gives it. What it saves
+// reaches the working copy; the session's "Settings.dat" stays as it was
+// when the review set is cancelled.
+TEST_F(ReviewSetModes, TheSettingsEditorWorksOverTheSessionsRecordingAndItsWorkingCopy) {
+  bool offered = true;
+  RunReviewSet(1, [&](HWND hwnd) { offered = Enabled(hwnd, CReviewSet::kEditVCSettings); });
+  EXPECT_FALSE(offered) << "no virtual channels";
+  const CString set = sessiontest::SuitePath(Root() / "Channels" / "set.chs");
+  fixture::AddRow<CRecPhysChan>(set, [](CRecPhysChan& r) {
+    r.PChannelNumber = 1;
+    r.EncoderNumber = 1;
+    r.SensorType = 9;
+    r.SamplingRate = 256;
+    r.Description = _T("input");
+  });
+  // Algorithm 1 has settings of group 1 in the unit database.
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 1;
+    r.Input1 = 1;
+    r.Input2 = 1;
+    r.InputSamplingRate = r.SamplingRate = 256;
+    r.Description = _T("scaled");
+  });
+  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+    r.VChannelNumber = 101;
+    r.SettingGroup = 1;
+    r.Coefficient1 = 2.0f;
+  });
+  std::vector<uint8_t> recording = acqtest::RecordingHeader(1, 256);
+  recording.resize(recording.size() + 2 * 256 * sizeof(float), 0);
+  PutFile(SessionFolder(1, 2) / "session.dat", std::string(recording.begin(), recording.end()));
+  const std::string before = sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat");
+  std::vector<std::u16string> listed;
+  responder.OnDialog(CVCSettings::IDD, [&](HWND editor) -> win32::ModalAnswer {
+    CListCtrl& list = ListOf(editor, CVCSettings::kList);
+    for (int row = 0; row < list.GetItemCount(); ++row) listed.push_back(list.GetItemText(row, 0).GetString());
+    SelectRows(editor, CVCSettings::kList, {0});
+    EXPECT_EQ(testsupport::DialogItemText(editor, CVCSettings::kEdit1), u"2") << "the channel set's coefficient";
+    ::SetDlgItemText(editor, CVCSettings::kEdit1, u"3");
+    Click(editor, CVCSettings::kApply);
+    Click(editor, IDOK);
+    return std::nullopt;
+  });
+  EXPECT_EQ(RunReviewSet(1, [&](HWND hwnd) {
+              offered = Enabled(hwnd, CReviewSet::kEditVCSettings);
+              Click(hwnd, CReviewSet::kEditVCSettings);
+              EXPECT_FLOAT_EQ(WorkingCoefficient(), 3.0f);
+              Click(hwnd, IDCANCEL);
+            }),
+            IDCANCEL);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(listed, std::vector<std::u16string>{u"V 1"});
+  EXPECT_TRUE(sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat") == before);
 }
 
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
