@@ -228,12 +228,6 @@ class CVCSettings : public CDialog {
   bool m_bCurrentInput2 = false;
   PageSnapshot m_snapshot;
   bool m_bScreenHasSettingsInstrument = false;
-  // The band table of a multi-band channel and the measures of a Z-score
-  // channel, as the page loaded them and the algorithm dialogs edit them.
-  std::array<float, 32> m_bandLow{};
-  std::array<float, 32> m_bandHigh{};
-  std::array<float, 32> m_bandGain{};
-  std::array<int, 248> m_zscoreSelected{};
 
   bool m_bPendingChanges = false;
   bool m_bConstantsChanged = false;
