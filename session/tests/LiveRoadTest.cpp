@@ -497,9 +497,9 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
   ASSERT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
 
-  // What the client left: one row in the client database naming the typed
-  // names, chosen last, with the session; the settings row keeps the chosen
-  // channel set and screen; one client folder with its own database.
+  // What the client left: the client of the last session, with one
+  // session; the settings row keeps the chosen channel set and screen; one
+  // client folder with its own database.
   int clientId = 0;
   {
     CADODatabase opened;
@@ -509,11 +509,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
     ASSERT_FALSE(client.IsEOF());
     clientId = client.ClientID;
     EXPECT_GT(clientId, 0);
-    EXPECT_EQ(client.FirstName, CString(u"Lucia"));
-    EXPECT_EQ(client.LastName, CString(u"Prado"));
     EXPECT_EQ(client.LastSessionID, 1);
-    client.MoveNext();
-    EXPECT_TRUE(client.IsEOF()) << "more than the one client";
     CRecSettings settings(&opened);
     ASSERT_TRUE(CADORecordset::OpenTableChecked(&settings, true));
     ASSERT_FALSE(settings.IsEOF());
@@ -529,13 +525,22 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   EXPECT_EQ(clientFolders, 1);
 
   // What the session left: its folder with the recording, its settings and
-  // its events, and its row in both databases.
+  // its events; in both databases, the program's and the client's own, the
+  // typed client's row and the session's.
   const fs::path folder = clientFolder / "Sess0001";
   EXPECT_TRUE(fs::exists(folder / "Settings.dat"));
   for (const fs::path& database : {root / "csdb.qzr", clientFolder / "ClSn.dat"}) {
     SCOPED_TRACE(database.string());
     CADODatabase opened;
     ASSERT_TRUE(opened.Open(WindowsText(database)));
+    CRecClients client(&opened, false);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&client, true));
+    ASSERT_FALSE(client.IsEOF());
+    EXPECT_EQ(client.ClientID, clientId);
+    EXPECT_EQ(client.FirstName, CString(u"Lucia"));
+    EXPECT_EQ(client.LastName, CString(u"Prado"));
+    client.MoveNext();
+    EXPECT_TRUE(client.IsEOF()) << "more than the one client";
     CRecSessions row(&opened);
     ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
     ASSERT_FALSE(row.IsEOF());
