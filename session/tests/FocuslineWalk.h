@@ -159,7 +159,6 @@ class TemplatePlaces {
   TemplatePlaces(const TemplatePlaces&) = delete;
   TemplatePlaces& operator=(const TemplatePlaces&) = delete;
 
-  bool Made() const { return dialog_.m_hWnd != nullptr; }
   POINT Centre(int id) const {
     const RECT r = Item(id);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

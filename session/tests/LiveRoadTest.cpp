@@ -233,7 +233,7 @@ std::optional<LiveReading> ReadLiveValues() {
   return reading;
 }
 
-// ---- The start dialog ----
+// ---- Choosing in the start dialogs ----
 
 // A list row's background: white, or marked as selected (the dark
 // highlight blue with the focus, a grey without).
