@@ -93,6 +93,13 @@ struct Shown {
 
 inline bool ClickIn(const Shown& window, POINT at) { return ClickIn(window.rect, at); }
 
+// Whether the window's caption is the numbered text.
+inline bool HasCaption(const Shown& window, int text) {
+  std::string caption = testx::XdoOutput("getwindowname " + window.id);
+  if (!caption.empty() && caption.back() == '\n') caption.pop_back();
+  return caption == win32::ToUtf8(LoadLangString(text).GetString());
+}
+
 // Follows the program's top-level windows as they come and go.
 class ProgramWindows {
  public:

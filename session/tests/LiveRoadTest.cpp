@@ -293,7 +293,7 @@ testing::AssertionResult AddClient(ProgramWindows& windows, const Shown& start, 
   if (!ClickIn(start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kAddClientId)))
     return testing::AssertionFailure() << "no click on add";
   const auto record = windows.AwaitNew();
-  if (!record) return testing::AssertionFailure() << "no client record dialog";
+  if (!record || !HasCaption(*record, 118)) return testing::AssertionFailure() << "no client record dialog";
   const TemplatePlaces places(CClientDataDlg::IDD);
   const auto& fields = CClientDataDlg::TextFields();
   if (!ClickIn(*record, places.Inside(fields[CClientDataDlg::kFirstNameField].edit, 6, 6)) || !Xdo("type " + first) ||
@@ -309,14 +309,18 @@ testing::AssertionResult AddClient(ProgramWindows& windows, const Shown& start, 
 std::optional<Shown> OpenStartDialog(ProgramWindows& windows) {
   const POINT openDisplay = focuslinex::kButtonFaces[1];
   if (!ClickAt(openDisplay.x + 20, openDisplay.y)) return std::nullopt;
-  return windows.AwaitNew();
+  auto start = windows.AwaitNew();
+  EXPECT_TRUE(start && HasCaption(*start, 564)) << "not the start dialog";
+  return start;
 }
 
 // "Define a new session" in the start dialog, and the choice of channel set
 // and screens it opens.
 std::optional<Shown> OpenScreenChoice(ProgramWindows& windows, const Shown& start) {
   if (!ClickIn(start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kNewSessionId))) return std::nullopt;
-  return windows.AwaitNew();
+  auto screens = windows.AwaitNew();
+  EXPECT_TRUE(screens && HasCaption(*screens, 196)) << "not the screen choice";
+  return screens;
 }
 
 TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
@@ -493,6 +497,15 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
   SaveStep("14-launcher");
+
+  // The next start dialog chooses the last session's client for the user;
+  // Cancel leaves it.
+  const auto next = OpenStartDialog(windows);
+  ASSERT_TRUE(next) << "no start dialog after the session";
+  ASSERT_TRUE(OnlyClientChosen(*next));
+  ASSERT_TRUE(ClickIn(*next, TemplatePlaces(CStartSession::IDD).Centre(IDCANCEL)));
+  ASSERT_TRUE(windows.AwaitGone(*next));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
   const POINT exit = focuslinex::kButtonFaces[5];
   ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
   ASSERT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
