@@ -420,7 +420,12 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   float lowest = 1e9f, highest = -1e9f;
   uint32_t firstBlocks = 0, lastBlocks = 0;
   int readings = 0;
+  // The bar shows the wave's present value, which comes back every period:
+  // it is compared at several moments, not one that may fall a whole
+  // period later.
+  int barChange = 0;
   for (int i = 0; i < 30; ++i, std::this_thread::sleep_for(75ms)) {
+    if (i % 7 == 6) barChange = std::max(barChange, ChangedPixels(early, display::ScreenCapture::Take(), bar));
     const auto reading = ReadLiveValues();
     if (!reading) continue;
     EXPECT_EQ(reading->state, acq::kLiveRunning);
@@ -435,7 +440,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   EXPECT_GT(highest, 0.0f);
   const display::ScreenCapture later = display::ScreenCapture::Take();
   SaveStep("7-recording");
-  EXPECT_GT(ChangedPixels(early, later, bar), 50) << "the bar graph stood still";
+  EXPECT_GT(std::max(barChange, ChangedPixels(early, later, bar)), 50) << "the bar graph stood still";
   EXPECT_GT(ChangedPixels(early, later, line), 50) << "the line graph stood still";
 
   // Space, pressed on the keyboard, marks the recording; the status bar
