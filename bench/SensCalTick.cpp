@@ -5,7 +5,7 @@
 
 #include "com/ComPtr.h"
 #include "devices/peripherals/SensCalDrain.h"
-#include "devices/peripherals/tests/ScriptedLive.h"
+#include "testsupport/ScriptedLive.h"
 
 namespace {
 

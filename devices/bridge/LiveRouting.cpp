@@ -109,6 +109,22 @@ bool AssociateChannel(LONG h) {
   return true;
 }
 
+// Types 22 and 23 are the bridge's own: the control keeps its type and the
+// bridge converts the values.
+bool ControlTakesSensorType(const SensorCheck& check) {
+  return check.internal || (check.sensorType != 22 && check.sensorType != 23);
+}
+
+// Whether the encoder has meanwhile reported a sensor type of its own for
+// the channel: its status updates give each connected input the type the
+// device reports, with that type's base unit, so a unit meant for the type
+// just set no longer applies and is no fault of the connection.
+bool DeviceTookOverSensorType(LONG h, const SensorCheck& check) {
+  if (!ControlTakesSensorType(check)) return false;
+  LONG now = 0;
+  return Control().get_SensorType(h, &now) == S_OK && now != check.sensorType;
+}
+
 // One input of ConnectChannel; answers its result.
 struct ConnectStep {
   int retPoint = 0;
@@ -145,9 +161,7 @@ int32_t ConnectInput(SlotRecord& slot, BridgeWord* p, int j, ConnectStep& step) 
     return 2;
   }
   step.retPoint = 3;
-  // Types 22 and 23 are the bridge's own: the control keeps its type and
-  // the bridge converts the values.
-  if (check.internal || (check.sensorType != 22 && check.sensorType != 23))
+  if (ControlTakesSensorType(check))
     Check(control.put_SensorType(h, check.sensorType));
   else
     Bridge().channelSensorTypes.emplace(h, check.sensorType);
@@ -163,7 +177,7 @@ int32_t ConnectInput(SlotRecord& slot, BridgeWord* p, int j, ConnectStep& step) 
   step.retPoint = 6;
   if (const auto unit = UnitTypeForSensorCode(code, slot.units)) {
     step.prepared = Text("Setting UnitType " + std::to_string(*unit) + " for channel " + std::to_string(number + j) + ". ");
-    Check(control.put_UnitType(h, *unit));
+    if (const HRESULT set = control.put_UnitType(h, *unit); FAILED(set) && !DeviceTookOverSensorType(h, check)) Check(set);
   }
   step.retPoint = 7;
   if (slot.openedByName) Check(control.put_ForceSensor(h, 1));

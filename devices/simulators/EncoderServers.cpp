@@ -144,7 +144,9 @@ bool PtyEncoderServer::Start() {
     // At another line speed the receiver would see no frames at all.
     const unsigned speed = stream_.LineSpeed();
     if (speed != 0 && pty_.LineSpeed() != speed) return true;
-    return pty_.Write(bytes, count);
+    // A device streams at its own pace: a receiver that falls behind loses
+    // bytes, and the device goes on sending.
+    return pty_.Offer(bytes, count);
   });
   return true;
 }

@@ -61,6 +61,22 @@ bool PseudoTerminal::Write(const void* bytes, size_t count) {
   return true;
 }
 
+bool PseudoTerminal::Offer(const void* bytes, size_t count) {
+  const auto* data = static_cast<const uint8_t*>(bytes);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::write(master_, data + done, count - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+    } else if (put < 0 && errno == EAGAIN) {
+      return true;
+    } else if (put == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
 long PseudoTerminal::Read(void* buffer, size_t count) {
   const ssize_t got = ::read(master_, buffer, count);
   if (got >= 0) return got;

@@ -21,6 +21,10 @@ class PseudoTerminal {
   int MasterFd() const { return master_; }
   // Writes all bytes to the master side; false when the slave went away.
   bool Write(const void* bytes, size_t count);
+  // Sends as a device on a serial line does, never waiting for the
+  // receiver: what the line has room for goes, the rest is lost as in an
+  // overrun. False only when the line itself fails.
+  bool Offer(const void* bytes, size_t count);
   // Reads what the slave side wrote, without waiting; -1 on failure.
   long Read(void* buffer, size_t count);
   // The line speed the slave side was last set to, in bits per second (0

@@ -46,9 +46,6 @@ class SharedMemory {
   SharedMemory(std::unique_ptr<NamedLockFile> lockFile, std::string shmName, int fd)
       : lockFile_(std::move(lockFile)), shmName_(std::move(shmName)), fd_(fd) {}
 
-  static std::string ShmName(std::u16string_view name) {
-    return "/aurelon-" + std::to_string(getuid()) + "-" + PortableObjectName(name);
-  }
   static bool IsUsedElsewhere(int fd) { return !NamedLockFile::LockFileByte(fd, kPresenceByte, Lock::Exclusive, false); }
   static void MarkUsed(int fd) { NamedLockFile::LockFileByte(fd, kPresenceByte, Lock::Shared, true); }
 
@@ -60,7 +57,7 @@ class SharedMemory {
 std::unique_ptr<SharedMemory> SharedMemory::Create(std::u16string_view name, uint64_t size, bool& existed) {
   auto lockFile = NamedLockFile::Open(name);
   if (!lockFile) return nullptr;
-  std::string shmName = ShmName(name);
+  std::string shmName = SharedMemoryName(name);
   int fd = -1;
   {
     NamedLockGuard guard(*lockFile);
@@ -83,7 +80,7 @@ std::unique_ptr<SharedMemory> SharedMemory::Create(std::u16string_view name, uin
 std::unique_ptr<SharedMemory> SharedMemory::Open(std::u16string_view name) {
   auto lockFile = NamedLockFile::Open(name);
   if (!lockFile) return nullptr;
-  std::string shmName = ShmName(name);
+  std::string shmName = SharedMemoryName(name);
   int fd = -1;
   {
     NamedLockGuard guard(*lockFile);

@@ -163,6 +163,12 @@ const std::string& RuntimeFolder() {
 
 }  // namespace
 
+std::string SharedMemoryName(std::u16string_view name) {
+  char folder[20];
+  std::snprintf(folder, sizeof folder, "%016llx", static_cast<unsigned long long>(Fnv1a(RuntimeFolder())));
+  return "/aurelon-" + std::to_string(getuid()) + "-" + folder + "-" + PortableObjectName(name);
+}
+
 std::unique_ptr<NamedLockFile> NamedLockFile::Open(std::u16string_view name) {
   const std::string path = RuntimeFolder() + "/" + PortableObjectName(name) + ".lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

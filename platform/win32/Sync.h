@@ -120,6 +120,11 @@ std::u16string KernelObjectName(std::u16string_view name);
 // The name as one safe file-name component (UTF-8; characters outside
 // [A-Za-z0-9._-] escaped; very long names shortened with a hash).
 std::string PortableObjectName(std::u16string_view name);
+// The name of the shared memory behind a named object, as shm_open takes
+// it: like the object's lock file it belongs to the user's runtime folder,
+// so that programs of one login session share the object and those of
+// another, with a runtime folder of their own, have their own.
+std::string SharedMemoryName(std::u16string_view name);
 
 // The per-process table of named objects. FindOrCreate answers the live
 // object registered under the name (existed = true) or registers and answers

@@ -3,83 +3,30 @@
 // input; what it shows is probed on screenshots of the root window.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 
 #include "ChildProcess.h"
-#include "FocuslineOnScreen.h"
+#include "FocuslineWalk.h"
 #include "XvfbServer.h"
 #include "datafiles/LanguageTexts.h"
-#include "clients/CClientDataDlg.h"
-#include "datafiles/DataFileTrailers.h"
-#include "db/ChannelSetRecords.h"
 #include "gdi/MenuLook.h"
-#include "review/CSelectScreens.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CGlobalPreferences.h"
-#include "session/CStartSession.h"
-#include "testsupport/DatabaseRows.h"
-#include "win32/Dialog.h"
-#include "win32/DialogTemplate.h"
 #include "win32/Profile.h"
 #include "win32/UserMenu.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using focuslinex::EmptyDataRoot;
-using focuslinex::Bytes;
-using focuslinex::ClickAt;
-using focuslinex::SamePlace;
-using focuslinex::ScreenRect;
+
+// A namespace of its own: the folder's tests are built as one unit.
+namespace displayfocusline {
+
+using namespace focuslinex;
 using testx::ChildProcess;
 using testx::Xdo;
-
-namespace {
-
-void SaveScreen(const std::string& name) {
-  fs::create_directories(AURELON_RENDER_DIR);
-  display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / name);
-}
-
-// The grey face of a dialog.
-bool IsDialogFace(COLORREF colour) { return GetRValue(colour) > 180 && GetGValue(colour) > 180 && GetBValue(colour) > 180; }
-
-// Where the file-names hint shows over the launcher's top left.
-constexpr POINT kHintFace{150, 150};
-
-bool HintShown(const display::ScreenCapture& screen) { return IsDialogFace(screen.At(kHintFace.x, kHintFace.y)); }
-
-// The waits are long for a busy machine; each ends as soon as it can.
-constexpr auto kPatience = 15s;
-
-bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (shows(display::ScreenCapture::Take())) return true;
-    std::this_thread::sleep_for(30ms);
-  }
-  return false;
-}
-
-// The window's place once it has settled: a window may show before it is
-// moved to its place.
-std::optional<ScreenRect> AwaitWindow(const std::string& search) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  std::optional<ScreenRect> before;
-  while (std::chrono::steady_clock::now() < deadline) {
-    auto rect = focuslinex::FindWindowRect(search);
-    if (rect && before && SamePlace(*rect, *before)) return rect;
-    before = rect;
-    std::this_thread::sleep_for(50ms);
-  }
-  return std::nullopt;
-}
 
 TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStartsAgain) {
   testx::XvfbServer server({focuslinex::kScreen});
@@ -95,13 +42,7 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
 
   // The file-names hint of a first start: the user ticks "do not show
   // again" and presses OK.
-  ASSERT_TRUE(AwaitScreen(HintShown)) << "no file-names hint";
-  const auto hint = AwaitWindow("--name 'Mostrar los nombres'");
-  ASSERT_TRUE(hint);
-  ASSERT_TRUE(ClickAt(hint->x + 24, hint->y + 127));
-  ASSERT_TRUE(ClickAt(hint->x + 250, hint->y + 160));
-  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return !HintShown(screen); }))
-      << "the hint stayed";
+  ASSERT_TRUE(DismissFileNamesHint(true));
 
   // A second start finds the first, says so in a box of its own and ends
   // when the user has read it; the first goes on.
@@ -222,8 +163,6 @@ class PreferencesPlaces {
   CGlobalPreferences dialog_;
 };
 
-bool ClickIn(const ScreenRect& window, POINT at) { return ClickAt(window.x + at.x, window.y + at.y); }
-
 std::u16string PreferenceKey(const fs::path& dataRoot, const char16_t* key) {
   char16_t value[64] = {};
   const std::u16string file = win32::FromUtf8((dataRoot / "Focusline.ini").string());
@@ -243,11 +182,7 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   ChildProcess program(AURELON_FOCUSLINE);
   ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
   // The first start's file-names hint goes with its OK.
-  ASSERT_TRUE(AwaitScreen(HintShown)) << "no file-names hint";
-  const auto hint = AwaitWindow("--name 'Mostrar los nombres'");
-  ASSERT_TRUE(hint);
-  ASSERT_TRUE(ClickAt(hint->x + 250, hint->y + 160));
-  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return !HintShown(screen); }));
+  ASSERT_TRUE(DismissFileNamesHint(false));
 
   // Tools, then Preferences, by the mouse.
   const auto launcher = AwaitWindow("--all --pid " + std::to_string(program.Pid()) + " --classname '#32770'");
@@ -257,7 +192,7 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   ASSERT_TRUE(ClickAt(menu.BarItem(kTools).x, menu.BarItem(kTools).y));
   ASSERT_TRUE(AwaitWindow("--classname AurelonPopupMenu")) << "Tools did not drop down";
   ASSERT_TRUE(ClickAt(menu.DropDownItem(kTools, kPreferencesItem).x, menu.DropDownItem(kTools, kPreferencesItem).y));
-  const auto shown = AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(2455).GetString()) + "$'");
+  const auto shown = AwaitCaption(2455);
   ASSERT_TRUE(shown) << "no preferences";
   SaveScreen("focusline-preferences.png");
 
@@ -293,145 +228,4 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
 }
 
-// Where a dialog's controls lie from its window's corner, as the program
-// lays the dialog out: its template made into a window of this process.
-class TemplatePlaces {
- public:
-  explicit TemplatePlaces(UINT id) {
-    const auto dialogTemplate = win32::FindDialogTemplate(MAKEINTRESOURCE(id));
-    if (dialogTemplate) window_ = CreateDialogIndirectParam(nullptr, dialogTemplate.get(), nullptr, &Quiet, 0);
-  }
-  ~TemplatePlaces() {
-    if (window_ != nullptr) DestroyWindow(window_);
-  }
-  TemplatePlaces(const TemplatePlaces&) = delete;
-  TemplatePlaces& operator=(const TemplatePlaces&) = delete;
-
-  bool Made() const { return window_ != nullptr; }
-  POINT Centre(int id) const {
-    const RECT r = Item(id);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  }
-  // A point (dx, dy) from the control's top left corner.
-  POINT Inside(int id, int dx, int dy) const {
-    const RECT r = Item(id);
-    return POINT{r.left + dx, r.top + dy};
-  }
-
- private:
-  static INT_PTR CALLBACK Quiet(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-  RECT Item(int id) const {
-    RECT corner{}, item{};
-    ::GetWindowRect(window_, &corner);
-    ::GetWindowRect(::GetDlgItem(window_, id), &item);
-    return RECT{item.left - corner.left, item.top - corner.top, item.right - corner.left, item.bottom - corner.top};
-  }
-
-  HWND window_ = nullptr;
-};
-
-// A list row's background: white, or marked as selected (the highlight
-// blue with the focus, a grey without).
-bool IsWhite(COLORREF colour) { return colour == RGB(255, 255, 255); }
-bool IsMarkedRow(COLORREF colour) {
-  const bool blue = GetBValue(colour) > 150 && GetRValue(colour) < 120;
-  const int red = GetRValue(colour), green = GetGValue(colour), blue_ = GetBValue(colour);
-  const bool grey = std::max({red, green, blue_}) - std::min({red, green, blue_}) < 20 && red > 150 && red < 245;
-  return blue || grey;
-}
-
-// One channel set with one screen in the data root, before the first start.
-void WriteSessionContent(const fs::path& dataRoot) {
-  fs::create_directories(dataRoot / "Channels");
-  fs::create_directories(dataRoot / "Screens" / "Walk");
-  const fs::path set = dataRoot / "Channels" / "Walk.chs";
-  fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "ChannelSets.emp", set);
-  const CString setPath(std::u16string_view(win32::WindowsPath(set.string())));
-  fixture::AddRow<CRecChannelSetInfo>(setPath, [](CRecChannelSetInfo& row) {
-    row.Description = u"Walk set";
-    row.ProtocolID = 1;
-    row.NumberOfEncoders = 1;
-  }, true);
-  TChannelSetFileInfo info;
-  info.Description = u"Walk set";
-  info.ProtocolID = 1;
-  info.NumberOfEncoders = 1;
-  ASSERT_TRUE(WriteChannelSetTrailer(info, setPath, true));
-  const fs::path screen = dataRoot / "Screens" / "Walk" / "Calm.scr";
-  fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "Screens.emp", screen);
-  TScreenFileInfo screenInfo;
-  screenInfo.Description = u"Calm";
-  ASSERT_TRUE(WriteScreenTrailer(screenInfo, CString(std::u16string_view(win32::WindowsPath(screen.string()))), true));
-}
-
-// The open-display road by the mouse: the start dialog, a client added
-// through the client record dialog and selected, then "define a new
-// session" leading to the choice of channel set and screens.
-TEST(DisplayFocusline, TheStartDialogTakesANewClientAndLeadsToTheScreenChoice) {
-  testx::XvfbServer server({focuslinex::kScreen});
-  EmptyDataRoot dataRoot;
-  ASSERT_NO_FATAL_FAILURE(WriteSessionContent(dataRoot.Path()));
-  ChildProcess program(AURELON_FOCUSLINE);
-  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
-  ASSERT_TRUE(AwaitScreen(HintShown)) << "no file-names hint";
-  const auto hint = AwaitWindow("--name 'Mostrar los nombres'");
-  ASSERT_TRUE(hint);
-  ASSERT_TRUE(ClickAt(hint->x + 250, hint->y + 160));
-  ASSERT_TRUE(AwaitScreen([](const display::ScreenCapture& screen) { return !HintShown(screen); }));
-
-  const POINT openDisplay = focuslinex::kButtonFaces[1];
-  ASSERT_TRUE(ClickAt(openDisplay.x + 20, openDisplay.y));
-  const auto start = AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(564).GetString()) + "$'");
-  ASSERT_TRUE(start) << "no start dialog";
-  CStartSession startLayout(nullptr, true, 0);
-  const TemplatePlaces startPlaces(CStartSession::IDD);
-  ASSERT_TRUE(startPlaces.Made());
-
-  // A new client: first and last name typed into the record dialog.
-  ASSERT_TRUE(ClickIn(*start, startPlaces.Centre(CStartSession::kAddClientId)));
-  const auto record = AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(118).GetString()) + "$'");
-  ASSERT_TRUE(record) << "no client record dialog";
-  CClientDataDlg recordLayout(true, 0, nullptr);
-  const TemplatePlaces recordPlaces(CClientDataDlg::IDD);
-  const auto& fields = CClientDataDlg::TextFields();
-  ASSERT_TRUE(ClickIn(*record, recordPlaces.Inside(fields[CClientDataDlg::kFirstNameField].edit, 6, 6)));
-  ASSERT_TRUE(Xdo("type Lucia"));
-  ASSERT_TRUE(ClickIn(*record, recordPlaces.Inside(fields[CClientDataDlg::kLastNameField].edit, 6, 6)));
-  ASSERT_TRUE(Xdo("type Prado"));
-  SaveScreen("start-road-new-client.png");
-  ASSERT_TRUE(ClickIn(*record, recordPlaces.Centre(IDOK)));
-
-  // The client's row is listed and selected, the only one.
-  // In the empty clinic-id cell, clear of any text.
-  const POINT firstRow = startPlaces.Inside(CStartSession::kClientListId, 185, 28);
-  const POINT secondRow = startPlaces.Inside(CStartSession::kClientListId, 185, 46);
-  COLORREF first = 0, second = 0;
-  const bool selected = AwaitScreen([&](const display::ScreenCapture& screen) {
-    first = screen.At(start->x + firstRow.x, start->y + firstRow.y);
-    second = screen.At(start->x + secondRow.x, start->y + secondRow.y);
-    return IsMarkedRow(first) && IsWhite(second);
-  });
-  SaveScreen("start-road-start-dialog.png");
-  ASSERT_TRUE(selected) << "the new client is not selected: " << std::hex << first << " " << second;
-
-  // A new session for the client: the choice of channel set and screens.
-  ASSERT_TRUE(ClickIn(*start, startPlaces.Centre(CStartSession::kNewSessionId)));
-  const auto screens = AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(196).GetString()) + "$'");
-  ASSERT_TRUE(screens) << "no screen choice";
-  SaveScreen("start-road-screen-choice.png");
-  CSelectScreens screensLayout(nullptr, 0);
-  const TemplatePlaces screenPlaces(CSelectScreens::IDD);
-  ASSERT_TRUE(ClickIn(*screens, screenPlaces.Centre(IDCANCEL)));
-  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
-
-  const POINT exit = focuslinex::kButtonFaces[5];
-  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
-  EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
-  // The client has its folder with its own client database.
-  int clientFolders = 0;
-  for (const auto& entry : fs::directory_iterator(dataRoot.Path() / "Clients"))
-    clientFolders += fs::exists(entry.path() / "ClSn.dat") ? 1 : 0;
-  EXPECT_EQ(clientFolders, 1);
-}
-
-}  // namespace
+}  // namespace displayfocusline

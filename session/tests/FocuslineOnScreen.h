@@ -97,12 +97,9 @@ struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The place of the first shown X window that `search` (xdotool's search
-// options) finds.
-inline std::optional<ScreenRect> FindWindowRect(const std::string& search) {
-  const std::string window = testx::XdoOutput("search --onlyvisible " + search);
-  if (window.empty()) return std::nullopt;
-  const std::string geometry = testx::XdoOutput("getwindowgeometry " + window.substr(0, window.find('\n')));
+// Where the X window of that id is.
+inline std::optional<ScreenRect> GeometryOf(const std::string& window) {
+  const std::string geometry = testx::XdoOutput("getwindowgeometry " + window);
   const auto position = geometry.find("Position:");
   const auto size = geometry.find("Geometry:");
   if (position == std::string::npos || size == std::string::npos) return std::nullopt;
@@ -112,6 +109,14 @@ inline std::optional<ScreenRect> FindWindowRect(const std::string& search) {
     return std::nullopt;
   }
   return rect;
+}
+
+// The place of the first shown X window that `search` (xdotool's search
+// options) finds.
+inline std::optional<ScreenRect> FindWindowRect(const std::string& search) {
+  const std::string window = testx::XdoOutput("search --onlyvisible " + search);
+  if (window.empty()) return std::nullopt;
+  return GeometryOf(window.substr(0, window.find('\n')));
 }
 
 inline bool SamePlace(const ScreenRect& a, const ScreenRect& b) {

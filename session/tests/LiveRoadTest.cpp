@@ -1,27 +1,25 @@
-// A live session as a user walks it: the real Focusline on a private X
-// server, on a data root made by code from the templates (a client, a
-// channel set for one simulated encoder on a serial line, a screen with a
-// bar graph and a line graph), the encoder simulator behind a
-// pseudo-terminal, everything driven by X input and probed on screenshots,
-// then the files the session left.
+// A new client's first live session as a user walks it: the real Focusline
+// on a private X server, first started on a data root that holds only what
+// a session runs (a channel set for one simulated encoder on a serial line
+// and a screen with a bar graph and a line graph, made by code from the
+// templates); the client typed in through the start dialog, the encoder
+// simulator behind a pseudo-terminal, everything driven by X input and
+// probed on screenshots, then the files the client and the session left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "ChildProcess.h"
-#include "FocuslineOnScreen.h"
+#include "FocuslineWalk.h"
 #include "ScopedEnvironment.h"
 #include "XvfbServer.h"
 #include "acquisition/LiveValuesLayout.h"
+#include "clients/CClientDataDlg.h"
 #include "datafiles/DataFileTrailers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
@@ -45,19 +43,13 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using focuslinex::Bytes;
-using focuslinex::ClickAt;
-using focuslinex::SamePlace;
-using focuslinex::ScreenRect;
-using testx::Xdo;
 
 // A namespace of its own: the folder's tests are built as one unit.
 namespace liveroad {
 
-// The waits are long for a busy machine; each ends as soon as it can.
-constexpr auto kPatience = 40s;
+using namespace focuslinex;
+using testx::Xdo;
 
-constexpr int kClientId = 1;
 // Input 1 of the encoder, shown by both instruments; virtual channel 101
 // follows it.
 constexpr int kShownInput = 1;
@@ -76,10 +68,7 @@ constexpr std::u16string_view kTypedDescription = u"Calm walk";
 
 CString WindowsText(const fs::path& path) { return CString(std::u16string_view(win32::WindowsPath(path.string()))); }
 
-void SaveScreen(const std::string& name) {
-  fs::create_directories(AURELON_RENDER_DIR);
-  display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / ("live-road-" + name + ".png"));
-}
+void SaveStep(const std::string& name) { SaveScreen("live-road-" + name + ".png"); }
 
 // ---- The data root, made before the program's first start ----
 
@@ -87,22 +76,6 @@ CString CopyTemplate(const char* name, const fs::path& target) {
   fs::create_directories(target.parent_path());
   fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / name, target, fs::copy_options::overwrite_existing);
   return WindowsText(target);
-}
-
-void WriteClientDatabase(const fs::path& root) {
-  const CString path = CopyTemplate("Main.emp", root / "csdb.qzr");
-  fixture::AddRow<CRecSettings>(path, [](CRecSettings& r) {
-    r.LastClientID = kClientId;
-    r.ODScreenNumber = 1;
-    r.ODChannelSetFileName = u"Live.chs";
-    r.ODScreen1FileName = u"Live.scr";
-    r.ShowVerificationOnStart = FALSE;
-  });
-  fixture::AddRow<CRecClients>(path, [](CRecClients& r) {
-    r.ClientID = kClientId;
-    r.LastName = u"Walker";
-    r.FirstName = u"Ada";
-  }, false);
 }
 
 // Two inputs of the one encoder, and a virtual channel computed from the
@@ -194,120 +167,6 @@ int32_t Wave(int, uint32_t tick) { return static_cast<int32_t>(3000.0 * std::sin
 
 // ---- Finding what the program shows ----
 
-bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows, std::chrono::milliseconds span = kPatience) {
-  const auto deadline = std::chrono::steady_clock::now() + span;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (shows(display::ScreenCapture::Take())) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
-std::set<std::string> VisibleWindows(pid_t pid) {
-  std::istringstream lines(testx::XdoOutput("search --onlyvisible --pid " + std::to_string(pid)));
-  std::set<std::string> ids;
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) ids.insert(line);
-  return ids;
-}
-
-std::optional<ScreenRect> GeometryOf(const std::string& window) {
-  const std::string geometry = testx::XdoOutput("getwindowgeometry " + window);
-  const auto position = geometry.find("Position:");
-  const auto size = geometry.find("Geometry:");
-  if (position == std::string::npos || size == std::string::npos) return std::nullopt;
-  ScreenRect rect;
-  if (std::sscanf(geometry.c_str() + position, "Position: %d,%d", &rect.x, &rect.y) != 2 ||
-      std::sscanf(geometry.c_str() + size, "Geometry: %dx%d", &rect.width, &rect.height) != 2)
-    return std::nullopt;
-  return rect;
-}
-
-// A shown window of the program.
-struct Shown {
-  std::string id;
-  ScreenRect rect;
-};
-
-// Follows the program's top-level windows as they come and go.
-class ProgramWindows {
- public:
-  explicit ProgramWindows(pid_t pid) : pid_(pid) {}
-
-  // The next window the program shows beside those known, once it has
-  // settled in its place; it is known from then on.
-  std::optional<Shown> AwaitNew() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::optional<Shown> before;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::optional<Shown> now;
-      for (const std::string& id : VisibleWindows(pid_)) {
-        if (known_.count(id)) continue;
-        if (auto rect = GeometryOf(id)) now = Shown{id, *rect};
-        break;
-      }
-      if (now && before && now->id == before->id && SamePlace(now->rect, before->rect)) {
-        known_.insert(now->id);
-        std::this_thread::sleep_for(150ms);
-        return now;
-      }
-      before = now;
-      std::this_thread::sleep_for(100ms);
-    }
-    return std::nullopt;
-  }
-  // Waits until the window is no longer shown.
-  bool AwaitGone(const Shown& window) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!VisibleWindows(pid_).count(window.id)) {
-        known_.erase(window.id);
-        return true;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  void Know(const std::string& id) { known_.insert(id); }
-  void KnowAllShown() {
-    for (const std::string& id : VisibleWindows(pid_)) known_.insert(id);
-  }
-
- private:
-  pid_t pid_;
-  std::set<std::string> known_;
-};
-
-bool ClickIn(const Shown& window, POINT at) { return ClickAt(window.rect.x + at.x, window.rect.y + at.y); }
-
-// Where a dialog's controls sit, relative to its window's corner, as its
-// template lays them out: a plain dialog of the same template in this
-// process (the dialog class registers its template when first made).
-class TemplatePlaces {
- public:
-  explicit TemplatePlaces(UINT templateId) : dialog_(templateId) { dialog_.Create(templateId); }
-  ~TemplatePlaces() { dialog_.DestroyWindow(); }
-  TemplatePlaces(const TemplatePlaces&) = delete;
-  TemplatePlaces& operator=(const TemplatePlaces&) = delete;
-
-  POINT Centre(int id) const {
-    RECT control{}, corner{};
-    ::GetWindowRect(::GetDlgItem(dialog_.m_hWnd, id), &control);
-    ::GetWindowRect(dialog_.m_hWnd, &corner);
-    return POINT{(control.left + control.right) / 2 - corner.left, (control.top + control.bottom) / 2 - corner.top};
-  }
-
- private:
-  CDialog dialog_;
-};
-
-// The buttons of a message box, left to right, sit centred on its bottom
-// row: 75 pixels wide with 6 between them.
-POINT MessageBoxButton(const Shown& box, int index, int count) {
-  const int row = count * 75 + (count - 1) * 6;
-  return POINT{box.rect.width / 2 - row / 2 + index * 81 + 37, box.rect.height - 25};
-}
-
 // The bounding box of the pixels of a colour inside an area of the screen;
 // empty when there are none.
 RECT AreaOf(const display::ScreenCapture& screen, COLORREF colour, RECT within) {
@@ -374,11 +233,100 @@ std::optional<LiveReading> ReadLiveValues() {
   return reading;
 }
 
-TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
+// ---- Choosing in the start dialogs ----
+
+// A list row's background: white, or marked as selected (the dark
+// highlight blue with the focus, a grey without).
+bool IsWhite(COLORREF colour) { return colour == RGB(255, 255, 255); }
+bool IsMarkedRow(COLORREF colour) {
+  const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
+  const bool highlight = blue > 90 && blue - red > 60;
+  const bool grey = std::max({red, green, blue}) - std::min({red, green, blue}) < 20 && red > 150 && red < 245;
+  return highlight || grey;
+}
+
+// A list of a dialog holds one row, marked as chosen: its first row is
+// marked, the second white (probed at `x`, in a cell clear of any text).
+testing::AssertionResult OnlyFirstRowMarked(const Shown& dialog, UINT templateId, int listId, int x) {
+  const TemplatePlaces places(templateId);
+  const POINT first = places.Inside(listId, x, 28);
+  const POINT second = places.Inside(listId, x, 46);
+  COLORREF firstColour = 0, secondColour = 0;
+  const bool marked = AwaitScreen([&](const display::ScreenCapture& screen) {
+    firstColour = screen.At(dialog.rect.x + first.x, dialog.rect.y + first.y);
+    secondColour = screen.At(dialog.rect.x + second.x, dialog.rect.y + second.y);
+    return IsMarkedRow(firstColour) && IsWhite(secondColour);
+  });
+  if (marked) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the first row is not the one chosen: " << std::hex << firstColour << " "
+                                     << secondColour;
+}
+
+testing::AssertionResult OnlyClientChosen(const Shown& start) {
+  return OnlyFirstRowMarked(start, CStartSession::IDD, CStartSession::kClientListId, 185);
+}
+
+// The first row of a list shows its text: dark pixels near its left end.
+testing::AssertionResult FirstRowFilled(const Shown& dialog, UINT templateId, int listId) {
+  const POINT corner = TemplatePlaces(templateId).Inside(listId, 0, 20);
+  const bool filled = AwaitScreen([&](const display::ScreenCapture& screen) {
+    for (int y = 2; y < 14; ++y)
+      for (int x = 4; x < 60; ++x)
+        if (GetGValue(screen.At(dialog.rect.x + corner.x + x, dialog.rect.y + corner.y + y)) < 80) return true;
+    return false;
+  });
+  return filled ? testing::AssertionSuccess() : testing::AssertionFailure() << "the list stayed empty";
+}
+
+// The first row of a dialog's list picked with the mouse.
+testing::AssertionResult PickFirstRow(const Shown& dialog, UINT templateId, int listId) {
+  if (!FirstRowFilled(dialog, templateId, listId)) return testing::AssertionFailure() << "nothing to pick";
+  if (!ClickIn(dialog, TemplatePlaces(templateId).Inside(listId, 30, 28)))
+    return testing::AssertionFailure() << "no click";
+  return OnlyFirstRowMarked(dialog, templateId, listId, 185);
+}
+
+// A client typed into the record dialog that the start dialog's "add"
+// button opens, first and last name.
+testing::AssertionResult AddClient(ProgramWindows& windows, const Shown& start, const std::string& first,
+                                   const std::string& last) {
+  if (!ClickIn(start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kAddClientId)))
+    return testing::AssertionFailure() << "no click on add";
+  const auto record = windows.AwaitNew();
+  if (!record || !HasCaption(*record, 118)) return testing::AssertionFailure() << "no client record dialog";
+  const TemplatePlaces places(CClientDataDlg::IDD);
+  const auto& fields = CClientDataDlg::TextFields();
+  if (!ClickIn(*record, places.Inside(fields[CClientDataDlg::kFirstNameField].edit, 6, 6)) || !Xdo("type " + first) ||
+      !ClickIn(*record, places.Inside(fields[CClientDataDlg::kLastNameField].edit, 6, 6)) || !Xdo("type " + last))
+    return testing::AssertionFailure() << "the names were not typed";
+  SaveStep("1-new-client");
+  if (!ClickIn(*record, places.Centre(IDOK)) || !windows.AwaitGone(*record))
+    return testing::AssertionFailure() << "the record dialog stayed";
+  return testing::AssertionSuccess();
+}
+
+// The open-display button, and the start dialog it opens.
+std::optional<Shown> OpenStartDialog(ProgramWindows& windows) {
+  const POINT openDisplay = focuslinex::kButtonFaces[1];
+  if (!ClickAt(openDisplay.x + 20, openDisplay.y)) return std::nullopt;
+  auto start = windows.AwaitNew();
+  EXPECT_TRUE(start && HasCaption(*start, 564)) << "not the start dialog";
+  return start;
+}
+
+// "Define a new session" in the start dialog, and the choice of channel set
+// and screens it opens.
+std::optional<Shown> OpenScreenChoice(ProgramWindows& windows, const Shown& start) {
+  if (!ClickIn(start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kNewSessionId))) return std::nullopt;
+  auto screens = windows.AwaitNew();
+  EXPECT_TRUE(screens && HasCaption(*screens, 196)) << "not the screen choice";
+  return screens;
+}
+
+TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   testx::XvfbServer server({focuslinex::kScreen});
   focuslinex::EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();
-  ASSERT_NO_FATAL_FAILURE(WriteClientDatabase(root));
   ASSERT_NO_FATAL_FAILURE(WriteChannelSet(root));
   ASSERT_NO_FATAL_FAILURE(WriteScreen(root));
 
@@ -395,35 +343,54 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
 
   // The dialogs' templates, for the places of their controls.
   { CStartSession registers(nullptr, true, 0); }
+  { CClientDataDlg registers(true, 0, nullptr); }
   { CSelectScreens registers(nullptr, 0); }
   { CPhysChannelConfig registers(nullptr); }
   { CSaveSession registers(0, nullptr); }
   { CSessionNotes registers(nullptr); }
 
+  // The first start makes the client database and shows the file-names
+  // hint, which goes with its OK.
   testx::ChildProcess program(AURELON_FOCUSLINE);
   ProgramWindows windows(program.Pid());
   ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
-  // The settings row asks for no file-names hint: the launcher is alone.
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(DismissFileNamesHint(false));
   windows.KnowAllShown();
 
-  // The open-display road: the start dialog with the client chosen, a new
-  // session, the preselected channel set and screen.
-  const POINT openDisplay = focuslinex::kButtonFaces[1];
-  ASSERT_TRUE(ClickAt(openDisplay.x + 20, openDisplay.y));
-  const auto start = windows.AwaitNew();
+  // The open-display road: a client typed in, listed and chosen, then a new
+  // session; the user cancels the screen choice and is back at the
+  // launcher.
+  const auto start = OpenStartDialog(windows);
   ASSERT_TRUE(start) << "no start dialog";
-  SaveScreen("1-start");
-  ASSERT_TRUE(ClickIn(*start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kNewSessionId)));
-  const auto screens = windows.AwaitNew();
+  ASSERT_TRUE(AddClient(windows, *start, "Lucia", "Prado"));
+  const testing::AssertionResult chosen = OnlyClientChosen(*start);
+  SaveStep("2-start");
+  ASSERT_TRUE(chosen);
+  const auto cancelled = OpenScreenChoice(windows, *start);
+  ASSERT_TRUE(cancelled) << "no screen choice";
+  SaveStep("3-screens-cancelled");
+  ASSERT_TRUE(ClickIn(*cancelled, TemplatePlaces(CSelectScreens::IDD).Centre(IDCANCEL)));
+  ASSERT_TRUE(windows.AwaitGone(*cancelled));
+  ASSERT_TRUE(windows.AwaitGone(*start));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+
+  // Again: the client is listed (the last session's client is chosen for
+  // the user, and she has none yet) and picked from the list; the channel
+  // set and its screen are picked from theirs.
+  const auto again = OpenStartDialog(windows);
+  ASSERT_TRUE(again) << "no start dialog the second time";
+  ASSERT_TRUE(PickFirstRow(*again, CStartSession::IDD, CStartSession::kClientListId));
+  const auto screens = OpenScreenChoice(windows, *again);
   ASSERT_TRUE(screens) << "no screen choice";
-  SaveScreen("2-screens");
+  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CSelectScreens::kSetListId));
+  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CScreenPreviewList::kListId));
+  SaveStep("4-screens");
   ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK)));
 
   // The devices come up: the connections dialog is confirmed.
   const auto connections = windows.AwaitNew();
   ASSERT_TRUE(connections) << "no connections dialog";
-  SaveScreen("3-connections");
+  SaveStep("5-connections");
   ASSERT_TRUE(ClickIn(*connections, TemplatePlaces(CPhysChannelConfig::IDD).Centre(IDOK)));
 
   // The encoders are new to this client's sessions: their type is confirmed.
@@ -435,9 +402,9 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   ASSERT_TRUE(Xdo("key Return"));
 
   const auto session = windows.AwaitNew();
-  if (!session) SaveScreen("4-no-session");
+  if (!session) SaveStep("6-no-session");
   ASSERT_TRUE(session) << "no session window";
-  SaveScreen("4-session");
+  SaveStep("6-session");
   const auto startButton = ToolBarButton(*session, kStartGreen);
   ASSERT_TRUE(startButton) << "no Start button";
   ASSERT_TRUE(ClickAt(startButton->x, startButton->y));
@@ -453,7 +420,12 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   float lowest = 1e9f, highest = -1e9f;
   uint32_t firstBlocks = 0, lastBlocks = 0;
   int readings = 0;
+  // The bar shows the wave's present value, which comes back every period:
+  // it is compared at several moments, not one that may fall a whole
+  // period later.
+  int barChange = 0;
   for (int i = 0; i < 30; ++i, std::this_thread::sleep_for(75ms)) {
+    if (i % 7 == 6) barChange = std::max(barChange, ChangedPixels(early, display::ScreenCapture::Take(), bar));
     const auto reading = ReadLiveValues();
     if (!reading) continue;
     EXPECT_EQ(reading->state, acq::kLiveRunning);
@@ -467,8 +439,8 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   EXPECT_LT(lowest, 0.0f);
   EXPECT_GT(highest, 0.0f);
   const display::ScreenCapture later = display::ScreenCapture::Take();
-  SaveScreen("5-recording");
-  EXPECT_GT(ChangedPixels(early, later, bar), 50) << "the bar graph stood still";
+  SaveStep("7-recording");
+  EXPECT_GT(std::max(barChange, ChangedPixels(early, later, bar)), 50) << "the bar graph stood still";
   EXPECT_GT(ChangedPixels(early, later, line), 50) << "the line graph stood still";
 
   // Space, pressed on the keyboard, marks the recording; the status bar
@@ -482,7 +454,7 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   ASSERT_TRUE(ClickAt(stopButton->x, stopButton->y));
   const auto save = windows.AwaitNew();
   ASSERT_TRUE(save) << "no save question";
-  SaveScreen("6-save");
+  SaveStep("8-save");
   ASSERT_TRUE(ClickIn(*save, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kFirstId)));
   const auto notes = windows.AwaitNew();
   ASSERT_TRUE(notes) << "no session notes";
@@ -490,19 +462,19 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   ASSERT_TRUE(ClickIn(*notes, notePlaces.Centre(CSessionNotes::kDescriptionId)));
   ASSERT_TRUE(Xdo("type '" + win32::ToUtf8(kTypedDescription) + "'"));
   std::this_thread::sleep_for(300ms);
-  SaveScreen("7-notes");
+  SaveStep("9-notes");
   ASSERT_TRUE(ClickIn(*notes, notePlaces.Centre(IDOK)));
 
   // Replay at once: the replay window's Start moves the instruments again
   // until the recording ends.
   const auto question = windows.AwaitNew();
   ASSERT_TRUE(question) << "no review or replay question";
-  SaveScreen("8-review-or-replay");
+  SaveStep("10-review-or-replay");
   ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
   ASSERT_TRUE(windows.AwaitGone(*session));
   const auto replay = windows.AwaitNew();
   ASSERT_TRUE(replay) << "no replay window";
-  SaveScreen("9-replay");
+  SaveStep("11-replay");
   const auto replayStart = ToolBarButton(*replay, kStartGreen);
   ASSERT_TRUE(replayStart) << "no Start button in the replay";
   ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
@@ -510,7 +482,7 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   const display::ScreenCapture replayEarly = display::ScreenCapture::Take();
   std::this_thread::sleep_for(700ms);
   const display::ScreenCapture replayLater = display::ScreenCapture::Take();
-  SaveScreen("10-replaying");
+  SaveStep("12-replaying");
   const RECT replayLine = AreaOf(replayEarly, kLineBackground, WholeOf(*replay));
   ASSERT_LT(replayLine.left, replayLine.right) << "no line graph in the replay";
   EXPECT_GT(ChangedPixels(replayEarly, replayLater, replayLine), 50) << "the replay stood still";
@@ -520,31 +492,77 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
   ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
   ASSERT_TRUE(Xdo("key alt+F4"));
   const auto another = windows.AwaitNew();
-  if (!another) SaveScreen("11-no-question");
+  if (!another) SaveStep("13-no-question");
   ASSERT_TRUE(another) << "no question of another session";
-  SaveScreen("11-another");
+  SaveStep("13-another");
   ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 1, 2)));
   // No: the reminder to switch the encoders off.
   const auto reminder = windows.AwaitNew();
   ASSERT_TRUE(reminder) << "no reminder";
   ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
-  SaveScreen("12-launcher");
+  SaveStep("14-launcher");
+
+  // The next start dialog chooses the last session's client for the user;
+  // Cancel leaves it.
+  const auto next = OpenStartDialog(windows);
+  ASSERT_TRUE(next) << "no start dialog after the session";
+  ASSERT_TRUE(OnlyClientChosen(*next));
+  ASSERT_TRUE(ClickIn(*next, TemplatePlaces(CStartSession::IDD).Centre(IDCANCEL)));
+  ASSERT_TRUE(windows.AwaitGone(*next));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
   const POINT exit = focuslinex::kButtonFaces[5];
   ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
   ASSERT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
 
-  // What the session left.
-  const fs::path folder = root / "Clients" / "1" / "Sess0001";
+  // What the client left: the client of the last session, with one
+  // session; the settings row keeps the chosen channel set and screen; one
+  // client folder with its own database.
+  int clientId = 0;
+  {
+    CADODatabase opened;
+    ASSERT_TRUE(opened.Open(WindowsText(root / "csdb.qzr")));
+    CRecClients client(&opened, false);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&client, true));
+    ASSERT_FALSE(client.IsEOF());
+    clientId = client.ClientID;
+    EXPECT_GT(clientId, 0);
+    EXPECT_EQ(client.LastSessionID, 1);
+    CRecSettings settings(&opened);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&settings, true));
+    ASSERT_FALSE(settings.IsEOF());
+    EXPECT_EQ(settings.LastClientID, clientId);
+    EXPECT_EQ(settings.ODScreenNumber, 1);
+    EXPECT_EQ(settings.ODChannelSetFileName, CString(u"Live.chs"));
+    EXPECT_EQ(settings.ODScreen1FileName, CString(u"Live.scr"));
+  }
+  const fs::path clientFolder = root / "Clients" / std::to_string(clientId);
+  int clientFolders = 0;
+  for (const auto& entry : fs::directory_iterator(root / "Clients"))
+    clientFolders += fs::exists(entry.path() / "ClSn.dat") ? 1 : 0;
+  EXPECT_EQ(clientFolders, 1);
+
+  // What the session left: its folder with the recording, its settings and
+  // its events; in both databases, the program's and the client's own, the
+  // typed client's row and the session's.
+  const fs::path folder = clientFolder / "Sess0001";
   EXPECT_TRUE(fs::exists(folder / "Settings.dat"));
-  for (const fs::path& database : {root / "csdb.qzr", root / "Clients" / "1" / "ClSn.dat"}) {
+  for (const fs::path& database : {root / "csdb.qzr", clientFolder / "ClSn.dat"}) {
     SCOPED_TRACE(database.string());
     CADODatabase opened;
     ASSERT_TRUE(opened.Open(WindowsText(database)));
+    CRecClients client(&opened, false);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&client, true));
+    ASSERT_FALSE(client.IsEOF());
+    EXPECT_EQ(client.ClientID, clientId);
+    EXPECT_EQ(client.FirstName, CString(u"Lucia"));
+    EXPECT_EQ(client.LastName, CString(u"Prado"));
+    client.MoveNext();
+    EXPECT_TRUE(client.IsEOF()) << "more than the one client";
     CRecSessions row(&opened);
     ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
     ASSERT_FALSE(row.IsEOF());
-    EXPECT_EQ(row.ClientID, kClientId);
+    EXPECT_EQ(row.ClientID, clientId);
     EXPECT_EQ(row.SessionID, 1);
     EXPECT_GT(row.Duration, 3.0f);
     EXPECT_LT(row.Duration, 30.0f);
@@ -557,6 +575,8 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
     // both inputs' samples, after a header shorter than a block).
     constexpr double kBlockBytes = 2 * 16 * sizeof(float);
     EXPECT_NEAR(static_cast<double>(fs::file_size(folder / "Session.dat")) / kBlockBytes, row.Duration * 16.0, 1.0);
+    row.MoveNext();
+    EXPECT_TRUE(row.IsEOF()) << "more than the one session";
   }
   // The one marker of the Space key.
   ASSERT_TRUE(LoadSessionEventsFile(WindowsText(folder / "Events.dat")));
@@ -568,13 +588,6 @@ TEST(LiveRoad, ALiveSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
     EXPECT_EQ(EventLabelText(marker->label), CString(u"M1"));
   }
   ClearSessionEventList();
-  {
-    CADODatabase opened;
-    ASSERT_TRUE(opened.Open(WindowsText(root / "csdb.qzr")));
-    CRecClients client(&opened, false);
-    ASSERT_TRUE(CADORecordset::OpenTableChecked(&client, true));
-    EXPECT_EQ(client.LastSessionID, 1);
-  }
   EXPECT_EQ(Bytes(root / "Clients" / "BackupMain.qzr"), Bytes(root / "csdb.qzr"));
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devices/simulators/AurelonStream.h"
@@ -218,6 +221,28 @@ TEST(Servers, PseudoTerminalCarriesTheStream) {
   EXPECT_FALSE(server.SlavePath().empty());
   for (int i = 0; i < 200 && server.Pump().FramesSent() < 100; ++i) usleep(5000);
   EXPECT_GE(server.Pump().FramesSent(), 100u);
+  server.Stop();
+}
+
+// A receiver that stops reading fills the line; the device goes on sending
+// and the receiver, reading again, finds the stream still coming.
+TEST(Servers, ThePseudoTerminalStreamOutlastsAReceiverThatStopsReading) {
+  sim::AurelonStream stream(sim::AurelonSettings{});
+  sim::PtyEncoderServer server(stream);
+  ASSERT_TRUE(server.Start());
+  const int receiver = ::open(server.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(receiver, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_TRUE(server.Pump().IsRunning());
+  uint8_t buffer[4096];
+  while (::read(receiver, buffer, sizeof buffer) > 0) {
+  }
+  const uint64_t before = server.Pump().FramesSent();
+  ssize_t fresh = 0;
+  for (int i = 0; i < 400 && fresh <= 0; ++i, usleep(5000)) fresh = ::read(receiver, buffer, sizeof buffer);
+  EXPECT_GT(fresh, 0) << "nothing came after the pause";
+  EXPECT_GT(server.Pump().FramesSent(), before);
+  ::close(receiver);
   server.Stop();
 }
 

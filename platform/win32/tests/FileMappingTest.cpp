@@ -11,6 +11,7 @@
 #include <string>
 
 #include "KernelObjectTesting.h"
+#include "ScopedEnvironment.h"
 #include "win32/FileApi.h"
 #include "win32/FileMapping.h"
 #include "win32/Process.h"
@@ -74,6 +75,19 @@ TEST_F(FileMappingTest, NamedMemoryWrittenHereIsReadByAnotherProcess) {
   EXPECT_EQ(ReadInChild(name, sizeof bytes), std::string(bytes, sizeof bytes));
 }
 
+// Like the lock files of named objects, named memory belongs to the runtime
+// folder of the login session: a program of another session, with a
+// runtime folder of its own, has its own memory of the name.
+TEST_F(FileMappingTest, NamedMemoryIsNotSharedWithAnotherRuntimeFolder) {
+  const std::u16string name = UniqueName("session");
+  UniqueHandle mapping(CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, name.c_str()));
+  ASSERT_TRUE(mapping);
+  std::filesystem::create_directories(Native("runtime"));
+  ScopedEnvironment environment;
+  environment.Set("XDG_RUNTIME_DIR", Native("runtime"));
+  EXPECT_EQ(ReadInChild(name, 4), "error " + std::to_string(ERROR_FILE_NOT_FOUND));
+}
+
 TEST_F(FileMappingTest, SecondCreationSharesTheMemory) {
   const std::u16string name = UniqueName("twice");
   UniqueHandle first(CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name.c_str()));
@@ -109,7 +123,7 @@ TEST_F(FileMappingTest, MemoryLeftByACrashedProcessIsReplaced) {
   const std::u16string name = UniqueName("stale");
   // What a process that died without cleaning up leaves behind.
   auto leaveStaleMemory = [&] {
-    const std::string shmName = "/aurelon-" + std::to_string(getuid()) + "-" + win32::ToUtf8(name);
+    const std::string shmName = win32::SharedMemoryName(name);
     const int fd = shm_open(shmName.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(ftruncate(fd, 4096), 0);

@@ -1,7 +1,8 @@
 // A live encoder control whose encoders, inputs and channels a test sets up:
-// the members the calibration control uses answer from that script (and
-// count their calls), every other member answers E_NOTIMPL. A channel
-// delivers v × scale − offset of the values the test queues.
+// the members the calibration control and the bridge's channel connection
+// use answer from that script (and count their calls), every other member
+// answers E_NOTIMPL. A channel delivers v × scale − offset of the values the
+// test queues.
 #pragma once
 
 #include <deque>
@@ -14,7 +15,7 @@
 #include "NoDispatch.h"
 #include "devices/live/IQZRLive.h"
 
-class ScriptedLive final : public NoDispatchObject<IQZRLive> {
+class ScriptedLive final : public NoDispatchObject<IQZRLive2> {
  public:
   struct Encoder {
     LONG handle;
@@ -32,6 +33,10 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive> {
     FLOAT scale = 1.0f;
     FLOAT offset = 0.0f;
     std::deque<float> raw;  // v: the values before scale and offset
+    // The sensor the input reports, and the type the encoder's status
+    // update gives the channel right after the host sets one (-1: none).
+    LONG sensorId = 0;
+    LONG reportedType = -1;
   };
 
   std::vector<Encoder> encoders;
@@ -117,11 +122,15 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive> {
   HRESULT get_AutoZero(LONG, FLOAT*) override { return E_NOTIMPL; }
   HRESULT put_AutoZero(LONG, FLOAT) override { return E_NOTIMPL; }
   HRESULT get_ChannelActive(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT put_ChannelActive(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT put_ChannelActive(LONG, LONG) override { return Count("put_ChannelActive"); }
   HRESULT get_Notification(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_Notification(LONG, LONG) override { return E_NOTIMPL; }
   HRESULT get_SensorConnected(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT put_UnitType(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT put_UnitType(LONG channel, LONG unit) override {
+    if (Fails("put_UnitType")) return E_FAIL;
+    ChannelOf(channel).unitType = unit;
+    return S_OK;
+  }
   HRESULT RegisterClientThreadId(LONG) override { return E_NOTIMPL; }
   HRESULT AssignEncoderHND(BSTR, LONG) override { return E_NOTIMPL; }
   HRESULT CloseConnection(LONG) override { return E_NOTIMPL; }
@@ -140,12 +149,17 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive> {
   HRESULT put_NotificationMask(LONG) override { return E_NOTIMPL; }
   HRESULT get_EventInsertionMask(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_EventInsertionMask(LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT get_SensorID(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_SensorID(LONG channel, LONG* sensor) override { return Answer("SensorID", ChannelOf(channel).sensorId, sensor); }
   HRESULT get_SensorState(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT get_EncoderState(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT get_ForceSensor(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_ForceSensor(LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT put_SensorType(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT put_SensorType(LONG channel, LONG sensor) override {
+    if (Fails("put_SensorType")) return E_FAIL;
+    Channel& c = ChannelOf(channel);
+    c.sensorType = c.reportedType != -1 ? c.reportedType : sensor;
+    return S_OK;
+  }
   HRESULT get_ImpCheckType(LONG*) override { return E_NOTIMPL; }
   HRESULT put_ImpCheckType(LONG) override { return E_NOTIMPL; }
   HRESULT get_ImpCheckAge(LONG, FLOAT*) override { return E_NOTIMPL; }
@@ -172,6 +186,52 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive> {
   HRESULT get_TickRate(LONG, FLOAT*) override { return E_NOTIMPL; }
   HRESULT put_EncoderModelType(LONG, LONG) override { return E_NOTIMPL; }
   HRESULT get_ProtocolName(LONG, BSTR*) override { return E_NOTIMPL; }
+  // IQZRLive2's own members.
+  HRESULT get_GlobalTickRate(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_MasterEncoderHND(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_MasterEncoderHND(LONG) override { return E_NOTIMPL; }
+  HRESULT get_GapFillValue(FLOAT*) override { return E_NOTIMPL; }
+  HRESULT put_GapFillValue(FLOAT) override { return E_NOTIMPL; }
+  HRESULT get_QZUSB_SN(LONG, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_QZUSB_FirmwareVersion(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_MinTicksAvailable(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_ShortReadMask(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_ShortReadMask(LONG) override { return E_NOTIMPL; }
+  HRESULT get_Channel(LONG, IQZRChannel**) override { return E_NOTIMPL; }
+  HRESULT get_Encoder(LONG, IQZREncoder**) override { return E_NOTIMPL; }
+  HRESULT get_ForcedProtocol(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_ForcedProtocol(LONG) override { return E_NOTIMPL; }
+  HRESULT get_SyncState(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_GapChannelFill(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_GapChannelFill(LONG) override { return E_NOTIMPL; }
+  HRESULT get_GapChannelForceFill(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_GapChannelForceFill(LONG) override { return E_NOTIMPL; }
+  HRESULT get_GapEncoderFill(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_GapEncoderFill(LONG) override { return E_NOTIMPL; }
+  HRESULT get_GapEncoderOfflineFill(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_GapEncoderOfflineFill(LONG) override { return E_NOTIMPL; }
+  HRESULT get_GapEncoderLateFill(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_GapEncoderLateFill(LONG) override { return E_NOTIMPL; }
+  HRESULT get_GapLateFillLatency(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_GapLateFillLatency(LONG) override { return E_NOTIMPL; }
+  HRESULT get_SyncSendTrigger(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_SyncSendTrigger(LONG) override { return E_NOTIMPL; }
+  HRESULT get_SyncWaitTrigger(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_SyncWaitTrigger(LONG) override { return E_NOTIMPL; }
+  HRESULT get_SyncSendPeriodic(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_SyncSendPeriodic(LONG) override { return E_NOTIMPL; }
+  HRESULT get_SyncProcessPeriodic(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_SyncProcessPeriodic(LONG) override { return E_NOTIMPL; }
+  HRESULT get_SyncSendPeriodicInterval(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_SyncSendPeriodicInterval(LONG) override { return E_NOTIMPL; }
+  HRESULT get_SyncTimeout(LONG*) override { return E_NOTIMPL; }
+  HRESULT put_SyncTimeout(LONG) override { return E_NOTIMPL; }
+  HRESULT get_MasterEncoder(IQZREncoder**) override { return E_NOTIMPL; }
+  HRESULT get_DebugBuild(LONG*) override { return E_NOTIMPL; }
+  HRESULT GetFirstChannel(IQZRChannel**) override { return E_NOTIMPL; }
+  HRESULT GetNextChannel(IQZRChannel**) override { return E_NOTIMPL; }
+  HRESULT GetFirstEncoder(IQZREncoder**) override { return E_NOTIMPL; }
+  HRESULT GetNextEncoder(IQZREncoder**) override { return E_NOTIMPL; }
 
  private:
   bool Fails(const std::string& member) {

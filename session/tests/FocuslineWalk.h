@@ -1,0 +1,198 @@
+// Walking the real Focusline on its private X server: waiting for what it
+// shows, following its top-level windows as they come and go, finding a
+// dialog's controls where the program lays them out, and clicking them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "FocuslineOnScreen.h"
+#include "datafiles/LanguageTexts.h"
+#include "mfc/CDialog.h"
+#include "win32/Utf.h"
+
+namespace focuslinex {
+
+// The waits are long for a busy machine; each ends as soon as it can.
+inline constexpr std::chrono::milliseconds kPatience{40000};
+
+// A screenshot for looking at, in the build's renders folder.
+inline void SaveScreen(const std::string& fileName) {
+  std::filesystem::create_directories(AURELON_RENDER_DIR);
+  display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / fileName);
+}
+
+inline bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows,
+                        std::chrono::milliseconds span = kPatience) {
+  const auto deadline = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (shows(display::ScreenCapture::Take())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return false;
+}
+
+// The place of the first window `search` finds once it has settled: a
+// window may show before it is moved to its place.
+inline std::optional<ScreenRect> AwaitWindow(const std::string& search) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  std::optional<ScreenRect> before;
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto rect = FindWindowRect(search);
+    if (rect && before && SamePlace(*rect, *before)) return rect;
+    before = rect;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+// The window whose caption is exactly the numbered text.
+inline std::optional<ScreenRect> AwaitCaption(int text) {
+  return AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(text).GetString()) + "$'");
+}
+
+inline bool ClickIn(const ScreenRect& window, POINT at) { return ClickAt(window.x + at.x, window.y + at.y); }
+
+// ---- The file-names hint of a first start ----
+
+// The grey face of a dialog.
+inline bool IsDialogFace(COLORREF colour) {
+  return GetRValue(colour) > 180 && GetGValue(colour) > 180 && GetBValue(colour) > 180;
+}
+
+// The hint shows over the launcher's top left.
+inline bool HintShown(const display::ScreenCapture& screen) { return IsDialogFace(screen.At(150, 150)); }
+
+// The hint is answered with OK, its "do not show again" ticked first when
+// asked, and waited out.
+inline testing::AssertionResult DismissFileNamesHint(bool notAgain) {
+  if (!AwaitScreen(HintShown)) return testing::AssertionFailure() << "no file-names hint";
+  const auto hint = AwaitWindow("--name 'Mostrar los nombres'");
+  if (!hint) return testing::AssertionFailure() << "the hint has no window";
+  if (notAgain && !ClickIn(*hint, POINT{24, 127})) return testing::AssertionFailure() << "no tick";
+  if (!ClickIn(*hint, POINT{250, 160})) return testing::AssertionFailure() << "no click on OK";
+  if (!AwaitScreen([](const display::ScreenCapture& screen) { return !HintShown(screen); }))
+    return testing::AssertionFailure() << "the hint stayed";
+  return testing::AssertionSuccess();
+}
+
+// ---- The program's windows ----
+
+// A shown window of the program.
+struct Shown {
+  std::string id;
+  ScreenRect rect;
+};
+
+inline bool ClickIn(const Shown& window, POINT at) { return ClickIn(window.rect, at); }
+
+// Whether the window's caption is the numbered text.
+inline bool HasCaption(const Shown& window, int text) {
+  std::string caption = testx::XdoOutput("getwindowname " + window.id);
+  if (!caption.empty() && caption.back() == '\n') caption.pop_back();
+  return caption == win32::ToUtf8(LoadLangString(text).GetString());
+}
+
+// Follows the program's top-level windows as they come and go.
+class ProgramWindows {
+ public:
+  explicit ProgramWindows(pid_t pid) : pid_(pid) {}
+
+  // The next window the program shows beside those known, once it has
+  // settled in its place; it is known from then on.
+  std::optional<Shown> AwaitNew() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::optional<Shown> before;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::optional<Shown> now;
+      for (const std::string& id : Visible()) {
+        if (known_.count(id)) continue;
+        if (auto rect = GeometryOf(id)) now = Shown{id, *rect};
+        break;
+      }
+      if (now && before && now->id == before->id && SamePlace(now->rect, before->rect)) {
+        known_.insert(now->id);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return now;
+      }
+      before = now;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::nullopt;
+  }
+  // Waits until the window is no longer shown.
+  bool AwaitGone(const Shown& window) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!Visible().count(window.id)) {
+        known_.erase(window.id);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void KnowAllShown() {
+    for (const std::string& id : Visible()) known_.insert(id);
+  }
+
+ private:
+  std::set<std::string> Visible() const {
+    std::istringstream lines(testx::XdoOutput("search --onlyvisible --pid " + std::to_string(pid_)));
+    std::set<std::string> ids;
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) ids.insert(line);
+    return ids;
+  }
+
+  pid_t pid_;
+  std::set<std::string> known_;
+};
+
+// Where a dialog's controls sit, relative to its window's corner, as its
+// template lays them out: a plain dialog of the same template in this
+// process (the dialog's class registers its template when first made).
+class TemplatePlaces {
+ public:
+  explicit TemplatePlaces(UINT templateId) : dialog_(templateId) { dialog_.Create(templateId); }
+  ~TemplatePlaces() { dialog_.DestroyWindow(); }
+  TemplatePlaces(const TemplatePlaces&) = delete;
+  TemplatePlaces& operator=(const TemplatePlaces&) = delete;
+
+  POINT Centre(int id) const {
+    const RECT r = Item(id);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // A point (dx, dy) from the control's top left corner.
+  POINT Inside(int id, int dx, int dy) const {
+    const RECT r = Item(id);
+    return POINT{r.left + dx, r.top + dy};
+  }
+
+ private:
+  RECT Item(int id) const {
+    RECT control{}, corner{};
+    ::GetWindowRect(::GetDlgItem(dialog_.m_hWnd, id), &control);
+    ::GetWindowRect(dialog_.m_hWnd, &corner);
+    return RECT{control.left - corner.left, control.top - corner.top, control.right - corner.left,
+                control.bottom - corner.top};
+  }
+
+  CDialog dialog_;
+};
+
+// The buttons of a message box, left to right, sit centred on its bottom
+// row: 75 pixels wide with 6 between them.
+inline POINT MessageBoxButton(const Shown& box, int index, int count) {
+  const int row = count * 75 + (count - 1) * 6;
+  return POINT{box.rect.width / 2 - row / 2 + index * 81 + 37, box.rect.height - 25};
+}
+
+}  // namespace focuslinex
