@@ -19,18 +19,15 @@ namespace {
 constexpr int kNextItemSet = libvlc_MediaListPlayerNextItemSet;  // 1025
 constexpr int kPositionChanged = libvlc_MediaPlayerPositionChanged;  // 268
 
-// The instance lives until the program ends and is released then. Its
-// players' sound goes through the program's own output (Player_audio).
-struct Instance {
-  Instance() {
-    const char* const arguments[] = {"--no-xlib", "--ignore-config"};
-    vlc = libvlc_new(2, arguments);
-  }
-  ~Instance() {
-    if (vlc != nullptr) libvlc_release(vlc);
-  }
-  libvlc_instance_t* vlc = nullptr;
-};
+// One instance for the program, made when first asked for. It is never
+// released: its plugins stay loaded for the life of the process, as the
+// platform libraries do, and a release during exit would unload them under
+// players whose threads are still ending. Its players' sound goes through the
+// program's own output (Player_audio).
+libvlc_instance_t* NewVlcInstance() {
+  const char* const arguments[] = {"--no-xlib", "--ignore-config"};
+  return libvlc_new(2, arguments);
+}
 
 // The five callbacks, each handed the renderer as its context.
 unsigned SetupFormat(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
@@ -55,8 +52,8 @@ std::string Text(const char* text) { return text != nullptr ? text : ""; }
 }  // namespace
 
 libvlc_instance_t* vlc_instance() {
-  static Instance instance;
-  return instance.vlc;
+  static libvlc_instance_t* const instance = NewVlcInstance();
+  return instance;
 }
 
 libvlc_media_t* make_media(const std::string& utf8) {

@@ -255,7 +255,7 @@ TEST_F(AlgorithmDialogs, TheSiteHeadersNameTheInputs) {
   ZScoreTwoSiteMode = true;
   ZScoreSiteNames = {CString(_T("F3")), CString(_T("F4")), CString(), CString()};
   for (const auto& [number, description] : {std::pair{1, _T("left")}, std::pair{2, _T("right")}}) {
-    acqtest::AddRow<CRecPhysChan>(setPath, [&](CRecPhysChan& r) {
+    acqtest::AddRow<CRecPhysChan>(setPath, [&, number = number, description = description](CRecPhysChan& r) {
       r.PChannelNumber = short(number);
       r.Description = description;
     });

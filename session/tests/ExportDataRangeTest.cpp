@@ -335,7 +335,8 @@ TEST_F(ExportDataRangeTest, TheBrowserExportsEachSelectedSessionToItsOwnFile) {
   ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession(
       (second / "session.dat").u16string(), {{1, kEegRate, 3}, {2, kChestRate}}, 48));
   for (const auto& [number, day, seconds] : {std::tuple{1, 45000.5, 4.0f}, {2, 45001.5, 3.0f}})
-    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [&](CRecSessions& r) {
+    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                  [&, number = number, day = day, seconds = seconds](CRecSessions& r) {
       r.ClientID = 1;
       r.SessionID = number;
       r.FileName = u"Sleep.chs";
