@@ -156,6 +156,25 @@ bool ToDate(const VARIANT& v, COleDateTime& out, bool acceptText) {
   return true;
 }
 
+// A value put into the pending edit; the provider's errors become the
+// recordset's own.
+template <class Put>
+bool PutConverted(CADORecordset& recordset, Put&& put) {
+  try {
+    put();
+    return true;
+  } catch (const _com_error& e) {
+    recordset.RaiseError(e);
+  }
+}
+
+// A text as its column takes it: up to its first zero character, and an
+// empty text as NULL. Built as the engine's value at once, with no VARIANT
+// and no BSTR in between.
+ado::Cell TextCell(const CString& value) {
+  return value.IsEmpty() ? ado::Cell() : ado::Cell(std::u16string(value.GetString()));
+}
+
 }  // namespace
 
 int CADORecordset::ColumnIndex(LPCTSTR name) const { return Provider().FieldIndex(FieldView(name)); }
@@ -186,21 +205,11 @@ _variant_t CADORecordset::ReadValueAt(int index) {
 }
 
 bool CADORecordset::WriteValue(LPCTSTR name, const VARIANT& value) {
-  try {
-    Provider().PutVariant(ColumnIndex(name), value);
-    return true;
-  } catch (const _com_error& e) {
-    RaiseError(e);
-  }
+  return PutConverted(*this, [&] { Provider().PutVariant(ColumnIndex(name), value); });
 }
 
 bool CADORecordset::WriteValueAt(int index, const VARIANT& value) {
-  try {
-    Provider().PutVariant(ColumnIndexAt(index), value);
-    return true;
-  } catch (const _com_error& e) {
-    RaiseError(e);
-  }
+  return PutConverted(*this, [&] { Provider().PutVariant(ColumnIndexAt(index), value); });
 }
 
 bool CADORecordset::GetFieldByte(LPCTSTR name, BYTE& value) {
@@ -353,13 +362,11 @@ bool CADORecordset::SetFieldDoubleAt(int index, double value) {
 }
 
 bool CADORecordset::SetFieldText(LPCTSTR name, const CString& value) {
-  const _variant_t v = value.IsEmpty() ? _variant_t(Make(VT_NULL)) : _variant_t(value.GetString());
-  return WriteValue(name, v);
+  return PutConverted(*this, [&] { Provider().PutValue(ColumnIndex(name), TextCell(value)); });
 }
 
 bool CADORecordset::SetFieldTextAt(int index, const CString& value) {
-  const _variant_t v = value.IsEmpty() ? _variant_t(Make(VT_NULL)) : _variant_t(value.GetString());
-  return WriteValueAt(index, v);
+  return PutConverted(*this, [&] { Provider().PutValue(ColumnIndexAt(index), TextCell(value)); });
 }
 
 bool CADORecordset::SetFieldCurrency(LPCTSTR name, const COleCurrency& value) {

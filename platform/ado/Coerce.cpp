@@ -33,8 +33,8 @@ Cell Integer(const Cell& v, double low, double high) {
   return Cell(static_cast<int64_t>(rounded));
 }
 
-std::u16string CoercedTextOf(const Cell& v) {
-  if (v.IsText()) return v.Text();
+// A number as the text a text column stores for it; a byte string has none.
+std::u16string NumberAsText(const Cell& v) {
   if (v.IsInteger()) {
     const std::string s = std::to_string(v.Integer());
     return {s.begin(), s.end()};
@@ -65,7 +65,7 @@ std::optional<double> ParseNumber(const std::u16string& text) {
   return value;
 }
 
-Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
+Cell CoerceToColumn(Cell v, const FieldInfo& field) {
   if (v.IsNull()) return v;
   const ColumnType& t = field.type;
   switch (t.type) {
@@ -104,10 +104,10 @@ Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
     case adWChar:
     case adLongVarWChar:
     case adGUID: {
-      std::u16string text = CoercedTextOf(v);
-      if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(text.size()) > t.size)
+      if (!v.IsText()) v = Cell(NumberAsText(v));
+      if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(v.Text().size()) > t.size)
         RaiseError(kErrFieldTooSmall, kFieldTooSmallText);
-      return Cell(std::move(text));
+      return v;
     }
     case adVarBinary:
     case adLongVarBinary:

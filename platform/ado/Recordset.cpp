@@ -349,10 +349,10 @@ Cell Recordset::Value(int index) const {
   return CurrentValues()[index];
 }
 
-void Recordset::PutValue(int index, const Cell& value) {
+void Recordset::PutValue(int index, Cell value) {
   const FieldInfo& field = Field(index);
   RequireUpdatable();
-  Cell coerced = CoerceToColumn(value, field);
+  Cell coerced = CoerceToColumn(std::move(value), field);
   if (editMode_ == adEditNone) {
     pending_ = CurrentValues();
     modified_.assign(fields_.size(), false);
@@ -391,14 +391,17 @@ void Recordset::AddNew() {
   editMode_ = adEditAdd;
 }
 
-// Runs a statement that writes one row; with RETURNING * it gives the row
-// as stored, so the row needs no second read. Empty when no row came back.
-std::vector<Cell> Recordset::WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
-                                      std::optional<int64_t> rowid) {
+// Runs a statement that writes one row: the changed values of the pending
+// edit are its parameters in column order, then the row id of a changed
+// row. With RETURNING * it gives the row as stored, so the row needs no
+// second read. Empty when no row came back.
+std::vector<Cell> Recordset::WriteRow(Statement& statement, std::optional<int64_t> rowid) {
   // Every use binds all the statement's parameters afresh.
   StatementUse st(statement, true);
-  for (size_t i = 0; i < bound.size(); ++i) st->Bind(static_cast<int>(i) + 1, *bound[i]);
-  if (rowid) st->Bind(static_cast<int>(bound.size()) + 1, Cell(*rowid));
+  int parameter = 0;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (modified_[i]) st->Bind(++parameter, pending_[i]);
+  if (rowid) st->Bind(++parameter, Cell(*rowid));
   std::vector<Cell> values;
   if (!st->Step()) return values;
   if (st->ColumnCount() == static_cast<int>(fields_.size())) {
@@ -471,16 +474,13 @@ void Recordset::Update() {
     pending_.clear();
     return;
   }
-  std::vector<const Cell*> bound;
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (modified_[i]) bound.push_back(&pending_[i]);
   RowWrite& write = RowWriteFor();
   std::optional<int64_t> rowid;
   if (!adding) rowid = CurrentRow().rowid;
   // The row as stored is read back until one write has shown that it is the
   // row as written (defaults and auto-number aside); then it is not.
   const bool readBack = write.storesWritten != true;
-  std::vector<Cell> stored = WriteRow(StatementOf(write, readBack), bound, rowid);
+  std::vector<Cell> stored = WriteRow(StatementOf(write, readBack), rowid);
   if (adding) {
     rowid = sqlite3_last_insert_rowid(connection_->Handle());
   } else {

@@ -68,7 +68,7 @@ class Recordset {
   int FieldIndex(std::u16string_view name) const;
   const FieldInfo& Field(int index) const;
   Cell Value(int index) const;
-  void PutValue(int index, const Cell& value);
+  void PutValue(int index, Cell value);
   // The value as ADO types it: by the column's declared type.
   VARIANT GetVariant(int index) const;
   void PutVariant(int index, const VARIANT& value);
@@ -92,8 +92,7 @@ class Recordset {
   void Rebuild();
   void SeekLive(ptrdiff_t from, int step);
   void FinishPendingEdit();
-  std::vector<Cell> WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
-                             std::optional<int64_t> rowid);
+  std::vector<Cell> WriteRow(Statement& statement, std::optional<int64_t> rowid);
   std::vector<Cell> NewRowValues();
   struct RowWrite {
     std::u16string sql;  // the statement, without RETURNING
