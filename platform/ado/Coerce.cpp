@@ -26,6 +26,11 @@ std::optional<double> CoercedNumberOf(const Cell& v) {
 }
 
 Cell Integer(const Cell& v, double low, double high) {
+  if (v.IsInteger()) {  // the setters' common case: nothing to round
+    const double n = static_cast<double>(v.Integer());
+    if (n < low || n > high) CannotConvert();
+    return v;
+  }
   const auto n = CoercedNumberOf(v);
   if (!n || !std::isfinite(*n)) CannotConvert();
   const double rounded = std::nearbyint(*n);  // default rounding: half to even

@@ -1,6 +1,7 @@
 #include "ado/Recordset.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ado/Coerce.h"
 #include "ado/Error.h"
@@ -324,9 +325,13 @@ long Recordset::FieldCount() const {
 
 int Recordset::FieldIndex(std::u16string_view name) const {
   RequireOpen();
-  // Callers mostly spell a name as the table does: that is found first.
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (fields_[i].name == name) return static_cast<int>(i);
+  // Callers mostly spell a name as the table does: that is found first, by
+  // length and then bytes (a field setter's hot path).
+  const size_t bytes = name.size() * sizeof(char16_t);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const std::u16string& field = fields_[i].name;
+    if (field.size() == name.size() && std::memcmp(field.data(), name.data(), bytes) == 0) return static_cast<int>(i);
+  }
   for (size_t i = 0; i < fields_.size(); ++i)
     if (EqualNoCase(fields_[i].name, name)) return static_cast<int>(i);
   RaiseError(kErrItemNotFound,
@@ -355,14 +360,14 @@ void Recordset::PutValue(int index, Cell value) {
   Cell coerced = CoerceToColumn(std::move(value), field);
   if (editMode_ == adEditNone) {
     pending_ = CurrentValues();
-    modified_.assign(fields_.size(), false);
+    modified_.assign(fields_.size(), 0);
     editMode_ = adEditInProgress;
   }
   pending_[index] = std::move(coerced);
-  modified_[index] = true;
+  modified_[index] = 1;
 }
 
-std::vector<Cell> Recordset::NewRowValues() {
+const std::vector<Cell>& Recordset::NewRowValues() {
   if (!defaults_) {
     std::vector<Cell> values(fields_.size());
     fixedDefaults_.assign(fields_.size(), true);
@@ -387,7 +392,7 @@ void Recordset::AddNew() {
   FinishPendingEdit();
   posBeforeAdd_ = pos_;
   pending_ = NewRowValues();
-  modified_.assign(fields_.size(), false);
+  modified_.assign(fields_.size(), 0);
   editMode_ = adEditAdd;
 }
 
@@ -420,7 +425,7 @@ Recordset::RowWrite& Recordset::RowWriteFor() {
   // A run of rows written alike (a list saved row by row) finds its
   // statements without building a key.
   if (lastWrite_ && lastWriteAdds_ == adding && lastWriteColumns_ == modified_) return *lastWrite_;
-  std::vector<bool> key = modified_;
+  ColumnFlags key = modified_;
   key.push_back(adding);
   auto found = writes_.find(key);
   if (found != writes_.end()) return RememberWrite(found->second, adding);
@@ -469,7 +474,7 @@ void Recordset::Update() {
   if (editMode_ == adEditNone) return;
   RequireUpdatable();
   const bool adding = editMode_ == adEditAdd;
-  if (!adding && std::find(modified_.begin(), modified_.end(), true) == modified_.end()) {
+  if (!adding && std::find(modified_.begin(), modified_.end(), 1) == modified_.end()) {
     editMode_ = adEditNone;
     pending_.clear();
     return;

@@ -93,7 +93,7 @@ class Recordset {
   void SeekLive(ptrdiff_t from, int step);
   void FinishPendingEdit();
   std::vector<Cell> WriteRow(Statement& statement, std::optional<int64_t> rowid);
-  std::vector<Cell> NewRowValues();
+  const std::vector<Cell>& NewRowValues();
   struct RowWrite {
     std::u16string sql;  // the statement, without RETURNING
     std::optional<bool> storesWritten;  // whether the stored row is the row written
@@ -125,14 +125,17 @@ class Recordset {
   std::optional<SortOrder> sort_;
   std::optional<std::vector<Cell>> defaults_;
   std::vector<bool> fixedDefaults_;  // whether a column's default is a literal
-  std::map<std::vector<bool>, RowWrite> writes_;  // by changed columns, and adding
+  // One flag a column, 1 for a changed one: bytes rather than bits, so that
+  // a row write compares and reads them without bit arithmetic.
+  using ColumnFlags = std::vector<char>;
+  std::map<ColumnFlags, RowWrite> writes_;  // by changed columns, and adding
   // The write used last, with its changed columns; null after writes_ is emptied.
   RowWrite* lastWrite_ = nullptr;
   bool lastWriteAdds_ = false;
-  std::vector<bool> lastWriteColumns_;
+  ColumnFlags lastWriteColumns_;
   EditModeEnum editMode_ = adEditNone;
   std::vector<Cell> pending_;
-  std::vector<bool> modified_;
+  ColumnFlags modified_;
   ptrdiff_t posBeforeAdd_ = -1;
 };
 
