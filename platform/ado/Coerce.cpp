@@ -29,7 +29,7 @@ Cell Integer(const Cell& v, double low, double high) {
   if (v.IsInteger()) {  // the setters' common case: nothing to round
     const double n = static_cast<double>(v.Integer());
     if (n < low || n > high) CannotConvert();
-    return v;
+    return Cell(v.Integer());
   }
   const auto n = CoercedNumberOf(v);
   if (!n || !std::isfinite(*n)) CannotConvert();
@@ -70,8 +70,8 @@ std::optional<double> ParseNumber(const std::u16string& text) {
   return value;
 }
 
-Cell CoerceToColumn(Cell v, const FieldInfo& field) {
-  if (v.IsNull()) return v;
+Cell CoerceToColumn(Cell&& v, const FieldInfo& field) {
+  if (v.IsNull()) return std::move(v);
   const ColumnType& t = field.type;
   switch (t.type) {
     case adUnsignedTinyInt: return Integer(v, 0, 255);
@@ -112,16 +112,16 @@ Cell CoerceToColumn(Cell v, const FieldInfo& field) {
       if (!v.IsText()) v = Cell(NumberAsText(v));
       if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(v.Text().size()) > t.size)
         RaiseError(kErrFieldTooSmall, kFieldTooSmallText);
-      return v;
+      return std::move(v);
     }
     case adVarBinary:
     case adLongVarBinary:
       if (!v.IsBlob()) CannotConvert();
       if (t.type == adVarBinary && static_cast<int>(v.Bytes().size()) > t.size)
         RaiseError(kErrFieldTooSmall, u"The field is too small to accept the amount of data you attempted to add.");
-      return v;
+      return std::move(v);
     default:
-      return v;
+      return std::move(v);
   }
 }
 

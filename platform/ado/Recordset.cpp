@@ -354,7 +354,7 @@ Cell Recordset::Value(int index) const {
   return CurrentValues()[index];
 }
 
-void Recordset::PutValue(int index, Cell value) {
+void Recordset::PutValue(int index, Cell&& value) {
   const FieldInfo& field = Field(index);
   RequireUpdatable();
   Cell coerced = CoerceToColumn(std::move(value), field);

@@ -68,7 +68,7 @@ class Recordset {
   int FieldIndex(std::u16string_view name) const;
   const FieldInfo& Field(int index) const;
   Cell Value(int index) const;
-  void PutValue(int index, Cell value);
+  void PutValue(int index, Cell&& value);  // takes the value over
   // The value as ADO types it: by the column's declared type.
   VARIANT GetVariant(int index) const;
   void PutVariant(int index, const VARIANT& value);
