@@ -152,6 +152,8 @@ class CADORecordset {
   _variant_t ReadValueAt(int index);
   bool WriteValue(LPCTSTR name, const VARIANT& value);
   bool WriteValueAt(int index, const VARIANT& value);
+  bool WriteCell(LPCTSTR name, ado::Cell value);
+  bool WriteCellAt(int index, ado::Cell value);
   static void FillFieldInfo(const ado::FieldInfo& field, TADOFieldInfo* info);
 
   ado::RecordsetPtr m_pRecordset;

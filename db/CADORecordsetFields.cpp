@@ -156,6 +156,32 @@ bool ToDate(const VARIANT& v, COleDateTime& out, bool acceptText) {
   return true;
 }
 
+// A value put into the pending edit; the provider's errors become the
+// recordset's own.
+template <class Put>
+bool PutConverted(CADORecordset& recordset, Put&& put) {
+  try {
+    put();
+    return true;
+  } catch (const _com_error& e) {
+    recordset.RaiseError(e);
+  }
+}
+
+// A text as a BSTR would carry it: up to its first zero character, and an
+// empty text as NULL.
+ado::Cell TextCell(const CString& value) {
+  return value.IsEmpty() ? ado::Cell() : ado::Cell(std::u16string(value.GetString()));
+}
+
+// Yes as VARIANT_TRUE (-1), no as 0.
+ado::Cell BoolCell(bool value) { return ado::Cell(int64_t{value ? VARIANT_TRUE : VARIANT_FALSE}); }
+
+// An amount in currency's ten-thousandths, as a number.
+ado::Cell CurrencyCell(const COleCurrency& value) {
+  return ado::Cell(static_cast<double>(value.m_cur.int64) / 10000.0);
+}
+
 }  // namespace
 
 int CADORecordset::ColumnIndex(LPCTSTR name) const { return Provider().FieldIndex(FieldView(name)); }
@@ -186,21 +212,19 @@ _variant_t CADORecordset::ReadValueAt(int index) {
 }
 
 bool CADORecordset::WriteValue(LPCTSTR name, const VARIANT& value) {
-  try {
-    Provider().PutVariant(ColumnIndex(name), value);
-    return true;
-  } catch (const _com_error& e) {
-    RaiseError(e);
-  }
+  return PutConverted(*this, [&] { Provider().PutVariant(ColumnIndex(name), value); });
 }
 
 bool CADORecordset::WriteValueAt(int index, const VARIANT& value) {
-  try {
-    Provider().PutVariant(ColumnIndexAt(index), value);
-    return true;
-  } catch (const _com_error& e) {
-    RaiseError(e);
-  }
+  return PutConverted(*this, [&] { Provider().PutVariant(ColumnIndexAt(index), value); });
+}
+
+bool CADORecordset::WriteCell(LPCTSTR name, ado::Cell value) {
+  return PutConverted(*this, [&] { Provider().PutValue(ColumnIndex(name), std::move(value)); });
+}
+
+bool CADORecordset::WriteCellAt(int index, ado::Cell value) {
+  return PutConverted(*this, [&] { Provider().PutValue(ColumnIndexAt(index), std::move(value)); });
 }
 
 bool CADORecordset::GetFieldByte(LPCTSTR name, BYTE& value) {
@@ -298,118 +322,71 @@ bool CADORecordset::PutFieldValueAt(const VARIANT& position, const VARIANT& valu
   return WriteValueAt(position.iVal, value);
 }
 
-bool CADORecordset::SetFieldByte(LPCTSTR name, BYTE value) {
-  VARIANT v = Make(VT_UI1);
-  v.bVal = value;
-  return WriteValue(name, v);
-}
+// The typed setters hand the provider the value a VARIANT of their type
+// converts to, without building the VARIANT.
+bool CADORecordset::SetFieldByte(LPCTSTR name, BYTE value) { return WriteCell(name, ado::Cell(int64_t{value})); }
 
 bool CADORecordset::SetFieldInt(LPCTSTR name, int value) {
-  VARIANT v = Make(VT_I2);
-  v.iVal = static_cast<SHORT>(value);
-  return WriteValue(name, v);
+  return WriteCell(name, ado::Cell(int64_t{static_cast<SHORT>(value)}));
 }
 
 bool CADORecordset::SetFieldIntAt(int index, int value) {
-  VARIANT v = Make(VT_I2);
-  v.iVal = static_cast<SHORT>(value);
-  return WriteValueAt(index, v);
+  return WriteCellAt(index, ado::Cell(int64_t{static_cast<SHORT>(value)}));
 }
 
 bool CADORecordset::SetFieldLong(LPCTSTR name, long value) {
-  VARIANT v = Make(VT_I4);
-  v.lVal = static_cast<LONG>(value);
-  return WriteValue(name, v);
+  return WriteCell(name, ado::Cell(int64_t{static_cast<LONG>(value)}));
 }
 
 bool CADORecordset::SetFieldLongAt(int index, long value) {
-  VARIANT v = Make(VT_I4);
-  v.lVal = static_cast<LONG>(value);
-  return WriteValueAt(index, v);
+  return WriteCellAt(index, ado::Cell(int64_t{static_cast<LONG>(value)}));
 }
 
 bool CADORecordset::SetFieldULong(LPCTSTR name, unsigned long value) {
-  VARIANT v = Make(VT_UI4);
-  v.ulVal = static_cast<ULONG>(value);
-  return WriteValue(name, v);
+  return WriteCell(name, ado::Cell(int64_t{static_cast<ULONG>(value)}));
 }
 
 bool CADORecordset::SetFieldULongAt(int index, unsigned long value) {
-  VARIANT v = Make(VT_UI4);
-  v.ulVal = static_cast<ULONG>(value);
-  return WriteValueAt(index, v);
+  return WriteCellAt(index, ado::Cell(int64_t{static_cast<ULONG>(value)}));
 }
 
-bool CADORecordset::SetFieldDouble(LPCTSTR name, double value) {
-  VARIANT v = Make(VT_R8);
-  v.dblVal = value;
-  return WriteValue(name, v);
-}
+bool CADORecordset::SetFieldDouble(LPCTSTR name, double value) { return WriteCell(name, ado::Cell(value)); }
 
-bool CADORecordset::SetFieldDoubleAt(int index, double value) {
-  VARIANT v = Make(VT_R8);
-  v.dblVal = value;
-  return WriteValueAt(index, v);
-}
+bool CADORecordset::SetFieldDoubleAt(int index, double value) { return WriteCellAt(index, ado::Cell(value)); }
 
-bool CADORecordset::SetFieldText(LPCTSTR name, const CString& value) {
-  const _variant_t v = value.IsEmpty() ? _variant_t(Make(VT_NULL)) : _variant_t(value.GetString());
-  return WriteValue(name, v);
-}
+bool CADORecordset::SetFieldText(LPCTSTR name, const CString& value) { return WriteCell(name, TextCell(value)); }
 
-bool CADORecordset::SetFieldTextAt(int index, const CString& value) {
-  const _variant_t v = value.IsEmpty() ? _variant_t(Make(VT_NULL)) : _variant_t(value.GetString());
-  return WriteValueAt(index, v);
-}
+bool CADORecordset::SetFieldTextAt(int index, const CString& value) { return WriteCellAt(index, TextCell(value)); }
 
 bool CADORecordset::SetFieldCurrency(LPCTSTR name, const COleCurrency& value) {
   if (value.GetStatus() == COleCurrency::invalid) return false;
-  VARIANT v = Make(VT_CY);
-  v.cyVal = value.m_cur;
-  return WriteValue(name, v);
+  return WriteCell(name, CurrencyCell(value));
 }
 
 bool CADORecordset::SetFieldCurrencyAt(int index, const COleCurrency& value) {
   if (value.GetStatus() == COleCurrency::invalid) return false;
-  VARIANT v = Make(VT_CY);
-  v.cyVal = value.m_cur;
-  return WriteValueAt(index, v);
+  return WriteCellAt(index, CurrencyCell(value));
 }
 
 bool CADORecordset::SetFieldDate(LPCTSTR name, const COleDateTime& value) {
-  VARIANT v = Make(VT_EMPTY);
-  if (value.GetStatus() == COleDateTime::valid) {
-    v.vt = VT_DATE;
-    v.date = value.m_dt;
-  }
-  return WriteValue(name, v);
+  return WriteCell(name, value.GetStatus() == COleDateTime::valid ? ado::Cell(value.m_dt) : ado::Cell());
 }
 
 bool CADORecordset::SetFieldDateAt(int index, const COleDateTime& value) {
-  VARIANT v = Make(VT_DATE);
-  v.date = value.m_dt;
-  return WriteValueAt(index, v);
+  return WriteCellAt(index, ado::Cell(value.m_dt));
 }
 
 bool CADORecordset::SetFieldVariant(LPCTSTR name, const VARIANT& value) { return WriteValue(name, value); }
 
 bool CADORecordset::SetFieldVariantAt(int index, const VARIANT& value) { return WriteValueAt(index, value); }
 
-bool CADORecordset::SetFieldBool(LPCTSTR name, bool value) {
-  VARIANT v = Make(VT_BOOL);
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return WriteValue(name, v);
-}
+bool CADORecordset::SetFieldBool(LPCTSTR name, bool value) { return WriteCell(name, BoolCell(value)); }
 
-bool CADORecordset::SetFieldBoolAt(int index, bool value) {
-  VARIANT v = Make(VT_BOOL);
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return WriteValueAt(index, v);
-}
+bool CADORecordset::SetFieldBoolAt(int index, bool value) { return WriteCellAt(index, BoolCell(value)); }
 
-bool CADORecordset::SetFieldEmpty(LPCTSTR name) { return WriteValue(name, Make(VT_EMPTY)); }
+bool CADORecordset::SetFieldEmpty(LPCTSTR name) { return WriteCell(name, ado::Cell()); }
 
-bool CADORecordset::SetFieldEmptyAt(int index) { return WriteValueAt(index, Make(VT_EMPTY)); }
+bool CADORecordset::SetFieldEmptyAt(int index) { return WriteCellAt(index, ado::Cell()); }
 
 void CADORecordset::FillFieldInfo(const ado::FieldInfo& field, TADOFieldInfo* info) {
   info->m_strName = CString(std::u16string_view(field.name));

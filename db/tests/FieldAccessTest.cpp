@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "Fixture.h"
 #include "ScopedEnvironment.h"
@@ -126,6 +127,59 @@ TEST_F(FieldAccess, WritesStoreJetsForms) {
   EXPECT_GE(rs_.GetLastErrorString().Find(_T("\nOther Info: Column: Unknown")), 0);
   EXPECT_GE(rs_.GetLastErrorString().Find(_T("\nTable: SELECT * FROM Items ORDER BY ItemID\n")), 0);
   (void)flag;
+}
+
+// The typed setters, by name and by position, store what SetFieldVariant
+// stores for a VARIANT of their type (the column set to NULL in between),
+// and fail with its error where it fails.
+TEST_F(FieldAccess, TypedSettersStoreWhatTheirVariantsStore) {
+  const COleCurrency price(12, 5000);
+  const COleDateTime stamp(2022, 5, 6, 7, 8, 9);
+  _variant_t null;
+  null.vt = VT_NULL;
+  struct Case {
+    const TCHAR* column;
+    std::function<void()> typed;
+    _variant_t variant;
+  } cases[] = {
+      {_T("Tiny"), [&] { rs_.SetFieldByte(_T("Tiny"), 7); }, _variant_t(BYTE{7})},
+      {_T("Small"), [&] { rs_.SetFieldInt(_T("Small"), -3); }, _variant_t(short{-3})},
+      {_T("Small"), [&] { rs_.SetFieldIntAt(2, 70001); }, _variant_t(short{4465})},  // the low 16 bits
+      {_T("Big"), [&] { rs_.SetFieldLong(_T("Big"), -70000); }, _variant_t(LONG{-70000})},
+      {_T("Big"), [&] { rs_.SetFieldULongAt(3, 123); }, _variant_t(ULONG{123})},
+      {_T("Flag"), [&] { rs_.SetFieldBool(_T("Flag"), false); }, _variant_t(false)},
+      {_T("Flag"), [&] { rs_.SetFieldBoolAt(5, true); }, _variant_t(true)},
+      {_T("Ratio"), [&] { rs_.SetFieldDouble(_T("Ratio"), 0.1); }, _variant_t(0.1)},
+      {_T("Gain"), [&] { rs_.SetFieldDoubleAt(7, 0.1); }, _variant_t(0.1)},  // kept at single precision
+      {_T("Stamp"), [&] { rs_.SetFieldDate(_T("Stamp"), stamp); }, _variant_t(stamp.m_dt, VT_DATE)},
+      {_T("Stamp"), [&] { rs_.SetFieldDateAt(8, stamp); }, _variant_t(stamp.m_dt, VT_DATE)},
+      {_T("Price"), [&] { rs_.SetFieldCurrency(_T("Price"), price); }, _variant_t(price.m_cur)},
+      {_T("Notes"), [&] { rs_.SetFieldText(_T("Notes"), _T("text")); }, _variant_t(_T("text"))},
+      {_T("Notes"), [&] { rs_.SetFieldTextAt(10, _T("")); }, null},  // an empty text is stored as NULL
+      {_T("Ratio"), [&] { rs_.SetFieldEmptyAt(6); }, _variant_t()},
+  };
+  for (const Case& c : cases) {
+    rs_.SetFieldVariant(c.column, c.variant);
+    _variant_t expected;
+    rs_.GetFieldVariant(c.column, expected);
+    rs_.SetFieldVariant(c.column, null);
+    c.typed();
+    _variant_t stored;
+    rs_.GetFieldVariant(c.column, stored);
+    EXPECT_TRUE(stored == expected) << CString(c.column) << " " << stored.vt << " " << expected.vt;
+  }
+  struct Failure {
+    std::function<void()> typed, variant;
+  } failures[] = {
+      {[&] { rs_.SetFieldLong(_T("Small"), 70000); }, [&] { rs_.SetFieldVariant(_T("Small"), _variant_t(LONG{70000})); }},
+      {[&] { rs_.SetFieldText(_T("Name"), _T("eleven char")); },
+       [&] { rs_.SetFieldVariant(_T("Name"), _variant_t(_T("eleven char"))); }},
+  };
+  for (const Failure& f : failures) {
+    const long code = ThrownCode(f.typed);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(code, ThrownCode(f.variant));
+  }
 }
 
 TEST_F(FieldAccess, DescriptionsAndRowsText) {

@@ -26,6 +26,11 @@ std::optional<double> CoercedNumberOf(const Cell& v) {
 }
 
 Cell Integer(const Cell& v, double low, double high) {
+  if (v.IsInteger()) {  // the setters' common case: nothing to round
+    const double n = static_cast<double>(v.Integer());
+    if (n < low || n > high) CannotConvert();
+    return Cell(v.Integer());
+  }
   const auto n = CoercedNumberOf(v);
   if (!n || !std::isfinite(*n)) CannotConvert();
   const double rounded = std::nearbyint(*n);  // default rounding: half to even
@@ -33,8 +38,8 @@ Cell Integer(const Cell& v, double low, double high) {
   return Cell(static_cast<int64_t>(rounded));
 }
 
-std::u16string CoercedTextOf(const Cell& v) {
-  if (v.IsText()) return v.Text();
+// A number as the text a text column stores for it; a byte string has none.
+std::u16string NumberAsText(const Cell& v) {
   if (v.IsInteger()) {
     const std::string s = std::to_string(v.Integer());
     return {s.begin(), s.end()};
@@ -65,8 +70,8 @@ std::optional<double> ParseNumber(const std::u16string& text) {
   return value;
 }
 
-Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
-  if (v.IsNull()) return v;
+Cell CoerceToColumn(Cell&& v, const FieldInfo& field) {
+  if (v.IsNull()) return std::move(v);
   const ColumnType& t = field.type;
   switch (t.type) {
     case adUnsignedTinyInt: return Integer(v, 0, 255);
@@ -104,19 +109,19 @@ Cell CoerceToColumn(const Cell& v, const FieldInfo& field) {
     case adWChar:
     case adLongVarWChar:
     case adGUID: {
-      std::u16string text = CoercedTextOf(v);
-      if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(text.size()) > t.size)
+      if (!v.IsText()) v = Cell(NumberAsText(v));
+      if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(v.Text().size()) > t.size)
         RaiseError(kErrFieldTooSmall, kFieldTooSmallText);
-      return Cell(std::move(text));
+      return std::move(v);
     }
     case adVarBinary:
     case adLongVarBinary:
       if (!v.IsBlob()) CannotConvert();
       if (t.type == adVarBinary && static_cast<int>(v.Bytes().size()) > t.size)
         RaiseError(kErrFieldTooSmall, u"The field is too small to accept the amount of data you attempted to add.");
-      return v;
+      return std::move(v);
     default:
-      return v;
+      return std::move(v);
   }
 }
 

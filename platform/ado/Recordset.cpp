@@ -1,6 +1,7 @@
 #include "ado/Recordset.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ado/Coerce.h"
 #include "ado/Error.h"
@@ -324,9 +325,13 @@ long Recordset::FieldCount() const {
 
 int Recordset::FieldIndex(std::u16string_view name) const {
   RequireOpen();
-  // Callers mostly spell a name as the table does: that is found first.
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (fields_[i].name == name) return static_cast<int>(i);
+  // Callers mostly spell a name as the table does: that is found first, by
+  // length and then bytes (a field setter's hot path).
+  const size_t bytes = name.size() * sizeof(char16_t);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const std::u16string& field = fields_[i].name;
+    if (field.size() == name.size() && std::memcmp(field.data(), name.data(), bytes) == 0) return static_cast<int>(i);
+  }
   for (size_t i = 0; i < fields_.size(); ++i)
     if (EqualNoCase(fields_[i].name, name)) return static_cast<int>(i);
   RaiseError(kErrItemNotFound,
@@ -349,20 +354,20 @@ Cell Recordset::Value(int index) const {
   return CurrentValues()[index];
 }
 
-void Recordset::PutValue(int index, const Cell& value) {
+void Recordset::PutValue(int index, Cell&& value) {
   const FieldInfo& field = Field(index);
   RequireUpdatable();
-  Cell coerced = CoerceToColumn(value, field);
+  Cell coerced = CoerceToColumn(std::move(value), field);
   if (editMode_ == adEditNone) {
     pending_ = CurrentValues();
-    modified_.assign(fields_.size(), false);
+    modified_.assign(fields_.size(), 0);
     editMode_ = adEditInProgress;
   }
   pending_[index] = std::move(coerced);
-  modified_[index] = true;
+  modified_[index] = 1;
 }
 
-std::vector<Cell> Recordset::NewRowValues() {
+const std::vector<Cell>& Recordset::NewRowValues() {
   if (!defaults_) {
     std::vector<Cell> values(fields_.size());
     fixedDefaults_.assign(fields_.size(), true);
@@ -387,18 +392,21 @@ void Recordset::AddNew() {
   FinishPendingEdit();
   posBeforeAdd_ = pos_;
   pending_ = NewRowValues();
-  modified_.assign(fields_.size(), false);
+  modified_.assign(fields_.size(), 0);
   editMode_ = adEditAdd;
 }
 
-// Runs a statement that writes one row; with RETURNING * it gives the row
-// as stored, so the row needs no second read. Empty when no row came back.
-std::vector<Cell> Recordset::WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
-                                      std::optional<int64_t> rowid) {
+// Runs a statement that writes one row: the changed values of the pending
+// edit are its parameters in column order, then the row id of a changed
+// row. With RETURNING * it gives the row as stored, so the row needs no
+// second read. Empty when no row came back.
+std::vector<Cell> Recordset::WriteRow(Statement& statement, std::optional<int64_t> rowid) {
   // Every use binds all the statement's parameters afresh.
   StatementUse st(statement, true);
-  for (size_t i = 0; i < bound.size(); ++i) st->Bind(static_cast<int>(i) + 1, *bound[i]);
-  if (rowid) st->Bind(static_cast<int>(bound.size()) + 1, Cell(*rowid));
+  int parameter = 0;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (modified_[i]) st->Bind(++parameter, pending_[i]);
+  if (rowid) st->Bind(++parameter, Cell(*rowid));
   std::vector<Cell> values;
   if (!st->Step()) return values;
   if (st->ColumnCount() == static_cast<int>(fields_.size())) {
@@ -417,7 +425,7 @@ Recordset::RowWrite& Recordset::RowWriteFor() {
   // A run of rows written alike (a list saved row by row) finds its
   // statements without building a key.
   if (lastWrite_ && lastWriteAdds_ == adding && lastWriteColumns_ == modified_) return *lastWrite_;
-  std::vector<bool> key = modified_;
+  ColumnFlags key = modified_;
   key.push_back(adding);
   auto found = writes_.find(key);
   if (found != writes_.end()) return RememberWrite(found->second, adding);
@@ -466,21 +474,18 @@ void Recordset::Update() {
   if (editMode_ == adEditNone) return;
   RequireUpdatable();
   const bool adding = editMode_ == adEditAdd;
-  if (!adding && std::find(modified_.begin(), modified_.end(), true) == modified_.end()) {
+  if (!adding && std::find(modified_.begin(), modified_.end(), 1) == modified_.end()) {
     editMode_ = adEditNone;
     pending_.clear();
     return;
   }
-  std::vector<const Cell*> bound;
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (modified_[i]) bound.push_back(&pending_[i]);
   RowWrite& write = RowWriteFor();
   std::optional<int64_t> rowid;
   if (!adding) rowid = CurrentRow().rowid;
   // The row as stored is read back until one write has shown that it is the
   // row as written (defaults and auto-number aside); then it is not.
   const bool readBack = write.storesWritten != true;
-  std::vector<Cell> stored = WriteRow(StatementOf(write, readBack), bound, rowid);
+  std::vector<Cell> stored = WriteRow(StatementOf(write, readBack), rowid);
   if (adding) {
     rowid = sqlite3_last_insert_rowid(connection_->Handle());
   } else {

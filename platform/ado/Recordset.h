@@ -68,7 +68,7 @@ class Recordset {
   int FieldIndex(std::u16string_view name) const;
   const FieldInfo& Field(int index) const;
   Cell Value(int index) const;
-  void PutValue(int index, const Cell& value);
+  void PutValue(int index, Cell&& value);  // takes the value over
   // The value as ADO types it: by the column's declared type.
   VARIANT GetVariant(int index) const;
   void PutVariant(int index, const VARIANT& value);
@@ -92,9 +92,8 @@ class Recordset {
   void Rebuild();
   void SeekLive(ptrdiff_t from, int step);
   void FinishPendingEdit();
-  std::vector<Cell> WriteRow(Statement& statement, const std::vector<const Cell*>& bound,
-                             std::optional<int64_t> rowid);
-  std::vector<Cell> NewRowValues();
+  std::vector<Cell> WriteRow(Statement& statement, std::optional<int64_t> rowid);
+  const std::vector<Cell>& NewRowValues();
   struct RowWrite {
     std::u16string sql;  // the statement, without RETURNING
     std::optional<bool> storesWritten;  // whether the stored row is the row written
@@ -126,14 +125,17 @@ class Recordset {
   std::optional<SortOrder> sort_;
   std::optional<std::vector<Cell>> defaults_;
   std::vector<bool> fixedDefaults_;  // whether a column's default is a literal
-  std::map<std::vector<bool>, RowWrite> writes_;  // by changed columns, and adding
+  // One flag a column, 1 for a changed one: bytes rather than bits, so that
+  // a row write compares and reads them without bit arithmetic.
+  using ColumnFlags = std::vector<char>;
+  std::map<ColumnFlags, RowWrite> writes_;  // by changed columns, and adding
   // The write used last, with its changed columns; null after writes_ is emptied.
   RowWrite* lastWrite_ = nullptr;
   bool lastWriteAdds_ = false;
-  std::vector<bool> lastWriteColumns_;
+  ColumnFlags lastWriteColumns_;
   EditModeEnum editMode_ = adEditNone;
   std::vector<Cell> pending_;
-  std::vector<bool> modified_;
+  ColumnFlags modified_;
   ptrdiff_t posBeforeAdd_ = -1;
 };
 

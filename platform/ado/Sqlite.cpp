@@ -42,14 +42,19 @@ void Statement::Reset(bool clearBindings) {
 
 // Text without surrogates (the names and labels the suite writes) is bound
 // as UTF-8 from the statement's own buffer, sparing SQLite a conversion and
-// a copy per row; other text is left to SQLite's own UTF-16 reading.
+// a copy per row; other text is left to SQLite's own UTF-16 reading. The
+// buffer ends in a zero byte: unless the text holds a zero character of its
+// own, SQLite is told so, and the length() of a column's size check then
+// reads the text in place instead of copying it to add one.
 bool Statement::BindPlainText(int index, std::u16string_view text) {
   if (index < 1 || static_cast<size_t>(index) > texts_.size()) return false;
   std::string& out = texts_[static_cast<size_t>(index) - 1];
   out.resize(text.size() * 3);
   char* at = out.data();
+  bool holdsZero = false;
   for (const char16_t c : text) {
     if (c < 0x80) {
+      holdsZero |= c == 0;
       *at++ = static_cast<char>(c);
     } else if (c < 0x800) {
       *at++ = static_cast<char>(0xC0 | (c >> 6));
@@ -63,7 +68,8 @@ bool Statement::BindPlainText(int index, std::u16string_view text) {
     }
   }
   out.resize(static_cast<size_t>(at - out.data()));
-  if (sqlite3_bind_text(stmt_, index, out.data(), static_cast<int>(out.size()), SQLITE_STATIC) != SQLITE_OK)
+  const int length = holdsZero ? static_cast<int>(out.size()) : -1;  // -1: up to the zero byte
+  if (sqlite3_bind_text(stmt_, index, out.data(), length, SQLITE_STATIC) != SQLITE_OK)
     RaiseEngineError(db_);
   return true;
 }
