@@ -455,6 +455,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Wireless encoders (message 32806).
   LRESULT OnWirelessEncoderState(WPARAM encoder, LPARAM event);
   LRESULT OnEncoderWaitEnded(WPARAM timedOut, LPARAM);
+  LRESULT OnDeleteRecordedVideo(WPARAM camera, LPARAM diskFull);
   void WaitForEncoderData(const CString& text);
   std::atomic<bool> m_bWaitingForEncoder{false};
   int m_nGapMarks[4] = {-1, -1, -1, -1};

@@ -9,6 +9,7 @@
 #include "datafiles/Folders.h"
 #include "datafiles/MessageBoxes.h"
 #include "win32/FileApi.h"
+#include "win32/Message.h"
 
 namespace cameras {
 
@@ -33,6 +34,13 @@ CString CameraFile(const TCHAR* format, const CString& folder, int camera) {
   return path;
 }
 
+void DeleteFilesOfCamera(const CString& dataRoot, int camera) {
+  for (const TCHAR* format : {_T("%s\\Camera%d.m4v"), _T("%s\\Camera%d.mp3")}) {
+    const CString path = CameraFile(format, dataRoot, camera);
+    if (FileExists(path)) DeleteFile(path);
+  }
+}
+
 template <class Action>
 void ForEachRecorder(Action action) {
   for (auto& recorder : Table().recorders)
@@ -52,8 +60,12 @@ bool StartCameraRecording(HWND owner, const CString& folder, const std::vector<s
     const int camera = slot + 1;
     DeleteFile(CameraFile(_T("%s\\camera%d.mp3"), folder, camera));
     recorder = std::make_unique<qz::Camera_recorder>();
+    const WPARAM identity = reinterpret_cast<WPARAM>(recorder.get());
+    const auto failed = [owner, identity](bool diskFull) {
+      PostMessage(owner, DeleteRecordedVideoMessage(), identity, diskFull ? 1 : 0);
+    };
     if (recorder->start(devices[static_cast<size_t>(slot)], CameraFile(_T("%s\\camera%d.m4v"), folder, camera).GetString(),
-                        rate))
+                        rate, failed))
       continue;
     recorder.reset();
     if (!table.errorShown) {
@@ -95,11 +107,30 @@ void MoveCameraFilesToSession(const CString& dataRoot, const CString& sessionFol
 }
 
 void DeleteCameraFiles(const CString& dataRoot) {
-  for (int camera = 1; camera <= kSlots; ++camera)
-    for (const TCHAR* format : {_T("%s\\Camera%d.m4v"), _T("%s\\Camera%d.mp3")}) {
-      const CString path = CameraFile(format, dataRoot, camera);
-      if (FileExists(path)) DeleteFile(path);
-    }
+  for (int camera = 1; camera <= kSlots; ++camera) DeleteFilesOfCamera(dataRoot, camera);
+}
+
+UINT DeleteRecordedVideoMessage() {
+  static const UINT message = RegisterWindowMessage(_T("Delete Recorded Video File"));
+  return message;
+}
+
+WPARAM CameraIdentity(int slot) {
+  if (slot < 0 || slot >= kSlots) return 0;
+  return reinterpret_cast<WPARAM>(Table().recorders[static_cast<size_t>(slot)].get());
+}
+
+bool AbandonCamera(WPARAM identity, const CString& dataRoot) {
+  CameraTable& table = Table();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    auto& recorder = table.recorders[static_cast<size_t>(slot)];
+    if (!recorder || reinterpret_cast<WPARAM>(recorder.get()) != identity) continue;
+    recorder.reset();
+    table.count = std::max(table.count - 1, 0);
+    DeleteFilesOfCamera(dataRoot, slot + 1);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace cameras

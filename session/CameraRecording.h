@@ -36,4 +36,16 @@ void MoveCameraFilesToSession(const CString& dataRoot, const CString& sessionFol
 // The recordings a session left in the data root.
 void DeleteCameraFiles(const CString& dataRoot);
 
+// The program-wide message "Delete Recorded Video File": a camera whose
+// recording failed posts it to the window that started the cameras, with
+// the camera's identity (wParam) and 1 for a full disk, 0 for a camera that
+// went away (lParam).
+UINT DeleteRecordedVideoMessage();
+// The identity the message names a camera slot by; 0 for an empty slot.
+WPARAM CameraIdentity(int slot);
+// The camera named by the identity is given up: its recording is stopped
+// and forgotten, the count of cameras goes down by one and its files in the
+// data root are deleted. False when no camera has the identity.
+bool AbandonCamera(WPARAM identity, const CString& dataRoot);
+
 }  // namespace cameras

@@ -9,6 +9,7 @@
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CSaveSession.h"
+#include "session/CameraRecording.h"
 #include "session/GlobalOptions.h"
 #include "session/SessionWindowIds.h"
 #include "win32/Message.h"
@@ -54,6 +55,7 @@ class BusyInterlock {
 }  // namespace
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == cameras::DeleteRecordedVideoMessage()) return OnDeleteRecordedVideo(wParam, lParam);
   switch (message) {
     case WM_TIMER:
       if (wParam != kReviewQuestionTimer && wParam != kDeferredSaveTimer) break;

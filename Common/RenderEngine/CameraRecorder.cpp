@@ -1,6 +1,10 @@
 #include "RenderEngine/CameraRecorder.h"
 
+#include <sys/statvfs.h>
 #include <vlc/vlc.h>
+
+#include <cstdint>
+#include <filesystem>
 
 #include "RenderEngine/MediaPlayer.h"
 #include "win32/Path.h"
@@ -18,7 +22,8 @@ bool IsPlainDestination(const std::string& file) { return file.find_first_of("{}
 
 Camera_recorder::~Camera_recorder() { stop(); }
 
-bool Camera_recorder::start(const std::u16string& device, const std::u16string& file, int frames_per_second) {
+bool Camera_recorder::start(const std::u16string& device, const std::u16string& file, int frames_per_second,
+                            Failure failed) {
   stop();
   const std::string destination = win32::NativePath(file);
   if (device.empty() || !IsPlainDestination(destination) || frames_per_second <= 0) return false;
@@ -31,6 +36,11 @@ bool Camera_recorder::start(const std::u16string& device, const std::u16string& 
   player_ = libvlc_media_player_new_from_media(media);
   libvlc_media_release(media);
   if (player_ == nullptr) return false;
+  destination_ = destination;
+  failed_ = std::move(failed);
+  if (failed_)
+    libvlc_event_attach(libvlc_media_player_event_manager(player_), libvlc_MediaPlayerEncounteredError,
+                        &Camera_recorder::on_error, this);
   if (libvlc_media_player_play(player_) != 0) {
     stop();
     return false;
@@ -45,9 +55,21 @@ void Camera_recorder::pause(bool paused) {
 // Stopping the player ends the stream out, which writes the file's index.
 void Camera_recorder::stop() {
   if (player_ == nullptr) return;
+  if (failed_)
+    libvlc_event_detach(libvlc_media_player_event_manager(player_), libvlc_MediaPlayerEncounteredError,
+                        &Camera_recorder::on_error, this);
   libvlc_media_player_stop(player_);
   libvlc_media_player_release(player_);
   player_ = nullptr;
+}
+
+// Less than a megabyte free on the destination's disk counts as full.
+void Camera_recorder::on_error(const libvlc_event_t*, void* recorder) {
+  auto* self = static_cast<Camera_recorder*>(recorder);
+  const std::string folder = std::filesystem::path(self->destination_).parent_path().string();
+  struct statvfs disk {};
+  const bool full = statvfs(folder.c_str(), &disk) == 0 && uint64_t(disk.f_bavail) * disk.f_frsize < (1u << 20);
+  self->failed_(full);
 }
 
 }  // namespace qz

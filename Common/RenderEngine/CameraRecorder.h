@@ -6,8 +6,10 @@
 // be moved.
 #pragma once
 
+#include <functional>
 #include <string>
 
+struct libvlc_event_t;
 struct libvlc_media_player_t;
 
 namespace qz {
@@ -19,15 +21,25 @@ class Camera_recorder {
   Camera_recorder& operator=(const Camera_recorder&) = delete;
   ~Camera_recorder();
 
+  // Called on the media player's own thread when a started recording fails
+  // (the device went away, the disk is full): true when the destination's
+  // disk has no room left.
+  using Failure = std::function<void(bool disk_full)>;
+
   // The file is named the suite's way (either separator, any case of its
   // folders). False when the device cannot be opened for recording.
-  bool start(const std::u16string& device, const std::u16string& file, int frames_per_second);
+  bool start(const std::u16string& device, const std::u16string& file, int frames_per_second,
+             Failure failed = nullptr);
   void pause(bool paused);
   void stop();
   bool started() const { return player_ != nullptr; }
 
  private:
+  static void on_error(const libvlc_event_t* event, void* recorder);
+
   libvlc_media_player_t* player_ = nullptr;
+  std::string destination_;
+  Failure failed_;
 };
 
 }  // namespace qz

@@ -36,6 +36,7 @@
 #include "dialogs/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "session/CSaveSession.h"
+#include "session/CameraRecording.h"
 #include "session/ReviewTimeScroll.h"
 #include "session/CSessionNotes.h"
 #include "session/GlobalOptions.h"
@@ -385,6 +386,34 @@ TEST_F(CameraRunTest, ADiscardedSessionLeavesNoVideoBehindOnceClosed) {
   ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
   EXPECT_FALSE(fs::exists(Folder(1)));
   EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
+}
+
+// A camera whose recording failed is told once per report; the camera it
+// names is given up with its video, and a stopped session hears nothing.
+TEST_F(CameraRunTest, AFailedCameraIsToldAndItsVideoGivenUp) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera());
+  const UINT failed = cameras::DeleteRecordedVideoMessage();
+  RunAnswers answers;
+  answers.Then(IDOK);
+  answers.Then(IDOK);
+  frame->SendMessage(failed, 0, 0);  // no camera named: only told
+  EXPECT_EQ(cameras::CameraCount(), 1);
+  EXPECT_TRUE(fs::exists(DataRoot() / "camera1.m4v"));
+  frame->SendMessage(failed, cameras::CameraIdentity(0), 1);
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0].text, RunText(2041));
+  EXPECT_EQ(answers.asked[1].text, RunText(2040));
+  EXPECT_EQ(cameras::CameraCount(), 0);
+  EXPECT_EQ(cameras::CameraIdentity(0), 0u);
+  EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
+
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  EXPECT_FALSE(fs::exists(Folder(1) / "Camera1.m4v"));
+  const size_t asked = answers.asked.size();
+  frame->SendMessage(failed, 0, 0);
+  EXPECT_EQ(answers.asked.size(), asked) << "no session runs";
 }
 
 TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
