@@ -3,6 +3,7 @@
 // pictures (JPEGs of one colour) and the client database's Settings row.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 
@@ -11,6 +12,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/ScreenThumbnail.h"
+#include "gdi/WindowDc.h"
 #include "db/ClientRecords.h"
 #include "review/CScreenPreviewList.h"
 #include "session/GlobalOptions.h"
@@ -104,6 +106,27 @@ inline void SelectFiles(HWND dialog, int id, std::initializer_list<const TCHAR*>
   for (const TCHAR* file : files)
     for (int row = 0; row < list.GetItemCount(); ++row)
       if (list.GetItemText(row, 1) == file) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+// A picture list whose first row shows a screen's own picture (the green
+// of the test pictures) and whose second shows the standard picture of a
+// screen without one (grey), probed in the list's rendering.
+inline void ExpectOwnThenStandardPicture(CListCtrl& list) {
+  const HBITMAP shot = RenderWindowToBitmap(list.m_hWnd);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, shot);
+  CRect own, standard;
+  list.GetItemRect(0, &own, LVIR_ICON);
+  list.GetItemRect(1, &standard, LVIR_ICON);
+  const COLORREF picture = GetPixel(dc, own.CenterPoint().x, own.CenterPoint().y);
+  const COLORREF none = GetPixel(dc, standard.CenterPoint().x, standard.CenterPoint().y + 20);
+  EXPECT_LT(std::abs(GetGValue(picture) - 0xA0), 30) << std::hex << picture;
+  EXPECT_LT(GetRValue(picture), 0x50) << std::hex << picture;
+  EXPECT_LT(std::abs(GetRValue(none) - 214), 30) << std::hex << none;
+  EXPECT_LT(std::abs(GetGValue(none) - GetBValue(none)), 10) << std::hex << none;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(shot);
 }
 
 inline void ClickColumn(HWND dialog, int id, int column) {

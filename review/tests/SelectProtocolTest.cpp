@@ -217,21 +217,7 @@ TEST_F(SelectProtocol, RenderWithTheScreensPictures) {
     Render(hwnd, "SelectProtocol.png");
     CListCtrl& list = ListOf(hwnd, Select::kScreenListId);
     ASSERT_EQ(list.GetItemCount(), 2);  // Screen A (its picture), Screen B (the standard one)
-    const HBITMAP shot = RenderWindowToBitmap(list.m_hWnd);
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, shot);
-    CRect own, standard;
-    list.GetItemRect(0, &own, LVIR_ICON);
-    list.GetItemRect(1, &standard, LVIR_ICON);
-    const COLORREF picture = GetPixel(dc, own.CenterPoint().x, own.CenterPoint().y);
-    const COLORREF none = GetPixel(dc, standard.CenterPoint().x, standard.CenterPoint().y + 20);
-    EXPECT_LT(std::abs(GetGValue(picture) - 0xA0), 30) << std::hex << picture;
-    EXPECT_LT(GetRValue(picture), 0x50) << std::hex << picture;
-    EXPECT_LT(std::abs(GetRValue(none) - 214), 30) << std::hex << none;
-    EXPECT_LT(std::abs(GetGValue(none) - GetBValue(none)), 10) << std::hex << none;
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(shot);
+    reviewtest::ExpectOwnThenStandardPicture(list);
   });
 }
 

@@ -51,6 +51,18 @@ constexpr int kEeg = 1, kChest = 13;  // signals of the recording
 constexpr uint32_t kEegRate = 256, kChestRate = 32;
 constexpr int kBlocks = 64;  // four seconds
 
+// The export dialog set to both channels at 32 samples a second, with the
+// time column.
+void ChooseBothChannelsAt32WithTime(HWND dialog) {
+  CListCtrl list;
+  list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  list.Detach();
+  Click(dialog, CExportData::kRate32);
+  Click(dialog, CExportData::kExportTime);
+}
+
 class ExportDataRangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -168,13 +180,7 @@ class ExportDataRangeTest : public ::testing::Test {
     responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES, 1);
     responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
       EXPECT_TRUE(Enabled(dialog, CExportData::kUseDefinedAreas));
-      CListCtrl list;
-      list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
-      list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-      list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-      list.Detach();
-      Click(dialog, CExportData::kRate32);
-      Click(dialog, CExportData::kExportTime);
+      ChooseBothChannelsAt32WithTime(dialog);
       Click(dialog, CExportData::kUseDefinedAreas);
       exportDialog = dialog;
       ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
@@ -360,13 +366,7 @@ TEST_F(ExportDataRangeTest, TheBrowserExportsEachSelectedSessionToItsOwnFile) {
   }, 1);
   responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, CExportData::kStartEdit))) << "each session is exported whole";
-    CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
-    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-    list.Detach();
-    Click(dialog, CExportData::kRate32);
-    Click(dialog, CExportData::kExportTime);
+    ChooseBothChannelsAt32WithTime(dialog);
     ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     return std::nullopt;
   }, 1);
@@ -659,13 +659,7 @@ TEST_F(ExportDataRangeTest, AScriptSessionsExportCarriesTheMarksOfItsRun) {
   }, 1);
   responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES, 1);
   responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-    CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
-    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-    list.Detach();
-    Click(dialog, CExportData::kRate32);
-    Click(dialog, CExportData::kExportTime);
+    ChooseBothChannelsAt32WithTime(dialog);
     Click(dialog, CExportData::kExportEvents);
     ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     return std::nullopt;
