@@ -664,6 +664,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void AdaptOptionsMenu(CMenu& options);
   bool CheckStoredSeeds();
   bool HaveStatisticItems();
+  bool ShowSessionStatistics();
   bool SelectedAreasAvailable() const;
   int RunSelectedAreaStatistics(int mode, bool hasLineGraphs);
   bool ReadScreenHasLineGraphs(bool& hasLineGraphs);

@@ -163,21 +163,28 @@ bool CMainFrame::ReadScreenHasLineGraphs(bool& hasLineGraphs) {
   return true;
 }
 
-void CMainFrame::OnWholeSessionStatistics() {
+// The whole session's statistics: per settings period in a session whose
+// settings changed, else as the session computed them (an open-display
+// session without any shows the dialog's own message). True when a dialog
+// of the periods was shown or the statistics ended with OK.
+bool CMainFrame::ShowSessionStatistics() {
   ReviewState& review = TheReviewState();
   if (review.multiSettingsSession) {
-    if (HaveStatisticItems()) RunSelectedAreaStatistics(CSelectedAreaStatistics::kSettingChanges, false);
-  } else {
-    // The statistics are those the session computed: an open-display
-    // session without any shows the dialog's own message.
-    m_bStatisticsRecompute = false;
-    const bool openDisplay = m_bOpenDisplay || !m_pProtocol;
-    if (openDisplay && !m_statisticLists[0]) m_statisticLists[0] = new CStatisticItemList;
-    if (ActivityStatisticsRunner runner = TheActivityStatisticsRunner()) {
-      runner(this, openDisplay ? m_statisticLists[0] : nullptr, openDisplay ? nullptr : m_statisticLists.data(),
-             !openDisplay, review.sessionMode != kSessionLive, openDisplay ? 0 : -1, &m_channelSet);
-    }
+    if (!HaveStatisticItems()) return false;
+    RunSelectedAreaStatistics(CSelectedAreaStatistics::kSettingChanges, false);
+    return true;
   }
+  m_bStatisticsRecompute = false;
+  const bool openDisplay = m_bOpenDisplay || !m_pProtocol;
+  if (openDisplay && !m_statisticLists[0]) m_statisticLists[0] = new CStatisticItemList;
+  ActivityStatisticsRunner runner = TheActivityStatisticsRunner();
+  if (!runner) return false;
+  return runner(this, openDisplay ? m_statisticLists[0] : nullptr, openDisplay ? nullptr : m_statisticLists.data(),
+                !openDisplay, review.sessionMode != kSessionLive, openDisplay ? 0 : -1, &m_channelSet) == IDOK;
+}
+
+void CMainFrame::OnWholeSessionStatistics() {
+  ShowSessionStatistics();
   RedrawReview();
   RedrawWindow();
 }

@@ -416,6 +416,30 @@ TEST_F(CameraRunTest, AFailedCameraIsToldAndItsVideoGivenUp) {
   EXPECT_EQ(answers.asked.size(), asked) << "no session runs";
 }
 
+// An open-display session with statistics configured shows them at the
+// save, worked out over the stored recording.
+TEST_F(LiveRunTest, TheSaveShowsTheConfiguredStatisticsOfTheStoredRecording) {
+  static std::vector<int32_t> modes;
+  modes.clear();
+  const ActivityStatisticsRunner saved = std::exchange(
+      TheActivityStatisticsRunner(),
+      [](CWnd*, CStatisticItemList*, CStatisticItemList**, bool, bool, int, CChannelSet* set) -> INT_PTR {
+        modes.push_back(set->mode);
+        return IDOK;
+      });
+  frame->m_nStatisticsCount = 2;
+  frame->StartLiveSession(true);
+  Record(0.5);
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  TheActivityStatisticsRunner() = saved;
+  EXPECT_EQ(modes, std::vector<int32_t>{acq::kModeStored});
+  EXPECT_EQ(frame->ChannelSet()->mode, acq::kModeLive) << "the window's mode comes back";
+  EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
+}
+
 TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
   frame->StartLiveSession(true);
   Record(0.5);
