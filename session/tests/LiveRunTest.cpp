@@ -941,6 +941,7 @@ TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWi
 // does the stimulation.
 TEST_F(LiveRunTest, ASilentWirelessEncoderStopsTheStimulationUntilTheSessionResumes) {
   auto* stimulus = new CStimulusProbe(frame);
+  stimulus->CreateProbeWindow(frame->ClientWindow());
   frame->StartLiveSession(true);
   Record(0.25);
   RunAnswers answers;
