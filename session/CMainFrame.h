@@ -665,6 +665,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool CheckStoredSeeds();
   bool HaveStatisticItems();
   bool ShowSessionStatistics();
+  void ShowStopStatistics();
   bool SelectedAreasAvailable() const;
   int RunSelectedAreaStatistics(int mode, bool hasLineGraphs);
   bool ReadScreenHasLineGraphs(bool& hasLineGraphs);

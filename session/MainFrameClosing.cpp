@@ -145,7 +145,10 @@ void CMainFrame::FinishReplay() {
   for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
   if (m_bBusy) return;
   m_wndToolBar.Indeterminate(kPause, TRUE);
-  if (m_bOpenDisplay) m_channelSet.Stop(false);
+  if (m_bOpenDisplay) {
+    m_channelSet.Stop(false);
+    ShowStopStatistics();
+  }
   ClearSessionEventList();
   FreeStatisticItemLists(m_statisticLists);
   m_channelSet.SeekTo(0.0, true);

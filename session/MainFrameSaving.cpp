@@ -169,13 +169,7 @@ void CMainFrame::SaveRecordedSession() {
   if (m_bOpenDisplay) {
     if (GetMultiSettingsCount() > 0) AddSettingsChangeEvents();
     m_wndToolBar.Indeterminate(kFreeze, TRUE);
-    // The statistics of the recording just made, worked out as a stored
-    // session's.
-    if (m_nStatisticsCount > 0) {
-      m_channelSet.SetProcessingMode(acq::kModeStored);
-      ShowSessionStatistics();
-      m_channelSet.SetProcessingMode(CurrentSessionMode());
-    }
+    ShowStopStatistics();
   }
 
   bool keep = false;

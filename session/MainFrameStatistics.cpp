@@ -183,6 +183,15 @@ bool CMainFrame::ShowSessionStatistics() {
                 !openDisplay, review.sessionMode != kSessionLive, openDisplay ? 0 : -1, &m_channelSet) == IDOK;
 }
 
+// At the end of an open-display recording or replay, the statistics the
+// session has configured, worked out as a stored session's.
+void CMainFrame::ShowStopStatistics() {
+  if (m_nStatisticsCount <= 0) return;
+  m_channelSet.SetProcessingMode(acq::kModeStored);
+  ShowSessionStatistics();
+  m_channelSet.SetProcessingMode(CurrentSessionMode());
+}
+
 void CMainFrame::OnWholeSessionStatistics() {
   ShowSessionStatistics();
   RedrawReview();

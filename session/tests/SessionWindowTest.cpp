@@ -375,6 +375,28 @@ TEST_F(SessionWindowTest, AScriptSessionHidesTheScreenButtonsAndAnOpenDisplayGre
   }
 }
 
+// An open-display replay that ends shows the statistics the session has
+// configured, over the stored recording; without any it shows none.
+TEST_F(SessionWindowTest, TheEndOfAnOpenDisplayReplayShowsItsConfiguredStatistics) {
+  static std::vector<int32_t> modes;
+  const ActivityStatisticsRunner saved = std::exchange(
+      TheActivityStatisticsRunner(),
+      [](CWnd*, CStatisticItemList*, CStatisticItemList**, bool, bool, int, CChannelSet* set) -> INT_PTR {
+        modes.push_back(set->mode);
+        return IDOK;
+      });
+  for (const int configured : {0, 3}) {
+    SCOPED_TRACE(configured);
+    modes.clear();
+    CMainFrame* frame = OpenWindow(kSessionReplay, true, 10.0f);
+    frame->m_nStatisticsCount = configured;
+    frame->EndReplay();
+    EXPECT_EQ(modes, configured ? std::vector<int32_t>{acq::kModeStored} : std::vector<int32_t>{});
+    frame->DestroyWindow();
+  }
+  TheActivityStatisticsRunner() = saved;
+}
+
 TEST_F(SessionWindowTest, TheJumpFieldStaysWithinTheRecordingAndReadsHoursMinutesAndSeconds) {
   CMainFrame* frame = OpenWindow(kSessionReplay, true, 100.0f);
   CString text;
