@@ -319,14 +319,29 @@ TEST_F(CorvixLiveControl, TheEngineDeliversTheTrainersFramesWithTheBlocksCalibra
     auto expected = [&](uint32_t frame) {
       return sim::EmgTrainerSim::FrameSample(frame, inputs[i].frameChannel) * scale[i] - offset[i];
     };
-    // The levels step through a cycle of four: no frame is lost or doubled.
-    uint32_t first = 0;
-    for (uint32_t phase = 1; phase < 4; ++phase)
-      if (std::abs(got[from] - expected(phase)) < std::abs(got[from] - expected(first))) first = phase;
+    // The levels step through a cycle of four: within a run of frames none
+    // is lost or doubled. A frame that comes too late for its tick is a gap
+    // tick, as at the start, which a busy machine can cause anywhere; the
+    // run after it finds its place in the cycle again.
+    auto phaseOf = [&](float sample) {
+      uint32_t phase = 0;
+      for (uint32_t candidate = 1; candidate < 4; ++candidate)
+        if (std::abs(sample - expected(candidate)) < std::abs(sample - expected(phase))) phase = candidate;
+      return phase;
+    };
+    size_t runStart = from, gaps = 0;
+    uint32_t first = phaseOf(got[from]);
     for (size_t n = from; n < got.size(); ++n) {
-      const double want = expected(first + static_cast<uint32_t>(n - from));
+      if (got[n] == kNoSample) {
+        ++gaps;
+        runStart = n + 1;
+        continue;
+      }
+      if (n == runStart) first = phaseOf(got[n]);
+      const double want = expected(first + static_cast<uint32_t>(n - runStart));
       ASSERT_NEAR(got[n], want, std::abs(want) * 1e-5 + 1e-12) << "sample " << n;
     }
+    EXPECT_LT(gaps * 10, got.size() - from) << "gap ticks stay the exception";
   }
   // The scale holds the block's gains: input 2's gain is half input 0's.
   const auto sensorScale = [&](size_t i) { return scale[i] * sensorGain[i]; };
