@@ -187,17 +187,7 @@ bool CMainFrame::IsInstrumentLive(void* host, CInstrument* instrument) {
 // An item's instrument may be gone: closed by a callback of this round (a
 // closing window) or deleted since the inputs were wired. Every owner is
 // looked up among the screen's instruments; a screen holds few of them.
-int CMainFrame::DeliverPendingData() {
-  DeliveryList& list = TheDeliveryList();
-  const int count = list.Count();
-  for (int i = 0; i < count && i < list.Count(); ++i) {
-    const DeliveryItem& item = list.At(i);
-    if (!IsInstrumentLive(this, item.owner)) continue;
-    ConsumerLink link = item.link;
-    link.Deliver();
-  }
-  return count;
-}
+int CMainFrame::DeliverPendingData() { return TheDeliveryList().DeliverAll(&CMainFrame::IsInstrumentLive, this); }
 
 int CMainFrame::CheckCpuLoad() {
   const double t = m_channelSet.GetSessionTime();

@@ -19,9 +19,12 @@ int DeliveryList::Add(CChannelSet* set, CDataConsumerBuffer* consumer, ConsumerC
 int DeliveryList::DeliverAll(bool (*isLive)(void* host, CInstrument*), void* host) {
   const int count = count_;
   for (int i = 0; i < count && i < count_; ++i) {
-    DeliveryItem& item = *items_[static_cast<size_t>(i)];
+    const DeliveryItem& item = *items_[static_cast<size_t>(i)];
     if (isLive && !isLive(host, item.owner)) continue;
-    item.link.Deliver();
+    // A callback may rewire the inputs, which frees the items: the link
+    // delivers from a copy of its own.
+    ConsumerLink link = item.link;
+    link.Deliver();
   }
   return count;
 }
