@@ -115,6 +115,12 @@ UINT DeleteRecordedVideoMessage() {
   return message;
 }
 
+bool CameraDelivering(int slot) {
+  if (slot < 0 || slot >= kSlots) return false;
+  const auto& recorder = Table().recorders[static_cast<size_t>(slot)];
+  return recorder && recorder->delivering();
+}
+
 WPARAM CameraIdentity(int slot) {
   if (slot < 0 || slot >= kSlots) return 0;
   return reinterpret_cast<WPARAM>(Table().recorders[static_cast<size_t>(slot)].get());

@@ -41,6 +41,8 @@ void DeleteCameraFiles(const CString& dataRoot);
 // the camera's identity (wParam) and 1 for a full disk, 0 for a camera that
 // went away (lParam).
 UINT DeleteRecordedVideoMessage();
+// True once the camera in the slot delivers pictures to its file.
+bool CameraDelivering(int slot);
 // The identity the message names a camera slot by; 0 for an empty slot.
 WPARAM CameraIdentity(int slot);
 // The camera named by the identity is given up: its recording is stopped

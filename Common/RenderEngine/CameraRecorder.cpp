@@ -52,6 +52,16 @@ void Camera_recorder::pause(bool paused) {
   if (player_ != nullptr) libvlc_media_player_set_pause(player_, paused ? 1 : 0);
 }
 
+bool Camera_recorder::delivering() const {
+  if (player_ == nullptr) return false;
+  libvlc_media_t* media = libvlc_media_player_get_media(player_);
+  if (media == nullptr) return false;
+  libvlc_media_stats_t stats{};
+  const bool known = libvlc_media_get_stats(media, &stats) != 0;
+  libvlc_media_release(media);
+  return known && stats.i_demux_read_bytes > 0;
+}
+
 // Stopping the player ends the stream out, which writes the file's index.
 void Camera_recorder::stop() {
   if (player_ == nullptr) return;

@@ -33,6 +33,10 @@ class Camera_recorder {
   void pause(bool paused);
   void stop();
   bool started() const { return player_ != nullptr; }
+  // True once the device has delivered pictures to the recording. A device
+  // takes a while to open; what it delivers before the stop is in the file.
+  // The player refreshes the figure this reads about once a second.
+  bool delivering() const;
 
  private:
   static void on_error(const libvlc_event_t* event, void* recorder);

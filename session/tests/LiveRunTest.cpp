@@ -360,6 +360,12 @@ class CameraRunTest : public LiveRunTest {
     frame->StartLiveSession(true);
     Record(0.5);
     ASSERT_TRUE(RunPumpWhile([&] { return !fs::exists(DataRoot() / "camera1.m4v"); }, 5000));
+    // The clip opens with a delay of its own (long under a slow build):
+    // the recording goes on until pictures reach the file.
+    ASSERT_TRUE(RunPumpWhile([&] {
+      acqtest::FakeBridge::Instance().Produce(1);
+      return !cameras::CameraDelivering(0);
+    }, 20000));
   }
 };
 
