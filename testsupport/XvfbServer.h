@@ -56,6 +56,7 @@ class XvfbServer {
     }
     display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
+    MapAccentedLetters();
   }
 
   ~XvfbServer() { Stop(); }
@@ -65,6 +66,22 @@ class XvfbServer {
   const std::string& Display() const { return display_; }
 
  private:
+  // The server's keyboard has no keys for the accented letters of Spanish
+  // names, so xdotool would map each one onto a spare key just for its key
+  // press and take the key back at once: a program slow to read the press
+  // (one built with sanitizers) then reads no letter at all. Giving the
+  // letters keys of their own for the server's whole life avoids that.
+  void MapAccentedLetters() {
+    const char* letters[] = {"aacute Aacute", "eacute Eacute", "iacute Iacute", "oacute Oacute",
+                             "uacute Uacute", "ntilde Ntilde", "udiaeresis Udiaeresis"};
+    std::string command = "xmodmap";
+    for (const char* letter : letters) command += std::string(" -e 'keycode any = ") + letter + "'";
+    if (std::system(command.c_str()) != 0) {
+      Stop();
+      throw std::runtime_error("xmodmap failed (install the x11-xserver-utils package)");
+    }
+  }
+
   void Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);

@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 using testx::Xdo;
 
 // The X window of a shown chooser with this title, once it is on the
-// screen (up to twenty seconds); empty for none.
+// screen (up to two minutes: GTK builds a chooser slowly under a sanitizer
+// that unwinds every allocation fully); empty for none.
 std::string ChooserWindow(const std::string& title) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string found = testx::XdoOutput("search --onlyvisible --name '^" + title + "$'");
     if (!found.empty()) return found.substr(0, found.find('\n'));
@@ -128,7 +129,12 @@ TEST_F(DisplayCommonDialog, TheOpenChooserGivesTheFileTheUserTypes) {
   ofn.lpstrFile = file;
   ofn.nMaxFile = MAX_PATH;
   ofn.Flags = OFN_FILEMUSTEXIST;
-  ASSERT_TRUE(RunWithUser("Open", {"key --delay 80 ctrl+l", "type --delay 20 '" + session.string() + "'", "key Return"},
+  // The chooser opens in the session's folder and the user types its name
+  // there: completing a whole path would list the crowded temporary folder
+  // on the way, slowly under a sanitizer build.
+  const std::u16string initial = win32::FromUtf8(folder_.string());
+  ofn.lpstrInitialDir = initial.c_str();
+  ASSERT_TRUE(RunWithUser("Open", {"key --delay 80 ctrl+l", "type --delay 20 '" + session.filename().string() + "'", "key Return"},
                           [&] { return GetOpenFileName(&ofn); }));
   EXPECT_EQ(std::u16string(file), win32::FromUtf8(session.string()));
   EXPECT_EQ(ofn.nFilterIndex, 1u);
