@@ -81,7 +81,7 @@ std::vector<AlgorithmPage> Pages() {
   each({5, 12}, {0, 13, E::kOption0, Text(236), 4, E::kOptionGroup});
   each({47}, {.group = 13, .control = E::kType0, .text = Text(540), .field = 5, .labelControl = E::kTypeGroup,
               .hidden = E::kLabel2});
-  each({77}, {0, 13, E::kType0, Text(2372)});
+  each({77}, {0, 13, E::kType0, Text(2372), 5, E::kTypeGroup});
   each({78}, {0, 13, E::kLabel1, Text(2708), 5, E::kTypeGroup});
   // Slow potentials and band measures.
   each({51, 52, 62, 79, 80}, {0, 14, E::kType0, Text(540), 11, E::kLabel2});
