@@ -116,7 +116,8 @@ void ExpectPage(HWND hwnd, const AlgorithmPage& page) {
   if (page.hidden != 0) EXPECT_FALSE(Visible(hwnd, page.hidden));
   ExpectStoredChoiceShown(hwnd, page.group);
   if (page.field < 0) return;
-  const std::u16string label = GetAlgorithmSettingLabel(page.group, page.algorithm, page.field, page.typeValue).GetString();
+  const std::u16string label =
+      GetAlgorithmSettingLabel(page.group, page.algorithm, page.field, page.typeValue).GetString();
   const int labelControl = page.labelControl != 0 ? page.labelControl : page.control;
   EXPECT_FALSE(label.empty()) << "field " << page.field;
   EXPECT_TRUE(Visible(hwnd, labelControl));
