@@ -139,7 +139,12 @@ CString LabelOfGroup11(int algorithm, int field, int typeValue) {
   return CString();
 }
 
+// The feedback comparator is edited on the comparators' page; its fields
+// keep the names and value texts they have on the option pages.
+constexpr int kFeedbackComparator = 77;
+
 CString LabelOfGroup13(int algorithm, int field) {
+  if (algorithm == kFeedbackComparator) return LabelOfGroup3(algorithm, field, -1);
   if (In(algorithm, {5, 12})) {
     if (field == fieldOption) return Text(209);
     return field == fieldTimePeriod ? Text(2218) + _T(" (") + Text(356) + _T(")") : CString();
@@ -231,7 +236,7 @@ CString ItemSelectionText(int value, int typeValue) {
 CString OptionTextOfGroup3(int algorithm, int value, int typeValue) {
   if (algorithm == 56) return ChoiceOrEmpty(value, {236, 237, 238});
   if (algorithm == 77) return ChoiceOrEmpty(value, {236, 237});
-  if (In(algorithm, {23, 24, 25, 26, 27, 46})) return CurrentQuantisedEpoch(value);
+  if (In(algorithm, {23, 24, 25, 26, 27, 46, 109, 110})) return CurrentQuantisedEpoch(value);
   if (algorithm == 63) return ItemSelectionText(value, typeValue);
   if (algorithm == 76) return ZeroOrOther(value, 362, 1271);
   if (algorithm == 95) return Choice(value, {2445, 2446, 1161});
@@ -265,6 +270,7 @@ CString SettingTextOfGroup11(int algorithm, int field, int value) {
 }
 
 CString SettingTextOfGroup13(int algorithm, int field, int value, int typeValue) {
+  if (algorithm == kFeedbackComparator) return SettingTextOfGroup3(algorithm, field, value, typeValue);
   if (In(algorithm, {5, 12}) && field == fieldOption) {
     return typeValue == 0 ? Choice(value, {236, 237, 238}) : ZeroOrOther(value, 1148, 1149);
   }

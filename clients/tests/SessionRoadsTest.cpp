@@ -252,6 +252,46 @@ TEST_F(ReviewSetModes, AFailingOverwriteLeavesTheSessionAsItWas) {
   EXPECT_TRUE(sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat") == before);
 }
 
+// The overwrite fails before anything is written (the new settings cannot
+// be put beside the old) and after the Sessions row was (the old settings
+// cannot be set aside): either way the program's Settings row, the
+// Sessions row and the session's "Settings.dat" stay as they were, and the
+// failure is told with text 566.
+TEST_F(ReviewSetModes, AnOverwriteFailingBeforeOrAfterTheRowLeavesEveryPlaceAsItWas) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  const auto programScreens = [&] {
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(clients));
+    CRecSettings settings(&database);
+    settings.OpenTable(CADORecordset::openTable, true);
+    return std::make_pair(settings.ODScreen1FileName, settings.RRScreen1FileName);
+  };
+  const auto programBefore = programScreens();
+  const fs::path settingsFile = SessionFolder(1, 2) / "Settings.dat";
+  const std::string before = sessiontest::ReadFile(settingsFile);
+  for (const char* blocker : {"Settings.dat.new", "Settings.dat.old"}) {
+    SCOPED_TRACE(blocker);
+    // A folder with a file in it: nothing can be copied or moved onto it.
+    const fs::path blocked = SessionFolder(1, 2) / blocker;
+    fs::create_directories(blocked / "kept");
+    const size_t shown = responder.Requests().size();
+    EXPECT_EQ(RunReviewSet(4, [](HWND hwnd) {
+                Click(hwnd, CReviewSet::kScreenOrder);
+                Click(hwnd, IDOK);
+              }),
+              IDCANCEL);
+    const auto requests = responder.Requests();
+    EXPECT_TRUE(std::any_of(requests.begin() + long(shown), requests.end(), [](const win32::ModalRequest& r) {
+      return r.kind == win32::ModalKind::MessageBox && r.text == Text(566);
+    }));
+    EXPECT_EQ(programScreens(), programBefore);
+    EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(_T("a.scr")));
+    EXPECT_TRUE(sessiontest::ReadFile(settingsFile) == before);
+    fs::remove_all(blocked);
+    EXPECT_FALSE(fs::exists(SessionFolder(1, 2) / "Settings.dat.new")) << "no new settings are left beside the old";
+  }
+}
+
 // Mode 4 stores the channel set chosen: another one replaces the session's
 // and empties its screens (they belong to a channel set); the same one,
 // in any case, keeps them but still counts as a change.

@@ -192,7 +192,7 @@ TEST(Templates, UnitDatabaseHoldsSensorsAndAlgorithms) {
   EXPECT_FALSE(sensor.Zeroing);
   CRecAlgorithm algorithm(&db);
   ASSERT_TRUE(algorithm.Open(CADORecordset::openQuery, _T("SELECT * FROM Algorithm WHERE AlgorithmID = 57"), true));
-  EXPECT_EQ(algorithm.SettingGroup, 4);
+  EXPECT_EQ(algorithm.SettingGroup, 11) << "the Z-score channel's electrode sites";
   for (const TCHAR* table : {_T("[Sensor]"), _T("[Encoder]"), _T("[EncoderProtocol]"), _T("[Algorithm]")}) {
     CADORecordset rows(&db);
     ASSERT_TRUE(rows.OpenSource(table, CADORecordset::openTable, true));

@@ -34,8 +34,8 @@
 //   language text. The two-input flag is set for the algorithms whose
 //   computation reads input 2 and for the ones that compare two signals
 //   (coherence, comodulation, phase, asymmetry, pulse transit time, heart
-//   rate range); the setting group is the settings page whose fields the
-//   algorithm's computation reads. The input and output types and the phase
+//   rate range); the setting group is the editor page that edits the fields
+//   the algorithm's computation reads (below). The input and output types and the phase
 //   and reference flags are read nowhere in the suite and stay 0.
 namespace {
 
@@ -144,31 +144,37 @@ struct Group {
   std::initializer_list<int> algorithms;
 };
 
-// The settings pages: 1 two coefficients, 2 inter-beat intervals and
-// reactions, 3 option and type, 4 averaging factor, 5 band cut-offs, 6 time
-// period and averaging, 7 and 12 filters, 8 output limit, 9 input and output
-// ranges, 11 event averages and electrode sites, 13 thresholds and spectra,
-// 14 bands, 15 time-frequency, 16 generated (not edited), 17 slow potentials,
-// 18 current, quantised or epoch, 19 rejection thresholds.
+// The setting group names the page of the virtual-channel settings editor
+// that edits the algorithm's fields: 1 coefficients and statistics options,
+// 2 time periods, reaction tests and heart-beat intervals, 3 options, 4
+// calculation factor, 5 frequency bands, 6 smoothing, 7 and 12 filters, 8
+// output limit, 9 linear scaling, 10 window functions and item selection,
+// 11 event averaging, area under the curve and the electrode sites of the
+// Z-score channel, 13 comparators, coherence and NN intervals, 14 slow
+// potentials and band measures, 15 time-frequency analysis, 16 generated
+// (never edited), 17 choice of type, 18 multi-band processing, 19 Z-score
+// thresholds and measures. Groups 3 and 10 show the same page; 3 saves the
+// option radios, 10 the window list and the item chosen.
 const Group kGroups[] = {
-    {1, {1, 2, 3, 4, 11, 48, 55, 86, 89, 106, 107}},
-    {2, {35, 36, 72, 73, 84, 102, 105}},
-    {3, {23, 24, 25, 26, 27, 28, 29, 46, 63, 76, 77, 87, 92, 95}},
-    {4, {15, 53, 56, 57, 58}},
+    {1, {1, 2, 3, 4, 11, 48, 55, 86, 89, 96, 106, 107}},
+    {2, {35, 36, 61, 72, 73, 84, 94, 102, 105}},
+    {3, {23, 24, 25, 26, 27, 46, 56, 76, 92, 95, 109, 110}},
+    {4, {15, 53, 58}},
     {5, {30, 31, 32, 33, 50, 66, 75, 81}},
-    {6, {9, 16, 17, 37, 38, 40, 42, 45, 49, 61, 90, 94, 109, 110}},
+    {6, {9, 16, 17, 37, 38, 42, 45, 49, 90}},
     {7, {19, 20, 99}},
     {8, {21}},
     {9, {18}},
-    {11, {54, 59, 65, 71, 83}},
+    {10, {28, 29, 63}},
+    {11, {54, 57, 59, 65, 71, 83}},
     {12, {22}},
-    {13, {5, 12, 47, 78}},
-    {14, {51, 52, 62, 79, 80, 82}},
+    {13, {5, 12, 47, 77, 78}},
+    {14, {51, 52, 62, 79, 80, 97, 98}},
     {15, {67, 68, 69, 70}},
     {16, {64}},
-    {17, {97}},
-    {18, {10, 13, 14, 96}},
-    {19, {101}},
+    {17, {40, 108, 111}},
+    {18, {10, 13, 14, 82}},
+    {19, {87, 101}},
 };
 
 BYTE SettingGroup(int id) {

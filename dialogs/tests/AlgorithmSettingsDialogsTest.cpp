@@ -372,7 +372,7 @@ TEST_F(AlgorithmDialogs, TheEditorListsTheRunningBlock) {
   Channel coherence{101, 47, 13};
   coherence.block.Option = 1;
   Add(coherence);
-  Channel statistics{102, 25, 11};
+  Channel statistics{102, 25, 3};
   Add(statistics);  // its second input is a constant (0): connection 8
   Add({103, 1, 0});
   std::vector<std::pair<short, std::u16string>> opened;

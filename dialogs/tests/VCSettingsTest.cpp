@@ -34,8 +34,8 @@ std::u16string Between(const char16_t* low, const char16_t* high) {
 
 TEST_F(VCSettings, TheListShowsTheChannelsOfTheChannelSetFileOnly) {
   Add({101, 1, 1});
-  Add({102, 60, 8});
-  Add({103, 60, 8}, false);  // only in the working copy
+  Add({102, 21, 8});
+  Add({103, 21, 8}, false);  // only in the working copy
   Add({104, 84, 20});        // a group without a page
   ASSERT_EQ(Run([](HWND hwnd) {
               HWND list = GetDlgItem(hwnd, CVCSettings::kList);
@@ -101,7 +101,7 @@ TEST_F(VCSettings, ConnectionCodesFollowTheScreensSettingsInstruments) {
 // the edits into the running set, and the second button writes them into
 // the channel-set file, which is then stamped and given its trailer.
 TEST_F(VCSettings, SavedChangesReachTheRunningSetAndTheChannelSetFile) {
-  Channel scaling{101, 60, 9};
+  Channel scaling{101, 18, 9};
   scaling.block.InputMax = 5.0f;
   scaling.block.OutputMax = 100.0f;
   std::copy_n(u"uV", 3, scaling.block.OutputUnit);
@@ -216,7 +216,7 @@ TEST_F(VCSettings, RefusedValuesChangeNothing) {
 // A band share whose edges lie outside its input's 64 one-hertz bins is
 // brought inside them everywhere its settings are kept.
 TEST_F(VCSettings, SpectralEdgesBeyondTheSpectrumAreRepairedWhenListed) {
-  Channel spectrum{102, 28, 3};
+  Channel spectrum{102, 28, 10};
   spectrum.outputRate = 256;
   Add(spectrum);
   Channel share{101, 50, 5};
@@ -262,7 +262,7 @@ TEST_F(VCSettings, SpectralEdgesBeyondTheSpectrumAreRepairedWhenListed) {
 }
 
 TEST_F(VCSettings, ALiveSessionRecordsEachChangeWithItsTime) {
-  Add({101, 20, 4});
+  Add({101, 15, 4});
   set.mode = acq::kModeLive;
   const INT_PTR result = Run(
       [&](HWND hwnd) {
@@ -285,8 +285,8 @@ TEST_F(VCSettings, ALiveSessionRecordsEachChangeWithItsTime) {
 // Leaving a channel with unsaved edits in a live session asks first; No
 // keeps the running set as it was.
 TEST_F(VCSettings, LeavingEditsInALiveSessionAsks) {
-  Add({101, 20, 4});
-  Add({102, 20, 4});
+  Add({101, 15, 4});
+  Add({102, 15, 4});
   set.mode = acq::kModeLive;
   responder.OnMessageBox(std::u16string(Text(2323)), IDNO);
   Run(
@@ -538,7 +538,7 @@ TEST_F(VCSettings, EventAveragingPages) {
          EXPECT_FLOAT_EQ(b.Coefficient2, 0.0f);
        }},
       {.what = "the same site twice",
-       .algorithm = 87, .group = 11,
+       .algorithm = 57, .group = 11,
        .act = [](HWND h) {
          EXPECT_EQ(ListEntries(h, D::kList1).size(), 19u);
          EXPECT_FALSE(Visible(h, D::kList3)) << "two sites";
@@ -547,7 +547,7 @@ TEST_F(VCSettings, EventAveragingPages) {
        },
        .refusal = Text(2135)},
       {.what = "two sites and the eyes",
-       .algorithm = 87, .group = 11,
+       .algorithm = 57, .group = 11,
        .act = [](HWND h) {
          Choose(h, D::kList1, 3);
          Choose(h, D::kList2, 5);
@@ -612,7 +612,7 @@ TEST_F(VCSettings, FeedbackComparatorAndNNPages) {
 // Four-band measures over an input sampled at 256 per second (bands up to
 // 64 Hz) and slow cortical potentials.
 TEST_F(VCSettings, BandPages) {
-  Channel input{150, 60, 8};
+  Channel input{150, 21, 8};
   input.outputRate = 256;
   Add(input);
   const auto edges = [](const char16_t* a, const char16_t* b, const char16_t* c, const char16_t* d) {
@@ -760,7 +760,7 @@ TEST_F(VCSettings, TimeFrequencyMultiBandAndZScorePages) {
 // message box took the focus from: that check is skipped, the next one
 // runs again.
 TEST_F(VCSettings, ACheckAfterARefusedBandCheckIsSkippedOnce) {
-  Channel input{150, 60, 8};
+  Channel input{150, 21, 8};
   input.outputRate = 256;
   Add(input);
   Channel band{101, 62, 14};
@@ -789,7 +789,7 @@ TEST_F(VCSettings, ACheckAfterARefusedBandCheckIsSkippedOnce) {
 // Leaving a band edit checks the edges quietly: they fall to whole steps
 // and follow one another, without a message and without saving.
 TEST_F(VCSettings, LeavingABandEditTidiesTheEdgesQuietly) {
-  Channel input{150, 60, 8};
+  Channel input{150, 21, 8};
   input.outputRate = 256;
   Add(input);
   Channel band{101, 62, 14};
