@@ -19,6 +19,7 @@
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/InstrumentRows.h"
+#include "instruments/TemplateCurve.h"
 #include "scripts/SessionEventStore.h"
 
 namespace {
@@ -421,6 +422,26 @@ TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce
     EXPECT_EQ(data.LastPoint(4), c.points) << c.name;
   }
   EXPECT_EQ(responder.Requests().size() - before, 6u);
+}
+
+// A curve whose cycle is a nanosecond would need billions of copies to
+// cover a window or a session: the copies stop at a million points.
+TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToAMillionPoints) {
+  constexpr int kPoints = 100000;
+  std::vector<double> numbers;
+  for (int k = 0; k < kPoints; ++k) numbers.insert(numbers.end(), {1e-9 * k / (kPoints - 1), 50.0});
+  WriteTemplate("tiny.tpl", kPoints, numbers);
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"tiny.tpl";
+    r.CycleTemplate = TRUE;
+  });
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  EXPECT_EQ(data.LastPoint(4), kMaxTemplatePoints) << "live";
+  TheReviewState().sessionLength = 30;
+  graph.ClearTemplate();
+  graph.LoadTemplateCurve(3, false);
+  EXPECT_EQ(data.LastPoint(4), kMaxTemplatePoints) << "review";
 }
 
 // ---- Review ----
