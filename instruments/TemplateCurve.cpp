@@ -46,5 +46,8 @@ double TemplateLength(const std::vector<TemplatePoint>& points) {
 }
 
 int MaxTemplateCopies(size_t points) {
-  return points == 0 ? kMaxTemplatePoints : static_cast<int>(std::max<size_t>(1, kMaxTemplatePoints / points));
+  constexpr size_t kMostCopies = 100000;
+  constexpr size_t kMostLaidPoints = size_t{1} << 24;
+  const size_t byPoints = points == 0 ? kMostCopies : std::max<size_t>(1, kMostLaidPoints / points);
+  return static_cast<int>(std::min(kMostCopies, byPoints));
 }

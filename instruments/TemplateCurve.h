@@ -17,8 +17,7 @@ struct TemplatePoint {
 };
 
 // More points than any curve drawn over a session needs: a file that counts
-// more is damaged, and the copies of a cycled curve lay no more than this
-// over a graph.
+// more is damaged.
 inline constexpr int32_t kMaxTemplatePoints = 1000000;
 
 // "<data root>\Templates\<name>".
@@ -32,8 +31,10 @@ std::optional<std::vector<TemplatePoint>> ReadTemplateCurve(const CString& name)
 // The largest point time: the length of one cycle of the curve.
 double TemplateLength(const std::vector<TemplatePoint>& points);
 
-// The most copies of a curve of `points` points a graph lays: at least one,
-// and no more than kMaxTemplatePoints points in all. A curve whose cycle is
-// a nanosecond long would otherwise ask for billions of copies to cover a
-// window or a session.
+// The most copies of a curve of `points` points a graph lays over a live
+// session or a review: at least one, at most 100,000 and no more than 2^24
+// points in all (a curve of 1,000 points with a cycle of a second lays
+// copies for four and a half hours). A curve whose cycle is a nanosecond
+// long would otherwise ask for billions of copies to cover a window or a
+// session.
 int MaxTemplateCopies(size_t points);

@@ -425,23 +425,22 @@ TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce
 }
 
 // A curve whose cycle is a nanosecond would need billions of copies to
-// cover a window or a session: the copies stop at a million points.
-TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToAMillionPoints) {
-  constexpr int kPoints = 100000;
-  std::vector<double> numbers;
-  for (int k = 0; k < kPoints; ++k) numbers.insert(numbers.end(), {1e-9 * k / (kPoints - 1), 50.0});
-  WriteTemplate("tiny.tpl", kPoints, numbers);
+// cover a window or a session: the copies stop at their limit.
+TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToTheLimitOfCopies) {
+  constexpr int kPoints = 2;
+  WriteTemplate("tiny.tpl", kPoints, {0, 50, 1e-9, 50});
   CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
     r.Template = TRUE;
     r.TemplateName = u"tiny.tpl";
     r.CycleTemplate = TRUE;
   });
   const charts::ChartData& data = graph.Chart()->Data(1);
-  EXPECT_EQ(data.LastPoint(4), kMaxTemplatePoints) << "live";
+  const int laid = MaxTemplateCopies(kPoints) * kPoints;
+  EXPECT_EQ(data.LastPoint(4), laid) << "live";
   TheReviewState().sessionLength = 30;
   graph.ClearTemplate();
   graph.LoadTemplateCurve(3, false);
-  EXPECT_EQ(data.LastPoint(4), kMaxTemplatePoints) << "review";
+  EXPECT_EQ(data.LastPoint(4), laid) << "review";
 }
 
 // ---- Review ----
