@@ -337,6 +337,7 @@ void CLinegraphInstrument::ClearTemplate() {
   if (m_showAsTwoLines) ClearSeries(m_layout.templateGroup, kTemplateUpper);
   m_templateStart = m_templateEnd = m_templateLength = 0.0;
   m_cycleCount = 0;
+  m_templatePoints = 0;
 }
 
 void CLinegraphInstrument::LayTemplateOverWindow(bool restart) {
@@ -344,11 +345,18 @@ void CLinegraphInstrument::LayTemplateOverWindow(bool restart) {
     LoadTemplateCurve(1, restart);
     return;
   }
+  LoadTemplateCurve(m_cycleCount == 0 ? 1 : 2, restart && m_cycleCount == 0);
+  ++m_cycleCount;
+  LayTemplateCycles();
+}
+
+void CLinegraphInstrument::LayTemplateCycles() {
   // A template of length 0 has no period: one copy is all there is.
-  do {
-    LoadTemplateCurve(m_cycleCount == 0 ? 1 : 2, restart && m_cycleCount == 0);
+  while (m_template && m_templateLength > 0.0 && m_templateEnd <= WindowEnd() &&
+         m_cycleCount < MaxTemplateCopies(m_templatePoints)) {
+    LoadTemplateCurve(2, false);
     ++m_cycleCount;
-  } while (m_templateLength > 0.0 && m_templateEnd <= WindowEnd());
+  }
 }
 
 void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
@@ -391,6 +399,7 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     data.SetPoints(lower, count);
     if (m_showAsTwoLines) data.SetPoints(upper, count);
   };
+  m_templatePoints = points->size();
   const int n = static_cast<int>(points->size());
   data.SetBatched(true);
   if (mode != 3) {
@@ -421,7 +430,8 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     return;
   }
   const double whole = std::floor(session / m_templateLength);
-  const int copies = static_cast<int>(whole) + (session - whole * m_templateLength > 0 ? 1 : 0);
+  const double needed = whole + (session - whole * m_templateLength > 0 ? 1 : 0);
+  const int copies = static_cast<int>(std::min<double>(needed, MaxTemplateCopies(m_templatePoints)));
   allocate(copies * n);
   for (int k = 0; k < n; ++k) set(k + 1, (*points)[k].time, valueOf((*points)[k].value));
   int last = n;

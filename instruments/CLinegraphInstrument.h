@@ -154,6 +154,11 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // Lays copies behind the last one while the curve ends before the
   // window's end (a cyclic template), else the first copy once.
   void LayTemplateOverWindow(bool restart);
+  // Lays copies of a cyclic template behind the last one until they reach
+  // past the window's end. Every copy counts towards MaxTemplateCopies, so
+  // the walk ends also when a copy brings the curve no further: its file went
+  // away, or its cycle is too short to move the end.
+  void LayTemplateCycles();
   void ClearTemplate();
 
   // ---- Guides that follow a source (multi-line graph) ----
@@ -401,6 +406,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   double m_templateEnd = 0.0;
   double m_templateLength = 0.0;
   int m_cycleCount = 0;
+  size_t m_templatePoints = 0;  // points of the curve as last read
   // The number of recorded setting changes when a followed setting was
   // last drawn.
   int m_linkedChangesDrawn = 0;

@@ -418,11 +418,7 @@ void CLinegraphInstrument::ScrollTo(double t) {
     for (int p = 0; p < kInputs; ++p)
       if (m_inputs[p].channel != 0) drop(GroupOfInput(p), p % 4 + 1);
   }
-  if (IsSingle() && m_template && m_cycleTemplate && m_templateLength > 0.0)
-    while (m_templateEnd <= WindowEnd()) {
-      LoadTemplateCurve(2, false);
-      ++m_cycleCount;
-    }
+  if (IsSingle() && m_cycleTemplate) LayTemplateCycles();
   chart->SetBatched(false);
 }
 
@@ -478,11 +474,7 @@ void CLinegraphInstrument::OnTimeWindowChanged() {
   BeginUpdate();
   RefreshFromSettings();
   EndUpdate();
-  if (IsSingle() && m_template && m_cycleTemplate && m_templateLength > 0.0)
-    while (m_templateEnd <= WindowEnd()) {
-      LoadTemplateCurve(2, false);
-      ++m_cycleCount;
-    }
+  if (IsSingle() && m_cycleTemplate) LayTemplateCycles();
 }
 
 void CLinegraphInstrument::ResetTimeAxis() {

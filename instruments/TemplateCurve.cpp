@@ -14,10 +14,6 @@ struct StoredPoint {
 };
 static_assert(sizeof(StoredPoint) == 16);
 
-// More points than any curve drawn over a session needs; a larger count is
-// a damaged file, not a curve.
-constexpr int32_t kMaxPoints = 1000000;
-
 }  // namespace
 
 CString TemplateCurvePath(const CString& name) { return g_strDataRoot + u"\\Templates\\" + name; }
@@ -27,7 +23,7 @@ std::optional<std::vector<TemplatePoint>> ReadTemplateCurve(const CString& name)
   if (!file.Open(TemplateCurvePath(name), CFile::modeRead | CFile::shareDenyNone)) return std::nullopt;
   try {
     int32_t count = 0;
-    if (file.Read(&count, sizeof count) != sizeof count || count < 0 || count > kMaxPoints) return std::nullopt;
+    if (file.Read(&count, sizeof count) != sizeof count || count < 0 || count > kMaxTemplatePoints) return std::nullopt;
     const ULONGLONG available = (file.GetLength() - sizeof count) / sizeof(StoredPoint);
     if (static_cast<ULONGLONG>(count) > available) return std::nullopt;
     std::vector<StoredPoint> stored(static_cast<size_t>(count));
@@ -47,4 +43,11 @@ double TemplateLength(const std::vector<TemplatePoint>& points) {
   double largest = 0;
   for (const TemplatePoint& p : points) largest = std::max(largest, p.time);
   return largest;
+}
+
+int MaxTemplateCopies(size_t points) {
+  constexpr size_t kMostCopies = 100000;
+  constexpr size_t kMostLaidPoints = size_t{1} << 24;
+  const size_t byPoints = points == 0 ? kMostCopies : std::max<size_t>(1, kMostLaidPoints / points);
+  return static_cast<int>(std::min(kMostCopies, byPoints));
 }

@@ -10,6 +10,9 @@ namespace {
 
 using xml::XmlElement;
 
+// More columns than any report table has; a larger number names no column.
+constexpr int kMostColumns = 100000;
+
 // The number of a COLUMNn element, 0 for any other element.
 int ColumnNumber(const XmlElement& element) {
   const std::u16string name = element.Name();
@@ -19,6 +22,7 @@ int ColumnNumber(const XmlElement& element) {
   for (size_t at = kPrefix.size(); at < name.size(); ++at) {
     if (name[at] < u'0' || name[at] > u'9') return 0;
     number = number * 10 + (name[at] - u'0');
+    if (number > kMostColumns) return 0;
   }
   return number;
 }

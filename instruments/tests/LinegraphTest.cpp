@@ -19,6 +19,7 @@
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/InstrumentRows.h"
+#include "instruments/TemplateCurve.h"
 #include "scripts/SessionEventStore.h"
 
 namespace {
@@ -421,6 +422,25 @@ TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce
     EXPECT_EQ(data.LastPoint(4), c.points) << c.name;
   }
   EXPECT_EQ(responder.Requests().size() - before, 6u);
+}
+
+// A curve whose cycle is a nanosecond would need billions of copies to
+// cover a window or a session: the copies stop at their limit.
+TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToTheLimitOfCopies) {
+  constexpr int kPoints = 2;
+  WriteTemplate("tiny.tpl", kPoints, {0, 50, 1e-9, 50});
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"tiny.tpl";
+    r.CycleTemplate = TRUE;
+  });
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  const int laid = MaxTemplateCopies(kPoints) * kPoints;
+  EXPECT_EQ(data.LastPoint(4), laid) << "live";
+  TheReviewState().sessionLength = 30;
+  graph.ClearTemplate();
+  graph.LoadTemplateCurve(3, false);
+  EXPECT_EQ(data.LastPoint(4), laid) << "review";
 }
 
 // ---- Review ----

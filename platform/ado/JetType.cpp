@@ -1,5 +1,6 @@
 #include "ado/JetType.h"
 
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -100,6 +101,8 @@ std::optional<ColumnType> ParseDeclaredType(std::u16string_view declared) {
     for (size_t i = open + 1; i < declared.size(); ++i) {
       const char16_t c = declared[i];
       if (c >= u'0' && c <= u'9') {
+        // A size no int holds belongs to no column Jet can have.
+        if (value > (std::numeric_limits<int>::max() - (c - u'0')) / 10) return std::nullopt;
         value = value * 10 + (c - u'0');
       } else if (c == u',' || c == u')') {
         (count++ == 0 ? size : scale) = value;

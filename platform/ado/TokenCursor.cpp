@@ -1,5 +1,9 @@
 #include "ado/TokenCursor.h"
 
+#include <charconv>
+#include <string>
+#include <system_error>
+
 #include "ado/Error.h"
 
 namespace ado {
@@ -56,7 +60,11 @@ int TokenCursor::ExpectInteger() {
   const Token& t = Peek();
   if (t.kind != TokenKind::Number) Fail();
   ++pos_;
-  const int value = std::stoi(std::string(t.value.begin(), t.value.end()));
+  // A number no int holds is a syntax error like any other bad statement
+  // (a stored definition comes with the file, from anywhere).
+  const std::string digits(t.value.begin(), t.value.end());
+  int value = 0;
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc()) Fail();
   return negative ? -value : value;
 }
 

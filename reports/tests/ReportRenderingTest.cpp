@@ -141,6 +141,18 @@ TEST_F(ReportRendering, ThePdfHoldsTheTitleAndCellsAndRepeatsHeadingsOnContinued
   EXPECT_NE(last.find("900.00"), std::string::npos) << last;
 }
 
+// A column number beyond any table's is no column (its digits would
+// overflow the number).
+TEST_F(ReportRendering, AColumnNumberTooLargeForAnyTableNamesNoColumn) {
+  ASSERT_TRUE(Render("<QZR_REPORT><S><TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN99999999999>b</COLUMN99999999999>"
+                     "</TABLE_HEADING></S></QZR_REPORT>",
+                     Factory::kHtml, "REPORT.HTML"));
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> page(
+      htmlReadFile((folder / "REPORT.HTML").c_str(), "utf-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING), xmlFreeDoc);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Select(page.get(), "//th"), std::vector<std::string>{"a"});
+}
+
 TEST_F(ReportRendering, OtherOutputKindsWriteNothing) {
   EXPECT_FALSE(Render(ReportText(), 2, "REPORT.DOC"));
   EXPECT_FALSE(fs::exists(folder / "REPORT.DOC"));

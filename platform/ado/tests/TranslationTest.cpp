@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ado/JetSql.h"
 #include "ado/TableDef.h"
 #include "ado/TextCompare.h"
@@ -59,13 +61,20 @@ TEST(TableDefinition, JetTypesDefaultsAndConstraintsRoundTrip) {
   EXPECT_EQ(ParseCreateTable(stored).CreateSql(), stored);
 }
 
-TEST(TableDefinition, UnknownTypeIsASyntaxError) {
-  try {
-    ParseCreateTable(u"CREATE TABLE t (a WIDGET)");
-    FAIL();
-  } catch (const _com_error& e) {
-    EXPECT_EQ(e.Error(), kErrSyntax);
+// Also a size no int holds, which a stored definition of a file from
+// elsewhere may carry.
+TEST(TableDefinition, UnknownTypeOrImpossibleSizeIsASyntaxError) {
+  for (const char16_t* sql : {u"CREATE TABLE t (a WIDGET)", u"CREATE TABLE t (a VARCHAR(99999999999))",
+                              u"CREATE TABLE t (a DECIMAL(10, -2147483649))"}) {
+    try {
+      ParseCreateTable(sql);
+      ADD_FAILURE() << std::string(sql, sql + std::char_traits<char16_t>::length(sql));
+    } catch (const _com_error& e) {
+      EXPECT_EQ(e.Error(), kErrSyntax);
+    }
   }
+  EXPECT_FALSE(ParseDeclaredType(u"VARCHAR(99999999999)").has_value());
+  EXPECT_EQ(ParseDeclaredType(u"VARCHAR(2147483647)"), (ColumnType{adVarWChar, 2147483647}));
 }
 
 TEST(TextComparison, IgnoresCaseInEveryAlphabet) {

@@ -1,0 +1,1 @@
+CREATE TABLE [BarChild] ([ControlID] SMALLINT, [BackgroundColor] INTEGER, [Color] INTEGER, [ColorAbove] INTEGER, [Horizontal] BIT, [ShowScale] BIT, [InstrumentID] SMALLINT, [LargeFont] BIT)

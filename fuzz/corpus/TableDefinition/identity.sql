@@ -1,0 +1,1 @@
+CREATE TABLE ODStatistics (StatisticID int identity(10, -1), Review BIT, Total DECIMAL(10,2), CONSTRAINT PrimaryKey PRIMARY KEY (StatisticID), CONSTRAINT Other FOREIGN KEY (Review) REFERENCES T (R))

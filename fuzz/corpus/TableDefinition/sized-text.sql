@@ -1,0 +1,1 @@
+CREATE TABLE [Components] ([FileName] VARCHAR(255) COLLATE NOCASE CONSTRAINT [FieldSize] CHECK (length([FileName]) <= 255 AND (length(CAST([FileName] AS BLOB)) <= 255 OR NOT [FileName] GLOB replace(printf('%.*c', 255 - length([FileName]) + 1, 'x'), 'x', '*[𐀀-􏿿]') || '*')))
