@@ -715,7 +715,9 @@ namespace {
 TEST_F(LiveRunTest, ARecordingInSeveralPiecesIsKeptAsOneFile) {
   set.segmentFileSize = 1024;  // a second of one 256 samples/s input per piece
   frame->StartLiveSession(true);
-  Record(2.5);
+  // Over two seconds of recording (three pieces) even when the recording
+  // starts late after the session's start.
+  Record(3.5);
   RunAnswers answers;
   answers.Then(ClickButton(CSaveSession::kFirstId));
   answers.Then(IDCANCEL);  // no notes
