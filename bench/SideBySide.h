@@ -1,7 +1,8 @@
 // A layer and its bare anchor timed in turns: each iteration runs the layer
 // once and the bare calls once, so that the load of a shared machine falls
 // on both alike, and the medians of their CPU and wall times are reported
-// with their ratios (layer over bare).
+// with their ratios (layer over bare), and the spread of the pairs' CPU
+// ratios: the lowest, the highest and, given a limit, how many exceed it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ inline double Median(std::vector<double> values) {
 
 // prepare() runs, untimed, before each side.
 template <class Prepare, class Layer, class Bare>
-void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& bare) {
+void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& bare, double cpuRatioLimit = 0) {
   std::vector<double> layerCpu, bareCpu, layerWall, bareWall;
   for (auto _ : state) {
     prepare();
@@ -51,10 +52,20 @@ void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& b
     bareCpu.push_back(b.cpu);
     bareWall.push_back(b.wall);
   }
+  std::vector<double> pairRatios;
+  for (size_t i = 0; i < layerCpu.size(); ++i) pairRatios.push_back(layerCpu[i] / bareCpu[i]);
   state.counters["layer_cpu_ms"] = Median(layerCpu);
   state.counters["bare_cpu_ms"] = Median(bareCpu);
+  state.counters["layer_wall_ms"] = Median(layerWall);
+  state.counters["bare_wall_ms"] = Median(bareWall);
   state.counters["cpu_ratio"] = Median(layerCpu) / Median(bareCpu);
   state.counters["wall_ratio"] = Median(layerWall) / Median(bareWall);
+  if (pairRatios.empty()) return;
+  state.counters["cpu_ratio_min"] = *std::min_element(pairRatios.begin(), pairRatios.end());
+  state.counters["cpu_ratio_max"] = *std::max_element(pairRatios.begin(), pairRatios.end());
+  if (cpuRatioLimit > 0)
+    state.counters["pairs_over_limit"] = static_cast<double>(
+        std::count_if(pairRatios.begin(), pairRatios.end(), [&](double r) { return r > cpuRatioLimit; }));
 }
 
 }  // namespace side_by_side

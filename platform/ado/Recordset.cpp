@@ -1,7 +1,6 @@
 #include "ado/Recordset.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "ado/Coerce.h"
 #include "ado/Error.h"
@@ -93,6 +92,9 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
     schema.Plans().Keep(key, SourcePlan{sql, table_, fields_});
   }
   numbering_ = NumberingOf(table_.empty() ? nullptr : schema.FindTable(table_));
+  identityColumns_.clear();
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].identity) identityColumns_.push_back(i);
   TypeUntypedColumns();
   filter_.reset();
   sort_.reset();
@@ -325,18 +327,19 @@ long Recordset::FieldCount() const {
 
 int Recordset::FieldIndex(std::u16string_view name) const {
   RequireOpen();
-  // Callers mostly spell a name as the table does: that is found first, by
-  // length and then bytes (a field setter's hot path).
-  const size_t bytes = name.size() * sizeof(char16_t);
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const std::u16string& field = fields_[i].name;
-    if (field.size() == name.size() && std::memcmp(field.data(), name.data(), bytes) == 0) return static_cast<int>(i);
-  }
+  // A name spelled as the table spells it is found first.
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (EqualNoCase(fields_[i].name, name)) return static_cast<int>(i);
+    if (fields_[i].name == name) return FoundField(i);
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (EqualNoCase(fields_[i].name, name)) return FoundField(i);
   RaiseError(kErrItemNotFound,
              u"Item cannot be found in the collection corresponding to the requested name or ordinal.",
              kRecordsetSource);
+}
+
+int Recordset::FoundField(size_t index) const {
+  nextField_ = index + 1;
+  return static_cast<int>(index);
 }
 
 const FieldInfo& Recordset::Field(int index) const {
@@ -357,13 +360,13 @@ Cell Recordset::Value(int index) const {
 void Recordset::PutValue(int index, Cell&& value) {
   const FieldInfo& field = Field(index);
   RequireUpdatable();
-  Cell coerced = CoerceToColumn(std::move(value), field);
+  CoerceToColumn(value, field);
   if (editMode_ == adEditNone) {
     pending_ = CurrentValues();
     modified_.assign(fields_.size(), 0);
     editMode_ = adEditInProgress;
   }
-  pending_[index] = std::move(coerced);
+  pending_[index] = std::move(value);
   modified_[index] = 1;
 }
 
@@ -464,7 +467,7 @@ Recordset::RowWrite& Recordset::RememberWrite(RowWrite& write, bool adding) {
 Statement& Recordset::StatementOf(RowWrite& write, bool readBack) {
   std::unique_ptr<Statement>& statement = readBack ? write.readBack : write.plain;
   sqlite3* db = connection_->Handle();
-  if (!statement || sqlite3_db_handle(statement->get()) != db)
+  if (!statement || statement->Database() != db)
     statement = std::make_unique<Statement>(db, readBack ? write.sql + u" RETURNING *" : write.sql);
   return *statement;
 }
@@ -486,26 +489,24 @@ void Recordset::Update() {
   // row as written (defaults and auto-number aside); then it is not.
   const bool readBack = write.storesWritten != true;
   std::vector<Cell> stored = WriteRow(StatementOf(write, readBack), rowid);
-  if (adding) {
-    rowid = sqlite3_last_insert_rowid(connection_->Handle());
-  } else {
-    for (size_t i = 0; i < fields_.size(); ++i)
-      if (modified_[i] && fields_[i].identity && pending_[i].IsInteger()) rowid = pending_[i].Integer();
+  if (adding) rowid = sqlite3_last_insert_rowid(connection_->Handle());
+  // The pending edit becomes the row as written: an auto-number the caller
+  // left alone is the one the table gave, one the caller set is the row's id.
+  for (const size_t i : identityColumns_) {
+    if (adding && !modified_[i]) pending_[i] = Cell(*rowid);
+    if (!adding && modified_[i] && pending_[i].IsInteger()) rowid = pending_[i].Integer();
   }
-  std::vector<Cell> written = std::move(pending_);
-  for (size_t i = 0; adding && i < fields_.size(); ++i)
-    if (fields_[i].identity && !modified_[i]) written[i] = Cell(*rowid);
-  if (readBack && !stored.empty() && !write.storesWritten.has_value()) write.storesWritten = stored == written;
-  if (stored.empty()) stored = std::move(written);
+  if (readBack && !stored.empty() && !write.storesWritten.has_value()) write.storesWritten = stored == pending_;
+  std::vector<Cell>& values = stored.empty() ? pending_ : stored;
   if (adding) {
-    rows_.push_back(Row{*rowid, std::move(stored), false});
+    rows_.emplace_back(*rowid, std::move(values), false);
     visible_.push_back(rows_.size() - 1);
     ++live_;
     pos_ = static_cast<ptrdiff_t>(visible_.size()) - 1;
   } else {
     Row& row = CurrentRow();
     row.rowid = *rowid;
-    row.values = std::move(stored);
+    row.values = std::move(values);
   }
   editMode_ = adEditNone;
   pending_.clear();
