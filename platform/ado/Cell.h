@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -25,22 +26,28 @@ class Cell {
   explicit Cell(double v) noexcept : kind_(Kind::Real), real_(v) {}
   explicit Cell(std::u16string v) noexcept : kind_(Kind::Text) { new (&text_) std::u16string(std::move(v)); }
   explicit Cell(Blob v) noexcept : kind_(Kind::Blob) { new (&bytes_) Blob(std::move(v)); }
-  Cell(const Cell& other) { CopyFrom(other); }
+  Cell(const Cell& other) : kind_(other.kind_) {
+    if (OwnsMemory()) CopyOwned(other);
+    else CopyPlain(other);
+  }
   // The cell moved from keeps its kind, with an empty text or byte string.
-  Cell(Cell&& other) noexcept { MoveFrom(other); }
+  Cell(Cell&& other) noexcept : kind_(other.kind_) {
+    if (OwnsMemory()) MoveOwned(other);
+    else CopyPlain(other);
+  }
   Cell& operator=(const Cell& other) {
-    if (this != &other) {
-      Cell copy(other);  // made first: a failed copy leaves this cell as it was
-      Release();
-      MoveFrom(copy);
-    }
-    return *this;
+    if (this == &other) return *this;
+    if (!OwnsMemory() && !other.OwnsMemory()) return AssignPlain(other);
+    Cell copy(other);  // made first: a failed copy leaves this cell as it was
+    return *this = std::move(copy);
   }
   Cell& operator=(Cell&& other) noexcept {
-    if (this != &other) {
-      Release();
-      MoveFrom(other);
-    }
+    if (this == &other) return *this;
+    if (!OwnsMemory() && !other.OwnsMemory()) return AssignPlain(other);
+    Release();
+    kind_ = other.kind_;
+    if (OwnsMemory()) MoveOwned(other);
+    else CopyPlain(other);
     return *this;
   }
   ~Cell() { Release(); }
@@ -88,30 +95,29 @@ class Cell {
   void Expect(Kind kind) const {
     if (kind_ != kind) throw std::bad_variant_access();
   }
-  // Into a cell that holds nothing.
-  void CopyFrom(const Cell& other) {
-    switch (other.kind_) {
-      case Kind::Integer: integer_ = other.integer_; break;
-      case Kind::Real: real_ = other.real_; break;
-      case Kind::Text: new (&text_) std::u16string(other.text_); break;
-      case Kind::Blob: new (&bytes_) Blob(other.bytes_); break;
-      default: break;
-    }
+  bool OwnsMemory() const { return kind_ >= Kind::Text; }
+  // The number's bytes, whichever it is (and meaningless bytes of a NULL).
+  void CopyPlain(const Cell& other) noexcept { std::memcpy(&integer_, &other.integer_, sizeof integer_); }
+  Cell& AssignPlain(const Cell& other) noexcept {
     kind_ = other.kind_;
+    CopyPlain(other);
+    return *this;
   }
-  void MoveFrom(Cell& other) noexcept {
-    switch (other.kind_) {
-      case Kind::Integer: integer_ = other.integer_; break;
-      case Kind::Real: real_ = other.real_; break;
-      case Kind::Text: new (&text_) std::u16string(std::move(other.text_)); break;
-      case Kind::Blob: new (&bytes_) Blob(std::move(other.bytes_)); break;
-      default: break;
-    }
-    kind_ = other.kind_;
+  // The text or bytes, into a cell whose kind is set and which holds nothing.
+  void CopyOwned(const Cell& other) {
+    if (IsText()) new (&text_) std::u16string(other.text_);
+    else new (&bytes_) Blob(other.bytes_);
+  }
+  void MoveOwned(Cell& other) noexcept {
+    if (IsText()) new (&text_) std::u16string(std::move(other.text_));
+    else new (&bytes_) Blob(std::move(other.bytes_));
   }
   void Release() noexcept {
-    if (kind_ == Kind::Text) text_.~basic_string();
-    else if (kind_ == Kind::Blob) bytes_.~Blob();
+    if (OwnsMemory()) ReleaseOwned();
+  }
+  void ReleaseOwned() noexcept {
+    if (IsText()) text_.~basic_string();
+    else bytes_.~Blob();
     kind_ = Kind::Null;
   }
 

@@ -133,7 +133,7 @@ std::u16string Recordset::Translate(std::u16string_view source, const Schema& sc
 // Reads the rows; the fields are described from the statement unless they
 // are known already.
 void Recordset::Materialize(std::u16string_view sql, const Schema& schema, bool withRowId, bool described) {
-  rows_.clear();
+  ClearRows();
   Statement st(connection_->Handle(), sql);
   const int first = withRowId ? 1 : 0;
   if (!described) {
@@ -152,13 +152,32 @@ void Recordset::Materialize(std::u16string_view sql, const Schema& schema, bool 
     }
   }
   while (st.Step()) {
-    Row row;
-    if (withRowId) row.rowid = st.Column(0).Integer();
-    row.values.reserve(fields_.size());
+    Row& row = AppendRow(withRowId ? st.Column(0).Integer() : 0);
     for (size_t i = 0; i < fields_.size(); ++i)
-      row.values.push_back(NormalizeStored(st.Column(static_cast<int>(i) + first), fields_[i].type));
-    rows_.push_back(std::move(row));
+      row.values[i] = NormalizeStored(st.Column(static_cast<int>(i) + first), fields_[i].type);
   }
+}
+
+// A row of NULLs at the end of the set. Blocks grow with the set, so that a
+// small set takes little memory and a large one few blocks.
+Recordset::Row& Recordset::AppendRow(int64_t rowid) {
+  const size_t width = fields_.size();
+  if (static_cast<size_t>(blockEnd_ - nextValue_) < width) {
+    rowsInNextBlock_ = std::clamp<size_t>(rowsInNextBlock_ * 2, 8, 1024);
+    valueBlocks_.push_back(std::make_unique<Cell[]>(width * rowsInNextBlock_));
+    nextValue_ = valueBlocks_.back().get();
+    blockEnd_ = nextValue_ + width * rowsInNextBlock_;
+  }
+  Row& row = rows_.emplace_back(rowid, nextValue_, false);
+  nextValue_ += width;
+  return row;
+}
+
+void Recordset::ClearRows() {
+  rows_.clear();
+  valueBlocks_.clear();
+  nextValue_ = blockEnd_ = nullptr;
+  rowsInNextBlock_ = 0;
 }
 
 // A computed column has no declared type; it takes the type of its values.
@@ -182,7 +201,7 @@ void Recordset::TypeUntypedColumns() {
 void Recordset::Close() {
   if (!open_) return;
   open_ = false;
-  rows_.clear();
+  ClearRows();
   visible_.clear();
   fields_.clear();
   filter_.reset();
@@ -212,10 +231,11 @@ void Recordset::RequireUpdatable() const {
 void Recordset::Rebuild() {
   visible_.clear();
   for (size_t i = 0; i < rows_.size(); ++i)
-    if (!rows_[i].deleted && (!filter_ || filter_->Matches(rows_[i].values))) visible_.push_back(i);
+    if (!rows_[i].deleted && (!filter_ || filter_->Matches(ValuesOf(rows_[i])))) visible_.push_back(i);
   if (sort_)
-    std::stable_sort(visible_.begin(), visible_.end(),
-                     [&](size_t a, size_t b) { return sort_->Before(rows_[a].values, rows_[b].values); });
+    std::stable_sort(visible_.begin(), visible_.end(), [&](size_t a, size_t b) {
+      return sort_->Before(ValuesOf(rows_[a]), ValuesOf(rows_[b]));
+    });
   live_ = static_cast<long>(visible_.size());
   pos_ = 0;  // first row, or EOF when there is none
 }
@@ -307,12 +327,12 @@ void Recordset::PutSort(std::u16string_view order) {
   Rebuild();
 }
 
-const std::vector<Cell>& Recordset::CurrentValues() const {
+std::span<const Cell> Recordset::CurrentValues() const {
   if (pos_ < 0 || pos_ >= static_cast<ptrdiff_t>(visible_.size())) NoCurrentRecord();
   const Row& row = rows_[visible_[pos_]];
   if (row.deleted)
     RaiseError(kErrDeletedRow, u"Row handle referred to a deleted row or a row marked for deletion.", kJetSource);
-  return row.values;
+  return ValuesOf(row);
 }
 
 Recordset::Row& Recordset::CurrentRow() {
@@ -362,7 +382,8 @@ void Recordset::PutValue(int index, Cell&& value) {
   RequireUpdatable();
   CoerceToColumn(value, field);
   if (editMode_ == adEditNone) {
-    pending_ = CurrentValues();
+    const std::span<const Cell> current = CurrentValues();
+    pending_.assign(current.begin(), current.end());
     modified_.assign(fields_.size(), 0);
     editMode_ = adEditInProgress;
   }
@@ -498,18 +519,16 @@ void Recordset::Update() {
   }
   if (readBack && !stored.empty() && !write.storesWritten.has_value()) write.storesWritten = stored == pending_;
   std::vector<Cell>& values = stored.empty() ? pending_ : stored;
+  Row& row = adding ? AppendRow(*rowid) : CurrentRow();
+  row.rowid = *rowid;
+  std::move(values.begin(), values.end(), row.values);
   if (adding) {
-    rows_.emplace_back(*rowid, std::move(values), false);
     visible_.push_back(rows_.size() - 1);
     ++live_;
     pos_ = static_cast<ptrdiff_t>(visible_.size()) - 1;
-  } else {
-    Row& row = CurrentRow();
-    row.rowid = *rowid;
-    row.values = std::move(values);
   }
   editMode_ = adEditNone;
-  pending_.clear();
+  pending_.clear();  // keeps its room for the next edit
 }
 
 // The engine counts auto-numbers by 1 only: a row of a table counting by

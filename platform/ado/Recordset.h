@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,13 +96,16 @@ class Recordset {
  private:
   struct Row {
     int64_t rowid = 0;
-    std::vector<Cell> values;
+    Cell* values = nullptr;  // one a field, in the value blocks
     bool deleted = false;
   };
 
   void RequireOpen() const;
   void RequireUpdatable() const;
-  const std::vector<Cell>& CurrentValues() const;
+  std::span<const Cell> CurrentValues() const;
+  std::span<const Cell> ValuesOf(const Row& row) const { return {row.values, fields_.size()}; }
+  Row& AppendRow(int64_t rowid);
+  void ClearRows();
   // Whether a zero-terminated name is the field's name (which holds no zero
   // character, so that a shorter name stops the comparison at its end).
   static bool SpelledAs(const std::u16string& field, const char16_t* name) {
@@ -144,6 +148,12 @@ class Recordset {
   mutable size_t nextField_ = 0;  // where FieldIndex looks first
   std::vector<size_t> identityColumns_;  // the auto-number fields
   std::vector<Row> rows_;
+  // The rows' values, in blocks that never move and go together: a row
+  // costs no allocation of its own, and its values stay where they are.
+  std::vector<std::unique_ptr<Cell[]>> valueBlocks_;
+  Cell* nextValue_ = nullptr;  // the unused end of the last block
+  Cell* blockEnd_ = nullptr;
+  size_t rowsInNextBlock_ = 0;
   std::vector<size_t> visible_;  // rows under the filter, in sort order
   ptrdiff_t pos_ = -1;           // into visible_; -1 BOF, size() EOF
   long live_ = 0;                // visible rows not deleted
