@@ -3,6 +3,9 @@
 // on both alike, and the medians of their CPU and wall times are reported
 // with their ratios (layer over bare), and the spread of the pairs' CPU
 // ratios: the lowest, the highest and, given a limit, how many exceed it.
+// The user part of the CPU time is reported apart: where the kernel's work
+// (a commit's journal) is the same on both sides and most of the time, the
+// user time shows the layer's own cost.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,10 +15,13 @@
 #include <ctime>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace side_by_side {
 
 struct Times {
   double cpu = 0;   // milliseconds of this process's CPU
+  double user = 0;  // milliseconds of it in user mode
   double wall = 0;  // milliseconds
 };
 
@@ -26,10 +32,16 @@ Times Measure(Run&& run) {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
   };
-  const double cpu = cpuNow();
+  auto userNow = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3;
+  };
+  const double cpu = cpuNow(), user = userNow();
   const auto wall = std::chrono::steady_clock::now();
   run();
-  return {cpuNow() - cpu, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count()};
+  return {cpuNow() - cpu, userNow() - user,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count()};
 }
 
 inline double Median(std::vector<double> values) {
@@ -41,15 +53,17 @@ inline double Median(std::vector<double> values) {
 // prepare() runs, untimed, before each side.
 template <class Prepare, class Layer, class Bare>
 void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& bare, double cpuRatioLimit = 0) {
-  std::vector<double> layerCpu, bareCpu, layerWall, bareWall;
+  std::vector<double> layerCpu, bareCpu, layerUser, bareUser, layerWall, bareWall;
   for (auto _ : state) {
     prepare();
     const Times a = Measure(layer);
     prepare();
     const Times b = Measure(bare);
     layerCpu.push_back(a.cpu);
+    layerUser.push_back(a.user);
     layerWall.push_back(a.wall);
     bareCpu.push_back(b.cpu);
+    bareUser.push_back(b.user);
     bareWall.push_back(b.wall);
   }
   std::vector<double> pairRatios;
@@ -59,6 +73,7 @@ void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& b
   state.counters["layer_wall_ms"] = Median(layerWall);
   state.counters["bare_wall_ms"] = Median(bareWall);
   state.counters["cpu_ratio"] = Median(layerCpu) / Median(bareCpu);
+  state.counters["user_ratio"] = Median(layerUser) / Median(bareUser);
   state.counters["wall_ratio"] = Median(layerWall) / Median(bareWall);
   if (pairRatios.empty()) return;
   state.counters["cpu_ratio_min"] = *std::min_element(pairRatios.begin(), pairRatios.end());
