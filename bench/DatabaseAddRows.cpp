@@ -99,7 +99,11 @@ BENCHMARK(AddRowsOnDisk<AddRowsWithBareSqliteOnce>)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Both sides in turns in the memory folder: the layer's CPU against bare SQLite's.
+// Both sides in turns in the memory folder: the layer's CPU against bare
+// SQLite's, in enough pairs to show how often a pair passes the layer's
+// limit of 1.1 times bare SQLite's CPU time.
+constexpr double kCpuRatioLimit = 1.1;
+
 void AddRowsSideBySideInMemory(benchmark::State& state) {
   std::filesystem::path file;
   side_by_side::Compare(
@@ -108,9 +112,9 @@ void AddRowsSideBySideInMemory(benchmark::State& state) {
         if (!file.empty()) std::filesystem::remove(file);
         file = FreshFile("bench-addrows-", Folder::Memory);
       },
-      [&] { AddRowsThroughRecordsetOnce(file); }, [&] { AddRowsWithBareSqliteOnce(file); });
+      [&] { AddRowsThroughRecordsetOnce(file); }, [&] { AddRowsWithBareSqliteOnce(file); }, kCpuRatioLimit);
   std::filesystem::remove(file);
 }
-BENCHMARK(AddRowsSideBySideInMemory)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(AddRowsSideBySideInMemory)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace

@@ -1,7 +1,11 @@
 // A layer and its bare anchor timed in turns: each iteration runs the layer
 // once and the bare calls once, so that the load of a shared machine falls
 // on both alike, and the medians of their CPU and wall times are reported
-// with their ratios (layer over bare).
+// with their ratios (layer over bare), and the spread of the pairs' CPU
+// ratios: the lowest, the highest and, given a limit, how many exceed it.
+// The user part of the CPU time is reported apart: where the kernel's work
+// (a commit's journal) is the same on both sides and most of the time, the
+// user time shows the layer's own cost.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,10 +15,13 @@
 #include <ctime>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace side_by_side {
 
 struct Times {
   double cpu = 0;   // milliseconds of this process's CPU
+  double user = 0;  // milliseconds of it in user mode
   double wall = 0;  // milliseconds
 };
 
@@ -25,10 +32,16 @@ Times Measure(Run&& run) {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
   };
-  const double cpu = cpuNow();
+  auto userNow = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3;
+  };
+  const double cpu = cpuNow(), user = userNow();
   const auto wall = std::chrono::steady_clock::now();
   run();
-  return {cpuNow() - cpu, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count()};
+  return {cpuNow() - cpu, userNow() - user,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count()};
 }
 
 inline double Median(std::vector<double> values) {
@@ -39,22 +52,35 @@ inline double Median(std::vector<double> values) {
 
 // prepare() runs, untimed, before each side.
 template <class Prepare, class Layer, class Bare>
-void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& bare) {
-  std::vector<double> layerCpu, bareCpu, layerWall, bareWall;
+void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& bare, double cpuRatioLimit = 0) {
+  std::vector<double> layerCpu, bareCpu, layerUser, bareUser, layerWall, bareWall;
   for (auto _ : state) {
     prepare();
     const Times a = Measure(layer);
     prepare();
     const Times b = Measure(bare);
     layerCpu.push_back(a.cpu);
+    layerUser.push_back(a.user);
     layerWall.push_back(a.wall);
     bareCpu.push_back(b.cpu);
+    bareUser.push_back(b.user);
     bareWall.push_back(b.wall);
   }
+  std::vector<double> pairRatios;
+  for (size_t i = 0; i < layerCpu.size(); ++i) pairRatios.push_back(layerCpu[i] / bareCpu[i]);
   state.counters["layer_cpu_ms"] = Median(layerCpu);
   state.counters["bare_cpu_ms"] = Median(bareCpu);
+  state.counters["layer_wall_ms"] = Median(layerWall);
+  state.counters["bare_wall_ms"] = Median(bareWall);
   state.counters["cpu_ratio"] = Median(layerCpu) / Median(bareCpu);
+  state.counters["user_ratio"] = Median(layerUser) / Median(bareUser);
   state.counters["wall_ratio"] = Median(layerWall) / Median(bareWall);
+  if (pairRatios.empty()) return;
+  state.counters["cpu_ratio_min"] = *std::min_element(pairRatios.begin(), pairRatios.end());
+  state.counters["cpu_ratio_max"] = *std::max_element(pairRatios.begin(), pairRatios.end());
+  if (cpuRatioLimit > 0)
+    state.counters["pairs_over_limit"] = static_cast<double>(
+        std::count_if(pairRatios.begin(), pairRatios.end(), [&](double r) { return r > cpuRatioLimit; }));
 }
 
 }  // namespace side_by_side

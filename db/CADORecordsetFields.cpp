@@ -184,7 +184,7 @@ ado::Cell CurrencyCell(const COleCurrency& value) {
 
 }  // namespace
 
-int CADORecordset::ColumnIndex(LPCTSTR name) const { return Provider().FieldIndex(FieldView(name)); }
+int CADORecordset::ColumnIndex(LPCTSTR name) const { return Provider().FieldIndex(name); }
 
 int CADORecordset::ColumnIndexAt(int index) const {
   // Positions travel as 16-bit integers, as the provider takes them.

@@ -25,17 +25,18 @@ std::optional<double> CoercedNumberOf(const Cell& v) {
   return ParseNumber(v.Text());
 }
 
-Cell Integer(const Cell& v, double low, double high) {
-  if (v.IsInteger()) {  // the setters' common case: nothing to round
+// An integer already in range stays as it is (the setters' common case).
+void Integer(Cell& v, double low, double high) {
+  if (v.IsInteger()) {
     const double n = static_cast<double>(v.Integer());
     if (n < low || n > high) CannotConvert();
-    return Cell(v.Integer());
+    return;
   }
   const auto n = CoercedNumberOf(v);
   if (!n || !std::isfinite(*n)) CannotConvert();
   const double rounded = std::nearbyint(*n);  // default rounding: half to even
   if (rounded < low || rounded > high) CannotConvert();
-  return Cell(static_cast<int64_t>(rounded));
+  v = Cell(static_cast<int64_t>(rounded));
 }
 
 // A number as the text a text column stores for it; a byte string has none.
@@ -70,8 +71,8 @@ std::optional<double> ParseNumber(const std::u16string& text) {
   return value;
 }
 
-Cell CoerceToColumn(Cell&& v, const FieldInfo& field) {
-  if (v.IsNull()) return std::move(v);
+void CoerceToColumn(Cell& v, const FieldInfo& field) {
+  if (v.IsNull()) return;
   const ColumnType& t = field.type;
   switch (t.type) {
     case adUnsignedTinyInt: return Integer(v, 0, 255);
@@ -80,30 +81,41 @@ Cell CoerceToColumn(Cell&& v, const FieldInfo& field) {
     case adBoolean: {
       const auto n = CoercedNumberOf(v);
       if (!n) CannotConvert();
-      return Cell(int64_t{*n != 0 ? -1 : 0});
+      const int64_t stored = *n != 0 ? -1 : 0;
+      if (!v.IsInteger() || v.Integer() != stored) v = Cell(stored);
+      return;
     }
     case adSingle: {
       const auto n = CoercedNumberOf(v);
       if (!n || std::fabs(*n) > std::numeric_limits<float>::max()) CannotConvert();
-      return Cell(static_cast<double>(static_cast<float>(*n)));
+      v = Cell(static_cast<double>(static_cast<float>(*n)));
+      return;
     }
     case adDouble:
     case adNumeric: {
+      if (v.IsReal()) return;
       const auto n = CoercedNumberOf(v);
       if (!n) CannotConvert();
-      return Cell(*n);
+      v = Cell(*n);
+      return;
     }
     case adCurrency: {
       const auto n = CoercedNumberOf(v);
       if (!n) CannotConvert();
-      return Cell(std::nearbyint(*n * 10000.0) / 10000.0);
+      v = Cell(std::nearbyint(*n * 10000.0) / 10000.0);
+      return;
     }
     case adDate: {
-      if (v.IsNumber()) return Cell(v.Number());
+      if (v.IsReal()) return;
+      if (v.IsInteger()) {
+        v = Cell(v.Number());
+        return;
+      }
       if (!v.IsText()) CannotConvert();
       const auto date = ParseDateText(v.Text());
       if (!date) CannotConvert();
-      return Cell(*date);
+      v = Cell(*date);
+      return;
     }
     case adVarWChar:
     case adWChar:
@@ -112,16 +124,16 @@ Cell CoerceToColumn(Cell&& v, const FieldInfo& field) {
       if (!v.IsText()) v = Cell(NumberAsText(v));
       if ((t.type == adVarWChar || t.type == adWChar) && static_cast<int>(v.Text().size()) > t.size)
         RaiseError(kErrFieldTooSmall, kFieldTooSmallText);
-      return std::move(v);
+      return;
     }
     case adVarBinary:
     case adLongVarBinary:
       if (!v.IsBlob()) CannotConvert();
       if (t.type == adVarBinary && static_cast<int>(v.Bytes().size()) > t.size)
         RaiseError(kErrFieldTooSmall, u"The field is too small to accept the amount of data you attempted to add.");
-      return std::move(v);
+      return;
     default:
-      return std::move(v);
+      return;
   }
 }
 

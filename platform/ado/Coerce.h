@@ -14,9 +14,9 @@ namespace ado {
 // singles at single precision, currency at four decimals, dates as OLE
 // dates, texts checked against the column's defined size. Raises a
 // multiple-step error for a value that does not convert and "field too
-// small" for a text longer than the column. The value is taken over: one
-// that is already what the column stores is passed on without a copy.
-Cell CoerceToColumn(Cell&& value, const FieldInfo& field);
+// small" for a text longer than the column. The value is converted where it
+// lies: one that is already what the column stores is left as it is.
+void CoerceToColumn(Cell& value, const FieldInfo& field);
 
 // A text as Jet reads a number from it: blanks around it, nothing else.
 std::optional<double> ParseNumber(const std::u16string& text);

@@ -80,7 +80,7 @@ struct Filter::Node {
   Cell value;
   bool typeIsText = false;
 
-  bool Eval(const std::vector<Cell>& row) const {
+  bool Eval(std::span<const Cell> row) const {
     switch (kind) {
       case And: return left->Eval(row) && right->Eval(row);
       case Or: return left->Eval(row) || right->Eval(row);
@@ -239,7 +239,7 @@ Filter::~Filter() = default;
 Filter::Filter(Filter&&) noexcept = default;
 Filter& Filter::operator=(Filter&&) noexcept = default;
 
-bool Filter::Matches(const std::vector<Cell>& row) const { return root_->Eval(row); }
+bool Filter::Matches(std::span<const Cell> row) const { return root_->Eval(row); }
 
 SortOrder::SortOrder(std::u16string_view text, const std::vector<FieldInfo>& fields) {
   TokenCursor c(text);
@@ -254,7 +254,7 @@ SortOrder::SortOrder(std::u16string_view text, const std::vector<FieldInfo>& fie
   }
 }
 
-bool SortOrder::Before(const std::vector<Cell>& a, const std::vector<Cell>& b) const {
+bool SortOrder::Before(std::span<const Cell> a, std::span<const Cell> b) const {
   for (const Key& k : keys_) {
     const int c = CompareCells(a[k.field], b[k.field], collation_.get());
     if (c != 0) return k.descending ? c > 0 : c < 0;

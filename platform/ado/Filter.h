@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@ class Filter {
   Filter(Filter&&) noexcept;
   Filter& operator=(Filter&&) noexcept;
 
-  bool Matches(const std::vector<Cell>& row) const;
+  bool Matches(std::span<const Cell> row) const;
 
   struct Node;
 
@@ -36,7 +37,7 @@ class SortOrder {
  public:
   SortOrder(std::u16string_view text, const std::vector<FieldInfo>& fields);
   bool Empty() const { return keys_.empty(); }
-  bool Before(const std::vector<Cell>& a, const std::vector<Cell>& b) const;
+  bool Before(std::span<const Cell> a, std::span<const Cell> b) const;
 
  private:
   struct Key {

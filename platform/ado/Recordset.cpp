@@ -1,7 +1,6 @@
 #include "ado/Recordset.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "ado/Coerce.h"
 #include "ado/Error.h"
@@ -93,6 +92,9 @@ void Recordset::Open(std::u16string_view source, const ConnectionPtr& connection
     schema.Plans().Keep(key, SourcePlan{sql, table_, fields_});
   }
   numbering_ = NumberingOf(table_.empty() ? nullptr : schema.FindTable(table_));
+  identityColumns_.clear();
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].identity) identityColumns_.push_back(i);
   TypeUntypedColumns();
   filter_.reset();
   sort_.reset();
@@ -131,7 +133,7 @@ std::u16string Recordset::Translate(std::u16string_view source, const Schema& sc
 // Reads the rows; the fields are described from the statement unless they
 // are known already.
 void Recordset::Materialize(std::u16string_view sql, const Schema& schema, bool withRowId, bool described) {
-  rows_.clear();
+  ClearRows();
   Statement st(connection_->Handle(), sql);
   const int first = withRowId ? 1 : 0;
   if (!described) {
@@ -150,13 +152,32 @@ void Recordset::Materialize(std::u16string_view sql, const Schema& schema, bool 
     }
   }
   while (st.Step()) {
-    Row row;
-    if (withRowId) row.rowid = st.Column(0).Integer();
-    row.values.reserve(fields_.size());
+    Row& row = AppendRow(withRowId ? st.Column(0).Integer() : 0);
     for (size_t i = 0; i < fields_.size(); ++i)
-      row.values.push_back(NormalizeStored(st.Column(static_cast<int>(i) + first), fields_[i].type));
-    rows_.push_back(std::move(row));
+      row.values[i] = NormalizeStored(st.Column(static_cast<int>(i) + first), fields_[i].type);
   }
+}
+
+// A row of NULLs at the end of the set. Blocks grow with the set, so that a
+// small set takes little memory and a large one few blocks.
+Recordset::Row& Recordset::AppendRow(int64_t rowid) {
+  const size_t width = fields_.size();
+  if (static_cast<size_t>(blockEnd_ - nextValue_) < width) {
+    rowsInNextBlock_ = std::clamp<size_t>(rowsInNextBlock_ * 2, 8, 1024);
+    valueBlocks_.push_back(std::make_unique<Cell[]>(width * rowsInNextBlock_));
+    nextValue_ = valueBlocks_.back().get();
+    blockEnd_ = nextValue_ + width * rowsInNextBlock_;
+  }
+  Row& row = rows_.emplace_back(rowid, nextValue_, false);
+  nextValue_ += width;
+  return row;
+}
+
+void Recordset::ClearRows() {
+  rows_.clear();
+  valueBlocks_.clear();
+  nextValue_ = blockEnd_ = nullptr;
+  rowsInNextBlock_ = 0;
 }
 
 // A computed column has no declared type; it takes the type of its values.
@@ -180,7 +201,7 @@ void Recordset::TypeUntypedColumns() {
 void Recordset::Close() {
   if (!open_) return;
   open_ = false;
-  rows_.clear();
+  ClearRows();
   visible_.clear();
   fields_.clear();
   filter_.reset();
@@ -210,10 +231,11 @@ void Recordset::RequireUpdatable() const {
 void Recordset::Rebuild() {
   visible_.clear();
   for (size_t i = 0; i < rows_.size(); ++i)
-    if (!rows_[i].deleted && (!filter_ || filter_->Matches(rows_[i].values))) visible_.push_back(i);
+    if (!rows_[i].deleted && (!filter_ || filter_->Matches(ValuesOf(rows_[i])))) visible_.push_back(i);
   if (sort_)
-    std::stable_sort(visible_.begin(), visible_.end(),
-                     [&](size_t a, size_t b) { return sort_->Before(rows_[a].values, rows_[b].values); });
+    std::stable_sort(visible_.begin(), visible_.end(), [&](size_t a, size_t b) {
+      return sort_->Before(ValuesOf(rows_[a]), ValuesOf(rows_[b]));
+    });
   live_ = static_cast<long>(visible_.size());
   pos_ = 0;  // first row, or EOF when there is none
 }
@@ -305,12 +327,12 @@ void Recordset::PutSort(std::u16string_view order) {
   Rebuild();
 }
 
-const std::vector<Cell>& Recordset::CurrentValues() const {
+std::span<const Cell> Recordset::CurrentValues() const {
   if (pos_ < 0 || pos_ >= static_cast<ptrdiff_t>(visible_.size())) NoCurrentRecord();
   const Row& row = rows_[visible_[pos_]];
   if (row.deleted)
     RaiseError(kErrDeletedRow, u"Row handle referred to a deleted row or a row marked for deletion.", kJetSource);
-  return row.values;
+  return ValuesOf(row);
 }
 
 Recordset::Row& Recordset::CurrentRow() {
@@ -325,18 +347,19 @@ long Recordset::FieldCount() const {
 
 int Recordset::FieldIndex(std::u16string_view name) const {
   RequireOpen();
-  // Callers mostly spell a name as the table does: that is found first, by
-  // length and then bytes (a field setter's hot path).
-  const size_t bytes = name.size() * sizeof(char16_t);
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const std::u16string& field = fields_[i].name;
-    if (field.size() == name.size() && std::memcmp(field.data(), name.data(), bytes) == 0) return static_cast<int>(i);
-  }
+  // A name spelled as the table spells it is found first.
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (EqualNoCase(fields_[i].name, name)) return static_cast<int>(i);
+    if (fields_[i].name == name) return FoundField(i);
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (EqualNoCase(fields_[i].name, name)) return FoundField(i);
   RaiseError(kErrItemNotFound,
              u"Item cannot be found in the collection corresponding to the requested name or ordinal.",
              kRecordsetSource);
+}
+
+int Recordset::FoundField(size_t index) const {
+  nextField_ = index + 1;
+  return static_cast<int>(index);
 }
 
 const FieldInfo& Recordset::Field(int index) const {
@@ -357,13 +380,14 @@ Cell Recordset::Value(int index) const {
 void Recordset::PutValue(int index, Cell&& value) {
   const FieldInfo& field = Field(index);
   RequireUpdatable();
-  Cell coerced = CoerceToColumn(std::move(value), field);
+  CoerceToColumn(value, field);
   if (editMode_ == adEditNone) {
-    pending_ = CurrentValues();
+    const std::span<const Cell> current = CurrentValues();
+    pending_.assign(current.begin(), current.end());
     modified_.assign(fields_.size(), 0);
     editMode_ = adEditInProgress;
   }
-  pending_[index] = std::move(coerced);
+  pending_[index] = std::move(value);
   modified_[index] = 1;
 }
 
@@ -464,7 +488,7 @@ Recordset::RowWrite& Recordset::RememberWrite(RowWrite& write, bool adding) {
 Statement& Recordset::StatementOf(RowWrite& write, bool readBack) {
   std::unique_ptr<Statement>& statement = readBack ? write.readBack : write.plain;
   sqlite3* db = connection_->Handle();
-  if (!statement || sqlite3_db_handle(statement->get()) != db)
+  if (!statement || statement->Database() != db)
     statement = std::make_unique<Statement>(db, readBack ? write.sql + u" RETURNING *" : write.sql);
   return *statement;
 }
@@ -486,29 +510,25 @@ void Recordset::Update() {
   // row as written (defaults and auto-number aside); then it is not.
   const bool readBack = write.storesWritten != true;
   std::vector<Cell> stored = WriteRow(StatementOf(write, readBack), rowid);
-  if (adding) {
-    rowid = sqlite3_last_insert_rowid(connection_->Handle());
-  } else {
-    for (size_t i = 0; i < fields_.size(); ++i)
-      if (modified_[i] && fields_[i].identity && pending_[i].IsInteger()) rowid = pending_[i].Integer();
+  if (adding) rowid = sqlite3_last_insert_rowid(connection_->Handle());
+  // The pending edit becomes the row as written: an auto-number the caller
+  // left alone is the one the table gave, one the caller set is the row's id.
+  for (const size_t i : identityColumns_) {
+    if (adding && !modified_[i]) pending_[i] = Cell(*rowid);
+    if (!adding && modified_[i] && pending_[i].IsInteger()) rowid = pending_[i].Integer();
   }
-  std::vector<Cell> written = std::move(pending_);
-  for (size_t i = 0; adding && i < fields_.size(); ++i)
-    if (fields_[i].identity && !modified_[i]) written[i] = Cell(*rowid);
-  if (readBack && !stored.empty() && !write.storesWritten.has_value()) write.storesWritten = stored == written;
-  if (stored.empty()) stored = std::move(written);
+  if (readBack && !stored.empty() && !write.storesWritten.has_value()) write.storesWritten = stored == pending_;
+  std::vector<Cell>& values = stored.empty() ? pending_ : stored;
+  Row& row = adding ? AppendRow(*rowid) : CurrentRow();
+  row.rowid = *rowid;
+  std::move(values.begin(), values.end(), row.values);
   if (adding) {
-    rows_.push_back(Row{*rowid, std::move(stored), false});
     visible_.push_back(rows_.size() - 1);
     ++live_;
     pos_ = static_cast<ptrdiff_t>(visible_.size()) - 1;
-  } else {
-    Row& row = CurrentRow();
-    row.rowid = *rowid;
-    row.values = std::move(stored);
   }
   editMode_ = adEditNone;
-  pending_.clear();
+  pending_.clear();  // keeps its room for the next edit
 }
 
 // The engine counts auto-numbers by 1 only: a row of a table counting by

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,22 @@ class Recordset {
   long FieldCount() const;
   // Raises adErrItemNotFound for a name or position that is not there.
   int FieldIndex(std::u16string_view name) const;
+  // The same for a zero-terminated name (null for an empty one). Callers
+  // mostly fill a row's fields in column order, spelled as the table spells
+  // them (a field setter's hot path): the fields are tried as spelled from
+  // the one after the last found, round to it, before any other spelling.
+  int FieldIndex(const char16_t* name) const {
+    const size_t count = fields_.size();
+    size_t i = nextField_ < count ? nextField_ : 0;
+    for (size_t tried = 0; name && tried < count; ++tried) {
+      if (SpelledAs(fields_[i].name, name)) {
+        nextField_ = i + 1;
+        return static_cast<int>(i);
+      }
+      if (++i == count) i = 0;
+    }
+    return FieldIndex(name ? std::u16string_view(name) : std::u16string_view());
+  }
   const FieldInfo& Field(int index) const;
   Cell Value(int index) const;
   void PutValue(int index, Cell&& value);  // takes the value over
@@ -79,13 +96,25 @@ class Recordset {
  private:
   struct Row {
     int64_t rowid = 0;
-    std::vector<Cell> values;
+    Cell* values = nullptr;  // one a field, in the value blocks
     bool deleted = false;
   };
 
   void RequireOpen() const;
   void RequireUpdatable() const;
-  const std::vector<Cell>& CurrentValues() const;
+  std::span<const Cell> CurrentValues() const;
+  std::span<const Cell> ValuesOf(const Row& row) const { return {row.values, fields_.size()}; }
+  Row& AppendRow(int64_t rowid);
+  void ClearRows();
+  // Whether a zero-terminated name is the field's name (which holds no zero
+  // character, so that a shorter name stops the comparison at its end).
+  static bool SpelledAs(const std::u16string& field, const char16_t* name) {
+    const size_t length = field.size();
+    for (size_t i = 0; i < length; ++i)
+      if (field[i] != name[i]) return false;
+    return name[length] == 0;
+  }
+  int FoundField(size_t index) const;
   Row& CurrentRow();
   std::u16string Translate(std::u16string_view source, const Schema& schema, bool readOnlyLock, long options);
   void Materialize(std::u16string_view sql, const Schema& schema, bool withRowId, bool described);
@@ -116,7 +145,15 @@ class Recordset {
   std::u16string table_;  // the one table whose rows can change
   std::optional<Numbering> numbering_;
   std::vector<FieldInfo> fields_;
+  mutable size_t nextField_ = 0;  // where FieldIndex looks first
+  std::vector<size_t> identityColumns_;  // the auto-number fields
   std::vector<Row> rows_;
+  // The rows' values, in blocks that never move and go together: a row
+  // costs no allocation of its own, and its values stay where they are.
+  std::vector<std::unique_ptr<Cell[]>> valueBlocks_;
+  Cell* nextValue_ = nullptr;  // the unused end of the last block
+  Cell* blockEnd_ = nullptr;
+  size_t rowsInNextBlock_ = 0;
   std::vector<size_t> visible_;  // rows under the filter, in sort order
   ptrdiff_t pos_ = -1;           // into visible_; -1 BOF, size() EOF
   long live_ = 0;                // visible rows not deleted

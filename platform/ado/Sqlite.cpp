@@ -48,9 +48,14 @@ void Statement::Reset(bool clearBindings) {
 // reads the text in place instead of copying it to add one.
 bool Statement::BindPlainText(int index, std::u16string_view text) {
   if (index < 1 || static_cast<size_t>(index) > texts_.size()) return false;
-  std::string& out = texts_[static_cast<size_t>(index) - 1];
-  out.resize(text.size() * 3);
-  char* at = out.data();
+  TextBuffer& out = texts_[static_cast<size_t>(index) - 1];
+  const size_t most = text.size() * 3 + 1;  // three bytes a character at most, and the zero
+  if (out.room < most) {
+    out.bytes = std::make_unique_for_overwrite<char[]>(most);
+    out.room = most;
+  }
+  char* const first = out.bytes.get();
+  char* at = first;
   bool holdsZero = false;
   for (const char16_t c : text) {
     if (c < 0x80) {
@@ -67,9 +72,9 @@ bool Statement::BindPlainText(int index, std::u16string_view text) {
       *at++ = static_cast<char>(0x80 | (c & 0x3F));
     }
   }
-  out.resize(static_cast<size_t>(at - out.data()));
-  const int length = holdsZero ? static_cast<int>(out.size()) : -1;  // -1: up to the zero byte
-  if (sqlite3_bind_text(stmt_, index, out.data(), length, SQLITE_STATIC) != SQLITE_OK)
+  *at = 0;
+  const int length = holdsZero ? static_cast<int>(at - first) : -1;  // -1: up to the zero byte
+  if (sqlite3_bind_text(stmt_, index, first, length, SQLITE_STATIC) != SQLITE_OK)
     RaiseEngineError(db_);
   return true;
 }

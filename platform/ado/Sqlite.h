@@ -41,14 +41,20 @@ class Statement {
   std::u16string OriginColumn(int column) const;  // empty for expressions
   Cell Column(int column) const;
   sqlite3_stmt* get() const { return stmt_; }
+  sqlite3* Database() const { return db_; }
 
  private:
   bool BindPlainText(int index, std::u16string_view text);
 
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
-  // UTF-8 copies of bound text, one per parameter, alive while bound.
-  std::vector<std::string> texts_;
+  // UTF-8 copies of bound text, one per parameter, alive while bound; each
+  // keeps its room from one use to the next.
+  struct TextBuffer {
+    std::unique_ptr<char[]> bytes;
+    size_t room = 0;
+  };
+  std::vector<TextBuffer> texts_;
 };
 
 // Resets a statement kept for reuse when one use of it ends, so that it

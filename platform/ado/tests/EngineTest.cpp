@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "TempDir.h"
 #include "ado/Catalog.h"
@@ -148,6 +149,45 @@ TEST_F(Engine, WrittenTextReadsBackAsWritten) {
     EXPECT_EQ(stored->Value(0), Cell(text)) << text.size();
     stored->MoveNext();
   }
+}
+
+// Rows added one by one fill several of the recordset's value blocks: each
+// keeps its own values through the additions after it, an edit, a filter and
+// a sort, and the file holds the same.
+TEST_F(Engine, ManyAddedRowsKeepTheirValues) {
+  db_->Execute(u"CREATE TABLE Marks (ID COUNTER PRIMARY KEY, N LONG, Label VARCHAR(50))");
+  constexpr int kRows = 600;  // past several blocks, which double from a few rows
+  auto labelOf = [](int i) {
+    const std::string digits = std::to_string(i);
+    return Cell(i == 0 ? std::u16string(u"first, edited") : u"a label long enough to live on the heap " +
+                                                              std::u16string(digits.begin(), digits.end()));
+  };
+  auto rs = Query(u"SELECT * FROM Marks");
+  const int id = rs->FieldIndex(u"ID"), n = rs->FieldIndex(u"N"), label = rs->FieldIndex(u"Label");
+  for (int i = 0; i < kRows; ++i) {
+    rs->AddNew();
+    rs->PutValue(n, Cell(int64_t{i}));
+    rs->PutValue(label, Cell(std::u16string(i == 0 ? u"first" : labelOf(i).Text())));
+    rs->Update();
+  }
+  rs->MoveFirst();
+  rs->PutValue(label, labelOf(0));
+  rs->Update();
+  for (const RecordsetPtr& set : {rs, Query(u"SELECT * FROM Marks ORDER BY ID", adLockReadOnly)}) {
+    set->MoveFirst();
+    for (int i = 0; i < kRows; ++i, set->MoveNext()) {
+      ASSERT_FALSE(set->IsEOF()) << i;
+      ASSERT_EQ(set->Value(id), Cell(int64_t{i + 1})) << i;
+      ASSERT_EQ(set->Value(n), Cell(int64_t{i})) << i;
+      ASSERT_EQ(set->Value(label), labelOf(i)) << i;
+    }
+    EXPECT_TRUE(set->IsEOF());
+  }
+  rs->PutFilter(u"N >= 590");  // the last ten
+  rs->PutSort(u"N DESC");
+  EXPECT_EQ(rs->RecordCount(), 10);
+  EXPECT_EQ(rs->Value(n), Cell(int64_t{kRows - 1}));
+  EXPECT_EQ(rs->Value(label), labelOf(kRows - 1));
 }
 
 TEST_F(Engine, AlterColumnRebuildKeepsRowsIndexesSeedAndViews) {
