@@ -45,7 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Guarded([&] { ado::ParseDeclaredType(text); });
   std::vector<ado::Cell> row;
   for (const ado::FieldInfo& field : Fields()) {
-    Guarded([&] { row.push_back(ado::CoerceToColumn(ado::Cell(text), field)); });
+    Guarded([&] {
+      ado::Cell cell(text);
+      ado::CoerceToColumn(cell, field);
+      row.push_back(std::move(cell));
+    });
   }
   row.resize(Fields().size());
   Guarded([&] { ado::Filter(text, Fields()).Matches(row); });
