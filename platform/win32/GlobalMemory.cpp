@@ -114,7 +114,7 @@ HGLOBAL GlobalText(std::u16string_view text) {
 std::u16string TextOfGlobal(HGLOBAL block) {
   const std::vector<BYTE> bytes = GlobalBytes(block);
   std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
-  std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
+  if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
   return text.substr(0, text.find(u'\0'));
 }
 
