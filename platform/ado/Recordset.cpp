@@ -168,7 +168,7 @@ Recordset::Row& Recordset::AppendRow(int64_t rowid) {
     nextValue_ = valueBlocks_.back().get();
     blockEnd_ = nextValue_ + width * rowsInNextBlock_;
   }
-  Row& row = rows_.emplace_back(rowid, nextValue_, false);
+  Row& row = rows_.emplace_back(Row{rowid, nextValue_, false});
   nextValue_ += width;
   return row;
 }
