@@ -3,6 +3,7 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,11 @@ HANDLE PictureHandle(UINT format, const std::vector<BYTE>& dib) {
   return win32::GlobalCopy(dib.data(), dib.size());
 }
 
+// How long a request waits for the program holding the selection to answer:
+// a busy holder (a loaded machine, a slow build) can take seconds, and a
+// paste that gives up early loses what the user copied.
+constexpr std::chrono::seconds kOwnerPatience{10};
+
 // One request to the selection's holder, answered on the GTK thread.
 template <typename T>
 using Answer = std::shared_ptr<std::promise<T>>;
@@ -105,7 +111,7 @@ std::optional<std::string> RequestText() {
           Keep(held, text ? std::optional<std::string>(text) : std::nullopt);
         },
         new Answer<std::optional<std::string>>(std::move(answer)));
-  });
+  }, kOwnerPatience);
   return text ? *text : std::nullopt;
 }
 
@@ -117,7 +123,7 @@ std::vector<BYTE> RequestPicture() {
           Keep(held, picture ? DibOfPixbuf(picture) : std::vector<BYTE>());
         },
         new Answer<std::vector<BYTE>>(std::move(answer)));
-  });
+  }, kOwnerPatience);
   return dib ? *dib : std::vector<BYTE>();
 }
 
@@ -132,7 +138,7 @@ std::optional<std::vector<BYTE>> RequestBytes(const std::string& target) {
           Keep(held, std::optional<std::vector<BYTE>>(std::vector<BYTE>(data, data + length)));
         },
         new Answer<std::optional<std::vector<BYTE>>>(std::move(answer)));
-  });
+  }, kOwnerPatience);
   return bytes ? *bytes : std::nullopt;
 }
 
@@ -241,7 +247,7 @@ BOOL SelectionClipboard::Offers(UINT format) {
           delete request;
         },
         new std::pair<Answer<bool>, UINT>(std::move(answer), format));
-  });
+  }, kOwnerPatience);
   return offered.value_or(false) ? TRUE : FALSE;
 }
 
