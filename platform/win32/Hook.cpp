@@ -23,8 +23,10 @@ struct HookTable {
   uintptr_t next = 0x20000;
 };
 
+// Never destroyed: a user-interface thread that is still ending when the
+// process exits takes its hooks out after the static objects are gone.
 HookTable& Hooks() {
-  static HookTable table;
+  static HookTable& table = *new HookTable;
   return table;
 }
 
