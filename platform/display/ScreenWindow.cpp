@@ -323,6 +323,14 @@ void ScreenWindow::ShowCursorShape(UINT_PTR shape) {
   if (cursor) g_object_unref(cursor);
 }
 
+bool ScreenWindow::OnScreen() const {
+  GdkWindow* gdkWindow = window_ ? gtk_widget_get_window(window_) : nullptr;
+  if (!gdkWindow) return false;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
 unsigned long ScreenWindow::XWindow() const {
   if (!window_ || !shown_) return 0;
   GdkWindow* gdkWindow = gtk_widget_get_window(window_);
@@ -405,8 +413,14 @@ gboolean ScreenWindow::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer data) 
 gboolean ScreenWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
   if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
   auto* self = static_cast<ScreenWindow*>(data);
-  self->iconified_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-  PostWindowEvent(self->hwnd_, self->iconified_ ? win32::DeviceEvent::Minimize : win32::DeviceEvent::Restore);
+  const bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  // With no window manager GDK takes every unmapping it did not ask for as
+  // an iconify: the late notice of a hide that was followed at once by a
+  // show arrives while the window is on the screen again. Such a window was
+  // not minimised (relaying it would show a hidden window again later).
+  if (iconified && self->OnScreen()) return FALSE;
+  self->iconified_ = iconified;
+  PostWindowEvent(self->hwnd_, iconified ? win32::DeviceEvent::Minimize : win32::DeviceEvent::Restore);
   return FALSE;
 }
 

@@ -65,6 +65,9 @@ class ScreenWindow {
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
   // The shown window's GDK window; null while it is not shown.
   GdkWindow* Shown() const { return shown_ ? gtk_widget_get_window(window_) : nullptr; }
+  // GTK thread: whether the X server shows the window now (mapped and
+  // viewable), whatever GDK's state says.
+  bool OnScreen() const;
   unsigned long XWindow() const;
 
  private:
