@@ -175,8 +175,7 @@ class TemplatePlaces {
     const RECT r = Item(id);
     return POINT{r.left + dx, r.top + dy};
   }
-
- private:
+  // The control's rectangle from the window's top left corner.
   RECT Item(int id) const {
     RECT control{}, corner{};
     ::GetWindowRect(::GetDlgItem(dialog_.m_hWnd, id), &control);
@@ -185,8 +184,40 @@ class TemplatePlaces {
                 control.bottom - corner.top};
   }
 
+ private:
   CDialog dialog_;
 };
+
+// Whether the control shows dark text on its face (its border left out):
+// dark pixels in several columns, so that a caret alone is no text.
+inline bool ShowsText(const display::ScreenCapture& screen, const Shown& window, const RECT& control) {
+  int darkColumns = 0;
+  for (int x = control.left + 3; x < control.right - 3; ++x)
+    for (int y = control.top + 3; y < control.bottom - 3; ++y) {
+      const COLORREF c = screen.At(window.rect.x + x, window.rect.y + y);
+      if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) {
+        ++darkColumns;
+        break;
+      }
+    }
+  return darkColumns >= 4;
+}
+
+// Types into an empty edit control and waits until the text shows. A busy
+// program may take the keys before its dialog has the keyboard focus, and
+// lose them: the field then stays empty, and the click and the keys are
+// given again.
+inline testing::AssertionResult TypeIntoEmptyField(const Shown& window, const TemplatePlaces& places, int id,
+                                                   const std::string& text) {
+  const RECT field = places.Item(id);
+  const auto shown = [&](const display::ScreenCapture& screen) { return ShowsText(screen, window, field); };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!ClickIn(window, places.Centre(id))) return testing::AssertionFailure() << "no click in the field";
+    if (!testx::Xdo("type '" + text + "'")) return testing::AssertionFailure() << "no typing";
+    if (AwaitScreen(shown, std::chrono::milliseconds(8000))) return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "the typed text never showed";
+}
 
 // The buttons of a message box, left to right, sit centred on its bottom
 // row: 75 pixels wide with 6 between them.

@@ -459,9 +459,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   const auto notes = windows.AwaitNew();
   ASSERT_TRUE(notes) << "no session notes";
   const TemplatePlaces notePlaces(CSessionNotes::IDD);
-  ASSERT_TRUE(ClickIn(*notes, notePlaces.Centre(CSessionNotes::kDescriptionId)));
-  ASSERT_TRUE(Xdo("type '" + win32::ToUtf8(kTypedDescription) + "'"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(TypeIntoEmptyField(*notes, notePlaces, CSessionNotes::kDescriptionId, win32::ToUtf8(kTypedDescription)));
   SaveStep("9-notes");
   ASSERT_TRUE(ClickIn(*notes, notePlaces.Centre(IDOK)));
 
