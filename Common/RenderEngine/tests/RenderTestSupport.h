@@ -3,8 +3,10 @@
 // read back pixel by pixel.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "../../../platform/win32/tests/UserTestSupport.h"
 #include "RenderEngine/CFreeImage.h"
@@ -49,8 +51,12 @@ inline void Publish(qz::Video_texture& texture, const std::function<Rgb(unsigned
 }
 
 // A frame copy after a few frames have passed, so a published frame has
-// gone through the one frame of upload latency.
+// gone through the one frame of upload latency. The first frame is awaited
+// apart: a loaded machine can take seconds to compile the driver's shaders.
 inline std::unique_ptr<CFreeImage> Capture(qz::Driver& driver, int width = 0, int height = 0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (driver.frame_count() == 0 && !driver.context_failed() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   auto picture = std::make_unique<CFreeImage>();
   for (int i = 0; i < 3; ++i)
     if (!driver.capture_frame(picture.get(), width, height)) return nullptr;
