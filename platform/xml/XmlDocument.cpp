@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
+#include <libxml/xpath.h>
 
 #include <fstream>
 #include <iterator>
@@ -128,6 +129,37 @@ void XmlElement::SetAttribute(std::u16string_view name, std::u16string_view valu
   if (!node_) return;
   xmlSetProp(Node(node_), reinterpret_cast<const xmlChar*>(Utf8(name).c_str()),
              reinterpret_cast<const xmlChar*>(Utf8(value).c_str()));
+}
+
+NodeMatch XmlElement::SelectFirst(std::u16string_view xpath) const {
+  NodeMatch match;
+  if (!node_) return match;
+  xmlXPathContextPtr context = xmlXPathNewContext(Node(node_)->doc);
+  if (!context) return match;
+  context->node = Node(node_);
+  // A malformed expression is answered as "nothing found", without libxml2
+  // printing its complaint.
+  context->error = [](void*, auto) {};
+  xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Utf8(xpath).c_str()), context);
+  if (result && result->type == XPATH_NODESET && result->nodesetval && result->nodesetval->nodeNr > 0) {
+    xmlNodePtr first = result->nodesetval->nodeTab[0];
+    match.found = true;
+    if (first->type == XML_ELEMENT_NODE) match.element = XmlElement(first);
+  }
+  xmlXPathFreeObject(result);
+  xmlXPathFreeContext(context);
+  return match;
+}
+
+NodeMatch XmlElement::NextSibling() const {
+  NodeMatch match;
+  if (!node_) return match;
+  xmlNodePtr sibling = Node(node_)->next;
+  while (sibling && xmlIsBlankNode(sibling)) sibling = sibling->next;
+  if (!sibling) return match;
+  match.found = true;
+  if (sibling->type == XML_ELEMENT_NODE) match.element = XmlElement(sibling);
+  return match;
 }
 
 XmlElement XmlDocument::CreateElement(std::u16string_view name) {

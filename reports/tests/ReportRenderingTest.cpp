@@ -12,10 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "reports/CReportFactory.h"
+#include "com/ComError.h"
 #include "reports/CXmlDocument.h"
+#include "reports/ReportFiles.h"
+#include "reports/TextCodePages.h"
+#include "win32/Responder.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -56,11 +61,13 @@ class ReportRendering : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder); }
 
   // Renders the report text; the path as the suite writes it.
-  bool Render(const std::string& text, int kind, const char* name) {
-    CXmlDocument::LoadXml(CString(win32::FromUtf8(text).c_str()));
+  // Renders the report text as the kind; whether the file was written.
+  bool Render(const std::string& text, int builder, const char* name, int kind = 2) {
+    CXmlDocument document;
+    EXPECT_TRUE(document.LoadXml(CString(win32::FromUtf8(text).c_str())));
     Factory factory;
-    const std::u16string path = win32::FromUtf8((folder / name).string());
-    return factory.Build(2, CXmlDocument::Document(), 10, kind, 1, 0, CString(path.c_str()));
+    factory.BuildReport(kind, &document, 10, builder, 1, 0, win32::WindowsPath((folder / name).string()));
+    return fs::exists(folder / name);
   }
 
   static std::string Run(const std::string& command) {
@@ -158,4 +165,182 @@ TEST_F(ReportRendering, OtherOutputKindsWriteNothing) {
   EXPECT_FALSE(fs::exists(folder / "REPORT.DOC"));
 }
 
+// The contract every report writer and layout relies on: the not-found
+// flags, what a selection of a non-element gives, attributes present but
+// empty, sibling walks that stop at another name, split captions and the
+// declaration of the serialised document.
+TEST(ReportXml, SelectionsAttributesAndSiblingsSetTheNotFoundFlags) {
+  CXmlDocument document;
+  ASSERT_TRUE(document.LoadXml(u"<QZR_REPORT><HEADER><REPORT_TYPE k=\"\" v=\"x\">T</REPORT_TYPE></HEADER>"
+                               u"<S><DATA>1</DATA><DATA>2</DATA><TABLE_COLUMNS>2</TABLE_COLUMNS></S></QZR_REPORT>"));
+  EXPECT_TRUE(document.SelectNode(u"NOWHERE").IsEmpty());
+  EXPECT_EQ(document.NothingFound(), 1);
+  EXPECT_TRUE(document.SelectNode(u"HEADER/REPORT_TYPE/@v").IsEmpty()) << "an attribute is no element";
+  EXPECT_EQ(document.NothingFound(), 0);
+  EXPECT_TRUE(document.SelectNode(u"][").IsEmpty()) << "a malformed path finds nothing";
+  EXPECT_EQ(document.NothingFound(), 1);
+
+  CXmlNode header = document.SelectNode(u"HEADER");
+  CXmlNode title = header.SelectNode(u"REPORT_TYPE");
+  EXPECT_EQ(header.NothingFound(), 0);
+  EXPECT_EQ(std::u16string(title.GetText()), u"T");
+  struct Attribute {
+    const char16_t* name;
+    const char16_t* value;
+    int flag;
+  } attributes[] = {{u"v", u"x", 0}, {u"k", u"", 0}, {u"missing", u"", 1}, {u"V", u"", 1}};
+  for (const Attribute& a : attributes) {
+    EXPECT_EQ(std::u16string(title.GetAttribute(a.name)), a.value) << win32::ToUtf8(a.name);
+    EXPECT_EQ(title.NothingFound(), a.flag) << win32::ToUtf8(a.name);
+  }
+
+  CXmlNode row = document.SelectNode(u"S/DATA");
+  EXPECT_TRUE(row.NextSibling(true));
+  EXPECT_EQ(std::u16string(row.GetText()), u"2");
+  EXPECT_FALSE(row.NextSibling(true)) << "TABLE_COLUMNS is another name";
+  EXPECT_EQ(row.NothingFound(), 1);
+  EXPECT_EQ(std::u16string(row.GetText()), u"2") << "the node stays on the last row";
+  EXPECT_TRUE(row.NextSibling(false));
+  EXPECT_EQ(std::u16string(row.GetText()), u"2" /* TABLE_COLUMNS */);
+  EXPECT_FALSE(row.NextSibling(false));
+
+  EXPECT_EQ(std::u16string(SelectText(document.GetRoot(), u"HEADER/MISSING")), u"") << "a missing element reads empty";
+  EXPECT_EQ(std::u16string(SelectText(CXmlNode(), u"HEADER")), u"");
+  try {
+    CXmlNode().GetText();
+    ADD_FAILURE() << "an empty node was used";
+  } catch (const _com_error& e) {
+    EXPECT_EQ(e.Error(), E_POINTER);
+  }
+  CXmlDocument empty;
+  EXPECT_FALSE(empty.LoadXml(u"<a><b></a>"));
+  EXPECT_THROW(empty.GetRoot(), _com_error);
+}
+
+TEST(ReportXml, SplitCaptionsAndTheSerialisedDocument) {
+  CXmlDocument document;
+  ASSERT_TRUE(document.LoadXml(u"<QZR_REPORT></QZR_REPORT>"));
+  EXPECT_EQ(std::u16string(document.GetXml()).rfind(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  struct Case {
+    const char16_t* text;
+    std::vector<std::u16string> captions;
+  } cases[] = {{u"a\n\nb", {u"a", u"b"}}, {u"", {}}, {u"\n\tEMG:\n", {u"\tEMG:"}}};
+  for (const Case& c : cases) {
+    CXmlNode graph = document.AppendToRoot(document.CreateElement(u"GRAPH"));
+    document.AppendSplitElements(graph, c.text, u"\n", u"CAPTION");
+    std::vector<std::u16string> found;
+    for (const xml::XmlElement& caption : graph.Element().Children(u"CAPTION")) found.push_back(caption.Text());
+    EXPECT_EQ(found, c.captions) << win32::ToUtf8(c.text);
+  }
+  // Markup in a text stays text.
+  document.AppendTextChild(document.GetRoot(), u"NOTES", u"<b>1 & 2</b>");
+  EXPECT_NE(std::u16string(document.GetXml()).find(u"<NOTES>&lt;b&gt;1 &amp; 2&lt;/b&gt;</NOTES>"), std::u16string::npos);
+}
+
+TEST(ReportXml, Utf8TextsEndInAZeroByte) {
+  int length = -1;
+  const auto abc = ToUtf8(u"abc", &length);
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(std::string(abc.get(), 4), std::string("abc\0", 4));
+  const auto han = ToUtf8(u"\u4e2d", &length);
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(std::string(han.get()), "\xe4\xb8\xad");
+  EXPECT_EQ(ToUtf8(u"", nullptr)[0], '\0');
+}
+
+// Each run of text counts for the first Windows code page that holds it
+// whole, in order of first appearance.
+TEST(ReportXml, TheCodePagesOfAText) {
+  struct Case {
+    const char16_t* text;
+    std::vector<int> pages;
+  } cases[] = {
+      {u"", {}},
+      {u"Ana P\u00e9rez 12.50", {1252}},
+      {u"\u0141\u00f3d\u017a", {1250}},
+      {u"\u041f\u0440\u0438\u0432\u0435\u0442", {1251}},
+      {u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", {1253}},
+      {u"\u011f\u015f\u0131", {1254}},
+      {u"abc \u05e9\u05dc\u05d5\u05dd", {1255}},
+      {u"\u0645\u0631\u062d\u0628\u0627", {1256}},
+      {u"\u0101\u0113\u012b", {1257}},
+      {u"\u01a1\u01b0", {1258}},
+      {u"\u8fd9\u662f\u4e2d\u6587", {936}},
+      {u"\uff71\uff72\uff73", {932}},  // half-width katakana: no other page holds it
+      {u"\ud55c\uad6d\uc5b4", {949}},
+      {u"\u0e44\u0e17\u0e22", {874}},
+      {u"\u0905\u0906", {65001}},
+      {u"\U0001F600", {65001}},
+      // Runs in order: Western, then a Hebrew run, then Western again.
+      {u"\u00e9 \u05e9 \u00e9", {1252, 1255}},
+      {u"\u00c1rea \u0416 \u05d0", {1252, 1251, 1255}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CollectTextCodePages(c.text), c.pages) << win32::ToUtf8(c.text);
+}
+
+// A report's folder: the prefix, the seconds since 1970 and a drawn number;
+// a second call in the same second draws the first name again, finds it
+// taken and draws on.
+TEST_F(ReportRendering, FoldersMadeInOneSecondDiffer) {
+  const CString base = CString(win32::WindowsPath((folder / "temp" / "reports").string()).c_str());
+  const time_t before = time(nullptr);
+  const CString first = CreateUniqueFolder(base, u"OPEN_SESSION");
+  const CString second = CreateUniqueFolder(base, u"OPEN_SESSION");
+  ASSERT_FALSE(first.IsEmpty());
+  ASSERT_FALSE(second.IsEmpty());
+  EXPECT_NE(first, second);
+  for (const CString& made : {first, second}) {
+    EXPECT_EQ(made.Right(1), u"\\");
+    const fs::path path = win32::NativePath(made.GetString());
+    EXPECT_TRUE(fs::is_directory(path));
+    std::smatch parts;
+    const CString bare = made.Left(made.GetLength() - 1);
+    const std::string name = win32::ToUtf8(bare.Mid(bare.ReverseFind(u'\\') + 1).GetString());
+    ASSERT_TRUE(std::regex_match(name, parts, std::regex("OPEN_SESSION([0-9]+)_([0-9]+)"))) << name;
+    EXPECT_LE(std::abs(std::stoll(parts[1]) - static_cast<long long>(before)), 1);
+    EXPECT_GE(std::stoi(parts[2]), 1);
+    EXPECT_LE(std::stoi(parts[2]), 1000);
+  }
+}
+
+// A base that cannot hold a folder (it lies below a file) gives text 3334
+// naming the folder, and no path.
+TEST_F(ReportRendering, AFolderThatCannotBeMadeIsToldAndGivesNoPath) {
+  std::ofstream(folder / "file") << "x";
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  const CString base = CString(win32::WindowsPath((folder / "file" / "reports").string()).c_str());
+  EXPECT_TRUE(CreateUniqueFolder(base, u"X").IsEmpty());
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  const std::u16string told = responder.Requests()[0].text;
+  EXPECT_NE(told.find(u"No se puede crear el archivo"), std::u16string::npos) << win32::ToUtf8(told);
+  EXPECT_NE(told.find(base.GetString()), std::u16string::npos) << win32::ToUtf8(told);
+}
+
+// Only the files of the extension go; one that cannot be deleted (here a
+// folder of that name) stays and the others still go.
+TEST_F(ReportRendering, PicturesOfAFinishedPdfAreDeleted) {
+  for (const char* name : {"grh1.tmp", "grhA.tmp", "REPORT.PDF", "header.jpg"}) std::ofstream(folder / name) << "x";
+  fs::create_directories(folder / "stuck.tmp" / "inner");
+  DeleteFilesWithExtension(CString(win32::WindowsPath(folder.string()).c_str()) + u"\\", u"tmp");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"REPORT.PDF", "header.jpg", "stuck.tmp"}));
+  DeleteFilesWithExtension(CString(win32::WindowsPath(folder.string()).c_str()) + u"\\", u"none");
+}
+
+TEST(ReportFiles, NumbersAndTimesAsReportTexts) {
+  EXPECT_EQ(std::u16string(FormatInteger(-42)), u"-42");
+  EXPECT_EQ(std::u16string(FormatInteger(7)), u"7");
+  const CTime moment(2026, 12, 17, 15, 4, 5);
+  EXPECT_EQ(std::u16string(FormatCTime(moment, "%d/%m/%Y")), u"17/12/2026");
+  EXPECT_EQ(std::u16string(FormatCTime(moment, "%H:%M:%S")), u"15:04:05");
+  EXPECT_EQ(std::u16string(FormatCTime(moment, "%d/%m/%Y %I:%M:%S %p")).substr(0, 19), u"17/12/2026 03:04:05");
+  EXPECT_TRUE(FormatCTime(moment, nullptr).IsEmpty());
+  EXPECT_TRUE(FormatCTime(moment, std::string(70, 'x').append("%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y").c_str()).IsEmpty())
+      << "longer than 128 characters";
+}
+
 }  // namespace
+

@@ -7,6 +7,7 @@
 #include "datafiles/Formatting.h"
 #include "db/SettingsRecords.h"
 #include "reports/CReportFactory.h"
+#include "reports/CXmlDocument.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "reports/PreDefinedLabelsReport.h"
 #include "win32/Utf.h"
@@ -177,11 +178,11 @@ TEST_F(SetPreDefinedLabels, SelectionModeCopiesAPickedLabelAndHidesTheListOnRequ
 class RecordingFactory : public QZRReports::CReportFactory {
  public:
   explicit RecordingFactory(std::vector<std::string>& built) : built_(built) {}
-  bool Build(int type, xml::XmlDocument& document, int, int kind, int, int, const CString& path) override {
-    built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path.GetString()));
-    built_.push_back(document.ToText());
-    return false;
+  void BuildReport(int type, CXmlDocument* document, int, int kind, int, int, std::u16string path) override {
+    built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path));
+    built_.push_back(document->Tree().ToText());
   }
+  void OpenReport() override {}
 
  private:
   std::vector<std::string>& built_;
