@@ -18,6 +18,7 @@
 #include "reports/CReportFactory.h"
 #include "com/ComError.h"
 #include "reports/CXmlDocument.h"
+#include "RecordingOpener.h"
 #include "reports/ReportFiles.h"
 #include "reports/TextCodePages.h"
 #include "win32/Responder.h"
@@ -340,6 +341,52 @@ TEST(ReportFiles, NumbersAndTimesAsReportTexts) {
   EXPECT_TRUE(FormatCTime(moment, nullptr).IsEmpty());
   EXPECT_TRUE(FormatCTime(moment, std::string(70, 'x').append("%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y").c_str()).IsEmpty())
       << "longer than 128 characters";
+}
+
+// What the factory writes for each builder and kind, and what it opens:
+// the path of the last build, text 6191 when there is no file to open.
+TEST_F(ReportRendering, TheFactoryWritesByBuilderAndKindAndOpensTheLastPath) {
+  struct Case {
+    int builder;
+    int kind;
+    const char* name;
+    bool written;
+  } cases[] = {
+      {2, 2, "REPORT.DOC", false},   {Factory::kHtml, 41, "REPORT.HTML", false},
+      {Factory::kHtml, 50, "REPORT.HTML", false}, {Factory::kHtml, 10, "REPORT.HTML", true},
+      {Factory::kPdf, 99, "REPORT.PDF", true},    {Factory::kPdf, 41, "REPORT.PDF", true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    RecordingOpener opener;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    CXmlDocument document;
+    ASSERT_TRUE(document.LoadXml(CString(win32::FromUtf8(ReportText()).c_str())));
+    Factory factory;
+    const std::u16string path = win32::WindowsPath((folder / c.name).string());
+    factory.BuildReport(c.kind, &document, 10, c.builder, 1, 0, path);
+    EXPECT_EQ(fs::exists(folder / c.name), c.written) << c.builder << " " << c.kind;
+    if (c.builder == Factory::kHtml && !c.written) EXPECT_FALSE(fs::exists(folder / "header.jpg")) << c.kind;
+    factory.OpenReport();
+    if (c.written) {
+      EXPECT_EQ(opener.Arguments(), (folder / c.name).string() + "\n") << c.builder << " " << c.kind;
+      EXPECT_TRUE(responder.Requests().empty());
+    } else {
+      ASSERT_EQ(responder.Requests().size(), 1u) << c.builder << " " << c.kind;
+      EXPECT_EQ(responder.Requests()[0].text.rfind(u"No se puede encontrar una aplicaci", 0), 0u);
+    }
+  }
+  // Two builds, one open: the second path.
+  RecordingOpener opener;
+  CXmlDocument document;
+  ASSERT_TRUE(document.LoadXml(CString(win32::FromUtf8(ReportText()).c_str())));
+  Factory factory;
+  factory.BuildReport(12, &document, 10, Factory::kHtml, 1, 0, win32::WindowsPath((folder / "A.HTML").string()));
+  factory.BuildReport(12, &document, 10, Factory::kPdf, 1, 1, win32::WindowsPath((folder / "B.PDF").string()));
+  factory.OpenReport();
+  EXPECT_EQ(opener.Arguments(), (folder / "B.PDF").string() + "\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The event marker labels dialog: the key list whatever the table holds,
 // labels stored per key, sorting, the selection mode's checks and the
 // labels report.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "ReviewDialogTest.h"
@@ -214,4 +216,24 @@ TEST_F(SetPreDefinedLabels, TheReportListsOnlyLabelledKeysInListOrder) {
   EXPECT_EQ(responder.Requests()[0].text, Text(2083));
 }
 
+// A data root whose report folder cannot be made (it lies below a file):
+// the user hears which folder failed and nothing is written anywhere, the
+// current folder included.
+TEST_F(SetPreDefinedLabels, NoReportIsWrittenWhenItsFolderCannotBeMade) {
+  std::vector<std::string> built;
+  InstallReportFactory(std::make_unique<RecordingFactory>(built));
+  g_AcquisitionConfig.ReportFormat = 0;
+  std::ofstream(sessiontest::DataRoot() / "temp") << "a file where the folder should be";
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  WritePreDefinedLabelsReport({{u"A", u"Apnea"}}, nullptr);
+  EXPECT_TRUE(built.empty());
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_NE(responder.Requests()[0].text.find(u"QZR_PREDEFINED_LABELS_HTML"), std::u16string::npos)
+      << win32::ToUtf8(responder.Requests()[0].text);
+  EXPECT_FALSE(std::filesystem::exists("REPORT.HTML"));
+  ReleaseReportFactory();
+}
+
 }  // namespace
+
