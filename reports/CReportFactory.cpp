@@ -1,12 +1,13 @@
 #include "reports/CReportFactory.h"
 
-#include <algorithm>
-#include <array>
+#include <fstream>
+#include <span>
 
 #include "datafiles/MessageBoxes.h"
 #include "reports/CHTMLBuilder.h"
 #include "reports/CPDFBuilder.h"
 #include "reports/CXmlDocument.h"
+#include "reports/ReportBanner.h"
 #include "reports/ReportContent.h"
 #include "win32/Path.h"
 #include "win32/ShellOpen.h"
@@ -20,26 +21,42 @@ std::unique_ptr<QZRReports::CReportFactory>& Factory() {
 
 constexpr int kTextNoAssociatedProgram = 6191;
 
-// The kinds that have an HTML page; kinds 41 and 50 are drawn as PDF only.
-constexpr std::array<int, 14> kHtmlKinds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 40};
+// The banner beside the page, where the page finds it by its bare name;
+// none when the path names no folder.
+void WriteBanner(const std::u16string& outputPath) {
+  const size_t slash = outputPath.find_last_of(u'\\');
+  if (slash == std::u16string::npos) return;
+  const std::span<const unsigned char> banner = QZRReports::ReportBanner();
+  std::ofstream file(win32::NativePath(outputPath.substr(0, slash) + u"\\header.jpg"), std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(banner.data()), static_cast<std::streamsize>(banner.size()));
+}
 
 }  // namespace
 
 namespace QZRReports {
 
-bool HasHtmlPage(int reportKind) {
-  return std::find(kHtmlKinds.begin(), kHtmlKinds.end(), reportKind) != kHtmlKinds.end();
+bool HasHtmlPage(int reportKind) { return CHTMLBuilder::HasPage(reportKind); }
+
+bool HasPdfLayout(int reportKind) {
+  return (reportKind >= 0 && reportKind <= 12) || reportKind == 40 || reportKind == 41 || reportKind == 50;
 }
 
 void CReportFactory::BuildReport(int reportKind, CXmlDocument* document, int fontSize, int builderKind, int paperSize,
                                  int orientation, std::u16string outputPath) {
   m_outputPath = std::move(outputPath);
   if (!document || (builderKind != kHtml && builderKind != kPdf)) return;
-  const std::string path = win32::NativePath(m_outputPath);
-  const ReportContent content = ReadReportContent(document->Tree());
   if (builderKind == kHtml) {
-    if (HasHtmlPage(reportKind)) WriteHtmlReport(content, path);
+    if (!HasHtmlPage(reportKind)) return;
+    CHTMLBuilder().Build(*document, m_outputPath, reportKind);
+    WriteBanner(m_outputPath);
     return;
+  }
+  const std::string path = win32::NativePath(m_outputPath);
+  ReportContent content = ReadReportContent(document->Tree());
+  // A kind without a layout gets the first page only: title and decoration.
+  if (!HasPdfLayout(reportKind)) {
+    content.headings.clear();
+    content.sections.clear();
   }
   WritePdfReport(content, path, static_cast<float>(fontSize), paperSize == 0 ? PaperSize::kA4 : PaperSize::kLetter,
                  orientation == 1);

@@ -35,6 +35,9 @@ class CReportFactory {
 // Whether a report kind has an HTML page (kinds 41, 50 and unknown kinds
 // have none).
 bool HasHtmlPage(int reportKind);
+// Whether a report kind has a PDF layout (0 to 12, 40, 41 and 50); another
+// kind's PDF is its first page alone.
+bool HasPdfLayout(int reportKind);
 
 }  // namespace QZRReports
 

@@ -79,7 +79,9 @@ std::vector<std::vector<ReportCell>> ExpandRow(const XmlElement& data) {
   return {before};
 }
 
-ReportTable ReadTable(const XmlElement& section) {
+}  // namespace
+
+ReportTable ReadReportTable(const XmlElement& section) {
   ReportTable table;
   double total = 0;
   for (const XmlElement& column : Columns(section.FirstDescendant(u"TABLE_HEADING"))) {
@@ -101,6 +103,8 @@ ReportTable ReadTable(const XmlElement& section) {
   return table;
 }
 
+namespace {
+
 void ReadPictures(const XmlElement& graphs, ReportSection& section) {
   for (const XmlElement& graph : graphs.Children(u"GRAPH")) {
     ReportPicture picture;
@@ -112,10 +116,10 @@ void ReadPictures(const XmlElement& graphs, ReportSection& section) {
 
 ReportSection ReadSection(const XmlElement& element) {
   ReportSection section;
-  if (!element.Children(u"TABLE_HEADING").empty()) section.tables.push_back(ReadTable(element));
+  if (!element.Children(u"TABLE_HEADING").empty()) section.tables.push_back(ReadReportTable(element));
   // Sections that hold numbered tables (TABLE1, TABLE2, ...).
   for (const XmlElement& child : element.ChildElements())
-    if (!child.Children(u"TABLE_HEADING").empty()) section.tables.push_back(ReadTable(child));
+    if (!child.Children(u"TABLE_HEADING").empty()) section.tables.push_back(ReadReportTable(child));
   if (element.Name() == u"GRAPHS") ReadPictures(element, section);
   return section;
 }

@@ -10,6 +10,7 @@
 
 namespace xml {
 class XmlDocument;
+class XmlElement;
 }
 
 namespace QZRReports {
@@ -44,5 +45,9 @@ struct ReportContent {
 };
 
 ReportContent ReadReportContent(const xml::XmlDocument& document);
+
+// One table: the heading of the section's TABLE_HEADING (widths from its
+// width attributes) and a row for each DATA, nested groups spanning theirs.
+ReportTable ReadReportTable(const xml::XmlElement& section);
 
 }  // namespace QZRReports

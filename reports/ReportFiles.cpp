@@ -55,7 +55,9 @@ void DeleteFilesWithExtension(const CString& folder, const CString& extension) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const CString path = folder + found.cFileName;
-    if (!DeleteFile(path)) FILE_LOG(logWARNING) << "The report file " << path << " could not be deleted";
+    if (!DeleteFile(path)) {
+      FILE_LOG(logWARNING) << "The report file " << path << " could not be deleted";
+    }
   } while (FindNextFile(search, &found));
   FindClose(search);
 }

@@ -71,6 +71,11 @@ class ReportRendering : public ::testing::Test {
     return fs::exists(folder / name);
   }
 
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> ReadPage() const {
+    return {htmlReadFile((folder / "REPORT.HTML").c_str(), "utf-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING),
+            xmlFreeDoc};
+  }
+
   static std::string Run(const std::string& command) {
     std::string out;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
@@ -83,13 +88,15 @@ class ReportRendering : public ::testing::Test {
   fs::path folder;
 };
 
-// The strings an XPath expression selects in the parsed page.
+// The strings an XPath expression selects in the parsed page (or the
+// number it counts).
 std::vector<std::string> Select(htmlDocPtr page, const char* expression) {
   std::vector<std::string> found;
   std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(page),
                                                                          xmlXPathFreeContext);
   std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)> result(
       xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context.get()), xmlXPathFreeObject);
+  if (result && result->type == XPATH_NUMBER) return {std::to_string(static_cast<long long>(result->floatval))};
   if (!result || !result->nodesetval) return found;
   for (int n = 0; n < result->nodesetval->nodeNr; ++n) {
     xmlChar* text = xmlNodeGetContent(result->nodesetval->nodeTab[n]);
@@ -100,22 +107,26 @@ std::vector<std::string> Select(htmlDocPtr page, const char* expression) {
 }
 
 TEST_F(ReportRendering, TheHtmlPageShowsHeadingsTablesGroupsAndPictures) {
-  ASSERT_TRUE(Render(ReportText(), Factory::kHtml, "REPORT.HTML"));
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> page(
-      htmlReadFile((folder / "REPORT.HTML").c_str(), "utf-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING), xmlFreeDoc);
+  ASSERT_TRUE(Render(ReportText(), Factory::kHtml, "REPORT.HTML", 0));
+  const auto page = ReadPage();
   ASSERT_TRUE(page);
   using Texts = std::vector<std::string>;
   EXPECT_EQ(Select(page.get(), "//h1"), Texts{"ESTADÍSTICAS DE LAS ÁREAS"});
-  EXPECT_EQ(Select(page.get(), "//h2"), (Texts{"Ana Pérez", "17/12/2026 10:00"}));
+  EXPECT_EQ(Select(page.get(), "//h2"), Texts{"17/12/2026 10:00"});
+  EXPECT_EQ(Select(page.get(), "(//img)[1]/@src"), Texts{"header.jpg"});
+  EXPECT_EQ(Select(page.get(), "(//img)[1]/@width"), Texts{"98%"});
   EXPECT_EQ(Select(page.get(), "//table[@class='bordered']").size(), 3u);
-  EXPECT_EQ(Select(page.get(), "//table[1]//th/@width"), (Texts{"30%", "50%", "20%"}));
-  EXPECT_EQ(Select(page.get(), "//table[1]//td[@rowspan='2']"), Texts{"Actividad 1: Relax"});
-  EXPECT_EQ(Select(page.get(), "//table[1]//tr[3]/td"), (Texts{"Paso 2 & 3", "    3.25"}))
+  EXPECT_EQ(Select(page.get(), "//table[@class='bordered'][1]//th/@width"), (Texts{"33%", "33%", "33%"}));
+  EXPECT_EQ(Select(page.get(), "//table[@class='bordered'][1]//td[@rowspan='2']"), Texts{"Actividad 1: Relax"});
+  EXPECT_EQ(Select(page.get(), "//table[@class='bordered'][1]//tr[3]/td"), (Texts{"Paso 2 & 3", "    3.25"}))
       << "the group's second row holds only its own cells";
-  EXPECT_EQ(Select(page.get(), "//table[1]//tr[4]/td"), (Texts{"Sin grupo", "", "1.00"}));
-  EXPECT_EQ(Select(page.get(), "//table[3]//th"), (Texts{"Estadística", "Área 7"}));
-  EXPECT_EQ(Select(page.get(), "//img/@src"), Texts{"clip1.tmp"}) << "pictures by file name, beside the page";
-  EXPECT_EQ(Select(page.get(), "//strong"), Texts{"EMG"});
+  EXPECT_EQ(Select(page.get(), "//table[@class='bordered'][1]//tr[4]/td"), (Texts{"Sin grupo", "", "1.00"}));
+  EXPECT_EQ(Select(page.get(), "//table[@class='bordered'][3]//th"), (Texts{"Estadística", "Área 7"}));
+  EXPECT_EQ(Select(page.get(), "//img[not(@width)]/@src"), Texts{"clip1.tmp"}) << "pictures by file name";
+  EXPECT_EQ(Select(page.get(), "//table[not(@class)]//strong"), Texts{"EMG"});
+  // A client line without ":" shows an empty label and nothing after it.
+  EXPECT_EQ(Select(page.get(), "//table[@class='collapse_border']//td"), Texts{":"});
+  EXPECT_TRUE(fs::exists(folder / "header.jpg")) << "the banner beside the page";
 }
 
 TEST_F(ReportRendering, ThePdfHoldsTheTitleAndCellsAndRepeatsHeadingsOnContinuedPages) {
@@ -152,11 +163,10 @@ TEST_F(ReportRendering, ThePdfHoldsTheTitleAndCellsAndRepeatsHeadingsOnContinued
 // A column number beyond any table's is no column (its digits would
 // overflow the number).
 TEST_F(ReportRendering, AColumnNumberTooLargeForAnyTableNamesNoColumn) {
-  ASSERT_TRUE(Render("<QZR_REPORT><S><TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN99999999999>b</COLUMN99999999999>"
-                     "</TABLE_HEADING></S></QZR_REPORT>",
-                     Factory::kHtml, "REPORT.HTML"));
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> page(
-      htmlReadFile((folder / "REPORT.HTML").c_str(), "utf-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING), xmlFreeDoc);
+  ASSERT_TRUE(Render("<QZR_REPORT><LABELS><TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN99999999999>b</COLUMN99999999999>"
+                     "</TABLE_HEADING></LABELS></QZR_REPORT>",
+                     Factory::kHtml, "REPORT.HTML", 10));
+  const auto page = ReadPage();
   ASSERT_TRUE(page);
   EXPECT_EQ(Select(page.get(), "//th"), std::vector<std::string>{"a"});
 }
@@ -368,7 +378,9 @@ TEST_F(ReportRendering, TheFactoryWritesByBuilderAndKindAndOpensTheLastPath) {
     const std::u16string path = win32::WindowsPath((folder / c.name).string());
     factory.BuildReport(c.kind, &document, 10, c.builder, 1, 0, path);
     EXPECT_EQ(fs::exists(folder / c.name), c.written) << c.builder << " " << c.kind;
-    if (c.builder == Factory::kHtml && !c.written) EXPECT_FALSE(fs::exists(folder / "header.jpg")) << c.kind;
+    if (c.builder == Factory::kHtml) {
+      EXPECT_EQ(fs::exists(folder / "header.jpg"), c.written) << c.kind;
+    }
     factory.OpenReport();
     if (c.written) {
       EXPECT_EQ(opener.Arguments(), (folder / c.name).string() + "\n") << c.builder << " " << c.kind;
@@ -387,6 +399,93 @@ TEST_F(ReportRendering, TheFactoryWritesByBuilderAndKindAndOpensTheLastPath) {
   factory.BuildReport(12, &document, 10, Factory::kPdf, 1, 1, win32::WindowsPath((folder / "B.PDF").string()));
   factory.OpenReport();
   EXPECT_EQ(opener.Arguments(), (folder / "B.PDF").string() + "\n");
+}
+
+// Each kind's page shows its own headings and sections, in its order and
+// with its widths; what the page does not name is left out.
+TEST_F(ReportRendering, EachKindsPageShowsItsOwnSections) {
+  using Texts = std::vector<std::string>;
+  const std::string header = "<HEADER><REPORT_TYPE>T</REPORT_TYPE><DATE>D</DATE><CLINIC>C</CLINIC>"
+                             "<DESCRIPTION>S</DESCRIPTION><CHANNELSET>CS</CHANNELSET>"
+                             "<CLIENT>Cliente: Ana</CLIENT></HEADER>";
+  const std::string table3 = "<TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN2>b</COLUMN2><COLUMN3>c</COLUMN3></TABLE_HEADING>"
+                             "<DATA><COLUMN1>1</COLUMN1><COLUMN2>2</COLUMN2><COLUMN3>3</COLUMN3></DATA>";
+  struct Probe {
+    const char* xpath;
+    Texts expected;
+  };
+  struct Case {
+    int kind;
+    std::string body;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {5, "<STATISTICS>" + table3 + "</STATISTICS><SELECTEDAREASTATS><TABLE1>" + table3 + "</TABLE1></SELECTEDAREASTATS>",
+       {{"count(//table[@class='bordered'])", {"1"}}, {"//h1|//h2|//h3", {"T", "D", "C"}}}},
+      {3, "<MULTISETTINGS><TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN2>b</COLUMN2><COLUMN3>c</COLUMN3><COLUMN4>d</COLUMN4>"
+          "</TABLE_HEADING></MULTISETTINGS><GRAPHS><GRAPH><GSECTION>x.tmp</GSECTION></GRAPH></GRAPHS>",
+       {{"count(//img)", {"0"}}, {"//th/@width", {"35%", "35%", "15%", "15%"}}}},
+      {2, "<MULTISETTINGS><TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN2>b</COLUMN2><COLUMN3>c</COLUMN3><COLUMN4>d</COLUMN4>"
+          "</TABLE_HEADING></MULTISETTINGS><GRAPHS><GRAPH><CAPTION>G</CAPTION><GSECTION>C:\\r\\grh1.tmp</GSECTION></GRAPH>"
+          "<GRAPH><GSECTION></GSECTION></GRAPH></GRAPHS>",
+       {{"//img/@src", {"header.jpg", "grh1.tmp"}}, {"//th/@width", {"15%", "55%", "15%", "15%"}}}},
+      {11,
+       "<PRESCRIPTIONS><TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN2>b</COLUMN2><COLUMN3>c</COLUMN3></TABLE_HEADING>"
+       "<DATA><COLUMN1>1</COLUMN1><COLUMN2>2</COLUMN2><COLUMN3>3</COLUMN3></DATA></PRESCRIPTIONS><SESSIONS>" + table3 +
+           "</SESSIONS>",
+       {{"//img/@width", {"75%"}},
+        {"//th[@colspan='3']", {"Prescriptions"}},
+        {"//th/@width", {"20%", "30%", "30%"}},
+        {"//table[@class='collapse_border']//strong", {"Cliente"}},
+        {"//table[@class='collapse_border']//td", {"Cliente: Ana"}},
+        {"count(//table[@class='bordered'])", {"1"}}}},
+      {11,
+       "<PRESCRIPTIONS><TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN2>b</COLUMN2><COLUMN3>c</COLUMN3><COLUMN4>d</COLUMN4>"
+       "</TABLE_HEADING><DATA><COLUMN1>1</COLUMN1><COLUMN2>2</COLUMN2><COLUMN3>3</COLUMN3><COLUMN4>4</COLUMN4></DATA>"
+       "</PRESCRIPTIONS>",
+       {{"//th/@width", {"20%", "30%", "30%", "20%"}}, {"//table[@class='bordered']//td", {"1", "2", "3", "4"}}}},
+      {7,
+       "<POINTS><TABLE_HEADING><COLUMN1>s</COLUMN1><COLUMN2>p</COLUMN2><COLUMN3>v</COLUMN3></TABLE_HEADING>"
+       "<DATA><COLUMN1 VALUE=\"Sesión 1\"><DATA><COLUMN2>a</COLUMN2><COLUMN3>1</COLUMN3></DATA>"
+       "<DATA><COLUMN2>b</COLUMN2><COLUMN3>2</COLUMN3></DATA><DATA><COLUMN2>c</COLUMN2><COLUMN3>3</COLUMN3></DATA>"
+       "</COLUMN1></DATA></POINTS><NOTES><CAPTION>Notas</CAPTION><VALUE>&lt;i&gt;n&lt;/i&gt;</VALUE></NOTES>"
+       "<LEGEND><GSECTION>C:\\t\\legend.tmp</GSECTION></LEGEND>",
+       {{"//td[@rowspan='3']", {"Sesión 1"}},
+        {"//th/@width", {"10%", "30%", "60%"}},
+        {"//td[@class='bottom_border']", {"<i>n</i>"}},
+        {"count(//i)", {"0"}},
+        {"//img/@src", {"header.jpg", "legend.tmp"}}}},
+      {6, "", {{"//h1|//h2|//h3|//h4", {"T", "S", "D", "C"}}, {"count(//table)", {"0"}}}},
+      {8,
+       "<CHANNELSET>Canales: EEG</CHANNELSET><IMPEDANCES><TABLE_HEADING><COLUMN1/><COLUMN2/><COLUMN3/><COLUMN4/><COLUMN5/>"
+       "<COLUMN6/><COLUMN7/><COLUMN8/><COLUMN9/></TABLE_HEADING></IMPEDANCES>",
+       {{"//h4", {"Canales: EEG"}}, {"//th/@width", {"11%", "11%", "11%", "11%", "11%", "11%", "11%", "11%", "12%"}}}},
+      {10,
+       "<LABELS><TABLE_HEADING><COLUMN1>k</COLUMN1><COLUMN2>l</COLUMN2></TABLE_HEADING><DATA><COLUMN1>A</COLUMN1>"
+       "<COLUMN2>&lt;b&gt;Apnea&lt;/b&gt; &amp;</COLUMN2></DATA></LABELS>",
+       {{"//td", {"A", "<b>Apnea</b> &"}}, {"count(//b)", {"0"}}, {"//th/@width", {"30%", "70%"}}}},
+      {40,
+       "<PICTURES_TABLE><TABLE_HEADING><COLUMN1>P</COLUMN1></TABLE_HEADING></PICTURES_TABLE>"
+       "<COMPONENTS_TABLE><TABLE_HEADING><COLUMN1>Comp</COLUMN1></TABLE_HEADING><DATA><COLUMN1>x</COLUMN1></DATA>"
+       "</COMPONENTS_TABLE>",
+       {{"//h3", {"CS"}}, {"//th", {"Comp"}}, {"count(//table[@border])", {"0"}}}},
+      {9,
+       "<RECORDING><CHANNELSETS><TABLE_HEADING><COLUMN1>Sets</COLUMN1></TABLE_HEADING><DATA><COLUMN1>a.qcs</COLUMN1>"
+       "</DATA></CHANNELSETS></RECORDING><FAV_SCRIPT><SCRIPTS_RECORDING><CAPTION>Guion</CAPTION><SCRIPT>s1</SCRIPT>"
+       "</SCRIPTS_RECORDING></FAV_SCRIPT><EXCEL_OPTIONS><CAPTION>Excel</CAPTION></EXCEL_OPTIONS>",
+       {{"//th", {"Sets", "Guion", "Excel"}}, {"//table[@class='bordered']//td", {"a.qcs", "s1"}}}},
+      {12, "<STATISTICS><TABLE_HEADING><COLUMN1>a</COLUMN1><COLUMN2>b</COLUMN2></TABLE_HEADING></STATISTICS>",
+       {{"//th/@width", {"60%", "40%"}}}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Render("<QZR_REPORT><TYPE>1</TYPE>" + header + c.body + "<UNKNOWN><TABLE_HEADING><COLUMN1>u</COLUMN1>"
+                       "</TABLE_HEADING></UNKNOWN></QZR_REPORT>",
+                       Factory::kHtml, "REPORT.HTML", c.kind))
+        << c.kind;
+    const auto page = ReadPage();
+    ASSERT_TRUE(page);
+    for (const Probe& probe : c.probes) EXPECT_EQ(Select(page.get(), probe.xpath), probe.expected) << c.kind << " " << probe.xpath;
+    EXPECT_TRUE(Select(page.get(), "//th[.='u']").empty()) << c.kind << ": an element no page names";
+  }
 }
 
 }  // namespace
