@@ -3,12 +3,13 @@
 #include <fstream>
 #include <span>
 
+#include "com/ComError.h"
 #include "datafiles/MessageBoxes.h"
 #include "reports/CHTMLBuilder.h"
 #include "reports/CPDFBuilder.h"
+#include "reports/TextCodePages.h"
 #include "reports/CXmlDocument.h"
 #include "reports/ReportBanner.h"
-#include "reports/ReportContent.h"
 #include "win32/Path.h"
 #include "win32/ShellOpen.h"
 
@@ -37,10 +38,6 @@ namespace QZRReports {
 
 bool HasHtmlPage(int reportKind) { return CHTMLBuilder::HasPage(reportKind); }
 
-bool HasPdfLayout(int reportKind) {
-  return (reportKind >= 0 && reportKind <= 12) || reportKind == 40 || reportKind == 41 || reportKind == 50;
-}
-
 void CReportFactory::BuildReport(int reportKind, CXmlDocument* document, int fontSize, int builderKind, int paperSize,
                                  int orientation, std::u16string outputPath) {
   m_outputPath = std::move(outputPath);
@@ -51,15 +48,18 @@ void CReportFactory::BuildReport(int reportKind, CXmlDocument* document, int fon
     WriteBanner(m_outputPath);
     return;
   }
-  const std::string path = win32::NativePath(m_outputPath);
-  ReportContent content = ReadReportContent(document->Tree());
-  // A kind without a layout gets the first page only: title and decoration.
-  if (!HasPdfLayout(reportKind)) {
-    content.headings.clear();
-    content.sections.clear();
+  const CXmlNode root = document->Tree().Root() ? document->GetRoot() : CXmlNode();
+  CPDFBuilder pdf;
+  pdf.BeginDocument(SelectText(root, _T("HEADER/REPORT_TYPE")), fontSize, paperSize, orientation,
+                    root.IsEmpty() ? std::vector<int>() : CollectTextCodePages(document->GetXml()));
+  // What the layout drew is written even when the document lacks what it
+  // needed: the report then shows that part empty.
+  try {
+    if (!root.IsEmpty()) RenderKind(reportKind, pdf, *document);
+  } catch (const _com_error&) {
   }
-  WritePdfReport(content, path, static_cast<float>(fontSize), paperSize == 0 ? PaperSize::kA4 : PaperSize::kLetter,
-                 orientation == 1);
+  pdf.SaveToFile(CString(m_outputPath.c_str()));
+  pdf.CloseDocument();
 }
 
 void CReportFactory::OpenReport() {

@@ -8,8 +8,11 @@
 #include <string>
 
 class CXmlDocument;
+class CXmlNode;
 
 namespace QZRReports {
+
+class CPDFBuilder;
 
 class CReportFactory {
  public:
@@ -28,6 +31,30 @@ class CReportFactory {
  protected:
   const std::u16string& OutputPath() const { return m_outputPath; }
 
+ public:
+  // The PDF layouts, one per report kind: fixed programs of drawing steps
+  // over the builder, reading the document's elements by path (a missing
+  // one reads as an empty text). RenderGraphs draws a session's GRAPHS.
+  static void RenderOpenSession(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderSelectedSegment(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderSelectedArea(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderMultiSettings(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderTrendAcrossOpenDisplay(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderProtocolSession(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderTrendInsideScript(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderTrendAcrossScript(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderImpedanceCheck(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderFavouriteSummary(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderPredefinedLabels(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderHomeTrainer(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderCurrentStatistics(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderScreenComponents(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderLineTemplate(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderClientList(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderGraphs(CPDFBuilder& pdf, CXmlDocument& document);
+  // The layout of the kind; false for a kind that has none.
+  static bool RenderKind(int reportKind, CPDFBuilder& pdf, CXmlDocument& document);
+
  private:
   std::u16string m_outputPath;
 };
@@ -35,9 +62,7 @@ class CReportFactory {
 // Whether a report kind has an HTML page (kinds 41, 50 and unknown kinds
 // have none).
 bool HasHtmlPage(int reportKind);
-// Whether a report kind has a PDF layout (0 to 12, 40, 41 and 50); another
-// kind's PDF is its first page alone.
-bool HasPdfLayout(int reportKind);
+
 
 }  // namespace QZRReports
 

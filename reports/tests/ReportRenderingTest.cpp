@@ -19,7 +19,9 @@
 #include "com/ComError.h"
 #include "reports/CXmlDocument.h"
 #include "RecordingOpener.h"
+#include "gdi/Gdi.h"
 #include "reports/ReportFiles.h"
+#include "reports/ReportImages.h"
 #include "reports/TextCodePages.h"
 #include "win32/Responder.h"
 #include "win32/Path.h"
@@ -130,7 +132,7 @@ TEST_F(ReportRendering, TheHtmlPageShowsHeadingsTablesGroupsAndPictures) {
 }
 
 TEST_F(ReportRendering, ThePdfHoldsTheTitleAndCellsAndRepeatsHeadingsOnContinuedPages) {
-  ASSERT_TRUE(Render(ReportText(120), Factory::kPdf, "REPORT.PDF"));
+  ASSERT_TRUE(Render(ReportText(120), Factory::kPdf, "REPORT.PDF", 0));
   const fs::path pdf = folder / "REPORT.PDF";
   std::ifstream file(pdf, std::ios::binary);
   std::string magic(5, '\0');
@@ -485,6 +487,68 @@ TEST_F(ReportRendering, EachKindsPageShowsItsOwnSections) {
     ASSERT_TRUE(page);
     for (const Probe& probe : c.probes) EXPECT_EQ(Select(page.get(), probe.xpath), probe.expected) << c.kind << " " << probe.xpath;
     EXPECT_TRUE(Select(page.get(), "//th[.='u']").empty()) << c.kind << ": an element no page names";
+  }
+}
+
+// A report of every kind, drawn with the real libraries and fonts, kept as
+// PDF and as PNG pages in the render folder for a person to look at.
+std::string EveryKindText(const std::string& picture) {
+  const std::string table = "<TABLE_HEADING><COLUMN1 width=\"30\">Nombre</COLUMN1><COLUMN2 width=\"70\">Valor</COLUMN2>"
+                            "</TABLE_HEADING><DATA><COLUMN1>Ελληνικά</COLUMN1><COLUMN2>שלום עולם</COLUMN2></DATA>"
+                            "<DATA><COLUMN1>中文报告</COLUMN1><COLUMN2>Año 2026, señal Ω</COLUMN2></DATA>";
+  const std::string graph = "<GSECTION WIDTH=\"691\" HEIGHT=\"85\">" + picture + "</GSECTION>";
+  return "<QZR_REPORT><TYPE>0</TYPE><HEADER><REPORT_TYPE>INFORME Ελληνικά שלום 中文</REPORT_TYPE><DATE>17/12/2026</DATE>"
+         "<CLINIC>Clínica Norte</CLINIC><DESCRIPTION>Descripción: prueba</DESCRIPTION><CLIENT>Cliente: Ana Pérez</CLIENT>"
+         "<FILE>Archivo: a.fav</FILE><NSESSIONS>Sesiones: 3</NSESSIONS><SESSION_COUNT>Sesiones: 3</SESSION_COUNT>"
+         "<SESSION><CLIENT>Cliente: Ana Pérez</CLIENT><DATE>Fecha: 17/12/2026</DATE><DESCRIPTION>Descripción: relajación"
+         "</DESCRIPTION><TIME>Hora: 10:00</TIME><DURATION>Duración: 00:10:00</DURATION><TRAININGCODE>Código: 7</TRAININGCODE>"
+         "<NOTES>Notas</NOTES><NOTES_VALUE>Primera línea\nSegunda línea</NOTES_VALUE></SESSION></HEADER>"
+         "<CHANNELSET>Canales: EEG</CHANNELSET>"
+         "<STATISTICS>" + table + "</STATISTICS><MARKERS>" + table + "</MARKERS><SESSIONS>" + table + "</SESSIONS>"
+         "<SCRIPTS>" + table + "</SCRIPTS><LABELS>" + table + "</LABELS><IMPEDANCES>" + table + "</IMPEDANCES>"
+         "<PRESCRIPTIONS>" + table + "</PRESCRIPTIONS><CLIENTS>" + table + "</CLIENTS>"
+         "<MULTISETTINGS>" + table + "</MULTISETTINGS><SELECTEDAREASTATS COUNT=\"1\"><TABLE1>" + table +
+         "</TABLE1></SELECTEDAREASTATS><POINTS><TABLE_HEADING><COLUMN1 width=\"20\">Sesión</COLUMN1><COLUMN2 width=\"40\">"
+         "Paso</COLUMN2><COLUMN3 width=\"40\">Valor</COLUMN3></TABLE_HEADING><DATA><COLUMN1 VALUE=\"Sesión 1\"><DATA>"
+         "<COLUMN2>a</COLUMN2><COLUMN3>1</COLUMN3></DATA><DATA><COLUMN2>b</COLUMN2><COLUMN3>2</COLUMN3></DATA></COLUMN1>"
+         "</DATA></POINTS><NOTES><CAPTION>Notas</CAPTION><VALUE>Texto de la nota</VALUE></NOTES>"
+         "<LEGEND WIDTH=\"691\" HEIGHT=\"85\">" + picture + "</LEGEND>"
+         "<GRAPHS><GRAPH><CAPTION>\tEMG</CAPTION>" + graph + "</GRAPH><GRAPH><CAPTION>Sin imagen</CAPTION>"
+         "<GSECTION>C:\\no\\such.tmp</GSECTION></GRAPH></GRAPHS>"
+         "<GRAPH WIDTH=\"691\" HEIGHT=\"85\">" + picture + "</GRAPH>"
+         "<RECORDING><CHANNELSETS><TABLE_HEADING><COLUMN1 width=\"100\">Sets</COLUMN1></TABLE_HEADING><DATA><COLUMN1>a.qcs"
+         "</COLUMN1></DATA></CHANNELSETS></RECORDING><EXCEL_OPTIONS><CAPTION>Excel</CAPTION></EXCEL_OPTIONS>"
+         "<COMPONENTS_TABLE><BMP><TABLE_HEADING><COLUMN1 width=\"100\">BMP</COLUMN1></TABLE_HEADING><DATA><COLUMN1>x.bmp"
+         "</COLUMN1></DATA></BMP></COMPONENTS_TABLE></QZR_REPORT>";
+}
+
+TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
+  const fs::path renders = fs::path(AURELON_RENDER_DIR) / "reports";
+  fs::create_directories(renders);
+  // A 691 x 85 picture of a graph: red, as a chart's trace.
+  const fs::path picture = folder / "graph.jpg";
+  {
+    const std::vector<uint32_t> red(691 * 85, 0x00DC0000);
+    HBITMAP bitmap = CreateBitmap(691, 85, 1, 32, red.data());
+    ASSERT_TRUE(SaveBitmapAsJpeg(bitmap, CString(win32::WindowsPath(picture.string()).c_str())));
+    DeleteObject(bitmap);
+  }
+  const std::string text = EveryKindText(win32::ToUtf8(win32::WindowsPath(picture.string())));
+  for (const int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 40, 41, 50}) {
+    const int orientation = kind % 2;
+    CXmlDocument document;
+    ASSERT_TRUE(document.LoadXml(CString(win32::FromUtf8(text).c_str())));
+    const fs::path pdf = renders / ("kind" + std::to_string(kind) + ".pdf");
+    Factory factory;
+    factory.BuildReport(kind, &document, 10, Factory::kPdf, 1, orientation, win32::WindowsPath(pdf.string()));
+    ASSERT_TRUE(fs::exists(pdf)) << kind;
+    const std::string info = Run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    EXPECT_NE(info.find(orientation ? "792 x 612" : "612 x 792"), std::string::npos) << kind << info;
+    const std::string fonts = Run("pdffonts '" + pdf.string() + "' 2>/dev/null");
+    EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << kind << fonts;
+    EXPECT_EQ(fonts.find(" no  "), std::string::npos) << kind << ": every face embedded\n" << fonts;
+    Run("pdftoppm -r 72 -png -f 1 -l 1 '" + pdf.string() + "' '" + (renders / ("kind" + std::to_string(kind))).string() +
+        "' 2>/dev/null");
   }
 }
 
