@@ -374,23 +374,10 @@ void CPDFBuilder::WriteFramedText(const CString& text, int x, int width, bool ad
   if (advance) SkipLines(onPage + 1);
 }
 
-bool CPDFBuilder::WriteTable(CXmlNode* parent, const CString& tableElement, int x, int width) {
-  if (!parent || parent->IsEmpty()) return false;
-  CXmlNode table = parent->SelectNode(tableElement);
-  if (table.IsEmpty()) return false;
+bool CPDFBuilder::ReadTable(CXmlNode table, TPdfTable& pdfTable) {
   CXmlNode column = table.SelectNode(_T("TABLE_HEADING/COLUMN1"));
   // A table without its heading has no columns to draw.
   if (column.IsEmpty()) return false;
-  TPdfTable pdfTable(static_cast<float>(x), static_cast<float>(width));
-  if (m_y + m_lineHeight > m_contentHeight) NewPage();
-  const CXmlNode caption = table.SelectNode(_T("CAPTION"));
-  if (!caption.IsEmpty()) {
-    FillBand(static_cast<float>(x), static_cast<float>(m_y), static_cast<float>(width), static_cast<float>(m_lineHeight),
-             m_bandColour);
-    SetFill(m_highlightColour);
-    DrawTextLine(caption.GetText(), static_cast<float>(x + 2), static_cast<float>(x + width), static_cast<float>(m_y), kLeft);
-    m_y += m_lineHeight;
-  }
   std::vector<std::pair<float, CString>> columns;
   do {
     if (column.IsEmpty()) break;
@@ -404,14 +391,35 @@ bool CPDFBuilder::WriteTable(CXmlNode* parent, const CString& tableElement, int 
   CXmlNode data = table.SelectNode(_T("DATA"));
   if (!data.IsEmpty()) {
     pdfTable.AddRow();
-    FillRows(pdfTable, data, 0, true);
+    FillRows(pdfTable, data, 0);
+  }
+  return true;
+}
+
+bool CPDFBuilder::WriteTable(CXmlNode* parent, const CString& tableElement, int x, int width) {
+  if (!parent || parent->IsEmpty()) return false;
+  const CXmlNode table = parent->SelectNode(tableElement);
+  if (table.IsEmpty()) return false;
+  TPdfTable pdfTable(static_cast<float>(x), static_cast<float>(width));
+  if (!ReadTable(table, pdfTable)) return false;
+  if (m_y + m_lineHeight > m_contentHeight) NewPage();
+  const CXmlNode caption = CXmlNode(table).SelectNode(_T("CAPTION"));
+  if (!caption.IsEmpty()) {
+    FillBand(static_cast<float>(x), static_cast<float>(m_y), static_cast<float>(width), static_cast<float>(m_lineHeight),
+             m_bandColour);
+    SetFill(m_highlightColour);
+    DrawTextLine(caption.GetText(), static_cast<float>(x + 2), static_cast<float>(x + width), static_cast<float>(m_y), kLeft);
+    m_y += m_lineHeight;
   }
   DrawTable(pdfTable);
   return true;
 }
 
-void CPDFBuilder::FillRows(TPdfTable& table, CXmlNode data, int firstColumn, bool firstRowAdded) {
-  bool first = firstRowAdded;
+// The rows of DATA and its following DATA siblings from the column on: the
+// first goes into the current row, each further one into a new row whose
+// earlier columns continue the group above.
+void CPDFBuilder::FillRows(TPdfTable& table, CXmlNode data, int firstColumn) {
+  bool first = true;
   do {
     if (!first) {
       table.AddRow();
@@ -428,7 +436,7 @@ void CPDFBuilder::FillRows(TPdfTable& table, CXmlNode data, int firstColumn, boo
       CXmlNode nested = cell.SelectNode(_T("DATA"));
       if (!nested.IsEmpty()) {
         table.SetCell(c, cell.GetAttribute(_T("VALUE")), 0);
-        FillRows(table, nested, c + 1, true);
+        FillRows(table, nested, c + 1);
         break;
       }
       table.SetCell(c, cell.GetText(), 0);

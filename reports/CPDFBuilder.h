@@ -66,6 +66,10 @@ class CPDFBuilder : public IDocBuilder {
   // nothing drawn, when there is none or it has no TABLE_HEADING/COLUMN1.
   bool WriteTable(CXmlNode* parent, const CString& tableElement, int x, int width);
   void DrawTable(TPdfTable& table);
+  // The columns and rows of a table element (TABLE_HEADING and DATA, the
+  // rows of a group following its first as continuation rows); false when
+  // it has no TABLE_HEADING/COLUMN1.
+  static bool ReadTable(CXmlNode table, TPdfTable& pdfTable);
   void DrawImageFile(const CString& path, int width, int height, bool fitToWidth);
   float DrawResourceImage(int resourceId, int x, int width, bool advance);
   void DrawRule();
@@ -101,7 +105,7 @@ class CPDFBuilder : public IDocBuilder {
   void SelectFont(void* font, float size);
   void DrawFooter();
   void DrawHeading(const TPdfTable& table);
-  void FillRows(TPdfTable& table, CXmlNode data, int firstColumn, bool firstRowAdded);
+  static void FillRows(TPdfTable& table, CXmlNode data, int firstColumn);
   void* LoadFace(const FontFace& face);
 
   void* m_pdf = nullptr;

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
+#include <fontconfig/fontconfig.h>
+#include <fontconfig/fcfreetype.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -20,6 +23,8 @@
 #include "reports/CXmlDocument.h"
 #include "RecordingOpener.h"
 #include "gdi/Gdi.h"
+#include "reports/CPDFBuilder.h"
+#include "reports/PdfFontPairs.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportImages.h"
 #include "reports/TextCodePages.h"
@@ -550,6 +555,130 @@ TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
     Run("pdftoppm -r 72 -png -f 1 -l 1 '" + pdf.string() + "' '" + (renders / ("kind" + std::to_string(kind))).string() +
         "' 2>/dev/null");
   }
+}
+
+// The pair a report is set in, over a made-up list of installed faces: the
+// first that serves every code page, else the first that is installed.
+TEST(ReportFonts, ThePairServingTheTextsCodePagesIsChosen) {
+  using QZRReports::FontFace;
+  struct Case {
+    std::vector<std::string> installed;  // "family/bold" entries
+    std::vector<int> pages;
+    const char* chosen;  // null: none
+  } cases[] = {
+      {{"WenQuanYi Micro Hei/0", "WenQuanYi Micro Hei/1", "FreeSerif/0", "FreeSerif/1"}, {1252}, "msyh"},
+      {{"WenQuanYi Micro Hei/0", "FreeSerif/0", "FreeSerif/1"}, {1252, 936}, "msyh"},
+      {{"WenQuanYi Micro Hei/0", "FreeSerif/0", "FreeSerif/1"}, {1252, 1255}, "times"},
+      {{"WenQuanYi Micro Hei/0", "FreeSerif/0"}, {1256}, "times"},
+      {{"FreeSerif/0", "FreeSerif/1"}, {1252}, "times"},
+      {{"WenQuanYi Micro Hei/0", "FreeSerif/0"}, {936, 1255}, "msyh"},  // none serves both: the first installed
+      {{"FreeSerif/0"}, {936}, "times"},
+      {{}, {1252}, nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto locate = [&](const std::string& family, bool bold) -> std::optional<FontFace> {
+      const std::string entry = family + (bold ? "/1" : "/0");
+      if (std::find(c.installed.begin(), c.installed.end(), entry) == c.installed.end()) return std::nullopt;
+      return FontFace{"/fonts/" + entry, 0, false};
+    };
+    const std::optional<QZRReports::FontPair> pair = QZRReports::ChooseFontPair(c.pages, locate);
+    ASSERT_EQ(pair.has_value(), c.chosen != nullptr) << c.pages[0];
+    if (!pair) continue;
+    EXPECT_STREQ(pair->name, c.chosen) << c.pages[0];
+    EXPECT_FALSE(pair->bold.file.empty()) << "a family without bold sets bold in its regular face";
+  }
+}
+
+// The faces on this system hold the letters of every code page their pair
+// claims: a sample text of each, checked against the face's own character
+// map.
+TEST(ReportFonts, TheSystemsFacesHoldEveryCodePageTheirPairServes) {
+  const std::map<int, std::u16string> samples = {
+      {1252, u"A\u00f1o se\u00f1al \u00e7\u00e0"}, {1250, u"\u0141\u00f3d\u017a \u0159\u0161"},
+      {1251, u"\u041f\u0440\u0438\u0432\u0435\u0442"}, {1253, u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac"},
+      {1254, u"\u011f\u015f\u0131\u0130"}, {1255, u"\u05e9\u05dc\u05d5\u05dd"},
+      {1256, u"\u0645\u0631\u062d\u0628\u0627"}, {1257, u"\u0101\u0113\u012b\u0173"},
+      {1258, u"\u01a1\u01b0\u0111"}, {936, u"\u4e2d\u6587\u62a5\u544a\u8fd9"},
+  };
+  for (const QZRReports::FontPairDef& def : QZRReports::FontPairDefs()) {
+    for (const bool bold : {false, true}) {
+      const std::optional<QZRReports::FontFace> face = QZRReports::LocateSystemFont(def.family, bold);
+      if (!face && bold) continue;  // bold is then set in the regular face
+      ASSERT_TRUE(face) << def.family << ": install it with scripts/install-deps";
+      int count = 0;
+      std::unique_ptr<FcPattern, void (*)(FcPattern*)> pattern(
+          FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face->file.c_str()), face->index, nullptr, &count),
+          FcPatternDestroy);
+      ASSERT_TRUE(pattern) << face->file;
+      FcCharSet* charset = nullptr;
+      ASSERT_EQ(FcPatternGetCharSet(pattern.get(), FC_CHARSET, 0, &charset), FcResultMatch);
+      for (const int page : def.codePages) {
+        const auto sample = samples.find(page);
+        if (sample == samples.end()) continue;
+        for (const char16_t c : sample->second)
+          EXPECT_TRUE(c == u' ' || FcCharSetHasChar(charset, c))
+              << def.name << " " << face->file << " lacks U+" << std::hex << static_cast<int>(c) << " of " << std::dec
+              << page;
+      }
+    }
+  }
+}
+
+// Wrapping with a metric of ten points a character: words kept whole while
+// they fit, cut where they stop fitting, and a word wider than twice the
+// width cut again and again, never wider than the width.
+TEST(ReportFonts, WrappedLinesWithAFixedWidthMetric) {
+  const auto tenEach = [](const CString& text) { return text.GetLength() * 10; };
+  struct Case {
+    const char16_t* text;
+    int width;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {u"aa bb", 60, {u"aa bb "}},
+      {u"aa bb", 50, {u"aa b", u"b "}},
+      {u"abcdefghijkl", 50, {u"abcd", u"efgh", u"ijkl "}},
+      {u"a\n\nb", 100, {u"a ", u"", u"b "}},
+      {u"  a\r\nb  ", 100, {u"a ", u"b "}},
+      {u"", 100, {}},
+      {u"\U0001F600\U0001F600\U0001F600", 30, {u"\U0001F600", u"\U0001F600", u"\U0001F600 "}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::u16string> lines;
+    for (const CString& line : QZRReports::WrapLines(c.text, c.width, tenEach)) {
+      lines.emplace_back(line.GetString());
+      EXPECT_LE(line.GetLength() * 10, c.width + 10) << win32::ToUtf8(c.text);
+    }
+    EXPECT_EQ(lines, c.lines) << win32::ToUtf8(c.text) << " in " << c.width;
+  }
+}
+
+// A group's rows follow its first as continuation rows; a table without a
+// heading is no table.
+TEST(ReportFonts, GroupedRowsBecomeContinuationCells) {
+  CXmlDocument document;
+  ASSERT_TRUE(document.LoadXml(
+      u"<QZR_REPORT><POINTS><TABLE_HEADING><COLUMN1 width=\"20\">S</COLUMN1><COLUMN2 width=\"40\">P</COLUMN2>"
+      u"<COLUMN3 width=\"40\">V</COLUMN3></TABLE_HEADING>"
+      u"<DATA><COLUMN1 VALUE=\"S1\"><DATA><COLUMN2>a</COLUMN2><COLUMN3>1</COLUMN3></DATA>"
+      u"<DATA><COLUMN2>b</COLUMN2><COLUMN3>2</COLUMN3></DATA></COLUMN1></DATA>"
+      u"<DATA><COLUMN1>S2</COLUMN1><COLUMN2>c</COLUMN2><COLUMN3>3</COLUMN3></DATA></POINTS>"
+      u"<EMPTY><DATA><COLUMN1>x</COLUMN1></DATA></EMPTY></QZR_REPORT>"));
+  QZRReports::TPdfTable table(20, 500);
+  ASSERT_TRUE(QZRReports::CPDFBuilder::ReadTable(document.SelectNode(u"POINTS"), table));
+  ASSERT_EQ(table.RowCount(), 3);
+  std::vector<std::u16string> cells;
+  std::vector<int> continuations;
+  for (const auto& row : table.Rows())
+    for (const QZRReports::TPdfCell& cell : row) {
+      cells.emplace_back(cell.text.GetString());
+      continuations.push_back(cell.continuation);
+    }
+  EXPECT_EQ(cells, (std::vector<std::u16string>{u"S1", u"a", u"1", u"", u"b", u"2", u"S2", u"c", u"3"}));
+  EXPECT_EQ(continuations, (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_FLOAT_EQ(table.Heading()[1].x, 120.0f);
+  EXPECT_FLOAT_EQ(table.SumOfWidths(), 500.0f);
+  QZRReports::TPdfTable none(20, 500);
+  EXPECT_FALSE(QZRReports::CPDFBuilder::ReadTable(document.SelectNode(u"EMPTY"), none));
 }
 
 }  // namespace
