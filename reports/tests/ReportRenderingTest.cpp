@@ -495,6 +495,59 @@ TEST_F(ReportRendering, EachKindsPageShowsItsOwnSections) {
   }
 }
 
+// The pixels of a page turned into PNG.
+class PagePixels {
+ public:
+  explicit PagePixels(const std::string& path)
+      : bitmap_(static_cast<HBITMAP>(
+            LoadImage(nullptr, win32::WindowsPath(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))) {
+    if (!bitmap_) return;
+    BITMAP info{};
+    GetObject(bitmap_, sizeof info, &info);
+    width_ = info.bmWidth;
+    height_ = info.bmHeight;
+    dc_ = CreateCompatibleDC(nullptr);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~PagePixels() {
+    if (!bitmap_) return;
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  bool Valid() const { return bitmap_ != nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // As 0xRRGGBB.
+  int At(int x, int y) const {
+    const COLORREF c = GetPixel(dc_, x, y);
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  }
+  bool Near(int x, int y, int rgb, int tolerance) const { return Close(At(x, y), rgb, tolerance); }
+  bool Bluish(int x, int y) const {
+    const int c = At(x, y);
+    return (c & 0xFF) > ((c >> 16) & 0xFF) + 40;
+  }
+  int Count(int rgb, int tolerance) const {
+    int count = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) count += Close(At(x, y), rgb, tolerance);
+    return count;
+  }
+
+ private:
+  static bool Close(int a, int b, int tolerance) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+  }
+  HBITMAP bitmap_;
+  HDC dc_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
 // A report of every kind, drawn with the real libraries and fonts, kept as
 // PDF and as PNG pages in the render folder for a person to look at.
 std::string EveryKindText(const std::string& picture) {
@@ -552,8 +605,19 @@ TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
     const std::string fonts = Run("pdffonts '" + pdf.string() + "' 2>/dev/null");
     EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << kind << fonts;
     EXPECT_EQ(fonts.find(" no  "), std::string::npos) << kind << ": every face embedded\n" << fonts;
-    Run("pdftoppm -r 72 -png -f 1 -l 1 '" + pdf.string() + "' '" + (renders / ("kind" + std::to_string(kind))).string() +
-        "' 2>/dev/null");
+    const fs::path png = renders / ("kind" + std::to_string(kind));
+    Run("pdftoppm -r 72 -png -singlefile -f 1 -l 1 '" + pdf.string() + "' '" + png.string() + "' 2>/dev/null");
+    const PagePixels page(png.string() + ".png");
+    ASSERT_TRUE(page.Valid()) << kind;
+    // The banner at the top, in the blues it is drawn in.
+    EXPECT_TRUE(page.Bluish(60, 30)) << kind << " " << std::hex << page.At(60, 30);
+    // The dark blue rule above the footer, 24 points above the bottom edge.
+    EXPECT_TRUE(page.Near(page.Width() / 2, page.Height() - 24, 0x1F4A7E, 40)) << kind << " " << std::hex
+                                                                               << page.At(page.Width() / 2, page.Height() - 24);
+    if (kind == 10 || kind == 8 || kind == 12)
+      EXPECT_TRUE(page.Count(0x4F81BD, 12) > 200) << kind << ": a table heading band";
+    if (kind == 0 || kind == 41)
+      EXPECT_GT(page.Count(0xDC0000, 40), 691 * 85 / 2) << kind << ": the 691 x 85 picture";
   }
 }
 
