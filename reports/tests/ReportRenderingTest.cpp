@@ -22,6 +22,7 @@
 #include "com/ComError.h"
 #include "reports/CXmlDocument.h"
 #include "RecordingOpener.h"
+#include "XvfbServer.h"
 #include "gdi/Gdi.h"
 #include "reports/CPDFBuilder.h"
 #include "reports/PdfFontPairs.h"
@@ -743,6 +744,30 @@ TEST(ReportFonts, GroupedRowsBecomeContinuationCells) {
   EXPECT_FLOAT_EQ(table.SumOfWidths(), 500.0f);
   QZRReports::TPdfTable none(20, 500);
   EXPECT_FALSE(QZRReports::CPDFBuilder::ReadTable(document.SelectNode(u"EMPTY"), none));
+}
+
+// The page of an open session as WebKitGTK shows it: the banner across the
+// top, the tables' heading bands and the graph's picture beside the page.
+TEST_F(ReportRendering, TheHtmlPageAsTheWebEngineShowsIt) {
+  const std::vector<uint32_t> red(691 * 85, 0x00DC0000);
+  HBITMAP bitmap = CreateBitmap(691, 85, 1, 32, red.data());
+  ASSERT_TRUE(SaveBitmapAsJpeg(bitmap, CString(win32::WindowsPath((folder / "grh1.tmp").string()).c_str())));
+  DeleteObject(bitmap);
+  ASSERT_TRUE(Render(EveryKindText("C:\\data\\temp\\grh1.tmp"), Factory::kHtml, "REPORT.HTML", 0));
+  const fs::path renders = fs::path(AURELON_RENDER_DIR) / "reports";
+  fs::create_directories(renders);
+  const fs::path shot = renders / "html_kind0.png";
+  fs::remove(shot);
+  testx::XvfbServer display;
+  const std::string command = "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1 '" +
+                              std::string(AURELON_HTML_SNAPSHOT) + "' '" + (folder / "REPORT.HTML").string() + "' '" +
+                              shot.string() + "' 2>&1";
+  const std::string said = Run(command);
+  const PagePixels page(shot.string());
+  ASSERT_TRUE(page.Valid()) << said;
+  EXPECT_TRUE(page.Bluish(page.Width() / 2, 20)) << std::hex << page.At(page.Width() / 2, 20);
+  EXPECT_GT(page.Count(0x4F81BD, 16), 500) << "the heading bands";
+  EXPECT_GT(page.Count(0xDC0000, 40), 691 * 85 / 2) << "the graph's picture";
 }
 
 }  // namespace
