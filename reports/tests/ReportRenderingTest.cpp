@@ -593,6 +593,31 @@ TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
     DeleteObject(bitmap);
   }
   const std::string text = EveryKindText(win32::ToUtf8(win32::WindowsPath(picture.string())));
+  // What each kind's layout draws of the same document, and what it leaves.
+  struct Drawn {
+    std::vector<const char*> shown;
+    std::vector<const char*> left;
+  };
+  const std::map<int, Drawn> drawn = {
+      {0, {{"Clínica Norte", "Cliente: Ana Pérez", "Fecha: 17/12/2026", "Duración: 00:10:00", "Notas", "Segunda línea",
+            "Nombre", "EMG", "Sin imagen"},
+           {"\tEMG", "Sets"}}},
+      {1, {{"Clínica Norte", "Notas", "Nombre", "EMG"}, {"Sets"}}},
+      {2, {{"Clínica Norte", "Hora: 10:00", "Nombre", "EMG"}, {"Notas", "Duración"}}},
+      {3, {{"Clínica Norte", "Duración: 00:10:00", "Nombre"}, {"EMG", "Notas"}}},
+      {4, {{"Descripción: prueba", "Sesiones: 3", "Texto de la nota", "Sesión 1"}, {"Hora: 10:00"}}},
+      {5, {{"Notas", "Nombre", "EMG"}, {}}},
+      {6, {{"Descripción: prueba", "Hora: 10:00", "Código: 7", "Texto de la nota"}, {}}},
+      {7, {{"Sesiones: 3", "Texto de la nota", "Sesión 1"}, {"Hora: 10:00"}}},
+      {8, {{"Canales: EEG", "Nombre"}, {"Clínica Norte", "EMG"}}},
+      {9, {{"Archivo: a.fav", "Sets", "a.qcs", "Excel"}, {"Nombre"}}},
+      {10, {{"Nombre", "Año 2026"}, {"Cliente", "Clínica Norte"}}},
+      {11, {{"Cliente: Ana Pérez", "Nombre"}, {"Clínica Norte"}}},
+      {12, {{"Cliente: Ana Pérez", "Nombre"}, {"Clínica Norte"}}},
+      {40, {{"Descripción: prueba", "BMP", "x.bmp"}, {"Nombre"}}},
+      {41, {{"Archivo: a.fav"}, {"Nombre"}}},
+      {50, {{"Cliente: Ana Pérez", "Clínica Norte", "Nombre"}, {}}},
+  };
   for (const int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 40, 41, 50}) {
     const int orientation = kind % 2;
     CXmlDocument document;
@@ -606,6 +631,10 @@ TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
     const std::string fonts = Run("pdffonts '" + pdf.string() + "' 2>/dev/null");
     EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << kind << fonts;
     EXPECT_EQ(fonts.find(" no  "), std::string::npos) << kind << ": every face embedded\n" << fonts;
+    const std::string all = Run("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    for (const char* shown : drawn.at(kind).shown) EXPECT_NE(all.find(shown), std::string::npos) << kind << ": " << shown;
+    for (const char* left : drawn.at(kind).left) EXPECT_EQ(all.find(left), std::string::npos) << kind << ": " << left;
+    EXPECT_NE(all.find("Página : 1"), std::string::npos) << kind << ": the footer";
     const fs::path png = renders / ("kind" + std::to_string(kind));
     Run("pdftoppm -r 72 -png -singlefile -f 1 -l 1 '" + pdf.string() + "' '" + png.string() + "' 2>/dev/null");
     const PagePixels page(png.string() + ".png");
