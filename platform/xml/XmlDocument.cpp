@@ -6,6 +6,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -131,9 +132,33 @@ void XmlElement::SetAttribute(std::u16string_view name, std::u16string_view valu
              reinterpret_cast<const xmlChar*>(Utf8(value).c_str()));
 }
 
+namespace {
+
+// A path that is one plain element name selects the first child of that
+// name: answered without the XPath engine, whose context costs more than
+// the walk (report layouts ask this once a cell).
+bool IsPlainName(std::u16string_view xpath) {
+  if (xpath.empty() || (xpath[0] >= u'0' && xpath[0] <= u'9')) return false;
+  return std::all_of(xpath.begin(), xpath.end(), [](char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+  });
+}
+
+}  // namespace
+
 NodeMatch XmlElement::SelectFirst(std::u16string_view xpath) const {
   NodeMatch match;
   if (!node_) return match;
+  if (IsPlainName(xpath)) {
+    const std::string name = Utf8(xpath);
+    for (xmlNodePtr child = Node(node_)->children; child; child = child->next) {
+      if (!IsElementNamed(child, name) || child->ns) continue;
+      match.found = true;
+      match.element = XmlElement(child);
+      break;
+    }
+    return match;
+  }
   xmlXPathContextPtr context = xmlXPathNewContext(Node(node_)->doc);
   if (!context) return match;
   context->node = Node(node_);
