@@ -799,5 +799,27 @@ TEST_F(ReportRendering, TheHtmlPageAsTheWebEngineShowsIt) {
   EXPECT_GT(page.Count(0xDC0000, 40), 691 * 85 / 2) << "the graph's picture";
 }
 
+// libharu keeps an error until it is reset, so every later call would
+// fail again: the user hears of a document's trouble once, and the document
+// is still written.
+TEST_F(ReportRendering, LibharuErrorsAreShownOncePerDocument) {
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  std::ofstream(folder / "bad.jpg") << "no picture";
+  QZRReports::CPDFBuilder pdf;
+  const auto missing = [](const std::string&, bool) -> std::optional<QZRReports::FontFace> {
+    return QZRReports::FontFace{"/nonexistent/face.ttf", 0, false};
+  };
+  EXPECT_TRUE(pdf.BeginDocument(u"Title", 10, 1, 0, {1252}, missing));
+  pdf.DrawImageFile(CString(win32::WindowsPath((folder / "bad.jpg").string()).c_str()), 0, 0, false);
+  pdf.WriteText(u"Label: value", u':', true, false, false, false, true);
+  EXPECT_TRUE(pdf.SaveToFile(CString(win32::WindowsPath((folder / "REPORT.PDF").string()).c_str())));
+  pdf.CloseDocument();
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, u"An unknown error ocurred");
+  EXPECT_NE(Run("pdftotext '" + (folder / "REPORT.PDF").string() + "' - 2>/dev/null").find("Label: value"),
+            std::string::npos);
+}
+
 }  // namespace
 
