@@ -36,14 +36,12 @@ void WriteBanner(const std::u16string& outputPath) {
 
 namespace QZRReports {
 
-bool HasHtmlPage(int reportKind) { return CHTMLBuilder::HasPage(reportKind); }
-
 void CReportFactory::BuildReport(int reportKind, CXmlDocument* document, int fontSize, int builderKind, int paperSize,
                                  int orientation, std::u16string outputPath) {
   m_outputPath = std::move(outputPath);
   if (!document || (builderKind != kHtml && builderKind != kPdf)) return;
   if (builderKind == kHtml) {
-    if (!HasHtmlPage(reportKind)) return;
+    if (!CHTMLBuilder::HasPage(reportKind)) return;
     CHTMLBuilder().Build(*document, m_outputPath, reportKind);
     WriteBanner(m_outputPath);
     return;

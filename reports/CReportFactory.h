@@ -8,7 +8,6 @@
 #include <string>
 
 class CXmlDocument;
-class CXmlNode;
 
 namespace QZRReports {
 
@@ -28,10 +27,6 @@ class CReportFactory {
   // 6191 when that fails (no file, no such program).
   virtual void OpenReport();
 
- protected:
-  const std::u16string& OutputPath() const { return m_outputPath; }
-
- public:
   // The PDF layouts, one per report kind: fixed programs of drawing steps
   // over the builder, reading the document's elements by path (a missing
   // one reads as an empty text). RenderGraphs draws a session's GRAPHS.
@@ -58,11 +53,6 @@ class CReportFactory {
  private:
   std::u16string m_outputPath;
 };
-
-// Whether a report kind has an HTML page (kinds 41, 50 and unknown kinds
-// have none).
-bool HasHtmlPage(int reportKind);
-
 
 }  // namespace QZRReports
 
