@@ -1,16 +1,27 @@
-// Writes a report as an HTML page: the title and header lines as headings,
-// every table as a bordered table with its relative column widths, and the
-// pictures of a graphs section by their file names (they lie beside the
-// page).
+// Writes a report document as the HTML page of its kind: the banner
+// "header.jpg", the header headings of the kind, the session's label and
+// value lines and notes, then only the kind's sections in the kind's order
+// (tables with the kind's column widths, groups spanning their rows, graph
+// pictures by file name, the favourite summary's and the screen components'
+// sections). Elements the kind's page does not name are left out, and every
+// text stays text.
 #pragma once
 
 #include <string>
 
-#include "reports/ReportContent.h"
+#include "reports/IDocBuilder.h"
+
+class CXmlDocument;
 
 namespace QZRReports {
 
-// False when the file cannot be written.
-bool WriteHtmlReport(const ReportContent& content, const std::string& path);
+class CHTMLBuilder : public IDocBuilder {
+ public:
+  // Whether the kind has a page (kinds 41, 50 and unknown kinds have none).
+  static bool HasPage(int reportKind);
+  // Writes the page of the kind at the (suite) path; false when the kind
+  // has none or the file cannot be written.
+  virtual bool Build(const CXmlDocument& document, const std::u16string& outputPath, int reportKind);
+};
 
 }  // namespace QZRReports

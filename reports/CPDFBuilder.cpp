@@ -3,181 +3,559 @@
 #include <hpdf.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
+#include <cmath>
+#include <cstdlib>
 
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "reports/CXmlNode.h"
+#include "reports/ReportBanner.h"
+#include "reports/ReportFiles.h"
+#include "reports/TextCodePages.h"
+#include "win32/FileApi.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace QZRReports {
 namespace {
 
-constexpr float kMargin = 40;
-constexpr float kCellPadding = 3;
+constexpr float kMargin = 20;
+constexpr float kFooterSize = 8;
+constexpr int kTextDateLabel = 1033;
+constexpr int kTextTimeLabel = 1305;
+constexpr int kTextPageLabel = 6060;
+constexpr CPDFBuilder::Colour kFooterRule{0.12109375f, 0.2890625f, 0.4921875f};
 
-// The 1252 code of a character, "?" for what the encoding lacks.
-char Western(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  switch (c) {
-    case 0x20AC: return static_cast<char>(0x80);
-    case 0x2018: return static_cast<char>(0x91);
-    case 0x2019: return static_cast<char>(0x92);
-    case 0x201C: return static_cast<char>(0x93);
-    case 0x201D: return static_cast<char>(0x94);
-    case 0x2013: return static_cast<char>(0x96);
-    case 0x2014: return static_cast<char>(0x97);
-    default: return '?';
-  }
+HPDF_Doc Doc(void* pdf) { return static_cast<HPDF_Doc>(pdf); }
+HPDF_Page Page(void* page) { return static_cast<HPDF_Page>(page); }
+HPDF_Font Font(void* font) { return static_cast<HPDF_Font>(font); }
+
+std::string Utf8(const CString& text) {
+  int length = 0;
+  const auto bytes = ToUtf8(text, &length);
+  return std::string(bytes.get(), static_cast<size_t>(length));
 }
 
-std::string WesternText(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) out += (c == u'\n' || c == u'\t' || c == u'\r') ? ' ' : Western(c);
-  return out;
+void OnHaruError(HPDF_STATUS, HPDF_STATUS, void* builder) { static_cast<CPDFBuilder*>(builder)->OnError(); }
+
+bool IsHighSurrogate(TCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// The length of the first piece of line that stays narrower than maxWidth
+// (at least one character, a surrogate pair kept whole).
+int FittingLength(const CString& line, int maxWidth, const std::function<int(const CString&)>& width) {
+  int k = 1;
+  while (k < line.GetLength() && width(line.Left(k + 1)) < maxWidth) ++k;
+  if (k < line.GetLength() && IsHighSurrogate(line[k - 1])) ++k;
+  return k;
 }
-
-void OnHaruError(HPDF_STATUS, HPDF_STATUS, void* failed) { *static_cast<bool*>(failed) = true; }
-
-class PdfWriter {
- public:
-  PdfWriter(HPDF_Doc pdf, float fontSize, PaperSize paper, bool landscape)
-      : m_pdf(pdf), m_fontSize(fontSize), m_paper(paper), m_landscape(landscape) {
-    m_regular = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
-    m_bold = HPDF_GetFont(pdf, "Helvetica-Bold", "WinAnsiEncoding");
-    NewPage();
-  }
-
-  void Title(const std::u16string& title, const std::vector<std::u16string>& headings) {
-    Line(title, m_bold, m_fontSize * 1.6f);
-    for (const std::u16string& heading : headings) Line(heading, m_regular, m_fontSize * 1.2f);
-    m_y -= m_fontSize;
-  }
-
-  void Table(const ReportTable& table) {
-    std::vector<float> widths;
-    for (double share : table.widths) widths.push_back(static_cast<float>(share) * Usable());
-    const float rowHeight = m_fontSize * 1.6f;
-    std::vector<std::u16string> headingRow = table.headings;
-    if (m_y - 2 * rowHeight < kMargin) NewPage();
-    Row(headingRow, widths, rowHeight, true);
-    for (const std::vector<ReportCell>& row : table.rows) {
-      if (m_y - rowHeight < kMargin) {
-        NewPage();
-        Row(headingRow, widths, rowHeight, true);
-      }
-      std::vector<std::u16string> texts;
-      for (const ReportCell& cell : row) texts.push_back(cell.covered ? std::u16string() : cell.text);
-      Row(texts, widths, rowHeight, false);
-    }
-    m_y -= rowHeight;
-  }
-
-  void Picture(const ReportPicture& picture) {
-    for (const std::u16string& caption : picture.captions) Line(caption, m_bold, m_fontSize);
-    if (picture.path.empty()) return;
-    // A picture that is not there is left out, not the report.
-    const std::string path = win32::NativePath(picture.path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return;
-    const bool png = path.size() > 4 && (path.ends_with(".png") || path.ends_with(".PNG"));
-    HPDF_Image image = png ? HPDF_LoadPngImageFromFile(m_pdf, path.c_str()) : HPDF_LoadJpegImageFromFile(m_pdf, path.c_str());
-    if (!image) return;
-    const float width = std::min(Usable(), static_cast<float>(HPDF_Image_GetWidth(image)));
-    const float height = width * HPDF_Image_GetHeight(image) / std::max<HPDF_UINT>(1, HPDF_Image_GetWidth(image));
-    if (m_y - height < kMargin) NewPage();
-    HPDF_Page_DrawImage(m_page, image, kMargin, m_y - height, width, height);
-    m_y -= height + m_fontSize;
-  }
-
- private:
-  float Usable() const { return HPDF_Page_GetWidth(m_page) - 2 * kMargin; }
-
-  void NewPage() {
-    m_page = HPDF_AddPage(m_pdf);
-    HPDF_Page_SetSize(m_page, m_paper == PaperSize::kA4 ? HPDF_PAGE_SIZE_A4 : HPDF_PAGE_SIZE_LETTER,
-                      m_landscape ? HPDF_PAGE_LANDSCAPE : HPDF_PAGE_PORTRAIT);
-    m_y = HPDF_Page_GetHeight(m_page) - kMargin;
-    ++m_pages;
-    // The page number in the bottom margin.
-    Text(m_regular, m_fontSize * 0.8f, HPDF_Page_GetWidth(m_page) / 2, kMargin / 2, std::to_string(m_pages));
-  }
-
-  void Text(HPDF_Font font, float size, float x, float y, const std::string& text) {
-    HPDF_Page_BeginText(m_page);
-    HPDF_Page_SetFontAndSize(m_page, font, size);
-    HPDF_Page_TextOut(m_page, x, y, text.c_str());
-    HPDF_Page_EndText(m_page);
-  }
-
-  void Line(const std::u16string& text, HPDF_Font font, float size) {
-    if (m_y - size * 1.5f < kMargin) NewPage();
-    m_y -= size * 1.5f;
-    const std::string line = WesternText(text);
-    HPDF_Page_SetFontAndSize(m_page, font, size);
-    const float width = HPDF_Page_TextWidth(m_page, line.c_str());
-    Text(font, size, std::max(kMargin, (HPDF_Page_GetWidth(m_page) - width) / 2), m_y, line);
-  }
-
-  // The text cut to what fits the width.
-  std::string Fitted(const std::string& text, float width) {
-    HPDF_REAL shown = 0;
-    const HPDF_UINT fits = HPDF_Page_MeasureText(m_page, text.c_str(), width, HPDF_FALSE, &shown);
-    return text.substr(0, std::min<size_t>(fits, text.size()));
-  }
-
-  void Row(const std::vector<std::u16string>& cells, const std::vector<float>& widths, float height, bool heading) {
-    float x = kMargin;
-    const float bottom = m_y - height;
-    HPDF_Page_SetLineWidth(m_page, 0.5f);
-    for (size_t column = 0; column < widths.size(); ++column) {
-      if (heading) {
-        HPDF_Page_SetRGBFill(m_page, 0.31f, 0.51f, 0.74f);
-        HPDF_Page_Rectangle(m_page, x, bottom, widths[column], height);
-        HPDF_Page_FillStroke(m_page);
-        HPDF_Page_SetRGBFill(m_page, 1, 1, 1);
-      } else {
-        HPDF_Page_Rectangle(m_page, x, bottom, widths[column], height);
-        HPDF_Page_Stroke(m_page);
-        HPDF_Page_SetRGBFill(m_page, 0.29f, 0.29f, 0.29f);
-      }
-      const std::u16string text = column < cells.size() ? cells[column] : std::u16string();
-      HPDF_Page_SetFontAndSize(m_page, heading ? m_bold : m_regular, m_fontSize);
-      const std::string shown = Fitted(WesternText(text), widths[column] - 2 * kCellPadding);
-      Text(heading ? m_bold : m_regular, m_fontSize, x + kCellPadding, bottom + (height - m_fontSize) / 2 + 2, shown);
-      x += widths[column];
-    }
-    HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
-    m_y = bottom;
-  }
-
-  HPDF_Doc m_pdf;
-  float m_fontSize;
-  PaperSize m_paper;
-  bool m_landscape;
-  HPDF_Font m_regular = nullptr;
-  HPDF_Font m_bold = nullptr;
-  HPDF_Page m_page = nullptr;
-  float m_y = 0;
-  int m_pages = 0;
-};
 
 }  // namespace
 
-bool WritePdfReport(const ReportContent& content, const std::string& path, float fontSize, PaperSize paper,
-                    bool landscape) {
-  bool failed = false;
-  std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, void (*)(HPDF_Doc)> pdf(HPDF_New(OnHaruError, &failed), HPDF_Free);
-  if (!pdf) return false;
-  HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_ALL);
-  HPDF_SetInfoAttr(pdf.get(), HPDF_INFO_TITLE, WesternText(content.title).c_str());
-  PdfWriter writer(pdf.get(), fontSize, paper, landscape);
-  writer.Title(content.title, content.headings);
-  for (const ReportSection& section : content.sections) {
-    for (const ReportTable& table : section.tables) writer.Table(table);
-    for (const ReportPicture& picture : section.pictures) writer.Picture(picture);
+std::vector<CString> WrapLines(const CString& text, int maxWidth, const std::function<int(const CString&)>& width) {
+  // Words, with a line feed as a word of its own that ends the line.
+  static const CString kBreak(_T("\n"));
+  std::vector<CString> words;
+  CString trimmed = text;
+  trimmed.Trim();
+  CString word;
+  const auto endWord = [&] {
+    if (!word.IsEmpty()) words.push_back(word);
+    word.Empty();
+  };
+  for (int at = 0; at < trimmed.GetLength(); ++at) {
+    const TCHAR c = trimmed[at];
+    if (c == _T('\r')) continue;
+    if (c == _T(' ')) {
+      endWord();
+    } else if (c == _T('\n')) {
+      endWord();
+      words.push_back(kBreak);
+    } else {
+      word += c;
+    }
   }
-  if (failed) return false;
-  return HPDF_SaveToFile(pdf.get(), path.c_str()) == HPDF_OK && !failed;
+  endWord();
+  std::vector<CString> lines;
+  CString line;
+  for (const CString& next : words) {
+    if (next == kBreak) {
+      lines.push_back(line);
+      line.Empty();
+      continue;
+    }
+    line += next + _T(" ");
+    // A line too wide is cut where it stops fitting, as often as needed.
+    while (line.GetLength() > 1 && width(line) > maxWidth) {
+      const int keep = FittingLength(line, maxWidth, width);
+      if (keep >= line.GetLength()) break;
+      lines.push_back(line.Left(keep));
+      line = line.Mid(keep);
+    }
+  }
+  if (!line.IsEmpty()) lines.push_back(line);
+  return lines;
+}
+
+CPDFBuilder::CPDFBuilder() = default;
+
+CPDFBuilder::~CPDFBuilder() { CloseDocument(); }
+
+void CPDFBuilder::OnError() {
+  // libharu keeps its error until it is reset: without that every later
+  // call fails again and would show a box of its own.
+  HPDF_ResetError(Doc(m_pdf));
+  if (m_errorShown) return;
+  m_errorShown = true;
+  ShowAppMessage(nullptr, _T("An unknown error ocurred"), MB_OK);
+}
+
+void* CPDFBuilder::LoadFace(const FontFace& face) {
+  const char* name = face.collection
+                         ? HPDF_LoadTTFontFromFile2(Doc(m_pdf), face.file.c_str(), static_cast<HPDF_UINT>(face.index), HPDF_TRUE)
+                         : HPDF_LoadTTFontFromFile(Doc(m_pdf), face.file.c_str(), HPDF_TRUE);
+  return name ? HPDF_GetFont(Doc(m_pdf), name, "UTF-8") : nullptr;
+}
+
+bool CPDFBuilder::BeginDocument(const CString& title, int fontSize, int paperSize, int orientation,
+                                const std::vector<int>& codePages, const FontLocator& locate) {
+  std::vector<int> pages = codePages;
+  std::sort(pages.begin(), pages.end());
+  pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+  if (std::optional<FontPair> pair = ChooseFontPair(pages, locate)) m_fontPair = *pair;
+  m_pdf = HPDF_New(OnHaruError, this);
+  HPDF_UseUTFEncodings(Doc(m_pdf));
+  HPDF_SetCompressionMode(Doc(m_pdf), HPDF_COMP_ALL);
+  // The title the viewer shows in its window (Western text only there).
+  std::string western;
+  for (int at = 0; at < title.GetLength(); ++at) western += title[at] < 0x100 ? static_cast<char>(title[at]) : '?';
+  HPDF_SetInfoAttr(Doc(m_pdf), HPDF_INFO_TITLE, western.c_str());
+  if (m_fontPair.name) {
+    m_regular = LoadFace(m_fontPair.regular);
+    m_boldFont = LoadFace(m_fontPair.bold);
+  }
+  // Without any TrueType face the standard face still prints Western text.
+  if (!m_regular) m_regular = HPDF_GetFont(Doc(m_pdf), "Helvetica", "WinAnsiEncoding");
+  if (!m_boldFont) m_boldFont = m_regular;
+  const CTime now = CTime::GetCurrentTime();
+  m_date = FormatCTime(now, "%d/%m/%Y");
+  m_time = FormatCTime(now, "%H:%M:%S");
+  m_orientation = orientation;
+  m_paperSize = paperSize;
+  m_title = title;
+  m_fontSize = fontSize;
+  NewPage();
+  SetFontStyle(0, 0);
+  return true;
+}
+
+bool CPDFBuilder::SaveToFile(const CString& path) {
+  return m_pdf && HPDF_SaveToFile(Doc(m_pdf), win32::NativePath(path.GetString()).c_str()) == HPDF_OK;
+}
+
+void CPDFBuilder::CloseDocument() {
+  if (m_pdf) HPDF_Free(Doc(m_pdf));
+  m_pdf = nullptr;
+  m_page = nullptr;
+  m_banner = nullptr;
+}
+
+void CPDFBuilder::SelectFont(void* font, float size) {
+  m_currentFont = font;
+  HPDF_Page_SetFontAndSize(Page(m_page), Font(font), size);
+}
+
+void CPDFBuilder::SetFontStyle(int bold, int italic) {
+  m_bold = bold;
+  m_italic = italic;
+  if (m_page) SelectFont(bold ? m_boldFont : m_regular, static_cast<float>(m_fontSize));
+}
+
+void CPDFBuilder::SetFill(const Colour& colour) { HPDF_Page_SetRGBFill(Page(m_page), colour.r, colour.g, colour.b); }
+
+void CPDFBuilder::NewPage() {
+  m_y = 0;
+  m_page = HPDF_AddPage(Doc(m_pdf));
+  HPDF_Page_SetLineWidth(Page(m_page), 0.25f);
+  HPDF_Page_SetTextRenderingMode(Page(m_page), HPDF_FILL);
+  SelectFont(m_regular, static_cast<float>(m_fontSize));
+  const HPDF_Box box = HPDF_Font_GetBBox(Font(m_regular));
+  const float extent = std::max(box.top - box.bottom,
+                                static_cast<float>(HPDF_Font_GetAscent(Font(m_regular)) - HPDF_Font_GetDescent(Font(m_regular))));
+  m_lineHeight = std::max(1, static_cast<int>(extent / 100));
+  HPDF_Page_SetSize(Page(m_page), m_paperSize == kA4 ? HPDF_PAGE_SIZE_A4 : HPDF_PAGE_SIZE_LETTER,
+                    m_orientation == kLandscape ? HPDF_PAGE_LANDSCAPE : HPDF_PAGE_PORTRAIT);
+  m_pageWidth = HPDF_Page_GetWidth(Page(m_page));
+  m_pageHeight = HPDF_Page_GetHeight(Page(m_page));
+  m_contentWidth = m_pageWidth - 2 * kMargin;
+  m_contentHeight = m_pageHeight - 2 * kMargin;
+  m_leftX = kMargin;
+  m_rightX = m_pageWidth - kMargin;
+  m_topLine = m_pageHeight - kMargin;
+  m_bottomLine = kMargin;
+  ++m_pageNumber;
+  NewLine();
+  DrawResourceImage(kReportBannerResource, static_cast<int>(m_leftX), static_cast<int>(m_contentWidth), true);
+  const Colour text = m_textColour;
+  m_textColour = {1, 1, 1};
+  m_y -= m_lineHeight;
+  SetAlignment(kRight);
+  WriteIndentedText(m_title, true, 10);
+  NewLine();
+  m_textColour = text;
+  DrawFooter();
+}
+
+void CPDFBuilder::DrawFooter() {
+  int bold = 0;
+  int italic = 0;
+  GetFontStyle(bold, italic);
+  SetFill({0, 0, 0});
+  const auto label = [](int number) { return LoadLangString(number) + _T(" : "); };
+  const CString pageText = FormatInteger(m_pageNumber);
+  const auto width = [&](void* font, const CString& text) {
+    SelectFont(font, kFooterSize);
+    return HPDF_Page_TextWidth(Page(m_page), Utf8(text).c_str());
+  };
+  const float dateLabel = width(m_boldFont, label(kTextDateLabel));
+  const float timeLabel = width(m_boldFont, label(kTextTimeLabel));
+  const float pageWidth = width(m_boldFont, pageText);
+  const float dateText = width(m_regular, m_date);
+  // The footer's line hangs from the bottom line, below the rule.
+  const auto out = [&](void* font, const CString& text, float x) {
+    SelectFont(font, kFooterSize);
+    const float ascent = static_cast<float>(HPDF_Font_GetAscent(Font(font))) * kFooterSize / 1000.0f;
+    HPDF_Page_BeginText(Page(m_page));
+    HPDF_Page_TextOut(Page(m_page), x, m_bottomLine - ascent, Utf8(text).c_str());
+    HPDF_Page_EndText(Page(m_page));
+  };
+  float x = m_leftX;
+  out(m_boldFont, label(kTextDateLabel), x);
+  x += dateLabel + 3;
+  out(m_regular, m_date, x);
+  x += dateText + 5;
+  out(m_boldFont, label(kTextTimeLabel), x);
+  x += timeLabel + 3;
+  out(m_regular, m_time, x);
+  out(m_regular, pageText, m_rightX - width(m_regular, pageText));
+  out(m_boldFont, label(kTextPageLabel), m_rightX - pageWidth - 3 - width(m_boldFont, label(kTextPageLabel)));
+  Line(m_leftX, m_pageHeight - (kMargin + 4), m_leftX + m_contentWidth, m_pageHeight - (kMargin + 4), kFooterRule);
+  SetFontStyle(bold, italic);
+}
+
+void CPDFBuilder::NewLine() {
+  if (m_y + m_lineHeight > m_contentHeight) NewPage();
+  else m_y += m_lineHeight;
+}
+
+void CPDFBuilder::SkipLines(int lines) {
+  if (m_y + lines * m_lineHeight > m_contentHeight) NewPage();
+  m_y += lines * m_lineHeight;
+}
+
+int CPDFBuilder::TextWidth(const CString& text) const {
+  if (!m_page || text.IsEmpty()) return 0;
+  return static_cast<int>(HPDF_Page_TextWidth(Page(m_page), Utf8(text).c_str()));
+}
+
+std::vector<CString> CPDFBuilder::WrapText(const CString& text, int maxWidth, int& height) const {
+  std::vector<CString> lines = WrapLines(text, maxWidth, [this](const CString& line) { return TextWidth(line); });
+  height = static_cast<int>(lines.size()) * m_lineHeight;
+  return lines;
+}
+
+// One line of text in the rectangle from left to right whose top is top
+// (points down from the page's top), aligned within it.
+void CPDFBuilder::DrawTextLine(const CString& text, float left, float right, float top, int align) {
+  if (text.IsEmpty()) return;
+  const std::string utf8 = Utf8(text);
+  const float width = HPDF_Page_TextWidth(Page(m_page), utf8.c_str());
+  float x = left;
+  if (align == kCentre) x = left + (right - left - width) / 2;
+  else if (align == kRight) x = right - width;
+  const float ascent = static_cast<float>(HPDF_Font_GetAscent(Font(m_currentFont))) * m_fontSize / 1000.0f;
+  HPDF_Page_BeginText(Page(m_page));
+  HPDF_Page_TextOut(Page(m_page), x, PdfY(top) - ascent, utf8.c_str());
+  HPDF_Page_EndText(Page(m_page));
+}
+
+void CPDFBuilder::WriteText(const CString& text, TCHAR separator, bool labelBold, bool labelItalic, bool valueBold,
+                            bool valueItalic, bool advance) {
+  if (!text.IsEmpty()) {
+    if (m_y + m_lineHeight > m_contentHeight) NewPage();
+    SetFill(m_textColour);
+    SetFontStyle(labelBold, labelItalic);
+    const int at = text.Find(separator);
+    const float right = m_leftX + m_contentWidth;
+    if (at < 0) {
+      DrawTextLine(text, m_leftX, right, static_cast<float>(m_y), m_alignment);
+    } else {
+      const CString label = text.Left(at + 1);
+      const CString value = text.Mid(at + 1);
+      const int labelWidth = TextWidth(label);
+      SetFontStyle(valueBold, valueItalic);
+      const int valueWidth = TextWidth(value);
+      const float start = m_alignment == kRight ? right - static_cast<float>(labelWidth + valueWidth) : m_leftX;
+      SetFontStyle(labelBold, labelItalic);
+      DrawTextLine(label, start, right, static_cast<float>(m_y), kLeft);
+      SetFontStyle(valueBold, valueItalic);
+      DrawTextLine(value, start + static_cast<float>(labelWidth), right, static_cast<float>(m_y), kLeft);
+    }
+  }
+  if (advance) m_y += m_lineHeight;
+}
+
+void CPDFBuilder::WriteIndentedText(const CString& text, bool advance, int indent) {
+  if (m_y + m_lineHeight > m_contentHeight) NewPage();
+  SetFill(m_textColour);
+  DrawTextLine(text, m_leftX + indent, m_leftX + m_contentWidth - indent, static_cast<float>(m_y), m_alignment);
+  if (advance) m_y += m_lineHeight;
+}
+
+void CPDFBuilder::WriteWrappedText(const CString& text, int x, int width, bool advance, bool highlight) {
+  int height = 0;
+  const std::vector<CString> lines = WrapText(text, width, height);
+  if (m_y + height > m_contentHeight) NewPage();
+  SetFill(highlight ? m_highlightColour : m_textColour);
+  float top = static_cast<float>(m_y);
+  for (const CString& line : lines) {
+    DrawTextLine(line, static_cast<float>(x), static_cast<float>(x + width), top, kLeft);
+    top += m_lineHeight;
+  }
+  if (advance) SkipLines(static_cast<int>(lines.size()));
+}
+
+void CPDFBuilder::Line(float x1, float y1, float x2, float y2, const Colour& colour) {
+  HPDF_Page_SetRGBStroke(Page(m_page), colour.r, colour.g, colour.b);
+  HPDF_Page_MoveTo(Page(m_page), x1, PdfY(y1));
+  HPDF_Page_LineTo(Page(m_page), x2, PdfY(y2));
+  HPDF_Page_Stroke(Page(m_page));
+}
+
+void CPDFBuilder::FillBand(float x, float y, float width, float height, const Colour& colour) {
+  SetFill(colour);
+  HPDF_Page_Rectangle(Page(m_page), x, PdfY(y + height), width, height);
+  HPDF_Page_Fill(Page(m_page));
+}
+
+void CPDFBuilder::WriteFramedText(const CString& text, int x, int width, bool advance, int minLines,
+                                  bool boldFirstLine) {
+  int bold = 0;
+  int italic = 0;
+  GetFontStyle(bold, italic);
+  const int half = m_lineHeight / 2;
+  int height = 0;
+  std::vector<CString> lines = WrapText(text, width - 8, height);
+  while (static_cast<int>(lines.size()) < minLines) lines.push_back(_T(" "));
+  const float left = static_cast<float>(x);
+  const float right = static_cast<float>(x + width);
+  Line(left, static_cast<float>(m_y + half), right, static_cast<float>(m_y + half), m_lineColour);
+  int boxTop = m_y + half;
+  int lineTop = m_y + m_lineHeight;
+  int onPage = 0;
+  for (size_t index = 0; index < lines.size(); ++index) {
+    if (lineTop + m_lineHeight > m_contentHeight) {
+      Line(left, static_cast<float>(boxTop), left, static_cast<float>(lineTop), m_lineColour);
+      Line(right, static_cast<float>(boxTop), right, static_cast<float>(lineTop), m_lineColour);
+      NewPage();
+      onPage = 0;
+      boxTop = m_y;
+      lineTop = m_y + m_lineHeight;
+    }
+    SetFontStyle(boldFirstLine && index == 0 ? 1 : bold, italic);
+    SetFill(m_textColour);
+    DrawTextLine(lines[index], left + 4, right, static_cast<float>(lineTop), kLeft);
+    lineTop += m_lineHeight;
+    ++onPage;
+  }
+  Line(left, static_cast<float>(boxTop), left, static_cast<float>(lineTop), m_lineColour);
+  Line(right, static_cast<float>(boxTop), right, static_cast<float>(lineTop), m_lineColour);
+  Line(left, static_cast<float>(lineTop), right, static_cast<float>(lineTop), m_lineColour);
+  SetFontStyle(bold, italic);
+  if (advance) SkipLines(onPage + 1);
+}
+
+bool CPDFBuilder::ReadTable(CXmlNode table, TPdfTable& pdfTable) {
+  CXmlNode column = table.SelectNode(_T("TABLE_HEADING/COLUMN1"));
+  // A table without its heading has no columns to draw.
+  if (column.IsEmpty()) return false;
+  std::vector<std::pair<float, CString>> columns;
+  do {
+    if (column.IsEmpty()) break;
+    const CString width = column.GetAttribute(_T("width"));
+    columns.push_back({std::strtof(win32::ToUtf8(width.GetString()).c_str(), nullptr), column.GetText()});
+  } while (column.NextSibling(false));
+  // Columns without widths share the table evenly.
+  const bool noWidths = std::all_of(columns.begin(), columns.end(), [](const auto& c) { return c.first <= 0; });
+  for (const auto& [percent, text] : columns)
+    pdfTable.AddColumn(noWidths ? 100.0f / static_cast<float>(columns.size()) : percent, text);
+  CXmlNode data = table.SelectNode(_T("DATA"));
+  if (!data.IsEmpty()) {
+    pdfTable.AddRow();
+    FillRows(pdfTable, data, 0);
+  }
+  return true;
+}
+
+bool CPDFBuilder::WriteTable(CXmlNode* parent, const CString& tableElement, int x, int width) {
+  if (!parent || parent->IsEmpty()) return false;
+  const CXmlNode table = parent->SelectNode(tableElement);
+  if (table.IsEmpty()) return false;
+  TPdfTable pdfTable(static_cast<float>(x), static_cast<float>(width));
+  if (!ReadTable(table, pdfTable)) return false;
+  if (m_y + m_lineHeight > m_contentHeight) NewPage();
+  const CXmlNode caption = CXmlNode(table).SelectNode(_T("CAPTION"));
+  if (!caption.IsEmpty()) {
+    FillBand(static_cast<float>(x), static_cast<float>(m_y), static_cast<float>(width), static_cast<float>(m_lineHeight),
+             m_bandColour);
+    SetFill(m_highlightColour);
+    DrawTextLine(caption.GetText(), static_cast<float>(x + 2), static_cast<float>(x + width), static_cast<float>(m_y), kLeft);
+    m_y += m_lineHeight;
+  }
+  DrawTable(pdfTable);
+  return true;
+}
+
+// The rows of DATA and its following DATA siblings from the column on: the
+// first goes into the current row, each further one into a new row whose
+// earlier columns continue the group above.
+void CPDFBuilder::FillRows(TPdfTable& table, CXmlNode data, int firstColumn) {
+  bool first = true;
+  do {
+    if (!first) {
+      table.AddRow();
+      for (int column = 0; column < firstColumn; ++column) table.SetCell(column, CString(), 1);
+    }
+    first = false;
+    int c = firstColumn;
+    CString tag;
+    tag.Format(_T("COLUMN%d"), c + 1);
+    CXmlNode cell = data.SelectNode(tag);
+    if (cell.IsEmpty()) continue;
+    do {
+      if (cell.IsEmpty()) break;
+      CXmlNode nested = cell.SelectNode(_T("DATA"));
+      if (!nested.IsEmpty()) {
+        table.SetCell(c, cell.GetAttribute(_T("VALUE")), 0);
+        FillRows(table, nested, c + 1);
+        break;
+      }
+      table.SetCell(c, cell.GetText(), 0);
+      ++c;
+    } while (cell.NextSibling(false));
+  } while (data.NextSibling(true));
+}
+
+void CPDFBuilder::DrawHeading(const TPdfTable& table) {
+  int tallest = m_lineHeight;
+  for (const TPdfCell& column : table.Heading()) {
+    int height = 0;
+    WrapText(column.text, static_cast<int>(column.width) - 4, height);
+    tallest = std::max(tallest, height);
+  }
+  if (m_y + tallest > m_contentHeight) NewPage();
+  const float top = static_cast<float>(m_y);
+  const float bottom = top + static_cast<float>(tallest);
+  FillBand(table.X(), top, table.SumOfWidths(), static_cast<float>(tallest), m_bandColour);
+  if (!table.Heading().empty()) Line(table.Heading()[0].x, top, table.Heading()[0].x, bottom, m_headingLineColour);
+  for (const TPdfCell& column : table.Heading()) {
+    Line(column.x + column.width, top, column.x + column.width, bottom, m_headingLineColour);
+    WriteWrappedText(column.text, static_cast<int>(column.x) + 2, static_cast<int>(column.width) - 4, false, true);
+  }
+  m_y += tallest;
+  Line(table.X(), static_cast<float>(m_y), table.X() + table.SumOfWidths(), static_cast<float>(m_y), m_lineColour);
+}
+
+void CPDFBuilder::DrawTable(TPdfTable& table) {
+  DrawHeading(table);
+  const auto& rows = table.Rows();
+  const float left = table.X();
+  const float right = table.X() + table.SumOfWidths();
+  int previous = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int flag = rows[r].empty() ? 0 : rows[r][0].continuation;
+    const bool last = r + 1 == rows.size();
+    const bool newGroup = flag == 0 && previous != 0;
+    if (!last && newGroup) Line(left, static_cast<float>(m_y), right, static_cast<float>(m_y), m_lineColour);
+    if (newGroup) NewLine();
+    int rowHeight = m_lineHeight;
+    for (const TPdfCell& cell : rows[r]) {
+      int height = 0;
+      WrapText(cell.text, static_cast<int>(cell.width) - 4, height);
+      rowHeight = std::max(rowHeight, height);
+    }
+    if (m_y + rowHeight > m_contentHeight) {
+      if (newGroup) m_y -= m_lineHeight;
+      Line(left, static_cast<float>(m_y), right, static_cast<float>(m_y), m_lineColour);
+      NewPage();
+      DrawHeading(table);
+    }
+    const float top = static_cast<float>(m_y);
+    const float bottom = top + static_cast<float>(rowHeight);
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      const TPdfCell& cell = rows[r][c];
+      WriteWrappedText(cell.text, static_cast<int>(cell.x) + 2, static_cast<int>(cell.width) - 4, false, false);
+      if (!last && rows[r + 1][c].continuation == 0) Line(cell.x, bottom, cell.x + cell.width, bottom, m_gridColour);
+      if (c == 0) Line(cell.x, top, cell.x, bottom, m_lineColour);
+      Line(cell.x + cell.width, top, cell.x + cell.width, bottom, c + 1 == rows[r].size() ? m_lineColour : m_gridColour);
+    }
+    if (newGroup) Line(left, top, right, top, m_lineColour);
+    m_y += rowHeight;
+    previous = flag;
+  }
+  Line(left, static_cast<float>(m_y), right, static_cast<float>(m_y), m_lineColour);
+}
+
+void CPDFBuilder::DrawImageFile(const CString& path, int width, int height, bool fitToWidth) {
+  const std::string file = win32::NativePath(path.GetString());
+  if (path.IsEmpty() || GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return;
+  HPDF_Image image = HPDF_LoadJpegImageFromFile(Doc(m_pdf), file.c_str());
+  if (!image) return;
+  const float imageWidth = static_cast<float>(HPDF_Image_GetWidth(image));
+  const float imageHeight = static_cast<float>(HPDF_Image_GetHeight(image));
+  if (imageWidth <= 0 || imageHeight <= 0) return;
+  const float ratio = imageWidth / imageHeight;
+  float w = static_cast<float>(width);
+  float h = static_cast<float>(height);
+  if (width == 0 || height == 0) {
+    w = imageWidth;
+    h = imageHeight;
+  }
+  if (fitToWidth) {
+    h = w / ratio;
+    w = m_contentWidth;
+  }
+  if (w > m_contentWidth) {
+    h *= m_contentWidth / w;
+    w = m_contentWidth;
+  }
+  if (m_y + h + 4 > m_contentHeight) {
+    NewPage();
+    const float overflow = m_y + h + 4 - m_contentHeight;
+    if (overflow > 0) {
+      w /= h / (h - overflow);
+      h -= overflow;
+    }
+  }
+  HPDF_Page_DrawImage(Page(m_page), image, m_leftX + m_contentWidth / 2 - w / 2, PdfY(m_y + h + 4), w, h);
+  m_y += static_cast<int>(h + 4);
+}
+
+float CPDFBuilder::DrawResourceImage(int resourceId, int x, int width, bool advance) {
+  if (resourceId != kReportBannerResource) return 0;
+  if (!m_banner) {
+    const std::span<const unsigned char> banner = ReportBanner();
+    m_banner = HPDF_LoadJpegImageFromMem(Doc(m_pdf), banner.data(), static_cast<HPDF_UINT>(banner.size()));
+  }
+  HPDF_Image image = static_cast<HPDF_Image>(m_banner);
+  if (!image || HPDF_Image_GetWidth(image) == 0) return 0;
+  const float height = static_cast<float>(HPDF_Image_GetHeight(image)) * width / HPDF_Image_GetWidth(image);
+  HPDF_Page_DrawImage(Page(m_page), image, static_cast<float>(x), PdfY(m_y + height), static_cast<float>(width), height);
+  if (advance) m_y += static_cast<int>(height);
+  return height;
+}
+
+void CPDFBuilder::DrawRule() {
+  Line(m_leftX, static_cast<float>(m_y), m_leftX + m_contentWidth, static_cast<float>(m_y), m_lineColour);
 }
 
 }  // namespace QZRReports

@@ -1,21 +1,147 @@
-// Writes a report as a PDF document through libharu: the title and header
-// lines on the first page, then every table as a ruled grid whose heading
-// row is repeated on each page it continues to, and the pictures of a
-// graphs section scaled to the page's width. Text is set in the standard
-// Helvetica faces with the Western (1252) encoding; characters outside it
-// show as "?".
+// Lays out a report as a PDF file through libharu, as a cursor: the report
+// layouts write it line by line (label and value lines, wrapped and framed
+// text, tables read from the report document, pictures, rules) and the
+// builder keeps the vertical position (points down from the page's top),
+// breaks pages, and stamps every page with the banner, the white title and
+// a footer of date, time and page number over a dark blue rule. Text is set
+// in a TrueType font pair chosen by the code pages the report needs and
+// embedded, so every script the pair holds is printed as it is.
 #pragma once
 
-#include <string>
 
-#include "reports/ReportContent.h"
+#include <functional>
+#include <vector>
+
+#include "mfc/CString.h"
+#include "reports/IDocBuilder.h"
+#include "reports/PdfFontPairs.h"
+#include "reports/TPdfTable.h"
+
+
+class CXmlNode;
 
 namespace QZRReports {
 
-enum class PaperSize { kA4 = 0, kLetter = 1 };
+// The lines of a text wrapped to a width by a width measure: words are kept
+// whole while they fit, a line feed starts a new line (two give an empty
+// one between), and a word too wide is cut where it stops fitting, again
+// and again, so no piece is wider than the width.
+std::vector<CString> WrapLines(const CString& text, int maxWidth, const std::function<int(const CString&)>& width);
 
-// False when the document cannot be made or written.
-bool WritePdfReport(const ReportContent& content, const std::string& path, float fontSize, PaperSize paper,
-                    bool landscape);
+class CPDFBuilder : public IDocBuilder {
+ public:
+  struct Colour {
+    float r, g, b;
+  };
+
+  CPDFBuilder();
+  ~CPDFBuilder() override;
+  CPDFBuilder(const CPDFBuilder&) = delete;
+  CPDFBuilder& operator=(const CPDFBuilder&) = delete;
+
+  // Always true; the first page is made. The faces come from locate (the
+  // system's fonts unless a test gives its own).
+  bool BeginDocument(const CString& title, int fontSize, int paperSize, int orientation,
+                     const std::vector<int>& codePages, const FontLocator& locate = LocateSystemFont);
+  // False when the file could not be written.
+  bool SaveToFile(const CString& path);
+  void CloseDocument();
+
+  void NewLine();
+  void SkipLines(int lines);
+  void NewPage();
+  float GetLeftX() const { return m_leftX; }
+  float GetContentWidth() const { return m_contentWidth; }
+  int GetY() const { return m_y; }
+  int GetLineHeight() const { return m_lineHeight; }
+  int GetPageNumber() const { return m_pageNumber; }
+  const FontPair& GetFontPair() const { return m_fontPair; }
+
+  void WriteText(const CString& text, TCHAR separator, bool labelBold, bool labelItalic, bool valueBold,
+                 bool valueItalic, bool advance);
+  void WriteIndentedText(const CString& text, bool advance, int indent);
+  void WriteWrappedText(const CString& text, int x, int width, bool advance, bool highlight);
+  void WriteFramedText(const CString& text, int x, int width, bool advance, int minLines, bool boldFirstLine);
+  // The table element of that (relative) name under the parent; false, and
+  // nothing drawn, when there is none or it has no TABLE_HEADING/COLUMN1.
+  bool WriteTable(CXmlNode* parent, const CString& tableElement, int x, int width);
+  void DrawTable(TPdfTable& table);
+  // The columns and rows of a table element (TABLE_HEADING and DATA, the
+  // rows of a group following its first as continuation rows); false when
+  // it has no TABLE_HEADING/COLUMN1.
+  static bool ReadTable(CXmlNode table, TPdfTable& pdfTable);
+  void DrawImageFile(const CString& path, int width, int height, bool fitToWidth);
+  float DrawResourceImage(int resourceId, int x, int width, bool advance);
+  void DrawRule();
+
+  void SetAlignment(BYTE alignment) { m_alignment = alignment > 2 ? 0 : alignment; }
+  void SetFontStyle(int bold, int italic);
+  void GetFontStyle(int& bold, int& italic) const {
+    bold = m_bold;
+    italic = m_italic;
+  }
+  void SetTextColor(float r, float g, float b) { m_textColour = {r, g, b}; }
+  void SetHighlightColor(float r, float g, float b) { m_highlightColour = {r, g, b}; }
+  void SetBandColor(float r, float g, float b) { m_bandColour = {r, g, b}; }
+  void SetLineColor(float r, float g, float b) { m_lineColour = {r, g, b}; }
+  void SetHeadingLineColor(float r, float g, float b) { m_headingLineColour = {r, g, b}; }
+  void SetGridColor(float r, float g, float b) { m_gridColour = {r, g, b}; }
+  void GetTextColor(float& r, float& g, float& b) const { r = m_textColour.r, g = m_textColour.g, b = m_textColour.b; }
+  void GetLineColor(float& r, float& g, float& b) const { r = m_lineColour.r, g = m_lineColour.g, b = m_lineColour.b; }
+
+  int TextWidth(const CString& text) const;
+  std::vector<CString> WrapText(const CString& text, int maxWidth, int& height) const;
+
+  // libharu's error handler: the first error of a document is shown once.
+  void OnError();
+
+ private:
+  enum Align { kLeft = 0, kCentre = 1, kRight = 2 };
+  float PdfY(float y) const { return m_pageHeight - y; }
+  void DrawTextLine(const CString& text, float left, float right, float top, int align);
+  void Line(float x1, float y1, float x2, float y2, const Colour& colour);
+  void FillBand(float x, float y, float width, float height, const Colour& colour);
+  void SetFill(const Colour& colour);
+  void SelectFont(void* font, float size);
+  void DrawFooter();
+  void DrawHeading(const TPdfTable& table);
+  static void FillRows(TPdfTable& table, CXmlNode data, int firstColumn);
+  void* LoadFace(const FontFace& face);
+
+  void* m_pdf = nullptr;
+  void* m_page = nullptr;
+  void* m_regular = nullptr;
+  void* m_boldFont = nullptr;
+  void* m_currentFont = nullptr;
+  void* m_banner = nullptr;  // loaded once, drawn on every page
+  FontPair m_fontPair;
+  BYTE m_alignment = 0;
+  CString m_title;
+  float m_pageWidth = 0;
+  float m_pageHeight = 0;
+  float m_leftMargin = 20;
+  float m_topMargin = 20;
+  float m_contentWidth = 0;
+  float m_contentHeight = 0;
+  float m_leftX = 20;
+  float m_rightX = 0;
+  float m_topLine = 0;
+  float m_bottomLine = 20;
+  int m_pageNumber = 0;
+  int m_y = 0;
+  int m_fontSize = 10;
+  int m_lineHeight = 12;
+  Colour m_textColour{0.3f, 0.3f, 0.3f};
+  Colour m_highlightColour{0, 0, 0};
+  Colour m_bandColour{0.7f, 0.7f, 0.7f};
+  Colour m_lineColour{0.3f, 0.3f, 0.3f};
+  Colour m_headingLineColour{0.3f, 0.3f, 0.3f};
+  Colour m_gridColour{1, 1, 1};
+  int m_bold = 0;
+  int m_italic = 0;
+  CString m_date;
+  CString m_time;
+  bool m_errorShown = false;
+};
 
 }  // namespace QZRReports

@@ -1,12 +1,15 @@
 #include "reports/CReportFactory.h"
 
-#include "datafiles/LanguageTexts.h"
+#include <fstream>
+#include <span>
+
+#include "com/ComError.h"
+#include "datafiles/MessageBoxes.h"
 #include "reports/CHTMLBuilder.h"
 #include "reports/CPDFBuilder.h"
-#include "reports/ReportContent.h"
-#include "datafiles/MessageBoxes.h"
-#include "mfc/CTime.h"
-#include "win32/FileApi.h"
+#include "reports/TextCodePages.h"
+#include "reports/CXmlDocument.h"
+#include "reports/ReportBanner.h"
 #include "win32/Path.h"
 #include "win32/ShellOpen.h"
 
@@ -19,27 +22,48 @@ std::unique_ptr<QZRReports::CReportFactory>& Factory() {
 
 constexpr int kTextNoAssociatedProgram = 6191;
 
+// The banner beside the page, where the page finds it by its bare name;
+// none when the path names no folder.
+void WriteBanner(const std::u16string& outputPath) {
+  const size_t slash = outputPath.find_last_of(u'\\');
+  if (slash == std::u16string::npos) return;
+  const std::span<const unsigned char> banner = QZRReports::ReportBanner();
+  std::ofstream file(win32::NativePath(outputPath.substr(0, slash) + u"\\header.jpg"), std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(banner.data()), static_cast<std::streamsize>(banner.size()));
+}
+
 }  // namespace
 
 namespace QZRReports {
 
-// Both renderers read the same content out of the document; the font size,
-// paper and orientation matter to the PDF only.
-bool CReportFactory::Build(int, xml::XmlDocument& document, int fontSize, int outputKind, int paperSize,
-                           int orientation, const CString& outputPath) {
-  if (outputKind != kHtml && outputKind != kPdf) return false;
-  const std::string path = win32::NativePath(std::u16string_view(outputPath.GetString(), outputPath.GetLength()));
-  const ReportContent content = ReadReportContent(document);
-  if (outputKind == kHtml) return WriteHtmlReport(content, path);
-  return WritePdfReport(content, path, static_cast<float>(fontSize),
-                        paperSize == 0 ? PaperSize::kA4 : PaperSize::kLetter, orientation == 1);
+void CReportFactory::BuildReport(int reportKind, CXmlDocument* document, int fontSize, int builderKind, int paperSize,
+                                 int orientation, std::u16string outputPath) {
+  m_outputPath = std::move(outputPath);
+  if (!document || (builderKind != kHtml && builderKind != kPdf)) return;
+  if (builderKind == kHtml) {
+    if (!CHTMLBuilder::HasPage(reportKind)) return;
+    CHTMLBuilder().Build(*document, m_outputPath, reportKind);
+    WriteBanner(m_outputPath);
+    return;
+  }
+  const CXmlNode root = document->Tree().Root() ? document->GetRoot() : CXmlNode();
+  CPDFBuilder pdf;
+  pdf.BeginDocument(SelectText(root, _T("HEADER/REPORT_TYPE")), fontSize, paperSize, orientation,
+                    root.IsEmpty() ? std::vector<int>() : CollectTextCodePages(document->GetXml()));
+  // What the layout drew is written even when the document lacks what it
+  // needed: the report then shows that part empty.
+  try {
+    if (!root.IsEmpty()) RenderKind(reportKind, pdf, *document);
+  } catch (const _com_error&) {
+  }
+  pdf.SaveToFile(CString(m_outputPath.c_str()));
+  pdf.CloseDocument();
 }
 
-bool CReportFactory::Open(const CString& outputPath) {
-  const auto result = reinterpret_cast<INT_PTR>(ShellExecute(nullptr, _T("open"), outputPath, nullptr, nullptr, SW_SHOW));
-  if (result > 32) return true;
-  ShowWarningMessageId(nullptr, kTextNoAssociatedProgram);
-  return false;
+void CReportFactory::OpenReport() {
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecute(nullptr, _T("open"), m_outputPath.c_str(), nullptr, nullptr, SW_HIDE));
+  if (result <= 32) ShowWarningMessageId(nullptr, kTextNoAssociatedProgram);
 }
 
 }  // namespace QZRReports
@@ -52,17 +76,3 @@ QZRReports::CReportFactory* GetReportFactory() {
 void ReleaseReportFactory() { Factory().reset(); }
 
 void InstallReportFactory(std::unique_ptr<QZRReports::CReportFactory> factory) { Factory() = std::move(factory); }
-
-CString CreateUniqueFolder(const CString& base, const CString& prefix) {
-  // The base and the folders above it are made as needed.
-  for (int at = base.Find(_T('\\'), 1); at > 0; at = base.Find(_T('\\'), at + 1))
-    CreateDirectory(base.Left(at), nullptr);
-  CreateDirectory(base, nullptr);
-  const CString stamp = CTime::GetCurrentTime().Format(_T("%Y%m%d_%H%M%S"));
-  for (int number = 1; number <= 1000; ++number) {
-    CString folder;
-    folder.Format(_T("%s\\%s_%s_%d\\"), base.GetString(), prefix.GetString(), stamp.GetString(), number);
-    if (CreateDirectory(folder, nullptr)) return folder;
-  }
-  return CString();
-}

@@ -1,30 +1,57 @@
-// The report factory: renders the report document as an HTML page or a PDF
-// file and opens the result for the user. The program holds one, made on
-// first use.
+// The report factory: renders a filled report document as an HTML page or a
+// PDF file by the layout of its kind and opens the result for the user. The
+// program holds at most one, made on first use and released after each
+// report.
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "mfc/CString.h"
-
-namespace xml {
-class XmlDocument;
-}
+class CXmlDocument;
 
 namespace QZRReports {
 
+class CPDFBuilder;
+
 class CReportFactory {
  public:
-  enum OutputKind { kHtml = 1, kPdf = 3 };
+  enum BuilderKind { kHtml = 1, kPdf = 3 };
   virtual ~CReportFactory() = default;
-  // Renders the document of the report type into the file (HTML or PDF
-  // by the output kind, the PDF in the font size on A4 (0) or Letter (1)
-  // paper, landscape when orientation is 1); false when it could not.
-  virtual bool Build(int reportType, xml::XmlDocument& document, int fontSize, int outputKind, int paperSize, int orientation,
-                     const CString& outputPath);
-  // Opens the output with the program the user associates with it; text
-  // 6191 when there is none.
-  virtual bool Open(const CString& outputPath);
+  // Keeps the output path and renders the document of the report kind into
+  // it: HTML with builderKind 1, PDF with 3 (in the font size, on A4 (0) or
+  // Letter (1) paper, landscape with orientation 1), nothing otherwise. The
+  // caller keeps the document.
+  virtual void BuildReport(int reportKind, CXmlDocument* document, int fontSize, int builderKind, int paperSize,
+                           int orientation, std::u16string outputPath);
+  // Opens the kept path with the program the user associates with it; text
+  // 6191 when that fails (no file, no such program).
+  virtual void OpenReport();
+
+  // The PDF layouts, one per report kind: fixed programs of drawing steps
+  // over the builder, reading the document's elements by path (a missing
+  // one reads as an empty text). RenderGraphs draws a session's GRAPHS.
+  static void RenderOpenSession(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderSelectedSegment(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderSelectedArea(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderMultiSettings(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderTrendAcrossOpenDisplay(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderProtocolSession(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderTrendInsideScript(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderTrendAcrossScript(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderImpedanceCheck(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderFavouriteSummary(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderPredefinedLabels(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderHomeTrainer(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderCurrentStatistics(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderScreenComponents(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderLineTemplate(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderClientList(CPDFBuilder& pdf, CXmlDocument& document);
+  static void RenderGraphs(CPDFBuilder& pdf, CXmlDocument& document);
+  // The layout of the kind; false for a kind that has none.
+  static bool RenderKind(int reportKind, CPDFBuilder& pdf, CXmlDocument& document);
+
+ private:
+  std::u16string m_outputPath;
 };
 
 }  // namespace QZRReports
@@ -33,7 +60,3 @@ QZRReports::CReportFactory* GetReportFactory();
 void ReleaseReportFactory();
 // Puts a factory in place of the program's (tests record what is built).
 void InstallReportFactory(std::unique_ptr<QZRReports::CReportFactory> factory);
-
-// A new folder "<base>\<prefix>_<yyyymmdd_hhmmss>_<n>\" (n from 1 to 1000)
-// that did not exist before; empty when none could be made.
-CString CreateUniqueFolder(const CString& base, const CString& prefix);

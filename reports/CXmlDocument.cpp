@@ -1,63 +1,61 @@
 #include "reports/CXmlDocument.h"
 
 #include "com/ComError.h"
+#include "win32/Utf.h"
 
 namespace {
 
-struct ReportDocument {
-  xml::XmlDocument document;
-  bool loaded = false;
-};
-
-ReportDocument& Report() {
-  static ReportDocument report;
-  return report;
-}
-
-xml::XmlDocument& Loaded() {
-  if (!Report().loaded) throw _com_error(E_POINTER);
-  return Report().document;
-}
-
-std::u16string_view View(const CString& text) { return {text.GetString(), static_cast<size_t>(text.GetLength())}; }
-
-xml::XmlElement Checked(xml::XmlElement element) {
-  Loaded();
-  if (!element) throw _com_error(E_POINTER);
-  return element;
-}
+std::u16string_view TextView(const CString& text) { return {text.GetString(), static_cast<size_t>(text.GetLength())}; }
 
 }  // namespace
 
-void CXmlDocument::LoadXml(const CString& text) {
-  Report().loaded = Report().document.LoadXml(View(text));
-  if (!Report().loaded) throw _com_error(E_FAIL);
+CXmlDocument::CXmlDocument() : m_document(std::make_unique<xml::XmlDocument>()) {}
+CXmlDocument::~CXmlDocument() = default;
+
+// The declaration MSXML takes as a processing instruction named "xml" is,
+// for libxml2, the document's version and encoding: the parse fixes the
+// text as UTF-8 and the serialiser writes both in front of the root.
+bool CXmlDocument::LoadXml(const CString& text) {
+  m_nothingFound = 0;
+  const bool loaded = m_document->LoadXml(TextView(text));
+  m_root = m_document->Root();
+  return loaded;
 }
 
-xml::XmlElement CXmlDocument::CreateElement(const CString& tag) { return Loaded().CreateElement(View(tag)); }
-
-xml::XmlElement CXmlDocument::AppendToRoot(xml::XmlElement node) {
-  return Loaded().Root().AppendChild(Checked(node));
+CXmlNode CXmlDocument::GetRoot() const {
+  if (!m_root) throw _com_error(E_POINTER);
+  return CXmlNode(m_root);
 }
 
-xml::XmlDocument& CXmlDocument::Document() { return Loaded(); }
-
-bool CXmlDocument::IsLoaded() { return Report().loaded; }
-
-xml::XmlElement CXmlNode::AppendChild(xml::XmlElement parent, xml::XmlElement child) {
-  return Checked(parent).AppendChild(Checked(child));
+CXmlNode CXmlDocument::SelectNode(const CString& xpath) {
+  const xml::NodeMatch match = GetRoot().Element().SelectFirst(TextView(xpath));
+  m_nothingFound = match.found ? 0 : 1;
+  return CXmlNode(match.element);
 }
 
-xml::XmlElement CXmlNode::SetText(xml::XmlElement element, const CString& text) {
-  Checked(element).SetText(View(text));
-  return element;
+CXmlNode CXmlDocument::CreateElement(const CString& tagName) {
+  const xml::XmlElement element = m_document->CreateElement(TextView(tagName));
+  if (!element) throw _com_error(E_POINTER);
+  return CXmlNode(element);
 }
 
-xml::XmlElement CXmlNode::SetAttribute(xml::XmlElement element, const CString& name, const CString& value) {
-  Checked(element).SetAttribute(View(name), View(value));
-  return element;
+CXmlNode CXmlDocument::AppendToRoot(CXmlNode child) { return GetRoot().AppendChild(child); }
+
+CXmlNode CXmlDocument::AppendTextChild(CXmlNode parent, const CString& tagName, const CString& text) {
+  CXmlNode child = parent.AppendChild(CreateElement(tagName));
+  child.SetText(text);
+  return child;
 }
 
-xml::XmlElement CXmlNode::AppendTextChild(xml::XmlElement parent, const CString& tag, const CString& text) {
-  return AppendChild(parent, SetText(CXmlDocument::CreateElement(tag), text));
+void CXmlDocument::AppendSplitElements(CXmlNode parent, const CString& text, const CString& delimiters,
+                                       const CString& tagName) {
+  int at = 0;
+  for (CString token = text.Tokenize(delimiters, at); !token.IsEmpty(); token = text.Tokenize(delimiters, at))
+    AppendTextChild(parent, tagName, token);
+}
+
+CString CXmlDocument::GetXml() const {
+  GetRoot();
+  const std::u16string text = win32::FromUtf8(m_document->ToText());
+  return CString(text.c_str(), static_cast<int>(text.size()));
 }

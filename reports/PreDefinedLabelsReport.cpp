@@ -8,7 +8,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/TextNumbers.h"
 #include "mfc/COleDateTime.h"
-#include "reports/CReportFactory.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
 namespace {
@@ -16,50 +16,36 @@ namespace {
 constexpr int kTextLabelsReportTitle = 357;
 constexpr int kTextNoLabels = 2083;
 
-using xml::XmlElement;
-
-XmlElement AddText(XmlElement parent, std::u16string_view tag, const CString& text) {
-  XmlElement element = parent.AppendChild(tag);
-  element.SetText(text.GetString());
-  return element;
-}
-
-CString TypeText() {
-  CString text;
-  text.Format(u"%d", kPreDefinedLabelsReportType);
-  return text;
-}
-
 bool HasLabel(const LabelsReportRow& row) { return !row.label.IsEmpty(); }
 
 }  // namespace
 
-bool BuildPreDefinedLabelsDocument(xml::XmlDocument& document, const std::vector<LabelsReportRow>& rows,
+bool BuildPreDefinedLabelsDocument(CXmlDocument& document, const std::vector<LabelsReportRow>& rows,
                                    const CString& date) {
   if (!document.LoadXml(u"<QZR_REPORT></QZR_REPORT>")) return false;
-  XmlElement root = document.Root();
-  AddText(root, u"TYPE", TypeText());
-  XmlElement header = root.AppendChild(u"HEADER");
-  AddText(header, u"TYPE", TypeText());
-  AddText(header, u"REPORT_TYPE", LoadLangString(kTextLabelsReportTitle));
-  XmlElement labels = root.AppendChild(u"LABELS");
-  XmlElement heading = labels.AppendChild(u"TABLE_HEADING");
-  AddText(heading, u"COLUMN1", LoadLangString(kTextKey)).SetAttribute(u"width", u"30");
-  AddText(heading, u"COLUMN2", LoadLangString(kTextLabel)).SetAttribute(u"width", u"70");
+  const CString type = FormatInteger(kPreDefinedLabelsReportType);
+  document.AppendTextChild(document.GetRoot(), u"TYPE", type);
+  CXmlNode header = document.AppendToRoot(document.CreateElement(u"HEADER"));
+  document.AppendTextChild(header, u"TYPE", type);
+  document.AppendTextChild(header, u"REPORT_TYPE", LoadLangString(kTextLabelsReportTitle));
+  CXmlNode labels = document.AppendToRoot(document.CreateElement(u"LABELS"));
+  CXmlNode heading = labels.AppendChild(document.CreateElement(u"TABLE_HEADING"));
+  document.AppendTextChild(heading, u"COLUMN1", LoadLangString(kTextKey)).SetAttribute(u"width", u"30");
+  document.AppendTextChild(heading, u"COLUMN2", LoadLangString(kTextLabel)).SetAttribute(u"width", u"70");
   for (const LabelsReportRow& row : rows) {
     if (!HasLabel(row)) continue;
-    XmlElement data = labels.AppendChild(u"DATA");
-    AddText(data, u"COLUMN1", row.key);
-    AddText(data, u"COLUMN2", row.label);
+    CXmlNode data = labels.AppendChild(document.CreateElement(u"DATA"));
+    document.AppendTextChild(data, u"COLUMN1", row.key);
+    document.AppendTextChild(data, u"COLUMN2", row.label);
   }
-  AddText(header, u"DATE", date);
+  document.AppendTextChild(header, u"DATE", date);
   return true;
 }
 
 void WritePreDefinedLabelsReport(const std::vector<LabelsReportRow>& rows, HWND owner) {
   uint8_t& output = g_AcquisitionConfig.ReportFormat;
   if (output > kOutputWord) output = kOutputHtml;
-  xml::XmlDocument document;
+  CXmlDocument document;
   if (!BuildPreDefinedLabelsDocument(document, rows, COleDateTime::GetCurrentTime().Format())) {
     ShowAppMessage(owner, u"Cant't create XML document", MB_OK);
     return;
@@ -68,18 +54,9 @@ void WritePreDefinedLabelsReport(const std::vector<LabelsReportRow>& rows, HWND 
     ShowInfoMessageId(owner, kTextNoLabels);
     return;
   }
-  // Word documents need Microsoft Word, which this system cannot start.
-  if (output == kOutputWord) {
-    ShowWarningMessageId(owner, kTextWordFailed);
-    return;
-  }
-  const bool html = output == kOutputHtml;
-  const CString folder = CreateUniqueFolder(g_strDataRoot + u"\\temp\\reports",
-                                            html ? u"QZR_PREDEFINED_LABELS_HTML" : u"QZR_PREDEFINED_LABELS_PDF");
-  const CString path = folder + (html ? u"REPORT.HTML" : u"REPORT.PDF");
-  QZRReports::CReportFactory* factory = GetReportFactory();
-  if (factory->Build(kPreDefinedLabelsReportType, document, kPreDefinedLabelsReportType,
-                     html ? QZRReports::CReportFactory::kHtml : QZRReports::CReportFactory::kPdf, 1, 0, path))
-    factory->Open(path);
-  ReleaseReportFactory();
+  // Word documents need Microsoft Word, which this system cannot start;
+  // a folder that cannot be made has been told to the user.
+  const CString folder = CreateReportFolder(u"QZR_PREDEFINED_LABELS", owner);
+  if (folder.IsEmpty()) return;
+  RenderReportDocumentInto(kPreDefinedLabelsReportType, document, folder);
 }

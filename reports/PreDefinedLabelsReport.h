@@ -7,7 +7,7 @@
 
 #include "mfc/CString.h"
 #include "win32/UserConstants.h"
-#include "xml/XmlDocument.h"
+#include "reports/CXmlDocument.h"
 
 inline constexpr int kPreDefinedLabelsReportType = 10;
 
@@ -18,7 +18,7 @@ struct LabelsReportRow {
 
 // Fills the document; rows without a label are left out. False when the
 // document could not be started.
-bool BuildPreDefinedLabelsDocument(xml::XmlDocument& document, const std::vector<LabelsReportRow>& rows,
+bool BuildPreDefinedLabelsDocument(CXmlDocument& document, const std::vector<LabelsReportRow>& rows,
                                    const CString& date);
 
 // Builds and shows the report in the program's report output kind; every

@@ -79,7 +79,9 @@ std::vector<std::vector<ReportCell>> ExpandRow(const XmlElement& data) {
   return {before};
 }
 
-ReportTable ReadTable(const XmlElement& section) {
+}  // namespace
+
+ReportTable ReadReportTable(const XmlElement& section) {
   ReportTable table;
   double total = 0;
   for (const XmlElement& column : Columns(section.FirstDescendant(u"TABLE_HEADING"))) {
@@ -99,53 +101,6 @@ ReportTable ReadTable(const XmlElement& section) {
   for (const XmlElement& data : section.Children(u"DATA"))
     for (std::vector<ReportCell>& row : ExpandRow(data)) table.rows.push_back(std::move(row));
   return table;
-}
-
-void ReadPictures(const XmlElement& graphs, ReportSection& section) {
-  for (const XmlElement& graph : graphs.Children(u"GRAPH")) {
-    ReportPicture picture;
-    for (const XmlElement& caption : graph.Children(u"CAPTION")) picture.captions.push_back(caption.Text());
-    for (const XmlElement& file : graph.Children(u"GSECTION")) picture.path = Trimmed(file.Text());
-    section.pictures.push_back(std::move(picture));
-  }
-}
-
-ReportSection ReadSection(const XmlElement& element) {
-  ReportSection section;
-  if (!element.Children(u"TABLE_HEADING").empty()) section.tables.push_back(ReadTable(element));
-  // Sections that hold numbered tables (TABLE1, TABLE2, ...).
-  for (const XmlElement& child : element.ChildElements())
-    if (!child.Children(u"TABLE_HEADING").empty()) section.tables.push_back(ReadTable(child));
-  if (element.Name() == u"GRAPHS") ReadPictures(element, section);
-  return section;
-}
-
-}  // namespace
-
-ReportContent ReadReportContent(const xml::XmlDocument& document) {
-  ReportContent content;
-  const XmlElement root = document.Root();
-  for (const XmlElement& element : root.ChildElements()) {
-    if (element.Name() == u"HEADER") {
-      for (const XmlElement& line : element.ChildElements()) {
-        if (line.Name() == u"TYPE") continue;
-        const std::u16string text = Trimmed(line.Text());
-        if (line.Name() == u"REPORT_TYPE") content.title = text;
-        else if (!text.empty()) content.headings.push_back(text);
-      }
-      continue;
-    }
-    // A line of its own between the header and the tables (the channel set
-    // of an impedance report, say).
-    if (element.ChildElements().empty() && element.Name() != u"TYPE") {
-      const std::u16string text = Trimmed(element.Text());
-      if (!text.empty()) content.headings.push_back(text);
-      continue;
-    }
-    ReportSection section = ReadSection(element);
-    if (!section.tables.empty() || !section.pictures.empty()) content.sections.push_back(std::move(section));
-  }
-  return content;
 }
 
 }  // namespace QZRReports

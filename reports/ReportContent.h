@@ -1,8 +1,6 @@
-// What a report document shows, read out of its XML tree once for both
-// renderers: the title and header lines, then its sections in document
-// order, each a table (a heading row with relative widths and body rows,
-// where a cell of a nested group spans the rows of its group) or the
-// pictures of a graphs section.
+// A table of a report document as the HTML page shows it: a heading row
+// with relative widths and body rows, where a cell of a nested group spans
+// the rows of its group.
 #pragma once
 
 #include <string>
@@ -10,6 +8,7 @@
 
 namespace xml {
 class XmlDocument;
+class XmlElement;
 }
 
 namespace QZRReports {
@@ -27,22 +26,8 @@ struct ReportTable {
   std::vector<std::vector<ReportCell>> rows;
 };
 
-struct ReportPicture {
-  std::vector<std::u16string> captions;
-  std::u16string path;
-};
-
-struct ReportSection {
-  std::vector<ReportTable> tables;
-  std::vector<ReportPicture> pictures;
-};
-
-struct ReportContent {
-  std::u16string title;                 // HEADER/REPORT_TYPE
-  std::vector<std::u16string> headings;  // the other header texts, in order
-  std::vector<ReportSection> sections;
-};
-
-ReportContent ReadReportContent(const xml::XmlDocument& document);
+// One table: the heading of the section's TABLE_HEADING (widths from its
+// width attributes) and a row for each DATA, nested groups spanning theirs.
+ReportTable ReadReportTable(const xml::XmlElement& section);
 
 }  // namespace QZRReports

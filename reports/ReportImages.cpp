@@ -7,30 +7,25 @@
 #include "gdi/GdiPlus.h"
 #include "win32/FileApi.h"
 #include "win32/Thread.h"
+#include "win32/Time.h"
 #include "win32/UserClipboard.h"
 
 namespace {
 
 constexpr DWORD kClipboardRetryMs = 100;
+constexpr ULONGLONG kClipboardPatienceMs = 5000;
+constexpr DWORD kSettleMs = 10;
 constexpr ULONG kHighestQuality = 100;
 
-bool FindJpegEncoder(CLSID& encoder) {
-  UINT count = 0;
-  UINT size = 0;
-  if (GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || count == 0) return false;
-  std::vector<Gdiplus::ImageCodecInfo> encoders(count);
-  if (GdipGetImageEncoders(count, size, encoders.data()) != Gdiplus::Ok) return false;
-  for (const Gdiplus::ImageCodecInfo& info : encoders) {
-    if (std::u16string_view(info.MimeType) != u"image/jpeg") continue;
-    encoder = info.Clsid;
-    return true;
+// Another program may hold the clipboard for a moment: wait for it, but
+// not for ever (a program that never lets go would hang the report).
+bool OpenClipboardWaiting() {
+  const ULONGLONG start = GetTickCount64();
+  while (!OpenClipboard(nullptr)) {
+    if (GetTickCount64() - start >= kClipboardPatienceMs) return false;
+    Sleep(kClipboardRetryMs);
   }
-  return false;
-}
-
-// Another program may hold the clipboard for a moment: wait for it.
-void OpenClipboardWaiting() {
-  while (!OpenClipboard(nullptr)) Sleep(kClipboardRetryMs);
+  return true;
 }
 
 CString TargetPath(const CString& folder, bool useTempName, const CString& fileName) {
@@ -42,9 +37,23 @@ CString TargetPath(const CString& folder, bool useTempName, const CString& fileN
 
 }  // namespace
 
+int GetEncoderClsid(const char16_t* mimeType, CLSID* clsid) {
+  UINT count = 0;
+  UINT size = 0;
+  if (GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || count == 0 || size == 0) return -1;
+  std::vector<Gdiplus::ImageCodecInfo> encoders(count);
+  if (GdipGetImageEncoders(count, size, encoders.data()) != Gdiplus::Ok) return -1;
+  for (UINT index = 0; index < count; ++index) {
+    if (std::u16string_view(encoders[index].MimeType) != mimeType) continue;
+    *clsid = encoders[index].Clsid;
+    return static_cast<int>(index);
+  }
+  return -1;
+}
+
 bool SaveBitmapAsJpeg(HBITMAP bitmap, const CString& path) {
   CLSID encoder{};
-  if (!FindJpegEncoder(encoder)) return false;
+  if (GetEncoderClsid(u"image/jpeg", &encoder) < 0) return false;
   GpBitmap* picture = nullptr;
   if (GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &picture) != Gdiplus::Ok) return false;
   ULONG quality = kHighestQuality;
@@ -61,7 +70,7 @@ bool SaveBitmapAsJpeg(HBITMAP bitmap, const CString& path) {
 
 CString SaveClipboardImage(const CString& folder, const CString& subfolder, bool useTempName, int* width, int* height,
                            const CString& fileName) {
-  OpenClipboardWaiting();
+  if (!OpenClipboardWaiting()) return CString();
   CString path;
   auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   if (bitmap) {
@@ -77,5 +86,8 @@ CString SaveClipboardImage(const CString& folder, const CString& subfolder, bool
   }
   CloseClipboard();
   PumpWaitingMessages();
+  // The chart that put the bitmap there gets a moment before it is asked
+  // for the next one.
+  Sleep(kSettleMs);
   return path;
 }

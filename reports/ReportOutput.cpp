@@ -6,10 +6,26 @@
 #include "datafiles/TextNumbers.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
+#include "reports/ReportFiles.h"
 
 namespace {
 
+constexpr int kFontSize = 10;
+constexpr int kLetter = 1;
+
 bool HtmlOutput() { return g_AcquisitionConfig.ReportFormat == kOutputHtml; }
+
+constexpr int kImpedanceReportType = 8;
+
+// Landscape (1) or portrait (0) by the report's kind; the impedance table
+// is landscape on paper only.
+int Orientation(int reportType, bool html) {
+  switch (reportType) {
+    case 0: case 2: case 3: case 5: case 12: return 1;
+    case kImpedanceReportType: return html ? 0 : 1;
+    default: return 0;
+  }
+}
 
 }  // namespace
 
@@ -24,19 +40,20 @@ CString CreateReportFolder(const CString& folderPrefix, HWND owner) {
   return CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"), folderPrefix + suffix);
 }
 
-bool RenderReportDocumentInto(int reportType, const CString& folder) {
+bool RenderReportDocumentInto(int reportType, CXmlDocument& document, const CString& folder) {
   if (folder.IsEmpty()) return false;
   const bool html = HtmlOutput();
   QZRReports::CReportFactory* factory = GetReportFactory();
   const CString path = folder + (html ? _T("REPORT.HTML") : _T("REPORT.PDF"));
-  const bool built = factory->Build(reportType, CXmlDocument::Document(), 10,
-                                    html ? QZRReports::CReportFactory::kHtml : QZRReports::CReportFactory::kPdf, 1, 1,
-                                    path);
-  if (built) factory->Open(path);
+  factory->BuildReport(reportType, &document, kFontSize,
+                       html ? QZRReports::CReportFactory::kHtml : QZRReports::CReportFactory::kPdf, kLetter,
+                       Orientation(reportType, html), std::u16string(path.GetString()));
+  if (!html) DeleteFilesWithExtension(folder, _T("tmp"));
+  factory->OpenReport();
   ReleaseReportFactory();
-  return built;
+  return true;
 }
 
-bool RenderReportDocument(int reportType, const CString& folderPrefix, HWND owner) {
-  return RenderReportDocumentInto(reportType, CreateReportFolder(folderPrefix, owner));
+bool RenderReportDocument(int reportType, CXmlDocument& document, const CString& folderPrefix, HWND owner) {
+  return RenderReportDocumentInto(reportType, document, CreateReportFolder(folderPrefix, owner));
 }

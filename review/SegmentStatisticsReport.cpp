@@ -9,8 +9,6 @@
 
 namespace {
 
-using xml::XmlElement;
-
 constexpr int kColumns = 9;
 constexpr int kHeadingTexts[kColumns] = {1025, 1410, 1411, 1441, 1021, 1022, 1023, 1061, 818};
 
@@ -32,43 +30,43 @@ CString ValueText(const CString& cell) {
   return text;
 }
 
-void AddHeader(double segmentStart, double segmentEnd) {
+void AddHeader(CXmlDocument& document, double segmentStart, double segmentEnd) {
   const CString type = _T("1");
-  CXmlDocument::AppendToRoot(CXmlNode::SetText(CXmlDocument::CreateElement(_T("TYPE")), type));
-  XmlElement header = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("HEADER")));
-  CXmlNode::AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(647));
-  CXmlNode::AppendTextChild(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
-  CXmlNode::AppendTextChild(header, _T("SEGMENT_START"), FormatSecondsHMS(static_cast<float>(segmentStart)));
-  CXmlNode::AppendTextChild(header, _T("SEGMENT_END"), FormatSecondsHMS(static_cast<float>(segmentEnd)));
-  CXmlNode::AppendTextChild(header, _T("TYPE"), type);
+  document.AppendToRoot(document.CreateElement(_T("TYPE"))).SetText(type);
+  CXmlNode header = document.AppendToRoot(document.CreateElement(_T("HEADER")));
+  document.AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(647));
+  document.AppendTextChild(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
+  document.AppendTextChild(header, _T("SEGMENT_START"), FormatSecondsHMS(static_cast<float>(segmentStart)));
+  document.AppendTextChild(header, _T("SEGMENT_END"), FormatSecondsHMS(static_cast<float>(segmentEnd)));
+  document.AppendTextChild(header, _T("TYPE"), type);
 }
 
 }  // namespace
 
-void BuildSegmentStatisticsDocument(CListCtrl& list, double segmentStart, double segmentEnd) {
-  CXmlDocument::LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
-  AddHeader(segmentStart, segmentEnd);
-  XmlElement statistics = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("STATISTICS")));
-  XmlElement heading = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("TABLE_HEADING")));
+void BuildSegmentStatisticsDocument(CXmlDocument& document, CListCtrl& list, double segmentStart, double segmentEnd) {
+  document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+  AddHeader(document, segmentStart, segmentEnd);
+  CXmlNode statistics = document.AppendToRoot(document.CreateElement(_T("STATISTICS")));
+  CXmlNode heading = statistics.AppendChild(document.CreateElement(_T("TABLE_HEADING")));
   for (int column = 0; column < kColumns; ++column)
-    CXmlNode::SetAttribute(
-        CXmlNode::AppendTextChild(heading, SegmentColumnTag(column), LoadLangString(kHeadingTexts[column])),
-        _T("width"), ColumnWidth(column));
+    document.AppendTextChild(heading, SegmentColumnTag(column), LoadLangString(kHeadingTexts[column]))
+        .SetAttribute(_T("width"), ColumnWidth(column));
   for (int row = 0; row < list.GetItemCount(); ++row) {
-    XmlElement data = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("DATA")));
+    CXmlNode data = statistics.AppendChild(document.CreateElement(_T("DATA")));
     for (int column = 0; column < kColumns; ++column) {
       const CString cell = list.GetItemText(row, column);
       const bool value = column > 0 && column < kColumns - 1;
-      CXmlNode::AppendTextChild(data, SegmentColumnTag(column), value ? ValueText(cell) : cell);
+      document.AppendTextChild(data, SegmentColumnTag(column), value ? ValueText(cell) : cell);
     }
   }
 }
 
 void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner) {
+  CXmlDocument document;
   try {
-    BuildSegmentStatisticsDocument(list, segmentStart, segmentEnd);
+    BuildSegmentStatisticsDocument(document, list, segmentStart, segmentEnd);
   } catch (const _com_error&) {
     return;
   }
-  RenderReportDocument(kSegmentReportType, _T("QZR_SELECTED_SEGMENT"), owner);
+  RenderReportDocument(kSegmentReportType, document, _T("QZR_SELECTED_SEGMENT"), owner);
 }

@@ -24,8 +24,6 @@
 
 namespace {
 
-using xml::XmlElement;
-
 constexpr int kTextGraphScreenNotOpened = 189;
 constexpr int kTextScreenWithoutGraphs = 371;
 constexpr int kTextChannelsOfAxis = 372;
@@ -156,17 +154,6 @@ void SetLook(CScreen& screen, const std::vector<TGraphControl>& graphs, CLinegra
     if (CLinegraphInstrument* instrument = FindGraph(screen, graph)) instrument->ConfigureChart(look);
 }
 
-void AppendCaptions(XmlElement parent, const CString& caption) {
-  int start = 0;
-  while (start <= caption.GetLength()) {
-    int end = caption.Find(_T('\n'), start);
-    if (end < 0) end = caption.GetLength();
-    const CString line = caption.Mid(start, end - start);
-    if (!line.IsEmpty()) CXmlNode::AppendTextChild(parent, _T("CAPTION"), line);
-    start = end + 1;
-  }
-}
-
 // The seconds a page of pictures shows: the screen's time frame, or the
 // whole session when that is asked, fitted or not shorter than the session.
 // A frame without a length (fit to the activity) gives the whole session
@@ -184,20 +171,20 @@ double PageLength(int& graphTimeFrame, UINT frameCommand, double sessionLength) 
   return length;
 }
 
-void WritePage(CScreen& screen, CADODatabase& database, const std::vector<TGraphControl>& graphs, XmlElement section,
-               bool keepRatio, const CString& imageFolder, HWND owner, const CString& screenFile) {
+void WritePage(CXmlDocument& document, CScreen& screen, CADODatabase& database, const std::vector<TGraphControl>& graphs,
+               CXmlNode section, bool keepRatio, const CString& imageFolder, HWND owner, const CString& screenFile) {
   for (const TGraphControl& graph : graphs) {
     CLinegraphInstrument* instrument = FindGraph(screen, graph);
     if (!instrument || !instrument->CopyChartToClipboard()) continue;
-    XmlElement element = CXmlNode::AppendChild(section, CXmlDocument::CreateElement(_T("GRAPH")));
-    AppendCaptions(element, GraphCaption(database, graph, owner, screenFile));
+    CXmlNode element = section.AppendChild(document.CreateElement(_T("GRAPH")));
+    document.AppendSplitElements(element, GraphCaption(database, graph, owner, screenFile), _T("\n"), _T("CAPTION"));
     PumpWaitingMessages();
     const CString path = SaveClipboardImage(imageFolder, CString(), true, nullptr, nullptr, _T("clip.tmp"));
-    XmlElement picture = CXmlNode::AppendTextChild(element, _T("GSECTION"), path);
+    CXmlNode picture = document.AppendTextChild(element, _T("GSECTION"), path);
     if (!keepRatio) {
       const int width = graph.type == CLinegraphInstrument::kMultiLine ? kMultiLinePictureWidth : kGraphPictureWidth;
-      CXmlNode::SetAttribute(picture, _T("WIDTH"), DecimalText(width));
-      CXmlNode::SetAttribute(picture, _T("HEIGHT"), DecimalText(kGraphPictureHeight));
+      picture.SetAttribute(_T("WIDTH"), DecimalText(width));
+      picture.SetAttribute(_T("HEIGHT"), DecimalText(kGraphPictureHeight));
     }
     PumpWaitingMessages();
   }
@@ -205,7 +192,7 @@ void WritePage(CScreen& screen, CADODatabase& database, const std::vector<TGraph
 
 }  // namespace
 
-void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio, const CString& imageFolder,
+void WriteAreaGraphs(CXmlDocument& document, ISessionWindow& session, int graphTimeFrame, bool keepRatio, const CString& imageFolder,
                      HWND owner) {
   CScreen* screen = session.ShownScreen();
   if (!screen) return;
@@ -229,11 +216,11 @@ void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio
   if (graphTimeFrame == kGraphsSizedToSession) session.SetTimeFrame(sessionwnd::kFitToSession, true);
   const int pages =
       graphTimeFrame == kGraphsSizedToSession ? 1 : static_cast<int>(std::ceil(sessionLength / pageLength));
-  XmlElement section = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("GRAPHS")));
+  CXmlNode section = document.AppendToRoot(document.CreateElement(_T("GRAPHS")));
   for (int page = 0; page < pages; ++page) {
     const double start = page * pageLength;
     session.SetTimeRange(start, start + pageLength);
-    WritePage(*screen, database, graphs, section, keepRatio, imageFolder, owner, screenFile);
+    WritePage(document, *screen, database, graphs, section, keepRatio, imageFolder, owner, screenFile);
   }
   if (frameCommand != sessionwnd::kFitToSession && graphTimeFrame == kGraphsSizedToSession)
     session.SetTimeFrame(frameCommand, true);

@@ -8,6 +8,7 @@
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
 
+class CXmlDocument;
 class ISessionWindow;
 
 enum GraphTimeFrame { kGraphsSizedToSession = 0, kGraphsInScreenTimeFrame = 1 };
@@ -20,5 +21,5 @@ inline constexpr int kGraphPictureHeight = 85;
 // Appends GRAPHS to the report document with the pictures written into
 // imageFolder. A screen that cannot be read, or has no line graph, gives
 // its message and no GRAPHS element.
-void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio, const CString& imageFolder,
-                     HWND owner);
+void WriteAreaGraphs(CXmlDocument& document, ISessionWindow& session, int graphTimeFrame, bool keepRatio,
+                     const CString& imageFolder, HWND owner);

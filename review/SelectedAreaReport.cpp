@@ -11,20 +11,19 @@
 
 namespace {
 
-using xml::XmlElement;
-
 constexpr int kFixedColumns = 3;
 
 CString ColumnTag(int column) { return _T("COLUMN") + FormatNumber(column); }
 
-XmlElement AddColumn(XmlElement parent, int column, const CString& text, const TCHAR* width = nullptr) {
-  XmlElement element = CXmlNode::AppendTextChild(parent, ColumnTag(column), text);
-  if (width) CXmlNode::SetAttribute(element, _T("width"), width);
+CXmlNode AddColumn(CXmlDocument& document, CXmlNode parent, int column, const CString& text,
+                   const TCHAR* width = nullptr) {
+  CXmlNode element = document.AppendTextChild(parent, ColumnTag(column), text);
+  if (width) element.SetAttribute(_T("width"), width);
   return element;
 }
 
-XmlElement AddChild(XmlElement parent, const TCHAR* tag) {
-  return CXmlNode::AppendChild(parent, CXmlDocument::CreateElement(tag));
+CXmlNode AddChild(CXmlDocument& document, CXmlNode parent, const TCHAR* tag) {
+  return parent.AppendChild(document.CreateElement(tag));
 }
 
 CString HeaderText(CListCtrl& list, int column) {
@@ -37,52 +36,54 @@ CString HeaderText(CListCtrl& list, int column) {
   return text;
 }
 
-void AddAreaHeader(int type) {
+void AddAreaHeader(CXmlDocument& document, int type) {
   const CString typeText = FormatNumber(type);
-  CXmlDocument::AppendToRoot(CXmlNode::SetText(CXmlDocument::CreateElement(_T("TYPE")), typeText));
-  XmlElement header = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("HEADER")));
-  CXmlNode::AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(type == 2 ? 2387 : 2413));
-  CXmlNode::AppendTextChild(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
-  CXmlNode::AppendTextChild(header, _T("TYPE"), typeText);
+  document.AppendTextChild(document.GetRoot(), _T("TYPE"), typeText);
+  CXmlNode header = document.AppendToRoot(document.CreateElement(_T("HEADER")));
+  document.AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(type == 2 ? 2387 : 2413));
+  document.AppendTextChild(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
+  document.AppendTextChild(header, _T("TYPE"), typeText);
 }
 
-void AddAreaListTable(CListCtrl& list, int areaCount) {
-  XmlElement table = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("MULTISETTINGS")));
-  XmlElement heading = AddChild(table, _T("TABLE_HEADING"));
+void AddAreaListTable(CXmlDocument& document, CListCtrl& list, int areaCount) {
+  CXmlNode table = document.AppendToRoot(document.CreateElement(_T("MULTISETTINGS")));
+  CXmlNode heading = AddChild(document, table, _T("TABLE_HEADING"));
   const std::pair<int, const TCHAR*> headings[] = {{1061, _T("35")}, {1025, _T("35")}, {414, _T("15")}, {168, _T("15")}};
   int column = 1;
-  for (const auto& [text, width] : headings) AddColumn(heading, column++, LoadLangString(text), width);
+  for (const auto& [text, width] : headings) AddColumn(document, heading, column++, LoadLangString(text), width);
   for (int row = 0; row < areaCount; ++row) {
-    XmlElement data = AddChild(table, _T("DATA"));
-    AddColumn(data, 1, FormatNumber(row + 1));
-    for (int cell = 0; cell < kFixedColumns; ++cell) AddColumn(data, cell + 2, list.GetItemText(row, cell));
+    CXmlNode data = AddChild(document, table, _T("DATA"));
+    AddColumn(document, data, 1, FormatNumber(row + 1));
+    for (int cell = 0; cell < kFixedColumns; ++cell) AddColumn(document, data, cell + 2, list.GetItemText(row, cell));
   }
 }
 
 // One table of the areas first to last (0-based, last excluded). An empty
 // cell keeps its place as an empty column, so the values stay under their
 // areas.
-void AddStatisticsTable(XmlElement parent, int number, CListCtrl& list, int first, int last, int statisticColumns) {
-  XmlElement table = AddChild(parent, (_T("TABLE") + FormatNumber(number)).GetString());
-  XmlElement heading = AddChild(table, _T("TABLE_HEADING"));
-  AddColumn(heading, 1, LoadLangString(539), _T("40"));
+void AddStatisticsTable(CXmlDocument& document, CXmlNode parent, int number, CListCtrl& list, int first, int last,
+                        int statisticColumns) {
+  CXmlNode table = AddChild(document, parent, (_T("TABLE") + FormatNumber(number)).GetString());
+  CXmlNode heading = AddChild(document, table, _T("TABLE_HEADING"));
+  AddColumn(document, heading, 1, LoadLangString(539), _T("40"));
   for (int area = first; area < last; ++area)
-    AddColumn(heading, area - first + 2, LoadLangString(1061) + _T(" ") + FormatNumber(area + 1), _T("10"));
-  CXmlNode::AppendTextChild(table, _T("TABLE_COLUMNS"), FormatNumber(last - first + 1));
+    AddColumn(document, heading, area - first + 2, LoadLangString(1061) + _T(" ") + FormatNumber(area + 1), _T("10"));
+  document.AppendTextChild(table, _T("TABLE_COLUMNS"), FormatNumber(last - first + 1));
   for (int column = kFixedColumns; column < kFixedColumns + statisticColumns; ++column) {
-    XmlElement data = AddChild(table, _T("DATA"));
-    AddColumn(data, 1, HeaderText(list, column));
-    for (int area = first; area < last; ++area) AddColumn(data, area - first + 2, list.GetItemText(area, column));
+    CXmlNode data = AddChild(document, table, _T("DATA"));
+    AddColumn(document, data, 1, HeaderText(list, column));
+    for (int area = first; area < last; ++area)
+      AddColumn(document, data, area - first + 2, list.GetItemText(area, column));
   }
 }
 
-void AddStatisticsTables(CListCtrl& list, int areaCount, int statisticColumns) {
+void AddStatisticsTables(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns) {
   const int tables = (areaCount + kAreasPerTable - 1) / kAreasPerTable;
-  XmlElement statistics = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("SELECTEDAREASTATS")));
-  CXmlNode::SetAttribute(statistics, _T("COUNT"), FormatNumber(tables));
+  CXmlNode statistics = document.AppendToRoot(document.CreateElement(_T("SELECTEDAREASTATS")));
+  statistics.SetAttribute(_T("COUNT"), FormatNumber(tables));
   for (int table = 0; table < tables; ++table) {
     const int first = table * kAreasPerTable;
-    AddStatisticsTable(statistics, table + 1, list, first, std::min(areaCount, first + kAreasPerTable),
+    AddStatisticsTable(document, statistics, table + 1, list, first, std::min(areaCount, first + kAreasPerTable),
                        statisticColumns);
   }
 }
@@ -91,17 +92,19 @@ int ReportType(int mode) { return mode == 1 ? 2 : 3; }
 
 }  // namespace
 
-void BuildSelectedAreaDocument(CListCtrl& list, int areaCount, int statisticColumns, int mode) {
-  CXmlDocument::LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
-  AddAreaHeader(ReportType(mode));
-  AddAreaListTable(list, areaCount);
-  AddStatisticsTables(list, areaCount, statisticColumns);
+void BuildSelectedAreaDocument(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns,
+                               int mode) {
+  document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+  AddAreaHeader(document, ReportType(mode));
+  AddAreaListTable(document, list, areaCount);
+  AddStatisticsTables(document, list, areaCount, statisticColumns);
 }
 
 void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumns, int mode, HWND owner,
                              const TAreaGraphOptions& graphs) {
+  CXmlDocument document;
   try {
-    BuildSelectedAreaDocument(list, areaCount, statisticColumns, mode);
+    BuildSelectedAreaDocument(document, list, areaCount, statisticColumns, mode);
   } catch (const _com_error&) {
     return;
   }
@@ -110,10 +113,10 @@ void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumn
   if (folder.IsEmpty()) return;
   if (graphs.session && graphs.lineGraphs) {
     try {
-      WriteAreaGraphs(*graphs.session, graphs.graphTimeFrame, graphs.keepRatio, folder, owner);
+      WriteAreaGraphs(document, *graphs.session, graphs.graphTimeFrame, graphs.keepRatio, folder, owner);
     } catch (const _com_error&) {
       return;
     }
   }
-  RenderReportDocumentInto(ReportType(mode), folder);
+  RenderReportDocumentInto(ReportType(mode), document, folder);
 }

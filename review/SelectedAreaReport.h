@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mfc/CListCtrl.h"
+#include "reports/CXmlDocument.h"
 #include "review/SelectedAreaGraphs.h"
 #include "win32/UserTypes.h"
 
@@ -11,7 +12,7 @@ inline constexpr int kAreasPerTable = 6;
 
 // The list's first areaCount rows are the areas (columns 0 to 2: label,
 // start, duration), followed by statisticColumns statistics columns.
-void BuildSelectedAreaDocument(CListCtrl& list, int areaCount, int statisticColumns, int mode);
+void BuildSelectedAreaDocument(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns, int mode);
 
 // The graph pictures a report asks for, through the session window that
 // shows the graphs.

@@ -12,14 +12,8 @@
 
 namespace {
 
-using xml::XmlElement;
-
-XmlElement AddElement(XmlElement parent, const TCHAR* tag, const CString& text) {
-  return CXmlNode::AppendTextChild(parent, tag, text);
-}
-
-XmlElement AddGroup(XmlElement parent, const TCHAR* tag, const CString& value) {
-  return CXmlNode::AppendChild(parent, CXmlNode::SetAttribute(CXmlDocument::CreateElement(tag), _T("VALUE"), value));
+CXmlNode AddGroup(CXmlDocument& document, CXmlNode parent, const TCHAR* tag, const CString& value) {
+  return parent.AppendChild(document.CreateElement(tag)).SetAttribute(_T("VALUE"), value);
 }
 
 // "Actividad 3: Relax", the description only when there is one.
@@ -35,7 +29,7 @@ CString ListValueText(const CString& cell) {
   return text;
 }
 
-void AddHeadings(XmlElement heading, bool script) {
+void AddHeadings(CXmlDocument& document, CXmlNode heading, bool script) {
   struct Heading {
     CString text;
     const TCHAR* width;
@@ -49,68 +43,70 @@ void AddHeadings(XmlElement heading, bool script) {
   for (const Heading& h : headings) {
     CString tag;
     tag.Format(_T("COLUMN%d"), column++);
-    CXmlNode::SetAttribute(AddElement(heading, tag, h.text), _T("width"), h.width);
+    document.AppendTextChild(heading, tag, h.text).SetAttribute(_T("width"), h.width);
   }
 }
 
-void AddScriptRows(XmlElement statistics, CListCtrl& list) {
+void AddScriptRows(CXmlDocument& document, CXmlNode statistics, CListCtrl& list) {
   int previousActivity = 0;
   int previousStep = 0;
-  XmlElement activityColumn;
-  XmlElement stepColumn;
+  CXmlNode activityColumn;
+  CXmlNode stepColumn;
   for (int row = 0; row < list.GetItemCount(); ++row) {
     const int activity = _ttoi(list.GetItemText(row, 0).GetString());
     const int step = _ttoi(list.GetItemText(row, 2).GetString());
-    const bool newActivity = activity != previousActivity || !activityColumn;
+    const bool newActivity = activity != previousActivity || activityColumn.IsEmpty();
     if (newActivity) {
-      XmlElement data = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("DATA")));
-      activityColumn = AddGroup(data, _T("COLUMN1"),
+      CXmlNode data = statistics.AppendChild(document.CreateElement(_T("DATA")));
+      activityColumn = AddGroup(document, data, _T("COLUMN1"),
                                 GroupText(294, list.GetItemText(row, 0), list.GetItemText(row, 1)));
     }
     if (newActivity || step != previousStep) {
-      XmlElement data = CXmlNode::AppendChild(activityColumn, CXmlDocument::CreateElement(_T("DATA")));
-      stepColumn = AddGroup(data, _T("COLUMN2"), GroupText(296, list.GetItemText(row, 2), list.GetItemText(row, 3)));
+      CXmlNode data = activityColumn.AppendChild(document.CreateElement(_T("DATA")));
+      stepColumn = AddGroup(document, data, _T("COLUMN2"),
+                            GroupText(296, list.GetItemText(row, 2), list.GetItemText(row, 3)));
     }
     previousActivity = activity;
     previousStep = step;
-    XmlElement data = CXmlNode::AppendChild(stepColumn, CXmlDocument::CreateElement(_T("DATA")));
-    AddElement(data, _T("COLUMN3"), list.GetItemText(row, 4));
-    AddElement(data, _T("COLUMN4"), ListValueText(list.GetItemText(row, 5)));
+    CXmlNode data = stepColumn.AppendChild(document.CreateElement(_T("DATA")));
+    document.AppendTextChild(data, _T("COLUMN3"), list.GetItemText(row, 4));
+    document.AppendTextChild(data, _T("COLUMN4"), ListValueText(list.GetItemText(row, 5)));
   }
 }
 
-void AddOpenDisplayRows(XmlElement statistics, CListCtrl& list) {
+void AddOpenDisplayRows(CXmlDocument& document, CXmlNode statistics, CListCtrl& list) {
   for (int row = 0; row < list.GetItemCount(); ++row) {
-    XmlElement data = CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("DATA")));
-    AddElement(data, _T("COLUMN1"), list.GetItemText(row, 4));
-    AddElement(data, _T("COLUMN2"), ListValueText(list.GetItemText(row, 5)));
+    CXmlNode data = statistics.AppendChild(document.CreateElement(_T("DATA")));
+    document.AppendTextChild(data, _T("COLUMN1"), list.GetItemText(row, 4));
+    document.AppendTextChild(data, _T("COLUMN2"), ListValueText(list.GetItemText(row, 5)));
   }
 }
 
 }  // namespace
 
-void BuildCurrentStatisticsDocument(CListCtrl& list, bool script) {
-  CXmlDocument::LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+void BuildCurrentStatisticsDocument(CXmlDocument& document, CListCtrl& list, bool script) {
+  document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
   const CString type = _T("12");
-  CXmlDocument::AppendToRoot(CXmlNode::SetText(CXmlDocument::CreateElement(_T("TYPE")), type));
-  XmlElement header = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("HEADER")));
-  XmlElement session = CXmlNode::AppendChild(header, CXmlDocument::CreateElement(_T("SESSION")));
-  AddElement(session, _T("CLIENT"), _T("\n") + ClientDisplayName() + _T("\n"));
-  AddElement(header, _T("SESSION_TYPE"), script ? _T("PROTOCOL") : _T("OPEN"));
-  XmlElement statistics = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("STATISTICS")));
-  AddHeadings(CXmlNode::AppendChild(statistics, CXmlDocument::CreateElement(_T("TABLE_HEADING"))), script);
-  if (script) AddScriptRows(statistics, list);
-  else AddOpenDisplayRows(statistics, list);
-  AddElement(header, _T("REPORT_TYPE"), LoadLangString(script ? 798 : 799));
-  AddElement(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
-  AddElement(header, _T("TYPE"), type);
+  document.AppendTextChild(document.GetRoot(), _T("TYPE"), type);
+  CXmlNode header = document.AppendToRoot(document.CreateElement(_T("HEADER")));
+  CXmlNode session = header.AppendChild(document.CreateElement(_T("SESSION")));
+  document.AppendTextChild(session, _T("CLIENT"), _T("\n") + ClientDisplayName() + _T("\n"));
+  document.AppendTextChild(header, _T("SESSION_TYPE"), script ? _T("PROTOCOL") : _T("OPEN"));
+  CXmlNode statistics = document.AppendToRoot(document.CreateElement(_T("STATISTICS")));
+  AddHeadings(document, statistics.AppendChild(document.CreateElement(_T("TABLE_HEADING"))), script);
+  if (script) AddScriptRows(document, statistics, list);
+  else AddOpenDisplayRows(document, statistics, list);
+  document.AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(script ? 798 : 799));
+  document.AppendTextChild(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
+  document.AppendTextChild(header, _T("TYPE"), type);
 }
 
 void WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner) {
+  CXmlDocument document;
   try {
-    BuildCurrentStatisticsDocument(list, script);
+    BuildCurrentStatisticsDocument(document, list, script);
   } catch (const _com_error&) {
     return;
   }
-  RenderReportDocument(kCurrentStatisticsReportType, _T("QZR_CURRENT_STATISTICS"), owner);
+  RenderReportDocument(kCurrentStatisticsReportType, document, _T("QZR_CURRENT_STATISTICS"), owner);
 }

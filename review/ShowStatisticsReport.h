@@ -3,13 +3,14 @@
 #pragma once
 
 #include "mfc/CListCtrl.h"
+#include "reports/CXmlDocument.h"
 
 inline constexpr int kCurrentStatisticsReportType = 12;
 
 // Fills the program's report document from the list's rows in their shown
 // order: activity, step, statistic and value for a script session, the
 // statistic and value for an open-display session.
-void BuildCurrentStatisticsDocument(CListCtrl& list, bool script);
+void BuildCurrentStatisticsDocument(CXmlDocument& document, CListCtrl& list, bool script);
 // Builds the document and writes it in the output kind of the program's
 // settings; every outcome is shown to the user.
 void WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner);

@@ -18,8 +18,6 @@ constexpr int kImpedanceReportType = 8;
 constexpr int kImpedanceColumns = 9;
 constexpr int kTextOpenElectrode = 495;
 
-using xml::XmlElement;
-
 // A result as the report writes it: numbers right-aligned in eight places,
 // an open electrode indented, no result left empty.
 CString ReportResultText(const CString& shown) {
@@ -59,36 +57,35 @@ void CImpedanceChecking::OnGenerateReport() {
 }
 
 void CImpedanceChecking::BuildImpedanceReport() {
-  CXmlDocument::LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+  CXmlDocument document;
+  document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
   const CString type = TypeText();
-  CXmlDocument::AppendToRoot(CXmlNode::SetText(CXmlDocument::CreateElement(_T("TYPE")), type));
-  XmlElement header = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("HEADER")));
-  CXmlNode::AppendTextChild(header, _T("TYPE"), type);
-  CXmlNode::AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(2107));
-  CXmlNode::AppendTextChild(header, _T("CLINIC"), ClinicLabel());
+  document.AppendTextChild(document.GetRoot(), _T("TYPE"), type);
+  CXmlNode header = document.AppendToRoot(document.CreateElement(_T("HEADER")));
+  document.AppendTextChild(header, _T("TYPE"), type);
+  document.AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(2107));
+  document.AppendTextChild(header, _T("CLINIC"), ClinicLabel());
   CString description;
   GetChannelSetDescription(description, Program().m_strCurrentChannelSetFile, m_hWnd, true);
-  CXmlDocument::AppendToRoot(
-      CXmlNode::SetText(CXmlDocument::CreateElement(_T("CHANNELSET")), LoadLangString(2029) + _T(": ") + description));
-  XmlElement impedances = CXmlDocument::AppendToRoot(CXmlDocument::CreateElement(_T("IMPEDANCES")));
-  XmlElement heading = CXmlNode::AppendChild(impedances, CXmlDocument::CreateElement(_T("TABLE_HEADING")));
+  document.AppendTextChild(document.GetRoot(), _T("CHANNELSET"), LoadLangString(2029) + _T(": ") + description);
+  CXmlNode impedances = document.AppendToRoot(document.CreateElement(_T("IMPEDANCES")));
+  CXmlNode heading = impedances.AppendChild(document.CreateElement(_T("TABLE_HEADING")));
   const CString ground = LoadLangString(350);
   const CString titles[kImpedanceColumns] = {LoadLangString(348), LoadLangString(349), LoadLangString(1025),
                                              _T("+"), _T("-"), ground, _T("+") + ground, _T("-") + ground, _T("+-")};
   for (int column = 0; column < kImpedanceColumns; ++column) {
     CString tag;
     tag.Format(_T("COLUMN%d"), column + 1);
-    CXmlNode::SetAttribute(CXmlNode::AppendTextChild(heading, tag, titles[column]), _T("width"),
-                           column == 0 ? _T("12") : _T("11"));
+    document.AppendTextChild(heading, tag, titles[column]).SetAttribute(_T("width"), column == 0 ? _T("12") : _T("11"));
   }
   for (int row = 0; row < m_list.GetItemCount(); ++row) {
-    XmlElement data = CXmlNode::AppendChild(impedances, CXmlDocument::CreateElement(_T("DATA")));
+    CXmlNode data = impedances.AppendChild(document.CreateElement(_T("DATA")));
     for (int column = 0; column < kImpedanceColumns; ++column) {
       CString tag;
       tag.Format(_T("COLUMN%d"), column + 1);
       const CString shown = m_list.GetItemText(row, column);
-      CXmlNode::AppendTextChild(data, tag, column < 3 ? shown : ReportResultText(shown));
+      document.AppendTextChild(data, tag, column < 3 ? shown : ReportResultText(shown));
     }
   }
-  RenderReportDocument(kImpedanceReportType, _T("QZR_IMPEDANCE_CHECK"), m_hWnd);
+  RenderReportDocument(kImpedanceReportType, document, _T("QZR_IMPEDANCE_CHECK"), m_hWnd);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "win32/FileApi.h"
 #include "win32/Path.h"
 #include "win32/Process.h"
 #include "win32/Utf.h"
@@ -42,6 +43,11 @@ bool OpenWithDesktop(std::u16string_view target) {
 
 HINSTANCE ShellExecute(HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR, LPCTSTR, int) {
   if (verb != nullptr && std::u16string_view(verb) != u"open") return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
+  // A document that is not there is not found, as the shell answers before
+  // any program is started.
+  const bool address = file != nullptr && std::u16string_view(file).find(u"://") != std::u16string_view::npos;
+  if (file != nullptr && !address && GetFileAttributes(file) == INVALID_FILE_ATTRIBUTES)
+    return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
   if (file == nullptr || !win32::OpenWithDesktop(file)) return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
   return reinterpret_cast<HINSTANCE>(33);
 }

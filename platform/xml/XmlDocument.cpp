@@ -4,7 +4,9 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
+#include <libxml/xpath.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -128,6 +130,61 @@ void XmlElement::SetAttribute(std::u16string_view name, std::u16string_view valu
   if (!node_) return;
   xmlSetProp(Node(node_), reinterpret_cast<const xmlChar*>(Utf8(name).c_str()),
              reinterpret_cast<const xmlChar*>(Utf8(value).c_str()));
+}
+
+namespace {
+
+// A path that is one plain element name selects the first child of that
+// name: answered without the XPath engine, whose context costs more than
+// the walk (report layouts ask this once a cell).
+bool IsPlainName(std::u16string_view xpath) {
+  if (xpath.empty() || (xpath[0] >= u'0' && xpath[0] <= u'9')) return false;
+  return std::all_of(xpath.begin(), xpath.end(), [](char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+  });
+}
+
+}  // namespace
+
+NodeMatch XmlElement::SelectFirst(std::u16string_view xpath) const {
+  NodeMatch match;
+  if (!node_) return match;
+  if (IsPlainName(xpath)) {
+    const std::string name = Utf8(xpath);
+    for (xmlNodePtr child = Node(node_)->children; child; child = child->next) {
+      if (!IsElementNamed(child, name) || child->ns) continue;
+      match.found = true;
+      match.element = XmlElement(child);
+      break;
+    }
+    return match;
+  }
+  xmlXPathContextPtr context = xmlXPathNewContext(Node(node_)->doc);
+  if (!context) return match;
+  context->node = Node(node_);
+  // A malformed expression is answered as "nothing found", without libxml2
+  // printing its complaint.
+  context->error = [](void*, auto) {};
+  xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(Utf8(xpath).c_str()), context);
+  if (result && result->type == XPATH_NODESET && result->nodesetval && result->nodesetval->nodeNr > 0) {
+    xmlNodePtr first = result->nodesetval->nodeTab[0];
+    match.found = true;
+    if (first->type == XML_ELEMENT_NODE) match.element = XmlElement(first);
+  }
+  xmlXPathFreeObject(result);
+  xmlXPathFreeContext(context);
+  return match;
+}
+
+NodeMatch XmlElement::NextSibling() const {
+  NodeMatch match;
+  if (!node_) return match;
+  xmlNodePtr sibling = Node(node_)->next;
+  while (sibling && xmlIsBlankNode(sibling)) sibling = sibling->next;
+  if (!sibling) return match;
+  match.found = true;
+  if (sibling->type == XML_ELEMENT_NODE) match.element = XmlElement(sibling);
+  return match;
 }
 
 XmlElement XmlDocument::CreateElement(std::u16string_view name) {

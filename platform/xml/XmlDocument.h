@@ -18,6 +18,7 @@
 namespace xml {
 
 class XmlDocument;
+struct NodeMatch;
 
 // A handle on one element of a document; valid while its document lives. A
 // default-constructed handle is "none".
@@ -53,10 +54,24 @@ class XmlElement {
   // Sets (or replaces) an attribute.
   void SetAttribute(std::u16string_view name, std::u16string_view value);
 
+  // The first node an XPath expression selects with this element as the
+  // context node (single-node selection, as the DOM's selectSingleNode).
+  NodeMatch SelectFirst(std::u16string_view xpath) const;
+  // The node that follows this element, passing over text that is only
+  // white space (which the DOM drops when it loads a document).
+  NodeMatch NextSibling() const;
+
  private:
   friend class XmlDocument;
   explicit XmlElement(void* node) : node_(node) {}
   void* node_ = nullptr;
+};
+
+// What a selection found: found is false when it failed or found nothing;
+// element is none when the node found is not an element.
+struct NodeMatch {
+  bool found = false;
+  XmlElement element;
 };
 
 class XmlDocument {

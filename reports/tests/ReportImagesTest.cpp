@@ -3,16 +3,23 @@
 // nothing from an empty clipboard.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include <hpdf.h>
+
 #include "gdi/Gdi.h"
 #include "reports/ReportImages.h"
 #include "testsupport/TempDir.h"
 #include "win32/Path.h"
+#include "win32/Time.h"
+#include "win32/Window.h"
 #include "win32/UserClipboard.h"
 #include "win32/Utf.h"
 
@@ -90,4 +97,67 @@ TEST(ReportImages, TheClipboardBitmapBecomesAJpegFile) {
   }
 }
 
+// A clock that moves only when the test moves it.
+class StepClock : public win32::Clock {
+ public:
+  StepClock() { win32::SetClockForTesting(this); }
+  ~StepClock() override { win32::SetClockForTesting(nullptr); }
+  std::chrono::nanoseconds Steady() const override { return std::chrono::nanoseconds(now_.load()); }
+  std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::now(); }
+  void Advance(std::chrono::milliseconds step) { now_ += std::chrono::nanoseconds(step).count(); }
+
+ private:
+  std::atomic<int64_t> now_{std::chrono::nanoseconds(std::chrono::hours(1)).count()};
+};
+
+// A clipboard another window never lets go of: the report gives up after
+// five seconds of the clock, as if the clipboard were empty.
+TEST(ReportImages, AClipboardHeldElsewhereIsGivenUpAfterFiveSeconds) {
+  ASSERT_NO_FATAL_FAILURE(PutOnClipboard(true));
+  HWND holder = CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(holder);
+  ASSERT_TRUE(OpenClipboard(holder));
+  StepClock clock;
+  std::atomic<bool> done{false};
+  std::atomic<int> steps{0};
+  std::thread ticker([&] {
+    while (!done) {
+      clock.Advance(std::chrono::milliseconds(500));
+      ++steps;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  TempDir folder;
+  int width = -7;
+  const CString path = SaveClipboardImage(CString(folder.File("").c_str()), CString(), true, &width, nullptr,
+                                          _T("clip.tmp"));
+  done = true;
+  ticker.join();
+  CloseClipboard();
+  DestroyWindow(holder);
+  EXPECT_TRUE(path.IsEmpty());
+  EXPECT_EQ(width, -7);
+  EXPECT_GE(steps.load(), 9) << "it waited five seconds of the clock";
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+// The picture of a graph is a JPEG that the PDF library takes.
+TEST(ReportImages, ThePdfLibraryLoadsTheSavedPicture) {
+  ASSERT_NO_FATAL_FAILURE(PutOnClipboard(true));
+  TempDir folder;
+  const CString path = SaveClipboardImage(CString(folder.File("").c_str()), CString(), false, nullptr, nullptr,
+                                          _T("graph.jpg"));
+  ASSERT_FALSE(path.IsEmpty());
+  HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+  ASSERT_TRUE(pdf);
+  HPDF_Image image = HPDF_LoadJpegImageFromFile(pdf, win32::NativePath(path.GetString()).c_str());
+  EXPECT_TRUE(image);
+  if (image) {
+    EXPECT_EQ(HPDF_Image_GetWidth(image), static_cast<HPDF_UINT>(kWidth));
+    EXPECT_EQ(HPDF_Image_GetHeight(image), static_cast<HPDF_UINT>(kHeight));
+  }
+  HPDF_Free(pdf);
+}
+
 }  // namespace reportimagestest
+

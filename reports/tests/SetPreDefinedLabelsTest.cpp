@@ -1,12 +1,15 @@
 // The event marker labels dialog: the key list whatever the table holds,
 // labels stored per key, sorting, the selection mode's checks and the
 // labels report.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "ReviewDialogTest.h"
 #include "datafiles/Formatting.h"
 #include "db/SettingsRecords.h"
 #include "reports/CReportFactory.h"
+#include "reports/CXmlDocument.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "reports/PreDefinedLabelsReport.h"
 #include "win32/Utf.h"
@@ -177,11 +180,11 @@ TEST_F(SetPreDefinedLabels, SelectionModeCopiesAPickedLabelAndHidesTheListOnRequ
 class RecordingFactory : public QZRReports::CReportFactory {
  public:
   explicit RecordingFactory(std::vector<std::string>& built) : built_(built) {}
-  bool Build(int type, xml::XmlDocument& document, int, int kind, int, int, const CString& path) override {
-    built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path.GetString()));
-    built_.push_back(document.ToText());
-    return false;
+  void BuildReport(int type, CXmlDocument* document, int, int kind, int, int, std::u16string path) override {
+    built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path));
+    built_.push_back(document->Tree().ToText());
   }
+  void OpenReport() override {}
 
  private:
   std::vector<std::string>& built_;
@@ -213,4 +216,24 @@ TEST_F(SetPreDefinedLabels, TheReportListsOnlyLabelledKeysInListOrder) {
   EXPECT_EQ(responder.Requests()[0].text, Text(2083));
 }
 
+// A data root whose report folder cannot be made (it lies below a file):
+// the user hears which folder failed and nothing is written anywhere, the
+// current folder included.
+TEST_F(SetPreDefinedLabels, NoReportIsWrittenWhenItsFolderCannotBeMade) {
+  std::vector<std::string> built;
+  InstallReportFactory(std::make_unique<RecordingFactory>(built));
+  g_AcquisitionConfig.ReportFormat = 0;
+  std::ofstream(sessiontest::DataRoot() / "temp") << "a file where the folder should be";
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  WritePreDefinedLabelsReport({{u"A", u"Apnea"}}, nullptr);
+  EXPECT_TRUE(built.empty());
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_NE(responder.Requests()[0].text.find(u"QZR_PREDEFINED_LABELS_HTML"), std::u16string::npos)
+      << win32::ToUtf8(responder.Requests()[0].text);
+  EXPECT_FALSE(std::filesystem::exists("REPORT.HTML"));
+  ReleaseReportFactory();
+}
+
 }  // namespace
+

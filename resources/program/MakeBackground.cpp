@@ -4,7 +4,9 @@
 // launcher stretches it over its client area), and, with --no-image, the
 // standard thumbnail "Resources\NoImage.jpg" of screens that have no
 // picture: a light grey slot of the screen lists' size with a darker frame
-// and a cross.
+// and a cross; with --banner, the reports' banner "header.jpg" (2548 x 196),
+// a band from the reports' dark blue to their heading blue with the same
+// soft waves, on top of every report page.
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -28,11 +30,11 @@ Colour Mix(Colour a, Colour b, double t) {
 
 // How strongly the waves light a pixel: a few sines of different period,
 // each a thin soft line.
-double WaveLight(int x, int y) {
+double WaveLight(int x, int y, int height = kHeight) {
   double light = 0.0;
   for (int wave = 0; wave < 3; ++wave) {
     const double period = 260.0 + 90.0 * wave;
-    const double centre = kHeight * (0.58 + 0.09 * wave) + 38.0 * std::sin(2.0 * M_PI * x / period + wave);
+    const double centre = height * (0.58 + 0.09 * wave) + 38.0 * height / kHeight * std::sin(2.0 * M_PI * x / period + wave);
     const double distance = std::abs(y - centre);
     light += 0.35 * std::exp(-distance * distance / 18.0);
   }
@@ -79,16 +81,30 @@ FIBITMAP* DrawBackground() {
   return picture;
 }
 
+FIBITMAP* DrawBanner() {
+  constexpr int kBannerWidth = 2548;
+  constexpr int kBannerHeight = 196;
+  FIBITMAP* picture = FreeImage_Allocate(kBannerWidth, kBannerHeight, 24);
+  const Colour left{31, 74, 126};     // #1F4A7E, the reports' rules
+  const Colour right{79, 129, 189};   // #4F81BD, their heading band
+  const Colour glow{214, 232, 250};
+  for (int y = 0; y < kBannerHeight; ++y)
+    for (int x = 0; x < kBannerWidth; ++x)
+      SetPixel(picture, kBannerHeight, x, y,
+               Mix(Mix(left, right, static_cast<double>(x) / kBannerWidth), glow, 0.6 * WaveLight(x, y, kBannerHeight)));
+  return picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool noImage = argc == 3 && std::string_view(argv[1]) == "--no-image";
-  if (argc != 2 && !noImage) {
-    std::fprintf(stderr, "usage: MakeBackground [--no-image] <output.jpg>\n");
+  const std::string_view mode = argc == 3 ? argv[1] : "";
+  if (argc != 2 && mode != "--no-image" && mode != "--banner") {
+    std::fprintf(stderr, "usage: MakeBackground [--no-image | --banner] <output.jpg>\n");
     return 2;
   }
   FreeImage_Initialise(FALSE);
-  FIBITMAP* picture = noImage ? DrawNoImage() : DrawBackground();
+  FIBITMAP* picture = mode == "--no-image" ? DrawNoImage() : mode == "--banner" ? DrawBanner() : DrawBackground();
   const bool saved = FreeImage_Save(FIF_JPEG, picture, argv[argc - 1], JPEG_QUALITYGOOD) != 0;
   FreeImage_Unload(picture);
   FreeImage_DeInitialise();

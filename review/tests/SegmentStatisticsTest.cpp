@@ -215,8 +215,9 @@ TEST_F(SegmentStatistics, TheReportTableKeepsItsWidthsAndReformatsTheValues) {
   graph.SetSegment(0, 2);
   std::vector<std::u16string> widths, emg, heart;
   RunAndRead(graph, [&](HWND hwnd) {
-    BuildSegmentStatisticsDocument(ListOf(hwnd, SegmentDlg::kListId), 0, 2);
-    const xml::XmlElement statistics = CXmlDocument::Document().Root().FirstDescendant(u"STATISTICS");
+    CXmlDocument report;
+    BuildSegmentStatisticsDocument(report, ListOf(hwnd, SegmentDlg::kListId), 0, 2);
+    const xml::XmlElement statistics = report.Tree().Root().FirstDescendant(u"STATISTICS");
     const xml::XmlElement heading = statistics.FirstDescendant(u"TABLE_HEADING");
     for (int column = 1; column <= 9; ++column) {
       const auto cells = heading.Children(u"COLUMN" + win32::FromUtf8(std::to_string(column)));

@@ -204,8 +204,9 @@ TEST_F(SelectedAreaStatistics, ThirteenAreasMakeTablesOfSixSixAndOne) {
   Run(dialog, AreaDlg::IDD, [&](HWND hwnd) {
     Click(hwnd, AreaDlg::kSelectAllId);
     Click(hwnd, AreaDlg::kAverageId);  // never in the report
-    BuildSelectedAreaDocument(ListOf(hwnd, AreaDlg::kAreaListId), 13, 2, AreaDlg::kSelectedAreas);
-    const xml::XmlElement root = CXmlDocument::Document().Root();
+    CXmlDocument report;
+    BuildSelectedAreaDocument(report, ListOf(hwnd, AreaDlg::kAreaListId), 13, 2, AreaDlg::kSelectedAreas);
+    const xml::XmlElement root = report.Tree().Root();
     const xml::XmlElement areaTable = root.FirstDescendant(u"MULTISETTINGS");
     for (const xml::XmlElement& heading : areaTable.FirstDescendant(u"TABLE_HEADING").Children(u"COLUMN1"))
       multisettings.push_back(heading.Attribute(u"width").value_or(u""));

@@ -239,11 +239,11 @@ TEST_F(ShowStatistics, AMarkedRangeIsDrawnOnTheHighlight) {
 class RecordingFactory : public QZRReports::CReportFactory {
  public:
   explicit RecordingFactory(std::vector<std::string>& built) : built_(built) {}
-  bool Build(int type, xml::XmlDocument& document, int, int kind, int, int, const CString& path) override {
-    built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path.GetString()));
-    built_.push_back(document.ToText());
-    return false;
+  void BuildReport(int type, CXmlDocument* document, int, int kind, int, int, std::u16string path) override {
+    built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path));
+    built_.push_back(document->Tree().ToText());
   }
+  void OpenReport() override {}
 
  private:
   std::vector<std::string>& built_;
@@ -298,14 +298,15 @@ TEST_F(ShowStatistics, TheOpenDisplayReportHasTwoColumns) {
   list.InsertItem(0, u"");
   list.SetItemText(0, 4, u"Alpha");
   list.SetItemText(0, 5, u"1.5");
-  BuildCurrentStatisticsDocument(list, false);
-  const xml::XmlElement root = CXmlDocument::Document().Root();
+  CXmlDocument report;
+  BuildCurrentStatisticsDocument(report, list, false);
+  const xml::XmlElement root = report.Tree().Root();
   EXPECT_EQ(*root.FirstDescendant(u"TABLE_HEADING").FirstDescendant(u"COLUMN1").Attribute(u"width"), u"80");
   EXPECT_EQ(*root.FirstDescendant(u"TABLE_HEADING").FirstDescendant(u"COLUMN2").Attribute(u"width"), u"20");
   EXPECT_EQ(root.FirstDescendant(u"STATISTICS").Children(u"DATA")[0].FirstDescendant(u"COLUMN2").Text(),
             u"            1.50");
   // The children of the root and of the header come in their order.
-  EXPECT_NE(CXmlDocument::Document().ToText().find("<QZR_REPORT><TYPE>12</TYPE><HEADER><SESSION>"), std::string::npos);
+  EXPECT_NE(report.Tree().ToText().find("<QZR_REPORT><TYPE>12</TYPE><HEADER><SESSION>"), std::string::npos);
   EXPECT_EQ(root.Children(u"HEADER")[0].Children(u"TYPE")[0].Text(), u"12");
 }
 

@@ -52,13 +52,12 @@ constexpr int kGraphId = 1;
 class KeptReportFactory : public QZRReports::CReportFactory {
  public:
   explicit KeptReportFactory(std::vector<fs::path>& built) : built_(built) {}
-  bool Build(int type, xml::XmlDocument& document, int size, int kind, int paper, int orientation,
-             const CString& path) override {
-    const bool made = CReportFactory::Build(type, document, size, kind, paper, orientation, path);
-    if (made) built_.push_back(win32::NativePath(path.GetString()));
-    return made;
+  void BuildReport(int type, CXmlDocument* document, int size, int kind, int paper, int orientation,
+                   std::u16string path) override {
+    CReportFactory::BuildReport(type, document, size, kind, paper, orientation, path);
+    if (fs::exists(win32::NativePath(path))) built_.push_back(win32::NativePath(path));
   }
-  bool Open(const CString&) override { return true; }
+  void OpenReport() override {}
 
  private:
   std::vector<fs::path>& built_;
@@ -353,11 +352,10 @@ TEST_F(AreaStatisticsCommand, APdfReportHoldsTheGraphPicture) {
   const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
   EXPECT_NE(pdf.find("/DCTDecode"), std::string::npos) << "the JPEG picture";
-  // Its picture file sits beside the PDF.
+  // The PDF holds its own copy: the picture files beside it are cleared.
   int pictures = 0;
-  for (const auto& entry : fs::directory_iterator(built_[0].parent_path()))
-    pictures += entry.path().extension() == ".tmp" && TracePixels(entry.path()).Total() > 100;
-  EXPECT_EQ(pictures, 1);
+  for (const auto& entry : fs::directory_iterator(built_[0].parent_path())) pictures += entry.path().extension() == ".tmp";
+  EXPECT_EQ(pictures, 0);
 }
 
 }  // namespace areacommandtest

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
 #include "reports/ReportOutput.h"
 #include "session/CImpedanceChecking.h"
@@ -201,6 +203,20 @@ std::string ReadWhole(const std::filesystem::path& path) {
   return bytes.str();
 }
 
+// The program's factory, keeping the text of each document it renders.
+class KeepingFactory : public QZRReports::CReportFactory {
+ public:
+  explicit KeepingFactory(std::vector<std::string>& documents) : documents_(documents) {}
+  void BuildReport(int kind, CXmlDocument* document, int fontSize, int builder, int paper, int orientation,
+                   std::u16string path) override {
+    documents_.push_back(document->Tree().ToText());
+    CReportFactory::BuildReport(kind, document, fontSize, builder, paper, orientation, std::move(path));
+  }
+
+ private:
+  std::vector<std::string>& documents_;
+};
+
 // The report is the list as it stands: results right-aligned in eight
 // places with two decimals, an open electrode indented, an input without
 // results with empty cells; each report goes to a folder of its own and is
@@ -218,8 +234,13 @@ TEST_F(ImpedanceChecking, TheReportHoldsTheListAsShown) {
   Run([&](Dlg&, HWND hwnd) {
     ::SendMessage(hwnd, Dlg::kResultsMessage, WPARAM(set.GetChannelHandle(1)), 0);
     ASSERT_TRUE(testsupport::Enabled(hwnd, Dlg::kReport));
+    std::vector<std::string> documents;
+    InstallReportFactory(std::make_unique<KeepingFactory>(documents));
     Click(hwnd, Dlg::kReport);
-    const xml::XmlElement root = CXmlDocument::Document().Root();
+    ASSERT_EQ(documents.size(), 1u);
+    xml::XmlDocument report;
+    ASSERT_TRUE(report.LoadXml(win32::FromUtf8(documents[0])));
+    const xml::XmlElement root = report.Root();
     EXPECT_EQ(root.Children(u"HEADER").at(0).Children(u"CLINIC").at(0).Text(), u"Clínica Norte");
     for (const xml::XmlElement& data : root.Children(u"IMPEDANCES").at(0).Children(u"DATA")) {
       rows.emplace_back();
@@ -243,7 +264,8 @@ TEST_F(ImpedanceChecking, TheReportHoldsTheListAsShown) {
       if (column != 2) EXPECT_EQ(rows[i][column], expected[i][column]) << i << " column " << column + 1;
   std::vector<std::filesystem::path> reports;
   for (const auto& folder : std::filesystem::directory_iterator(dir.path() / "temp" / "reports"))
-    for (const auto& file : std::filesystem::directory_iterator(folder.path())) reports.push_back(file.path());
+    for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+      if (file.path().filename().string().rfind("REPORT.", 0) == 0) reports.push_back(file.path());
   std::sort(reports.begin(), reports.end());
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].filename(), "REPORT.HTML");

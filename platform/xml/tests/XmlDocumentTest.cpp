@@ -146,3 +146,36 @@ TEST(XmlBuild, ElementsMadeApartAreAppendedWithTheirAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Single-node selection relative to an element: a plain child name (walked
+// directly) and real XPath agree; what is found may be no element.
+TEST(XmlSelect, TheFirstNodeAPathSelectsRelativeToAnElement) {
+  xml::XmlDocument document;
+  ASSERT_TRUE(document.LoadXml(u"<r xmlns:n=\"urn:x\"><a>1</a><n:b>ns</n:b><b k=\"v\">2</b><b>3</b>\n  <c/></r>"));
+  struct Case {
+    const char16_t* path;
+    bool found;
+    const char16_t* text;  // null: no element
+  } cases[] = {
+      {u"a", true, u"1"},      {u"b", true, u"2"},        {u"b[2]", true, u"3"}, {u"b/@k", true, nullptr},
+      {u"a/text()", true, nullptr}, {u"missing", false, nullptr}, {u"][", false, nullptr}, {u"count(b)", false, nullptr},
+      {u"B", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    const xml::NodeMatch match = document.Root().SelectFirst(c.path);
+    EXPECT_EQ(match.found, c.found) << win32::ToUtf8(c.path);
+    EXPECT_EQ(static_cast<bool>(match.element), c.text != nullptr) << win32::ToUtf8(c.path);
+    if (c.text) {
+      EXPECT_EQ(match.element.Text(), c.text) << win32::ToUtf8(c.path);
+    }
+  }
+  // The sibling after a name passes over the white space between elements.
+  xml::NodeMatch next = document.Root().SelectFirst(u"b[2]").element.NextSibling();
+  ASSERT_TRUE(next.found);
+  EXPECT_EQ(next.element.Name(), u"c");
+  EXPECT_FALSE(next.element.NextSibling().found);
+}
+
+}  // namespace
