@@ -1,0 +1,25 @@
+// A clock that stands still until a test moves it; installed for the
+// lifetime of the object. Timed waits on it end when a step reaches them.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+#include "win32/Time.h"
+
+namespace testsupport {
+
+class SteppedClock : public win32::Clock {
+ public:
+  SteppedClock() { win32::SetClockForTesting(this); }
+  ~SteppedClock() override { win32::SetClockForTesting(nullptr); }
+  std::chrono::nanoseconds Steady() const override { return std::chrono::nanoseconds(now_.load()); }
+  std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::time_point{}; }
+  void Advance(std::chrono::milliseconds step) { now_ += std::chrono::nanoseconds(step).count(); }
+
+ private:
+  std::atomic<int64_t> now_{std::chrono::nanoseconds(std::chrono::hours(1)).count()};
+};
+
+}  // namespace testsupport
