@@ -2,10 +2,14 @@
 // the connection commands.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "devices/wearable/commands/ConnectionCommands.h"
 #include "devices/wearable/commands/DeviceInfoCommands.h"
+#include "devices/wearable/link/LinkEngine.h"
+#include "devices/wearable/link/PendingRequests.h"
 #include "devices/wearable/protocol/CommandFactory.h"
 
 namespace {
@@ -113,6 +117,36 @@ TEST(OrvoCommands, DeviceInfoStopsAtTheFirstMemberThatDoesNotRead) {
   EXPECT_EQ(answer.info.serialNumber, "S-2");
   EXPECT_EQ(answer.info.productType, 0) << "the product type alone refuses a boolean";
   EXPECT_EQ(answer.info.hwChannels, 0);
+}
+
+
+TEST(OrvoCommands, AnAnswerGoesToTheOldestRequestOfItsName) {
+  QZR::Orvo::PendingRequests pending;
+  const auto first = pending.Register("GetDeviceStatus");
+  const auto other = pending.Register("GetDeviceInfo");
+  const auto second = pending.Register("GetDeviceStatus");
+  auto answer = std::make_shared<CommandGetDeviceStatusResponse>();
+  EXPECT_TRUE(pending.Offer(answer));
+  EXPECT_EQ(first->Answer(), answer);
+  EXPECT_FALSE(second->Answer());
+  EXPECT_FALSE(other->Answer());
+  pending.Remove(first->Id());
+  EXPECT_TRUE(pending.Offer(answer));
+  EXPECT_EQ(second->Answer(), answer);
+  EXPECT_FALSE(pending.Offer(std::make_shared<CommandGetConnectionConfigResponse>())) << "nobody waits for it";
+}
+
+TEST(OrvoCommands, RequestIdsWrapAtSixtyFourBits) {
+  QZR::Orvo::PendingRequests pending;
+  pending.SetNextIdForTesting(UINT64_MAX);
+  EXPECT_EQ(pending.Register("GetDeviceInfo")->Id(), UINT64_MAX);
+  EXPECT_EQ(pending.Register("GetDeviceInfo")->Id(), 0u);
+}
+
+TEST(OrvoCommands, ADeviceStatusBecomesTheSixtyFourBitResult) {
+  EXPECT_EQ(QZR::Orvo::DeviceResult(3), 0x0000006600000003u);
+  EXPECT_EQ(QZR::Orvo::DeviceResult(-1), ~uint64_t{0});
+  EXPECT_EQ(QZR::Orvo::DeviceResult(-2), 0xFFFFFFFFFFFFFFFEu);
 }
 
 }  // namespace
