@@ -266,3 +266,31 @@ TEST_F(OrvoHost, EachTraceFlagWritesItsOwnLine) {
 }
 
 }  // namespace
+
+namespace {
+
+orvotest::Library* g_closingLibrary = nullptr;
+std::atomic<int> g_closedFromCallback{0};
+
+// As the device bridge does: a lost device is closed from the callback.
+void CloseOnLoss(ORVO_DEVICE device, int32_t code, intptr_t parameter, void*) {
+  if (code != ORVO_EVENT_CONNECTION || parameter != 0) return;
+  g_closingLibrary->ORVO_DeviceClose(device);
+  ++g_closedFromCallback;
+}
+
+TEST_F(OrvoHost, ACallbackMayCallExportsAndEndWaitsForIt) {
+  EmulatedRecorders recorders(1);
+  Load();
+  g_closingLibrary = orvo.get();
+  orvo->ORVO_SetCallBack(&CloseOnLoss, nullptr);
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  recorders[0].ResetClient();
+  for (int i = 0; i < 400 && g_closedFromCallback == 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(g_closedFromCallback, 1);
+  EXPECT_EQ(orvo->ORVO_End(), 0u);
+  EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), kUnknown);
+}
+
+}  // namespace
