@@ -70,8 +70,9 @@ bool LinkEngine::CloseLink() {
     if (!transport_ || !transport_->IsOpen()) return false;
     transport = std::move(transport_);
   }
+  // The callbacks stay: callers' threads may still be finishing a command
+  // that reads them, and each open sets them anew before the link starts.
   transport->Close();
-  callbacks_ = {};
   return true;
 }
 
