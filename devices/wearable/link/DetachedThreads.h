@@ -1,6 +1,6 @@
-// Threads that nobody joins (event deliveries, announcements, the closing
-// of a lost link): each is counted, so that ending the library and
-// unloading it wait until the last one has returned.
+// Threads that no caller waits for (event deliveries, announcements, the
+// closing of a lost link): each is kept, so that ending the library and
+// unloading it wait until the last one has ended.
 #pragma once
 
 #include <functional>
@@ -8,8 +8,8 @@
 namespace QZR::Orvo {
 
 void StartDetached(std::function<void()> work);
-// Returns when no counted thread runs (called by ORVO_End and at unload;
-// never from such a thread).
+// Returns when no such thread runs but the caller's own (ORVO_End and
+// unloading).
 void WaitForDetached();
 
 }  // namespace QZR::Orvo
