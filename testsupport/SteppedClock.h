@@ -12,14 +12,18 @@ namespace testsupport {
 
 class SteppedClock : public win32::Clock {
  public:
-  SteppedClock() { win32::SetClockForTesting(this); }
+  // start: where the clock stands, so that it can take over from another
+  // clock without going back.
+  explicit SteppedClock(std::chrono::nanoseconds start = std::chrono::hours(1)) : now_(start.count()) {
+    win32::SetClockForTesting(this);
+  }
   ~SteppedClock() override { win32::SetClockForTesting(nullptr); }
   std::chrono::nanoseconds Steady() const override { return std::chrono::nanoseconds(now_.load()); }
   std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::time_point{}; }
   void Advance(std::chrono::milliseconds step) { now_ += std::chrono::nanoseconds(step).count(); }
 
  private:
-  std::atomic<int64_t> now_{std::chrono::nanoseconds(std::chrono::hours(1)).count()};
+  std::atomic<int64_t> now_;
 };
 
 }  // namespace testsupport

@@ -172,23 +172,29 @@ TEST_F(OrvoHost, CommandResultsAndTheConnectionConfiguration) {
 
 TEST_F(OrvoHost, ASupervisedHostClosesFiveToSixSecondsAfterTheLastHeartbeat) {
   EmulatedRecorders recorders(1);
-  recorders[0].SetHeartbeats(false);
+  recorders[0].SetHeartbeats(true, 20);
   Load();
   ASSERT_EQ(Scan(), 1);
   ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
   orvo->ORVO_DeviceEnableHeartBeat(0, true);
-  testsupport::SteppedClock stepped;  // from here the watchdog's seconds are the test's
+  // From here the watchdog's seconds are the test's; the heartbeats that
+  // still come keep its count at the start.
+  testsupport::SteppedClock stepped(win32::CurrentClock().Steady());
+  std::this_thread::sleep_for(60ms);
+  recorders[0].SetHeartbeats(false);
+  std::this_thread::sleep_for(60ms);
   for (int second = 0; second < 4; ++second) {
-    std::this_thread::sleep_for(20ms);
     stepped.Advance(1000ms);
+    std::this_thread::sleep_for(50ms);  // the watchdog takes each second apart
   }
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 1u) << "four seconds without a heartbeat";
+  EXPECT_EQ(monitor.CountOf(ORVO_EVENT_CONNECTION, 0), 0u);
   for (int second = 0; second < 2; ++second) {
-    std::this_thread::sleep_for(20ms);
     stepped.Advance(1000ms);
+    std::this_thread::sleep_for(50ms);  // the watchdog takes each second apart
   }
-  EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0));
+  EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0)) << "closed by the sixth second";
   EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 0u);
 }
 

@@ -115,15 +115,15 @@ inline std::vector<LogLine> TakeLog() {
   return std::exchange(g_log, {});
 }
 
-// A clock whose time runs ten times faster than real time: the library's
+// A clock whose time runs four times faster than real time: the library's
 // waits (500 ms before a connect, 3000 ms per command) pass quickly and in
-// their order.
+// their order, with room left for a loaded machine.
 class FastClock : public win32::Clock {
  public:
   FastClock() : start_(std::chrono::steady_clock::now()) { win32::SetClockForTesting(this); }
   ~FastClock() override { win32::SetClockForTesting(nullptr); }
   std::chrono::nanoseconds Steady() const override {
-    return std::chrono::hours(1) + (std::chrono::steady_clock::now() - start_) * 10;
+    return std::chrono::hours(1) + (std::chrono::steady_clock::now() - start_) * 4;
   }
   std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::now(); }
 
