@@ -300,3 +300,28 @@ TEST_F(OrvoHost, ACallbackMayCallExportsAndEndWaitsForIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrvoHost, EventsReachTheCallbackWithTheirCodesAndAStatusChangeWithNone) {
+  EmulatedRecorders recorders(1);
+  Load();
+  uint32_t flags = 1;
+  orvo->ORVO_GetFlags(&flags);
+  EXPECT_EQ(flags, 0u) << "no trace after load";
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  ASSERT_TRUE(recorders[0].WaitForClient(2000));
+  recorders[0].SendEvent("DeviceStatusChanged", {{"Status", "Busy"}});
+  recorders[0].SendEvent("EncoderStatusChanged", {{"NewStatus", "Busy"}, {"PrevStatus", "Ready"}});
+  recorders[0].SendEvent("AccessStatusChanged", {{"NewAccessStatus", "Allowed"}, {"PrevAccessStatus", "Denied"}});
+  EXPECT_TRUE(monitor.WaitFor(29, 0));
+  EXPECT_TRUE(monitor.WaitFor(28, 0));
+  std::this_thread::sleep_for(50ms);
+  for (const auto& report : monitor.Reports())
+    EXPECT_TRUE(report.code == ORVO_EVENT_ANNOUNCED || report.code == ORVO_EVENT_CONNECTION || report.code == 28 ||
+                report.code == 29)
+        << "code " << report.code;
+}
+
+}  // namespace
