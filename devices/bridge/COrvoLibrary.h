@@ -2,7 +2,7 @@
 #pragma once
 
 #include "devices/bridge/CLibrary.h"
-#include "devices/wearable/OrvoApi.h"
+#include "devices/wearable/api/OrvoApi.h"
 
 namespace bridge {
 

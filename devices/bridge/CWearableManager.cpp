@@ -72,10 +72,10 @@ int32_t CWearableManager::Open(DWORD clientThread) {
   RemoveAllDevices();
   orvo_.ORVO_ResumeScan();
   orvo_.ORVO_PauseScan();
-  uint32_t count = 0;
+  int32_t count = 0;
   if (!Ok(orvo_.ORVO_GetAvailableDevicesCount(&count))) count = 0;
   std::lock_guard guard(listLock_);
-  for (uint32_t i = 0; i < count; ++i) {
+  for (int32_t i = 0; i < count; ++i) {
     auto device = std::make_unique<Device>();
     device->number = i;
     device->handle = static_cast<int32_t>(i);
@@ -115,7 +115,7 @@ const CWearableManager::Device* CWearableManager::DeviceOf(int32_t slot) const {
 CWearableManager::Device* CWearableManager::DeviceBySerial(const char16_t* serial) {
   const std::u16string wanted = serial ? serial : u"";
   for (auto& device : devices_)
-    if (Widen(device->info.serial, sizeof device->info.serial) == wanted) return device.get();
+    if (Widen(device->info.serialNumber, sizeof device->info.serialNumber) == wanted) return device.get();
   return nullptr;
 }
 
@@ -140,8 +140,9 @@ bool CWearableManager::OpenDeviceOnce(Device& device) {
 
 bool CWearableManager::StartStreaming(Device& device) {
   Sleep(200);
-  const uint8_t options[14] = {};
-  const ORVO_STATUS status = orvo_.ORVO_DeviceOpenConnectionEx(device.number, options);
+  // Computerized, raw EMG, no notch, no band-pass, no harmonics.
+  const OrvoConnectionConfig config{};
+  const ORVO_STATUS status = orvo_.ORVO_DeviceOpenConnectionEx(device.number, &config);
   Sleep(200);
   if (!Ok(status)) return false;
   orvo_.ORVO_DeviceStartStreaming(device.number);
@@ -199,8 +200,9 @@ void CWearableManager::ListDevices(int32_t max, int32_t* matchCount, int32_t* ot
   *otherCount = 0;
   for (const auto& device : devices_) {
     if (*matchCount + *otherCount >= max) break;
-    const std::u16string serial = Widen(device->info.serial, sizeof device->info.serial);
-    if (device->info.online == 1) {
+    const std::u16string serial = Widen(device->info.serialNumber, sizeof device->info.serialNumber);
+    // The bridge takes the byte at offset 64, the product type, for "online".
+    if (device->info.productType == 1) {
       CopyBoundedString(matchNames[*matchCount], serial, nameSize);
       matchIndexes[*matchCount] = *matchCount;
       ++*matchCount;
@@ -321,7 +323,7 @@ int32_t CWearableManager::ControlAcquisition(int32_t slot, int32_t command) {
   return 0;
 }
 
-void CWearableManager::OnEvent(ORVO_DEVICE number, int32_t event, uint16_t value, void* user) {
+void CWearableManager::OnEvent(ORVO_DEVICE number, int32_t event, intptr_t value, void* user) {
   auto* self = static_cast<CWearableManager*>(user);
   std::lock_guard guard(self->listLock_);
   if (event != ORVO_EVENT_CONNECTION || number >= self->devices_.size()) return;
@@ -354,15 +356,16 @@ int32_t CWearableManager::ScanLink() {
   if (!orvo_.Load()) return 0;
   orvo_.ORVO_ResumeScan();
   orvo_.ORVO_PauseScan();
-  uint32_t count = 0;
-  return Ok(orvo_.ORVO_GetAvailableDevicesCount(&count)) ? static_cast<int32_t>(count) : 0;
+  int32_t count = 0;
+  return Ok(orvo_.ORVO_GetAvailableDevicesCount(&count)) ? count : 0;
 }
 
 int32_t CWearableManager::DeviceName(int32_t index, char* buffer, int32_t size) {
   if (!orvo_.Load() || buffer == nullptr || size <= 0) return -1;
-  char text[260] = {};
-  orvo_.ORVO_GetDeviceConnectionInfo(static_cast<ORVO_DEVICE>(index), text, sizeof text);
-  const char* prefix = std::strstr(text, "Tessaly_");
+  OrvoConnectionInfo info{};
+  orvo_.ORVO_GetDeviceConnectionInfo(static_cast<ORVO_DEVICE>(index), &info);
+  info.name[sizeof info.name - 1] = 0;
+  const char* prefix = std::strstr(info.name, "Tessaly_");
   if (prefix == nullptr) return -1;
   const char* name = prefix + std::strlen("Tessaly_");
   const size_t n = std::min(std::strlen(name), static_cast<size_t>(size - 1));
@@ -474,8 +477,8 @@ bool CWearableManager::Export(const char16_t* sessionFile, const char16_t* recor
 bool CWearableManager::IsOnline(const char16_t* deviceName) const {
   const std::u16string wanted = deviceName ? deviceName : u"";
   for (const auto& device : devices_)
-    if (device->handle >= 0 && Widen(device->info.serial, sizeof device->info.serial) == wanted)
-      return device->info.online == 1;
+    if (device->handle >= 0 && Widen(device->info.serialNumber, sizeof device->info.serialNumber) == wanted)
+      return device->info.productType == 1;
   return false;
 }
 

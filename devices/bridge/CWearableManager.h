@@ -88,7 +88,7 @@ class CWearableManager {
   void RemoveAllDevices();
   void FlushBound(bool clearCounters);
   bool Ok(ORVO_STATUS status) const { return status == 0; }
-  static void OnEvent(ORVO_DEVICE device, int32_t event, uint16_t value, void* user);
+  static void OnEvent(ORVO_DEVICE device, int32_t event, intptr_t value, void* user);
   static void OnDownloadEvent(int32_t type, float value, void* user);
 
   COrvoLibrary orvo_;

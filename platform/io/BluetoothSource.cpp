@@ -60,20 +60,42 @@ VariantPtr ManagedObjects() {
   return reply;
 }
 
-// The address of a BlueZ device object that is paired.
-std::optional<uint64_t> PairedAddress(GVariant* properties) {
+// A BlueZ device object that is paired, with its name (empty when it has
+// none).
+std::optional<BluetoothDevice> PairedDevice(GVariant* properties) {
   gboolean paired = FALSE;
   const char* address = nullptr;
   if (!g_variant_lookup(properties, "Paired", "b", &paired) || !paired) return std::nullopt;
   if (!g_variant_lookup(properties, "Address", "&s", &address)) return std::nullopt;
-  return ParseAddress(address);
+  const auto number = ParseAddress(address);
+  if (!number) return std::nullopt;
+  const char* name = nullptr;
+  g_variant_lookup(properties, "Name", "&s", &name);
+  return BluetoothDevice{*number, name ? name : ""};
 }
 #endif
 
 }  // namespace
 
+std::vector<BluetoothDevice> BluetoothSource::PairedDevices() {
+  std::vector<BluetoothDevice> devices;
+  for (uint64_t address : AuthenticatedDevices()) devices.push_back({address, {}});
+  return devices;
+}
+
+int BluetoothSource::ConnectSerialPort(uint64_t, int* error) {
+  if (error) *error = EAFNOSUPPORT;
+  return -1;
+}
+
 std::vector<uint64_t> BluezSource::AuthenticatedDevices() {
-  std::vector<uint64_t> devices;
+  std::vector<uint64_t> addresses;
+  for (const auto& device : PairedDevices()) addresses.push_back(device.address);
+  return addresses;
+}
+
+std::vector<BluetoothDevice> BluezSource::PairedDevices() {
+  std::vector<BluetoothDevice> devices;
 #ifdef AURELON_HAVE_GIO
   const VariantPtr reply = ManagedObjects();
   if (!reply) return devices;
@@ -86,7 +108,7 @@ std::vector<uint64_t> BluezSource::AuthenticatedDevices() {
     VariantPtr owned(interfaces);
     VariantPtr device(g_variant_lookup_value(interfaces, "org.bluez.Device1", G_VARIANT_TYPE("a{sv}")));
     if (!device) continue;
-    if (const auto address = PairedAddress(device.get())) devices.push_back(*address);
+    if (auto paired = PairedDevice(device.get())) devices.push_back(std::move(*paired));
   }
 #endif
   return devices;

@@ -18,18 +18,33 @@ struct BluetoothSerialLink {
   std::u16string portName;
 };
 
+struct BluetoothDevice {
+  uint64_t address = 0;  // 48 bits
+  std::string name;      // UTF-8, as the stack reports it
+};
+
 class BluetoothSource {
  public:
   virtual ~BluetoothSource() = default;
   // Addresses of the paired devices (48 bits); empty without a stack.
   virtual std::vector<uint64_t> AuthenticatedDevices() = 0;
   virtual std::vector<BluetoothSerialLink> SerialLinks() = 0;
+  // The paired devices with their names; by default the addresses alone.
+  virtual std::vector<BluetoothDevice> PairedDevices();
+  // A connected stream to the serial port service of a paired device, as a
+  // descriptor the caller owns; -1 with the system's error code in *error.
+  // By default there is no Bluetooth to connect over.
+  virtual int ConnectSerialPort(uint64_t address, int* error);
 };
 
 class BluezSource final : public BluetoothSource {
  public:
   std::vector<uint64_t> AuthenticatedDevices() override;
   std::vector<BluetoothSerialLink> SerialLinks() override;
+  std::vector<BluetoothDevice> PairedDevices() override;
+  // An RFCOMM socket to the channel that the device's service discovery
+  // gives for the serial port profile.
+  int ConnectSerialPort(uint64_t address, int* error) override;
 };
 
 // Replaces the source every check uses; null returns to BlueZ. The source

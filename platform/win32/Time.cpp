@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include <algorithm>
+
 #include <atomic>
 
 #include "win32/WinError.h"
@@ -13,6 +15,10 @@ class RealClock final : public Clock {
  public:
   std::chrono::nanoseconds Steady() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
   std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::now(); }
+
+ protected:
+  // Real time is this clock's time: one wait covers the whole rest.
+  std::chrono::nanoseconds RealSlice(std::chrono::nanoseconds remaining) const override { return remaining; }
 };
 
 std::atomic<Clock*> g_testClock{nullptr};
@@ -101,6 +107,28 @@ BOOL InvalidParameter() {
 }
 
 }  // namespace
+
+std::chrono::nanoseconds Clock::RealSlice(std::chrono::nanoseconds remaining) const {
+  return std::min<std::chrono::nanoseconds>(remaining, std::chrono::milliseconds(1));
+}
+
+bool Clock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+                    std::chrono::nanoseconds timeout, const std::function<bool()>& ready) const {
+  const auto end = Steady() + timeout;
+  while (!ready()) {
+    const auto now = Steady();
+    if (now >= end) return false;
+    condition.wait_for(lock, RealSlice(end - now));
+  }
+  return true;
+}
+
+void Clock::SleepFor(std::chrono::nanoseconds duration) const {
+  std::mutex mutex;
+  std::condition_variable never;
+  std::unique_lock lock(mutex);
+  WaitFor(lock, never, duration, [] { return false; });
+}
 
 Clock& SystemClock() {
   static RealClock clock;

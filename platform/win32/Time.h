@@ -6,6 +6,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 #include "win32/WinTypes.h"
 
@@ -19,6 +22,19 @@ class Clock {
   virtual std::chrono::nanoseconds Steady() const = 0;
   // The wall-clock time (UTC).
   virtual std::chrono::system_clock::time_point Wall() const = 0;
+
+  // Waits on condition, whose lock the caller holds, until ready() or until
+  // timeout has passed on this clock; answers ready() at the end. A clock
+  // that a test steps releases the wait once its time reaches the end.
+  bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+               std::chrono::nanoseconds timeout, const std::function<bool()>& ready) const;
+  // Sleeps for duration of this clock.
+  void SleepFor(std::chrono::nanoseconds duration) const;
+
+ protected:
+  // The longest real wait between two looks at this clock's time: a clock
+  // that only moves when a test steps it is looked at every millisecond.
+  virtual std::chrono::nanoseconds RealSlice(std::chrono::nanoseconds remaining) const;
 };
 
 // The clock of the system: CLOCK_MONOTONIC and the real-time clock.

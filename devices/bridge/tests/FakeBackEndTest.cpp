@@ -69,6 +69,8 @@ TEST_F(FakeBackEnds, TheWearableFamilyGoesToTheWearableLink) {
   EXPECT_EQ(bridge.table.AssignDeviceHandle(u"WR000009", 0), 1) << "unknown recorder";
   EXPECT_EQ(bridge.table.AssignDeviceHandle(u"WR000001", 0), 0);
   EXPECT_TRUE(Called(orvo->calls, "ORVO_DeviceStartStreaming"));
+  const OrvoConnectionConfig zero{};
+  EXPECT_EQ(std::memcmp(&orvo->lastConfig, &zero, sizeof zero), 0) << "the live road opens with every option off";
 
   BridgeOpenSlotBlock block{1, -1, 3, 1, 0, 0, 0, nullptr};
   ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);

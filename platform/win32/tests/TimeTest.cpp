@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "SteppedClock.h"
 #include "win32/Time.h"
 #include "win32/WinError.h"
 
@@ -193,3 +198,44 @@ TEST_F(TimeTest, LocalConversionsUseTheRightOffset) {
 }
 
 }  // namespace
+
+TEST(ClockWaitTest, AStepReleasesATimedWaitAndReadinessEndsItEarly) {
+  testsupport::SteppedClock clock;
+  std::mutex mutex;
+  std::condition_variable condition;
+  bool ready = false;
+  std::atomic<bool> waiting{false};
+  std::atomic<int> result{-1};
+  std::thread waiter([&] {
+    std::unique_lock lock(mutex);
+    result = win32::CurrentClock().WaitFor(lock, condition, std::chrono::seconds(5), [&] {
+      waiting = true;  // the wait's end is fixed before its first look
+      return ready;
+    }) ? 1 : 0;
+  });
+  while (!waiting) std::this_thread::yield();
+  clock.Advance(std::chrono::milliseconds(4999));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(result, -1) << "still a millisecond to go";
+  clock.Advance(std::chrono::milliseconds(1));
+  waiter.join();
+  EXPECT_EQ(result, 0);
+
+  std::thread readyWaiter([&] {
+    std::unique_lock lock(mutex);
+    result = win32::CurrentClock().WaitFor(lock, condition, std::chrono::seconds(5), [&] { return ready; }) ? 1 : 0;
+  });
+  {
+    std::lock_guard guard(mutex);
+    ready = true;
+  }
+  condition.notify_all();
+  readyWaiter.join();
+  EXPECT_EQ(result, 1);
+}
+
+TEST(ClockWaitTest, TheSystemClockSleepsRealTime) {
+  const auto start = std::chrono::steady_clock::now();
+  win32::SystemClock().SleepFor(std::chrono::milliseconds(30));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HandlerWindowProc.h"
+#include "SteppedClock.h"
 #include "win32/PlainWindowClass.h"
 #include "win32/Time.h"
 #include "win32/User.h"
@@ -29,19 +30,7 @@ inline HWND CreateTestWindow(Handler handler = {}, DWORD style = WS_OVERLAPPEDWI
                         new Handler(std::move(handler)));
 }
 
-// A clock that stands still until a test moves it; installed for the
-// lifetime of the object.
-class SteppedClock : public win32::Clock {
- public:
-  SteppedClock() { win32::SetClockForTesting(this); }
-  ~SteppedClock() override { win32::SetClockForTesting(nullptr); }
-  std::chrono::nanoseconds Steady() const override { return std::chrono::nanoseconds(now_.load()); }
-  std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::time_point{}; }
-  void Advance(std::chrono::milliseconds step) { now_ += std::chrono::nanoseconds(step).count(); }
-
- private:
-  std::atomic<int64_t> now_{std::chrono::nanoseconds(std::chrono::hours(1)).count()};
-};
+using SteppedClock = testsupport::SteppedClock;
 
 // Takes every message that is waiting, dispatching each; answers how many.
 inline int PumpWaiting() {

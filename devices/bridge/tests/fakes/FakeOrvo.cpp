@@ -32,12 +32,12 @@ EXPORT FakeOrvoState* FakeOrvo_State() { return &State(); }
 
 EXPORT ORVO_STATUS ORVO_Init() { return Log("ORVO_Init"); }
 EXPORT ORVO_STATUS ORVO_End() { return Log("ORVO_End"); }
-EXPORT ORVO_STATUS ORVO_SetCallBack(OrvoEventCallback, void*) { return Log("ORVO_SetCallBack"); }
+EXPORT void ORVO_SetCallBack(OrvoMonitoringCallback, void*) { Log("ORVO_SetCallBack"); }
 EXPORT ORVO_STATUS ORVO_ResumeScan() { return Log("ORVO_ResumeScan"); }
 EXPORT ORVO_STATUS ORVO_PauseScan() { return Log("ORVO_PauseScan"); }
 
-EXPORT ORVO_STATUS ORVO_GetAvailableDevicesCount(uint32_t* count) {
-  *count = static_cast<uint32_t>(State().recorders.size());
+EXPORT ORVO_STATUS ORVO_GetAvailableDevicesCount(int32_t* count) {
+  *count = static_cast<int32_t>(State().recorders.size());
   return Log("ORVO_GetAvailableDevicesCount");
 }
 
@@ -46,27 +46,31 @@ EXPORT ORVO_STATUS ORVO_GetDeviceInfo(ORVO_DEVICE device, OrvoDeviceInfo* info) 
   const FakeOrvoRecorder* recorder = Recorder(device);
   if (!recorder) return kUnknown;
   *info = OrvoDeviceInfo{};
-  std::strncpy(info->serial, recorder->serial.c_str(), sizeof info->serial - 1);
-  info->online = recorder->online ? 1 : 0;
+  std::strncpy(info->serialNumber, recorder->serial.c_str(), sizeof info->serialNumber - 1);
+  info->productType = recorder->online ? 1 : 0;
   return 0;
 }
 
-EXPORT ORVO_STATUS ORVO_GetDeviceConnectionInfo(ORVO_DEVICE device, char* text, uint32_t size) {
+EXPORT ORVO_STATUS ORVO_GetDeviceConnectionInfo(ORVO_DEVICE device, OrvoConnectionInfo* info) {
   Log("ORVO_GetDeviceConnectionInfo");
   const FakeOrvoRecorder* recorder = Recorder(device);
-  if (!recorder) return kUnknown;
+  if (!recorder) return ORVO_CLASS_UNKNOWN_DEVICE;
   const std::string name = "BT:Tessaly_" + recorder->serial;
-  std::strncpy(text, name.c_str(), size - 1);
-  text[size - 1] = 0;
+  std::strncpy(info->name, name.c_str(), sizeof info->name - 1);
+  info->name[sizeof info->name - 1] = 0;
+  info->kind = 0;
   return 0;
 }
 
 EXPORT ORVO_STATUS ORVO_DeviceOpen(ORVO_DEVICE device) { return Recorder(device) ? Log("ORVO_DeviceOpen") : kUnknown; }
 EXPORT ORVO_STATUS ORVO_DeviceClose(ORVO_DEVICE) { return Log("ORVO_DeviceClose"); }
-EXPORT ORVO_STATUS ORVO_DeviceOpenConnection(ORVO_DEVICE, uint32_t, uint32_t, uint32_t) {
+EXPORT ORVO_STATUS ORVO_DeviceOpenConnection(ORVO_DEVICE, int32_t, int32_t, int32_t) {
   return Log("ORVO_DeviceOpenConnection");
 }
-EXPORT ORVO_STATUS ORVO_DeviceOpenConnectionEx(ORVO_DEVICE, const uint8_t*) { return Log("ORVO_DeviceOpenConnectionEx"); }
+EXPORT ORVO_STATUS ORVO_DeviceOpenConnectionEx(ORVO_DEVICE, const OrvoConnectionConfig* config) {
+  State().lastConfig = *config;
+  return Log("ORVO_DeviceOpenConnectionEx");
+}
 EXPORT ORVO_STATUS ORVO_DeviceCloseConnection(ORVO_DEVICE) { return Log("ORVO_DeviceCloseConnection"); }
 EXPORT ORVO_STATUS ORVO_DeviceStartStreaming(ORVO_DEVICE) { return Log("ORVO_DeviceStartStreaming"); }
 EXPORT ORVO_STATUS ORVO_DeviceStopStreaming(ORVO_DEVICE) { return Log("ORVO_DeviceStopStreaming"); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/wearable/OrvoApi.h"
+#include "devices/wearable/api/OrvoApi.h"
 
 struct FakeOrvoRecorder {
   std::string serial;
@@ -21,6 +21,7 @@ struct FakeOrvoState {
   std::vector<FakeOrvoRecorder> recorders;
   OrvoSessionHeader fileHeader{};  // what every session file holds
   std::vector<std::string> calls;
+  OrvoConnectionConfig lastConfig{1, 1, 1, 1, 1, {}};  // what ORVO_DeviceOpenConnectionEx got last
 };
 
 extern "C" FakeOrvoState* FakeOrvo_State();

@@ -1,0 +1,240 @@
+#include "devices/simulators/WearableRecorderSim.h"
+
+#include <chrono>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPollMs = 20;
+constexpr size_t kEndlessFrame = 70000;
+
+const char* ChannelLetter(const nlohmann::json& request) {
+  const auto content = request.find("Content");
+  if (content == request.end() || !content->is_object()) return "A";
+  const auto channel = content->find("Channel");
+  return channel != content->end() && channel->is_string() && *channel == "B" ? "B" : "A";
+}
+
+}  // namespace
+
+WearableRecorderSim::WearableRecorderSim(std::string serial)
+    : serial_(std::move(serial)),
+      connection_({{"OperationMode", "Computerized"}, {"EMGType", "RAW"}, {"NotchFreq", 0},
+                   {"Bandpass", false}, {"Harmonics", false}}) {}
+
+WearableRecorderSim::~WearableRecorderSim() { Stop(); }
+
+bool WearableRecorderSim::ListenTcp(uint16_t port) {
+  int error = 0;
+  listener_ = io::Socket::ListenTcp(port, &error);
+  if (!listener_.IsOpen()) return false;
+  port_ = listener_.LocalPort();
+  thread_ = std::thread(&WearableRecorderSim::ServeLoop, this);
+  return true;
+}
+
+void WearableRecorderSim::ServeDescriptor(int fd) {
+  {
+    std::lock_guard guard(clientLock_);
+    client_ = io::Socket(fd);
+  }
+  thread_ = std::thread(&WearableRecorderSim::ServeLoop, this);
+}
+
+void WearableRecorderSim::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  DropClient(false);
+  listener_.Close();
+}
+
+void WearableRecorderSim::SetReply(const std::string& id, WearableReply reply) {
+  std::lock_guard guard(stateLock_);
+  replies_[id] = std::move(reply);
+}
+
+void WearableRecorderSim::SetHeartbeats(bool on, int periodMs) {
+  heartbeatPeriodMs_ = periodMs;
+  heartbeats_ = on;
+}
+
+std::vector<std::string> WearableRecorderSim::Requests() {
+  std::lock_guard guard(stateLock_);
+  return requests_;
+}
+
+bool WearableRecorderSim::WaitForClient(int waitMs) {
+  std::unique_lock lock(clientLock_);
+  return clientChanged_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return client_.IsOpen(); });
+}
+
+void WearableRecorderSim::ServeLoop() {
+  while (!stop_) {
+    if (listener_.IsOpen()) {
+      io::Socket accepted = listener_.Accept(kPollMs * 5);
+      if (!accepted.IsOpen()) continue;
+      std::lock_guard guard(clientLock_);
+      client_ = std::move(accepted);
+    }
+    {
+      std::lock_guard guard(clientLock_);
+      if (!client_.IsOpen()) return;  // a descriptor served once has gone
+    }
+    ++clients_;
+    clientChanged_.notify_all();
+    decoder_.reset();
+    decoder_.enable();
+    ServeClient();
+    if (!listener_.IsOpen()) return;
+  }
+}
+
+void WearableRecorderSim::ServeClient() {
+  auto nextBeat = Clock::now();
+  uint8_t block[4096];
+  while (!stop_) {
+    int fd;
+    {
+      std::lock_guard guard(clientLock_);
+      if (!client_.IsOpen()) return;
+      fd = client_.Fd();
+    }
+    if (heartbeats_ && Clock::now() >= nextBeat) {
+      SendFrame('H', std::string());
+      nextBeat = Clock::now() + std::chrono::milliseconds(heartbeatPeriodMs_.load());
+    }
+    pollfd readable{fd, POLLIN, 0};
+    if (::poll(&readable, 1, kPollMs) <= 0) continue;
+    long got;
+    {
+      std::lock_guard guard(clientLock_);
+      if (!client_.IsOpen()) return;
+      got = client_.Receive(block, sizeof block);
+    }
+    if (got < 0) {
+      DropClient(false);
+      return;
+    }
+    OnBytes(block, static_cast<size_t>(got));
+  }
+}
+
+void WearableRecorderSim::OnBytes(const uint8_t* bytes, size_t count) {
+  decoder_.decode(bytes, count);
+  for (auto package = decoder_.pop(); package.blob; package = decoder_.pop())
+    if (package.type == QZR::Protocol::Command) Answer(package.blob->toText());
+}
+
+void WearableRecorderSim::Answer(const std::string& text) {
+  const auto request = nlohmann::json::parse(text, nullptr, false);
+  const std::string id =
+      request.is_object() && request.contains("ID") && request["ID"].is_string() ? request["ID"].get<std::string>() : "";
+  WearableReply reply;
+  {
+    std::lock_guard guard(stateLock_);
+    requests_.push_back(text);
+    const auto hook = replies_.find(id);
+    if (hook != replies_.end()) {
+      reply = hook->second;
+      if (hook->second.times > 0 && --hook->second.times == 0) replies_.erase(hook);
+    }
+  }
+  if (reply.silent) return;
+  if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+  if (reply.invalidJson) {
+    SendFrame('A', "{\"ID\": \"" + id + "\", ");
+    return;
+  }
+  nlohmann::json answer = nlohmann::json::object();
+  answer["ID"] = reply.answerId.empty() ? id : reply.answerId;
+  const bool known = !id.empty() && !DefaultContent(id, request).is_null();
+  answer["Status"] = known || reply.content ? reply.status : 2;  // 2: an ID this recorder does not know
+  answer["Content"] = reply.content ? *reply.content : known ? DefaultContent(id, request) : nlohmann::json::object();
+  if (known && id == "OpenConnection" && reply.status == 0) {
+    std::lock_guard guard(stateLock_);
+    for (const auto& key : {"OperationMode", "EMGType", "NotchFreq", "Bandpass", "Harmonics"})
+      if (request["Content"].contains(key)) connection_[key] = request["Content"][key];
+  }
+  SendFrame('A', answer.dump(1));
+}
+
+// The content a recorder answers with, or null for an unknown "ID".
+nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const nlohmann::json& request) {
+  if (id == "GetDeviceInfo")
+    return {{"ProductNumber", "TSL-2"}, {"SerialNumber", serial_}, {"ProductType", 1}, {"HwChannels", 2},
+            {"FwMainVersion", "3.1"}, {"HwVersion", "B"}, {"ProtocolVersion", "1.4"}, {"FwPartNumber", "FW-220"},
+            {"FwSubVersion", "7"}};
+  if (id == "GetChannelStatus") {
+    const char* letter = ChannelLetter(request);
+    return {{"Channel", letter}, {"Connected", true}, {"ID", letter[0] == 'A' ? 1000 : 1001}, {"Status", 0}};
+  }
+  if (id == "GetConnectionConfig") {
+    std::lock_guard guard(stateLock_);
+    return connection_;
+  }
+  if (id == "GetDeviceStatus") return {{"Status", "Ready"}};
+  for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming"})
+    if (id == plain) return nlohmann::json::object();
+  return nullptr;
+}
+
+bool WearableRecorderSim::SendFrame(uint8_t type, const std::string& payload) {
+  if (payload.empty()) return SendRaw({QZR::Protocol::kFrameEnd, type, QZR::Protocol::kFrameEnd});
+  QZR::Utils::AnyBlob<char> frame;
+  if (!QZR::Protocol::Encode(type, reinterpret_cast<const uint8_t*>(payload.data()),
+                             static_cast<int32_t>(payload.size()), frame))
+    return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(frame.data());
+  return SendRaw(std::vector<uint8_t>(p, p + frame.length()));
+}
+
+bool WearableRecorderSim::SendEvent(const std::string& id, const nlohmann::json& content) {
+  return SendFrame('E', nlohmann::json{{"ID", id}, {"Content", content}}.dump(1));
+}
+
+bool WearableRecorderSim::SendRaw(const std::vector<uint8_t>& bytes) {
+  std::lock_guard guard(clientLock_);
+  if (!client_.IsOpen()) return false;
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const long put = client_.Send(bytes.data() + sent, bytes.size() - sent);
+    if (put < 0) return false;
+    if (put == 0) {
+      pollfd writable{client_.Fd(), POLLOUT, 0};
+      if (::poll(&writable, 1, 1000) <= 0) return false;
+    }
+    sent += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool WearableRecorderSim::SendEndlessFrame() {
+  std::vector<uint8_t> bytes = {QZR::Protocol::kFrameEnd, 'A'};
+  bytes.insert(bytes.end(), kEndlessFrame, ' ');
+  return SendRaw(bytes);
+}
+
+void WearableRecorderSim::DropClient(bool reset) {
+  std::lock_guard guard(clientLock_);
+  if (!client_.IsOpen()) return;
+  if (reset) {
+    // A zero linger turns the close into a reset.
+    const linger abort{1, 0};
+    ::setsockopt(client_.Fd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  } else {
+    ::shutdown(client_.Fd(), SHUT_RDWR);
+  }
+  client_.Close();
+  clientChanged_.notify_all();
+}
+
+void WearableRecorderSim::ResetClient() { DropClient(true); }
+void WearableRecorderSim::CloseClient() { DropClient(false); }
+
+}  // namespace sim

@@ -1,0 +1,182 @@
+// The exports of the wearable link library (Orvo), bound by name by its
+// callers. Every device export answers a 64-bit status: 0 success, otherwise
+// the high 32 bits hold a class (ORVO_CLASS_...) and the low bits a result.
+// A device is named by its handle, which the scan gives out 0, 1, 2, ...
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+using ORVO_STATUS = uint64_t;
+using ORVO_DEVICE = uint64_t;
+
+inline constexpr uint32_t ORVO_CLASS_NO_ANSWER = 0x65;
+inline constexpr uint32_t ORVO_CLASS_DEVICE_ERROR = 0x66;  // the device's code in the low word
+inline constexpr uint32_t ORVO_CLASS_NO_TRANSPORT = 0x67;
+inline constexpr uint32_t ORVO_CLASS_UNKNOWN_DEVICE = 0x68;
+inline constexpr uint32_t ORVO_CLASS_NOT_CONNECTED = 0x76;
+// ORVO_DeviceOpen's low-word result when the transport does not open.
+inline constexpr uint32_t ORVO_TRANSPORT_FAILED = 10;
+
+inline constexpr ORVO_STATUS OrvoStatus(uint32_t errorClass, uint32_t code) {
+  return (static_cast<uint64_t>(errorClass) << 32) | code;
+}
+inline constexpr uint32_t OrvoErrorClass(ORVO_STATUS status) { return static_cast<uint32_t>(status >> 32); }
+
+// Monitoring codes: a device was added by the scan; its link opened (1) or
+// closed or was lost (0).
+inline constexpr int32_t ORVO_EVENT_ANNOUNCED = 3;
+inline constexpr int32_t ORVO_EVENT_CONNECTION = 120;
+// Download event carrying the progress in percent.
+inline constexpr int32_t ORVO_DOWNLOAD_PROGRESS = 3;
+
+// Sensor ids of the recorder's own sensors.
+inline constexpr int32_t ORVO_SENSOR_OWN_A = 1000;
+inline constexpr int32_t ORVO_SENSOR_OWN_B = 1001;
+
+// The parameter is an integer or a pointer to a record living during the
+// call, as the code tells.
+using OrvoMonitoringCallback = void (*)(ORVO_DEVICE device, int32_t code, intptr_t parameter, void* user);
+using OrvoLogCallback = void (*)(int32_t kind, const char* text);
+using OrvoDownloadCallback = void (*)(int32_t type, float value, void* user);
+using OrvoExportCallback = void (*)(int32_t position, void* user);
+
+#pragma pack(push, 1)
+struct OrvoDeviceInfo {
+  char productNumber[32];
+  char serialNumber[32];
+  uint8_t productType;
+  uint8_t hwChannels;
+  char fwPartNumber[32];
+  char fwMainVersion[32];
+  char hwVersion[32];
+  char protocolVersion[32];
+  char fwSubVersion[32];
+};
+static_assert(sizeof(OrvoDeviceInfo) == 226);
+static_assert(offsetof(OrvoDeviceInfo, serialNumber) == 32 && offsetof(OrvoDeviceInfo, productType) == 64 &&
+              offsetof(OrvoDeviceInfo, fwPartNumber) == 66 && offsetof(OrvoDeviceInfo, fwSubVersion) == 194);
+
+// kind: 0 Bluetooth, 1 network emulator, 2 USB.
+struct OrvoConnectionInfo {
+  char name[248];
+  uint8_t kind;
+  uint8_t reserved[3];
+};
+static_assert(sizeof(OrvoConnectionInfo) == 252 && offsetof(OrvoConnectionInfo, kind) == 248);
+
+struct OrvoConnectionConfig {
+  int32_t operationMode;  // 0 computerized, 1 remote control, 2 autonomous
+  int32_t emgType;        // 0 raw, 1 RMS
+  int32_t notchFrequency; // 0, 50 or 60 Hz
+  uint8_t bandpass;
+  uint8_t harmonics;
+  uint8_t reserved[2];
+};
+static_assert(sizeof(OrvoConnectionConfig) == 16 && offsetof(OrvoConnectionConfig, bandpass) == 12 &&
+              offsetof(OrvoConnectionConfig, harmonics) == 13);
+
+struct OrvoFatSystemNotify {
+  uint8_t notifyType;
+  uint8_t reserved[3];
+  uint32_t objId;
+  uint32_t parentId;
+  char name[16];
+};
+static_assert(sizeof(OrvoFatSystemNotify) == 28 && offsetof(OrvoFatSystemNotify, objId) == 4 &&
+              offsetof(OrvoFatSystemNotify, name) == 12);
+
+struct OrvoChannelStatus {
+  uint8_t sensorConnected;
+  uint8_t reserved;
+  uint16_t sensorId;
+};
+static_assert(sizeof(OrvoChannelStatus) == 4);
+
+// The header of a stored session; read by byte offset.
+struct OrvoSessionHeader {
+  uint8_t bytes[292];
+
+  int32_t Word(size_t offset) const {
+    int32_t value = 0;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
+  }
+};
+static_assert(sizeof(OrvoSessionHeader) == 292);
+
+struct OrvoStoredSessionInfo {
+  uint8_t reserved[8];
+  OrvoSessionHeader header;
+  int32_t flag;
+};
+static_assert(sizeof(OrvoStoredSessionInfo) == 304);
+#pragma pack(pop)
+
+extern "C" {
+// Lifecycle and settings.
+ORVO_STATUS ORVO_Init();
+bool ORVO_Init2();
+ORVO_STATUS ORVO_End();
+bool ORVO_End2();
+ORVO_STATUS ORVO_SetFlags(uint32_t flags);
+ORVO_STATUS ORVO_GetFlags(uint32_t* flags);
+ORVO_STATUS ORVO_SetLogCallback(OrvoLogCallback callback);
+void ORVO_SetCallBack(OrvoMonitoringCallback callback, void* user);
+ORVO_STATUS ORVO_EnableServiceMode();
+bool ORVO_IsInServiceMode();
+
+// Scan and device table.
+ORVO_STATUS ORVO_SetScanFilter(const char* filter);
+ORVO_STATUS ORVO_SetScanMode(int32_t mode);
+ORVO_STATUS ORVO_GetAvailableDevicesCount(int32_t* count);
+bool ORVO_GetAvailableDevicesCount2(int32_t* count);
+ORVO_STATUS ORVO_ResumeScan();
+bool ORVO_ResumeScan2();
+ORVO_STATUS ORVO_PauseScan();
+bool ORVO_PauseScan2();
+ORVO_STATUS ORVO_ResetScan();
+// 104 in the low word (not the high word) for an unknown handle.
+ORVO_STATUS ORVO_GetDeviceConnectionInfo(ORVO_DEVICE device, OrvoConnectionInfo* info);
+ORVO_STATUS ORVO_GetDeviceInfo(ORVO_DEVICE device, OrvoDeviceInfo* info);
+ORVO_STATUS ORVO_GetDeviceInfo2(int32_t index, OrvoDeviceInfo* info);
+ORVO_STATUS ORVO_DeviceOpen(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceClose(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceIsOnline(ORVO_DEVICE device, int32_t unused);
+
+// Connection and device status.
+ORVO_STATUS ORVO_DeviceOpenConnection(ORVO_DEVICE device, int32_t operationMode, int32_t emgType,
+                                      int32_t notchFrequency);
+ORVO_STATUS ORVO_DeviceOpenConnectionEx(ORVO_DEVICE device, const OrvoConnectionConfig* config);
+ORVO_STATUS ORVO_DeviceCloseConnection(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceGetStatus(ORVO_DEVICE device, int32_t* status);
+ORVO_STATUS ORVO_DeviceGetConnectionConfig(ORVO_DEVICE device, OrvoConnectionConfig* config);
+ORVO_STATUS ORVO_DeviceEnableHeartBeat(ORVO_DEVICE device, bool on);
+ORVO_STATUS ORVO_DeviceSendCustomCommand(ORVO_DEVICE device, const char* json);
+ORVO_STATUS ORVO_BT_GetTransferRate(ORVO_DEVICE device, float* received, float* sent);
+
+// Live channels, stored sessions and session files: the declarations the
+// device bridge binds today.
+ORVO_STATUS ORVO_DeviceStartStreaming(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceStopStreaming(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceFlush(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceEnableChannel(ORVO_DEVICE device, uint32_t channel, bool on);
+ORVO_STATUS ORVO_DevicePauseSession(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceGetChannelStatus(ORVO_DEVICE device, uint32_t channel, OrvoChannelStatus* status, bool flag);
+ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, float* percent);
+ORVO_STATUS ORVO_DeviceAvailableSamples(ORVO_DEVICE device, uint8_t* state, uint32_t counts[2]);
+// count: in the buffer's room, out the samples copied.
+ORVO_STATUS ORVO_DeviceChannelData(ORVO_DEVICE device, uint32_t channel, uint32_t* count, float* buffer);
+ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint32_t* count);
+ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, uint16_t index, OrvoStoredSessionInfo* info);
+ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, uint16_t index, int32_t value, const char16_t* file);
+ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceDownloadSetCallback(ORVO_DEVICE device, OrvoDownloadCallback callback, void* user);
+ORVO_STATUS ORVO_GetSessionFileInfo(const char16_t* file, OrvoSessionHeader* header);
+ORVO_STATUS ORVO_ExportRecordedSession(const char16_t* sessionFile, const char16_t* recording, uint8_t option,
+                                       int32_t* exported, OrvoExportCallback callback, void* user,
+                                       int32_t sensorCodeA, int32_t sensorCodeB);
+}
+
+inline constexpr const char16_t* kOrvoLibrary = u"Orvo.dll";

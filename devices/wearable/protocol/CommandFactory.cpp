@@ -1,0 +1,53 @@
+#include "devices/wearable/protocol/CommandFactory.h"
+
+#include "devices/wearable/commands/ChannelStatusCommands.h"
+#include "devices/wearable/commands/ConnectionCommands.h"
+#include "devices/wearable/commands/DeviceInfoCommands.h"
+
+namespace QZR::Orvo::Commands {
+
+namespace {
+
+template <typename T>
+std::pair<std::string, CommandFactory::Maker> Entry() {
+  return {T().Name(), [] { return std::make_shared<T>(); }};
+}
+
+}  // namespace
+
+CommandFactory& CommandFactory::Instance() {
+  static CommandFactory factory;
+  return factory;
+}
+
+CommandFactory::CommandFactory()
+    : table_{
+          Entry<CommandOpenConnectionResponse>(),
+          Entry<CommandCloseConnectionResponse>(),
+          Entry<CommandGetDeviceStatusResponse>(),
+          Entry<CommandGetConnectionConfigResponse>(),
+          Entry<CommandSwitchToServicePortResponse>(),
+          Entry<CommandGetChannelStatusResponse>(),
+          Entry<CommandGetDeviceInfoResponse>(),
+          Entry<EventDeviceStatusChangedResponse>(),
+          Entry<EventAccessStatusChanged>(),
+          Entry<EventEncoderStatusChanged>(),
+      } {}
+
+std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {
+  try {
+    const auto value = nlohmann::json::parse(text);
+    if (!value.is_object()) return nullptr;
+    const auto id = value.find("ID");
+    if (id == value.end() || !id->is_string()) return nullptr;
+    const auto entry = table_.find(id->get_ref<const std::string&>());
+    if (entry == table_.end()) return nullptr;
+    auto object = entry->second();
+    object->FromText(text);
+    return object;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace QZR::Orvo::Commands

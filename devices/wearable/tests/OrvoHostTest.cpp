@@ -1,0 +1,327 @@
+// The library over its emulator against simulated recorders: scan and
+// probe, open and close, the connection commands, supervision and lost
+// links, and the trace lines.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "OrvoTestSupport.h"
+#include "SteppedClock.h"
+
+namespace {
+
+using namespace orvotest;
+using namespace std::chrono_literals;
+
+constexpr ORVO_STATUS kUnknown = OrvoStatus(ORVO_CLASS_UNKNOWN_DEVICE, 0);
+constexpr ORVO_STATUS kNotConnected = OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
+
+class OrvoHost : public EmulatorTest {
+ protected:
+  FastClock clock;
+};
+
+TEST_F(OrvoHost, AScanCycleFindsTheRecordersInTheOrderTheirProbesEnd) {
+  EmulatedRecorders recorders(2, 1);  // and a port where nobody answers
+  recorders[0].SetReply("GetDeviceInfo", {.delayMs = 120});
+  Load();
+  orvo->ORVO_Init();
+  int32_t count = -1;
+  orvo->ORVO_GetAvailableDevicesCount(&count);
+  EXPECT_EQ(count, 0) << "nothing before a scan";
+  orvo->ORVO_PauseScan();  // paused already: returns at once
+  EXPECT_EQ(Scan(), 2);
+  EXPECT_EQ(Serial(0), "TS000002") << "the quicker probe got the first handle";
+  EXPECT_EQ(Serial(1), "TS000001");
+  EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_ANNOUNCED, 0, 2));
+  EXPECT_EQ(monitor.CountOf(ORVO_EVENT_CONNECTION, 1), 0u) << "probes report nothing";
+
+  OrvoConnectionInfo info{};
+  EXPECT_EQ(orvo->ORVO_GetDeviceConnectionInfo(0, &info), 0u);
+  EXPECT_EQ(info.kind, 1);
+  EXPECT_EQ(orvo->ORVO_GetDeviceConnectionInfo(2, &info), uint64_t{104});
+  EXPECT_EQ(orvo->ORVO_GetDeviceConnectionInfo(uint64_t{1} << 32, &info), uint64_t{104});
+  EXPECT_EQ(orvo->ORVO_DeviceOpen(2), kUnknown);
+  EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 0u) << "probed, not opened";
+
+  orvo->ORVO_ResetScan();
+  orvo->ORVO_GetAvailableDevicesCount(&count);
+  EXPECT_EQ(count, 0);
+  recorders[0].SetReply("GetDeviceInfo", {});
+  recorders[1].SetReply("GetDeviceInfo", {.delayMs = 120});
+  orvo->ORVO_ResumeScan();
+  orvo->ORVO_PauseScan();
+  orvo->ORVO_GetAvailableDevicesCount(&count);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Serial(0), "TS000001") << "numbered from 0 again";
+}
+
+TEST_F(OrvoHost, ScanModeOneTakesDevicesWithoutAProbe) {
+  EmulatedRecorders recorders(1);
+  Load();
+  orvo->ORVO_SetScanMode(1);
+  EXPECT_EQ(Scan(), 1);
+  OrvoDeviceInfo info{};
+  ASSERT_EQ(orvo->ORVO_GetDeviceInfo(0, &info), 0u);
+  EXPECT_STREQ(info.serialNumber, "UNKNOWN");
+  EXPECT_STREQ(info.fwSubVersion, "");
+  EXPECT_EQ(info.productType, 0);
+  EXPECT_EQ(info.hwChannels, 2);
+  EXPECT_TRUE(recorders[0].Requests().empty());
+}
+
+TEST_F(OrvoHost, AFailedFirstOpenIsTriedAgainASecondLater) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetReply("GetDeviceInfo", {.silent = true, .times = 1});
+  Load();
+  EXPECT_EQ(Scan(), 1);
+  EXPECT_EQ(Serial(0), "TS000001");
+  EXPECT_EQ(recorders[0].ClientsServed(), 2);
+}
+
+TEST_F(OrvoHost, EndWaitsForTheRunningProbes) {
+  EmulatedRecorders recorders(2);
+  recorders[0].SetReply("GetDeviceInfo", {.delayMs = 150});
+  recorders[1].SetReply("GetDeviceInfo", {.delayMs = 150});
+  Load();
+  orvo->ORVO_Init();
+  orvo->ORVO_ResumeScan();
+  ASSERT_TRUE(recorders[0].WaitForClient(3000));
+  EXPECT_EQ(orvo->ORVO_End(), 0u);
+  int32_t count = -1;
+  orvo->ORVO_GetAvailableDevicesCount(&count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(Scan(), 2) << "a new start scans again";
+}
+
+TEST_F(OrvoHost, OpenReportsTheDeviceOnACallbackThreadAndOpensOnce) {
+  EmulatedRecorders recorders(1);
+  Load();
+  ASSERT_EQ(Scan(), 1);
+  EXPECT_EQ(orvo->ORVO_DeviceOpenConnection(0, 0, 0, 0), kNotConnected);
+  const size_t probeRequests = recorders[0].Requests().size();
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  ASSERT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 1));
+  EXPECT_NE(monitor.Reports().back().thread, std::this_thread::get_id());
+  EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 1u);
+  EXPECT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  EXPECT_EQ(recorders[0].Requests().size(), probeRequests + 3) << "one identity and two channel queries";
+  EXPECT_EQ(orvo->ORVO_DeviceClose(0), 0u);
+  EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0));
+  EXPECT_EQ(orvo->ORVO_DeviceClose(0), 0u);
+  EXPECT_EQ(monitor.CountOf(ORVO_EVENT_CONNECTION, 1), 1u);
+  EXPECT_EQ(monitor.CountOf(ORVO_EVENT_CONNECTION, 0), 1u);
+}
+
+TEST_F(OrvoHost, OpenConnectionSendsTheContentItsArgumentsAllow) {
+  EmulatedRecorders recorders(1);
+  Load();
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  struct Case {
+    std::function<ORVO_STATUS()> call;
+    const char* content;
+  };
+  const OrvoConnectionConfig zero{};
+  const Case cases[] = {
+      {[&] { return orvo->ORVO_DeviceOpenConnection(0, 0, 0, 0); },
+       R"({"Bandpass":true,"EMGType":"RAW","Harmonics":false,"NotchFreq":0,"OperationMode":"Computerized"})"},
+      {[&] { return orvo->ORVO_DeviceOpenConnection(0, 1, 1, 55); },
+       R"({"Bandpass":true,"EMGType":"RMS","Harmonics":false,"OperationMode":"RemoteControl"})"},
+      {[&] { return orvo->ORVO_DeviceOpenConnection(0, 2, 0, 60); },
+       R"({"Bandpass":true,"EMGType":"RAW","Harmonics":false,"NotchFreq":60})"},
+      {[&] { return orvo->ORVO_DeviceOpenConnectionEx(0, &zero); },
+       R"({"Bandpass":false,"EMGType":"RAW","Harmonics":false,"NotchFreq":0,"OperationMode":"Computerized"})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.call(), 0u);
+    const auto sent = nlohmann::json::parse(recorders[0].Requests().back());
+    EXPECT_EQ(sent.at("ID"), "OpenConnection");
+    EXPECT_EQ(sent.at("Content").dump(), c.content);
+  }
+}
+
+TEST_F(OrvoHost, CommandResultsAndTheConnectionConfiguration) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetReply("GetConnectionConfig",
+                        {.content = nlohmann::json{{"OperationMode", "Autonomous"}, {"EMGType", "RMS"}, {"NotchFreq", 50}}});
+  Load();
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  OrvoConnectionConfig config{};
+  EXPECT_EQ(orvo->ORVO_DeviceGetConnectionConfig(0, &config), 0u);
+  EXPECT_EQ(config.operationMode, 2);
+  EXPECT_EQ(config.emgType, 1);
+  EXPECT_EQ(config.notchFrequency, 50);
+  EXPECT_EQ(config.bandpass, 1) << "no band-pass key reads as on";
+  EXPECT_EQ(config.harmonics, 0);
+
+  int32_t status = -5;
+  EXPECT_EQ(orvo->ORVO_DeviceGetStatus(0, &status), 0u);
+  EXPECT_EQ(status, 0);
+  recorders[0].SetReply("GetDeviceStatus", {.status = 3});
+  EXPECT_EQ(orvo->ORVO_DeviceGetStatus(0, &status), OrvoStatus(0x66, 3));
+  recorders[0].SetReply("GetDeviceStatus", {.status = -1});
+  EXPECT_EQ(orvo->ORVO_DeviceGetStatus(0, &status), ~uint64_t{0});
+  recorders[0].SetReply("GetDeviceStatus", {.answerId = "GetDeviceInfo"});
+  EXPECT_EQ(orvo->ORVO_DeviceGetStatus(0, &status), OrvoStatus(0x65, 0)) << "an answer of another name";
+  recorders[0].SetReply("GetDeviceStatus", {.invalidJson = true});
+  EXPECT_EQ(orvo->ORVO_DeviceGetStatus(0, &status), OrvoStatus(0x65, 0));
+  EXPECT_EQ(status, 0) << "failures leave the output as it was";
+}
+
+TEST_F(OrvoHost, ASupervisedHostClosesFiveToSixSecondsAfterTheLastHeartbeat) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetHeartbeats(true, 20);
+  Load();
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  orvo->ORVO_DeviceEnableHeartBeat(0, true);
+  // From here the watchdog's seconds are the test's; the heartbeats that
+  // still come keep its count at the start.
+  testsupport::SteppedClock stepped(win32::CurrentClock().Steady());
+  std::this_thread::sleep_for(60ms);
+  recorders[0].SetHeartbeats(false);
+  std::this_thread::sleep_for(60ms);
+  for (int second = 0; second < 4; ++second) {
+    stepped.Advance(1000ms);
+    std::this_thread::sleep_for(50ms);  // the watchdog takes each second apart
+  }
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 1u) << "four seconds without a heartbeat";
+  EXPECT_EQ(monitor.CountOf(ORVO_EVENT_CONNECTION, 0), 0u);
+  for (int second = 0; second < 2; ++second) {
+    stepped.Advance(1000ms);
+    std::this_thread::sleep_for(50ms);  // the watchdog takes each second apart
+  }
+  EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0)) << "closed by the sixth second";
+  EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 0u);
+}
+
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+TEST_F(OrvoHost, AResetOrAnOrderlyCloseEndsTheLinkAsLost) {
+  EmulatedRecorders recorders(1);
+  Load();
+  ASSERT_EQ(Scan(), 1);
+  for (const bool reset : {true, false}) {
+    ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+    const size_t closes = monitor.CountOf(ORVO_EVENT_CONNECTION, 0);
+    if (reset) recorders[0].ResetClient();
+    else recorders[0].CloseClient();
+    EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0, closes + 1)) << (reset ? "reset" : "orderly close");
+    EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 0u);
+    const double before = ProcessSeconds();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(ProcessSeconds() - before, 0.1) << "no thread spins on the dead link";
+  }
+}
+
+TEST_F(OrvoHost, EachTraceFlagWritesItsOwnLine) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetHeartbeats(false);
+  Load();
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  orvo->ORVO_SetLogCallback(&CollectLog);
+  struct Case {
+    uint32_t flag;
+    std::function<void()> act;
+    int32_t kind;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0x2000, [&] { int32_t s; orvo->ORVO_DeviceGetStatus(0, &s); }, 0x2000,
+       "{\n \"Content\": {},\n \"ID\": \"GetDeviceStatus\"\n}"},
+      {0x10, [&] { orvo->ORVO_DeviceSendCustomCommand(0, "{}"); }, 0x10, "[192][65][123][125][192]"},
+      {0x8, [&] { recorders[0].SendRaw({0xC0, 0x48, 0xC0}); }, 0x8, "[192][72][192]"},
+      {0x2, [&] { recorders[0].SendRaw({0xC0, 0x48, 0xC0}); }, 0x2, "HB"},
+      {0x2, [&] { recorders[0].SendRaw({0xC0, 'Z', 'h', 'i', 0xC0}); }, 0x2, "hi"},
+      {0x100, [&] { recorders[0].SendRaw({0xC0, 'X', 1, 0xC0}); }, 0x100, ""},
+      {0x200, [&] { recorders[0].SendRaw({0xC0, 'E', '{', '}', 0xC0}); }, 0x200, "{}"},
+      {0x800, [&] { recorders[0].SendRaw({0xC0, 'A', '[', ']', 0xC0}); }, 0x800, "[]"},
+      {0x4000, [&] {
+         recorders[0].SetReply("GetDeviceStatus", {.silent = true});
+         int32_t s;
+         orvo->ORVO_DeviceGetStatus(0, &s);
+       }, 0x4000, ""},
+      {0x4, [&] { recorders[0].SendRaw({0xC0, 'B', 0xC0 ^ 0x40, 0x05, 0x00, 0x64, 0xC0}); }, 0x4, "CHA true 100  CHB false 0, "},
+  };
+  for (const auto& c : cases) {
+    orvo->ORVO_SetFlags(c.flag);
+    TakeLog();
+    c.act();
+    std::vector<LogLine> lines;
+    for (int i = 0; i < 200 && lines.empty(); ++i) {
+      std::this_thread::sleep_for(5ms);
+      lines = TakeLog();
+    }
+    ASSERT_FALSE(lines.empty()) << "flag " << c.flag;
+    EXPECT_EQ(lines[0].kind, c.kind);
+    if (c.flag == 0x4) {
+      EXPECT_EQ(lines[0].text.rfind(c.text, 0), 0u) << lines[0].text;
+      EXPECT_EQ(lines[0].text.substr(lines[0].text.size() - 2), "\r\n");
+    } else {
+      EXPECT_EQ(lines[0].text, c.text) << "flag " << c.flag;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+orvotest::Library* g_closingLibrary = nullptr;
+std::atomic<int> g_closedFromCallback{0};
+
+// As the device bridge does: a lost device is closed from the callback.
+void CloseOnLoss(ORVO_DEVICE device, int32_t code, intptr_t parameter, void*) {
+  if (code != ORVO_EVENT_CONNECTION || parameter != 0) return;
+  g_closingLibrary->ORVO_DeviceClose(device);
+  ++g_closedFromCallback;
+}
+
+TEST_F(OrvoHost, ACallbackMayCallExportsAndEndWaitsForIt) {
+  EmulatedRecorders recorders(1);
+  Load();
+  g_closingLibrary = orvo.get();
+  orvo->ORVO_SetCallBack(&CloseOnLoss, nullptr);
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  recorders[0].ResetClient();
+  for (int i = 0; i < 400 && g_closedFromCallback == 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(g_closedFromCallback, 1);
+  EXPECT_EQ(orvo->ORVO_End(), 0u);
+  EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), kUnknown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrvoHost, EventsReachTheCallbackWithTheirCodesAndAStatusChangeWithNone) {
+  EmulatedRecorders recorders(1);
+  Load();
+  uint32_t flags = 1;
+  orvo->ORVO_GetFlags(&flags);
+  EXPECT_EQ(flags, 0u) << "no trace after load";
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  ASSERT_TRUE(recorders[0].WaitForClient(2000));
+  recorders[0].SendEvent("DeviceStatusChanged", {{"Status", "Busy"}});
+  recorders[0].SendEvent("EncoderStatusChanged", {{"NewStatus", "Busy"}, {"PrevStatus", "Ready"}});
+  recorders[0].SendEvent("AccessStatusChanged", {{"NewAccessStatus", "Allowed"}, {"PrevAccessStatus", "Denied"}});
+  EXPECT_TRUE(monitor.WaitFor(29, 0));
+  EXPECT_TRUE(monitor.WaitFor(28, 0));
+  std::this_thread::sleep_for(50ms);
+  for (const auto& report : monitor.Reports())
+    EXPECT_TRUE(report.code == ORVO_EVENT_ANNOUNCED || report.code == ORVO_EVENT_CONNECTION || report.code == 28 ||
+                report.code == 29)
+        << "code " << report.code;
+}
+
+}  // namespace
