@@ -6,7 +6,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/DialogParts.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/MessageMap.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "acquisition/ChannelLabels.h"
 #include "datafiles/SettingTexts.h"
 #include "dialogs/DialogParts.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 

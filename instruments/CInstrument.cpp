@@ -9,7 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "dialogs/CSelectArrayItem.h"
-#include "dialogs/CShowConnectedChannels.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"

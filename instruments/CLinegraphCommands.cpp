@@ -8,7 +8,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CSelectArrayItem.h"
-#include "dialogs/CThresholdSettings.h"
+#include "instruments/CThresholdSettings.h"
 #include "instruments/CConstantRangeSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CLinegraphInstrument.h"

@@ -11,7 +11,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CEdit.h"
 #include "mfc/CPaintDC.h"
 #include "session/FocuslineValues.h"

@@ -5,7 +5,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
-#include "dialogs/CShowConnectedChannels.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/CInstrument.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"

@@ -33,7 +33,7 @@
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "scripts/CProtocol.h"
-#include "dialogs/CShowConnectedChannels.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"

@@ -1,6 +1,6 @@
 // The sound manager: the instruments with sound rows, deleting a sound and
 // the program's sound switch.
-#include "dialogs/CSoundManager.h"
+#include "instruments/CSoundManager.h"
 
 #include "RenderProbe.h"
 #include "ScreenFiles.h"

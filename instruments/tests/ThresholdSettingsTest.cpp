@@ -2,13 +2,13 @@
 // writes into the instrument, the dual threshold and type switches, and a
 // rendering of its layout.
 #include "dialogs/CSelectArrayItem.h"
-#include "dialogs/CThresholdSettings.h"
+#include "instruments/CThresholdSettings.h"
 
 #include "RenderProbe.h"
 #include "ScreenSupport.h"
 #include "SoundDialogSupport.h"
 #include "instruments/CBargraphInstrument.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 
 #include "datafiles/MessageBoxes.h"
 

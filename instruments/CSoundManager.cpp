@@ -1,11 +1,11 @@
-#include "dialogs/CSoundManager.h"
+#include "instruments/CSoundManager.h"
 
 #include "datafiles/LanguageTexts.h"
 #include "db/CADODatabase.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 

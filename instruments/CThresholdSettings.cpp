@@ -1,9 +1,9 @@
-#include "dialogs/CThresholdSettings.h"
+#include "instruments/CThresholdSettings.h"
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "instruments/CInstrument.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 

@@ -2,7 +2,7 @@
 // its text, placed at the instrument's menu point within the screen that
 // point lies on, or centred when asked; OK closes it and the program
 // forgets it.
-#include "dialogs/CShowConnectedChannels.h"
+#include "instruments/CShowConnectedChannels.h"
 
 #include <algorithm>
 

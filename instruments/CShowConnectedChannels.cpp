@@ -1,4 +1,4 @@
-#include "dialogs/CShowConnectedChannels.h"
+#include "instruments/CShowConnectedChannels.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
