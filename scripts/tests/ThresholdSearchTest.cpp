@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "dialogs/ThresholdSearch.h"
+#include "scripts/ThresholdSearch.h"
 
 namespace {
 

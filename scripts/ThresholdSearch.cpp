@@ -1,4 +1,4 @@
-#include "dialogs/ThresholdSearch.h"
+#include "scripts/ThresholdSearch.h"
 
 #include <cmath>
 
