@@ -28,7 +28,7 @@
 #include "review/CSelectExportType.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/FileApi.h"
 
 namespace {

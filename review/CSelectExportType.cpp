@@ -11,7 +11,7 @@
 #include "mfc/CDataExchange.h"
 #include "review/SessionComponentChoice.h"
 #include "scripts/SessionEventFiles.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "datafiles/Folders.h"
 #include "win32/FileApi.h"

@@ -19,8 +19,8 @@
 #include "reports/CXmlDocument.h"
 #include "reports/ReportImages.h"
 #include "review/ISessionWindow.h"
-#include "session/SessionWindowIds.h"
-#include "session/TimeFrames.h"
+#include "review/SessionWindowIds.h"
+#include "review/TimeFrames.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "session/CFocuslineDlg.h"
 #include "session/CameraRecording.h"
 #include "session/ClientDatabaseFiles.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
 #include "win32/FileApi.h"
 #include "win32/Module.h"

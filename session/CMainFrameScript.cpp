@@ -12,7 +12,7 @@
 #include "instruments/CTextInstrument.h"
 #include "scripts/CProtocol.h"
 #include "session/CMainFrame.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "sound/PlaySound.h"
 
 namespace {

@@ -24,9 +24,9 @@
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/InternetProbe.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "vcl/OrvanelVCL.h"
 #include "win32/Profile.h"
 

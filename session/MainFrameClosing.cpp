@@ -16,7 +16,7 @@
 #include "session/CMainFrame.h"
 #include "session/CameraRecording.h"
 #include "session/ScopedWaitCursor.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
 namespace {

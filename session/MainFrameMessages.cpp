@@ -10,8 +10,8 @@
 #include "session/CMainFrame.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"
-#include "session/GlobalOptions.h"
-#include "session/SessionWindowIds.h"
+#include "datafiles/GlobalOptions.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Message.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/ReviewTimeScroll.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Message.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "session/ArtifactDetectors.h"
 #include "session/CMainFrame.h"
 #include "session/ScopedWaitCursor.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
 namespace {

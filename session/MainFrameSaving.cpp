@@ -24,7 +24,7 @@
 #include "session/CameraRecording.h"
 #include "session/RecordingPieceMerge.h"
 #include "session/ScopedWaitCursor.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "scripts/SessionEventRecords.h"
 #include "scripts/SessionEventStore.h"
 #include "session/CMainFrame.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 
 namespace {
 

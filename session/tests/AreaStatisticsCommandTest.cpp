@@ -32,7 +32,7 @@
 #include "review/ReviewStatistics.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"

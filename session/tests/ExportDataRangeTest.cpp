@@ -30,7 +30,7 @@
 #include "devices/simulators/EdfSignals.h"
 #include "export/CExportData.h"
 #include "review/CSelectExportType.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventRecords.h"
 #include "scripts/SessionEventStore.h"

@@ -1,4 +1,4 @@
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 #include <algorithm>
 #include <iterator>
@@ -9,9 +9,9 @@
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
-#include "session/FocuslineValues.h"
 
 TGlobalOptions GlobalOptions;
+CString g_strEncoderSerialNumbers[4];
 
 namespace {
 

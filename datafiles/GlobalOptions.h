@@ -69,6 +69,8 @@ struct TGlobalOptions {
 };
 
 extern TGlobalOptions GlobalOptions;
+// The encoders' serial numbers as the [Settings] row keeps them.
+extern CString g_strEncoderSerialNumbers[4];
 
 // The shortest and longest automatic pause period the program accepts.
 inline constexpr float kMinAutoPausePeriod = 1.0f;
