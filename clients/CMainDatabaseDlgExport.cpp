@@ -26,8 +26,8 @@
 #include "dialogs/CVCSettings.h"
 #include "export/CExportData.h"
 #include "review/CSelectExportType.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/FileApi.h"
 

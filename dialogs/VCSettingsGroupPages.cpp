@@ -24,7 +24,7 @@
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CVCSettings.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

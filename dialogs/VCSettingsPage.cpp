@@ -15,7 +15,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CVCSettings.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "instruments/InstrumentRows.h"
 #include "instruments/LinegraphRows.h"
 #include "instruments/ReviewState.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "mfc/CDataExchange.h"
 #include "review/SegmentStatisticsReport.h"
 #include "review/SegmentValues.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

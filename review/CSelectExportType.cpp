@@ -10,7 +10,7 @@
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
 #include "review/SessionComponentChoice.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "datafiles/Folders.h"

@@ -19,8 +19,8 @@
 #include "review/RecomputeAreaStatistics.h"
 #include "review/SelectedAreaReport.h"
 #include "review/StatisticsLists.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Locale.h"
 

@@ -14,7 +14,7 @@
 #include "scripts/CRepeatActivity.h"
 #include "scripts/IScriptScreen.h"
 #include "scripts/ScriptRunValues.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

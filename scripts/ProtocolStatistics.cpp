@@ -16,7 +16,7 @@
 #include "mfc/CWnd.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptFileHelpers.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "session/CFocuslineDlg.h"

@@ -24,7 +24,7 @@
 #include "gdi/Icons.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/ReviewState.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CpuLoadMeter.h"
 #include "session/EventLabelsDatabase.h"

@@ -13,7 +13,7 @@
 #include "instruments/CInstrument.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionNumbers.h"

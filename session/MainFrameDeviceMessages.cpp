@@ -7,7 +7,7 @@
 #include "db/ProgramObjects.h"
 #include "instruments/CShowConnectedChannels.h"
 #include "instruments/CInstrument.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"

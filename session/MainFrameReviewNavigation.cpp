@@ -7,7 +7,7 @@
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/MessageBoxes.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/ReviewTimeScroll.h"
 #include "review/SessionWindowIds.h"

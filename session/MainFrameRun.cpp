@@ -10,7 +10,7 @@
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/ScopedWaitCursor.h"

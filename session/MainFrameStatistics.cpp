@@ -14,8 +14,8 @@
 #include "instruments/ReviewState.h"
 #include "mfc/CMenu.h"
 #include "review/CSelectedAreaStatistics.h"
-#include "scripts/SessionEventRecords.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventRecords.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "review/SessionWindowIds.h"
 

@@ -10,7 +10,7 @@
 #include "db/SettingsRecords.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CSaveSession.h"
 #include "datafiles/GlobalOptions.h"

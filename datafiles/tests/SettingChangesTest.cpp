@@ -11,7 +11,7 @@
 #include "datafiles/SessionChannelSet.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SettingChanges.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;

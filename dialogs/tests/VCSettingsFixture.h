@@ -20,7 +20,7 @@
 #include "datafiles/SettingsColumns.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CVCSettings.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace vcsettingstest {
 

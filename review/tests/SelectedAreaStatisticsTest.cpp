@@ -13,8 +13,8 @@
 #include "reports/CXmlDocument.h"
 #include "review/CSelectedAreaStatistics.h"
 #include "review/SelectedAreaReport.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Utf.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "review/CShowStatistics.h"
 #include "review/ShowStatisticsReport.h"
 #include "scripts/IScriptWindow.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 #include "acquisition/ChannelLabels.h"
 #include "win32/Input.h"
 #include "win32/Utf.h"

@@ -20,7 +20,7 @@
 #include "scripts/IScriptScreen.h"
 #include "scripts/IScriptWindow.h"
 #include "scripts/ScriptRunValues.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 #include "win32/Utf.h"
 
 namespace scripttest {

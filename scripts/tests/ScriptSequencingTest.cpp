@@ -8,7 +8,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "mfc/CWnd.h"
 #include "scripts/CRepeatActivity.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
 

@@ -23,7 +23,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CInstrument.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CpuLoadMeter.h"
 #include "session/DeliveryList.h"
 #include "datafiles/GlobalOptions.h"

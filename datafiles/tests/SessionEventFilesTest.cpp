@@ -17,7 +17,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 
 namespace {
 

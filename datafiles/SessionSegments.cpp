@@ -1,7 +1,7 @@
 // The rejection segments of the session event store: stretches of time in
 // which one channel's data, or every channel's, is left out.
 #include "db/ProgramObjects.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 #include <algorithm>
 #include <cmath>

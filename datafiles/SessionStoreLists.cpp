@@ -1,8 +1,8 @@
 // The store's lock and its three lists of plain records: audio-video sync
 // entries, blood-pressure readings and settings changes.
 #include "db/ProgramObjects.h"
-#include "scripts/SessionEventStore.h"
-#include "scripts/SessionStoreText.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/SessionStoreText.h"
 
 #include <cstring>
 #include <memory>

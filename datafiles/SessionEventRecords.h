@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 
 inline constexpr int kEventLabelUnits = 64;
 inline constexpr int kSyncFileUnits = 256;

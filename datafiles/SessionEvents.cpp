@@ -1,8 +1,8 @@
 // The event list of the session event store: markers kept in time order,
 // without duplicates, and the temporary marker pairs among them.
 #include "db/ProgramObjects.h"
-#include "scripts/SessionEventStore.h"
-#include "scripts/SessionStoreText.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/SessionStoreText.h"
 
 #include <memory>
 #include <vector>

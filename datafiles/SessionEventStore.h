@@ -21,7 +21,7 @@
 
 #include "mfc/CList.h"
 #include "mfc/CString.h"
-#include "scripts/SessionEventRecords.h"
+#include "datafiles/SessionEventRecords.h"
 
 // Holds the store's lock for a scope (recursive: store operations may be
 // called while it is held).

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 class StoreTest : public ::testing::Test {
  public:

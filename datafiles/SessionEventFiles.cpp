@@ -1,5 +1,5 @@
 // Loading and saving the five files of the session event store.
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 
 #include <cmath>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "mfc/CFile.h"
-#include "scripts/SessionEventStore.h"
-#include "scripts/SessionStoreText.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/SessionStoreText.h"
 #include "win32/CodePage.h"
 #include "win32/FileApi.h"
 
