@@ -1,6 +1,6 @@
 #include "datafiles/SettingChanges.h"
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"

@@ -1,7 +1,7 @@
 #include "dialogs/CNeuroGuideProcessingSettings.h"
 
-#include "acquisition/ChannelLabels.h"
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"

@@ -1,6 +1,6 @@
 #include "dialogs/CNonEditableSettings.h"
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/SettingTexts.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogItems.h"

@@ -1,6 +1,6 @@
 #include "dialogs/CSelectArrayItem.h"
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"

@@ -12,8 +12,8 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionValues.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/MessageBoxes.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CSelectArrayItem.h"

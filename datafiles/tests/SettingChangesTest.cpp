@@ -6,7 +6,7 @@
 
 #include "SessionFixtures.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Folders.h"
 #include "datafiles/SessionChannelSet.h"
 #include "datafiles/SessionSettingsTemp.h"

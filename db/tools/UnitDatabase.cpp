@@ -4,7 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/SettingTexts.h"
 #include "db/DatabaseTemplates.h"
 #include "db/UnitRecords.h"

@@ -14,7 +14,7 @@
 
 #include "DialogTestSupport.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FakeRecording.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "ReviewDialogTest.h"
 #include "TestSet.h"
 #include "instruments/ReviewState.h"

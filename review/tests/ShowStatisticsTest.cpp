@@ -18,7 +18,7 @@
 #include "review/ShowStatisticsReport.h"
 #include "scripts/IScriptWindow.h"
 #include "datafiles/SessionEventFiles.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "win32/Input.h"
 #include "win32/Utf.h"
 

@@ -1,8 +1,7 @@
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelSetQueries.h"
 
-#include "acquisition/CChannelSet.h"
-#include "acquisition/ChannelLabels.h"
-#include "acquisition/ChannelSetNumbers.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelNumberRanges.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
@@ -18,7 +17,6 @@ CString ChannelSetPath(const CString& name) { return g_strDataRoot + _T("\\Chann
 enum ZScoreLayout { kTwoSites = 0, kFourSites = 3 };
 
 constexpr int kTextNoChannelSet = 6043;
-constexpr uint32_t kZScoreAlgorithm = 57;
 
 CString NumberCriteria(LPCTSTR column, int number) {
   CString criteria;
@@ -103,17 +101,6 @@ CString GetBandRangeText(const CString& channelSetName, int virtualChannel, int 
   CString range;
   range.Format(_T("%.1f - %.1f"), static_cast<double>(band.BandLCF), static_cast<double>(band.BandHCF));
   return range;
-}
-
-void CChannelSet::LoadAlgorithm57Labels() const {
-  for (uint32_t i = 0; i < virtualCount; ++i) {
-    const CVirtChannel& channel = *virtualChannels[i];
-    if (channel.algorithm != kZScoreAlgorithm) continue;
-    if (!channel.settings) return;
-    const TVirtChannelSettings& s = *channel.settings;
-    TakeZScoreSiteNames({s.Type, s.Order, static_cast<int>(s.Ripple), static_cast<int>(s.Damping)}, ZScoreTwoSiteMode);
-    return;
-  }
 }
 
 int GetVirtChannelInputAlgorithm(HWND owner, const CString& channelSetName, int vChannel, int input) {

@@ -1,6 +1,6 @@
 // Channel labels and names: those built here and those the language
 // library gives.
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/LanguageTexts.h"
 
 #include <utility>
