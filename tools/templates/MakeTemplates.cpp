@@ -9,7 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "com/ComError.h"
 #include "db/DatabaseTemplates.h"
-#include "db/tools/UnitDatabase.h"
+#include "tools/templates/UnitDatabase.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 

@@ -1,4 +1,4 @@
-#include "db/tools/UnitDatabase.h"
+#include "tools/templates/UnitDatabase.h"
 
 #include <array>
 #include <cmath>
