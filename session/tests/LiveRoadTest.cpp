@@ -19,7 +19,7 @@
 #include "ScopedEnvironment.h"
 #include "XvfbServer.h"
 #include "acquisition/LiveValuesLayout.h"
-#include "clients/CClientDataDlg.h"
+#include "session/CClientDataDlg.h"
 #include "datafiles/DataFileTrailers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"

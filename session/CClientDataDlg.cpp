@@ -1,4 +1,4 @@
-#include "clients/CClientDataDlg.h"
+#include "session/CClientDataDlg.h"
 
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/ClientSessionTexts.h"

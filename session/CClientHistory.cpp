@@ -1,4 +1,4 @@
-#include "clients/CClientHistory.h"
+#include "session/CClientHistory.h"
 
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/LanguageTexts.h"

@@ -1,4 +1,4 @@
-#include "clients/CClientSearch.h"
+#include "session/CClientSearch.h"
 
 #include "datafiles/LanguageTexts.h"
 #include "mfc/CDataExchange.h"

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "clients/CClientHistory.h"
+#include "session/CClientHistory.h"
 #include "mfc/CDialog.h"
 #include "mfc/COleDateTime.h"
 
