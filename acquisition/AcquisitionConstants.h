@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "datafiles/ChannelNumberRanges.h"
+
 namespace acq {
 
 // A missing sample. Anything not below a twentieth of it counts as missing,
@@ -23,12 +25,6 @@ inline constexpr int kMaxConsumers = 512;
 inline constexpr int kMaxEncoderChannels = 64;
 inline constexpr uint32_t kLiveBlockRate = 16;
 
-// Channel number ranges.
-inline constexpr int kLastPhysicalChannel = 100;
-inline constexpr int kLastVirtualChannel = 500;
-inline bool IsPhysicalNumber(int number) { return number <= kLastPhysicalChannel; }
-inline bool IsVirtualNumber(int number) { return number > kLastPhysicalChannel && number <= kLastVirtualChannel; }
-inline bool IsConstantNumber(int number) { return number > kLastVirtualChannel; }
 // The balance platform's two channels.
 inline bool IsBalanceChannel(int number) { return number == 41 || number == 42; }
 

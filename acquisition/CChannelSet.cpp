@@ -1,6 +1,8 @@
 #include "acquisition/CChannelSet.h"
 
 #include "acquisition/ComputationLibrary.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "db/ProgramObjects.h"
 
 #include <algorithm>
@@ -297,4 +299,19 @@ void CChannelSet::SetEncoderSwitch(int index, bool on) {
 
 void CChannelSet::AdjustEncoderSamples(int index, int blocks) {
   if (CEncoderDevice* encoder = GetEncoder(index)) encoder->AdjustSamples(blocks);
+}
+
+namespace {
+constexpr uint32_t kZScoreAlgorithm = 57;
+}  // namespace
+
+void CChannelSet::LoadAlgorithm57Labels() const {
+  for (uint32_t i = 0; i < virtualCount; ++i) {
+    const CVirtChannel& channel = *virtualChannels[i];
+    if (channel.algorithm != kZScoreAlgorithm) continue;
+    if (!channel.settings) return;
+    const TVirtChannelSettings& s = *channel.settings;
+    TakeZScoreSiteNames({s.Type, s.Order, static_cast<int>(s.Ripple), static_cast<int>(s.Damping)}, ZScoreTwoSiteMode);
+    return;
+  }
 }

@@ -13,7 +13,7 @@
 #include "acquisition/CGenConstantChannel.h"
 #include "acquisition/CVirtChannel.h"
 #include "acquisition/LiveValuesLayout.h"
-#include "scripts/SessionEventRecords.h"
+#include "datafiles/SessionEventRecords.h"
 #include "win32/Sync.h"
 #include "win32/UserTypes.h"
 

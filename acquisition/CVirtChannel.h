@@ -6,7 +6,7 @@
 
 #include "acquisition/CChannel.h"
 #include "vcl/TPrivateData.h"
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 
 #include <memory>
 #include <vector>

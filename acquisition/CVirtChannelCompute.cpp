@@ -5,7 +5,7 @@
 #include "acquisition/CVirtChannel.h"
 #include "acquisition/ComputationLibrary.h"
 #include "acquisition/ResampleCopy.h"
-#include "scripts/SessionEventRecords.h"
+#include "datafiles/SessionEventRecords.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "acquisition/CDBChannelSet.h"
 
 #include "acquisition/AcquisitionValues.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "acquisition/ComputationLibrary.h"
 #include "datafiles/ChannelSetInspections.h"
 #include "datafiles/SessionMessages.h"

@@ -12,7 +12,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SettingsColumns.h"
 #include "datafiles/TextNumbers.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"

@@ -9,7 +9,7 @@
 #include "acquisition/CDBChannelSet.h"
 #include "db/ProgramObjects.h"
 #include "review/RecomputeAreaStatistics.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 #include <benchmark/benchmark.h>
 

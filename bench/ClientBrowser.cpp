@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "SideBySide.h"
-#include "clients/CClientSearch.h"
+#include "session/CClientSearch.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"

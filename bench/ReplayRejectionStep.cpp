@@ -10,7 +10,7 @@
 #include "FakeRecording.h"
 #include "acquisition/CDBChannelSet.h"
 #include "db/ProgramObjects.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 #include <benchmark/benchmark.h>
 

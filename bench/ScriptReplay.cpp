@@ -15,7 +15,7 @@
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
 

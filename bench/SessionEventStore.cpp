@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Path.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "clients/BrowserItems.h"
-#include "clients/CClientSearch.h"
+#include "session/CClientSearch.h"
 #include "export/IExportSessionSource.h"
 #include "library/CCategoryEditor.h"
 #include "review/CReviewSet.h"

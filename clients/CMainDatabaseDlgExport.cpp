@@ -26,9 +26,9 @@
 #include "dialogs/CVCSettings.h"
 #include "export/CExportData.h"
 #include "review/CSelectExportType.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/FileApi.h"
 
 namespace {

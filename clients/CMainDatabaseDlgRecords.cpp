@@ -1,6 +1,6 @@
 // The browser's Add New Client and Edit Client Data: the record dialog, then
 // the client list brought in line without a refill.
-#include "clients/CClientDataDlg.h"
+#include "session/CClientDataDlg.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/Formatting.h"

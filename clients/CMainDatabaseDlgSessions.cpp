@@ -22,7 +22,7 @@
 #include "export/CExcelExportOptions.h"
 #include "review/CReviewSet.h"
 #include "session/CSessionNotes.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/SessionNeeds.h"
 #include "win32/FileApi.h"
 #include "win32/Profile.h"

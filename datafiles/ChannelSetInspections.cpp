@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "acquisition/ChannelLabels.h"
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"

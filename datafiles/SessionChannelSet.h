@@ -9,7 +9,7 @@
 
 #include "datafiles/SessionValues.h"
 #include "mfc/CString.h"
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 
 struct HWND__;
 using HWND = HWND__*;

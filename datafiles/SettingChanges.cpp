@@ -1,6 +1,6 @@
 #include "datafiles/SettingChanges.h"
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
@@ -11,7 +11,7 @@
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
 #include "datafiles/TextNumbers.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 

@@ -3,7 +3,7 @@
 // virtual channel that carries the same fields.
 #pragma once
 
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 
 // Copies the sixteen numeric settings fields between records or blocks
 // that both have them (all but the unit).

@@ -1,7 +1,7 @@
 // The empty databases that every kind of data file starts from, made from
 // the column lists of the record classes: which tables (and stored
 // queries) each template holds, and writing a template file. The build
-// runs db/tools/MakeTemplates to put them beside the programs.
+// runs tools/templates/MakeTemplates to put them beside the programs.
 #pragma once
 
 #include <span>

@@ -13,7 +13,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CInputString.h"
 #include "dialogs/DialogParts.h"
-#include "dialogs/ThresholdSearch.h"
+#include "scripts/ThresholdSearch.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"

@@ -1,6 +1,6 @@
 #include "dialogs/CDeviceInputsDialog.h"
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/ContentCopySupport.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"

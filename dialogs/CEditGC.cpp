@@ -11,7 +11,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/TextNumbers.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"

@@ -4,7 +4,7 @@
 
 #include "datafiles/MessageBoxes.h"
 #include "dialogs/DialogParts.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CRect.h"
 #include "mfc/MessageMap.h"

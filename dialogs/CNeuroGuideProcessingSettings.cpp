@@ -1,12 +1,12 @@
 #include "dialogs/CNeuroGuideProcessingSettings.h"
 
-#include "acquisition/ChannelLabels.h"
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/DialogParts.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/MessageMap.h"
 
 namespace {

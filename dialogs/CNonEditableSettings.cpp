@@ -1,9 +1,9 @@
 #include "dialogs/CNonEditableSettings.h"
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/SettingTexts.h"
 #include "dialogs/DialogParts.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 

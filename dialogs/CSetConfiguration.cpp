@@ -1,6 +1,6 @@
 #include "dialogs/CSetConfiguration.h"
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/RecordLoops.h"
 #include "db/ChannelSetRecords.h"

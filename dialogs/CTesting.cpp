@@ -4,7 +4,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

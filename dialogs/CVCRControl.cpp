@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "datafiles/LanguageTexts.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "mfc/CDialog.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CString.h"
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 
 class CDBChannelSet;
 class CRecVCSettings;

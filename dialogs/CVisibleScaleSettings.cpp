@@ -4,7 +4,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 

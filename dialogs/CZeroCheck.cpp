@@ -9,7 +9,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 #include "win32/Thread.h"

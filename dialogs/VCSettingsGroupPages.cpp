@@ -12,8 +12,8 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionValues.h"
@@ -24,7 +24,7 @@
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CVCSettings.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

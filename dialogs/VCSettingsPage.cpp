@@ -7,7 +7,7 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingChanges.h"
@@ -15,7 +15,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CVCSettings.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

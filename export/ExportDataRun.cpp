@@ -21,9 +21,9 @@
 #include "export/CExportData.h"
 #include "export/ExportResampler.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventRecords.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventRecords.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Ctl.h"
 
 namespace {

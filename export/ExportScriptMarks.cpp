@@ -10,8 +10,8 @@
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "export/CExportData.h"
-#include "scripts/SessionEventRecords.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventRecords.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "db/ScreenRecords.h"
 #include "datafiles/MessageBoxes.h"
-#include "dialogs/CThresholdSettings.h"
+#include "instruments/CThresholdSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/BarChart.h"
 #include "instruments/CBargraphInstrument.h"

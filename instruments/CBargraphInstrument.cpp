@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "acquisition/AcquisitionConstants.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"

@@ -2,7 +2,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "instruments/CInstrument.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 

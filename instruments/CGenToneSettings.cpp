@@ -2,7 +2,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "dialogs/DialogParts.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "instruments/InstrumentNumbers.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"

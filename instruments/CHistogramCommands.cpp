@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CVisibleScaleSettings.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"

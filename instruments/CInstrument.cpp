@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "dialogs/CSelectArrayItem.h"
-#include "dialogs/CShowConnectedChannels.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/MessageBoxes.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CSelectArrayItem.h"
-#include "dialogs/CThresholdSettings.h"
+#include "instruments/CThresholdSettings.h"
 #include "instruments/CConstantRangeSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CLinegraphInstrument.h"
@@ -18,7 +18,7 @@
 #include "instruments/InstrumentRows.h"
 #include "instruments/LinegraphRows.h"
 #include "instruments/ReviewState.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

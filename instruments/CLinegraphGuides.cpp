@@ -16,7 +16,7 @@
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

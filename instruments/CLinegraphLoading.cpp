@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "acquisition/AcquisitionConstants.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CLinegraphInstrument.h"

@@ -11,7 +11,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentChart.h"
 #include "instruments/ReviewState.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Lissajous instrument's context menu and commands.
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CDampingSettings.h"

@@ -13,7 +13,7 @@
 #include "mfc/CBrush.h"
 #include "mfc/CMenu.h"
 #include "mfc/CStatic.h"
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 
 class CSTFTInstrument : public CInstrument {
  public:

@@ -6,7 +6,7 @@
 #include "dialogs/DialogParts.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/FileFind.h"
 

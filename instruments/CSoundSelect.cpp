@@ -16,7 +16,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/CSoundFileSelect.h"
 #include "instruments/CToneScaleSelect.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

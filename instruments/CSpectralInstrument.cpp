@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "instruments/CScreen.h"

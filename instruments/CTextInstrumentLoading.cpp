@@ -2,7 +2,7 @@
 // row and window, then its kind's own row.
 #include <algorithm>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "db/CADODatabase.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"

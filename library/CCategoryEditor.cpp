@@ -31,7 +31,7 @@
 #include "mfc/CComboBox.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Locale.h"
 #include "win32/Path.h"

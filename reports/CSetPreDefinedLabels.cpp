@@ -6,7 +6,7 @@
 #include "db/SettingsRecords.h"
 #include "mfc/CDataExchange.h"
 #include "reports/PreDefinedLabelsReport.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Locale.h"
 

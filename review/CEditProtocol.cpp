@@ -13,7 +13,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

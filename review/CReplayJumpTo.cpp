@@ -7,8 +7,8 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 

@@ -27,8 +27,8 @@
 #include "review/SessionComponentChoice.h"
 #include "review/CSetODStatistics.h"
 #include "review/ScreenChoiceColumns.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 

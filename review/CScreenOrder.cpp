@@ -9,7 +9,7 @@
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
 #include "mfc/CDataExchange.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

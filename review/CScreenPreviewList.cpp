@@ -16,7 +16,7 @@
 #include "mfc/CWnd.h"
 #include "review/FilterCombo.h"
 #include "review/SortOrder.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
 #include "win32/Locale.h"

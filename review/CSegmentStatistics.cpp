@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/AcquisitionConstants.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
@@ -20,7 +20,7 @@
 #include "mfc/CDataExchange.h"
 #include "review/SegmentStatisticsReport.h"
 #include "review/SegmentValues.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "review/BusyCursor.h"
 #include "review/FilterCombo.h"
 #include "review/SortOrder.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileFind.h"
 

@@ -25,7 +25,7 @@
 #include "review/BusyCursor.h"
 #include "review/FilterCombo.h"
 #include "scripts/CScriptCompatibility.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "com/Activation.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileFind.h"

@@ -12,7 +12,7 @@
 #include "db/SettingsRecords.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
@@ -19,8 +19,8 @@
 #include "review/RecomputeAreaStatistics.h"
 #include "review/SelectedAreaReport.h"
 #include "review/StatisticsLists.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Locale.h"
 

@@ -1,7 +1,7 @@
 #include "review/CSetODStatistics.h"
 
-#include "acquisition/ChannelLabels.h"
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/AcquisitionConstants.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
@@ -21,8 +21,8 @@
 #include "review/ShowStatisticsReport.h"
 #include "review/StatisticsLists.h"
 #include "scripts/IScriptWindow.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Locale.h"
 

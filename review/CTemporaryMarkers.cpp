@@ -10,7 +10,7 @@
 #include "db/ProgramObjects.h"
 #include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

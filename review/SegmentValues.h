@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "scripts/SessionEventRecords.h"
+#include "datafiles/SessionEventRecords.h"
 
 struct TSegmentSamples {
   const float* samples = nullptr;

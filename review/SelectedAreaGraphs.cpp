@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
@@ -19,8 +19,8 @@
 #include "reports/CXmlDocument.h"
 #include "reports/ReportImages.h"
 #include "review/ISessionWindow.h"
-#include "session/SessionWindowIds.h"
-#include "session/TimeFrames.h"
+#include "review/SessionWindowIds.h"
+#include "review/TimeFrames.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "datafiles/StatisticItems.h"
-#include "dialogs/ThresholdSearch.h"
+#include "scripts/ThresholdSearch.h"
 #include "mfc/CString.h"
 #include "scripts/IScriptWindow.h"
 #include "scripts/ScriptTables.h"

@@ -12,6 +12,7 @@
 
 class CChannelSet;
 class CWnd;
+class IRunningProtocol;
 class IScriptScreen;
 
 // The session window's statistics lists of a live run: activity n in slot
@@ -100,4 +101,7 @@ class IScriptWindow {
   virtual INT_PTR ShowActivityStatistics(int activity) = 0;
   // The virtual channel settings editor in that mode, owned by parent.
   virtual void EditVirtChannelSettings(int mode, CWnd* parent) = 0;
+  // The threshold calculation over the running script, offered after its
+  // test activity.
+  virtual void CalculateThresholds(IRunningProtocol& protocol) = 0;
 };

@@ -8,13 +8,12 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
-#include "dialogs/CCalculateConstants.h"
 #include "mfc/CWnd.h"
 #include "scripts/CProtocol.h"
 #include "scripts/CRepeatActivity.h"
 #include "scripts/IScriptScreen.h"
 #include "scripts/ScriptRunValues.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 
@@ -132,9 +131,7 @@ void CProtocol::RestartAfterTestActivity(bool goOn) {
   if (goOn) {
     currentActivity_ = 1;
     ReleaseCurrentList();
-    CCalculateConstants constants(window_->Window());
-    constants.m_pProtocol = this;
-    constants.DoModal();
+    window_->CalculateThresholds(*this);
     window_->EditVirtChannelSettings(kVCSettingsAfterTest, window_->Window());
   } else {
     ClearItemValues(currentList_);

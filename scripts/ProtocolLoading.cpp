@@ -14,7 +14,7 @@
 #include "mfc/CWnd.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 
 namespace {
 

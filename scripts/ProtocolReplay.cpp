@@ -13,7 +13,7 @@
 #include "datafiles/CProgressDialog.h"
 #include "mfc/CWnd.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptFileHelpers.h"
 #include "scripts/ScriptRunValues.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 
 namespace {
 

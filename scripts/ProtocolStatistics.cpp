@@ -3,7 +3,7 @@
 // the recording through the channel set block by block, so the virtual
 // channels compute exactly as they did during the session.
 #include "acquisition/CChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -16,7 +16,7 @@
 #include "mfc/CWnd.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptFileHelpers.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "scripts/SessionEventRecords.h"
+#include "datafiles/SessionEventRecords.h"
 
 // One rule of the session's Rejection table.
 struct RejectionRule {

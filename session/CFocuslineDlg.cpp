@@ -18,7 +18,7 @@
 #include "session/ClientDatabaseFiles.h"
 #include "session/FocuslineResources.h"
 #include "session/FocuslineValues.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
 #include "sound/Fmod.h"
 #include "win32/FileApi.h"

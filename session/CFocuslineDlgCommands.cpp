@@ -14,7 +14,7 @@
 #include "session/CFocuslineDlg.h"
 #include "session/CGlobalPreferences.h"
 #include "session/EventLabelsDatabase.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "win32/HtmlHelp.h"
 #include "win32/ShellOpen.h"

@@ -22,10 +22,10 @@
 #include "review/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CMainFrame.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/SessionDevices.h"
 #include "session/SessionNumbers.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "review/CSelectProtocol.h"
 #include "review/CSelectReviewScreens.h"
 #include "review/CSelectScreens.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CStartSession.h"
 #include "session/SessionDevices.h"

@@ -6,7 +6,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
 #include "win32/HtmlHelp.h"
 #include "win32/UserKeyboard.h"

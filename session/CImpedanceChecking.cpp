@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/CChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -11,7 +11,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CEdit.h"
 #include "mfc/CPaintDC.h"
 #include "session/FocuslineValues.h"

@@ -295,6 +295,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int32_t GetVirtChannelSeed(int channel) override { return GetEPGeneratorSeed(channel); }
   INT_PTR ShowActivityStatistics(int activity) override;
   void EditVirtChannelSettings(int mode, CWnd* parent) override;
+  void CalculateThresholds(IRunningProtocol& protocol) override;
   // The acquisition reached the phase's end; the script advances from the
   // message queue.
   LRESULT OnAcquisitionEnd(WPARAM reason, LPARAM);

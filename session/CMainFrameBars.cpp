@@ -12,9 +12,9 @@
 #include "scripts/CProtocol.h"
 #include "session/CMainFrame.h"
 #include "session/SessionToolBarImages.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "session/SessionWindowResources.h"
-#include "session/TimeFrames.h"
+#include "review/TimeFrames.h"
 
 using namespace sessionwnd;
 

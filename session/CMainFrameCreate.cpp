@@ -24,13 +24,13 @@
 #include "gdi/Icons.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/ReviewState.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CpuLoadMeter.h"
 #include "session/EventLabelsDatabase.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/SessionNumbers.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/WinError.h"
 
 using namespace sessionwnd;

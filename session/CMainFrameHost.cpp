@@ -13,11 +13,11 @@
 #include "instruments/CInstrument.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/SessionNumbers.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 
 namespace {
 

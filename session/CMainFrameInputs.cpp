@@ -20,7 +20,7 @@
 #include "session/DeliveryList.h"
 #include "session/ScreenBufferList.h"
 #include "session/SessionNumbers.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Time.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/UserMonitors.h"
 
 namespace {

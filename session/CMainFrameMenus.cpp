@@ -5,9 +5,9 @@
 #include "db/ProgramObjects.h"
 #include "instruments/AudioFeedback.h"
 #include "session/CMainFrame.h"
-#include "session/GlobalOptions.h"
-#include "session/SessionWindowIds.h"
-#include "session/TimeFrames.h"
+#include "datafiles/GlobalOptions.h"
+#include "review/SessionWindowIds.h"
+#include "review/TimeFrames.h"
 #include "win32/FileFind.h"
 
 using namespace sessionwnd;

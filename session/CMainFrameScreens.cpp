@@ -23,8 +23,8 @@
 #include "session/ScopedWaitCursor.h"
 #include "session/ScreenBufferList.h"
 #include "session/SessionNumbers.h"
-#include "session/SessionWindowIds.h"
-#include "session/TimeFrames.h"
+#include "review/SessionWindowIds.h"
+#include "review/TimeFrames.h"
 
 using namespace sessionwnd;
 

@@ -8,11 +8,12 @@
 #include "datafiles/ContentCopySupport.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
+#include "dialogs/CCalculateConstants.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "scripts/CProtocol.h"
 #include "session/CMainFrame.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "sound/PlaySound.h"
 
 namespace {
@@ -160,6 +161,12 @@ void CMainFrame::EditVirtChannelSettings(int mode, CWnd* parent) {
   m_nVcEditMode = mode;
   EditVcSettingsFromDialog(parent, 0);
   m_nVcEditMode = 0;
+}
+
+void CMainFrame::CalculateThresholds(IRunningProtocol& protocol) {
+  CCalculateConstants constants(this);
+  constants.m_pProtocol = &protocol;
+  constants.DoModal();
 }
 
 bool CMainFrame::GetActivityLabel(int& index, CString& label) {

@@ -13,10 +13,10 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/SessionNumbers.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 
 using namespace sessionwnd;
 

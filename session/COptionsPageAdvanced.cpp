@@ -7,7 +7,7 @@
 #include "mfc/CDataExchange.h"
 #include "session/CGlobalPreferences.h"
 #include "session/COptionsPageNotifications.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 namespace {
 

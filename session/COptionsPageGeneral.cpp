@@ -2,7 +2,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "mfc/CDataExchange.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 namespace {
 

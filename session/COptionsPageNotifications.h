@@ -4,7 +4,7 @@
 
 #include "mfc/CFont.h"
 #include "session/COptionsPage.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 class COptionsPageNotifications : public COptionsPage {
  public:

@@ -4,7 +4,7 @@
 #include "dialogs/DialogParts.h"
 #include "datafiles/MessageBoxes.h"
 #include "mfc/CDataExchange.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 
 namespace {

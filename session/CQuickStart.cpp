@@ -11,7 +11,7 @@
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
 #include "review/FilterCombo.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileFind.h"
 

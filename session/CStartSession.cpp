@@ -22,7 +22,7 @@
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
 #include "review/CEditProtocol.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 

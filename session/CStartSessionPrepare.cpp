@@ -21,7 +21,7 @@
 #include "dialogs/CWarningDlg.h"
 #include "review/CSelectScreens.h"
 #include "review/ScreenChoiceColumns.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 #include "session/CStartSession.h"
 #include "win32/FileApi.h"
 #include "win32/Wait.h"

@@ -3,7 +3,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDC.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Thread.h"

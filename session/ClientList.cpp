@@ -1,6 +1,6 @@
 #include "session/ClientList.h"
 
-#include "clients/CClientDataDlg.h"
+#include "session/CClientDataDlg.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "clients/CClientSearch.h"
+#include "session/CClientSearch.h"
 #include "mfc/CListCtrl.h"
 #include "review/SortOrder.h"
 

@@ -4,4 +4,3 @@ HWND g_hImpedanceDialog = nullptr;
 HWND g_hSessionWindow = nullptr;
 int g_nLabelTextHeight = 0;
 COLORREF g_crDialogBackground = 0;
-CString g_strEncoderSerialNumbers[4];

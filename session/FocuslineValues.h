@@ -14,5 +14,3 @@ extern HWND g_hSessionWindow;
 // Height in pixels of a label line of the launcher's font.
 extern int g_nLabelTextHeight;
 extern COLORREF g_crDialogBackground;
-// The encoders' serial numbers as the [Settings] row keeps them.
-extern CString g_strEncoderSerialNumbers[4];

@@ -11,12 +11,12 @@
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CameraRecording.h"
 #include "session/ScopedWaitCursor.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
 namespace {

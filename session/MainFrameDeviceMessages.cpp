@@ -5,12 +5,12 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
-#include "dialogs/CShowConnectedChannels.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/CInstrument.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/SessionNumbers.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 
 namespace {
 

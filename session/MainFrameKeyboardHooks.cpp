@@ -3,7 +3,7 @@
 // may take it for a marker, a script step or F11/F12; in review the keys
 // move the review cursor and the shown window, then go on as usual.
 #include "session/CMainFrame.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Hook.h"
 #include "win32/Thread.h"
 

@@ -6,12 +6,12 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"
-#include "session/GlobalOptions.h"
-#include "session/SessionWindowIds.h"
+#include "datafiles/GlobalOptions.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Message.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/MessageBoxes.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/ReviewTimeScroll.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Message.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "db/CADODatabase.h"
 #include "db/SettingsRecords.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/ArtifactDetectors.h"
 #include "session/CMainFrame.h"
 #include "session/ScopedWaitCursor.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
 namespace {

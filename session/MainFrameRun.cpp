@@ -10,14 +10,14 @@
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/ScopedWaitCursor.h"
 #include "session/SessionDevices.h"
 #include "session/CameraRecording.h"
 #include "session/SessionFolderPreparation.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Time.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "db/SettingsRecords.h"
 #include "instruments/CInstrument.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
@@ -24,7 +24,7 @@
 #include "session/CameraRecording.h"
 #include "session/RecordingPieceMerge.h"
 #include "session/ScopedWaitCursor.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "acquisition/CPhysChannel.h"
 #include "mfc/CFile.h"

@@ -3,7 +3,7 @@
 // an open-display session read from the session's settings copy.
 #include <memory>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -14,10 +14,10 @@
 #include "instruments/ReviewState.h"
 #include "mfc/CMenu.h"
 #include "review/CSelectedAreaStatistics.h"
-#include "scripts/SessionEventRecords.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventRecords.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 
 namespace {
 

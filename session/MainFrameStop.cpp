@@ -10,12 +10,12 @@
 #include "db/SettingsRecords.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CSaveSession.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/ScopedWaitCursor.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
 namespace {

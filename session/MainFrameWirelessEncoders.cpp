@@ -11,7 +11,7 @@
 #include "db/ProgramObjects.h"
 #include "dialogs/CWarningDlg.h"
 #include "session/CMainFrame.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
 

@@ -5,7 +5,7 @@
 #include "datafiles/Folders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/FileApi.h"
 #include "win32/KnownFolders.h"
 #include "win32/HResult.h"

@@ -16,7 +16,7 @@
 #include "devices/peripherals/Sphygmor.h"
 #include "review/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
 #include "vcl/OrvanelVCL.h"
 #include "win32/Module.h"

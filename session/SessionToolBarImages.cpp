@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gdi/Gdi.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/Ctl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "session/SessionWindowResources.h"
 
 #include "mfc/CToolBar.h"
-#include "session/SessionWindowIds.h"
+#include "review/SessionWindowIds.h"
 #include "win32/UserMenu.h"
 
 namespace {

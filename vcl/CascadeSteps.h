@@ -3,7 +3,7 @@
 #pragma once
 
 #include "vcl/TPrivateData3.h"
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 
 #include <cstdint>
 

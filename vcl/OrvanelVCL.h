@@ -4,7 +4,7 @@
 #pragma once
 
 #include "vcl/TPrivateData.h"
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 
 #include <cstdint>
 

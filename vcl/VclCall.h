@@ -3,7 +3,7 @@
 
 #include "vcl/LibraryState.h"
 #include "vcl/TPrivateData.h"
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "vcl/ValueConventions.h"
 
 #include <cstdint>

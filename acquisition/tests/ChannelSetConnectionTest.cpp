@@ -6,7 +6,7 @@
 #include "ChannelSetFiles.h"
 #include "FakeBridge.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"

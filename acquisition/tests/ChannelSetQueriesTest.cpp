@@ -1,11 +1,11 @@
 // One fact about a channel-set file, looked up without loading the set.
-#include "acquisition/ChannelSetQueries.h"
+#include "datafiles/ChannelSetQueries.h"
 
 #include <gtest/gtest.h>
 
 #include "ChannelSetFiles.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 
 namespace acqtest {
 namespace {

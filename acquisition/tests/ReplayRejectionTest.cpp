@@ -2,7 +2,7 @@
 // process with rejection) and with the settings changes recorded in it.
 #include "FakeRecording.h"
 #include "TestSet.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 #include <gtest/gtest.h>
 

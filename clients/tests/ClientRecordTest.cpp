@@ -1,8 +1,8 @@
 // The client record dialog through the browser's Add and Edit: the row in
 // the client database, the client's folder and its own "ClSn.dat".
 #include "BrowserTest.h"
-#include "clients/CClientDataDlg.h"
-#include "clients/CClientHistory.h"
+#include "session/CClientDataDlg.h"
+#include "session/CClientHistory.h"
 
 namespace {
 

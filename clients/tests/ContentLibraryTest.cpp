@@ -8,7 +8,7 @@
 #include "dialogs/CWarningDlg.h"
 #include "gdi/WindowDc.h"
 #include "library/CCategoryEditor.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "review/CSelectChannelSet.h"
 #include "review/CSetODStatistics.h"
 #include "datafiles/SessionValues.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CSessionNotes.h"
 #include "session/SessionNeeds.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SessionFixtures.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelSetInspections.h"
 #include "db/ClientRecords.h"
 

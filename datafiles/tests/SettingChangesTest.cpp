@@ -6,12 +6,12 @@
 
 #include "SessionFixtures.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Folders.h"
 #include "datafiles/SessionChannelSet.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SettingChanges.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;

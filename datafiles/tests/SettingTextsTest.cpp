@@ -2,7 +2,7 @@
 // measures and sensors, as tables of cases.
 #include <gtest/gtest.h>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingTexts.h"

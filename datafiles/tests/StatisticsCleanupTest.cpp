@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QueryFixtures.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/StatisticsCleanup.h"
 #include "db/ChannelSetRecords.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingTexts.h"

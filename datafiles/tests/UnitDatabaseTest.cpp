@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SessionFixtures.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/SettingTexts.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/UnitRecords.h"

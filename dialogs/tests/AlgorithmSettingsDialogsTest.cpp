@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "VCSettingsFixture.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "dialogs/CMultiBandSettings.h"
 #include "dialogs/CNeuroGuideProcessingSettings.h"
 #include "dialogs/CNonEditableSettings.h"

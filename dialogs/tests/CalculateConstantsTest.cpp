@@ -11,7 +11,7 @@
 #include "db/ProgramObjects.h"
 #include "dialogs/CCalculateConstants.h"
 #include "dialogs/CInputString.h"
-#include "dialogs/ThresholdSearch.h"
+#include "scripts/ThresholdSearch.h"
 
 namespace {
 

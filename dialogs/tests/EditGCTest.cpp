@@ -7,7 +7,7 @@
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionValues.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CEditGC.h"

@@ -5,7 +5,7 @@
 
 #include "CurrentChannelSetTest.h"
 #include "DialogTestSupport.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/Formatting.h"
 #include "db/ProgramObjects.h"

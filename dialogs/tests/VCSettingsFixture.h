@@ -14,13 +14,13 @@
 
 #include "DialogTestSupport.h"
 #include "acquisition/CDBChannelSet.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CVCSettings.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace vcsettingstest {
 

@@ -5,7 +5,7 @@
 #include "ScreenFiles.h"
 #include "SoundDialogSupport.h"
 #include "instruments/CTextInstrument.h"
-#include "instruments/DialogItems.h"
+#include "dialogs/DialogItems.h"
 
 namespace {
 

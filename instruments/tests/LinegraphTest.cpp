@@ -20,7 +20,7 @@
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/TemplateCurve.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ProgramTextsSetup.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "ScreenSupport.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Responder.h"

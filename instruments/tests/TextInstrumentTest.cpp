@@ -9,7 +9,7 @@
 
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CTextInstrument.h"
 

@@ -6,7 +6,7 @@
 #include "db/ClientRecords.h"
 #include "dialogs/CSelectColors.h"
 #include "mfc/CListCtrl.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 namespace {
 

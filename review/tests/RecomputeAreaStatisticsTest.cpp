@@ -6,8 +6,8 @@
 #include "FakeRecording.h"
 #include "TestSet.h"
 #include "review/RecomputeAreaStatistics.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 

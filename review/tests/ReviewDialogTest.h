@@ -21,7 +21,7 @@
 #include "mfc/CDialog.h"
 #include "mfc/CListCtrl.h"
 #include "review/ISessionWindow.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Responder.h"
 #include "gdi/WindowDc.h"
 

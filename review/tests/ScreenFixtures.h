@@ -15,7 +15,7 @@
 #include "gdi/WindowDc.h"
 #include "db/ClientRecords.h"
 #include "review/CScreenPreviewList.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 namespace reviewtest {
 

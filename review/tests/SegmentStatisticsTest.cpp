@@ -17,7 +17,7 @@
 #include "reports/CXmlDocument.h"
 #include "review/CSegmentStatistics.h"
 #include "review/SegmentStatisticsReport.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Utf.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/SessionValues.h"
 #include "review/CSelectExportType.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 namespace reviewtest {
 namespace {

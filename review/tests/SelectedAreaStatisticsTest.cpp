@@ -6,15 +6,15 @@
 #include <string>
 
 #include "FakeRecording.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/ChannelLabels.h"
 #include "ReviewDialogTest.h"
 #include "TestSet.h"
 #include "instruments/ReviewState.h"
 #include "reports/CXmlDocument.h"
 #include "review/CSelectedAreaStatistics.h"
 #include "review/SelectedAreaReport.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Utf.h"
 
 namespace {

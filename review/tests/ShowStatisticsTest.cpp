@@ -17,8 +17,8 @@
 #include "review/CShowStatistics.h"
 #include "review/ShowStatisticsReport.h"
 #include "scripts/IScriptWindow.h"
-#include "scripts/SessionEventFiles.h"
-#include "acquisition/ChannelLabels.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/ChannelLabels.h"
 #include "win32/Input.h"
 #include "win32/Utf.h"
 

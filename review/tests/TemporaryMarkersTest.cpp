@@ -8,7 +8,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CListCtrl.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "scripts/IScriptScreen.h"
 #include "scripts/IScriptWindow.h"
 #include "scripts/ScriptRunValues.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 #include "win32/Utf.h"
 
 namespace scripttest {
@@ -306,6 +306,7 @@ class FakeWindow : public IScriptWindow {
     return statisticsAnswer;
   }
   void EditVirtChannelSettings(int mode, CWnd*) override { settingsModes.push_back(mode); }
+  void CalculateThresholds(IRunningProtocol&) override { ++thresholdCalculations; }
 
   FakeScreen screen;
   std::vector<double> seeks;
@@ -313,6 +314,7 @@ class FakeWindow : public IScriptWindow {
   std::vector<bool> stops;
   std::vector<std::string> screens, labels, prompts, voices;
   std::vector<int> statisticsShown, settingsModes;
+  int thresholdCalculations = 0;
   std::string statusPane3, picture;
   bool pictureKeepsRatio = false;
   bool pauseFreezeEnabled = false;

@@ -4,7 +4,7 @@
 
 #include "ScriptFixtures.h"
 #include "datafiles/LanguageTexts.h"
-#include "scripts/SessionEventFiles.h"
+#include "datafiles/SessionEventFiles.h"
 
 using namespace scripttest;
 using testenv::MessageLog;

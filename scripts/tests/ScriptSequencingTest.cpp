@@ -8,7 +8,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "mfc/CWnd.h"
 #include "scripts/CRepeatActivity.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
 
@@ -536,6 +536,7 @@ TEST_F(ScriptSequencingTest, TestActivityIsOverwrittenByWhatFollows) {
   EXPECT_EQ(protocol_->CurrentActivity(), 0);
   ASSERT_TRUE(PhaseEnds());
   EXPECT_EQ(protocol_->CurrentActivity(), 1);
+  EXPECT_EQ(window_->thresholdCalculations, 1);
   EXPECT_EQ(window_->settingsModes, (std::vector<int>{2}));
   EXPECT_DOUBLE_EQ(protocol_->Activity(1).startOffset, 0.0);
   EXPECT_FALSE(protocol_->Activity(0).accepted);

@@ -11,7 +11,7 @@
 #include "datafiles/StatisticItems.h"
 #include "datafiles/DataFileTrailers.h"
 #include "db/ScreenRecords.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventStore.h"
 
 #include <set>
 #include <tuple>

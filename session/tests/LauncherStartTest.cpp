@@ -13,7 +13,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "session/FocuslineValues.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
 #include "win32/Profile.h"

@@ -21,7 +21,7 @@
 #include "library/CCategoryEditor.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "session/ClientDatabaseFiles.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "win32/Input.h"
 #include "win32/Profile.h"
 #include "win32/UserCursor.h"

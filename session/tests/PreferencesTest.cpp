@@ -15,7 +15,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "session/CGlobalPreferences.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/MainSettingsFile.h"
 #include "win32/Input.h"
 #include "win32/Path.h"

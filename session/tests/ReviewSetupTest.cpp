@@ -10,8 +10,8 @@
 #include "TempDir.h"
 #include "TestSet.h"
 #include "datafiles/LanguageTexts.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/ArtifactDetectors.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
-#include "clients/CClientDataDlg.h"
+#include "session/CClientDataDlg.h"
 #include "session/CSelectClient.h"
 #include "testsupport/DatabaseRows.h"
 

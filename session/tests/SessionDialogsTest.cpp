@@ -14,7 +14,7 @@
 #include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
 #include "session/CVivuVezizudoCalibration.h"
-#include "session/GlobalOptions.h"
+#include "datafiles/GlobalOptions.h"
 #include "testsupport/DatabaseRows.h"
 
 namespace {

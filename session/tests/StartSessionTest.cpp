@@ -18,10 +18,10 @@
 #include "db/ScreenRecords.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CShowPhysicalChannels.h"
-#include "scripts/SessionEventFiles.h"
-#include "scripts/SessionEventStore.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
 #include "session/CStartSession.h"
-#include "vcl/TVirtChannelSettings.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Utf.h"
 
