@@ -141,8 +141,12 @@ bool WriteFavouriteTrailer(const TFavouriteFileInfo& info, LPCTSTR path, bool en
 }
 
 bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark) {
+  return WriteScreenTrailerOfVersion(info, path, engineMark, kScreenVersion);
+}
+
+bool WriteScreenTrailerOfVersion(const TScreenFileInfo& info, LPCTSTR path, bool engineMark, uint32_t version) {
   TScreenTrailer block{};
-  block.header = Header(kScreenTrailerTag, sizeof block, kScreenVersion, engineMark);
+  block.header = Header(kScreenTrailerTag, sizeof block, version, engineMark);
   block.nScreenID = info.ScreenID;
   block.nScreenType = info.ScreenType;
   PutText(block.szDescription, info.Description);

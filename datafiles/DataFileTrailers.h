@@ -32,6 +32,8 @@ constexpr uint32_t kSessionTrailerTag = 0xE919E002;
 constexpr uint32_t kChannelSetVersion = 670000;
 constexpr uint32_t kFavouriteVersion = 660000;
 constexpr uint32_t kScreenVersion = 680000;
+// The screen version the upgrade utilities write (and count as current).
+constexpr uint32_t kUpgradedScreenVersion = 680200;
 constexpr uint32_t kScriptVersion = 660001;
 constexpr uint32_t kSessionScriptVersion = 600006;
 constexpr uint32_t kSessionSettingsVersion = 670000;
@@ -190,6 +192,9 @@ int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy);
 bool WriteChannelSetTrailer(const TChannelSetFileInfo& info, LPCTSTR path, bool engineMark);
 bool WriteFavouriteTrailer(const TFavouriteFileInfo& info, LPCTSTR path, bool engineMark);
 bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark);
+// The screen block with another version: the upgrade utilities write
+// kUpgradedScreenVersion.
+bool WriteScreenTrailerOfVersion(const TScreenFileInfo& info, LPCTSTR path, bool engineMark, uint32_t version);
 bool WriteScriptTrailer(const TScriptFileInfo& info, LPCTSTR path, bool engineMark);
 bool WriteSessionFileTrailer(LPCTSTR path, bool scriptCopy, bool engineMark);
 

@@ -5,7 +5,9 @@
 // record classes and the schema cannot drift apart.
 //
 // A column list is a macro taking three column macros:
-//   C(kind, Name, default)  a column [Name] held in the member Name;
+//   C(kind, Name, default)  a column [Name] held in the member Name; for a
+//                           Text column the third value is its width
+//                           (0: the standard width);
 //   Q(kind, Table, Name)    a column of a stored query that carries its
 //                           table's name, [Table.Name], in Table_Name;
 //   A(kind, Name, count)    columns [Name1] .. [Name<count>] held in the
@@ -62,6 +64,11 @@ struct Column {
   int count = 1;                 // columns Name1 .. NameN for an array member
   const char16_t* table = nullptr;  // the source table of a qualified query column
 };
+
+// The width of a Text column.
+constexpr int TextWidth(const Column& column) {
+  return column.initial > 0 ? static_cast<int>(column.initial) : kTextColumnSize;
+}
 
 // The starting value of a member: the declared number for numbers; text
 // starts empty and a date at 0 (30 December 1899) with the status valid.

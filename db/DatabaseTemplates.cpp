@@ -109,12 +109,13 @@ std::u16string TypeSql(const rec::Column& column) {
     case rec::Kind::Date: return u"DATETIME";
     case rec::Kind::Text: break;
   }
-  return u"VARCHAR(" + win32::FromUtf8(std::to_string(rec::kTextColumnSize)) + u")";
+  return u"VARCHAR(" + win32::FromUtf8(std::to_string(rec::TextWidth(column))) + u")";
 }
 
-// New rows get the constructor's value where it is not zero; yes is -1.
+// New rows get the constructor's value where it is not zero; yes is -1. A
+// text column's value is its width.
 std::u16string DefaultSql(const rec::Column& column) {
-  if (column.initial == 0) return {};
+  if (column.initial == 0 || column.kind == rec::Kind::Text) return {};
   const double value = column.kind == rec::Kind::Bool ? -1 : column.initial;
   return u" DEFAULT " + win32::FromUtf8(std::to_string(static_cast<long long>(value)));
 }

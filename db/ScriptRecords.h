@@ -11,7 +11,7 @@
   C(Text, ChannelSet, 0) \
   C(Bool, TestActivity, 0) \
   C(Date, DateModified, 0) \
-  C(Text, Category, 0) \
+  C(Text, Category, 50) \
   C(Text, ExcelFileName, 0) \
   C(Text, ExportFileName, 0) \
   C(Bool, AutoExcelLaunch, 0) \
@@ -19,7 +19,7 @@
   C(Short, ExportHeader, -1) \
   C(Text, MainBitmap, 0) \
   C(Bool, KeepRatio, 0) \
-  C(Text, SuiteName, 0) \
+  C(Text, SuiteName, 50) \
   C(Bool, VovuVererAutoLaunch, 0) \
   C(Text, VovuVererExportFileName, 0)
 
@@ -104,7 +104,7 @@ class CRecPrompt : public CRecordBase {
   C(Short, ActivityNumber, 0) \
   C(Short, StepNumber, 0) \
   C(Short, VirtualChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 80) \
   C(Short, AlgorithmID, 0) \
   C(Short, ItemIndex, 0)
 
@@ -116,17 +116,17 @@ class CRecStatistic : public CRecordBase {
 
 #define REC_INTER_STEP_STATISTICS_COLUMNS(C, Q, A) \
   C(Key, StatisticNumber, 0) \
-  C(Text, StatisticDescription, 0) \
+  C(Text, StatisticDescription, 40) \
   C(Short, ActivityNumber, 0) \
   C(Short, StartStepNumber, 0) \
   C(Short, LastIncludedStepNumber, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Short, BaseStatisticID, 0) \
   C(Bool, FromPreviousCycle, 0) \
   C(Single, ThresholdValue, 0) \
   C(Byte, AlgorithmID, 0) \
-  C(Text, AlgorithmDescription, 0) \
+  C(Text, AlgorithmDescription, 40) \
   C(Byte, OutputType, 0) \
   C(Int, TrendColor, 0)
 
@@ -151,7 +151,7 @@ class CRecTrendReports : public CRecordBase {
   C(Key, TrendID, 0) \
   C(Int, ReportID, 0) \
   C(Short, VChannelNumber, 0) \
-  C(Text, VChannelDescription, 0) \
+  C(Text, VChannelDescription, 80) \
   C(Int, TrendColor, 0) \
   C(Bool, InterStepStatistic, 0) \
   C(Short, AlgorithmID, 0) \
@@ -233,7 +233,7 @@ class CRecStepDurations : public CRecordBase {
   C(Short, StepNumber, 0) \
   C(Short, PromptNumber, 0) \
   C(Single, PromptDuration, 0) \
-  C(Text, TextPrompt, 0) \
+  C(Memo, TextPrompt, 0) \
   C(Text, ScreenName, 0)
 
 class CRecPromptDurations : public CRecordBase {

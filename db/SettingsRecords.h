@@ -36,7 +36,7 @@ class CRecSessionSettings : public CRecordBase {
 #define REC_OD_STATISTICS_COLUMNS(C, Q, A) \
   C(Key, StatisticID, 0) \
   C(Short, VirtualChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 80) \
   C(Int, TrendColor, 0) \
   C(Bool, Review, 0) \
   C(Short, AlgorithmID, 0) \
@@ -156,7 +156,7 @@ class CRecVCSettings : public CRecordBase {
   C(Bool, AutoExcelLaunch, 0) \
   C(Date, DateModified, 0) \
   C(Bool, AutoRejection, 0) \
-  C(Text, SuiteName, 0)
+  C(Text, SuiteName, 50)
 
 class CRecPresetInfo : public CRecordBase {
  public:

@@ -2,7 +2,7 @@
 // clients, sessions and camera files.
 #include "BrowserTest.h"
 #include "clients/ClientDeletion.h"
-#include "clients/ClientTableUpgrades.h"
+#include "db/ClientTableUpgrades.h"
 
 namespace {
 

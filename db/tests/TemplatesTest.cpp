@@ -109,7 +109,7 @@ ado::DataTypeEnum AdoType(rec::Kind kind) {
   return ado::adEmpty;
 }
 
-// Each column has the type its binder exchanges, and text the standard width.
+// Each column has the type its binder exchanges, and text its width.
 void ExpectColumnsTyped(CADODatabase& db, const TemplateTable& table) {
   CADORecordset rs(&db);
   ASSERT_TRUE(rs.OpenSource((u"[" + std::u16string(table.name) + u"]").c_str(), CADORecordset::openTable, true));
@@ -121,7 +121,7 @@ void ExpectColumnsTyped(CADODatabase& db, const TemplateTable& table) {
       SCOPED_TRACE(Name(table.name) + "." + Name(info.m_strName.GetString()));
       EXPECT_EQ(info.m_nType, AdoType(column.kind));
       if (column.kind == rec::Kind::Text) {
-        EXPECT_EQ(info.m_lSize, rec::kTextColumnSize);
+        EXPECT_EQ(info.m_lSize, rec::TextWidth(column));
       }
     }
   }

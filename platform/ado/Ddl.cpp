@@ -61,19 +61,27 @@ class LegacyAlter {
   sqlite3* db_;
 };
 
+// A statement's own transaction; inside the caller's transaction (a
+// BeginTrans of the connection) a savepoint, so that the caller's rollback
+// also undoes the statement.
 class Transaction {
  public:
-  explicit Transaction(sqlite3* db) : db_(db) { RunStatement(db_, u"BEGIN IMMEDIATE"); }
+  explicit Transaction(sqlite3* db) : db_(db), nested_(sqlite3_get_autocommit(db) == 0) {
+    RunStatement(db_, nested_ ? u"SAVEPOINT ddl_statement" : u"BEGIN IMMEDIATE");
+  }
   ~Transaction() {
-    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (done_) return;
+    sqlite3_exec(db_, nested_ ? "ROLLBACK TO ddl_statement; RELEASE ddl_statement" : "ROLLBACK", nullptr, nullptr,
+                 nullptr);
   }
   void Commit() {
-    RunStatement(db_, u"COMMIT");
+    RunStatement(db_, nested_ ? u"RELEASE ddl_statement" : u"COMMIT");
     done_ = true;
   }
 
  private:
   sqlite3* db_;
+  bool nested_;
   bool done_ = false;
 };
 
@@ -126,6 +134,29 @@ const TableDef& ExistingTable(const Schema& schema, std::u16string_view name) {
   RaiseError(kErrGeneric, u"Invalid field definition '" + std::u16string(column) + u"' in definition of index or relationship.");
 }
 
+// Drops the table's index of that name (case ignored); false when there is
+// none.
+bool DropIndexNamed(sqlite3* db, const std::u16string& table, const std::u16string& index) {
+  std::u16string engineName;
+  {
+    Statement st(db, u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ? COLLATE NOCASE");
+    st.Bind(1, Cell(table));
+    st.Bind(2, Cell(EngineIndexName(table, index)));
+    if (!st.Step()) return false;
+    engineName = st.Column(0).Text();
+  }
+  RunStatement(db, u"DROP INDEX " + Bracket(engineName));
+  return true;
+}
+
+bool HasPrimaryKey(const TableDef& table) {
+  for (const ConstraintDef& k : table.constraints)
+    if (k.kind == ConstraintDef::PrimaryKey) return true;
+  for (const ColumnDef& col : table.columns)
+    if (!col.keyName.empty()) return true;
+  return false;
+}
+
 void AlterTable(sqlite3* db, const Schema& schema, TokenCursor& c) {
   const TableDef& before = ExistingTable(schema, c.ExpectName());
   TableDef after = before;
@@ -137,6 +168,9 @@ void AlterTable(sqlite3* db, const Schema& schema, TokenCursor& c) {
       for (const auto& col : k.columns)
         if (!before.FindColumn(col)) NoSuchField(col);
       if (k.kind == ConstraintDef::PrimaryKey && k.name.empty()) k.name = u"PrimaryKey";
+      // A table has one primary key: Jet refuses a second one.
+      if (k.kind == ConstraintDef::PrimaryKey && HasPrimaryKey(before))
+        RaiseError(kErrGeneric, u"Table '" + before.name + u"' already has a primary key.");
       after.constraints.push_back(std::move(k));
       after.Normalize();
     } else {
@@ -168,6 +202,9 @@ void AlterTable(sqlite3* db, const Schema& schema, TokenCursor& c) {
       }
       for (ColumnDef& col : after.columns)
         if (EqualNoCase(col.keyName, name)) col.keyName.clear(), found = true;
+      // Jet keeps a table's keys and indexes in one list: the name may be
+      // an index's.
+      if (!found && DropIndexNamed(db, before.name, name)) return;
       if (!found) RaiseError(kErrGeneric, u"CHECK constraint '" + name + u"' does not exist.");
     } else {
       c.Accept(u"COLUMN");

@@ -1,4 +1,6 @@
-// The language library: a string table looked up by number.
+// A language library: a string table looked up by number. The main
+// program's library and the upgrade utilities' are both built from this
+// source, each with its own table.
 //
 // The table's text file is assembled into the library as it stands and read
 // once, on the first lookup, into a sorted table of UTF-16 texts. The
@@ -12,6 +14,11 @@
 #include <vector>
 
 #include "win32/VersionResource.h"
+
+// The library's language; Spanish of Spain unless the build names another.
+#ifndef AURELON_LANG_ID
+#define AURELON_LANG_ID 0x0C0A
+#endif
 
 #define AURELON_LANG_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -131,7 +138,8 @@ AURELON_LANG_EXPORT int AurelonLangBlockExists(uint32_t block) {
   return it != table.end() && it->first < first + 16;
 }
 
-// The library's version and language (Spanish of Spain, Unicode texts), read
-// from the file as Windows reads a version resource.
+// The library's version and language (Unicode texts; the main program's
+// library is Spanish of Spain, the upgrade utilities' English), read from
+// the file as Windows reads a version resource.
 WIN32_VERSION_RESOURCE(AURELON_VERSION_MAJOR, AURELON_VERSION_MINOR, AURELON_VERSION_PATCH, AURELON_VERSION_BUILD,
-                       0x0C0A, 1200, win32::kFileTypeDll);
+                       AURELON_LANG_ID, 1200, win32::kFileTypeDll);

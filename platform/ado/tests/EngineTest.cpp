@@ -298,4 +298,34 @@ TEST_F(Engine, CompactionDropsTheTrailerAndRefusesNonDatabases) {
 }
 
 }  // namespace
+TEST_F(Engine, KeysAndIndexesShareTheirNamesAsJetKeepsThem) {
+  db_->Execute(u"CREATE TABLE Prompt (PromptID COUNTER, ScreenID LONG, CONSTRAINT PrimaryKey PRIMARY KEY (PromptID))");
+  ASSERT_EQ(ErrorOf(u"CREATE INDEX ScreenID ON Prompt (ScreenID)"), S_OK);
+  // A table has one primary key.
+  EXPECT_NE(ErrorOf(u"ALTER TABLE [Prompt] ADD CONSTRAINT [PrimaryKey] PRIMARY KEY ([PromptID])"), S_OK);
+  EXPECT_NE(ErrorOf(u"ALTER TABLE [Prompt] ADD CONSTRAINT [Other] PRIMARY KEY ([ScreenID])"), S_OK);
+  // DROP CONSTRAINT drops an index of that name, whatever its case.
+  ASSERT_EQ(ErrorOf(u"ALTER TABLE [Prompt] DROP CONSTRAINT [screenid]"), S_OK);
+  {
+    Statement st(db_->Handle(), u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Prompt$ScreenID'");
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Column(0), Cell(int64_t{0}));
+  }
+  EXPECT_NE(ErrorOf(u"ALTER TABLE [Prompt] DROP CONSTRAINT [ScreenID]"), S_OK);
+}
+
+TEST_F(Engine, RebuildInsideTheCallersTransactionGoesWithIt) {
+  db_->Execute(u"CREATE TABLE Rej (ID COUNTER, Enabled BIT, CONSTRAINT PrimaryKey PRIMARY KEY (ID))");
+  db_->Execute(u"INSERT INTO Rej (Enabled) VALUES (TRUE)");
+  db_->Execute(u"BEGIN");
+  db_->Execute(u"ALTER TABLE Rej DROP COLUMN Enabled");
+  db_->Execute(u"ROLLBACK");
+  EXPECT_TRUE(db_->ColumnNames(u"Rej") == (std::vector<std::u16string>{u"ID", u"Enabled"}));
+  db_->Execute(u"BEGIN");
+  db_->Execute(u"ALTER TABLE Rej DROP COLUMN Enabled");
+  db_->Execute(u"COMMIT");
+  EXPECT_TRUE(db_->ColumnNames(u"Rej") == (std::vector<std::u16string>{u"ID"}));
+  EXPECT_EQ(Count(u"SELECT * FROM Rej"), 1);
+}
+
 }  // namespace ado

@@ -11,10 +11,11 @@ class CADODatabase;
 struct TADOFieldInfo;
 
 // Adds the column unless the table has one of that name (case ignored):
-// true exactly when it was added now.
+// true exactly when it was added now. A column given no default text gets
+// the empty text (text columns) or NULL as its default. Used by the client
+// browser and the upgrade utilities alike.
 bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFieldInfo& column);
-// Adds ArchivePath and writes the empty text into every existing row. False
-// only when the column was added but the table could then not be opened.
+// Adds ArchivePath and writes the empty text into every existing row.
 bool UpgradeClientsTable(CADODatabase& database);
 // The same for FavouriteBased, FavouriteFileName, PrescriptionID,
 // IsReported, TemporaryMarkerVChannel and TemporaryMarkerCondition; only

@@ -1,4 +1,4 @@
-#include "clients/ClientTableUpgrades.h"
+#include "db/ClientTableUpgrades.h"
 
 #include <array>
 
@@ -12,6 +12,9 @@ constexpr SHORT kAdSmallInt = 2;
 constexpr SHORT kAdInteger = 3;
 constexpr SHORT kAdBoolean = 11;
 constexpr SHORT kAdVarWChar = 202;
+constexpr SHORT kAdLongVarWChar = 203;
+
+bool IsTextType(SHORT type) { return type == kAdVarWChar || type == kAdLongVarWChar; }
 
 TADOFieldInfo Column(const TCHAR* name, SHORT type, LONG size, const TCHAR* defaultText) {
   TADOFieldInfo column;
@@ -24,7 +27,8 @@ TADOFieldInfo Column(const TCHAR* name, SHORT type, LONG size, const TCHAR* defa
 
 // Text columns take the empty text as their default: a bare "DEFAULT" with
 // nothing behind it is no statement the engine takes, and the column would
-// never be added.
+// never be added. Other columns given no default get NULL, for the same
+// reason.
 const TCHAR* const kEmptyTextDefault = _T("''");
 
 const std::array<TADOFieldInfo, 6>& SessionColumns() {
@@ -55,14 +59,17 @@ void ClearAddedSessionColumn(CRecSessions& row, size_t column) {
 
 bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFieldInfo& column) {
   if (database.FieldExists(table, column.m_strName)) return false;
-  return database.AddColumn(table, column);
+  if (!column.m_strDefaultValue.IsEmpty()) return database.AddColumn(table, column);
+  TADOFieldInfo withDefault = column;
+  withDefault.m_strDefaultValue = IsTextType(column.m_nType) ? kEmptyTextDefault : _T("NULL");
+  return database.AddColumn(table, withDefault);
 }
 
 bool UpgradeClientsTable(CADODatabase& database) {
   if (database.FieldExists(_T("Clients"), _T("ArchivePath"))) return true;
   if (!database.AddColumn(_T("Clients"), Column(_T("ArchivePath"), kAdVarWChar, 255, kEmptyTextDefault))) return true;
   CRecClients clients(&database, false);
-  if (!CADORecordset::OpenTableChecked(&clients, false)) return false;
+  clients.OpenTable(CADORecordset::openTable, false);
   for (; !clients.IsEOF(); clients.MoveNext()) {
     clients.ArchivePath.Empty();
     clients.Update();
@@ -80,7 +87,7 @@ bool UpgradeSessionsTable(CADODatabase& database) {
   }
   if (!any) return true;
   CRecSessions sessions(&database);
-  if (!CADORecordset::OpenTableChecked(&sessions, false)) return false;
+  sessions.OpenTable(CADORecordset::openTable, false);
   for (; !sessions.IsEOF(); sessions.MoveNext()) {
     for (size_t i = 0; i < added.size(); ++i)
       if (added[i]) ClearAddedSessionColumn(sessions, i);

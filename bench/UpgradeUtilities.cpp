@@ -1,0 +1,179 @@
+// The upgrade utilities as a user runs them, set beside the bare work they
+// stand on. ScriptMender over 1,000 current and 100 outdated scripts against
+// reading every trailer and compacting the outdated ones with SQLite's
+// VACUUM INTO plus a new trailer; EngineMender's rebuild of a script (rows
+// per second) against SQLite copying the same rows with INSERT ... SELECT.
+// The ratios are the counters "layer/bare" of the second benchmark of each
+// pair, read from the report.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kProgramDir = AURELON_PROGRAM_DIR;
+constexpr size_t kScriptBlock = 2088;
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string what = error ? error : "?";
+    sqlite3_free(error);
+    throw std::runtime_error(sql + ": " + what);
+  }
+}
+
+void WithDatabase(const fs::path& path, const std::vector<std::string>& statements) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  for (const std::string& sql : statements) Exec(db, sql);
+  sqlite3_close(db);
+}
+
+void AppendTrailer(const fs::path& path, uint32_t version) {
+  std::string block(kScriptBlock, '\0');
+  const uint32_t header[3] = {0xC919C002, kScriptBlock, version};
+  std::memcpy(block.data(), header, sizeof header);
+  std::ofstream(path, std::ios::binary | std::ios::app) << block;
+}
+
+double RunProgram(const std::string& program, std::vector<std::string> arguments) {
+  const auto start = std::chrono::steady_clock::now();
+  testx::ChildProcess child((kProgramDir / program).string(), std::move(arguments));
+  if (child.WaitFor(std::chrono::minutes(10)) != 0) throw std::runtime_error(program + " failed");
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A data root of its own with 1,000 current scripts and the outdated
+// fixture that 100 more are copied from before each run.
+struct ScriptFolder {
+  fs::path base = fs::temp_directory_path() / ("aurelon-bench-upgrade-" + std::to_string(::getpid()));
+  fs::path scripts = base / "Veltrane" / "Aurelon" / "Scripts";
+  fs::path outdated = base / "outdated.prt";
+
+  ScriptFolder() {
+    fs::create_directories(scripts);
+    ::setenv("AURELON_COMMON_APPDATA", base.c_str(), 1);
+    ::unsetenv("DISPLAY");
+    fs::copy_file(kProgramDir / "Protocols.emp", outdated);
+    WithDatabase(outdated, {"INSERT INTO Protocol (Description) VALUES ('Old')"});
+    for (int i = 0; i < 1000; ++i) {
+      const fs::path current = scripts / ("Current" + std::to_string(i) + ".prt");
+      fs::copy_file(outdated, current);
+      AppendTrailer(current, 100660001);
+    }
+  }
+  ~ScriptFolder() { fs::remove_all(base); }
+
+  void RestoreOutdated() const {
+    for (int i = 0; i < 100; ++i)
+      fs::copy_file(outdated, scripts / ("Old" + std::to_string(i) + ".prt"), fs::copy_options::overwrite_existing);
+  }
+};
+
+double g_scriptMenderSeconds = 0;
+double g_engineMenderSeconds = 0;
+
+void BM_ScriptMenderAllFiles(benchmark::State& state) {
+  ScriptFolder folder;
+  for (auto _ : state) {
+    folder.RestoreOutdated();
+    const double seconds = RunProgram("ScriptMender", {});
+    state.SetIterationTime(seconds);
+    g_scriptMenderSeconds = seconds;
+  }
+}
+BENCHMARK(BM_ScriptMenderAllFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareTrailerReadsAndVacuum(benchmark::State& state) {
+  ScriptFolder folder;
+  double seconds = 0;
+  for (auto _ : state) {
+    folder.RestoreOutdated();
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<char> block(kScriptBlock);
+    for (const auto& entry : fs::directory_iterator(folder.scripts)) {
+      std::ifstream in(entry.path(), std::ios::binary | std::ios::ate);
+      in.seekg(-static_cast<std::streamoff>(kScriptBlock), std::ios::end);
+      in.read(block.data(), kScriptBlock);
+      uint32_t version = 0;
+      std::memcpy(&version, block.data() + 8, 4);
+      if (version == 100660001) continue;
+      const fs::path temporary = folder.base / "vacuum.mdb";
+      fs::remove(temporary);
+      WithDatabase(entry.path(), {"VACUUM INTO '" + temporary.string() + "'"});
+      fs::rename(temporary, entry.path());
+      AppendTrailer(entry.path(), 100660001);
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["layer/bare"] = g_scriptMenderSeconds / seconds;
+}
+BENCHMARK(BM_BareTrailerReadsAndVacuum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kRebuildRows = 20000;
+
+// A script holding the old module table and kRebuildRows steps.
+struct OldScript {
+  fs::path base = fs::temp_directory_path() / ("aurelon-bench-engine-" + std::to_string(::getpid()));
+  fs::path fixture = base / "fixture.prt";
+  fs::path script = base / "Veltrane" / "Aurelon" / "Scripts" / "Old.prt";
+
+  OldScript() {
+    fs::create_directories(script.parent_path());
+    ::setenv("AURELON_COMMON_APPDATA", base.c_str(), 1);
+    ::unsetenv("DISPLAY");
+    fs::copy_file(kProgramDir / "Protocols.emp", fixture);
+    WithDatabase(fixture, {"CREATE TABLE MSysModules2 (ID INTEGER)", "BEGIN",
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                               std::to_string(kRebuildRows) +
+                               ") INSERT INTO Step (ActivityNumber, StepNumber, Description, Duration) "
+                               "SELECT i / 100, i % 100, 'Step ' || i, i * 0.5 FROM n",
+                           "COMMIT"});
+  }
+  ~OldScript() { fs::remove_all(base); }
+};
+
+void BM_EngineMenderRebuild(benchmark::State& state) {
+  OldScript old;
+  for (auto _ : state) {
+    fs::copy_file(old.fixture, old.script, fs::copy_options::overwrite_existing);
+    const double seconds = RunProgram("EngineMender", {old.script.string()});
+    state.SetIterationTime(seconds);
+    g_engineMenderSeconds = seconds;
+  }
+  state.counters["rows/s"] = kRebuildRows / g_engineMenderSeconds;
+}
+BENCHMARK(BM_EngineMenderRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareInsertSelect(benchmark::State& state) {
+  OldScript old;
+  double seconds = 0;
+  const fs::path target = old.base / "target.prt";
+  for (auto _ : state) {
+    fs::copy_file(kProgramDir / "Protocols.emp", target, fs::copy_options::overwrite_existing);
+    const auto start = std::chrono::steady_clock::now();
+    WithDatabase(target, {"ATTACH '" + old.fixture.string() + "' AS old", "BEGIN",
+                          "INSERT INTO Step SELECT * FROM old.Step", "COMMIT"});
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["rows/s"] = kRebuildRows / seconds;
+  state.counters["layer/bare"] = g_engineMenderSeconds / seconds;
+}
+BENCHMARK(BM_BareInsertSelect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

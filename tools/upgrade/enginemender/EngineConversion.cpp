@@ -1,0 +1,258 @@
+// The conversion of one data file by EngineMender.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include <optional>
+
+#include "CEngineMenderDlg.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/SchemaVerification.h"
+#include "db/CADORecordset.h"
+#include "db/DatabaseMaintenance.h"
+#include "win32/FileApi.h"
+#include "win32/Path.h"
+
+namespace {
+
+// What the conversion needs of a kind: its trailer (length, tag, marked
+// version; none for kinds 8 to 11), template, temporary file and
+// compaction kind (-1 for none).
+struct EngineKind {
+  int kind;
+  uint32_t blockSize;
+  uint32_t tag;
+  uint32_t markedVersion;
+  const TCHAR* templateName;
+  const TCHAR* temporaryName;
+  int compaction;
+};
+
+constexpr EngineKind kKinds[] = {
+    {1, sizeof(TChannelSetTrailer), kChannelSetTrailerTag, kCurrentEngineMark + kChannelSetVersion,
+     _T("\\ChannelSets.emp"), _T("\\Channels\\TempChSet.mdb"), 2},
+    {2, sizeof(TScriptTrailer), kScriptTrailerTag, kCurrentEngineMark + kScriptVersion, _T("\\Protocols.emp"),
+     _T("\\Scripts\\TempScript.mdb"), 4},
+    {3, sizeof(TFavouriteTrailer), kFavouriteTrailerTag, kCurrentEngineMark + kFavouriteVersion, _T("\\Presets.emp"),
+     _T("\\Presets\\TempPreset.mdb"), 7},
+    {4, sizeof(TScreenTrailer), kScreenTrailerTag, kCurrentEngineMark + kUpgradedScreenVersion, _T("\\Screens.emp"),
+     _T("\\Screens\\TempScreen.mdb"), 3},
+    {5, sizeof(TSessionTrailer), kSessionTrailerTag, kCurrentEngineMark + kSessionSettingsVersion, _T("\\Settings.emp"),
+     _T("\\Clients\\TempSessionSettings.mdb"), 5},
+    {6, sizeof(TSessionTrailer), kSessionTrailerTag, kCurrentEngineMark + kSessionScriptVersion, _T("\\Protocol.emp"),
+     _T("\\Clients\\TempSessionProtocol.mdb"), 6},
+    {8, 0, 0, 0, _T("\\Labels.emp"), _T("\\TempLabels.mdb"), -1},
+    {9, 0, 0, 0, _T("\\Main.emp"), _T("\\TempMain.mdb"), -1},
+    {10, 0, 0, 0, _T("\\Main.emp"), _T("\\Clients\\TempBackup.mdb"), -1},
+    {11, 0, 0, 0, _T("\\HRVModule.emp"), _T("\\TempHRVModule.mdb"), -1},
+};
+
+const EngineKind* FindKind(int kind) {
+  for (const EngineKind& entry : kKinds)
+    if (entry.kind == kind) return &entry;
+  return nullptr;
+}
+
+// Whether the file's last block is the kind's trailer with the mark.
+bool CarriesMark(const EngineKind& kind, const CString& path) {
+  if (kind.blockSize == 0) return false;
+  TTrailerHeader header{};
+  std::vector<char> block(kind.blockSize);
+  if (ReadTrailerBlock(path, kind.tag, block.data(), kind.blockSize) != trailerCurrent) return false;
+  std::memcpy(&header, block.data(), sizeof header);
+  return header.dwVersion == kind.markedVersion;
+}
+
+// Access and modification times (this system keeps no creation time).
+std::optional<struct stat> FileTimes(const CString& path) {
+  struct stat info {};
+  if (::stat(win32::NativePath(path.GetString()).c_str(), &info) != 0) return std::nullopt;
+  return info;
+}
+
+void PutTimesBack(const CString& path, const struct stat& info) {
+  const timespec times[2] = {info.st_atim, info.st_mtim};
+  ::utimensat(AT_FDCWD, win32::NativePath(path.GetString()).c_str(), times, 0);
+}
+
+CString Formatted(LPCTSTR format, const CString& first, const CString& second) {
+  CString line;
+  line.Format(format, first.GetString(), second.GetString());
+  return line;
+}
+
+}  // namespace
+
+void CEngineMenderDlg::ConvertDatabase(int kindNumber, const CString& path) {
+  const EngineKind* kind = FindKind(kindNumber);
+  // Taken before anything reads the file, which may move its access time.
+  const std::optional<struct stat> times = FileTimes(path);
+  if (kind == nullptr || CarriesMark(*kind, path)) return;
+  m_bFileFailed = false;
+  if (IsJet4DatabaseFile(path)) {
+    RewriteTrailer(kindNumber, path);
+    if (times) PutTimesBack(path, *times);
+    return;
+  }
+  if (RebuildFromTemplate(kindNumber, path)) RewriteTrailer(kindNumber, path);
+}
+
+bool CEngineMenderDlg::RebuildFromTemplate(int kindNumber, const CString& path) {
+  const EngineKind& kind = *FindKind(kindNumber);
+  const CString templatePath = m_strAppFolder + kind.templateName;
+  const CString temporary = m_strDataRoot + kind.temporaryName;
+  if (!CopyFile(templatePath, temporary, FALSE)) {
+    FailWith(_T("Cannot copy empty file %s\n"), templatePath);
+    return false;
+  }
+  const auto abort = [&] {
+    if (m_database.IsOpen()) m_database.Close();
+    if (m_target.IsOpen()) m_target.Close();
+    DeleteFile(temporary);
+    return false;
+  };
+  if (!OpenDatabase(m_database, path)) {
+    FailWith(_T("Cannot open original file %s\n"), path);
+    return abort();
+  }
+  if (!OpenDatabase(m_target, temporary)) {
+    FailWith(_T("Cannot open temporary file %s\n"), temporary);
+    return abort();
+  }
+  // The copy is one transaction on the new file: it is written at once
+  // when complete, and an abort throws it away with the file.
+  bool copied = Guarded([&] { m_target.BeginTrans(); });
+  for (int i = 0; copied && i < m_target.GetTableCount(); ++i) {
+    CString table;
+    m_target.GetTableNameAt(i, table);
+    copied = CopyTable(kindNumber, table, path, temporary);
+  }
+  if (!copied || !Guarded([&] { m_target.CommitTrans(); })) return abort();
+  m_database.Close();
+  m_target.Close();
+  if (!MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    FailWith(_T("Cannot replace existing file %s\n"), path);
+    DeleteFile(temporary);
+    return false;
+  }
+  return true;
+}
+
+bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& path, const CString& temporary) {
+  if (!m_database.TableExists(table)) {
+    Fail(Formatted(_T("Source file: %s. Table %s does not exist\n"), path, table));
+    return false;
+  }
+  const CString source = _T("[") + table + _T("]");
+  CADORecordset from(&m_database);
+  CADORecordset to(&m_target);
+  if (!Guarded([&] { from.Open(CADORecordset::openTable, source, true); })) {
+    Fail(Formatted(_T("Source file: %s. Cannot open table %s\n"), path, table));
+    return false;
+  }
+  if (!Guarded([&] { to.Open(CADORecordset::openTable, source, false); })) {
+    Fail(Formatted(_T("Target file: %s. Cannot open table %s\n"), temporary, table));
+    return false;
+  }
+  std::vector<CString> columns;
+  for (long i = 0; i < to.GetFieldCount(); ++i) {
+    TADOFieldInfo target;
+    to.GetFieldInfoAt(static_cast<int>(i), &target);
+    if (!m_database.FieldExists(table, target.m_strName)) {
+      CString line;
+      line.Format(_T("Source file: %s, table: %s. There is no field %s in source file\n"), path.GetString(),
+                  table.GetString(), target.m_strName.GetString());
+      Fail(line);
+      return false;
+    }
+    TADOFieldInfo found;
+    from.GetFieldInfo(target.m_strName, &found);
+    if (found.m_nType != target.m_nType &&
+        !IsToleratedTypeChange(kind == 10 ? 9 : kind, table, target.m_strName, target.m_nType, found.m_nType)) {
+      CString line;
+      line.Format(_T("Source file: %s, table: %s, field %s. Empty file type is %d, source type is %d\n"),
+                  path.GetString(), table.GetString(), target.m_strName.GetString(), static_cast<int>(target.m_nType),
+                  static_cast<int>(found.m_nType));
+      Fail(line);
+      return false;
+    }
+    columns.push_back(target.m_strName);
+  }
+  const bool rowsCopied = Guarded([&] {
+    std::vector<_variant_t> values(columns.size());
+    for (; !from.IsEOF(); from.MoveNext()) {
+      for (size_t c = 0; c < columns.size(); ++c) from.GetFieldVariant(columns[c], values[c]);
+      to.AddNew();
+      for (size_t c = 0; c < columns.size(); ++c) to.SetFieldVariant(columns[c], values[c]);
+      to.Update();
+    }
+  });
+  if (!rowsCopied) Fail(Formatted(_T("Target file: %s. Cannot open table %s\n"), temporary, table));
+  return rowsCopied;
+}
+
+void CEngineMenderDlg::RewriteTrailer(int kindNumber, const CString& path) {
+  const EngineKind& kind = *FindKind(kindNumber);
+  if (kindNumber == 5 || kindNumber == 6) {
+    CompactAndStamp(
+        path, kind.compaction,
+        [&](bool currentEngine) { return WriteSessionFileTrailer(path, kindNumber == 6, currentEngine); },
+        _T("Cannot write modify version into file %s\n"));
+    return;
+  }
+  if (kind.blockSize == 0) return;
+  struct Trailer {
+    const TCHAR* table;
+    const TCHAR* openFailure;
+    const TCHAR* writeFailure;
+  };
+  static const Trailer kTrailers[] = {
+      {_T("[SetInfo]"), _T("Cannot open channel set info recordset in database %s\n"),
+       _T("Cannot write channel set info chunk into file %s\n")},
+      {_T("[Protocol]"), _T("Cannot open script info recordset in database %s\n"),
+       _T("Cannot write script info chunk into file %s\n")},
+      {_T("[PresetInfo]"), _T("Cannot open Preset info recordset in database %s\n"),
+       _T("Cannot write Preset info chunk into file %s\n")},
+      {_T("[ScreenInfo]"), _T("Cannot open Screen info recordset in database %s\n"),
+       _T("Cannot write Screen info chunk into file %s\n")},
+  };
+  const Trailer& trailer = kTrailers[kindNumber - 1];
+  if (!OpenDatabase(m_database, path)) {
+    FailWith(_T("Cannot open file %s\n"), path);
+    return;
+  }
+  TChannelSetFileInfo channelSet;
+  TScriptFileInfo script;
+  TFavouriteFileInfo favourite;
+  TScreenFileInfo screen;
+  const bool read = Guarded([&] {
+    CADORecordset info(&m_database);
+    info.Open(CADORecordset::openTable, trailer.table, true);
+    if (!info.IsEOF()) {
+      switch (kindNumber) {
+        case 1: channelSet.FromRecord(info); break;
+        case 2: script.FromRecord(info); break;
+        case 3: favourite.FromRecord(info); break;
+        default: screen.FromRecord(info); break;
+      }
+    }
+    info.Close();
+  });
+  m_database.Close();
+  if (!read) {
+    FailWith(trailer.openFailure, path);
+    return;
+  }
+  CompactAndStamp(
+      path, kind.compaction,
+      [&](bool currentEngine) {
+        switch (kindNumber) {
+          case 1: return WriteChannelSetTrailer(channelSet, path, currentEngine);
+          case 2: return WriteScriptTrailer(script, path, currentEngine);
+          case 3: return WriteFavouriteTrailer(favourite, path, currentEngine);
+          default: return WriteScreenTrailerOfVersion(screen, path, currentEngine, kUpgradedScreenVersion);
+        }
+      },
+      trailer.writeFailure);
+}

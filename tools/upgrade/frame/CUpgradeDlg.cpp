@@ -1,0 +1,244 @@
+#include "CUpgradeDlg.h"
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "db/ClientTableUpgrades.h"
+#include "db/DatabaseMaintenance.h"
+#include "db/TADOFieldInfo.h"
+#include "win32/FileApi.h"
+#include "win32/Path.h"
+
+namespace {
+
+constexpr UINT_PTR kStartTimer = 1;
+constexpr UINT kStartDelay = 500;
+constexpr LPARAM kProgress = 2;
+constexpr LPARAM kRunEnded = 1;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CUpgradeDlg, CDialog)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CUpgradeDlg::CUpgradeDlg(const UpgradeValues& values, const CString& commandLine, CWnd* owner)
+    : CDialog(IDD, owner), values_(values), commandLine_(commandLine) {
+  if (!commandLine.IsEmpty()) {
+    m_bArgumentGiven = true;
+    m_strDisplayName = commandLine;
+  }
+}
+
+CUpgradeDlg::~CUpgradeDlg() {
+  // A run always ends through its end message, which waits for the worker;
+  // this only keeps a dialog destroyed some other way from leaving it.
+  stopRequested_ = true;
+  if (worker_.joinable()) worker_.join();
+  if (instanceLock_ >= 0) ::close(instanceLock_);
+}
+
+bool CUpgradeDlg::HasEnding(const CString& path, LPCTSTR ending, int minimumLength) {
+  const CString tail(ending);
+  return path.GetLength() >= minimumLength && path.GetLength() >= tail.GetLength() &&
+         path.Right(tail.GetLength()).CompareNoCase(tail) == 0;
+}
+
+UpgradeRun CUpgradeDlg::Run() const {
+  if (commandLine_.IsEmpty()) return UpgradeRun::AllOutdated;
+  if (commandLine_.CompareNoCase(_T("C")) == 0) return UpgradeRun::AllFiles;
+  if (AcceptsFile(commandLine_) && FileExists(commandLine_)) return UpgradeRun::OneFile;
+  return UpgradeRun::Refused;
+}
+
+int CUpgradeDlg::ExitCode() const {
+  if (result_ != IDOK) return 2;
+  return log_.LineCount() == 0 && !logMissing_ ? 0 : 1;
+}
+
+BOOL CUpgradeDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  switch (Run()) {
+    case UpgradeRun::AllFiles:
+      m_strDisplayName.Empty();
+      break;
+    case UpgradeRun::OneFile:
+      m_bOneFile = true;
+      m_bHidden = true;
+      break;
+    case UpgradeRun::Refused:
+      EndDialog(IDCANCEL);
+      return TRUE;
+    case UpgradeRun::AllOutdated:
+      break;
+  }
+  SetWindowText(LoadLangString(values_.titleText));
+  SetDlgItemText(values_.statusTextId, LoadLangString(values_.statusText));
+  progressBar_.SubclassDlgItem(values_.progressBarId, this);
+  m_nTimer = SetTimer(kStartTimer, kStartDelay);
+  if (m_bHidden) {
+    ModifyStyleEx(WS_EX_APPWINDOW, 0);
+    ShowWindow(SW_HIDE);
+    ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE);
+  }
+  return TRUE;
+}
+
+// There is no close box; Escape only asks an all-files run to stop after
+// the file being upgraded, which then ends the dialog as usual.
+void CUpgradeDlg::OnCancel() { RequestStop(); }
+
+void CUpgradeDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kStartTimer) {
+    CDialog::OnTimer(nIDEvent);
+    return;
+  }
+  KillTimer(m_nTimer);
+  StartRun();
+}
+
+void CUpgradeDlg::StartRun() {
+  m_strAppFolder = GetProgramFolderText();
+  TCHAR root[MAX_PATH] = {};
+  GetCommonDataFolder(MAX_PATH, root);
+  m_strDataRoot = root;
+  // One run of a utility at a time: a second instance waits here for the
+  // first, which owns the log and the temporary files of the kind.
+  const CString lockPath = m_strDataRoot + _T("\\") + values_.logName + _T(".lock");
+  instanceLock_ = ::open(win32::NativePath(lockPath.GetString()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (instanceLock_ >= 0) {
+    while (::flock(instanceLock_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  logMissing_ = !log_.Open(m_strDataRoot + _T("\\") + values_.logName);
+  if (m_bOneFile) {
+    UpgradeFile({CString(), commandLine_});
+    EndRun(IDOK);
+  } else {
+    StartUpgradeThread();
+  }
+}
+
+void CUpgradeDlg::StartUpgradeThread() {
+  try {
+    worker_ = std::thread([this] { UpgradeThreadProc(); });
+  } catch (const std::system_error&) {
+    Fail(_T("Could not create modifier thread.Modify will exit now. \n"));
+    EndRun(IDCANCEL);
+  }
+}
+
+void CUpgradeDlg::UpgradeThreadProc() {
+  BeforeWalk();
+  const int count = static_cast<int>(WalkFiles().size());
+  progressBar_.SetStep(1);
+  progressBar_.SetRange32(0, count);
+  m_nTotal = count;
+  const std::vector<UpgradeWalkFile> files = WalkFiles();
+  for (size_t i = 0; i < files.size() && !stopRequested_; ++i) {
+    PostMessage(values_.progressMessage, static_cast<WPARAM>(i + 1), kProgress);
+    m_strCurrentFileName = files[i].name;
+    UpgradeFile(files[i]);
+  }
+  SetCurrentDirectory(m_strAppFolder);
+  PostMessage(values_.progressMessage, 0, kRunEnded);
+}
+
+LRESULT CUpgradeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == values_.progressMessage) {
+    OnUpgradeProgress(wParam, lParam);
+    return 0;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CUpgradeDlg::OnUpgradeProgress(WPARAM number, LPARAM what) {
+  if (what == kProgress) {
+    // The inserts go in as texts, which every form of the pattern takes.
+    CString current, total;
+    current.Format(_T("%d"), static_cast<int>(number));
+    total.Format(_T("%d"), m_nTotal);
+    SetDlgItemText(values_.progressTextId, FormatMessageText(LoadLangString(kProgressText), {current, total}));
+    progressBar_.SetPos(static_cast<int>(number));
+  } else if (what == kRunEnded) {
+    // The worker posts this as its last act; it is waited for, never cut
+    // short.
+    if (worker_.joinable()) worker_.join();
+    EndRun(IDOK);
+  }
+}
+
+void CUpgradeDlg::EndRun(int result) {
+  log_.Close();
+  result_ = result;
+  EndDialog(result);
+}
+
+void CUpgradeDlg::FailWith(LPCTSTR format, const CString& insert) {
+  CString line;
+  line.Format(format, insert.GetString());
+  Fail(line);
+}
+
+bool CUpgradeDlg::OpenUpgradeDatabase(CADODatabase& database, const CString& path) {
+  if (database.IsOpen()) database.Close();
+  // The connection reports a file that is there but no database by its
+  // answer, where the provider threw: both are the database failure.
+  bool opened = false;
+  try {
+    opened = database.Open(path);
+  } catch (CADOException* e) {
+    e->Delete();
+  }
+  if (!opened && FileExists(path)) {
+    FailWith(_T("Cannot open database %s\n"), path);
+    return false;
+  }
+  return database.IsOpen();
+}
+
+bool CUpgradeDlg::AddColumnIfMissing(LPCTSTR table, const TADOFieldInfo& column) {
+  try {
+    return ::AddColumnIfMissing(m_database, table, column);
+  } catch (CADOException* e) {
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+  }
+  CString line;
+  line.Format(_T("Cannot create %s field in %s table in database %s\n"), column.m_strName.GetString(), table,
+              m_strDisplayName.GetString());
+  Fail(line);
+  return false;
+}
+
+void CUpgradeDlg::AddColumnsAndSetRows(LPCTSTR table, std::span<const UpgradeRowColumn> columns, LPCTSTR failure) {
+  CString statement;
+  for (const UpgradeRowColumn& added : columns) {
+    if (!AddColumnIfMissing(table, added.column)) continue;
+    statement += statement.IsEmpty() ? CString(_T("UPDATE [")) + table + _T("] SET ") : CString(_T(", "));
+    statement += _T("[") + added.column.m_strName + _T("] = ") + added.rowValue;
+  }
+  if (!statement.IsEmpty() && !Guarded([&] { m_database.Execute(statement); })) FailWith(failure, m_strDisplayName);
+}
+
+bool CUpgradeDlg::ExecuteQuietly(LPCTSTR sql) {
+  try {
+    return m_database.Execute(sql);
+  } catch (CADOException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+bool CUpgradeDlg::CompactForStamp(const CString& path, int compactionKind) {
+  const bool currentEngine = IsJet4DatabaseFile(path);
+  // A failed compaction leaves the file as it was, still a good database.
+  CompactDatabaseFile(path, m_strDataRoot, compactionKind);
+  return currentEngine;
+}

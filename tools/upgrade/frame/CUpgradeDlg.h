@@ -1,0 +1,184 @@
+// The frame every upgrade utility is built on: a small progress dialog that
+// reads the command line, starts the run on its first timer tick, walks the
+// files of the utility's kind on a worker thread (or upgrades the one file
+// it was given on its own thread) and writes only failures to its log in
+// the data root. A utility fills it with its values, its walk and its
+// per-file upgrade; the steps of that upgrade use the helpers below, which
+// log a failure and mark the current file failed, so that it is neither
+// compacted nor stamped and the next run finds it outdated again.
+//
+// The command line is one argument, never split:
+//   empty          every file of the kind; current files are left alone
+//   "C", "c"       every file of the kind, each one upgraded
+//   an existing file the utility accepts: that file alone, window hidden
+//   anything else  nothing: the program ends at once, its log untouched.
+#pragma once
+
+#include <atomic>
+#include <new>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "UpgradeColumn.h"
+#include "UpgradeLog.h"
+#include "db/CADODatabase.h"
+#include "mfc/CDialog.h"
+#include "mfc/CProgressCtrl.h"
+#include "mfc/Exceptions.h"
+
+// A utility's values for the frame.
+struct UpgradeValues {
+  const TCHAR* logName;        // in the data root
+  int titleText;               // texts of the language library
+  int statusText;
+  UINT progressMessage;        // posted by the worker: lParam 2 progress, 1 end
+  const TCHAR* statusTemplateText;  // the status control's template text
+  int progressTextId;          // the centred progress text control
+  int progressBarId;           // the progress bar
+  int statusTextId = 1000;     // the status text
+};
+
+// One file of a walk: the name it was found under, its full path and, for
+// a utility of several kinds of file, its kind (0 when the path tells it).
+struct UpgradeWalkFile {
+  CString name;
+  CString path;
+  int kind = 0;
+};
+
+enum class UpgradeRun { AllOutdated, AllFiles, OneFile, Refused };
+
+class CUpgradeDlg : public CDialog {
+ public:
+  enum { IDD = 102 };
+  // The common progress text: %1 the file's number, %2 the total.
+  static constexpr int kProgressText = 10029;
+
+  CUpgradeDlg(const UpgradeValues& values, const CString& commandLine, CWnd* owner = nullptr);
+  ~CUpgradeDlg() override;
+
+  // What the command line asks for; the program needs it before the
+  // dialog runs (a hidden run needs no display).
+  UpgradeRun Run() const;
+  // The program's exit code once the dialog has ended: 0 after a run with
+  // an empty log, 2 for a refused command line or a run that could not
+  // start, 1 for a run that logged failures (or had no log to hold them).
+  int ExitCode() const;
+  // Ends an all-files run after the file being upgraded.
+  void RequestStop() { stopRequested_ = true; }
+
+ protected:
+  // Whether a one-file argument names a file of the kind (its name; the
+  // frame checks that it exists).
+  virtual bool AcceptsFile(const CString& path) const = 0;
+  // One pass of the walk of an all-files run, in the order the file system
+  // lists the files; called for the counting and the processing pass.
+  virtual std::vector<UpgradeWalkFile> WalkFiles() = 0;
+  // Upgrades one file; reports through the log and the file-failed flag.
+  // A one-file run gives the command line as the path and no name.
+  virtual void UpgradeFile(const UpgradeWalkFile& file) = 0;
+  // Before the counting pass, on the worker.
+  virtual void BeforeWalk() {}
+
+  // Whether a path is at least minimumLength long and ends in `ending`
+  // (case ignored): the one-file test of most utilities.
+  static bool HasEnding(const CString& path, LPCTSTR ending, int minimumLength);
+
+  // Helpers of the per-file upgrade and its steps.
+  void Log(const CString& line) { log_.Write(line); }
+  void Fail(const CString& line) {
+    log_.Write(line);
+    m_bFileFailed = true;
+  }
+  // "format" with one text insert, then Fail.
+  void FailWith(LPCTSTR format, const CString& insert);
+  // Whether a file that its trailer check calls current is left alone: so
+  // in a run without argument only.
+  bool SkipsCurrent(int trailerCheck) const { return trailerCheck == 0 && !m_bArgumentGiven; }
+  // Closes the connection when open and opens path; logs "Cannot open
+  // database" on a database failure. Answers whether it is open.
+  bool OpenUpgradeDatabase(CADODatabase& database, const CString& path);
+  // Adds a column missing from a table of the shared connection; true when
+  // added now. A failure logs "Cannot create ... field" with the display
+  // name and marks the file failed.
+  bool AddColumnIfMissing(LPCTSTR table, const TADOFieldInfo& column);
+  // Adds the columns a table of the shared connection misses and sets them
+  // in the rows it has, leaving every other column alone; `failure` (with
+  // the display name) is logged when the rows cannot be written.
+  void AddColumnsAndSetRows(LPCTSTR table, std::span<const UpgradeRowColumn> columns, LPCTSTR failure);
+  // Runs a statement; false (nothing logged) when it fails.
+  bool ExecuteQuietly(LPCTSTR sql);
+  // Ends a file that nothing marked failed: notes whether it is a clean
+  // database of the current engine, compacts it through the kind's
+  // temporary file and appends the trailer that `stamp` writes (given that
+  // note); `stampFailure` (with the path) is logged when the trailer cannot
+  // be written.
+  template <typename Stamp>
+  void CompactAndStamp(const CString& path, int compactionKind, Stamp stamp, LPCTSTR stampFailure) {
+    if (m_bFileFailed) return;
+    const bool currentEngine = CompactForStamp(path, compactionKind);
+    bool stamped = false;
+    try {
+      stamped = stamp(currentEngine);
+    } catch (CFileException* e) {
+      e->Delete();
+    }
+    if (!stamped) FailWith(stampFailure, path);
+  }
+  // Runs body; false when it ended in a database failure (converted or the
+  // provider's own) or ran out of memory.
+  template <typename Body>
+  static bool Guarded(Body body) {
+    try {
+      body();
+      return true;
+    } catch (CADOException* e) {
+      e->Delete();
+    } catch (const _com_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+  }
+
+  BOOL OnInitDialog() override;
+  void OnCancel() override;
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  // The dialog's state.
+  UINT_PTR m_nTimer = 0;
+  bool m_bFileFailed = false;
+  bool m_bArgumentGiven = false;
+  bool m_bOneFile = false;
+  bool m_bHidden = false;
+  CString m_strAppFolder;
+  CString m_strDataRoot;
+  CString m_strCurrentFileName;
+  // The command line at first; during a run the name log lines give the
+  // file being upgraded.
+  CString m_strDisplayName;
+  int m_nTotal = 0;
+  // The shared connection of the per-file upgrade.
+  CADODatabase m_database;
+
+ private:
+  bool CompactForStamp(const CString& path, int compactionKind);
+  void StartRun();
+  void StartUpgradeThread();
+  void UpgradeThreadProc();
+  void OnUpgradeProgress(WPARAM number, LPARAM what);
+  void EndRun(int result);
+
+  const UpgradeValues& values_;
+  const CString commandLine_;
+  CUpgradeLog log_;
+  CProgressCtrl progressBar_;
+  std::thread worker_;
+  std::atomic<bool> stopRequested_{false};
+  int instanceLock_ = -1;
+  bool logMissing_ = false;
+  int result_ = -1;
+};

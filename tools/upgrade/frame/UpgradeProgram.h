@@ -1,0 +1,26 @@
+// The start of every upgrade utility: the suite's start routine (own folder
+// as working folder, the arguments joined into the command-line text), the
+// language library "upgrade_lang.dll", the utility's progress dialog and
+// the exit code. A visible run shows its dialog on the X display when one
+// is set; a run without a display, and every hidden one-file run, runs
+// unattended: the dialog does its work without being shown, and a message
+// box takes its default button, its text going to standard error.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "CUpgradeDlg.h"
+
+// Registers the utility's dialog template 102 (237 x 54 dialog units): the
+// status text with its template text, the centred progress text and the
+// smooth progress bar under the ids the utility gives them; with a close
+// box, which stops an all-files run after the file being upgraded.
+void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName = _T("MS Shell Dlg"),
+                                   bool closeBox = false);
+
+using UpgradeDialogMaker = std::function<std::unique_ptr<CUpgradeDlg>(const CString& commandLine)>;
+
+// The whole program: answers its exit code (CUpgradeDlg::ExitCode, or 1
+// when the program cannot start).
+int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog);

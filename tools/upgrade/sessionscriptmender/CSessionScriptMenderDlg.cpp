@@ -1,0 +1,105 @@
+#include "CSessionScriptMenderDlg.h"
+
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/Folders.h"
+#include "db/CADORecordset.h"
+#include "mfc/CFileFind.h"
+#include "win32/FileApi.h"
+
+const UpgradeValues CSessionScriptMenderDlg::kValues = {
+    _T("session_script.log"), 10023, 10024, 32783, _T("Session Scripts are being modified.\nPlease wait..."),
+    1001, 1002,
+};
+
+namespace {
+
+// Compaction through "SessionScriptTemp.mdb" in the data root.
+constexpr int kSessionScriptCompaction = 6;
+
+// The sub-folders of a folder, in the order the file system lists them.
+std::vector<CString> SubFolders(const CString& folder) {
+  std::vector<CString> names;
+  CFileFind finder;
+  for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
+    more = finder.FindNextFile();
+    if (finder.IsDirectory() && !finder.IsDots()) names.push_back(finder.GetFileName());
+  }
+  return names;
+}
+
+// A script named by a copy is a bare file name of the Scripts folder: a
+// name that reaches out of it counts as a missing script.
+bool IsBareFileName(const CString& name) {
+  return !name.IsEmpty() && name.FindOneOf(_T("\\/:")) < 0 && name != _T(".") && name != _T("..");
+}
+
+}  // namespace
+
+CSessionScriptMenderDlg::CSessionScriptMenderDlg(const CString& commandLine, CWnd* owner)
+    : CUpgradeDlg(kValues, commandLine, owner) {}
+
+bool CSessionScriptMenderDlg::AcceptsFile(const CString& path) const {
+  return HasEnding(path, _T("Protocol.dat"), 12);
+}
+
+void CSessionScriptMenderDlg::BeforeWalk() { DeleteFile(_T("Temp.mdb")); }
+
+std::vector<UpgradeWalkFile> CSessionScriptMenderDlg::WalkFiles() {
+  std::vector<UpgradeWalkFile> files;
+  const CString clients = m_strDataRoot + _T("\\Clients");
+  for (const CString& client : SubFolders(clients)) {
+    for (const CString& session : SubFolders(clients + _T("\\") + client)) {
+      const CString folder = clients + _T("\\") + client + _T("\\") + session;
+      CFileFind finder;
+      for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
+        more = finder.FindNextFile();
+        if (finder.GetFileName().CompareNoCase(_T("Protocol.dat")) == 0)
+          files.push_back({finder.GetFileName(), folder + _T("\\Protocol.dat")});
+      }
+    }
+  }
+  return files;
+}
+
+bool CSessionScriptMenderDlg::ReadScriptName(CString& fileName) {
+  return Guarded([&] {
+    CADORecordset info(&m_database);
+    info.Open(CADORecordset::openTable, _T("[ProtocolInfo]"), false);
+    if (!info.IsEOF()) info.GetFieldText(_T("ProtocolFileName"), fileName);
+    info.Close();
+  });
+}
+
+bool CSessionScriptMenderDlg::OpenOriginalScript(const CString& fileName) {
+  if (!IsBareFileName(fileName)) return false;
+  m_strScriptPath = m_strDataRoot + _T("\\Scripts\\") + fileName;
+  if (!FileExists(m_strScriptPath)) return false;
+  return OpenUpgradeDatabase(m_script, m_strScriptPath);
+}
+
+void CSessionScriptMenderDlg::UpgradeSessionScriptFile(const CString& path) {
+  m_strDisplayName = path;
+  if (SkipsCurrent(CheckSessionFileTrailer(path, true))) return;
+  m_bFileFailed = false;
+  m_strScriptPath.Empty();
+  if (!OpenUpgradeDatabase(m_database, path)) {
+    FailWith(_T("Cannot open file %s\n"), path);
+    return;
+  }
+  CString scriptName;
+  if (!ReadScriptName(scriptName)) {
+    FailWith(_T("Cannot open ProtocolInfo recordset in database %s\n"), path);
+    m_database.Close();
+    return;
+  }
+  const bool scriptOpen = OpenOriginalScript(scriptName);
+  UpgradeStepDurations(scriptOpen);
+  UpgradePromptDurations(scriptOpen);
+  DropScreenSeeds();
+  m_database.Close();
+  CompactAndStamp(
+      path, kSessionScriptCompaction,
+      [&](bool currentEngine) { return WriteSessionFileTrailer(path, true, currentEngine); },
+      _T("Cannot write modify version into file %s\n"));
+  if (m_script.IsOpen()) m_script.Close();
+}

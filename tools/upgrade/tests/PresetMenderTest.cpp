@@ -1,0 +1,108 @@
+// PresetMender on favourites made from the favourite template and brought
+// back to the old Rejection layout.
+#include "UpgradeTestSupport.h"
+
+namespace upgradetest {
+namespace {
+
+constexpr size_t kFavouriteBlock = 1572;
+constexpr uint32_t kMarkedFavouriteVersion = 100660000;
+
+class PresetMender : public DataRootTest {
+ protected:
+  fs::path Log() const { return Root() / "presets.log"; }
+
+  fs::path Favourite(const std::string& name) {
+    const fs::path path = FromTemplate("Presets.emp", Root() / "Presets" / name);
+    Execute(path, {u"INSERT INTO PresetInfo (Description) VALUES ('Focus')",
+                   u"INSERT INTO ODStatistics (VirtualChannelNumber) VALUES (101)"});
+    return path;
+  }
+
+  // The layout before Scope and Bipolar, with rows of the given channels
+  // (the first one's Enabled as given, the others' true).
+  fs::path OldFavourite(const std::string& name, std::vector<int> channels, bool firstEnabled) {
+    const fs::path path = Favourite(name);
+    Execute(path, {u"ALTER TABLE Rejection DROP COLUMN Scope", u"ALTER TABLE Rejection DROP COLUMN Bipolar",
+                   u"ALTER TABLE Rejection ADD COLUMN Enabled YESNO DEFAULT False",
+                   u"ALTER TABLE PresetInfo DROP COLUMN AutoRejection", u"ALTER TABLE PresetInfo DROP COLUMN SuiteName",
+                   u"ALTER TABLE ODStatistics DROP COLUMN AlgorithmID", u"ALTER TABLE ODStatistics DROP COLUMN ItemIndex"});
+    for (size_t i = 0; i < channels.size(); ++i) {
+      const std::u16string sql = u"INSERT INTO Rejection (ChannelNumber, Enabled) VALUES (" +
+                                 win32::FromUtf8(std::to_string(channels[i])) +
+                                 (i == 0 && !firstEnabled ? u", FALSE)" : u", TRUE)");
+      Execute(path, {sql.c_str()});
+    }
+    return path;
+  }
+};
+
+// Yes/No values as the tables give them as text: "T" and "F".
+struct RejectionCase {
+  const char* what;
+  std::vector<int> channels;
+  bool firstEnabled;
+  std::vector<std::string> scope, bipolar, autoRejection;
+};
+
+class PresetMenderRejection : public PresetMender, public ::testing::WithParamInterface<RejectionCase> {};
+
+TEST_P(PresetMenderRejection, OldLayoutConverted) {
+  const RejectionCase& c = GetParam();
+  const fs::path favourite = OldFavourite("Old.fvr", c.channels, c.firstEnabled);
+  ASSERT_EQ(Run("PresetMender", {favourite.string()}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_FALSE(HasColumn(favourite, u"Rejection", u"Enabled"));
+  EXPECT_EQ(Column(favourite, u"SELECT Scope FROM Rejection ORDER BY RejectionID"), c.scope);
+  EXPECT_EQ(Column(favourite, u"SELECT Bipolar FROM Rejection ORDER BY RejectionID"), c.bipolar);
+  EXPECT_EQ(Column(favourite, u"SELECT AutoRejection FROM PresetInfo"), c.autoRejection);
+  EXPECT_EQ(Column(favourite, u"SELECT AlgorithmID FROM ODStatistics"), std::vector<std::string>{"0"});
+  EXPECT_EQ(LastBlock(favourite, kFavouriteBlock).version, kMarkedFavouriteVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PresetMenderRejection,
+    ::testing::Values(
+        RejectionCase{"a physical channel enabled", {3}, true, {"T"}, {"T"}, {"T"}},
+        RejectionCase{"a virtual channel", {105}, true, {"T"}, {"F"}, {"T"}},
+        RejectionCase{"a disabled first row still gets Scope", {3}, false, {"T"}, {"T"}, {"F"}},
+        RejectionCase{"only the first row is written", {3, 4}, true, {"T", "F"}, {"T", "F"}, {"T"}},
+        RejectionCase{"an empty table", {}, true, {}, {}, {"F"}}),
+    [](const ::testing::TestParamInfo<RejectionCase>& info) { return "Case" + std::to_string(info.index); });
+
+// A favourite of the current layout: the statements run, nothing is logged
+// and it is stamped; without an argument a current one stays as it is.
+TEST_F(PresetMender, CurrentFavourite) {
+  const fs::path favourite = Favourite("New.fvr");
+  ASSERT_EQ(Run("PresetMender", {favourite.string()}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_EQ(LastBlock(favourite, kFavouriteBlock).version, kMarkedFavouriteVersion);
+  const std::string bytes = ReadFile(favourite);
+  EXPECT_EQ(Run("PresetMender"), 0);
+  EXPECT_TRUE(ReadFile(favourite) == bytes);
+}
+
+TEST_F(PresetMender, UnreadableFavouriteNamedTwice) {
+  const fs::path broken = Root() / "Presets" / "Broken.fvr";
+  WriteFile(broken, std::string(3000, 'z'));
+  const fs::path good = OldFavourite("Good.fvr", {3}, true);
+  EXPECT_EQ(Run("PresetMender", {"C"}), 1);
+  const std::string path = win32::ToUtf8(Windows(broken).GetString());
+  EXPECT_EQ(ReadFile(Log()), "Cannot open database " + path + "\r\nCannot open file " + path + "\r\n");
+  EXPECT_TRUE(ReadFile(broken) == std::string(3000, 'z'));
+  EXPECT_EQ(LastBlock(good, kFavouriteBlock).version, kMarkedFavouriteVersion);
+}
+
+// The caller asks for the program without an extension.
+TEST_F(PresetMender, CommandLine) {
+  const fs::path favourite = Favourite("Upper.FVR");
+  WriteFile(Log(), "earlier\r\n");
+  EXPECT_EQ(Run("PresetMender", {(Root() / "Presets" / "None.fvr").string()}), 2);
+  EXPECT_EQ(Run("PresetMender", {".fvr"}), 2);
+  EXPECT_EQ(ReadFile(Log()), "earlier\r\n");
+  EXPECT_EQ(Run("PresetMender", {favourite.string()}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+}
+
+}  // namespace
+}  // namespace upgradetest

@@ -1,0 +1,154 @@
+// The data-file check as the main program runs it, with the real upgrade
+// utilities of the program folder: an outdated script, session script copy
+// or favourite is brought up to date by its utility and EngineMender, then
+// opens with the current marked trailer and the current schema.
+#include <unistd.h>
+
+#include "UpgradeTestSupport.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SchemaVerification.h"
+#include "win32/Responder.h"
+
+namespace upgradetest {
+namespace {
+
+// One kind of file the dispatch hands to a utility.
+struct DispatchKind {
+  const char* name;
+  const char* templateName;
+  const char* relativePath;  // below the data root
+  int schemaKind;
+  uint32_t tag;
+  uint32_t blockSize;
+  uint32_t version;
+  const char* log;
+  // Statements that bring a file from the template back to an older layout.
+  std::vector<const char16_t*> older;
+};
+
+const DispatchKind kKinds[] = {
+    {"script", "Protocols.emp", "Scripts/Evening.prt", templateScript, kScriptTrailerTag, 2088, kScriptVersion,
+     "scripts.log",
+     {u"INSERT INTO Protocol (Description) VALUES ('Evening')",
+      u"INSERT INTO Step (ActivityNumber, StepNumber) VALUES (1, 1)",
+      u"ALTER TABLE Protocol DROP COLUMN Category", u"ALTER TABLE Protocol DROP COLUMN VovuVererAutoLaunch",
+      u"ALTER TABLE Step DROP COLUMN StepEndEventType", u"ALTER TABLE Activity DROP COLUMN ShowContinueRepeat",
+      u"ALTER TABLE Statistic ALTER COLUMN ChannelDescription VARCHAR(40)", u"DROP TABLE InterStepStatistics"}},
+    {"session script copy", "Protocol.emp", "Clients/Ana/Session 1/Protocol.dat", templateSessionScript,
+     kSessionTrailerTag, 12, kSessionScriptVersion, "session_script.log",
+     {u"INSERT INTO ProtocolInfo (ProtocolFileName) VALUES ('Gone.prt')",
+      u"INSERT INTO PromptDurations (ActivityNumber, StepNumber, PromptNumber, TextPrompt) VALUES (1, 1, 1, 'In')",
+      u"ALTER TABLE StepDurations DROP COLUMN ScreenName", u"ALTER TABLE PromptDurations DROP COLUMN ScreenName",
+      u"ALTER TABLE PromptDurations ALTER COLUMN TextPrompt VARCHAR(255)"}},
+    {"favourite", "Presets.emp", "Presets/Focus.fvr", templateFavourite, kFavouriteTrailerTag, 1572,
+     kFavouriteVersion, "presets.log",
+     {u"INSERT INTO PresetInfo (Description) VALUES ('Focus')",
+      u"ALTER TABLE Rejection DROP COLUMN Scope", u"ALTER TABLE Rejection DROP COLUMN Bipolar",
+      u"ALTER TABLE Rejection ADD COLUMN Enabled YESNO", u"INSERT INTO Rejection (ChannelNumber, Enabled) VALUES (2, TRUE)",
+      u"ALTER TABLE PresetInfo DROP COLUMN SuiteName", u"ALTER TABLE ODStatistics DROP COLUMN ItemIndex"}},
+};
+
+// The forms an outdated file comes in: no trailer, an older version, an
+// older version with the engine mark.
+enum class Age { NoTrailer, Older, OlderMarked };
+
+class UpgradeDispatch : public DataRootTest {
+ protected:
+  void SetUp() override {
+    DataRootTest::SetUp();
+    // The main program runs from its program folder, beside the utilities.
+    static const bool started = [] {
+      ::chdir(AURELON_PROGRAM_DIR);
+      g_strAppFolder = GetProgramFolderText();
+      return LoadLanguageLibrary(_T("AurelonLang.dll"));
+    }();
+    ASSERT_TRUE(started);
+    TCHAR root[MAX_PATH] = {};
+    ASSERT_EQ(GetCommonDataFolder(MAX_PATH, root), 1);
+    g_strDataRoot = root;
+    g_nShowAutoModifyMessage = 1;
+    g_bSessionStartPending = false;
+    g_bAutoModifyDeclined = false;
+    g_nFillingFileList = 0;
+  }
+
+  fs::path Make(const DispatchKind& kind, Age age) {
+    const fs::path path = FromTemplate(kind.templateName, Root() / kind.relativePath);
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(Windows(path)));
+    for (const char16_t* sql : kind.older) database.Execute(sql);
+    database.Close();
+    if (age != Age::NoTrailer) AppendBlock(path, kind, 500000 + (age == Age::OlderMarked ? kCurrentEngineMark : 0));
+    return path;
+  }
+
+  static void AppendBlock(const fs::path& path, const DispatchKind& kind, uint32_t version) {
+    std::string block(kind.blockSize, '\0');
+    const uint32_t header[3] = {kind.tag, kind.blockSize, version};
+    std::memcpy(block.data(), header, sizeof header);
+    WriteFile(path, ReadFile(path) + block);
+  }
+
+  // Opens the file as the main program does; the message boxes it showed.
+  std::vector<std::u16string> Open(const fs::path& path, bool expectOpen) {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    CADODatabase database;
+    EXPECT_EQ(OpenDataFile(database, Windows(path)), expectOpen);
+    std::vector<std::u16string> boxes;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+    return boxes;
+  }
+};
+
+TEST_F(UpgradeDispatch, OutdatedFilesComeBackCurrent) {
+  for (const DispatchKind& kind : kKinds) {
+    for (Age age : {Age::NoTrailer, Age::Older, Age::OlderMarked}) {
+      SCOPED_TRACE(std::string(kind.name) + " of age " + std::to_string(static_cast<int>(age)));
+      const fs::path path = Make(kind, age);
+      EXPECT_TRUE(Open(path, true).empty());
+      const TrailerHeader trailer = LastBlock(path, kind.blockSize);
+      EXPECT_EQ(trailer.tag, kind.tag);
+      EXPECT_EQ(trailer.version, kCurrentEngineMark + kind.version);
+      EXPECT_EQ(VerifyDatabaseSchema(kind.schemaKind, Windows(path)), schemaMatches);
+      EXPECT_EQ(ReadFile(Root() / kind.log), "");
+      EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
+    }
+  }
+}
+
+// A current file with the mark runs no utility: its bytes stay as they are.
+TEST_F(UpgradeDispatch, CurrentMarkedFileLeftAlone) {
+  for (const DispatchKind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    const fs::path path = FromTemplate(kind.templateName, Root() / kind.relativePath);
+    AppendBlock(path, kind, kCurrentEngineMark + kind.version);
+    const std::string bytes = ReadFile(path);
+    EXPECT_TRUE(Open(path, true).empty());
+    EXPECT_TRUE(ReadFile(path) == bytes);
+    EXPECT_FALSE(fs::exists(Root() / kind.log));
+  }
+}
+
+// A damaged file ends in the failure report, stays as it was and is named
+// in its utility's log.
+TEST_F(UpgradeDispatch, DamagedFileReportedAndUntouched) {
+  for (const DispatchKind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    const fs::path path = Root() / kind.relativePath;
+    WriteFile(path, std::string(5000, 'd'));
+    const std::vector<std::u16string> boxes = Open(path, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(Windows(path).GetString()), std::u16string::npos);
+    EXPECT_TRUE(ReadFile(path) == std::string(5000, 'd'));
+    EXPECT_NE(ReadFile(Root() / kind.log).find(win32::ToUtf8(Windows(path).GetString())), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace upgradetest

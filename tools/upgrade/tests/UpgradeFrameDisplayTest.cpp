@@ -1,0 +1,65 @@
+// A visible all-files run on a real X display: the progress dialog shows in
+// the middle of the screen and its bar advances while the files are
+// upgraded.
+#include <thread>
+
+#include "UpgradeTestSupport.h"
+#include "XvfbServer.h"
+#include "display/ScreenCapture.h"
+
+namespace upgradetest {
+namespace {
+
+// Pixels of the screen that are not black (the empty root window), or not
+// the same as in `before`.
+int ChangedPixels(const display::ScreenCapture& now, const display::ScreenCapture* before) {
+  int changed = 0;
+  for (int y = 0; y < now.Height(); ++y)
+    for (int x = 0; x < now.Width(); ++x) {
+      const COLORREF pixel = now.At(x, y);
+      if (before ? pixel != before->At(x, y) : pixel != 0) ++changed;
+    }
+  return changed;
+}
+
+class UpgradeFrameDisplay : public DataRootTest {};
+
+TEST_F(UpgradeFrameDisplay, AllFilesRunShowsItsProgress) {
+  for (int i = 0; i < 40; ++i) FromTemplate("Protocols.emp", Root() / "Scripts" / ("S" + std::to_string(i) + ".prt"));
+  fs::create_directories(AURELON_RENDER_DIR);
+  testx::XvfbServer server;
+  testx::ChildProcess child((ProgramDir() / "ScriptMender").string());
+  std::optional<display::ScreenCapture> first;
+  bool advanced = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!child.WaitFor(std::chrono::milliseconds(150)) && std::chrono::steady_clock::now() < deadline) {
+    display::ScreenCapture shot = display::ScreenCapture::Take();
+    if (!first) {
+      if (ChangedPixels(shot, nullptr) > 20000) {
+        first = std::move(shot);
+        first->SavePng(fs::path(AURELON_RENDER_DIR) / "ScriptMenderProgress.png");
+      }
+      continue;
+    }
+    if (ChangedPixels(shot, &*first) > 50) {
+      advanced = true;
+      shot.SavePng(fs::path(AURELON_RENDER_DIR) / "ScriptMenderProgressLater.png");
+    }
+  }
+  EXPECT_TRUE(first.has_value()) << "no dialog on the screen";
+  EXPECT_TRUE(advanced) << "the dialog did not change while the run went on";
+  EXPECT_EQ(child.WaitFor(std::chrono::seconds(60)), 0);
+  EXPECT_EQ(ReadFile(Root() / "scripts.log"), "");
+}
+
+// A one-file run needs no display: it upgrades its file with DISPLAY
+// pointing nowhere.
+TEST_F(UpgradeFrameDisplay, OneFileRunNeedsNoDisplay) {
+  const fs::path script = FromTemplate("Protocols.emp", Root() / "Scripts" / "Alone.prt");
+  environment_.Set("DISPLAY", ":999");
+  EXPECT_EQ(Run("ScriptMender", {script.string()}), 0);
+  EXPECT_EQ(LastBlock(script, 2088).tag, 0xC919C002u);
+}
+
+}  // namespace
+}  // namespace upgradetest

@@ -1,0 +1,130 @@
+// What the upgrade utilities' tests share: a data root of their own, the
+// utilities started from the program folder as their callers start them,
+// fixtures made from the templates, and looks into the files afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "db/CADODatabase.h"
+#include "db/CADORecordset.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace upgradetest {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kScriptBlock = 2088;
+
+inline fs::path ProgramDir() { return AURELON_PROGRAM_DIR; }
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline CString Windows(const fs::path& path) { return CString(win32::WindowsPath(path.string()).c_str()); }
+
+// A data root of its own, set for the utilities the test starts; no
+// display unless the test starts one.
+class DataRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    environment_.Set("AURELON_COMMON_APPDATA", dir_.path().string());
+    environment_.Set("DISPLAY", std::nullopt);
+    fs::create_directories(Root());
+  }
+
+  fs::path Root() const { return dir_.path() / "Veltrane" / "Aurelon"; }
+
+  // Runs a utility of the program folder with its arguments as a shell
+  // gives them; its exit code.
+  int Run(const std::string& program, std::vector<std::string> arguments = {},
+          std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    testx::ChildProcess child((ProgramDir() / program).string(), std::move(arguments));
+    const auto status = child.WaitFor(limit);
+    EXPECT_TRUE(status.has_value()) << program << " did not end";
+    return status.value_or(-1);
+  }
+
+  // A copy of a template of the program folder.
+  fs::path FromTemplate(const std::string& templateName, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    fs::copy_file(ProgramDir() / templateName, path, fs::copy_options::overwrite_existing);
+    return path;
+  }
+
+  TempDir dir_;
+  ScopedEnvironment environment_;
+};
+
+// Runs statements on a database file (a fixture's making).
+inline void Execute(const fs::path& path, std::initializer_list<const char16_t*> statements) {
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(Windows(path)));
+  for (const char16_t* sql : statements) {
+    try {
+      database.Execute(sql);
+    } catch (CADOException* e) {
+      ADD_FAILURE() << win32::ToUtf8(sql) << ": " << win32::ToUtf8(e->GetErrorMessage().GetString());
+      e->Delete();
+    }
+  }
+}
+
+// The first column of a query's rows, as texts.
+inline std::vector<std::string> Column(const fs::path& path, const char16_t* sql) {
+  std::vector<std::string> values;
+  CADODatabase database;
+  if (!database.Open(Windows(path))) return {"<no database>"};
+  CADORecordset rows(&database);
+  try {
+    rows.Open(CADORecordset::openQuery, sql, true);
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      CString value;
+      rows.IsFieldNullAt(0) ? void(value = _T("<null>")) : void(rows.GetFieldTextAt(0, value));
+      values.push_back(win32::ToUtf8(value.GetString()));
+    }
+  } catch (CADOException* e) {
+    values.push_back("<error " + win32::ToUtf8(e->GetErrorMessage().GetString()) + ">");
+    e->Delete();
+  }
+  return values;
+}
+
+inline bool HasColumn(const fs::path& path, const char16_t* table, const char16_t* column) {
+  CADODatabase database;
+  return database.Open(Windows(path)) && database.FieldExists(table, column);
+}
+
+// The header of the block at the end of a file: tag, size, version.
+struct TrailerHeader {
+  uint32_t tag = 0, size = 0, version = 0;
+};
+
+inline TrailerHeader LastBlock(const fs::path& path, size_t blockSize) {
+  const std::string bytes = ReadFile(path);
+  TrailerHeader header;
+  if (bytes.size() < blockSize) return header;
+  std::memcpy(&header, bytes.data() + bytes.size() - blockSize, sizeof header);
+  return header;
+}
+
+}  // namespace upgradetest
