@@ -13,68 +13,68 @@ class CQZScalora2 final : public com::Control<IQZScalora2, CQZScalora2> {
 
   // Stock properties.
   HRESULT put_BackColor(LONG color) override { return PutStock(stock_.backColor, static_cast<OLE_COLOR>(color)); }
-  HRESULT get_BackColor(LONG* color) override { return Read(static_cast<LONG>(stock_.backColor), color); }
+  HRESULT get_BackColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.backColor), color); }
   HRESULT put_ForeColor(LONG color) override { return PutStock(stock_.foreColor, static_cast<OLE_COLOR>(color)); }
-  HRESULT get_ForeColor(LONG* color) override { return Read(static_cast<LONG>(stock_.foreColor), color); }
+  HRESULT get_ForeColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.foreColor), color); }
   HRESULT put_BorderWidth(LONG width) override { return PutStock(stock_.borderWidth, width); }
-  HRESULT get_BorderWidth(LONG* width) override { return Read(stock_.borderWidth, width); }
+  HRESULT get_BorderWidth(LONG* width) override { return ReadValue(stock_.borderWidth, width); }
   HRESULT put_BorderColor(LONG color) override { return PutStock(stock_.borderColor, static_cast<OLE_COLOR>(color)); }
-  HRESULT get_BorderColor(LONG* color) override { return Read(static_cast<LONG>(stock_.borderColor), color); }
+  HRESULT get_BorderColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.borderColor), color); }
   HRESULT put_BorderVisible(VARIANT_BOOL visible) override { return PutStock(stock_.borderVisible, visible != 0); }
   HRESULT get_BorderVisible(VARIANT_BOOL* visible) override {
-    return Read<VARIANT_BOOL>(stock_.borderVisible ? VARIANT_TRUE : VARIANT_FALSE, visible);
+    return ReadValue<VARIANT_BOOL>(stock_.borderVisible ? VARIANT_TRUE : VARIANT_FALSE, visible);
   }
   HRESULT putref_Font(IFontDisp* font) override { return PutStockFont(font); }
   HRESULT get_Font(IFontDisp** font) override { return GetStockFont(font); }
   HRESULT put_DrawWidth(LONG width) override { return PutStock(stock_.drawWidth, width); }
-  HRESULT get_DrawWidth(LONG* width) override { return Read(stock_.drawWidth, width); }
+  HRESULT get_DrawWidth(LONG* width) override { return ReadValue(stock_.drawWidth, width); }
   HRESULT put_FillColor(LONG color) override { return PutStock(stock_.fillColor, static_cast<OLE_COLOR>(color)); }
-  HRESULT get_FillColor(LONG* color) override { return Read(static_cast<LONG>(stock_.fillColor), color); }
+  HRESULT get_FillColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.fillColor), color); }
 
-  HRESULT get_Horizontal(LONG* horizontal) override { return Read<LONG>(Horizontal() ? 1 : 0, horizontal); }
-  HRESULT get_ThumbEnabled(LONG* enabled) override { return Read<LONG>(thumbEnabled_ == 1, enabled); }
+  HRESULT get_Horizontal(LONG* horizontal) override { return ReadValue<LONG>(Horizontal() ? 1 : 0, horizontal); }
+  HRESULT get_ThumbEnabled(LONG* enabled) override { return ReadValue<LONG>(thumbEnabled_ == 1, enabled); }
   HRESULT put_ThumbEnabled(LONG enabled) override;
-  HRESULT get_Step(DOUBLE* step) override { return Read(step_, step); }
+  HRESULT get_Step(DOUBLE* step) override { return ReadValue(step_, step); }
   HRESULT put_Step(DOUBLE step) override;
-  HRESULT get_MinStepPix(SHORT* pixels) override { return Read(minStepPix_, pixels); }
+  HRESULT get_MinStepPix(SHORT* pixels) override { return ReadValue(minStepPix_, pixels); }
   HRESULT put_MinStepPix(SHORT pixels) override;
-  HRESULT get_Margin(SHORT* margin) override { return Read(margin_, margin); }
+  HRESULT get_Margin(SHORT* margin) override { return ReadValue(margin_, margin); }
   HRESULT put_Margin(SHORT margin) override { return PutAndLayOut(margin_, margin); }
-  HRESULT get_LabelPos(SHORT* position) override { return Read(labelPos_, position); }
+  HRESULT get_LabelPos(SHORT* position) override { return ReadValue(labelPos_, position); }
   HRESULT put_LabelPos(SHORT position) override { return PutAndLayOut(labelPos_, position); }
-  HRESULT get_Threshold(DOUBLE* threshold) override { return Read(threshold_, threshold); }
+  HRESULT get_Threshold(DOUBLE* threshold) override { return ReadValue(threshold_, threshold); }
   HRESULT put_Threshold(DOUBLE threshold) override;
-  HRESULT get_Value(DOUBLE* value) override { return Read(value_, value); }
+  HRESULT get_Value(DOUBLE* value) override { return ReadValue(value_, value); }
   HRESULT put_Value(DOUBLE value) override;
-  HRESULT get_SignalColor(LONG* color) override { return Read(static_cast<LONG>(signalColor_), color); }
+  HRESULT get_SignalColor(LONG* color) override { return ReadValue(static_cast<LONG>(signalColor_), color); }
   HRESULT put_SignalColor(LONG color) override { return PutColor(signalColor_, color, showSignal_); }
-  HRESULT get_ThumbColor(LONG* color) override { return Read(static_cast<LONG>(thumbColor_), color); }
+  HRESULT get_ThumbColor(LONG* color) override { return ReadValue(static_cast<LONG>(thumbColor_), color); }
   HRESULT put_ThumbColor(LONG color) override { return PutColor(thumbColor_, color, showThumb_); }
-  HRESULT get_ThumbWidth(SHORT* width) override { return Read(thumbWidth_, width); }
+  HRESULT get_ThumbWidth(SHORT* width) override { return ReadValue(thumbWidth_, width); }
   HRESULT put_ThumbWidth(SHORT width) override { return PutWidth(thumbWidth_, width, showThumb_); }
-  HRESULT get_ShowThumb(LONG* show) override { return Read<LONG>(showThumb_ == 1, show); }
+  HRESULT get_ShowThumb(LONG* show) override { return ReadValue<LONG>(showThumb_ == 1, show); }
   HRESULT put_ShowThumb(LONG show) override { return PutAndRepaint(showThumb_, show); }
   HRESULT get_ShowSignal(LONG* show) override;
   HRESULT put_ShowSignal(LONG show) override;
-  HRESULT get_LabelGap(SHORT* gap) override { return Read(labelGap_, gap); }
+  HRESULT get_LabelGap(SHORT* gap) override { return ReadValue(labelGap_, gap); }
   HRESULT put_LabelGap(SHORT gap) override { return PutAndLayOut(labelGap_, gap); }
-  HRESULT get_Min(DOUBLE* value) override { return Read(min_, value); }
-  HRESULT get_Max(DOUBLE* value) override { return Read(max_, value); }
+  HRESULT get_Min(DOUBLE* value) override { return ReadValue(min_, value); }
+  HRESULT get_Max(DOUBLE* value) override { return ReadValue(max_, value); }
   HRESULT SetMinMax(DOUBLE minVal, DOUBLE maxVal) override;
-  HRESULT get_IsThumb(LONG* over) override { return Read<LONG>(isThumb_ ? 1 : 0, over); }
+  HRESULT get_IsThumb(LONG* over) override { return ReadValue<LONG>(isThumb_ ? 1 : 0, over); }
   // Accepted and ignored; it reads 0.
-  HRESULT get_LabelMargin(SHORT* margin) override { return Read<SHORT>(0, margin); }
+  HRESULT get_LabelMargin(SHORT* margin) override { return ReadValue<SHORT>(0, margin); }
   HRESULT put_LabelMargin(SHORT) override { return S_OK; }
-  HRESULT get_Thumb2Enabled(LONG* enabled) override { return Read<LONG>(thumb2Enabled_ == 1, enabled); }
+  HRESULT get_Thumb2Enabled(LONG* enabled) override { return ReadValue<LONG>(thumb2Enabled_ == 1, enabled); }
   HRESULT put_Thumb2Enabled(LONG enabled) override;
-  HRESULT get_Thumb2Color(LONG* color) override { return Read(static_cast<LONG>(thumb2Color_), color); }
+  HRESULT get_Thumb2Color(LONG* color) override { return ReadValue(static_cast<LONG>(thumb2Color_), color); }
   HRESULT put_Thumb2Color(LONG color) override { return PutColor(thumb2Color_, color, showThumb2_); }
-  HRESULT get_Thumb2Width(SHORT* width) override { return Read(thumb2Width_, width); }
+  HRESULT get_Thumb2Width(SHORT* width) override { return ReadValue(thumb2Width_, width); }
   HRESULT put_Thumb2Width(SHORT width) override { return PutWidth(thumb2Width_, width, showThumb2_); }
-  HRESULT get_ShowThumb2(LONG* show) override { return Read<LONG>(showThumb2_ == 1, show); }
+  HRESULT get_ShowThumb2(LONG* show) override { return ReadValue<LONG>(showThumb2_ == 1, show); }
   HRESULT put_ShowThumb2(LONG show) override { return PutAndRepaint(showThumb2_, show); }
-  HRESULT get_IsThumb2(LONG* over) override { return Read<LONG>(isThumb2_ ? 1 : 0, over); }
-  HRESULT get_Threshold2(DOUBLE* threshold) override { return Read(threshold2_, threshold); }
+  HRESULT get_IsThumb2(LONG* over) override { return ReadValue<LONG>(isThumb2_ ? 1 : 0, over); }
+  HRESULT get_Threshold2(DOUBLE* threshold) override { return ReadValue(threshold2_, threshold); }
   HRESULT put_Threshold2(DOUBLE threshold) override;
 
  protected:
@@ -85,20 +85,6 @@ class CQZScalora2 final : public com::Control<IQZScalora2, CQZScalora2> {
   void OnSiteSet() override;
 
  private:
-  template <class V>
-  static HRESULT Read(V value, V* out) {
-    if (out == nullptr) return E_POINTER;
-    *out = value;
-    return S_OK;
-  }
-  template <class V>
-  HRESULT PutAndRepaint(V& field, V value) {
-    if (field == value) return S_OK;
-    field = value;
-    SetDirty();
-    Repaint();
-    return S_OK;
-  }
   HRESULT PutAndLayOut(SHORT& field, SHORT value);
   HRESULT PutColor(COLORREF& field, LONG color, LONG shown);
   HRESULT PutWidth(SHORT& field, SHORT width, LONG shown);

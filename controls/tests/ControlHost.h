@@ -24,6 +24,8 @@
 namespace controls_test {
 
 constexpr UINT kControlId = 100;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr UINT kHostTemplate = 5600;
 
 // The program folder's servers, registered once per test program into a

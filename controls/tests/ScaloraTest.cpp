@@ -7,13 +7,14 @@
 #include "controls/Scalora/IQZScalora2.h"
 #include "win32/Input.h"
 
-namespace {
+namespace scalora_test {
 
 using controls_test::CControlHost;
 using controls_test::Render;
+using controls_test::kWhite;
+using controls_test::kBlack;
 
 constexpr const char16_t* kScalora = u"{A0E225CC-51A8-4157-91C4-55AA65A9DD20}";
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
@@ -206,4 +207,4 @@ TEST_F(Scalora, PropertyMapRoundTrip) {
   EXPECT_TRUE(font) << "the font the site gave is saved and loaded";
 }
 
-}  // namespace
+}  // namespace scalora_test

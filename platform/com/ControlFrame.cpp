@@ -44,52 +44,52 @@ bool ReadBytes(IStream* stream, void* data, ULONG size) {
 }
 
 template <class V>
-bool WriteValue(IStream* stream, V value) {
+bool WriteScalar(IStream* stream, V value) {
   return WriteBytes(stream, &value, sizeof(value));
 }
 
 template <class V>
-bool ReadValue(IStream* stream, V* value) {
+bool ReadScalar(IStream* stream, V* value) {
   return ReadBytes(stream, value, sizeof(*value));
 }
 
 bool WriteText(IStream* stream, const std::u16string& text) {
   const auto length = static_cast<uint32_t>(text.size());
-  return WriteValue(stream, length) && WriteBytes(stream, text.data(), length * sizeof(char16_t));
+  return WriteScalar(stream, length) && WriteBytes(stream, text.data(), length * sizeof(char16_t));
 }
 
 bool ReadText(IStream* stream, std::u16string* text) {
   uint32_t length = 0;
-  if (!ReadValue(stream, &length) || length > kMaxText) return false;
+  if (!ReadScalar(stream, &length) || length > kMaxText) return false;
   text->assign(length, u'\0');
   return ReadBytes(stream, text->data(), length * sizeof(char16_t));
 }
 
 bool WriteVariant(IStream* stream, const VARIANT& value) {
-  if (!WriteValue<uint16_t>(stream, value.vt)) return false;
+  if (!WriteScalar<uint16_t>(stream, value.vt)) return false;
   switch (value.vt) {
     case VT_EMPTY:
       return true;
     case VT_I2:
     case VT_BOOL:
-      return WriteValue<int16_t>(stream, value.iVal);
+      return WriteScalar<int16_t>(stream, value.iVal);
     case VT_I4:
     case VT_UI4:
-      return WriteValue<int32_t>(stream, value.lVal);
+      return WriteScalar<int32_t>(stream, value.lVal);
     case VT_R4:
-      return WriteValue<float>(stream, value.fltVal);
+      return WriteScalar<float>(stream, value.fltVal);
     case VT_R8:
-      return WriteValue<double>(stream, value.dblVal);
+      return WriteScalar<double>(stream, value.dblVal);
     case VT_BSTR:
       return WriteText(stream, value.bstrVal != nullptr ? value.bstrVal : u"");
     case VT_DISPATCH: {
       FontDescription font;
       if (value.pdispVal != nullptr && !ReadFont(value.pdispVal, &font)) return false;
-      return WriteValue<uint8_t>(stream, value.pdispVal != nullptr) &&
+      return WriteScalar<uint8_t>(stream, value.pdispVal != nullptr) &&
              (value.pdispVal == nullptr ||
-              (WriteText(stream, font.name) && WriteValue<double>(stream, font.points) &&
-               WriteValue<int16_t>(stream, font.weight) && WriteValue<uint8_t>(stream, font.italic) &&
-               WriteValue<uint8_t>(stream, font.charset)));
+              (WriteText(stream, font.name) && WriteScalar<double>(stream, font.points) &&
+               WriteScalar<int16_t>(stream, font.weight) && WriteScalar<uint8_t>(stream, font.italic) &&
+               WriteScalar<uint8_t>(stream, font.charset)));
     }
     default:
       return false;
@@ -98,7 +98,7 @@ bool WriteVariant(IStream* stream, const VARIANT& value) {
 
 bool ReadVariant(IStream* stream, VARIANT* value) {
   uint16_t type = 0;
-  if (!ReadValue(stream, &type)) return false;
+  if (!ReadScalar(stream, &type)) return false;
   VariantInit(value);
   value->vt = type;
   switch (type) {
@@ -106,14 +106,14 @@ bool ReadVariant(IStream* stream, VARIANT* value) {
       return true;
     case VT_I2:
     case VT_BOOL:
-      return ReadValue<int16_t>(stream, &value->iVal);
+      return ReadScalar<int16_t>(stream, &value->iVal);
     case VT_I4:
     case VT_UI4:
-      return ReadValue<int32_t>(stream, &value->lVal);
+      return ReadScalar<int32_t>(stream, &value->lVal);
     case VT_R4:
-      return ReadValue<float>(stream, &value->fltVal);
+      return ReadScalar<float>(stream, &value->fltVal);
     case VT_R8:
-      return ReadValue<double>(stream, &value->dblVal);
+      return ReadScalar<double>(stream, &value->dblVal);
     case VT_BSTR: {
       std::u16string text;
       if (!ReadText(stream, &text)) return false;
@@ -122,13 +122,13 @@ bool ReadVariant(IStream* stream, VARIANT* value) {
     }
     case VT_DISPATCH: {
       uint8_t present = 0;
-      if (!ReadValue(stream, &present)) return false;
+      if (!ReadScalar(stream, &present)) return false;
       value->pdispVal = nullptr;
       if (present == 0) return true;
       FontDescription font;
       uint8_t italic = 0;
-      if (!ReadText(stream, &font.name) || !ReadValue(stream, &font.points) || !ReadValue(stream, &font.weight) ||
-          !ReadValue(stream, &italic) || !ReadValue(stream, &font.charset))
+      if (!ReadText(stream, &font.name) || !ReadScalar(stream, &font.points) || !ReadScalar(stream, &font.weight) ||
+          !ReadScalar(stream, &italic) || !ReadScalar(stream, &font.charset))
         return false;
       font.italic = italic != 0;
       IFontDisp* created = nullptr;
@@ -320,7 +320,7 @@ HRESULT ControlFrame::DoGetClassID(CLSID* clsid) {
 
 HRESULT ControlFrame::DoSave(IStream* stream, BOOL clearDirty) {
   if (stream == nullptr) return E_POINTER;
-  if (!WriteValue<uint32_t>(stream, static_cast<uint32_t>(propertyMap_.size()))) return STG_E_MEDIUMFULL;
+  if (!WriteScalar<uint32_t>(stream, static_cast<uint32_t>(propertyMap_.size()))) return STG_E_MEDIUMFULL;
   for (const DISPID id : propertyMap_) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     _variant_t value;
@@ -336,7 +336,7 @@ HRESULT ControlFrame::DoSave(IStream* stream, BOOL clearDirty) {
 HRESULT ControlFrame::DoLoad(IStream* stream) {
   if (stream == nullptr) return E_POINTER;
   uint32_t count = 0;
-  if (!ReadValue(stream, &count) || count != propertyMap_.size()) return E_FAIL;
+  if (!ReadScalar(stream, &count) || count != propertyMap_.size()) return E_FAIL;
   HRESULT first = S_OK;
   for (const DISPID id : propertyMap_) {
     VARIANT value;

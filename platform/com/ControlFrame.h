@@ -97,6 +97,24 @@ class ControlFrame {
   // (WM_ERASEBKGND answers `eraseAnswer`).
   bool MouseFrame(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, LRESULT eraseAnswer = 0);
 
+  // A property read.
+  template <class V>
+  static HRESULT ReadValue(V value, V* out) {
+    if (out == nullptr) return E_POINTER;
+    *out = value;
+    return S_OK;
+  }
+  // A put of a property whose change only repaints: equal values do
+  // nothing.
+  template <class V>
+  HRESULT PutAndRepaint(V& field, V value) {
+    if (field == value) return S_OK;
+    field = value;
+    SetDirty();
+    Repaint();
+    return S_OK;
+  }
+
   // Stock property puts: equal values do nothing; a change is stored,
   // marks the control dirty and repaints.
   template <class V>
