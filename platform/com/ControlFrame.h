@@ -158,9 +158,10 @@ class ControlFrame {
   bool dirty_ = false;
 };
 
-template <class Interface, class T>
+// `Extra` are further interfaces the control implements itself.
+template <class Interface, class T, class... Extra>
 class Control : public Object<DispatchImpl<Interface, T>, ConnectionPointContainerImpl, IControlWindow,
-                              IPersistStreamInit>,
+                              IPersistStreamInit, Extra...>,
                 public ControlFrame {
  public:
   HRESULT SetSite(IControlSite* site) override { return DoSetSite(site); }
