@@ -61,7 +61,7 @@ class CCQZMidiforge2 final : public com::Control<ICQZMidiforge2, CCQZMidiforge2,
  protected:
   void OnDraw(HDC hdc, const RECT& bounds) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  void OnCreated() override { ShowForMode(); }
+  void OnWindowMade() override { ShowForMode(); }
   void OnAmbientChanged(DISPID) override { ShowForMode(); }
 
  private:

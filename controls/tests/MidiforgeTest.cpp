@@ -244,4 +244,20 @@ TEST_F(Midiforge, PlaysOnTheDummyAudioDriver) {
   EXPECT_TRUE(StoppedWithin(std::chrono::seconds(5)));
 }
 
+TEST_F(Midiforge, HiddenAtRunTimeNamedInDesignMode) {
+  const HWND window = host_->ControlWindow();
+  const auto shown = [window] { return (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE) != 0; };
+  EXPECT_FALSE(shown());
+  COleControlSite::SetAmbientUserMode(host_->m_hWnd, FALSE);
+  EXPECT_TRUE(shown());
+  const controls_test::Render render(window);
+  render.Save("midiforge-design");
+  int ink = 0;
+  for (int x = 10; x < 90; ++x)
+    for (int y = 8; y < 21; ++y) ink += render.At(x, y) != controls_test::kWhite;
+  EXPECT_GT(ink, 20) << "the name above the middle line";
+  COleControlSite::SetAmbientUserMode(host_->m_hWnd, TRUE);
+  EXPECT_FALSE(shown());
+}
+
 }  // namespace midiforge_test

@@ -67,6 +67,24 @@ TEST_F(Palettix, CentredPictureAndItsBackground) {
     EXPECT_EQ(render.At(outside.x, outside.y), kWhite) << outside.x << "," << outside.y;
 }
 
+TEST_F(Palettix, StretchedPictureKeepsItsProportionsWhenCentred) {
+  std::vector<uint32_t> table(256);
+  for (uint32_t i = 0; i < 256; ++i) table[i] = (i << 16) | ((255 - i) << 8);
+  ASSERT_TRUE(testbmp::WriteBmp((dir_.path() / "tall.bmp").string(), 50, 100, table,
+                                [](int x, int) { return static_cast<uint32_t>(x); }));
+  host_->Put(kCenter, VT_I4, 1);
+  host_->Put(9, VT_I4, 1);  // KeepRatio
+  ASSERT_EQ(host_->PutResult(kFileName, VT_BSTR, dir_.File("tall.bmp").c_str()), S_OK);
+  // Half as wide as high in a 201 x 101 control: 50 columns from x = 75,
+  // the whole height, each column of the picture once.
+  EXPECT_EQ(host_->Get<LONG>(kSrcWidth, VT_I4), 50);
+  const Render render(host_->ControlWindow());
+  render.Save("palettix-keep-ratio");
+  for (int column : {0, 25, 49}) EXPECT_EQ(render.At(75 + column, 50), Entry(column)) << column;
+  EXPECT_EQ(render.At(74, 50), kWhite);
+  EXPECT_EQ(render.At(125, 50), kWhite);
+}
+
 TEST_F(Palettix, StepsTurnTheTableForwardAndBack) {
   LoadCentred("ramp.bmp");
   host_->Put(kRate, VT_I2, 10);

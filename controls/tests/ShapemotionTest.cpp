@@ -127,4 +127,15 @@ TEST_F(Shapemotion, ValueChangeInvalidatesOnlyTheRing) {
   EXPECT_EQ(render.At(45, 50), kInside);
 }
 
+TEST_F(Shapemotion, MouseFrameFiresClicksToTheSinkMap) {
+  const HWND window = host_->ControlWindow();
+  win32::test::Click(window, {10, 20});
+  win32::test::RightClick(window, {-3, 7});
+  win32::test::DoubleClick(window, {30, 40});
+  EXPECT_EQ(host_->Events(1).front(), (std::vector<LONG>{10, 20}));
+  EXPECT_EQ(host_->Events(2).front(), (std::vector<LONG>{-3, 7})) << "coordinates are signed";
+  EXPECT_EQ(host_->Events(3).front(), (std::vector<LONG>{30, 40}));
+  EXPECT_EQ(GetCapture(), nullptr) << "releases give the capture back";
+}
+
 }  // namespace shapemotion_test

@@ -274,6 +274,7 @@ HRESULT ControlFrame::DoCreateWindow(HWND parent, const RECT* rect, UINT id, HWN
     size_ = {client.right, client.bottom};
     OnPlaced();
   }
+  OnWindowMade();
   *window = created;
   return S_OK;
 }

@@ -67,6 +67,8 @@ class ControlFrame {
   // *result the answer.
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) { return false; }
   virtual void OnCreated() {}
+  // The window exists and is shown as its container asked.
+  virtual void OnWindowMade() {}
   // The window's size was set (the first time included).
   virtual void OnPlaced() {}
   virtual void OnSiteSet() {}
