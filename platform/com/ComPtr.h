@@ -1,6 +1,8 @@
 // CComPtr<T> and CComQIPtr<T>: interface pointers that own one reference.
 #pragma once
 
+#include <memory>
+
 #include <utility>
 
 #include "com/Unknown.h"
@@ -22,7 +24,7 @@ class CComPtr {
   }
   CComPtr& operator=(const CComPtr& other) { return *this = other.p; }
   CComPtr& operator=(CComPtr&& other) noexcept {
-    if (this != &other) {
+    if (this != std::addressof(other)) {
       Release();
       p = std::exchange(other.p, nullptr);
     }

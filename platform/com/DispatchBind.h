@@ -8,7 +8,7 @@
 //       com::MethodResult<&Meter::Next>(u"Next", 3),
 //   };
 //
-// The member's parameters decide the conversions. Values (LONG, FLOAT,
+// The member's parameters decide the conversions. Values (LONG, SHORT, FLOAT,
 // DOUBLE, BSTR) are the positional arguments, each converted to its type as
 // VariantChangeType converts. A pointer parameter is an argument passed by
 // reference (VT_BYREF of its type, or a VT_BYREF variant), except the last
@@ -44,6 +44,7 @@ struct MemberOf<HRESULT (C::*)(A...)> {
 template <class V>
 constexpr VARTYPE TypeOf() {
   if constexpr (std::is_same_v<V, LONG>) return VT_I4;
+  else if constexpr (std::is_same_v<V, SHORT>) return VT_I2;
   else if constexpr (std::is_same_v<V, FLOAT>) return VT_R4;
   else if constexpr (std::is_same_v<V, DOUBLE>) return VT_R8;
   else if constexpr (std::is_same_v<V, BSTR>) return VT_BSTR;
@@ -54,6 +55,7 @@ constexpr VARTYPE TypeOf() {
 template <class V>
 V& FieldOf(VARIANT& variant) {
   if constexpr (std::is_same_v<V, LONG>) return variant.lVal;
+  else if constexpr (std::is_same_v<V, SHORT>) return variant.iVal;
   else if constexpr (std::is_same_v<V, FLOAT>) return variant.fltVal;
   else if constexpr (std::is_same_v<V, DOUBLE>) return variant.dblVal;
   else if constexpr (std::is_same_v<V, BSTR>) return variant.bstrVal;

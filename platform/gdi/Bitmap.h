@@ -36,6 +36,7 @@ class Bitmap : public Object {
   bool IsDibSection() const { return dib_.has_value(); }
   void* DibBits() { return dibBits_; }
   const DibFormat* Dib() const { return dib_ ? &*dib_ : nullptr; }
+  DibFormat* Dib() { return dib_ ? &*dib_ : nullptr; }
   void Pull();
   void Push();
 

@@ -1,5 +1,6 @@
 #include "gdi/DibFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 
@@ -56,6 +57,15 @@ std::optional<DibFormat> DibFormat::From(const BITMAPINFO* info, UINT usage) {
   }
   return format;
 }
+
+UINT DibFormat::SetColors(UINT start, UINT count, const RGBQUAD* colors) {
+  if (colors == nullptr || start >= colors_.size()) return 0;
+  const UINT set = std::min<UINT>(count, static_cast<UINT>(colors_.size()) - start);
+  for (UINT i = 0; i < set; ++i) colors_[start + i] = Xrgb(colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue);
+  return set;
+}
+
+void DibFormat::SetColorCount(size_t count) { colors_.resize(count, Xrgb(0, 0, 0)); }
 
 DibFormat DibFormat::Rgb(int width, int height, int bitsPerPixel, bool topDown) {
   DibFormat format;

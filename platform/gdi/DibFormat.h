@@ -25,6 +25,10 @@ class DibFormat {
   size_t Stride() const { return StrideFor(width_, bpp_); }
   size_t ImageSize() const { return Stride() * height_; }
   const std::vector<uint32_t>& Colors() const { return colors_; }
+  // Replaces colour-table entries from `start`; answers how many it set.
+  UINT SetColors(UINT start, UINT count, const RGBQUAD* colors);
+  // A colour table of `count` entries (new ones black).
+  void SetColorCount(size_t count);
 
   static size_t StrideFor(int width, int bitsPerPixel) {
     return ((static_cast<size_t>(width) * bitsPerPixel + 31) / 32) * 4;

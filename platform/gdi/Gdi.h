@@ -41,6 +41,15 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 HFONT CreateFontIndirect(const LOGFONT* font);
 inline HFONT CreateFontIndirectW(const LOGFONT* font) { return CreateFontIndirect(font); }
 HPALETTE CreatePalette(const LOGPALETTE* palette);
+// The 256 colours a device without a hardware palette shows for pictures
+// that have none of their own.
+HPALETTE CreateHalftonePalette(HDC hdc);
+// The colour table of the DIB section selected into a memory DC, read or
+// replaced from entry `start`; answers how many entries were read or set
+// (0 for a DC without such a bitmap). The next drawing from the DC shows
+// the new colours.
+UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors);
+UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors);
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC hdc);
 

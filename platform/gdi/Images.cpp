@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -63,6 +64,27 @@ HBITMAP FinishLoad(std::shared_ptr<Bitmap> bitmap, int cx, int cy, UINT flags) {
   if ((cx > 0 && cx != bitmap->Width()) || (cy > 0 && cy != bitmap->Height()))
     bitmap = ScaleBitmap(*bitmap, cx > 0 ? cx : bitmap->Width(), cy > 0 ? cy : bitmap->Height());
   return static_cast<HBITMAP>(Register(bitmap));
+}
+
+// A picture with a colour table kept as a DIB section of its own depth, so
+// that its colours can be turned through the table (LR_CREATEDIBSECTION).
+std::shared_ptr<Bitmap> PaletteDibSection(FIBITMAP* image) {
+  const unsigned bpp = FreeImage_GetBPP(image);
+  const RGBQUAD* palette = reinterpret_cast<const RGBQUAD*>(FreeImage_GetPalette(image));
+  if (bpp > 8 || palette == nullptr || FreeImage_GetColorType(image) == FIC_RGBALPHA) return nullptr;
+  const int width = static_cast<int>(FreeImage_GetWidth(image));
+  const int height = static_cast<int>(FreeImage_GetHeight(image));
+  DibFormat format = DibFormat::Rgb(width, height, static_cast<int>(bpp), false);
+  const UINT colors = FreeImage_GetColorsUsed(image);
+  format.SetColorCount(colors);
+  format.SetColors(0, colors, palette);
+  auto bitmap = std::make_shared<Bitmap>(format);
+  // Both keep their rows bottom-up, padded to four bytes.
+  const size_t stride = format.Stride();
+  const size_t copied = std::min<size_t>(stride, FreeImage_GetPitch(image));
+  auto* bits = static_cast<uint8_t*>(bitmap->DibBits());
+  for (int y = 0; y < height; ++y) std::memcpy(bits + stride * y, FreeImage_GetScanLine(image, y), copied);
+  return bitmap;
 }
 
 }  // namespace
@@ -202,6 +224,12 @@ HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UI
   if (flags & LR_LOADFROMFILE) {
     if (IS_INTRESOURCE(name)) return nullptr;
     FIBITMAP* image = DecodeFile(win32::NativePath(name));
+    if (image && (flags & LR_CREATEDIBSECTION) && cx <= 0 && cy <= 0) {
+      if (auto dib = PaletteDibSection(image)) {
+        FreeImage_Unload(image);
+        return Register(dib);
+      }
+    }
     auto bitmap = FromFreeImage(image, kWhite);
     if (image) FreeImage_Unload(image);
     return FinishLoad(bitmap, cx, cy, flags);

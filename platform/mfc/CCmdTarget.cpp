@@ -20,6 +20,22 @@ const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
+const AFX_EVENTSINKMAP* PASCAL CCmdTarget::GetThisEventSinkMap() {
+  static const AFX_EVENTSINKMAP_ENTRY entries[] = {{0, 0, nullptr}};
+  static const AFX_EVENTSINKMAP map = {nullptr, &entries[0]};
+  return &map;
+}
+
+const AFX_EVENTSINKMAP* CCmdTarget::GetEventSinkMap() const { return GetThisEventSinkMap(); }
+
+BOOL CCmdTarget::OnEvent(UINT nCtrlID, DISPID dispid, DISPPARAMS* params) {
+  for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_EVENTSINKMAP_ENTRY* entry = map->lpEntries; entry->pfn; ++entry)
+      if (entry->nCtrlID == nCtrlID && entry->dispid == dispid && entry->pfn(this, params)) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* handlerInfo) {
   // Notifications carry their message in the high word; commands and
   // control notifications come as WM_COMMAND.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mfc/CObject.h"
+#include "mfc/EventSinkMap.h"
 #include "mfc/MessageMap.h"
 
 class CCmdTarget : public CObject {
@@ -19,7 +20,13 @@ class CCmdTarget : public CObject {
   // one); null when there is none.
   const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message) const;
 
+  // Runs the handler of event `dispid` of the control with id `nCtrlID`
+  // from the event sink maps; answers whether one handled it.
+  BOOL OnEvent(UINT nCtrlID, DISPID dispid, DISPPARAMS* params);
+
  protected:
   static const AFX_MSGMAP* PASCAL GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
+  static const AFX_EVENTSINKMAP* PASCAL GetThisEventSinkMap();
+  virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
 };

@@ -1,5 +1,9 @@
 #include "mfc/CDialog.h"
 
+#include <algorithm>
+
+#include "com/Guid.h"
+#include "mfc/COleControlSite.h"
 #include "mfc/CWinApp.h"
 
 namespace {
@@ -51,7 +55,28 @@ END_MESSAGE_MAP()
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
   auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
-  return dialog ? dialog->OnInitDialog() : TRUE;
+  if (!dialog) return TRUE;
+  // A control that cannot be made ends the dialog, as a missing control
+  // class does.
+  if (!dialog->CreateControlItems()) {
+    dialog->EndDialog(-1);
+    return FALSE;
+  }
+  return dialog->OnInitDialog();
+}
+
+BOOL CDialog::CreateControlItems() {
+  for (const win32::DialogItemTemplate& item : m_controlItems) {
+    CLSID clsid{};
+    if (FAILED(CLSIDFromString(item.className.c_str(), &clsid))) return FALSE;
+    RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
+    MapDialogRect(&rect);
+    HRESULT hr = S_OK;
+    if (!COleControlSite::CreateControl(clsid, m_hWnd, rect, static_cast<UINT>(item.id), item.style | WS_CHILD,
+                                        nullptr, &hr))
+      return FALSE;
+  }
+  return TRUE;
 }
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
@@ -77,6 +102,17 @@ HWND CDialog::PreModal() {
 }
 
 BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) {
+  // Items named by a class id are controls the framework makes; the window
+  // system makes the others.
+  const auto isControl = [](const win32::DialogItemTemplate& item) { return item.className.starts_with(u'{'); };
+  win32::DialogTemplate windowItems;
+  m_controlItems.clear();
+  if (std::ranges::any_of(lpDialogTemplate->items, isControl)) {
+    windowItems = *lpDialogTemplate;
+    std::ranges::copy_if(lpDialogTemplate->items, std::back_inserter(m_controlItems), isControl);
+    std::erase_if(windowItems.items, isControl);
+    lpDialogTemplate = &windowItems;
+  }
   AfxHookWindowCreate(this);
   const HWND hWnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), lpDialogTemplate, SafeHwnd(pParentWnd),
                                                 AfxDlgProc, 0);

@@ -6,7 +6,10 @@
 // through its controls, so OnOK with its validation runs as for a user.
 #pragma once
 
+#include <vector>
+
 #include "mfc/CWnd.h"
+#include "win32/DialogTemplate.h"
 
 class CDialog : public CWnd {
  public:
@@ -51,7 +54,14 @@ class CDialog : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+  // Makes the template's controls by class id; FALSE when one fails.
+  BOOL CreateControlItems();
+
   LPCDLGTEMPLATE m_lpDialogTemplate = nullptr;
+  // The template's items named by a class id ("{...}"), which the framework
+  // makes as controls once the dialog exists.
+  std::vector<win32::DialogItemTemplate> m_controlItems;
 };
 
 // The dialog procedure behind every CDialog: runs OnInitDialog.

@@ -14,6 +14,8 @@
 #include "mfc/CString.h"
 
 class CMenu;
+class CFile;
+class COleControlSite;
 class CScrollBar;
 class CDataExchange;
 class CFrameWnd;
@@ -71,6 +73,23 @@ class CWnd : public CCmdTarget {
   BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                 int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
   virtual BOOL DestroyWindow();
+
+  // A control by class id (or ProgID) with its own window in pParentWnd,
+  // attached to this CWnd; its state comes from pPersist when given.
+  // Events go to the parent's event sink map. FALSE when the class is not
+  // registered, is not a control, or its window could not be made.
+  BOOL CreateControl(REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
+  BOOL CreateControl(LPCTSTR pszClass, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
+  // The site of this window's control; null when it is no control.
+  COleControlSite* GetControlSite() const;
+  // Late-bound calls on this window's control (VTS_ bytes describe the
+  // arguments that follow); failures are thrown as COleDispatchException
+  // or COleException.
+  void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+  void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+  void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
 
   // The message path.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -165,3 +165,20 @@ void AfxThrowFileException(int cause, LONG osError, LPCTSTR fileName) {
 }
 
 void AfxThrowArchiveException(int cause, LPCTSTR archiveName) { throw new CArchiveException(cause, archiveName); }
+
+BOOL COleException::GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext) const {
+  CString message;
+  message.Format(_T("OLE error 0x%08X"), static_cast<unsigned>(m_sc));
+  return CopyMessage(message, error, maxError, helpContext);
+}
+
+BOOL COleDispatchException::GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext) const {
+  if (m_strDescription.IsEmpty()) {
+    CString message;
+    message.Format(_T("Automation error 0x%08X"), static_cast<unsigned>(m_scError));
+    return CopyMessage(message, error, maxError, helpContext);
+  }
+  return CopyMessage(m_strDescription, error, maxError, helpContext);
+}
+
+void AfxThrowOleException(HRESULT sc) { throw new COleException(sc); }

@@ -95,6 +95,28 @@ class CArchiveException : public CException {
   CString m_strFileName;
 };
 
+// A COM call that failed (m_sc), and an automation call whose member
+// reported an exception (m_scError, with its source and description).
+class COleException : public CException {
+ public:
+  explicit COleException(HRESULT sc) : m_sc(sc) {}
+  BOOL GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext = nullptr) const override;
+  HRESULT m_sc;
+};
+
+class COleDispatchException : public CException {
+ public:
+  COleDispatchException(HRESULT scError, LPCTSTR source, LPCTSTR description)
+      : m_scError(scError), m_strSource(source), m_strDescription(description) {}
+  BOOL GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext = nullptr) const override;
+  WORD m_wCode = 0;
+  HRESULT m_scError;
+  CString m_strSource;
+  CString m_strDescription;
+};
+
+[[noreturn]] void AfxThrowOleException(HRESULT sc);
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();

@@ -11,7 +11,7 @@ constexpr uint32_t kAllNotesOff = 0x7BB0;  // controller 123 on channel 0
 }  // namespace
 
 void MidiFilePlayer::Start(int repeats) {
-  repeatsLeft_.store(repeats < 0 ? 0 : repeats);
+  repeatsLeft_.store(repeats < 0 ? -1 : repeats);
   restart_.store(true);
   state_.store(State::Playing);
 }
@@ -52,7 +52,7 @@ void MidiFilePlayer::Advance(MidiSynth& synth, int frames, int rate) {
   }
   if (state_.load() != State::Playing) return;
   const std::vector<MidiEvent>& events = file_->Events();
-  position_ += static_cast<double>(frames) / rate;
+  position_ += static_cast<double>(frames) / rate * tempo_.load();
   for (; next_ < events.size() && events[next_].seconds < position_; ++next_) {
     const uint32_t message = events[next_].message;
     const bool noteOn = (message & 0xF0) == 0x90;
@@ -60,8 +60,8 @@ void MidiFilePlayer::Advance(MidiSynth& synth, int frames, int rate) {
     synth.Send(message);
   }
   if (next_ < events.size() || position_ < file_->LengthSeconds()) return;
-  if (repeatsLeft_.load() > 0) {
-    repeatsLeft_.fetch_sub(1);
+  if (repeatsLeft_.load() != 0) {
+    if (repeatsLeft_.load() > 0) repeatsLeft_.fetch_sub(1);
     next_ = 0;
     position_ = 0.0;
     return;

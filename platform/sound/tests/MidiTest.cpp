@@ -116,6 +116,25 @@ TEST_F(MidiOutput, FilePlaysWithMutedChannelsRepeatsAndTellsItsEnd) {
   ASSERT_EQ(sound::AttachMidiPlayer(out, nullptr), MMSYSERR_NOERROR);
 }
 
+TEST_F(MidiOutput, TempoFactorAndEndlessRepeats) {
+  auto file = std::make_shared<sound::MidiFile>();
+  ASSERT_EQ(file->Parse(TwoTrackFile()), FMOD_OK);  // half a second long
+  sound::MidiFilePlayer player(file);
+  ASSERT_EQ(sound::AttachMidiPlayer(out, &player), MMSYSERR_NOERROR);
+  // Twice as fast: over after a quarter of a second.
+  player.SetTempo(2.0f);
+  player.Start(0);
+  Render(kRate * 3 / 10);
+  EXPECT_FALSE(player.Playing());
+  // -1 repeats without end.
+  player.SetTempo(1.0f);
+  player.Start(-1);
+  Render(kRate * 3);
+  EXPECT_TRUE(player.Playing());
+  player.Stop();
+  ASSERT_EQ(sound::AttachMidiPlayer(out, nullptr), MMSYSERR_NOERROR);
+}
+
 TEST(MidiFile, MalformedFilesAreRefusedWithoutReadingPastThem) {
   const Bytes good = TwoTrackFile();
   Bytes lyingTrack = Header(1);

@@ -1,0 +1,6 @@
+// The exports of the Midiforge library.
+#include "controls/ControlLibrary.h"
+#include "controls/Midiforge/CCQZMidiforge2.h"
+
+CONTROL_LIBRARY_EXPORTS(CCQZMidiforge2, CLSID_CQZMidiforge2, kMidiforgeProgId, kMidiforgeIndependentProgId,
+                        u"CQZMidiforge2 Class", LIBID_MIDIFORGE2Lib, CONTROL_MISC_INVISIBLE);

@@ -1,0 +1,6 @@
+// The exports of the Scalora library.
+#include "controls/ControlLibrary.h"
+#include "controls/Scalora/CQZScalora2.h"
+
+CONTROL_LIBRARY_EXPORTS(CQZScalora2, CLSID_QZScalora2, kScaloraProgId, kScaloraIndependentProgId,
+                        u"QZScalora2 Class", LIBID_SCALORA2Lib, CONTROL_MISC_VISIBLE);
