@@ -284,8 +284,7 @@ bool CGlancerDlg::Connect() {
       impedance_.ClearRow(k, true);
       plot.ClearTimeGraph();
     }
-    Put(&IQZRLive::put_PlaybackSpeed, encoder_, static_cast<FLOAT>(_tstof(Text(kPlaybackSpeed))));
-    Put(&IQZRLive::put_PlaybackMode, encoder_, static_cast<LONG>(Selection(kPlaybackMode) + 1));
+    ApplyPlaybackSettings();
     Check(Live().put_ImpCheckType(impedance_.Calculation()));
     ShowEncoderProperties();
     Check(Live().AutoSetupChannels());
@@ -303,9 +302,7 @@ bool CGlancerDlg::Connect() {
     }
     for (int k = 0; k < channelCount_; ++k) SetUpChannel(k);
     tickRate_ = Get(&IQZRLive::get_TickRate, encoder_);
-    CString position;
-    position.Format(u"%4.2f", tickRate_ != 0 ? Get(&IQZRLive::get_PlaybackPosition, encoder_) / tickRate_ : 0.0f);
-    SetDlgItemText(kPlaybackPosition, position);
+    ShowPlaybackPosition();
     Check(Live().StartChannels());
     StartLiveTimer();
   } catch (const _com_error& error) {
@@ -319,6 +316,25 @@ bool CGlancerDlg::Connect() {
   SetDlgItemText(kStatus, u"Connection opened.");
   for (int id : {kPlaybackSpeed, kPlaybackMode, kBufferingTime}) GetDlgItem(id)->EnableWindow(FALSE);
   return true;
+}
+
+// The control keeps the playback members for encoders that play a session
+// file and answers E_NOTIMPL for the others: a live encoder has no playback
+// to set and stands at position 0.
+void CGlancerDlg::ApplyPlaybackSettings() {
+  const HRESULT speed = Live().put_PlaybackSpeed(encoder_, static_cast<FLOAT>(_tstof(Text(kPlaybackSpeed))));
+  if (speed != E_NOTIMPL) Check(speed);
+  const HRESULT mode = Live().put_PlaybackMode(encoder_, Selection(kPlaybackMode) + 1);
+  if (mode != E_NOTIMPL) Check(mode);
+}
+
+void CGlancerDlg::ShowPlaybackPosition() {
+  LONG ticks = 0;
+  const HRESULT hr = Live().get_PlaybackPosition(encoder_, &ticks);
+  if (hr != E_NOTIMPL) Check(hr);
+  CString position;
+  position.Format(u"%4.2f", tickRate_ != 0 ? static_cast<float>(ticks) / tickRate_ : 0.0f);
+  SetDlgItemText(kPlaybackPosition, position);
 }
 
 void CGlancerDlg::ShowEncoderProperties() {

@@ -103,6 +103,8 @@ class CGlancerDlg : public CDialog {
   void SetColumnWidths();
   // Connection.
   void ShowEncoderProperties();
+  void ApplyPlaybackSettings();
+  void ShowPlaybackPosition();
   void SetUpChannel(int k);
   void ApplyUnit(int k, bool setSensorType);
   void StartLiveTimer();

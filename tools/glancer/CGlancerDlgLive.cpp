@@ -42,9 +42,8 @@ void CGlancerDlg::OnLiveTimer() {
 }
 
 void CGlancerDlg::ShowEncoderFields() {
+  ShowPlaybackPosition();
   CString text;
-  text.Format(u"%4.2f", tickRate_ != 0 ? Get(&IQZRLive::get_PlaybackPosition, encoder_) / tickRate_ : 0.0f);
-  SetDlgItemText(kPlaybackPosition, text);
   SetDlgItemText(kEncoderState, glancer::EncoderStateText(Get(&IQZRLive::get_EncoderState, encoder_)));
   text.Format(u"%f", static_cast<double>(Get(&IQZRLive::get_BatteryLevelVolt, encoder_)));
   SetDlgItemText(kBatteryVolt, text);

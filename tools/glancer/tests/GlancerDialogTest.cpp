@@ -5,6 +5,7 @@
 
 #include "CImpChckDlg.h"
 #include "GlancerTestSupport.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(GlancerDialog, AFailingCallShowsTheErrorAndStaysDisconnected) {
   live->failing = "AutoSetupChannels";
   Open();
   EXPECT_FALSE(Connect());
-  EXPECT_EQ(Item(CGlancerDlg::kStatus).rfind(u"Error: ", 0), 0u) << std::string(Item(CGlancerDlg::kStatus).begin(), Item(CGlancerDlg::kStatus).end());
+  EXPECT_EQ(Item(CGlancerDlg::kStatus).rfind(u"Error: ", 0), 0u) << win32::ToUtf8(Item(CGlancerDlg::kStatus));
   EXPECT_FALSE(Dlg().IsConnected());
 }
 
