@@ -15,6 +15,7 @@
 #include "win32/Utf.h"
 #include "com/ServerFolder.h"
 #include "devices/simulators/MultiplexedStream.h"
+#include "devices/simulators/SessionCardBuilder.h"
 #include "devices/simulators/EncoderServers.h"
 #include "win32/Message.h"
 #include "win32/Path.h"
@@ -123,6 +124,32 @@ TEST_F(GlancerLive, TheSimulatedEncodersValuesReachTheTableAndTheRecording) {
   EXPECT_TRUE(std::filesystem::exists(files_.path() / "Live_CHB.csv"));
   Toggle(CGlancerDlg::kConnect, false);
   EXPECT_EQ(Item(CGlancerDlg::kStatus), u"Connection closed.");
+}
+
+// A recorded session file typed as the connection name plays back as an
+// encoder: its position advances, and its channels keep their physical
+// inputs (A and C) in the table and the record files.
+TEST_F(GlancerLive, ASessionFilePlaysBackByItsPath) {
+  const std::filesystem::path session = files_.path() / "recorded.ssf";
+  sim::RecordedSession recorded = sim::TypicalSession(256 * 30);
+  recorded.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 256 * 30);
+  ASSERT_TRUE(sim::WriteFileBytes(session.string(), sim::SessionBytes(recorded, 0)));
+  dialog_->SetDlgItemText(CGlancerDlg::kConnectionType, win32::FromUtf8(session.string()).c_str());
+  dialog_->SetDlgItemText(CGlancerDlg::kRecordName, files_.File("Played").c_str());
+  Toggle(CGlancerDlg::kConnect, true);
+  ASSERT_TRUE(dialog_->IsConnected()) << win32::ToUtf8(Item(CGlancerDlg::kStatus));
+  EXPECT_EQ(dialog_->ChannelCount(), 2);
+  EXPECT_EQ(win32::ToUtf8(Item(CGlancerDlg::kSerialNumber)), "AB12-34?");
+  static_cast<CButton*>(dialog_->GetDlgItem(CGlancerDlg::kFirstRecordButton + 1))->SetCheck(BST_CHECKED);
+  Toggle(CGlancerDlg::kRecord, true);
+  RunFor(std::chrono::milliseconds(300));
+  const double early = std::stod(win32::ToUtf8(Item(CGlancerDlg::kPlaybackPosition)));
+  RunFor(std::chrono::milliseconds(1200));
+  const double later = std::stod(win32::ToUtf8(Item(CGlancerDlg::kPlaybackPosition)));
+  EXPECT_GT(later, early + 0.5) << "the position advances at the recorded pace";
+  Toggle(CGlancerDlg::kRecord, false);
+  EXPECT_TRUE(std::filesystem::exists(files_.path() / "Played_CHC.csv")) << "the second channel is input C";
+  EXPECT_NE(FileText(files_.path() / "Played_CHC.csv").find("Sample Rate:,128.000000"), std::string::npos);
 }
 
 }  // namespace
