@@ -38,7 +38,7 @@ void RegisterMainDialog() {
   d.caption = u"Glancer";
   d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_SETFONT;
   d.cx = 330;
-  d.cy = 330;
+  d.cy = 340;
   auto& it = d.items;
   it.push_back(Label(u"Connection Type:", 7, 7, 60));
   it.push_back(Item(1001, u"ComboBox", u"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 70, 6, 110, 120));
@@ -72,8 +72,8 @@ void RegisterMainDialog() {
   it.push_back(Item(1124, u"ComboBox", u"", kDropList, 70, 131, 90, 60));
   it.push_back(Label(u"Refresh Time (s)", 222, 132, 60));
   it.push_back(Item(1126, u"ComboBox", u"", kDropList, 284, 131, 38, 100));
-  it.push_back(Label(u"Record Gen. Name", 7, 148, 60));
-  it.push_back(Item(1125, u"Edit", u"", kEdit, 70, 147, 232, 12));
+  it.push_back(Label(u"Record Gen. Name", 7, 148, 62));
+  it.push_back(Item(1125, u"Edit", u"", kEdit, 72, 147, 230, 12));
   it.push_back(Item(1129, u"Button", u"...", kButton, 306, 147, 16, 13));
   it.push_back(Item(1056, u"Button", u"Force Channels", kCheck, 7, 164, 64, 10));
   it.push_back(Item(1089, u"Button", u"Auto Zero", kCheck, 74, 164, 50, 10));
