@@ -275,4 +275,14 @@ TEST_F(GlancerDialog, AChannelWithoutARateShowsNoStatistics) {
   EXPECT_EQ(live->channels[0].raw.size(), 30u);
 }
 
+TEST_F(GlancerDialog, AFastChannelIsReadInBlocksThatFitTheReadBuffer) {
+  AddEncoder(*live, 1, 400000.0f);  // 40,000 samples a 0.1 s block
+  Open();
+  ASSERT_TRUE(Connect());
+  Queue(0, 40000, 1.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(live->channels[0].raw.size(), 40000u - CGlancerDlg::kReadBufferSize);
+  EXPECT_EQ(Dlg().Plot(0).Received(), CGlancerDlg::kReadBufferSize);
+}
+
 }  // namespace
