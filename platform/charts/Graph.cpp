@@ -10,6 +10,12 @@ namespace charts {
 Graph::Graph(Chart2D& chart, int plots) : chart_(chart) {
   SetPlotCount(plots);
   chart_.SetOverlay([this](HDC hdc, const RECT& plot) { DrawOverlay(hdc, plot); });
+  chart_.SetListener(this);
+}
+
+Graph::~Graph() {
+  if (chart_.Listener() == this) chart_.SetListener(nullptr);
+  chart_.SetOverlay(nullptr);
 }
 
 void Graph::SetPlotCount(int plots) {
@@ -143,6 +149,23 @@ void Graph::Snap() {
   const double index = p.dx != 0 ? std::clamp(std::round((cursor_.x - p.firstX) / p.dx), 0.0, last) : 0.0;
   cursor_.x = p.firstX + p.dx * index;
   cursor_.y = p.ys[static_cast<size_t>(index)];
+}
+
+void Graph::OnChartMouseDown(int button, int, int x, int y) {
+  if (button == 1) MoveCursorTo(x, y);
+}
+
+void Graph::OnChartMouseMove(int button, int, int x, int y) {
+  if (button == 1) MoveCursorTo(x, y);
+}
+
+void Graph::MoveCursorTo(int x, int y) {
+  const RECT plot = chart_.PlotRect();
+  if (!cursor_.visible || x < plot.left || x >= plot.right || y < plot.top || y >= plot.bottom) return;
+  double dataX = 0, dataY = 0;
+  if (!chart_.PixelToData(1, x, y, dataX, dataY)) return;
+  SetCursorPosition(dataX, dataY);
+  if (cursorMoved_) cursorMoved_(cursor_);
 }
 
 void Graph::SetValueMarkersShown(bool shown) {

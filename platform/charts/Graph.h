@@ -2,13 +2,15 @@
 // and an x increment, either replaced whole (PlotY) or charted on block by
 // block (ChartY) in strip or scope style; autoscaling per axis with a
 // one-shot rescale; a cursor that can snap to the points of plot 1; and
-// value markers on the x axis. Plot n is series n of chart group 1.
+// value markers on the x axis. Plot n is series n of chart group 1. A visible
+// cursor follows the left mouse button over the plot.
 #pragma once
 
 #include <deque>
 #include <vector>
 
 #include "charts/Chart2D.h"
+#include "charts/ChartListener.h"
 
 namespace charts {
 
@@ -27,10 +29,15 @@ struct GraphCursor {
   COLORREF color = RGB(255, 0, 0);
 };
 
-class Graph {
+class Graph : private ChartListener {
  public:
-  // Takes the chart's overlay to draw the cursor and the markers.
+  // Told after the user moved the cursor.
+  using CursorMoved = std::function<void(const GraphCursor&)>;
+
+  // Takes the chart's overlay to draw the cursor and the markers, and its
+  // listener for the mouse.
   explicit Graph(Chart2D& chart, int plots = 1);
+  ~Graph() override;
   Graph(const Graph&) = delete;
   Graph& operator=(const Graph&) = delete;
 
@@ -62,6 +69,7 @@ class Graph {
   void SetCursorVisible(bool visible);
   void SetCursorSnap(CursorSnap snap);
   void SetCursorPosition(double x, double y);
+  void OnCursorMoved(CursorMoved moved) { cursorMoved_ = std::move(moved); }
 
   bool ValueMarkersShown() const { return markersShown_; }
   void SetValueMarkersShown(bool shown);
@@ -82,6 +90,9 @@ class Graph {
   void FollowNewest(double newestX);
   void Snap();
   void DrawOverlay(HDC hdc, const RECT& plot) const;
+  void OnChartMouseDown(int button, int shift, int x, int y) override;
+  void OnChartMouseMove(int button, int shift, int x, int y) override;
+  void MoveCursorTo(int x, int y);
   void Repaint() { chart_.RequestRepaint(); }
 
   Chart2D& chart_;
@@ -89,6 +100,7 @@ class Graph {
   ChartStyle style_ = ChartStyle::Strip;
   int chartLength_ = 10000;
   GraphCursor cursor_;
+  CursorMoved cursorMoved_;
   bool markersShown_ = false;
   std::vector<double> markers_;
 };

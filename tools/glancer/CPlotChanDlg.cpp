@@ -35,6 +35,7 @@ double MeanOf(const std::vector<double>& x) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPlotChanDlg, CDialog)
+  ON_WM_DESTROY()
   ON_WM_TIMER()
   ON_WM_SHOWWINDOW()
   ON_WM_SIZE()
@@ -105,6 +106,8 @@ BOOL CPlotChanDlg::OnInitDialog() {
   timeYHalf_.SetValue(100.0);
   timeGraph_->SetCursorSnap(charts::CursorSnap::NearestPoint);
   spectrumGraph_->SetCursorSnap(charts::CursorSnap::NearestPoint);
+  timeGraph_->OnCursorMoved([this](const charts::GraphCursor&) { ShowCursorTexts(); });
+  spectrumGraph_->OnCursorMoved([this](const charts::GraphCursor&) { ShowCursorTexts(); });
   timeGraph_->SetAutoScale(AxisId::X, true);
   timeGraph_->SetAutoScale(AxisId::Y, true);
   spectrumGraph_->SetAutoScale(AxisId::X, true);
@@ -137,6 +140,14 @@ BOOL CPlotChanDlg::OnInitDialog() {
   bandChanged_ = notchChanged_ = true;
   SetTimer(kRescaleTimer, 1000);
   return TRUE;
+}
+
+// The graphs let go of their charts while the chart windows still exist.
+void CPlotChanDlg::OnDestroy() {
+  KillTimer(kRescaleTimer);
+  timeGraph_.reset();
+  spectrumGraph_.reset();
+  CDialog::OnDestroy();
 }
 
 void CPlotChanDlg::ClearTimeGraph() {

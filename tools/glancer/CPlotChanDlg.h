@@ -65,6 +65,7 @@ class CPlotChanDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override {}
   void OnCancel() override { ShowWindow(SW_HIDE); }
+  afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -120,4 +120,25 @@ TEST_F(GraphTest, CursorAndMarkersAreDrawnOnlyWhenShown) {
   EXPECT_GT(probe.Count(RECT{41, 75, 219, 76}, charttest::kRed), 40);
 }
 
+TEST_F(GraphTest, AVisibleCursorFollowsTheLeftButton) {
+  std::vector<double> y(180);
+  for (size_t i = 0; i < y.size(); ++i) y[i] = static_cast<double>(i) / 2.0;
+  graph.PlotY(1, y.data(), 180, 0.0, 1.0);
+  int moves = 0;
+  graph.OnCursorMoved([&](const charts::GraphCursor&) { ++moves; });
+  charts::ChartListener* mouse = graph.Chart().Listener();
+  ASSERT_NE(mouse, nullptr);
+  mouse->OnChartMouseDown(1, 0, 100, 70);
+  EXPECT_EQ(moves, 0) << "a hidden cursor stays";
+  graph.SetCursorVisible(true);
+  mouse->OnChartMouseDown(1, 0, 100, 70);  // x 60
+  EXPECT_EQ(moves, 1);
+  EXPECT_NEAR(graph.Cursor().x, 60.0, 1.0);
+  graph.SetCursorSnap(CursorSnap::NearestPoint);
+  mouse->OnChartMouseMove(1, 0, 140, 20);  // x 100: snapped onto plot 1
+  EXPECT_DOUBLE_EQ(graph.Cursor().y, graph.Cursor().x / 2.0);
+  mouse->OnChartMouseMove(0, 0, 180, 20);
+  EXPECT_EQ(moves, 2) << "no button, no move";
+}
+
 }  // namespace

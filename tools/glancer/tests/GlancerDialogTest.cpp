@@ -248,7 +248,13 @@ TEST_F(GlancerDialog, TheHiddenImpedanceWindowCallsNothing) {
   EXPECT_EQ(std::u16string(text.GetString()), u" 3");
   Dlg().Impedance().GetDlgItemText(CImpChckDlg::FieldId(0, 4), text);
   EXPECT_TRUE(text.IsEmpty()) << "rows beyond the channels stay cleared";
+  Dlg().Impedance().SetCalculation(1);
+  Dlg().Impedance().SendMessage(WM_COMMAND, MAKEWPARAM(CImpChckDlg::kCalculation, CBN_SELCHANGE),
+                                reinterpret_cast<LPARAM>(Dlg().Impedance().GetDlgItem(CImpChckDlg::kCalculation)->m_hWnd));
+  EXPECT_EQ(live->impCheckType, 1) << "TOTAL";
   Dlg().Impedance().ShowWindow(SW_HIDE);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(live->Calls("ImpCheckAge"), 2) << "hidden again: no more calls";
 }
 
 TEST_F(GlancerDialog, MoreThanTenChannelsFillTheTenSlots) {

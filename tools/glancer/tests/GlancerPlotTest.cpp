@@ -191,7 +191,9 @@ TEST_F(GlancerPlotWindow, InvalidBandSettingsPassTheBlockUnfiltered) {
   plot.CheckDlgButton(CPlotChanDlg::kFilter, BST_CHECKED);
   plot.SendMessage(WM_COMMAND, MAKEWPARAM(CPlotChanDlg::kFilter, BN_CLICKED));
   plot.SendDlgItemMessage(CPlotChanDlg::kFilterType, CB_SETCURSEL, HIGHPASS, 0);
-  plot.SendMessage(WM_COMMAND, MAKEWPARAM(CPlotChanDlg::kFilterType, CBN_SELCHANGE));
+  plot.SendMessage(WM_COMMAND, MAKEWPARAM(CPlotChanDlg::kFilterType, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(plot.GetDlgItem(CPlotChanDlg::kFilterType)->m_hWnd));
+  EXPECT_FALSE(plot.GetDlgItem(CPlotChanDlg::kFilterLower)->IsWindowEnabled()) << "High Pass uses the higher edge";
   plot.SetDlgItemText(CPlotChanDlg::kFilterHigher, u"200");
   Feed(512, [](int) { return 4.0; });
   EXPECT_EQ(Text(CPlotChanDlg::kFilter), u"Filter - Invalid settings");

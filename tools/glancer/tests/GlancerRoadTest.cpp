@@ -232,10 +232,14 @@ TEST(GlancerRoad, ConnectShowRecordDisconnectPlayBackAndRestartAsAUserDoes) {
     const double rate = std::stod(text.substr(rateAt + 13));
     const size_t body = text.rfind(std::string(67, '_') + "\r\n") + 69;
     std::istringstream lines(text.substr(body));
-    int count = 0;
-    std::string line;
-    for (; std::getline(lines, line); ++count) ASSERT_NO_THROW((void)std::stod(line)) << line;
+    int count = 0, changes = 0;
+    std::string line, previous;
+    for (; std::getline(lines, line); ++count, previous = line) {
+      ASSERT_NO_THROW((void)std::stod(line)) << line;
+      changes += line != previous;
+    }
     EXPECT_GT(count, 2.0 * rate) << letter << ": about 3 s of samples";
+    EXPECT_GT(changes, 20) << letter << ": the simulator's ramp";
   }
 
   // A recorded session played back by its typed path: the position moves.
