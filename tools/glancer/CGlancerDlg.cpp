@@ -391,7 +391,9 @@ bool CGlancerDlg::Disconnect() {
     KillTimer(kLiveTimer);
     connected_ = false;
     Sleep(200);
+    // A recording ends with its connection: its files are closed.
     if (recording_) StopRecording();
+    CheckDlgButton(kRecord, BST_UNCHECKED);
     Check(Live().CloseConnections());
     SetDlgItemText(kStatus, u"Connection closed.");
     table_.DeleteAllItems();

@@ -52,8 +52,11 @@ void CGlancerDlg::StartRecording() {
       file.Write(glancer::RecordHeaderText(header));
     }
   } catch (const _com_error&) {
-    // The steps end where the control failed, without a message; what was
-    // opened so far records.
+    // The steps end where the control failed, without a message; the files
+    // opened so far are closed again and the Record button springs back.
+    StopRecording();
+    CheckDlgButton(kRecord, BST_UNCHECKED);
+    return;
   }
   GetDlgItem(kUnits)->EnableWindow(FALSE);
   GetDlgItem(kRecordName)->EnableWindow(FALSE);

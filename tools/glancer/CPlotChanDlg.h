@@ -58,7 +58,6 @@ class CPlotChanDlg : public CDialog {
   charts::Graph& SpectrumGraph() { return *spectrumGraph_; }
   long Received() const { return received_; }
   double PeakFrequency() const { return peakFrequency_; }
-  const glancer::NotchFilter& Notch() const { return notch_; }
 
  protected:
   BOOL OnInitDialog() override;

@@ -115,4 +115,27 @@ TEST_F(GlancerRecording, NothingIsRecordedWithoutAChosenChannelOrAConnection) {
   EXPECT_EQ(Dlg().IsDlgButtonChecked(CGlancerDlg::kRecord), static_cast<UINT>(BST_UNCHECKED));
 }
 
+TEST_F(GlancerRecording, AFailingControlEndsTheStartAndTheRecordButtonSpringsBack) {
+  AddEncoder(*live, 1);
+  Open();
+  SetItem(CGlancerDlg::kRecordName, files_.File("Failed").c_str());
+  ASSERT_TRUE(Connect());
+  live->failing = "FirmwareVersion";
+  static_cast<CButton*>(Dlg().GetDlgItem(CGlancerDlg::kFirstRecordButton))->SetCheck(BST_CHECKED);
+  Toggle(CGlancerDlg::kRecord, true);
+  EXPECT_FALSE(Dlg().IsRecording());
+  EXPECT_EQ(Dlg().IsDlgButtonChecked(CGlancerDlg::kRecord), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_TRUE(Dlg().GetDlgItem(CGlancerDlg::kUnits)->IsWindowEnabled());
+}
+
+TEST_F(GlancerRecording, ARecordingEndsWithItsConnection) {
+  StartWithAAndC();
+  Record(7.0f, 8.0f);
+  Toggle(CGlancerDlg::kConnect, false);
+  EXPECT_FALSE(Dlg().IsRecording());
+  EXPECT_EQ(Dlg().IsDlgButtonChecked(CGlancerDlg::kRecord), static_cast<UINT>(BST_UNCHECKED));
+  glancer::RecordFile again;
+  EXPECT_TRUE(again.Open(glancer::RecordFileName(files_.File("Session").c_str(), 0))) << "the file was closed";
+}
+
 }  // namespace
