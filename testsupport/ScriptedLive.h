@@ -1,7 +1,7 @@
 // A live encoder control whose encoders, inputs and channels a test sets up:
-// the members the calibration control and the bridge's channel connection
-// use answer from that script (and count their calls), every other member
-// answers E_NOTIMPL. A channel delivers v × scale − offset of the values the
+// the members the calibration control, the bridge's channel connection and
+// the quick scan program use answer from that script (and count their
+// calls), every other member answers E_NOTIMPL. A channel delivers v × scale − offset of the values the
 // test queues.
 #pragma once
 
@@ -22,6 +22,22 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive2> {
     std::u16string serial;
     LONG sensorMask;
     LONG inputs;
+    // The connection name that opens it (OpenConnection), and its
+    // properties.
+    std::u16string connectionName = u"USB:0";
+    LONG model = 5;
+    LONG hardware = 0x00010002;
+    LONG firmware = 0x02030004;
+    LONG protocol = 6;
+    LONG state = 2;
+    LONG id = 1;
+    FLOAT batteryVolts = 2.5f;
+    FLOAT batteryPercent = 80.0f;
+    DATE time = 39629.37847222222;  // 2008-06-30 09:05:00
+    FLOAT tickRate = 2048.0f;
+    LONG playbackPosition = 0;
+    FLOAT playbackSpeed = 0.0f;
+    LONG playbackMode = 0;
   };
   struct Channel {
     LONG handle;
@@ -37,6 +53,12 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive2> {
     // update gives the channel right after the host sets one (-1: none).
     LONG sensorId = 0;
     LONG reportedType = -1;
+    LONG sensorState = 1;
+    LONG connected = 1;
+    LONG forced = 0;
+    FLOAT autoZero = 0.0f;
+    FLOAT impedanceAge = 0.0f;
+    FLOAT impedance[6] = {};
   };
 
   std::vector<Encoder> encoders;
@@ -44,6 +66,10 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive2> {
   // A member name whose calls fail with E_FAIL.
   std::string failing;
   bool started = false;
+  LONG version = 0x01020003;
+  LONG clientThread = 0;
+  LONG notificationMask = 0;
+  LONG impCheckType = 0;
 
   Channel& ChannelOf(LONG handle) {
     for (Channel& channel : channels)
@@ -109,51 +135,60 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive2> {
   }
 
   HRESULT get_EncoderCount(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_ChannelCount(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_Version(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_BatteryLevelPct(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT get_ChannelCount(LONG* count) override { return Answer("ChannelCount", static_cast<LONG>(channels.size()), count); }
+  HRESULT get_Version(LONG* value) override { return Answer("Version", version, value); }
+  HRESULT get_BatteryLevelPct(LONG encoder, FLOAT* value) override { return Answer("BatteryLevelPct", EncoderOf(encoder).batteryPercent, value); }
   HRESULT get_ConnectionName(LONG, BSTR*) override { return E_NOTIMPL; }
   HRESULT get_ConnectionType(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT get_EncoderModelName(LONG, BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_EncoderModelType(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT get_FirmwareVersion(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT get_HardwareVersion(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT get_ProtocolType(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderModelType(LONG encoder, LONG* value) override { return Answer("EncoderModelType", EncoderOf(encoder).model, value); }
+  HRESULT get_FirmwareVersion(LONG encoder, LONG* value) override { return Answer("FirmwareVersion", EncoderOf(encoder).firmware, value); }
+  HRESULT get_HardwareVersion(LONG encoder, LONG* value) override { return Answer("HardwareVersion", EncoderOf(encoder).hardware, value); }
+  HRESULT get_ProtocolType(LONG encoder, LONG* value) override { return Answer("ProtocolType", EncoderOf(encoder).protocol, value); }
   HRESULT get_AutoZero(LONG, FLOAT*) override { return E_NOTIMPL; }
-  HRESULT put_AutoZero(LONG, FLOAT) override { return E_NOTIMPL; }
+  HRESULT put_AutoZero(LONG channel, FLOAT seconds) override { return Store("put_AutoZero", ChannelOf(channel).autoZero, seconds); }
   HRESULT get_ChannelActive(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_ChannelActive(LONG, LONG) override { return Count("put_ChannelActive"); }
   HRESULT get_Notification(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_Notification(LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT get_SensorConnected(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_SensorConnected(LONG channel, LONG* value) override { return Answer("SensorConnected", ChannelOf(channel).connected, value); }
   HRESULT put_UnitType(LONG channel, LONG unit) override {
     if (Fails("put_UnitType")) return E_FAIL;
     ChannelOf(channel).unitType = unit;
     return S_OK;
   }
-  HRESULT RegisterClientThreadId(LONG) override { return E_NOTIMPL; }
+  HRESULT RegisterClientThreadId(LONG thread) override { return Store("RegisterClientThreadId", clientThread, thread); }
   HRESULT AssignEncoderHND(BSTR, LONG) override { return E_NOTIMPL; }
   HRESULT CloseConnection(LONG) override { return E_NOTIMPL; }
-  HRESULT CloseConnections() override { return E_NOTIMPL; }
-  HRESULT OpenConnection(BSTR, LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT OpenConnections(LONG, LONG, LONG*, LONG*) override { return E_NOTIMPL; }
+  HRESULT CloseConnections() override {
+    started = false;
+    return Count("CloseConnections");
+  }
+  HRESULT OpenConnection(BSTR name, LONG, LONG* encoder) override {
+    if (Fails("OpenConnection")) return E_FAIL;
+    *encoder = -1;
+    for (const Encoder& e : encoders)
+      if (name && e.connectionName == name) *encoder = e.handle;
+    return S_OK;
+  }
+  HRESULT OpenConnections(LONG, LONG, LONG*, LONG*) override { return Count("OpenConnections"); }
   HRESULT AddChannel(LONG, LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT AutoSetupChannels() override { return E_NOTIMPL; }
+  HRESULT AutoSetupChannels() override { return Count("AutoSetupChannels"); }
   HRESULT DropChannel(LONG) override { return E_NOTIMPL; }
   HRESULT DropChannels() override { return E_NOTIMPL; }
   HRESULT ReadChannelDataVT(LONG, LONG, VARIANT*) override { return E_NOTIMPL; }
   HRESULT get_FirstChannelHND(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_FirstChannelHND(LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT get_EncoderID(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderID(LONG encoder, LONG* value) override { return Answer("EncoderID", EncoderOf(encoder).id, value); }
   HRESULT get_NotificationMask(LONG*) override { return E_NOTIMPL; }
-  HRESULT put_NotificationMask(LONG) override { return E_NOTIMPL; }
+  HRESULT put_NotificationMask(LONG mask) override { return Store("put_NotificationMask", notificationMask, mask); }
   HRESULT get_EventInsertionMask(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_EventInsertionMask(LONG, LONG) override { return E_NOTIMPL; }
   HRESULT get_SensorID(LONG channel, LONG* sensor) override { return Answer("SensorID", ChannelOf(channel).sensorId, sensor); }
-  HRESULT get_SensorState(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT get_EncoderState(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT get_ForceSensor(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT put_ForceSensor(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT get_SensorState(LONG channel, LONG* value) override { return Answer("SensorState", ChannelOf(channel).sensorState, value); }
+  HRESULT get_EncoderState(LONG encoder, LONG* value) override { return Answer("EncoderState", EncoderOf(encoder).state, value); }
+  HRESULT get_ForceSensor(LONG channel, LONG* value) override { return Answer("ForceSensor", ChannelOf(channel).forced, value); }
+  HRESULT put_ForceSensor(LONG channel, LONG forced) override { return Store("put_ForceSensor", ChannelOf(channel).forced, forced); }
   HRESULT put_SensorType(LONG channel, LONG sensor) override {
     if (Fails("put_SensorType")) return E_FAIL;
     Channel& c = ChannelOf(channel);
@@ -161,29 +196,32 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive2> {
     return S_OK;
   }
   HRESULT get_ImpCheckType(LONG*) override { return E_NOTIMPL; }
-  HRESULT put_ImpCheckType(LONG) override { return E_NOTIMPL; }
-  HRESULT get_ImpCheckAge(LONG, FLOAT*) override { return E_NOTIMPL; }
-  HRESULT get_ImpCheckResults(LONG, LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT put_ImpCheckType(LONG type) override { return Store("put_ImpCheckType", impCheckType, type); }
+  HRESULT get_ImpCheckAge(LONG channel, FLOAT* value) override { return Answer("ImpCheckAge", ChannelOf(channel).impedanceAge, value); }
+  HRESULT get_ImpCheckResults(LONG channel, LONG index, FLOAT* value) override {
+    if (index < 0 || index > 5) return E_INVALIDARG;
+    return Answer("ImpCheckResults", ChannelOf(channel).impedance[index], value);
+  }
   HRESULT StartRecord(LONG, BSTR) override { return E_NOTIMPL; }
   HRESULT StopRecord(LONG) override { return E_NOTIMPL; }
-  HRESULT get_EncoderTime(LONG, DATE*) override { return E_NOTIMPL; }
+  HRESULT get_EncoderTime(LONG encoder, DATE* value) override { return Answer("EncoderTime", EncoderOf(encoder).time, value); }
   HRESULT get_EncoderTimeAdjustment(LONG, DATE*) override { return E_NOTIMPL; }
   HRESULT get_PlaybackMode(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT put_PlaybackMode(LONG, LONG) override { return E_NOTIMPL; }
+  HRESULT put_PlaybackMode(LONG encoder, LONG mode) override { return Store("put_PlaybackMode", MutableEncoder(encoder).playbackMode, mode); }
   HRESULT get_PlaybackStart(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_PlaybackStart(LONG, LONG) override { return E_NOTIMPL; }
   HRESULT get_PlaybackEnd(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_PlaybackEnd(LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT get_PlaybackPosition(LONG, LONG*) override { return E_NOTIMPL; }
+  HRESULT get_PlaybackPosition(LONG encoder, LONG* value) override { return Answer("PlaybackPosition", EncoderOf(encoder).playbackPosition, value); }
   HRESULT put_PlaybackPosition(LONG, LONG) override { return E_NOTIMPL; }
   HRESULT get_PlaybackSpeed(LONG, FLOAT*) override { return E_NOTIMPL; }
-  HRESULT put_PlaybackSpeed(LONG, FLOAT) override { return E_NOTIMPL; }
+  HRESULT put_PlaybackSpeed(LONG encoder, FLOAT speed) override { return Store("put_PlaybackSpeed", MutableEncoder(encoder).playbackSpeed, speed); }
   HRESULT get_SwitchState(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT put_SwitchState(LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT get_BatteryLevelVolt(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT get_BatteryLevelVolt(LONG encoder, FLOAT* value) override { return Answer("BatteryLevelVolt", EncoderOf(encoder).batteryVolts, value); }
   HRESULT get_BatteryTimeLeft(LONG, LONG*) override { return E_NOTIMPL; }
   HRESULT get_EventInputState(LONG, LONG*) override { return E_NOTIMPL; }
-  HRESULT get_TickRate(LONG, FLOAT*) override { return E_NOTIMPL; }
+  HRESULT get_TickRate(LONG encoder, FLOAT* value) override { return Answer("TickRate", EncoderOf(encoder).tickRate, value); }
   HRESULT put_EncoderModelType(LONG, LONG) override { return E_NOTIMPL; }
   HRESULT get_ProtocolName(LONG, BSTR*) override { return E_NOTIMPL; }
   // IQZRLive2's own members.
@@ -244,6 +282,17 @@ class ScriptedLive final : public NoDispatchObject<IQZRLive2> {
     if (Fails(member)) return E_FAIL;
     *out = value;
     return S_OK;
+  }
+  template <class T>
+  HRESULT Store(const std::string& member, T& field, T value) {
+    if (Fails(member)) return E_FAIL;
+    field = value;
+    return S_OK;
+  }
+  Encoder& MutableEncoder(LONG handle) {
+    for (Encoder& encoder : encoders)
+      if (encoder.handle == handle) return encoder;
+    throw std::out_of_range("no such encoder");
   }
   template <class List>
   HRESULT Walk(const std::string& member, size_t at, const List& list, LONG* handle) {

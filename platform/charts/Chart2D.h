@@ -110,6 +110,9 @@ class Chart2D : private DataSink {
   bool IsBatched() const { return batch_.Active(); }
   // Repaints now.
   void Refresh();
+  // Asks for one repaint (held back while a batch runs), for owners whose
+  // overlay drawing changed.
+  void RequestRepaint() { Changed(); }
 
   COLORREF Background() const { return background_; }
   void SetBackground(COLORREF color);

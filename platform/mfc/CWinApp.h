@@ -23,12 +23,23 @@ class CWinApp : public CWinThread {
   // chosen from the buttons when none is given.
   virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
+  // Keeps the settings below HKEY_CURRENT_USER\Software\<key>\<program
+  // name>, one subkey per section. Without a key the profile calls answer
+  // their defaults and write nothing.
+  void SetRegistryKey(LPCTSTR lpszRegistryKey);
+  UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+  CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+  BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+  BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+
   LPCTSTR m_pszAppName = nullptr;
   LPCTSTR m_pszExeName = nullptr;
   LPCTSTR m_pszHelpFilePath = nullptr;
   HINSTANCE m_hInstance = nullptr;
   LPTSTR m_lpCmdLine = nullptr;
   int m_nCmdShow = SW_SHOWNORMAL;
+  LPCTSTR m_pszRegistryKey = nullptr;
+  LPCTSTR m_pszProfileName = nullptr;
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -37,6 +48,12 @@ class CWinApp : public CWinThread {
   friend int AFXAPI AfxWinMain(HINSTANCE, HINSTANCE, LPTSTR, int);
   CString m_strAppName;
   CString m_strCmdLine;
+  CString m_strRegistryKey;
+  CString m_strProfileName;
+
+  // The section's key, created when create is set; nullptr when there is
+  // no registry key or the section cannot be opened.
+  HKEY SectionKey(LPCTSTR lpszSection, bool create) const;
 };
 
 CWinApp* AFXAPI AfxGetApp();

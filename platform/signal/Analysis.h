@@ -22,6 +22,7 @@ enum : AnalysisLibErrType {
   RippleGTZeroAnlysErr = -20013,
   AttenGTRippleAnlysErr = -20014,
   NullPointerAnlysErr = -20021,
+  OrderTooLargeAnlysErr = -20062,
 };
 
 // Complex FFT in place: x holds the real parts, y the imaginary ones. Any n.
@@ -34,6 +35,13 @@ AnalysisLibErrType Spectrum(double x[], ptrdiff_t n);
 // scaled by sqrt 2); df = 1 / (n dt). Phases unwrapped when unwrap is set.
 AnalysisLibErrType AmpPhaseSpectrum(const double x[], ptrdiff_t n, int unwrap, double dt,
                                     double amplitude[], double phase[], double* df);
+// One-sided auto power spectrum of n real samples in squared RMS units:
+// n / 2 bins, DC as |X_0|^2 / n^2 and the others 2 |X_k|^2 / n^2;
+// df = 1 / (n dt).
+AnalysisLibErrType AutoPowerSpectrum(const double x[], ptrdiff_t n, double dt, double autoSpectrum[], double* df);
+AnalysisLibErrType Mean(const double x[], ptrdiff_t n, double* mean);
+// Root mean square.
+AnalysisLibErrType RMS(const double x[], ptrdiff_t n, double* rms);
 // Linear convolution; y holds nx + nh - 1 values.
 AnalysisLibErrType Convolve(const double x[], ptrdiff_t nx, const double h[], ptrdiff_t nh, double y[]);
 

@@ -90,6 +90,42 @@ AnalysisLibErrType AmpPhaseSpectrum(const double x[], ptrdiff_t n, int unwrap, d
   return NoAnlysErr;
 }
 
+AnalysisLibErrType AutoPowerSpectrum(const double x[], ptrdiff_t n, double dt, double autoSpectrum[], double* df) {
+  if (!x || !autoSpectrum || !df) return NullPointerAnlysErr;
+  if (n <= 0) return SamplesGTZeroAnlysErr;
+  double* in = signal_kit::RealScratchArray(n);
+  fftw_complex* data = ScratchArray(n / 2 + 1);
+  if (!in || !data) return OutOfMemAnlysErr;
+  std::copy(x, x + n, in);
+  if (!FftPlanCache::Instance().ExecuteReal(in, data, n)) return OutOfMemAnlysErr;
+  const double scale = 1.0 / (double(n) * double(n));
+  const ptrdiff_t half = n / 2 > 0 ? n / 2 : 1;
+  for (ptrdiff_t k = 0; k < half; ++k) {
+    const double power = (data[k][0] * data[k][0] + data[k][1] * data[k][1]) * scale;
+    autoSpectrum[k] = k == 0 ? power : 2.0 * power;
+  }
+  *df = 1.0 / (double(n) * dt);
+  return NoAnlysErr;
+}
+
+AnalysisLibErrType Mean(const double x[], ptrdiff_t n, double* mean) {
+  if (!x || !mean) return NullPointerAnlysErr;
+  if (n <= 0) return SamplesGTZeroAnlysErr;
+  double sum = 0.0;
+  for (ptrdiff_t i = 0; i < n; ++i) sum += x[i];
+  *mean = sum / double(n);
+  return NoAnlysErr;
+}
+
+AnalysisLibErrType RMS(const double x[], ptrdiff_t n, double* rms) {
+  if (!x || !rms) return NullPointerAnlysErr;
+  if (n <= 0) return SamplesGTZeroAnlysErr;
+  double sum = 0.0;
+  for (ptrdiff_t i = 0; i < n; ++i) sum += x[i] * x[i];
+  *rms = std::sqrt(sum / double(n));
+  return NoAnlysErr;
+}
+
 AnalysisLibErrType Convolve(const double x[], ptrdiff_t nx, const double h[], ptrdiff_t nh, double y[]) {
   if (!x || !h || !y) return NullPointerAnlysErr;
   if (nx <= 0 || nh <= 0) return SamplesGTZeroAnlysErr;

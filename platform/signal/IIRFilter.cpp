@@ -66,6 +66,10 @@ AnalysisLibErrType Elp_CascadeCoef(double fs, double fl, double fh, double rippl
   return DesignInto(filter, IirSpec{IirFamily::Elliptic, IirKind::LowPass, 0, fs, fl, fh, ripple, atten});
 }
 
+AnalysisLibErrType Bs_CascadeCoef(double fs, double fl, double fh, IIRFilterPtr filter) {
+  return DesignInto(filter, IirSpec{IirFamily::Bessel, IirKind::LowPass, 0, fs, fl, fh});
+}
+
 AnalysisLibErrType ResetIIRFilter(IIRFilterPtr filter) {
   if (!filter) return NullPointerAnlysErr;
   filter->Reset();

@@ -43,5 +43,7 @@ AnalysisLibErrType Bw_CascadeCoef(double fs, double fl, double fh, IIRFilterPtr 
 AnalysisLibErrType Ch_CascadeCoef(double fs, double fl, double fh, double ripple, IIRFilterPtr filter);
 AnalysisLibErrType Elp_CascadeCoef(double fs, double fl, double fh, double ripple, double atten,
                                    IIRFilterPtr filter);
+// Bessel: the flattest group delay, 3 dB down at the cut-offs.
+AnalysisLibErrType Bs_CascadeCoef(double fs, double fl, double fh, IIRFilterPtr filter);
 AnalysisLibErrType ResetIIRFilter(IIRFilterPtr filter);
 AnalysisLibErrType IIRCascadeFiltering(const double x[], ptrdiff_t n, IIRFilterPtr filter, double y[]);

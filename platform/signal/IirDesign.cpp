@@ -108,6 +108,74 @@ Zpk EllipticPrototype(int n, double rippleDb, double attenuationDb) {
   return zpk;
 }
 
+// The reverse Bessel polynomial of order n, lowest power first, from
+// theta_n = (2n - 1) theta_(n-1) + s^2 theta_(n-2).
+std::vector<double> ReverseBesselPolynomial(int n) {
+  std::vector<double> previous{1.0}, current{1.0, 1.0};
+  for (int m = 2; m <= n; ++m) {
+    std::vector<double> next(size_t(m) + 1, 0.0);
+    for (size_t k = 0; k < current.size(); ++k) next[k] += (2.0 * m - 1.0) * current[k];
+    for (size_t k = 0; k < previous.size(); ++k) next[k + 2] += previous[k];
+    previous = std::move(current);
+    current = std::move(next);
+  }
+  return current;
+}
+
+// Roots of a monic polynomial (lowest power first) by the Durand-Kerner
+// iteration, which finds all roots at once and converges for the
+// well-separated roots of a scaled Bessel polynomial.
+Roots PolynomialRoots(const std::vector<double>& monic) {
+  const size_t n = monic.size() - 1;
+  Roots roots(n);
+  for (size_t i = 0; i < n; ++i) roots[i] = std::pow(Complex(0.4, 0.9), double(i));
+  auto value = [&monic](Complex x) {
+    Complex v = 0.0;
+    for (auto it = monic.rbegin(); it != monic.rend(); ++it) v = v * x + *it;
+    return v;
+  };
+  for (int iteration = 0; iteration < 500; ++iteration) {
+    double largestStep = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+      Complex denominator = 1.0;
+      for (size_t j = 0; j < n; ++j)
+        if (j != i) denominator *= roots[i] - roots[j];
+      const Complex step = value(roots[i]) / denominator;
+      roots[i] -= step;
+      largestStep = std::max(largestStep, std::abs(step));
+    }
+    if (largestStep < 1e-15) break;
+  }
+  return roots;
+}
+
+double MagnitudeSquared(const Roots& poles, double gain, double w) {
+  Complex h = gain;
+  for (const Complex& p : poles) h /= Complex(0.0, w) - p;
+  return std::norm(h);
+}
+
+Zpk BesselPrototype(int n) {
+  // Scaling s by a0^(1/n) makes the polynomial monic with a constant term
+  // of 1, which keeps its coefficients within reach of double precision.
+  std::vector<double> theta = ReverseBesselPolynomial(n);
+  const double scale = std::pow(theta[0], 1.0 / n);
+  for (size_t k = 0; k < theta.size(); ++k) theta[k] /= std::pow(scale, double(n) - double(k));
+  Zpk zpk;
+  zpk.poles = PolynomialRoots(theta);
+  zpk.gain = ProductOfNegated(zpk.poles).real();
+  // Move the 3 dB point to 1 rad/s; the magnitude falls monotonically.
+  double low = 1e-3, high = 1e3;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = std::sqrt(low * high);
+    (MagnitudeSquared(zpk.poles, zpk.gain, mid) > 0.5 ? low : high) = mid;
+  }
+  const double w3db = std::sqrt(low * high);
+  for (Complex& p : zpk.poles) p /= w3db;
+  zpk.gain = ProductOfNegated(zpk.poles).real();
+  return zpk;
+}
+
 // ---- analog frequency transforms -------------------------------------
 
 void ToLowPass(Zpk& zpk, double wo) {
@@ -248,7 +316,9 @@ AnalysisLibErrType CheckSpec(const IirSpec& spec) {
   const bool band = spec.kind == IirKind::BandPass || spec.kind == IirKind::BandStop;
   if (band && spec.fHigh >= nyquist) return NyquistAnlysErr;
   if (band && spec.fLow >= spec.fHigh) return LowCutoffAnlysErr;
-  if (spec.family != IirFamily::Butterworth && spec.rippleDb <= 0) return RippleGTZeroAnlysErr;
+  if (spec.family == IirFamily::Bessel && spec.order > kMaxBesselOrder) return OrderTooLargeAnlysErr;
+  const bool rippled = spec.family == IirFamily::Chebyshev || spec.family == IirFamily::Elliptic;
+  if (rippled && spec.rippleDb <= 0) return RippleGTZeroAnlysErr;
   if (spec.family == IirFamily::Elliptic && spec.attenuationDb <= spec.rippleDb) return AttenGTRippleAnlysErr;
   return NoAnlysErr;
 }
@@ -257,6 +327,7 @@ Zpk Prototype(const IirSpec& spec) {
   switch (spec.family) {
     case IirFamily::Chebyshev: return ChebyshevPrototype(spec.order, spec.rippleDb);
     case IirFamily::Elliptic: return EllipticPrototype(spec.order, spec.rippleDb, spec.attenuationDb);
+    case IirFamily::Bessel: return BesselPrototype(spec.order);
     case IirFamily::Butterworth: break;
   }
   return ButterworthPrototype(spec.order);

@@ -1,6 +1,7 @@
 // Classical IIR designs as cascades of second-order sections: an analog
-// prototype (Butterworth, Chebyshev type I or elliptic, pass-band edge at
-// 1 rad/s), the analog low-pass to low/high/band-pass/band-stop transform at
+// prototype (Butterworth, Chebyshev type I, elliptic or Bessel, pass-band
+// edge at 1 rad/s; the Bessel prototype is 3 dB down there like the
+// Butterworth one, so a cut-off means the same in both), the analog low-pass to low/high/band-pass/band-stop transform at
 // pre-warped edges, and the bilinear transform.
 #pragma once
 
@@ -15,7 +16,10 @@ struct Biquad {
   double b0, b1, b2, a1, a2;
 };
 
-enum class IirFamily { Butterworth, Chebyshev, Elliptic };
+enum class IirFamily { Butterworth, Chebyshev, Elliptic, Bessel };
+
+// Above this order the Bessel polynomial's roots lose their precision.
+inline constexpr int kMaxBesselOrder = 25;
 enum class IirKind { LowPass = 0, HighPass = 1, BandPass = 2, BandStop = 3 };
 
 struct IirSpec {

@@ -100,3 +100,26 @@ TEST(FftTest, ConvolutionHasTheFullLength) {
 }
 
 }  // namespace
+
+// Reference computed offline with numpy: |rfft(x)|^2 / n^2, doubled above DC.
+TEST(FftTest, AutoPowerSpectrumIsOneSided) {
+  const double x[8] = {1.0, 2, 0, -1, 3, 0.5, -2, 1};
+  const double expected[4] = {0.31640625, 0.09175910940672624, 1.3203125, 0.7988658905932738};
+  double spectrum[4], df = 0.0;
+  ASSERT_EQ(AutoPowerSpectrum(x, 8, 0.25, spectrum, &df), 0);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(spectrum[k], expected[k], 1e-14) << k;
+  EXPECT_DOUBLE_EQ(df, 0.5);
+  EXPECT_LT(AutoPowerSpectrum(x, 0, 0.25, spectrum, &df), 0);
+}
+
+TEST(FftTest, MeanAndRmsOfKnownSignals) {
+  std::vector<double> sine(1024);
+  for (size_t i = 0; i < sine.size(); ++i) sine[i] = 3.0 + 2.0 * std::sin(2.0 * std::numbers::pi * 8.0 * double(i) / 1024.0);
+  double mean = 0.0, rms = 0.0;
+  ASSERT_EQ(Mean(sine.data(), 1024, &mean), 0);
+  ASSERT_EQ(RMS(sine.data(), 1024, &rms), 0);
+  EXPECT_NEAR(mean, 3.0, 1e-12);
+  EXPECT_NEAR(rms, std::sqrt(9.0 + 2.0), 1e-12);  // offset^2 + amplitude^2 / 2
+  EXPECT_LT(Mean(sine.data(), 0, &mean), 0);
+  EXPECT_LT(RMS(nullptr, 4, &rms), 0);
+}

@@ -1,5 +1,5 @@
 // Frequency responses and coefficients were computed offline with SciPy
-// (scipy.signal butter/cheby1/ellip with sosfreqz, firwin with scale=False,
+// (scipy.signal butter/cheby1/ellip, bessel with norm='mag', with sosfreqz, firwin with scale=False,
 // sosfilt) for a sampling rate of 256 Hz and kept as literals.
 #include "IIRFilterCheck.h"
 #include "signal/Analysis.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-enum Family { Bw, Ch, El };
+enum Family { Bw, Ch, El, Bs };
 
 struct DesignCase {
   const char* name;
@@ -61,12 +61,31 @@ const DesignCase kDesigns[] = {
     {"Elliptic band-stop 4, 0.5/45 dB, 45-55 Hz", El, BANDSTOP, 4, 45, 55, 0.5, 45,
      {0.9440753878381517, 0.9456100797693416, 0.9517205667397216, 0.9696166486587883, 0.9958665713753134,
       0.9903376145437525, 0.9474267703842004}},
+    {"Bessel low-pass 4, 30 Hz", Bs, LOWPASS, 4, 30, 0, 0, 0,
+     {0.9996769466099887, 0.9676816424323044, 0.8704294414852783, 0.7071067811865474, 0.4884322786155528,
+      0.12997716571400109, 0.001866443578925869}},
+    {"Bessel high-pass 3, 10 Hz", Bs, HIGHPASS, 3, 10, 0, 0, 0,
+     {0.0027040654029796846, 0.7071067811865454, 0.9259996295590176, 0.9686335728408504, 0.9836296840797316,
+      0.9942971779839557, 0.9993997479739478}},
+    {"Bessel band-pass 2, 8-12 Hz", Bs, BANDPASS, 2, 8, 12, 0, 0,
+     {0.0028918006021211302, 0.9970276697492312, 0.10283564400389528, 0.03266377895655924, 0.015505404304332218,
+      0.005059610891478114, 0.0005164545406583063}},
+    {"Bessel band-stop 3, 45-55 Hz", Bs, BANDSTOP, 3, 45, 55, 0, 0,
+     {0.9999935218713224, 0.9993038840362963, 0.9964613487032304, 0.9869093508347365, 0.93123945099225,
+      0.9211497642404536, 0.9984755032484341}},
+    {"Bessel low-pass 10, 40 Hz", Bs, LOWPASS, 10, 40, 0, 0, 0,
+     {0.999821121498606, 0.9820747385552601, 0.9278774131156785, 0.8364121056377, 0.7071067811865475,
+      0.3513178535424771, 0.0001095878843421249}},
+    {"Bessel band-pass 5, 8-30 Hz", Bs, BANDPASS, 5, 8, 30, 0, 0,
+     {7.779190467219573e-05, 0.8709445426215141, 0.9617935785063464, 0.7071067811865468, 0.36477140514683504,
+      0.03776313858712039, 0.00012995836722095932}},
 };
 
 AnalysisLibErrType Design(const DesignCase& c, IIRFilter* filter, double fs = 256.0) {
   switch (c.family) {
     case Ch: return Ch_CascadeCoef(fs, c.fl, c.fh, c.ripple, filter);
     case El: return Elp_CascadeCoef(fs, c.fl, c.fh, c.ripple, c.atten, filter);
+    case Bs: return Bs_CascadeCoef(fs, c.fl, c.fh, filter);
     case Bw: break;
   }
   return Bw_CascadeCoef(fs, c.fl, c.fh, filter);
@@ -92,6 +111,9 @@ TEST(FilterDesignTest, DesignErrorsAreNegative) {
   EXPECT_LT(Bw_CascadeCoef(256, 10, 128, band.get()), 0) << "upper edge at half the rate";
   EXPECT_LT(Ch_CascadeCoef(256, 10, 0, 0.0, low.get()), 0) << "no ripple";
   EXPECT_LT(Elp_CascadeCoef(256, 10, 0, 1.0, 0.5, low.get()), 0) << "attenuation below ripple";
+  FilterHandle steep(AllocIIRFilterPtr(LOWPASS, 26));
+  EXPECT_LT(Bs_CascadeCoef(256, 10, 0, steep.get()), 0) << "Bessel order beyond its precision";
+  EXPECT_EQ(Bs_CascadeCoef(256, 10, 0, low.get()), 0) << "Bessel needs no ripple";
   EXPECT_EQ(AllocIIRFilterPtr(LOWPASS, 0), nullptr);
   EXPECT_EQ(AllocIIRFilterPtr(7, 2), nullptr);
   EXPECT_LT(IIRCascadeFiltering(nullptr, 1, low.get(), nullptr), 0);

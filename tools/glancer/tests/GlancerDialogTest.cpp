@@ -1,0 +1,294 @@
+// The main dialog on the scripted live control: first-start defaults and
+// settings kept over a restart, the connection and its displays, the live
+// table's values, the control's notifications and the mended edges.
+#include <gtest/gtest.h>
+
+#include "CImpChckDlg.h"
+#include "GlancerTestSupport.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using glancertest::AddEncoder;
+using glancertest::GlancerFixture;
+
+enum { kState = 0, kUnit, kId, kRaw, kMean, kRms, kP2P, kRmsMax, kP2PMax };
+
+class GlancerDialog : public GlancerFixture {};
+
+TEST_F(GlancerDialog, FirstStartDefaultsAndSettingsKeptOverARestart) {
+  Open();
+  EXPECT_EQ(Item(CGlancerDlg::kConnectionType), u"USB:0");
+  EXPECT_EQ(Item(CGlancerDlg::kPlaybackSpeed), u"1");
+  EXPECT_EQ(Item(CGlancerDlg::kPlaybackMode), u"LOOP");
+  EXPECT_EQ(Item(CGlancerDlg::kBufferingTime), u"1");
+  EXPECT_EQ(Item(CGlancerDlg::kRefreshTime), u"0.1");
+  EXPECT_EQ(Item(CGlancerDlg::kUnits), u"COUNTS");
+  EXPECT_EQ(Item(CGlancerDlg::kVersion), u"01.02.0003");
+  CString impedance;
+  Dlg().Impedance().GetDlgItemText(CImpChckDlg::kCalculation, impedance);
+  EXPECT_EQ(std::u16string(impedance.GetString()), u"RESISTIVE");
+  EXPECT_EQ(Item(CGlancerDlg::kRecordName), std::u16string(Dlg().WorkingFolder().GetString()) + u"\\GlancerRecSession");
+  EXPECT_EQ(live->clientThread, static_cast<LONG>(GetCurrentThreadId()));
+
+  SetItem(CGlancerDlg::kConnectionType, u"COM5");
+  SetItem(CGlancerDlg::kPlaybackSpeed, u"2.5");
+  Select(CGlancerDlg::kBufferingTime, 3);
+  Select(CGlancerDlg::kRefreshTime, 4);
+  Select(CGlancerDlg::kUnits, 1);
+  Select(CGlancerDlg::kPlaybackMode, 0);
+  Dlg().Impedance().SetCalculation(1);
+  Close();
+  EXPECT_EQ(live->Calls("CloseConnections"), 1) << "closing while disconnected still closes the connections";
+  Open();
+  EXPECT_EQ(Item(CGlancerDlg::kConnectionType), u"COM5");
+  EXPECT_EQ(Item(CGlancerDlg::kPlaybackSpeed), u"2.5");
+  EXPECT_EQ(Item(CGlancerDlg::kBufferingTime), u"8");
+  EXPECT_EQ(Item(CGlancerDlg::kRefreshTime), u"0.75");
+  EXPECT_EQ(Item(CGlancerDlg::kUnits), u"ENCODER VOLTS");
+  EXPECT_EQ(Item(CGlancerDlg::kPlaybackMode), u"ONCE");
+  EXPECT_EQ(Dlg().Impedance().Calculation(), 1);
+}
+
+TEST_F(GlancerDialog, AnUnknownConnectionFails) {
+  AddEncoder(*live, 1);
+  Open();
+  SetItem(CGlancerDlg::kConnectionType, u"COM8");
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(Item(CGlancerDlg::kStatus), u"Connection failed.");
+  EXPECT_EQ(Dlg().IsDlgButtonChecked(CGlancerDlg::kConnect), static_cast<UINT>(BST_UNCHECKED));
+}
+
+TEST_F(GlancerDialog, AFailingCallShowsTheErrorAndStaysDisconnected) {
+  AddEncoder(*live, 1);
+  live->failing = "AutoSetupChannels";
+  Open();
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(Item(CGlancerDlg::kStatus).rfind(u"Error: ", 0), 0u) << win32::ToUtf8(Item(CGlancerDlg::kStatus));
+  EXPECT_FALSE(Dlg().IsConnected());
+}
+
+TEST_F(GlancerDialog, ConnectionShowsTheEncodersProperties) {
+  AddEncoder(*live, 2);
+  live->encoders[0].serial = u"CB004711";
+  live->encoders[0].playbackPosition = 4096;
+  Open();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(Item(CGlancerDlg::kStatus), u"Connection opened.");
+  EXPECT_EQ(Item(CGlancerDlg::kEncoderType), u"Quorvel5 Aurelon") << "a CB serial";
+  EXPECT_EQ(Item(CGlancerDlg::kSerialNumber), u"CB004711");
+  EXPECT_EQ(Item(CGlancerDlg::kFirmware), u"02.03.0004");
+  EXPECT_EQ(Item(CGlancerDlg::kHardware), u"01.02");
+  EXPECT_EQ(Item(CGlancerDlg::kProtocol), u"Quorvel Aurelon");
+  EXPECT_EQ(Item(CGlancerDlg::kEncoderState), u"On line");
+  EXPECT_EQ(Item(CGlancerDlg::kEncoderId), u"1");
+  EXPECT_EQ(Item(CGlancerDlg::kBatteryVolt), u"2.500000");
+  EXPECT_EQ(Item(CGlancerDlg::kEncoderTime), u"2008-Jun-30, 09:05:00");
+  EXPECT_EQ(Item(CGlancerDlg::kPlaybackPosition), u"2.00");
+  EXPECT_EQ(live->notificationMask, 0xF40);
+  EXPECT_EQ(live->encoders[0].playbackMode, 2) << "LOOP";
+  EXPECT_FLOAT_EQ(live->encoders[0].playbackSpeed, 1.0f);
+  EXPECT_TRUE(live->started);
+  EXPECT_EQ(Cell(kId, 1), u"") << "the statistics reset clears the table";
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(Cell(kUnit, 0), u"count");
+  EXPECT_EQ(Cell(kId, 1), u"EEG (2)");
+  EXPECT_EQ(Cell(kState, 0), u"Norm.");
+  EXPECT_FALSE(Dlg().GetDlgItem(CGlancerDlg::kBufferingTime)->IsWindowEnabled());
+  EXPECT_TRUE(Dlg().GetDlgItem(CGlancerDlg::kFirstRecordButton + 1)->IsWindowEnabled());
+  EXPECT_FALSE(Dlg().GetDlgItem(CGlancerDlg::kFirstRecordButton + 2)->IsWindowEnabled());
+  CString caption;
+  Dlg().Plot(1).GetWindowText(caption);
+  EXPECT_EQ(std::u16string(caption.GetString()), u"Channel B");
+
+  Toggle(CGlancerDlg::kConnect, false);
+  EXPECT_FALSE(Dlg().IsConnected());
+  EXPECT_EQ(Item(CGlancerDlg::kStatus), u"Connection closed.");
+  EXPECT_EQ(Item(CGlancerDlg::kSerialNumber), u"");
+  EXPECT_TRUE(Dlg().GetDlgItem(CGlancerDlg::kBufferingTime)->IsWindowEnabled());
+}
+
+TEST_F(GlancerDialog, TimerPeriodAndBufferLengths) {
+  AddEncoder(*live, 3);
+  live->channels[0].rate = 200.0f;
+  live->channels[1].rate = 2048.0f;
+  live->channels[2].rate = 20.0f;
+  Open();
+  Select(CGlancerDlg::kBufferingTime, 1);  // 2 s
+  Select(CGlancerDlg::kRefreshTime, 6);    // 2 s
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(Dlg().TimerPeriod(), 1000u);
+  EXPECT_EQ(Dlg().BufferLength(0), 512.0f);
+  EXPECT_EQ(Dlg().BufferLength(1), 4096.0f);
+  EXPECT_EQ(Dlg().BufferLength(2), 64.0f);
+  Toggle(CGlancerDlg::kConnect, false);
+  Select(CGlancerDlg::kBufferingTime, 0);  // 1 s
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(Dlg().TimerPeriod(), 500u) << "refresh limited to the buffering time";
+}
+
+TEST_F(GlancerDialog, BlocksValuesAndFormatsInTheTable) {
+  AddEncoder(*live, 1);
+  Open();
+  ASSERT_TRUE(Connect());
+  // 256 per second, refresh 0.1 s: blocks of 25; the buffer holds 256.
+  Queue(0, 24, 1.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(live->channels[0].raw.size(), 24u) << "fewer than a block waiting: nothing read";
+  Queue(0, 1, 1.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_TRUE(live->channels[0].raw.empty());
+  EXPECT_EQ(Cell(kRaw, 0), u" 1") << "counts without decimals";
+  EXPECT_EQ(Cell(kRms, 0), u"1.00");
+  // Mean and P2P come once the buffer is full: 231 more values, and a last
+  // block cut to the 6 left in the buffer (a full block must be waiting).
+  const std::u16string before = Cell(kP2P, 0);
+  for (int i = 0; i < 231; ++i) live->channels[0].raw.push_back(i % 2 ? 4.0f : -2.0f);
+  Queue(0, 19, 1.0f);
+  for (int tick = 0; tick < 9; ++tick) Dlg().OnLiveTimer();
+  EXPECT_EQ(Cell(kP2P, 0), before) << "not before the buffer is full";
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(live->channels[0].raw.size(), 19u);
+  EXPECT_EQ(Cell(kP2P, 0), u" 6");
+  EXPECT_EQ(Cell(kP2PMax, 0), u" 6");
+  const double mean = (25.0 + 115 * 4.0 + 116 * -2.0) / 256.0;
+  CString expected;
+  expected.Format(u"%2.2f", mean);
+  EXPECT_EQ(Cell(kMean, 0), std::u16string(expected.GetString()));
+  EXPECT_EQ(Cell(kUnit, 0), u"count");
+}
+
+TEST_F(GlancerDialog, UnitsWithoutAFormatShowTheirValues) {
+  AddEncoder(*live, 2);
+  // SENSOR UNIT: an EEG input gets uV (13); a force sensor keeps the unit
+  // the control chose, here one without a format.
+  live->channels[1].sensorId = 14;
+  live->channels[1].unitType = 25;
+  Open();
+  Select(CGlancerDlg::kUnits, 2);
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(live->channels[0].unitType, 13);
+  Queue(0, 25, 1.5f);
+  Queue(1, 25, 1.5f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(Cell(kUnit, 0), u"uV");
+  EXPECT_EQ(Cell(kRaw, 0), u"1.500");
+  EXPECT_EQ(Cell(kUnit, 1), u"Err");
+  EXPECT_EQ(Cell(kRaw, 1), u"1.50");
+}
+
+TEST_F(GlancerDialog, NotificationsCountErrorsMarkPlotsAndResetLater) {
+  AddEncoder(*live, 2);
+  Open();
+  ASSERT_TRUE(Connect());
+  Notify(32873, 1);
+  EXPECT_EQ(Item(CGlancerDlg::kErrorCount), u"1");
+  CString text;
+  Dlg().Plot(1).GetDlgItemText(CPlotChanDlg::kLastError, text);
+  EXPECT_EQ(std::u16string(text.GetString()).rfind(u"Last Error: Data overflow", 0), 0u);
+  Dlg().Plot(0).GetDlgItemText(CPlotChanDlg::kLastError, text);
+  EXPECT_TRUE(text.IsEmpty());
+  Notify(32874, 0);
+  EXPECT_EQ(Item(CGlancerDlg::kErrorCount), u"2");
+  for (int k = 0; k < CGlancerDlg::kSlots; ++k) EXPECT_EQ(Dlg().Plot(k).TimeGraph().ValueMarkers().size(), k == 1 ? 2u : 1u) << k;
+  Notify(32873, 57);  // no such slot: counted, no window touched
+  EXPECT_EQ(Item(CGlancerDlg::kErrorCount), u"3");
+  Notify(QZRAPI_WM_ON_SENSOR_STATE_CHANGE, 99);
+  EXPECT_EQ(live->Calls("SensorState") > 0, true);
+
+  // A sensor plugged in: statistics reset now and again after 6 ticks per
+  // buffering second.
+  live->channels[0].sensorState = 1;
+  Notify(QZRAPI_WM_ON_SENSOR_STATE_CHANGE, 0);
+  EXPECT_EQ(Item(CGlancerDlg::kErrorCount), u"0");
+  EXPECT_TRUE(Dlg().ResetPending());
+  Notify(32875, 0);
+  for (int tick = 0; tick < 5; ++tick) Dlg().OnLiveTimer();
+  EXPECT_EQ(Item(CGlancerDlg::kErrorCount), u"1");
+  EXPECT_TRUE(Dlg().ResetPending());
+  Dlg().OnLiveTimer();
+  EXPECT_FALSE(Dlg().ResetPending());
+  EXPECT_EQ(Item(CGlancerDlg::kErrorCount), u"0");
+}
+
+TEST_F(GlancerDialog, AnUnpluggedSensorTurnsItsRecordButtonOff) {
+  AddEncoder(*live, 2);
+  Open();
+  ASSERT_TRUE(Connect());
+  CButton* record = static_cast<CButton*>(Dlg().GetDlgItem(CGlancerDlg::kFirstRecordButton + 1));
+  record->SetCheck(BST_CHECKED);
+  live->channels[1].connected = 0;
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(record->GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(Cell(kRaw, 1), u"");
+  live->channels[1].forced = 1;
+  record->SetCheck(BST_CHECKED);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(record->GetCheck(), BST_CHECKED) << "a forced channel is active";
+}
+
+TEST_F(GlancerDialog, TheHiddenImpedanceWindowCallsNothing) {
+  AddEncoder(*live, 2);
+  live->channels[1].impedance[0] = 5.25f;
+  live->channels[1].impedance[1] = 7.5f;
+  live->channels[1].impedanceAge = 3.0f;
+  Open();
+  ASSERT_TRUE(Connect());
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(live->Calls("ImpCheckAge"), 0);
+  EXPECT_EQ(live->Calls("ImpCheckResults"), 0);
+  Dlg().SendMessage(WM_COMMAND, CGlancerDlg::kImpedanceCommand);
+  Dlg().OnLiveTimer();
+  CString text;
+  Dlg().Impedance().GetDlgItemText(CImpChckDlg::FieldId(3, 1), text);
+  EXPECT_EQ(std::u16string(text.GetString()), u"5.25") << "E+ is result 0";
+  Dlg().Impedance().GetDlgItemText(CImpChckDlg::FieldId(2, 1), text);
+  EXPECT_EQ(std::u16string(text.GetString()), u"7.50") << "E- is result 1";
+  Dlg().Impedance().GetDlgItemText(CImpChckDlg::FieldId(1, 1), text);
+  EXPECT_EQ(std::u16string(text.GetString()), u" 3");
+  Dlg().Impedance().GetDlgItemText(CImpChckDlg::FieldId(0, 4), text);
+  EXPECT_TRUE(text.IsEmpty()) << "rows beyond the channels stay cleared";
+  Dlg().Impedance().SetCalculation(1);
+  Dlg().Impedance().SendMessage(WM_COMMAND, MAKEWPARAM(CImpChckDlg::kCalculation, CBN_SELCHANGE),
+                                reinterpret_cast<LPARAM>(Dlg().Impedance().GetDlgItem(CImpChckDlg::kCalculation)->m_hWnd));
+  EXPECT_EQ(live->impCheckType, 1) << "TOTAL";
+  Dlg().Impedance().ShowWindow(SW_HIDE);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(live->Calls("ImpCheckAge"), 2) << "hidden again: no more calls";
+}
+
+TEST_F(GlancerDialog, MoreThanTenChannelsFillTheTenSlots) {
+  AddEncoder(*live, 12);
+  Open();
+  Select(CGlancerDlg::kConnectionType, 12);  // AUTO
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(live->Calls("OpenConnections"), 1);
+  EXPECT_EQ(Dlg().ChannelCount(), 10);
+  for (int k = 0; k < 12; ++k) Queue(k, 25, 2.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(live->channels[9].raw.size(), 0u);
+  EXPECT_EQ(live->channels[10].raw.size(), 25u) << "no slot reads past the ten";
+}
+
+TEST_F(GlancerDialog, AChannelWithoutARateShowsNoStatistics) {
+  AddEncoder(*live, 1, 0.0f);
+  Open();
+  ASSERT_TRUE(Connect());
+  Queue(0, 30, 1.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(Cell(kMean, 0), u"");
+  EXPECT_EQ(Cell(kRaw, 0), u"");
+  EXPECT_EQ(live->channels[0].raw.size(), 30u);
+}
+
+TEST_F(GlancerDialog, AFastChannelIsReadInBlocksThatFitTheReadBuffer) {
+  AddEncoder(*live, 1, 400000.0f);  // 40,000 samples a 0.1 s block
+  Open();
+  ASSERT_TRUE(Connect());
+  Queue(0, 40000, 1.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(live->channels[0].raw.size(), 40000u - CGlancerDlg::kReadBufferSize);
+  EXPECT_EQ(Dlg().Plot(0).Received(), CGlancerDlg::kReadBufferSize);
+}
+
+}  // namespace
