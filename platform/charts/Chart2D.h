@@ -153,8 +153,14 @@ class Chart2D : private DataSink {
   void SetWantsKeys(bool wants) { wantsKeys_ = wants; }
   bool WantsKeys() const { return wantsKeys_; }
 
-  // Draws the chart (the part inside `clip`, in client coordinates).
+  // Draws the chart (the part inside `clip`, in client coordinates): its
+  // own picture, then the owner's overlay.
   void Paint(HDC hdc, const RECT& clip) const;
+  // The two halves of Paint: the chart's picture, which depends on the
+  // chart alone (a window keeps it), and the owner's overlay over it,
+  // which depends on the owner and is drawn afresh every time.
+  void PaintChart(HDC hdc, const RECT& clip) const;
+  void PaintOverlay(HDC hdc) const;
   int PaintCount() const { return paintCount_; }
   // The chart laid out for `size` (its client size when empty) in a new
   // bitmap, for reports and the clipboard.

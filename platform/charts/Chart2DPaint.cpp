@@ -109,6 +109,11 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
 }  // namespace
 
 void Chart2D::Paint(HDC hdc, const RECT& clip) const {
+  PaintChart(hdc, clip);
+  PaintOverlay(hdc);
+}
+
+void Chart2D::PaintChart(HDC hdc, const RECT& clip) const {
   ++paintCount_;
   const RECT plot = PlotRect();
   // A completion repaints inside the plot only: the frame, axes and labels
@@ -129,11 +134,13 @@ void Chart2D::Paint(HDC hdc, const RECT& clip) const {
     PaintAxes(hdc);
     RestoreDC(hdc, axesSaved);
   }
-  if (overlay_) {
-    const int overlaySaved = SaveDC(hdc);
-    overlay_(hdc, plot);
-    RestoreDC(hdc, overlaySaved);
-  }
+}
+
+void Chart2D::PaintOverlay(HDC hdc) const {
+  if (!overlay_) return;
+  const int saved = SaveDC(hdc);
+  overlay_(hdc, PlotRect());
+  RestoreDC(hdc, saved);
 }
 
 void Chart2D::PaintGrids(HDC hdc) const {
