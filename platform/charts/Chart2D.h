@@ -122,6 +122,10 @@ class Chart2D : private DataSink {
   // The margins in use, the chart's own choice where none was set.
   PlotMargins Margins() const;
   RECT PlotRect() const;
+  // The part of the plot that no axis line is drawn over: what the series,
+  // the grids and the marker alone decide. A change of the data that moves
+  // no axis repaints only this.
+  RECT ContentRect() const;
 
   const ChartAxis& Axis(AxisId id) const { return axes_[static_cast<int>(id)]; }
   ChartAxis& EditAxis(AxisId id);
@@ -180,6 +184,8 @@ class Chart2D : private DataSink {
   void DataChanged(ChartData& data) override;
   void PointsAppended(ChartData& data, int series, int first, int last) override;
   void Changed();
+  // Whether the drawn range of a shown axis follows the data.
+  bool AxesFollowData() const;
   ChartProjection Projection(int group) const;
   void PaintGrids(HDC hdc) const;
   void PaintGroup(HDC hdc, const RECT& clip, int group) const;
