@@ -107,24 +107,35 @@ FaceKey KeyOf(const LOGFONT& font, double pixelsPerUnit) {
 constexpr size_t kSharedFaces = 256;
 
 // Laid out lines of the calling thread, by face and text. Looked up with
-// the text as it is, without copying it.
+// the text as it is, without copying it. Texts that change every block
+// (numbers, times) would grow it without end, so it keeps two generations:
+// when the young one is full the old one is dropped and the young one
+// takes its place, and a line found in the old one moves back to the young
+// one. Labels in use stay laid out; a number shown once goes.
 class LayoutCache {
  public:
-  ~LayoutCache() { Clear(); }
+  ~LayoutCache() {
+    Clear(young_);
+    Clear(old_);
+  }
 
   PangoLayout* Find(std::uint64_t face, std::u16string_view text) {
-    const auto found = layouts_.find(Probe{face, text});
-    return found == layouts_.end() ? nullptr : found->second;
+    if (const auto found = young_.find(Probe{face, text}); found != young_.end()) return found->second;
+    const auto found = old_.find(Probe{face, text});
+    if (found == old_.end()) return nullptr;
+    PangoLayout* layout = found->second;
+    auto node = old_.extract(found);
+    Age();
+    young_.insert(std::move(node));
+    return layout;
   }
   void Keep(std::uint64_t face, std::u16string_view text, PangoLayout* layout) {
-    // Texts that change every block (numbers, times) would grow it without
-    // end: past the bound it starts again.
-    if (layouts_.size() >= kLayouts) Clear();
-    layouts_.emplace(Key{face, std::u16string(text)}, layout);
+    Age();
+    young_.emplace(Key{face, std::u16string(text)}, layout);
   }
 
  private:
-  static constexpr size_t kLayouts = 4096;
+  static constexpr size_t kGeneration = 2048;
   struct Key {
     std::uint64_t face;
     std::u16string text;
@@ -148,12 +159,19 @@ class LayoutCache {
       return a.face == b.face && std::u16string_view(a.text) == std::u16string_view(b.text);
     }
   };
-  void Clear() {
-    for (auto& [key, layout] : layouts_) g_object_unref(layout);
-    layouts_.clear();
+  using Table = std::unordered_map<Key, PangoLayout*, Hash, Equal>;
+
+  void Age() {
+    if (young_.size() < kGeneration) return;
+    Clear(old_);
+    old_.swap(young_);
+  }
+  static void Clear(Table& table) {
+    for (auto& [key, layout] : table) g_object_unref(layout);
+    table.clear();
   }
 
-  std::unordered_map<Key, PangoLayout*, Hash, Equal> layouts_;
+  Table young_, old_;
 };
 
 LayoutCache& ThreadLayouts() {
