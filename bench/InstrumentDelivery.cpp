@@ -7,7 +7,9 @@
 // what the block invalidated, as the session's message loop paints it;
 // each block has 62.5 ms (16 blocks a second) and "budget_share" is the
 // mean time per block against it, "worst_share" the slowest block,
-// "median_share" the median one. "RepaintWholeScreen": the same with every
+// "median_share" the median one ("median_cpu_share" and "worst_cpu_share":
+// the same in the thread's CPU time, which a shared machine's load does
+// not stretch). "RepaintWholeScreen": the same with every
 // window of the screen invalidated and repainted each block (a screen
 // uncovered or switched to), against the same budget. "LoadScreen": the
 // screen's instruments made from the file, against a budget of 100 ms
@@ -361,9 +363,18 @@ void DeliverBlocks(benchmark::State& state, UINT redraw) {
   }
   // The screen shows before its first block.
   session.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  std::vector<double> blocks;
+  // Wall time of each block, and the thread's CPU time (which a loaded
+  // machine does not stretch).
+  std::vector<double> blocks, cpu;
   blocks.reserve(size_t(state.max_iterations));
+  cpu.reserve(size_t(state.max_iterations));
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+  };
   for (auto _ : state) {
+    const double cpuStart = threadCpu();
     const auto start = std::chrono::steady_clock::now();
     FakeBridge::Instance().Produce(1);
     session.set.AcquireBlock(false, false);
@@ -371,13 +382,16 @@ void DeliverBlocks(benchmark::State& state, UINT redraw) {
     benchmark::DoNotOptimize(session.frame->DeliverPendingData());
     session.frame->RedrawWindow(nullptr, nullptr, redraw);
     blocks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(threadCpu() - cpuStart);
   }
   // Elapsed time over iterations x budget: the mean block's share of it.
   state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * kBlockBudget,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  std::sort(blocks.begin(), blocks.end());
+  for (std::vector<double>* times : {&blocks, &cpu}) std::sort(times->begin(), times->end());
   state.counters["median_share"] = blocks.empty() ? 0.0 : blocks[blocks.size() / 2] / kBlockBudget;
   state.counters["worst_share"] = blocks.empty() ? 0.0 : blocks.back() / kBlockBudget;
+  state.counters["median_cpu_share"] = cpu.empty() ? 0.0 : cpu[cpu.size() / 2] / kBlockBudget;
+  state.counters["worst_cpu_share"] = cpu.empty() ? 0.0 : cpu.back() / kBlockBudget;
   state.counters["stale_pixels"] = StalePixels(session.frame->m_hWnd);
 }
 
