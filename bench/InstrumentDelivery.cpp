@@ -3,11 +3,17 @@
 // multi-line graphs of eight traces and two templated lines over a 30 s
 // window) on 32 channels at 256 to 2048 samples/s,
 // loaded from its screen file. "DeliverOneBlock": an acquisition step, the
-// swap, the session window's delivery to every input and the repaint of
-// every instrument; each block has 62.5 ms (16 blocks a second) and
-// "budget_share" is the mean time per block against it, "worst_share" the
-// slowest block. "LoadScreen": the screen's instruments made from the file,
-// against a budget of 100 ms ("budget_share").
+// swap, the session window's delivery to every input and the painting of
+// what the block invalidated, as the session's message loop paints it;
+// each block has 62.5 ms (16 blocks a second) and "budget_share" is the
+// mean time per block against it, "worst_share" the slowest block,
+// "median_share" the median one ("median_cpu_share" and "worst_cpu_share":
+// the same in the thread's CPU time, which a shared machine's load does
+// not stretch). "RepaintWholeScreen": the same with every
+// window of the screen invalidated and repainted each block (a screen
+// uncovered or switched to), against the same budget. "LoadScreen": the
+// screen's instruments made from the file, against a budget of 100 ms
+// ("budget_share").
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "acquisition/CDBChannelSet.h"
@@ -18,12 +24,14 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
+#include "gdi/Gdi.h"
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -309,28 +317,91 @@ struct Session {
   bool ok = false;
 };
 
-void DeliverOneBlock(benchmark::State& state) {
+// The screen as the windows last painted it (what the display shows),
+// composed without repainting anything.
+HBITMAP ShownPicture(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(hdc, r.right - r.left, r.bottom - r.top);
+  HGDIOBJ old = SelectObject(hdc, picture);
+  const RECT all{0, 0, r.right - r.left, r.bottom - r.top};
+  FillRect(hdc, &all, GetSysColorBrush(COLOR_BACKGROUND));
+  gdi::ComposeWindow(hwnd, hdc, 0, 0);
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  return picture;
+}
+
+// Pixels where the screen as painted block by block differs from the
+// screen painted whole now: what an instrument changed without
+// invalidating it (0 when every block invalidated what it changed).
+double StalePixels(HWND hwnd) {
+  HBITMAP shown = ShownPicture(hwnd);
+  HBITMAP whole = RenderWindowToBitmap(hwnd);
+  cairo_surface_t* a = gdi::BitmapSurface(shown);
+  cairo_surface_t* b = gdi::BitmapSurface(whole);
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
+  double stale = 0;
+  const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+  for (int y = 0; y < height; ++y) {
+    const auto* rowA = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+    const auto* rowB = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+    for (int x = 0; x < width; ++x) stale += (rowA[x] & 0xFFFFFF) != (rowB[x] & 0xFFFFFF);
+  }
+  DeleteObject(shown);
+  DeleteObject(whole);
+  return stale;
+}
+
+void DeliverBlocks(benchmark::State& state, UINT redraw) {
   Session session;
   if (!session.ok) {
     state.SkipWithError("the session did not start");
     return;
   }
-  double worst = 0.0;
+  // The screen shows before its first block.
+  session.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // Wall time of each block, and the thread's CPU time (which a loaded
+  // machine does not stretch).
+  std::vector<double> blocks, cpu;
+  blocks.reserve(size_t(state.max_iterations));
+  cpu.reserve(size_t(state.max_iterations));
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+  };
   for (auto _ : state) {
+    const double cpuStart = threadCpu();
     const auto start = std::chrono::steady_clock::now();
     FakeBridge::Instance().Produce(1);
     session.set.AcquireBlock(false, false);
     session.set.SwapConsumers();
     benchmark::DoNotOptimize(session.frame->DeliverPendingData());
-    session.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    session.frame->RedrawWindow(nullptr, nullptr, redraw);
+    blocks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(threadCpu() - cpuStart);
   }
   // Elapsed time over iterations x budget: the mean block's share of it.
   state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * kBlockBudget,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["worst_share"] = worst / kBlockBudget;
+  for (std::vector<double>* times : {&blocks, &cpu}) std::sort(times->begin(), times->end());
+  state.counters["median_share"] = blocks.empty() ? 0.0 : blocks[blocks.size() / 2] / kBlockBudget;
+  state.counters["worst_share"] = blocks.empty() ? 0.0 : blocks.back() / kBlockBudget;
+  state.counters["median_cpu_share"] = cpu.empty() ? 0.0 : cpu[cpu.size() / 2] / kBlockBudget;
+  state.counters["worst_cpu_share"] = cpu.empty() ? 0.0 : cpu.back() / kBlockBudget;
+  state.counters["stale_pixels"] = StalePixels(session.frame->m_hWnd);
 }
+
+void DeliverOneBlock(benchmark::State& state) { DeliverBlocks(state, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 BENCHMARK(DeliverOneBlock)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+void RepaintWholeScreen(benchmark::State& state) {
+  DeliverBlocks(state, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+BENCHMARK(RepaintWholeScreen)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 // A session window of its own: loads the screen and drops its instruments
 // again, as opening the screen does.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "datafiles/ProgramTexts.h"
+#include "win32/FileApi.h"
+#include "win32/Time.h"
 #include "gdi/GdiPlus.h"
 #include "mfc/CListCtrl.h"
 
@@ -38,6 +40,11 @@ HBITMAP LoadPicture(const CString& path) {
   GdipGetImageWidth(picture.image, &width);
   GdipGetImageHeight(picture.image, &height);
   if (width == 0 || height == 0) return nullptr;
+  HBITMAP bitmap = nullptr;
+  // The designer saves pictures at the slot's size: such a picture fills
+  // the slot as it is, with no canvas to draw it on.
+  if (width == UINT(kScreenThumbnailWidth) && height == UINT(kScreenThumbnailHeight))
+    return GdipCreateHBITMAPFromBitmap(loaded, &bitmap, 0xFFFFFFFF) == Gdiplus::Ok ? bitmap : nullptr;
 
   // The slot starts transparent; what the picture leaves of it becomes white.
   ImageHolder slot;
@@ -53,16 +60,18 @@ HBITMAP LoadPicture(const CString& path) {
   GdipDrawImageRectI(graphics, picture.image, fitted.left, fitted.top, fitted.right - fitted.left,
                      fitted.bottom - fitted.top);
   GdipDeleteGraphics(graphics);
-  HBITMAP bitmap = nullptr;
   if (GdipCreateHBITMAPFromBitmap(canvas, &bitmap, 0xFFFFFFFF) != Gdiplus::Ok) return nullptr;
   return bitmap;
+}
+
+CString PicturePath(const CString& screenFolder, const CString& screenFile) {
+  return screenFolder + _T("\\") + screenFile.Left(screenFile.GetLength() - 3) + _T("jpg");
 }
 
 }  // namespace
 
 HBITMAP LoadScreenThumbnail(const CString& screenFolder, const CString& screenFile) {
-  const CString picture = screenFolder + _T("\\") + screenFile.Left(screenFile.GetLength() - 3) + _T("jpg");
-  if (HBITMAP bitmap = LoadPicture(picture)) return bitmap;
+  if (HBITMAP bitmap = LoadPicture(PicturePath(screenFolder, screenFile))) return bitmap;
   return LoadPicture(g_strAppFolder + _T("\\Resources\\NoImage.jpg"));
 }
 
@@ -73,19 +82,36 @@ void ScreenThumbnailList::AttachTo(CListCtrl& list) {
   list.SetImageList(&m_images, LVSIL_NORMAL);
 }
 
+ScreenThumbnailList::~ScreenThumbnailList() {
+  Free();
+  for (auto& [path, kept] : m_kept)
+    if (kept.bitmap) DeleteObject(kept.bitmap);
+}
+
+HBITMAP ScreenThumbnailList::PictureOf(const CString& screenFolder, const CString& screenFile) {
+  CString key = screenFolder + _T("\\") + screenFile;
+  key.MakeUpper();
+  WIN32_FILE_ATTRIBUTE_DATA file{};
+  const bool found = GetFileAttributesEx(PicturePath(screenFolder, screenFile), GetFileExInfoStandard, &file) != FALSE;
+  Kept& kept = m_kept[key];
+  const bool same = kept.bitmap && kept.found == found &&
+                    (!found || (CompareFileTime(&kept.written, &file.ftLastWriteTime) == 0 &&
+                                kept.sizeLow == file.nFileSizeLow));
+  if (same) return kept.bitmap;
+  if (kept.bitmap) DeleteObject(kept.bitmap);
+  kept = Kept{LoadScreenThumbnail(screenFolder, screenFile), found, file.ftLastWriteTime, file.nFileSizeLow};
+  return kept.bitmap;
+}
+
 void ScreenThumbnailList::Load(const CString& screenFolder, const std::vector<CString>& screenFiles) {
   Free();
   m_images.SetImageCount(UINT(screenFiles.size()));
   for (size_t row = 0; row < screenFiles.size(); ++row) {
-    HBITMAP thumbnail = LoadScreenThumbnail(screenFolder, screenFiles[row]);
-    if (thumbnail == nullptr) continue;
-    m_bitmaps.push_back(thumbnail);
-    m_images.Replace(int(row), thumbnail, nullptr);
+    // The image list shows the kept bitmap; it is not deleted while kept.
+    if (HBITMAP thumbnail = PictureOf(screenFolder, screenFiles[row])) m_images.Replace(int(row), thumbnail, nullptr);
   }
 }
 
 void ScreenThumbnailList::Free() {
   if (m_images.GetSafeHandle() != nullptr) m_images.SetImageCount(0);
-  for (HBITMAP bitmap : m_bitmaps) DeleteObject(bitmap);
-  m_bitmaps.clear();
 }

@@ -4,6 +4,7 @@
 // screens as thumbnails.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "gdi/Gdi.h"
@@ -26,12 +27,15 @@ inline constexpr int kScreenThumbnailHeight = 134;
 HBITMAP LoadScreenThumbnail(const CString& screenFolder, const CString& screenFile);
 
 // The pictures of a list of screens: the list's normal image list, one
-// picture per row at the row's own index. The bitmaps live as long as the
-// list may show them, until the next load or the end.
+// picture per row at the row's own index. Each picture is decoded once
+// while its owner (a dialog) lives: a later load of the same screen (a
+// filter changed, the list filled again) shows the kept bitmap, unless the
+// picture file was written, replaced or removed since (its time and size
+// tell), in which case it is decoded again.
 class ScreenThumbnailList {
  public:
   ScreenThumbnailList() = default;
-  ~ScreenThumbnailList() { Free(); }
+  ~ScreenThumbnailList();
   ScreenThumbnailList(const ScreenThumbnailList&) = delete;
   ScreenThumbnailList& operator=(const ScreenThumbnailList&) = delete;
 
@@ -40,9 +44,20 @@ class ScreenThumbnailList {
   void AttachTo(CListCtrl& list);
   // The picture of each screen file of the folder, in this order.
   void Load(const CString& screenFolder, const std::vector<CString>& screenFiles);
+  // Empties the image list; the decoded pictures stay for a later load.
   void Free();
 
  private:
+  // A decoded picture and the state of its file when it was read.
+  struct Kept {
+    HBITMAP bitmap = nullptr;
+    bool found = false;
+    FILETIME written{};
+    DWORD sizeLow = 0;
+  };
+  HBITMAP PictureOf(const CString& screenFolder, const CString& screenFile);
+
   CImageList m_images;
-  std::vector<HBITMAP> m_bitmaps;
+  // By the screen's path in upper case (file names ignore case).
+  std::map<CString, Kept> m_kept;
 };

@@ -121,18 +121,32 @@ ChartMarker& Chart2D::EditMarker() {
   return marker_;
 }
 
-void Chart2D::DataChanged(ChartData&) { Changed(); }
+// The frame, the axes and their labels stay as they are while the ranges
+// do: only the plot's content is repainted.
+void Chart2D::DataChanged(ChartData&) {
+  if (batch_.Hold()) return;
+  if (AxesFollowData()) return Invalidate(nullptr);
+  const RECT content = ContentRect();
+  Invalidate(&content);
+}
+
+bool Chart2D::AxesFollowData() const {
+  for (AxisId id : {AxisId::X, AxisId::Y, AxisId::Y2}) {
+    const ChartAxis& axis = Axis(id);
+    // An axis not shown still places its group's points.
+    if (axis.automatic) return true;
+  }
+  return false;
+}
 
 void Chart2D::PointsAppended(ChartData& data, int series, int first, int last) {
   if (batch_.Hold()) return;
   const int group = GroupOf(data);
   const ChartProjection projection = Projection(group);
-  // Bars and areas of other points change with a new one; only a line's
-  // new stretch can be repainted alone.
-  if (Group(group).type != ChartType::Plot || !projection.Valid()) {
-    Invalidate(nullptr);
-    return;
-  }
+  // Bars and areas of other points change with a new one, and ranges that
+  // follow the data move everything; only a line's new stretch can be
+  // repainted alone.
+  if (Group(group).type != ChartType::Plot || !projection.Valid() || AxesFollowData()) return DataChanged(data);
   const RECT plot = projection.Plot();
   RECT box{plot.right, plot.bottom, plot.left, plot.top};
   for (int point = std::max(first - 1, data.FirstPoint(series)); point <= last; ++point) {
@@ -146,8 +160,9 @@ void Chart2D::PointsAppended(ChartData& data, int series, int first, int last) {
   const SeriesStyle style = Style(group, series);
   const int reach = std::max(style.lineWidth, style.symbol == SymbolShape::None ? 0 : style.symbolSize) / 2 + 1;
   InflateRect(&box, reach, reach);
-  IntersectRect(&box, &box, &plot);
-  Invalidate(&box);
+  // Pixels under an axis line show the axis whatever the points do.
+  const RECT content = ContentRect();
+  if (IntersectRect(&box, &box, &content)) Invalidate(&box);
 }
 
 PlotMargins Chart2D::Margins() const {
@@ -172,6 +187,30 @@ RECT Chart2D::PlotRect() const {
   if (plot.right < plot.left) plot.right = plot.left;
   if (plot.bottom < plot.top) plot.bottom = plot.top;
   return plot;
+}
+
+RECT Chart2D::ContentRect() const {
+  RECT content = PlotRect();
+  const bool swapped = area_.horizontal;
+  const ChartAxis x = AxisInUse(AxisId::X), y = AxisInUse(AxisId::Y), y2 = AxisInUse(AxisId::Y2);
+  // The axes are drawn only when their projection is valid.
+  if (!ChartProjection(content, x, y, swapped).Valid()) return content;
+  const RECT plot = content;
+  auto cut = [&](bool shown, bool vertical, bool far) {
+    if (!shown) return;
+    if (vertical && far) content.right = std::min(content.right, plot.right - 1);
+    if (vertical && !far) content.left = std::max(content.left, plot.left + 1);
+    if (!vertical && far) content.bottom = std::min(content.bottom, plot.bottom - 1);
+    if (!vertical && !far) content.top = std::max(content.top, plot.top + 1);
+  };
+  // Where each axis is drawn: x along the bottom (the left when the chart
+  // is turned), y along the left (the bottom), y2 along the right (the top).
+  cut(x.shown, swapped, !swapped);
+  cut(y.shown, !swapped, swapped);
+  cut(y2.shown && ChartProjection(plot, x, y2, swapped).Valid(), !swapped, !swapped);
+  if (content.right < content.left) content.right = content.left;
+  if (content.bottom < content.top) content.bottom = content.top;
+  return content;
 }
 
 ChartProjection Chart2D::Projection(int group) const {

@@ -125,6 +125,10 @@ class Chart2D : private DataSink {
   // The margins in use, the chart's own choice where none was set.
   PlotMargins Margins() const;
   RECT PlotRect() const;
+  // The part of the plot that no axis line is drawn over: what the series,
+  // the grids and the marker alone decide. A change of the data that moves
+  // no axis repaints only this.
+  RECT ContentRect() const;
 
   const ChartAxis& Axis(AxisId id) const { return axes_[static_cast<int>(id)]; }
   ChartAxis& EditAxis(AxisId id);
@@ -156,8 +160,14 @@ class Chart2D : private DataSink {
   void SetWantsKeys(bool wants) { wantsKeys_ = wants; }
   bool WantsKeys() const { return wantsKeys_; }
 
-  // Draws the chart (the part inside `clip`, in client coordinates).
+  // Draws the chart (the part inside `clip`, in client coordinates): its
+  // own picture, then the owner's overlay.
   void Paint(HDC hdc, const RECT& clip) const;
+  // The two halves of Paint: the chart's picture, which depends on the
+  // chart alone (a window keeps it), and the owner's overlay over it,
+  // which depends on the owner and is drawn afresh every time.
+  void PaintChart(HDC hdc, const RECT& clip) const;
+  void PaintOverlay(HDC hdc) const;
   int PaintCount() const { return paintCount_; }
   // The chart laid out for `size` (its client size when empty) in a new
   // bitmap, for reports and the clipboard.
@@ -177,6 +187,8 @@ class Chart2D : private DataSink {
   void DataChanged(ChartData& data) override;
   void PointsAppended(ChartData& data, int series, int first, int last) override;
   void Changed();
+  // Whether the drawn range of a shown axis follows the data.
+  bool AxesFollowData() const;
   ChartProjection Projection(int group) const;
   void PaintGrids(HDC hdc) const;
   void PaintGroup(HDC hdc, const RECT& clip, int group) const;

@@ -109,13 +109,19 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
 }  // namespace
 
 void Chart2D::Paint(HDC hdc, const RECT& clip) const {
+  PaintChart(hdc, clip);
+  PaintOverlay(hdc);
+}
+
+void Chart2D::PaintChart(HDC hdc, const RECT& clip) const {
   ++paintCount_;
   const RECT plot = PlotRect();
-  // A completion repaints inside the plot only: the frame, axes and labels
-  // around it (text is the dearest thing to draw) stay as they are.
-  const RECT inner{plot.left + 1, plot.top, plot.right - 1, plot.bottom - 1};
+  // A completion or a change of the data repaints inside the plot's
+  // content only: the frame, axes and labels around it (text is the
+  // dearest thing to draw) stay as they are.
+  const RECT content = ContentRect();
   RECT outside{};
-  const bool framed = !(UnionRect(&outside, &clip, &inner) && EqualRect(&outside, &inner));
+  const bool framed = !(UnionRect(&outside, &clip, &content) && EqualRect(&outside, &content));
   const int saved = SaveDC(hdc);
   if (framed) FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
   FillSolid(hdc, plot, area_.plotBackground);
@@ -129,11 +135,13 @@ void Chart2D::Paint(HDC hdc, const RECT& clip) const {
     PaintAxes(hdc);
     RestoreDC(hdc, axesSaved);
   }
-  if (overlay_) {
-    const int overlaySaved = SaveDC(hdc);
-    overlay_(hdc, plot);
-    RestoreDC(hdc, overlaySaved);
-  }
+}
+
+void Chart2D::PaintOverlay(HDC hdc) const {
+  if (!overlay_) return;
+  const int saved = SaveDC(hdc);
+  overlay_(hdc, PlotRect());
+  RestoreDC(hdc, saved);
 }
 
 void Chart2D::PaintGrids(HDC hdc) const {

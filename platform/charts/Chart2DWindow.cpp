@@ -1,17 +1,41 @@
 // The window class of the 2-D chart.
 #include "charts/ChartWindow.h"
+#include "gdi/Gdi.h"
 
 namespace charts {
 namespace {
 
+// The chart's own picture is kept in a bitmap of the client's size. Every
+// change of the model reaches the window through the view's Invalidate
+// (data set or appended, a range, a colour, a style, the marker, a new
+// client size, a batch ended, Refresh), which marks that area of the kept
+// picture stale; a paint brings the stale area up to date (a completion
+// strokes only its new points there) and copies what the window asks for.
+// So a window repainted for any other reason (a parent redrawn, an
+// exposure) copies pixels instead of drawing the chart again. The owner's
+// overlay depends on the owner, not on the chart: it is drawn over the
+// copy on every paint and never kept.
 class Chart2DControl final : public ChartControl {
  public:
   explicit Chart2DControl(HWND hwnd) : ChartControl(hwnd) { chart_.SetView(this); }
+  ~Chart2DControl() override { DropKept(); }
 
   Chart2D& Chart() { return chart_; }
 
+  void Invalidate(const RECT* area) override {
+    const RECT whole{0, 0, chart_.ClientSize().cx, chart_.ClientSize().cy};
+    UnionRect(&stale_, &stale_, area ? area : &whole);
+    ChartControl::Invalidate(area);
+  }
+
   void Paint(HDC hdc, const RECT& clip) override {
-    chart_.Paint(hdc, clip);
+    if (BringKeptUpToDate()) {
+      BitBlt(hdc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, keptDc_, clip.left, clip.top,
+             SRCCOPY);
+      chart_.PaintOverlay(hdc);
+    } else {
+      chart_.Paint(hdc, clip);
+    }
     if (chart_.Listener()) chart_.Listener()->OnChartRefresh();
   }
   void Resize(int width, int height) override { chart_.SetClientSize(width, height); }
@@ -28,7 +52,47 @@ class Chart2DControl final : public ChartControl {
   bool WantsKeys() const override { return chart_.WantsKeys(); }
 
  private:
+  // Paints the stale area of the kept picture, made anew (all stale) for a
+  // new client size; false while the chart has no size yet.
+  bool BringKeptUpToDate() {
+    const SIZE size = chart_.ClientSize();
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    const RECT whole{0, 0, size.cx, size.cy};
+    if (!kept_ || size.cx != keptSize_.cx || size.cy != keptSize_.cy) {
+      DropKept();
+      keptDc_ = CreateCompatibleDC(nullptr);
+      kept_ = CreateCompatibleBitmap(keptDc_, size.cx, size.cy);
+      unkept_ = SelectObject(keptDc_, kept_);
+      keptSize_ = size;
+      stale_ = whole;
+    }
+    RECT area;
+    if (IntersectRect(&area, &stale_, &whole)) {
+      const int saved = SaveDC(keptDc_);
+      IntersectClipRect(keptDc_, area.left, area.top, area.right, area.bottom);
+      chart_.PaintChart(keptDc_, area);
+      RestoreDC(keptDc_, saved);
+    }
+    SetRectEmpty(&stale_);
+    return true;
+  }
+
+  void DropKept() {
+    if (!keptDc_) return;
+    SelectObject(keptDc_, unkept_);
+    DeleteObject(kept_);
+    DeleteDC(keptDc_);
+    keptDc_ = nullptr;
+    kept_ = nullptr;
+  }
+
   Chart2D chart_;
+  HDC keptDc_ = nullptr;
+  HBITMAP kept_ = nullptr;
+  HGDIOBJ unkept_ = nullptr;
+  SIZE keptSize_{};
+  // What of the kept picture no longer shows the chart (client pixels).
+  RECT stale_{};
 };
 
 }  // namespace

@@ -331,7 +331,7 @@ void Host::OnPainted(HWND hwnd, const RECT& area) {
   RECT damaged = area;
   OffsetRect(&damaged, origin.x - topRect.left, origin.y - topRect.top);
   window->Compose(&damaged);
-  RunOnGtk([window, damaged] { window->Present(damaged); });
+  if (window->AddDamage(damaged)) RunOnGtk([window] { window->PresentDamage(); });
   // A child that moved or was hidden had its parent repaint.
   RefreshSlots(top);
 }

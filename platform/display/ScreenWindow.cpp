@@ -1,5 +1,6 @@
 #include "ScreenWindow.h"
 
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 
 #include <map>
@@ -128,9 +129,13 @@ ScreenWindow::ScreenWindow(HWND hwnd) : hwnd_(hwnd) {}
 
 ScreenWindow::~ScreenWindow() {
   if (buffer_) DeleteObject(buffer_);
+  if (damage_) cairo_region_destroy(damage_);
+  if (target_) cairo_surface_destroy(target_);
 }
 
 void ScreenWindow::Close() {
+  if (target_) cairo_surface_destroy(target_);
+  target_ = nullptr;
   GrabPointer(false);
   if (inputMethod_) g_object_unref(inputMethod_);
   if (window_) gtk_widget_destroy(window_);
@@ -277,14 +282,49 @@ void ScreenWindow::Paint(cairo_t* cr) {
 }
 
 void ScreenWindow::Present(const RECT& area) {
-  if (!window_ || !gtk_widget_get_mapped(window_)) return;  // the first expose draws it all
-  GdkWindow* gdkWindow = gtk_widget_get_window(window_);
   const cairo_rectangle_int_t box{area.left, area.top, area.right - area.left, area.bottom - area.top};
   cairo_region_t* region = cairo_region_create_rectangle(&box);
-  GdkDrawingContext* context = gdk_window_begin_draw_frame(gdkWindow, region);
-  Paint(gdk_drawing_context_get_cairo_context(context));
-  gdk_window_end_draw_frame(gdkWindow, context);
+  SendToServer(region);
   cairo_region_destroy(region);
+}
+
+bool ScreenWindow::AddDamage(const RECT& area) {
+  const cairo_rectangle_int_t box{area.left, area.top, area.right - area.left, area.bottom - area.top};
+  std::lock_guard lock(bufferMutex_);
+  if (!damage_) damage_ = cairo_region_create();
+  cairo_region_union_rectangle(damage_, &box);
+  const bool schedule = !presentPending_;
+  presentPending_ = true;
+  return schedule;
+}
+
+void ScreenWindow::PresentDamage() {
+  cairo_region_t* region = nullptr;
+  {
+    std::lock_guard lock(bufferMutex_);
+    presentPending_ = false;
+    std::swap(region, damage_);
+  }
+  if (!region) return;
+  SendToServer(region);
+  cairo_region_destroy(region);
+}
+
+void ScreenWindow::SendToServer(const cairo_region_t* region) {
+  if (!window_ || !gtk_widget_get_mapped(window_)) return;  // the first expose draws it all
+  GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+  const int width = gdk_window_get_width(gdkWindow), height = gdk_window_get_height(gdkWindow);
+  if (!target_)
+    target_ = cairo_xlib_surface_create(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow),
+                                        GDK_VISUAL_XVISUAL(gdk_window_get_visual(gdkWindow)), width, height);
+  else if (cairo_xlib_surface_get_width(target_) != width || cairo_xlib_surface_get_height(target_) != height)
+    cairo_xlib_surface_set_size(target_, width, height);
+  cairo_t* cr = cairo_create(target_);
+  gdk_cairo_region(cr, region);
+  cairo_clip(cr);
+  Paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(target_);
   gdk_display_flush(gdk_window_get_display(gdkWindow));
 }
 

@@ -50,12 +50,20 @@ class ScreenWindow {
   // an area in window coordinates, as the headless rendering draws it.
   void Compose(const RECT* area);
 
+  // Any thread, after composing `area`: adds it to the damage the next
+  // present sends. True when no present was pending, and the caller is to
+  // have one run on the GTK thread: the paints of one block, however many
+  // windows they were, go to the server in one present.
+  bool AddDamage(const RECT& area);
+
   // GTK thread.
   void Apply(const Placement& placement, GtkWindow* owner);
   // Takes the window off the screen for good.
   void Close();
   // Sends part of the back buffer (window coordinates) to the server.
   void Present(const RECT& area);
+  // Sends the damage collected since the last present, in one copy.
+  void PresentDamage();
   // Shows a slot (a GTK widget with a window of its own) at `place`, in
   // window coordinates, or hides it.
   void PlaceSlot(GtkWidget* slot, const RECT& place, bool visible);
@@ -76,6 +84,8 @@ class ScreenWindow {
   void Connect();
   void GrabPointer(bool grab);
   void Paint(cairo_t* cr);
+  // Copies the region of the back buffer straight into the X window.
+  void SendToServer(const cairo_region_t* region);
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
   static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -94,6 +104,15 @@ class ScreenWindow {
   std::mutex bufferMutex_;
   HBITMAP buffer_ = nullptr;
   SIZE bufferSize_{};
+  // Composed but not yet presented (window coordinates), and whether a
+  // present is on its way to the GTK thread.
+  cairo_region_t* damage_ = nullptr;
+  bool presentPending_ = false;
+
+  // The X window as a Cairo surface, made when first presented to (GTK
+  // thread): presents draw into it directly, without a frame of GDK's own
+  // (which would copy the area once more through a pixmap).
+  cairo_surface_t* target_ = nullptr;
 
   GtkWidget* window_ = nullptr;
   GtkWidget* area_ = nullptr;

@@ -3,8 +3,10 @@
 // the 32-bit pixels directly, since Cairo has no raster operations.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "gdi/Painter.h"
 
@@ -208,6 +210,47 @@ bool Average(const SourcePixels& source, const BlitGeometry& g, int dx, int dy, 
   return true;
 }
 
+// A plain copy between two colour surfaces at one size, all of whose
+// source pixels exist: each visible run of the destination is one copy of
+// the source's row, the same pixels the general loop below gives (the
+// fourth byte included). Double-buffered windows copy their picture this
+// way on every paint. False when the copy does not qualify.
+bool CopyRows(DeviceContext& dest, DeviceContext& source, const BlitGeometry& g) {
+  const Bitmap* sourceBitmap = source.TargetBitmap();
+  const Bitmap* destBitmap = dest.TargetBitmap();
+  if ((sourceBitmap && sourceBitmap->IsMonochrome()) || (destBitmap && destBitmap->IsMonochrome())) return false;
+  if (g.x.destLength <= 0 || g.y.destLength <= 0 || g.x.sourceLength != g.x.destLength ||
+      g.y.sourceLength != g.y.destLength)
+    return false;
+  cairo_surface_t* surface = source.Surface();
+  // A copy within one surface may overlap itself: the general loop copies
+  // the source first.
+  if (!surface || surface == dest.Surface()) return false;
+  BitmapAccess access(source.TargetBitmap(), false);
+  cairo_surface_flush(surface);
+  RECT bounds = source.Bounds();
+  bounds.right = std::min<LONG>(bounds.right, cairo_image_surface_get_width(surface));
+  bounds.bottom = std::min<LONG>(bounds.bottom, cairo_image_surface_get_height(surface));
+  const POINT o = source.Origin();
+  const RECT needed{g.source.left + o.x, g.source.top + o.y, g.source.right + o.x, g.source.bottom + o.y};
+  if (needed.left < bounds.left || needed.top < bounds.top || needed.right > bounds.right ||
+      needed.bottom > bounds.bottom)
+    return false;
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  // Source device pixel = destination device pixel + shift.
+  const int shiftX = static_cast<int>(g.x.sourceStart - g.x.destStart);
+  const int shiftY = static_cast<int>(g.y.sourceStart - g.y.destStart);
+  Painter painter(dest);
+  const POINT d = painter.Origin();
+  painter.ForEachSpan(g.dest, [&](uint32_t* row, int x0, int x1, int y) {
+    const int sy = y - d.y + shiftY + o.y, sx = x0 - d.x + shiftX + o.x;
+    std::memcpy(row + x0, data + static_cast<size_t>(stride) * sy + static_cast<size_t>(sx) * 4,
+                static_cast<size_t>(x1 - x0) * 4);
+  });
+  return true;
+}
+
 BOOL Transfer(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int xs, int ys, int ws, int hs,
               DWORD rop) {
   auto dest = LookupDc(destHandle);
@@ -219,6 +262,7 @@ BOOL Transfer(HDC destHandle, int x, int y, int width, int height, HDC sourceHan
   if (g.dest.right == g.dest.left || g.dest.bottom == g.dest.top) return TRUE;
   const PatternSource pattern(*dest);
   if (UsesPattern(rop) && pattern.IsNull()) return TRUE;
+  if (source && ((rop >> 16) & 0xFF) == 0xCC && CopyRows(*dest, *source, g)) return TRUE;
   std::optional<SourcePixels> pixels;
   if (source) pixels.emplace(*source, g.source, *dest);
   const bool average = source && dest->State().stretchMode == HALFTONE &&

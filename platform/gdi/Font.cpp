@@ -5,7 +5,7 @@ namespace gdi {
 std::shared_ptr<const FontFace> Font::At(double pixelsPerUnit) const {
   std::lock_guard lock(mutex_);
   auto& face = faces_[pixelsPerUnit];
-  if (!face) face = std::make_shared<const FontFace>(log_, pixelsPerUnit);
+  if (!face) face = FontFace::Shared(log_, pixelsPerUnit);
   return face;
 }
 

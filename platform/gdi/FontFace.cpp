@@ -3,10 +3,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "win32/Utf.h"
 
@@ -66,7 +70,136 @@ double CellPerEm(const std::string& family, PangoWeight weight, PangoStyle style
   return ratio;
 }
 
+// A logical font as a key: every field that the face depends on, the face
+// name without what lies past its end.
+struct FaceKey {
+  LOGFONT font;
+  double pixelsPerUnit;
+  bool operator<(const FaceKey& other) const {
+    if (pixelsPerUnit != other.pixelsPerUnit) return pixelsPerUnit < other.pixelsPerUnit;
+    return std::memcmp(&font, &other.font, sizeof font) < 0;
+  }
+};
+
+FaceKey KeyOf(const LOGFONT& font, double pixelsPerUnit) {
+  FaceKey key{};
+  std::memset(&key.font, 0, sizeof key.font);
+  key.font.lfHeight = font.lfHeight;
+  key.font.lfWidth = font.lfWidth;
+  key.font.lfEscapement = font.lfEscapement;
+  key.font.lfOrientation = font.lfOrientation;
+  key.font.lfWeight = font.lfWeight;
+  key.font.lfItalic = font.lfItalic;
+  key.font.lfUnderline = font.lfUnderline;
+  key.font.lfStrikeOut = font.lfStrikeOut;
+  key.font.lfCharSet = font.lfCharSet;
+  key.font.lfOutPrecision = font.lfOutPrecision;
+  key.font.lfClipPrecision = font.lfClipPrecision;
+  key.font.lfQuality = font.lfQuality;
+  key.font.lfPitchAndFamily = font.lfPitchAndFamily;
+  for (int i = 0; i < LF_FACESIZE && font.lfFaceName[i]; ++i) key.font.lfFaceName[i] = font.lfFaceName[i];
+  key.pixelsPerUnit = pixelsPerUnit;
+  return key;
+}
+
+// Faces in use stay; the table forgets them all when it grows past this
+// (a program asks for a few dozen fonts).
+constexpr size_t kSharedFaces = 256;
+
+// Laid out lines of the calling thread, by face and text. Looked up with
+// the text as it is, without copying it. Texts that change every block
+// (numbers, times) would grow it without end, so it keeps two generations:
+// when the young one is full the old one is dropped and the young one
+// takes its place, and a line found in the old one moves back to the young
+// one. Labels in use stay laid out; a number shown once goes.
+class LayoutCache {
+ public:
+  ~LayoutCache() {
+    Clear(young_);
+    Clear(old_);
+  }
+
+  PangoLayout* Find(std::uint64_t face, std::u16string_view text) {
+    if (const auto found = young_.find(Probe{face, text}); found != young_.end()) return found->second;
+    const auto found = old_.find(Probe{face, text});
+    if (found == old_.end()) return nullptr;
+    PangoLayout* layout = found->second;
+    auto node = old_.extract(found);
+    Age();
+    young_.insert(std::move(node));
+    return layout;
+  }
+  void Keep(std::uint64_t face, std::u16string_view text, PangoLayout* layout) {
+    Age();
+    young_.emplace(Key{face, std::u16string(text)}, layout);
+  }
+
+ private:
+  static constexpr size_t kGeneration = 2048;
+  struct Key {
+    std::uint64_t face;
+    std::u16string text;
+  };
+  struct Probe {
+    std::uint64_t face;
+    std::u16string_view text;
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(const Key& key) const { return Of(key.face, key.text); }
+    size_t operator()(const Probe& probe) const { return Of(probe.face, probe.text); }
+    static size_t Of(std::uint64_t face, std::u16string_view text) {
+      return std::hash<std::u16string_view>()(text) ^ (face * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  struct Equal {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.face == b.face && std::u16string_view(a.text) == std::u16string_view(b.text);
+    }
+  };
+  using Table = std::unordered_map<Key, PangoLayout*, Hash, Equal>;
+
+  void Age() {
+    if (young_.size() < kGeneration) return;
+    Clear(old_);
+    old_.swap(young_);
+  }
+  static void Clear(Table& table) {
+    for (auto& [key, layout] : table) g_object_unref(layout);
+    table.clear();
+  }
+
+  Table young_, old_;
+};
+
+LayoutCache& ThreadLayouts() {
+  thread_local LayoutCache cache;
+  return cache;
+}
+
+std::uint64_t NextFaceSerial() {
+  static std::atomic<std::uint64_t> serial{0};
+  return ++serial;
+}
+
 }  // namespace
+
+std::shared_ptr<const FontFace> FontFace::Shared(const LOGFONT& font, double pixelsPerUnit) {
+  static std::mutex mutex;
+  static std::map<FaceKey, std::shared_ptr<const FontFace>> faces;
+  const FaceKey key = KeyOf(font, pixelsPerUnit);
+  {
+    std::lock_guard lock(mutex);
+    if (const auto found = faces.find(key); found != faces.end()) return found->second;
+  }
+  // Made outside the lock: resolving a face asks fontconfig, which is slow.
+  auto face = std::make_shared<const FontFace>(font, pixelsPerUnit);
+  std::lock_guard lock(mutex);
+  if (faces.size() >= kSharedFaces) faces.clear();
+  return faces.emplace(key, std::move(face)).first->second;
+}
 
 std::string FontFace::MapFamily(std::u16string_view face, BYTE pitchAndFamily) {
   static const std::map<std::string, std::string> kFaces = {
@@ -108,7 +241,8 @@ FontFace::FontFace(const LOGFONT& font, double pixelsPerUnit)
     : underline_(font.lfUnderline != 0),
       strikeOut_(font.lfStrikeOut != 0),
       antialias_(font.lfQuality != NONANTIALIASED_QUALITY),
-      angle_(font.lfEscapement * std::numbers::pi / 1800.0) {
+      angle_(font.lfEscapement * std::numbers::pi / 1800.0),
+      serial_(NextFaceSerial()) {
   const std::u16string_view face(font.lfFaceName,
                                  std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, u'\0') - font.lfFaceName);
   family_ = MapFamily(face, font.lfPitchAndFamily);
@@ -186,19 +320,25 @@ PangoLayout* FontFace::MakeLayout(std::u16string_view text) const {
   return layout;
 }
 
+PangoLayout* FontFace::LayoutOf(std::u16string_view text) const {
+  LayoutCache& cache = ThreadLayouts();
+  if (PangoLayout* kept = cache.Find(serial_, text)) return kept;
+  PangoLayout* layout = MakeLayout(text);
+  cache.Keep(serial_, text, layout);
+  return layout;
+}
+
 int FontFace::Measure(std::u16string_view text) const {
   if (text.empty()) return 0;
-  PangoLayout* layout = MakeLayout(text);
   PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
+  pango_layout_get_extents(LayoutOf(text), nullptr, &logical);
   return static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
 }
 
 void FontFace::Draw(cairo_t* cr, double x, double y, double left, double top, std::u16string_view text,
                     COLORREF color) const {
   if (text.empty()) return;
-  PangoLayout* layout = MakeLayout(text);
+  PangoLayout* layout = LayoutOf(text);
   cairo_save(cr);
   cairo_translate(cr, x, y);
   if (angle_ != 0) cairo_rotate(cr, -angle_);
@@ -207,7 +347,6 @@ void FontFace::Draw(cairo_t* cr, double x, double y, double left, double top, st
   cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
-  g_object_unref(layout);
 }
 
 }  // namespace gdi

@@ -4,8 +4,16 @@
 //
 // Glyph advances are hinted to whole pixels so that measuring a text and
 // drawing it agree pixel for pixel, as they do on Windows.
+//
+// Screens repaint the same texts in the same fonts block after block, and
+// code that paints often makes its fonts anew each time: resolved faces are
+// shared by every logical font that asks for the same thing, and the laid
+// out lines are kept per thread (see LayoutOf), so that a repaint shapes no
+// text it shaped before.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,8 +49,15 @@ class FontFace {
   // The installed family used for a Windows face name and pitch/family.
   static std::string MapFamily(std::u16string_view face, BYTE pitchAndFamily);
 
+  // The face for a logical font at a size, shared with every other font
+  // that asks for the same (a face never changes once made).
+  static std::shared_ptr<const FontFace> Shared(const LOGFONT& font, double pixelsPerUnit);
+
  private:
   PangoLayout* MakeLayout(std::u16string_view text) const;
+  // The calling thread's kept layout of `text` in this face (Pango objects
+  // stay on the thread that made them); owned by the thread's cache.
+  PangoLayout* LayoutOf(std::u16string_view text) const;
 
   PangoFontDescription* description_;
   std::string family_;
@@ -51,6 +66,9 @@ class FontFace {
   bool strikeOut_;
   bool antialias_;
   double angle_;
+  // Names the face in the layout caches, which outlive no face's number
+  // (numbers are never given twice).
+  std::uint64_t serial_;
 };
 
 }  // namespace gdi

@@ -112,7 +112,23 @@ uint32_t Unpremultiply(uint32_t pixel) {
   return out;
 }
 
+// A picture of 24 bits (every colour JPEG) is read as it is: it is opaque, so no conversion and no premultiplying is needed.
+GpBitmap* FromFreeImage24(FIBITMAP* image) {
+  const int width = static_cast<int>(FreeImage_GetWidth(image));
+  const int height = static_cast<int>(FreeImage_GetHeight(image));
+  auto* bitmap = new GpBitmap(NewSurface(width, height));
+  cairo_surface_flush(bitmap->Surface());
+  for (int y = 0; y < height; ++y) {
+    const BYTE* row = FreeImage_GetScanLine(image, height - 1 - y);
+    uint32_t* out = bitmap->Row(y);
+    for (int x = 0; x < width; ++x, row += 3) out[x] = 0xFF000000u | uint32_t(row[FI_RGBA_RED]) << 16 | uint32_t(row[FI_RGBA_GREEN]) << 8 | row[FI_RGBA_BLUE];
+  }
+  cairo_surface_mark_dirty(bitmap->Surface());
+  return bitmap;
+}
+
 GpBitmap* FromFreeImage(FIBITMAP* image) {
+  if (FreeImage_GetImageType(image) == FIT_BITMAP && FreeImage_GetBPP(image) == 24) return FromFreeImage24(image);
   FIBITMAP* converted = FreeImage_ConvertTo32Bits(image);
   if (!converted) return nullptr;
   const int width = static_cast<int>(FreeImage_GetWidth(converted));
@@ -133,10 +149,11 @@ FIBITMAP* ToFreeImage(const GpImage& image) {
   FIBITMAP* out = FreeImage_Allocate(image.Width(), image.Height(), 32);
   if (!out) return nullptr;
   cairo_surface_flush(image.Surface());
-  for (int y = 0; y < image.Height(); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(FreeImage_GetScanLine(out, image.Height() - 1 - y));
+  const int width = image.Width(), height = image.Height();
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(FreeImage_GetScanLine(out, height - 1 - y));
     const uint32_t* in = image.Row(y);
-    for (int x = 0; x < image.Width(); ++x) row[x] = Unpremultiply(in[x]);
+    for (int x = 0; x < width; ++x) row[x] = Unpremultiply(in[x]);
   }
   return out;
 }
@@ -209,8 +226,12 @@ GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbitmap, HPALETTE, GpBitmap** bitma
   source->Pull();
   *bitmap = new GpBitmap(NewSurface(source->Width(), source->Height()));
   cairo_surface_flush((*bitmap)->Surface());
-  for (int y = 0; y < source->Height(); ++y)
-    for (int x = 0; x < source->Width(); ++x) (*bitmap)->Row(y)[x] = 0xFF000000u | source->Pixel(x, y);
+  const int width = source->Width(), height = source->Height();
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* in = source->Row(y);
+    uint32_t* row = (*bitmap)->Row(y);
+    for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | in[x];
+  }
   cairo_surface_mark_dirty((*bitmap)->Surface());
   return Ok;
 }
@@ -220,9 +241,15 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbitmap, ARGB ba
   auto out = std::make_shared<gdi::Bitmap>(bitmap->Width(), bitmap->Height(), 32);
   cairo_surface_flush(bitmap->Surface());
   cairo_surface_flush(out->Surface());
-  for (int y = 0; y < bitmap->Height(); ++y)
-    for (int x = 0; x < bitmap->Width(); ++x)
-      out->Pixel(x, y) = gdi::BlendOver(Unpremultiply(bitmap->Row(y)[x]), background | 0xFF000000u);
+  // Rows are looked up once each: the surface's accessors are calls into
+  // Cairo, dearer than the blend itself.
+  const int width = bitmap->Width(), height = bitmap->Height();
+  const uint32_t opaque = background | 0xFF000000u;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* in = bitmap->Row(y);
+    uint32_t* row = out->Row(y);
+    for (int x = 0; x < width; ++x) row[x] = gdi::BlendOver(Unpremultiply(in[x]), opaque);
+  }
   cairo_surface_mark_dirty(out->Surface());
   *hbitmap = static_cast<HBITMAP>(gdi::Register(out));
   return Ok;

@@ -110,17 +110,6 @@ std::shared_ptr<Bitmap> FromFreeImage(FIBITMAP* image, uint32_t background) {
   return bitmap;
 }
 
-uint32_t BlendOver(uint32_t argb, uint32_t background) {
-  const unsigned alpha = argb >> 24;
-  if (alpha == 255) return argb;
-  uint32_t out = 0xFF000000u;
-  for (int shift : {0, 8, 16}) {
-    const unsigned top = (argb >> shift) & 0xFF, bottom = (background >> shift) & 0xFF;
-    out |= ((top * alpha + bottom * (255 - alpha) + 127) / 255) << shift;
-  }
-  return out;
-}
-
 // FreeImage's reading through a FILE* of ours.
 FreeImageIO FileIO() {
   FreeImageIO io{};

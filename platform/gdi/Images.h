@@ -21,7 +21,17 @@ FIBITMAP* DecodeMemory(const BYTE* data, size_t size);
 // `background` (0xAARRGGBB).
 std::shared_ptr<Bitmap> FromFreeImage(FIBITMAP* image, uint32_t background);
 // A pixel (0xAARRGGBB, straight alpha) blended over an opaque background.
-uint32_t BlendOver(uint32_t argb, uint32_t background);
+// Inline: pictures run it for every pixel, and most are opaque.
+inline uint32_t BlendOver(uint32_t argb, uint32_t background) {
+  const unsigned alpha = argb >> 24;
+  if (alpha == 255) return argb;
+  uint32_t out = 0xFF000000u;
+  for (int shift : {0, 8, 16}) {
+    const unsigned top = (argb >> shift) & 0xFF, bottom = (background >> shift) & 0xFF;
+    out |= ((top * alpha + bottom * (255 - alpha) + 127) / 255) << shift;
+  }
+  return out;
+}
 
 std::shared_ptr<Bitmap> ScaleBitmap(const Bitmap& source, int width, int height);
 

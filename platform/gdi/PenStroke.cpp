@@ -40,22 +40,29 @@ void PenStroke::Draw(Painter& painter, const std::vector<PointF>& points, bool c
   DrawThin(painter, pixels, closed);
 }
 
+// Pixels outside what the DC shows are stepped over (the pattern walks on)
+// but not kept: a partial repaint clips long lines (grids, axes) to a few
+// pixels, and filling the rest only to clip it away is most of the work.
 void PenStroke::Step(int x, int y, PixelRuns& ink, PixelRuns& gaps) {
+  const bool shown = x >= shown_.left && x < shown_.right && y >= shown_.top && y < shown_.bottom;
   if (dashes_.empty()) {
-    ink.Add(x, y);
+    if (shown) ink.Add(x, y);
     return;
   }
-  int period = 0;
-  for (int d : dashes_) period += d;
-  int at = walked_++ % period;
+  int at = walked_++ % period_;
   size_t index = 0;
   while (at >= dashes_[index]) at -= dashes_[index++];
-  (index % 2 == 0 ? ink : gaps).Add(x, y);
+  if (shown) (index % 2 == 0 ? ink : gaps).Add(x, y);
 }
 
 void PenStroke::DrawThin(Painter& painter, const std::vector<POINT>& points, bool closed) {
   PixelRuns ink, gaps;
   walked_ = 0;
+  period_ = 0;
+  for (int d : dashes_) period_ += d;
+  // The visible box in device pixels.
+  shown_ = painter.Visible().Box();
+  OffsetRect(&shown_, -painter.Origin().x, -painter.Origin().y);
   if (points.size() == 1 && closed) Step(points[0].x, points[0].y, ink, gaps);
   const size_t segments = closed && points.size() > 1 ? points.size() : points.size() - 1;
   for (size_t i = 0; i < segments; ++i) {

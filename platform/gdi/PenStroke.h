@@ -45,6 +45,8 @@ class PenStroke {
   COLORREF gapColor_;
   std::vector<int> dashes_;  // pixels on, off, on, off ...
   int walked_ = 0;
+  int period_ = 0;
+  RECT shown_{};
 };
 
 }  // namespace gdi

@@ -348,3 +348,58 @@ TEST(CChart2DWrapper, CreatesAChartWindowAndReachesItsModel) {
 }
 
 }  // namespace
+
+// The window keeps the chart's picture and copies it when repainted for
+// any other reason: every change of what the chart shows (a new range, a
+// colour, a new size, the run cut back as a review seek does, an overlay
+// of the owner's) must show in the next picture, never the kept one.
+TEST_F(Chart2DRender, TheKeptPictureFollowsEveryChange) {
+  Series(1, 1, {{0, 50}, {179, 50}}, kBlue);
+  {
+    const auto before = window.Render("kept_before");
+    EXPECT_EQ(before->At(Column(90), Row(50)), kBlue);
+    EXPECT_EQ(before->At(Column(90), Row(100)), kPlot);
+  }
+  // A new scale: the line moves up to where 50 lies on 0 .. 64.5.
+  SetAxis(AxisId::Y, 0, 64.5);
+  {
+    const auto scaled = window.Render("kept_scaled");
+    EXPECT_EQ(scaled->At(Column(90), Row(100)), kBlue) << "the new scale";
+    EXPECT_EQ(scaled->At(Column(90), Row(50)), kPlot) << "the old line is gone";
+  }
+  // Colours of the plot, the frame and the line.
+  chart.EditArea().plotBackground = kGreen;
+  chart.SetBackground(RGB(10, 20, 30));
+  chart.EditStyle(1, 1).color = kRed;
+  {
+    const auto coloured = window.Render("kept_coloured");
+    EXPECT_EQ(coloured->At(Column(90), Row(100)), kRed);
+    EXPECT_EQ(coloured->At(Column(90), Row(20)), kGreen);
+    EXPECT_EQ(coloured->At(2, 2), RGB(10, 20, 30));
+  }
+  // A new size: the plot widens with the window.
+  SetWindowPos(window.hwnd(), nullptr, 0, 0, 340, 160, SWP_NOZORDER | SWP_NOMOVE);
+  {
+    const auto resized = window.Render("kept_resized");
+    EXPECT_EQ(resized->At(300, Row(100)), kRed) << "the line reaches into the new width";
+    EXPECT_EQ(resized->At(300, Row(20)), kGreen);
+  }
+  // The run cut back to nothing, as a seek before the data does.
+  chart.Data(1).SetLastPoint(1, 0);
+  {
+    const auto cut = window.Render("kept_cut");
+    EXPECT_EQ(cut->Count(RECT{41, 11, 319, 139}, kRed), 0);
+  }
+  // The owner's overlay is drawn afresh over the kept picture.
+  bool band = true;
+  chart.SetOverlay([&band](HDC hdc, const RECT& plot) {
+    if (!band) return;
+    HBRUSH brush = CreateSolidBrush(kBlue);
+    const RECT r{plot.left + 10, plot.top + 10, plot.left + 30, plot.top + 30};
+    FillRect(hdc, &r, brush);
+    DeleteObject(brush);
+  });
+  EXPECT_EQ(window.Render("kept_overlay")->At(60, 30), kBlue);
+  band = false;
+  EXPECT_EQ(window.Render("kept_no_overlay")->At(60, 30), kGreen) << "an overlay taken away leaves the chart";
+}

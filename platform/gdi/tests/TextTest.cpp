@@ -212,3 +212,38 @@ TEST(DrawText, PrefixUnderlinesTheMarkedCharacterOnly) {
   GetTextExtentPoint32(plain.dc(), u"&File", 5, &literal);
   EXPECT_EQ(noPrefix.right, literal.cx);
 }
+
+// Faces are shared between fonts and laid out lines are kept: a font made
+// again with another size, weight or underline, and another text in the
+// same place, must show as themselves and not as what was drawn before.
+TEST(Fonts, KeptFacesAndLayoutsFollowTheFontAndTheText) {
+  Canvas canvas(200, 60);
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  auto inkOf = [&](HFONT font, const char16_t* text) {
+    canvas.Clear(RGB(255, 255, 255));
+    Selected selected(canvas.dc(), font);
+    TextOut(canvas.dc(), 4, 4, text, static_cast<int>(std::char_traits<char16_t>::length(text)));
+    SIZE size{};
+    GetTextExtentPoint32(canvas.dc(), text, -1, &size);
+    return std::pair{canvas.Inked(), size.cx};
+  };
+  const auto [small, smallWidth] = inkOf(Arial(-12), u"1111");
+  const auto [again, againWidth] = inkOf(Arial(-12), u"1111");
+  EXPECT_EQ(again, small);
+  EXPECT_EQ(againWidth, smallWidth);
+  const auto [large, largeWidth] = inkOf(Arial(-24), u"1111");
+  EXPECT_GT(large.bottom - large.top, small.bottom - small.top + 4);
+  EXPECT_GT(largeWidth, smallWidth + 10);
+  // Narrow letters widen in bold (digits keep their width).
+  const auto [thin, thinWidth] = inkOf(Arial(-24), u"iiii");
+  const auto [bold, boldWidth] = inkOf(Arial(-24, FW_BOLD), u"iiii");
+  EXPECT_GT(boldWidth, thinWidth);
+  const auto [wide, wideWidth] = inkOf(Arial(-12), u"WWWW");
+  EXPECT_GT(wideWidth, smallWidth);
+  EXPECT_GT(wide.right, small.right);
+  HFONT underlined = CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
+  const auto [line, lineWidth] = inkOf(underlined, u"1111");
+  EXPECT_GT(line.bottom, small.bottom);
+  EXPECT_EQ(lineWidth, smallWidth);
+}

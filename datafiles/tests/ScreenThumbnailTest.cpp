@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "TempDir.h"
+#include "datafiles/ScreenThumbnail.h"
+#include "gdi/GdiPlus.h"
+#include "mfc/CListCtrl.h"
+#include "mfc/CWnd.h"
+#include "win32/PlainWindowClass.h"
+
+namespace {
+
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// A JPEG of one colour (0xRRGGBB) through the GDI+ layer's encoder.
+bool WriteJpeg(const std::u16string& path, int width, int height, uint32_t colour) {
+  UINT count = 0, size = 0;
+  GdipGetImageEncodersSize(&count, &size);
+  std::vector<Gdiplus::ImageCodecInfo> encoders(count);
+  GdipGetImageEncoders(count, size, encoders.data());
+  CLSID jpeg{};
+  for (const auto& encoder : encoders)
+    if (std::u16string_view(encoder.MimeType) == u"image/jpeg") jpeg = encoder.Clsid;
+  std::vector<uint32_t> pixels(size_t(width) * height, 0xFF000000u | colour);
+  GpBitmap* picture = nullptr;
+  GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppRGB, reinterpret_cast<BYTE*>(pixels.data()),
+                            &picture);
+  const bool saved = GdipSaveImageToFile(picture, path.c_str(), &jpeg, nullptr) == Gdiplus::Ok;
+  GdipDisposeImage(picture);
+  return saved;
+}
+
+COLORREF CentreOf(const CImageList& images, int index) {
+  IMAGEINFO info{};
+  if (!images.GetImageInfo(index, &info) || !info.hbmImage) return CLR_INVALID;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, info.hbmImage);
+  const COLORREF pixel = GetPixel(dc, kScreenThumbnailWidth / 2, kScreenThumbnailHeight / 2);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return pixel;
+}
+
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) < 12 && std::abs(GetGValue(a) - GetGValue(b)) < 12 &&
+         std::abs(GetBValue(a) - GetBValue(b)) < 12;
+}
+
+}  // namespace
+
+// Decoded pictures are kept while the list lives: loading the same screens
+// again shows the same bitmaps, and a picture written since shows anew.
+TEST(ScreenThumbnailList, KeptPicturesFollowTheirFiles) {
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  TempDir folder;
+  ASSERT_TRUE(WriteJpeg(folder.File("a.jpg"), kScreenThumbnailWidth, kScreenThumbnailHeight, 0xD02020));
+  ASSERT_TRUE(WriteJpeg(folder.File("b.jpg"), 100, 100, 0x2020D0));
+  static const char16_t* const parentClass = win32::RegisterPlainWindowClass(u"ThumbnailParent", ParentProc);
+  HWND parent = CreateWindowEx(0, parentClass, u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  {
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_ICON, CRect(0, 0, 380, 280), CWnd::FromHandle(parent), 1));
+    ScreenThumbnailList thumbnails;
+    thumbnails.AttachTo(list);
+    CImageList& images = *list.GetImageList(LVSIL_NORMAL);
+    const CString where(std::u16string_view(folder.File("")).substr(0, folder.File("").size() - 1));
+    const std::vector<CString> files{_T("a.scr"), _T("b.scr")};
+    thumbnails.Load(where, files);
+    EXPECT_TRUE(Near(CentreOf(images, 0), RGB(0xD0, 0x20, 0x20)));
+    EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0x20, 0xD0)));
+    IMAGEINFO first{};
+    images.GetImageInfo(0, &first);
+
+    // The same screens again: the kept bitmaps, not new ones.
+    thumbnails.Free();
+    thumbnails.Load(where, files);
+    IMAGEINFO again{};
+    images.GetImageInfo(0, &again);
+    EXPECT_EQ(again.hbmImage, first.hbmImage);
+
+    // A picture replaced by another of a new colour (and size) shows it.
+    ASSERT_TRUE(WriteJpeg(folder.File("a.jpg"), 200, 60, 0x20C040));
+    thumbnails.Load(where, files);
+    EXPECT_TRUE(Near(CentreOf(images, 0), RGB(0x20, 0xC0, 0x40)));
+    EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0x20, 0xD0)));
+  }
+  DestroyWindow(parent);
+  Gdiplus::GdiplusShutdown(token);
+}

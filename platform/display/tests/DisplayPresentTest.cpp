@@ -1,0 +1,57 @@
+// The paints of a burst reach the screen together: each painted window adds
+// its area to the top-level window's damage, and the presents that follow
+// send all of it, whatever order the windows painted in.
+#include <array>
+
+#include "DisplayTestSupport.h"
+
+namespace {
+
+using displaytest::PumpUntil;
+
+// A child that paints its client area in the colour it is told.
+HWND ColourChild(HWND parent, RECT place, const COLORREF* colour) {
+  return painttest::MakeWindow(RGB(255, 255, 255), place, WS_CHILD | WS_VISIBLE, parent,
+                               [colour](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                                 if (message != WM_PAINT) return std::nullopt;
+                                 PAINTSTRUCT paint;
+                                 HDC hdc = BeginPaint(hwnd, &paint);
+                                 HBRUSH brush = CreateSolidBrush(*colour);
+                                 FillRect(hdc, &paint.rcPaint, brush);
+                                 DeleteObject(brush);
+                                 EndPaint(hwnd, &paint);
+                                 return 0;
+                               });
+}
+
+TEST(DisplayPresent, EveryWindowOfABurstShows) {
+  HWND top = painttest::MakeWindow(RGB(90, 90, 90), RECT{200, 200, 620, 360}, WS_POPUP | WS_VISIBLE);
+  std::array<COLORREF, 4> colours{RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 200), RGB(200, 200, 0)};
+  std::array<HWND, 4> children{};
+  for (int i = 0; i < 4; ++i) children[i] = ColourChild(top, RECT{10 + 100 * i, 10, 100 + 100 * i, 150}, &colours[i]);
+  auto shows = [&](int i, COLORREF colour) {
+    return displaytest::ScreenAtClient(children[i], POINT{40, 70}) == colour;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return shows(0, colours[0]) && shows(3, colours[3]); }));
+  // A burst: every child changes and paints, one after the other, before
+  // anything is flushed; then only the third, to a part of itself.
+  for (int round = 0; round < 3; ++round) {
+    for (COLORREF& colour : colours) colour = RGB(GetBValue(colour), GetRValue(colour) ^ 0x40, GetGValue(colour));
+    for (HWND child : children) {
+      InvalidateRect(child, nullptr, FALSE);
+      UpdateWindow(child);
+    }
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(PumpUntil([&] { return shows(i, colours[i]); })) << "child " << i << " of round " << round;
+  }
+  const COLORREF before = colours[2];
+  colours[2] = RGB(10, 20, 30);
+  const RECT part{0, 0, 45, 140};
+  InvalidateRect(children[2], &part, FALSE);
+  UpdateWindow(children[2]);
+  EXPECT_TRUE(PumpUntil([&] { return displaytest::ScreenAtClient(children[2], POINT{20, 70}) == colours[2]; }));
+  EXPECT_EQ(displaytest::ScreenAtClient(children[2], POINT{70, 70}), before) << "outside the damage";
+  DestroyWindow(top);
+}
+
+}  // namespace
