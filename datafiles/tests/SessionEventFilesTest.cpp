@@ -53,12 +53,12 @@ OldEvent Old(int type, double time, const char* label) {
   return e;
 }
 
-Bytes ReadFile(const std::filesystem::path& path) {
+Bytes ReadEventBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+void WriteEventBytes(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
@@ -129,7 +129,7 @@ class EventsFileLoading : public EventFiles, public ::testing::WithParamInterfac
 
 TEST_P(EventsFileLoading, ChoosesTheFormAndKeepsOrDeletesTheFile) {
   const EventsFileCase& c = GetParam();
-  WriteFile(File("Events.dat"), c.bytes);
+  WriteEventBytes(File("Events.dat"), c.bytes);
   EXPECT_EQ(LoadSessionEventsFile(Path("Events.dat")), c.result);
   EXPECT_EQ(size_t(GetSessionEventList().GetCount()), c.events);
   EXPECT_EQ(SessionEventsLoaded, c.loaded);
@@ -144,7 +144,7 @@ TEST_F(EventFiles, MissingEventsFileAnswersFalse) { EXPECT_FALSE(LoadSessionEven
 TEST_F(EventFiles, OldLabelsAreWindows1252AndUnterminatedLabelsEndAtTheField) {
   Bytes bytes;
   Put(bytes, Old(1, 1.0, "Caf\xe9 \x80"));
-  WriteFile(File("Events.dat"), bytes);
+  WriteEventBytes(File("Events.dat"), bytes);
   ASSERT_TRUE(LoadSessionEventsFile(Path("Events.dat")));
   EXPECT_EQ(Events()[0].label, CString(u"Café €"));
 
@@ -152,19 +152,19 @@ TEST_F(EventFiles, OldLabelsAreWindows1252AndUnterminatedLabelsEndAtTheField) {
   std::fill(std::begin(full.label), std::end(full.label), u'z');
   Bytes wide;
   Put(wide, full);
-  WriteFile(File("Events.dat"), wide);
+  WriteEventBytes(File("Events.dat"), wide);
   ASSERT_TRUE(LoadSessionEventsFile(Path("Events.dat")));
   EXPECT_EQ(Events()[0].label, CString(std::u16string_view(std::u16string(63, u'z'))));  // then cut as any label
 }
 
 TEST_F(EventFiles, SavingEventsSkipsScriptAndTemporaryMarkers) {
   for (int type : {2, 3, 4, 7, 8}) AddSessionEvent(type, type, u"x");
-  WriteFile(File("Events.dat"), Bytes(144, 0));
+  WriteEventBytes(File("Events.dat"), Bytes(144, 0));
   EXPECT_TRUE(SaveSessionEventsFile(Path("Events.dat")));
   EXPECT_FALSE(Exists("Events.dat"));
   AddSessionEvent(9, kEventAreaEntry, u"in");
   EXPECT_TRUE(SaveSessionEventsFile(Path("Events.dat")));
-  EXPECT_EQ(ReadFile(File("Events.dat")).size(), 144u);
+  EXPECT_EQ(ReadEventBytes(File("Events.dat")).size(), 144u);
 }
 
 TEST_F(EventFiles, SegmentsFileIgnoresTheIncompleteTailAndBackwardSegments) {
@@ -173,7 +173,7 @@ TEST_F(EventFiles, SegmentsFileIgnoresTheIncompleteTailAndBackwardSegments) {
   Put(bytes, TSessionSegment{5, 4, 3, {}});  // ends before it starts
   Put(bytes, TSessionSegment{1.5, 4, 3, {}});
   bytes.resize(bytes.size() + 12);
-  WriteFile(File("ChannelSegments.dat"), bytes);
+  WriteEventBytes(File("ChannelSegments.dat"), bytes);
   LoadSessionSegmentsFile(Path("ChannelSegments.dat"));
   EXPECT_EQ(Segments(), (std::vector<Span>{{1, 4, 3}}));
 
@@ -181,7 +181,7 @@ TEST_F(EventFiles, SegmentsFileIgnoresTheIncompleteTailAndBackwardSegments) {
   Put(sixty, TSessionSegment{1, 2, 3, {}});
   Put(sixty, TSessionSegment{3, 4, 3, {}});
   sixty.resize(60);
-  WriteFile(File("ChannelSegments.dat"), sixty);
+  WriteEventBytes(File("ChannelSegments.dat"), sixty);
   LoadSessionSegmentsFile(Path("ChannelSegments.dat"));
   EXPECT_EQ(GetSessionSegmentCount(), 2);
 }
@@ -246,7 +246,7 @@ TEST_F(EventFiles, LoadingSegmentsGivesTheOrderAndMergesOfAddingThemOneByOne) {
       ReferenceAdd(expected, s.start, s.end, s.channel);
     }
     ASSERT_GT(expected.size(), 500u);  // enough for many blocks
-    WriteFile(File("ChannelSegments.dat"), bytes);
+    WriteEventBytes(File("ChannelSegments.dat"), bytes);
     LoadSessionSegmentsFile(Path("ChannelSegments.dat"));
     EXPECT_EQ(Segments(), expected);
 
@@ -301,7 +301,7 @@ TEST_P(ForeignHeaders, LoadNothingAndKeepTheFileUnlessTheHeaderIsCut) {
   Put(bytes, int32_t(1));
   Put(bytes, c.recordSize);
   bytes.resize(c.bytes == 0 ? 6 : c.bytes);
-  WriteFile(File(c.file), bytes);
+  WriteEventBytes(File(c.file), bytes);
   LoadAVSyncFile(Path(c.file));
   LoadBloodPressureFile(Path(c.file));
   LoadMultiSettingsFile(Path(c.file));
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignHeaders,
                                            HeaderCase{"MultiSetting.dat", 1480, 0, false}));
 
 TEST_F(EventFiles, SavingAnEmptyListDeletesItsFile) {
-  WriteFile(File("BloodPressure.dat"), Bytes(24, 0));
+  WriteEventBytes(File("BloodPressure.dat"), Bytes(24, 0));
   EXPECT_TRUE(SaveBloodPressureFile(Path("BloodPressure.dat")));
   EXPECT_FALSE(Exists("BloodPressure.dat"));
 }
@@ -339,7 +339,7 @@ TEST_F(EventFiles, ASavedSessionReadsBackIdentical) {
   FillAllLists();
   ASSERT_TRUE(SaveSessionEventFiles(CString(std::u16string_view(win32::WindowsPath(dir_.path().string())))));
   std::vector<Bytes> saved;
-  for (const char* name : kFiveFiles) saved.push_back(ReadFile(File(name)));
+  for (const char* name : kFiveFiles) saved.push_back(ReadEventBytes(File(name)));
   EXPECT_EQ(saved[0].size(), 2 * 144u);
   EXPECT_EQ(saved[2].size(), 8 + 912u);
   EXPECT_EQ(saved[4].size(), 8 + 1480u);
@@ -351,7 +351,7 @@ TEST_F(EventFiles, ASavedSessionReadsBackIdentical) {
   LoadMultiSettingsFile(Path("MultiSetting.dat"));
   EXPECT_TRUE(SessionEventsLoaded);
   ASSERT_TRUE(SaveSessionEventFiles(CString(std::u16string_view(win32::WindowsPath(dir_.path().string())))));
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ReadFile(File(kFiveFiles[i])), saved[i]) << kFiveFiles[i];
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ReadEventBytes(File(kFiveFiles[i])), saved[i]) << kFiveFiles[i];
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 5);  // no temporary left
 }
 
@@ -362,13 +362,13 @@ class FailedSave : public EventFiles {
     FillAllLists();
     const CString path(std::u16string_view(win32::WindowsPath(folder.string())));
     EXPECT_TRUE(SaveSessionEventFiles(path));
-    for (const char* name : kFiveFiles) before_.push_back(ReadFile(folder / name));
+    for (const char* name : kFiveFiles) before_.push_back(ReadEventBytes(folder / name));
     AddSessionEvent(4.0, kEventUserMarker, u"second");
     for (int i = 0; i < 2000; ++i) AddAVSyncEntry(105, 5.0 + i, u"B", u"more.bmp");
     return path;
   }
   void ExpectFirstSession(const std::filesystem::path& folder) {
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ReadFile(folder / kFiveFiles[i]), before_[i]) << kFiveFiles[i];
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ReadEventBytes(folder / kFiveFiles[i]), before_[i]) << kFiveFiles[i];
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
   }
   std::vector<Bytes> before_;

@@ -2,43 +2,17 @@
 // makes its own folder the working folder (it finds its sounds and keeps its
 // default record name there), puts its windows on the display and runs the
 // application object.
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "CGlancerApp.h"
 #include "display/DisplayHost.h"
 #include "mfc/CString.h"
 #include "win32/Module.h"
-#include "win32/Utf.h"
-
-namespace {
-
-// The upgrade programs' shared start, kept here until it has a home of its
-// own: the program's folder becomes the working folder.
-bool MakeProgramFolderCurrent() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return false;
-  std::filesystem::current_path(program.parent_path(), error);
-  return !error;
-}
-
-CString ArgumentText(int argc, char** argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text += ' ';
-    text += argv[i];
-  }
-  return CString(win32::FromUtf8(text).c_str());
-}
-
-}  // namespace
+#include "win32/ProgramStart.h"
 
 int main(int argc, char** argv) {
-  if (!MakeProgramFolderCurrent()) {
+  if (!win32::MakeProgramFolderCurrent()) {
     std::fprintf(stderr, "Glancer: the program's folder cannot be made the working folder.\n");
     return 1;
   }
@@ -47,7 +21,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   CGlancerApp application;
-  CString commandLine = ArgumentText(argc, argv);
+  CString commandLine(win32::CommandLineText(argc, argv).c_str());
   AfxWinMain(GetModuleHandle(nullptr), nullptr, commandLine.GetBuffer(), SW_SHOWNORMAL);
   display::StopDisplayHost();
   return 0;
