@@ -1,7 +1,7 @@
 // The program-wide values only the channel model reads: options of the
 // settings row, the session start's choices and the session window's flags.
-// They are a member of the program's one state (db/ProgramObjects.h,
-// Program().m_acquisition); their owners (application shell, session
+// They live in the acquisition's program-wide objects (Acquisition(),
+// below, beside the device bridge's function table); their owners (application shell, session
 // start, session window) set them, and the channel model only reads them,
 // apart from the last acquisition error and the clearing of the flags it
 // acknowledges.
@@ -10,7 +10,7 @@
 // home each: the current client and session (datafiles/ProgramTexts.h), the
 // current encoder protocol and the temperature unit
 // (datafiles/SessionValues.h), the Z-score form (acquisition/ChannelLabels.h)
-// and the device bridge's function table (Program().m_deviceFunctions).
+// and the device bridge's function table (Acquisition().m_deviceFunctions).
 #pragma once
 
 #include "devices/bridge/Devbridge.h"
@@ -60,5 +60,22 @@ struct AcquisitionValues {
   // length could not be had).
   std::atomic<int> lastAcquisitionError{0};
 };
+
+// The acquisition's program-wide objects, made on first use (the program's
+// entry makes them before the application's start-up) and destroyed at exit.
+struct ProgramAcquisition {
+  // The device bridge's function table, which the session start has the
+  // loaded bridge fill (code 13); every entry is empty while no bridge is
+  // loaded. The channel model and the session checks call through it.
+  DeviceFunctionTable m_deviceFunctions{};
+  // The values that only the channel model reads.
+  AcquisitionValues m_values;
+};
+
+ProgramAcquisition& Acquisition();
+
+// The acquisition's values follow the program's options (the notch
+// filters, the encoder type check), after datafiles' PublishOptions.
+void PublishAcquisitionOptions();
 
 }  // namespace acq

@@ -4,6 +4,7 @@
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelSetQueries.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <algorithm>
 
@@ -203,7 +204,7 @@ bool CChannelSet::SetFixedChannel(const FixedChannelRecord& record) {
 }
 
 bool CChannelSet::StoreVirtChannelSettings(int number, const TVirtChannelSettings& block) {
-  if (Program().m_acquisition.settingsFrozen) return true;
+  if (acq::Acquisition().m_values.settingsFrozen) return true;
   CVirtChannel* channel = FindVirtChannel(number);
   if (!channel) return false;
   SetLock lock(virtualLock);

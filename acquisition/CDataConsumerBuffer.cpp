@@ -6,6 +6,7 @@
 #include "acquisition/ResampleCopy.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "win32/Dialog.h"
 
 #include <algorithm>
@@ -285,7 +286,7 @@ void CDataConsumerBuffer::Swap() {
 
 float CDataConsumerBuffer::GetValueAt(double t) const {
   if (fill_.empty() || rate == 0) return noData;
-  if (t == double(Program().m_acquisition.reviewDuration)) t -= 1.0 / rate;
+  if (t == double(acq::Acquisition().m_values.reviewDuration)) t -= 1.0 / rate;
   const double position = std::floor(rate * t);
   if (position < 0 || position >= fillCount) return noData;
   for (int64_t i = int64_t(position); i >= 0; --i) {
@@ -300,7 +301,7 @@ const float* CDataConsumerBuffer::GetBlock(double t, double span, int32_t& count
                                            bool lastValid) {
   count = 0;
   if (fill_.empty() || rate == 0) return nullptr;
-  if (t == double(Program().m_acquisition.reviewDuration)) t -= 1.0 / rate;
+  if (t == double(acq::Acquisition().m_values.reviewDuration)) t -= 1.0 / rate;
   const uint32_t f = AsVirtual(channel) ? FrameLength() : 0;
   uint32_t g = spectrogramKind ? 0 : uint32_t(std::max(0.0, std::floor(rate * t)));
   if (g >= fillCount) return nullptr;

@@ -6,6 +6,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "win32/Message.h"
 #include "win32/Module.h"
 
@@ -66,7 +67,7 @@ int CEncoderDevice::CallWords(unsigned code, std::initializer_list<BridgeWord> w
 }
 
 bool CEncoderDevice::TakeApiFunction() {
-  acq::AcquisitionValues& program = Program().m_acquisition;
+  acq::AcquisitionValues& program = acq::Acquisition().m_values;
   if (program.apiFunctionOverride) {
     apiFunction = program.apiFunctionOverride;
     return true;
@@ -120,7 +121,7 @@ bool CEncoderDevice::Open(const TCHAR* name) {
   deviceSlot = block.deviceSlot;
 
   const int family = g_nCurrentEncoderProtocol;
-  if (Program().m_acquisition.multiEEG && (family == 2 || family == 3)) SetModelType();
+  if (acq::Acquisition().m_values.multiEEG && (family == 2 || family == 3)) SetModelType();
   for (const auto& channel : channels) {
     if (!channel->fixedValue && !ConnectChannel(*channel)) return false;
     channel->connected = 1;
@@ -134,7 +135,7 @@ bool CEncoderDevice::ConnectChannel(CPhysChannel& channel) {
   p[0] = channel.number;
   p[1] = channel.rate;
   p[3] = channel.sensorType;
-  p[5] = Program().m_acquisition.multiEEG ? 1 : 0;
+  p[5] = acq::Acquisition().m_values.multiEEG ? 1 : 0;
   if (CallApi(kBridgeConnectChannel, p) != 0) return false;
   channel.rate = uint32_t(p[1]);
   if (g_nCurrentEncoderProtocol == kWirelessFamily && channel.number < 40) {
@@ -147,10 +148,10 @@ bool CEncoderDevice::ConnectChannel(CPhysChannel& channel) {
 }
 
 void CEncoderDevice::SetModelType() {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (!table.SetEncoderModelType) return;
   const int index = encoderNumber - 1;
-  const int id = index >= 0 && index < 4 ? Program().m_acquisition.encoderModelIds[size_t(index)] : -1;
+  const int id = index >= 0 && index < 4 ? acq::Acquisition().m_values.encoderModelIds[size_t(index)] : -1;
   try {
     table.SetEncoderModelType(deviceSlot, ModelForEncoderId(id));
   } catch (...) {
@@ -172,8 +173,8 @@ void CEncoderDevice::Close() {
 }
 
 void CEncoderDevice::AutoZeroEmg() {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
-  if (Program().m_acquisition.emgAutoZeroOff || !table.SetAutoZero) return;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
+  if (acq::Acquisition().m_values.emgAutoZeroOff || !table.SetAutoZero) return;
   for (const auto& channel : channels) {
     if (channel->fixedValue || (channel->sensorType != 0 && channel->sensorType != 19)) continue;
     try {
@@ -202,7 +203,7 @@ bool CEncoderDevice::PauseStream() { return CallWords(kBridgeControlAcquisition,
 bool CEncoderDevice::ResumeStream() { return CallWords(kBridgeControlAcquisition, {acq::kStreamResume}) == 0; }
 
 void CEncoderDevice::NoteMissingSensor() {
-  acq::AcquisitionValues& program = Program().m_acquisition;
+  acq::AcquisitionValues& program = acq::Acquisition().m_values;
   const bool suppressed = program.sensorWarningsSuppressed;
   sensorMissCount = suppressed ? 0 : std::min<uint32_t>(sensorMissCount + 1, 10);
   const uint32_t threshold = g_nCurrentEncoderProtocol == kWirelessFamily ? 6 : 4;
@@ -220,7 +221,7 @@ bool CEncoderDevice::CheckSensorStatus(HWND sessionWindow) {
     NoteMissingSensor();
     return false;
   }
-  acq::AcquisitionValues& program = Program().m_acquisition;
+  acq::AcquisitionValues& program = acq::Acquisition().m_values;
   if (sensorWarning && program.restartRequested) {
     CallWords(kBridgeControlAcquisition, {acq::kStreamStart});
     sensorWarning = 0;
@@ -302,7 +303,7 @@ void CEncoderDevice::ReadPass(bool oneBlock, int ticksAhead) {
         set->encoderTickRate >= 1 ? int32_t(channel->rate / uint32_t(set->encoderTickRate) * ticksAhead) : 0;
     const int result = channel->ReadAndFilter();
     if (result != 0) {
-      Program().m_acquisition.lastAcquisitionError = oneBlock ? 1 : result;
+      acq::Acquisition().m_values.lastAcquisitionError = oneBlock ? 1 : result;
       return;
     }
   }

@@ -3,6 +3,7 @@
 #include "acquisition/CChannelSet.h"
 #include "acquisition/CEncoderDevice.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <algorithm>
 
@@ -129,7 +130,7 @@ bool CPhysChannel::SettleLowPass(float first) {
 
 void CPhysChannel::Process(float* samples, int32_t& count) {
   if (count <= 0) return;
-  const acq::AcquisitionValues& program = Program().m_acquisition;
+  const acq::AcquisitionValues& program = acq::Acquisition().m_values;
   const double mains = program.notch60Hz ? 60.0 : 50.0;
   const double nyquist = rate / 2.0;
   bool ok = true;

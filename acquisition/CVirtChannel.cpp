@@ -3,6 +3,7 @@
 #include "acquisition/CChannelSet.h"
 #include "acquisition/ComputationLibrary.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ bool CVirtChannel::Setup() {
   const uint32_t blockRate = set->blockRate;
   const int n = acq::Computation().GetRequiredBufferLength(algorithm, settings.get(), uint32_t(outputRate), number);
   if (n == -1) {
-    Program().m_acquisition.lastAcquisitionError = 3001;
+    acq::Acquisition().m_values.lastAcquisitionError = 3001;
     return false;
   }
   AllocateItems(n);

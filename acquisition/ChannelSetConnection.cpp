@@ -48,7 +48,7 @@ bool CDBChannelSet::ConnectChannelSet(const CString& path, bool celsius, HWND ow
   }
   library.SetProcessingPollRate(int32_t(blockRate));
   temperatureCelsius = celsius ? 1 : 0;
-  library.SetNotchFilterOption(Program().m_acquisition.notch60Hz ? 1 : 0);
+  library.SetNotchFilterOption(acq::Acquisition().m_values.notch60Hz ? 1 : 0);
   library.SetClientAge(g_nClientAge);
   library.SetEPGeneratorInitDelay(kGeneratorStartDelay);
   unitWord = g_nCurrentUnit;
@@ -61,7 +61,7 @@ bool CDBChannelSet::ConnectChannelSet(const CString& path, bool celsius, HWND ow
   ActivateAllChannels();
   if (!SetDeliveryRate(blockRate)) {
     ShowSessionWarning(owner, kTextCannotAllocateBuffers);
-    if (Program().m_acquisition.lastAcquisitionError == kErrorNoBlockLength)
+    if (acq::Acquisition().m_values.lastAcquisitionError == kErrorNoBlockLength)
       ShowSessionWarning(owner, kTextInvalidAlgorithmSettings);
     return false;
   }

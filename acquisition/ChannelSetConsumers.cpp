@@ -1,6 +1,7 @@
 // The consumer slots of the channel set.
 #include "acquisition/CChannelSet.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 bool CChannelSet::AddConsumer(CDataConsumerBuffer* consumer, int number, double seconds, int blockRateFlag) {
   SetLock lock(consumerLock);
@@ -20,7 +21,7 @@ bool CChannelSet::AddConsumer(CDataConsumerBuffer* consumer, int number, double 
 }
 
 CDataConsumerBuffer* CChannelSet::FindConsumer(int number, uint32_t rate, bool blockRateConsumer) {
-  const double seconds = mode == acq::kModeStored ? double(Program().m_acquisition.reviewDuration) : -1.0;
+  const double seconds = mode == acq::kModeStored ? double(acq::Acquisition().m_values.reviewDuration) : -1.0;
   for (uint32_t i = 0; i < consumerCount; ++i) {
     CDataConsumerBuffer* consumer = consumers[i].get();
     if (!consumer || !consumer->channel || int(consumer->channel->number) != number) continue;

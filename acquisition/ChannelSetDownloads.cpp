@@ -18,6 +18,7 @@
 #include "datafiles/UnitDatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/UnitRecords.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
@@ -126,7 +127,7 @@ bool CDBChannelSet::StartDownload(CEncoderDevice& encoder, const CString& source
 
 CDBChannelSet::DownloadEnd CDBChannelSet::CopyPlayedBlocks(CEncoderDevice& encoder, uint64_t expectedEnd,
                                                            HWND progressBox) {
-  auto& state = Program().m_acquisition.lastAcquisitionError;
+  auto& state = acq::Acquisition().m_values.lastAcquisitionError;
   state = 0;
   DWORD lastBlock = GetTickCount();
   while (state != kEndOfPlayedData && position < expectedEnd) {
@@ -203,7 +204,7 @@ bool CDBChannelSet::DownloadWearableSession(int encoderNumber, const CString& so
   if (!encoder) return false;
   CProgressDialog progress(100, LoadLangString(kTextDownloading), CWnd::FromHandle(owner));
   progress.Create();
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   int32_t exported = 0;
   const bool ok = table.ExportWearableSession2 &&
                   table.ExportWearableSession2(sourceFile, recordingPath, 0, &ReportDownloadProgress,

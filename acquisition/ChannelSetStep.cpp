@@ -6,6 +6,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "datafiles/SessionEventStore.h"
 #include "win32/Message.h"
 #include "win32/Time.h"
@@ -81,7 +82,7 @@ bool CChannelSet::ReadEncoders(int n) {
     any = true;
   }
   WriteLiveEncoderValues();
-  if (any) Program().m_acquisition.sensorWarningsSuppressed = false;
+  if (any) acq::Acquisition().m_values.sensorWarningsSuppressed = false;
   return true;
 }
 
@@ -120,7 +121,7 @@ int CChannelSet::ReadStep(int limit) {
   if (mode == acq::kModeLive && running && !paused) {
     int n = SmallestBlocksAvailable(limit);
     if (n == 0) {
-      if (g_nCurrentEncoderProtocol == kWirelessFamily && !Program().m_acquisition.wirelessNoDataWatchOff)
+      if (g_nCurrentEncoderProtocol == kWirelessFamily && !acq::Acquisition().m_values.wirelessNoDataWatchOff)
         WatchWirelessData();
       return 1;
     }
@@ -145,7 +146,7 @@ int CChannelSet::ReadStep(int limit) {
 // also when several fall within one block.
 void CChannelSet::ReplayRecordedChanges() {
   dueChanges_.clear();
-  const acq::AcquisitionValues& values = Program().m_acquisition;
+  const acq::AcquisitionValues& values = acq::Acquisition().m_values;
   if (!values.applyRecordedChanges || values.settingsFrozen || mode == acq::kModeLive) return;
   if (currentTime == 0.0) {
     changeCursor = 0;

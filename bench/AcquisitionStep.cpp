@@ -7,6 +7,7 @@
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ constexpr int kConsumers = 512;
 struct FullSet {
   FullSet() {
     FakeBridge::Instance().Reset();
-    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
+    acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
     acq::SetComputationLibrary(&computation);
     for (int e = 1; e <= kEncoders; ++e) {
       auto encoder = std::make_unique<CEncoderDevice>(e, &set);
@@ -64,7 +65,7 @@ struct FullSet {
   }
   ~FullSet() {
     set.Stop(true);
-    Program().m_acquisition.apiFunctionOverride = nullptr;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
 

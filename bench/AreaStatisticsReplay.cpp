@@ -8,6 +8,7 @@
 #include "FakeRecording.h"
 #include "acquisition/CDBChannelSet.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "review/RecomputeAreaStatistics.h"
 #include "datafiles/SessionEventStore.h"
 
@@ -27,7 +28,7 @@ constexpr int kSeconds = 3600;
 struct HourReplay {
   HourReplay() {
     FakeBridge::Instance().Reset();
-    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
+    acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
     acq::SetComputationLibrary(&computation);
     recording = acqtest::RecordingHeader(kInputs, kRate);
     acqtest::AddRecordedEncoder(set, kInputs, kRate);
@@ -44,7 +45,7 @@ struct HourReplay {
   ~HourReplay() {
     DeleteStatisticItemList(&items);
     ClearSessionSegmentList();
-    Program().m_acquisition.apiFunctionOverride = nullptr;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
 

@@ -8,6 +8,7 @@
 #include "TestSet.h"
 #include "devices/live/QZRSessionTypes.h"
 #include "devices/simulators/SessionCardBuilder.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +62,7 @@ class CardDownloadFiles : public acqtest::ChannelSetFilesTest {
     uint8_t accept = 0;
     const bool ok = set.DownloadCardSession(1, CString(Path("card.ssf").c_str()),
                                             CString(Path("Session.dat").c_str()), duration, accept, nullptr);
-    Program().m_deviceFunctions.CloseDevices();
+    acq::Acquisition().m_deviceFunctions.CloseDevices();
     return ok && duration == kSessionSeconds;
   }
 

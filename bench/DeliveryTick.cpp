@@ -12,6 +12,7 @@
 #include "acquisition/CPhysChannel.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
 #include "session/DeliveryList.h"
@@ -48,7 +49,7 @@ void DeliveryTick(benchmark::State& state) {
   const int channel = state.range(1) == 256 ? 1 : 2;
   acqtest::FakeBridge::Instance().Reset();
   acqtest::FakeComputation computation;
-  Program().m_acquisition.apiFunctionOverride = &acqtest::FakeBridge::Api;
+  acq::Acquisition().m_values.apiFunctionOverride = &acqtest::FakeBridge::Api;
   acq::SetComputationLibrary(&computation);
   g_nCurrentEncoderProtocol = 6;
   CDBChannelSet set;
@@ -83,7 +84,7 @@ void DeliveryTick(benchmark::State& state) {
     instruments.clear();
   }
   BindSessionChannelSet(nullptr);
-  Program().m_acquisition.apiFunctionOverride = nullptr;
+  acq::Acquisition().m_values.apiFunctionOverride = nullptr;
   acq::SetComputationLibrary(nullptr);
   state.counters["live_block_share"] =
       benchmark::Counter(double(state.iterations()) * kLiveBlock, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -23,6 +23,7 @@
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
 #include "gdi/Gdi.h"
 #include "instruments/CInstrument.h"
@@ -273,7 +274,7 @@ struct Session {
   Session() {
     g_strDataRoot = win32::WindowsPath(DataRoot().string()).c_str();
     FakeBridge::Instance().Reset();
-    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
+    acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
     acq::SetComputationLibrary(&computation);
     for (int e = 1; e <= kEncoders; ++e) {
       auto encoder = std::make_unique<CEncoderDevice>(e, &set);
@@ -306,7 +307,7 @@ struct Session {
   ~Session() {
     set.Stop(true);
     frame->DestroyWindow();
-    Program().m_acquisition.apiFunctionOverride = nullptr;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
 

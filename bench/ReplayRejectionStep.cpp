@@ -10,6 +10,7 @@
 #include "FakeRecording.h"
 #include "acquisition/CDBChannelSet.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "datafiles/SessionEventStore.h"
 
 #include <benchmark/benchmark.h>
@@ -30,8 +31,8 @@ constexpr int kBlockRate = 16;
 struct ReplaySet {
   ReplaySet() {
     FakeBridge::Instance().Reset();
-    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
-    Program().m_acquisition.applyRecordedChanges = true;
+    acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
+    acq::Acquisition().m_values.applyRecordedChanges = true;
     acq::SetComputationLibrary(&computation);
     recording = acqtest::RecordingHeader(kInputs, kRate, kBlockRate);
     acqtest::AddRecordedEncoder(set, kInputs, kRate);
@@ -46,8 +47,8 @@ struct ReplaySet {
   ~ReplaySet() {
     ClearSessionSegmentList();
     ClearMultiSettingsList();
-    Program().m_acquisition.applyRecordedChanges = false;
-    Program().m_acquisition.apiFunctionOverride = nullptr;
+    acq::Acquisition().m_values.applyRecordedChanges = false;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
 

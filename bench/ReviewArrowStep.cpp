@@ -18,6 +18,7 @@
 #include "acquisition/CPhysChannel.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "session/CMainFrame.h"
 #include "win32/Path.h"
@@ -66,7 +67,7 @@ void ReviewArrowStep(benchmark::State& state) {
   acqtest::FakeBridge::Instance().Reset();
   for (int number = 1; number <= kGraphs; ++number) acqtest::FakeBridge::Instance().AddInput(1, number, kRate);
   acqtest::FakeComputation computation;
-  Program().m_acquisition.apiFunctionOverride = &acqtest::FakeBridge::Api;
+  acq::Acquisition().m_values.apiFunctionOverride = &acqtest::FakeBridge::Api;
   acq::SetComputationLibrary(&computation);
   g_nCurrentEncoderProtocol = 6;
   std::string pattern = (fs::temp_directory_path() / "review-step-XXXXXX").string();
@@ -124,7 +125,7 @@ void ReviewArrowStep(benchmark::State& state) {
   BindSessionChannelSet(nullptr);
   review.CloseDataFile(false, false);
   fs::remove_all(folder);
-  Program().m_acquisition.apiFunctionOverride = nullptr;
+  acq::Acquisition().m_values.apiFunctionOverride = nullptr;
   acq::SetComputationLibrary(nullptr);
 }
 BENCHMARK(ReviewArrowStep)->Unit(benchmark::kMillisecond)->Iterations(200);

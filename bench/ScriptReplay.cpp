@@ -13,6 +13,7 @@
 #include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScriptRecords.h"
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
@@ -130,14 +131,14 @@ struct ScriptFiles {
 struct HourRecording {
   HourRecording() {
     FakeBridge::Instance().Reset();
-    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
+    acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
     acq::SetComputationLibrary(&computation);
     recording = acqtest::RecordingHeader(kInputs, kRate, kBlockRate);
     acqtest::AddRecordedEncoder(set, kInputs, kRate);
     ok = acqtest::ConnectZeroReplay(set, recording, kInputs, kRate, kSeconds, kVirtuals, 20);
   }
   ~HourRecording() {
-    Program().m_acquisition.apiFunctionOverride = nullptr;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
   FakeComputation computation;
@@ -149,7 +150,7 @@ struct HourRecording {
 void AddSegmentsAndChanges(bool on) {
   ClearSessionSegmentList();
   ClearMultiSettingsList();
-  Program().m_acquisition.applyRecordedChanges = on;
+  acq::Acquisition().m_values.applyRecordedChanges = on;
   if (!on) return;
   for (int i = 0; i < 200; ++i) {
     const double at = i * (kSeconds / 200.0);

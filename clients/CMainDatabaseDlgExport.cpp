@@ -23,6 +23,7 @@
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CVCSettings.h"
 #include "export/CExportData.h"
 #include "review/CSelectExportType.h"
@@ -79,7 +80,7 @@ struct ReviewedRecording {
 // The replay of recorded setting changes is switched on for the export
 // only: the channel model consults it in every later replay.
 struct ChangeReplayForExport {
-  ~ChangeReplayForExport() { Program().m_acquisition.applyRecordedChanges = false; }
+  ~ChangeReplayForExport() { acq::Acquisition().m_values.applyRecordedChanges = false; }
 };
 
 }  // namespace
@@ -191,14 +192,14 @@ bool CMainDatabaseDlg::PrepareFirstOfSeveral() {
 // program lets them drive open-display sessions, else settled into the set
 // before the export (unless another channel set replaced the recorded one).
 void CMainDatabaseDlg::PrepareRecordedChanges(CDBChannelSet& set, bool channelSetReplaced) {
-  Program().m_acquisition.applyRecordedChanges = false;
+  acq::Acquisition().m_values.applyRecordedChanges = false;
   const CString path = g_strDataRoot + _T("\\Clients") + ClientFolderName(m_nClientID) +
                        SessionFolderName(g_nCurrentSessionID) + _T("\\") + kMultiSettingsFileName;
   if (!FileExists(path)) return;
   LoadMultiSettingsFile(path);
   if (GetMultiSettingsCount() == 0) return;
   if (g_bODMultiSetting)
-    Program().m_acquisition.applyRecordedChanges = true;
+    acq::Acquisition().m_values.applyRecordedChanges = true;
   else if (!channelSetReplaced)
     CExportData::SettleRecordedChanges(set);
 }

@@ -138,12 +138,6 @@ void PublishOptions() {
   g_nTemperatureUnit = GlobalOptions.TemperatureScale;
   g_nForceUnit = GlobalOptions.AlgoUnits;
   g_nCurrentUnit = GlobalOptions.StimUnits;
-  acq::AcquisitionValues& acquisition = Program().m_acquisition;
-  acquisition.notch60Hz = GlobalOptions.NotchFilters != 0;
-  acquisition.notchEEG = GlobalOptions.NotchEEG != 0;
-  acquisition.notchEKG = GlobalOptions.NotchEKG != 0;
-  acquisition.notchEMG = GlobalOptions.NotchEMG != 0;
-  acquisition.confirmEncoderTypes = GlobalOptions.ShowVerificationOnStart != 0;
 }
 
 #undef FOCUSLINE_LOADED_COLUMNS

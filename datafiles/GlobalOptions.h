@@ -98,5 +98,6 @@ bool SaveOptionsToConfigFile();
 
 // Values the rest of the program keeps in its own program-wide variables
 // follow the options (the open-display mode, the upgrade question, the
-// export code page, the units, the notch filters, the encoder type check).
+// export code page, the units); the acquisition's own follow through
+// acq::PublishAcquisitionOptions.
 void PublishOptions();

@@ -16,7 +16,6 @@
 
 #include <array>
 
-#include "acquisition/AcquisitionValues.h"
 #include "com/ComUtil.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
@@ -25,7 +24,6 @@
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "db/StartedLibraries.h"
-#include "devices/bridge/Devbridge.h"
 #include "mfc/CList.h"
 #include "mfc/CStdioFile.h"
 #include "mfc/CString.h"
@@ -159,13 +157,6 @@ class ProgramObjects {
 
   // The number of the registered message kAVSyncNotConnectedMessage.
   const UINT m_nAVSyncNotConnectedMessage;
-
-  // The device bridge's function table, which the session start has the
-  // loaded bridge fill (code 13); every entry is empty while no bridge is
-  // loaded. The channel model and the session checks call through it.
-  DeviceFunctionTable m_deviceFunctions{};
-  // The values that only the channel model reads.
-  acq::AcquisitionValues m_acquisition;
 };
 
 // The program's one instance: the program's entry calls this before the

@@ -3,6 +3,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
@@ -67,7 +68,7 @@ BOOL CBatteryLevel::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(LoadLangString(326));
   SetDlgItemText(kAdviceId, LoadLangString(327));
-  const acq::AcquisitionValues& session = Program().m_acquisition;
+  const acq::AcquisitionValues& session = acq::Acquisition().m_values;
   for (int i = 0; i < 4; ++i) SetDlgItemText(kNameIds[i], session.connectedEncoderNames[i]);
   SetDlgItemText(IDCANCEL, LoadLangString(1004));
   for (int i = 0; i < 4; ++i) {
@@ -87,9 +88,9 @@ void CBatteryLevel::OnTimer(UINT_PTR id) {
 }
 
 void CBatteryLevel::Refresh() {
-  const auto readLevel = Program().m_deviceFunctions.GetBatteryLevel;
+  const auto readLevel = acq::Acquisition().m_deviceFunctions.GetBatteryLevel;
   if (!readLevel) return;
-  const int encoders = Program().m_acquisition.sessionEncoderCount;
+  const int encoders = acq::Acquisition().m_values.sessionEncoderCount;
   for (int i = 0; i < encoders && i < 4; ++i) {
     const int level = int(readLevel(i));
     if (level == kNoReading) continue;

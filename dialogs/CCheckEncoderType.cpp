@@ -7,6 +7,7 @@
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogParts.h"
 #include "gdi/Gdi.h"
 #include "mfc/CDataExchange.h"
@@ -124,7 +125,7 @@ BOOL CCheckEncoderType::OnInitDialog() {
     }
   }
   const std::array<int, 4> stored = TakeSettingsRow();
-  const int encoders = Program().m_acquisition.sessionEncoderCount;
+  const int encoders = acq::Acquisition().m_values.sessionEncoderCount;
   for (int i = 0; i < encoders && i < 4; ++i) {
     const auto* found = std::ranges::find(kModels, stored[i], &ModelChoice::code);
     if (found == std::end(kModels)) continue;
@@ -143,7 +144,7 @@ void CCheckEncoderType::SetTexts() {
   const bool fromMenu = mode_ == kSessionMenu;
   SetDlgItemText(kExplanationId, LoadLangString(fromMenu ? 2171 : 2169));
   SetDlgItemText(kDoNotShowId, LoadLangString(fromMenu ? 2172 : 2170));
-  const acq::AcquisitionValues& session = Program().m_acquisition;
+  const acq::AcquisitionValues& session = acq::Acquisition().m_values;
   for (int i = 0; i < 4; ++i) {
     CString label;
     label.Format(_T("%s %d"), LoadLangString(287).GetString(), i + 1);
@@ -155,7 +156,7 @@ void CCheckEncoderType::SetTexts() {
 }
 
 std::array<int, 4> CCheckEncoderType::TakeSettingsRow() {
-  acq::AcquisitionValues& session = Program().m_acquisition;
+  acq::AcquisitionValues& session = acq::Acquisition().m_values;
   std::array<int, 4> stored{-1, -1, -1, -1};
   CRecSettings row(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&row, false)) return stored;
@@ -196,7 +197,7 @@ void CCheckEncoderType::OnSize(UINT type, int cx, int cy) {
 // The rows of absent encoders go, the dialog shrinks by their pitch and the
 // buttons move up under the last row, keeping the template's bottom margin.
 void CCheckEncoderType::LayOutRows() {
-  const int encoders = std::clamp<int>(Program().m_acquisition.sessionEncoderCount, 1, 4);
+  const int encoders = std::clamp<int>(acq::Acquisition().m_values.sessionEncoderCount, 1, 4);
   const RECT firstPicture = ItemRect(*this, kPictureIds[0]);
   const int pitch = ItemRect(*this, kPictureIds[1]).top - firstPicture.top;
   for (int i = encoders; i < 4; ++i)
@@ -232,7 +233,7 @@ void CCheckEncoderType::OnOK() {
     EndDialog(IDOK);
     return;
   }
-  acq::AcquisitionValues& session = Program().m_acquisition;
+  acq::AcquisitionValues& session = acq::Acquisition().m_values;
   CRecSettings row(&Program().m_dbClients);
   if (CADORecordset::OpenTableChecked(&row, false)) {
     const bool ask = doNotShow_.GetCheck() != BST_CHECKED;

@@ -6,10 +6,11 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionMessages.h"
-#include "datafiles/SessionStartChecks.h"
+#include "acquisition/SessionStartChecks.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int CDeviceInputsDialog::DeviceIndexOf(int row) const { return static_cast<int>(
 int CDeviceInputsDialog::ChannelOf(int row) const { return static_cast<int>(m_list.GetItemData(row) & 0xFFFF); }
 
 void CDeviceInputsDialog::SetAutoZeroAll(float seconds) {
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   if (!device.SetAutoZero) return;
   for (int row = 0; row < m_list.GetItemCount(); ++row) device.SetAutoZero(DeviceIndexOf(row), seconds);
 }

@@ -4,6 +4,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
@@ -57,7 +58,7 @@ BOOL CTesting::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   }
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   try {
     if (device.StartChannels) device.StartChannels();
     SetAutoZeroAll(kAutoZeroSeconds);
@@ -68,7 +69,7 @@ BOOL CTesting::OnInitDialog() {
 }
 
 void CTesting::OnTimer(UINT_PTR) {
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   if (!device.GetChannelOffset) return;
   try {
     for (int row = 0; row < m_list.GetItemCount(); ++row)
@@ -81,7 +82,7 @@ void CTesting::OnTimer(UINT_PTR) {
 // sensors back first. Automatic zeroing stays on.
 void CTesting::OnCancel() {
   if (!CheckInputsAndClose()) return;
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   try {
     if (device.StopChannels) device.StopChannels();
   } catch (const _com_error&) {

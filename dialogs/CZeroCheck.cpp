@@ -9,6 +9,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -114,7 +115,7 @@ void CZeroCheck::OnZeroChannels() {
 }
 
 void CZeroCheck::ReadNewOffsets() {
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   if (!device.StartChannels || !device.SetAutoZero || !device.GetChannelOffset) return;
   device.StartChannels();
   SetAutoZeroAll(0.1f);

@@ -17,6 +17,7 @@
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScriptRecords.h"
 #include "export/CExportData.h"
 #include "export/ExportResampler.h"
@@ -285,7 +286,7 @@ class CExportData::ChannelTextRun {
     return true;
   }
 
-  static bool MultiSettingsReplay() { return Program().m_acquisition.applyRecordedChanges; }
+  static bool MultiSettingsReplay() { return acq::Acquisition().m_values.applyRecordedChanges; }
 
   // Which events the column leaves out: setting changes in a session of
   // several channel sets, area markers in one of several settings.

@@ -14,6 +14,7 @@
 #include "datafiles/SessionValues.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "export/CExportData.h"
 #include "export/IExportSessionSource.h"
 #include "datafiles/SessionEventFiles.h"
@@ -102,13 +103,13 @@ CExportData::SessionOutcome CExportData::ExportStoredSession(int i, const CStrin
   if (FileExists(folder + _T("\\Events.dat")) && !LoadSessionEventsFile(folder + _T("\\Events.dat")))
     ShowWarningMessageId(m_hWnd, 322);
   LoadBloodPressure(folder);
-  Program().m_acquisition.applyRecordedChanges = false;
+  acq::Acquisition().m_values.applyRecordedChanges = false;
   const bool changesFile = FileExists(folder + _T("\\MultiSetting.dat"));
   if (changesFile) {
     LoadMultiSettingsFile(folder + _T("\\MultiSetting.dat"));
-    Program().m_acquisition.applyRecordedChanges = GetMultiSettingsCount() > 0 && g_bODMultiSetting;
+    acq::Acquisition().m_values.applyRecordedChanges = GetMultiSettingsCount() > 0 && g_bODMultiSetting;
   }
-  const bool replayChanges = Program().m_acquisition.applyRecordedChanges;
+  const bool replayChanges = acq::Acquisition().m_values.applyRecordedChanges;
   InspectSessionEvents(replayChanges);
   const bool areas = IsDlgButtonChecked(kUseDefinedAreas) == BST_CHECKED;
   if (areas && !m_bHasAreaMarkers && !replayChanges) {

@@ -14,6 +14,7 @@
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "win32/Path.h"
 
 namespace {
@@ -57,7 +58,7 @@ void ReplayToEnd(CDBChannelSet& set) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FakeComputation computation;
   FakeBridge::Instance().Reset();
-  Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
+  acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
   g_nCurrentEncoderProtocol = 6;
   acq::SetComputationLibrary(&computation);
 

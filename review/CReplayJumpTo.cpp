@@ -6,6 +6,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "mfc/CDataExchange.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
@@ -96,7 +97,7 @@ bool CReplayJumpTo::FillJumpList() {
     default: AddEventTypeRows(); return true;
   }
   if (m_list.GetItemCount() > 0) return true;
-  const bool wholeSession = m_fRangeEnd - m_fRangeStart == Program().m_acquisition.reviewDuration;
+  const bool wholeSession = m_fRangeEnd - m_fRangeStart == acq::Acquisition().m_values.reviewDuration;
   ShowWarningMessageId(m_hWnd, wholeSession ? kTextNoSessionEvents : kTextNoActivityEvents);
   return false;
 }

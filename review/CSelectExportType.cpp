@@ -8,6 +8,7 @@
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "mfc/CDataExchange.h"
 #include "review/SessionComponentChoice.h"
 #include "datafiles/SessionEventFiles.h"
@@ -88,9 +89,9 @@ BOOL CSelectExportType::OnInitDialog() {
     m_lstTypes.SetItemData(m_lstTypes.AddString(LoadLangString(text)), DWORD_PTR(kind));
   ShowEncodingText();
   // Recorded setting changes that drive the session keep its channel set.
-  Program().m_acquisition.applyRecordedChanges =
+  acq::Acquisition().m_values.applyRecordedChanges =
       g_bODMultiSetting && FileExists(CurrentSessionFolder() + _T("\\") + kMultiSettingsFileName);
-  if (Program().m_acquisition.applyRecordedChanges) {
+  if (acq::Acquisition().m_values.applyRecordedChanges) {
     GetDlgItem(kSelectSettings)->EnableWindow(FALSE);
     GetDlgItem(kEditSettings)->ShowWindow(SW_HIDE);
   }

@@ -24,6 +24,7 @@
 #include "win32/FileApi.h"
 #include "win32/Locale.h"
 #include "win32/UserMenu.h"
+#include "acquisition/AcquisitionValues.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ bool CFocuslineDlg::PrepareDataRoot() {
     return false;
   }
   PublishOptions();
+  acq::PublishAcquisitionOptions();
   if (ScanDvdDrives() > 0) {
     LockDvdTray(0);
     LockDvdTray(0);

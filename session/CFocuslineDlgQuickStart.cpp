@@ -16,6 +16,7 @@
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CWarningDlg.h"
 #include "review/CSelectScreens.h"
@@ -174,7 +175,7 @@ bool CFocuslineDlg::TakeFavourite(bool& openDisplay, SessionNeeds& needs) {
     return false;
   }
   TakeDeviceConfiguration(info);
-  Program().m_acquisition.sessionEncoderCount = info.NumberOfEncoders;
+  acq::Acquisition().m_values.sessionEncoderCount = info.NumberOfEncoders;
   if (!CreateSessionSettingsTemp(m_hWnd, CString())) return false;
   m_bSessionDvdZoom = m_bSessionHasVideo = false;
   if (openDisplay) {

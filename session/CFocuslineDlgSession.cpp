@@ -19,6 +19,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "review/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CMainFrame.h"
@@ -111,9 +112,9 @@ bool CFocuslineDlg::ReconnectForLiveRestart() {
     ReleaseSessionDevices();
     return false;
   }
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (g_nCurrentEncoderProtocol == kWirelessProtocol) {
-    const auto& serials = Program().m_acquisition.sessionEncoderSerials;
+    const auto& serials = acq::Acquisition().m_values.sessionEncoderSerials;
     for (int i = 0; i < g_nNumberOfEncoders && i < static_cast<int>(serials.size()); ++i) {
       if (table.AssignDeviceHandle(serials[i].GetString(), i) > 0) {
         busy.reset();

@@ -11,6 +11,7 @@
 #include "win32/HtmlHelp.h"
 #include "win32/UserKeyboard.h"
 #include "win32/WindowPlacement.h"
+#include "acquisition/AcquisitionValues.h"
 
 int CGlobalPreferences::s_nShownPage = 0;
 int CGlobalPreferences::s_nRememberedPage = 1;
@@ -167,6 +168,7 @@ void CGlobalPreferences::OnOK() {
   StoreSettingsRow();
   WritePreferenceKeys();
   PublishOptions();
+  acq::PublishAcquisitionOptions();
   EndDialog(IDOK);
 }
 

@@ -11,6 +11,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogItems.h"
 #include "mfc/CEdit.h"
 #include "mfc/CPaintDC.h"
@@ -207,12 +208,12 @@ bool CImpedanceChecking::FillImpedanceList() {
 }
 
 void CImpedanceChecking::SendCalculationType() const {
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   if (device.SetImpedanceCheckType) device.SetImpedanceCheckType(m_nCalculationType);
 }
 
 LRESULT CImpedanceChecking::OnResults(WPARAM handle, LPARAM) {
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   if (!device.GetImpedanceCheckResult) return 0;
   bool found = false;
   for (int row = 0; row < m_list.GetItemCount(); ++row) {

@@ -8,6 +8,7 @@
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
 #include "scripts/CProtocol.h"
@@ -100,7 +101,7 @@ CMainFrame::~CMainFrame() {
   FreeStatisticItemLists(m_statisticLists);
   TheScreenBufferList().Clear();
   // The window that ends a session takes the devices and the bridge with it.
-  if (Program().m_acquisition.bridgeModule) ReleaseSessionDevices();
+  if (acq::Acquisition().m_values.bridgeModule) ReleaseSessionDevices();
   WriteSettingsRow();
 }
 
@@ -214,7 +215,7 @@ bool CMainFrame::ReadRecordingForReview(double duration) {
   // shorter would start over and lose the session's beginning.
   const double length = std::max(duration, RecordedLength());
   TheReviewState().sessionMode = kSessionReview;
-  Program().m_acquisition.reviewDuration = static_cast<float>(length);
+  acq::Acquisition().m_values.reviewDuration = static_cast<float>(length);
   m_channelSet.SetProcessingMode(acq::kModeStored);
   WireInputs();
   return FillReviewBuffers(length);

@@ -8,6 +8,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "instruments/CInstrument.h"
 #include "scripts/CProtocol.h"
 #include "session/CMainFrame.h"
@@ -38,7 +39,7 @@ void MakeCheckButton(CToolBar& bar, int index, UINT command, int image, UINT ext
 
 }  // namespace
 
-int CMainFrame::RecordedSeconds() const { return static_cast<int>(Program().m_acquisition.reviewDuration); }
+int CMainFrame::RecordedSeconds() const { return static_cast<int>(acq::Acquisition().m_values.reviewDuration); }
 
 // The groups stand side by side in the room the wide separator (item 3)
 // leaves after the first buttons.
@@ -153,7 +154,7 @@ bool CMainFrame::BuildReviewToolBar() {
 // then the fit modes.
 void CMainFrame::FillTimeFrames(CComboBox* combo, CMenu* menu) {
   const bool review = TheReviewState().sessionMode == kSessionReview;
-  const float length = Program().m_acquisition.reviewDuration;
+  const float length = acq::Acquisition().m_values.reviewDuration;
   for (int i = 0; i < kTimeFrameCount; ++i) {
     const TimeFrame& frame = kTimeFrames[i];
     if (!IsTimeFrameOffered(i, review, length)) {

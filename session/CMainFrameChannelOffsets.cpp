@@ -11,6 +11,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "session/CMainFrame.h"
 
 namespace {
@@ -40,8 +41,8 @@ void CMainFrame::RestoreChannelOffsets() {
   TChannelOffsetRecord stored;
   if (emg.GetRecordCount() == 0 || !ReadChannelOffsets(g_strDataRoot + u"\\ChannelOffset.dat", setName, stored))
     return;
-  Program().m_acquisition.rmsEmgClampNegative = true;
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  acq::Acquisition().m_values.rmsEmgClampNegative = true;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   if (!device.GetSensorStatus || !device.SetChannelOffset) return;
   // A device that fails a call leaves the remaining inputs as they are.
   try {
@@ -51,7 +52,7 @@ void CMainFrame::RestoreChannelOffsets() {
 }
 
 void CMainFrame::ApplyStoredOffsets(CRecPhysChan& emg, const TChannelOffsetRecord& stored) {
-  const DeviceFunctionTable& device = Program().m_deviceFunctions;
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   for (int encoder = 0; encoder < g_nNumberOfEncoders; ++encoder) {
     const uint32_t sensors = static_cast<uint32_t>(device.GetSensorStatus(encoder));
     for (int input = 0; input < kInputsPerEncoder; ++input) {

@@ -20,6 +20,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CCheckEncoderType.h"
 #include "gdi/Icons.h"
 #include "instruments/AudioFeedback.h"
@@ -116,7 +117,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
     CountSessionEEGSensors();
     const int confirmed = ConfirmEncoderType(showVerification);
     if (confirmed != 0) return confirmed;
-    if (auto setMode = Program().m_deviceFunctions.SetSampleDelaySyncMode) setMode(m_nSampleDelaySyncMode);
+    if (auto setMode = acq::Acquisition().m_deviceFunctions.SetSampleDelaySyncMode) setMode(m_nSampleDelaySyncMode);
     if (!ReadEncoderIds()) return kStatusFailed;
   }
   SetDisplayMode(GlobalOptions.TraceMode != 0 ? 1 : 0);
@@ -137,7 +138,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   if (!LoadSessionIntoWindow() || !m_bScreenShown) return kStatusFailed;
   m_bLaunchOptionC = false;
   if (TheReviewState().sessionMode == kSessionReplay) SetUpReplayJump();
-  if (InLiveSession() && Program().m_deviceFunctions.QuerySensorCalibration) OnCalibration();
+  if (InLiveSession() && acq::Acquisition().m_deviceFunctions.QuerySensorCalibration) OnCalibration();
   if (TheReviewState().sessionMode == kSessionReplay)
     m_channelSet.SetReplayPace(1000);
   else if (!OpenEventLabels())
@@ -145,12 +146,12 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   // Negative EMG samples read as 0 only once this window has given the
   // inputs their stored offsets; a live session records its own setting
   // changes from none.
-  Program().m_acquisition.rmsEmgClampNegative = false;
+  acq::Acquisition().m_values.rmsEmgClampNegative = false;
   if (InLiveSession()) {
     ClearMultiSettingsList();
     RestoreChannelOffsets();
   } else {
-    m_strDuration = FormatSecondsHMS(Program().m_acquisition.reviewDuration);
+    m_strDuration = FormatSecondsHMS(acq::Acquisition().m_values.reviewDuration);
   }
   ShowReplayTime(0.0);
   UpdateScaleControls();

@@ -6,8 +6,9 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionMessages.h"
-#include "datafiles/SessionStartChecks.h"
+#include "acquisition/SessionStartChecks.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CCheckEncoderType.h"
 #include "dialogs/CTesting.h"
 #include "dialogs/CZeroCheck.h"
@@ -25,7 +26,7 @@ constexpr int kCannotShowCalibrationDialog = 2123;
 }  // namespace
 
 void CMainFrame::ApplyStoredCalibration() {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (!table.ApplySensorCalibration || !table.ApplySensorCalibration())
     ShowSessionWarning(m_hWnd, kCannotApplyCalibration);
 }
@@ -34,7 +35,7 @@ void CMainFrame::ApplyStoredCalibration() {
 // calibration silently and a due one is offered; from the menu the dialog
 // always opens.
 void CMainFrame::OnCalibration() {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (!table.QuerySensorCalibration) return;
   int state = table.QuerySensorCalibration();
   if (state == 0 && m_bInitialised) state = 1;
@@ -68,7 +69,7 @@ void CMainFrame::OnEncoderTypeVerification() {
 
 void CMainFrame::OnUpdateCalibration(CCmdUI* cmdUI) {
   cmdUI->Enable(TheReviewState().sessionMode == kSessionLive &&
-                Program().m_deviceFunctions.QuerySensorCalibration != nullptr);
+                acq::Acquisition().m_deviceFunctions.QuerySensorCalibration != nullptr);
 }
 
 void CMainFrame::OnUpdateEncoderTypeVerification(CCmdUI* cmdUI) {
@@ -99,7 +100,7 @@ void CMainFrame::OnZero() {
 
 // Both dialogs set the device's automatic zeroing and read its offsets.
 void CMainFrame::OnUpdateDeviceInputs(CCmdUI* cmdUI) {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && table.SetAutoZero && table.GetChannelOffset);
 }
 
@@ -111,7 +112,7 @@ void CMainFrame::OnImpedance() {
 // The sensors are checked before a run, never while it records.
 void CMainFrame::OnUpdateImpedance(CCmdUI* cmdUI) {
   constexpr size_t kNeedsImpedance = 2;
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && !m_bRunning && !m_bPaused &&
                 m_bChannelSetFeatures[kNeedsImpedance] && table.SetImpedanceCheckType && table.GetImpedanceCheckResult);
 }
@@ -122,7 +123,7 @@ void CMainFrame::OnPlatformCalibration() {
 }
 
 void CMainFrame::OnUpdatePlatformCalibration(CCmdUI* cmdUI) {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && table.IsBalancePlatformPresent &&
                 table.IsBalancePlatformPresent());
 }

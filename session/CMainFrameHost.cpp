@@ -8,6 +8,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SettingChanges.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CSetConfiguration.h"
 #include "export/CExportData.h"
 #include "instruments/CInstrument.h"
@@ -274,7 +275,7 @@ bool CMainFrame::EditMarkerLabel(CWnd* parent, CString& label, int eventType, st
 // channel set; its event lists stay as the window has them.
 void CMainFrame::ExportDataRange(double start, double end) {
   CExportData dialog(true, CExportData::kModeFromSessionWindow, true, &m_channelSet, this);
-  dialog.m_dSessionDuration = static_cast<double>(Program().m_acquisition.reviewDuration);
+  dialog.m_dSessionDuration = static_cast<double>(acq::Acquisition().m_values.reviewDuration);
   dialog.m_dStartTime = start;
   dialog.m_dEndTime = end;
   dialog.m_bFixedRange = true;

@@ -13,6 +13,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
@@ -110,7 +111,7 @@ CDataConsumerBuffer* CMainFrame::ConsumerFor(CInstrument* instrument, int index,
   }
   if (CDataConsumerBuffer* existing = m_channelSet.FindConsumer(number, rate, shared)) return existing;
   const bool review = TheReviewState().sessionMode == kSessionReview;
-  const double start = review ? Program().m_acquisition.reviewDuration : -1.0;
+  const double start = review ? acq::Acquisition().m_values.reviewDuration : -1.0;
   auto* buffer = new CDataConsumerBuffer(rate, shared ? 1 : 0, acq::kNoData);
   if (!m_channelSet.AddConsumer(buffer, number, start, shared ? 1 : 0)) {
     delete buffer;

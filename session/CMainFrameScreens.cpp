@@ -13,6 +13,7 @@
 #include "datafiles/SessionMessages.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CInstrument.h"
@@ -161,7 +162,7 @@ void CMainFrame::ApplyScreenTimeFrame() {
   UINT command = 0;
   if (CurrentSessionMode() == kSessionReview) {
     const int reviewFrame = m_reviewTimeFrame;
-    if (reviewFrame > 0 && Program().m_acquisition.reviewDuration >= static_cast<float>(reviewFrame)) {
+    if (reviewFrame > 0 && acq::Acquisition().m_values.reviewDuration >= static_cast<float>(reviewFrame)) {
       SetTimeWindow(static_cast<unsigned>(reviewFrame));
       command = TimeFrameCommandOf(reviewFrame);
     }

@@ -18,6 +18,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
@@ -131,7 +132,7 @@ bool CMainFrame::LoadOpenDisplaySession() {
   }
   if (!ConnectSessionChannelSet(GetChannelSetName())) return false;
   if (CurrentSessionMode() != kSessionLive) {
-    Program().m_acquisition.reviewDuration = static_cast<float>(RecordedLength());
+    acq::Acquisition().m_values.reviewDuration = static_cast<float>(RecordedLength());
     ApplyStoredSettingChanges();
   }
   if (!ConnectSessionScreens(m_strScreenFiles, m_nScreenCount)) return false;

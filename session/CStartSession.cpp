@@ -19,6 +19,7 @@
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "mfc/CDataExchange.h"
 #include "review/BusyCursor.h"
 #include "review/CEditProtocol.h"
@@ -332,7 +333,7 @@ bool CStartSession::OnSessionSelected() {
   TChannelSetFileInfo info;
   if (ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile, false)) {
     g_nNumberOfEncoders = info.NumberOfEncoders;
-    Program().m_acquisition.sessionEncoderCount = info.NumberOfEncoders;
+    acq::Acquisition().m_values.sessionEncoderCount = info.NumberOfEncoders;
   }
   FillScreenList();
   return true;

@@ -18,6 +18,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CWarningDlg.h"
 #include "review/CSelectScreens.h"
 #include "review/ScreenChoiceColumns.h"
@@ -159,7 +160,7 @@ bool CStartSession::PrepareSessionStart(bool defaultSettings, bool check) {
   TChannelSetFileInfo info;
   if (ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile, false)) {
     TakeDeviceConfiguration(info);
-    Program().m_acquisition.sessionEncoderCount = info.NumberOfEncoders;
+    acq::Acquisition().m_values.sessionEncoderCount = info.NumberOfEncoders;
   }
   return BuildSessionSettings(defaultSettings);
 }

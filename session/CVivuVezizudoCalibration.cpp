@@ -3,6 +3,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogItems.h"
 #include "mfc/CDC.h"
 #include "win32/DialogTemplate.h"
@@ -42,7 +43,7 @@ void RegisterVivuVezizudoCalibrationTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CVivuVezizudoCalibration::IDD), std::move(dialog));
 }
 
-const DeviceFunctionTable& Device() { return Program().m_deviceFunctions; }
+const DeviceFunctionTable& Device() { return acq::Acquisition().m_deviceFunctions; }
 
 template <class Result, class... Args>
 Result Call(Result (*entry)(Args...), Result absent) {

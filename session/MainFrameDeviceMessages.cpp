@@ -5,6 +5,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "instruments/CShowConnectedChannels.h"
 #include "instruments/CInstrument.h"
 #include "datafiles/SessionEventStore.h"
@@ -24,7 +25,7 @@ constexpr int kTextCpuLoad = 847;
 constexpr int kTextWarningTitle = 429;
 
 bool WirelessSessionOpen() {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   return g_nCurrentEncoderProtocol == kWirelessProtocol && table.IsWirelessSessionOpen &&
          table.IsWirelessSessionOpen();
 }
@@ -34,9 +35,9 @@ bool WirelessSessionOpen() {
 CString CMainFrame::ListLowBatteryDevices() {
   m_bLowBattery = false;
   CString list;
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (!table.GetBatteryLevel) return list;
-  const acq::AcquisitionValues& acquisition = Program().m_acquisition;
+  const acq::AcquisitionValues& acquisition = acq::Acquisition().m_values;
   for (int index = 0; index < acquisition.sessionEncoderCount; ++index) {
     const int level = static_cast<int>(table.GetBatteryLevel(index));
     if (level == -1 || level > kLowBatteryPercent) continue;
@@ -85,9 +86,9 @@ LRESULT CMainFrame::OnDeviceStateChanged(WPARAM encoder, LPARAM state) {
       m_nLostEncoders[number - 1] = number - 1;
     }
     ++m_nDeviceLossCount;
-    const CString name = Program().m_acquisition.connectedEncoderNames[static_cast<size_t>((number - 1) % 4)];
+    const CString name = acq::Acquisition().m_values.connectedEncoderNames[static_cast<size_t>((number - 1) % 4)];
     if (g_nCurrentEncoderProtocol == kWirelessProtocol && !WirelessSessionOpen()) {
-      if (Program().m_acquisition.sessionEncoderCount > 1) {
+      if (acq::Acquisition().m_values.sessionEncoderCount > 1) {
         text = LoadLangString(2753) + _T(" ") + LoadLangString(2771);
       } else {
         text = LoadLangString(766) + _T("\n\n") + LoadLangString(2754);
@@ -200,7 +201,7 @@ LRESULT CMainFrame::OnStimulusFullScreen(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnBalancePlatformState(WPARAM present, LPARAM) {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (TheReviewState().sessionMode != kSessionLive || !table.HasBalancePlatform || !table.HasBalancePlatform())
     return 0;
   if (present == 0) {

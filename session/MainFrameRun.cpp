@@ -6,6 +6,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
@@ -231,7 +232,7 @@ bool ReopenSilentWirelessEncoder(CMainFrame& frame, bool quiet) {
     ShowAppMessage(frame.m_hWnd, LoadLangString(2753) + _T(" ") + LoadLangString(2771), MB_OK | MB_ICONERROR);
     return false;
   }
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   const CString& serial = devices.deviceSerials[0];
   if (table.DropChannels) table.DropChannels();
   if (!table.ReopenDevices || !table.ReopenDevices(kWirelessSensorFamily, 0, serial.GetString())) {

@@ -6,6 +6,7 @@
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "datafiles/SessionEventStore.h"
@@ -153,7 +154,7 @@ void CMainFrame::ApplyStoredChannelOffsets() {
   TChannelOffsetFile stored{};
   if (!ReadChannelOffsetFile(stored) || name != CString(stored.channelSet)) return;
   m_bChannelOffsetsApplied = true;
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (!table.GetSensorStatus || !table.SetChannelOffset) return;
   constexpr int kStoredChannels = static_cast<int>(std::size(stored.offsets));
   for (int encoder = 0; encoder < m_channelSet.GetEncoderCount(); ++encoder) {

@@ -10,6 +10,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CMenu.h"
@@ -238,6 +239,6 @@ CString CMainFrame::GetCurrentScreenFile() {
 }
 
 void CMainFrame::RedrawReview() {
-  if (m_bReviewBuffersReplaced) FillReviewBuffers(Program().m_acquisition.reviewDuration);
+  if (m_bReviewBuffersReplaced) FillReviewBuffers(acq::Acquisition().m_values.reviewDuration);
   SetInstrumentsTimeRange(m_reviewWindowStart, m_reviewWindowStart + TheReviewState().timeWindow);
 }

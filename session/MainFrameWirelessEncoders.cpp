@@ -9,6 +9,7 @@
 
 #include "datafiles/MessageBoxes.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CWarningDlg.h"
 #include "session/CMainFrame.h"
 #include "review/SessionWindowIds.h"
@@ -40,7 +41,7 @@ LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
       if (m_bRunning && m_bPaused) StopStimulation();
       CString text;
       text.Format(LoadLangString(2782),
-                  static_cast<LPCTSTR>(Program().m_acquisition.connectedEncoderNames[static_cast<size_t>(index)]));
+                  static_cast<LPCTSTR>(acq::Acquisition().m_values.connectedEncoderNames[static_cast<size_t>(index)]));
       if (m_bLowBattery) text += _T("\n\n") + LoadLangString(2783) + batteries;
       WaitForEncoderData(text);
       return 0;

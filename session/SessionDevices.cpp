@@ -13,6 +13,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "devices/peripherals/Sphygmor.h"
 #include "review/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
@@ -51,7 +52,7 @@ const ProtocolEntry* FindProtocol() {
   return nullptr;
 }
 
-HMODULE& BridgeModule() { return Program().m_acquisition.bridgeModule; }
+HMODULE& BridgeModule() { return acq::Acquisition().m_values.bridgeModule; }
 
 // Loads the bridge unless it is loaded already and has it fill the table;
 // false when the library or its export cannot be had.
@@ -60,7 +61,7 @@ bool FillFunctionTable() {
   if (BridgeModule() == nullptr) return false;
   const auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(BridgeModule(), kAPIFunctionExport));
   if (api == nullptr) return false;
-  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   table = DeviceFunctionTable{};
   api(0, kBridgeFillFunctionTable, &table);
   return true;
@@ -69,7 +70,7 @@ bool FillFunctionTable() {
 void FreeBridgeLibrary() {
   if (BridgeModule() != nullptr) FreeLibrary(BridgeModule());
   BridgeModule() = nullptr;
-  Program().m_deviceFunctions = DeviceFunctionTable{};
+  acq::Acquisition().m_deviceFunctions = DeviceFunctionTable{};
 }
 
 // Whether the channel set asks for a balance platform; false after a
@@ -92,7 +93,7 @@ bool ReadBalancePlatformUse(HWND owner, bool& used) {
 // False when the session cannot go on: the platform could not be had and
 // the user would not go on without it.
 bool ConnectBalancePlatform(CFocuslineDlg& launcher) {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   SessionDeviceState& state = TheSessionDeviceState();
   if (!table.CreateBalancePlatform()) {
     ShowWarningMessageId(launcher.m_hWnd, kTextPlatformNotCreated);
@@ -152,20 +153,20 @@ CString DeviceBridgePath() { return g_strAppFolder + _T("\\") + kDevbridgeLibrar
 bool LoadDeviceBridge(HWND owner, bool skipSessionManager) {
   if (!FillFunctionTable()) return false;
   if (skipSessionManager) return true;
-  if (Program().m_deviceFunctions.CreateSessionManager()) return true;
+  if (acq::Acquisition().m_deviceFunctions.CreateSessionManager()) return true;
   ShowWarningMessageId(owner, kTextCannotOpenSessionManager);
   return false;
 }
 
 void UnloadDeviceBridge() {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (table.ReleaseSessionManager) table.ReleaseSessionManager();
   if (table.CloseDevices) table.CloseDevices();
   FreeBridgeLibrary();
 }
 
 void ReleaseSessionDevices() {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (table.ReleaseSensorCalibration) table.ReleaseSensorCalibration();
   TheSessionDeviceState().calibrationCreated = false;
   if (table.CloseDevices) table.CloseDevices();
@@ -178,7 +179,7 @@ bool ConnectSessionDevices(CFocuslineDlg& launcher) {
     ShowWarningMessageId(owner, kTextCannotOpenBridge);
     return false;
   }
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (table.OpenDevices == nullptr) return false;
   SessionDeviceState& state = TheSessionDeviceState();
   if (!ReadBalancePlatformUse(owner, state.balancePlatformUsed)) return false;
@@ -220,7 +221,7 @@ int OpenBloodPressureUnit(CFocuslineDlg& launcher) {
 }
 
 bool RelayBalancePlatformMessage(HWND launcher, HWND sessionWindow, UINT message, WPARAM wParam, LPARAM lParam) {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   if (message == kBalancePresenceQueryMessage) {
     const bool present = table.IsBalancePlatformPresent != nullptr && table.IsBalancePlatformPresent();
     if (sessionWindow != nullptr) ::PostMessage(sessionWindow, kBalancePresenceAnswerMessage, present ? 1 : 0, 0);

@@ -9,13 +9,14 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
-#include "datafiles/SessionStartChecks.h"
+#include "acquisition/SessionStartChecks.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CPhysChannelConfig.h"
 #include "review/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
@@ -80,7 +81,7 @@ int ReportForeignDevices(HWND owner, int otherCount, char16_t* const* otherNames
 // False after the wearable's warning when the binding failed; any failure
 // code the recorder may give shows a text of its own.
 bool BindDeviceHandle(HWND owner, const CString& serial, int32_t handle) {
-  const int32_t result = Program().m_deviceFunctions.AssignDeviceHandle(serial.GetString(), handle);
+  const int32_t result = acq::Acquisition().m_deviceFunctions.AssignDeviceHandle(serial.GetString(), handle);
   if (g_nCurrentEncoderProtocol != kWearableProtocol || result <= 0) return true;
   ShowWarningMessageId(owner, result == 2   ? kTextWearableNotComputerised
                           : result == 4 ? kTextCannotReassign
@@ -89,7 +90,7 @@ bool BindDeviceHandle(HWND owner, const CString& serial, int32_t handle) {
 }
 
 void CreateSensorCalibration(HWND owner) {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   SessionDeviceState& state = TheSessionDeviceState();
   state.wearableSession = g_nCurrentEncoderProtocol == kWearableProtocol;
   state.calibrationCreated = false;
@@ -127,7 +128,7 @@ bool WriteLastClient() {
 
 int CheckSessionEncoders(CFocuslineDlg& launcher) {
   const HWND owner = launcher.m_hWnd;
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   SessionDeviceState& state = TheSessionDeviceState();
   std::optional<CBusyCursor> busy(std::in_place);
   const int count = table.GetDeviceCount();
@@ -172,7 +173,7 @@ int CheckSessionEncoders(CFocuslineDlg& launcher) {
 }
 
 void CheckCalibrationSchemes(CFocuslineDlg& launcher) {
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   SessionDeviceState& state = TheSessionDeviceState();
   state.calibrationFlag = table.GetCalibrationFreeEditMode() != 0;
   if (state.calibrationFlag) return;
@@ -199,7 +200,7 @@ void CheckCalibrationSchemes(CFocuslineDlg& launcher) {
 
 bool FinishDeviceSetup(CFocuslineDlg& launcher) {
   const HWND owner = launcher.m_hWnd;
-  const DeviceFunctionTable& table = Program().m_deviceFunctions;
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   const SessionDeviceState& state = TheSessionDeviceState();
   g_nClientAge = 0;
   g_bZScore = false;
@@ -252,7 +253,7 @@ bool BringUpSessionDevices(CFocuslineDlg& launcher) {
       return false;
     }
     if (check > kEncodersRetryWrongProtocol) break;
-    if (!Program().m_deviceFunctions.ReopenDevices(-1, -1, u"")) {
+    if (!acq::Acquisition().m_deviceFunctions.ReopenDevices(-1, -1, u"")) {
       ShowWarningMessageId(launcher.m_hWnd, kTextCannotOpenBridge);
       break;
     }

@@ -5,6 +5,7 @@
 #include "IIRFilterCheck.h"
 #include "TestSet.h"
 #include "signal/IIRFilter.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ class ChannelFilteringTest : public ::testing::Test {
 };
 
 TEST_F(ChannelFilteringTest, RawEmgIsBandPassedAndOtherSensorsAsTheirTypeAsks) {
-  Program().m_acquisition.notchEEG = false;
+  acq::Acquisition().m_values.notchEEG = false;
   EXPECT_EQ(ReadTwoBlocks(0, 2048), Offline(BANDPASS, 4, 20, 500, 2048, 256)) << "raw EMG";
   FakeBridge::Instance().Reset();
   std::vector<float> raw;

@@ -10,6 +10,7 @@
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 namespace acqtest {
 namespace {
@@ -26,15 +27,15 @@ class ChannelSetConnection : public ChannelSetFilesTest {
     ChannelSetFilesTest::SetUp();
     responder.OnMessageBox(u"", IDOK);
     FakeBridge::Instance().Reset();
-    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
-    Program().m_acquisition.lastAcquisitionError = 0;
+    acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
+    acq::Acquisition().m_values.lastAcquisitionError = 0;
     Program().m_strCurrentChannelSetFile = _T("set.chs");
     g_nCurrentEncoderProtocol = 6;
     g_bZScore = false;
     g_nClientAge = 0;
   }
   void TearDown() override {
-    Program().m_acquisition.apiFunctionOverride = nullptr;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
     Program().m_dbClients.Close();
     g_bZScore = false;
     ChannelSetFilesTest::TearDown();
@@ -89,7 +90,7 @@ TEST_F(ChannelSetConnection, TheLibraryHearsTheOptionsOnEveryConnection) {
   for (auto [age, notch] : {std::pair{33, 1}, {40, 0}}) {
     CDBChannelSet set;
     g_nClientAge = age;
-    Program().m_acquisition.notch60Hz = notch != 0;
+    acq::Acquisition().m_values.notch60Hz = notch != 0;
     computation = FakeComputation{};
     ASSERT_TRUE(set.ConnectChannelSet(setPath, false, nullptr, replaced)) << age;
     EXPECT_EQ(computation.pollRate, 16);

@@ -7,6 +7,7 @@
 #include "TestSet.h"
 #include "devices/live/QZRSessionTypes.h"
 #include "devices/simulators/SessionCardBuilder.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ class CardDownload : public DownloadFiles {
     const bool ok = set.DownloadCardSession(1, CString(WriteCard(ticks).c_str()), CString(Path("Session.dat").c_str()),
                                             duration, accept, nullptr);
     // The dialog's set goes, and with it the played session.
-    Program().m_deviceFunctions.CloseDevices();
+    acq::Acquisition().m_deviceFunctions.CloseDevices();
     return ok;
   }
 
@@ -225,7 +226,7 @@ TEST_F(DownloadFiles, TheWearableExportGetsTheRecordersSensorsAndReportsFailure)
   AddPhysical(2, 1, 5);
   CDBChannelSet set;
   ASSERT_NO_FATAL_FAILURE(Load(set));
-  Program().m_deviceFunctions.ExportWearableSession2 = &FakeExport;
+  acq::Acquisition().m_deviceFunctions.ExportWearableSession2 = &FakeExport;
   for (const bool succeeds : {true, false}) {
     g_exportSucceeds = succeeds;
     const size_t before = responder.Requests().size();
@@ -243,7 +244,7 @@ TEST_F(DownloadFiles, TheWearableExportGetsTheRecordersSensorsAndReportsFailure)
     EXPECT_EQ(requests.back().text, (LoadLangString(kTextCannotDownload) + _T("\n") + count).GetString());
     EXPECT_EQ(requests.back().type & MB_ICONERROR, UINT(MB_ICONERROR));
   }
-  Program().m_deviceFunctions.ExportWearableSession2 = nullptr;
+  acq::Acquisition().m_deviceFunctions.ExportWearableSession2 = nullptr;
   CDBChannelSet::ReportDownloadProgress(7, nullptr);  // no box: nothing to move
 }
 

@@ -14,6 +14,7 @@
 #include "com/Activation.h"
 #include "com/ServerFolder.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EncoderServers.h"
@@ -97,15 +98,15 @@ class LiveEncoders {
     ASSERT_NE(module_, nullptr);
     auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module_, kAPIFunctionExport));
     ASSERT_NE(api, nullptr);
-    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &Program().m_deviceFunctions), 0);
-    Program().m_acquisition.bridgeModule = module_;
+    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &acq::Acquisition().m_deviceFunctions), 0);
+    acq::Acquisition().m_values.bridgeModule = module_;
     g_nCurrentEncoderProtocol = 6;
   }
   void TearDown() {
     acq::StopAcquisitionThread(true);
     acq::CloseAcquisition();
-    Program().m_acquisition.bridgeModule = nullptr;
-    DeviceFunctionTable& table = Program().m_deviceFunctions;
+    acq::Acquisition().m_values.bridgeModule = nullptr;
+    DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
     if (table.CloseDevices) table.CloseDevices();
     table = DeviceFunctionTable{};
     if (module_) FreeLibrary(module_);
@@ -114,7 +115,7 @@ class LiveEncoders {
   }
   // Opens both devices into encoder slots 1 (the Pro) and 2 (the Flex).
   void OpenDevices() {
-    DeviceFunctionTable& table = Program().m_deviceFunctions;
+    DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
     ASSERT_TRUE(table.OpenDevices(kBridgeFamilyAutodetect));
     ASSERT_EQ(table.GetDeviceCount(), 2);
     ASSERT_EQ(table.AssignDeviceHandle(u"BP000001", 0), 0);

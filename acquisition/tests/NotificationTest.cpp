@@ -2,6 +2,7 @@
 // sensors, and a growing backlog of blocks.
 #include "MessageWindow.h"
 #include "TestSet.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ class NotificationTest : public ::testing::Test {
     ASSERT_TRUE(set.Start(true));
   }
   void TearDown() override {
-    Program().m_acquisition.restartRequested = false;
-    Program().m_acquisition.sensorWarningsSuppressed = false;
+    acq::Acquisition().m_values.restartRequested = false;
+    acq::Acquisition().m_values.sensorWarningsSuppressed = false;
   }
 
   FakeDevices fakes;
@@ -41,17 +42,17 @@ TEST_F(NotificationTest, ALostSensorIsReportedOnTheFourthCheckAndItsReturnOnce) 
   FakeBridge::Instance().SetSensorMissing(2, false);
   EXPECT_TRUE(set.CheckSensors(window.hwnd()));
   EXPECT_EQ(window.Received(acq::kMsgSensorLost).size(), 1u) << "no restart until the session window asks";
-  Program().m_acquisition.restartRequested = true;
+  acq::Acquisition().m_values.restartRequested = true;
   EXPECT_TRUE(set.CheckSensors(window.hwnd()));
   lost = window.Received(acq::kMsgSensorLost);
   ASSERT_EQ(lost.size(), 2u);
   EXPECT_EQ(lost[1].lParam, 0);
-  EXPECT_FALSE(Program().m_acquisition.restartRequested) << "the request is taken";
+  EXPECT_FALSE(acq::Acquisition().m_values.restartRequested) << "the request is taken";
   EXPECT_EQ(FakeBridge::Instance().Commands().back(), acq::kStreamStart) << "the stream is started again";
 }
 
 TEST_F(NotificationTest, SuppressedWarningsAndUnusedInputsAreNoReason) {
-  Program().m_acquisition.sensorWarningsSuppressed = true;
+  acq::Acquisition().m_values.sensorWarningsSuppressed = true;
   FakeBridge::Instance().SetSensorMissing(3, true);
   for (int check = 0; check < 6; ++check) EXPECT_FALSE(set.CheckSensors(window.hwnd()));
   EXPECT_TRUE(window.Received(acq::kMsgSensorLost).empty());

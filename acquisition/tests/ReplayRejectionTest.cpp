@@ -3,6 +3,7 @@
 #include "FakeRecording.h"
 #include "TestSet.h"
 #include "datafiles/SessionEventStore.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ class ReplayRejectionTest : public ::testing::Test {
     ASSERT_TRUE(set_.Start(false));
   }
   void TearDown() override {
-    Program().m_acquisition.applyRecordedChanges = false;
+    acq::Acquisition().m_values.applyRecordedChanges = false;
     ClearSessionSegmentList();
     ClearMultiSettingsList();
   }
@@ -86,7 +87,7 @@ TEST_F(ReplayRejectionTest, AnAllChannelSegmentHoldsSamplesAndBlocks) {
 }
 
 TEST_F(ReplayRejectionTest, RecordedChangesActFromTheBlockThatHoldsThem) {
-  Program().m_acquisition.applyRecordedChanges = true;
+  acq::Acquisition().m_values.applyRecordedChanges = true;
   TVirtChannelSettings block = *set_.FindVirtChannel(103)->settings;
   block.Option = 7;
   AddMultiSettingsEntry(5.0, 501, kMultiSettingsValue, block, 10.0f);
@@ -107,11 +108,11 @@ TEST_F(ReplayRejectionTest, RecordedChangesActFromTheBlockThatHoldsThem) {
 }
 
 TEST_F(ReplayRejectionTest, FrozenSettingsIgnoreRecordedChanges) {
-  Program().m_acquisition.applyRecordedChanges = true;
-  Program().m_acquisition.settingsFrozen = true;
+  acq::Acquisition().m_values.applyRecordedChanges = true;
+  acq::Acquisition().m_values.settingsFrozen = true;
   AddMultiSettingsEntry(1.0, 501, kMultiSettingsValue, TVirtChannelSettings{}, 10.0f);
   ASSERT_NO_FATAL_FAILURE(Replay(false));
-  Program().m_acquisition.settingsFrozen = false;
+  acq::Acquisition().m_values.settingsFrozen = false;
   EXPECT_EQ(Samples(102)[3 * kRate], float(3 * kRate));
 }
 

@@ -7,6 +7,7 @@
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,13 @@ class FakeDevices {
  public:
   FakeDevices() {
     FakeBridge::Instance().Reset();
-    Program().m_acquisition.apiFunctionOverride = &FakeBridge::Api;
+    acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
     // A protocol without reads of its own (the Aurelon Pro's).
     g_nCurrentEncoderProtocol = 6;
     acq::SetComputationLibrary(&computation);
   }
   ~FakeDevices() {
-    Program().m_acquisition.apiFunctionOverride = nullptr;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
   }
   FakeComputation computation;

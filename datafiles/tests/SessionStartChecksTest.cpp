@@ -5,8 +5,9 @@
 
 #include "SessionFixtures.h"
 #include "datafiles/EncoderModelCodes.h"
-#include "datafiles/SessionStartChecks.h"
+#include "acquisition/SessionStartChecks.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 using namespace testenv;
 
@@ -39,7 +40,7 @@ class SessionStartChecksTest : public SessionTest {
     SessionTest::SetUp();
     set_ = MakeChannelSet();
     g_devices = {};
-    Program().m_deviceFunctions = FakeTable();
+    acq::Acquisition().m_deviceFunctions = FakeTable();
     g_nNumberOfEncoders = 2;
     g_nNeededInputMask[0] = 0b111;  // A, B, C
     g_nNeededInputMask[1] = 0b101;  // A, C
@@ -49,7 +50,7 @@ class SessionStartChecksTest : public SessionTest {
     g_nCurrentUnit = 0;
   }
   void TearDown() override {
-    Program().m_deviceFunctions = {};
+    acq::Acquisition().m_deviceFunctions = {};
     SessionTest::TearDown();
   }
   void AddInput(int encoder, char letter, int sensorType) {
@@ -177,7 +178,7 @@ TEST_F(SessionStartChecksTest, CalibrationUnits) {
   MessageLog yes(IDYES);
   devices_.schemes = {{18, 18}};
   EXPECT_EQ(CheckChannelUnitsMatch(nullptr, 0, 1, 0), 2);
-  Program().m_deviceFunctions = {};  // no bridge loaded: nothing to compare
+  acq::Acquisition().m_deviceFunctions = {};  // no bridge loaded: nothing to compare
   EXPECT_EQ(CheckChannelUnitsMatch(nullptr, 1, 1, 1), 0);
 }
 

@@ -10,8 +10,9 @@
 #include "SessionFixtures.h"
 #include "com/Activation.h"
 #include "com/ServerFolder.h"
-#include "datafiles/SessionStartChecks.h"
+#include "acquisition/SessionStartChecks.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/live/QZRApiTypes.h"
 #include "devices/simulators/AurelonStream.h"
@@ -58,7 +59,7 @@ class SessionStartLiveTest : public SessionTest {
     ASSERT_NE(bridge_, nullptr);
     const auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(bridge_, kAPIFunctionExport));
     ASSERT_NE(api, nullptr);
-    DeviceFunctionTable& devices = Program().m_deviceFunctions;
+    DeviceFunctionTable& devices = acq::Acquisition().m_deviceFunctions;
     ASSERT_EQ(api(0, kBridgeFillFunctionTable, &devices), 0);
     ASSERT_TRUE(devices.OpenDevices(kBridgeFamilyAutodetect));
     ASSERT_EQ(devices.GetDeviceCount(), 1);
@@ -70,7 +71,7 @@ class SessionStartLiveTest : public SessionTest {
     g_nCurrentEncoderProtocol = QZRAPI_PROT_AURELON_FLEX;  // one that reports its sensor kinds
   }
   void TearDown() override {
-    DeviceFunctionTable& devices = Program().m_deviceFunctions;
+    DeviceFunctionTable& devices = acq::Acquisition().m_deviceFunctions;
     if (devices.CloseDevices) devices.CloseDevices();
     devices = {};
     if (bridge_) FreeLibrary(bridge_);

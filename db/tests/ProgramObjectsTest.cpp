@@ -78,10 +78,6 @@ TEST_F(ProgramObjectsTest, StartEmptyAndLeaveNoFileBehind) {
     EXPECT_EQ(p.m_hMediaSharedWindow, nullptr);
     EXPECT_FALSE(p.m_bMediaSharedFlag);
     EXPECT_EQ(p.m_fileTextExport.m_hFile, CFile::hFileNull);
-    // No bridge is loaded: every entry of the device table is empty.
-    for (int entry = 0; entry < kDeviceFunctionCount; ++entry)
-      EXPECT_EQ(DeviceFunctionSlots(p.m_deviceFunctions)[entry], nullptr) << entry;
-    EXPECT_EQ(p.m_acquisition.bridgeModule, nullptr);
   }
   EXPECT_TRUE(FolderEmpty());
 }

@@ -8,6 +8,7 @@
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CBatteryLevel.h"
 
 namespace {
@@ -21,17 +22,17 @@ class BatteryLevel : public acqtest::ChannelSetFilesTest {
  public:
   void SetUp() override {
     ChannelSetFilesTest::SetUp();
-    Program().m_deviceFunctions.GetBatteryLevel = &ReadLevel;
-    acq::AcquisitionValues& session = Program().m_acquisition;
+    acq::Acquisition().m_deviceFunctions.GetBatteryLevel = &ReadLevel;
+    acq::AcquisitionValues& session = acq::Acquisition().m_values;
     session.connectedEncoderNames = {_T("BP000001"), _T("BF000002"), _T("BP000003"), _T("BE000004")};
   }
   void TearDown() override {
-    Program().m_deviceFunctions.GetBatteryLevel = nullptr;
-    Program().m_acquisition.sessionEncoderCount = 1;
+    acq::Acquisition().m_deviceFunctions.GetBatteryLevel = nullptr;
+    acq::Acquisition().m_values.sessionEncoderCount = 1;
     ChannelSetFilesTest::TearDown();
   }
   void Run(int encoders, const std::function<void(HWND)>& drive) {
-    Program().m_acquisition.sessionEncoderCount = uint8_t(encoders);
+    acq::Acquisition().m_values.sessionEncoderCount = uint8_t(encoders);
     CBatteryLevel dialog(nullptr);
     responder.OnDialog(CBatteryLevel::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       drive(hwnd);

@@ -7,6 +7,7 @@
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CCheckEncoderType.h"
 
 namespace {
@@ -23,7 +24,7 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
  public:
   void SetUp() override {
     ChannelSetFilesTest::SetUp();
-    acq::AcquisitionValues& session = Program().m_acquisition;
+    acq::AcquisitionValues& session = acq::Acquisition().m_values;
     session.sessionEncoderCount = 2;
     session.sessionEncoderProtocol = 3;
     session.channelSetEncoderModel = 2;
@@ -51,7 +52,7 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
   }
   void TearDown() override {
     Program().m_dbClients.Close();
-    acq::AcquisitionValues& session = Program().m_acquisition;
+    acq::AcquisitionValues& session = acq::Acquisition().m_values;
     session.sessionEncoderCount = 1;
     session.encoderModelIds = {};
     session.sessionEncoderSerials = {};
@@ -116,12 +117,12 @@ TEST_F(CheckEncoderType, FromTheMenuTheChoiceIsStoredAndAbsentEncodersGetMinusOn
   EXPECT_EQ(result, IDOK);
   const StoredRow row = Stored();
   EXPECT_FALSE(row.showOnStart);
-  EXPECT_FALSE(Program().m_acquisition.confirmEncoderTypes);
+  EXPECT_FALSE(acq::Acquisition().m_values.confirmEncoderTypes);
   EXPECT_EQ(row.encoders, 2);
   EXPECT_EQ(row.protocol, 3);
   EXPECT_EQ(row.setModel, 2);
   EXPECT_EQ(std::vector<short>(row.ids, row.ids + 4), (std::vector<short>{1, -1, -1, -1}));
-  EXPECT_EQ(Program().m_acquisition.encoderModelIds, (std::array<int, 4>{1, -1, -1, -1}));
+  EXPECT_EQ(acq::Acquisition().m_values.encoderModelIds, (std::array<int, 4>{1, -1, -1, -1}));
 }
 
 TEST_F(CheckEncoderType, OpeningASessionStoresItsConfigurationAtOnce) {
@@ -137,7 +138,7 @@ TEST_F(CheckEncoderType, OpeningASessionStoresItsConfigurationAtOnce) {
   EXPECT_EQ(row.encoders, 2);
   EXPECT_EQ(row.protocol, 3);
   EXPECT_EQ(std::vector<short>(row.ids, row.ids + 4), (std::vector<short>{2, 2, 4, 0}));
-  EXPECT_EQ(Program().m_acquisition.encoderModelIds, (std::array<int, 4>{7, 7, 7, 7})) << "Cancel confirms nothing";
+  EXPECT_EQ(acq::Acquisition().m_values.encoderModelIds, (std::array<int, 4>{7, 7, 7, 7})) << "Cancel confirms nothing";
 }
 
 TEST_F(CheckEncoderType, APreviewShowsTheStoredEncodersAndStoresNothing) {
@@ -149,7 +150,7 @@ TEST_F(CheckEncoderType, APreviewShowsTheStoredEncodersAndStoresNothing) {
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(Program().m_acquisition.sessionEncoderCount, 3);
+  EXPECT_EQ(acq::Acquisition().m_values.sessionEncoderCount, 3);
   const StoredRow row = Stored();
   EXPECT_EQ(std::vector<short>(row.ids, row.ids + 4), (std::vector<short>{1, 3, 4, 0}));
   EXPECT_EQ(row.encoders, 3);

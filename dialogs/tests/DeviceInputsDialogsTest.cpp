@@ -11,6 +11,7 @@
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CTesting.h"
 #include "dialogs/CZeroCheck.h"
 #include "win32/Path.h"
@@ -37,7 +38,7 @@ class DeviceInputs : public acqtest::ChannelSetFilesTest {
     g_log = DeviceLog{};
     g_nCurrentEncoderProtocol = 2;  // no sensor kind check at closing
     g_nNumberOfEncoders = 1;
-    DeviceFunctionTable& device = Program().m_deviceFunctions;
+    DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
     saved = device;
     device.StartChannels = [] { ++g_log.started; };
     device.StopChannels = [] { return ++g_log.stopped, int32_t(0); };
@@ -51,7 +52,7 @@ class DeviceInputs : public acqtest::ChannelSetFilesTest {
     g_nNeededInputMask[0] = 0;
     g_nCurrentEncoderProtocol = 0;
     g_nNumberOfEncoders = 0;
-    Program().m_deviceFunctions = saved;
+    acq::Acquisition().m_deviceFunctions = saved;
     ClearReplacedInputs();
     ChannelSetFilesTest::TearDown();
   }

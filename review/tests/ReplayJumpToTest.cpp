@@ -4,6 +4,7 @@
 
 #include "ReviewDialogTest.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "mfc/CListCtrl.h"
 
 namespace {
@@ -16,7 +17,7 @@ class ReplayJumpTo : public ReviewDialogTest {
     ReviewDialogTest::SetUp();
     ClearSessionEventList();
     SessionEventsLoaded = true;  // nothing is read from a session folder
-    Program().m_acquisition.reviewDuration = 60.0f;
+    acq::Acquisition().m_values.reviewDuration = 60.0f;
   }
   static CListCtrl& List(HWND dialog) { return ListOf(dialog, CReplayJumpTo::kListId); }
   static void Select(HWND dialog, int row) { SelectOnlyRow(dialog, CReplayJumpTo::kListId, row); }
@@ -55,7 +56,7 @@ TEST_F(ReplayJumpTo, EventsOfTheRangeIncludingItsEndsAreListedAndOneIsChosen) {
 
 TEST_F(ReplayJumpTo, NoEventInTheRangeSaysSoAndCancels) {
   AddSessionEvent(50.0, kEventUserMarker, u"late");
-  Program().m_acquisition.reviewDuration = 40.0f;
+  acq::Acquisition().m_values.reviewDuration = 40.0f;
   struct Case {
     float start, end;
     int text;

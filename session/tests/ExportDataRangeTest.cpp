@@ -26,6 +26,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScriptRecords.h"
 #include "devices/simulators/EdfSignals.h"
 #include "export/CExportData.h"
@@ -83,7 +84,7 @@ class ExportDataRangeTest : public ::testing::Test {
   void TearDown() override {
     FakeBridge::Instance().SetSource(nullptr);
     Program().m_dbClients.Close();
-    Program().m_acquisition.reviewDuration = 0.0f;
+    acq::Acquisition().m_values.reviewDuration = 0.0f;
     Program().m_strCurrentChannelSetFile.Empty();
   }
 
@@ -209,7 +210,7 @@ class ExportDataRangeTest : public ::testing::Test {
 TEST_F(ExportDataRangeTest, TheRangeIsReplayedThroughTheChannelSetAndWrittenAtTheChosenRate) {
   CDBChannelSet review;
   ASSERT_NO_FATAL_FAILURE(OpenReview(review));
-  Program().m_acquisition.reviewDuration = 4.0f;
+  acq::Acquisition().m_values.reviewDuration = 4.0f;
 
   const fs::path out = sessiontest::DataRoot() / "Exports" / "range.txt";
   win32::ScriptedResponder responder;
@@ -313,11 +314,11 @@ TEST_F(ExportDataRangeTest, SettingChangesCutTheSessionIntoNumberedAreaFiles) {
   AddMultiSettingsEntry(1.5, 501, kMultiSettingsValue, TVirtChannelSettings{}, 2.0f);
   AddMultiSettingsEntry(3.0, 501, kMultiSettingsValue, TVirtChannelSettings{}, 3.0f);
   g_bODMultiSetting = true;
-  Program().m_acquisition.applyRecordedChanges = true;
+  acq::Acquisition().m_values.applyRecordedChanges = true;
   win32::ScriptedResponder responder;
   EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
   g_bODMultiSetting = false;
-  Program().m_acquisition.applyRecordedChanges = false;
+  acq::Acquisition().m_values.applyRecordedChanges = false;
   review.CloseDataFile(false, false);
   const std::string area = win32::ToUtf8(LoadLangString(1061).GetString());
   const auto files = ExportedFiles();

@@ -18,6 +18,7 @@
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
 #include "reports/ReportOutput.h"
@@ -43,7 +44,7 @@ class ImpedanceChecking : public acqtest::ChannelSetFilesTest {
     Program().m_strCurrentChannelSetFile = u"set.chs";
     ClearReplacedInputs();
     g_types.clear();
-    DeviceFunctionTable& device = Program().m_deviceFunctions;
+    DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
     saved = device;
     device.SetImpedanceCheckType = [](int32_t type) { return g_types.push_back(type), int32_t(0); };
     device.GetImpedanceCheckResult = [](int32_t, int32_t index) { return g_results[index]; };
@@ -60,7 +61,7 @@ class ImpedanceChecking : public acqtest::ChannelSetFilesTest {
     acqtest::ConnectLive(set);
   }
   void TearDown() override {
-    Program().m_deviceFunctions = saved;
+    acq::Acquisition().m_deviceFunctions = saved;
     ClearReplacedInputs();
     ChannelSetFilesTest::TearDown();
   }

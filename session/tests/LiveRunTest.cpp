@@ -30,6 +30,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 #include "scripts/CProtocol.h"
@@ -748,7 +749,7 @@ namespace {
 bool PlatformConnectedForRunTest() { return true; }
 
 TEST_F(LiveRunTest, AnAbsentBalancePlatformBeforeStartIsToldOnceAndCountedAfter) {
-  Program().m_deviceFunctions.HasBalancePlatform = &PlatformConnectedForRunTest;
+  acq::Acquisition().m_deviceFunctions.HasBalancePlatform = &PlatformConnectedForRunTest;
   RunAnswers answers;
   answers.Then(IDOK);
   frame->SendMessage(sessionwnd::kBalancePlatformState, 0, 0);
@@ -761,7 +762,7 @@ TEST_F(LiveRunTest, AnAbsentBalancePlatformBeforeStartIsToldOnceAndCountedAfter)
   frame->SendMessage(sessionwnd::kBalancePlatformState, 1, 0);  // only clears the warned flag
   EXPECT_EQ(frame->m_nDeviceLossCount, 1);
   EXPECT_FALSE(frame->m_bPlatformWarned);
-  Program().m_deviceFunctions.HasBalancePlatform = nullptr;
+  acq::Acquisition().m_deviceFunctions.HasBalancePlatform = nullptr;
 }
 
 }  // namespace
@@ -1040,7 +1041,7 @@ TEST_F(LiveRunTest, StoredChannelOffsetsReachOnlyConnectedVoltageInputsOfTheirCh
       row.SensorType = static_cast<short>(number == 1 ? 1 : 9);  // input 2 measures no voltage
     });
   ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
-  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   const DeviceFunctionTable kept = table;
   table.GetSensorStatus = &SensorStatusForOffsets;
   table.SetChannelOffset = &TakeOffset;
@@ -1098,7 +1099,7 @@ int32_t AssignForTest(const char16_t*, int32_t) { return g_assignAnswer; }
 TEST_F(LiveRunTest, ResumingAWirelessSessionThatLostItsEncoderReopensItFirst) {
   const BYTE protocol = std::exchange(g_nCurrentEncoderProtocol, BYTE(10));
   const CString serial = std::exchange(TheSessionDeviceState().deviceSerials[0], CString(_T("BT000007")));
-  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   const DeviceFunctionTable kept = table;
   table.DropChannels = &DropChannelsForReopen;
   table.ReopenDevices = &ReopenForTest;

@@ -8,6 +8,7 @@
 #include "TestSet.h"
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
+#include "acquisition/AcquisitionValues.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class ReviewFeedTest : public ::testing::Test {
   void SetUp() override { TheReviewState() = ReviewState{}; }
   void TearDown() override {
     TheReviewState() = ReviewState{};
-    Program().m_acquisition.reviewDuration = 0.0f;
+    acq::Acquisition().m_values.reviewDuration = 0.0f;
   }
 
   // Records `blocks` live blocks of channels 1 and 2 (256 samples/s).

@@ -13,6 +13,7 @@
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/ArtifactDetectors.h"
+#include "acquisition/AcquisitionValues.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class ReviewSetupTest : public ::testing::Test {
     ClearSessionEventList();
     ClearSessionSegmentList();
     TheReviewState() = ReviewState{};
-    Program().m_acquisition.reviewDuration = 0.0f;
+    acq::Acquisition().m_values.reviewDuration = 0.0f;
   }
 
   // Records the blocks of channel 1 and opens the recording for review.
@@ -44,7 +45,7 @@ class ReviewSetupTest : public ::testing::Test {
     ASSERT_TRUE(review.ConnectEncoders(false));
     ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
     TheReviewState().sessionLength = blocks / 16.0;
-    Program().m_acquisition.reviewDuration = static_cast<float>(blocks / 16.0);
+    acq::Acquisition().m_values.reviewDuration = static_cast<float>(blocks / 16.0);
   }
 
   acqtest::FakeDevices fakes;

@@ -43,6 +43,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 #include "datafiles/LanguageTexts.h"
+#include "acquisition/AcquisitionValues.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ class ScreenEndToEndTest : public ::testing::Test {
     g_frame = nullptr;
     g_collector = nullptr;
     TheReviewState() = ReviewState{};
-    Program().m_acquisition.reviewDuration = 0.0f;
+    acq::Acquisition().m_values.reviewDuration = 0.0f;
     g_strDataRoot.Empty();
   }
 

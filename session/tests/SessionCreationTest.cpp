@@ -30,6 +30,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
@@ -70,7 +71,7 @@ class SessionCreationTest : public ::testing::Test {
     TheScreenBufferList().Clear();
     TheHiddenInstruments().clear();
     GlobalOptions = TGlobalOptions{};
-    Program().m_acquisition.reviewDuration = 0.0f;
+    acq::Acquisition().m_values.reviewDuration = 0.0f;
     sessiontest::FreshDataRoot();
     root = sessiontest::DataRoot();
     for (const char* folder : {"Channels", "Screens/Session", "Scripts", "Clients/7/Sess0001"})
@@ -96,7 +97,7 @@ class SessionCreationTest : public ::testing::Test {
     Program().m_dbClients.Close();
     Program().m_strCurrentChannelSetFile.Empty();
     Program().m_strCurrentScriptFile.Empty();
-    Program().m_acquisition.reviewDuration = 0.0f;
+    acq::Acquisition().m_values.reviewDuration = 0.0f;
     GlobalOptions = TGlobalOptions{};
     TheReviewState() = ReviewState{};
     ClearMultiSettingsList();
@@ -999,7 +1000,7 @@ TEST_F(SessionCreationTest, ALiveWindowRestoresTheStoredChannelOffsetsOfItsChann
     });
   }
   ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, set, true));
-  DeviceFunctionTable& device = Program().m_deviceFunctions;
+  DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   const DeviceFunctionTable saved = device;
   device.GetSensorStatus = [](int32_t encoder) { return encoder == 0 ? int32_t(0b011) : int32_t(0); };
   device.SetChannelOffset = [](int32_t handle, float offset) {
@@ -1014,11 +1015,11 @@ TEST_F(SessionCreationTest, ALiveWindowRestoresTheStoredChannelOffsetsOfItsChann
     std::ofstream(root / "ChannelOffset.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(&record), sizeof(record));
     g_offsetCalls.clear();
-    Program().m_acquisition.rmsEmgClampNegative = true;  // left by another window
+    acq::Acquisition().m_values.rmsEmgClampNegative = true;  // left by another window
     CMainFrame* frame = nullptr;
     ASSERT_EQ(Create(kSessionLive, true, frame), 0);
     const bool ours = stamp[0] == u'S';
-    EXPECT_EQ(Program().m_acquisition.rmsEmgClampNegative, ours);
+    EXPECT_EQ(acq::Acquisition().m_values.rmsEmgClampNegative, ours);
     // Input C has no sensor; input A is no EMG input.
     std::vector<std::pair<int32_t, float>> expected;
     if (ours) expected.emplace_back(int32_t(frame->ChannelSet()->FindPhysChannel(2)->handle), 4.25f);

@@ -17,6 +17,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EncoderServers.h"
 #include "dialogs/CPhysChannelConfig.h"
@@ -80,11 +81,11 @@ TEST(SessionDevicesLive, TheBridgeBringsASimulatedEncoderUpReadyForTheSession) {
   EXPECT_TRUE(ready) << win32::ToUtf8(boxes);
   EXPECT_EQ(TheSessionDeviceState().encodersFound, 1);
   EXPECT_EQ(TheSessionDeviceState().deviceSerials[0], CString(u"BP000001"));
-  EXPECT_NE(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_NE(acq::Acquisition().m_values.bridgeModule, nullptr);
   EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes);
 
   ReleaseSessionDevices();
-  EXPECT_EQ(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_EQ(acq::Acquisition().m_values.bridgeModule, nullptr);
   Program().m_dbClients.Close();
   Program().m_strCurrentChannelSetFile.Empty();
   io::SetFtdiBackend(nullptr);

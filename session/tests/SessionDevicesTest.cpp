@@ -18,6 +18,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "DialogDriving.h"
 #include "dialogs/CPhysChannelConfig.h"
 #include "session/CStartSession.h"
@@ -278,7 +279,7 @@ TEST_P(ConnectTable, FollowsTheProtocolAndThePlatform) {
   for (const char* call : c.notCalled) EXPECT_FALSE(WasCalled(call)) << call;
   EXPECT_TRUE(WasCalled("ForgetBalancePlatform"));
   // The connection never frees the bridge: its callers decide.
-  EXPECT_NE(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_NE(acq::Acquisition().m_values.bridgeModule, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectTable, ::testing::ValuesIn(kConnectCases),
@@ -308,11 +309,11 @@ TEST_F(SessionDevicesTest, AMissingPlatformWrapperAndUnopenedDevicesAreReported)
 TEST_F(SessionDevicesTest, ASecondConnectionReusesTheLoadedBridge) {
   ASSERT_NO_FATAL_FAILURE(UseChannelSet(0, false));
   ASSERT_TRUE(ConnectSessionDevices(launcher_));
-  const HMODULE first = Program().m_acquisition.bridgeModule;
+  const HMODULE first = acq::Acquisition().m_values.bridgeModule;
   ASSERT_TRUE(ConnectSessionDevices(launcher_));
-  EXPECT_EQ(Program().m_acquisition.bridgeModule, first);
+  EXPECT_EQ(acq::Acquisition().m_values.bridgeModule, first);
   ReleaseSessionDevices();
-  EXPECT_EQ(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_EQ(acq::Acquisition().m_values.bridgeModule, nullptr);
   // The test's own reference is the last: the library goes with it.
   FreeLibrary(fake_);
   fake_ = nullptr;
@@ -419,7 +420,7 @@ TEST_F(SessionDevicesTest, ARetriedCheckReopensTheDevicesAndTheSessionMayOpen) {
   EXPECT_TRUE(WasCalled("AutoSetupChannels"));
   EXPECT_TRUE(WasCalled("DropChannels"));
   EXPECT_TRUE(DialogRan(CPhysChannelConfig::IDD));
-  EXPECT_NE(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_NE(acq::Acquisition().m_values.bridgeModule, nullptr);
   CRecSettings row(&Program().m_dbClients);
   ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
   EXPECT_EQ(row.LastClientID, 12);
@@ -473,8 +474,8 @@ TEST_P(ReleaseTable, EveryFailureReleasesInOrder) {
   }
   const std::vector<std::string> expected{"ReleaseSensorCalibration", "CloseDevices"};
   EXPECT_EQ(ReleaseCalls(), expected);
-  EXPECT_EQ(Program().m_acquisition.bridgeModule, nullptr);
-  EXPECT_EQ(Program().m_deviceFunctions.OpenDevices, nullptr);
+  EXPECT_EQ(acq::Acquisition().m_values.bridgeModule, nullptr);
+  EXPECT_EQ(acq::Acquisition().m_deviceFunctions.OpenDevices, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReleaseTable, ::testing::ValuesIn(kReleaseCases),
@@ -525,11 +526,11 @@ TEST_F(SessionDevicesTest, TheOpenDisplayRoadOpensTheSessionWindowOnTheDevices) 
   ASSERT_NE(launcher_.m_pSessionWindow, nullptr);
   EXPECT_EQ(launcher_.m_strScreenNames[0], CString(u"A.scr"));
   EXPECT_TRUE(WasCalled("AutoSetupChannels"));
-  EXPECT_NE(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_NE(acq::Acquisition().m_values.bridgeModule, nullptr);
   // The session window lets the devices go when it goes.
   launcher_.m_pSessionWindow->DestroyWindow();
   launcher_.m_pSessionWindow = nullptr;
-  EXPECT_EQ(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_EQ(acq::Acquisition().m_values.bridgeModule, nullptr);
 }
 
 TEST_F(SessionDevicesTest, CancellingTheStartDialogGivesTheButtonsBackAndTouchesNoDevice) {

@@ -10,6 +10,7 @@
 #include "SessionEnvironment.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 #include "session/CPauseMode.h"
 #include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
@@ -201,7 +202,7 @@ class PlatformCalibrationTable : public ::testing::TestWithParam<PlatformCase> {
  protected:
   void SetUp() override {
     sessiontest::FreshDataRoot("es_ES.UTF-8");
-    DeviceFunctionTable& device = Program().m_deviceFunctions;
+    DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
     saved = device;
     device.IsBalancePlatformPresent = [] { return g_platform.present; };
     device.StartBalanceCalibration = [] { return ++g_platform.startCalls, g_platform.starts; };
@@ -211,7 +212,7 @@ class PlatformCalibrationTable : public ::testing::TestWithParam<PlatformCase> {
       return g_platform.states[at];
     };
   }
-  void TearDown() override { Program().m_deviceFunctions = saved; }
+  void TearDown() override { acq::Acquisition().m_deviceFunctions = saved; }
   DeviceFunctionTable saved{};
 };
 

@@ -35,6 +35,7 @@
 #include "win32/Time.h"
 #include "win32/UserMonitors.h"
 #include "win32/Utf.h"
+#include "acquisition/AcquisitionValues.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class SessionWindowTest : public ::testing::Test {
     TheHiddenInstruments().clear();
     ClearSessionEventList();
     ClearSessionSegmentList();
-    Program().m_acquisition.reviewDuration = 0.0f;
+    acq::Acquisition().m_values.reviewDuration = 0.0f;
     acqtest::AddEncoder(set, 1, {{1, 256}, {2, 2048}});
     auto constant = std::make_unique<CGenConstantChannel>(501, u"constant", 2.0f);
     ASSERT_TRUE(set.AddConstantChannel(constant));
@@ -62,14 +63,14 @@ class SessionWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     TheReviewState() = ReviewState{};
-    Program().m_acquisition.reviewDuration = 0.0f;
+    acq::Acquisition().m_values.reviewDuration = 0.0f;
     ClearSessionEventList();
     ClearSessionSegmentList();
   }
 
   // A window of the mode with its bars, as creation leaves it.
   CMainFrame* OpenWindow(int mode, bool openDisplay = true, float recordedSeconds = 0.0f) {
-    Program().m_acquisition.reviewDuration = recordedSeconds;
+    acq::Acquisition().m_values.reviewDuration = recordedSeconds;
     CMainFrame* frame = NewSessionWindow(mode, openDisplay);
     EXPECT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
                               MAKEINTRESOURCE(kMenu)));
@@ -553,7 +554,7 @@ struct FakeCalibration {
 };
 
 TEST_F(SessionWindowTest, CalibrationAtCreationAppliesTheStoredOneUnlessTheUserWantsTheDialog) {
-  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   table.QuerySensorCalibration = &FakeCalibration::Query;
   table.ApplySensorCalibration = &FakeCalibration::Apply;
   table.ShowCalibrationDialog = &FakeCalibration::Show;
@@ -862,17 +863,17 @@ TEST_F(SessionWindowTest, TheWindowReleasesTheBridgeOnlyWhenOneIsLoaded) {
     TestSessionWindow frame;  // no bridge loaded
   }
   EXPECT_TRUE(FakeBridgeRelease::calls.empty());
-  DeviceFunctionTable& table = Program().m_deviceFunctions;
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   table.ReleaseSensorCalibration = &FakeBridgeRelease::Release;
   table.CloseDevices = &FakeBridgeRelease::Close;
   int notAModule = 0;
-  Program().m_acquisition.bridgeModule = reinterpret_cast<HMODULE>(&notAModule);
+  acq::Acquisition().m_values.bridgeModule = reinterpret_cast<HMODULE>(&notAModule);
   {
     TestSessionWindow frame;
     frame.SetDisplayMode(0);
   }
   EXPECT_EQ(FakeBridgeRelease::calls, (std::vector<int>{56, 1}));
-  EXPECT_EQ(Program().m_acquisition.bridgeModule, nullptr);
+  EXPECT_EQ(acq::Acquisition().m_values.bridgeModule, nullptr);
   EXPECT_EQ(table.CloseDevices, nullptr);
   EXPECT_EQ(GlobalOptions.TraceMode, 0);
   GlobalOptions.TraceMode = 1;

@@ -1,4 +1,4 @@
-#include "datafiles/SessionStartChecks.h"
+#include "acquisition/SessionStartChecks.h"
 
 #include "com/ComError.h"
 #include "datafiles/DataFileCheck.h"
@@ -11,10 +11,11 @@
 #include "datafiles/SessionValues.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionValues.h"
 
 namespace {
 
-// An entry of the loaded bridge's table (Program().m_deviceFunctions) with
+// An entry of the loaded bridge's table (acq::Acquisition().m_deviceFunctions) with
 // the answer of devices that are not open: when no bridge is loaded, and
 // when the back end raises instead of answering.
 template <class Result, class... Entry, class... Args>
@@ -29,12 +30,12 @@ Result CallDevice(Result (*entry)(Entry...), Result closed, Args... args) {
 
 // Entry 10: bit j set when input A+j of the encoder (index from 0) has a sensor.
 uint32_t DeviceSensorStatus(int encoderIndex) {
-  return static_cast<uint32_t>(CallDevice(Program().m_deviceFunctions.GetSensorStatus, 0, encoderIndex));
+  return static_cast<uint32_t>(CallDevice(acq::Acquisition().m_deviceFunctions.GetSensorStatus, 0, encoderIndex));
 }
 
 // Entry 19: 254, "no sensor named", when the devices cannot say.
 int32_t DeviceSensorCode(int32_t channelHandle) {
-  return CallDevice(Program().m_deviceFunctions.GetSensorCode, 254, channelHandle);
+  return CallDevice(acq::Acquisition().m_deviceFunctions.GetSensorCode, 254, channelHandle);
 }
 
 // Appends "%d%c" for the first input of a list and ", %d%c" for the next.
@@ -161,7 +162,7 @@ int32_t CheckChannelUnitsMatch(HWND owner, int32_t temperatureCount, int32_t for
   UnitCheck temperature{temperatureCount, g_nTemperatureUnit};
   UnitCheck force{forceCount, g_nForceUnit};
   UnitCheck current{currentCount, g_nCurrentUnit};
-  const DeviceFunctionTable& devices = Program().m_deviceFunctions;
+  const DeviceFunctionTable& devices = acq::Acquisition().m_deviceFunctions;
   const int32_t schemes = CallDevice(devices.GetCalibrationSchemeCount, -1);
   for (int32_t scheme = 0; scheme < schemes; ++scheme) {
     const int32_t sensorType = CallDevice(devices.GetCalibrationSchemeSensorType, -1, scheme);
