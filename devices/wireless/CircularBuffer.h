@@ -26,7 +26,7 @@ class CircularBuffer {
   // The oldest min(n, stored) values, oldest first.
   size_t Read(T* destination, size_t n) {
     std::lock_guard guard(lock_);
-    if (!destination || n == 0) return 0;
+    if (!destination || n == 0 || count_ == 0) return 0;
     const size_t k = std::min(n, count_);
     const size_t first = std::min(k, storage_.size() - head_);
     std::copy_n(storage_.begin() + head_, first, destination);

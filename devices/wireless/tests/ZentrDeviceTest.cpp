@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "SteppedClock.h"
+#include "TestTransport.h"
 #include "ZentrTestStream.h"
 #include "devices/wireless/CircularBuffer.h"
 #include "devices/wireless/WirelessDevice.h"
@@ -32,26 +33,6 @@ using QZR::ZentrKeyTable;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A link whose connection the test switches and whose notifications carry
-// what the test sends.
-class TestTransport final : public CommunicationInterface {
- public:
-  TestTransport() : CommunicationInterface(2) {}
-  bool SetNotifications(bool enable) override { return notificationsEnabled = enable, true; }
-  int32_t Open() override { return connected = true, opens++, 0; }
-  int32_t Close() override { return connected = false, 0; }
-  bool IsConnected() override { return connected; }
-  void Send(const std::vector<uint8_t>& bytes) {
-    if (dataCallback && notificationsEnabled) dataCallback(this, bytes.data(), static_cast<int32_t>(bytes.size()), userData);
-  }
-  void Drop() {
-    connected = false;
-    statusCallback(this, 0, userData);
-  }
-  std::atomic<bool> connected{false};
-  int opens = 0;
-};
 
 struct ZentrDevice : ::testing::Test {
   ZentrDevice() {
@@ -77,7 +58,7 @@ struct ZentrDevice : ::testing::Test {
   testsupport::SteppedClock clock;
   ZentrKeyTable keys;
   sim::ZentrSensorFrames sensor;
-  std::shared_ptr<TestTransport> transport = std::make_shared<TestTransport>();
+  std::shared_ptr<zentrtest::TestTransport> transport = std::make_shared<zentrtest::TestTransport>();
   std::shared_ptr<QZR::ZentrDevice> device;
   std::vector<Zentr_Frame> frames;
   std::atomic<int> statusCalls{0};
