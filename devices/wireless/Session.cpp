@@ -117,6 +117,12 @@ void Session::GetBattery(uint64_t handle, float& percent, float& volts) const {
   volts = entry->second.device->Record().batteryVoltage;
 }
 
+int32_t Session::EnteredKind(uint64_t handle) const {
+  std::lock_guard guard(lock_);
+  const auto entry = devices_.find(handle);
+  return entry == devices_.end() ? 0 : entry->second.record.kind;
+}
+
 std::shared_ptr<GenericDevice> Session::MakeDevice(const ZentrDeviceRecord& record, uint64_t handle) {
   auto transport = transports_ ? transports_(record) : nullptr;
   std::shared_ptr<GenericDevice> device;

@@ -45,6 +45,8 @@ class Session {
   void SetMagnitudeUnit(uint64_t handle, int32_t unit);
   // percent and volts of the device's own record; untouched when unknown.
   void GetBattery(uint64_t handle, float& percent, float& volts) const;
+  // The kind of the record entered under the handle; 0 when none is.
+  int32_t EnteredKind(uint64_t handle) const;
   int32_t ConnectChannel(uint64_t handle, int32_t channel, int32_t& rate, uint64_t& key);
 
   int32_t Start();
