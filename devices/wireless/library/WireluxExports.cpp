@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "devices/wireless/DeviceTransports.h"
 #include "devices/wireless/Session.h"
 #include "devices/wireless/WireluxApi.h"
 #include "devices/wireless/ZentrKeyTable.h"
@@ -33,10 +34,6 @@ __attribute__((constructor)) void LoadKeys() {
 }
 
 Session* AsSession(QZR_NG_HANDLE handle) { return reinterpret_cast<Session*>(static_cast<uintptr_t>(handle)); }
-
-// No Bluetooth LE or serial transport is built into the library yet: a
-// device that needs one cannot be created (ConnectChannel answers 2).
-std::shared_ptr<QZR::CommunicationInterface> NoTransport(const ZentrDeviceRecord&) { return nullptr; }
 
 void CopyText(char* field, size_t size, const std::string& text) {
   const size_t n = std::min(text.size(), size - 1);
@@ -98,7 +95,7 @@ WIRELUX_EXPORT int32_t QZR_NG_BLEScannerRelease(QZR_NG_HANDLE scanner) {
 }
 
 WIRELUX_EXPORT QZR_NG_HANDLE QZR_NG_SessionCreate(uint32_t threadId) {
-  return reinterpret_cast<uintptr_t>(new Session(threadId, NoTransport));
+  return reinterpret_cast<uintptr_t>(new Session(threadId, QZR::MakeTransport));
 }
 WIRELUX_EXPORT int32_t QZR_NG_SessionRelease(QZR_NG_HANDLE session) {
   delete AsSession(session);

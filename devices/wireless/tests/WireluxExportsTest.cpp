@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "WireluxLibrary.h"
 #include "devices/wireless/WireluxApi.h"
 #include "io/SerialPortSource.h"
 #include "win32/Message.h"
@@ -14,22 +15,6 @@
 #include "win32/Utf.h"
 
 namespace {
-
-class Library {
- public:
-  explicit Library(const std::filesystem::path& file) : module_(LoadLibrary(win32::FromUtf8(file.string()).c_str())) {}
-  ~Library() {
-    if (module_) FreeLibrary(module_);
-  }
-  bool Loaded() const { return module_ != nullptr; }
-  template <typename F>
-  F Get(WORD ordinal) const {
-    return reinterpret_cast<F>(GetProcAddress(module_, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(ordinal))));
-  }
-
- private:
-  HMODULE module_;
-};
 
 ZentrDeviceRecord Record(const char* serial, int32_t kind, int32_t link) {
   ZentrDeviceRecord record{};
@@ -40,7 +25,7 @@ ZentrDeviceRecord Record(const char* serial, int32_t kind, int32_t link) {
 }
 
 struct WireluxExports : ::testing::Test {
-  Library library{AURELON_WIRELUX};
+  zentrtest::Library library{AURELON_WIRELUX};
 };
 
 TEST_F(WireluxExports, EveryOrdinalOfTheTableIsAnswered) {
@@ -58,7 +43,7 @@ TEST_F(WireluxExports, TheLibraryLoadsWhateverItsKeyFileHolds) {
     const auto copy = dir.path() / "Wirelux.so";
     std::filesystem::copy_file(AURELON_WIRELUX, copy);
     if (keys) std::ofstream(dir.path() / "WireluxKeys.txt") << keys;
-    Library loaded(copy);
+    zentrtest::Library loaded(copy);
     EXPECT_TRUE(loaded.Loaded());
   }
 }
