@@ -45,7 +45,7 @@ struct ZentrDevice : ::testing::Test {
   // Runs Connect on its own thread while the test moves the clock.
   std::future<int32_t> ConnectLater(bool keepStreaming) {
     auto result = std::async(std::launch::async, [this, keepStreaming] { return device->Connect(keepStreaming); });
-    while (!transport->notificationsEnabled) std::this_thread::yield();
+    while (!transport->streaming) std::this_thread::yield();
     return result;
   }
   void AdvanceBy(std::chrono::milliseconds total) {
@@ -70,7 +70,7 @@ TEST_F(ZentrDevice, SynchronisedAfterThreeSecondsConnects) {
   ASSERT_EQ(result.wait_for(0s), std::future_status::timeout);
   for (int i = 0; i < 100; ++i) transport->Send(sensor.Frames(1));
   EXPECT_EQ(result.get(), kDeviceOk);
-  EXPECT_TRUE(transport->notificationsEnabled) << "the stream stays on";
+  EXPECT_TRUE(transport->streaming) << "the stream stays on";
   EXPECT_TRUE(device->Synchronised());
   EXPECT_FALSE(frames.empty());
   EXPECT_EQ(device->Connect(true), kDeviceAlreadyStreaming);
@@ -82,7 +82,7 @@ TEST_F(ZentrDevice, NeverSynchronisedGivesSevenAfterEightSeconds) {
   EXPECT_EQ(result.wait_for(20ms), std::future_status::timeout);
   AdvanceBy(200ms);
   EXPECT_EQ(result.get(), kDeviceNotSynchronised);
-  EXPECT_FALSE(transport->notificationsEnabled) << "the stream is switched off";
+  EXPECT_FALSE(transport->streaming) << "the stream is switched off";
 }
 
 TEST_F(ZentrDevice, WithoutALinkConnectAnswersTwo) {
@@ -115,9 +115,9 @@ TEST_F(ZentrDevice, ADroppedLinkReportsAndStopsTheStream) {
   transport->Drop();
   device->AwaitStatusThreads();
   EXPECT_EQ(statusCalls, 1);
-  EXPECT_FALSE(transport->notificationsEnabled);
+  EXPECT_FALSE(transport->streaming);
   frames.clear();
-  transport->notificationsEnabled = true;  // bytes still arriving are dropped
+  transport->streaming = true;  // bytes still arriving are dropped
   transport->Send(sensor.Frames(10));
   EXPECT_TRUE(frames.empty());
 }
