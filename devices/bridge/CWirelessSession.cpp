@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "win32/Thread.h"
+#include "win32/Time.h"
 
 namespace bridge {
 
@@ -23,9 +23,9 @@ int32_t KindOf(int32_t channelNumber) { return channelNumber % 10; }
 
 }  // namespace
 
-CWirelessSession::~CWirelessSession() { Close(); }
+CWirelessSession::~CWirelessSession() { CloseWirelessSession(); }
 
-bool CWirelessSession::Probe() { return CLibrary(kWireluxLibrary).IsLoaded(); }
+bool CWirelessSession::ProbeWirelessLibrary() { return CLibrary(kWireluxLibrary).IsLoaded(); }
 
 bool CWirelessSession::Bind() {
   if (library_.IsLoaded()) return true;
@@ -38,7 +38,7 @@ bool CWirelessSession::Bind() {
   return all;
 }
 
-bool CWirelessSession::Open(DWORD clientThread) {
+bool CWirelessSession::OpenWirelessSession(DWORD clientThread) {
   if (!Bind()) return false;
   QZR_NG_Init();
   ZentrDeviceRecord* records = nullptr;
@@ -54,7 +54,8 @@ bool CWirelessSession::Open(DWORD clientThread) {
   }
   const QZR_NG_HANDLE scanner = QZR_NG_BLEScannerCreate();
   QZR_NG_BLEScannerStart(scanner, kZentrKindSensor, 20);
-  Sleep(kScanMilliseconds);
+  // The scan listens on the injectable clock, which tests step.
+  win32::CurrentClock().SleepFor(std::chrono::milliseconds(kScanMilliseconds));
   QZR_NG_BLEScannerStop(scanner);
   int32_t found = 0;
   QZR_NG_BLEScannerGetCount(scanner, &found);
@@ -73,7 +74,7 @@ bool CWirelessSession::Open(DWORD clientThread) {
   return false;
 }
 
-void CWirelessSession::Close() {
+void CWirelessSession::CloseWirelessSession() {
   if (!IsOpen()) return;
   QZR_NG_SessionStop(session_);
   QZR_NG_SessionRelease(session_);
