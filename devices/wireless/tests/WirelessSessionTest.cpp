@@ -41,6 +41,7 @@ class WirelessSession : public ::testing::Test {
   WirelessSession() {
     MSG msg;
     PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the caller's queue
+    Messages();  // left by sessions of earlier tests on this thread
     ZentrKeyTable::Library().Parse(zentrtest::KeyFileText(sim::ZentrSensorSettings{}));
   }
   ~WirelessSession() override { ZentrKeyTable::Library().Clear(); }
