@@ -28,7 +28,7 @@ enum DeviceKind : int32_t { kKindOther = 1, kKindZentr = 4, kKindVanth = 8 };
 // The kind a device's name gives: "Zentr…" 4, "Vanth…" 8, any other 1.
 DeviceKind DeviceKindFromName(std::string_view name);
 
-class GenericDevice : public std::enable_shared_from_this<GenericDevice> {
+class GenericDevice {
  public:
   using FrameCallback = std::function<void(GenericDevice*, const FramePtr&, void*)>;
   using StatusCallback = std::function<void(GenericDevice*, void*)>;

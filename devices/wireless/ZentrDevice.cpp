@@ -17,6 +17,7 @@ ZentrDevice::~ZentrDevice() {
     transport_->statusCallback = nullptr;
     transport_->userData = nullptr;
   }
+  AwaitStatusThreads();
 }
 
 int32_t ZentrDevice::Open() {
@@ -116,34 +117,32 @@ void ZentrDevice::Tick(int32_t elapsed) {
 }
 
 void ZentrDevice::OnStatusChanged() {
-  // Both threads hold the device, so that it outlives them whatever the
-  // session does meanwhile; the session waits for them before it releases.
-  auto self = std::static_pointer_cast<ZentrDevice>(shared_from_this());
-  {
-    std::lock_guard guard(threadsLock_);
-    statusThreads_ += 2;
-  }
-  const auto finished = [self] {
-    std::lock_guard guard(self->threadsLock_);
-    if (--self->statusThreads_ == 0) self->threadsDone_.notify_all();
-  };
-  std::thread([self, finished] {
-    if (self->statusCallback_) self->statusCallback_(self.get(), self->user_);
-    finished();
-  }).detach();
-  std::thread([self, finished] {
-    if (self->transport_->IsConnected()) {
-      self->Start();
+  // Both threads are joined before the device goes (and before its session
+  // is released), so neither runs into a destroyed device or an unloaded
+  // library.
+  std::lock_guard guard(threadsLock_);
+  statusThreads_.emplace_back([this] {
+    if (statusCallback_) statusCallback_(this, user_);
+  });
+  statusThreads_.emplace_back([this] {
+    if (transport_->IsConnected()) {
+      Start();
     } else {
-      self->Stop();
+      Stop();
     }
-    finished();
-  }).detach();
+  });
 }
 
 void ZentrDevice::AwaitStatusThreads() {
-  std::unique_lock lock(threadsLock_);
-  threadsDone_.wait(lock, [this] { return statusThreads_ == 0; });
+  for (;;) {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard guard(threadsLock_);
+      threads.swap(statusThreads_);
+    }
+    if (threads.empty()) return;
+    for (auto& thread : threads) thread.join();
+  }
 }
 
 }  // namespace QZR

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "devices/wireless/GenericDevice.h"
 #include "devices/wireless/ZentrProtocol.h"
@@ -32,7 +34,7 @@ class ZentrDevice final : public GenericDevice {
   int32_t Stop() override;
   int32_t GetKind() const override { return kKindZentr; }
 
-  // Returns once the threads started by connection changes have finished.
+  // Joins the threads started by connection changes.
   void AwaitStatusThreads();
 
  private:
@@ -45,8 +47,7 @@ class ZentrDevice final : public GenericDevice {
   ZentrProtocol protocol_;
   std::mutex deviceLock_;
   std::mutex threadsLock_;
-  std::condition_variable threadsDone_;
-  int statusThreads_ = 0;
+  std::vector<std::thread> statusThreads_;
 };
 
 }  // namespace QZR
