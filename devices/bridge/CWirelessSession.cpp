@@ -1,10 +1,11 @@
 #include "devices/bridge/CWirelessSession.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
-#include "win32/Thread.h"
+#include "win32/Time.h"
 
 namespace bridge {
 
@@ -15,14 +16,16 @@ constexpr int32_t kFahrenheit = 1;
 constexpr int32_t kCelsius = 0;
 constexpr int32_t kThreeAxisBlock = 16;
 constexpr int32_t kAxisValuesPerBlock = 5;
+// The list shows the first 20 characters of a sensor's serial number.
+constexpr size_t kListedSerialLength = 20;
 
 int32_t KindOf(int32_t channelNumber) { return channelNumber % 10; }
 
 }  // namespace
 
-CWirelessSession::~CWirelessSession() { Close(); }
+CWirelessSession::~CWirelessSession() { CloseWirelessSession(); }
 
-bool CWirelessSession::Probe() { return CLibrary(kWireluxLibrary).IsLoaded(); }
+bool CWirelessSession::ProbeWirelessLibrary() { return CLibrary(kWireluxLibrary).IsLoaded(); }
 
 bool CWirelessSession::Bind() {
   if (library_.IsLoaded()) return true;
@@ -35,35 +38,34 @@ bool CWirelessSession::Bind() {
   return all;
 }
 
-bool CWirelessSession::Open(DWORD clientThread) {
+bool CWirelessSession::OpenWirelessSession(DWORD clientThread) {
   if (!Bind()) return false;
   QZR_NG_Init();
-  QZRNGDeviceRecord* records = nullptr;
-  int32_t count = 0;
+  ZentrDeviceRecord* records = nullptr;
+  uint32_t count = 0;
   QZR_NG_EnumDevices(&records, &count);
   int32_t radios = 0;
-  for (int32_t i = 0; records != nullptr && i < count; ++i)
-    if (records[i].Word(QZRNGDeviceRecord::kSubKindOffset) == kQZRNGSubKindZentr &&
-        records[i].Word(QZRNGDeviceRecord::kKindOffset) == kQZRNGKindBluetoothLE)
-      ++radios;
+  for (uint32_t i = 0; records != nullptr && i < count; ++i)
+    if (records[i].kind == kZentrKindSensor && records[i].linkType == kZentrLinkBluetoothLE) ++radios;
   if (records) QZR_NG_EnumDevicesRelease(records);
   if (radios == 0) {
     QZR_NG_Release();
     return false;
   }
   const QZR_NG_HANDLE scanner = QZR_NG_BLEScannerCreate();
-  QZR_NG_BLEScannerStart(scanner, kQZRNGSubKindZentr, 20);
-  Sleep(kScanMilliseconds);
+  QZR_NG_BLEScannerStart(scanner, kZentrKindSensor, 20);
+  // The scan listens on the injectable clock, which tests step.
+  win32::CurrentClock().SleepFor(std::chrono::milliseconds(kScanMilliseconds));
   QZR_NG_BLEScannerStop(scanner);
   int32_t found = 0;
   QZR_NG_BLEScannerGetCount(scanner, &found);
   if (found > 0) {
     session_ = QZR_NG_SessionCreate(clientThread);
     for (int32_t i = 0; i < found; ++i) {
-      auto record = std::make_unique<QZRNGDeviceRecord>();
+      auto record = std::make_unique<ZentrDeviceRecord>();
       *record = {};
-      QZR_NG_BLEScannerGetItem(scanner, i, record.get());
-      QZR_NG_SessionStoreDevice(session_, record.get());
+      QZR_NG_BLEScannerGetItem(scanner, static_cast<uint32_t>(i), record.get());
+      QZR_NG_SessionStoreDevice(session_, *record);
     }
   }
   QZR_NG_BLEScannerRelease(scanner);
@@ -72,7 +74,7 @@ bool CWirelessSession::Open(DWORD clientThread) {
   return false;
 }
 
-void CWirelessSession::Close() {
+void CWirelessSession::CloseWirelessSession() {
   if (!IsOpen()) return;
   QZR_NG_SessionStop(session_);
   QZR_NG_SessionRelease(session_);
@@ -92,11 +94,11 @@ void CWirelessSession::ListDevices(int32_t max, int32_t* matchCount, int32_t* ot
   *otherCount = 0;
   const int32_t stored = DeviceCount();
   for (int32_t k = 0; k < max && k < stored; ++k) {
-    auto record = std::make_unique<QZRNGDeviceRecord>();
+    auto record = std::make_unique<ZentrDeviceRecord>();
     *record = {};
-    QZR_NG_SessionGetStoreDevice(session_, record.get(), k);
-    const char* name = record->Name();
-    const size_t length = std::min({std::char_traits<char>::length(name), QZRNGDeviceRecord::kNameSize - 1,
+    QZR_NG_SessionGetStoreDevice(session_, record.get(), static_cast<uint32_t>(k));
+    const char* name = record->serialNumber;
+    const size_t length = std::min({strnlen(name, sizeof record->serialNumber), kListedSerialLength,
                                     static_cast<size_t>(std::max(nameSize - 1, 0))});
     if (nameSize > 0) {
       std::copy_n(name, length, matchNames[k]);
@@ -110,10 +112,10 @@ void CWirelessSession::ListDevices(int32_t max, int32_t* matchCount, int32_t* ot
 int32_t CWirelessSession::AssignDeviceHandle(const char16_t* serial, int32_t handle) {
   std::string name;
   for (const char16_t* c = serial; c && *c; ++c) name.push_back(static_cast<char>(*c));
-  auto record = std::make_unique<QZRNGDeviceRecord>();
+  auto record = std::make_unique<ZentrDeviceRecord>();
   *record = {};
   if (QZR_NG_SessionGetStoreDeviceByName(session_, record.get(), name.c_str()) != 0) return 1;
-  QZR_NG_SessionAddDevice(session_, record.get(), static_cast<QZR_NG_HANDLE>(handle));
+  QZR_NG_SessionAddDevice(session_, *record, static_cast<uint64_t>(handle));
   return 0;
 }
 
@@ -181,19 +183,20 @@ int32_t CWirelessSession::ReadSamples(int32_t channelNumber, QZR_NG_HANDLE chann
   const int32_t kind = KindOf(channelNumber);
   if (count <= 0 || kind < 1 || kind > 4) return 0;
   if (kind != 4) {
-    int32_t n = count;
+    auto n = static_cast<uint32_t>(count);
     QZR_NG_SessionGetData(session_, channelHandle, buffer, &n);
-    return n;
+    return static_cast<int32_t>(n);
   }
   int32_t delivered = 0;
   for (int32_t block = 0; block < count / kThreeAxisBlock; ++block) {
     float* out = buffer + block * kThreeAxisBlock;
     for (int32_t d = 0; d < 3; ++d) {
       float values[kAxisValuesPerBlock] = {};
-      int32_t n = kAxisValuesPerBlock;
+      uint32_t n = kAxisValuesPerBlock;
       QZR_NG_SessionGetData(session_, channelHandle + static_cast<QZR_NG_HANDLE>(d), values, &n);
-      for (int32_t i = 0; i < std::min(n, kAxisValuesPerBlock); ++i) out[d + 3 * i] = values[i];
-      delivered += n;
+      const auto got = std::min(static_cast<int32_t>(n), kAxisValuesPerBlock);
+      for (int32_t i = 0; i < got; ++i) out[d + 3 * i] = values[i];
+      delivered += got;
     }
     ++delivered;  // the sixteenth position, which no axis fills
   }

@@ -17,11 +17,11 @@ class CWirelessSession {
   ~CWirelessSession();
 
   // Whether the library loads (it is freed again at once).
-  static bool Probe();
+  static bool ProbeWirelessLibrary();
   // Opens a session when the library enumerates a Zentr radio and the scan
   // finds sensors; false sends the family to the live control.
-  bool Open(DWORD clientThread);
-  void Close();
+  bool OpenWirelessSession(DWORD clientThread);
+  void CloseWirelessSession();
   bool IsOpen() const { return session_ != 0; }
 
   int32_t DeviceCount();

@@ -37,7 +37,7 @@ R Guarded(F call, R failure) {
 bool OpenWireless() {
   BridgeState& state = Bridge();
   if (!state.wireless) state.wireless = std::make_unique<CWirelessSession>();
-  return state.wireless->Open(GetCurrentThreadId());
+  return state.wireless->OpenWirelessSession(GetCurrentThreadId());
 }
 
 bool ReopenDevices(int32_t family, int32_t encoderHandle, const char16_t* serial) {
@@ -233,7 +233,7 @@ bool OpenDevices(int32_t family) {
     state.wearableMode = state.Wearable().Open(GetCurrentThreadId()) >= 1;
     return true;
   }
-  const bool wirelessPresent = CWirelessSession::Probe();
+  const bool wirelessPresent = CWirelessSession::ProbeWirelessLibrary();
   if (state.storedFamily == kBridgeFamilyZentr && wirelessPresent && OpenWireless()) return true;
   return live::OpenDevices(family);
 }
@@ -245,7 +245,7 @@ void CloseDevices() {
   if (state.storedFamily == kBridgeFamilyWearable) state.Wearable().Shutdown();
   state.storedFamily = -1;
   state.wearableMode = false;
-  if (state.wireless) state.wireless->Close();
+  if (state.wireless) state.wireless->CloseWirelessSession();
   live::Close();
   for (int i = 0; i < state.deviceKindCount && i < static_cast<int>(state.deviceKinds.size()); ++i)
     if (state.deviceKinds[static_cast<size_t>(i)] == kBridgeBalanceKind && state.balance) state.balance->Destroy();

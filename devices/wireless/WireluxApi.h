@@ -6,68 +6,59 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
+#include "devices/wireless/ZentrDeviceRecord.h"
 #include "win32/Module.h"
+#include "win32/WinTypes.h"
 
 using QZR_NG_HANDLE = uint64_t;
 
-// A device record of the library; the bridge reads the kind words of
-// enumerated records and the name of stored ones, and copies records whole.
-struct QZRNGDeviceRecord {
-  uint8_t bytes[1336];
-
-  int32_t Word(size_t offset) const {
-    int32_t value = 0;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-  }
-  void SetWord(size_t offset, int32_t value) { std::memcpy(bytes + offset, &value, sizeof value); }
-  // The device's name, a narrow text of at most 20 characters here.
-  static constexpr size_t kNameOffset = 552;
-  static constexpr size_t kNameSize = 21;
-  const char* Name() const { return reinterpret_cast<const char*>(bytes + kNameOffset); }
-  static constexpr size_t kKindOffset = 16;
-  static constexpr size_t kSubKindOffset = 20;
-};
-static_assert(sizeof(QZRNGDeviceRecord) == 1336);
-
-// Enumerated records of this kind pair are the Zentr sensors' radios.
-inline constexpr int32_t kQZRNGKindBluetoothLE = 2;
-inline constexpr int32_t kQZRNGSubKindZentr = 4;
-// Found by QZR_NG_SessionGetStoreDeviceByName.
-inline constexpr int32_t kQZRNGNotFound = 3;
+// Link types and kinds of a record.
+inline constexpr int32_t kZentrLinkSerial = 1;
+inline constexpr int32_t kZentrLinkBluetoothLE = 2;
+inline constexpr int32_t kZentrLinkBluetooth = 4;
+inline constexpr int32_t kZentrKindSensor = 4;
+// Result codes.
+inline constexpr int32_t kZentrIndexOutOfRange = 1;
+inline constexpr int32_t kZentrCannotCreate = 2;
+inline constexpr int32_t kZentrNotFound = 3;
+inline constexpr int32_t kZentrAlready = 5;
+inline constexpr int32_t kZentrScannerIndexOutOfRange = 0x10000;
+// Posted to the session's thread: wParam the device handle's low half,
+// lParam 2 connected, -1 disconnected, 4 all synchronised, 3 one lost.
+inline constexpr UINT kZentrStatusMessage = 0x8072;
 
 extern "C" {
 int32_t QZR_NG_Init();
 int32_t QZR_NG_Release();
-int32_t QZR_NG_EnumDevices(QZRNGDeviceRecord** records, int32_t* count);
-int32_t QZR_NG_EnumDevicesRelease(QZRNGDeviceRecord* records);
+void QZR_NG_EnumDevices(ZentrDeviceRecord** records, uint32_t* count);
+void QZR_NG_EnumDevicesRelease(ZentrDeviceRecord* records);
 QZR_NG_HANDLE QZR_NG_BLEScannerCreate();
-int32_t QZR_NG_BLEScannerStart(QZR_NG_HANDLE scanner, int32_t kind, int32_t unused);
+int32_t QZR_NG_BLEScannerStart(QZR_NG_HANDLE scanner, int32_t kindMask, int32_t ignored);
 int32_t QZR_NG_BLEScannerStop(QZR_NG_HANDLE scanner);
 int32_t QZR_NG_BLEScannerGetCount(QZR_NG_HANDLE scanner, int32_t* count);
-int32_t QZR_NG_BLEScannerGetItem(QZR_NG_HANDLE scanner, int32_t index, QZRNGDeviceRecord* record);
+int32_t QZR_NG_BLEScannerGetItem(QZR_NG_HANDLE scanner, uint32_t index, ZentrDeviceRecord* record);
 int32_t QZR_NG_BLEScannerRelease(QZR_NG_HANDLE scanner);
 QZR_NG_HANDLE QZR_NG_SessionCreate(uint32_t threadId);
 int32_t QZR_NG_SessionRelease(QZR_NG_HANDLE session);
-int32_t QZR_NG_SessionStoreDevice(QZR_NG_HANDLE session, const QZRNGDeviceRecord* record);
+int32_t QZR_NG_SessionStoreDevice(QZR_NG_HANDLE session, ZentrDeviceRecord record);
 int32_t QZR_NG_SessionGetStoreDeviceCount(QZR_NG_HANDLE session, int32_t* count);
-int32_t QZR_NG_SessionGetStoreDevice(QZR_NG_HANDLE session, QZRNGDeviceRecord* record, int32_t index);
-int32_t QZR_NG_SessionGetStoreDeviceByName(QZR_NG_HANDLE session, QZRNGDeviceRecord* record, const char* name);
-int32_t QZR_NG_SessionAddDevice(QZR_NG_HANDLE session, const QZRNGDeviceRecord* record, QZR_NG_HANDLE device);
-int32_t QZR_NG_SessionSetMagnitudeUnit(QZR_NG_HANDLE session, QZR_NG_HANDLE device, int32_t channel, int32_t unit);
-int32_t QZR_NG_SessionGetDeviceBattery(QZR_NG_HANDLE session, QZR_NG_HANDLE device, float* first, float* second);
-int32_t QZR_NG_SessionConnectChannel(QZR_NG_HANDLE session, QZR_NG_HANDLE device, int32_t channel, int32_t* rate,
-                                     QZR_NG_HANDLE* channelHandle);
-int32_t QZR_NG_SessionGetChannelStatus(QZR_NG_HANDLE session, QZR_NG_HANDLE device, int32_t* status);
+int32_t QZR_NG_SessionGetStoreDevice(QZR_NG_HANDLE session, ZentrDeviceRecord* record, uint32_t index);
+int32_t QZR_NG_SessionGetStoreDeviceByName(QZR_NG_HANDLE session, ZentrDeviceRecord* record, const char* serialNumber);
+int32_t QZR_NG_SessionAddDevice(QZR_NG_HANDLE session, ZentrDeviceRecord record, uint64_t device);
+int32_t QZR_NG_SessionSetMagnitudeUnit(QZR_NG_HANDLE session, uint64_t device, int32_t magnitude, int32_t unit);
+int32_t QZR_NG_SessionGetDeviceBattery(QZR_NG_HANDLE session, uint64_t device, float* percent, float* volts);
+int32_t QZR_NG_SessionReassignHandle(QZR_NG_HANDLE session, uint64_t a, uint64_t b);
+int32_t QZR_NG_SessionConnectChannel(QZR_NG_HANDLE session, uint64_t device, int32_t channel, int32_t* rate,
+                                     uint64_t* channelKey);
+int32_t QZR_NG_SessionGetChannelStatus(QZR_NG_HANDLE session, uint64_t device, int32_t* status);
 int32_t QZR_NG_SessionStart(QZR_NG_HANDLE session);
 int32_t QZR_NG_SessionStop(QZR_NG_HANDLE session);
 int32_t QZR_NG_SessionResume(QZR_NG_HANDLE session);
 int32_t QZR_NG_SessionPause(QZR_NG_HANDLE session);
-int32_t QZR_NG_SessionGetAvailableData(QZR_NG_HANDLE session, QZR_NG_HANDLE channel, int32_t* count);
+int32_t QZR_NG_SessionGetAvailableData(QZR_NG_HANDLE session, uint64_t channelKey, int32_t* count);
 // count: in the buffer's room, out the samples copied.
-int32_t QZR_NG_SessionGetData(QZR_NG_HANDLE session, QZR_NG_HANDLE channel, float* buffer, int32_t* count);
+int32_t QZR_NG_SessionGetData(QZR_NG_HANDLE session, uint64_t channelKey, float* buffer, uint32_t* count);
 }
 
 enum WireluxOrdinal : WORD {
@@ -90,6 +81,7 @@ enum WireluxOrdinal : WORD {
   kOrdSessionAddDevice = 36,
   kOrdSessionSetMagnitudeUnit = 37,
   kOrdSessionGetDeviceBattery = 38,
+  kOrdSessionReassignHandle = 39,
   kOrdSessionConnectChannel = 40,
   kOrdSessionGetChannelStatus = 41,
   kOrdSessionStart = 42,
@@ -121,6 +113,7 @@ inline constexpr AurelonOrdinalEntry kWireluxOrdinalTable[] = {
     {kOrdSessionAddDevice, "QZR_NG_SessionAddDevice"},
     {kOrdSessionSetMagnitudeUnit, "QZR_NG_SessionSetMagnitudeUnit"},
     {kOrdSessionGetDeviceBattery, "QZR_NG_SessionGetDeviceBattery"},
+    {kOrdSessionReassignHandle, "QZR_NG_SessionReassignHandle"},
     {kOrdSessionConnectChannel, "QZR_NG_SessionConnectChannel"},
     {kOrdSessionGetChannelStatus, "QZR_NG_SessionGetChannelStatus"},
     {kOrdSessionStart, "QZR_NG_SessionStart"},

@@ -182,7 +182,7 @@ TEST_F(FakeBackEnds, ASessionFileHeaderBecomesTheMainProgramsRecord) {
 }
 
 TEST_F(FakeBackEnds, ZentrSensorsGoToTheWirelessLibraryWhenItFindsThem) {
-  wirelux->enumerated = {{kQZRNGKindBluetoothLE, kQZRNGSubKindZentr}};
+  wirelux->enumerated = {{kZentrLinkBluetoothLE, kZentrKindSensor}};
   wirelux->scanned = {"ZS-0001"};
   ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyZentr)) << "after the 8 s scan";
   EXPECT_TRUE(bridge.table.IsWirelessSessionOpen());
@@ -241,7 +241,7 @@ TEST_F(FakeBackEnds, ZentrSensorsGoToTheWirelessLibraryWhenItFindsThem) {
 }
 
 TEST_F(FakeBackEnds, WithoutAZentrRadioTheFamilyFallsBackToTheLiveControl) {
-  wirelux->enumerated = {{kQZRNGKindBluetoothLE, 9}};
+  wirelux->enumerated = {{kZentrLinkBluetoothLE, 9}};
   EXPECT_FALSE(bridge.table.OpenDevices(kBridgeFamilyZentr)) << "the tripwire refuses the live control";
   EXPECT_FALSE(Called(wirelux->calls, "QZR_NG_BLEScannerCreate")) << "no scan without a radio";
   EXPECT_TRUE(Called(wirelux->calls, "QZR_NG_Release"));

@@ -18,9 +18,9 @@ int32_t Log(const char* name) {
   return 0;
 }
 
-void Fill(QZRNGDeviceRecord* record, const std::string& name) {
+void Fill(ZentrDeviceRecord* record, const std::string& name) {
   *record = {};
-  std::strncpy(reinterpret_cast<char*>(record->bytes + QZRNGDeviceRecord::kNameOffset), name.c_str(), 20);
+  std::strncpy(record->serialNumber, name.c_str(), sizeof record->serialNumber - 1);
 }
 
 constexpr QZR_NG_HANDLE kSession = 0x5e55;
@@ -38,20 +38,20 @@ EXPORT const AurelonOrdinalEntry* AurelonOrdinalTable() { return kWireluxOrdinal
 EXPORT int32_t QZR_NG_Init() { return Log("QZR_NG_Init"); }
 EXPORT int32_t QZR_NG_Release() { return Log("QZR_NG_Release"); }
 
-EXPORT int32_t QZR_NG_EnumDevices(QZRNGDeviceRecord** records, int32_t* count) {
+EXPORT void QZR_NG_EnumDevices(ZentrDeviceRecord** records, uint32_t* count) {
   const auto& kinds = State().enumerated;
-  *records = new QZRNGDeviceRecord[kinds.size() + 1]{};
+  *records = new ZentrDeviceRecord[kinds.size() + 1]{};
   for (size_t i = 0; i < kinds.size(); ++i) {
-    (*records)[i].SetWord(QZRNGDeviceRecord::kKindOffset, kinds[i].first);
-    (*records)[i].SetWord(QZRNGDeviceRecord::kSubKindOffset, kinds[i].second);
+    (*records)[i].linkType = kinds[i].first;
+    (*records)[i].kind = kinds[i].second;
   }
-  *count = static_cast<int32_t>(kinds.size());
-  return Log("QZR_NG_EnumDevices");
+  *count = static_cast<uint32_t>(kinds.size());
+  Log("QZR_NG_EnumDevices");
 }
 
-EXPORT int32_t QZR_NG_EnumDevicesRelease(QZRNGDeviceRecord* records) {
+EXPORT void QZR_NG_EnumDevicesRelease(ZentrDeviceRecord* records) {
   delete[] records;
-  return Log("QZR_NG_EnumDevicesRelease");
+  Log("QZR_NG_EnumDevicesRelease");
 }
 
 EXPORT QZR_NG_HANDLE QZR_NG_BLEScannerCreate() {
@@ -64,7 +64,7 @@ EXPORT int32_t QZR_NG_BLEScannerGetCount(QZR_NG_HANDLE, int32_t* count) {
   *count = static_cast<int32_t>(State().scanned.size());
   return Log("QZR_NG_BLEScannerGetCount");
 }
-EXPORT int32_t QZR_NG_BLEScannerGetItem(QZR_NG_HANDLE, int32_t index, QZRNGDeviceRecord* record) {
+EXPORT int32_t QZR_NG_BLEScannerGetItem(QZR_NG_HANDLE, uint32_t index, ZentrDeviceRecord* record) {
   Fill(record, State().scanned.at(static_cast<size_t>(index)));
   return Log("QZR_NG_BLEScannerGetItem");
 }
@@ -75,27 +75,30 @@ EXPORT QZR_NG_HANDLE QZR_NG_SessionCreate(uint32_t) {
   return kSession;
 }
 EXPORT int32_t QZR_NG_SessionRelease(QZR_NG_HANDLE) { return Log("QZR_NG_SessionRelease"); }
-EXPORT int32_t QZR_NG_SessionStoreDevice(QZR_NG_HANDLE, const QZRNGDeviceRecord* record) {
-  State().stored.emplace_back(record->Name());
+EXPORT int32_t QZR_NG_SessionStoreDevice(QZR_NG_HANDLE, ZentrDeviceRecord record) {
+  State().stored.emplace_back(record.serialNumber);
   return Log("QZR_NG_SessionStoreDevice");
 }
 EXPORT int32_t QZR_NG_SessionGetStoreDeviceCount(QZR_NG_HANDLE, int32_t* count) {
   *count = static_cast<int32_t>(State().stored.size());
   return Log("QZR_NG_SessionGetStoreDeviceCount");
 }
-EXPORT int32_t QZR_NG_SessionGetStoreDevice(QZR_NG_HANDLE, QZRNGDeviceRecord* record, int32_t index) {
+EXPORT int32_t QZR_NG_SessionGetStoreDevice(QZR_NG_HANDLE, ZentrDeviceRecord* record, uint32_t index) {
   Fill(record, State().stored.at(static_cast<size_t>(index)));
   return Log("QZR_NG_SessionGetStoreDevice");
 }
-EXPORT int32_t QZR_NG_SessionGetStoreDeviceByName(QZR_NG_HANDLE, QZRNGDeviceRecord* record, const char* name) {
+EXPORT int32_t QZR_NG_SessionGetStoreDeviceByName(QZR_NG_HANDLE, ZentrDeviceRecord* record, const char* name) {
   Log("QZR_NG_SessionGetStoreDeviceByName");
   const auto& stored = State().stored;
-  if (std::find(stored.begin(), stored.end(), name) == stored.end()) return kQZRNGNotFound;
+  if (std::find(stored.begin(), stored.end(), name) == stored.end()) return kZentrNotFound;
   Fill(record, name);
   return 0;
 }
-EXPORT int32_t QZR_NG_SessionAddDevice(QZR_NG_HANDLE, const QZRNGDeviceRecord*, QZR_NG_HANDLE) {
+EXPORT int32_t QZR_NG_SessionAddDevice(QZR_NG_HANDLE, ZentrDeviceRecord, uint64_t) {
   return Log("QZR_NG_SessionAddDevice");
+}
+EXPORT int32_t QZR_NG_SessionReassignHandle(QZR_NG_HANDLE, uint64_t, uint64_t) {
+  return Log("QZR_NG_SessionReassignHandle");
 }
 EXPORT int32_t QZR_NG_SessionSetMagnitudeUnit(QZR_NG_HANDLE, QZR_NG_HANDLE, int32_t, int32_t unit) {
   State().calls.push_back("QZR_NG_SessionSetMagnitudeUnit " + std::to_string(unit));
@@ -125,11 +128,11 @@ EXPORT int32_t QZR_NG_SessionGetAvailableData(QZR_NG_HANDLE, QZR_NG_HANDLE chann
   *count = static_cast<int32_t>(State().samples[channel].size());
   return Log("QZR_NG_SessionGetAvailableData");
 }
-EXPORT int32_t QZR_NG_SessionGetData(QZR_NG_HANDLE, QZR_NG_HANDLE channel, float* buffer, int32_t* count) {
+EXPORT int32_t QZR_NG_SessionGetData(QZR_NG_HANDLE, QZR_NG_HANDLE channel, float* buffer, uint32_t* count) {
   auto& queue = State().samples[channel];
   const auto n = std::min<size_t>(static_cast<size_t>(*count), queue.size());
   std::copy_n(queue.begin(), n, buffer);
   queue.erase(queue.begin(), queue.begin() + static_cast<ptrdiff_t>(n));
-  *count = static_cast<int32_t>(n);
+  *count = static_cast<uint32_t>(n);
   return Log("QZR_NG_SessionGetData");
 }

@@ -10,7 +10,7 @@
 #include "devices/wireless/WireluxApi.h"
 
 struct FakeWireluxState {
-  // (kind, sub-kind) of each enumerated record.
+  // (link type, kind) of each enumerated record.
   std::vector<std::pair<int32_t, int32_t>> enumerated;
   std::vector<std::string> scanned;  // names of the sensors a scan finds
   std::vector<std::string> stored;

@@ -1,0 +1,19 @@
+#include "devices/wireless/DeviceTransports.h"
+
+#include <cstring>
+
+#include "devices/wireless/SerialComm.h"
+#include "win32/Utf.h"
+
+namespace QZR {
+
+std::shared_ptr<CommunicationInterface> MakeTransport(const ZentrDeviceRecord& record) {
+  if (record.linkType != 1) return nullptr;
+  auto serial = std::make_shared<SerialComm>();
+  // A Zentr receiver's line: 921600 baud, 8 data bits, no parity, one stop bit.
+  const std::string id(record.deviceId, strnlen(record.deviceId, sizeof record.deviceId));
+  serial->SetSerialParameters({win32::FromUtf8(id), 8, 921600, 0, 0});
+  return serial;
+}
+
+}  // namespace QZR

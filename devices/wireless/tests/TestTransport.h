@@ -1,0 +1,39 @@
+// A transport for the wireless library's tests: the test switches its
+// connection and sends what its notifications carry.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "devices/wireless/CommunicationInterface.h"
+
+namespace zentrtest {
+
+// A link whose connection the test switches and whose notifications carry
+// what the test sends.
+class TestTransport final : public QZR::CommunicationInterface {
+ public:
+  TestTransport() : CommunicationInterface(2) {}
+  bool SetNotifications(bool enable) override {
+    notificationsEnabled = enable;
+    streaming = enable;
+    return true;
+  }
+  int32_t Open() override { return connected = true, opens++, 0; }
+  int32_t Close() override { return connected = false, 0; }
+  bool IsConnected() override { return connected; }
+  void Send(const std::vector<uint8_t>& bytes) {
+    // The stream is switched on after the device has installed its
+    // callbacks, so that the flag orders them before this thread's use.
+    if (streaming) dataCallback(this, bytes.data(), static_cast<int32_t>(bytes.size()), userData);
+  }
+  void Drop() {
+    connected = false;
+    statusCallback(this, 0, userData);
+  }
+  std::atomic<bool> connected{false};
+  std::atomic<bool> streaming{false};
+  int opens = 0;
+};
+
+}  // namespace zentrtest
