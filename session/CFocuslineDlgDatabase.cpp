@@ -3,13 +3,13 @@
 // Review / Report) opens in the session window; the launcher comes back
 // when the browser is closed or the session window goes. The content
 // library's description and category editor is opened from here too.
-#include "clients/CMainDatabaseDlg.h"
 #include "datafiles/ContentComponentChecks.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "library/CCategoryEditor.h"
 #include "review/ScreenChoiceColumns.h"
 #include "session/CFocuslineDlg.h"
+#include "session/ClientBrowserRunner.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ void CFocuslineDlg::OnCategoryEditor() {
 void CFocuslineDlg::OnLauncherDatabase() {
   ShowLauncherButtons(false);
   int mode = 0;
-  {
-    CMainDatabaseDlg browser(this);
-    if (browser.DoModal() == IDOK) {
-      mode = browser.m_nReviewMode;
-      m_bOpenDisplaySession = browser.m_bOpenDisplaySession;
+  if (const ClientBrowserRunner& runBrowser = TheClientBrowserRunner()) {
+    const ClientBrowserAnswer answer = runBrowser(this);
+    if (answer.accepted) {
+      mode = answer.reviewMode;
+      m_bOpenDisplaySession = answer.openDisplaySession;
     }
   }
   ReviewScreenChoice choice;

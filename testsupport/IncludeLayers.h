@@ -29,20 +29,6 @@ inline std::vector<std::string> ReadFolderLayers(const std::filesystem::path& fi
   return order;
 }
 
-// The includes against the order that the tree still owes, one a line as
-// "file include" (the include as the source spells it); '#' starts a comment
-// line. A missing file owes nothing.
-inline std::vector<UpwardInclude> ReadLayerDebts(const std::filesystem::path& file) {
-  std::vector<UpwardInclude> debts;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const auto blank = line.find(' ');
-    if (line.empty() || line[0] == '#' || blank == std::string::npos) continue;
-    debts.push_back({line.substr(0, blank), line.substr(blank + 1)});
-  }
-  return debts;
-}
-
 namespace include_layers {
 
 // Subfolders whose sources may include anything.

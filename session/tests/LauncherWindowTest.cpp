@@ -12,6 +12,7 @@
 #include "SessionEnvironment.h"
 #include "ado/Sqlite.h"
 #include "clients/CMainDatabaseDlg.h"
+#include "clients/ClientBrowser.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -103,6 +104,7 @@ TEST(LauncherWindow, ShowsItsBackgroundAndSixButtons) {
 // are hidden meanwhile and come back when the browser is closed.
 TEST(LauncherWindow, TheDatabaseButtonShowsTheBrowserAndComesBackToTheLauncher) {
   FreshDataRoot();
+  RegisterClientBrowser();  // as the program's entry does
   win32::ScriptedResponder responder;
   bool browserShown = false;
   bool buttonsHidden = false;

@@ -31,27 +31,15 @@ class FixtureTree : public ::testing::Test {
   TempDir dir_;
 };
 
-// Those of the first list that the second does not hold.
-std::vector<UpwardInclude> Without(const std::vector<UpwardInclude>& all, const std::vector<UpwardInclude>& some) {
-  std::vector<UpwardInclude> rest;
-  for (const UpwardInclude& entry : all)
-    if (std::find(some.begin(), some.end(), entry) == some.end()) rest.push_back(entry);
-  return rest;
-}
-
-// Every include against the order fails, but for the few that
-// cmake/FolderLayerDebts.txt still lists; a listed one that is gone must
-// leave the list too, so that it only ever shrinks.
+// Every include against the order fails.
 TEST(IncludeLayers, TheTreeIncludesOnlyDownward) {
   const auto order = ReadFolderLayers(kSourceDir / "cmake" / "FolderLayers.txt");
   ASSERT_GE(order.size(), 20u);
   EXPECT_EQ(order.front(), "platform");
   for (const std::string& folder : order)
     EXPECT_EQ(std::count(order.begin(), order.end(), folder), 1) << folder << " is listed twice";
-  const auto found = FindUpwardIncludes(kSourceDir, order);
-  const auto debts = ReadLayerDebts(kSourceDir / "cmake" / "FolderLayerDebts.txt");
-  EXPECT_EQ(Listed(Without(found, debts)), "") << "Includes against the folder order of cmake/FolderLayers.txt";
-  EXPECT_EQ(Listed(Without(debts, found)), "") << "Paid debts, to be taken out of cmake/FolderLayerDebts.txt";
+  EXPECT_EQ(Listed(FindUpwardIncludes(kSourceDir, order)), "")
+      << "Includes against the folder order of cmake/FolderLayers.txt";
 }
 
 TEST_F(FixtureTree, DownwardAndOwnFolderIncludesPass) {

@@ -1,10 +1,12 @@
 // Focusline, the main program: it makes its own folder the working
 // directory (the program reads its application folder from there, and a
-// user may start it from anywhere), puts its windows on the display and
-// runs the application object.
+// user may start it from anywhere), puts its windows on the display, hands
+// the launcher the pieces that sit above it (the client browser, the review
+// statistics) and runs the application object.
 #include <cstdio>
 #include <string>
 
+#include "clients/ClientBrowser.h"
 #include "db/ProgramObjects.h"
 #include "display/DisplayHost.h"
 #include "mfc/CString.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   }
   Program();
   RegisterReviewStatistics();
+  RegisterClientBrowser();
   CFocuslineApp application;
   // The whole argument text: the name of a favourite to start at once.
   CString commandLine(win32::CommandLineText(argc, argv).c_str());

@@ -1,0 +1,6 @@
+#include "session/ClientBrowserRunner.h"
+
+ClientBrowserRunner& TheClientBrowserRunner() {
+  static ClientBrowserRunner runner;
+  return runner;
+}
