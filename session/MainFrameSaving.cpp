@@ -173,12 +173,13 @@ static void KeepScriptRun(CMainFrame& frame) {
 }
 
 void CMainFrame::SaveRecordedSession() {
-  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+  StopAllFeedback();
   if (m_bBusy && m_bPaused) ResumeInstruments();
   m_bRunning = m_bPaused = m_bFrozen = false;
   TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
   SetStatusText(kRecordingPane, CString());
   m_wndToolBar.Indeterminate(kPause, TRUE);
+  RefreshConnectedChannelsWindow();
 
   const float duration = static_cast<float>(m_channelSet.GetSessionTime());
   TheReviewState().sessionLength = duration;

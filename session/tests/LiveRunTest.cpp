@@ -34,6 +34,7 @@
 #include "db/ProgramObjects.h"
 #include "scripts/SessionEventFiles.h"
 #include "scripts/SessionEventStore.h"
+#include "instruments/AudioFeedback.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
 #include "db/ScriptRecords.h"
@@ -251,6 +252,39 @@ TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
   EXPECT_FALSE(fs::exists(Folder(1)));
   EXPECT_EQ(closed, 1);
   Pump(20);
+}
+
+// Pause forgets the instruments' feedback and pauses the sound; a stop from
+// the pause leaves the sound unpaused, or every later feedback of the
+// window would be silent.
+TEST_F(LiveRunTest, PauseForgetsTheFeedbackAndAStopFromThePauseUnpausesTheSound) {
+  ASSERT_TRUE(frame->OpenSoundSystem());  // as the window's session load does
+  ASSERT_NE(TheProgramFeedback().system, nullptr);
+  FMOD::ChannelGroup* master = nullptr;
+  ASSERT_EQ(TheProgramFeedback().system->getMasterChannelGroup(&master), FMOD_OK);
+  frame->StartLiveSession(true);
+  Record(0.25);
+  AudioFeedback& feedback = probe->m_feedback;
+  feedback.started = true;
+  feedback.state = kSoundPaused;
+  feedback.sides[0].fileIndex = 2;
+  TheReviewState().feedbackOwner = 1;
+
+  frame->PauseLiveSession(false);
+  EXPECT_FALSE(feedback.started);
+  EXPECT_EQ(feedback.state, kSoundStopped);
+  bool paused = false;
+  master->getPaused(&paused);
+  EXPECT_TRUE(paused);
+
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDNO);  // another session?
+  answers.Then(IDOK);  // switch the encoders off
+  frame->OnStopCommand();
+  master->getPaused(&paused);
+  EXPECT_FALSE(paused);
+  EXPECT_EQ(TheReviewState().feedbackOwner, -1);
 }
 
 TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEverything) {
