@@ -1,13 +1,14 @@
-// Focusline, the main program: it makes its own folder the working
-// directory (the program reads its application folder from there, and a
-// user may start it from anywhere), puts its windows on the display and
-// runs the application object.
+// Focusline, the main program: it starts the file log, makes its own
+// folder the working directory (the program reads its application folder
+// from there, and a user may start it from anywhere), puts its windows on
+// the display and runs the application object.
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "datafiles/FileLog.h"
 #include "db/ProgramObjects.h"
 #include "display/DisplayHost.h"
 #include "mfc/CString.h"
@@ -44,6 +45,9 @@ CString ArgumentText(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so that everything the start does can be logged (to
+  // "log.txt" when the user laid one out, else to standard error).
+  StartFileLog();
   if (!MakeProgramFolderCurrent()) {
     std::fprintf(stderr, "Focusline: the program's folder cannot be made the working folder.\n");
     return 1;
