@@ -760,6 +760,7 @@ class ReviewAfterLiveCloseTest : public LiveRunTest {
     frame->m_bReviewAfterLive = true;
     fs::create_directories(Folder(1));
     frame->m_strSessionFolder = SuitePath(Folder(1));
+    g_nCurrentSessionID = 1;
   }
 };
 
