@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SideBySide.h"
 #include "datafiles/FileInfoReaders.h"
 #include "win32/Path.h"
 
@@ -86,5 +87,31 @@ void BM_BareLastBlockReads(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_BareLastBlockReads)->Unit(benchmark::kMillisecond);
+
+// The two above in turns, so that a shared machine's load falls on both:
+// the layer's reads over the bare ones is the figure to hold within 1.5.
+void BM_FileInfoSideBySide(benchmark::State& state) {
+  const auto& paths = Folder().Paths();
+  const auto& native = Folder().NativePaths();
+  side_by_side::Compare(
+      state, [] {},
+      [&] {
+        for (const CString& path : paths) {
+          TScreenFileInfo info;
+          benchmark::DoNotOptimize(ReadScreenFileInfo(info, path, true));
+        }
+      },
+      [&] {
+        TScreenTrailer block{};
+        for (const std::string& path : native) {
+          const int fd = ::open(path.c_str(), O_RDONLY);
+          const off_t end = ::lseek(fd, 0, SEEK_END);
+          benchmark::DoNotOptimize(::pread(fd, &block, sizeof block, end - static_cast<off_t>(sizeof block)));
+          ::close(fd);
+        }
+      },
+      1.5);
+}
+BENCHMARK(BM_FileInfoSideBySide)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

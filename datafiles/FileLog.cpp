@@ -86,7 +86,7 @@ const char* FILELog::LevelName(TLogLevel level) {
   return level >= logERROR && level <= logDEBUG4 ? names[level] : "DEBUG";
 }
 
-void SetUpFileLog() {
+void StartFileLog() {
   TCHAR appData[MAX_PATH] = {};
   if (SUCCEEDED(SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData))) {
     const CString logPath = CString(appData) + _T("\\Veltrane\\log.txt");

@@ -71,4 +71,4 @@ std::string FormatLogStamp(const char* timeOfDay, int32_t elapsedTicks);
 // folder of the common application-data folder does it become the log's
 // stream (appended to); a log file that cannot be opened silences the log.
 // The reporting level becomes 6 in any case.
-void SetUpFileLog();
+void StartFileLog();

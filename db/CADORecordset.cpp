@@ -205,6 +205,14 @@ bool CADORecordset::Update() {
   }
 }
 
+void CADORecordset::CancelUpdate() {
+  try {
+    Provider().CancelUpdate();
+  } catch (const _com_error& e) {
+    RaiseError(e);
+  }
+}
+
 bool CADORecordset::Delete() {
   ado::Recordset& rs = Provider();
   rs.Delete(ado::adAffectCurrent);

@@ -64,6 +64,9 @@ class CADORecordset {
   bool AddNew();
   void Edit() {}
   bool Update();
+  // Drops the pending new or edited row, say after its Update was refused,
+  // so that closing the recordset does not try to write it again.
+  void CancelUpdate();
   bool Delete();
 
   CString GetDatabaseFileName() const;

@@ -3,6 +3,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
@@ -57,6 +58,7 @@ BEGIN_MESSAGE_MAP(CBinauralBeatSettings, CDialog)
   ON_BN_CLICKED(kProportionalId, &CBinauralBeatSettings::OnFeedbackMode)
   ON_BN_CLICKED(kReverseId, &CBinauralBeatSettings::OnFeedbackMode)
   ON_BN_CLICKED(kPlayId, &CBinauralBeatSettings::OnPlay)
+  ON_MESSAGE(WM_HELP, &CBinauralBeatSettings::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CBinauralBeatSettings::CBinauralBeatSettings(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -236,3 +238,5 @@ void CBinauralBeatSettings::OnCancel() {
   StopPreview();
   CDialog::OnCancel();
 }
+
+LRESULT CBinauralBeatSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 133); }

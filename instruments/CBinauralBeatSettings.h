@@ -70,6 +70,7 @@ class CBinauralBeatSettings : public CDialog {
   afx_msg void OnSpeakers();
   afx_msg void OnFeedbackMode();
   afx_msg void OnPlay();
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -78,6 +78,7 @@ BEGIN_MESSAGE_MAP(CCDSettings, CDialog)
   ON_BN_CLICKED(kSteadyId, &CCDSettings::OnFeedbackMode)
   ON_BN_CLICKED(kProportionalId, &CCDSettings::OnFeedbackMode)
   ON_BN_CLICKED(kReverseId, &CCDSettings::OnFeedbackMode)
+  ON_MESSAGE(WM_HELP, &CCDSettings::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CCDSettings::CCDSettings(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -246,3 +247,5 @@ void CCDSettings::OnOK() {
   UpdateData(TRUE);
   EndDialog(IDOK);
 }
+
+LRESULT CCDSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 134); }

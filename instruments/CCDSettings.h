@@ -89,6 +89,7 @@ class CCDSettings : public CDialog {
   afx_msg void OnLoop();
   afx_msg void OnScaleIndependent();
   afx_msg void OnFeedbackMode();
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   void SetTexts();
   void LayOutVolumeDependent();
   void ShowLoop();

@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(CGenToneSettings, CDialog)
   ON_BN_CLICKED(kScaleEnableId, &CGenToneSettings::OnScaleIndependent)
   ON_WM_TIMER()
   ON_WM_DESTROY()
+  ON_MESSAGE(WM_HELP, &CGenToneSettings::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CGenToneSettings::CGenToneSettings(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -300,3 +301,5 @@ void CGenToneSettings::OnDestroy() {
   StopTonePreview();
   CDialog::OnDestroy();
 }
+
+LRESULT CGenToneSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 207); }

@@ -77,6 +77,7 @@ class CGenToneSettings : public CDialog {
   afx_msg void PlayTonePreview();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -10,6 +10,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "dialogs/CSelectArrayItem.h"
 #include "instruments/CShowConnectedChannels.h"
+#include "mfc/CMenu.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
@@ -41,8 +42,7 @@ CInstrument::CInstrument(UINT templateId, CScreen* screen)
 CInstrument::~CInstrument() {
   ReviewState& state = TheReviewState();
   if (state.currentInstrument == this) state.currentInstrument = nullptr;
-  if (CWnd* window = std::exchange(state.connectedChannelsWindow, nullptr); window && window->m_hWnd)
-    window->DestroyWindow();
+  CloseConnectedChannelsWindow();
   FreeAllocatedItems();
   ReleaseFeedbackSounds();
   m_screen->RemoveInstrument(this);
@@ -66,16 +66,26 @@ void CInstrument::PostNcDestroy() {
 }
 
 void CInstrument::ShowConnectedChannels(const CString& text, int flag) {
-  ReviewState& state = TheReviewState();
-  if (CWnd* open = std::exchange(state.connectedChannelsWindow, nullptr); open && open->m_hWnd) open->DestroyWindow();
+  CloseConnectedChannelsWindow();
   auto* window = new CShowConnectedChannels(m_screen, this, text);
   window->Centre = flag != 0;
   if (!window->Create(CShowConnectedChannels::IDD, m_screen)) {
     delete window;
     return;
   }
-  state.connectedChannelsWindow = window;
+  TheReviewState().connectedChannelsWindow = window;
   window->ShowWindow(SW_SHOW);
+}
+
+void CInstrument::CloseConnectedChannelsWindow() {
+  if (CWnd* open = std::exchange(TheReviewState().connectedChannelsWindow, nullptr); open && open->m_hWnd)
+    open->DestroyWindow();
+}
+
+bool CInstrument::AddEditSettingsMenu(CMenu* menu) {
+  constexpr UINT kEditSettings = 8078;
+  constexpr int kEditSettingsText = 1078;
+  return menu && menu->AppendMenu(MF_STRING, kEditSettings, LoadLangString(kEditSettingsText));
 }
 
 CString CInstrument::ChannelConnectionText(int channel, const CString& description, int algorithm, int item) const {

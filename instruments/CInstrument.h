@@ -113,6 +113,9 @@ class CInstrument : public CDialog {
   virtual void GetPacerState(int) {}
   virtual int GetArrayItemIndex() { return 0; }
   virtual void InvalidateDisplay() {}
+  // Appends "edit the instrument's settings" (command 8078) to a context
+  // menu; true when the item was appended.
+  virtual bool AddEditSettingsMenu(CMenu* menu);
   virtual bool IsTransparent() { return false; }
   virtual bool IsOptionEnabled() { return false; }
   virtual bool RegisterMediaFiles() { return true; }
@@ -168,6 +171,8 @@ class CInstrument : public CDialog {
   // The window that lists what the instrument is connected to; one at a
   // time for the whole program.
   void ShowConnectedChannels(const CString& text, int flag);
+  // Destroys the window when one is open, whichever instrument opened it.
+  static void CloseConnectedChannelsWindow();
   static void ForgetConnectedChannelsWindow();
   // The texts of that window: the channel an instrument shows (with the
   // element of an array channel it shows, when it has one), or the

@@ -136,18 +136,32 @@ class CScreen : public CFrameWnd {
   bool HasSettingsInstrumentFor(int channel) const;
   void RegisterComponent(const CString& fileName);
   int RegisterSoundComponents();
-  // Every instrument adds its own media files to the Components table.
-  void RegisterInstrumentComponents();
+  // Every instrument adds its own media files to the Components table; a
+  // database failure of one is reported and the others still register.
+  void RegisterInstrumentMediaFiles();
   // Rebuilds the Components table of the open screen file from what the
   // screen uses now (its sounds, background picture and instruments'
   // media), keeping the template and description rows.
   void RebuildComponentsTable();
+  // Every modified instrument writes its row; a database failure of one is
+  // reported (its changes are not kept) and the others are still saved.
   void SaveModifiedInstruments();
+  // An open connected-channels window shows the current instrument's
+  // connections again, after a step or a settings change.
+  void UpdateConnectedChannelsWindow();
 
   // Audio feedback settings of [Sound]: every row onto its instrument when
   // a screen opens live (false when the table cannot be opened), one
   // instrument again after its sounds were edited.
   bool LoadFeedbackRecords();
+  // Every instrument's feedback stopped (paused where it can go on) with
+  // the MIDI output closed and the mixer unpaused: at a stop, a replay's
+  // end and an activity's end.
+  void StopAllFeedback();
+  // Every instrument's feedback state forgotten (channels let go, sounds
+  // stopped) with the MIDI output closed: at pause and when the program's
+  // sound is switched off.
+  void ResetAllFeedbackStates();
   void LoadInstrumentFeedback(CInstrument* instrument);
   void ApplyFeedbackRecord(const CRecFeedback& row, CInstrument* instrument, int* midiChannel);
   void AssignMidiChannels();
@@ -266,6 +280,7 @@ class CScreen : public CFrameWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void ForEachInstrumentWithControlInfo(const std::function<void(CInstrument&)>& op);
   void BroadcastMarker(double time, CString label, void (CInstrument::*op)());
   void BroadcastSegmentChange(void (CInstrument::*op)());
 

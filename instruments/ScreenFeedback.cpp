@@ -1,10 +1,13 @@
 // The screen's [Sound] rows: each maps onto its instrument's audio
 // feedback settings, and instruments with live MIDI feedback get their MIDI
-// channels.
+// channels; and the stops and resets of every instrument's feedback at once.
 #include <set>
+#include <vector>
 
 #include "db/CADODatabase.h"
 #include "db/ScreenRecords.h"
+#include "dialogs/MidiOutput.h"
+#include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
@@ -251,4 +254,28 @@ void CScreen::LoadInstrumentFeedback(CInstrument* instrument) {
   } catch (CADOException* e) {
     e->Delete();
   }
+}
+
+// Closing the MIDI output silences every note it sounded (the device is
+// reset); the program's note count then says closed again, so that the next
+// note opens the output anew instead of going to a closed one.
+void CScreen::StopAllFeedback() {
+  CloseMidiOut();
+  for (CInstrument* instrument : std::vector<CInstrument*>(m_instruments)) {
+    instrument->StopFeedback();
+    TheReviewState().feedbackOwner = -1;
+  }
+  TheProgramFeedback().heldNotes = -1;
+  // A stop while paused must not leave the mixer paused: nothing but a
+  // resume would unpause it, and every later feedback of the window would
+  // stay silent.
+  FMOD::System* system = TheProgramFeedback().system;
+  FMOD::ChannelGroup* master = nullptr;
+  if (system && system->getMasterChannelGroup(&master) == FMOD_OK && master) master->setPaused(false);
+}
+
+void CScreen::ResetAllFeedbackStates() {
+  CloseMidiOut();
+  for (CInstrument* instrument : std::vector<CInstrument*>(m_instruments)) instrument->ResetFeedback();
+  TheProgramFeedback().heldNotes = -1;
 }

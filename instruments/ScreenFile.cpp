@@ -2,11 +2,14 @@
 // factory over [ControlInfo], the channel checks instruments ask for while
 // they load, and the list of files the screen needs ([Components]).
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "datafiles/CPictureHolder.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
@@ -256,7 +259,13 @@ void CScreen::RegisterComponent(const CString& fileName) {
     if (m_components->FileName == fileName) return;
   m_components->AddNew();
   m_components->FileName = fileName;
-  m_components->Update();
+  try {
+    m_components->Update();
+  } catch (CADOException*) {
+    // The refused row is dropped: the table's close would write it again.
+    m_components->CancelUpdate();
+    throw;
+  }
 }
 
 int CScreen::RegisterSoundComponents() {
@@ -288,8 +297,24 @@ int CScreen::RegisterSoundComponents() {
   return 0;
 }
 
-void CScreen::RegisterInstrumentComponents() {
-  for (CInstrument* instrument : m_instruments) instrument->RegisterMediaFiles();
+// Runs op on every instrument with [ControlInfo] open; an instrument's
+// database failure is told to the user (its settings or media are not in
+// the file) and the walk goes on with the next instrument.
+void CScreen::ForEachInstrumentWithControlInfo(const std::function<void(CInstrument&)>& op) {
+  if (!CADORecordset::OpenTableChecked(m_controlInfo.get(), false)) return;
+  for (CInstrument* instrument : std::vector<CInstrument*>(m_instruments)) {
+    try {
+      op(*instrument);
+    } catch (CADOException* e) {
+      ShowAppMessage(m_hWnd, e->GetErrorMessage(), MB_OK | MB_ICONWARNING);
+      e->Delete();
+    }
+  }
+  m_controlInfo->Close();
+}
+
+void CScreen::RegisterInstrumentMediaFiles() {
+  ForEachInstrumentWithControlInfo([](CInstrument& instrument) { instrument.RegisterMediaFiles(); });
 }
 
 namespace {
@@ -313,19 +338,18 @@ void CScreen::RebuildComponentsTable() {
     if (!IsKeptComponent(m_components->FileName)) m_components->Delete();
   if (RegisterSoundComponents() == -1) return;
   if (m_backgroundType == 0 && !m_pictureName.IsEmpty()) RegisterComponent(m_pictureName);
-  RegisterInstrumentComponents();
+  RegisterInstrumentMediaFiles();
 }
 
 void CScreen::SaveModifiedInstruments() {
-  if (!CADORecordset::OpenTableChecked(m_controlInfo.get(), false)) return;
-  for (CInstrument* instrument : std::vector<CInstrument*>(m_instruments)) {
-    if (!instrument->m_modified) continue;
-    try {
-      instrument->SaveToDatabase();
-    } catch (CADOException* e) {
-      // The failure is the one instrument's; the others are still saved.
-      e->Delete();
-    }
-  }
-  m_controlInfo->Close();
+  ForEachInstrumentWithControlInfo([](CInstrument& instrument) {
+    if (instrument.m_modified) instrument.SaveToDatabase();
+  });
+}
+
+void CScreen::UpdateConnectedChannelsWindow() {
+  constexpr int kShowConnection = 8055;
+  CInstrument* current = TheReviewState().currentInstrument;
+  if (!TheReviewState().connectedChannelsWindow || !current || !current->m_hWnd) return;
+  current->SendMessage(WM_COMMAND, MAKEWPARAM(kShowConnection, 0), 0);
 }

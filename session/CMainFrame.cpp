@@ -206,7 +206,7 @@ void CMainFrame::ToggleProgramSound() {
   ProgramFeedback& program = TheProgramFeedback();
   program.soundOn = !program.soundOn;
   if (program.soundOn) return;
-  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+  ResetAllFeedbackStates();
 }
 
 bool CMainFrame::ReadRecordingForReview(double duration) {

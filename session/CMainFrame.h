@@ -162,7 +162,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The step control's position among the filtered events.
   int GetStepIndex(int direction);
   void ReportSilentWirelessEncoders();
-  void RefreshConnectedChannelsWindow() {}
+  void RefreshConnectedChannelsWindow() { UpdateConnectedChannelsWindow(); }
 
   // ---- Tool bars, scale controls and menus ----
   bool BuildLiveToolBar();

@@ -142,9 +142,10 @@ void CMainFrame::FinishReplay() {
   if ((m_bBusy && m_bPaused) || m_bFrozen) ResumeInstruments();
   m_bRunning = m_bPaused = m_bFrozen = false;
   TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
-  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+  StopAllFeedback();
   if (m_bBusy) return;
   m_wndToolBar.Indeterminate(kPause, TRUE);
+  RefreshConnectedChannelsWindow();
   if (m_bOpenDisplay) {
     m_channelSet.Stop(false);
     ShowStopStatistics();

@@ -173,7 +173,7 @@ LRESULT CMainFrame::OnAcquisitionOverload(WPARAM, LPARAM) {
   m_channelSet.Stop(false);
   StopInstruments();
   UpdateSessionButtonsAfterStop();
-  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+  StopAllFeedback();
   ShowAppMessage(m_hWnd, LoadLangString(419), MB_OK | MB_ICONWARNING);
   m_bStopped = true;
   SaveRecordedSession();

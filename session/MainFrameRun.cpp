@@ -182,7 +182,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   if (!processInPause) {
     PauseInstruments();
     if (!InReviewSession()) StartScreenTimer();
-    for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+    ResetAllFeedbackStates();
     PauseAudioOutput(true);
   }
   m_wndToolBar.PressButton(kPause, TRUE);

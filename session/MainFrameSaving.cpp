@@ -156,13 +156,30 @@ static void KeepSettingChanges(CMainFrame& frame, const CString& folder, bool wr
   frame.m_nSettingsChangeCounter = 0;
 }
 
+// A script session keeps its script as it ran: the working copy goes into
+// the session folder, the script object writes the run's jumps and actual
+// step and activity durations into that copy, and the copy goes back over
+// the working one, which the review that may follow reads. Without the
+// second step a run that jumped or ended a step early would be reviewed,
+// counted and exported on its planned durations.
+static void KeepScriptRun(CMainFrame& frame) {
+  const CString sessionCopy = frame.m_strSessionFolder + _T("\\Protocol.dat");
+  if (!CopyFile(DataRootFile(_T("Protocol.dat")), sessionCopy, FALSE)) {
+    ShowAppMessage(frame.m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (frame.m_pProtocol && frame.m_pProtocol->StoreRunInSessionCopy())
+    CopyFile(sessionCopy, DataRootFile(_T("Protocol.dat")), FALSE);
+}
+
 void CMainFrame::SaveRecordedSession() {
-  for (CInstrument* instrument : Instruments()) instrument->StopFeedback();
+  StopAllFeedback();
   if (m_bBusy && m_bPaused) ResumeInstruments();
   m_bRunning = m_bPaused = m_bFrozen = false;
   TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
   SetStatusText(kRecordingPane, CString());
   m_wndToolBar.Indeterminate(kPause, TRUE);
+  RefreshConnectedChannelsWindow();
 
   const float duration = static_cast<float>(m_channelSet.GetSessionTime());
   TheReviewState().sessionLength = duration;
@@ -222,9 +239,7 @@ void CMainFrame::SaveRecordedSession() {
       SaveBloodPressureFile(m_strSessionFolder + _T("\\") + kBloodPressureFileName);
       ClearBloodPressureList();
     }
-    if (!m_bOpenDisplay &&
-        !CopyFile(DataRootFile(_T("Protocol.dat")), m_strSessionFolder + _T("\\Protocol.dat"), FALSE))
-      ShowAppMessage(m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
+    if (!m_bOpenDisplay) KeepScriptRun(*this);
     StoreSessionSettingsFile();
     cameras::MoveCameraFilesToSession(g_strDataRoot, m_strSessionFolder);
     if (!fullSaving) {

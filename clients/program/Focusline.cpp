@@ -1,12 +1,13 @@
-// Focusline, the main program: it makes its own folder the working
-// directory (the program reads its application folder from there, and a
-// user may start it from anywhere), puts its windows on the display, hands
-// the launcher the pieces that sit above it (the client browser, the review
-// statistics) and runs the application object.
+// Focusline, the main program: it starts the file log, makes its own
+// folder the working directory (the program reads its application folder
+// from there, and a user may start it from anywhere), puts its windows on
+// the display, hands the launcher the pieces that sit above it (the client
+// browser, the review statistics) and runs the application object.
 #include <cstdio>
 #include <string>
 
 #include "clients/ClientBrowser.h"
+#include "datafiles/FileLog.h"
 #include "db/ProgramObjects.h"
 #include "display/DisplayHost.h"
 #include "mfc/CString.h"
@@ -16,6 +17,9 @@
 #include "win32/ProgramStart.h"
 
 int main(int argc, char** argv) {
+  // First of all, so that everything the start does can be logged (to
+  // "log.txt" when the user laid one out, else to standard error).
+  StartFileLog();
   if (!win32::MakeProgramFolderCurrent()) {
     std::fprintf(stderr, "Focusline: the program's folder cannot be made the working folder.\n");
     return 1;

@@ -132,13 +132,13 @@ TEST(Folders, EnsureAndCopy) {
 TEST(FileLog, OnlyWhenLogTxtExists) {
   const fs::path log = testenv::DataRoot().parent_path() / "log.txt";
   fs::remove_all(log);
-  SetUpFileLog();
+  StartFileLog();
   EXPECT_FALSE(fs::exists(log));
   EXPECT_EQ(FILELog::ReportingLevel(), 6);
   EXPECT_EQ(FILELog::Stream(), stderr);
 
   testenv::WriteFile(log, "");
-  SetUpFileLog();
+  StartFileLog();
   ASSERT_NE(FILELog::Stream(), nullptr);
   FILE_LOG(logWARNING) << "disk " << 3;
   FILE_LOG(logDEBUG1) << "nested";
@@ -159,7 +159,7 @@ TEST(FileLog, UnopenableLogFileMeansNoOutput) {
   const fs::path log = testenv::DataRoot().parent_path() / "log.txt";
   fs::remove_all(log);
   fs::create_directories(log);
-  SetUpFileLog();
+  StartFileLog();
   EXPECT_EQ(FILELog::Stream(), nullptr);
   bool formatted = false;
   auto mark = [&formatted] {

@@ -55,11 +55,27 @@ void BloodPressureMonitorSim::SendResult() {
   }
 }
 
+// A round that found the line empty began after the call, so what was
+// written before it has been read and answered: two rounds make sure one
+// began after the call.
+bool BloodPressureMonitorSim::WaitUntilHandled(int timeoutMs) const {
+  const unsigned start = idleRounds_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (idleRounds_ - start < 2) {
+    if (std::chrono::steady_clock::now() > deadline || terminal_.MasterFd() < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 void BloodPressureMonitorSim::Serve() {
   std::string pending;
   while (!stop_ && terminal_.MasterFd() >= 0) {
     pollfd wait{terminal_.MasterFd(), POLLIN, 0};
-    if (poll(&wait, 1, 10) <= 0) continue;
+    if (poll(&wait, 1, 10) <= 0) {
+      ++idleRounds_;
+      continue;
+    }
     char chunk[64];
     const long got = terminal_.Read(chunk, sizeof chunk);
     if (got <= 0) continue;

@@ -38,6 +38,11 @@ class BloodPressureMonitorSim {
   int OpenSessions() const { return opens_; }
   int Measurements() const { return measurements_; }
   int EndSessions() const { return ends_; }
+  // Waits until the monitor has handled everything the driver wrote before
+  // this call (it then found its line empty); false after `timeoutMs`. The
+  // counts above are read after it, not while the monitor may still be
+  // reading the driver's last command.
+  bool WaitUntilHandled(int timeoutMs = 2000) const;
 
  private:
   void Serve();
@@ -48,6 +53,8 @@ class BloodPressureMonitorSim {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> opens_{0}, measurements_{0}, ends_{0};
+  // Rounds of the serving loop that found nothing to read.
+  std::atomic<unsigned> idleRounds_{0};
 };
 
 }  // namespace sim

@@ -27,7 +27,7 @@ using namespace sound_test;
 // An instrument with a scale of 0..100 and the thresholds a case gives.
 class CFeedbackProbe : public CTestInstrument {
  public:
-  explicit CFeedbackProbe(CScreen* screen) : CTestInstrument(screen, 1, 5) {}
+  explicit CFeedbackProbe(CScreen* screen, int controlId = 1) : CTestInstrument(screen, controlId, 5) {}
   bool HasFixedThreshold() override { return fixed; }
   bool HasSecondThreshold() override { return dual; }
   ScaleInfo GetScaleInfo(ScaleInfo& info) override {
@@ -233,6 +233,95 @@ TEST_F(AudioFeedbackTest, AThreeFileSequencePlaysOnceAndStaysSilentUntilAReset) 
   probe->StartDisplay();
   probe->UpdateFeedback(50);
   EXPECT_NEAR(PeakFrequency(Side(sound->Render(kRate / 20), 0)), 300.0, 25.0);
+}
+
+// The screen's stop and reset of every instrument's feedback, on a screen
+// where one instrument sounds a file above its threshold and another holds
+// a MIDI note, with the mixer paused as a pause leaves it.
+class AllFeedbackTest : public AudioFeedbackTest {
+ protected:
+  void SetUp() override {
+    AudioFeedbackTest::SetUp();
+    sound::SetMidiOutputToMemory(true);
+    Tone("long.wav", 400, 2.0);
+    Files(0, {u"long.wav"});
+    probe->LoadFeedbackSounds();
+  }
+  // An instrument whose notes follow the C major scale of 0..140.
+  void NewMidiProbe() {
+    midi = std::make_unique<CFeedbackProbe>(&host, 2);
+    midi->fixed = false;
+    midi->scaleMaximum = 140.0f;
+    midi->SetMidiChannel(kChannel);
+    FeedbackSide& side = midi->m_feedback.sides[0];
+    side.kind = kLiveMidi;
+    side.mode = 1;
+    side.lowestTone = 5;
+    side.highestTone = 2;
+    midi->StartDisplay();
+  }
+  void TearDown() override {
+    midi.reset();
+    AudioFeedbackTest::TearDown();
+  }
+  bool MasterPaused() {
+    FMOD::ChannelGroup* master = nullptr;
+    bool paused = false;
+    sound->system->getMasterChannelGroup(&master);
+    master->getPaused(&paused);
+    return paused;
+  }
+  static constexpr int kChannel = 3;
+  std::unique_ptr<CFeedbackProbe> midi;
+};
+
+TEST_F(AllFeedbackTest, StopAndResetSilenceEveryInstrumentAndLeaveTheMidiOutputClosed) {
+  struct Case {
+    const char* name;
+    void (CScreen::*op)();
+    bool stopped;  // paused where it can go on, rather than forgotten
+  } cases[] = {{"stop", &CScreen::StopAllFeedback, true}, {"reset", &CScreen::ResetAllFeedbackStates, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewMidiProbe();
+    probe->ResetFeedback();
+    probe->UpdateFeedback(50);
+    midi->UpdateFeedback(75);
+    ASSERT_GT(Level(), 0.01);
+    ASSERT_TRUE(IsMidiNoteOn(kChannel, 60));
+    TheReviewState().feedbackOwner = 2;
+    FMOD::ChannelGroup* master = nullptr;
+    sound->system->getMasterChannelGroup(&master);
+    master->setPaused(true);
+
+    (host.*c.op)();
+    EXPECT_FALSE(IsMidiOutOpen());
+    EXPECT_FALSE(IsMidiNoteOn(kChannel, 60));
+    EXPECT_FALSE(midi->m_feedback.noteHeld);
+    const AudioFeedback& f = probe->m_feedback;
+    if (c.stopped) {
+      EXPECT_EQ(TheReviewState().feedbackOwner, -1);
+      EXPECT_FALSE(MasterPaused()) << "a stop while paused must not leave the window silent";
+      ASSERT_NE(f.currentChannel, nullptr);
+      bool paused = false;
+      f.currentChannel->getPaused(&paused);
+      EXPECT_TRUE(paused);
+      EXPECT_LT(Level(), 0.01);
+    } else {
+      EXPECT_EQ(f.currentChannel, nullptr);
+      EXPECT_EQ(f.state, kSoundStopped);
+      EXPECT_FALSE(f.started);
+      master->setPaused(false);
+      EXPECT_LT(Level(), 0.01);
+    }
+    // The next note opens the output again.
+    midi->UpdateFeedback(15);
+    EXPECT_TRUE(IsMidiOutOpen());
+    EXPECT_TRUE(IsMidiNoteOn(kChannel, 50));
+    midi.reset();
+    CloseMidiOut();
+    TheProgramFeedback().heldNotes = -1;
+  }
 }
 
 }  // namespace

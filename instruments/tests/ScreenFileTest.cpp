@@ -289,4 +289,90 @@ TEST_F(ScreenFeedbackTest, MidiInstrumentsGetChannelsButNeverNineAndTargetCounte
   EXPECT_EQ(screen.CountMidiFeedbackRows(nullptr, 0), 13);
 }
 
+// Instruments that keep a text in their [Label] row and use one media
+// file; the test's triggers refuse the first one's writes.
+class CStoringInstrument : public CTestInstrument {
+ public:
+  CStoringInstrument(CScreen* screen, int controlId, CString media)
+      : CTestInstrument(screen, controlId), media_(std::move(media)) {}
+  bool SaveToDatabase() override {
+    CRecLabelInfo row(&m_screen->ScreenDatabase());
+    CString query;
+    query.Format(u"SELECT * FROM Label WHERE ControlID = %d", m_controlId);
+    if (!row.Open(CADORecordset::openQuery, query, false) || row.IsEOF()) return false;
+    row.Edit();
+    row.Text = text;
+    return row.Update();
+  }
+  bool RegisterMediaFiles() override {
+    m_screen->RegisterComponent(media_);
+    return true;
+  }
+  CString text;
+
+ private:
+  CString media_;
+};
+
+class InstrumentStoreTest : public ScreenFileTest {
+ protected:
+  CTestHost& OpenWithRefusingFirst() {
+    for (int id : {1, 2}) {
+      AddControl(id, 2);
+      AddRow<CRecLabelInfo>(screenPath, [&](CRecLabelInfo& r) {
+        r.ControlID = short(id);
+        r.Text = u"before";
+      });
+    }
+    CTestHost& screen = OpenScreen();
+    EXPECT_TRUE(screen.ScreenDatabase().Execute(
+        u"CREATE TRIGGER RefuseFirst BEFORE UPDATE ON Label WHEN OLD.ControlID = 1 "
+        u"BEGIN SELECT RAISE(ABORT, 'the first instrument is read only'); END"));
+    EXPECT_TRUE(screen.ScreenDatabase().Execute(
+        u"CREATE TRIGGER RefuseFirstMedia BEFORE INSERT ON Components WHEN NEW.FileName = 'first.wav' "
+        u"BEGIN SELECT RAISE(ABORT, 'the first media is refused'); END"));
+    responder.OnMessageBox(u"", IDOK);
+    first = new CStoringInstrument(&screen, 1, u"first.wav");
+    second = new CStoringInstrument(&screen, 2, u"second.wav");
+    return screen;
+  }
+  static std::vector<CString> Texts(CTestHost& screen) {
+    std::vector<CString> texts;
+    CRecLabelInfo rows(&screen.ScreenDatabase());
+    EXPECT_TRUE(rows.Open(CADORecordset::openQuery, u"SELECT * FROM Label ORDER BY ControlID", true));
+    for (; !rows.IsEOF(); rows.MoveNext()) texts.push_back(rows.Text);
+    return texts;
+  }
+  static std::vector<CString> Components(CTestHost& screen) {
+    std::vector<CString> names;
+    CRecComponents rows(&screen.ScreenDatabase());
+    EXPECT_TRUE(rows.OpenTable(CADORecordset::openTable, true));
+    for (; !rows.IsEOF(); rows.MoveNext()) names.push_back(rows.FileName);
+    return names;
+  }
+  CStoringInstrument* first = nullptr;
+  CStoringInstrument* second = nullptr;
+};
+
+TEST_F(InstrumentStoreTest, OneInstrumentsRefusedSaveIsToldAndTheOthersIsKept) {
+  CTestHost& screen = OpenWithRefusingFirst();
+  for (CStoringInstrument* instrument : {first, second}) {
+    instrument->text = u"after";
+    instrument->m_modified = true;
+  }
+  screen.SaveModifiedInstruments();
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
+  EXPECT_FALSE(responder.Requests()[0].text.empty()) << "the database's description";
+  EXPECT_EQ(Texts(screen), (std::vector<CString>{u"before", u"after"}));
+}
+
+TEST_F(InstrumentStoreTest, OneInstrumentsRefusedMediaIsToldAndTheOthersIsListed) {
+  CTestHost& screen = OpenWithRefusingFirst();
+  screen.RegisterInstrumentMediaFiles();
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
+  EXPECT_EQ(Components(screen), (std::vector<CString>{u"second.wav"}));
+}
+
 }  // namespace

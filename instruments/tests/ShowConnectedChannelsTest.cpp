@@ -9,6 +9,7 @@
 #include "ProgramTextsSetup.h"
 #include "ScreenSupport.h"
 #include "instruments/ReviewState.h"
+#include "mfc/CMenu.h"
 #include "win32/UserMonitors.h"
 
 namespace {
@@ -121,6 +122,91 @@ TEST_F(ShowConnectedChannelsTest, OkClosesTheWindowAndTheProgramForgetsIt) {
   ::SendDlgItemMessage(window, CShowConnectedChannels::kOkId, BM_CLICK, 0, 0);
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_EQ(TheReviewState().connectedChannelsWindow, nullptr);
+}
+
+// An instrument with a window of its own that answers its "show the
+// connected channels" command (8055) with its own text, as every instrument
+// does. Its window owns it: destroying the window deletes the instrument.
+class CConnectedInstrument : public CTestInstrument {
+ public:
+  CConnectedInstrument(CScreen* screen, CWnd* parent, int controlId, CString text)
+      : CTestInstrument(screen, controlId), text_(std::move(text)) {
+    CWnd::CreateEx(0, u"Static", u"", WS_CHILD, CRect(0, 0, 10, 10), parent, controlId);
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    constexpr int kShowConnection = 8055;
+    if (message == WM_COMMAND && LOWORD(wParam) == kShowConnection) {
+      ShowConnectedChannels(text_, 0);
+      return 0;
+    }
+    return CTestInstrument::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  CString text_;
+};
+
+class ConnectedChannelsRefreshTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProgramTexts();
+    TheReviewState() = ReviewState{};
+    ASSERT_TRUE(parent.CreateEx(0, u"Static", u"", WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
+    first = new CConnectedInstrument(&host, &parent, 1, u"Channel 1A EMG");
+    second = new CConnectedInstrument(&host, &parent, 2, u"Channel 2B Temperature");
+  }
+  void TearDown() override {
+    for (CConnectedInstrument* instrument : {first, second})
+      if (instrument) instrument->DestroyWindow();
+    parent.DestroyWindow();
+    TheReviewState() = ReviewState{};
+  }
+  static CString ShownText() {
+    CWnd* window = TheReviewState().connectedChannelsWindow;
+    if (!window) return u"(none)";
+    char16_t text[128] = {};
+    ::GetDlgItemText(window->m_hWnd, CShowConnectedChannels::kTextId, text, 128);
+    return text;
+  }
+
+  CTestHost host;
+  CWnd parent;
+  CConnectedInstrument* first = nullptr;
+  CConnectedInstrument* second = nullptr;
+};
+
+TEST_F(ConnectedChannelsRefreshTest, AnOpenWindowFollowsTheCurrentInstrumentAndNoneIsOpenedOtherwise) {
+  TheReviewState().currentInstrument = second;
+  host.UpdateConnectedChannelsWindow();
+  EXPECT_EQ(TheReviewState().connectedChannelsWindow, nullptr) << "nothing opens without an open window";
+
+  first->SendMessage(WM_COMMAND, 8055, 0);
+  EXPECT_EQ(ShownText(), CString(u"Channel 1A EMG"));
+  host.UpdateConnectedChannelsWindow();
+  EXPECT_EQ(ShownText(), CString(u"Channel 2B Temperature"));
+  TheReviewState().currentInstrument = nullptr;
+  host.UpdateConnectedChannelsWindow();
+  EXPECT_EQ(ShownText(), CString(u"Channel 2B Temperature")) << "without a current instrument it stays";
+}
+
+TEST_F(ConnectedChannelsRefreshTest, DeletingAnyInstrumentClosesTheWindow) {
+  second->SendMessage(WM_COMMAND, 8055, 0);
+  const HWND window = TheReviewState().connectedChannelsWindow->m_hWnd;
+  std::exchange(first, nullptr)->DestroyWindow();
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(TheReviewState().connectedChannelsWindow, nullptr);
+}
+
+TEST_F(ConnectedChannelsRefreshTest, TheEditSettingsItemIsAppendedToAMenu) {
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(first->AddEditSettingsMenu(&menu));
+  EXPECT_EQ(menu.GetMenuItemID(0), 8078u);
+  CString text;
+  menu.GetMenuString(8078, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, LoadLangString(1078));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct BoxState {
   HBITMAP picture = nullptr;
   POINT clientOffset{};  // where the client area starts in the picture
   std::vector<int> buttonIds;
+  int defaultId = 0;
   int answer = 0;
 };
 
@@ -25,6 +26,15 @@ int CloseAnswer(const BoxState& state) {
   const auto& ids = state.buttonIds;
   if (std::find(ids.begin(), ids.end(), IDCANCEL) != ids.end()) return IDCANCEL;
   return ids.size() == 1 && ids.front() == IDOK ? IDOK : 0;
+}
+
+// What a button command answers: the button's own id, or for the Escape
+// key's IDCANCEL in a box without a Cancel button what closing it answers
+// (nothing in a Yes/No box).
+int CommandAnswer(const BoxState& state, int id) {
+  const auto& ids = state.buttonIds;
+  if (std::find(ids.begin(), ids.end(), id) != ids.end()) return id;
+  return id == IDCANCEL ? CloseAnswer(state) : 0;
 }
 
 void PaintPicture(HWND hwnd, const BoxState& state) {
@@ -53,8 +63,10 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND:
       return 1;
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED) state->answer = LOWORD(wParam);
+      if (HIWORD(wParam) == BN_CLICKED) state->answer = CommandAnswer(*state, LOWORD(wParam));
       return 0;
+    case DM_GETDEFID:  // Return where the focus is on no button
+      return MAKELONG(state->defaultId, DC_HASDEFID);
     case WM_CLOSE:
       if (!state->answer) state->answer = CloseAnswer(*state);
       return 0;
@@ -110,6 +122,8 @@ int RunMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   BoxState state;
   state.picture = gdi::RenderMessageBoxToBitmap(text, caption, type);
   state.buttonIds = layout.buttonIds;
+  if (layout.defaultButton >= 0 && layout.defaultButton < static_cast<int>(layout.buttonIds.size()))
+    state.defaultId = layout.buttonIds[layout.defaultButton];
   const HWND root = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
   const POINT at = PlaceOf(root, layout.size);
   HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME, kMessageBoxClass, caption, WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -120,8 +134,12 @@ int RunMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   {
     win32::DisabledOwner disabled(root);
     ShowWindow(box, SW_SHOW);
+    // The box takes the keyboard, also when its program shows no other
+    // window: Return presses the focused or default button, Escape
+    // answers as the close box does.
+    SetForegroundWindow(box);
     MakeButtons(box, layout, state.clientOffset);
-    win32::RunModalLoop(MSGF_MESSAGEBOX, nullptr, [&] { return state.answer != 0; });
+    win32::RunModalLoop(MSGF_MESSAGEBOX, box, [&] { return state.answer != 0; });
   }
   DestroyWindow(box);
   DeleteObject(state.picture);

@@ -10,8 +10,9 @@ namespace display {
 inline constexpr const char16_t* kMessageBoxClass = u"AurelonMessageBox";
 
 // Shows the box over its owner (disabled meanwhile) and answers the
-// button the user pressed; the close box answers IDCANCEL where the box
-// has a Cancel button, IDOK where OK is its only one.
+// button the user pressed; the close box and Escape answer IDCANCEL where
+// the box has a Cancel button, IDOK where OK is its only one; Return
+// presses the focused button, else the default one.
 int RunMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 
 }  // namespace display

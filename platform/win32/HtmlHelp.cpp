@@ -1,11 +1,41 @@
 #include "win32/HtmlHelp.h"
 
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "win32/FileApi.h"
 #include "win32/ShellOpen.h"
 
-HWND HtmlHelp(HWND, LPCTSTR file, UINT command, DWORD_PTR) {
+namespace win32 {
+namespace {
+
+std::mutex& HookMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+HelpRequestHook& Hook() {
+  static HelpRequestHook hook;
+  return hook;
+}
+
+}  // namespace
+
+HelpRequestHook SetHelpRequestHook(HelpRequestHook hook) {
+  std::lock_guard lock(HookMutex());
+  return std::exchange(Hook(), std::move(hook));
+}
+
+}  // namespace win32
+
+HWND HtmlHelp(HWND, LPCTSTR file, UINT command, DWORD_PTR data) {
+  win32::HelpRequestHook hook;
+  {
+    std::lock_guard lock(win32::HookMutex());
+    hook = win32::Hook();
+  }
+  if (hook) hook(win32::HelpRequest{file ? file : u"", command, data});
   if (file == nullptr || (command != HH_DISPLAY_TOPIC && command != HH_HELP_CONTEXT)) return nullptr;
   std::u16string path(file);
   if (const size_t topic = path.find(u"::"); topic != std::u16string::npos) path.resize(topic);

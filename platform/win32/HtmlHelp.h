@@ -7,6 +7,9 @@
 // command opens the file itself. A missing file opens nothing.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "win32/UserTypes.h"
 
 #define HH_DISPLAY_TOPIC 0x0000
@@ -15,3 +18,18 @@
 // The file may name a topic behind "::" ("Help.chm::/topic.htm"); the file
 // alone is opened. Answers null: no help window of ours exists.
 HWND HtmlHelp(HWND caller, LPCTSTR file, UINT command, DWORD_PTR data);
+
+namespace win32 {
+
+// What a program asked of the help viewer, as tests see it.
+struct HelpRequest {
+  std::u16string file;
+  UINT command = 0;
+  DWORD_PTR data = 0;  // the context number of HH_HELP_CONTEXT
+};
+using HelpRequestHook = std::function<void(const HelpRequest&)>;
+// Tests: the hook sees every request before it is carried out; answers the
+// hook it replaces (null: none).
+HelpRequestHook SetHelpRequestHook(HelpRequestHook hook);
+
+}  // namespace win32

@@ -265,6 +265,10 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) 
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  // F1 pressed (not held) asks the window with the keyboard for help.
+  constexpr LPARAM kHeldBefore = LPARAM(1) << 30;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && !(msg->lParam & kHeldBefore))
+    return PostMessage(msg->hwnd, WM_KEYF1, 0, 0);
   const UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
   char16_t character = win32::CharacterOfKey(msg->wParam);
   // A key from a display types what its input method made of it (dead

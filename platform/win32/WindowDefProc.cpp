@@ -295,6 +295,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // A window that does not scroll passes the wheel to its parent.
       if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) return SendMessage(GetParent(hwnd), message, wParam, lParam);
       return 0;
+    case WM_KEYF1: {
+      // The help request names the window the key reached (a dialog's
+      // control, say) and where the mouse is.
+      HELPINFO info{};
+      info.cbSize = sizeof info;
+      info.iContextType = HELPINFO_WINDOW;
+      info.iCtrlId = GetDlgCtrlID(hwnd);
+      info.hItemHandle = hwnd;
+      GetCursorPos(&info.MousePos);
+      SendMessage(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+      return 0;
+    }
+    case WM_HELP:
+      // A window that does not answer the request passes it to its parent,
+      // so that a dialog answers F1 on any of its controls.
+      if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) return SendMessage(GetParent(hwnd), message, wParam, lParam);
+      return 0;
     case WM_CONTEXTMENU:
       // A child passes the request up until some window shows a menu.
       if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) SendMessage(GetParent(hwnd), message, wParam, lParam);

@@ -53,6 +53,13 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
   ASSERT_TRUE(ClickAt(box->x + box->width / 2, box->y + box->height - 25));
   EXPECT_EQ(second.WaitFor(kPatience), std::optional<int>(0));
   EXPECT_FALSE(first.WaitFor(0ms));
+  // A third start's box has the keyboard though the pointer rests on the
+  // launcher: Return answers it and that start ends.
+  ChildProcess third(AURELON_FOCUSLINE);
+  ASSERT_TRUE(AwaitWindow("--pid " + std::to_string(third.Pid()))) << "the third start showed no message";
+  ASSERT_TRUE(testx::Xdo("mousemove 100 900 key Return"));
+  EXPECT_EQ(third.WaitFor(kPatience), std::optional<int>(0));
+  EXPECT_FALSE(first.WaitFor(0ms));
 
   // The database button opens the client browser over the launcher, whose
   // buttons are hidden meanwhile; Esc closes it and the launcher is back.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,13 +28,18 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/DataFileStamping.h"
+#include "datafiles/WorkingProtocolFile.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
+#include "instruments/AudioFeedback.h"
 #include "scripts/CProtocol.h"
+#include "scripts/ScriptRunValues.h"
+#include "db/ScriptRecords.h"
+#include "datafiles/DataFileStamping.h"
 #include "instruments/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "session/CSaveSession.h"
@@ -247,6 +253,39 @@ TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
   EXPECT_FALSE(fs::exists(Folder(1)));
   EXPECT_EQ(closed, 1);
   Pump(20);
+}
+
+// Pause forgets the instruments' feedback and pauses the sound; a stop from
+// the pause leaves the sound unpaused, or every later feedback of the
+// window would be silent.
+TEST_F(LiveRunTest, PauseForgetsTheFeedbackAndAStopFromThePauseUnpausesTheSound) {
+  ASSERT_TRUE(frame->OpenSoundSystem());  // as the window's session load does
+  ASSERT_NE(TheProgramFeedback().system, nullptr);
+  FMOD::ChannelGroup* master = nullptr;
+  ASSERT_EQ(TheProgramFeedback().system->getMasterChannelGroup(&master), FMOD_OK);
+  frame->StartLiveSession(true);
+  Record(0.25);
+  AudioFeedback& feedback = probe->m_feedback;
+  feedback.started = true;
+  feedback.state = kSoundPaused;
+  feedback.sides[0].fileIndex = 2;
+  TheReviewState().feedbackOwner = 1;
+
+  frame->PauseLiveSession(false);
+  EXPECT_FALSE(feedback.started);
+  EXPECT_EQ(feedback.state, kSoundStopped);
+  bool paused = false;
+  master->getPaused(&paused);
+  EXPECT_TRUE(paused);
+
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDNO);  // another session?
+  answers.Then(IDOK);  // switch the encoders off
+  frame->OnStopCommand();
+  master->getPaused(&paused);
+  EXPECT_FALSE(paused);
+  EXPECT_EQ(TheReviewState().feedbackOwner, -1);
 }
 
 TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEverything) {
@@ -556,6 +595,158 @@ TEST_F(UnfinishedScriptRunTest, AForcedStopOnlyTellsAndDiscardsTheSessionAFifthO
   ASSERT_TRUE(RunPumpWhile([&] { return fs::exists(Folder(1)); }, 5000));
   EXPECT_GE(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(190));
   EXPECT_EQ(answers.asked[1].text, RunText(332));
+}
+
+// A script session whose run differed from its plan: the first activity's
+// step ends by the End key after half a second of its twenty, and the user
+// leaves the second activity for the third, which runs to the script's end.
+class ScriptSaveTest : public LiveRunTest {
+ protected:
+  static constexpr float kPlanned = 20.0f;
+  static constexpr float kLastStep = 0.5f;
+  void WriteScript() {
+    fs::create_directories(DataRoot() / "Scripts");
+    fs::create_directories(DataRoot() / "Clients");  // where the copy's schema check works
+    const CString script = SuitePath(DataRoot() / "Scripts" / "walk.prt");
+    const CString copy = SuitePath(DataRoot() / "Protocol.dat");
+    fs::copy_file(sessiontest::AppFolder() / "Protocols.emp", DataRoot() / "Scripts" / "walk.prt");
+    fs::copy_file(sessiontest::AppFolder() / "Protocol.emp", DataRoot() / "Protocol.dat");
+    fixture::AddRow<CRecProtocol>(script, [](CRecProtocol& r) {
+      r.Description = u"Walk";
+      r.ChannelSet = u"Run.chs";
+      r.NumberOfActivities = 3;
+    }, true);
+    fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) {
+      r.ProtocolFileName = u"walk.prt";
+      r.Duration = 2 * kPlanned + kLastStep;
+    });
+    for (short activity : {1, 2, 3}) {
+      const float duration = activity == 3 ? kLastStep : kPlanned;
+      fixture::AddRow<CRecActivity>(script, [&](CRecActivity& r) {
+        r.ActivityNumber = activity;
+        r.Description.Format(u"Activity %d", activity);
+        r.NumberOfSteps = 1;
+      });
+      fixture::AddRow<CRecActivityCycles>(copy, [&](CRecActivityCycles& r) {
+        r.ActivityNumber = activity;
+        r.NumberOfCycles = 1;
+        r.ActivityDuration = duration;
+      });
+      fixture::AddRow<CRecStep>(script, [&](CRecStep& r) {
+        r.ActivityNumber = activity;
+        r.StepNumber = 1;
+        r.ScreenType = kInstrumentStep;
+        r.InstrumentScreen = u"One.scr";
+        r.EarlyEndingStep = activity == 1;
+        r.StepEndEventType = kEndByKey;
+      });
+      fixture::AddRow<CRecStepDurations>(copy, [&](CRecStepDurations& r) {
+        r.ActivityNumber = activity;
+        r.StepNumber = 1;
+        r.StepDuration = duration;
+        r.StepType = kInstrumentStep;
+        r.ScreenName = u"One.scr";
+      });
+    }
+    ASSERT_EQ(StampScriptFile(script), stampDone);
+    ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+    Program().m_strCurrentScriptFile = u"walk.prt";
+  }
+  void SetUp() override {
+    LiveRunTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(WriteScript());
+    g_nCurrentSessionID = 1;
+    frame->m_bOpenDisplay = false;
+    frame->m_strScreenName = _T("One.scr");  // the probe stands for the steps' screen
+    script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
+    script->LoadScript(frame, false);
+    ASSERT_TRUE(script->IsLoaded());
+    frame->m_pProtocol = script.get();
+  }
+  void TearDown() override {
+    if (!closed && frame) frame->m_pProtocol = nullptr;
+    LiveRunTest::TearDown();
+  }
+  // Durations of the file's StepDurations and ActivityCycles rows, and its
+  // jumps.
+  struct RunRows {
+    std::map<int, float> steps, activities;
+    std::vector<std::pair<int, int>> jumps;
+  };
+  template <class Record>
+  static void ForEachRow(CADODatabase& database, const std::function<void(Record&)>& visit) {
+    Record record(&database);
+    ASSERT_TRUE(record.OpenTable(CADORecordset::openTable, true));
+    if (record.GetRecordCount() == 0) return;
+    for (record.MoveFirst(); !record.IsEOF(); record.MoveNext()) visit(record);
+  }
+  static RunRows ReadRun(const fs::path& file) {
+    RunRows rows;
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(SuitePath(file))) << file;
+    ForEachRow<CRecStepDurations>(database, [&](CRecStepDurations& r) { rows.steps[r.ActivityNumber] = r.StepDuration; });
+    ForEachRow<CRecActivityCycles>(database,
+                                   [&](CRecActivityCycles& r) { rows.activities[r.ActivityNumber] = r.ActivityDuration; });
+    ForEachRow<CRecTransition>(database, [&](CRecTransition& r) { rows.jumps.emplace_back(r.Activity, r.JumpedTo); });
+    return rows;
+  }
+  std::unique_ptr<CProtocol> script;
+};
+
+TEST_F(ScriptSaveTest, TheSavedScriptHoldsTheDurationsAndJumpsTheRunHad) {
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(script->IsRunning());
+  Record(0.5);
+  // The End key: the key timer advances the script.
+  TheScriptRunValues().keyContinue = true;
+  ASSERT_TRUE(script->AdvanceScript());
+  const double firstEnd = script->Activity(1).actualDuration;
+  ASSERT_LT(firstEnd, 2.0);
+  ASSERT_EQ(script->CurrentActivity(), 2);
+  Record(0.3);
+  frame->StepScript(1);  // the next-activity command
+  ASSERT_EQ(script->CurrentActivity(), 3);
+
+  std::vector<std::u16string> asked;
+  int saveDialogs = 0;
+  const win32::ModalResponder earlier = win32::SetModalResponder([&](const win32::ModalRequest& request) {
+    asked.push_back(request.text);
+    if (request.templateId == CSaveSession::IDD) {
+      // Kept in full; then neither review nor replay.
+      ::SendMessage(request.window, WM_COMMAND,
+                    MAKEWPARAM(saveDialogs++ == 0 ? CSaveSession::kFirstId : CSaveSession::kNoId, BN_CLICKED), 0);
+      return win32::ModalAnswer(std::nullopt);
+    }
+    if (request.kind == win32::ModalKind::Dialog) return win32::ModalAnswer(IDCANCEL);
+    return win32::ModalAnswer(request.text == RunText(332) ? IDNO : IDOK);
+  });
+  ASSERT_TRUE(RunPumpWhile([&] {
+    acqtest::FakeBridge::Instance().Produce(1);
+    return closed == 0;
+  }, 20000)) << "the script runs to its end and the session is saved";
+  win32::SetModalResponder(earlier);
+  EXPECT_GE(saveDialogs, 1);
+
+  const RunRows saved = ReadRun(Folder(1) / "Protocol.dat");
+  ASSERT_EQ(saved.steps.size(), 3u);
+  EXPECT_NEAR(saved.steps.at(1), firstEnd, 1e-4);
+  EXPECT_NEAR(saved.activities.at(1), firstEnd, 1e-4);
+  EXPECT_FLOAT_EQ(saved.activities.at(3), kLastStep);
+  EXPECT_EQ(saved.jumps, (std::vector<std::pair<int, int>>{{2, 3}}));
+  // The working copy kept the durations (its jumps go when the window
+  // closes: a review takes the session's copy).
+  const RunRows working = ReadRun(DataRoot() / "Protocol.dat");
+  EXPECT_EQ(working.steps, saved.steps);
+  EXPECT_EQ(working.activities, saved.activities);
+
+  // The review places the third activity right after the shortened first:
+  // the second was left and recorded over.
+  ASSERT_TRUE(LoadSessionProtocolCopy(nullptr, 1));
+  CProtocol review(static_cast<TStatisticItemLists*>(nullptr));
+  review.LoadScript(nullptr, true);
+  ASSERT_TRUE(review.IsLoaded());
+  EXPECT_NEAR(review.Activity(3).startOffset, firstEnd, 1e-4);
+  EXPECT_TRUE(review.Activity(2).skipped);
 }
 
 // ---- Closing a review that followed a recording ----

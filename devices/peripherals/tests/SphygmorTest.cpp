@@ -231,6 +231,7 @@ TEST_F(SphygmorTest, KeepAliveAndClose) {
   EXPECT_EQ(qzbpIsOpened(), 1);
   Clock().Advance(500);
   EXPECT_TRUE(WaitClosed());
+  ASSERT_TRUE(monitor.WaitUntilHandled()) << "the monitor still reads";
   EXPECT_EQ(monitor.EndSessions(), 2);
 }
 

@@ -1,6 +1,8 @@
 // Message boxes with nobody but the user to answer them.
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DisplayTestSupport.h"
 #include "win32/Thread.h"
@@ -93,6 +95,52 @@ TEST(DisplayMessageBox, ShowsTheClassicLookOverADisabledOwner) {
   EXPECT_EQ(answer, IDOK);
   EXPECT_TRUE(IsWindowEnabled(owner));
   DestroyWindow(owner);
+}
+
+// The keys a user answers a box with, typed on the X keyboard: the box
+// has the keyboard as soon as it shows, though its program shows no other
+// window.
+TEST(DisplayMessageBox, ReturnPressesTheDefaultButtonAndEscapeAnswersAsTheCloseBox) {
+  struct Case {
+    UINT type;
+    std::vector<std::string> keys;  // typed one after the other while the box stays
+    int answer;
+  } cases[] = {
+      {MB_OK, {"Return"}, IDOK},
+      {MB_OK, {"Escape"}, IDOK},
+      {MB_OKCANCEL, {"Return"}, IDOK},
+      {MB_OKCANCEL, {"Escape"}, IDCANCEL},
+      {MB_YESNO, {"Return"}, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, {"Return"}, IDNO},
+      {MB_YESNO, {"Escape", "Return"}, IDYES},  // no Cancel: Escape does nothing
+      {MB_YESNOCANCEL, {"Escape"}, IDCANCEL},
+      {MB_RETRYCANCEL, {"Return"}, IDRETRY},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {"Return"}, IDIGNORE},
+  };
+  // The pointer away from the box: the X focus must not follow it there.
+  ASSERT_TRUE(Xdo("mousemove 3 3"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " keys " << c.keys.front());
+    std::thread user([&c] {
+      HWND box = nullptr;
+      for (int i = 0; i < 500; ++i) {
+        box = FindWindow(u"AurelonMessageBox", u"Keys");
+        if (box && display::XWindowOf(box) && GetWindow(box, GW_CHILD)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      display::FlushDisplay();
+      for (const std::string& key : c.keys) {
+        if (!IsWindow(box)) break;
+        Xdo("key " + key);
+        for (int i = 0; i < 30 && IsWindow(box); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      EndIfStillThere(box, WM_COMMAND, MAKEWPARAM(IDABORT, BN_CLICKED));
+    });
+    const int answer = MessageBox(nullptr, u"Answer with the keyboard.", u"Keys", c.type);
+    user.join();
+    EXPECT_EQ(answer, c.answer);
+  }
 }
 
 }  // namespace
