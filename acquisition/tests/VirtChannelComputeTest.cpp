@@ -1,0 +1,197 @@
+// One step's computation of virtual channels over the fake computation
+// library: what the channels hand the library (matched input lengths,
+// epoch markers, constants), when they compute at all, how a failing
+// library is contained, and the state words coupled channels exchange.
+#include "FakeComputation.h"
+#include "acquisition/CChannelSet.h"
+#include "acquisition/CGenConstantChannel.h"
+#include "acquisition/CPhysChannel.h"
+#include "acquisition/CVirtChannel.h"
+#include "acquisition/ResampleCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using acqtest::FakeComputation;
+
+constexpr uint32_t kBlockRate = 16;
+
+class VirtChannelComputeTest : public ::testing::Test {
+ protected:
+  VirtChannelComputeTest() {
+    acq::SetComputationLibrary(&library);
+    set.blockRate = kBlockRate;
+  }
+  ~VirtChannelComputeTest() override { acq::SetComputationLibrary(nullptr); }
+
+  // A physical input at the given rate holding a full block of 1, 2, 3, ...
+  CPhysChannel& Input(uint32_t number, uint32_t rate) {
+    auto channel = std::make_unique<CPhysChannel>(number, 9, u"input", 0);
+    channel->set = &set;
+    channel->rate = rate;
+    EXPECT_TRUE(channel->AllocateBlockBuffer(int32_t(rate / kBlockRate)));
+    for (int32_t i = 0; i < channel->samplesPerBlock; ++i) channel->data[size_t(i)] = float(i + 1);
+    channel->blockReady = 1;
+    CPhysChannel& result = *channel;
+    owned_.push_back(std::move(channel));
+    return result;
+  }
+
+  CVirtChannel& Virtual(uint32_t number, uint32_t algorithm, CChannel* input1, CChannel* input2 = nullptr) {
+    auto channel = std::make_unique<CVirtChannel>(number, algorithm, input1 ? int(input1->number) : 0,
+                                                  input2 ? int(input2->number) : 0,
+                                                  std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings()),
+                                                  u"virtual", 0, 0);
+    channel->set = &set;
+    channel->input1 = input1;
+    channel->input2 = input2;
+    channel->input2Constant = input2 && input2->kind == kConstantChannel ? 1 : 0;
+    const int length = library.GetRequiredBufferLength(algorithm, nullptr, 0, int32_t(number));
+    EXPECT_TRUE(channel->AllocateBlockBuffer(length > 0 ? length : int32_t(input1 ? input1->samplesPerBlock : 1)));
+    CVirtChannel& result = *channel;
+    owned_.push_back(std::move(channel));
+    return result;
+  }
+
+  FakeComputation library;
+  CChannelSet set;
+
+ private:
+  std::vector<std::unique_ptr<CChannel>> owned_;
+};
+
+// --- What the library is handed -------------------------------------------
+
+struct MatchCase {
+  const char* name;
+  uint32_t rate1;
+  uint32_t rate2;
+};
+
+class VirtChannelComputeInputs : public VirtChannelComputeTest, public ::testing::WithParamInterface<MatchCase> {};
+
+// Two streams of different rates reach the library at the longer length:
+// the shorter block spread out as the block copier spreads it, the longer
+// one as it stands.
+TEST_P(VirtChannelComputeInputs, ShorterInputIsSpreadToTheLongerLength) {
+  CPhysChannel& first = Input(1, GetParam().rate1);
+  CPhysChannel& second = Input(2, GetParam().rate2);
+  CVirtChannel& sum = Virtual(101, FakeComputation::kSum, &first, &second);
+
+  sum.Compute(false);
+
+  const uint32_t longer = std::max(GetParam().rate1, GetParam().rate2) / kBlockRate;
+  ASSERT_EQ(library.lastInput1.size(), longer);
+  ASSERT_EQ(library.lastInput2.size(), longer);
+  for (CPhysChannel* input : {&first, &second}) {
+    const std::vector<float>& seen = input == &first ? library.lastInput1 : library.lastInput2;
+    std::vector<float> expected(longer);
+    acq::ResampleCopy(input->Data(), expected.data(), input->samplesPerBlock, longer);
+    EXPECT_EQ(seen, expected) << (input == &first ? "input 1" : "input 2");
+  }
+  EXPECT_EQ(sum.blockReady, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, VirtChannelComputeInputs,
+                         ::testing::Values(MatchCase{"FirstLonger", 256, 128}, MatchCase{"SecondLonger", 128, 256},
+                                           MatchCase{"Equal", 256, 256}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An epoch marker counts once, at the end of the block: zeros with the
+// marker's value last, at input 1's length.
+TEST_F(VirtChannelComputeTest, EpochMarkerInputIsZerosWithItsValueLast) {
+  CPhysChannel& signal = Input(1, 256);
+  CVirtChannel& marker = Virtual(101, FakeComputation::kEpochMarker, nullptr);
+  CVirtChannel& sum = Virtual(102, FakeComputation::kSum, &signal, &marker);
+
+  marker.Compute(false);
+  ASSERT_EQ(marker.blockReady, 1);
+  sum.Compute(false);
+
+  std::vector<float> expected(16, 0.0f);
+  expected.back() = library.epochValue;
+  EXPECT_EQ(library.lastInput2, expected);
+  EXPECT_EQ(library.lastInput1.size(), 16u);
+}
+
+// A general constant as input 2 reaches the library as one value, and a
+// change of the constant is followed at the next step.
+TEST_F(VirtChannelComputeTest, GeneralConstantIsFollowedAtTheNextStep) {
+  CPhysChannel& signal = Input(1, 256);
+  CGenConstantChannel constant(501, u"constant", 3.0f);
+  CVirtChannel& sum = Virtual(101, FakeComputation::kSum, &signal, &constant);
+
+  sum.Compute(false);
+  EXPECT_EQ(library.lastInput2, std::vector<float>{3.0f});
+  constant.value = 5.0f;
+  sum.Compute(false);
+  EXPECT_EQ(library.lastInput2, std::vector<float>{5.0f});
+  EXPECT_FLOAT_EQ(sum.data[0], 1.0f + 5.0f);
+}
+
+// --- When a channel computes -----------------------------------------------
+
+// The set computes its virtual channels in list order; a channel whose
+// input comes later computes from that input's block of the step before,
+// and only while the input still holds a full one.
+TEST_F(VirtChannelComputeTest, InputLaterInTheListIsUsedWhileItHoldsAFullBlock) {
+  CPhysChannel& signal = Input(1, 256);
+  CVirtChannel& follower = Virtual(101, FakeComputation::kBlockMean, nullptr);
+  CVirtChannel& later = Virtual(102, 109, &signal);
+  follower.input1 = &later;
+  auto step = [&] {
+    for (CVirtChannel* channel : {&follower, &later}) channel->Compute(false);
+  };
+
+  step();  // the later channel has no block yet
+  EXPECT_EQ(follower.blockReady, 0);
+  EXPECT_EQ(later.blockReady, 1);
+
+  step();  // its block of the first step
+  EXPECT_EQ(follower.blockReady, 1);
+  EXPECT_FLOAT_EQ(follower.currentValue, 16.0f);
+
+  library.throwing = 109;
+  step();  // it still held its block when the follower computed
+  EXPECT_EQ(follower.blockReady, 1);
+  EXPECT_EQ(later.blockReady, 0);
+  follower.currentValue = acq::kNoData;
+  step();  // now it holds none
+  EXPECT_EQ(follower.blockReady, 0);
+  EXPECT_FALSE(acq::IsValid(follower.currentValue));
+}
+
+struct ThrowCase {
+  const char* name;
+  uint32_t algorithm;  // the failing channel's
+};
+
+class VirtChannelComputeFailures : public VirtChannelComputeTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+// A library that throws, creating the state or computing, leaves that
+// channel's block not ready (even one ready from the step before) and the
+// step goes on with the next channel.
+TEST_P(VirtChannelComputeFailures, ChannelIsNotReadyAndTheNextOneComputes) {
+  CPhysChannel& signal = Input(1, 256);
+  CVirtChannel& failing = Virtual(101, GetParam().algorithm, &signal);
+  CVirtChannel& next = Virtual(102, FakeComputation::kBlockMean, &signal);
+  failing.blockReady = 1;
+  library.throwing = GetParam().algorithm;
+
+  for (CVirtChannel* channel : {&failing, &next}) EXPECT_NO_THROW(channel->Compute(false));
+
+  EXPECT_EQ(failing.blockReady, 0);
+  EXPECT_EQ(next.blockReady, 1);
+  EXPECT_FLOAT_EQ(next.currentValue, 8.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, VirtChannelComputeFailures,
+                         ::testing::Values(ThrowCase{"Computing", FakeComputation::kSum},
+                                           ThrowCase{"CreatingTheState", 49}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
