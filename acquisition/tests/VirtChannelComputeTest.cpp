@@ -194,4 +194,77 @@ INSTANTIATE_TEST_SUITE_P(Failures, VirtChannelComputeFailures,
                                            ThrowCase{"CreatingTheState", 49}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- State words exchanged between coupled channels -------------------------
+
+using Words = std::vector<std::pair<int, int32_t>>;  // word, value
+
+struct StateCase {
+  const char* name;
+  uint32_t algorithm;
+  uint32_t input1Algorithm;
+  uint32_t input2Algorithm;  // 0: no second input
+  Words input1Words;         // set in the inputs' states before the step
+  Words input2Words;
+  Words ownWords;            // expected in the channel's state after it
+  Words input1WordsAfter;    // expected in input 1's state after it
+  int32_t libraryValue;      // the value the channel keeps (-1: none)
+};
+
+class VirtChannelComputeStates : public VirtChannelComputeTest, public ::testing::WithParamInterface<StateCase> {
+ protected:
+  static void Write(CVirtChannel* channel, const Words& words) {
+    for (auto [word, value] : words) acq::StateWord(*channel->privateData, word) = value;
+  }
+  static void Expect(CVirtChannel* channel, const Words& words, const char* whose) {
+    for (auto [word, value] : words)
+      EXPECT_EQ(acq::StateWord(*channel->privateData, word), value) << whose << " word " << word;
+  }
+};
+
+// After a first step has made every state, the inputs' words are set and
+// the channel computes again: it takes, gives and keeps the words its
+// algorithm couples, and clears its reset word after the call.
+TEST_P(VirtChannelComputeStates, CoupledWordsAreExchanged) {
+  const StateCase& c = GetParam();
+  CPhysChannel& signal = Input(1, 256);
+  CVirtChannel& first = Virtual(101, c.input1Algorithm, &signal);
+  CVirtChannel* second = c.input2Algorithm ? &Virtual(102, c.input2Algorithm, &signal) : nullptr;
+  CVirtChannel& channel = Virtual(103, c.algorithm, &first, second);
+  for (CVirtChannel* each : {&first, second, &channel})
+    if (each) each->Compute(false);
+  ASSERT_NE(channel.privateData, nullptr);
+  ASSERT_NE(first.privateData, nullptr);
+
+  Write(&first, c.input1Words);
+  if (second) Write(second, c.input2Words);
+  acq::StateWord(*channel.privateData, 1) = 1;
+  channel.Compute(false);
+
+  EXPECT_EQ(channel.blockReady, 1);
+  Expect(&channel, c.ownWords, "own");
+  Expect(&first, c.input1WordsAfter, "input 1");
+  EXPECT_EQ(acq::StateWord(*channel.privateData, 1), 0);
+  EXPECT_EQ(channel.libraryValue, c.libraryValue);
+}
+
+constexpr int32_t kOwn3 = FakeComputation::kOwnWord3;
+constexpr int32_t kOwn4 = FakeComputation::kOwnWord4;
+
+INSTANTIATE_TEST_SUITE_P(
+    Algorithms, VirtChannelComputeStates,
+    ::testing::Values(
+        // Input 2's word 7, not input 1's.
+        StateCase{"A49", 49, 109, 110, {{7, 99}}, {{7, 11}}, {{7, 11}}, {}, kOwn4},
+        // Input 1's word 7 and input 2's into word 6; the kept word 4 then
+        // takes input 1's word 6.
+        StateCase{"A58", 58, 109, 110, {{7, 11}, {6, 66}}, {{7, 22}}, {{7, 11}, {6, 22}, {4, 66}}, {}, kOwn4},
+        StateCase{"A78", 78, 109, 110, {{7, 11}}, {{7, 99}}, {{7, 11}}, {}, -1},
+        // Word 3 goes back to an input of algorithm 109 or 110 only.
+        StateCase{"A76From109", 76, 109, 0, {{3, 0}}, {}, {}, {{3, kOwn3}}, -1},
+        StateCase{"A76From110", 76, 110, 0, {{3, 0}}, {}, {}, {{3, kOwn3}}, -1},
+        StateCase{"A76FromOther", 76, 78, 0, {{3, 5}}, {}, {}, {{3, 5}}, -1},
+        StateCase{"A86", 86, 109, 0, {{10, 12}}, {}, {{10, 12}}, {}, -1},
+        StateCase{"A100", 100, 109, 0, {{10, 12}}, {}, {{10, 12}}, {}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
