@@ -12,17 +12,27 @@ namespace testsupport {
 
 class SteppedClock : public win32::Clock {
  public:
-  // start: where the clock stands, so that it can take over from another
-  // clock without going back.
-  explicit SteppedClock(std::chrono::nanoseconds start = std::chrono::hours(1)) : now_(start.count()) {
+  // start: where the steady clock stands, so that it can take over from
+  // another clock without going back. wallAtStart: what the wall clock
+  // reads then; it moves with the steps.
+  explicit SteppedClock(std::chrono::nanoseconds start = std::chrono::hours(1),
+                        std::chrono::system_clock::time_point wallAtStart = {})
+      : start_(start), wallAtStart_(wallAtStart), now_(start.count()) {
     win32::SetClockForTesting(this);
   }
   ~SteppedClock() override { win32::SetClockForTesting(nullptr); }
+  SteppedClock(const SteppedClock&) = delete;
+  SteppedClock& operator=(const SteppedClock&) = delete;
+
   std::chrono::nanoseconds Steady() const override { return std::chrono::nanoseconds(now_.load()); }
-  std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::time_point{}; }
-  void Advance(std::chrono::milliseconds step) { now_ += std::chrono::nanoseconds(step).count(); }
+  std::chrono::system_clock::time_point Wall() const override {
+    return wallAtStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(Steady() - start_);
+  }
+  void Advance(std::chrono::nanoseconds step) { now_ += step.count(); }
 
  private:
+  const std::chrono::nanoseconds start_;
+  const std::chrono::system_clock::time_point wallAtStart_;
   std::atomic<int64_t> now_;
 };
 

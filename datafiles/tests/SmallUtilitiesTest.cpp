@@ -4,48 +4,38 @@
 #include <regex>
 #include <set>
 
+#include "SteppedClock.h"
 #include "datafiles/Base64.h"
 #include "datafiles/CTimeRamp.h"
 #include "win32/Time.h"
 
 namespace {
 
-// A steady clock the test moves by hand.
-class ManualClock : public win32::Clock {
- public:
-  ManualClock() { win32::SetClockForTesting(this); }
-  ~ManualClock() override { win32::SetClockForTesting(nullptr); }
-  std::chrono::nanoseconds Steady() const override { return now; }
-  std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::time_point(now); }
-  void Advance(int milliseconds) { now += std::chrono::milliseconds(milliseconds); }
-  std::chrono::nanoseconds now = std::chrono::hours(1);
-};
-
 TEST(TimeRamp, RisesFallsAndPauses) {
-  ManualClock clock;
+  testsupport::SteppedClock clock;
   CTimeRamp ramp;
   ramp.m_nMaximum = 100;
   ramp.m_nRampTime = 1000;
   ramp.m_dValue = 42;
   EXPECT_EQ(ramp.GetValue(), 0);  // not started: the minimum, not the stored value
   ramp.Start();
-  clock.Advance(500);
+  clock.Advance(std::chrono::milliseconds(500));
   EXPECT_EQ(ramp.GetValue(), 50);
-  clock.Advance(1500);
+  clock.Advance(std::chrono::milliseconds(1500));
   EXPECT_EQ(ramp.GetValue(), 100);
-  clock.Advance(100);
+  clock.Advance(std::chrono::milliseconds(100));
   EXPECT_EQ(ramp.GetValue(), 100);
 
   ramp.SetRising(false);
-  clock.Advance(250);
+  clock.Advance(std::chrono::milliseconds(250));
   EXPECT_EQ(ramp.GetValue(), 75);
   ramp.Pause();
-  clock.Advance(10000);
+  clock.Advance(std::chrono::milliseconds(10000));
   EXPECT_EQ(ramp.GetValue(), 75);  // frozen
   ramp.Resume();
-  clock.Advance(250);
+  clock.Advance(std::chrono::milliseconds(250));
   EXPECT_EQ(ramp.GetValue(), 50);  // the paused time is not counted
-  clock.Advance(5000);
+  clock.Advance(std::chrono::milliseconds(5000));
   EXPECT_EQ(ramp.GetValue(), 0);  // a falling ramp stays at the minimum
   ramp.Stop();
   EXPECT_EQ(ramp.m_dValue, 0);

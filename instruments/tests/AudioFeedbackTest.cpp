@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScreenSupport.h"
+#include "SteppedClock.h"
 #include "TempDir.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/SharedHelpers.h"
@@ -46,13 +47,6 @@ class CFeedbackProbe : public CTestInstrument {
   bool dual = false;
   float scaleMaximum = 100.0f;
   std::vector<bool> changes;
-};
-
-class StepClock : public win32::Clock {
- public:
-  std::chrono::nanoseconds Steady() const override { return now; }
-  std::chrono::system_clock::time_point Wall() const override { return {}; }
-  std::chrono::nanoseconds now{std::chrono::seconds(100)};
 };
 
 class AudioFeedbackTest : public ::testing::Test {
@@ -166,8 +160,7 @@ TEST_F(AudioFeedbackTest, VolumeRulesFollowTheThresholdOrTheScale) {
 
 TEST_F(AudioFeedbackTest, MidiNotesFollowTheCMajorScaleAndABoundNoteIsStruckAgainEverySecond) {
   sound::SetMidiOutputToMemory(true);
-  StepClock clock;
-  win32::SetClockForTesting(&clock);
+  testsupport::SteppedClock clock;
   EXPECT_EQ(GetScaleNoteNumber(1, 5), 53);
   EXPECT_EQ(GetScaleNoteNumber(15, 5), 48);
   probe->fixed = false;
@@ -194,17 +187,16 @@ TEST_F(AudioFeedbackTest, MidiNotesFollowTheCMajorScaleAndABoundNoteIsStruckAgai
   EXPECT_TRUE(IsMidiNoteOn(3, 48));
   EXPECT_FALSE(IsMidiNoteOn(3, 60));  // the note that sounded before is silenced
   const DWORD struck = probe->m_feedback.retriggerTime;
-  clock.now += std::chrono::milliseconds(999);
+  clock.Advance(std::chrono::milliseconds(999));
   probe->UpdateFeedback(-15);
   EXPECT_EQ(probe->m_feedback.retriggerTime, struck);
-  clock.now += std::chrono::milliseconds(1);
+  clock.Advance(std::chrono::milliseconds(1));
   probe->UpdateFeedback(-15);
   EXPECT_EQ(probe->m_feedback.retriggerTime, struck + 1000);
   EXPECT_TRUE(IsMidiNoteOn(3, 48));
   probe->m_muted = 1;  // a muted instrument lets its note go at once
   probe->UpdateFeedback(-15);
   EXPECT_FALSE(IsMidiNoteOn(3, 48));
-  win32::SetClockForTesting(nullptr);
 }
 
 TEST_F(AudioFeedbackTest, AThreeFileSequencePlaysOnceAndStaysSilentUntilAReset) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "SteppedClock.h"
 #include "instruments/tests/SoundDialogSupport.h"
 #include "win32/Input.h"
 #include "win32/Time.h"
@@ -15,21 +16,13 @@ using namespace sound_dialogs;
 
 class GenToneSettings : public SoundDialogTest {};
 
-// A clock that stands still until the test moves it.
-class SteppedClock : public win32::Clock {
- public:
-  SteppedClock() { win32::SetClockForTesting(this); }
-  ~SteppedClock() override { win32::SetClockForTesting(nullptr); }
-  std::chrono::nanoseconds Steady() const override { return now_; }
-  std::chrono::system_clock::time_point Wall() const override { return {}; }
-  void Advance(std::chrono::milliseconds step) {
-    now_ += step;
-    win32::test::PumpMessages();
-  }
+using testsupport::SteppedClock;
 
- private:
-  std::chrono::nanoseconds now_ = std::chrono::hours(1);
-};
+// Moves the clock and lets the dialog's timer see the step.
+void Step(SteppedClock& clock, std::chrono::milliseconds step) {
+  clock.Advance(step);
+  win32::test::PumpMessages();
+}
 
 TEST_F(GenToneSettings, ToneListSelectsTheStoredWaveform) {
   struct Case {
@@ -173,9 +166,9 @@ TEST_F(GenToneSettings, SweepStepsEveryIntervalAndStopsPastTheEnd) {
       int intervals = 0;
       while (dialog.Playing) {
         ASSERT_EQ(Rate(dialog.Oscillator), expected) << "after " << intervals << " intervals";
-        clock.Advance(std::chrono::milliseconds(61));
+        Step(clock, std::chrono::milliseconds(61));
         ASSERT_EQ(Rate(dialog.Oscillator), expected) << "early, after " << intervals << " intervals";
-        clock.Advance(std::chrono::milliseconds(1));
+        Step(clock, std::chrono::milliseconds(1));
         expected += step;
         ++intervals;
         ASSERT_LT(intervals, 100);
@@ -197,10 +190,10 @@ TEST_F(GenToneSettings, SweepWithoutAStepHoldsTheToneFor48Intervals) {
   dialog.FrequencyAtRange = 400.0;
   Run(dialog, CGenToneSettings::IDD, [&](HWND hwnd) {
     Click(hwnd, CGenToneSettings::kPlayId);
-    for (int interval = 0; interval < 47; ++interval) clock.Advance(std::chrono::milliseconds(62));
+    for (int interval = 0; interval < 47; ++interval) Step(clock, std::chrono::milliseconds(62));
     EXPECT_TRUE(dialog.Playing);
     EXPECT_EQ(Rate(dialog.Oscillator), 400.0f);
-    clock.Advance(std::chrono::milliseconds(62));
+    Step(clock, std::chrono::milliseconds(62));
     EXPECT_FALSE(dialog.Playing);
     Click(hwnd, IDOK);
   });

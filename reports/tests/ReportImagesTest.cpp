@@ -16,6 +16,7 @@
 
 #include "gdi/Gdi.h"
 #include "reports/ReportImages.h"
+#include "testsupport/SteppedClock.h"
 #include "testsupport/TempDir.h"
 #include "win32/Path.h"
 #include "win32/Time.h"
@@ -97,19 +98,6 @@ TEST(ReportImages, TheClipboardBitmapBecomesAJpegFile) {
   }
 }
 
-// A clock that moves only when the test moves it.
-class StepClock : public win32::Clock {
- public:
-  StepClock() { win32::SetClockForTesting(this); }
-  ~StepClock() override { win32::SetClockForTesting(nullptr); }
-  std::chrono::nanoseconds Steady() const override { return std::chrono::nanoseconds(now_.load()); }
-  std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::now(); }
-  void Advance(std::chrono::milliseconds step) { now_ += std::chrono::nanoseconds(step).count(); }
-
- private:
-  std::atomic<int64_t> now_{std::chrono::nanoseconds(std::chrono::hours(1)).count()};
-};
-
 // A clipboard another window never lets go of: the report gives up after
 // five seconds of the clock, as if the clipboard were empty.
 TEST(ReportImages, AClipboardHeldElsewhereIsGivenUpAfterFiveSeconds) {
@@ -117,7 +105,7 @@ TEST(ReportImages, AClipboardHeldElsewhereIsGivenUpAfterFiveSeconds) {
   HWND holder = CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(holder);
   ASSERT_TRUE(OpenClipboard(holder));
-  StepClock clock;
+  testsupport::SteppedClock clock;
   std::atomic<bool> done{false};
   std::atomic<int> steps{0};
   std::thread ticker([&] {

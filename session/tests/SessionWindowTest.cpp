@@ -7,11 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "SessionEnvironment.h"
 #include "ProbeInstrument.h"
 #include "ScopedEnvironment.h"
 #include "SessionWindowSupport.h"
+#include "SteppedClock.h"
 #include "TestSet.h"
 #include "acquisition/CGenConstantChannel.h"
 #include "datafiles/DataFileTrailers.h"
@@ -150,12 +152,6 @@ TEST(CpuLoadMeterTest, TheLoadIsTheShareOfBusyTimeNotSpentIdle) {
 // a meter whose times are set by the test.
 class CpuLoadCheckTest : public SessionWindowTest {
  protected:
-  class SteppedClock : public win32::Clock {
-   public:
-    std::chrono::nanoseconds Steady() const override { return now; }
-    std::chrono::system_clock::time_point Wall() const override { return {}; }
-    std::chrono::nanoseconds now{std::chrono::seconds(1000)};
-  };
   static inline ProcessorTimes s_times;
   static bool FakeTimes(ProcessorTimes& times) {
     times = s_times;
@@ -172,20 +168,20 @@ class CpuLoadCheckTest : public SessionWindowTest {
 
   void SetUp() override {
     SessionWindowTest::SetUp();
-    win32::SetClockForTesting(&clock);
+    clock.emplace(std::chrono::seconds(1000));
     s_times = ProcessorTimes{};
     TheCpuLoadMeter().Open(&FakeTimes);
     set.fixedTimeMode = 1;
   }
   void TearDown() override {
-    win32::SetClockForTesting(nullptr);
+    clock.reset();
     TheCpuLoadMeter().Close();
     SessionWindowTest::TearDown();
   }
   // One tick at session time t, the clock dt milliseconds on; whether the
   // warning was posted.
   bool Tick(CMainFrame& frame, double t, int dtMs, double load) {
-    clock.now += std::chrono::milliseconds(dtMs);
+    clock->Advance(std::chrono::milliseconds(dtMs));
     set.fixedTime = t;
     TheCpuLoadMeter().Open(&FakeTimes);  // the interval starts here
     NextLoad(load);
@@ -193,7 +189,7 @@ class CpuLoadCheckTest : public SessionWindowTest {
     MSG message;
     return PeekMessage(&message, frame.m_hWnd, kProcessorLoadWarning, kProcessorLoadWarning, PM_REMOVE) != FALSE;
   }
-  SteppedClock clock;
+  std::optional<testsupport::SteppedClock> clock;
 };
 
 TEST_F(CpuLoadCheckTest, ALiveSessionWarnsOnceAtNinetySixPercentAfterFiveSeconds) {

@@ -11,29 +11,15 @@
 #include <vector>
 
 #include "devices/live/CQZRLiveIntimate.h"
-#include "win32/Time.h"
+#include "SteppedClock.h"
 
 namespace live_test {
 
-class SteppedClock final : public win32::Clock {
- public:
-  std::chrono::nanoseconds Steady() const override { return now_.load(); }
-  std::chrono::system_clock::time_point Wall() const override {
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::hours(24 * 365 * 56) + now_.load()));
-  }
-  void Advance(std::chrono::nanoseconds step) { now_ = now_.load() + step; }
-
- private:
-  std::atomic<std::chrono::nanoseconds> now_{std::chrono::hours(1)};
-};
-
-// Installs a stepped clock for the test's lifetime.
-class SteppedClockScope {
- public:
-  SteppedClockScope() { win32::SetClockForTesting(&clock); }
-  ~SteppedClockScope() { win32::SetClockForTesting(nullptr); }
-  SteppedClock clock;
+// A stepped clock for the test's lifetime, its wall time in the 2020s as
+// the engine's file stamps expect.
+struct SteppedClockScope {
+  testsupport::SteppedClock clock{std::chrono::hours(1),
+                                  std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 56 + 1))};
 };
 
 class RecordingLive : public CQZRLiveIntimate {

@@ -11,6 +11,7 @@
 
 #include "DialogDriving.h"
 #include "ScriptedLive.h"
+#include "SteppedClock.h"
 #include "TempDir.h"
 #include "devices/peripherals/CQZRAPILanguageDll.h"
 #include "devices/peripherals/CQZRSensCalDlg.h"
@@ -22,19 +23,6 @@
 #include "win32/Window.h"
 
 namespace {
-
-// A clock that stands still until the test moves it.
-class SteppedClock final : public win32::Clock {
- public:
-  SteppedClock() { win32::SetClockForTesting(this); }
-  ~SteppedClock() override { win32::SetClockForTesting(nullptr); }
-  std::chrono::nanoseconds Steady() const override { return std::chrono::nanoseconds(now_.load()); }
-  std::chrono::system_clock::time_point Wall() const override { return std::chrono::system_clock::now(); }
-  void Advance(std::chrono::milliseconds step) { now_ += std::chrono::nanoseconds(step).count(); }
-
- private:
-  std::atomic<int64_t> now_{std::chrono::nanoseconds(std::chrono::hours(1)).count()};
-};
 
 // One calibration scheme and one zeroing scheme for force sensors (type
 // 14) in unit 11, each ending on a closing message step.
@@ -130,7 +118,8 @@ class SensCalWizard : public ::testing::Test {
     return text.str();
   }
 
-  SteppedClock clock_;
+  // Wall time from today, for the calibration dates.
+  testsupport::SteppedClock clock_{std::chrono::hours(1), std::chrono::system_clock::now()};
   TempDir dir_;
   CQZRAPILanguageDll language_;
   CComPtr<ScriptedLive> live_;
