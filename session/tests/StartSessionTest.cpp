@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DialogDriving.h"
+#include "HelpKeys.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "datafiles/DataFileTrailers.h"
@@ -196,6 +197,19 @@ TEST_F(StartSessionTest, ASelectedSessionListsItsScreensAndDefiningANewSessionEn
     EXPECT_TRUE(Enabled(window, CStartSession::kStartId));
     EXPECT_EQ(ListCount(window, CStartSession::kScreenListId), 2);
   });
+}
+
+// F1 on the client list asks the help file for the start dialog's topic.
+TEST_F(StartSessionTest, F1OnTheClientListAsksTopicTen) {
+  testsupport::HelpRequests help;
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    ::SetFocus(::GetDlgItem(window, CStartSession::kClientListId));
+    testsupport::PressF1(window, window, [&] { return !help.seen.empty(); });
+  });
+  ASSERT_EQ(help.seen.size(), 1u);
+  EXPECT_EQ(help.seen[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
+  EXPECT_EQ(help.seen[0].data, 10u);
 }
 
 TEST_F(StartSessionTest, MissingScreensAreToldAndBlockStartingAsSelected) {
