@@ -105,6 +105,9 @@ RunAnswers::Answer NotesWithDescription(const char16_t* description) {
   };
 }
 
+// The command that asks an instrument to show its connections.
+constexpr int kShowConnection = 8055;
+
 std::u16string RunText(int number) { return std::u16string(LoadLangString(number)); }
 
 // Dispatches the test thread's messages (the delivery timer, the window's
@@ -296,10 +299,15 @@ TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEvery
   EXPECT_EQ(frame->StatusText(4), CString(_T("M1")));
   Record(0.5);
 
+  // An open connected-channels window: the save asks the current
+  // instrument to show its connections again.
+  probe->ShowConnectedChannels(u"Channel 1A", 0);
+  TheReviewState().currentInstrument = probe;
   RunAnswers answers;
   answers.Then(ClickButton(CSaveSession::kFirstId));  // Save in full
   answers.Then(NotesWithDescription(u"Relaxation"));
   frame->OnStopCommand();
+  EXPECT_EQ(std::count(probe->commands.begin(), probe->commands.end(), kShowConnection), 1);
   ASSERT_EQ(answers.asked.size(), 2u);
   EXPECT_EQ(answers.asked[0].templateId, CSaveSession::IDD);
   EXPECT_FALSE(frame->m_bRunning);
@@ -697,9 +705,14 @@ TEST_F(ScriptSaveTest, TheSavedScriptHoldsTheDurationsAndJumpsTheRunHad) {
   frame->StartLiveSession(true);
   ASSERT_TRUE(script->IsRunning());
   Record(0.5);
+  // The connected-channels window open for the current instrument: the
+  // activity's end asks that instrument to show its connections again.
+  probe->ShowConnectedChannels(u"Channel 1A", 0);
+  TheReviewState().currentInstrument = probe;
   // The End key: the key timer advances the script.
   TheScriptRunValues().keyContinue = true;
   ASSERT_TRUE(script->AdvanceScript());
+  EXPECT_EQ(std::count(probe->commands.begin(), probe->commands.end(), kShowConnection), 1);
   const double firstEnd = script->Activity(1).actualDuration;
   ASSERT_LT(firstEnd, 2.0);
   ASSERT_EQ(script->CurrentActivity(), 2);

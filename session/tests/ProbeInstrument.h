@@ -36,9 +36,16 @@ class CProbeInstrument : public CInstrument {
 
   // The event marks broadcast to the screen: their types.
   void AddEventMarker() override { markerTypes.push_back(TheReviewState().markerType); }
+  // The commands sent to it, such as the screen's request to show its
+  // connections again.
+  BOOL OnCommand(WPARAM wParam, LPARAM) override {
+    commands.push_back(LOWORD(wParam));
+    return TRUE;
+  }
 
   std::vector<float> samples;
   std::vector<int> markerTypes;
+  std::vector<int> commands;
   std::vector<double> ticks;  // times of the clock input's deliveries
   ScaleInfo m_scale;
 
