@@ -17,6 +17,8 @@
 #include "acquisition/SharedHelpers.h"
 #include "datafiles/ProgramTexts.h"
 #include "dialogs/MidiOutput.h"
+#include "instruments/CBargraphInstrument.h"
+#include "instruments/CTextInstrument.h"
 #include "sound/MidiOut.h"
 #include "sound/tests/SoundProbe.h"
 #include "win32/Time.h"
@@ -75,12 +77,13 @@ class AudioFeedbackTest : public ::testing::Test {
     WriteToneWav((dir.path() / "Waves" / name).string(), hz, kRate, static_cast<int>(seconds * kRate));
   }
   // The side plays the files of the Waves folder.
-  void Files(int side, std::initializer_list<const char16_t*> names) {
-    FeedbackSide& s = probe->m_feedback.sides[side];
+  void Files(int side, std::initializer_list<const char16_t*> names) { Files(*probe, side, names); }
+  static void Files(CInstrument& instrument, int side, std::initializer_list<const char16_t*> names) {
+    FeedbackSide& s = instrument.m_feedback.sides[side];
     s.kind = kWaveFiles;
     int slot = side ? 5 : 0;
     for (const char16_t* name : names) {
-      probe->m_feedback.slots[slot++].fileName = name;
+      instrument.m_feedback.slots[slot++].fileName = name;
       ++s.fileCount;
     }
   }
@@ -228,32 +231,37 @@ TEST_F(AudioFeedbackTest, AThreeFileSequencePlaysOnceAndStaysSilentUntilAReset) 
 }
 
 // The screen's stop and reset of every instrument's feedback, on a screen
-// where one instrument sounds a file above its threshold and another holds
-// a MIDI note, with the mixer paused as a pause leaves it.
+// where a bar graph sounds a file above its threshold and a time-above text
+// instrument holds a MIDI note, with the mixer paused as a pause leaves it.
 class AllFeedbackTest : public AudioFeedbackTest {
  protected:
   void SetUp() override {
     AudioFeedbackTest::SetUp();
     sound::SetMidiOutputToMemory(true);
     Tone("long.wav", 400, 2.0);
-    Files(0, {u"long.wav"});
-    probe->LoadFeedbackSounds();
+    bar = std::make_unique<CBargraphInstrument>(&host);
+    bar->m_scaleMinimum = 0.0;
+    bar->m_scaleMaximum = 100.0;
+    bar->m_thresholdOn = true;
+    bar->m_threshold1 = 10.0;
+    Files(*bar, 0, {u"long.wav"});
+    bar->LoadFeedbackSounds();
+    bar->StartDisplay();
   }
-  // An instrument whose notes follow the C major scale of 0..140.
-  void NewMidiProbe() {
-    midi = std::make_unique<CFeedbackProbe>(&host, 2);
-    midi->fixed = false;
-    midi->scaleMaximum = 140.0f;
-    midi->SetMidiChannel(kChannel);
-    FeedbackSide& side = midi->m_feedback.sides[0];
+  // Its notes follow the C major scale of its 0..100 share.
+  void NewTextInstrument() {
+    text = std::make_unique<CTextInstrument>(&host, static_cast<unsigned>(CTextInstrument::kTimeAbove));
+    text->SetMidiChannel(kChannel);
+    FeedbackSide& side = text->m_feedback.sides[0];
     side.kind = kLiveMidi;
     side.mode = 1;
     side.lowestTone = 5;
     side.highestTone = 2;
-    midi->StartDisplay();
+    text->StartDisplay();
   }
   void TearDown() override {
-    midi.reset();
+    text.reset();
+    bar.reset();
     AudioFeedbackTest::TearDown();
   }
   bool MasterPaused() {
@@ -264,10 +272,12 @@ class AllFeedbackTest : public AudioFeedbackTest {
     return paused;
   }
   static constexpr int kChannel = 3;
-  std::unique_ptr<CFeedbackProbe> midi;
+  std::unique_ptr<CBargraphInstrument> bar;
+  std::unique_ptr<CTextInstrument> text;
 };
 
 TEST_F(AllFeedbackTest, StopAndResetSilenceEveryInstrumentAndLeaveTheMidiOutputClosed) {
+  probe.reset();  // only the bar graph and the text instrument sound
   struct Case {
     const char* name;
     void (CScreen::*op)();
@@ -275,12 +285,13 @@ TEST_F(AllFeedbackTest, StopAndResetSilenceEveryInstrumentAndLeaveTheMidiOutputC
   } cases[] = {{"stop", &CScreen::StopAllFeedback, true}, {"reset", &CScreen::ResetAllFeedbackStates, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NewMidiProbe();
-    probe->ResetFeedback();
-    probe->UpdateFeedback(50);
-    midi->UpdateFeedback(75);
+    NewTextInstrument();
+    bar->ResetFeedback();
+    bar->UpdateFeedback(50);
+    text->UpdateFeedback(75);
     ASSERT_GT(Level(), 0.01);
-    ASSERT_TRUE(IsMidiNoteOn(kChannel, 60));
+    const int note = text->m_feedback.currentNote;
+    ASSERT_TRUE(IsMidiNoteOn(kChannel, note));
     TheReviewState().feedbackOwner = 2;
     FMOD::ChannelGroup* master = nullptr;
     sound->system->getMasterChannelGroup(&master);
@@ -288,9 +299,9 @@ TEST_F(AllFeedbackTest, StopAndResetSilenceEveryInstrumentAndLeaveTheMidiOutputC
 
     (host.*c.op)();
     EXPECT_FALSE(IsMidiOutOpen());
-    EXPECT_FALSE(IsMidiNoteOn(kChannel, 60));
-    EXPECT_FALSE(midi->m_feedback.noteHeld);
-    const AudioFeedback& f = probe->m_feedback;
+    EXPECT_FALSE(IsMidiNoteOn(kChannel, note));
+    EXPECT_FALSE(text->m_feedback.noteHeld);
+    const AudioFeedback& f = bar->m_feedback;
     if (c.stopped) {
       EXPECT_EQ(TheReviewState().feedbackOwner, -1);
       EXPECT_FALSE(MasterPaused()) << "a stop while paused must not leave the window silent";
@@ -307,10 +318,10 @@ TEST_F(AllFeedbackTest, StopAndResetSilenceEveryInstrumentAndLeaveTheMidiOutputC
       EXPECT_LT(Level(), 0.01);
     }
     // The next note opens the output again.
-    midi->UpdateFeedback(15);
+    text->UpdateFeedback(15);
     EXPECT_TRUE(IsMidiOutOpen());
-    EXPECT_TRUE(IsMidiNoteOn(kChannel, 50));
-    midi.reset();
+    EXPECT_TRUE(IsMidiNoteOn(kChannel, text->m_feedback.currentNote));
+    text.reset();
     CloseMidiOut();
     TheProgramFeedback().heldNotes = -1;
   }
