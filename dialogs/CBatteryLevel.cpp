@@ -110,4 +110,4 @@ void CBatteryLevel::OnCancel() {
   CDialog::OnCancel();
 }
 
-LRESULT CBatteryLevel::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 35); }
+LRESULT CBatteryLevel::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 35); }

@@ -267,4 +267,4 @@ void CCalculateConstants::RestoreUnsavedThresholds() {
   originalThresholds_.clear();
 }
 
-LRESULT CCalculateConstants::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 72); }
+LRESULT CCalculateConstants::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 72); }

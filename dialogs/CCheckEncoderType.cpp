@@ -253,4 +253,4 @@ void CCheckEncoderType::OnOK() {
   EndDialog(IDOK);
 }
 
-LRESULT CCheckEncoderType::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 124); }
+LRESULT CCheckEncoderType::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 124); }

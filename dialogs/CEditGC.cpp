@@ -169,4 +169,4 @@ void CEditGC::OnOK() { EndDialog(m_bChanged ? IDOK : IDCANCEL); }
 
 void CEditGC::OnCancel() { EndDialog(m_bChanged ? IDOK : IDCANCEL); }
 
-LRESULT CEditGC::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 89); }
+LRESULT CEditGC::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 89); }

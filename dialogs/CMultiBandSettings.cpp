@@ -139,4 +139,4 @@ void CMultiBandSettings::OnOK() {
   if (CheckBand()) EndDialog(IDOK);
 }
 
-LRESULT CMultiBandSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, kMultiBandHelpContext); }
+LRESULT CMultiBandSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kMultiBandHelpContext); }

@@ -209,6 +209,6 @@ void CNeuroGuideProcessingSettings::OnOK() {
   EndDialog(IDOK);
 }
 
-LRESULT CNeuroGuideProcessingSettings::OnHelpRequest(WPARAM, LPARAM) {
-  return OpenHelpTopic(m_hWnd, kNeuroGuideHelpContext);
+LRESULT CNeuroGuideProcessingSettings::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenHelpTopic(m_hWnd, request, kNeuroGuideHelpContext);
 }

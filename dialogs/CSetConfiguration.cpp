@@ -156,4 +156,4 @@ bool CSetConfiguration::FillVirtualChannels(CADODatabase& channelSet, const CStr
   return true;
 }
 
-LRESULT CSetConfiguration::OnHelpTopic(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, kSetConfigurationHelpContext); }
+LRESULT CSetConfiguration::OnHelpTopic(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kSetConfigurationHelpContext); }

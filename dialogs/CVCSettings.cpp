@@ -694,4 +694,4 @@ void CVCSettings::FinishOriginal() {
   WriteChannelSetTrailer(info, path, jet4);
 }
 
-LRESULT CVCSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 13); }
+LRESULT CVCSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 13); }

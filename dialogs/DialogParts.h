@@ -37,9 +37,11 @@ inline void RegisterOkCancelTemplate(UINT id, short cx, short cy) {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(id), std::move(dialog));
 }
 
-// A help request (F1) in a dialog: the program's help file at the dialog's
-// topic. Answers that the request was handled.
-inline LRESULT OpenHelpTopic(HWND dialog, DWORD context) {
-  HtmlHelp(dialog, g_strHelpFilePath, HH_HELP_CONTEXT, context);
+// A help request (F1) in a dialog: for one of its windows, the program's
+// help file at the dialog's topic; a request for a menu item opens nothing.
+// Answers that the request was handled.
+inline LRESULT OpenHelpTopic(HWND dialog, LPARAM request, DWORD context) {
+  const auto* info = reinterpret_cast<const HELPINFO*>(request);
+  if (info && info->iContextType == HELPINFO_WINDOW) HtmlHelp(dialog, g_strHelpFilePath, HH_HELP_CONTEXT, context);
   return TRUE;
 }

@@ -239,4 +239,4 @@ void CBinauralBeatSettings::OnCancel() {
   CDialog::OnCancel();
 }
 
-LRESULT CBinauralBeatSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 133); }
+LRESULT CBinauralBeatSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 133); }

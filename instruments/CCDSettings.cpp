@@ -248,4 +248,4 @@ void CCDSettings::OnOK() {
   EndDialog(IDOK);
 }
 
-LRESULT CCDSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 134); }
+LRESULT CCDSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 134); }

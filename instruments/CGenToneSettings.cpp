@@ -302,4 +302,4 @@ void CGenToneSettings::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-LRESULT CGenToneSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, 207); }
+LRESULT CGenToneSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 207); }

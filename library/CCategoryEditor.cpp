@@ -698,6 +698,6 @@ LRESULT CCategoryEditor::OnRoutedMessageBox(WPARAM, LPARAM request) { return Han
 
 void CCategoryEditor::OnCloseButton() { EndDialog(IDCANCEL); }
 
-LRESULT CCategoryEditor::OnHelpRequest(WPARAM, LPARAM) {
-  return OpenHelpTopic(m_hWnd, m_nMode == kEditMode ? 211 : 212);
+LRESULT CCategoryEditor::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenHelpTopic(m_hWnd, request, m_nMode == kEditMode ? 211 : 212);
 }

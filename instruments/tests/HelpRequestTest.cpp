@@ -114,6 +114,10 @@ TEST(HelpRequestTest, TheSoundOptionDialogsAskTheirTopics) {
     std::unique_ptr<CDialog> dialog(c.make());
     ASSERT_TRUE(dialog->Create(c.templateId, nullptr));
     dialog->ShowWindow(SW_SHOW);
+    // A request for an item of a menu the dialog owns opens nothing.
+    HELPINFO menuItem{sizeof(HELPINFO), HELPINFO_MENUITEM, 1, nullptr, 0, {}};
+    ::SendMessage(dialog->m_hWnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&menuItem));
+    EXPECT_TRUE(help.seen.empty());
     HWND first = ::GetNextDlgTabItem(dialog->m_hWnd, nullptr, FALSE);
     ASSERT_NE(first, nullptr);
     ::SetFocus(first);

@@ -165,6 +165,18 @@ bool IsKey(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAS
 
 int BarItemCount(const Tracking& state) { return GetMenuItemCount(state.bar); }
 
+// F1 asks the owner for help on the highlighted item (its command; 0 when
+// nothing is highlighted); the menu stays up.
+void AskItemHelp(const Tracking& state, const Level& menu) {
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_MENUITEM;
+  info.iCtrlId = menu.highlighted >= 0 ? static_cast<int>(GetMenuItemID(menu.menu, menu.highlighted)) : 0;
+  info.hItemHandle = menu.menu;
+  GetCursorPos(&info.MousePos);
+  SendMessage(state.owner, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 void OnKey(Tracking& state, const MSG& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return;
   const size_t deepest = state.levels.size() - 1;
@@ -188,6 +200,7 @@ void OnKey(Tracking& state, const MSG& msg) {
       if (deepest > 0) return CloseLevelsFrom(state, deepest);
       return Finish(state, 0);
     case VK_MENU: case VK_F10: return Finish(state, 0);
+    case VK_F1: return AskItemHelp(state, menu);
   }
 }
 

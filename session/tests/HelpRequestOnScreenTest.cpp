@@ -1,5 +1,6 @@
 // F1 typed on the X keyboard over a dialog the display host shows: the
-// dialog opens the program's help file, which the desktop's opener gets.
+// dialog opens the program's help file, which the desktop's opener gets;
+// F1 in a pop-up menu of the dialog asks about a menu item and opens nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,15 +17,18 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "display/DisplayHost.h"
+#include "display/PopupMenuWindow.h"
 #include "instruments/CGenToneSettings.h"
 #include "win32/Message.h"
+#include "win32/UserMenu.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
 
 namespace helponscreen {
 
-bool PumpUntil(const std::function<bool()>& done, HWND dialog) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+bool PumpUntil(const std::function<bool()>& done, HWND dialog,
+               std::chrono::milliseconds patience = std::chrono::seconds(20)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     MSG msg;
@@ -38,7 +42,7 @@ bool PumpUntil(const std::function<bool()>& done, HWND dialog) {
   return true;
 }
 
-TEST(HelpRequestOnScreen, F1OnADialogHandsTheHelpFileToTheDesktop) {
+TEST(HelpRequestOnScreen, F1OnADialogHandsTheHelpFileToTheDesktopAndF1InItsMenuDoesNot) {
   ScopedEnvironment env;
   env.Set("SDL_AUDIODRIVER", "dummy");
   testx::XvfbServer server;
@@ -64,6 +68,28 @@ TEST(HelpRequestOnScreen, F1OnADialogHandsTheHelpFileToTheDesktop) {
     user.join();
     EXPECT_TRUE(opened) << "the help file reached no opener";
     EXPECT_NE(opener.Arguments().find(helpFile.string()), std::string::npos) << opener.Arguments();
+
+    // F1 in a pop-up menu of the dialog asks about a menu item: the dialog
+    // opens nothing for it.
+    std::filesystem::remove(opener.Record());
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, u"&Play");
+    std::thread menuUser([] {
+      HWND shown = nullptr;
+      for (int i = 0; i < 2000 && !shown; ++i) {
+        shown = FindWindow(display::kPopupMenuClass, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      testx::Xdo("key --delay 30 Down F1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      testx::Xdo("key Escape");
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 50, 0, dialog.m_hWnd, nullptr), 0);
+    menuUser.join();
+    DestroyMenu(menu);
+    PumpUntil([] { return false; }, dialog.m_hWnd, std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(opener.Record())) << opener.Arguments();
     dialog.DestroyWindow();
   }
   g_strHelpFilePath = savedHelp;

@@ -1,6 +1,7 @@
 // Popup menus the user picks from on the screen.
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "DisplayTestSupport.h"
 #include "display/PopupMenuWindow.h"
@@ -129,6 +130,37 @@ TEST_F(DisplayPopupMenu, ArrowKeysPassSeparatorsAndEnterPicksWithACommandMessage
   MSG msg{};
   ASSERT_TRUE(PeekMessage(&msg, owner_, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(LOWORD(msg.wParam), kExport);
+}
+
+// The owner's help requests, kept by a window procedure put in front of its own.
+std::vector<HELPINFO> helpRequests;
+WNDPROC ownerProc = nullptr;
+LRESULT CALLBACK KeepHelpRequests(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_HELP) {
+    helpRequests.push_back(*reinterpret_cast<const HELPINFO*>(lParam));
+    return TRUE;
+  }
+  return CallWindowProc(ownerProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(DisplayPopupMenu, F1AsksTheOwnerForTheHighlightedItemAndLeavesTheMenuUp) {
+  helpRequests.clear();
+  ownerProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeepHelpRequests)));
+  std::atomic<bool> upAfterF1{false};
+  const BOOL answer = Track(TPM_RETURNCMD, [&](HWND menu) {
+    Xdo("key --delay 30 Down Down F1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    upAfterF1 = IsWindow(menu);
+    Xdo("key Escape");
+  });
+  SetWindowLongPtr(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ownerProc));
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(upAfterF1);
+  ASSERT_EQ(helpRequests.size(), 1u);
+  EXPECT_EQ(helpRequests[0].iContextType, HELPINFO_MENUITEM);
+  EXPECT_EQ(helpRequests[0].iCtrlId, static_cast<int>(kStop));
+  EXPECT_EQ(helpRequests[0].hItemHandle, static_cast<HANDLE>(menu_));
 }
 
 TEST_F(DisplayPopupMenu, ClickOnADisabledItemPicksNothing) {
