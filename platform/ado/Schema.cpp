@@ -43,25 +43,6 @@ std::shared_ptr<const TableDef> ParsedDefinition(const std::u16string& sql) {
   return def;
 }
 
-// The plans of every schema met in this process, by the schema's text.
-std::shared_ptr<SourcePlans> PlansOfSchema(const std::u16string& text) {
-  // Files of the program share a few schemas; a bound keeps a process that
-  // meets many from holding them all (the schemas in use keep theirs).
-  constexpr size_t kMostKept = 32;
-  static std::mutex mutex;
-  static std::unordered_map<std::u16string, std::shared_ptr<SourcePlans>> plans;
-  std::lock_guard lock(mutex);
-  auto& kept = plans[text];
-  if (!kept) {
-    if (plans.size() > kMostKept) {
-      plans.clear();
-      return plans[text] = std::make_shared<SourcePlans>();
-    }
-    kept = std::make_shared<SourcePlans>();
-  }
-  return kept;
-}
-
 // Names as keys: ASCII folded by hand, anything else by Unicode folding.
 std::u16string NameKey(std::u16string_view name) {
   std::u16string key(name);
@@ -100,32 +81,57 @@ TableDef TableDefFromEngine(sqlite3* db, std::u16string_view table) {
 }
 
 void Schema::Load(sqlite3* db) {
-  tables_.clear();
-  views_.clear();
   version_ = SchemaVersion(db);
   Statement st(db,
                u"SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view') "
                u"AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
   std::vector<std::pair<std::u16string, std::u16string>> tables;
+  std::vector<std::u16string> views;
   std::u16string text;
   while (st.Step()) {
     const std::u16string type = st.Column(0).Text(), name = st.Column(1).Text();
     const std::u16string sql = st.Column(2).IsText() ? st.Column(2).Text() : u"";
-    text += sql + u'\0';
+    text += type + u'\0' + name + u'\0' + sql + u'\0';
     if (type == u"view")
-      views_.push_back({name, {}});
+      views.push_back(name);
     else
       tables.emplace_back(name, sql);
   }
-  for (auto& [name, sql] : tables) {
+  contents_ = ContentsOf(db, text, tables, views);
+}
+
+std::shared_ptr<const Schema::Contents> Schema::ContentsOf(
+    sqlite3* db, const std::u16string& text, const std::vector<std::pair<std::u16string, std::u16string>>& tables,
+    const std::vector<std::u16string>& views) {
+  // Files of the program share a few schemas; a bound keeps a process that
+  // meets many from holding them all (the schemas in use keep theirs).
+  constexpr size_t kMostKept = 32;
+  static std::mutex mutex;
+  static std::unordered_map<std::u16string, std::shared_ptr<const Contents>> known;
+  {
+    std::lock_guard lock(mutex);
+    if (auto found = known.find(text); found != known.end()) return found->second;
+  }
+  auto contents = Parse(db, tables, views);
+  std::lock_guard lock(mutex);
+  if (known.size() >= kMostKept) known.clear();
+  return known.emplace(text, std::move(contents)).first->second;
+}
+
+std::shared_ptr<const Schema::Contents> Schema::Parse(
+    sqlite3* db, const std::vector<std::pair<std::u16string, std::u16string>>& tables,
+    const std::vector<std::u16string>& views) {
+  auto contents = std::make_shared<Contents>();
+  for (const auto& [name, sql] : tables) {
     try {
-      tables_.push_back(ParsedDefinition(sql));
+      contents->tables.push_back(ParsedDefinition(sql));
     } catch (...) {
       // Written by another tool in a form the Jet parser does not read.
-      tables_.push_back(std::make_shared<const TableDef>(TableDefFromEngine(db, name)));
+      contents->tables.push_back(std::make_shared<const TableDef>(TableDefFromEngine(db, name)));
     }
   }
-  for (ViewDef& view : views_) {
+  for (const std::u16string& name : views) {
+    ViewDef& view = contents->views.emplace_back(ViewDef{name, {}});
     try {
       view.columns = PragmaColumnNames(db, view.name);
     } catch (...) {
@@ -133,8 +139,9 @@ void Schema::Load(sqlite3* db) {
       // query too, and it fails only when run.
     }
   }
-  Index();
-  plans_ = PlansOfSchema(text);
+  for (size_t i = 0; i < contents->tables.size(); ++i) contents->tableIndex.emplace(NameKey(contents->tables[i]->name), i);
+  for (size_t i = 0; i < contents->views.size(); ++i) contents->viewIndex.emplace(NameKey(contents->views[i].name), i);
+  return contents;
 }
 
 std::shared_ptr<const SourcePlan> SourcePlans::Find(const std::u16string& source) const {
@@ -152,33 +159,26 @@ void SourcePlans::Keep(const std::u16string& source, SourcePlan plan) {
   plans_.insert_or_assign(source, std::make_shared<const SourcePlan>(std::move(plan)));
 }
 
-void Schema::Index() {
-  tableIndex_.clear();
-  viewIndex_.clear();
-  for (size_t i = 0; i < tables_.size(); ++i) tableIndex_.emplace(NameKey(tables_[i]->name), i);
-  for (size_t i = 0; i < views_.size(); ++i) viewIndex_.emplace(NameKey(views_[i].name), i);
-}
-
 const TableDef* Schema::FindTable(std::u16string_view name) const {
-  const auto found = tableIndex_.find(NameKey(name));
-  return found == tableIndex_.end() ? nullptr : tables_[found->second].get();
+  const auto found = contents_->tableIndex.find(NameKey(name));
+  return found == contents_->tableIndex.end() ? nullptr : contents_->tables[found->second].get();
 }
 
 const ViewDef* Schema::FindView(std::u16string_view name) const {
-  const auto found = viewIndex_.find(NameKey(name));
-  return found == viewIndex_.end() ? nullptr : &views_[found->second];
+  const auto found = contents_->viewIndex.find(NameKey(name));
+  return found == contents_->viewIndex.end() ? nullptr : &contents_->views[found->second];
 }
 
 std::vector<std::u16string> Schema::TableNames() const {
   std::vector<std::u16string> names;
-  for (const auto& t : tables_) names.push_back(t->name);
+  for (const auto& t : contents_->tables) names.push_back(t->name);
   std::sort(names.begin(), names.end(),
             [](const std::u16string& a, const std::u16string& b) { return CompareNoCase(a, b) < 0; });
   return names;
 }
 
 bool Schema::IsViewColumn(std::u16string_view qualifiedName) const {
-  for (const ViewDef& v : views_)
+  for (const ViewDef& v : contents_->views)
     for (const auto& c : v.columns)
       if (EqualNoCase(c, qualifiedName)) return true;
   return false;

@@ -59,18 +59,28 @@ class Schema {
   std::vector<std::u16string> TableNames() const;
   // Views that have a column of this exact (qualified) name.
   bool IsViewColumn(std::u16string_view qualifiedName) const;
-  const std::vector<ViewDef>& Views() const { return views_; }
-  SourcePlans& Plans() const { return *plans_; }
+  const std::vector<ViewDef>& Views() const { return contents_->views; }
+  SourcePlans& Plans() const { return *contents_->plans; }
 
  private:
-  void Index();
+  // What a schema's text defines, parsed once per process for every file
+  // of that text: files made from one template share it.
+  struct Contents {
+    std::vector<std::shared_ptr<const TableDef>> tables;
+    std::vector<ViewDef> views;
+    // Positions by case-folded name.
+    std::unordered_map<std::u16string, size_t> tableIndex, viewIndex;
+    std::shared_ptr<SourcePlans> plans = std::make_shared<SourcePlans>();
+  };
+  static std::shared_ptr<const Contents> ContentsOf(sqlite3* db, const std::u16string& text,
+                                                    const std::vector<std::pair<std::u16string, std::u16string>>& tables,
+                                                    const std::vector<std::u16string>& views);
+  static std::shared_ptr<const Contents> Parse(sqlite3* db,
+                                               const std::vector<std::pair<std::u16string, std::u16string>>& tables,
+                                               const std::vector<std::u16string>& views);
 
-  std::vector<std::shared_ptr<const TableDef>> tables_;
-  std::vector<ViewDef> views_;
-  // Positions by case-folded name.
-  std::unordered_map<std::u16string, size_t> tableIndex_, viewIndex_;
+  std::shared_ptr<const Contents> contents_ = std::make_shared<const Contents>();
   int64_t version_ = -1;
-  std::shared_ptr<SourcePlans> plans_ = std::make_shared<SourcePlans>();
 };
 
 // The definition of a table that this layer did not write itself, built
