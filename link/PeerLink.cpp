@@ -85,7 +85,7 @@ bool PeerLink::ConnectLocked(const std::string& host) {
   uint64_t stale = 0;
   [[maybe_unused]] const ssize_t drained = ::read(wake_, &stale, sizeof stale);
   sender_.Clear();
-  held_ = 0;
+  input_.Clear();
   SendText(BuildText(Handshake("ACKNOWLEDGED_FROM"), 0));
   channels_.Reset(true, GetTickCount());
   channelCount_ = kChannels;
@@ -147,21 +147,12 @@ void PeerLink::Receive() {
 }
 
 bool PeerLink::ReadStream() {
-  const ssize_t got = ::recv(stream_.Fd(), input_.data() + held_, input_.size() - held_, MSG_DONTWAIT);
+  const std::span<uint8_t> space = input_.FreeSpace();
+  const ssize_t got = ::recv(stream_.Fd(), space.data(), space.size(), MSG_DONTWAIT);
   if (got == 0) return false;
   if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-  held_ += static_cast<size_t>(got);
-  size_t at = 0;
-  while (held_ - at > 2) {
-    const ScanResult scan = ScanPacket(std::span(input_).subspan(at, held_ - at), kStreamLimit, true);
-    if (scan.what == Scan::kBroken) return false;
-    if (scan.what == Scan::kNeedMore) break;
-    if (scan.what == Scan::kPacket) channels_.Handle(scan.packet, GetTickCount());
-    at += scan.size;
-  }
-  std::memmove(input_.data(), input_.data() + at, held_ - at);
-  held_ -= at;
-  return true;
+  return input_.Received(static_cast<size_t>(got),
+                         [this](const Packet& packet) { channels_.Handle(packet, GetTickCount()); });
 }
 
 // Datagrams from anyone but the server are dropped; a malformed one from

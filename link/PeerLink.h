@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "io/Socket.h"
+#include "link/ClientInput.h"
 #include "link/PeerChannels.h"
 #include "link/PendingSender.h"
 
@@ -89,9 +90,7 @@ class PeerLink {
   std::atomic<bool> running_{false};
   std::atomic<int> channelCount_{0};
   PeerChannels channels_;
-  // The receive thread's stream buffer.
-  std::array<uint8_t, kStreamLimit> input_{};
-  size_t held_ = 0;
+  ClientInput input_;  // the receive thread's
 };
 
 }  // namespace qzlink
