@@ -147,6 +147,7 @@ BOOL CFlashPluginDlg::OnInitDialog() {
   }
   layoutReady_ = true;
   ReadSettings();
+  GetClientRect(&client);
   LayOut(client.Width(), client.Height());
   if (initialised_) initialised_(m_hWnd);
   return TRUE;
