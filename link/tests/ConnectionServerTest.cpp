@@ -239,6 +239,22 @@ TEST_F(ConnectionServer, LyingClientsAreDroppedAndOthersCarryOn) {
   EXPECT_TRUE(honest.Next());
 }
 
+TEST_F(ConnectionServer, ClientStoppingMidPacketHoldsNobodyUp) {
+  Start();
+  Peer honest = ReadyClient();
+  Peer halting = Peer::Connect(port_);
+  const Bytes ready = qzlink::BuildText("READY", 1);
+  halting.Write(Bytes(ready.begin(), ready.begin() + 10));
+  ASSERT_TRUE(Eventually([&] { return clients() == 2; }));
+  Peer late = ReadyClient();
+  EXPECT_EQ(send(0, 13, Ints({1}).data(), 1), 0) << "the halting client is not ready";
+  EXPECT_TRUE(honest.Next());
+  EXPECT_TRUE(late.Next());
+  halting.Close();
+  EXPECT_TRUE(Eventually([&] { return clients() == 2; }));
+  SendWhenReady(0, 13, {});
+}
+
 TEST_F(ConnectionServer, ClientThatNeverReadsIsDroppedWithoutStallingSends) {
   Start();
   Peer stalled = ReadyClient();

@@ -330,6 +330,16 @@ TEST_F(Peerlink, StreamOddities) {
   EXPECT_EQ(PollPast(Poll()), -5);
 }
 
+TEST_F(Peerlink, ServerStoppingMidPacketEndsTheLink) {
+  Receiving();
+  const Bytes packet = qzlink::BuildPacket(1, 3, 4, Floats({1, 2, 3, 4}));
+  server_.Write(Bytes(packet.begin(), packet.begin() + 25));
+  Drained();
+  EXPECT_GE(Poll(), 0) << "half a packet waits";
+  server_.Close();
+  EXPECT_TRUE(Eventually([&] { return Poll() == -5; }));
+}
+
 TEST_F(Peerlink, DatagramsOnlyFromTheServer) {
   Receiving();
   auto datagram = [&](const char* from, const Bytes& bytes) {
