@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "CFlashPluginDlg.h"
+#include "CSelectComputerNetwork.h"
 #include "LinkPeers.h"
 #include "SteppedClock.h"
 #include "com/Bstr.h"
@@ -260,6 +263,52 @@ TEST_F(FlashPlayer, AnswersTheMovieFromTheLink) {
   EXPECT_EQ(Variable(u"g_strState"), CString(u"0"));
   EXPECT_EQ(Variable(u"g_strSignal7"), CString(u"0"));
   EXPECT_EQ(Variable(u"g_strScaleMax7"), CString(u"90.00"));
+}
+
+// A network without workgroups: only this computer can be chosen.
+class NoNetwork : public CSelectComputerNetwork {
+ protected:
+  bool Enumerate(const Resource*, std::vector<Resource>*) override { return true; }
+};
+
+TEST_F(FlashPlayer, MenuCommands) {
+  StartServer();
+  NoNetwork network;
+  dialog_ = std::make_unique<CFlashPluginDlg>(CString(), &network);
+  ASSERT_TRUE(dialog_->Create(CFlashPluginDlg::IDD));
+  auto command = [&](UINT id) { dialog_->SendMessage(WM_COMMAND, id, 0); };
+
+  command(flashplayer::kAlwaysOnTop);
+  EXPECT_FALSE(MenuState(flashplayer::kAlwaysOnTop) & MF_CHECKED);
+  EXPECT_FALSE(dialog_->GetExStyle() & WS_EX_TOPMOST);
+
+  responder_.OnFileDialog(u"Open", std::u16string(Movie("bars.swf").GetString()), 1);
+  command(flashplayer::kLoadFlash);
+  EXPECT_EQ(Caption(), CString(u"QZFlash Player:bars.swf"));
+  TCHAR last[MAX_PATH] = {};
+  GetPrivateProfileString(u"QZ_FLASH_PLAYER", u"LastMovie", u"", last, MAX_PATH, CFlashPluginDlg::SettingsFile());
+  EXPECT_EQ(CString(last), Movie("bars.swf"));
+
+  command(flashplayer::kDisconnect);
+  EXPECT_FALSE(dialog_->Connected());
+  EXPECT_EQ(dialog_->StatusBar().PaneText(0), CString(u"Disconnected"));
+
+  // "Connect to PC": this computer, under its own name.
+  responder_.OnDialog(flashplayer::kSelectComputerDialog, [](HWND dialog) -> win32::ModalAnswer {
+    ::CheckDlgButton(dialog, flashplayer::kConnectToMyComputer, BST_CHECKED);
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(flashplayer::kConnectToMyComputer, BN_CLICKED), 0);
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  command(flashplayer::kConnectToPc);
+  EXPECT_TRUE(dialog_->Connected());
+  char host[256] = {};
+  ::gethostname(host, sizeof host);
+  EXPECT_EQ(dialog_->StatusBar().PaneText(0), CString(u" Connected to: ") + CString(host));
+
+  responder_.OnDialog(flashplayer::kAboutDialog, IDOK, 1);
+  command(flashplayer::kAbout);
+  EXPECT_EQ(responder_.Requests().back().templateId, flashplayer::kAboutDialog);
 }
 
 TEST_F(FlashPlayer, StatusPanesShowTheLink) {
