@@ -8,6 +8,7 @@
 
 #include "LinkPeers.h"
 #include "link/LinkPacket.h"
+#include "link/PendingSender.h"
 #include "link/ServerInput.h"
 
 namespace {
@@ -138,6 +139,40 @@ TEST(LinkProtocol, ServerGivesUpOnBytesThatAreNoPackets) {
     std::memcpy(input.FreeSpace().data(), bytes.data(), n);
     EXPECT_EQ(input.Received(n), qzlink::ServerInput::Outcome::kBroken) << bytes.size();
   }
+}
+
+// What a full socket does not take waits, in order and up to the limit,
+// and nothing ever blocks: the stream stays in step.
+TEST(LinkProtocol, PartialSendsKeepTheStreamInStep) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const int small = 4096;
+  ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  ::setsockopt(ends[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  qzlink::PendingSender sender(10000);
+  Bytes sent;
+  qzlink::PendingSender::Result result = qzlink::PendingSender::Result::kSent;
+  for (int i = 0; result == qzlink::PendingSender::Result::kSent; ++i) {
+    const Bytes packet = qzlink::BuildPacket(i, 3, 16, Bytes(64, static_cast<uint8_t>(i)));
+    result = sender.Send(ends[0], packet);
+    sent.insert(sent.end(), packet.begin(), packet.end());
+  }
+  ASSERT_EQ(result, qzlink::PendingSender::Result::kQueued);
+  const size_t waiting = sender.WaitingBytes();
+  EXPECT_EQ(sender.Send(ends[0], Bytes(20000, 1)), qzlink::PendingSender::Result::kOverflow);
+  EXPECT_EQ(sender.WaitingBytes(), waiting) << "nothing of an overflowing packet is taken";
+  // The reader drains; the rest follows and the bytes arrive as sent.
+  Bytes received(sent.size());
+  size_t got = 0;
+  while (got < received.size()) {
+    sender.Flush(ends[0]);
+    const ssize_t n = ::recv(ends[1], received.data() + got, received.size() - got, MSG_DONTWAIT);
+    if (n > 0) got += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(received, sent);
+  EXPECT_FALSE(sender.Waiting());
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 TEST(LinkProtocol, Percentages) {
