@@ -166,6 +166,9 @@ TEST_F(Peerlink, InitialiseAndArgumentChecks) {
 TEST_F(Peerlink, PollThroughASession) {
   Connect();
   EXPECT_EQ(Poll(), 0);
+  EXPECT_EQ(api.connectW(u"127.0.0.9"), 1) << "already connected: nothing happens";
+  pollfd waiting{listener_.Fd(), POLLIN, 0};
+  EXPECT_EQ(::poll(&waiting, 1, 50), 0) << "no second connection";
   int count = 64;
   EXPECT_EQ(api.getStates(states_.data(), &count, 70), -1);
   count = 100;
