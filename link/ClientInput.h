@@ -20,7 +20,6 @@ class ClientInput {
   // false when the bytes are no link stream (the connection is to end).
   bool Received(size_t count, const std::function<void(const Packet&)>& handle);
   void Clear() { held_ = 0; }
-  size_t Held() const { return held_; }
 
  private:
   std::array<uint8_t, kStreamLimit> buffer_{};

@@ -60,8 +60,6 @@ class PeerLink {
   int GetActionData(int channel, int maximum, float* values, int32_t* count, int32_t* dropped);
   int GetDataSampleRate(int channel);
 
-  State CurrentState() const { return state_; }
-
  private:
   bool ConnectLocked(const std::string& host);
   void DisconnectLocked();

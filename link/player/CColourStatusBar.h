@@ -13,7 +13,6 @@ class CColourStatusBar : public CStatusBarCtrl {
   // Sets a pane's text and background and redraws it.
   void SetPane(int pane, const CString& text, COLORREF background);
   CString PaneText(int pane) const { return panes_[pane].text; }
-  COLORREF PaneColour(int pane) const { return panes_[pane].background; }
   // First pane half the width, the second the rest.
   void LayOut(int width);
 

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char16_t* kSection = u"QZ_FLASH_PLAYER";
-constexpr const char16_t* kCaption = u"QZFlash Player";
 constexpr const char16_t* kCaptionPrefix = u"QZFlash Player:";
 constexpr int kNoPosition = -9999;
 constexpr float kNoData = 9e37f;
