@@ -179,13 +179,13 @@ bool Eventually(Condition condition, int waitMs = 3000) {
 
 inline Bytes Floats(std::initializer_list<float> values) {
   Bytes bytes(values.size() * 4);
-  std::memcpy(bytes.data(), std::data(values), bytes.size());
+  if (!bytes.empty()) std::memcpy(bytes.data(), std::data(values), bytes.size());
   return bytes;
 }
 
 inline Bytes Ints(std::initializer_list<int32_t> values) {
   Bytes bytes(values.size() * 4);
-  std::memcpy(bytes.data(), std::data(values), bytes.size());
+  if (!bytes.empty()) std::memcpy(bytes.data(), std::data(values), bytes.size());
   return bytes;
 }
 
