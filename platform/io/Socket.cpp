@@ -76,13 +76,14 @@ Socket Socket::ConnectTcp(const std::string& host, uint16_t port, int* error) {
   return Socket(fd);
 }
 
-Socket Socket::ListenTcp(uint16_t port, int* error) {
+Socket Socket::ListenTcp(uint16_t port, int* error, bool anyAddress) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Failed(fd, error);
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in address = Loopback(port);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
+  if (anyAddress) address.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0)
     return Failed(fd, error);
   MakeNonBlocking(fd);
   return Socket(fd);
@@ -112,10 +113,20 @@ bool Socket::WaitReadable(int waitMs) const {
   return ::poll(&waiter, 1, waitMs) > 0;
 }
 
-Socket Socket::Accept(int waitMs) {
+PeerAddress Socket::LocalAddress() const {
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return {};
+  return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+}
+
+Socket Socket::Accept(int waitMs, PeerAddress* peer) {
   if (!WaitReadable(waitMs)) return Socket();
-  const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  const int fd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&address), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (fd < 0) return Socket();
+  if (peer) *peer = {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   return Socket(fd);
@@ -137,6 +148,16 @@ long Socket::Receive(void* buffer, size_t count) {
   }
   if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
   return -1;
+}
+
+long Socket::ReceiveFrom(void* buffer, size_t count, PeerAddress* from) {
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  const ssize_t got =
+      ::recvfrom(fd_, buffer, count, MSG_TRUNC | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&address), &size);
+  if (got < 0) return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
+  if (from) *from = {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+  return got;
 }
 
 long Socket::NextDatagramSize() {

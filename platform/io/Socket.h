@@ -9,6 +9,12 @@
 
 namespace io {
 
+// An IPv4 address and port in host byte order.
+struct PeerAddress {
+  uint32_t address = 0;
+  uint16_t port = 0;
+};
+
 class Socket {
  public:
   Socket() = default;
@@ -21,8 +27,9 @@ class Socket {
 
   // Connects to a dotted IPv4 address or a host name (resolved); blocks.
   static Socket ConnectTcp(const std::string& host, uint16_t port, int* error);
-  // Listens on the loopback address (port 0 picks a free port).
-  static Socket ListenTcp(uint16_t port, int* error);
+  // Listens on the loopback address, or on every address of the machine
+  // when anyAddress is set (port 0 picks a free port).
+  static Socket ListenTcp(uint16_t port, int* error, bool anyAddress = false);
   // A datagram socket bound to any interface (port 0 picks one).
   static Socket BindUdp(uint16_t port, int* error);
 
@@ -32,12 +39,19 @@ class Socket {
   // The local port the socket is bound to.
   uint16_t LocalPort() const;
   // Accepts one waiting connection (non-blocking); closed socket when none.
-  Socket Accept(int waitMs);
+  // The peer's address, when asked, is written on success.
+  Socket Accept(int waitMs, PeerAddress* peer = nullptr);
+  // The local address and port the socket is bound to.
+  PeerAddress LocalAddress() const;
   // Bytes received, 0 when nothing waits, -1 on failure or when the peer
   // closed a stream; errno tells.
   long Receive(void* buffer, size_t count);
   // Bytes sent (may be fewer than asked), -1 on failure.
   long Send(const void* bytes, size_t count);
+  // Receives one datagram and says where it came from: its whole size
+  // (which may exceed count: the rest is lost), 0 when none waits, -1 on
+  // failure.
+  long ReceiveFrom(void* buffer, size_t count, PeerAddress* from);
   // Size of the datagram waiting to be read, or -1 when none waits.
   long NextDatagramSize();
   // Sends one datagram to the loopback address at a port.

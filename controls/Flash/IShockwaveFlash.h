@@ -1,0 +1,34 @@
+// The Shockwave Flash control's class, dispatch interface and events, as
+// far as the suite uses them. Debian has no Flash runtime: the control of
+// this library stands in for it under the same class id and dispatch ids.
+#pragma once
+
+#include "com/ControlSite.h"
+
+DEFINE_GUID(CLSID_ShockwaveFlash, 0xD27CDB6E, 0xAE6D, 0x11CF, 0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00);
+DEFINE_GUID(LIBID_ShockwaveFlashObjects, 0xD27CDB6B, 0xAE6D, 0x11CF, 0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00);
+DEFINE_GUID(IID_IShockwaveFlash, 0xD27CDB6C, 0xAE6D, 0x11CF, 0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00);
+DEFINE_GUID(DIID__IShockwaveFlashEvents, 0xD27CDB6D, 0xAE6D, 0x11CF, 0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00);
+
+inline constexpr const char16_t* kShockwaveFlashProgId = u"ShockwaveFlash.ShockwaveFlash.1";
+inline constexpr const char16_t* kShockwaveFlashIndependentProgId = u"ShockwaveFlash.ShockwaveFlash";
+
+// Dispatch ids of the members and the event.
+enum : DISPID {
+  kFlashMovie = 102,
+  kFlashFSCommand = 150,  // event: command and arguments as texts
+  kFlashSetVariable = 151,
+  kFlashGetVariable = 152,
+};
+
+struct IShockwaveFlash : IDispatch {
+  virtual HRESULT get_Movie(BSTR* path) = 0;
+  virtual HRESULT put_Movie(BSTR path) = 0;
+  virtual HRESULT SetVariable(BSTR name, BSTR value) = 0;
+  virtual HRESULT GetVariable(BSTR name, BSTR* value) = 0;
+
+ protected:
+  ~IShockwaveFlash() = default;
+};
+
+COM_INTERFACE_ID(IShockwaveFlash, IDispatch, IID_IShockwaveFlash);
