@@ -72,6 +72,8 @@ class StimuluxTest : public ::testing::Test {
     probe_ = CComQIPtr<IStimuluxProbe>(dispatch);
     ASSERT_TRUE(stim_ && probe_);
     ASSERT_EQ(probe_->UseMemoryOutput(), S_OK);
+    // Windowed, where renders of the control's window show the frames.
+    stim_->SetStartInFullScreen(0);
   }
 
   // Picture i as a small BMP of its colour.
@@ -135,16 +137,14 @@ class StimuluxTest : public ::testing::Test {
   };
   // Runs the protocol on the stepped clock: each cycle's data handed over
   // when Status asks for it, the clock moved to each wait's end, until the
-  // protocol has ended (or `stopAt`, when given, answers true).
-  std::vector<Frame> Drive(std::vector<Cycle> cycles, const std::function<bool(int)>& stopAt = {}) {
+  // protocol has ended (EPInitStatus back to 0 and no wait).
+  std::vector<Frame> Drive(std::vector<Cycle> cycles) {
     std::vector<Frame> frames;
     size_t next = 0;
     DWORD first = 0;
     bool started = false;
-    for (int guard = 0; guard < 20000; ++guard) {
+    for (int guard = 0; guard < 100000; ++guard) {
       win32::test::PumpMessages();
-      const int now = started ? static_cast<int>(timeGetTime() - first) : 0;
-      if (stopAt && started && stopAt(now)) break;
       if (next < cycles.size() && Status() == 1 && EPInit() == 1) {
         const Cycle c = cycles[next++];
         stim_->SetCycleData(c.last ? -1 : 0, c.target ? -1 : 0, c.iri, c.isi);
@@ -153,8 +153,8 @@ class StimuluxTest : public ::testing::Test {
       LONG until = 0;
       probe_->ProtocolWait(&waiting, &until);
       if (!waiting || until == -1) {
-        if (next >= cycles.size() && !waiting && Ended()) break;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        if (started && !waiting && EPInit() == 0) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
         continue;
       }
       if (EPInit() == 1) {
@@ -163,10 +163,10 @@ class StimuluxTest : public ::testing::Test {
         const auto [picture, marker] = Shown();
         frames.push_back({static_cast<int>(timeGetTime() - first), picture, marker, Sounding()});
       }
-      const auto step = static_cast<int32_t>(static_cast<DWORD>(until) - timeGetTime());
-      if (step > 0) clock_.Advance(std::chrono::milliseconds(step));
+      AdvanceTo(until);
       WaitUntilMoved(until);
     }
+    for (int i = 0; i < 20; ++i) win32::test::PumpMessages();
     return frames;
   }
   // The thread left the wait that ends at `until`.
@@ -179,9 +179,33 @@ class StimuluxTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
-  bool Ended() {
-    win32::test::PumpMessages();
-    return LogText().find("            \n") != std::string::npos && Status() == 1;
+  // The end of the next timed wait the protocol thread is held in (a wait
+  // other than the one ending at `after`).
+  LONG NextPark(LONG after = 0) {
+    for (int i = 0; i < 20000; ++i) {
+      BOOL waiting = FALSE;
+      LONG until = 0;
+      probe_->ProtocolWait(&waiting, &until);
+      if (waiting && until != -1 && until != after) return until;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ADD_FAILURE() << "the protocol thread never waited";
+    return 0;
+  }
+  void AdvanceTo(LONG until) {
+    const auto step = static_cast<int32_t>(static_cast<DWORD>(until) - timeGetTime());
+    if (step > 0) clock_.Advance(std::chrono::milliseconds(step));
+  }
+  void Feed(const Cycle& c) {
+    for (int i = 0; i < 20000 && Status() != 1; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    stim_->SetCycleData(c.last ? -1 : 0, c.target ? -1 : 0, c.iri, c.isi);
+  }
+  // A slot showing its pictures (type 1) or also playing a long tone (2).
+  void SetSlot(SHORT slot, SHORT type, float seconds, SHORT option = 0) {
+    stim_->put_StimType(slot, type);
+    stim_->put_StimDuration(slot, seconds);
+    stim_->put_VisualStimOption(slot, option);
+    if (type == 2) stim_->put_GeneratedSound(slot, 2, 1000.0f, 5000.0f, 0.0f);
   }
 
   ScopedEnvironment environment_;
