@@ -138,6 +138,9 @@ HRESULT CQZStimulux2::BuildDisplay(HWND window, bool windowed) {
       return E_FAIL;
     }
     process.owner = this;
+    // The window's sizing to the monitor is its first resize, which tells
+    // nobody; the empty size it is made with is no resize.
+    firstResize_ = true;
     HWND stimWindow = CreateWindowEx(WS_EX_TOPMOST, kStimWindowClass, u"Stim Window", WS_POPUP, CW_USEDEFAULT,
                                      CW_USEDEFAULT, 0, 0, nullptr, nullptr, nullptr, nullptr);
     if (stimWindow == nullptr) {
@@ -145,7 +148,6 @@ HRESULT CQZStimulux2::BuildDisplay(HWND window, bool windowed) {
       return E_FAIL;
     }
     process.stimWindow = stimWindow;
-    firstResize_ = true;
     ShowWindow(stimWindow, SW_SHOW);
     UpdateWindow(stimWindow);
     HMONITOR monitor = process.monitor.load();
@@ -318,12 +320,24 @@ LRESULT CQZStimulux2::OnStimWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         windowRedrawn_ = false;
         SetTimer(Window(), kRebuildTimer, 10, nullptr);
         Broadcast(msgNotFullScreen_);
-      } else {
+      } else if (lParam != 0) {
         if (firstResize_) firstResize_ = false;
         else Broadcast(msgFullScreen_);
         SetTimer(Window(), kRedrawTimer, 30, nullptr);
       }
       return DefWindowProc(hwnd, message, wParam, lParam);
+    // The window's pixels are the front buffer: a repaint shows the last
+    // frame again instead of erasing it.
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      BeginPaint(hwnd, &paint);
+      EndPaint(hwnd, &paint);
+      std::lock_guard lock(displayLock_);
+      if (display_ && !display_->Windowed() && display_->Window() == hwnd) display_->Present();
+      return 0;
+    }
     case WM_CLOSE:
       Broadcast(msgNotFullScreen_);
       return DefWindowProc(hwnd, message, wParam, lParam);

@@ -72,8 +72,11 @@ class StimuluxTest : public ::testing::Test {
     probe_ = CComQIPtr<IStimuluxProbe>(dispatch);
     ASSERT_TRUE(stim_ && probe_);
     ASSERT_EQ(probe_->UseMemoryOutput(), S_OK);
-    // Windowed, where renders of the control's window show the frames.
+    // Windowed, where renders of the control's window show the frames;
+    // the shown pictures' names are published only by the tests of that
+    // (the shared block is every process's).
     stim_->SetStartInFullScreen(0);
+    stim_->SetSessionMode(1);
   }
 
   // Picture i as a small BMP of its colour.
