@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "TempDir.h"
+#include "com/Activation.h"
 #include "controls/Stimulux/media/CStimSoundSystem.h"
 #include "controls/Stimulux/media/CStimWaveReader.h"
 #include "controls/Stimulux/media/StimToneSynth.h"
