@@ -32,6 +32,9 @@ bool IsTrue(VARIANT_BOOL value) { return value == -1 || value == 1; }
 CQZStimulux2::CQZStimulux2() : Control(CLSID_QZStimulux2, DIID__IQZStimulux2Events, {}) {
   ChooseMonitorSizes();
   stim::ProcessState& process = stim::Process();
+  // A secondary monitor chosen earlier may be gone: an empty size would
+  // leave every display of the control unbuildable.
+  if (process.monitorChoice == 2 && (secondaryWidth_ <= 0 || secondaryHeight_ <= 0)) process.monitorChoice = 1;
   const bool secondary = process.monitorChoice == 2;
   process.fullWidth = secondary ? secondaryWidth_ : primaryWidth_;
   process.fullHeight = secondary ? secondaryHeight_ : primaryHeight_;

@@ -12,6 +12,7 @@
 
 #include "controls/Stimulux/CQZStimulux2.h"
 #include "controls/Stimulux/StimLog.h"
+#include "controls/Stimulux/media/StimWait.h"
 #include "win32/Message.h"
 #include "win32/Time.h"
 #include "win32/Timer.h"
@@ -264,6 +265,7 @@ void CQZStimulux2::WaitMilliseconds(int32_t ms) {
   }
   bool released = false;
   const DWORD start = timeGetTime();
+  const std::chrono::nanoseconds startTime = stim::ClockNow();
   {
     std::unique_lock lock(waitLock_);
     waitStart_ = start;
@@ -276,14 +278,15 @@ void CQZStimulux2::WaitMilliseconds(int32_t ms) {
         releasePending_ = false;
         released = true;
       }
-      const bool held = paused_ || releasePending_;
-      if (!held && !After(waitDue_, now)) break;
-      DWORD end = waitDue_;
-      if (releasePending_ && After(releaseAt_, end)) end = releaseAt_;
-      const auto timeout = paused_ ? std::chrono::milliseconds(std::chrono::hours(1))
-                                   : std::chrono::milliseconds(std::max<int32_t>(static_cast<int32_t>(end - now), 1));
+      // The due time, or a later release from a pause.
+      std::chrono::nanoseconds deadline = startTime + std::chrono::milliseconds(ms);
+      if (releasePending_ && After(releaseAt_, waitDue_))
+        deadline = startTime + std::chrono::milliseconds(static_cast<int32_t>(releaseAt_ - start));
+      if (paused_) deadline = stim::ClockNow() + std::chrono::hours(1);
+      else if (!releasePending_ && stim::ClockNow() >= deadline) break;
       const uint64_t seen = signal_;
-      win32::CurrentClock().WaitFor(lock, waitChanged_, timeout, [&] { return signal_ != seen; });
+      stim::WaitToDeadline(lock, waitChanged_, deadline, [&] { return signal_ != seen; });
+      if (!paused_ && !releasePending_ && stim::ClockNow() >= deadline) break;
     }
     inWait_ = false;
   }

@@ -1,12 +1,10 @@
 // The stimulus control's display: the pictures and the marker on windowed
 // renders, full screen on a set two-monitor layout with the stimulus
 // window's broadcasts, and the shown picture's name in shared memory.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "FileLock.h"
 #include "StimuluxHost.h"
 #include "vcl/StimulusPicture.h"
@@ -177,22 +175,13 @@ class StimDisplayShared : public StimuluxTest {
   }
   // The name as the computation library's reader sees it from another
   // process.
-  std::u16string ReadInAnotherProcess() {
-    int pipeEnds[2];
-    EXPECT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      vcl::StimulusPicture reader;
-      const std::u16string name = reader.Read();
-      (void)!write(pipeEnds[1], name.data(), name.size() * sizeof(char16_t));
-      _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::u16string name;
-    char16_t unit = 0;
-    while (read(pipeEnds[0], &unit, sizeof unit) == sizeof unit) name.push_back(unit);
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
+  std::string ReadInAnotherProcess() {
+    const std::string out = (dir_.path() / "read.txt").string();
+    testx::ChildProcess child(AURELON_STIM_CHILD, {"read", out});
+    EXPECT_EQ(child.WaitFor(std::chrono::seconds(20)), 0);
+    std::ifstream in(out);
+    std::string name;
+    std::getline(in, name);
     return name;
   }
 };
@@ -210,7 +199,7 @@ TEST_F(StimDisplayShared, TheShownPictureNameIsPublished) {
   EXPECT_EQ(std::count(bytes + 20, bytes + 256, 0), 236);
   UnmapViewOfFile(block);
   CloseHandle(mapping);
-  EXPECT_EQ(ReadInAnotherProcess(), u"face01.bmp");
+  EXPECT_EQ(ReadInAnotherProcess(), "face01.bmp");
   BSTR current = nullptr;
   stim_->GetCurrentImage(&current);
   EXPECT_EQ(std::u16string(current), u"face01.bmp");
@@ -229,20 +218,11 @@ TEST_F(StimDisplayShared, AMutexHeldElsewhereSkipsThePicture) {
   const testx::FileLock objects = PictureObjectsLock();
   SetAllPictures();
   OpenLog();
-  int held[2], done[2];
-  ASSERT_EQ(pipe(held), 0);
-  ASSERT_EQ(pipe(done), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    HANDLE mutex = CreateMutex(nullptr, TRUE, vcl::StimulusPicture::kMutexName);
-    char byte = mutex != nullptr ? 1 : 0;
-    (void)!write(held[1], &byte, 1);
-    (void)!read(done[0], &byte, 1);
-    _exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(held[0], &byte, 1), 1);
-  ASSERT_EQ(byte, 1);
+  const std::filesystem::path held = dir_.path() / "held", done = dir_.path() / "done";
+  testx::ChildProcess child(AURELON_STIM_CHILD, {"hold", held.string(), done.string()});
+  for (int i = 0; i < 4000 && !std::filesystem::exists(held); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(std::filesystem::exists(held));
   // The protocol thread waits two seconds of the stepped clock for the
   // mutex when it shows A1; the clock is moved on while it does.
   std::thread mover([&] {
@@ -256,8 +236,8 @@ TEST_F(StimDisplayShared, AMutexHeldElsewhereSkipsThePicture) {
   });
   ShowFace(0);
   mover.join();
-  (void)!write(done[1], &byte, 1);
-  waitpid(child, nullptr, 0);
+  std::ofstream(done) << "done";
+  EXPECT_EQ(child.WaitFor(std::chrono::seconds(20)), 0);
   EXPECT_NE(LogText().find("!!!ERROR: Could not get Mutex after 2 seconds.We will not write to shared memory!!!\n"),
             std::string::npos);
 }
