@@ -173,6 +173,7 @@ class CQZStimulux2 final : public com::Control<IQZStimulux2, CQZStimulux2, IStim
   void JoinProtocolThread();
   void WakeProtocol();
   void RunProtocol(SHORT protocol);
+  void PostEnded();
   void WriteHeader(SHORT protocol);
   void OptionLines(int slot, bool secondLevel, bool singleStyle);
   bool WaitForCycleData();

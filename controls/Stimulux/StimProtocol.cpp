@@ -82,7 +82,6 @@ void CQZStimulux2::StartProtocolThread() {
   thread_ = std::thread([this, protocol] {
     AskHighestPriority();
     RunProtocol(protocol);
-    threadDone_ = true;
   });
 }
 
@@ -518,12 +517,18 @@ void CQZStimulux2::RunProtocol(SHORT protocol) {
       CloseCycle(b ? kB2 : kA2, iri);
     }
     epInitStatus_ = false;
-    if (last && playing_) PostMessage(Window(), WM_STIM_ENDED, 0, 0);
+    if (last && playing_) PostEnded();
   } catch (...) {
     epInitStatus_ = false;
     LogLine("Exception caught!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n");
-    PostMessage(Window(), WM_STIM_ENDED, 0, 0);
+    PostEnded();
   }
+}
+
+// The thread does nothing more once it has told the window.
+void CQZStimulux2::PostEnded() {
+  threadDone_ = true;
+  PostMessage(Window(), WM_STIM_ENDED, 0, 0);
 }
 
 // The option lines of a slot: "2." or "2.1" as the protocol numbers them;

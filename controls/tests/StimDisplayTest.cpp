@@ -72,6 +72,26 @@ TEST_F(StimDisplay, FocusPictureAndMarkerInTheWindow) {
   EXPECT_EQ(Render(host_->ControlWindow()).At(100, 50), RGB(10, 20, 30));
 }
 
+TEST_F(StimDisplay, TheProtocolStartsInFullScreenAndItsEndLeavesIt) {
+  SetAllPictures();
+  SetSlot(1, 1, 0.2f);
+  stim_->put_DelayPeriod(1.0f);
+  stim_->SetStartInFullScreen(-1);
+  BroadcastListener listener;
+  ASSERT_EQ(stim_->Play(), S_OK);
+  HWND stimWindow = FindWindow(u"Stim Window", u"Stim Window");
+  ASSERT_NE(stimWindow, nullptr);
+  NextPark();
+  EXPECT_EQ(Render(stimWindow).At(200, 20), kColours[0]);
+  Drive({{true, false, 1.0f, 0.0f}});
+  EXPECT_EQ(FindWindow(u"Stim Window", u"Stim Window"), nullptr);
+  EXPECT_EQ(listener.Count(kNotFull), 1);
+  // Still playing: Play starts nothing until Stop.
+  EXPECT_EQ(stim_->Play(), S_OK);
+  EXPECT_EQ(FindWindow(u"Stim Window", u"Stim Window"), nullptr);
+  EXPECT_EQ(stim_->Stop(), S_OK);
+}
+
 class StimTwoMonitors : public StimuluxTest {
  protected:
   void SetUp() override {
