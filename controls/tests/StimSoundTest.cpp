@@ -13,6 +13,7 @@
 #include "controls/Stimulux/media/CStimSoundSystem.h"
 #include "controls/Stimulux/media/CStimWaveReader.h"
 #include "controls/Stimulux/media/StimToneSynth.h"
+#include "sound/AudioDevice.h"
 #include "win32/Utf.h"
 
 namespace stimsound_test {
@@ -249,6 +250,27 @@ TEST(StimSound, WaveReaderReadsInPiecesAndFromTheStartAgain) {
   reader.Close();
   EXPECT_EQ(reader.Read(out, 1, &read), CO_E_NOTINITIALIZED);
   EXPECT_EQ(reader.Open(u"/no/such/file.wav"), E_FAIL);
+}
+
+TEST(StimSound, TheCodecIsAskedForByTheSensorsDeviceName) {
+  struct Case {
+    std::vector<std::string> devices;
+    bool useCodec;
+    HRESULT result;
+  };
+  const Case cases[] = {
+      {{"Built-in Audio"}, true, E_FAIL},
+      {{"Built-in Audio", "USB Audio CODEC  Analog Stereo"}, true, S_OK},
+      {{"usb audio codec "}, true, E_FAIL},
+      {{"Built-in Audio"}, false, S_OK},
+  };
+  for (const Case& c : cases) {
+    sound::AudioDevice::SetOutputNamesForTesting(&c.devices);
+    CStimSoundSystem system(true);
+    EXPECT_EQ(system.Initialize(nullptr, DSSCL_PRIORITY, 2, 44100, 16, c.useCodec), c.result) << c.devices.back();
+    EXPECT_EQ(system.Initialized(), c.result == S_OK);
+  }
+  sound::AudioDevice::SetOutputNamesForTesting(nullptr);
 }
 
 }  // namespace stimsound_test

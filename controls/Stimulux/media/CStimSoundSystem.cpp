@@ -1,21 +1,28 @@
 #include "controls/Stimulux/media/CStimSoundSystem.h"
 
+#include <cstring>
+
 #include "Common/RenderEngine/AudioProbes.h"
 #include "com/Activation.h"
 #include "controls/Stimulux/media/StimMedia.h"
 #include "sound/AudioDevice.h"
 #include "sound/FmodSystem.h"
-#include "win32/Utf.h"
 
 namespace {
 
 constexpr int kVoices = 8;
 
-// The index of the codec among the output devices, or -1.
+// The index, among the output devices, of the one the program's lookup of
+// the synchronisation sensor names; -1 when it names none.
 int CodecDriver() {
+  const GUID codec = FindUsbAudioCodec();
+  const GUID none{};
+  if (std::memcmp(&codec, &none, sizeof codec) == 0) return -1;
   const std::vector<std::string> names = sound::AudioDevice::OutputNames();
-  for (size_t i = 0; i < names.size(); ++i)
-    if (IsUsbAudioCodecName(win32::FromUtf8(names[i]))) return static_cast<int>(i);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const GUID device = AudioDeviceGuid(names[i]);
+    if (std::memcmp(&device, &codec, sizeof codec) == 0) return static_cast<int>(i);
+  }
   return -1;
 }
 
