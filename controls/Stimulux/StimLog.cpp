@@ -49,11 +49,4 @@ void StimLog::WriteV(const char* format, va_list args) {
   std::fflush(file);
 }
 
-void StimLog::Write(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  WriteV(format, args);
-  va_end(args);
-}
-
 }  // namespace stim

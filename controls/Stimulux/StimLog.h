@@ -15,7 +15,6 @@ class StimLog {
   static void Close();
   // One line, its numbers filled in, written at once (a run that ends
   // abruptly keeps what it logged). Lines are prepared in 260 bytes.
-  static void Write(const char* format, ...) __attribute__((format(printf, 1, 2)));
   static void WriteV(const char* format, va_list args);
 };
 

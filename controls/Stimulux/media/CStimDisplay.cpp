@@ -143,8 +143,3 @@ HRESULT CStimDisplay::CreatePicture(std::unique_ptr<CStimPicture>* picture, cons
   *picture = std::move(made);
   return drawn;
 }
-
-COLORREF CStimDisplay::BackBufferPixel(int x, int y) const {
-  if (dc_ == nullptr || x < 0 || y < 0 || x >= size_.cx || y >= size_.cy) return 0;
-  return GetPixel(dc_, x, y) & 0xFFFFFF;
-}

@@ -38,10 +38,6 @@ class CStimDisplay {
 
   bool Windowed() const { return windowed_; }
   HWND Window() const { return window_; }
-  RECT WindowRect() const { return windowRect_; }
-  SIZE BackBufferSize() const { return size_; }
-  // The back buffer's pixel at (x, y), as a GDI colour.
-  COLORREF BackBufferPixel(int x, int y) const;
 
  private:
   HRESULT MakeBackBuffer(int width, int height);

@@ -24,8 +24,6 @@ class CStimPicture {
 
   HDC Dc() const { return dc_; }
   SIZE Size() const { return size_; }
-  bool ColorKeyed() const { return colorKeyed_; }
-  DWORD ColorKey() const { return colorKey_; }
   std::u16string name;
 
  private:

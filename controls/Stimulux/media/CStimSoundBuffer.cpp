@@ -5,8 +5,8 @@
 #include "sound/FmodSound.h"
 #include "sound/FmodSystem.h"
 
-CStimSoundBuffer::CStimSoundBuffer(FMOD::System* system, std::shared_ptr<const sound::PcmData> pcm, DWORD bufferBytes)
-    : system_(system), bufferBytes_(bufferBytes) {
+CStimSoundBuffer::CStimSoundBuffer(FMOD::System* system, std::shared_ptr<const sound::PcmData> pcm)
+    : system_(system) {
   frames_ = static_cast<unsigned>(pcm->Frames());
   if (system_->createSoundFromPcm(std::move(pcm), {}, &sound_) != FMOD_OK) sound_ = nullptr;
 }

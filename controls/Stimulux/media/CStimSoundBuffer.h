@@ -28,11 +28,9 @@ class CStimSoundBuffer {
   HRESULT Stop();
   HRESULT Reset();
   bool IsPlaying();
-  DWORD BufferBytes() const { return bufferBytes_; }
 
  protected:
-  CStimSoundBuffer(FMOD::System* system, std::shared_ptr<const sound::PcmData> pcm, DWORD bufferBytes);
-  bool Made() const { return sound_ != nullptr; }
+  CStimSoundBuffer(FMOD::System* system, std::shared_ptr<const sound::PcmData> pcm);
 
  private:
   // Where the last play stands (frames), taking a finished play as the end.
@@ -43,5 +41,4 @@ class CStimSoundBuffer {
   FMOD::Channel* channel_ = nullptr;
   unsigned position_ = 0;
   unsigned frames_ = 0;
-  DWORD bufferBytes_ = 0;
 };

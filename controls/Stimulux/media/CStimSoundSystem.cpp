@@ -78,7 +78,7 @@ HRESULT CStimSoundSystem::CreateToneSound(std::unique_ptr<CStimToneSound>* sound
   const unsigned rate = stim::StimSampleRate();
   std::optional<std::vector<int16_t>> samples = stim::SynthesizeTone(parameters, rate);
   if (!samples) return E_INVALIDARG;
-  *sound = std::make_unique<CStimToneSound>(system_, parameters, std::move(*samples), rate);
+  *sound = std::make_unique<CStimToneSound>(system_, *samples, rate);
   return S_OK;
 }
 

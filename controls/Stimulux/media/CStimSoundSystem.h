@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/Stimulux/media/CStimToneSound.h"
+#include "controls/Stimulux/media/StimToneSynth.h"
 #include "controls/Stimulux/media/CStimWaveSound.h"
 #include "win32/UserTypes.h"
 

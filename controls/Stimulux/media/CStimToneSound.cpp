@@ -13,8 +13,5 @@ std::shared_ptr<sound::PcmData> ToPcm(const std::vector<int16_t>& samples, unsig
 
 }  // namespace
 
-CStimToneSound::CStimToneSound(FMOD::System* system, const stim::ToneParameters& parameters,
-                               std::vector<int16_t> samples, unsigned rate)
-    : CStimSoundBuffer(system, ToPcm(samples, rate), static_cast<DWORD>(samples.size() * sizeof(int16_t))),
-      parameters_(parameters),
-      samples_(std::move(samples)) {}
+CStimToneSound::CStimToneSound(FMOD::System* system, const std::vector<int16_t>& samples, unsigned rate)
+    : CStimSoundBuffer(system, ToPcm(samples, rate)) {}

@@ -4,7 +4,7 @@
 
 CStimWaveSound::CStimWaveSound(FMOD::System* system, std::shared_ptr<const sound::PcmData> pcm,
                                std::unique_ptr<CStimWaveReader> reader)
-    : CStimSoundBuffer(system, pcm, reader->GetSize()), reader_(std::move(reader)) {}
+    : CStimSoundBuffer(system, std::move(pcm)), reader_(std::move(reader)) {}
 
 CStimWaveSound::~CStimWaveSound() {
   if (reader_) reader_->Close();
