@@ -65,6 +65,51 @@ TEST_F(StimProtocol, SingleCyclesLastIriFromTheirOnset) {
   EXPECT_EQ(NextPark(), static_cast<LONG>(timeGetTime() + 2500));
 }
 
+TEST_F(StimProtocol, HeaderLinesOfEachProtocol) {
+  OpenLog();
+  // A1 single, A2 alternating (3 cycles), B1 group, B2 single.
+  stim_->put_VisualStimOption(2, 1);
+  stim_->put_NumberOfCycles(2, 3);
+  stim_->put_VisualStimOption(3, 2);
+  for (SHORT slot = 1; slot <= 4; ++slot) stim_->put_StimDuration(slot, 0.25f * slot);
+  struct Case {
+    SHORT protocol;
+    const char* header;
+  };
+  const Case cases[] = {
+      {1,
+       "1.   Protocol type:      SINGLE GO/NOGO \n2.   Visual Stim Option A1:  Single \n"
+       "2.1   Visual Stim Option B1:  Group \n3.   One Image Duration for A1:      0.250000 \n"
+       "3.1  One Image Duration for B1:      0.750000 \n\n"},
+      {2,
+       "1.   Protocol type:      DUAL \n2.   Visual Stim Option A1:  Single \n"
+       "2.1  Visual Stim Option A2: Alternating ;Number of Cycles: 3 \n"
+       "3.  One Image Duration for A1:      0.250000 \n3.1  One Image Duration for A2:      0.500000 \n\n"},
+      {3,
+       "1.   Protocol type:      DUAL GO/NOGO \n2.   Visual Stim Option A1:  Single \n"
+       "2.   Visual Stim Option A2: Alternating ;Number of Cycles: 3 \n2.1   Visual Stim Option B1:  Group \n"
+       "2.1   Visual Stim Option B2:  Single \n3.1   One Image Duration for A1:      0.250000 \n"
+       "3.2   One Image Duration for A2:      0.500000 \n3.3   One Image Duration for B1:      0.750000 \n"
+       "3.4   One Image Duration for B2:      1.000000 \n\n"},
+      {0,
+       "1.   Protocol type:      SINGLE \n2.   Visual Stim Option A1:  Single \n"
+       "3.   One Image Duration:      0.250000 \n\n"},
+  };
+  for (const Case& c : cases) {
+    stim_->put_ProtocolType(c.protocol);
+    ASSERT_EQ(stim_->Play(), S_OK);
+    NextPark();
+    stim_->Stop();
+    EXPECT_NE(LogText().find(c.header), std::string::npos) << c.protocol;
+  }
+  stim_->put_VisualStimOption(1, 1);
+  stim_->put_NumberOfCycles(1, 2);
+  ASSERT_EQ(stim_->Play(), S_OK);
+  NextPark();
+  stim_->Stop();
+  EXPECT_NE(LogText().find("2.   Visual Stim Option A1: Alternating\n2.1. Number of Cycles:   2 \n"), std::string::npos);
+}
+
 TEST_F(StimProtocol, DualFirstStimulusIsConfinedToItsWindow) {
   struct Case {
     const char* what;
