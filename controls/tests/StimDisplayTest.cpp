@@ -92,6 +92,39 @@ TEST_F(StimDisplay, TheProtocolStartsInFullScreenAndItsEndLeavesIt) {
   EXPECT_EQ(stim_->Stop(), S_OK);
 }
 
+TEST_F(StimDisplay, AMinimisedStimulusWindowComesBackWhileAProtocolPlays) {
+  SetAllPictures();
+  SetSlot(1, 1, 0.2f);
+  stim_->SetStartInFullScreen(-1);
+  ASSERT_EQ(stim_->Play(), S_OK);
+  const LONG startUp = NextPark();
+  HWND first = FindWindow(u"Stim Window", u"Stim Window");
+  ASSERT_NE(first, nullptr);
+  BroadcastListener listener;
+  ::SendMessage(first, WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_EQ(listener.Count(kNotFull), 1);
+  // Timer 1 (10 ms) makes a new stimulus window; its sizing is silent and
+  // timer 2 (30 ms) shows the focus picture on it again.
+  for (int step = 0; step < 10; ++step) {
+    clock_.Advance(std::chrono::milliseconds(10));
+    for (int i = 0; i < 5; ++i) {
+      win32::test::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  HWND second = FindWindow(u"Stim Window", u"Stim Window");
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_EQ(listener.Count(kFull), 0);
+  EXPECT_EQ(Render(second).At(200, 20), kColours[0]);
+  // The protocol goes on: its start-up wait ends as it would have.
+  AdvanceTo(startUp);
+  for (int i = 0; i < 2000 && EPInit() != 1; ++i) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  EXPECT_EQ(EPInit(), 1);
+  stim_->Stop();
+  EXPECT_EQ(FindWindow(u"Stim Window", u"Stim Window"), nullptr);
+}
+
 class StimTwoMonitors : public StimuluxTest {
  protected:
   void SetUp() override {
