@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <mutex>
+#include <optional>
+
 namespace sound {
 
 namespace {
@@ -11,7 +14,7 @@ bool StartAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 
 }  // namespace
 
-AudioDevice::AudioDevice(Mixer& mixer) : mixer_(mixer) {
+AudioDevice::AudioDevice(Mixer& mixer, const std::string& name) : mixer_(mixer) {
   subsystemStarted_ = StartAudio();
   if (!subsystemStarted_) return;
   SDL_AudioSpec wanted{};
@@ -22,7 +25,7 @@ AudioDevice::AudioDevice(Mixer& mixer) : mixer_(mixer) {
   wanted.callback = &AudioDevice::Callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &wanted, &obtained, 0);
   if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -51,7 +54,24 @@ std::vector<std::string> DeviceNames(int capture) {
 
 }  // namespace
 
-std::vector<std::string> AudioDevice::OutputNames() { return DeviceNames(0); }
+namespace {
+std::mutex namesLock;
+std::optional<std::vector<std::string>> setNames;
+}  // namespace
+
+std::vector<std::string> AudioDevice::OutputNames() {
+  {
+    std::lock_guard lock(namesLock);
+    if (setNames) return *setNames;
+  }
+  return DeviceNames(0);
+}
+
+void AudioDevice::SetOutputNamesForTesting(const std::vector<std::string>* names) {
+  std::lock_guard lock(namesLock);
+  if (names != nullptr) setNames = *names;
+  else setNames.reset();
+}
 std::vector<std::string> AudioDevice::InputNames() { return DeviceNames(1); }
 
 std::string AudioDevice::DefaultOutputName() {

@@ -89,13 +89,33 @@ FMOD_RESULT System::getDriverInfo(int id, char* name, int namelen) {
   return FMOD_OK;
 }
 
+FMOD_RESULT System::setDriver(int driver) {
+  if (mixer_) return FMOD_ERR_INITIALIZED;
+  if (driver == -1) {
+    driver_ = -1;
+    driverName_.clear();
+    return FMOD_OK;
+  }
+  const std::vector<std::string> names = sound::AudioDevice::OutputNames();
+  if (driver < 0 || driver >= static_cast<int>(names.size())) return FMOD_ERR_INVALID_PARAM;
+  driver_ = driver;
+  driverName_ = names[static_cast<size_t>(driver)];
+  return FMOD_OK;
+}
+
+FMOD_RESULT System::getDriver(int* driver) {
+  if (driver == nullptr) return FMOD_ERR_INVALID_PARAM;
+  *driver = driver_;
+  return FMOD_OK;
+}
+
 FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS flags, void* extradriverdata) {
   if (mixer_) return FMOD_ERR_INITIALIZED;
   if (maxchannels <= 0 || maxchannels > kMaxChannels) return FMOD_ERR_INVALID_PARAM;
   mixer_ = std::make_unique<sound::Mixer>(sound::kOutputRate, maxchannels);
   current_.assign(static_cast<size_t>(maxchannels), nullptr);
   if (output_ == FMOD_OUTPUTTYPE_NOSOUND) return FMOD_OK;
-  device_ = std::make_unique<sound::AudioDevice>(*mixer_);
+  device_ = std::make_unique<sound::AudioDevice>(*mixer_, driverName_);
   if (device_->Opened()) return FMOD_OK;
   device_.reset();
   mixer_.reset();

@@ -38,6 +38,10 @@ class System {
   // The audio output devices by name, in the order the audio driver lists them.
   FMOD_RESULT getNumDrivers(int* count);
   FMOD_RESULT getDriverInfo(int id, char* name, int namelen);
+  // Before init: the output device by its index in that list (-1, the
+  // default, is where init opens otherwise).
+  FMOD_RESULT setDriver(int driver);
+  FMOD_RESULT getDriver(int* driver);
   // Opens the output with `maxchannels` channels at 48000 Hz;
   // FMOD_ERR_OUTPUT_INIT when no audio output device can be opened.
   FMOD_RESULT init(int maxchannels, FMOD_INITFLAGS flags, void* extradriverdata);
@@ -92,6 +96,8 @@ class System {
   void Forget(DSP* dsp);
 
   FMOD_OUTPUTTYPE output_ = FMOD_OUTPUTTYPE_AUTODETECT;
+  std::string driverName_;
+  int driver_ = -1;
   std::unique_ptr<sound::Mixer> mixer_;
   std::unique_ptr<sound::AudioDevice> device_;
   std::unique_ptr<ChannelGroup> master_;
