@@ -73,7 +73,7 @@ BOOL CDialog::CreateControlItems() {
     MapDialogRect(&rect);
     HRESULT hr = S_OK;
     if (!COleControlSite::CreateControl(clsid, m_hWnd, rect, static_cast<UINT>(item.id), item.style | WS_CHILD,
-                                        nullptr, &hr))
+                                        std::span<const BYTE>(item.data), &hr))
       return FALSE;
   }
   return TRUE;

@@ -13,6 +13,7 @@
 // font) gives 6 x 13 pixels, and other sizes scale from it (9 points: 7 x 15).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct DialogItemTemplate {
   short y = 0;
   short cx = 0;
   short cy = 0;
+  // An item named by a class id is a control: its saved state (the stream
+  // it persists its properties to), which it loads when it is made; empty
+  // for a control that starts new.
+  std::vector<uint8_t> data;
 };
 
 struct DialogTemplate {

@@ -348,4 +348,52 @@ TEST(ControlFrameDialog, TemplateControlsGetAmbientFontDesignModeAndEvents) {
   EXPECT_EQ(dialog.clicks.front(), 5);
 }
 
+// The bytes a control saves its property map as.
+std::vector<uint8_t> SavedState(IUnknown* control) {
+  CComQIPtr<IPersistStreamInit> persistence(control);
+  CComPtr<IStream> stream;
+  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  if (!persistence || FAILED(persistence->Save(stream, TRUE))) return {};
+  LARGE_INTEGER start{};
+  ULARGE_INTEGER end{};
+  stream->Seek(start, STREAM_SEEK_END, &end);
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  std::vector<uint8_t> bytes(static_cast<size_t>(end.QuadPart));
+  ULONG read = 0;
+  stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+  return bytes;
+}
+
+TEST(ControlFrameDialog, TemplateControlsStartFromTheStateTheTemplateSaved) {
+  CComPtr<IUnknown> designed;
+  ASSERT_EQ(CoCreateInstance(CLSID_TestGauge, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&designed)),
+            S_OK);
+  CComQIPtr<ITestGauge>(designed)->put_Level(64);
+  win32::DialogTemplate t;
+  t.cx = 200;
+  t.cy = 100;
+  win32::DialogItemTemplate item;
+  item.id = kGaugeId;
+  item.className = u"{6A1E0C10-93B4-4D7E-8F21-0C5B7A3D1E01}";
+  item.cx = 100;
+  item.cy = 20;
+  item.data = SavedState(designed);
+  ASSERT_FALSE(item.data.empty());
+  t.items.push_back(item);
+  item.id = kGaugeId + 1;  // a second gauge without saved state starts new
+  item.y = 40;
+  item.data.clear();
+  t.items.push_back(item);
+  constexpr UINT kTemplate = 4712;
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(kTemplate), std::move(t));
+
+  CDialog dialog(kTemplate);
+  ASSERT_TRUE(dialog.Create(kTemplate));
+  LONG level = -1;
+  dialog.GetDlgItem(kGaugeId)->GetProperty(1, VT_I4, &level);
+  EXPECT_EQ(level, 64);
+  dialog.GetDlgItem(kGaugeId + 1)->GetProperty(1, VT_I4, &level);
+  EXPECT_EQ(level, 0);
+}
+
 }  // namespace
