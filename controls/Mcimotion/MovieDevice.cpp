@@ -92,12 +92,20 @@ LONG MovieDevice::FrameRate() const {
 
 LONG MovieDevice::Clamp(LONG frame) const { return std::clamp<LONG>(frame, 0, std::max<LONG>(length_ - 1, 0)); }
 
+// While playing: the frame forward play started from, plus the frames its
+// time has shown since its first picture arrived at the speed it plays
+// (libvlc's own time lags what is shown by up to a few frames).
 LONG MovieDevice::Position() const {
-  if (!playing_ || player_ == nullptr) return shown_;
-  const libvlc_time_t ms = libvlc_media_player_get_time(player_);
-  if (ms < 0) return shown_;
-  const auto frame = static_cast<LONG>(static_cast<double>(ms) * rateNum_ / (1000.0 * rateDen_));
-  return Clamp(std::max(frame, shown_));
+  const int64_t since = firstShown_.load();
+  if (!playing_ || since == 0) return shown_;
+  const double seconds = (Now() - since) / 1e9;
+  const double frames = seconds * rateNum_ / rateDen_ * std::abs(speed_) / 1000.0;
+  return Clamp(shown_ + static_cast<LONG>(frames));
+}
+
+int64_t MovieDevice::Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // Starts the movie at the time of `frame`, a little before it so that
@@ -132,6 +140,7 @@ bool MovieDevice::Start(LONG frame, bool still) {
   }
   libvlc_media_player_set_rate(player_, still ? 1.0f : static_cast<float>(std::abs(speed_)) / 1000.0f);
   shown_ = frame;
+  firstShown_ = 0;
   ++play_;
   if (libvlc_media_player_play(player_) != 0) return Fail();
   playing_ = !still;
@@ -181,6 +190,11 @@ void MovieDevice::StopPlayer() {
 }
 
 void MovieDevice::SetSpeed(LONG speed) {
+  // The frames counted so far went at the old speed.
+  if (playing_ && firstShown_.load() != 0) {
+    shown_ = Position();
+    firstShown_ = Now();
+  }
   speed_ = speed;
   if (playing_) libvlc_media_player_set_rate(player_, static_cast<float>(std::abs(speed)) / 1000.0f);
 }
@@ -230,6 +244,7 @@ void MovieDevice::Display(void* self, void*) {
     if (device->still_ && device->stillTaken_) return;
     device->front_ = device->back_;
     device->stillTaken_ = true;
+    if (!device->still_ && device->firstShown_.load() == 0) device->firstShown_ = Now();
   }
   device->arrived_.notify_all();
   if (!device->framePosted_.exchange(true)) PostMessage(device->window_, kFrameMessage, 0, 0);

@@ -77,6 +77,8 @@ class MovieDevice {
   void StepFromPause();
   void StopPlayer();
   LONG Clamp(LONG frame) const;
+  // Steady time in nanoseconds.
+  static int64_t Now();
   bool Fail();
 
   static unsigned SetupFormat(void** self, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
@@ -100,6 +102,8 @@ class MovieDevice {
   bool sound_ = false;
   bool playing_ = false;
   LONG shown_ = 0;  // the frame of a still, or where forward play started
+  // When forward play showed its first picture (0: not yet).
+  std::atomic<int64_t> firstShown_{0};
 
   // Decoding into back_, shown from front_; a still keeps the first picture
   // only.
