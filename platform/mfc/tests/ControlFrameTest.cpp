@@ -31,6 +31,8 @@ struct ITestGauge : IDispatch {
   virtual HRESULT put_Caption(BSTR caption) = 0;
   virtual HRESULT get_Designing(LONG* designing) = 0;
   virtual HRESULT get_FontName(BSTR* name) = 0;
+  virtual HRESULT get_BackColor(LONG* color) = 0;
+  virtual HRESULT put_BackColor(LONG color) = 0;
 };
 COM_INTERFACE_ID(ITestGauge, IDispatch, IID_ITestGauge);
 
@@ -77,6 +79,11 @@ class CTestGauge final : public com::Control<ITestGauge, CTestGauge> {
     return S_OK;
   }
 
+  HRESULT get_BackColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.backColor), color); }
+  HRESULT put_BackColor(LONG color) override {
+    return PutStock(stock_.backColor, static_cast<OLE_COLOR>(color), DISPID_BACKCOLOR);
+  }
+
   static std::span<const com::DispatchMember<CTestGauge>> DispatchMembers(std::type_identity<ITestGauge>);
 
   int changes = 0;
@@ -108,6 +115,8 @@ const com::DispatchMember<CTestGauge> kGaugeMembers[] = {
     com::PropGet<&CTestGauge::get_Caption>(u"Caption", 2), com::PropPut<&CTestGauge::put_Caption>(u"Caption", 2),
     com::PropGet<&CTestGauge::get_Designing>(u"Designing", 3),
     com::PropGet<&CTestGauge::get_FontName>(u"FontName", 4),
+    com::PropGet<&CTestGauge::get_BackColor>(u"BackColor", DISPID_BACKCOLOR),
+    com::PropPut<&CTestGauge::put_BackColor>(u"BackColor", DISPID_BACKCOLOR),
 };
 
 std::span<const com::DispatchMember<CTestGauge>> CTestGauge::DispatchMembers(std::type_identity<ITestGauge>) {
@@ -272,6 +281,50 @@ TEST_F(ControlFrame, PropertyMapRoundTripsThroughAStream) {
   damaged->Write(&wrongCount, sizeof(wrongCount), nullptr);
   damaged->Seek(start, STREAM_SEEK_SET, nullptr);
   EXPECT_TRUE(FAILED(loaded->Load(damaged)));
+}
+
+// A container's property notification sink: it may refuse edits and
+// records what it was asked and told.
+class NotifySink final : public com::Object<IPropertyNotifySink> {
+ public:
+  HRESULT OnChanged(DISPID id) override {
+    changed.push_back(id);
+    return S_OK;
+  }
+  HRESULT OnRequestEdit(DISPID id) override {
+    asked.push_back(id);
+    return refuse ? S_FALSE : S_OK;
+  }
+  bool refuse = false;
+  std::vector<DISPID> asked;
+  std::vector<DISPID> changed;
+};
+
+TEST_F(ControlFrame, StockPropertyChangesAreAskedForAndTold) {
+  CComQIPtr<IConnectionPointContainer> points(gauge_.GetControlSite()->Dispatch());
+  CComPtr<IConnectionPoint> point;
+  ASSERT_EQ(points->FindConnectionPoint(IID_IPropertyNotifySink, &point), S_OK);
+  CComPtr<IPropertyNotifySink> sink;
+  ASSERT_EQ(com::CreateObject<NotifySink>(IID_IPropertyNotifySink, reinterpret_cast<void**>(&sink)), S_OK);
+  auto& notes = *static_cast<NotifySink*>(sink.p);
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(sink, &cookie), S_OK);
+
+  notes.refuse = true;
+  gauge_.SetProperty(DISPID_BACKCOLOR, VT_I4, static_cast<LONG>(RGB(1, 2, 3)));
+  LONG color = 0;
+  gauge_.GetProperty(DISPID_BACKCOLOR, VT_I4, &color);
+  EXPECT_EQ(color, static_cast<LONG>(RGB(255, 255, 255))) << "a refused edit changes nothing";
+  EXPECT_TRUE(notes.changed.empty());
+
+  notes.refuse = false;
+  gauge_.SetProperty(DISPID_BACKCOLOR, VT_I4, static_cast<LONG>(RGB(1, 2, 3)));
+  gauge_.SetProperty(DISPID_BACKCOLOR, VT_I4, static_cast<LONG>(RGB(1, 2, 3)));  // equal: nothing asked
+  gauge_.GetProperty(DISPID_BACKCOLOR, VT_I4, &color);
+  EXPECT_EQ(color, static_cast<LONG>(RGB(1, 2, 3)));
+  EXPECT_EQ(notes.asked, (std::vector<DISPID>{DISPID_BACKCOLOR, DISPID_BACKCOLOR}));
+  EXPECT_EQ(notes.changed, (std::vector<DISPID>{DISPID_BACKCOLOR}));
+  point->Unadvise(cookie);
 }
 
 TEST_F(ControlFrame, ControlGoesWithItsWindow) {
