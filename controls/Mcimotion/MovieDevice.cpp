@@ -130,7 +130,10 @@ bool MovieDevice::Start(LONG frame, bool still) {
     std::snprintf(option, sizeof(option), ":stop-time=%.6f", (frame + 1.5) * frameTime);
     libvlc_media_add_option(media, option);
   }
-  if (!sound_ || still) libvlc_media_add_option(media, ":no-audio");
+  // A still has nothing to say; a play decodes its sound even when it is
+  // off, so that turning it on is heard at once.
+  if (still) libvlc_media_add_option(media, ":no-audio");
+  libvlc_audio_set_mute(player_, sound_ ? 0 : 1);
   libvlc_media_player_set_media(player_, media);
   libvlc_media_release(media);
   {
