@@ -152,6 +152,23 @@ TEST_F(Mcimotion, ReversePlayStepsBackOneFrameAtATime) {
   EXPECT_EQ(Shown(), 0) << "without Repeat the backward play ends at the first frame";
 }
 
+TEST_F(Mcimotion, TurningTheSpeedWhilePlayingPlaysOnTheOtherWay) {
+  ASSERT_EQ(Open("frames.avi"), S_OK);
+  SeekTo(8);
+  Call(kPlay);
+  ASSERT_TRUE(PumpUntil([this] { return Shown() >= 9; }));
+  host_->Put(kSpeed, VT_I4, -1000);
+  const int turned = Shown();
+  ASSERT_TRUE(PumpUntil([&] { return Shown() < turned; })) << "backwards from frame " << turned;
+  // The replaced play's notice has come and gone: the movie still counts
+  // as playing, so turning again plays forward at once.
+  PumpFor(std::chrono::milliseconds(50));
+  host_->Put(kSpeed, VT_I4, 1000);
+  const int back = Shown();
+  EXPECT_TRUE(PumpUntil([&] { return Shown() > back; })) << "forward again from frame " << back;
+  Call(kStop);
+}
+
 TEST_F(Mcimotion, PlayReverseTwicePlaysForwardAgain) {
   ASSERT_EQ(Open("frames.avi"), S_OK);
   SeekTo(10);
