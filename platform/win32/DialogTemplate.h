@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +36,6 @@ struct DialogItemTemplate {
   short y = 0;
   short cx = 0;
   short cy = 0;
-  // An item named by a class id is a control: its saved state (the stream
-  // it persists its properties to), which it loads when it is made; empty
-  // for a control that starts new.
-  std::vector<uint8_t> data;
 };
 
 struct DialogTemplate {
@@ -55,6 +52,10 @@ struct DialogTemplate {
   // The resource number it was registered under (MAKEINTRESOURCE); 0 for
   // a name or a template made in memory.
   WORD number = 0;
+  // The saved state of items named by a class id (controls), by item id:
+  // the stream each control saved its properties to, which it loads when it
+  // is made. A control without one starts new.
+  std::map<int, std::vector<uint8_t>> controlData;
 };
 
 // Registers a template under a number (MAKEINTRESOURCE) or a name; a later

@@ -430,12 +430,11 @@ TEST(ControlFrameDialog, TemplateControlsStartFromTheStateTheTemplateSaved) {
   item.className = u"{6A1E0C10-93B4-4D7E-8F21-0C5B7A3D1E01}";
   item.cx = 100;
   item.cy = 20;
-  item.data = SavedState(designed);
-  ASSERT_FALSE(item.data.empty());
   t.items.push_back(item);
+  t.controlData[kGaugeId] = SavedState(designed);
+  ASSERT_FALSE(t.controlData[kGaugeId].empty());
   item.id = kGaugeId + 1;  // a second gauge without saved state starts new
   item.y = 40;
-  item.data.clear();
   t.items.push_back(item);
   constexpr UINT kTemplate = 4712;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(kTemplate), std::move(t));
