@@ -68,6 +68,7 @@ bool MovieDevice::Fail() {
 bool MovieDevice::Open(const std::u16string& path, bool sound) {
   path_ = path;
   sound_ = sound;
+  libvlc_clearerr();  // a failure tells its own text, not an older one
   libvlc_media_t* media = qz::make_media(win32::NativePath(path));
   if (media == nullptr) return Fail();
   const bool parsed = Parse(media) && ReadVideoTrack(media, &source_, &rateNum_, &rateDen_);
@@ -115,6 +116,7 @@ int64_t MovieDevice::Now() {
 // it: libvlc starts paused there and steps one frame.
 bool MovieDevice::Start(LONG frame, bool still) {
   StopPlayer();
+  libvlc_clearerr();
   frame = Clamp(frame);
   libvlc_media_t* media = qz::make_media(win32::NativePath(path_));
   if (media == nullptr) return Fail();
