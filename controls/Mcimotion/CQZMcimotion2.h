@@ -93,7 +93,7 @@ class CQZMcimotion2 final : public com::Control<IQZMcimotion2, CQZMcimotion2> {
   SIZE source_{0, 0};
   LONG frameRate_ = -1;
   LONG pausedAt_ = 0;
-  // A backward play: the frame shown, the timer's period.
+  // A backward play runs, showing this frame.
   bool reverse_ = false;
   LONG reverseFrame_ = 0;
 
