@@ -12,23 +12,33 @@ class CQZScalora2 final : public com::Control<IQZScalora2, CQZScalora2> {
   static std::span<const com::DispatchMember<CQZScalora2>> DispatchMembers(std::type_identity<IQZScalora2>);
 
   // Stock properties.
-  HRESULT put_BackColor(LONG color) override { return PutStock(stock_.backColor, static_cast<OLE_COLOR>(color)); }
+  HRESULT put_BackColor(LONG color) override {
+    return PutStock(stock_.backColor, static_cast<OLE_COLOR>(color), DISPID_BACKCOLOR);
+  }
   HRESULT get_BackColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.backColor), color); }
-  HRESULT put_ForeColor(LONG color) override { return PutStock(stock_.foreColor, static_cast<OLE_COLOR>(color)); }
+  HRESULT put_ForeColor(LONG color) override {
+    return PutStock(stock_.foreColor, static_cast<OLE_COLOR>(color), DISPID_FORECOLOR);
+  }
   HRESULT get_ForeColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.foreColor), color); }
-  HRESULT put_BorderWidth(LONG width) override { return PutStock(stock_.borderWidth, width); }
+  HRESULT put_BorderWidth(LONG width) override { return PutStock(stock_.borderWidth, width, DISPID_BORDERWIDTH); }
   HRESULT get_BorderWidth(LONG* width) override { return ReadValue(stock_.borderWidth, width); }
-  HRESULT put_BorderColor(LONG color) override { return PutStock(stock_.borderColor, static_cast<OLE_COLOR>(color)); }
+  HRESULT put_BorderColor(LONG color) override {
+    return PutStock(stock_.borderColor, static_cast<OLE_COLOR>(color), DISPID_BORDERCOLOR);
+  }
   HRESULT get_BorderColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.borderColor), color); }
-  HRESULT put_BorderVisible(VARIANT_BOOL visible) override { return PutStock(stock_.borderVisible, visible != 0); }
+  HRESULT put_BorderVisible(VARIANT_BOOL visible) override {
+    return PutStock(stock_.borderVisible, visible != 0, DISPID_BORDERVISIBLE);
+  }
   HRESULT get_BorderVisible(VARIANT_BOOL* visible) override {
     return ReadValue<VARIANT_BOOL>(stock_.borderVisible ? VARIANT_TRUE : VARIANT_FALSE, visible);
   }
   HRESULT putref_Font(IFontDisp* font) override { return PutStockFont(font); }
   HRESULT get_Font(IFontDisp** font) override { return GetStockFont(font); }
-  HRESULT put_DrawWidth(LONG width) override { return PutStock(stock_.drawWidth, width); }
+  HRESULT put_DrawWidth(LONG width) override { return PutStock(stock_.drawWidth, width, DISPID_DRAWWIDTH); }
   HRESULT get_DrawWidth(LONG* width) override { return ReadValue(stock_.drawWidth, width); }
-  HRESULT put_FillColor(LONG color) override { return PutStock(stock_.fillColor, static_cast<OLE_COLOR>(color)); }
+  HRESULT put_FillColor(LONG color) override {
+    return PutStock(stock_.fillColor, static_cast<OLE_COLOR>(color), DISPID_FILLCOLOR);
+  }
   HRESULT get_FillColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.fillColor), color); }
 
   HRESULT get_Horizontal(LONG* horizontal) override { return ReadValue<LONG>(Horizontal() ? 1 : 0, horizontal); }

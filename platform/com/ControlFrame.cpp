@@ -162,7 +162,11 @@ POINT ControlFrame::MousePoint(LPARAM lParam) {
 
 ControlFrame::ControlFrame(IDispatch* self, IConnectionPointContainer* container, const CLSID& clsid,
                            const IID& events, std::span<const DISPID> propertyMap)
-    : self_(self), clsid_(clsid), events_(container, events), propertyMap_(propertyMap) {}
+    : self_(self),
+      clsid_(clsid),
+      events_(container, events),
+      propertyNotify_(container, IID_IPropertyNotifySink),
+      propertyMap_(propertyMap) {}
 
 ControlFrame::~ControlFrame() {
   if (window_ != nullptr) {
@@ -239,10 +243,30 @@ bool ControlFrame::MouseFrame(UINT message, WPARAM, LPARAM lParam, LRESULT* resu
 
 HRESULT ControlFrame::PutStockFont(IFontDisp* font) {
   if (stock_.font.p == font) return S_OK;
+  if (!RequestEdit(DISPID_FONT)) return S_FALSE;
   stock_.font = font;
-  SetDirty();
-  Repaint();
+  StockChanged(DISPID_FONT);
   return S_OK;
+}
+
+bool ControlFrame::RequestEdit(DISPID id) {
+  bool allowed = true;
+  for (IUnknown* sink : propertyNotify_.Sinks()) {
+    CComQIPtr<IPropertyNotifySink> notify(sink);
+    if (allowed && notify && notify->OnRequestEdit(id) == S_FALSE) allowed = false;
+    sink->Release();
+  }
+  return allowed;
+}
+
+void ControlFrame::StockChanged(DISPID id) {
+  SetDirty();
+  for (IUnknown* sink : propertyNotify_.Sinks()) {
+    CComQIPtr<IPropertyNotifySink> notify(sink);
+    if (notify) notify->OnChanged(id);
+    sink->Release();
+  }
+  Repaint();
 }
 
 HRESULT ControlFrame::GetStockFont(IFontDisp** font) {

@@ -11,7 +11,8 @@
 // A control is one COM object with its dual interface (by dispatch id
 // through DispatchImpl), one connection point for its events (fired to
 // every sink), persistence of its property map to a stream in map order
-// (each property read and written through the interface's get and put), and
+// (each property read and written through the interface's get and put),
+// property change notifications of its stock properties, and
 // its own child window inside the container's window, which the window
 // procedure here paints through the control's OnDraw. The container talks
 // to it through IControlWindow (com/ControlSite.h).
@@ -117,17 +118,23 @@ class ControlFrame {
     return S_OK;
   }
 
-  // Stock property puts: equal values do nothing; a change is stored,
-  // marks the control dirty and repaints.
+  // Stock property puts: equal values do nothing; otherwise the property
+  // notification sinks are asked whether property `id` may change (a
+  // refusal answers S_FALSE), then the change is stored, marks the control
+  // dirty, is told to the sinks and repaints. DISPID_UNKNOWN tells the
+  // sinks only that some property changed.
   template <class V>
-  HRESULT PutStock(V& field, V value) {
+  HRESULT PutStock(V& field, V value, DISPID id = DISPID_UNKNOWN) {
     if (field == value) return S_OK;
+    if (!RequestEdit(id)) return S_FALSE;
     field = value;
-    SetDirty();
-    Repaint();
+    StockChanged(id);
     return S_OK;
   }
   HRESULT PutStockFont(IFontDisp* font);
+  bool RequestEdit(DISPID id);
+  void StockChanged(DISPID id);
+  ConnectionPoint& PropertyNotify() { return propertyNotify_; }
   HRESULT GetStockFont(IFontDisp** font);
   StockProperties stock_;
 
@@ -153,6 +160,7 @@ class ControlFrame {
   IDispatch* self_;
   CLSID clsid_;
   ConnectionPoint events_;
+  ConnectionPoint propertyNotify_;
   std::span<const DISPID> propertyMap_;
   CComPtr<IControlSite> site_;
   HWND window_ = nullptr;
@@ -186,7 +194,9 @@ class Control : public Object<DispatchImpl<Interface, T>, ConnectionPointContain
   Control(const CLSID& clsid, const IID& events, std::span<const DISPID> propertyMap)
       : ControlFrame(static_cast<DispatchImpl<Interface, T>*>(this), static_cast<ConnectionPointContainerImpl*>(this),
                      clsid, events, propertyMap) {
+    // The events first: a container's sink takes the first point.
     this->AddConnectionPoint(Events());
+    this->AddConnectionPoint(PropertyNotify());
   }
   ~Control() override = default;
 };

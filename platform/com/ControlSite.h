@@ -6,7 +6,8 @@
 // tells it where that window lies. The control's dual interface carries its
 // properties and methods by dispatch id; its events come back through a
 // connection point. Persistence is IPersistStreamInit over the control's
-// property map.
+// property map. Stock property changes are asked for and told through
+// IPropertyNotifySink.
 //
 // This is all a container of ours needs: there is no in-place activation,
 // view object, data object or type library, which only a Windows container
@@ -47,6 +48,7 @@ using OLE_COLOR = DWORD;
 
 DEFINE_GUID(IID_IFontDisp, 0xBEF6E003, 0xA874, 0x101A, 0x8B, 0xBA, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB);
 DEFINE_GUID(IID_IPersistStreamInit, 0x7FD52380, 0x4E07, 0x101B, 0xAE, 0x2D, 0x08, 0x00, 0x2B, 0x2E, 0xC7, 0x13);
+DEFINE_GUID(IID_IPropertyNotifySink, 0x9BFBBC02, 0xEFF1, 0x101A, 0x84, 0xED, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
 DEFINE_GUID(IID_IControlSite, 0x5D1C2A40, 0x7E31, 0x4B8A, 0x9C, 0x52, 0x3F, 0x60, 0xA1, 0x0D, 0x4E, 0x01);
 DEFINE_GUID(IID_IControlWindow, 0x5D1C2A41, 0x7E31, 0x4B8A, 0x9C, 0x52, 0x3F, 0x60, 0xA1, 0x0D, 0x4E, 0x01);
 
@@ -67,6 +69,17 @@ struct IPersistStreamInit : IUnknown {
 
  protected:
   ~IPersistStreamInit() = default;
+};
+
+// Told of a control's property changes, through the control's connection
+// point for this interface: asked first whether a property may change
+// (S_FALSE refuses), then told that it did.
+struct IPropertyNotifySink : IUnknown {
+  virtual HRESULT OnChanged(DISPID id) = 0;
+  virtual HRESULT OnRequestEdit(DISPID id) = 0;
+
+ protected:
+  ~IPropertyNotifySink() = default;
 };
 
 // The container's side, one per control.
@@ -107,5 +120,6 @@ struct IControlWindow : IUnknown {
 
 COM_INTERFACE_ID(IFontDisp, IDispatch, IID_IFontDisp);
 COM_INTERFACE_ID(IPersistStreamInit, IUnknown, IID_IPersistStreamInit);
+COM_INTERFACE_ID(IPropertyNotifySink, IUnknown, IID_IPropertyNotifySink);
 COM_INTERFACE_ID(IControlSite, IUnknown, IID_IControlSite);
 COM_INTERFACE_ID(IControlWindow, IUnknown, IID_IControlWindow);

@@ -72,8 +72,11 @@ BOOL CDialog::CreateControlItems() {
     RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
     MapDialogRect(&rect);
     HRESULT hr = S_OK;
-    if (!COleControlSite::CreateControl(clsid, m_hWnd, rect, static_cast<UINT>(item.id), item.style | WS_CHILD,
-                                        nullptr, &hr))
+    const auto saved = m_controlData.find(item.id);
+    const std::span<const BYTE> state =
+        saved != m_controlData.end() ? std::span<const BYTE>(saved->second) : std::span<const BYTE>();
+    if (!COleControlSite::CreateControl(clsid, m_hWnd, rect, static_cast<UINT>(item.id), item.style | WS_CHILD, state,
+                                        &hr))
       return FALSE;
   }
   return TRUE;
@@ -107,6 +110,7 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
   const auto isControl = [](const win32::DialogItemTemplate& item) { return item.className.starts_with(u'{'); };
   win32::DialogTemplate windowItems;
   m_controlItems.clear();
+  m_controlData = lpDialogTemplate->controlData;
   if (std::ranges::any_of(lpDialogTemplate->items, isControl)) {
     windowItems = *lpDialogTemplate;
     std::ranges::copy_if(lpDialogTemplate->items, std::back_inserter(m_controlItems), isControl);

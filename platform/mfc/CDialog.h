@@ -6,6 +6,7 @@
 // through its controls, so OnOK with its validation runs as for a user.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "mfc/CWnd.h"
@@ -62,6 +63,7 @@ class CDialog : public CWnd {
   // The template's items named by a class id ("{...}"), which the framework
   // makes as controls once the dialog exists.
   std::vector<win32::DialogItemTemplate> m_controlItems;
+  std::map<int, std::vector<uint8_t>> m_controlData;  // their saved states
 };
 
 // The dialog procedure behind every CDialog: runs OnInitDialog.

@@ -73,17 +73,17 @@ CComPtr<IConnectionPoint> EventPointOf(IUnknown* control) {
   return point;
 }
 
-HRESULT LoadState(IUnknown* control, CFile* persist) {
+// A control's saved state: none (the control starts new) or its stream's
+// bytes.
+HRESULT LoadState(IUnknown* control, const std::optional<std::span<const BYTE>>& state) {
   CComQIPtr<IPersistStreamInit> persistence(control);
   if (!persistence) return S_OK;
-  if (persist == nullptr) return persistence->InitNew();
-  const ULONGLONG left = persist->GetLength() - persist->GetPosition();
-  std::vector<BYTE> bytes(static_cast<size_t>(left));
-  if (persist->Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) return E_FAIL;
+  if (!state) return persistence->InitNew();
   CComPtr<IStream> stream;
   if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return E_OUTOFMEMORY;
   ULONG written = 0;
-  stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+  stream->Write(state->data(), static_cast<ULONG>(state->size()), &written);
+  if (written != state->size()) return E_OUTOFMEMORY;
   LARGE_INTEGER start{};
   stream->Seek(start, STREAM_SEEK_SET, nullptr);
   return persistence->Load(stream);
@@ -202,6 +202,26 @@ HWND COleControlSite::CreateControl(REFCLSID clsid, HWND container, const RECT& 
                                     CFile* persist, HRESULT* hr) {
   HRESULT ignored = S_OK;
   if (hr == nullptr) hr = &ignored;
+  if (persist == nullptr) return Make(clsid, container, rect, id, style, std::nullopt, hr);
+  const ULONGLONG left = persist->GetLength() - persist->GetPosition();
+  std::vector<BYTE> bytes(static_cast<size_t>(left));
+  if (persist->Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) {
+    *hr = E_FAIL;
+    return nullptr;
+  }
+  return Make(clsid, container, rect, id, style, std::span<const BYTE>(bytes), hr);
+}
+
+HWND COleControlSite::CreateControl(REFCLSID clsid, HWND container, const RECT& rect, UINT id, DWORD style,
+                                    std::span<const BYTE> state, HRESULT* hr) {
+  HRESULT ignored = S_OK;
+  if (hr == nullptr) hr = &ignored;
+  return Make(clsid, container, rect, id, style,
+              state.empty() ? std::nullopt : std::optional<std::span<const BYTE>>(state), hr);
+}
+
+HWND COleControlSite::Make(REFCLSID clsid, HWND container, const RECT& rect, UINT id, DWORD style,
+                           const std::optional<std::span<const BYTE>>& state, HRESULT* hr) {
   CComPtr<IUnknown> unknown;
   *hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&unknown));
   if (FAILED(*hr)) return nullptr;
@@ -215,7 +235,7 @@ HWND COleControlSite::CreateControl(REFCLSID clsid, HWND container, const RECT& 
   if (FAILED(*hr)) return nullptr;
   auto* self = static_cast<COleControlSite*>(site.p);
   control->SetSite(site);
-  *hr = LoadState(unknown, persist);
+  *hr = LoadState(unknown, state);
   HWND window = nullptr;
   if (SUCCEEDED(*hr)) *hr = control->CreateControlWindow(container, &rect, id, &window);
   if (FAILED(*hr)) {

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdarg>
+#include <optional>
+#include <span>
 
 #include "com/ComPtr.h"
 #include "com/ConnectionPoint.h"
@@ -25,6 +27,10 @@ class COleControlSite final : public com::Object<IControlSite> {
   // given; answers the control's window, or null with *hr the failure.
   static HWND CreateControl(REFCLSID clsid, HWND container, const RECT& rect, UINT id, DWORD style,
                             CFile* persist, HRESULT* hr);
+  // The same with the saved state given as bytes (empty: a new control), as
+  // a dialog template holds it.
+  static HWND CreateControl(REFCLSID clsid, HWND container, const RECT& rect, UINT id, DWORD style,
+                            std::span<const BYTE> state, HRESULT* hr);
   // The site of a control window; null for any other window.
   static COleControlSite* FromHandle(HWND control);
 
@@ -55,6 +61,8 @@ class COleControlSite final : public com::Object<IControlSite> {
  private:
   ~COleControlSite() override;
 
+  static HWND Make(REFCLSID clsid, HWND container, const RECT& rect, UINT id, DWORD style,
+                   const std::optional<std::span<const BYTE>>& state, HRESULT* hr);
   HRESULT Connect(IUnknown* control, HWND window);
   void Disconnect();
 

@@ -24,6 +24,8 @@ constexpr MMRESULT MIDIERR_NOTREADY = 67;
 // MCI_NOTIFY_SUCCESSFUL, lParam the playback's device id.
 constexpr UINT MM_MCINOTIFY = 0x03B9;
 constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x0001;
+// A play command replaced by another before it ended.
+constexpr WPARAM MCI_NOTIFY_SUPERSEDED = 0x0002;
 
 // One device: the synthesiser (0, or MIDI_MAPPER for it).
 UINT midiOutGetNumDevs();

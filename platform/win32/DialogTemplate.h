@@ -13,6 +13,8 @@
 // font) gives 6 x 13 pixels, and other sizes scale from it (9 points: 7 x 15).
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,10 @@ struct DialogTemplate {
   // The resource number it was registered under (MAKEINTRESOURCE); 0 for
   // a name or a template made in memory.
   WORD number = 0;
+  // The saved state of items named by a class id (controls), by item id:
+  // the stream each control saved its properties to, which it loads when it
+  // is made. A control without one starts new.
+  std::map<int, std::vector<uint8_t>> controlData;
 };
 
 // Registers a template under a number (MAKEINTRESOURCE) or a name; a later

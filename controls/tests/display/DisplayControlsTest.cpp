@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "AviFile.h"
 #include "BmpFile.h"
 #include "ControlHost.h"
 #include "XvfbServer.h"
@@ -104,6 +105,24 @@ TEST_F(DisplayControls, AThumbDraggedByRealInputFiresChanged) {
       << scale->Events(1).size() << " presses, threshold " << scale->Get<double>(12, VT_R8);
   // 49 pixels left of 50 at 2.45 pixels per unit.
   EXPECT_NEAR(scale->Get<double>(12, VT_R8), 50 - 49 / 2.45 - 0.2, 0.01);
+}
+
+TEST_F(DisplayControls, TheVideoControlShowsItsFramesOnTheScreen) {
+  ASSERT_GE(controls_test::RegisterControls(), 1);
+  TempDir dir;
+  // Frame f is red 10 f; two seconds at 10 frames a second.
+  const auto colour = [](int f) { return (static_cast<uint32_t>(f * 10) << 16) | 0x8040; };
+  ASSERT_TRUE(testavi::WriteAvi((dir.path() / "frames.avi").string(), {64, 48, 20, 10, 1}, colour));
+  auto video = Show(u"{C9AC2D29-3BC5-488B-B2DA-FA649B8DDD20}", {160, 120}, {650, 50});
+  ASSERT_EQ(video->PutResult(1, VT_BSTR, win32::WindowsPath((dir.path() / "frames.avi").string()).c_str()), S_OK);
+  static const BYTE kLong[] = {VT_I4, 0};
+  video->Control()->InvokeHelper(9, DISPATCH_METHOD, VT_EMPTY, nullptr, kLong, 7);  // Seek
+  EXPECT_TRUE(PumpUntil([] { return ScreenAt(650 + 80, 50 + 60) == RGB(70, 0x80, 0x40); }))
+      << "frame 7 stretched over the control";
+  video->Control()->InvokeHelper(4, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);  // Play
+  EXPECT_TRUE(PumpUntil([] { return GetRValue(ScreenAt(650 + 80, 50 + 60)) >= 100; })) << "playing on";
+  display::ScreenCapture::Take().SavePng(std::string(AURELON_RENDER_DIR) + "/display-video.png");
+  video->Control()->InvokeHelper(6, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);  // Stop
 }
 
 }  // namespace

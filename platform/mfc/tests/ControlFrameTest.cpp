@@ -31,6 +31,8 @@ struct ITestGauge : IDispatch {
   virtual HRESULT put_Caption(BSTR caption) = 0;
   virtual HRESULT get_Designing(LONG* designing) = 0;
   virtual HRESULT get_FontName(BSTR* name) = 0;
+  virtual HRESULT get_BackColor(LONG* color) = 0;
+  virtual HRESULT put_BackColor(LONG color) = 0;
 };
 COM_INTERFACE_ID(ITestGauge, IDispatch, IID_ITestGauge);
 
@@ -77,6 +79,11 @@ class CTestGauge final : public com::Control<ITestGauge, CTestGauge> {
     return S_OK;
   }
 
+  HRESULT get_BackColor(LONG* color) override { return ReadValue(static_cast<LONG>(stock_.backColor), color); }
+  HRESULT put_BackColor(LONG color) override {
+    return PutStock(stock_.backColor, static_cast<OLE_COLOR>(color), DISPID_BACKCOLOR);
+  }
+
   static std::span<const com::DispatchMember<CTestGauge>> DispatchMembers(std::type_identity<ITestGauge>);
 
   int changes = 0;
@@ -108,6 +115,8 @@ const com::DispatchMember<CTestGauge> kGaugeMembers[] = {
     com::PropGet<&CTestGauge::get_Caption>(u"Caption", 2), com::PropPut<&CTestGauge::put_Caption>(u"Caption", 2),
     com::PropGet<&CTestGauge::get_Designing>(u"Designing", 3),
     com::PropGet<&CTestGauge::get_FontName>(u"FontName", 4),
+    com::PropGet<&CTestGauge::get_BackColor>(u"BackColor", DISPID_BACKCOLOR),
+    com::PropPut<&CTestGauge::put_BackColor>(u"BackColor", DISPID_BACKCOLOR),
 };
 
 std::span<const com::DispatchMember<CTestGauge>> CTestGauge::DispatchMembers(std::type_identity<ITestGauge>) {
@@ -274,6 +283,50 @@ TEST_F(ControlFrame, PropertyMapRoundTripsThroughAStream) {
   EXPECT_TRUE(FAILED(loaded->Load(damaged)));
 }
 
+// A container's property notification sink: it may refuse edits and
+// records what it was asked and told.
+class NotifySink final : public com::Object<IPropertyNotifySink> {
+ public:
+  HRESULT OnChanged(DISPID id) override {
+    changed.push_back(id);
+    return S_OK;
+  }
+  HRESULT OnRequestEdit(DISPID id) override {
+    asked.push_back(id);
+    return refuse ? S_FALSE : S_OK;
+  }
+  bool refuse = false;
+  std::vector<DISPID> asked;
+  std::vector<DISPID> changed;
+};
+
+TEST_F(ControlFrame, StockPropertyChangesAreAskedForAndTold) {
+  CComQIPtr<IConnectionPointContainer> points(gauge_.GetControlSite()->Dispatch());
+  CComPtr<IConnectionPoint> point;
+  ASSERT_EQ(points->FindConnectionPoint(IID_IPropertyNotifySink, &point), S_OK);
+  CComPtr<IPropertyNotifySink> sink;
+  ASSERT_EQ(com::CreateObject<NotifySink>(IID_IPropertyNotifySink, reinterpret_cast<void**>(&sink)), S_OK);
+  auto& notes = *static_cast<NotifySink*>(sink.p);
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(sink, &cookie), S_OK);
+
+  notes.refuse = true;
+  gauge_.SetProperty(DISPID_BACKCOLOR, VT_I4, static_cast<LONG>(RGB(1, 2, 3)));
+  LONG color = 0;
+  gauge_.GetProperty(DISPID_BACKCOLOR, VT_I4, &color);
+  EXPECT_EQ(color, static_cast<LONG>(RGB(255, 255, 255))) << "a refused edit changes nothing";
+  EXPECT_TRUE(notes.changed.empty());
+
+  notes.refuse = false;
+  gauge_.SetProperty(DISPID_BACKCOLOR, VT_I4, static_cast<LONG>(RGB(1, 2, 3)));
+  gauge_.SetProperty(DISPID_BACKCOLOR, VT_I4, static_cast<LONG>(RGB(1, 2, 3)));  // equal: nothing asked
+  gauge_.GetProperty(DISPID_BACKCOLOR, VT_I4, &color);
+  EXPECT_EQ(color, static_cast<LONG>(RGB(1, 2, 3)));
+  EXPECT_EQ(notes.asked, (std::vector<DISPID>{DISPID_BACKCOLOR, DISPID_BACKCOLOR}));
+  EXPECT_EQ(notes.changed, (std::vector<DISPID>{DISPID_BACKCOLOR}));
+  point->Unadvise(cookie);
+}
+
 TEST_F(ControlFrame, ControlGoesWithItsWindow) {
   const int before = liveGauges.load();
   const HWND window = gauge_.m_hWnd;
@@ -346,6 +399,53 @@ TEST(ControlFrameDialog, TemplateControlsGetAmbientFontDesignModeAndEvents) {
   win32::test::Click(gauge->m_hWnd, POINT{5, 5});
   ASSERT_FALSE(dialog.clicks.empty());
   EXPECT_EQ(dialog.clicks.front(), 5);
+}
+
+// The bytes a control saves its property map as.
+std::vector<uint8_t> SavedState(IUnknown* control) {
+  CComQIPtr<IPersistStreamInit> persistence(control);
+  CComPtr<IStream> stream;
+  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  if (!persistence || FAILED(persistence->Save(stream, TRUE))) return {};
+  LARGE_INTEGER start{};
+  ULARGE_INTEGER end{};
+  stream->Seek(start, STREAM_SEEK_END, &end);
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  std::vector<uint8_t> bytes(static_cast<size_t>(end.QuadPart));
+  ULONG read = 0;
+  stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+  return bytes;
+}
+
+TEST(ControlFrameDialog, TemplateControlsStartFromTheStateTheTemplateSaved) {
+  CComPtr<IUnknown> designed;
+  ASSERT_EQ(CoCreateInstance(CLSID_TestGauge, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&designed)),
+            S_OK);
+  CComQIPtr<ITestGauge>(designed)->put_Level(64);
+  win32::DialogTemplate t;
+  t.cx = 200;
+  t.cy = 100;
+  win32::DialogItemTemplate item;
+  item.id = kGaugeId;
+  item.className = u"{6A1E0C10-93B4-4D7E-8F21-0C5B7A3D1E01}";
+  item.cx = 100;
+  item.cy = 20;
+  t.items.push_back(item);
+  t.controlData[kGaugeId] = SavedState(designed);
+  ASSERT_FALSE(t.controlData[kGaugeId].empty());
+  item.id = kGaugeId + 1;  // a second gauge without saved state starts new
+  item.y = 40;
+  t.items.push_back(item);
+  constexpr UINT kTemplate = 4712;
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(kTemplate), std::move(t));
+
+  CDialog dialog(kTemplate);
+  ASSERT_TRUE(dialog.Create(kTemplate));
+  LONG level = -1;
+  dialog.GetDlgItem(kGaugeId)->GetProperty(1, VT_I4, &level);
+  EXPECT_EQ(level, 64);
+  dialog.GetDlgItem(kGaugeId + 1)->GetProperty(1, VT_I4, &level);
+  EXPECT_EQ(level, 0);
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+// The exports of the Mcimotion library.
+#include "controls/ControlLibrary.h"
+#include "controls/Mcimotion/CQZMcimotion2.h"
+
+CONTROL_LIBRARY_EXPORTS(CQZMcimotion2, CLSID_QZMcimotion2, kMcimotionProgId, kMcimotionIndependentProgId,
+                        u"QZMcimotion2 Class", LIBID_MCIMOTION2Lib, CONTROL_MISC_VISIBLE);
