@@ -186,8 +186,16 @@ void CUpgradeDlg::FailWith(LPCTSTR format, const CString& insert) {
   Fail(line);
 }
 
+bool CUpgradeDlg::SkipsCurrent(const CString& path, int trailerCheck) const {
+  return trailerCheck == 0 && !m_bArgumentGiven && !IsJetFormatFile(path);
+}
+
 bool CUpgradeDlg::OpenUpgradeDatabase(CADODatabase& database, const CString& path) {
   if (database.IsOpen()) database.Close();
+  if (IsJetFormatFile(path) && !ImportJetDatabaseFile(path, m_strDataRoot)) {
+    FailWith(_T("Cannot open database %s\n"), path);
+    return false;
+  }
   // The connection reports a file that is there but no database by its
   // answer, where the provider threw: both are the database failure.
   bool opened = false;

@@ -94,10 +94,14 @@ class CUpgradeDlg : public CDialog {
   // "format" with one text insert, then Fail.
   void FailWith(LPCTSTR format, const CString& insert);
   // Whether a file that its trailer check calls current is left alone: so
-  // in a run without argument only.
-  bool SkipsCurrent(int trailerCheck) const { return trailerCheck == 0 && !m_bArgumentGiven; }
-  // Closes the connection when open and opens path; logs "Cannot open
-  // database" on a database failure. Answers whether it is open.
+  // in a run without argument only, and never a file in Jet's own format
+  // (a current file of the earlier installation carries the current
+  // version, but is still to be converted).
+  bool SkipsCurrent(const CString& path, int trailerCheck) const;
+  // Closes the connection when open and opens path, converting a file in
+  // Jet's own format first; logs "Cannot open database" on a database
+  // failure or a failed conversion (which leaves the file untouched).
+  // Answers whether it is open.
   bool OpenUpgradeDatabase(CADODatabase& database, const CString& path);
   // Adds a column missing from a table of the shared connection; true when
   // added now. A failure logs "Cannot create ... field" with the display
