@@ -1,6 +1,11 @@
 #include "win32/OpenDatabases.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <map>
 #include <mutex>
@@ -17,7 +22,35 @@ struct Registration {
   // Remembered so that a file that vanished behind our back (another
   // process) can still be unregistered.
   std::string path;
+  // Holds the shared lock that tells other processes the file is open.
+  int lockFd = -1;
 };
+
+// A shared advisory lock on the file for as long as this process has it
+// open; -1 when the file cannot be opened for it (then only this process
+// knows). A replacement under way holds the exclusive lock for a moment:
+// the shared one waits for it.
+int TakeSharedLock(const std::string& nativePath) {
+  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_SH) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+// Whether another process holds the file open as a database: its shared
+// lock keeps the exclusive one out.
+bool LockedElsewhere(const std::string& nativePath) {
+  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // drops the exclusive lock too, when it was taken
+  return locked;
+}
 
 struct DatabaseRegistry {
   std::mutex mutex;
@@ -45,7 +78,7 @@ bool RegisterOpenDatabase(const std::string& nativePath) {
   auto& registry = TheDatabaseRegistry();
   std::lock_guard lock(registry.mutex);
   auto& registration = registry.files[*id];
-  ++registration.count;
+  if (registration.count++ == 0) registration.lockFd = TakeSharedLock(nativePath);
   registration.path = nativePath;
   return true;
 }
@@ -61,15 +94,20 @@ void UnregisterOpenDatabase(const std::string& nativePath) {
     }
   }
   if (it == registry.files.end()) return;
-  if (--it->second.count == 0) registry.files.erase(it);
+  if (--it->second.count > 0) return;
+  if (it->second.lockFd >= 0) ::close(it->second.lockFd);
+  registry.files.erase(it);
 }
 
 bool IsOpenDatabase(const std::string& nativePath) {
   const auto id = DatabaseIdOf(nativePath);
   if (!id) return false;
-  auto& registry = TheDatabaseRegistry();
-  std::lock_guard lock(registry.mutex);
-  return registry.files.count(*id) != 0;
+  {
+    auto& registry = TheDatabaseRegistry();
+    std::lock_guard lock(registry.mutex);
+    if (registry.files.count(*id) != 0) return true;
+  }
+  return LockedElsewhere(nativePath);
 }
 
 }  // namespace win32
