@@ -1,10 +1,13 @@
 #include "db/DatabaseMaintenance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -74,7 +77,7 @@ std::vector<char> BytesBehindPages(const std::vector<char>& file) {
 CString PrivateTemporary(LPCTSTR folder) {
   static std::atomic<int> serial{0};
   CString name;
-  name.Format(_T("%s\JetImport-%d-%d.tmp"), folder, static_cast<int>(::getpid()), ++serial);
+  name.Format(_T("%s\\JetImport-%d-%d.tmp"), folder, static_cast<int>(::getpid()), ++serial);
   return name;
 }
 
@@ -85,8 +88,34 @@ HRESULT JetCompactDatabase(LPCTSTR source, LPCTSTR destination) {
   return ado::CompactDatabase(source, destination);
 }
 
+namespace {
+
+// Holds the folder's exclusive advisory lock: the temporary files of the
+// kinds have fixed names, and two processes compacting at once (the main
+// program and a utility) would otherwise take each other's.
+class FolderLock {
+ public:
+  explicit FolderLock(LPCTSTR folder)
+      : fd_(::open(win32::NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
 bool CompactDatabaseFile(LPCTSTR databasePath, LPCTSTR folder, int kind) {
   if (kind < 0 || kind > 7) return false;
+  const FolderLock lock(folder);
   const CString temporary = CString(folder) + kTemporaryNames[kind];
   if (FileExists(temporary) && !DeleteFile(temporary)) return false;
   if (FAILED(JetCompactDatabase(databasePath, temporary))) {
