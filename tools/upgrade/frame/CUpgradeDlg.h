@@ -54,6 +54,8 @@ class CUpgradeDlg : public CDialog {
   enum { IDD = 102 };
   // The common progress text: %1 the file's number, %2 the total.
   static constexpr int kProgressText = 10029;
+  // The picture beside the texts.
+  static constexpr int kPictureId = 1003;
 
   CUpgradeDlg(const UpgradeValues& values, const CString& commandLine, CWnd* owner = nullptr);
   ~CUpgradeDlg() override;
@@ -175,6 +177,7 @@ class CUpgradeDlg : public CDialog {
   void UpgradeThreadProc();
   void OnUpgradeProgress(WPARAM number, LPARAM what);
   void EndRun(int result);
+  void ShowPicture();
 
   const UpgradeValues& values_;
   const CString commandLine_;
@@ -183,6 +186,7 @@ class CUpgradeDlg : public CDialog {
   std::thread worker_;
   std::atomic<bool> stopRequested_{false};
   int instanceLock_ = -1;
+  HBITMAP picture_ = nullptr;
   bool logMissing_ = false;
   int result_ = -1;
 };
