@@ -239,9 +239,8 @@ class Writer {
   uint32_t AddLongValueRow(const Bytes& row) {
     Bytes page = NewDataPage(0);
     std::memcpy(page.data() + 4, "LVAL", 4);
-    const uint16_t at = AddRow(page, row);
+    AddRow(page, row);
     pages_.push_back(page);
-    (void)at;
     return static_cast<uint32_t>((pages_.size() - 1) << 8);
   }
 
@@ -484,7 +483,7 @@ class Writer {
     Put32(d, typeAt + 19, mapPointers_[2 * owner + 1]);
     for (size_t i = 0; i < nIdx; ++i) {
       Bytes entry(f_.realIndexEntry, 0);
-      Put32(entry, f_.jet4 ? 4 : 4, t.rows.size());
+      Put32(entry, 4, t.rows.size());  // the index's row count
       AppendBytes(d, entry);
     }
     size_t fixedOffset = 0, varIndex = 0;

@@ -1,7 +1,6 @@
 #include "win32/OpenDatabases.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,14 +25,29 @@ struct Registration {
   int lockFd = -1;
 };
 
-// A shared advisory lock on the file for as long as this process has it
+// The byte the open mark locks: far past any byte a database engine locks
+// in its file, so the mark never meets the engine's own locks. It is an
+// open-file-description lock, which neither the engine's per-process locks
+// nor this process's exclusive opens (flock) conflict with.
+constexpr off_t kOpenMarkByte = off_t{1} << 62;
+
+struct flock OpenMark(short type) {
+  struct flock mark {};
+  mark.l_type = type;
+  mark.l_whence = SEEK_SET;
+  mark.l_start = kOpenMarkByte;
+  mark.l_len = 1;
+  return mark;
+}
+
+// A shared lock on the open mark for as long as this process has the file
 // open; -1 when the file cannot be opened for it (then only this process
-// knows). A replacement under way holds the exclusive lock for a moment:
-// the shared one waits for it.
+// knows).
 int TakeSharedLock(const std::string& nativePath) {
   const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
-  while (::flock(fd, LOCK_SH) != 0) {
+  struct flock mark = OpenMark(F_RDLCK);
+  while (::fcntl(fd, F_OFD_SETLKW, &mark) != 0) {
     if (errno != EINTR) {
       ::close(fd);
       return -1;
@@ -43,12 +57,13 @@ int TakeSharedLock(const std::string& nativePath) {
 }
 
 // Whether another process holds the file open as a database: its shared
-// lock keeps the exclusive one out.
+// lock on the open mark keeps an exclusive one out.
 bool LockedElsewhere(const std::string& nativePath) {
   const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);  // drops the exclusive lock too, when it was taken
+  struct flock mark = OpenMark(F_WRLCK);
+  const bool locked = ::fcntl(fd, F_OFD_GETLK, &mark) == 0 && mark.l_type != F_UNLCK;
+  ::close(fd);
   return locked;
 }
 

@@ -9,8 +9,8 @@
 // allowed.
 //
 // Other processes see the registration too: a registered file holds a
-// shared advisory lock (flock) while it is open, and a file whose exclusive
-// lock cannot be had counts as open. Without it a database replaced while
+// shared advisory lock while it is open, and a file whose exclusive lock
+// cannot be had counts as open. Without it a database replaced while
 // another process has it open would be written on by that process as an
 // orphan, its changes lost.
 #pragma once
