@@ -163,6 +163,12 @@ bool ConvertDatabaseToJet4(HWND owner, const CString& folder, const CString& fil
   const CString copyPath = folder + _T("\\TempDBFile.mdb");
   bool needsConversion = false;
   if (GetJetEngineType(path, needsConversion) == 5 && !needsConversion) return true;
+  // A file in Jet's own format is converted whole, its tables as they are.
+  if (IsJetFormatFile(path)) {
+    if (ImportJetDatabaseFile(path, g_strDataRoot)) return true;
+    ShowSessionWarningWithName(owner, 1044, path);
+    return false;
+  }
   if (!CopyFile(templatePath, copyPath, FALSE)) {
     ShowSessionWarningFormatted(owner, 596, templatePath);
     return false;

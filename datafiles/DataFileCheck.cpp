@@ -10,6 +10,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SchemaVerification.h"
 #include "db/CADODatabase.h"
+#include "db/DatabaseMaintenance.h"
 #include "win32/FileApi.h"
 #include "win32/Process.h"
 #include "win32/Profile.h"
@@ -148,6 +149,41 @@ void LoadShowAutoModifyMessage() {
       GetPrivateProfileInt(_T("GENERAL_OPTIONS"), _T("Show_Auto_Modify_Message"), 1, FocuslineIniPath()) != 0 ? 1 : 0;
 }
 
+namespace {
+
+bool HasUpgradeUtility(const CString& name) {
+  CString utility;
+  return IsClientDatabase(name) || (LookupUpgradeUtility(name, utility, nullptr) >= 0 && !utility.IsEmpty());
+}
+
+// A file in Jet's own format that no utility upgrades is converted in
+// place, under the same question as the utilities.
+bool ImportJetFileAsked(const CString& path) {
+  if (!ConfirmAutoModify(nullptr)) {
+    g_bAutoModifyDeclined = true;
+    ReportOutdatedDataFile(nullptr, path);
+    return false;
+  }
+  g_bSessionStartPending = false;
+  if (ImportJetDatabaseFile(path, g_strDataRoot)) return true;
+  ReportOutdatedDataFile(nullptr, path);
+  return false;
+}
+
+// An outdated file goes to its utility, unless the user declined before or
+// a list is being filled.
+bool UpgradeOutdatedFile(const CString& path) {
+  if (g_bSessionStartPending) g_bAutoModifyDeclined = false;
+  if ((!g_bSessionStartPending && g_bAutoModifyDeclined) || g_nFillingFileList >= 1) {
+    ReportOutdatedDataFile(nullptr, path);
+    return false;
+  }
+  if (IsJetFormatFile(path) && !HasUpgradeUtility(FileNameOfPath(path))) return ImportJetFileAsked(path);
+  return RunUpgradeUtility(nullptr, path, 2620, 2504);
+}
+
+}  // namespace
+
 bool OpenDataFile(CADODatabase& database, const CString& path) {
   if (!FileExists(path)) {
     ShowFileNotFound(nullptr, path);
@@ -169,15 +205,12 @@ bool OpenDataFile(CADODatabase& database, const CString& path) {
     ShowScreenChannelSetMismatch(nullptr, path, channelSet);
     return false;
   }
-  if (status > 0) {
-    if (g_bSessionStartPending) g_bAutoModifyDeclined = false;
-    if ((!g_bSessionStartPending && g_bAutoModifyDeclined) || g_nFillingFileList >= 1) {
-      ReportOutdatedDataFile(nullptr, path);
-      return false;
-    }
-    if (!RunUpgradeUtility(nullptr, path, 2620, 2504)) return false;
-  }
-  return database.Open(path);
+  if (status > 0) return UpgradeOutdatedFile(path) && database.Open(path);
+  if (database.Open(path)) return true;
+  // A file an earlier installation left in Jet's own format is outdated
+  // whatever its trailer says; the header is read only here, where the
+  // open has failed.
+  return IsJetFormatFile(path) && UpgradeOutdatedFile(path) && database.Open(path);
 }
 
 bool RunUpgradeUtility(HWND owner, const CString& path, int failureText, int missingText) {

@@ -6,6 +6,8 @@
 #include "win32/WinTypes.h"
 
 // Compacts source into a new destination file; S_OK or the failure's code.
+// A source in Jet's own format is converted into this engine's format, as
+// Jet's compaction wrote older formats as Jet 4.
 HRESULT JetCompactDatabase(LPCTSTR source, LPCTSTR destination);
 
 // Compacts a closed database file in place through the temporary file of
@@ -19,3 +21,14 @@ bool CompactDatabaseFile(LPCTSTR databasePath, LPCTSTR folder, int kind);
 // rebuilds: Jet's format, or one holding the old module tables.
 int GetJetEngineType(LPCTSTR path, bool& needsConversion);
 bool IsJet4DatabaseFile(LPCTSTR path);
+
+// Whether the file is in Jet's own format: a database an earlier
+// installation of the suite left, read once to convert it.
+bool IsJetFormatFile(LPCTSTR path);
+
+// Converts a file in Jet's own format in place: through a temporary file in
+// folder (the data root), moved over the file only when complete, with the
+// bytes the suite kept behind the database (its trailer) appended again
+// unchanged. False, the file left as it was, when the file cannot be read
+// whole or the converted file cannot replace it.
+bool ImportJetDatabaseFile(LPCTSTR path, LPCTSTR folder);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
+#include "JetFixtures.h"
 #include "SessionFixtures.h"
 #include "datafiles/Algorithm64Channels.h"
 #include "datafiles/ClientSessionDatabases.h"
@@ -105,6 +107,31 @@ TEST_F(ClientSessionDatabasesTest, ClientRowsWithOrWithoutANewKey) {
   EXPECT_EQ(names.at(40), CString(_T("/")));
   EXPECT_EQ(names.rbegin()->second, CString(_T("Lind/quiet")));
   EXPECT_NE(names.rbegin()->first, 40);
+}
+
+// A file an earlier installation left in Jet's own format is converted
+// whole, its rows kept; a damaged one stays as it was and is reported.
+TEST_F(ClientSessionDatabasesTest, JetFileConvertedWhole) {
+  const CString folder = SuitePath(folder_);
+  MessageLog messages;
+  const CString path = MakeDatabase("ClSn.emp", folder_ / "ClSn.dat");
+  AddSession(path, 7, 3, _T("from Jet"));
+  testsupport::JetFileWriter writer(testsupport::JetVersion::Jet4);
+  for (const auto& table : testsupport::JetTablesOf(path.GetString())) writer.AddTable(table);
+  writer.Write((folder_ / "ClSn.dat").string());
+  ASSERT_TRUE(IsJetFormatFile(path));
+  EXPECT_TRUE(ConvertDatabaseToJet4(nullptr, folder, _T("ClSn.dat")));
+  EXPECT_TRUE(IsJet4DatabaseFile(path));
+  EXPECT_EQ(std::get<1>(ClientSessions(path).at(3)), CString(_T("from Jet")));
+  EXPECT_TRUE(messages.texts.empty());
+
+  std::vector<uint8_t> damaged = writer.Bytes();
+  damaged.resize(3 * 4096);  // the pages holding the rows are gone
+  std::ofstream(folder_ / "ClSn.dat", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+  EXPECT_FALSE(ConvertDatabaseToJet4(nullptr, folder, _T("ClSn.dat")));
+  EXPECT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(fs::file_size(folder_ / "ClSn.dat"), damaged.size());
 }
 
 TEST_F(ClientSessionDatabasesTest, OldDatabasesRebuiltOnlyWhenEveryTableCopies) {

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "Fixture.h"
@@ -19,6 +24,38 @@ TEST_F(Maintenance, CompactionReplacesTheFileAndDropsItsTrailer) {
   CADORecordset rs(&db_);
   rs.Open(1, _T("SELECT * FROM Items"), true);
   EXPECT_EQ(rs.GetRecordCount(), 5);
+}
+
+// A compaction under way in another process owns the kind's temporary file:
+// this one waits for it instead of deleting the other's file and taking its
+// name.
+TEST_F(Maintenance, CompactionWaitsForAnotherProcessUsingTheFolder) {
+  db_.Close();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int folder = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::flock(folder, LOCK_EX);
+    std::ofstream(dir_.path() / "ScreenTemp.mdb") << "in progress";
+    (void)!::write(ready[1], "r", 1);
+    ::usleep(300000);  // time enough for a compaction that does not wait to run
+    std::ifstream in(dir_.path() / "ScreenTemp.mdb");
+    std::string seen;
+    std::getline(in, seen);
+    std::filesystem::remove(dir_.path() / "ScreenTemp.mdb");
+    ::_exit(seen == "in progress" ? 0 : 1);
+  }
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  const CString folder(std::u16string_view(win32::WindowsPath(dir_.path().string())));
+  EXPECT_TRUE(CompactDatabaseFile(path_, folder, 3));
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's temporary file was taken";
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(Maintenance, FailedCompactionLeavesTheSourceAndAnswersFalse) {

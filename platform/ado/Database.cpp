@@ -8,6 +8,8 @@
 
 #include "ado/Connection.h"
 #include "ado/Error.h"
+#include "ado/JetFile.h"
+#include "ado/JetImport.h"
 #include "ado/TextCompare.h"
 #include "com/ComUtil.h"
 #include "win32/Path.h"
@@ -47,6 +49,10 @@ HRESULT CompactDatabase(const std::u16string& source, const std::u16string& dest
   try {
     const std::string target = win32::NativePath(destination);
     if (target.empty() || Exists(target)) return kErrGeneric;
+    if (JetFile::HasJetSignature(source)) {
+      ImportJetFile(source, destination);
+      return S_OK;
+    }
     Connection connection;
     connection.Open(source);
     sqlite3_stmt* raw = nullptr;

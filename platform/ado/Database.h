@@ -14,7 +14,9 @@ void CreateDatabase(const std::u16string& path);
 
 // Writes a compacted copy of source to destination (which must not exist):
 // every page rewritten, free space dropped, and anything appended behind
-// the database left behind. S_OK, or the failure's HRESULT; never raises.
+// the database left behind. A source in Jet's own format is converted: the
+// destination is a database of this engine holding its user tables (see
+// JetImport.h). S_OK, or the failure's HRESULT; never raises.
 HRESULT CompactDatabase(const std::u16string& source, const std::u16string& destination);
 
 // 5 for a database of this engine, 4 for a file in Jet's own format, 0 for

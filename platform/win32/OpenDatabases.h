@@ -7,6 +7,12 @@
 // TRUNCATE_EXISTING fail with ERROR_SHARING_VIOLATION, as they do on Windows
 // for a database another handle holds open. Reading and copying it stay
 // allowed.
+//
+// Other processes see the registration too: a registered file holds a
+// shared advisory lock while it is open, and a file whose exclusive lock
+// cannot be had counts as open. Without it a database replaced while
+// another process has it open would be written on by that process as an
+// orphan, its changes lost.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -247,6 +249,47 @@ TEST_F(FileApiTest, FilesOpenAsDatabasesCannotBeReplacedMovedOrDeleted) {
   EXPECT_FALSE(win32::IsOpenDatabase(Native("Main.qzr")));
   EXPECT_TRUE(MoveFileEx(other.c_str(), db.c_str(), MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(Contents("Main.qzr"), "other");
+}
+
+// Another process holding a database open keeps it from being replaced,
+// deleted or truncated here, as one of this process's own connections
+// would; once it has let go the file is free again.
+TEST_F(FileApiTest, FilesOpenInAnotherProcessCannotBeReplaced) {
+  Put("Shared.qzr", "database");
+  Put("new.qzr", "replacement");
+  int toChild[2], toParent[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  ASSERT_EQ(::pipe(toParent), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool registered = win32::RegisterOpenDatabase(Native("Shared.qzr"));
+    char go = registered ? 'y' : 'n';
+    (void)!::write(toParent[1], &go, 1);
+    (void)!::read(toChild[0], &go, 1);  // holds the file until told
+    win32::UnregisterOpenDatabase(Native("Shared.qzr"));
+    (void)!::write(toParent[1], &go, 1);
+    ::_exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  const std::u16string db = Win(u"Shared.qzr");
+  EXPECT_TRUE(win32::IsOpenDatabase(Native("Shared.qzr")));
+  EXPECT_FALSE(MoveFileEx(Win(u"new.qzr").c_str(), db.c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_FALSE(DeleteFile(db.c_str()));
+  EXPECT_EQ(Contents("Shared.qzr"), "database");
+  // The probe itself takes nothing away: the other process still holds it.
+  EXPECT_TRUE(win32::IsOpenDatabase(Native("Shared.qzr")));
+  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+  ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_FALSE(win32::IsOpenDatabase(Native("Shared.qzr")));
+  EXPECT_TRUE(MoveFileEx(Win(u"new.qzr").c_str(), db.c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(Contents("Shared.qzr"), "replacement");
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
 }
 
 TEST_F(FileApiTest, ReadOnlyFilesResistWritesEvenForRoot) {

@@ -88,8 +88,16 @@ void CEngineMenderDlg::ConvertDatabase(int kindNumber, const CString& path) {
   const EngineKind* kind = FindKind(kindNumber);
   // Taken before anything reads the file, which may move its access time.
   const std::optional<struct stat> times = FileTimes(path);
-  if (kind == nullptr || CarriesMark(*kind, path)) return;
+  if (kind == nullptr) return;
+  // A file in Jet's own format is outdated whatever its trailer says; once
+  // converted it is the clean file it is.
+  const bool jetFormat = IsJetFormatFile(path);
+  if (!jetFormat && CarriesMark(*kind, path)) return;
   m_bFileFailed = false;
+  if (jetFormat && !ImportJetDatabaseFile(path, m_strDataRoot)) {
+    FailWith(_T("Cannot open database %s\n"), path);
+    return;
+  }
   if (IsJet4DatabaseFile(path)) {
     RewriteTrailer(kindNumber, path);
     if (times) PutTimesBack(path, *times);

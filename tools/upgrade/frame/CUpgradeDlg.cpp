@@ -6,6 +6,7 @@
 
 #include <system_error>
 
+#include "UpgradePicture.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -42,6 +43,7 @@ CUpgradeDlg::~CUpgradeDlg() {
   stopRequested_ = true;
   if (worker_.joinable()) worker_.join();
   if (instanceLock_ >= 0) ::close(instanceLock_);
+  if (picture_) DeleteObject(picture_);
 }
 
 bool CUpgradeDlg::HasEnding(const CString& path, LPCTSTR ending, int minimumLength) {
@@ -78,6 +80,7 @@ BOOL CUpgradeDlg::OnInitDialog() {
     case UpgradeRun::AllOutdated:
       break;
   }
+  ShowPicture();
   SetWindowText(LoadLangString(values_.titleText));
   SetDlgItemText(values_.statusTextId, LoadLangString(values_.statusText));
   progressBar_.SubclassDlgItem(values_.progressBarId, this);
@@ -174,6 +177,17 @@ void CUpgradeDlg::OnUpgradeProgress(WPARAM number, LPARAM what) {
   }
 }
 
+// The picture is drawn at the size its control was given, so it fills the
+// control whatever the dialog's font makes of the template's units.
+void CUpgradeDlg::ShowPicture() {
+  CWnd* control = GetDlgItem(kPictureId);
+  if (!control) return;
+  RECT area{};
+  control->GetClientRect(&area);
+  picture_ = DrawUpgradePicture(area.right - area.left, area.bottom - area.top);
+  SendDlgItemMessage(kPictureId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+}
+
 void CUpgradeDlg::EndRun(int result) {
   log_.Close();
   result_ = result;
@@ -186,8 +200,16 @@ void CUpgradeDlg::FailWith(LPCTSTR format, const CString& insert) {
   Fail(line);
 }
 
+bool CUpgradeDlg::SkipsCurrent(const CString& path, int trailerCheck) const {
+  return trailerCheck == 0 && !m_bArgumentGiven && !IsJetFormatFile(path);
+}
+
 bool CUpgradeDlg::OpenUpgradeDatabase(CADODatabase& database, const CString& path) {
   if (database.IsOpen()) database.Close();
+  if (IsJetFormatFile(path) && !ImportJetDatabaseFile(path, m_strDataRoot)) {
+    FailWith(_T("Cannot open database %s\n"), path);
+    return false;
+  }
   // The connection reports a file that is there but no database by its
   // answer, where the provider threw: both are the database failure.
   bool opened = false;

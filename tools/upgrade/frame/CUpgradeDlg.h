@@ -54,6 +54,8 @@ class CUpgradeDlg : public CDialog {
   enum { IDD = 102 };
   // The common progress text: %1 the file's number, %2 the total.
   static constexpr int kProgressText = 10029;
+  // The picture beside the texts.
+  static constexpr int kPictureId = 1003;
 
   CUpgradeDlg(const UpgradeValues& values, const CString& commandLine, CWnd* owner = nullptr);
   ~CUpgradeDlg() override;
@@ -94,10 +96,14 @@ class CUpgradeDlg : public CDialog {
   // "format" with one text insert, then Fail.
   void FailWith(LPCTSTR format, const CString& insert);
   // Whether a file that its trailer check calls current is left alone: so
-  // in a run without argument only.
-  bool SkipsCurrent(int trailerCheck) const { return trailerCheck == 0 && !m_bArgumentGiven; }
-  // Closes the connection when open and opens path; logs "Cannot open
-  // database" on a database failure. Answers whether it is open.
+  // in a run without argument only, and never a file in Jet's own format
+  // (a current file of the earlier installation carries the current
+  // version, but is still to be converted).
+  bool SkipsCurrent(const CString& path, int trailerCheck) const;
+  // Closes the connection when open and opens path, converting a file in
+  // Jet's own format first; logs "Cannot open database" on a database
+  // failure or a failed conversion (which leaves the file untouched).
+  // Answers whether it is open.
   bool OpenUpgradeDatabase(CADODatabase& database, const CString& path);
   // Adds a column missing from a table of the shared connection; true when
   // added now. A failure logs "Cannot create ... field" with the display
@@ -171,6 +177,7 @@ class CUpgradeDlg : public CDialog {
   void UpgradeThreadProc();
   void OnUpgradeProgress(WPARAM number, LPARAM what);
   void EndRun(int result);
+  void ShowPicture();
 
   const UpgradeValues& values_;
   const CString commandLine_;
@@ -179,6 +186,7 @@ class CUpgradeDlg : public CDialog {
   std::thread worker_;
   std::atomic<bool> stopRequested_{false};
   int instanceLock_ = -1;
+  HBITMAP picture_ = nullptr;
   bool logMissing_ = false;
   int result_ = -1;
 };

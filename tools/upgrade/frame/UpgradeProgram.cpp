@@ -58,6 +58,7 @@ void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName
   dialog.cy = 54;
   dialog.fontName = fontName;
   dialog.items = {
+      DialogItemTemplate{CUpgradeDlg::kPictureId, u"Static", u"", WS_VISIBLE | SS_BITMAP, 0, 0, 0, 63, 54},
       DialogItemTemplate{values.statusTextId, u"Static", values.statusTemplateText, WS_VISIBLE | SS_LEFT, 0,
                          70, 7, 160, 16},
       DialogItemTemplate{values.progressTextId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 70, 25, 160, 8},

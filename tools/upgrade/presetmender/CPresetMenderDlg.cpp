@@ -32,7 +32,7 @@ std::vector<UpgradeWalkFile> CPresetMenderDlg::WalkFiles() {
 }
 
 void CPresetMenderDlg::UpgradeFavourite(const CString& path) {
-  if (SkipsCurrent(CheckFavouriteTrailer(path))) return;
+  if (SkipsCurrent(path, CheckFavouriteTrailer(path))) return;
   m_bFileFailed = false;
   if (!OpenUpgradeDatabase(m_database, path)) {
     FailWith(_T("Cannot open file %s\n"), path);

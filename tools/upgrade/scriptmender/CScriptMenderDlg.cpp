@@ -34,7 +34,7 @@ std::vector<UpgradeWalkFile> CScriptMenderDlg::WalkFiles() {
 }
 
 void CScriptMenderDlg::UpgradeScriptFile(const CString& path) {
-  if (SkipsCurrent(CheckScriptTrailer(path))) return;
+  if (SkipsCurrent(path, CheckScriptTrailer(path))) return;
   m_bFileFailed = false;
   if (!OpenScriptDatabase(path)) {
     FailWith(_T("Cannot open file %s\n"), path);

@@ -79,7 +79,7 @@ bool CSessionScriptMenderDlg::OpenOriginalScript(const CString& fileName) {
 
 void CSessionScriptMenderDlg::UpgradeSessionScriptFile(const CString& path) {
   m_strDisplayName = path;
-  if (SkipsCurrent(CheckSessionFileTrailer(path, true))) return;
+  if (SkipsCurrent(path, CheckSessionFileTrailer(path, true))) return;
   m_bFileFailed = false;
   m_strScriptPath.Empty();
   if (!OpenUpgradeDatabase(m_database, path)) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "JetFixtures.h"
 #include "UpgradeTestSupport.h"
 #include "datafiles/DataFileTrailers.h"
 #include "db/DatabaseMaintenance.h"
@@ -60,6 +61,40 @@ TEST_F(EngineMender, MarkedFileSkipped) {
   EXPECT_EQ(Run("EngineMender", {"C"}), 0);
   EXPECT_TRUE(ReadFile(script) == bytes);
   EXPECT_EQ(ReadFile(Log()), "");
+}
+
+// A file in Jet's own format is converted whatever its trailer says (here
+// the marked current one, which a current file of that installation
+// carried), then re-stamped as the clean file it is, its times put back;
+// the Jet file's module table does not come along.
+TEST_F(EngineMender, JetFileConvertedThenRestamped) {
+  const fs::path script = ScriptFile("Jet.prt", 0, u"MSysModules2");
+  testsupport::JetFileWriter writer(testsupport::JetVersion::Jet4);
+  for (auto table : testsupport::JetTablesOf(win32::WindowsPath(script.string()))) {
+    table.system = table.name == u"MSysModules2";
+    writer.AddTable(table);
+  }
+  writer.Write(script.string());
+  TScriptFileInfo info;
+  info.Description = _T("Calm");
+  ASSERT_TRUE(WriteScriptTrailer(info, Windows(script), true));
+  SetTimes(script, 1000000000);
+  EXPECT_EQ(Run("EngineMender", {script.string()}), 0);
+  EXPECT_EQ(Times(script), std::make_pair(time_t{1000000000}, time_t{1000000060}));  // before anything reads it
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_TRUE(IsJet4DatabaseFile(Windows(script)));
+  EXPECT_EQ(Column(script, u"SELECT StepID FROM Step ORDER BY StepID"), (std::vector<std::string>{"40", "42"}));
+  EXPECT_EQ(LastBlock(script, kScriptBlock).version, kCurrentEngineMark + kScriptVersion);
+}
+
+// A damaged Jet file is logged and left as it was.
+TEST_F(EngineMender, DamagedJetFileLeftAlone) {
+  const fs::path script = Root() / "Scripts" / "Broken.prt";
+  WriteFile(script, std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(9000, 'j'));
+  const std::string bytes = ReadFile(script);
+  EXPECT_NE(Run("EngineMender", {script.string()}), 0);
+  EXPECT_TRUE(ReadFile(script) == bytes);
+  EXPECT_NE(ReadFile(Log()).find("Cannot open database"), std::string::npos);
 }
 
 // A clean file with an unmarked trailer is compacted and stamped with the

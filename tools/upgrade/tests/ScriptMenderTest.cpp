@@ -316,6 +316,22 @@ TEST_F(ScriptMender, TwoInstancesLoseNothing) {
   EXPECT_FALSE(fs::exists(Root() / "ScriptTemp.mdb"));
 }
 
+// A script another process holds open is upgraded and stamped where it
+// lies: its compacted copy cannot replace it, so what that process writes
+// afterwards reaches the file rather than a replaced, orphaned one.
+TEST_F(ScriptMender, FileHeldOpenElsewhereLosesNothing) {
+  const fs::path script = Script("Held.prt");
+  CADODatabase held;
+  ASSERT_TRUE(held.Open(Windows(script)));
+  EXPECT_EQ(Run("ScriptMender", {script.string()}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_EQ(LastBlock(script, kScriptBlock).tag, kScriptTrailerTag);
+  held.Execute(_T("INSERT INTO Protocol (Description) VALUES ('While held')"));
+  held.Close();
+  EXPECT_EQ(Column(script, u"SELECT Description FROM Protocol ORDER BY Description"),
+            (std::vector<std::string>{"Calm", "While held"}));
+}
+
 // Without the language library the program says so and ends, its log
 // untouched.
 TEST_F(ScriptMender, MissingLanguageLibrary) {

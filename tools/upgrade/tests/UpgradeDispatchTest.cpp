@@ -4,6 +4,7 @@
 // opens with the current marked trailer and the current schema.
 #include <unistd.h>
 
+#include "JetFixtures.h"
 #include "UpgradeTestSupport.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
@@ -86,6 +87,14 @@ class UpgradeDispatch : public DataRootTest {
     return path;
   }
 
+  // The same file as an earlier installation left it in Jet's own format,
+  // the block (if any) behind its pages.
+  static void RewriteAsJet(const fs::path& path, testsupport::JetVersion version) {
+    testsupport::JetFileWriter writer(version);
+    for (const auto& table : testsupport::JetTablesOf(win32::WindowsPath(path.string()))) writer.AddTable(table);
+    writer.Write(path.string());
+  }
+
   static void AppendBlock(const fs::path& path, const DispatchKind& kind, uint32_t version) {
     std::string block(kind.blockSize, '\0');
     const uint32_t header[3] = {kind.tag, kind.blockSize, version};
@@ -122,6 +131,50 @@ TEST_F(UpgradeDispatch, OutdatedFilesComeBackCurrent) {
   }
 }
 
+// Files in Jet's own format are outdated whatever their block says: each is
+// converted, upgraded by its utility when it has one, and opens current.
+TEST_F(UpgradeDispatch, JetFilesComeBackCurrent) {
+  using testsupport::JetVersion;
+  struct JetCase {
+    const char* what;
+    const DispatchKind& kind;
+    Age age;
+    bool marked;  // the current version with the mark
+    JetVersion version;
+  };
+  const JetCase cases[] = {{"current marked Jet 4 script", kKinds[0], Age::NoTrailer, true, JetVersion::Jet4},
+                           {"old Jet 3 favourite", kKinds[2], Age::Older, false, JetVersion::Jet3},
+                           {"Jet 4 session script copy without block", kKinds[1], Age::NoTrailer, false,
+                            JetVersion::Jet4}};
+  for (const JetCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = c.marked ? FromTemplate(c.kind.templateName, Root() / c.kind.relativePath)
+                                   : Make(c.kind, Age::NoTrailer);
+    if (c.marked) Execute(path, {c.kind.older.front()});
+    RewriteAsJet(path, c.version);
+    if (c.marked || c.age == Age::Older)
+      AppendBlock(path, c.kind, c.marked ? kCurrentEngineMark + c.kind.version : 500000);
+    EXPECT_TRUE(Open(path, true).empty());
+    EXPECT_EQ(ReadFile(path).compare(0, 15, "SQLite format 3"), 0);
+    const TrailerHeader trailer = LastBlock(path, c.kind.blockSize);
+    EXPECT_EQ(trailer.tag, c.kind.tag);
+    EXPECT_EQ(trailer.version, kCurrentEngineMark + c.kind.version);
+    EXPECT_EQ(VerifyDatabaseSchema(c.kind.schemaKind, Windows(path)), schemaMatches);
+    EXPECT_EQ(ReadFile(Root() / c.kind.log), "");
+    EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
+  }
+}
+
+// A file that no utility upgrades is converted in place under the same
+// question, and opens.
+TEST_F(UpgradeDispatch, JetLabelsFileConvertedInPlace) {
+  const fs::path path = FromTemplate("Labels.emp", Root() / "Labels.dat");
+  RewriteAsJet(path, testsupport::JetVersion::Jet4);
+  EXPECT_TRUE(Open(path, true).empty());
+  EXPECT_EQ(ReadFile(path).compare(0, 15, "SQLite format 3"), 0);
+  EXPECT_EQ(VerifyDatabaseSchema(templateLabels, Windows(path)), schemaMatches);
+}
+
 // A current file with the mark runs no utility: its bytes stay as they are.
 TEST_F(UpgradeDispatch, CurrentMarkedFileLeftAlone) {
   for (const DispatchKind& kind : kKinds) {
@@ -135,18 +188,29 @@ TEST_F(UpgradeDispatch, CurrentMarkedFileLeftAlone) {
   }
 }
 
-// A damaged file ends in the failure report, stays as it was and is named
-// in its utility's log.
+// A damaged file, Jet's or ours, ends in the failure report, stays as it
+// was and is named in its utility's log.
 TEST_F(UpgradeDispatch, DamagedFileReportedAndUntouched) {
   for (const DispatchKind& kind : kKinds) {
-    SCOPED_TRACE(kind.name);
-    const fs::path path = Root() / kind.relativePath;
-    WriteFile(path, std::string(5000, 'd'));
-    const std::vector<std::u16string> boxes = Open(path, false);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(Windows(path).GetString()), std::u16string::npos);
-    EXPECT_TRUE(ReadFile(path) == std::string(5000, 'd'));
-    EXPECT_NE(ReadFile(Root() / kind.log).find(win32::ToUtf8(Windows(path).GetString())), std::string::npos);
+    for (bool jet : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (jet ? " in Jet's format" : ""));
+      const fs::path path = Root() / kind.relativePath;
+      std::string damaged(5000, 'd');
+      if (jet) {
+        RewriteAsJet(FromTemplate(kind.templateName, path), testsupport::JetVersion::Jet4);
+        damaged = ReadFile(path);
+        std::fill(damaged.begin() + 2 * 4096, damaged.begin() + 3 * 4096, '\0');  // its catalogue
+      }
+      WriteFile(path, damaged);
+      if (jet) AppendBlock(path, kind, kCurrentEngineMark + kind.version);
+      const std::string bytes = ReadFile(path);
+      fs::remove(Root() / kind.log);
+      const std::vector<std::u16string> boxes = Open(path, false);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find(Windows(path).GetString()), std::u16string::npos);
+      EXPECT_TRUE(ReadFile(path) == bytes);
+      EXPECT_NE(ReadFile(Root() / kind.log).find(win32::ToUtf8(Windows(path).GetString())), std::string::npos);
+    }
   }
 }
 

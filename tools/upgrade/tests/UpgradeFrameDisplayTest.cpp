@@ -6,9 +6,17 @@
 #include "UpgradeTestSupport.h"
 #include "XvfbServer.h"
 #include "display/ScreenCapture.h"
+#include "tools/upgrade/frame/UpgradePicture.h"
 
 namespace upgradetest {
 namespace {
+
+int PixelsOf(const display::ScreenCapture& shot, COLORREF colour) {
+  int count = 0;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x) count += shot.At(x, y) == colour;
+  return count;
+}
 
 // Pixels of the screen that are not black (the empty root window), or not
 // the same as in `before`.
@@ -46,7 +54,8 @@ TEST_F(UpgradeFrameDisplay, AllFilesRunShowsItsProgress) {
       shot.SavePng(fs::path(AURELON_RENDER_DIR) / "ScriptMenderProgressLater.png");
     }
   }
-  EXPECT_TRUE(first.has_value()) << "no dialog on the screen";
+  ASSERT_TRUE(first.has_value()) << "no dialog on the screen";
+  EXPECT_GT(PixelsOf(*first, kUpgradePictureDrum), 1000) << "no picture beside the texts";
   EXPECT_TRUE(advanced) << "the dialog did not change while the run went on";
   EXPECT_EQ(child.WaitFor(std::chrono::seconds(60)), 0);
   EXPECT_EQ(ReadFile(Root() / "scripts.log"), "");

@@ -1,0 +1,11 @@
+// The picture at the left of every utility's progress dialog: a database
+// drum with an arrow pointing up, drawn by the program itself.
+#pragma once
+
+#include "gdi/Gdi.h"
+
+// The drum's colour, which tests look for on the screen.
+constexpr COLORREF kUpgradePictureDrum = RGB(52, 96, 168);
+
+// A new bitmap of the given size in pixels; the caller owns it.
+HBITMAP DrawUpgradePicture(int width, int height);
