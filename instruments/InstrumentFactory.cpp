@@ -7,6 +7,7 @@
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CLinkInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
@@ -54,6 +55,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CLinegraphInstrument(host, type);
     case CTemplatedLineInstrument::kType:
       return new CTemplatedLineInstrument(host);
+    case CLinkInstrument::kType:
+      return new CLinkInstrument(host);
     default:
       return nullptr;
   }
