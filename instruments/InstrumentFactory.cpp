@@ -10,6 +10,7 @@
 #include "instruments/CLinkInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
+#include "instruments/CPercentageInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
 #include "instruments/CScreen.h"
@@ -57,6 +58,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CTemplatedLineInstrument(host);
     case CLinkInstrument::kType:
       return new CLinkInstrument(host);
+    case CPercentageInstrument::kType:
+      return new CPercentageInstrument(host);
     default:
       return nullptr;
   }
