@@ -14,6 +14,7 @@
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "instruments/ValueBlocks.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -280,35 +281,15 @@ void CPercentageInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo*, i
 }
 
 void CPercentageInstrument::UpdateInhibitState(const float* samples, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    if (!acq::IsValid(samples[i])) continue;
-    m_inhibitState = samples[i] > kInhibitLevel;
-    return;
-  }
+  UpdateInhibitFromBlock(samples, count, m_inhibitState);
 }
 
 void CPercentageInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
   if (count <= 0) return;
   // Data that starts after the block's time has nothing from before to hold.
   if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) m_displayedValue = acq::kNoData;
-  std::vector<float> values;
-  if (m_arrayItemMode) {
-    // An item the algorithm does not have gives no data.
-    if (m_itemStride <= 0 || m_arrayItem >= m_itemStride) return;
-    const int frames = count / m_itemStride;
-    values.reserve(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) values.push_back(samples[m_itemStride * i + m_arrayItem]);
-  } else {
-    values.assign(samples, samples + count);
-  }
-  for (float& value : values) {
-    if (acq::IsValid(value)) {
-      m_displayedValue = value;
-      m_validSampleReceived = true;
-    } else {
-      value = m_displayedValue;
-    }
-  }
+  std::vector<float> values = TakeBlockValues(samples, count, {m_arrayItemMode, m_itemStride, m_arrayItem},
+                                              m_displayedValue, m_validSampleReceived);
   if (!m_validSampleReceived || values.empty()) return;
   const int m = static_cast<int>(values.size());
   if (m_dampingPeriod[0] > 0) SmoothBlock(values.data(), info.effectiveRate, m, 1);
@@ -464,21 +445,10 @@ void CPercentageInstrument::UpdateBarColor() {
 }
 
 void CPercentageInstrument::ApplyScaleRange() {
-  // The span counts steps of 0.0001; a span wider than 32 bits of them keeps
-  // the widest count, so that rounding up cannot wrap.
-  constexpr double kLargestSpan = 4294967294.0;
-  const double d = std::min(std::fabs(m_maximum - m_minimum) * 10000.0, kLargestSpan);
-  m_steps = static_cast<unsigned>(d);
-  if (d - m_steps >= 0.5) {
-    ++m_steps;
-    m_minimum = std::trunc(m_minimum * 10000.0) * 0.0001;
-    m_maximum = m_steps * 0.0001 + m_minimum;
-  }
-  m_mayDouble = m_mayHalve = true;
-  if (m_steps <= 10)
-    m_mayHalve = false;
-  else if (std::fabs(m_maximum - m_minimum) >= (m_twoPolarity ? 40000.0 : 20000.0))
-    m_mayDouble = false;
+  const ScaleSteps counted = CountScaleSteps(m_minimum, m_maximum, m_twoPolarity);
+  m_steps = counted.steps;
+  m_mayDouble = counted.mayDouble;
+  m_mayHalve = counted.mayHalve;
   if (charts::Chart2D* chart = Chart()) bar_chart::SetScale(*chart, m_minimum, m_maximum);
 }
 

@@ -13,6 +13,7 @@
 #include "instruments/CPercentageInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
+#include "instruments/CScaleInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/CTextInstrument.h"
@@ -60,6 +61,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CLinkInstrument(host);
     case CPercentageInstrument::kType:
       return new CPercentageInstrument(host);
+    case CScaleInstrument::kType:
+      return new CScaleInstrument(host);
     default:
       return nullptr;
   }
