@@ -360,7 +360,10 @@ void CBargraphInstrument::ProcessBlock(const float* samples, const ConsumerBlock
   if (m_dampingPeriod[0] > 0)
     SmoothBlock(values.data(), info.effectiveRate, static_cast<int>(values.size()), 1);
   if (m_thresholdOn) FindThresholdCrossings(values.data(), static_cast<int>(values.size()), info);
-  if (!m_paused) ShowValue(values.back());
+  if (!m_paused) {
+    ShowValue(values.back());
+    if (m_thresholdEnabled) ForwardOutputBlock(values.data(), info, static_cast<int>(values.size()));
+  }
   m_restart = false;
 }
 

@@ -297,6 +297,7 @@ void CPercentageInstrument::ProcessBlock(const float* samples, const ConsumerBlo
   if (!m_paused) {
     AppendToWindow(values.data(), m, info);
     ShowValue(values.back());
+    if (m_thresholdEnabled) ForwardOutputBlock(values.data(), info, m);
   }
   m_restart = false;
 }

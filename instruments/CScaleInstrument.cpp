@@ -272,7 +272,10 @@ void CScaleInstrument::ProcessBlock(const float* samples, const ConsumerBlockInf
   const int m = static_cast<int>(values.size());
   if (m_dampingPeriod[0] > 0) SmoothBlock(values.data(), info.effectiveRate, m, 1);
   if (m_thresholdOn) FindThresholdCrossings(values.data(), m, info);
-  if (!m_paused) ShowValue(values.back());
+  if (!m_paused) {
+    ShowValue(values.back());
+    if (m_thresholdEnabled) ForwardOutputBlock(values.data(), info, m);
+  }
   m_restart = false;
 }
 

@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuProbe.h"
-#include "ScopedEnvironment.h"
+#include "ProgramControls.h"
 #include "ScreenFiles.h"
-#include "com/ServerFolder.h"
 #include "instruments/CScaleInstrument.h"
 #include "instruments/ValueBlocks.h"
 #include "win32/Input.h"
@@ -18,18 +17,6 @@ enum : DISPID {
   kThumbEnabled = 3, kLabelPos = 8, kThreshold = 12, kValue = 13, kSignalColor = 14, kShowThumb = 17,
   kMin = 20, kMax = 21, kIsThumb = 24, kThumb2Enabled = 26, kShowThumb2 = 29, kThreshold2 = 31,
 };
-
-// The program folder's control servers, registered once into a registry of
-// the test program's own.
-int RegisterProgramControls() {
-  static TempDir registry;
-  static ScopedEnvironment environment;
-  static const int registered = [] {
-    environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
-    return com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR));
-  }();
-  return registered;
-}
 
 template <class V>
 V Read(CWnd& control, DISPID id, VARTYPE type) {
