@@ -15,6 +15,7 @@
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "instruments/ScaleRows.h"
 #include "instruments/ValueBlocks.h"
 #include "mfc/EventSinkMap.h"
 #include "win32/DialogTemplate.h"
@@ -50,27 +51,21 @@ BEGIN_EVENTSINK_MAP(CScaleInstrument, CInstrument)
            VTS_I4)
 END_EVENTSINK_MAP()
 
-CScaleInstrument::CScaleInstrument(CScreen* host) : CInstrument(kTemplateId, host), m_title(false, false) {
+CScaleInstrument::CScaleInstrument(CScreen* host) : CScaleInstrument(host, kTemplateId, kScaleId, kTitleId) {
   static const bool registered = (RegisterScaleTemplate(), true);
   (void)registered;
   m_sizeClass = 0;
 }
 
-bool CScaleInstrument::Reviewing() const { return CurrentSessionMode() == kSessionReview; }
+CScaleInstrument::CScaleInstrument(CScreen* host, UINT templateId, int scaleId, int titleId)
+    : CInstrument(templateId, host), m_title(false, false), m_scaleId(scaleId), m_titleId(titleId) {}
 
-LRESULT CScaleInstrument::ScaleWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (keyTarget && message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
-  if (keyTarget && message == WM_KEYDOWN) {
-    keyTarget->SendMessage(message, wParam, lParam);
-    return 0;
-  }
-  return CQZScalora::WindowProc(message, wParam, lParam);
-}
+bool CScaleInstrument::Reviewing() const { return CurrentSessionMode() == kSessionReview; }
 
 BOOL CScaleInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
-  m_scale.SubclassDlgItem(kScaleId, this);
-  m_title.SubclassDlgItem(kTitleId, this);
+  m_scale.SubclassDlgItem(m_scaleId, this);
+  m_title.SubclassDlgItem(m_titleId, this);
   if (m_scale.GetControlSite()) {
     m_scale.SetBorderVisible(false);
     m_scale.SetShowSignal(true);
@@ -88,6 +83,24 @@ BOOL CScaleInstrument::OnInitDialog() {
 int CScaleInstrument::LoadFromDatabase(int controlId) {
   const int result = LoadRow(controlId);
   if (result != kLoaded || !m_hWnd || !m_scale.GetControlSite()) return result;
+  ApplyLoadedSettings();
+  if (m_thresholdOn) {
+    m_crossingTest = &ScaleOutputTest;
+    m_threshold1Source = &m_threshold1;
+    m_threshold2Source = &m_threshold2;
+  }
+  if (!IsDesignMode()) {
+    UpdateAutoThreshold(0.0);
+    PushValue(0.0f);
+    if (!Reviewing()) UpdateThresholdDisplay();
+  }
+  m_scale.SetThumbEnabled(m_thresholdOn && m_thresholdType < kFollowing);
+  m_scale.SetThumb2Enabled(m_dualThreshold);
+  Layout();
+  return kLoaded;
+}
+
+void CScaleInstrument::ApplyLoadedSettings() {
   m_scale.SetBackColor(m_backgroundColor);
   m_scale.SetLabelPos(m_horizontal ? kLabelsBeside : kLabelsBelow);
   m_scale.SetFillColor(ContrastColor(m_backgroundColor));
@@ -100,81 +113,20 @@ int CScaleInstrument::LoadFromDatabase(int controlId) {
     m_title.SetTextColor(ContrastColor(m_backgroundColor));
     m_title.ShowWindow(SW_SHOW);
   }
-  if (m_thresholdOn) {
-    m_crossingTest = &ScaleOutputTest;
-    m_threshold1Source = &m_threshold1;
-    m_threshold2Source = &m_threshold2;
-  }
-  if (!IsDesignMode()) {
-    UpdateAutoThreshold(0.0);
-    m_scale.SetValue(0.0);
-    if (!Reviewing()) UpdateThresholdDisplay();
-  }
-  m_scale.SetThumbEnabled(m_thresholdOn && m_thresholdType < kFollowing);
-  m_scale.SetThumb2Enabled(m_dualThreshold);
-  Layout();
-  return kLoaded;
 }
 
 int CScaleInstrument::LoadRow(int controlId) {
   CRecScale row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId, false);
   if (found != kLoaded) return found;
-  m_channel = row.ChannelNumber;
-  m_channelDescription = row.ChannelDescription;
-  m_algorithm = row.AlgorithmID;
-  m_arrayItem = row.ArrayItem;
-  m_showTitle = row.ShowInFL != 0;
-  m_dualThreshold = row.DualThreshold != 0;
-  m_arrayItemMode = m_algorithm > 0 && m_arrayItem > -1;
-  if (m_arrayItemMode) {
-    m_effectiveAlgorithm =
-        m_algorithm == kSelectorAlgorithm ? m_screen->GetVirtChannelInputAlgorithm(m_channel) : m_algorithm;
-    m_itemStride = GetArrayItemCount(m_effectiveAlgorithm);
-  }
-  m_inhibitByChannel = row.InhibitByChannel != 0;
-  m_inhibitId = row.InhibitByControlID;
-  m_inhibitDescription = row.InhibitBy;
-  if (m_screen->CheckInstrumentChannel(m_channel, m_arrayItemMode ? kArrayChannelKind : 0, m_channelDescription) ==
-      CScreen::kChannelMissing) {
-    m_channel = 0;
-    return kLoadMissingRow;
-  }
-  if (m_inhibitByChannel &&
-      m_screen->CheckInstrumentChannel(m_inhibitId, kInhibitChannelKind, m_inhibitDescription) ==
-          CScreen::kChannelMissing)
-    m_inhibitId = 0;
-  if (m_screen->m_checkMode) return kLoaded;
+  const int checked = scale_rows::ReadChannel(*this, row);
+  if (checked != kLoaded || m_screen->m_checkMode) return checked;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_maximum = row.Max;
   m_minimum = row.Min;
-  m_color = static_cast<COLORREF>(row.Color);
   m_colorAbove = static_cast<COLORREF>(row.ColorAbove);
-  m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
-  m_thresholdOn = row.Threshold != 0;
-  m_threshold1 = row.ThresholdValue;
-  m_threshold2 = row.Threshold2Value;
-  m_lagValue = row.LagValue;
-  m_audioFeedback = row.AudioFeedback;
-  m_muted = row.MuteSound;
-  m_outputAbove = row.OutputAbove != 0;
-  m_name = row.Name;
-  m_colorChange = row.ColorChange;
   m_horizontal = row.Horizontal != 0;
-  m_thresholdType = m_thresholdOn ? std::max<std::int32_t>(row.ThresholdType, kFixed) : kNoThreshold;
-  m_period = row.Period;
-  if (m_thresholdType > kFollowing) m_damper.m_period = static_cast<float>(m_period);
-  m_twoPolarity = row.TwoPolarity != 0;
-  m_autoScaling = row.AutoScaling != 0;
-  const bool damped = row.TimePeriod > 0;
-  SetDampingPeriod(1, damped ? row.TimePeriod : 0.0);
-  SetDampingEnabled(1, damped);
-  // A mute without audio feedback is a stale setting: the row is put right.
-  if (!m_audioFeedback && m_muted) {
-    m_muted = 0;
-    row.MuteSound = FALSE;
-    row.Update();
-  }
+  scale_rows::ReadSettings(*this, row);
   return kLoaded;
 }
 
@@ -218,7 +170,7 @@ void CScaleInstrument::StartDisplay() {
 
 void CScaleInstrument::ResetDisplay() {
   m_restart = true;
-  if (m_scale.GetControlSite()) m_scale.SetValue(0.0);
+  PushValue(0.0f);
   m_outputActive = false;
   m_displayedValue = acq::kNoData;
 }
@@ -290,7 +242,7 @@ bool CScaleInstrument::IsOutputOn(float value) const {
 void CScaleInstrument::ShowValue(float value) {
   if (!acq::IsValid(value)) return;
   m_lastShown = value;
-  if (m_scale.GetControlSite()) m_scale.SetValue(value);
+  PushValue(value);
   if (m_autoScaling) AutoScale();
   if (m_thresholdOn) {
     UpdateAutoThreshold(value);
@@ -318,21 +270,35 @@ void CScaleInstrument::DetectThresholdChange() {
 void CScaleInstrument::UpdateSignalColor() {
   if (!m_scale.GetControlSite()) return;
   try {
-    m_scale.SetSignalColor(m_colorState ? m_colorAbove : m_color);
+    PushValueColor(m_colorState ? m_colorAbove : m_color);
   } catch (...) {
     // A colour the control refuses leaves the bar as it is.
   }
 }
 
+void CScaleInstrument::PushValue(float value) {
+  if (m_scale.GetControlSite()) m_scale.SetValue(value);
+}
+
+void CScaleInstrument::PushRange() { m_scale.SetMinMax(m_minimum, m_maximum); }
+
+void CScaleInstrument::PushThresholdMarks(bool first, bool second) {
+  m_scale.SetShowThumb(first);
+  m_scale.SetShowThumb2(second);
+}
+
+void CScaleInstrument::PushThresholds() {
+  m_scale.SetThreshold(m_threshold1);
+  if (m_dualThreshold) m_scale.SetThreshold2(m_threshold2);
+}
+
+void CScaleInstrument::PushValueColor(COLORREF color) { m_scale.SetSignalColor(color); }
+
 void CScaleInstrument::UpdateThresholdDisplay() {
   if (!m_scale.GetControlSite()) return;
   const bool shown = m_thresholdOn && !Reviewing();
-  if (shown) {
-    m_scale.SetThreshold(m_threshold1);
-    if (m_dualThreshold) m_scale.SetThreshold2(m_threshold2);
-  }
-  m_scale.SetShowThumb(shown);
-  m_scale.SetShowThumb2(shown && m_dualThreshold);
+  if (shown) PushThresholds();
+  PushThresholdMarks(shown, shown && m_dualThreshold);
 }
 
 void CScaleInstrument::EnableThresholdThumbs() {
@@ -344,6 +310,7 @@ void CScaleInstrument::EnableThresholdThumbs() {
 void CScaleInstrument::OnChangedScale(LONG) {
   m_threshold1 = m_scale.GetThreshold();
   if (m_dualThreshold) m_threshold2 = m_scale.GetThreshold2();
+  PushThresholds();
   SyncScaleInfo();
   UpdateSignalColor();
 }
@@ -357,7 +324,7 @@ void CScaleInstrument::UpdateScaleSteps() {
 
 void CScaleInstrument::ApplyRange() {
   UpdateScaleSteps();
-  if (m_scale.GetControlSite()) m_scale.SetMinMax(m_minimum, m_maximum);
+  if (m_scale.GetControlSite()) PushRange();
 }
 
 void CScaleInstrument::AutoScale() {
@@ -392,10 +359,7 @@ bool CScaleInstrument::SetScaleInfo(ScaleInfo info) {
   if (m_thresholdOn) {
     m_threshold1 = info.thresholds[0][0];
     if (m_dualThreshold) m_threshold2 = info.thresholds[0][1];
-    if (m_scale.GetControlSite()) {
-      m_scale.SetThreshold(m_threshold1);
-      if (m_dualThreshold) m_scale.SetThreshold2(m_threshold2);
-    }
+    if (m_scale.GetControlSite()) PushThresholds();
   }
   MarkModified();
   return true;
@@ -431,15 +395,9 @@ bool CScaleInstrument::SaveToDatabase() {
   return row.Update();
 }
 
-void CScaleInstrument::SaveFeedbackFlags() {
-  CRecScale row(&m_screen->ScreenDatabase());
-  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
-  if (!m_audioFeedback) m_muted = 0;
-  row.AudioFeedback = m_audioFeedback;
-  row.OutputAbove = m_outputAbove;
-  row.MuteSound = m_muted;
-  row.Update();
-}
+void CScaleInstrument::SaveFeedbackFlags() { scale_rows::SaveFeedbackFlags<CRecScale>(*this); }
+
+void CScaleInstrument::SaveSettings() { scale_rows::SaveSettings<CRecScale>(*this); }
 
 HMENU CScaleInstrument::BuildContextMenu(CMenu& loaded) {
   ValueMenuState state;
@@ -534,18 +492,7 @@ void CScaleInstrument::EditSettings() {
     CDampingSettings dialog(this);
     if (dialog.DoModal() != IDOK) return;
   }
-  CRecScale row(&m_screen->ScreenDatabase());
-  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
-  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
-  if (m_thresholdOn) {
-    row.LagValue = m_lagValue;
-    row.Period = m_period;
-    row.DualThreshold = m_dualThreshold;
-    row.ThresholdType = static_cast<short>(m_thresholdType);
-    if (m_thresholdType == kFixed || m_thresholdType == kFollowing) row.ThresholdValue = m_threshold1;
-    if (m_dualThreshold) row.Threshold2Value = m_threshold2;
-  }
-  row.Update();
+  SaveSettings();
 }
 
 void CScaleInstrument::SelectArrayItem() {

@@ -2,7 +2,9 @@
 // signal bar on the scale control, with up to two thresholds the user can
 // drag on the scale as thumbs, an output state that colours the bar and
 // drives the audio feedback, manual and automatic ranging, damping, an
-// optional inhibiting input and review display.
+// optional inhibiting input and review display. The growing shape builds
+// on it: what it shows on the scale control goes through the Show and
+// Push operations, which the shape extends to its own control.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "dialogs/CQZScalora.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextControl.h"
+#include "instruments/KeyForwardingControl.h"
 #include "mfc/CMenu.h"
 
 class CScaleInstrument : public CInstrument {
@@ -22,6 +25,9 @@ class CScaleInstrument : public CInstrument {
   static constexpr COLORREF kThumb2Color = 0x40D5FF;
 
   explicit CScaleInstrument(CScreen* host);
+  // A subclass's window: its template and the ids of its scale control and
+  // its name label.
+  CScaleInstrument(CScreen* host, UINT templateId, int scaleId, int titleId);
 
   BOOL OnInitDialog() override;
   void ResetForNewStep() override { ResetDisplay(); }
@@ -53,9 +59,17 @@ class CScaleInstrument : public CInstrument {
   void EnableThresholdThumbs();
   void UpdateScaleSteps();
   void AutoScale();
-  void SaveFeedbackFlags();
+  virtual void SaveFeedbackFlags();
   // The Changed event of the scale: a thumb was dragged.
   void OnChangedScale(LONG thumb);
+
+  // What the controls show: the value, the range, the thresholds' marks
+  // and values, the colour of the value.
+  virtual void PushValue(float value);
+  virtual void PushRange();
+  virtual void PushThresholdMarks(bool first, bool second);
+  virtual void PushThresholds();
+  virtual void PushValueColor(COLORREF color);
 
   enum Command : int {
     kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kSettings = 8081,
@@ -103,31 +117,31 @@ class CScaleInstrument : public CInstrument {
   CInstrument* m_inhibitor = nullptr;
 
   // The scale control; outside review it passes keys to the instrument.
-  class ScaleWindow : public CQZScalora {
-   public:
-    CWnd* keyTarget = nullptr;
-
-   protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  };
-  ScaleWindow m_scale;
+  KeyForwardingControl<CQZScalora> m_scale;
   CTextControl m_title;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Reads the instrument's row and creates the window; a LoadResult.
+  virtual int LoadRow(int controlId);
+  // The controls set up from the loaded row.
+  virtual void ApplyLoadedSettings();
+  virtual void Layout();
+  // What the threshold or damping settings changed, into the row.
+  virtual void SaveSettings();
+  bool Reviewing() const;
+  void ApplyRange();
+  void UpdateSignalColor();
   DECLARE_EVENTSINK_MAP()
 
  private:
   static void OnValueBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  int LoadRow(int controlId);
   void DetectThresholdChange();
-  void UpdateSignalColor();
-  void ApplyRange();
-  void Layout();
   void OnContextMenu(CPoint point);
   void EditSettings();
   void SelectArrayItem();
   void Rescale(int command);
-  bool Reviewing() const;
+  int m_scaleId = kScaleId;
+  int m_titleId = kTitleId;
 };

@@ -5,6 +5,7 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
+#include "instruments/CGrowingShapeInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CLinkInstrument.h"
@@ -63,6 +64,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CPercentageInstrument(host);
     case CScaleInstrument::kType:
       return new CScaleInstrument(host);
+    case CGrowingShapeInstrument::kType:
+      return new CGrowingShapeInstrument(host);
     default:
       return nullptr;
   }
