@@ -47,8 +47,8 @@ void RegisterLinkSettingsTemplate() {
       DialogItemTemplate{S::kOperandId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, 0,
                          180, kFirstRowTop + 2 * kRowPitch - 7, 30, 24},
       label(S::kOutputLabelId, 250, kFirstRowTop + 2 * kRowPitch, 40),
-      label(S::kNameLabelId, 7, 187, 80),
-      DialogItemTemplate{S::kNameId, u"Edit", u"", kEdit, 0, 90, 185, 120, 13},
+      label(S::kNameLabelId, 7, 187, 125),
+      DialogItemTemplate{S::kNameId, u"Edit", u"", kEdit, 0, 135, 185, 120, 13},
       DialogItemTemplate{IDOK, u"Button", u"OK", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 195, 205, 52, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"Cancel", kButton | WS_GROUP, 0, 252, 205, 52, 14},
   };

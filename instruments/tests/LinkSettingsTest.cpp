@@ -150,3 +150,40 @@ TEST_F(LinkSettingsOnAScreen, AfterOkTheLinkLeavesAnIgnoredInputOutAndStoresItsT
 }
 
 }  // namespace
+
+#include "RenderProbe.h"
+
+namespace {
+
+TEST_F(LinkSettings, TheDiagramJoinsTheFiveInputRowsToTheOperandAndTheOperandToTheOutput) {
+  CTestInstrument link(&host, 3, CLinkInstrument::kType);
+  CLinkSettings dialog(&link);
+  Run(dialog, CLinkSettings::IDD, [&](HWND hwnd) {
+    // Rectangles in the rendering, which holds the whole window.
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    auto rect = [&window, hwnd](int id) {
+      RECT r{};
+      GetWindowRect(GetDlgItem(hwnd, id), &r);
+      OffsetRect(&r, -window.left, -window.top);
+      return r;
+    };
+    UpdateWindow(hwnd);
+    RenderProbe probe(hwnd, "link_settings");
+    const RECT firstNot = rect(CLinkSettings::kNotIds[0]);
+    const RECT operand = rect(CLinkSettings::kOperandId);
+    const RECT output = rect(CLinkSettings::kOutputLabelId);
+    const int pitch = (rect(CLinkSettings::kFirstInputRadioId + 1).top + rect(CLinkSettings::kFirstInputRadioId + 1).bottom) / 2 -
+                      (firstNot.top + firstNot.bottom) / 2;
+    const int middle = (firstNot.right + operand.left) / 2;
+    for (int row = 0; row < 5; ++row) {
+      const int y = (firstNot.top + firstNot.bottom) / 2 + row * pitch;
+      EXPECT_EQ(probe.At(middle, y), RGB(0, 0, 0)) << row;
+      EXPECT_NE(probe.At(middle, y + pitch / 2), RGB(0, 0, 0)) << "nothing between rows " << row;
+    }
+    const int operandY = (operand.top + operand.bottom) / 2;
+    EXPECT_EQ(probe.At((operand.right + output.left) / 2, operandY), RGB(0, 0, 0)) << "to the output";
+  });
+}
+
+}  // namespace
