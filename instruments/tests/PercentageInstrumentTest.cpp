@@ -333,3 +333,43 @@ TEST_F(PercentageInstrument, DrawsTheBarTheThresholdLineAndThePercentage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host whose channel 1 holds 40 in review.
+class CReviewValueHost : public CTestHost {
+ public:
+  double GetChannelValue(int channel, double) override { return channel == 1 ? 40.0 : acq::kNoData; }
+};
+
+TEST_F(PercentageInstrument, ReviewMovesTheBarOnlyAndShowsAMissingValueAsZero) {
+  AddPhysical(1, u"EMG");
+  AddControl(5, CPercentageInstrument::kType, 0, 0, 90, 200);
+  AddRow<CRecPercentage>(screenPath, [](CRecPercentage& r) {
+    r.ControlID = 5;
+    r.ChannelNumber = 1;
+    r.ChannelDescription = u"EMG";
+    r.YMax = 100;
+    r.ThresholdValue = 10;
+    r.OutputAbove = TRUE;
+    r.SlidingWindow = 1;
+    r.CalculationType = 1;
+  });
+  TheReviewState().sessionMode = kSessionReview;
+  CReviewValueHost& screen = OpenScreen<CReviewValueHost>();
+  screen.LoadScreenInstruments(false, true);
+  auto& instrument = dynamic_cast<CPercentageInstrument&>(*screen.FindInstrument(-1, 5, true));
+  instrument.StartDisplay();
+  Deliver(instrument, {50, 50, 50, 50}, 4);  // a replayed block still fills the window
+  EXPECT_TRUE(instrument.m_windowFull);
+  TheReviewState().reviewTime = 2.0;
+  instrument.RefreshValue();
+  EXPECT_EQ(instrument.m_chart.GetChart()->Data(1).Y(1, 1), 40.0);
+  EXPECT_EQ(Percent(instrument), u"");
+  EXPECT_FALSE(instrument.m_outputActive);  // no decision in review
+  instrument.m_channel = 9;  // no data there
+  instrument.RefreshValue();
+  EXPECT_EQ(instrument.m_chart.GetChart()->Data(1).Y(1, 1), 0.0);
+}
+
+}  // namespace
