@@ -1,7 +1,9 @@
-// A screen of 72 instruments of mixed kinds (numerics, bars, bar children,
+// A screen of 76 instruments of mixed kinds (numerics, bars, bar children,
 // numeric children, counters, Lissajous trails, trend histograms, four
 // multi-line graphs of eight traces and two templated lines over a 30 s
-// window) on 32 channels at 256 to 2048 samples/s,
+// window, two percentage instruments calculating their threshold over a
+// 60 s window at 2048 samples/s, and two links over pairs of bars) on 32
+// channels at 256 to 2048 samples/s,
 // loaded from its screen file. "DeliverOneBlock": an acquisition step, the
 // swap, the session window's delivery to every input and the painting of
 // what the block invalidated, as the session's message loop paints it;
@@ -79,9 +81,9 @@ constexpr double kLoadBudget = 0.1;
 // The screen's instruments by kind: (type, count).
 constexpr int kNumericType = 2, kBarType = 5, kBarChildType = 21, kChildType = 33, kCounterType = 3,
               kTimeAboveType = 23, kLissajousType = 27, kHistogramType = 16;
-constexpr int kMultiLineType = 6, kTemplatedLineType = 34;
+constexpr int kMultiLineType = 6, kTemplatedLineType = 34, kPercentageType = 24, kLinkType = 11;
 constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6,
-              kLissajous = 4, kHistograms = 2, kMultiLines = 4, kTemplatedLines = 2;
+              kLissajous = 4, kHistograms = 2, kMultiLines = 4, kTemplatedLines = 2, kPercentages = 2, kLinks = 2;
 // The histograms' control channel: a switch computed from the first input.
 constexpr int kControlChannel = 101;
 constexpr double kGraphWindow = 30.0;
@@ -260,6 +262,36 @@ const std::filesystem::path& DataRoot() {
           r.LineWidth = 1;
         });
       }
+      for (int p = 0; p < kPercentages; ++p) {
+        const int own = control(kPercentageType);
+        AddRow<CRecPercentage>(db, [&](CRecPercentage& r) {
+          r.ControlID = short(own);
+          r.ChannelNumber = short((kEncoders - 1) * 10 + 3 + p);
+          r.ChannelDescription = u"input";
+          r.ThresholdValue = 3000;
+          r.YMax = 5000;
+          r.OutputAbove = TRUE;
+          r.SlidingWindow = 60;
+          r.CalculationType = r.OriginalCalculationType = 1;
+          r.NumberOfLevels = 5;
+          r.DeltaThresholdValue = 100;
+          r.TargetValue = 50;
+          r.ThresholdMovement = 1;
+          r.Period = 10;
+          r.ShowScale = TRUE;
+        });
+      }
+      for (int l = 0; l < kLinks; ++l) {
+        const int own = control(kLinkType);
+        AddRow<CRecLinkInfo>(db, [&](CRecLinkInfo& r) {
+          r.ControlID = short(own);
+          r.LinkName = u"link";
+          r.Operand = l == 0;
+          r.InstrumentIDCh1 = short(bars[size_t(2 * l)]);
+          r.InstrumentIDCh2 = short(bars[size_t(2 * l + 1)]);
+          r.StopDelay = 1;
+        });
+      }
     }
     WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
     WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
@@ -295,7 +327,7 @@ struct Session {
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
                                                      kTimeAbove + kLissajous + kHistograms + kMultiLines +
-                                                     kTemplatedLines);
+                                                     kTemplatedLines + kPercentages + kLinks);
     ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());

@@ -92,63 +92,21 @@ bool CBargraphInstrument::OnBarCommand(int command) {
 }
 
 HMENU CBargraphInstrument::BuildContextMenu(CMenu& loaded) {
-  static const bool registered = (RegisterValueInstrumentMenu(), true);
-  (void)registered;
-  if (!loaded.LoadMenu(kContextMenuId)) return nullptr;
-  CMenu& menu = *loaded.GetSubMenu(0);
-  const ReviewState& state = TheReviewState();
-  const bool review = state.sessionMode == kSessionReview;
-  // Running live and not stopped on a frozen or paused picture.
-  const bool busy = !review && m_running && (!m_paused || state.frozen);
-  NameMenuItem(menu, kShowConnection, 1053);
-  NameMenuItem(menu, kEditVirtualSettings, 1054);
-  GreyMenuItem(menu, kEditVirtualSettings, !m_editableVirtualChannel || busy);
-  menu.DeleteMenu(2, MF_BYPOSITION);
-  NameMenuItem(menu, kSettings, HasFixedThreshold() ? 1078 : 1083);
-  GreyMenuItem(menu, kSettings, review || m_running);
-  const bool threeZones = m_dualThreshold && m_threeZones;
-  int outputPosition = 4;
-  if (threeZones) {
-    menu.DeleteMenu(3, MF_BYPOSITION);
-    outputPosition = 3;
-  } else {
-    NameMenuItem(menu, kEditSound, 1282);
-    GreyMenuItem(menu, kEditSound, TheReviewState().splitterPresent || review || m_running);
-  }
-  if (HasFixedThreshold() && !review) {
-    CMenu& output = *menu.GetSubMenu(outputPosition);
-    menu.ModifyMenu(outputPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(output.m_hMenu),
-                    LoadLangString(1121));
-    NameMenuItem(output, kOutputAbove, threeZones ? 6298 : m_dualThreshold ? 1148 : 1122);
-    NameMenuItem(output, kOutputBelow, threeZones ? 6299 : m_dualThreshold ? 1149 : 1123);
-    if (threeZones)
-      NameMenuItem(output, kOutputThird, 6300);
-    else output.DeleteMenu(kOutputThird, MF_BYCOMMAND);
-    const UINT chosen = m_outputMode == 1 ? 0 : m_outputMode == 2 ? 2 : 1;
-    output.CheckMenuRadioItem(0, output.GetMenuItemCount() - 1, chosen, MF_BYPOSITION);
-  } else {
-    menu.DeleteMenu(outputPosition, MF_BYPOSITION);
-  }
-  NameMenuItem(menu, kAutoScale, 1040);
-  menu.CheckMenuItem(kAutoScale, MF_BYCOMMAND | (m_autoScaling ? MF_CHECKED : MF_UNCHECKED));
-  NameMenuItem(menu, kHide, 2307);
-  if (review) {
-    menu.DeleteMenu(kMute, MF_BYCOMMAND);
-  } else {
-    NameMenuItem(menu, kMute, 2212);
-    GreyMenuItem(menu, kMute, !m_audioFeedback);
-    menu.CheckMenuItem(kMute, MF_BYCOMMAND | (m_muted ? MF_CHECKED : MF_UNCHECKED));
-  }
-  menu.DeleteMenu(33088, MF_BYCOMMAND);
-  NameMenuItem(menu, kCentre, 1041);
-  GreyMenuItem(menu, kCentre, m_autoScaling);
-  NameMenuItem(menu, kDoubleScale, 1065);
-  GreyMenuItem(menu, kDoubleScale, m_autoScaling || !m_mayDouble);
-  NameMenuItem(menu, kHalveScale, 1066);
-  GreyMenuItem(menu, kHalveScale, m_autoScaling || !m_mayHalve);
-  NameMenuItem(menu, kSelectItem, 1098);
-  GreyMenuItem(menu, kSelectItem, !m_itemSelectable || busy);
-  return menu.m_hMenu;
+  ValueMenuState state;
+  state.threshold = HasFixedThreshold();
+  state.dual = m_dualThreshold;
+  state.threeZones = m_threeZones != 0;
+  state.outputMode = m_outputMode;
+  state.autoScaling = m_autoScaling;
+  state.audioFeedback = m_audioFeedback != 0;
+  state.muted = m_muted != 0;
+  state.mayDouble = m_mayDouble;
+  state.mayHalve = m_mayHalve;
+  state.editableVirtualChannel = m_editableVirtualChannel;
+  state.itemSelectable = m_itemSelectable;
+  state.running = m_running;
+  state.paused = m_paused;
+  return BuildValueInstrumentMenu(loaded, state);
 }
 
 void CBargraphInstrument::OnContextMenu(CPoint point) {

@@ -13,6 +13,7 @@
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "instruments/ValueBlocks.h"
 
 namespace {
 
@@ -213,22 +214,10 @@ bool CBargraphInstrument::IsOutputCondition(float value) const {
 
 void CBargraphInstrument::ApplyScale(bool recompute) {
   if (recompute) {
-    // The range counts steps of 0.0001; a scale wider than 32 bits of them
-    // keeps the widest count (one below the top, so that rounding up cannot
-    // wrap).
-    constexpr double kLargestBarRange = 4294967294.0;
-    const double scaled = std::min(std::fabs(m_scaleMaximum - m_scaleMinimum) * 10000.0, kLargestBarRange);
-    m_range = static_cast<unsigned>(scaled);
-    if (scaled - m_range >= 0.5) {
-      ++m_range;
-      m_scaleMinimum = std::trunc(m_scaleMinimum * 10000.0) * 0.0001;
-      m_scaleMaximum = m_range * 0.0001 + m_scaleMinimum;
-    }
-    m_mayDouble = m_mayHalve = true;
-    if (m_range <= 10)
-      m_mayHalve = false;
-    else if (std::fabs(m_scaleMaximum - m_scaleMinimum) >= (m_twoPolarity ? 40000.0 : 20000.0))
-      m_mayDouble = false;
+    const ScaleSteps counted = CountScaleSteps(m_scaleMinimum, m_scaleMaximum, m_twoPolarity);
+    m_range = counted.steps;
+    m_mayDouble = counted.mayDouble;
+    m_mayHalve = counted.mayHalve;
   }
   if (charts::Chart2D* chart = Chart()) bar_chart::SetScale(*chart, m_scaleMinimum, m_scaleMaximum);
 }
@@ -364,38 +353,23 @@ void CBargraphInstrument::ProcessBlock(const float* samples, const ConsumerBlock
     RedrawValue();
     return;
   }
-  std::vector<float> values;
-  if (m_itemSelectable) {
-    // An item beyond the algorithm's items has nothing to show.
-    if (m_itemsPerSample <= 0 || m_arrayItem >= m_itemsPerSample) return;
-    for (int i = 0; i < count / m_itemsPerSample; ++i) values.push_back(samples[i * m_itemsPerSample + m_arrayItem]);
-  } else {
-    values.assign(samples, samples + std::max(count, 0));
-  }
-  for (float& value : values) {
-    if (acq::IsValid(value)) {
-      m_displayedValue = value;
-      m_hasValidSample = true;
-    } else {
-      value = m_displayedValue;
-    }
-  }
+  // An item beyond the algorithm's items has nothing to show.
+  std::vector<float> values = TakeBlockValues(samples, count, {m_itemSelectable, m_itemsPerSample, m_arrayItem},
+                                              m_displayedValue, m_hasValidSample);
   if (!m_hasValidSample || values.empty()) return;
   if (m_dampingPeriod[0] > 0)
     SmoothBlock(values.data(), info.effectiveRate, static_cast<int>(values.size()), 1);
   if (m_thresholdOn) FindThresholdCrossings(values.data(), static_cast<int>(values.size()), info);
-  if (!m_paused) ShowValue(values.back());
+  if (!m_paused) {
+    ShowValue(values.back());
+    if (m_thresholdEnabled) ForwardOutputBlock(values.data(), info, static_cast<int>(values.size()));
+  }
   m_restart = false;
 }
 
 void CBargraphInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {
   auto* self = reinterpret_cast<CBargraphInstrument*>(context);
-  if (!self->m_running) return;
-  for (int i = count - 1; i >= 0; --i) {
-    if (!acq::IsValid(samples[i])) continue;
-    self->m_inhibitedByChannel = samples[i] > kInhibitLevel;
-    return;
-  }
+  if (self->m_running) UpdateInhibitFromBlock(samples, count, self->m_inhibitedByChannel);
 }
 
 void CBargraphInstrument::OnThresholdBlock(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {

@@ -72,7 +72,6 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   bool OnBarCommand(int command);
   // The context menu (resource 8057), its items named, greyed and checked
   // for the bar's state; the caller owns the returned popup's menu.
-  static constexpr UINT kContextMenuId = 8057;
   HMENU BuildContextMenu(CMenu& menu);
   // Right click, or a keyboard request at (-1, -1): the chosen command
   // arrives as WM_COMMAND.

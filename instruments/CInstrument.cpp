@@ -232,6 +232,10 @@ ScaleInfo CInstrument::GetScaleInfo(ScaleInfo& info) {
   return info;
 }
 
+void CInstrument::ForwardOutputBlock(const float* values, const BlockHeader& header, int count) {
+  if (m_outputForwarder) m_outputForwarder->QueueOutputBlock(this, values, header, count);
+}
+
 void CInstrument::GetThresholdBlock(ThresholdInfo& info) {
   info.threshold1 = m_threshold1;
   info.threshold2 = m_threshold2;

@@ -18,6 +18,15 @@
 #include "mfc/CDialog.h"
 
 class CScreen;
+class CInstrument;
+
+// What a connection instrument offers the instruments whose output blocks
+// it sends: each of them hands it every block it shows.
+class OutputForwarder {
+ public:
+  virtual ~OutputForwarder() = default;
+  virtual void QueueOutputBlock(CInstrument* source, const float* values, const BlockHeader& header, int count) = 0;
+};
 
 // Default size of each size class; resizing an instrument in design mode
 // makes its size the default of its class.
@@ -120,6 +129,9 @@ class CInstrument : public CDialog {
   virtual bool IsOptionEnabled() { return false; }
   virtual bool RegisterMediaFiles() { return true; }
   virtual void RedrawValue() {}
+  // Passes a block this instrument has shown to the connection instrument
+  // that sends it, when one is attached.
+  virtual void ForwardOutputBlock(const float* values, const BlockHeader& header, int count);
   virtual bool GetDataInput(int /*index*/, InputDescriptor& /*input*/) { return false; }
   virtual bool IsOutputActive() { return false; }
   virtual void SetMidiChannel(std::uint8_t channel) { m_midiChannel = channel; }
@@ -249,6 +261,7 @@ class CInstrument : public CDialog {
   std::int32_t m_muted = 0;
   BOOL m_audioFeedback = FALSE;
   bool m_editableVirtualChannel = false;
+  // Output forwarding: shown blocks go to the attached output forwarder.
   bool m_thresholdEnabled = false;
   bool m_thresholdDisabled = false;
   bool m_aboveSequenceFinished = false;
@@ -275,6 +288,9 @@ class CInstrument : public CDialog {
   bool m_smoothStarted = false;
   bool m_restart = true;
   CDamperFilter m_damper;
+
+  // The connection instrument this instrument's blocks go to, or none.
+  OutputForwarder* m_outputForwarder = nullptr;
 
   std::uint8_t m_midiChannel = 0;
   AudioFeedback m_feedback;

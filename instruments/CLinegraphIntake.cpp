@@ -203,6 +203,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   rescaleEarly();
   if (!review && IsSingle()) ProcessFeedbackBlock(values.data(), m, header);
   AppendBlockToSeries(0, values.data(), m, header);
+  if (m_thresholdEnabled) ForwardOutputBlock(values.data(), header, m);
 }
 
 int CLinegraphInstrument::WorkOutDecimation(const BlockHeader& header) const {

@@ -5,12 +5,16 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
+#include "instruments/CGrowingShapeInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CLinkInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
+#include "instruments/CPercentageInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
+#include "instruments/CScaleInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/CTextInstrument.h"
@@ -54,6 +58,14 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CLinegraphInstrument(host, type);
     case CTemplatedLineInstrument::kType:
       return new CTemplatedLineInstrument(host);
+    case CLinkInstrument::kType:
+      return new CLinkInstrument(host);
+    case CPercentageInstrument::kType:
+      return new CPercentageInstrument(host);
+    case CScaleInstrument::kType:
+      return new CScaleInstrument(host);
+    case CGrowingShapeInstrument::kType:
+      return new CGrowingShapeInstrument(host);
     default:
       return nullptr;
   }

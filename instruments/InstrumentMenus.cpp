@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "instruments/ReviewState.h"
 #include "win32/UserMenu.h"
 
 namespace {
@@ -50,4 +51,64 @@ void RegisterLinegraphReviewMenus() {
     return true;
   }();
   (void)registered;
+}
+
+HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& s) {
+  RegisterValueInstrumentMenu();
+  if (!loaded.LoadMenu(8057)) return nullptr;
+  CMenu& menu = *loaded.GetSubMenu(0);
+  const ReviewState& state = TheReviewState();
+  const bool review = state.sessionMode == kSessionReview;
+  // Running live and not stopped on a frozen or paused picture.
+  const bool busy = !review && s.running && (!s.paused || state.frozen);
+  NameMenuItem(menu, 8055, 1053);
+  NameMenuItem(menu, 8056, 1054);
+  GreyMenuItem(menu, 8056, !s.editableVirtualChannel || busy);
+  menu.DeleteMenu(2, MF_BYPOSITION);
+  NameMenuItem(menu, 8081, s.threshold ? 1078 : 1083);
+  GreyMenuItem(menu, 8081, review || s.running);
+  const bool threeZones = s.dual && s.threeZones;
+  int outputPosition = 4;
+  if (threeZones) {
+    menu.DeleteMenu(3, MF_BYPOSITION);
+    outputPosition = 3;
+  } else {
+    NameMenuItem(menu, 8043, 1282);
+    GreyMenuItem(menu, 8043, state.splitterPresent || review || s.running);
+  }
+  if (s.threshold && !review) {
+    CMenu& output = *menu.GetSubMenu(outputPosition);
+    menu.ModifyMenu(outputPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(output.m_hMenu),
+                    LoadLangString(1121));
+    NameMenuItem(output, 8102, threeZones ? 6298 : s.dual ? 1148 : 1122);
+    NameMenuItem(output, 8103, threeZones ? 6299 : s.dual ? 1149 : 1123);
+    if (threeZones)
+      NameMenuItem(output, 33263, 6300);
+    else
+      output.DeleteMenu(33263, MF_BYCOMMAND);
+    const UINT chosen = s.outputMode == 1 ? 0 : s.outputMode == 2 ? 2 : 1;
+    output.CheckMenuRadioItem(0, output.GetMenuItemCount() - 1, chosen, MF_BYPOSITION);
+  } else {
+    menu.DeleteMenu(outputPosition, MF_BYPOSITION);
+  }
+  NameMenuItem(menu, 8060, 1040);
+  menu.CheckMenuItem(8060, MF_BYCOMMAND | (s.autoScaling ? MF_CHECKED : MF_UNCHECKED));
+  NameMenuItem(menu, 8066, 2307);
+  if (review) {
+    menu.DeleteMenu(8589, MF_BYCOMMAND);
+  } else {
+    NameMenuItem(menu, 8589, 2212);
+    GreyMenuItem(menu, 8589, !s.audioFeedback);
+    menu.CheckMenuItem(8589, MF_BYCOMMAND | (s.muted ? MF_CHECKED : MF_UNCHECKED));
+  }
+  menu.DeleteMenu(33088, MF_BYCOMMAND);
+  NameMenuItem(menu, 8061, 1041);
+  GreyMenuItem(menu, 8061, s.autoScaling);
+  NameMenuItem(menu, 8062, 1065);
+  GreyMenuItem(menu, 8062, s.autoScaling || !s.mayDouble);
+  NameMenuItem(menu, 8063, 1066);
+  GreyMenuItem(menu, 8063, s.autoScaling || !s.mayHalve);
+  NameMenuItem(menu, 8083, 1098);
+  GreyMenuItem(menu, 8083, !s.itemSelectable || busy);
+  return menu.m_hMenu;
 }

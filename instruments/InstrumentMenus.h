@@ -8,6 +8,26 @@
 
 // Registers each resource once per process.
 void RegisterValueInstrumentMenu();
+
+// What the value menu (8057) of a bar or a scale shows: its items named,
+// greyed and checked for the instrument's state.
+struct ValueMenuState {
+  bool threshold = false;  // a fixed threshold is on
+  bool dual = false;
+  bool threeZones = false;  // a bar's third output zone
+  int outputMode = 1;       // 1 above (between), 0 below (outside), 2 the third zone
+  bool autoScaling = false;
+  bool audioFeedback = false;
+  bool muted = false;
+  bool mayDouble = true;
+  bool mayHalve = true;
+  bool editableVirtualChannel = false;
+  bool itemSelectable = false;
+  bool running = false;
+  bool paused = false;
+};
+// Loads the menu into `loaded` and answers its popup, or null.
+HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& state);
 void RegisterLinegraphReviewMenus();
 
 // The state flags of an item that is enabled or greyed.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LiveEncoders.h"
+#include "ScopedEnvironment.h"
 #include "TestSet.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileStamping.h"
@@ -24,6 +25,7 @@
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
 #include "gdi/Gdi.h"
+#include "com/ServerFolder.h"
 #include "gdi/WindowDc.h"
 #include "instruments/BarChart.h"
 #include "instruments/C3DInstrument.h"
@@ -34,9 +36,12 @@
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CLinkInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
+#include "instruments/CPercentageInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
+#include "instruments/CScaleInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
@@ -935,6 +940,153 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
   auto& correlation = At<CCorrelationInstrument>(*frame, 6);
   EXPECT_GT(LargestY(correlation.m_chart.GetChart()->Data(1)), 0.5) << names[5];  // about 1 at lag 0
   ColouredPixels(*frame, histogram, "families_review.png");
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
+}
+
+}  // namespace
+
+namespace {
+
+// A percentage instrument of channel 1 over a 1 s window, a scale of
+// channel 11 on the scale control and a link that is on while both are:
+// live, the two draw (pixels against their empty rendering) and the link
+// follows their output states; in review both hold the recording's values.
+class ValueFamiliesEndToEndTest : public InstrumentFamiliesEndToEndTest {
+ protected:
+  void SetUp() override {
+    environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
+    InstrumentFamiliesEndToEndTest::SetUp();
+  }
+  TempDir registry;
+  ScopedEnvironment environment;
+  void WriteScreen() override {
+    WritePhysicalChannels();
+    AddControl(1, CPercentageInstrument::kType, 10, 120, 300);
+    AddRow<CRecPercentage>(screenPath, [](CRecPercentage& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(220, 0, 0);
+      r.ColorAbove = RGB(220, 0, 0);
+      r.YMin = -300;
+      r.YMax = 300;
+      r.ThresholdValue = -1e6;  // every value lies above
+      r.OutputAbove = TRUE;
+      r.SlidingWindow = 1;
+      r.ShowScale = TRUE;
+      r.Align = 2;
+    });
+    AddControl(2, CScaleInstrument::kType, 150, 300, 80);
+    AddRow<CRecScale>(screenPath, [](CRecScale& r) {
+      r.ControlID = 2;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(0, 0, 220);
+      r.ColorAbove = RGB(0, 0, 220);
+      r.Min = -300;
+      r.Max = 300;
+      r.Threshold = TRUE;
+      r.ThresholdType = 1;
+      r.ThresholdValue = -1e6;
+      r.OutputAbove = TRUE;
+      r.Horizontal = TRUE;
+    });
+    AddControl(3, CLinkInstrument::kType, 150, 52, 64, 200);
+    AddRow<CRecLinkInfo>(screenPath, [](CRecLinkInfo& r) {
+      r.ControlID = 3;
+      r.LinkName = u"Both";
+      r.Operand = TRUE;
+      r.InstrumentIDCh1 = 1;
+      r.InstrumentIDCh2 = 2;
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  // The mean column of the scale's signal colour in a rendered frame.
+  static double SignalCentre(CMainFrame& frame, CWnd& scale) {
+    HBITMAP picture = RenderWindowToBitmap(frame.m_hWnd);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    CRect frameWindow, area;
+    frame.GetWindowRect(&frameWindow);
+    scale.GetWindowRect(&area);
+    area.OffsetRect(-frameWindow.left, -frameWindow.top);
+    double sum = 0.0;
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        if ((GetPixel(dc, x, y) & 0xFFFFFF) == RGB(0, 0, 220)) {
+          sum += x;
+          ++count;
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return count ? sum / count : -1.0;
+  }
+};
+
+TEST_F(ValueFamiliesEndToEndTest, PercentageAndScaleDrawLiveHoldTheirValuesInReviewAndTheLinkFollowsThem) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
+    frame->MoveWindow(0, 0, 500, 480);
+    ASSERT_EQ(frame->Instruments().size(), 3u);
+    ASSERT_GE(frame->WireInputs(), 3);
+    auto& percentage = At<CPercentageInstrument>(*frame, 1);
+    auto& scale = At<CScaleInstrument>(*frame, 2);
+    auto& link = At<CLinkInstrument>(*frame, 3);
+    const int emptyPercentage = ColouredPixels(*frame, percentage, "values_empty.png");
+    const double emptySignal = SignalCentre(*frame, scale);
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+    g_frame = frame;
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 2.5));
+    g_frame = nullptr;
+    EXPECT_TRUE(link.m_armed);
+    EXPECT_TRUE(percentage.m_outputActive);
+    EXPECT_TRUE(scale.m_outputActive);
+    EXPECT_TRUE(link.m_outputActive) << "both inputs are on";
+    EXPECT_EQ(link.m_lastState, 1);
+    EXPECT_TRUE(percentage.m_windowFull);
+    EXPECT_GT(ColouredPixels(*frame, percentage, "values_live.png"), emptyPercentage + 50) << "the percentage bar";
+    // The signal stands at the last value: where the control draws that
+    // value, measured against the empty scale (at 0) and a value of 100.
+    const double liveSignal = SignalCentre(*frame, scale);
+    const float shown = scale.m_lastShown;
+    scale.m_scale.SetValue(100.0);
+    const double perUnit = (SignalCentre(*frame, scale) - emptySignal) / 100.0;
+    ASSERT_GT(perUnit, 0.2);
+    EXPECT_NEAR(liveSignal, emptySignal + shown * perUnit, 2.0) << "the scale's signal at " << shown;
+    frame->StopInstruments();
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+  }
+
+  TheReviewState() = ReviewState{};
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(review));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  CMainFrame* frame = OpenFrame(review, kSessionReview);
+  ASSERT_TRUE(frame->ReadRecordingForReview(2.5));
+  TheReviewState().sessionLength = 2.5;
+  review.SeekConsumers(0.0);
+  frame->ShowReviewWindow(0.0, 2.0);
+  frame->SetReviewTime(2.0, false);
+  auto& percentage = At<CPercentageInstrument>(*frame, 1);
+  auto& scale = At<CScaleInstrument>(*frame, 2);
+  const float recorded = static_cast<float>(frame->GetChannelValue(1, 2.0));
+  EXPECT_NE(recorded, 0.0f);
+  EXPECT_FLOAT_EQ(percentage.m_lastShown, recorded);
+  EXPECT_FLOAT_EQ(scale.m_lastShown, static_cast<float>(frame->GetChannelValue(1, 2.0)));
+  EXPECT_EQ(scale.m_scale.GetValue(), static_cast<double>(scale.m_lastShown));
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
 }

@@ -1,0 +1,501 @@
+#include "instruments/CScaleInstrument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "acquisition/AcquisitionConstants.h"
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
+#include "instruments/CDampingSettings.h"
+#include "instruments/CScreen.h"
+#include "instruments/CThresholdSettings.h"
+#include "instruments/InstrumentMenus.h"
+#include "instruments/InstrumentNumbers.h"
+#include "instruments/InstrumentRows.h"
+#include "instruments/ReviewState.h"
+#include "instruments/ScaleRows.h"
+#include "instruments/ValueBlocks.h"
+#include "mfc/EventSinkMap.h"
+#include "win32/DialogTemplate.h"
+#include "win32/UserMenu.h"
+
+namespace {
+
+// Label positions of the scale control.
+constexpr short kLabelsBeside = 3, kLabelsBelow = 0;
+// Broadcast commands the scale takes without acting on them.
+constexpr int kIgnoredScaleCommands[] = {6000, 6001, 6002, 6003, 6007, 6019, 6020};
+
+void RegisterScaleTemplate() {
+  win32::DialogTemplate dialog;
+  dialog.style = WS_CHILD | DS_SETFONT;
+  dialog.cx = 60;
+  dialog.cy = 120;
+  dialog.items.push_back({CScaleInstrument::kTitleId, u"Edit", u"", ES_CENTER | ES_READONLY, 0, 0, 0, 60, 10});
+  dialog.items.push_back({CScaleInstrument::kScaleId, CQZScalora::kClassId, u"", WS_VISIBLE, 0, 0, 10, 60, 110});
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(CScaleInstrument::kTemplateId), std::move(dialog));
+}
+
+CScaleInstrument* ScaleOwner(intptr_t context) { return reinterpret_cast<CScaleInstrument*>(context); }
+
+bool ScaleOutputTest(CInstrument* instrument, float value) {
+  return static_cast<CScaleInstrument*>(instrument)->IsOutputOn(value);
+}
+
+}  // namespace
+
+BEGIN_EVENTSINK_MAP(CScaleInstrument, CInstrument)
+  ON_EVENT(CScaleInstrument, CScaleInstrument::kScaleId, CQZScalora::kChanged, &CScaleInstrument::OnChangedScale,
+           VTS_I4)
+END_EVENTSINK_MAP()
+
+CScaleInstrument::CScaleInstrument(CScreen* host) : CScaleInstrument(host, kTemplateId, kScaleId, kTitleId) {
+  static const bool registered = (RegisterScaleTemplate(), true);
+  (void)registered;
+  m_sizeClass = 0;
+}
+
+CScaleInstrument::CScaleInstrument(CScreen* host, UINT templateId, int scaleId, int titleId)
+    : CInstrument(templateId, host), m_title(false, false), m_scaleId(scaleId), m_titleId(titleId) {}
+
+bool CScaleInstrument::Reviewing() const { return CurrentSessionMode() == kSessionReview; }
+
+BOOL CScaleInstrument::OnInitDialog() {
+  CInstrument::OnInitDialog();
+  m_scale.SubclassDlgItem(m_scaleId, this);
+  m_title.SubclassDlgItem(m_titleId, this);
+  if (m_scale.GetControlSite()) {
+    m_scale.SetBorderVisible(false);
+    m_scale.SetShowSignal(true);
+    m_scale.SetLabelPos(kLabelsBeside);
+    m_scale.SetMargin(0);
+    m_scale.SetThumbColor(kThumbColor);
+    m_scale.SetThumb2Color(kThumb2Color);
+  }
+  m_title.SetTransparent(false);
+  if (!Reviewing()) m_scale.keyTarget = this;
+  m_initialised = true;
+  return TRUE;
+}
+
+int CScaleInstrument::LoadFromDatabase(int controlId) {
+  const int result = LoadRow(controlId);
+  if (result != kLoaded || !m_hWnd || !m_scale.GetControlSite()) return result;
+  ApplyLoadedSettings();
+  if (m_thresholdOn) {
+    m_crossingTest = &ScaleOutputTest;
+    m_threshold1Source = &m_threshold1;
+    m_threshold2Source = &m_threshold2;
+  }
+  if (!IsDesignMode()) {
+    UpdateAutoThreshold(0.0);
+    PushValue(0.0f);
+    if (!Reviewing()) UpdateThresholdDisplay();
+  }
+  m_scale.SetThumbEnabled(m_thresholdOn && m_thresholdType < kFollowing);
+  m_scale.SetThumb2Enabled(m_dualThreshold);
+  Layout();
+  return kLoaded;
+}
+
+void CScaleInstrument::ApplyLoadedSettings() {
+  m_scale.SetBackColor(m_backgroundColor);
+  m_scale.SetLabelPos(m_horizontal ? kLabelsBeside : kLabelsBelow);
+  m_scale.SetFillColor(ContrastColor(m_backgroundColor));
+  m_scale.SetForeColor(ContrastColor(m_backgroundColor));
+  ApplyRange();
+  m_scale.SetSignalColor(m_color);
+  if (IsDesignMode() || m_showTitle) {
+    m_title.SetWindowText(m_name);
+    m_title.SetBkColor(m_backgroundColor);
+    m_title.SetTextColor(ContrastColor(m_backgroundColor));
+    m_title.ShowWindow(SW_SHOW);
+  }
+}
+
+int CScaleInstrument::LoadRow(int controlId) {
+  CRecScale row(&m_screen->ScreenDatabase());
+  const int found = OpenInstrumentRow(row, controlId, false);
+  if (found != kLoaded) return found;
+  const int checked = scale_rows::ReadChannel(*this, row);
+  if (checked != kLoaded || m_screen->m_checkMode) return checked;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
+  m_maximum = row.Max;
+  m_minimum = row.Min;
+  m_colorAbove = static_cast<COLORREF>(row.ColorAbove);
+  m_horizontal = row.Horizontal != 0;
+  scale_rows::ReadSettings(*this, row);
+  return kLoaded;
+}
+
+void CScaleInstrument::Layout() {
+  if (!m_initialised || !m_scale.m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  int top = 0;
+  if ((IsDesignMode() || m_showTitle) && m_title.m_hWnd) {
+    CRect title;
+    m_title.GetWindowRect(&title);
+    m_title.MoveWindow(0, 0, client.Width(), title.Height(), TRUE);
+    if (m_showTitle) top = title.Height();
+  }
+  m_scale.MoveWindow(0, top, client.Width(), client.Height() - top, TRUE);
+}
+
+LRESULT CScaleInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == m_title.m_hWnd)
+        return reinterpret_cast<LRESULT>(m_title.CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
+      break;
+    default: break;
+  }
+  const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
+  if (message == WM_CONTEXTMENU) OnContextMenu(m_contextMenuPoint);
+  if (message == WM_SIZE) Layout();
+  return result;
+}
+
+void CScaleInstrument::StartDisplay() {
+  if (!m_running && !m_inhibitByChannel && !m_inhibitor && m_inhibitId > 0)
+    m_inhibitor = m_screen->FindInstrument(-1, m_inhibitId, true);
+  m_running = true;
+}
+
+void CScaleInstrument::ResetDisplay() {
+  m_restart = true;
+  PushValue(0.0f);
+  m_outputActive = false;
+  m_displayedValue = acq::kNoData;
+}
+
+void CScaleInstrument::ToggleDisplayOption() {
+  m_autoScaling = !m_autoScaling;
+  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+  MarkModified();
+}
+
+bool CScaleInstrument::IsInhibited() {
+  if (m_inhibitByChannel) return m_inhibitState;
+  return m_inhibitor && m_inhibitor->m_outputActive;
+}
+
+bool CScaleInstrument::GetDataInput(int index, InputDescriptor& input) {
+  input.context = reinterpret_cast<intptr_t>(this);
+  if (index == 0) {
+    input.channel = m_channel;
+    input.callback = &CScaleInstrument::OnValueBlock;
+    return true;
+  }
+  if (index == 1 && m_inhibitByChannel) {
+    input.channel = m_inhibitId;
+    input.callback = &CScaleInstrument::OnInhibitBlock;
+    return true;
+  }
+  return false;
+}
+
+void CScaleInstrument::OnValueBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
+  CScaleInstrument* self = ScaleOwner(context);
+  if (self->m_running && info) self->ProcessBlock(samples, *info, count);
+}
+
+void CScaleInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {
+  CScaleInstrument* self = ScaleOwner(context);
+  if (self->m_running) self->UpdateInhibitState(samples, count);
+}
+
+void CScaleInstrument::UpdateInhibitState(const float* samples, int count) {
+  UpdateInhibitFromBlock(samples, count, m_inhibitState);
+}
+
+void CScaleInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
+  if (count <= 0) return;
+  if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) m_displayedValue = acq::kNoData;
+  std::vector<float> values = TakeBlockValues(samples, count, {m_arrayItemMode, m_itemStride, m_arrayItem},
+                                              m_displayedValue, m_validSampleReceived);
+  if (!m_validSampleReceived || values.empty()) return;
+  const int m = static_cast<int>(values.size());
+  if (m_dampingPeriod[0] > 0) SmoothBlock(values.data(), info.effectiveRate, m, 1);
+  if (m_thresholdOn) FindThresholdCrossings(values.data(), m, info);
+  if (!m_paused) {
+    ShowValue(values.back());
+    if (m_thresholdEnabled) ForwardOutputBlock(values.data(), info, m);
+  }
+  m_restart = false;
+}
+
+bool CScaleInstrument::IsOutputOn(float value) const {
+  const double v = value;
+  if (!m_dualThreshold) return m_outputAbove ? v > m_threshold1 : v < m_threshold1;
+  const double low = std::min(m_threshold1, m_threshold2);
+  const double high = std::max(m_threshold1, m_threshold2);
+  return m_outputAbove ? low < v && v < high : v < low || v > high;
+}
+
+void CScaleInstrument::ShowValue(float value) {
+  if (!acq::IsValid(value)) return;
+  m_lastShown = value;
+  PushValue(value);
+  if (m_autoScaling) AutoScale();
+  if (m_thresholdOn) {
+    UpdateAutoThreshold(value);
+    m_outputActive = IsOutputOn(value);
+    DetectThresholdChange();
+    UpdateThresholdDisplay();
+  }
+  const bool state = Reviewing() || m_colorChange == 0 ? false : m_colorChange == 2 ? m_outputActive : IsInhibited();
+  if (state != m_colorState) {
+    m_colorState = state;
+    UpdateSignalColor();
+  }
+  const auto& sides = m_feedback.sides;
+  if (TheProgramFeedback().soundOn && (sides[0].kind != kNoFeedback || sides[1].kind != kNoFeedback))
+    UpdateFeedback(value);
+}
+
+void CScaleInstrument::DetectThresholdChange() {
+  m_thresholdsMoved = m_threshold1 != m_lastThreshold1 || (m_dualThreshold && m_threshold2 != m_lastThreshold2);
+  if (!m_thresholdsMoved) return;
+  m_lastThreshold1 = m_threshold1;
+  m_lastThreshold2 = m_threshold2;
+}
+
+void CScaleInstrument::UpdateSignalColor() {
+  if (!m_scale.GetControlSite()) return;
+  try {
+    PushValueColor(m_colorState ? m_colorAbove : m_color);
+  } catch (...) {
+    // A colour the control refuses leaves the bar as it is.
+  }
+}
+
+void CScaleInstrument::PushValue(float value) {
+  if (m_scale.GetControlSite()) m_scale.SetValue(value);
+}
+
+void CScaleInstrument::PushRange() { m_scale.SetMinMax(m_minimum, m_maximum); }
+
+void CScaleInstrument::PushThresholdMarks(bool first, bool second) {
+  m_scale.SetShowThumb(first);
+  m_scale.SetShowThumb2(second);
+}
+
+void CScaleInstrument::PushThresholds() {
+  m_scale.SetThreshold(m_threshold1);
+  if (m_dualThreshold) m_scale.SetThreshold2(m_threshold2);
+}
+
+void CScaleInstrument::PushValueColor(COLORREF color) { m_scale.SetSignalColor(color); }
+
+void CScaleInstrument::UpdateThresholdDisplay() {
+  if (!m_scale.GetControlSite()) return;
+  const bool shown = m_thresholdOn && !Reviewing();
+  if (shown) PushThresholds();
+  PushThresholdMarks(shown, shown && m_dualThreshold);
+}
+
+void CScaleInstrument::EnableThresholdThumbs() {
+  const bool review = Reviewing();
+  m_scale.SetThumbEnabled(!review && m_thresholdOn && m_thresholdType < kFollowing);
+  m_scale.SetThumb2Enabled(!review && m_dualThreshold);
+}
+
+void CScaleInstrument::OnChangedScale(LONG) {
+  m_threshold1 = m_scale.GetThreshold();
+  if (m_dualThreshold) m_threshold2 = m_scale.GetThreshold2();
+  PushThresholds();
+  SyncScaleInfo();
+  UpdateSignalColor();
+}
+
+void CScaleInstrument::UpdateScaleSteps() {
+  const ScaleSteps counted = CountScaleSteps(m_minimum, m_maximum, m_twoPolarity);
+  m_steps = counted.steps;
+  m_mayDouble = counted.mayDouble;
+  m_mayHalve = counted.mayHalve;
+}
+
+void CScaleInstrument::ApplyRange() {
+  UpdateScaleSteps();
+  if (m_scale.GetControlSite()) PushRange();
+}
+
+void CScaleInstrument::AutoScale() {
+  if (!acq::IsValid(m_displayedValue)) return;
+  if (m_displayedValue > m_minimum && m_displayedValue < m_maximum) return;
+  ComputeBandAroundValue(m_steps, m_minimum, m_maximum, m_twoPolarity);
+  ApplyRange();
+  m_rangeChanged = true;
+  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+}
+
+ScaleInfo CScaleInstrument::GetScaleInfo(ScaleInfo& info) {
+  info.inputs = 1;
+  info.minimum[0] = static_cast<float>(m_minimum);
+  info.maximum[0] = static_cast<float>(m_maximum);
+  info.instrumentWords[0] = m_twoPolarity;
+  info.scaleLocked[0] = m_autoScaling;
+  info.thresholdPresent[0][0] = m_thresholdOn;
+  info.thresholdPresent[0][1] = m_dualThreshold;
+  if (m_thresholdOn) {
+    info.thresholds[0][0] = static_cast<float>(m_threshold1);
+    if (m_dualThreshold) info.thresholds[0][1] = static_cast<float>(m_threshold2);
+  }
+  return info;
+}
+
+bool CScaleInstrument::SetScaleInfo(ScaleInfo info) {
+  m_minimum = info.minimum[0];
+  m_maximum = info.maximum[0];
+  m_rangeChanged = false;
+  ApplyRange();
+  if (m_thresholdOn) {
+    m_threshold1 = info.thresholds[0][0];
+    if (m_dualThreshold) m_threshold2 = info.thresholds[0][1];
+    if (m_scale.GetControlSite()) PushThresholds();
+  }
+  MarkModified();
+  return true;
+}
+
+void CScaleInstrument::RefreshValue() {
+  const double time = TheReviewState().reviewTime;
+  float value = 0.0f;
+  if (m_arrayItemMode) {
+    if (time == m_screen->m_reviewWindowStart) return;
+    const double period = m_screen->GetSamplePeriod();
+    int count = 0;
+    BlockHeader header;
+    m_screen->GetChannelBlock(m_channel, std::trunc(time / period) * period, period, count, header, m_arrayItem,
+                              value);
+  } else {
+    value = static_cast<float>(m_screen->GetChannelValue(m_channel, time));
+  }
+  if (!acq::IsValid(value)) value = 0.0f;
+  ShowValue(value);
+  m_displayedValue = value;
+  if (m_autoScaling) AutoScale();
+}
+
+bool CScaleInstrument::SaveToDatabase() {
+  CRecScale row(&m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
+  row.Max = m_maximum;
+  row.Min = m_minimum;
+  row.AutoScaling = m_autoScaling;
+  row.ThresholdValue = m_threshold1;
+  if (m_dualThreshold) row.Threshold2Value = m_threshold2;
+  return row.Update();
+}
+
+void CScaleInstrument::SaveFeedbackFlags() { scale_rows::SaveFeedbackFlags<CRecScale>(*this); }
+
+void CScaleInstrument::SaveSettings() { scale_rows::SaveSettings<CRecScale>(*this); }
+
+HMENU CScaleInstrument::BuildContextMenu(CMenu& loaded) {
+  ValueMenuState state;
+  state.threshold = m_thresholdOn;
+  state.dual = m_dualThreshold;
+  state.outputMode = m_outputAbove ? 1 : 0;
+  state.autoScaling = m_autoScaling;
+  state.audioFeedback = m_audioFeedback != 0;
+  state.muted = m_muted != 0;
+  state.mayDouble = m_mayDouble;
+  state.mayHalve = m_mayHalve;
+  state.editableVirtualChannel = m_editableVirtualChannel;
+  state.itemSelectable = m_arrayItemMode;
+  state.running = m_running;
+  state.paused = m_paused;
+  return BuildValueInstrumentMenu(loaded, state);
+}
+
+void CScaleInstrument::OnContextMenu(CPoint point) {
+  CMenu loaded;
+  const HMENU popup = BuildContextMenu(loaded);
+  if (!popup) return;
+  if (point.x == -1 && point.y == -1) {
+    CRect scale;
+    m_scale.GetWindowRect(&scale);
+    point = scale.TopLeft();
+  }
+  m_menuOpen = true;
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+  m_menuOpen = false;
+}
+
+bool CScaleInstrument::OnCommand(int command) {
+  switch (command) {
+    case kShowConnection:
+    case kDesignShowConnection:
+      ShowConnectedChannels(
+          ChannelConnectionText(m_channel, m_channelDescription, m_arrayItemMode ? m_effectiveAlgorithm : 0, m_arrayItem),
+          0);
+      return true;
+    case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
+    case kSettings: EditSettings(); return true;
+    case kEditSound:
+    case kDesignEditSound:
+      if (EditSoundFeedback(m_thresholdOn, m_dualThreshold)) SaveFeedbackFlags();
+      return true;
+    case kOutputAbove:
+    case kOutputBelow: {
+      const bool above = command == kOutputAbove;
+      if (above == m_outputAbove) return true;
+      m_outputAbove = above;
+      SaveFeedbackFlags();
+      return true;
+    }
+    case kAutoScale: ToggleDisplayOption(); return true;
+    case kHide: HideFromScreen(); return true;
+    case kMute:
+      m_muted = !m_muted;
+      SaveFeedbackFlags();
+      return true;
+    case kCentre:
+    case kDoubleScale:
+    case kHalveScale: Rescale(command); return true;
+    case kSelectItem: SelectArrayItem(); return true;
+    default:
+      return std::find(std::begin(kIgnoredScaleCommands), std::end(kIgnoredScaleCommands), command) !=
+             std::end(kIgnoredScaleCommands);
+  }
+}
+
+void CScaleInstrument::Rescale(int command) {
+  if (command == kCentre)
+    ComputeRangeAroundValue(m_steps, m_minimum, m_maximum, m_twoPolarity);
+  else if (command == kDoubleScale)
+    ComputeWidenedRange(m_steps, m_minimum, m_maximum, m_twoPolarity);
+  else
+    ComputeNarrowedRange(m_steps, m_minimum, m_maximum);
+  ApplyRange();
+  m_rangeChanged = true;
+  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+}
+
+void CScaleInstrument::EditSettings() {
+  if (m_thresholdOn) {
+    CThresholdSettings dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+    EnableThresholdThumbs();
+    UpdateAutoThreshold(0.0);
+    UpdateThresholdDisplay();
+    if (m_thresholdType > kFollowing) m_damper.m_period = static_cast<float>(m_period);
+  } else {
+    CDampingSettings dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+  }
+  SaveSettings();
+}
+
+void CScaleInstrument::SelectArrayItem() {
+  if (!ChooseArrayItem(m_algorithm, m_channel, m_effectiveAlgorithm, m_arrayItem)) return;
+  if (Reviewing()) RefreshValue();
+}

@@ -1,0 +1,57 @@
+#include "instruments/ValueBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/AcquisitionConstants.h"
+#include "instruments/InstrumentNumbers.h"
+
+std::vector<float> TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
+                                   bool& received) {
+  std::vector<float> values;
+  if (count <= 0) return values;
+  if (choice.on) {
+    if (choice.stride <= 0 || choice.item < 0 || choice.item >= choice.stride) return values;
+    const int frames = count / choice.stride;
+    values.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) values.push_back(samples[choice.stride * i + choice.item]);
+  } else {
+    values.assign(samples, samples + count);
+  }
+  for (float& value : values) {
+    if (acq::IsValid(value)) {
+      held = value;
+      received = true;
+    } else {
+      value = held;
+    }
+  }
+  return values;
+}
+
+void UpdateInhibitFromBlock(const float* samples, int count, bool& inhibited) {
+  for (int i = count - 1; i >= 0; --i) {
+    if (!acq::IsValid(samples[i])) continue;
+    inhibited = samples[i] > kInhibitLevel;
+    return;
+  }
+}
+
+ScaleSteps CountScaleSteps(double& minimum, double& maximum, bool twoPolarity) {
+  // A span wider than 32 bits of steps keeps the widest count (one below
+  // the top, so that rounding up cannot wrap).
+  constexpr double kLargestSpan = 4294967294.0;
+  ScaleSteps result;
+  const double d = std::min(std::fabs(maximum - minimum) * 10000.0, kLargestSpan);
+  result.steps = static_cast<unsigned>(d);
+  if (d - result.steps >= 0.5) {
+    ++result.steps;
+    minimum = std::trunc(minimum * 10000.0) * 0.0001;
+    maximum = result.steps * 0.0001 + minimum;
+  }
+  if (result.steps <= 10)
+    result.mayHalve = false;
+  else if (std::fabs(maximum - minimum) >= (twoPolarity ? 40000.0 : 20000.0))
+    result.mayDouble = false;
+  return result;
+}

@@ -1,0 +1,159 @@
+// The growing shape on the real shape and scale controls, loaded from their
+// libraries in the program folder: what loading gives each control, the
+// reversed fill, the fill colour of the output state, and a thumb dragged
+// on the scale moving the shape's threshold mark.
+#include <gtest/gtest.h>
+
+#include "ProgramControls.h"
+#include "RenderProbe.h"
+#include "ScreenFiles.h"
+#include "instruments/CGrowingShapeInstrument.h"
+#include "win32/Input.h"
+
+namespace {
+
+enum ShapeProperty : DISPID {
+  kMinValue = 1, kMaxValue = 2, kShapeValue = 3, kShape = 4, kBorderWidth = 5, kFillColor = 6, kBorderColor = 7,
+  kColor = 8, kShowThreshold = 9, kShapeThreshold = 14, kShowThreshold2 = 15, kShapeThreshold2 = 17,
+};
+enum ScaleProperty : DISPID { kThumbEnabled = 3, kThreshold = 12, kScaleValue = 13, kIsThumb = 24, kMin = 20, kMax = 21 };
+
+template <class V>
+V Read(CWnd& control, DISPID id, VARTYPE type) {
+  V value{};
+  control.GetProperty(id, type, &value);
+  return value;
+}
+
+class GrowingShapeInstrument : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    ASSERT_GE(RegisterProgramControls(), 1);
+  }
+  CGrowingShapeInstrument& Load(const std::function<void(CRecGrowingShape&)>& fill = {}) {
+    AddPhysical(1, u"EMG");
+    AddControl(6, CGrowingShapeInstrument::kType, 0, 0, 240, 220);
+    AddRow<CRecGrowingShape>(screenPath, [&](CRecGrowingShape& r) {
+      r.ControlID = 6;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(0, 0, 255);
+      r.ColorFeedback = RGB(0, 200, 0);
+      r.ColorChange = 2;
+      r.YMin = 0;
+      r.YMax = 100;
+      r.Threshold = TRUE;
+      r.ThresholdType = 1;
+      r.ThresholdValue = 50;
+      r.OutputAbove = TRUE;
+      r.Shape = TRUE;
+      r.BorderColor = RGB(90, 0, 0);
+      r.BorderWidth = 2;
+      r.ShowScale = TRUE;
+      if (fill) fill(r);
+    });
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    auto* shape = dynamic_cast<CGrowingShapeInstrument*>(screen.FindInstrument(-1, 6, true));
+    EXPECT_NE(shape, nullptr);
+    return *shape;
+  }
+  static void Deliver(CGrowingShapeInstrument& shape, std::vector<float> samples) {
+    InputDescriptor input;
+    ASSERT_TRUE(shape.GetDataInput(0, input));
+    ConsumerBlockInfo info;
+    info.period = 1.0 / 256;
+    info.effectiveRate = 256;
+    input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
+  }
+};
+
+TEST_F(GrowingShapeInstrument, LoadingGivesBothControlsTheRowsLookRangeAndThresholds) {
+  CGrowingShapeInstrument& shape = Load([](CRecGrowingShape& r) {
+    r.YMin = -10;
+    r.YMax = 90;
+    r.DualThreshold = TRUE;
+    r.Threshold2Value = 70;
+  });
+  CWnd& control = shape.m_shapeControl;
+  ASSERT_NE(control.GetControlSite(), nullptr);
+  EXPECT_EQ(Read<double>(control, kMinValue, VT_R8), -10.0);
+  EXPECT_EQ(Read<double>(control, kMaxValue, VT_R8), 90.0);
+  EXPECT_EQ(Read<double>(shape.m_scale, kMin, VT_R8), -10.0);
+  EXPECT_EQ(Read<double>(shape.m_scale, kMax, VT_R8), 90.0);
+  EXPECT_EQ(Read<short>(control, kShape, VT_I2), 1);
+  EXPECT_EQ(Read<short>(control, kBorderWidth, VT_I2), 2);
+  EXPECT_EQ(static_cast<COLORREF>(Read<LONG>(control, kBorderColor, VT_I4)), RGB(90, 0, 0));
+  EXPECT_EQ(static_cast<COLORREF>(Read<LONG>(control, kColor, VT_I4)), RGB(255, 255, 255));
+  EXPECT_EQ(Read<LONG>(control, kShowThreshold, VT_I4), 1);
+  EXPECT_EQ(Read<LONG>(control, kShowThreshold2, VT_I4), 1);
+  EXPECT_EQ(Read<double>(control, kShapeThreshold, VT_R8), 50.0);
+  EXPECT_EQ(Read<double>(control, kShapeThreshold2, VT_R8), 70.0);
+  EXPECT_EQ(Read<LONG>(shape.m_scale, kThumbEnabled, VT_I4), 1);
+  // The shape takes the room beside the scale.
+  CRect scale, body;
+  shape.m_scale.GetWindowRect(&scale);
+  control.GetWindowRect(&body);
+  EXPECT_EQ(body.left, scale.right);
+}
+
+TEST_F(GrowingShapeInstrument, AReversedShapeFillsFromTheOtherEndAndAHiddenScaleLeavesItTheWindow) {
+  CGrowingShapeInstrument& shape = Load([](CRecGrowingShape& r) {
+    r.Direction = TRUE;
+    r.ShowScale = FALSE;
+  });
+  shape.StartDisplay();
+  Deliver(shape, {30.0f});
+  EXPECT_EQ(Read<double>(shape.m_shapeControl, kShapeValue, VT_R8), 70.0);
+  EXPECT_EQ(Read<double>(shape.m_scale, kScaleValue, VT_R8), 30.0);
+  EXPECT_FALSE(shape.m_scale.IsWindowVisible());
+  CRect client, body;
+  shape.GetClientRect(&client);
+  shape.m_shapeControl.GetWindowRect(&body);
+  EXPECT_EQ(body.Width(), client.Width());
+}
+
+TEST_F(GrowingShapeInstrument, TheFillFollowsTheOutputState) {
+  CGrowingShapeInstrument& shape = Load();
+  shape.StartDisplay();
+  struct Case {
+    float value;
+    COLORREF fill;
+  } cases[] = {{70.0f, RGB(0, 200, 0)}, {50.0f, RGB(0, 0, 255)}, {51.0f, RGB(0, 200, 0)}, {10.0f, RGB(0, 0, 255)}};
+  for (const Case& c : cases) {
+    Deliver(shape, {c.value});
+    EXPECT_EQ(static_cast<COLORREF>(Read<LONG>(shape.m_shapeControl, kFillColor, VT_I4)), c.fill) << c.value;
+  }
+  // Drawn: the shape filled to a tenth in the colour below the threshold.
+  RenderProbe probe(shape.m_hWnd, "growing_shape");
+  CRect client;
+  shape.GetClientRect(&client);
+  int filled = 0;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) filled += probe.At(x, y) == RGB(0, 0, 255);
+  EXPECT_GT(filled, 200);
+}
+
+TEST_F(GrowingShapeInstrument, AThumbDraggedOnTheScaleMovesTheShapesMark) {
+  CGrowingShapeInstrument& shape = Load();
+  const HWND scale = shape.m_scale.m_hWnd;
+  CRect area;
+  shape.m_scale.GetClientRect(&area);
+  // A narrow scale stands upright: look for the thumb down its middle.
+  int thumb = -1;
+  const int x = area.Width() / 2;
+  for (int y = 0; y < area.Height() && thumb < 0; ++y) {
+    PostMessage(scale, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    win32::test::PumpMessages();
+    if (Read<LONG>(shape.m_scale, kIsThumb, VT_I4) == 1) thumb = y + 2;
+  }
+  ASSERT_GE(thumb, 0);
+  win32::test::Drag(scale, {x, thumb}, {x, thumb + 40});
+  EXPECT_LT(shape.m_threshold1, 50.0);  // downwards is lower
+  EXPECT_EQ(shape.m_threshold1, Read<double>(shape.m_scale, kThreshold, VT_R8));
+  EXPECT_EQ(Read<double>(shape.m_shapeControl, kShapeThreshold, VT_R8), shape.m_threshold1);
+}
+
+}  // namespace
