@@ -11,6 +11,7 @@
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
+#include "instruments/CSwitchInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/CTextInstrument.h"
@@ -54,6 +55,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CLinegraphInstrument(host, type);
     case CTemplatedLineInstrument::kType:
       return new CTemplatedLineInstrument(host);
+    case CSwitchInstrument::kType:
+      return new CSwitchInstrument(host);
     default:
       return nullptr;
   }

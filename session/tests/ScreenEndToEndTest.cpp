@@ -37,6 +37,7 @@
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
+#include "instruments/CSwitchInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
@@ -433,6 +434,48 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
 // session window on the live encoders: each step's end, reported by the
 // acquisition, moves the script on, and the statistics of both steps are
 // kept in the activity's slot of the window's lists.
+// A switch of the first encoder following the bar graph: its commands
+// travel through the session window, the channel set, the bridge and the
+// live control to the simulator.
+class SwitchEndToEndTest : public ScreenEndToEndTest {
+ protected:
+  void WriteScreen() override {
+    AddControl(8, CSwitchInstrument::kType, 300, 52, 64, 300);
+    AddRow<CRecSwitch>(screenPath, [](CRecSwitch& r) {
+      r.ControlID = 8;
+      r.SwitchNumber = 1;
+      r.InstrumentID = 1;
+      r.InstrumentName = u"bar";
+    });
+    ScreenEndToEndTest::WriteScreen();
+  }
+};
+
+TEST_F(SwitchEndToEndTest, TheSwitchCommandsReachTheEncoder) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  CDBChannelSet set;
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+  ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+  CMainFrame* frame = OpenFrame(set, kSessionLive);
+  ASSERT_EQ(frame->Instruments().size(), 8u);
+  EXPECT_GT(frame->WireInputs(), 0);
+  // The bar's output holds at every block: the switch goes on once.
+  At<CBargraphInstrument>(*frame, 1).m_threshold1 = -1e9;
+  ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+  g_frame = frame;
+  ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 1.0));
+  g_frame = nullptr;
+  const auto received = [this](std::vector<uint8_t> expected) {
+    return acqtest::PumpUntil([&] { return encoders.Pro().SwitchBytes() == expected; }, 5000);
+  };
+  EXPECT_TRUE(received({0x09}));
+  frame->StopInstruments();  // back to the normal position, normally on: 0
+  EXPECT_TRUE(received({0x09, 0x0A}));
+  ASSERT_TRUE(set.Stop(false));
+  ASSERT_TRUE(set.CloseDataFile(true, true));
+  frame->DestroyWindow();
+}
+
 TEST_F(ScreenEndToEndTest, AScriptRunsItsStepsOnTheEncodersAndKeepsItsStatistics) {
   ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
   std::filesystem::create_directories(root.path() / "Scripts");
