@@ -11,6 +11,7 @@
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
+#include "instruments/CSplitterInstrument.h"
 #include "instruments/CSwitchInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTemplatedLineInstrument.h"
@@ -57,6 +58,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CTemplatedLineInstrument(host);
     case CSwitchInstrument::kType:
       return new CSwitchInstrument(host);
+    case CSplitterInstrument::kType:
+      return new CSplitterInstrument(host);
     default:
       return nullptr;
   }
