@@ -16,6 +16,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/CZScoreInstrument.h"
 
 CInstrument* CreateInstrument(int type, CScreen* host) {
   switch (type) {
@@ -60,6 +61,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CSwitchInstrument(host);
     case CSplitterInstrument::kType:
       return new CSplitterInstrument(host);
+    case CZScoreInstrument::kType:
+      return new CZScoreInstrument(host);
     default:
       return nullptr;
   }
