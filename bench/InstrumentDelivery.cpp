@@ -13,7 +13,12 @@
 // window of the screen invalidated and repainted each block (a screen
 // uncovered or switched to), against the same budget. "LoadScreen": the
 // screen's instruments made from the file, against a budget of 100 ms
-// ("budget_share").
+// ("budget_share"). "ZScoreFrame": one frame of 248 z-scores shown by the
+// z-score table (every value changed, so every value cell repaints;
+// "cells_repainted") and painted, side by side with bare Cairo drawing
+// the same 248 cells (a black box and the number in its colour); its
+// "budget_share" is the layer's median wall time against the block.
+#include "SideBySide.h"
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "acquisition/CDBChannelSet.h"
@@ -27,6 +32,9 @@
 #include "db/ScreenRecords.h"
 #include "gdi/Gdi.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CZScoreInstrument.h"
+#include "datafiles/ChannelLabels.h"
+#include "win32/Responder.h"
 #include "session/CMainFrame.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -459,4 +467,90 @@ void OpenFiveScreenSession(benchmark::State& state) {
 }
 BENCHMARK(OpenFiveScreenSession)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A screen with no session behind it, for one instrument made directly.
+class BareScreen : public CScreen {
+ public:
+  const CString& GetChannelSetName() override { return name_; }
+  int DeliverPendingData() override { return 0; }
+  double GetCurrentSessionTime() override { return 0.0; }
+  void HideInstrument(int) override {}
+  double GetSamplePeriod() override { return kBlockBudget; }
+  bool HasActiveProtocol() override { return false; }
+  int GetClientID() override { return 0; }
+  const CString& GetScreenName() override { return name_; }
+
+ private:
+  CString name_ = u"Bench.chs";
+};
+
+// Two frames whose every value differs, so that each shown frame changes
+// every cell and moves values across the range's edge.
+std::vector<float> ZScoreFrameValues(int which) {
+  std::vector<float> frame(CZScoreInstrument::kFourSiteFrame);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = float(int(i % 25) - 12) * (which ? 1.0f : -1.0f) + 0.25f;
+  return frame;
+}
+
+void ZScoreFrame(benchmark::State& state) {
+  win32::ScriptedResponder responder;  // the missing channel-set file is told once
+  responder.OnMessageBox(u"", IDOK);
+  ZScoreTwoSiteMode = false;
+  auto* screen = new BareScreen;  // deletes itself with its window
+  screen->Create(nullptr, u"Z-scores");
+  screen->MoveWindow(0, 0, 820, 640);
+  auto* table = new CZScoreInstrument(screen);
+  if (!table->Create(CZScoreInstrument::kTemplateId, screen->ClientWindow())) {
+    state.SkipWithError("no z-score window");
+    return;
+  }
+  table->MoveWindow(0, 0, 800, 600);
+  screen->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::vector<float> frames[2] = {ZScoreFrameValues(0), ZScoreFrameValues(1)};
+  std::vector<CRect> cells;
+  for (unsigned i = 0; i < CZScoreInstrument::kFourSiteFrame; ++i) {
+    CRect rect;
+    table->CellOfFrameValue(i).GetWindowRect(&rect);
+    table->ScreenToClient(&rect);
+    cells.push_back(rect);
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+  int which = 0;
+  int repainted = 0;
+  side_by_side::Compare(
+      state, [] {},
+      [&] {
+        which ^= 1;
+        table->ShowFrame(frames[which].data(), CZScoreInstrument::kFourSiteFrame, false);
+        repainted = table->m_cellsChanged;
+        table->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      },
+      [&] {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_font_size(cr, 11);
+        char text[32];
+        for (size_t i = 0; i < cells.size(); ++i) {
+          const CRect& r = cells[i];
+          const float v = frames[which][i];
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+          cairo_fill(cr);
+          if (v >= -10 && v <= 10)
+            cairo_set_source_rgb(cr, 0.43, 1.0, 0.78);
+          else
+            cairo_set_source_rgb(cr, 1, 0, 0);
+          std::snprintf(text, sizeof text, "%.2f", double(v));
+          cairo_move_to(cr, r.left + 2, r.bottom - 3);
+          cairo_show_text(cr, text);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+      });
+  cairo_surface_destroy(surface);
+  state.counters["cells_repainted"] = repainted;
+  state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
+  screen->DestroyWindow();
+}
+BENCHMARK(ZScoreFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 }  // namespace
+

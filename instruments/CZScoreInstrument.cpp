@@ -52,6 +52,8 @@ CZScoreInstrument::CZScoreInstrument(CScreen* host) : CInstrument(kTemplateId, h
   m_threshold2 = 10.0;
 }
 
+bool CZScoreInstrument::IsEditable() { return m_screen->m_designMode; }
+
 int CZScoreInstrument::LoadFromDatabase(int controlId) {
   CRecZScore row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);

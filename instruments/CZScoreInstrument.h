@@ -43,7 +43,7 @@ class CZScoreInstrument : public CInstrument {
   explicit CZScoreInstrument(CScreen* host);
 
   BOOL OnInitDialog() override;
-  bool IsEditable() override { return m_screen->m_designMode; }
+  bool IsEditable() override;
   int LoadFromDatabase(int controlId) override;
   void RefreshFromSettings() override;
   void RefreshValue() override;
