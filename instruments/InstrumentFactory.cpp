@@ -9,6 +9,8 @@
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
+#include "instruments/CPacerChildInstrument.h"
+#include "instruments/CPacerInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
 #include "instruments/CSplitterInstrument.h"
@@ -63,6 +65,10 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CSplitterInstrument(host);
     case CZScoreInstrument::kType:
       return new CZScoreInstrument(host);
+    case CPacerInstrument::kType:
+      return new CPacerInstrument(host);
+    case CPacerChildInstrument::kType:
+      return new CPacerChildInstrument(host);
     default:
       return nullptr;
   }
