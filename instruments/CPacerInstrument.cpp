@@ -6,6 +6,7 @@
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
+#include "instruments/CPacerSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
@@ -396,6 +397,46 @@ void CPacerInstrument::SaveSoundSwitches() {
   row.Close();
 }
 
+void CPacerInstrument::EditPacerSettings() {
+  CPacerSettings dialog(this);
+  {
+    CRecPacer row(&m_screen->ScreenDatabase());
+    const int found = OpenInstrumentRow(row, m_controlId);
+    if (found == kLoadNoTable) return;
+    if (found == kLoadMissingRow) {
+      row.Close();
+      ::MessageBox(m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    dialog.InDuration = row.InDuration;
+    dialog.HoldInDuration = row.HoldInDuration;
+    dialog.HoldOutDuration = row.HoldOutDuration;
+    row.Close();
+  }
+  if (dialog.DoModal() != IDOK) return;
+  CyclePeriod = 60 / (TargetRate > 0 ? TargetRate : kDefaultRate);
+  CurrentRate = StableBreathing ? TargetRate : StartRate;
+  LayoutPacer();
+  CRecPacer row(&m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return;
+  row.Edit();
+  row.LineWidth = LineWidth;
+  row.StableBreathing = StableBreathing;
+  row.StartRate = StartRate;
+  row.TargetRate = TargetRate;
+  row.StepRate = StepRate;
+  row.StepDuration = StepDuration;
+  row.SymbolSize = SymbolSize;
+  row.ShowRateValues = ShowRateValues;
+  row.HoldInDuration = HoldInDuration;
+  row.HoldOutDuration = HoldOutDuration;
+  row.InDuration = InDuration;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.Update();
+  row.Close();
+  ApplyPacerSettings();
+}
+
 HMENU CPacerInstrument::BuildContextMenu(CMenu& loaded) {
   const ReviewState& state = TheReviewState();
   const bool review = InReviewSession();
@@ -404,6 +445,8 @@ HMENU CPacerInstrument::BuildContextMenu(CMenu& loaded) {
   loaded.AppendMenu(MF_STRING, kShowConnections, LoadLangString(1053));
   loaded.AppendMenu(MF_STRING | Greyed(!m_editableVirtualChannel || running), kEditVirtualSettings,
                     LoadLangString(1054));
+  loaded.AppendMenu(MF_STRING | Greyed(state.splitterPresent || review || state.running), kSettings,
+                    LoadLangString(1127));
   loaded.AppendMenu(MF_STRING | Greyed(review || running), kEditSound, LoadLangString(1282));
   loaded.AppendMenu(MF_SEPARATOR, 0, u"");
   loaded.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
@@ -446,6 +489,9 @@ bool CPacerInstrument::OnCommand(int command) {
       return true;
     case kHide:
       HideFromScreen();
+      return true;
+    case kSettings:
+      EditPacerSettings();
       return true;
     case kMuteSound:
       m_muted = m_muted ? 0 : 1;

@@ -58,6 +58,10 @@ class CPacerInstrument : public CInstrument {
   void UpdateRateLabels();
   HMENU BuildContextMenu(CMenu& loaded);
   void SaveSoundSwitches();
+  // The settings dialog; on OK the new settings are applied and stored.
+  void EditPacerSettings();
+  // The look and cycle at the current rate.
+  PacerState CurrentState() const;
 
   // Settings (durations in seconds at the target rate in the row, at the
   // current rate while in use).
@@ -109,7 +113,6 @@ class CPacerInstrument : public CInstrument {
  private:
   static void OnBreathingRateData(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void TakeChannelBlock(float* samples, ConsumerBlockInfo* info, int count);
-  PacerState CurrentState() const;
   void BuildBreathCurve();
   void ScaleDurations();
   void ComputeMilliseconds();

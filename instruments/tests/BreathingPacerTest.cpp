@@ -13,6 +13,10 @@
 #include "SteppedClock.h"
 #include "instruments/CPacerChildInstrument.h"
 #include "instruments/CPacerInstrument.h"
+#include "instruments/CPacerSettings.h"
+#include "DialogDriving.h"
+#include "datafiles/Formatting.h"
+#include "dialogs/DialogItems.h"
 #include "instruments/InstrumentRows.h"
 
 namespace {
@@ -57,7 +61,36 @@ class BreathingPacer : public ScreenFileTest {
     for (int i = 1; i <= data.Points(1); ++i) points.emplace_back(data.X(1, i), data.Y(1, i));
     return points;
   }
+  // Runs the settings dialog of the pacer with `drive` working it; a
+  // driver that leaves it open gets it cancelled.
+  INT_PTR RunSettings(CPacerInstrument& p, const std::function<void(HWND)>& drive) {
+    CPacerSettings dialog(&p);
+    dialog.InDuration = p.InDuration;
+    dialog.HoldInDuration = p.HoldInDuration;
+    dialog.HoldOutDuration = p.HoldOutDuration;
+    win32::ScriptedResponder settings;
+    settings.OnMessageBox(u"", IDOK);
+    settings.OnDialog(CPacerSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      drive(hwnd);
+      if (dialog.ContinueModal()) testsupport::Click(hwnd, IDCANCEL);
+      return std::nullopt;
+    });
+    const INT_PTR result = dialog.DoModal();
+    boxes.clear();
+    for (const win32::ModalRequest& request : settings.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+    return result;
+  }
+  static void Spin(HWND dialog, int spin, int delta) {
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = GetDlgItem(dialog, spin);
+    change.hdr.idFrom = static_cast<UINT_PTR>(spin);
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = delta;
+    SendMessage(dialog, WM_NOTIFY, static_cast<WPARAM>(spin), reinterpret_cast<LPARAM>(&change));
+  }
   testsupport::SteppedClock clock;
+  std::vector<std::u16string> boxes;
 };
 
 TEST_F(BreathingPacer, TheDefaultBreathLastsTenSecondsWithItsFeedbackPhase) {
@@ -228,6 +261,80 @@ TEST_F(BreathingPacer, TheChildFollowsItsParentsCurveAndMarker) {
   p->PauseDisplay();
   child->OnChildTimer();
   EXPECT_DOUBLE_EQ(child->Chart()->Data(1).X(2, 1), 0.0) << "a paused parent holds the child at the start";
+}
+
+TEST_F(BreathingPacer, TheSettingsKeepTheDurationsShareInSecondsAndTheirPercentages) {
+  AddPacer(1);
+  CPacerInstrument* p = Load();
+  ASSERT_NE(p, nullptr);
+  using testsupport::DialogItemText;
+  struct Case {
+    int units;
+    const char16_t* inhale;     // shown at 6 breaths a minute
+    const char16_t* inhaleAt5;  // after the rate went down to 5
+    const char16_t* exhaleAt5;
+    const char16_t* highest;    // the target rate's ceiling
+  } cases[] = {{0, u"4.0", u"4.8", u"4.8", u"60.0"}, {1, u"40.0", u"40.0", u"40.0", u"100.0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units);
+    g_AcquisitionConfig.PacerUnits = c.units;
+    p->TargetRate = 6.0;
+    p->InDuration = 4.0;
+    p->HoldInDuration = p->HoldOutDuration = 1.0;
+    const INT_PTR result = RunSettings(*p, [&](HWND hwnd) {
+      EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kInId), c.inhale);
+      EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kCycleId), u"10.0");
+      Spin(hwnd, CPacerSettings::kHoldOutSpinId, 1000);
+      if (c.units == 0) EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kHoldOutId), u"4.9") << "one tenth left to exhale";
+      Spin(hwnd, CPacerSettings::kHoldOutSpinId, -1000);
+      EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kHoldOutId), u"0.0");
+      Spin(hwnd, CPacerSettings::kHoldOutSpinId, c.units == 0 ? 10 : 100);
+      Spin(hwnd, CPacerSettings::kTargetSpinId, 100000);
+      EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kTargetId), c.highest);
+      Spin(hwnd, CPacerSettings::kTargetSpinId, -100000);
+      EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kTargetId), u"0.1");
+      Spin(hwnd, CPacerSettings::kTargetSpinId, 49);  // 5.0 breaths a minute
+      EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kCycleId), u"12.0");
+      EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kInId), c.inhaleAt5);
+      EXPECT_EQ(DialogItemText(hwnd, CPacerSettings::kOutId), c.exhaleAt5);
+      testsupport::Click(hwnd, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(p->TargetRate, 5.0);
+    EXPECT_NEAR(p->InDuration, 4.8, 1e-9) << "seconds at the target rate";
+  }
+  g_AcquisitionConfig.PacerUnits = 0;
+}
+
+TEST_F(BreathingPacer, TheSettingsRefuseStepsOfNothingAndDampingOutOfRange) {
+  AddPacer(1);
+  CPacerInstrument* p = Load();
+  ASSERT_NE(p, nullptr);
+  p->ChannelConnection = true;
+  const std::u16string damping = FormatInserts(LoadLangString(1082), {u"0.1", u"300.0"}).GetString();
+  const std::u16string steps = LoadLangString(1242).GetString();
+  struct Case {
+    const char16_t* stepRate;
+    const char16_t* period;
+    std::u16string refusal;
+    bool dampingOn;
+  } cases[] = {{u"0", u"2", steps, false},   {u"1", u"0.05", damping, false}, {u"1", u"301", damping, false},
+               {u"1", u"0", u"", false},     {u"1", u"2", u"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.period, c.period + 1));
+    p->StableBreathing = true;
+    const INT_PTR result = RunSettings(*p, [&](HWND hwnd) {
+      testsupport::Click(hwnd, CPacerSettings::kStableId);  // now stepping
+      EXPECT_EQ(testsupport::DialogItemText(hwnd, CPacerSettings::kDampingId), u"0");
+      testsupport::SetItem(hwnd, CPacerSettings::kStepRateId, c.stepRate);
+      testsupport::SetItem(hwnd, CPacerSettings::kStepDurationId, u"1");
+      testsupport::SetItem(hwnd, CPacerSettings::kDampingId, c.period);
+      testsupport::Click(hwnd, IDOK);
+    });
+    EXPECT_EQ(result, c.refusal.empty() ? IDOK : IDCANCEL);
+    EXPECT_EQ(boxes, c.refusal.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.refusal});
+    if (c.refusal.empty()) EXPECT_EQ(p->m_dampingOn[0] != 0, c.dampingOn);
+  }
 }
 
 }  // namespace
