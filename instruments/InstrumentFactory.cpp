@@ -13,6 +13,7 @@
 #include "instruments/CPacerInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
+#include "instruments/CSettingsInstrument.h"
 #include "instruments/CSplitterInstrument.h"
 #include "instruments/CSwitchInstrument.h"
 #include "instruments/CScreen.h"
@@ -67,6 +68,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CZScoreInstrument(host);
     case CPacerInstrument::kType:
       return new CPacerInstrument(host);
+    case CSettingsInstrument::kType:
+      return new CSettingsInstrument(host);
     case CPacerChildInstrument::kType:
       return new CPacerChildInstrument(host);
     default:
