@@ -12,6 +12,7 @@
 #include "instruments/CPacerChildInstrument.h"
 #include "instruments/CPacerInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
+#include "instruments/CSEAInstrument.h"
 #include "instruments/CSTFTInstrument.h"
 #include "instruments/CSettingsInstrument.h"
 #include "instruments/CSplitterInstrument.h"
@@ -70,6 +71,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CPacerInstrument(host);
     case CSettingsInstrument::kType:
       return new CSettingsInstrument(host);
+    case CSEAInstrument::kType:
+      return new CSEAInstrument(host);
     case CPacerChildInstrument::kType:
       return new CPacerChildInstrument(host);
     default:
