@@ -18,6 +18,9 @@
 // "cells_repainted") and painted, side by side with bare Cairo drawing
 // the same 248 cells (a black box and the number in its colour); its
 // "budget_share" is the layer's median wall time against the block.
+// "EventAverageWaveform": one averaged waveform of 2048 points drawn by
+// the event-average instrument, side by side with bare Cairo stroking the
+// same polyline over the same area.
 #include "SideBySide.h"
 #include "FakeBridge.h"
 #include "FakeComputation.h"
@@ -32,7 +35,9 @@
 #include "db/ScreenRecords.h"
 #include "gdi/Gdi.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CSEAInstrument.h"
 #include "instruments/CZScoreInstrument.h"
+#include "vcl/TPrivateData6.h"
 #include "datafiles/ChannelLabels.h"
 #include "win32/Responder.h"
 #include "session/CMainFrame.h"
@@ -44,6 +49,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -552,5 +558,77 @@ void ZScoreFrame(benchmark::State& state) {
 }
 BENCHMARK(ZScoreFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
+// The event average over one channel whose window the bare screen answers.
+class WaveformScreen : public BareScreen {
+ public:
+  bool GetVirtChannelSettings(int, void* block, int&, bool, float&) override {
+    auto* settings = static_cast<TVirtChannelSettings*>(block);
+    settings->Coefficient1 = 0.5f;
+    settings->Coefficient2 = 1.5f;
+    return true;
+  }
+};
+
+void EventAverageWaveform(benchmark::State& state) {
+  constexpr int kPoints = 2048;
+  auto* screen = new WaveformScreen;  // deletes itself with its window
+  screen->Create(nullptr, u"Event average");
+  screen->MoveWindow(0, 0, 660, 420);
+  auto* average = new CSEAInstrument(screen);
+  if (!average->Create(CSEAInstrument::kTemplateId, screen->ClientWindow())) {
+    state.SkipWithError("no event-average window");
+    return;
+  }
+  average->MoveWindow(0, 0, 640, 400);
+  average->Channels[0] = 101;
+  average->YChannelCount = 1;
+  average->YMin = -2;
+  average->YMax = 2;
+  average->RefreshFromSettings();
+  average->m_running = true;
+  std::vector<float> waves[2];
+  for (int w = 0; w < 2; ++w)
+    for (int i = 0; i < kPoints; ++i) waves[w].push_back(float(std::sin(i * (w ? 0.01 : 0.013))));
+  TPrivateData6 frames;
+  frames.outputSize = kPoints;
+  ConsumerBlockInfo info;
+  info.privateData = &frames;
+  InputDescriptor input;
+  average->GetDataInput(0, input);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 400);
+  int which = 0;
+  side_by_side::Compare(
+      state, [] {},
+      [&] {
+        which ^= 1;
+        input.callback(waves[which].data(), &info, kPoints, input.context);
+        average->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      },
+      [&] {
+        which ^= 1;
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_set_line_width(cr, 1);
+        for (int i = 0; i < kPoints; ++i) {
+          const double x = 45 + i * (640.0 - 70) / (kPoints - 1);
+          const double y = 200 - waves[which][size_t(i)] * 90;
+          if (i == 0)
+            cairo_move_to(cr, x, y);
+          else
+            cairo_line_to(cr, x, y);
+        }
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+      });
+  cairo_surface_destroy(surface);
+  state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
+  screen->DestroyWindow();
+}
+BENCHMARK(EventAverageWaveform)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 }  // namespace
+
 
