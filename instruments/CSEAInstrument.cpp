@@ -269,11 +269,36 @@ CString CSEAInstrument::ConnectionsText() const {
   return text;
 }
 
+void CSEAInstrument::OnChannelSetChanged(int flag, int) {
+  constexpr int kFirstVirtualChannel = 101;
+  m_editableVirtualChannel = false;
+  VCMenuItems = {};
+  bool editable = false;
+  for (int i = 0; i < kPlaces; ++i) {
+    const int channel = Channels[i];
+    if (channel == 0) continue;
+    const bool offered = channel >= kFirstVirtualChannel && !(flag && m_screen->HasSettingsInstrumentFor(channel));
+    VCMenuItems[i] = {kFirstChannelSettings + i, offered ? channel : 0, Descriptions[i]};
+    editable |= offered;
+  }
+  if (!editable) VCMenuItems = {};
+  m_editableVirtualChannel = editable;
+}
+
 HMENU CSEAInstrument::BuildContextMenu(CMenu& loaded) {
   if (!loaded.CreatePopupMenu()) return nullptr;
   loaded.AppendMenu(MF_STRING, kShowConnections, LoadLangString(1053));
-  // Editing the channels' settings from here is offered greyed only.
-  loaded.AppendMenu(MF_STRING | MF_GRAYED, kEditVirtualSettings, LoadLangString(1054));
+  const ReviewState& state = TheReviewState();
+  const bool settled = !state.running || (state.paused && !state.frozen);
+  if (m_editableVirtualChannel && settled) {
+    CMenu channels;
+    channels.CreatePopupMenu();
+    for (const VCMenuItem& item : VCMenuItems)
+      if (item.command != 0) channels.AppendMenu(MF_STRING | Greyed(item.channel == 0), item.command, item.name);
+    loaded.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(channels.Detach()), LoadLangString(1054));
+  } else {
+    loaded.AppendMenu(MF_STRING | MF_GRAYED, kEditVirtualSettings, LoadLangString(1054));
+  }
   loaded.AppendMenu(MF_SEPARATOR, 0, u"");
   loaded.AppendMenu(MF_STRING | (AutoScaling ? MF_CHECKED : 0), kAutoScale, LoadLangString(1040));
   loaded.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
@@ -290,6 +315,16 @@ bool CSEAInstrument::OnCommand(int command) {
       return true;
     case kEditVirtualSettings:
       m_screen->EditVirtChannelSettings(-1);
+      return true;
+    case kFirstChannelSettings:
+    case kFirstChannelSettings + 1:
+    case kFirstChannelSettings + 2:
+    case kFirstChannelSettings + 3:
+    case kFirstChannelSettings + 4:
+    case kFirstChannelSettings + 5:
+    case kFirstChannelSettings + 6:
+    case kFirstChannelSettings + 7:
+      m_screen->EditVirtChannelSettings(VCMenuItems[command - kFirstChannelSettings].channel);
       return true;
     case kAutoScale:
       ToggleDisplayOption();

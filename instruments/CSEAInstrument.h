@@ -16,7 +16,7 @@ class CSEAInstrument : public CChartInstrument {
   static constexpr int kType = 20;
   static constexpr int kPlaces = 8;
   enum Command : int { kShowConnections = 8055, kEditVirtualSettings = 8056, kAutoScale = 8060, kHide = 8066,
-                       kDoubleScale = 8062, kHalveScale = 8063 };
+                       kDoubleScale = 8062, kHalveScale = 8063, kFirstChannelSettings = 8084 };
 
   explicit CSEAInstrument(CScreen* host);
 
@@ -33,6 +33,10 @@ class CSEAInstrument : public CChartInstrument {
   bool SetScaleInfo(ScaleInfo info) override;
   bool GetDataInput(int index, InputDescriptor& input) override;
   bool CheckOutput() override;
+  // Which channels' settings the context menu offers to edit: virtual
+  // channels, except (with flag) those a settings instrument of the screen
+  // already edits.
+  void OnChannelSetChanged(int flag, int) override;
   HMENU BuildContextMenu(CMenu& loaded) override;
   bool OnCommand(int command) override;
 
@@ -65,6 +69,12 @@ class CSEAInstrument : public CChartInstrument {
   double LastWaveformMax = 0, LastWaveformMin = 0;
   bool AwaitingValue = true;
   BOOL LargeFont = FALSE;
+  struct VCMenuItem {
+    int command = 0;
+    int channel = 0;  // 0: offered greyed
+    CString name;
+  };
+  std::array<VCMenuItem, kPlaces> VCMenuItems;
 
  protected:
   void OnChartSized() override { ApplyLayout(); }

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "datafiles/TVirtChannelSettings.h"
@@ -168,4 +169,33 @@ TEST_F(SEAInstrument, TheReportLookDrawsWhiteLinesBlackOnWhite) {
   EXPECT_EQ(s->m_chart.GetChart()->Style(1, 2).color, RGB(0, 160, 0));
 }
 
+TEST_F(SEAInstrument, TheChannelsSettingsAreOfferedWhileTheSessionIsSettled) {
+  AddSEA(1, {101, 102});
+  windows[101] = windows[102] = {1.0f, 1.0f};
+  CWindowsHost& screen = Load();
+  CSEAInstrument* s = Find(screen, 1);
+  ASSERT_NE(s, nullptr);
+  struct Case {
+    const char* name;
+    bool running, paused;
+    int flag;
+    Item all, first;
+  } cases[] = {
+      {"stopped", false, false, 0, Item::Absent, Item::Enabled},
+      {"running", true, false, 0, Item::Greyed, Item::Absent},
+      {"paused", true, true, 0, Item::Absent, Item::Enabled},
+  };
+  for (const Case& c : cases) {
+    TheReviewState().running = c.running;
+    TheReviewState().paused = c.paused;
+    s->OnChannelSetChanged(c.flag, 0);
+    CMenu menu;
+    const HMENU popup = s->BuildContextMenu(menu);
+    EXPECT_EQ(ItemOf(popup, CSEAInstrument::kEditVirtualSettings), c.all) << c.name;
+    EXPECT_EQ(ItemOf(popup, CSEAInstrument::kFirstChannelSettings), c.first) << c.name;
+    EXPECT_EQ(ItemOf(popup, CSEAInstrument::kFirstChannelSettings + 2), Item::Absent) << c.name;
+  }
+}
+
 }  // namespace
+
