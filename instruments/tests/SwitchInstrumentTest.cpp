@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "MenuProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionValues.h"
 #include "instruments/CSwitchInstrument.h"
@@ -168,4 +169,34 @@ TEST_F(SwitchInstrument, TheNormalPositionCommandsAreStoredAndSentOnlyLater) {
   EXPECT_TRUE(row.NormalPosition);
 }
 
+TEST_F(SwitchInstrument, ItsMenuLocksTheNormalPositionWhileASessionRunsOrIsReviewed) {
+  AddSwitch(1, 1, 1, false, 0);
+  CSwitchHost& screen = Load();
+  CSwitchInstrument* s = Switch(screen, 1);
+  ASSERT_NE(s, nullptr);
+  struct Case {
+    const char* name;
+    int mode;
+    bool running, paused;
+    Item on, off;
+  } cases[] = {
+      {"stopped", kSessionLive, false, false, Item::Enabled, Item::Checked},
+      {"running", kSessionLive, true, false, Item::Greyed, Item::Greyed},
+      {"paused", kSessionLive, true, true, Item::Enabled, Item::Checked},
+      {"review", kSessionReview, false, false, Item::Greyed, Item::Greyed},
+  };
+  for (const Case& c : cases) {
+    ReviewState& state = TheReviewState();
+    state.sessionMode = c.mode;
+    state.running = c.running;
+    state.paused = c.paused;
+    CMenu menu;
+    const HMENU popup = s->BuildContextMenu(menu);
+    EXPECT_EQ(ItemOf(popup, CSwitchInstrument::kNormallyOn), c.on) << c.name;
+    EXPECT_EQ(ItemOf(popup, CSwitchInstrument::kNormallyOff), c.off) << c.name;
+    EXPECT_EQ(ItemOf(popup, CSwitchInstrument::kHide), Item::Enabled) << c.name;
+  }
+}
+
 }  // namespace
+
