@@ -101,7 +101,8 @@ void CSEAInstrument::OnWaveform(int input, const float* samples, int count, cons
   if (!chart || !header) return;
   const int n = FrameLengthOf(*header);
   const bool review = InReviewSession();
-  if (count == 0 || n == 0 || count < (review ? n + 1 : n)) return;
+  // One point has no spacing on the time axis: such a waveform is ignored.
+  if (count == 0 || n < 2 || count < (review ? n + 1 : n)) return;
   const float* wave = review ? samples + 1 : samples + (count - n);
   int group = SingleChannel() || input <= 4 ? 1 : 2;
   int target = SingleChannel() ? 1 : input <= 4 ? input : input - 4;
@@ -137,7 +138,7 @@ void CSEAInstrument::OnWaveform(int input, const float* samples, int count, cons
   series.SetBatched(true);
   if (series.SetPoints(target, n)) {
     series.SetState(target, charts::SeriesState::Shown);
-    const double step = n > 1 ? (XMax - XMin) / (n - 1) : 0.0;
+    const double step = (XMax - XMin) / (n - 1);
     for (int i = 0; i < n; ++i) {
       if (!series.SetX(target, i + 1, XMin + i * step) || !series.SetY(target, i + 1, wave[i])) break;
       lo = std::min(lo, static_cast<double>(wave[i]));

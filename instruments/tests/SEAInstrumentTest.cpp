@@ -138,7 +138,9 @@ TEST_F(SEAInstrument, ShadowsKeepThePreviousOrEveryEarlierWaveform) {
   EXPECT_EQ(b.Data(1).X(3, 3), 1.0);
   EXPECT_EQ(every->YMin, -5.0) << "the range only widens";
   Deliver(*every, 1, {1.0f}, 3);  // shorter than a waveform
+  Deliver(*every, 1, {9.0f}, 1);  // one point has no spacing
   EXPECT_EQ(b.Data(1).SeriesCount(), 3);
+  EXPECT_EQ(every->YMax, 5.0);
   every->RefreshFromSettings();
   EXPECT_EQ(b.Data(1).SeriesCount(), 1);
 }
