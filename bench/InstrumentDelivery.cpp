@@ -15,7 +15,15 @@
 // window of the screen invalidated and repainted each block (a screen
 // uncovered or switched to), against the same budget. "LoadScreen": the
 // screen's instruments made from the file, against a budget of 100 ms
-// ("budget_share").
+// ("budget_share"). "ZScoreFrame": one frame of 248 z-scores shown by the
+// z-score table (every value changed, so every value cell repaints;
+// "cells_repainted") and painted, side by side with bare Cairo drawing
+// the same 248 cells (a black box and the number in its colour); its
+// "budget_share" is the layer's median wall time against the block.
+// "EventAverageWaveform": one averaged waveform of 2048 points drawn by
+// the event-average instrument, side by side with bare Cairo stroking the
+// same polyline over the same area.
+#include "SideBySide.h"
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "acquisition/CDBChannelSet.h"
@@ -29,6 +37,11 @@
 #include "db/ScreenRecords.h"
 #include "gdi/Gdi.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CSEAInstrument.h"
+#include "instruments/CZScoreInstrument.h"
+#include "vcl/TPrivateData6.h"
+#include "datafiles/ChannelLabels.h"
+#include "win32/Responder.h"
 #include "session/CMainFrame.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -38,6 +51,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -491,4 +505,162 @@ void OpenFiveScreenSession(benchmark::State& state) {
 }
 BENCHMARK(OpenFiveScreenSession)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A screen with no session behind it, for one instrument made directly.
+class BareScreen : public CScreen {
+ public:
+  const CString& GetChannelSetName() override { return name_; }
+  int DeliverPendingData() override { return 0; }
+  double GetCurrentSessionTime() override { return 0.0; }
+  void HideInstrument(int) override {}
+  double GetSamplePeriod() override { return kBlockBudget; }
+  bool HasActiveProtocol() override { return false; }
+  int GetClientID() override { return 0; }
+  const CString& GetScreenName() override { return name_; }
+
+ private:
+  CString name_ = u"Bench.chs";
+};
+
+// Two frames whose every value differs, so that each shown frame changes
+// every cell and moves values across the range's edge.
+std::vector<float> ZScoreFrameValues(int which) {
+  std::vector<float> frame(CZScoreInstrument::kFourSiteFrame);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = float(int(i % 25) - 12) * (which ? 1.0f : -1.0f) + 0.25f;
+  return frame;
+}
+
+void ZScoreFrame(benchmark::State& state) {
+  win32::ScriptedResponder responder;  // the missing channel-set file is told once
+  responder.OnMessageBox(u"", IDOK);
+  ZScoreTwoSiteMode = false;
+  auto* screen = new BareScreen;  // deletes itself with its window
+  screen->Create(nullptr, u"Z-scores");
+  screen->MoveWindow(0, 0, 820, 640);
+  auto* table = new CZScoreInstrument(screen);
+  if (!table->Create(CZScoreInstrument::kTemplateId, screen->ClientWindow())) {
+    state.SkipWithError("no z-score window");
+    return;
+  }
+  table->MoveWindow(0, 0, 800, 600);
+  screen->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::vector<float> frames[2] = {ZScoreFrameValues(0), ZScoreFrameValues(1)};
+  std::vector<CRect> cells;
+  for (unsigned i = 0; i < CZScoreInstrument::kFourSiteFrame; ++i) {
+    CRect rect;
+    table->CellOfFrameValue(i).GetWindowRect(&rect);
+    table->ScreenToClient(&rect);
+    cells.push_back(rect);
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+  int which = 0;
+  int repainted = 0;
+  side_by_side::Compare(
+      state, [] {},
+      [&] {
+        which ^= 1;
+        table->ShowFrame(frames[which].data(), CZScoreInstrument::kFourSiteFrame, false);
+        repainted = table->m_cellsChanged;
+        table->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      },
+      [&] {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_font_size(cr, 11);
+        char text[32];
+        for (size_t i = 0; i < cells.size(); ++i) {
+          const CRect& r = cells[i];
+          const float v = frames[which][i];
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+          cairo_fill(cr);
+          if (v >= -10 && v <= 10)
+            cairo_set_source_rgb(cr, 0.43, 1.0, 0.78);
+          else
+            cairo_set_source_rgb(cr, 1, 0, 0);
+          std::snprintf(text, sizeof text, "%.2f", double(v));
+          cairo_move_to(cr, r.left + 2, r.bottom - 3);
+          cairo_show_text(cr, text);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+      });
+  cairo_surface_destroy(surface);
+  state.counters["cells_repainted"] = repainted;
+  state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
+  screen->DestroyWindow();
+}
+BENCHMARK(ZScoreFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The event average over one channel whose window the bare screen answers.
+class WaveformScreen : public BareScreen {
+ public:
+  bool GetVirtChannelSettings(int, void* block, int&, bool, float&) override {
+    auto* settings = static_cast<TVirtChannelSettings*>(block);
+    settings->Coefficient1 = 0.5f;
+    settings->Coefficient2 = 1.5f;
+    return true;
+  }
+};
+
+void EventAverageWaveform(benchmark::State& state) {
+  constexpr int kPoints = 2048;
+  auto* screen = new WaveformScreen;  // deletes itself with its window
+  screen->Create(nullptr, u"Event average");
+  screen->MoveWindow(0, 0, 660, 420);
+  auto* average = new CSEAInstrument(screen);
+  if (!average->Create(CSEAInstrument::kTemplateId, screen->ClientWindow())) {
+    state.SkipWithError("no event-average window");
+    return;
+  }
+  average->MoveWindow(0, 0, 640, 400);
+  average->Channels[0] = 101;
+  average->YChannelCount = 1;
+  average->YMin = -2;
+  average->YMax = 2;
+  average->RefreshFromSettings();
+  average->m_running = true;
+  std::vector<float> waves[2];
+  for (int w = 0; w < 2; ++w)
+    for (int i = 0; i < kPoints; ++i) waves[w].push_back(float(std::sin(i * (w ? 0.01 : 0.013))));
+  TPrivateData6 frames;
+  frames.outputSize = kPoints;
+  ConsumerBlockInfo info;
+  info.privateData = &frames;
+  InputDescriptor input;
+  average->GetDataInput(0, input);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 400);
+  int which = 0;
+  side_by_side::Compare(
+      state, [] {},
+      [&] {
+        which ^= 1;
+        input.callback(waves[which].data(), &info, kPoints, input.context);
+        average->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      },
+      [&] {
+        which ^= 1;
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_set_line_width(cr, 1);
+        for (int i = 0; i < kPoints; ++i) {
+          const double x = 45 + i * (640.0 - 70) / (kPoints - 1);
+          const double y = 200 - waves[which][size_t(i)] * 90;
+          if (i == 0)
+            cairo_move_to(cr, x, y);
+          else
+            cairo_line_to(cr, x, y);
+        }
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+      });
+  cairo_surface_destroy(surface);
+  state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
+  screen->DestroyWindow();
+}
+BENCHMARK(EventAverageWaveform)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 }  // namespace
+
+

@@ -73,4 +73,4 @@ void CMAPercentageSettings::OnOK() {
   EndDialog(IDOK);
 }
 
-LRESULT CMAPercentageSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, kHelpContext); }
+LRESULT CMAPercentageSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }

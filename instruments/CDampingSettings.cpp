@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kNumericType = 2;
+constexpr int kZScoreType = 40;
 constexpr int kHighestPrecision = 5;
 
 void RegisterDampingSettingsTemplate() {
@@ -55,6 +56,12 @@ BOOL CDampingSettings::OnInitDialog() {
   CString id;
   id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_instrument->m_controlId);
   SetDlgItemText(kInstrumentLabelId, id);
+  SetDlgItemText(IDOK, LoadLangString(1002));
+  SetDlgItemText(IDCANCEL, LoadLangString(1003));
+  if (m_instrument->GetInstrumentType() == kZScoreType) {
+    InitZScoreRange();
+    return TRUE;
+  }
   if (m_instrument->GetInstrumentType() == kNumericType) {
     SetWindowText(LoadLangString(1440));
     m_spin.SetRange(0, kHighestPrecision);
@@ -68,9 +75,29 @@ BOOL CDampingSettings::OnInitDialog() {
   ShowDlgItems(*this, {kPeriod2Id, kPeriod2LabelId}, false);
   SetDlgItemText(kPeriod1LabelId, LoadLangString(1081));
   m_period1.SetValue(m_instrument->m_dampingOn[0] ? m_instrument->m_dampingPeriod[0] : 0.0);
-  SetDlgItemText(IDOK, LoadLangString(1002));
-  SetDlgItemText(IDCANCEL, LoadLangString(1003));
   return TRUE;
+}
+
+void CDampingSettings::InitZScoreRange() {
+  SetWindowText(LoadLangString(1078));
+  ShowDlgItems(*this, {kSpinId, kGroupLabelId, kPrecisionId, kPrecisionLabelId}, false);
+  SetDlgItemText(kPeriod1LabelId, LoadLangString(1418));
+  SetDlgItemText(kPeriod2LabelId, LoadLangString(1419));
+  m_period1.SetValue(m_instrument->m_threshold1);
+  m_period2.SetValue(m_instrument->m_threshold2);
+}
+
+bool CDampingSettings::ApplyZScoreRange() {
+  const double lower = m_period1.GetValue();
+  const double upper = m_period2.GetValue();
+  const bool lowerFits = lower >= -kZScoreLimit && lower < 0.0;
+  if (!lowerFits || !(upper > 0.0 && upper <= kZScoreLimit)) {
+    RefuseEditValue(*this, lowerFits ? m_period2 : m_period1, LoadLangString(6182), MB_ICONWARNING);
+    return false;
+  }
+  m_instrument->m_threshold1 = lower;
+  m_instrument->m_threshold2 = upper;
+  return true;
 }
 
 bool CDampingSettings::ApplyPeriod(CNumEdit& edit, int input) {
@@ -94,6 +121,10 @@ bool CDampingSettings::ApplyPeriod(CNumEdit& edit, int input) {
 }
 
 void CDampingSettings::OnOK() {
+  if (m_instrument->GetInstrumentType() == kZScoreType) {
+    if (ApplyZScoreRange()) EndDialog(IDOK);
+    return;
+  }
   if (m_instrument->GetInstrumentType() == kNumericType) Precision = static_cast<std::uint8_t>(m_spin.GetPos());
   if (!ApplyPeriod(m_period1, 1) || !ApplyPeriod(m_period2, 2)) return;
   EndDialog(IDOK);

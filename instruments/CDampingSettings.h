@@ -1,5 +1,8 @@
 // The damping periods of an instrument's inputs (and, for a numeric
-// read-out, its decimals): edited in place on the instrument on OK.
+// read-out, its decimals): edited in place on the instrument on OK. For a
+// z-score table it edits the threshold range instead: a lower threshold in
+// [-20, 0) and an upper one in (0, 20], written into the instrument's two
+// thresholds.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,7 @@ class CDampingSettings : public CDialog {
   };
   static constexpr double kShortestPeriod = 0.1;
   static constexpr double kLongestPeriod = 300.0;
+  static constexpr double kZScoreLimit = 20.0;
 
   explicit CDampingSettings(CInstrument* instrument);
 
@@ -41,6 +45,10 @@ class CDampingSettings : public CDialog {
   // Damping of the input on with the entered period, or off for 0; false
   // (after telling the user) for a period out of range.
   bool ApplyPeriod(CNumEdit& edit, int input);
+  void InitZScoreRange();
+  // The range when both thresholds lie on their sides of 0 within the
+  // limit; false (after telling the user) otherwise.
+  bool ApplyZScoreRange();
 
   CInstrument* m_instrument;
   CSpinButtonCtrl m_spin;

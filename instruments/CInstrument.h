@@ -119,7 +119,9 @@ class CInstrument : public CDialog {
   virtual bool HasSecondThreshold() { return false; }
   virtual int GetFeedbackColor() { return 0; }
   virtual void GetThresholdBlock(ThresholdInfo& info);
-  virtual void GetPacerState(int) {}
+  // A breathing pacer's look and where it is; other instruments leave the
+  // records as they are.
+  virtual void GetPacerState(PacerState&) {}
   virtual int GetArrayItemIndex() { return 0; }
   virtual void InvalidateDisplay() {}
   // Appends "edit the instrument's settings" (command 8078) to a context
@@ -140,7 +142,7 @@ class CInstrument : public CDialog {
   virtual int GetChannelNumber() { return -1; }
   virtual void OnChannelSetChanged(int, int) { m_editableVirtualChannel = false; }
   virtual bool IsInhibited() { return false; }
-  virtual void GetPacerTiming(int) {}
+  virtual void GetPacerTiming(PacerTiming&) {}
   // The stimulation of an evoked-potential instrument, which the session
   // stops while its data cannot be trusted; its setting says whether it
   // stimulates at all.

@@ -255,4 +255,4 @@ void CLinkSettings::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-LRESULT CLinkSettings::OnHelpRequest(WPARAM, LPARAM) { return OpenHelpTopic(m_hWnd, kHelpContext); }
+LRESULT CLinkSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }

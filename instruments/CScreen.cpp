@@ -42,6 +42,17 @@ CInstrument* CScreen::FindInstrument(int type, int controlId, bool match) const 
   return nullptr;
 }
 
+void CScreen::UpdateSplitterSound() {
+  constexpr int kSplitterType = 13;
+  CInstrument* splitter = FindInstrument(kSplitterType, -1, true);
+  if (!splitter) return;
+  const ReviewState& state = TheReviewState();
+  if (TheProgramFeedback().soundOn && state.running && !state.paused)
+    splitter->StartDisplay();
+  else
+    splitter->StopDisplay();
+}
+
 void CScreen::ForEachInstrument(void (CInstrument::*op)()) {
   // An operation may delete instruments (its own window or another's), so
   // the walk keeps to a copy and skips whatever left the list meanwhile.

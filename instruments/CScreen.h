@@ -208,6 +208,9 @@ class CScreen : public CFrameWnd {
   void ResetInstrumentTimeAxes();
   void ResetInstrumentsForNewStep();
   void RefreshAllInstruments();
+  // The program's sound switch was turned: a MIDI splitter plays while it
+  // is on and the session runs unpaused, and is stopped otherwise.
+  void UpdateSplitterSound();
   void BeginInstrumentUpdates();
   void EndInstrumentUpdates();
   void BeginBatchRedraw();

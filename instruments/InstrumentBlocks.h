@@ -54,3 +54,24 @@ struct ThresholdCrossing {
   double time = 0.0;
   double threshold = 0.0;
 };
+
+// A breathing pacer's look and cycle at its current rate, read by the
+// pacer children that show it elsewhere on the screen.
+struct PacerState {
+  std::uint32_t backgroundColor = 0xFFFFFF;
+  std::uint32_t lineColor = 0;
+  std::uint32_t symbolColor = 0;
+  std::uint8_t lineWidth = 5;
+  std::uint8_t symbolSize = 10;
+  double inDuration = 4.0;
+  double holdInDuration = 1.0;
+  double holdOutDuration = 1.0;
+  double cyclePeriod = 10.0;
+};
+
+// Where a breathing pacer is in its breath: seconds since the breath
+// began and the height of the curve there (0 to 100).
+struct PacerTiming {
+  double cycleTime = 0.0;
+  double pacerValue = 0.0;
+};

@@ -12,12 +12,19 @@
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPercentageInstrument.h"
+#include "instruments/CPacerChildInstrument.h"
+#include "instruments/CPacerInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
+#include "instruments/CSEAInstrument.h"
 #include "instruments/CSTFTInstrument.h"
 #include "instruments/CScaleInstrument.h"
+#include "instruments/CSettingsInstrument.h"
+#include "instruments/CSplitterInstrument.h"
+#include "instruments/CSwitchInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/CZScoreInstrument.h"
 
 CInstrument* CreateInstrument(int type, CScreen* host) {
   switch (type) {
@@ -66,6 +73,20 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CScaleInstrument(host);
     case CGrowingShapeInstrument::kType:
       return new CGrowingShapeInstrument(host);
+    case CSwitchInstrument::kType:
+      return new CSwitchInstrument(host);
+    case CSplitterInstrument::kType:
+      return new CSplitterInstrument(host);
+    case CZScoreInstrument::kType:
+      return new CZScoreInstrument(host);
+    case CPacerInstrument::kType:
+      return new CPacerInstrument(host);
+    case CSettingsInstrument::kType:
+      return new CSettingsInstrument(host);
+    case CSEAInstrument::kType:
+      return new CSEAInstrument(host);
+    case CPacerChildInstrument::kType:
+      return new CPacerChildInstrument(host);
     default:
       return nullptr;
   }

@@ -205,6 +205,7 @@ void CMainFrame::ReleaseSoundSystem() {
 void CMainFrame::ToggleProgramSound() {
   ProgramFeedback& program = TheProgramFeedback();
   program.soundOn = !program.soundOn;
+  UpdateSplitterSound();
   if (program.soundOn) return;
   ResetAllFeedbackStates();
 }

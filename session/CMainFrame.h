@@ -98,6 +98,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   double GetCurrentSessionTime() override;
   void HideInstrument(int controlId) override;
   double GetSamplePeriod() override;
+  // Switch n (from 1) is the n-th encoder's switch output.
+  void SetEncoderSwitch(int number, bool on) override { m_channelSet.SetEncoderSwitch(number - 1, on); }
   double GetChannelValue(int channel, double time) override;
   bool ResolveChannelInput(int channel, bool& own, int& resolved) override;
   bool GetChannelBuffer(int channel, const float*& samples, int& count, int& rate) override;

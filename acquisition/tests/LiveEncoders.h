@@ -123,6 +123,8 @@ class LiveEncoders {
   }
 
   win32::ScriptedResponder& Responder() { return responder_; }
+  // The simulator of encoder slot 1 (the Pro).
+  sim::TcpEncoderServer& Pro() { return pro_; }
 
  private:
   TempDir registry_;

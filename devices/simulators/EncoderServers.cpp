@@ -34,14 +34,10 @@ void TcpEncoderServer::AcceptLoop() {
   if (stop_) return;
   connected_ = true;
   pump_.Start([this](const uint8_t* bytes, size_t count) {
-    // Commands from the suite: event output on and off.
+    // Commands from the suite: event output and switch output.
     uint8_t command[256];
-    for (long got; (got = client_.Receive(command, sizeof command)) > 0;) {
-      for (long i = 0; i < got; ++i) {
-        if (command[i] == 29 || command[i] == 30)
-          pump_.WithStream([&](EncoderStream& s) { s.SetEventOutput(command[i] == 29); });
-      }
-    }
+    for (long got; (got = client_.Receive(command, sizeof command)) > 0;)
+      for (long i = 0; i < got; ++i) TakeCommandByte(command[i]);
     size_t done = 0;
     while (done < count && !stop_) {
       const long sent = client_.Send(bytes + done, count - done);
@@ -51,6 +47,31 @@ void TcpEncoderServer::AcceptLoop() {
     }
     return true;
   });
+}
+
+void TcpEncoderServer::TakeCommandByte(uint8_t byte) {
+  if (byte == 29 || byte == 30) {
+    pump_.WithStream([&](EncoderStream& s) { s.SetEventOutput(byte == 29); });
+    return;
+  }
+  // A switch command is three bytes; the first says on or off.
+  constexpr uint8_t kSwitchCommand[3] = {0, 0x12, 0x13};
+  std::lock_guard<std::mutex> lock(commandsLock_);
+  const size_t at = pendingSwitch_.size();
+  const bool fits = at == 0 ? (byte == 0x09 || byte == 0x0A) : byte == kSwitchCommand[at];
+  if (!fits) {
+    pendingSwitch_.clear();
+    return;
+  }
+  pendingSwitch_.push_back(byte);
+  if (pendingSwitch_.size() < 3) return;
+  switchBytes_.push_back(pendingSwitch_.front());
+  pendingSwitch_.clear();
+}
+
+std::vector<uint8_t> TcpEncoderServer::SwitchBytes() const {
+  std::lock_guard<std::mutex> lock(commandsLock_);
+  return switchBytes_;
 }
 
 void TcpEncoderServer::Stop() {

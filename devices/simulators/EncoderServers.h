@@ -5,6 +5,8 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 
 #include "devices/simulators/AurelonStream.h"
@@ -21,7 +23,8 @@ bool WriteRawFile(const std::string& path, EncoderStream& stream, uint64_t frame
 
 // Listens on a loopback port and streams to the first client in real time.
 // The client's event output commands (29 on, 30 off) are echoed in the
-// frames' status byte, as the encoder does.
+// frames' status byte, as the encoder does; its switch output commands
+// (9 on, 10 off, each followed by 18 and 19) are kept for a test to read.
 class TcpEncoderServer {
  public:
   explicit TcpEncoderServer(EncoderStream& stream) : pump_(stream) {}
@@ -32,9 +35,12 @@ class TcpEncoderServer {
   uint16_t Port() const { return port_; }
   StreamPump& Pump() { return pump_; }
   bool ClientConnected() const { return connected_; }
+  // The first bytes of the switch commands received so far, oldest first.
+  std::vector<uint8_t> SwitchBytes() const;
 
  private:
   void AcceptLoop();
+  void TakeCommandByte(uint8_t byte);
 
   StreamPump pump_;
   io::Socket listener_;
@@ -43,6 +49,9 @@ class TcpEncoderServer {
   std::atomic<bool> stop_{false};
   std::atomic<bool> connected_{false};
   uint16_t port_ = 0;
+  mutable std::mutex commandsLock_;
+  std::vector<uint8_t> pendingSwitch_;
+  std::vector<uint8_t> switchBytes_;
 };
 
 // Sends the stream as datagrams to a loopback port.

@@ -42,6 +42,36 @@ TEST_F(DampingSettingsTest, PeriodsOutsideTheirRangeAreRefusedAndZeroSwitchesDam
   }
 }
 
+TEST_F(DampingSettingsTest, AZScoreRangeLiesOnBothSidesOfZeroWithinTwenty) {
+  const std::u16string refusal = LoadLangString(6182).GetString();
+  struct Case {
+    const char16_t* lower;
+    const char16_t* upper;
+    bool accepted;
+  } cases[] = {{u"0", u"5", false},     {u"-5", u"0", false}, {u"-20.5", u"5", false},
+               {u"-5", u"20.5", false}, {u"-20", u"20", true}, {u"-0.5", u"0.5", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CString(c.lower) + u" " + c.upper);
+    CTestInstrument table(&host, 1, 40);
+    table.m_threshold1 = -10.0;
+    table.m_threshold2 = 10.0;
+    CDampingSettings dialog(&table);
+    bool focused = false;
+    const INT_PTR result = Run(dialog, CDampingSettings::IDD, [&](HWND hwnd) {
+      EXPECT_EQ(DialogItemText(hwnd, CDampingSettings::kPeriod1Id), u"-10");
+      EXPECT_TRUE(Visible(hwnd, CDampingSettings::kPeriod2Id));
+      SetItem(hwnd, CDampingSettings::kPeriod1Id, c.lower);
+      SetItem(hwnd, CDampingSettings::kPeriod2Id, c.upper);
+      Click(hwnd, IDOK);
+      const HWND focus = ::GetFocus();
+      focused = focus == ::GetDlgItem(hwnd, CDampingSettings::kPeriod1Id) ||
+                focus == ::GetDlgItem(hwnd, CDampingSettings::kPeriod2Id);
+    });
+    ExpectOutcome(result, c.accepted ? u"" : refusal, focused, MB_ICONWARNING);
+    EXPECT_EQ(table.m_threshold2 != 10.0, c.accepted) << "written only on OK";
+  }
+}
+
 TEST_F(DampingSettingsTest, ANumericReadOutGetsItsDecimalsFromTheSpin) {
   CTextInstrument numeric(&host, CTextInstrument::kNumeric);
   CDampingSettings dialog(&numeric);

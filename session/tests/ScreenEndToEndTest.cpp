@@ -42,7 +42,12 @@
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
 #include "instruments/CScaleInstrument.h"
+#include "instruments/CSwitchInstrument.h"
 #include "instruments/CTextInstrument.h"
+#include "vcl/tests/ZScoreInstall.h"
+#include "datafiles/ChannelLabels.h"
+#include "acquisition/ComputationLibrary.h"
+#include "instruments/CZScoreInstrument.h"
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
 #include "testsupport/DatabaseRows.h"
@@ -433,6 +438,48 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   review.CloseDataFile(false, false);
 }
 
+
+// A switch of the first encoder following the bar graph: its commands
+// travel through the session window, the channel set, the bridge and the
+// live control to the simulator.
+class SwitchEndToEndTest : public ScreenEndToEndTest {
+ protected:
+  void WriteScreen() override {
+    AddControl(8, CSwitchInstrument::kType, 300, 52, 64, 300);
+    AddRow<CRecSwitch>(screenPath, [](CRecSwitch& r) {
+      r.ControlID = 8;
+      r.SwitchNumber = 1;
+      r.InstrumentID = 1;
+      r.InstrumentName = u"bar";
+    });
+    ScreenEndToEndTest::WriteScreen();
+  }
+};
+
+TEST_F(SwitchEndToEndTest, TheSwitchCommandsReachTheEncoder) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  CDBChannelSet set;
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+  ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+  CMainFrame* frame = OpenFrame(set, kSessionLive);
+  ASSERT_EQ(frame->Instruments().size(), 8u);
+  EXPECT_GT(frame->WireInputs(), 0);
+  // The bar's output holds at every block: the switch goes on once.
+  At<CBargraphInstrument>(*frame, 1).m_threshold1 = -1e9;
+  ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+  g_frame = frame;
+  ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 1.0));
+  g_frame = nullptr;
+  const auto received = [this](std::vector<uint8_t> expected) {
+    return acqtest::PumpUntil([&] { return encoders.Pro().SwitchBytes() == expected; }, 5000);
+  };
+  EXPECT_TRUE(received({0x09}));
+  frame->StopInstruments();  // back to the normal position, normally on: 0
+  EXPECT_TRUE(received({0x09, 0x0A}));
+  ASSERT_TRUE(set.Stop(false));
+  ASSERT_TRUE(set.CloseDataFile(true, true));
+  frame->DestroyWindow();
+}
 
 // A two-step script of one activity, run by the script engine through the
 // session window on the live encoders: each step's end, reported by the
@@ -1092,3 +1139,141 @@ TEST_F(ValueFamiliesEndToEndTest, PercentageAndScaleDrawLiveHoldTheirValuesInRev
 }
 
 }  // namespace
+
+
+namespace {
+
+constexpr int kZScores = 101;
+
+// A z-score table over the two encoders' first inputs, computed by the
+// computation library with the normative library's stand-in in place: it
+// shows the frames live (drawn over an empty table) and the frame of the
+// review time in review.
+class ZScoreEndToEndTest : public ScreenEndToEndTest {
+ protected:
+  void SetUp() override {
+    ZScoreTwoSiteMode = true;
+    ScreenEndToEndTest::SetUp();
+    acq::ComputationLibrary& library = acq::Computation();
+    library.SetZScoreMethod(1);
+    library.SetClientAge(30);
+    ASSERT_EQ(library.GetZScoreStatus(), 0) << "the stand-in library starts";
+  }
+  void TearDown() override {
+    ScreenEndToEndTest::TearDown();
+    ZScoreTwoSiteMode = false;
+  }
+  void WriteScreen() override {
+    WritePhysicalChannels();
+    AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+      r.VChannelNumber = kZScores;
+      r.AlgorithmID = 57;
+      r.OutputType = 8;
+      r.Input1 = 1;
+      r.Input2 = 11;
+      r.InputSamplingRate = 2048;
+      r.Description = u"z-scores";
+    });
+    AddControl(1, CZScoreInstrument::kType, 0, 640, 400, 0);
+    AddRow<CRecZScore>(screenPath, [](CRecZScore& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = kZScores;
+      r.ChannelDescription = u"z-scores";
+      r.Color = static_cast<int>(RGB(0, 200, 0));
+      r.FeedbackColor = static_cast<int>(RGB(255, 0, 0));
+      r.ThresholdMinValue = -10;
+      r.ThresholdMaxValue = 10;
+      r.NumberOfBands = 2;
+      r.LogfonHeight = -11;
+      r.LogfonFaceName = u"DejaVu Sans";
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  static void AddChannels(CDBChannelSet& set) {
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    auto settings = std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings());
+    auto channel = std::make_unique<CVirtChannel>(uint32_t(kZScores), 57u, 1, 11, std::move(settings), u"z-scores",
+                                                  2048, 0);
+    ASSERT_TRUE(set.AddVirtChannel(channel));
+  }
+  // Pixels of the feedback colour's red inside the table.
+  static int RedPixels(CMainFrame& frame, CWnd& table, const char* png) {
+    const std::filesystem::path folder = AURELON_RENDER_DIR;
+    std::filesystem::create_directories(folder);
+    RenderWindowToPng(frame.m_hWnd, folder / png);
+    HBITMAP picture = RenderWindowToBitmap(frame.m_hWnd);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    CRect frameWindow, area;
+    frame.GetWindowRect(&frameWindow);
+    table.GetWindowRect(&area);
+    area.OffsetRect(-frameWindow.left, -frameWindow.top);
+    int red = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        red += GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100;
+      }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return red;
+  }
+  static CString CellText(CWnd& cell) {
+    CString text;
+    cell.GetWindowText(text);
+    return text;
+  }
+
+  vcl_test::ZScoreInstall install{AURELON_VCL_MODULE, AURELON_ZSCORE_DOUBLE_1070};
+};
+
+TEST_F(ZScoreEndToEndTest, TheTableShowsTheComputedFramesLiveAndInReview) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  CString shownLive;
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(AddChannels(set));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
+    frame->MoveWindow(0, 0, 700, 520);
+    ASSERT_EQ(frame->Instruments().size(), 1u);
+    ASSERT_GE(frame->WireInputs(), 1);
+    auto& table = At<CZScoreInstrument>(*frame, 1);
+    const int empty = RedPixels(*frame, table, "zscore_empty.png");
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+    g_frame = frame;
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 2.0));
+    g_frame = nullptr;
+    shownLive = CellText(table.Channels[0].Bands[0][1]);
+    EXPECT_NE(shownLive, u"0.00") << "a computed frame reached the cells";
+    EXPECT_GT(RedPixels(*frame, table, "zscore_live.png"), empty + 50) << "values beyond the range drawn live";
+    frame->StopInstruments();
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+  }
+
+  TheReviewState() = ReviewState{};
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(AddChannels(review));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  CMainFrame* frame = OpenFrame(review, kSessionReview);
+  frame->MoveWindow(0, 0, 700, 520);
+  ASSERT_TRUE(frame->ReadRecordingForReview(2.0));
+  TheReviewState().sessionLength = 2.0;
+  review.SeekConsumers(0.0);
+  frame->ShowReviewWindow(0.0, 1.5);
+  frame->SetReviewTime(1.5, false);
+  auto& table = At<CZScoreInstrument>(*frame, 1);
+  const CString shown = CellText(table.Channels[0].Bands[0][1]);
+  EXPECT_NE(shown, u"0.00") << "the frame of the review time";
+  EXPECT_NE(shown, shownLive) << "not the session's last frame";
+  RedPixels(*frame, table, "zscore_review.png");
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
+}
+
+}  // namespace
+

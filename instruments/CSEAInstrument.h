@@ -1,0 +1,94 @@
+// The event-average instrument (type 20): the averaged waveforms that up to
+// eight event-average channels deliver, four against the y axis and four
+// against the y2 axis, on one time axis with the event at 0. Earlier
+// waveforms may stay in a shadow colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "instruments/CChartInstrument.h"
+
+class CSEAInstrument : public CChartInstrument {
+ public:
+  static constexpr UINT kTemplateId = 7018;
+  static constexpr int kChartId = 8251;
+  static constexpr int kType = 20;
+  static constexpr int kPlaces = 8;
+  enum Command : int { kShowConnections = 8055, kEditVirtualSettings = 8056, kAutoScale = 8060, kHide = 8066,
+                       kDoubleScale = 8062, kHalveScale = 8063, kFirstChannelSettings = 8084 };
+
+  explicit CSEAInstrument(CScreen* host);
+
+  BOOL OnInitDialog() override;
+  void ResetForNewStep() override { ResetDisplay(); }
+  int LoadFromDatabase(int controlId) override;
+  void ResetDisplay() override { RefreshFromSettings(); }
+  void RefreshFromSettings() override;
+  void ToggleDisplayOption() override;
+  void RefreshValue() override;
+  bool SaveToDatabase() override;
+  int GetInstrumentType() override { return kType; }
+  ScaleInfo GetScaleInfo(ScaleInfo& info) override;
+  bool SetScaleInfo(ScaleInfo info) override;
+  bool GetDataInput(int index, InputDescriptor& input) override;
+  bool CheckOutput() override;
+  // Which channels' settings the context menu offers to edit: virtual
+  // channels, except (with flag) those a settings instrument of the screen
+  // already edits.
+  void OnChannelSetChanged(int flag, int) override;
+  HMENU BuildContextMenu(CMenu& loaded) override;
+  bool OnCommand(int command) override;
+
+  // The channels' event windows: the same for all, taken as the time axis;
+  // false (told unless quiet) when they differ or cannot be read.
+  bool CheckChannelSettings(bool quiet);
+  void OnWaveform(int input, const float* samples, int count, const BlockHeader* header);
+  void ApplyScales(bool recompute);
+  void UpdateScaleCommands();
+  // Look 0 prints (white, black lines), any other the screen's look.
+  void SetReportLook(int look);
+  int CopyChartToClipboard();
+  bool SingleChannel() const { return YChannelCount == 1 && Y2ChannelCount == 0; }
+
+  bool NewestInSeries2 = false;
+  std::array<int, kPlaces> Channels{};
+  std::array<CString, kPlaces> Descriptions;
+  std::array<COLORREF, kPlaces> LineColors{};
+  std::array<std::uint8_t, kPlaces> LineWidths{};
+  double YMax = 100, YMin = 0, Y2Max = 100, Y2Min = 0;
+  int YChannelCount = 0, Y2ChannelCount = 0;
+  double XMin = -5, XMax = 5;
+  COLORREF ShadowColor;
+  COLORREF GridColor = 0;
+  BOOL Grid = TRUE;
+  BOOL TwoPolarity = FALSE, TwoPolarity2 = FALSE;
+  BOOL AutoScaling = FALSE;
+  std::int16_t ShadowMode = 0;
+  bool CanDoubleScale = true, CanHalveScale = true;
+  double LastWaveformMax = 0, LastWaveformMin = 0;
+  bool AwaitingValue = true;
+  BOOL LargeFont = FALSE;
+  struct VCMenuItem {
+    int command = 0;
+    int channel = 0;  // 0: offered greyed
+    CString name;
+  };
+  std::array<VCMenuItem, kPlaces> VCMenuItems;
+
+ protected:
+  void OnChartSized() override { ApplyLayout(); }
+
+ private:
+  template <int Input>
+  static void OnInput(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
+  void ApplyLayout();
+  void ApplyColors();
+  void ApplyGrid();
+  void ApplySeriesStyles();
+  void ApplySingleSeriesStyle(int series, bool shadow);
+  void AutoScale(int group, double lo, double hi);
+  int NewestSeries() const;
+  void ScaleCommand(bool widen);
+  CString ConnectionsText() const;
+};
