@@ -191,8 +191,8 @@ void CMediaLibrary::AddItem(TMediaItem item) {
     std::lock_guard<std::mutex> guard(m_itemsLock);
     item.metaPath = m_metaFolder + item.id + _T(".meta");
     m_items[item.id] = item;
+    item.Save();
   }
-  item.Save();
   if (!webVideo) QueueThumbnail(item.id);
   Notify(item);
 }
@@ -225,10 +225,12 @@ void CMediaLibrary::UpdateItem(const TMediaItem& item, DWORD flags) {
       target.name = item.name;
       target.category = item.category;
     }
+    // Saved under the lock, so the file never lags behind what readers of
+    // the catalogue see, and two stores of one entry do not interleave.
+    target.Save();
     stored = target;
   }
   if (queue) QueueThumbnail(stored.id);
-  stored.Save();
   Notify(stored);
 }
 
@@ -244,9 +246,7 @@ bool CMediaLibrary::DeleteItem(const TMediaItem& item) {
   const auto entry = m_items.find(item.id);
   if (entry == m_items.end()) return true;
   entry->second.deleted = true;
-  const TMediaItem stored = entry->second;
-  guard.unlock();
-  stored.Save();
+  entry->second.Save();
   return true;
 }
 
