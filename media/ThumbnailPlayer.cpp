@@ -1,6 +1,8 @@
 #include "ThumbnailPlayer.h"
 
 #include "RenderEngine/MediaPlayer.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
 
 namespace qz {
 
@@ -8,7 +10,12 @@ namespace {
 
 class Vlc_thumbnail_player final : public Thumbnail_player {
  public:
-  bool open(const std::u16string& path) override { return player.open(path); }
+  // The catalogue keeps Windows paths; libvlc opens files by their path on
+  // this system (addresses go as they are).
+  bool open(const std::u16string& path) override {
+    if (path.find(u"://") != std::u16string::npos) return player.open(path);
+    return player.open(win32::FromUtf8(win32::NativePath(path)));
+  }
   void set_video_callbacks(Mediaplayer::Render* renderer) override { player.set_video_callbacks(renderer); }
   void set_volume(float volume) override { player.set_volume(volume); }
   void play_list() override { player.play_list(); }

@@ -122,7 +122,13 @@ class LibraryTest : public ::testing::Test {
   void SetUp() override {
     environment_.Set("AURELON_COMMON_APPDATA", temp_.path().string());
     fs::create_directories(MetaDir());
-    library_ = CMediaLibrary::Create([this] { return std::make_unique<FakePlayer>(log_); });
+    library_ = CMediaLibrary::Create(Players());
+  }
+  // The fake players on a clock the test steps; a test of the real player
+  // gives its own.
+  virtual ThumbnailPlayerFactory Players() {
+    clock_ = std::make_unique<testsupport::SteppedClock>();
+    return [this] { return std::make_unique<FakePlayer>(log_); };
   }
   void TearDown() override {
     library_->Stop(10000);
@@ -148,7 +154,7 @@ class LibraryTest : public ::testing::Test {
                     std::chrono::milliseconds limit = std::chrono::minutes(2)) {
     for (auto passed = std::chrono::milliseconds(0); passed < limit; passed += step) {
       if (done()) return true;
-      clock_.Advance(step);
+      clock_->Advance(step);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return done();
@@ -163,7 +169,7 @@ class LibraryTest : public ::testing::Test {
 
   TempDir temp_;
   ScopedEnvironment environment_;
-  testsupport::SteppedClock clock_;
+  std::unique_ptr<testsupport::SteppedClock> clock_;
   PlayerLog log_;
   std::shared_ptr<CMediaLibrary> library_;
 };
