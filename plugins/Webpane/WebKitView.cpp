@@ -60,11 +60,21 @@ void RunInPage(WebKitWebView* view, const std::string& script, GAsyncReadyCallba
   webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, done, data);
 }
 
+// The library's own web context, made on the GTK thread and kept for the
+// life of the process: WebKit's default context is released by an exit
+// handler on the main thread, which WebKit refuses when it was made on the
+// display host's thread.
+WebKitWebContext* Context() {
+  static WebKitWebContext* const context = webkit_web_context_new();
+  return context;
+}
+
 GtkWidget* MakeWebView(const std::shared_ptr<Shared>& shared) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler(content, "host");
   Connect(content, "script-message-received::host", G_CALLBACK(OnScriptMessage), shared);
-  GtkWidget* widget = webkit_web_view_new_with_user_content_manager(content);
+  GtkWidget* widget = GTK_WIDGET(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Context(), "user-content-manager", content, nullptr));
   g_object_unref(content);
   WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
