@@ -46,8 +46,6 @@ void RegisterEditVideoTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CEditVideo::IDD), std::move(dialog));
 }
 
-CString FileNameOf(const CString& path) { return path.Mid(path.ReverseFind(u'\\') + 1); }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CEditVideo, CDialog)
@@ -175,7 +173,7 @@ bool CEditVideo::Refuse() {
     return true;
   }
   if (!m_isLink && !CMediaLibrary::IsMediaFile(m_pathText)) {
-    ShowAppMessage(m_hWnd, LoadLangString(2666) + _T("\n") + LoadLangString(2681) + FileNameOf(m_pathText),
+    ShowAppMessage(m_hWnd, LoadLangString(2666) + _T("\n") + LoadLangString(2681) + FileNameOfPath(m_pathText),
                    MB_OK | MB_ICONWARNING);
     return true;
   }

@@ -68,6 +68,16 @@ bool HasPathNoCase(const MediaItems& items, const CString& path) {
 
 bool FileExists(const CString& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
 
+// The video and meta folders below the data root; false when the data root
+// is unknown.
+bool LibraryFolders(CString& videoFolder, CString& metaFolder) {
+  TCHAR root[MAX_PATH] = {};
+  if (GetCommonDataFolder(MAX_PATH, root) != 1) return false;
+  videoFolder = CString(root) + _T("\\Video\\");
+  metaFolder = videoFolder + _T("meta\\");
+  return true;
+}
+
 // Keeps the program's catalogue and stops its threads at exit.
 struct ProgramLibrary {
   std::shared_ptr<CMediaLibrary> library = CMediaLibrary::Create(qz::MakeVlcThumbnailPlayer);
@@ -130,11 +140,9 @@ CString CMediaLibrary::MetaFolder() const {
 }
 
 void CMediaLibrary::Rescan() {
-  TCHAR root[MAX_PATH] = {};
-  const bool known = GetCommonDataFolder(MAX_PATH, root) == 1;
+  CString videoFolder, metaFolder;
   // Without a data root there is no library to read: the catalogue is empty.
-  const CString videoFolder = known ? CString(root) + _T("\\Video\\") : CString();
-  const CString metaFolder = known ? videoFolder + _T("meta\\") : CString();
+  const bool known = LibraryFolders(videoFolder, metaFolder);
   m_holding = true;
 
   MediaItems items;
@@ -189,9 +197,12 @@ void CMediaLibrary::AddItem(TMediaItem item) {
   item.tnpending = !webVideo;
   {
     std::lock_guard<std::mutex> guard(m_itemsLock);
+    // An entry added before the first rescan still belongs in the meta
+    // folder, never in the current folder.
+    if (m_metaFolder.IsEmpty()) LibraryFolders(m_videoFolder, m_metaFolder);
     item.metaPath = m_metaFolder + item.id + _T(".meta");
     m_items[item.id] = item;
-    item.Save();
+    if (!m_metaFolder.IsEmpty()) item.Save();
   }
   if (!webVideo) QueueThumbnail(item.id);
   Notify(item);

@@ -52,16 +52,14 @@ bool IsThumbnailText(const CString& text) {
          picture.GetHeight() == static_cast<unsigned>(kThumbnailHeight);
 }
 
-// The text after the last backslash, up to its last dot (to the end when no
-// dot follows the last backslash).
-CString BaseName(const CString& path) {
+}  // namespace
+
+CString FileTitleOfPath(const CString& path) {
   const int slash = path.ReverseFind(u'\\');
   const int dot = path.ReverseFind(u'.');
   const int start = slash + 1;
   return dot > slash ? path.Mid(start, dot - start) : path.Mid(start);
 }
-
-}  // namespace
 
 bool EqualsNoCase(const CString& a, const CString& b) {
   if (a.GetLength() != b.GetLength()) return false;
@@ -92,7 +90,7 @@ double ParseDuration(const CString& text) {
 TMediaItem LoadMediaItem(const CString& metaFilePath) {
   TMediaItem item;
   item.metaPath = metaFilePath;
-  item.id = BaseName(metaFilePath);
+  item.id = FileTitleOfPath(metaFilePath);
   item.name = ReadKey(metaFilePath, _T("Name"), _T(""));
   item.path = ReadKey(metaFilePath, _T("path"), _T(""));
   item.url = ReadKey(metaFilePath, _T("url"), _T(""));
@@ -132,6 +130,6 @@ void TMediaItem::InitFromFile(const CString& filePath, const CString& metaFolder
   duration = 0;
   thumbnail = PlaceholderThumbnail();
   tnpending = true;
-  name = BaseName(filePath);
+  name = FileTitleOfPath(filePath);
   metaPath = metaFolder + id + _T(".meta");
 }

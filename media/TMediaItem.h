@@ -37,6 +37,10 @@ struct TMediaItem {
 // placeholder, pending.
 TMediaItem LoadMediaItem(const CString& metaFilePath);
 
+// The name of the file a path names without its extension (the whole name
+// when no dot follows the last backslash).
+CString FileTitleOfPath(const CString& path);
+
 // Equal length and equal characters once A to Z are made lower case.
 bool EqualsNoCase(const CString& a, const CString& b);
 
