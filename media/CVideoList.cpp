@@ -111,6 +111,9 @@ void CVideoList::SetPictureView(bool on) { ModifyStyle(on ? LVS_REPORT : 0, on ?
 void CVideoList::ClearRows() {
   DeleteAllItems();
   if (m_images.GetSafeHandle() != nullptr) m_images.SetImageCount(0);
+  for (HBITMAP bitmap : m_bitmaps)
+    if (bitmap != nullptr) DeleteObject(bitmap);
+  m_bitmaps.clear();
 }
 
 CString CVideoList::DurationColumnText(double milliseconds) {
@@ -133,12 +136,17 @@ void CVideoList::SetItemFromEntry(int row, const TMediaItem& entry) {
     GetItem(&item);
     image = item.iImage;
   }
-  if (image >= 0 && image < m_images.GetImageCount()) {
+  // The image list shows the bitmaps themselves: the list keeps them until
+  // their image is replaced or the rows go.
+  if (image >= 0 && image < static_cast<int>(m_bitmaps.size())) {
     m_images.Replace(image, bitmap, nullptr);
+    if (m_bitmaps[image] != nullptr) DeleteObject(m_bitmaps[image]);
+    m_bitmaps[image] = bitmap;
   } else {
     image = m_images.Add(bitmap, static_cast<HBITMAP>(nullptr));
+    m_bitmaps.resize(static_cast<size_t>(image) + 1, nullptr);
+    m_bitmaps[image] = bitmap;
   }
-  if (bitmap != nullptr) DeleteObject(bitmap);
   if (GetItemCount() < row + 1) InsertItem(row, _T(""));
   SetItem(row, 0, LVIF_PARAM | LVIF_IMAGE, nullptr, image, 0, 0, reinterpret_cast<LPARAM>(&entry));
   SetItemText(row, 0, entry.name);

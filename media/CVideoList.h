@@ -99,5 +99,6 @@ class CVideoList : public CListCtrl {
   int m_sortColumn = 0;
   bool m_sortAscending[4] = {true, true, true, true};
   CImageList m_images;
+  std::vector<HBITMAP> m_bitmaps;  // the images' bitmaps, by image index
   CDropTarget m_dropTarget{*this};
 };
