@@ -17,13 +17,10 @@
 #include <vector>
 
 #include "TMediaItem.h"
+#include "ThumbnailPlayer.h"
 #include "win32/WinTypes.h"
 
 class CWnd;
-
-namespace qz {
-class Thumbnail_player;
-}
 
 // Sent to the registered list windows after an entry was added or changed:
 // wParam points to the stored entry (valid during the call only), lParam 0.

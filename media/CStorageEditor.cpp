@@ -105,6 +105,9 @@ void CStorageEditor::OnDelete() { m_list.DeleteSelected(true); }
 void CStorageEditor::OnClose() { EndDialog(0); }
 
 void CStorageEditor::OnVideoDoubleClicked(CVideoList*, const TMediaItem& entry) {
+  // YouTube links play only in the page player, which this editor does not
+  // have yet.
+  if (entry.type == kMediaWebVideo) return;
   CVideoStreamPreview preview(this);
   preview.m_path = entry.path;
   preview.m_background = RGB(0, 0, 0);

@@ -1,6 +1,7 @@
 // The video storage editor: the video library in one list (library mode),
 // filtered by kind, shown as thumbnails or as a table, with Add, Edit and
-// Delete; a double-click previews a local video or link. Opened by the
+// Delete; a double-click previews a local video or link (not yet a YouTube
+// link). Opened by the
 // launcher's and the session window's "Video Storage" commands.
 #pragma once
 
