@@ -38,6 +38,8 @@ class Worker {
     item_ = library_.GetItem(slot_.id, found);
     if (!found) return;
     player_ = library_.MakePlayer();
+    // A catalogue without players (a tool's) makes no thumbnails.
+    if (!player_) return;
     player_->open(item_.path.GetString());
     player_->set_video_callbacks(&renderer_);
     player_->set_volume(0);
