@@ -99,6 +99,14 @@ void ResetDataFileFlags() {
   std::fill(std::begin(g_bOutdatedKindReported), std::end(g_bOutdatedKindReported), false);
 }
 
+// Installation content that the program reads from the data root (the web
+// video page): copied from the program folder when missing, never over a
+// copy that is there.
+void CopyContentWhenMissing(LPCTSTR name) {
+  const CString target = g_strDataRoot + _T("\\") + name;
+  if (GetFileAttributes(target) == INVALID_FILE_ATTRIBUTES) CopyFile(g_strAppFolder + _T("\\") + name, target, TRUE);
+}
+
 }  // namespace
 
 CFocuslineDlg::CFocuslineDlg(LPCTSTR commandLine, CWnd* pParent) : CDialog(IDD, pParent) {
@@ -186,6 +194,7 @@ bool CFocuslineDlg::PrepareDataRoot() {
   DisableRoadsNotBuilt();
   const CString clients = g_strDataRoot + _T("\\Clients");
   if (!IsExistingFolder(clients)) CreateDirectory(clients, nullptr);
+  CopyContentWhenMissing(_T("yt_template.html"));
   if (!EnsureDataRootSubfolder(_T("Temp"), m_hWnd, 637)) {
     EndDialog(IDCANCEL);
     return false;

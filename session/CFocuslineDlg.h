@@ -171,6 +171,7 @@ class CFocuslineDlg : public CDialog {
   // The content library's description and category editor; its screens
   // view starts with no channel set chosen.
   afx_msg void OnCategoryEditor();
+  afx_msg void OnStorageEditor();
   afx_msg void OnPreferences();
   afx_msg void OnEventMarkerLabels();
   afx_msg void OnHelpContents();

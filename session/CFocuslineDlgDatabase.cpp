@@ -7,6 +7,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "library/CCategoryEditor.h"
+#include "media/CStorageEditor.h"
 #include "review/ScreenChoiceColumns.h"
 #include "session/CFocuslineDlg.h"
 #include "session/ClientBrowserRunner.h"
@@ -21,6 +22,11 @@ constexpr int kReview = 2;
 void CFocuslineDlg::OnCategoryEditor() {
   Program().m_strCurrentChannelSetFile.Empty();
   CCategoryEditor editor(CCategoryEditor::kEditMode, this);
+  editor.DoModal();
+}
+
+void CFocuslineDlg::OnStorageEditor() {
+  CStorageEditor editor(this);
   editor.DoModal();
 }
 

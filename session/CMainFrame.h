@@ -110,6 +110,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ExportDataRange(double start, double end) override;
   // The predefined labels' editor over the window's labels record.
   void OnEventMarkerLabels();
+  void OnVideoStorage();
   void OnChannelParameters();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;

@@ -12,6 +12,7 @@
 #include "dialogs/CSetConfiguration.h"
 #include "export/CExportData.h"
 #include "instruments/CInstrument.h"
+#include "media/CStorageEditor.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
@@ -252,6 +253,11 @@ CString CMainFrame::GetEventLabelText(int labelId) {
 void CMainFrame::OnEventMarkerLabels() {
   CSetPreDefinedLabels dialog(&Program().m_recLabels, true, this, false, 0, GlobalOptions.ShowPreDefinedLabelList);
   dialog.DoModal();
+}
+
+void CMainFrame::OnVideoStorage() {
+  CStorageEditor editor(this);
+  editor.DoModal();
 }
 
 // The session's channel set, as configured, for reading.

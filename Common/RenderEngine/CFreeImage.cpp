@@ -96,16 +96,28 @@ void CFreeImage::LoadFromText(const std::string& text) {
   if (m_serializer == nullptr) return;
   const std::vector<uint8_t> block = m_serializer->Decode(text);
   Free();
+  // Picture texts come from files anyone can edit: only the two formats a
+  // thumbnail is kept in are decoded, never every decoder FreeImage has.
+  const FREE_IMAGE_FORMAT format = FormatOfMemory(block.data(), block.size());
+  if (format != FIF_JPEG && format != FIF_PNG) return;
   LoadFromMemory(block.data(), block.size());
 }
 
+FREE_IMAGE_FORMAT CFreeImage::FormatOfMemory(const uint8_t* bytes, size_t length) {
+  if (length == 0) return FIF_UNKNOWN;
+  FIMEMORY* stream = FreeImage_OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length));
+  if (stream == nullptr) return FIF_UNKNOWN;
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, 0);
+  FreeImage_CloseMemory(stream);
+  return format;
+}
+
 void CFreeImage::LoadFromMemory(const uint8_t* bytes, size_t length) {
-  if (length == 0) return;
+  const FREE_IMAGE_FORMAT format = FormatOfMemory(bytes, length);
+  if (format == FIF_UNKNOWN) return;
   FIMEMORY* stream = FreeImage_OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length));
   if (stream == nullptr) return;
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, 0);
-  FreeImage_SeekMemory(stream, 0, SEEK_SET);
-  if (format != FIF_UNKNOWN) Replace(FreeImage_LoadFromMemory(format, stream, 0));
+  Replace(FreeImage_LoadFromMemory(format, stream, 0));
   FreeImage_CloseMemory(stream);
 }
 

@@ -40,12 +40,16 @@ class CFreeImage {
   bool SetFromPixelsFitted(const uint8_t* pixels, unsigned width, unsigned height, unsigned targetWidth,
                            unsigned targetHeight);
 
+  // Decodes the text and loads it when it holds a JPEG or a PNG picture;
+  // anything else leaves no picture.
   void LoadFromText(const std::string& text);
   // Empty text when there is no picture, no serializer, an unknown format
   // name or the encoding fails.
   std::string SaveToText(const char* formatName) const;
   void LoadFromMemory(const uint8_t* bytes, size_t length);
   bool SaveToMemory(FREE_IMAGE_FORMAT format, std::vector<uint8_t>& bytes) const;
+  // The format FreeImage sees in the bytes' signature.
+  static FREE_IMAGE_FORMAT FormatOfMemory(const uint8_t* bytes, size_t length);
 
   // A screen bitmap of the picture; the caller deletes it.
   HBITMAP CreateBitmapHandle() const;

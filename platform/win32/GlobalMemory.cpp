@@ -1,5 +1,6 @@
 #include "win32/GlobalMemory.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -119,3 +120,12 @@ std::u16string TextOfGlobal(HGLOBAL block) {
 }
 
 }  // namespace win32
+
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
+  return (flags & LMEM_ZEROINIT) ? std::calloc(bytes == 0 ? 1 : bytes, 1) : std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+HLOCAL LocalFree(HLOCAL block) {
+  std::free(block);
+  return nullptr;
+}

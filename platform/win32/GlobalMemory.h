@@ -29,6 +29,16 @@ SIZE_T GlobalSize(HGLOBAL block);
 // Frees the block: null when done, the handle back when it names no block.
 HGLOBAL GlobalFree(HGLOBAL block);
 
+// Local memory: fixed blocks whose handle is their address, as libraries
+// hand results to their callers (freed with LocalFree).
+using HLOCAL = HANDLE;
+#define LMEM_FIXED 0x0000
+#define LMEM_ZEROINIT 0x0040
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
+// Null when done.
+HLOCAL LocalFree(HLOCAL block);
+
 namespace win32 {
 
 // A new block holding these bytes; null when out of memory.

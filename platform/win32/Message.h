@@ -40,3 +40,15 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
                                 DWORD wakeMask);
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
                                   DWORD flags);
+
+#include <functional>
+
+namespace win32 {
+
+// A wait of a user-interface thread that goes on running the thread's
+// messages (so posted events and input arrive meanwhile): until done holds
+// or timeoutMs pass on the platform's clock, sleeping while no message
+// waits; a quit message ends the wait and is posted again. Answers done().
+bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
+}  // namespace win32

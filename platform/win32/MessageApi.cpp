@@ -364,3 +364,22 @@ bool CallOnWindowThread(HWND hwnd, const std::function<void()>& call) {
 }
 
 }  // namespace win32
+
+bool win32::PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const auto deadline = win32::CurrentClock().Steady() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (win32::CurrentClock().Steady() >= deadline) return false;
+    MSG msg{};
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return done();
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+      continue;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  return true;
+}

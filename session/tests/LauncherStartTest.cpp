@@ -77,6 +77,7 @@ TEST_P(FirstStart, PreparesAnEmptyDataRoot) {
   EXPECT_TRUE(fs::is_directory(DataRoot() / "Temp" / "reports"));
   EXPECT_EQ(StateOf(DataRoot() / "csdb.qzr"), ado::DatabaseFileState::Sound);
   EXPECT_EQ(ReadFile(DataRoot() / "qzrsenscal_user_calibrations.xml"), ReadFile(AppFolder() / "qzrsenscal_user_data.xml"));
+  EXPECT_NE(ReadFile(DataRoot() / "yt_template.html").find("addVideo"), std::string::npos);
   // The exit backed the new database up.
   EXPECT_EQ(ReadFile(DataRoot() / "Clients" / "BackupMain.qzr"), ReadFile(DataRoot() / "csdb.qzr"));
   EXPECT_EQ(fs::file_size(DataRoot() / "QZConfig.dat"), 404u);

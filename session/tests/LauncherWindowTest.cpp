@@ -20,6 +20,7 @@
 #include "db/ProgramObjects.h"
 #include "gdi/WindowDc.h"
 #include "library/CCategoryEditor.h"
+#include "media/CStorageEditor.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "session/ClientDatabaseFiles.h"
 #include "datafiles/GlobalOptions.h"
@@ -195,6 +196,24 @@ TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
     ::GetMenuString(systemMenu, CFocuslineDlg::kAboutSystemCommand, about, 64, MF_BYCOMMAND);
     EXPECT_EQ(CString(about), LoadLangString(1001));
   });
+}
+
+TEST(LauncherWindow, VideoStorageOpensTheStorageEditorOverMadeFolders) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  int opened = 0;
+  responder.OnDialog(CStorageEditor::IDD, [&](HWND editor) -> win32::ModalAnswer {
+    ++opened;
+    EXPECT_TRUE(std::filesystem::is_directory(DataRoot() / "Video" / "meta"));
+    ::SendMessage(editor, WM_COMMAND, MAKEWPARAM(CStorageEditor::kClose, BN_CLICKED), 0);
+    return std::nullopt;
+  });
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    EXPECT_FALSE(::GetMenuState(::GetMenu(launcher.m_hWnd), CFocuslineDlg::kStorageEditorCommand, MF_BYCOMMAND) &
+                 MF_GRAYED);
+    launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kStorageEditorCommand);
+  });
+  EXPECT_EQ(opened, 1);
 }
 
 TEST(LauncherWindow, EnterAndEscapeDoNotEndTheLauncher) {

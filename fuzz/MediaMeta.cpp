@@ -1,0 +1,19 @@
+// The media library's ".meta" files: any file reads as an entry of a known
+// kind whose thumbnail is a 196 x 109 picture (or the placeholder).
+#include <cstdint>
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "media/MediaPlaceholders.h"
+#include "media/TMediaItem.h"
+#include "win32/Path.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::u16string file =
+      win32::WindowsPath(fuzz::WriteScratchFile("0f8fad5b-d9cb-469f-a165-70867728950e.meta", data, size));
+  const TMediaItem item = LoadMediaItem(CString(file));
+  if (item.type < kMediaLocalFile || item.type > kMediaWebVideo) std::abort();
+  if (item.thumbnail == PlaceholderThumbnail() && !item.tnpending) std::abort();
+  if (item.id.GetLength() != 36) std::abort();
+  return 0;
+}

@@ -1,0 +1,220 @@
+#include "WebKitView.h"
+
+#include <FreeImage.h>
+#include <webkit2/webkit2.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "display/DisplayHost.h"
+#include "display/GtkThread.h"
+#include "win32/User.h"
+
+namespace webpane {
+
+struct WebKitView::Shared {
+  std::mutex lock;
+  PageEvents* events = nullptr;  // null once the view is gone
+  // GTK thread only: the web view, and what was asked of it before it was
+  // made.
+  WebKitWebView* view = nullptr;
+  std::string pendingUri;
+  std::vector<std::string> pendingScripts;
+
+  void Tell(const std::function<void(PageEvents&)>& call) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (events) call(*events);
+  }
+};
+
+namespace {
+
+using Shared = WebKitView::Shared;
+constexpr auto kAnswerWait = std::chrono::seconds(5);
+
+void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  gchar* text = jsc_value_to_string(value);
+  const std::string message = text ? text : "";
+  g_free(text);
+  (*static_cast<std::shared_ptr<Shared>*>(data))->Tell([&](PageEvents& events) { events.OnWebMessage(message); });
+}
+
+void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  (*static_cast<std::shared_ptr<Shared>*>(data))->Tell([](PageEvents& events) { events.OnDocumentLoaded(); });
+}
+
+void OnDestroyed(GtkWidget*, gpointer data) { (*static_cast<std::shared_ptr<Shared>*>(data))->view = nullptr; }
+
+void ReleaseShared(gpointer data, GClosure*) { delete static_cast<std::shared_ptr<Shared>*>(data); }
+
+// Each signal holds its own reference to the shared part, released with the
+// signal.
+void Connect(gpointer instance, const char* signal, GCallback callback, const std::shared_ptr<Shared>& shared) {
+  g_signal_connect_data(instance, signal, callback, new std::shared_ptr<Shared>(shared), ReleaseShared,
+                        GConnectFlags(0));
+}
+
+void RunInPage(WebKitWebView* view, const std::string& script, GAsyncReadyCallback done, gpointer data) {
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, done, data);
+}
+
+// The library's own web context, made on the GTK thread and kept for the
+// life of the process: WebKit's default context is released by an exit
+// handler on the main thread, which WebKit refuses when it was made on the
+// display host's thread.
+WebKitWebContext* Context() {
+  static WebKitWebContext* const context = webkit_web_context_new();
+  return context;
+}
+
+GtkWidget* MakeWebView(const std::shared_ptr<Shared>& shared) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler(content, "host");
+  Connect(content, "script-message-received::host", G_CALLBACK(OnScriptMessage), shared);
+  GtkWidget* widget = GTK_WIDGET(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Context(), "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  // Pages of the program folder may load the page's own neighbours.
+  webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
+  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+  Connect(view, "load-changed", G_CALLBACK(OnLoadChanged), shared);
+  Connect(view, "destroy", G_CALLBACK(OnDestroyed), shared);
+  shared->view = view;
+  if (!shared->pendingUri.empty()) webkit_web_view_load_uri(view, shared->pendingUri.c_str());
+  for (const std::string& script : shared->pendingScripts) RunInPage(view, script, nullptr, nullptr);
+  shared->pendingScripts.clear();
+  return widget;
+}
+
+void OnEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* promise = static_cast<std::shared_ptr<std::promise<std::string>>*>(data);
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (value == nullptr) {
+    g_clear_error(&error);
+    (*promise)->set_exception(std::make_exception_ptr(std::runtime_error("script failed")));
+  } else {
+    gchar* text = jsc_value_to_string(value);
+    (*promise)->set_value(text ? text : "");
+    g_free(text);
+    g_object_unref(value);
+  }
+  delete promise;
+}
+
+void OnSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* promise = static_cast<std::shared_ptr<std::promise<cairo_surface_t*>>*>(data);
+  GError* error = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  g_clear_error(&error);
+  (*promise)->set_value(surface);
+  delete promise;
+}
+
+// The page picture drawn at the wanted size, as JPEG bytes.
+std::vector<uint8_t> JpegOf(cairo_surface_t* page, int width, int height) {
+  cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(scaled);
+  const double pageWidth = cairo_image_surface_get_width(page), pageHeight = cairo_image_surface_get_height(page);
+  if (pageWidth > 0 && pageHeight > 0) cairo_scale(cr, width / pageWidth, height / pageHeight);
+  cairo_set_source_surface(cr, page, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(scaled);
+  // Cairo's rows are blue, green, red, unused, top row first, as FreeImage
+  // takes 32-bit pixels on this system.
+  FIBITMAP* picture32 = FreeImage_ConvertFromRawBits(cairo_image_surface_get_data(scaled), width, height,
+                                                     cairo_image_surface_get_stride(scaled), 32, FI_RGBA_RED_MASK,
+                                                     FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
+  cairo_surface_destroy(scaled);
+  FIBITMAP* picture = picture32 ? FreeImage_ConvertTo24Bits(picture32) : nullptr;
+  if (picture32) FreeImage_Unload(picture32);
+  std::vector<uint8_t> jpeg;
+  FIMEMORY* stream = FreeImage_OpenMemory();
+  if (picture && FreeImage_SaveToMemory(FIF_JPEG, picture, stream, 0)) {
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (FreeImage_AcquireMemory(stream, &data, &size)) jpeg.assign(data, data + size);
+  }
+  FreeImage_CloseMemory(stream);
+  if (picture) FreeImage_Unload(picture);
+  return jpeg;
+}
+
+}  // namespace
+
+WebKitView::WebKitView() : shared_(std::make_shared<Shared>()) {}
+
+WebKitView::~WebKitView() {
+  {
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->events = nullptr;
+  }
+  // The slot, and with it the web view, goes with the child window.
+  if (child_ != nullptr) DestroyWindow(child_);
+}
+
+bool WebKitView::Create(HWND parent, const RECT& bounds, PageEvents* events) {
+  child_ = CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, bounds.left, bounds.top,
+                          bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr, nullptr, nullptr);
+  if (child_ == nullptr) return false;
+  shared_->events = events;
+  display::HostWidget(child_, [shared = shared_] { return MakeWebView(shared); });
+  return true;
+}
+
+void WebKitView::Navigate(const std::string& uri) {
+  display::RunOnGtk([shared = shared_, uri] {
+    if (shared->view == nullptr) {
+      shared->pendingUri = uri;
+      return;
+    }
+    webkit_web_view_load_uri(shared->view, uri.c_str());
+  });
+}
+
+void WebKitView::RunScript(const std::string& script) {
+  display::RunOnGtk([shared = shared_, script] {
+    if (shared->view == nullptr) {
+      shared->pendingScripts.push_back(script);
+      return;
+    }
+    RunInPage(shared->view, script, nullptr, nullptr);
+  });
+}
+
+std::optional<std::string> WebKitView::Evaluate(const std::string& script) {
+  return display::AwaitGtk<std::string>(
+      [shared = shared_, script](std::shared_ptr<std::promise<std::string>> promise) {
+        if (shared->view == nullptr) return;
+        RunInPage(shared->view, script, OnEvaluated, new std::shared_ptr<std::promise<std::string>>(promise));
+      },
+      kAnswerWait);
+}
+
+void WebKitView::SetBounds(const RECT& bounds) {
+  MoveWindow(child_, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+}
+
+void WebKitView::SetVisible(bool visible) { ShowWindow(child_, visible ? SW_SHOW : SW_HIDE); }
+
+std::vector<uint8_t> WebKitView::Snapshot(int width, int height) {
+  const std::optional<cairo_surface_t*> page = display::AwaitGtk<cairo_surface_t*>(
+      [shared = shared_](std::shared_ptr<std::promise<cairo_surface_t*>> promise) {
+        if (shared->view == nullptr) return;
+        webkit_web_view_get_snapshot(shared->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                                     nullptr, OnSnapshot,
+                                     new std::shared_ptr<std::promise<cairo_surface_t*>>(promise));
+      },
+      kAnswerWait);
+  if (!page || *page == nullptr) return {};
+  std::vector<uint8_t> jpeg = JpegOf(*page, width, height);
+  cairo_surface_destroy(*page);
+  return jpeg;
+}
+
+}  // namespace webpane

@@ -1,0 +1,130 @@
+// Webpane on real WebKitGTK under a private Xvfb and the display host, with
+// local pages only: navigation, scripts and their answers, web messages as
+// posted events, a snapshot, and the shipped video page's answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "XvfbServer.h"
+#include "display/DisplayHost.h"
+#include "media/WebpaneApi.h"
+#include "win32/GlobalMemory.h"
+#include "win32/Message.h"
+#include "win32/Path.h"
+#include "win32/User.h"
+
+#include <FreeImage.h>
+
+namespace {
+
+constexpr UINT kPageNotice = 11024;
+
+// A page that speaks the video page's language without any service.
+constexpr const char* kTestPage = R"page(<!DOCTYPE html>
+<html><body style="margin:0;background:rgb(0,160,0)">
+<script>
+  function send(text) { window.webkit.messageHandlers.host.postMessage(text); }
+  var sizes = [];
+  function load(w, h) { sizes.push(w + 'x' + h); send('YTLOADED'); }
+  function addVideo(id) { send('YTCUED'); send('YTDATA,7,' + id.length); }
+  function setSize(w, h) { sizes.push(w + 'x' + h); }
+  function GetNominalWidth() { return 4 * 80; }
+  function GetNominalHeight() { return sizes.length; }
+  function GetFramesCount() { return 12; }
+  function playVideo() { send('YTPLAY'); }
+</script></body></html>)page";
+
+// One X server and display host for the suite: WebKit keeps its own
+// connection to the display it first met, and the process ends when that
+// server goes away.
+class WebpaneWebKitTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new testx::XvfbServer();
+    ASSERT_EQ(display::StartDisplayHost(), "");
+  }
+  static void TearDownTestSuite() {
+    display::StopDisplayHost();
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    frame_ = CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr, nullptr,
+                            nullptr);
+    ASSERT_TRUE(win32::PumpMessagesUntil([&] { return display::XWindowOf(frame_) != 0; }, 20000));
+    std::ofstream(temp_.path() / "page.html") << kTestPage;
+  }
+  void TearDown() override { DestroyWindow(frame_); }
+
+  std::vector<std::pair<WPARAM, LPARAM>> EventsUntil(size_t count) {
+    std::vector<std::pair<WPARAM, LPARAM>> events;
+    win32::PumpMessagesUntil(
+        [&] {
+          MSG msg{};
+          while (PeekMessage(&msg, frame_, kPageNotice, kPageNotice, PM_REMOVE)) events.emplace_back(msg.wParam, msg.lParam);
+          return events.size() >= count;
+        },
+        20000);
+    return events;
+  }
+
+  static inline testx::XvfbServer* server_ = nullptr;
+  TempDir temp_;
+  HWND frame_ = nullptr;
+};
+
+TEST_F(WebpaneWebKitTest, LocalPageAnswersScriptsSendsMessagesAndIsCaptured) {
+  QZR_WEBVIEW view = nullptr;
+  QZR_YT_Create(frame_, &view, 0, reinterpret_cast<intptr_t>(frame_), kPageNotice);
+  ASSERT_EQ(QZR_YT_Init(view, 0, 0, 320, 180, win32::WindowsPath((temp_.path() / "page.html").string()).c_str()), 0);
+  QZR_YT_SetSize(view, 300, 200);
+  int width = 0, height = 0, frames = 0;
+  QZR_WEBPANE_GetDimensions(view, &width, &height);
+  QZR_WEBPANE_GetFrames(view, &frames);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 2);  // load and setSize reached the page, in order
+  EXPECT_EQ(frames, 12);
+
+  QZR_YT_AddVideo(view, u"abc'd");
+  QZR_YT_PlayVideo(view);
+  const std::vector<std::pair<WPARAM, LPARAM>> expected{{5, 0}, {1000, 5 * 65536 + 7}, {1, 0}};
+  EXPECT_EQ(EventsUntil(3), expected);
+
+  DWORD size = 0;
+  BYTE* bytes = nullptr;
+  QZR_YT_CapturePreview(view, 196, 109, 0, &size, &bytes);
+  ASSERT_GT(size, 0u);
+  FIMEMORY* stream = FreeImage_OpenMemory(bytes, size);
+  EXPECT_EQ(FreeImage_GetFileTypeFromMemory(stream, 0), FIF_JPEG);
+  FIBITMAP* picture = FreeImage_LoadFromMemory(FIF_JPEG, stream, 0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(picture), 196u);
+  EXPECT_EQ(FreeImage_GetHeight(picture), 109u);
+  RGBQUAD middle{};
+  FreeImage_GetPixelColor(picture, 98, 54, &middle);
+  EXPECT_GT(middle.rgbGreen, 120);
+  EXPECT_LT(middle.rgbRed, 60);
+  FreeImage_Unload(picture);
+  FreeImage_CloseMemory(stream);
+  LocalFree(bytes);
+  QZR_YT_Delete(view);
+}
+
+TEST_F(WebpaneWebKitTest, ShippedVideoPageSetsItselfUpAndAnswersAddVideo) {
+  QZR_WEBVIEW view = nullptr;
+  QZR_YT_Create(frame_, &view, 0, reinterpret_cast<intptr_t>(frame_), kPageNotice);
+  // Without the service (no network here) the page still sets itself up,
+  // and a video it cannot load is reported as an error.
+  ASSERT_EQ(QZR_YT_Init(view, 0, 0, 320, 180, win32::WindowsPath(AURELON_VIDEO_PAGE).c_str()), 0);
+  QZR_YT_AddVideo(view, u"dQw4w9WgXcQ");
+  const std::vector<std::pair<WPARAM, LPARAM>> events = EventsUntil(1);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].first, WPARAM(kPageError));
+  QZR_YT_Delete(view);
+}
+
+}  // namespace
