@@ -43,6 +43,7 @@ class CRecSessions;
 class CRecStepDurations;
 class CRecVCSettings;
 class SessionToolBarImages;
+class CWarningDlg;
 struct TChannelOffsetRecord;
 
 // The program's session channel set: the program's own unless a test or
@@ -143,8 +144,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // the key's own character (keypad digits as digits, 58 to 64 nothing).
   CString GetEventLabelText(int labelId);
   // Gives the EMG inputs back the offsets of the last zero run when they
-  // were taken for this channel set.
-  void RestoreChannelOffsets();
+  // were taken for this channel set, and from then on has negative EMG
+  // samples read as 0 (the acquisition's rmsEmgClampNegative).
+  void ApplyStoredChannelOffsets();
   static int GetComboSelectionData(CComboBox& combo);
   void EditVcSettingsFromDialog(void* context, int channel);
   // The buffers the current screen reads, in list order.
@@ -244,6 +246,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OnZero();
   void OnPlatformCalibration();
   bool RunDeviceInputsDialog(CDeviceInputsDialog& dialog);
+  // Sensor locations: edited in a modal dialog, looked up in one window of
+  // their own per session window.
+  void OnSensorLocations();
+  void OnSessionSensorLocations();
 
   // ---- What a running script asks of the window ----
   CWnd* Window() override { return this; }
@@ -361,9 +367,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SaveRecordedSession();
   void StoreSessionSettingsFile();
   bool StoreStimulusSeeds();
-  void ApplyStoredChannelOffsets();
-
-  bool m_bChannelOffsetsApplied = false;
   void AddSettingsChangeEvents();
   int m_nSettingsChangeCounter = 0;  // numbers the changes the channel set does not describe
   void CloseSessionWindow();
@@ -461,7 +464,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   std::atomic<bool> m_bWaitingForEncoder{false};
   int m_nGapMarks[4] = {-1, -1, -1, -1};
   int m_nGapCount = 0;
-  CDialog* m_pEncoderWaitNotice = nullptr;
+  CWarningDlg* m_pEncoderWaitNotice = nullptr;
 
   void OnTimer(UINT_PTR id);
   afx_msg void OnStartCommand();
@@ -702,6 +705,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnUpdateCalibration(CCmdUI* cmdUI);
   afx_msg void OnUpdateEncoderTypeVerification(CCmdUI* cmdUI);
   afx_msg void OnUpdateDeviceInputs(CCmdUI* cmdUI);
+  afx_msg void OnUpdateSensorLocations(CCmdUI* cmdUI);
+  afx_msg void OnUpdateSessionSensorLocations(CCmdUI* cmdUI);
   afx_msg void OnImpedance();
   afx_msg void OnUpdateImpedance(CCmdUI* cmdUI);
   afx_msg void OnUpdatePlatformCalibration(CCmdUI* cmdUI);
