@@ -129,6 +129,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnDeleteVideoData();
   // Settings, options and tools.
   afx_msg void OnSetInactivityPeriod();
+  afx_msg void OnCriterions();
   afx_msg void OnConfidential();
   afx_msg void OnClinicLabel();
   afx_msg void OnChangeStartingClientId();
