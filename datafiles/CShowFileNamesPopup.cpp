@@ -41,15 +41,16 @@ void RegisterShowFileNamesPopupTemplate() {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog;
   dialog.cx = 260;
-  dialog.cy = 110;
+  dialog.cy = 96;
   const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   dialog.items = {
-      DialogItemTemplate{CShowFileNamesPopup::kMessageId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 10, 8, 240, 58},
+      DialogItemTemplate{CShowFileNamesPopup::kMessageId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 10, 10, 240, 44},
       DialogItemTemplate{CShowFileNamesPopup::kDontShowAgainId, u"Button", u"",
-                         WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, 0, 10, 70, 240, 16},
-      DialogItemTemplate{CShowFileNamesPopup::kCloseId, u"Button", u"", button | BS_DEFPUSHBUTTON, 0, 200, 90, 50, 14},
-      DialogItemTemplate{IDOK, u"Button", u"", button, 0, 140, 90, 50, 14},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", button, 0, 200, 90, 50, 14},
+                         WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, 0, 10, 58, 240, 12},
+      // Close takes the place of Sí, which only questions show.
+      DialogItemTemplate{CShowFileNamesPopup::kCloseId, u"Button", u"", button | BS_DEFPUSHBUTTON, 0, 140, 76, 50, 14},
+      DialogItemTemplate{IDOK, u"Button", u"", button, 0, 140, 76, 50, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", button, 0, 200, 76, 50, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CShowFileNamesPopup::IDD), std::move(dialog));
 }

@@ -69,7 +69,7 @@ TEST_F(HintDialog, EachKindShowsItsTextsBoxAndButtons) {
             // Where the box's square is drawn: white when shown, the face
             // colour when hidden.
             Picture picture(hwnd, c.kind == 8 ? "dialogs_HintOldOpenGL" : "dialogs_HintQuestionWithoutBox");
-            const COLORREF square = picture.InItem(CShowFileNamesPopup::kDontShowAgainId, 6, 13);
+            const COLORREF square = picture.InItem(CShowFileNamesPopup::kDontShowAgainId, 6, 10);
             EXPECT_EQ(square, GetSysColor(c.kind == 8 ? COLOR_WINDOW : COLOR_BTNFACE)) << c.kind;
           }
           return IDOK;
