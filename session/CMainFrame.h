@@ -250,6 +250,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // their own per session window.
   void OnSensorLocations();
   void OnSessionSensorLocations();
+  void OnUpdateSensorLocations(CCmdUI* cmdUI);
+  void OnUpdateSessionSensorLocations(CCmdUI* cmdUI);
 
   // ---- What a running script asks of the window ----
   CWnd* Window() override { return this; }
@@ -705,8 +707,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnUpdateCalibration(CCmdUI* cmdUI);
   afx_msg void OnUpdateEncoderTypeVerification(CCmdUI* cmdUI);
   afx_msg void OnUpdateDeviceInputs(CCmdUI* cmdUI);
-  afx_msg void OnUpdateSensorLocations(CCmdUI* cmdUI);
-  afx_msg void OnUpdateSessionSensorLocations(CCmdUI* cmdUI);
   afx_msg void OnImpedance();
   afx_msg void OnUpdateImpedance(CCmdUI* cmdUI);
   afx_msg void OnUpdatePlatformCalibration(CCmdUI* cmdUI);

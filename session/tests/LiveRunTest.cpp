@@ -1334,3 +1334,59 @@ TEST_F(LiveRunTest, ResumingAWirelessSessionThatLostItsEncoderReopensItFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+class SensorLocationsCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override { enabled = on != FALSE; }
+  bool enabled = false;
+};
+
+// The editor is offered while the set has an EEG or EMG input that no
+// constant replaces; the stored locations' window once there are some, and
+// a second request only brings the one window forward.
+TEST_F(LiveRunTest, TheSensorLocationCommandsFollowTheSetAndKeepOneWindow) {
+  fs::create_directories(DataRoot() / "Channels");
+  const fs::path channelSet = DataRoot() / "Channels" / "Run.chs";
+  fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channelSet);
+  fixture::AddRow<CRecChannelSetInfo>(SuitePath(channelSet), [](CRecChannelSetInfo& row) {
+    row.Description = _T("Run");
+    row.NumberOfEncoders = 1;
+  }, true);
+  fixture::AddRow<CRecPhysChan>(SuitePath(channelSet), [](CRecPhysChan& row) {
+    row.PChannelNumber = 1;
+    row.EncoderNumber = 1;
+    row.EncoderChannel = _T("A");
+    row.SensorType = 1;
+  });
+  ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
+  const auto enabled = [this](void (CMainFrame::*update)(CCmdUI*)) {
+    SensorLocationsCmdUI ui;
+    (frame->*update)(&ui);
+    return ui.enabled;
+  };
+  const CString workingCopy = SuitePath(DataRoot() / "SettingsTemp.dat");
+  ASSERT_TRUE(WriteSessionFileTrailer(workingCopy, false, true));
+  ClearReplacedInputs();
+  EXPECT_TRUE(enabled(&CMainFrame::OnUpdateSensorLocations));
+  g_ReplacedInputs[0] = {1, 1.0f, 256};
+  EXPECT_FALSE(enabled(&CMainFrame::OnUpdateSensorLocations)) << "its only input is replaced";
+  ClearReplacedInputs();
+
+  EXPECT_FALSE(enabled(&CMainFrame::OnUpdateSessionSensorLocations)) << "no location stored yet";
+  fixture::AddRow<CRecSensorLocations>(workingCopy, [](CRecSensorLocations& row) {
+    row.PChannelNumber = 1;
+    row.Location = _T("Soleus");
+  });
+  EXPECT_TRUE(enabled(&CMainFrame::OnUpdateSessionSensorLocations));
+  frame->SendMessage(WM_COMMAND, sessionwnd::kSensorLocations, 0);
+  CWnd* const first = frame->m_pSensorLocationsWnd;
+  ASSERT_NE(first, nullptr);
+  frame->SendMessage(WM_COMMAND, sessionwnd::kSensorLocations, 0);
+  EXPECT_EQ(frame->m_pSensorLocationsWnd, first) << "one window per session window";
+  first->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(frame->m_pSensorLocationsWnd, nullptr) << "closing tells the window";
+}
+
+}  // namespace
