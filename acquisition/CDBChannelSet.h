@@ -21,7 +21,7 @@ class CDBChannelSet : public CChannelSet, public ISessionChannelSet {
   // ---- Connecting for a session ----
   // Loads the set from the channel-set file and makes it ready to run: the
   // client's age for Z-scores in a replay, the library's options, the unit
-  // options, the inputs replaced by constants (at most kMaxReplacedInputs,
+  // options, the inputs replaced by constants (at most kReplacedInputEntries,
   // ended by a channel of -1), the encoders' connection, the channels'
   // activation and their buffers at the block rate. False after a message;
   // the set is then left as far as it got and must be emptied.

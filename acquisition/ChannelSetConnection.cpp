@@ -68,12 +68,12 @@ bool CDBChannelSet::ConnectChannelSet(const CString& path, bool celsius, HWND ow
   return true;
 }
 
-// The program's table has room for kMaxReplacedInputs entries and needs no
-// end marker when all are used, so the walk stops there too. A number that
-// is not one of the set's inputs is passed over by SetFixedChannel.
+// The walk stops at the end mark, or at the table's end should every entry
+// be in use. A number that is not one of the set's inputs is passed over by
+// SetFixedChannel.
 void CDBChannelSet::TakeReplacedInputs(const TReplacedInput* replacedInputs) {
   if (!replacedInputs) return;
-  for (int i = 0; i < kMaxReplacedInputs && replacedInputs[i].nChannel != -1; ++i) {
+  for (int i = 0; i < kReplacedInputEntries && replacedInputs[i].nChannel != -1; ++i) {
     const TReplacedInput& input = replacedInputs[i];
     if (input.nChannel == 0) continue;
     SetFixedChannel(FixedChannelRecord{input.nChannel, input.fValue, uint32_t(input.nRate)});

@@ -6,8 +6,6 @@
 // Set while the session list is filled or a selection examined: reports of
 // outdated files are then gathered rather than repeated per row.
 extern bool g_bBatchReport;
-// [Settings].[UserID] of the client database, read when the browser opens.
-extern int g_nCurrentUserID;
 // The duration of the current session in seconds.
 extern float g_fCurrentSessionDuration;
 // The media check of a script session's replay found every component.

@@ -22,6 +22,7 @@
 #include "review/CReviewListDialog.h"
 
 
+class CWarningDlg;
 class CDBChannelSet;
 
 class CMainDatabaseDlg : public CReviewListDialog,
@@ -105,7 +106,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   CString m_strPackItem;
   int m_nJobMode = 0;
   int m_nItemKind = 0;
-  CDialog* m_pWaitDlg = nullptr;
+  CWarningDlg* m_pWaitDlg = nullptr;
 
 
  protected:
@@ -128,6 +129,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnDeleteVideoData();
   // Settings, options and tools.
   afx_msg void OnSetInactivityPeriod();
+  afx_msg void OnCriterions();
   afx_msg void OnConfidential();
   afx_msg void OnClinicLabel();
   afx_msg void OnChangeStartingClientId();

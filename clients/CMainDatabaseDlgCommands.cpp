@@ -198,7 +198,7 @@ void CMainDatabaseDlg::OnConfidential() {
 }
 
 void CMainDatabaseDlg::OnClinicLabel() {
-  CInputString dialog(this, 0, 255);
+  CInputString dialog(this, CInputString::kTextMode, 255);
   dialog.m_strPrompt = LoadLangString(650);
   dialog.m_strText = m_strClinicLabel;
   if (dialog.DoModal() != IDOK) return;
@@ -214,8 +214,7 @@ void CMainDatabaseDlg::OnChangeStartingClientId() {
     e->Delete();
   }
   if (seed <= 0) return;
-  CInputString dialog(this, CInputString::kStartingIdMode, 10);
-  dialog.m_nMinimumId = unsigned(seed);
+  CInputString dialog(this, CInputString::kMinimumIntegerMode, seed);
   if (dialog.DoModal() != IDOK) return;
   try {
     Program().m_dbClients.SetIdentitySeed(_T("Clients"), _T("ClientID"), _ttoi(dialog.m_strText));

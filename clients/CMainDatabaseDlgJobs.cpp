@@ -59,7 +59,7 @@ LRESULT CMainDatabaseDlg::OnWorkerDone(WPARAM, LPARAM lParam) {
   if (!finished.joinable()) return 0;
   // Posting this message is the worker's last act: the join returns at once.
   finished.join();
-  if (m_pWaitDlg != nullptr && m_pWaitDlg->m_hWnd != nullptr) m_pWaitDlg->SendMessage(WM_CLOSE);
+  if (m_pWaitDlg != nullptr) m_pWaitDlg->Finish();
   return 0;
 }
 

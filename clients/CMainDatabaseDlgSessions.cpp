@@ -15,6 +15,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SettingsColumns.h"
 #include "datafiles/WorkingProtocolFile.h"
+#include "dialogs/CSetCriterions.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -200,6 +201,13 @@ bool CMainDatabaseDlg::SelectedSessionUsable() {
     return false;
   }
   return true;
+}
+
+// The signal criteria of the selected session, kept in its own settings.
+void CMainDatabaseDlg::OnCriterions() {
+  if (!SelectedSessionUsable()) return;
+  CSetCriterions dialog(this);
+  dialog.DoModal();
 }
 
 void CMainDatabaseDlg::OnOverwriteSessionSettings() {

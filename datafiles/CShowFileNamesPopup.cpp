@@ -2,36 +2,39 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
 struct HintKind {
   int kind;
-  int messageText;
+  int messageText;  // 0: the caller's g_strMessage
   int captionText;  // 0: the application title
-  int okText;       // 0: the template's own
-  int cancelText;   // 0: the template's own
+  bool question;    // Yes/No instead of Close
 };
 
-// Every kind's box is "Don't show me this dialog again", text 2390.
 constexpr int kCheckBoxText = 2390;
+constexpr int kWarningCaption = 429;
 
 const HintKind kHintKinds[] = {
-    {CShowFileNamesPopup::kindFileNamesHidden, 306, 305, 0, 0},
-    {CShowFileNamesPopup::kindChannelSettingChanges, 2415, 429, 0, 0},
-    {CShowFileNamesPopup::kindSwitchToDesignerInReview, 444, 0, 795, 958},
-    {CShowFileNamesPopup::kindModifyOlderFiles, 2619, 0, 795, 958},
-    {CShowFileNamesPopup::kindBloodPressureUnitMissing, 2419, 0, 795, 958},
-    {CShowFileNamesPopup::kindOldOpenGL, 2656, 2657, 0, 0},
-    {CShowFileNamesPopup::kindNoInternet, 2659, 0, 0, 0},
+    {CShowFileNamesPopup::kindFileNamesHidden, 306, 305, false},
+    {CShowFileNamesPopup::kindChannelSettingChanges, 2415, kWarningCaption, false},
+    {CShowFileNamesPopup::kindSwitchToDesignerInReview, 444, 0, true},
+    {CShowFileNamesPopup::kindCallersQuestion, 0, 0, true},
+    {CShowFileNamesPopup::kindModifyOlderFiles, 2619, 0, true},
+    {CShowFileNamesPopup::kindBloodPressureUnitMissing, 2419, 0, true},
+    {CShowFileNamesPopup::kindOldOpenGL, 2656, 2657, false},
+    {CShowFileNamesPopup::kindNoInternet, 2659, kWarningCaption, false},
 };
+// A kind the table does not list.
+constexpr HintKind kUnknownKind{0, 543, kWarningCaption, false};
 
-const HintKind* FindKind(int kind) {
+const HintKind& FindKind(int kind) {
   for (const HintKind& entry : kHintKinds) {
-    if (entry.kind == kind) return &entry;
+    if (entry.kind == kind) return entry;
   }
-  return nullptr;
+  return kUnknownKind;
 }
 
 void RegisterShowFileNamesPopupTemplate() {
@@ -42,15 +45,21 @@ void RegisterShowFileNamesPopupTemplate() {
   const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   dialog.items = {
       DialogItemTemplate{CShowFileNamesPopup::kMessageId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 10, 10, 240, 44},
-      DialogItemTemplate{CShowFileNamesPopup::kDontShowAgainId, u"Button", u"Don't show me this dialog again",
-                         WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 10, 58, 240, 10},
-      DialogItemTemplate{IDOK, u"Button", u"OK", button | BS_DEFPUSHBUTTON, 0, 140, 76, 50, 14},
-      DialogItemTemplate{IDCANCEL, u"Button", u"Cancel", button, 0, 200, 76, 50, 14},
+      DialogItemTemplate{CShowFileNamesPopup::kDontShowAgainId, u"Button", u"",
+                         WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, 0, 10, 58, 240, 12},
+      // Close takes the place of Sí, which only questions show.
+      DialogItemTemplate{CShowFileNamesPopup::kCloseId, u"Button", u"", button | BS_DEFPUSHBUTTON, 0, 140, 76, 50, 14},
+      DialogItemTemplate{IDOK, u"Button", u"", button, 0, 140, 76, 50, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", button, 0, 200, 76, 50, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CShowFileNamesPopup::IDD), std::move(dialog));
 }
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CShowFileNamesPopup, CDialog)
+  ON_BN_CLICKED(CShowFileNamesPopup::kCloseId, &CShowFileNamesPopup::OnClose)
+END_MESSAGE_MAP()
 
 CShowFileNamesPopup::CShowFileNamesPopup(CWnd* pParent, int nKind) : CDialog(IDD, pParent), m_nKind(nKind) {
   static const bool registered = (RegisterShowFileNamesPopupTemplate(), true);
@@ -59,20 +68,42 @@ CShowFileNamesPopup::CShowFileNamesPopup(CWnd* pParent, int nKind) : CDialog(IDD
 
 BOOL CShowFileNamesPopup::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(g_strAppTitle);
-  const HintKind* kind = FindKind(m_nKind);
-  if (kind == nullptr) return TRUE;
-  if (kind->captionText != 0) SetWindowText(LoadLangString(kind->captionText));
-  CString message = LoadLangString(kind->messageText);
-  if (m_nKind == kindOldOpenGL) message.Format(LoadLangString(kind->messageText).GetString(), m_nOpenGLMajor, m_nOpenGLMinor);
-  SetDlgItemText(kMessageId, message);
-  SetDlgItemText(kDontShowAgainId, LoadLangString(kCheckBoxText));
-  if (kind->okText != 0) SetDlgItemText(IDOK, LoadLangString(kind->okText));
-  if (kind->cancelText != 0) SetDlgItemText(IDCANCEL, LoadLangString(kind->cancelText));
+  const HintKind& kind = FindKind(m_nKind);
+  SetWindowText(kind.captionText != 0 ? LoadLangString(kind.captionText) : g_strAppTitle);
+  // The message goes through the program-wide message text, where kind 5's
+  // caller has already put its own.
+  if (kind.messageText != 0) g_strMessage = LoadLangString(kind.messageText);
+  if (m_nKind == kindOldOpenGL) g_strMessage.Format(LoadLangString(kind.messageText).GetString(), m_nOpenGLMajor, m_nOpenGLMinor);
+  SetDlgItemText(kMessageId, g_strMessage);
+  const CString box = BoxText();
+  SetDlgItemText(kDontShowAgainId, box);
+  if (box.IsEmpty()) {
+    CheckDlgButton(kDontShowAgainId, BST_UNCHECKED);
+    GetDlgItem(kDontShowAgainId)->ShowWindow(SW_HIDE);
+  }
+  GetDlgItem(IDOK)->ShowWindow(kind.question ? SW_SHOW : SW_HIDE);
+  GetDlgItem(IDCANCEL)->ShowWindow(kind.question ? SW_SHOW : SW_HIDE);
+  GetDlgItem(kCloseId)->ShowWindow(kind.question ? SW_HIDE : SW_SHOW);
+  SetDlgItemText(IDOK, LoadLangString(795));
+  SetDlgItemText(IDCANCEL, LoadLangString(958));
+  SetDlgItemText(kCloseId, LoadLangString(1004));
   return TRUE;
 }
 
+// Empty: no box.
+CString CShowFileNamesPopup::BoxText() const {
+  if (m_nKind != kindCallersQuestion) return LoadLangString(kCheckBoxText);
+  if (m_nOption == 0) return LoadLangString(2506);
+  if (m_nOption == 1) return LoadLangString(2506) + _T(" ") + LoadLangString(2590);
+  return CString();
+}
+
 void CShowFileNamesPopup::KeepBoxState() { m_bDontShowAgain = IsDlgButtonChecked(kDontShowAgainId) == BST_CHECKED; }
+
+void CShowFileNamesPopup::OnClose() {
+  KeepBoxState();
+  EndDialog(IDOK);
+}
 
 void CShowFileNamesPopup::OnOK() {
   KeepBoxState();

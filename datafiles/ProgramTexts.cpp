@@ -6,6 +6,7 @@ CString g_strDataRoot;
 CString g_strAppTitle;
 CString g_strMessage;
 TCHAR g_chDecimalSeparator = 0;
+int g_nCurrentUserID = 0;
 TCHAR g_chThousandSeparator = 0;
 TCHAR g_chListSeparator = 0;
 int g_nCurrentClientID = 0;

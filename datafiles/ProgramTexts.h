@@ -10,6 +10,9 @@ extern CString g_strHelpFilePath;  // the program's help file (HtmlHelp opens it
 extern CString g_strAppTitle;    // text 102, the caption of every message box
 extern CString g_strMessage;     // a message box's text is composed here first
 extern TCHAR g_chDecimalSeparator;
+// [Settings].[UserID] of the client database: the user id the browser
+// keeps and the input box's user-id mode shows.
+extern int g_nCurrentUserID;
 extern TCHAR g_chThousandSeparator;
 extern TCHAR g_chListSeparator;
 extern int g_nCurrentClientID;

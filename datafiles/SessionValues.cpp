@@ -7,16 +7,17 @@ CString g_strCurrentFavourite;
 bool g_bODMultiSetting = false;
 bool g_bWorkingSettingsChanged = false;
 
-TReplacedInput g_ReplacedInputs[kMaxReplacedInputs] = {{-1, 0.0f, 0}};
+TReplacedInput g_ReplacedInputs[kReplacedInputEntries] = {{-1, 0.0f, 0}};
 
 void ClearReplacedInputs() {
   for (TReplacedInput& input : g_ReplacedInputs) input = {-1, 0.0f, 0};
 }
 
 bool IsReplacedInput(int channel, bool stopAtEnd) {
-  for (const TReplacedInput& input : g_ReplacedInputs) {
-    if (stopAtEnd && input.nChannel == -1) return false;
-    if (input.nChannel == channel) return true;
+  const int entries = stopAtEnd ? kReplacedInputEntries : kMaxReplacedInputs;
+  for (int i = 0; i < entries; ++i) {
+    if (stopAtEnd && g_ReplacedInputs[i].nChannel == -1) return false;
+    if (g_ReplacedInputs[i].nChannel == channel) return true;
   }
   return false;
 }

@@ -25,20 +25,26 @@ extern bool g_bODMultiSetting;
 extern bool g_bWorkingSettingsChanged;
 
 // One physical input whose signal is replaced by a constant value. Filled by
-// the physical channel configuration dialog; a channel number of -1 ends the
-// table when fewer than kMaxReplacedInputs are in use.
+// the physical channel configuration dialog at each session start: one entry
+// per missing sensor, the balance platform's two channels when the set uses
+// the platform and it is absent, then a channel number of -1 that ends the
+// list.
 struct TReplacedInput {
   int32_t nChannel;
   float fValue;
   int32_t nRate;  // samples per second of the replacing level
 };
 static_assert(sizeof(TReplacedInput) == 12);
+// Room for the 40 encoder inputs, the platform's two channels and the end.
+inline constexpr int kReplacedInputEntries = 43;
+// The dialogs that list inputs look for a channel among this many entries.
 inline constexpr int kMaxReplacedInputs = 40;
-extern TReplacedInput g_ReplacedInputs[kMaxReplacedInputs];
+extern TReplacedInput g_ReplacedInputs[kReplacedInputEntries];
 // Empties the table (every channel number -1).
 void ClearReplacedInputs();
-// Whether the physical channel is among the replaced inputs: all 40 entries
-// are compared, or, with stopAtEnd, those before the first -1.
+// Whether the physical channel is among the replaced inputs: the first
+// kMaxReplacedInputs entries are compared, or, with stopAtEnd, those before
+// the first -1.
 bool IsReplacedInput(int channel, bool stopAtEnd = false);
 
 // Kept while a channel set is loaded for a session.

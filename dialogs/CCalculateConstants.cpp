@@ -157,7 +157,7 @@ void CCalculateConstants::EditDesiredValue(int row) {
     return;
   }
   const CString before = list_.GetItemText(row, kDesiredColumn);
-  CInputString input(this, CInputString::kDecimalMode, 20);
+  CInputString input(this, CInputString::kDecimalMode, 0);
   input.m_strText = before;
   if (input.DoModal() != IDOK) return;
   const double desired = StringToDouble(input.m_strText);

@@ -28,7 +28,6 @@ constexpr int kTextUseSettingsInstrument = 2330;
 constexpr int kFirstConstant = 500;
 constexpr int kSettingsInstrumentOfConstant = 4;
 constexpr int kValueColumn = 2;
-constexpr int kValueLength = 20;
 
 void RegisterEditGCTemplate() {
   using win32::DialogItemTemplate;
@@ -150,7 +149,7 @@ void CEditGC::OnListDoubleClick(NMHDR* notice, LRESULT* result) {
 void CEditGC::EditRow(int row) {
   CString oldText;
   if (UpdateUsageHint(&oldText)) return;
-  CInputString input(this, CInputString::kDecimalMode, kValueLength);
+  CInputString input(this, CInputString::kDecimalMode, 0);
   input.m_strText = oldText;
   if (input.DoModal() != IDOK) return;
   const double value = StringToDouble(input.m_strText);

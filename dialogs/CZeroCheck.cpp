@@ -13,7 +13,6 @@
 #include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
-#include "win32/Thread.h"
 
 namespace {
 
@@ -49,10 +48,10 @@ CString OffsetFilePath() { return g_strDataRoot + u"\\ChannelOffset.dat"; }
 
 BEGIN_MESSAGE_MAP(CZeroCheck, CDeviceInputsDialog)
   ON_BN_CLICKED(CZeroCheck::kZeroId, &CZeroCheck::OnZeroChannels)
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CZeroCheck::CZeroCheck(CWnd* parent)
-    : CDeviceInputsDialog(IDD, parent, kListId), m_wait([](DWORD ms) { ::Sleep(ms); }) {
+CZeroCheck::CZeroCheck(CWnd* parent) : CDeviceInputsDialog(IDD, parent, kListId) {
   static const bool registered = (RegisterZeroCheckTemplate(), true);
   (void)registered;
 }
@@ -89,7 +88,9 @@ void CZeroCheck::ReadStoredOffsets() {
 
 // Settles each input with a short time constant, refines it with a longer
 // one and holds the zero reached; then keeps what the device settled on.
+// The buttons stay disabled from the start of the run to its end.
 void CZeroCheck::OnZeroChannels() {
+  if (ZeroRunning()) return;
   const CString title = LoadLangString(kTextNewValue);
   LVCOLUMN column{};
   column.mask = LVCF_TEXT;
@@ -102,26 +103,51 @@ void CZeroCheck::OnZeroChannels() {
   m_offsets = TChannelOffsetRecord{};
   const CString& setName = ChannelSetName();
   std::copy_n(setName.GetString(), std::min(setName.GetLength(), 255), m_offsets.channelSet);
-  // A device that fails a call keeps the zero it had; the file still keeps
-  // what could be read.
+  if (!StartZeroRun()) FinishZeroRun();
+}
+
+// A device that fails a call keeps the zero it had; the file still keeps
+// what could be read.
+bool CZeroCheck::StartZeroRun() {
+  const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
+  if (!device.StartChannels || !device.SetAutoZero || !device.GetChannelOffset) return false;
   try {
-    ReadNewOffsets();
+    device.StartChannels();
+    SetAutoZeroAll(0.1f);
   } catch (const _com_error&) {
+    return false;
   }
-  StoreOffsets();
-  GetDlgItem(kZeroId)->EnableWindow(TRUE);
-  GetDlgItem(IDOK)->EnableWindow(TRUE);
-  SetDlgItemText(kInstructionId, LoadLangString(kTextRemoveCables));
+  m_nZeroStage = kSettling;
+  SetTimer(kZeroTimer, kSettleMs);
+  return true;
+}
+
+bool CZeroCheck::RefineZeroRun() {
+  try {
+    SetAutoZeroAll(0.5f);
+  } catch (const _com_error&) {
+    return false;
+  }
+  m_nZeroStage = kRefining;
+  SetTimer(kZeroTimer, kRefineMs);
+  return true;
+}
+
+void CZeroCheck::OnTimer(UINT_PTR id) {
+  if (id != kZeroTimer || !ZeroRunning()) return;
+  KillTimer(kZeroTimer);
+  if (m_nZeroStage == kSettling && RefineZeroRun()) return;
+  if (m_nZeroStage == kRefining) {
+    try {
+      ReadNewOffsets();
+    } catch (const _com_error&) {
+    }
+  }
+  FinishZeroRun();
 }
 
 void CZeroCheck::ReadNewOffsets() {
   const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
-  if (!device.StartChannels || !device.SetAutoZero || !device.GetChannelOffset) return;
-  device.StartChannels();
-  SetAutoZeroAll(0.1f);
-  m_wait(500);
-  SetAutoZeroAll(0.5f);
-  m_wait(2500);
   SetAutoZeroAll(-1.0f);
   for (int row = 0; row < m_list.GetItemCount(); ++row) {
     const float offset = device.GetChannelOffset(DeviceIndexOf(row));
@@ -129,6 +155,14 @@ void CZeroCheck::ReadNewOffsets() {
     m_list.SetItemText(row, kValueColumn, OffsetText(offset));
   }
   if (device.StopChannels) device.StopChannels();
+}
+
+void CZeroCheck::FinishZeroRun() {
+  m_nZeroStage = kIdle;
+  StoreOffsets();
+  GetDlgItem(kZeroId)->EnableWindow(TRUE);
+  GetDlgItem(IDOK)->EnableWindow(TRUE);
+  SetDlgItemText(kInstructionId, LoadLangString(kTextRemoveCables));
 }
 
 void CZeroCheck::StoreOffsets() {
@@ -145,5 +179,11 @@ void CZeroCheck::StoreOffsets() {
 }
 
 void CZeroCheck::OnOK() {
-  if (CheckInputsAndClose()) EndDialog(IDOK);
+  if (!ZeroRunning() && CheckInputsAndClose()) EndDialog(IDOK);
+}
+
+// Escape or the close box during a run would leave the device averaging:
+// the run finishes first.
+void CZeroCheck::OnCancel() {
+  if (!ZeroRunning()) CDialog::OnCancel();
 }

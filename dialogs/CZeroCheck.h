@@ -5,8 +5,6 @@
 // session window gives them back to the device later.
 #pragma once
 
-#include <functional>
-
 #include "datafiles/ChannelOffsetFile.h"
 #include "dialogs/CDeviceInputsDialog.h"
 
@@ -15,22 +13,35 @@ class CZeroCheck : public CDeviceInputsDialog {
   enum { IDD = 3013 };
   static constexpr int kListId = 4302;
   static constexpr int kZeroId = 4038;
+  static constexpr UINT_PTR kZeroTimer = 1;
+  // The run's two settling waits (milliseconds).
+  static constexpr UINT kSettleMs = 500;
+  static constexpr UINT kRefineMs = 2500;
 
   explicit CZeroCheck(CWnd* parent);
 
-  // The waits of a zero run (milliseconds); tests step them.
-  std::function<void(DWORD)> m_wait;
+  bool ZeroRunning() const { return m_nZeroStage != kIdle; }
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  void OnCancel() override;
   afx_msg void OnZeroChannels();
+  afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A zero run goes on from the dialog's timer, so that the user-interface
+  // thread (and a live session's delivery on it) keeps running meanwhile.
+  enum ZeroStage { kIdle, kSettling, kRefining };
+
   void ReadStoredOffsets();
+  bool StartZeroRun();
+  bool RefineZeroRun();
   void ReadNewOffsets();
+  void FinishZeroRun();
   void StoreOffsets();
 
   TChannelOffsetRecord m_offsets{};
+  ZeroStage m_nZeroStage = kIdle;
 };

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "db/ProgramObjects.h"
 #include "mfc/CWnd.h"
 #include "win32/DialogTemplate.h"
 #include "win32/HtmlHelp.h"
@@ -44,4 +46,14 @@ inline LRESULT OpenHelpTopic(HWND dialog, LPARAM request, DWORD context) {
   const auto* info = reinterpret_cast<const HELPINFO*>(request);
   if (info && info->iContextType == HELPINFO_WINDOW) HtmlHelp(dialog, g_strHelpFilePath, HH_HELP_CONTEXT, context);
   return TRUE;
+}
+
+// The current channel-set file and the running session's working settings
+// copy, both in the data root.
+inline CString DialogChannelSetPath() { return g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile; }
+inline CString DialogWorkingCopyPath() { return g_strDataRoot + _T("\\SettingsTemp.dat"); }
+
+// Text 189 followed by the file's name or path, as a warning.
+inline void WarnFileNotOpened(HWND owner, const CString& name) {
+  ShowAppMessage(owner, LoadLangString(189) + name, MB_OK | MB_ICONWARNING);
 }

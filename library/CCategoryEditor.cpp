@@ -690,7 +690,7 @@ LRESULT CCategoryEditor::OnPackagingDone(WPARAM, LPARAM mark) {
   if (mark != kPackagingDoneMark || !m_packagingThread.joinable()) return 0;
   m_packagingThread.join();
   m_list.SetItemState(-1, 0, LVIS_SELECTED);
-  if (m_pWaitDlg != nullptr && m_pWaitDlg->m_hWnd != nullptr) m_pWaitDlg->SendMessage(WM_CLOSE);
+  if (m_pWaitDlg != nullptr) m_pWaitDlg->Finish();
   return 0;
 }
 

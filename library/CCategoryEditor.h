@@ -20,6 +20,8 @@
 
 struct NMHDR;
 
+class CWarningDlg;
+
 class CCategoryEditor : public CDialog {
  public:
   enum { IDD = 3175 };
@@ -104,5 +106,5 @@ class CCategoryEditor : public CDialog {
   int m_nProtocol = -1;
   std::vector<CString> m_packNames;  // what the worker packs
   std::thread m_packagingThread;
-  CDialog* m_pWaitDlg = nullptr;
+  CWarningDlg* m_pWaitDlg = nullptr;
 };

@@ -17,7 +17,7 @@
 #include "db/UnitRecords.h"
 #include "dialogs/CSetConfiguration.h"
 #include "mfc/CDataExchange.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "review/FilterCombo.h"
 #include "review/SortOrder.h"
 #include "datafiles/GlobalOptions.h"

@@ -22,7 +22,7 @@
 #include "dialogs/CWarningDlg.h"
 #include "mfc/CDataExchange.h"
 #include "review/CEditProtocol.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "review/FilterCombo.h"
 #include "scripts/CScriptCompatibility.h"
 #include "datafiles/GlobalOptions.h"
@@ -579,7 +579,7 @@ LRESULT CSelectProtocol::OnComponentCheckDone(WPARAM, LPARAM lParam) {
   if (lParam != 1 || !m_checkThread.joinable()) return 0;
   // Posting was the worker's last act: it ends at once.
   m_checkThread.join();
-  if (m_pWaitDialog != nullptr) m_pWaitDialog->SendMessage(WM_CLOSE);
+  if (m_pWaitDialog != nullptr) m_pWaitDialog->Finish();
   return 0;
 }
 

@@ -11,7 +11,7 @@
 #include "db/ClientRecords.h"
 #include "db/SettingsRecords.h"
 #include "mfc/CDataExchange.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"

@@ -16,7 +16,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CShowPhysicalChannels.h"
 #include "mfc/CDataExchange.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "review/FilterCombo.h"
 #include "review/SortOrder.h"
 #include "datafiles/GlobalOptions.h"

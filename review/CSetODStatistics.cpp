@@ -13,7 +13,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "review/CTrendGraphColor.h"
 #include "win32/DialogTemplate.h"
 

@@ -18,6 +18,7 @@
 
 struct PROCESSENTRY32W;
 struct SessionNeeds;
+class CWarningDlg;
 class CRecSettings;
 namespace FMOD {
 class Sound;
@@ -143,7 +144,7 @@ class CFocuslineDlg : public CDialog {
   CString m_strWearableSessionsFolder;
   bool m_bBloodPressureUnitOpen = false;
   CWnd* m_pSessionWindow = nullptr;
-  CWnd* m_pWaitDialog = nullptr;
+  CWarningDlg* m_pWaitDialog = nullptr;
   // The sound system and the sound the session roads leave with the
   // launcher; it releases them when it goes.
   FMOD::System* m_pSoundSystem = nullptr;

@@ -8,6 +8,7 @@
 #include "db/ClientRecords.h"
 #include "db/SettingsRecords.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/CWarningDlg.h"
 #include "gdi/Icons.h"
 #include "mfc/CPaintDC.h"
 #include "reports/CSetPreDefinedLabels.h"
@@ -239,7 +240,7 @@ bool CFocuslineDlg::StartWorker(LPTHREAD_START_ROUTINE routine) {
 LRESULT CFocuslineDlg::OnWorkerFinished(WPARAM, LPARAM lParam) {
   if (lParam != 1 || m_hWorker == nullptr) return 0;
   WaitForSingleObject(m_hWorker, INFINITE);
-  if (m_pWaitDialog != nullptr) m_pWaitDialog->SendMessage(WM_CLOSE);
+  if (m_pWaitDialog != nullptr) m_pWaitDialog->Finish();
   CloseHandle(m_hWorker);
   m_hWorker = nullptr;
   return 0;

@@ -20,7 +20,7 @@
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CMainFrame.h"
 #include "datafiles/GlobalOptions.h"

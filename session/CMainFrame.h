@@ -43,6 +43,7 @@ class CRecSessions;
 class CRecStepDurations;
 class CRecVCSettings;
 class SessionToolBarImages;
+class CWarningDlg;
 struct TChannelOffsetRecord;
 
 // The program's session channel set: the program's own unless a test or
@@ -146,8 +147,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // the key's own character (keypad digits as digits, 58 to 64 nothing).
   CString GetEventLabelText(int labelId);
   // Gives the EMG inputs back the offsets of the last zero run when they
-  // were taken for this channel set.
-  void RestoreChannelOffsets();
+  // were taken for this channel set, and from then on has negative EMG
+  // samples read as 0 (the acquisition's rmsEmgClampNegative).
+  void ApplyStoredChannelOffsets();
   static int GetComboSelectionData(CComboBox& combo);
   void EditVcSettingsFromDialog(void* context, int channel);
   // The buffers the current screen reads, in list order.
@@ -247,6 +249,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OnZero();
   void OnPlatformCalibration();
   bool RunDeviceInputsDialog(CDeviceInputsDialog& dialog);
+  // Sensor locations: edited in a modal dialog, looked up in one window of
+  // their own per session window.
+  void OnSensorLocations();
+  void OnSessionSensorLocations();
+  void OnUpdateSensorLocations(CCmdUI* cmdUI);
+  void OnUpdateSessionSensorLocations(CCmdUI* cmdUI);
 
   // ---- What a running script asks of the window ----
   CWnd* Window() override { return this; }
@@ -364,9 +372,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SaveRecordedSession();
   void StoreSessionSettingsFile();
   bool StoreStimulusSeeds();
-  void ApplyStoredChannelOffsets();
-
-  bool m_bChannelOffsetsApplied = false;
   void AddSettingsChangeEvents();
   int m_nSettingsChangeCounter = 0;  // numbers the changes the channel set does not describe
   void CloseSessionWindow();
@@ -464,7 +469,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   std::atomic<bool> m_bWaitingForEncoder{false};
   int m_nGapMarks[4] = {-1, -1, -1, -1};
   int m_nGapCount = 0;
-  CDialog* m_pEncoderWaitNotice = nullptr;
+  CWarningDlg* m_pEncoderWaitNotice = nullptr;
 
   void OnTimer(UINT_PTR id);
   afx_msg void OnStartCommand();

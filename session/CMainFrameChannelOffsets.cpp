@@ -21,7 +21,7 @@ constexpr int kStoredChannels = 40;
 
 }  // namespace
 
-void CMainFrame::RestoreChannelOffsets() {
+void CMainFrame::ApplyStoredChannelOffsets() {
   const CString& setName = Program().m_strCurrentChannelSetFile;
   CADODatabase database;
   if (!contentcopy::IsPlainName(setName) || !OpenDataFile(database, g_strDataRoot + u"\\Channels\\" + setName)) {
@@ -53,7 +53,7 @@ void CMainFrame::RestoreChannelOffsets() {
 
 void CMainFrame::ApplyStoredOffsets(CRecPhysChan& emg, const TChannelOffsetRecord& stored) {
   const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
-  for (int encoder = 0; encoder < g_nNumberOfEncoders; ++encoder) {
+  for (int encoder = 0; encoder < m_channelSet.GetEncoderCount(); ++encoder) {
     const uint32_t sensors = static_cast<uint32_t>(device.GetSensorStatus(encoder));
     for (int input = 0; input < kInputsPerEncoder; ++input) {
       const int channel = encoder * kInputsPerEncoder + input + 1;

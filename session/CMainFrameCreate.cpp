@@ -149,7 +149,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   acq::Acquisition().m_values.rmsEmgClampNegative = false;
   if (InLiveSession()) {
     ClearMultiSettingsList();
-    RestoreChannelOffsets();
+    ApplyStoredChannelOffsets();
   } else {
     m_strDuration = FormatSecondsHMS(acq::Acquisition().m_values.reviewDuration);
   }

@@ -95,7 +95,7 @@ void CMainFrame::OnOffset() {
 // The offsets go back to the device whatever the dialog's end.
 void CMainFrame::OnZero() {
   CZeroCheck dialog(this);
-  if (RunDeviceInputsDialog(dialog)) RestoreChannelOffsets();
+  if (RunDeviceInputsDialog(dialog)) ApplyStoredChannelOffsets();
 }
 
 // Both dialogs set the device's automatic zeroing and read its offsets.

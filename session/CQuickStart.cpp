@@ -9,7 +9,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "mfc/CDataExchange.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "review/FilterCombo.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"

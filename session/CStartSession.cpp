@@ -21,7 +21,7 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "mfc/CDataExchange.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "review/CEditProtocol.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"

@@ -18,6 +18,8 @@
 #include "session/ClientList.h"
 #include "win32/Thread.h"
 
+class CWarningDlg;
+
 class CStartSession : public CReviewListDialog {
  public:
   enum { IDD = 3113 };
@@ -146,5 +148,5 @@ class CStartSession : public CReviewListDialog {
   int m_nSelectedSessionRow = -1;
   bool m_bInitialised = false;
   HANDLE m_hWorker = nullptr;
-  CDialog* m_pWaitBox = nullptr;
+  CWarningDlg* m_pWaitBox = nullptr;
 };

@@ -109,7 +109,7 @@ LRESULT CStartSession::OnComponentCheckDone(WPARAM, LPARAM lParam) {
   // Posting was the worker's last act, so this wait is short; a worker is
   // never killed.
   WaitForSingleObject(m_hWorker, INFINITE);
-  if (m_pWaitBox != nullptr) m_pWaitBox->SendMessage(WM_CLOSE);
+  if (m_pWaitBox != nullptr) m_pWaitBox->Finish();
   CloseHandle(m_hWorker);
   m_hWorker = nullptr;
   return 0;

@@ -8,7 +8,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ProgramObjects.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "session/CStartSession.h"
 #include "win32/FileApi.h"
 

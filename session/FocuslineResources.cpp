@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "datafiles/DrawnBitmap.h"
 #include "gdi/Gdi.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CGlobalPreferences.h"
@@ -182,41 +183,11 @@ void RegisterAdvancedPage() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
 }
 
-// A 24-bit bottom-up BMP file of the picture that `color` paints pixel by
-// pixel.
-std::vector<uint8_t> BmpFile(int width, int height, const std::function<COLORREF(int x, int y)>& color) {
-  const int rowBytes = (width * 3 + 3) & ~3;
-  const uint32_t pixelBytes = static_cast<uint32_t>(rowBytes * height);
-  std::vector<uint8_t> file(54 + pixelBytes, 0);
-  const auto put32 = [&file](size_t offset, uint32_t value) { std::memcpy(&file[offset], &value, 4); };
-  const auto put16 = [&file](size_t offset, uint16_t value) { std::memcpy(&file[offset], &value, 2); };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, static_cast<uint32_t>(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(width));
-  put32(22, static_cast<uint32_t>(height));
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, pixelBytes);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = &file[54 + static_cast<size_t>((height - 1 - y) * rowBytes)];
-    for (int x = 0; x < width; ++x) {
-      const COLORREF c = color(x, y);
-      row[x * 3] = GetBValue(c);
-      row[x * 3 + 1] = GetGValue(c);
-      row[x * 3 + 2] = GetRValue(c);
-    }
-  }
-  return file;
-}
-
 }  // namespace
 
 // A teal disc with a pale pulse line across it.
 std::vector<uint8_t> DrawLauncherIcon() {
-  return BmpFile(32, 32, [](int x, int y) -> COLORREF {
+  return DrawnBmpFile(32, 32, [](int x, int y) -> COLORREF {
     const int dx = x - 16;
     const int dy = y - 16;
     if (dx * dx + dy * dy > 15 * 15) return RGB(255, 255, 255);
@@ -230,7 +201,7 @@ std::vector<uint8_t> DrawLauncherIcon() {
 // buttons stretch over their whole face.
 std::vector<uint8_t> DrawButtonFace() {
   constexpr int kHeight = 48;
-  return BmpFile(8, kHeight, [](int, int y) -> COLORREF {
+  return DrawnBmpFile(8, kHeight, [](int, int y) -> COLORREF {
     const int lift = 60 * (kHeight - 1 - y) / (kHeight - 1);
     return RGB(lift / 2, 123 + lift, 123 + lift);
   });

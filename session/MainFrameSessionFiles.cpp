@@ -12,7 +12,6 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "acquisition/CPhysChannel.h"
-#include "mfc/CFile.h"
 #include "win32/FileApi.h"
 
 #include <iterator>
@@ -45,28 +44,6 @@ CString SettingsChangeLabel(CRecVirtChan& channels, CRecGeneralConstant& constan
   }
   label.Format(_T("(%c%d) MS%d"), kind, shown, counter);
   return label;
-}
-
-// "ChannelOffset.dat" of the data root, as the zero and offset dialog
-// writes it: the channel set it was made for, then one offset per
-// physical channel 1 to 40.
-#pragma pack(push, 1)
-struct TChannelOffsetFile {
-  char16_t channelSet[256];
-  float offsets[40];
-};
-#pragma pack(pop)
-static_assert(sizeof(TChannelOffsetFile) == 672);
-
-constexpr int kChannelsPerEncoder = 10;
-
-bool ReadChannelOffsetFile(TChannelOffsetFile& file) {
-  CFile in;
-  if (!in.Open(g_strDataRoot + _T("\\ChannelOffset.dat"), CFile::modeRead | CFile::shareDenyNone)) return false;
-  if (in.GetLength() != sizeof file) return false;
-  if (in.Read(&file, sizeof file) != sizeof file) return false;
-  file.channelSet[255] = 0;
-  return true;
 }
 
 // Makes the table's first row the current one for editing, or a new row
@@ -133,44 +110,6 @@ void CMainFrame::StoreSessionSettingsFile() {
 
 // The offsets the user stored for this channel set's voltage inputs go to
 // the devices, for the inputs whose sensors are connected.
-void CMainFrame::ApplyStoredChannelOffsets() {
-  const CString& name = Program().m_strCurrentChannelSetFile;
-  CADODatabase channelSet;
-  if (!OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + name)) {
-    ShowAppMessage(m_hWnd, LoadLangString(189) + name, MB_OK | MB_ICONWARNING);
-    return;
-  }
-  CRecPhysChan channels(&channelSet);
-  try {
-    channels.Open(CADORecordset::openQuery,
-                  _T("SELECT * FROM PhysicalChannels WHERE SensorType = 1 OR SensorType = 2 ORDER BY PChannelNumber ASC "),
-                  true);
-  } catch (CADOException* error) {
-    error->Delete();
-    ReportOutdatedDataFile(m_hWnd, name);
-    return;
-  }
-  if (channels.IsEOF()) return;
-  TChannelOffsetFile stored{};
-  if (!ReadChannelOffsetFile(stored) || name != CString(stored.channelSet)) return;
-  m_bChannelOffsetsApplied = true;
-  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
-  if (!table.GetSensorStatus || !table.SetChannelOffset) return;
-  constexpr int kStoredChannels = static_cast<int>(std::size(stored.offsets));
-  for (int encoder = 0; encoder < m_channelSet.GetEncoderCount(); ++encoder) {
-    const int32_t sensors = table.GetSensorStatus(encoder);
-    for (int slot = 0; slot < kChannelsPerEncoder; ++slot) {
-      const int number = kChannelsPerEncoder * encoder + slot + 1;
-      if (number > kStoredChannels || (sensors & (1 << slot)) == 0) continue;
-      CString criteria;
-      criteria.Format(_T("PChannelNumber = %d"), number);
-      CPhysChannel* channel = m_channelSet.FindPhysChannel(number);
-      if (channel && channels.Find(criteria))
-        table.SetChannelOffset(static_cast<int32_t>(channel->handle), stored.offsets[number - 1]);
-    }
-  }
-}
-
 void CMainFrame::AddSettingsChangeEvents() {
   const CString& name = Program().m_strCurrentChannelSetFile;
   CADODatabase channelSet;

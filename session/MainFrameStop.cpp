@@ -2,6 +2,7 @@
 // deferred save of a script stopped early, and the offer of another
 // recording once the session is saved.
 #include "acquisition/AcquisitionThread.h"
+#include "acquisition/AcquisitionValues.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -150,6 +151,6 @@ void CMainFrame::OfferAnotherSession() {
   m_channelSet.ResetPosition();
   m_reviewWindowStart = 0.0;
   RefreshAllInstruments();
-  m_bChannelOffsetsApplied = false;
+  acq::Acquisition().m_values.rmsEmgClampNegative = false;
   ApplyStoredChannelOffsets();
 }

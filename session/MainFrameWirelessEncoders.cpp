@@ -77,24 +77,23 @@ LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
 
 void CMainFrame::WaitForEncoderData(const CString& text) {
   m_bWaitingForEncoder = true;
-  CWarningDlg notice(0, this);
-  notice.m_strText = text;
-  std::atomic<bool> closedByUser{false};
+  CWarningDlg notice(text.GetString(), this);
+  std::atomic<bool> noticeClosed{false};
   const HWND window = m_hWnd;
   const DWORD start = GetTickCount();
-  std::thread watcher([this, window, start, &closedByUser] {
-    while (m_bWaitingForEncoder && !closedByUser && GetTickCount() - start < kWaitLimitMs) Sleep(kPollMs);
-    if (!closedByUser) ::PostMessage(window, sessionwnd::kEncoderWaitEnded, m_bWaitingForEncoder ? 1 : 0, 0);
+  std::thread watcher([this, window, start, &noticeClosed] {
+    while (m_bWaitingForEncoder && !noticeClosed && GetTickCount() - start < kWaitLimitMs) Sleep(kPollMs);
+    if (!noticeClosed) ::PostMessage(window, sessionwnd::kEncoderWaitEnded, m_bWaitingForEncoder ? 1 : 0, 0);
   });
   m_pEncoderWaitNotice = &notice;
   notice.DoModal();
   m_pEncoderWaitNotice = nullptr;
-  closedByUser = true;
+  noticeClosed = true;
   watcher.join();
 }
 
 LRESULT CMainFrame::OnEncoderWaitEnded(WPARAM timedOut, LPARAM) {
-  if (m_pEncoderWaitNotice) m_pEncoderWaitNotice->EndDialog(IDOK);
+  if (m_pEncoderWaitNotice) m_pEncoderWaitNotice->Finish();
   if (timedOut == 0 || !m_bWaitingForEncoder) return 0;
   CString text = LoadLangString(2784) + _T(" ") + LoadLangString(2785);
   if (m_bLowBattery) text += _T("\n\n") + LoadLangString(2783) + ListLowBatteryDevices();

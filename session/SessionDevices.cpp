@@ -15,7 +15,7 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "devices/peripherals/Sphygmor.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/MainSettingsFile.h"

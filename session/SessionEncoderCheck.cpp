@@ -18,7 +18,7 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "dialogs/CPhysChannelConfig.h"
-#include "review/BusyCursor.h"
+#include "datafiles/BusyCursor.h"
 #include "session/CFocuslineDlg.h"
 #include "session/SessionDevices.h"
 #include "session/SessionNumbers.h"
@@ -215,6 +215,8 @@ bool FinishDeviceSetup(CFocuslineDlg& launcher) {
   }
   if (g_nCurrentEncoderProtocol != kWirelessProtocol) {
     CPhysChannelConfig connections;
+    connections.m_bBalancePlatformUsed = state.balancePlatformUsed;
+    connections.m_bBalancePlatformPresent = state.balancePlatformConnected;
     if (connections.DoModal() != IDOK) return GiveUpDevices();
     if (connections.m_bAVSyncDetected) SetAVSyncList(&Program().m_listAVSync);
   }

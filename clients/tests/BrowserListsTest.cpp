@@ -165,3 +165,39 @@ TEST_F(BrowserTest, AFillDeletesTheSettingChangesOfScriptSessionsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace browsertest;
+
+// The criteria command works on the one selected session, and not on a
+// compressed one.
+TEST_F(BrowserTest, TheCriteriaCommandOpensTheDialogForTheSelectedSessionOnly) {
+  WriteSettings(0, 1);
+  AddClients({{_T("Ana"), _T("Ruiz"), 1}});
+  AddSessions({{1, 1, _T("set.chs"), true, false, 45001}, {1, 2, _T("walk.prt"), false, true, 45002}});
+  {
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(CString((Root() / "Channels" / "set.chs").u16string().c_str())));
+    ASSERT_TRUE(set.Execute(_T("INSERT INTO PhysicalChannels (PChannelNumber, EncoderNumber, EncoderChannel, SensorType) ")
+                            _T("VALUES (1, 1, 'A', 1)")));
+  }
+  RunBrowser([](CMainDatabaseDlg&, HWND hwnd) {
+    const auto criteria = [hwnd] { ::SendMessage(hwnd, WM_COMMAND, CMainDatabaseDlg::kCriterionsCommand, 0); };
+    SelectRows(hwnd, CMainDatabaseDlg::kSessionList, {});
+    criteria();
+    SelectRows(hwnd, CMainDatabaseDlg::kSessionList, {1});
+    criteria();
+    SelectRows(hwnd, CMainDatabaseDlg::kSessionList, {0});
+    criteria();
+    EXPECT_EQ(g_nCurrentSessionID, 1);
+  });
+  // The dialog ran once, for the selected session, whose folder holds no
+  // settings file here.
+  std::vector<std::u16string> seen;
+  for (const auto& box : boxes)
+    if (box == Text(2254) || box == Text(919) || box == Text(189) + u"Settings.dat") seen.push_back(box);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{Text(2254), Text(919), Text(189) + u"Settings.dat"}));
+}
+
+}  // namespace

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <type_traits>
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "SteppedClock.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
@@ -24,7 +26,8 @@ using namespace dialogtest;
 // What the zero run asked of the device.
 struct DeviceLog {
   std::vector<std::pair<int, float>> autoZero;
-  std::vector<DWORD> waits;
+  std::vector<DWORD> waits;  // between the zeroing steps of a run
+  int deliveryTicks = 0;     // a live session's timer on the same thread
   int started = 0, stopped = 0;
 };
 DeviceLog g_log;
@@ -84,6 +87,10 @@ class DeviceInputs : public acqtest::ChannelSetFilesTest {
         Dialog::IDD,
         [&](HWND hwnd) -> win32::ModalAnswer {
           drive(hwnd);
+          // A zero run left going is taken through its steps at once.
+          if constexpr (std::is_same_v<Dialog, CZeroCheck>) {
+            while (dialog.ZeroRunning()) ::SendMessage(hwnd, WM_TIMER, CZeroCheck::kZeroTimer, 0);
+          }
           if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
           return std::nullopt;
         },
@@ -97,7 +104,6 @@ class DeviceInputs : public acqtest::ChannelSetFilesTest {
   }
   INT_PTR Run(const std::function<void(HWND)>& drive) {
     CZeroCheck dialog(nullptr);
-    dialog.m_wait = [](DWORD ms) { g_log.waits.push_back(ms); };
     return Run(dialog, drive);
   }
   static std::vector<std::u16string> Column(HWND hwnd, int list, int column) {
@@ -152,11 +158,32 @@ TEST_F(DeviceInputs, ShowsStoredOffsetsOnlyForThisChannelSet) {
   }
 }
 
+// The run goes on from the dialog's timer: the clock is stepped as a
+// session's delivery timer would see it, and that timer keeps firing.
 TEST_F(DeviceInputs, AZeroRunSettlesHoldsAndKeepsTheReportedOffsets) {
   MakeSet();
   WriteOffsets(u"other.chs", 9.0f);
+  testsupport::SteppedClock clock;
   Run([&](HWND hwnd) {
+    const UINT_PTR delivery = ::SetTimer(nullptr, 0, 125, [](HWND, UINT, UINT_PTR, DWORD) { ++g_log.deliveryTicks; });
     Click(hwnd, CZeroCheck::kZeroId);
+    EXPECT_FALSE(Enabled(hwnd, CZeroCheck::kZeroId));
+    EXPECT_FALSE(Enabled(hwnd, IDOK));
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);  // Escape waits for the run's end
+    size_t seen = g_log.autoZero.size();
+    DWORD since = 0;
+    for (DWORD elapsed = 0; elapsed < 4000 && g_log.stopped == 0; elapsed += 125) {
+      clock.Advance(std::chrono::milliseconds(125));
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      if (g_log.autoZero.size() != seen) {
+        g_log.waits.push_back(elapsed + 125 - since);
+        since = elapsed + 125;
+        seen = g_log.autoZero.size();
+      }
+    }
+    ::KillTimer(nullptr, delivery);
+    EXPECT_GE(g_log.deliveryTicks, 20) << "the thread kept delivering";
     EXPECT_EQ(Column(hwnd, 2), (std::vector<std::u16string>{u"1.50", u"3.50"}));
     EXPECT_EQ(DialogItemText(hwnd, CZeroCheck::kInstructionId), Text(343));
     EXPECT_TRUE(Enabled(hwnd, IDOK));

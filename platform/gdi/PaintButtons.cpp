@@ -1,5 +1,6 @@
 // Buttons (push, default, check box, radio, group box) and statics.
 #include "gdi/ControlPaint.h"
+#include "gdi/Icons.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
 
@@ -225,7 +226,10 @@ void PaintStatic(HWND hwnd, HDC hdc, const RECT& client) {
   RECT inside = client;
   if (style & SS_SUNKEN) DrawEdge(hdc, &inside, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   if (type == SS_BITMAP) return PaintStaticBitmap(hwnd, hdc, inside, style);
-  if (type == SS_ICON) return;  // icons belong to the window system and are not drawn here
+  if (type == SS_ICON) {
+    DrawIcon(hdc, inside.left, inside.top, reinterpret_cast<HICON>(SendMessage(hwnd, STM_GETICON, 0, 0)));
+    return;
+  }
   PaintStaticText(hwnd, hdc, inside, style);
 }
 

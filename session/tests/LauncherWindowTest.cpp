@@ -18,6 +18,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/CWarningDlg.h"
 #include "gdi/WindowDc.h"
 #include "library/CCategoryEditor.h"
 #include "media/CStorageEditor.h"
@@ -264,17 +265,13 @@ DWORD SlowWorker(LPVOID launcher) {
 TEST(LauncherWindow, AFinishedWorkerIsWaitedForNeverKilled) {
   FreshDataRoot();
   win32::ScriptedResponder responder;
+  responder.OnDialog(CWarningDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
   RunLauncher(responder, [](CFocuslineDlg& launcher) {
-    CWnd wait;
-    ASSERT_TRUE(wait.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    CWarningDlg wait(2634, &launcher);
     launcher.m_pWaitDialog = &wait;
     ASSERT_TRUE(launcher.StartWorker(SlowWorker));
-    for (int i = 0; i < 500 && ::IsWindow(wait.m_hWnd); ++i) {
-      win32::test::PumpMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    EXPECT_EQ(wait.DoModal(), IDOK);
     // The wait box closed only once the worker had returned by itself.
-    EXPECT_FALSE(::IsWindow(wait.m_hWnd));
     EXPECT_TRUE(g_workerEnded);
     launcher.m_pWaitDialog = nullptr;
   });

@@ -334,6 +334,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   // that the program knows as COM3.
   sim::LegacySettings encoder;
   encoder.serialNumber = 4711;
+  encoder.sensorStatus = 0b11;  // sensors on inputs A and B, the set's two
   sim::MultiplexedStream stream(sim::MultiplexedModel::Lumeric, encoder, Wave);
   sim::PtyEncoderServer serialLine(stream);
   ASSERT_TRUE(serialLine.Start());
@@ -387,11 +388,8 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   SaveStep("4-screens");
   ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK)));
 
-  // The devices come up: the connections dialog is confirmed.
-  const auto connections = windows.AwaitNew();
-  ASSERT_TRUE(connections) << "no connections dialog";
-  SaveStep("5-connections");
-  ASSERT_TRUE(ClickIn(*connections, TemplatePlaces(CPhysChannelConfig::IDD).Centre(IDOK)));
+  // The devices come up with every sensor the set expects on its input:
+  // the connections check closes by itself, unseen.
 
   // The encoders are new to this client's sessions: their type is confirmed.
   const auto confirmation = windows.AwaitNew();

@@ -1228,7 +1228,8 @@ int32_t TakeOffset(int32_t channel, float offset) {
 }
 
 // The offsets the user stored reach the device only for the channel set
-// they were stored for, from a file of the right size, for voltage inputs
+// they were stored for (by its exact name), from a file that holds a whole
+// record (a longer one is read as far as the record goes), for voltage inputs
 // whose sensors are connected.
 TEST_F(LiveRunTest, StoredChannelOffsetsReachOnlyConnectedVoltageInputsOfTheirChannelSet) {
   fs::create_directories(DataRoot() / "Channels");
@@ -1254,7 +1255,7 @@ TEST_F(LiveRunTest, StoredChannelOffsetsReachOnlyConnectedVoltageInputsOfTheirCh
   struct Case {
     const char* what;
     std::u16string storedFor;
-    size_t extraBytes;
+    int sizeChange;  // bytes more (or fewer) than the 672 of a record
     int32_t sensors;
     bool sent;
   };
@@ -1262,20 +1263,23 @@ TEST_F(LiveRunTest, StoredChannelOffsetsReachOnlyConnectedVoltageInputsOfTheirCh
       {"this set, sensor on", u"Run.chs", 0, 0b01, true},
       {"this set, sensor off", u"Run.chs", 0, 0b10, false},
       {"another set", u"Other.chs", 0, 0b01, false},
-      {"a file of another size", u"Run.chs", 4, 0b01, false},
+      {"this set in other letter case", u"run.chs", 0, 0b01, false},
+      {"a byte short", u"Run.chs", -1, 0b01, false},
+      {"a byte more: the record is read", u"Run.chs", 1, 0b01, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string bytes(672 + c.extraBytes, '\0');
+    std::string bytes(size_t(672 + c.sizeChange), '\0');
     std::memcpy(bytes.data(), c.storedFor.data(), c.storedFor.size() * sizeof(char16_t));
     const float offsets[2] = {12.5f, -3.0f};
-    std::memcpy(bytes.data() + 512, offsets, sizeof offsets);
+    std::memcpy(bytes.data() + 512, offsets, std::min(sizeof offsets, bytes.size() - 512));
     sessiontest::WriteFile(DataRoot() / "ChannelOffset.dat", bytes);
     g_sentOffsets.clear();
     g_sensorStatus = c.sensors;
-    frame->m_bChannelOffsetsApplied = false;
+    bool& clamped = acq::Acquisition().m_values.rmsEmgClampNegative;
+    clamped = false;
     frame->ApplyStoredChannelOffsets();
-    EXPECT_EQ(frame->m_bChannelOffsetsApplied, c.storedFor == u"Run.chs" && c.extraBytes == 0);
+    EXPECT_EQ(clamped, c.storedFor == u"Run.chs" && c.sizeChange >= 0);
     using Sent = std::vector<std::pair<int32_t, float>>;
     const Sent expected = c.sent ? Sent{{handle, 12.5f}} : Sent{};
     EXPECT_EQ(g_sentOffsets, expected);
@@ -1340,6 +1344,62 @@ TEST_F(LiveRunTest, ResumingAWirelessSessionThatLostItsEncoderReopensItFirst) {
   table = kept;
   TheSessionDeviceState().deviceSerials[0] = serial;
   g_nCurrentEncoderProtocol = protocol;
+}
+
+}  // namespace
+
+namespace {
+
+class SensorLocationsCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override { enabled = on != FALSE; }
+  bool enabled = false;
+};
+
+// The editor is offered while the set has an EEG or EMG input that no
+// constant replaces; the stored locations' window once there are some, and
+// a second request only brings the one window forward.
+TEST_F(LiveRunTest, TheSensorLocationCommandsFollowTheSetAndKeepOneWindow) {
+  fs::create_directories(DataRoot() / "Channels");
+  const fs::path channelSet = DataRoot() / "Channels" / "Run.chs";
+  fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channelSet);
+  fixture::AddRow<CRecChannelSetInfo>(SuitePath(channelSet), [](CRecChannelSetInfo& row) {
+    row.Description = _T("Run");
+    row.NumberOfEncoders = 1;
+  }, true);
+  fixture::AddRow<CRecPhysChan>(SuitePath(channelSet), [](CRecPhysChan& row) {
+    row.PChannelNumber = 1;
+    row.EncoderNumber = 1;
+    row.EncoderChannel = _T("A");
+    row.SensorType = 1;
+  });
+  ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
+  const auto enabled = [this](void (CMainFrame::*update)(CCmdUI*)) {
+    SensorLocationsCmdUI ui;
+    (frame->*update)(&ui);
+    return ui.enabled;
+  };
+  const CString workingCopy = SuitePath(DataRoot() / "SettingsTemp.dat");
+  ASSERT_TRUE(WriteSessionFileTrailer(workingCopy, false, true));
+  ClearReplacedInputs();
+  EXPECT_TRUE(enabled(&CMainFrame::OnUpdateSensorLocations));
+  g_ReplacedInputs[0] = {1, 1.0f, 256};
+  EXPECT_FALSE(enabled(&CMainFrame::OnUpdateSensorLocations)) << "its only input is replaced";
+  ClearReplacedInputs();
+
+  EXPECT_FALSE(enabled(&CMainFrame::OnUpdateSessionSensorLocations)) << "no location stored yet";
+  fixture::AddRow<CRecSensorLocations>(workingCopy, [](CRecSensorLocations& row) {
+    row.PChannelNumber = 1;
+    row.Location = _T("Soleus");
+  });
+  EXPECT_TRUE(enabled(&CMainFrame::OnUpdateSessionSensorLocations));
+  frame->SendMessage(WM_COMMAND, sessionwnd::kSensorLocations, 0);
+  CWnd* const first = frame->m_pSensorLocationsWnd;
+  ASSERT_NE(first, nullptr);
+  frame->SendMessage(WM_COMMAND, sessionwnd::kSensorLocations, 0);
+  EXPECT_EQ(frame->m_pSensorLocationsWnd, first) << "one window per session window";
+  first->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(frame->m_pSensorLocationsWnd, nullptr) << "closing tells the window";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The program's animated busy cursor (resource 3049) while a long list is
-// filled; the previous cursor comes back at the end of the scope.
+// filled or devices are asked; the previous cursor comes back at the end of
+// the scope.
 #pragma once
 
 #include "win32/Module.h"

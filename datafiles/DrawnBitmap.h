@@ -1,0 +1,12 @@
+// Pictures the program draws itself instead of shipping them: the bytes of
+// a 24-bit bottom-up BMP file whose pixels a function paints one by one,
+// handed to the image resource loader under the picture's number.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "gdi/GdiTypes.h"
+
+std::vector<uint8_t> DrawnBmpFile(int width, int height, const std::function<COLORREF(int x, int y)>& color);

@@ -1,0 +1,34 @@
+// Where the session's EEG and EMG sensors sit: the modal editor of the
+// locations (offered while the set has an input it lists) and the one
+// read-only window of the stored locations (offered once there are some).
+#include "dialogs/CSensorLocations.h"
+#include "dialogs/CSessionSensorLocations.h"
+#include "session/CMainFrame.h"
+
+void CMainFrame::OnSensorLocations() {
+  CSensorLocations dialog(this);
+  dialog.DoModal();
+}
+
+void CMainFrame::OnUpdateSensorLocations(CCmdUI* cmdUI) { cmdUI->Enable(CSensorLocations::HasListedChannels()); }
+
+// A second request only brings the open window forward; the window shows
+// even when it could not be filled.
+void CMainFrame::OnSessionSensorLocations() {
+  if (m_pSensorLocationsWnd && m_pSensorLocationsWnd->m_hWnd) {
+    ::SetActiveWindow(m_pSensorLocationsWnd->m_hWnd);
+    return;
+  }
+  auto* window = new CSessionSensorLocations(this, [this] { ForgetSensorLocationsWindow(); });
+  window->CreateAndFill();
+  if (!window->m_hWnd) {
+    delete window;  // never a window: nothing would delete it
+    return;
+  }
+  m_pSensorLocationsWnd = window;
+  window->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnUpdateSessionSensorLocations(CCmdUI* cmdUI) {
+  cmdUI->Enable(CSessionSensorLocations::HasStoredLocations());
+}
