@@ -10,53 +10,22 @@
 
 #include "AviFile.h"
 #include "DialogTestSupport.h"
+#include "PlayerHost.h"
 #include "TempDir.h"
 #include "dialogs/CQZAVIControl.h"
 #include "instruments/tests/ProgramControls.h"
-#include "mfc/CDataExchange.h"
-#include "mfc/CDialog.h"
 #include "mfc/Exceptions.h"
 #include "win32/Input.h"
 #include "win32/Responder.h"
 
-namespace {
+namespace player_control_test {
 
-constexpr UINT kHostTemplate = 5611;
-constexpr int kPlayerId = 8012;
+using CAviHost = CPlayerHost<CQZAVIControl>;
+constexpr int kPlayerId = CAviHost::kPlayerId;
 enum : DISPID { kRepeat = 2, kSpeed = 3, kStretch = 16, kKeepRatio = 17, kCenter = 19, kBgColor = 20 };
 
 // Frame f is red 10 f on a fixed green and blue.
 uint32_t FrameColour(int f) { return (uint32_t(f * 10) << 16) | 0x8040; }
-
-// A modeless dialog whose template names the control by class id.
-class CPlayerHost : public CDialog {
- public:
-  CPlayerHost() : CDialog(kHostTemplate) {
-    win32::DialogTemplate t;
-    t.caption = u"Player host";
-    t.style = WS_POPUP | DS_SETFONT;
-    t.cx = 200;
-    t.cy = 100;
-    win32::DialogItemTemplate item;
-    item.id = kPlayerId;
-    item.className = CQZMcimotion::kClassId;
-    item.cx = 100;
-    item.cy = 50;
-    t.items.push_back(item);
-    win32::RegisterDialogTemplate(MAKEINTRESOURCE(kHostTemplate), std::move(t));
-    Create(kHostTemplate);
-    if (player.m_hWnd) player.MoveWindow(0, 0, 200, 100);
-  }
-  ~CPlayerHost() override { DestroyWindow(); }
-
-  CQZAVIControl player;
-
- protected:
-  void DoDataExchange(CDataExchange* pDX) override {
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kPlayerId, player);
-  }
-};
 
 class PlayerControl : public ::testing::Test {
  protected:
@@ -64,7 +33,7 @@ class PlayerControl : public ::testing::Test {
     ASSERT_GE(RegisterProgramControls(), 1);
     // Two seconds: the control seeks only in movies of a second or more.
     ASSERT_TRUE(testavi::WriteAvi((dir.path() / "frames.avi").string(), {64, 48, 20, 10, 1}, FrameColour));
-    host = std::make_unique<CPlayerHost>();
+    host = std::make_unique<CAviHost>(SIZE{200, 100});
     ASSERT_NE(host->player.GetControlSite(), nullptr);
   }
 
@@ -90,7 +59,7 @@ class PlayerControl : public ::testing::Test {
   }
 
   TempDir dir;
-  std::unique_ptr<CPlayerHost> host;
+  std::unique_ptr<CAviHost> host;
 };
 
 TEST(PlayerControlBase, ReportsNoFramesOneFramePerSecondAndSoundAndIgnoresCommands) {
@@ -178,4 +147,4 @@ TEST_F(PlayerControl, UnloadReleasesTheMovieAndAFailedOpenThrows) {
   EXPECT_TRUE(thrown) << "the caller guards Open against the dispatch exception";
 }
 
-}  // namespace
+}  // namespace player_control_test
