@@ -16,6 +16,17 @@ inline constexpr const char16_t* kShockwaveFlashIndependentProgId = u"ShockwaveF
 // Dispatch ids of the members and the event.
 enum : DISPID {
   kFlashMovie = 102,
+  kFlashLoop = 106,
+  kFlashFrameNum = 107,
+  kFlashStop = 113,
+  kFlashScaleMode = 120,
+  kFlashBackgroundColor = 123,
+  kFlashTotalFrames = 124,
+  kFlashPlaying = 125,
+  kFlashGotoFrame = 127,
+  kFlashIsPlaying = 129,
+  kFlashVersion = 132,
+  kFlashLoadMovie = 142,
   kFlashFSCommand = 150,  // event: command and arguments as texts
   kFlashSetVariable = 151,
   kFlashGetVariable = 152,
@@ -26,6 +37,25 @@ struct IShockwaveFlash : IDispatch {
   virtual HRESULT put_Movie(BSTR path) = 0;
   virtual HRESULT SetVariable(BSTR name, BSTR value) = 0;
   virtual HRESULT GetVariable(BSTR name, BSTR* value) = 0;
+  // Flags are read as numbers: any non-zero value is true.
+  virtual HRESULT get_Loop(LONG* loop) = 0;
+  virtual HRESULT put_Loop(LONG loop) = 0;
+  virtual HRESULT get_FrameNum(LONG* frame) = 0;
+  virtual HRESULT Stop() = 0;
+  virtual HRESULT get_ScaleMode(LONG* mode) = 0;
+  virtual HRESULT put_ScaleMode(LONG mode) = 0;
+  // 0xRRGGBB
+  virtual HRESULT get_BackgroundColor(LONG* color) = 0;
+  virtual HRESULT put_BackgroundColor(LONG color) = 0;
+  virtual HRESULT get_TotalFrames(LONG* frames) = 0;
+  virtual HRESULT get_Playing(LONG* playing) = 0;
+  virtual HRESULT put_Playing(LONG playing) = 0;
+  virtual HRESULT GotoFrame(LONG frame) = 0;
+  virtual HRESULT IsPlaying(LONG* playing) = 0;
+  // The player's major version in the high 16 bits.
+  virtual HRESULT get_FlashVersion(LONG* version) = 0;
+  // Layer 0 holds the movie; an empty path unloads it.
+  virtual HRESULT LoadMovie(LONG layer, BSTR path) = 0;
 
  protected:
   ~IShockwaveFlash() = default;

@@ -1,0 +1,58 @@
+// Flash movie headers of the three packings, written by the test, and the
+// damaged and truncated ones the reader must refuse without reading past
+// their end.
+#include <gtest/gtest.h>
+
+#include "SwfFile.h"
+#include "TempDir.h"
+#include "controls/Flash/swf/SwfHeader.h"
+
+namespace {
+
+using testswf::Packing;
+
+TEST(SwfHeader, EachPackingGivesVersionRateAndFrameCount) {
+  for (Packing packing : {Packing::None, Packing::Zlib, Packing::Lzma}) {
+    const testswf::Movie movie{.version = 9, .frameRate = 0x1880, .frameCount = 321, .packing = packing};
+    const std::vector<uint8_t> bytes = testswf::Bytes(movie);
+    const auto header = swf::ReadHeader(bytes.data(), bytes.size());
+    ASSERT_TRUE(header) << int(packing);
+    EXPECT_EQ(header->version, 9);
+    EXPECT_EQ(header->frameRate, 0x1880) << "24.5 frames per second";
+    EXPECT_EQ(header->frameCount, 321);
+  }
+}
+
+TEST(SwfHeader, TruncatedOrDamagedHeadersAreRefused) {
+  for (Packing packing : {Packing::None, Packing::Zlib, Packing::Lzma}) {
+    const std::vector<uint8_t> bytes = testswf::Bytes({.packing = packing});
+    // Every cut before the frame count ends; the copy lies in a buffer of
+    // its own size, so a read past its end shows under the sanitizers.
+    for (size_t cut = 0; cut < 8 + 13; ++cut) {
+      if (packing != Packing::None && cut > 8) break;
+      const std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + std::min(cut, bytes.size()));
+      EXPECT_FALSE(swf::ReadHeader(truncated.data(), truncated.size())) << int(packing) << " cut at " << cut;
+    }
+    std::vector<uint8_t> damaged = bytes;
+    for (size_t i = 8; i < damaged.size(); ++i) damaged[i] ^= 0xA5;
+    if (packing != Packing::None)
+      EXPECT_FALSE(swf::ReadHeader(damaged.data(), damaged.size())) << "a body that does not unpack";
+  }
+  const std::vector<uint8_t> zlib = testswf::Bytes({.packing = Packing::Zlib});
+  const std::vector<uint8_t> half(zlib.begin(), zlib.begin() + 8 + 4);
+  EXPECT_FALSE(swf::ReadHeader(half.data(), half.size())) << "a compressed body cut short";
+  const uint8_t notSwf[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(swf::ReadHeader(notSwf, sizeof notSwf));
+}
+
+TEST(SwfHeader, ReadsTheHeaderOfAFile) {
+  TempDir dir;
+  const std::string path = (dir.path() / "movie.swf").string();
+  ASSERT_TRUE(testswf::WriteSwf(path, {.frameCount = 77, .packing = Packing::Lzma}));
+  const auto header = swf::ReadHeaderFile(path);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->frameCount, 77);
+  EXPECT_FALSE(swf::ReadHeaderFile((dir.path() / "missing.swf").string()));
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The palette animation control's wrapper: the Palettix control made by its
+// class id as a child window (or taken from a dialog item that names it).
+// A palette animation is a picture whose colour table is turned step by
+// step; the caller picks the step to show.
+#pragma once
+
+#include "mfc/CWnd.h"
+
+class CQZPalettix : public CWnd {
+ public:
+  static const CLSID& GetClsid();
+  static constexpr const char16_t* kClassId = u"{7B141959-9E98-4B46-9788-7C53317ADD20}";
+
+  BOOL Create(LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
+  // Loads the picture; a picture that cannot be read throws the control
+  // site's dispatch exception.
+  void SetFileName(LPCWSTR path) { SetProperty(1, VT_BSTR, path); }
+  // The colour-table step to show, from 0.
+  void SetIndex(short index) { SetProperty(6, VT_I2, index); }
+  // The steps of the loaded picture's table (0 without a table).
+  short GetNumColors() const;
+};

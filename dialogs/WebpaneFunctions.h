@@ -1,0 +1,43 @@
+// The web view library's functions as the HTML5 player calls them: one
+// table, filled by whoever provides the library (the media library once it
+// is linked, or a test's fake view). A view is the library's opaque handle.
+#pragma once
+
+#include "win32/WinTypes.h"
+
+using WebpaneView = void*;
+
+struct WebpaneFunctions {
+  // Prepares COM on the calling thread; Release undoes nothing.
+  int (*Init)();
+  int (*Release)();
+  // (parent, out view, reserved, window to notify, callback value,
+  // notification message, reserved, load flag: 1 = a navigation completes
+  // when the page sends "MediaLoaded").
+  int (*CreateView)(HWND parent, WebpaneView* view, int reserved1, HWND notify, void* callbackValue, UINT message,
+                    int reserved2, int loadFlag);
+  // Creates the web view with these bounds; returns when it exists.
+  int (*InitView)(WebpaneView view, int left, int top, int right, int bottom);
+  // Returns when the navigation completed (non-zero) or after 5000 ms.
+  int (*Navigate)(WebpaneView view, LPCWSTR url);
+  // The page's GetNominalWidth() and GetNominalHeight().
+  int (*GetDimensions)(WebpaneView view, UINT* width, UINT* height);
+  // The page's GetFramesCount().
+  int (*GetFrames)(WebpaneView view, int* count);
+  // "SetLoop(%s)", "SetPause(%s)", "SetReverse(%s)", "SetMute(%s)".
+  int (*SetLoop)(WebpaneView view, int flag);
+  int (*SetPause)(WebpaneView view, int flag);
+  int (*SetReverse)(WebpaneView view, int flag);
+  int (*SetMute)(WebpaneView view, int flag);
+  // "SetSpeed(%f)" with speed / 100.
+  int (*SetSpeed)(WebpaneView view, int speed);
+  // "SetCurrentFrame(%d)" with frame + 1: pages count frames from 1.
+  int (*GotoFrame)(WebpaneView view, int frame);
+  int (*SetBounds)(WebpaneView view, int left, int top, int right, int bottom);
+  int (*SetVisible)(WebpaneView view, BOOL visible);
+  int (*DeleteView)(WebpaneView view);
+};
+
+// The table in use; null until a provider sets it.
+const WebpaneFunctions* Webpane();
+void SetWebpane(const WebpaneFunctions* functions);
