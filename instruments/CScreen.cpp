@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CSoundManager.h"
 
 namespace {
 constexpr UINT kTabKey = 9;
@@ -51,6 +53,15 @@ void CScreen::UpdateSplitterSound() {
     splitter->StartDisplay();
   else
     splitter->StopDisplay();
+}
+
+void CScreen::OpenSoundManager() {
+  if (TheReviewState().splitterPresent) {
+    ShowInfoMessageId(m_hWnd, 6071);
+    return;
+  }
+  CSoundManager manager(this, nullptr);
+  manager.DoModal();
 }
 
 void CScreen::ForEachInstrument(void (CInstrument::*op)()) {

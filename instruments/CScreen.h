@@ -211,6 +211,9 @@ class CScreen : public CFrameWnd {
   // The program's sound switch was turned: a MIDI splitter plays while it
   // is on and the session runs unpaused, and is stopped otherwise.
   void UpdateSplitterSound();
+  // The sounds command: the sound manager over this screen, or, when a
+  // MIDI splitter gives the sound, a note that it does.
+  void OpenSoundManager();
   void BeginInstrumentUpdates();
   void EndInstrumentUpdates();
   void BeginBatchRedraw();

@@ -150,6 +150,8 @@ int CMainFrame::GetComboSelectionData(CComboBox& combo) {
 BEGIN_MESSAGE_MAP(CMainFrame, CScreen)
 ON_WM_CREATE()
 ON_COMMAND(sessionwnd::kCalibration, &CMainFrame::OnCalibration)
+ON_COMMAND(sessionwnd::kSoundManager, &CMainFrame::OnSoundManager)
+ON_UPDATE_COMMAND_UI(sessionwnd::kSoundManager, &CMainFrame::OnUpdateSoundManager)
 ON_MESSAGE(sessionwnd::kScriptPhaseEnd, &CMainFrame::OnScriptPhaseEnd)
 ON_COMMAND(sessionwnd::kEncoderTypeVerification, &CMainFrame::OnEncoderTypeVerification)
 ON_COMMAND_RANGE(sessionwnd::kFirstTimeFrame, sessionwnd::kFitToSession, &CMainFrame::OnTimeFrame)
@@ -213,6 +215,22 @@ void CMainFrame::ToggleProgramSound() {
   UpdateSplitterSound();
   if (program.soundOn) return;
   ResetAllFeedbackStates();
+}
+
+void CMainFrame::OnSoundManager() {
+  // The manager only flips the program's flag; the window's own switch
+  // then applies the change to the instruments, as if the user had used
+  // the switch.
+  bool& soundOn = TheProgramFeedback().soundOn;
+  const bool before = soundOn;
+  OpenSoundManager();
+  if (soundOn == before) return;
+  soundOn = before;
+  ToggleProgramSound();
+}
+
+void CMainFrame::OnUpdateSoundManager(CCmdUI* cmdUI) {
+  cmdUI->Enable(TheReviewState().sessionMode != kSessionReview && !m_bRunning && !m_strScreenName.IsEmpty());
 }
 
 bool CMainFrame::ReadRecordingForReview(double duration) {

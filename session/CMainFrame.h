@@ -713,6 +713,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnImpedance();
   afx_msg void OnUpdateImpedance(CCmdUI* cmdUI);
   afx_msg void OnUpdatePlatformCalibration(CCmdUI* cmdUI);
+  afx_msg void OnSoundManager();
+  afx_msg void OnUpdateSoundManager(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -11,6 +11,7 @@
 #include "ScreenFiles.h"
 #include "instruments/CSoundFileSelect.h"
 #include "instruments/CToneScaleSelect.h"
+#include "RenderProbe.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -59,6 +60,7 @@ TEST_F(SoundFileSelectTest, TheChosenListHoldsFiveNamesOfAtMostFiftyCharacters) 
   std::vector<int> counts;
   std::vector<std::u16string> available;
   Run(chooser, CSoundFileSelect::IDD, [&](HWND hwnd) {
+    RenderProbe render(hwnd, "sound_file_select");
     Click(hwnd, CSoundFileSelect::kAddId);  // nothing selected
     Select(hwnd, Named(51));
     Click(hwnd, CSoundFileSelect::kAddId);
@@ -183,6 +185,7 @@ TEST_F(SoundFileSelectTest, TheToneDialogLaysItselfOutForTheInstrumentsCondition
     bool alarmEnabled = false, keysShown = false;
     int upper = 0, selected = -1;
     ASSERT_EQ(Run(dialog, CToneScaleSelect::IDD, [&](HWND hwnd) {
+                if (c.threshold && !c.boolean && c.start == 10) RenderProbe render(hwnd, "tone_scale_select");
                 alarmEnabled = Enabled(hwnd, CToneScaleSelect::kAlarmId);
                 keysShown = testsupport::Visible(hwnd, CToneScaleSelect::kKeyListId);
                 int lower = 0;

@@ -21,6 +21,7 @@
 #include "instruments/CSoundFileSelect.h"
 #include "instruments/CSoundSelect.h"
 #include "instruments/CToneScaleSelect.h"
+#include "RenderProbe.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ TEST_F(SoundSelectTest, WithoutThresholdOneSideIsSavedAndBinauralBeatAlwaysLoops
   std::u16string caption;
   bool belowShown = true;
   ASSERT_EQ(Run(dialog, [&](HWND hwnd) {
+              RenderProbe render(hwnd, "sound_select");
               caption = testsupport::DialogItemText(hwnd, CSoundSelect::kAboveGroupId);
               belowShown = Visible(hwnd, CSoundSelect::kBelowKindId) || Visible(hwnd, CSoundSelect::kModeGroupId);
               Choose(hwnd, CSoundSelect::kAboveKindId, kBinauralTone);

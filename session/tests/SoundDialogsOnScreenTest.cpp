@@ -1,0 +1,154 @@
+// The sound manager used on a real X display: opened from the session
+// window's menu bar with the keyboard, its row picked and Highlight pressed
+// with the mouse, and closed with its Close button.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ScopedEnvironment.h"
+#include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "XvfbServer.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/LanguageTexts.h"
+#include "db/ScreenRecords.h"
+#include "display/DisplayHost.h"
+#include "display/PopupMenuWindow.h"
+#include "display/ScreenCapture.h"
+#include "instruments/CSoundManager.h"
+#include "instruments/CTextInstrument.h"
+#include "instruments/ReviewState.h"
+#include "review/SessionWindowIds.h"
+#include "testsupport/DatabaseRows.h"
+
+namespace soundonscreen {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kSoundingId = 5;
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = 30s) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// Waits on the user's thread for a window to be shown on the display.
+HWND AwaitShown(const std::function<HWND()>& find) {
+  for (int i = 0; i < 2000; ++i) {
+    HWND found = find();
+    if (found && IsWindowVisible(found) && display::XWindowOf(found)) {
+      std::this_thread::sleep_for(300ms);
+      display::FlushDisplay();
+      return found;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return nullptr;
+}
+
+std::string At(HWND hwnd, int x, int y) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return std::to_string(r.left + x) + " " + std::to_string(r.top + y);
+}
+
+std::string CentreOf(HWND item) {
+  RECT r{};
+  GetWindowRect(item, &r);
+  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+TEST(SoundDialogsOnScreen, TheManagerOpensFromTheSessionMenuAndHighlightsThePickedInstrument) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  testx::XvfbServer server;
+  ASSERT_EQ(display::StartDisplayHost(), "");
+  sessiontest::FreshDataRoot();
+  TheReviewState() = ReviewState{};
+  const fs::path folder = sessiontest::DataRoot() / "Screens" / "set";
+  fs::create_directories(folder);
+  fs::copy_file(sessiontest::AppFolder() / "Screens.emp", folder / "Main.scr");
+  const CString screenPath = sessiontest::SuitePath(folder / "Main.scr");
+  fixture::AddRow<CRecFeedback>(screenPath, [](CRecFeedback& r) {
+    r.ControlID = kSoundingId;
+    r.AudioAbove = kWaveFiles;
+    r.FileNameAbove1 = u"a.wav";
+  });
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  const CString caption = LoadLangString(6012);
+  ASSERT_FALSE(caption.IsEmpty());
+
+  CDBChannelSet set;
+  BoundChannelSet bound(set);
+  CMainFrame& frame = *NewSessionWindow(kSessionLive);  // deletes itself with its window
+  ASSERT_TRUE(frame.Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(100, 100, 700, 500)));
+  ::SetMenu(frame.m_hWnd, ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(sessionwnd::kMenu)));
+  ASSERT_TRUE(OpenDataFile(frame.ScreenDatabase(), screenPath));
+  frame.m_strScreenName = u"Main.scr";
+  {
+    CTextInstrument sounding(&frame, CTextInstrument::kNumeric);
+    sounding.m_controlId = kSoundingId;
+    frame.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(frame.m_hWnd) != 0; }));
+    ASSERT_TRUE(testx::Xdo("mousemove " + At(frame.m_hWnd, 300, 250) + " click 1"));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame.m_hWnd; }));
+
+    std::atomic<bool> managerShown{false}, managerGone{false}, rowHighlighted{false};
+    std::thread user([&] {
+      // Tools is the fifth menu of the bar; Sound Manager its third item.
+      testx::Xdo("key F10");
+      if (!AwaitShown([] { return FindWindow(display::kPopupMenuClass, nullptr); })) return;
+      testx::Xdo("key --delay 60 Right Right Right Right Down Down Return");
+      HWND manager = AwaitShown([&] { return FindWindow(nullptr, caption); });
+      if (!manager) return;
+      managerShown = true;
+      HWND list = GetDlgItem(manager, CSoundManager::kListId);
+      // The first row lies under the list's header.
+      testx::Xdo("mousemove " + At(list, 150, 30) + " click 1");
+      std::this_thread::sleep_for(400ms);
+      display::FlushDisplay();
+      {
+        const display::ScreenCapture screen = display::ScreenCapture::Take();
+        RECT r{};
+        GetWindowRect(list, &r);
+        rowHighlighted = screen.At(r.left + 250, r.top + 30) == GetSysColor(COLOR_HIGHLIGHT);
+        screen.SavePng(fs::path(AURELON_RENDER_DIR) / "sound_dialogs_on_screen_manager.png");
+      }
+      testx::Xdo("mousemove " + CentreOf(GetDlgItem(manager, CSoundManager::kHighlightId)) + " click 1");
+      std::this_thread::sleep_for(1000ms);  // the blinking takes 600 ms
+      testx::Xdo("mousemove " + CentreOf(GetDlgItem(manager, IDOK)) + " click 1");
+      for (int i = 0; i < 2000 && IsWindow(manager); ++i) std::this_thread::sleep_for(10ms);
+      managerGone = !IsWindow(manager);
+    });
+    const bool finished = PumpUntil([&] { return managerGone.load(); });
+    user.join();
+    EXPECT_TRUE(managerShown) << "the menu item opened no sound manager";
+    EXPECT_TRUE(finished) << "the sound manager was not closed";
+    EXPECT_TRUE(rowHighlighted) << "the clicked row was not selected";
+    // The blinking ends with the instrument selected.
+    EXPECT_EQ(TheReviewState().currentInstrument, &sounding);
+    TheReviewState().currentInstrument = nullptr;
+  }
+  frame.DestroyWindow();
+  display::StopDisplayHost();
+  TheReviewState() = ReviewState{};
+}
+
+}  // namespace soundonscreen
