@@ -1,0 +1,276 @@
+// The connection instrument: its target list text, the resampling of the
+// blocks it sends, its target file, and the packets a client of the real
+// connection server receives over a session's start, pause, resume and stop.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "ScreenFiles.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "instruments/CConnectionInstrument.h"
+#include "instruments/ReviewState.h"
+#include "link/ConnectionServerApi.h"
+#include "link/tests/LinkPeers.h"
+
+namespace {
+
+using link_test::Peer;
+
+// A target with a scale and thresholds of its own choosing.
+class CTarget : public CTestInstrument {
+ public:
+  CTarget(CScreen* screen, int controlId, bool second = false) : CTestInstrument(screen, controlId), second_(second) {}
+  bool HasThreshold() override { return true; }
+  bool HasSecondThreshold() override { return second_; }
+  void GetThresholdBlock(ThresholdInfo& info) override {
+    CInstrument::GetThresholdBlock(info);
+    info.scaleMinimum = minimum;
+    info.scaleMaximum = maximum;
+  }
+  double minimum = 0.0, maximum = 50.0;
+
+ private:
+  bool second_;
+};
+
+class ConnectionInstrument : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    link_test::PrivateRegistry();
+    port = link_test::FreePort();
+    WriteTargetFile("Target.xml", "<Target><TCPPort>" + std::to_string(port) + "</TCPPort></Target>");
+  }
+  void TearDown() override {
+    cxsStop();
+    ScreenFileTest::TearDown();
+  }
+
+  void WriteTargetFile(const char* name, const std::string& text) {
+    std::filesystem::create_directories(dir.path() / "Externals");
+    std::ofstream(dir.path() / "Externals" / name) << text;
+  }
+
+  // A client that said READY; the server replays its kept packets to it.
+  Peer ReadyClient() {
+    Peer peer = Peer::Connect(port);
+    EXPECT_TRUE(peer.Open());
+    peer.Write(qzlink::BuildText(qzlink::HandshakeText("ACKNOWLEDGED_FROM", "127.0.0.1", 5), 0));
+    peer.Ready();
+    return peer;
+  }
+
+  // The next packets, as (identifier, type, first value) with the value
+  // read as an integer for the session packets and as a float otherwise.
+  struct Seen {
+    int identifier, type;
+    double value;
+    bool operator==(const Seen&) const = default;
+  };
+  static std::vector<Seen> Next(Peer& peer, int n) {
+    std::vector<Seen> seen;
+    for (int i = 0; i < n; ++i) {
+      const auto packet = peer.Next();
+      if (!packet) break;
+      const bool integer = packet->type == 6 || packet->type == 13 || packet->type == 14;
+      seen.push_back({packet->identifier, packet->type, integer ? packet->Int() : packet->Float()});
+    }
+    return seen;
+  }
+
+  static void Tick(CConnectionInstrument& connection) {
+    InputDescriptor input;
+    ASSERT_TRUE(connection.GetDataInput(0, input));
+    ASSERT_EQ(input.channel, 0);
+    ConsumerBlockInfo info;
+    input.callback(nullptr, &info, 0, input.context);
+  }
+
+  uint16_t port = 0;
+  CTestHost screen;
+};
+
+TEST_F(ConnectionInstrument, ReadsTheTargetListUpToItsEndOrItsFirstFault) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::array<int, 3>> entries;  // index, control id, kind
+  } cases[] = {
+      {u"<< 0 12 1 3 15 2 >>", {{0, 12, 1}, {3, 15, 2}}},
+      {u"<< >>", {}},
+      {u"", {}},
+      {u"<< 0 12 1 64 15 2 5 16 3 >>", {{0, 12, 1}}},
+      {u"<< 0 12 1 -1 15 2 >>", {{0, 12, 1}}},
+      {u"<< 0 12 1 3 x 2 5 16 3 >>", {{0, 12, 1}}},
+      {u"<< 0 12 1 3 15", {{0, 12, 1}}},
+      {u"<< 0 12 1 3 15 2", {{0, 12, 1}, {3, 15, 2}}},
+      {u"<< 63 9 3 >>", {{63, 9, 3}}},
+      {u"<< 1 99999999999 1 >>", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    CConnectionInstrument::Entries entries{};
+    CConnectionInstrument::ParseInputInstruments(c.text, entries);
+    std::vector<std::array<int, 3>> read;
+    for (int i = 0; i < CConnectionInstrument::kEntryCount; ++i)
+      if (entries[i].controlId != 0) read.push_back({i, entries[i].controlId, entries[i].kind});
+    EXPECT_EQ(read, c.entries);
+  }
+}
+
+TEST_F(ConnectionInstrument, ResamplesABlockToTheValuesItSends) {
+  const float gap = acq::kNoData;
+  struct Case {
+    const char* what;
+    std::vector<float> block;
+    int n;
+    float seed;
+    std::vector<float> sent;
+  } cases[] = {
+      {"halved", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 8, 0, {0, 2, 4, 6, 8, 10, 12, 14}},
+      {"each value four times", {1, 2}, 8, 0, {1, 1, 1, 1, 2, 2, 2, 2}},
+      {"copied", {1, 2, 3}, 3, 0, {1, 2, 3}},
+      {"no data takes the value before it", {gap, 2, gap, 4}, 4, 7, {7, 2, 2, 4}},
+      {"the places left over take the last value", {1, 2, 3}, 8, 0, {1, 1, 2, 2, 3, 3, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> values = c.block;
+    CConnectionInstrument::ResampleBlock(values, c.n, c.seed);
+    EXPECT_EQ(values, c.sent);
+  }
+}
+
+TEST_F(ConnectionInstrument, TakesTheServersPortFromTheTargetFile) {
+  struct Case {
+    const char* text;
+    int port;
+  } cases[] = {
+      {"<Target><TCPPort>1234</TCPPort></Target>", 1234},
+      {"<Target><TCPPort>0</TCPPort></Target>", 1000},
+      {"<Target><TCPPort></TCPPort></Target>", 1000},
+      {"<Target><Path>x</Path></Target>", 1000},
+  };
+  CConnectionInstrument connection(&screen);
+  connection.m_targetApplication = u"Port.xml";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteTargetFile("Port.xml", c.text);
+    EXPECT_EQ(connection.TargetPort(), c.port);
+  }
+  // A name that leaves the target folder reads nothing.
+  WriteTargetFile("Target.xml", "<Target><TCPPort>1234</TCPPort></Target>");
+  for (const char16_t* name : {u"..\\Externals\\Target.xml", u"sub\\Target.xml", u"../Target.xml"}) {
+    connection.m_targetApplication = name;
+    EXPECT_TRUE(connection.ReadTargetXmlKey(u"TCPPort").IsEmpty());
+  }
+}
+
+TEST_F(ConnectionInstrument, SendsTheSessionScalesThresholdsAndBlocksToAClient) {
+  g_nCurrentClientID = 42;
+  CTarget full(&screen, 12, true), percentage(&screen, 15), boolean(&screen, 17);
+  full.m_threshold1 = 10;
+  full.m_threshold2 = 20;
+  full.minimum = -5;
+  full.maximum = 40;
+  percentage.m_threshold1 = 25;
+  CConnectionInstrument connection(&screen);
+  connection.m_targetApplication = u"Target.xml";
+  CConnectionInstrument::ParseInputInstruments(u"<< 0 12 1 3 15 2 5 17 3 >>", connection.m_entries);
+  connection.ListenToCalls();
+  ASSERT_TRUE(cxsIsRunning());
+  EXPECT_EQ(connection.m_connectionState, CConnectionInstrument::kStateWaiting);
+  EXPECT_EQ(full.m_outputForwarder, &connection);
+  connection.StartDisplay();
+  ASSERT_TRUE(connection.m_running);
+
+  // A late client learns the session and every scale and threshold.
+  Peer client = ReadyClient();
+  const std::vector<Seen> kept = Next(client, 8);
+  // The percentage target's threshold of 25 on its scale of 0 to 50 is 50 %.
+  const std::vector<Seen> expected = {{9999, 6, 42}, {0, 14, 1}, {0, 13, 1}, {0, 7, -5},
+                                      {0, 8, 40},    {0, 4, 10}, {0, 5, 20}, {3, 4, 50}};
+  ASSERT_GE(kept.size(), expected.size());
+  for (const Seen& s : expected) EXPECT_NE(std::find(kept.begin(), kept.end(), s), kept.end()) << s.type;
+
+  // A 256 Hz block of 16 values goes out as 8 at every tick, again and
+  // again until a new one comes; the percentage target's block as per cent.
+  std::vector<float> block(16);
+  for (int i = 0; i < 16; ++i) block[i] = float(i);
+  ConsumerBlockInfo header;
+  header.effectiveRate = 256;
+  full.ForwardOutputBlock(block.data(), header, 16);
+  header.effectiveRate = 32;
+  const float two[] = {25, 50};
+  percentage.ForwardOutputBlock(two, header, 2);
+  boolean.m_outputActive = true;
+  for (int tick = 0; tick < 2; ++tick) {
+    Tick(connection);
+    auto packet = client.Next();
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->identifier, 0);
+    EXPECT_EQ(packet->type, 3);
+    ASSERT_EQ(packet->count, 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(packet->Float(i), float(2 * i));
+    packet = client.Next();
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->identifier, 3);
+    ASSERT_EQ(packet->count, 8);
+    EXPECT_EQ(packet->Float(0), 50.0f);
+    EXPECT_EQ(packet->Float(7), 100.0f);
+    packet = client.Next();
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->identifier, 5);
+    EXPECT_EQ(packet->Float(), 1.0f);
+  }
+
+  // Only a changed scale is sent again, and it resends the percentage
+  // thresholds.
+  percentage.maximum = 100;
+  connection.SendScaleAndThresholds();
+  EXPECT_EQ(Next(client, 1), (std::vector<Seen>{{3, 4, 25}}));
+
+  connection.PauseDisplay();
+  Tick(connection);  // nothing while paused
+  connection.ResumeDisplay();
+  connection.StopDisplay();
+  EXPECT_EQ(Next(client, 3), (std::vector<Seen>{{0, 13, 2}, {0, 13, 1}, {0, 13, 3}}));
+
+  // A new start sends scales and thresholds again although none changed.
+  connection.StartDisplay();
+  const std::vector<Seen> again = Next(client, 7);
+  EXPECT_EQ(again.front(), (Seen{9999, 6, 42}));
+  EXPECT_NE(std::find(again.begin(), again.end(), Seen{0, 7, -5}), again.end());
+  EXPECT_NE(std::find(again.begin(), again.end(), Seen{3, 4, 25}), again.end());
+  EXPECT_EQ(again.back(), (Seen{0, 13, 1}));
+
+  connection.CloseConnection();
+  EXPECT_FALSE(cxsIsRunning());
+  EXPECT_EQ(full.m_outputForwarder, nullptr);
+  EXPECT_EQ(connection.m_connectionState, CConnectionInstrument::kStateOff);
+}
+
+TEST_F(ConnectionInstrument, LoadsItsRowAndListensFromItsWindow) {
+  AddControl(6, CConnectionInstrument::kType, 10, 10, 52, 52);
+  AddRow<CRecConnection>(screenPath, [](CRecConnection& r) {
+    r.ControlID = 6;
+    r.ConnectionType = 1;
+    r.TargetApplication = u"Target.xml";
+    r.InputInstruments = u"<< 2 9 1 >>";
+  });
+  CTestHost& host = OpenScreen();
+  host.LoadScreenInstruments(false, true);
+  auto* connection = dynamic_cast<CConnectionInstrument*>(host.FindInstrument(-1, 6, true));
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->m_entries[2].controlId, 9);
+  EXPECT_EQ(connection->m_entries[2].kind, 1);
+  EXPECT_TRUE(cxsIsRunning());
+  EXPECT_EQ(connection->m_connectionState, CConnectionInstrument::kStateWaiting);
+  EXPECT_NE(::GetDlgItem(connection->m_hWnd, CConnectionInstrument::kPictureId), nullptr);
+  // No tick input in a review.
+  TheReviewState().sessionMode = kSessionReview;
+  InputDescriptor input;
+  EXPECT_FALSE(connection->GetDataInput(0, input));
+}
+
+}  // namespace
