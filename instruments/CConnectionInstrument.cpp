@@ -6,6 +6,7 @@
 #include <string>
 
 #include "acquisition/AcquisitionConstants.h"
+#include "datafiles/Folders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -15,6 +16,8 @@
 #include "instruments/ReviewState.h"
 #include "link/ConnectionServerApi.h"
 #include "win32/DialogTemplate.h"
+#include "win32/Process.h"
+#include "win32/Window.h"
 #include "xml/XmlDocument.h"
 
 namespace {
@@ -50,6 +53,20 @@ bool IsBareFileName(const CString& name) {
          name.Find(u':') < 0;
 }
 
+// The folder part of a path (before its last backslash), empty for none.
+CString FolderOf(const CString& path) {
+  const int slash = path.ReverseFind(u'\\');
+  return slash < 0 ? CString() : path.Left(slash);
+}
+
+bool SameFolder(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+
+// A Linux program has no ".exe": the file may lie there without it.
+bool ProgramExists(const CString& program) {
+  if (FileExists(program)) return true;
+  return program.Right(4).CompareNoCase(u".exe") == 0 && FileExists(program.Left(program.GetLength() - 4));
+}
+
 CConnectionInstrument* Owner(intptr_t context) { return reinterpret_cast<CConnectionInstrument*>(context); }
 
 }  // namespace
@@ -66,6 +83,7 @@ CConnectionInstrument::~CConnectionInstrument() {
   // The targets outlive nothing of ours: none of them may forward here later.
   for (Entry& entry : m_entries)
     if (entry.instrument && entry.instrument->m_outputForwarder == this) entry.instrument->m_outputForwarder = nullptr;
+  CloseTargetApplication();
   if (cxsIsRunning()) cxsStop();
 }
 
@@ -136,6 +154,7 @@ BOOL CConnectionInstrument::OnInitDialog() {
   if (InReviewSession()) return TRUE;
   ListenToCalls();
   SetTimer(kStateTimer, kStatePeriodMs);
+  if (m_connectionType & kStartTarget) RunTargetApplication();
   return TRUE;
 }
 
@@ -199,6 +218,7 @@ void CConnectionInstrument::ListenToCalls() {
 }
 
 void CConnectionInstrument::CloseConnection() {
+  CloseTargetApplication();
   for (Entry& entry : m_entries) {
     if (entry.instrument && entry.instrument->m_outputForwarder == this) entry.instrument->m_outputForwarder = nullptr;
     entry.instrument = nullptr;
@@ -215,6 +235,7 @@ void CConnectionInstrument::StartDisplay() {
   SendScaleAndThresholds();
   m_pauseReported = false;
   SendInteger(kSessionState, kRunning);
+  CheckPlayerMovie();
   m_running = true;
 }
 
@@ -389,6 +410,7 @@ LRESULT CConnectionInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       switch (LOWORD(wParam)) {
         case kListen: ListenToCalls(); return 0;
         case kCloseConnection: CloseConnection(); return 0;
+        case kRunTarget: RunTargetApplication(); return 0;
         case kHide: HideFromScreen(); return 0;
         default:
           for (int ignored : kIgnoredCommands)
@@ -400,4 +422,77 @@ LRESULT CConnectionInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lP
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
   if (message == WM_SIZE && m_initialised) FitPicture();
   return result;
+}
+
+bool CConnectionInstrument::TargetProgram(CString& program, CString& folder) const {
+  const CString externals = g_strDataRoot + u"\\Externals";
+  program = ReadTargetXmlKey(u"Path");
+  if (program.IsEmpty()) {
+    if (!IsBareFileName(m_targetApplication)) return false;
+    const int dot = m_targetApplication.ReverseFind(u'.');
+    program = externals + u"\\" + (dot < 0 ? m_targetApplication : m_targetApplication.Left(dot)) + u".exe";
+    folder = externals;
+    return true;
+  }
+  program.Trim(u' ');
+  program.Trim(u'"');
+  program.Trim(u' ');
+  const bool absolute = program.Find(u':') >= 0 || program.Left(1) == u"\\";
+  if (!absolute) program = g_strAppFolder + u"\\" + program;
+  folder = FolderOf(program);
+  // Screen content names the program: it may only start one of the suite's
+  // own folders.
+  return !folder.IsEmpty() && program.Find(u"..") < 0 && program.Find(u'/') < 0 &&
+         (SameFolder(folder, externals) || SameFolder(folder, g_strAppFolder));
+}
+
+void CConnectionInstrument::RunTargetApplication() {
+  if (TargetRunning()) CloseConnection();
+  if (m_connectionState == kStateOff) ListenToCalls();
+  CString program, folder;
+  const bool allowed = TargetProgram(program, folder);
+  if (!allowed || !ProgramExists(program)) {
+    CString text = LoadLangString(1156);
+    if (allowed) text += u"\n" + LoadLangString(1044) + program;
+    ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const CString arguments = ReadTargetXmlKey(u"Arguments");
+  CString commandLine = u"\"" + program + u"\" " + arguments;
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcess(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                     folder.IsEmpty() ? nullptr : folder.GetString(), &startup, &started)) {
+    ::MessageBox(m_hWnd, LoadLangString(1156), g_strAppTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  m_process = started.hProcess;
+  m_thread = started.hThread;
+  m_processId = started.dwProcessId;
+  m_startedArguments = arguments;
+}
+
+void CConnectionInstrument::CloseTargetApplication() {
+  if (!m_process) return;
+  // The program closes on this as on its own Exit command.
+  win32::RequestProcessEnd(m_process);
+  CloseHandle(m_process);
+  CloseHandle(m_thread);
+  m_process = m_thread = nullptr;
+  m_processId = 0;
+  m_startedArguments.Empty();
+}
+
+void CConnectionInstrument::CheckPlayerMovie() {
+  if (m_connectionState != kStateOn) return;
+  const CString program = ReadTargetXmlKey(u"Path").Trim(u" \"");
+  const CString arguments = ReadTargetXmlKey(u"Arguments");
+  const int slash = program.ReverseFind(u'\\');
+  if (program.Mid(slash + 1).CompareNoCase(u"QZFlashPlayer.exe") != 0 || arguments.IsEmpty()) return;
+  if (::FindWindow(u"#32770", u"QZFlash Player:" + arguments)) return;
+  // A player this instrument started with these arguments shows that movie
+  // even where its window cannot be seen from here.
+  if (TargetRunning() && m_startedArguments == arguments) return;
+  ShowConnectedChannels(LoadLangString(1428), 1);
 }

@@ -34,7 +34,7 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   enum PacketType : int { kValues = 3, kThreshold1 = 4, kThreshold2 = 5, kClientId = 6, kScaleMinimum = 7,
                           kScaleMaximum = 8, kSessionState = 13, kSessionMode = 14 };
   enum SessionState : int { kRunning = 1, kPaused = 2, kStopped = 3, kFrozen = 4 };
-  enum Command : int { kListen = 8098, kCloseConnection = 8099, kHide = 8066 };
+  enum Command : int { kListen = 8098, kCloseConnection = 8099, kRunTarget = 8100, kHide = 8066 };
 
   struct Entry {
     CInstrument* instrument = nullptr;
@@ -82,6 +82,21 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   void SetConnectionState(int state);
   void OnTick();
 
+  // The target application: the program the target file names (or the one
+  // named after the target file), which must lie in the target folder or
+  // the application folder; started without a shell, and asked to end as
+  // its user would close it.
+  void RunTargetApplication();
+  void CloseTargetApplication();
+  // The program to start and its working folder; false (nothing to start)
+  // when the target file names a program outside the two folders.
+  bool TargetProgram(CString& program, CString& folder) const;
+  // Warns when the animation player that runs shows another movie than
+  // the target file names.
+  void CheckPlayerMovie();
+  bool TargetRunning() const { return m_process != nullptr; }
+  DWORD TargetProcessId() const { return m_processId; }
+
   Entries m_entries{};
   // The values last sent per entry; -1 = nothing sent yet.
   std::array<double, kEntryCount> m_sentThreshold1{}, m_sentThreshold2{}, m_sentMinimum{}, m_sentMaximum{};
@@ -112,6 +127,11 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   void FitPicture();
 
   std::list<QueuedBlock> m_queue;
+  HANDLE m_process = nullptr;
+  HANDLE m_thread = nullptr;
+  DWORD m_processId = 0;
+  // The arguments the running target was started with.
+  CString m_startedArguments;
   std::unique_ptr<CPictureCtrlEx> m_picture;
   static constexpr UINT_PTR kStateTimer = 1;
 };

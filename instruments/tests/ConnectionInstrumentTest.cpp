@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "ScreenFiles.h"
@@ -12,6 +13,7 @@
 #include "instruments/ReviewState.h"
 #include "link/ConnectionServerApi.h"
 #include "link/tests/LinkPeers.h"
+#include "win32/Path.h"
 
 namespace {
 
@@ -87,7 +89,26 @@ class ConnectionInstrument : public ScreenFileTest {
     input.callback(nullptr, &info, 0, input.context);
   }
 
+  // Whether the process has ended (gone, or ended and waiting to be reaped).
+  static bool Ended(DWORD pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    return line.substr(line.rfind(')') + 2, 1) == "Z";
+  }
+
+  // Message boxes shown since the last look whose text holds `part`.
+  int BoxesWith(const std::u16string& part) {
+    int n = 0;
+    const auto requests = responder.Requests();
+    for (size_t i = seenRequests; i < requests.size(); ++i)
+      if (requests[i].kind == win32::ModalKind::MessageBox && requests[i].text.find(part) != std::u16string::npos) ++n;
+    seenRequests = requests.size();
+    return n;
+  }
+
   uint16_t port = 0;
+  size_t seenRequests = 0;
   CTestHost screen;
 };
 
@@ -271,6 +292,64 @@ TEST_F(ConnectionInstrument, LoadsItsRowAndListensFromItsWindow) {
   TheReviewState().sessionMode = kSessionReview;
   InputDescriptor input;
   EXPECT_FALSE(connection->GetDataInput(0, input));
+}
+
+TEST_F(ConnectionInstrument, StartsOnlyAProgramOfItsOwnFoldersAndAsksItToEnd) {
+  responder.OnMessageBox(u"", IDOK);
+  std::filesystem::create_directories(dir.path() / "App");
+  g_strAppFolder = win32::WindowsPath((dir.path() / "App").string()).c_str();
+  // A program named after the target file, in the target folder, that
+  // records its arguments in its working folder and then waits.
+  const auto script = dir.path() / "Externals" / "Target";
+  std::ofstream(script) << "#!/bin/sh\necho \"$@\" > arguments.txt\nexec sleep 30\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::ofstream(dir.path() / "App" / "Player") << "#!/bin/sh\nexec sleep 30\n";
+  std::filesystem::permissions(dir.path() / "App" / "Player", std::filesystem::perms::owner_all);
+  const std::string port_ = "<TCPPort>" + std::to_string(port) + "</TCPPort>";
+
+  struct Case {
+    const char* what;
+    const char16_t* name;
+    std::string path;
+    bool starts;
+  } cases[] = {
+      {"named after the target file", u"Target.xml", "", true},
+      {"in the application folder", u"Target.xml", "\"Player.exe\"", true},
+      {"a name with a folder", u"..\\Externals\\Target.xml", "", false},
+      {"a path that climbs", u"Target.xml", "..\\App\\Player.exe", false},
+      {"a folder below the application folder", u"Target.xml", "bin\\Player.exe", false},
+      {"a folder elsewhere", u"Target.xml", "C:\\Windows\\Player.exe", false},
+      {"a missing program", u"Missing.xml", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.path.empty() ? "" : "<Path>" + c.path + "</Path>";
+    WriteTargetFile("Target.xml", "<Target>" + port_ + path + "<Arguments>movie one.swf</Arguments></Target>");
+    WriteTargetFile("Missing.xml", "<Target>" + port_ + "</Target>");
+    CConnectionInstrument connection(&screen);
+    connection.m_targetApplication = c.name;
+    connection.SetConnectionState(CConnectionInstrument::kStateOff);  // as its window starts
+    connection.RunTargetApplication();
+    EXPECT_EQ(connection.TargetRunning(), c.starts);
+    EXPECT_EQ(BoxesWith(LoadLangString(1156).GetString()), c.starts ? 0 : 1);
+    if (!c.starts) continue;
+    ASSERT_TRUE(cxsIsRunning()) << "starting the target listens";
+    const DWORD pid = connection.TargetProcessId();
+    if (c.path.empty()) {
+      const auto written = dir.path() / "Externals" / "arguments.txt";
+      ASSERT_TRUE(link_test::Eventually([&] { std::error_code error;
+        return std::filesystem::file_size(written, error) > 0 && !error; }, 5000));
+      std::ifstream file(written);
+      std::string line;
+      std::getline(file, line);
+      EXPECT_EQ(line, "movie one.swf");
+    }
+    EXPECT_FALSE(Ended(pid));
+    connection.CloseConnection();
+    EXPECT_FALSE(connection.TargetRunning());
+    EXPECT_TRUE(link_test::Eventually([&] { return Ended(pid); }, 5000));
+  }
+  g_strAppFolder.Empty();
 }
 
 }  // namespace
