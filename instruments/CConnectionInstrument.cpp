@@ -12,11 +12,13 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "link/ConnectionServerApi.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Process.h"
+#include "win32/UserMenu.h"
 #include "win32/Window.h"
 #include "xml/XmlDocument.h"
 
@@ -158,12 +160,16 @@ BOOL CConnectionInstrument::OnInitDialog() {
   return TRUE;
 }
 
+CString CConnectionInstrument::TargetFilePath() const {
+  if (!IsBareFileName(m_targetApplication)) return CString();
+  return g_strDataRoot + u"\\Externals\\" + m_targetApplication;
+}
+
 CString CConnectionInstrument::ReadTargetXmlKey(const CString& key) const {
   // The name comes from screen content: it may only name a file of the
   // target folder.
-  if (!IsBareFileName(m_targetApplication)) return CString();
-  const CString path = g_strDataRoot + u"\\Externals\\" + m_targetApplication;
-  if (!ValidateXmlFile(path)) return CString();
+  const CString path = TargetFilePath();
+  if (path.IsEmpty() || !ValidateXmlFile(path)) return CString();
   xml::XmlDocument document;
   if (!document.Load(path.GetString())) return CString();
   const auto found = document.Root().Children(key.GetString());
@@ -411,6 +417,10 @@ LRESULT CConnectionInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         case kListen: ListenToCalls(); return 0;
         case kCloseConnection: CloseConnection(); return 0;
         case kRunTarget: RunTargetApplication(); return 0;
+        case kShowClients: ShowConnectedChannels(ConnectedClientsText(), 0); return 0;
+        case kShowTargets:
+          if (ValidateXmlFile(TargetFilePath())) ShowConnectedChannels(ConnectedTargetsText(), 0);
+          return 0;
         case kHide: HideFromScreen(); return 0;
         default:
           for (int ignored : kIgnoredCommands)
@@ -421,6 +431,7 @@ LRESULT CConnectionInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lP
   }
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
   if (message == WM_SIZE && m_initialised) FitPicture();
+  if (message == WM_CONTEXTMENU) OnContextMenu(m_contextMenuPoint);
   return result;
 }
 
@@ -495,4 +506,74 @@ void CConnectionInstrument::CheckPlayerMovie() {
   // even where its window cannot be seen from here.
   if (TargetRunning() && m_startedArguments == arguments) return;
   ShowConnectedChannels(LoadLangString(1428), 1);
+}
+
+CString CConnectionInstrument::GetActionDescription(int index) const {
+  const CString path = TargetFilePath();
+  if (index < 0 || index >= kEntryCount || path.IsEmpty()) return CString();
+  xml::XmlDocument document;
+  if (!document.Load(path.GetString())) return CString();
+  for (const xml::XmlElement& action : document.Root().Children(u"Action")) {
+    int id = -1;
+    const auto ids = action.Children(u"ID");
+    if (ids.empty() || !ReadInteger(CString(ids.front().Text().c_str()).Trim(), id) || id != index) continue;
+    const auto description = action.Children(u"Description");
+    return description.empty() ? CString() : CString(description.front().Text().c_str());
+  }
+  return CString();
+}
+
+CString CConnectionInstrument::ConnectedClientsText() const {
+  const int clients = cxsGetNumberOfConnectedClients();
+  if (clients == 0) return LoadLangString(6072) + u"\n";
+  CString text = LoadLangString(6074) + u"\n\n";
+  for (int i = 0; i < clients; ++i) {
+    char16_t name[1025] = {};
+    if (cxsGetClientName(i, name, 1025)) text += CString(name) + u"\n";
+  }
+  return text;
+}
+
+CString CConnectionInstrument::ConnectedTargetsText() {
+  ResolveTargets();
+  static constexpr int kKindNames[] = {6036, 6037, 6038};
+  CString text = LoadLangString(1055);
+  for (int i = 0; i < kEntryCount; ++i) {
+    const Entry& entry = m_entries[i];
+    if (entry.controlId == 0) continue;
+    const CString description = GetActionDescription(i);
+    const CString kind = entry.kind >= kFullValues && entry.kind <= kBoolean ? LoadLangString(kKindNames[entry.kind - 1])
+                                                                          : CString();
+    CString number;
+    number.Format(u"%d", i);
+    text += LoadLangString(1102) + u": " + number + u". " + description + u" (" + kind + u") : " +
+            (entry.instrument ? entry.instrument->m_name : description) + u"\n";
+  }
+  return text;
+}
+
+HMENU CConnectionInstrument::BuildContextMenu(CMenu& menu) {
+  if (!menu.CreatePopupMenu()) return nullptr;
+  const UINT locked = Greyed(InReviewSession());
+  menu.AppendMenu(MF_STRING | locked, kListen, LoadLangString(1153));
+  menu.AppendMenu(MF_STRING | locked, kCloseConnection, LoadLangString(1154));
+  menu.AppendMenu(MF_STRING | locked, kRunTarget, LoadLangString(1155));
+  menu.AppendMenu(MF_STRING | locked, kShowClients, LoadLangString(6073));
+  menu.AppendMenu(MF_STRING, kShowTargets, LoadLangString(1053));
+  menu.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
+  return menu.m_hMenu;
+}
+
+void CConnectionInstrument::OnContextMenu(CPoint point) {
+  CMenu menu;
+  const HMENU popup = BuildContextMenu(menu);
+  if (!popup) return;
+  if (point.x == -1 && point.y == -1 && m_picture && m_picture->m_hWnd) {
+    CRect picture;
+    m_picture->GetWindowRect(&picture);
+    point = picture.TopLeft();
+  }
+  m_menuOpen = true;
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+  m_menuOpen = false;
 }

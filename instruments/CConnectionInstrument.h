@@ -16,6 +16,8 @@
 #include "datafiles/CPictureCtrlEx.h"
 #include "instruments/CInstrument.h"
 
+class CMenu;
+
 class CConnectionInstrument : public CInstrument, public OutputForwarder {
  public:
   static constexpr int kType = 30;
@@ -34,7 +36,8 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   enum PacketType : int { kValues = 3, kThreshold1 = 4, kThreshold2 = 5, kClientId = 6, kScaleMinimum = 7,
                           kScaleMaximum = 8, kSessionState = 13, kSessionMode = 14 };
   enum SessionState : int { kRunning = 1, kPaused = 2, kStopped = 3, kFrozen = 4 };
-  enum Command : int { kListen = 8098, kCloseConnection = 8099, kRunTarget = 8100, kHide = 8066 };
+  enum Command : int { kListen = 8098, kCloseConnection = 8099, kRunTarget = 8100, kShowClients = 8067,
+                       kShowTargets = 8055, kHide = 8066 };
 
   struct Entry {
     CInstrument* instrument = nullptr;
@@ -94,6 +97,13 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   // Warns when the animation player that runs shows another movie than
   // the target file names.
   void CheckPlayerMovie();
+  // The description of an entry in the target file, empty when it has none.
+  CString GetActionDescription(int index) const;
+  // The texts of the two listing commands: the connected computers, and
+  // each used entry with its action, kind and target.
+  CString ConnectedClientsText() const;
+  CString ConnectedTargetsText();
+  HMENU BuildContextMenu(CMenu& menu);
   bool TargetRunning() const { return m_process != nullptr; }
   DWORD TargetProcessId() const { return m_processId; }
 
@@ -125,6 +135,8 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   // the one last sent, remembering it when the send succeeds.
   static void SendChanged(int index, int type, double value, double& sent);
   void FitPicture();
+  void OnContextMenu(CPoint point);
+  CString TargetFilePath() const;
 
   std::list<QueuedBlock> m_queue;
   HANDLE m_process = nullptr;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "MenuProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CConnectionInstrument.h"
@@ -292,6 +293,37 @@ TEST_F(ConnectionInstrument, LoadsItsRowAndListensFromItsWindow) {
   TheReviewState().sessionMode = kSessionReview;
   InputDescriptor input;
   EXPECT_FALSE(connection->GetDataInput(0, input));
+}
+
+TEST_F(ConnectionInstrument, ListsItsTargetsWithTheirActionsAndGreysTheLinkCommandsInAReview) {
+  WriteTargetFile("Target.xml",
+                  "<Target><Action><ID>3</ID><Description>Speed</Description></Action>"
+                  "<Action><ID>0</ID><Description>Height</Description></Action></Target>");
+  CTarget bar(&screen, 12);
+  bar.m_name = u"Alpha bar";
+  CConnectionInstrument connection(&screen);
+  connection.m_targetApplication = u"Target.xml";
+  CConnectionInstrument::ParseInputInstruments(u"<< 0 12 1 3 15 2 >>", connection.m_entries);
+  EXPECT_EQ(connection.GetActionDescription(3), CString(u"Speed"));
+  EXPECT_TRUE(connection.GetActionDescription(64).IsEmpty());
+  EXPECT_TRUE(connection.GetActionDescription(5).IsEmpty());
+  const CString text = connection.ConnectedTargetsText();
+  const CString action = LoadLangString(1102);
+  EXPECT_EQ(text, LoadLangString(1055) + action + u": 0. Height (" + LoadLangString(6036) + u") : Alpha bar\n" +
+                      action + u": 3. Speed (" + LoadLangString(6037) + u") : Speed\n");
+  EXPECT_EQ(connection.ConnectedClientsText(), LoadLangString(6072) + u"\n");
+
+  const UINT link[] = {CConnectionInstrument::kListen, CConnectionInstrument::kCloseConnection,
+                       CConnectionInstrument::kRunTarget, CConnectionInstrument::kShowClients};
+  for (int mode : {kSessionLive, kSessionReview}) {
+    SCOPED_TRACE(mode);
+    TheReviewState().sessionMode = mode;
+    CMenu menu;
+    const HMENU popup = connection.BuildContextMenu(menu);
+    for (UINT id : link) EXPECT_EQ(ItemOf(popup, id), mode == kSessionReview ? Item::Greyed : Item::Enabled);
+    EXPECT_EQ(ItemOf(popup, CConnectionInstrument::kShowTargets), Item::Enabled);
+    EXPECT_EQ(ItemOf(popup, CConnectionInstrument::kHide), Item::Enabled);
+  }
 }
 
 TEST_F(ConnectionInstrument, StartsOnlyAProgramOfItsOwnFoldersAndAsksItToEnd) {
