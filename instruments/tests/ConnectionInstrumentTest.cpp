@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "MenuProbe.h"
+#include "ProgramControls.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "instruments/CBargraphInstrument.h"
 #include "instruments/CConnectionInstrument.h"
+#include "instruments/CLinegraphInstrument.h"
 #include "instruments/ReviewState.h"
 #include "link/ConnectionServerApi.h"
 #include "link/tests/LinkPeers.h"
@@ -293,6 +296,70 @@ TEST_F(ConnectionInstrument, LoadsItsRowAndListensFromItsWindow) {
   TheReviewState().sessionMode = kSessionReview;
   InputDescriptor input;
   EXPECT_FALSE(connection->GetDataInput(0, input));
+}
+
+TEST_F(ConnectionInstrument, SendsTheBlocksABarGraphAndALineGraphShow) {
+  ASSERT_GE(RegisterProgramControls(), 1);
+  AddPhysical(1, u"EMG");
+  AddControl(1, CBargraphInstrument::kType, 0, 0, 80, 200);
+  AddRow<CRecBargraph>(screenPath, [](CRecBargraph& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 1;
+    r.ChannelDescription = u"EMG";
+    r.YMax = 100;
+  });
+  AddControl(2, CLinegraphInstrument::kSingleLine, 100, 0, 400, 200);
+  AddRow<CRecLinegraph>(screenPath, [](CRecLinegraph& r) {
+    r.ControlID = 2;
+    r.ChannelNumber = 1;
+    r.ChannelDescription = u"EMG";
+    r.YMax = 100;
+    r.LineWidth = 1;
+  });
+  AddControl(5, CConnectionInstrument::kType, 500, 0, 52, 52);
+  AddRow<CRecConnection>(screenPath, [](CRecConnection& r) {
+    r.ControlID = 5;
+    r.ConnectionType = 1;
+    r.TargetApplication = u"Target.xml";
+    r.InputInstruments = u"<< 0 1 1 1 2 1 >>";
+  });
+  CTestHost& host = OpenScreen();
+  host.LoadScreenInstruments(false, true);
+  auto* connection = dynamic_cast<CConnectionInstrument*>(host.FindInstrument(-1, 5, true));
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(cxsIsRunning());
+  Peer client = ReadyClient();
+  ASSERT_FALSE(Next(client, 3).empty()) << "the session packets, replayed";
+
+  // 32 values at 256 Hz, a gap among them, through each target's own input.
+  std::vector<float> block(32);
+  for (int i = 0; i < 32; ++i) block[i] = float(i);
+  block[4] = acq::kNoData;
+  ConsumerBlockInfo info;
+  info.period = 1.0 / 256;
+  info.effectiveRate = 256;
+  for (int id : {1, 2}) {
+    CInstrument& target = *host.FindInstrument(-1, id, true);
+    target.StartDisplay();
+    InputDescriptor input;
+    for (int index = 0; index < 3; ++index) {
+      if (!target.GetDataInput(index, input) || input.channel != 1 || !input.callback) continue;
+      input.callback(block.data(), &info, 32, input.context);
+      break;
+    }
+  }
+  connection->StartDisplay();
+  Tick(*connection);
+  std::vector<int> sent;
+  while (auto packet = client.Next(500)) {
+    if (packet->type != 3) continue;
+    sent.push_back(packet->identifier);
+    ASSERT_EQ(packet->count, 16);
+    EXPECT_EQ(packet->Float(0), 0.0f);
+    EXPECT_EQ(packet->Float(2), 3.0f) << "the gap sent as the value before it";
+    EXPECT_EQ(packet->Float(15), 30.0f);
+  }
+  EXPECT_EQ(sent, (std::vector<int>{0, 1}));
 }
 
 TEST_F(ConnectionInstrument, ListsItsTargetsWithTheirActionsAndGreysTheLinkCommandsInAReview) {
