@@ -255,6 +255,16 @@ TEST_F(ConnectionInstrument, SendsTheSessionScalesThresholdsAndBlocksToAClient) 
   connection.SendScaleAndThresholds();
   EXPECT_EQ(Next(client, 1), (std::vector<Seen>{{3, 4, 25}}));
 
+  // A live session paused at the session window: the pause is reported
+  // once, nothing else is sent, and the first tick after it resumes.
+  TheReviewState().paused = true;
+  Tick(connection);
+  Tick(connection);
+  TheReviewState().paused = false;
+  Tick(connection);
+  EXPECT_EQ(Next(client, 3), (std::vector<Seen>{{0, 13, 2}, {0, 13, 1}, {0, 3, 0}}));
+  EXPECT_EQ(Next(client, 2).size(), 2u) << "the other two targets' values";
+
   connection.PauseDisplay();
   Tick(connection);  // nothing while paused
   connection.ResumeDisplay();
