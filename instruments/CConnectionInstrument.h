@@ -104,6 +104,7 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   CString ConnectedClientsText() const;
   CString ConnectedTargetsText();
   HMENU BuildContextMenu(CMenu& menu);
+  const CPictureCtrlEx* StatePicture() const { return m_picture.get(); }
   bool TargetRunning() const { return m_process != nullptr; }
   DWORD TargetProcessId() const { return m_processId; }
 

@@ -293,15 +293,19 @@ TEST_F(ConnectionInstrument, LoadsItsRowAndListensFromItsWindow) {
     r.TargetApplication = u"Target.xml";
     r.InputInstruments = u"<< 2 9 1 >>";
   });
+  g_strAppFolder = win32::WindowsPath(AURELON_PROGRAM_DIR).c_str();
   CTestHost& host = OpenScreen();
   host.LoadScreenInstruments(false, true);
   auto* connection = dynamic_cast<CConnectionInstrument*>(host.FindInstrument(-1, 6, true));
+  g_strAppFolder.Empty();
   ASSERT_NE(connection, nullptr);
   EXPECT_EQ(connection->m_entries[2].controlId, 9);
   EXPECT_EQ(connection->m_entries[2].kind, 1);
   EXPECT_TRUE(cxsIsRunning());
   EXPECT_EQ(connection->m_connectionState, CConnectionInstrument::kStateWaiting);
   EXPECT_NE(::GetDlgItem(connection->m_hWnd, CConnectionInstrument::kPictureId), nullptr);
+  ASSERT_NE(connection->StatePicture(), nullptr);
+  EXPECT_TRUE(connection->StatePicture()->m_Picture.HasPicture()) << "the waiting picture of the program folder";
   // No tick input in a review.
   TheReviewState().sessionMode = kSessionReview;
   InputDescriptor input;
