@@ -50,6 +50,8 @@ class ConnectionInstrument : public ScreenFileTest {
   }
   void TearDown() override {
     cxsStop();
+    g_nCurrentClientID = clientId;
+    g_strAppFolder.Empty();
     ScreenFileTest::TearDown();
   }
 
@@ -112,6 +114,7 @@ class ConnectionInstrument : public ScreenFileTest {
   }
 
   uint16_t port = 0;
+  const int clientId = g_nCurrentClientID;
   size_t seenRequests = 0;
   CTestHost screen;
 };
@@ -297,7 +300,6 @@ TEST_F(ConnectionInstrument, LoadsItsRowAndListensFromItsWindow) {
   CTestHost& host = OpenScreen();
   host.LoadScreenInstruments(false, true);
   auto* connection = dynamic_cast<CConnectionInstrument*>(host.FindInstrument(-1, 6, true));
-  g_strAppFolder.Empty();
   ASSERT_NE(connection, nullptr);
   EXPECT_EQ(connection->m_entries[2].controlId, 9);
   EXPECT_EQ(connection->m_entries[2].kind, 1);
@@ -462,7 +464,6 @@ TEST_F(ConnectionInstrument, StartsOnlyAProgramOfItsOwnFoldersAndAsksItToEnd) {
     EXPECT_FALSE(connection.TargetRunning());
     EXPECT_TRUE(link_test::Eventually([&] { return Ended(pid); }, 5000));
   }
-  g_strAppFolder.Empty();
 }
 
 }  // namespace
