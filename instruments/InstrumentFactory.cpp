@@ -3,6 +3,7 @@
 #include "instruments/C3DInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CConnectionInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CGrowingShapeInstrument.h"
@@ -67,6 +68,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CTemplatedLineInstrument(host);
     case CLinkInstrument::kType:
       return new CLinkInstrument(host);
+    case CConnectionInstrument::kType:
+      return new CConnectionInstrument(host);
     case CPercentageInstrument::kType:
       return new CPercentageInstrument(host);
     case CScaleInstrument::kType:

@@ -8,6 +8,7 @@
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CLissajousInstrument.h"
+#include "instruments/InstrumentRows.h"
 #include "instruments/CTemplateTestOptions.h"
 
 namespace {

@@ -171,6 +171,10 @@ class ProcessObject final : public KernelObject {
     terminated_ = true;
     return kill(pid_, SIGKILL) == 0;
   }
+  bool RequestEnd() {
+    if (Reap()) return false;
+    return kill(pid_, SIGTERM) == 0;
+  }
 
  private:
   bool Reap() {
@@ -392,6 +396,13 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
   }
   // Windows refuses to terminate a process that has already ended.
   return killed ? TRUE : Fail(ERROR_ACCESS_DENIED);
+}
+
+BOOL win32::RequestProcessEnd(HANDLE process) {
+  auto object = LookupHandleAs<ProcessObject>(process);
+  if (!object) return FALSE;
+  std::lock_guard lock(WaitLock());
+  return object->RequestEnd() ? TRUE : Fail(ERROR_ACCESS_DENIED);
 }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }

@@ -117,4 +117,9 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine);
 // (quoted when it is empty or holds whitespace or quotes).
 std::u16string QuoteCommandLineArgument(std::u16string_view argument);
 
+// Asks a started process to end as its user would close it (a request the
+// program answers by saving its state and exiting, unlike TerminateProcess);
+// FALSE when the process has already ended.
+BOOL RequestProcessEnd(HANDLE process);
+
 }  // namespace win32

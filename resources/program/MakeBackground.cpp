@@ -6,7 +6,11 @@
 // picture: a light grey slot of the screen lists' size with a darker frame
 // and a cross; with --banner, the reports' banner "header.jpg" (2548 x 196),
 // a band from the reports' dark blue to their heading blue with the same
-// soft waves, on top of every report page.
+// soft waves, on top of every report page; with --connection-on,
+// --connection-wait or --connection-off, the connection instrument's state
+// pictures "Resources\ConnectionON.bmp" (and WAIT, OFF): a plug of two
+// halves on a disc in the state's colour (green, amber, grey), the halves
+// joined only when clients are connected.
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -95,17 +99,51 @@ FIBITMAP* DrawBanner() {
   return picture;
 }
 
+// The connection state picture: 64 x 64, the state's disc on white with
+// the plug's halves across it, a gap between them unless connected.
+FIBITMAP* DrawConnectionState(Colour disc, bool joined) {
+  constexpr int kSize = 64;
+  const Colour face{255, 255, 255};
+  const Colour plug{40, 40, 40};
+  FIBITMAP* picture = FreeImage_Allocate(kSize, kSize, 24);
+  const int gap = joined ? 0 : 6;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const double dx = x - kSize / 2.0 + 0.5, dy = y - kSize / 2.0 + 0.5;
+      const bool inDisc = dx * dx + dy * dy <= 30.0 * 30.0;
+      const bool bar = std::abs(dy) < 5 && std::abs(dx) < 26 && std::abs(dx) >= gap;
+      SetPixel(picture, kSize, x, y, bar ? plug : inDisc ? disc : face);
+    }
+  }
+  return picture;
+}
+
+FIBITMAP* Draw(std::string_view mode) {
+  if (mode == "--no-image") return DrawNoImage();
+  if (mode == "--banner") return DrawBanner();
+  if (mode == "--connection-on") return DrawConnectionState({0, 170, 80}, true);
+  if (mode == "--connection-wait") return DrawConnectionState({240, 170, 0}, false);
+  if (mode == "--connection-off") return DrawConnectionState({150, 150, 150}, false);
+  return DrawBackground();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[1] : "";
-  if (argc != 2 && mode != "--no-image" && mode != "--banner") {
-    std::fprintf(stderr, "usage: MakeBackground [--no-image | --banner] <output.jpg>\n");
+  const bool known = mode == "--no-image" || mode == "--banner" || mode.starts_with("--connection-");
+  if (argc != 2 && !known) {
+    std::fprintf(stderr,
+                 "usage: MakeBackground [--no-image | --banner | --connection-on | --connection-wait |"
+                 " --connection-off] <output.jpg or .bmp>\n");
     return 2;
   }
   FreeImage_Initialise(FALSE);
-  FIBITMAP* picture = mode == "--no-image" ? DrawNoImage() : mode == "--banner" ? DrawBanner() : DrawBackground();
-  const bool saved = FreeImage_Save(FIF_JPEG, picture, argv[argc - 1], JPEG_QUALITYGOOD) != 0;
+  FIBITMAP* picture = Draw(mode);
+  // The file's extension picks the format: the state pictures are bitmaps.
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(argv[argc - 1]);
+  const bool saved =
+      FreeImage_Save(format, picture, argv[argc - 1], format == FIF_JPEG ? JPEG_QUALITYGOOD : 0) != 0;
   FreeImage_Unload(picture);
   FreeImage_DeInitialise();
   return saved ? 0 : 1;

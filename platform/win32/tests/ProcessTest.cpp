@@ -154,6 +154,15 @@ TEST_F(ProcessTest, RunningProcessIsStillActiveUntilTerminated) {
   EXPECT_FALSE(TerminateProcess(process.get(), 1));
 }
 
+TEST_F(ProcessTest, AskedToEndAProcessEndsAsOnItsOwnRequest) {
+  UniqueHandle process = Start(Quoted(Child()) + u" sleep 600000");
+  ASSERT_TRUE(process);
+  ASSERT_TRUE(win32::RequestProcessEnd(process.get()));
+  // The child does not catch the request: it ends by SIGTERM.
+  EXPECT_EQ(ExitCodeAfterEnd(process.get()), 128u + 15u);
+  EXPECT_FALSE(win32::RequestProcessEnd(process.get()));
+}
+
 TEST_F(ProcessTest, ApplicationNameAndWorkingFolderAreWindowsPaths) {
   std::filesystem::create_directory(folder_ + "/Work Dir");
   // Windows spelling: backslashes, other case, and the ".exe" Windows
