@@ -1,6 +1,7 @@
 #include "instruments/InstrumentFactory.h"
 
 #include "instruments/C3DInstrument.h"
+#include "instruments/CBBPacerInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
@@ -87,6 +88,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CSEAInstrument(host);
     case CPacerChildInstrument::kType:
       return new CPacerChildInstrument(host);
+    case CBBPacerInstrument::kType:
+      return new CBBPacerInstrument(host);
     default:
       return nullptr;
   }

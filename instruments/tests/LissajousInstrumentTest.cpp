@@ -9,6 +9,7 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CTemplateTestOptions.h"
+#include "instruments/InstrumentRows.h"
 
 namespace {
 

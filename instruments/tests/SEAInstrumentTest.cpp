@@ -16,7 +16,7 @@
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kShadow = RGB(200, 200, 200);
+constexpr COLORREF kEventShadow = RGB(200, 200, 200);
 
 class CWindowsHost : public CTestHost {
  public:
@@ -46,7 +46,7 @@ class SEAInstrument : public ScreenFileTest {
       r.ForeColor = static_cast<int>(color);
       r.ForeColor2 = static_cast<int>(RGB(0, 160, 0));
       r.LineWidth = r.LineWidth2 = 2;
-      r.ShadowColor = static_cast<int>(kShadow);
+      r.ShadowColor = static_cast<int>(kEventShadow);
       r.ShadowMode = short(shadowMode);
       r.YMin = -10;
       r.YMax = 10;
@@ -128,12 +128,12 @@ TEST_F(SEAInstrument, ShadowsKeepThePreviousOrEveryEarlierWaveform) {
   EXPECT_FALSE(one->NewestInSeries2) << "the third waveform is back in series 1";
   EXPECT_EQ(a.Data(1).Y(1, 1), 3.0);
   EXPECT_EQ(a.Style(1, 1).color, RGB(0, 0, 200));
-  EXPECT_EQ(a.Style(1, 2).color, kShadow);
+  EXPECT_EQ(a.Style(1, 2).color, kEventShadow);
   EXPECT_EQ(a.Style(1, 2).lineWidth, 1);
   EXPECT_EQ(one->YMax, 5.0) << "the previous waveform stays in view";
   charts::Chart2D& b = *every->m_chart.GetChart();
   EXPECT_EQ(b.Data(1).SeriesCount(), 3);
-  EXPECT_EQ(b.Style(1, 1).color, kShadow);
+  EXPECT_EQ(b.Style(1, 1).color, kEventShadow);
   EXPECT_EQ(b.Style(1, 3).color, RGB(0, 0, 200));
   EXPECT_EQ(b.Data(1).X(3, 3), 1.0);
   EXPECT_EQ(every->YMin, -5.0) << "the range only widens";
