@@ -6,6 +6,9 @@
 #include "datafiles/ChannelLabels.h"
 #include "db/ScreenRecords.h"
 #include "instruments/AudioFeedback.h"
+#include "instruments/BBPacerLimits.h"
+#include "instruments/CBBPacerSettings.h"
+#include "instruments/CBBPacerSettingsCh.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
@@ -22,9 +25,6 @@ namespace {
 // The chart's series: the track, the phase boundaries and the guide dot,
 // all on the line y = 50.
 enum Series : int { kTrack = 1, kBoundaries = 2, kGuide = 3 };
-constexpr double kLineY = 50.0;
-constexpr COLORREF kBoundaryColor = 0x00D2FF;
-constexpr int kBoundarySize = 30;
 // A channel value equal to the chart's mark of a missing point counts as
 // no value.
 constexpr double kNoValue = charts::ChartData::kDefaultHole;
@@ -133,24 +133,24 @@ void CBBPacerInstrument::BuildChart() {
         data.SetY(series, point, data.HoleValue());
       }
     data.SetX(kTrack, 1, 0);
-    data.SetY(kTrack, 1, kLineY);
+    data.SetY(kTrack, 1, bbeat::kLineY);
     data.SetX(kTrack, 2, 100);
-    data.SetY(kTrack, 2, kLineY);
+    data.SetY(kTrack, 2, bbeat::kLineY);
     data.SetX(kGuide, 1, 0);
-    data.SetY(kGuide, 1, kLineY);
+    data.SetY(kGuide, 1, bbeat::kLineY);
     std::int32_t cumulative = 0;
     for (int i = 0; i + 1 < PhaseCount; ++i) {
       cumulative += Phases[static_cast<size_t>(i)].Duration;
       data.SetX(kBoundaries, i + 1, cumulative * scale);
-      data.SetY(kBoundaries, i + 1, kLineY);
+      data.SetY(kBoundaries, i + 1, bbeat::kLineY);
     }
     charts::SeriesStyle& track = chart->EditStyle(1, kTrack);
     track.color = LineColor;
     track.lineWidth = LineWidth;
     track.symbol = charts::SymbolShape::None;
     charts::SeriesStyle& marks = chart->EditStyle(1, kBoundaries);
-    marks.symbolColor = kBoundaryColor;
-    marks.symbolSize = kBoundarySize;
+    marks.symbolColor = bbeat::kBoundaryColor;
+    marks.symbolSize = bbeat::kBoundarySize;
     marks.symbol = charts::SymbolShape::VerticalLine;
     marks.color = LineColor;
     marks.lineWidth = LineWidth;
@@ -170,7 +170,7 @@ void CBBPacerInstrument::MoveGuide(double percent) {
   charts::ChartData& data = chart->Data(1);
   data.SetBatched(true);
   data.SetX(kGuide, 1, percent);
-  data.SetY(kGuide, 1, kLineY);
+  data.SetY(kGuide, 1, bbeat::kLineY);
   data.SetBatched(false);
 }
 
@@ -503,6 +503,7 @@ HMENU CBBPacerInstrument::BuildContextMenu(CMenu& loaded) {
   loaded.AppendMenu(MF_STRING, kShowConnections, LoadLangString(1053));
   loaded.AppendMenu(MF_STRING | Greyed(!m_editableVirtualChannel || !editable), kEditVirtualSettings,
                     LoadLangString(1054));
+  loaded.AppendMenu(MF_STRING | Greyed(review || state.running), kSettings, LoadLangString(1127));
   loaded.AppendMenu(MF_SEPARATOR, 0, u"");
   loaded.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
   loaded.AppendMenu(MF_STRING | (m_muted ? MF_CHECKED : 0), kMuteSound, LoadLangString(2212));
@@ -548,6 +549,9 @@ bool CBBPacerInstrument::OnCommand(int command) {
     case kRestart:
       ResetDisplay();
       return true;
+    case kSettings:
+      EditPacerSettings();
+      return true;
     case 6000:
     case 6001:
     case 6002:
@@ -592,4 +596,60 @@ LRESULT CBBPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       break;
   }
   return CInstrument::WindowProc(message, wParam, lParam);
+}
+
+bool CBBPacerInstrument::OpenRowOrTell(CRecBBPacer& row, bool readOnly) {
+  const int found = OpenInstrumentRow(row, m_controlId, readOnly);
+  if (found == kLoadMissingRow) {
+    row.Close();
+    ::MessageBox(m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
+  }
+  return found == kLoaded;
+}
+
+void CBBPacerInstrument::EditPacerSettings() {
+  {
+    CRecBBPacer row(&m_screen->ScreenDatabase());
+    if (!OpenRowOrTell(row, true)) return;
+    row.Close();
+  }
+  if (ChannelConnection) {
+    CBBPacerSettingsCh dialog(this, true);
+    if (dialog.DoModal() != IDOK) return;
+  } else {
+    CBBPacerSettings dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+  }
+  RecalcLayout();
+  CRecBBPacer row(&m_screen->ScreenDatabase());
+  if (OpenRowOrTell(row, false)) StoreSettings(row);
+  if (PhaseMode()) ApplyPhases();
+  else BuildChart();
+}
+
+void CBBPacerInstrument::StoreSettings(CRecBBPacer& row) {
+  row.Edit();
+  row.ChannelNumber = static_cast<short>(ChannelNumber);
+  row.ChannelDescription = ChannelDescription;
+  row.ChannelConnection = ChannelConnection;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.BaseFrequency = BaseFrequency;
+  row.SyncPeriod = SyncPeriod;
+  row.TargetFreq = TargetFreq;
+  row.SpeedOfChange = SpeedOfChange;
+  if (ChannelConnection) {
+    // The phases in memory stay; the row keeps none for a channel pacer.
+    row.AllPhasesData = CString();
+  } else {
+    row.LineColor = static_cast<int>(LineColor);
+    row.SymbolColor = static_cast<int>(SymbolColor);
+    row.LineWidth = LineWidth;
+    row.SymbolSize = SymbolSize;
+    row.ShowRateValues = ShowRateValues;
+    row.LowerVolume = LowerVolume;
+    row.LowerVolumeDuration = LowerVolumeDuration;
+    row.AllPhasesData = bbeat::PhasesText(Phases);
+  }
+  row.Update();
+  row.Close();
 }

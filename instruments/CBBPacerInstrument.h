@@ -15,6 +15,7 @@
 #include "instruments/TBBeatInfo.h"
 
 class CMenu;
+class CRecBBPacer;
 
 class CBBPacerInstrument : public CInstrument {
  public:
@@ -64,6 +65,9 @@ class CBBPacerInstrument : public CInstrument {
   void RecalcLayout();
   void UpdateTexts();
   void ToggleMute();
+  // The settings dialog of the pacer's mode; on OK the new settings are
+  // shown and stored.
+  void EditPacerSettings();
   charts::Chart2D* Chart() const { return m_chart.GetChart(); }
   bool PhaseMode() const { return !ChannelConnection; }
   // The right ear's rate (base plus beat), 0 without a beat oscillator.
@@ -129,6 +133,8 @@ class CBBPacerInstrument : public CInstrument {
   void OnContextMenu(LPARAM position);
   bool OnCommand(int command);
   void SaveMuteSound();
+  bool OpenRowOrTell(CRecBBPacer& row, bool readOnly);
+  void StoreSettings(CRecBBPacer& row);
 
   double m_fixedThreshold = 50.0;
 };
