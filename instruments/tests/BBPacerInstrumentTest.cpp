@@ -8,7 +8,10 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "SteppedClock.h"
 #include "acquisition/AcquisitionConstants.h"
@@ -196,6 +199,53 @@ TEST_F(BBPacerInstrument, WithoutASoundSystemThePacerPacesSilently) {
   EXPECT_EQ(p->BeatOscillator, nullptr);
   EXPECT_DOUBLE_EQ(p->CurrentBeat, 10.0);
   EXPECT_DOUBLE_EQ(p->Chart()->Data(1).X(3, 1), 50.0);
+}
+
+TEST_F(BBPacerInstrument, TheGuideRunsAlongTheTrackPastThePhaseMarks) {
+  AddPacer();
+  CBBPacerInstrument* p = Load();
+  ASSERT_NE(p, nullptr);
+  p->StartDisplay();
+  const auto columns = [&](COLORREF color) {
+    const RenderProbe render(p->m_hWnd, "bbpacer_" + std::to_string(static_cast<int>(p->Elapsed / 1000)));
+    std::vector<int> found;
+    for (int x = 0; x < 300; ++x)
+      for (int y = 0; y < 200; ++y)
+        if (render.At(x, y) == color) {
+          found.push_back(x);
+          break;
+        }
+    return found;
+  };
+  PaceTo(*p, 60);
+  const std::vector<int> early = columns(RGB(200, 0, 0));
+  EXPECT_FALSE(columns(RGB(0, 0, 200)).empty()) << "the track";
+  EXPECT_FALSE(columns(RGB(255, 210, 0)).empty()) << "the phase marks";
+  PaceTo(*p, 1140);
+  const std::vector<int> late = columns(RGB(200, 0, 0));
+  ASSERT_FALSE(early.empty());
+  ASSERT_FALSE(late.empty());
+  EXPECT_LT(early.back(), 100);
+  EXPECT_GT(late.front(), 200);
+}
+
+TEST_F(BBPacerInstrument, AMutedPacerStaysSilentAndStillUntilUnmuted) {
+  AddPacer([](CRecBBPacer& r) { r.MuteSound = TRUE; });
+  CBBPacerInstrument* p = Load();
+  ASSERT_NE(p, nullptr);
+  p->StartDisplay();
+  EXPECT_TRUE(p->m_running);
+  EXPECT_EQ(p->PacingTimer, 0u);
+  clock.Advance(milliseconds(100000));
+  paced = milliseconds(100000);
+  EXPECT_EQ(p->BeatOscillator, nullptr);
+  p->ToggleMute();  // unmuting starts the programme from its beginning
+  PaceTo(*p, 250);
+  EXPECT_EQ(p->Elapsed, 150000u);
+  EXPECT_FLOAT_EQ(p->BeatRate(), 306.0f);
+  CRecBBPacer row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_FALSE(row.MuteSound);
 }
 
 class BBPacerChannelMode : public BBPacerInstrument {
