@@ -25,9 +25,6 @@ namespace {
 // The chart's series: the track, the phase boundaries and the guide dot,
 // all on the line y = 50.
 enum Series : int { kTrack = 1, kBoundaries = 2, kGuide = 3 };
-// A channel value equal to the chart's mark of a missing point counts as
-// no value.
-constexpr double kNoValue = charts::ChartData::kDefaultHole;
 
 }  // namespace
 
@@ -376,7 +373,8 @@ bool CBBPacerInstrument::SetBeatVolume(int percent) {
 }
 
 void CBBPacerInstrument::OnPacerTimer(UINT_PTR id) {
-  if (ChannelConnection && ChannelValue == kNoValue) return;
+  // The channel value is only ever a valid sample (see TakeChannelBlock),
+  // so no tick has to wait for a missing one.
   if (m_paused) return;
   switch (id) {
     case kRampTimer:

@@ -64,6 +64,7 @@ class CBBPacerInstrument : public CInstrument {
   void BuildChart();
   void RecalcLayout();
   void UpdateTexts();
+  HMENU BuildContextMenu(CMenu& loaded);
   void ToggleMute();
   // The settings dialog of the pacer's mode; on OK the new settings are
   // shown and stored.
@@ -129,7 +130,6 @@ class CBBPacerInstrument : public CInstrument {
   void ShowPhase(int index);
   void ShowFrequency(const char16_t* format, double beat);
   void MoveGuide(double percent);
-  HMENU BuildContextMenu(CMenu& loaded);
   void OnContextMenu(LPARAM position);
   bool OnCommand(int command);
   void SaveMuteSound();

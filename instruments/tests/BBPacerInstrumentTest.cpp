@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "SteppedClock.h"
@@ -18,6 +19,8 @@
 #include "instruments/AudioFeedback.h"
 #include "instruments/CBBPacerInstrument.h"
 #include "instruments/InstrumentRows.h"
+#include "instruments/ReviewState.h"
+#include "mfc/CMenu.h"
 #include "sound/tests/SoundProbe.h"
 
 namespace {
@@ -246,6 +249,34 @@ TEST_F(BBPacerInstrument, AMutedPacerStaysSilentAndStillUntilUnmuted) {
   CRecBBPacer row(&host->ScreenDatabase());
   ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
   EXPECT_FALSE(row.MuteSound);
+}
+
+TEST_F(BBPacerInstrument, TheMenuOffersSettingsBeforeAndRestartDuringASession) {
+  AddPacer([](CRecBBPacer& r) { r.MuteSound = TRUE; });
+  CBBPacerInstrument* p = Load();
+  ASSERT_NE(p, nullptr);
+  struct Case {
+    int mode;
+    bool running, paused;
+    Item settings, restart;
+  } cases[] = {
+      {kSessionLive, false, false, Item::Enabled, Item::Greyed},
+      {kSessionLive, true, false, Item::Greyed, Item::Enabled},
+      {kSessionLive, true, true, Item::Greyed, Item::Greyed},
+      {kSessionReview, false, false, Item::Greyed, Item::Greyed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 100 + c.running * 10 + c.paused);
+    TheReviewState().sessionMode = c.mode;
+    TheReviewState().running = c.running;
+    TheReviewState().paused = c.paused;
+    CMenu menu;
+    const HMENU built = p->BuildContextMenu(menu);
+    EXPECT_EQ(ItemOf(built, CBBPacerInstrument::kSettings), c.settings);
+    EXPECT_EQ(ItemOf(built, CBBPacerInstrument::kRestart), c.restart);
+    EXPECT_EQ(ItemOf(built, CBBPacerInstrument::kMuteSound), Item::Checked);
+    EXPECT_EQ(ItemOf(built, CBBPacerInstrument::kHide), Item::Enabled);
+  }
 }
 
 class BBPacerChannelMode : public BBPacerInstrument {
