@@ -49,6 +49,7 @@ void CBBPacerInstrument::DoDataExchange(CDataExchange* pDX) {
 BOOL CBBPacerInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(kChartId, this);
+  if (!InReviewSession()) m_chart.keyTarget = this;
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartData& data = chart->Data(1);
     data.SetLayout(charts::DataLayout::XPerSeries);

@@ -12,6 +12,7 @@
 #include "charts/CChart2D.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextControl.h"
+#include "instruments/KeyForwardingControl.h"
 #include "instruments/TBBeatInfo.h"
 
 class CMenu;
@@ -111,7 +112,8 @@ class CBBPacerInstrument : public CInstrument {
   FMOD::Channel* BeatChannel = nullptr;
   CTextControl FrequencyText;
   CTextControl PhaseText;
-  CChart2D m_chart;
+  // Outside review the chart hands its keys to the instrument.
+  KeyForwardingControl<CChart2D> m_chart;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

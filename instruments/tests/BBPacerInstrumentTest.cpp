@@ -279,6 +279,19 @@ TEST_F(BBPacerInstrument, TheMenuOffersSettingsBeforeAndRestartDuringASession) {
   }
 }
 
+TEST_F(BBPacerInstrument, OutsideReviewTheChartPassesItsKeysOn) {
+  for (int mode : {kSessionLive, kSessionReview}) {
+    TearDown();
+    SetUp();
+    TheReviewState().sessionMode = mode;
+    AddPacer();
+    CBBPacerInstrument* p = Load();
+    ASSERT_NE(p, nullptr);
+    const LRESULT code = p->m_chart.SendMessage(WM_GETDLGCODE, 0, 0);
+    EXPECT_EQ(code == DLGC_WANTALLKEYS, mode == kSessionLive) << mode;
+  }
+}
+
 class BBPacerChannelMode : public BBPacerInstrument {
  protected:
   CBBPacerInstrument* LoadChannelPacer() {
