@@ -1,6 +1,7 @@
 #include "instruments/InstrumentFactory.h"
 
 #include "instruments/C3DInstrument.h"
+#include "instruments/CBBPacerInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CConnectionInstrument.h"
@@ -90,6 +91,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CSEAInstrument(host);
     case CPacerChildInstrument::kType:
       return new CPacerChildInstrument(host);
+    case CBBPacerInstrument::kType:
+      return new CBBPacerInstrument(host);
     default:
       return nullptr;
   }

@@ -8,13 +8,13 @@
 
 namespace pacer_curve {
 
-void RegisterTemplate(UINT templateId, int rateLabelId, int targetLabelId) {
+void RegisterTemplate(UINT templateId, int rateLabelId, int targetLabelId, int chartId) {
   charts::RegisterChartClasses();
   win32::DialogTemplate dialog;
   dialog.style = WS_CHILD | DS_SETFONT;
   dialog.cx = 186;
   dialog.cy = 86;
-  dialog.items.push_back({kChartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 10, 16, 162, 70});
+  dialog.items.push_back({chartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 10, 16, 162, 70});
   if (rateLabelId != 0) {
     dialog.items.push_back({rateLabelId, u"Edit", u"", WS_VISIBLE | ES_READONLY, 0, 0, 0, 185, 8});
     dialog.items.push_back({targetLabelId, u"Edit", u"", WS_VISIBLE | ES_READONLY, 0, 0, 8, 185, 8});

@@ -12,7 +12,7 @@ namespace pacer_curve {
 constexpr int kChartId = 8082;
 
 // The template of a pacer (with its two rate labels) or of a child.
-void RegisterTemplate(UINT templateId, int rateLabelId, int targetLabelId);
+void RegisterTemplate(UINT templateId, int rateLabelId, int targetLabelId, int chartId = kChartId);
 // Two series of their own x values, the y axis from -20 to 110.
 void SetUp(charts::Chart2D& chart);
 void ApplyStyle(charts::Chart2D& chart, const PacerState& state);

@@ -10,6 +10,7 @@
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/CTemplateTestOptions.h"
+#include "instruments/InstrumentRows.h"
 
 namespace {
 
