@@ -486,8 +486,6 @@ bool CPhysChannelConfig::StoreSensorTypes() {
   return true;
 }
 
-LRESULT CPhysChannelConfig::OnHelpRequest(WPARAM, LPARAM lParam) {
-  const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
-  if (info != nullptr && info->iContextType == HELPINFO_WINDOW) OpenHelpTopic(m_hWnd, kHelpContext);
-  return TRUE;
+LRESULT CPhysChannelConfig::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenHelpTopic(m_hWnd, request, kHelpContext);
 }
