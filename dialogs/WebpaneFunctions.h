@@ -3,6 +3,7 @@
 // is linked, or a test's fake view). A view is the library's opaque handle.
 #pragma once
 
+#include "win32/UserTypes.h"
 #include "win32/WinTypes.h"
 
 using WebpaneView = void*;
