@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 114;
+constexpr int kPercentageSettingsHelpContext = 114;
 
 void RegisterPercentageSettingsTemplate() {
   using win32::DialogItemTemplate;
@@ -73,4 +73,4 @@ void CMAPercentageSettings::OnOK() {
   EndDialog(IDOK);
 }
 
-LRESULT CMAPercentageSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }
+LRESULT CMAPercentageSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kPercentageSettingsHelpContext); }

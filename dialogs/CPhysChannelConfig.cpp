@@ -42,7 +42,7 @@ constexpr int kTextNotAllDetected = 574;
 constexpr int kTextSelectSensor = 763;
 constexpr int kTextSaveSensorTypes = 765;
 constexpr int kTextPleaseWait = 1147;
-constexpr DWORD kHelpContext = 44;
+constexpr DWORD kChannelCheckHelpContext = 44;
 constexpr int kWearableProtocol = 7;
 constexpr int kWirelessProtocol = 10;
 
@@ -487,5 +487,5 @@ bool CPhysChannelConfig::StoreSensorTypes() {
 }
 
 LRESULT CPhysChannelConfig::OnHelpRequest(WPARAM, LPARAM request) {
-  return OpenHelpTopic(m_hWnd, request, kHelpContext);
+  return OpenHelpTopic(m_hWnd, request, kChannelCheckHelpContext);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "DialogDriving.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "SoundDialogSupport.h"
@@ -18,7 +19,7 @@ namespace {
 using sound_dialogs::Click;
 using sound_dialogs::Text;
 
-bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)); }
+using testsupport::Enabled;
 
 class SoundManagerTest : public ScreenFileTest {
  protected:
