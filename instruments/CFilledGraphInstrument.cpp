@@ -8,11 +8,14 @@
 #include "charts/ChartWindow.h"
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "instruments/TemplateCurve.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -78,11 +81,8 @@ BOOL CFilledGraphInstrument::OnInitDialog() {
     lines.SetLayout(charts::DataLayout::XPerSeries);
     lines.SetSeriesCount(3);
     lines.SetPoints(kThresholdLine, 2);
-    // The template lines are not drawn by this graph.
-    for (int series = 2; series <= 3; ++series) {
-      lines.SetPoints(series, 0);
-      lines.SetState(series, charts::SeriesState::Hidden);
-    }
+    lines.SetPoints(kTemplateLine, 0);
+    lines.SetPoints(kTemplateUpper, 0);
     chart->EditAxis(charts::AxisId::Y2).shown = false;
     m_currentTime = m_screen->m_reviewWindowStart;
     if (InReviewSession()) {
@@ -166,11 +166,27 @@ int CFilledGraphInstrument::LoadFromDatabase(int controlId) {
   m_gridColor = static_cast<COLORREF>(row.GridColor);
   m_autoScaling = row.AutoScaling != 0;
   m_largeFont = row.LargeFont != 0;
+  m_template = row.Template != 0;
+  m_templateName = row.TemplateName;
+  m_templateColor = static_cast<COLORREF>(row.TemplateColor);
+  m_templateWidth = row.TemplateWidth;
+  m_cycleTemplate = row.CycleTemplate != 0;
+  m_showAsTwoLines = row.ShowAsTwoLines != 0;
+  m_relativity = row.Relativity != 0;
+  m_amplitudeRelative = row.AmplitudeRelative != 0;
   ApplyFontSize();
   const double period = row.TimePeriod;
   SetDampingPeriod(0, period > 0 ? period : 0.0);
   SetDampingEnabled(0, period > 0);
   row.Close();
+  if (charts::Chart2D* chart = Chart()) {
+    charts::ChartData& lines = chart->Data(2);
+    lines.SetState(kTemplateLine, m_template ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
+    lines.SetState(kTemplateUpper,
+                   m_template && m_showAsTwoLines ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
+  }
+  ClearTemplate();
+  if (m_template) DrawTemplate(InReviewSession() && m_cycleTemplate ? 3 : 1);
   if (!m_audioFeedback && m_muted) SaveOutputSettings();
 
   if (charts::Chart2D* chart = Chart()) {
@@ -389,6 +405,79 @@ void CFilledGraphInstrument::ApplyScale(bool rounding) {
       m_mayDouble = false;
   }
   if (!m_autoScaling || InReviewSession() || LastPointX() >= 1.0) SetAxesRange();
+  // A curve in percent of the scale follows the new scale.
+  if (!m_template || !m_amplitudeRelative) return;
+  ClearTemplate();
+  if (InReviewSession())
+    DrawTemplate(3);
+  else
+    LayTemplateOverWindow(false);
+}
+
+// ---- Template curve ----
+
+void CFilledGraphInstrument::ClearTemplate() {
+  if (charts::Chart2D* chart = Chart()) {
+    chart->Data(2).SetPoints(kTemplateLine, 0);
+    if (m_showAsTwoLines) chart->Data(2).SetPoints(kTemplateUpper, 0);
+  }
+  m_cyclesDrawn = 0;
+  m_templateEnd = m_templateLength = 0.0;
+}
+
+void CFilledGraphInstrument::LayTemplateOverWindow(bool restart) {
+  if (!m_cycleTemplate) {
+    DrawTemplate(1);
+    return;
+  }
+  const double windowEnd = m_currentTime + TheReviewState().timeWindow;
+  // A curve of length 0 has no cycle: its one copy is all there is.
+  while (m_template && m_templateEnd <= windowEnd && m_cyclesDrawn < MaxTemplateCopies(m_templatePoints)) {
+    DrawTemplate(2, restart);
+    ++m_cyclesDrawn;
+    if (m_templateLength <= 0.0) break;
+  }
+}
+
+void CFilledGraphInstrument::DrawTemplate(int kind, bool restart) {
+  charts::Chart2D* chart = Chart();
+  if (!m_template || !chart) return;
+  charts::ChartData& data = chart->Data(2);
+  const auto points = ReadTemplateCurve(m_templateName);
+  if (!points) {
+    CString text;
+    text.Format(LoadLangString(1037), m_templateName.GetString());
+    ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONINFORMATION);
+    m_template = false;
+    m_templateName.Empty();
+    for (int series : {int(kTemplateLine), int(kTemplateUpper)}) {
+      data.SetPoints(series, 0);
+      data.SetState(series, charts::SeriesState::Hidden);
+    }
+    return;
+  }
+  for (int series : {int(kTemplateLine), int(kTemplateUpper)}) {
+    if (series == kTemplateUpper && !m_showAsTwoLines) break;
+    charts::SeriesStyle& style = chart->EditStyle(2, series);
+    style.color = style.symbolColor = m_templateColor;
+    style.lineWidth = m_showAsTwoLines ? 2 : m_templateWidth;
+    style.symbol = charts::SymbolShape::None;
+  }
+  const TemplateLines lines{&data,          kTemplateLine, m_showAsTwoLines ? int(kTemplateUpper) : 0,
+                            m_showAsTwoLines ? m_templateWidth / 2.0 : 0.0, m_amplitudeRelative, m_scaleMin,
+                            m_scaleMax};
+  m_templatePoints = points->size();
+  data.SetBatched(true);
+  if (kind == 3) {
+    m_templateLength = TemplateLength(*points);
+    m_templateEnd = LayTemplateOverSession(lines, *points, TheReviewState().sessionLength);
+  } else {
+    if (kind == 1 || restart) m_templateStart = m_relativity ? m_currentTime : 0.0;
+    const double shift = m_templateStart + m_cyclesDrawn * m_templateLength;
+    m_templateLength = LayTemplateCopy(lines, *points, m_cyclesDrawn, shift);
+    m_templateEnd = m_templateLength + m_templateStart + m_cyclesDrawn * m_templateLength;
+  }
+  data.SetBatched(false);
 }
 
 void CFilledGraphInstrument::SetAxesRange() {

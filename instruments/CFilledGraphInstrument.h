@@ -24,7 +24,7 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
   // Group 1 holds the value area and the area cut at the threshold; group 2
   // the threshold line against the right axis, which keeps the left one's
   // range.
-  enum Series : int { kValueArea = 1, kCutArea = 2, kThresholdLine = 1 };
+  enum Series : int { kValueArea = 1, kCutArea = 2, kThresholdLine = 1, kTemplateLine = 2, kTemplateUpper = 3 };
   static constexpr double kLineEnd = 1000000.0;
   static constexpr COLORREF kThresholdColor = RGB(255, 128, 0);
   // A press or a move within this many pixels of the line (exclusive)
@@ -103,6 +103,16 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
   void LayoutChart();
   void ShowNameLabel();
 
+  // ---- Template curve ----
+  // Kind 1 lays the first cycle, 2 one more behind the cycles drawn, 3 the
+  // whole recorded session (review); `restart` makes kind 2 take the start
+  // offset again. A curve that cannot be read turns the template off.
+  void DrawTemplate(int kind, bool restart = false);
+  // Lays cycles while the curve ends within the window: one cycle at a time
+  // with a cycle template, else the first cycle once.
+  void LayTemplateOverWindow(bool restart);
+  void ClearTemplate();
+
   // ---- Threshold drag (chart client pixels) ----
   // The line's pixel row lies within kGrabReach of y.
   bool ThresholdLineNear(int y) const;
@@ -140,6 +150,19 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
   bool m_grid = true;
   bool m_largeFont = false;
   bool m_showName = false;
+  bool m_template = false;
+  CString m_templateName;
+  std::uint8_t m_templateWidth = 1;
+  COLORREF m_templateColor = 0;
+  bool m_cycleTemplate = false;
+  bool m_showAsTwoLines = false;
+  bool m_relativity = false;
+  bool m_amplitudeRelative = false;
+  double m_templateStart = 0.0;
+  double m_templateEnd = 0.0;
+  double m_templateLength = 0.0;
+  int m_cyclesDrawn = 0;
+  size_t m_templatePoints = 0;
 
   // ---- Run time ----
   double m_observedMin = 0.0;

@@ -207,6 +207,7 @@ void CFilledGraphInstrument::AppendBlock(const float* values, int count, const B
         if (series == kValueArea || m_thresholdOn) data.SetPoints(series, m_allocatedPoints);
     }
   };
+  if (m_template && m_cycleTemplate) LayTemplateOverWindow(false);
   double t = header.time;
   const double dt = step * header.period;
   const float first = values[0];
@@ -387,6 +388,11 @@ void CFilledGraphInstrument::RefreshFromSettings() {
   m_currentTime = m_screen->m_reviewWindowStart;
   ApplyXAxisRange();
   m_autoscalePageEnd = m_currentTime;
+  if (!InReviewSession() && m_currentTime == 0.0 && m_template && (m_relativity || m_amplitudeRelative)) {
+    ClearTemplate();
+    m_templateStart = 0.0;
+    LayTemplateOverWindow(false);
+  }
   m_outputActive = false;
   m_displayedValue = acq::kNoData;
 }
@@ -397,6 +403,11 @@ void CFilledGraphInstrument::ResetDisplay() {
     if (TheProgramFeedback().soundOn && (sides[0].kind != kNoFeedback || sides[1].kind != kNoFeedback))
       StopFeedback();
     RefreshFromSettings();
+    // Later resets lay the curve again from the window's start.
+    if (m_template && m_currentTime != 0.0 && (m_relativity || m_amplitudeRelative)) {
+      ClearTemplate();
+      LayTemplateOverWindow(true);
+    }
   }
   m_outputActive = false;
   m_displayedValue = acq::kNoData;
@@ -408,5 +419,6 @@ void CFilledGraphInstrument::OnTimeWindowChanged() {
   charts::Chart2D* chart = Chart();
   if (chart) chart->SetBatched(true);
   RefreshFromSettings();
+  if (m_template && m_cycleTemplate) LayTemplateOverWindow(false);
   if (chart) chart->SetBatched(false);
 }

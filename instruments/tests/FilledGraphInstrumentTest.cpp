@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -75,6 +77,26 @@ class FilledGraphInstrument : public ScreenFileTest {
       r.ThresholdValue = value;
       r.OutputAbove = TRUE;
     };
+  }
+  void WriteTemplate(const char* name, const std::vector<double>& pairs) {
+    std::filesystem::create_directories(dir.path() / "Templates");
+    std::ofstream out(dir.path() / "Templates" / name, std::ios::binary);
+    const std::int32_t count = static_cast<std::int32_t>(pairs.size() / 2);
+    out.write(reinterpret_cast<const char*>(&count), sizeof count);
+    out.write(reinterpret_cast<const char*>(pairs.data()), static_cast<std::streamsize>(pairs.size() * 8));
+  }
+  static auto WithTemplate(const char16_t* name, const std::function<void(CRecFilledGraph&)>& more = {}) {
+    return [name, more](CRecFilledGraph& r) {
+      r.Template = TRUE;
+      r.TemplateName = name;
+      r.TemplateColor = RGB(255, 0, 255);
+      if (more) more(r);
+    };
+  }
+  static std::vector<double> Xs(const charts::ChartData& data, int series) {
+    std::vector<double> xs;
+    for (int point = 1; point <= data.Points(series); ++point) xs.push_back(data.X(series, point));
+    return xs;
   }
   // The pixel row of value v on the threshold line's axis.
   static int RowOf(CFilledGraphInstrument& graph, double v) {
@@ -303,6 +325,75 @@ TEST_F(FilledGraphInstrument, ADragCutsTheThresholdToOneDecimalWithinTheScale) {
     EXPECT_EQ(graph.Chart()->Data(2).Y(CFilledGraphInstrument::kThresholdLine, 2), graph.m_threshold1);
     Restart();
   }
+}
+
+// ---- Template curve ----
+
+TEST_F(FilledGraphInstrument, ACycleTemplateRepeatsEveryLengthFromTheSessionsStart) {
+  WriteTemplate("steps.tpl", {0, 1, 2, 3, 4, 1});
+  TheReviewState().timeWindow = 10;
+  CFilledGraphInstrument& graph = Load(WithTemplate(u"steps.tpl", [](CRecFilledGraph& r) { r.CycleTemplate = TRUE; }));
+  const charts::ChartData& lines = graph.Chart()->Data(2);
+  EXPECT_TRUE(lines.IsShown(CFilledGraphInstrument::kTemplateLine));
+  EXPECT_FALSE(lines.IsShown(CFilledGraphInstrument::kTemplateUpper));
+  EXPECT_EQ(Xs(lines, 2), (std::vector<double>{0, 2, 4, 4, 6, 8, 8, 10, 12}));
+  EXPECT_EQ(graph.m_cyclesDrawn, 3);
+}
+
+TEST_F(FilledGraphInstrument, ARelativeTemplateStartsAtTheWindowOfItsReset) {
+  WriteTemplate("ramp.tpl", {0, 1, 5, 2});
+  CFilledGraphInstrument& graph = Load(WithTemplate(u"ramp.tpl", [](CRecFilledGraph& r) { r.Relativity = TRUE; }));
+  graph.m_screen->m_reviewWindowStart = 30;
+  graph.ResetDisplay();
+  const charts::ChartData& lines = graph.Chart()->Data(2);
+  EXPECT_EQ(Xs(lines, 2), (std::vector<double>{30, 35}));
+}
+
+TEST_F(FilledGraphInstrument, APercentTemplateFollowsTheScaleAndTwoLinesMarkABand) {
+  WriteTemplate("half.tpl", {0, 50, 1, 50});
+  CFilledGraphInstrument& graph = Load(WithTemplate(u"half.tpl", [](CRecFilledGraph& r) {
+    r.AmplitudeRelative = TRUE;
+    r.YMax = 200;
+  }));
+  const charts::ChartData& lines = graph.Chart()->Data(2);
+  EXPECT_EQ(lines.Y(2, 1), 100);
+  ScaleInfo info;
+  graph.GetScaleInfo(info);
+  info.maximum[0] = 100;
+  graph.SetScaleInfo(info);
+  EXPECT_EQ(lines.Y(2, 1), 50);
+  Restart();
+
+  WriteTemplate("level.tpl", {0, 40, 1, 40});
+  CFilledGraphInstrument& band = Load(WithTemplate(u"level.tpl", [](CRecFilledGraph& r) {
+    r.ShowAsTwoLines = TRUE;
+    r.TemplateWidth = 10;
+  }));
+  const charts::ChartData& bandLines = band.Chart()->Data(2);
+  EXPECT_EQ(bandLines.Y(2, 1), 35);
+  EXPECT_EQ(bandLines.Y(3, 1), 45);
+  EXPECT_EQ(band.Chart()->Style(2, 2).lineWidth, 2);
+  EXPECT_EQ(band.Chart()->Style(2, 3).lineWidth, 2);
+  EXPECT_TRUE(bandLines.IsShown(3));
+}
+
+TEST_F(FilledGraphInstrument, AReviewLaysTheCycleOverTheWholeSession) {
+  WriteTemplate("six.tpl", {0, 1, 3, 2, 6, 1});
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().sessionLength = 20;
+  CFilledGraphInstrument& graph = Load(WithTemplate(u"six.tpl", [](CRecFilledGraph& r) { r.CycleTemplate = TRUE; }));
+  const charts::ChartData& lines = graph.Chart()->Data(2);
+  EXPECT_EQ(lines.Points(2), 12);  // four cycles of three points
+  EXPECT_EQ(lines.X(2, lines.LastPoint(2)), 21);  // copied until past the session's end
+  EXPECT_EQ(lines.LastPoint(2), 11);
+}
+
+TEST_F(FilledGraphInstrument, AMissingTemplateIsReportedAndTurnedOff) {
+  responder.OnMessageBox(u"gone.tpl", IDOK, 1);
+  CFilledGraphInstrument& graph = Load(WithTemplate(u"gone.tpl"));
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_FALSE(graph.m_template);
+  EXPECT_FALSE(graph.Chart()->Data(2).IsShown(CFilledGraphInstrument::kTemplateLine));
 }
 
 }  // namespace
