@@ -105,10 +105,20 @@ BOOL CFilledGraphInstrument::OnInitDialog() {
 }
 
 LRESULT CFilledGraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SIZE) {
-    const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
-    if (m_initialised) LayoutChart();
-    return result;
+  switch (message) {
+    case WM_SIZE: {
+      const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
+      if (m_initialised) LayoutChart();
+      return result;
+    }
+    case WM_CONTEXTMENU:
+      OnContextMenu(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      return 0;
+    case WM_COMMAND:
+      if (OnGraphCommand(LOWORD(wParam))) return 0;
+      break;
+    default:
+      break;
   }
   return CInstrument::WindowProc(message, wParam, lParam);
 }

@@ -14,6 +14,7 @@
 #include "charts/ChartListener.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextControl.h"
+#include "mfc/CMenu.h"
 
 class CFilledGraphInstrument : public CInstrument, private charts::ChartListener {
  public:
@@ -112,6 +113,31 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
   // with a cycle template, else the first cycle once.
   void LayTemplateOverWindow(bool restart);
   void ClearTemplate();
+
+  // ---- Menu and commands ----
+  enum Command : int {
+    kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kDamping = 8081,
+    kEditSound = 8043, kDesignEditSound = 6006, kOutputAbove = 8102, kOutputBelow = 8103, kAutoScale = 8060,
+    kHide = 8066, kMute = 8589, kRange = 33088, kTemplateWidth = 8061, kDoubleScale = 8062, kHalveScale = 8063,
+    kSelectItem = 8083, kFirstVirtualEntry = 8084,
+  };
+  static constexpr UINT kMenuId = 8057;
+  // The context menu for the session's state; the caller owns `loaded`.
+  HMENU BuildContextMenu(CMenu& loaded);
+  void OnContextMenu(CPoint screenPoint);
+  bool OnGraphCommand(int command);
+  void OnShowConnectedChannels();
+  void OnDampingSettings();
+  void OnSoundSettings();
+  void OnOutput(bool above);
+  void OnMuteSound();
+  void OnConstantRangeSettings();
+  void OnTemplateWidth();
+  void OnChangeScale(bool widen);
+  void OnSelectArrayItem();
+  // Settings stay as they are while a live session runs (a frozen pause
+  // counts as running).
+  bool SettingsLocked() const;
 
   // ---- Threshold drag (chart client pixels) ----
   // The line's pixel row lies within kGrabReach of y.

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
@@ -394,6 +396,78 @@ TEST_F(FilledGraphInstrument, AMissingTemplateIsReportedAndTurnedOff) {
   ASSERT_EQ(responder.Requests().size(), 1u);
   EXPECT_FALSE(graph.m_template);
   EXPECT_FALSE(graph.Chart()->Data(2).IsShown(CFilledGraphInstrument::kTemplateLine));
+}
+
+// ---- Menu and commands ----
+
+TEST_F(FilledGraphInstrument, TheMenuLocksSettingsWhileTheSessionRunsAndDropsSessionItemsInReview) {
+  CFilledGraphInstrument& graph = Load(WithThreshold(5));
+  graph.m_editableVirtualChannel = true;
+  graph.m_template = true;
+  graph.m_arrayItemSelectable = true;
+  graph.m_audioFeedback = TRUE;
+  using C = CFilledGraphInstrument;
+  const UINT ids[] = {C::kEditVirtualSettings, C::kDamping, C::kEditSound, C::kRange, C::kTemplateWidth,
+                      C::kSelectItem,          C::kMute,    C::kDoubleScale, C::kHalveScale, C::kOutputAbove};
+  // The output entries carry the radio mark of the side chosen.
+  constexpr Item E = Item::Enabled, G = Item::Greyed, A = Item::Absent, R = Item::Checked;
+  const struct {
+    const char* name;
+    bool review, running, paused, frozen;
+    Item items[10];
+  } cases[] = {
+      {"stopped", false, false, false, false, {E, E, E, E, E, E, E, E, E, R}},
+      {"running", false, true, false, false, {G, G, G, G, G, G, E, E, E, R}},
+      {"paused", false, true, true, false, {E, E, G, E, E, E, E, E, E, R}},
+      {"frozen", false, true, true, true, {G, G, G, G, G, G, E, E, E, R}},
+      {"review", true, false, false, false, {E, G, G, E, E, E, A, E, E, A}},
+  };
+  for (const auto& c : cases) {
+    TheReviewState().sessionMode = c.review ? kSessionReview : kSessionLive;
+    TheReviewState().frozen = c.frozen;
+    graph.m_running = c.running;
+    graph.m_paused = c.paused;
+    CMenu loaded;
+    const HMENU menu = graph.BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    for (size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(ItemOf(menu, ids[i]), c.items[i]) << c.name << " " << ids[i];
+    EXPECT_EQ(ItemOf(menu, C::kFirstVirtualEntry), Item::Absent) << c.name;
+  }
+  // A fixed scale cannot be doubled or halved.
+  TheReviewState() = ReviewState{};
+  graph.m_constantRange = true;
+  CMenu loaded;
+  const HMENU menu = graph.BuildContextMenu(loaded);
+  EXPECT_EQ(ItemOf(menu, C::kDoubleScale), Item::Greyed);
+  EXPECT_EQ(ItemOf(menu, C::kHalveScale), Item::Greyed);
+}
+
+TEST_F(FilledGraphInstrument, TheOutputSideAndMuteAreWrittenAtOnceAndAScaleWidensNoLowerThanZero) {
+  CFilledGraphInstrument& graph = Load(WithThreshold(5));
+  auto row = [&] {
+    auto record = std::make_unique<CRecFilledGraph>(&graph.m_screen->ScreenDatabase());
+    EXPECT_EQ(OpenInstrumentRow(*record, 1), CInstrument::kLoaded);
+    return record;
+  };
+  graph.OnGraphCommand(CFilledGraphInstrument::kOutputAbove);  // already above: nothing written
+  graph.m_audioFeedback = TRUE;
+  graph.OnGraphCommand(CFilledGraphInstrument::kOutputBelow);
+  EXPECT_FALSE(row()->OutputAbove);
+  EXPECT_TRUE(row()->AudioFeedback);
+  EXPECT_EQ(graph.Chart()->Style(1, CFilledGraphInstrument::kCutArea).color, kConditionColor);
+  graph.OnGraphCommand(CFilledGraphInstrument::kMute);
+  EXPECT_TRUE(row()->MuteSound);
+  // Without audio feedback a muted flag is not kept.
+  graph.m_audioFeedback = FALSE;
+  graph.SaveOutputSettings();
+  EXPECT_FALSE(row()->MuteSound);
+  EXPECT_EQ(graph.m_muted, 0);
+
+  graph.m_scaleMin = 1;
+  graph.m_scaleMax = 3;
+  graph.OnGraphCommand(CFilledGraphInstrument::kDoubleScale);
+  EXPECT_EQ(graph.m_scaleMin, 0);
+  EXPECT_GT(graph.m_scaleMax, 3);
 }
 
 }  // namespace
