@@ -622,7 +622,15 @@ bool CFilledGraphInstrument::ThresholdLineNear(int y) const {
   return y - kGrabReach < py && py < y + kGrabReach;
 }
 
-void CFilledGraphInstrument::CheckThresholdHover(int y) { ThresholdHover() = ThresholdLineNear(y); }
+void CFilledGraphInstrument::CheckThresholdHover(int y) {
+  ThresholdHover() = ThresholdLineNear(y);
+  // Over a draggable line the chart shows the up-and-down cursor.
+  if (charts::Chart2D* chart = Chart()) {
+    const HCURSOR cursor = ::LoadCursor(nullptr, ThresholdHover() ? IDC_SIZENS : IDC_ARROW);
+    chart->SetCursorFor(charts::HoverState::Plot, cursor);
+    chart->SetCursorFor(charts::HoverState::Outside, cursor);
+  }
+}
 
 void CFilledGraphInstrument::DragThreshold(int x, int y) {
   const charts::Chart2D* chart = Chart();

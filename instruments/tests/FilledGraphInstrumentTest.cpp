@@ -297,8 +297,26 @@ TEST_F(FilledGraphInstrument, APressWithinThreePixelsOfTheLineGrabsItAndOnlyAPla
   }
   graph.CheckThresholdHover(line + 3);
   EXPECT_TRUE(CFilledGraphInstrument::ThresholdHover());
+  EXPECT_EQ(graph.Chart()->CursorFor(charts::HoverState::Plot), ::LoadCursor(nullptr, IDC_SIZENS));
   graph.CheckThresholdHover(line - 4);
   EXPECT_FALSE(CFilledGraphInstrument::ThresholdHover());
+  EXPECT_EQ(graph.Chart()->CursorFor(charts::HoverState::Plot), ::LoadCursor(nullptr, IDC_ARROW));
+
+  // A move counts only while the system's pointer lies over the chart; a
+  // drag goes on when it comes back.
+  events->OnChartMouseDown(1, 0, 17, line);
+  ASSERT_TRUE(graph.m_dragging);
+  CRect window;
+  graph.m_chart.GetWindowRect(&window);
+  const int target = RowOf(graph, 7);
+  ::SetCursorPos(window.right + 10, window.top + target);
+  events->OnChartMouseMove(1, 0, 17, target);
+  EXPECT_DOUBLE_EQ(graph.m_threshold1, 5);
+  ::SetCursorPos(window.left + 17, window.top + target);
+  events->OnChartMouseMove(1, 0, 17, target);
+  EXPECT_NEAR(graph.m_threshold1, 7, 0.11);
+  events->OnChartMouseUp(1, 0, 17, target);
+  EXPECT_FALSE(graph.m_dragging);
 
   // In review a press of any button hides the line.
   TheReviewState().sessionMode = kSessionReview;
