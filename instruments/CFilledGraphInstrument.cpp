@@ -2,6 +2,7 @@
 #include "instruments/CFilledGraphInstrument.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
@@ -277,9 +278,29 @@ int CFilledGraphInstrument::GetFeedbackColor() {
 
 void CFilledGraphInstrument::GetThresholdBlock(ThresholdInfo& info) {
   CInstrument::GetThresholdBlock(info);
-  info.threshold1 = m_threshold1;
-  info.scaleMinimum = m_scaleMin;
-  info.scaleMaximum = m_scaleMax;
+  if (!InReviewSession()) {
+    info.threshold1 = m_threshold1;
+    info.scaleMinimum = m_scaleMin;
+    info.scaleMaximum = m_scaleMax;
+    info.state[0] = IsOutputCondition(m_displayedValue) ? 1 : 0;
+    return;
+  }
+  // In review the value is the recording's at the review time.
+  const double time = TheReviewState().reviewTime;
+  float value = 0.0f;
+  if (m_arrayItemSelectable) {
+    if (m_screen->m_reviewWindowStart == time) return;
+    const double period = m_screen->GetSamplePeriod();
+    int count = 0;
+    BlockHeader header;
+    float first = 0.0f;
+    if (period > 0 && m_screen->GetChannelBlock(m_channel, std::floor(time / period) * period, period, count, header,
+                                                m_arrayItem, first))
+      value = first;
+  } else {
+    value = static_cast<float>(m_screen->GetChannelValue(m_channel, time));
+  }
+  std::memcpy(&info.valueWord, &value, sizeof info.valueWord);
 }
 
 void CFilledGraphInstrument::StartDisplay() {

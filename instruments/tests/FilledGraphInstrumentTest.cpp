@@ -180,6 +180,12 @@ TEST_F(FilledGraphInstrument, TheCutAreaStopsAtTheThresholdAndBothAreasGetTheExa
   EXPECT_FALSE(graph.IsOutputCondition(1));
   EXPECT_EQ(graph.GetFeedbackColor(), static_cast<int>(kLineColor));
 
+  ThresholdInfo block;
+  graph.GetThresholdBlock(block);
+  EXPECT_EQ(block.threshold1, 5);
+  EXPECT_EQ(block.scaleMaximum, 10);
+  EXPECT_EQ(block.state[0], 0);  // the last value, 1, lies below
+
   // Paused, the output state follows and no point is added.
   graph.m_paused = true;
   const float high[] = {9, 9};
