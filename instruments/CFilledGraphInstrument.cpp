@@ -187,8 +187,8 @@ int CFilledGraphInstrument::LoadFromDatabase(int controlId) {
   m_amplitudeRelative = row.AmplitudeRelative != 0;
   ApplyFontSize();
   const double period = row.TimePeriod;
-  SetDampingPeriod(0, period > 0 ? period : 0.0);
-  SetDampingEnabled(0, period > 0);
+  SetDampingPeriod(1, period > 0 ? period : 0.0);
+  SetDampingEnabled(1, period > 0);
   row.Close();
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartData& lines = chart->Data(2);

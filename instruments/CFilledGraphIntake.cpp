@@ -108,7 +108,7 @@ void CFilledGraphInstrument::OnBlock(const float* samples, int count, const Bloc
     }
   }
   if (!m_hasData) return;
-  if (!review && m_dampingPeriod[0] > 0) SmoothBlock(m_values.data(), header.effectiveRate, n, 0);
+  if (!review && m_dampingPeriod[0] > 0) SmoothBlock(m_values.data(), header.effectiveRate, n, 1);
   if (m_paused) {
     ProcessBlockFeedback(m_values.data(), n, header);
     return;

@@ -118,8 +118,17 @@ TEST_F(FilledGraphInstrument, TheRowGivesTheScaleAndThresholdAndSavingWritesOnly
     r.YMax = 50;
     r.Range = 20;
     r.RangeIncrement = 25;
+    r.TimePeriod = 2;
   });
   EXPECT_EQ(graph.GetInstrumentType(), 25);
+  EXPECT_TRUE(graph.m_dampingOn[0]);
+  EXPECT_DOUBLE_EQ(graph.m_dampingPeriod[0], 2);
+  // A damped step reaches the graph only part of the way.
+  const std::vector<float> low(16, 1.0f), high(16, 10.0f);
+  graph.OnBlock(low.data(), 16, Block(1.0));
+  graph.OnBlock(high.data(), 16, Block(1.0 + 16.0 / 256));
+  const charts::ChartData& area = graph.Chart()->Data(1);
+  EXPECT_LT(area.Y(1, area.LastPoint(1)), 5.0);
   EXPECT_DOUBLE_EQ(graph.m_scaleMax, 24);  // the constant range wins over YMax
   EXPECT_DOUBLE_EQ(graph.m_rangeStep, 5);
   EXPECT_EQ(graph.m_thresholdType, CInstrument::kFixed);
