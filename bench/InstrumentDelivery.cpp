@@ -1,8 +1,9 @@
-// A screen of 76 instruments of mixed kinds (numerics, bars, bar children,
+// A screen of 78 instruments of mixed kinds (numerics, bars, bar children,
 // numeric children, counters, Lissajous trails, trend histograms, four
 // multi-line graphs of eight traces and two templated lines over a 30 s
 // window, two percentage instruments calculating their threshold over a
-// 60 s window at 2048 samples/s, and two links over pairs of bars) on 32
+// 60 s window at 2048 samples/s, two links over pairs of bars, and two
+// filled graphs over a 30 s window, one cut at its threshold) on 32
 // channels at 256 to 2048 samples/s,
 // loaded from its screen file. "DeliverOneBlock": an acquisition step, the
 // swap, the session window's delivery to every input and the painting of
@@ -95,9 +96,11 @@ constexpr double kLoadBudget = 0.1;
 // The screen's instruments by kind: (type, count).
 constexpr int kNumericType = 2, kBarType = 5, kBarChildType = 21, kChildType = 33, kCounterType = 3,
               kTimeAboveType = 23, kLissajousType = 27, kHistogramType = 16;
-constexpr int kMultiLineType = 6, kTemplatedLineType = 34, kPercentageType = 24, kLinkType = 11;
+constexpr int kMultiLineType = 6, kTemplatedLineType = 34, kPercentageType = 24, kLinkType = 11,
+              kFilledGraphType = 25;
 constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCounters = 6, kTimeAbove = 6,
-              kLissajous = 4, kHistograms = 2, kMultiLines = 4, kTemplatedLines = 2, kPercentages = 2, kLinks = 2;
+              kLissajous = 4, kHistograms = 2, kMultiLines = 4, kTemplatedLines = 2, kPercentages = 2, kLinks = 2,
+              kFilledGraphs = 2;
 // The histograms' control channel: a switch computed from the first input.
 constexpr int kControlChannel = 101;
 constexpr double kGraphWindow = 30.0;
@@ -306,6 +309,21 @@ const std::filesystem::path& DataRoot() {
           r.StopDelay = 1;
         });
       }
+      for (int f = 0; f < kFilledGraphs; ++f) {
+        const int own = control(kFilledGraphType);
+        AddRow<CRecFilledGraph>(db, [&](CRecFilledGraph& r) {
+          r.ControlID = short(own);
+          r.ChannelNumber = short((kEncoders - 1) * 10 + 5 + f);
+          r.ChannelDescription = u"input";
+          r.Color = RGB(0, 0, 255);
+          r.ConditionColor = RGB(0, 170, 0);
+          r.Threshold = f == 0;
+          r.ThresholdValue = 3000;
+          r.OutputAbove = TRUE;
+          r.YMax = 5000;
+          r.AutoScaling = f == 1;
+        });
+      }
     }
     WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
     WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
@@ -341,7 +359,7 @@ struct Session {
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
                                                      kTimeAbove + kLissajous + kHistograms + kMultiLines +
-                                                     kTemplatedLines + kPercentages + kLinks);
+                                                     kTemplatedLines + kPercentages + kLinks + kFilledGraphs);
     ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());

@@ -376,7 +376,6 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
     return;
   }
-  const double offset = m_showAsTwoLines ? m_templateWidth / 2.0 : 0.0;
   for (int series : {lower, upper}) {
     if (series == upper && !m_showAsTwoLines) break;
     charts::SeriesStyle& style = chart->EditStyle(m_layout.templateGroup, series);
@@ -384,66 +383,22 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     style.lineWidth = m_showAsTwoLines ? 2 : m_templateWidth;
     style.symbol = charts::SymbolShape::None;
   }
-  auto valueOf = [&](double v) {
-    return m_amplitudeRelative ? v * std::fabs(m_y1Max - m_y1Min) / 100.0 + m_y1Min : v;
-  };
-  auto set = [&](int index, double time, double value) {
-    data.SetX(lower, index, time);
-    data.SetY(lower, index, value - offset);
-    if (m_showAsTwoLines) {
-      data.SetX(upper, index, time);
-      data.SetY(upper, index, value + offset);
-    }
-  };
-  auto allocate = [&](int count) {
-    data.SetPoints(lower, count);
-    if (m_showAsTwoLines) data.SetPoints(upper, count);
-  };
+  const TemplateLines lines{&data, lower, m_showAsTwoLines ? upper : 0, m_showAsTwoLines ? m_templateWidth / 2.0 : 0.0,
+                            m_amplitudeRelative, m_y1Min, m_y1Max};
   m_templatePoints = points->size();
-  const int n = static_cast<int>(points->size());
   data.SetBatched(true);
   if (mode != 3) {
     if (mode == 1 || restart) m_templateStart = m_relativity ? m_windowStart : 0.0;
-    const int copy = mode == 1 ? 0 : m_cycleCount;
-    const int first = copy * n;
     // Mode 2 keeps the copies laid before and adds one behind them.
-    if (mode == 1) allocate(n);
-    else {
-      data.SetPoints(lower, first + n);
-      if (m_showAsTwoLines) data.SetPoints(upper, first + n);
-    }
+    const int copy = mode == 1 ? 0 : m_cycleCount;
     const double shift = m_templateStart + copy * m_templateLength;
-    for (int k = 0; k < n; ++k) set(first + k + 1, (*points)[k].time + shift, valueOf((*points)[k].value));
-    m_templateLength = TemplateLength(*points);
+    m_templateLength = LayTemplateCopy(lines, *points, copy, shift);
     m_templateEnd = m_templateLength + m_templateStart + copy * m_templateLength;
-    data.SetBatched(false);
-    return;
+  } else {
+    // Review: the curve over the whole recorded session.
+    m_templateLength = TemplateLength(*points);
+    m_templateEnd = LayTemplateOverSession(lines, *points, TheReviewState().sessionLength);
   }
-  // Review: the curve over the whole recorded session.
-  const double session = TheReviewState().sessionLength;
-  allocate(n);
-  for (int k = 0; k < n; ++k) set(k + 1, (*points)[k].time, valueOf((*points)[k].value));
-  m_templateLength = TemplateLength(*points);
-  m_templateEnd = m_templateLength;
-  if (m_templateLength <= 0.0 || m_templateLength >= session || n == 0) {
-    data.SetBatched(false);
-    return;
-  }
-  const double whole = std::floor(session / m_templateLength);
-  const double needed = whole + (session - whole * m_templateLength > 0 ? 1 : 0);
-  const int copies = static_cast<int>(std::min<double>(needed, MaxTemplateCopies(m_templatePoints)));
-  allocate(copies * n);
-  for (int k = 0; k < n; ++k) set(k + 1, (*points)[k].time, valueOf((*points)[k].value));
-  int last = n;
-  for (int i = n; i < copies * n; ++i) {
-    const double time = data.X(lower, i - n + 1) + m_templateLength;
-    set(i + 1, time, data.Y(lower, i - n + 1) + offset);
-    last = i + 1;
-    m_templateEnd = time;
-    if (time >= session) break;
-  }
-  data.SetLastPoint(lower, last);
-  if (m_showAsTwoLines) data.SetLastPoint(upper, last);
   data.SetBatched(false);
 }
 

@@ -7,6 +7,7 @@
 #include "instruments/CConnectionInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
 #include "instruments/CFFTInstrument.h"
+#include "instruments/CFilledGraphInstrument.h"
 #include "instruments/CGrowingShapeInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
@@ -62,6 +63,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CSTFTInstrument(host);
     case CPeriodicInstrument::kType:
       return new CPeriodicInstrument(host);
+    case CFilledGraphInstrument::kType:
+      return new CFilledGraphInstrument(host);
     case CLinegraphInstrument::kSingleLine:
     case CLinegraphInstrument::kMultiLine:
       return new CLinegraphInstrument(host, type);

@@ -1,8 +1,10 @@
 #include "instruments/TemplateCurve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "charts/ChartData.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/CFile.h"
 
@@ -50,4 +52,52 @@ int MaxTemplateCopies(size_t points) {
   constexpr size_t kMostLaidPoints = size_t{1} << 24;
   const size_t byPoints = points == 0 ? kMostCopies : std::max<size_t>(1, kMostLaidPoints / points);
   return static_cast<int>(std::min(kMostCopies, byPoints));
+}
+
+double TemplateLines::ValueOf(double stored) const {
+  return amplitudeRelative ? stored * std::fabs(scaleMaximum - scaleMinimum) / 100.0 + scaleMinimum : stored;
+}
+
+void TemplateLines::Allocate(int count) const {
+  data->SetPoints(lower, count);
+  if (upper != 0) data->SetPoints(upper, count);
+}
+
+void TemplateLines::Set(int index, double time, double value) const {
+  data->SetX(lower, index, time);
+  data->SetY(lower, index, value - halfSpread);
+  if (upper == 0) return;
+  data->SetX(upper, index, time);
+  data->SetY(upper, index, value + halfSpread);
+}
+
+double LayTemplateCopy(const TemplateLines& lines, const std::vector<TemplatePoint>& points, int copy, double shift) {
+  const int n = static_cast<int>(points.size());
+  const int first = copy * n;
+  lines.Allocate(first + n);
+  for (int k = 0; k < n; ++k) lines.Set(first + k + 1, points[k].time + shift, lines.ValueOf(points[k].value));
+  return TemplateLength(points);
+}
+
+double LayTemplateOverSession(const TemplateLines& lines, const std::vector<TemplatePoint>& points, double session) {
+  const int n = static_cast<int>(points.size());
+  const double length = LayTemplateCopy(lines, points, 0, 0.0);
+  if (length <= 0.0 || length >= session || n == 0) return length;
+  const double whole = std::floor(session / length);
+  const double needed = whole + (session - whole * length > 0 ? 1 : 0);
+  const int copies = static_cast<int>(std::min<double>(needed, MaxTemplateCopies(points.size())));
+  lines.Allocate(copies * n);
+  for (int k = 0; k < n; ++k) lines.Set(k + 1, points[k].time, lines.ValueOf(points[k].value));
+  charts::ChartData& data = *lines.data;
+  int last = n;
+  double end = length;
+  for (int i = n; i < copies * n; ++i) {
+    end = data.X(lines.lower, i - n + 1) + length;
+    lines.Set(i + 1, end, data.Y(lines.lower, i - n + 1) + lines.halfSpread);
+    last = i + 1;
+    if (end >= session) break;
+  }
+  data.SetLastPoint(lines.lower, last);
+  if (lines.upper != 0) data.SetLastPoint(lines.upper, last);
+  return end;
 }

@@ -11,6 +11,10 @@
 
 #include "mfc/CString.h"
 
+namespace charts {
+class ChartData;
+}
+
 struct TemplatePoint {
   double time;   // seconds from the curve's start
   double value;  // in the graph's units, or percent of its range
@@ -38,3 +42,29 @@ double TemplateLength(const std::vector<TemplatePoint>& points);
 // long would otherwise ask for billions of copies to cover a window or a
 // session.
 int MaxTemplateCopies(size_t points);
+
+// Where a graph lays its curve: one series of a chart group, or two drawn a
+// band apart, with values in the graph's units or in percent of its scale.
+struct TemplateLines {
+  charts::ChartData* data = nullptr;
+  int lower = 0;
+  int upper = 0;  // 0: one line
+  double halfSpread = 0.0;
+  bool amplitudeRelative = false;
+  double scaleMinimum = 0.0;
+  double scaleMaximum = 0.0;
+
+  double ValueOf(double stored) const;
+  void Allocate(int count) const;
+  // Point `index` (1-based) of the line, or of both lines around `value`.
+  void Set(int index, double time, double value) const;
+};
+
+// Lays copy `copy` of the curve with its times moved by `shift` behind the
+// copies laid before (copy 0 replaces them all); the curve's length.
+double LayTemplateCopy(const TemplateLines& lines, const std::vector<TemplatePoint>& points, int copy, double shift);
+
+// Lays the curve from time 0, repeated until a copy reaches the end of a
+// session of `session` seconds (within MaxTemplateCopies); the time of the
+// last point laid.
+double LayTemplateOverSession(const TemplateLines& lines, const std::vector<TemplatePoint>& points, double session);

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr COLORREF kFore = RGB(0, 0, 255);
-constexpr COLORREF kShadow = RGB(160, 160, 160);
+constexpr COLORREF kCloudShadow = RGB(160, 160, 160);
 constexpr int kRate = 16;
 
 struct LissajousRow {
@@ -40,7 +40,7 @@ class LissajousInstrumentTest : public ScreenFileTest {
       row.ControlID = 1;
       row.BackgroundColor = RGB(255, 255, 255);
       row.ForeColor = kFore;
-      row.ShadowColor = kShadow;
+      row.ShadowColor = kCloudShadow;
       row.Channel1Number = short(one ? 101 : 1);
       row.Channel2Number = short(one ? 101 : 2);
       row.ScaleMax = 10;
@@ -98,7 +98,7 @@ TEST_F(LissajousInstrumentTest, FullTrailsTurnIntoShadowsThatRefillAfterTheirCou
   Blocks(*l, 5);  // one full trail of 32, then the switch
   charts::ChartData& data = Chart(*l).Data(1);
   ASSERT_EQ(data.SeriesCount(), 2);
-  EXPECT_EQ(Chart(*l).Style(1, 1).color, kShadow);
+  EXPECT_EQ(Chart(*l).Style(1, 1).color, kCloudShadow);
   EXPECT_EQ(Chart(*l).Style(1, 1).lineWidth, 1);
   EXPECT_EQ(Chart(*l).Style(1, 2).color, kFore);
   EXPECT_EQ(l->m_shadowIndex, 1);

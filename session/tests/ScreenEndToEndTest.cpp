@@ -38,6 +38,7 @@
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CLinkInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
+#include "instruments/CFilledGraphInstrument.h"
 #include "instruments/CPercentageInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
@@ -1050,6 +1051,17 @@ class ValueFamiliesEndToEndTest : public InstrumentFamiliesEndToEndTest {
       r.InstrumentIDCh1 = 1;
       r.InstrumentIDCh2 = 2;
     });
+    AddControl(4, CFilledGraphInstrument::kType, 220, 260, 150, 120);
+    AddRow<CRecFilledGraph>(screenPath, [](CRecFilledGraph& r) {
+      r.ControlID = 4;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = RGB(0, 150, 0);
+      r.ConditionColor = RGB(0, 150, 0);
+      r.YMin = -300;
+      r.YMax = 300;
+    });
     ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
   }
@@ -1085,12 +1097,14 @@ TEST_F(ValueFamiliesEndToEndTest, PercentageAndScaleDrawLiveHoldTheirValuesInRev
     ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
     CMainFrame* frame = OpenFrame(set, kSessionLive);
     frame->MoveWindow(0, 0, 500, 480);
-    ASSERT_EQ(frame->Instruments().size(), 3u);
+    ASSERT_EQ(frame->Instruments().size(), 4u);
     ASSERT_GE(frame->WireInputs(), 3);
     auto& percentage = At<CPercentageInstrument>(*frame, 1);
     auto& scale = At<CScaleInstrument>(*frame, 2);
     auto& link = At<CLinkInstrument>(*frame, 3);
+    auto& filled = At<CFilledGraphInstrument>(*frame, 4);
     const int emptyPercentage = ColouredPixels(*frame, percentage, "values_empty.png");
+    const int emptyFilled = ColouredPixels(*frame, filled, "values_empty.png");
     const double emptySignal = SignalCentre(*frame, scale);
     ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
     g_frame = frame;
@@ -1103,6 +1117,7 @@ TEST_F(ValueFamiliesEndToEndTest, PercentageAndScaleDrawLiveHoldTheirValuesInRev
     EXPECT_EQ(link.m_lastState, 1);
     EXPECT_TRUE(percentage.m_windowFull);
     EXPECT_GT(ColouredPixels(*frame, percentage, "values_live.png"), emptyPercentage + 50) << "the percentage bar";
+    EXPECT_GT(ColouredPixels(*frame, filled, "values_live.png"), emptyFilled + 50) << "the filled area";
     // The signal stands at the last value: where the control draws that
     // value, measured against the empty scale (at 0) and a value of 100.
     const double liveSignal = SignalCentre(*frame, scale);
@@ -1134,6 +1149,20 @@ TEST_F(ValueFamiliesEndToEndTest, PercentageAndScaleDrawLiveHoldTheirValuesInRev
   EXPECT_FLOAT_EQ(percentage.m_lastShown, recorded);
   EXPECT_FLOAT_EQ(scale.m_lastShown, static_cast<float>(frame->GetChannelValue(1, 2.0)));
   EXPECT_EQ(scale.m_scale.GetValue(), static_cast<double>(scale.m_lastShown));
+  // The filled graph draws the recorded window again: its points carry the
+  // recording's samples in order. The review delivery stamps a block one
+  // sample period later than the buffer's value lookup places its first
+  // sample, so a point at x holds the lookup's value at x minus one period.
+  auto& filled = At<CFilledGraphInstrument>(*frame, 4);
+  const charts::ChartData& area = filled.Chart()->Data(1);
+  const int drawn = area.LastPoint(CFilledGraphInstrument::kValueArea);
+  ASSERT_GT(drawn, 100);
+  for (int point : {2, drawn / 2, drawn}) {
+    const double time = area.X(CFilledGraphInstrument::kValueArea, point);
+    EXPECT_FLOAT_EQ(static_cast<float>(area.Y(CFilledGraphInstrument::kValueArea, point)),
+                    static_cast<float>(frame->GetChannelValue(1, time - 1.0 / 2048)))
+        << time;
+  }
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
 }
