@@ -10,7 +10,6 @@
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/CTemplateTestOptions.h"
-#include "instruments/InstrumentRows.h"
 
 namespace {
 

@@ -10,12 +10,13 @@
 #include "MenuProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionValues.h"
+#include "acquisition/AcquisitionConstants.h"
 #include "instruments/CSwitchInstrument.h"
 #include "instruments/InstrumentRows.h"
 
 namespace {
 
-constexpr float kNoData = 1e38f;
+using acq::kNoData;
 
 class CSwitchHost : public CTestHost {
  public:

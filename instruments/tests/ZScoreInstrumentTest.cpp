@@ -8,12 +8,13 @@
 
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
+#include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ChannelLabels.h"
 #include "instruments/CZScoreInstrument.h"
 
 namespace {
 
-constexpr float kNoData = 1e38f;
+using acq::kNoData;
 constexpr COLORREF kInside = RGB(0, 200, 0);
 constexpr COLORREF kOutside = RGB(255, 0, 0);
 
