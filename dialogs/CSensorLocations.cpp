@@ -83,8 +83,10 @@ int CSensorLocations::AddChannelRow(CListCtrl& list, CRecPhysChan& channel) {
 }
 
 bool CSensorLocations::HasListedChannels() {
+  // An enable rule runs each time the menu opens: it reads the set quietly,
+  // with no file check's messages and no upgrade.
   CADODatabase channelSet;
-  if (!OpenDataFile(channelSet, DialogChannelSetPath())) return false;
+  if (!channelSet.Open(DialogChannelSetPath())) return false;
   CRecPhysChan channels(&channelSet);
   if (!OpenRecordQuery(channels, kListedChannelsQuery, true)) return false;
   bool listed = false;

@@ -100,6 +100,15 @@ TEST_F(SensorLocations, EegAndEmgInputsAreListedExceptThoseReplacedByConstants) 
   EXPECT_FALSE(Dlg::HasListedChannels());
 }
 
+// The enable rule runs as the menu opens: a missing set offers no command
+// and says nothing.
+TEST_F(SensorLocations, AMissingSetOffersNoCommandWithoutAMessage) {
+  EXPECT_FALSE(Dlg::HasListedChannels());
+  Program().m_strCurrentChannelSetFile.Empty();
+  EXPECT_FALSE(Dlg::HasListedChannels());
+  EXPECT_TRUE(responder.Requests().empty());
+}
+
 TEST_F(SensorLocations, EachRowTakesTheBoxOfItsSensorAndOkStoresOnlyFilledRows) {
   MakeSet();
   StoreLocation(2, _T("Mastoid"));  // from elsewhere: in neither box

@@ -77,7 +77,7 @@ TEST(HelpRequestOnScreen, F1OnADialogHandsTheHelpFileToTheDesktopAndF1InItsMenuD
     std::thread menuUser([] {
       HWND shown = nullptr;
       for (int i = 0; i < 2000 && !shown; ++i) {
-        shown = FindWindow(display::kPopupMenuClass, nullptr);
+        shown = FindWindowEx(nullptr, nullptr, display::kPopupMenuClass, nullptr);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -22,6 +22,7 @@
 #include "display/DisplayHost.h"
 #include "display/PopupMenuWindow.h"
 #include "display/ScreenCapture.h"
+#include "gdi/MenuLook.h"
 #include "instruments/CSoundManager.h"
 #include "instruments/CTextInstrument.h"
 #include "instruments/ReviewState.h"
@@ -49,7 +50,8 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds pati
   return true;
 }
 
-// Waits on the user's thread for a window to be shown on the display.
+// Waits on the user's thread for a window of this process to be shown on
+// the display (FindWindow would also find other test programs' windows).
 HWND AwaitShown(const std::function<HWND()>& find) {
   for (int i = 0; i < 2000; ++i) {
     HWND found = find();
@@ -111,12 +113,17 @@ TEST(SoundDialogsOnScreen, TheManagerOpensFromTheSessionMenuAndHighlightsThePick
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame.m_hWnd; }));
 
     std::atomic<bool> managerShown{false}, managerGone{false}, rowHighlighted{false};
-    std::thread user([&] {
+    const auto walk = [&] {
       // Tools is the fifth menu of the bar; Sound Manager its third item.
-      testx::Xdo("key F10");
-      if (!AwaitShown([] { return FindWindow(display::kPopupMenuClass, nullptr); })) return;
-      testx::Xdo("key --delay 60 Right Right Right Right Down Down Return");
-      HWND manager = AwaitShown([&] { return FindWindow(nullptr, caption); });
+      // The pointer picks them where the menu look places them.
+      const RECT tools = gdi::MenuBarItemRect(frame.m_hWnd, 4);
+      testx::Xdo("mousemove " + std::to_string((tools.left + tools.right) / 2) + " " +
+                 std::to_string((tools.top + tools.bottom) / 2) + " click 1");
+      HWND dropDown = AwaitShown([] { return FindWindowEx(nullptr, nullptr, display::kPopupMenuClass, nullptr); });
+      if (!dropDown) return;
+      const int itemTop = gdi::PopupMenuItemTop(GetSubMenu(GetMenu(frame.m_hWnd), 4), 2);
+      testx::Xdo("mousemove " + At(dropDown, 20, itemTop + 6) + " click 1");
+      HWND manager = AwaitShown([&] { return FindWindowEx(nullptr, nullptr, nullptr, caption); });
       if (!manager) return;
       managerShown = true;
       HWND list = GetDlgItem(manager, CSoundManager::kListId);
@@ -136,6 +143,12 @@ TEST(SoundDialogsOnScreen, TheManagerOpensFromTheSessionMenuAndHighlightsThePick
       testx::Xdo("mousemove " + CentreOf(GetDlgItem(manager, IDOK)) + " click 1");
       for (int i = 0; i < 2000 && IsWindow(manager); ++i) std::this_thread::sleep_for(10ms);
       managerGone = !IsWindow(manager);
+    };
+    std::thread user([&] {
+      walk();
+      // Whatever the walk left open (a menu, a dialog) is closed, so that a
+      // failure ends the test instead of holding it.
+      for (int i = 0; i < 4 && !managerGone; ++i) testx::Xdo("key Escape");
     });
     const bool finished = PumpUntil([&] { return managerGone.load(); });
     user.join();
