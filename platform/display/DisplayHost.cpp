@@ -1,5 +1,7 @@
 #include "DisplayHost.h"
 
+#include <unistd.h>
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -61,6 +63,8 @@ class Host {
   SelectionClipboard& Clipboard() { return clipboard_; }
   void HostWidget(HWND child, std::function<GtkWidget*()> make);
   unsigned long NativeSlotWindow(HWND child);
+  // GTK thread.
+  void KeepThreadAtStop() { keepThread_ = true; }
 
  private:
   using WindowPtr = std::shared_ptr<ScreenWindow>;
@@ -85,6 +89,10 @@ class Host {
   std::mutex mutex_;
   bool running_ = false;
   std::thread thread_;
+  // Set on the GTK thread when a library bound itself to it; the loop's
+  // end is then told through `loopEnded_` instead of the thread's end.
+  bool keepThread_ = false;
+  std::promise<void> loopEnded_;
   GMainLoop* loop_ = nullptr;
   std::map<HWND, WindowPtr> windows_;
   WindowDirectory directory_;
@@ -148,6 +156,9 @@ void Host::RunGtk(std::promise<std::string>& started) {
   StopFollowingMonitors();
   g_main_loop_unref(loop_);
   loop_ = nullptr;
+  const bool keep = keepThread_;
+  loopEnded_.set_value();
+  if (keep) for (;;) pause();
 }
 
 std::string Host::Start() {
@@ -159,6 +170,8 @@ std::string Host::Start() {
   if (!name || !*name) return "No X display: DISPLAY is not set.";
   std::promise<std::string> started;
   auto result = started.get_future();
+  keepThread_ = false;
+  loopEnded_ = std::promise<void>();
   std::thread thread([this, &started] { RunGtk(started); });
   std::string error = result.get();
   if (!error.empty()) {
@@ -211,7 +224,11 @@ void Host::Stop() {
     clipboard_.Release();
     g_main_loop_quit(loop_);
   });
-  thread_.join();
+  loopEnded_.get_future().wait();
+  if (keepThread_)
+    thread_.detach();
+  else
+    thread_.join();
 }
 
 void Host::Flush() {
@@ -454,6 +471,7 @@ bool DisplayHostRunning() { return Host::Instance().Running(); }
 void FlushDisplay() { Host::Instance().Flush(); }
 unsigned long XWindowOf(HWND top) { return Host::Instance().XWindowOf(top); }
 void HostWidget(HWND child, std::function<GtkWidget*()> make) { Host::Instance().HostWidget(child, std::move(make)); }
+void KeepHostThreadAtStop() { Host::Instance().KeepThreadAtStop(); }
 unsigned long NativeSlotWindow(HWND child) { return Host::Instance().NativeSlotWindow(child); }
 
 }  // namespace display

@@ -43,6 +43,11 @@ unsigned long XWindowOf(HWND top);
 // thread, which alone touches the widget; the slot goes with the child, or
 // when another widget (or none: an empty function) takes it.
 void HostWidget(HWND child, std::function<GtkWidget*()> make);
+// For a library that made the host's thread its own main thread (WebKit):
+// when the host stops, that thread ends its loop but never exits, since
+// such a library cannot tear its thread state down (it waits for threads
+// that wait for it). The thread then idles until the process ends.
+void KeepHostThreadAtStop();
 // A native slot with an X window of its own for a library that draws into
 // the X window it is given (libvlc): that window, 0 while the child's
 // top-level window is not on the screen.

@@ -70,6 +70,10 @@ WebKitWebContext* Context() {
 }
 
 GtkWidget* MakeWebView(const std::shared_ptr<Shared>& shared) {
+  // WebKit takes the host's thread for its main thread and cannot end with
+  // it: its thread state waits, as the thread exits, for its IPC threads,
+  // which wait for that thread.
+  display::KeepHostThreadAtStop();
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler(content, "host");
   Connect(content, "script-message-received::host", G_CALLBACK(OnScriptMessage), shared);
