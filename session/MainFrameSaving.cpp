@@ -1,12 +1,14 @@
 // The save of a recorded session: the question whether and how to keep it,
 // the merge of its recording pieces, the session's files in its folder and
 // its rows in the client database; or the removal of its folder.
+#include "datafiles/CProgressDialog.h"
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Folders.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/SessionFolders.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingChanges.h"
 #include "db/CADODatabase.h"
@@ -14,6 +16,7 @@
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CInstrument.h"
+#include "library/CCabinetArchive.h"
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
@@ -172,6 +175,25 @@ static void KeepScriptRun(CMainFrame& frame) {
     CopyFile(sessionCopy, DataRootFile(_T("Protocol.dat")), FALSE);
 }
 
+// Packs the session folder into its cabinet behind the progress box and
+// leaves only the cabinet (and files without extension); false when the
+// cabinet could not be made, and the plain files stay.
+static bool CompressSessionFolder(CMainFrame& frame, const CString& folder) {
+  frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CProgressDialog progress(100, LoadLangString(888), &frame);
+  progress.Create();
+  CCabinetArchive archive(folder + _T("\\*.*"));
+  const bool packed = archive.Compress(progress.m_hWnd);
+  progress.DestroyWindow();
+  if (!packed) {
+    ShowAppMessage(frame.m_hWnd, archive.GetErrorText(), MB_OK | MB_ICONERROR);
+    return false;
+  }
+  if (!PathFileExists(folder + _T("\\") + SessionCabName(folder))) return false;
+  DeleteNonCabFiles(folder);
+  return true;
+}
+
 void CMainFrame::SaveRecordedSession() {
   StopAllFeedback();
   if (m_bBusy && m_bPaused) ResumeInstruments();
@@ -242,13 +264,7 @@ void CMainFrame::SaveRecordedSession() {
     if (!m_bOpenDisplay) KeepScriptRun(*this);
     StoreSessionSettingsFile();
     cameras::MoveCameraFilesToSession(g_strDataRoot, m_strSessionFolder);
-    if (!fullSaving) {
-      // Sessions are packed into a cabinet archive by the content library;
-      // until it is part of the program the plain files stay, and the row
-      // says so.
-      ShowAppMessage(m_hWnd, LoadLangString(888), MB_OK | MB_ICONERROR);
-      fullSaving = true;
-    }
+    if (!fullSaving) fullSaving = !CompressSessionFolder(*this, m_strSessionFolder);
     if (!StoreSessionRows(*this, duration, fullSaving, haveNotes ? &notes : nullptr)) return;
   }
   if (m_bBusy) return;

@@ -42,6 +42,7 @@
 #include "datafiles/DataFileStamping.h"
 #include "instruments/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
+#include "library/CCabinetArchive.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"
 #include "session/ReviewTimeScroll.h"
@@ -356,9 +357,31 @@ TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEvery
   EXPECT_TRUE(fs::exists(DataRoot() / "Clients" / "1" / "ClSn.dat"));
 }
 
+TEST_F(LiveRunTest, ACompressedSaveLeavesOnlyTheCabinet) {
+  frame->StartLiveSession(true);
+  Record(0.5);
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kSecondId));  // Save compressed
+  answers.Then(IDCANCEL);                               // no notes
+  answers.Then(IDNO);                                   // another session? (no review question)
+  answers.Then(IDOK);                                   // switch the encoders off
+  frame->OnStopCommand();
+  ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
+  EXPECT_FALSE(reopen.requested);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Folder(1))) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Sess0001.cab"});
+  CRecSessions row(&Program().m_dbClients);
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  ASSERT_EQ(row.GetRecordCount(), 1);
+  EXPECT_FALSE(row.FullSaving);
+}
+
 TEST_F(LiveRunTest, ACompressedSaveThatCannotPackKeepsThePlainFilesAsAFullSave) {
   frame->StartLiveSession(true);
   Record(0.5);
+  // A folder where the cabinet must go: the cabinet cannot be made.
+  fs::create_directories(Folder(1) / "Sess0001.cab");
   RunAnswers answers;
   answers.Then(ClickButton(CSaveSession::kSecondId));  // Save compressed
   answers.Then(IDCANCEL);                                   // no notes
@@ -366,7 +389,9 @@ TEST_F(LiveRunTest, ACompressedSaveThatCannotPackKeepsThePlainFilesAsAFullSave) 
   frame->OnStopCommand();
   ASSERT_EQ(answers.asked.size(), 3u);
   EXPECT_EQ(answers.asked[2].type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(answers.asked[2].text, std::u16string(CCabinetArchive::ErrorText(6)));
   EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
+  EXPECT_TRUE(fs::exists(Folder(1) / "Settings.dat"));
   CRecSessions row(&Program().m_dbClients);
   ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
   ASSERT_EQ(row.GetRecordCount(), 1);
