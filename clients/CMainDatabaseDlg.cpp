@@ -177,6 +177,7 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_BN_CLICKED(CMainDatabaseDlg::kSessionNotes, &CMainDatabaseDlg::OnSessionNotes)
   ON_BN_CLICKED(CMainDatabaseDlg::kSelectReport, &CMainDatabaseDlg::OnSelectReport)
   ON_BN_CLICKED(CMainDatabaseDlg::kExportData, &CMainDatabaseDlg::OnExportData)
+  ON_BN_CLICKED(CMainDatabaseDlg::kCompress, &CMainDatabaseDlg::OnCompressUncompress)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {

@@ -77,6 +77,10 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // copy; with refresh the texts and screen names come from the current
   // script (durations stay as recorded). False after a message.
   bool PrepareWorkingProtocol(bool refresh) override;
+  // Packs the selected full sessions into their cabinets, or unpacks the
+  // selected compressed ones, after asking; the selection is cleared.
+  void CompressSessions();
+  void UncompressSessions();
   // The sessions of the last Export Data command, for the export dialog.
   int ExportSessionCount() const override;
   int ExportSessionNumber(int i) const override;
@@ -144,6 +148,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnSessionNotes();
   afx_msg void OnSelectReport();
   afx_msg void OnExportData();
+  afx_msg void OnCompressUncompress();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
@@ -178,6 +183,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // 2254 or 919.
   bool SelectedSessionUsable();
   bool CopySessionSettingsToWorkingCopy();
+  void ConvertSelectedSessions(bool compress);
   // The media the screens of the replayed session need.
   struct ReplayMediaNeeds {
     bool video = false;
