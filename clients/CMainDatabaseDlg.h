@@ -24,6 +24,7 @@
 
 class CWarningDlg;
 class CDBChannelSet;
+class CRecSessions;
 
 class CMainDatabaseDlg : public CReviewListDialog,
                          public IClientSearchOwner,
@@ -184,6 +185,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool SelectedSessionUsable();
   bool CopySessionSettingsToWorkingCopy();
   void ConvertSelectedSessions(bool compress);
+  void ConvertSessionRow(int row, bool compress, CRecSessions& sessions, HWND progress);
   // The media the screens of the replayed session need.
   struct ReplayMediaNeeds {
     bool video = false;

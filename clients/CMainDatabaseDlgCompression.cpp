@@ -2,6 +2,7 @@
 // packed into one cabinet per session folder, or unpacked from it, with
 // their Sessions rows (and the client's own copy) following.
 #include "clients/CMainDatabaseDlg.h"
+#include "datafiles/BusyCursor.h"
 #include "datafiles/CProgressDialog.h"
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/LanguageTexts.h"
@@ -14,12 +15,8 @@
 #include "library/CCabinetExtractor.h"
 #include "session/CSaveSession.h"
 #include "win32/FileApi.h"
-#include "win32/Module.h"
-#include "win32/UserCursor.h"
 
 namespace {
-
-constexpr int kBusyCursor = 3049;
 
 // What differs between the two ways; everything else is one walk.
 struct Conversion {
@@ -96,39 +93,48 @@ void CMainDatabaseDlg::ConvertSelectedSessions(bool compress) {
 
   CRecSessions sessions(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&sessions, false)) return;
-  const HCURSOR previousCursor = ::SetCursor(::LoadCursor(::GetModuleHandle(nullptr), MAKEINTRESOURCE(kBusyCursor)));
-  CProgressDialog progress(100, LoadLangString(how.progressText) + _T("\n") + LoadLangString(2299), this);
-  progress.Create();
-  int position = 0;
-  for (int row = m_listSessions.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-       row = m_listSessions.GetNextItem(row, LVNI_SELECTED)) {
-    ++position;
-    auto& item = *reinterpret_cast<SessionListItem*>(m_listSessions.GetItemData(row));
-    if (item.notCompressed != compress) continue;
-    progress.SetCounterText(FormatMessageText(LoadLangString(2297), {position, selected}));
-    m_nSessionID = item.sessionNumber;
-    const CString folder = g_strDataRoot + _T("\\Clients") + ClientFolderName(m_nClientID) + SessionFolderName(m_nSessionID);
-    if (!ConvertFolder(m_hWnd, how, folder, m_nSessionID, progress.m_hWnd)) continue;
-    CString criteria;
-    criteria.Format(_T("ClientID = %d AND SessionID = %d"), m_nClientID, m_nSessionID);
-    if (!sessions.Find(criteria)) {
-      ShowWarningMessageId(m_hWnd, 583);
-      continue;
+  {
+    const CBusyCursor busy;
+    CProgressDialog progress(100, LoadLangString(how.progressText) + _T("\n") + LoadLangString(2299), this);
+    progress.Create();
+    int position = 0;
+    for (int row = m_listSessions.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = m_listSessions.GetNextItem(row, LVNI_SELECTED)) {
+      ++position;
+      const auto& item = *reinterpret_cast<const SessionListItem*>(m_listSessions.GetItemData(row));
+      if (item.notCompressed != compress) continue;
+      progress.SetCounterText(FormatMessageText(LoadLangString(2297), {position, selected}));
+      ConvertSessionRow(row, compress, sessions, progress.m_hWnd);
     }
-    sessions.Edit();
-    sessions.FullSaving = !compress;
-    sessions.Update();
-    CopySessionsToClientDb(nullptr, sessions, m_nClientID, true, m_nSessionID);
-    item.notCompressed = !compress;
-    item.status = compress ? LoadLangString(2141) : CString();
-    m_listSessions.SetItemText(row, 5, item.status);
-    if (compress)
-      DeleteNonCabFiles(folder);
-    else
-      DeleteFile(folder + _T("\\") + SessionCabName(folder));
+    progress.DestroyWindow();
   }
-  progress.DestroyWindow();
-  ::SetCursor(previousCursor);
   sessions.Close();
   ShowWarningMessageId(m_hWnd, 2298);
+}
+
+// One session of the list packed or unpacked, its rows and its list row
+// following.
+void CMainDatabaseDlg::ConvertSessionRow(int row, bool compress, CRecSessions& sessions, HWND progress) {
+  const Conversion& how = compress ? kCompression : kUncompression;
+  auto& item = *reinterpret_cast<SessionListItem*>(m_listSessions.GetItemData(row));
+  m_nSessionID = item.sessionNumber;
+  const CString folder = g_strDataRoot + _T("\\Clients") + ClientFolderName(m_nClientID) + SessionFolderName(m_nSessionID);
+  if (!ConvertFolder(m_hWnd, how, folder, m_nSessionID, progress)) return;
+  CString criteria;
+  criteria.Format(_T("ClientID = %d AND SessionID = %d"), m_nClientID, m_nSessionID);
+  if (!sessions.Find(criteria)) {
+    ShowWarningMessageId(m_hWnd, 583);
+    return;
+  }
+  sessions.Edit();
+  sessions.FullSaving = !compress;
+  sessions.Update();
+  CopySessionsToClientDb(nullptr, sessions, m_nClientID, true, m_nSessionID);
+  item.notCompressed = !compress;
+  item.status = compress ? LoadLangString(2141) : CString();
+  m_listSessions.SetItemText(row, 5, item.status);
+  if (compress)
+    DeleteNonCabFiles(folder);
+  else
+    DeleteFile(folder + _T("\\") + SessionCabName(folder));
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "com/Activation.h"
+#include "datafiles/BusyCursor.h"
 #include "datafiles/ContentCopy.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileQueries.h"
@@ -129,8 +130,9 @@ int CALLBACK CompareItems(LPARAM first, LPARAM second, LPARAM param) {
 // given; the information is taken from the whole row.
 template <class Record, class Info>
 bool WriteInfoRow(CADODatabase& database, const CString& category, const CString* description, Info& info) {
+  // A table without its row is as outdated as a missing table.
   Record row(&database, true);
-  if (!row.OpenTable(CADORecordset::openTable, false)) throw new CADOException();
+  if (!row.OpenTable(CADORecordset::openTable, false) || row.IsEOF()) throw new CADOException();
   row.Category = category;
   if (description) row.Description = *description;
   row.Update();
@@ -442,6 +444,10 @@ bool CCategoryEditor::ReadRow(const CString& folder, const CString& name, Row& r
 }
 
 bool CCategoryEditor::ListFiles() {
+  // While the folder is scanned an outdated file is reported (once per
+  // kind) rather than upgraded; both end with the listing on every path.
+  const CBusyCursor busy;
+  const CFillingFileList scanning;
   m_rows.clear();
   m_list.DeleteAllItems();
   m_thumbnails.Free();
@@ -587,8 +593,6 @@ bool CCategoryEditor::SaveRow(int item, bool single, const CString& category) {
   if (single) GetDlgItemText(kDescription, description);
   const bool sameCategory = category == m_list.GetItemText(item, 2);
   if (sameCategory && (!single || description == m_list.GetItemText(item, 1))) return true;
-  m_list.SetItemText(item, 2, category);
-  if (single) m_list.SetItemText(item, 1, description);
   const CString path = FileFolder() + _T("\\") + m_strFileName;
   const CString* newDescription = single ? &description : nullptr;
   TChannelSetFileInfo setInfo;
@@ -624,6 +628,9 @@ bool CCategoryEditor::SaveRow(int item, bool single, const CString& category) {
     case kScripts: WriteScriptTrailer(scriptInfo, path, jet4); break;
     default: WriteFavouriteTrailer(favouriteInfo, path, jet4); break;
   }
+  // The row shows the new texts only once its file holds them.
+  m_list.SetItemText(item, 2, category);
+  if (single) m_list.SetItemText(item, 1, description);
   return true;
 }
 

@@ -36,6 +36,26 @@ class ContentLibrary : public BrowserTest {
     reviewtest::MakeScreen({file, description, category, 0, {row.GetString()}}, date);
   }
 
+  // Runs the editor in the mode, keeping its message boxes (all answered
+  // with OK); drive works it, then it is closed.
+  void RunEditor(int mode, const std::function<void(HWND)>& drive) {
+    Editor editor(mode, nullptr);
+    boxes.clear();
+    const win32::ModalResponder scripted = win32::SetModalResponder(nullptr);
+    win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+      if (request.kind != win32::ModalKind::MessageBox) return scripted(request);
+      boxes.push_back(request.text);
+      return IDOK;
+    });
+    responder.OnDialog(Editor::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      drive(hwnd);
+      Click(hwnd, Editor::kClose);
+      return std::nullopt;
+    }, 1);
+    editor.DoModal();
+    win32::SetModalResponder(scripted);
+  }
+
   static TScreenFileInfo ScreenInfo(const char* file) {
     TScreenFileInfo info;
     EXPECT_TRUE(ReadScreenFileInfo(info, sessiontest::SuitePath(Root() / "Screens" / "set" / file), true)) << file;
@@ -164,6 +184,52 @@ TEST_F(ContentLibrary, ThePackagersPictureViewShowsTheScreensPictures) {
   });
   editor.DoModal();
   EXPECT_EQ(GlobalOptions.PictureView, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two screens without their information, which only their utility could
+// bring up to date: the listing reports that once and passes them over, and
+// the scan's flag is down again after every listing, with rows or without.
+TEST_F(ContentLibrary, AListingReportsOutdatedFilesOncePerKindAndEndsItsScan) {
+  for (const char* name : {"old1.scr", "old2.scr"}) {
+    const CString path = reviewtest::CopyTemplate("Screens.emp", Root() / "Screens" / "set" / name);
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(path));
+    ASSERT_TRUE(database.Execute(_T("DROP TABLE ScreenInfo")));
+  }
+  std::fill(std::begin(g_bOutdatedKindReported), std::end(g_bOutdatedKindReported), false);
+  RunEditor(Editor::kEditMode, [](HWND hwnd) {
+    Click(hwnd, Editor::kScreenRadio);
+    EXPECT_EQ(Column(hwnd, Editor::kList, 0), (std::vector<CString>{_T("a.scr"), _T("b.scr"), _T("c.scr")}));
+    EXPECT_EQ(g_nFillingFileList, 0);
+    Click(hwnd, Editor::kFavouriteRadio);  // no favourites: a listing without rows
+    EXPECT_EQ(ListOf(hwnd, Editor::kList).GetItemCount(), 0);
+    EXPECT_EQ(g_nFillingFileList, 0);
+  });
+  CString sentence;
+  sentence.Format(LoadLangString(1421).GetString(), _T("ScreenMender.exe"));
+  const std::u16string report(LoadLangString(1052) + _T("\n\n") + sentence);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), report), 1) << "one report for the kind";
+  EXPECT_FALSE(fs::exists(Root() / "Screens" / "set" / "old1.scr.log")) << "no utility ran";
+}
+
+// Saving a category over three rows stops at a file that cannot be opened:
+// that row and the rows after it keep what their files hold.
+TEST_F(ContentLibrary, ARowChangesOnlyOnceItsFileHoldsTheChange) {
+  RunEditor(Editor::kEditMode, [](HWND hwnd) {
+    Click(hwnd, Editor::kScreenRadio);
+    SelectRows(hwnd, Editor::kList, {0, 1, 2});
+    fs::remove(Root() / "Screens" / "set" / "b.scr");
+    ::SetDlgItemText(hwnd, Editor::kCategory, u"Sleep");
+    Click(hwnd, Editor::kSave);
+    EXPECT_EQ(Column(hwnd, Editor::kList, 2), (std::vector<CString>{_T("Sleep"), _T("Relax"), _T("Assess")}));
+  });
+  EXPECT_EQ(ScreenInfo("a.scr").Category, CString(_T("Sleep")));
+  EXPECT_EQ(ScreenInfo("c.scr").Category, CString(_T("Assess")));
+  EXPECT_FALSE(boxes.empty()) << "the missing file was reported";
 }
 
 }  // namespace
