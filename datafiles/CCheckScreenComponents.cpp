@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "datafiles/ContentCopySupport.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
@@ -43,18 +44,29 @@ CString LowerExtensionOf(const CString& fileName) {
   return extension;
 }
 
-// The warning for a file found in none of its folders.
+// The warning for a file found in none of its folders. The check runs on
+// workers too, so the text is built here and nowhere shared.
 void ReportMissing(HWND owner, const CString& fileName, const std::vector<CString>& folders) {
   const CString root = g_strDataRoot;
+  CString warning;
   if (folders.size() == 1) {
-    g_strMessage = LoadLangString(189) + root + folders[0] + fileName;
+    warning = LoadLangString(189) + root + folders[0] + fileName;
   } else if (folders.size() == 2) {
-    g_strMessage = FormatMessageText(LoadLangString(2110),
-                                     {fileName, root + folders[0].Left(folders[0].GetLength() - 1), root + _T("\\Stims")});
+    warning = FormatMessageText(LoadLangString(2110),
+                                {fileName, root + folders[0].Left(folders[0].GetLength() - 1), root + _T("\\Stims")});
   } else {
-    g_strMessage = FormatMessageText(LoadLangString(251), {fileName, root + folders[0].Left(folders[0].GetLength() - 1)});
+    warning = FormatMessageText(LoadLangString(251), {fileName, root + folders[0].Left(folders[0].GetLength() - 1)});
   }
-  ShowAppMessage(owner, g_strMessage, MB_OK | MB_ICONWARNING);
+  ShowAppMessage(owner, warning, MB_OK | MB_ICONWARNING);
+}
+
+// A name with a path in it would be looked up outside its folders: it
+// counts as missing.
+bool LiesInOneOf(const CString& fileName, const std::vector<CString>& folders) {
+  if (!contentcopy::IsPlainName(fileName)) return false;
+  for (const CString& folder : folders)
+    if (FileExists(g_strDataRoot + folder + fileName)) return true;
+  return false;
 }
 
 bool IsStimulusKind(short type) { return type == 0 || type == 2; }
@@ -67,14 +79,7 @@ bool MediaFilesPresent(HWND owner, CADODatabase& database) {
   for (; !components.IsEOF(); components.MoveNext()) {
     const std::vector<CString> folders = ContentFolders(LowerExtensionOf(components.FileName));
     if (folders.empty()) continue;
-    bool found = false;
-    for (const CString& folder : folders) {
-      if (FileExists(g_strDataRoot + folder + components.FileName)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
+    if (!LiesInOneOf(components.FileName, folders)) {
       ReportMissing(owner, components.FileName, folders);
       return false;
     }

@@ -1,10 +1,17 @@
 // The checks of the files a favourite, a script and a script session need.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "QueryFixtures.h"
 #include "datafiles/CCheckScreenComponents.h"
 #include "datafiles/ContentComponentChecks.h"
 #include "datafiles/MessageBoxes.h"
+#include "win32/Message.h"
+#include "win32/PlainWindowClass.h"
+#include "win32/User.h"
+#include "win32/Utf.h"
 
 using namespace testenv;
 namespace fs = std::filesystem;
@@ -192,6 +199,61 @@ TEST_F(ContentChecksTest, ScreenCheckReportsItsInstruments) {
   EXPECT_TRUE(stimulusKind);
   EXPECT_TRUE(video);
   EXPECT_FALSE(checker.Check(nullptr, CString(), count, kind, audio, dvd, stimulus, stimulusKind, zoom, video, true));
+}
+
+// The session start checks its screens on a worker: each media file must
+// lie in one of its folders, a name with a path in it counts as missing,
+// and the warning is shown on the user-interface thread.
+TEST_F(ContentChecksTest, ScreenMediaCheckedOnAWorkerWithTheWarningOnTheWindowsThread) {
+  WriteFile(DataRoot() / "Stims" / "ok.wav", "x");
+  WriteFile(DataRoot() / "secret.wav", "x");  // outside every media folder
+  const char16_t* const className = win32::RegisterPlainWindowClass(u"RoutedBoxes", [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kRoutedMessageBox) return HandleRoutedMessageBox(lParam);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  });
+  HWND window = CreateWindowEx(0, className, u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  struct Case {
+    const TCHAR* component;
+    bool passes;
+  } cases[] = {
+      {_T("ok.wav"), true},
+      {_T("gone.wav"), false},
+      {_T("..\\secret.wav"), false},
+      {_T("../secret.wav"), false},
+      {_T("notes.txt"), true},  // not a media file: not looked for
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win32::ToUtf8(c.component));
+    CString row;
+    row.Format(_T("INSERT INTO Components (FileName) VALUES ('%s')"), c.component);
+    Screen("set", "media.scr", {row});
+    std::vector<std::thread::id> answeredOn;
+    const win32::ModalResponder previous = win32::SetModalResponder([&](const win32::ModalRequest&) -> win32::ModalAnswer {
+      answeredOn.push_back(std::this_thread::get_id());
+      return IDOK;
+    });
+    std::atomic<bool> done = false;
+    bool passed = false;
+    std::thread worker([&] {
+      MessageBoxRoute route(window);
+      int count, kind;
+      bool audio, dvd, stimulus, stimulusKind, zoom, video;
+      passed = CCheckScreenComponents().Check(nullptr, _T("media.scr"), count, kind, audio, dvd, stimulus, stimulusKind,
+                                              zoom, video, true);
+      done = true;
+    });
+    while (!done) {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker.join();
+    win32::SetModalResponder(previous);
+    EXPECT_EQ(passed, c.passes);
+    ASSERT_EQ(answeredOn.size(), c.passes ? 0u : 1u);
+    if (!c.passes) EXPECT_EQ(answeredOn[0], std::this_thread::get_id());
+  }
+  DestroyWindow(window);
 }
 
 }  // namespace
