@@ -138,14 +138,7 @@ class BrowserTest : public ::testing::Test {
     boxes.clear();
     const win32::ModalResponder scripted = win32::SetModalResponder(nullptr);
     win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
-      if (request.templateName == win32::kBrowseForFolderName) {
-        if (folderChoices.empty()) return IDCANCEL;
-        const fs::path folder = folderChoices.front();
-        folderChoices.erase(folderChoices.begin());
-        const bool chosen = win32::BrowseSelectFolder(request.window, sessiontest::SuitePath(folder));
-        EXPECT_TRUE(chosen) << folder;
-        return chosen ? IDOK : IDCANCEL;
-      }
+      if (request.templateName == win32::kBrowseForFolderName) return ChooseFolder(request);
       if (request.kind != win32::ModalKind::MessageBox) return scripted(request);
       boxes.push_back(request.text);
       boxThreads.push_back(std::this_thread::get_id());
@@ -163,6 +156,16 @@ class BrowserTest : public ::testing::Test {
     const INT_PTR result = browser.DoModal();
     win32::SetModalResponder(scripted);
     return result;
+  }
+
+  // The folder browser's answer: the next of folderChoices, else Cancel.
+  win32::ModalAnswer ChooseFolder(const win32::ModalRequest& request) {
+    if (folderChoices.empty()) return IDCANCEL;
+    const fs::path folder = folderChoices.front();
+    folderChoices.erase(folderChoices.begin());
+    const bool chosen = win32::BrowseSelectFolder(request.window, sessiontest::SuitePath(folder));
+    EXPECT_TRUE(chosen) << folder;
+    return chosen ? IDOK : IDCANCEL;
   }
 
   static std::vector<CString> Column(HWND dialog, int list, int column) {

@@ -2,8 +2,7 @@
 // packager the browser opens (listing, sorting, packing one item through the
 // browser and several on its own worker) and the description and category
 // editor writing the files' information.
-#include "BrowserTest.h"
-#include "ScreenFixtures.h"
+#include "ContentLibraryFixture.h"
 #include "datafiles/FileInfoReaders.h"
 #include "dialogs/CWarningDlg.h"
 #include "gdi/WindowDc.h"
@@ -14,54 +13,6 @@ namespace {
 
 using namespace browsertest;
 using Dlg = CMainDatabaseDlg;
-using Editor = CCategoryEditor;
-
-class ContentLibrary : public BrowserTest {
- protected:
-  void SetUp() override {
-    BrowserTest::SetUp();
-    WriteSettings(0, 0);
-    Program().m_strCurrentChannelSetFile = _T("set.chs");
-    MakeScreen("b.scr", _T("Beta"), _T("Relax"), 45002.0);
-    MakeScreen("a.scr", _T("Alpha"), _T("Train"), 45001.0);
-    MakeScreen("c.scr", _T("Gamma"), _T("Assess"), 45003.0);
-    responder.OnDialog(CWarningDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
-  }
-
-  // A screen of the channel set whose information row and block agree.
-  static void MakeScreen(const char* file, const TCHAR* description, const TCHAR* category, double date) {
-    CString row;
-    row.Format(_T("INSERT INTO ScreenInfo (Description, Category, ChannelSet) VALUES ('%s', '%s', 'set.chs')"),
-               description, category);
-    reviewtest::MakeScreen({file, description, category, 0, {row.GetString()}}, date);
-  }
-
-  // Runs the editor in the mode, keeping its message boxes (all answered
-  // with OK); drive works it, then it is closed.
-  void RunEditor(int mode, const std::function<void(HWND)>& drive) {
-    Editor editor(mode, nullptr);
-    boxes.clear();
-    const win32::ModalResponder scripted = win32::SetModalResponder(nullptr);
-    win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
-      if (request.kind != win32::ModalKind::MessageBox) return scripted(request);
-      boxes.push_back(request.text);
-      return IDOK;
-    });
-    responder.OnDialog(Editor::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-      drive(hwnd);
-      Click(hwnd, Editor::kClose);
-      return std::nullopt;
-    }, 1);
-    editor.DoModal();
-    win32::SetModalResponder(scripted);
-  }
-
-  static TScreenFileInfo ScreenInfo(const char* file) {
-    TScreenFileInfo info;
-    EXPECT_TRUE(ReadScreenFileInfo(info, sessiontest::SuitePath(Root() / "Screens" / "set" / file), true)) << file;
-    return info;
-  }
-};
 
 TEST_F(ContentLibrary, ThePackagerListsSortsAndPacksTheCurrentChannelSetsScreens) {
   const fs::path single = Root() / "single";
