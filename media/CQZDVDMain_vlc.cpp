@@ -201,12 +201,10 @@ std::string CQZDVDMain_vlc::ChosenDecoder() {
 }
 
 std::string CQZDVDMain_vlc::DiscLocation() {
-  std::string path = win32::ToUtf8(GetDvdDevice().GetString());
-  if (path.empty()) {
-    CString root;
-    GetDvdDriveLetter(&root);
-    if (!root.IsEmpty()) path = win32::NativePath(root.GetString());
-  }
+  CString root;
+  GetDvdDriveLetter(&root);
+  std::string path = root.IsEmpty() ? std::string() : win32::NativePath(root.GetString());
+  if (path.empty()) path = win32::ToUtf8(GetDvdDevice().GetString());
   return path.empty() ? std::string() : "dvd://" + path;
 }
 

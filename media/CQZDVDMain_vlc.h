@@ -77,7 +77,8 @@ class CQZDVDMain_vlc : public CQZDVDMain {
   // chose; a choice whose module is not installed deletes every client's
   // bookmarks (they belong to that decoder) and plays with libvlc's choice.
   static std::string ChosenDecoder();
-  // Where libvlc finds the disc: its device, else the drive's root.
+  // Where libvlc finds the disc: the drive's root (the folder its disc is
+  // mounted at), else its device.
   static std::string DiscLocation();
 
   CWnd& VideoWindow() { return m_videoWindow; }

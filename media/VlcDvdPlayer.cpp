@@ -35,8 +35,16 @@ class Vlc_dvd_player final : public Dvd_player {
     return true;
   }
 
+  // Without a window of the display the pictures are decoded and dropped:
+  // libvlc would otherwise open a window of its own.
   void set_window(unsigned long native_window) override {
-    if (player_ != nullptr) libvlc_media_player_set_xwindow(player_, static_cast<uint32_t>(native_window));
+    if (player_ == nullptr) return;
+    if (native_window != 0) {
+      libvlc_media_player_set_xwindow(player_, static_cast<uint32_t>(native_window));
+      return;
+    }
+    libvlc_video_set_callbacks(player_, &Vlc_dvd_player::lock_picture, nullptr, nullptr, this);
+    libvlc_video_set_format(player_, "RV32", kDropSide, kDropSide, kDropSide * 4);
   }
   void play() override {
     if (player_ != nullptr) libvlc_media_player_play(player_);
@@ -115,8 +123,14 @@ class Vlc_dvd_player final : public Dvd_player {
   }
 
  private:
+  static constexpr unsigned kDropSide = 16;
   static constexpr libvlc_event_type_t kReports[] = {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused,
                                                      libvlc_MediaPlayerEndReached};
+
+  static void* lock_picture(void* self, void** planes) {
+    *planes = static_cast<Vlc_dvd_player*>(self)->dropped_;
+    return nullptr;
+  }
 
   static void on_event(const libvlc_event_t* event, void* self) {
     const Listener& listener = static_cast<Vlc_dvd_player*>(self)->listener_;
@@ -146,6 +160,7 @@ class Vlc_dvd_player final : public Dvd_player {
   libvlc_media_player_t* player_ = nullptr;
   std::unique_ptr<Player_audio> audio_;
   Listener listener_;
+  uint32_t dropped_[kDropSide * kDropSide] = {};
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ class DvdPlayerWindowTest : public ::testing::Test {
 
 TEST_F(DvdPlayerWindowTest, StartsHiddenPausesAtFirstPlayingPositionsAtFirstPausedThenFollowsRequests) {
   CQZDVDMain_vlc& player = Player();
-  EXPECT_EQ(s_.location, "dvd://" + drive_.device());
+  EXPECT_EQ(s_.location, "dvd://" + drive_.mountFolder().string());
   EXPECT_EQ(player.Play(), 0);  // before the timers: starts the hidden sequence
   EXPECT_EQ(s_.calls, Calls{"play"});
   EXPECT_FALSE(player.VideoWindow().IsWindowVisible());

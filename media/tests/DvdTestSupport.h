@@ -132,20 +132,24 @@ class DvdDrive {
     std::ofstream(device(), std::ios::binary) << std::string(16 * 2048, '\0') << sector;
     Mount();
   }
-  void InsertImage(const fs::path& image) {
+  // A disc image (for its label) whose files are those of the folder.
+  void InsertImage(const fs::path& image, const fs::path& files) {
     fs::remove(device());
     fs::create_symlink(image, device());
-    Mount();
+    Mount(files);
   }
   std::string device() const { return (dir_.path() / "dev" / "sr0").string(); }
   fs::path bookmarkFile() const { return dir_.path() / "data" / "Clients" / "7" / "QZDVDBookmarks.bmk"; }
+  fs::path mountFolder() const { return dir_.path() / "disc"; }
   fs::path dataRoot() const { return dir_.path() / "data"; }
 
  private:
-  void Mount() {
-    const fs::path mount = dir_.path() / "disc";
-    fs::create_directories(mount / "VIDEO_TS");
-    for (const char* name : {"VIDEO_TS.IFO", "VTS_01_0.IFO"}) std::ofstream(mount / "VIDEO_TS" / name) << "ifo";
+  void Mount(fs::path mount = fs::path()) {
+    if (mount.empty()) {
+      mount = mountFolder();
+      fs::create_directories(mount / "VIDEO_TS");
+      for (const char* name : {"VIDEO_TS.IFO", "VTS_01_0.IFO"}) std::ofstream(mount / "VIDEO_TS" / name) << "ifo";
+    }
     std::ofstream(dir_.path() / "cdrom-info") << "drive name:\tsr0\n";
     std::ofstream(dir_.path() / "mounts") << device() << " " << mount.string() << " udf ro 0 0\n";
     ASSERT_EQ(ScanDvdDrives(), 1);
