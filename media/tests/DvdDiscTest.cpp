@@ -1,58 +1,24 @@
-// The DVD player window on a real disc made at test time: a few seconds of
-// MPEG-2 in two titles with chapters (dvdauthor), an ISO 9660 image with a
-// volume label standing in for the drive's device (xorriso), and libvlc's
-// DVD navigation playing the disc's files from where the drive is mounted.
+// The DVD player window on a real disc made at test time (MakeTestDisc),
+// libvlc's DVD navigation playing the disc's files from where the drive is
+// mounted.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <thread>
 
 #include "DvdTestSupport.h"
 #include "media/CQZDVDMain_vlc.h"
-#include "win32/Message.h"
 
 namespace {
 
 using namespace dvdtest;
-
-// Runs the thread's messages (and so the window timers) until the condition
-// holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
-
-int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 class DvdDiscTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     disc_ = new TempDir();
-    const fs::path& folder = disc_->path();
-    const std::string clip = (folder / "blue.mpg").string();
-    ASSERT_EQ(Shell("ffmpeg -v error -y -f lavfi -i color=c=0x2040C0:size=720x576:rate=25:duration=6 -f lavfi -i "
-                  "anullsrc=r=48000:cl=stereo -t 6 -target pal-dvd -b:v 1500k '" + clip + "'"),
-              0);
-    std::ofstream(folder / "dvd.xml") << "<dvdauthor dest='" << (folder / "dvd").string()
-                                      << "'><vmgm/><titleset><titles><video format='pal' aspect='4:3'/>"
-                                         "<pgc><vob file='" << clip << "' chapters='0,0:02,0:04'/></pgc>"
-                                         "<pgc><vob file='" << clip << "' chapters='0,0:03'/></pgc>"
-                                         "</titles></titleset></dvdauthor>";
-    ASSERT_EQ(Shell("VIDEO_FORMAT=PAL dvdauthor -x '" + (folder / "dvd.xml").string() + "' >/dev/null 2>&1"), 0);
-    ASSERT_EQ(Shell("xorriso -as mkisofs -V AURELON_DISC -o '" + (folder / "disc.iso").string() + "' '" +
-                  (folder / "dvd").string() + "' >/dev/null 2>&1"),
-              0);
+    ASSERT_TRUE(MakeTestDisc(disc_->path()));
   }
   static void TearDownTestSuite() {
     delete disc_;

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -17,6 +21,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
 #include "media/DvdPlayer.h"
+#include "win32/Message.h"
 #include "win32/Utf.h"
 
 namespace dvdtest {
@@ -161,5 +166,47 @@ class DvdDrive {
   int savedClient_ = 0;
   int32_t savedMode_ = 0;
 };
+
+// Runs the thread's messages (and so the window timers) until the condition
+// holds or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+// The colour of the test disc's picture.
+constexpr COLORREF kDiscColour = RGB(0x20, 0x40, 0xC0);
+
+// A real disc in the folder: "dvd", the files of a video DVD with six
+// seconds of a plain colour in two titles (three chapters and two), and
+// "disc.iso", an ISO 9660 image of it labelled "AURELON_DISC". libvlc's
+// program-stream muxer does not write the 2048-byte packs a DVD is made of,
+// so ffmpeg encodes the MPEG-2; xorriso writes no UDF, so libvlc plays the
+// files of the folder (where the drive is mounted) and the image stands in
+// for the drive's device, whose label the bookmarks read.
+inline bool MakeTestDisc(const fs::path& folder) {
+  const auto shell = [](const std::string& command) { return std::system(command.c_str()) == 0; };
+  const std::string clip = (folder / "colour.mpg").string();
+  if (!shell("ffmpeg -v error -y -f lavfi -i color=c=0x2040C0:size=720x576:rate=25:duration=6 -f lavfi -i "
+             "anullsrc=r=48000:cl=stereo -t 6 -target pal-dvd -b:v 1500k '" + clip + "'"))
+    return false;
+  std::ofstream(folder / "dvd.xml") << "<dvdauthor dest='" << (folder / "dvd").string()
+                                    << "'><vmgm/><titleset><titles><video format='pal' aspect='4:3'/>"
+                                       "<pgc><vob file='" << clip << "' chapters='0,0:02,0:04'/></pgc>"
+                                       "<pgc><vob file='" << clip << "' chapters='0,0:03'/></pgc>"
+                                       "</titles></titleset></dvdauthor>";
+  return shell("VIDEO_FORMAT=PAL dvdauthor -x '" + (folder / "dvd.xml").string() + "' >/dev/null 2>&1") &&
+         shell("xorriso -as mkisofs -V AURELON_DISC -o '" + (folder / "disc.iso").string() + "' '" +
+               (folder / "dvd").string() + "' >/dev/null 2>&1");
+}
 
 }  // namespace dvdtest
