@@ -91,6 +91,12 @@ class Render_control : public render_interface, public Media_event_consumer {
   void Seek(float seconds);
   bool PlayItem(int index);
   void SetSaturation(float x);
+  // The playing speed: 1 normal.
+  void SetRate(float rate);
+  // A sound file played with the video last opened.
+  bool AddSoundFile(const std::u16string& path);
+  // The video's picture on, or off (the background shows).
+  void ShowVideoPicture(bool show);
   void ShowPicture(const CFreeImage& image);
   bool CaptureFrame(const Capture_request& request);
 

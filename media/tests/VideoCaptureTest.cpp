@@ -1,0 +1,188 @@
+// The camera window playing a recorded camera file headless, its picture
+// captured from the render engine: the start position, seeks, the playing
+// speed, a span that stops at its end, the picture switched off and blurred,
+// and the sound file of the same base name.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "RenderEngine/CFreeImage.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "media/CQZVideoCapture.h"
+#include "win32/Message.h"
+#include "win32/Utf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Yuv {
+  uint8_t y, u, v;
+};
+constexpr Yuv kRed{76, 85, 255}, kGreen{145, 54, 34}, kBlue{41, 240, 110};
+constexpr int kWidth = 32, kHeight = 24;
+
+// Second n of the clip is red, green or blue as n modulo 3; in its left half
+// only when `halves`, the right half then black.
+void WriteSecondsClip(const std::string& path, int seconds, bool halves) {
+  std::ofstream out(path, std::ios::binary);
+  out << "YUV4MPEG2 W" << kWidth << " H" << kHeight << " F25:1 Ip A1:1 C420jpeg\n";
+  const Yuv colours[] = {kRed, kGreen, kBlue};
+  for (int second = 0; second < seconds; ++second) {
+    const Yuv c = colours[second % 3];
+    std::string y(kWidth * kHeight, char(c.y)), u(kWidth * kHeight / 4, char(c.u)), v(kWidth * kHeight / 4, char(c.v));
+    if (halves) {
+      for (int row = 0; row < kHeight; ++row) std::fill_n(y.begin() + row * kWidth + kWidth / 2, kWidth / 2, char(16));
+      for (int row = 0; row < kHeight / 2; ++row) {
+        std::fill_n(u.begin() + row * kWidth / 2 + kWidth / 4, kWidth / 4, char(128));
+        std::fill_n(v.begin() + row * kWidth / 2 + kWidth / 4, kWidth / 4, char(128));
+      }
+    }
+    for (int frame = 0; frame < 25; ++frame) out << "FRAME\n" << y << u << v;
+  }
+}
+
+struct Rgb {
+  int r, g, b;
+};
+char Hue(Rgb c) {
+  if (c.r > 150 && c.g < 100 && c.b < 100) return 'r';
+  if (c.g > 150 && c.r < 100 && c.b < 100) return 'g';
+  if (c.b > 150 && c.r < 100 && c.g < 100) return 'b';
+  if (c.r < 30 && c.g < 30 && c.b < 30) return 'k';
+  return '?';
+}
+
+class VideoCaptureTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static ScopedEnvironment env;
+    env.Set("SDL_AUDIODRIVER", "dummy");
+  }
+  void SetUp() override {
+    ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), nullptr, 0));
+    ASSERT_TRUE(camera_.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &parent_,
+                                 CQZVideoCapture::kCamera1Id));
+    ASSERT_FALSE(camera_.Picture().direct_mode());
+  }
+  void TearDown() override {
+    camera_.DestroyWindow();
+    parent_.DestroyWindow();
+  }
+
+  static bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+      MSG message;
+      while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+  void Pump(int milliseconds) { PumpUntil([] { return false; }, milliseconds); }
+
+  Rgb ColourAt(int x, int y) {
+    CFreeImage picture;
+    qz::Capture_request request;
+    request.picture = &picture;
+    if (!camera_.Picture().CaptureFrame(request)) return {-1, -1, -1};
+    RGBQUAD colour{};
+    FreeImage_GetPixelColor(picture.Bitmap(), x, picture.GetHeight() - 1 - y, &colour);
+    return {colour.rgbRed, colour.rgbGreen, colour.rgbBlue};
+  }
+  char HueAt(int x, int y) { return Hue(ColourAt(x, y)); }
+
+  CString Clip(const std::string& name, int seconds, bool halves = false) {
+    const std::string path = (dir_.path() / name).string();
+    WriteSecondsClip(path, seconds, halves);
+    return CString(dir_.File(name).c_str());
+  }
+  void OpenAt(const CString& clip, double seconds) {
+    camera_.SetStartPosition(seconds);
+    ASSERT_TRUE(camera_.OpenFile(clip));
+    ASSERT_TRUE(PumpUntil([&] { return camera_.Picture().state() == 5 && camera_.GetReady() != 0; }, 8000)) << camera_.Picture().state();
+  }
+
+  TempDir dir_;
+  CWnd parent_;
+  CQZVideoCapture camera_;
+};
+
+TEST_F(VideoCaptureTest, OpensAtTheReplayPositionAndSeeks) {
+  EXPECT_EQ(camera_.GetReady(), 0);
+  OpenAt(Clip("Camera1.y4m", 16), 12.5);
+  EXPECT_NEAR(camera_.GetPosition(), 12.5, 0.5);
+  EXPECT_TRUE(PumpUntil([&] { return HueAt(16, 12) == 'r'; }, 2000)) << HueAt(16, 12);  // second 12
+  camera_.Seek(4.1);  // a paused picture moves when playing goes on
+  camera_.Start();
+  EXPECT_TRUE(PumpUntil([&] { return HueAt(16, 12) == 'g'; }, 700)) << HueAt(16, 12);  // second 4
+  EXPECT_NEAR(camera_.GetPosition(), 4.5, 0.5);
+}
+
+TEST_F(VideoCaptureTest, TwiceTheRateCoversTwiceTheDistance) {
+  OpenAt(Clip("Camera1.y4m", 30), 1.0);
+  const auto distance = [&] {
+    const double from = camera_.GetPosition();
+    Pump(1500);
+    return camera_.GetPosition() - from;
+  };
+  camera_.Start();
+  Pump(300);
+  const double normal = distance();
+  camera_.SetPlaybackRate(2000);
+  Pump(300);
+  const double twice = distance();
+  double rate = 0;
+  camera_.GetPlaybackRate(&rate);
+  EXPECT_DOUBLE_EQ(rate, 2.0);
+  EXPECT_GT(normal, 1.0);
+  EXPECT_NEAR(twice / normal, 2.0, 0.4) << normal << " " << twice;
+}
+
+TEST_F(VideoCaptureTest, ASpanStopsAtItsEnd) {
+  OpenAt(Clip("Camera1.y4m", 16), 0.0);
+  camera_.PlaySpan(2.0, 3.0);
+  Pump(2000);
+  const double stopped = camera_.GetPosition();
+  EXPECT_NEAR(stopped, 3.0, 0.3);
+  Pump(500);
+  EXPECT_DOUBLE_EQ(camera_.GetPosition(), stopped);
+}
+
+TEST_F(VideoCaptureTest, ThePictureGoesBlackAndBlurs) {
+  OpenAt(Clip("Camera1.y4m", 16, true), 0.0);  // red on the left, black on the right
+  ASSERT_TRUE(PumpUntil([&] { return HueAt(4, 12) == 'r'; }, 2000));
+  camera_.SetVideoOn(0);
+  EXPECT_TRUE(PumpUntil([&] { return HueAt(4, 12) == 'k'; }, 2000));
+  camera_.SetVideoOn(1);
+  EXPECT_TRUE(PumpUntil([&] { return HueAt(4, 12) == 'r'; }, 2000));
+  // Beside the edge the black side takes on red once blurred.
+  const Rgb sharp = ColourAt(kWidth / 2 + 2, 12);
+  camera_.SetBlur(100);
+  EXPECT_TRUE(PumpUntil([&] { return ColourAt(kWidth / 2 + 2, 12).r > sharp.r + 30; }, 2000))
+      << sharp.r << " " << ColourAt(kWidth / 2 + 2, 12).r;
+}
+
+TEST_F(VideoCaptureTest, SoundComesFromTheMp3OfTheSameBaseName) {
+  const CString clip = Clip("Camera1.y4m", 4);
+  camera_.SetSound(1);
+  EXPECT_EQ(camera_.GetSound(), 1);
+  OpenAt(clip, 0.0);
+  EXPECT_EQ(camera_.GetSound(), 0);  // no "Camera1.mp3"
+  camera_.DestroyWindow();
+  ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i sine=frequency=441:duration=4 '" +
+                         (dir_.path() / "Camera1.mp3").string() + "'")
+                            .c_str()),
+            0);
+  ASSERT_TRUE(camera_.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &parent_,
+                               CQZVideoCapture::kCamera1Id));
+  camera_.SetSound(1);
+  OpenAt(clip, 0.0);
+  EXPECT_EQ(camera_.GetSound(), 1);
+}
+
+}  // namespace
