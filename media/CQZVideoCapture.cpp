@@ -97,6 +97,8 @@ void CQZVideoCapture::SetVideoOn(int on) { m_render.ShowVideoPicture(on != 0); }
 
 void CQZVideoCapture::SetBlur(int level) { m_render.SetBlur(std::clamp(level, 0, 100) / 100.0f); }
 
+void CQZVideoCapture::SetBrightness(int level) { m_render.SetBrightness((std::clamp(level, 0, 100) - 50) / 50.0f); }
+
 short CQZVideoCapture::GetReady() {
   if (m_render.state() == kReadyState) return 1;
   qz::Layer_media* video = m_render.main();

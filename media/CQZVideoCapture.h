@@ -22,6 +22,7 @@
 // | 76 | call     | PlaySpan             |
 // | 74 | put      | SetVideoOn           |
 // | 71 | put      | SetBlur              |
+// | 72 | put      | SetBrightness        |
 // | 42 | get      | GetReady             |
 #pragma once
 
@@ -68,6 +69,8 @@ class CQZVideoCapture : public CWnd {
   void SetVideoOn(int on);
   // 0 to 100.
   void SetBlur(int level);
+  // 0 to 100, 50 neutral: 0 black, 100 white.
+  void SetBrightness(int level);
   // Non-zero once pictures arrive.
   short GetReady();
 

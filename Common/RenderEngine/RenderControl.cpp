@@ -421,6 +421,11 @@ bool Render_control::AddSoundFile(const std::u16string& path) {
   return main_layer_ != nullptr && main_layer_->source.player.add_sound_file(path);
 }
 
+void Render_control::SetBrightness(float x) {
+  const float b = std::clamp(x, -1.0f, 1.0f);
+  ForEachMediaLayer([b](Layer_media& layer) { layer.brightness = b; });
+}
+
 void Render_control::ShowVideoPicture(bool show) {
   if (main_layer_ != nullptr) main_layer_->visible = show;
 }

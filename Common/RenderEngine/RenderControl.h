@@ -95,6 +95,8 @@ class Render_control : public render_interface, public Media_event_consumer {
   void SetRate(float rate);
   // A sound file played with the video last opened.
   bool AddSoundFile(const std::u16string& path);
+  // -1 black, 0 as it is, 1 white.
+  void SetBrightness(float x);
   // The video's picture on, or off (the background shows).
   void ShowVideoPicture(bool show);
   void ShowPicture(const CFreeImage& image);

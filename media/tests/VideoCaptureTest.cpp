@@ -167,6 +167,25 @@ TEST_F(VideoCaptureTest, ThePictureGoesBlackAndBlurs) {
       << sharp.r << " " << ColourAt(kWidth / 2 + 2, 12).r;
 }
 
+TEST_F(VideoCaptureTest, BrightnessRunsFromBlackThroughTheColourToWhite) {
+  OpenAt(Clip("Camera1.y4m", 16), 1.5);  // green
+  ASSERT_TRUE(PumpUntil([&] { return HueAt(16, 12) == 'g'; }, 2000));
+  const struct {
+    int level;
+    std::function<bool(Rgb)> seen;
+  } cases[] = {
+      {0, [](Rgb c) { return c.r < 10 && c.g < 10 && c.b < 10; }},
+      {25, [](Rgb c) { return c.r < 10 && c.g > 30 && c.g < 140 && c.b < 10; }},
+      {50, [](Rgb c) { return Hue(c) == 'g'; }},
+      {100, [](Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }},
+  };
+  for (const auto& c : cases) {
+    camera_.SetBrightness(c.level);
+    EXPECT_TRUE(PumpUntil([&] { return c.seen(ColourAt(16, 12)); }, 2000))
+        << c.level << ": " << ColourAt(16, 12).r << " " << ColourAt(16, 12).g << " " << ColourAt(16, 12).b;
+  }
+}
+
 TEST_F(VideoCaptureTest, SoundComesFromTheMp3OfTheSameBaseName) {
   const CString clip = Clip("Camera1.y4m", 4);
   camera_.SetSound(1);
