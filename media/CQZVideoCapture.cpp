@@ -1,7 +1,11 @@
 #include "media/CQZVideoCapture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+
+#include "RenderEngine/AudioProbes.h"
+#include "RenderEngine/CameraRecorder.h"
 
 #include "win32/Path.h"
 #include "win32/Timer.h"
@@ -18,6 +22,9 @@ bool FileThere(const CString& path) { return std::filesystem::exists(win32::Nati
 std::u16string EnginePath(const CString& path) { return win32::FromUtf8(win32::NativePath(path.GetString())); }
 
 }  // namespace
+
+// The system's default capture source.
+std::string CQZVideoCapture::s_soundSource = "alsa://";
 
 BEGIN_MESSAGE_MAP(CQZVideoCapture, CWnd)
   ON_WM_CREATE()
@@ -52,9 +59,52 @@ void CQZVideoCapture::OnTimer(UINT_PTR id) {
   m_render.Pause();
 }
 
+void CQZVideoCapture::BindDevice(const std::u16string& location) { m_strDevice = location; }
+
+void CQZVideoCapture::SetOutputBase(const CString& base) { m_strOutputBase = base; }
+
+void CQZVideoCapture::SetFrameRate(double framesPerSecond) { m_dFrameRate = framesPerSecond; }
+
 void CQZVideoCapture::SetSound(int on) { m_nSoundWanted = on; }
 
-int CQZVideoCapture::GetSound() const { return m_bOpened ? (m_bSoundAdded ? 1 : 0) : m_nSoundWanted; }
+int CQZVideoCapture::GetSound() const {
+  if (IsLive()) return m_nSoundWanted != 0 && GetDlgCtrlID() == kCamera1Id && SoundSourceAvailable() ? 1 : 0;
+  return m_bOpened ? (m_bSoundAdded ? 1 : 0) : m_nSoundWanted;
+}
+
+// A sound file stands in for a capture device where it exists; the
+// system's own source needs a capture device.
+bool CQZVideoCapture::SoundSourceAvailable() const {
+  static const std::string kFile = "file://";
+  if (s_soundSource.empty()) return false;
+  if (s_soundSource.rfind(kFile, 0) == 0) return std::filesystem::exists(s_soundSource.substr(kFile.size()));
+  return HasVoiceCaptureDevice();
+}
+
+bool CQZVideoCapture::StartRecording() {
+  const int rate = static_cast<int>(std::lround(m_dFrameRate));
+  qz::Camera_recorder::Chain chain{(m_strOutputBase + _T(".m4v")).GetString(), rate, true};
+  if (GetSound() != 0) {
+    chain.sound_source = s_soundSource;
+    chain.sound_file = (m_strOutputBase + _T(".mp3")).GetString();
+  }
+  const std::vector<std::string> options = qz::Camera_recorder::media_options(chain);
+  if (options.empty()) return false;
+  m_render.Open(m_strDevice);
+  for (const std::string& option : options) m_render.AddMediaOption(option);
+  m_bRecording = true;
+  return true;
+}
+
+void CQZVideoCapture::Pause() { m_render.Pause(); }
+
+void CQZVideoCapture::Stop() {
+  m_render.Stop();
+  m_render.Close();
+  m_bRecording = false;
+}
+
+void CQZVideoCapture::Attach() { m_render.Resume(); }
 
 void CQZVideoCapture::SetStartPosition(double seconds) { m_dStartPosition = seconds; }
 
@@ -71,7 +121,10 @@ bool CQZVideoCapture::OpenFile(const CString& path) {
   return true;
 }
 
-void CQZVideoCapture::Start() { m_render.Resume(); }
+void CQZVideoCapture::Start() {
+  if (IsLive() && !m_bRecording && !StartRecording()) return;
+  m_render.Resume();
+}
 
 void CQZVideoCapture::PausePlayback() { m_render.Pause(); }
 

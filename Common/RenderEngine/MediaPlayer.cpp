@@ -180,6 +180,13 @@ void Media_player::set_rate(float rate) {
   if (player != nullptr) libvlc_media_player_set_rate(player, rate);
 }
 
+bool Media_player::add_option(const std::string& option) {
+  std::lock_guard<std::mutex> guard(items_lock);
+  if (items.empty()) return false;
+  libvlc_media_add_option(items.back(), option.c_str());
+  return true;
+}
+
 bool Media_player::add_sound_file(const std::u16string& path) {
   std::lock_guard<std::mutex> guard(items_lock);
   if (items.empty()) return false;

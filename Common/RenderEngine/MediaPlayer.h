@@ -74,6 +74,8 @@ class Media_player {
   void seek_ms(float ms);
   // The playing speed: 1 normal, 2 twice as fast.
   void set_rate(float rate);
+  // An option of the media last opened, from its next start.
+  bool add_option(const std::string& option);
   // A sound file played with the media last opened, from its next start.
   bool add_sound_file(const std::u16string& path);
   void set_volume(float volume);

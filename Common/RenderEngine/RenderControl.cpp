@@ -416,6 +416,11 @@ void Render_control::SetRate(float rate) {
   }
 }
 
+bool Render_control::AddMediaOption(const std::string& option) {
+  if (direct_mode_) return direct_ != nullptr && direct_->add_option(option);
+  return main_layer_ != nullptr && main_layer_->source.player.add_option(option);
+}
+
 bool Render_control::AddSoundFile(const std::u16string& path) {
   if (direct_mode_) return direct_ != nullptr && direct_->add_sound_file(path);
   return main_layer_ != nullptr && main_layer_->source.player.add_sound_file(path);

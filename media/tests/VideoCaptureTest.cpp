@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "RenderEngine/CFreeImage.h"
+#include "RenderEngine/tests/MediaClip.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "media/CQZVideoCapture.h"
@@ -202,6 +203,91 @@ TEST_F(VideoCaptureTest, SoundComesFromTheMp3OfTheSameBaseName) {
   camera_.SetSound(1);
   OpenAt(clip, 0.0);
   EXPECT_EQ(camera_.GetSound(), 1);
+}
+
+// Live: a clip stands in for the camera (no camera exists on the test
+// machine), a WAV file for the capture source.
+class LiveCameraTest : public VideoCaptureTest {
+ protected:
+  void SetUp() override {
+    VideoCaptureTest::SetUp();
+    savedSource_ = CQZVideoCapture::s_soundSource;
+    const std::string clip = (dir_.path() / "camera.y4m").string();
+    rendertest::WriteY4mClip(clip, kWidth, kHeight, 250, {145, 54, 34});  // 10 s of green
+    rendertest::WriteWavTone((dir_.path() / "voice.wav").string(), 10, 8000);
+    camera_.BindDevice(win32::FromUtf8(clip));
+    camera_.SetOutputBase(CString(dir_.File("camera1").c_str()));
+    camera_.SetFrameRate(20.0);
+  }
+  void TearDown() override {
+    CQZVideoCapture::s_soundSource = savedSource_;
+    VideoCaptureTest::TearDown();
+  }
+  uintmax_t SizeOf(const char* name) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(dir_.path() / name, error);
+    return error ? 0 : size;
+  }
+
+  std::string savedSource_;
+};
+
+TEST_F(LiveCameraTest, RecordsWhileShowingThePictureAndCameraOneRecordsSound) {
+  CQZVideoCapture::s_soundSource = "file://" + (dir_.path() / "voice.wav").string();
+  camera_.SetSound(1);
+  EXPECT_EQ(camera_.GetSound(), 1);
+  camera_.Start();
+  ASSERT_TRUE(PumpUntil([&] { return camera_.GetReady() != 0 && HueAt(16, 12) == 'g'; }, 8000)) << HueAt(16, 12);
+  ASSERT_TRUE(PumpUntil([&] { return SizeOf("camera1.m4v") > 0; }, 3000));
+  const uintmax_t early = SizeOf("camera1.m4v");
+  EXPECT_TRUE(PumpUntil([&] { return SizeOf("camera1.m4v") > early; }, 3000));
+  camera_.Pause();
+  Pump(500);
+  const uintmax_t paused = SizeOf("camera1.m4v");
+  Pump(700);
+  EXPECT_EQ(SizeOf("camera1.m4v"), paused);
+  camera_.Attach();
+  Pump(700);
+  camera_.Stop();
+  EXPECT_GT(SizeOf("camera1.mp3"), 1000u);
+  const qz::Media_info recorded = qz::read_media_info((dir_.path() / "camera1.m4v").string());
+  EXPECT_GT(recorded.duration_ms, 500);
+}
+
+TEST_F(LiveCameraTest, WithoutACaptureSourceOrAsCameraTwoOnlyThePictureIsRecorded) {
+  CQZVideoCapture::s_soundSource.clear();
+  camera_.SetSound(1);
+  EXPECT_EQ(camera_.GetSound(), 0);
+  CQZVideoCapture second;
+  ASSERT_TRUE(second.CreateEx(0, nullptr, u"", WS_CHILD, CRect(0, 0, kWidth, kHeight), &parent_,
+                              CQZVideoCapture::kCamera2Id));
+  CQZVideoCapture::s_soundSource = "file://" + (dir_.path() / "voice.wav").string();
+  second.BindDevice(u"v4l2:///dev/video9");
+  second.SetSound(1);
+  EXPECT_EQ(second.GetSound(), 0);
+  second.DestroyWindow();
+
+  CQZVideoCapture::s_soundSource.clear();
+  camera_.Start();
+  ASSERT_TRUE(PumpUntil([&] { return SizeOf("camera1.m4v") > 0 && camera_.GetReady() != 0; }, 8000));
+  Pump(500);
+  camera_.Stop();
+  EXPECT_EQ(SizeOf("camera1.mp3"), 0u);
+  EXPECT_GT(qz::read_media_info((dir_.path() / "camera1.m4v").string()).duration_ms, 0);
+}
+
+TEST_F(LiveCameraTest, AnOutputNameThatCouldChangeTheChainIsRefused) {
+  CQZVideoCapture::s_soundSource = "file://" + (dir_.path() / "voice.wav").string();
+  camera_.SetSound(1);
+  for (const char* base : {"camera1,dst=elsewhere", "camera1}:std{dst=elsewhere"}) {
+    camera_.SetOutputBase(CString(dir_.File(base).c_str()));
+    camera_.Start();
+    Pump(500);
+    EXPECT_EQ(camera_.GetReady(), 0) << base;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      EXPECT_TRUE(entry.path().filename() == "camera.y4m" || entry.path().filename() == "voice.wav")
+          << entry.path().filename();
+  }
 }
 
 }  // namespace
