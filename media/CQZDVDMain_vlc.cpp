@@ -203,9 +203,7 @@ std::string CQZDVDMain_vlc::ChosenDecoder() {
 std::string CQZDVDMain_vlc::DiscLocation() {
   CString root;
   GetDvdDriveLetter(&root);
-  std::string path = root.IsEmpty() ? std::string() : win32::NativePath(root.GetString());
-  if (path.empty()) path = win32::ToUtf8(GetDvdDevice().GetString());
-  return path.empty() ? std::string() : "dvd://" + path;
+  return root.IsEmpty() ? std::string() : "dvd://" + win32::NativePath(root.GetString());
 }
 
 std::string CQZDVDMain_vlc::CurrentDiscLabel() { return qz::ReadVolumeLabel(win32::ToUtf8(GetDvdDevice().GetString())); }

@@ -78,7 +78,7 @@ class CQZDVDMain_vlc : public CQZDVDMain {
   // bookmarks (they belong to that decoder) and plays with libvlc's choice.
   static std::string ChosenDecoder();
   // Where libvlc finds the disc: the drive's root (the folder its disc is
-  // mounted at), else its device.
+  // mounted at); empty without a drive.
   static std::string DiscLocation();
 
   CWnd& VideoWindow() { return m_videoWindow; }

@@ -257,6 +257,14 @@ TEST_F(DvdPlayerWindowTest, BookmarkFilesAsATable) {
   EXPECT_EQ(s_.calls, (Calls{"title 0", "time 7000"}));
 }
 
+TEST_F(DvdPlayerWindowTest, WithoutADriveRestartFails) {
+  Program().m_strVideoDvdDrive.Empty();
+  player_ = std::make_unique<CQZDVDMain_vlc>([this] { return std::make_unique<FakeDvdPlayer>(s_); });
+  ASSERT_TRUE(player_->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), &parent_, 5017));
+  EXPECT_LT(player_->Restart(), 0);
+  EXPECT_TRUE(s_.location.empty());
+}
+
 TEST_F(DvdPlayerWindowTest, EveryModeMakesTheLibvlcEngine) {
   for (int mode : {-1, 0, 1}) {
     GlobalOptions.DVD_Mode = mode;
