@@ -18,25 +18,44 @@ namespace {
 // would end the option are refused rather than escaped.
 bool IsPlainDestination(const std::string& file) { return file.find_first_of("{}:,'\"") == std::string::npos; }
 
+std::string Transcoded(const std::string& codecs, const std::string& destination, const char* mux) {
+  return "transcode{" + codecs + "}:std{access=file,mux=" + mux + ",dst=" + destination + "}";
+}
+
 }  // namespace
+
+std::vector<std::string> Camera_recorder::media_options(const Chain& chain) {
+  const std::string video = win32::NativePath(chain.file);
+  const bool sound = !chain.sound_source.empty();
+  const std::string audio = sound ? win32::NativePath(chain.sound_file) : std::string();
+  if (chain.frames_per_second <= 0 || !IsPlainDestination(video) || (sound && !IsPlainDestination(audio))) return {};
+  const std::string recording =
+      Transcoded("vcodec=h264,acodec=none,fps=" + std::to_string(chain.frames_per_second), video, "mp4");
+  if (!chain.show && !sound) return {":sout=#" + recording, ":no-sout-all"};
+  std::string outputs = "dst=\"" + recording + "\",select=video";
+  if (chain.show) outputs += ",dst=display,select=video";
+  if (sound)
+    outputs += ",dst=\"" + Transcoded("vcodec=none,acodec=mp3,ab=128,channels=2,samplerate=44100", audio, "raw") +
+               "\",select=audio";
+  std::vector<std::string> options{":sout=#duplicate{" + outputs + "}", ":no-sout-all"};
+  if (sound) options.push_back(":input-slave=" + chain.sound_source);
+  return options;
+}
 
 Camera_recorder::~Camera_recorder() { stop(); }
 
 bool Camera_recorder::start(const std::u16string& device, const std::u16string& file, int frames_per_second,
                             Failure failed) {
   stop();
-  const std::string destination = win32::NativePath(file);
-  if (device.empty() || !IsPlainDestination(destination) || frames_per_second <= 0) return false;
+  const std::vector<std::string> options = media_options({file, frames_per_second});
+  if (device.empty() || options.empty()) return false;
   libvlc_media_t* media = make_media(win32::ToUtf8(device));
   if (media == nullptr) return false;
-  const std::string chain = ":sout=#transcode{vcodec=h264,acodec=none,fps=" + std::to_string(frames_per_second) +
-                            "}:std{access=file,mux=mp4,dst=" + destination + "}";
-  libvlc_media_add_option(media, chain.c_str());
-  libvlc_media_add_option(media, ":no-sout-all");
+  for (const std::string& option : options) libvlc_media_add_option(media, option.c_str());
   player_ = libvlc_media_player_new_from_media(media);
   libvlc_media_release(media);
   if (player_ == nullptr) return false;
-  destination_ = destination;
+  destination_ = win32::NativePath(file);
   failed_ = std::move(failed);
   if (failed_)
     libvlc_event_attach(libvlc_media_player_event_manager(player_), libvlc_MediaPlayerEncounteredError,

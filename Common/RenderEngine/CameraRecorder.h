@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct libvlc_event_t;
 struct libvlc_media_player_t;
@@ -25,6 +26,21 @@ class Camera_recorder {
   // (the device went away, the disk is full): true when the destination's
   // disk has no room left.
   using Failure = std::function<void(bool disk_full)>;
+
+  // What a recording asks of the player that opens the device: the video
+  // into `file` (H.264 in MP4 at the rate); with `show`, the pictures also
+  // to the player's own video output; with a sound source (a libvlc
+  // location), its sound into `sound_file` as MP3. Files are named the
+  // suite's way. Empty when a file name could change the output chain (it
+  // holds braces, colons, commas or quotes) or the rate is not positive.
+  struct Chain {
+    std::u16string file;
+    int frames_per_second = 0;
+    bool show = false;
+    std::string sound_source;
+    std::u16string sound_file;
+  };
+  static std::vector<std::string> media_options(const Chain& chain);
 
   // The file is named the suite's way (either separator, any case of its
   // folders). False when the device cannot be opened for recording.

@@ -6,6 +6,7 @@ void Layer_media::draw(Render_context& context) {
   source.pixelation = pixelation;
   source.saturation = saturation;
   source.tunnel = tunnel;
+  source.brightness = brightness;
   source.blur = blur;
   source.draw(*this, context);
 }

@@ -22,6 +22,7 @@ class Layer_media : public Layer {
   float saturation = 1.0f;
   float tunnel = 1.0f;
   float blur = 1.0f;
+  float brightness = 0.0f;
 
  private:
   std::mutex source_size_lock_;

@@ -3,6 +3,7 @@
 #include <vlc/vlc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "RenderEngine/MediaplayerRender.h"
 #include "RenderEngine/PlayerAudio.h"
 #include "datafiles/FileLog.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace qz {
@@ -48,6 +50,23 @@ std::string FourCc(uint32_t code) {
 }
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+// A file's location for libvlc: every byte but the path's own characters
+// escaped.
+std::string FileLocation(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string location = "file://";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+      location += static_cast<char>(c);
+    } else {
+      location += '%';
+      location += kHex[c >> 4];
+      location += kHex[c & 15];
+    }
+  }
+  return location;
+}
 
 }  // namespace
 
@@ -155,6 +174,24 @@ void Media_player::seek_ms(float ms) {
   if (player == nullptr) return;
   if (ms < static_cast<float>(libvlc_media_player_get_length(player)))
     libvlc_media_player_set_time(player, static_cast<libvlc_time_t>(ms));
+}
+
+void Media_player::set_rate(float rate) {
+  if (player != nullptr) libvlc_media_player_set_rate(player, rate);
+}
+
+bool Media_player::add_option(const std::string& option) {
+  std::lock_guard<std::mutex> guard(items_lock);
+  if (items.empty()) return false;
+  libvlc_media_add_option(items.back(), option.c_str());
+  return true;
+}
+
+bool Media_player::add_sound_file(const std::u16string& path) {
+  std::lock_guard<std::mutex> guard(items_lock);
+  if (items.empty()) return false;
+  const std::string location = FileLocation(win32::NativePath(path));
+  return libvlc_media_slaves_add(items.back(), libvlc_media_slave_type_audio, 4, location.c_str()) == 0;
 }
 
 void Media_player::set_volume(float volume) {

@@ -72,6 +72,12 @@ class Media_player {
   void resume();
   void stop();
   void seek_ms(float ms);
+  // The playing speed: 1 normal, 2 twice as fast.
+  void set_rate(float rate);
+  // An option of the media last opened, from its next start.
+  bool add_option(const std::string& option);
+  // A sound file played with the media last opened, from its next start.
+  bool add_sound_file(const std::u16string& path);
   void set_volume(float volume);
   // The player's volume for 0..1, clamped to 0..100.
   static int volume_level(float volume);

@@ -147,6 +147,7 @@ void Media_source_file::draw(Layer_media& layer, Render_context& context) {
   texture.pixelation = pixelation;
   texture.saturation = saturation;
   texture.tunnel = tunnel;
+  texture.brightness = brightness;
   set_blur_radius(static_cast<int>(blur));
   texture.draw(layer, context);
   std::lock_guard<std::mutex> guard(frame_size_lock_);

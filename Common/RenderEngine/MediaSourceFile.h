@@ -52,6 +52,7 @@ class Media_source_file : public Mediaplayer::Render {
   float saturation = 1.0f;
   float tunnel = 1.0f;
   float blur = 1.0f;
+  float brightness = 0.0f;
 
  private:
   // The size and its changed flag travel as one pair from libvlc's video

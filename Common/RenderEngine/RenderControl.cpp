@@ -408,6 +408,33 @@ void Render_control::Seek(float seconds) {
   }
 }
 
+void Render_control::SetRate(float rate) {
+  if (direct_mode_) {
+    if (direct_ != nullptr) direct_->set_rate(rate);
+  } else if (main_layer_ != nullptr) {
+    main_layer_->source.player.set_rate(rate);
+  }
+}
+
+bool Render_control::AddMediaOption(const std::string& option) {
+  if (direct_mode_) return direct_ != nullptr && direct_->add_option(option);
+  return main_layer_ != nullptr && main_layer_->source.player.add_option(option);
+}
+
+bool Render_control::AddSoundFile(const std::u16string& path) {
+  if (direct_mode_) return direct_ != nullptr && direct_->add_sound_file(path);
+  return main_layer_ != nullptr && main_layer_->source.player.add_sound_file(path);
+}
+
+void Render_control::SetBrightness(float x) {
+  const float b = std::clamp(x, -1.0f, 1.0f);
+  ForEachMediaLayer([b](Layer_media& layer) { layer.brightness = b; });
+}
+
+void Render_control::ShowVideoPicture(bool show) {
+  if (main_layer_ != nullptr) main_layer_->visible = show;
+}
+
 bool Render_control::PlayItem(int index) {
   if (direct_mode_) return direct_ != nullptr && direct_->play_item(index);
   return main_layer_ != nullptr && main_layer_->source.play_item(index);

@@ -91,6 +91,16 @@ class Render_control : public render_interface, public Media_event_consumer {
   void Seek(float seconds);
   bool PlayItem(int index);
   void SetSaturation(float x);
+  // The playing speed: 1 normal.
+  void SetRate(float rate);
+  // An option of the media last opened (a libvlc media option).
+  bool AddMediaOption(const std::string& option);
+  // A sound file played with the video last opened.
+  bool AddSoundFile(const std::u16string& path);
+  // -1 black, 0 as it is, 1 white.
+  void SetBrightness(float x);
+  // The video's picture on, or off (the background shows).
+  void ShowVideoPicture(bool show);
   void ShowPicture(const CFreeImage& image);
   bool CaptureFrame(const Capture_request& request);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "RenderEngine/Layer.h"
 #include "RenderEngine/RenderContext.h"
@@ -30,6 +31,7 @@ const char kFragmentSource[] =
     "uniform float tunnel;\n"
     "uniform float pixel;\n"
     "uniform float sat;\n"
+    "uniform float bright;\n"
     "varying vec2 vTexCoord;\n"
     "vec3 rgb2hsv(vec3 c) {\n"
     "  vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);\n"
@@ -64,7 +66,7 @@ const char kFragmentSource[] =
     "  vec3 hsv = rgb2hsv(c.rgb);\n"
     "  float s = hsv.y;\n"
     "  hsv.y = sat >= 50.0 ? sat * (1.0 - s) / 50.0 - 1.0 + 2.0 * s : sat * s / 50.0;\n"
-    "  c.rgb = hsv2rgb(hsv);\n"
+    "  c.rgb = clamp(hsv2rgb(hsv) + bright, 0.0, 1.0);\n"
     "  if (tunnel != 1.0) {\n"
     "    float d = distance(vTexCoord, vec2(0.5, 0.5));\n"
     "    return c * (1.0 - smoothstep(0.9 * tunnel, 1.1 * tunnel, 1.5 * d));\n"
@@ -87,9 +89,10 @@ const char kFragmentSource[] =
     "  gl_FragColor = pass == 1 ? first_pass() : second_pass();\n"
     "}\n";
 
-const char* const kUniformNames[11] = {"texture", "window",  "pass",    "sat",     "tunnel", "pixel",
-                                       "twidth",  "theight", "pheight", "pwidth", "gauss"};
-enum Uniform { kTexture, kWindow, kPass, kSat, kTunnel, kPixel, kTwidth, kTheight, kPheight, kPwidth, kGauss };
+const char* const kUniformNames[] = {"texture", "window",  "pass",    "sat",    "tunnel", "pixel",
+                                     "twidth",  "theight", "pheight", "pwidth", "gauss",  "bright"};
+enum Uniform { kTexture, kWindow, kPass, kSat, kTunnel, kPixel, kTwidth, kTheight, kPheight, kPwidth, kGauss, kBright };
+constexpr int kUniformCount = static_cast<int>(std::size(kUniformNames));
 
 uint8_t* AlignedBuffer(uint64_t bytes) {
   const uint64_t rounded = (bytes + 31) / 32 * 32;
@@ -233,7 +236,7 @@ bool Video_texture::build_program() {
   if (!AttachCompiled(gl.program, GL_VERTEX_SHADER, kVertexSource, gl.vertex_shader)) return false;
   glLinkProgram(gl.program);
   glUseProgram(gl.program);
-  for (int i = 0; i < 11; ++i) uniforms_[i] = glGetUniformLocation(gl.program, kUniformNames[i]);
+  for (int i = 0; i < kUniformCount; ++i) uniforms_[i] = glGetUniformLocation(gl.program, kUniformNames[i]);
   glUseProgram(0);
   return true;
 }
@@ -348,6 +351,7 @@ void Video_texture::draw(const Layer& layer, Render_context& context) {
     glUniform1i(uniforms_[kPass], 1);
     glUniform1f(uniforms_[kSat], saturation * 50);
     glUniform1f(uniforms_[kTunnel], tunnel);
+    glUniform1f(uniforms_[kBright], brightness);
     glUniform1f(uniforms_[kPixel], pixelation);
     glUniform1f(uniforms_[kTheight], static_cast<float>(height_));
     glUniform1f(uniforms_[kTwidth], static_cast<float>(width_));

@@ -1,8 +1,8 @@
 // Carries decoded frames (or a still picture) from the thread that writes
 // them to the render thread and draws them through the two-pass effect
-// shader: pass 1 pixelates, blurs vertically, changes the saturation and
-// applies the tunnel into an off-screen target; pass 2 blurs horizontally
-// into the layer's rectangle.
+// shader: pass 1 pixelates, blurs vertically, changes the saturation and the
+// brightness and applies the tunnel into an off-screen target; pass 2 blurs
+// horizontally into the layer's rectangle.
 //
 // Frames are double-buffered: a writer fills the write buffer between map and
 // unmap, and unmap swaps it with the read buffer only when the render thread
@@ -59,6 +59,9 @@ class Video_texture {
   float pixelation = 1.0f;
   float saturation = 1.0f;
   float tunnel = 2.0f;
+  // Added to each colour component (0 to 1) after the saturation: 0 keeps
+  // the picture as it is, -1 makes it black, 1 white.
+  float brightness = 0.0f;
 
  private:
   bool create_gl_objects(Render_context& context);
@@ -83,7 +86,7 @@ class Video_texture {
   std::mutex swap_lock_;
   bool consumed_ = true;
   bool upload_pending_ = false;
-  int uniforms_[11] = {};
+  int uniforms_[12] = {};
   // Kept alive by the texture: its objects go back through its queue.
   std::shared_ptr<Render_context> context_;
 };

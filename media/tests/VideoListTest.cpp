@@ -74,7 +74,7 @@ TEST_F(VideoListTest, DroppedFilesAddOnlyPlayableNewFilesWithOneWarning) {
   EXPECT_EQ(library_->GetItems().size(), 1u);
   std::vector<std::u16string> boxes;
   for (const auto& request : responder.Requests()) boxes.push_back(request.text);
-  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(2666) + u"\n" + Text(2681) + u"notes.txt\nnoextension\n"});
+  EXPECT_EQ(boxes, std::vector<std::u16string>{testsupport::Text(2666) + u"\n" + testsupport::Text(2681) + u"notes.txt\nnoextension\n"});
 }
 
 TEST_F(VideoListTest, DroppedTextAddsYouTubeLinksOnly) {
