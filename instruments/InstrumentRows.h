@@ -31,6 +31,33 @@ inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument) 
   return found;
 }
 
+// Opens the record's table for writing the instrument's whole row: its own
+// row, in edit mode, when the row is stored (a missing one is an internal
+// error the user is told of, text 1036), else a new row of its control id.
+template <class Record>
+bool EditOrAddOwnRow(Record& row, CInstrument& instrument, bool stored) {
+  try {
+    if (!row.OpenTable(CADORecordset::openTable, false)) return false;
+  } catch (CADOException* e) {
+    e->Delete();
+    return false;
+  }
+  if (!stored) {
+    row.AddNew();
+    row.ControlID = static_cast<short>(instrument.m_controlId);
+    return true;
+  }
+  CString criterion;
+  criterion.Format(u"ControlID = %d", instrument.m_controlId);
+  if (!row.Find(criterion)) {
+    row.Close();
+    ::MessageBox(instrument.m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  row.Edit();
+  return true;
+}
+
 // Writes the scale an instrument keeps between sessions (YMin, YMax and
 // AutoScaling) into its own row; false when the row cannot be written.
 template <class Record>
