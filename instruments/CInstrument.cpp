@@ -256,6 +256,12 @@ void CInstrument::SyncScaleInfo() {
   SetScaleInfo(info);
 }
 
+void CInstrument::ToggleAutoScaling(bool& autoScaling) {
+  autoScaling = !autoScaling;
+  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+  MarkModified();
+}
+
 void CInstrument::PublishScaleInfo() {
   ScaleInfo info;
   GetScaleInfo(info);

@@ -211,6 +211,10 @@ class CInstrument : public CDialog {
   void MarkModified();
   void NotifyModeChanged(int value);
   void SyncScaleInfo();
+  // Flips an automatic-scaling switch, the display option of the scaled
+  // instruments: the session window's scale follows for the current
+  // instrument, and the screen learns of the change.
+  void ToggleAutoScaling(bool& autoScaling);
   void PublishScaleInfo();
   void ShowThresholdInfo();
   void SetDampingEnabled(int input, bool on);
