@@ -120,9 +120,7 @@ void CBBPacerSettings::DoDataExchange(CDataExchange* pDX) {
 
 void CBBPacerSettings::SetTexts() {
   SetWindowText(LoadLangString(6102));
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), Owner->m_controlId);
-  SetDlgItemText(kInstrumentId, id);
+  SetDlgItemText(kInstrumentId, Owner->IdText());
   SetDlgItemText(kChannelId, LoadLangString(1160));
   PlayText = LoadLangString(1366);
   StopText = LoadLangString(1367);

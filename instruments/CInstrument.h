@@ -207,6 +207,8 @@ class CInstrument : public CDialog {
 
   // The user-interface name of the instrument's type, for messages.
   CString GetTypeName();
+  // The line naming the instrument by its control id in its dialogs.
+  CString IdText() const;
   bool IsDesignMode() const;
   void MarkModified();
   void NotifyModeChanged(int value);

@@ -109,9 +109,7 @@ void CPacerSettings::InitCaptions() {
   const CString unit = LoadLangString(Percent() ? 1177 : 1134);
   const auto withUnit = [&unit](int text) { return LoadLangString(text) + u" (" + unit + u")"; };
   SetWindowText(LoadLangString(1128));
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_pacer->m_controlId);
-  SetDlgItemText(kInstrumentId, id);
+  SetDlgItemText(kInstrumentId, m_pacer->IdText());
   SetDlgItemText(kNameLabelId, LoadLangString(1383));
   SetDlgItemText(kTargetLabelId, LoadLangString(1125) + u" " + LoadLangString(1130));
   SetDlgItemText(kLineWidthLabelId, LoadLangString(1131));

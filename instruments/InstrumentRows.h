@@ -22,13 +22,16 @@ inline int OpenInstrumentRow(CADORecordset& record, int controlId, bool readOnly
   return record.Find(criterion) ? CInstrument::kLoaded : CInstrument::kLoadMissingRow;
 }
 
-// The same for a command that writes the instrument's own row: a missing
-// row is an internal error the user is told of (text 1036).
-inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument) {
-  const int found = OpenInstrumentRow(record, instrument.m_controlId, false);
+// The same for a command that reads or writes the instrument's own row: a
+// missing row is an internal error the user is told of (text 1036).
+inline int OpenOwnRow(CADORecordset& record, CInstrument& instrument, bool readOnly) {
+  const int found = OpenInstrumentRow(record, instrument.m_controlId, readOnly);
   if (found == CInstrument::kLoadMissingRow)
     ::MessageBox(instrument.m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
   return found;
+}
+inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument) {
+  return OpenOwnRow(record, instrument, false);
 }
 
 // Opens the record's table for writing the instrument's whole row: its own
