@@ -9,6 +9,7 @@
 #include "dialogs/DialogItems.h"
 #include "instruments/CPacerInstrument.h"
 #include "instruments/PacerCurve.h"
+#include "instruments/PacerStyle.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Utf.h"
@@ -137,10 +138,7 @@ void CPacerSettings::InitCaptions() {
 }
 
 void CPacerSettings::InitSpins() {
-  m_lineWidthSpin.SetRange(1, 20);
-  m_lineWidthSpin.SetPos(m_pacer->LineWidth);
-  m_markerSizeSpin.SetRange(1, 40);
-  m_markerSizeSpin.SetPos(m_pacer->SymbolSize);
+  pacer_style::InitSpins(m_lineWidthSpin, m_markerSizeSpin, m_pacer->LineWidth, m_pacer->SymbolSize);
   UpperLimit = Percent() ? 1000 : 600;
   m_targetSpin.SetRange32(1, UpperLimit);
   m_inSpin.SetRange32(1, UpperLimit);
