@@ -311,6 +311,16 @@ const float* CDataConsumerBuffer::GetBlock(double t, double span, int32_t& count
     *info = blockInfo;
     info->time = double(g + 1) / rate;
   }
+  if (spectrogramKind && f > 0) {
+    // The frames (event averages) start with the session time they were
+    // made at, in order: the last one made by t.
+    count = int32_t(rate);
+    const float* found = nullptr;
+    for (uint64_t i = 0; i + f <= fillCount && !(fill_[size_t(i)] > t); i += f)
+      if (fill_[size_t(i)] < noDataThreshold) found = fill_.data() + i;
+    if (!found) count = 0;
+    return found;
+  }
   if (arrayKind && f > 0) {
     if (item < 0) {
       count = int32_t(g == fillCount ? fillCount - f : g);

@@ -55,20 +55,6 @@ HMENU CBBPacerInstrument::BuildContextMenu(CMenu& loaded) {
   return loaded.m_hMenu;
 }
 
-void CBBPacerInstrument::OnContextMenu(LPARAM position) {
-  CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  if (point.x == -1 && point.y == -1 && m_chart.m_hWnd) {
-    point = CPoint(0, 0);
-    m_chart.ClientToScreen(&point);
-  }
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
-}
-
 bool CBBPacerInstrument::OnCommand(int command) {
   switch (command) {
     case kShowConnections:
@@ -109,7 +95,7 @@ bool CBBPacerInstrument::OnCommand(int command) {
 LRESULT CBBPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CONTEXTMENU:
-      OnContextMenu(lParam);
+      OpenContextMenu(*this, m_chart, lParam);
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
@@ -140,19 +126,10 @@ LRESULT CBBPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
   return CInstrument::WindowProc(message, wParam, lParam);
 }
 
-bool CBBPacerInstrument::OpenRowOrTell(CRecBBPacer& row, bool readOnly) {
-  const int found = OpenInstrumentRow(row, m_controlId, readOnly);
-  if (found == kLoadMissingRow) {
-    row.Close();
-    ::MessageBox(m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-  }
-  return found == kLoaded;
-}
-
 void CBBPacerInstrument::EditPacerSettings() {
   {
     CRecBBPacer row(&m_screen->ScreenDatabase());
-    if (!OpenRowOrTell(row, true)) return;
+    if (OpenOwnRow(row, *this, true) != kLoaded) return;
     row.Close();
   }
   if (ChannelConnection) {
@@ -164,7 +141,7 @@ void CBBPacerInstrument::EditPacerSettings() {
   }
   RecalcLayout();
   CRecBBPacer row(&m_screen->ScreenDatabase());
-  if (OpenRowOrTell(row, false)) StoreSettings(row);
+  if (OpenOwnRowForWriting(row, *this) == kLoaded) StoreSettings(row);
   if (PhaseMode()) ApplyPhases();
   else BuildChart();
 }

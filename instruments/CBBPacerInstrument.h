@@ -132,10 +132,8 @@ class CBBPacerInstrument : public CInstrument {
   void ShowPhase(int index);
   void ShowFrequency(const char16_t* format, double beat);
   void MoveGuide(double percent);
-  void OnContextMenu(LPARAM position);
   bool OnCommand(int command);
   void SaveMuteSound();
-  bool OpenRowOrTell(CRecBBPacer& row, bool readOnly);
   void StoreSettings(CRecBBPacer& row);
 
   double m_fixedThreshold = 50.0;

@@ -10,6 +10,7 @@
 #include "dialogs/DialogParts.h"
 #include "instruments/BBPacerLimits.h"
 #include "instruments/CBBPacerInstrument.h"
+#include "instruments/PacerStyle.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
@@ -120,9 +121,7 @@ void CBBPacerSettings::DoDataExchange(CDataExchange* pDX) {
 
 void CBBPacerSettings::SetTexts() {
   SetWindowText(LoadLangString(6102));
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), Owner->m_controlId);
-  SetDlgItemText(kInstrumentId, id);
+  SetDlgItemText(kInstrumentId, Owner->IdText());
   SetDlgItemText(kChannelId, LoadLangString(1160));
   PlayText = LoadLangString(1366);
   StopText = LoadLangString(1367);
@@ -185,10 +184,7 @@ void CBBPacerSettings::InitPreviewChart() {
 }
 
 void CBBPacerSettings::InitSpins() {
-  LineWidthSpin.SetRange(1, 20);
-  LineWidthSpin.SetPos(Owner->LineWidth);
-  GuideSizeSpin.SetRange(1, 40);
-  GuideSizeSpin.SetPos(Owner->SymbolSize);
+  pacer_style::InitSpins(LineWidthSpin, GuideSizeSpin, Owner->LineWidth, Owner->SymbolSize);
   GuideColor = Owner->SymbolColor;
   UDACCEL steps[4] = {{0, 1}, {2, 1}, {4, 1}, {6, 1}};
   for (size_t k = 0; k < PhaseSpins.size(); ++k) {
@@ -321,7 +317,8 @@ LRESULT CBBPacerSettings::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       }
       if (charts::Chart2D* chart = Chart.GetChart(); chart && (id == kLineWidthSpinId || id == kGuideSizeSpinId)) {
         const bool width = id == kLineWidthSpinId;
-        const int position = std::clamp(change->iPos + change->iDelta, 1, width ? 20 : 40);
+        const int position = std::clamp(change->iPos + change->iDelta, 1,
+                                        width ? pacer_style::kWidestLine : pacer_style::kLargestMarker);
         if (width)
           chart->EditStyle(1, 1).lineWidth = chart->EditStyle(1, 3).lineWidth = position;
         else

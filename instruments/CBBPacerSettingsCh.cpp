@@ -75,9 +75,7 @@ void CBBPacerSettingsCh::DoDataExchange(CDataExchange* pDX) {
 
 void CBBPacerSettingsCh::SetTexts() {
   SetWindowText(LoadLangString(6102));
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), Owner->m_controlId);
-  SetDlgItemText(kInstrumentId, id);
+  SetDlgItemText(kInstrumentId, Owner->IdText());
   if (ShowChannel) {
     CString connected = LoadLangString(1055);
     connected.Remove(u'\n');

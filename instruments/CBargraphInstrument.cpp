@@ -87,9 +87,7 @@ int CBargraphInstrument::LoadRow(int controlId) {
     m_effectiveAlgorithm = m_algorithm == 96 ? m_screen->GetVirtChannelInputAlgorithm(m_channel) : m_algorithm;
     m_itemsPerSample = GetArrayItemCount(m_effectiveAlgorithm);
   }
-  m_inhibitByChannel = row.InhibitByChannel != 0;
-  m_inhibitId = row.InhibitByControlID;
-  m_inhibitDescription = row.InhibitBy;
+  m_inhibit.Read(row);
   m_thresholdType = row.ThresholdType;
   if (m_thresholdType == kSignalThreshold) {
     CRecSignalAsThreshold signal(&m_screen->ScreenDatabase());
@@ -104,10 +102,7 @@ int CBargraphInstrument::LoadRow(int controlId) {
     m_channel = 0;
     return kLoadMissingRow;
   }
-  if (m_inhibitByChannel &&
-      m_screen->CheckInstrumentChannel(m_inhibitId, kInhibitChannelKind, m_inhibitDescription) ==
-          CScreen::kChannelMissing)
-    m_inhibitId = 0;
+  m_inhibit.CheckChannel(*m_screen);
   if (m_thresholdType == kSignalThreshold &&
       m_screen->CheckInstrumentChannel(m_thresholdChannel, kThresholdChannelKind, m_thresholdDescription) ==
           CScreen::kChannelMissing) {
@@ -153,8 +148,7 @@ int CBargraphInstrument::LoadRow(int controlId) {
 }
 
 void CBargraphInstrument::StartDisplay() {
-  if (!m_running && !m_inhibitByChannel && !m_inhibitor && m_inhibitId > 0)
-    m_inhibitor = m_screen->FindInstrument(-1, m_inhibitId, true);
+  if (!m_running) m_inhibit.FindInstrument(*m_screen);
   m_running = true;
 }
 
@@ -165,11 +159,7 @@ void CBargraphInstrument::ResetDisplay() {
   m_displayedValue = acq::kNoData;
 }
 
-void CBargraphInstrument::ToggleDisplayOption() {
-  m_autoScaling = !m_autoScaling;
-  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
-  MarkModified();
-}
+void CBargraphInstrument::ToggleDisplayOption() { ToggleAutoScaling(m_autoScaling); }
 
 void CBargraphInstrument::DisableThreshold() {
   CInstrument::DisableThreshold();
@@ -188,10 +178,7 @@ void CBargraphInstrument::SetThresholdValue(float value) {
   m_thresholdOn = true;
 }
 
-bool CBargraphInstrument::IsInhibited() {
-  if (m_inhibitByChannel) return m_inhibitedByChannel;
-  return m_inhibitor && m_inhibitor->m_outputActive;
-}
+bool CBargraphInstrument::IsInhibited() { return m_inhibit.Active(); }
 
 bool CBargraphInstrument::IsOutputCondition(float value) const {
   const double v = value;
@@ -329,22 +316,13 @@ bool CBargraphInstrument::GetDataInput(int index, InputDescriptor& input) {
       input.callback = &CBargraphInstrument::OnThresholdBlock;
       return true;
     case 1:
-      input.channel = m_channel;
-      input.callback = &CBargraphInstrument::OnChannelBlock;
+      DescribeValueInput(*this, input);
       return true;
     case 2:
-      if (!m_inhibitByChannel) return false;
-      input.channel = m_inhibitId;
-      input.callback = &CBargraphInstrument::OnInhibitBlock;
-      return true;
+      return m_inhibit.Describe(input);
     default:
       return false;
   }
-}
-
-void CBargraphInstrument::OnChannelBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  auto* self = reinterpret_cast<CBargraphInstrument*>(context);
-  if (self->m_running) self->ProcessBlock(samples, *info, count);
 }
 
 void CBargraphInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
@@ -365,11 +343,6 @@ void CBargraphInstrument::ProcessBlock(const float* samples, const ConsumerBlock
     if (m_thresholdEnabled) ForwardOutputBlock(values.data(), info, static_cast<int>(values.size()));
   }
   m_restart = false;
-}
-
-void CBargraphInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {
-  auto* self = reinterpret_cast<CBargraphInstrument*>(context);
-  if (self->m_running) UpdateInhibitFromBlock(samples, count, self->m_inhibitedByChannel);
 }
 
 void CBargraphInstrument::OnThresholdBlock(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {

@@ -9,6 +9,7 @@
 #include "charts/CChart2D.h"
 #include "charts/ChartListener.h"
 #include "instruments/CInstrument.h"
+#include "instruments/InhibitInput.h"
 #include "mfc/CMenu.h"
 #include "mfc/CStatic.h"
 
@@ -52,6 +53,7 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   int GetChannelNumber() override { return m_channel; }
   bool IsInhibited() override;
 
+  void ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count);
   void ShowValue(float value);
   void ApplyScale(bool recompute);
   void DrawThresholds();
@@ -98,9 +100,7 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   bool m_thresholdOn = false;
   int m_outputMode = 1;
   int m_colorMode = 0;
-  int m_inhibitId = 0;
-  bool m_inhibitByChannel = false;
-  CString m_inhibitDescription;
+  InhibitInput m_inhibit{*this};
   bool m_twoPolarity = false;
   bool m_horizontal = false;
   bool m_showScale = true;
@@ -131,10 +131,8 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   double m_drawnThreshold1 = 0.0;
   double m_drawnThreshold2 = 0.0;
   bool m_thresholdsMoved = false;
-  bool m_inhibitedByChannel = false;
   bool m_hasValidSample = false;
   std::uint8_t m_colorState = 0;
-  CInstrument* m_inhibitor = nullptr;
 
   CChart2D m_chart;
   CStatic m_label;
@@ -143,10 +141,7 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  static void OnChannelBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  static void OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnThresholdBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  void ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count);
   int LoadRow(int controlId);
   void CheckThresholdMoved();
   void AutoScaleToValue();

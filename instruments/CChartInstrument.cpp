@@ -3,7 +3,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentChart.h"
 #include "instruments/ReviewState.h"
-#include "instruments/SpectrumMenu.h"
+#include "instruments/InstrumentMenus.h"
 
 CChartInstrument::CChartInstrument(UINT templateId, int chartId, CScreen* host, bool reviewCursor)
     : CInstrument(templateId, host), m_chartId(chartId), m_reviewCursor(reviewCursor) {}

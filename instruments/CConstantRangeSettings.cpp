@@ -54,9 +54,7 @@ void CConstantRangeSettings::DoDataExchange(CDataExchange* pDX) {
 BOOL CConstantRangeSettings::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(LoadLangString(1433));
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_instrument->m_controlId);
-  SetDlgItemText(kInstrumentLabelId, id);
+  SetDlgItemText(kInstrumentLabelId, m_instrument->IdText());
   const std::pair<int, int> texts[] = {{kConstantId, 1434},   {kRangeGroupId, 1435}, {kRangeLabelId, 1436},
                                        {kOffsetLabelId, 1437}, {IDOK, 1002},          {IDCANCEL, 1003}};
   for (const auto& [item, text] : texts) SetDlgItemText(item, LoadLangString(text));

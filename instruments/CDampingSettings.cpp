@@ -53,9 +53,7 @@ void CDampingSettings::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDampingSettings::OnInitDialog() {
   CDialog::OnInitDialog();
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_instrument->m_controlId);
-  SetDlgItemText(kInstrumentLabelId, id);
+  SetDlgItemText(kInstrumentLabelId, m_instrument->IdText());
   SetDlgItemText(IDOK, LoadLangString(1002));
   SetDlgItemText(IDCANCEL, LoadLangString(1003));
   if (m_instrument->GetInstrumentType() == kZScoreType) {

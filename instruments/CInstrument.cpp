@@ -256,6 +256,18 @@ void CInstrument::SyncScaleInfo() {
   SetScaleInfo(info);
 }
 
+CString CInstrument::IdText() const {
+  CString text;
+  text.Format(u"%s: %d", LoadLangString(1447).GetString(), m_controlId);
+  return text;
+}
+
+void CInstrument::ToggleAutoScaling(bool& autoScaling) {
+  autoScaling = !autoScaling;
+  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+  MarkModified();
+}
+
 void CInstrument::PublishScaleInfo() {
   ScaleInfo info;
   GetScaleInfo(info);

@@ -207,10 +207,16 @@ class CInstrument : public CDialog {
 
   // The user-interface name of the instrument's type, for messages.
   CString GetTypeName();
+  // The line naming the instrument by its control id in its dialogs.
+  CString IdText() const;
   bool IsDesignMode() const;
   void MarkModified();
   void NotifyModeChanged(int value);
   void SyncScaleInfo();
+  // Flips an automatic-scaling switch, the display option of the scaled
+  // instruments: the session window's scale follows for the current
+  // instrument, and the screen learns of the change.
+  void ToggleAutoScaling(bool& autoScaling);
   void PublishScaleInfo();
   void ShowThresholdInfo();
   void SetDampingEnabled(int input, bool on);

@@ -2,7 +2,6 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
-#include "db/CADOException.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CLinkSettings.h"
 #include "instruments/CScreen.h"
@@ -273,25 +272,7 @@ void CLinkInstrument::StepActive(bool condition, double t) {
 
 bool CLinkInstrument::SaveLinkRow() {
   CRecLinkInfo row(&m_screen->ScreenDatabase());
-  try {
-    if (!row.OpenTable(CADORecordset::openTable, false)) return false;
-  } catch (CADOException* e) {
-    e->Delete();
-    return false;
-  }
-  if (m_rowStored) {
-    CString criterion;
-    criterion.Format(u"ControlID = %d", m_controlId);
-    if (!row.Find(criterion)) {
-      row.Close();
-      ::MessageBox(m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONWARNING);
-      return false;
-    }
-    row.Edit();
-  } else {
-    row.AddNew();
-    row.ControlID = static_cast<short>(m_controlId);
-  }
+  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
   row.LinkName = m_name;
   row.StartDelay = m_startDelay;
   row.StopDelay = m_stopDelay;

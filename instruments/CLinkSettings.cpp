@@ -102,9 +102,7 @@ void CLinkSettings::DoDataExchange(CDataExchange* pDX) {
 
 void CLinkSettings::SetTexts() {
   SetWindowText(LoadLangString(1259));
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_link->m_controlId);
-  SetDlgItemText(kInstrumentLabelId, id);
+  SetDlgItemText(kInstrumentLabelId, m_link->IdText());
   const std::pair<int, int> texts[] = {
       {kModeGroupId, 1268},       {kUnlimitedId, 1269},      {kImpulseId, 1271},        {kLimitedId, 1270},
       {kStartDelayLabelId, 1263}, {kDurationLabelId, 1261},  {kStopDelayLabelId, 1264}, {kNotResponsiveLabelId, 1262},

@@ -123,24 +123,10 @@ HMENU CPacerChildInstrument::BuildContextMenu(CMenu& loaded) {
   return loaded.m_hMenu;
 }
 
-void CPacerChildInstrument::OnContextMenu(LPARAM position) {
-  CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  if (point.x == -1 && point.y == -1 && m_chart.m_hWnd) {
-    point = CPoint(0, 0);
-    m_chart.ClientToScreen(&point);
-  }
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
-}
-
 LRESULT CPacerChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CONTEXTMENU:
-      OnContextMenu(lParam);
+      OpenContextMenu(*this, m_chart, lParam);
       return 0;
     case WM_TIMER:
       OnChildTimer();

@@ -49,5 +49,4 @@ class CPacerChildInstrument : public CInstrument {
   void RestyleChildCurve();
   void RebuildChildCurve();
   void MoveMarker(double x, double y);
-  void OnContextMenu(LPARAM position);
 };

@@ -401,13 +401,7 @@ void CPacerInstrument::EditPacerSettings() {
   CPacerSettings dialog(this);
   {
     CRecPacer row(&m_screen->ScreenDatabase());
-    const int found = OpenInstrumentRow(row, m_controlId);
-    if (found == kLoadNoTable) return;
-    if (found == kLoadMissingRow) {
-      row.Close();
-      ::MessageBox(m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-      return;
-    }
+    if (OpenOwnRow(row, *this, true) != kLoaded) return;
     dialog.InDuration = row.InDuration;
     dialog.HoldInDuration = row.HoldInDuration;
     dialog.HoldOutDuration = row.HoldOutDuration;
@@ -454,20 +448,6 @@ HMENU CPacerInstrument::BuildContextMenu(CMenu& loaded) {
     loaded.AppendMenu(MF_STRING | Greyed(!m_audioFeedback) | (m_muted ? MF_CHECKED : 0), kMuteSound,
                       LoadLangString(2212));
   return loaded.m_hMenu;
-}
-
-void CPacerInstrument::OnContextMenu(LPARAM position) {
-  CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  if (point.x == -1 && point.y == -1 && m_chart.m_hWnd) {
-    point = CPoint(0, 0);
-    m_chart.ClientToScreen(&point);
-  }
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
 }
 
 bool CPacerInstrument::OnCommand(int command) {
@@ -517,7 +497,7 @@ bool CPacerInstrument::OnCommand(int command) {
 LRESULT CPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CONTEXTMENU:
-      OnContextMenu(lParam);
+      OpenContextMenu(*this, m_chart, lParam);
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {

@@ -121,7 +121,6 @@ class CPacerInstrument : public CInstrument {
   void ClearRate();
   void StopSoundFeedback();
   bool OnCommand(int command);
-  void OnContextMenu(LPARAM position);
   void StartTimer();
   void KillPacerTimer();
   CString RateText(int text, double rate) const;

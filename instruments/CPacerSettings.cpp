@@ -9,6 +9,7 @@
 #include "dialogs/DialogItems.h"
 #include "instruments/CPacerInstrument.h"
 #include "instruments/PacerCurve.h"
+#include "instruments/PacerStyle.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Utf.h"
@@ -109,9 +110,7 @@ void CPacerSettings::InitCaptions() {
   const CString unit = LoadLangString(Percent() ? 1177 : 1134);
   const auto withUnit = [&unit](int text) { return LoadLangString(text) + u" (" + unit + u")"; };
   SetWindowText(LoadLangString(1128));
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_pacer->m_controlId);
-  SetDlgItemText(kInstrumentId, id);
+  SetDlgItemText(kInstrumentId, m_pacer->IdText());
   SetDlgItemText(kNameLabelId, LoadLangString(1383));
   SetDlgItemText(kTargetLabelId, LoadLangString(1125) + u" " + LoadLangString(1130));
   SetDlgItemText(kLineWidthLabelId, LoadLangString(1131));
@@ -139,10 +138,7 @@ void CPacerSettings::InitCaptions() {
 }
 
 void CPacerSettings::InitSpins() {
-  m_lineWidthSpin.SetRange(1, 20);
-  m_lineWidthSpin.SetPos(m_pacer->LineWidth);
-  m_markerSizeSpin.SetRange(1, 40);
-  m_markerSizeSpin.SetPos(m_pacer->SymbolSize);
+  pacer_style::InitSpins(m_lineWidthSpin, m_markerSizeSpin, m_pacer->LineWidth, m_pacer->SymbolSize);
   UpperLimit = Percent() ? 1000 : 600;
   m_targetSpin.SetRange32(1, UpperLimit);
   m_inSpin.SetRange32(1, UpperLimit);

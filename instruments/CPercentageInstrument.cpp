@@ -39,8 +39,6 @@ void RegisterPercentageTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CPercentageInstrument::kTemplateId), std::move(dialog));
 }
 
-CPercentageInstrument* Owner(intptr_t context) { return reinterpret_cast<CPercentageInstrument*>(context); }
-
 bool OutputTest(CInstrument* instrument, float value) {
   return static_cast<CPercentageInstrument*>(instrument)->IsOutputOn(value);
 }
@@ -111,18 +109,13 @@ int CPercentageInstrument::LoadRow(int controlId) {
         m_algorithm == kSelectorAlgorithm ? m_screen->GetVirtChannelInputAlgorithm(m_channel) : m_algorithm;
     m_itemStride = GetArrayItemCount(m_effectiveAlgorithm);
   }
-  m_inhibitByChannel = row.InhibitByChannel != 0;
-  m_inhibitId = row.InhibitByControlID;
-  m_inhibitDescription = row.InhibitBy;
+  m_inhibit.Read(row);
   if (m_screen->CheckInstrumentChannel(m_channel, m_arrayItemMode ? kArrayChannelKind : 0, m_channelDescription) ==
       CScreen::kChannelMissing) {
     m_channel = 0;
     return kLoadMissingRow;
   }
-  if (m_inhibitByChannel &&
-      m_screen->CheckInstrumentChannel(m_inhibitId, kInhibitChannelKind, m_inhibitDescription) ==
-          CScreen::kChannelMissing)
-    m_inhibitId = 0;
+  m_inhibit.CheckChannel(*m_screen);
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_invert = row.InvertSignal != 0;
@@ -225,8 +218,7 @@ void CPercentageInstrument::LayoutControls() {
 
 void CPercentageInstrument::StartDisplay() {
   if (m_running) return;
-  if (!m_inhibitByChannel && !m_inhibitor && m_inhibitId > 0)
-    m_inhibitor = m_screen->FindInstrument(-1, m_inhibitId, true);
+  m_inhibit.FindInstrument(*m_screen);
   if (CurrentSessionMode() == kSessionReplay) m_threshold1 = m_initialThreshold;
   m_running = true;
 }
@@ -244,44 +236,15 @@ void CPercentageInstrument::ResetDisplay() {
   m_displayedValue = acq::kNoData;
 }
 
-void CPercentageInstrument::ToggleDisplayOption() {
-  m_autoScaling = !m_autoScaling;
-  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
-  MarkModified();
-}
+void CPercentageInstrument::ToggleDisplayOption() { ToggleAutoScaling(m_autoScaling); }
 
-bool CPercentageInstrument::IsInhibited() {
-  if (m_inhibitByChannel) return m_inhibitState;
-  return m_inhibitor && m_inhibitor->m_outputActive;
-}
+bool CPercentageInstrument::IsInhibited() { return m_inhibit.Active(); }
 
 bool CPercentageInstrument::GetDataInput(int index, InputDescriptor& input) {
-  input.context = reinterpret_cast<intptr_t>(this);
-  if (index == 0) {
-    input.channel = m_channel;
-    input.callback = &CPercentageInstrument::OnValueBlock;
-    return true;
-  }
-  if (index == 1 && m_inhibitByChannel) {
-    input.channel = m_inhibitId;
-    input.callback = &CPercentageInstrument::OnInhibitBlock;
-    return true;
-  }
-  return false;
-}
-
-void CPercentageInstrument::OnValueBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CPercentageInstrument* self = Owner(context);
-  if (self->m_running && info) self->ProcessBlock(samples, *info, count);
-}
-
-void CPercentageInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {
-  CPercentageInstrument* self = Owner(context);
-  if (self->m_running) self->UpdateInhibitState(samples, count);
-}
-
-void CPercentageInstrument::UpdateInhibitState(const float* samples, int count) {
-  UpdateInhibitFromBlock(samples, count, m_inhibitState);
+  if (index == 1) return m_inhibit.Describe(input);
+  if (index != 0) return false;
+  DescribeValueInput(*this, input);
+  return true;
 }
 
 void CPercentageInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {

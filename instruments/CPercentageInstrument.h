@@ -13,6 +13,7 @@
 
 #include "charts/ChartListener.h"
 #include "instruments/CChartInstrument.h"
+#include "instruments/InhibitInput.h"
 #include "instruments/CTextControl.h"
 #include "mfc/CFont.h"
 
@@ -52,7 +53,6 @@ class CPercentageInstrument : public CChartInstrument, private charts::ChartList
   // One block of the value input (samples of the channel, or frames of an
   // array channel of which one item is taken).
   void ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count);
-  void UpdateInhibitState(const float* samples, int count);
   void ShowValue(float value);
   bool IsOutputOn(float value) const;
   // The window's samples on the output side of a level, in per cent of the
@@ -92,9 +92,7 @@ class CPercentageInstrument : public CChartInstrument, private charts::ChartList
   double m_slidingWindow = 30.0;
   bool m_outputAbove = true;
   std::uint8_t m_colorChange = 0;
-  int m_inhibitId = 0;
-  bool m_inhibitByChannel = false;
-  CString m_inhibitDescription;
+  InhibitInput m_inhibit{*this};
   bool m_twoPolarity = false;
   bool m_showScale = true;
   bool m_autoScaling = false;
@@ -125,12 +123,10 @@ class CPercentageInstrument : public CChartInstrument, private charts::ChartList
   // Display state.
   double m_lastThreshold = 0.0;
   bool m_thresholdMoved = false;
-  bool m_inhibitState = false;
   bool m_validSampleReceived = false;
   bool m_colorState = false;
   bool m_dragging = false;
   float m_lastShown = 0.0f;
-  CInstrument* m_inhibitor = nullptr;
 
   // The sliding window and the level search.
   std::vector<float> m_window;
@@ -151,8 +147,6 @@ class CPercentageInstrument : public CChartInstrument, private charts::ChartList
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  static void OnValueBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  static void OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   int LoadRow(int controlId);
   void ApplyLook();
   void UpdateBarColor();

@@ -88,7 +88,7 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
   GridColor = static_cast<COLORREF>(row.GridColor);
   TwoPolarity = row.TwoPolarity;
   TwoPolarity2 = row.TwoPolarity2;
-  AutoScaling = row.AutoScaling;
+  AutoScaling = row.AutoScaling != 0;
   LargeFont = row.LargeFont;
   ApplyLayout();
   row.Close();
@@ -193,11 +193,7 @@ bool CSEAInstrument::SetScaleInfo(ScaleInfo info) {
   return true;
 }
 
-void CSEAInstrument::ToggleDisplayOption() {
-  AutoScaling = !AutoScaling;
-  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
-  MarkModified();
-}
+void CSEAInstrument::ToggleDisplayOption() { ToggleAutoScaling(AutoScaling); }
 
 bool CSEAInstrument::GetDataInput(int index, InputDescriptor& input) {
   static constexpr InputCallback kCallbacks[kPlaces] = {&OnInput<1>, &OnInput<2>, &OnInput<3>, &OnInput<4>,

@@ -63,7 +63,7 @@ class CSEAInstrument : public CChartInstrument {
   COLORREF GridColor = 0;
   BOOL Grid = TRUE;
   BOOL TwoPolarity = FALSE, TwoPolarity2 = FALSE;
-  BOOL AutoScaling = FALSE;
+  bool AutoScaling = false;
   std::int16_t ShadowMode = 0;
   bool CanDoubleScale = true, CanHalveScale = true;
   double LastWaveformMax = 0, LastWaveformMin = 0;

@@ -16,6 +16,7 @@
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "instruments/InstrumentMenus.h"
 #include "instruments/SpectrumMenu.h"
 #include "instruments/SpectrumPalette.h"
 #include "win32/DialogTemplate.h"

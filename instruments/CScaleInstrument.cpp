@@ -38,8 +38,6 @@ void RegisterScaleTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CScaleInstrument::kTemplateId), std::move(dialog));
 }
 
-CScaleInstrument* ScaleOwner(intptr_t context) { return reinterpret_cast<CScaleInstrument*>(context); }
-
 bool ScaleOutputTest(CInstrument* instrument, float value) {
   return static_cast<CScaleInstrument*>(instrument)->IsOutputOn(value);
 }
@@ -163,8 +161,7 @@ LRESULT CScaleInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CScaleInstrument::StartDisplay() {
-  if (!m_running && !m_inhibitByChannel && !m_inhibitor && m_inhibitId > 0)
-    m_inhibitor = m_screen->FindInstrument(-1, m_inhibitId, true);
+  if (!m_running) m_inhibit.FindInstrument(*m_screen);
   m_running = true;
 }
 
@@ -175,44 +172,15 @@ void CScaleInstrument::ResetDisplay() {
   m_displayedValue = acq::kNoData;
 }
 
-void CScaleInstrument::ToggleDisplayOption() {
-  m_autoScaling = !m_autoScaling;
-  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
-  MarkModified();
-}
+void CScaleInstrument::ToggleDisplayOption() { ToggleAutoScaling(m_autoScaling); }
 
-bool CScaleInstrument::IsInhibited() {
-  if (m_inhibitByChannel) return m_inhibitState;
-  return m_inhibitor && m_inhibitor->m_outputActive;
-}
+bool CScaleInstrument::IsInhibited() { return m_inhibit.Active(); }
 
 bool CScaleInstrument::GetDataInput(int index, InputDescriptor& input) {
-  input.context = reinterpret_cast<intptr_t>(this);
-  if (index == 0) {
-    input.channel = m_channel;
-    input.callback = &CScaleInstrument::OnValueBlock;
-    return true;
-  }
-  if (index == 1 && m_inhibitByChannel) {
-    input.channel = m_inhibitId;
-    input.callback = &CScaleInstrument::OnInhibitBlock;
-    return true;
-  }
-  return false;
-}
-
-void CScaleInstrument::OnValueBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  CScaleInstrument* self = ScaleOwner(context);
-  if (self->m_running && info) self->ProcessBlock(samples, *info, count);
-}
-
-void CScaleInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {
-  CScaleInstrument* self = ScaleOwner(context);
-  if (self->m_running) self->UpdateInhibitState(samples, count);
-}
-
-void CScaleInstrument::UpdateInhibitState(const float* samples, int count) {
-  UpdateInhibitFromBlock(samples, count, m_inhibitState);
+  if (index == 1) return m_inhibit.Describe(input);
+  if (index != 0) return false;
+  DescribeValueInput(*this, input);
+  return true;
 }
 
 void CScaleInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {

@@ -11,6 +11,7 @@
 
 #include "dialogs/CQZScalora.h"
 #include "instruments/CInstrument.h"
+#include "instruments/InhibitInput.h"
 #include "instruments/CTextControl.h"
 #include "instruments/KeyForwardingControl.h"
 #include "mfc/CMenu.h"
@@ -52,7 +53,6 @@ class CScaleInstrument : public CInstrument {
   void StartDisplay() override;
 
   void ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count);
-  void UpdateInhibitState(const float* samples, int count);
   void ShowValue(float value);
   bool IsOutputOn(float value) const;
   void UpdateThresholdDisplay();
@@ -87,9 +87,7 @@ class CScaleInstrument : public CInstrument {
   bool m_thresholdOn = false;
   bool m_outputAbove = true;
   std::uint8_t m_colorChange = 0;
-  int m_inhibitId = 0;
-  bool m_inhibitByChannel = false;
-  CString m_inhibitDescription;
+  InhibitInput m_inhibit{*this};
   bool m_twoPolarity = false;
   bool m_autoScaling = false;
   bool m_horizontal = false;
@@ -110,11 +108,9 @@ class CScaleInstrument : public CInstrument {
   double m_lastThreshold1 = 0.0;
   double m_lastThreshold2 = 0.0;
   bool m_thresholdsMoved = false;
-  bool m_inhibitState = false;
   bool m_validSampleReceived = false;
   bool m_colorState = false;
   float m_lastShown = 0.0f;
-  CInstrument* m_inhibitor = nullptr;
 
   // The scale control; outside review it passes keys to the instrument.
   KeyForwardingControl<CQZScalora> m_scale;
@@ -135,8 +131,6 @@ class CScaleInstrument : public CInstrument {
   DECLARE_EVENTSINK_MAP()
 
  private:
-  static void OnValueBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  static void OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void DetectThresholdChange();
   void OnContextMenu(CPoint point);
   void EditSettings();

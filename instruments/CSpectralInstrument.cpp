@@ -78,11 +78,7 @@ void CSpectralInstrument::ReviewScale(int input, double blockPeak) {
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();
 }
 
-void CSpectralInstrument::ToggleDisplayOption() {
-  m_autoScaling = !m_autoScaling;
-  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
-  MarkModified();
-}
+void CSpectralInstrument::ToggleDisplayOption() { ToggleAutoScaling(m_autoScaling); }
 
 ScaleInfo CSpectralInstrument::GetScaleInfo(ScaleInfo& info) {
   info.inputs = 1;

@@ -58,11 +58,7 @@ BOOL CTemplateTestOptions::OnInitDialog() {
   ShowDlgItems(*this, {kTwoLinesId}, false);
   ShowDlgItems(*this, {kSecondLabelId, kSecondEditId, kSecondSpinId}, points);
   ShowDlgItems(*this, {kInstrumentLabelId}, points && m_instrument);
-  if (points && m_instrument) {
-    CString line;
-    line.Format(u"%s: %d", LoadLangString(1447).GetString(), m_instrument->m_controlId);
-    SetDlgItemText(kInstrumentLabelId, line);
-  }
+  if (points && m_instrument) SetDlgItemText(kInstrumentLabelId, m_instrument->IdText());
   PrepareSpin(m_widthSpin, Width);
   if (points) PrepareSpin(m_secondSpin, SecondSize);
   return TRUE;

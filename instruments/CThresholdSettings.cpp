@@ -113,9 +113,7 @@ BOOL CThresholdSettings::OnInitDialog() {
   CDialog::OnInitDialog();
   m_instrumentType = m_instrument->GetInstrumentType();
   SetWindowText(LoadLangString(1440));
-  CString id;
-  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_instrument->m_controlId);
-  SetDlgItemText(kInstrumentLabelId, id);
+  SetDlgItemText(kInstrumentLabelId, m_instrument->IdText());
   const std::pair<int, int> texts[] = {
       {kThresholdGroupId, 2281}, {kTypeGroupId, 2271}, {kManualId, 2273}, {kLaggedId, 2274}, {kDynamicUpId, 2275},
       {kDynamicDownId, 2276},    {kReferenceId, 2515}, {kDualId, 1389},   {kFirstLabelId, 624},

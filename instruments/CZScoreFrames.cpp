@@ -99,6 +99,42 @@ bool CZScoreInstrument::WriteThresholdRange() {
 
 bool CZScoreInstrument::SaveToDatabase() { return WriteThresholdRange(); }
 
+bool CZScoreInstrument::SaveAllSettings() {
+  CRecZScore row(&m_screen->ScreenDatabase());
+  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+  row.ChannelNumber = static_cast<short>(Channel);
+  row.ChannelDescription = ChannelDescription;
+  row.Name = m_name;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.Color = static_cast<int>(Color);
+  row.FeedbackColor = static_cast<int>(FeedbackColor);
+  row.ThresholdMinValue = m_threshold1;
+  row.ThresholdMaxValue = m_threshold2;
+  LOGFONT font{};
+  CellFont.GetLogFont(&font);
+  row.LogfonHeight = font.lfHeight;
+  row.LogfonWidth = font.lfWidth;
+  row.LogfonWeight = font.lfWeight;
+  row.LogfonItalic = font.lfItalic;
+  row.LogfonCharSet = font.lfCharSet;
+  row.LogfonFaceName = font.lfFaceName;
+  row.Option = Option;
+  row.NumberOfBands = NumberOfBands;
+  int* colors[kBandCount] = {&row.BandColor1, &row.BandColor2,  &row.BandColor3,  &row.BandColor4,
+                             &row.BandColor5, &row.BandColor6,  &row.BandColor7,  &row.BandColor8,
+                             &row.BandColor9, &row.BandColor10, &row.BandColor11, &row.BandColor12};
+  double* tops[kBandCount - 1] = {&row.BandTop1, &row.BandTop2, &row.BandTop3, &row.BandTop4,
+                                  &row.BandTop5, &row.BandTop6, &row.BandTop7, &row.BandTop8,
+                                  &row.BandTop9, &row.BandTop10, &row.BandTop11};
+  for (int i = 0; i < kBandCount; ++i) *colors[i] = static_cast<int>(BandColor[i]);
+  for (int i = 0; i < kBandCount - 1; ++i) *tops[i] = BandTop[i];
+  const bool updated = row.Update();
+  row.Close();
+  // The added row is the instrument's from now on: a second save edits it.
+  if (updated) m_rowStored = true;
+  return updated;
+}
+
 void CZScoreInstrument::OnThresholdRange() {
   CDampingSettings dialog(this);
   if (dialog.DoModal() != IDOK) return;

@@ -94,6 +94,7 @@ int CZScoreInstrument::LoadFromDatabase(int controlId) {
   std::copy(std::begin(tops), std::end(tops), BandTop.begin());
   BandTop[kBandCount - 1] = BandTop[kBandCount - 2];
   row.Close();
+  m_rowStored = true;
   return Create(kTemplateId, m_screen->ClientWindow()) ? kLoaded : kLoadNoWindow;
 }
 
@@ -175,6 +176,12 @@ void CZScoreInstrument::ForEachUsedCell(Op op) {
     for (auto& row : block.Bands)
       for (CZSControl& cell : row) op(cell, false);
   }
+}
+
+void CZScoreInstrument::ClearValues() {
+  ForEachUsedCell([](CZSControl& cell, bool label) {
+    if (!label && cell.m_hWnd) cell.SetWindowText(u"");
+  });
 }
 
 void CZScoreInstrument::UpdateChannelLabels() {

@@ -48,6 +48,11 @@ class CZScoreInstrument : public CInstrument {
   void RefreshFromSettings() override;
   void RefreshValue() override;
   bool SaveToDatabase() override;
+  // Every column of the instrument's row from its members: the row it was
+  // loaded from (or saved to), or a new row of its control id.
+  bool SaveAllSettings();
+  // Empties the text of every value cell of the used blocks.
+  void ClearValues();
   int GetInstrumentType() override { return kType; }
   ScaleInfo GetScaleInfo(ScaleInfo& info) override;
   bool SetScaleInfo(ScaleInfo info) override;
@@ -108,4 +113,5 @@ class CZScoreInstrument : public CInstrument {
   bool OnCommand(int command);
   void OnContextMenu(LPARAM position);
   bool m_cellsMade = false;
+  bool m_rowStored = false;  // loaded from the file, or saved whole since
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
 #include "win32/UserMenu.h"
 
@@ -111,4 +112,15 @@ HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& s) {
   NameMenuItem(menu, 8083, 1098);
   GreyMenuItem(menu, 8083, !s.itemSelectable || busy);
   return menu.m_hMenu;
+}
+
+void TrackInstrumentMenu(CInstrument& instrument, CWnd& chart, HMENU popup, CPoint point) {
+  if (point.x == -1 && point.y == -1) {
+    CRect rect;
+    chart.GetWindowRect(&rect);
+    point = rect.TopLeft();
+  }
+  instrument.m_menuOpen = true;
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);
+  instrument.m_menuOpen = false;
 }

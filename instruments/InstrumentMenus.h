@@ -5,6 +5,9 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "mfc/CMenu.h"
+#include "mfc/CWnd.h"
+
+class CInstrument;
 
 // Registers each resource once per process.
 void RegisterValueInstrumentMenu();
@@ -29,6 +32,19 @@ struct ValueMenuState {
 // Loads the menu into `loaded` and answers its popup, or null.
 HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& state);
 void RegisterLinegraphReviewMenus();
+
+// Tracks the popup for a right click at point (screen coordinates), or at
+// the chart's top-left corner for a keyboard request at (-1, -1); the pick
+// arrives at the instrument as WM_COMMAND.
+void TrackInstrumentMenu(CInstrument& instrument, CWnd& chart, HMENU popup, CPoint point);
+// The same for a WM_CONTEXTMENU at `position`, with the menu the
+// instrument builds.
+template <class Instrument>
+void OpenContextMenu(Instrument& instrument, CWnd& chart, LPARAM position) {
+  CMenu loaded;
+  if (const HMENU popup = instrument.BuildContextMenu(loaded))
+    TrackInstrumentMenu(instrument, chart, popup, CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
+}
 
 // The state flags of an item that is enabled or greyed.
 inline UINT Enabled(bool on) { return on ? MF_ENABLED : MF_GRAYED; }

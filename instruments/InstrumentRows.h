@@ -22,13 +22,43 @@ inline int OpenInstrumentRow(CADORecordset& record, int controlId, bool readOnly
   return record.Find(criterion) ? CInstrument::kLoaded : CInstrument::kLoadMissingRow;
 }
 
-// The same for a command that writes the instrument's own row: a missing
-// row is an internal error the user is told of (text 1036).
-inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument) {
-  const int found = OpenInstrumentRow(record, instrument.m_controlId, false);
+// The same for a command that reads or writes the instrument's own row: a
+// missing row is an internal error the user is told of (text 1036).
+inline int OpenOwnRow(CADORecordset& record, CInstrument& instrument, bool readOnly) {
+  const int found = OpenInstrumentRow(record, instrument.m_controlId, readOnly);
   if (found == CInstrument::kLoadMissingRow)
     ::MessageBox(instrument.m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
   return found;
+}
+inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument) {
+  return OpenOwnRow(record, instrument, false);
+}
+
+// Opens the record's table for writing the instrument's whole row: its own
+// row, in edit mode, when the row is stored (a missing one is an internal
+// error the user is told of, text 1036), else a new row of its control id.
+template <class Record>
+bool EditOrAddOwnRow(Record& row, CInstrument& instrument, bool stored) {
+  try {
+    if (!row.OpenTable(CADORecordset::openTable, false)) return false;
+  } catch (CADOException* e) {
+    e->Delete();
+    return false;
+  }
+  if (!stored) {
+    row.AddNew();
+    row.ControlID = static_cast<short>(instrument.m_controlId);
+    return true;
+  }
+  CString criterion;
+  criterion.Format(u"ControlID = %d", instrument.m_controlId);
+  if (!row.Find(criterion)) {
+    row.Close();
+    ::MessageBox(instrument.m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  row.Edit();
+  return true;
 }
 
 // Writes the scale an instrument keeps between sessions (YMin, YMax and

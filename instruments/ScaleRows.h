@@ -31,18 +31,13 @@ int ReadChannel(CScaleInstrument& s, Record& row) {
                                  : s.m_algorithm;
     s.m_itemStride = GetArrayItemCount(s.m_effectiveAlgorithm);
   }
-  s.m_inhibitByChannel = row.InhibitByChannel != 0;
-  s.m_inhibitId = row.InhibitByControlID;
-  s.m_inhibitDescription = row.InhibitBy;
+  s.m_inhibit.Read(row);
   if (s.m_screen->CheckInstrumentChannel(s.m_channel, s.m_arrayItemMode ? kArrayChannelKind : 0,
                                          s.m_channelDescription) == CScreen::kChannelMissing) {
     s.m_channel = 0;
     return CInstrument::kLoadMissingRow;
   }
-  if (s.m_inhibitByChannel &&
-      s.m_screen->CheckInstrumentChannel(s.m_inhibitId, kInhibitChannelKind, s.m_inhibitDescription) ==
-          CScreen::kChannelMissing)
-    s.m_inhibitId = 0;
+  s.m_inhibit.CheckChannel(*s.m_screen);
   return CInstrument::kLoaded;
 }
 

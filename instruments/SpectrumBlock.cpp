@@ -4,6 +4,7 @@
 
 #include "vcl/TPrivateData4.h"
 #include "vcl/TPrivateData6.h"
+#include "vcl/TPrivateData8.h"
 
 std::optional<SpectrumShape> SpectrumShapeOf(const BlockHeader& header) {
   const auto* state = dynamic_cast<const TPrivateData4*>(header.privateData);
@@ -14,5 +15,8 @@ std::optional<SpectrumShape> SpectrumShapeOf(const BlockHeader& header) {
 int FrameLengthOf(const BlockHeader& header) {
   if (const auto* frames = dynamic_cast<const TPrivateData6*>(header.privateData)) return std::max(frames->outputSize, 0);
   if (const auto spectrum = SpectrumShapeOf(header)) return spectrum->bins;
+  // An event average's waveform: its epoch, without the time before it.
+  if (const auto* epochs = dynamic_cast<const TPrivateData8*>(header.privateData))
+    return static_cast<int>(epochs->accumulator.size());
   return 0;
 }

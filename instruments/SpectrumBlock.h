@@ -1,7 +1,7 @@
-// What the block of a frame channel (a spectrum, a correlation function)
-// says about its frames: the channel's state object, handed along with
-// every block, knows how long a frame is and, for a spectrum, how wide each
-// bin is.
+// What the block of a frame channel (a spectrum, a correlation function,
+// an event average) says about its frames: the channel's state object,
+// handed along with every block, knows how long a frame is and, for a
+// spectrum, how wide each bin is.
 #pragma once
 
 #include <optional>

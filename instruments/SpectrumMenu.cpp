@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "instruments/CInstrument.h"
 #include "win32/UserMenu.h"
 
 namespace {
@@ -27,15 +26,4 @@ bool LoadSpectrumMenu(CMenu& menu) {
   static const bool registered = (RegisterSpectrumMenu(), true);
   (void)registered;
   return menu.LoadMenu(kSpectrumMenuId) != FALSE;
-}
-
-void TrackInstrumentMenu(CInstrument& instrument, CWnd& chart, HMENU popup, CPoint point) {
-  if (point.x == -1 && point.y == -1) {
-    CRect rect;
-    chart.GetWindowRect(&rect);
-    point = rect.TopLeft();
-  }
-  instrument.m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);
-  instrument.m_menuOpen = false;
 }

@@ -29,14 +29,6 @@ std::vector<float> TakeBlockValues(const float* samples, int count, const ArrayI
   return values;
 }
 
-void UpdateInhibitFromBlock(const float* samples, int count, bool& inhibited) {
-  for (int i = count - 1; i >= 0; --i) {
-    if (!acq::IsValid(samples[i])) continue;
-    inhibited = samples[i] > kInhibitLevel;
-    return;
-  }
-}
-
 ScaleSteps CountScaleSteps(double& minimum, double& maximum, bool twoPolarity) {
   // A span wider than 32 bits of steps keeps the widest count (one below
   // the top, so that rounding up cannot wrap).

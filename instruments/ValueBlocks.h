@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "instruments/InstrumentBlocks.h"
+
 // The item an instrument shows of an array channel: every `stride` samples
 // form one frame, of which item `item` is taken.
 struct ArrayItemChoice {
@@ -19,9 +21,19 @@ struct ArrayItemChoice {
 std::vector<float> TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
                                    bool& received);
 
-// An inhibiting channel's state after a block: its last valid sample lies
-// above the level. A block without a valid sample leaves the state as it is.
-void UpdateInhibitFromBlock(const float* samples, int count, bool& inhibited);
+// The data input of a value instrument's channel: its blocks go to its
+// ProcessBlock while its display runs.
+template <class Owner>
+void OnValueBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
+  auto* owner = reinterpret_cast<Owner*>(context);
+  if (owner->m_running && info) owner->ProcessBlock(samples, *info, count);
+}
+template <class Owner>
+void DescribeValueInput(Owner& owner, InputDescriptor& input) {
+  input.channel = owner.m_channel;
+  input.callback = &OnValueBlock<Owner>;
+  input.context = reinterpret_cast<intptr_t>(&owner);
+}
 
 // The span of a scale in steps of 0.0001. A remainder of at least half a
 // step rounds up, with the minimum cut to four decimals and the maximum

@@ -11,6 +11,7 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ChannelLabels.h"
 #include "instruments/CZScoreInstrument.h"
+#include "instruments/InstrumentRows.h"
 
 namespace {
 
@@ -231,6 +232,86 @@ TEST_F(ZScoreInstrument, ReviewShowsTheFrameAtThePositionOrZeros) {
   for (float& v : review->buffer) v = kNoData;
   z->RefreshValue();
   EXPECT_EQ(Text(z->Channels[0].Bands[0][1]), u"0.00");
+}
+
+TEST_F(ZScoreInstrument, SavingAllSettingsWritesTheWholeRowThatLoadingReads) {
+  CZScoreInstrument* z = Load(true);
+  ASSERT_NE(z, nullptr);
+  const auto rows = [this] {
+    CRecZScore row(&host->ScreenDatabase());
+    row.OpenTable(CADORecordset::openTable, true);
+    return row.GetRecordCount();
+  };
+  z->m_name = u"Table";
+  z->ChannelDescription = u"renamed";
+  z->m_backgroundColor = RGB(10, 20, 30);
+  z->Color = RGB(1, 2, 3);
+  z->FeedbackColor = RGB(4, 5, 6);
+  z->m_threshold1 = -2.5;
+  z->m_threshold2 = 3.5;
+  z->Option = 1;
+  z->NumberOfBands = 12;
+  for (int i = 0; i < CZScoreInstrument::kBandCount; ++i) {
+    z->BandTop[i] = i < 11 ? i - 5.0 : 5.0;
+    z->BandColor[i] = RGB(i, 0, 100);
+  }
+  LOGFONT font{};
+  font.lfHeight = -14;
+  font.lfWeight = FW_BOLD;
+  font.lfItalic = 1;
+  std::copy_n(u"DejaVu Sans Mono", 17, font.lfFaceName);
+  z->CellFont.DeleteObject();
+  z->CellFont.CreateFontIndirect(&font);
+  ASSERT_TRUE(z->SaveAllSettings());
+  EXPECT_EQ(rows(), 1) << "the loaded row is written, no other added";
+
+  auto* loaded = new CZScoreInstrument(host);  // deleted with its window
+  ASSERT_EQ(loaded->LoadFromDatabase(1), CInstrument::kLoaded);
+  const CZScoreInstrument& copy = *loaded;
+  EXPECT_EQ(copy.m_name, u"Table");
+  EXPECT_EQ(copy.ChannelDescription, u"renamed");
+  EXPECT_EQ(copy.m_backgroundColor, RGB(10, 20, 30));
+  EXPECT_EQ(copy.Color, RGB(1, 2, 3));
+  EXPECT_EQ(copy.FeedbackColor, RGB(4, 5, 6));
+  EXPECT_EQ(copy.m_threshold1, -2.5);
+  EXPECT_EQ(copy.m_threshold2, 3.5);
+  EXPECT_EQ(copy.Option, 1);
+  EXPECT_EQ(copy.NumberOfBands, 12);
+  EXPECT_EQ(copy.BandTop, z->BandTop);
+  EXPECT_EQ(copy.BandColor, z->BandColor);
+  LOGFONT read{};
+  copy.CellFont.GetLogFont(&read);
+  EXPECT_EQ(read.lfHeight, -14);
+  EXPECT_EQ(read.lfWeight, FW_BOLD);
+  EXPECT_EQ(read.lfItalic, 1);
+  EXPECT_EQ(CString(read.lfFaceName), u"DejaVu Sans Mono");
+  loaded->DestroyWindow();
+
+  // One made on the screen rather than loaded adds its row once.
+  CZScoreInstrument made(host);
+  made.m_controlId = 2;
+  made.Channel = 101;
+  ASSERT_TRUE(made.SaveAllSettings());
+  ASSERT_TRUE(made.SaveAllSettings());
+  EXPECT_EQ(rows(), 2);
+  loaded = new CZScoreInstrument(host);
+  ASSERT_EQ(loaded->LoadFromDatabase(2), CInstrument::kLoaded);
+  EXPECT_EQ(loaded->Channel, 101);
+  loaded->DestroyWindow();
+}
+
+TEST_F(ZScoreInstrument, ClearingEmptiesTheValueCellsAndKeepsTheLabels) {
+  CZScoreInstrument* z = Load(true);
+  ASSERT_NE(z, nullptr);
+  Deliver(*z, std::vector<float>(76, 1.5f));
+  z->ClearValues();
+  for (CZSControl* cell : {&z->Channels[0].Bands[0][1], &z->Channels[1].Bands[7][2], &z->Channels[1].RatioValues[9],
+                           &z->Pairs[0].Bands[7][2]})
+    EXPECT_EQ(Text(*cell), u"");
+  EXPECT_EQ(Text(z->Channels[0].Bands[0][0]), LoadLangString(6166)) << "the band names stay";
+  EXPECT_EQ(Text(z->Pairs[0].Label), u"1-2");
+  Deliver(*z, std::vector<float>(76, 2.0f));
+  EXPECT_EQ(Text(z->Pairs[0].Bands[7][2]), u"2.00") << "the next frame fills them again";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "instruments/CPercentageInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
+#include "instruments/CSEAInstrument.h"
 #include "instruments/CScaleInstrument.h"
 #include "instruments/CSwitchInstrument.h"
 #include "instruments/CTextInstrument.h"
@@ -87,9 +88,12 @@ void AddRow(const CString& path, Fill fill) {
 Collector* g_collector = nullptr;
 CMainFrame* g_frame = nullptr;
 // The session window's delivery, with the samples also kept for the test.
+// A test's look at the instruments after each delivery.
+void (*g_afterDelivery)() = nullptr;
 void Deliver() {
   if (g_frame) g_frame->DeliverPendingData();
   if (g_collector) g_collector->Take();
+  if (g_afterDelivery) g_afterDelivery();
 }
 
 class ScreenEndToEndTest : public ::testing::Test {
@@ -110,6 +114,7 @@ class ScreenEndToEndTest : public ::testing::Test {
     encoders.TearDown();
     g_frame = nullptr;
     g_collector = nullptr;
+    g_afterDelivery = nullptr;
     TheReviewState() = ReviewState{};
     acq::Acquisition().m_values.reviewDuration = 0.0f;
     g_strDataRoot.Empty();
@@ -787,9 +792,10 @@ class InstrumentFamiliesEndToEndTest : public SpectralEndToEndTest {
     };
     return channels;
   }
-  void WriteScreen() override {
+  // The simulators' channels and the computed ones in the set's file.
+  void WriteChannels(const std::vector<Computed>& channels) {
     WritePhysicalChannels();
-    for (const Computed& c : Channels())
+    for (const Computed& c : channels)
       AddRow<CRecVirtChan>(setPath, [&c](CRecVirtChan& r) {
         r.VChannelNumber = short(c.number);
         r.AlgorithmID = BYTE(c.algorithm);
@@ -799,6 +805,9 @@ class InstrumentFamiliesEndToEndTest : public SpectralEndToEndTest {
         r.InputSamplingRate = 2048;
         r.Description = u"computed";
       });
+  }
+  void WriteScreen() override {
+    WriteChannels(Channels());
     AddControl(1, CHistogramInstrument::kType, 10, 380, 220);
     AddRow<CRecHistogram>(screenPath, [](CRecHistogram& r) {
       r.ControlID = 1;
@@ -888,9 +897,9 @@ class InstrumentFamiliesEndToEndTest : public SpectralEndToEndTest {
     ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
   }
-  static void AddComputedChannels(CDBChannelSet& set) {
+  static void AddComputedChannels(CDBChannelSet& set, const std::vector<Computed>& channels = Channels()) {
     ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
-    for (const Computed& c : Channels()) {
+    for (const Computed& c : channels) {
       auto settings = std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings());
       c.tune(*settings);
       auto channel = std::make_unique<CVirtChannel>(uint32_t(c.number), uint32_t(c.algorithm), c.input1, c.input2,
@@ -1306,3 +1315,139 @@ TEST_F(ZScoreEndToEndTest, TheTableShowsTheComputedFramesLiveAndInReview) {
 
 }  // namespace
 
+
+namespace {
+
+constexpr int kEvents = 101, kAverage1 = 102, kAverage2 = 103;
+constexpr COLORREF kAverage1Color = RGB(220, 0, 0), kAverage2Color = RGB(0, 0, 220);
+
+// An event average of each of the encoder's two inputs, cut 0.1 s before
+// and 0.2 s after the times at which input 1 rises above input 2 and
+// averaged over every event so far, on the y and y2 axes of one event
+// average instrument: live it draws the averages (pixels against its empty
+// rendering); in review it holds the average that was shown live at the
+// review time.
+class EventAverageEndToEndTest : public InstrumentFamiliesEndToEndTest {
+ protected:
+  static const std::vector<Computed>& Averages() {
+    static const auto window = [](TVirtChannelSettings& s) {
+      s.Coefficient1 = 0.1f;
+      s.Coefficient2 = 0.2f;
+      s.Type = 1;  // the running average, given again at each new event
+    };
+    static const std::vector<Computed> channels = {
+        {kEvents, 56, 0, 1, 2, [](TVirtChannelSettings&) {}},
+        {kAverage1, 54, 4, 1, kEvents, window},
+        {kAverage2, 54, 4, 2, kEvents, window},
+    };
+    return channels;
+  }
+  void WriteScreen() override {
+    WriteChannels(Averages());
+    AddControl(1, CSEAInstrument::kType, 10, 380, 240);
+    AddRow<CRecSEAInstrument>(screenPath, [](CRecSEAInstrument& r) {
+      r.ControlID = 1;
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.ChannelNumber = kAverage1;
+      r.ChannelDescription = u"computed";
+      r.ForeColor = static_cast<int>(kAverage1Color);
+      r.LineWidth = 2;
+      r.ChannelNumber5 = kAverage2;
+      r.ChannelDescription5 = u"computed";
+      r.ForeColor5 = static_cast<int>(kAverage2Color);
+      r.LineWidth5 = 2;
+      r.YMin = r.Y2Min = -1000;
+      r.YMax = r.Y2Max = 1000;
+      r.AutoScaling = TRUE;
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  // The y values of a series of the instrument's chart.
+  static std::vector<double> Wave(CSEAInstrument& average, int group) {
+    const charts::ChartData& data = average.m_chart.GetChart()->Data(group);
+    std::vector<double> wave;
+    for (int p = 1; p <= data.LastPoint(1); ++p) wave.push_back(data.Y(1, p));
+    return wave;
+  }
+  // Each average shown live, as the deliveries left it.
+  static std::vector<std::vector<double>>& Shown() {
+    static std::vector<std::vector<double>> shown;
+    return shown;
+  }
+  static void KeepShown() {
+    std::vector<double> wave = Wave(At<CSEAInstrument>(*g_frame, 1), 1);
+    if (wave.size() > 1 && (Shown().empty() || Shown().back() != wave)) Shown().push_back(std::move(wave));
+  }
+};
+
+TEST_F(EventAverageEndToEndTest, TheAveragesDrawLiveAndReviewHoldsTheAverageOfItsTime) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  Shown().clear();
+  // 0.1 s before and 0.2 s after the event, and the event's time.
+  constexpr int kPoints = 204 + 409;
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(AddComputedChannels(set, Averages()));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
+    ASSERT_EQ(frame->Instruments().size(), 1u);
+    auto& average = At<CSEAInstrument>(*frame, 1);
+    EXPECT_EQ(average.YChannelCount, 1);
+    EXPECT_EQ(average.Y2ChannelCount, 1);
+    EXPECT_DOUBLE_EQ(average.XMin, -0.1f);
+    EXPECT_DOUBLE_EQ(average.XMax, 0.2f);
+    ASSERT_EQ(frame->WireInputs(), 2);
+    const int empty = ColouredPixels(*frame, average, "event_average_empty.png");
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+    g_frame = frame;
+    g_afterDelivery = &KeepShown;
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 2.5));
+    g_afterDelivery = nullptr;
+    g_frame = nullptr;
+    ASSERT_GE(Shown().size(), 2u) << "averages of more than one event";
+    for (int group : {1, 2}) {
+      const charts::ChartData& data = average.m_chart.GetChart()->Data(group);
+      ASSERT_EQ(data.LastPoint(1), kPoints) << group;
+      EXPECT_NEAR(data.X(1, 1), -0.1, 1e-6);
+      EXPECT_NEAR(data.X(1, kPoints), 0.2, 1e-6);
+      EXPECT_GT(LargestY(data), 0.0) << "the ramp's average rises above 0 in axis " << group;
+    }
+    EXPECT_GT(ColouredPixels(*frame, average, "event_average_live.png"), empty + 50) << "the averages are drawn";
+    frame->StopInstruments();
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+  }
+
+  TheReviewState() = ReviewState{};
+  CDBChannelSet review;
+  // As the session window sets up a review: the stored mode before the
+  // channels, whose averages are then kept as frames of the recording.
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_NO_FATAL_FAILURE(AddComputedChannels(review, Averages()));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  CMainFrame* frame = OpenFrame(review, kSessionReview);
+  ASSERT_TRUE(frame->ReadRecordingForReview(2.5));
+  TheReviewState().sessionLength = 2.5;
+  review.SeekConsumers(0.0);
+  frame->ShowReviewWindow(0.0, 1.5);
+  frame->SetReviewTime(1.5, false);
+  auto& average = At<CSEAInstrument>(*frame, 1);
+  const std::vector<double> held = Wave(average, 1);
+  ASSERT_EQ(held.size(), size_t(kPoints));
+  EXPECT_EQ(Wave(average, 2).size(), size_t(kPoints)) << "and the second input's on y2";
+  const auto found = std::find(Shown().begin(), Shown().end(), held);
+  EXPECT_NE(found, Shown().end()) << "an average that was shown live";
+  EXPECT_NE(held, Shown().back()) << "not the session's last";
+  ColouredPixels(*frame, average, "event_average_review.png");
+  // Later in the recording, a later average.
+  frame->SetReviewTime(2.4, false);
+  const auto later = std::find(Shown().begin(), Shown().end(), Wave(average, 1));
+  ASSERT_NE(later, Shown().end());
+  EXPECT_GT(later - found, 0);
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
+}
+
+}  // namespace
