@@ -25,6 +25,7 @@
 class CWarningDlg;
 class CDBChannelSet;
 class CRecSessions;
+class CRecSessionSettings;
 
 class CMainDatabaseDlg : public CReviewListDialog,
                          public IClientSearchOwner,
@@ -78,6 +79,23 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // copy; with refresh the texts and screen names come from the current
   // script (durations stay as recorded). False after a message.
   bool PrepareWorkingProtocol(bool refresh) override;
+  // Modes of CopyClientSessionFolders.
+  enum : int { kCopyPlain = 0, kCopyCollectingContent = 1, kCopyInstallingContent = 2 };
+  // Copies a client folder: its files and each session folder's files
+  // (never their subfolders), writable, replacing what is there; collecting
+  // copies gather each session's content into its "\Dependences", installing
+  // copies install each source session's "\Dependences" into the data root.
+  // The current session number follows the session folders. False after
+  // text 596 at the first file that could not be copied.
+  bool CopyClientSessionFolders(const CString& source, const CString& target, int mode);
+  // What the current client's current session needs of the data root's
+  // content (its favourite, channel sets, screens, scripts and workbook)
+  // copied into m_strDependencyRoot; failures are told and end the
+  // collection, never the caller's work.
+  void CollectSessionDependencies();
+  // The content folders of a "Dependences" folder copied into the data root.
+  void InstallDependencyFolder(const CString& folder);
+  void CopyHtml5Folder(const CString& source);
   // Packs the selected full sessions into their cabinets, or unpacks the
   // selected compressed ones, after asking; the selection is cleared.
   void CompressSessions();
@@ -106,6 +124,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   int m_nSelectedSessionCount = 0;
   CString m_strVovuvererRoot;
   CString m_strDependencyRoot;
+  CString m_strScreenFolder;  // the Screens subfolder of the channel set in use
 
   // The background job: its parameters and the wait dialog while it runs.
   CString m_strPackItem;
@@ -185,6 +204,12 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool SelectedSessionUsable();
   bool CopySessionSettingsToWorkingCopy();
   void ConvertSelectedSessions(bool compress);
+  // The steps of CollectSessionDependencies.
+  void CollectDependencies(const CString& fileName, const std::vector<CString>& sessionScreens);
+  bool CollectOpenDisplay(const CRecSessionSettings& settings, const std::vector<CString>& sessionScreens);
+  bool TakeSessionFile(const CString& fileName);
+  bool UseScreenFolderOf(const CString& channelSet);
+  void CollectScreen(const CString& screen);
   void ConvertSessionRow(int row, bool compress, CRecSessions& sessions, HWND progress);
   // The media the screens of the replayed session need.
   struct ReplayMediaNeeds {

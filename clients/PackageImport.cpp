@@ -1,29 +1,12 @@
 #include "clients/PackageImport.h"
 
-#include <functional>
-
+#include "clients/FolderEntries.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
 #include "win32/WinError.h"
-
-namespace {
-
-// Calls visit(name, isFolder) for the entries of the folder but "." and "..".
-void ForEachEntry(const CString& folder, const std::function<void(const CString&, bool)>& visit) {
-  WIN32_FIND_DATA found{};
-  const HANDLE search = FindFirstFile(folder + _T("\\*.*"), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const CString name(found.cFileName);
-    if (name != _T(".") && name != _T("..")) visit(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-  } while (FindNextFile(search, &found));
-  FindClose(search);
-}
-
-}  // namespace
 
 bool IsContentFolderName(const CString& name) {
   static const TCHAR* const kFolders[] = {
@@ -44,11 +27,11 @@ bool ImportPackage(const CString& package, const CString& dataRoot) {
     ReportFileCopyError(GetLastError(), from);
     copiedAll = false;
   };
-  ForEachEntry(package, [&](const CString& content, bool isFolder) {
+  ForEachFolderEntry(package, [&](const CString& content, bool isFolder) {
     if (folderMissing || !isFolder || !IsContentFolderName(content)) return;
     const CString source = package + _T("\\") + content;
     const CString target = dataRoot + _T("\\") + content;
-    ForEachEntry(source, [&](const CString& entry, bool entryIsFolder) {
+    ForEachFolderEntry(source, [&](const CString& entry, bool entryIsFolder) {
       if (folderMissing) return;
       if (!EnsureFolderExists(target)) {
         folderMissing = true;
@@ -58,7 +41,7 @@ bool ImportPackage(const CString& package, const CString& dataRoot) {
         copy(source + _T("\\") + entry, target + _T("\\") + entry);
         return;
       }
-      ForEachEntry(source + _T("\\") + entry, [&](const CString& file, bool fileIsFolder) {
+      ForEachFolderEntry(source + _T("\\") + entry, [&](const CString& file, bool fileIsFolder) {
         if (folderMissing || fileIsFolder) return;
         if (!EnsureFolderExists(target + _T("\\") + entry)) {
           folderMissing = true;
