@@ -1,7 +1,6 @@
 #include "dialogs/CVCSettings.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
@@ -137,23 +136,27 @@ bool ReadScreenRows(CADODatabase& screen, LPCTSTR sql, std::vector<int>& channel
   });
 }
 
-// A recordset of a save that a refused row must not leave with that row
-// pending: closing it would try the write again outside the transaction.
+// Drops a row a refused write left pending: closing the recordset would
+// try the write again outside the transaction.
+void CancelPendingRow(CADORecordset* rows) {
+  if (!rows) return;
+  try {
+    rows->CancelUpdate();
+  } catch (CADOException* e) {
+    e->Delete();
+  }
+}
+
+// A recordset of a save, left without a pending row however the save ends.
 class PendingRows {
  public:
-  explicit PendingRows(CADORecordset& rows) : m_rows(rows) {}
-  ~PendingRows() {
-    try {
-      m_rows.CancelUpdate();
-    } catch (CADOException* e) {
-      e->Delete();
-    }
-  }
+  explicit PendingRows(CADORecordset* rows) : m_rows(rows) {}
+  ~PendingRows() { CancelPendingRow(m_rows); }
   PendingRows(const PendingRows&) = delete;
   PendingRows& operator=(const PendingRows&) = delete;
 
  private:
-  CADORecordset& m_rows;
+  CADORecordset* m_rows;
 };
 
 bool Contains(const std::vector<int>& channels, int channel) {
@@ -624,14 +627,8 @@ void CVCSettings::OnSaveOriginal() {
 
 // A refused save leaves no pending row behind and undoes what it wrote.
 void CVCSettings::DropOriginalEdits() {
-  for (CADORecordset* rows : {static_cast<CADORecordset*>(m_pOriginalVirtualChannels.get()),
-                              static_cast<CADORecordset*>(m_pOriginalAlgorithmSettings.get())}) {
-    try {
-      rows->CancelUpdate();
-    } catch (CADOException* e) {
-      e->Delete();
-    }
-  }
+  CancelPendingRow(m_pOriginalVirtualChannels.get());
+  CancelPendingRow(m_pOriginalAlgorithmSettings.get());
   try {
     m_originalDatabase.RollbackTrans();
   } catch (CADOException* e) {
@@ -644,7 +641,7 @@ bool CVCSettings::SaveConstantsToOriginal() {
   if (!m_bConstantsChanged) return true;
   CRecGeneralConstant constants(&m_originalDatabase);
   if (!CADORecordset::OpenTableChecked(&constants, false)) return false;
-  const PendingRows pending(constants);
+  const PendingRows pending(&constants);
   ForEachRow(constants, [&] {
     float value = 0.0f;
     if (m_pChannelSet->GetConstantValue(constants.ConstantNumber, value)) {
@@ -666,8 +663,7 @@ bool CVCSettings::SaveSettingsToOriginal() {
     bands = std::make_unique<CRecChannelBands>(&m_originalDatabase);
     if (!CADORecordset::OpenTableChecked(bands.get(), false)) return false;
   }
-  const std::optional<PendingRows> pendingBands = bands ? std::optional<PendingRows>(std::in_place, *bands)
-                                                        : std::nullopt;
+  const PendingRows pendingBands(bands.get());
   CRecVirtChan& channels = *m_pOriginalVirtualChannels;
   CRecAlgSettings& rows = *m_pOriginalAlgorithmSettings;
   ForEachRow(channels, [&] {

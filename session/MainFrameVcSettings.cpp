@@ -27,12 +27,18 @@ void CMainFrame::OnEditVcSettings() {
   const int mode = m_nVcEditMode != 0                ? m_nVcEditMode
                    : m_bRunning && m_bPaused          ? CVCSettings::kFromPausedSession
                                                       : CVCSettings::kFromSession;
-  CVCSettings editor(parent, mode, channel, &m_channelSet, false);
-  editor.m_strScreenFile = GetCurrentScreenFile();
-  const bool review = TheReviewState().sessionMode == kSessionReview;
-  editor.m_dReplayTime = review ? TheReviewState().reviewTime : m_channelSet.GetSessionTime();
-  editor.m_dSessionTime = m_channelSet.GetSessionTime();
-  editor.DoModal();
-  if (editor.m_bSettingsChanged && m_channelSet.mode == acq::kModeLive)
+  bool changed = false;
+  {
+    CVCSettings editor(parent, mode, channel, &m_channelSet, false);
+    editor.m_strScreenFile = GetCurrentScreenFile();
+    const bool review = TheReviewState().sessionMode == kSessionReview;
+    editor.m_dReplayTime = review ? TheReviewState().reviewTime : m_channelSet.GetSessionTime();
+    editor.m_dSessionTime = m_channelSet.GetSessionTime();
+    editor.DoModal();
+    changed = editor.m_bSettingsChanged;
+  }
+  // The editor has let go of the working copy (and finished the channel-set
+  // file) before the copy is written again.
+  if (changed && m_channelSet.mode == acq::kModeLive)
     SaveVirtualChannelSettings(m_hWnd, m_channelSet, g_strDataRoot + _T("\\SettingsTemp.dat"));
 }

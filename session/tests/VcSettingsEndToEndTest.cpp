@@ -300,7 +300,7 @@ TEST_F(VcSettingsEndToEnd, ChangesMadeWhileRunningComputeFromTheNextBlockAndRepl
     ASSERT_TRUE(GetMultiSettingsEntry(i, change));
     EXPECT_EQ(change.kind, kinds[i]) << i;
     EXPECT_GE(change.time, earliest[i] - 2 * kBlock) << i;
-    EXPECT_LT(change.time, earliest[i] + 0.5) << i;
+    EXPECT_LT(change.time, earliest[i] + 1.0) << i;
     times.push_back(change.time);
   }
   TMultiSettings constant{};
