@@ -181,29 +181,35 @@ TEST_F(SettingsEditors, OneCutOffShowsOneEditAndStoresZeroAsTheHighOne) {
 // Band shares keep their band inside the total range of the block, read
 // afresh at Apply: a change made meanwhile in the settings editor stays.
 TEST_F(SettingsEditors, FilterApplyClampsShareBandsAndKeepsOtherChanges) {
-  AddChannel(50, [](TVirtChannelSettings& b) {
-    b.Ripple = 2.0f;
-    b.Damping = 20.0f;
-  });
-  set.mode = acq::kModePacedReplay;
-  const HWND hwnd = OpenFilter({.kind = 4, .settingsType = 2, .step = 0.5, .maximum = 64, .low = 4.0f, .high = 8.0f});
-  TVirtChannelSettings elsewhere = BlockOf(101);
-  elsewhere.AveragingFactor = 9;
-  ASSERT_TRUE(set.SetVirtChannelSettings(101, &elsewhere, false, 0.0f));
-  SetItem(hwnd, F::kLowEditId, u"1");
-  SetItem(hwnd, F::kHighEditId, u"30");
-  ClickButton(hwnd, CSettingsEditor::kApplyId);
-  EXPECT_EQ(DialogItemText(hwnd, F::kLowEditId), u"2");
-  EXPECT_EQ(DialogItemText(hwnd, F::kHighEditId), u"20");
-  {
-    Picture picture(hwnd, "dialogs_FilterFrequency");
-    EXPECT_EQ(picture.InItem(F::kHighEditId, 2, 2) & 0xFFFFFF, RGB(255, 255, 255)) << "the high edit is drawn";
+  for (const int algorithm : {50, 81}) {
+    SCOPED_TRACE(algorithm);
+    set.RemoveAll(true);
+    AddChannel(algorithm, [](TVirtChannelSettings& b) {
+      b.Ripple = 2.0f;
+      b.Damping = 20.0f;
+    });
+    set.mode = acq::kModePacedReplay;
+    const HWND hwnd =
+        OpenFilter({.kind = 4, .settingsType = 2, .step = 0.5, .maximum = 64, .low = 4.0f, .high = 8.0f});
+    TVirtChannelSettings elsewhere = BlockOf(101);
+    elsewhere.AveragingFactor = 9;
+    ASSERT_TRUE(set.SetVirtChannelSettings(101, &elsewhere, false, 0.0f));
+    SetItem(hwnd, F::kLowEditId, u"1");
+    SetItem(hwnd, F::kHighEditId, u"30");
+    ClickButton(hwnd, CSettingsEditor::kApplyId);
+    EXPECT_EQ(DialogItemText(hwnd, F::kLowEditId), u"2");
+    EXPECT_EQ(DialogItemText(hwnd, F::kHighEditId), u"20");
+    if (algorithm == 50) {
+      Picture picture(hwnd, "dialogs_FilterFrequency");
+      EXPECT_EQ(picture.InItem(F::kHighEditId, 2, 2) & 0xFFFFFF, RGB(255, 255, 255)) << "the high edit is drawn";
+    }
+    const TVirtChannelSettings block = BlockOf(101);
+    EXPECT_FLOAT_EQ(block.LowCutoffFrequency, 2.0f);
+    EXPECT_FLOAT_EQ(block.HighCutoffFrequency, 20.0f);
+    EXPECT_EQ(block.AveragingFactor, 9) << "the settings editor's change survives";
+    EXPECT_TRUE(GetMultiSettingsList().IsEmpty()) << "a review records nothing";
+    ClickButton(hwnd, CSettingsEditor::kCloseId);
   }
-  const TVirtChannelSettings block = BlockOf(101);
-  EXPECT_FLOAT_EQ(block.LowCutoffFrequency, 2.0f);
-  EXPECT_FLOAT_EQ(block.HighCutoffFrequency, 20.0f);
-  EXPECT_EQ(block.AveragingFactor, 9) << "the settings editor's change survives";
-  EXPECT_TRUE(GetMultiSettingsList().IsEmpty()) << "a review records nothing";
 }
 
 // Each case opens the constant editor on channel 101 (or 501), types two
@@ -267,8 +273,9 @@ TEST_F(SettingsEditors, ConstantModes) {
   }
 }
 
-// A live session records each Apply by kind; the block is read again at
-// Apply, so a change made in the settings editor meanwhile is kept.
+// A live session records each Apply by kind, a review nothing; the block
+// is read again at Apply, so a change made in the settings editor
+// meanwhile is kept.
 TEST_F(SettingsEditors, ConstantApplyRecordsLiveAndKeepsOtherChanges) {
   AddChannel(5, [](TVirtChannelSettings& b) { b.AveragingFactor = 2; });
   set.mode = acq::kModeLive;
@@ -291,6 +298,11 @@ TEST_F(SettingsEditors, ConstantApplyRecordsLiveAndKeepsOtherChanges) {
   EXPECT_FLOAT_EQ(change.value, 6.0f);
   EXPECT_FLOAT_EQ(change.settings.TimePeriod, 4.0f);
   EXPECT_EQ(change.settings.AveragingFactor, 9);
+  set.mode = acq::kModePacedReplay;
+  SetItem(hwnd, K::kUpperId, u"7");
+  ClickButton(hwnd, CSettingsEditor::kApplyId);
+  EXPECT_FLOAT_EQ(set.FindVirtChannel(101)->settableValue, 7.0f) << "a review changes the running channel";
+  EXPECT_EQ(GetMultiSettingsList().GetCount(), 1) << "and records nothing";
 }
 
 // The editors open at the pointer, or with their right edge there when they
