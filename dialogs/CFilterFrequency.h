@@ -27,11 +27,6 @@ class CFilterFrequency : public CSettingsEditor {
 
   void Apply() override;
 
-  // The positions as the editor holds them (tests read them).
-  int LowPosition() const { return m_lowPosition; }
-  int HighPosition() const { return m_highPosition; }
-  int MaxPosition() const { return m_maxPosition; }
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
