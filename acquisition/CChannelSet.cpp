@@ -211,6 +211,7 @@ bool CChannelSet::StoreVirtChannelSettings(int number, const TVirtChannelSetting
   if (!channel->pendingSettings) channel->pendingSettings = std::make_unique<TVirtChannelSettings>();
   *channel->pendingSettings = block;
   channel->settingsPending = 1;
+  channel->editedSettings = std::make_unique<TVirtChannelSettings>(block);
   return true;
 }
 

@@ -58,6 +58,9 @@ class CVirtChannel : public CChannel {
   std::unique_ptr<TVirtChannelSettings> settings;
   uint8_t settingsPending = 0;
   std::unique_ptr<TVirtChannelSettings> pendingSettings;
+  // The last block an editor stored, kept after the channel took it over,
+  // so that the working settings copy can still be written from it.
+  std::unique_ptr<TVirtChannelSettings> editedSettings;
   float currentValue = acq::kNoData;
   uint32_t algorithmType;
   uint8_t input2Constant = 0;

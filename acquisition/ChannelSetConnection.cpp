@@ -84,8 +84,8 @@ bool CDBChannelSet::FindVirtChannel(int number, TVirtChannelView& view) {
   const CVirtChannel* channel = FindVirtChannel(number);
   if (!channel) return false;
   view.fConstant2 = channel->settableValue;
-  view.bSettingsEdited = channel->settingsPending != 0;
-  view.pEditedSettings = channel->pendingSettings.get();
+  view.bSettingsEdited = channel->editedSettings != nullptr;
+  view.pEditedSettings = channel->editedSettings.get();
   return true;
 }
 

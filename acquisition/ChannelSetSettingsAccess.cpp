@@ -62,6 +62,7 @@ bool CDBChannelSet::SetVirtChannelSettings(int number, const TVirtChannelSetting
     if (!channel->pendingSettings) channel->pendingSettings = std::make_unique<TVirtChannelSettings>();
     *channel->pendingSettings = *block;
     *channel->settings = *block;
+    channel->editedSettings = std::make_unique<TVirtChannelSettings>(*block);
     channel->settingsPending = 1;
     channel->settings->SettingsChanged = 1;
     const int n = acq::Computation().GetRequiredBufferLength(channel->algorithm, channel->pendingSettings.get(),

@@ -86,6 +86,7 @@ bool CDBChannelSet::LoadChannelSettings(const CString& path, bool dropPendingSet
       block.SettingsChanged = dropPendingSettings ? 0 : 1;
       if (dropPendingSettings) {
         channel->pendingSettings.reset();
+        channel->editedSettings.reset();
         channel->settingsPending = 0;
       }
       const int algorithm = int(channel->algorithm);

@@ -136,6 +136,29 @@ bool ReadScreenRows(CADODatabase& screen, LPCTSTR sql, std::vector<int>& channel
   });
 }
 
+// Drops a row a refused write left pending: closing the recordset would
+// try the write again outside the transaction.
+void CancelPendingRow(CADORecordset* rows) {
+  if (!rows) return;
+  try {
+    rows->CancelUpdate();
+  } catch (CADOException* e) {
+    e->Delete();
+  }
+}
+
+// A recordset of a save, left without a pending row however the save ends.
+class PendingRows {
+ public:
+  explicit PendingRows(CADORecordset* rows) : m_rows(rows) {}
+  ~PendingRows() { CancelPendingRow(m_rows); }
+  PendingRows(const PendingRows&) = delete;
+  PendingRows& operator=(const PendingRows&) = delete;
+
+ private:
+  CADORecordset* m_rows;
+};
+
 bool Contains(const std::vector<int>& channels, int channel) {
   return std::ranges::find(channels, channel) != channels.end();
 }
@@ -566,33 +589,81 @@ bool CVCSettings::EditZScoreMeasures() {
   return true;
 }
 
+// Everything goes into the channel-set file as one transaction: a table
+// that cannot be opened or a row it refuses leaves the file as it was and
+// the changes still flagged, so that the save can be tried again.
 void CVCSettings::OnSaveOriginal() {
   if (!OpenOriginalChannelSet()) return;
-  if (m_bConstantsChanged) {
-    CRecGeneralConstant constants(&m_originalDatabase);
-    if (!CADORecordset::OpenTableChecked(&constants, false)) return;
-    ForEachRow(constants, [&] {
-      float value = 0.0f;
-      if (m_pChannelSet->GetConstantValue(constants.ConstantNumber, value)) {
-        constants.Value = value;
-        constants.Update();
-      }
-      return true;
-    });
-    m_bConstantsChanged = false;
+  bool refused = false;
+  bool written = false;
+  try {
+    m_originalDatabase.BeginTrans();
+    written = SaveConstantsToOriginal() && SaveSettingsToOriginal();
+  } catch (CADOException* e) {
+    e->Delete();
+    refused = true;
+  } catch (const _com_error&) {
+    refused = true;
   }
-  if (m_bOriginalSettingsChanged || m_bBandsChanged) SaveSettingsToOriginal();
+  if (written && !refused) {
+    try {
+      m_originalDatabase.CommitTrans();
+    } catch (CADOException* e) {
+      e->Delete();
+      refused = true;
+    }
+  }
+  if (!written || refused) {
+    DropOriginalEdits();
+    if (refused) ReportOutdatedDataFile(m_hWnd, Program().m_strCurrentChannelSetFile);
+    return;
+  }
+  const bool settingsSaved = m_bOriginalSettingsChanged || m_bBandsChanged;
+  m_bConstantsChanged = false;
+  m_bOriginalSettingsChanged = false;
+  m_bBandsChanged = false;
+  if (settingsSaved) m_bOriginalSaved = true;
+}
+
+// A refused save leaves no pending row behind and undoes what it wrote.
+void CVCSettings::DropOriginalEdits() {
+  CancelPendingRow(m_pOriginalVirtualChannels.get());
+  CancelPendingRow(m_pOriginalAlgorithmSettings.get());
+  try {
+    m_originalDatabase.RollbackTrans();
+  } catch (CADOException* e) {
+    e->Delete();
+  }
+}
+
+// False when [GeneralConstants] cannot be opened: nothing is saved then.
+bool CVCSettings::SaveConstantsToOriginal() {
+  if (!m_bConstantsChanged) return true;
+  CRecGeneralConstant constants(&m_originalDatabase);
+  if (!CADORecordset::OpenTableChecked(&constants, false)) return false;
+  const PendingRows pending(&constants);
+  ForEachRow(constants, [&] {
+    float value = 0.0f;
+    if (m_pChannelSet->GetConstantValue(constants.ConstantNumber, value)) {
+      constants.Value = value;
+      constants.Update();
+    }
+    return true;
+  });
+  return true;
 }
 
 // The second-input constants, the settings blocks, the band tables and the
 // Z-score measures of the running set go into the channel-set file's own
-// rows.
-void CVCSettings::SaveSettingsToOriginal() {
+// rows. False when [ChannelBands] cannot be opened.
+bool CVCSettings::SaveSettingsToOriginal() {
+  if (!m_bOriginalSettingsChanged && !m_bBandsChanged) return true;
   std::unique_ptr<CRecChannelBands> bands;
   if (m_bBandsChanged) {
     bands = std::make_unique<CRecChannelBands>(&m_originalDatabase);
-    if (!CADORecordset::OpenTableChecked(bands.get(), false)) return;
+    if (!CADORecordset::OpenTableChecked(bands.get(), false)) return false;
   }
+  const PendingRows pendingBands(bands.get());
   CRecVirtChan& channels = *m_pOriginalVirtualChannels;
   CRecAlgSettings& rows = *m_pOriginalAlgorithmSettings;
   ForEachRow(channels, [&] {
@@ -622,10 +693,8 @@ void CVCSettings::SaveSettingsToOriginal() {
     if (bands && algorithm == kZScoreAlgorithm) SaveZScoreMeasures(*bands, number, block);
     return true;
   });
-  m_bOriginalSettingsChanged = false;
-  m_bBandsChanged = false;
   StampOriginal();
-  m_bOriginalSaved = true;
+  return true;
 }
 
 // The bands the file has take the edges and gains of the running set; a

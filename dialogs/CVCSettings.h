@@ -103,8 +103,9 @@ class CVCSettings : public CDialog {
   bool IsLive() const;
   void OfferToSave();
   void SelectItem(int item);
-  void SaveConstantsToOriginal();
-  void SaveSettingsToOriginal();
+  bool SaveConstantsToOriginal();
+  bool SaveSettingsToOriginal();
+  void DropOriginalEdits();
   void SaveBandTable(CRecChannelBands& bands, int number, const TVirtChannelSettings& block);
   void SaveZScoreMeasures(CRecChannelBands& bands, int number, const TVirtChannelSettings& block);
   // Each runs its dialog; true when it ended with OK.

@@ -12,6 +12,7 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
+#include "acquisition/ChannelSetInstance.h"
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelSetQueries.h"
 #include "datafiles/MessageBoxes.h"
@@ -602,7 +603,7 @@ void CVCSettings::PassWindowToDependants(const TVirtChannelSettings& stored) {
     if (m_pChannelSet->mode != acq::kModeStored) m_pChannelSet->SetVirtChannelSettings(number, &window, false, 0.0f);
     if (m_nOpenMode > kFromReview && IsLive()) {
       AddMultiSettingsEntry(m_dSessionTime, int16_t(number), kMultiSettingsBlock, window, 0.0f);
-      if (g_bODMultiSetting) m_pChannelSet->ResetVirtualChannels();
+      if (RecordedSettingsInUse()) m_pChannelSet->ResetVirtualChannels();
     }
   });
   CurrentRow();

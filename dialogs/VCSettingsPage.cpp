@@ -7,6 +7,7 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/CDBChannelSet.h"
+#include "acquisition/ChannelSetInstance.h"
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
@@ -461,15 +462,21 @@ void CVCSettings::ApplySettingsPage() {
   }
   if (!CheckAndWriteGroup(block)) return;
   const bool storesBlock = m_nCurrentSettingGroup > 0;
-  if (storesBlock) {
-    m_pChannelSet->SetVirtChannelSettings(m_nCurrentChannel, &block, m_bCurrentInput2, constant);
-  } else if (m_bCurrentInput2) {
-    m_pChannelSet->SetVirtChannelSettings(m_nCurrentChannel, nullptr, true, constant);
+  // A channel the running set does not know takes nothing: that is said,
+  // and nothing is flagged or recorded as if it had.
+  const bool stored = storesBlock       ? m_pChannelSet->SetVirtChannelSettings(m_nCurrentChannel, &block,
+                                                                                 m_bCurrentInput2, constant)
+                      : m_bCurrentInput2 ? m_pChannelSet->SetVirtChannelSettings(m_nCurrentChannel, nullptr, true,
+                                                                                 constant)
+                                         : true;
+  if (!stored) {
+    RefuseId(579);
+    return;
   }
   if (m_nOpenMode > kFromReview && IsLive()) {
     const int kind = storesBlock ? (m_bCurrentInput2 ? kMultiSettingsBoth : kMultiSettingsBlock) : kMultiSettingsValue;
     AddMultiSettingsEntry(m_dSessionTime, int16_t(m_nCurrentChannel), kind, block, constant);
-    if (g_bODMultiSetting) m_pChannelSet->ResetVirtualChannels();
+    if (RecordedSettingsInUse()) m_pChannelSet->ResetVirtualChannels();
   }
   PassWindowToDependants(block);
   m_snapshot = ReadPage();

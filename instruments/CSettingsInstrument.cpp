@@ -301,10 +301,14 @@ void CSettingsInstrument::OpenEditor() {
   if (SettingsType == kConstant || SettingsType == kLimits || SettingsType == kGeneralConstant) {
     const int mode = SettingsType == kGeneralConstant ? 0 : SettingsType == kLimits ? 2 : Constant1 > kMissing ? 0 : 1;
     editor = new CVCConstant(this, mode);
-    editor->Value1 = mode == 0 ? Constant2 : Constant1;
+    editor->Value1 = Constant1;
     editor->Value2 = Constant2;
   } else {
-    editor = new CFilterFrequency(this, FilterKind);
+    auto* frequencies = new CFilterFrequency(this, FilterKind);
+    frequencies->MaxFrequency = FrequencyLimit;
+    frequencies->SettingsType = SettingsType;
+    frequencies->Step = FrequencyStep;
+    editor = frequencies;
     editor->Value1 = LowCutoffFrequency;
     editor->Value2 = HighCutoffFrequency;
   }

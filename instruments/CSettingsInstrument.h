@@ -36,7 +36,7 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
   int GetChannelNumber() override { return ChannelNumber; }
 
   // Stores and shows new values of the instrument's kind of setting.
-  void SetValues(float value1, float value2);
+  void SetValues(float value1, float value2) override;
   void SetFrequencyStep(double step);
   void ClearEditorDialog() override { EditorDialog = nullptr; }
   void OpenEditor();

@@ -8,6 +8,7 @@
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/WindowPlacement.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -108,21 +109,10 @@ CPoint CShowConnectedChannels::CentredCorner(int width, int height) {
   return CPoint((areaWidth - width) / 2, (areaHeight - height) / 2);
 }
 
-// The top-left corner at the point where the instrument's menu was opened;
-// when the window would reach past the right edge of the screen the point
-// lies on, its top-right corner goes there instead. A point left of the
-// primary screen has that screen's left edge, 0, as its limit. A point at
-// the primary screen's left edge lies on that screen: with 0 as its limit
-// the window would be put wholly off the screen.
+// The top-left corner at the point where the instrument's menu was opened,
+// by the rule every window opened from an instrument follows.
 CPoint CShowConnectedChannels::CornerAtMenuPoint(int width) {
-  const CPoint at = m_instrument->m_contextMenuPoint;
-  const int primaryWidth = GetSystemMetrics(SM_CXSCREEN);
-  int limit = 0;
-  if (at.x >= primaryWidth)
-    limit = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  else if (at.x >= 0)
-    limit = primaryWidth;
-  return CPoint(at.x + width > limit ? at.x - width : at.x, at.y);
+  return CornerAtPoint(m_instrument->m_contextMenuPoint, width);
 }
 
 LRESULT CShowConnectedChannels::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -27,16 +27,8 @@ namespace {
 
 CMainFrame* g_sessionWindow = nullptr;
 CMainFrame* g_runningFrame = nullptr;
-CDBChannelSet* g_boundChannelSet = nullptr;
 
 }  // namespace
-
-CDBChannelSet& GetChannelSetInstance() {
-  static CDBChannelSet programSet;
-  return g_boundChannelSet ? *g_boundChannelSet : programSet;
-}
-
-void BindSessionChannelSet(CDBChannelSet* set) { g_boundChannelSet = set; }
 
 std::vector<HiddenInstrumentEntry>& TheHiddenInstruments() {
   static std::vector<HiddenInstrumentEntry> list;
@@ -165,6 +157,7 @@ ON_COMMAND(sessionwnd::kZero, &CMainFrame::OnZero)
 ON_COMMAND(sessionwnd::kEventLabels, &CMainFrame::OnEventMarkerLabels)
 ON_COMMAND(sessionwnd::kVideoStorage, &CMainFrame::OnVideoStorage)
 ON_COMMAND(sessionwnd::kChannelParameters, &CMainFrame::OnChannelParameters)
+ON_COMMAND(sessionwnd::kEditVcSettings, &CMainFrame::OnEditVcSettings)
 ON_UPDATE_COMMAND_UI(sessionwnd::kZero, &CMainFrame::OnUpdateDeviceInputs)
 ON_COMMAND(sessionwnd::kSensorLocationsEeg, &CMainFrame::OnSensorLocations)
 ON_UPDATE_COMMAND_UI(sessionwnd::kSensorLocationsEeg, &CMainFrame::OnUpdateSensorLocations)

@@ -16,6 +16,7 @@
 
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/CDBChannelSet.h"
+#include "acquisition/ChannelSetInstance.h"
 #include "datafiles/CNumEdit.h"
 #include "datafiles/StatisticItems.h"
 #include "instruments/CScreen.h"
@@ -46,10 +47,6 @@ class SessionToolBarImages;
 class CWarningDlg;
 struct TChannelOffsetRecord;
 
-// The program's session channel set: the program's own unless a test or
-// benchmark binds another for the time it runs.
-CDBChannelSet& GetChannelSetInstance();
-void BindSessionChannelSet(CDBChannelSet* set);
 
 // An instrument the user hid on a screen.
 struct HiddenInstrumentEntry {
@@ -113,6 +110,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OnEventMarkerLabels();
   void OnVideoStorage();
   void OnChannelParameters();
+  // Edit VC Settings (MainFrameVcSettings.cpp).
+  void OnEditVcSettings();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;
   bool HasActiveProtocol() override { return m_pProtocol != nullptr; }

@@ -154,6 +154,30 @@ TEST_F(ChannelSettings, DroppingPendingSettingsLeavesTheBlockUnmarked) {
   EXPECT_EQ(channel.settings->SettingsChanged, 0);
   EXPECT_EQ(channel.pendingSettings, nullptr);
   EXPECT_EQ(channel.settingsPending, 0);
+  TVirtChannelView view;
+  ASSERT_TRUE(set.FindVirtChannel(101, view));
+  EXPECT_FALSE(view.bSettingsEdited) << "the reloaded settings are no edit";
+}
+
+// A running channel takes an edited block at its next step; the block stays
+// known as edited, so that the working settings copy is still written from
+// it after the step.
+TEST_F(ChannelSettings, AnEditedBlockStaysKnownAfterTheChannelTookIt) {
+  AddVirtual({.number = 101, .settings = true});
+  AddSettingsRow(workingCopy, 101, 1.0f, _T("uV"));
+  CDBChannelSet set;
+  Load(set);
+  TVirtChannelSettings block = *set.FindVirtChannel(101)->settings;
+  block.LowCutoffFrequency = 9.0f;
+  ASSERT_TRUE(set.StoreVirtChannelSettings(101, block));
+  CVirtChannel& channel = *set.FindVirtChannel(101);
+  channel.Compute(false);
+  EXPECT_EQ(channel.settingsPending, 0) << "the step took the block";
+  TVirtChannelView view;
+  ASSERT_TRUE(set.FindVirtChannel(101, view));
+  ASSERT_TRUE(view.bSettingsEdited);
+  ASSERT_NE(view.pEditedSettings, nullptr);
+  EXPECT_FLOAT_EQ(view.pEditedSettings->LowCutoffFrequency, 9.0f);
 }
 
 TEST_F(ChannelSettings, SyncGeneralConstantsRewritesConstant2) {

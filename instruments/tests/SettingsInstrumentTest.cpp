@@ -8,6 +8,7 @@
 #include "ScreenFiles.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/TVirtChannelSettings.h"
+#include "dialogs/CFilterFrequency.h"
 #include "instruments/CSettingsInstrument.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(SettingsInstrument, ARightClickOpensOneEditorThatTheStopCloses) {
   s->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(s->m_hWnd), MAKELPARAM(5, 5));
   EXPECT_EQ(s->EditorDialog, editor) << "the same editor comes forward";
   CString low;
-  editor->GetDlgItemText(4260, low);
+  editor->GetDlgItemText(CFilterFrequency::kLowEditId, low);
   EXPECT_EQ(low, u"8");
   s->StopDisplay();
   EXPECT_EQ(s->EditorDialog, nullptr);

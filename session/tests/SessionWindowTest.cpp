@@ -33,6 +33,7 @@
 #include "review/SessionWindowIds.h"
 #include "sound/PlaySound.h"
 #include "sound/tests/SoundProbe.h"
+#include "dialogs/CVCSettings.h"
 #include "win32/Responder.h"
 #include "win32/Time.h"
 #include "win32/UserMonitors.h"
@@ -801,6 +802,11 @@ class CommandRecordingWindow : public TestSessionWindow {
 TEST_F(SessionWindowTest, AReviewDialogEditsChannelSettingsThroughTheWindow) {
   auto* frame = new CommandRecordingWindow;
   ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  // The command opens the settings editor, which is left at once (it says
+  // that this bare window has no working settings copy).
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CVCSettings::IDD, IDCANCEL);
+  responder.OnMessageBox(u"", IDOK);
   CWnd owner;
   ISessionWindow& session = *frame;
   session.EditVirtChannelSettingsFromDialog(103, &owner);

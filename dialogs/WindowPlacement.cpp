@@ -1,0 +1,22 @@
+#include "dialogs/WindowPlacement.h"
+
+#include "mfc/CRect.h"
+
+CPoint CornerAtPoint(CPoint at, int width) {
+  const int primaryWidth = GetSystemMetrics(SM_CXSCREEN);
+  int limit = 0;
+  if (at.x >= primaryWidth)
+    limit = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  else if (at.x >= 0)
+    limit = primaryWidth;
+  return CPoint(at.x + width > limit ? at.x - width : at.x, at.y);
+}
+
+void PlaceAtCursor(CWnd& window) {
+  POINT cursor{};
+  if (!::GetCursorPos(&cursor)) return;
+  CRect frame;
+  window.GetWindowRect(&frame);
+  const CPoint corner = CornerAtPoint(CPoint(cursor.x, cursor.y), frame.Width());
+  window.MoveWindow(corner.x, corner.y, frame.Width(), frame.Height());
+}

@@ -1,0 +1,139 @@
+// The session window's Edit VC Settings command: the settings editor over
+// the session's running channel set, opened in the mode the run state asks
+// for, on the channel an instrument shows, and the working settings copy
+// written again only when settings changed.
+#include <fstream>
+#include <iterator>
+
+#include "ProbeInstrument.h"
+#include "SessionWindowSupport.h"
+#include "dialogs/tests/VCSettingsFixture.h"
+#include "review/SessionWindowIds.h"
+#include "scripts/CRepeatActivity.h"
+
+namespace vcsettingscommandtest {
+
+using namespace vcsettingstest;
+
+// An instrument showing one channel.
+class ChannelProbe : public CProbeInstrument {
+ public:
+  ChannelProbe(CScreen* screen, int channel) : CProbeInstrument(screen, 1, {channel}), m_channel(channel) {}
+  int GetChannelNumber() override { return m_channel; }
+
+ private:
+  int m_channel;
+};
+
+std::string Bytes(const CString& path) {
+  std::ifstream file(win32::NativePath(path.GetString()), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int SelectedRow(HWND hwnd) {
+  return int(SendDlgItemMessage(hwnd, CVCSettings::kList, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+}
+
+class VcSettingsCommand : public VCSettings {
+ public:
+  void SetUp() override {
+    VCSettings::SetUp();
+    Add({101, 84, 2});  // heart-beat intervals: its method is fixed while paused
+    Add({102, 15, 4});
+    StampFiles();
+    stamped = true;
+    bound = std::make_unique<BoundChannelSet>(set);
+    set.mode = acq::kModeLive;
+    frame = new TestSessionWindow;
+    ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  }
+  void TearDown() override {
+    TheReviewState().currentInstrument = nullptr;
+    frame->DestroyWindow();
+    bound.reset();
+    VCSettings::TearDown();
+  }
+
+  // What the editor showed when the command opened it; act then works it.
+  struct Shown {
+    int selected = -2;
+    bool methodEditable = false;
+  };
+  Shown RunCommand(const std::function<void(HWND)>& act = {}, const std::function<void()>& ask = {}) {
+    Shown shown;
+    responder.OnDialog(CVCSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer { return Look(hwnd, shown, act); }, 1);
+    if (ask)
+      ask();
+    else
+      frame->SendMessage(WM_COMMAND, sessionwnd::kEditVcSettings, 0);
+    return shown;
+  }
+  static win32::ModalAnswer Look(HWND hwnd, Shown& shown, const std::function<void(HWND)>& act) {
+    shown.selected = SelectedRow(hwnd);
+    if (shown.selected < 0) ClickRow(hwnd, CVCSettings::kList, RowOf(hwnd, 101));
+    shown.methodEditable = Enabled(hwnd, CVCSettings::kType0);
+    if (act) act(hwnd);
+    Click(hwnd, IDOK);
+    return std::nullopt;
+  }
+
+  std::unique_ptr<BoundChannelSet> bound;
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(VcSettingsCommand, TheRunStateChoosesTheMode) {
+  EXPECT_TRUE(RunCommand().methodEditable) << "a running session";
+  frame->m_bRunning = true;
+  frame->m_bPaused = true;
+  EXPECT_FALSE(RunCommand().methodEditable) << "a paused session";
+}
+
+// The selected instrument's channel, unless one was asked for; a request
+// is used once.
+TEST_F(VcSettingsCommand, TheSelectedInstrumentsChannelIsPreselected) {
+  ChannelProbe probe(frame, 102);
+  TheReviewState().currentInstrument = &probe;
+  EXPECT_EQ(RunCommand().selected, 1) << "the instrument's channel 102";
+  EXPECT_EQ(RunCommand({}, [&] { frame->EditVirtChannelSettings(101); }).selected, 0) << "the channel asked for";
+  EXPECT_EQ(RunCommand().selected, 1) << "the request was used";
+  TheReviewState().currentInstrument = nullptr;
+  EXPECT_EQ(RunCommand().selected, -1) << "nothing selected, nothing asked for";
+}
+
+TEST_F(VcSettingsCommand, TheWorkingCopyIsWrittenOnlyWhenSettingsChanged) {
+  const std::string before = Bytes(workingCopy);
+  RunCommand();
+  EXPECT_EQ(Bytes(workingCopy), before);
+  RunCommand([&](HWND hwnd) {
+    ClickRow(hwnd, CVCSettings::kList, RowOf(hwnd, 102));
+    SetItem(hwnd, CVCSettings::kEdit1, u"16");
+    Click(hwnd, CVCSettings::kApply);
+  });
+  CADODatabase file;
+  ASSERT_TRUE(file.Open(workingCopy));
+  CRecVCSettings row(&file);
+  ASSERT_TRUE(row.Open(CADORecordset::openQuery, _T("SELECT * FROM VCSettings WHERE VChannelNumber = 102"), true));
+  EXPECT_EQ(row.AveragingFactor, 16);
+  row.Close();
+  file.Close();
+}
+
+// The script's repeat-activity dialog opens the editor in the mode of a
+// paused session, over itself.
+TEST_F(VcSettingsCommand, TheRepeatActivityDialogReachesTheEditorPaused) {
+  Shown shown;
+  responder.OnDialog(CVCSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer { return Look(hwnd, shown, {}); }, 1);
+  responder.OnDialog(
+      CRepeatActivity::IDD,
+      [](HWND hwnd) -> win32::ModalAnswer {
+        Click(hwnd, CRepeatActivity::kEditSettingsId);
+        return IDCANCEL;
+      },
+      1);
+  CRepeatActivity repeat(frame, frame);
+  repeat.DoModal();
+  EXPECT_EQ(shown.selected, -1);
+  EXPECT_FALSE(shown.methodEditable);
+}
+
+}  // namespace vcsettingscommandtest

@@ -1,0 +1,340 @@
+// Changing a live session's virtual channels while it runs, end to end: two
+// encoder simulators behind the real device bridge feed a session whose
+// screen holds a settings instrument on a band-pass channel (computed by
+// the real computation library) and one on a channel that adds a constant.
+// The settings editor, opened by the window's Edit VC Settings command,
+// moves a band edge; the filter editor and the constant editor apply
+// theirs. Each change reaches its channel from the next block and joins
+// the session's list of timed changes, which "MultiSetting.dat" keeps and
+// a replay of the recording applies at the same times.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "LiveEncoders.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "acquisition/AcquisitionValues.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/SettingsColumns.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "db/SettingsRecords.h"
+#include "dialogs/CFilterFrequency.h"
+#include "dialogs/CVCConstant.h"
+#include "dialogs/CVCSettings.h"
+#include "dialogs/tests/DialogTestSupport.h"
+#include "instruments/CSettingsInstrument.h"
+#include "review/SessionWindowIds.h"
+#include "testsupport/DatabaseRows.h"
+
+namespace vcsettingsendtoend {
+
+using acqtest::Collector;
+using namespace dialogtest;
+
+constexpr int kBandPass = 101;
+constexpr int kOffset = 102;
+constexpr double kBlock = 0.0625;
+
+Collector* g_collector = nullptr;
+CMainFrame* g_frame = nullptr;
+void Deliver() {
+  if (g_frame) g_frame->DeliverPendingData();
+  if (g_collector) g_collector->Take();
+}
+
+// The band-pass channel of input 1 (8 to 12 Hz), and input 1 times 0 plus
+// a constant: its output is the constant itself.
+TVirtChannelSettings BandPassBlock() {
+  TVirtChannelSettings block = NewVirtChannelSettings();
+  block.Type = 2;
+  block.Order = 2;
+  block.LowCutoffFrequency = 8.0f;
+  block.HighCutoffFrequency = 12.0f;
+  return block;
+}
+TVirtChannelSettings OffsetBlock() {
+  TVirtChannelSettings block = NewVirtChannelSettings();
+  block.Coefficient1 = 0.0f;
+  block.Coefficient2 = 1.0f;
+  return block;
+}
+
+class VcSettingsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(encoders.SetUp());
+    TheReviewState() = ReviewState{};
+    ClearMultiSettingsList();
+    acq::Acquisition().m_values.applyRecordedChanges = false;
+    g_strDataRoot = win32::WindowsPath(root.path().string()).c_str();
+    std::filesystem::create_directories(root.path() / "Channels");
+    std::filesystem::create_directories(root.path() / "Screens" / "Session");
+    Program().m_strCurrentChannelSetFile = u"Session.chs";
+    setPath = Copy("ChannelSets.emp", "Channels/Session.chs");
+    screenPath = Copy("Screens.emp", "Screens/Session/Main.scr");
+    workingPath = Copy("Settings.emp", "SettingsTemp.dat");
+    WriteFiles();
+  }
+  void TearDown() override {
+    encoders.TearDown();
+    g_frame = nullptr;
+    g_collector = nullptr;
+    ClearMultiSettingsList();
+    acq::Acquisition().m_values.applyRecordedChanges = false;
+    TheReviewState() = ReviewState{};
+    g_strDataRoot.Empty();
+  }
+
+  CString Copy(const char* name, const char* target) {
+    const auto path = root.path() / target;
+    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / name, path);
+    return win32::WindowsPath(path.string()).c_str();
+  }
+
+  void WriteVirtual(int number, int algorithm, int group, int input2, const TVirtChannelSettings& block) {
+    fixture::AddRow<CRecVirtChan>(setPath, [=](CRecVirtChan& r) {
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = BYTE(algorithm);
+      r.Input1 = 1;
+      r.Input2 = short(input2);
+      r.InputSamplingRate = 2048;
+      r.Description = u"virtual";
+    });
+    fixture::AddRow<CRecAlgSettings>(setPath, [&](CRecAlgSettings& r) {
+      CopyNumericSettingsColumns(block, r);
+      r.VChannelNumber = short(number);
+      r.SettingGroup = BYTE(group);
+    });
+    fixture::AddRow<CRecVCSettings>(workingPath, [&](CRecVCSettings& r) {
+      CopyNumericSettingsColumns(block, r);
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = BYTE(algorithm);
+      r.SettingGroup = BYTE(group);
+      r.Input2 = input2 == 0;
+    });
+  }
+  void WriteSettingsInstrument(int id, int settingsType, int channel, int top) {
+    fixture::AddRow<CRecControlInfo>(screenPath, [=](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(CSettingsInstrument::kType);
+      r.Left = 10;
+      r.Top = top;
+      r.Width = 160;
+      r.Height = 50;
+    });
+    fixture::AddRow<CRecSettingsInstr>(screenPath, [=](CRecSettingsInstr& r) {
+      r.ControlID = short(id);
+      r.SettingsType = short(settingsType);
+      r.ChannelNumber = short(channel);
+      r.ChannelDescription = u"virtual";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.LogfonHeight = -14;
+    });
+  }
+  void WriteFiles() {
+    for (int number : {1, 2, 11, 16})
+      fixture::AddRow<CRecPhysChan>(setPath, [number](CRecPhysChan& r) {
+        r.PChannelNumber = short(number);
+        r.EncoderNumber = BYTE(number < 10 ? 1 : 2);
+        r.Description = u"input";
+      });
+    WriteVirtual(kBandPass, 20, 7, 150, BandPassBlock());
+    WriteVirtual(kOffset, 1, 0, 0, OffsetBlock());
+    WriteSettingsInstrument(1, CSettingsInstrument::kCutoffs, kBandPass, 10);
+    WriteSettingsInstrument(2, CSettingsInstrument::kConstant, kOffset, 70);
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+    ASSERT_TRUE(WriteSessionFileTrailer(workingPath, false, true));
+  }
+
+  static void AddChannels(CDBChannelSet& set) {
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    for (auto [number, algorithm, block] :
+         {std::tuple{kBandPass, 20u, BandPassBlock()}, std::tuple{kOffset, 1u, OffsetBlock()}}) {
+      auto channel = std::make_unique<CVirtChannel>(uint32_t(number), algorithm, 1, 0,
+                                                    std::make_unique<TVirtChannelSettings>(block), u"virtual",
+                                                    int16_t(2048), 0);
+      ASSERT_TRUE(set.AddVirtChannel(channel));
+    }
+  }
+
+  CMainFrame* OpenFrame(CDBChannelSet& set) {
+    BindSessionChannelSet(&set);
+    auto* frame = NewSessionWindow(kSessionLive);
+    EXPECT_TRUE(frame->Create(nullptr, u"Session"));
+    frame->MoveWindow(0, 0, 400, 300);
+    EXPECT_TRUE(OpenDataFile(frame->ScreenDatabase(), screenPath));
+    frame->LoadScreenInstruments(false, true);
+    return frame;
+  }
+
+  static CSettingsInstrument& Instrument(CMainFrame& frame, int id) {
+    return *static_cast<CSettingsInstrument*>(frame.FindInstrument(-1, id, true));
+  }
+
+  // The three changes, each when the session reaches its time.
+  void ChangeBandEdge(CMainFrame& frame) {
+    responder.OnDialog(
+        CVCSettings::IDD,
+        [](HWND hwnd) -> win32::ModalAnswer {
+          ClickRow(hwnd, CVCSettings::kList, 0);
+          SetItem(hwnd, CVCSettings::kEdit3, u"14");
+          Click(hwnd, CVCSettings::kApply);
+          Click(hwnd, IDOK);
+          return std::nullopt;
+        },
+        1);
+    frame.SendMessage(WM_COMMAND, sessionwnd::kEditVcSettings, 0);
+  }
+  static void ApplyInEditor(CSettingsInstrument& instrument, int editId, const char16_t* value) {
+    instrument.OpenEditor();
+    ASSERT_NE(instrument.EditorDialog, nullptr);
+    const HWND editor = instrument.EditorDialog->m_hWnd;
+    SetItem(editor, editId, value);
+    Click(editor, CSettingsEditor::kApplyId);
+    Click(editor, CSettingsEditor::kCloseId);
+    EXPECT_EQ(instrument.EditorDialog, nullptr);
+  }
+
+  acqtest::LiveEncoders encoders;
+  win32::ScriptedResponder responder;
+  TempDir root;
+  CString setPath, screenPath, workingPath;
+};
+
+// The time of the first sample of the channel's output at that value.
+double FirstTimeOf(const std::vector<float>& samples, float value) {
+  for (size_t i = 0; i < samples.size(); ++i)
+    if (samples[i] == value) return double(i) / 2048.0;
+  return -1.0;
+}
+
+TEST_F(VcSettingsEndToEnd, ChangesMadeWhileRunningComputeFromTheNextBlockAndReplayAtTheirTimes) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  responder.OnMessageBox(u"", IDOK);
+  Collector live;
+  std::vector<double> times;
+  TVirtChannelSettings bandAfterEdge{}, bandAtEnd{};
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(AddChannels(set));
+    ASSERT_NO_FATAL_FAILURE(acqtest::ConnectLive(set));
+    CMainFrame* frame = OpenFrame(set);
+    ASSERT_EQ(frame->Instruments().size(), 2u);
+    live.Add(set, kOffset, 2048);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, root.File("Session.dat").c_str()), 0);
+    g_frame = frame;
+    g_collector = &live;
+    TheReviewState().running = true;
+    frame->StartInstruments();
+    acq::RunRecord& run = frame->PrepareRun();
+    run.deliver = &Deliver;
+    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+    int step = 0;
+    const bool ran = acqtest::PumpUntil(
+        [&] {
+          const double now = set.deliveredTime;
+          if (step == 0 && now >= 0.5) {
+            ChangeBandEdge(*frame);
+            ++step;
+          } else if (step == 1 && now >= 0.8) {
+            int algorithm = 0;
+            set.GetVirtChannelSettings(kBandPass, bandAfterEdge, algorithm);
+            ApplyInEditor(Instrument(*frame, 1), CFilterFrequency::kLowEditId, u"9");
+            ++step;
+          } else if (step == 2 && now >= 1.1) {
+            ApplyInEditor(Instrument(*frame, 2), CVCConstant::kSingleId, u"42");
+            ++step;
+          }
+          return step == 3 && now >= 1.6;
+        },
+        60000);
+    acq::StopAcquisitionThread(true);
+    ASSERT_TRUE(ran) << "the session ran its 1.6 s";
+    g_frame = nullptr;
+    g_collector = nullptr;
+    int algorithm = 0;
+    set.GetVirtChannelSettings(kBandPass, bandAtEnd, algorithm);
+    EXPECT_FALSE(set.FindVirtChannel(kBandPass)->settingsPending) << "the filter took its block";
+    frame->StopInstruments();
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+    BindSessionChannelSet(nullptr);
+  }
+
+  // The band edge moved, then the low edge; the instrument shows the last.
+  EXPECT_FLOAT_EQ(bandAfterEdge.HighCutoffFrequency, 14.0f);
+  EXPECT_FLOAT_EQ(bandAfterEdge.LowCutoffFrequency, 8.0f);
+  EXPECT_FLOAT_EQ(bandAtEnd.LowCutoffFrequency, 9.0f);
+  // The settings editor's change was written into the working copy too.
+  {
+    CADODatabase working;
+    ASSERT_TRUE(working.Open(workingPath));
+    CRecVCSettings row(&working);
+    ASSERT_TRUE(row.Open(CADORecordset::openQuery, u"SELECT * FROM VCSettings WHERE VChannelNumber = 101", true));
+    EXPECT_FLOAT_EQ(row.HighCutoffFrequency, 14.0f);
+  }
+
+  // The three changes with their kinds and times, kept in the session's file.
+  const CString listPath = g_strDataRoot + u"\\" + kMultiSettingsFileName;
+  ASSERT_TRUE(SaveMultiSettingsFile(listPath));
+  ClearMultiSettingsList();
+  LoadMultiSettingsFile(listPath);
+  ASSERT_EQ(GetMultiSettingsCount(), 3);
+  const int kinds[3] = {kMultiSettingsBlock, kMultiSettingsBlock, kMultiSettingsValue};
+  const double earliest[3] = {0.5, 0.8, 1.1};
+  for (int i = 0; i < 3; ++i) {
+    TMultiSettings change{};
+    ASSERT_TRUE(GetMultiSettingsEntry(i, change));
+    EXPECT_EQ(change.kind, kinds[i]) << i;
+    EXPECT_GE(change.time, earliest[i] - 2 * kBlock) << i;
+    EXPECT_LT(change.time, earliest[i] + 1.0) << i;
+    times.push_back(change.time);
+  }
+  TMultiSettings constant{};
+  ASSERT_TRUE(GetMultiSettingsEntry(2, constant));
+  EXPECT_EQ(constant.number, kOffset);
+  EXPECT_FLOAT_EQ(constant.value, 42.0f);
+
+  // Live, the constant's channel gave 42 from the block after the change.
+  const double liveFirst = FirstTimeOf(live.Samples(0), 42.0f);
+  ASSERT_GE(liveFirst, 0.0) << "the constant reached its channel";
+  EXPECT_NEAR(liveFirst, times[2], 2 * kBlock);
+
+  // A replay of the recording with the recorded changes applies each at its
+  // time: the constant from the block holding its time, the band's block
+  // by the end.
+  acq::Acquisition().m_values.applyRecordedChanges = true;
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(AddChannels(review));
+  review.OpenDataFile(root.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  ASSERT_NO_FATAL_FAILURE(acqtest::ConnectReplay(review));
+  Collector replayed;
+  replayed.Add(review, kOffset, 2048);
+  acqtest::ReplayToEnd(review, replayed);
+  const double replayFirst = FirstTimeOf(replayed.Samples(0), 42.0f);
+  ASSERT_GE(replayFirst, 0.0) << "the replay applied the constant";
+  EXPECT_LE(replayFirst, times[2]);
+  EXPECT_GT(replayFirst, times[2] - kBlock) << "in the block holding its time";
+  int algorithm = 0;
+  TVirtChannelSettings reviewed{};
+  ASSERT_TRUE(review.GetVirtChannelSettings(kBandPass, reviewed, algorithm));
+  EXPECT_FLOAT_EQ(reviewed.LowCutoffFrequency, bandAtEnd.LowCutoffFrequency);
+  EXPECT_FLOAT_EQ(reviewed.HighCutoffFrequency, bandAtEnd.HighCutoffFrequency);
+  review.CloseDataFile(false, false);
+}
+
+}  // namespace vcsettingsendtoend
