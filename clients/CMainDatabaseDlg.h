@@ -25,6 +25,7 @@
 class CWarningDlg;
 class CDBChannelSet;
 class CRecSessions;
+class CRecClients;
 class CRecSessionSettings;
 
 class CMainDatabaseDlg : public CReviewListDialog,
@@ -169,6 +170,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnSelectReport();
   afx_msg void OnExportData();
   afx_msg void OnCompressUncompress();
+  afx_msg void OnArchiveClients();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
@@ -204,6 +206,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool SelectedSessionUsable();
   bool CopySessionSettingsToWorkingCopy();
   void ConvertSelectedSessions(bool compress);
+  bool ArchiveClient(int row, const CString& archive, CRecClients& clients);
   // The steps of CollectSessionDependencies.
   void CollectDependencies(const CString& fileName, const std::vector<CString>& sessionScreens);
   bool CollectOpenDisplay(const CRecSessionSettings& settings, const std::vector<CString>& sessionScreens);

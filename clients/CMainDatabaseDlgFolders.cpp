@@ -19,6 +19,7 @@
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
 #include "win32/FileApi.h"
+#include "win32/WinError.h"
 
 namespace {
 
