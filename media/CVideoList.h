@@ -53,6 +53,8 @@ class CVideoList : public CListCtrl {
   // True when the text named a YouTube video.
   bool DropText(const CString& text);
 
+  // The catalogue the list shows.
+  CMediaLibrary& Library() const { return m_library ? *m_library : CMediaLibrary::Instance(); }
   bool IsPlaylist() const { return m_playlist; }
   const std::vector<TMediaItem>& Sequence() const { return m_sequence; }
   int SortColumn() const { return m_sortColumn; }
@@ -82,7 +84,6 @@ class CVideoList : public CListCtrl {
     CVideoList& m_list;
   };
 
-  CMediaLibrary& Library() const { return m_library ? *m_library : CMediaLibrary::Instance(); }
   void SetItemFromEntry(int row, const TMediaItem& entry);
   void Renumber();
   void Sort();
