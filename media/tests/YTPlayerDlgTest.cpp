@@ -117,7 +117,7 @@ TEST_F(YTPlayerDlgTest, PlaysTheLinkAndFollowsThePage) {
     Pump();
     Scroll(hwnd, CYTPlayerDlg::kPosition, 30);
     testsupport::Click(hwnd, CYTPlayerDlg::kPlayPause);
-    EXPECT_EQ(Sent(page), (std::vector<std::string>{"setStretch(100)", "setStretch(0)", "setOpacity(40)",
+    EXPECT_EQ(Sent(page), (std::vector<std::string>{"setStretch(100);", "setStretch(0);", "setOpacity(40);",
                                                     "setPosition(30.000000)", "pauseVideo()", "playVideo()"}));
     // The end rewinds and pauses.
     page.Send("YTENDED");
@@ -144,7 +144,7 @@ TEST_F(YTPlayerDlgTest, APageThatNeverCuesStillPlaysAndTheSizeFollowsTheDialog) 
     EXPECT_EQ(Sent(page).back(), "playVideo()");
     EXPECT_FALSE(testsupport::Visible(hwnd, CYTPlayerDlg::kSnapshot));
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 301));
-    EXPECT_EQ(Sent(page), (std::vector<std::string>{"setSize(400,225)"}));
+    EXPECT_EQ(Sent(page), (std::vector<std::string>{"setSize(400,225);"}));
     CRect area;
     GetWindowRect(GetDlgItem(hwnd, CYTPlayerDlg::kPageArea), &area);
     EXPECT_EQ(area.Width(), 400);
