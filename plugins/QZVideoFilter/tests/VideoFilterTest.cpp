@@ -8,6 +8,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "com/Activation.h"
+#include "com/PropertyPage.h"
 #include "com/TaskMem.h"
 #include "plugins/QZVideoFilter/CQZVideoFilter.h"
 #include "win32/Module.h"
@@ -227,6 +228,11 @@ TEST(VideoFilter, MadeByClassIdFromItsLibraryAfterRegistering) {
   EXPECT_EQ(params.contrast, 50);
   EXPECT_EQ(params.enabled, 1);
   filter->Release();
+  IPropertyPage* page = nullptr;
+  EXPECT_EQ(CoCreateInstance(CLSID_QZVideoFilterProp, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                             reinterpret_cast<void**>(&page)),
+            S_OK);
+  if (page != nullptr) page->Release();
   FreeLibrary(library);
 }
 
