@@ -704,8 +704,12 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_CLICK); return 0;
     case WM_LBUTTONDBLCLK: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_DBLCLK); return 0;
     case WM_RBUTTONDOWN: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_RCLICK); return 0;
-    case WM_MOUSEMOVE: OnListViewMouseMove(hwnd, *state, lParam, static_cast<UINT>(wParam)); return 0;
-    case WM_LBUTTONUP: state->pressedItem = -1; return 0;
+    case WM_MOUSEMOVE:
+      OnListViewMouseMove(hwnd, *state, lParam, static_cast<UINT>(wParam));
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_LBUTTONUP:
+      state->pressedItem = -1;
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN: OnListViewKey(hwnd, *state, wParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS: NotifyParent(hwnd, NM_SETFOCUS); return 0;
