@@ -1,6 +1,7 @@
 #include "CStorageEditor.h"
 
 #include "CVideoStreamPreview.h"
+#include "CYTPlayerDlg.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -59,6 +60,7 @@ BEGIN_MESSAGE_MAP(CStorageEditor, CDialog)
   ON_BN_CLICKED(CStorageEditor::kEdit, &CStorageEditor::OnEdit)
   ON_BN_CLICKED(CStorageEditor::kDelete, &CStorageEditor::OnDelete)
   ON_BN_CLICKED(CStorageEditor::kClose, &CStorageEditor::OnClose)
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CStorageEditor::CStorageEditor(CWnd* parent, CMediaLibrary* library) : CDialog(IDD, parent), m_list(library) {
@@ -104,13 +106,30 @@ void CStorageEditor::OnEdit() { m_list.EditSelected(); }
 void CStorageEditor::OnDelete() { m_list.DeleteSelected(true); }
 void CStorageEditor::OnClose() { EndDialog(0); }
 
+BOOL CStorageEditor::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (!m_busy) return CDialog::OnSetCursor(window, hitTest, message);
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  return TRUE;
+}
+
 void CStorageEditor::OnVideoDoubleClicked(CVideoList*, const TMediaItem& entry) {
-  // YouTube links play only in the page player, which this editor does not
-  // have yet.
-  if (entry.type == kMediaWebVideo) return;
+  if (entry.type == kMediaWebVideo) {
+    PlayWebVideo(entry);
+    return;
+  }
   CVideoStreamPreview preview(this);
   preview.m_path = entry.path;
   preview.m_background = RGB(0, 0, 0);
   preview.m_startSeconds = 0;
   preview.DoModal();
+}
+
+void CStorageEditor::PlayWebVideo(const TMediaItem& entry) {
+  m_busy = true;
+  CYTPlayerDlg player(this, entry, true);
+  player.DoModal();
+  m_busy = false;
+  // Only a page that played knows the video's duration; a snapshot taken
+  // before is not kept either.
+  if (player.ProgressSeen()) m_list.Library().UpdateItem(player.Entry(), kMediaUpdateThumbnail);
 }

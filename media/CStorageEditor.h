@@ -1,8 +1,9 @@
 // The video storage editor: the video library in one list (library mode),
 // filtered by kind, shown as thumbnails or as a table, with Add, Edit and
-// Delete; a double-click previews a local video or link (not yet a YouTube
-// link). Opened by the
-// launcher's and the session window's "Video Storage" commands.
+// Delete; a double-click previews a local video or link, or plays a YouTube
+// link in the page player, which may give the entry its thumbnail and
+// duration. Opened by the launcher's and the session window's "Video
+// Storage" commands.
 #pragma once
 
 #include "CVideoList.h"
@@ -44,10 +45,13 @@ class CStorageEditor : public CDialog, public IVideoListOwner {
   afx_msg void OnEdit();
   afx_msg void OnDelete();
   afx_msg void OnClose();
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:
   void SetTexts();
+  void PlayWebVideo(const TMediaItem& entry);
 
   CVideoList m_list;
+  bool m_busy = false;  // while the page player is open
 };

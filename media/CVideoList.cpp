@@ -1,6 +1,7 @@
 #include "CVideoList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CEditVideo.h"
 #include "ExtractVideoId.h"
@@ -10,9 +11,12 @@
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "gdi/CustomDraw.h"
+#include "gdi/Gdi.h"
 #include "mfc/MessageMap.h"
 #include "win32/FileApi.h"
 #include "win32/GlobalMemory.h"
+#include "win32/Path.h"
 #include "win32/ShellDrop.h"
 #include "win32/Utf.h"
 
@@ -58,6 +62,32 @@ bool SameForTheList(const TMediaItem& a, const TMediaItem& b) {
          a.thumbnail == b.thumbnail && a.tnpending == b.tnpending && a.duration == b.duration;
 }
 
+// A picture kept as Base64 text, as a bitmap; flipped when it must stand
+// the other way up.
+HBITMAP BitmapOfText(const CString& text) {
+  Base64 serializer;
+  CFreeImage picture;
+  picture.SetSerializer(&serializer);
+  picture.LoadFromText(win32::ToUtf8(text.GetString()));
+  picture.ConvertTo32Bits();
+  return picture.CreateBitmapHandle();
+}
+
+// Draws the bitmap at (x, y) leaving out the pixels of the key colour.
+void DrawKeyed(HDC dc, HBITMAP bitmap, int x, int y, int width, int height, COLORREF key) {
+  if (bitmap == nullptr) return;
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  TransparentBlt(dc, x, y, width, height, source, 0, 0, width, height, key);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2) {
+  MoveToEx(dc, x1, y1, nullptr);
+  LineTo(dc, x2, y2);
+}
+
 bool IsFolder(const CString& path) {
   const DWORD attributes = GetFileAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -71,12 +101,21 @@ BEGIN_MESSAGE_MAP(CVideoList, CListCtrl)
   ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, &CVideoList::OnItemChanged)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &CVideoList::OnDoubleClick)
   ON_WM_DESTROY()
+  ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CVideoList::OnCustomDraw)
+  ON_NOTIFY_REFLECT(LVN_BEGINDRAG, &CVideoList::OnBeginDrag)
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CVideoList::CVideoList(CMediaLibrary* library) : m_library(library) {}
+CVideoList::CVideoList(CMediaLibrary* library)
+    : m_library(library),
+      m_selectionMark(BitmapOfText(SelectionMarkPicture())),
+      m_webVideoBadge(BitmapOfText(WebVideoBadgePicture())) {}
 
 CVideoList::~CVideoList() {
   if (m_hWnd != nullptr) DestroyWindow();
+  for (HBITMAP bitmap : {m_selectionMark, m_webVideoBadge, m_dragPicture})
+    if (bitmap != nullptr) DeleteObject(bitmap);
 }
 
 BOOL CVideoList::Create(DWORD style, const RECT& rect, CWnd* parent, bool playlistMode, UINT id) {
@@ -99,6 +138,7 @@ BOOL CVideoList::Create(DWORD style, const RECT& rect, CWnd* parent, bool playli
 }
 
 void CVideoList::OnDestroy() {
+  if (m_dragging) EndDrag();
   m_dropTarget.Revoke();
   Library().UnregisterWindow(this);
   ClearRows();
@@ -124,12 +164,7 @@ CString CVideoList::DurationColumnText(double milliseconds) {
 }
 
 void CVideoList::SetItemFromEntry(int row, const TMediaItem& entry) {
-  Base64 serializer;
-  CFreeImage picture;
-  picture.SetSerializer(&serializer);
-  picture.LoadFromText(win32::ToUtf8(entry.thumbnail.GetString()));
-  picture.ConvertTo32Bits();
-  HBITMAP bitmap = picture.CreateBitmapHandle();
+  HBITMAP bitmap = BitmapOfText(entry.thumbnail);
   int image = -1;
   if (row < GetItemCount()) {
     LVITEM item{LVIF_IMAGE, row};
@@ -397,10 +432,14 @@ void CVideoList::OnDoubleClick(NMHDR* notice, LRESULT* result) {
   if (const TMediaItem* entry = EntryOfRow(row)) m_owner->OnVideoDoubleClicked(this, *entry);
 }
 
-void CVideoList::DropFiles(const std::vector<CString>& paths) {
+void CVideoList::DropFiles(const std::vector<CString>& dropped) {
   SendMessage(WM_SETREDRAW, FALSE);
   CString refused;
-  for (const CString& path : paths) {
+  for (const CString& given : dropped) {
+    // Programs of this desktop hand over their own form of a path: the
+    // library keeps the suite's, as its other entries have it.
+    const CString path = given.Left(1) == _T("/") ? CString(win32::WindowsPath(win32::ToUtf8(given.GetString())).c_str())
+                                                  : given;
     if (IsFolder(path)) continue;
     if (!CMediaLibrary::IsMediaFile(path)) {
       refused += FileNameOfPath(path) + _T("\n");
@@ -454,4 +493,232 @@ BOOL CVideoList::CDropTarget::OnDrop(CWnd* wnd, COleDataObject* data, DROPEFFECT
     }
   }
   return COleDropTarget::OnDrop(wnd, data, effect, point);
+}
+
+bool CVideoList::IconView() const { return (GetStyle() & LVS_TYPEMASK) == LVS_ICON; }
+
+void CVideoList::OnCustomDraw(NMHDR* notice, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(notice);
+  *result = CDRF_DODEFAULT;
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: *result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT; return;
+    case CDDS_ITEMPREPAINT:
+      // The check mark shows the selection in picture view: the list draws
+      // no highlight of its own over the thumbnail.
+      if (IconView()) draw->nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+      *result = CDRF_NOTIFYPOSTPAINT | CDRF_NOTIFYSUBITEMDRAW;
+      return;
+    case CDDS_ITEMPOSTPAINT: DrawOverlays(draw->nmcd.hdc, static_cast<int>(draw->nmcd.dwItemSpec)); return;
+    default: return;
+  }
+}
+
+void CVideoList::DrawOverlays(HDC dc, int row) {
+  if (IconView()) {
+    CRect icon;
+    GetItemRect(row, &icon, LVIR_ICON);
+    const CPoint centre = icon.CenterPoint();
+    // Where the list put the thumbnail: centred on the icon's place.
+    const CPoint corner((icon.left + icon.right - kThumbnailWidth) / 2, (icon.top + icon.bottom - kThumbnailHeight) / 2);
+    if (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) {
+      DrawKeyed(dc, m_selectionMark, centre.x - kSelectionMarkSide / 2, centre.y - kSelectionMarkSide / 2,
+                kSelectionMarkSide, kSelectionMarkSide, RGB(255, 255, 255));
+    }
+    const TMediaItem* entry = EntryOfRow(row);
+    if (entry != nullptr && entry->type == kMediaWebVideo)
+      DrawKeyed(dc, m_webVideoBadge, corner.x, corner.y, kThumbnailWidth, kThumbnailHeight, kWebVideoBadgeKey);
+  }
+  DrawInsertMark(dc, row);
+  if (!IconView()) return;
+  CRect icon;
+  GetItemRect(row, &icon, LVIR_ICON);
+  const CPoint centre = icon.CenterPoint();
+  static constexpr int kGreys[] = {50, 90, 130, 170, 210};
+  for (int i = 0; i < 5; ++i) {
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(kGreys[i], kGreys[i], kGreys[i]));
+    HGDIOBJ old = SelectObject(dc, pen);
+    Line(dc, centre.x + 98 + i, centre.y - 50, centre.x + 98 + i, centre.y - 50 + 105 + i);
+    Line(dc, centre.x - 93, centre.y + 54 + i, centre.x - 93 + 192 + i, centre.y + 54 + i);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+}
+
+// A black line along the row's bottom (mark after it) or top (mark before
+// it), with a small triangle at each end.
+void CVideoList::DrawInsertMark(HDC dc, int row) {
+  LVINSERTMARK mark{sizeof(LVINSERTMARK), 0, -1, 0};
+  GetInsertMark(&mark);
+  if (mark.iItem != row) return;
+  CRect bounds;
+  GetItemRect(row, &bounds, LVIR_BOUNDS);
+  const int y = (mark.dwFlags & LVIM_AFTER) ? bounds.bottom - 1 : bounds.top;
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Line(dc, bounds.left, y, bounds.right, y);
+  constexpr int kLeg = 9;
+  const POINT left[] = {{bounds.left, y - kLeg / 2}, {bounds.left, y + kLeg / 2}, {bounds.left + kLeg / 2, y}};
+  const POINT right[] = {{bounds.right - 1, y - kLeg / 2}, {bounds.right - 1, y + kLeg / 2},
+                         {bounds.right - 1 - kLeg / 2, y}};
+  Polygon(dc, left, 3);
+  Polygon(dc, right, 3);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+}
+
+CVideoList::DragLayout CVideoList::DragPictureLayout(int count) {
+  DragLayout layout{};
+  layout.columns = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(count)))));
+  layout.rows = (count + layout.columns - 1) / layout.columns;
+  if (layout.columns < layout.rows) {
+    layout.cellHeight = kThumbnailHeight / layout.rows;
+    layout.cellWidth = layout.cellHeight * kThumbnailWidth / kThumbnailHeight;
+  } else {
+    layout.cellWidth = kThumbnailWidth / layout.columns;
+    layout.cellHeight = layout.cellWidth * kThumbnailHeight / kThumbnailWidth;
+  }
+  return layout;
+}
+
+// The selected rows' thumbnails tiled left to right, top to bottom.
+HBITMAP CVideoList::ComposeDragPicture() const {
+  const std::vector<int> rows = GetSelectedRows();
+  const DragLayout layout = DragPictureLayout(static_cast<int>(rows.size()));
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(screen, kThumbnailWidth, kThumbnailHeight);
+  HDC target = CreateCompatibleDC(screen);
+  HDC source = CreateCompatibleDC(screen);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ oldTarget = SelectObject(target, picture);
+  const RECT all{0, 0, kThumbnailWidth, kThumbnailHeight};
+  FillRect(target, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetStretchBltMode(target, HALFTONE);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    LVITEM item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = rows[i];
+    GetItem(&item);
+    if (item.iImage < 0 || item.iImage >= static_cast<int>(m_bitmaps.size()) || m_bitmaps[item.iImage] == nullptr)
+      continue;
+    const int column = static_cast<int>(i) % layout.columns, line = static_cast<int>(i) / layout.columns;
+    HGDIOBJ oldSource = SelectObject(source, m_bitmaps[item.iImage]);
+    StretchBlt(target, column * layout.cellWidth, line * layout.cellHeight, layout.cellWidth, layout.cellHeight,
+               source, 0, 0, kThumbnailWidth, kThumbnailHeight, SRCCOPY);
+    SelectObject(source, oldSource);
+  }
+  SelectObject(target, oldTarget);
+  DeleteDC(source);
+  DeleteDC(target);
+  return picture;
+}
+
+void CVideoList::OnBeginDrag(NMHDR* notice, LRESULT* result) {
+  *result = 0;
+  if (GetSelectedCount() == 0) return;
+  SetCursor(LoadCursor(nullptr, IDC_NO));
+  if (m_dragPicture != nullptr) DeleteObject(m_dragPicture);
+  m_dragPicture = ComposeDragPicture();
+  m_dragImages.DeleteImageList();
+  m_dragImages.Create(kThumbnailWidth, kThumbnailHeight, ILC_COLOR24, 1, 0);
+  m_dragImages.Add(m_dragPicture, static_cast<HBITMAP>(nullptr));
+  CPoint start = reinterpret_cast<NMLISTVIEW*>(notice)->ptAction;
+  ClientToScreen(&start);
+  m_dragImages.BeginDrag(0, CPoint(kThumbnailWidth / 2, kThumbnailHeight / 2));
+  CImageList::DragEnter(nullptr, start);
+  ::SetCapture(m_hWnd);
+  m_dragging = true;
+  m_dragTarget = nullptr;
+  m_touched.clear();
+}
+
+void CVideoList::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_dragging) {
+    CListCtrl::OnMouseMove(flags, point);
+    return;
+  }
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  CImageList::DragMove(screen);
+  CRect window;
+  GetWindowRect(&window);
+  if (screen.y < window.top) Scroll(CSize(0, -1));
+  if (screen.y > window.bottom) Scroll(CSize(0, 1));
+  auto* target = dynamic_cast<CVideoList*>(CWnd::FromHandlePermanent(::WindowFromPoint(screen)));
+  if (target != m_dragTarget && m_dragTarget != nullptr) m_dragTarget->ClearInsertMark();
+  m_dragTarget = target;
+  SetCursor(LoadCursor(nullptr, target != nullptr ? IDC_ARROW : IDC_NO));
+  if (target == nullptr || !target->IsPlaylist()) return;
+  if (std::find(m_touched.begin(), m_touched.end(), target) == m_touched.end()) m_touched.push_back(target);
+  CPoint inTarget = screen;
+  target->ScreenToClient(&inTarget);
+  target->ShowInsertMarkAt(inTarget);
+}
+
+void CVideoList::OnLButtonUp(UINT flags, CPoint point) {
+  if (!m_dragging) {
+    CListCtrl::OnLButtonUp(flags, point);
+    return;
+  }
+  CVideoList* target = m_dragTarget;
+  EndDrag();
+  if (target != nullptr && target->IsPlaylist()) {
+    target->InsertEntries(this, GetSelectedEntries(), target->InsertPosition());
+  } else if (target != nullptr && m_playlist) {
+    // Rows dragged out of a play list onto the library leave the play list.
+    DeleteSelected(false);
+  }
+  for (CVideoList* touched : m_touched) touched->ClearInsertMark();
+  m_touched.clear();
+}
+
+void CVideoList::EndDrag() {
+  m_dragging = false;
+  m_dragTarget = nullptr;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  CImageList::DragLeave(nullptr);
+  CImageList::EndDrag();
+  m_dragImages.DeleteImageList();
+  if (m_dragPicture != nullptr) DeleteObject(m_dragPicture);
+  m_dragPicture = nullptr;
+}
+
+void CVideoList::ShowInsertMarkAt(CPoint point) {
+  LVINSERTMARK mark{sizeof(LVINSERTMARK), 0, -1, 0};
+  if (GetItemCount() > 0) {
+    CRect first;
+    GetItemRect(0, &first, LVIR_BOUNDS);
+    const int height = std::max(1, first.Height());
+    // Row 0's top is the header's bottom less what is scrolled away.
+    const int offset = point.y - first.top;
+    const int row = std::clamp(offset / height, 0, GetItemCount() - 1);
+    if (offset - row * height >= height / 2) {
+      mark = LVINSERTMARK{sizeof(LVINSERTMARK), LVIM_AFTER, row, 0};
+    } else if (row > 0) {
+      mark = LVINSERTMARK{sizeof(LVINSERTMARK), LVIM_AFTER, row - 1, 0};
+    } else {
+      mark = LVINSERTMARK{sizeof(LVINSERTMARK), 0, 0, 0};
+    }
+  }
+  LVINSERTMARK old{sizeof(LVINSERTMARK), 0, -1, 0};
+  GetInsertMark(&old);
+  if (old.iItem == mark.iItem && old.dwFlags == mark.dwFlags) return;
+  SetInsertMark(&mark);
+  for (int row : {old.iItem, mark.iItem})
+    if (row >= 0 && row < GetItemCount()) RedrawItems(row, row);
+}
+
+void CVideoList::ClearInsertMark() {
+  LVINSERTMARK none{sizeof(LVINSERTMARK), 0, -1, 0};
+  LVINSERTMARK old{sizeof(LVINSERTMARK), 0, -1, 0};
+  GetInsertMark(&old);
+  SetInsertMark(&none);
+  if (old.iItem >= 0 && old.iItem < GetItemCount()) RedrawItems(old.iItem, old.iItem);
+}
+
+// Below a row: after it; above row 0: the top; no mark: the end.
+int CVideoList::InsertPosition() const {
+  LVINSERTMARK mark{sizeof(LVINSERTMARK), 0, -1, 0};
+  GetInsertMark(&mark);
+  if (mark.iItem < 0) return -1;
+  return (mark.dwFlags & LVIM_AFTER) ? mark.iItem + 1 : 0;
 }

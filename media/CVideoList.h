@@ -3,7 +3,10 @@
 // kind, sorts by column, takes files and YouTube links dropped from other
 // programs, and its Add, Edit and Delete change the library. In play-list
 // mode it holds its own ordered copies, which never mix YouTube links with
-// other entries.
+// other entries. In picture view it marks selected rows with a check mark,
+// YouTube links with a badge and thumbnails with a shadow; any list drags
+// its selected rows to another (or into its own play list) with the mouse,
+// showing where they will go with an insert mark.
 #pragma once
 
 #include <map>
@@ -53,6 +56,8 @@ class CVideoList : public CListCtrl {
   // True when the text named a YouTube video.
   bool DropText(const CString& text);
 
+  // The catalogue the list shows.
+  CMediaLibrary& Library() const { return m_library ? *m_library : CMediaLibrary::Instance(); }
   bool IsPlaylist() const { return m_playlist; }
   const std::vector<TMediaItem>& Sequence() const { return m_sequence; }
   int SortColumn() const { return m_sortColumn; }
@@ -62,12 +67,34 @@ class CVideoList : public CListCtrl {
   // Hours, minutes and seconds, each of two digits at least.
   static CString DurationColumnText(double milliseconds);
 
+  // How the drag picture of count thumbnails is tiled: columns, rows and
+  // the size of one cell within 196 x 109.
+  struct DragLayout {
+    int columns;
+    int rows;
+    int cellWidth;
+    int cellHeight;
+  };
+  static DragLayout DragPictureLayout(int count);
+
+  // Shows the insert mark for a drop at a point of this play list's client
+  // area; a drop there puts rows at the answered position (-1: at the end).
+  void ShowInsertMarkAt(CPoint point);
+  void ClearInsertMark();
+  int InsertPosition() const;
+  bool IsDragging() const { return m_dragging; }
+
  protected:
   afx_msg LRESULT OnItemChangedNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnColumnClick(NMHDR* notice, LRESULT* result);
   afx_msg void OnItemChanged(NMHDR* notice, LRESULT* result);
   afx_msg void OnDoubleClick(NMHDR* notice, LRESULT* result);
   afx_msg void OnDestroy();
+  afx_msg void OnCustomDraw(NMHDR* notice, LRESULT* result);
+  afx_msg void OnBeginDrag(NMHDR* notice, LRESULT* result);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  void DrawItem(LPDRAWITEMSTRUCT) override {}
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -82,13 +109,17 @@ class CVideoList : public CListCtrl {
     CVideoList& m_list;
   };
 
-  CMediaLibrary& Library() const { return m_library ? *m_library : CMediaLibrary::Instance(); }
   void SetItemFromEntry(int row, const TMediaItem& entry);
   void Renumber();
   void Sort();
   const TMediaItem* EntryOfRow(int row) const;
   int RowOfEntry(const TMediaItem* entry) const;
   void ClearRows();
+  bool IconView() const;
+  void DrawOverlays(HDC dc, int row);
+  void DrawInsertMark(HDC dc, int row);
+  HBITMAP ComposeDragPicture() const;
+  void EndDrag();
 
   CMediaLibrary* m_library;
   bool m_playlist = false;
@@ -101,4 +132,15 @@ class CVideoList : public CListCtrl {
   CImageList m_images;
   std::vector<HBITMAP> m_bitmaps;  // the images' bitmaps, by image index
   CDropTarget m_dropTarget{*this};
+
+  // The overlays, made once.
+  HBITMAP m_selectionMark = nullptr;
+  HBITMAP m_webVideoBadge = nullptr;
+
+  // A drag of this list's rows.
+  bool m_dragging = false;
+  CVideoList* m_dragTarget = nullptr;
+  std::vector<CVideoList*> m_touched;  // lists that showed an insert mark
+  CImageList m_dragImages;
+  HBITMAP m_dragPicture = nullptr;
 };

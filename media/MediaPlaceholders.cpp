@@ -7,6 +7,10 @@ extern const unsigned char kGeneralPlaceholderPng[];
 extern const unsigned kGeneralPlaceholderPngSize;
 extern const unsigned char kWebVideoPlaceholderJpeg[];
 extern const unsigned kWebVideoPlaceholderJpegSize;
+extern const unsigned char kSelectionMarkPng[];
+extern const unsigned kSelectionMarkPngSize;
+extern const unsigned char kWebVideoBadgePng[];
+extern const unsigned kWebVideoBadgePngSize;
 
 namespace {
 
@@ -24,5 +28,15 @@ const CString& PlaceholderThumbnail() {
 
 const CString& WebVideoPlaceholderThumbnail() {
   static const CString text = EncodedText(kWebVideoPlaceholderJpeg, kWebVideoPlaceholderJpegSize);
+  return text;
+}
+
+const CString& SelectionMarkPicture() {
+  static const CString text = EncodedText(kSelectionMarkPng, kSelectionMarkPngSize);
+  return text;
+}
+
+const CString& WebVideoBadgePicture() {
+  static const CString text = EncodedText(kWebVideoBadgePng, kWebVideoBadgePngSize);
   return text;
 }

@@ -90,7 +90,8 @@ void youtube_render::SetZoom(float z) {
 void youtube_render::InitPage(int left, int top, int right, int bottom) {
   const CString page = PageFile();
   QZR_YT_Create(GetSafeHwnd(), &view, 0, reinterpret_cast<intptr_t>(GetSafeHwnd()), WM_YT_PAGE_EVENT);
-  init_failed = QZR_YT_Init(view, left, top, right - left, bottom - top, page) != 0;
+  // The view fills this window, which stands at the given place itself.
+  init_failed = QZR_YT_Init(view, 0, 0, right - left, bottom - top, page) != 0;
   QZR_YT_SetVisible(view, TRUE);
   state.exchange(kPageSetUp);
   SetViewSize(rect.right, rect.bottom);

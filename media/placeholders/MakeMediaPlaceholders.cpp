@@ -1,9 +1,12 @@
 // Draws the media catalogue's two placeholder thumbnails (196 x 109) and
-// writes them as a source file of byte arrays that the catalogue compiles
-// in: the general one, a PNG, is black with a small grey film-frame mark in
-// the upper-left corner; the web-video one, a JPEG, is white with a grey
-// disc carrying a white play triangle (a plain sign of our own, no service's
-// logo).
+// the video list's two overlays, and writes them as a source file of byte
+// arrays that the media library compiles in: the general placeholder, a
+// PNG, is black with a small grey film-frame mark in the upper-left corner;
+// the web-video one, a JPEG, is white with a grey disc carrying a white play
+// triangle (a plain sign of our own, no service's logo). The overlays are
+// PNGs: a blue check mark on white (64 x 64, white is transparent) and a
+// web-video badge (196 x 109), a red corner triangle with a white play arrow
+// at the top left on the key colour RGB(0, 162, 232).
 #include <FreeImage.h>
 
 #include <cstdio>
@@ -21,16 +24,51 @@ struct Colour {
 
 // FreeImage rows run bottom-up.
 void SetPixel(FIBITMAP* picture, int x, int y, Colour colour) {
-  BYTE* row = FreeImage_GetScanLine(picture, kHeight - 1 - y);
+  BYTE* row = FreeImage_GetScanLine(picture, static_cast<int>(FreeImage_GetHeight(picture)) - 1 - y);
   row[x * 3 + FI_RGBA_RED] = colour.red;
   row[x * 3 + FI_RGBA_GREEN] = colour.green;
   row[x * 3 + FI_RGBA_BLUE] = colour.blue;
 }
 
-FIBITMAP* Filled(Colour colour) {
-  FIBITMAP* picture = FreeImage_Allocate(kWidth, kHeight, 24);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) SetPixel(picture, x, y, colour);
+FIBITMAP* Filled(Colour colour, int width = kWidth, int height = kHeight) {
+  FIBITMAP* picture = FreeImage_Allocate(width, height, 24);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) SetPixel(picture, x, y, colour);
+  return picture;
+}
+
+// Whether (x, y) lies within `half` pixels of the segment a-b.
+bool NearSegment(double x, double y, double ax, double ay, double bx, double by, double half) {
+  const double dx = bx - ax, dy = by - ay;
+  double t = ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy);
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  const double px = ax + t * dx - x, py = ay + t * dy - y;
+  return px * px + py * py <= half * half;
+}
+
+FIBITMAP* DrawSelectionMark() {
+  constexpr int kSide = 64;
+  FIBITMAP* picture = Filled({255, 255, 255}, kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      if (NearSegment(x, y, 12, 34, 26, 48, 5) || NearSegment(x, y, 26, 48, 52, 16, 5))
+        SetPixel(picture, x, y, {0, 84, 200});
+    }
+  }
+  return picture;
+}
+
+FIBITMAP* DrawWebVideoBadge() {
+  FIBITMAP* picture = Filled({0, 162, 232});
+  constexpr int kLeg = 52;
+  for (int y = 0; y < kLeg; ++y) {
+    for (int x = 0; x + y < kLeg; ++x) {
+      // A play arrow pointing right, from x 8 to 22 around y 15.
+      const int dy = y < 15 ? 15 - y : y - 15;
+      const bool arrow = x >= 8 && x <= 22 && 2 * dy <= 22 - x;
+      SetPixel(picture, x, y, arrow ? Colour{255, 255, 255} : Colour{210, 20, 20});
+    }
+  }
   return picture;
 }
 
@@ -98,6 +136,8 @@ int main(int argc, char** argv) {
   out << "// Made by MakeMediaPlaceholders at build time.\n";
   WriteArray(out, "kGeneralPlaceholderPng", Encoded(DrawGeneral(), FIF_PNG));
   WriteArray(out, "kWebVideoPlaceholderJpeg", Encoded(DrawWebVideo(), FIF_JPEG));
+  WriteArray(out, "kSelectionMarkPng", Encoded(DrawSelectionMark(), FIF_PNG));
+  WriteArray(out, "kWebVideoBadgePng", Encoded(DrawWebVideoBadge(), FIF_PNG));
   FreeImage_DeInitialise();
   return out ? 0 : 1;
 }

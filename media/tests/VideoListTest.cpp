@@ -1,6 +1,7 @@
 // The video list over a catalogue of its own: drops from other programs,
-// the play lists' mixing rule and moves, sorting by column and the
-// library's change notices.
+// the play lists' mixing rule and moves, sorting by column, the library's
+// change notices, the picture view's overlays and rows dragged with the
+// mouse between lists.
 #include <set>
 
 #include "DialogDriving.h"
@@ -8,6 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "gdi/WindowDc.h"
 #include "media/CVideoList.h"
+#include "media/MediaPlaceholders.h"
 #include "win32/Ctl.h"
 #include "win32/Responder.h"
 #include "win32/ShellDrop.h"
@@ -32,11 +34,20 @@ class VideoListTest : public LibraryTest {
     parent_.DestroyWindow();
     LibraryTest::TearDown();
   }
-  CVideoList& MakeList(bool playlist) {
+  CVideoList& MakeList(bool playlist, CRect place = CRect(0, 0, 780, 480)) {
     lists_.push_back(std::make_unique<CVideoList>(library_.get()));
-    EXPECT_TRUE(lists_.back()->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 780, 480), &parent_, playlist,
+    EXPECT_TRUE(lists_.back()->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, place, &parent_, playlist,
                                       100 + static_cast<UINT>(lists_.size())));
     return *lists_.back();
+  }
+  void AddLinks(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      TMediaItem entry;
+      entry.name = CString(name);
+      entry.type = kMediaLink;
+      entry.path = _T("https://example.org/") + CString(name);
+      library_->AddItem(entry);
+    }
   }
   static std::vector<std::string> Names(const CVideoList& list) {
     std::vector<std::string> names;
@@ -178,6 +189,114 @@ TEST_F(VideoListTest, OnlyChangedEntriesAreRedrawn) {
   list.SendMessage(WM_MEDIA_ITEM_CHANGED, reinterpret_cast<WPARAM>(&stored), 0);
   EXPECT_EQ(Narrow(list.GetItemText(0, 0)), "site");
   EXPECT_EQ(Narrow(list.GetItemText(0, 3)), "01:35:00");
+}
+
+TEST(VideoListDragPicture, TilesTheThumbnailsWithinOneThumbnail) {
+  const struct {
+    int count, columns, rows, width, height;
+  } cases[] = {{1, 1, 1, 196, 109}, {2, 1, 2, 97, 54}, {3, 2, 2, 98, 54}, {5, 2, 3, 64, 36}, {9, 3, 3, 65, 36}};
+  for (const auto& c : cases) {
+    const CVideoList::DragLayout layout = CVideoList::DragPictureLayout(c.count);
+    EXPECT_EQ(layout.columns, c.columns) << c.count;
+    EXPECT_EQ(layout.rows, c.rows) << c.count;
+    EXPECT_EQ(layout.cellWidth, c.width) << c.count;
+    EXPECT_EQ(layout.cellHeight, c.height) << c.count;
+  }
+}
+
+// The colour of a pixel of a window rendered alone.
+class Rendered {
+ public:
+  explicit Rendered(HWND window) : bitmap_(RenderWindowToBitmap(window)), dc_(CreateCompatibleDC(nullptr)) {
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~Rendered() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  COLORREF At(CPoint point) const { return GetPixel(dc_, point.x, point.y); }
+
+ private:
+  HBITMAP bitmap_;
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+TEST_F(VideoListTest, PictureViewMarksSelectionWebVideosShadowsAndTheInsertMark) {
+  CVideoList& list = MakeList(true, CRect(0, 0, 300, 400));
+  for (const char* name : {"w1", "w2"}) {
+    TMediaItem entry = Entry(name, kMediaWebVideo);
+    entry.thumbnail = PlaceholderThumbnail();  // black
+    list.AppendEntry(entry, false);
+  }
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  CRect secondRow;
+  list.GetItemRect(1, &secondRow, LVIR_BOUNDS);
+  list.ShowInsertMarkAt(CPoint(20, secondRow.bottom - 5));
+  EXPECT_EQ(list.InsertPosition(), 2);
+  EXPECT_TRUE(RenderWindowToPng(list.GetSafeHwnd(), fs::path(AURELON_RENDER_DIR) / "video-list-pictures.png"));
+  Rendered picture(list.GetSafeHwnd());
+  for (int row : {0, 1}) {
+    CRect icon;
+    list.GetItemRect(row, &icon, LVIR_ICON);
+    const CPoint centre = icon.CenterPoint();
+    const CPoint corner((icon.left + icon.right - 196) / 2, (icon.top + icon.bottom - 109) / 2);
+    // The check mark's stroke, upright, on the selected row only.
+    EXPECT_EQ(picture.At(centre + CPoint(-6, 16)), row == 0 ? RGB(0, 84, 200) : RGB(0, 0, 0)) << row;
+    EXPECT_EQ(picture.At(centre + CPoint(-6, -16)), RGB(0, 0, 0)) << row;
+    // The badge in the thumbnail's top left corner, its key colour left out.
+    EXPECT_EQ(picture.At(corner + CPoint(3, 40)), RGB(210, 20, 20)) << row;
+    EXPECT_EQ(picture.At(corner + CPoint(15, 15)), RGB(255, 255, 255)) << row;
+    EXPECT_EQ(picture.At(corner + CPoint(120, 60)), RGB(0, 0, 0)) << row;
+    // The shadow's middle line, right and below.
+    EXPECT_EQ(picture.At(centre + CPoint(100, 0)), RGB(130, 130, 130)) << row;
+    EXPECT_EQ(picture.At(centre + CPoint(0, 56)), RGB(130, 130, 130)) << row;
+  }
+  EXPECT_EQ(picture.At(CPoint(secondRow.CenterPoint().x, secondRow.bottom - 1)), RGB(0, 0, 0));
+  list.ClearInsertMark();
+  EXPECT_EQ(list.InsertPosition(), -1);
+}
+
+// Rows dragged with the mouse: from the library into a play list at the
+// insert mark, and out of the play list onto the library.
+TEST_F(VideoListTest, RowsDraggedWithTheMouseGoWhereTheMarkShows) {
+  AddLinks({"alpha", "beta", "gamma"});
+  parent_.ShowWindow(SW_SHOW);
+  CVideoList& library = MakeList(false, CRect(0, 0, 380, 480));
+  CVideoList& playlist = MakeList(true, CRect(400, 0, 780, 480));
+  for (const char* name : {"a", "b"}) playlist.AppendEntry(Entry(name, kMediaLink), false);
+  const auto toClientOf = [](CWnd& from, CWnd& to, CPoint point) {
+    from.ClientToScreen(&point);
+    to.ScreenToClient(&point);
+    return point;
+  };
+  const auto drag = [&](CVideoList& source, CPoint from, CVideoList& target, CPoint to) {
+    source.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    source.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 10, from.y + 10));
+    EXPECT_TRUE(source.IsDragging());
+    EXPECT_TRUE(win32::ImageListDragState().dragging);
+    const CPoint over = toClientOf(target, source, to);
+    source.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
+    source.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(over.x, over.y));
+    EXPECT_FALSE(source.IsDragging());
+    EXPECT_FALSE(win32::ImageListDragState().dragging);
+  };
+  CRect gamma, second;
+  library.GetItemRect(2, &gamma, LVIR_BOUNDS);
+  playlist.GetItemRect(1, &second, LVIR_BOUNDS);
+  // The upper half of the second row: between the two.
+  drag(library, CPoint(40, gamma.CenterPoint().y), playlist, CPoint(60, second.top + 10));
+  EXPECT_EQ(Names(playlist), (std::vector<std::string>{"a", "gamma", "b"}));
+  EXPECT_EQ(playlist.InsertPosition(), -1);
+  EXPECT_EQ(library.GetItemCount(), 3);
+
+  playlist.SetItemState(-1, 0, LVIS_SELECTED);
+  CRect first;
+  playlist.GetItemRect(0, &first, LVIR_BOUNDS);
+  drag(playlist, first.CenterPoint(), library, CPoint(100, 100));
+  EXPECT_EQ(Names(playlist), (std::vector<std::string>{"gamma", "b"}));
+  EXPECT_EQ(library.GetItemCount(), 3);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(WebVideoRendererTest, SetsThePageUpAtItsSize) {
   EXPECT_NE(page.navigations[0].find("yt_template.html"), std::string::npos);
   EXPECT_EQ(page.navigations[0].rfind("file://", 0), 0u);
   EXPECT_TRUE(page.visible);
-  EXPECT_EQ(page.scripts, (std::vector<std::string>{"load(320,180)", "setSize(320,180)"}));
+  EXPECT_EQ(page.scripts, (std::vector<std::string>{"load(320,180);", "setSize(320,180);"}));
   renderer.CloseView();
   renderer.DestroyWindow();
 }
@@ -102,8 +102,8 @@ TEST_F(WebVideoRendererTest, EffectsBecomePageStrengths) {
   renderer_->SetTunnel(0.25f);
   renderer_->SetBlur(1.0f);
   renderer_->SetVolume(0.3f);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"setOpacity(50)", "setStretch(99)", "setTunnel(25)", "setBlur(100)",
-                                              "setVolume(30)"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"setOpacity(50);", "setStretch(99);", "setTunnel(25);", "setBlur(100);",
+                                              "setVolume(30);"}));
 }
 
 TEST_F(WebVideoRendererTest, TheEndOfTheLastVideoLoadsTheFirstAndKeepsPlaying) {

@@ -116,17 +116,22 @@ void DrawListItem(const Look& look, int index) {
   HDC hdc = look.hdc;
   const UINT state = static_cast<UINT>(
       SendMessage(look.hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK));
-  const bool selected = (state & LVIS_SELECTED) && look.showSelection;
+  bool selected = (state & LVIS_SELECTED) && look.showSelection;
   const RECT bounds = ItemRect(look.hwnd, index, LVIR_BOUNDS);
   COLORREF text = look.text, back = look.textBack;
-  const UINT itemState = (selected ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
+  UINT itemState = (selected ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
   bool notifyCells = false;
+  bool notifyAfter = false;
   if (look.notifyItems) {
     NMLVCUSTOMDRAW draw;
     const LRESULT answer = ListCustomDraw(look, CDDS_ITEMPREPAINT, index, bounds, itemState, draw);
     if (answer & CDRF_SKIPDEFAULT) return;
     text = draw.clrText, back = draw.clrTextBk;
     notifyCells = look.kind == LVS_REPORT && (answer & CDRF_NOTIFYSUBITEMDRAW);
+    notifyAfter = (answer & CDRF_NOTIFYPOSTPAINT) != 0;
+    // The parent may take the selected state out, to mark the item itself.
+    itemState = draw.nmcd.uItemState;
+    selected = (itemState & CDIS_SELECTED) != 0;
   }
   // A parent that asked for its cells draws those it answers CDRF_SKIPDEFAULT
   // for; it may change the colour of the others.
@@ -182,6 +187,10 @@ void DrawListItem(const Look& look, int index) {
     }
   }
   if (look.focused && (state & LVIS_FOCUSED)) DrawFocusRect(hdc, &label);
+  if (notifyAfter) {
+    NMLVCUSTOMDRAW draw;
+    ListCustomDraw(look, CDDS_ITEMPOSTPAINT, index, bounds, itemState, draw);
+  }
 }
 
 void DrawGridLines(const Look& look, const RECT& client, int rowsTop, int rowHeight) {

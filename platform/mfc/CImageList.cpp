@@ -99,3 +99,9 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(
       TVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType), reinterpret_cast<LPARAM>(SafeHandle(pImageList)))));
 }
+
+BOOL CImageList::DragEnter(CWnd* pWndLock, CPoint point) {
+  return ImageList_DragEnter(pWndLock ? pWndLock->GetSafeHwnd() : nullptr, point.x, point.y);
+}
+
+BOOL CImageList::DragLeave(CWnd* pWndLock) { return ImageList_DragLeave(pWndLock ? pWndLock->GetSafeHwnd() : nullptr); }

@@ -5,6 +5,8 @@
 #include "mfc/CPoint.h"
 #include "win32/Ctl.h"
 
+class CWnd;
+
 class CImageList : public CObject {
  public:
   CImageList() = default;
@@ -39,6 +41,11 @@ class CImageList : public CObject {
   BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const { return ImageList_GetImageInfo(m_hImageList, nImage, pImageInfo); }
   COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
   COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
+  BOOL BeginDrag(int nImage, CPoint ptHotSpot) { return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y); }
+  static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+  static BOOL DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }
+  static BOOL DragLeave(CWnd* pWndLock);
+  static void EndDrag() { ImageList_EndDrag(); }
 };
 
 // The handle of an image list that may be absent (null for null).

@@ -43,9 +43,28 @@ HIMAGELIST ImageList_Duplicate(HIMAGELIST list);
 // in their state with INDEXTOOVERLAYMASK.
 BOOL ImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
 
+// The drag picture of the process: one image of a list, copied at the
+// start, that follows the mouse with its hot spot while a window is locked
+// for it (DragEnter to DragLeave), at window coordinates.
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int dxHotspot, int dyHotspot);
+BOOL ImageList_DragEnter(HWND lock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+BOOL ImageList_DragLeave(HWND lock);
+void ImageList_EndDrag();
+
 namespace win32 {
 // For the painter: the image of an overlay number (-1 for none), and the
 // colour an image was added with as transparent (CLR_NONE for none).
 int ImageListOverlayImage(HIMAGELIST list, int overlay);
 COLORREF ImageListMaskColor(HIMAGELIST list, int index);
+
+// What the drag picture does now.
+struct ImageListDrag {
+  bool dragging = false;
+  HIMAGELIST list = nullptr;  // the copy, while dragging
+  HWND lock = nullptr;        // the window it is shown over, if any
+  POINT hotspot{};
+  POINT position{};
+};
+ImageListDrag ImageListDragState();
 }  // namespace win32

@@ -255,6 +255,10 @@
 #define LVM_SETITEMTEXT (LVM_FIRST + 116)
 #define LVM_SETVIEW (LVM_FIRST + 142)
 #define LVM_GETVIEW (LVM_FIRST + 143)
+#define LVM_SETINSERTMARK (LVM_FIRST + 166)
+#define LVM_GETINSERTMARK (LVM_FIRST + 167)
+// LVINSERTMARK flags: the mark stands after its item, else before it.
+#define LVIM_AFTER 0x00000001
 #define LVS_ICON 0x0000
 #define LVS_REPORT 0x0001
 #define LVS_SMALLICON 0x0002

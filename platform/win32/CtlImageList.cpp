@@ -197,3 +197,70 @@ COLORREF ImageListMaskColor(HIMAGELIST handle, int index) {
 }
 
 }  // namespace win32
+
+namespace {
+
+struct DragRecord {
+  std::mutex lock;
+  win32::ImageListDrag state;
+};
+
+DragRecord& Drag() {
+  static DragRecord record;
+  return record;
+}
+
+}  // namespace
+
+BOOL ImageList_BeginDrag(HIMAGELIST handle, int index, int dxHotspot, int dyHotspot) {
+  _IMAGELIST* list = FindImageList(handle);
+  if (!Valid(list, index)) return FALSE;
+  ImageList_EndDrag();
+  auto* copy = new _IMAGELIST(*list);
+  copy->images = {list->images[static_cast<size_t>(index)]};
+  std::lock_guard<std::mutex> guard(Drag().lock);
+  Drag().state = win32::ImageListDrag{true, Track(copy), nullptr, POINT{dxHotspot, dyHotspot}, POINT{}};
+  return TRUE;
+}
+
+BOOL ImageList_DragEnter(HWND lock, int x, int y) {
+  std::lock_guard<std::mutex> guard(Drag().lock);
+  if (!Drag().state.dragging) return FALSE;
+  Drag().state.lock = lock;
+  Drag().state.position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL ImageList_DragMove(int x, int y) {
+  std::lock_guard<std::mutex> guard(Drag().lock);
+  if (!Drag().state.dragging) return FALSE;
+  Drag().state.position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL ImageList_DragLeave(HWND) {
+  std::lock_guard<std::mutex> guard(Drag().lock);
+  Drag().state.lock = nullptr;
+  return TRUE;
+}
+
+void ImageList_EndDrag() {
+  HIMAGELIST copy = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(Drag().lock);
+    copy = Drag().state.list;
+    Drag().state = win32::ImageListDrag{};
+  }
+  // The copy shares the images' handles with the list it came from, which
+  // keeps owning them.
+  if (copy != nullptr) ImageList_Destroy(copy);
+}
+
+namespace win32 {
+
+ImageListDrag ImageListDragState() {
+  std::lock_guard<std::mutex> guard(Drag().lock);
+  return Drag().state;
+}
+
+}  // namespace win32

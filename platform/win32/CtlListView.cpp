@@ -9,6 +9,7 @@
 // items and every text is asked of the parent. LVS_OWNERDRAWFIXED has the
 // parent measure the rows and draw each visible item when painted.
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 #include "win32/CtlListView.h"
@@ -448,7 +449,26 @@ void OnListViewButtonDown(HWND hwnd, ListViewState& state, LPARAM lParam, UINT k
     const bool add = (keys & MK_CONTROL) && !(StyleOf(hwnd) & LVS_SINGLESEL);
     if (index >= 0 || !add) ListViewUserSelects(hwnd, state, index, add);
   }
+  state.pressedItem = code == NM_CLICK ? index : -1;
+  state.pressedAt = point;
   NotifyActivate(hwnd, code, index, point, keys);
+}
+
+// A mouse that moved far enough with the left button down from an item
+// starts a drag: the parent hears LVN_BEGINDRAG and does the dragging.
+void OnListViewMouseMove(HWND hwnd, ListViewState& state, LPARAM lParam, UINT keys) {
+  if (state.pressedItem < 0 || !(keys & MK_LBUTTON)) {
+    state.pressedItem = -1;
+    return;
+  }
+  constexpr int kDragDistance = 4;
+  const POINT point = PointOf(lParam);
+  if (std::abs(point.x - state.pressedAt.x) < kDragDistance && std::abs(point.y - state.pressedAt.y) < kDragDistance)
+    return;
+  NMLISTVIEW notice = ItemNotice(state, state.pressedItem);
+  notice.ptAction = state.pressedAt;
+  state.pressedItem = -1;
+  NotifyParent(hwnd, LVN_BEGINDRAG, &notice.hdr);
 }
 
 int Focused(const ListViewState& state) {
@@ -628,6 +648,20 @@ std::optional<LRESULT> ListViewMessage(HWND hwnd, ListViewState& state, UINT mes
       state.images[wParam] = reinterpret_cast<HIMAGELIST>(lParam);
       return reinterpret_cast<LRESULT>(old);
     }
+    case LVM_SETINSERTMARK: {
+      const auto* mark = reinterpret_cast<const LVINSERTMARK*>(lParam);
+      if (mark == nullptr) return FALSE;
+      state.insertItem = mark->iItem;
+      state.insertFlags = mark->dwFlags;
+      return TRUE;
+    }
+    case LVM_GETINSERTMARK: {
+      auto* mark = reinterpret_cast<LVINSERTMARK*>(lParam);
+      if (mark == nullptr) return FALSE;
+      mark->iItem = state.insertItem;
+      mark->dwFlags = state.insertFlags;
+      return TRUE;
+    }
     case LVM_GETBKCOLOR: return state.background;
     case LVM_SETBKCOLOR: state.background = static_cast<COLORREF>(lParam); return TRUE;
     case LVM_GETTEXTCOLOR: return state.text;
@@ -670,6 +704,12 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_CLICK); return 0;
     case WM_LBUTTONDBLCLK: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_DBLCLK); return 0;
     case WM_RBUTTONDOWN: OnListViewButtonDown(hwnd, *state, lParam, static_cast<UINT>(wParam), NM_RCLICK); return 0;
+    case WM_MOUSEMOVE:
+      OnListViewMouseMove(hwnd, *state, lParam, static_cast<UINT>(wParam));
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_LBUTTONUP:
+      state->pressedItem = -1;
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN: OnListViewKey(hwnd, *state, wParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS: NotifyParent(hwnd, NM_SETFOCUS); return 0;

@@ -55,6 +55,13 @@ struct ListViewState {
   // The header control over the columns (id 0), made with the list view.
   HWND header = nullptr;
   ControlFont font;
+  // The insert mark (LVM_SETINSERTMARK): its item, -1 for none, and flags.
+  int insertItem = -1;
+  DWORD insertFlags = 0;
+  // The item the left button went down on and where, until the button
+  // comes up or the mouse moved far enough to start a drag.
+  int pressedItem = -1;
+  POINT pressedAt{};
 
   bool Valid(WPARAM index) const { return static_cast<size_t>(index) < items.size(); }
   int Count() const { return static_cast<int>(items.size()); }

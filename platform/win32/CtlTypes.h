@@ -82,6 +82,16 @@ struct LVHITTESTINFO {
 };
 using LPLVHITTESTINFO = LVHITTESTINFO*;
 
+// Where a list view shows its insert mark: before or after (LVIM_AFTER)
+// item iItem, none when iItem is -1.
+struct LVINSERTMARK {
+  UINT cbSize;
+  DWORD dwFlags;
+  int iItem;
+  DWORD dwReserved;
+};
+using LPLVINSERTMARK = LVINSERTMARK*;
+
 struct NMLISTVIEW {
   NMHDR hdr;
   int iItem;

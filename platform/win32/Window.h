@@ -48,6 +48,9 @@ HWND SetParent(HWND child, HWND newParent);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
+// The deepest visible window under a screen point: the first visible
+// top-level window in z-order that holds it, then its visible children.
+HWND WindowFromPoint(POINT point);
 BOOL IsChild(HWND parent, HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND dialog, int id);

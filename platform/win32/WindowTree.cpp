@@ -165,6 +165,25 @@ HWND GetWindow(HWND hwnd, UINT relation) {
 
 HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : GetDesktopWindow(), GW_CHILD); }
 
+namespace {
+
+// The first visible child of parent (in z-order) that holds the point.
+HWND VisibleChildAt(HWND parent, POINT point) {
+  for (HWND child = GetTopWindow(parent); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT bounds;
+    if (IsWindowVisible(child) && GetWindowRect(child, &bounds) && PtInRect(&bounds, point)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND WindowFromPoint(POINT point) {
+  HWND found = VisibleChildAt(GetDesktopWindow(), point);
+  for (HWND child = found; child != nullptr; child = VisibleChildAt(found, point)) found = child;
+  return found;
+}
+
 BOOL IsChild(HWND parent, HWND hwnd) {
   std::lock_guard lock(UserLock());
   auto window = LookupWindow(hwnd);

@@ -8,6 +8,8 @@
 
 #include "display/DisplayHost.h"
 #include "display/GtkThread.h"
+#include "win32/KnownFolders.h"
+#include "win32/Path.h"
 #include "win32/User.h"
 
 namespace webpane {
@@ -34,6 +36,8 @@ constexpr auto kAnswerWait = std::chrono::seconds(5);
 
 void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
+  // Pages talk in strings: a number or an object is no message.
+  if (!jsc_value_is_string(value)) return;
   gchar* text = jsc_value_to_string(value);
   const std::string message = text ? text : "";
   g_free(text);
@@ -60,13 +64,39 @@ void RunInPage(WebKitWebView* view, const std::string& script, GAsyncReadyCallba
   webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, done, data);
 }
 
+// The suite's data root, where the web view keeps its data.
+std::string DataRoot() {
+  char16_t folder[MAX_PATH] = {};
+  SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, folder);
+  return win32::NativePath(std::u16string(folder) + u"\\Veltrane\\aurelon");
+}
+
 // The library's own web context, made on the GTK thread and kept for the
 // life of the process: WebKit's default context is released by an exit
 // handler on the main thread, which WebKit refuses when it was made on the
 // display host's thread.
 WebKitWebContext* Context() {
-  static WebKitWebContext* const context = webkit_web_context_new();
+  static WebKitWebContext* const context = [] {
+    const std::string root = DataRoot();
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", root.c_str(),
+                                                                     "base-cache-directory", root.c_str(), nullptr);
+    WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    return made;
+  }();
   return context;
+}
+
+// Pages post their messages as the suite's pages expect to:
+// window.chrome.webview.postMessage, strings only.
+constexpr const char* kMessageChannel =
+    "window.chrome = window.chrome || {};"
+    "window.chrome.webview = { postMessage: function (message) {"
+    "  if (typeof message === 'string') window.webkit.messageHandlers.host.postMessage(message); } };";
+
+// No menu of the web view's own.
+gboolean RefuseContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  return TRUE;
 }
 
 GtkWidget* MakeWebView(const std::shared_ptr<Shared>& shared) {
@@ -76,6 +106,11 @@ GtkWidget* MakeWebView(const std::shared_ptr<Shared>& shared) {
   display::KeepHostThreadAtStop();
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler(content, "host");
+  WebKitUserScript* channel =
+      webkit_user_script_new(kMessageChannel, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, channel);
+  webkit_user_script_unref(channel);
   Connect(content, "script-message-received::host", G_CALLBACK(OnScriptMessage), shared);
   GtkWidget* widget = GTK_WIDGET(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Context(), "user-content-manager", content, nullptr));
@@ -85,6 +120,12 @@ GtkWidget* MakeWebView(const std::shared_ptr<Shared>& shared) {
   // Pages of the program folder may load the page's own neighbours.
   webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
   webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+  webkit_settings_set_enable_javascript(settings, TRUE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  g_signal_connect(view, "context-menu", G_CALLBACK(RefuseContextMenu), nullptr);
+  // The view shows the page; the user's mouse and keys go to the suite.
+  gtk_widget_set_sensitive(widget, FALSE);
   Connect(view, "load-changed", G_CALLBACK(OnLoadChanged), shared);
   Connect(view, "destroy", G_CALLBACK(OnDestroyed), shared);
   shared->view = view;
@@ -102,8 +143,10 @@ void OnEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
     g_clear_error(&error);
     (*promise)->set_exception(std::make_exception_ptr(std::runtime_error("script failed")));
   } else {
-    gchar* text = jsc_value_to_string(value);
-    (*promise)->set_value(text ? text : "");
+    // The value's JSON text, as the suite's scripts expect it; undefined
+    // answers null.
+    gchar* text = jsc_value_to_json(value, 0);
+    (*promise)->set_value(text ? text : "null");
     g_free(text);
     g_object_unref(value);
   }

@@ -4,33 +4,46 @@
 
 #include "media/WebpaneApi.h"
 #include "win32/Message.h"
-#include "win32/Message.h"
+#include "win32/Window.h"
 
-WebpaneView::WebpaneView(HWND parentWindow, HWND notifyWindow, UINT notifyMessage, LPARAM value, int flag)
-    : parent(parentWindow), notify(notifyWindow), message(notifyMessage), callbackValue(value), loadFlag(flag) {}
+WebpaneView::WebpaneView(HWND parentWindow, HWND notifyWindow, UINT notifyMessage, LPARAM value, bool pageMessage)
+    : parent(parentWindow),
+      notify(notifyWindow),
+      message(notifyMessage),
+      callbackValue(value),
+      completeOnPageMessage(pageMessage) {}
 
-void WebpaneView::Init(const RECT& bounds) {
-  if (backend) return;
+bool WebpaneView::Init(const RECT& bounds) {
+  backend.reset();
   std::unique_ptr<webpane::WebViewBackend> made = webpane::MakeBackend();
-  if (made && made->Create(parent, bounds, this)) backend = std::move(made);
+  if (!made || !made->Create(parent, bounds, this)) return false;
+  backend = std::move(made);
+  webpane::DisableWidgetWindows(parent);
+  Notify(kWebpaneReady);
+  return true;
+}
+
+void WebpaneView::Notify(int code) {
+  if (notify != nullptr) PostMessage(notify, message, static_cast<WPARAM>(code), 0);
 }
 
 bool WebpaneView::Navigate(const std::string& uri, DWORD timeoutMs) {
   if (!backend) return false;
-  navigated_ = false;
-  backend->Navigate(uri);
-  return win32::PumpMessagesUntil([this] { return navigated_.load(); }, timeoutMs);
-}
-
-bool WebpaneView::RunAndAwaitLoaded(const std::string& script, DWORD timeoutMs) {
-  if (!backend) return false;
   pageLoaded_ = false;
-  backend->RunScript(script);
+  backend->Navigate(uri);
   return win32::PumpMessagesUntil([this] { return pageLoaded_.load(); }, timeoutMs);
 }
 
-void WebpaneView::Run(const std::string& script) {
-  if (backend) backend->RunScript(script);
+bool WebpaneView::RunAndAwaitVideoLoaded(const std::string& script, DWORD timeoutMs) {
+  if (!backend) return false;
+  backend->Evaluate(script);
+  return win32::PumpMessagesUntil([this] { return videoLoaded_.load(); }, timeoutMs);
+}
+
+bool WebpaneView::Run(const std::string& script) {
+  if (!backend) return false;
+  backend->RunScript(script);
+  return true;
 }
 
 std::optional<std::string> WebpaneView::Evaluate(const std::string& script) {
@@ -47,15 +60,42 @@ void WebpaneView::SetVisible(bool visible) {
 }
 
 void WebpaneView::OnDocumentLoaded() {
-  if (loadFlag == 0) navigated_ = true;
+  // A failed navigation counts as loaded too.
+  if (completeOnPageMessage) return;
+  pageLoaded_ = true;
+  Notify(kWebpaneLoaded);
 }
 
 void WebpaneView::OnWebMessage(const std::string& text) {
-  if (text == "MediaLoaded" && loadFlag == 1) navigated_ = true;
-  if (text == "YTLOADED") pageLoaded_ = true;
+  if (completeOnPageMessage && text == "MediaLoaded") {
+    pageLoaded_ = true;
+    Notify(kWebpaneLoaded);
+  }
+  if (text == "YTLOADED") {
+    videoLoaded_ = true;
+    return;
+  }
   WPARAM code = 0;
   LPARAM data = 0;
-  if (notify != nullptr && message != 0 && webpane::PageEventOf(text, code, data)) PostMessage(notify, message, code, data);
+  if (videoNotify != nullptr && webpane::PageEventOf(text, code, data)) PostMessage(videoNotify, videoMessage, code, data);
+}
+
+WebpaneView::Wait::Wait(WebpaneView* view) : view_(view) {
+  if (view_) ++view_->waits_;
+}
+
+WebpaneView::Wait::~Wait() {
+  if (view_ && --view_->waits_ == 0 && view_->released_) delete view_;
+}
+
+void WebpaneView::Release(WebpaneView* view) {
+  if (view->waits_ > 0) {
+    // Freed when the waiting call returns; its page goes now.
+    view->released_ = true;
+    view->backend.reset();
+    return;
+  }
+  delete view;
 }
 
 namespace webpane {
@@ -80,5 +120,19 @@ bool PageEventOf(const std::string& text, WPARAM& code, LPARAM& data) {
   data = static_cast<LPARAM>(static_cast<int64_t>(duration) * 65536 + (position & 0xFFFF));
   return true;
 }
+
+namespace {
+
+BOOL CALLBACK DisableWidget(HWND child, LPARAM) {
+  char16_t name[260] = {};
+  GetClassName(child, name, 260);
+  if (std::u16string_view(name).find(u"Widget") != std::u16string_view::npos) EnableWindow(child, FALSE);
+  return TRUE;
+}
+
+}  // namespace
+
+// Every child window at any depth is visited.
+void DisableWidgetWindows(HWND parent) { EnumChildWindows(parent, DisableWidget, 0); }
 
 }  // namespace webpane

@@ -1,5 +1,6 @@
-// One Webpane view: the page's backend, where its events go, and the flags
-// the waits of the exports watch.
+// One Webpane view (the library's PaneView): the page's backend, where its
+// notifications and video events go, and the flags the waits of the
+// exports watch.
 #pragma once
 
 #include <atomic>
@@ -10,17 +11,22 @@
 #include "WebViewBackend.h"
 
 struct WebpaneView final : webpane::PageEvents {
-  WebpaneView(HWND parent, HWND notify, UINT message, LPARAM callbackValue, int loadFlag);
+  WebpaneView(HWND parent, HWND notify, UINT message, LPARAM callbackValue, bool completeOnPageMessage);
 
-  // Makes the backend's view; a view that cannot be made stays not ready.
-  void Init(const RECT& bounds);
+  // Brings the backend's view up in the parent's place (dropping one made
+  // before); a view that cannot be made stays not ready. Posts
+  // notification 1 when ready.
+  bool Init(const RECT& bounds);
   bool Ready() const { return backend != nullptr; }
-  // Starts a navigation and waits, running the thread's messages, until it
-  // completes or timeoutMs pass; true when it completed.
+  // Starts a navigation and waits, running the thread's messages, until
+  // the page counts as loaded or timeoutMs pass; true when it loaded.
   bool Navigate(const std::string& uri, DWORD timeoutMs);
-  // Runs the script's call and waits for "YTLOADED" in the same way.
-  bool RunAndAwaitLoaded(const std::string& script, DWORD timeoutMs);
-  void Run(const std::string& script);
+  // Runs the script and waits for "YTLOADED" in the same way.
+  bool RunAndAwaitVideoLoaded(const std::string& script, DWORD timeoutMs);
+  // Runs a script without waiting; false when the view refused it.
+  bool Run(const std::string& script);
+  // Runs a script and waits (bounded) for its answer's text; nothing when
+  // the view refused it or it gave no answer in time.
   std::optional<std::string> Evaluate(const std::string& script);
   void SetBounds(const RECT& bounds);
   void SetVisible(bool visible);
@@ -28,16 +34,38 @@ struct WebpaneView final : webpane::PageEvents {
   void OnDocumentLoaded() override;
   void OnWebMessage(const std::string& text) override;
 
+  // A call that may run the thread's messages holds a wait; a view deleted
+  // meanwhile (a host re-entered) is freed when the last wait ends.
+  class Wait {
+   public:
+    explicit Wait(WebpaneView* view);
+    ~Wait();
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+   private:
+    WebpaneView* view_;
+  };
+  // Deletes the view now, or when its waits end.
+  static void Release(WebpaneView* view);
+
   const HWND parent;
   const HWND notify;
   const UINT message;
   const LPARAM callbackValue;
-  const int loadFlag;
+  const bool completeOnPageMessage;
+  // Where the video page's events go (QZR_YT_Create).
+  HWND videoNotify = nullptr;
+  UINT videoMessage = 0;
   std::unique_ptr<webpane::WebViewBackend> backend;
 
  private:
-  std::atomic<bool> navigated_{false};
+  void Notify(int code);
+
   std::atomic<bool> pageLoaded_{false};
+  std::atomic<bool> videoLoaded_{false};
+  int waits_ = 0;
+  bool released_ = false;
 };
 
 namespace webpane {
@@ -46,6 +74,11 @@ namespace webpane {
 // no event. progress messages "YTDATA,position,duration" give 1000 with
 // duration << 16 | position & 0xFFFF.
 bool PageEventOf(const std::string& text, WPARAM& code, LPARAM& data);
+
+// Disables every window of the parent's subtree whose class name holds
+// "Widget", so that the web view's own windows take no mouse or keyboard
+// input.
+void DisableWidgetWindows(HWND parent);
 
 using BackendFactory = std::function<std::unique_ptr<WebViewBackend>()>;
 // The backend of new views: the tests' fakes when set, else WebKitGTK while

@@ -14,6 +14,9 @@ namespace webpanetest {
 
 class FakeWebView final : public webpane::WebViewBackend {
  public:
+  ~FakeWebView() override {
+    if (gone) ++*gone;
+  }
   bool Create(HWND parentWindow, const RECT& place, webpane::PageEvents* pageEvents) override {
     parent = parentWindow;
     bounds = place;
@@ -24,14 +27,9 @@ class FakeWebView final : public webpane::WebViewBackend {
     navigations.push_back(uri);
     events->OnDocumentLoaded();
   }
-  void RunScript(const std::string& script) override {
-    scripts.push_back(script);
-    // The video page's answers to its set-up and to a new video.
-    if (answerLoad && script.rfind("load(", 0) == 0) Send("YTLOADED");
-    if (answerCue && script.rfind("addVideo(", 0) == 0) Send("YTCUED");
-  }
+  void RunScript(const std::string& script) override { Take(script); }
   std::optional<std::string> Evaluate(const std::string& script) override {
-    scripts.push_back(script);
+    Take(script);
     const auto answer = answers.find(script);
     if (answer == answers.end()) return std::nullopt;
     return answer->second;
@@ -42,6 +40,13 @@ class FakeWebView final : public webpane::WebViewBackend {
 
   // A web message of the page.
   void Send(const std::string& text) { events->OnWebMessage(text); }
+  // Records a script, with the video page's answers to its set-up and to a
+  // new video.
+  void Take(const std::string& script) {
+    scripts.push_back(script);
+    if (answerLoad && script.rfind("load(", 0) == 0) Send("YTLOADED");
+    if (answerCue && script.rfind("addVideo(", 0) == 0) Send("YTCUED");
+  }
 
   HWND parent = nullptr;
   RECT bounds{};
@@ -49,6 +54,7 @@ class FakeWebView final : public webpane::WebViewBackend {
   bool answerLoad = true;
   bool answerCue = true;
   webpane::PageEvents* events = nullptr;
+  int* gone = nullptr;  // counts the fakes destroyed
   std::vector<std::string> navigations;
   std::vector<std::string> scripts;
   std::map<std::string, std::string> answers;
@@ -63,6 +69,7 @@ class FakeWebViews {
       auto fake = std::make_unique<FakeWebView>();
       fake->answerLoad = answerLoad;
       fake->answerCue = answerCue;
+      fake->gone = &gone;
       made.push_back(fake.get());
       return fake;
     });
@@ -72,6 +79,7 @@ class FakeWebViews {
 
   bool answerLoad = true;
   bool answerCue = true;
+  int gone = 0;
   std::vector<FakeWebView*> made;
 };
 

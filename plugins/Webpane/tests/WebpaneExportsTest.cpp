@@ -57,7 +57,7 @@ TEST(WebpaneExports, CallsBecomePageScripts) {
 
   // With load flag 1 a navigation completes only at the page's "MediaLoaded".
   page.answerLoad = false;
-  EXPECT_EQ(QZR_WEBPANE_Navigate(view, u"file:///nowhere.html"), 0);
+  EXPECT_EQ(StatusOf(QZR_WEBPANE_Navigate(view, u"file:///nowhere.html")), 1);
   QZR_WEBPANE_SetBounds(view, 5, 6, 105, 86);
   EXPECT_EQ(page.bounds.right, 105);
   QZR_WEBPANE_DeleteView(view);
@@ -81,7 +81,7 @@ TEST(WebpaneExports, VideoPageScriptsAndEvents) {
   QZR_YT_SetSize(view, 640, 360);
   QZR_YT_SetSpeed(view, 50);
   EXPECT_EQ(page.scripts, (std::vector<std::string>{"addVideo('a\\u0027b\\u005cc\\u003c/script\\u003e\\u00e9')",
-                                                    "setPosition(15.500000)", "setSize(640,360)", "setSpeed(50)"}));
+                                                    "setPosition(15.500000)", "setSize(640,360);", "setSpeed(50);"}));
   host.Events();
   for (const char* message : {"YTENDED", "YTUNSTARTED", "YTCUED", "YTPLAY", "YTPAUSED", "YTERROR", "YTDATA,75,3",
                               "YTDATA,70000,1", "YTLOADED", "YTDATA,1,2,3", "something else"})
@@ -115,7 +115,7 @@ TEST(WebpaneExports, WithoutADisplayHostAViewIsNeverReady) {
   QZR_YT_Create(host.hwnd, &view, 0, reinterpret_cast<intptr_t>(host.hwnd), kNotice);
   EXPECT_NE(QZR_YT_Init(view, 0, 0, 320, 180, u"C:\\yt_template.html"), 0);
   EXPECT_EQ(QZR_YT_PlayVideo(view), 0);
-  EXPECT_EQ(QZR_WEBPANE_Navigate(view, u"about:blank"), 0);
+  EXPECT_EQ(StatusOf(QZR_WEBPANE_Navigate(view, u"about:blank")), 1);
   int frames = -1;
   QZR_WEBPANE_GetFrames(view, &frames);
   EXPECT_EQ(frames, 0);

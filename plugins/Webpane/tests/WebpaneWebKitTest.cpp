@@ -16,6 +16,7 @@
 #include "win32/Message.h"
 #include "win32/Path.h"
 #include "win32/User.h"
+#include "win32/Utf.h"
 
 #include <FreeImage.h>
 
@@ -36,12 +37,17 @@ constexpr const char* kTestPage = R"page(<!DOCTYPE html>
   function GetNominalHeight() { return sizes.length; }
   function GetFramesCount() { return 12; }
   function playVideo() { send('YTPLAY'); }
+  function announce() {
+    window.chrome.webview.postMessage(42);
+    window.chrome.webview.postMessage('MediaLoaded');
+    return 'sent';
+  }
 </script></body></html>)page";
 
 // One X server and display host for the suite: WebKit keeps its own
 // connection to the display it first met, and the process ends when that
 // server goes away.
-class WebpaneWebKitTest : public ::testing::Test {
+class DisplayWebpane : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     server_ = new testx::XvfbServer();
@@ -77,7 +83,7 @@ class WebpaneWebKitTest : public ::testing::Test {
   HWND frame_ = nullptr;
 };
 
-TEST_F(WebpaneWebKitTest, LocalPageAnswersScriptsSendsMessagesAndIsCaptured) {
+TEST_F(DisplayWebpane, LocalPageAnswersScriptsSendsMessagesAndIsCaptured) {
   QZR_WEBVIEW view = nullptr;
   QZR_YT_Create(frame_, &view, 0, reinterpret_cast<intptr_t>(frame_), kPageNotice);
   ASSERT_EQ(QZR_YT_Init(view, 0, 0, 320, 180, win32::WindowsPath((temp_.path() / "page.html").string()).c_str()), 0);
@@ -114,7 +120,7 @@ TEST_F(WebpaneWebKitTest, LocalPageAnswersScriptsSendsMessagesAndIsCaptured) {
   QZR_YT_Delete(view);
 }
 
-TEST_F(WebpaneWebKitTest, ShippedVideoPageSetsItselfUpAndAnswersAddVideo) {
+TEST_F(DisplayWebpane, ShippedVideoPageSetsItselfUpAndAnswersAddVideo) {
   QZR_WEBVIEW view = nullptr;
   QZR_YT_Create(frame_, &view, 0, reinterpret_cast<intptr_t>(frame_), kPageNotice);
   // Without the service (no network here) the page still sets itself up,
@@ -125,6 +131,46 @@ TEST_F(WebpaneWebKitTest, ShippedVideoPageSetsItselfUpAndAnswersAddVideo) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events[0].first, WPARAM(kPageError));
   QZR_YT_Delete(view);
+}
+
+// Keeps the notifications a view posts, also those the view's own waits
+// dispatch.
+std::vector<WPARAM>& Notices() {
+  static std::vector<WPARAM> notices;
+  return notices;
+}
+
+LRESULT CALLBACK RecordNotices(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kPageNotice) {
+    Notices().push_back(wParam);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// An animation view: ready and loaded notifications, the page's messages
+// through window.chrome.webview (strings only), and a script's answer.
+TEST_F(DisplayWebpane, AnimationViewNotifiesAndTakesStringMessagesOnly) {
+  HWND notify = CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(notify, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordNotices));
+  Notices().clear();
+  QZR_WEBVIEW view = nullptr;
+  QZR_WEBPANE_Init();
+  QZR_WEBPANE_CreateView(frame_, &view, nullptr, notify, 0, kPageNotice, nullptr, 1);
+  ASSERT_EQ(QZR_WEBPANE_InitView(view, 0, 0, 320, 180), 0);
+  QZR_WEBPANE_SetVisible(view, 1);
+  // Completing on "MediaLoaded", the document's own load does not count.
+  const std::u16string page = win32::FromUtf8("file://" + (temp_.path() / "page.html").string());
+  EXPECT_EQ(StatusOf(QZR_WEBPANE_Navigate(view, page.c_str())), 1);
+  LPTSTR answer = nullptr;
+  EXPECT_EQ(QZR_WEBPANE_ExecuteScript(view, u"announce()", 1, &answer), 0);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(std::u16string(answer), u"\"sent\"");  // the answer's JSON text
+  QZR_WEBPANE_FreeStringResult(&answer);
+  win32::PumpMessagesUntil([] { return Notices().size() >= 2; }, 10000);
+  EXPECT_EQ(Notices(), (std::vector<WPARAM>{kWebpaneReady, kWebpaneLoaded}));
+  QZR_WEBPANE_DeleteView(view);
+  DestroyWindow(notify);
 }
 
 }  // namespace
