@@ -43,5 +43,6 @@ class CGrowingShapeInstrument : public CScaleInstrument {
   void ApplyLoadedSettings() override;
   void Layout() override;
   void SaveSettings() override;
+  CWnd& MenuAnchor() override { return m_shapeControl; }
   DECLARE_EVENTSINK_MAP()
 };

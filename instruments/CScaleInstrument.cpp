@@ -389,9 +389,9 @@ void CScaleInstrument::OnContextMenu(CPoint point) {
   const HMENU popup = BuildContextMenu(loaded);
   if (!popup) return;
   if (point.x == -1 && point.y == -1) {
-    CRect scale;
-    m_scale.GetWindowRect(&scale);
-    point = scale.TopLeft();
+    CRect anchor;
+    MenuAnchor().GetWindowRect(&anchor);
+    point = anchor.TopLeft();
   }
   m_menuOpen = true;
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);

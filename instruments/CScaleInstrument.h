@@ -125,6 +125,9 @@ class CScaleInstrument : public CInstrument {
   virtual void Layout();
   // What the threshold or damping settings changed, into the row.
   virtual void SaveSettings();
+  // The control at whose top-left corner a menu asked for from the keyboard
+  // opens.
+  virtual CWnd& MenuAnchor() { return m_scale; }
   bool Reviewing() const;
   void ApplyRange();
   void UpdateSignalColor();

@@ -3,6 +3,7 @@
 // connection server receives over a session's start, pause, resume and stop.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -286,6 +287,97 @@ TEST_F(ConnectionInstrument, SendsTheSessionScalesThresholdsAndBlocksToAClient) 
   EXPECT_FALSE(cxsIsRunning());
   EXPECT_EQ(full.m_outputForwarder, nullptr);
   EXPECT_EQ(connection.m_connectionState, CConnectionInstrument::kStateOff);
+}
+
+// What the animation player sees: the real client library reads the same
+// session through its polls.
+TEST_F(ConnectionInstrument, ThePeerlinkClientReadsTheSessionScalesThresholdsAndValues) {
+  g_nCurrentClientID = 42;
+  CTarget full(&screen, 12, true), percentage(&screen, 15), boolean(&screen, 17);
+  full.m_threshold1 = 10;
+  full.m_threshold2 = 20;
+  full.minimum = -5;
+  full.maximum = 40;
+  percentage.m_threshold1 = 25;
+  CConnectionInstrument connection(&screen);
+  connection.m_targetApplication = u"Target.xml";
+  CConnectionInstrument::ParseInputInstruments(u"<< 0 12 1 3 15 2 5 17 3 >>", connection.m_entries);
+  connection.ListenToCalls();
+  connection.StartDisplay();
+
+  link_test::Library library(AURELON_PEERLINK_LIBRARY);
+  ASSERT_TRUE(library.Loaded());
+  const link_test::PeerlinkApi api(library);
+  ASSERT_EQ(api.initialize(512), 1);
+  api.setPort(port);
+  ASSERT_EQ(api.connectA("127.0.0.1"), 1);
+  struct Terminate {
+    const link_test::PeerlinkApi& api;
+    ~Terminate() { api.terminate(); }
+  } terminate{api};
+  // The replay after READY: the session mode comes right after the client
+  // id (whose flag the first poll reads, so it stays unread here).
+  int32_t mode = 0;
+  ASSERT_TRUE(link_test::Eventually([&] { return api.getSessionMode(&mode) == 1; }));
+  EXPECT_EQ(mode, 1);
+
+  std::vector<float> block(16);
+  for (int i = 0; i < 16; ++i) block[i] = float(i);
+  ConsumerBlockInfo header;
+  header.effectiveRate = 256;
+  full.ForwardOutputBlock(block.data(), header, 16);
+  header.effectiveRate = 32;
+  const float two[] = {25, 50};
+  percentage.ForwardOutputBlock(two, header, 2);
+  boolean.m_outputActive = true;
+  Tick(connection);
+  Tick(connection);
+  std::array<qzlink::ChannelState, 64> states{};
+  int32_t polled = 0;
+  ASSERT_TRUE(link_test::Eventually([&] {
+    int32_t count = 64;
+    polled = api.getStates(states.data(), &count, 0);
+    return polled >= 0x80;
+  })) << "last poll " << polled;
+
+  int32_t id = 0;
+  ASSERT_EQ(api.getClientId(&id), 1);
+  EXPECT_EQ(id, 42);
+  int32_t state = 0;
+  ASSERT_EQ(api.getSessionState(&state), 1);
+  EXPECT_EQ(state, 1);
+  std::array<qzlink::ChannelFormat, 64> formats{};
+  int32_t count = 64;
+  ASSERT_EQ(api.getFormats(formats.data(), &count, 0), 1);
+  using Channels = qzlink::PeerChannels;
+  EXPECT_EQ(formats[0].kind, Channels::kScaled);
+  EXPECT_EQ(formats[0].scaleMin, -5.0f);
+  EXPECT_EQ(formats[0].scaleMax, 40.0f);
+  EXPECT_EQ(formats[0].threshold1, 10.0f);
+  EXPECT_EQ(formats[0].threshold2, 20.0f);
+  EXPECT_EQ(formats[3].threshold1, 50.0f) << "25 on a scale of 0 to 50, as per cent";
+  EXPECT_EQ(formats[5].kind, Channels::kOnOff);
+
+  // Two ticks of the 256 Hz block, each as 8 values; the percentage
+  // target's block of two at 32 Hz as per cent, each value four times.
+  std::array<float, 64> values{};
+  int32_t taken = 0, dropped = 0;
+  ASSERT_EQ(api.getActionData(0, 64, values.data(), &taken, &dropped), 1);
+  ASSERT_EQ(taken, 16);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(values[i], float(2 * (i % 8))) << i;
+  ASSERT_EQ(api.getActionData(3, 64, values.data(), &taken, &dropped), 1);
+  ASSERT_EQ(taken, 16);
+  EXPECT_EQ(values[0], 50.0f);
+  EXPECT_EQ(values[3], 50.0f);
+  EXPECT_EQ(values[4], 100.0f);
+  ASSERT_EQ(api.getActionData(5, 64, values.data(), &taken, &dropped), 1);
+  EXPECT_EQ(std::vector<float>(values.begin(), values.begin() + taken), (std::vector<float>{1.0f, 1.0f}));
+  EXPECT_EQ(dropped, 0);
+
+  // A pause reaches the client as the session's state.
+  connection.PauseDisplay();
+  EXPECT_TRUE(link_test::Eventually([&] { return api.getSessionState(&state) == 1 && state == 2; }));
+  connection.CloseConnection();
 }
 
 TEST_F(ConnectionInstrument, LoadsItsRowAndListensFromItsWindow) {

@@ -156,4 +156,19 @@ TEST_F(GrowingShapeInstrument, AThumbDraggedOnTheScaleMovesTheShapesMark) {
   EXPECT_EQ(Read<double>(shape.m_shapeControl, kShapeThreshold, VT_R8), shape.m_threshold1);
 }
 
+TEST_F(GrowingShapeInstrument, AMenuAskedForFromTheKeyboardOpensAtTheShape) {
+  CGrowingShapeInstrument& shape = Load();
+  responder.OnPopupMenu(0);
+  shape.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(shape.m_hWnd), MAKELPARAM(-1, -1));
+  const auto requests = responder.Requests();
+  ASSERT_FALSE(requests.empty());
+  ASSERT_EQ(requests.back().kind, win32::ModalKind::PopupMenu);
+  CRect body, scale;
+  shape.m_shapeControl.GetWindowRect(&body);
+  shape.m_scale.GetWindowRect(&scale);
+  ASSERT_NE(body.TopLeft(), scale.TopLeft());
+  EXPECT_EQ(requests.back().point.x, body.left);
+  EXPECT_EQ(requests.back().point.y, body.top);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "CAboutDlg.h"
 #include "CSelectComputerDialog.h"
 #include "datafiles/Folders.h"
+#include "gdi/Icons.h"
 #include "link/PeerlinkApi.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/CMenu.h"
@@ -111,6 +112,9 @@ BOOL CFlashPluginDlg::OnInitDialog() {
     system->AppendMenu(MF_SEPARATOR);
     system->AppendMenu(MF_STRING, flashplayer::kRestorePositionSysCommand, u"Restore Program Default Position");
   }
+  const HICON icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(flashplayer::kMainIcon));
+  SetIcon(icon, TRUE);
+  SetIcon(icon, FALSE);
   CMenu menu;
   if (menu.LoadMenu(flashplayer::kMainMenu)) {
     SetMenu(&menu);

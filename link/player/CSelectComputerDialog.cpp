@@ -9,6 +9,7 @@
 #include "mfc/CButton.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CWinApp.h"
+#include "gdi/Icons.h"
 #include "win32/CodePage.h"
 #include "win32/UserCursor.h"
 
@@ -49,8 +50,15 @@ void CSelectComputerDialog::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, flashplayer::kComputerList, computers_);
 }
 
+void CSelectComputerDialog::CreateImages() {
+  images_.Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), ILC_COLOR32 | ILC_MASK, 2, 0);
+  images_.Add(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(flashplayer::kComputerIcon)));
+  images_.Add(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(flashplayer::kWorkgroupIcon)));
+}
+
 BOOL CSelectComputerDialog::OnInitDialog() {
   CDialog::OnInitDialog();
+  CreateImages();
   bool found = false;
   {
     WaitCursor busy;
@@ -60,10 +68,19 @@ BOOL CSelectComputerDialog::OnInitDialog() {
     workgroupNames_.clear();
     MessageBox(u"No Workgroups found on your local network!", kCaption, MB_ICONWARNING);
   } else {
-    for (const CString& name : workgroupNames_) workgroups_.AddString(name);
+    COMBOBOXEXITEM item{};
+    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+    item.iImage = item.iSelectedImage = kWorkgroupImage;
+    for (const CString& name : workgroupNames_) {
+      item.iItem = workgroups_.GetCount();
+      item.pszText = const_cast<LPTSTR>(name.GetString());
+      workgroups_.InsertItem(&item);
+    }
     workgroups_.SetCurSel(0);
   }
   computers_.InsertColumn(0, u"Computer Name", LVCFMT_LEFT, 460);
+  computers_.SetImageList(&images_, LVSIL_SMALL);
+  workgroups_.SetImageList(&images_);
   SetWindowText(u"Select Computer");
   SetDlgItemText(flashplayer::kConnectToMyComputer, u"Connect to my computer ");
   SetDlgItemText(flashplayer::kWorkgroupLabel, u"Choose workgroup:");
@@ -104,7 +121,7 @@ void CSelectComputerDialog::OnListComputers() {
     return;
   }
   for (const CString& name : names) {
-    computers_.InsertItem(LVIF_TEXT | LVIF_PARAM, computers_.GetItemCount(), name, 0, 0, 0,
+    computers_.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, computers_.GetItemCount(), name, 0, 0, kComputerImage,
                           static_cast<LPARAM>(listed_.size()));
     listed_.emplace_back(name, workgroup);
   }

@@ -10,8 +10,9 @@
 
 #include "CSelectComputerNetwork.h"
 #include "FlashPlayerResources.h"
-#include "mfc/CComboBox.h"
+#include "mfc/CComboBoxEx.h"
 #include "mfc/CDialog.h"
+#include "mfc/CImageList.h"
 #include "mfc/CListCtrl.h"
 
 class CSelectComputerDialog : public CDialog {
@@ -46,10 +47,14 @@ class CSelectComputerDialog : public CDialog {
 
  private:
   void EnableOk(bool enable);
+  void CreateImages();
 
   std::unique_ptr<CSelectComputerNetwork> ownNetwork_;
   CSelectComputerNetwork* network_;
-  CComboBox workgroups_;
+  // Image 0 marks computers, image 1 workgroups.
+  enum { kComputerImage = 0, kWorkgroupImage = 1 };
+  CImageList images_;
+  CComboBoxEx workgroups_;
   CListCtrl computers_;
   bool connectToMine_ = false;
   std::vector<CString> workgroupNames_;

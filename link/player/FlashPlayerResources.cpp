@@ -1,5 +1,10 @@
 #include "FlashPlayerResources.h"
 
+#include <cstdlib>
+
+#include "datafiles/DrawnBitmap.h"
+#include "gdi/Gdi.h"
+#include "mfc/CWinApp.h"
 #include "win32/Ctl.h"
 #include "win32/DialogTemplate.h"
 #include "win32/UserMenu.h"
@@ -43,7 +48,7 @@ void RegisterSelectComputerDialog() {
   it.push_back(Item(kConnectToMyComputer, u"Button", u"Connect to my computer", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                     7, 7, 150, 10));
   it.push_back(Item(kWorkgroupLabel, u"Static", u"&Choose workgroup:", WS_VISIBLE | SS_LEFT, 7, 24, 70, 8));
-  it.push_back(Item(kWorkgroups, u"ComboBox", u"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 80, 22,
+  it.push_back(Item(kWorkgroups, WC_COMBOBOXEX, u"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 80, 22,
                     110, 100));
   it.push_back(Item(kListComputers, u"Button", u"List computers", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 195, 21, 58,
                     14));
@@ -65,6 +70,51 @@ void RegisterMenu() {
        MenuResourceItem{u"Help", 0, MF_STRING, {{u"About", kAbout}}}});
 }
 
+// The icons. A computer: a blue screen in a grey case on a foot.
+COLORREF ComputerPixel(int x, int y) {
+  const COLORREF white = RGB(255, 255, 255), grey = RGB(96, 96, 96), screen = RGB(40, 110, 220);
+  if (y >= 1 && y <= 10 && x >= 1 && x <= 14) return (y >= 2 && y <= 9 && x >= 2 && x <= 13) ? screen : grey;
+  if ((y == 11 || y == 12) && x >= 6 && x <= 9) return grey;
+  if (y == 13 && x >= 3 && x <= 12) return grey;
+  return white;
+}
+
+// A workgroup: three small computers side by side on a green line.
+COLORREF WorkgroupPixel(int x, int y) {
+  const COLORREF white = RGB(255, 255, 255), green = RGB(0, 150, 60), grey = RGB(96, 96, 96);
+  if (y == 14 && x >= 1 && x <= 14) return green;
+  const int left = (x / 5) * 5 + 1;
+  if (x - left > 2 || x >= 15) return white;
+  if (y >= 5 && y <= 9) return (y == 5 || y == 9 || x == left || x == left + 2) ? grey : RGB(40, 110, 220);
+  if ((y == 10 || y == 11) && x == left + 1) return grey;
+  if ((y == 12 || y == 13) && x == left + 1) return green;
+  return white;
+}
+
+// The player: a white play triangle on a dark red disc.
+COLORREF PlayerPixel(int x, int y) {
+  const int dx = x - 16, dy = y - 16;
+  if (dx * dx + dy * dy > 15 * 15) return RGB(255, 255, 255);
+  const bool play = x >= 11 && x <= 24 && std::abs(dy) <= (24 - x) * 9 / 13;
+  return play ? RGB(255, 255, 255) : RGB(160, 20, 30);
+}
+
+void RegisterIcons() {
+  const std::vector<uint8_t> computer = DrawnBmpFile(16, 16, ComputerPixel);
+  const std::vector<uint8_t> workgroup = DrawnBmpFile(16, 16, WorkgroupPixel);
+  const std::vector<uint8_t> player = DrawnBmpFile(32, 32, PlayerPixel);
+  gdi::SetModuleImageResourceLoader(
+      AfxGetInstanceHandle(), [=](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+        if (!IS_INTRESOURCE(name)) return std::nullopt;
+        switch (static_cast<UINT>(reinterpret_cast<uintptr_t>(name))) {
+          case kComputerIcon: return computer;
+          case kWorkgroupIcon: return workgroup;
+          case kMainIcon: return player;
+          default: return std::nullopt;
+        }
+      });
+}
+
 }  // namespace
 
 void RegisterFlashPlayerResources() {
@@ -73,6 +123,7 @@ void RegisterFlashPlayerResources() {
     RegisterAboutBox();
     RegisterSelectComputerDialog();
     RegisterMenu();
+    RegisterIcons();
     return true;
   }();
   (void)registered;

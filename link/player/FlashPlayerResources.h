@@ -10,7 +10,10 @@ enum : UINT {
   kAboutDialog = 100,
   kAboutSysCommand = 16,
   kMainDialog = 102,
+  kMainIcon = 104,
   kMainMenu = 105,
+  kComputerIcon = 107,
+  kWorkgroupIcon = 108,
   kRestorePositionSysCommand = 256,
   kFlashControl = 1000,
   kLoadFlash = 1003,
@@ -30,6 +33,7 @@ enum : UINT {
 
 inline constexpr const char16_t* kFlashClassId = u"{D27CDB6E-AE6D-11CF-96B8-444553540000}";
 
+// The templates, the menu and the icons (which the player draws itself).
 void RegisterFlashPlayerResources();
 
 }  // namespace flashplayer

@@ -144,6 +144,8 @@ TEST_F(FlashPlayer, FirstRunWritesItsSettingsFileAndKeepsItsWindowOnTop) {
   ASSERT_GE(bytes.size(), start.size() * 2);
   EXPECT_EQ(std::memcmp(bytes.data(), start.data(), start.size() * 2), 0);
   EXPECT_EQ(Caption(), CString(u"QZFlash Player"));
+  EXPECT_NE(dialog_->GetIcon(TRUE), nullptr) << "icon 104";
+  EXPECT_EQ(dialog_->GetIcon(FALSE), dialog_->GetIcon(TRUE));
   EXPECT_TRUE(MenuState(flashplayer::kAlwaysOnTop) & MF_CHECKED);
   EXPECT_TRUE(dialog_->GetExStyle() & WS_EX_TOPMOST);
   EXPECT_FALSE(dialog_->Connected()) << "no server listens";

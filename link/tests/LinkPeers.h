@@ -21,6 +21,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "link/LinkPacket.h"
+#include "link/PeerlinkApi.h"
 #include "win32/Module.h"
 #include "win32/Utf.h"
 
@@ -43,6 +44,37 @@ class Library {
 
  private:
   HMODULE module_;
+};
+
+// The client library's exports, taken by name.
+struct PeerlinkApi {
+  explicit PeerlinkApi(const link_test::Library& l)
+      : initialize(l.Get<decltype(cxcInitialize)>("cxcInitialize")),
+        terminate(l.Get<decltype(cxcTerminate)>("cxcTerminate")),
+        connectA(l.Get<decltype(cxcConnectA)>("cxcConnectA")),
+        connectW(l.Get<decltype(cxcConnectW)>("cxcConnectW")),
+        disconnect(l.Get<decltype(cxcDisconnect)>("cxcDisconnect")),
+        setPort(l.Get<decltype(cxcSetPort)>("cxcSetPort")),
+        getStates(l.Get<decltype(cxcGetStates)>("cxcGetStates")),
+        getFormats(l.Get<decltype(cxcGetFormats)>("cxcGetFormats")),
+        getClientId(l.Get<decltype(cxcGetClientId)>("cxcGetClientId")),
+        getSessionMode(l.Get<decltype(cxcGetSessionMode)>("cxcGetSessionMode")),
+        getSessionState(l.Get<decltype(cxcGetSessionState)>("cxcGetSessionState")),
+        getActionData(l.Get<decltype(cxcGetActionData)>("cxcGetActionData")),
+        getDataSampleRate(l.Get<decltype(cxcGetDataSampleRate)>("cxcGetDataSampleRate")) {}
+  decltype(cxcInitialize)* initialize;
+  decltype(cxcTerminate)* terminate;
+  decltype(cxcConnectA)* connectA;
+  decltype(cxcConnectW)* connectW;
+  decltype(cxcDisconnect)* disconnect;
+  decltype(cxcSetPort)* setPort;
+  decltype(cxcGetStates)* getStates;
+  decltype(cxcGetFormats)* getFormats;
+  decltype(cxcGetClientId)* getClientId;
+  decltype(cxcGetSessionMode)* getSessionMode;
+  decltype(cxcGetSessionState)* getSessionState;
+  decltype(cxcGetActionData)* getActionData;
+  decltype(cxcGetDataSampleRate)* getDataSampleRate;
 };
 
 // Every test program keeps its registry in a folder of its own.

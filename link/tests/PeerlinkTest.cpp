@@ -22,35 +22,7 @@ using qzlink::ChannelState;
 
 constexpr DWORD kOutOfRange = 0xA0040203;
 
-struct Api {
-  explicit Api(const link_test::Library& l)
-      : initialize(l.Get<decltype(cxcInitialize)>("cxcInitialize")),
-        terminate(l.Get<decltype(cxcTerminate)>("cxcTerminate")),
-        connectA(l.Get<decltype(cxcConnectA)>("cxcConnectA")),
-        connectW(l.Get<decltype(cxcConnectW)>("cxcConnectW")),
-        disconnect(l.Get<decltype(cxcDisconnect)>("cxcDisconnect")),
-        setPort(l.Get<decltype(cxcSetPort)>("cxcSetPort")),
-        getStates(l.Get<decltype(cxcGetStates)>("cxcGetStates")),
-        getFormats(l.Get<decltype(cxcGetFormats)>("cxcGetFormats")),
-        getClientId(l.Get<decltype(cxcGetClientId)>("cxcGetClientId")),
-        getSessionMode(l.Get<decltype(cxcGetSessionMode)>("cxcGetSessionMode")),
-        getSessionState(l.Get<decltype(cxcGetSessionState)>("cxcGetSessionState")),
-        getActionData(l.Get<decltype(cxcGetActionData)>("cxcGetActionData")),
-        getDataSampleRate(l.Get<decltype(cxcGetDataSampleRate)>("cxcGetDataSampleRate")) {}
-  decltype(cxcInitialize)* initialize;
-  decltype(cxcTerminate)* terminate;
-  decltype(cxcConnectA)* connectA;
-  decltype(cxcConnectW)* connectW;
-  decltype(cxcDisconnect)* disconnect;
-  decltype(cxcSetPort)* setPort;
-  decltype(cxcGetStates)* getStates;
-  decltype(cxcGetFormats)* getFormats;
-  decltype(cxcGetClientId)* getClientId;
-  decltype(cxcGetSessionMode)* getSessionMode;
-  decltype(cxcGetSessionState)* getSessionState;
-  decltype(cxcGetActionData)* getActionData;
-  decltype(cxcGetDataSampleRate)* getDataSampleRate;
-};
+using Api = link_test::PeerlinkApi;
 
 class Peerlink : public ::testing::Test {
  protected:

@@ -5,39 +5,15 @@
 
 #include <unistd.h>
 
-#include <map>
-
 #include "CSelectComputerDialog.h"
+#include "FakeNetwork.h"
 #include "mfc/CListCtrl.h"
 #include "win32/Responder.h"
 
 namespace {
 
-using Resource = CSelectComputerNetwork::Resource;
-
-Resource Entry(DWORD displayType, const char16_t* remoteName) {
-  Resource resource;
-  resource.displayType = displayType;
-  resource.remoteName = remoteName;
-  return resource;
-}
-
-// Levels by the remote name of their parent ("" for the root); a level
-// named in `broken` cannot be read.
-class FakeNetwork : public CSelectComputerNetwork {
- public:
-  std::map<CString, std::vector<Resource>> levels;
-  CString broken = u"-";
-
- protected:
-  bool Enumerate(const Resource* parent, std::vector<Resource>* entries) override {
-    const CString name = parent != nullptr ? parent->remoteName : CString();
-    if (name == broken) return false;
-    const auto found = levels.find(name);
-    if (found != levels.end()) *entries = found->second;
-    return true;
-  }
-};
+using link_test::Entry;
+using link_test::FakeNetwork;
 
 class SelectComputer : public ::testing::Test {
  protected:
@@ -116,6 +92,39 @@ TEST_F(SelectComputer, ComputersOfAWorkgroupAndTheChoiceResolved) {
   EXPECT_EQ(choice.computer, CString(u"localhost"));
   EXPECT_EQ(choice.address, CString(u"127.0.0.1"));
   EXPECT_EQ(choice.bytes[0], 127);
+}
+
+// One image list of the two icons: the workgroups show image 1, the
+// computers image 0.
+TEST_F(SelectComputer, WorkgroupsAndComputersCarryTheirIcons) {
+  Open();
+  const HWND workgroups = dialog_->GetDlgItem(flashplayer::kWorkgroups)->m_hWnd;
+  char16_t className[32] = {};
+  GetClassName(workgroups, className, 32);
+  EXPECT_EQ(std::u16string(className), WC_COMBOBOXEX);
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(workgroups, CBEM_GETIMAGELIST, 0, 0));
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(images), 2);
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(images, &cx, &cy);
+  EXPECT_EQ(cx, GetSystemMetrics(SM_CXSMICON));
+  EXPECT_EQ(List().GetImageList(LVSIL_SMALL)->GetSafeHandle(), images);
+  for (int i = 0; i < 2; ++i) EXPECT_NE(ImageList_GetIcon(images, i, ILD_NORMAL), nullptr) << "icon " << 107 + i;
+  ASSERT_EQ(SendMessage(workgroups, CB_GETCOUNT, 0, 0), 2);
+  COMBOBOXEXITEM item{};
+  item.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+  for (item.iItem = 0; item.iItem < 2; ++item.iItem) {
+    ASSERT_TRUE(SendMessage(workgroups, CBEM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.iImage, 1);
+    EXPECT_EQ(item.iSelectedImage, 1);
+  }
+  Click(flashplayer::kListComputers);
+  ASSERT_EQ(List().GetItemCount(), 2);
+  LVITEM row{};
+  row.mask = LVIF_IMAGE;
+  row.iItem = 1;
+  ASSERT_TRUE(List().GetItem(&row));
+  EXPECT_EQ(row.iImage, 0);
 }
 
 TEST_F(SelectComputer, FailingListingWarnsAndListsNothing) {

@@ -1,8 +1,13 @@
 // The painter table and what the painters share.
 #include "gdi/ControlPaint.h"
 
+#include <cairo.h>
+
 #include <utility>
 
+#include "gdi/DeviceContext.h"
+#include "gdi/Icons.h"
+#include "gdi/Painter.h"
 #include "win32/Ctl.h"
 #include "win32/Dialog.h"
 #include "win32/Message.h"
@@ -27,7 +32,8 @@ ControlPainter FindControlPainter(HWND hwnd) {
   static const std::pair<const char16_t*, ControlPainter> kPainters[] = {
       {u"Button", PaintButton},           {u"Static", PaintStatic},
       {u"Edit", PaintEdit},               {WC_LISTBOX, PaintListBox},
-      {WC_COMBOBOX, PaintComboBox},       {WC_LISTVIEW, PaintListView},
+      {WC_COMBOBOX, PaintComboBox},       {WC_COMBOBOXEX, PaintComboBox},
+      {WC_LISTVIEW, PaintListView},
       {WC_TREEVIEW, PaintTreeView},       {WC_SCROLLBAR, PaintScrollBar},
       {WC_HEADER, PaintHeader},
       {UPDOWN_CLASS, PaintUpDown},        {TRACKBAR_CLASS, PaintTrackbar},
@@ -78,6 +84,21 @@ void FillSolid(HDC hdc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FillRect(hdc, &rect, brush);
   DeleteObject(brush);
+}
+
+void ClearToTransparent(HDC hdc, const RECT& rect) {
+  auto dc = LookupDc(hdc);
+  if (!dc) return;
+  RECT device = rect;
+  LPtoDP(hdc, reinterpret_cast<POINT*>(&device), 2);
+  Painter painter(*dc);
+  if (painter.Empty() || device.right <= device.left || device.bottom <= device.top) return;
+  cairo_t* cr = painter.Cr();
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, device.left, device.top, device.right - device.left, device.bottom - device.top);
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void FillSys(HDC hdc, const RECT& rect, int sysColor) { FillRect(hdc, &rect, GetSysColorBrush(sysColor)); }
@@ -159,7 +180,12 @@ void DrawDisabledLabel(HDC hdc, std::u16string_view text, RECT rect, UINT format
 void DrawListImage(HDC hdc, HIMAGELIST list, int index, int x, int y) {
   IMAGEINFO info{};
   int cx = 0, cy = 0;
-  if (!list || !ImageList_GetImageInfo(list, index, &info) || !info.hbmImage) return;
+  if (!list || !ImageList_GetImageInfo(list, index, &info)) return;
+  // An image added as an icon is the icon, drawn at its own size.
+  if (!info.hbmImage) {
+    DrawIcon(hdc, x, y, ImageList_GetIcon(list, index, ILD_NORMAL));
+    return;
+  }
   ImageList_GetIconSize(list, &cx, &cy);
   BITMAP bitmap{};
   if (!GetObject(info.hbmImage, sizeof(bitmap), &bitmap)) return;

@@ -67,6 +67,9 @@ HBRUSH ControlColors(HWND hwnd, HDC hdc, UINT message);
 
 void FillSolid(HDC hdc, const RECT& rect, COLORREF color);
 void FillSys(HDC hdc, const RECT& rect, int sysColor);
+// Makes the pixels of `rect` transparent, so that what lies beneath the
+// window shows there.
+void ClearToTransparent(HDC hdc, const RECT& rect);
 // Draws a one-pixel rectangle outline.
 void Outline(HDC hdc, const RECT& rect, COLORREF color);
 void HorizontalLine(HDC hdc, int x0, int x1, int y, COLORREF color);

@@ -93,7 +93,8 @@ std::vector<RECT> MenuBarItems(HWND hwnd) {
 void DrawWindowScrollBars(HWND hwnd, HDC hdc, const RECT& r, DWORD style) {
   TCHAR className[16];
   const int length = GetClassName(hwnd, className, 16);
-  if (std::u16string_view(className, length) == u"ComboBox") return;
+  const std::u16string_view name(className, length);
+  if (name == u"ComboBox" || name == u"ComboBoxEx32") return;
   const bool vertical = (style & WS_VSCROLL) != 0, horizontal = (style & WS_HSCROLL) != 0;
   const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
   const bool enabled = IsWindowEnabled(hwnd) != FALSE;

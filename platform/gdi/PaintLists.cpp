@@ -1,4 +1,5 @@
-// The list box and the combo box (field, button and dropped list).
+// The list box and the combo box (field, button and dropped list); the
+// extended combo box draws each item's image before its text.
 #include <string>
 
 #include "gdi/ControlPaint.h"
@@ -26,24 +27,58 @@ std::u16string RowText(HWND hwnd, const RowSource& source, int index) {
   return text;
 }
 
+// An extended combo box item's image: which of its list, and the indent.
+struct RowImage {
+  HIMAGELIST list = nullptr;
+  int index = -1;
+  int indent = 0;
+};
+
+// The image an item shows: its selected image in the field and on the
+// highlighted row, its image elsewhere; none without an image list.
+RowImage ItemImage(HWND hwnd, HIMAGELIST list, int item, bool selected) {
+  COMBOBOXEXITEM info{};
+  info.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_INDENT;
+  info.iItem = item;
+  if (!list || item < 0 || !SendMessage(hwnd, CBEM_GETITEM, 0, reinterpret_cast<LPARAM>(&info))) return {};
+  return RowImage{list, selected ? info.iSelectedImage : info.iImage, info.iIndent};
+}
+
+// Draws an item's image at the left of `inside`, vertically centred, and
+// moves the left edge past it.
+void DrawRowImage(HDC hdc, const RowImage& image, RECT& inside) {
+  if (!image.list) return;
+  constexpr int kIndentStep = 10;
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(image.list, &cx, &cy);
+  inside.left += image.indent * kIndentStep;
+  if (image.index >= 0)
+    DrawListImage(hdc, image.list, image.index, inside.left, inside.top + (inside.bottom - inside.top - cy) / 2);
+  inside.left += cx + 2;
+}
+
 // One row: highlighted when selected, with the focus rectangle when asked.
-void DrawRow(HDC hdc, const std::u16string& text, const RECT& row, bool selected, bool focus) {
+void DrawRow(HDC hdc, const std::u16string& text, const RECT& row, bool selected, bool focus,
+             const RowImage& image = {}) {
   if (selected) FillSys(hdc, row, COLOR_HIGHLIGHT);
   RECT inside = row;
   inside.left += 2;
+  DrawRowImage(hdc, image, inside);
   DrawLabel(hdc, text, inside, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
             selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetTextColor(hdc));
   if (focus) DrawFocusRect(hdc, &row);
 }
 
 template <class IsSelected>
-void DrawRows(HWND hwnd, HDC hdc, const RECT& area, const RowSource& source, IsSelected isSelected, int focusIndex) {
+void DrawRows(HWND hwnd, HDC hdc, const RECT& area, const RowSource& source, IsSelected isSelected, int focusIndex,
+              HIMAGELIST images = nullptr) {
   const int saved = SaveDC(hdc);
   IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
   int y = area.top;
   for (int i = std::max(0, source.top); i < source.count && y < area.bottom; ++i, y += source.itemHeight) {
     const RECT row{area.left, y, area.right, y + source.itemHeight};
-    DrawRow(hdc, RowText(hwnd, source, i), row, isSelected(i), i == focusIndex);
+    const bool selected = isSelected(i);
+    DrawRow(hdc, RowText(hwnd, source, i), row, selected, i == focusIndex, ItemImage(hwnd, images, i, selected));
   }
   RestoreDC(hdc, saved);
 }
@@ -92,16 +127,25 @@ void PaintComboBox(HWND hwnd, HDC hdc, const RECT& client) {
   InflateRect(&text, -1, -1);
   const bool focused = GetFocus() == hwnd;
   const bool listOnly = kind == CBS_DROPDOWNLIST;
-  if (listOnly && focused) FillSys(hdc, text, COLOR_HIGHLIGHT);
-  const COLORREF ink = listOnly && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetTextColor(hdc);
+  // Only the extended combo box answers with an image list.
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(hwnd, CBEM_GETIMAGELIST, 0, 0));
   RECT label = text;
   label.left += 2;
+  DrawRowImage(hdc, ItemImage(hwnd, images, current, true), label);
+  RECT highlight = text;
+  if (images) highlight.left = label.left - 1;
+  if (listOnly && focused) FillSys(hdc, highlight, COLOR_HIGHLIGHT);
+  const COLORREF ink = listOnly && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetTextColor(hdc);
   DrawLabel(hdc, TextOf(hwnd), label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS, ink);
-  if (listOnly && focused) DrawFocusRect(hdc, &text);
+  if (listOnly && focused) DrawFocusRect(hdc, &highlight);
 
   // The list: always there under a simple combo, under the others while
-  // dropped down; the rest of the window is not the control's to paint.
-  if (kind != CBS_SIMPLE && !SendMessage(hwnd, CB_GETDROPPEDSTATE, 0, 0)) return;
+  // dropped down; closed, the rest of the window is not the control's and
+  // shows what lies beneath (no list left from the last drop).
+  if (kind != CBS_SIMPLE && !SendMessage(hwnd, CB_GETDROPPEDSTATE, 0, 0)) {
+    ClearToTransparent(hdc, RECT{client.left, client.top + fieldHeight, client.right, client.bottom});
+    return;
+  }
   if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) return;
   RECT list{client.left, client.top + fieldHeight, client.right, client.bottom};
   if (list.bottom <= list.top) return;
@@ -111,7 +155,7 @@ void PaintComboBox(HWND hwnd, HDC hdc, const RECT& client) {
   const RowSource source{CB_GETLBTEXT, CB_GETLBTEXTLEN, static_cast<int>(SendMessage(hwnd, CB_GETCOUNT, 0, 0)),
                          static_cast<int>(SendMessage(hwnd, CB_GETTOPINDEX, 0, 0)),
                          std::max<int>(1, static_cast<int>(SendMessage(hwnd, CB_GETITEMHEIGHT, 0, 0)))};
-  DrawRows(hwnd, hdc, list, source, [&](int i) { return i == current; }, -2);
+  DrawRows(hwnd, hdc, list, source, [&](int i) { return i == current; }, -2, images);
 }
 
 }  // namespace gdi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mfc/CComboBox.h"
+#include "mfc/CComboBoxEx.h"
 #include "mfc/CImageList.h"
 #include "mfc/CListBox.h"
 #include "mfc/CHeaderCtrl.h"

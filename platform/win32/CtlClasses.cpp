@@ -11,6 +11,7 @@ void RegisterControlClasses() {
   constexpr int kExtra = sizeof(void*);
   RegisterSystemClass(WC_LISTBOX, ListBoxWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(WC_COMBOBOX, ComboBoxWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
+  RegisterSystemClass(WC_COMBOBOXEX, ComboBoxExWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);
   RegisterSystemClass(WC_LISTVIEW, ListViewWindowProc, kExtra, CS_DBLCLKS);
   RegisterSystemClass(WC_TREEVIEW, TreeViewWindowProc, kExtra, CS_DBLCLKS);
   RegisterSystemClass(WC_SCROLLBAR, ScrollBarWindowProc, kExtra, CS_DBLCLKS | CS_PARENTDC);

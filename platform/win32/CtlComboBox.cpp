@@ -6,6 +6,9 @@
 // and draw the field and, while dropped, the visible rows; without
 // CBS_HASSTRINGS their items are the values given to CB_ADDSTRING, kept as
 // item data.
+// The extended combo box is the same control whose items also carry
+// images of an image list: one window plays both its parts, so it answers
+// CBEM_GETCOMBOCONTROL with itself.
 #include "win32/CtlStringList.h"
 
 namespace win32 {
@@ -24,6 +27,7 @@ struct ComboBoxState {
   UINT limit = 0;
   DWORD editSelection = 0;
   ControlFont font;
+  HIMAGELIST images = nullptr;  // the extended combo box's
 };
 
 DWORD KindOf(HWND hwnd) { return StyleOf(hwnd) & 0x3; }
@@ -272,7 +276,65 @@ std::optional<LRESULT> FieldMessage(HWND hwnd, ComboBoxState& state, UINT messag
   }
 }
 
+// An extended item's members that the mask names, from or into an item.
+void SetExtendedItem(HWND hwnd, ComboBoxState& state, int index, const COMBOBOXEXITEM& from) {
+  auto& item = state.list.At(static_cast<WPARAM>(index));
+  if (from.mask & CBEIF_TEXT) item.text = TextOf(from.pszText);
+  if (from.mask & CBEIF_IMAGE) item.image = from.iImage;
+  if (from.mask & CBEIF_SELECTEDIMAGE) item.selectedImage = from.iSelectedImage;
+  if (from.mask & CBEIF_INDENT) item.indent = from.iIndent;
+  if (from.mask & CBEIF_LPARAM) item.data = static_cast<ULONG_PTR>(from.lParam);
+  if (index == state.current) SetFieldText(hwnd, state);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void GetExtendedItem(const ComboBoxState& state, int index, COMBOBOXEXITEM& into) {
+  const auto& item = state.list.At(static_cast<WPARAM>(index));
+  if (into.mask & CBEIF_TEXT) CopyText(item.text, into.pszText, into.cchTextMax);
+  if (into.mask & CBEIF_IMAGE) into.iImage = item.image;
+  if (into.mask & CBEIF_SELECTEDIMAGE) into.iSelectedImage = item.selectedImage;
+  if (into.mask & CBEIF_INDENT) into.iIndent = item.indent;
+  if (into.mask & CBEIF_LPARAM) into.lParam = static_cast<LPARAM>(item.data);
+}
+
+std::optional<LRESULT> ExtendedMessage(HWND hwnd, ComboBoxState& state, UINT message, LPARAM lParam) {
+  auto* item = reinterpret_cast<COMBOBOXEXITEM*>(lParam);
+  switch (message) {
+    case CBEM_SETIMAGELIST: {
+      const HIMAGELIST previous = state.images;
+      state.images = reinterpret_cast<HIMAGELIST>(lParam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case CBEM_GETIMAGELIST: return reinterpret_cast<LRESULT>(state.images);
+    case CBEM_GETCOMBOCONTROL: return reinterpret_cast<LRESULT>(hwnd);
+    case CBEM_GETEDITCONTROL: return 0;
+    case CBEM_INSERTITEM: {
+      if (!item) return -1;
+      const LRESULT at = AddComboBoxItem(hwnd, state, static_cast<int>(item->iItem), 0, false);
+      if (at < 0) return -1;
+      SetExtendedItem(hwnd, state, static_cast<int>(at), *item);
+      return at;
+    }
+    case CBEM_SETITEM:
+      if (!item || !state.list.Valid(static_cast<WPARAM>(item->iItem))) return FALSE;
+      SetExtendedItem(hwnd, state, static_cast<int>(item->iItem), *item);
+      return TRUE;
+    case CBEM_GETITEM:
+      if (!item || !state.list.Valid(static_cast<WPARAM>(item->iItem))) return FALSE;
+      GetExtendedItem(state, static_cast<int>(item->iItem), *item);
+      return TRUE;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
+
+LRESULT ComboBoxExWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto* state = ControlState<ComboBoxState>(hwnd))
+    if (auto result = ExtendedMessage(hwnd, *state, message, lParam)) return *result;
+  return ComboBoxWindowProc(hwnd, message, wParam, lParam);
+}
 
 LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = TrackControlState<ComboBoxState>(hwnd, message);

@@ -8,6 +8,7 @@
 // Class names.
 #define WC_LISTBOX u"ListBox"
 #define WC_COMBOBOX u"ComboBox"
+#define WC_COMBOBOXEX u"ComboBoxEx32"
 #define WC_SCROLLBAR u"ScrollBar"
 #define WC_LISTVIEW u"SysListView32"
 #define WC_TREEVIEW u"SysTreeView32"
@@ -163,6 +164,23 @@
 #define CBS_DISABLENOSCROLL 0x0800L
 #define CBS_UPPERCASE 0x2000L
 #define CBS_LOWERCASE 0x4000L
+
+// Extended combo box: a combo box whose items carry images of an image
+// list; the combo box messages apply to it as well.
+#define CBEM_SETIMAGELIST (WM_USER + 2)
+#define CBEM_GETIMAGELIST (WM_USER + 3)
+#define CBEM_GETCOMBOCONTROL (WM_USER + 6)
+#define CBEM_GETEDITCONTROL (WM_USER + 7)
+#define CBEM_INSERTITEM (WM_USER + 11)
+#define CBEM_SETITEM (WM_USER + 12)
+#define CBEM_GETITEM (WM_USER + 13)
+#define CBEM_DELETEITEM CB_DELETESTRING
+#define CBEIF_TEXT 0x00000001
+#define CBEIF_IMAGE 0x00000002
+#define CBEIF_SELECTEDIMAGE 0x00000004
+#define CBEIF_OVERLAY 0x00000008
+#define CBEIF_INDENT 0x00000010
+#define CBEIF_LPARAM 0x00000020
 
 // Scroll bars: the codes of WM_HSCROLL / WM_VSCROLL and the control's
 // messages.

@@ -16,6 +16,11 @@ class CtlStringList {
     ULONG_PTR data = 0;
     bool selected = false;
     int height = 0;  // measured by the parent, for variable-height rows
+    // An extended combo box's images of its image list (-1: none) and
+    // indent in steps of 10 pixels.
+    int image = -1;
+    int selectedImage = -1;
+    int indent = 0;
   };
 
   // Rows: each item keeps its own height (variable) or all have `fixed`.

@@ -35,6 +35,21 @@ struct SCROLLINFO {
 using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
 
+// Extended combo box.
+struct COMBOBOXEXITEM {
+  UINT mask;
+  INT_PTR iItem;
+  LPTSTR pszText;
+  int cchTextMax;
+  int iImage;
+  int iSelectedImage;
+  int iOverlay;
+  int iIndent;  // in steps of 10 pixels
+  LPARAM lParam;
+};
+using PCOMBOBOXEXITEM = COMBOBOXEXITEM*;
+using COMBOBOXEXITEMW = COMBOBOXEXITEM;
+
 // List view.
 struct LVITEM {
   UINT mask;

@@ -160,7 +160,7 @@ void DragScrollThumb(HWND hwnd, int bar, int position) {
 bool SelectItem(HWND hwnd, int index, UINT keys) {
   const std::u16string name = ClassOf(hwnd);
   RECT rect{};
-  if (Is(name, WC_COMBOBOX)) return SelectComboItem(hwnd, index);
+  if (Is(name, WC_COMBOBOX) || Is(name, WC_COMBOBOXEX)) return SelectComboItem(hwnd, index);
   if (Is(name, WC_LISTBOX)) {
     if (index < 0 || index >= SendMessage(hwnd, LB_GETCOUNT, 0, 0)) return false;
     SendMessage(hwnd, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));

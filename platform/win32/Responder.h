@@ -38,6 +38,8 @@ struct ModalRequest {
   // MessageBox: the MB_ flags; PopupMenu: the TPM_ flags.
   UINT type = 0;
   HMENU menu = nullptr;
+  // PopupMenu: where it opens, in screen coordinates.
+  POINT point{};
 };
 
 // What the user did: the dialog's result, the message box button (IDOK,

@@ -390,12 +390,13 @@ HMENU NewSystemMenu() {
 }
 
 // The modal responder picks from a popup menu where no user sees it.
-UINT AskResponderForCommand(HMENU menu, UINT flags, HWND owner) {
+UINT AskResponderForCommand(HMENU menu, UINT flags, POINT point, HWND owner) {
   win32::ModalRequest request;
   request.kind = win32::ModalKind::PopupMenu;
   request.window = owner;
   request.menu = menu;
   request.type = flags;
+  request.point = point;
   win32::ModalResponse response(std::move(request));
   response.Post(owner);
   win32::RunModalLoop(MSGF_MENU, nullptr, [&] { return response.Answered(); });
@@ -471,7 +472,9 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   }
-  const UINT command = onScreen ? display->popupMenu(menu, flags, POINT{x, y}, owner) : AskResponderForCommand(menu, flags, owner);
+  const POINT at{x, y};
+  const UINT command =
+      onScreen ? display->popupMenu(menu, flags, at, owner) : AskResponderForCommand(menu, flags, at, owner);
   if (!(flags & TPM_NONOTIFY)) SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
   if (command && !win32::IsEnabledCommand(menu, command))
     throw std::logic_error("popup menu command " + std::to_string(command) + " is not an enabled item");

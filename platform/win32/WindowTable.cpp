@@ -137,7 +137,8 @@ RECT ClientRectOf(const Window& window) {
   RECT client{metrics.frame, metrics.frame + metrics.caption + metrics.menu, width - metrics.frame,
               height - metrics.frame};
   // A combo box's scroll style belongs to its drop-down list, not to it.
-  const bool ownBars = !window.windowClass || !EqualsIgnoringCase(window.windowClass->name, u"ComboBox");
+  const bool ownBars = !window.windowClass || (!EqualsIgnoringCase(window.windowClass->name, WC_COMBOBOX) &&
+                                                !EqualsIgnoringCase(window.windowClass->name, WC_COMBOBOXEX));
   if (ownBars && (window.style & WS_VSCROLL)) client.right -= GetSystemMetrics(SM_CXVSCROLL);
   if (ownBars && (window.style & WS_HSCROLL)) client.bottom -= GetSystemMetrics(SM_CYHSCROLL);
   client.right = std::max(client.right, client.left);

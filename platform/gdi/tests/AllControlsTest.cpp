@@ -50,19 +50,6 @@ win32::DialogTemplate EveryControl() {
   return t;
 }
 
-HBITMAP SolidBitmap(COLORREF color, int cx, int cy) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, cx, cy);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  HBRUSH brush = CreateSolidBrush(color);
-  const RECT all{0, 0, cx, cy};
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return bitmap;
-}
-
 LRESULT Send(HWND dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendDlgItemMessage(dialog, id, message, wParam, lParam);
 }

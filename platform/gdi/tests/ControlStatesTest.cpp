@@ -85,6 +85,46 @@ TEST(ControlStates, DroppedComboDisabledPushedFocusedAndCustomDrawn) {
   DestroyWindow(parent);
 }
 
+// The extended combo box draws the chosen item's selected image before its
+// text in the field, and each dropped row's image before the row's text.
+TEST(ControlStates, ExtendedComboShowsTheImagesOfItsItems) {
+  constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255);
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 120});
+  HWND combo = Child(parent, WC_COMBOBOXEX, u"", CBS_DROPDOWNLIST, RECT{10, 10, 190, 110});
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 3, 0);
+  HBITMAP bitmaps[] = {SolidBitmap(kRed, 16, 16), SolidBitmap(kGreen, 16, 16), SolidBitmap(kBlue, 16, 16)};
+  for (HBITMAP bitmap : bitmaps) ImageList_Add(images, bitmap, nullptr);
+  EXPECT_EQ(SendMessage(combo, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)), 0);
+  // Item 0: red, blue when chosen; item 1: green.
+  const int kinds[][2] = {{0, 2}, {1, 1}};
+  for (int i = 0; i < 2; ++i) {
+    COMBOBOXEXITEM item{};
+    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+    item.iItem = -1;
+    item.pszText = const_cast<LPTSTR>(i == 0 ? u"Red" : u"Green");
+    item.iImage = kinds[i][0];
+    item.iSelectedImage = kinds[i][1];
+    EXPECT_EQ(SendMessage(combo, CBEM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)), i);
+  }
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  ShowWindow(parent, SW_SHOW);
+  ASSERT_TRUE(RenderWindowToPng(parent, std::filesystem::path(AURELON_RENDER_DIR) / "ExtendedCombo.png"));
+  Rendered image(parent);
+  const int field = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  const int row = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+  const RECT fieldImage{10, 10, 40, 10 + field};
+  EXPECT_GT(image.Count(fieldImage, kBlue), 150) << "the chosen item's selected image";
+  EXPECT_GT(image.CountDark(RECT{40, 10, 100, 10 + field}), 5) << "its text after the image";
+  const int list = 10 + field;
+  EXPECT_GT(image.Count(RECT{10, list, 40, list + row}, kBlue), 100) << "the highlighted row";
+  EXPECT_GT(image.Count(RECT{10, list + row, 40, list + 2 * row}, kGreen), 100);
+  EXPECT_EQ(image.Count(RECT{10, list, 190, list + 2 * row}, kRed), 0);
+  DestroyWindow(parent);
+  ImageList_Destroy(images);
+  for (HBITMAP bitmap : bitmaps) DeleteObject(bitmap);
+}
+
 TEST(ControlStates, FocusedEditShowsItsCaret) {
   HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 40});
   HWND edit = Child(parent, u"Edit", u"", 0, RECT{10, 10, 190, 30});

@@ -31,6 +31,20 @@ inline std::u16string ClassWithBackground(COLORREF color) {
   return name;
 }
 
+// A bitmap of one colour, for image lists.
+inline HBITMAP SolidBitmap(COLORREF color, int cx, int cy) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, cx, cy);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  HBRUSH brush = CreateSolidBrush(color);
+  const RECT all{0, 0, cx, cy};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bitmap;
+}
+
 inline HWND MakeWindow(COLORREF background, RECT rect, DWORD style = WS_POPUP, HWND parent = nullptr,
                        Handler handler = {}, DWORD exStyle = 0) {
   const std::u16string name = ClassWithBackground(background);

@@ -154,6 +154,63 @@ TEST(CtlComboBox, EditableFieldTakesTypingUpToTheLimit) {
   EXPECT_EQ(parent.Count(WM_COMMAND, CBN_SELENDCANCEL), 1);
 }
 
+// The extended combo box: items inserted with their images and data, read
+// back through both its own and the combo box messages, and picked by the
+// user as in a combo box.
+TEST(CtlComboBoxEx, ItemsCarryImagesAndAnswerTheComboBoxMessages) {
+  Parent parent;
+  HWND combo = parent.Make(WC_COMBOBOXEX, CBS_DROPDOWNLIST, kCombo);
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(combo, CBEM_GETCOMBOCONTROL, 0, 0)), combo);
+  struct Row {
+    INT_PTR at;
+    const char16_t* text;
+    int image;
+    LPARAM data;
+    LRESULT index;
+  } rows[] = {{-1, u"LAB", 1, 10, 0}, {0, u"WORKGROUP", 1, 20, 0}, {-1, u"HOME", 0, 30, 2}, {7, u"past", 0, 0, -1}};
+  for (const Row& row : rows) {
+    COMBOBOXEXITEM item{};
+    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_LPARAM;
+    item.iItem = row.at;
+    item.pszText = const_cast<LPTSTR>(row.text);
+    item.iImage = item.iSelectedImage = row.image;
+    item.lParam = row.data;
+    EXPECT_EQ(SendMessage(combo, CBEM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)), row.index) << row.at;
+  }
+  ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(ItemText(combo, CB_GETLBTEXT, 0), u"WORKGROUP");
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 1, 0), 10);
+  char16_t text[16] = {};
+  COMBOBOXEXITEM read{};
+  read.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_LPARAM;
+  read.iItem = 2;
+  read.pszText = text;
+  read.cchTextMax = 16;
+  ASSERT_TRUE(SendMessage(combo, CBEM_GETITEM, 0, reinterpret_cast<LPARAM>(&read)));
+  EXPECT_EQ(std::u16string(text), u"HOME");
+  EXPECT_EQ(read.iImage, 0);
+  EXPECT_EQ(read.lParam, 30);
+  read.iItem = 3;
+  EXPECT_FALSE(SendMessage(combo, CBEM_GETITEM, 0, reinterpret_cast<LPARAM>(&read)));
+
+  // The chosen item's text is the field's; a renamed item renames it.
+  ASSERT_TRUE(input::SelectItem(combo, 1));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(parent.Count(WM_COMMAND, CBN_SELCHANGE), 1);
+  COMBOBOXEXITEM rename{};
+  rename.mask = CBEIF_TEXT;
+  rename.iItem = 1;
+  rename.pszText = const_cast<LPTSTR>(u"LABS");
+  ASSERT_TRUE(SendMessage(combo, CBEM_SETITEM, 0, reinterpret_cast<LPARAM>(&rename)));
+  EXPECT_EQ(ctltest::WindowText(combo), u"LABS");
+  EXPECT_EQ(SendMessage(combo, CBEM_DELETEITEM, 0, 0), 2);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+  read.iItem = 1;
+  ASSERT_TRUE(SendMessage(combo, CBEM_GETITEM, 0, reinterpret_cast<LPARAM>(&read)));
+  EXPECT_EQ(std::u16string(text), u"HOME") << "the images move with their items";
+  EXPECT_EQ(read.iImage, 0);
+}
+
 // A user's click, as the display reports it, at a point of the window.
 void ClickFromDisplay(HWND top, HWND at) {
   RECT rect;
