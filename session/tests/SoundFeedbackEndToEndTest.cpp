@@ -4,7 +4,8 @@
 // beat below it through the sound feedback dialog and its choosers; the
 // screen reloads the bar's feedback, the session runs with the input first
 // above, then below the threshold, and the output the driver wrote is
-// measured by FFT.
+// measured by FFT. A MIDI tone chosen in the tone dialog is measured the
+// same way in the synthesiser's output.
 #include <gtest/gtest.h>
 
 #include <atomic>
