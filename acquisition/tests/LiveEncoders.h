@@ -74,6 +74,11 @@ inline void AddSimulatorEncoders(CChannelSet& set) {
 
 class LiveEncoders {
  public:
+  LiveEncoders() = default;
+  // The Pro's inputs carry the source's samples instead of the ramps.
+  explicit LiveEncoders(sim::SampleSource proSamples)
+      : proStream_(SimulatorSettings(sim::AurelonModel::Pro, "BP000001"), std::move(proSamples)) {}
+
   // Starts the simulators on two consecutive loopback ports and loads the
   // bridge; the test fails when either cannot be had.
   void SetUp() {
@@ -93,6 +98,11 @@ class LiveEncoders {
     testsupport::UseLoopbackEncoders(base_, 2);
     // The live control is a server of the program folder, as at the program's start.
     ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadBridge());
+  }
+  // Loads the bridge by name and has it fill the function table, as a
+  // session start does (again after a session window let it go).
+  void LoadBridge() {
     const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
     module_ = LoadLibrary(bridge.c_str());
     ASSERT_NE(module_, nullptr);
@@ -113,6 +123,14 @@ class LiveEncoders {
     pro_.Stop();
     flex_.Stop();
   }
+  // The encoders switched off and on between two sessions: the simulators
+  // listen again on their ports for the next session's connections.
+  void RestartSimulators() {
+    pro_.Stop();
+    flex_.Stop();
+    ASSERT_TRUE(pro_.Start(base_));
+    ASSERT_TRUE(flex_.Start(uint16_t(base_ + 1)));
+  }
   // Opens both devices into encoder slots 1 (the Pro) and 2 (the Flex).
   void OpenDevices() {
     DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
@@ -125,6 +143,9 @@ class LiveEncoders {
   win32::ScriptedResponder& Responder() { return responder_; }
   // The simulator of encoder slot 1 (the Pro).
   sim::TcpEncoderServer& Pro() { return pro_; }
+  // What the simulators report, changeable before the devices open.
+  sim::AurelonSettings& ProSettings() { return proStream_.Settings(); }
+  sim::AurelonSettings& FlexSettings() { return flexStream_.Settings(); }
 
  private:
   TempDir registry_;

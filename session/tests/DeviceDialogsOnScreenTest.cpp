@@ -1,6 +1,7 @@
-// The sensor location and criteria dialogs on a real X display: each shown
-// once through the display host and walked by X mouse and keyboard input
-// along its main road, with screenshots kept in the renders folder.
+// The sensor location, criteria and sensor connection check dialogs on a
+// real X display: each shown once through the display host and walked by X
+// mouse and keyboard input along its main road, with screenshots kept in
+// the renders folder.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,9 +9,15 @@
 
 #include "ChannelSetFiles.h"
 #include "FocuslineOnScreen.h"
+#include "acquisition/AcquisitionValues.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionValues.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "db/UnitRecords.h"
+#include "dialogs/CInputString.h"
+#include "dialogs/CPhysChannelConfig.h"
 #include "dialogs/CSensorLocations.h"
 #include "dialogs/CSessionSensorLocations.h"
 #include "dialogs/CSetCriterions.h"
@@ -199,6 +206,92 @@ TEST_F(DeviceDialogsOnScreen, TheLocationAndCriteriaDialogsAreWalkedWithRealInpu
     EXPECT_FLOAT_EQ(rows.LowLimit, 5.0f);
   }
   display::StopDisplayHost();
+}
+
+// The connection check with the sensor of input B missing: the user
+// double-clicks its row, types the constant that stands in for it and
+// starts with OK; the table of replaced inputs holds it at the protocol's
+// rate of that input.
+TEST_F(DeviceDialogsOnScreen, TheConnectionCheckTakesAConstantForAMissingSensor) {
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(setPath));
+    CRecChannelSetInfo info(&database, true);
+    info.OpenTable(CADORecordset::openTable, false);
+    info.AddNew();
+    info.NumberOfEncoders = 1;
+    info.EncoderID = 1;
+    info.ProtocolID = 0;
+    info.Encoder1PhysChanStatus = 0b11;
+    info.Update();
+  }
+  StampFiles();
+  for (int type : {1, 3}) AddSensor(type, 0, 1, 0);
+  AddRow<CRecEncoderProtocol>(unitPath, [](CRecEncoderProtocol& r) {
+    r.ProtocolID = 0;
+    r.RateChannel1 = 2048;
+    r.RateChannel2 = 256;
+  });
+  DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
+  const DeviceFunctionTable kept = device;
+  device.GetSensorStatus = [](int32_t) { return int32_t(0b01); };  // only input A's sensor
+  device.GetSensorCode = [](int32_t channel) { return int32_t(channel == 0 ? 1 : 254); };
+  g_nNumberOfEncoders = 1;
+  g_nCurrentEncoderProtocol = 0;
+  g_nEncoderModelChannelCount = 10;
+  g_nNeededInputMask[0] = 0b11;
+  ClearReplacedInputs();
+
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  testx::XvfbServer server;
+  ASSERT_EQ(display::StartDisplayHost(), "");
+  std::atomic<HWND> window{nullptr}, input{nullptr};
+  RECT missingRow{};  // input B's row, in the list's client coordinates
+  responder.OnDialog(CPhysChannelConfig::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    ::SendMessage(::GetDlgItem(hwnd, CPhysChannelConfig::kListId), LVM_GETITEMRECT, 1,
+                  reinterpret_cast<LPARAM>(&missingRow));
+    window = hwnd;
+    return std::nullopt;
+  });
+  responder.OnDialog(CInputString::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    input = hwnd;
+    return std::nullopt;
+  });
+  std::atomic<bool> typed{false};
+  std::thread user([&] {
+    if (!AwaitShown(window)) return;
+    const HWND hwnd = window.load();
+    Shot("dialogs_PhysChannelConfigOnScreen");
+    const auto row = OnScreen(hwnd, CPhysChannelConfig::kListId, missingRow.left + 30,
+                              (missingRow.top + missingRow.bottom) / 2 + 2);
+    if (!row) return;
+    testx::Xdo("mousemove " + std::to_string(row->x) + " " + std::to_string(row->y) + " click --repeat 2 --delay 60 1");
+    if (!AwaitShown(input)) return;
+    testx::Xdo("key ctrl+a BackSpace type 3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Shot("dialogs_PhysChannelConfigConstantOnScreen");
+    testx::Xdo("key Return");
+    typed = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shot("dialogs_PhysChannelConfigTakenOnScreen");
+    ClickOn(hwnd, IDOK, 20, 8);
+  });
+  CPhysChannelConfig dialog(nullptr);
+  const INT_PTR result = dialog.DoModal();
+  user.join();
+  display::StopDisplayHost();
+  device = kept;
+  g_nNeededInputMask[0] = 0;
+  g_nNumberOfEncoders = 0;
+  g_nEncoderModelChannelCount = 0;
+  EXPECT_TRUE(typed) << "the constant's box did not come";
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(g_ReplacedInputs[0].nChannel, 2);
+  EXPECT_FLOAT_EQ(g_ReplacedInputs[0].fValue, 3.0f);
+  EXPECT_EQ(g_ReplacedInputs[0].nRate, 256);
+  EXPECT_EQ(g_ReplacedInputs[1].nChannel, -1);
+  ClearReplacedInputs();
 }
 
 }  // namespace devicedialogsonscreen

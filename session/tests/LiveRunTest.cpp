@@ -28,6 +28,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/DataFileStamping.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"

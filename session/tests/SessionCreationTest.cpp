@@ -22,6 +22,7 @@
 #include "TestSet.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/ChannelOffsetFile.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/Formatting.h"

@@ -1,6 +1,8 @@
-// The sound manager used on a real X display: opened from the session
-// window's menu bar with the keyboard, its row picked and Highlight pressed
-// with the mouse, and closed with its Close button.
+// The sound dialogs used on a real X display: the sound manager opened from
+// the session window's menu bar, its row picked and Highlight pressed with
+// the mouse, and closed with its Close button; then the instrument's sound
+// dialog and the wave-file chooser its button opens, a file added with the
+// mouse and keyboard and both closed with OK.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,10 +25,13 @@
 #include "display/PopupMenuWindow.h"
 #include "display/ScreenCapture.h"
 #include "gdi/MenuLook.h"
+#include "instruments/CSoundFileSelect.h"
 #include "instruments/CSoundManager.h"
+#include "instruments/CSoundSelect.h"
 #include "instruments/CTextInstrument.h"
 #include "instruments/ReviewState.h"
 #include "review/SessionWindowIds.h"
+#include "sound/tests/SoundProbe.h"
 #include "testsupport/DatabaseRows.h"
 
 namespace soundonscreen {
@@ -158,6 +163,51 @@ TEST(SoundDialogsOnScreen, TheManagerOpensFromTheSessionMenuAndHighlightsThePick
     // The blinking ends with the instrument selected.
     EXPECT_EQ(TheReviewState().currentInstrument, &sounding);
     TheReviewState().currentInstrument = nullptr;
+
+    // The instrument's sound dialog: its above side's button opens the
+    // chooser of wave files, where the second file is picked and added.
+    fs::create_directories(sessiontest::DataRoot() / "Waves");
+    for (const char* name : {"a.wav", "b.wav"})
+      sound_test::WriteToneWav((sessiontest::DataRoot() / "Waves" / name).string(), 440.0, sound_test::kRate,
+                               sound_test::kRate / 10);
+    std::atomic<bool> selectGone{false}, filesShown{false};
+    const auto choose = [&] {
+      HWND select = AwaitShown([] { return FindWindowEx(nullptr, nullptr, nullptr, LoadLangString(1336)); });
+      if (!select) return;
+      display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / "sound_dialogs_on_screen_select.png");
+      testx::Xdo("mousemove " + CentreOf(GetDlgItem(select, CSoundSelect::kAboveSettingsId)) + " click 1");
+      HWND files = AwaitShown([] { return FindWindowEx(nullptr, nullptr, nullptr, LoadLangString(1374)); });
+      if (!files) return;
+      filesShown = true;
+      testx::Xdo("mousemove " + At(GetDlgItem(files, CSoundFileSelect::kAvailableId), 30, 6) + " click 1");
+      testx::Xdo("key Down");
+      testx::Xdo("mousemove " + CentreOf(GetDlgItem(files, CSoundFileSelect::kAddId)) + " click 1");
+      std::this_thread::sleep_for(400ms);
+      display::FlushDisplay();
+      display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / "sound_dialogs_on_screen_files.png");
+      testx::Xdo("mousemove " + CentreOf(GetDlgItem(files, IDOK)) + " click 1");
+      for (int i = 0; i < 500 && IsWindow(files); ++i) std::this_thread::sleep_for(10ms);
+      testx::Xdo("mousemove " + CentreOf(GetDlgItem(select, IDOK)) + " click 1");
+      for (int i = 0; i < 500 && IsWindow(select); ++i) std::this_thread::sleep_for(10ms);
+      selectGone = !IsWindow(select);
+    };
+    std::thread chooser([&] {
+      choose();
+      for (int i = 0; i < 4 && !selectGone; ++i) testx::Xdo("key Escape");
+    });
+    CSoundSelect select(&sounding, &frame);
+    select.ThresholdInput = 1;
+    select.SoundPresent = 1;
+    const INT_PTR answer = select.DoModal();
+    chooser.join();
+    EXPECT_TRUE(filesShown) << "the file chooser did not open";
+    EXPECT_EQ(answer, IDOK);
+    CRecFeedback row(&frame.ScreenDatabase());
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    ASSERT_TRUE(row.Find(u"ControlID = 5"));
+    EXPECT_EQ(row.AudioAbove, kWaveFiles);
+    EXPECT_EQ(row.FileNameAbove1, CString(u"a.wav"));
+    EXPECT_EQ(row.FileNameAbove2, CString(u"b.wav"));
   }
   frame.DestroyWindow();
   display::StopDisplayHost();
