@@ -24,7 +24,7 @@ constexpr int kTimeSlots[VideoStreamSettingsValues::kActions] = {0, 1, -1, -1, 2
 constexpr int kLowVolumeLabel = 8296;
 constexpr int kHighVolumeLabel = 8294;
 constexpr int kInhibitorLabel = 8228;
-constexpr short kPanelWidth = 150;
+constexpr short kPanelWidth = 176;
 constexpr short kPanelHeight = 124;
 
 void RegisterVideoStreamSettingsTemplate() {
@@ -43,23 +43,23 @@ void RegisterVideoStreamSettingsTemplate() {
     const int x = 7 + (i % 3) * (kPanelWidth + 4);
     const int y = 18 + (i / 3) * (kPanelHeight + 4);
     add(a.group, u"Button", kGroupBox, x, y, kPanelWidth, kPanelHeight);
-    add(a.connection, u"Button", kGroupBox, x + 4, y + 10, 76, 50);
-    add(a.none, u"Button", kFirstRadio, x + 8, y + 20, 70, 10);
-    add(a.channel, u"Button", kRadio, x + 8, y + 32, 70, 10);
-    add(a.output, u"Button", kRadio, x + 8, y + 44, 70, 10);
-    add(a.combo, u"ComboBox", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, x + 84, y + 20, 62, 60);
-    add(a.name, u"Static", kLabel, x + 84, y + 22, 62, 20);
-    add(a.trueGroup, u"Button", kGroupBox, x + 4, y + 64, 76, 40);
-    add(a.falseChoice, u"Button", kFirstRadio, x + 8, y + 74, 70, 10);
-    add(a.trueChoice, u"Button", kRadio, x + 8, y + 88, 70, 10);
+    add(a.connection, u"Button", kGroupBox, x + 4, y + 10, 100, 50);
+    add(a.none, u"Button", kFirstRadio, x + 8, y + 20, 94, 10);
+    add(a.channel, u"Button", kRadio, x + 8, y + 32, 94, 10);
+    add(a.output, u"Button", kRadio, x + 8, y + 44, 94, 10);
+    add(a.combo, u"ComboBox", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, x + 108, y + 20, 64, 60);
+    add(a.name, u"Static", kLabel, x + 108, y + 22, 64, 20);
+    add(a.trueGroup, u"Button", kGroupBox, x + 4, y + 64, 100, 40);
+    add(a.falseChoice, u"Button", kFirstRadio, x + 8, y + 74, 94, 10);
+    add(a.trueChoice, u"Button", kRadio, x + 8, y + 88, 94, 10);
     if (i == kVolumeAction) {
-      add(kLowVolumeLabel, u"Static", kLabel, x + 84, y + 50, 62, 18);
-      add(S::kLowVolume, u"Edit", kEdit, x + 84, y + 68, 30, 12);
-      add(kHighVolumeLabel, u"Static", kLabel, x + 84, y + 84, 62, 18);
-      add(S::kHighVolume, u"Edit", kEdit, x + 84, y + 102, 30, 12);
+      add(kLowVolumeLabel, u"Static", kLabel, x + 108, y + 50, 64, 18);
+      add(S::kLowVolume, u"Edit", kEdit, x + 108, y + 68, 30, 12);
+      add(kHighVolumeLabel, u"Static", kLabel, x + 108, y + 84, 64, 18);
+      add(S::kHighVolume, u"Edit", kEdit, x + 108, y + 102, 30, 12);
     } else if (kTimeEdits[i] != 0) {
-      add(kTimeLabels[i], u"Static", kLabel, x + 84, y + 64, 62, 26);
-      add(kTimeEdits[i], u"Edit", kEdit, x + 84, y + 92, 30, 12);
+      add(kTimeLabels[i], u"Static", kLabel, x + 108, y + 64, 64, 26);
+      add(kTimeEdits[i], u"Edit", kEdit, x + 108, y + 92, 30, 12);
     }
   }
   const int bottom = 18 + 2 * (kPanelHeight + 4);
