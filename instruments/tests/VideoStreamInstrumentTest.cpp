@@ -10,6 +10,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "instruments/CVideoStreamSettings.h"
 #include "media/CVideoStreamSelectSettings.h"
 #include "mfc/CMenu.h"
 
@@ -174,6 +175,44 @@ TEST_F(VideoStreamTest, NewSelectionsBookmarkTheFirstEntryAtItsStart) {
   EXPECT_EQ(bookmark.position, 0.0f);
   EXPECT_EQ(log.Of("media:Play"), std::vector<std::string>{"media:Play(0,0)"});
   EXPECT_TRUE(Shown(video->m_placeMat));
+}
+
+TEST_F(VideoStreamTest, AfterTheStorageEditTheHintFollowsTheLibrary) {
+  AddEntry(0, kMediaLocalFile, "a");
+  AddVideo(Playlist({0}));
+  CVideoStreamInstrument* video = Load();
+  ASSERT_NE(video, nullptr);
+  ASSERT_TRUE(Shown(video->m_placeMat));
+  fs::remove(MetaDir() / (std::string(Uuid(0)) + ".meta"));
+  AddEntry(1, kMediaLocalFile, "b");
+  library->Rescan();
+  library->EndRescan();
+  video->RefreshAfterStorageEdit();
+  EXPECT_TRUE(Shown(video->m_messageText));
+  EXPECT_EQ(WindowText(video->m_messageText), Text(6293) + u" " + Text(6303));
+}
+
+TEST_F(VideoStreamTest, TheSettingsCommandStoresTheNewValuesAndRampTimes) {
+  AddEntry(0, kMediaLocalFile, "a");
+  AddVirtual(101, 1, 1);
+  AddVideo(Playlist({0}), [](CRecVideoInstrument& r) {
+    r.SizeActionSource = CVideoStreamInstrument::kChannelSource;
+    r.ChannelSizeNumber = 101;
+  });
+  CVideoStreamInstrument* video = Load();
+  ASSERT_NE(video, nullptr);
+  responder.OnDialog(CVideoStreamSettings::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    SetDlgItemText(hwnd, CVideoStreamSettings::kResizeTime, u"5");
+    SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  video->SendMessage(WM_COMMAND, CVideoStreamInstrument::kEditSettings, 0);
+  EXPECT_EQ(video->m_ramps[CVideoStreamInstrument::kSizeRamp].m_nRampTime, 5000);
+  CRecVideoInstrument row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_EQ(row.SizeTransitionTime, 5);
+  EXPECT_EQ(row.ChannelSizeNumber, 101);
+  EXPECT_EQ(log.Of("media:Play").size(), 1u) << "the play list goes to the renderer once";
 }
 
 // ---- Feedback actions ----
