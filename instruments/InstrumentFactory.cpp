@@ -27,6 +27,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/CVideoStreamInstrument.h"
 #include "instruments/CZScoreInstrument.h"
 
 CInstrument* CreateInstrument(int type, CScreen* host) {
@@ -96,6 +97,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CPacerChildInstrument(host);
     case CBBPacerInstrument::kType:
       return new CBBPacerInstrument(host);
+    case CVideoStreamInstrument::kType:
+      return new CVideoStreamInstrument(host);
     default:
       return nullptr;
   }

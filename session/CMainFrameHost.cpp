@@ -13,6 +13,7 @@
 #include "export/CExportData.h"
 #include "instruments/CInstrument.h"
 #include "media/CStorageEditor.h"
+#include "instruments/CVideoStreamInstrument.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
@@ -258,6 +259,10 @@ void CMainFrame::OnEventMarkerLabels() {
 void CMainFrame::OnVideoStorage() {
   CStorageEditor editor(this);
   editor.DoModal();
+  // Video stream instruments show their hint or place mat for the library
+  // as it is now.
+  for (CInstrument* instrument : std::vector<CInstrument*>(Instruments()))
+    if (auto* video = dynamic_cast<CVideoStreamInstrument*>(instrument)) video->RefreshAfterStorageEdit();
 }
 
 // The session's channel set, as configured, for reading.

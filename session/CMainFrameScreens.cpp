@@ -17,6 +17,7 @@
 #include "db/ScreenRecords.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CVideoStreamInstrument.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
@@ -220,6 +221,16 @@ bool CMainFrame::PrepareScreenInstruments() {
 }
 
 void CMainFrame::SetVcEditable(CInstrument& instrument, CRecVCSettings& vcSettings) {
+  if (auto* video = dynamic_cast<CVideoStreamInstrument*>(&instrument)) {
+    // Its six inputs each offer the settings of their virtual channel.
+    video->UpdateVirtualChannelEntries([&vcSettings](int channel) -> std::optional<int> {
+      CString criteria;
+      criteria.Format(u"VChannelNumber = %d", channel);
+      if (!vcSettings.Find(criteria)) return std::nullopt;
+      return static_cast<int>(vcSettings.SettingGroup);
+    });
+    return;
+  }
   const int channel = instrument.GetChannelNumber();
   if (channel < 0) {
     instrument.OnChannelSetChanged(0, 0);

@@ -46,6 +46,13 @@
 #include "instruments/CScaleInstrument.h"
 #include "instruments/CSwitchInstrument.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/CVideoStreamInstrument.h"
+#include "media/CMediaLibrary.h"
+#include "RenderEngine/CFreeImage.h"
+#include <FreeImage.h>
+#include "RenderEngine/RenderControl.h"
+#include "media/ThumbnailPlayer.h"
+#include <fstream>
 #include "vcl/tests/ZScoreInstall.h"
 #include "datafiles/ChannelLabels.h"
 #include "acquisition/ComputationLibrary.h"
@@ -1448,6 +1455,161 @@ TEST_F(EventAverageEndToEndTest, TheAveragesDrawLiveAndReviewHoldsTheAverageOfIt
   EXPECT_GT(later - found, 0);
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
+}
+
+}  // namespace
+
+namespace {
+
+// A video stream instrument on the live encoders: a comparator channel of
+// the computation library (channel 1 above itself: never) drives its
+// pixelation action, which pixelates a clip the test writes as it plays in
+// the render control on a real EGL context and libvlc. A stop bookmarks the
+// position, and the next session's start plays on from there.
+class VideoStreamEndToEndTest : public ScreenEndToEndTest {
+ protected:
+  static constexpr int kNever = 102;
+  static constexpr int kWidth = 160, kHeight = 90;
+  static constexpr const char* kClipId = "0f8fad5b-d9cb-469f-a165-70867728950e";
+
+  void SetUp() override {
+    environment.Set("SDL_AUDIODRIVER", "dummy");
+    environment.Set("AURELON_COMMON_APPDATA", (appData.path()).string());
+    std::filesystem::create_directories(appData.path() / "Veltrane" / "Aurelon" / "Video" / "meta");
+    library = CMediaLibrary::Create(qz::MakeVlcThumbnailPlayer);
+    saved = CVideoStreamInstrument::Parts();
+    CVideoStreamInstrument::Parts().library = [this]() -> CMediaLibrary& { return *library; };
+    // A local play list needs no web view.
+    CVideoStreamInstrument::Parts().makeWebRenderer = nullptr;
+    ScreenEndToEndTest::SetUp();
+  }
+  void TearDown() override {
+    ScreenEndToEndTest::TearDown();
+    CVideoStreamInstrument::Parts() = saved;
+    library->Stop(10000);
+  }
+  // Ten seconds of vertical stripes two pixels wide.
+  std::string WriteStripes() const {
+    const std::string path = (root.path() / "stripes.y4m").string();
+    std::ofstream out(path, std::ios::binary);
+    out << "YUV4MPEG2 W" << kWidth << " H" << kHeight << " F25:1 Ip A1:1 C420jpeg\n";
+    std::string luma(size_t(kWidth) * kHeight, '\0');
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) luma[size_t(y) * kWidth + x] = char((x / 2) % 2 ? 220 : 30);
+    const std::string chroma(size_t(kWidth / 2) * (kHeight / 2), char(128));
+    for (int i = 0; i < 250; ++i) out << "FRAME\n" << luma << chroma << chroma;
+    return path;
+  }
+  void WriteScreen() override {
+    WritePhysicalChannels();
+    AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+      r.VChannelNumber = kNever;
+      r.AlgorithmID = 5;
+      r.OutputType = 1;
+      r.Input1 = 1;
+      r.Input2 = 1;
+      r.InputSamplingRate = 2048;
+      r.Description = u"never";
+    });
+    std::ofstream(appData.path() / "Veltrane" / "Aurelon" / "Video" / "meta" / (std::string(kClipId) + ".meta"))
+        << "[meta]\r\nname=stripes\r\ntype=Local\r\npath=" << WriteStripes() << "\r\nid=" << kClipId << "\r\n";
+    AddControl(9, CVideoStreamInstrument::kType, 10, 320, 180);
+    AddRow<CRecVideoInstrument>(screenPath, [](CRecVideoInstrument& r) {
+      r.ControlID = 9;
+      r.FileName = BuildPlaylistText({CString(win32::FromUtf8(kClipId))});
+      r.PixelationActionSource = CVideoStreamInstrument::kChannelSource;
+      r.ChannelPixelationNumber = kNever;
+      r.ChannelPixelationDescription = u"never";
+      r.PixelationAction = TRUE;  // normal while true: a false input pixelates
+      r.PixelationTransitionTime = 1;
+      r.HighVolumeValue = 100;
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  static void AddNeverChannel(CDBChannelSet& set) {
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    auto channel = std::make_unique<CVirtChannel>(uint32_t(kNever), 5u, 1, 1,
+                                                  std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings()),
+                                                  u"never", 2048, 0);
+    ASSERT_TRUE(set.AddVirtChannel(channel));
+  }
+  // Changes of brightness between neighbours along the middle row of a
+  // captured frame.
+  static int Edges(qz::Render_control& render) {
+    CFreeImage picture;
+    qz::Capture_request request;
+    request.picture = &picture;
+    request.width = kWidth;
+    request.height = kHeight;
+    if (!render.CaptureFrame(request)) return -1;
+    int edges = 0;
+    int previous = -1;
+    for (int x = 0; x < static_cast<int>(picture.GetWidth()); ++x) {
+      RGBQUAD pixel{};
+      FreeImage_GetPixelColor(picture.Bitmap(), x, picture.GetHeight() / 2, &pixel);
+      if (previous >= 0 && std::abs(pixel.rgbGreen - previous) > 60) ++edges;
+      previous = pixel.rgbGreen;
+    }
+    return edges;
+  }
+
+  ScopedEnvironment environment;
+  TempDir appData;
+  std::shared_ptr<CMediaLibrary> library;
+  VideoStreamParts saved;
+};
+
+TEST_F(VideoStreamEndToEndTest, AComputedChannelPixelatesThePlayingClipAndTheNextStartResumesItsBookmark) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(AddNeverChannel(set));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
+    ASSERT_EQ(frame->Instruments().size(), 1u);
+    auto& video = At<CVideoStreamInstrument>(*frame, 9);
+    // The client's folder, where its bookmarks go, is made with the client.
+    std::filesystem::create_directories(root.path() / "Clients" / std::to_string(frame->GetClientID()));
+    EXPECT_GE(frame->WireInputs(), 1);
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+    g_frame = frame;
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 2.0));
+    g_frame = nullptr;
+    auto* render = dynamic_cast<qz::Render_control*>(video.m_renderer);
+    ASSERT_NE(render, nullptr);
+    ASSERT_TRUE(acqtest::PumpUntil([&] { return render->state() == 5; }, 8000)) << render->state();
+    // Cells of about 40 pixels leave few edges of the two-pixel stripes.
+    int edges = -1;
+    EXPECT_TRUE(acqtest::PumpUntil([&] { return (edges = Edges(*render)) >= 0 && edges < 10; }, 3000)) << edges;
+    render->SetPixelation(0);
+    EXPECT_TRUE(acqtest::PumpUntil([&] { return (edges = Edges(*render)) > 40; }, 3000)) << "the stripes: " << edges;
+    const float position = render->GetPosition();
+    frame->StopInstruments();
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    VideoBookmark bookmark;
+    ASSERT_TRUE(video.ReadBookmark(bookmark));
+    EXPECT_EQ(bookmark.mediaId, CString(win32::FromUtf8(kClipId)));
+    EXPECT_NEAR(bookmark.position, position, 0.5);
+    EXPECT_GT(bookmark.position, 0.5f);
+    frame->DestroyWindow();
+  }
+  TheReviewState() = ReviewState{};
+  CDBChannelSet next;
+  ASSERT_NO_FATAL_FAILURE(AddNeverChannel(next));
+  CMainFrame* frame = OpenFrame(next, kSessionLive);
+  auto& video = At<CVideoStreamInstrument>(*frame, 9);
+  VideoBookmark bookmark;
+  ASSERT_TRUE(video.ReadBookmark(bookmark));
+  TheReviewState().running = true;
+  frame->StartInstruments();
+  auto* render = dynamic_cast<qz::Render_control*>(video.m_renderer);
+  ASSERT_NE(render, nullptr);
+  ASSERT_TRUE(acqtest::PumpUntil([&] { return render->state() == 5; }, 8000)) << render->state();
+  EXPECT_GE(render->GetPosition(), bookmark.position - 0.2f) << "plays on from the bookmark";
+  frame->StopInstruments();
+  frame->DestroyWindow();
 }
 
 }  // namespace

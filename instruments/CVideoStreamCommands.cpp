@@ -1,0 +1,205 @@
+// The video stream instrument's context menu, its commands and the dialogs
+// they open.
+#include "RenderEngine/RenderControl.h"
+#include "datafiles/LanguageTexts.h"
+#include "instruments/CScreen.h"
+#include "instruments/CVideoStreamInstrument.h"
+#include "instruments/InstrumentMenus.h"
+#include "instruments/ReviewState.h"
+#include "media/CMediaLibrary.h"
+#include "media/CVideoStreamBookmark.h"
+#include "media/CVideoStreamSelectSettings.h"
+#include "instruments/CVideoStreamSettings.h"
+#include "mfc/CMenu.h"
+
+namespace {
+
+// A session records while it runs, unless it is paused with its data shown.
+bool Recording() {
+  const ReviewState& state = TheReviewState();
+  return state.running && (!state.paused || state.frozen);
+}
+
+}  // namespace
+
+HMENU CVideoStreamInstrument::BuildContextMenu(CMenu& loaded) {
+  if (!loaded.CreatePopupMenu()) return nullptr;
+  if (InReviewSession()) {
+    loaded.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
+    return loaded.m_hMenu;
+  }
+  const bool running = TheReviewState().running;
+  loaded.AppendMenu(MF_STRING, kShowConnections, LoadLangString(1053));
+  if (!Recording()) {
+    CMenu entries;
+    entries.CreatePopupMenu();
+    for (const MenuEntry& entry : m_menuEntries)
+      if (entry.command != 0) entries.AppendMenu(MF_STRING | Greyed(entry.channel == 0), entry.command, entry.text);
+    loaded.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(entries.Detach()), LoadLangString(1054));
+  } else {
+    loaded.AppendMenu(MF_STRING | MF_GRAYED, kEditAllVirtualSettings, LoadLangString(1054));
+  }
+  loaded.AppendMenu(MF_STRING | Greyed(running), kEditSettings, LoadLangString(1078));
+  loaded.AppendMenu(MF_STRING | Greyed(running), kEditSelections, LoadLangString(6318));
+  loaded.AppendMenu(MF_STRING | Greyed(running), kEditBookmark, LoadLangString(6319));
+  loaded.AppendMenu(MF_SEPARATOR, 0, u"");
+  loaded.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
+  // The conversion into a DVD instrument needs the screen's DVD
+  // conversion, which this program does not have yet: offered greyed.
+  loaded.AppendMenu(MF_STRING | MF_GRAYED, kConvertToDvd, LoadLangString(6322));
+  return loaded.m_hMenu;
+}
+
+void CVideoStreamInstrument::OnContextMenu(LPARAM position) {
+  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+  const bool keyboard = point.x == -1 && point.y == -1;
+  if (!keyboard) {
+    CPoint client = point;
+    ScreenToClient(&client);
+    CRect area;
+    GetClientRect(&area);
+    if (!area.PtInRect(client)) return;
+  } else {
+    point = CPoint(0, 0);
+    if (m_renderer && m_renderer->m_hWnd) m_renderer->ClientToScreen(&point);
+  }
+  CMenu loaded;
+  const HMENU popup = BuildContextMenu(loaded);
+  if (!popup) return;
+  m_menuOpen = true;
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+  m_menuOpen = false;
+}
+
+bool CVideoStreamInstrument::OnCommand(UINT id) {
+  if (id >= kFirstVirtualSettings && id < kFirstVirtualSettings + kActionCount) {
+    m_screen->EditVirtChannelSettings(m_menuEntries[id - kFirstVirtualSettings].channel);
+    return true;
+  }
+  switch (id) {
+    case kEditSettings:
+    case kEditSettingsKey: OnEditSettings(); return true;
+    case kShowConnections:
+    case kShowConnectionsKey: OnShowConnectedChannels(); return true;
+    case kEditAllVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
+    case kEditSelections: OnEditVideoSelections(); return true;
+    case kEditBookmark: OnEditBookmark(); return true;
+    case kHide: HideFromScreen(); return true;
+    case 6001:
+    case 6003:
+    case 6007:
+    case 6020: return true;
+    default: return false;
+  }
+}
+
+LRESULT CVideoStreamInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CONTEXTMENU: OnContextMenu(lParam); return 0;
+    case WM_LBUTTONDOWN: return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
+      break;
+    case WM_SIZE: {
+      const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
+      if (!m_windowsCreated) return result;
+      CRect client;
+      GetClientRect(&client);
+      for (CWnd* child : {static_cast<CWnd*>(m_webRenderer.get()), static_cast<CWnd*>(m_mediaRenderer.get()),
+                          static_cast<CWnd*>(&m_messageText), static_cast<CWnd*>(&m_placeMat)}) {
+        if (!child || !child->m_hWnd) continue;
+        child->MoveWindow(client, FALSE);
+        child->Invalidate(FALSE);
+      }
+      return result;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
+      if (!m_windowsCreated) return result;
+      m_brush.DeleteObject();
+      m_brush.CreateSolidBrush(m_backgroundColor);
+      return reinterpret_cast<LRESULT>(m_brush.GetSafeHandle());
+    }
+    default: break;
+  }
+  return CInstrument::WindowProc(message, wParam, lParam);
+}
+
+void CVideoStreamInstrument::OnEditSettings() {
+  VideoStreamSettingsValues values;
+  values.controlId = m_controlId;
+  for (int i = 0; i < kActionCount; ++i) {
+    values.sources[i] = m_actions[i].source;
+    values.sourceNames[i] = m_actions[i].description;
+    values.sourceIds[i] = m_actions[i].channel;
+    values.trueIsNormal[i] = m_actions[i].flag;
+  }
+  values.transitionTimes = {m_transitionTimes[kSizeRamp], m_transitionTimes[kTunnelRamp],
+                            m_transitionTimes[kBlurRamp], m_transitionTimes[kPixelationRamp]};
+  values.lowVolume = m_lowVolume;
+  values.highVolume = m_highVolume;
+  values.inhibitBy = m_inhibitBy;
+  CVideoStreamSettings dialog(this, values);
+  if (dialog.DoModal() != IDOK) return;
+  const VideoStreamSettingsValues& taken = dialog.m_values;
+  for (int i = 0; i < kActionCount; ++i) {
+    m_actions[i].source = taken.sources[i];
+    m_actions[i].flag = taken.trueIsNormal[i];
+    m_actions[i].channel = taken.sourceIds[i];
+    m_actions[i].description = taken.sourceNames[i];
+  }
+  m_transitionTimes[kSizeRamp] = short(taken.transitionTimes[0]);
+  m_transitionTimes[kTunnelRamp] = short(taken.transitionTimes[1]);
+  m_transitionTimes[kBlurRamp] = short(taken.transitionTimes[2]);
+  m_transitionTimes[kPixelationRamp] = short(taken.transitionTimes[3]);
+  m_lowVolume = short(taken.lowVolume);
+  m_highVolume = short(taken.highVolume);
+  SaveSettings();
+  SetRampTimes();
+  if (!m_playlistLoaded) LoadPlaylistIntoRenderer();
+}
+
+void CVideoStreamInstrument::OnEditVideoSelections() {
+  CMediaLibrary& library = Library();
+  library.Rescan();
+  library.EndRescan();
+  if (library.GetItems().empty()) {
+    ShowHint(true);
+    return;
+  }
+  CVideoStreamSelectSettings dialog(this, &library);
+  dialog.m_backgroundColor = m_backgroundColor;
+  dialog.m_playlist = m_playlist;
+  if (dialog.DoModal() != IDOK) return;
+  m_playlist = dialog.m_playlist;
+  if (!m_playlist.empty()) {
+    WriteBookmark(m_playlist.front(), 0.0f);
+    LoadPlaylistIntoRenderer();
+    HideChild(&m_messageText);
+    if (!TheReviewState().running)
+      ShowPlaceMat();
+    else if (m_renderer)
+      ShowRenderer();
+  } else {
+    ShowHint(false);
+  }
+  StorePlaylist();
+}
+
+void CVideoStreamInstrument::OnEditBookmark() {
+  VideoBookmark bookmark;
+  const bool found = ReadBookmark(bookmark);
+  CVideoStreamBookmark dialog(this, &Library());
+  dialog.m_backgroundColor = m_backgroundColor;
+  dialog.m_playlist = m_playlist;
+  dialog.m_mediaId = found ? bookmark.mediaId : CString();
+  // The dialog plays a web video in its page (milliseconds) and anything
+  // else in the player control (seconds).
+  dialog.m_position = found ? bookmark.position : 0.0f;
+  dialog.m_positionUnit = found ? bookmark.unit : PositionUnit::kUnknown;
+  if (dialog.DoModal() != IDOK) return;
+  const VideoBookmarkKey key{m_screen->GetChannelSetName(), m_screen->GetScreenName(), m_controlId};
+  WriteVideoBookmark(m_bookmarksPath, key, VideoBookmark{dialog.m_mediaId, dialog.m_position, dialog.m_positionUnit});
+  LoadPlaylistIntoRenderer();
+}

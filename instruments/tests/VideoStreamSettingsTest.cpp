@@ -1,0 +1,139 @@
+// The video stream settings dialog driven headless: the values it accepts
+// and refuses, where it puts the focus, what it keeps of unconnected
+// actions, and the connections it does not let the user change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "DialogDriving.h"
+#include "ProgramTextsSetup.h"
+#include "datafiles/LanguageTexts.h"
+#include "gdi/WindowDc.h"
+#include "instruments/CVideoStreamSettings.h"
+#include "win32/Responder.h"
+
+namespace {
+
+using testsupport::DialogItemText;
+using testsupport::SetItem;
+using S = CVideoStreamSettings;
+
+struct SettingsRun {
+  INT_PTR result = 0;
+  std::vector<std::u16string> boxes;
+  int focus = 0;
+  VideoStreamSettingsValues values;
+};
+
+VideoStreamSettingsValues ConnectedVideoSettings() {
+  VideoStreamSettingsValues values;
+  values.controlId = 5;
+  values.sources = {1, 0, 1, 2, 0, 1};  // resizing, tunnel, volume, play, blur, pixelation
+  values.sourceNames = {u"calm", u"", u"focus", u"bar graph", u"", u"alpha"};
+  values.sourceIds = {101, 0, 102, 4, 0, 103};
+  values.trueIsNormal = {true, true, false, true, true, false};
+  values.transitionTimes = {3, 4, 5, 6};
+  values.lowVolume = 10;
+  values.highVolume = 90;
+  values.inhibitBy = u"gate";
+  return values;
+}
+
+// Opens the dialog, lets `edit` type into it, presses OK and cancels the
+// dialog when it stays open.
+SettingsRun DriveSettings(const VideoStreamSettingsValues& values, const std::function<void(HWND)>& edit) {
+  SettingsRun run;
+  CVideoStreamSettings dialog(nullptr, values);
+  win32::ScriptedResponder answers;
+  answers.OnMessageBox(u"", IDOK);
+  answers.OnDialog(S::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    edit(hwnd);
+    testsupport::ClickButton(hwnd, IDOK);
+    if (dialog.ContinueModal()) {
+      run.focus = GetDlgCtrlID(GetFocus());
+      testsupport::ClickButton(hwnd, IDCANCEL);
+    }
+    return std::nullopt;
+  });
+  run.result = dialog.DoModal();
+  run.values = dialog.m_values;
+  for (const win32::ModalRequest& request : answers.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) run.boxes.push_back(request.text);
+  return run;
+}
+
+class VideoStreamSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { LoadProgramTexts(); }
+};
+
+TEST_F(VideoStreamSettings, ShowsTheConnectionsWithoutLettingThemChange) {
+  DriveSettings(ConnectedVideoSettings(), [](HWND hwnd) {
+    EXPECT_EQ(DialogItemText(hwnd, S::kIdLabel), testsupport::Text(1447) + u": 5");
+    for (const S::ActionItems& a : S::kActionItems)
+      for (int id : {a.none, a.channel, a.output, a.combo}) EXPECT_FALSE(testsupport::Enabled(hwnd, id)) << id;
+    EXPECT_FALSE(testsupport::Enabled(hwnd, S::kInhibitor));
+    const S::ActionItems& tunnel = S::kActionItems[1];
+    EXPECT_FALSE(testsupport::Enabled(hwnd, tunnel.trueChoice)) << "an unconnected action has no choice";
+    EXPECT_EQ(IsDlgButtonChecked(hwnd, S::kActionItems[0].channel), BST_CHECKED);
+    EXPECT_EQ(DialogItemText(hwnd, S::kActionItems[0].name), u"calm");
+    EXPECT_EQ(IsDlgButtonChecked(hwnd, S::kActionItems[2].falseChoice), BST_CHECKED);
+    EXPECT_EQ(DialogItemText(hwnd, S::kResizeTime), u"3");
+    EXPECT_TRUE(RenderWindowToPng(hwnd, std::filesystem::path(AURELON_RENDER_DIR) / "video-stream-settings.png"));
+  });
+}
+
+TEST_F(VideoStreamSettings, ChecksTimesAndVolumesInOrder) {
+  struct Case {
+    const char16_t* resize;
+    const char16_t* low;
+    const char16_t* high;
+    INT_PTR result;
+    int refusal;  // language text of the box, 0 for none
+    int focus;
+  } cases[] = {
+      {u"20", u"10", u"90", IDOK, 0, 0},
+      {u"21", u"10", u"90", IDCANCEL, 1243, S::kResizeTime},
+      {u"-1", u"10", u"90", IDCANCEL, 1243, S::kResizeTime},
+      {u"7.9", u"10", u"90", IDOK, 0, 0},
+      {u"2", u"50", u"50", IDCANCEL, 1244, S::kHighVolume},
+      {u"2", u"101", u"50", IDCANCEL, 1244, S::kLowVolume},
+      {u"2", u"0", u"100", IDOK, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const SettingsRun run = DriveSettings(ConnectedVideoSettings(), [&](HWND hwnd) {
+      SetItem(hwnd, S::kResizeTime, c.resize);
+      SetItem(hwnd, S::kLowVolume, c.low);
+      SetItem(hwnd, S::kHighVolume, c.high);
+      SetItem(hwnd, S::kTunnelTime, u"99");  // unconnected: never read
+    });
+    EXPECT_EQ(run.result, c.result) << std::u16string(c.resize).size();
+    if (c.refusal == 0) {
+      EXPECT_TRUE(run.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0], testsupport::Text(c.refusal));
+    EXPECT_EQ(run.focus, c.focus);
+  }
+}
+
+TEST_F(VideoStreamSettings, OkTakesConnectedValuesCutToWholeNumbersAndKeepsTheOthers) {
+  const SettingsRun run = DriveSettings(ConnectedVideoSettings(), [](HWND hwnd) {
+    SetItem(hwnd, S::kResizeTime, u"7.9");
+    SetItem(hwnd, S::kPixelationTime, u"0");
+    SetItem(hwnd, S::kTunnelTime, u"99");
+    testsupport::Click(hwnd, S::kActionItems[0].falseChoice);
+    testsupport::Click(hwnd, S::kActionItems[5].trueChoice);
+  });
+  ASSERT_EQ(run.result, IDOK);
+  EXPECT_EQ(run.values.transitionTimes, (std::array<int, 4>{7, 4, 5, 0}));
+  EXPECT_FALSE(run.values.trueIsNormal[0]);
+  EXPECT_TRUE(run.values.trueIsNormal[5]);
+  EXPECT_TRUE(run.values.trueIsNormal[1]) << "unconnected: kept";
+  EXPECT_EQ(run.values.lowVolume, 10);
+  EXPECT_EQ(run.values.highVolume, 90);
+}
+
+}  // namespace
