@@ -21,6 +21,7 @@
 
 #include "reports/CReportFactory.h"
 #include "com/ComError.h"
+#include "datafiles/LanguageTexts.h"
 #include "reports/CXmlDocument.h"
 #include "RecordingOpener.h"
 #include "XvfbServer.h"
@@ -30,6 +31,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportImages.h"
 #include "reports/TextCodePages.h"
+#include "reports/TrendReportDocument.h"
 #include "win32/Responder.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -986,6 +988,110 @@ TEST_F(ReportRendering, TheHtmlPageAsTheWebEngineShowsIt) {
   EXPECT_TRUE(page.Bluish(page.Width() / 2, 20)) << std::hex << page.At(page.Width() / 2, 20);
   EXPECT_GT(page.Count(0x4F81BD, 16), 500) << "the heading bands";
   EXPECT_GT(page.Count(0xDC0000, 40), 691 * 85 / 2) << "the graph's picture";
+}
+
+// The cell texts of a trend report: statistics in eight characters with two
+// decimals (not a number reads as 0), point values in nine with three (a
+// point without a value empty), point numbers in five, and the channel of
+// the item data's low half, signed, less 100.
+TEST(TrendReportDocument, CellTexts) {
+  using Doc = QZRReports::TrendReportDocument;
+  const std::vector<std::pair<CString, CString>> statistics = {
+      {u"22.5", u"   22.50"}, {u"-3", u"   -3.00"}, {u"1234.5678", u" 1234.57"}, {u"abc", u"    0.00"},
+      {u"123456789", u"123456789.00"}};
+  for (const auto& [listed, written] : statistics) EXPECT_EQ(Doc::StatisticText(listed), written) << listed;
+  EXPECT_EQ(Doc::PointValueText(3.14159), u"    3.142");
+  EXPECT_EQ(Doc::PointValueText(std::nullopt), u"");
+  EXPECT_EQ(Doc::PointNumberText(11), u"   12");
+  const std::vector<std::pair<DWORD, CString>> channels = {
+      {105, u"V 5"}, {0x00070000 | 105, u"V 5"}, {99, u"V -1"}, {65535, u"V -101"}};
+  for (const auto& [itemData, text] : channels) EXPECT_EQ(Doc::ChannelText(itemData), text) << itemData;
+}
+
+// The window's document of an across-sessions report over two trends, as
+// the factory receives it: the frame's elements in their order, the
+// statistics and the nested points; with no trend the two tables hold
+// their headings alone.
+TEST(TrendReportDocument, TheFrameOfTheDocument) {
+  QZRReports::TrendReportDocument document(4, CTime(2026, 12, 17, 15, 4, 5));
+  document.AddHeaderText(u"CLINIC", u"Clínica <Norte>");
+  document.AddHeaderText(u"DESCRIPTION", u"Tendencia");
+  CXmlNode sessions = document.AddTable(u"SESSIONS", {{u"N", 10}, {u"Fecha", 30}, {u"Descripción", 60}});
+  document.AddRow(sessions, {u"1", u"17/12/2026", u"Primera"});
+  document.AddNotes(u"Nota\n");
+  document.AddLegend(u"C:\\r\\grh1.tmp");
+  document.AddGraph(u"C:\\r\\grh2.tmp");
+  const std::vector<QZRReports::TrendRow> rows = {
+      {u"EEG Alfa", {u"1", u"9", u"5", u"2.138", u"0.43"}, 105, {2.0, std::nullopt}},
+      {u"EMG", {u"x", u"", u"-3", u"22.5", u"1234.5678"}, 99, {7.25}}};
+  document.AddStatistics(rows, 35, 13);
+  document.AddPoints(rows);
+  document.AddTitle(u"Informe");
+  const std::string xml = win32::ToUtf8(document.Document().GetXml().GetString());
+  const std::string expected =
+      "<QZR_REPORT><TYPE>4</TYPE><HEADER><TYPE>4</TYPE><PAPER_SIZE>Letter</PAPER_SIZE>"
+      "<PAPER_ORIENTATION>Portrait</PAPER_ORIENTATION><DATE>17/12/2026 03:04:05 PM</DATE>"
+      "<CLINIC>Clínica &lt;Norte&gt;</CLINIC><DESCRIPTION>Tendencia</DESCRIPTION><REPORT_TYPE>Informe</REPORT_TYPE>"
+      "</HEADER><SESSIONS><TABLE_HEADING><COLUMN1 width=\"10\">N</COLUMN1><COLUMN2 width=\"30\">Fecha</COLUMN2>"
+      "<COLUMN3 width=\"60\">Descripción</COLUMN3></TABLE_HEADING><DATA><COLUMN1>1</COLUMN1>"
+      "<COLUMN2>17/12/2026</COLUMN2><COLUMN3>Primera</COLUMN3></DATA></SESSIONS>"
+      "<NOTES><CAPTION>" + win32::ToUtf8(LoadLangString(377).GetString()) + ":</CAPTION><VALUE>Nota\n</VALUE></NOTES>"
+      "<LEGEND>C:\\r\\grh1.tmp</LEGEND><GRAPH4 WIDTH=\"660\" HEIGHT=\"250\">C:\\r\\grh2.tmp</GRAPH4>"
+      "<STATISTICS><TABLE_HEADING>";
+  ASSERT_EQ(xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), 0u) << xml;
+  EXPECT_NE(xml.find(expected), std::string::npos) << xml;
+  for (const char* part :
+       {"<COLUMN1 width=\"35\"", "<COLUMN6 width=\"13\">",
+        "<DATA><COLUMN1>EEG Alfa</COLUMN1><COLUMN2>    1.00</COLUMN2><COLUMN3>    9.00</COLUMN3><COLUMN4>    5.00"
+        "</COLUMN4><COLUMN5>    2.14</COLUMN5><COLUMN6>    0.43</COLUMN6></DATA>",
+        "<COLUMN2>    0.00</COLUMN2><COLUMN3>    0.00</COLUMN3><COLUMN4>   -3.00</COLUMN4><COLUMN5>   22.50</COLUMN5>"
+        "<COLUMN6> 1234.57</COLUMN6>",
+        "<DATA><COLUMN1>V 5</COLUMN1><COLUMN2 VALUE=\"EEG Alfa\"><DATA><COLUMN3>    1</COLUMN3><COLUMN4>    2.000"
+        "</COLUMN4></DATA><DATA><COLUMN3>    2</COLUMN3><COLUMN4/></DATA></COLUMN2></DATA>",
+        "<DATA><COLUMN1>V -1</COLUMN1><COLUMN2 VALUE=\"EMG\"><DATA><COLUMN3>    1</COLUMN3><COLUMN4>    7.250"
+        "</COLUMN4></DATA></COLUMN2></DATA></POINTS></QZR_REPORT>"})
+    EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+
+  QZRReports::TrendReportDocument empty(7, CTime(2026, 12, 17, 9, 0, 0));
+  empty.AddStatistics({}, 25, 15);
+  empty.AddPoints({});
+  CXmlNode root = empty.Document().GetRoot();
+  EXPECT_EQ(SelectText(root, u"HEADER/DATE"), u"17/12/2026 09:00:00 AM");
+  for (const CString table : {u"STATISTICS", u"POINTS"}) {
+    EXPECT_FALSE(root.SelectNode(table + u"/TABLE_HEADING").IsEmpty()) << win32::ToUtf8(table.GetString());
+    EXPECT_TRUE(root.SelectNode(table + u"/DATA").IsEmpty()) << win32::ToUtf8(table.GetString());
+  }
+}
+
+// The window's documents of the three trend kinds rendered by the factory:
+// the PDF shows the statistics and the points of each trend; the HTML page
+// spans each trend's channel and description over its points.
+TEST_F(ReportRendering, TrendDocumentsAreRenderedByTheFactory) {
+  const std::vector<QZRReports::TrendRow> rows = {
+      {u"EEG Alfa", {u"1", u"9", u"5", u"2.138", u"0.43"}, 105, {2.0, 9.0, 4.0}},
+      {u"EMG", {u"0", u"1", u"0.5", u"0.1", u"0.2"}, 99, {0.5}}};
+  for (const int kind : {4, 6, 7}) {
+    QZRReports::TrendReportDocument trend(kind, CTime(2026, 12, 17, 15, 4, 5));
+    trend.AddHeaderText(u"CLINIC", u"Clínica Norte");
+    trend.AddHeaderText(u"DESCRIPTION", u"Descripción: tendencia");
+    trend.AddNotes(u"Nota");
+    trend.AddStatistics(rows, 35, 13);
+    trend.AddPoints(rows);
+    trend.AddTitle(u"Informe de tendencia");
+    for (const int builder : {Factory::kPdf, Factory::kHtml}) {
+      const std::string name = builder == Factory::kPdf ? "REPORT.PDF" : "REPORT.HTML";
+      Factory factory;
+      factory.BuildReport(kind, &trend.Document(), 10, builder, 1, 0, win32::WindowsPath((folder / name).string()));
+      ASSERT_TRUE(fs::exists(folder / name)) << kind << " " << name;
+    }
+    const std::string text = Run("pdftotext -layout '" + (folder / "REPORT.PDF").string() + "' - 2>/dev/null");
+    for (const char* shown : {"Informe de tendencia", "Clínica Norte", "EEG Alfa", "2.14", "EMG", "9.000", "0.500"})
+      EXPECT_NE(text.find(shown), std::string::npos) << kind << ": " << shown << "\n" << text;
+    const auto page = ReadPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Select(page.get(), "//td[.='EEG Alfa']/@rowspan"), std::vector<std::string>{"3"}) << kind;
+    EXPECT_EQ(Select(page.get(), "count(//td[.='V -1'][not(@rowspan)])"), std::vector<std::string>{"1"}) << kind;
+  }
 }
 
 // Chinese characters are set in libharu's Chinese composite font (its
