@@ -77,7 +77,8 @@ std::vector<CPDFBuilder::TextRun> CPDFBuilder::Runs(const CString& text, void* f
     const bool chinese = IsChinese(text[at]);
     int end = at + 1;
     while (end < text.GetLength() && IsChinese(text[end]) == chinese) ++end;
-    const CString piece = text.Mid(at, end - at);
+    // A line of one run (most lines) is taken whole, uncopied.
+    const CString piece = at == 0 && end == text.GetLength() ? text : text.Mid(at, end - at);
     void* chineseFont = chinese ? ChineseFontFor(font) : nullptr;
     if (chineseFont) runs.push_back({chineseFont, ToGbk(piece)});
     else runs.push_back({font, Utf8(piece)});

@@ -1084,6 +1084,10 @@ TEST_F(ReportRendering, TrendDocumentsAreRenderedByTheFactory) {
       factory.BuildReport(kind, &trend.Document(), 10, builder, 1, 0, win32::WindowsPath((folder / name).string()));
       ASSERT_TRUE(fs::exists(folder / name)) << kind << " " << name;
     }
+    // Kept beside the other renders for a person to look at.
+    fs::create_directories(fs::path(AURELON_RENDER_DIR) / "reports");
+    fs::copy_file(folder / "REPORT.PDF", fs::path(AURELON_RENDER_DIR) / "reports" / ("trend" + std::to_string(kind) + ".pdf"),
+                  fs::copy_options::overwrite_existing);
     const std::string text = Run("pdftotext -layout '" + (folder / "REPORT.PDF").string() + "' - 2>/dev/null");
     for (const char* shown : {"Informe de tendencia", "Clínica Norte", "EEG Alfa", "2.14", "EMG", "9.000", "0.500"})
       EXPECT_NE(text.find(shown), std::string::npos) << kind << ": " << shown << "\n" << text;
