@@ -1,6 +1,7 @@
 #include "reports/CPDFBuilder.h"
 
 #include <hpdf.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,56 @@ std::string Utf8(const CString& text) {
 }
 
 void OnHaruError(HPDF_STATUS, HPDF_STATUS, void* builder) { static_cast<CPDFBuilder*>(builder)->OnError(); }
+
+// The library's Chinese composite fonts, a sans face as the report's
+// Chinese TrueType face is, and the encoding their text is given in.
+constexpr const char* kChineseRegular = "SimHei";
+constexpr const char* kChineseBold = "SimHei,Bold";
+constexpr const char* kChineseEncoding = "GBK-EUC-H";
+
+bool IsChinese(TCHAR c) { return CodePageOfCharacter(c) == 936; }
+
+std::string ToGbk(const CString& chars) {
+  std::string out(static_cast<size_t>(chars.GetLength()) * 2, '\0');
+  iconv_t encoder = iconv_open("GBK", "UTF-16LE");
+  if (encoder == reinterpret_cast<iconv_t>(-1)) return {};
+  char* in = reinterpret_cast<char*>(const_cast<TCHAR*>(chars.GetString()));
+  size_t inLeft = static_cast<size_t>(chars.GetLength()) * sizeof(TCHAR);
+  char* at = out.data();
+  size_t outLeft = out.size();
+  const bool done = iconv(encoder, &in, &inLeft, &at, &outLeft) != static_cast<size_t>(-1);
+  iconv_close(encoder);
+  // Only characters code page 936 holds come here.
+  out.resize(done ? out.size() - outLeft : 0);
+  return out;
+}
+
+}  // namespace
+
+// A piece of a line set in one font: Chinese characters in the Chinese
+// font as GBK bytes, the rest in the TrueType face as UTF-8.
+struct CPDFBuilder::TextRun {
+  void* font;
+  std::string bytes;
+};
+
+std::vector<CPDFBuilder::TextRun> CPDFBuilder::Runs(const CString& text, void* font) const {
+  std::vector<TextRun> runs;
+  for (int at = 0; at < text.GetLength();) {
+    const bool chinese = IsChinese(text[at]);
+    int end = at + 1;
+    while (end < text.GetLength() && IsChinese(text[end]) == chinese) ++end;
+    // A line of one run (most lines) is taken whole, uncopied.
+    const CString piece = at == 0 && end == text.GetLength() ? text : text.Mid(at, end - at);
+    void* chineseFont = chinese ? ChineseFontFor(font) : nullptr;
+    if (chineseFont) runs.push_back({chineseFont, ToGbk(piece)});
+    else runs.push_back({font, Utf8(piece)});
+    at = end;
+  }
+  return runs;
+}
+
+namespace {
 
 bool IsHighSurrogate(TCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -124,6 +175,8 @@ bool CPDFBuilder::BeginDocument(const CString& title, int fontSize, int paperSiz
   if (std::optional<FontPair> pair = ChooseFontPair(pages, locate)) m_fontPair = *pair;
   m_pdf = HPDF_New(OnHaruError, this);
   HPDF_UseUTFEncodings(Doc(m_pdf));
+  HPDF_UseCNSFonts(Doc(m_pdf));
+  HPDF_UseCNSEncodings(Doc(m_pdf));
   HPDF_SetCompressionMode(Doc(m_pdf), HPDF_COMP_ALL);
   // The title the viewer shows in its window (Western text only there).
   std::string western;
@@ -157,11 +210,44 @@ void CPDFBuilder::CloseDocument() {
   m_pdf = nullptr;
   m_page = nullptr;
   m_banner = nullptr;
+  m_chineseRegular = nullptr;
+  m_chineseBold = nullptr;
 }
 
 void CPDFBuilder::SelectFont(void* font, float size) {
   m_currentFont = font;
+  m_currentSize = size;
   HPDF_Page_SetFontAndSize(Page(m_page), Font(font), size);
+}
+
+void* CPDFBuilder::ChineseFontFor(void* font) const {
+  // Bold as the pair's bold face is: a pair without one sets all in regular.
+  const bool bold = font == m_boldFont && m_boldFont != m_regular;
+  void*& chinese = bold ? m_chineseBold : m_chineseRegular;
+  if (!chinese) chinese = HPDF_GetFont(Doc(m_pdf), bold ? kChineseBold : kChineseRegular, kChineseEncoding);
+  return chinese;
+}
+
+float CPDFBuilder::MeasureLine(const CString& text, void* font, float size) const {
+  float width = 0;
+  for (const TextRun& run : Runs(text, font)) {
+    const HPDF_TextWidth measured = HPDF_Font_TextWidth(Font(run.font),
+                                                        reinterpret_cast<const HPDF_BYTE*>(run.bytes.data()),
+                                                        static_cast<HPDF_UINT>(run.bytes.size()));
+    width += static_cast<float>(measured.width) * size / 1000.0f;
+  }
+  return width;
+}
+
+void CPDFBuilder::ShowLine(const CString& text, void* font, float size, float x, float baseline) {
+  for (const TextRun& run : Runs(text, font)) {
+    HPDF_Page_SetFontAndSize(Page(m_page), Font(run.font), size);
+    HPDF_Page_BeginText(Page(m_page));
+    HPDF_Page_TextOut(Page(m_page), x, baseline, run.bytes.c_str());
+    HPDF_Page_EndText(Page(m_page));
+    x += HPDF_Page_TextWidth(Page(m_page), run.bytes.c_str());
+  }
+  SelectFont(font, size);
 }
 
 void CPDFBuilder::SetFontStyle(int bold, int italic) {
@@ -181,7 +267,7 @@ void CPDFBuilder::NewPage() {
   const HPDF_Box box = HPDF_Font_GetBBox(Font(m_regular));
   const float extent = std::max(box.top - box.bottom,
                                 static_cast<float>(HPDF_Font_GetAscent(Font(m_regular)) - HPDF_Font_GetDescent(Font(m_regular))));
-  m_lineHeight = std::max(1, static_cast<int>(extent / 100));
+  m_lineHeight = std::max(1, static_cast<int>(extent * static_cast<float>(m_fontSize) / 1000.0f));
   HPDF_Page_SetSize(Page(m_page), m_paperSize == kA4 ? HPDF_PAGE_SIZE_A4 : HPDF_PAGE_SIZE_LETTER,
                     m_orientation == kLandscape ? HPDF_PAGE_LANDSCAPE : HPDF_PAGE_PORTRAIT);
   m_pageWidth = HPDF_Page_GetWidth(Page(m_page));
@@ -195,13 +281,17 @@ void CPDFBuilder::NewPage() {
   ++m_pageNumber;
   NewLine();
   DrawResourceImage(kReportBannerResource, static_cast<int>(m_leftX), static_cast<int>(m_contentWidth), true);
+  // The title is white and right-aligned on the banner; the page goes on
+  // in the colour and alignment the layout had.
   const Colour text = m_textColour;
+  const BYTE alignment = m_alignment;
   m_textColour = {1, 1, 1};
   m_y -= m_lineHeight;
   SetAlignment(kRight);
   WriteIndentedText(m_title, true, 10);
   NewLine();
   m_textColour = text;
+  m_alignment = alignment;
   DrawFooter();
 }
 
@@ -212,21 +302,15 @@ void CPDFBuilder::DrawFooter() {
   SetFill({0, 0, 0});
   const auto label = [](int number) { return LoadLangString(number) + _T(" : "); };
   const CString pageText = FormatInteger(m_pageNumber);
-  const auto width = [&](void* font, const CString& text) {
-    SelectFont(font, kFooterSize);
-    return HPDF_Page_TextWidth(Page(m_page), Utf8(text).c_str());
-  };
+  const auto width = [&](void* font, const CString& text) { return MeasureLine(text, font, kFooterSize); };
   const float dateLabel = width(m_boldFont, label(kTextDateLabel));
   const float timeLabel = width(m_boldFont, label(kTextTimeLabel));
   const float pageWidth = width(m_boldFont, pageText);
   const float dateText = width(m_regular, m_date);
   // The footer's line hangs from the bottom line, below the rule.
   const auto out = [&](void* font, const CString& text, float x) {
-    SelectFont(font, kFooterSize);
     const float ascent = static_cast<float>(HPDF_Font_GetAscent(Font(font))) * kFooterSize / 1000.0f;
-    HPDF_Page_BeginText(Page(m_page));
-    HPDF_Page_TextOut(Page(m_page), x, m_bottomLine - ascent, Utf8(text).c_str());
-    HPDF_Page_EndText(Page(m_page));
+    ShowLine(text, font, kFooterSize, x, m_bottomLine - ascent);
   };
   float x = m_leftX;
   out(m_boldFont, label(kTextDateLabel), x);
@@ -254,7 +338,7 @@ void CPDFBuilder::SkipLines(int lines) {
 
 int CPDFBuilder::TextWidth(const CString& text) const {
   if (!m_page || text.IsEmpty()) return 0;
-  return static_cast<int>(HPDF_Page_TextWidth(Page(m_page), Utf8(text).c_str()));
+  return static_cast<int>(MeasureLine(text, m_currentFont, m_currentSize));
 }
 
 std::vector<CString> CPDFBuilder::WrapText(const CString& text, int maxWidth, int& height) const {
@@ -267,15 +351,12 @@ std::vector<CString> CPDFBuilder::WrapText(const CString& text, int maxWidth, in
 // (points down from the page's top), aligned within it.
 void CPDFBuilder::DrawTextLine(const CString& text, float left, float right, float top, int align) {
   if (text.IsEmpty()) return;
-  const std::string utf8 = Utf8(text);
-  const float width = HPDF_Page_TextWidth(Page(m_page), utf8.c_str());
+  const float width = MeasureLine(text, m_currentFont, m_currentSize);
   float x = left;
   if (align == kCentre) x = left + (right - left - width) / 2;
   else if (align == kRight) x = right - width;
   const float ascent = static_cast<float>(HPDF_Font_GetAscent(Font(m_currentFont))) * m_fontSize / 1000.0f;
-  HPDF_Page_BeginText(Page(m_page));
-  HPDF_Page_TextOut(Page(m_page), x, PdfY(top) - ascent, utf8.c_str());
-  HPDF_Page_EndText(Page(m_page));
+  ShowLine(text, m_currentFont, m_currentSize, x, PdfY(top) - ascent);
 }
 
 void CPDFBuilder::WriteText(const CString& text, TCHAR separator, bool labelBold, bool labelItalic, bool valueBold,

@@ -5,7 +5,11 @@
 // breaks pages, and stamps every page with the banner, the white title and
 // a footer of date, time and page number over a dark blue rule. Text is set
 // in a TrueType font pair chosen by the code pages the report needs and
-// embedded, so every script the pair holds is printed as it is.
+// embedded, so every script the pair holds is printed as it is; the Chinese
+// characters among it are set in the PDF library's Chinese composite (CID)
+// fonts instead, which the viewer takes from its own Chinese face (the
+// library's embedded subset of a TrueType face drops the parts of glyphs
+// built from other glyphs, and would print them with gaps).
 #pragma once
 
 
@@ -47,45 +51,47 @@ class CPDFBuilder : public IDocBuilder {
   bool SaveToFile(const CString& path);
   void CloseDocument();
 
-  void NewLine();
-  void SkipLines(int lines);
-  void NewPage();
-  float GetLeftX() const { return m_leftX; }
-  float GetContentWidth() const { return m_contentWidth; }
+  // The drawing steps are virtual so that a test can record what a report
+  // kind's layout asks for, in order, without drawing it.
+  virtual void NewLine();
+  virtual void SkipLines(int lines);
+  virtual void NewPage();
+  virtual float GetLeftX() const { return m_leftX; }
+  virtual float GetContentWidth() const { return m_contentWidth; }
   int GetY() const { return m_y; }
   int GetLineHeight() const { return m_lineHeight; }
   int GetPageNumber() const { return m_pageNumber; }
   const FontPair& GetFontPair() const { return m_fontPair; }
 
-  void WriteText(const CString& text, TCHAR separator, bool labelBold, bool labelItalic, bool valueBold,
-                 bool valueItalic, bool advance);
-  void WriteIndentedText(const CString& text, bool advance, int indent);
-  void WriteWrappedText(const CString& text, int x, int width, bool advance, bool highlight);
-  void WriteFramedText(const CString& text, int x, int width, bool advance, int minLines, bool boldFirstLine);
+  virtual void WriteText(const CString& text, TCHAR separator, bool labelBold, bool labelItalic, bool valueBold,
+                         bool valueItalic, bool advance);
+  virtual void WriteIndentedText(const CString& text, bool advance, int indent);
+  virtual void WriteWrappedText(const CString& text, int x, int width, bool advance, bool highlight);
+  virtual void WriteFramedText(const CString& text, int x, int width, bool advance, int minLines, bool boldFirstLine);
   // The table element of that (relative) name under the parent; false, and
   // nothing drawn, when there is none or it has no TABLE_HEADING/COLUMN1.
-  bool WriteTable(CXmlNode* parent, const CString& tableElement, int x, int width);
-  void DrawTable(TPdfTable& table);
+  virtual bool WriteTable(CXmlNode* parent, const CString& tableElement, int x, int width);
+  virtual void DrawTable(TPdfTable& table);
   // The columns and rows of a table element (TABLE_HEADING and DATA, the
   // rows of a group following its first as continuation rows); false when
   // it has no TABLE_HEADING/COLUMN1.
   static bool ReadTable(CXmlNode table, TPdfTable& pdfTable);
-  void DrawImageFile(const CString& path, int width, int height, bool fitToWidth);
+  virtual void DrawImageFile(const CString& path, int width, int height, bool fitToWidth);
   float DrawResourceImage(int resourceId, int x, int width, bool advance);
-  void DrawRule();
+  virtual void DrawRule();
 
-  void SetAlignment(BYTE alignment) { m_alignment = alignment > 2 ? 0 : alignment; }
-  void SetFontStyle(int bold, int italic);
+  virtual void SetAlignment(BYTE alignment) { m_alignment = alignment > 2 ? 0 : alignment; }
+  virtual void SetFontStyle(int bold, int italic);
   void GetFontStyle(int& bold, int& italic) const {
     bold = m_bold;
     italic = m_italic;
   }
-  void SetTextColor(float r, float g, float b) { m_textColour = {r, g, b}; }
-  void SetHighlightColor(float r, float g, float b) { m_highlightColour = {r, g, b}; }
-  void SetBandColor(float r, float g, float b) { m_bandColour = {r, g, b}; }
-  void SetLineColor(float r, float g, float b) { m_lineColour = {r, g, b}; }
-  void SetHeadingLineColor(float r, float g, float b) { m_headingLineColour = {r, g, b}; }
-  void SetGridColor(float r, float g, float b) { m_gridColour = {r, g, b}; }
+  virtual void SetTextColor(float r, float g, float b) { m_textColour = {r, g, b}; }
+  virtual void SetHighlightColor(float r, float g, float b) { m_highlightColour = {r, g, b}; }
+  virtual void SetBandColor(float r, float g, float b) { m_bandColour = {r, g, b}; }
+  virtual void SetLineColor(float r, float g, float b) { m_lineColour = {r, g, b}; }
+  virtual void SetHeadingLineColor(float r, float g, float b) { m_headingLineColour = {r, g, b}; }
+  virtual void SetGridColor(float r, float g, float b) { m_gridColour = {r, g, b}; }
   void GetTextColor(float& r, float& g, float& b) const { r = m_textColour.r, g = m_textColour.g, b = m_textColour.b; }
   void GetLineColor(float& r, float& g, float& b) const { r = m_lineColour.r, g = m_lineColour.g, b = m_lineColour.b; }
 
@@ -103,6 +109,15 @@ class CPDFBuilder : public IDocBuilder {
   void FillBand(float x, float y, float width, float height, const Colour& colour);
   void SetFill(const Colour& colour);
   void SelectFont(void* font, float size);
+  // The Chinese composite font that goes with a face of the pair (loaded
+  // on first use, so a document without Chinese text carries none).
+  void* ChineseFontFor(void* font) const;
+  struct TextRun;
+  std::vector<TextRun> Runs(const CString& text, void* font) const;
+  // A line of text in the font at the size, its Chinese runs in the
+  // Chinese font: its width, and drawn from x on the baseline.
+  float MeasureLine(const CString& text, void* font, float size) const;
+  void ShowLine(const CString& text, void* font, float size, float x, float baseline);
   void DrawFooter();
   void DrawHeading(const TPdfTable& table);
   static void FillRows(TPdfTable& table, CXmlNode data, int firstColumn);
@@ -113,6 +128,10 @@ class CPDFBuilder : public IDocBuilder {
   void* m_regular = nullptr;
   void* m_boldFont = nullptr;
   void* m_currentFont = nullptr;
+  float m_currentSize = 10;
+  // Loaded when first asked for, measuring included.
+  mutable void* m_chineseRegular = nullptr;
+  mutable void* m_chineseBold = nullptr;
   void* m_banner = nullptr;  // loaded once, drawn on every page
   FontPair m_fontPair;
   BYTE m_alignment = 0;

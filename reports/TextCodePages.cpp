@@ -121,3 +121,5 @@ std::vector<int> CollectTextCodePages(const CString& text) {
   }
   return pages;
 }
+
+int CodePageOfCharacter(TCHAR ch) { return FirstPage(Table().Of(ch)); }

@@ -21,3 +21,8 @@ inline constexpr int kCodePageUtf8 = 65001;
 // 950, 932, 949 and 874 that holds it; a run of characters that none holds
 // counts as 65001.
 std::vector<int> CollectTextCodePages(const CString& text);
+
+// The first code page of that list that holds the character (65001 when
+// none does): 936 for the Chinese ideographs and the full-width forms and
+// punctuation that no European page holds.
+int CodePageOfCharacter(TCHAR ch);

@@ -16,10 +16,12 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "reports/CReportFactory.h"
 #include "com/ComError.h"
+#include "datafiles/LanguageTexts.h"
 #include "reports/CXmlDocument.h"
 #include "RecordingOpener.h"
 #include "XvfbServer.h"
@@ -29,6 +31,7 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportImages.h"
 #include "reports/TextCodePages.h"
+#include "reports/TrendReportDocument.h"
 #include "win32/Responder.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -581,6 +584,16 @@ std::string EveryKindText(const std::string& picture) {
          "</COLUMN1></DATA></BMP></COMPONENTS_TABLE></QZR_REPORT>";
 }
 
+// pdffonts' list: every face embedded but the Chinese composite fonts, which
+// the viewer takes from its own Chinese face.
+bool TrueTypeFacesEmbedded(const std::string& fonts) {
+  std::istringstream lines(fonts);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.find(" no  ") != std::string::npos && line.find("CID Type 0") == std::string::npos) return false;
+  return true;
+}
+
 TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
   const fs::path renders = fs::path(AURELON_RENDER_DIR) / "reports";
   fs::create_directories(renders);
@@ -630,7 +643,7 @@ TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
     EXPECT_NE(info.find(orientation ? "792 x 612" : "612 x 792"), std::string::npos) << kind << info;
     const std::string fonts = Run("pdffonts '" + pdf.string() + "' 2>/dev/null");
     EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << kind << fonts;
-    EXPECT_EQ(fonts.find(" no  "), std::string::npos) << kind << ": every face embedded\n" << fonts;
+    EXPECT_TRUE(TrueTypeFacesEmbedded(fonts)) << kind << ": every TrueType face embedded\n" << fonts;
     const std::string all = Run("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
     for (const char* shown : drawn.at(kind).shown) EXPECT_NE(all.find(shown), std::string::npos) << kind << ": " << shown;
     for (const char* left : drawn.at(kind).left) EXPECT_EQ(all.find(left), std::string::npos) << kind << ": " << left;
@@ -649,6 +662,184 @@ TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
     if (kind == 0 || kind == 41)
       EXPECT_GT(page.Count(0xDC0000, 40), 691 * 85 / 2) << kind << ": the 691 x 85 picture";
   }
+}
+
+// A builder that draws nothing and records what a layout asks of it, a
+// step a line: texts with their alignment and style, tables by element
+// (drawn or not there), framed and wrapped texts, pictures by size, rules.
+// Line feeds and colours are left out, but for the text colour, which is
+// noted when a step writes in another one.
+class RecordingPdfBuilder : public QZRReports::CPDFBuilder {
+ public:
+  std::vector<std::string> steps;
+
+  void NewLine() override {}
+  void SkipLines(int) override {}
+  void NewPage() override { steps.push_back("page"); }
+  float GetLeftX() const override { return 20; }
+  float GetContentWidth() const override { return 572; }
+  void WriteText(const CString& text, TCHAR separator, bool labelBold, bool, bool valueBold, bool,
+                 bool advance) override {
+    Step(std::string("text ") + Align() + (labelBold ? "B" : "-") + (valueBold ? "B" : "-") + (advance ? "" : " >") +
+         " [" + U8(text) + "]" + (separator == u':' ? "" : " sep"));
+  }
+  void WriteIndentedText(const CString& text, bool, int indent) override {
+    Step(std::string("indented ") + Align() + std::to_string(indent) + " [" + U8(text) + "]");
+  }
+  void WriteWrappedText(const CString& text, int x, int width, bool, bool) override {
+    Step("wrapped " + std::to_string(x) + "+" + std::to_string(width) + " [" + U8(text) + "]");
+  }
+  void WriteFramedText(const CString& text, int, int width, bool, int minLines, bool boldFirstLine) override {
+    Step("framed " + std::to_string(width) + " " + std::to_string(minLines) + (boldFirstLine ? "B" : "-") + " [" +
+         U8(text) + "]");
+  }
+  bool WriteTable(CXmlNode* parent, const CString& element, int x, int width) override {
+    QZRReports::TPdfTable table(static_cast<float>(x), static_cast<float>(width));
+    const CXmlNode node = parent->SelectNode(element);
+    const bool drawn = !node.IsEmpty() && ReadTable(node, table);
+    steps.push_back((drawn ? "table " : "no table ") + U8(element) + (drawn ? " " + Size(table) : ""));
+    return drawn;
+  }
+  void DrawTable(QZRReports::TPdfTable& table) override {
+    steps.push_back("drawn table [" + U8(table.Heading().at(0).text) + "] " + Size(table));
+  }
+  void DrawImageFile(const CString&, int width, int height, bool) override {
+    steps.push_back("picture " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  void DrawRule() override { steps.push_back("rule"); }
+  void SetAlignment(BYTE alignment) override { alignment_ = alignment; }
+  void SetFontStyle(int bold, int) override { bold_ = bold != 0; }
+  void SetTextColor(float r, float g, float b) override { textColour_ = {r, g, b}; }
+
+ private:
+  static std::string U8(const CString& text) { return win32::ToUtf8(std::u16string_view(text.GetString(), text.GetLength())); }
+  static std::string Size(const QZRReports::TPdfTable& table) {
+    return std::to_string(table.Heading().size()) + "x" + std::to_string(table.Rows().size());
+  }
+  char Align() const { return "LCR"[alignment_ > 2 ? 0 : alignment_]; }
+  // The step, after the text colour when that changed since the last one.
+  void Step(std::string step) {
+    if (textColour_ != writtenColour_) {
+      char colour[32];
+      std::snprintf(colour, sizeof colour, "colour %.2f %.2f %.2f", textColour_[0], textColour_[1], textColour_[2]);
+      steps.push_back(colour);
+      writtenColour_ = textColour_;
+    }
+    if (bold_) step += " bold";
+    steps.push_back(step);
+  }
+  BYTE alignment_ = 0;
+  bool bold_ = false;
+  std::array<float, 3> textColour_{0, 0, 0};
+  std::array<float, 3> writtenColour_{0, 0, 0};
+};
+
+// Each kind's layout over the document of every section, as the recording
+// builder saw it: which texts in which alignment and style, which tables in
+// which order, what is framed, wrapped and pictured.
+TEST(ReportLayouts, EachKindDrawsItsStepsInOrder) {
+  const std::string text = EveryKindText("C:\\reports\\graph.jpg");
+  const std::map<int, std::vector<std::string>> expected = {
+      {0,
+       {"colour 0.29 0.29 0.29", "indented C0 [Clínica Norte]", "text LB- > [Cliente: Ana Pérez]",
+        "text RB- [Fecha: 17/12/2026]", "text LB- > [Descripción: relajación]", "text RB- [Hora: 10:00]",
+        "text RB- [Duración: 00:10:00]", "text RB- [Código: 7]",
+        "framed 572 7B [Notas\nPrimera línea\nSegunda línea]", "table MARKERS 2x2", "no table FILTERS",
+        "table STATISTICS 2x2", "no table SENSOR_LOCATION_TABLE", "table MULTISETTINGS 2x2",
+        "table SELECTEDAREASTATS/TABLE1 2x2", "wrapped 22+568 [EMG] bold", "rule", "picture 691x85",
+        "wrapped 22+568 [Sin imagen] bold", "rule", "picture 0x0"}},
+      {1,
+       {"colour 0.29 0.29 0.29", "indented C0 [Clínica Norte]", "text LB- > [Cliente: Ana Pérez]",
+        "text RB- [Fecha: 17/12/2026]", "text LB- > [Descripción: relajación]", "text RB- [Hora: 10:00]",
+        "text RB- [Duración: 00:10:00]", "text RB- [Código: 7]", "text RB- []", "text RB- []", "text RB- []",
+        "framed 572 7B [Notas\nPrimera línea\nSegunda línea]", "table STATISTICS 2x2",
+        "wrapped 22+568 [EMG] bold", "rule", "picture 691x85", "wrapped 22+568 [Sin imagen] bold", "rule",
+        "picture 0x0"}},
+      {2,
+       {"colour 0.29 0.29 0.29", "indented C0 [Clínica Norte]", "text LB- > [Cliente: Ana Pérez]",
+        "text RB- [Fecha: 17/12/2026]", "text LB- > [Descripción: relajación]", "text RB- [Hora: 10:00]",
+        "text RB- [Código: 7]", "table MULTISETTINGS 2x2", "table SELECTEDAREASTATS/TABLE1 2x2",
+        "wrapped 22+568 [EMG]", "rule", "picture 691x85", "wrapped 22+568 [Sin imagen]", "rule", "picture 0x0"}},
+      {3,
+       {"colour 0.29 0.29 0.29", "indented C0 [Clínica Norte]", "text LB- > [Cliente: Ana Pérez]",
+        "text RB- [Fecha: 17/12/2026]", "text LB- > [Descripción: relajación]", "text RB- [Hora: 10:00]",
+        "text RB- [Duración: 00:10:00]", "text RB- [Código: 7]", "table MULTISETTINGS 2x2",
+        "table SELECTEDAREASTATS/TABLE1 2x2"}},
+      {4,
+       {"colour 0.29 0.29 0.29", "indented C0 [Clínica Norte]", "text LB- [Descripción: prueba]",
+        "text LB- [Cliente: Ana Pérez]", "text LB- [Sesiones: 3]", "table SESSIONS 2x2",
+        "framed 572 7B [Notas\nTexto de la nota]", "picture 691x85", "table STATISTICS 2x2",
+        "table POINTS 3x2"}},
+      {5,
+       {"colour 0.29 0.29 0.29", "indented C0 [Clínica Norte]", "text LB- > [Cliente: Ana Pérez]",
+        "text RB- [Fecha: 17/12/2026]", "text LB- > [Descripción: relajación]", "text RB- [Hora: 10:00]",
+        "text RB- [Duración: 00:10:00]", "text RB- [Código: 7]",
+        "framed 572 7B [Notas\nPrimera línea\nSegunda línea]", "table MARKERS 2x2", "no table FILTERS",
+        "table STATISTICS 2x2", "no table SENSOR_LOCATION_TABLE", "wrapped 22+568 [EMG] bold", "rule",
+        "picture 691x85", "wrapped 22+568 [Sin imagen] bold", "rule", "picture 0x0"}},
+      {6,
+       {"colour 0.29 0.29 0.29", "indented C0 [Clínica Norte]", "text LB- > [Descripción: prueba]",
+        "text RB- [Fecha: 17/12/2026]", "text LB- > [Cliente: Ana Pérez]", "text RB- [Hora: 10:00]",
+        "text LB- > [Descripción: relajación]", "text RB- [Duración: 00:10:00]", "text RB- [Código: 7]",
+        "table SCRIPTS 2x2", "framed 572 7B [Notas\nTexto de la nota]", "picture 691x85",
+        "table STATISTICS 2x2", "table POINTS 3x2"}},
+      {7,
+       {"colour 0.29 0.29 0.29", "indented C0 [Clínica Norte]", "text LB- [Descripción: prueba]",
+        "text LB- [Cliente: Ana Pérez]", "text LB- [Sesiones: 3]", "table SESSIONS 2x2", "table SCRIPTS 2x2",
+        "framed 572 7B [Notas\nTexto de la nota]", "picture 691x85", "table STATISTICS 2x2",
+        "table POINTS 3x2"}},
+      {8,
+       {"colour 0.29 0.29 0.29", "text LB- [Canales: EEG]", "table IMPEDANCES 2x2"}},
+      {9,
+       {"colour 0.29 0.29 0.29", "text LB- [Archivo: a.fav]", "text LB- [Descripción: prueba]", "text LB- []",
+        "table RECORDING/CHANNELSETS 1x1", "no table RECORDING/SCREENS", "no table RECORDING/STATISTICS",
+        "no table REVIEWING/CHANNELSETS", "no table REVIEWING/SCREENS", "no table REVIEWING/STATISTICS",
+        "drawn table [Excel] 1x0"}},
+      {10,
+       {"table LABELS 2x2"}},
+      {11,
+       {"colour 0.29 0.29 0.29", "text LB- [Cliente: Ana Pérez]", "table PRESCRIPTIONS 2x2",
+        "table MARKERS 2x2"}},
+      {12,
+       {"colour 0.29 0.29 0.29", "text LB- [Cliente: Ana Pérez]", "table STATISTICS 2x2"}},
+      {40,
+       {"colour 0.29 0.29 0.29", "wrapped 20+572 [Descripción: prueba]", "table BMP 1x1", "no table AVI",
+        "no table MID", "no table MP3", "no table WAV", "no table TLT", "no table SWF", "no table PAL",
+        "no table XML", "no table HTML5"}},
+      {41,
+       {"colour 0.29 0.29 0.29", "text LB- [Archivo: a.fav]", "picture 691x85"}},
+      {50,
+       {"colour 0.29 0.29 0.29", "text LB- [Cliente: Ana Pérez]", "text LB- [Clínica Norte]",
+        "table CLIENTS 2x2", "table MARKERS 2x2"}},
+  };
+  for (const auto& [kind, steps] : expected) {
+    CXmlDocument document;
+    ASSERT_TRUE(document.LoadXml(CString(win32::FromUtf8(text).c_str())));
+    RecordingPdfBuilder recorder;
+    ASSERT_TRUE(QZRReports::CReportFactory::RenderKind(kind, recorder, document));
+    EXPECT_EQ(recorder.steps, steps) << kind;
+  }
+}
+
+// A document holding none of the elements a layout reads: every kind draws
+// its texts empty and no table, and nothing escapes; an unknown kind has no
+// layout.
+TEST(ReportLayouts, ADocumentWithoutItsElementsDrawsEmptyTextsAndNoTable) {
+  for (const int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 40, 41, 50}) {
+    CXmlDocument document;
+    ASSERT_TRUE(document.LoadXml(u"<QZR_REPORT/>"));
+    RecordingPdfBuilder recorder;
+    ASSERT_NO_THROW(ASSERT_TRUE(QZRReports::CReportFactory::RenderKind(kind, recorder, document))) << kind;
+    for (const std::string& step : recorder.steps) {
+      for (const char* drawn : {"table ", "drawn table", "picture"})
+        EXPECT_NE(step.rfind(drawn, 0), 0u) << kind << ": " << step;
+    }
+  }
+  CXmlDocument document;
+  ASSERT_TRUE(document.LoadXml(u"<QZR_REPORT/>"));
+  RecordingPdfBuilder recorder;
+  EXPECT_FALSE(QZRReports::CReportFactory::RenderKind(13, recorder, document));
+  EXPECT_TRUE(recorder.steps.empty());
 }
 
 // The pair a report is set in, over a made-up list of installed faces: the
@@ -797,6 +988,164 @@ TEST_F(ReportRendering, TheHtmlPageAsTheWebEngineShowsIt) {
   EXPECT_TRUE(page.Bluish(page.Width() / 2, 20)) << std::hex << page.At(page.Width() / 2, 20);
   EXPECT_GT(page.Count(0x4F81BD, 16), 500) << "the heading bands";
   EXPECT_GT(page.Count(0xDC0000, 40), 691 * 85 / 2) << "the graph's picture";
+}
+
+// The cell texts of a trend report: statistics in eight characters with two
+// decimals (not a number reads as 0), point values in nine with three (a
+// point without a value empty), point numbers in five, and the channel of
+// the item data's low half, signed, less 100.
+TEST(TrendReportDocument, CellTexts) {
+  using Doc = QZRReports::TrendReportDocument;
+  const std::vector<std::pair<CString, CString>> statistics = {
+      {u"22.5", u"   22.50"}, {u"-3", u"   -3.00"}, {u"1234.5678", u" 1234.57"}, {u"abc", u"    0.00"},
+      {u"123456789", u"123456789.00"}};
+  for (const auto& [listed, written] : statistics) EXPECT_EQ(Doc::StatisticText(listed), written) << listed;
+  EXPECT_EQ(Doc::PointValueText(3.14159), u"    3.142");
+  EXPECT_EQ(Doc::PointValueText(std::nullopt), u"");
+  EXPECT_EQ(Doc::PointNumberText(11), u"   12");
+  const std::vector<std::pair<DWORD, CString>> channels = {
+      {105, u"V 5"}, {0x00070000 | 105, u"V 5"}, {99, u"V -1"}, {65535, u"V -101"}};
+  for (const auto& [itemData, text] : channels) EXPECT_EQ(Doc::ChannelText(itemData), text) << itemData;
+}
+
+// The window's document of an across-sessions report over two trends, as
+// the factory receives it: the frame's elements in their order, the
+// statistics and the nested points; with no trend the two tables hold
+// their headings alone.
+TEST(TrendReportDocument, TheFrameOfTheDocument) {
+  QZRReports::TrendReportDocument document(4, CTime(2026, 12, 17, 15, 4, 5));
+  document.AddHeaderText(u"CLINIC", u"Clínica <Norte>");
+  document.AddHeaderText(u"DESCRIPTION", u"Tendencia");
+  CXmlNode sessions = document.AddTable(u"SESSIONS", {{u"N", 10}, {u"Fecha", 30}, {u"Descripción", 60}});
+  document.AddRow(sessions, {u"1", u"17/12/2026", u"Primera"});
+  document.AddNotes(u"Nota\n");
+  document.AddLegend(u"C:\\r\\grh1.tmp");
+  document.AddGraph(u"C:\\r\\grh2.tmp");
+  const std::vector<QZRReports::TrendRow> rows = {
+      {u"EEG Alfa", {u"1", u"9", u"5", u"2.138", u"0.43"}, 105, {2.0, std::nullopt}},
+      {u"EMG", {u"x", u"", u"-3", u"22.5", u"1234.5678"}, 99, {7.25}}};
+  document.AddStatistics(rows, 35, 13);
+  document.AddPoints(rows);
+  document.AddTitle(u"Informe");
+  const std::string xml = win32::ToUtf8(document.Document().GetXml().GetString());
+  const std::string expected =
+      "<QZR_REPORT><TYPE>4</TYPE><HEADER><TYPE>4</TYPE><PAPER_SIZE>Letter</PAPER_SIZE>"
+      "<PAPER_ORIENTATION>Portrait</PAPER_ORIENTATION><DATE>17/12/2026 03:04:05 PM</DATE>"
+      "<CLINIC>Clínica &lt;Norte&gt;</CLINIC><DESCRIPTION>Tendencia</DESCRIPTION><REPORT_TYPE>Informe</REPORT_TYPE>"
+      "</HEADER><SESSIONS><TABLE_HEADING><COLUMN1 width=\"10\">N</COLUMN1><COLUMN2 width=\"30\">Fecha</COLUMN2>"
+      "<COLUMN3 width=\"60\">Descripción</COLUMN3></TABLE_HEADING><DATA><COLUMN1>1</COLUMN1>"
+      "<COLUMN2>17/12/2026</COLUMN2><COLUMN3>Primera</COLUMN3></DATA></SESSIONS>"
+      "<NOTES><CAPTION>" + win32::ToUtf8(LoadLangString(377).GetString()) + ":</CAPTION><VALUE>Nota\n</VALUE></NOTES>"
+      "<LEGEND>C:\\r\\grh1.tmp</LEGEND><GRAPH4 WIDTH=\"660\" HEIGHT=\"250\">C:\\r\\grh2.tmp</GRAPH4>"
+      "<STATISTICS><TABLE_HEADING>";
+  ASSERT_EQ(xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), 0u) << xml;
+  EXPECT_NE(xml.find(expected), std::string::npos) << xml;
+  for (const char* part :
+       {"<COLUMN1 width=\"35\"", "<COLUMN6 width=\"13\">",
+        "<DATA><COLUMN1>EEG Alfa</COLUMN1><COLUMN2>    1.00</COLUMN2><COLUMN3>    9.00</COLUMN3><COLUMN4>    5.00"
+        "</COLUMN4><COLUMN5>    2.14</COLUMN5><COLUMN6>    0.43</COLUMN6></DATA>",
+        "<COLUMN2>    0.00</COLUMN2><COLUMN3>    0.00</COLUMN3><COLUMN4>   -3.00</COLUMN4><COLUMN5>   22.50</COLUMN5>"
+        "<COLUMN6> 1234.57</COLUMN6>",
+        "<DATA><COLUMN1>V 5</COLUMN1><COLUMN2 VALUE=\"EEG Alfa\"><DATA><COLUMN3>    1</COLUMN3><COLUMN4>    2.000"
+        "</COLUMN4></DATA><DATA><COLUMN3>    2</COLUMN3><COLUMN4/></DATA></COLUMN2></DATA>",
+        "<DATA><COLUMN1>V -1</COLUMN1><COLUMN2 VALUE=\"EMG\"><DATA><COLUMN3>    1</COLUMN3><COLUMN4>    7.250"
+        "</COLUMN4></DATA></COLUMN2></DATA></POINTS></QZR_REPORT>"})
+    EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+
+  QZRReports::TrendReportDocument empty(7, CTime(2026, 12, 17, 9, 0, 0));
+  empty.AddStatistics({}, 25, 15);
+  empty.AddPoints({});
+  CXmlNode root = empty.Document().GetRoot();
+  EXPECT_EQ(SelectText(root, u"HEADER/DATE"), u"17/12/2026 09:00:00 AM");
+  for (const CString table : {u"STATISTICS", u"POINTS"}) {
+    EXPECT_FALSE(root.SelectNode(table + u"/TABLE_HEADING").IsEmpty()) << win32::ToUtf8(table.GetString());
+    EXPECT_TRUE(root.SelectNode(table + u"/DATA").IsEmpty()) << win32::ToUtf8(table.GetString());
+  }
+}
+
+// The window's documents of the three trend kinds rendered by the factory:
+// the PDF shows the statistics and the points of each trend; the HTML page
+// spans each trend's channel and description over its points.
+TEST_F(ReportRendering, TrendDocumentsAreRenderedByTheFactory) {
+  const std::vector<QZRReports::TrendRow> rows = {
+      {u"EEG Alfa", {u"1", u"9", u"5", u"2.138", u"0.43"}, 105, {2.0, 9.0, 4.0}},
+      {u"EMG", {u"0", u"1", u"0.5", u"0.1", u"0.2"}, 99, {0.5}}};
+  for (const int kind : {4, 6, 7}) {
+    QZRReports::TrendReportDocument trend(kind, CTime(2026, 12, 17, 15, 4, 5));
+    trend.AddHeaderText(u"CLINIC", u"Clínica Norte");
+    trend.AddHeaderText(u"DESCRIPTION", u"Descripción: tendencia");
+    trend.AddNotes(u"Nota");
+    trend.AddStatistics(rows, 35, 13);
+    trend.AddPoints(rows);
+    trend.AddTitle(u"Informe de tendencia");
+    for (const int builder : {Factory::kPdf, Factory::kHtml}) {
+      const std::string name = builder == Factory::kPdf ? "REPORT.PDF" : "REPORT.HTML";
+      Factory factory;
+      factory.BuildReport(kind, &trend.Document(), 10, builder, 1, 0, win32::WindowsPath((folder / name).string()));
+      ASSERT_TRUE(fs::exists(folder / name)) << kind << " " << name;
+    }
+    // Kept beside the other renders for a person to look at.
+    fs::create_directories(fs::path(AURELON_RENDER_DIR) / "reports");
+    fs::copy_file(folder / "REPORT.PDF", fs::path(AURELON_RENDER_DIR) / "reports" / ("trend" + std::to_string(kind) + ".pdf"),
+                  fs::copy_options::overwrite_existing);
+    const std::string text = Run("pdftotext -layout '" + (folder / "REPORT.PDF").string() + "' - 2>/dev/null");
+    for (const char* shown : {"Informe de tendencia", "Clínica Norte", "EEG Alfa", "2.14", "EMG", "9.000", "0.500"})
+      EXPECT_NE(text.find(shown), std::string::npos) << kind << ": " << shown << "\n" << text;
+    const auto page = ReadPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Select(page.get(), "//td[.='EEG Alfa']/@rowspan"), std::vector<std::string>{"3"}) << kind;
+    EXPECT_EQ(Select(page.get(), "count(//td[.='V -1'][not(@rowspan)])"), std::vector<std::string>{"1"}) << kind;
+  }
+}
+
+// Chinese characters are set in libharu's Chinese composite font (its
+// embedded TrueType subsets drop the parts of glyphs built of other glyphs,
+// drawing them with gaps), in line with the Latin and Greek text around
+// them; a document without Chinese text carries no such font.
+TEST_F(ReportRendering, ChineseTextIsSetInTheCompositeFontBesideTheTrueTypeFace) {
+  const fs::path renders = fs::path(AURELON_RENDER_DIR) / "reports";
+  fs::create_directories(renders);
+  const auto write = [&](const CString& line, const fs::path& pdf) {
+    QZRReports::CPDFBuilder builder;
+    builder.BeginDocument(u"Chinese", 24, 1, 0, CollectTextCodePages(line));
+    builder.WriteText(line, u':', true, false, false, false, true);
+    builder.SetAlignment(2);
+    builder.WriteText(line, u':', false, false, true, false, true);
+    EXPECT_TRUE(builder.SaveToFile(CString(win32::WindowsPath(pdf.string()).c_str())));
+  };
+  const CString line = u"\u62a5\u544a: A\u00f1o \u4e2d\u6587\u7edf\u8ba1 \u03a9!";
+  const fs::path pdf = renders / "chinese.pdf";
+  write(line, pdf);
+  const std::string fonts = Run("pdffonts '" + pdf.string() + "' 2>/dev/null");
+  EXPECT_NE(fonts.find("SimHei "), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("GBK-EUC-H"), std::string::npos) << fonts;
+  EXPECT_TRUE(TrueTypeFacesEmbedded(fonts)) << fonts;
+  // Read back in order (poppler's Chinese maps come with poppler-data).
+  const std::string text = Run("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+  EXPECT_NE(text.find("报告: Año 中文统计 Ω!"), std::string::npos) << text;
+  // The right-aligned copy ends at the right margin: the runs are measured
+  // in the fonts they are drawn in.
+  const std::string boxes = Run("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
+  std::smatch last;
+  std::string rest = boxes;
+  double xMax = 0;
+  for (std::regex word(R"re(xMax="([0-9.]+)"[^>]*>Ω!<)re"); std::regex_search(rest, last, word); rest = last.suffix())
+    xMax = std::max(xMax, std::stod(last[1]));
+  EXPECT_NEAR(xMax, 612 - 20, 3) << boxes;
+  // The first copy starts at the left margin: the page's right-aligned
+  // title leaves the alignment as it found it.
+  std::smatch first;
+  ASSERT_TRUE(std::regex_search(boxes, first, std::regex(R"re(xMin="([0-9.]+)"[^>]*>报告:<)re"))) << boxes;
+  EXPECT_NEAR(std::stod(first[1]), 20, 3) << boxes;
+  // Drawn: ink where the Chinese characters stand, looked at in the render.
+  const fs::path png = renders / "chinese";
+  Run("pdftoppm -r 72 -png -singlefile '" + pdf.string() + "' '" + png.string() + "' 2>/dev/null");
+  const PagePixels page(png.string() + ".png");
+  ASSERT_TRUE(page.Valid());
+  EXPECT_GT(page.Count(0x4C4C4C, 60), 1500) << "the first line's text";
+  const CString latin = u"A\u00f1o \u03a9";
+  write(latin, folder / "latin.pdf");
+  EXPECT_EQ(Run("pdffonts '" + (folder / "latin.pdf").string() + "' 2>/dev/null").find("SimHei"), std::string::npos);
 }
 
 // libharu keeps an error until it is reset, so every later call would
