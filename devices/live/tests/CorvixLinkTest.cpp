@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZRAurelonCorvixProtocolDevice.h"
 #include "devices/live/CQZREncoder.h"
@@ -164,6 +166,11 @@ TEST(CorvixLink, OpeningChecksTheDeviceTables) {
 }
 
 TEST(CorvixLink, RunsThroughTheEngine) {
+  // A registry of its own: the program registers its controls in the user's
+  // registry when it starts, and other tests start it.
+  TempDir registry;
+  ScopedEnvironment environment;
+  environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
   EXPECT_EQ(live_test::OpenErrorCode(u"HID:0"), 0x800400DCu) << "nothing registered";
   Trainer trainer;
   live_test::SteppedClockScope time;
