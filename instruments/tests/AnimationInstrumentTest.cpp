@@ -1,0 +1,288 @@
+// The animation instrument on a screen file: how its input drives the
+// player in each mode (against a player that records its calls), the
+// threshold band, inhibition, review, and how it finds its media file in
+// the content folders (on the real video control).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AviFile.h"
+#include "ProgramControls.h"
+#include "ScreenFiles.h"
+#include "instruments/CAVIInstrument.h"
+#include "instruments/InstrumentRows.h"
+#include "instruments/ReviewState.h"
+#include "win32/Path.h"
+
+namespace animation_instrument_test {
+
+// Writes each player call as a line, so a test compares what was asked.
+class RecordingPlayer : public CQZPlayerControl {
+ public:
+  void Play() override { calls.push_back("Play"); }
+  void Stop() override { calls.push_back("Stop"); }
+  void Pause() override { calls.push_back("Pause"); }
+  void Resume() override { calls.push_back("Resume"); }
+  void SetLoop(int loop) override { calls.push_back("SetLoop " + std::to_string(loop)); }
+  void SetSpeed(int speed) override { calls.push_back("SetSpeed " + std::to_string(speed)); }
+  void GotoFrame(int frame) override { calls.push_back("GotoFrame " + std::to_string(frame)); }
+  void EnableSound(int enable) override { calls.push_back("EnableSound " + std::to_string(enable)); }
+  int GetFrameRate() override { return rate; }
+  std::string Take() {
+    std::string joined;
+    for (const std::string& call : calls) joined += (joined.empty() ? "" : "; ") + call;
+    calls.clear();
+    return joined;
+  }
+  std::vector<std::string> calls;
+  int rate = 15000;
+};
+
+// A review host whose recording holds one value.
+class ReviewHost : public CTestHost {
+ public:
+  double GetChannelValue(int, double) override { return value; }
+  double value = 0.0;
+};
+
+class AnimationInstrument : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    ASSERT_GE(RegisterProgramControls(), 1);
+  }
+
+  template <class Host = CTestHost>
+  CAVIInstrument& Load(const std::function<void(CRecAVIAnimation&)>& fill = {}, int type = CAVIInstrument::kVideoType) {
+    AddPhysical(1, u"EMG");
+    AddPhysical(2, u"Inhibit");
+    AddControl(6, type, 0, 0, 300, 200);
+    AddRow<CRecAVIAnimation>(screenPath, [&](CRecAVIAnimation& r) {
+      r.ControlID = 6;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.ScaleMin = 0;
+      r.ScaleMax = 100;
+      r.Mode = 1;
+      r.FrameRate = 15;
+      r.OutputAbove = TRUE;
+      r.ShowScale = TRUE;
+      if (fill) fill(r);
+    });
+    Host& screen = OpenScreen<Host>();
+    screen.LoadScreenInstruments(false, true);
+    auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
+    EXPECT_NE(animation, nullptr);
+    return *animation;
+  }
+
+  // Puts the recording player in place of the loaded one, for a file of
+  // `frames` frames at 15 frames per second.
+  void UseRecorder(CAVIInstrument& animation, int frames = 100) {
+    animation.m_player = &player;
+    animation.m_numberOfFrames = frames;
+    animation.m_frameRateDivisor = player.rate / 1000;
+    animation.m_frameRate = 15;
+    animation.StartDisplay();
+    player.calls.clear();
+  }
+
+  static void Deliver(CAVIInstrument& animation, std::vector<float> samples, int input = 0) {
+    InputDescriptor descriptor;
+    ASSERT_TRUE(animation.GetDataInput(input, descriptor));
+    ConsumerBlockInfo info;
+    info.period = 1.0 / 256;
+    info.effectiveRate = 256;
+    descriptor.callback(samples.data(), &info, static_cast<int>(samples.size()), descriptor.context);
+  }
+
+  void WriteMovie(const std::string& folder, const std::string& name, int frames) {
+    const std::filesystem::path path = dir.path() / "AVI" / folder;
+    std::filesystem::create_directories(path);
+    ASSERT_TRUE(testavi::WriteAvi((path / name).string(), {16, 16, frames, 20, 1}, [](int f) { return uint32_t(f); }));
+  }
+
+  RecordingPlayer player;
+};
+
+TEST_F(AnimationInstrument, EachModeTurnsTheValueIntoFramesSpeedsOrPlayState) {
+  CAVIInstrument& animation = Load();
+  UseRecorder(animation);
+  struct Case {
+    int mode;
+    bool toSpeed, direction, bothWays;
+    float value;
+    const char* calls;
+  } cases[] = {
+      {1, false, false, false, 50.0f, "GotoFrame 49"},
+      {1, false, false, false, 100.0f, "GotoFrame 99"},
+      {1, false, false, false, -5.0f, "GotoFrame 0"},
+      {1, false, true, false, 100.0f, "GotoFrame 0"},
+      {1, true, false, false, 0.0f, "SetSpeed 0; Play"},
+      {1, true, false, false, 50.0f, "SetSpeed 1000; Play"},
+      {1, true, false, false, 100.0f, "SetSpeed 2000; Play"},
+      {1, true, true, false, 0.0f, "SetSpeed 2000; Play"},
+      {3, false, false, false, 75.0f, "GotoFrame 74"},
+      {2, false, false, false, 7.9f, "GotoFrame 7"},
+      {2, false, true, false, 7.9f, "GotoFrame 92"},
+      {0, false, false, false, 60.0f, "Play"},
+      {0, false, false, false, 50.0f, "Pause"},
+      {0, false, false, true, 60.0f, "EnableSound 0; SetSpeed 1000; Play"},
+      {0, false, true, true, 60.0f, "EnableSound 0; SetSpeed -1000; Play"},
+      {0, false, true, true, 40.0f, "EnableSound 0; SetSpeed 1000; Play"},
+  };
+  animation.m_threshold1 = 50.0;
+  for (const Case& c : cases) {
+    animation.m_mode = static_cast<std::uint8_t>(c.mode);
+    animation.m_toSpeed = c.toSpeed;
+    animation.m_direction = c.direction;
+    animation.m_playBothWays = c.bothWays;
+    animation.ResetDisplay();
+    player.calls.clear();
+    Deliver(animation, {c.value});
+    EXPECT_EQ(player.Take(), c.calls) << "mode " << c.mode << " value " << c.value;
+  }
+}
+
+TEST_F(AnimationInstrument, TheSameFrameValueTwiceMovesThePlayerOnce) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) { r.Mode = 2; });
+  UseRecorder(animation);
+  Deliver(animation, {12.0f});
+  Deliver(animation, {12.0f});
+  Deliver(animation, {13.0f});
+  EXPECT_EQ(player.Take(), "GotoFrame 12; GotoFrame 13");
+}
+
+TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.ThresholdValue = 20;
+    r.Threshold2Value = 40;
+    r.DualThreshold = TRUE;
+  });
+  struct Case {
+    bool above;
+    float value;
+    bool on;
+  } cases[] = {{true, 30, true},  {true, 20, false},  {true, 40, false}, {true, 10, false},
+               {false, 10, true}, {false, 50, true}, {false, 30, false}, {false, 40, false}};
+  for (const Case& c : cases) {
+    animation.m_outputAbove = c.above;
+    EXPECT_EQ(animation.IsOutputOn(c.value), c.on) << c.above << " " << c.value;
+  }
+  animation.m_dualThreshold = false;
+  animation.m_outputAbove = true;
+  EXPECT_FALSE(animation.IsOutputOn(20.0f));
+  EXPECT_TRUE(animation.IsOutputOn(20.5f));
+}
+
+TEST_F(AnimationInstrument, AnInhibitingChannelPausesAndResetsToTheStartFrame) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.InhibitByChannel = TRUE;
+    r.InhibitByControlID = 2;
+    r.InhibitBy = u"Inhibit";
+    r.ResetOnInhibit = TRUE;
+    r.StartFrame = 3;
+  });
+  UseRecorder(animation);
+  animation.m_startPosition = 3;
+  Deliver(animation, {60.0f}, 1);
+  Deliver(animation, {50.0f});
+  EXPECT_EQ(player.Take(), "Pause; GotoFrame 3");
+  Deliver(animation, {20.0f, 1e38f}, 1);  // the last valid sample counts
+  Deliver(animation, {50.0f});
+  EXPECT_EQ(player.Take(), "GotoFrame 49");
+}
+
+TEST_F(AnimationInstrument, ReviewFollowsOnlyTheFrameAndSpeedModes) {
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().reviewTime = 2.0;
+  CAVIInstrument& animation = Load<ReviewHost>();
+  static_cast<ReviewHost*>(host)->value = 50.0;
+  UseRecorder(animation);
+  struct Case {
+    int mode;
+    const char* calls;
+  } cases[] = {{1, "GotoFrame 49"}, {2, "GotoFrame 50"}, {0, ""}, {3, ""}};
+  for (const Case& c : cases) {
+    animation.m_mode = static_cast<std::uint8_t>(c.mode);
+    animation.m_hadShownValue = false;
+    animation.RefreshValue();
+    EXPECT_EQ(player.Take(), c.calls) << "mode " << c.mode;
+  }
+}
+
+TEST_F(AnimationInstrument, AFileWithoutAWholeFramePerSecondLeavesThePlayerStanding) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.ThresholdValue = 50;
+  });
+  player.rate = 500;
+  UseRecorder(animation);
+  ASSERT_TRUE(animation.OpenMediaFile());
+  EXPECT_EQ(animation.m_frameRateDivisor, 0);
+  EXPECT_EQ(player.Take(), "SetLoop 0; SetSpeed 0; GotoFrame 0");
+  animation.m_playBothWays = true;
+  Deliver(animation, {60.0f});
+  EXPECT_EQ(player.Take(), "EnableSound 0; SetSpeed 0; Play");
+  // Mode 3 on a file without frames shows nothing; on a scale without a
+  // span it keeps the first frame.
+  animation.m_mode = CAVIInstrument::kScaleIndependent;
+  animation.m_numberOfFrames = 0;
+  Deliver(animation, {61.0f});
+  animation.m_numberOfFrames = 10;
+  animation.m_minimum = animation.m_maximum = 100.0;
+  Deliver(animation, {62.0f});
+  EXPECT_EQ(player.Take(), "GotoFrame 0");
+}
+
+TEST_F(AnimationInstrument, AMovedFileIsFoundInItsNewCategoryWhichTheRowThenKeeps) {
+  WriteMovie("Linear", "wave.avi", 120);
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.FileName = u"wave.avi";
+    r.Category = 2;
+    r.StartFrame = 500;
+  });
+  EXPECT_EQ(animation.m_category, 3);
+  EXPECT_EQ(animation.m_numberOfFrames, 120);
+  EXPECT_EQ(animation.m_startPosition, 119);
+  EXPECT_EQ(animation.m_frameRate, 20);  // mode 1 follows the file's rate
+  CRecAVIAnimation row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoaded);
+  EXPECT_EQ(row.Category, 3);
+}
+
+TEST_F(AnimationInstrument, HtmlPagesAreLookedForUnderOtherThenInEveryCategory) {
+  const std::filesystem::path html = dir.path() / "HTML5";
+  std::filesystem::create_directories(html / "Other" / "waves");
+  std::ofstream(html / "Other" / "waves" / "index.html") << "<html></html>";
+  std::filesystem::create_directories(html / "loose");
+  std::filesystem::create_directories(html / "Linear" / "steps");
+  struct Case {
+    const char16_t* name;
+    int category;
+    const char* tail;
+    int found;
+  } cases[] = {
+      {u"waves", 0, "/HTML5/Other/waves/index.html", 0},
+      {u"loose", 0, "/HTML5/loose", 0},
+      {u"steps", 2, "/HTML5/Linear/steps", 3},
+      {u"none", 1, "", 1},
+  };
+  for (const Case& c : cases) {
+    int found = -1;
+    const CString path = CAVIInstrument::LocateMedia(CAVIInstrument::kHtml5Type, c.category, c.name, found);
+    const std::string native = win32::LiteralNativePath(static_cast<LPCTSTR>(path));
+    EXPECT_TRUE(native.size() >= std::strlen(c.tail) &&
+                native.compare(native.size() - std::strlen(c.tail), std::string::npos, c.tail) == 0)
+        << native;
+    EXPECT_EQ(path.IsEmpty(), *c.tail == 0);
+    EXPECT_EQ(found, c.found);
+  }
+}
+
+}  // namespace animation_instrument_test
