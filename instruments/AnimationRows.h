@@ -100,4 +100,56 @@ void SaveFeedbackFlags(CValueAnimation& a, bool ownSound) {
   row.Update();
 }
 
+// Every column the settings dialog changes, in the instrument's own row
+// (thresholds as steps in mode 3, the second only with two); `own` writes
+// the record's columns of its own kind. Then the file is registered with
+// the screen.
+template <class Record, class Own>
+void StoreSettings(CValueAnimation& a, Own own) {
+  Record row(&a.m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, a) != CInstrument::kLoaded) return;
+  row.Edit();
+  row.ChannelNumber = static_cast<short>(a.GetChannelNumber());
+  row.ChannelDescription = a.m_channelDescription;
+  row.FromCounter = a.m_fromCounter;
+  if (a.m_mode == CValueAnimation::kScaleIndependent) {
+    row.ThresholdValue = a.m_thresholdStep;
+    if (a.m_dualThreshold) row.Threshold2Value = a.m_threshold2Step;
+  } else {
+    row.ThresholdValue = a.m_threshold1;
+    if (a.m_dualThreshold) row.Threshold2Value = a.m_threshold2;
+  }
+  row.DualThreshold = a.m_dualThreshold;
+  row.FileName = a.m_fileName;
+  row.Stretch = a.m_stretch;
+  row.ResetOnInhibit = a.m_resetOnInhibit;
+  row.Mode = a.m_mode;
+  row.ScaleMin = a.m_minimum;
+  row.ScaleMax = a.m_maximum;
+  row.InhibitBy = a.m_inhibitBy;
+  row.ToSpeed = a.m_toSpeed;
+  row.Direction = a.m_direction;
+  row.Cycle = a.m_cycle;
+  row.AudioFeedback = a.m_audioFeedback;
+  row.InhibitByControlID = static_cast<short>(a.m_inhibitId);
+  row.ShowScale = a.m_showScale;
+  row.Name = a.m_name;
+  row.OutputAbove = a.m_outputAbove;
+  row.BackgroundColor = static_cast<std::int32_t>(a.m_backgroundColor);
+  row.Color = static_cast<std::int32_t>(a.m_color);
+  row.PlayType = a.m_playBothWays ? 1 : 0;
+  row.TwoPolarity = a.m_twoPolarity;
+  row.AutoScaling = a.m_autoScaling;
+  row.InhibitByChannel = a.m_inhibitByChannel;
+  row.AlgorithmID = static_cast<std::uint8_t>(a.m_algorithm);
+  row.ArrayItem = static_cast<short>(a.m_arrayItem);
+  row.ShowInFL = a.m_showName;
+  row.ColorChange = a.m_colorChange;
+  row.ColorFeedback = static_cast<std::int32_t>(a.m_colorFeedback);
+  row.TimePeriod = a.m_dampingOn[0] && a.m_dampingPeriod[0] > 0 ? a.m_dampingPeriod[0] : 0.0;
+  own(row);
+  row.Update();
+  a.m_screen->RegisterComponent(a.m_fileName);
+}
+
 }  // namespace animation_rows

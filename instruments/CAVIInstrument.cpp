@@ -8,6 +8,7 @@
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/AnimationRows.h"
+#include "instruments/CAnimationSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentMenus.h"
 #include "instruments/ReviewState.h"
@@ -299,6 +300,34 @@ void CAVIInstrument::ExtendMenu(CMenu& menu) {
   menu.AppendMenu(MF_STRING, kRewind, LoadLangString(kAnimationRestartText));
   // Only the threshold modes play on from where they stand.
   GreyMenuItem(menu, kRewind, Reviewing() || !HasFixedThreshold());
+}
+
+void CAVIInstrument::FillSettings(CAnimationSettings& dialog) {
+  dialog.NumberOfFrames = m_numberOfFrames;
+  dialog.FrameRate = m_frameRate;
+  dialog.FrameRateFree = m_frameRateFree;
+  dialog.StartFrame = static_cast<std::int16_t>(m_startPosition);
+  dialog.Category = static_cast<std::int16_t>(m_category);
+  dialog.EnableSound = m_enableSound;
+}
+
+void CAVIInstrument::TakeSettings(const CAnimationSettings& dialog) {
+  m_numberOfFrames = dialog.NumberOfFrames;
+  m_startPosition = dialog.StartFrame;
+  m_category = dialog.FileCategory;
+  if (dialog.Mode != kThresholdDependent) return;
+  m_frameRate = dialog.FrameRate;
+  m_enableSound = dialog.EnableSound != 0;
+}
+
+void CAVIInstrument::StoreSettings() {
+  animation_rows::StoreSettings<CRecAVIAnimation>(*this, [&](CRecAVIAnimation& row) {
+    row.Category = static_cast<short>(m_category);
+    row.EnableSound = m_enableSound;
+    row.NumberOfFrames = static_cast<short>(m_numberOfFrames);
+    row.FrameRate = m_frameRate;
+    row.StartFrame = static_cast<short>(m_startPosition);
+  });
 }
 
 bool CAVIInstrument::SaveToDatabase() { return animation_rows::SaveScale<CRecAVIAnimation>(*this); }

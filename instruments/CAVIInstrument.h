@@ -67,6 +67,10 @@ class CAVIInstrument : public CValueAnimation {
   void ApplySoundSwitch() override;
   void StoreFeedbackFlags() override;
   void ExtendMenu(CMenu& menu) override;
+  void FillSettings(CAnimationSettings& dialog) override;
+  void TakeSettings(const CAnimationSettings& dialog) override;
+  bool ApplyNewSettings() override { return OpenMediaFile(); }
+  void StoreSettings() override;
   DECLARE_EVENTSINK_MAP()
 
  private:

@@ -6,6 +6,7 @@
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/AnimationRows.h"
+#include "instruments/CAnimationSettings.h"
 #include "instruments/CScreen.h"
 #include "mfc/EventSinkMap.h"
 #include "win32/DialogTemplate.h"
@@ -172,6 +173,34 @@ void CPaletteInstrument::ResetDisplay() {
 
 void CPaletteInstrument::PlaceAnimation(int left, int top, int width, int height) {
   if (m_palette.m_hWnd) m_palette.MoveWindow(left, top, width, height, TRUE);
+}
+
+void CPaletteInstrument::FillSettings(CAnimationSettings& dialog) {
+  dialog.KeepRatio = m_keepRatio;
+  dialog.FrameRate = m_colorRate;
+  dialog.FrameRateFree = 1;
+  dialog.StartFrame = m_palette.GetControlSite() ? m_palette.GetIndex() : 0;
+  dialog.Category = 0;
+}
+
+void CPaletteInstrument::TakeSettings(const CAnimationSettings& dialog) {
+  m_keepRatio = dialog.KeepRatio != 0;
+  m_startPosition = dialog.StartFrame;
+  if (dialog.Mode == kThresholdDependent) m_colorRate = dialog.FrameRate;
+}
+
+bool CPaletteInstrument::ApplyNewSettings() {
+  ApplySettings();
+  return true;
+}
+
+void CPaletteInstrument::StoreSettings() {
+  animation_rows::StoreSettings<CRecPaletteAnimation>(*this, [&](CRecPaletteAnimation& row) {
+    row.KeepRatio = m_keepRatio;
+    row.ColorRate = m_colorRate;
+    // The step the control shows now starts the palette next time.
+    row.StartIndex = m_palette.GetControlSite() ? m_palette.GetIndex() : static_cast<short>(m_startPosition);
+  });
 }
 
 bool CPaletteInstrument::SaveToDatabase() { return animation_rows::SaveScale<CRecPaletteAnimation>(*this); }

@@ -47,6 +47,10 @@ class CPaletteInstrument : public CValueAnimation {
   int LastPosition() const override { return m_numColors - 1; }
   int ThresholdSteps() const override { return kScaleSteps; }
   void StoreFeedbackFlags() override;
+  void FillSettings(CAnimationSettings& dialog) override;
+  void TakeSettings(const CAnimationSettings& dialog) override;
+  bool ApplyNewSettings() override;
+  void StoreSettings() override;
   DECLARE_EVENTSINK_MAP()
 
  private:

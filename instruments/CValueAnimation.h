@@ -14,6 +14,7 @@
 #include "instruments/CTextControl.h"
 #include "instruments/KeyForwardingControl.h"
 
+class CAnimationSettings;
 class CMenu;
 
 class CValueAnimation : public CInstrument {
@@ -162,6 +163,14 @@ class CValueAnimation : public CInstrument {
   virtual void StoreFeedbackFlags() = 0;
   // Items the subclass adds to the context menu.
   virtual void ExtendMenu(CMenu&) {}
+  // The settings dialog: what the subclass adds to it and takes from it
+  // (before the thresholds, which may be kept in its steps), the new
+  // settings applied (false when the new file cannot be shown, and nothing
+  // is stored), and every column written.
+  virtual void FillSettings(CAnimationSettings& dialog) = 0;
+  virtual void TakeSettings(const CAnimationSettings& dialog) = 0;
+  virtual bool ApplyNewSettings() = 0;
+  virtual void StoreSettings() = 0;
 
  private:
   static void ChannelDataCallback(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
@@ -173,6 +182,7 @@ class CValueAnimation : public CInstrument {
   void OnContextMenu(CPoint point);
   void Rescale(int command);
   void ShowConnection();
+  void EditSettings();
   void ForgetValue();
   // Inhibited: the animation halts (and returns to its start position).
   void HaltAnimation();

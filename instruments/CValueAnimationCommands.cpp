@@ -1,6 +1,7 @@
 // The animation instruments' context menu and the commands behind it.
 #include <algorithm>
 
+#include "instruments/CAnimationSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/CValueAnimation.h"
 #include "instruments/InstrumentMenus.h"
@@ -36,8 +37,9 @@ HMENU CValueAnimation::BuildContextMenu(CMenu& loaded) {
   const HMENU popup = BuildValueInstrumentMenu(loaded, state);
   if (!popup) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
-  // The animations' settings dialog is not part of this build yet.
-  GreyMenuItem(menu, kSettings, true);
+  // The settings can change while a recording is replayed, not while a
+  // live session runs.
+  GreyMenuItem(menu, kSettings, !Reviewing() && m_running);
   if (boolean)
     for (const int command : {kAutoScale, kCentre, kDoubleScale, kHalveScale}) GreyMenuItem(menu, command, true);
   ExtendMenu(menu);
@@ -68,6 +70,8 @@ bool CValueAnimation::OnCommand(int command) {
     case kShowConnection:
     case kDesignShowConnection: ShowConnection(); return true;
     case kEditVirtualSettings: m_screen->EditVirtChannelSettings(-1); return true;
+    case kSettings:
+    case kDesignSettings: EditSettings(); return true;
     case kEditSound:
     case kDesignEditSound:
       if (EditSoundFeedback(HasFixedThreshold(), m_dualThreshold, 0, 0, m_fromCounter > kCounterInput)) StoreFeedbackFlags();
@@ -117,5 +121,100 @@ void CValueAnimation::Rescale(int command) {
     ComputeNarrowedRange(m_steps, m_minimum, m_maximum);
   UpdateScaleSteps();
   if (m_scale.GetControlSite()) m_scale.SetMinMax(m_minimum, m_maximum);
+  if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+}
+
+void CValueAnimation::EditSettings() {
+  CAnimationSettings dialog(this);
+  dialog.ScaleMin = m_minimum;
+  dialog.ScaleMax = m_maximum;
+  dialog.FileName = m_fileName;
+  dialog.InhibitBy = m_inhibitBy;
+  dialog.InhibitByControlID = m_inhibitId;
+  dialog.InhibitByChannel = m_inhibitByChannel;
+  dialog.Stretch = m_stretch;
+  dialog.ResetOnInhibit = m_resetOnInhibit;
+  dialog.Mode = m_mode;
+  dialog.ToSpeed = m_toSpeed;
+  dialog.Direction = m_direction;
+  dialog.Cycle = m_cycle;
+  dialog.FromCounter = m_fromCounter;
+  dialog.Name = m_name;
+  dialog.ShowScale = m_showScale;
+  dialog.OutputAbove = m_outputAbove;
+  dialog.PlayType = m_playBothWays;
+  dialog.TwoPolarity = m_twoPolarity;
+  dialog.ShowNameAlways = m_showName;
+  dialog.DualThreshold = m_dualThreshold;
+  dialog.ColorFeedback = static_cast<int>(m_colorFeedback);
+  dialog.ColorChange = m_colorChange;
+  if (m_mode == kScaleIndependent) {
+    // Mode 3 shows its thresholds as steps of the animation.
+    m_thresholdStep = ValueToStep(m_threshold1);
+    dialog.ThresholdValue = m_thresholdStep;
+    if (m_dualThreshold) {
+      m_threshold2Step = ValueToStep(m_threshold2);
+      dialog.Threshold2Value = m_threshold2Step;
+    }
+  } else {
+    dialog.ThresholdValue = m_threshold1;
+    dialog.Threshold2Value = m_threshold2;
+  }
+  const bool instrumentSource = m_fromCounter == kCounterInput || m_fromCounter == kBooleanOutput;
+  dialog.ConnectedTo = instrumentSource || GetChannelNumber() <= 100 ? m_channelDescription
+                                                                      : _T("* ") + m_channelDescription;
+  dialog.ReviewMode = Reviewing();
+  FillSettings(dialog);
+  if (dialog.DoModal() != IDOK) return;
+
+  m_minimum = dialog.ScaleMin;
+  m_maximum = dialog.ScaleMax;
+  if (dialog.FileName.CompareNoCase(m_fileName) != 0) m_screen->MarkScreenChanged();
+  m_fileName = dialog.FileName;
+  m_inhibitBy = dialog.InhibitBy;
+  m_inhibitId = dialog.InhibitByControlID;
+  m_inhibitByChannel = dialog.InhibitByChannel != 0;
+  m_stretch = dialog.Stretch != 0;
+  const bool hadThresholds = HasFixedThreshold();
+  m_mode = dialog.Mode;
+  if (hadThresholds && !HasFixedThreshold()) NotifyModeChanged(m_controlId);
+  m_showScale = dialog.ShowScale != 0;
+  m_name = dialog.Name;
+  m_resetOnInhibit = dialog.ResetOnInhibit != 0;
+  m_direction = dialog.Direction != 0;
+  m_cycle = dialog.Cycle != 0;
+  m_twoPolarity = dialog.TwoPolarity != 0;
+  m_showName = dialog.ShowNameAlways != 0;
+  m_colorFeedback = static_cast<COLORREF>(dialog.ColorFeedback);
+  m_colorChange = static_cast<std::uint8_t>(dialog.ColorChange);
+  TakeSettings(dialog);
+  if (m_mode == kThresholdDependent) {
+    m_thresholdType = kFixed;
+    m_threshold1 = dialog.ThresholdValue;
+    m_playBothWays = dialog.PlayType != 0;
+    m_outputAbove = dialog.OutputAbove != 0;
+    m_dualThreshold = dialog.DualThreshold != 0;
+    if (m_dualThreshold) m_threshold2 = dialog.Threshold2Value;
+    m_toSpeed = false;
+  } else if (m_mode == kScaleIndependent) {
+    m_thresholdType = kFixed;
+    m_outputAbove = dialog.OutputAbove != 0;
+    m_dualThreshold = dialog.DualThreshold != 0;
+    m_thresholdStep = static_cast<int>(dialog.ThresholdValue);
+    m_threshold1 = StepToValue(m_thresholdStep);
+    if (m_dualThreshold) {
+      m_threshold2Step = static_cast<int>(dialog.Threshold2Value);
+      m_threshold2 = StepToValue(m_threshold2Step);
+    }
+  } else {
+    m_thresholdType = kNoThreshold;
+    m_threshold1 = 0.0;
+    m_playBothWays = false;
+    m_outputAbove = true;
+    m_toSpeed = dialog.ToSpeed != 0;
+  }
+  if (!ApplyNewSettings()) return;
+  LayoutChildren();
+  StoreSettings();
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();
 }
