@@ -10,6 +10,7 @@
 #include "dialogs/DialogItems.h"
 #include "dialogs/DialogParts.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CScaleIndependent.h"
 #include "mfc/CDataExchange.h"
 
 namespace {
@@ -150,9 +151,8 @@ BOOL CAnimationSettings::OnInitDialog() {
   CheckDlgButton(kStretchId, Stretch ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kTwoPolarityId, TwoPolarity ? BST_CHECKED : BST_UNCHECKED);
   // Mode 2 has no options; the threshold modes' options cannot change
-  // while a recording is replayed. The scale-independent thresholds are
-  // not chosen here yet.
-  const bool options = Mode != 2 && Mode != 3 && !(ReviewMode && Mode == 0);
+  // while a recording is replayed.
+  const bool options = Mode != 2 && !(ReviewMode && (Mode == 0 || Mode == 3));
   GetDlgItem(kSettingsId)->EnableWindow(options);
   CheckDlgButton(kDirectionId, Direction ? BST_CHECKED : BST_UNCHECKED);
   if (!FileName.IsEmpty() && !FileFound)
@@ -420,6 +420,25 @@ void CAnimationSettings::OnModeSettings() {
     Cycle = dialog.Cycle;
     ToSpeed = dialog.Target;
     Direction = dialog.Signal != 0 ? 1 : 0;
+  } else if (Mode == 3) {
+    if (m_files.GetCurSel() < 0) {
+      ::MessageBox(m_hWnd, LoadLangString(1371), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    CScaleIndependent dialog(this);
+    dialog.Instrument = Owner;
+    dialog.FilePath = Type() == kSettingsHtml5Type ? FolderPath : FolderPath + FileName;
+    dialog.Invert = Direction;
+    dialog.OutputBelow = !OutputAbove;
+    dialog.Threshold1 = ThresholdValue;
+    dialog.DualThreshold = DualThreshold;
+    if (DualThreshold) dialog.Threshold2 = Threshold2Value;
+    if (dialog.DoModal() == IDCANCEL) return;
+    Direction = dialog.Invert;
+    OutputAbove = dialog.OutputBelow != 1;
+    ThresholdValue = dialog.Threshold1;
+    DualThreshold = dialog.DualThreshold;
+    if (DualThreshold) Threshold2Value = dialog.Threshold2;
   }
   CheckDlgButton(kDirectionId, Direction ? BST_CHECKED : BST_UNCHECKED);
 }

@@ -15,6 +15,7 @@
 #include "dialogs/DialogItems.h"
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CPaletteInstrument.h"
+#include "instruments/CScaleIndependent.h"
 #include "instruments/InstrumentRows.h"
 
 namespace animation_settings_test {
@@ -131,6 +132,48 @@ TEST_F(AnimationSettings, TheDampingPeriodIsZeroOrFromATenthToThreeHundredSecond
     ASSERT_EQ(OpenInstrumentRow(row, 4), CInstrument::kLoaded);
     EXPECT_NEAR(row.TimePeriod, c.stored, 1e-6) << CString(c.period);
   }
+}
+
+TEST_F(AnimationSettings, ScaleIndependentThresholdsLieOnTheFramesOfTheAnimation) {
+  CPaletteInstrument& palette = Load();
+  struct Case {
+    const char16_t* first;
+    const char16_t* second;
+    bool accepted;
+    double taken;
+  } cases[] = {{u"1", u"256", true, 256}, {u"256", u"1", true, 1}, {u"0", u"5", false, 4}, {u"", u"5", false, 4},
+               {u"256.5", u"5", false, 4}, {u"5", u"257", false, 4}};
+  for (const Case& c : cases) {
+    CScaleIndependent dialog(&palette);
+    dialog.Instrument = &palette;
+    dialog.FilePath = g_strDataRoot + u"\\Palette\\rings.pal";
+    dialog.DualThreshold = 1;
+    dialog.Threshold1 = 3;
+    dialog.Threshold2 = 4;
+    const size_t before = responder.Requests().size();
+    if (before == 0) responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(
+        CScaleIndependent::IDD,
+        [&](HWND hwnd) -> win32::ModalAnswer {
+          // The palette's table has 256 steps.
+          EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kLastId), u"256");
+          EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kThresholdId), u"3");
+          SetItem(hwnd, CScaleIndependent::kThresholdId, c.first);
+          SetItem(hwnd, CScaleIndependent::kThreshold2Id, c.second);
+          Click(hwnd, IDOK);
+          if (!c.accepted) Click(hwnd, IDCANCEL);
+          return std::nullopt;
+        },
+        1);
+    const INT_PTR result = dialog.DoModal();
+    EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL) << CString(c.first) << " " << CString(c.second);
+    EXPECT_EQ(responder.Requests().size() - before, c.accepted ? 1u : 2u);  // the dialog, and the refusal
+    EXPECT_EQ(dialog.Threshold2, c.taken);
+  }
+  // The position label's share: a single frame stands at the end.
+  EXPECT_FLOAT_EQ(CScaleIndependent::PositionPercent(0, 16), 0.0f);
+  EXPECT_FLOAT_EQ(CScaleIndependent::PositionPercent(15, 16), 100.0f);
+  EXPECT_FLOAT_EQ(CScaleIndependent::PositionPercent(0, 1), 100.0f);
 }
 
 TEST(ThreshDependantAnimation, ChecksThresholdsAndRateAndKeepsSoundOnlyForOneWayVideo) {
