@@ -12,6 +12,7 @@
 
 #include "AviFile.h"
 #include "ProgramControls.h"
+#include "RecordingPlayer.h"
 #include "ScreenFiles.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/InstrumentRows.h"
@@ -19,28 +20,6 @@
 #include "win32/Path.h"
 
 namespace animation_instrument_test {
-
-// Writes each player call as a line, so a test compares what was asked.
-class RecordingPlayer : public CQZPlayerControl {
- public:
-  void Play() override { calls.push_back("Play"); }
-  void Stop() override { calls.push_back("Stop"); }
-  void Pause() override { calls.push_back("Pause"); }
-  void Resume() override { calls.push_back("Resume"); }
-  void SetLoop(int loop) override { calls.push_back("SetLoop " + std::to_string(loop)); }
-  void SetSpeed(int speed) override { calls.push_back("SetSpeed " + std::to_string(speed)); }
-  void GotoFrame(int frame) override { calls.push_back("GotoFrame " + std::to_string(frame)); }
-  void EnableSound(int enable) override { calls.push_back("EnableSound " + std::to_string(enable)); }
-  int GetFrameRate() override { return rate; }
-  std::string Take() {
-    std::string joined;
-    for (const std::string& call : calls) joined += (joined.empty() ? "" : "; ") + call;
-    calls.clear();
-    return joined;
-  }
-  std::vector<std::string> calls;
-  int rate = 15000;
-};
 
 // A review host whose recording holds one value.
 class ReviewHost : public CTestHost {
