@@ -120,7 +120,7 @@ int CAVIInstrument::LoadFromDatabase(int controlId) {
   // A mute switch without any sound to mute is a stale setting.
   if (!m_audioFeedback && m_muted && !HasOwnSound()) StoreFeedbackFlags();
   ApplySoundSwitch();
-  if (m_player) m_player->Stop();
+  StopAnimation();
   LayoutChildren();
   return kLoaded;
 }
@@ -212,7 +212,9 @@ void CAVIInstrument::ApplyColors() {
 }
 
 void CAVIInstrument::ApplySoundSwitch() {
-  if (m_player && (m_audioFeedback || HasOwnSound())) m_player->EnableSound(!m_muted);
+  if (!m_player || !(m_audioFeedback || HasOwnSound())) return;
+  ForgetRequests();
+  m_player->EnableSound(!m_muted);
 }
 
 int CAVIInstrument::SpeedFor(double framesPerSecond) const {
@@ -226,16 +228,13 @@ void CAVIInstrument::ApplyValue(float value) {
   switch (m_mode) {
     case kThresholdDependent:
       if (m_playBothWays) {
-        m_player->EnableSound(0);
         int speed = m_outputActive ? m_frameRate : -m_frameRate;
         if (m_direction) speed = -speed;
-        m_player->SetSpeed(SpeedFor(speed));
-        m_player->Play();
+        PlayAt(SpeedFor(speed));
       } else if (!m_outputActive) {
-        m_player->Pause();
+        PauseOnce();
       } else {
-        if (m_type == kHtml5Type) m_player->Resume();
-        m_player->Play();
+        PlayOnce();
       }
       return;
     case kThresholdIndependent:
@@ -243,8 +242,7 @@ void CAVIInstrument::ApplyValue(float value) {
         // Up to twice the chosen rate.
         const int top = 2 * m_frameRate;
         const int g = MapToPosition(value, top);
-        m_player->SetSpeed(SpeedFor(m_direction ? top - g : g));
-        m_player->Play();
+        PlayAt(SpeedFor(m_direction ? top - g : g));
         return;
       }
       [[fallthrough]];
@@ -252,34 +250,82 @@ void CAVIInstrument::ApplyValue(float value) {
       // A file without frames has nothing to show.
       if (frames <= 0) return;
       const int e = MapToPosition(value, frames - 1);
-      m_player->GotoFrame(m_direction ? frames - 1 - e : e);
+      GotoFrameOnce(m_direction ? frames - 1 - e : e);
       return;
     }
     default: {
       if (frames <= 0) return;
       const int e = std::clamp(static_cast<int>(value), 0, frames - 1);
-      m_player->GotoFrame(m_direction ? frames - 1 - e : e);
+      GotoFrameOnce(m_direction ? frames - 1 - e : e);
       return;
     }
   }
 }
 
+void CAVIInstrument::GotoFrameOnce(int frame) {
+  if (m_asked == Asked::kNothing && frame == m_askedFrame) return;
+  ForgetRequests();
+  m_player->GotoFrame(frame);
+  m_askedFrame = frame;
+}
+
+// Played both ways or by value, the animation runs silent at a speed.
+void CAVIInstrument::PlayAt(int speed) {
+  if (m_asked == Asked::kPlaying && m_speedAsked && speed == m_askedSpeed) return;
+  ForgetRequests();
+  if (m_mode == kThresholdDependent) m_player->EnableSound(0);
+  m_player->SetSpeed(speed);
+  m_player->Play();
+  m_asked = Asked::kPlaying;
+  m_speedAsked = true;
+  m_askedSpeed = speed;
+}
+
+void CAVIInstrument::PlayOnce() {
+  if (m_asked == Asked::kPlaying) return;
+  ForgetRequests();
+  // A page starts again from where it was paused.
+  if (m_type == kHtml5Type) m_player->Resume();
+  m_player->Play();
+  m_asked = Asked::kPlaying;
+}
+
+void CAVIInstrument::PauseOnce() {
+  if (m_asked == Asked::kPaused) return;
+  ForgetRequests();
+  m_player->Pause();
+  m_asked = Asked::kPaused;
+}
+
+void CAVIInstrument::ForgetRequests() {
+  m_asked = Asked::kNothing;
+  m_askedFrame = -1;
+  m_speedAsked = false;
+}
+
 void CAVIInstrument::ShowStartPosition() {
   if (!m_player) return;
+  ForgetRequests();
   m_player->StartFrame = m_startPosition;
   m_player->GotoFrame(m_startPosition);
 }
 
 void CAVIInstrument::PauseAnimation() {
-  if (m_player) m_player->Pause();
+  if (!m_player) return;
+  ForgetRequests();
+  m_player->Pause();
 }
 
 void CAVIInstrument::ResumeAnimation() {
-  if (m_player) m_player->Resume();
+  if (!m_player) return;
+  ForgetRequests();
+  m_player->Resume();
 }
 
 void CAVIInstrument::StopAnimation() {
-  if (m_player) m_player->Stop();
+  if (!m_player) return;
+  ForgetRequests();
+  m_player->Stop();
 }
 
 void CAVIInstrument::PlaceAnimation(int left, int top, int width, int height) {

@@ -81,4 +81,18 @@ class CAVIInstrument : public CValueAnimation {
   // frame per second has none, and its player stands.
   int SpeedFor(double framesPerSecond) const;
   void RewriteCategory(int category);
+
+  // Each player call costs the video control a seek or a restart: a value
+  // that asks for what the player was last asked to do asks nothing. Any
+  // other call makes the next request go through.
+  void GotoFrameOnce(int frame);
+  void PlayAt(int speed);
+  void PlayOnce();
+  void PauseOnce();
+  void ForgetRequests();
+  enum class Asked { kNothing, kPlaying, kPaused };
+  Asked m_asked = Asked::kNothing;
+  int m_askedFrame = -1;
+  int m_askedSpeed = 0;
+  bool m_speedAsked = false;
 };

@@ -127,13 +127,30 @@ TEST_F(AnimationInstrument, EachModeTurnsTheValueIntoFramesSpeedsOrPlayState) {
   }
 }
 
-TEST_F(AnimationInstrument, TheSameFrameValueTwiceMovesThePlayerOnce) {
-  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) { r.Mode = 2; });
+TEST_F(AnimationInstrument, ARequestRepeatedReachesThePlayerOnce) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) { r.ThresholdValue = 50; });
   UseRecorder(animation);
-  Deliver(animation, {12.0f});
-  Deliver(animation, {12.0f});
-  Deliver(animation, {13.0f});
-  EXPECT_EQ(player.Take(), "GotoFrame 12; GotoFrame 13");
+  struct Case {
+    int mode;
+    std::vector<float> values;
+    const char* calls;
+  } cases[] = {
+      {2, {12.0f, 12.0f, 13.0f}, "GotoFrame 12; GotoFrame 13"},
+      {1, {50.0f, 50.5f, 51.0f}, "GotoFrame 49; GotoFrame 50"},
+      {0, {60.0f, 70.0f, 40.0f, 45.0f, 55.0f}, "Play; Pause; Play"},
+  };
+  for (const Case& c : cases) {
+    animation.m_mode = static_cast<std::uint8_t>(c.mode);
+    animation.ResetDisplay();
+    player.calls.clear();
+    for (float value : c.values) Deliver(animation, {value});
+    EXPECT_EQ(player.Take(), c.calls) << "mode " << c.mode;
+  }
+  // Any other call lets the same request through again.
+  animation.PauseDisplay();
+  animation.ResumeDisplay();
+  Deliver(animation, {55.0f});
+  EXPECT_EQ(player.Take(), "Pause; Resume; Play");
 }
 
 TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {
