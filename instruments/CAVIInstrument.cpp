@@ -69,6 +69,7 @@ BOOL CAVIInstrument::OnInitDialog() {
     // Outside review the player hands its keys to the instrument, which
     // passes them on to the screen.
     if (!Reviewing()) m_mciPlayer.keyTarget = this;
+    m_mciPlayer.reviewing = Reviewing();
   }
   return TRUE;
 }
@@ -382,11 +383,27 @@ void CAVIInstrument::StoreFeedbackFlags() {
   animation_rows::SaveFeedbackFlags<CRecAVIAnimation>(*this, HasOwnSound());
 }
 
+bool CAVIInstrument::OnReviewClick(UINT message, LPARAM lParam) {
+  if (m_type != kHtml5Type || !Reviewing()) return false;
+  if (message == WM_RBUTTONDOWN) {
+    CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    ClientToScreen(&point);
+    if (m_showScale && m_scale.m_hWnd) {
+      CRect scale;
+      m_scale.GetWindowRect(&scale);
+      point.x += scale.Width();
+    }
+    SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+  }
+  return true;
+}
+
 LRESULT CAVIInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) == kRewind) {
     ShowStartPosition();
     return 0;
   }
+  if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && OnReviewClick(message, lParam)) return 0;
   // The player lets go of its file while its window still exists.
   if (message == WM_DESTROY && m_player) m_player->Unload();
   return CValueAnimation::WindowProc(message, wParam, lParam);

@@ -49,7 +49,19 @@ class CAVIInstrument : public CValueAnimation {
   // The player in use: the video control for type 8, the web view player
   // for type 42; none before the window exists.
   CQZPlayerControl* m_player = nullptr;
-  KeyForwardingControl<CQZAVIControl> m_mciPlayer;
+  // The video control: outside review it passes its keys on; in review it
+  // takes no clicks (the replay drives it).
+  class VideoWindow : public KeyForwardingControl<CQZAVIControl> {
+   public:
+    bool reviewing = false;
+
+   protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (reviewing && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)) return 0;
+      return KeyForwardingControl<CQZAVIControl>::WindowProc(message, wParam, lParam);
+    }
+  };
+  VideoWindow m_mciPlayer;
   std::unique_ptr<CHTML5Container> m_html5Player;
 
  protected:
@@ -81,6 +93,9 @@ class CAVIInstrument : public CValueAnimation {
   // frame per second has none, and its player stands.
   int SpeedFor(double framesPerSecond) const;
   void RewriteCategory(int category);
+  // In review a page's window takes no left click, and a right click asks
+  // for the menu (at the click, beside the scale).
+  bool OnReviewClick(UINT message, LPARAM lParam);
 
   // Each player call costs the video control a seek or a restart: a value
   // that asks for what the player was last asked to do asks nothing. Any

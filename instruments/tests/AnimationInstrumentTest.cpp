@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AviFile.h"
+#include "MenuProbe.h"
 #include "ProgramControls.h"
 #include "RecordingPlayer.h"
 #include "ScreenFiles.h"
@@ -151,6 +152,49 @@ TEST_F(AnimationInstrument, ARequestRepeatedReachesThePlayerOnce) {
   animation.ResumeDisplay();
   Deliver(animation, {55.0f});
   EXPECT_EQ(player.Take(), "Pause; Resume; Play");
+}
+
+TEST_F(AnimationInstrument, TheMenuFollowsTheInputTheModeAndReview) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.DualThreshold = TRUE;
+    r.AutoScaling = TRUE;
+  });
+  struct Case {
+    std::uint8_t fromCounter;
+    bool review;
+    Item autoScale, centre, mute, output, restart;
+  } cases[] = {
+      {0, false, Item::Checked, Item::Greyed, Item::Greyed, Item::Checked, Item::Enabled},
+      {2, false, Item::Greyed, Item::Greyed, Item::Greyed, Item::Absent, Item::Enabled},
+      {0, true, Item::Checked, Item::Greyed, Item::Absent, Item::Absent, Item::Greyed},
+  };
+  for (const Case& c : cases) {
+    animation.m_fromCounter = c.fromCounter;
+    animation.m_autoScaling = true;
+    TheReviewState().sessionMode = c.review ? kSessionReview : kSessionLive;
+    CMenu menu;
+    const HMENU popup = animation.BuildContextMenu(menu);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kAutoScale), c.autoScale) << int(c.fromCounter) << c.review;
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kCentre), c.centre);
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kMute), c.mute);
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kOutputAbove), c.output);
+    EXPECT_EQ(ItemOf(popup, CAVIInstrument::kRewind), c.restart);
+    // An on/off input has no scale to range automatically.
+    EXPECT_EQ(animation.m_autoScaling, c.fromCounter < 2);
+  }
+}
+
+TEST_F(AnimationInstrument, InReviewAPagesWindowAnswersARightClickWithTheMenu) {
+  TheReviewState().sessionMode = kSessionReview;
+  CAVIInstrument& animation = Load({}, CAVIInstrument::kHtml5Type);
+  responder.OnPopupMenu(0);
+  animation.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(responder.Requests().empty()) << "a left click does nothing";
+  animation.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::PopupMenu);
 }
 
 TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {
