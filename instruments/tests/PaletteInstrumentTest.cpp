@@ -8,6 +8,7 @@
 
 #include "BmpFile.h"
 #include "ProgramControls.h"
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "instruments/CPaletteInstrument.h"
 #include "instruments/InstrumentRows.h"
@@ -98,6 +99,25 @@ TEST_F(PaletteInstrument, EachModeGivesTheControlARateOrAStep) {
     Deliver(palette, c.value);
     EXPECT_EQ(ReadShort(palette.m_palette, c.property), c.expected) << "mode " << c.mode << " value " << c.value;
   }
+}
+
+TEST_F(PaletteInstrument, ThePictureFillsTheRoomBesideTheScale) {
+  CPaletteInstrument& palette = Load([](CRecPaletteAnimation& r) { r.Stretch = TRUE; });
+  CRect scale, picture, client;
+  palette.m_scale.GetWindowRect(&scale);
+  palette.m_palette.GetWindowRect(&picture);
+  palette.GetClientRect(&client);
+  EXPECT_EQ(picture.left, scale.right);
+  EXPECT_EQ(picture.Width() + scale.Width(), client.Width());
+  // Drawn: greys of the picture's table inside the palette's room.
+  RenderProbe probe(palette.m_hWnd, "palette_instrument");
+  int greys = 0;
+  for (int y = 0; y < client.Height(); y += 2)
+    for (int x = scale.Width(); x < client.Width(); x += 2) {
+      const COLORREF c = probe.At(x, y);
+      greys += GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && c != RGB(255, 255, 255);
+    }
+  EXPECT_GT(greys, 1000);
 }
 
 TEST_F(PaletteInstrument, ScaleIndependentThresholdsKeepTheirStepWhenTheRangeChanges) {
