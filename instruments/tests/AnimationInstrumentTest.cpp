@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AviFile.h"
+#include "FakeWebpane.h"
 #include "MenuProbe.h"
 #include "ProgramControls.h"
 #include "RecordingPlayer.h"
@@ -294,6 +295,43 @@ TEST_F(AnimationInstrument, AMovedFileIsFoundInItsNewCategoryWhichTheRowThenKeep
   CRecAVIAnimation row(&host->ScreenDatabase());
   ASSERT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoaded);
   EXPECT_EQ(row.Category, 3);
+}
+
+TEST_F(AnimationInstrument, AnHtmlAnimationPlaysItsPageInTheWebViewBesideTheScale) {
+  std::filesystem::create_directories(dir.path() / "HTML5" / "Other" / "waves");
+  std::ofstream(dir.path() / "HTML5" / "Other" / "waves" / "index.html") << "<html></html>";
+  fake_webpane::FakePage page;
+  fake_webpane::g_page = &page;
+  SetWebpane(&fake_webpane::kFake);
+  {
+    CAVIInstrument& animation = Load(
+        [](CRecAVIAnimation& r) {
+          r.FileName = u"waves";
+          r.Category = 0;
+          r.Stretch = TRUE;  // fitted to the room beside the scale
+        },
+        CAVIInstrument::kHtml5Type);
+    EXPECT_TRUE(page.created);
+    const std::u16string tail = u"/HTML5/Other/waves/index.html";
+    ASSERT_GE(page.url.size(), tail.size());
+    EXPECT_EQ(page.url.substr(page.url.size() - tail.size()), tail);
+    EXPECT_EQ(animation.m_numberOfFrames, page.frames);
+    EXPECT_EQ(animation.m_frameRate, 12) << "a page's nominal rate";
+    // Laid out right of the scale.
+    ASSERT_FALSE(page.bounds.empty());
+    CRect scale;
+    animation.m_scale.GetWindowRect(&scale);
+    EXPECT_GE(page.bounds.back().left, scale.Width() - 1);  // the box's centre is a whole pixel
+    animation.StartDisplay();
+    page.scripts.clear();
+    Deliver(animation, {50.0f});
+    ASSERT_FALSE(page.scripts.empty());
+    EXPECT_EQ(page.scripts.back(), "SetCurrentFrame(60)");  // frame 59, counted from 1 by the page
+    host->DestroyWindow();
+    host = nullptr;
+  }
+  EXPECT_TRUE(page.deleted);
+  SetWebpane(nullptr);
 }
 
 TEST_F(AnimationInstrument, HtmlPagesAreLookedForUnderOtherThenInEveryCategory) {
