@@ -198,6 +198,33 @@ TEST_F(AnimationInstrument, InReviewAPagesWindowAnswersARightClickWithTheMenu) {
   EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::PopupMenu);
 }
 
+TEST_F(AnimationInstrument, TheScaleShowsTheOutputInColourAndFollowsTheValue) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.ThresholdValue = 50;
+    r.ColorChange = 2;
+    r.Color = RGB(0, 0, 200);
+    r.ColorFeedback = RGB(0, 200, 0);
+    r.AutoScaling = TRUE;
+  });
+  UseRecorder(animation);
+  auto signal = [&] {
+    LONG color = 0;
+    animation.m_scale.GetProperty(14, VT_I4, &color);
+    return static_cast<COLORREF>(color);
+  };
+  Deliver(animation, {60.0f});
+  EXPECT_EQ(signal(), RGB(0, 200, 0));
+  EXPECT_EQ(animation.GetFeedbackColor(), static_cast<int>(RGB(0, 200, 0)));
+  Deliver(animation, {40.0f});
+  EXPECT_EQ(signal(), RGB(0, 0, 200));
+  // A value past the end moves the range around it, keeping its width.
+  Deliver(animation, {130.0f});
+  EXPECT_LT(animation.m_minimum, 130.0);
+  EXPECT_GT(animation.m_maximum, 130.0);
+  EXPECT_NEAR(animation.m_maximum - animation.m_minimum, 100.0, 1e-6);
+}
+
 TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {
   CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
     r.Mode = 0;
