@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "BmpFile.h"
 #include "DialogDriving.h"
 #include "ProgramControls.h"
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "dialogs/CThreshDependantAnimation.h"
 #include "dialogs/DialogItems.h"
@@ -97,6 +99,14 @@ TEST_F(AnimationSettings, ListsThePalettesAndRefusesAFileNameOverFiftyCharacters
     EXPECT_EQ(::SendDlgItemMessage(hwnd, S::kFilesId, LB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(::SendDlgItemMessage(hwnd, S::kFilesId, LB_GETCURSEL, 0, 0),
               ::SendDlgItemMessage(hwnd, S::kFilesId, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"rings.pal")));
+    // The stored palette previews beside the list: its stripes show.
+    RenderProbe probe(hwnd, "animation_settings");
+    CRect preview;
+    ::GetWindowRect(::GetDlgItem(hwnd, S::kPreviewPaletteId), &preview);
+    ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&preview), 2);
+    std::set<COLORREF> colours;
+    for (int x = preview.left + 2; x < preview.right - 2; x += 3) colours.insert(probe.At(x, preview.CenterPoint().y));
+    EXPECT_GE(colours.size(), 4u);
     Choose(hwnd, fiftyOne);
     Choose(hwnd, fifty);
     Click(hwnd, IDOK);
