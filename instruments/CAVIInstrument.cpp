@@ -22,6 +22,7 @@ constexpr int kVideoCategories = 6;
 constexpr int kHtml5Categories = 5;
 constexpr int kAnimationSizeClass = 5;
 constexpr int kAnimationRestartText = 32808;
+constexpr UINT_PTR kShowTimer = 1;
 // The page of an HTML5 animation is laid over the instrument at this size
 // until the first layout fits it.
 constexpr RECT kAnimationViewBounds{0, 0, 800, 400};
@@ -404,6 +405,22 @@ LRESULT CAVIInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && OnReviewClick(message, lParam)) return 0;
+  // A right click on the frame or on a child asks for the menu at the click.
+  if (message == WM_NCRBUTTONDOWN) {
+    SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), lParam);
+    return 0;
+  }
+  if (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_RBUTTONDOWN) {
+    CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    ClientToScreen(&point);
+    SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+    return 0;
+  }
+  // The screen shows a hidden instrument again on timer 1.
+  if (message == WM_TIMER && wParam == kShowTimer) {
+    ShowWindow(SW_SHOWNORMAL);
+    KillTimer(kShowTimer);
+  }
   // The player lets go of its file while its window still exists.
   if (message == WM_DESTROY && m_player) m_player->Unload();
   return CValueAnimation::WindowProc(message, wParam, lParam);

@@ -225,6 +225,15 @@ TEST_F(AnimationInstrument, TheScaleShowsTheOutputInColourAndFollowsTheValue) {
   EXPECT_NEAR(animation.m_maximum - animation.m_minimum, 100.0, 1e-6);
 }
 
+TEST_F(AnimationInstrument, ARightClickOnTheFrameOrAChildOpensTheMenu) {
+  CAVIInstrument& animation = Load();
+  responder.OnPopupMenu(0);
+  animation.SendMessage(WM_NCRBUTTONDOWN, HTBORDER, MAKELPARAM(20, 20));
+  animation.SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(WM_RBUTTONDOWN, 0), MAKELPARAM(5, 5));
+  ASSERT_EQ(responder.Requests().size(), 2u);
+  for (const win32::ModalRequest& request : responder.Requests()) EXPECT_EQ(request.kind, win32::ModalKind::PopupMenu);
+}
+
 TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {
   CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
     r.Mode = 0;
