@@ -24,7 +24,17 @@
 // "EventAverageWaveform": one averaged waveform of 2048 points drawn by
 // the event-average instrument, side by side with bare Cairo stroking the
 // same polyline over the same area.
+// "AnimationsSideBySide": the same screen with two video animations (one
+// mapping the value to a frame, one playing above its threshold) and two
+// palettes (the value to a step, the value to a speed) on the real
+// controls, each block delivered with the animations taking their values
+// and, in turn, with them standing still (the screen without them); its
+// "budget_share" is the animated screen's median block against 62.5 ms.
 #include "SideBySide.h"
+#include "AviFile.h"
+#include "BmpFile.h"
+#include "ScopedEnvironment.h"
+#include "com/ServerFolder.h"
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "acquisition/CDBChannelSet.h"
@@ -37,7 +47,9 @@
 #include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
 #include "gdi/Gdi.h"
+#include "instruments/CAVIInstrument.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CPaletteInstrument.h"
 #include "instruments/CSEAInstrument.h"
 #include "instruments/CZScoreInstrument.h"
 #include "vcl/TPrivateData6.h"
@@ -125,6 +137,72 @@ void AddText(CADODatabase& screen, int id) {
     r.BackgroundColor = RGB(255, 255, 255);
     r.LogfonHeight = -14;
   });
+}
+
+// The animations the animated screen adds to the screen.
+constexpr int kAnimations = 4;
+constexpr int kFirstAnimationId = 200;
+
+// A copy of the screen with the animations added, and their media files.
+void WriteAnimatedScreen(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder / "AVI" / "Linear");
+  testavi::WriteAvi((folder / "AVI" / "Linear" / "steps.avi").string(), {64, 48, 40, 20, 1},
+                    [](int f) { return uint32_t(f * 6) << 8; });
+  std::filesystem::create_directories(folder / "Palette");
+  std::vector<uint32_t> table(256);
+  for (uint32_t i = 0; i < table.size(); ++i) table[i] = i * 0x010101;
+  testbmp::WriteBmp((folder / "Palette" / "rings.bmp").string(), 64, 64, table,
+                    [](int x, int y) { return uint32_t((x * x + y * y) % 256); });
+  const auto plain = folder / "Screens" / "Session" / "Main.scr";
+  const auto animated = folder / "Screens" / "Session" / "Animated.scr";
+  std::filesystem::copy_file(plain, animated, std::filesystem::copy_options::overwrite_existing);
+  {
+    CADODatabase db;
+    db.Open(win32::WindowsPath(animated.string()).c_str());
+    for (int a = 0; a < kAnimations; ++a) {
+      const bool video = a < 2;
+      const int id = kFirstAnimationId + a;
+      AddRow<CRecControlInfo>(db, [&](CRecControlInfo& r) {
+        r.ControlID = short(id);
+        r.Type = BYTE(video ? CAVIInstrument::kVideoType : CPaletteInstrument::kType);
+        r.Left = a * 180;
+        r.Top = 900;
+        r.Width = 176;
+        r.Height = 144;
+      });
+      // The value to a frame (a step), or play above the threshold (the
+      // value to a speed).
+      const bool mapped = a % 2 == 0;
+      auto common = [&](auto& r) {
+        r.ControlID = short(id);
+        r.ChannelNumber = short(ChannelOf(a));
+        r.ChannelDescription = u"input";
+        r.Mode = BYTE(video && !mapped ? 0 : 1);
+        r.ToSpeed = !video && !mapped;
+        r.ThresholdValue = 2500;
+        r.OutputAbove = TRUE;
+        r.ScaleMin = 0;
+        r.ScaleMax = 5000;
+        r.ShowScale = TRUE;
+        r.BackgroundColor = RGB(255, 255, 255);
+      };
+      if (video) {
+        AddRow<CRecAVIAnimation>(db, [&](CRecAVIAnimation& r) {
+          common(r);
+          r.FileName = u"steps.avi";
+          r.Category = 3;
+          r.FrameRate = 20;
+        });
+      } else {
+        AddRow<CRecPaletteAnimation>(db, [&](CRecPaletteAnimation& r) {
+          common(r);
+          r.FileName = u"rings.bmp";
+          r.ColorRate = 15;
+        });
+      }
+    }
+  }
+  WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(animated.string()).c_str(), true);
 }
 
 // The data root with the channel set and the screen, made once per run.
@@ -327,15 +405,20 @@ const std::filesystem::path& DataRoot() {
     }
     WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
     WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
+    WriteAnimatedScreen(folder);
     return folder;
   }();
   return root;
 }
 
-CString ScreenPath() { return win32::WindowsPath((DataRoot() / "Screens" / "Session" / "Main.scr").string()).c_str(); }
+CString ScreenPath(const char* name = "Main.scr") {
+  return win32::WindowsPath((DataRoot() / "Screens" / "Session" / name).string()).c_str();
+}
 
 struct Session {
-  Session() {
+  // The screen of that name, holding `extra` instruments besides the
+  // common ones.
+  explicit Session(const char* screen = "Main.scr", size_t extra = 0) {
     g_strDataRoot = win32::WindowsPath(DataRoot().string()).c_str();
     FakeBridge::Instance().Reset();
     acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
@@ -355,11 +438,12 @@ struct Session {
     set.SetProcessingMode(acq::kModeLive);
     ok = set.ConnectEncoders(false) && set.SetDeliveryRate(acq::kLiveBlockRate);
     frame = NewFrame(set);
-    ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath());
+    ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath(screen));
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
                                                      kTimeAbove + kLissajous + kHistograms + kMultiLines +
-                                                     kTemplatedLines + kPercentages + kLinks + kFilledGraphs);
+                                                     kTemplatedLines + kPercentages + kLinks + kFilledGraphs) +
+                                                extra;
     ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());
@@ -467,6 +551,52 @@ void RepaintWholeScreen(benchmark::State& state) {
   DeliverBlocks(state, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 BENCHMARK(RepaintWholeScreen)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// The program folder's control servers, registered once into a registry of
+// the run's own.
+bool RegisterControls() {
+  static ScopedEnvironment environment;
+  static const bool registered = [] {
+    const auto registry = DataRoot() / "Registry";
+    std::filesystem::create_directories(registry);
+    environment.Set("AURELON_REGISTRY_DIR", registry.string());
+    return com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)) > 0;
+  }();
+  return registered;
+}
+
+void AnimationsSideBySide(benchmark::State& state) {
+  if (!RegisterControls()) {
+    state.SkipWithError("the display controls are not registered");
+    return;
+  }
+  Session session("Animated.scr", kAnimations);
+  if (!session.ok) {
+    state.SkipWithError("the session did not start");
+    return;
+  }
+  std::vector<CInstrument*> animations;
+  for (CInstrument* instrument : session.frame->Instruments())
+    if (instrument->m_controlId >= kFirstAnimationId) animations.push_back(instrument);
+  if (animations.size() != size_t(kAnimations)) {
+    state.SkipWithError("the animations did not load");
+    return;
+  }
+  session.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  auto block = [&](bool animated) {
+    // A stopped animation's inputs return at once: the screen without it.
+    for (CInstrument* animation : animations) animation->m_running = animated;
+    FakeBridge::Instance().Produce(1);
+    session.set.AcquireBlock(false, false);
+    session.set.SwapConsumers();
+    benchmark::DoNotOptimize(session.frame->DeliverPendingData());
+    session.frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
+  side_by_side::Compare(
+      state, [] {}, [&] { block(true); }, [&] { block(false); });
+  state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
+}
+BENCHMARK(AnimationsSideBySide)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // A session window of its own: loads the screen and drops its instruments
 // again, as opening the screen does.

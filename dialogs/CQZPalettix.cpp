@@ -14,3 +14,9 @@ short CQZPalettix::GetNumColors() const {
   GetProperty(7, VT_I2, &count);
   return count;
 }
+
+short CQZPalettix::GetIndex() const {
+  short index = 0;
+  GetProperty(6, VT_I2, &index);
+  return index;
+}

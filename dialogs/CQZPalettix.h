@@ -20,4 +20,14 @@ class CQZPalettix : public CWnd {
   void SetIndex(short index) { SetProperty(6, VT_I2, index); }
   // The steps of the loaded picture's table (0 without a table).
   short GetNumColors() const;
+  short GetIndex() const;
+  // Steps per second of the turning; negative turns backwards.
+  void SetRate(short rate) { SetProperty(2, VT_I2, rate); }
+  void Start() { InvokeHelper(3, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }
+  void Stop() { InvokeHelper(4, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }
+  // Non-zero wraps around the table's end instead of stopping there.
+  void SetLoop(LONG loop) { SetProperty(5, VT_I4, loop); }
+  void SetStretch(LONG stretch) { SetProperty(8, VT_I4, stretch); }
+  void SetKeepRatio(LONG keep) { SetProperty(9, VT_I4, keep); }
+  void SetBgColor(COLORREF color) { SetProperty(11, VT_I4, static_cast<LONG>(color)); }
 };

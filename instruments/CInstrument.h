@@ -177,7 +177,7 @@ class CInstrument : public CDialog {
   // instrument has sound feedback now and its feedback is loaded again;
   // the caller then saves the flag in its own row.
   bool EditSoundFeedback(int thresholdInput, int dualThreshold, std::uint8_t targetCounter = 0,
-                         std::uint8_t timeAboveCounter = 0);
+                         std::uint8_t timeAboveCounter = 0, int booleanInput = 0);
 
   // Results of LoadFromDatabase.
   enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };

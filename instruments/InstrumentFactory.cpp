@@ -1,6 +1,7 @@
 #include "instruments/InstrumentFactory.h"
 
 #include "instruments/C3DInstrument.h"
+#include "instruments/CAVIInstrument.h"
 #include "instruments/CBBPacerInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
@@ -14,7 +15,9 @@
 #include "instruments/CLinkInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
+#include "instruments/CPaletteInstrument.h"
 #include "instruments/CPercentageInstrument.h"
+#include "instruments/CPictureInstrument.h"
 #include "instruments/CPacerChildInstrument.h"
 #include "instruments/CPacerInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
@@ -99,6 +102,13 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CBBPacerInstrument(host);
     case CVideoStreamInstrument::kType:
       return new CVideoStreamInstrument(host);
+    case CAVIInstrument::kVideoType:
+    case CAVIInstrument::kHtml5Type:
+      return new CAVIInstrument(host, type);
+    case CPaletteInstrument::kType:
+      return new CPaletteInstrument(host);
+    case CPictureInstrument::kType:
+      return new CPictureInstrument(host);
     default:
       return nullptr;
   }

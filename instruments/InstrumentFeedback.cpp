@@ -665,8 +665,9 @@ bool CInstrument::OpenAudioCdStream() {
 }
 
 bool CInstrument::EditSoundFeedback(int thresholdInput, int dualThreshold, std::uint8_t targetCounter,
-                                    std::uint8_t timeAboveCounter) {
+                                    std::uint8_t timeAboveCounter, int booleanInput) {
   CSoundSelect dialog(this, this);
+  dialog.BooleanInput = booleanInput;
   dialog.ThresholdInput = thresholdInput;
   dialog.DualThreshold = dualThreshold;
   dialog.TargetCounter = targetCounter;

@@ -16,6 +16,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/CDialog.h"
+#include "sound/FmodDsp.h"
 #include "win32/Responder.h"
 
 namespace sound_dialogs {

@@ -11,9 +11,14 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "AviFile.h"
+#include "BmpFile.h"
 #include "LiveEncoders.h"
+#include "RecordingPlayer.h"
 #include "ScopedEnvironment.h"
 #include "TestSet.h"
 #include "datafiles/DataFileCheck.h"
@@ -29,6 +34,7 @@
 #include "gdi/WindowDc.h"
 #include "instruments/BarChart.h"
 #include "instruments/C3DInstrument.h"
+#include "instruments/CAVIInstrument.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
@@ -39,6 +45,7 @@
 #include "instruments/CLinkInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CFilledGraphInstrument.h"
+#include "instruments/CPaletteInstrument.h"
 #include "instruments/CPercentageInstrument.h"
 #include "instruments/CPeriodicInstrument.h"
 #include "instruments/CSTFTInstrument.h"
@@ -1610,6 +1617,115 @@ TEST_F(VideoStreamEndToEndTest, AComputedChannelPixelatesThePlayingClipAndTheNex
   EXPECT_GE(render->GetPosition(), bookmark.position - 0.2f) << "plays on from the bookmark";
   frame->StopInstruments();
   frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A video animation and a palette on the encoders' first input, both
+// mapping the value to a frame (a step of the palette's table): live and in
+// review the frame asked of the player (and the palette's step) is the
+// one the value shown maps to.
+class AnimationEndToEndTest : public ValueFamiliesEndToEndTest {
+ protected:
+  static constexpr int kFrames = 20;
+  static constexpr int kSteps = 256;
+  void WriteScreen() override {
+    WritePhysicalChannels();
+    std::filesystem::create_directories(root.path() / "AVI" / "Linear");
+    ASSERT_TRUE(testavi::WriteAvi((root.path() / "AVI" / "Linear" / "steps.avi").string(), {16, 16, kFrames, 10, 1},
+                                  [](int f) { return uint32_t(f * 10) << 16; }));
+    std::filesystem::create_directories(root.path() / "Palette");
+    std::vector<uint32_t> table(kSteps);
+    for (uint32_t i = 0; i < table.size(); ++i) table[i] = i * 0x010101;
+    ASSERT_TRUE(testbmp::WriteBmp((root.path() / "Palette" / "rings.bmp").string(), 16, 16, table,
+                                  [](int x, int y) { return uint32_t(x * 16 + y); }));
+    AddControl(1, CAVIInstrument::kVideoType, 10, 200, 150);
+    AddRow<CRecAVIAnimation>(screenPath, [](CRecAVIAnimation& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+      r.FileName = u"steps.avi";
+      r.Category = 3;
+      r.Mode = 1;
+      r.ScaleMin = -300;
+      r.ScaleMax = 300;
+      r.ShowScale = TRUE;
+      r.BackgroundColor = RGB(255, 255, 255);
+    });
+    AddControl(2, CPaletteInstrument::kType, 220, 200, 150);
+    AddRow<CRecPaletteAnimation>(screenPath, [](CRecPaletteAnimation& r) {
+      r.ControlID = 2;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+      r.FileName = u"rings.bmp";
+      r.Mode = 1;
+      r.ScaleMin = -300;
+      r.ScaleMax = 300;
+      r.BackgroundColor = RGB(255, 255, 255);
+    });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  static std::string FrameCall(CAVIInstrument& animation, float value) {
+    return "GotoFrame " + std::to_string(animation.MapToPosition(value, kFrames - 1));
+  }
+};
+
+TEST_F(AnimationEndToEndTest, TheAnimationAndThePaletteFollowTheEncodersLiveAndInReview) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  RecordingPlayer player;
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
+    frame->MoveWindow(0, 0, 500, 480);
+    ASSERT_EQ(frame->Instruments().size(), 2u);
+    ASSERT_GE(frame->WireInputs(), 2);
+    auto& animation = At<CAVIInstrument>(*frame, 1);
+    auto& palette = At<CPaletteInstrument>(*frame, 2);
+    ASSERT_EQ(animation.m_numberOfFrames, kFrames) << "the movie opened on the video control";
+    ASSERT_EQ(palette.m_numColors, kSteps);
+    animation.m_player = &player;
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+    g_frame = frame;
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 2.5));
+    g_frame = nullptr;
+    ASSERT_FALSE(player.calls.empty());
+    EXPECT_GT(std::set<std::string>(player.calls.begin(), player.calls.end()).size(), 2u) << "the frames move";
+    EXPECT_EQ(player.calls.back(), FrameCall(animation, animation.m_lastValidSample));
+    EXPECT_EQ(palette.m_palette.GetIndex(), palette.MapToPosition(palette.m_lastValidSample, kSteps - 1));
+    frame->StopInstruments();
+    animation.m_player = &animation.m_mciPlayer;
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+  }
+
+  TheReviewState() = ReviewState{};
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(review));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  CMainFrame* frame = OpenFrame(review, kSessionReview);
+  ASSERT_TRUE(frame->ReadRecordingForReview(2.5));
+  TheReviewState().sessionLength = 2.5;
+  review.SeekConsumers(0.0);
+  auto& animation = At<CAVIInstrument>(*frame, 1);
+  auto& palette = At<CPaletteInstrument>(*frame, 2);
+  animation.m_player = &player;
+  player.calls.clear();
+  frame->ShowReviewWindow(0.0, 2.0);
+  frame->SetReviewTime(2.0, false);
+  const float recorded = static_cast<float>(frame->GetChannelValue(1, 2.0));
+  EXPECT_NE(recorded, 0.0f);
+  ASSERT_FALSE(player.calls.empty());
+  EXPECT_EQ(player.calls.back(), FrameCall(animation, recorded));
+  EXPECT_EQ(palette.m_palette.GetIndex(), palette.MapToPosition(recorded, kSteps - 1));
+  animation.m_player = &animation.m_mciPlayer;
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
 }
 
 }  // namespace

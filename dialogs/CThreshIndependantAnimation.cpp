@@ -1,0 +1,64 @@
+#include "dialogs/CThreshIndependantAnimation.h"
+
+#include "datafiles/LanguageTexts.h"
+#include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
+
+namespace {
+
+constexpr int kPaletteInstrumentType = 7;
+
+void RegisterThreshIndependantTemplate() {
+  using T = CThreshIndependantAnimation;
+  using win32::DialogItemTemplate;
+  using namespace item_style;
+  win32::DialogTemplate dialog;
+  dialog.cx = 200;
+  dialog.cy = 130;
+  dialog.items = {
+      DialogItemTemplate{T::kModeGroupId, u"Button", u"", kGroupBox, 0, 7, 4, 186, 96},
+      DialogItemTemplate{T::kSignalGroupId, u"Button", u"", kGroupBox, 0, 12, 14, 176, 26},
+      DialogItemTemplate{T::kProportionalId, u"Button", u"", kFirstRadio, 0, 17, 24, 80, 10},
+      DialogItemTemplate{T::kReverseId, u"Button", u"", kRadio, 0, 100, 24, 85, 10},
+      DialogItemTemplate{T::kTargetGroupId, u"Button", u"", kGroupBox, 0, 12, 44, 176, 26},
+      DialogItemTemplate{T::kFrameId, u"Button", u"", kFirstRadio | WS_DISABLED, 0, 17, 54, 80, 10},
+      DialogItemTemplate{T::kSpeedId, u"Button", u"", kRadio | WS_DISABLED, 0, 100, 54, 85, 10},
+      DialogItemTemplate{T::kCycleId, u"Button", u"", kCheckBox | WS_DISABLED, 0, 12, 80, 100, 10},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 78, 108, 55, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 138, 108, 55, 14},
+  };
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(T::IDD), std::move(dialog));
+}
+
+}  // namespace
+
+CThreshIndependantAnimation::CThreshIndependantAnimation(CWnd* parent) : CDialog(IDD, parent) {
+  static const bool registered = (RegisterThreshIndependantTemplate(), true);
+  (void)registered;
+}
+
+BOOL CThreshIndependantAnimation::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(LoadLangString(1379));
+  SetDialogTexts(*this, {{kModeGroupId, 1294},
+                         {kSignalGroupId, 1382},
+                         {kProportionalId, 1312},
+                         {kReverseId, 1313},
+                         {kTargetGroupId, 1381},
+                         {kFrameId, (InstrumentType & 0xFF) == kPaletteInstrumentType ? 1399 : 1391},
+                         {kSpeedId, 1393},
+                         {kCycleId, 1404},
+                         {IDOK, 1002},
+                         {IDCANCEL, 1003}});
+  CheckRadioButton(kProportionalId, kReverseId, Signal ? kReverseId : kProportionalId);
+  CheckRadioButton(kFrameId, kSpeedId, Target ? kSpeedId : kFrameId);
+  CheckDlgButton(kCycleId, Cycle ? BST_CHECKED : BST_UNCHECKED);
+  return TRUE;
+}
+
+void CThreshIndependantAnimation::OnOK() {
+  Signal = IsDlgButtonChecked(kReverseId) == BST_CHECKED ? 1 : 0;
+  Target = IsDlgButtonChecked(kSpeedId) == BST_CHECKED ? 1 : 0;
+  Cycle = IsDlgButtonChecked(kCycleId) == BST_CHECKED ? 1 : 0;
+  EndDialog(IDOK);
+}

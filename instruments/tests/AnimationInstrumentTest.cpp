@@ -1,0 +1,402 @@
+// The animation instrument on a screen file: how its input drives the
+// player in each mode (against a player that records its calls), the
+// threshold band, inhibition, review, and how it finds its media file in
+// the content folders (on the real video control).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AviFile.h"
+#include "FakeWebpane.h"
+#include "MenuProbe.h"
+#include "ProgramControls.h"
+#include "RecordingPlayer.h"
+#include "ScreenFiles.h"
+#include "instruments/CAVIInstrument.h"
+#include "instruments/InstrumentRows.h"
+#include "instruments/ReviewState.h"
+#include "win32/Path.h"
+
+namespace animation_instrument_test {
+
+// A review host whose recording holds one value.
+class ReviewHost : public CTestHost {
+ public:
+  double GetChannelValue(int, double) override { return value; }
+  double value = 0.0;
+};
+
+class AnimationInstrument : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    ASSERT_GE(RegisterProgramControls(), 1);
+  }
+
+  template <class Host = CTestHost>
+  CAVIInstrument& Load(const std::function<void(CRecAVIAnimation&)>& fill = {}, int type = CAVIInstrument::kVideoType) {
+    AddPhysical(1, u"EMG");
+    AddPhysical(2, u"Inhibit");
+    AddControl(6, type, 0, 0, 300, 200);
+    AddRow<CRecAVIAnimation>(screenPath, [&](CRecAVIAnimation& r) {
+      r.ControlID = 6;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.ScaleMin = 0;
+      r.ScaleMax = 100;
+      r.Mode = 1;
+      r.FrameRate = 15;
+      r.OutputAbove = TRUE;
+      r.ShowScale = TRUE;
+      if (fill) fill(r);
+    });
+    Host& screen = OpenScreen<Host>();
+    screen.LoadScreenInstruments(false, true);
+    auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
+    EXPECT_NE(animation, nullptr);
+    return *animation;
+  }
+
+  // Puts the recording player in place of the loaded one, for a file of
+  // `frames` frames at 15 frames per second.
+  void UseRecorder(CAVIInstrument& animation, int frames = 100) {
+    animation.m_player = &player;
+    animation.m_numberOfFrames = frames;
+    animation.m_frameRateDivisor = player.rate / 1000;
+    animation.m_frameRate = 15;
+    animation.StartDisplay();
+    player.calls.clear();
+  }
+
+  static void Deliver(CAVIInstrument& animation, std::vector<float> samples, int input = 0) {
+    InputDescriptor descriptor;
+    ASSERT_TRUE(animation.GetDataInput(input, descriptor));
+    ConsumerBlockInfo info;
+    info.period = 1.0 / 256;
+    info.effectiveRate = 256;
+    descriptor.callback(samples.data(), &info, static_cast<int>(samples.size()), descriptor.context);
+  }
+
+  void WriteMovie(const std::string& folder, const std::string& name, int frames) {
+    const std::filesystem::path path = dir.path() / "AVI" / folder;
+    std::filesystem::create_directories(path);
+    ASSERT_TRUE(testavi::WriteAvi((path / name).string(), {16, 16, frames, 20, 1}, [](int f) { return uint32_t(f); }));
+  }
+
+  RecordingPlayer player;
+};
+
+TEST_F(AnimationInstrument, EachModeTurnsTheValueIntoFramesSpeedsOrPlayState) {
+  CAVIInstrument& animation = Load();
+  UseRecorder(animation);
+  struct Case {
+    int mode;
+    bool toSpeed, direction, bothWays;
+    float value;
+    const char* calls;
+  } cases[] = {
+      {1, false, false, false, 50.0f, "GotoFrame 49"},
+      {1, false, false, false, 100.0f, "GotoFrame 99"},
+      {1, false, false, false, -5.0f, "GotoFrame 0"},
+      {1, false, true, false, 100.0f, "GotoFrame 0"},
+      {1, true, false, false, 0.0f, "SetSpeed 0; Play"},
+      {1, true, false, false, 50.0f, "SetSpeed 1000; Play"},
+      {1, true, false, false, 100.0f, "SetSpeed 2000; Play"},
+      {1, true, true, false, 0.0f, "SetSpeed 2000; Play"},
+      {3, false, false, false, 75.0f, "GotoFrame 74"},
+      {2, false, false, false, 7.9f, "GotoFrame 7"},
+      {2, false, true, false, 7.9f, "GotoFrame 92"},
+      {0, false, false, false, 60.0f, "Play"},
+      {0, false, false, false, 50.0f, "Pause"},
+      {0, false, false, true, 60.0f, "EnableSound 0; SetSpeed 1000; Play"},
+      {0, false, true, true, 60.0f, "EnableSound 0; SetSpeed -1000; Play"},
+      {0, false, true, true, 40.0f, "EnableSound 0; SetSpeed 1000; Play"},
+  };
+  animation.m_threshold1 = 50.0;
+  for (const Case& c : cases) {
+    animation.m_mode = static_cast<std::uint8_t>(c.mode);
+    animation.m_toSpeed = c.toSpeed;
+    animation.m_direction = c.direction;
+    animation.m_playBothWays = c.bothWays;
+    animation.ResetDisplay();
+    player.calls.clear();
+    Deliver(animation, {c.value});
+    EXPECT_EQ(player.Take(), c.calls) << "mode " << c.mode << " value " << c.value;
+  }
+}
+
+TEST_F(AnimationInstrument, ARequestRepeatedReachesThePlayerOnce) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) { r.ThresholdValue = 50; });
+  UseRecorder(animation);
+  struct Case {
+    int mode;
+    std::vector<float> values;
+    const char* calls;
+  } cases[] = {
+      {2, {12.0f, 12.0f, 13.0f}, "GotoFrame 12; GotoFrame 13"},
+      {1, {50.0f, 50.5f, 51.0f}, "GotoFrame 49; GotoFrame 50"},
+      {0, {60.0f, 70.0f, 40.0f, 45.0f, 55.0f}, "Play; Pause; Play"},
+  };
+  for (const Case& c : cases) {
+    animation.m_mode = static_cast<std::uint8_t>(c.mode);
+    animation.ResetDisplay();
+    player.calls.clear();
+    for (float value : c.values) Deliver(animation, {value});
+    EXPECT_EQ(player.Take(), c.calls) << "mode " << c.mode;
+  }
+  // Any other call lets the same request through again.
+  animation.PauseDisplay();
+  animation.ResumeDisplay();
+  Deliver(animation, {55.0f});
+  EXPECT_EQ(player.Take(), "Pause; Resume; Play");
+}
+
+TEST_F(AnimationInstrument, TheMenuFollowsTheInputTheModeAndReview) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.DualThreshold = TRUE;
+    r.AutoScaling = TRUE;
+  });
+  struct Case {
+    std::uint8_t fromCounter;
+    bool review;
+    Item autoScale, centre, mute, output, restart;
+  } cases[] = {
+      {0, false, Item::Checked, Item::Greyed, Item::Greyed, Item::Checked, Item::Enabled},
+      {2, false, Item::Greyed, Item::Greyed, Item::Greyed, Item::Absent, Item::Enabled},
+      {0, true, Item::Checked, Item::Greyed, Item::Absent, Item::Absent, Item::Greyed},
+  };
+  for (const Case& c : cases) {
+    animation.m_fromCounter = c.fromCounter;
+    animation.m_autoScaling = true;
+    TheReviewState().sessionMode = c.review ? kSessionReview : kSessionLive;
+    CMenu menu;
+    const HMENU popup = animation.BuildContextMenu(menu);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kAutoScale), c.autoScale) << int(c.fromCounter) << c.review;
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kCentre), c.centre);
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kMute), c.mute);
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kOutputAbove), c.output);
+    EXPECT_EQ(ItemOf(popup, CAVIInstrument::kRewind), c.restart);
+    // An on/off input has no scale to range automatically.
+    EXPECT_EQ(animation.m_autoScaling, c.fromCounter < 2);
+  }
+}
+
+TEST_F(AnimationInstrument, InReviewAPagesWindowAnswersARightClickWithTheMenu) {
+  TheReviewState().sessionMode = kSessionReview;
+  CAVIInstrument& animation = Load({}, CAVIInstrument::kHtml5Type);
+  responder.OnPopupMenu(0);
+  animation.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(responder.Requests().empty()) << "a left click does nothing";
+  animation.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::PopupMenu);
+}
+
+TEST_F(AnimationInstrument, TheScaleShowsTheOutputInColourAndFollowsTheValue) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.ThresholdValue = 50;
+    r.ColorChange = 2;
+    r.Color = RGB(0, 0, 200);
+    r.ColorFeedback = RGB(0, 200, 0);
+    r.AutoScaling = TRUE;
+  });
+  UseRecorder(animation);
+  auto signal = [&] {
+    LONG color = 0;
+    animation.m_scale.GetProperty(14, VT_I4, &color);
+    return static_cast<COLORREF>(color);
+  };
+  Deliver(animation, {60.0f});
+  EXPECT_EQ(signal(), RGB(0, 200, 0));
+  EXPECT_EQ(animation.GetFeedbackColor(), static_cast<int>(RGB(0, 200, 0)));
+  Deliver(animation, {40.0f});
+  EXPECT_EQ(signal(), RGB(0, 0, 200));
+  // A value past the end moves the range around it, keeping its width.
+  Deliver(animation, {130.0f});
+  EXPECT_LT(animation.m_minimum, 130.0);
+  EXPECT_GT(animation.m_maximum, 130.0);
+  EXPECT_NEAR(animation.m_maximum - animation.m_minimum, 100.0, 1e-6);
+}
+
+TEST_F(AnimationInstrument, ARightClickOnTheFrameOrAChildOpensTheMenu) {
+  CAVIInstrument& animation = Load();
+  responder.OnPopupMenu(0);
+  animation.SendMessage(WM_NCRBUTTONDOWN, HTBORDER, MAKELPARAM(20, 20));
+  animation.SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(WM_RBUTTONDOWN, 0), MAKELPARAM(5, 5));
+  ASSERT_EQ(responder.Requests().size(), 2u);
+  for (const win32::ModalRequest& request : responder.Requests()) EXPECT_EQ(request.kind, win32::ModalKind::PopupMenu);
+}
+
+TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.ThresholdValue = 20;
+    r.Threshold2Value = 40;
+    r.DualThreshold = TRUE;
+  });
+  struct Case {
+    bool above;
+    float value;
+    bool on;
+  } cases[] = {{true, 30, true},  {true, 20, false},  {true, 40, false}, {true, 10, false},
+               {false, 10, true}, {false, 50, true}, {false, 30, false}, {false, 40, false}};
+  for (const Case& c : cases) {
+    animation.m_outputAbove = c.above;
+    EXPECT_EQ(animation.IsOutputOn(c.value), c.on) << c.above << " " << c.value;
+  }
+  animation.m_dualThreshold = false;
+  animation.m_outputAbove = true;
+  EXPECT_FALSE(animation.IsOutputOn(20.0f));
+  EXPECT_TRUE(animation.IsOutputOn(20.5f));
+}
+
+TEST_F(AnimationInstrument, AnInhibitingChannelPausesAndResetsToTheStartFrame) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.InhibitByChannel = TRUE;
+    r.InhibitByControlID = 2;
+    r.InhibitBy = u"Inhibit";
+    r.ResetOnInhibit = TRUE;
+    r.StartFrame = 3;
+  });
+  UseRecorder(animation);
+  animation.m_startPosition = 3;
+  Deliver(animation, {60.0f}, 1);
+  Deliver(animation, {50.0f});
+  EXPECT_EQ(player.Take(), "Pause; GotoFrame 3");
+  Deliver(animation, {20.0f, 1e38f}, 1);  // the last valid sample counts
+  Deliver(animation, {50.0f});
+  EXPECT_EQ(player.Take(), "GotoFrame 49");
+}
+
+TEST_F(AnimationInstrument, ReviewFollowsOnlyTheFrameAndSpeedModes) {
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().reviewTime = 2.0;
+  CAVIInstrument& animation = Load<ReviewHost>();
+  static_cast<ReviewHost*>(host)->value = 50.0;
+  UseRecorder(animation);
+  struct Case {
+    int mode;
+    const char* calls;
+  } cases[] = {{1, "GotoFrame 49"}, {2, "GotoFrame 50"}, {0, ""}, {3, ""}};
+  for (const Case& c : cases) {
+    animation.m_mode = static_cast<std::uint8_t>(c.mode);
+    animation.m_hadShownValue = false;
+    animation.RefreshValue();
+    EXPECT_EQ(player.Take(), c.calls) << "mode " << c.mode;
+  }
+}
+
+TEST_F(AnimationInstrument, AFileWithoutAWholeFramePerSecondLeavesThePlayerStanding) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.ThresholdValue = 50;
+  });
+  player.rate = 500;
+  UseRecorder(animation);
+  ASSERT_TRUE(animation.OpenMediaFile());
+  EXPECT_EQ(animation.m_frameRateDivisor, 0);
+  EXPECT_EQ(player.Take(), "SetLoop 0; SetSpeed 0; GotoFrame 0");
+  animation.m_playBothWays = true;
+  Deliver(animation, {60.0f});
+  EXPECT_EQ(player.Take(), "EnableSound 0; SetSpeed 0; Play");
+  // Mode 3 on a file without frames shows nothing; on a scale without a
+  // span it keeps the first frame.
+  animation.m_mode = CAVIInstrument::kScaleIndependent;
+  animation.m_numberOfFrames = 0;
+  Deliver(animation, {61.0f});
+  animation.m_numberOfFrames = 10;
+  animation.m_minimum = animation.m_maximum = 100.0;
+  Deliver(animation, {62.0f});
+  EXPECT_EQ(player.Take(), "GotoFrame 0");
+}
+
+TEST_F(AnimationInstrument, AMovedFileIsFoundInItsNewCategoryWhichTheRowThenKeeps) {
+  WriteMovie("Linear", "wave.avi", 120);
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.FileName = u"wave.avi";
+    r.Category = 2;
+    r.StartFrame = 500;
+  });
+  EXPECT_EQ(animation.m_category, 3);
+  EXPECT_EQ(animation.m_numberOfFrames, 120);
+  EXPECT_EQ(animation.m_startPosition, 119);
+  EXPECT_EQ(animation.m_frameRate, 20);  // mode 1 follows the file's rate
+  CRecAVIAnimation row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoaded);
+  EXPECT_EQ(row.Category, 3);
+}
+
+TEST_F(AnimationInstrument, AnHtmlAnimationPlaysItsPageInTheWebViewBesideTheScale) {
+  std::filesystem::create_directories(dir.path() / "HTML5" / "Other" / "waves");
+  std::ofstream(dir.path() / "HTML5" / "Other" / "waves" / "index.html") << "<html></html>";
+  fake_webpane::FakePage page;
+  fake_webpane::g_page = &page;
+  SetWebpane(&fake_webpane::kFake);
+  {
+    CAVIInstrument& animation = Load(
+        [](CRecAVIAnimation& r) {
+          r.FileName = u"waves";
+          r.Category = 0;
+          r.Stretch = TRUE;  // fitted to the room beside the scale
+        },
+        CAVIInstrument::kHtml5Type);
+    EXPECT_TRUE(page.created);
+    const std::u16string tail = u"/HTML5/Other/waves/index.html";
+    ASSERT_GE(page.url.size(), tail.size());
+    EXPECT_EQ(page.url.substr(page.url.size() - tail.size()), tail);
+    EXPECT_EQ(animation.m_numberOfFrames, page.frames);
+    EXPECT_EQ(animation.m_frameRate, 12) << "a page's nominal rate";
+    // Laid out right of the scale.
+    ASSERT_FALSE(page.bounds.empty());
+    CRect scale;
+    animation.m_scale.GetWindowRect(&scale);
+    EXPECT_GE(page.bounds.back().left, scale.Width() - 1);  // the box's centre is a whole pixel
+    animation.StartDisplay();
+    page.scripts.clear();
+    Deliver(animation, {50.0f});
+    ASSERT_FALSE(page.scripts.empty());
+    EXPECT_EQ(page.scripts.back(), "SetCurrentFrame(60)");  // frame 59, counted from 1 by the page
+    host->DestroyWindow();
+    host = nullptr;
+  }
+  EXPECT_TRUE(page.deleted);
+  SetWebpane(nullptr);
+}
+
+TEST_F(AnimationInstrument, HtmlPagesAreLookedForUnderOtherThenInEveryCategory) {
+  const std::filesystem::path html = dir.path() / "HTML5";
+  std::filesystem::create_directories(html / "Other" / "waves");
+  std::ofstream(html / "Other" / "waves" / "index.html") << "<html></html>";
+  std::filesystem::create_directories(html / "loose");
+  std::filesystem::create_directories(html / "Linear" / "steps");
+  struct Case {
+    const char16_t* name;
+    int category;
+    const char* tail;
+    int found;
+  } cases[] = {
+      {u"waves", 0, "/HTML5/Other/waves/index.html", 0},
+      {u"loose", 0, "/HTML5/loose", 0},
+      {u"steps", 2, "/HTML5/Linear/steps", 3},
+      {u"none", 1, "", 1},
+  };
+  for (const Case& c : cases) {
+    int found = -1;
+    const CString path = CAVIInstrument::LocateMedia(CAVIInstrument::kHtml5Type, c.category, c.name, found);
+    const std::string native = win32::LiteralNativePath(static_cast<LPCTSTR>(path));
+    EXPECT_TRUE(native.size() >= std::strlen(c.tail) &&
+                native.compare(native.size() - std::strlen(c.tail), std::string::npos, c.tail) == 0)
+        << native;
+    EXPECT_EQ(path.IsEmpty(), *c.tail == 0);
+    EXPECT_EQ(found, c.found);
+  }
+}
+
+}  // namespace animation_instrument_test

@@ -1,0 +1,229 @@
+// The animation settings dialog on a palette instrument of a screen file:
+// the files it lists, the length a chosen file name may have, the damping
+// limits, and the settings command writing what OK gave into the row; and
+// the limits of the threshold-dependent options.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "BmpFile.h"
+#include "DialogDriving.h"
+#include "ProgramControls.h"
+#include "RenderProbe.h"
+#include "ScreenFiles.h"
+#include "dialogs/CThreshDependantAnimation.h"
+#include "dialogs/DialogItems.h"
+#include "instruments/CAnimationSettings.h"
+#include "instruments/CPaletteInstrument.h"
+#include "instruments/CScaleIndependent.h"
+#include "instruments/InstrumentRows.h"
+
+namespace animation_settings_test {
+
+using S = CAnimationSettings;
+using namespace testsupport;
+
+class AnimationSettings : public ScreenFileTest {
+ protected:
+  void SetUp() override {
+    ScreenFileTest::SetUp();
+    ASSERT_GE(RegisterProgramControls(), 1);
+    std::filesystem::create_directories(dir.path() / "Palette");
+    WritePalette("rings.pal");
+    WritePalette("waves.pal");
+    WritePalette(std::string(46, 'x') + ".pal");  // 50 characters
+    WritePalette(std::string(47, 'y') + ".pal");  // 51
+  }
+  void WritePalette(const std::string& name) {
+    std::vector<uint32_t> table(16);
+    for (uint32_t i = 0; i < 16; ++i) table[i] = i * 0x101010;
+    ASSERT_TRUE(testbmp::WriteBmp((dir.path() / "Palette" / name).string(), 8, 8, table,
+                                  [](int x, int) { return uint32_t(x); }));
+  }
+
+  CPaletteInstrument& Load() {
+    AddPhysical(1, u"EMG");
+    AddControl(4, CPaletteInstrument::kType, 0, 0, 300, 200);
+    AddRow<CRecPaletteAnimation>(screenPath, [&](CRecPaletteAnimation& r) {
+      r.ControlID = 4;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.FileName = u"rings.pal";
+      r.ScaleMax = 100;
+      r.Mode = 1;
+      r.ColorRate = 15;
+    });
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    auto* palette = dynamic_cast<CPaletteInstrument*>(screen.FindInstrument(-1, 4, true));
+    EXPECT_NE(palette, nullptr);
+    return *palette;
+  }
+
+  // Opens the settings through the instrument's command with `drive`
+  // working the dialog (and ending it); answers the boxes it showed.
+  std::vector<std::u16string> EditSettings(CPaletteInstrument& palette, const std::function<void(HWND)>& drive) {
+    const size_t before = responder.Requests().size();
+    if (before == 0) responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(
+        S::IDD,
+        [&](HWND hwnd) -> win32::ModalAnswer {
+          drive(hwnd);
+          return std::nullopt;
+        },
+        1);
+    palette.SendMessage(WM_COMMAND, CValueAnimation::kSettings);
+    std::vector<std::u16string> texts;
+    const std::vector<win32::ModalRequest> requests = responder.Requests();
+    for (size_t i = before; i < requests.size(); ++i)
+      if (requests[i].kind == win32::ModalKind::MessageBox) texts.push_back(requests[i].text);
+    return texts;
+  }
+
+  static void Choose(HWND hwnd, const std::u16string& name) {
+    const HWND list = ::GetDlgItem(hwnd, S::kFilesId);
+    const LRESULT item = ::SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name.c_str()));
+    ASSERT_GE(item, 0) << std::string(name.begin(), name.end());
+    ::SendMessage(list, LB_SETCURSEL, WPARAM(item), 0);
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(S::kFilesId, LBN_SELCHANGE), LPARAM(list));
+  }
+};
+
+TEST_F(AnimationSettings, ListsThePalettesAndRefusesAFileNameOverFiftyCharacters) {
+  CPaletteInstrument& palette = Load();
+  const std::u16string fifty = std::u16string(46, u'x') + u".pal";
+  const std::u16string fiftyOne = std::u16string(47, u'y') + u".pal";
+  const auto boxes = EditSettings(palette, [&](HWND hwnd) {
+    EXPECT_EQ(::SendDlgItemMessage(hwnd, S::kFilesId, LB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(::SendDlgItemMessage(hwnd, S::kFilesId, LB_GETCURSEL, 0, 0),
+              ::SendDlgItemMessage(hwnd, S::kFilesId, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"rings.pal")));
+    // The stored palette previews beside the list: its stripes show.
+    RenderProbe probe(hwnd, "animation_settings");
+    CRect preview;
+    ::GetWindowRect(::GetDlgItem(hwnd, S::kPreviewPaletteId), &preview);
+    ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&preview), 2);
+    std::set<COLORREF> colours;
+    for (int x = preview.left + 2; x < preview.right - 2; x += 3) colours.insert(probe.At(x, preview.CenterPoint().y));
+    EXPECT_GE(colours.size(), 4u);
+    Choose(hwnd, fiftyOne);
+    Choose(hwnd, fifty);
+    Click(hwnd, IDOK);
+  });
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(1443)});
+  EXPECT_EQ(palette.m_fileName, CString(fifty.c_str()));
+  CRecPaletteAnimation row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 4), CInstrument::kLoaded);
+  EXPECT_EQ(CString(row.FileName), CString(fifty.c_str()));
+}
+
+TEST_F(AnimationSettings, TheDampingPeriodIsZeroOrFromATenthToThreeHundredSeconds) {
+  CPaletteInstrument& palette = Load();
+  const CString refusal = FormatInserts(LoadLangString(1082), {u"0.1", u"300.0"});
+  struct Case {
+    const char16_t* period;
+    bool accepted;
+    double stored;
+  } cases[] = {{u"0.05", false, 0}, {u"300.1", false, 0}, {u"0.1", true, 0.1}, {u"300", true, 300}, {u"0", true, 0}};
+  for (const Case& c : cases) {
+    const std::vector<std::u16string> boxes = EditSettings(palette, [&](HWND hwnd) {
+      SetItem(hwnd, S::kDampingId, c.period);
+      Click(hwnd, IDOK);
+      if (!c.accepted) Click(hwnd, IDCANCEL);
+    });
+    EXPECT_EQ(boxes.empty(), c.accepted) << CString(c.period);
+    if (!c.accepted) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0], std::u16string(refusal.GetString()));
+      continue;
+    }
+    CRecPaletteAnimation row(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, 4), CInstrument::kLoaded);
+    EXPECT_NEAR(row.TimePeriod, c.stored, 1e-6) << CString(c.period);
+  }
+}
+
+TEST_F(AnimationSettings, ScaleIndependentThresholdsLieOnTheFramesOfTheAnimation) {
+  CPaletteInstrument& palette = Load();
+  struct Case {
+    const char16_t* first;
+    const char16_t* second;
+    bool accepted;
+    double taken;
+  } cases[] = {{u"1", u"256", true, 256}, {u"256", u"1", true, 1}, {u"0", u"5", false, 4}, {u"", u"5", false, 4},
+               {u"256.5", u"5", false, 4}, {u"5", u"257", false, 4}};
+  for (const Case& c : cases) {
+    CScaleIndependent dialog(&palette);
+    dialog.Instrument = &palette;
+    dialog.FilePath = g_strDataRoot + u"\\Palette\\rings.pal";
+    dialog.DualThreshold = 1;
+    dialog.Threshold1 = 3;
+    dialog.Threshold2 = 4;
+    const size_t before = responder.Requests().size();
+    if (before == 0) responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(
+        CScaleIndependent::IDD,
+        [&](HWND hwnd) -> win32::ModalAnswer {
+          // The palette's table has 256 steps.
+          EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kLastId), u"256");
+          EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kThresholdId), u"3");
+          SetItem(hwnd, CScaleIndependent::kThresholdId, c.first);
+          SetItem(hwnd, CScaleIndependent::kThreshold2Id, c.second);
+          Click(hwnd, IDOK);
+          if (!c.accepted) Click(hwnd, IDCANCEL);
+          return std::nullopt;
+        },
+        1);
+    const INT_PTR result = dialog.DoModal();
+    EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL) << CString(c.first) << " " << CString(c.second);
+    EXPECT_EQ(responder.Requests().size() - before, c.accepted ? 1u : 2u);  // the dialog, and the refusal
+    EXPECT_EQ(dialog.Threshold2, c.taken);
+  }
+  // The position label's share: a single frame stands at the end.
+  EXPECT_FLOAT_EQ(CScaleIndependent::PositionPercent(0, 16), 0.0f);
+  EXPECT_FLOAT_EQ(CScaleIndependent::PositionPercent(15, 16), 100.0f);
+  EXPECT_FLOAT_EQ(CScaleIndependent::PositionPercent(0, 1), 100.0f);
+}
+
+TEST(ThreshDependantAnimation, ChecksThresholdsAndRateAndKeepsSoundOnlyForOneWayVideo) {
+  LoadProgramTexts();
+  struct Case {
+    int type;
+    const char16_t* threshold;
+    const char16_t* rate;
+    int invert, bothWays;
+    std::u16string refusal;
+    int sound;
+  } cases[] = {
+      {8, u"100000", u"30", 0, 0, u"", 1},      {8, u"-100001", u"15", 0, 0, Text(639), 0},
+      {8, u"10", u"31", 0, 0, Text(1388), 0},   {8, u"10", u"0", 0, 0, Text(1388), 0},
+      {8, u"10", u"15", 1, 0, u"", 0},          {42, u"10", u"15", 0, 1, u"", 0},
+      {7, u"10", u"15", 0, 0, u"", 0},
+  };
+  for (const Case& c : cases) {
+    CThreshDependantAnimation dialog(nullptr);
+    dialog.InstrumentType = c.type;
+    dialog.Invert = c.invert;
+    dialog.BothWays = c.bothWays;
+    dialog.Sound = 1;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(CThreshDependantAnimation::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      SetItem(hwnd, CThreshDependantAnimation::kThresholdId, c.threshold);
+      SetItem(hwnd, CThreshDependantAnimation::kRateId, c.rate);
+      Click(hwnd, IDOK);
+      if (dialog.ContinueModal()) Click(hwnd, IDCANCEL);
+      return std::nullopt;
+    });
+    const INT_PTR result = dialog.DoModal();
+    std::u16string refusal;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) refusal = request.text;
+    EXPECT_EQ(refusal, c.refusal) << c.type << " " << CString(c.rate);
+    EXPECT_EQ(result, c.refusal.empty() ? IDOK : IDCANCEL);
+    if (c.refusal.empty()) EXPECT_EQ(dialog.Sound, c.sound) << c.type;
+  }
+}
+
+}  // namespace animation_settings_test
