@@ -11,9 +11,11 @@
 #include "clients/CCompactFlashRebuild.h"
 #include "com/ServerFolder.h"
 #include "datafiles/LanguageTexts.h"
+#include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "devices/simulators/SessionCardBuilder.h"
 #include "dialogs/CInputString.h"
+#include "gdi/WindowDc.h"
 #include "mfc/COleDateTime.h"
 #include "session/SessionDevices.h"
 #include "win32/Drives.h"
@@ -75,6 +77,9 @@ class CompactFlashTest : public ::testing::Test {
 
   void ChooseRebuildMode(int mode) {
     responder.OnDialog(CCompactFlashRebuild::IDD, [mode](HWND dialog) -> win32::ModalAnswer {
+      EXPECT_EQ(::IsDlgButtonChecked(dialog, CCompactFlashRebuild::kUpdateId), BST_CHECKED) << "update by default";
+      std::filesystem::create_directories(AURELON_RENDER_DIR);
+      RenderWindowToPng(dialog, fs::path(AURELON_RENDER_DIR) / "CompactFlashRebuild.png");
       ::CheckRadioButton(dialog, CCompactFlashRebuild::kUpdateId, CCompactFlashRebuild::kCreateId,
                          mode == CCompactFlashRebuild::kCreateMode ? CCompactFlashRebuild::kCreateId
                                                                     : CCompactFlashRebuild::kUpdateId);
@@ -103,6 +108,52 @@ class CompactFlashTest : public ::testing::Test {
   std::vector<win32::DriveEntry> drives_{{u'C', "/", DRIVE_FIXED, u"\\Device\\HarddiskVolume1"}};
   bool bridgeLoaded_ = false;
 };
+
+// Whether a control's area of the dialog's picture holds dark ink (its
+// text) beside its background.
+bool HasDarkInk(HDC picture, HWND dialog, int control) {
+  RECT area{}, window{};
+  ::GetWindowRect(::GetDlgItem(dialog, control), &area);
+  ::GetWindowRect(dialog, &window);
+  ::OffsetRect(&area, -window.left, -window.top);
+  // Inside the button frames, whose shadows are dark too.
+  for (int y = area.top + 4; y < area.bottom - 4; ++y)
+    for (int x = area.left + 4; x < area.right - 4; ++x) {
+      const COLORREF c = GetPixel(picture, x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 150) return true;
+    }
+  return false;
+}
+
+// The dialog as the user sees it: the prompt and the three buttons carry
+// their texts, the download button waits disabled, and opening it forgets
+// the current script, channel set and favourite.
+TEST_F(CompactFlashTest, TheDialogShowsItsTextsAndForgetsTheCurrentChoices) {
+  Program().m_strCurrentScriptFile = _T("walk.prt");
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  responder.OnDialog(CCompactFlash::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    TCHAR caption[128] = {};
+    ::GetWindowText(dialog, caption, 128);
+    EXPECT_EQ(std::u16string(caption), Text(676));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, CCompactFlash::kDownloadButton)));
+    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    EXPECT_TRUE(RenderWindowToPng(dialog, fs::path(AURELON_RENDER_DIR) / "CompactFlash.png"));
+    const HBITMAP shot = RenderWindowToBitmap(dialog);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    for (int control : {int(CCompactFlash::kPromptId), int(CCompactFlash::kPrepareButton),
+                        int(CCompactFlash::kClockButton), int(IDCANCEL)})
+      EXPECT_TRUE(HasDarkInk(dc, dialog, control)) << control;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+    return IDCANCEL;
+  }, 1);
+  CCompactFlash card(nullptr);
+  card.DoModal();
+  EXPECT_TRUE(Program().m_strCurrentScriptFile.IsEmpty());
+  EXPECT_TRUE(Program().m_strCurrentChannelSetFile.IsEmpty());
+}
 
 // Only removable drives that are not floppy drives count; with the ask
 // flag only those holding a master file, each confirmed by the user.
