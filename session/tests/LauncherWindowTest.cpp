@@ -184,9 +184,13 @@ TEST(LauncherWindow, TheCardCommandRunsTheCardDialogWithTheBridgeLoaded) {
     FreshDataRoot();
     RegisterClientBrowser();
     RegisterRecorderCard();
+    // The program folder outlives the test: other tests may have left the
+    // bridge there.
+    const std::filesystem::path bridge = AppFolder() / "libDevbridge.so";
+    std::filesystem::remove(bridge);
     if (withBridge) {
       ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
-      std::filesystem::create_symlink(AURELON_REAL_DEVBRIDGE, AppFolder() / "libDevbridge.so");
+      std::filesystem::create_symlink(AURELON_REAL_DEVBRIDGE, bridge);
     }
     win32::ScriptedResponder responder;
     int cardShown = 0;
