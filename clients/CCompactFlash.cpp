@@ -268,13 +268,13 @@ void CCompactFlash::OnSetCardClock() {
   if (!LocateExistingMasterFile(path)) return;
   if (!Bridge().SetRecordedSessionRoot(path)) return;
   try {
-    SetRecorderClock(path);
+    SetRecorderClock();
   } catch (const _com_error& error) {
     ShowAppMessage(m_hWnd, error.ErrorMessage(), MB_OK | MB_ICONSTOP);
   }
 }
 
-void CCompactFlash::SetRecorderClock(const CString&) {
+void CCompactFlash::SetRecorderClock() {
   Bridge().SetRtcSettingState(1);
   CInputString input(this, CInputString::kDateMode, kClockTextLength);
   input.m_strPrompt = LoadLangString(689);

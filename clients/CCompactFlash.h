@@ -42,7 +42,7 @@ class CCompactFlash : public CDialog {
   // after the user agreed; false when the user refuses or something stays.
   bool EmptyCardFolder(const CString& folder);
   void RebuildMasterFile(const CString& path, int mode);
-  void SetRecorderClock(const CString& path);
+  void SetRecorderClock();
   int Ask(const CString& text, UINT type);
 
   CWnd* m_pOwner;
