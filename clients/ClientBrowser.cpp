@@ -1,7 +1,9 @@
 #include "clients/ClientBrowser.h"
 
+#include "clients/CCompactFlash.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "session/ClientBrowserRunner.h"
+#include "session/RecorderCardRunner.h"
 
 void RegisterClientBrowser() {
   TheClientBrowserRunner() = [](CWnd* launcher) {
@@ -13,5 +15,12 @@ void RegisterClientBrowser() {
       answer.openDisplaySession = browser.m_bOpenDisplaySession;
     }
     return answer;
+  };
+}
+
+void RegisterRecorderCard() {
+  TheRecorderCardRunner() = [](CWnd* launcher) {
+    CCompactFlash card(launcher);
+    card.DoModal();
   };
 }

@@ -169,6 +169,7 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnStartScriptSession();
   afx_msg void OnQuickStart();
   afx_msg void OnLauncherDatabase();
+  afx_msg void OnRecorderCard();
   // The content library's description and category editor; its screens
   // view starts with no channel set chosen.
   afx_msg void OnCategoryEditor();

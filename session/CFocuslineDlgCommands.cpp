@@ -15,6 +15,8 @@
 #include "session/CFocuslineDlg.h"
 #include "session/CGlobalPreferences.h"
 #include "session/EventLabelsDatabase.h"
+#include "session/RecorderCardRunner.h"
+#include "session/SessionDevices.h"
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "win32/HtmlHelp.h"
@@ -28,14 +30,13 @@ namespace {
 // menu command and, where it has one, its button. They are shown disabled
 // until their dialogs come.
 struct RoadNotBuilt {
-  UINT command;
-  UINT button;  // 0: none
+  UINT command;  // 0: none
+  UINT button;   // 0: none
 };
 
 const RoadNotBuilt kRoadsNotBuilt[] = {
-    // Download option choice, recorder card ("Moving client data") and
-    // wearable recorder downloads.
-    {CFocuslineDlg::kRecorderCardCommand, CFocuslineDlg::kDownloadOptionsButton},
+    // Download option choice and wearable recorder downloads.
+    {0, CFocuslineDlg::kDownloadOptionsButton},
     {CFocuslineDlg::kWearableDownloadCommand, 0},
     // Session event store, favourites editor and About box.
     {CFocuslineDlg::kEventTypesCommand, 0},
@@ -65,6 +66,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_COMMAND(CFocuslineDlg::kScriptCommand, &CFocuslineDlg::OnStartScriptSession)
   ON_BN_CLICKED(CFocuslineDlg::kScriptButton, &CFocuslineDlg::OnStartScriptSession)
   ON_COMMAND(CFocuslineDlg::kDatabaseCommand, &CFocuslineDlg::OnLauncherDatabase)
+  ON_COMMAND(CFocuslineDlg::kRecorderCardCommand, &CFocuslineDlg::OnRecorderCard)
   ON_COMMAND(CFocuslineDlg::kCategoryEditorCommand, &CFocuslineDlg::OnCategoryEditor)
   ON_COMMAND(CFocuslineDlg::kStorageEditorCommand, &CFocuslineDlg::OnStorageEditor)
   ON_BN_CLICKED(CFocuslineDlg::kDatabaseButton, &CFocuslineDlg::OnLauncherDatabase)
@@ -78,13 +80,15 @@ END_MESSAGE_MAP()
 
 bool CFocuslineDlg::IsCommandAvailable(UINT command) {
   return std::none_of(std::begin(kRoadsNotBuilt), std::end(kRoadsNotBuilt),
-                      [command](const RoadNotBuilt& road) { return road.command == command || road.button == command; });
+                      [command](const RoadNotBuilt& road) {
+                        return command != 0 && (road.command == command || road.button == command);
+                      });
 }
 
 void CFocuslineDlg::DisableRoadsNotBuilt() {
   const HMENU menu = ::GetMenu(m_hWnd);
   for (const RoadNotBuilt& road : kRoadsNotBuilt) {
-    ::EnableMenuItem(menu, road.command, MF_BYCOMMAND | MF_GRAYED);
+    if (road.command != 0) ::EnableMenuItem(menu, road.command, MF_BYCOMMAND | MF_GRAYED);
     if (CWnd* button = road.button != 0 ? GetDlgItem(road.button) : nullptr) button->EnableWindow(FALSE);
   }
   // The system menu's About item leads to the same box as the Help menu's.
@@ -123,6 +127,15 @@ void CFocuslineDlg::OnEventMarkerLabels() {
   CSetPreDefinedLabels editor(&labels, true, this, false, 0, GlobalOptions.ShowPreDefinedLabelList);
   editor.DoModal();
   labels.Close();
+}
+
+// The card dialog talks to the recorder's card through the bridge's
+// session manager, which is there only while the dialog runs.
+void CFocuslineDlg::OnRecorderCard() {
+  const RecorderCardRunner& runCard = TheRecorderCardRunner();
+  if (!runCard || !LoadDeviceBridge(m_hWnd, false)) return;
+  runCard(this);
+  UnloadDeviceBridge();
 }
 
 void CFocuslineDlg::OnHelpContents() { HtmlHelp(nullptr, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContentsContext); }

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   Program();
   RegisterReviewStatistics();
   RegisterClientBrowser();
+  RegisterRecorderCard();
   CFocuslineApp application;
   // The whole argument text: the name of a favourite to start at once.
   CString commandLine(win32::CommandLineText(argc, argv).c_str());

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "win32/Drives.h"
 #include "win32/Utf.h"
 
 namespace win32 {
@@ -185,8 +186,29 @@ std::string ResolveComponents(const std::vector<std::string>& components) {
   return result.empty() ? "/" : result;
 }
 
+// The Linux folder of a drive letter other than the system drive "C:" (which
+// is the root and never looked up, so that everyday paths cost no look at
+// the mount table); empty when the path names no such drive.
+std::string DriveMountPoint(std::u16string_view path) {
+  if (path.substr(0, 4) == u"\\\\?\\") path.remove_prefix(4);
+  if (path.size() < 2 || path[1] != u':' || !IsDriveLetter(path[0]) || (path[0] & ~0x20) == u'C') return {};
+  const auto drive = FindDrive(path[0]);
+  return drive ? drive->mountPoint : std::string();
+}
+
 std::vector<std::string> ComponentsOf(std::u16string_view windowsPath) {
   std::vector<std::string> components;
+  const std::string mountPoint = DriveMountPoint(windowsPath);
+  if (!mountPoint.empty()) {
+    PushComponents(components, std::string_view(mountPoint), [](char c) { return c == '/'; });
+    StripRoot(windowsPath);
+    // The rest is resolved on its own, so that ".." stops at the drive's
+    // root as it does on Windows.
+    std::vector<std::string> below;
+    PushComponents(below, windowsPath, IsPathSeparator);
+    components.insert(components.end(), below.begin(), below.end());
+    return components;
+  }
   if (!StripRoot(windowsPath)) {
     PushComponents(components, std::string_view(CurrentDirectory()), [](char c) { return c == '/'; });
   }

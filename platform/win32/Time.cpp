@@ -32,7 +32,7 @@ uint64_t FromFileTime(const FILETIME& time) {
   return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-FILETIME ToFileTime(uint64_t ticks) {
+FILETIME TicksToFileTime(uint64_t ticks) {
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
@@ -171,7 +171,7 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 
 void GetSystemTimeAsFileTime(LPFILETIME time) {
   const auto ticks = win32::SinceFileTimeEpoch(win32::CurrentClock().Wall());
-  *time = win32::ToFileTime(static_cast<uint64_t>(ticks.count()));
+  *time = win32::TicksToFileTime(static_cast<uint64_t>(ticks.count()));
 }
 
 void GetSystemTime(LPSYSTEMTIME time) {
@@ -187,7 +187,7 @@ void GetLocalTime(LPSYSTEMTIME time) {
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime) {
   if (!systemTime || !fileTime || !win32::IsValid(*systemTime)) return win32::InvalidParameter();
-  *fileTime = win32::ToFileTime(win32::ToTicks(*systemTime));
+  *fileTime = win32::TicksToFileTime(win32::ToTicks(*systemTime));
   return TRUE;
 }
 
@@ -204,7 +204,7 @@ BOOL FileTimeToLocalFileTime(const FILETIME* fileTime, LPFILETIME localFileTime)
   const auto offset = win32::LocalOffsetNow();
   uint64_t local = 0;
   if (!win32::Shift(win32::FromFileTime(*fileTime), offset, local)) return win32::InvalidParameter();
-  *localFileTime = win32::ToFileTime(local);
+  *localFileTime = win32::TicksToFileTime(local);
   return TRUE;
 }
 
@@ -213,7 +213,7 @@ BOOL LocalFileTimeToFileTime(const FILETIME* localFileTime, LPFILETIME fileTime)
   const auto offset = win32::LocalOffsetNow();
   uint64_t universal = 0;
   if (!win32::Shift(win32::FromFileTime(*localFileTime), -offset, universal)) return win32::InvalidParameter();
-  *fileTime = win32::ToFileTime(universal);
+  *fileTime = win32::TicksToFileTime(universal);
   return TRUE;
 }
 

@@ -11,7 +11,10 @@
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "ado/Sqlite.h"
+#include "acquisition/AcquisitionValues.h"
+#include "clients/CCompactFlash.h"
 #include "clients/CMainDatabaseDlg.h"
+#include "com/ServerFolder.h"
 #include "clients/ClientBrowser.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/LanguageTexts.h"
@@ -26,6 +29,7 @@
 #include "session/ClientDatabaseFiles.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/Input.h"
+#include "win32/Path.h"
 #include "win32/Profile.h"
 #include "win32/UserCursor.h"
 #include "win32/UserMenu.h"
@@ -107,6 +111,7 @@ TEST(LauncherWindow, ShowsItsBackgroundAndSixButtons) {
 TEST(LauncherWindow, TheDatabaseButtonShowsTheBrowserAndComesBackToTheLauncher) {
   FreshDataRoot();
   RegisterClientBrowser();  // as the program's entry does
+  RegisterRecorderCard();
   win32::ScriptedResponder responder;
   bool browserShown = false;
   bool buttonsHidden = false;
@@ -170,12 +175,49 @@ TEST(LauncherWindow, TheCategoryEditorCommandOpensTheEditorWithoutAChannelSet) {
   EXPECT_TRUE(Program().m_strCurrentChannelSetFile.IsEmpty());
 }
 
+// The card command opens the recorder card dialog with the device bridge
+// and its session manager loaded, and unloads them after; without a bridge
+// in the program folder nothing opens.
+TEST(LauncherWindow, TheCardCommandRunsTheCardDialogWithTheBridgeLoaded) {
+  for (const bool withBridge : {false, true}) {
+    SCOPED_TRACE(withBridge);
+    FreshDataRoot();
+    RegisterClientBrowser();
+    RegisterRecorderCard();
+    // The program folder outlives the test: other tests may have left the
+    // bridge there.
+    const std::filesystem::path bridge = AppFolder() / "libDevbridge.so";
+    std::filesystem::remove(bridge);
+    if (withBridge) {
+      ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
+      std::filesystem::create_symlink(AURELON_REAL_DEVBRIDGE, bridge);
+    }
+    win32::ScriptedResponder responder;
+    int cardShown = 0;
+    bool bridgeReady = false;
+    responder.OnDialog(CCompactFlash::IDD, [&](HWND card) -> win32::ModalAnswer {
+      ++cardShown;
+      bridgeReady = acq::Acquisition().m_deviceFunctions.RebuildMasterSessionFile != nullptr;
+      EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(card, CCompactFlash::kDownloadButton)));
+      EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(card, CCompactFlash::kPrepareButton)));
+      return IDCANCEL;
+    });
+    RunLauncher(responder, [](CFocuslineDlg& launcher) {
+      launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kRecorderCardCommand, 0);
+    });
+    EXPECT_EQ(cardShown, withBridge ? 1 : 0);
+    EXPECT_EQ(bridgeReady, withBridge);
+    EXPECT_EQ(acq::Acquisition().m_deviceFunctions.RebuildMasterSessionFile, nullptr) << "unloaded after";
+  }
+}
+
 TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
   FreshDataRoot();
   win32::ScriptedResponder responder;
   RunLauncher(responder, [](CFocuslineDlg& launcher) {
     const HMENU menu = ::GetMenu(launcher.m_hWnd);
-    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kRecorderCardCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kRecorderCardCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kWearableDownloadCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kLabelsCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kPreferencesCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(launcher.GetDlgItem(CFocuslineDlg::kDownloadOptionsButton)->IsWindowEnabled());

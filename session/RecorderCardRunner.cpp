@@ -1,0 +1,6 @@
+#include "session/RecorderCardRunner.h"
+
+RecorderCardRunner& TheRecorderCardRunner() {
+  static RecorderCardRunner runner;
+  return runner;
+}
