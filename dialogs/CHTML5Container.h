@@ -53,7 +53,7 @@ class CHTML5Container : public CQZPlayerControl {
   const WebpaneFunctions& Library() const { return *library_; }
 
   const WebpaneFunctions* library_;
-  WebpaneView view_ = nullptr;
+  WebpaneHandle view_ = nullptr;
   UINT nominalWidth_ = 0;
   UINT nominalHeight_ = 0;
   RECT bounds_{0, 0, 0, 0};

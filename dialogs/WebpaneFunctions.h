@@ -6,7 +6,7 @@
 #include "win32/UserTypes.h"
 #include "win32/WinTypes.h"
 
-using WebpaneView = void*;
+using WebpaneHandle = void*;
 
 struct WebpaneFunctions {
   // Prepares COM on the calling thread; Release undoes nothing.
@@ -15,28 +15,28 @@ struct WebpaneFunctions {
   // (parent, out view, reserved, window to notify, callback value,
   // notification message, reserved, load flag: 1 = a navigation completes
   // when the page sends "MediaLoaded").
-  int (*CreateView)(HWND parent, WebpaneView* view, int reserved1, HWND notify, void* callbackValue, UINT message,
+  int (*CreateView)(HWND parent, WebpaneHandle* view, int reserved1, HWND notify, void* callbackValue, UINT message,
                     int reserved2, int loadFlag);
   // Creates the web view with these bounds; returns when it exists.
-  int (*InitView)(WebpaneView view, int left, int top, int right, int bottom);
+  int (*InitView)(WebpaneHandle view, int left, int top, int right, int bottom);
   // Returns when the navigation completed (non-zero) or after 5000 ms.
-  int (*Navigate)(WebpaneView view, LPCWSTR url);
+  int (*Navigate)(WebpaneHandle view, LPCWSTR url);
   // The page's GetNominalWidth() and GetNominalHeight().
-  int (*GetDimensions)(WebpaneView view, UINT* width, UINT* height);
+  int (*GetDimensions)(WebpaneHandle view, UINT* width, UINT* height);
   // The page's GetFramesCount().
-  int (*GetFrames)(WebpaneView view, int* count);
+  int (*GetFrames)(WebpaneHandle view, int* count);
   // "SetLoop(%s)", "SetPause(%s)", "SetReverse(%s)", "SetMute(%s)".
-  int (*SetLoop)(WebpaneView view, int flag);
-  int (*SetPause)(WebpaneView view, int flag);
-  int (*SetReverse)(WebpaneView view, int flag);
-  int (*SetMute)(WebpaneView view, int flag);
+  int (*SetLoop)(WebpaneHandle view, int flag);
+  int (*SetPause)(WebpaneHandle view, int flag);
+  int (*SetReverse)(WebpaneHandle view, int flag);
+  int (*SetMute)(WebpaneHandle view, int flag);
   // "SetSpeed(%f)" with speed / 100.
-  int (*SetSpeed)(WebpaneView view, int speed);
+  int (*SetSpeed)(WebpaneHandle view, int speed);
   // "SetCurrentFrame(%d)" with frame + 1: pages count frames from 1.
-  int (*GotoFrame)(WebpaneView view, int frame);
-  int (*SetBounds)(WebpaneView view, int left, int top, int right, int bottom);
-  int (*SetVisible)(WebpaneView view, BOOL visible);
-  int (*DeleteView)(WebpaneView view);
+  int (*GotoFrame)(WebpaneHandle view, int frame);
+  int (*SetBounds)(WebpaneHandle view, int left, int top, int right, int bottom);
+  int (*SetVisible)(WebpaneHandle view, BOOL visible);
+  int (*DeleteView)(WebpaneHandle view);
 };
 
 // The table in use; null until a provider sets it.

@@ -8,6 +8,7 @@
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "instruments/CScreen.h"
+#include "instruments/InhibitInput.h"
 #include "instruments/CTextInstrument.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
@@ -242,7 +243,7 @@ void CValueAnimation::BooleanDataCallback(float*, ConsumerBlockInfo*, int, intpt
 
 void CValueAnimation::InhibitDataCallback(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {
   CValueAnimation* self = AnimationOwner(context);
-  if (self->m_running) UpdateInhibitFromBlock(samples, count, self->m_inhibitOn);
+  if (self->m_running) InhibitInput::FollowBlock(samples, count, self->m_inhibitOn);
 }
 
 void CValueAnimation::OnChannelBlock(const float* samples, const ConsumerBlockInfo& info, int count) {

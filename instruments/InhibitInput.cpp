@@ -27,10 +27,10 @@ bool InhibitInput::Describe(InputDescriptor& input) {
   return true;
 }
 
-void InhibitInput::TakeBlock(const float* samples, int count) {
+void InhibitInput::FollowBlock(const float* samples, int count, bool& inhibited) {
   for (int i = count - 1; i >= 0; --i) {
     if (!acq::IsValid(samples[i])) continue;
-    channelState = samples[i] > kInhibitLevel;
+    inhibited = samples[i] > kInhibitLevel;
     return;
   }
 }

@@ -31,7 +31,9 @@ class InhibitInput {
   bool Describe(InputDescriptor& input);
   // A block of the channel: the state follows its last valid sample; a
   // block without one leaves it as it is.
-  void TakeBlock(const float* samples, int count);
+  void TakeBlock(const float* samples, int count) { FollowBlock(samples, count, channelState); }
+  // The same rule for an inhibit state kept elsewhere.
+  static void FollowBlock(const float* samples, int count, bool& inhibited);
 
   bool byChannel = false;
   int id = 0;  // a control id, or a channel number

@@ -32,41 +32,41 @@ inline int Record(const std::string& script) {
 inline const WebpaneFunctions kFake = {
     [] { return 0; },
     [] { return 0; },
-    [](HWND, WebpaneView* view, int, HWND, void*, UINT, int, int) {
+    [](HWND, WebpaneHandle* view, int, HWND, void*, UINT, int, int) {
       g_page->created = true;
       *view = g_page;
       return 0;
     },
-    [](WebpaneView, int, int, int, int) { return 0; },
-    [](WebpaneView, LPCWSTR url) {
+    [](WebpaneHandle, int, int, int, int) { return 0; },
+    [](WebpaneHandle, LPCWSTR url) {
       g_page->url = url;
       return 1;  // the page sent "MediaLoaded"
     },
-    [](WebpaneView, UINT* w, UINT* h) {
+    [](WebpaneHandle, UINT* w, UINT* h) {
       *w = g_page->width;
       *h = g_page->height;
       return 0;
     },
-    [](WebpaneView, int* count) {
+    [](WebpaneHandle, int* count) {
       *count = g_page->frames;
       return 0;
     },
-    [](WebpaneView, int f) { return Record("SetLoop(" + Flag(f) + ")"); },
-    [](WebpaneView, int f) { return Record("SetPause(" + Flag(f) + ")"); },
-    [](WebpaneView, int f) { return Record("SetReverse(" + Flag(f) + ")"); },
-    [](WebpaneView, int f) { return Record("SetMute(" + Flag(f) + ")"); },
-    [](WebpaneView, int speed) {
+    [](WebpaneHandle, int f) { return Record("SetLoop(" + Flag(f) + ")"); },
+    [](WebpaneHandle, int f) { return Record("SetPause(" + Flag(f) + ")"); },
+    [](WebpaneHandle, int f) { return Record("SetReverse(" + Flag(f) + ")"); },
+    [](WebpaneHandle, int f) { return Record("SetMute(" + Flag(f) + ")"); },
+    [](WebpaneHandle, int speed) {
       char text[64];
       std::snprintf(text, sizeof text, "SetSpeed(%f)", speed / 100.0);
       return Record(text);
     },
-    [](WebpaneView, int frame) { return Record("SetCurrentFrame(" + std::to_string(frame + 1) + ")"); },
-    [](WebpaneView, int l, int t, int r, int b) {
+    [](WebpaneHandle, int frame) { return Record("SetCurrentFrame(" + std::to_string(frame + 1) + ")"); },
+    [](WebpaneHandle, int l, int t, int r, int b) {
       g_page->bounds.push_back(RECT{l, t, r, b});
       return 0;
     },
-    [](WebpaneView, BOOL) { return 0; },
-    [](WebpaneView) {
+    [](WebpaneHandle, BOOL) { return 0; },
+    [](WebpaneHandle) {
       g_page->deleted = true;
       return 0;
     },

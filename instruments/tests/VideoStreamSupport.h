@@ -14,6 +14,7 @@
 #include "ScreenFiles.h"
 #include "SteppedClock.h"
 #include "instruments/CVideoStreamInstrument.h"
+#include "instruments/InstrumentRows.h"
 #include "media/tests/MediaTestSupport.h"
 
 namespace videotest {
