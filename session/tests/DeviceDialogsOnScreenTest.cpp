@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ChannelSetFiles.h"
+#include "DialogsOnScreen.h"
 #include "FocuslineOnScreen.h"
 #include "acquisition/AcquisitionValues.h"
 #include "datafiles/ProgramTexts.h"
@@ -29,50 +30,7 @@ namespace devicedialogsonscreen {
 
 using acqtest::AddRow;
 using focuslinex::ScreenRect;
-
-// Where a point of a control of a shown window lies on the X screen.
-std::optional<POINT> OnScreen(HWND window, int control, int dx, int dy) {
-  const unsigned long x = display::XWindowOf(window);
-  if (x == 0) return std::nullopt;
-  const auto geometry = focuslinex::GeometryOf(std::to_string(x));
-  if (!geometry) return std::nullopt;
-  RECT outer{}, item{};
-  ::GetWindowRect(window, &outer);
-  ::GetWindowRect(::GetDlgItem(window, control), &item);
-  return POINT{geometry->x + item.left - outer.left + dx, geometry->y + item.top - outer.top + dy};
-}
-
-bool ClickOn(HWND window, int control, int dx, int dy) {
-  const auto at = OnScreen(window, control, dx, dy);
-  return at && focuslinex::ClickAt(at->x, at->y);
-}
-
-void Shot(const std::string& name) {
-  std::filesystem::create_directories(AURELON_RENDER_DIR);
-  display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / (name + ".png"));
-}
-
-// Waits, on the user's own thread, until the dialog is on the X screen.
-bool AwaitShown(const std::atomic<HWND>& window) {
-  for (int i = 0; i < 800; ++i) {
-    const HWND hwnd = window.load();
-    if (hwnd && display::XWindowOf(hwnd) != 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // settled in its place
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return false;
-}
-
-bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 800 && !done(); ++i) {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return done();
-}
+using namespace dialogsonscreen;
 
 class DeviceDialogsOnScreen : public acqtest::ChannelSetFilesTest {
  public:
