@@ -179,6 +179,7 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_BN_CLICKED(CMainDatabaseDlg::kExportData, &CMainDatabaseDlg::OnExportData)
   ON_BN_CLICKED(CMainDatabaseDlg::kCompress, &CMainDatabaseDlg::OnCompressUncompress)
   ON_BN_CLICKED(CMainDatabaseDlg::kArchiveClients, &CMainDatabaseDlg::OnArchiveClients)
+  ON_BN_CLICKED(CMainDatabaseDlg::kExportClients, &CMainDatabaseDlg::OnExportClients)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {

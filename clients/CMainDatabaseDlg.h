@@ -26,6 +26,7 @@ class CWarningDlg;
 class CDBChannelSet;
 class CRecSessions;
 class CRecClients;
+class CADODatabase;
 class CRecSessionSettings;
 
 class CMainDatabaseDlg : public CReviewListDialog,
@@ -80,6 +81,8 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // copy; with refresh the texts and screen names come from the current
   // script (durations stay as recorded). False after a message.
   bool PrepareWorkingProtocol(bool refresh) override;
+  // The export folder, in memory and in the Settings row (ExportClientPath).
+  void SaveExportFolder(const CString& folder);
   // Modes of CopyClientSessionFolders.
   enum : int { kCopyPlain = 0, kCopyCollectingContent = 1, kCopyInstallingContent = 2 };
   // Copies a client folder: its files and each session folder's files
@@ -171,6 +174,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnExportData();
   afx_msg void OnCompressUncompress();
   afx_msg void OnArchiveClients();
+  afx_msg void OnExportClients();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
@@ -207,6 +211,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool CopySessionSettingsToWorkingCopy();
   void ConvertSelectedSessions(bool compress);
   bool ArchiveClient(int row, const CString& archive, CRecClients& clients);
+  CString PrepareClientExportFolder(CADODatabase& database, CRecClients& exported);
+  bool ExportClient(const CString& id, bool withContent, CRecClients& clients, CRecClients& exported,
+                    CADODatabase& database);
   // The steps of CollectSessionDependencies.
   void CollectDependencies(const CString& fileName, const std::vector<CString>& sessionScreens);
   bool CollectOpenDisplay(const CRecSessionSettings& settings, const std::vector<CString>& sessionScreens);

@@ -1,0 +1,95 @@
+// Export Client(s): the chosen clients carried into a folder with
+// "Clients.dat" and their client folders.
+#include <gtest/gtest.h>
+
+#include "BrowserTest.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "db/ScriptRecords.h"
+
+namespace {
+
+using namespace browsertest;
+using Dlg = CMainDatabaseDlg;
+
+class ClientExport : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    WriteSettings(0, 1);
+    AddClients({{_T("Ana"), _T("Alba")}, {_T("Bea"), _T("Bravo")}});
+    AddSessions({{1, 1, _T("walk.prt")}, {1, 3, _T("walk.prt")}, {2, 1, _T("walk.prt")}});
+    sessiontest::WriteFile(SessionFolder(1, 3) / "Session.dat", "recorded");
+    target = Root() / "export";
+    fs::create_directories(target);
+  }
+
+  // Answers the export question Yes, ticking the dependency box or not.
+  void AnswerExport(bool withContent) {
+    responder.OnDialog(CShowFileNamesPopup::IDD, [withContent](HWND hwnd) -> win32::ModalAnswer {
+      if (withContent) ::CheckDlgButton(hwnd, CShowFileNamesPopup::kDontShowAgainId, BST_CHECKED);
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+  }
+
+  void ExportRows(std::initializer_list<int> rows) {
+    RunBrowser([rows](Dlg&, HWND hwnd) {
+      SelectRows(hwnd, Dlg::kClientList, rows);
+      Click(hwnd, Dlg::kExportClients);
+    }, IDYES);
+  }
+
+  int ExportedRows(const TCHAR* sql) {
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(sessiontest::SuitePath(target / "Clients.dat")));
+    CADORecordset rows(&database);
+    rows.Open(CADORecordset::openQuery, sql, true);
+    return int(rows.GetRecordCount());
+  }
+
+  fs::path target;
+};
+
+TEST_F(ClientExport, ClientsGoWithTheirRowsAndFoldersAndAgainOnlyAfterYes) {
+  folderChoices = {target};
+  AnswerExport(false);
+  ExportRows({0, 1});
+  EXPECT_EQ(boxes.back(), std::u16string(LoadLangString(980) + sessiontest::SuitePath(target)));
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Clients")), 2);
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions WHERE ClientID = 1 AND SessionID = 3")), 1);
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions")), 3);
+  EXPECT_EQ(sessiontest::ReadFile(target / "1" / "Sess0003" / "Session.dat"), "recorded");
+  EXPECT_FALSE(fs::exists(target / "1" / "Sess0003" / "Dependences"));
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Settings WHERE ExportClientPath <> ''")), 1);
+
+  // The same client again: replaced as a whole after Yes to 955.
+  sessiontest::WriteFile(target / "1" / "stale.txt", "old");
+  folderChoices = {target};
+  AnswerExport(false);
+  ExportRows({0});
+  CString question;
+  question.Format(LoadLangString(955), _T("1"));
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(question)), boxes.end());
+  EXPECT_FALSE(fs::exists(target / "1" / "stale.txt"));
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Clients")), 2);
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions")), 3);
+  EXPECT_EQ(g_nCurrentClientID, 1);
+}
+
+TEST_F(ClientExport, NothingChosenOrNoWritesNothing) {
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {});
+    Click(hwnd, Dlg::kExportClients);
+  });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], Text(215));
+  responder.OnDialog(CShowFileNamesPopup::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  }, 1);
+  folderChoices = {target};
+  ExportRows({0});
+  EXPECT_FALSE(fs::exists(target / "Clients.dat"));
+}
+
+}  // namespace
