@@ -180,6 +180,7 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_BN_CLICKED(CMainDatabaseDlg::kCompress, &CMainDatabaseDlg::OnCompressUncompress)
   ON_BN_CLICKED(CMainDatabaseDlg::kArchiveClients, &CMainDatabaseDlg::OnArchiveClients)
   ON_BN_CLICKED(CMainDatabaseDlg::kExportClients, &CMainDatabaseDlg::OnExportClients)
+  ON_BN_CLICKED(CMainDatabaseDlg::kExportSessions, &CMainDatabaseDlg::OnExportSessions)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {

@@ -175,6 +175,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnCompressUncompress();
   afx_msg void OnArchiveClients();
   afx_msg void OnExportClients();
+  afx_msg void OnExportSessions();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
@@ -211,7 +212,10 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool CopySessionSettingsToWorkingCopy();
   void ConvertSelectedSessions(bool compress);
   bool ArchiveClient(int row, const CString& archive, CRecClients& clients);
-  CString PrepareClientExportFolder(CADODatabase& database, CRecClients& exported);
+  CString PrepareExportFolder(CADODatabase& database, CRecClients& exported, bool upgrade);
+  bool ReplaceExportedClient(const CString& id, CRecClients& exported, CADODatabase& database);
+  bool ExportClientRows(int clientId, const CString& sessionFilter, CRecClients& clients, CRecClients& exported,
+                        CADODatabase& database);
   bool ExportClient(const CString& id, bool withContent, CRecClients& clients, CRecClients& exported,
                     CADODatabase& database);
   // The steps of CollectSessionDependencies.

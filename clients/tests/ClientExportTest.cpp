@@ -92,4 +92,40 @@ TEST_F(ClientExport, NothingChosenOrNoWritesNothing) {
   EXPECT_FALSE(fs::exists(target / "Clients.dat"));
 }
 
+// Sessions of one client: the chosen folders and rows only; a compressed
+// session takes no content even with the box ticked; a second export of
+// the client keeps only the second run's sessions.
+TEST_F(ClientExport, ChosenSessionsGoWithTheirRowsAndTheSecondRunReplacesTheFirst) {
+  AddSessions({{1, 4, _T("walk.prt"), false, true}});
+  sessiontest::WriteFile(SessionFolder(1, 4) / "Sess0004.cab", "packed");
+  const auto exportSessions = [&](std::initializer_list<int> rows, int expectedOption) {
+    folderChoices = {target};
+    responder.OnDialog(CShowFileNamesPopup::IDD, [expectedOption](HWND hwnd) -> win32::ModalAnswer {
+      EXPECT_EQ(::IsWindowVisible(::GetDlgItem(hwnd, CShowFileNamesPopup::kDontShowAgainId)) != FALSE, expectedOption != 2);
+      ::CheckDlgButton(hwnd, CShowFileNamesPopup::kDontShowAgainId, BST_CHECKED);
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    RunBrowser([rows](Dlg&, HWND hwnd) {
+      SelectRows(hwnd, Dlg::kClientList, {0});
+      SelectRows(hwnd, Dlg::kSessionList, rows);
+      Click(hwnd, Dlg::kExportSessions);
+    }, IDYES);
+  };
+  g_nCurrentClientID = 1;
+  // The list is sorted by date; all rows have the same date, so by number.
+  exportSessions({1, 2}, 1);  // sessions 3 and 4
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions")), 2);
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Clients WHERE ClientID = 1")), 1);
+  EXPECT_EQ(sessiontest::ReadFile(target / "1" / "Sess0004" / "Sess0004.cab"), "packed");
+  EXPECT_FALSE(fs::exists(target / "1" / "Sess0004" / "Dependences"));
+  EXPECT_FALSE(fs::exists(target / "1" / "Sess0001"));
+
+  exportSessions({0}, 0);  // session 1, after Yes to the client's replacement
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions")), 1);
+  EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions WHERE SessionID = 1")), 1);
+  EXPECT_FALSE(fs::exists(target / "1" / "Sess0003"));
+  EXPECT_TRUE(fs::exists(target / "1" / "Sess0001"));
+}
+
 }  // namespace
