@@ -13,15 +13,14 @@
 #include "CFlashPluginDlg.h"
 #include "CSelectComputerNetwork.h"
 #include "LinkPeers.h"
+#include "MovieCalls.h"
 #include "SteppedClock.h"
 #include "com/Bstr.h"
 #include "com/ServerFolder.h"
-#include "com/Variant.h"
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "link/ConnectionServerApi.h"
 #include "mfc/CMenu.h"
-#include "mfc/COleControlSite.h"
 #include "win32/Path.h"
 #include "win32/Profile.h"
 #include "win32/Responder.h"
@@ -91,23 +90,9 @@ class FlashPlayer : public ::testing::Test {
   CWnd* Flash() { return dialog_->GetDlgItem(flashplayer::kFlashControl); }
   // The movie's call, as the control fires it.
   void FSCommand(const char16_t* command, const char16_t* arguments) {
-    VARIANT args[2];
-    VariantInit(&args[0]);
-    VariantInit(&args[1]);
-    args[1].vt = args[0].vt = VT_BSTR;
-    args[1].bstrVal = SysAllocString(command);  // arguments go last to first
-    args[0].bstrVal = SysAllocString(arguments);
-    DISPPARAMS params{args, nullptr, 2, 0};
-    COleControlSite::FromHandle(Flash()->m_hWnd)->FireEvent(150, &params);
-    VariantClear(&args[0]);
-    VariantClear(&args[1]);
+    link_test::FireFSCommand(Flash(), command, arguments);
   }
-  CString Variable(const CString& name) {
-    static const BYTE kArgs[] = VTS_BSTR;
-    CString value;
-    Flash()->InvokeHelper(152, DISPATCH_METHOD, VT_BSTR, &value, kArgs, name.GetString());
-    return value;
-  }
+  CString Variable(const CString& name) { return link_test::MovieVariable(Flash(), name); }
   // The movie afresh: no variable set.
   void FreshMovie() { Flash()->SetProperty(102, VT_BSTR, dialog_->Movie().GetString()); }
   CString Caption() {

@@ -2,8 +2,10 @@
 // with a movie as the main program starts it, against a real server of the
 // link in this process: its caption, found by another process; the green
 // pane while the link runs and the red one once the server stops; SIGTERM
-// ending it with its settings written. The screenshots stay in the renders
-// folder.
+// ending it with its settings written. And the player's window in this
+// process, as the program runs it, its tables filled by its own poll timer
+// from the same link and handed to the movie on screen. The screenshots stay
+// in the renders folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,14 +16,19 @@
 #include <fstream>
 #include <thread>
 
+#include "CFlashPluginDlg.h"
 #include "ChildProcess.h"
+#include "MovieCalls.h"
+#include "PumpUntil.h"
 #include "ScopedEnvironment.h"
+#include "com/ServerFolder.h"
 #include "TempDir.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
 #include "link/ConnectionServerApi.h"
 #include "win32/Module.h"
+#include "win32/Path.h"
 #include "win32/Profile.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
@@ -29,6 +36,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using link_test::PumpUntil;
 
 constexpr COLORREF kGreen = RGB(0x00, 0xCC, 0x99);
 constexpr COLORREF kRed = RGB(0xCC, 0x00, 0x00);
@@ -37,6 +45,18 @@ int CountColour(const display::ScreenCapture& screen, COLORREF colour) {
   int count = 0;
   for (int y = 0; y < screen.Height(); ++y)
     for (int x = 0; x < screen.Width(); ++x) count += screen.At(x, y) == colour;
+  return count;
+}
+
+// Pixels of a window's client area on the screen that are (or, with
+// `differing`, are not) of a colour.
+int CountInWindow(const display::ScreenCapture& screen, HWND window, COLORREF colour, bool differing = false) {
+  RECT area;
+  GetClientRect(window, &area);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) count += (screen.At(x, y) == colour) != differing;
   return count;
 }
 
@@ -117,6 +137,84 @@ TEST(DisplayFlashPlayer, ShowsTheLinkAndEndsOnTermination) {
   std::ifstream written(settings, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find("AlwaysOnTop"), std::string::npos) << "settings written on termination";
+  FreeLibrary(server);
+  display::StopDisplayHost();
+}
+
+// The player's window as the program runs it, on the screen with its
+// message loop turning: no poll is called by the test, the window's own
+// 62 ms timer brings the link's values and formats into its tables, and a
+// movie asking for a channel through the control's FSCommand event reads
+// them back as its variables.
+TEST(DisplayFlashPlayer, TablesFillFromTheLinkAndReachTheMovie) {
+  TempDir data;
+  TempDir registry;
+  const std::filesystem::path movies = data.path() / "movies";
+  std::filesystem::create_directories(movies);
+  std::ofstream(movies / "bars.swf") << "FWS";
+  ScopedEnvironment environment;
+  environment.Set("AURELON_COMMON_APPDATA", data.path().string());
+  environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  testx::XvfbServer xvfb;
+  ASSERT_EQ(display::StartDisplayHost(), "");
+  com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR));
+
+  HMODULE server = LoadLibrary(win32::FromUtf8(AURELON_SERVER_LIBRARY).c_str());
+  ASSERT_NE(server, nullptr);
+  auto start = reinterpret_cast<decltype(cxsStart)*>(GetProcAddress(server, "cxsStart"));
+  auto stop = reinterpret_cast<decltype(cxsStop)*>(GetProcAddress(server, "cxsStop"));
+  auto send = reinterpret_cast<decltype(cxsSend)*>(GetProcAddress(server, "cxsSend"));
+  uint16_t port = static_cast<uint16_t>(43000 + ::getpid() % 1000);
+  while (start(port) != 1) ++port;
+  const std::filesystem::path settings = win32::NativePath(CFlashPluginDlg::SettingsFile().GetString());
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings) << "[QZ_FLASH_PLAYER]\nPort=" << port << "\nleft=30\ntop=30\nwidth=460\nheight=360\n";
+  std::filesystem::current_path(movies);
+  {
+    CFlashPluginDlg dialog(u"bars.swf");
+    ASSERT_TRUE(dialog.Create(CFlashPluginDlg::IDD));
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(dialog.m_hWnd) != 0; }));
+    ASSERT_TRUE(dialog.Connected());
+    CWnd* flash = dialog.GetDlgItem(flashplayer::kFlashControl);
+    ASSERT_NE(flash, nullptr);
+
+    const int32_t id = 5;
+    ASSERT_TRUE(PumpUntil([&] { return send(9999, 6, &id, 1) == 1; }));
+    const int32_t session = 1;
+    send(0, 14, &session, 1);
+    send(0, 13, &session, 1);
+    // Channel 7's scale, thresholds and values; channel 8's values.
+    const std::pair<int, float> formats[] = {{7, -10}, {8, 90}, {4, 20}, {5, 70.126f}};
+    for (const auto& [type, value] : formats) send(7, type, &value, 1);
+    for (const float value : {12.5f, 12.5f}) send(7, 3, &value, 1);
+    for (const float value : {3.0f, 2.0f}) send(8, 3, &value, 1);
+    ASSERT_TRUE(PumpUntil([&] {
+      return dialog.Receiving() && dialog.Entry(CFlashPluginDlg::kSignal, 8) == u"2.00" &&
+             dialog.Entry(CFlashPluginDlg::kScaleMax, 7) == u"90.00";
+    })) << "the poll timer brought the link's data";
+
+    link_test::FireFSCommand(flash, u"GetNewData", u"ConnectionALL");
+    const std::pair<const char16_t*, const char16_t*> variables[] = {
+        {u"g_strState", u"1"},           {u"g_strSignal7", u"12.50"},     {u"g_strSignal8", u"2.00"},
+        {u"g_strThreshold7_1", u"20.00"}, {u"g_strThreshold7_2", u"70.13"}, {u"g_strScaleMin7", u"-10.00"},
+        {u"g_strScaleMax7", u"90.00"},    {u"g_strSignal9", u"0.00"},      {u"g_strScaleMax63", u"0.00"},
+    };
+    for (const auto& [name, value] : variables)
+      EXPECT_EQ(link_test::MovieVariable(flash, name), CString(value)) << win32::ToUtf8(name);
+
+    // On the screen: the movie's placeholder over the green link pane.
+    display::FlushDisplay();
+    std::this_thread::sleep_for(300ms);
+    const display::ScreenCapture screen = display::ScreenCapture::Take();
+    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    screen.SavePng(std::filesystem::path(AURELON_RENDER_DIR) / "flashplayer-tables.png");
+    EXPECT_GT(CountInWindow(screen, dialog.StatusBar().m_hWnd, kGreen), 1000);
+    EXPECT_GT(CountInWindow(screen, flash->m_hWnd, RGB(0xC0, 0xC0, 0xC0)), 10000) << "the placeholder's background";
+    EXPECT_GT(CountInWindow(screen, flash->m_hWnd, RGB(0xC0, 0xC0, 0xC0), true), 20) << "the movie's name drawn";
+    dialog.DestroyWindow();
+  }
+  stop();
   FreeLibrary(server);
   display::StopDisplayHost();
 }

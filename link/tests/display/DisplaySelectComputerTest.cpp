@@ -13,6 +13,7 @@
 
 #include "CSelectComputerDialog.h"
 #include "FakeNetwork.h"
+#include "PumpUntil.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
@@ -23,24 +24,11 @@
 namespace {
 
 using link_test::Entry;
+using link_test::PumpUntil;
 
 // The icons' own colours: the computer's screen and the workgroup's line.
 constexpr COLORREF kComputerScreen = RGB(40, 110, 220);
 constexpr COLORREF kWorkgroupLine = RGB(0, 150, 60);
-
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
 
 // A left click at a point of a window's client area, as the user makes it.
 bool ClickAt(HWND window, POINT point) {
