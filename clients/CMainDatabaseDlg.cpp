@@ -228,7 +228,7 @@ void CMainDatabaseDlg::PrepareMenu() {
       {kOverwriteCommand, 3037},           {kStartingIdCommand, 2388},        {kExcelOptionsCommand, 2255},
       {kExcelReportCommand, 264},          {kVovuvererCommand, 943},          {kDevelopmentPackagerCommand, 3019},
       {kPackageImporterCommand, 2621},     {kPrescriptionPackagerCommand, 2337}, {kCriterionsCommand, 3020},
-      {kHomeTrainerReportCommand, 2356},   {kHomeTrainerTrendCommand, 2357}};
+      {kHomeTrainerReportCommand, 2357},   {kHomeTrainerTrendCommand, 2356}};
   for (const auto& [command, text] : kItems)
     ::ModifyMenu(menu, command, MF_BYCOMMAND | MF_STRING, command, LoadLangString(text));
   ::SetMenu(m_hWnd, menu);

@@ -49,7 +49,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
     kOverwriteCommand = 33051, kStartingIdCommand = 33117, kExcelOptionsCommand = 33052,
     kExcelReportCommand = 33090, kVovuvererCommand = 33259, kDevelopmentPackagerCommand = 33104,
     kPackageImporterCommand = 33244, kPrescriptionPackagerCommand = 33103, kCriterionsCommand = 33106,
-    kHomeTrainerReportCommand = 33112, kHomeTrainerTrendCommand = 33111,
+    kHomeTrainerReportCommand = 33111, kHomeTrainerTrendCommand = 33112,
   };
   // Posted by a worker thread as its last act (wParam 0, lParam 1).
   static constexpr UINT kWorkerDoneMessage = 32792;

@@ -1,6 +1,7 @@
 // The browser's settings and tools, and the client search box over its
 // client list.
 #include "BrowserTest.h"
+#include "win32/Path.h"
 #include "clients/CInactivitySetting.h"
 #include "dialogs/CInputString.h"
 
@@ -162,6 +163,23 @@ TEST(ClientSearchPlacement, TheBoxStaysOnTheScreenOfTheCursor) {
   for (const Case& c : {Case{100, 100}, Case{900, 700}, Case{1500, 1500}, Case{1900, 1700}, Case{-100, -300},
                         Case{-300, -300}})
     EXPECT_EQ(CClientSearch::PlaceLeftEdge(c.x, 200, 1000, 2000), c.expected) << c.x;
+}
+
+// The home trainer's report is 33111 and its trend 33112; the menu keeps
+// text 2357 on the report and 2356 on the trend.
+TEST_F(BrowserTest, TheHomeTrainerMenuNamesItsReportAndTrend) {
+  WriteSettings(0, 0);
+  // The menu is there where the home trainer's packager is installed.
+  const fs::path packager = win32::NativePath((g_strAppFolder + _T("\\prescription_packager.exe")).GetString());
+  sessiontest::WriteFile(packager, "");
+  RunBrowser([](Dlg&, HWND hwnd) {
+    char16_t text[128] = {};
+    ::GetMenuString(::GetMenu(hwnd), 33111, text, 128, MF_BYCOMMAND);
+    EXPECT_EQ(std::u16string(text), Text(2357));
+    ::GetMenuString(::GetMenu(hwnd), 33112, text, 128, MF_BYCOMMAND);
+    EXPECT_EQ(std::u16string(text), Text(2356));
+  });
+  fs::remove(packager);
 }
 
 }  // namespace
