@@ -1,0 +1,30 @@
+// A home trainer's record of one client, "Personal.dat" in the client's
+// folder on the trainer's drive: 112 bytes, little-endian.
+//
+//   offset  size  field
+//        0    52  first name, UTF-16, ended by a NUL (26 code units with it)
+//       52    52  last name, the same
+//      104     8  birth date, an OLE automation date (IEEE double)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "mfc/CString.h"
+
+struct THomeTrainerPersonal {
+  CString firstName;
+  CString lastName;
+  double birthDate = 0;
+};
+
+inline constexpr size_t kHomeTrainerPersonalSize = 112;
+
+// The record from the bytes of a file. The file comes from a removable
+// drive, so it is checked: false for a file of another size, a name without
+// its NUL, or a birth date that is no date (not finite, or outside the
+// years 100 to 9999). Nothing is taken from a record that fails.
+bool ParseHomeTrainerPersonal(std::span<const uint8_t> bytes, THomeTrainerPersonal& record);
+// The same from the file; false also when it cannot be read.
+bool ReadHomeTrainerPersonal(const CString& path, THomeTrainerPersonal& record);
