@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clients/BrowserItems.h"
+#include "datafiles/HomeTrainerPersonal.h"
 #include "session/CClientSearch.h"
 #include "export/IExportSessionSource.h"
 #include "library/CCategoryEditor.h"
@@ -81,6 +82,11 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // copy; with refresh the texts and screen names come from the current
   // script (durations stay as recorded). False after a message.
   bool PrepareWorkingProtocol(bool refresh) override;
+  // Brings the sessions of the home trainer's client in its folder (a
+  // number) into the client of the client database it stands for; false
+  // when its record is unreadable, no client was found or chosen, or a step
+  // failed.
+  bool ImportHomeTrainerClient(const CString& trainerFolder, const CString& clientFolder);
   // The export folder, in memory and in the Settings row (ExportClientPath).
   void SaveExportFolder(const CString& folder);
   // Modes of CopyClientSessionFolders.
@@ -212,6 +218,14 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool CopySessionSettingsToWorkingCopy();
   void ConvertSelectedSessions(bool compress);
   bool ArchiveClient(int row, const CString& archive, CRecClients& clients);
+  // A home trainer's client as its folder and record give it.
+  struct HomeTrainerClient {
+    int number = 0;
+    THomeTrainerPersonal personal;
+    CString birthDateText;
+  };
+  int MatchHomeTrainerClient(const HomeTrainerClient& client);
+  bool ImportHomeTrainerSessions(const CString& trainerClientFolder, int target, CRecSessions& trainerSessions);
   CString PrepareExportFolder(CADODatabase& database, CRecClients& exported, bool upgrade);
   bool ReplaceExportedClient(const CString& id, CRecClients& exported, CADODatabase& database);
   bool ExportClientRows(int clientId, const CString& sessionFilter, CRecClients& clients, CRecClients& exported,
