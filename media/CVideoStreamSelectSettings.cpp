@@ -1,6 +1,7 @@
 #include "CVideoStreamSelectSettings.h"
 
 #include "CVideoStreamPreview.h"
+#include "CYTPlayerDlg.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/MessageMap.h"
@@ -108,9 +109,13 @@ void CVideoStreamSelectSettings::OnVideoSelected(CVideoList* list, const TMediaI
 }
 
 void CVideoStreamSelectSettings::OnVideoDoubleClicked(CVideoList*, const TMediaItem& entry) {
-  // YouTube links play only in the page player, which this program does not
-  // have yet.
-  if (entry.type == kMediaWebVideo) return;
+  if (entry.type == kMediaWebVideo) {
+    // A look at the video only: the page player works on a copy, and what
+    // it learns is not stored from here.
+    CYTPlayerDlg player(this, entry, false);
+    player.DoModal();
+    return;
+  }
   CVideoStreamPreview preview(this);
   preview.m_path = entry.path;
   preview.m_background = m_backgroundColor;

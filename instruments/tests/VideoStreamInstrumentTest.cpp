@@ -3,8 +3,10 @@
 // start and stop, review mode, and the feedback actions on a stepped clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
+#include "RenderProbe.h"
 #include "VideoStreamSupport.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/LanguageTexts.h"
@@ -144,9 +146,22 @@ TEST_F(VideoStreamTest, AStopWritesOneBookmarkAndAnInstrumentThatNeverRanWritesN
 TEST_F(VideoStreamTest, ReviewOffersOnlyHidingAndShowsThePlaceMat) {
   TheReviewState().sessionMode = kSessionReview;
   AddVideo(u"");
+  const CString appFolder = g_strAppFolder;
+  g_strAppFolder = win32::WindowsPath(AURELON_PROGRAM_DIR).c_str();
   CVideoStreamInstrument* video = Load();
+  g_strAppFolder = appFolder;
   ASSERT_NE(video, nullptr);
   EXPECT_TRUE(Shown(video->m_placeMat));
+  // The program folder's place mat, fitted: its play triangle in the middle
+  // on a pale disc.
+  EXPECT_TRUE(video->m_placeMat.m_Picture.HasPicture());
+  CRect mat;
+  video->m_placeMat.GetClientRect(&mat);
+  const double scale = std::min(mat.Width() / 320.0, mat.Height() / 180.0);
+  const RenderProbe picture(video->m_placeMat.m_hWnd, "video_stream_place_mat");
+  const CPoint centre = mat.CenterPoint();
+  EXPECT_EQ(picture.At(centre.x, centre.y), RGB(230, 120, 40));
+  EXPECT_EQ(picture.At(centre.x - static_cast<int>(35 * scale), centre.y), RGB(225, 232, 240));
   CMenu menu;
   const HMENU popup = video->BuildContextMenu(menu);
   ASSERT_EQ(GetMenuItemCount(popup), 1);

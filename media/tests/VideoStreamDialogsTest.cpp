@@ -1,7 +1,8 @@
 // The video stream instrument's play-list and bookmark dialogs driven
 // headless over a library of their own: kinds that do not mix, the question
 // before an empty play list, a link played from its start with its slider
-// held, and a YouTube video bookmarked in whole seconds.
+// held, a YouTube video bookmarked in whole seconds, a YouTube entry played
+// in the page player, and rows dragged between the play-list dialog's lists.
 #include <chrono>
 
 #include "Common/RenderEngine/tests/MediaClip.h"
@@ -11,6 +12,7 @@
 #include "gdi/WindowDc.h"
 #include "media/CVideoStreamBookmark.h"
 #include "media/CVideoStreamSelectSettings.h"
+#include "media/CYTPlayerDlg.h"
 #include "plugins/Webpane/tests/FakeWebView.h"
 #include "win32/Ctl.h"
 #include "win32/Responder.h"
@@ -185,6 +187,75 @@ TEST_F(VideoStreamDialogsTest, APageThatNeverCuesTheVideoDoesNotHoldTheDialog) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(VideoStreamDialogsTest, AYouTubeEntryOpensThePagePlayerWithoutItsSnapshot) {
+  webpanetest::FakeWebViews views;
+  CVideoStreamSelectSettings dialog(nullptr, library_.get());
+  win32::ScriptedResponder answers;
+  bool played = false;
+  answers.OnDialog(CYTPlayerDlg::IDD, [&](HWND player) -> win32::ModalAnswer {
+    played = true;
+    EXPECT_FALSE(testsupport::Visible(player, CYTPlayerDlg::kSnapshot));
+    // The view and its fake go with the player.
+    EXPECT_FALSE(views.made.empty());
+    if (!views.made.empty()) {
+      const auto& scripts = views.made.front()->scripts;
+      EXPECT_NE(std::find(scripts.begin(), scripts.end(), "addVideo('dQw4w9WgXcQ')"), scripts.end());
+    }
+    // The page reports a duration, which the play-list dialog must not keep.
+    SendMessage(player, WM_YT_PLAYER_EVENT, kPageProgress, (5700 << 16) | 75);
+    return IDOK;
+  });
+  answers.OnDialog(CVideoStreamSelectSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    CVideoList& library = dialog.LibraryList();
+    // Rows by name: a, b, c (the YouTube video), d.
+    CRect web;
+    library.GetItemRect(2, &web, LVIR_BOUNDS);
+    library.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(web.CenterPoint().x, web.CenterPoint().y));
+    testsupport::ClickButton(hwnd, IDCANCEL);
+    return std::nullopt;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(played);
+  bool found = false;
+  EXPECT_EQ(library_->GetItem(Wide(kWeb), found).duration, 0.0);
+  EXPECT_TRUE(found);
+}
+
+TEST_F(VideoStreamDialogsTest, RowsDragIntoThePlayListAndBackOut) {
+  CVideoStreamSelectSettings dialog(nullptr, library_.get());
+  dialog.m_playlist = {Wide(kLocalB)};
+  win32::ScriptedResponder answers;
+  answers.OnDialog(CVideoStreamSelectSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    CVideoList& library = dialog.LibraryList();
+    CVideoList& playlist = dialog.PlaylistList();
+    const auto drag = [](CVideoList& source, int row, CVideoList& target, CPoint to) {
+      CRect bounds;
+      source.GetItemRect(row, &bounds, LVIR_BOUNDS);
+      const CPoint from = bounds.CenterPoint();
+      source.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+      source.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 10, from.y + 10));
+      target.ClientToScreen(&to);
+      source.ScreenToClient(&to);
+      source.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+      source.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    };
+    CRect client;
+    playlist.GetClientRect(&client);
+    // a goes below b, at the play list's free end.
+    drag(library, 0, playlist, CPoint(client.CenterPoint().x, client.bottom - 5));
+    EXPECT_EQ(playlist.GetItemCount(), 2);
+    // b leaves the play list when dropped on the library.
+    playlist.SetItemState(-1, 0, LVIS_SELECTED);
+    library.GetClientRect(&client);
+    drag(playlist, 0, library, client.CenterPoint());
+    EXPECT_EQ(library.GetItemCount(), 4);
+    testsupport::ClickButton(hwnd, IDOK);
+    return std::nullopt;
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_playlist, std::vector<CString>{Wide(kLocalA)});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ChooserDialog.h"
+#include "DragPictureWindow.h"
 #include "MessageBoxWindow.h"
 #include "GtkThread.h"
 #include "Monitors.h"
@@ -184,6 +185,7 @@ std::string Host::Start() {
     running_ = true;
   }
   win32::InstallDisplayHooks(&kHooks);
+  StartFollowingDragPicture();
   ShowExistingWindows();
   win32::OfferClipboard();
   // A program may end with the host still running: the GTK thread must be
@@ -206,6 +208,7 @@ void Host::Stop() {
     running_ = false;
   }
   win32::InstallDisplayHooks(nullptr);
+  StopFollowingDragPicture();
   directory_.Clear();
   std::map<HWND, WindowPtr> windows;
   {

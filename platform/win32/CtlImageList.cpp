@@ -2,12 +2,14 @@
 // they were given (the painter draws them); the list itself is a plain
 // object behind its handle.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "win32/Ctl.h"
+#include "win32/ImageListDragFollower.h"
 #include "win32/Window.h"
 
 struct _IMAGELIST {
@@ -203,7 +205,14 @@ namespace {
 struct DragRecord {
   std::mutex lock;
   win32::ImageListDrag state;
+  bool shown = false;
 };
+
+std::atomic<win32::ImageListDragFollower> dragFollower{nullptr};
+
+void TellDragFollower() {
+  if (const win32::ImageListDragFollower follower = dragFollower) follower();
+}
 
 DragRecord& Drag() {
   static DragRecord record;
@@ -224,23 +233,34 @@ BOOL ImageList_BeginDrag(HIMAGELIST handle, int index, int dxHotspot, int dyHots
 }
 
 BOOL ImageList_DragEnter(HWND lock, int x, int y) {
-  std::lock_guard<std::mutex> guard(Drag().lock);
-  if (!Drag().state.dragging) return FALSE;
-  Drag().state.lock = lock;
-  Drag().state.position = POINT{x, y};
+  {
+    std::lock_guard<std::mutex> guard(Drag().lock);
+    if (!Drag().state.dragging) return FALSE;
+    Drag().state.lock = lock;
+    Drag().state.position = POINT{x, y};
+    Drag().shown = true;
+  }
+  TellDragFollower();
   return TRUE;
 }
 
 BOOL ImageList_DragMove(int x, int y) {
-  std::lock_guard<std::mutex> guard(Drag().lock);
-  if (!Drag().state.dragging) return FALSE;
-  Drag().state.position = POINT{x, y};
+  {
+    std::lock_guard<std::mutex> guard(Drag().lock);
+    if (!Drag().state.dragging) return FALSE;
+    Drag().state.position = POINT{x, y};
+  }
+  TellDragFollower();
   return TRUE;
 }
 
 BOOL ImageList_DragLeave(HWND) {
-  std::lock_guard<std::mutex> guard(Drag().lock);
-  Drag().state.lock = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(Drag().lock);
+    Drag().state.lock = nullptr;
+    Drag().shown = false;
+  }
+  TellDragFollower();
   return TRUE;
 }
 
@@ -250,13 +270,23 @@ void ImageList_EndDrag() {
     std::lock_guard<std::mutex> guard(Drag().lock);
     copy = Drag().state.list;
     Drag().state = win32::ImageListDrag{};
+    Drag().shown = false;
   }
+  // The display takes the picture off the screen before the copy goes.
+  if (copy != nullptr) TellDragFollower();
   // The copy shares the images' handles with the list it came from, which
   // keeps owning them.
   if (copy != nullptr) ImageList_Destroy(copy);
 }
 
 namespace win32 {
+
+bool ImageListDragShown() {
+  std::lock_guard<std::mutex> guard(Drag().lock);
+  return Drag().shown;
+}
+
+void SetImageListDragFollower(ImageListDragFollower follower) { dragFollower = follower; }
 
 ImageListDrag ImageListDragState() {
   std::lock_guard<std::mutex> guard(Drag().lock);

@@ -10,7 +10,10 @@
 // --connection-wait or --connection-off, the connection instrument's state
 // pictures "Resources\ConnectionON.bmp" (and WAIT, OFF): a plug of two
 // halves on a disc in the state's colour (green, amber, grey), the halves
-// joined only when clients are connected.
+// joined only when clients are connected; with --place-mat, the video
+// stream instrument's place mat "Resources\VideoStreamPlaceMat.bmp", shown
+// while it has no video to play: a dark slate field with a light frame and
+// a pale disc holding an orange play triangle.
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -118,7 +121,26 @@ FIBITMAP* DrawConnectionState(Colour disc, bool joined) {
   return picture;
 }
 
+// The place mat: 320 x 180 (the instrument fits it to its size).
+FIBITMAP* DrawPlaceMat() {
+  constexpr int kW = 320, kH = 180;
+  const Colour field{45, 55, 70}, frame{150, 165, 185}, disc{225, 232, 240}, play{230, 120, 40};
+  FIBITMAP* picture = FreeImage_Allocate(kW, kH, 24);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const double dx = x - kW / 2.0 + 0.5, dy = y - kH / 2.0 + 0.5;
+      const bool border = x < 6 || y < 6 || x >= kW - 6 || y >= kH - 6;
+      const bool inDisc = dx * dx + dy * dy <= 50.0 * 50.0;
+      // A triangle pointing right, its tip at +28 and its back at -18.
+      const bool inPlay = dx >= -18 && dx <= 28 && std::abs(dy) <= (28 - dx) * 26.0 / 46.0;
+      SetPixel(picture, kH, x, y, border ? frame : inPlay ? play : inDisc ? disc : field);
+    }
+  }
+  return picture;
+}
+
 FIBITMAP* Draw(std::string_view mode) {
+  if (mode == "--place-mat") return DrawPlaceMat();
   if (mode == "--no-image") return DrawNoImage();
   if (mode == "--banner") return DrawBanner();
   if (mode == "--connection-on") return DrawConnectionState({0, 170, 80}, true);
@@ -131,11 +153,12 @@ FIBITMAP* Draw(std::string_view mode) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[1] : "";
-  const bool known = mode == "--no-image" || mode == "--banner" || mode.starts_with("--connection-");
+  const bool known = mode == "--no-image" || mode == "--banner" || mode == "--place-mat" ||
+                     mode.starts_with("--connection-");
   if (argc != 2 && !known) {
     std::fprintf(stderr,
                  "usage: MakeBackground [--no-image | --banner | --connection-on | --connection-wait |"
-                 " --connection-off] <output.jpg or .bmp>\n");
+                 " --connection-off | --place-mat] <output.jpg or .bmp>\n");
     return 2;
   }
   FreeImage_Initialise(FALSE);
