@@ -47,12 +47,12 @@ void CMainFrame::OnEditVcSettings() {
   const int mode = m_nVcEditMode != 0                ? m_nVcEditMode
                    : m_bRunning && m_bPaused          ? CVCSettings::kFromPausedSession
                                                       : CVCSettings::kFromSession;
+  const bool review = TheReviewState().sessionMode == kSessionReview;
   bool changed = false;
   bool rebuild = false;
   {
     CVCSettings editor(parent, mode, channel, &m_channelSet, false);
     editor.m_strScreenFile = GetCurrentScreenFile();
-    const bool review = TheReviewState().sessionMode == kSessionReview;
     editor.m_dReplayTime = review ? TheReviewState().reviewTime : m_channelSet.GetSessionTime();
     editor.m_dSessionTime = m_channelSet.GetSessionTime();
     editor.DoModal();
@@ -62,7 +62,6 @@ void CMainFrame::OnEditVcSettings() {
   // The editor has let go of the working copy (and finished the channel-set
   // file) before the copy is written again. A review writes it too: its
   // settings instruments take their values from there.
-  const bool review = TheReviewState().sessionMode == kSessionReview;
   if (changed && (m_channelSet.mode == acq::kModeLive || review) &&
       !SaveVirtualChannelSettings(m_hWnd, m_channelSet, g_strDataRoot + _T("\\SettingsTemp.dat")))
     return;
