@@ -112,6 +112,13 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OnChannelParameters();
   // Edit VC Settings (MainFrameVcSettings.cpp).
   void OnEditVcSettings();
+  void CarryVcSettingsIntoSession(bool changed, bool rebuild, bool onBehalf);
+  // False when the screen file cannot be opened or read.
+  bool ReloadScreenWithSettingsInstruments();
+  void RefreshZScoreInstruments();
+  // False when the working copy cannot be read or lacks a shown channel.
+  bool UpdateSettingsInstrumentsFromWorkingCopy();
+  void ProcessReviewAgain();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;
   bool HasActiveProtocol() override { return m_pProtocol != nullptr; }

@@ -2,12 +2,32 @@
 // the settings editor over the session's running channel set, opened for
 // the channel an instrument or another window asked for, and the working
 // settings copy written again when a live session's settings changed.
+#include <cmath>
+
+#include "acquisition/AcquisitionValues.h"
+#include "datafiles/ContentCopySupport.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
+#include "datafiles/SessionMessages.h"
 #include "datafiles/SettingChanges.h"
+#include "datafiles/TextNumbers.h"
+#include "db/ScreenRecords.h"
+#include "db/SettingsRecords.h"
 #include "dialogs/CVCSettings.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CSettingsInstrument.h"
+#include "instruments/CZScoreInstrument.h"
 #include "instruments/ReviewState.h"
 #include "session/CMainFrame.h"
+#include "session/ScopedWaitCursor.h"
+
+namespace {
+
+// "No se encuentra el registro de ajustes."
+constexpr int kTextSettingsRowMissing = 579;
+
+}  // namespace
 
 // The channel asked for, else the selected instrument's; the editor opens
 // over the window that asked on its own behalf, else over this window. A
@@ -27,18 +47,135 @@ void CMainFrame::OnEditVcSettings() {
   const int mode = m_nVcEditMode != 0                ? m_nVcEditMode
                    : m_bRunning && m_bPaused          ? CVCSettings::kFromPausedSession
                                                       : CVCSettings::kFromSession;
+  const bool review = TheReviewState().sessionMode == kSessionReview;
   bool changed = false;
+  bool rebuild = false;
   {
     CVCSettings editor(parent, mode, channel, &m_channelSet, false);
     editor.m_strScreenFile = GetCurrentScreenFile();
-    const bool review = TheReviewState().sessionMode == kSessionReview;
     editor.m_dReplayTime = review ? TheReviewState().reviewTime : m_channelSet.GetSessionTime();
     editor.m_dSessionTime = m_channelSet.GetSessionTime();
     editor.DoModal();
     changed = editor.m_bSettingsChanged;
+    rebuild = editor.m_bMultiSettingsChanged;
   }
   // The editor has let go of the working copy (and finished the channel-set
-  // file) before the copy is written again.
-  if (changed && m_channelSet.mode == acq::kModeLive)
-    SaveVirtualChannelSettings(m_hWnd, m_channelSet, g_strDataRoot + _T("\\SettingsTemp.dat"));
+  // file) before the copy is written again. A review writes it too: its
+  // settings instruments take their values from there.
+  if (changed && (m_channelSet.mode == acq::kModeLive || review) &&
+      !SaveVirtualChannelSettings(m_hWnd, m_channelSet, g_strDataRoot + _T("\\SettingsTemp.dat")))
+    return;
+  CarryVcSettingsIntoSession(changed, rebuild, m_bVcEditFromDialog);
+}
+
+// What the screen shows after the editor closed: screens whose instruments
+// hang on event windows rebuilt, the z-score labels read again, and in a
+// review the settings instruments given the stored values and the whole
+// recording processed again under the new settings.
+void CMainFrame::CarryVcSettingsIntoSession(bool changed, bool rebuild, bool onBehalf) {
+  if (m_bOpenDisplay && rebuild) ReloadScreenWithSettingsInstruments();
+  if (g_bZScore) RefreshZScoreInstruments();
+  ReviewState& state = TheReviewState();
+  if (state.sessionMode != kSessionReview) return;
+  if (!changed && !state.refreshPending) return;
+  if (changed && !UpdateSettingsInstrumentsFromWorkingCopy()) return;
+  if (onBehalf) return;
+  ProcessReviewAgain();
+}
+
+// The shown screen loaded again when it holds event-average instruments,
+// keeping the time frame it showed.
+bool CMainFrame::ReloadScreenWithSettingsInstruments() {
+  const CString screenFile = m_nCurrentScreen > 0 && m_nCurrentScreen <= kScreenSlots
+                                 ? m_strScreenFiles[m_nCurrentScreen - 1]
+                                 : CString();
+  CADODatabase screen;
+  if (!contentcopy::IsPlainName(screenFile) || !OpenDataFile(screen, ScreenFolder() + screenFile)) {
+    ShowSessionWarningWithName(m_hWnd, kTextCannotOpen, screenFile);
+    return false;
+  }
+  CRecSEAInstrument averages(&screen);
+  if (!OpenRecordQuery(averages, _T("SELECT * FROM SEAInstr"), true)) {
+    ReportOutdatedDataFile(m_hWnd, screenFile);
+    return false;
+  }
+  const bool hasRows = !averages.IsEOF();
+  averages.Close();
+  screen.Close();
+  if (!hasRows) return true;
+  UINT command = GetTimeFrameCommand();
+  if (TheReviewState().sessionMode == kSessionReview && m_wndTimeFrameCombo.m_hWnd &&
+      m_wndTimeFrameCombo.GetCurSel() != CB_ERR)
+    command = static_cast<UINT>(GetComboSelectionData(m_wndTimeFrameCombo));
+  // Loading the screen again is what leaving and showing it does.
+  ShowCurrentScreen(m_bRunning && !m_bPaused);
+  SetTimeFrame(command, true);
+  const double sessionTime = m_channelSet.GetSessionTime();
+  ShowReviewTime(&sessionTime);
+  return true;
+}
+
+void CMainFrame::RefreshZScoreInstruments() {
+  for (CInstrument* instrument : std::vector<CInstrument*>(Instruments()))
+    if (instrument->GetInstrumentType() == CZScoreInstrument::kType) instrument->RefreshFromSettings();
+}
+
+// A review's settings instruments take their values from the working copy
+// the editor wrote; a channel missing there stops the update (text 579)
+// and the recording is not processed again.
+bool CMainFrame::UpdateSettingsInstrumentsFromWorkingCopy() {
+  CADODatabase settings;
+  if (!OpenDataFile(settings, g_strDataRoot + _T("\\SettingsTemp.dat"))) {
+    ShowSessionWarningWithName(m_hWnd, kTextCannotOpen, _T("SettingsTemp.dat"));
+    return false;
+  }
+  CRecVCSettings row(&settings);
+  if (!OpenRecordQuery(row, _T("SELECT * FROM VCSettings"), true)) return false;
+  bool complete = true;
+  for (CInstrument* instrument : std::vector<CInstrument*>(Instruments())) {
+    if (instrument->GetInstrumentType() != CSettingsInstrument::kType) continue;
+    const int kind = static_cast<CSettingsInstrument*>(instrument)->SettingsType;
+    if (kind == CSettingsInstrument::kGeneralConstant) continue;
+    CString filter;
+    filter.Format(_T("VChannelNumber = %d"), instrument->GetChannelNumber());
+    if (!row.Find(filter)) {
+      ShowSessionWarning(m_hWnd, kTextSettingsRowMissing);
+      complete = false;
+      break;
+    }
+    auto* shown = static_cast<CSettingsInstrument*>(instrument);
+    if (kind == CSettingsInstrument::kConstant)
+      shown->SetValues(row.Constant2, 0.0f);
+    else if (kind == CSettingsInstrument::kLimits)
+      shown->SetValues(row.Coefficient1, row.Coefficient2);
+    else
+      shown->SetValues(row.LowCutoffFrequency, row.HighCutoffFrequency);
+  }
+  row.Close();
+  settings.Close();
+  return complete;
+}
+
+// The whole recording read through the channel set again, so that every
+// instrument shows it computed with the new settings, and the view back
+// at the time it showed.
+void CMainFrame::ProcessReviewAgain() {
+  ReviewState& state = TheReviewState();
+  const double shown = state.reviewTime;
+  m_channelSet.ResetConsumers();
+  m_channelSet.ResetAllProcessing();
+  state.reviewTime = 0.0;
+  RefreshAllInstruments();
+  {
+    ScopedWaitCursor wait;
+    FillReviewBuffers(acq::Acquisition().m_values.reviewDuration);
+  }
+  m_channelSet.SetConsumersActive(false);
+  m_channelSet.SeekConsumers(0.0);
+  if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(0);
+  if (m_bFitToSession) SetTimeWindow(static_cast<unsigned>(std::ceil(state.sessionLength)));
+  DeliverPendingData();
+  CenterReviewOnTime(shown);
+  ClearReviewChangedFlag();
+  SetReviewTime(shown, false);
 }

@@ -9,6 +9,7 @@
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
 #include "acquisition/AcquisitionValues.h"
+#include "acquisition/CVirtChannel.h"
 
 namespace {
 
@@ -63,6 +64,50 @@ TEST_F(ReviewFeedTest, TheReviewTimeShowsTheRecordedValuesOfThatTime) {
   }
   frame.SetReviewTime(5.0, false);  // past the recording: nothing to show
   EXPECT_EQ(first.Text(), CString(u""));
+  review.CloseDataFile(false, false);
+}
+
+// After the settings of a reviewed channel changed, the whole recording is
+// processed again: the instruments show the channel computed with the new
+// setting, and the view stays at the time it showed.
+TEST_F(ReviewFeedTest, ProcessingAReviewAgainShowsTheNewSettingsAtTheSameTime) {
+  ASSERT_NO_FATAL_FAILURE(Record(32));
+  CDBChannelSet review;
+  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+  // Input 1 plus the channel's constant.
+  TVirtChannelSettings block = NewVirtChannelSettings();
+  block.Coefficient1 = 0.0f;
+  block.Coefficient2 = 1.0f;
+  auto channel = std::make_unique<CVirtChannel>(101u, 1u, 1, 0, std::make_unique<TVirtChannelSettings>(block),
+                                                u"virtual", int16_t(256), 0);
+  ASSERT_TRUE(review.AddVirtChannel(channel));
+  ASSERT_TRUE(review.SetChannelValue(101, 5.0f));
+  review.OpenDataFile(dir.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_TRUE(review.ConnectEncoders(false));
+  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  CTextInstrument shown(&frame, CTextInstrument::kNumeric);
+  shown.SourceID = 101;
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  TheReviewState().sessionLength = 2.0;
+  const auto expected = [](int sample, float constant) {
+    CString text;
+    text.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, sample) + constant));
+    return text;
+  };
+  frame.SetReviewTime(1.25, false);
+  ASSERT_EQ(shown.Text(), expected(320, 5.0f));
+
+  ASSERT_TRUE(review.SetChannelValue(101, 42.0f));
+  frame.ProcessReviewAgain();
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 1.25);
+  EXPECT_EQ(shown.Text(), expected(320, 42.0f));
+  frame.SetReviewTime(0.5, false);
+  EXPECT_EQ(shown.Text(), expected(128, 42.0f)) << "from the recording's start";
   review.CloseDataFile(false, false);
 }
 

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "ProbeInstrument.h"
+#include "datafiles/SessionValues.h"
+#include "instruments/CZScoreInstrument.h"
 #include "SessionWindowSupport.h"
 #include "dialogs/tests/VCSettingsFixture.h"
 #include "review/SessionWindowIds.h"
@@ -134,6 +136,61 @@ TEST_F(VcSettingsCommand, TheRepeatActivityDialogReachesTheEditorPaused) {
   repeat.DoModal();
   EXPECT_EQ(shown.selected, -1);
   EXPECT_FALSE(shown.methodEditable);
+}
+
+// An instrument that counts the times it read its settings again.
+class RefreshProbe : public CProbeInstrument {
+ public:
+  RefreshProbe(CScreen* screen, int type) : CProbeInstrument(screen, type, {}) {}
+  void RefreshFromSettings() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+// After the editor: the z-score instruments read their settings again
+// while the set has z-score channels; a review is processed again (every
+// instrument refreshed from its settings) after a change or when a refresh
+// is pending, but not for a window that asked on its own behalf.
+TEST_F(VcSettingsCommand, TheScreenFollowsTheEditorByModeAndRequest) {
+  struct Case {
+    const char* name;
+    int sessionMode;
+    bool zScore;
+    bool change;
+    bool refreshPending;
+    bool onBehalf;
+    int zScoreRefreshes;
+    int otherRefreshes;
+  };
+  const Case cases[] = {
+      {"live with z-scores", kSessionLive, true, false, false, false, 1, 0},
+      {"live without z-scores", kSessionLive, false, true, false, false, 0, 0},
+      {"review after a change", kSessionReview, false, true, false, false, 1, 1},
+      {"review without a change", kSessionReview, false, false, false, false, 0, 0},
+      {"review with a refresh pending", kSessionReview, false, false, true, false, 1, 1},
+      {"review for another window", kSessionReview, false, true, false, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The probes take their places on the screen as they are made.
+    RefreshProbe zscore(frame, CZScoreInstrument::kType), other(frame, 1);
+    TheReviewState().sessionMode = c.sessionMode;
+    TheReviewState().refreshPending = c.refreshPending;
+    g_bZScore = c.zScore;
+    const auto act = [&](HWND hwnd) {
+      if (!c.change) return;
+      ClickRow(hwnd, CVCSettings::kList, RowOf(hwnd, 102));
+      SetItem(hwnd, CVCSettings::kEdit1, u"16");
+      Click(hwnd, CVCSettings::kApply);
+    };
+    if (c.onBehalf)
+      RunCommand(act, [&] { frame->EditVirtChannelSettingsFromDialog(101, frame); });
+    else
+      RunCommand(act);
+    g_bZScore = false;
+    TheReviewState().sessionMode = kSessionLive;
+    EXPECT_EQ(zscore.refreshes, c.zScoreRefreshes);
+    EXPECT_EQ(other.refreshes, c.otherRefreshes);
+  }
 }
 
 }  // namespace vcsettingscommandtest

@@ -33,6 +33,7 @@
 #include "dialogs/tests/DialogTestSupport.h"
 #include "instruments/CSettingsInstrument.h"
 #include "review/SessionWindowIds.h"
+#include "review/TimeFrames.h"
 #include "testsupport/DatabaseRows.h"
 
 namespace vcsettingsendtoend {
@@ -167,9 +168,9 @@ class VcSettingsEndToEnd : public ::testing::Test {
     }
   }
 
-  CMainFrame* OpenFrame(CDBChannelSet& set) {
+  CMainFrame* OpenFrame(CDBChannelSet& set, int sessionMode = kSessionLive) {
     BindSessionChannelSet(&set);
-    auto* frame = NewSessionWindow(kSessionLive);
+    auto* frame = NewSessionWindow(sessionMode);
     EXPECT_TRUE(frame->Create(nullptr, u"Session"));
     frame->MoveWindow(0, 0, 400, 300);
     EXPECT_TRUE(OpenDataFile(frame->ScreenDatabase(), screenPath));
@@ -335,6 +336,91 @@ TEST_F(VcSettingsEndToEnd, ChangesMadeWhileRunningComputeFromTheNextBlockAndRepl
   EXPECT_FLOAT_EQ(reviewed.LowCutoffFrequency, bandAtEnd.LowCutoffFrequency);
   EXPECT_FLOAT_EQ(reviewed.HighCutoffFrequency, bandAtEnd.HighCutoffFrequency);
   review.CloseDataFile(false, false);
+}
+
+// After the settings editor closes, the window carries the change into
+// what the screen shows: a review's settings instruments take the stored
+// values, and a screen with event-average instruments is loaded again.
+class VcSettingsAfterEditor : public VcSettingsEndToEnd {
+ protected:
+  void TearDown() override {
+    if (frame) frame->DestroyWindow();
+    BindSessionChannelSet(nullptr);
+    VcSettingsEndToEnd::TearDown();
+  }
+  void OpenReview() {
+    ASSERT_NO_FATAL_FAILURE(AddChannels(set));
+    set.SetProcessingMode(acq::kModeStored);
+    // The rate a connected recording gives the band-pass channel.
+    set.FindVirtChannel(kBandPass)->rate = 2048;
+    frame = OpenFrame(set, kSessionReview);
+    TheReviewState().sessionMode = kSessionReview;
+    ASSERT_EQ(frame->Instruments().size(), 2u);
+  }
+  std::vector<std::u16string> Messages() const {
+    std::vector<std::u16string> texts;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) texts.push_back(request.text);
+    return texts;
+  }
+
+  CDBChannelSet set;
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(VcSettingsAfterEditor, AReviewsSettingsInstrumentShowsTheEditedBandEdge) {
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  CSettingsInstrument& band = Instrument(*frame, 1);
+  ASSERT_FLOAT_EQ(band.HighCutoffFrequency, 12.0f);
+  ChangeBandEdge(*frame);
+  EXPECT_FLOAT_EQ(band.HighCutoffFrequency, 14.0f);
+  EXPECT_NE(std::u16string(band.Text().GetString()).find(u"HCF = 14"), std::u16string::npos);
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A shown channel missing from the working copy stops the update with
+// text 579 at that instrument.
+TEST_F(VcSettingsAfterEditor, AShownChannelMissingFromTheWorkingCopyIsReported) {
+  {
+    CADODatabase working;
+    ASSERT_TRUE(working.Open(workingPath));
+    ASSERT_TRUE(working.Execute(u"DELETE FROM VCSettings WHERE VChannelNumber = 102"));
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  responder.OnMessageBox(u"", IDOK);
+  ChangeBandEdge(*frame);
+  EXPECT_FLOAT_EQ(Instrument(*frame, 1).HighCutoffFrequency, 14.0f) << "the instrument before it";
+  const std::vector<std::u16string> messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], std::u16string(LoadLangString(579).GetString()));
+}
+
+// The screen is loaded again only when it holds event-average instruments,
+// and it keeps the time frame it showed.
+TEST_F(VcSettingsAfterEditor, AScreenWithEventAveragesIsLoadedAgainInItsTimeFrame) {
+  ASSERT_NO_FATAL_FAILURE(AddChannels(set));
+  frame = OpenFrame(set);
+  frame->m_nScreenCount = 1;
+  frame->m_nCurrentScreen = 1;
+  frame->m_strScreenFiles[0] = u"Main.scr";
+  const UINT shown = kTimeFrames[2].command;
+  frame->SetTimeFrame(shown, true);
+  Instrument(*frame, 1).HighCutoffFrequency = 99.0f;
+  EXPECT_TRUE(frame->ReloadScreenWithSettingsInstruments());
+  EXPECT_FLOAT_EQ(Instrument(*frame, 1).HighCutoffFrequency, 99.0f) << "no event averages: not loaded again";
+  fixture::AddRow<CRecSEAInstrument>(screenPath, [](CRecSEAInstrument& r) {
+    r.ControlID = 9;
+    r.ChannelNumber = short(kBandPass);
+  });
+  EXPECT_TRUE(frame->ReloadScreenWithSettingsInstruments());
+  ASSERT_EQ(frame->Instruments().size(), 2u);
+  EXPECT_FLOAT_EQ(Instrument(*frame, 1).HighCutoffFrequency, 12.0f) << "loaded again";
+  EXPECT_EQ(frame->GetTimeFrameCommand(), shown);
+  frame->m_strScreenFiles[0] = u"Missing.scr";
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_FALSE(frame->ReloadScreenWithSettingsInstruments());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), std::u16string((LoadLangString(189) + u"Missing.scr").GetString()));
 }
 
 }  // namespace vcsettingsendtoend
