@@ -59,19 +59,11 @@ HRESULT ServerRegisterControl(const ServerControl& control, const void* addressI
 
 }  // namespace com
 
-#define COM_SERVER_EXPORTS(classes)                                                  \
-  extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) { \
-    return com::ServerGetClassObject(classes, clsid, riid, object);                   \
-  }                                                                                  \
-  extern "C" HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }          \
-  extern "C" HRESULT DllRegisterServer() {                                            \
-    return com::ServerRegister(classes, reinterpret_cast<const void*>(&DllCanUnloadNow)); \
-  }                                                                                  \
-  extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(classes); }
-
-// The exports of a server whose first class is also a control: the classes
-// are registered, then the control's entries.
-#define COM_CONTROL_SERVER_EXPORTS(classes, control)                                 \
+// The exports of a server that registers more than its classes: after
+// ServerRegister, `registerMore(self)` (any address inside the library)
+// adds its own entries under the classes' keys, which unregistering the
+// classes removes with them.
+#define COM_SERVER_EXPORTS_THEN(classes, registerMore)                               \
   extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) { \
     return com::ServerGetClassObject(classes, clsid, riid, object);                   \
   }                                                                                  \
@@ -79,6 +71,13 @@ HRESULT ServerRegisterControl(const ServerControl& control, const void* addressI
   extern "C" HRESULT DllRegisterServer() {                                            \
     const void* self = reinterpret_cast<const void*>(&DllCanUnloadNow);               \
     const HRESULT hr = com::ServerRegister(classes, self);                           \
-    return FAILED(hr) ? hr : com::ServerRegisterControl(control, self);              \
+    return FAILED(hr) ? hr : (registerMore)(self);                                   \
   }                                                                                  \
   extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(classes); }
+
+#define COM_SERVER_EXPORTS(classes) COM_SERVER_EXPORTS_THEN(classes, [](const void*) { return S_OK; })
+
+// The exports of a server whose first class is also a control: the classes
+// are registered, then the control's entries.
+#define COM_CONTROL_SERVER_EXPORTS(classes, control) \
+  COM_SERVER_EXPORTS_THEN(classes, [](const void* self) { return com::ServerRegisterControl(control, self); })

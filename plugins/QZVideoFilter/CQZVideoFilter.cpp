@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "com/TaskMem.h"
+#include "datafiles/FileLog.h"
 
 CQZVideoFilter::CQZVideoFilter() {
   VideoFilterParams defaults;
@@ -66,6 +67,7 @@ HRESULT CQZVideoFilter::SetMediaType(PIN_DIRECTION direction, const AM_MEDIA_TYP
     width_ = format->bmiHeader.biWidth;
     // A top-down frame has a negative height.
     height_ = std::abs(format->bmiHeader.biHeight);
+    FILE_LOG(logINFO) << "QZVideoFileter::SetMedaType h=" << height_ << " w = " << width_;
     // A frame too large for the work leaves the blur out.
     work_.Reserve(width_, height_);
     subtype_ = type->subtype;
@@ -77,6 +79,7 @@ HRESULT CQZVideoFilter::Transform(IMediaSample* sample) {
   BYTE* data = nullptr;
   if (FAILED(sample->GetPointer(&data)) || data == nullptr) return E_POINTER;
   const long length = sample->GetActualDataLength();
+  FILE_LOG(logINFO) << "CQZVideoFilter::Transform len=" << static_cast<long long>(length);
   VideoFilterParams params;
   {
     std::lock_guard<std::mutex> guard(lock_);

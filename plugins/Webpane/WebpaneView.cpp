@@ -117,7 +117,8 @@ bool PageEventOf(const std::string& text, WPARAM& code, LPARAM& data) {
   char end = 0;
   if (std::sscanf(text.c_str(), "YTDATA,%d,%d%c", &position, &duration, &end) != 2) return false;
   code = kPageProgress;
-  data = static_cast<LPARAM>(static_cast<int64_t>(duration) * 65536 + (position & 0xFFFF));
+  // Each number keeps its low 16 bits, as in a 32-bit message parameter.
+  data = static_cast<LPARAM>((duration & 0xFFFF) << 16 | (position & 0xFFFF));
   return true;
 }
 

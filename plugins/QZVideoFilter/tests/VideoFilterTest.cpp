@@ -1,6 +1,7 @@
 // The video effect filter: its effects on small frames as a table, padded
 // rows, the blur against a plain k x k mean, the media types it takes, its
-// interface's answers, and the filter made by class id from its library.
+// interface's answers, its log lines, and the filter made by class id from
+// its library with the graph registration data it writes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -13,6 +14,8 @@
 #include "plugins/QZVideoFilter/CQZVideoFilter.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
+#include "win32/Registry.h"
+#include "win32/WinError.h"
 
 namespace {
 
@@ -208,6 +211,37 @@ TEST(VideoFilter, InterfaceAnswers) {
   filter->Release();
 }
 
+// The library's own log writes to standard error while no log file is set.
+TEST(VideoFilter, LogsTheFrameSizeAndEachSamplesLength) {
+  testing::internal::CaptureStderr();
+  CQZVideoFilter* filter = Connected(4, -2);
+  Sample sample;
+  sample.bytes.assign(24, 1);
+  sample.length = 20;
+  filter->Receive(&sample);
+  filter->Release();
+  const std::string text = testing::internal::GetCapturedStderr();
+  EXPECT_NE(text.find(" INFO: QZVideoFileter::SetMedaType h=2 w = 4\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" INFO: CQZVideoFilter::Transform len=20\n"), std::string::npos) << text;
+}
+
+// A DWORD value of HKEY_CLASSES_ROOT\<path>, or -1 when it is missing.
+long long RegisteredNumber(const std::u16string& path, const char16_t* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
+  DWORD type = 0, value = 0, size = sizeof value;
+  const LONG read = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return read == ERROR_SUCCESS && type == REG_DWORD ? value : -1;
+}
+
+bool KeyExists(const std::u16string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
 TEST(VideoFilter, MadeByClassIdFromItsLibraryAfterRegistering) {
   TempDir registry;
   ScopedEnvironment environment;
@@ -233,6 +267,24 @@ TEST(VideoFilter, MadeByClassIdFromItsLibraryAfterRegistering) {
                              reinterpret_cast<void**>(&page)),
             S_OK);
   if (page != nullptr) page->Release();
+
+  // The graph registration data: a merit that keeps intelligent connect
+  // away, and two plain pins taking any media type.
+  const std::u16string key = u"CLSID\\{1E114E58-BB2A-460F-89EE-ACC08E62B868}";
+  EXPECT_EQ(RegisteredNumber(key, u"Merit"), 0x200000);
+  const std::u16string anyType =
+      u"\\Types\\{00000000-0000-0000-0000-000000000000}\\{00000000-0000-0000-0000-000000000000}";
+  for (const auto& [pin, direction] : {std::pair{u"Input", 0}, std::pair{u"Output", 1}}) {
+    const std::u16string pinKey = key + u"\\Pins\\" + pin;
+    EXPECT_EQ(RegisteredNumber(pinKey, u"Direction"), direction);
+    for (const char16_t* flag : {u"IsRendered", u"AllowedZero", u"AllowedMany"})
+      EXPECT_EQ(RegisteredNumber(pinKey, flag), 0);
+    EXPECT_TRUE(KeyExists(pinKey + anyType));
+  }
+  const auto unregisterServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllUnregisterServer"));
+  ASSERT_NE(unregisterServer, nullptr);
+  EXPECT_EQ(unregisterServer(), S_OK);
+  EXPECT_FALSE(KeyExists(key));
   FreeLibrary(library);
 }
 

@@ -1,10 +1,14 @@
 // Webpane on real WebKitGTK under a private Xvfb and the display host, with
 // local pages only: navigation, scripts and their answers, web messages as
-// posted events, a snapshot, and the shipped video page's answers.
+// posted events, a snapshot, the shipped video page's answers, the script
+// texts as a recording page receives them, the video event table, and a
+// page that never says "MediaLoaded".
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "ScopedEnvironment.h"
@@ -44,6 +48,20 @@ constexpr const char* kTestPage = R"page(<!DOCTYPE html>
   }
 </script></body></html>)page";
 
+// A page that keeps every call of both page contracts it receives, with
+// its arguments as JSON, until takeCalls() hands them over.
+constexpr const char* kRecordingPage = R"page(<!DOCTYPE html>
+<html><body><script>
+  var calls = [];
+  ['SetCurrentFrame', 'SetSpeed', 'setBackgroundcolor', 'SetLoop', 'SetMute', 'setPosition', 'setVolume',
+   'addVideo'].forEach(function (name) {
+    window[name] = function () { calls.push(name + JSON.stringify(Array.from(arguments))); };
+  });
+  function load(w, h) { window.chrome.webview.postMessage('YTLOADED'); }
+  function takeCalls() { var taken = calls.join(' '); calls = []; return taken; }
+  function sendAll(messages) { messages.forEach(function (m) { window.chrome.webview.postMessage(m); }); }
+</script></body></html>)page";
+
 // One X server and display host for the suite: WebKit keeps its own
 // connection to the display it first met, and the process ends when that
 // server goes away.
@@ -63,6 +81,7 @@ class DisplayWebpane : public ::testing::Test {
                             nullptr);
     ASSERT_TRUE(win32::PumpMessagesUntil([&] { return display::XWindowOf(frame_) != 0; }, 20000));
     std::ofstream(temp_.path() / "page.html") << kTestPage;
+    std::ofstream(temp_.path() / "recording.html") << kRecordingPage;
   }
   void TearDown() override { DestroyWindow(frame_); }
 
@@ -76,6 +95,23 @@ class DisplayWebpane : public ::testing::Test {
         },
         20000);
     return events;
+  }
+
+  // A video view on one of the test's pages, its events posted to the frame.
+  QZR_WEBVIEW VideoView(const char* page) {
+    QZR_WEBVIEW view = nullptr;
+    QZR_YT_Create(frame_, &view, 0, reinterpret_cast<intptr_t>(frame_), kPageNotice);
+    EXPECT_EQ(QZR_YT_Init(view, 0, 0, 320, 180, win32::WindowsPath((temp_.path() / page).string()).c_str()), 0);
+    return view;
+  }
+
+  // The JSON text a script's value answers with, waited for.
+  static std::u16string Answer(QZR_WEBVIEW view, const char16_t* script) {
+    LPTSTR answer = nullptr;
+    EXPECT_EQ(QZR_WEBPANE_ExecuteScript(view, script, 1, &answer), 0) << win32::ToUtf8(script);
+    std::u16string text = answer != nullptr ? answer : u"";
+    QZR_WEBPANE_FreeStringResult(&answer);
+    return text;
   }
 
   static inline testx::XvfbServer* server_ = nullptr;
@@ -170,6 +206,83 @@ TEST_F(DisplayWebpane, AnimationViewNotifiesAndTakesStringMessagesOnly) {
   win32::PumpMessagesUntil([] { return Notices().size() >= 2; }, 10000);
   EXPECT_EQ(Notices(), (std::vector<WPARAM>{kWebpaneReady, kWebpaneLoaded}));
   QZR_WEBPANE_DeleteView(view);
+  DestroyWindow(notify);
+}
+
+// The script texts of both page contracts as a real page takes them: the
+// values its functions receive.
+TEST_F(DisplayWebpane, ScriptTextsReachThePageWithTheirValues) {
+  QZR_WEBVIEW view = VideoView("recording.html");
+  const struct {
+    std::function<QZR_STATUS()> call;
+    const char16_t* received;  // the JSON text of takeCalls()'s answer
+  } cases[] = {
+      {[&] { return QZR_WEBPANE_GotoFrame(view, 0); }, uR"("SetCurrentFrame[1]")"},
+      {[&] { return QZR_WEBPANE_SetSpeed(view, 100); }, uR"("SetSpeed[1]")"},
+      {[&] { return QZR_WEBPANE_SetSpeed(view, -50); }, uR"("SetSpeed[-0.5]")"},
+      {[&] { return QZR_WEBPANE_SetBGColor(view, 0x00FF8000); }, uR"("setBackgroundcolor[\"rgb(255,128,0)\"]")"},
+      {[&] { return QZR_WEBPANE_SetLoop(view, 256); }, uR"("SetLoop[false]")"},
+      {[&] { return QZR_WEBPANE_SetMute(view, 256); }, uR"("SetMute[true]")"},
+      {[&] { return QZR_YT_SetPosition(view, 12.5f); }, uR"("setPosition[12.5]")"},
+      {[&] { return QZR_YT_SetVolume(view, -5); }, uR"("setVolume[-5]")"},
+      {[&] { return QZR_YT_AddVideo(view, u"it's \"x\"\\</script>"); }, uR"("addVideo[\"it's \\\"x\\\"\\\\</script>\"]")"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.call(), 0) << win32::ToUtf8(c.received);
+    EXPECT_EQ(Answer(view, u"takeCalls()"), c.received);
+  }
+  QZR_YT_Delete(view);
+}
+
+// Every page message in turn, those that post nothing among them: the
+// events arrive in order and nothing else.
+TEST_F(DisplayWebpane, VideoEventTable) {
+  QZR_WEBVIEW view = VideoView("recording.html");
+  EventsUntil(0);
+  Answer(view, uR"(sendAll(['YTUNSTARTED', 'YTENDED', 'YTPLAY', 'YTDATA,5', 'YTPAUSED', 'YTCUED', 'YTDATA',
+                           'YTLOADED', 'ytplay', 'YTPLAY ', 'MediaLoaded', 'YTERROR', 'YTDATA,75,300',
+                           'YTDATA,70000,65537']))");
+  const std::vector<std::pair<WPARAM, LPARAM>> expected{
+      {WPARAM(-1), 0}, {0, 0}, {1, 0}, {2, 0}, {5, 0}, {100, 0}, {1000, (300 << 16) | 75}, {1000, 70000}};
+  EXPECT_EQ(EventsUntil(expected.size()), expected);
+  QZR_YT_Delete(view);
+}
+
+// Completing on "MediaLoaded" a navigation ignores the document's own load
+// and gives up after about five seconds; a late "MediaLoaded" still counts.
+// Completing on the load, "MediaLoaded" is ignored.
+TEST_F(DisplayWebpane, NavigationsCompleteOnTheirOwnEventOnly) {
+  HWND notify = CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(notify, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordNotices));
+  const std::u16string page = win32::FromUtf8("file://" + (temp_.path() / "page.html").string());
+  for (const int onPageMessage : {1, 0}) {
+    SCOPED_TRACE(onPageMessage);
+    Notices().clear();
+    QZR_WEBVIEW view = nullptr;
+    QZR_WEBPANE_CreateView(frame_, &view, nullptr, notify, 0, kPageNotice, nullptr, onPageMessage);
+    ASSERT_EQ(QZR_WEBPANE_InitView(view, 0, 0, 320, 180), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const QZR_STATUS navigated = QZR_WEBPANE_Navigate(view, page.c_str());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (onPageMessage) {
+      EXPECT_EQ(StatusOf(navigated), 1);
+      EXPECT_GE(waited, std::chrono::milliseconds(4900));
+      EXPECT_LT(waited, std::chrono::milliseconds(7000));
+      EXPECT_EQ(Notices(), std::vector<WPARAM>{kWebpaneReady});
+    } else {
+      EXPECT_EQ(navigated, 0);
+      EXPECT_LT(waited, std::chrono::milliseconds(4900));
+    }
+    // Not waited for: the out argument stays as it was.
+    char16_t mark[] = u"mark";
+    LPTSTR untouched = mark;
+    EXPECT_EQ(QZR_WEBPANE_ExecuteScript(view, u"announce()", 0, &untouched), 0);
+    EXPECT_EQ(untouched, mark);
+    Answer(view, u"1");  // the announcement's messages are on their way
+    win32::PumpMessagesUntil([] { return Notices().size() >= 2; }, onPageMessage ? 10000 : 1000);
+    EXPECT_EQ(Notices(), (std::vector<WPARAM>{kWebpaneReady, kWebpaneLoaded}));
+    QZR_WEBPANE_DeleteView(view);
+  }
   DestroyWindow(notify);
 }
 
