@@ -1,8 +1,10 @@
-// Packing a session folder into its cabinet and unpacking it again, as the
+// Exporting a session folder (its files copied as the browser's exports
+// copy them), packing it into its cabinet and unpacking it again, as the
 // save, the browser and the imports do, with a "Session.dat" of 1 GB (or
-// AURELON_BENCH_SESSION_MB megabytes). Each is set beside a bare libgcab
-// run of the same folder, and the packing also beside a plain copy of its
-// files. Peak memory shows that nothing is loaded whole.
+// AURELON_BENCH_SESSION_MB megabytes). The export is set beside a plain
+// copy of the files, the packing beside a bare libgcab run and a plain
+// copy, the unpacking beside bare libgcab. Peak memory shows that nothing
+// is loaded whole.
 #include <benchmark/benchmark.h>
 #include <libgcab.h>
 #include <sys/resource.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "SideBySide.h"
+#include "datafiles/SessionFolders.h"
 #include "library/CCabinetArchive.h"
 #include "library/CCabinetExtractor.h"
 #include "win32/Path.h"
@@ -144,6 +147,16 @@ void BM_PackAgainstPlainCopy(benchmark::State& state) {
   ReportPeakMemory(state);
 }
 BENCHMARK(BM_PackAgainstPlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportAgainstPlainCopy(benchmark::State& state) {
+  side_by_side::Compare(state, ResetScratch, [] {
+    if (!CopySessionFolderFiles(Suite(TheFolder().Folder()), Suite(TheFolder().Scratch()), nullptr)) std::abort();
+  }, [] {
+    for (const fs::path& file : SessionFiles()) fs::copy_file(file, TheFolder().Scratch() / file.filename());
+  });
+  ReportPeakMemory(state);
+}
+BENCHMARK(BM_ExportAgainstPlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_UnpackAgainstBareLibgcab(benchmark::State& state) {
   if (!fs::exists(TheFolder().Cabinet())) Pack();
