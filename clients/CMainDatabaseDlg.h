@@ -185,6 +185,8 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
+  // F1 on one of its windows opens the browser's help topic (4).
+  afx_msg LRESULT OnHelpInfo(WPARAM, LPARAM request);
   // Client records.
   afx_msg void OnAddClient();
   afx_msg void OnEditClient();

@@ -17,12 +17,14 @@
 #include "db/ClientRecords.h"
 #include "db/ClientTableUpgrades.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/DialogParts.h"
 #include "win32/FileApi.h"
 #include "win32/WinError.h"
 
 namespace {
 
 constexpr int kScriptCopyOfSession = 3;
+constexpr DWORD kBrowserHelpContext = 4;
 
 // Asks the export question with its dependency box; nullopt for No, else
 // whether the session content goes along.
@@ -35,6 +37,8 @@ std::optional<bool> AskExport(CWnd* owner, int count) {
 }
 
 }  // namespace
+
+LRESULT CMainDatabaseDlg::OnHelpInfo(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kBrowserHelpContext); }
 
 void CMainDatabaseDlg::SaveExportFolder(const CString& folder) {
   m_strExportFolder = folder;

@@ -1,6 +1,7 @@
 // The browser's settings and tools, and the client search box over its
 // client list.
 #include "BrowserTest.h"
+#include "HelpKeys.h"
 #include "win32/Path.h"
 #include "clients/CInactivitySetting.h"
 #include "dialogs/CInputString.h"
@@ -180,6 +181,21 @@ TEST_F(BrowserTest, TheHomeTrainerMenuNamesItsReportAndTrend) {
     EXPECT_EQ(std::u16string(text), Text(2356));
   });
   fs::remove(packager);
+}
+
+// F1 on one of the browser's windows asks topic 4; a request for a menu
+// item asks nothing.
+TEST_F(BrowserTest, HelpRequestsFromItsWindowsOpenTopicFour) {
+  WriteSettings(0, 0);
+  testsupport::HelpRequests help;
+  RunBrowser([](Dlg&, HWND hwnd) {
+    HELPINFO window{sizeof(HELPINFO), HELPINFO_WINDOW};
+    HELPINFO menu{sizeof(HELPINFO), HELPINFO_MENUITEM};
+    EXPECT_EQ(::SendMessage(hwnd, WM_HELP, 0, LPARAM(&menu)), TRUE);
+    EXPECT_EQ(::SendMessage(hwnd, WM_HELP, 0, LPARAM(&window)), TRUE);
+  });
+  ASSERT_EQ(help.seen.size(), 1u);
+  EXPECT_EQ(help.seen[0].data, 4u);
 }
 
 }  // namespace
