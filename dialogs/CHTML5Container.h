@@ -13,6 +13,9 @@
 class CHTML5Container : public CQZPlayerControl {
  public:
   static constexpr UINT kNotifyMessage = 6024;
+  // The notification (wParam) telling that the page's frames are known
+  // anew: its host reads the frame count again.
+  static constexpr WPARAM kFramesChanged = 4;
   static constexpr int kNominalFrameRate = 12000;
 
   CHTML5Container(UINT notifyMessage, HWND hostWindow, bool ownWindow);

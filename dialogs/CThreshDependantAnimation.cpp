@@ -4,6 +4,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
 #include "dialogs/DialogItems.h"
 #include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
@@ -43,6 +44,13 @@ void RegisterThreshDependantTemplate() {
 }
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CThreshDependantAnimation, CDialog)
+  ON_BN_CLICKED(CThreshDependantAnimation::kSoundId, &CThreshDependantAnimation::OnSoundClicked)
+  ON_BN_CLICKED(CThreshDependantAnimation::kInvertId, &CThreshDependantAnimation::OnInvertClicked)
+  ON_BN_CLICKED(CThreshDependantAnimation::kOneWayId, &CThreshDependantAnimation::OnOneWayClicked)
+  ON_BN_CLICKED(CThreshDependantAnimation::kBothWaysId, &CThreshDependantAnimation::OnBothWaysClicked)
+END_MESSAGE_MAP()
 
 CThreshDependantAnimation::CThreshDependantAnimation(CWnd* parent) : CDialog(IDD, parent) {
   static const bool registered = (RegisterThreshDependantTemplate(), true);
@@ -87,6 +95,8 @@ BOOL CThreshDependantAnimation::OnInitDialog() {
   CheckDlgButton(kInvertId, Invert ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kDualId, DualThreshold ? BST_CHECKED : BST_UNCHECKED);
   CheckRadioButton(kOneWayId, kBothWaysId, BothWays ? kBothWaysId : kOneWayId);
+  // The stored choice was made knowing the notice.
+  if (soundPossible && Sound) ApplySoundRule(false);
   if (BooleanInput) {
     ShowDlgItems(*this, {kThresholdGroupId, kThresholdId, kThresholdLabelId, kThreshold2Id, kThreshold2LabelId},
                  false);
@@ -98,6 +108,47 @@ BOOL CThreshDependantAnimation::OnInitDialog() {
   else
     ShowDlgItems(*this, {kThreshold2Id, kThreshold2LabelId}, false);
   return TRUE;
+}
+
+void CThreshDependantAnimation::ApplySoundRule(bool notify) {
+  const bool sound = IsDlgButtonChecked(kSoundId) == BST_CHECKED;
+  for (const int id : {kInvertId, kOneWayId, kBothWaysId}) GetDlgItem(id)->EnableWindow(!sound);
+  ShowDlgItems(*this, {kRateId, kRateLabelId}, !sound);
+  // Whether a video plays its sound depends on the codecs installed.
+  if (sound && notify && (InstrumentType & 0xFF) == kVideoType)
+    ::MessageBox(m_hWnd, LoadLangString(6190), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+void CThreshDependantAnimation::RefuseSound() {
+  CheckDlgButton(kSoundId, BST_UNCHECKED);
+  GetDlgItem(kSoundId)->EnableWindow(FALSE);
+  ApplySoundRule(false);
+}
+
+void CThreshDependantAnimation::OfferSound() {
+  const bool invert = IsDlgButtonChecked(kInvertId) == BST_CHECKED;
+  const bool oneWay = IsDlgButtonChecked(kBothWaysId) != BST_CHECKED;
+  if (!invert && oneWay) GetDlgItem(kSoundId)->EnableWindow(TRUE);
+}
+
+void CThreshDependantAnimation::OnSoundClicked() {
+  if (HasSoundTrack()) ApplySoundRule(true);
+}
+
+void CThreshDependantAnimation::OnInvertClicked() {
+  if (!HasSoundTrack()) return;
+  if (IsDlgButtonChecked(kInvertId) == BST_CHECKED)
+    RefuseSound();
+  else
+    OfferSound();
+}
+
+void CThreshDependantAnimation::OnOneWayClicked() {
+  if (HasSoundTrack()) OfferSound();
+}
+
+void CThreshDependantAnimation::OnBothWaysClicked() {
+  if (HasSoundTrack()) RefuseSound();
 }
 
 bool CThreshDependantAnimation::ReadThreshold(CNumEdit& edit, double& value) {

@@ -1,7 +1,9 @@
 // The options of an animation played by its threshold (or by an on/off
 // input): the thresholds, the rate, inversion, one-way or both-ways play
 // and, for video and HTML5 animations, the sound track. The caller fills
-// the members, runs the dialog and takes them back after OK.
+// the members, runs the dialog and takes them back after OK. The sound
+// track plays only forwards, one way, at the file's own rate: the boxes
+// keep that rule while they are clicked.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +41,22 @@ class CThreshDependantAnimation : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  DECLARE_MESSAGE_MAP()
 
  private:
   bool HasSoundTrack() const;
+  // With sound the direction and the rate are the file's own: their
+  // controls are locked (and the video's codec notice shown when
+  // `notify`); without, they are free again.
+  void ApplySoundRule(bool notify);
+  // Switches the sound track off because the play no longer allows it.
+  void RefuseSound();
+  // Offers the sound track again when the play allows it.
+  void OfferSound();
+  void OnSoundClicked();
+  void OnInvertClicked();
+  void OnOneWayClicked();
+  void OnBothWaysClicked();
   // A threshold edit within the limit, or false after telling the user.
   bool ReadThreshold(CNumEdit& edit, double& value);
 

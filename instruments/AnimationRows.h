@@ -22,6 +22,7 @@ void ReadSource(CValueAnimation& a, Record& row) {
   a.m_inhibitByChannel = row.InhibitByChannel != 0;
   a.m_inhibitId = row.InhibitByControlID;
   a.m_inhibitBy = row.InhibitBy;
+  a.m_rowStored = true;
 }
 
 // The mode, scale, thresholds and look, once the window exists. In mode 3
@@ -102,13 +103,13 @@ void SaveFeedbackFlags(CValueAnimation& a, bool ownSound) {
 
 // Every column the settings dialog changes, in the instrument's own row
 // (thresholds as steps in mode 3, the second only with two); `own` writes
-// the record's columns of its own kind. Then the file is registered with
-// the screen.
+// the record's columns of its own kind. An instrument that did not come
+// from the file gets its row now, and keeps it for the next store. Then
+// the file is registered with the screen.
 template <class Record, class Own>
 void StoreSettings(CValueAnimation& a, Own own) {
   Record row(&a.m_screen->ScreenDatabase());
-  if (OpenOwnRowForWriting(row, a) != CInstrument::kLoaded) return;
-  row.Edit();
+  if (!EditOrAddOwnRow(row, a, a.m_rowStored)) return;
   row.ChannelNumber = static_cast<short>(a.GetChannelNumber());
   row.ChannelDescription = a.m_channelDescription;
   row.FromCounter = a.m_fromCounter;
@@ -148,7 +149,7 @@ void StoreSettings(CValueAnimation& a, Own own) {
   row.ColorFeedback = static_cast<std::int32_t>(a.m_colorFeedback);
   row.TimePeriod = a.m_dampingOn[0] && a.m_dampingPeriod[0] > 0 ? a.m_dampingPeriod[0] : 0.0;
   own(row);
-  row.Update();
+  if (row.Update()) a.m_rowStored = true;
   a.m_screen->RegisterComponent(a.m_fileName);
 }
 

@@ -361,13 +361,25 @@ void CAnimationSettings::OnFileChosen() {
     path = FolderPath + FileName;
   }
   if (!OpenPreview(path)) return;
-  if (type == kSettingsHtml5Type) m_player->SetScaleMode(kFitPageMode);
+  RefreshFrames();
+}
+
+void CAnimationSettings::RefreshFrames() {
+  if (!m_player) return;
+  if (Type() == kSettingsHtml5Type) m_player->SetScaleMode(kFitPageMode);
   NumberOfFrames = m_player->GetFrameCount();
   ShowFrameCount(true);
   if (Mode == 2) ScaleMax = NumberOfFrames;
   StartFrame = 0;
   m_slider.SetRange(1, NumberOfFrames);
   m_slider.SetPos(1);
+}
+
+void CAnimationSettings::OnPlayerNotice(WPARAM code) {
+  if (code == CHTML5Container::kFramesChanged) RefreshFrames();
+  // Whatever the page told, the dialog takes input again: a load may have
+  // left it disabled.
+  EnableWindow(TRUE);
 }
 
 void CAnimationSettings::OnSlider() {
@@ -505,6 +517,7 @@ LRESULT CAnimationSettings::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       }
       break;
     case WM_HSCROLL: OnSlider(); break;
+    case CHTML5Container::kNotifyMessage: OnPlayerNotice(wParam); return 0;
     case WM_HELP: return OpenHelpTopic(m_hWnd, lParam, kSettingsHelpContext);
     default: break;
   }

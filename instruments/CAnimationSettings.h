@@ -99,6 +99,9 @@ class CAnimationSettings : public CDialog {
   bool OpenPreview(const CString& path);
   void ShowFrameCount(bool opened);
   void OnFileChosen();
+  // The opened file's frames: count, label, slider, back to the first.
+  void RefreshFrames();
+  void OnPlayerNotice(WPARAM code);
   void OnSlider();
   void OnModeSettings();
   bool ApplyDamping();

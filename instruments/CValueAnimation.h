@@ -82,6 +82,9 @@ class CValueAnimation : public CInstrument {
   void UpdateCaption();
   void UpdateScaleSteps();
 
+  // The instrument's row is in the file (it was loaded from it, or stored
+  // since): a store edits it rather than adding one.
+  bool m_rowStored = false;
   // Row values.
   std::uint8_t m_fromCounter = kChannelInput;
   int m_channel = 0;

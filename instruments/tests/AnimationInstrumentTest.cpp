@@ -11,17 +11,21 @@
 #include <vector>
 
 #include "AviFile.h"
+#include "DialogDriving.h"
 #include "FakeWebpane.h"
 #include "MenuProbe.h"
 #include "ProgramControls.h"
 #include "RecordingPlayer.h"
 #include "ScreenFiles.h"
 #include "instruments/CAVIInstrument.h"
+#include "instruments/CAnimationSettings.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "win32/Path.h"
 
 namespace animation_instrument_test {
+
+using namespace testsupport;
 
 // A review host whose recording holds one value.
 class ReviewHost : public CTestHost {
@@ -367,6 +371,55 @@ TEST_F(AnimationInstrument, AnHtmlAnimationPlaysItsPageInTheWebViewBesideTheScal
     host = nullptr;
   }
   EXPECT_TRUE(page.deleted);
+  SetWebpane(nullptr);
+}
+
+// A page may tell its frames only after it has loaded: when it says so the
+// settings dialog counts them again and starts from the first.
+TEST_F(AnimationInstrument, TheSettingsDialogCountsAPagesFramesAgainWhenThePageSaysSo) {
+  using S = CAnimationSettings;
+  std::filesystem::create_directories(dir.path() / "HTML5" / "Other" / "waves");
+  std::ofstream(dir.path() / "HTML5" / "Other" / "waves" / "index.html") << "<html></html>";
+  fake_webpane::FakePage page;
+  fake_webpane::g_page = &page;
+  SetWebpane(&fake_webpane::kFake);
+  CAVIInstrument& animation = Load(
+      [](CRecAVIAnimation& r) {
+        r.FileName = u"waves";
+        r.StartFrame = 30;
+      },
+      CAVIInstrument::kHtml5Type);
+  responder.OnMessageBox(u"", IDOK);
+  responder.OnDialog(
+      S::IDD,
+      [&](HWND hwnd) -> win32::ModalAnswer {
+        const HWND slider = ::GetDlgItem(hwnd, S::kSliderId);
+        EXPECT_EQ(DialogItemText(hwnd, S::kFramesLabelId), Text(1386) + u": 120");
+        ::SendMessage(slider, TBM_SETPOS, TRUE, 50);
+        ::SendMessage(hwnd, WM_HSCROLL, 0, LPARAM(slider));
+        page.frames = 200;
+        // Any other page event only gives the dialog its input back.
+        ::EnableWindow(hwnd, FALSE);
+        ::SendMessage(hwnd, CHTML5Container::kNotifyMessage, 2, 0);
+        EXPECT_TRUE(::IsWindowEnabled(hwnd));
+        EXPECT_EQ(DialogItemText(hwnd, S::kFramesLabelId), Text(1386) + u": 120");
+        EXPECT_EQ(::SendMessage(slider, TBM_GETPOS, 0, 0), 50);
+        ::SendMessage(hwnd, CHTML5Container::kNotifyMessage, CHTML5Container::kFramesChanged, 0);
+        EXPECT_EQ(DialogItemText(hwnd, S::kFramesLabelId), Text(1386) + u": 200");
+        EXPECT_EQ(::SendMessage(slider, TBM_GETRANGEMAX, 0, 0), 200);
+        EXPECT_EQ(::SendMessage(slider, TBM_GETPOS, 0, 0), 1);
+        Click(hwnd, IDOK);
+        return std::nullopt;
+      },
+      1);
+  animation.SendMessage(WM_COMMAND, CValueAnimation::kSettings);
+  EXPECT_EQ(animation.m_numberOfFrames, 200);
+  CRecAVIAnimation row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoaded);
+  EXPECT_EQ(row.NumberOfFrames, 200);
+  EXPECT_EQ(row.StartFrame, 0);
+  host->DestroyWindow();
+  host = nullptr;
   SetWebpane(nullptr);
 }
 

@@ -118,6 +118,36 @@ TEST_F(AnimationSettings, ListsThePalettesAndRefusesAFileNameOverFiftyCharacters
   EXPECT_EQ(CString(row.FileName), CString(fifty.c_str()));
 }
 
+// The rows of control 4 in the palette table, by file name.
+std::vector<CString> StoredFiles(CADODatabase& database) {
+  CRecPaletteAnimation row(&database);
+  EXPECT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  std::vector<CString> files;
+  for (; !row.IsEOF(); row.MoveNext())
+    if (row.ControlID == 4) files.push_back(CString(row.FileName));
+  return files;
+}
+
+TEST_F(AnimationSettings, StoringEditsTheRowFromTheFileOrAddsOneForAnInstrumentNewToIt) {
+  CPaletteInstrument& palette = Load();
+  ASSERT_TRUE(host->ScreenDatabase().Execute(u"DELETE FROM [PaletteAnimation] WHERE ControlID = 4"));
+  auto choose = [&](const char16_t* name) {
+    return EditSettings(palette, [&](HWND hwnd) {
+      Choose(hwnd, name);
+      Click(hwnd, IDOK);
+    });
+  };
+  // Loaded from the file, its row must be there: nothing is added.
+  EXPECT_EQ(choose(u"waves.pal"), std::vector<std::u16string>{Text(1036)});
+  EXPECT_TRUE(StoredFiles(host->ScreenDatabase()).empty());
+  // New to the file: the first store adds its row, the next edits it.
+  palette.m_rowStored = false;
+  EXPECT_TRUE(choose(u"waves.pal").empty());
+  EXPECT_EQ(StoredFiles(host->ScreenDatabase()), std::vector<CString>{CString(u"waves.pal")});
+  EXPECT_TRUE(choose(u"rings.pal").empty());
+  EXPECT_EQ(StoredFiles(host->ScreenDatabase()), std::vector<CString>{CString(u"rings.pal")});
+}
+
 TEST_F(AnimationSettings, TheDampingPeriodIsZeroOrFromATenthToThreeHundredSeconds) {
   CPaletteInstrument& palette = Load();
   const CString refusal = FormatInserts(LoadLangString(1082), {u"0.1", u"300.0"});
@@ -223,6 +253,66 @@ TEST(ThreshDependantAnimation, ChecksThresholdsAndRateAndKeepsSoundOnlyForOneWay
     EXPECT_EQ(refusal, c.refusal) << c.type << " " << CString(c.rate);
     EXPECT_EQ(result, c.refusal.empty() ? IDOK : IDCANCEL);
     if (c.refusal.empty()) EXPECT_EQ(dialog.Sound, c.sound) << c.type;
+  }
+}
+
+// The sound track of a video or page plays forwards, one way, at the file's
+// rate: the boxes keep that rule as they are clicked, and checking the
+// sound of a video tells of the codecs it needs.
+TEST(ThreshDependantAnimation, TheSoundTrackLocksDirectionAndRateAsTheBoxesAreClicked) {
+  LoadProgramTexts();
+  using T = CThreshDependantAnimation;
+  for (const int type : {8, 42}) {
+    CThreshDependantAnimation dialog(nullptr);
+    dialog.InstrumentType = type;
+    dialog.Sound = 1;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    auto notices = [&] {
+      int count = 0;
+      for (const win32::ModalRequest& request : responder.Requests())
+        if (request.kind == win32::ModalKind::MessageBox && request.text == Text(6190)) ++count;
+      return count;
+    };
+    auto locked = [](HWND hwnd) {
+      return !Visible(hwnd, T::kRateId) && !Visible(hwnd, T::kRateLabelId) && !Enabled(hwnd, T::kInvertId) &&
+             !Enabled(hwnd, T::kOneWayId) && !Enabled(hwnd, T::kBothWaysId);
+    };
+    auto free = [](HWND hwnd) {
+      return Visible(hwnd, T::kRateId) && Enabled(hwnd, T::kInvertId) && Enabled(hwnd, T::kBothWaysId);
+    };
+    auto sound = [](HWND hwnd) { return IsDlgButtonChecked(hwnd, T::kSoundId) == BST_CHECKED; };
+    responder.OnDialog(T::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      // The stored sound locks the rest without a notice.
+      EXPECT_TRUE(sound(hwnd) && locked(hwnd)) << type;
+      EXPECT_EQ(notices(), 0);
+      Click(hwnd, T::kSoundId);
+      EXPECT_TRUE(!sound(hwnd) && free(hwnd)) << type;
+      Click(hwnd, T::kSoundId);
+      EXPECT_TRUE(sound(hwnd) && locked(hwnd)) << type;
+      EXPECT_EQ(notices(), type == 8 ? 1 : 0);
+      Click(hwnd, T::kSoundId);
+      // Both ways, or inverted, leaves no sound to choose.
+      Click(hwnd, T::kBothWaysId);
+      EXPECT_FALSE(Enabled(hwnd, T::kSoundId)) << type;
+      Click(hwnd, T::kOneWayId);
+      EXPECT_TRUE(Enabled(hwnd, T::kSoundId)) << type;
+      Click(hwnd, T::kInvertId);
+      EXPECT_FALSE(Enabled(hwnd, T::kSoundId)) << type;
+      Click(hwnd, T::kBothWaysId);
+      Click(hwnd, T::kInvertId);
+      EXPECT_FALSE(Enabled(hwnd, T::kSoundId)) << "still both ways, type " << type;
+      Click(hwnd, T::kOneWayId);
+      Click(hwnd, T::kSoundId);
+      EXPECT_TRUE(sound(hwnd) && locked(hwnd)) << type;
+      Click(hwnd, IDOK);
+      return std::nullopt;
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(notices(), type == 8 ? 2 : 0);
+    EXPECT_EQ(dialog.Sound, 1);
+    EXPECT_EQ(dialog.Invert, 0);
+    EXPECT_EQ(dialog.BothWays, 0);
   }
 }
 
