@@ -207,7 +207,11 @@ TEST_F(Peerlink, ClientIdReadEarlyHoldsThePollUntilTheNextSession) {
   OpenSession(8);
   Values(1, {4, 5});
   Values(1, {6});
-  EXPECT_GE(PollPast(-4), 0x80);
+  // The receive thread may have taken the session and the first values but
+  // not yet the second: the poll then answers 0 and waits for them.
+  int result = -4;
+  Eventually([&] { return (result = Poll()) != -4 && result != 0; });
+  EXPECT_GE(result, 0x80);
 }
 
 TEST_F(Peerlink, WithoutDataReadyGoesAgainEveryHalfSecond) {
