@@ -18,6 +18,7 @@
 #include "session/RecorderCardRunner.h"
 #include "session/SessionDevices.h"
 #include "datafiles/GlobalOptions.h"
+#include "review/CEventTypeSettings.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "win32/HtmlHelp.h"
 #include "win32/ShellOpen.h"
@@ -38,8 +39,7 @@ const RoadNotBuilt kRoadsNotBuilt[] = {
     // Download option choice and wearable recorder downloads.
     {0, CFocuslineDlg::kDownloadOptionsButton},
     {CFocuslineDlg::kWearableDownloadCommand, 0},
-    // Session event store, favourites editor and About box.
-    {CFocuslineDlg::kEventTypesCommand, 0},
+    // Favourites editor and About box.
     {CFocuslineDlg::kFavouritesEditorCommand, 0},
     {CFocuslineDlg::kAboutCommand, 0},
 };
@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_BN_CLICKED(CFocuslineDlg::kExitButton, &CFocuslineDlg::OnExit)
   ON_COMMAND(CFocuslineDlg::kPreferencesCommand, &CFocuslineDlg::OnPreferences)
   ON_COMMAND(CFocuslineDlg::kLabelsCommand, &CFocuslineDlg::OnEventMarkerLabels)
+  ON_COMMAND(CFocuslineDlg::kEventTypesCommand, &CFocuslineDlg::OnEventTypeSettings)
   ON_COMMAND(CFocuslineDlg::kOpenDisplayCommand, &CFocuslineDlg::OnStartOpenDisplaySession)
   ON_COMMAND(CFocuslineDlg::kQuickStartCommand, &CFocuslineDlg::OnQuickStart)
   ON_BN_CLICKED(CFocuslineDlg::kQuickStartButton, &CFocuslineDlg::OnQuickStart)
@@ -119,6 +120,11 @@ void CFocuslineDlg::OnPreferences() {
 }
 
 // The labels editor on a connection of its own, closed when it ends.
+void CFocuslineDlg::OnEventTypeSettings() {
+  CEventTypeSettings settings(this);
+  settings.DoModal();
+}
+
 void CFocuslineDlg::OnEventMarkerLabels() {
   CADODatabase database;
   if (!OpenEventLabelsDatabase(m_hWnd, database)) return;
