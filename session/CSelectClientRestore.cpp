@@ -6,6 +6,7 @@
 // nothing twice.
 #include "datafiles/BusyCursor.h"
 #include "datafiles/ClientSessionDatabases.h"
+#include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/FolderChoosers.h"
 #include "datafiles/FolderEntries.h"

@@ -18,6 +18,7 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "acquisition/AcquisitionValues.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventFiles.h"
@@ -40,6 +41,7 @@ namespace vcsettingsendtoend {
 
 using acqtest::Collector;
 using namespace dialogtest;
+using sessionwnd::kTimeFrames;
 
 constexpr int kBandPass = 101;
 constexpr int kOffset = 102;
