@@ -57,7 +57,7 @@ void RegisterSaveFavouriteTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }
 
-void Warn(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
+void WarnSave(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
 
 CString FavouriteFilesFolder() { return g_strDataRoot + _T("\\Presets"); }
 
@@ -140,7 +140,7 @@ void CSaveFavourite::FillInfoLists() {
   ForEachFavouriteFile([&](const CString& name) {
     TFavouriteFileInfo info;
     if (!ReadFavouriteFileInfo(info, FavouriteFilesFolder() + _T("\\") + name, false)) {
-      Warn(m_hWnd, LoadLangString(1044) + name);
+      WarnSave(m_hWnd, LoadLangString(1044) + name);
       return;
     }
     if (info.SuiteName.IsEmpty() && info.Category.IsEmpty()) return;
@@ -152,7 +152,7 @@ void CSaveFavourite::FillInfoLists() {
 void CSaveFavourite::ReadWorkingCopyInfo() {
   TFavouriteFileInfo info;
   if (!ReadFavouriteFileInfo(info, g_strDataRoot + _T("\\PresetTemp.fvr"), false)) {
-    Warn(m_hWnd, LoadLangString(189) + _T("PresetTemp.fvr"));
+    WarnSave(m_hWnd, LoadLangString(189) + _T("PresetTemp.fvr"));
     return;
   }
   m_strSuiteName = info.SuiteName;
@@ -220,18 +220,18 @@ void CSaveFavourite::OnOK() {
   UpdateData(TRUE);
   m_bMakeShortcut = m_shortcut.GetCheck() == BST_CHECKED;
   if (m_strDescription.IsEmpty()) {
-    Warn(m_hWnd, LoadLangString(2238));
+    WarnSave(m_hWnd, LoadLangString(2238));
     return;
   }
   const FileNameCheck check = CheckFileName(m_strFileName);
   if (check.refusal != 0) {
-    Warn(m_hWnd, LoadLangString(check.refusal));
+    WarnSave(m_hWnd, LoadLangString(check.refusal));
     return;
   }
   if (check.renamed) {
     CString text;
     text.Format(LoadLangString(2240), check.stored.GetString());
-    Warn(m_hWnd, text);
+    WarnSave(m_hWnd, text);
   }
   m_strFileName = check.stored;
   UpdateData(FALSE);
@@ -251,7 +251,7 @@ void CSaveFavourite::OnOK() {
 bool CSaveFavourite::StoreWorkingCopyInfo() {
   CADODatabase database;
   if (!OpenDataFile(database, g_strDataRoot + _T("\\PresetTemp.fvr"))) {
-    Warn(m_hWnd, LoadLangString(189) + _T("PresetTemp.fvr"));
+    WarnSave(m_hWnd, LoadLangString(189) + _T("PresetTemp.fvr"));
     return false;
   }
   CRecPresetInfo info(&database, false);
@@ -271,7 +271,7 @@ bool CSaveFavourite::StoreWorkingCopyInfo() {
 bool CSaveFavourite::CreateFavouriteShortcuts(HWND owner, const CString& programFolderName, const CString& programFile,
                                               const CString& favourite) {
   if (favourite.IsEmpty()) {
-    Warn(owner, LoadLangString(2290));
+    WarnSave(owner, LoadLangString(2290));
     return false;
   }
   const int dot = favourite.ReverseFind(_T('.'));
@@ -284,6 +284,6 @@ bool CSaveFavourite::CreateFavouriteShortcuts(HWND owner, const CString& program
                      name.GetString());
   if (RunProgramAndWait(commandLine, g_strAppFolder, kShortcutMakerTimeout)) return true;
   const bool found = FileExists(maker) || FileExists(g_strAppFolder + _T("\\shortcut"));
-  Warn(owner, found ? LoadLangString(2290) : LoadLangString(2290) + _T("\n") + LoadLangString(1044) + maker);
+  WarnSave(owner, found ? LoadLangString(2290) : LoadLangString(2290) + _T("\n") + LoadLangString(1044) + maker);
   return false;
 }

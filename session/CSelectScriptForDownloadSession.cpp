@@ -35,7 +35,7 @@ void RegisterSelectScriptTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }
 
-void Warn(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
+void WarnScriptChoice(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
 
 CString ScriptsFolder() { return g_strDataRoot + _T("\\Scripts"); }
 
@@ -92,7 +92,7 @@ bool CSelectScriptForDownloadSession::FillScriptList() {
     if (isFolder || name.GetLength() <= 4 || name.Right(4).CompareNoCase(_T(".prt")) != 0) return;
     CADODatabase script;
     if (!OpenDataFile(script, ScriptsFolder() + _T("\\") + name)) {
-      Warn(m_hWnd, LoadLangString(189) + name);
+      WarnScriptChoice(m_hWnd, LoadLangString(189) + name);
       return;
     }
     CString description;
@@ -150,7 +150,7 @@ bool CSelectScriptForDownloadSession::ScriptMatches(CADODatabase& script, const 
 void CSelectScriptForDownloadSession::OnOK() {
   const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
   if (row < 0) {
-    Warn(m_hWnd, LoadLangString(195));
+    WarnScriptChoice(m_hWnd, LoadLangString(195));
     return;
   }
   Program().m_strCurrentScriptFile = m_list.GetItemText(row, 1);
@@ -162,7 +162,7 @@ void CSelectScriptForDownloadSession::OnOK() {
 bool CSelectScriptForDownloadSession::ReadChosenScreens(const CString& name) {
   CADODatabase script;
   if (!OpenDataFile(script, ScriptsFolder() + _T("\\") + name)) {
-    Warn(m_hWnd, LoadLangString(189) + name);
+    WarnScriptChoice(m_hWnd, LoadLangString(189) + name);
     return false;
   }
   CRecStep steps(&script);
