@@ -14,6 +14,7 @@
 
 #include "ReviewDialogTest.h"
 #include "clients/CMainDatabaseDlg.h"
+#include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
@@ -161,6 +162,15 @@ class BrowserTest : public ::testing::Test {
     const INT_PTR result = browser.DoModal();
     win32::SetModalResponder(scripted);
     return result;
+  }
+
+  // Answers the export question Yes, ticking the dependency box or not.
+  void AnswerExport(bool withContent) {
+    responder.OnDialog(CShowFileNamesPopup::IDD, [withContent](HWND hwnd) -> win32::ModalAnswer {
+      if (withContent) ::CheckDlgButton(hwnd, CShowFileNamesPopup::kDontShowAgainId, BST_CHECKED);
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
   }
 
   // The folder browser's answer: the next of folderChoices, else Cancel.

@@ -3,6 +3,8 @@
 // real data files, and archived clients back from their archive folders.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "BrowserTest.h"
 #include "datafiles/SessionFolders.h"
 #include "session/CSelectClient.h"
@@ -247,6 +249,36 @@ TEST_F(ClientImport, AnOldFolderThatStaysStopsThatClientsImport) {
   EXPECT_EQ(LastNameOf(3), CString(_T("Cruz"))) << "the next client is imported";
   ASSERT_GE(boxes.size(), 3u);
   EXPECT_NE(boxes[2].find(u"Clients"), std::u16string::npos);
+}
+
+// Two clients with their sessions exported and imported into a data root
+// that has never seen them.
+TEST_F(ClientImport, ExportedClientsComeBackWholeIntoAnotherDataRoot) {
+  AddSessions({{1, 2, _T("walk.prt")}});
+  sessiontest::WriteFile(SessionFolder(1, 2) / "Session.dat", std::string(70000, 'a'));
+  sessiontest::WriteFile(SessionFolder(2, 4) / "Events.dat", "events");
+  const fs::path carried = Root() / "carried";
+  fs::create_directories(carried);
+  folderChoices = {carried};
+  AnswerExport(false);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {0, 1});
+    Click(hwnd, Dlg::kExportClients);
+  }, IDYES);
+  const fs::path oldRoot = Root();
+
+  BrowserTest::SetUp();
+  exportFolder = carried;
+  ImportRows({0, 1});
+  EXPECT_EQ(LastNameOf(1), CString(_T("Alba")));
+  EXPECT_EQ(LastNameOf(2), CString(_T("Bravo")));
+  EXPECT_EQ(SessionsOf(1), (std::vector<int>{2}));
+  EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4}));
+  for (const auto& [client, number, file] : {std::tuple{1, 2, "Session.dat"}, std::tuple{2, 1, "Session.dat"},
+                                             std::tuple{2, 4, "Events.dat"}}) {
+    const fs::path relative = fs::relative(SessionFolder(client, number), Root()) / file;
+    EXPECT_EQ(sessiontest::ReadFile(Root() / relative), sessiontest::ReadFile(oldRoot / relative)) << relative;
+  }
 }
 
 class ClientRestore : public ClientImport {
