@@ -120,7 +120,8 @@ void CVCRControl::Place() {
 
 void CVCRControl::Press(int buttonId) {
   CWnd* button = GetDlgItem(buttonId);
-  if (!button || !button->IsWindowEnabled() || !button->IsWindowVisible()) return;
+  // The button's own state: the window may not be shown yet.
+  if (!button || !button->IsWindowEnabled() || !(button->GetStyle() & WS_VISIBLE)) return;
   const bool events = m_mode == Mode::kEvents && m_owner;
   switch (buttonId) {
     case kAllId: m_step = 0; break;

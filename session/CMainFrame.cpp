@@ -71,6 +71,11 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
 }
 
 CMainFrame::~CMainFrame() {
+  // The jump-to-event control outlives no window of its own.
+  if (m_pEventStepControl) {
+    m_pEventStepControl->Detach();
+    if (m_pEventStepControl->m_hWnd) m_pEventStepControl->DestroyWindow();
+  }
   if (g_runningFrame == this) g_runningFrame = nullptr;
   if (g_sessionWindow == this) {
     g_sessionWindow = nullptr;

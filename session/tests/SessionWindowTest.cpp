@@ -33,6 +33,7 @@
 #include "review/SessionWindowIds.h"
 #include "sound/PlaySound.h"
 #include "sound/tests/SoundProbe.h"
+#include "dialogs/CVCRControl.h"
 #include "dialogs/CVCSettings.h"
 #include "win32/Responder.h"
 #include "win32/Time.h"
@@ -299,6 +300,44 @@ TEST_F(SessionWindowTest, EventNavigationFindsTheNeighbourAndTheStepIndex) {
   EXPECT_EQ(frame.GetStepIndex(0), 3);
   TheSessionWindowGlobals().showSettingsEvents = true;
   EXPECT_EQ(frame.GetStepIndex(0), 4);
+}
+
+// The jump-to-event step control walks the same listed events as the jump:
+// one control per window, stepping the review from wherever it was moved,
+// and forgotten when it closes.
+TEST_F(SessionWindowTest, TheEventStepControlStepsTheReviewThroughTheListedEvents) {
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().sessionLength = 60.0;
+  CMainFrame* frame = OpenWindow(kSessionReview, true, 60.0f);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  frame->OpenEventStepControl();
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(2563).GetString()));
+  EXPECT_EQ(frame->EventStepControl(), nullptr);
+
+  AddSessionEvent(2.0, 1, u"a");
+  AddSessionEvent(6.0, 12, u"A2");  // never listed
+  AddSessionEvent(8.0, 1, u"b");
+  AddSessionEvent(9.0, 12, u"A1");  // listed at its time plus the window's offset
+  frame->m_dType12Offset = 0.5;
+  TheReviewState().reviewTime = 2.0;
+  frame->OpenEventStepControl();
+  CVCRControl* control = frame->EventStepControl();
+  ASSERT_NE(control, nullptr);
+  frame->OpenEventStepControl();
+  EXPECT_EQ(frame->EventStepControl(), control);  // one control per window
+  EXPECT_EQ(control->StepCount(), 3);
+  control->Press(CVCRControl::kNextId);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 8.0);
+  TheReviewState().reviewTime = 9.5;  // the review moved meanwhile
+  control->Press(CVCRControl::kPreviousId);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 8.0);
+  control->Press(CVCRControl::kLastId);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 9.5);
+  control->SendMessage(WM_CLOSE);
+  EXPECT_EQ(frame->EventStepControl(), nullptr);
+  frame->DestroyWindow();
 }
 
 // ---- Tool bars and menus ----
