@@ -157,6 +157,7 @@ ON_UPDATE_COMMAND_UI(sessionwnd::kEncoderTypeVerification, &CMainFrame::OnUpdate
 ON_COMMAND(sessionwnd::kImpedance, &CMainFrame::OnImpedance)
 ON_UPDATE_COMMAND_UI(sessionwnd::kImpedance, &CMainFrame::OnUpdateImpedance)
 ON_COMMAND(sessionwnd::kOffset, &CMainFrame::OnOffset)
+ON_COMMAND(sessionwnd::kJump, &CMainFrame::OnJump)
 ON_UPDATE_COMMAND_UI(sessionwnd::kOffset, &CMainFrame::OnUpdateDeviceInputs)
 ON_COMMAND(sessionwnd::kZero, &CMainFrame::OnZero)
 ON_COMMAND(sessionwnd::kEventLabels, &CMainFrame::OnEventMarkerLabels)

@@ -184,6 +184,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The jump-to-event step control: text 2563 without listed events, else
   // the open control activated or a new one opened over the window.
   void OpenEventStepControl();
+  // The Jump command in live and review: the kind of event chosen in the
+  // jump list, then the step control over the events of that kind. (The
+  // replay's jump by time or activity is not built.)
+  void OnJump();
   void ClearEventStepControl() { m_pEventStepControl = nullptr; }
   CVCRControl* EventStepControl() const { return m_pEventStepControl; }
   void ReportSilentWirelessEncoders();

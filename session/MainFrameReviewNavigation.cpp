@@ -11,6 +11,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/ReviewTimeScroll.h"
+#include "review/CReplayJumpTo.h"
 #include "review/SessionWindowIds.h"
 #include "win32/Message.h"
 
@@ -260,6 +261,14 @@ void CMainFrame::JumpToEvent(int n) {
   if (time == TheReviewState().reviewTime) return;
   ShowReplayTime(time);
   CenterReviewOnTime(time);
+}
+
+void CMainFrame::OnJump() {
+  if (TheReviewState().sessionMode == kSessionReplay) return;
+  CReplayJumpTo dialog(CReplayJumpTo::kByEventType, this, this);
+  if (dialog.DoModal() != IDOK) return;
+  m_nEventTypeFilter = dialog.m_nChosenType;
+  OpenEventStepControl();
 }
 
 void CMainFrame::OpenEventStepControl() {

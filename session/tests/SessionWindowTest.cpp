@@ -30,6 +30,7 @@
 #include "session/DeliveryList.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/ScreenBufferList.h"
+#include "review/CReplayJumpTo.h"
 #include "review/SessionWindowIds.h"
 #include "sound/PlaySound.h"
 #include "sound/tests/SoundProbe.h"
@@ -337,6 +338,24 @@ TEST_F(SessionWindowTest, TheEventStepControlStepsTheReviewThroughTheListedEvent
   EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 9.5);
   control->SendMessage(WM_CLOSE);
   EXPECT_EQ(frame->EventStepControl(), nullptr);
+
+  // The Jump command asks for the kind first: a kind without events is
+  // told with text 2563, one with events gets the control.
+  for (const int row : {2, 1}) {  // kinds 2 and 1 of the jump list
+    responder.OnDialog(CReplayJumpTo::IDD, [row](HWND hwnd) -> win32::ModalAnswer {
+      LVITEM state{};
+      state.stateMask = state.state = LVIS_SELECTED;
+      ::SendDlgItemMessage(hwnd, CReplayJumpTo::kListId, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&state));
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    const size_t before = responder.Requests().size();
+    frame->SendMessage(WM_COMMAND, kJump);
+    const bool told = responder.Requests().back().kind == win32::ModalKind::MessageBox && responder.Requests().size() > before;
+    EXPECT_EQ(told, row == 2) << row;
+    EXPECT_EQ(frame->EventStepControl() != nullptr, row == 1) << row;
+  }
+  EXPECT_EQ(frame->EventStepControl()->StepCount(), 2);  // kind 1: the events at 2 and 8 s
   frame->DestroyWindow();
 }
 
