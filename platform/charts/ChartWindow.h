@@ -15,7 +15,7 @@ class TChart;
 inline constexpr const char16_t* kChart2DClass = u"Chart2D";
 inline constexpr const char16_t* kTChartClass = u"TChart";
 
-// Registers both classes once per process (also done when the library is
+// Registers the classes (the charts and the grid) once per process (also done when the library is
 // loaded).
 void RegisterChartClasses();
 

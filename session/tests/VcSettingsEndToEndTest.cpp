@@ -405,7 +405,7 @@ TEST_F(VcSettingsAfterEditor, AScreenWithEventAveragesIsLoadedAgainInItsTimeFram
   frame->m_nScreenCount = 1;
   frame->m_nCurrentScreen = 1;
   frame->m_strScreenFiles[0] = u"Main.scr";
-  const UINT shown = kTimeFrames[2].command;
+  const UINT shown = sessionwnd::kTimeFrames[2].command;
   frame->SetTimeFrame(shown, true);
   Instrument(*frame, 1).HighCutoffFrequency = 99.0f;
   EXPECT_TRUE(frame->ReloadScreenWithSettingsInstruments());
