@@ -101,7 +101,7 @@ bool CSelectScriptForDownloadSession::FillScriptList() {
       if (!CADORecordset::OpenTableChecked(&protocol, true)) return;
       const bool candidate = protocol.GetRecordCount() == 1 &&
                              protocol.ChannelSet == Program().m_strCurrentChannelSetFile &&
-                             protocol.NumberOfActivities == static_cast<int>(m_outline.activities.size());
+                             protocol.NumberOfActivities == static_cast<int>(m_outline.Activities.size());
       description = protocol.Description;
       protocol.Close();
       if (!candidate) return;
@@ -125,21 +125,21 @@ bool CSelectScriptForDownloadSession::ScriptMatches(CADODatabase& script, const 
     ReportOutdatedDataFile(m_hWnd, name);
     return false;
   }
-  if (activities.GetRecordCount() != static_cast<long>(m_outline.activities.size())) return false;
+  if (activities.GetRecordCount() != static_cast<long>(m_outline.Activities.size())) return false;
   size_t nextStep = 0;
-  for (const TDownloadActivity& activity : m_outline.activities) {
-    if (activities.IsEOF() || activities.ActivityNumber != activity.activityNumber ||
-        activities.NumberOfSteps != activity.stepCount)
+  for (const TDownloadActivity& activity : m_outline.Activities) {
+    if (activities.IsEOF() || activities.ActivityNumber != activity.ActivityNumber ||
+        activities.NumberOfSteps != activity.NumberOfSteps)
       return false;
     CRecStep steps(&script);
-    if (!OpenActivitySteps(steps, activity.activityNumber)) {
+    if (!OpenActivitySteps(steps, activity.ActivityNumber)) {
       ReportOutdatedDataFile(m_hWnd, name);
       return false;
     }
     if (steps.IsEOF()) return false;
-    for (int i = 0; i < activity.stepCount; ++i, steps.MoveNext()) {
-      if (steps.IsEOF() || nextStep >= m_outline.steps.size() || steps.ScreenType != 0 ||
-          steps.StepNumber != m_outline.steps[nextStep++].stepNumber)
+    for (int i = 0; i < activity.NumberOfSteps; ++i, steps.MoveNext()) {
+      if (steps.IsEOF() || nextStep >= m_outline.Steps.size() || steps.ScreenType != 0 ||
+          steps.StepNumber != m_outline.Steps[nextStep++].StepNumber)
         return false;
     }
     activities.MoveNext();
@@ -174,9 +174,9 @@ bool CSelectScriptForDownloadSession::ReadChosenScreens(const CString& name) {
     ReportOutdatedDataFile(m_hWnd, name);
     return false;
   }
-  for (TDownloadStep& step : m_outline.steps) {
+  for (TDownloadStep& step : m_outline.Steps) {
     if (steps.IsEOF()) break;
-    step.screenFileName = steps.InstrumentScreen;
+    step.ScreenFileName = steps.InstrumentScreen;
     steps.MoveNext();
   }
   return true;

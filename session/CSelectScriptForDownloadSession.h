@@ -4,7 +4,7 @@
 // the current script and its screens fill the session's outline.
 #pragma once
 
-#include "datafiles/DownloadOutline.h"
+#include "dialogs/TDownloadOutline.h"
 #include "mfc/CListCtrl.h"
 #include "review/CReviewListDialog.h"
 

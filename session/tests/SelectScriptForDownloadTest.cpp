@@ -56,8 +56,8 @@ void MakeScript(const char* name, const TCHAR* channelSet, const std::vector<Scr
 // A session of one activity with steps 1 and 2.
 TDownloadOutline TwoStepSession() {
   TDownloadOutline outline;
-  outline.activities = {{1, 3, 5, 2, 50, 10}};
-  outline.steps = {{1, 3, 1, 1, 5}, {1, 3, 2, 2, 5}};
+  outline.Activities = {{1, 3, 5, 2, 50, 10}};
+  outline.Steps = {{1, 3, 1, 1, 5}, {1, 3, 2, 2, 5}};
   return outline;
 }
 
@@ -91,8 +91,8 @@ TEST_F(SelectScriptForDownloadTest, OnlyScriptsOfTheSessionsShapeAreOfferedAndGi
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(offered, (std::vector<std::u16string>{u"match.prt"}));
   EXPECT_EQ(Program().m_strCurrentScriptFile, CString(_T("match.prt")));
-  EXPECT_EQ(outline.steps[0].screenFileName, CString(_T("work.scr"))) << "activity 0 takes no screen";
-  EXPECT_EQ(outline.steps[1].screenFileName, CString(_T("rest.scr")));
+  EXPECT_EQ(outline.Steps[0].ScreenFileName, CString(_T("work.scr"))) << "activity 0 takes no screen";
+  EXPECT_EQ(outline.Steps[1].ScreenFileName, CString(_T("rest.scr")));
 }
 
 TEST_F(SelectScriptForDownloadTest, NoMatchingScriptAnswersThreeAndAddScriptCancels) {
