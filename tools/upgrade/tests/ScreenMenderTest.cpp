@@ -2,6 +2,7 @@
 // visits, what an upgraded screen holds, and what a failure leaves.
 #include <unistd.h>
 
+#include "../screenmender/CScreenMenderDlg.h"
 #include "OldScreens.h"
 #include "UpgradeTestSupport.h"
 #include "datafiles/DataFileTrailers.h"
@@ -115,6 +116,93 @@ TEST_F(ScreenMender, OutdatedScreensComeBackCurrent) {
     for (const std::string& difference : SchemaDifferences(path)) ADD_FAILURE() << "schema: " << difference;
     ExpectRecordsLoad(path);
   }
+}
+
+
+// Files of a current layout without a trailer, in the places a walk looks
+// and the places it does not.
+TEST_F(ScreenMender, WalkVisitsScreensOneLevelDeepThenTemplates) {
+  const char* const visited[] = {"Screens/A.scr", "Screens/Bscr", "Screens/Sub/C.scr", "ScreenTemplates/F.stl"};
+  const char* const passed[] = {"Screens/Sub/Deep/D.scr", "Screens/E.stl", "ScreenTemplates/Sub/G.stl",
+                                "ScreenTemplates/H.scr"};
+  for (const char* file : visited) FromTemplate("Screens.emp", Root() / file);
+  for (const char* file : passed) FromTemplate("Screens.emp", Root() / file);
+  EXPECT_EQ(Run("ScreenMender"), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  for (const char* file : visited) EXPECT_EQ(LastBlock(Root() / file, kScreenBlock).tag, kScreenTrailerTag) << file;
+  for (const char* file : passed) EXPECT_NE(LastBlock(Root() / file, kScreenBlock).tag, kScreenTrailerTag) << file;
+}
+
+// The walk's names and numbering, seen from inside: display names carry the
+// subfolder, and the templates are numbered on after the screens.
+TEST_F(ScreenMender, WalkNamesFilesForTheLog) {
+  struct Probe : CScreenMenderDlg {
+    explicit Probe(const CString& root) : CScreenMenderDlg(CString()) { m_strDataRoot = root; }
+    using CScreenMenderDlg::WalkFiles;
+  };
+  for (const char* file : {"Screens/Sub/C.scr", "ScreenTemplates/F.stl"}) WriteFile(Root() / file, "x");
+  Probe probe(Windows(Root()));
+  const std::vector<UpgradeWalkFile> files = probe.WalkFiles();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, CString(_T("Sub\\C.scr")));
+  EXPECT_EQ(files[0].path, Windows(Root() / "Screens/Sub/C.scr"));
+  EXPECT_EQ(files[1].name, CString(_T("F.stl")));
+}
+
+// Without an argument current screens are left alone, with the engine mark
+// or without; "C" upgrades them all the same.
+TEST_F(ScreenMender, CurrentScreensSkippedUnlessAllAreAskedFor) {
+  for (uint32_t version : {kUpgradedScreenVersion, kCurrentEngineMark + kUpgradedScreenVersion}) {
+    SCOPED_TRACE(version);
+    const fs::path path = OldScreen("Screens/Set/Current.scr", version);
+    const std::string bytes = ReadFile(path);
+    EXPECT_EQ(Run("ScreenMender"), 0);
+    EXPECT_TRUE(ReadFile(path) == bytes);
+    EXPECT_EQ(Run("ScreenMender", {"C"}), 0);
+    EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
+    EXPECT_EQ(LastBlock(path, kScreenBlock).version, kCurrentEngineMark + kUpgradedScreenVersion);
+  }
+}
+
+// A screen without a table the widening names gets no new trailer and
+// stays outdated, and the log names the pair; the other screens of the run are upgraded.
+TEST_F(ScreenMender, MissingLinkTableLeavesScreenOutdated) {
+  const fs::path broken = OldScreen("Screens/Set/NoLink.scr", kScreenVersion);
+  Execute(broken, {u"DROP TABLE [Link]"});
+  AppendBlock(broken, kScreenVersion);
+  const fs::path good = OldScreen("Screens/Set/Good.scr", std::nullopt);
+  EXPECT_EQ(Run("ScreenMender"), 1);
+  const std::string log = ReadFile(Log());
+  EXPECT_NE(log.find("Cannot change LinkName field size in Link table in database Set\\NoLink.scr\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Good.scr"), std::string::npos) << log;
+  EXPECT_NE(CheckScreenTrailer(Windows(broken), kUpgradedScreenVersion), trailerCurrent);
+  EXPECT_EQ(LastBlock(good, kScreenBlock).version, kCurrentEngineMark + kUpgradedScreenVersion);
+}
+
+// A table whose making fails half-way is not left behind: the failure is
+// logged, and the next run makes it whole.
+TEST_F(ScreenMender, HalfMadeTableRemovedAndMadeByTheNextRun) {
+  const fs::path path = OldScreen("Screens/Set/Half.scr", std::nullopt);
+  {
+    CScreenMenderDlg dialog{CString()};
+    ASSERT_TRUE(dialog.OpenScreenDatabase(Windows(path)));
+    dialog.SetCurrentFile(_T("Half.scr"), _T("Set\\Half.scr"));
+    // The second column fails: it is there already.
+    const ScreenColumn twice[] = {{_T("ParentID"), _T("SMALLINT"), _T("0"), false, nullptr},
+                                  {_T("ParentID"), _T("SMALLINT"), _T("0"), false, nullptr}};
+    EXPECT_TRUE(dialog.CreateScreenTable({_T("PacerChild"), _T("ControlID"), false, twice}));
+    EXPECT_TRUE(dialog.FileFailed());
+    dialog.CloseScreenDatabase();
+  }
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(Windows(path)));
+  EXPECT_FALSE(database.TableExists(_T("PacerChild")));
+  database.Close();
+  EXPECT_EQ(Run("ScreenMender", {path.string()}), 0);
+  EXPECT_TRUE(HasColumn(path, u"PacerChild", u"ParentID"));
+  EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
 }
 
 }  // namespace
