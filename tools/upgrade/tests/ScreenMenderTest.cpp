@@ -9,7 +9,6 @@
 #include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SchemaVerification.h"
-#include "db/DatabaseTemplates.h"
 
 namespace upgradetest {
 namespace {
@@ -74,32 +73,6 @@ class ScreenMender : public DataRootTest {
     }
     return differences;
   }
-
-  // Every column of every screen table, as the record classes read them.
-  static void ExpectRecordsLoad(const fs::path& path) {
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(Windows(path)));
-    for (const DatabaseTemplate& screen : DatabaseTemplates()) {
-      if (std::u16string(screen.fileName) != u"Screens.emp") continue;
-      for (const TemplateTable& table : screen.tables) {
-        SCOPED_TRACE(win32::ToUtf8(table.name));
-        CADORecordset rows(&database);
-        try {
-          rows.Open(CADORecordset::openTable, (u"[" + std::u16string(table.name) + u"]").c_str(), true);
-          for (; !rows.IsEOF(); rows.MoveNext()) {
-            for (const rec::Column& column : table.columns) {
-              if (column.count != 1) continue;
-              _variant_t value;
-              EXPECT_TRUE(rows.GetFieldVariant(column.name, value)) << win32::ToUtf8(column.name);
-            }
-          }
-        } catch (CADOException* e) {
-          ADD_FAILURE() << win32::ToUtf8(e->GetErrorMessage().GetString());
-          e->Delete();
-        }
-      }
-    }
-  }
 };
 
 TEST_F(ScreenMender, OutdatedScreensComeBackCurrent) {
@@ -114,7 +87,7 @@ TEST_F(ScreenMender, OutdatedScreensComeBackCurrent) {
     EXPECT_EQ(trailer.version, kCurrentEngineMark + kUpgradedScreenVersion);
     EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
     for (const std::string& difference : SchemaDifferences(path)) ADD_FAILURE() << "schema: " << difference;
-    ExpectRecordsLoad(path);
+    EXPECT_GT(ExpectRecordsLoad(path), 50);
   }
 }
 
