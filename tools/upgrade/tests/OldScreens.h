@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "../screenmender/ScreenColumns.h"
-#include <gtest/gtest.h>
-
 #include "db/CADODatabase.h"
-#include "db/CADORecordset.h"
-#include "db/DatabaseTemplates.h"
 #include "win32/Path.h"
+#include "win32/Utf.h"
 
 namespace upgradetest {
 
@@ -36,18 +33,27 @@ inline std::vector<std::string> RunAll(CADODatabase& database, const std::vector
   return failed;
 }
 
-// `rowsPerTable` rows with ControlID 1, 2, ... in every instrument table.
+// `rowsPerTable` rows with ControlID 1, 2, ... in every instrument table;
+// with `keepUpdatedTables` the tables that have an updater are there in
+// their old form rather than missing. Answers the statements that failed.
 inline std::vector<std::string> MakeOldScreen(const std::filesystem::path& templatePath, const std::filesystem::path& path,
-                                              int rowsPerTable = 2) {
+                                              int rowsPerTable = 2, bool keepUpdatedTables = false) {
   std::filesystem::create_directories(path.parent_path());
   std::filesystem::copy_file(templatePath, path, std::filesystem::copy_options::overwrite_existing);
   CADODatabase database;
   if (!database.Open(CString(win32::WindowsPath(path.string()).c_str()))) return {"no database"};
   database.BeginTrans();
   std::vector<CString> undo;
-  const auto dropped = [](const CString& name) {
+  // A table made when missing is missing, unless an old screen kept it or
+  // its updater is to run on it.
+  const auto updated = [](const CString& name) {
     for (const ScreenTableColumns& table : ScreenUpgradeColumns())
-      if (table.created && name == table.table) return !KeptOld(name);
+      if (!table.created && name == table.table) return true;
+    return false;
+  };
+  const auto dropped = [&](const CString& name) {
+    for (const ScreenTableColumns& table : ScreenUpgradeColumns())
+      if (table.created && name == table.table) return !KeptOld(name) && !(keepUpdatedTables && updated(name));
     return false;
   };
   for (const ScreenTableColumns& table : ScreenUpgradeColumns()) {
@@ -117,35 +123,6 @@ inline std::vector<std::string> MakeOldScreen(const std::filesystem::path& templ
   database.CommitTrans();
   database.Close();
   return failed;
-}
-
-// Reads every column of every row of every screen table as the record
-// classes read them; answers the rows read.
-inline int ExpectRecordsLoad(const std::filesystem::path& path) {
-  int read = 0;
-  CADODatabase database;
-  EXPECT_TRUE(database.Open(CString(win32::WindowsPath(path.string()).c_str())));
-  for (const DatabaseTemplate& screen : DatabaseTemplates()) {
-    if (std::u16string(screen.fileName) != u"Screens.emp") continue;
-    for (const TemplateTable& table : screen.tables) {
-      SCOPED_TRACE(win32::ToUtf8(table.name));
-      CADORecordset rows(&database);
-      try {
-        rows.Open(CADORecordset::openTable, (u"[" + std::u16string(table.name) + u"]").c_str(), true);
-        for (; !rows.IsEOF(); rows.MoveNext(), ++read) {
-          for (const rec::Column& column : table.columns) {
-            if (column.count != 1) continue;
-            _variant_t value;
-            EXPECT_TRUE(rows.GetFieldVariant(column.name, value)) << win32::ToUtf8(column.name);
-          }
-        }
-      } catch (CADOException* e) {
-        ADD_FAILURE() << win32::ToUtf8(e->GetErrorMessage().GetString());
-        e->Delete();
-      }
-    }
-  }
-  return read;
 }
 
 }  // namespace upgradetest
