@@ -190,6 +190,7 @@ bool CScreenMenderDlg::DropColumnIfThere(LPCTSTR table, LPCTSTR column, LPCTSTR 
     if (m_database.FieldExists(table, column)) dropped = m_database.DropColumn(table, column);
   });
   if (done && dropped) return true;
+  // Some lines name the column in their text, others take it as an insert.
   Fail(CString(failure).Find(_T("%s field")) >= 0 ? Formatted(failure, column, m_strDisplayName)
                                                    : Formatted(failure, m_strDisplayName, CString()));
   return false;

@@ -233,6 +233,27 @@ TEST_F(ScreenMenderSteps, AddedColumnsTakeTheirRowValues) {
   EXPECT_FALSE(HasColumn(path, u"ConnectionInstrument", u"Mode"));
 }
 
+// The short-time spectrum's added columns are NOT NULL: a row without them
+// is refused.
+TEST_F(ScreenMenderSteps, ShortTimeSpectrumColumnsRequired) {
+  const fs::path path = Screen({u"ALTER TABLE STFTInstrument DROP COLUMN AmplitudeMin",
+                                u"ALTER TABLE STFTInstrument DROP COLUMN LargeFont"});
+  RunStep(path, [](CScreenMenderDlg& d) { d.UpdateSTFTInstrumentTable(); });
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(Windows(path)));
+  for (const TCHAR* sql : {_T("INSERT INTO STFTInstrument (ControlID, AmplitudeMin) VALUES (1, NULL)"),
+                           _T("INSERT INTO STFTInstrument (ControlID, LargeFont) VALUES (2, NULL)")}) {
+    bool refused = false;
+    try {
+      database.Execute(sql);
+    } catch (CADOException* e) {
+      refused = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(refused) << win32::ToUtf8(sql);
+  }
+}
+
 // Pacers without a name get one on every run from text 10053; a named
 // pacer is left as it is when nothing was added.
 TEST_F(ScreenMenderSteps, PacerNames) {
