@@ -305,6 +305,39 @@ TEST_F(ExportDataRangeTest, InOutAreasGoToAFileNamedAfterTheExitMarker) {
   EXPECT_EQ(GetSessionEventList().GetCount(), 0) << "the browser's lists are emptied";
 }
 
+// Two areas whose exit markers carry one label, or none, each keep their
+// own file: the second name takes the area's number.
+TEST_F(ExportDataRangeTest, AreasOfOneLabelEachKeepTheirOwnFile) {
+  struct Case {
+    const char16_t* label;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{u"Rest", "areas_Rest.txt", "areas_Rest2.txt"}, {u"", "areas_.txt", "areas_2.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    for (const auto& entry : fs::directory_iterator(sessiontest::DataRoot() / "Exports")) fs::remove(entry.path());
+    CDBChannelSet review;
+    ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+    ClearSessionEventList();
+    AddSessionEvent(1.0, kEventAreaEntry, u"");
+    AddSessionEvent(1.5, kEventAreaExit, c.label);
+    AddSessionEvent(2.5, kEventAreaEntry, u"");
+    AddSessionEvent(3.0, kEventAreaExit, c.label);
+    ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+    ClearSessionEventList();
+    win32::ScriptedResponder responder;
+    EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
+    review.CloseDataFile(false, false);
+    const auto files = ExportedFiles();
+    ASSERT_EQ(files.size(), 2u);
+    ASSERT_TRUE(files.count(c.first));
+    ASSERT_TRUE(files.count(c.second));
+    EXPECT_EQ(files.at(c.first), ExpectedRows(1, 1.5));
+    EXPECT_EQ(files.at(c.second), ExpectedRows(2.5, 3));
+  }
+}
+
 // Recorded setting changes cut the session into consecutive files, one
 // from the start to the first change, one between changes, one to the end.
 TEST_F(ExportDataRangeTest, SettingChangesCutTheSessionIntoNumberedAreaFiles) {
@@ -609,12 +642,18 @@ TEST(ExportScriptMarks, TheScriptsTimingTablesGiveTheMarksOfTheRun) {
         {40, 2, u"A3" + step + u"S1"},
         {50, 2, u"A4" + step + u"S1"},
         {60, 2, u"A5" + step + u"S1"}}},
-      {"a prompted step without prompts moves nothing",
+      {"a prompted step without prompts still takes its time",
        {{1, 1, 30}},
        {{1, 1, 10, 1}, {1, 2, 20, 0}},
        {},
        {},
-       {{0, 2, u"A1" + step + u"S1"}, {0, 3, u"S2"}}},
+       {{0, 2, u"A1" + step + u"S1"}, {10, 3, u"S2"}}},
+      {"an activity without steps still takes its time",
+       {{1, 1, 30}, {2, 1, 20}},
+       {{2, 1, 20, 0}},
+       {},
+       {},
+       {{30, 2, u"A2" + step + u"S1"}}},
   };
   for (const ScriptMarksCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(WriteTimingTables(c));
