@@ -32,6 +32,7 @@
 #include "devices/simulators/EdfSignals.h"
 #include "export/CExportData.h"
 #include "export/CExportSEAData.h"
+#include "datafiles/SessionFolders.h"
 #include "acquisition/ComputationLibrary.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/SettingChanges.h"
@@ -822,21 +823,34 @@ class ExportSEADataTest : public ExportDataRangeTest {
 
   // The dialog run directly over the first session, as the browser binds
   // it; `drive` works the shown dialog.
-  INT_PTR RunDialog(win32::ScriptedResponder& responder, const std::function<void(HWND)>& drive) {
+  // The current session's recording is bound (`bound` while it runs).
+  INT_PTR RunDialog(win32::ScriptedResponder& responder, const std::function<void(HWND)>& drive,
+                    bool openDisplay = true) {
     responder.OnDialog(CExportSEAData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
       shownDialogs++;
       drive(dialog);
       return std::nullopt;
     });
     CDBChannelSet set;
-    EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(session / "session.dat")));
-    CExportSEAData dialog(true, false, &set, nullptr);
+    EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, CurrentSessionFolder() + u"\\session.dat"));
+    bound = &set;
+    CExportSEAData dialog(openDisplay, false, &set, nullptr);
     dialog.m_dSessionDuration = kBlocks / 16.0;
     const INT_PTR result = dialog.DoModal();
+    bound = nullptr;
     set.CloseDataFile(false, false);
     set.RemoveAll(true);
     return result;
   }
+
+  // The event-average channel chosen, the time moment column, OK.
+  static void ChooseWithTimeAndOk(HWND dialog) {
+    ChooseFirstRow(dialog);
+    Click(dialog, CExportSEAData::kExportTime);
+    PressOk(dialog);
+  }
+
+  CDBChannelSet* bound = nullptr;
 
   static void SaveAs(win32::ScriptedResponder& responder, const char* name) {
     responder.OnCommonDialog(u"Save As", [name](HWND) -> win32::ModalAnswer {
@@ -1079,6 +1093,61 @@ TEST_F(ExportSEADataTest, ASessionThatFailsIsPassedOverForTheNext) {
   EXPECT_EQ(std::count(refused.begin(), refused.end(), Text(262)), 2) << "the first and the third session";
   EXPECT_EQ(std::count(refused.begin(), refused.end(), Text(506)), 0) << "nothing exported";
   EXPECT_TRUE(ExportedFiles().empty());
+}
+
+// What the replay leaves without a line: a recording shorter than one
+// averaging period (the header alone, or with the header off nothing but
+// the encoding's mark), and a script whose steps all wait for the user
+// (no block is read).
+TEST_F(ExportSEADataTest, ExportsWithoutAnAverageWriteTheHeaderAlone) {
+  AddStoredSession(2, 45001.5, 0.125f, 2);
+  g_nCurrentSessionID = 2;
+  const std::string header = "\xEF\xBB\xBF" + win32::ToUtf8(Text(808)) + "\r\n\r\n";
+  for (bool withHeader : {true, false}) {
+    fs::remove(sessiontest::DataRoot() / "Exports" / "short.txt");
+    win32::ScriptedResponder responder;
+    SaveAs(responder, "short.txt");
+    EXPECT_EQ(RunDialog(responder, [&](HWND dialog) {
+                if (withHeader) Click(dialog, CExportSEAData::kExportHeader);
+                ChooseWithTimeAndOk(dialog);
+              }),
+              IDOK) << "a file without averages is an export all the same";
+    const std::string written = sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "short.txt");
+    if (withHeader) {
+      EXPECT_EQ(written.rfind(header, 0), 0u);
+      EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6) << "the six header lines";
+    } else {
+      EXPECT_EQ(written, "\xEF\xBB\xBF");
+    }
+    g_bExportHeader = false;
+  }
+
+  g_nCurrentSessionID = 1;
+  const ScriptMarksCase waiting{"waits", {{1, 1, 4}}, {{1, 1, 4, 2}}, {}, {}, {}, u"waits.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(waiting));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(waiting));
+  Program().m_strCurrentScriptFile = u"waits.prt";
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "waits.txt");
+  EXPECT_EQ(RunDialog(responder, ChooseWithTimeAndOk, false), IDOK);
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "waits.txt"), "\xEF\xBB\xBF");
+}
+
+// The set connected for the run no longer holds the chosen channel (its
+// file changed after the list was filled): the session is refused with
+// text 807 and no file is written.
+TEST_F(ExportSEADataTest, AChosenChannelTheSetNoLongerHoldsWritesNoFile) {
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "gone.txt");
+  responder.OnMessageBox(Text(807), IDOK, 1);
+  EXPECT_EQ(RunDialog(responder, [&](HWND dialog) {
+              bound->RemoveAll(true);
+              ChooseWithTimeAndOk(dialog);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({Text(807)}));
+  EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Exports" / "gone.txt"));
 }
 
 }  // namespace
