@@ -34,6 +34,7 @@
 #include "export/CExportSEAData.h"
 #include "datafiles/SessionFolders.h"
 #include "acquisition/ComputationLibrary.h"
+#include "acquisition/CVirtChannel.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/SettingChanges.h"
 #include "db/CADODatabase.h"
@@ -837,6 +838,7 @@ class ExportSEADataTest : public ExportDataRangeTest {
     CExportSEAData dialog(openDisplay, false, &set, nullptr);
     dialog.m_dSessionDuration = kBlocks / 16.0;
     const INT_PTR result = dialog.DoModal();
+    if (afterRun) afterRun();
     bound = nullptr;
     set.CloseDataFile(false, false);
     set.RemoveAll(true);
@@ -851,6 +853,7 @@ class ExportSEADataTest : public ExportDataRangeTest {
   }
 
   CDBChannelSet* bound = nullptr;
+  std::function<void()> afterRun;  // with the set still bound
 
   static void SaveAs(win32::ScriptedResponder& responder, const char* name) {
     responder.OnCommonDialog(u"Save As", [name](HWND) -> win32::ModalAnswer {
@@ -1148,6 +1151,59 @@ TEST_F(ExportSEADataTest, AChosenChannelTheSetNoLongerHoldsWritesNoFile) {
             IDCANCEL);
   EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({Text(807)}));
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Exports" / "gone.txt"));
+}
+
+// A script session whose script runs longer than its recording (three
+// activities of 4 s over 4 s of data): the later activities read nothing,
+// yet the seed the session stored for each of them still goes to the
+// evoked-potential generator, as it did while the session ran.
+TEST_F(ExportSEADataTest, ARecordingShorterThanTheScriptStillTakesTheLaterSeeds) {
+  constexpr int kGenerator = 103;
+  const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = kGenerator;
+    r.AlgorithmID = 64;
+    r.Input1 = 1;
+    r.InputSamplingRate = r.SamplingRate = short(kEegRate);
+    r.Description = u"stimulus";
+  });
+  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kGenerator; });
+  TChannelSetFileInfo info;
+  info.Description = u"Sleep";
+  info.NumberOfEncoders = 1;
+  info.SetID = 7;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  const CString settings = SuitePath(session / "Settings.dat");
+  fixture::AddRow<CRecVCSettings>(settings, [](CRecVCSettings& r) {
+    r.VChannelNumber = kGenerator;
+    r.AlgorithmID = 64;
+  });
+  for (int activity = 1; activity <= 3; ++activity)
+    fixture::AddRow<CRecVCSeeds>(settings, [activity](CRecVCSeeds& r) {
+      r.ActivityNumber = short(activity);
+      r.VChannelNumber = kGenerator;
+      r.Seed = 11 * activity;
+    });
+  ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+  fs::copy_file(session / "Settings.dat", sessiontest::DataRoot() / "SettingsTemp.dat",
+                fs::copy_options::overwrite_existing);
+  const ScriptMarksCase longer{
+      "longer", {{1, 1, 4}, {2, 1, 4}, {3, 1, 4}}, {{1, 1, 4, 0}, {2, 1, 4, 0}, {3, 1, 4, 0}}, {}, {}, {}, u"long.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(longer));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(longer));
+  Program().m_strCurrentScriptFile = u"long.prt";
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "long.txt");
+  float lastSeed = 0.0f;
+  afterRun = [&] {
+    const CVirtChannel* generator = AsVirtual(bound->FindChannel(kGenerator));
+    if (generator && generator->editedSettings) lastSeed = generator->editedSettings->InputMin;
+  };
+  EXPECT_EQ(RunDialog(responder, ChooseWithTimeAndOk, false), IDOK);
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(lastSeed, 33.0f) << "the third activity's seed";
+  const std::string written = sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "long.txt");
+  EXPECT_GT(std::count(written.begin(), written.end(), '\n'), 0) << "the first activity's averages";
 }
 
 }  // namespace
