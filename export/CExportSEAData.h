@@ -14,8 +14,10 @@
 #include "mfc/CListCtrl.h"
 #include "mfc/CString.h"
 
+class CADODatabase;
 class CChannel;
 class CDBChannelSet;
+class CProgressDialog;
 class IExportSessionSource;
 
 class CExportSEAData : public CDialog {
@@ -58,7 +60,7 @@ class CExportSEAData : public CDialog {
   bool ExportSessions(const CString& chosenPath);
   Outcome ExportStoredSession(int i, const CString& basePath);
   Outcome ConnectStoredSession(const CString& folder);
-  bool ReplaySession(CChannel& channel, class CADODatabase& settings, class CProgressDialog& progress);
+  bool ReplaySession(CChannel& channel, CADODatabase& settings, CProgressDialog& progress);
   void WriteOutput(CChannel& channel);
   int ChosenChannel() const;
 
