@@ -1,7 +1,8 @@
 // The browser's Export Data command: the selected stored sessions of the
 // client, checked to belong together, exported as channel data, interval
-// data or reaction times through the data export dialog, with the
-// channel set bound to the first session's recording.
+// data or reaction times through the data export dialog, or as event
+// averages through their own dialog, with the channel set bound to the
+// first session's recording.
 #include <algorithm>
 
 #include "acquisition/CDBChannelSet.h"
@@ -26,6 +27,7 @@
 #include "acquisition/AcquisitionValues.h"
 #include "dialogs/CVCSettings.h"
 #include "export/CExportData.h"
+#include "export/CExportSEAData.h"
 #include "review/CSelectExportType.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
@@ -53,6 +55,7 @@ struct ExportKind {
 
 ExportKind KindOf(int type) {
   switch (type) {
+    case CSelectExportType::kEventAverage: return {CExportData::kModeChannelData, 807};
     case CSelectExportType::kIntervals: return {CExportData::kModeIntervals, 2269};
     case CSelectExportType::kReactionTime: return {CExportData::kModeReactionTime, 2198};
     default: return {CExportData::kModeChannelData, 0};
@@ -64,8 +67,22 @@ bool SetComputes(const CDBChannelSet& set, int type) {
     case CSelectExportType::kIntervals:
       return HasAlgorithmAmong(set, {37, 38, 39, 49, 58, 84, 90, 91, 93, 102, 105, 112, 113});
     case CSelectExportType::kReactionTime: return HasAlgorithmAmong(set, {72});
+    case CSelectExportType::kEventAverage: return set.HasOutputType4() != 0;
     default: return true;
   }
+}
+
+// The dialog of the kind chosen, run over the bound channel set.
+INT_PTR RunExportKind(CWnd& browser, const CSelectExportType& type, int mode, bool openDisplay, double duration,
+                      CDBChannelSet& set) {
+  if (type.m_nExportType == CSelectExportType::kEventAverage) {
+    CExportSEAData averages(openDisplay, type.m_bSettingsChanged, &set, &browser);
+    averages.m_dSessionDuration = duration;
+    return averages.DoModal();
+  }
+  CExportData exportDialog(openDisplay, mode, type.m_bSettingsChanged, &set, &browser);
+  exportDialog.m_dSessionDuration = duration;
+  return exportDialog.DoModal();
 }
 
 // The recording stays open only while the command runs.
@@ -241,8 +258,6 @@ void CMainDatabaseDlg::ExportSessionData() {
       RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
   }
-  CExportData exportDialog(m_bOpenDisplaySession, kind.mode, type.m_bSettingsChanged, &recording.set, this);
-  exportDialog.m_dSessionDuration = m_dSessionDuration;
-  if (exportDialog.DoModal() == IDCANCEL) return;
+  if (RunExportKind(*this, type, kind.mode, m_bOpenDisplaySession, m_dSessionDuration, recording.set) == IDCANCEL) return;
   ShowWarningMessageId(m_hWnd, 506);
 }

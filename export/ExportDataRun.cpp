@@ -20,8 +20,8 @@
 #include "acquisition/AcquisitionValues.h"
 #include "db/ScriptRecords.h"
 #include "export/CExportData.h"
+#include "export/ExportReplay.h"
 #include "export/ExportResampler.h"
-#include "scripts/CProtocol.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventRecords.h"
 #include "datafiles/SessionEventStore.h"
@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kSkippedStepType = 2;
 constexpr double kLargestQuietExportMb = 100.0;
 
 // Whether the RMS question concerns a channel: EEG and EMG sensors on the
@@ -177,7 +176,7 @@ class CExportData::ChannelTextRun {
     toEnd = d.m_dEndTime == d.m_dSessionDuration || areaKind != AreaKind::kNone;
     areaEventPosition = GetSessionEventList().GetHeadPosition();
     changePosition = GetMultiSettingsList().GetHeadPosition();
-    const bool replayed = d.m_bOpenDisplaySession ? ReplayOpenDisplay(progress) : ReplayScript(progress);
+    const bool replayed = Replay(progress);
     settings.Close();
     DestroyProgress(progress);
     if (!replayed || areaFailed) return false;
@@ -239,7 +238,7 @@ class CExportData::ChannelTextRun {
       areaStart = entry->time;
       areaEnd = exit->time;
       label = EventLabelText(exit->label);
-      name.Format(_T("%s_%s.txt"), d.m_strOutputPath.GetString(), label.GetString());
+      name = InOutAreaName(label);
     } else {
       areaStart = std::max(areaEnd, 0.0);
       areaEnd = NextSettingChangeAfter(areaStart);
@@ -253,6 +252,19 @@ class CExportData::ChannelTextRun {
     if (OpenOutput(name)) return true;
     areaFailed = true;
     return false;
+  }
+
+  // An area's file is named after its exit marker's label; a name this
+  // export already wrote (two areas of one label, or of none) takes the
+  // area's number too, so that no area's file replaces another's.
+  CString InOutAreaName(const CString& label) {
+    const int number = areaNumber++;
+    CString name;
+    name.Format(_T("%s_%s.txt"), d.m_strOutputPath.GetString(), label.GetString());
+    if (std::find(writtenNames.begin(), writtenNames.end(), name) != writtenNames.end())
+      name.Format(_T("%s_%s%d.txt"), d.m_strOutputPath.GetString(), label.GetString(), number);
+    writtenNames.push_back(name);
+    return name;
   }
 
   double NextSettingChangeAfter(double start) {
@@ -344,70 +356,19 @@ class CExportData::ChannelTextRun {
     return !channels.empty();
   }
 
-  // The generator of an evoked-potential channel starts from the seed the
-  // session stored for the activity.
-  bool ApplySeed(const CString& condition) {
-    if (!d.m_pChannelSet->hasProtocolGenerator) return true;
-    CRecVCSeeds seeds(&settings);
-    if (!OpenRecordQuery(seeds, _T("SELECT * FROM VCSeeds WHERE ") + condition, true)) {
-      ReportOutdatedDataFile(d.m_hWnd, _T("Settings.dat"));
-      return false;
-    }
-    if (seeds.IsEOF() || seeds.Seed == 0) return true;
-    TVirtChannelSettings block{};
-    int algorithm = 0;
-    if (d.m_pChannelSet->GetVirtChannelSettings(seeds.VChannelNumber, block, algorithm)) {
-      block.InputMin = float(seeds.Seed);
-      d.m_pChannelSet->StoreVirtChannelSettings(seeds.VChannelNumber, block);
-    }
-    return true;
-  }
-
   bool Replaying() const {
     CDBChannelSet& set = *d.m_pChannelSet;
     if (set.position >= set.dataSize) return false;
     return toEnd || set.GetSessionTime() < d.m_dEndTime;
   }
 
-  bool ReplayOpenDisplay(CProgressDialog& progress) {
-    if (!ApplySeed(_T("ActivityNumber = 1"))) return false;
-    d.m_pChannelSet->ResetAllProcessing();
-    while (Replaying())
-      if (!Block(progress)) break;
-    return true;
-  }
-
-  // Virtual channels start again at every step, as they did while the
-  // session ran; steps that only wait for the user read no data.
-  bool ReplayScript(CProgressDialog& progress) {
-    CProtocol script(static_cast<TStatisticItemLists*>(nullptr));
-    script.LoadScript(&d, true);
-    if (!script.IsLoaded()) {
-      ShowErrorMessageId(d.m_hWnd, 723);
-      return false;
-    }
-    double offset = 0.0;
-    for (int a = 0; a < script.ActivityCount(); ++a) {
-      ScriptActivityInfo activity;
-      script.GetActivityInfo(activity, a);
-      if (activity.activity == 0) continue;
-      resampler->ForgetHeldValues();
-      CString condition;
-      condition.Format(_T("ActivityNumber = %d ORDER BY VChannelNumber ASC "), activity.activity);
-      if (!ApplySeed(condition)) return false;
-      d.m_pChannelSet->ResetAllProcessing();
-      for (int cycle = 0; cycle < std::max(activity.cycleCount, 1); ++cycle) {
-        for (int k = 0; k < activity.stepCount; ++k) {
-          ScriptStepInfo step;
-          if (!script.GetStepOfActivity(step, activity.activity, k) || step.screenType == kSkippedStepType) continue;
-          d.m_pChannelSet->ResetVirtualChannels();
-          while (Replaying() && d.m_pChannelSet->GetSessionTime() < offset + step.actualDuration)
-            if (!Block(progress)) return true;
-          offset += step.actualDuration;
-        }
-      }
-    }
-    return true;
+  bool Replay(CProgressDialog& progress) {
+    ExportReplay replay(*d.m_pChannelSet, settings, &d);
+    replay.more = [this] { return Replaying(); };
+    replay.block = [this, &progress] { return Block(progress); };
+    replay.activityStarts = [this] { resampler->ForgetHeldValues(); };
+    if (!d.m_bOpenDisplaySession) return replay.Script();
+    return replay.ApplySeed(_T("ActivityNumber = 1")) && replay.OpenDisplay();
   }
 
   // One block read and its rows written; false at the end of the data or
@@ -513,6 +474,7 @@ class CExportData::ChannelTextRun {
   POSITION areaEventPosition = nullptr;
   POSITION changePosition = nullptr;
   int areaNumber = 1;
+  std::vector<CString> writtenNames;
   bool firstArea = true;
   bool areaFailed = false;
   std::unique_ptr<ExportResampler> resampler;

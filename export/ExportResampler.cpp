@@ -57,6 +57,14 @@ void ExportResampler::ForgetHeldValues() {
   for (TExportChannelState& state : states_) state.heldValue = acq::kNoData;
 }
 
+uint32_t ExportResampler::TicksInBlock() {
+  if (blockRate_ == 0) return 0;
+  tickCredit_ += maxRate_;
+  const uint32_t ticks = tickCredit_ / blockRate_;
+  tickCredit_ %= blockRate_;
+  return ticks;
+}
+
 bool ExportResampler::Tick(uint32_t j, float blockStart) {
   bool any = false;
   for (size_t i = 0; i < states_.size(); ++i) {

@@ -6,7 +6,9 @@
 //
 // The replay runs in ticks of the fastest chosen channel (M a second): a
 // block has M / B ticks and a row takes M / R ticks. Counters and sums run
-// on across blocks, so an interval may span blocks.
+// on across blocks, so an interval may span blocks; so do the ticks
+// themselves when every chosen channel is slower than the block rate (a
+// tick then ends with the block that completes it).
 #pragma once
 
 #include <cstdint>
@@ -45,14 +47,19 @@ class ExportResampler {
   // and one cell per channel (empty for a missing value).
   template <class Row>
   void Block(float blockStart, Row&& row) {
-    const uint32_t ticks = blockRate_ ? maxRate_ / blockRate_ : 0;
-    for (uint32_t j = 0; j < ticks; ++j)
-      if (Tick(j, blockStart)) row(rowTime_, cells_);
+    const uint32_t ticks = TicksInBlock();
+    for (uint32_t j = 0; j < ticks; ++j) {
+      if (!Tick(j, blockStart)) continue;
+      if (maxRate_ < blockRate_) rowTime_ = blockStart + 1.0f / float(blockRate_);
+      row(rowTime_, cells_);
+    }
   }
 
   static bool IsMissing(float value);
 
  private:
+  // The ticks that end in the block just read.
+  uint32_t TicksInBlock();
   // One tick of every channel; true when any channel gave an output.
   bool Tick(uint32_t j, float blockStart);
   std::optional<float> TickChannel(TExportChannelState& state, uint32_t j, float blockStart, bool& output);
@@ -67,5 +74,6 @@ class ExportResampler {
   int fastest_ = -1;
   uint32_t fastestRate_ = 0;
   float rowTime_ = 0.0f;
+  uint32_t tickCredit_ = 0;  // M counted per block, B of it making a tick
   Cells cells_;
 };

@@ -85,7 +85,8 @@ BOOL CSelectExportType::OnInitDialog() {
                                        {IDOK, 1002},         {IDCANCEL, 1003}};
   for (const auto& [id, text] : texts) SetDlgItemText(id, LoadLangString(text));
   SetDlgItemText(kSelectSettings, LoadLangString(m_bOpenDisplaySessions ? 750 : 2027));
-  for (const auto& [kind, text] : {std::pair{kChannelData, 803}, {kIntervals, 866}, {kReactionTime, 2167}})
+  for (const auto& [kind, text] :
+       {std::pair{kChannelData, 803}, {kEventAverage, 804}, {kIntervals, 866}, {kReactionTime, 2167}})
     m_lstTypes.SetItemData(m_lstTypes.AddString(LoadLangString(text)), DWORD_PTR(kind));
   ShowEncodingText();
   // Recorded setting changes that drive the session keep its channel set.

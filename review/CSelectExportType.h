@@ -5,7 +5,7 @@
 // browser runs the export.
 //
 // The list offers the exports this program runs: the channel data, the
-// interval data and the reaction times. Each row's item data is its kind,
+// event averages, the interval data and the reaction times. Each row's item data is its kind,
 // numbered as the browser knows them.
 #pragma once
 
@@ -21,7 +21,7 @@ class CSelectExportType : public CDialog {
     kTypeList = 4235, kExportHeader = 4236, kFormatGroup = 4244, kStandardFormat = 4242, kSecondFormat = 4243,
     kSelectSettings = 4213, kChosenLabel = 4320, kChosenName = 4321, kEncodingText = 4494, kEditSettings = 4136,
   };
-  enum : int { kChannelData = 0, kIntervals = 3, kReactionTime = 4 };
+  enum : int { kChannelData = 0, kEventAverage = 1, kIntervals = 3, kReactionTime = 4 };
 
   CSelectExportType(bool openDisplaySessions, CWnd* parent);
 

@@ -728,10 +728,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetVcEditable(CInstrument& instrument, CRecVCSettings& vcSettings);
   void EnableShownGenerators(CRecVCSettings& vcSettings);
   SessionScreen* FindSessionScreen(const CString& name);
-  void WalkScriptTimeline(CADODatabase& protocol);
-  void MarkActivity(CADODatabase& protocol, CRecActivityCycles& activity, double start);
-  void MarkPrompts(CADODatabase& protocol, CRecStepDurations& step, int cycles, float cycleLength,
-                   double stepStart);
   void AddTimelineMark(double time, int type, const CString& label);
 
  public:

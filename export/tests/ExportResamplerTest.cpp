@@ -122,13 +122,27 @@ TEST(ExportResampler, AnInactiveVirtualChannelIsMissingOnEveryRow) {
   EXPECT_FALSE(rows[0].cells[0].has_value());
 }
 
-// Channels slower than the block rate give a block no tick: no rows, and
-// nothing is read past what a block holds.
-TEST(ExportResampler, ChannelsSlowerThanTheBlockRateGiveNoRows) {
+// A channel slower than the block rate (8/s at 16 blocks/s), chosen alone:
+// its ticks run across blocks, so every second block ends a tick and gives
+// the row of the sample it holds, at the time that sample ends; a block
+// without a sample of the channel gives a missing cell, never a read past it.
+TEST(ExportResampler, AChannelSlowerThanTheBlockRateGivesItsRowsAtTheirTimes) {
   auto slow = Channel(3, 8, {});
   ExportResampler resampler(8, 8, 16, false);
   resampler.Add(slow.get());
-  EXPECT_TRUE(Rows(resampler, 0.0f).empty());
+  std::vector<Row> rows;
+  for (int block = 0; block < 8; ++block) {
+    slow->data = {float(100 + block)};
+    slow->samplesPerBlock = block == 5 ? 0 : 1;
+    for (Row& row : Rows(resampler, float(block) / 16.0f)) rows.push_back(row);
+  }
+  ASSERT_EQ(rows.size(), 4u);
+  const std::optional<float> cells[] = {101.0f, 103.0f, std::nullopt, 107.0f};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(rows[size_t(k)].time, float(k + 1) / 8.0f);
+    EXPECT_EQ(rows[size_t(k)].cells[0], cells[k]);
+  }
 }
 
 }  // namespace

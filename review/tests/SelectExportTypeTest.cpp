@@ -40,13 +40,16 @@ TEST_F(SelectExportTypeTest, OffersTheExportsByKindAndSetsTheTextEncoding) {
               }
               EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, ExportTypeDlg::kEditSettings))) << "one session, editable settings";
               ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-              ::SendMessage(list, LB_SETCURSEL, 2, 0);
+              ::SendMessage(list, LB_SETCURSEL, 3, 0);
               Render(hwnd, "select_export_type.png");
               ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
             }),
             IDOK);
   const std::vector<std::pair<std::u16string, int>> offered = {
-      {Text(803), ExportTypeDlg::kChannelData}, {Text(866), ExportTypeDlg::kIntervals}, {Text(2167), ExportTypeDlg::kReactionTime}};
+      {Text(803), ExportTypeDlg::kChannelData},
+      {Text(804), ExportTypeDlg::kEventAverage},
+      {Text(866), ExportTypeDlg::kIntervals},
+      {Text(2167), ExportTypeDlg::kReactionTime}};
   EXPECT_EQ(rows, offered);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], Text(805));

@@ -28,8 +28,16 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "db/ScriptRecords.h"
+#include "db/SettingsRecords.h"
 #include "devices/simulators/EdfSignals.h"
 #include "export/CExportData.h"
+#include "export/CExportSEAData.h"
+#include "datafiles/SessionFolders.h"
+#include "acquisition/ComputationLibrary.h"
+#include "acquisition/CVirtChannel.h"
+#include "datafiles/ClientSessionTexts.h"
+#include "datafiles/SettingChanges.h"
+#include "db/CADODatabase.h"
 #include "review/CSelectExportType.h"
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/SessionEventFiles.h"
@@ -303,6 +311,39 @@ TEST_F(ExportDataRangeTest, InOutAreasGoToAFileNamedAfterTheExitMarker) {
   EXPECT_EQ(files.at("areas_Rest.txt"), ExpectedRows(1, 2));
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "out.txt"));
   EXPECT_EQ(GetSessionEventList().GetCount(), 0) << "the browser's lists are emptied";
+}
+
+// Two areas whose exit markers carry one label, or none, each keep their
+// own file: the second name takes the area's number.
+TEST_F(ExportDataRangeTest, AreasOfOneLabelEachKeepTheirOwnFile) {
+  struct Case {
+    const char16_t* label;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{u"Rest", "areas_Rest.txt", "areas_Rest2.txt"}, {u"", "areas_.txt", "areas_2.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    for (const auto& entry : fs::directory_iterator(sessiontest::DataRoot() / "Exports")) fs::remove(entry.path());
+    CDBChannelSet review;
+    ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+    ClearSessionEventList();
+    AddSessionEvent(1.0, kEventAreaEntry, u"");
+    AddSessionEvent(1.5, kEventAreaExit, c.label);
+    AddSessionEvent(2.5, kEventAreaEntry, u"");
+    AddSessionEvent(3.0, kEventAreaExit, c.label);
+    ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+    ClearSessionEventList();
+    win32::ScriptedResponder responder;
+    EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
+    review.CloseDataFile(false, false);
+    const auto files = ExportedFiles();
+    ASSERT_EQ(files.size(), 2u);
+    ASSERT_TRUE(files.count(c.first));
+    ASSERT_TRUE(files.count(c.second));
+    EXPECT_EQ(files.at(c.first), ExpectedRows(1, 1.5));
+    EXPECT_EQ(files.at(c.second), ExpectedRows(2.5, 3));
+  }
 }
 
 // Recorded setting changes cut the session into consecutive files, one
@@ -609,12 +650,18 @@ TEST(ExportScriptMarks, TheScriptsTimingTablesGiveTheMarksOfTheRun) {
         {40, 2, u"A3" + step + u"S1"},
         {50, 2, u"A4" + step + u"S1"},
         {60, 2, u"A5" + step + u"S1"}}},
-      {"a prompted step without prompts moves nothing",
+      {"a prompted step without prompts still takes its time",
        {{1, 1, 30}},
        {{1, 1, 10, 1}, {1, 2, 20, 0}},
        {},
        {},
-       {{0, 2, u"A1" + step + u"S1"}, {0, 3, u"S2"}}},
+       {{0, 2, u"A1" + step + u"S1"}, {10, 3, u"S2"}}},
+      {"an activity without steps still takes its time",
+       {{1, 1, 30}, {2, 1, 20}},
+       {{2, 1, 20, 0}},
+       {},
+       {},
+       {{30, 2, u"A2" + step + u"S1"}}},
   };
   for (const ScriptMarksCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(WriteTimingTables(c));
@@ -688,6 +735,475 @@ TEST_F(ExportDataRangeTest, AScriptSessionsExportCarriesTheMarksOfItsRun) {
   const auto files = ExportedFiles();
   ASSERT_TRUE(files.count("walk.txt"));
   EXPECT_EQ(files.at("walk.txt"), expected);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kRises = 101, kAverage = 102;
+
+// The event averages of the sleep recording: an event each time the EEG
+// rises above the chest signal (algorithm 56), and the EEG averaged from
+// 0.1 s before to 0.2 s after each event (algorithm 54, output type 4).
+class ExportSEADataTest : public ExportDataRangeTest {
+ protected:
+  void SetUp() override {
+    ExportDataRangeTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The averages come from the real computation library.
+    acq::SetComputationLibrary(nullptr);
+    const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
+    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+      r.VChannelNumber = kRises;
+      r.AlgorithmID = 56;
+      r.Input1 = 1;
+      r.Input2 = 2;
+      r.InputSamplingRate = r.SamplingRate = short(kEegRate);
+      r.Description = u"rises";
+    });
+    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+      r.VChannelNumber = kAverage;
+      r.AlgorithmID = 54;
+      r.OutputType = 4;
+      r.Input1 = 1;
+      r.Input2 = kRises;
+      r.InputSamplingRate = r.SamplingRate = short(kEegRate);
+      r.Description = u"EEG \"average\"";
+    });
+    // The settings of both channels, in the set and in the session.
+    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kRises; });
+    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+      r.VChannelNumber = kAverage;
+      r.Coefficient1 = 0.1f;
+      r.Coefficient2 = 0.2f;
+      r.Type = 1;
+    });
+    TChannelSetFileInfo info;
+    info.Description = u"Sleep";
+    info.NumberOfEncoders = 1;
+    info.SetID = 7;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+    const CString settings = SuitePath(session / "Settings.dat");
+    fixture::AddRow<CRecVCSettings>(settings, [](CRecVCSettings& r) {
+      r.VChannelNumber = kRises;
+      r.AlgorithmID = 56;
+    });
+    fixture::AddRow<CRecVCSettings>(settings, [](CRecVCSettings& r) {
+      r.VChannelNumber = kAverage;
+      r.AlgorithmID = 54;
+      r.Coefficient1 = 0.1f;
+      r.Coefficient2 = 0.2f;
+      r.Type = 1;  // the running average, given again at each new event
+    });
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    fs::copy_file(session / "Settings.dat", sessiontest::DataRoot() / "SettingsTemp.dat",
+                  fs::copy_options::overwrite_existing);
+  }
+
+  // The lines of the averages that the channel set gives in its own replay
+  // of a session's recording, the time moment first.
+  static std::string OwnReplay(const fs::path& folder) {
+    CDBChannelSet set;
+    EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(folder / "session.dat")));
+    set.SeekTo(0.0, true);
+    set.ResetAllProcessing();
+    CChannel* average = set.FindChannel(kAverage);
+    EXPECT_NE(average, nullptr);
+    std::string lines;
+    while (average && set.position < set.dataSize && set.AcquireBlock(false, false) == 0) {
+      if (!average->blockReady) continue;
+      CString line = CExportSEAData::DataLine(average->data.data(), uint32_t(average->samplesPerBlock), 0, u',');
+      line.Replace(u"\n", u"\r\n");
+      lines += win32::ToUtf8(line.GetString());
+    }
+    set.CloseDataFile(false, false);
+    set.RemoveAll(true);
+    return lines;
+  }
+
+  // The dialog run directly over the first session, as the browser binds
+  // it; `drive` works the shown dialog.
+  // The current session's recording is bound (`bound` while it runs).
+  INT_PTR RunDialog(win32::ScriptedResponder& responder, const std::function<void(HWND)>& drive,
+                    bool openDisplay = true) {
+    responder.OnDialog(CExportSEAData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      shownDialogs++;
+      drive(dialog);
+      return std::nullopt;
+    });
+    CDBChannelSet set;
+    EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, CurrentSessionFolder() + u"\\session.dat"));
+    bound = &set;
+    CExportSEAData dialog(openDisplay, false, &set, nullptr);
+    dialog.m_dSessionDuration = kBlocks / 16.0;
+    const INT_PTR result = dialog.DoModal();
+    if (afterRun) afterRun();
+    bound = nullptr;
+    set.CloseDataFile(false, false);
+    set.RemoveAll(true);
+    return result;
+  }
+
+  // The event-average channel chosen, the time moment column, OK.
+  static void ChooseWithTimeAndOk(HWND dialog) {
+    ChooseFirstRow(dialog);
+    Click(dialog, CExportSEAData::kExportTime);
+    PressOk(dialog);
+  }
+
+  CDBChannelSet* bound = nullptr;
+  std::function<void()> afterRun;  // with the set still bound
+
+  static void SaveAs(win32::ScriptedResponder& responder, const char* name) {
+    responder.OnCommonDialog(u"Save As", [name](HWND) -> win32::ModalAnswer {
+      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / name));
+      return IDOK;
+    }, 1);
+  }
+
+  static void ChooseFirstRow(HWND dialog) {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportSEAData::kChannelList);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+  }
+
+  static void PressOk(HWND dialog) {
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+  }
+
+  static std::vector<std::u16string> Boxes(const win32::ScriptedResponder& responder) {
+    std::vector<std::u16string> shown;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
+    return shown;
+  }
+
+  // A stored session of the client: its row in the client database and,
+  // beyond the fixture's first, its folder with a recording of the blocks
+  // given (none: no recording).
+  void AddStoredSession(int number, double day, float seconds, int blocks,
+                        const std::vector<acqtest::InputSpec>& inputs = {{1, kEegRate, 3}, {2, kChestRate}}) {
+    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [&](CRecSessions& r) {
+      r.ClientID = 1;
+      r.SessionID = number;
+      r.FileName = u"Sleep.chs";
+      r.OpenSession = TRUE;
+      r.FullSaving = TRUE;
+      r.DateTime = COleDateTime(day);
+      r.Duration = seconds;
+    });
+    if (number == 1) return;
+    char name[16];
+    std::snprintf(name, sizeof name, "Sess%04d", number);
+    const fs::path folder = sessiontest::DataRoot() / "Clients" / "1" / name;
+    fs::create_directories(folder);
+    fs::copy_file(session / "Settings.dat", folder / "Settings.dat", fs::copy_options::overwrite_existing);
+    if (blocks > 0)
+      ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession((folder / "session.dat").u16string(), inputs, blocks));
+  }
+
+  // The browser's Export Data over all the client's sessions, export kind
+  // 1; `drive` works the event-average dialog. The date text of each row.
+  std::vector<std::string> ExportAllFromBrowser(win32::ScriptedResponder& responder,
+                                                const std::function<void(HWND)>& drive) {
+    std::vector<std::string> dates;
+    responder.OnDialog(CSelectExportType::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      ::SendDlgItemMessage(dialog, CSelectExportType::kTypeList, LB_SETCURSEL, 1, 0);
+      PressOk(dialog);
+      return std::nullopt;
+    }, 1);
+    responder.OnDialog(CExportSEAData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      shownDialogs++;
+      drive(dialog);
+      return std::nullopt;
+    });
+    responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      CListCtrl clientList, sessionList;
+      clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
+      sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
+      clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      for (int row = 0; row < sessionList.GetItemCount(); ++row) {
+        dates.push_back(win32::ToUtf8(sessionList.GetItemText(row, 0).GetString()));
+        sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      }
+      clientList.Detach();
+      sessionList.Detach();
+      testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    GlobalOptions.FileTextFormat = 65001;
+    {
+      CMainDatabaseDlg browser(nullptr);
+      browser.DoModal();
+    }
+    GlobalOptions.FileTextFormat = 0;
+    return dates;
+  }
+
+  // The file a session's row gives beside the chosen "my.data.txt".
+  static std::string SessionFileName(std::string date) {
+    std::replace(date.begin(), date.end(), '/', '_');
+    std::replace(date.begin(), date.end(), ':', '_');
+    return "my " + date + ".txt";
+  }
+
+  int shownDialogs = 0;
+};
+
+std::u16string Text(int number) { return LoadLangString(number).GetString(); }
+
+// One session, header on, in each export encoding: the header lines, then
+// one line per average with the time moment first; the vectors are those
+// the channel set computes in its own replay.
+TEST_F(ExportSEADataTest, OneSessionsAveragesFollowTheHeaderInEachEncoding) {
+  const std::string averages = OwnReplay(session);
+  ASSERT_GE(std::count(averages.begin(), averages.end(), '\n'), 2) << "averages of more than one event";
+  const std::string header = win32::ToUtf8(
+      (Text(808) + u"\n\n\"" + std::u16string(ClientDisplayName().GetString()) + u"\"\t\"" + Text(187) +
+       u": Sleep.chs\"\n" + std::u16string(SessionHeaderText(1, 1).GetString()) + u"\n" + Text(2022) + u": 4.000\n" +
+       Text(2026) + u": \"EEG \"\"average\"\"\"\n"));
+  std::string crlfHeader;
+  for (char c : header) crlfHeader += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string text = crlfHeader + averages;
+  std::string utf16;
+  for (char16_t c : win32::FromUtf8(text)) utf16 += std::string{char(c & 0xFF), char(c >> 8)};
+  const std::pair<int, std::string> cases[] = {{65001, "\xEF\xBB\xBF" + text}, {1200, "\xFF\xFE" + utf16}};
+  for (const auto& [codePage, bytes] : cases) {
+    g_nExportCodePage = codePage;
+    fs::remove(sessiontest::DataRoot() / "Exports" / "one.txt");
+    win32::ScriptedResponder responder;
+    SaveAs(responder, "one.txt");
+    EXPECT_EQ(RunDialog(responder, [](HWND dialog) {
+                CListCtrl list;
+                list.m_hWnd = ::GetDlgItem(dialog, CExportSEAData::kChannelList);
+                EXPECT_EQ(list.GetItemCount(), 1) << "the output-type-4 channels only";
+                EXPECT_EQ(CString(list.GetItemText(0, 0)), CString(u"V 2"));
+                list.Detach();
+                ChooseFirstRow(dialog);
+                Click(dialog, CExportSEAData::kExportHeader);
+                Click(dialog, CExportSEAData::kExportTime);
+                PressOk(dialog);
+              }),
+              IDOK);
+    EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "one.txt"), bytes) << codePage;
+    EXPECT_TRUE(g_bExportHeader) << "the header choice is kept";
+    g_bExportHeader = false;
+  }
+  g_nExportCodePage = 65001;
+}
+
+// Without a chosen row OK says so and the dialog stays; without an
+// event-average channel in the set the dialog ends before it is used.
+TEST_F(ExportSEADataTest, NoRowChosenAndNoAverageChannelAreRefused) {
+  win32::ScriptedResponder responder;
+  HWND shown = nullptr;
+  responder.OnMessageBox(Text(215), [&]() -> INT_PTR {
+    ::PostMessage(shown, WM_COMMAND, IDCANCEL, 0);
+    return IDOK;
+  }, 1);
+  EXPECT_EQ(RunDialog(responder, [&](HWND dialog) {
+              shown = dialog;
+              PressOk(dialog);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({Text(215)}));
+
+  Program().m_strCurrentChannelSetFile = u"Plain.chs";
+  fs::copy_file(sessiontest::DataRoot() / "Channels" / "Sleep.chs", sessiontest::DataRoot() / "Channels" / "Plain.chs");
+  {
+    CADODatabase plain;
+    ASSERT_TRUE(plain.Open(SuitePath(sessiontest::DataRoot() / "Channels" / "Plain.chs")));
+    plain.Execute(u"DELETE FROM VirtualChannels WHERE OutputType = 4");
+  }
+  win32::ScriptedResponder refused;
+  refused.OnMessageBox(Text(807), IDOK, 1);
+  EXPECT_EQ(RunDialog(refused, [](HWND dialog) { PressOk(dialog); }), IDCANCEL);
+  EXPECT_EQ(Boxes(refused), std::vector<std::u16string>({Text(807)}));
+  EXPECT_EQ(shownDialogs, 1) << "the refused dialog never shows";
+}
+
+// Export kind 1 of the browser over two recorded sessions: each session's
+// averages, as the channel set computes them in its own replay, go to a
+// file named after the chosen name's stem and the session's row.
+TEST_F(ExportSEADataTest, TheBrowserExportsEachSessionsAveragesToItsOwnFile) {
+  AddStoredSession(1, 45000.5, 4.0f, 0);
+  AddStoredSession(2, 45001.5, 3.0f, 48);
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "my.data.txt");
+  responder.OnMessageBox(Text(506), IDOK, 1);
+  const auto dates = ExportAllFromBrowser(responder, [](HWND dialog) {
+    ChooseFirstRow(dialog);
+    Click(dialog, CExportSEAData::kExportTime);
+    PressOk(dialog);
+  });
+  ASSERT_EQ(dates.size(), 2u);
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({Text(506)}));
+  const auto files = ExportedFiles();
+  ASSERT_EQ(files.size(), 2u);
+  const fs::path folders[] = {session, sessiontest::DataRoot() / "Clients" / "1" / "Sess0002"};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string name = SessionFileName(dates[i]);
+    ASSERT_TRUE(files.count(name)) << name;
+    const std::string own = OwnReplay(folders[i]);
+    EXPECT_GE(std::count(own.begin(), own.end(), '\n'), 2) << name;
+    EXPECT_EQ(files.at(name), own) << name;
+  }
+}
+
+// Three sessions, the second of which cannot be connected (its recording
+// lacks a channel of the set): text 725 once, the first and third written,
+// and the export completes. With the working settings copy unwritable
+// the sessions that connect are passed over with text 262 each, and
+// nothing completes.
+TEST_F(ExportSEADataTest, ASessionThatFailsIsPassedOverForTheNext) {
+  AddStoredSession(1, 45000.5, 4.0f, 0);
+  AddStoredSession(2, 45001.5, 3.0f, 48, {{1, kEegRate, 3}});
+  AddStoredSession(3, 45002.5, 3.0f, 48);
+  const auto chooseAndOk = [](HWND dialog) {
+    ChooseFirstRow(dialog);
+    PressOk(dialog);
+  };
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "my.data.txt");
+  responder.OnMessageBox(u"", IDOK);
+  const auto dates = ExportAllFromBrowser(responder, chooseAndOk);
+  ASSERT_EQ(dates.size(), 3u);
+  // The channel set says what it could not load; the export adds 725.
+  const auto boxes = Boxes(responder);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), Text(725)), 1);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), Text(506));
+  auto files = ExportedFiles();
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_TRUE(files.count(SessionFileName(dates[0])));
+  EXPECT_TRUE(files.count(SessionFileName(dates[2])));
+
+  for (const auto& entry : fs::directory_iterator(sessiontest::DataRoot() / "Exports")) fs::remove(entry.path());
+  win32::ScriptedResponder unwritable;
+  SaveAs(unwritable, "my.data.txt");
+  unwritable.OnMessageBox(u"", IDOK);
+  // The browser writes the first session's copy itself; the export's own
+  // copies then find a folder in its place.
+  ExportAllFromBrowser(unwritable, [&](HWND dialog) {
+    fs::remove(sessiontest::DataRoot() / "SettingsTemp.dat");
+    fs::create_directories(sessiontest::DataRoot() / "SettingsTemp.dat" / "held");
+    chooseAndOk(dialog);
+  });
+  const auto refused = Boxes(unwritable);
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), Text(262)), 2) << "the first and the third session";
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), Text(506)), 0) << "nothing exported";
+  EXPECT_TRUE(ExportedFiles().empty());
+}
+
+// What the replay leaves without a line: a recording shorter than one
+// averaging period (the header alone, or with the header off nothing but
+// the encoding's mark), and a script whose steps all wait for the user
+// (no block is read).
+TEST_F(ExportSEADataTest, ExportsWithoutAnAverageWriteTheHeaderAlone) {
+  AddStoredSession(2, 45001.5, 0.125f, 2);
+  g_nCurrentSessionID = 2;
+  const std::string header = "\xEF\xBB\xBF" + win32::ToUtf8(Text(808)) + "\r\n\r\n";
+  for (bool withHeader : {true, false}) {
+    fs::remove(sessiontest::DataRoot() / "Exports" / "short.txt");
+    win32::ScriptedResponder responder;
+    SaveAs(responder, "short.txt");
+    EXPECT_EQ(RunDialog(responder, [&](HWND dialog) {
+                if (withHeader) Click(dialog, CExportSEAData::kExportHeader);
+                ChooseWithTimeAndOk(dialog);
+              }),
+              IDOK) << "a file without averages is an export all the same";
+    const std::string written = sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "short.txt");
+    if (withHeader) {
+      EXPECT_EQ(written.rfind(header, 0), 0u);
+      EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6) << "the six header lines";
+    } else {
+      EXPECT_EQ(written, "\xEF\xBB\xBF");
+    }
+    g_bExportHeader = false;
+  }
+
+  g_nCurrentSessionID = 1;
+  const ScriptMarksCase waiting{"waits", {{1, 1, 4}}, {{1, 1, 4, 2}}, {}, {}, {}, u"waits.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(waiting));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(waiting));
+  Program().m_strCurrentScriptFile = u"waits.prt";
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "waits.txt");
+  EXPECT_EQ(RunDialog(responder, ChooseWithTimeAndOk, false), IDOK);
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "waits.txt"), "\xEF\xBB\xBF");
+}
+
+// The set connected for the run no longer holds the chosen channel (its
+// file changed after the list was filled): the session is refused with
+// text 807 and no file is written.
+TEST_F(ExportSEADataTest, AChosenChannelTheSetNoLongerHoldsWritesNoFile) {
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "gone.txt");
+  responder.OnMessageBox(Text(807), IDOK, 1);
+  EXPECT_EQ(RunDialog(responder, [&](HWND dialog) {
+              bound->RemoveAll(true);
+              ChooseWithTimeAndOk(dialog);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({Text(807)}));
+  EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Exports" / "gone.txt"));
+}
+
+// A script session whose script runs longer than its recording (three
+// activities of 4 s over 4 s of data): the later activities read nothing,
+// yet the seed the session stored for each of them still goes to the
+// evoked-potential generator, as it did while the session ran.
+TEST_F(ExportSEADataTest, ARecordingShorterThanTheScriptStillTakesTheLaterSeeds) {
+  constexpr int kGenerator = 103;
+  const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = kGenerator;
+    r.AlgorithmID = 64;
+    r.Input1 = 1;
+    r.InputSamplingRate = r.SamplingRate = short(kEegRate);
+    r.Description = u"stimulus";
+  });
+  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kGenerator; });
+  TChannelSetFileInfo info;
+  info.Description = u"Sleep";
+  info.NumberOfEncoders = 1;
+  info.SetID = 7;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  const CString settings = SuitePath(session / "Settings.dat");
+  fixture::AddRow<CRecVCSettings>(settings, [](CRecVCSettings& r) {
+    r.VChannelNumber = kGenerator;
+    r.AlgorithmID = 64;
+  });
+  for (int activity = 1; activity <= 3; ++activity)
+    fixture::AddRow<CRecVCSeeds>(settings, [activity](CRecVCSeeds& r) {
+      r.ActivityNumber = short(activity);
+      r.VChannelNumber = kGenerator;
+      r.Seed = 11 * activity;
+    });
+  ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+  fs::copy_file(session / "Settings.dat", sessiontest::DataRoot() / "SettingsTemp.dat",
+                fs::copy_options::overwrite_existing);
+  const ScriptMarksCase longer{
+      "longer", {{1, 1, 4}, {2, 1, 4}, {3, 1, 4}}, {{1, 1, 4, 0}, {2, 1, 4, 0}, {3, 1, 4, 0}}, {}, {}, {}, u"long.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(longer));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(longer));
+  Program().m_strCurrentScriptFile = u"long.prt";
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "long.txt");
+  float lastSeed = 0.0f;
+  afterRun = [&] {
+    const CVirtChannel* generator = AsVirtual(bound->FindChannel(kGenerator));
+    if (generator && generator->editedSettings) lastSeed = generator->editedSettings->InputMin;
+  };
+  EXPECT_EQ(RunDialog(responder, ChooseWithTimeAndOk, false), IDOK);
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(lastSeed, 33.0f) << "the third activity's seed";
+  const std::string written = sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "long.txt");
+  EXPECT_GT(std::count(written.begin(), written.end(), '\n'), 0) << "the first activity's averages";
 }
 
 }  // namespace

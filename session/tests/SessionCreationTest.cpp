@@ -36,6 +36,7 @@
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CCheckEncoderType.h"
+#include "export/CExportData.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CTextInstrument.h"
 #include "scripts/ScriptRunValues.h"
@@ -813,6 +814,31 @@ TEST_F(ScriptTimelineTest, EveryPromptButTheFirstMarksWhereItBegan) {
   const std::u16string step = LoadLangString(188).GetString();
   const std::vector<Mark> expected = {{0.0, 2, u"A1" + step + u"S1"}, {5.0, 4, u"A1, S1, P2"}};
   EXPECT_EQ(Walk(), expected);
+}
+
+// An activity without step rows and a prompted step without prompt rows
+// still take their recorded time: the marks after them are where the
+// recording has them, and the data export's events column gives the same
+// marks as the window.
+TEST_F(ScriptTimelineTest, TheExportMarksTheTimesTheWindowShows) {
+  ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 1, 10.0f, u""}, {2, 1, 30.0f, u""}, {3, 1, 20.0f, u""}},
+                                    {{2, 1, 10.0f, 1}, {2, 2, 20.0f}, {3, 1, 20.0f}}, {}, {}));
+  const std::u16string step = LoadLangString(188).GetString();
+  const std::vector<Mark> expected = {
+      {10.0, 2, u"A2" + step + u"S1"}, {20.0, 3, u"S2"}, {40.0, 2, u"A3" + step + u"S1"}};
+  EXPECT_EQ(Walk(), expected);
+  std::filesystem::copy_file(sessionFolder / "Protocol.dat", root / "Protocol.dat",
+                             std::filesystem::copy_options::overwrite_existing);
+  ClearSessionEventList();
+  CExportData dialog(false, CExportData::kModeChannelData, true, nullptr, nullptr);
+  dialog.AddScriptMarks();
+  std::vector<Mark> exported;
+  for (POSITION at = GetSessionEventList().GetHeadPosition(); at;) {
+    const auto* event = static_cast<const TSessionEvent*>(GetSessionEventList().GetNext(at));
+    exported.push_back(Mark{event->time, event->type, EventLabelText(event->label).GetString()});
+  }
+  ClearSessionEventList();
+  EXPECT_EQ(exported, expected);
 }
 
 // The script's marks come from the walk; stored settings changes show only
