@@ -113,13 +113,20 @@ class Column final : public WordObject<Column> {
     });
   }
 
-  // The neighbour; past either end there is none (an empty result).
+  // The neighbour; past either end there is none (a null object).
   template <int Step>
   static HRESULT Neighbour(Column& self, com::DispatchCall& call) {
     return Guarded([&] {
       const int count = static_cast<int>(Model(self.document).TableById(self.id).widths.size());
       const int next = self.column + Step;
-      if (next < 1 || next > count) return S_OK;
+      if (next < 1 || next > count) {
+        VARIANT none;
+        VariantInit(&none);
+        none.vt = VT_DISPATCH;
+        none.pdispVal = nullptr;
+        call.SetResult(none);
+        return S_OK;
+      }
       return ReturnObject(call, NewColumn(self.document, self.id, next));
     });
   }
