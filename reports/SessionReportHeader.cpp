@@ -92,14 +92,21 @@ CString Joined(const std::vector<CString>& lines, int first, int last) {
   return text;
 }
 
-// The SESSION block of the report document from the header text.
+// The SESSION block of the report document from the header text. A segment
+// report's last three lines are the segment's; a line the text lacks (a
+// session whose row is missing) leaves its element empty.
 void WriteSessionElements(CXmlDocument& document, CXmlNode session, const CString& headerText, unsigned char options,
                           int kind) {
   document.AppendTextChild(session, _T("FULLINFO"), headerText);
-  const std::vector<CString> lines = NonEmptyLines(headerText);
+  std::vector<CString> lines = NonEmptyLines(headerText);
+  std::vector<CString> segment;
+  if (kind == kSelectedSegmentReport && lines.size() >= 4) {
+    segment.assign(lines.end() - 3, lines.end());
+    lines.resize(lines.size() - 3);
+  }
   const int count = static_cast<int>(lines.size());
   document.AppendTextChild(session, _T("CLIENT"), Line(lines, 1));
-  if (count > 1) {
+  if (count > 1 || !segment.empty()) {
     const TCHAR* tags[] = {_T("DESCRIPTION"), _T("DATE"), _T("TIME"), _T("DURATION"), _T("TRAININGCODE")};
     for (int index = 0; index < 5; ++index) document.AppendTextChild(session, tags[index], Line(lines, index + 2));
   }
@@ -107,12 +114,11 @@ void WriteSessionElements(CXmlDocument& document, CXmlNode session, const CStrin
   if (kind == kSelectedSegmentReport) {
     if (notes) {
       document.AppendTextChild(session, _T("NOTES"), Line(lines, 7));
-      document.AppendTextChild(session, _T("NOTES_VALUE"), count > 10 ? Joined(lines, 8, count - 3) : CString());
+      document.AppendTextChild(session, _T("NOTES_VALUE"), Joined(lines, 8, count));
     }
-    const int segment = notes ? count - 2 : 7;
-    document.AppendTextChild(session, _T("SEGMENT_START_TIME"), Line(lines, segment));
-    document.AppendTextChild(session, _T("SEGMENT_END_TIME"), Line(lines, segment + 1));
-    document.AppendTextChild(session, _T("SEGMENT_DURATION"), Line(lines, segment + 2));
+    document.AppendTextChild(session, _T("SEGMENT_START_TIME"), Line(segment, 1));
+    document.AppendTextChild(session, _T("SEGMENT_END_TIME"), Line(segment, 2));
+    document.AppendTextChild(session, _T("SEGMENT_DURATION"), Line(segment, 3));
     return;
   }
   if (kind == kMultiSettingsReport || !notes || count <= 6) return;
