@@ -281,6 +281,7 @@ TEST_F(SessionReportTest, CaptureStepInTheReportDocument) {
 TEST_F(SessionReportTest, WordReportWithHeaderAndPicturesOpensInLibreOffice) {
   g_AcquisitionConfig.ReportFormat = 2;
   CopyTemplate(0);
+  ASSERT_TRUE(ReportGenerator().document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>")));
   ASSERT_TRUE(BeginSessionReport(nullptr));
   const CString before = ReportGenerator().document.GetXml();
   WriteReportHeader(false, 1, 0);
