@@ -1,5 +1,6 @@
 #include "reports/SessionReportGenerator.h"
 
+#include "com/ComError.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -151,6 +152,9 @@ bool RunReportSections(HWND owner, const std::function<void()>& sections) {
     const CString description = error->m_strDescription;
     error->Delete();
     ShowAppMessage(owner, description, MB_OK | MB_ICONWARNING);
+  } catch (const _com_error& error) {
+    const _bstr_t description = error.Description();
+    ShowAppMessage(owner, CString(static_cast<const OLECHAR*>(description)), MB_OK | MB_ICONWARNING);
   } catch (COleException* error) {
     CString text;
     error->GetErrorMessage(text.GetBuffer(512), 512);

@@ -8,6 +8,8 @@
 #include "reports/CWordColumn.h"
 #include "reports/CWordColumns.h"
 #include "reports/CWordDocument.h"
+#include "reports/CWordParagraph.h"
+#include "reports/CWordParagraphs.h"
 #include "reports/CWordRange.h"
 #include "reports/CWordSelection.h"
 
@@ -57,6 +59,33 @@ CWordTable WriteWordReportTable(CWordApplication& application, CWordDocument& do
   CString text;
   for (const auto& row : rows) text += Line(row) + _T("\n");
   CWordRange data = BookmarkRange(document, tableBookmark);
+  data.InsertBefore(text);
+  return CWordTable(Convert(data, static_cast<LONG>(rows.size()), columns));
+}
+
+namespace {
+
+CWordRange LastParagraphRange(CWordDocument& document) {
+  CWordParagraphs paragraphs(document.GetParagraphs());
+  CWordParagraph last(paragraphs.GetLast());
+  _variant_t style(_T("GraphCaption"));
+  last.SetStyle(&style);
+  return CWordRange(last.GetRange());
+}
+
+}  // namespace
+
+CWordTable WriteWordReportTableAtEnd(CWordDocument& document, const std::vector<CString>& heading,
+                                     const std::vector<std::vector<CString>>& rows) {
+  const LONG columns = static_cast<LONG>(heading.size());
+  CWordRange caption = LastParagraphRange(document);
+  caption.SetBold(TRUE);
+  caption.InsertAfter(Line(heading));
+  CWordTable table(Convert(caption, 1, columns));
+  if (rows.empty()) return table;
+  CString text;
+  for (const auto& row : rows) text += Line(row) + _T("\n");
+  CWordRange data = LastParagraphRange(document);
   data.InsertBefore(text);
   return CWordTable(Convert(data, static_cast<LONG>(rows.size()), columns));
 }

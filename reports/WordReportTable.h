@@ -18,5 +18,10 @@ CWordTable WriteWordReportTable(CWordApplication& application, CWordDocument& do
                                 LPCTSTR tableBookmark, const std::vector<CString>& heading,
                                 const std::vector<std::vector<CString>>& rows);
 
+// The same table after the document's last paragraph, which takes the style
+// "GraphCaption" and bold type first: a report's later tables.
+CWordTable WriteWordReportTableAtEnd(CWordDocument& document, const std::vector<CString>& heading,
+                                     const std::vector<std::vector<CString>>& rows);
+
 // Sets the widths of the table's columns from the first, in points.
 void SetWordColumnWidths(CWordTable& table, const std::vector<float>& widths);

@@ -183,6 +183,8 @@ int DocxDocument::ConvertToTable(Span& span, int columns, const std::string& sty
     table.widths.assign(width, TextWidth() / static_cast<double>(width));
     body_.insert(body_.begin() + first, std::move(table));
   }
+  // A document ends with a paragraph, also after a table.
+  if (index + 1 == static_cast<int>(body_.size())) body_.emplace_back(Paragraph{});
   const int tableStart = BlockStart(index);
   const int tableEnd = tableStart + BlockLength(body_[index]);
   Moved(regionStart, regionEnd, tableEnd);
