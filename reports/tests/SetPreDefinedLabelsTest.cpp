@@ -101,6 +101,21 @@ TEST_F(SetPreDefinedLabels, ListsTheThirtySixKeysAndStoresALabelPerKey) {
   EXPECT_EQ(Stored('C'), u"-");
 }
 
+// A label the database refuses (a table opened read-only) is dropped and
+// the list keeps the stored text.
+TEST_F(SetPreDefinedLabels, ARefusedStoreIsDroppedAndTheListKeepsTheStoredText) {
+  labels.Close();
+  ASSERT_TRUE(labels.OpenTable(CADORecordset::openTable, true));
+  Dlg dialog(&labels, true, nullptr, false, 0, showList);
+  RunDialog(dialog, [&](HWND hwnd) {
+    SelectOnlyRow(hwnd, Dlg::kListId, 10);
+    Type(hwnd, u"Arousal");
+    Click(hwnd, Dlg::kSaveId);
+    EXPECT_EQ(Cell(hwnd, 10, 1), u"Apnea");
+  });
+  EXPECT_EQ(Stored('A'), u"Apnea");
+}
+
 TEST_F(SetPreDefinedLabels, SortsByLabelAndReversesOnASecondClick) {
   AddLabel(int('7'), u"zebra");
   Reopen();
