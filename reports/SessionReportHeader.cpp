@@ -142,32 +142,37 @@ CXmlNode WriteDocumentHeading(SessionReportState& state, bool isOpenSession, int
   return header;
 }
 
-void InsertAtBookmark(CWordBookmarks& bookmarks, const TCHAR* name, const CString& text) {
-  _variant_t index(name);
-  CWordBookmark bookmark(bookmarks.Item(&index));
-  CWordRange range(bookmark.GetRange());
-  range.InsertAfter(text);
+void OpenWordCopy(bool isOpenSession, int reportKind) {
+  OpenWordReportCopy(SessionReportCopyPath(reportKind));
+  InsertAtWordBookmark(_T("ReportType"), LoadLangString(TitleText(isOpenSession, reportKind)));
+  InsertAtWordBookmark(_T("Date"), COleDateTime::GetCurrentTime().Format());
 }
 
-void OpenWordCopy(SessionReportState& state, bool isOpenSession, int reportKind) {
+}  // namespace
+
+void OpenWordReportCopy(const CString& path) {
+  SessionReportState& state = ReportGenerator();
   ProgramObjects& program = Program();
   // A new document only tells the word processor's default paper.
   CWordDocument blank(state.wordDocuments.Add(&program.m_varOptional, &program.m_varOptional));
   const LONG paper = CWordPageSetup(blank.GetPageSetup()).GetPaperSize();
   blank.Close(&program.m_varShortZero, &program.m_varOptional, &program.m_varOptional);
-  _variant_t path(SessionReportCopyPath(reportKind).GetString());
+  _variant_t file(path.GetString());
   VARIANT* o = &program.m_varOptional;
-  state.wordDocument.AttachDispatch(state.wordDocuments.Open(&path, o, o, o, o, o, o, o, o, o));
+  state.wordDocument.AttachDispatch(state.wordDocuments.Open(&file, o, o, o, o, o, o, o, o, o));
   state.wordBookmarks.AttachDispatch(state.wordDocument.GetBookmarks());
   CWordPageSetup page(state.wordDocument.GetPageSetup());
   const LONG orientation = page.GetOrientation();
   page.SetPaperSize(paper);
   page.SetOrientation(orientation);
-  InsertAtBookmark(state.wordBookmarks, _T("ReportType"), LoadLangString(TitleText(isOpenSession, reportKind)));
-  InsertAtBookmark(state.wordBookmarks, _T("Date"), COleDateTime::GetCurrentTime().Format());
 }
 
-}  // namespace
+void InsertAtWordBookmark(LPCTSTR name, const CString& text) {
+  _variant_t index(name);
+  CWordBookmark bookmark(ReportGenerator().wordBookmarks.Item(&index));
+  CWordRange range(bookmark.GetRange());
+  range.InsertAfter(text);
+}
 
 CString SessionReportCopyPath(int reportKind) {
   switch (reportKind) {
@@ -185,7 +190,7 @@ void WriteReportHeader(bool isOpenSession, unsigned char options, int reportKind
   const int kind = HeaderKind(isOpenSession, reportKind);
   CXmlNode header;
   if (word) {
-    OpenWordCopy(state, isOpenSession, reportKind);
+    OpenWordCopy(isOpenSession, reportKind);
   } else {
     header = WriteDocumentHeading(state, isOpenSession, kind);
   }
@@ -200,8 +205,8 @@ void WriteReportHeader(bool isOpenSession, unsigned char options, int reportKind
   }
   const CString text = HeaderText(options, reportKind, segmentStart, segmentEnd);
   if (word) {
-    InsertAtBookmark(state.wordBookmarks, _T("ClinicCaption"), clinic);
-    InsertAtBookmark(state.wordBookmarks, _T("Client"), text);
+    InsertAtWordBookmark(_T("ClinicCaption"), clinic);
+    InsertAtWordBookmark(_T("Client"), text);
     state.wordBookmarks.ReleaseDispatch();
     return;
   }

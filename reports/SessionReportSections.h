@@ -14,6 +14,12 @@
 void WriteReportHeader(bool isOpenSession, unsigned char options, int reportKind, double segmentStart = 0,
                        double segmentEnd = 0);
 
+// Word output: opens a template copy as the report's document, on the word
+// processor's default paper in the copy's own orientation, and holds its
+// bookmarks; then text after a bookmark. Automation failures are thrown.
+void OpenWordReportCopy(const CString& path);
+void InsertAtWordBookmark(LPCTSTR name, const CString& text);
+
 // The Word template copy a report kind writes into, in the data root.
 CString SessionReportCopyPath(int reportKind);
 
