@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mfc/CString.h"
+#include "win32/UserTypes.h"
 
 // The header: the report kind and folder (HTML and PDF), the title, date,
 // clinic and the text about the client, the session and, for a segment
@@ -48,3 +49,9 @@ void WriteGraphCaption(const CString& caption);
 // WIDTH and HEIGHT unless `originalSize` (empty when the clipboard held no
 // picture).
 void WriteGraphPicture(int width, bool originalSize);
+
+// The session's events of the program's event list, one row each (time,
+// label, kind), as MARKERS or as a Word table at "MarkersTableCaption" and
+// "MarkersTable". Area markers are left out of a multi-settings review.
+// False, and nothing written, when no event is listed.
+bool WriteMarkersSection(HWND window, bool multiSettingsReview);

@@ -23,6 +23,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "datafiles/ClientSessionTexts.h"
+#include "datafiles/SessionEventStore.h"
 #include "docx/DocxBlank.h"
 #include "docx/DocxModel.h"
 #include "gdi/Gdi.h"
@@ -249,6 +250,50 @@ TEST_F(SessionReportTest, HeadersOfTheReportDocumentByKindAndNotes) {
     const Tree rest(tree.begin() + 16, tree.end());
     EXPECT_EQ(rest, tail);
   }
+}
+
+// Markers: listable kinds only, area markers out of a multi-settings
+// review, times as h:m:s with four decimals; in Word one table at the
+// markers' bookmarks with widths 100 and 130 around the label column.
+TEST_F(SessionReportTest, MarkersByOutputAndMultiSettingsReview) {
+  ClearSessionEventList();
+  AddSessionEvent(7.0, 7, _T("hidden"));
+  AddSessionEvent(11.0, 11, _T("hidden"));
+  g_AcquisitionConfig.ReportFormat = 0;
+  ASSERT_TRUE(BeginSessionReport(nullptr));
+  EXPECT_FALSE(WriteMarkersSection(nullptr, false)) << "no listable event";
+  AddSessionEvent(12.0, 9, _T("Area"));
+  EXPECT_FALSE(WriteMarkersSection(nullptr, true)) << "area markers leave a multi-settings review";
+  AddSessionEvent(3725.5, 1, _T("Tos"));
+  EXPECT_TRUE(WriteMarkersSection(nullptr, false));
+  EXPECT_EQ(DocumentTree(), (Tree{"/MARKERS", "/MARKERS/TABLE_HEADING",
+                                  "/MARKERS/TABLE_HEADING/COLUMN1 @width=20=" + Utf8(LoadLangString(2037)),
+                                  "/MARKERS/TABLE_HEADING/COLUMN2 @width=50=" + Utf8(LoadLangString(2038)),
+                                  "/MARKERS/TABLE_HEADING/COLUMN3 @width=30=" + Utf8(LoadLangString(2039)),
+                                  "/MARKERS/DATA", "/MARKERS/DATA/COLUMN1=00:00:12.0000", "/MARKERS/DATA/COLUMN2=Area",
+                                  "/MARKERS/DATA/COLUMN3=" + Utf8(LoadLangString(2405)), "/MARKERS/DATA",
+                                  "/MARKERS/DATA/COLUMN1=01:02:05.5000", "/MARKERS/DATA/COLUMN2=Tos",
+                                  "/MARKERS/DATA/COLUMN3=" + Utf8(LoadLangString(824))}));
+  CancelSessionReport();
+
+  g_AcquisitionConfig.ReportFormat = 2;
+  CopyTemplate(0);
+  ASSERT_TRUE(BeginSessionReport(nullptr));
+  ASSERT_TRUE(RunReportSections(nullptr, [] {
+    WriteReportHeader(true, 0, 0);
+    EXPECT_TRUE(WriteMarkersSection(nullptr, true));
+  }));
+  FinishSessionReport(nullptr);
+  ClearSessionEventList();
+  const auto document = office::DocxDocument::FromFile(Native(SessionReportCopyPath(0)).string());
+  ASSERT_EQ(document->TableCount(), 1);
+  const office::Table& table = document->TableById(document->TableIdAt(0));
+  ASSERT_EQ(table.rows.size(), 2u) << "the heading and the one event of a multi-settings review";
+  ASSERT_EQ(table.widths.size(), 3u);
+  EXPECT_EQ(table.widths[0], 100);
+  EXPECT_EQ(table.widths[2], 130);
+  // A4 (the locale's paper here) in landscape: the text is 697.9 points wide.
+  EXPECT_NEAR(table.widths[1], 841.9 - 144 - 230, 0.01) << "the table's width less 230";
 }
 
 TEST_F(SessionReportTest, CaptureStepInTheReportDocument) {
