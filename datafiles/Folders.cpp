@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -117,8 +118,23 @@ bool IsExistingFolder(LPCTSTR path) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+// The lock file a word processor keeps beside a document it has open:
+// ".~lock.<name>#" in the document's folder.
+bool HasOfficeLockFile(const CString& path) {
+  int slash = std::max(path.ReverseFind(_T('\\')), path.ReverseFind(_T('/')));
+  const CString folder = path.Left(slash + 1);
+  return FileExists(folder + _T(".~lock.") + path.Mid(slash + 1) + _T("#"));
+}
+
+}  // namespace
+
 bool IsFileLocked(LPCTSTR path) {
   if (!FileExists(path)) return false;
+  // Files here take no mandatory locks: a document held open by the word
+  // processor shows itself by its lock file.
+  if (HasOfficeLockFile(path)) return true;
   const HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return true;
   CloseHandle(file);

@@ -46,7 +46,8 @@ int GetCommonDocumentsFolder(CString& folder);
 bool FileExists(LPCTSTR path);
 bool IsExistingFolder(LPCTSTR path);
 // False for a missing file; else whether it cannot be opened for reading
-// while others are denied writing (someone else writes it).
+// while others are denied writing (someone else writes it), or a word
+// processor holds it open (its lock file ".~lock.<name>#" lies beside it).
 bool IsFileLocked(LPCTSTR path);
 // The folder exists or this one level could be made; else text 3334 with the
 // path as a warning without owner, and false.

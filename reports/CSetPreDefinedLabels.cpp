@@ -1,5 +1,7 @@
 #include "reports/CSetPreDefinedLabels.h"
 
+#include "datafiles/DataFileCheck.h"
+
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/TextNumbers.h"
@@ -230,23 +232,39 @@ void CSetPreDefinedLabels::OnSave() {
 }
 
 // The key's row is made the first time it gets a label and kept from then
-// on; a failed write still shows the new text.
+// on. A write the database refuses is told as an outdated data file, and
+// the list keeps the text that is stored.
 void CSetPreDefinedLabels::StoreLabel() {
   if (m_nSelectedItem < 0) return;
   auto* entry = reinterpret_cast<TPredefinedLabel*>(m_listLabels.GetItemData(m_nSelectedItem));
   if (!entry) return;
   if (m_pLabels && m_pLabels->IsOpen()) {
-    if (m_pLabels->Find(LabelCriteria(entry->code))) {
-      m_pLabels->Edit();
-    } else {
-      m_pLabels->AddNew();
-      m_pLabels->LabelID = static_cast<short>(entry->code);
+    try {
+      if (m_pLabels->Find(LabelCriteria(entry->code))) {
+        m_pLabels->Edit();
+      } else {
+        m_pLabels->AddNew();
+        m_pLabels->LabelID = static_cast<short>(entry->code);
+      }
+      m_pLabels->LabelText = m_strLabelText;
+      m_pLabels->Update();
+    } catch (CADOException* error) {
+      error->Delete();
+      DropRefusedLabel();
+      return;
     }
-    m_pLabels->LabelText = m_strLabelText;
-    m_pLabels->Update();
   }
   m_listLabels.SetItemText(m_nSelectedItem, 1, m_strLabelText);
   entry->text = m_strLabelText;
+}
+
+void CSetPreDefinedLabels::DropRefusedLabel() {
+  try {
+    m_pLabels->CancelUpdate();
+  } catch (CADOException* error) {
+    error->Delete();
+  }
+  ReportOutdatedDataFile(m_hWnd, m_pLabels->GetDatabaseFileName());
 }
 
 // Another event of the session already carries the text (in any case);

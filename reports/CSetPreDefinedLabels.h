@@ -59,6 +59,8 @@ class CSetPreDefinedLabels : public CDialog {
   void SortLabelList(int column);
   void ShowListControls(bool show);
   void StoreLabel();
+  // Drops the row the database refused and tells the user.
+  void DropRefusedLabel();
   bool IsLabelTaken() const;
 
   CRecPreDefinedLabels* m_pLabels;

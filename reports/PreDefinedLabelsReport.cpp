@@ -8,6 +8,13 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/TextNumbers.h"
 #include "mfc/COleDateTime.h"
+#include "mfc/CWnd.h"
+#include "reports/CWordColumn.h"
+#include "reports/CWordColumns.h"
+#include "reports/ReportTemplateCopy.h"
+#include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportSections.h"
+#include "reports/WordReportTable.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
@@ -17,6 +24,35 @@ constexpr int kTextLabelsReportTitle = 357;
 constexpr int kTextNoLabels = 2083;
 
 bool HasLabel(const LabelsReportRow& row) { return !row.label.IsEmpty(); }
+
+CString WordCopyPath() { return g_strDataRoot + _T("\\Temp\\PreDefinedLabels.docx"); }
+
+// Word: the keys and labels as one table under its heading; the first
+// column 100 points wide, the second what keeps the table's width.
+void WriteWordLabels(const std::vector<LabelsReportRow>& rows) {
+  SessionReportState& state = ReportGenerator();
+  OpenWordReportCopy(WordCopyPath());
+  std::vector<std::vector<CString>> lines;
+  for (const LabelsReportRow& row : rows)
+    if (HasLabel(row)) lines.push_back({row.key, row.label});
+  CWordTable table = WriteWordReportTable(state.wordApplication, state.wordDocument, _T("TableCaption"), _T("Table"),
+                                          {LoadLangString(kTextKey), LoadLangString(kTextLabel)}, lines);
+  const float first = CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
+  SetWordColumnWidths(table, {100, 2 * first - 100});
+  InsertAtWordBookmark(_T("ReportType"), LoadLangString(kTextLabelsReportTitle));
+  InsertAtWordBookmark(_T("Date"), COleDateTime::GetCurrentTime().Format());
+  state.wordBookmarks.ReleaseDispatch();
+}
+
+void WriteWordLabelsReport(const std::vector<LabelsReportRow>& rows, HWND owner) {
+  if (!CopyReportTemplate(owner, _T("PreDefinedLabels.docx"), WordCopyPath())) return;
+  if (std::none_of(rows.begin(), rows.end(), HasLabel)) {
+    ShowInfoMessageId(owner, kTextNoLabels);
+    return;
+  }
+  if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
+  if (RunReportSections(owner, [&] { WriteWordLabels(rows); })) FinishSessionReport(owner);
+}
 
 }  // namespace
 
@@ -43,8 +79,10 @@ bool BuildPreDefinedLabelsDocument(CXmlDocument& document, const std::vector<Lab
 }
 
 void WritePreDefinedLabelsReport(const std::vector<LabelsReportRow>& rows, HWND owner) {
-  uint8_t& output = g_AcquisitionConfig.ReportFormat;
-  if (output > kOutputWord) output = kOutputHtml;
+  if (SessionReportOutput() == kOutputWord) {
+    WriteWordLabelsReport(rows, owner);
+    return;
+  }
   CXmlDocument document;
   if (!BuildPreDefinedLabelsDocument(document, rows, COleDateTime::GetCurrentTime().Format())) {
     ShowAppMessage(owner, u"Cant't create XML document", MB_OK);
@@ -54,8 +92,7 @@ void WritePreDefinedLabelsReport(const std::vector<LabelsReportRow>& rows, HWND 
     ShowInfoMessageId(owner, kTextNoLabels);
     return;
   }
-  // Word documents need Microsoft Word, which this system cannot start;
-  // a folder that cannot be made has been told to the user.
+  // A folder that cannot be made has been told to the user.
   const CString folder = CreateReportFolder(u"QZR_PREDEFINED_LABELS", owner);
   if (folder.IsEmpty()) return;
   RenderReportDocumentInto(kPreDefinedLabelsReportType, document, folder);

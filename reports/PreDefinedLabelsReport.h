@@ -1,6 +1,7 @@
 // The labels report: the keys that have a label, in the order the editor
 // lists them, as a report document of its own (type 10) that the report
-// factory renders as an HTML page or a PDF file.
+// factory renders as an HTML page or a PDF file, or as a table in a copy of
+// the Word template "PreDefinedLabels.docx".
 #pragma once
 
 #include <vector>

@@ -1,11 +1,18 @@
 #include "review/SegmentStatisticsReport.h"
 
-#include "com/ComError.h"
+#include <vector>
+
+#include "mfc/CWnd.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
-#include "mfc/COleDateTime.h"
 #include "reports/CXmlDocument.h"
+#include "reports/CWordColumn.h"
+#include "reports/CWordColumns.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportTemplateCopy.h"
+#include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportSections.h"
+#include "reports/WordReportTable.h"
 
 namespace {
 
@@ -30,43 +37,69 @@ CString ValueText(const CString& cell) {
   return text;
 }
 
-void AddHeader(CXmlDocument& document, double segmentStart, double segmentEnd) {
-  const CString type = _T("1");
-  document.AppendToRoot(document.CreateElement(_T("TYPE"))).SetText(type);
-  CXmlNode header = document.AppendToRoot(document.CreateElement(_T("HEADER")));
-  document.AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(647));
-  document.AppendTextChild(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
-  document.AppendTextChild(header, _T("SEGMENT_START"), FormatSecondsHMS(static_cast<float>(segmentStart)));
-  document.AppendTextChild(header, _T("SEGMENT_END"), FormatSecondsHMS(static_cast<float>(segmentEnd)));
-  document.AppendTextChild(header, _T("TYPE"), type);
+// The table as the list shows it: the description, the seven values
+// "%8.2f", the last column as it stands.
+std::vector<std::vector<CString>> ListRows(CListCtrl& list) {
+  std::vector<std::vector<CString>> rows;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    std::vector<CString> cells;
+    for (int column = 0; column < kColumns; ++column) {
+      const CString cell = list.GetItemText(row, column);
+      const bool value = column > 0 && column < kColumns - 1;
+      cells.push_back(value ? ValueText(cell) : cell);
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+std::vector<CString> HeadingTexts() {
+  std::vector<CString> texts;
+  for (int number : kHeadingTexts) texts.push_back(LoadLangString(number));
+  return texts;
+}
+
+// Word: the first column takes what the eight others leave of the width
+// the conversion gave the table.
+void WriteWordTable(CListCtrl& list) {
+  SessionReportState& state = ReportGenerator();
+  CWordTable table = WriteWordReportTable(state.wordApplication, state.wordDocument, _T("TableCaption"), _T("Table"),
+                                          HeadingTexts(), ListRows(list));
+  CWordColumns columns(table.GetColumns());
+  const float first = CWordColumn(columns.GetFirst()).GetWidth();
+  SetWordColumnWidths(table, {9 * first - 8 * 65 - 50, 65, 65, 65, 65, 65, 85, 65, 95});
 }
 
 }  // namespace
 
-void BuildSegmentStatisticsDocument(CXmlDocument& document, CListCtrl& list, double segmentStart, double segmentEnd) {
-  document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
-  AddHeader(document, segmentStart, segmentEnd);
+void AppendSegmentStatisticsTable(CXmlDocument& document, CListCtrl& list) {
   CXmlNode statistics = document.AppendToRoot(document.CreateElement(_T("STATISTICS")));
   CXmlNode heading = statistics.AppendChild(document.CreateElement(_T("TABLE_HEADING")));
+  const std::vector<CString> texts = HeadingTexts();
   for (int column = 0; column < kColumns; ++column)
-    document.AppendTextChild(heading, SegmentColumnTag(column), LoadLangString(kHeadingTexts[column]))
-        .SetAttribute(_T("width"), ColumnWidth(column));
-  for (int row = 0; row < list.GetItemCount(); ++row) {
+    document.AppendTextChild(heading, SegmentColumnTag(column), texts[column]).SetAttribute(_T("width"), ColumnWidth(column));
+  for (const auto& cells : ListRows(list)) {
     CXmlNode data = statistics.AppendChild(document.CreateElement(_T("DATA")));
-    for (int column = 0; column < kColumns; ++column) {
-      const CString cell = list.GetItemText(row, column);
-      const bool value = column > 0 && column < kColumns - 1;
-      document.AppendTextChild(data, SegmentColumnTag(column), value ? ValueText(cell) : cell);
-    }
+    for (int column = 0; column < kColumns; ++column) document.AppendTextChild(data, SegmentColumnTag(column), cells[column]);
   }
 }
 
-void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner) {
-  CXmlDocument document;
-  try {
-    BuildSegmentStatisticsDocument(document, list, segmentStart, segmentEnd);
-  } catch (const _com_error&) {
+void WriteSegmentStatisticsTable(CListCtrl& list) {
+  if (SessionReportOutput() == kOutputWord) {
+    WriteWordTable(list);
     return;
   }
-  RenderReportDocument(kSegmentReportType, document, _T("QZR_SELECTED_SEGMENT"), owner);
+  AppendSegmentStatisticsTable(ReportGenerator().document, list);
+}
+
+void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner) {
+  if (SessionReportOutput() == kOutputWord &&
+      !CopyReportTemplate(owner, _T("SessionReportTemplate.docx"), SessionReportCopyPath(kSegmentReportType)))
+    return;
+  if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
+  const bool written = RunReportSections(owner, [&] {
+    WriteReportHeader(false, 0, kSegmentReportType, segmentStart, segmentEnd);
+    WriteSegmentStatisticsTable(list);
+  });
+  if (written) FinishSessionReport(owner);
 }

@@ -1,5 +1,5 @@
-// The segment report: the segment statistics list as a report document
-// (kind 1, selected segment), rendered by the report factory.
+// The segment report: the header of a selected segment (kind 1) and the
+// segment statistics list as its table, in the program's output kind.
 #pragma once
 
 #include "mfc/CListCtrl.h"
@@ -8,8 +8,12 @@
 
 inline constexpr int kSegmentReportType = 1;
 
-// Fills the program's report document: the header with the segment's times
-// and the statistics table, a DATA row per list row. Value cells are
-// written "%8.2f"; a cell the list leaves empty stays empty.
-void BuildSegmentStatisticsDocument(CXmlDocument& document, CListCtrl& list, double segmentStart, double segmentEnd);
+// The statistics table: in the report document a STATISTICS element with
+// its heading and a DATA row per list row; in Word a table at the
+// template's "TableCaption" and "Table" bookmarks. Value cells are written
+// "%8.2f"; a cell the list leaves empty stays empty.
+void AppendSegmentStatisticsTable(CXmlDocument& document, CListCtrl& list);
+void WriteSegmentStatisticsTable(CListCtrl& list);
+// The segment report through the session report generator: the template
+// copy for Word, the header of a selected segment (kind 1), the table.
 void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner);

@@ -16,8 +16,13 @@
 #include "instruments/CScreen.h"
 #include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/ReviewState.h"
-#include "reports/CXmlDocument.h"
-#include "reports/ReportImages.h"
+#include "com/VariantT.h"
+#include "reports/CWordParagraph.h"
+#include "reports/CWordParagraphs.h"
+#include "reports/CWordRange.h"
+#include "reports/ReportOutput.h"
+#include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportSections.h"
 #include "review/ISessionWindow.h"
 #include "review/SessionWindowIds.h"
 #include "review/TimeFrames.h"
@@ -33,12 +38,6 @@ struct TGraphControl {
   int type = 0;
   int controlId = 0;
 };
-
-CString DecimalText(int value) {
-  CString text;
-  text.Format(_T("%d"), value);
-  return text;
-}
 
 CString ScreenPath(const CString& screenFile) {
   const CString set = Program().m_strCurrentChannelSetFile;
@@ -171,29 +170,33 @@ double PageLength(int& graphTimeFrame, UINT frameCommand, double sessionLength) 
   return length;
 }
 
-void WritePage(CXmlDocument& document, CScreen& screen, CADODatabase& database, const std::vector<TGraphControl>& graphs,
-               CXmlNode section, bool keepRatio, const CString& imageFolder, HWND owner, const CString& screenFile) {
+void WritePage(CScreen& screen, CADODatabase& database, const std::vector<TGraphControl>& graphs, bool keepRatio,
+               HWND owner, const CString& screenFile) {
   for (const TGraphControl& graph : graphs) {
     CLinegraphInstrument* instrument = FindGraph(screen, graph);
     if (!instrument || !instrument->CopyChartToClipboard()) continue;
-    CXmlNode element = section.AppendChild(document.CreateElement(_T("GRAPH")));
-    document.AppendSplitElements(element, GraphCaption(database, graph, owner, screenFile), _T("\n"), _T("CAPTION"));
+    WriteGraphCaption(GraphCaption(database, graph, owner, screenFile));
     PumpWaitingMessages();
-    const CString path = SaveClipboardImage(imageFolder, CString(), true, nullptr, nullptr, _T("clip.tmp"));
-    CXmlNode picture = document.AppendTextChild(element, _T("GSECTION"), path);
-    if (!keepRatio) {
-      const int width = graph.type == CLinegraphInstrument::kMultiLine ? kMultiLinePictureWidth : kGraphPictureWidth;
-      picture.SetAttribute(_T("WIDTH"), DecimalText(width));
-      picture.SetAttribute(_T("HEIGHT"), DecimalText(kGraphPictureHeight));
-    }
+    WriteGraphPicture(graph.type == CLinegraphInstrument::kMultiLine ? kMultiLinePictureWidth : kGraphPictureWidth,
+                      keepRatio);
     PumpWaitingMessages();
   }
 }
 
+// Word: a page of graphs ends with an empty line.
+void EndWordPage() {
+  if (SessionReportOutput() != kOutputWord) return;
+  SessionReportState& state = ReportGenerator();
+  CWordParagraphs paragraphs(state.wordDocument.GetParagraphs());
+  CWordParagraph last(paragraphs.GetLast());
+  _variant_t style(_T("GraphNormal"));
+  last.SetStyle(&style);
+  CWordRange(last.GetRange()).InsertBefore(_T("\n"));
+}
+
 }  // namespace
 
-void WriteAreaGraphs(CXmlDocument& document, ISessionWindow& session, int graphTimeFrame, bool keepRatio, const CString& imageFolder,
-                     HWND owner) {
+void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio, HWND owner) {
   CScreen* screen = session.ShownScreen();
   if (!screen) return;
   session.RedrawReview();
@@ -216,11 +219,11 @@ void WriteAreaGraphs(CXmlDocument& document, ISessionWindow& session, int graphT
   if (graphTimeFrame == kGraphsSizedToSession) session.SetTimeFrame(sessionwnd::kFitToSession, true);
   const int pages =
       graphTimeFrame == kGraphsSizedToSession ? 1 : static_cast<int>(std::ceil(sessionLength / pageLength));
-  CXmlNode section = document.AppendToRoot(document.CreateElement(_T("GRAPHS")));
   for (int page = 0; page < pages; ++page) {
     const double start = page * pageLength;
     session.SetTimeRange(start, start + pageLength);
-    WritePage(document, *screen, database, graphs, section, keepRatio, imageFolder, owner, screenFile);
+    WritePage(*screen, database, graphs, keepRatio, owner, screenFile);
+    if (graphTimeFrame != kGraphsSizedToSession) EndWordPage();
   }
   if (frameCommand != sessionwnd::kFitToSession && graphTimeFrame == kGraphsSizedToSession)
     session.SetTimeFrame(frameCommand, true);

@@ -8,7 +8,6 @@
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
 
-class CXmlDocument;
 class ISessionWindow;
 
 enum GraphTimeFrame { kGraphsSizedToSession = 0, kGraphsInScreenTimeFrame = 1 };
@@ -18,8 +17,8 @@ inline constexpr int kGraphPictureWidth = 660;
 inline constexpr int kMultiLinePictureWidth = 691;
 inline constexpr int kGraphPictureHeight = 85;
 
-// Appends GRAPHS to the report document with the pictures written into
-// imageFolder. A screen that cannot be read, or has no line graph, gives
-// its message and no GRAPHS element.
-void WriteAreaGraphs(CXmlDocument& document, ISessionWindow& session, int graphTimeFrame, bool keepRatio,
-                     const CString& imageFolder, HWND owner);
+// Each graph's caption and picture through the report's capture step, page
+// by page; in Word a page ends with an empty "GraphNormal" paragraph. A
+// screen that cannot be read, or has no line graph, gives its message and
+// no graph.
+void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio, HWND owner);

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
-#include "com/ComError.h"
+#include <vector>
+
+#include "mfc/CWnd.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
-#include "mfc/COleDateTime.h"
 #include "reports/CXmlDocument.h"
+#include "reports/CWordColumn.h"
+#include "reports/CWordColumns.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportTemplateCopy.h"
+#include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportSections.h"
+#include "reports/WordReportTable.h"
 
 namespace {
 
@@ -34,15 +41,6 @@ CString HeaderText(CListCtrl& list, int column) {
   info.cchTextMax = 256;
   list.GetColumn(column, &info);
   return text;
-}
-
-void AddAreaHeader(CXmlDocument& document, int type) {
-  const CString typeText = FormatNumber(type);
-  document.AppendTextChild(document.GetRoot(), _T("TYPE"), typeText);
-  CXmlNode header = document.AppendToRoot(document.CreateElement(_T("HEADER")));
-  document.AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(type == 2 ? 2387 : 2413));
-  document.AppendTextChild(header, _T("DATE"), COleDateTime::GetCurrentTime().Format());
-  document.AppendTextChild(header, _T("TYPE"), typeText);
 }
 
 void AddAreaListTable(CXmlDocument& document, CListCtrl& list, int areaCount) {
@@ -90,33 +88,82 @@ void AddStatisticsTables(CXmlDocument& document, CListCtrl& list, int areaCount,
 
 int ReportType(int mode) { return mode == 1 ? 2 : 3; }
 
+std::vector<CString> Texts(std::initializer_list<int> numbers) {
+  std::vector<CString> texts;
+  for (int number : numbers) texts.push_back(LoadLangString(number));
+  return texts;
+}
+
+// Word: the area list at its bookmarks; its second column takes what the
+// three others leave of the table.
+void WriteWordAreaList(SessionReportState& state, CListCtrl& list, int areaCount) {
+  std::vector<std::vector<CString>> rows;
+  for (int row = 0; row < areaCount; ++row) {
+    std::vector<CString> cells{FormatNumber(row + 1)};
+    for (int cell = 0; cell < kFixedColumns; ++cell) cells.push_back(list.GetItemText(row, cell));
+    rows.push_back(std::move(cells));
+  }
+  CWordTable table = WriteWordReportTable(state.wordApplication, state.wordDocument, _T("MultiSettingTableCaption"),
+                                          _T("MultiSettingTable"), Texts({1061, 1025, 414, 168}), rows);
+  const float total = 4 * CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
+  SetWordColumnWidths(table, {60, total - 260, 100, 100});
+}
+
+// Word: every statistics table has a column per area of a full table, also
+// the last one; the first table goes to its bookmarks, the others after the
+// document's end.
+void WriteWordStatisticsTables(SessionReportState& state, CListCtrl& list, int areaCount, int statisticColumns) {
+  const int tables = (areaCount + kAreasPerTable - 1) / kAreasPerTable;
+  for (int number = 0; number < tables; ++number) {
+    const int first = number * kAreasPerTable;
+    const int last = std::min(areaCount, first + kAreasPerTable);
+    std::vector<CString> heading{LoadLangString(539)};
+    for (int area = first; area < first + kAreasPerTable; ++area)
+      heading.push_back(area < last ? LoadLangString(1061) + _T(" ") + FormatNumber(area + 1) : CString());
+    std::vector<std::vector<CString>> rows;
+    for (int column = kFixedColumns; column < kFixedColumns + statisticColumns; ++column) {
+      std::vector<CString> cells{HeaderText(list, column)};
+      for (int area = first; area < first + kAreasPerTable; ++area)
+        cells.push_back(area < last ? list.GetItemText(area, column) : CString());
+      rows.push_back(std::move(cells));
+    }
+    CWordTable table = number == 0 ? WriteWordReportTable(state.wordApplication, state.wordDocument, _T("TableCaption"),
+                                                          _T("Table"), heading, rows)
+                                   : WriteWordReportTableAtEnd(state.wordDocument, heading, rows);
+    const float total = (kAreasPerTable + 1) * CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
+    const bool roomy = total >= 75.0f * kAreasPerTable + 200;
+    const float firstWidth = roomy ? total - 75.0f * kAreasPerTable : 200.0f;
+    const float other = roomy ? 75.0f : (total - 200) / kAreasPerTable;
+    std::vector<float> widths{firstWidth};
+    widths.resize(kAreasPerTable + 1, other);
+    SetWordColumnWidths(table, widths);
+  }
+}
+
 }  // namespace
 
-void BuildSelectedAreaDocument(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns,
-                               int mode) {
-  document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
-  AddAreaHeader(document, ReportType(mode));
+void AppendSelectedAreaTables(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns) {
   AddAreaListTable(document, list, areaCount);
   AddStatisticsTables(document, list, areaCount, statisticColumns);
 }
 
 void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumns, int mode, HWND owner,
                              const TAreaGraphOptions& graphs) {
-  CXmlDocument document;
-  try {
-    BuildSelectedAreaDocument(document, list, areaCount, statisticColumns, mode);
-  } catch (const _com_error&) {
-    return;
-  }
-  // The pictures are written beside the report's page.
-  const CString folder = CreateReportFolder(mode == 1 ? _T("QZR_SELECTED_AREA") : _T("QZR_MULTI_SETTINGS"), owner);
-  if (folder.IsEmpty()) return;
-  if (graphs.session && graphs.lineGraphs) {
-    try {
-      WriteAreaGraphs(document, *graphs.session, graphs.graphTimeFrame, graphs.keepRatio, folder, owner);
-    } catch (const _com_error&) {
-      return;
+  const int kind = ReportType(mode);
+  const bool word = SessionReportOutput() == kOutputWord;
+  if (word && !CopyReportTemplate(owner, _T("SessionReportTemplate.docx"), SessionReportCopyPath(kind))) return;
+  if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
+  SessionReportState& state = ReportGenerator();
+  const bool written = RunReportSections(owner, [&] {
+    WriteReportHeader(false, 0, kind);
+    if (word) {
+      WriteWordAreaList(state, list, areaCount);
+      WriteWordStatisticsTables(state, list, areaCount, statisticColumns);
+    } else {
+      AppendSelectedAreaTables(state.document, list, areaCount, statisticColumns);
     }
-  }
-  RenderReportDocumentInto(ReportType(mode), document, folder);
+    if (graphs.session && graphs.lineGraphs)
+      WriteAreaGraphs(*graphs.session, graphs.graphTimeFrame, graphs.keepRatio, owner);
+  });
+  if (written) FinishSessionReport(owner);
 }

@@ -1,6 +1,6 @@
 // The selected-area report: the areas of the selected-area statistics and
-// their statistics in tables of at most six areas, as a report document
-// (kind 2 for marked areas, 3 for the areas between setting changes).
+// their statistics in tables of at most six areas (kind 2 for marked
+// areas, 3 for the areas between setting changes).
 #pragma once
 
 #include "mfc/CListCtrl.h"
@@ -11,8 +11,9 @@
 inline constexpr int kAreasPerTable = 6;
 
 // The list's first areaCount rows are the areas (columns 0 to 2: label,
-// start, duration), followed by statisticColumns statistics columns.
-void BuildSelectedAreaDocument(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns, int mode);
+// start, duration), followed by statisticColumns statistics columns: the
+// area table and the statistics tables in the report document.
+void AppendSelectedAreaTables(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns);
 
 // The graph pictures a report asks for, through the session window that
 // shows the graphs.
@@ -22,5 +23,7 @@ struct TAreaGraphOptions {
   int graphTimeFrame = kGraphsSizedToSession;
   bool keepRatio = false;
 };
+// The report through the session report generator in the program's output
+// kind: header (kind 2, or 3 for setting changes), the tables, the graphs.
 void WriteSelectedAreaReport(CListCtrl& list, int areaCount, int statisticColumns, int mode, HWND owner,
                              const TAreaGraphOptions& graphs = TAreaGraphOptions());

@@ -9,6 +9,14 @@
 #include "mfc/COleDateTime.h"
 #include "reports/ReportOutput.h"
 #include "reports/CXmlDocument.h"
+#include "mfc/CWnd.h"
+#include "reports/CWordColumn.h"
+#include "reports/CWordColumns.h"
+#include "reports/ReportTemplateCopy.h"
+#include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportSections.h"
+#include "reports/TCellStruct.h"
+#include "reports/WordReportTable.h"
 
 namespace {
 
@@ -29,16 +37,20 @@ CString ListValueText(const CString& cell) {
   return text;
 }
 
-void AddHeadings(CXmlDocument& document, CXmlNode heading, bool script) {
-  struct Heading {
-    CString text;
-    const TCHAR* width;
-  };
+struct Heading {
+  CString text;
+  const TCHAR* width;
+};
+
+std::vector<Heading> Headings(bool script) {
   const CString value = _T("  ") + LoadLangString(336);
-  const std::vector<Heading> headings =
-      script ? std::vector<Heading>{{LoadLangString(294), _T("27")}, {LoadLangString(296), _T("27")},
-                                    {LoadLangString(1025), _T("36")}, {value, _T("10")}}
-             : std::vector<Heading>{{LoadLangString(1025), _T("80")}, {value, _T("20")}};
+  return script ? std::vector<Heading>{{LoadLangString(294), _T("27")}, {LoadLangString(296), _T("27")},
+                                       {LoadLangString(1025), _T("36")}, {value, _T("10")}}
+                : std::vector<Heading>{{LoadLangString(1025), _T("80")}, {value, _T("20")}};
+}
+
+void AddHeadings(CXmlDocument& document, CXmlNode heading, bool script) {
+  const std::vector<Heading> headings = Headings(script);
   int column = 1;
   for (const Heading& h : headings) {
     CString tag;
@@ -82,6 +94,67 @@ void AddOpenDisplayRows(CXmlDocument& document, CXmlNode statistics, CListCtrl& 
   }
 }
 
+CString WordCopyPath() { return g_strDataRoot + _T("\\Temp\\CurrentStatistics.docx"); }
+
+// A script session's rows: an activity or step shown on the first row of
+// its group only, and a merge of its cells for every group of more than one
+// row (table rows count from the heading, which is row 1).
+std::vector<std::vector<CString>> ScriptRows(CListCtrl& list) {
+  std::vector<std::vector<CString>> rows;
+  int activityStart = -1;
+  int stepStart = -1;
+  auto closeGroup = [](int column, int start, int row) {
+    if (start >= 0 && row > start + 1) AddReportCellMerge(column, start + 2, row + 1);
+  };
+  const int count = list.GetItemCount();
+  for (int row = 0; row <= count; ++row) {
+    const bool end = row == count;
+    const bool newActivity = end || activityStart < 0 || list.GetItemText(row, 0) != list.GetItemText(activityStart, 0);
+    const bool newStep = newActivity || list.GetItemText(row, 2) != list.GetItemText(stepStart, 2);
+    if (newStep) {
+      closeGroup(2, stepStart, row);
+      stepStart = row;
+    }
+    if (newActivity) {
+      closeGroup(1, activityStart, row);
+      activityStart = row;
+    }
+    if (end) break;
+    rows.push_back({newActivity ? GroupText(294, list.GetItemText(row, 0), list.GetItemText(row, 1)) : CString(),
+                    newStep ? GroupText(296, list.GetItemText(row, 2), list.GetItemText(row, 3)) : CString(),
+                    list.GetItemText(row, 4), ListValueText(list.GetItemText(row, 5))});
+  }
+  return rows;
+}
+
+std::vector<std::vector<CString>> OpenDisplayRows(CListCtrl& list) {
+  std::vector<std::vector<CString>> rows;
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    rows.push_back({list.GetItemText(row, 4), ListValueText(list.GetItemText(row, 5))});
+  return rows;
+}
+
+void WriteWordStatistics(CListCtrl& list, bool script) {
+  SessionReportState& state = ReportGenerator();
+  OpenWordReportCopy(WordCopyPath());
+  InsertAtWordBookmark(_T("Client"), _T("\n") + ClientDisplayName() + _T("\n"));
+  std::vector<CString> heading;
+  for (const Heading& h : Headings(script)) heading.push_back(h.text);
+  CWordTable table = WriteWordReportTable(state.wordApplication, state.wordDocument, _T("StatTableCaption"),
+                                          _T("StatTable"), heading, script ? ScriptRows(list) : OpenDisplayRows(list));
+  const float total = static_cast<float>(heading.size()) *
+                      CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
+  if (script) {
+    SetWordColumnWidths(table, {140, 140, total - 400, 120});
+    ApplyReportCellMerges(table);
+  } else {
+    SetWordColumnWidths(table, {total - 120, 120});
+  }
+  InsertAtWordBookmark(_T("CurrentType"), LoadLangString(script ? 798 : 799));
+  InsertAtWordBookmark(_T("Date"), COleDateTime::GetCurrentTime().Format());
+  state.wordBookmarks.ReleaseDispatch();
+}
+
 }  // namespace
 
 void BuildCurrentStatisticsDocument(CXmlDocument& document, CListCtrl& list, bool script) {
@@ -102,6 +175,12 @@ void BuildCurrentStatisticsDocument(CXmlDocument& document, CListCtrl& list, boo
 }
 
 void WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner) {
+  if (SessionReportOutput() == kOutputWord) {
+    if (!CopyReportTemplate(owner, _T("CurrentStatisticsTemplate.docx"), WordCopyPath())) return;
+    if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
+    if (RunReportSections(owner, [&] { WriteWordStatistics(list, script); })) FinishSessionReport(owner);
+    return;
+  }
   CXmlDocument document;
   try {
     BuildCurrentStatisticsDocument(document, list, script);

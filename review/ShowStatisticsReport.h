@@ -1,5 +1,8 @@
 // The current statistics report of the statistics dialog: its main list as
-// shown, as a report document (type 12) rendered by the report factory.
+// shown, as a report document (type 12) rendered by the report factory, or
+// as one table in a copy of the Word template
+// "CurrentStatisticsTemplate.docx" (a script session's activities and steps
+// as merged cells).
 #pragma once
 
 #include "mfc/CListCtrl.h"

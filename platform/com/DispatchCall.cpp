@@ -56,6 +56,11 @@ HRESULT DispatchCall::Arg(UINT index, VARTYPE vt, VARIANT* value) const {
   return Convert(source, source != nullptr ? params_->cArgs - 1 - index : 0, vt, value);
 }
 
+bool DispatchCall::ArgMissing(UINT index) const {
+  const VARIANT* source = Positional(index);
+  return source == nullptr || (source->vt == VT_ERROR && source->scode == DISP_E_PARAMNOTFOUND);
+}
+
 HRESULT DispatchCall::ArgByRef(UINT index, VARTYPE vt, void** target) const {
   *target = nullptr;
   const VARIANT* source = Positional(index);

@@ -24,6 +24,9 @@ class DispatchCall {
   // DISP_E_TYPEMISMATCH (with its position in rgvarg given to the caller
   // through argErr) when it does not convert.
   HRESULT Arg(UINT index, VARTYPE vt, VARIANT* value) const;
+  // Whether argument `index` was left out: not passed, or passed as the
+  // variant for a missing optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND).
+  bool ArgMissing(UINT index) const;
   HRESULT ArgLong(UINT index, LONG* value) const;
   HRESULT ArgDouble(UINT index, DOUBLE* value) const;
   // The caller frees the text.

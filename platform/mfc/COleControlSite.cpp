@@ -1,5 +1,7 @@
 #include "mfc/COleControlSite.h"
 
+#include "mfc/COleDispatchDriver.h"
+
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -106,94 +108,6 @@ HRESULT ContainerFont(HWND container, VARIANT* value) {
   value->vt = VT_DISPATCH;
   value->pdispVal = object;
   return S_OK;
-}
-
-// One InvokeHelper argument of kind `vt` taken from the caller's list.
-VARIANT TakeArgument(BYTE vt, va_list& args) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = vt;
-  switch (vt) {
-    case VT_I2:
-      value.iVal = static_cast<SHORT>(va_arg(args, int));
-      break;
-    case VT_I4:
-      value.lVal = va_arg(args, LONG);
-      break;
-    case VT_R4:
-      value.fltVal = static_cast<FLOAT>(va_arg(args, double));
-      break;
-    case VT_R8:
-      value.dblVal = va_arg(args, double);
-      break;
-    case VT_BSTR: {
-      const auto* text = va_arg(args, const OLECHAR*);
-      value.bstrVal = SysAllocString(text != nullptr ? text : u"");
-      break;
-    }
-    case VT_BOOL:
-      value.boolVal = va_arg(args, int) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
-      break;
-    case VT_DISPATCH:
-      value.pdispVal = va_arg(args, IDispatch*);
-      if (value.pdispVal != nullptr) value.pdispVal->AddRef();
-      break;
-    case VT_UNKNOWN:
-      value.punkVal = va_arg(args, IUnknown*);
-      if (value.punkVal != nullptr) value.punkVal->AddRef();
-      break;
-    case VT_VARIANT: {
-      const auto* source = va_arg(args, const VARIANT*);
-      VariantInit(&value);
-      if (source != nullptr) VariantCopy(&value, source);
-      break;
-    }
-    default:
-      AfxThrowOleException(DISP_E_BADVARTYPE);
-  }
-  return value;
-}
-
-void StoreResult(VARTYPE vtRet, void* pvRet, VARIANT& result) {
-  if (vtRet == VT_EMPTY || pvRet == nullptr) return;
-  if (vtRet == VT_VARIANT) {
-    *static_cast<VARIANT*>(pvRet) = result;
-    VariantInit(&result);
-    return;
-  }
-  VARIANT converted;
-  VariantInit(&converted);
-  const HRESULT hr = VariantChangeType(&converted, &result, 0, vtRet);
-  if (FAILED(hr)) AfxThrowOleException(hr);
-  switch (vtRet) {
-    case VT_I2:
-      *static_cast<SHORT*>(pvRet) = converted.iVal;
-      break;
-    case VT_I4:
-      *static_cast<LONG*>(pvRet) = converted.lVal;
-      break;
-    case VT_R4:
-      *static_cast<FLOAT*>(pvRet) = converted.fltVal;
-      break;
-    case VT_R8:
-      *static_cast<DOUBLE*>(pvRet) = converted.dblVal;
-      break;
-    case VT_BOOL:
-      *static_cast<BOOL*>(pvRet) = converted.boolVal != VARIANT_FALSE;
-      break;
-    case VT_BSTR:
-      *static_cast<CString*>(pvRet) = converted.bstrVal != nullptr ? converted.bstrVal : u"";
-      break;
-    case VT_DISPATCH:
-      *static_cast<IDispatch**>(pvRet) = converted.pdispVal;
-      converted.pdispVal = nullptr;
-      converted.vt = VT_EMPTY;
-      break;
-    default:
-      VariantClear(&converted);
-      AfxThrowOleException(DISP_E_BADVARTYPE);
-  }
-  VariantClear(&converted);
 }
 
 }  // namespace
@@ -348,32 +262,5 @@ void COleControlSite::FireEvent(DISPID dispid, DISPPARAMS* params) {
 void COleControlSite::InvokeHelperV(DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* paramInfo,
                                     va_list args) {
   if (!dispatch_) AfxThrowOleException(E_UNEXPECTED);
-  std::vector<VARIANT> written;
-  va_list taken;
-  va_copy(taken, args);
-  for (const BYTE* kind = paramInfo; kind != nullptr && *kind != 0; ++kind) written.push_back(TakeArgument(*kind, taken));
-  va_end(taken);
-  std::vector<VARIANT> reversed(written.rbegin(), written.rend());
-  DISPID named = DISPID_PROPERTYPUT;
-  const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-  DISPPARAMS params{reversed.data(), put ? &named : nullptr, static_cast<UINT>(reversed.size()),
-                    put ? 1u : 0u};
-  VARIANT result;
-  VariantInit(&result);
-  EXCEPINFO error{};
-  const HRESULT hr = dispatch_->Invoke(dispid, IID_NULL, 0, flags, &params, vtRet == VT_EMPTY ? nullptr : &result,
-                                       &error, nullptr);
-  for (VARIANT& value : reversed) VariantClear(&value);
-  if (hr == DISP_E_EXCEPTION) {
-    auto* exception = new COleDispatchException(error.scode, error.bstrSource != nullptr ? error.bstrSource : u"",
-                                                error.bstrDescription != nullptr ? error.bstrDescription : u"");
-    exception->m_wCode = error.wCode;
-    SysFreeString(error.bstrSource);
-    SysFreeString(error.bstrDescription);
-    SysFreeString(error.bstrHelpFile);
-    throw exception;
-  }
-  if (FAILED(hr)) AfxThrowOleException(hr);
-  StoreResult(vtRet, pvRet, result);
-  VariantClear(&result);
+  AfxInvokeDispatchV(dispatch_, dispid, flags, vtRet, pvRet, paramInfo, args);
 }

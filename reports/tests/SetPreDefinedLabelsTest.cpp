@@ -5,7 +5,15 @@
 #include <fstream>
 #include <memory>
 
+#include "DocxChecks.h"
+#include "RecordingOpener.h"
 #include "ReviewDialogTest.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "com/Activation.h"
+#include "docx/DocxModel.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
 #include "datafiles/Formatting.h"
 #include "db/SettingsRecords.h"
 #include "reports/CReportFactory.h"
@@ -99,6 +107,21 @@ TEST_F(SetPreDefinedLabels, ListsTheThirtySixKeysAndStoresALabelPerKey) {
   EXPECT_EQ(Stored('B'), u"Breath");
   EXPECT_EQ(Stored('A'), u"");
   EXPECT_EQ(Stored('C'), u"-");
+}
+
+// A label the database refuses (a table opened read-only) is dropped and
+// the list keeps the stored text.
+TEST_F(SetPreDefinedLabels, ARefusedStoreIsDroppedAndTheListKeepsTheStoredText) {
+  labels.Close();
+  ASSERT_TRUE(labels.OpenTable(CADORecordset::openTable, true));
+  Dlg dialog(&labels, true, nullptr, false, 0, showList);
+  RunDialog(dialog, [&](HWND hwnd) {
+    SelectOnlyRow(hwnd, Dlg::kListId, 10);
+    Type(hwnd, u"Arousal");
+    Click(hwnd, Dlg::kSaveId);
+    EXPECT_EQ(Cell(hwnd, 10, 1), u"Apnea");
+  });
+  EXPECT_EQ(Stored('A'), u"Apnea");
 }
 
 TEST_F(SetPreDefinedLabels, SortsByLabelAndReversesOnASecondClick) {
@@ -214,6 +237,40 @@ TEST_F(SetPreDefinedLabels, TheReportListsOnlyLabelledKeysInListOrder) {
   EXPECT_TRUE(built.empty());
   ASSERT_EQ(responder.Requests().size(), 1u);
   EXPECT_EQ(responder.Requests()[0].text, Text(2083));
+}
+
+// In Word the labelled keys fill one table of the template copy: the key
+// column 100 points wide, the labels' column the rest of the table.
+TEST_F(SetPreDefinedLabels, TheWordReportIsOneTableOfTheLabelledKeys) {
+  TempDir registry;
+  ScopedEnvironment env;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+  std::filesystem::create_directories(sessiontest::DataRoot() / "Temp");
+  RecordingOpener opener;
+  g_AcquisitionConfig.ReportFormat = 2;
+  WritePreDefinedLabelsReport({{u"Z", u"Last"}, {u"0", u""}, {u"A", u"Apnea"}}, nullptr);
+  g_AcquisitionConfig.ReportFormat = 0;
+  const std::filesystem::path copy = sessiontest::DataRoot() / "Temp" / "PreDefinedLabels.docx";
+  EXPECT_NE(opener.Arguments().find("PreDefinedLabels.docx"), std::string::npos);
+  const auto document = office::DocxDocument::FromFile(copy.string());
+  ASSERT_EQ(document->TableCount(), 1);
+  const office::Table& table = document->TableById(document->TableIdAt(0));
+  ASSERT_EQ(table.rows.size(), 3u);
+  ASSERT_EQ(table.widths.size(), 2u);
+  EXPECT_EQ(table.widths[0], 100);
+  // The copy takes the locale's paper (A4 here): the table keeps the
+  // width of its text.
+  EXPECT_NEAR(table.widths[0] + table.widths[1], 595.3 - 144, 0.01);
+  const std::u16string text = document->Text({0, document->Length()});
+  EXPECT_LT(text.find(u"Last"), text.find(u"Apnea"));
+  EXPECT_NE(text.find(Text(357)), std::u16string::npos);
+  docx_checks::CheckPackage(copy);
+  const std::filesystem::path pdf = docx_checks::ConvertToPdf(copy);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(docx_checks::PdfText(pdf).find("Apnea"), std::string::npos);
 }
 
 // A data root whose report folder cannot be made (it lies below a file):

@@ -6,7 +6,21 @@
 #include <map>
 #include <memory>
 
+#include "DatabaseRows.h"
+#include "DocxChecks.h"
+#include "RecordingOpener.h"
 #include "ReviewDialogTest.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "com/Activation.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ClientRecords.h"
+#include "docx/DocxModel.h"
+#include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportSections.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
 #include "ScreenFixtures.h"
 #include "SharedData.h"
 #include "devices/simulators/EdfSignals.h"
@@ -216,7 +230,8 @@ TEST_F(SegmentStatistics, TheReportTableKeepsItsWidthsAndReformatsTheValues) {
   std::vector<std::u16string> widths, emg, heart;
   RunAndRead(graph, [&](HWND hwnd) {
     CXmlDocument report;
-    BuildSegmentStatisticsDocument(report, ListOf(hwnd, SegmentDlg::kListId), 0, 2);
+    report.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+    AppendSegmentStatisticsTable(report, ListOf(hwnd, SegmentDlg::kListId));
     const xml::XmlElement statistics = report.Tree().Root().FirstDescendant(u"STATISTICS");
     const xml::XmlElement heading = statistics.FirstDescendant(u"TABLE_HEADING");
     for (int column = 1; column <= 9; ++column) {
@@ -297,6 +312,96 @@ TEST_F(SegmentStatistics, ValuesOfARealRecordingMatchTheRawSamples) {
                              r.deviation / r.mean, r.area};
   for (int k = 0; k < 7; ++k) EXPECT_NEAR(shown[k], expected[k], 0.005 + 1e-6 * std::fabs(expected[k])) << "column " << k + 1;
   EXPECT_EQ(rows[0].substr(rows[0].rfind(u'\t') + 1), u"00:00:06.0000 (10.00 %)");
+}
+
+}  // namespace
+
+namespace {
+
+// The segment report through the session report generator, in the report
+// document and in Word: header of a selected segment, then the table.
+class SegmentReport : public SegmentStatistics {
+ protected:
+  void SetUp() override {
+    SegmentStatistics::SetUp();
+    env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+    sessiontest::OpenClientDatabaseWith(7, _T("Pérez"));
+    fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                  [](CRecSettings& row) { row.ClinicLabel = _T("Clínica Norte"); });
+    g_nCurrentClientID = 7;
+    std::filesystem::create_directories(sessiontest::DataRoot() / "Temp");
+    HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+    MakeScreenFile({ControlRow(1, 6, 0, 0)});
+    FakeGraph& graph = AddGraph(1, 6, {{3, _T("EMG"), -1}, {101, _T("Heart rate"), -1}});
+    screen.channels[3] = {{1.5f, 2.5f, 3.5f}, 1, 0};
+    graph.SetSegment(0, 2);
+    RunAndRead(graph, [&](HWND hwnd) {
+      WriteSegmentStatisticsReport(ListOf(hwnd, SegmentDlg::kListId), 65.25, 3725.5, hwnd);
+    });
+  }
+  void TearDown() override {
+    g_AcquisitionConfig.ReportFormat = 0;
+    SegmentStatistics::TearDown();
+  }
+
+  TempDir registry;
+  ScopedEnvironment env;
+  RecordingOpener opener;
+};
+
+class SegmentReportHtml : public SegmentReport {
+ protected:
+  void SetUp() override {
+    g_AcquisitionConfig.ReportFormat = 0;
+    SegmentReport::SetUp();
+  }
+};
+
+TEST_F(SegmentReportHtml, HeaderOfTheSegmentAndTheTableInPortrait) {
+  const xml::XmlElement root = ReportGenerator().document.Tree().Root();
+  EXPECT_EQ(root.FirstDescendant(u"SEGMENT_START_TIME").Text(), u"Instante inicial del segmento: 00:01:05.2500");
+  EXPECT_EQ(root.FirstDescendant(u"CLINIC").Text(), u"Clínica Norte");
+  EXPECT_EQ(root.FirstDescendant(u"STATISTICS").Children(u"DATA").size(), 2u);
+  EXPECT_EQ(ReportGenerator().reportKind, 1);
+  const std::filesystem::path folder = win32::NativePath(ReportGenerator().reportFolder.GetString());
+  EXPECT_TRUE(std::filesystem::exists(folder / "REPORT.HTML"));
+  EXPECT_NE(opener.Arguments().find("REPORT.HTML"), std::string::npos);
+}
+
+class SegmentReportWord : public SegmentReport {
+ protected:
+  void SetUp() override {
+    g_AcquisitionConfig.ReportFormat = 2;
+    SegmentReport::SetUp();
+  }
+};
+
+TEST_F(SegmentReportWord, TheTemplateCopyGetsTheHeaderAndOneTableUnderItsHeading) {
+  const std::filesystem::path copy = win32::NativePath(SessionReportCopyPath(1).GetString());
+  EXPECT_NE(opener.Arguments().find("SegmentReport.docx"), std::string::npos);
+  const auto document = office::DocxDocument::FromFile(copy.string());
+  ASSERT_EQ(document->TableCount(), 1);
+  const office::Table& table = document->TableById(document->TableIdAt(0));
+  ASSERT_EQ(table.rows.size(), 3u);
+  EXPECT_TRUE(table.rows[0].header);
+  ASSERT_EQ(table.widths.size(), 9u);
+  EXPECT_EQ(std::vector<double>(table.widths.begin() + 1, table.widths.end()),
+            (std::vector<double>{65, 65, 65, 65, 65, 85, 65, 95}));
+  const std::u16string text = document->Text({0, document->Length()});
+  for (const char16_t* part : {u"ESTADÍSTICAS DEL SEGMENTO SELECCIONADO", u"Clínica Norte",
+                               u"Instante inicial del segmento: 00:01:05.2500", u"EMG", u"    1.50", u"Heart rate"})
+    EXPECT_NE(text.find(part), std::u16string::npos) << win32::ToUtf8(part);
+  docx_checks::CheckPackage(copy);
+  const std::filesystem::path pdf = docx_checks::ConvertToPdf(copy);
+  ASSERT_FALSE(pdf.empty());
+  const std::string pages = docx_checks::PdfText(pdf);
+  EXPECT_LT(pages.find("EMG"), pages.find("Heart rate"));
+  std::filesystem::create_directories(AURELON_RENDER_DIR);
+  std::filesystem::copy_file(docx_checks::PdfPage(pdf, 1, "segment-report"),
+                             std::filesystem::path(AURELON_RENDER_DIR) / "word-segment-report.png",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ TEST_F(SelectedAreaStatistics, ThirteenAreasMakeTablesOfSixSixAndOne) {
     Click(hwnd, AreaDlg::kSelectAllId);
     Click(hwnd, AreaDlg::kAverageId);  // never in the report
     CXmlDocument report;
-    BuildSelectedAreaDocument(report, ListOf(hwnd, AreaDlg::kAreaListId), 13, 2, AreaDlg::kSelectedAreas);
+    report.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+    AppendSelectedAreaTables(report, ListOf(hwnd, AreaDlg::kAreaListId), 13, 2);
     const xml::XmlElement root = report.Tree().Root();
     const xml::XmlElement areaTable = root.FirstDescendant(u"MULTISETTINGS");
     for (const xml::XmlElement& heading : areaTable.FirstDescendant(u"TABLE_HEADING").Children(u"COLUMN1"))

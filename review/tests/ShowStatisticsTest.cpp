@@ -4,7 +4,15 @@
 #include <array>
 #include <memory>
 
+#include "DocxChecks.h"
+#include "RecordingOpener.h"
 #include "ReviewDialogTest.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "com/Activation.h"
+#include "docx/DocxModel.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
@@ -284,6 +292,55 @@ TEST_F(ShowStatistics, TheCurrentStatisticsReportNestsActivitiesAndSteps) {
   EXPECT_EQ(steps[0].FirstDescendant(u"COLUMN4").Text(), u"           12.50");
   EXPECT_EQ(root.FirstDescendant(u"SESSION_TYPE").Text(), u"PROTOCOL");
   ReleaseReportFactory();
+}
+
+// In Word a script session's activities and steps are cells merged down
+// their groups of the one table under the heading.
+TEST_F(ShowStatistics, TheWordReportMergesTheActivityAndStepCellsOfTheirGroups) {
+  TempDir registry;
+  ScopedEnvironment env;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+  std::filesystem::create_directories(sessiontest::DataRoot() / "Temp");
+  RecordingOpener opener;
+  MakeScript(3);
+  AddItem(1, 1, 7, 12.5f);
+  AddItem(1, 1, 8, 2.0f);
+  AddItem(1, 2, 7, 4.0f);
+  AddItem(2, 1, 7, 3.25f);
+  g_AcquisitionConfig.ReportFormat = 2;
+  Dlg dialog(nullptr, nullptr, lists.data(), true, false, 2, nullptr);
+  moreRules = [](win32::ScriptedResponder& responder) { responder.OnMessageBox(u"", IDOK); };
+  RunDialog(dialog, [&](HWND hwnd) { Click(hwnd, Dlg::kReportId); });
+  g_AcquisitionConfig.ReportFormat = 0;
+  const std::filesystem::path copy = sessiontest::DataRoot() / "Temp" / "CurrentStatistics.docx";
+  EXPECT_NE(opener.Arguments().find("CurrentStatistics.docx"), std::string::npos);
+  const auto document = office::DocxDocument::FromFile(copy.string());
+  ASSERT_EQ(document->TableCount(), 1);
+  const office::Table& table = document->TableById(document->TableIdAt(0));
+  ASSERT_EQ(table.rows.size(), 5u);
+  using office::VMerge;
+  std::vector<std::pair<VMerge, VMerge>> merges;
+  for (const office::Row& row : table.rows) merges.emplace_back(row.cells[0].merge, row.cells[1].merge);
+  EXPECT_EQ(merges, (std::vector<std::pair<VMerge, VMerge>>{{VMerge::kNone, VMerge::kNone},
+                                                            {VMerge::kNone, VMerge::kNone},
+                                                            {VMerge::kRestart, VMerge::kRestart},
+                                                            {VMerge::kContinue, VMerge::kContinue},
+                                                            {VMerge::kContinue, VMerge::kNone}}));
+  EXPECT_EQ(table.widths[0], 140);
+  EXPECT_EQ(table.widths[1], 140);
+  EXPECT_EQ(table.widths[3], 120);
+  EXPECT_TRUE(Program().m_listReportCells.IsEmpty()) << "the merges are applied and freed";
+  docx_checks::CheckPackage(copy);
+  const std::filesystem::path pdf = docx_checks::ConvertToPdf(copy);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(docx_checks::PdfText(pdf).find("12.50"), std::string::npos);
+  std::filesystem::create_directories(AURELON_RENDER_DIR);
+  std::filesystem::copy_file(docx_checks::PdfPage(pdf, 1, "statistics"),
+                             std::filesystem::path(AURELON_RENDER_DIR) / "word-current-statistics.png",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(ShowStatistics, TheOpenDisplayReportHasTwoColumns) {

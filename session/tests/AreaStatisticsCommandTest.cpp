@@ -11,7 +11,11 @@
 #include <regex>
 #include <string>
 
+#include "DocxChecks.h"
 #include "FakeRecording.h"
+#include "RecordingOpener.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
@@ -23,6 +27,10 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
+#include "docx/DocxModel.h"
+#include "com/Activation.h"
+#include "reports/SessionReportSections.h"
+#include "win32/Module.h"
 #include "gdi/Gdi.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/ReviewState.h"
@@ -356,6 +364,53 @@ TEST_F(AreaStatisticsCommand, APdfReportHoldsTheGraphPicture) {
   int pictures = 0;
   for (const auto& entry : fs::directory_iterator(built_[0].parent_path())) pictures += entry.path().extension() == ".tmp";
   EXPECT_EQ(pictures, 0);
+}
+
+// In Word the areas' tables fill the template copy's bookmarks and the
+// graph is pasted under its caption at the report look's size.
+TEST_F(AreaStatisticsCommand, AWordReportHoldsTheTablesAndTheGraphPicture) {
+  TempDir registry;
+  ScopedEnvironment env;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+  fs::create_directories(sessiontest::DataRoot() / "Temp");
+  RecordingOpener opener;
+  AddSessionEvent(1.0, 9, _T("A"));
+  AddSessionEvent(3.0, 10, _T("A"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  g_AcquisitionConfig.ReportFormat = 2;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, AreaDlg::kLineGraphsId, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(dialog, AreaDlg::kReportId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kSelectedAreaStatistics, 0);
+  g_AcquisitionConfig.ReportFormat = 0;
+  EXPECT_TRUE(built_.empty()) << "Word output renders nothing";
+  const fs::path copy = win32::NativePath(SessionReportCopyPath(2).GetString());
+  EXPECT_NE(opener.Arguments().find("SelectedAreaReport.docx"), std::string::npos);
+  const auto document = office::DocxDocument::FromFile(copy.string());
+  ASSERT_EQ(document->TableCount(), 2) << "the area list and one statistics table";
+  const office::Table& areas = document->TableById(document->TableIdAt(0));
+  EXPECT_EQ(areas.rows.size(), 2u);
+  EXPECT_EQ(areas.widths.front(), 60);
+  EXPECT_EQ(document->TableById(document->TableIdAt(1)).widths.size(), 7u);
+  ASSERT_EQ(document->Pictures().size(), 1u);
+  EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 660);
+  EXPECT_DOUBLE_EQ(document->Pictures()[0].height, 85);
+  const std::u16string text = document->Text({0, document->Length()});
+  EXPECT_NE(text.find(u"Ramp"), std::u16string::npos) << "the graph's caption";
+  docx_checks::CheckPackage(copy);
+  const fs::path pdf = docx_checks::ConvertToPdf(copy);
+  ASSERT_FALSE(pdf.empty());
+  fs::create_directories(AURELON_RENDER_DIR);
+  fs::copy_file(docx_checks::PdfPage(pdf, 1, "area-report"), fs::path(AURELON_RENDER_DIR) / "word-area-report.png",
+                fs::copy_options::overwrite_existing);
 }
 
 }  // namespace areacommandtest

@@ -11,6 +11,13 @@
 #include <vector>
 
 #include "ChannelSetFiles.h"
+#include "DocxChecks.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "com/Activation.h"
+#include "docx/DocxModel.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
 #include "RecordingOpener.h"
 #include "TestSet.h"
 #include "datafiles/Formatting.h"
@@ -276,6 +283,50 @@ TEST_F(ImpedanceChecking, TheReportHoldsTheListAsShown) {
   for (const char* text : {"INFORME DE IMPEDANCIA", "Clínica Norte", "Descripción de la configuración de canales: ", "12.50"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
   EXPECT_NE(opener.Arguments().find("REPORT"), std::string::npos) << "the report is opened";
+}
+
+// In Word the list fills the template copy: title, clinic and channel set
+// at their bookmarks, and one table of nine columns under its heading.
+TEST_F(ImpedanceChecking, TheWordReportFillsTheTemplateCopy) {
+  const CString clients = CopyTemplate("Main.emp", "csdb.qzr");
+  acqtest::AddRow<CRecSettings>(clients, [](CRecSettings& r) { r.ClinicLabel = u"Clínica Norte"; });
+  ASSERT_TRUE(Program().m_dbClients.Open(clients));
+  TempDir registry;
+  ScopedEnvironment env;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+  std::filesystem::create_directories(dir.path() / "Temp");
+  // The program folder of this test is its data folder: the templates come
+  // beside it.
+  std::filesystem::create_symlink(AURELON_PROGRAM_DIR "/PrintTemplates", dir.path() / "PrintTemplates");
+  const float results[6] = {12.5f, 1000.0f, 3.0f, 15.0f, 9.0f, -1.0f};
+  std::copy(results, results + 6, g_results);
+  const RecordingOpener opener;
+  g_AcquisitionConfig.ReportFormat = kOutputWord;
+  Run([&](Dlg&, HWND hwnd) {
+    ::SendMessage(hwnd, Dlg::kResultsMessage, WPARAM(set.GetChannelHandle(1)), 0);
+    Click(hwnd, Dlg::kReport);
+  });
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  Program().m_dbClients.Close();
+  for (const auto& box : Boxes()) ADD_FAILURE() << win32::ToUtf8(box);
+  const std::filesystem::path copy = dir.path() / "Temp" / "ImpedanceReport.docx";
+  EXPECT_NE(opener.Arguments().find("ImpedanceReport.docx"), std::string::npos);
+  const auto document = office::DocxDocument::FromFile(copy.string());
+  ASSERT_EQ(document->TableCount(), 1);
+  const office::Table& table = document->TableById(document->TableIdAt(0));
+  EXPECT_EQ(table.rows.size(), 4u);
+  EXPECT_EQ(table.widths.size(), 9u);
+  EXPECT_TRUE(table.rows[0].header);
+  const std::u16string text = document->Text({0, document->Length()});
+  for (const char16_t* part : {u"INFORME DE IMPEDANCIA", u"Clínica Norte", u"Kelvra", u"   12.50"})
+    EXPECT_NE(text.find(part), std::u16string::npos) << win32::ToUtf8(part);
+  docx_checks::CheckPackage(copy);
+  const std::filesystem::path pdf = docx_checks::ConvertToPdf(copy);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(docx_checks::PdfText(pdf).find("Kelvra"), std::string::npos);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ class Environment : public ::testing::Environment {
     for (const auto& entry : fs::directory_iterator(AURELON_PROGRAM_DIR)) {
       const auto extension = entry.path().extension();
       if (extension == ".emp" || extension == ".xml" || extension == ".jpg" || extension == ".dat" ||
-          extension == ".html" || entry.path().filename() == "Resources") {
+          extension == ".html" || entry.path().filename() == "Resources" ||
+          entry.path().filename() == "PrintTemplates") {
         fs::create_symlink(entry.path(), AppFolder() / entry.path().filename());
       }
     }

@@ -1,0 +1,38 @@
+#include "reports/ReportTemplateCopy.h"
+
+#include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "win32/FileApi.h"
+
+namespace {
+
+constexpr int kTextCopyHeldOpen = 1166;
+constexpr int kTextTemplateHeldOpen = 1167;
+constexpr int kTextCopyFailed = 596;
+
+void Tell(HWND owner, int text, const CString& path, const CString& after, UINT icon) {
+  g_strMessage.Format(LoadLangString(text).GetString(), path.GetString());
+  g_strMessage += after;
+  ShowAppMessage(owner, g_strMessage, MB_OK | icon);
+}
+
+}  // namespace
+
+bool CopyReportTemplate(HWND owner, const CString& templateName, const CString& target) {
+  if (IsFileLocked(target)) {
+    Tell(owner, kTextCopyHeldOpen, target, CString(), MB_ICONERROR);
+    return false;
+  }
+  const CString source = g_strAppFolder + _T("\\PrintTemplates\\") + templateName;
+  if (IsFileLocked(source)) {
+    Tell(owner, kTextTemplateHeldOpen, source, CString(), MB_ICONERROR);
+    return false;
+  }
+  if (!CopyFile(source, target, FALSE)) {
+    Tell(owner, kTextCopyFailed, source, target, MB_ICONWARNING);
+    return false;
+  }
+  return true;
+}

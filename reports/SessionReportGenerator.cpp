@@ -1,0 +1,167 @@
+#include "reports/SessionReportGenerator.h"
+
+#include "com/ComError.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
+#include "db/ProgramObjects.h"
+#include "mfc/CWnd.h"
+#include "mfc/Exceptions.h"
+#include "reports/CWordWindow.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportOutput.h"
+#include "win32/UserCursor.h"
+
+namespace {
+
+constexpr int kTextReportDocumentFailed = 6287;
+constexpr LONG kMaximised = 1;
+
+// The wait cursor while a report starts.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
+HWND OwnerOf(CWnd* parent) { return parent != nullptr ? parent->GetSafeHwnd() : nullptr; }
+
+void SaveAndSwitchOffProofing(SessionReportState& state) {
+  state.savedCheckGrammarAsYouType = state.wordOptions.GetCheckGrammarAsYouType();
+  state.savedCheckGrammarWithSpelling = state.wordOptions.GetCheckGrammarWithSpelling();
+  state.savedCheckSpellingAsYouType = state.wordOptions.GetCheckSpellingAsYouType();
+  state.wordOptions.SetCheckGrammarAsYouType(FALSE);
+  state.wordOptions.SetCheckGrammarWithSpelling(FALSE);
+  state.wordOptions.SetCheckSpellingAsYouType(FALSE);
+}
+
+void RestoreProofing(SessionReportState& state) {
+  state.wordOptions.SetCheckGrammarAsYouType(state.savedCheckGrammarAsYouType);
+  state.wordOptions.SetCheckGrammarWithSpelling(state.savedCheckGrammarWithSpelling);
+  state.wordOptions.SetCheckSpellingAsYouType(state.savedCheckSpellingAsYouType);
+}
+
+bool BeginWordReport(SessionReportState& state, HWND owner) {
+  EnsureOleInitialized();
+  state.wordDocuments.ReleaseDispatch();
+  state.wordApplication.ReleaseDispatch();
+  if (!state.wordApplication.CreateDispatch(_T("Word.Application"))) {
+    ShowWarningMessageId(owner, kTextWordFailed);
+    return false;
+  }
+  state.wordOptions.AttachDispatch(state.wordApplication.GetOptions());
+  SaveAndSwitchOffProofing(state);
+  state.wordDocuments.AttachDispatch(state.wordApplication.GetDocuments());
+  return true;
+}
+
+void FinishWordReport(SessionReportState& state, HWND window) {
+  state.wordDocument.Save();
+  RestoreProofing(state);
+  state.wordApplication.SetWindowState(kMaximised);
+  state.wordApplication.SetVisible(TRUE);
+  CWordWindow active(state.wordApplication.GetActiveWindow());
+  active.SetVerticalPercentScrolled(0);
+  if (window != nullptr) SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  state.wordDocument.ReleaseDispatch();
+  state.wordDocuments.ReleaseDispatch();
+  state.wordApplication.ReleaseDispatch();
+}
+
+// The report is dropped whatever fails on the way: each step that can still
+// be done is done.
+void CancelWordReport(SessionReportState& state) {
+  ProgramObjects& program = Program();
+  auto attempt = [](auto step) {
+    try {
+      step();
+    } catch (CException* error) {
+      error->Delete();
+    }
+  };
+  if (state.wordDocument.m_lpDispatch != nullptr)
+    attempt([&] { state.wordDocument.Close(&program.m_varShortZero, &program.m_varOptional, &program.m_varOptional); });
+  state.wordBookmarks.ReleaseDispatch();
+  state.wordDocument.ReleaseDispatch();
+  state.wordDocuments.ReleaseDispatch();
+  if (state.wordOptions.m_lpDispatch != nullptr) attempt([&] { RestoreProofing(state); });
+  if (state.wordApplication.m_lpDispatch != nullptr)
+    attempt([&] {
+      state.wordApplication.Quit(&program.m_varShortZero, &program.m_varOptional, &program.m_varOptional);
+    });
+  state.wordApplication.ReleaseDispatch();
+}
+
+}  // namespace
+
+SessionReportState& ReportGenerator() {
+  static SessionReportState state;
+  return state;
+}
+
+int SessionReportOutput() {
+  if (g_AcquisitionConfig.ReportFormat > kOutputWord) g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  return g_AcquisitionConfig.ReportFormat;
+}
+
+bool BeginSessionReport(CWnd* parent) {
+  SessionReportState& state = ReportGenerator();
+  if (state.open) return false;
+  WaitCursor wait;
+  const HWND owner = OwnerOf(parent);
+  if (SessionReportOutput() == kOutputWord) {
+    state.open = BeginWordReport(state, owner);
+    return state.open;
+  }
+  if (!state.document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"))) {
+    ShowWarningMessageId(owner, kTextReportDocumentFailed);
+    return false;
+  }
+  state.currentGraph = CXmlNode();
+  state.open = true;
+  return true;
+}
+
+void FinishSessionReport(HWND window) {
+  SessionReportState& state = ReportGenerator();
+  state.open = false;
+  if (SessionReportOutput() == kOutputWord) {
+    FinishWordReport(state, window);
+    return;
+  }
+  RenderReportDocumentInto(state.reportKind, state.document, state.reportFolder);
+}
+
+void CancelSessionReport() {
+  SessionReportState& state = ReportGenerator();
+  state.open = false;
+  if (SessionReportOutput() == kOutputWord) CancelWordReport(state);
+}
+
+bool RunReportSections(HWND owner, const std::function<void()>& sections) {
+  try {
+    sections();
+    return true;
+  } catch (COleDispatchException* error) {
+    const CString description = error->m_strDescription;
+    error->Delete();
+    ShowAppMessage(owner, description, MB_OK | MB_ICONWARNING);
+  } catch (const _com_error& error) {
+    const _bstr_t description = error.Description();
+    ShowAppMessage(owner, CString(static_cast<const OLECHAR*>(description)), MB_OK | MB_ICONWARNING);
+  } catch (COleException* error) {
+    CString text;
+    error->GetErrorMessage(text.GetBuffer(512), 512);
+    text.ReleaseBuffer();
+    error->Delete();
+    ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING);
+  }
+  CancelSessionReport();
+  return false;
+}

@@ -1,0 +1,57 @@
+// The sections every session report shares: the header, and the graph
+// capture step through which each graph writer puts one chart's caption
+// and picture into the report.
+#pragma once
+
+#include "mfc/CString.h"
+#include "win32/UserTypes.h"
+
+// The header: the report kind and folder (HTML and PDF), the title, date,
+// clinic and the text about the client, the session and, for a segment
+// report (kind 1), the segment. `options` bit 0x01 adds the session notes.
+// For Word output the caller's template copy is opened as the report's
+// document and its bookmarks "ReportType", "Date", "ClinicCaption" and
+// "Client" are filled. An automation failure is thrown to the caller.
+void WriteReportHeader(bool isOpenSession, unsigned char options, int reportKind, double segmentStart = 0,
+                       double segmentEnd = 0);
+
+// Word output: opens a template copy as the report's document, on the word
+// processor's default paper in the copy's own orientation, and holds its
+// bookmarks; then text after a bookmark. Automation failures are thrown.
+void OpenWordReportCopy(const CString& path);
+void InsertAtWordBookmark(LPCTSTR name, const CString& text);
+
+// The Word template copy a report kind writes into, in the data root.
+CString SessionReportCopyPath(int reportKind);
+
+// The options whether a family's pictures keep their own size; the graphs
+// section sets them from the report options before any graph.
+struct GraphSizeOptions {
+  bool histogramOriginalSize = false;
+  bool seaLissajousOriginalSize = false;
+  bool lineGraphOriginalSize = false;
+};
+GraphSizeOptions& ReportGraphSizeOptions();
+
+// Picture sizes in points: single-channel and templated line graphs are
+// narrower than the others.
+inline constexpr int kNarrowGraphWidth = 660;
+inline constexpr int kGraphWidth = 691;
+inline constexpr int kGraphHeight = 85;
+
+// A chart's caption: Word, in a "GraphCaption" paragraph of its own; HTML
+// and PDF, a new GRAPH under GRAPHS with one CAPTION per non-empty line.
+void WriteGraphCaption(const CString& caption);
+// The chart the instrument just copied to the clipboard: Word, pasted at
+// the end of the document (85 points high and `width` wide unless
+// `originalSize`), followed by a "GraphNormal" paragraph; HTML and PDF, a
+// JPEG in the report folder named by a GSECTION of the current GRAPH, with
+// WIDTH and HEIGHT unless `originalSize` (empty when the clipboard held no
+// picture).
+void WriteGraphPicture(int width, bool originalSize);
+
+// The session's events of the program's event list, one row each (time,
+// label, kind), as MARKERS or as a Word table at "MarkersTableCaption" and
+// "MarkersTable". Area markers are left out of a multi-settings review.
+// False, and nothing written, when no event is listed.
+bool WriteMarkersSection(HWND window, bool multiSettingsReview);
