@@ -76,7 +76,7 @@ bool IsChartWindow(HWND hwnd, const char16_t* className) {
 }
 
 void RegisterChartClasses() {
-  static const bool registered = (RegisterChart2DClass(), RegisterTChartClass(), true);
+  static const bool registered = (RegisterChart2DClass(), RegisterTChartClass(), RegisterFlowChartClass(), true);
   (void)registered;
 }
 
