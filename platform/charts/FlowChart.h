@@ -190,6 +190,10 @@ class FlowChart {
   // names (BMP, JPEG, GIF, TIFF, PNG); false when it is none of them or
   // the file cannot be written.
   bool SaveToBitmap(const std::u16string& fileName, const DocRect& area) const;
+  // The whole document as an enhanced metafile (boxes, lines, polygons and
+  // texts as records) with the description in its header; false when the
+  // file cannot be written.
+  bool SaveToMetaFile(const std::u16string& fileName, const std::u16string& description) const;
   // The selected items as a picture on the clipboard; false when nothing
   // is selected or the clipboard is busy.
   bool CopyToClipboard() const;

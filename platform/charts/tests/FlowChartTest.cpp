@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "ChartTestSupport.h"
 #include "charts/CFlowChart.h"
@@ -261,6 +264,52 @@ TEST_F(FlowChartRender, EachPictureFormatIsWrittenAsItsExtensionSays) {
   }
   const std::string other = (folder / "d.xyz").string();
   EXPECT_FALSE(chart.SaveToBitmap(std::u16string(other.begin(), other.end()), doc));
+}
+
+// The records of an enhanced metafile by type, walked by their sizes.
+std::map<uint32_t, int> MetafileRecords(const std::vector<uint8_t>& file, std::u16string& description, std::u16string& texts) {
+  std::map<uint32_t, int> counts;
+  auto u32 = [&file](size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, file.data() + at, 4);
+    return value;
+  };
+  const uint32_t length = u32(60), offset = u32(64);
+  description.assign(reinterpret_cast<const char16_t*>(file.data() + offset), length - 1);
+  for (size_t at = 0; at + 8 <= file.size();) {
+    const uint32_t type = u32(at), size = u32(at + 4);
+    if (size < 8 || size % 4 || at + size > file.size()) return {};
+    ++counts[type];
+    if (type == 84) texts.append(reinterpret_cast<const char16_t*>(file.data() + at + u32(at + 48)), u32(at + 44)) += u'|';
+    at += size;
+    if (type == 14) EXPECT_EQ(at, file.size()) << "the end record ends the file";
+  }
+  return counts;
+}
+
+TEST_F(FlowChartRender, TheMetafileRecordsShapesLinesAndTexts) {
+  from->text = u"EMG";
+  const std::filesystem::path path = std::filesystem::path(AURELON_RENDER_DIR) / "flowchart_save" / "d.emf";
+  std::filesystem::create_directories(path.parent_path());
+  ASSERT_TRUE(chart.SaveToMetaFile(std::u16string(path.u16string()), u"flowchart as metafile"));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(file.size(), 100u);
+  uint32_t signature = 0, bytes = 0;
+  std::memcpy(&signature, file.data() + 40, 4);
+  std::memcpy(&bytes, file.data() + 48, 4);
+  EXPECT_EQ(signature, 0x464D4520u);
+  EXPECT_EQ(bytes, file.size());
+  std::u16string description, texts;
+  const std::map<uint32_t, int> records = MetafileRecords(file, description, texts);
+  EXPECT_EQ(description, u"flowchart as metafile");
+  EXPECT_EQ(records.at(1), 1) << "one header";
+  EXPECT_EQ(records.at(14), 1) << "one end";
+  EXPECT_EQ(records.at(42), 1) << "the ellipse";
+  EXPECT_EQ(records.at(44), 1) << "the rounded rectangle";
+  EXPECT_EQ(records.at(87), 1) << "the arrow's line";
+  EXPECT_EQ(records.at(86), 1) << "its head";
+  EXPECT_EQ(texts, u"Acción0 (Lleno)|EMG|");
 }
 
 TEST_F(FlowChartRender, CopyPutsTheSelectionOnTheClipboard) {
