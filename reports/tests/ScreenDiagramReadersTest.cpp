@@ -9,122 +9,21 @@
 #include <tuple>
 #include <vector>
 
-#include "ReviewDialogTest.h"
+#include "ScreenDiagramFiles.h"
 #include "datafiles/ChannelLabels.h"
-#include "datafiles/DataFileTrailers.h"
-#include "db/ProgramObjects.h"
-#include "db/ScreenRecords.h"
-#include "reports/DescribeInstrument.h"
-#include "reports/ScreenDiagram.h"
-#include "reports/ScreenInputReaders.h"
 #include "win32/Utf.h"
 
 namespace {
 
-using reviewtest::Text;
+using namespace diagramtest;
 
-struct BoxRow {
-  int id, kind;
-  std::u16string caption;
-  bool operator==(const BoxRow&) const = default;
-};
-struct LinkRow {
-  int target, source, channel;
-  std::u16string label;
-  bool operator==(const LinkRow&) const = default;
-};
-void PrintTo(const BoxRow& b, std::ostream* os) { *os << "box " << b.id << "/" << b.kind; }
-void PrintTo(const LinkRow& l, std::ostream* os) { *os << "link " << l.source << "/" << l.channel << "->" << l.target; }
-
-std::vector<BoxRow> Boxes() {
-  std::vector<BoxRow> rows;
-  CPtrList& list = Program().m_listDiagramBoxes;
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    const auto* b = static_cast<const QZBoxes*>(list.GetNext(pos));
-    rows.push_back({b->id, b->kind, b->caption.GetString()});
-  }
-  return rows;
-}
-
-std::vector<LinkRow> Links() {
-  std::vector<LinkRow> rows;
-  CPtrList& list = Program().m_listDiagramConnections;
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    const auto* l = static_cast<const Connections*>(list.GetNext(pos));
-    rows.push_back({l->target, l->source, l->sourceIsChannel, l->label.GetString()});
-  }
-  return rows;
-}
-
-// The caption DescribeInstrument gives an instrument box.
-std::u16string InstrumentCaption(int id) {
-  int type = -2;
-  CString caption;
-  DescribeInstrument(id, type, caption);
-  return caption.GetString();
-}
-
-class ScreenDiagramReaders : public reviewtest::ReviewDialogTest {
- protected:
-  void SetUp() override {
-    ReviewDialogTest::SetUp();
-    screen = reviewtest::CopyTemplate("Screens.emp", sessiontest::DataRoot() / "Screens" / "set" / "Main.scr");
-    Program().m_bDiagramTemplateMode = 0;
-  }
-  void TearDown() override {
-    FreeDiagramLists();
-    Program().m_dbDiagramScreen.Close();
-    Program().m_bDiagramTemplateMode = 0;
-    ReviewDialogTest::TearDown();
-  }
-
-  void AddControl(int id, int type) {
-    reviewtest::AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(id);
-      r.Type = BYTE(type);
-    });
-  }
-  template <class Record>
-  void Add(int id, int type, const std::function<void(Record&)>& fill) {
-    AddControl(id, type);
-    reviewtest::AddRow<Record>(screen, [&](Record& r) {
-      r.ControlID = short(id);
-      fill(r);
-    });
-  }
-  // A line graph inhibited by a channel or an instrument.
-  void AddInhibitedGraph(int id, int inhibit, bool channel, const char16_t* description) {
-    Add<CRecLinegraph>(id, 4, [&](CRecLinegraph& r) {
-      r.InhibitByControlID = short(inhibit);
-      r.InhibitByChannel = channel;
-      r.InhibitBy = description;
-    });
-  }
-
-  // Reads the screen as the diagram does; keeps the boxes shown.
-  bool Read() {
-    EXPECT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screen, true));
-    win32::ScriptedResponder responder;
-    responder.OnMessageBox(u"", IDOK);
-    const bool read = ReadScreenConnections(nullptr, screen);
-    for (const win32::ModalRequest& request : responder.Requests()) boxes.push_back(request.text);
-    return read;
-  }
-  // Opens the screen for the captions and the dependency query.
-  CADODatabase& Open() {
-    EXPECT_TRUE(Program().m_dbDiagramScreen.Open(screen));
-    return Program().m_dbDiagramScreen;
-  }
-
-  CString screen;
-};
+class ScreenDiagramReaders : public ScreenDiagramFiles {};
 
 TEST_F(ScreenDiagramReaders, AnInhibitingChannelIsCaptionedByItsDescription) {
   const std::tuple<int, const char16_t*, std::u16string> cases[] = {
       {3, u"EMG", u"EMG"}, {105, u"EMG", u"V 5: EMG"}, {3, u"", Text(1051)}};
   for (const auto& [channel, description, caption] : cases) {
-    FreeDiagramLists();
-    screen = reviewtest::CopyTemplate("Screens.emp", sessiontest::DataRoot() / "Screens" / "set" / "Main.scr");
+    FreshScreen();
     AddInhibitedGraph(20, channel, true, description);
     ASSERT_TRUE(Read()) << channel;
     const std::vector<BoxRow> boxes = Boxes();
@@ -139,8 +38,7 @@ TEST_F(ScreenDiagramReaders, AnAnimationFromACounterOrAChannel) {
   const std::tuple<int, std::vector<LinkRow>> cases[] = {
       {1, {{30, 12, 0, Text(1110)}}}, {3, {{30, 12, 1, Text(1110)}}}, {0, {}}};
   for (const auto& [fromCounter, links] : cases) {
-    FreeDiagramLists();
-    screen = reviewtest::CopyTemplate("Screens.emp", sessiontest::DataRoot() / "Screens" / "set" / "Main.scr");
+    FreshScreen();
     Add<CRecPaletteAnimation>(30, 7, [&](CRecPaletteAnimation& r) {
       r.FromCounter = BYTE(fromCounter);
       r.ChannelNumber = 12;
@@ -190,9 +88,7 @@ TEST_F(ScreenDiagramReaders, AnUnreadableRowStopsTheWalkWithTheOutdatedFileRepor
       {"no instrument with a reader", [this] { AddControl(62, 9); }, true},
   };
   for (const Case& c : cases) {
-    FreeDiagramLists();
-    boxes.clear();
-    screen = reviewtest::CopyTemplate("Screens.emp", sessiontest::DataRoot() / "Screens" / "set" / "Main.scr");
+    FreshScreen();
     AddInhibitedGraph(20, 21, false, u"");  // read before the failing row
     c.make();
     EXPECT_EQ(Read(), c.read) << c.what;
