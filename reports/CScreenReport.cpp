@@ -46,7 +46,7 @@ void RegisterScreenReportResources() {
       {MenuResourceItem(u"&File", 0, MF_POPUP,
                         {MenuResourceItem(u"&Open", CScreenReport::kOpenCommand),
                          MenuResourceItem(u"&Save image as", CScreenReport::kSaveImageCommand),
-                         MenuResourceItem(u"Print pre&view", CScreenReport::kPreviewCommand, MF_STRING | MF_GRAYED),
+                         MenuResourceItem(u"Print pre&view", CScreenReport::kPreviewCommand),
                          MenuResourceItem(u"", 0, MF_SEPARATOR), MenuResourceItem(u"E&xit", CScreenReport::kExitCommand)}),
        MenuResourceItem(u"&Edit", 0, MF_POPUP,
                         {MenuResourceItem(u"Select &all", CScreenReport::kSelectAllCommand),
@@ -99,6 +99,11 @@ CString FolderOf(const CString& path) {
   return slash < 0 ? CString() : path.Left(slash);
 }
 
+// The file-name part of a path, after its last separator of either kind.
+CString NameOf(const CString& path) {
+  return path.Mid(std::max(path.ReverseFind(_T('\\')), path.ReverseFind(_T('/'))) + 1);
+}
+
 // The text after the last '.', or empty without one; -1 in `dot` then.
 CString ExtensionAfterDot(const CString& path, int* dot = nullptr) {
   const int at = path.ReverseFind(_T('.'));
@@ -116,6 +121,7 @@ BEGIN_MESSAGE_MAP(CScreenReport, CDialog)
   ON_COMMAND(CScreenReport::kExitCommand, &CScreenReport::OnExit)
   ON_COMMAND(CScreenReport::kOpenCommand, &CScreenReport::OnOpenScreen)
   ON_COMMAND(CScreenReport::kSaveImageCommand, &CScreenReport::OnSaveImageAs)
+  ON_COMMAND(CScreenReport::kPreviewCommand, &CScreenReport::OnPrintPreview)
   ON_COMMAND(CScreenReport::kSelectAllCommand, &CScreenReport::OnSelectAll)
   ON_COMMAND(CScreenReport::kCopyCommand, &CScreenReport::OnCopyPicture)
   ON_COMMAND(CScreenReport::kClearAllCommand, &CScreenReport::OnClearAll)
@@ -169,7 +175,7 @@ BOOL CScreenReport::OnInitDialog() {
 }
 
 void CScreenReport::SetTitle(const CString& path) {
-  SetWindowText(LoadLangString(kTitleText) + _T(": ") + FileNameOfPath(path));
+  SetWindowText(LoadLangString(kTitleText) + _T(": ") + NameOf(path));
 }
 
 void CScreenReport::SetScreenReportTexts() {
@@ -353,7 +359,7 @@ void CScreenReport::OnOpenScreen() {
   dialog.m_ofn.lpstrInitialDir = folder.GetString();
   if (dialog.DoModal() != IDOK) return;
   m_screenFile = dialog.GetPathName();
-  const CString name = FileNameOfPath(m_screenFile);
+  const CString name = NameOf(m_screenFile);
   const int dot = name.ReverseFind(_T('.'));
   if (dot < 0 || name.Mid(dot).CompareNoCase(_T(".scr")) != 0) {
     ShowAppMessage(m_hWnd, LoadLangString(kOnlyScreensText), MB_OK | MB_ICONERROR);
@@ -382,6 +388,27 @@ void CScreenReport::OnSaveImageAs() {
     chart.SaveToMetaFile(path.GetString(), u"flowchart as metafile");
   else
     chart.SaveToBitmap(path.GetString(), chart.Document());
+}
+
+void CScreenReport::OnPrintPreview() {
+  const CString name = NameOf(m_screenFile);
+  charts::FlowChartPrintOptions& options = Diagram()->PrintOptions();
+  options.headerFormat = u"%D   %P %C / %N";
+  options.interior = true;
+  options.images = true;
+  options.title = name.GetString();
+  const std::pair<std::u16string*, int> texts[] = {
+      {&options.previewStrPrint, 6129},    {&options.previewStrZoomIn, 1245},    {&options.previewStrZoomOut, 1246},
+      {&options.previewStrPrevPage, 6064}, {&options.previewStrNextPage, 6065},  {&options.previewStrLandscape, 6063},
+      {&options.previewStrPortrait, 6062}, {&options.previewStrFitPage, 6061},   {&options.previewStrClose, 1004},
+      {&options.headerStrPage, 6060}};
+  for (const auto& [text, number] : texts) *text = LoadLangString(number).GetString();
+  options.previewWndTitle = (LoadLangString(kTitleText) + _T(": ") + name).GetString();
+  m_previewWindow = Diagram()->OpenPreviewWindow(m_hWnd, 0, 0, kWindowWidth, kWindowHeight);
+  if (m_previewWindow)
+    ::SendMessage(m_previewWindow, WM_SETICON, ICON_SMALL,
+                  reinterpret_cast<LPARAM>(::LoadImage(AfxGetInstanceHandle(), MAKEINTRESOURCE(kIconId), IMAGE_ICON,
+                                                       ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), 0)));
 }
 
 void CScreenReport::OnSelectAll() {

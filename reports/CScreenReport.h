@@ -51,6 +51,8 @@ class CScreenReport : public CDialog, private charts::FlowChartListener {
 
   // The diagram shown; null before the dialog is initialised.
   charts::FlowChart* Diagram() const;
+  // The last print preview opened.
+  HWND PreviewWindow() const { return m_previewWindow; }
 
   CString m_screenFile;
 
@@ -63,6 +65,7 @@ class CScreenReport : public CDialog, private charts::FlowChartListener {
   afx_msg void OnExit();
   afx_msg void OnOpenScreen();
   afx_msg void OnSaveImageAs();
+  afx_msg void OnPrintPreview();
   afx_msg void OnSelectAll();
   afx_msg void OnCopyPicture();
   afx_msg void OnClearAll();

@@ -37,4 +37,7 @@ SIZE DiagramTextExtent(const std::u16string& text, int height);
 void PaintDiagram(DiagramCanvas& canvas, const FlowChart& chart, double scale, DiagramPoint origin, bool selectedOnly,
                   bool handles);
 
+// The same through GDI: every item, without handles.
+void PaintDiagramOnDC(HDC hdc, const FlowChart& chart, double scale, DiagramPoint origin);
+
 }  // namespace charts

@@ -52,7 +52,10 @@ Item* Owned(const std::vector<std::unique_ptr<Item>>& items, const void* item) {
 }  // namespace
 
 FlowChart::FlowChart() = default;
-FlowChart::~FlowChart() = default;
+FlowChart::~FlowChart() {
+  for (HWND preview : previews_)
+    if (IsWindow(preview)) DestroyWindow(preview);
+}
 
 void FlowChart::Changed() {
   if (view_) view_->Invalidate(nullptr);

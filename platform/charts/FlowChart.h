@@ -93,6 +93,31 @@ struct FlowChartSettings {
   bool autoSizeDoc = true;
 };
 
+// What printing and its preview show: the page header (%D the date, %P the
+// page word, %C the page, %N the pages), the document's title, and the
+// preview window's texts.
+struct FlowChartPrintOptions {
+  std::u16string headerFormat = u"%P %C / %N";
+  bool interior = true;
+  bool images = true;
+  std::u16string title;
+  std::u16string previewStrPrint = u"Print";
+  std::u16string previewStrZoomIn = u"Zoom in";
+  std::u16string previewStrZoomOut = u"Zoom out";
+  std::u16string previewStrPrevPage = u"Previous page";
+  std::u16string previewStrNextPage = u"Next page";
+  std::u16string previewStrLandscape = u"Landscape";
+  std::u16string previewStrPortrait = u"Portrait";
+  std::u16string previewStrFitPage = u"Fit page";
+  std::u16string previewStrClose = u"Close";
+  std::u16string headerStrPage = u"Page";
+  std::u16string previewWndTitle = u"Print preview";
+};
+
+// The header of a printed page from its format.
+std::u16string ExpandPageHeader(const std::u16string& format, const std::u16string& date, const std::u16string& pageWord,
+                                int page, int pages);
+
 class FlowChart {
  public:
   FlowChart();
@@ -194,6 +219,17 @@ class FlowChart {
   // texts as records) with the description in its header; false when the
   // file cannot be written.
   bool SaveToMetaFile(const std::u16string& fileName, const std::u16string& description) const;
+  FlowChartPrintOptions& PrintOptions() { return printOptions_; }
+  const FlowChartPrintOptions& PrintOptions() const { return printOptions_; }
+  // The document cut into pages of A4 paper at 96 pixels to the inch, each
+  // with a header line above the diagram, counted row by row.
+  int PageCount(bool landscape) const;
+  // A page drawn into `target`, scaled to fill it, with its header.
+  void PaintPage(HDC hdc, int page, bool landscape, const RECT& target, const std::u16string& date) const;
+  // A preview window of the pages, owned by the window `owner`, at the
+  // given place; it goes with the diagram at the latest.
+  HWND OpenPreviewWindow(HWND owner, int left, int top, int width, int height);
+
   // The selected items as a picture on the clipboard; false when nothing
   // is selected or the clipboard is busy.
   bool CopyToClipboard() const;
@@ -219,6 +255,8 @@ class FlowChart {
   DiagramBox* dragged_ = nullptr;
   DiagramPoint dragFrom_;
   int nextZ_ = 0;
+  FlowChartPrintOptions printOptions_;
+  std::vector<HWND> previews_;
 };
 
 }  // namespace charts

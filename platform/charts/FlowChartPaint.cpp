@@ -193,6 +193,11 @@ void PaintDiagram(DiagramCanvas& canvas, const FlowChart& chart, double scale, D
   if (handles && !chart.Selection().empty()) PaintSelection(canvas, chart, map);
 }
 
+void PaintDiagramOnDC(HDC hdc, const FlowChart& chart, double scale, DiagramPoint origin) {
+  GdiCanvas canvas(hdc);
+  PaintDiagram(canvas, chart, scale, origin, false, false);
+}
+
 void FlowChart::Paint(HDC hdc) const {
   GdiCanvas canvas(hdc);
   canvas.Fill(RECT{0, 0, client_.cx, client_.cy}, settings_.backColor);

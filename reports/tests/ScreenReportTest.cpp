@@ -155,6 +155,18 @@ TEST_F(ScreenReport, EnterKeepsItOpenDeletingIsRefusedAndOnlyScreensOpen) {
     EXPECT_EQ(chart.Boxes().size(), 2u) << "the diagram is unchanged";
     EXPECT_EQ(std::u16string(dialog.m_screenFile.GetString()), notes.u16string()) << "but the chosen path is kept";
     Command(hwnd, CScreenReport::kCopyCommand);
+    Command(hwnd, CScreenReport::kPreviewCommand);
+    HWND preview = dialog.PreviewWindow();
+    ASSERT_TRUE(::IsWindow(preview));
+    char16_t title[128] = {};
+    ::GetWindowText(preview, title, 128);
+    EXPECT_EQ(std::u16string(title), Text(6039) + u": notes.txt") << "named after the last chosen file";
+    ::GetDlgItemText(preview, 9, title, 128);
+    EXPECT_EQ(std::u16string(title), Text(1004));
+    RECT place{};
+    ::GetWindowRect(preview, &place);
+    EXPECT_EQ(place.right - place.left, 1024);
+    Render(preview, "screen_report_preview.png");
   });
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], Text(6058));

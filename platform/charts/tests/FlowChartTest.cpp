@@ -326,4 +326,49 @@ TEST_F(FlowChartRender, CopyPutsTheSelectionOnTheClipboard) {
   EXPECT_EQ(bm.bmHeight, 49);
 }
 
+TEST(FlowChartPrint, HeadersExpandTheirCodes) {
+  const std::pair<const char16_t*, std::u16string> cases[] = {
+      {u"%D   %P %C / %N", u"18/12/2026   Página 2 / 5"}, {u"100%% %X", u"100% %X"}, {u"end %", u"end %"}};
+  for (const auto& [format, header] : cases)
+    EXPECT_EQ(charts::ExpandPageHeader(format, u"18/12/2026", u"Página", 2, 5), header);
+}
+
+TEST(FlowChartPrint, ThePreviewShowsPagesOfTheDocumentAndGoesWithTheDiagram) {
+  auto chart = std::make_unique<FlowChart>();
+  Box(*chart, 0, 0, 1);
+  Box(*chart, 1600, 600, 2);
+  chart->FitDocToObjects(0);  // 1744 x 648
+  EXPECT_EQ(chart->PageCount(false), 3) << "three pages across, upright";
+  EXPECT_EQ(chart->PageCount(true), 2);
+  chart->PrintOptions().headerFormat = u"%D   %P %C / %N";
+  chart->PrintOptions().headerStrPage = u"Página";
+  chart->PrintOptions().previewWndTitle = u"Informe de pantalla: Main.scr";
+  HWND preview = chart->OpenPreviewWindow(nullptr, 0, 0, 1024, 768);
+  ASSERT_NE(preview, nullptr);
+  char16_t title[64] = {};
+  GetWindowText(preview, title, 64);
+  EXPECT_EQ(std::u16string(title), u"Informe de pantalla: Main.scr");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(preview, 1))) << "no printer to print on";
+  const std::filesystem::path folder = AURELON_RENDER_DIR;
+  RenderWindowToPng(preview, folder / "charts_flowchart_preview.png");
+  {
+    charttest::Probe first(RenderWindowToBitmap(preview));
+    // The upright page is centred below the buttons: white paper on grey.
+    EXPECT_EQ(first.At(20, 400), RGB(128, 128, 128));
+    EXPECT_EQ(first.At(512, 700), charttest::kWhite);
+    EXPECT_GT(first.CountDark(RECT{290, 92, 400, 106}), 30) << "the header line";
+    EXPECT_EQ(first.At(340, 125), chart->Settings().boxFillColor) << "the first box on the first page";
+  }
+  SendMessage(preview, WM_COMMAND, 5, 0);  // next page
+  SendMessage(preview, WM_COMMAND, 6, 0);  // landscape
+  RenderWindowToPng(preview, folder / "charts_flowchart_preview_landscape.png");
+  {
+    charttest::Probe turned(RenderWindowToBitmap(preview));
+    EXPECT_EQ(turned.At(512, 150), charttest::kWhite) << "the turned page is wider";
+    EXPECT_EQ(turned.At(150, 150), charttest::kWhite);
+  }
+  chart.reset();
+  EXPECT_FALSE(IsWindow(preview)) << "the preview goes with the diagram";
+}
+
 }  // namespace
