@@ -7,7 +7,6 @@
 #include "charts/CFlowChart.h"
 #include "charts/LayeredLayout.h"
 #include "datafiles/FileLog.h"
-#include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "db/ProgramObjects.h"
