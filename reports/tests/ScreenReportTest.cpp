@@ -50,10 +50,14 @@ class ScreenReport : public ScreenDiagramFiles {
   static void RunLayoutTimer(HWND hwnd) { ::SendMessage(hwnd, WM_TIMER, CScreenReport::kLayoutTimerId, 0); }
 };
 
-TEST_F(ScreenReport, BoxesStandInRowsOfSevenUntilTheLayoutTimer) {
+TEST_F(ScreenReport, BoxesStandInRowsOfSevenUntilALayout) {
   AddFifteenBoxes();
   bool checked = false;
+  // The first layout comes on a timer that may run before the test looks:
+  // opening the file again puts the boxes back in rows, without a layout.
+  moreRules = [&](win32::ScriptedResponder& r) { r.OnFileDialog(win32::kOpenDialogName, screen.GetString()); };
   RunOn(screen, [&](HWND hwnd, CScreenReport& dialog) {
+    Command(hwnd, CScreenReport::kOpenCommand);
     const charts::FlowChart& chart = *dialog.Diagram();
     ASSERT_EQ(chart.Boxes().size(), 15u);
     for (size_t i = 0; i < 15; ++i) {
