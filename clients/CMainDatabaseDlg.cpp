@@ -182,6 +182,9 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_BN_CLICKED(CMainDatabaseDlg::kArchiveClients, &CMainDatabaseDlg::OnArchiveClients)
   ON_BN_CLICKED(CMainDatabaseDlg::kExportClients, &CMainDatabaseDlg::OnExportClients)
   ON_BN_CLICKED(CMainDatabaseDlg::kExportSessions, &CMainDatabaseDlg::OnExportSessions)
+  ON_BN_CLICKED(CMainDatabaseDlg::kImportClients, &CMainDatabaseDlg::OnImportClients)
+  ON_BN_CLICKED(CMainDatabaseDlg::kImportSessions, &CMainDatabaseDlg::OnImportSessions)
+  ON_BN_CLICKED(CMainDatabaseDlg::kRestoreClients, &CMainDatabaseDlg::OnRestoreClients)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {

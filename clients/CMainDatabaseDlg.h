@@ -21,6 +21,7 @@
 #include "mfc/CButton.h"
 #include "mfc/CListCtrl.h"
 #include "review/CReviewListDialog.h"
+#include "session/IClientImportOwner.h"
 
 
 class CWarningDlg;
@@ -34,7 +35,8 @@ class CMainDatabaseDlg : public CReviewListDialog,
                          public IClientSearchOwner,
                          public CReviewSet::IProtocolRestorer,
                          public CCategoryEditor::IItemPackager,
-                         public IExportSessionSource {
+                         public IExportSessionSource,
+                         public IClientImportOwner {
  public:
   enum { IDD = 2002, kMenuId = 1008 };
   enum : int {
@@ -97,14 +99,17 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // copies install each source session's "\Dependences" into the data root.
   // The current session number follows the session folders. False after
   // text 596 at the first file that could not be copied.
-  bool CopyClientSessionFolders(const CString& source, const CString& target, int mode);
+  bool CopyClientSessionFolders(const CString& source, const CString& target, int mode) override;
   // What the current client's current session needs of the data root's
   // content (its favourite, channel sets, screens, scripts and workbook)
   // copied into m_strDependencyRoot; failures are told and end the
   // collection, never the caller's work.
   void CollectSessionDependencies();
   // The content folders of a "Dependences" folder copied into the data root.
-  void InstallDependencyFolder(const CString& folder);
+  void InstallSessionDependences(const CString& folder) override;
+  // Removes a client folder and the client's rows, reporting to the browser.
+  bool DeleteClientAndSessions(const CString& clientsFolder, const CString& clientId, CRecClients* clients,
+                               CRecSessions* sessions, bool keepClientRow, bool report) override;
   void CopyHtml5Folder(const CString& source);
   // Packs the selected full sessions into their cabinets, or unpacks the
   // selected compressed ones, after asking; the selection is cleared.
@@ -182,6 +187,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnArchiveClients();
   afx_msg void OnExportClients();
   afx_msg void OnExportSessions();
+  afx_msg void OnImportClients();
+  afx_msg void OnImportSessions();
+  afx_msg void OnRestoreClients();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);

@@ -126,6 +126,6 @@ bool CMainDatabaseDlg::ArchiveClient(int row, const CString& archive, CRecClient
   ownClients.Close();
   ownSessions.Close();
   database.Close();
-  DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, nullptr, nullptr, false, false, m_hWnd);
+  ::DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, nullptr, nullptr, false, false, m_hWnd);
   return true;
 }

@@ -130,7 +130,7 @@ bool CMainDatabaseDlg::ReplaceExportedClient(const CString& id, CRecClients& exp
   question.Format(LoadLangString(955), static_cast<LPCTSTR>(id));
   if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
   CRecSessions exportedSessions(&database);
-  if (DeleteClientAndSessions(m_strExportFolder, id, &exported, &exportedSessions, false, false, m_hWnd)) return true;
+  if (::DeleteClientAndSessions(m_strExportFolder, id, &exported, &exportedSessions, false, false, m_hWnd)) return true;
   CString text;
   text.Format(LoadLangString(1422), _T("ClSn.emp"));
   ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);

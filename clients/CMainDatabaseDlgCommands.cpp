@@ -76,7 +76,7 @@ void CMainDatabaseDlg::OnDeleteClients() {
     if (CADORecordset::OpenTableChecked(&clients, false)) {
       for (int done = 0, row = m_listClients.GetNextItem(-1, LVNI_SELECTED); done < count && row >= 0; ++done) {
         const CString id = m_listClients.GetItemText(row, 1);
-        if (DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, &clients, &sessions, false, true, m_hWnd)) {
+        if (::DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, &clients, &sessions, false, true, m_hWnd)) {
           m_listClients.DeleteItem(row);
           row = m_listClients.GetNextItem(row - 1, LVNI_SELECTED);
         } else {

@@ -1,6 +1,6 @@
 #include "clients/PackageImport.h"
 
-#include "clients/FolderEntries.h"
+#include "datafiles/FolderEntries.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"

@@ -147,13 +147,35 @@ void CopySessionsToClientDb(CRecSessions* target, CRecSessions& source, int clie
   CopyRows(sessions, source, clientId, update, sessionNumber);
 }
 
-bool CopyClientRecord(CRecClients& target, CRecClients& source, bool newKey) {
-  target.AddNew();
-  const int newRowKey = target.ClientID;
+namespace {
+
+// Every Clients column of the source's current row, the key but for
+// keepKey, into the target's members.
+void CopyClientColumns(CRecClients& target, CRecClients& source, bool keepKey) {
+  const int key = target.ClientID;
 #define AURELON_COPY_CLIENT_COLUMN(kind, name, initial) target.name = source.name;
   REC_CLIENTS_COLUMNS(AURELON_COPY_CLIENT_COLUMN, , )
 #undef AURELON_COPY_CLIENT_COLUMN
-  if (newKey) target.ClientID = newRowKey;
+  if (keepKey) target.ClientID = key;
+}
+
+}  // namespace
+
+bool CopyClientRecord(CRecClients& target, CRecClients& source, bool newKey) {
+  target.AddNew();
+  CopyClientColumns(target, source, newKey);
+  return target.Update();
+}
+
+void CopySessionColumns(CRecSessions& target, const CRecSessions& source) {
+#define AURELON_COPY_SESSION_COLUMN(kind, name, initial) target.name = source.name;
+  REC_SESSIONS_COLUMNS(AURELON_COPY_SESSION_COLUMN, , )
+#undef AURELON_COPY_SESSION_COLUMN
+}
+
+bool CopyClientFields(CRecClients& target, CRecClients& source) {
+  target.Edit();
+  CopyClientColumns(target, source, true);
   return target.Update();
 }
 

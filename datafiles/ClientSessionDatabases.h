@@ -20,6 +20,11 @@ void CopySessionsToClientDb(CRecSessions* target, CRecSessions& source, int clie
 // Appends the source's current Clients row to target; with newKey the
 // target numbers the row itself. True when the row was stored.
 bool CopyClientRecord(CRecClients& target, CRecClients& source, bool newKey);
+// Every column of the source's current row into the target's members.
+void CopySessionColumns(CRecSessions& target, const CRecSessions& source);
+// Overwrites the target's current row with every column of the source's
+// current row but the ClientID. True when the row was stored.
+bool CopyClientFields(CRecClients& target, CRecClients& source);
 // Rebuilds folder\fileName in the current format from "ClSn.emp" when it is
 // an older database. The old file is replaced only when every table was
 // copied whole; otherwise it stays as it was and the answer is false.

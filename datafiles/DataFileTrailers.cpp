@@ -99,8 +99,8 @@ int CheckFavouriteTrailer(LPCTSTR path) {
   return CheckTrailer(path, kFavouriteTrailerTag, sizeof(TFavouriteTrailer), kFavouriteVersion);
 }
 
-int CheckScreenTrailer(LPCTSTR path) {
-  return CheckTrailer(path, kScreenTrailerTag, sizeof(TScreenTrailer), kScreenVersion);
+int CheckScreenTrailer(LPCTSTR path, uint32_t version) {
+  return CheckTrailer(path, kScreenTrailerTag, sizeof(TScreenTrailer), version);
 }
 
 int CheckScriptTrailer(LPCTSTR path) {
@@ -140,11 +140,7 @@ bool WriteFavouriteTrailer(const TFavouriteFileInfo& info, LPCTSTR path, bool en
   return AppendBlock(path, &block, sizeof block);
 }
 
-bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark) {
-  return WriteScreenTrailerOfVersion(info, path, engineMark, kScreenVersion);
-}
-
-bool WriteScreenTrailerOfVersion(const TScreenFileInfo& info, LPCTSTR path, bool engineMark, uint32_t version) {
+bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark, uint32_t version) {
   TScreenTrailer block{};
   block.header = Header(kScreenTrailerTag, sizeof block, version, engineMark);
   block.nScreenID = info.ScreenID;

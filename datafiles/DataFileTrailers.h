@@ -183,7 +183,9 @@ enum TTrailerCheck {
 
 int CheckChannelSetTrailer(LPCTSTR path);
 int CheckFavouriteTrailer(LPCTSTR path);
-int CheckScreenTrailer(LPCTSTR path);
+// Screens are current from `version`: the main program counts from
+// kScreenVersion, the upgrade utilities from kUpgradedScreenVersion.
+int CheckScreenTrailer(LPCTSTR path, uint32_t version = kScreenVersion);
 int CheckScriptTrailer(LPCTSTR path);
 int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy);
 
@@ -191,10 +193,8 @@ int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy);
 // failed write throws the framework's CFileException*.
 bool WriteChannelSetTrailer(const TChannelSetFileInfo& info, LPCTSTR path, bool engineMark);
 bool WriteFavouriteTrailer(const TFavouriteFileInfo& info, LPCTSTR path, bool engineMark);
-bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark);
-// The screen block with another version: the upgrade utilities write
-// kUpgradedScreenVersion.
-bool WriteScreenTrailerOfVersion(const TScreenFileInfo& info, LPCTSTR path, bool engineMark, uint32_t version);
+// The upgrade utilities write kUpgradedScreenVersion.
+bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark, uint32_t version = kScreenVersion);
 bool WriteScriptTrailer(const TScriptFileInfo& info, LPCTSTR path, bool engineMark);
 bool WriteSessionFileTrailer(LPCTSTR path, bool scriptCopy, bool engineMark);
 

@@ -40,7 +40,9 @@ struct KindOf<TScreenFileInfo> {
   using Block = TScreenTrailer;
   using Record = CRecScreenInfo;
   static constexpr uint32_t tag = kScreenTrailerTag;
-  static constexpr auto write = WriteScreenTrailer;
+  static bool write(const TScreenFileInfo& info, LPCTSTR path, bool engineMark) {
+    return WriteScreenTrailer(info, path, engineMark);
+  }
   static int Id(const TScreenFileInfo& info) { return info.ScreenID; }
 };
 

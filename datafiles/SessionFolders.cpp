@@ -109,6 +109,8 @@ CString ClientFolderName(int clientId) {
   return name;
 }
 
+CString ClientFolderPath(int clientId) { return g_strDataRoot + _T("\\Clients") + ClientFolderName(clientId); }
+
 CString SessionFolderName(int sessionNumber) {
   CString name;
   name.Format(_T("\\Sess%04d"), sessionNumber);

@@ -14,6 +14,8 @@ using HWND = HWND__*;
 
 // "\" + the id in decimal.
 CString ClientFolderName(int clientId);
+// The client's folder: data root + "\Clients" + ClientFolderName(id).
+CString ClientFolderPath(int clientId);
 // "\Sess" + the number with at least four digits ("\Sess0012", "\Sess12345").
 CString SessionFolderName(int sessionNumber);
 // The folder of the current client's current session: the data root,

@@ -136,7 +136,10 @@ class CRecordBase : public CADORecordset {
 // Definitions, in the source file of the class's database.
 #define AURELON_REC_ENTRY_C(kind, name, initial) {rec::Kind::kind, u"" #name, static_cast<double>(initial)},
 #define AURELON_REC_ENTRY_Q(kind, table, name) {rec::Kind::kind, u"" #name, 0, 1, u"" #table},
-#define AURELON_REC_ENTRY_A(kind, name, count) {rec::Kind::kind, u"" #name, 0, count},
+// A text array's columns are channel descriptions, 50 wide as the screen
+// upgrade makes them.
+#define AURELON_REC_ENTRY_A(kind, name, count) \
+  {rec::Kind::kind, u"" #name, rec::Kind::kind == rec::Kind::Text ? 50.0 : 0.0, count},
 
 #define AURELON_REC_BIND_C(kind, name, initial) Exchange##kind(load, u"[" #name "]", &name);
 #define AURELON_REC_BIND_Q(kind, table, name) Exchange##kind(load, u"[" #table "." #name "]", &table##_##name);

@@ -6,7 +6,7 @@
 #define REC_3D_SPECTRUM_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, BackgroundColor, 0) \
   C(Double, ZMax, 0) \
   C(Double, YMax, 0) \
@@ -33,7 +33,7 @@ class CRec3DSpectrum : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Byte, FromCounter, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 50) \
   C(Double, ThresholdValue, 0) \
   C(Text, FileName, 0) \
   C(Short, NumberOfFrames, 0) \
@@ -45,13 +45,13 @@ class CRec3DSpectrum : public CRecordBase {
   C(Double, ScaleMax, 0) \
   C(Byte, FrameRate, 0) \
   C(Bool, Cycle, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, AudioFeedback, 0) \
   C(Byte, Mode, 0) \
   C(Short, StartFrame, 0) \
   C(Bool, ShowScale, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Bool, OutputAbove, 1) \
   C(Int, BackgroundColor, 0) \
   C(Int, Color, 0) \
@@ -94,16 +94,16 @@ class CRecAVIAnimation : public CRecordBase {
   C(Short, InstrumentIDCh8, 0) \
   C(Short, InstrumentIDCh9, 0) \
   C(Short, InstrumentIDCh10, 0) \
-  C(Text, InstrumentNameCh1, 0) \
-  C(Text, InstrumentNameCh2, 0) \
-  C(Text, InstrumentNameCh3, 0) \
-  C(Text, InstrumentNameCh4, 0) \
-  C(Text, InstrumentNameCh5, 0) \
-  C(Text, InstrumentNameCh6, 0) \
-  C(Text, InstrumentNameCh7, 0) \
-  C(Text, InstrumentNameCh8, 0) \
-  C(Text, InstrumentNameCh9, 0) \
-  C(Text, InstrumentNameCh10, 0) \
+  C(Text, InstrumentNameCh1, 50) \
+  C(Text, InstrumentNameCh2, 50) \
+  C(Text, InstrumentNameCh3, 50) \
+  C(Text, InstrumentNameCh4, 50) \
+  C(Text, InstrumentNameCh5, 50) \
+  C(Text, InstrumentNameCh6, 50) \
+  C(Text, InstrumentNameCh7, 50) \
+  C(Text, InstrumentNameCh8, 50) \
+  C(Text, InstrumentNameCh9, 50) \
+  C(Text, InstrumentNameCh10, 50) \
   C(Bool, MuteSound, 0)
 
 class CRecBand : public CRecordBase {
@@ -132,20 +132,20 @@ class CRecBarChild : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, Color, 0) \
   C(Bool, Threshold, 0) \
   C(Double, ThresholdValue, 0) \
   C(Int, ColorAbove, 0) \
   C(Double, YMax, 0) \
   C(Double, YMin, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Short, OutputAbove, 1) \
   C(Short, ThresholdType, 0) \
   C(Double, LagValue, 0) \
   C(Bool, AudioFeedback, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Byte, ColorChange, 0) \
   C(Double, Period, 0) \
   C(Bool, TwoPolarity, 0) \
@@ -175,7 +175,7 @@ class CRecBargraph : public CRecordBase {
 #define REC_BB_PACER_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, BackgroundColor, 0) \
   C(Int, LineColor, 0) \
   C(Int, SymbolColor, 0) \
@@ -226,7 +226,7 @@ class CRecConnection : public CRecordBase {
   C(Int, Top, 0) \
   C(Int, Width, 0) \
   C(Int, Height, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Bool, FromFlashToAVI, 0)
 
 class CRecControlInfo : public CRecordBase {
@@ -239,7 +239,7 @@ class CRecControlInfo : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, Color, 0) \
   C(Double, YMax, 0) \
   C(Double, YMin, 0) \
@@ -255,11 +255,11 @@ class CRecCorrelation : public CRecordBase {
 #define REC_COUNTER_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, InputInstrumentID, 0) \
-  C(Text, InputInstrumentName, 0) \
+  C(Text, InputInstrumentName, 50) \
   C(Short, ResetInstrumentID, 0) \
-  C(Text, ResetInstrumentName, 0) \
+  C(Text, ResetInstrumentName, 50) \
   C(Bool, InversedReset, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Bool, AudioFeedback, 0)
 
 class CRecCounter : public CRecordBase {
@@ -271,13 +271,13 @@ class CRecCounter : public CRecordBase {
 #define REC_DVD_INSTRUMENT_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelSizeNumber, 0) \
-  C(Text, ChannelSizeDescription, 0) \
+  C(Text, ChannelSizeDescription, 50) \
   C(Short, ChannelZoomNumber, 0) \
-  C(Text, ChannelZoomDescription, 0) \
+  C(Text, ChannelZoomDescription, 50) \
   C(Short, ChannelVolumeNumber, 0) \
-  C(Text, ChannelVolumeDescription, 0) \
+  C(Text, ChannelVolumeDescription, 50) \
   C(Short, ChannelPlayNumber, 0) \
-  C(Text, ChannelPlayDescription, 0) \
+  C(Text, ChannelPlayDescription, 50) \
   C(Byte, SizeActionSource, 0) \
   C(Byte, ZoomActionSource, 0) \
   C(Byte, VolumeActionSource, 0) \
@@ -290,14 +290,14 @@ class CRecCounter : public CRecordBase {
   C(Short, ZoomStepValue, 0) \
   C(Short, HighVolumeValue, 0) \
   C(Short, LowVolumeValue, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Bool, InhibitByChannel, 0) \
   C(Short, ChannelBrightnessNumber, 0) \
-  C(Text, ChannelBrightnessDescription, 0) \
+  C(Text, ChannelBrightnessDescription, 50) \
   C(Short, ChannelSaturationNumber, 0) \
-  C(Text, ChannelSaturationDescription, 0) \
+  C(Text, ChannelSaturationDescription, 50) \
   C(Byte, BrightnessActionSource, 0) \
   C(Byte, SaturationActionSource, 0) \
   C(Bool, BrightnessAction, 0) \
@@ -327,7 +327,7 @@ class CRecEPGroupImages : public CRecordBase {
 #define REC_EP_INSTRUMENT_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, BackgroundColor, 0) \
   C(Bool, ASame, 0) \
   C(Bool, BSame, 0) \
@@ -352,10 +352,10 @@ class CRecEPGroupImages : public CRecordBase {
   C(Short, NumberOfCyclesA2, 0) \
   C(Short, NumberOfCyclesB1, 0) \
   C(Short, NumberOfCyclesB2, 0) \
-  C(Text, AudioA1, 0) \
-  C(Text, AudioA2, 0) \
-  C(Text, AudioB1, 0) \
-  C(Text, AudioB2, 0) \
+  C(Text, AudioA1, 50) \
+  C(Text, AudioA2, 50) \
+  C(Text, AudioB1, 50) \
+  C(Text, AudioB2, 50) \
   C(Text, FocusBitmap, 0) \
   C(Text, VisualA1Bitmap1, 0) \
   C(Text, VisualA1Bitmap2, 0) \
@@ -456,23 +456,23 @@ class CRecFeedback : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, Color, 0) \
   C(Bool, Threshold, 0) \
   C(Double, ThresholdValue, 0) \
   C(Int, ConditionColor, 0) \
   C(Double, YMax, 0) \
   C(Double, YMin, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, OutputAbove, 0) \
   C(Bool, Grid, 0) \
   C(Int, GridColor, 0) \
   C(Bool, AudioFeedback, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Bool, AutoScaling, 0) \
   C(Bool, Template, 0) \
-  C(Text, TemplateName, 0) \
+  C(Text, TemplateName, 50) \
   C(Byte, TemplateWidth, 1) \
   C(Int, TemplateColor, 0) \
   C(Bool, CycleTemplate, 0) \
@@ -500,20 +500,20 @@ class CRecFilledGraph : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, Color, 0) \
   C(Bool, Threshold, 0) \
   C(Double, ThresholdValue, 0) \
   C(Int, ColorFeedback, 0) \
   C(Double, YMax, 0) \
   C(Double, YMin, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, OutputAbove, 0) \
   C(Short, ThresholdType, 0) \
   C(Double, LagValue, 0) \
   C(Bool, AudioFeedback, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Byte, ColorChange, 0) \
   C(Bool, Shape, 0) \
   C(Int, BorderColor, 0) \
@@ -544,9 +544,9 @@ class CRecGrowingShape : public CRecordBase {
   C(Int, BackgroundColor, 0) \
   C(Int, Color, 0) \
   C(Short, SignalChannelNumber, 0) \
-  C(Text, SignalChannelDescription, 0) \
+  C(Text, SignalChannelDescription, 40) \
   C(Short, ControlChannelNumber, 0) \
-  C(Text, ControlChannelDescription, 0) \
+  C(Text, ControlChannelDescription, 40) \
   C(Double, YMin, 0) \
   C(Double, YMax, 0) \
   C(Double, XMax, 0) \
@@ -567,13 +567,13 @@ class CRecGrowingShape : public CRecordBase {
   C(Short, SignalChannelNumber6, 0) \
   C(Short, SignalChannelNumber7, 0) \
   C(Short, SignalChannelNumber8, 0) \
-  C(Text, SignalChannelDescription2, 0) \
-  C(Text, SignalChannelDescription3, 0) \
-  C(Text, SignalChannelDescription4, 0) \
-  C(Text, SignalChannelDescription5, 0) \
-  C(Text, SignalChannelDescription6, 0) \
-  C(Text, SignalChannelDescription7, 0) \
-  C(Text, SignalChannelDescription8, 0) \
+  C(Text, SignalChannelDescription2, 40) \
+  C(Text, SignalChannelDescription3, 40) \
+  C(Text, SignalChannelDescription4, 40) \
+  C(Text, SignalChannelDescription5, 40) \
+  C(Text, SignalChannelDescription6, 40) \
+  C(Text, SignalChannelDescription7, 40) \
+  C(Text, SignalChannelDescription8, 40) \
   C(Byte, LineGraphType, 0) \
   C(Double, YMin2, 0) \
   C(Double, YMax2, 0) \
@@ -621,14 +621,14 @@ class CRecLabelInfo : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, Color, 0) \
   C(Bool, Threshold, 0) \
   C(Double, ThresholdValue, 0) \
   C(Int, ConditionColor, 0) \
   C(Double, YMax, 0) \
   C(Double, YMin, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, OutputAbove, 1) \
   C(Byte, LineWidth, 1) \
@@ -637,7 +637,7 @@ class CRecLabelInfo : public CRecordBase {
   C(Bool, AudioFeedback, 0) \
   C(Bool, Template, 0) \
   C(Text, TemplateName, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Byte, ColorChange, 0) \
   C(Bool, ThickTemplate, 0) \
   C(Bool, TwoPolarity, 0) \
@@ -671,7 +671,7 @@ class CRecLinegraph : public CRecordBase {
 
 #define REC_LINK_INFO_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
-  C(Text, LinkName, 0) \
+  C(Text, LinkName, 50) \
   C(Double, Duration, 0) \
   C(Double, StartDelay, 0) \
   C(Double, StopDelay, 0) \
@@ -681,11 +681,11 @@ class CRecLinegraph : public CRecordBase {
   C(Short, InstrumentIDCh3, 0) \
   C(Short, InstrumentIDCh4, 0) \
   C(Short, InstrumentIDCh5, 0) \
-  C(Text, InstrumentNameCh1, 0) \
-  C(Text, InstrumentNameCh2, 0) \
-  C(Text, InstrumentNameCh3, 0) \
-  C(Text, InstrumentNameCh4, 0) \
-  C(Text, InstrumentNameCh5, 0) \
+  C(Text, InstrumentNameCh1, 50) \
+  C(Text, InstrumentNameCh2, 50) \
+  C(Text, InstrumentNameCh3, 50) \
+  C(Text, InstrumentNameCh4, 50) \
+  C(Text, InstrumentNameCh5, 50) \
   C(Byte, Mode, 0) \
   C(Double, NotResponsive, 0) \
   C(Bool, InputNot1, 0) \
@@ -707,8 +707,8 @@ class CRecLinkInfo : public CRecordBase {
   C(Int, ShadowColor, 0) \
   C(Short, Channel1Number, 0) \
   C(Short, Channel2Number, 0) \
-  C(Text, Channel1Description, 0) \
-  C(Text, Channel2Description, 0) \
+  C(Text, Channel1Description, 40) \
+  C(Text, Channel2Description, 40) \
   C(Double, ScaleMax, 0) \
   C(Bool, Grid, 0) \
   C(Int, GridColor, 0) \
@@ -738,7 +738,7 @@ class CRecLissajous : public CRecordBase {
   A(Byte, ActionSource, 4) \
   A(Bool, InversionSource, 4) \
   A(Single, StepValue, 4) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, InhibitByChannel, 0)
 
@@ -757,8 +757,8 @@ class CRecMovie : public CRecordBase {
   C(Bool, AutoScaling, 0) \
   C(Short, Channel1Number, 0) \
   C(Short, Channel2Number, 0) \
-  C(Text, Channel1Description, 0) \
-  C(Text, Channel2Description, 0) \
+  C(Text, Channel1Description, 40) \
+  C(Text, Channel2Description, 40) \
   C(Short, NumberOfBands, 0) \
   C(Short, NumberOfSubsets, 0) \
   C(Double, YMax, 0) \
@@ -793,35 +793,35 @@ class CRecMultiBandSubsets : public CRecordBase {
   C(Byte, Y1NumberOfChannels, 0) \
   C(Byte, Y2NumberOfChannels, 0) \
   C(Short, Channel1Number, 0) \
-  C(Text, Channel1Description, 0) \
+  C(Text, Channel1Description, 40) \
   C(Int, Channel1Color, 0) \
   C(Byte, Channel1LineWidth, 0) \
   C(Short, Channel2Number, 0) \
-  C(Text, Channel2Description, 0) \
+  C(Text, Channel2Description, 40) \
   C(Int, Channel2Color, 0) \
   C(Byte, Channel2LineWidth, 0) \
   C(Short, Channel3Number, 0) \
-  C(Text, Channel3Description, 0) \
+  C(Text, Channel3Description, 40) \
   C(Int, Channel3Color, 0) \
   C(Byte, Channel3LineWidth, 0) \
   C(Short, Channel4Number, 0) \
-  C(Text, Channel4Description, 0) \
+  C(Text, Channel4Description, 40) \
   C(Int, Channel4Color, 0) \
   C(Byte, Channel4LineWidth, 0) \
   C(Short, Channel5Number, 0) \
-  C(Text, Channel5Description, 0) \
+  C(Text, Channel5Description, 40) \
   C(Int, Channel5Color, 0) \
   C(Byte, Channel5LineWidth, 0) \
   C(Short, Channel6Number, 0) \
-  C(Text, Channel6Description, 0) \
+  C(Text, Channel6Description, 40) \
   C(Int, Channel6Color, 0) \
   C(Byte, Channel6LineWidth, 0) \
   C(Short, Channel7Number, 0) \
-  C(Text, Channel7Description, 0) \
+  C(Text, Channel7Description, 40) \
   C(Int, Channel7Color, 0) \
   C(Byte, Channel7LineWidth, 0) \
   C(Short, Channel8Number, 0) \
-  C(Text, Channel8Description, 0) \
+  C(Text, Channel8Description, 40) \
   C(Int, Channel8Color, 0) \
   C(Byte, Channel8LineWidth, 0) \
   C(Bool, Y2Axis, 0) \
@@ -897,10 +897,10 @@ class CRecMultiBandSubsets : public CRecordBase {
   C(Short, Y1Guide2ParentID, 0) \
   C(Short, Y2Guide1ParentID, 0) \
   C(Short, Y2Guide2ParentID, 0) \
-  C(Text, Y1Guide1ParentName, 0) \
-  C(Text, Y1Guide2ParentName, 0) \
-  C(Text, Y2Guide1ParentName, 0) \
-  C(Text, Y2Guide2ParentName, 0) \
+  C(Text, Y1Guide1ParentName, 50) \
+  C(Text, Y1Guide2ParentName, 50) \
+  C(Text, Y2Guide1ParentName, 50) \
+  C(Text, Y2Guide2ParentName, 50) \
   C(Bool, ScalesToGuideLines, 0) \
   C(Bool, EqualScales, 0) \
   C(Double, Y1Offset, 50) \
@@ -916,7 +916,7 @@ class CRecMultiLine : public CRecordBase {
 #define REC_NUMERIC_CHILD_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ParentID, 0) \
-  C(Text, ParentDescription, 0)
+  C(Text, ParentDescription, 50)
 
 class CRecNumericChild : public CRecordBase {
  public:
@@ -927,7 +927,7 @@ class CRecNumericChild : public CRecordBase {
 #define REC_NUMERIC_INFO_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Bool, Counter, 0) \
   C(Single, TimePeriod, 0) \
   C(Byte, AlgorithmID, 0) \
@@ -961,7 +961,7 @@ class CRecNumericInfo : public CRecordBase {
   C(Single, TimePeriod, 0) \
   C(Byte, SymbolSize, 5) \
   C(Bool, ShowRateValues, 1) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Bool, MuteSound, 0)
 
 class CRecPacer : public CRecordBase {
@@ -984,7 +984,7 @@ class CRecPacerChild : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Byte, FromCounter, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 50) \
   C(Double, ThresholdValue, 0) \
   C(Text, FileName, 0) \
   C(Bool, Stretch, 0) \
@@ -996,13 +996,13 @@ class CRecPacerChild : public CRecordBase {
   C(Double, ScaleMax, 0) \
   C(Byte, ColorRate, 0) \
   C(Bool, Cycle, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, AudioFeedback, 0) \
   C(Byte, Mode, 0) \
   C(Short, StartIndex, 0) \
   C(Bool, ShowScale, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Bool, OutputAbove, 1) \
   C(Int, BackgroundColor, 0) \
   C(Int, Color, 0) \
@@ -1032,18 +1032,18 @@ class CRecPaletteAnimation : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, Color, 0) \
   C(Double, ThresholdValue, 0) \
   C(Int, ColorAbove, 0) \
   C(Double, YMax, 0) \
   C(Double, YMin, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, OutputAbove, 0) \
   C(Short, CalculationType, 0) \
   C(Bool, AudioFeedback, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Byte, ColorChange, 0) \
   C(Bool, TwoPolarity, 0) \
   C(Bool, ShowScale, 0) \
@@ -1075,7 +1075,7 @@ class CRecPercentage : public CRecordBase {
 #define REC_PERIODIC_INSTRUMENT_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, BackgroundColor, 0) \
   C(Int, Color, 0) \
   C(Int, GridColor, 0) \
@@ -1122,20 +1122,20 @@ class CRecPromptInfo : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, Color, 0) \
   C(Bool, Threshold, 0) \
   C(Double, ThresholdValue, 0) \
   C(Int, ColorAbove, 0) \
   C(Double, Max, 0) \
   C(Double, Min, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, OutputAbove, 0) \
   C(Short, ThresholdType, 0) \
   C(Double, LagValue, 0) \
   C(Bool, AudioFeedback, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Byte, ColorChange, 0) \
   C(Bool, Horizontal, 0) \
   C(Double, Period, 0) \
@@ -1180,7 +1180,7 @@ class CRecScale : public CRecordBase {
   C(Short, ReviewTimeFrame, 0) \
   C(Short, Monitors, 0) \
   C(Bool, DualMonitor, 0) \
-  C(Text, SuiteName, 0)
+  C(Text, SuiteName, 50)
 
 class CRecScreenInfo : public CRecordBase {
  public:
@@ -1191,7 +1191,7 @@ class CRecScreenInfo : public CRecordBase {
 #define REC_SEA_INSTRUMENT_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, BackgroundColor, 0) \
   C(Int, ForeColor, 0) \
   C(Int, ShadowColor, 0) \
@@ -1228,13 +1228,13 @@ class CRecScreenInfo : public CRecordBase {
   C(Short, ChannelNumber6, 0) \
   C(Short, ChannelNumber7, 0) \
   C(Short, ChannelNumber8, 0) \
-  C(Text, ChannelDescription2, 0) \
-  C(Text, ChannelDescription3, 0) \
-  C(Text, ChannelDescription4, 0) \
-  C(Text, ChannelDescription5, 0) \
-  C(Text, ChannelDescription6, 0) \
-  C(Text, ChannelDescription7, 0) \
-  C(Text, ChannelDescription8, 0) \
+  C(Text, ChannelDescription2, 40) \
+  C(Text, ChannelDescription3, 40) \
+  C(Text, ChannelDescription4, 40) \
+  C(Text, ChannelDescription5, 40) \
+  C(Text, ChannelDescription6, 40) \
+  C(Text, ChannelDescription7, 40) \
+  C(Text, ChannelDescription8, 40) \
   C(Bool, LargeFont, 0)
 
 class CRecSEAInstrument : public CRecordBase {
@@ -1247,7 +1247,7 @@ class CRecSEAInstrument : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Short, SettingsType, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, BackgroundColor, 0) \
   C(Int, ForeColor, 0) \
   C(Int, LogfonHeight, 0) \
@@ -1269,7 +1269,7 @@ class CRecSettingsInstr : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
   C(Short, AlgorithmID, 0) \
-  C(Text, ChannelDescription, 0)
+  C(Text, ChannelDescription, 40)
 
 class CRecSignalAsThreshold : public CRecordBase {
  public:
@@ -1284,8 +1284,8 @@ class CRecSignalAsThreshold : public CRecordBase {
   C(Bool, Orientation, 0) \
   C(Short, Channel1Number, 0) \
   C(Short, Channel2Number, 0) \
-  C(Text, Channel1Description, 0) \
-  C(Text, Channel2Description, 0) \
+  C(Text, Channel1Description, 40) \
+  C(Text, Channel2Description, 40) \
   C(Byte, NumberOfBands, 0) \
   C(Int, BandColor1, 0) \
   C(Int, BandColor2, 0) \
@@ -1361,7 +1361,7 @@ class CRecSplittedVoices : public CRecordBase {
 #define REC_STFT_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, BackgroundColor, 0) \
   C(Int, SignalColor, 0) \
   C(Int, FrequencyColor, 0) \
@@ -1393,7 +1393,7 @@ class CRecSTFT : public CRecordBase {
   C(Byte, SwitchNumber, 0) \
   C(Bool, NormalPosition, 0) \
   C(Short, InstrumentID, 0) \
-  C(Text, InstrumentName, 0) \
+  C(Text, InstrumentName, 50) \
   C(Bool, FromChannel, 0)
 
 class CRecSwitch : public CRecordBase {
@@ -1405,11 +1405,11 @@ class CRecSwitch : public CRecordBase {
 #define REC_TARGET_COUNTER_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, InputInstrumentID, 0) \
-  C(Text, InputInstrumentName, 0) \
+  C(Text, InputInstrumentName, 50) \
   C(Short, ResetInstrumentID, 0) \
-  C(Text, ResetInstrumentName, 0) \
+  C(Text, ResetInstrumentName, 50) \
   C(Bool, InversedReset, 0) \
-  C(Text, Name, 0) \
+  C(Text, Name, 50) \
   C(Bool, ShowTarget, 0) \
   C(Short, TargetValue, 0) \
   C(Bool, AudioFeedback, 0) \
@@ -1426,7 +1426,7 @@ class CRecTargetCounter : public CRecordBase {
   C(Short, ControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
+  C(Text, ChannelDescription, 40) \
   C(Int, Color, 0) \
   C(Bool, Threshold, 0) \
   C(Double, ThresholdValue, 0) \
@@ -1434,8 +1434,8 @@ class CRecTargetCounter : public CRecordBase {
   C(Int, ConditionColor, 0) \
   C(Double, YMax, 0) \
   C(Double, YMin, 0) \
-  C(Text, Name, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, Name, 50) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Bool, InhibitByChannel, 0) \
   C(Byte, LineWidth, 0) \
@@ -1446,7 +1446,7 @@ class CRecTargetCounter : public CRecordBase {
   C(Bool, TwoPolarity, 0) \
   C(Bool, AutoScaling, 0) \
   C(Bool, Template, 0) \
-  C(Text, TemplateName, 0) \
+  C(Text, TemplateName, 50) \
   C(Byte, TemplateWidth, 0) \
   C(Int, TemplateColor, 0) \
   C(Bool, CycleTemplate, 0) \
@@ -1492,9 +1492,9 @@ class CRecTextInstr : public CRecordBase {
 #define REC_TIME_ABOVE_COUNTER_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, InputInstrumentID, 0) \
-  C(Text, InputInstrumentName, 0) \
+  C(Text, InputInstrumentName, 50) \
   C(Short, ResetInstrumentID, 0) \
-  C(Text, ResetInstrumentName, 0) \
+  C(Text, ResetInstrumentName, 50) \
   C(Bool, InversedReset, 0) \
   C(Bool, AudioFeedback, 0) \
   C(Bool, MuteSound, 0)
@@ -1514,12 +1514,12 @@ class CRecTimeAboveCounter : public CRecordBase {
   C(Short, ChannelSizeNumber, 0) \
   C(Short, ChannelVolumeNumber, 0) \
   C(Short, ChannelPlayNumber, 0) \
-  C(Text, ChannelPixelationDescription, 0) \
-  C(Text, ChannelTunnelVisionDescription, 0) \
-  C(Text, ChannelBlurDescription, 0) \
-  C(Text, ChannelSizeDescription, 0) \
-  C(Text, ChannelVolumeDescription, 0) \
-  C(Text, ChannelPlayDescription, 0) \
+  C(Text, ChannelPixelationDescription, 50) \
+  C(Text, ChannelTunnelVisionDescription, 50) \
+  C(Text, ChannelBlurDescription, 50) \
+  C(Text, ChannelSizeDescription, 50) \
+  C(Text, ChannelVolumeDescription, 50) \
+  C(Text, ChannelPlayDescription, 50) \
   C(Byte, PixelationActionSource, 0) \
   C(Byte, TunnelVisionActionSource, 0) \
   C(Byte, BlurActionSource, 0) \
@@ -1538,7 +1538,7 @@ class CRecTimeAboveCounter : public CRecordBase {
   C(Short, SizeTransitionTime, 0) \
   C(Short, HighVolumeValue, 0) \
   C(Short, LowVolumeValue, 0) \
-  C(Text, InhibitBy, 0) \
+  C(Text, InhibitBy, 50) \
   C(Short, InhibitByControlID, 0) \
   C(Int, BackgroundColor, 0) \
   C(Bool, InhibitByChannel, 0)
@@ -1552,8 +1552,8 @@ class CRecVideoInstrument : public CRecordBase {
 #define REC_Z_SCORE_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Short, ChannelNumber, 0) \
-  C(Text, ChannelDescription, 0) \
-  C(Text, Name, 0) \
+  C(Text, ChannelDescription, 40) \
+  C(Text, Name, 50) \
   C(Int, BackgroundColor, 0) \
   C(Int, Color, 0) \
   C(Int, FeedbackColor, 0) \

@@ -1,33 +1,47 @@
-// Chooses the element of an array channel an instrument shows: the caller
-// presets the items (the first is used), the channel, the algorithm and the
-// channel-set name, and reads the first item back after OK (-1 or less:
-// none could be chosen).
+// Chooses the element of an array channel an instrument shows, or in the
+// several-items mode (the histogram's axes) one to four elements. The
+// opener presets the items, the channel, the input algorithm, the
+// channel-set name and, for several items, the axis number, and reads the
+// items back after OK (-1: empty).
 #pragma once
 
 #include <array>
 
 #include "mfc/CDialog.h"
-#include "mfc/CListBox.h"
+#include "mfc/CListCtrl.h"
 
 class CSelectArrayItem : public CDialog {
  public:
   enum { IDD = 476 };
-  enum : int { kListId = 8477 };
+  enum : int { kInstructionId = 8248, kListId = 1683 };
+  static constexpr int kMaxItems = 4;
+  static constexpr DWORD kHelpContext = 204;
 
-  CSelectArrayItem(CWnd* parent, int algorithm, int multiple);
+  CSelectArrayItem(CWnd* parent, int algorithm, int severalItems);
 
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  std::array<int, 4> Items{-1, -1, -1, -1};
+  std::array<int, kMaxItems> Items{-1, -1, -1, -1};
   int Channel = 0;
   int InputAlgorithm = 0;  // of an algorithm-96 channel's input
   CString ChannelSetName;
+  int AxisNumber = 0;  // several items: the axis named in the instruction
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnItemchangedItemList(NMHDR* notice, LRESULT* result);
+  afx_msg void OnDblclkItemList(NMHDR* notice, LRESULT* result);
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
 
  private:
-  int m_algorithm;
-  CListBox m_list;
+  bool CountItems();
+  void FillItemList();
+  void Preselect();
+
+  BYTE m_algorithm;
+  bool m_severalItems;
+  int m_itemCount = 0;
+  CListCtrl m_list;
 };

@@ -1,5 +1,8 @@
 #include "dialogs/CSelectColors.h"
 
+#include <algorithm>
+
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "mfc/CColorDialog.h"
 #include "win32/DialogTemplate.h"
@@ -31,6 +34,7 @@ BEGIN_MESSAGE_MAP(CSelectColors, CDialog)
   ON_CONTROL_RANGE(BN_CLICKED, CSelectColors::kFirstButtonId, CSelectColors::kFirstButtonId + 3,
                    &CSelectColors::OnColourButton)
   ON_WM_CTLCOLOR()
+  ON_MESSAGE(WM_HELP, &CSelectColors::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CSelectColors::CSelectColors(CWnd* parent, void*, int kind) : CDialog(IDD, parent), m_nKind(kind) {
@@ -54,12 +58,30 @@ BOOL CSelectColors::OnInitDialog() {
     GetDlgItem(kFirstSwatchId + i)->ShowWindow(SW_HIDE);
   }
   for (int i = 0; i < 4; ++i) m_brushes[size_t(i)].CreateSolidBrush(m_colors[size_t(i)]);
+  if (!LoadCustomColors()) std::fill(std::begin(g_CustomColors), std::end(g_CustomColors), COLORREF(0));
   return TRUE;
 }
+
+// The custom colours are kept whichever way the dialog ends (the close
+// command ends it as Cancel).
+void CSelectColors::OnOK() {
+  SaveCustomColors();
+  CDialog::OnOK();
+}
+
+void CSelectColors::OnCancel() {
+  SaveCustomColors();
+  CDialog::OnCancel();
+}
+
+// The event colours have no help topic: the request is taken and nothing
+// opens.
+LRESULT CSelectColors::OnHelpRequest(WPARAM, LPARAM) { return TRUE; }
 
 void CSelectColors::OnColourButton(UINT id) {
   const size_t i = id - kFirstButtonId;
   CColorDialog chooser(m_colors[i], CC_FULLOPEN, this);
+  chooser.m_cc.lpCustColors = g_CustomColors;
   if (chooser.DoModal() != IDOK) return;
   m_colors[i] = chooser.GetColor();
   m_brushes[i].DeleteObject();

@@ -37,6 +37,10 @@ void RegisterThreshDependantTemplate() {
       DialogItemTemplate{T::kInvertId, u"Button", u"", kCheckBox, 0, 12, 110, 190, 10},
       DialogItemTemplate{T::kOneWayId, u"Button", u"", kFirstRadio, 0, 12, 124, 90, 10},
       DialogItemTemplate{T::kBothWaysId, u"Button", u"", kRadio, 0, 110, 124, 90, 10},
+      // The output side is kept for the instrument but never offered.
+      DialogItemTemplate{T::kOutputGroupId, u"Button", u"", kGroupBox & ~WS_VISIBLE, 0, 7, 88, 206, 26},
+      DialogItemTemplate{T::kAboveId, u"Button", u"", kFirstRadio & ~WS_VISIBLE, 0, 12, 98, 90, 10},
+      DialogItemTemplate{T::kBelowId, u"Button", u"", kRadio & ~WS_VISIBLE, 0, 110, 98, 90, 10},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 98, 148, 55, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 158, 148, 55, 14},
   };
@@ -50,6 +54,7 @@ BEGIN_MESSAGE_MAP(CThreshDependantAnimation, CDialog)
   ON_BN_CLICKED(CThreshDependantAnimation::kInvertId, &CThreshDependantAnimation::OnInvertClicked)
   ON_BN_CLICKED(CThreshDependantAnimation::kOneWayId, &CThreshDependantAnimation::OnOneWayClicked)
   ON_BN_CLICKED(CThreshDependantAnimation::kBothWaysId, &CThreshDependantAnimation::OnBothWaysClicked)
+  ON_MESSAGE(WM_HELP, &CThreshDependantAnimation::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CThreshDependantAnimation::CThreshDependantAnimation(CWnd* parent) : CDialog(IDD, parent) {
@@ -95,6 +100,7 @@ BOOL CThreshDependantAnimation::OnInitDialog() {
   CheckDlgButton(kInvertId, Invert ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kDualId, DualThreshold ? BST_CHECKED : BST_UNCHECKED);
   CheckRadioButton(kOneWayId, kBothWaysId, BothWays ? kBothWaysId : kOneWayId);
+  CheckRadioButton(kAboveId, kBelowId, OutputBelow ? kBelowId : kAboveId);
   // The stored choice was made knowing the notice.
   if (soundPossible && Sound) ApplySoundRule(false);
   if (BooleanInput) {
@@ -163,6 +169,7 @@ bool CThreshDependantAnimation::ReadThreshold(CNumEdit& edit, double& value) {
 
 void CThreshDependantAnimation::OnOK() {
   BothWays = IsDlgButtonChecked(kBothWaysId) == BST_CHECKED ? 1 : 0;
+  OutputBelow = IsDlgButtonChecked(kBelowId) == BST_CHECKED ? 1 : 0;
   const double rate = std::trunc(m_rate.GetValue());
   if (!BooleanInput) {
     if (!ReadThreshold(m_threshold, Threshold)) return;
@@ -178,4 +185,8 @@ void CThreshDependantAnimation::OnOK() {
   const bool soundChecked = IsDlgButtonChecked(kSoundId) == BST_CHECKED;
   Sound = HasSoundTrack() && soundChecked && !Invert && !BothWays ? 1 : 0;
   EndDialog(IDOK);
+}
+
+LRESULT CThreshDependantAnimation::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenHelpTopic(m_hWnd, request, kHelpContext);
 }

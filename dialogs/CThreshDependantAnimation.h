@@ -18,7 +18,9 @@ class CThreshDependantAnimation : public CDialog {
     kRateId = 8425, kRateLabelId = 8426, kSoundId = 8569, kThresholdGroupId = 8427, kDualId = 8428,
     kThresholdId = 8429, kThresholdLabelId = 8430, kThreshold2Id = 8431, kThreshold2LabelId = 8432,
     kPlayGroupId = 8187, kCycleId = 8424, kInvertId = 8433, kOneWayId = 8434, kBothWaysId = 8435,
+    kOutputGroupId = 8436, kAboveId = 8351, kBelowId = 8354,
   };
+  static constexpr DWORD kHelpContext = 130;
   static constexpr double kThresholdLimit = 100000.0;
   static constexpr int kFastestRate = 30;
 
@@ -41,6 +43,7 @@ class CThreshDependantAnimation : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

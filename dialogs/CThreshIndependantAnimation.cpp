@@ -32,6 +32,10 @@ void RegisterThreshIndependantTemplate() {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CThreshIndependantAnimation, CDialog)
+  ON_MESSAGE(WM_HELP, &CThreshIndependantAnimation::OnHelpRequest)
+END_MESSAGE_MAP()
+
 CThreshIndependantAnimation::CThreshIndependantAnimation(CWnd* parent) : CDialog(IDD, parent) {
   static const bool registered = (RegisterThreshIndependantTemplate(), true);
   (void)registered;
@@ -61,4 +65,8 @@ void CThreshIndependantAnimation::OnOK() {
   Target = IsDlgButtonChecked(kSpeedId) == BST_CHECKED ? 1 : 0;
   Cycle = IsDlgButtonChecked(kCycleId) == BST_CHECKED ? 1 : 0;
   EndDialog(IDOK);
+}
+
+LRESULT CThreshIndependantAnimation::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenHelpTopic(m_hWnd, request, kHelpContext);
 }

@@ -12,6 +12,7 @@ class CThreshIndependantAnimation : public CDialog {
     kModeGroupId = 8407, kSignalGroupId = 8420, kProportionalId = 8370, kReverseId = 8371, kTargetGroupId = 8421,
     kFrameId = 8422, kSpeedId = 8423, kCycleId = 8424,
   };
+  static constexpr DWORD kHelpContext = 130;
 
   explicit CThreshIndependantAnimation(CWnd* parent);
 
@@ -22,4 +23,8 @@ class CThreshIndependantAnimation : public CDialog {
   int Target = 0;  // 0 the frame (palette step), 1 the speed
   int Signal = 0;  // 0 proportional, 1 reverse proportional
   int Cycle = 0;
+
+ protected:
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
 };

@@ -4,18 +4,28 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
+#include "dialogs/WindowPlacement.h"
+#include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-constexpr int kTitleText = 1079;
+constexpr UINT_PTR kPlacementTimer = 1;
+
+// The buttons in member order with their tool tips.
+constexpr struct {
+  int id;
+  int tip;
+} kButtons[] = {{CVCRControl::kPreviousId, 1163}, {CVCRControl::kNextId, 1164}, {CVCRControl::kLastId, 1165},
+                {CVCRControl::kFirstId, 1162},    {CVCRControl::kAllId, 1161}};
 
 void RegisterVCRControlTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
-  dialog.cx = 150;
+  dialog.cx = 190;
   dialog.cy = 24;
   const struct {
     int id;
@@ -30,54 +40,133 @@ void RegisterVCRControlTemplate() {
     dialog.items.push_back(DialogItemTemplate{b.id, u"Button", b.caption, kButton, 0, x, 5, 26, 14});
     x += 28;
   }
+  dialog.items.push_back(DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, x + 2, 5, 38, 14});
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CVCRControl::IDD), std::move(dialog));
 }
 
 }  // namespace
 
-CVCRControl::CVCRControl(CWnd* screen, StepControlled* owner, int currentGroup, int points, int visibleRange)
-    : CDialog(IDD, screen),
-      m_screen(screen),
+CVCRControl::CVCRControl(CWnd* parent, StepControlled* owner, int currentStep, int items, int itemsPerStep, Mode mode)
+    : CDialog(IDD, parent),
+      m_parent(parent),
       m_owner(owner),
-      m_group(currentGroup),
-      m_points(points),
-      m_visibleRange(std::max(visibleRange, 1)) {
+      m_mode(mode),
+      m_step(currentStep),
+      m_items(items),
+      m_itemsPerStep(std::max(itemsPerStep, 1)),
+      m_stepCount((items + m_itemsPerStep - 1) / m_itemsPerStep) {
   static const bool registered = (RegisterVCRControlTemplate(), true);
   (void)registered;
 }
 
-bool CVCRControl::Create() { return CDialog::Create(IDD, m_screen) != FALSE; }
+bool CVCRControl::Create() { return CDialog::Create(IDD, m_parent) != FALSE; }
+
+void CVCRControl::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  for (size_t i = 0; i < m_buttons.size(); ++i) DDX_Control(pDX, kButtons[i].id, m_buttons[i]);
+}
 
 BOOL CVCRControl::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadLangString(kTitleText));
+  const bool events = m_mode == Mode::kEvents;
+  SetWindowText(LoadLangString(events ? 2562 : 1079));
+  SetDlgItemText(IDOK, LoadLangString(1004));
+  if (events) {
+    GetDlgItem(kAllId)->ShowWindow(SW_HIDE);
+    if (m_owner) m_step = m_owner->GetEventStepIndex(0);
+  }
+  UpdateButtons();
+  SetTimer(kPlacementTimer, 10, nullptr);
   return TRUE;
 }
 
-int CVCRControl::LastGroup() const { return (m_points + m_visibleRange - 1) / m_visibleRange; }
+void CVCRControl::UpdateButtons() {
+  const bool events = m_mode == Mode::kEvents;
+  const auto enable = [this](int id, bool on) { GetDlgItem(id)->EnableWindow(on); };
+  if (m_stepCount == 1) {
+    // One event can still be jumped to; one segment is the whole view.
+    for (int id : {kFirstId, kLastId}) enable(id, events);
+    for (int id : {kPreviousId, kNextId}) enable(id, false);
+  } else {
+    for (int id : {kFirstId, kPreviousId, kNextId, kLastId}) enable(id, true);
+    if (m_step < 1 || m_step > m_stepCount) {
+      for (int id : {kPreviousId, kNextId}) enable(id, false);
+    } else {
+      if (m_step == 1) for (int id : {kFirstId, kPreviousId}) enable(id, false);
+      if (m_step == m_stepCount) for (int id : {kNextId, kLastId}) enable(id, false);
+    }
+  }
+  for (size_t i = 0; i < m_buttons.size(); ++i) {
+    m_buttons[i].SetTooltipText(nullptr);
+    m_buttons[i].SetTooltipText(LoadLangString(kButtons[i].tip));
+  }
+}
+
+// The event control sits over the session window; an instrument's at the
+// point the user pointed at.
+void CVCRControl::Place() {
+  if (m_mode == Mode::kInstrument) {
+    PlaceAtCursor(*this);
+  } else {
+    CRect window, parent;
+    GetWindowRect(&window);
+    if (m_parent && m_parent->m_hWnd) m_parent->GetWindowRect(&parent);
+    const int x = std::max(0, int(parent.left + (parent.Width() - window.Width()) / 2));
+    const int y = std::max(0, int(parent.top + (parent.Height() - window.Height()) / 2));
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(SW_SHOW);
+}
 
 void CVCRControl::Press(int buttonId) {
-  const int last = std::max(LastGroup(), 1);
+  CWnd* button = GetDlgItem(buttonId);
+  // The button's own state: the window may not be shown yet.
+  if (!button || !button->IsWindowEnabled() || !(button->GetStyle() & WS_VISIBLE)) return;
+  const bool events = m_mode == Mode::kEvents && m_owner;
   switch (buttonId) {
-    case kAllId: m_group = 0; break;
-    case kFirstId: m_group = 1; break;
-    // Stepping stays within the groups that hold points.
-    case kPreviousId: m_group = std::clamp(m_group - 1, 1, last); break;
-    case kNextId: m_group = std::clamp(m_group + 1, 1, last); break;
-    case kLastId: m_group = last; break;
+    case kAllId: m_step = 0; break;
+    case kFirstId: m_step = 1; break;
+    case kPreviousId:
+      // The event mode starts from where the review is now.
+      if (events) m_step = std::max(m_owner->GetEventStepIndex(-1), 2);
+      --m_step;
+      break;
+    case kNextId:
+      if (events) m_step = std::min(m_owner->GetEventStepIndex(+1), m_stepCount - 1);
+      ++m_step;
+      break;
+    case kLastId: m_step = m_stepCount; break;
     default: return;
   }
-  if (m_owner) m_owner->ShowStep(m_group);
+  UpdateButtons();
+  if (m_owner) m_owner->ShowStep(m_step);
 }
 
 LRESULT CVCRControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= kAllId && LOWORD(wParam) <= kLastId) {
-    Press(LOWORD(wParam));
-    return 0;
-  }
-  if (message == WM_CLOSE || (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)) {
-    DestroyWindow();
-    return 0;
+  switch (message) {
+    case WM_TIMER:
+      if (wParam != kPlacementTimer) break;
+      KillTimer(kPlacementTimer);
+      Place();
+      return 0;
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      if (HIWORD(wParam) != BN_CLICKED) break;
+      if (id == IDOK || id == IDCANCEL) {
+        DestroyWindow();
+        return 0;
+      }
+      if (id == kAllId || id == kFirstId || id == kPreviousId || id == kNextId || id == kLastId) {
+        Press(id);
+        return 0;
+      }
+      break;
+    }
+    case WM_CLOSE:
+      DestroyWindow();
+      return 0;
+    case WM_HELP:
+      return OpenHelpTopic(m_hWnd, lParam, kHelpContext);
   }
   return CDialog::WindowProc(message, wParam, lParam);
 }

@@ -24,9 +24,12 @@ CString FormatInserts(const CString& pattern, std::initializer_list<CString> ins
   CString text = pattern;
   int number = 1;
   for (const CString& insert : inserts) {
-    CString marker;
-    marker.Format(u"%%%d!s!", number++);
-    text.Replace(marker, insert);
+    for (const char16_t* kind : {u"s", u"d"}) {
+      CString marker;
+      marker.Format(u"%%%d!%s!", number, kind);
+      text.Replace(marker, insert);
+    }
+    ++number;
   }
   return text;
 }

@@ -26,5 +26,6 @@ void EnableDlgItems(CWnd& dialog, std::initializer_list<int> ids, bool enable);
 // A box with the text (caption the application title, the icon given), then
 // the focus on the edit with all its text selected.
 void RefuseEditValue(CDialog& dialog, CEdit& edit, const CString& text, UINT icon);
-// A language text with numbered inserts ("%1!s!", "%2!s!", ...) filled in.
+// A language text with numbered inserts ("%1!s!", "%2!s!", ...) filled in;
+// a number insert ("%2!d!") takes its number as text.
 CString FormatInserts(const CString& pattern, std::initializer_list<CString> inserts);

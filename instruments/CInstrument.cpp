@@ -126,6 +126,7 @@ bool CInstrument::ChooseArrayItem(int algorithm, int channel, int inputAlgorithm
 CInstrument::ItemChoice CInstrument::ChooseArrayItemGroup(int algorithm, int channel, int inputAlgorithm, int group,
                                                           std::array<int, 4>& items) {
   CSelectArrayItem dialog(this, algorithm, group);
+  dialog.AxisNumber = group;
   dialog.Items = items;
   dialog.Channel = channel;
   dialog.InputAlgorithm = inputAlgorithm;

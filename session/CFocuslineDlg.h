@@ -176,6 +176,7 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnStorageEditor();
   afx_msg void OnPreferences();
   afx_msg void OnEventMarkerLabels();
+  afx_msg void OnEventTypeSettings();
   afx_msg void OnHelpContents();
   afx_msg void OnTutorials();
   afx_msg void OnUpdates();

@@ -19,6 +19,7 @@
 #include "session/RecorderCardRunner.h"
 #include "session/SessionDevices.h"
 #include "datafiles/GlobalOptions.h"
+#include "review/CEventTypeSettings.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "win32/HtmlHelp.h"
 #include "win32/ShellOpen.h"
@@ -39,8 +40,7 @@ const RoadNotBuilt kRoadsNotBuilt[] = {
     // Download option choice and wearable recorder downloads.
     {0, CFocuslineDlg::kDownloadOptionsButton},
     {CFocuslineDlg::kWearableDownloadCommand, 0},
-    // Session event store and favourites editor.
-    {CFocuslineDlg::kEventTypesCommand, 0},
+    // Favourites editor.
     {CFocuslineDlg::kFavouritesEditorCommand, 0},
 };
 
@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_BN_CLICKED(CFocuslineDlg::kExitButton, &CFocuslineDlg::OnExit)
   ON_COMMAND(CFocuslineDlg::kPreferencesCommand, &CFocuslineDlg::OnPreferences)
   ON_COMMAND(CFocuslineDlg::kLabelsCommand, &CFocuslineDlg::OnEventMarkerLabels)
+  ON_COMMAND(CFocuslineDlg::kEventTypesCommand, &CFocuslineDlg::OnEventTypeSettings)
   ON_COMMAND(CFocuslineDlg::kOpenDisplayCommand, &CFocuslineDlg::OnStartOpenDisplaySession)
   ON_COMMAND(CFocuslineDlg::kQuickStartCommand, &CFocuslineDlg::OnQuickStart)
   ON_BN_CLICKED(CFocuslineDlg::kQuickStartButton, &CFocuslineDlg::OnQuickStart)
@@ -120,6 +121,11 @@ void CFocuslineDlg::OnPreferences() {
 }
 
 // The labels editor on a connection of its own, closed when it ends.
+void CFocuslineDlg::OnEventTypeSettings() {
+  CEventTypeSettings settings(this);
+  settings.DoModal();
+}
+
 void CFocuslineDlg::OnEventMarkerLabels() {
   CADODatabase database;
   if (!OpenEventLabelsDatabase(m_hWnd, database)) return;

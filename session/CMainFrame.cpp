@@ -71,6 +71,11 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
 }
 
 CMainFrame::~CMainFrame() {
+  // The jump-to-event control outlives no window of its own.
+  if (m_pEventStepControl) {
+    m_pEventStepControl->Detach();
+    if (m_pEventStepControl->m_hWnd) m_pEventStepControl->DestroyWindow();
+  }
   if (g_runningFrame == this) g_runningFrame = nullptr;
   if (g_sessionWindow == this) {
     g_sessionWindow = nullptr;
@@ -152,6 +157,7 @@ ON_UPDATE_COMMAND_UI(sessionwnd::kEncoderTypeVerification, &CMainFrame::OnUpdate
 ON_COMMAND(sessionwnd::kImpedance, &CMainFrame::OnImpedance)
 ON_UPDATE_COMMAND_UI(sessionwnd::kImpedance, &CMainFrame::OnUpdateImpedance)
 ON_COMMAND(sessionwnd::kOffset, &CMainFrame::OnOffset)
+ON_COMMAND(sessionwnd::kJump, &CMainFrame::OnJump)
 ON_UPDATE_COMMAND_UI(sessionwnd::kOffset, &CMainFrame::OnUpdateDeviceInputs)
 ON_COMMAND(sessionwnd::kZero, &CMainFrame::OnZero)
 ON_COMMAND(sessionwnd::kEventLabels, &CMainFrame::OnEventMarkerLabels)

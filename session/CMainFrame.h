@@ -19,6 +19,7 @@
 #include "acquisition/ChannelSetInstance.h"
 #include "datafiles/CNumEdit.h"
 #include "datafiles/StatisticItems.h"
+#include "dialogs/CVCRControl.h"
 #include "instruments/CScreen.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CEdit.h"
@@ -170,8 +171,25 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The event time before or after the replay time (the replay time when
   // there is none); the view scrolls to show it.
   double FindNeighbourEventTime(bool backward);
-  // The step control's position among the filtered events.
+  // The step control's position among the listed events.
   int GetStepIndex(int direction);
+  // The events the jump-to-event step control walks, in list order, with
+  // their times (type-12 events shifted by the window's offset): one filter
+  // for the step index, the count and the jump.
+  struct ListedEvent {
+    double time;
+    int type;
+  };
+  std::vector<ListedEvent> ListedEvents() const;
+  // The jump-to-event step control: text 2563 without listed events, else
+  // the open control activated or a new one opened over the window.
+  void OpenEventStepControl();
+  // The Jump command in live and review: the kind of event chosen in the
+  // jump list, then the step control over the events of that kind. (The
+  // replay's jump by time or activity is not built.)
+  void OnJump();
+  void ClearEventStepControl() { m_pEventStepControl = nullptr; }
+  CVCRControl* EventStepControl() const { return m_pEventStepControl; }
   void ReportSilentWirelessEncoders();
   void RefreshConnectedChannelsWindow() { UpdateConnectedChannelsWindow(); }
 
@@ -550,6 +568,19 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bScreensResizedManually = false;
   CRect m_rcBeforeSizing;
   CWnd* m_pConnectedChannelsWnd = nullptr;
+  // What the jump-to-event step control asks and tells the window.
+  class EventSteps : public StepControlled {
+   public:
+    explicit EventSteps(CMainFrame& frame) : m_frame(frame) {}
+    void ShowStep(int step) override { m_frame.JumpToEvent(step); }
+    void OnStepControlClosed() override { m_frame.ClearEventStepControl(); }
+    int GetEventStepIndex(int direction) override { return m_frame.GetStepIndex(direction); }
+
+   private:
+    CMainFrame& m_frame;
+  };
+  EventSteps m_eventSteps{*this};
+  CVCRControl* m_pEventStepControl = nullptr;
   CWnd* m_pSensorLocationsWnd = nullptr;
   ScaleInfo m_ScaleInfo;
   // One list per script activity; an open-display session uses the first.

@@ -300,35 +300,20 @@ void CMainFrame::ReportSilentWirelessEncoders() {
   m_bWaitingForData = false;
 }
 
-namespace {
-
-bool PassesStepFilter(const TSessionEvent& event, int typeFilter) {
-  if (event.type == kEventSettingsChanged && !TheSessionWindowGlobals().showSettingsEvents) return false;
-  if (typeFilter != 0 && event.type != typeFilter) return false;
-  if (event.type != kAVSyncEvent) return true;
-  const CString label = EventLabelText(event.label);
-  return label.CompareNoCase(u"A2") != 0 && label.CompareNoCase(u"B2") != 0;
-}
-
-}  // namespace
-
+// Each listed event is counted; the walk ends at the first one after the
+// review time, or at one exactly there when stepping back.
 int CMainFrame::GetStepIndex(int direction) {
   const double replay = GetReplayTime();
-  SessionEventStoreLock lock;
-  CPtrList& events = GetSessionEventList();
   int count = 0;
-  for (POSITION pos = events.GetHeadPosition(); pos != nullptr;) {
-    const auto& event = *static_cast<const TSessionEvent*>(events.GetNext(pos));
-    if (!PassesStepFilter(event, m_nEventTypeFilter)) continue;
+  for (const auto& [time, type] : ListedEvents()) {
     ++count;
-    const double time = event.type == kAVSyncEvent ? event.time + m_dType12Offset : event.time;
     if (time == replay) {
       if (direction == -1) return count;
       continue;
     }
     if (time < replay) continue;
     if (direction == 1) return count - 1;
-    if (direction == -1) return event.type == kAVSyncEvent ? count - 1 : count;
+    if (direction == -1) return type == kAVSyncEvent ? count - 1 : count;
     return count < 2 || count >= m_nEventTotal ? count - 1 : count;
   }
   return count + 1;

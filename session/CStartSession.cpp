@@ -167,8 +167,15 @@ BOOL CStartSession::OnInitDialog() {
   SubclassList(m_screens);
   if (StartMode > 0 && FillSessionList() && StartMode == 2) OnSessionSelected();
   StartMode = 0;
+  if (m_startTip.Create(this)) m_startTip.AddTool(GetDlgItem(kStartId), LoadLangString(2044));
   m_bInitialised = true;
   return TRUE;
+}
+
+BOOL CStartSession::PreTranslateMessage(MSG* pMsg) {
+  if (m_startTip.m_hWnd != nullptr && pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST)
+    m_startTip.RelayEvent(pMsg);
+  return CReviewListDialog::PreTranslateMessage(pMsg);
 }
 
 bool CStartSession::FillClientList() {

@@ -12,6 +12,7 @@
 
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
+#include "mfc/CToolTipCtrl.h"
 #include "review/CReviewListDialog.h"
 #include "review/CScreenPreviewList.h"
 #include "review/SortOrder.h"
@@ -51,6 +52,9 @@ class CStartSession : public CReviewListDialog {
   static constexpr int kThumbnailWidth = 358;
   static constexpr int kThumbnailHeight = 134;
   static constexpr int kScreenSlots = 5;
+
+  // Mouse messages reach the start button's tip.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   struct SessionEntry {
     int sessionId = 0;
@@ -142,6 +146,7 @@ class CStartSession : public CReviewListDialog {
   CListCtrl m_sessionList;
   CListCtrl m_screens;
   CScreenPreviewList m_screenList;
+  CToolTipCtrl m_startTip;
   CListSortState m_sessionSort;
   int m_nSelectedClient = 0;
   int m_nSelectedSession = 0;

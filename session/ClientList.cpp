@@ -33,20 +33,22 @@ CClientList::~CClientList() {
   if (m_pSearch != nullptr) m_pSearch->DestroyWindow();
 }
 
-void CClientList::Setup(CListCtrl& list, int nameWidth, int numberWidth, int clinicWidth) {
+void CClientList::Setup(CListCtrl& list, int nameWidth, int numberWidth, int clinicWidth, int archiveWidth) {
   m_pList = &list;
+  m_bArchiveColumn = archiveWidth > 0;
   list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   list.InsertColumn(0, LoadLangString(107), LVCFMT_LEFT, nameWidth);
   list.InsertColumn(1, LoadLangString(108), LVCFMT_LEFT, numberWidth);
   list.InsertColumn(2, LoadLangString(109), LVCFMT_LEFT, clinicWidth);
+  if (m_bArchiveColumn) list.InsertColumn(3, LoadLangString(2305), LVCFMT_LEFT, archiveWidth);
 }
 
-bool CClientList::Fill(HWND owner, LPCTSTR query, CRecClients* rows) {
+bool CClientList::Fill(HWND owner, LPCTSTR query, CRecClients* rows, CADODatabase* source) {
   m_entries.clear();
   m_shownNames.clear();
   m_pList->DeleteAllItems();
   if (!ReadConfidential(g_bConfidential)) return false;
-  CRecClients own(&Program().m_dbClients, false);
+  CRecClients own(source != nullptr ? source : &Program().m_dbClients, false);
   CRecClients* clients = rows != nullptr ? rows : &own;
   if (rows != nullptr) {
     rows->MoveFirst();
@@ -57,13 +59,20 @@ bool CClientList::Fill(HWND owner, LPCTSTR query, CRecClients* rows) {
     } catch (CADOException* error) {
       error->Delete();
     }
+    if (!opened && source != nullptr) {
+      CString text;
+      text.Format(LoadLangString(1422), _T("ClSn.emp"));
+      ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING);
+      return false;
+    }
     if (!opened) {
       ReportOutdatedDataFile(owner, _T("csdb.qzr"));
       return false;
     }
   }
   for (; !clients->IsEOF(); clients->MoveNext()) {
-    m_entries.push_back({clients->ClientID, clients->LastName + _T(", ") + clients->FirstName, clients->ClinicID});
+    m_entries.push_back({clients->ClientID, clients->LastName + _T(", ") + clients->FirstName, clients->ClinicID,
+                         m_bArchiveColumn ? clients->ArchivePath : CString()});
     m_shownNames.push_back(FormatClientName(g_bConfidential, clients->FirstName, clients->LastName));
   }
   if (rows == nullptr) own.Close();
@@ -73,6 +82,14 @@ bool CClientList::Fill(HWND owner, LPCTSTR query, CRecClients* rows) {
   // A caller's candidates are offered without a choice made for the user.
   if (rows == nullptr) SelectClient(g_nCurrentClientID);
   return true;
+}
+
+void CClientList::Replace(std::vector<ClientListEntry> entries) {
+  m_entries = std::move(entries);
+  m_shownNames.clear();
+  for (const ClientListEntry& entry : m_entries) m_shownNames.push_back(entry.sortName);
+  InsertRows();
+  m_sort.Reset();
 }
 
 // The rows point at their entries, so the entries are complete first.
@@ -85,13 +102,14 @@ void CClientList::InsertRows() {
     number.Format(_T("%d"), entry.clientId);
     m_pList->SetItemText(row, 1, number);
     m_pList->SetItemText(row, 2, entry.clinicId);
+    if (m_bArchiveColumn) m_pList->SetItemText(row, 3, entry.archivePath);
     m_pList->SetItemData(row, reinterpret_cast<DWORD_PTR>(&entry));
   }
 }
 
 void CClientList::Add(int clientId, const CString& firstName, const CString& lastName, const CString& clinicId) {
   const CString shown = FormatClientName(g_bConfidential, firstName, lastName);
-  m_entries.push_back({clientId, shown, clinicId});
+  m_entries.push_back({clientId, shown, clinicId, CString()});
   m_shownNames.push_back(shown);
   InsertRows();
   m_sort.Reset();
@@ -154,6 +172,7 @@ int CALLBACK CClientList::Compare(LPARAM first, LPARAM second, LPARAM sortData) 
     case 0: result = CompareListTexts(a.sortName, b.sortName); break;
     case 1: result = CompareNumbers(a.clientId, b.clientId); break;
     case 2: result = CompareListTexts(a.clinicId, b.clinicId); break;
+    case 3: result = CompareListTexts(a.archivePath, b.archivePath); break;
     default: break;
   }
   return order.ascending ? result : -result;

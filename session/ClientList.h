@@ -12,12 +12,14 @@
 #include "mfc/CListCtrl.h"
 #include "review/SortOrder.h"
 
+class CADODatabase;
 class CRecClients;
 
 struct ClientListEntry {
   int clientId = 0;
   CString sortName;  // last name, a comma and a blank, first name; never masked
   CString clinicId;
+  CString archivePath;  // the restore form's archive folder of the client
 };
 
 class CClientList : public IClientSearchOwner {
@@ -27,13 +29,18 @@ class CClientList : public IClientSearchOwner {
   CClientList(const CClientList&) = delete;
   CClientList& operator=(const CClientList&) = delete;
 
-  // Columns 107, 108 and 109 with the widths given, and the list's
-  // extended styles.
-  void Setup(CListCtrl& list, int nameWidth, int numberWidth, int clinicWidth);
-  // Lists the clients of the query on the client database, sorted by name,
-  // the current client selected; or the rows of a caller's open recordset,
-  // none selected. False after the client database was reported outdated.
-  bool Fill(HWND owner, LPCTSTR query, CRecClients* rows = nullptr);
+  // Columns 107, 108 and 109 with the widths given, column 2305 of the
+  // archive folders when its width is given, and the list's extended
+  // styles.
+  void Setup(CListCtrl& list, int nameWidth, int numberWidth, int clinicWidth, int archiveWidth = 0);
+  // Lists the clients of the query on the client database, or on another
+  // client database given as source, sorted by name, the current client
+  // selected; or the rows of a caller's open recordset, none selected.
+  // False after the database was reported outdated.
+  bool Fill(HWND owner, LPCTSTR query, CRecClients* rows = nullptr, CADODatabase* source = nullptr);
+  // Lists the entries as given, in their order, each shown under its sort
+  // name.
+  void Replace(std::vector<ClientListEntry> entries);
   // A client added while the dialog is open: its row sorts by the name it
   // shows.
   void Add(int clientId, const CString& firstName, const CString& lastName, const CString& clinicId);
@@ -61,6 +68,7 @@ class CClientList : public IClientSearchOwner {
   static int CALLBACK Compare(LPARAM first, LPARAM second, LPARAM sortData);
 
   CListCtrl* m_pList = nullptr;
+  bool m_bArchiveColumn = false;
   std::vector<ClientListEntry> m_entries;
   std::vector<CString> m_shownNames;
   CListSortState m_sort;

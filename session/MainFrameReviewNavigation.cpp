@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "acquisition/AcquisitionThread.h"
+#include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/ReviewTimeScroll.h"
+#include "review/CReplayJumpTo.h"
 #include "review/SessionWindowIds.h"
 #include "win32/Message.h"
 
@@ -231,26 +233,60 @@ bool CMainFrame::HandleReviewKey(UINT key, bool down, bool repeat) {
   }
 }
 
-void CMainFrame::JumpToEvent(int n) {
+// Settings events only while they are shown; only the chosen kind when one
+// is chosen; never the second pair of synchronisation labels.
+std::vector<CMainFrame::ListedEvent> CMainFrame::ListedEvents() const {
+  std::vector<ListedEvent> listed;
   SessionEventStoreLock lock;
   CPtrList& events = GetSessionEventList();
-  int remaining = n;
   for (POSITION position = events.GetHeadPosition(); position;) {
-    const auto* event = static_cast<const TSessionEvent*>(events.GetNext(position));
-    if (event->type == kEventSettingsChanged && !TheSessionWindowGlobals().showSettingsEvents) continue;
-    if (m_nEventTypeFilter != 0 && event->type != m_nEventTypeFilter) continue;
-    if (m_nEventTypeFilter == kEventAVSync) {
-      const CString label = EventLabelText(event->label);
+    const auto& event = *static_cast<const TSessionEvent*>(events.GetNext(position));
+    if (event.type == kEventSettingsChanged && !TheSessionWindowGlobals().showSettingsEvents) continue;
+    if (m_nEventTypeFilter != 0 && event.type != m_nEventTypeFilter) continue;
+    if (event.type == kEventAVSync) {
+      const CString label = EventLabelText(event.label);
       if (label.CompareNoCase(_T("A2")) == 0 || label.CompareNoCase(_T("B2")) == 0) continue;
+      listed.push_back({event.time + m_dType12Offset, event.type});
+      continue;
     }
-    if (--remaining > 0) continue;
-    const double time = event->time + (m_nEventTypeFilter == kEventAVSync ? m_dType12Offset : 0.0);
-    if (time != TheReviewState().reviewTime) {
-      ShowReplayTime(time);
-      CenterReviewOnTime(time);
-    }
+    listed.push_back({event.time, event.type});
+  }
+  return listed;
+}
+
+void CMainFrame::JumpToEvent(int n) {
+  const std::vector<ListedEvent> listed = ListedEvents();
+  if (n < 1 || n > int(listed.size())) return;
+  const double time = listed[size_t(n - 1)].time;
+  if (time == TheReviewState().reviewTime) return;
+  ShowReplayTime(time);
+  CenterReviewOnTime(time);
+}
+
+void CMainFrame::OnJump() {
+  if (TheReviewState().sessionMode == kSessionReplay) return;
+  CReplayJumpTo dialog(CReplayJumpTo::kByEventType, this, this);
+  if (dialog.DoModal() != IDOK) return;
+  m_nEventTypeFilter = dialog.m_nChosenType;
+  OpenEventStepControl();
+}
+
+void CMainFrame::OpenEventStepControl() {
+  const int count = int(ListedEvents().size());
+  if (count == 0) {
+    ShowAppMessage(m_hWnd, LoadLangString(2563), MB_OK | MB_ICONWARNING);
     return;
   }
+  if (m_pEventStepControl && m_pEventStepControl->m_hWnd) {
+    ::SetActiveWindow(m_pEventStepControl->m_hWnd);
+    return;
+  }
+  auto* control = new CVCRControl(this, &m_eventSteps, 0, count, 1, CVCRControl::Mode::kEvents);
+  if (!control->Create()) {
+    delete control;
+    return;
+  }
+  m_pEventStepControl = control;
 }
 
 void CMainFrame::SetReplaySpeed(int blockPeriodMs) {

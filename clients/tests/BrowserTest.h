@@ -14,6 +14,7 @@
 
 #include "ReviewDialogTest.h"
 #include "clients/CMainDatabaseDlg.h"
+#include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
@@ -134,7 +135,8 @@ class BrowserTest : public ::testing::Test {
   INT_PTR RunBrowser(const std::function<void(CMainDatabaseDlg&, HWND)>& drive, INT_PTR boxAnswer = IDOK) {
     EXPECT_TRUE(Program().m_dbClients.IsOpen() || Program().m_dbClients.Open(clients));
     CMainDatabaseDlg browser(nullptr);
-    // Warnings are answered with OK, questions with boxAnswer.
+    // Warnings are answered with OK, questions with the next of answers, then
+    // with boxAnswer.
     boxes.clear();
     const win32::ModalResponder scripted = win32::SetModalResponder(nullptr);
     win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
@@ -142,7 +144,11 @@ class BrowserTest : public ::testing::Test {
       if (request.kind != win32::ModalKind::MessageBox) return scripted(request);
       boxes.push_back(request.text);
       boxThreads.push_back(std::this_thread::get_id());
-      return (request.type & MB_TYPEMASK) == MB_OK ? IDOK : boxAnswer;
+      if ((request.type & MB_TYPEMASK) == MB_OK) return IDOK;
+      if (answers.empty()) return boxAnswer;
+      const INT_PTR answer = answers.front();
+      answers.erase(answers.begin());
+      return answer;
     });
     // The rule answers this run's browser only: rules outlive the run.
     responder.OnDialog(
@@ -156,6 +162,15 @@ class BrowserTest : public ::testing::Test {
     const INT_PTR result = browser.DoModal();
     win32::SetModalResponder(scripted);
     return result;
+  }
+
+  // Answers the export question Yes, ticking the dependency box or not.
+  void AnswerExport(bool withContent) {
+    responder.OnDialog(CShowFileNamesPopup::IDD, [withContent](HWND hwnd) -> win32::ModalAnswer {
+      if (withContent) ::CheckDlgButton(hwnd, CShowFileNamesPopup::kDontShowAgainId, BST_CHECKED);
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
   }
 
   // The folder browser's answer: the next of folderChoices, else Cancel.
@@ -214,6 +229,7 @@ class BrowserTest : public ::testing::Test {
   std::vector<std::u16string> boxes;
   std::vector<std::thread::id> boxThreads;  // where each box was shown
   std::vector<fs::path> folderChoices;      // the folder browser's answers, in turn
+  std::vector<INT_PTR> answers;             // the questions' answers, in turn, before boxAnswer
 };
 
 }  // namespace browsertest

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "BrowserTest.h"
-#include "datafiles/CShowFileNamesPopup.h"
 #include "db/ScriptRecords.h"
 
 namespace {
@@ -21,15 +20,6 @@ class ClientExport : public BrowserTest {
     sessiontest::WriteFile(SessionFolder(1, 3) / "Session.dat", "recorded");
     target = Root() / "export";
     fs::create_directories(target);
-  }
-
-  // Answers the export question Yes, ticking the dependency box or not.
-  void AnswerExport(bool withContent) {
-    responder.OnDialog(CShowFileNamesPopup::IDD, [withContent](HWND hwnd) -> win32::ModalAnswer {
-      if (withContent) ::CheckDlgButton(hwnd, CShowFileNamesPopup::kDontShowAgainId, BST_CHECKED);
-      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-      return std::nullopt;
-    }, 1);
   }
 
   void ExportRows(std::initializer_list<int> rows) {

@@ -225,11 +225,13 @@ TEST(ThreshDependantAnimation, ChecksThresholdsAndRateAndKeepsSoundOnlyForOneWay
     int invert, bothWays;
     std::u16string refusal;
     int sound;
+    int taken = 0;  // the rate taken, when checked
   } cases[] = {
       {8, u"100000", u"30", 0, 0, u"", 1},      {8, u"-100001", u"15", 0, 0, Text(639), 0},
       {8, u"10", u"31", 0, 0, Text(1388), 0},   {8, u"10", u"0", 0, 0, Text(1388), 0},
       {8, u"10", u"15", 1, 0, u"", 0},          {42, u"10", u"15", 0, 1, u"", 0},
-      {7, u"10", u"15", 0, 0, u"", 0},
+      {7, u"10", u"15", 0, 0, u"", 0},          {8, u"-100000", u"30.9", 0, 0, u"", 1, 30},
+      {8, u"100000.5", u"15", 0, 0, Text(639), 0}, {8, u"10", u"256", 0, 0, Text(1388), 0},
   };
   for (const Case& c : cases) {
     CThreshDependantAnimation dialog(nullptr);
@@ -253,6 +255,7 @@ TEST(ThreshDependantAnimation, ChecksThresholdsAndRateAndKeepsSoundOnlyForOneWay
     EXPECT_EQ(refusal, c.refusal) << c.type << " " << CString(c.rate);
     EXPECT_EQ(result, c.refusal.empty() ? IDOK : IDCANCEL);
     if (c.refusal.empty()) EXPECT_EQ(dialog.Sound, c.sound) << c.type;
+    if (c.taken) EXPECT_EQ(dialog.Rate, c.taken);
   }
 }
 

@@ -123,9 +123,12 @@ TEST_F(SelectArrayItemTest, TheListHoldsTheAlgorithmsItemsAndOkGivesTheChosenOne
   dialog.Channel = 101;
   const INT_PTR result = Run(dialog, CSelectArrayItem::IDD, [&](HWND hwnd) {
     HWND list = ::GetDlgItem(hwnd, CSelectArrayItem::kListId);
-    EXPECT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), 4);
-    EXPECT_EQ(::SendMessage(list, LB_GETCURSEL, 0, 0), 2);
-    ::SendMessage(list, LB_SETCURSEL, 3, 0);
+    EXPECT_EQ(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 4);
+    EXPECT_EQ(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 2);
+    LVITEM state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    ::SendMessage(list, LVM_SETITEMSTATE, 3, LPARAM(&state));
     Click(hwnd, IDOK);
   });
   EXPECT_EQ(result, IDOK);

@@ -226,6 +226,10 @@ void AlterTable(sqlite3* db, const Schema& schema, TokenCursor& c) {
     if (col.keyName.empty()) col.keyName = target->keyName;
     *target = std::move(col);
     after.Normalize();
+    if (!c.AtEnd()) c.Fail();
+    // A column altered to the definition it has costs no rebuild: the
+    // upgrade utilities widen and retype the same columns on every run.
+    if (after.CreateSql() == before.CreateSql()) return;
   } else {
     c.Fail();
   }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "charts/FlexGrid.h"
+
 namespace charts {
 namespace {
 
@@ -76,7 +78,8 @@ bool IsChartWindow(HWND hwnd, const char16_t* className) {
 }
 
 void RegisterChartClasses() {
-  static const bool registered = (RegisterChart2DClass(), RegisterTChartClass(), RegisterFlowChartClass(), true);
+  static const bool registered =
+      (RegisterChart2DClass(), RegisterTChartClass(), RegisterFlexGridClass(), RegisterFlowChartClass(), true);
   (void)registered;
 }
 

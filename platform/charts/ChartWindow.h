@@ -17,8 +17,8 @@ inline constexpr const char16_t* kChart2DClass = u"Chart2D";
 inline constexpr const char16_t* kTChartClass = u"TChart";
 inline constexpr const char16_t* kFlowChartClass = u"FlowChart";
 
-// Registers the classes once per process (also done when the library is
-// loaded).
+// Registers the classes (the charts, the grid and the diagram) once per
+// process (also done when the library is loaded).
 void RegisterChartClasses();
 
 // The model of a chart window, or null for another window.

@@ -27,6 +27,7 @@
 #include "library/CCategoryEditor.h"
 #include "media/CStorageEditor.h"
 #include "reports/CSetPreDefinedLabels.h"
+#include "review/CEventTypeSettings.h"
 #include "session/ClientDatabaseFiles.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/Input.h"
@@ -275,6 +276,22 @@ TEST(LauncherWindow, VideoStorageOpensTheStorageEditorOverMadeFolders) {
     EXPECT_FALSE(::GetMenuState(::GetMenu(launcher.m_hWnd), CFocuslineDlg::kStorageEditorCommand, MF_BYCOMMAND) &
                  MF_GRAYED);
     launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kStorageEditorCommand);
+  });
+  EXPECT_EQ(opened, 1);
+}
+
+TEST(LauncherWindow, EventTypeSettingsOpensTheEventTypeDialog) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  int opened = 0;
+  responder.OnDialog(CEventTypeSettings::IDD, [&](HWND) -> win32::ModalAnswer {
+    ++opened;
+    return IDCANCEL;
+  });
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    EXPECT_FALSE(::GetMenuState(::GetMenu(launcher.m_hWnd), CFocuslineDlg::kEventTypesCommand, MF_BYCOMMAND) &
+                 MF_GRAYED);
+    launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kEventTypesCommand);
   });
   EXPECT_EQ(opened, 1);
 }

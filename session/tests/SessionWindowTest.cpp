@@ -30,9 +30,11 @@
 #include "session/DeliveryList.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/ScreenBufferList.h"
+#include "review/CReplayJumpTo.h"
 #include "review/SessionWindowIds.h"
 #include "sound/PlaySound.h"
 #include "sound/tests/SoundProbe.h"
+#include "dialogs/CVCRControl.h"
 #include "dialogs/CVCSettings.h"
 #include "win32/Responder.h"
 #include "win32/Time.h"
@@ -299,6 +301,62 @@ TEST_F(SessionWindowTest, EventNavigationFindsTheNeighbourAndTheStepIndex) {
   EXPECT_EQ(frame.GetStepIndex(0), 3);
   TheSessionWindowGlobals().showSettingsEvents = true;
   EXPECT_EQ(frame.GetStepIndex(0), 4);
+}
+
+// The jump-to-event step control walks the same listed events as the jump:
+// one control per window, stepping the review from wherever it was moved,
+// and forgotten when it closes.
+TEST_F(SessionWindowTest, TheEventStepControlStepsTheReviewThroughTheListedEvents) {
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().sessionLength = 60.0;
+  CMainFrame* frame = OpenWindow(kSessionReview, true, 60.0f);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  frame->OpenEventStepControl();
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(LoadLangString(2563).GetString()));
+  EXPECT_EQ(frame->EventStepControl(), nullptr);
+
+  AddSessionEvent(2.0, 1, u"a");
+  AddSessionEvent(6.0, 12, u"A2");  // never listed
+  AddSessionEvent(8.0, 1, u"b");
+  AddSessionEvent(9.0, 12, u"A1");  // listed at its time plus the window's offset
+  frame->m_dType12Offset = 0.5;
+  TheReviewState().reviewTime = 2.0;
+  frame->OpenEventStepControl();
+  CVCRControl* control = frame->EventStepControl();
+  ASSERT_NE(control, nullptr);
+  frame->OpenEventStepControl();
+  EXPECT_EQ(frame->EventStepControl(), control);  // one control per window
+  EXPECT_EQ(control->StepCount(), 3);
+  control->Press(CVCRControl::kNextId);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 8.0);
+  TheReviewState().reviewTime = 9.5;  // the review moved meanwhile
+  control->Press(CVCRControl::kPreviousId);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 8.0);
+  control->Press(CVCRControl::kLastId);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 9.5);
+  control->SendMessage(WM_CLOSE);
+  EXPECT_EQ(frame->EventStepControl(), nullptr);
+
+  // The Jump command asks for the kind first: a kind without events is
+  // told with text 2563, one with events gets the control.
+  for (const int row : {2, 1}) {  // kinds 2 and 1 of the jump list
+    responder.OnDialog(CReplayJumpTo::IDD, [row](HWND hwnd) -> win32::ModalAnswer {
+      LVITEM state{};
+      state.stateMask = state.state = LVIS_SELECTED;
+      ::SendDlgItemMessage(hwnd, CReplayJumpTo::kListId, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&state));
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    const size_t before = responder.Requests().size();
+    frame->SendMessage(WM_COMMAND, kJump);
+    const bool told = responder.Requests().back().kind == win32::ModalKind::MessageBox && responder.Requests().size() > before;
+    EXPECT_EQ(told, row == 2) << row;
+    EXPECT_EQ(frame->EventStepControl() != nullptr, row == 1) << row;
+  }
+  EXPECT_EQ(frame->EventStepControl()->StepCount(), 2);  // kind 1: the events at 2 and 8 s
+  frame->DestroyWindow();
 }
 
 // ---- Tool bars and menus ----

@@ -3,8 +3,10 @@
 // what its start commands leave behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DialogDriving.h"
@@ -25,6 +27,7 @@
 #include "datafiles/TVirtChannelSettings.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Utf.h"
+#include "win32/Window.h"
 
 namespace fs = std::filesystem;
 
@@ -197,6 +200,29 @@ TEST_F(StartSessionTest, ASelectedSessionListsItsScreensAndDefiningANewSessionEn
     EXPECT_TRUE(Enabled(window, CStartSession::kStartId));
     EXPECT_EQ(ListCount(window, CStartSession::kScreenListId), 2);
   });
+}
+
+TEST_F(StartSessionTest, TheMouseOverStartAsSelectedShowsItsTip) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr"}});
+  CStartSession dialog(nullptr, true, 0);
+  std::u16string shown;
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    MSG move{::GetDlgItem(window, CStartSession::kStartId), WM_MOUSEMOVE, 0, MAKELPARAM(4, 4)};
+    dialog.PreTranslateMessage(&move);
+    const HWND tip = ::FindWindowEx(nullptr, nullptr, TOOLTIPS_CLASS, nullptr);
+    ASSERT_NE(tip, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!::IsWindowVisible(tip) && std::chrono::steady_clock::now() < deadline) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    char16_t text[256] = {};
+    ::GetWindowText(tip, text, 256);
+    shown = text;
+  });
+  EXPECT_EQ(shown, std::u16string(LoadLangString(2044).GetString()));
 }
 
 // F1 on the client list asks the help file for the start dialog's topic.

@@ -18,6 +18,7 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "acquisition/AcquisitionValues.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventFiles.h"
@@ -40,6 +41,7 @@ namespace vcsettingsendtoend {
 
 using acqtest::Collector;
 using namespace dialogtest;
+using sessionwnd::kTimeFrames;
 
 constexpr int kBandPass = 101;
 constexpr int kOffset = 102;
@@ -403,7 +405,7 @@ TEST_F(VcSettingsAfterEditor, AScreenWithEventAveragesIsLoadedAgainInItsTimeFram
   frame->m_nScreenCount = 1;
   frame->m_nCurrentScreen = 1;
   frame->m_strScreenFiles[0] = u"Main.scr";
-  const UINT shown = kTimeFrames[2].command;
+  const UINT shown = sessionwnd::kTimeFrames[2].command;
   frame->SetTimeFrame(shown, true);
   Instrument(*frame, 1).HighCutoffFrequency = 99.0f;
   EXPECT_TRUE(frame->ReloadScreenWithSettingsInstruments());

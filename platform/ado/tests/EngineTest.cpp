@@ -190,6 +190,26 @@ TEST_F(Engine, ManyAddedRowsKeepTheirValues) {
   EXPECT_EQ(rs->Value(label), labelOf(kRows - 1));
 }
 
+// An ALTER COLUMN to the column's present definition leaves the table where
+// it is (its root page tells a rebuild); another definition rebuilds it, and
+// a column that is not there is refused as before.
+TEST_F(Engine, AlterColumnToItsOwnDefinitionCostsNoRebuild) {
+  db_->Execute(u"CREATE TABLE Names (ID SMALLINT NOT NULL DEFAULT 0, Name VARCHAR(50))");
+  db_->Execute(u"INSERT INTO Names (ID, Name) VALUES (1, 'one')");
+  const auto rootPage = [&] {
+    Statement st(db_->Handle(), u"SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'Names'");
+    return st.Step() ? st.Column(0).Integer() : -1;
+  };
+  const int64_t before = rootPage();
+  db_->Execute(u"ALTER TABLE [Names] ALTER COLUMN [Name] VARCHAR(50)");
+  db_->Execute(u"ALTER TABLE [Names] ALTER COLUMN [ID] SMALLINT NOT NULL DEFAULT 0");
+  EXPECT_EQ(rootPage(), before);
+  db_->Execute(u"ALTER TABLE [Names] ALTER COLUMN [Name] VARCHAR(40)");
+  EXPECT_NE(rootPage(), before);
+  EXPECT_EQ(Count(u"SELECT * FROM Names WHERE Name = 'one'"), 1);
+  EXPECT_NE(ErrorOf(u"ALTER TABLE [Names] ALTER COLUMN [Gone] VARCHAR(50)"), S_OK);
+}
+
 TEST_F(Engine, AlterColumnRebuildKeepsRowsIndexesSeedAndViews) {
   db_->Execute(u"CREATE TABLE Components (ID COUNTER PRIMARY KEY, FileName VARCHAR(20), Flag SMALLINT)");
   db_->Execute(u"CREATE INDEX FileName ON Components (FileName)");

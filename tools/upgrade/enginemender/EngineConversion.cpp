@@ -259,7 +259,7 @@ void CEngineMenderDlg::RewriteTrailer(int kindNumber, const CString& path) {
           case 1: return WriteChannelSetTrailer(channelSet, path, currentEngine);
           case 2: return WriteScriptTrailer(script, path, currentEngine);
           case 3: return WriteFavouriteTrailer(favourite, path, currentEngine);
-          default: return WriteScreenTrailerOfVersion(screen, path, currentEngine, kUpgradedScreenVersion);
+          default: return WriteScreenTrailer(screen, path, currentEngine, kUpgradedScreenVersion);
         }
       },
       trailer.writeFailure);

@@ -249,6 +249,17 @@ void CUpgradeDlg::AddColumnsAndSetRows(LPCTSTR table, std::span<const UpgradeRow
   if (!statement.IsEmpty() && !Guarded([&] { m_database.Execute(statement); })) FailWith(failure, m_strDisplayName);
 }
 
+bool CUpgradeDlg::CreateTableWhole(LPCTSTR table, const std::function<void()>& make) {
+  const bool made = Guarded(make);
+  if (!made) Guarded([&] { m_database.DropTable(table); });
+  m_database.GetTableNames();
+  if (made) return true;
+  CString line;
+  line.Format(_T("Cannot create %s table in database %s\n"), table, m_strDisplayName.GetString());
+  Fail(line);
+  return false;
+}
+
 bool CUpgradeDlg::ExecuteQuietly(LPCTSTR sql) {
   try {
     return m_database.Execute(sql);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <new>
 #include <span>
 #include <thread>
@@ -113,6 +114,11 @@ class CUpgradeDlg : public CDialog {
   // in the rows it has, leaving every other column alone; `failure` (with
   // the display name) is logged when the rows cannot be written.
   void AddColumnsAndSetRows(LPCTSTR table, std::span<const UpgradeRowColumn> columns, LPCTSTR failure);
+  // Makes a table through `make`; a failure half-way removes what was
+  // made, so that no later run takes a half table for complete, is logged
+  // ("Cannot create ... table") and marks the file failed. False after a
+  // failure.
+  bool CreateTableWhole(LPCTSTR table, const std::function<void()>& make);
   // Runs a statement; false (nothing logged) when it fails.
   bool ExecuteQuietly(LPCTSTR sql);
   // Ends a file that nothing marked failed: notes whether it is a clean

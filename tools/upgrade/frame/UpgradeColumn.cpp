@@ -13,7 +13,7 @@ struct TypeWord {
 
 constexpr TypeWord kTypeWords[] = {
     {_T("SMALLINT"), ado::adSmallInt, 2},  {_T("INTEGER"), ado::adInteger, 4},
-    {_T("SINGLE"), ado::adSingle, 4},      {_T("TINYINT"), ado::adUnsignedTinyInt, 1},
+    {_T("SINGLE"), ado::adSingle, 4},      {_T("DOUBLE"), ado::adDouble, 8},      {_T("TINYINT"), ado::adUnsignedTinyInt, 1},
     {_T("YESNO"), ado::adBoolean, 1},      {_T("DATETIME"), ado::adDate, 8},
     {_T("TEXT"), ado::adLongVarWChar, 0},
 };

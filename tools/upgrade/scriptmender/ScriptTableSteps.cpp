@@ -167,25 +167,13 @@ void CScriptMenderDlg::WidenComponentsFileName() {
     FailWith(_T("Cannot change FileName field size in Components table in database %s\n"), m_strDisplayName);
 }
 
-// Silent. The table and every column are made in one transaction, so a
-// failure half-way leaves no table that a later run would take for
-// complete; the failure is logged and keeps the file from being stamped.
+// Silent but for a failure, which leaves no half-made table behind.
 void CScriptMenderDlg::CreateInterStepStatistics() {
   if (m_database.TableExists(_T("InterStepStatistics"))) return;
-  bool begun = false;
-  const bool made = Guarded([&] {
-    m_database.BeginTrans();
-    begun = true;
+  CreateTableWhole(_T("InterStepStatistics"), [&] {
     m_database.CreateTable(_T("InterStepStatistics"), _T("StatisticNumber"), 0, 0, nullptr, true);
     for (const TADOFieldInfo& column : kInterStepStatisticsColumns) m_database.AddColumn(_T("InterStepStatistics"), column);
-    m_database.CommitTrans();
   });
-  if (made) return;
-  if (begun) Guarded([&] { m_database.RollbackTrans(); });
-  m_database.GetTableNames();
-  CString line;
-  line.Format(_T("Cannot create %s table in database %s\n"), _T("InterStepStatistics"), m_strDisplayName.GetString());
-  Fail(line);
 }
 
 void CScriptMenderDlg::UpgradeTrendsColumns() {

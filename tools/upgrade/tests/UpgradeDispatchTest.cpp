@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "JetFixtures.h"
+#include "OldScreens.h"
 #include "UpgradeTestSupport.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
@@ -161,6 +162,40 @@ TEST_F(UpgradeDispatch, JetFilesComeBackCurrent) {
     EXPECT_EQ(trailer.version, kCurrentEngineMark + c.kind.version);
     EXPECT_EQ(VerifyDatabaseSchema(c.kind.schemaKind, Windows(path)), schemaMatches);
     EXPECT_EQ(ReadFile(Root() / c.kind.log), "");
+    EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
+  }
+}
+
+// Old screens, and one in Jet's own format, go through ScreenMender and
+// EngineMender and open current: every table read by its record class.
+TEST_F(UpgradeDispatch, OldScreensComeBackCurrent) {
+  struct ScreenCase {
+    const char* what;
+    std::optional<uint32_t> version;
+    bool jet;
+  };
+  const ScreenCase cases[] = {{"no trailer", std::nullopt, false},
+                              {"older", 500000, false},
+                              {"older marked", kCurrentEngineMark + 500000, false},
+                              {"Jet 4 without trailer", std::nullopt, true}};
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = Root() / "Screens" / "Set" / "Old.scr";
+    for (const std::string& failure : MakeOldScreen(ProgramDir() / "Screens.emp", path)) ADD_FAILURE() << failure;
+    if (c.jet) RewriteAsJet(path, testsupport::JetVersion::Jet4);
+    if (c.version) {
+      std::string block(2084, '\0');
+      const uint32_t header[3] = {kScreenTrailerTag, 2084, *c.version};
+      std::memcpy(block.data(), header, sizeof header);
+      WriteFile(path, ReadFile(path) + block);
+    }
+    EXPECT_TRUE(Open(path, true).empty());
+    const TrailerHeader trailer = LastBlock(path, 2084);
+    EXPECT_EQ(trailer.tag, kScreenTrailerTag);
+    EXPECT_EQ(trailer.version, kCurrentEngineMark + kUpgradedScreenVersion);
+    EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
+    EXPECT_GT(ExpectRecordsLoad(path), 50);
+    EXPECT_EQ(ReadFile(Root() / "screens.log"), "");
     EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
   }
 }

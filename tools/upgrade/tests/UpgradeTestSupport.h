@@ -19,6 +19,7 @@
 #include "TempDir.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
+#include "db/DatabaseTemplates.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -125,6 +126,35 @@ inline TrailerHeader LastBlock(const fs::path& path, size_t blockSize) {
   if (bytes.size() < blockSize) return header;
   std::memcpy(&header, bytes.data() + bytes.size() - blockSize, sizeof header);
   return header;
+}
+
+// Reads every column of every row of every screen table as the record
+// classes read them; answers the rows read.
+inline int ExpectRecordsLoad(const std::filesystem::path& path) {
+  int read = 0;
+  CADODatabase database;
+  EXPECT_TRUE(database.Open(CString(win32::WindowsPath(path.string()).c_str())));
+  for (const DatabaseTemplate& screen : DatabaseTemplates()) {
+    if (std::u16string(screen.fileName) != u"Screens.emp") continue;
+    for (const TemplateTable& table : screen.tables) {
+      SCOPED_TRACE(win32::ToUtf8(table.name));
+      CADORecordset rows(&database);
+      try {
+        rows.Open(CADORecordset::openTable, (u"[" + std::u16string(table.name) + u"]").c_str(), true);
+        for (; !rows.IsEOF(); rows.MoveNext(), ++read) {
+          for (const rec::Column& column : table.columns) {
+            if (column.count != 1) continue;
+            _variant_t value;
+            EXPECT_TRUE(rows.GetFieldVariant(column.name, value)) << win32::ToUtf8(column.name);
+          }
+        }
+      } catch (CADOException* e) {
+        ADD_FAILURE() << win32::ToUtf8(e->GetErrorMessage().GetString());
+        e->Delete();
+      }
+    }
+  }
+  return read;
 }
 
 }  // namespace upgradetest

@@ -1,4 +1,4 @@
-#include "clients/FolderEntries.h"
+#include "datafiles/FolderEntries.h"
 
 #include "win32/FileFind.h"
 

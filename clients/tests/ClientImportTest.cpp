@@ -1,0 +1,395 @@
+// Import Client(s), Import Session(s) and Restore Client(s): the client
+// database dialog bringing clients in from an export folder made here as
+// real data files, and archived clients back from their archive folders.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "BrowserTest.h"
+#include "datafiles/SessionFolders.h"
+#include "session/CSelectClient.h"
+
+namespace {
+
+using namespace browsertest;
+using Dlg = CMainDatabaseDlg;
+using Select = CSelectClient;
+
+struct ExportedSession {
+  int number;
+  std::string recording = "recorded";
+  bool dependences = false;
+};
+
+struct ExportedClient {
+  int id;
+  const TCHAR* last;
+  std::vector<ExportedSession> sessions;
+  bool archived = false;
+};
+
+class ClientImport : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    WriteSettings(0, 1);
+    AddClients({{_T("Ana"), _T("Alba")}, {_T("Bea"), _T("Bravo")}});
+    AddSessions({{2, 1, _T("walk.prt")}, {2, 4, _T("walk.prt")}});
+    sessiontest::WriteFile(SessionFolder(2, 1) / "Session.dat", "old");
+    exportFolder = Root() / "export";
+  }
+
+  // An export folder as Export Client(s) writes it: "Clients.dat" from the
+  // per-client template and a folder per client with its session folders.
+  void MakeExport(const std::vector<ExportedClient>& exported) {
+    const CString database = reviewtest::CopyTemplate("ClSn.emp", exportFolder / "Clients.dat");
+    for (const ExportedClient& client : exported) {
+      fixture::AddRow<CRecClients>(database, [&](CRecClients& r) {
+        r.ClientID = client.id;
+        r.FirstName = _T("Exp");
+        r.LastName = client.last;
+        r.Archived = client.archived;
+      }, false);
+      const fs::path folder = exportFolder / std::to_string(client.id);
+      PutFile(folder / "ClSn.dat", "per-client");
+      for (const ExportedSession& session : client.sessions) {
+        fixture::AddRow<CRecSessions>(database, [&](CRecSessions& r) {
+          r.ClientID = client.id;
+          r.SessionID = session.number;
+          r.FileName = _T("walk.prt");
+          r.FullSaving = true;
+        });
+        const fs::path sessionFolder = folder / SessionName(session.number);
+        PutFile(sessionFolder / "Session.dat", session.recording);
+        if (session.dependences) fs::create_directories(sessionFolder / "Dependences" / "Scripts");
+      }
+    }
+  }
+
+  static std::string SessionName(int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Sess%04d", number);
+    return name;
+  }
+
+  // Runs the browser's import or restore command; drive works the client
+  // database dialog, which is then closed with OK unless drive closed it,
+  // and with Cancel when it refused to close.
+  void RunClientDialog(int button, const std::function<void(HWND)>& drive, bool staysOpen = false) {
+    responder.OnDialog(Select::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      shownClients = Column(dialog, Select::kListId, 1);
+      drive(dialog);
+      if (::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      if (staysOpen) ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }, 1);
+    RunBrowser([button](Dlg&, HWND hwnd) {
+      SelectRows(hwnd, Dlg::kClientList, {0});  // Alba, Ana: the current client
+      Click(hwnd, button);
+    }, IDYES);
+  }
+
+  void ImportRows(std::initializer_list<int> rows, bool deleteAfter = false, int button = Dlg::kImportClients) {
+    folderChoices = {exportFolder};
+    RunClientDialog(button, [&](HWND dialog) {
+      SelectRows(dialog, Select::kListId, rows);
+      if (deleteAfter) ::CheckDlgButton(dialog, Select::kDeleteAfterImportId, BST_CHECKED);
+    });
+  }
+
+  CString LastNameOf(int id) {
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(clients));
+    CRecClients row(&database, false);
+    CString query;
+    query.Format(_T("SELECT * FROM Clients WHERE ClientID = %d"), id);
+    row.Open(CADORecordset::openQuery, query, true);
+    return row.IsEOF() ? CString() : row.LastName;
+  }
+
+  std::vector<int> SessionsOf(int id) {
+    CADODatabase database;
+    EXPECT_TRUE(database.Open(clients));
+    CRecSessions rows(&database);
+    CString query;
+    query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d ORDER BY SessionID"), id);
+    rows.Open(CADORecordset::openQuery, query, true);
+    std::vector<int> numbers;
+    for (; !rows.IsEOF(); rows.MoveNext()) numbers.push_back(rows.SessionID);
+    return numbers;
+  }
+
+  fs::path exportFolder;
+  std::vector<CString> shownClients;
+};
+
+TEST_F(ClientImport, AFreeIdIsNumberedByTheDatabaseAndSessionsKeepTheirNumbers) {
+  MakeExport({{7, _T("Cruz"), {{3, "three"}, {5, "five"}}}, {8, _T("Archivada"), {}, true}});
+  ImportRows({0});
+  EXPECT_EQ(shownClients, (std::vector<CString>{_T("7")})) << "archived clients of the export are not offered";
+  ASSERT_EQ(boxes.size(), 1u) << "only the confirmation; a free id asks nothing";
+  EXPECT_EQ(LastNameOf(3), CString(_T("Cruz")));
+  EXPECT_EQ(SessionsOf(3), (std::vector<int>{3, 5}));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(3, 5) / "Session.dat"), "five");
+  // The client's own database is made anew with its row and sessions.
+  CADODatabase own;
+  ASSERT_TRUE(own.Open(sessiontest::SuitePath(Root() / "Clients" / "3" / "ClSn.dat")));
+  CRecClients ownClient(&own, false);
+  ownClient.OpenTable(CADORecordset::openTable, true);
+  ASSERT_FALSE(ownClient.IsEOF());
+  EXPECT_EQ(ownClient.ClientID, 3);
+  EXPECT_FALSE(fs::exists(Root() / "Clients" / "3" / "ClientSession.tmp"));
+  EXPECT_FALSE(fs::exists(Root() / "Clients.imp"));
+  EXPECT_TRUE(fs::exists(exportFolder / "7")) << "the source stays without delete after import";
+}
+
+TEST_F(ClientImport, AnExistingIdIsOverwrittenOnYesAndKeptBesideOnNo) {
+  MakeExport({{2, _T("Zeta"), {{1, "new"}}}});
+  answers = {IDYES, IDYES};  // the confirmation, then text 594
+  ImportRows({0});
+  EXPECT_EQ(LastNameOf(2), CString(_T("Zeta")));
+  EXPECT_EQ(SessionsOf(2), (std::vector<int>{1}));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(2, 1) / "Session.dat"), "new");
+  EXPECT_FALSE(fs::exists(SessionFolder(2, 4))) << "the replaced client's folder went first";
+
+  answers = {IDYES, IDNO};
+  ImportRows({0});
+  EXPECT_EQ(LastNameOf(2), CString(_T("Zeta")));
+  EXPECT_EQ(LastNameOf(3), CString(_T("Zeta"))) << "No gives a new client beside";
+  EXPECT_EQ(SessionsOf(3), (std::vector<int>{1}));
+}
+
+TEST_F(ClientImport, TheDependencesBoxFollowsTheSelectedClientsSessions) {
+  MakeExport({{7, _T("Todas"), {{1, "a", true}, {2, "b", true}}},
+              {8, _T("Algunas"), {{1, "a", true}, {2, "b"}}},
+              {9, _T("Ninguna"), {{1, "a"}}}});
+  PutFile(exportFolder / "9" / "Sess0001" / "Dependences", "a file does not count");
+  struct Case {
+    int row;
+    bool enabled;
+    std::u16string text;
+  };
+  // Rows sort by name: Algunas, Ninguna, Todas.
+  const std::vector<Case> cases = {
+      {2, true, Text(2510)}, {0, true, Text(2510) + u" " + Text(2507)}, {1, false, Text(2510)}};
+  folderChoices = {exportFolder};
+  RunClientDialog(Dlg::kImportClients, [&](HWND dialog) {
+    EXPECT_FALSE(Enabled(dialog, Select::kDependencesId)) << "nothing selected yet";
+    for (const Case& c : cases) {
+      SelectRows(dialog, Select::kListId, {c.row});
+      EXPECT_EQ(Enabled(dialog, Select::kDependencesId), c.enabled) << c.row;
+      EXPECT_EQ(reviewtest::ItemText(dialog, Select::kDependencesId), c.text) << c.row;
+    }
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_FALSE(fs::exists(Root() / "Clients.imp")) << "Cancel deletes the working copy";
+}
+
+TEST_F(ClientImport, SessionsOfAnotherClientAreNumberedAfterTheCurrentClientsLast) {
+  AddSessions({{1, 7, _T("walk.prt")}});
+  MakeExport({{7, _T("Cruz"), {{1}, {2}, {9}}}});
+  answers = {IDYES, IDYES};  // the confirmation, then text 948 for another client
+  ImportRows({0}, false, Dlg::kImportSessions);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find(u"Cruz"), std::u16string::npos);
+  EXPECT_EQ(SessionsOf(1), (std::vector<int>{7, 8, 9, 10}));
+  for (int number : {8, 9, 10}) EXPECT_TRUE(fs::exists(SessionFolder(1, number) / "Session.dat")) << number;
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(clients));
+  CRecClients row(&database, false);
+  row.Open(CADORecordset::openQuery, _T("SELECT * FROM Clients WHERE ClientID = 1"), true);
+  EXPECT_EQ(row.LastSessionID, 10);
+}
+
+TEST_F(ClientImport, DeleteAfterImportEmptiesTheExportOfItsLastClient) {
+  MakeExport({{7, _T("Cruz"), {{1}}}, {9, _T("Diaz"), {{1}}}});
+  ImportRows({0}, true);  // Cruz
+  EXPECT_FALSE(fs::exists(exportFolder / "7"));
+  ASSERT_TRUE(fs::exists(exportFolder / "Clients.dat")) << "Diaz is still in it";
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(sessiontest::SuitePath(exportFolder / "Clients.dat")));
+  CADORecordset rows(&database);
+  rows.Open(CADORecordset::openQuery, _T("SELECT * FROM Clients"), true);
+  EXPECT_EQ(rows.GetRecordCount(), 1);
+  rows.Close();
+  database.Close();
+
+  ImportRows({0}, true);  // Diaz, the last one
+  EXPECT_FALSE(fs::exists(exportFolder / "Clients.dat"));
+  EXPECT_EQ(LastNameOf(4), CString(_T("Diaz")));
+}
+
+// A browser whose removal of a client folder leaves the folder in place,
+// as when a file in it is held open.
+class StubbornBrowser : public CMainDatabaseDlg {
+ public:
+  StubbornBrowser() : CMainDatabaseDlg(nullptr) {}
+  bool DeleteClientAndSessions(const CString&, const CString&, CRecClients*, CRecSessions*, bool, bool) override {
+    return true;
+  }
+};
+
+TEST_F(ClientImport, AnOldFolderThatStaysStopsThatClientsImport) {
+  MakeExport({{2, _T("Zeta"), {{1, "new"}}}, {7, _T("Cruz"), {{3}}}});
+  ASSERT_TRUE(Program().m_dbClients.Open(clients));
+  StubbornBrowser browser;
+  Select import(Select::kImportClients, &browser);
+  folderChoices = {exportFolder};
+  RunBrowser([&](Dlg&, HWND) {
+    responder.OnDialog(Select::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      SelectRows(dialog, Select::kListId, {0, 1});
+      ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    answers = {IDYES, IDYES};
+    import.DoModal();
+  });
+  EXPECT_EQ(LastNameOf(2), CString(_T("Bravo"))) << "nothing mixed into the old client";
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(2, 1) / "Session.dat"), "old");
+  EXPECT_EQ(LastNameOf(3), CString(_T("Cruz"))) << "the next client is imported";
+  ASSERT_GE(boxes.size(), 3u);
+  EXPECT_NE(boxes[2].find(u"Clients"), std::u16string::npos);
+}
+
+// Two clients with their sessions exported and imported into a data root
+// that has never seen them.
+TEST_F(ClientImport, ExportedClientsComeBackWholeIntoAnotherDataRoot) {
+  AddSessions({{1, 2, _T("walk.prt")}});
+  sessiontest::WriteFile(SessionFolder(1, 2) / "Session.dat", std::string(70000, 'a'));
+  sessiontest::WriteFile(SessionFolder(2, 4) / "Events.dat", "events");
+  const fs::path carried = Root() / "carried";
+  fs::create_directories(carried);
+  folderChoices = {carried};
+  AnswerExport(false);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {0, 1});
+    Click(hwnd, Dlg::kExportClients);
+  }, IDYES);
+  const fs::path oldRoot = Root();
+
+  BrowserTest::SetUp();
+  exportFolder = carried;
+  ImportRows({0, 1});
+  EXPECT_EQ(LastNameOf(1), CString(_T("Alba")));
+  EXPECT_EQ(LastNameOf(2), CString(_T("Bravo")));
+  EXPECT_EQ(SessionsOf(1), (std::vector<int>{2}));
+  EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4}));
+  for (const auto& [client, number, file] : {std::tuple{1, 2, "Session.dat"}, std::tuple{2, 1, "Session.dat"},
+                                             std::tuple{2, 4, "Events.dat"}}) {
+    const fs::path relative = fs::relative(SessionFolder(client, number), Root()) / file;
+    EXPECT_EQ(sessiontest::ReadFile(Root() / relative), sessiontest::ReadFile(oldRoot / relative)) << relative;
+  }
+}
+
+class ClientRestore : public ClientImport {
+ protected:
+  void ArchiveFirstClient(const fs::path& archive) {
+    folderChoices = {archive};
+    RunBrowser([](Dlg&, HWND hwnd) {
+      SelectRows(hwnd, Dlg::kClientList, {0});
+      Click(hwnd, Dlg::kArchiveClients);
+    }, IDYES);
+  }
+
+  void RestoreRows(std::initializer_list<int> rows, const std::vector<fs::path>& otherFolder = {},
+                   bool staysOpen = false) {
+    folderChoices = otherFolder;
+    RunClientDialog(Dlg::kRestoreClients, [&](HWND dialog) {
+      if (!otherFolder.empty()) Click(dialog, Select::kActionId);
+      listed = Column(dialog, Select::kListId, 1);
+      SelectRows(dialog, Select::kListId, rows);
+    }, staysOpen);
+  }
+
+  int ArchivedCount() { return CountRows(_T("SELECT * FROM Clients WHERE Archived <> 0")); }
+
+  std::vector<CString> listed;
+};
+
+TEST_F(ClientRestore, AnArchivedClientComesBackWithItsSessionsAndFiles) {
+  AddSessions({{1, 2, _T("walk.prt")}});
+  sessiontest::WriteFile(SessionFolder(1, 2) / "Session.dat", "kept");
+  const fs::path archive = Root() / "archive";
+  fs::create_directories(archive);
+  ArchiveFirstClient(archive);
+  ASSERT_EQ(ArchivedCount(), 1);
+  RestoreRows({0});
+  EXPECT_EQ(ArchivedCount(), 0);
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND ArchivePath = ''")) +
+                CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND ArchivePath IS NULL")),
+            1);
+  EXPECT_EQ(SessionsOf(1), (std::vector<int>{2}));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, 2) / "Session.dat"), "kept");
+  EXPECT_FALSE(fs::exists(archive / "1"));
+}
+
+TEST_F(ClientRestore, AClientWithoutArchiveFolderStopsTheRestore) {
+  const fs::path archive = Root() / "archive";
+  fs::create_directories(archive);
+  ArchiveFirstClient(archive);  // Alba, archived properly
+  Program().m_dbClients.Execute(_T("UPDATE Clients SET Archived = True, ArchivePath = '' WHERE ClientID = 2"));
+  RestoreRows({0, 1}, {}, true);  // Alba sorts first; the pass takes the first selected row
+  // Bravo without a folder: the dialog names it once the passes reach it.
+  EXPECT_EQ(ArchivedCount(), 1);
+  bool told = false;
+  CString expected;
+  expected.Format(LoadLangString(2211), 2);
+  for (const auto& box : boxes) told = told || box == std::u16string(expected.GetString()) + u" " + Text(2217);
+  EXPECT_TRUE(told);
+}
+
+TEST_F(ClientRestore, AnotherArchiveFolderListsClientsByTheirFolderNames) {
+  const fs::path other = Root() / "other";
+  const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "17" / "ClSn.dat");
+  fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
+    r.ClientID = 23;
+    r.LastName = _T("Lejos");
+    r.FirstName = _T("Lia");
+  }, false);
+  fixture::AddRow<CRecSessions>(ownDb, [](CRecSessions& r) {
+    r.ClientID = 23;
+    r.SessionID = 4;
+    r.FileName = _T("walk.prt");
+  });
+  PutFile(other / "17" / "Sess0004" / "Session.dat", "far");
+  fs::create_directories(other / "18");  // no "ClSn.dat": not a client
+  RestoreRows({0}, {other});
+  EXPECT_EQ(listed, (std::vector<CString>{_T("17")}));
+  EXPECT_EQ(LastNameOf(17), CString(_T("Lejos"))) << "a free id is taken without a question";
+  EXPECT_EQ(SessionsOf(17), (std::vector<int>{4}));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(17, 4) / "Session.dat"), "far");
+  EXPECT_FALSE(fs::exists(other / "17"));
+}
+
+TEST_F(ClientRestore, AnIdOfAnActiveClientAsksAndNoAddsANewClient) {
+  const fs::path other = Root() / "other";
+  const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
+  fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
+    r.ClientID = 2;
+    r.LastName = _T("Otra");
+  }, false);
+  answers = {IDYES, IDNO};  // the confirmation, then text 594
+  RestoreRows({0}, {other});
+  CString question;
+  question.Format(LoadLangString(594), _T("2"));
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(question)), boxes.end());
+  EXPECT_EQ(LastNameOf(2), CString(_T("Bravo")));
+  EXPECT_EQ(LastNameOf(3), CString(_T("Otra")));
+}
+
+TEST_F(ClientRestore, AFailedCopyLeavesTheClientArchivedWithoutRows) {
+  AddSessions({{1, 2, _T("walk.prt")}});
+  sessiontest::WriteFile(SessionFolder(1, 2) / "Session.dat", "kept");
+  const fs::path archive = Root() / "archive";
+  fs::create_directories(archive);
+  ArchiveFirstClient(archive);
+  // A file where the session folder would go makes its copy fail.
+  PutFile(Root() / "Clients" / "1" / "Sess0002", "in the way");
+  RestoreRows({0});
+  EXPECT_EQ(ArchivedCount(), 1);
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND ArchivePath <> ''")), 1);
+  EXPECT_TRUE(SessionsOf(1).empty());
+  EXPECT_TRUE(fs::exists(archive / "1" / "Sess0002" / "Session.dat"));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "datafiles/WaitedPrograms.h"
+
+#include "win32/Message.h"
+#include "win32/Process.h"
+#include "win32/Time.h"
+#include "win32/Wait.h"
+
+bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD timeout) {
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcess(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     workingFolder.IsEmpty() ? nullptr : static_cast<LPCTSTR>(workingFolder),
+                                     &startup, &process);
+  commandLine.ReleaseBuffer();
+  if (!started) return false;
+  const ULONGLONG start = GetTickCount64();
+  bool ended = false;
+  for (;;) {
+    DWORD left = INFINITE;
+    if (timeout != INFINITE) {
+      const ULONGLONG waited = GetTickCount64() - start;
+      if (waited >= timeout) break;
+      left = static_cast<DWORD>(timeout - waited);
+    }
+    const DWORD woken = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, left, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) ended = true;
+    if (woken != WAIT_OBJECT_0 + 1) break;
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended;
+}

@@ -1,0 +1,13 @@
+// Outside programs of the suite that a window starts and waits for while it
+// keeps handling its messages, so it goes on painting.
+#pragma once
+
+#include "mfc/CString.h"
+#include "win32/UserTypes.h"
+
+// Starts the command line (in the working folder, or the program's own when
+// empty) and waits for the program's end, at most the time-out in
+// milliseconds, while the calling thread goes on handling its windows'
+// messages. False when the program could not be started or did not end in
+// time (it is left running then).
+bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD timeout = INFINITE);

@@ -1,0 +1,121 @@
+// The step control: steps counted from items and their step length, the
+// buttons each step leaves usable, and the event mode, which is centred
+// over the session window and steps from the event at the review position.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "CurrentChannelSetTest.h"
+#include "DialogTestSupport.h"
+#include "dialogs/CVCRControl.h"
+
+namespace vcrcontrol {
+
+using namespace dialogtest;
+using Vcr = CVCRControl;
+
+// An owner that records the steps it is told, and for the event mode a
+// list of event numbers with the review at one of them.
+class Owner : public StepControlled {
+ public:
+  void ShowStep(int step) override {
+    shown.push_back(step);
+    review = step;
+  }
+  void OnStepControlClosed() override { control = nullptr; }
+  int GetEventStepIndex(int direction) override { return std::clamp(review + direction, 1, events); }
+
+  Vcr* control = nullptr;
+  std::vector<int> shown;
+  int events = 0;
+  int review = 1;
+};
+
+class VCRControl : public CurrentChannelSetTest {
+ public:
+  void TearDown() override {
+    if (owner.control) owner.control->DestroyWindow();
+    parent.DestroyWindow();
+    CurrentChannelSetTest::TearDown();
+  }
+  Vcr& Open(int step, int items, int perStep, Vcr::Mode mode) {
+    if (!parent.m_hWnd) parent.CreateEx(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr, nullptr);
+    owner.control = new Vcr(&parent, &owner, step, items, perStep, mode);
+    EXPECT_TRUE(owner.control->Create());
+    // The control places and shows itself on its first timer tick.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!owner.control->IsWindowVisible() && std::chrono::steady_clock::now() < deadline) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return *owner.control;
+  }
+  // Which of First, Previous, Next, Last are usable: "FPNL", "-" for off.
+  std::string Usable() const {
+    std::string usable;
+    const HWND hwnd = owner.control->m_hWnd;
+    for (auto [id, letter] : {std::pair{Vcr::kFirstId, 'F'}, {Vcr::kPreviousId, 'P'}, {Vcr::kNextId, 'N'},
+                              {Vcr::kLastId, 'L'}})
+      usable += Enabled(hwnd, id) ? letter : '-';
+    return usable;
+  }
+
+  CWnd parent;
+  Owner owner;
+};
+
+TEST_F(VCRControl, SegmentsOfAnInstrumentAreCountedAndSteppedThrough) {
+  Vcr& control = Open(1, 25, 10, Vcr::Mode::kInstrument);
+  EXPECT_EQ(control.StepCount(), 3);
+  EXPECT_EQ(Usable(), "--NL");
+  control.Press(Vcr::kLastId);
+  EXPECT_EQ(Usable(), "FP--");
+  control.Press(Vcr::kNextId);  // disabled: nothing happens
+  control.Press(Vcr::kAllId);
+  EXPECT_EQ(Usable(), "F--L");
+  control.Press(Vcr::kFirstId);
+  control.Press(Vcr::kNextId);
+  EXPECT_EQ(owner.shown, (std::vector<int>{3, 0, 1, 2}));
+  EXPECT_EQ(Usable(), "FPNL");
+  ClickButton(control.m_hWnd, IDOK);
+  EXPECT_EQ(owner.control, nullptr);
+}
+
+TEST_F(VCRControl, ASingleStepLeavesAnInstrumentOnlyAllAndTheEventsFirstAndLast) {
+  Open(0, 7, 10, Vcr::Mode::kInstrument);
+  EXPECT_EQ(Usable(), "----");
+  EXPECT_TRUE(Enabled(owner.control->m_hWnd, Vcr::kAllId));
+  owner.control->DestroyWindow();
+  owner.events = 1;
+  Open(0, 1, 1, Vcr::Mode::kEvents);
+  EXPECT_EQ(Usable(), "F--L");
+  EXPECT_FALSE(Visible(owner.control->m_hWnd, Vcr::kAllId));
+}
+
+TEST_F(VCRControl, TheEventModeIsCentredAndFollowsTheReviewMovedMeanwhile) {
+  owner.events = 6;
+  owner.review = 2;
+  Vcr& control = Open(0, 6, 1, Vcr::Mode::kEvents);
+  EXPECT_EQ(DialogItemText(control.m_hWnd, IDOK), Text(1004));
+  EXPECT_EQ(control.CurrentStep(), 2);
+  CRect window, over;
+  control.GetWindowRect(&window);
+  parent.GetWindowRect(&over);
+  EXPECT_NEAR(window.CenterPoint().x, over.CenterPoint().x, 1);
+  EXPECT_NEAR(window.CenterPoint().y, over.CenterPoint().y, 1);
+  // The review moves to event 5: Next goes to 6, then stops there.
+  owner.review = 5;
+  Click(control.m_hWnd, Vcr::kNextId);
+  EXPECT_EQ(control.CurrentStep(), 6);
+  EXPECT_EQ(Usable(), "FP--");
+  // Moved back to event 1: Previous still goes no further than 1.
+  owner.review = 1;
+  Click(control.m_hWnd, Vcr::kPreviousId);
+  EXPECT_EQ(owner.shown, (std::vector<int>{6, 1}));
+  ::SendMessage(control.m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(owner.control, nullptr);
+}
+
+}  // namespace vcrcontrol

@@ -1,0 +1,295 @@
+// The restore form of the client database dialog: archived clients brought
+// back from the archive folder their rows name, or from another archive
+// folder the user points at. A client's rows are added and it is marked
+// active only once its files are back, so a restore that fails part way
+// leaves it archived with its archive folder, and a repeated one adds
+// nothing twice.
+#include "datafiles/BusyCursor.h"
+#include "datafiles/ClientSessionDatabases.h"
+#include "datafiles/ClientSessionTexts.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/FolderChoosers.h"
+#include "datafiles/FolderEntries.h"
+#include "datafiles/Folders.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionFolders.h"
+#include "db/CADOException.h"
+#include "db/ClientRecords.h"
+#include "db/ClientTableUpgrades.h"
+#include "db/ProgramObjects.h"
+#include "session/CSelectClient.h"
+#include "session/IClientImportOwner.h"
+#include "win32/FileApi.h"
+
+namespace {
+
+void WarnRestore(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
+
+void WarnWithId(HWND owner, int text, const CString& id) {
+  CString message;
+  message.Format(LoadLangString(text), id.GetString());
+  WarnRestore(owner, message);
+}
+
+// Texts 2211 or 2306 with the client's number, then text 2217.
+void WarnArchiveFolderMissing(HWND owner, int text, int id) {
+  CString message;
+  message.Format(LoadLangString(text), id);
+  WarnRestore(owner, message + _T(" ") + LoadLangString(2217));
+}
+
+// An archived client folder's name is its client number; other folders of
+// an archive are not clients.
+bool IsClientNumber(const CString& name) {
+  if (name.IsEmpty() || name.GetLength() > 9) return false;
+  for (int i = 0; i < name.GetLength(); ++i)
+    if (name[i] < _T('0') || name[i] > _T('9')) return false;
+  return true;
+}
+
+CString ClientCriteria(int id) {
+  CString criteria;
+  criteria.Format(_T("ClientID = %d"), id);
+  return criteria;
+}
+
+bool OpenTableOf(CADORecordset& table, bool readOnly) {
+  try {
+    return table.OpenTable(CADORecordset::openTable, readOnly);
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
+}
+
+// Appends the sessions of a per-client database to the client database
+// under the client's number.
+void AppendArchivedSessions(CADODatabase& archive, CRecSessions& mainSessions, int id) {
+  CRecSessions sessions(&archive);
+  if (!OpenTableOf(sessions, true)) return;
+  if (!sessions.IsEOF()) CopySessionsToClientDb(&mainSessions, sessions, id, false, 0);
+  sessions.Close();
+}
+
+}  // namespace
+
+bool CSelectClient::ChooseOtherArchiveFolder() {
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, false)) return false;
+  const CString folder = BrowseForFolder(m_hWnd, settings.IsEOF() ? CString() : settings.ArchivePath, 175);
+  if (folder.IsEmpty()) {
+    settings.Close();
+    return false;
+  }
+  if (!settings.IsEOF()) {
+    settings.Edit();
+    settings.ArchivePath = folder;
+    settings.Update();
+  }
+  settings.Close();
+  const CBusyCursor busy;
+  std::vector<ClientListEntry> entries;
+  bool listed = true;
+  ForEachFolderEntry(folder, [&](const CString& name, bool isFolder) {
+    const CString ownDb = folder + _T("\\") + name + _T("\\ClSn.dat");
+    if (!listed || !isFolder || !IsClientNumber(name) || !FileExists(ownDb)) return;
+    CADODatabase archive;
+    if (!OpenDataFile(archive, ownDb)) {
+      WarnRestore(m_hWnd, LoadLangString(189) + _T("ClSn.dat"));
+      listed = false;
+      return;
+    }
+    CRecClients client(&archive, false);
+    if (!OpenTableOf(client, false)) {
+      CString text;
+      text.Format(LoadLangString(1422), _T("ClSn.emp"));
+      WarnRestore(m_hWnd, text);
+      listed = false;
+      return;
+    }
+    const int id = _ttoi(name);
+    ClientListEntry entry{id, CString(), CString(), folder};
+    if (!client.IsEOF()) {
+      entry.sortName = FormatClientName(g_bConfidential, client.FirstName, client.LastName);
+      entry.clinicId = client.ClinicID;
+      // The archived database follows its folder's name.
+      if (client.ClientID != id) {
+        client.Edit();
+        client.ClientID = id;
+        client.Update();
+      }
+    }
+    client.Close();
+    entries.push_back(entry);
+  });
+  m_clients.Replace(std::move(entries));
+  return listed;
+}
+
+bool CSelectClient::RestoreArchivedClients() {
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, false)) return false;
+  settings.Close();
+  CRecClients mainClients(&Program().m_dbClients, true);
+  CRecSessions mainSessions(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&mainClients, false)) return false;
+  if (!CADORecordset::OpenTableChecked(&mainSessions, false)) return false;
+  const CBusyCursor busy;
+  const int passes = int(m_list.GetSelectedCount());
+  for (int pass = 0; pass < passes; ++pass) {
+    const int row = FirstSelectedRow();
+    bool stop = false;
+    if (row >= 0 && RestoreArchivedClient(row, mainClients, mainSessions, stop)) m_list.DeleteItem(row);
+    if (stop) return false;
+  }
+  return true;
+}
+
+// Opens the per-client database of an archived client folder, its tables
+// brought up to date and converted to the current format; false after a
+// message when the client cannot be restored now.
+bool CSelectClient::OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id) {
+  const CString path = clientFolder + _T("\\ClSn.dat");
+  if (!OpenDataFile(database, path)) {
+    WarnWithId(m_hWnd, 738, id);
+    return false;
+  }
+  UpgradeClientsTable(database);
+  UpgradeSessionsTable(database);
+  database.Close();
+  if (!ConvertDatabaseToJet4(m_hWnd, clientFolder, _T("ClSn.dat"))) return false;
+  if (OpenDataFile(database, path)) return true;
+  WarnWithId(m_hWnd, 738, id);
+  return false;
+}
+
+// One client back from the archive folder its row names; true when it was
+// restored. stop asks the caller to end the restore.
+bool CSelectClient::RestoreArchivedClient(int row, CRecClients& mainClients, CRecSessions& mainSessions, bool& stop) {
+  const auto& entry = *reinterpret_cast<const ClientListEntry*>(m_list.GetItemData(row));
+  const CString id = RowText(row, 1);
+  if (entry.archivePath.IsEmpty()) {
+    WarnArchiveFolderMissing(m_hWnd, 2211, entry.clientId);
+    stop = true;
+    return false;
+  }
+  const CString archived = entry.archivePath + _T("\\") + id;
+  if (!IsExistingFolder(archived)) {
+    WarnArchiveFolderMissing(m_hWnd, 2306, entry.clientId);
+    stop = true;
+    return false;
+  }
+  if (!FileExists(archived + _T("\\ClSn.dat"))) {
+    WarnRestore(m_hWnd, LoadLangString(189) + archived + _T("\\ClSn.dat"));
+    return false;
+  }
+  CADODatabase archive;
+  if (!OpenArchivedDatabase(archive, archived, id)) return false;
+  if (!mainClients.Find(ClientCriteria(entry.clientId))) {
+    WarnRestore(m_hWnd, LoadLangString(181));
+    return false;
+  }
+  if (!m_pImportOwner->CopyClientSessionFolders(archived, ClientFolderPath(entry.clientId), 0)) return false;
+  AppendArchivedSessions(archive, mainSessions, entry.clientId);
+  archive.Close();
+  mainClients.Edit();
+  mainClients.Archived = FALSE;
+  mainClients.ArchivePath = CString();
+  mainClients.Update();
+  return m_pImportOwner->DeleteClientAndSessions(entry.archivePath, id, nullptr, nullptr, false, true);
+}
+
+bool CSelectClient::RestoreFromOtherFolder() {
+  CRecSettings settings(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&settings, false)) return false;
+  const CString folder = settings.IsEOF() ? CString() : settings.ArchivePath;
+  settings.Close();
+  CRecClients mainClients(&Program().m_dbClients, true);
+  CRecSessions mainSessions(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&mainClients, false)) return false;
+  if (!CADORecordset::OpenTableChecked(&mainSessions, false)) return false;
+  const CBusyCursor busy;
+  const int passes = int(m_list.GetSelectedCount());
+  for (int pass = 0; pass < passes; ++pass) {
+    const int row = FirstSelectedRow();
+    bool stop = false;
+    if (row >= 0 && RestoreOtherClient(row, folder, mainClients, mainSessions, stop)) m_list.DeleteItem(row);
+    if (stop) return false;
+  }
+  return true;
+}
+
+// The client row a client of another archive folder comes back under: its
+// own archived row made active, a new row, or (after text 594) the row of
+// the active client with its number. newId is its number then.
+bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archive, CRecClients& mainClients,
+                                         CRecSessions& mainSessions, int& newId, bool& stop) {
+  const int archivedId = _ttoi(id);
+  newId = archivedId;
+  if (mainClients.Find(ClientCriteria(archivedId)) && mainClients.Archived) {
+    mainClients.Edit();
+    mainClients.Archived = FALSE;
+    mainClients.ArchivePath = CString();
+    return mainClients.Update();
+  }
+  CRecClients archiveClients(&archive, false);
+  if (!OpenTableOf(archiveClients, true)) return false;
+  if (mainClients.Find(ClientCriteria(archivedId))) {
+    CString question;
+    question.Format(LoadLangString(594), id.GetString());
+    if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+      if (!m_pImportOwner->DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, &mainClients, &mainSessions,
+                                                   true, true) ||
+          !CADORecordset::OpenTableChecked(&mainSessions, false) || !mainClients.Find(ClientCriteria(archivedId))) {
+        stop = true;
+        return false;
+      }
+      CopyClientFields(mainClients, archiveClients);
+    } else {
+      CopyClientRecord(mainClients, archiveClients, true);
+      mainClients.MoveLast();
+      newId = mainClients.ClientID;
+    }
+  } else {
+    CRecClients keyed(&Program().m_dbClients, false);
+    if (!CADORecordset::OpenTableChecked(&keyed, false)) {
+      stop = true;
+      return false;
+    }
+    CopyClientRecord(keyed, archiveClients, false);
+    keyed.Close();
+  }
+  archiveClients.Close();
+  return true;
+}
+
+// One client back from another archive folder; true when it was restored.
+bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClients& mainClients,
+                                       CRecSessions& mainSessions, bool& stop) {
+  const CString id = RowText(row, 1);
+  const CString archived = folder + _T("\\") + id;
+  CADODatabase archive;
+  if (!OpenArchivedDatabase(archive, archived, id)) return false;
+  // The files come back first: a copy that fails leaves the client
+  // archived and adds no row.
+  const int archivedId = _ttoi(id);
+  const bool clientExists = mainClients.Find(ClientCriteria(archivedId));
+  const CString target = ClientFolderPath(archivedId);
+  const bool targetFree = !clientExists || mainClients.Archived;
+  if (targetFree && !m_pImportOwner->CopyClientSessionFolders(archived, target, 0)) return false;
+  int newId = 0;
+  if (!AddArchivedClientRow(id, archive, mainClients, mainSessions, newId, stop)) return false;
+  if (!targetFree && !m_pImportOwner->CopyClientSessionFolders(archived, ClientFolderPath(newId), 0)) return false;
+  archive.Close();
+  if (!m_pImportOwner->DeleteClientAndSessions(folder, id, nullptr, nullptr, false, true)) return false;
+  CADODatabase copied;
+  if (!OpenDataFile(copied, ClientFolderPath(newId) + _T("\\ClSn.dat"))) {
+    WarnWithId(m_hWnd, 738, id);
+    return false;
+  }
+  AppendArchivedSessions(copied, mainSessions, newId);
+  return true;
+}

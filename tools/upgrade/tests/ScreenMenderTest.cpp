@@ -1,0 +1,182 @@
+// ScreenMender on old screens made from the template: which files a run
+// visits, what an upgraded screen holds, and what a failure leaves.
+#include <unistd.h>
+
+#include "../screenmender/CScreenMenderDlg.h"
+#include "OldScreens.h"
+#include "UpgradeTestSupport.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/Folders.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SchemaVerification.h"
+
+namespace upgradetest {
+namespace {
+
+constexpr size_t kScreenBlock = 2084;
+
+class ScreenMender : public DataRootTest {
+ protected:
+  void SetUp() override {
+    DataRootTest::SetUp();
+    g_strAppFolder = CString(win32::WindowsPath(ProgramDir().string()).c_str());
+    TCHAR root[MAX_PATH] = {};
+    ASSERT_EQ(GetCommonDataFolder(MAX_PATH, root), 1);
+    g_strDataRoot = root;
+  }
+
+  fs::path Log() const { return Root() / "screens.log"; }
+
+  fs::path OldScreen(const fs::path& relative, std::optional<uint32_t> version) {
+    const fs::path path = Root() / relative;
+    for (const std::string& failure : MakeOldScreen(ProgramDir() / "Screens.emp", path)) ADD_FAILURE() << failure;
+    if (version) AppendBlock(path, *version);
+    return path;
+  }
+
+  static void AppendBlock(const fs::path& path, uint32_t version) {
+    std::string block(kScreenBlock, '\0');
+    const uint32_t header[3] = {kScreenTrailerTag, kScreenBlock, version};
+    std::memcpy(block.data(), header, sizeof header);
+    WriteFile(path, ReadFile(path) + block);
+  }
+
+  // The columns of the template that the file lacks or holds with another
+  // type or a narrower text: what keeps the record classes from reading
+  // the upgraded screen.
+  static std::vector<std::string> SchemaDifferences(const fs::path& path) {
+    std::vector<std::string> differences;
+    CADODatabase file, empty;
+    if (!file.Open(Windows(path)) || !empty.Open(Windows(ProgramDir() / "Screens.emp"))) return {"no database"};
+    for (int t = 0; t < empty.GetTableCount(); ++t) {
+      CString table;
+      empty.GetTableNameAt(t, table);
+      CADORecordset wanted(&empty), found(&file);
+      try {
+        wanted.Open(CADORecordset::openTable, _T("[") + table + _T("]"), true);
+        found.Open(CADORecordset::openTable, _T("[") + table + _T("]"), true);
+        for (int c = 0; c < wanted.GetFieldCount(); ++c) {
+          TADOFieldInfo want, have;
+          wanted.GetFieldInfoAt(c, &want);
+          const std::string name = win32::ToUtf8((table + _T(".") + want.m_strName).GetString());
+          if (!found.GetFieldInfo(want.m_strName, &have)) {
+            differences.push_back(name + " missing");
+          } else if (want.m_nType != have.m_nType || (want.m_nType == 202 && want.m_lSize > have.m_lSize)) {
+            differences.push_back(name + " " + std::to_string(have.m_nType) + "/" + std::to_string(have.m_lSize) +
+                                  " for " + std::to_string(want.m_nType) + "/" + std::to_string(want.m_lSize));
+          }
+        }
+      } catch (CADOException* e) {
+        differences.push_back(win32::ToUtf8(table.GetString()) + ": " + win32::ToUtf8(e->GetErrorMessage().GetString()));
+        e->Delete();
+      }
+    }
+    return differences;
+  }
+};
+
+TEST_F(ScreenMender, OutdatedScreensComeBackCurrent) {
+  const std::optional<uint32_t> versions[] = {std::nullopt, kScreenVersion, kCurrentEngineMark + kScreenVersion};
+  for (const auto& version : versions) {
+    SCOPED_TRACE(version ? std::to_string(*version) : "no trailer");
+    const fs::path path = OldScreen("Screens/Set/Old.scr", version);
+    EXPECT_EQ(Run("ScreenMender"), 0);
+    EXPECT_EQ(ReadFile(Log()), "");
+    const TrailerHeader trailer = LastBlock(path, kScreenBlock);
+    EXPECT_EQ(trailer.tag, kScreenTrailerTag);
+    EXPECT_EQ(trailer.version, kCurrentEngineMark + kUpgradedScreenVersion);
+    EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
+    for (const std::string& difference : SchemaDifferences(path)) ADD_FAILURE() << "schema: " << difference;
+    EXPECT_GT(ExpectRecordsLoad(path), 50);
+  }
+}
+
+
+// Files of a current layout without a trailer, in the places a walk looks
+// and the places it does not.
+TEST_F(ScreenMender, WalkVisitsScreensOneLevelDeepThenTemplates) {
+  const char* const visited[] = {"Screens/A.scr", "Screens/Bscr", "Screens/Sub/C.scr", "ScreenTemplates/F.stl"};
+  const char* const passed[] = {"Screens/Sub/Deep/D.scr", "Screens/E.stl", "ScreenTemplates/Sub/G.stl",
+                                "ScreenTemplates/H.scr"};
+  for (const char* file : visited) FromTemplate("Screens.emp", Root() / file);
+  for (const char* file : passed) FromTemplate("Screens.emp", Root() / file);
+  EXPECT_EQ(Run("ScreenMender"), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  for (const char* file : visited) EXPECT_EQ(LastBlock(Root() / file, kScreenBlock).tag, kScreenTrailerTag) << file;
+  for (const char* file : passed) EXPECT_NE(LastBlock(Root() / file, kScreenBlock).tag, kScreenTrailerTag) << file;
+}
+
+// The walk's names and numbering, seen from inside: display names carry the
+// subfolder, and the templates are numbered on after the screens.
+TEST_F(ScreenMender, WalkNamesFilesForTheLog) {
+  struct Probe : CScreenMenderDlg {
+    explicit Probe(const CString& root) : CScreenMenderDlg(CString()) { m_strDataRoot = root; }
+    using CScreenMenderDlg::WalkFiles;
+  };
+  for (const char* file : {"Screens/Sub/C.scr", "ScreenTemplates/F.stl"}) WriteFile(Root() / file, "x");
+  Probe probe(Windows(Root()));
+  const std::vector<UpgradeWalkFile> files = probe.WalkFiles();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, CString(_T("Sub\\C.scr")));
+  EXPECT_EQ(files[0].path, Windows(Root() / "Screens/Sub/C.scr"));
+  EXPECT_EQ(files[1].name, CString(_T("F.stl")));
+}
+
+// Without an argument current screens are left alone, with the engine mark
+// or without; "C" upgrades them all the same.
+TEST_F(ScreenMender, CurrentScreensSkippedUnlessAllAreAskedFor) {
+  for (uint32_t version : {kUpgradedScreenVersion, kCurrentEngineMark + kUpgradedScreenVersion}) {
+    SCOPED_TRACE(version);
+    const fs::path path = OldScreen("Screens/Set/Current.scr", version);
+    const std::string bytes = ReadFile(path);
+    EXPECT_EQ(Run("ScreenMender"), 0);
+    EXPECT_TRUE(ReadFile(path) == bytes);
+    EXPECT_EQ(Run("ScreenMender", {"C"}), 0);
+    EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
+    EXPECT_EQ(LastBlock(path, kScreenBlock).version, kCurrentEngineMark + kUpgradedScreenVersion);
+  }
+}
+
+// A screen without a table the widening names gets no new trailer and
+// stays outdated, and the log names the pair; the other screens of the run are upgraded.
+TEST_F(ScreenMender, MissingLinkTableLeavesScreenOutdated) {
+  const fs::path broken = OldScreen("Screens/Set/NoLink.scr", kScreenVersion);
+  Execute(broken, {u"DROP TABLE [Link]"});
+  AppendBlock(broken, kScreenVersion);
+  const fs::path good = OldScreen("Screens/Set/Good.scr", std::nullopt);
+  EXPECT_EQ(Run("ScreenMender"), 1);
+  const std::string log = ReadFile(Log());
+  EXPECT_NE(log.find("Cannot change LinkName field size in Link table in database Set\\NoLink.scr\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Good.scr"), std::string::npos) << log;
+  EXPECT_NE(CheckScreenTrailer(Windows(broken), kUpgradedScreenVersion), trailerCurrent);
+  EXPECT_EQ(LastBlock(good, kScreenBlock).version, kCurrentEngineMark + kUpgradedScreenVersion);
+}
+
+// A table whose making fails half-way is not left behind: the failure is
+// logged, and the next run makes it whole.
+TEST_F(ScreenMender, HalfMadeTableRemovedAndMadeByTheNextRun) {
+  const fs::path path = OldScreen("Screens/Set/Half.scr", std::nullopt);
+  {
+    CScreenMenderDlg dialog{CString()};
+    ASSERT_TRUE(dialog.OpenScreenDatabase(Windows(path)));
+    dialog.SetCurrentFile(_T("Half.scr"), _T("Set\\Half.scr"));
+    // The second column fails: it is there already.
+    const ScreenColumn twice[] = {{_T("ParentID"), _T("SMALLINT"), _T("0"), false, nullptr},
+                                  {_T("ParentID"), _T("SMALLINT"), _T("0"), false, nullptr}};
+    EXPECT_TRUE(dialog.CreateScreenTable({_T("PacerChild"), _T("ControlID"), false, twice}));
+    EXPECT_TRUE(dialog.FileFailed());
+    dialog.CloseScreenDatabase();
+  }
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(Windows(path)));
+  EXPECT_FALSE(database.TableExists(_T("PacerChild")));
+  database.Close();
+  EXPECT_EQ(Run("ScreenMender", {path.string()}), 0);
+  EXPECT_TRUE(HasColumn(path, u"PacerChild", u"ParentID"));
+  EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
+}
+
+}  // namespace
+}  // namespace upgradetest
