@@ -85,6 +85,8 @@ class ProgramObjects {
   CRecSEAInstrument m_recReportSEAInstrument{&m_dbReportScreen};
   CRecTemplatedLinegraph m_recReportTemplatedLinegraph{&m_dbReportScreen};
   CADODatabase m_dbReportSettings;  // "SettingsTemp.dat"
+  // The screen file whose signal flow is being drawn, open while it is read.
+  CADODatabase m_dbDiagramScreen;
   CRecODStatistics m_recReportODStatistics{&m_dbReportSettings, true};
   CADODatabase m_dbConfigChannelSet;
   CADODatabase m_dbConfigUnit;  // "QZRUnit.dat" of the application folder
@@ -124,6 +126,9 @@ class ProgramObjects {
   CPtrList m_listBloodPressure{10};    // TBloodPressure
   CPtrList m_listDiagramBoxes{10};     // QZBoxes of the screen's signal-flow diagram
   CPtrList m_listDiagramConnections{10};
+  // Set while the diagram shows a screen template: its channels are
+  // placeholders and are left out.
+  BYTE m_bDiagramTemplateMode = 0;
   CPtrList m_listHideShow{10};         // THideShow
   CPtrList m_listReportCells{10};      // TCellStruct
 

@@ -180,6 +180,7 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnHelpContents();
   afx_msg void OnTutorials();
   afx_msg void OnUpdates();
+  afx_msg void OnAbout();
   afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnWorkerFinished(WPARAM wParam, LPARAM lParam);

@@ -11,6 +11,7 @@
 #include "dialogs/CWarningDlg.h"
 #include "gdi/Icons.h"
 #include "mfc/CPaintDC.h"
+#include "reports/CAboutDialog.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CGlobalPreferences.h"
@@ -39,9 +40,8 @@ const RoadNotBuilt kRoadsNotBuilt[] = {
     // Download option choice and wearable recorder downloads.
     {0, CFocuslineDlg::kDownloadOptionsButton},
     {CFocuslineDlg::kWearableDownloadCommand, 0},
-    // Favourites editor and About box.
+    // Favourites editor.
     {CFocuslineDlg::kFavouritesEditorCommand, 0},
-    {CFocuslineDlg::kAboutCommand, 0},
 };
 
 constexpr UINT kHelpContentsContext = 3;
@@ -74,6 +74,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_COMMAND(CFocuslineDlg::kHelpContentsCommand, &CFocuslineDlg::OnHelpContents)
   ON_COMMAND(CFocuslineDlg::kTutorialsCommand, &CFocuslineDlg::OnTutorials)
   ON_COMMAND(CFocuslineDlg::kUpdatesCommand, &CFocuslineDlg::OnUpdates)
+  ON_COMMAND(CFocuslineDlg::kAboutCommand, &CFocuslineDlg::OnAbout)
   ON_MESSAGE(WM_HELP, &CFocuslineDlg::OnHelpRequest)
   ON_MESSAGE(WM_QUERYDRAGICON, &CFocuslineDlg::OnQueryDragIcon)
   ON_MESSAGE(CFocuslineDlg::kWorkerFinishedMessage, &CFocuslineDlg::OnWorkerFinished)
@@ -156,6 +157,11 @@ LRESULT CFocuslineDlg::OnHelpRequest(WPARAM, LPARAM lParam) {
 
 void CFocuslineDlg::OnTutorials() { ShellExecute(m_hWnd, _T("open"), LoadLangString(2642), nullptr, nullptr, SW_SHOWNORMAL); }
 void CFocuslineDlg::OnUpdates() { ShellExecute(m_hWnd, _T("open"), LoadLangString(2643), nullptr, nullptr, SW_SHOWNORMAL); }
+
+void CFocuslineDlg::OnAbout() {
+  CAboutDialog about(this);
+  about.DoModal();
+}
 
 LRESULT CFocuslineDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
 

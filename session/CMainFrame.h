@@ -748,6 +748,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnUpdatePlatformCalibration(CCmdUI* cmdUI);
   afx_msg void OnSoundManager();
   afx_msg void OnUpdateSoundManager(CCmdUI* cmdUI);
+  afx_msg void OnInstrumentConnections();
+  afx_msg void OnHelpAbout();
   DECLARE_MESSAGE_MAP()
 
  private:

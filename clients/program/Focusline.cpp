@@ -15,6 +15,10 @@
 #include "session/CFocuslineApp.h"
 #include "win32/Module.h"
 #include "win32/ProgramStart.h"
+#include "win32/VersionResource.h"
+
+WIN32_VERSION_RESOURCE(AURELON_VERSION_MAJOR, AURELON_VERSION_MINOR, AURELON_VERSION_PATCH, AURELON_VERSION_BUILD, 0x0C0A,
+                       1200, win32::kFileTypeApp);
 
 int main(int argc, char** argv) {
   // First of all, so that everything the start does can be logged (to

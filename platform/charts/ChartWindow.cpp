@@ -78,7 +78,8 @@ bool IsChartWindow(HWND hwnd, const char16_t* className) {
 }
 
 void RegisterChartClasses() {
-  static const bool registered = (RegisterChart2DClass(), RegisterTChartClass(), RegisterFlexGridClass(), true);
+  static const bool registered =
+      (RegisterChart2DClass(), RegisterTChartClass(), RegisterFlexGridClass(), RegisterFlowChartClass(), true);
   (void)registered;
 }
 

@@ -11,17 +11,20 @@
 namespace charts {
 
 class TChart;
+class FlowChart;
 
 inline constexpr const char16_t* kChart2DClass = u"Chart2D";
 inline constexpr const char16_t* kTChartClass = u"TChart";
+inline constexpr const char16_t* kFlowChartClass = u"FlowChart";
 
-// Registers the classes (the charts and the grid) once per process (also done when the library is
-// loaded).
+// Registers the classes (the charts, the grid and the diagram) once per
+// process (also done when the library is loaded).
 void RegisterChartClasses();
 
 // The model of a chart window, or null for another window.
 Chart2D* Chart2DOf(HWND hwnd);
 TChart* TChartOf(HWND hwnd);
+FlowChart* FlowChartOf(HWND hwnd);
 
 // What a chart window needs of its model.
 class ChartControl : public ChartView {
@@ -59,6 +62,7 @@ void RegisterChartClass(const char16_t* name, WNDPROC proc);
 bool IsChartWindow(HWND hwnd, const char16_t* className);
 void RegisterChart2DClass();
 void RegisterTChartClass();
+void RegisterFlowChartClass();
 
 // The class procedure over a control type, and the model of a window of
 // that class.

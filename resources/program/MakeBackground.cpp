@@ -13,7 +13,10 @@
 // joined only when clients are connected; with --place-mat, the video
 // stream instrument's place mat "Resources\VideoStreamPlaceMat.bmp", shown
 // while it has no video to play: a dark slate field with a light frame and
-// a pale disc holding an orange play triangle.
+// a pale disc holding an orange play triangle; with --about, the About
+// box's picture (900 x 600): a deep navy field turning to teal with the
+// same waves, a darker panel on the left for the representatives' lines and
+// a band on the right for the version lines, all dark enough for white text.
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -139,7 +142,24 @@ FIBITMAP* DrawPlaceMat() {
   return picture;
 }
 
+FIBITMAP* DrawAboutPicture() {
+  constexpr int kW = 900, kH = 600;
+  const Colour top{8, 24, 52}, bottom{0, 78, 92}, glow{120, 200, 200}, panel{4, 14, 32};
+  FIBITMAP* picture = FreeImage_Allocate(kW, kH, 24);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const Colour base = Mix(top, bottom, 0.8 * y / kH + 0.2 * x / kW);
+      const bool leftPanel = x >= 150 && x < 440 && y >= 315 && y < 585;
+      const bool rightBand = x >= 560 && x < 880 && y >= 225 && y < 500;
+      const Colour lit = Mix(base, glow, 0.5 * WaveLight(x, y, kH));
+      SetPixel(picture, kH, x, y, leftPanel || rightBand ? Mix(lit, panel, 0.7) : lit);
+    }
+  }
+  return picture;
+}
+
 FIBITMAP* Draw(std::string_view mode) {
+  if (mode == "--about") return DrawAboutPicture();
   if (mode == "--place-mat") return DrawPlaceMat();
   if (mode == "--no-image") return DrawNoImage();
   if (mode == "--banner") return DrawBanner();
@@ -153,12 +173,12 @@ FIBITMAP* Draw(std::string_view mode) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[1] : "";
-  const bool known = mode == "--no-image" || mode == "--banner" || mode == "--place-mat" ||
+  const bool known = mode == "--no-image" || mode == "--banner" || mode == "--place-mat" || mode == "--about" ||
                      mode.starts_with("--connection-");
   if (argc != 2 && !known) {
     std::fprintf(stderr,
                  "usage: MakeBackground [--no-image | --banner | --connection-on | --connection-wait |"
-                 " --connection-off | --place-mat] <output.jpg or .bmp>\n");
+                 " --connection-off | --place-mat | --about] <output.jpg or .bmp>\n");
     return 2;
   }
   FreeImage_Initialise(FALSE);

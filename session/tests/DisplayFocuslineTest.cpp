@@ -235,4 +235,47 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
 }
 
+TEST(DisplayFocusline, TheHelpMenusAboutShowsTheVersionInWhiteAndReturnClosesIt) {
+  testx::XvfbServer server({focuslinex::kScreen});
+  EmptyDataRoot dataRoot;
+  ChildProcess program(AURELON_FOCUSLINE);
+  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
+  ASSERT_TRUE(DismissFileNamesHint(false));
+
+  // Help, then About, by the mouse.
+  const auto launcher = AwaitWindow("--all --pid " + std::to_string(program.Pid()) + " --classname '#32770'");
+  ASSERT_TRUE(launcher);
+  const LauncherMenuPlaces menu(*launcher);
+  constexpr int kHelp = 3, kAboutItem = 3;
+  ASSERT_TRUE(ClickAt(menu.BarItem(kHelp).x, menu.BarItem(kHelp).y));
+  ASSERT_TRUE(AwaitWindow("--classname AurelonPopupMenu")) << "Help did not drop down";
+  ASSERT_TRUE(ClickAt(menu.DropDownItem(kHelp, kAboutItem).x, menu.DropDownItem(kHelp, kAboutItem).y));
+  const auto about = AwaitCaption(114);
+  ASSERT_TRUE(about) << "no About box";
+  std::this_thread::sleep_for(300ms);
+  SaveScreen("focusline-about.png");
+  // The version lines stand in white on the picture's dark band, right of
+  // the middle.
+  const display::ScreenCapture screen = display::ScreenCapture::Take();
+  int white = 0, dark = 0;
+  for (int y = about->y + 240; y < about->y + 520; ++y)
+    for (int x = about->x + 570; x < about->x + 870; ++x) {
+      const COLORREF c = screen.At(x, y);
+      white += c == RGB(255, 255, 255);
+      dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 150;
+    }
+  EXPECT_GT(white, 200) << "no white lines";
+  EXPECT_GT(dark, 20 * white) << "not on the dark picture";
+  ASSERT_TRUE(Xdo("key Return"));
+  const std::string search = "--name '^" + win32::ToUtf8(LoadLangString(114).GetString()) + "$'";
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (FindWindowRect(search) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(FindWindowRect(search)) << "Return did not close the About box";
+
+  const POINT exit = focuslinex::kButtonFaces[5];
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown));
+  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
+  EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
+}
+
 }  // namespace displayfocusline

@@ -22,6 +22,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CWarningDlg.h"
+#include "reports/CAboutDialog.h"
 #include "gdi/WindowDc.h"
 #include "library/CCategoryEditor.h"
 #include "media/CStorageEditor.h"
@@ -228,18 +229,37 @@ TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
     EXPECT_EQ(text, LoadLangString(6045));
     EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kPreferencesCommand));
     EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDownloadOptionsButton));
-    // The system menu's About item comes after a separator and waits for
-    // the About box like the Help menu's.
+    // The system menu's About item comes after a separator and opens the
+    // About box like the Help menu's.
     const HMENU systemMenu = ::GetSystemMenu(launcher.m_hWnd, FALSE);
     const int count = ::GetMenuItemCount(systemMenu);
     ASSERT_GE(count, 2);
     EXPECT_TRUE(::GetMenuState(systemMenu, count - 2, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ(::GetMenuItemID(systemMenu, count - 1), CFocuslineDlg::kAboutSystemCommand);
-    EXPECT_TRUE(::GetMenuState(systemMenu, CFocuslineDlg::kAboutSystemCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(systemMenu, CFocuslineDlg::kAboutSystemCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kAboutCommand, MF_BYCOMMAND) & MF_GRAYED);
     TCHAR about[64] = {};
     ::GetMenuString(systemMenu, CFocuslineDlg::kAboutSystemCommand, about, 64, MF_BYCOMMAND);
     EXPECT_EQ(CString(about), LoadLangString(1001));
   });
+}
+
+TEST(LauncherWindow, TheHelpMenuAndTheSystemMenuOpenTheAboutBox) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  int shown = 0;
+  responder.OnDialog(CAboutDialog::IDD, [&](HWND about) -> win32::ModalAnswer {
+    ++shown;
+    TCHAR version[32] = {};
+    ::GetDlgItemText(about, 4215, version, 32);
+    EXPECT_EQ(CString(version), CAboutDialog::ProgramVersionText());
+    return IDOK;
+  });
+  RunLauncher(responder, [](CFocuslineDlg& launcher) {
+    launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kAboutCommand);
+    launcher.SendMessage(WM_SYSCOMMAND, CFocuslineDlg::kAboutSystemCommand);
+  });
+  EXPECT_EQ(shown, 2);
 }
 
 TEST(LauncherWindow, VideoStorageOpensTheStorageEditorOverMadeFolders) {
