@@ -1,6 +1,7 @@
 #include "devices/simulators/WearableRecorderSim.h"
 
 #include <chrono>
+#include <cmath>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +13,27 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPollMs = 20;
+constexpr int kStreamRate = 2048;
+constexpr uint16_t kSequenceModulo = 16384;
+
+// A slow sine on A and a ramp on B, well inside the 16-bit range.
+int16_t DefaultSignal(int channel, uint64_t n) {
+  if (channel == 0) return static_cast<int16_t>(2000.0 * std::sin(static_cast<double>(n) * 0.01));
+  return static_cast<int16_t>(10000 + n % 10000);
+}
+
+std::vector<uint8_t> StreamPayload(const WearableSample& sample) {
+  std::vector<uint8_t> payload;
+  payload.push_back(static_cast<uint8_t>((sample.a ? 0x80 : 0) | (sample.b ? 0x40 : 0) | ((sample.sequence >> 8) & 0x3F)));
+  payload.push_back(static_cast<uint8_t>(sample.sequence & 0xFF));
+  for (const auto& value : {sample.a, sample.b}) {
+    if (!value) continue;
+    const auto bits = static_cast<uint16_t>(*value);
+    payload.push_back(static_cast<uint8_t>(bits >> 8));
+    payload.push_back(static_cast<uint8_t>(bits & 0xFF));
+  }
+  return payload;
+}
 constexpr size_t kEndlessFrame = 70000;
 
 const char* ChannelLetter(const nlohmann::json& request) {
@@ -49,6 +71,7 @@ void WearableRecorderSim::ServeDescriptor(int fd) {
 
 void WearableRecorderSim::Stop() {
   stop_ = true;
+  StopStream();
   if (thread_.joinable()) thread_.join();
   DropClient(false);
   listener_.Close();
@@ -62,6 +85,71 @@ void WearableRecorderSim::SetReply(const std::string& id, WearableReply reply) {
 void WearableRecorderSim::SetHeartbeats(bool on, int periodMs) {
   heartbeatPeriodMs_ = periodMs;
   heartbeats_ = on;
+}
+
+void WearableRecorderSim::SetSensor(int channel, int id) {
+  std::lock_guard guard(stateLock_);
+  sensors_[channel & 1] = id;
+}
+
+void WearableRecorderSim::SetStream(const WearableStream& stream) {
+  std::lock_guard guard(stateLock_);
+  stream_ = stream;
+}
+
+bool WearableRecorderSim::SendStream(const std::vector<WearableSample>& samples) {
+  std::vector<uint8_t> bytes;
+  for (const auto& sample : samples) {
+    const auto payload = StreamPayload(sample);
+    QZR::Utils::AnyBlob<char> frame;
+    QZR::Protocol::Encode(QZR::Protocol::Stream, payload.data(), static_cast<int32_t>(payload.size()), frame);
+    const auto* p = reinterpret_cast<const uint8_t*>(frame.data());
+    bytes.insert(bytes.end(), p, p + frame.length());
+  }
+  return SendRaw(bytes);
+}
+
+void WearableRecorderSim::StartStream() {
+  if (streaming_.exchange(true)) return;
+  if (streamThread_.joinable()) streamThread_.join();
+  streamThread_ = std::thread(&WearableRecorderSim::StreamLoop, this);
+}
+
+void WearableRecorderSim::StopStream() {
+  streaming_ = false;
+  if (streamThread_.joinable() && streamThread_.get_id() != std::this_thread::get_id()) streamThread_.join();
+}
+
+// Sends the packets that are due every few milliseconds, so the rate holds
+// on average however the sleeps fall.
+void WearableRecorderSim::StreamLoop() {
+  WearableStream stream;
+  {
+    std::lock_guard guard(stateLock_);
+    stream = stream_;
+  }
+  const auto signal = stream.signal ? stream.signal : &DefaultSignal;
+  const auto start = Clock::now();
+  uint64_t sent = 0;
+  uint16_t sequence = stream.firstSequence % kSequenceModulo;
+  while (streaming_ && !stop_) {
+    const auto due = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() * kStreamRate / 1000000);
+    std::vector<WearableSample> block;
+    for (; sent < due; ++sent) {
+      if (stream.skipEvery > 0 && sent > 0 && sent % static_cast<uint64_t>(stream.skipEvery) == 0)
+        sequence = static_cast<uint16_t>((sequence + stream.skipCount) % kSequenceModulo);
+      WearableSample sample{sequence, std::nullopt, std::nullopt};
+      if (stream.a) sample.a = signal(0, sent);
+      if (stream.b) sample.b = signal(1, sent);
+      block.push_back(sample);
+      sequence = static_cast<uint16_t>((sequence + 1) % kSequenceModulo);
+    }
+    if (!block.empty() && !SendStream(block)) break;
+    streamed_ = sent;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  streaming_ = false;
 }
 
 std::vector<std::string> WearableRecorderSim::Requests() {
@@ -162,6 +250,9 @@ void WearableRecorderSim::Answer(const std::string& text) {
       if (request["Content"].contains(key)) connection_[key] = request["Content"][key];
   }
   SendFrame('A', answer.dump(1));
+  // The stream starts after its answer, as a recorder's does.
+  if (known && reply.status == 0 && id == "StartStreaming") StartStream();
+  if (known && reply.status == 0 && id == "StopStreaming") streaming_ = false;
 }
 
 // The content a recorder answers with, or null for an unknown "ID".
@@ -172,14 +263,17 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
             {"FwSubVersion", "7"}};
   if (id == "GetChannelStatus") {
     const char* letter = ChannelLetter(request);
-    return {{"Channel", letter}, {"Connected", true}, {"ID", letter[0] == 'A' ? 1000 : 1001}, {"Status", 0}};
+    std::lock_guard guard(stateLock_);
+    const int sensor = sensors_[letter[0] == 'A' ? 0 : 1];
+    return {{"Channel", letter}, {"Connected", sensor != 0}, {"ID", sensor}, {"Status", 0}};
   }
   if (id == "GetConnectionConfig") {
     std::lock_guard guard(stateLock_);
     return connection_;
   }
   if (id == "GetDeviceStatus") return {{"Status", "Ready"}};
-  for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming"})
+  for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming",
+                            "SetBufferSpaceEvent"})
     if (id == plain) return nlohmann::json::object();
   return nullptr;
 }
@@ -221,6 +315,7 @@ bool WearableRecorderSim::SendEndlessFrame() {
 }
 
 void WearableRecorderSim::DropClient(bool reset) {
+  streaming_ = false;
   std::lock_guard guard(clientLock_);
   if (!client_.IsOpen()) return;
   if (reset) {

@@ -87,12 +87,47 @@ struct OrvoFatSystemNotify {
 static_assert(sizeof(OrvoFatSystemNotify) == 28 && offsetof(OrvoFatSystemNotify, objId) == 4 &&
               offsetof(OrvoFatSystemNotify, name) == 12);
 
+// channel: 0 A, 1 B, 2 C, 3 D; sensorId: 1000 EMG, 1001 pressure.
 struct OrvoChannelStatus {
+  int32_t channel;
   uint8_t sensorConnected;
   uint8_t reserved;
   uint16_t sensorId;
+  int32_t status;
 };
-static_assert(sizeof(OrvoChannelStatus) == 4);
+static_assert(sizeof(OrvoChannelStatus) == 12 && offsetof(OrvoChannelStatus, sensorConnected) == 4 &&
+              offsetof(OrvoChannelStatus, sensorId) == 6 && offsetof(OrvoChannelStatus, status) == 8);
+
+// The narrow form of a channel status.
+struct OrvoChannelStatus2 {
+  uint8_t channel;
+  uint8_t sensorConnected;
+  uint8_t reserved[2];
+  uint32_t sensorId;
+  uint8_t status;
+  uint8_t reserved2[3];
+};
+static_assert(sizeof(OrvoChannelStatus2) == 12 && offsetof(OrvoChannelStatus2, sensorId) == 4 &&
+              offsetof(OrvoChannelStatus2, status) == 8);
+
+// The record of monitoring code 8: session states (0 Idle .. 6 End) and the
+// cause (0 User, 1 SessionEnd, 2 PatientDetected, 3 CurrentTrip, 4 Error).
+struct OrvoSessionStatusChange {
+  int32_t status;
+  int32_t previousStatus;
+  int32_t cause;
+};
+static_assert(sizeof(OrvoSessionStatusChange) == 12 && offsetof(OrvoSessionStatusChange, cause) == 8);
+
+// The record of monitoring code 9.
+struct OrvoCanStartSessionEvent {
+  uint8_t canStart;
+  uint8_t reserved[3];
+  int32_t reason;
+  int32_t session;
+};
+static_assert(sizeof(OrvoCanStartSessionEvent) == 12 && offsetof(OrvoCanStartSessionEvent, reason) == 4 &&
+              offsetof(OrvoCanStartSessionEvent, session) == 8);
 
 // The header of a stored session; read by byte offset.
 struct OrvoSessionHeader {
@@ -156,18 +191,27 @@ ORVO_STATUS ORVO_DeviceEnableHeartBeat(ORVO_DEVICE device, bool on);
 ORVO_STATUS ORVO_DeviceSendCustomCommand(ORVO_DEVICE device, const char* json);
 ORVO_STATUS ORVO_BT_GetTransferRate(ORVO_DEVICE device, float* received, float* sent);
 
-// Live channels, stored sessions and session files: the declarations the
-// device bridge binds today.
+// Live channels. Samples are polled: how many wait (a bit per active
+// channel in the mask), then a copy of up to count of them.
 ORVO_STATUS ORVO_DeviceStartStreaming(ORVO_DEVICE device);
 ORVO_STATUS ORVO_DeviceStopStreaming(ORVO_DEVICE device);
 ORVO_STATUS ORVO_DeviceFlush(ORVO_DEVICE device);
 ORVO_STATUS ORVO_DeviceEnableChannel(ORVO_DEVICE device, uint32_t channel, bool on);
-ORVO_STATUS ORVO_DevicePauseSession(ORVO_DEVICE device);
-ORVO_STATUS ORVO_DeviceGetChannelStatus(ORVO_DEVICE device, uint32_t channel, OrvoChannelStatus* status, bool flag);
-ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, float* percent);
-ORVO_STATUS ORVO_DeviceAvailableSamples(ORVO_DEVICE device, uint8_t* state, uint32_t counts[2]);
-// count: in the buffer's room, out the samples copied.
+ORVO_STATUS ORVO_DeviceSetBufferSpaceEvent(ORVO_DEVICE device, uint32_t active);
+// 1 while the device's link setup has not completed.
+ORVO_STATUS ORVO_GetChannelStatus(ORVO_DEVICE device, int32_t channel, OrvoChannelStatus* status);
+// false when the record was written.
+bool ORVO_GetChannelStatus2(uint32_t device, uint32_t channel, OrvoChannelStatus2* status);
+// refresh asks the recorder; otherwise the status kept from the last answer.
+ORVO_STATUS ORVO_DeviceGetChannelStatus(ORVO_DEVICE device, uint32_t channel, OrvoChannelStatus* status, bool refresh);
+ORVO_STATUS ORVO_DeviceAvailableSamples(ORVO_DEVICE device, uint8_t* mask, uint32_t counts[2]);
+// count: in the buffer's room, out the samples copied (0 while not streaming).
 ORVO_STATUS ORVO_DeviceChannelData(ORVO_DEVICE device, uint32_t channel, uint32_t* count, float* buffer);
+
+// Stored sessions and session files: the declarations the device bridge
+// binds today.
+ORVO_STATUS ORVO_DevicePauseSession(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, float* percent);
 ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint32_t* count);
 ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, uint16_t index, OrvoStoredSessionInfo* info);
 ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, uint16_t index, int32_t value, const char16_t* file);

@@ -200,3 +200,109 @@ ORVO_EXPORT ORVO_STATUS ORVO_BT_GetTransferRate(ORVO_DEVICE device, float* recei
     return 0;
   });
 }
+
+// ---- Live channels -----------------------------------------------------------
+
+namespace {
+
+using QZR::Orvo::Commands::ChannelStatusRecord;
+
+OrvoChannelStatus ToRecord(const ChannelStatusRecord& record) {
+  OrvoChannelStatus status{};
+  status.channel = record.channel;
+  status.sensorConnected = record.connected;
+  status.sensorId = record.sensorId;
+  status.status = record.status;
+  return status;
+}
+
+// Work on a Host whose link is open; 0x76 << 32 otherwise.
+template <typename Work>
+ORVO_STATUS WithLink(ORVO_DEVICE device, Work work) {
+  return WithDevice(device, [&work](Host& host) -> ORVO_STATUS {
+    return host.LinkOpen() ? work(host) : kNotConnected;
+  });
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceStartStreaming(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) { return host.StartStreaming(); });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceStopStreaming(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) { return host.StopStreaming(); });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetBufferSpaceEvent(ORVO_DEVICE device, uint32_t active) {
+  return WithDevice(device, [active](Host& host) { return host.SetBufferSpaceEvent(static_cast<uint8_t>(active)); });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_GetChannelStatus(ORVO_DEVICE device, int32_t channel, OrvoChannelStatus* out) {
+  return WithDevice(device, [channel, out](Host& host) -> ORVO_STATUS {
+    ChannelStatusRecord record;
+    const ORVO_STATUS status = host.GetChannelStatus(channel, &record);
+    if (status == 0) *out = ToRecord(record);
+    return status;
+  });
+}
+
+ORVO_EXPORT bool ORVO_GetChannelStatus2(uint32_t device, uint32_t channel, OrvoChannelStatus2* out) {
+  OrvoChannelStatus status{};
+  if (ORVO_GetChannelStatus(device, static_cast<uint8_t>(channel), &status) != 0) return true;
+  *out = OrvoChannelStatus2{};
+  out->channel = static_cast<uint8_t>(status.channel);
+  out->sensorConnected = status.sensorConnected != 0 ? 1 : 0;
+  out->sensorId = status.sensorId;
+  out->status = static_cast<uint8_t>(status.status);
+  return false;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetChannelStatus(ORVO_DEVICE device, uint32_t channel, OrvoChannelStatus* out,
+                                                    bool refresh) {
+  return WithDevice(device, [=](Host& host) -> ORVO_STATUS {
+    ChannelStatusRecord record;
+    if (!refresh) {
+      const ORVO_STATUS status = host.GetChannelStatus(static_cast<int32_t>(channel), &record);
+      if (status == 0) *out = ToRecord(record);
+      return status;
+    }
+    bool answered = false;
+    const ORVO_STATUS status = host.RefreshChannelStatus(static_cast<int32_t>(channel), &record, &answered);
+    if (answered) *out = ToRecord(record);
+    return status;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceEnableChannel(ORVO_DEVICE device, uint32_t channel, bool on) {
+  return WithDevice(device, [=](Host& host) -> ORVO_STATUS {
+    host.Acquisition().EnableChannel(static_cast<int32_t>(channel), on);
+    return 0;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceAvailableSamples(ORVO_DEVICE device, uint8_t* mask, uint32_t counts[2]) {
+  return WithLink(device, [=](Host& host) -> ORVO_STATUS {
+    *mask = 0;
+    for (int32_t channel = 0; channel < 2; ++channel)
+      if (host.Acquisition().Available(channel, &counts[channel])) *mask |= static_cast<uint8_t>(1 << channel);
+    return 0;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceChannelData(ORVO_DEVICE device, uint32_t channel, uint32_t* count, float* data) {
+  return WithLink(device, [=](Host& host) -> ORVO_STATUS {
+    if (channel > 1) return 1;
+    // Nothing copied while the context does not run: the count says so, so
+    // no caller takes its buffer's old contents for samples.
+    if (!host.Acquisition().ReadChannel(static_cast<int32_t>(channel), count, data)) *count = 0;
+    return 0;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceFlush(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) -> ORVO_STATUS {
+    host.Acquisition().Flush();
+    return 0;
+  });
+}

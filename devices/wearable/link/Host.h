@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "devices/wearable/acquisition/AcqContext.h"
 #include "devices/wearable/commands/ChannelStatusCommands.h"
 #include "devices/wearable/commands/ConnectionCommands.h"
 #include "devices/wearable/commands/DeviceInfoCommands.h"
@@ -63,9 +64,20 @@ class Host : public std::enable_shared_from_this<Host> {
   Commands::DeviceInformation DeviceInfo();
   LinkEngine& Engine() { return engine_; }
 
+  // Live channels.
+  uint64_t StartStreaming();
+  uint64_t StopStreaming();
+  uint64_t SetBufferSpaceEvent(uint8_t active);
+  // 1 while the link setup has not completed.
+  uint64_t GetChannelStatus(int32_t channel, Commands::ChannelStatusRecord* record);
+  // Asks the recorder; answered tells whether an answer came.
+  uint64_t RefreshChannelStatus(int32_t channel, Commands::ChannelStatusRecord* record, bool* answered);
+  ACQ::AcqContext& Acquisition() { return acquisition_; }
+
  private:
   uint64_t QueryDevice();
   void OnEvent(std::shared_ptr<Commands::CommandResponse> event);
+  void OnStreamHeader(const Protocol::StreamHeader& header);
   void OnLinkLost();
   void Watchdog();
   void StopWatchdog();
@@ -82,7 +94,11 @@ class Host : public std::enable_shared_from_this<Host> {
   std::mutex infoLock_;
   Commands::DeviceInformation info_;
   const Utils::ConnectionRecord record_;
+  std::mutex channelsLock_;
   std::array<Commands::ChannelStatusRecord, 4> channels_{};
+  // Handed to the acquisition context as its owner.
+  std::array<int32_t, 2> acquisitionMap_{};
+  ACQ::AcqContext acquisition_;
   LinkEngine engine_;
   std::atomic<bool> opened_{false};
   std::atomic<bool> connected_{false};

@@ -3,6 +3,8 @@
 #include "devices/wearable/commands/ChannelStatusCommands.h"
 #include "devices/wearable/commands/ConnectionCommands.h"
 #include "devices/wearable/commands/DeviceInfoCommands.h"
+#include "devices/wearable/commands/SessionEvents.h"
+#include "devices/wearable/commands/StreamingCommands.h"
 
 namespace QZR::Orvo::Commands {
 
@@ -32,6 +34,20 @@ CommandFactory::CommandFactory()
           Entry<EventDeviceStatusChangedResponse>(),
           Entry<EventAccessStatusChanged>(),
           Entry<EventEncoderStatusChanged>(),
+          Entry<CommandStartStreamingResponse>(),
+          Entry<CommandStopStreamingResponse>(),
+          Entry<CommandSetBufferSpaceEventResponse>(),
+          Entry<EventChannelStatusChangedResponse>(),
+          Entry<EventBufferSpaceChangedResponse>(),
+          Entry<EventThresholdChangedResponse>(),
+          Entry<EventSessionStatusChanged>(),
+          Entry<EventCanStartSession>(),
+          Entry<EventBiofeedbackPhaseStatusChangedResponse>(),
+          Entry<EventStimPhaseStatusChangedResponse>(),
+          Entry<EventETSPhaseStatusChangedResponse>(),
+          Entry<EventStimAmplitudeChangedResponse>(),
+          Entry<EventPatientDetectStatusChangedResponse>(),
+          Entry<EventCurrentDensityTrippedResponse>(),
       } {}
 
 std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {

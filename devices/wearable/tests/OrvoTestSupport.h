@@ -35,7 +35,9 @@ namespace orvotest {
   X(ORVO_ResetScan) X(ORVO_GetDeviceConnectionInfo) X(ORVO_GetDeviceInfo) X(ORVO_DeviceOpen) X(ORVO_DeviceClose)    \
   X(ORVO_DeviceIsOnline) X(ORVO_DeviceOpenConnection) X(ORVO_DeviceOpenConnectionEx) X(ORVO_DeviceCloseConnection)  \
   X(ORVO_DeviceGetStatus) X(ORVO_DeviceGetConnectionConfig) X(ORVO_DeviceEnableHeartBeat)                           \
-  X(ORVO_DeviceSendCustomCommand) X(ORVO_BT_GetTransferRate)
+  X(ORVO_DeviceSendCustomCommand) X(ORVO_DeviceStartStreaming) X(ORVO_DeviceStopStreaming) X(ORVO_DeviceFlush)           \
+  X(ORVO_DeviceEnableChannel) X(ORVO_DeviceSetBufferSpaceEvent) X(ORVO_GetChannelStatus) X(ORVO_GetChannelStatus2)  \
+  X(ORVO_DeviceGetChannelStatus) X(ORVO_DeviceAvailableSamples) X(ORVO_DeviceChannelData) X(ORVO_BT_GetTransferRate)
 
 struct Library {
 #define ORVO_TEST_MEMBER(name) decltype(&::name) name = nullptr;
@@ -51,7 +53,11 @@ struct Library {
   ~Library() {
     if (module) FreeLibrary(module);
   }
-  bool Loaded() const { return module && ORVO_Init && ORVO_BT_GetTransferRate; }
+  bool Loaded() const {
+#define ORVO_TEST_FOUND(name) &&name
+    return module ORVO_TEST_EXPORTS(ORVO_TEST_FOUND);
+#undef ORVO_TEST_FOUND
+  }
 
   HMODULE module = nullptr;
 };
