@@ -291,8 +291,8 @@ int32_t CWearableManager::SensorCode(int32_t channel) {
 float CWearableManager::Battery(int32_t slot) {
   Device* device = DeviceOf(slot);
   if (device == nullptr) return 0;
-  float level = 0;
-  return Ok(orvo_.ORVO_DeviceGetBatteryStatus(device->number, &level)) ? level : -1.0f;
+  OrvoBatteryStatus battery{};
+  return Ok(orvo_.ORVO_DeviceGetBatteryStatus(device->number, &battery)) ? battery.stateOfCharge : -1.0f;
 }
 
 void CWearableManager::FlushBound(bool clearCounters) {

@@ -22,6 +22,29 @@ int16_t DefaultSignal(int channel, uint64_t n) {
   return static_cast<int16_t>(10000 + n % 10000);
 }
 
+// What a recorder at rest answers to the getters of its settings and
+// session.
+const std::map<std::string, std::string> kAnswers = {
+    {"GetDeviceDateTime", R"({"Date": "2024-03-07", "Time": "09:05:00"})"},
+    {"GetDeviceScreenContrast", R"({"Contrast": 40})"},
+    {"GetDeviceScreenBrightness", R"({"Brightness": 60})"},
+    {"GetDeviceRecordingSetting", R"({"Setting": 1})"},
+    {"GetDeviceSoundVolume", R"({"Type": "Prompt", "Volume": 5})"},
+    {"GetDeviceLanguage", R"({"Language": "EN"})"},
+    {"GetTemperature", R"({"Temperature": 31})"},
+    {"GetBatteryStatus", R"({"SOC": 87, "Voltage": 3950, "Charging": false})"},
+    {"ResumeSession", R"({"Error": 0})"},
+    {"GetSessionType", R"({"SessionType": "Biofeedback"})"},
+    {"GetSessionStatus", R"({"SessionState": "Idle"})"},
+    {"GetSessionInformation", R"({"Duration": 600, "PatientID": "P-001", "SessionType": "Biofeedback"})"},
+    {"GetSessionMemoryStatus", R"({"StorageSize": 1048576, "FreeSpace": 524288, "NbSessions": 3})"},
+    {"CanStartSession", R"({"CanStart": true, "Reason": 0})"},
+    {"GetAutoThreshold", R"({"AutoThresh": false})"},
+    {"GetThresholdValue", R"({"Threshold": "12.5"})"},
+    {"GetAudioFeedbackType", R"({"Type": "Proportional"})"},
+    {"GetStimLiveAmplitudes", R"({"A": 10, "B": 20, "C": 0, "D": 0})"},
+};
+
 std::vector<uint8_t> StreamPayload(const WearableSample& sample) {
   std::vector<uint8_t> payload;
   payload.push_back(static_cast<uint8_t>((sample.a ? 0x80 : 0) | (sample.b ? 0x40 : 0) | ((sample.sequence >> 8) & 0x3F)));
@@ -272,8 +295,15 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
     return connection_;
   }
   if (id == "GetDeviceStatus") return {{"Status", "Ready"}};
+  const auto answer = kAnswers.find(id);
+  if (answer != kAnswers.end()) return nlohmann::json::parse(answer->second);
   for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming",
-                            "SetBufferSpaceEvent"})
+                            "SetBufferSpaceEvent", "SetDeviceDateTime", "SetDeviceScreenContrast",
+                            "SetDeviceScreenBrightness", "SetDeviceRecordingSetting", "SetDeviceSoundVolume",
+                            "RestrictedSetDeviceLanguage", "SetVariable", "RestoreDefaultPrograms", "DismissMessage",
+                            "StartSession", "PauseSession", "StopSession", "SetAutoThreshold", "SetThresholdValue",
+                            "SetAudioFeedbackType", "IncrementAmplitude", "DecrementAmplitude",
+                            "StartSessionRecording", "StopSessionRecording"})
     if (id == plain) return nlohmann::json::object();
   return nullptr;
 }

@@ -129,6 +129,63 @@ struct OrvoCanStartSessionEvent {
 static_assert(sizeof(OrvoCanStartSessionEvent) == 12 && offsetof(OrvoCanStartSessionEvent, reason) == 4 &&
               offsetof(OrvoCanStartSessionEvent, session) == 8);
 
+struct OrvoDateTime {
+  uint16_t year, month, day, hour, minute, second;
+};
+static_assert(sizeof(OrvoDateTime) == 12 && offsetof(OrvoDateTime, hour) == 6 && offsetof(OrvoDateTime, second) == 10);
+
+// soundType: 0 the feedback volume, any other the prompt volume.
+struct OrvoSoundVolume {
+  int32_t soundType;
+  uint8_t volume;
+  uint8_t reserved[3];
+};
+static_assert(sizeof(OrvoSoundVolume) == 8 && offsetof(OrvoSoundVolume, volume) == 4);
+
+struct OrvoBatteryStatus {
+  uint8_t stateOfCharge;
+  uint8_t reserved;
+  uint16_t voltage;
+  uint8_t charging;
+  uint8_t reserved2;
+};
+static_assert(sizeof(OrvoBatteryStatus) == 6 && offsetof(OrvoBatteryStatus, voltage) == 2 &&
+              offsetof(OrvoBatteryStatus, charging) == 4);
+
+// sessionType: 1 STIM, 2 Biofeedback, 3 ETS, 4 RETS.
+struct OrvoStartSessionSettings {
+  int32_t sessionType;
+  uint8_t recording;
+  uint8_t reserved;
+  uint16_t mvc;
+};
+static_assert(sizeof(OrvoStartSessionSettings) == 8 && offsetof(OrvoStartSessionSettings, mvc) == 6);
+
+struct OrvoSessionInformation {
+  uint8_t reserved[12];
+  uint16_t duration;
+  char patientId[128];
+  uint8_t padding[2];
+  int32_t sessionType;
+};
+static_assert(sizeof(OrvoSessionInformation) == 148 && offsetof(OrvoSessionInformation, patientId) == 14 &&
+              offsetof(OrvoSessionInformation, sessionType) == 144);
+
+struct OrvoSessionMemoryStatus {
+  uint32_t storageSize;
+  uint32_t freeSpace;
+  uint32_t sessions;
+};
+static_assert(sizeof(OrvoSessionMemoryStatus) == 12);
+
+struct OrvoCanStartSession {
+  uint8_t canStart;
+  uint8_t reserved[3];
+  int32_t reason;
+  int32_t reserved2;
+};
+static_assert(sizeof(OrvoCanStartSession) == 12 && offsetof(OrvoCanStartSession, reason) == 4);
+
 // The header of a stored session; read by byte offset.
 struct OrvoSessionHeader {
   uint8_t bytes[292];
@@ -208,10 +265,53 @@ ORVO_STATUS ORVO_DeviceAvailableSamples(ORVO_DEVICE device, uint8_t* mask, uint3
 // count: in the buffer's room, out the samples copied (0 while not streaming).
 ORVO_STATUS ORVO_DeviceChannelData(ORVO_DEVICE device, uint32_t channel, uint32_t* count, float* buffer);
 
+// Device information and settings. Getters write whenever the recorder
+// answered, its defaults (0) with a non-zero device status.
+ORVO_STATUS ORVO_DeviceGetInfo(ORVO_DEVICE device, OrvoDeviceInfo* info, uint32_t askDevice);
+ORVO_STATUS ORVO_DeviceSetDateTime(ORVO_DEVICE device, const OrvoDateTime* time);
+ORVO_STATUS ORVO_DeviceGetDateTime(ORVO_DEVICE device, OrvoDateTime* time);
+ORVO_STATUS ORVO_DeviceSetContrast(ORVO_DEVICE device, uint32_t contrast);
+ORVO_STATUS ORVO_DeviceGetContrast(ORVO_DEVICE device, uint8_t* contrast);
+ORVO_STATUS ORVO_DeviceSetBrightness(ORVO_DEVICE device, uint32_t brightness);
+ORVO_STATUS ORVO_DeviceGetBrightness(ORVO_DEVICE device, uint8_t* brightness);
+ORVO_STATUS ORVO_DeviceSetRecordingFlag(ORVO_DEVICE device, uint32_t setting);
+ORVO_STATUS ORVO_DeviceGetRecordingFlag(ORVO_DEVICE device, uint8_t* setting);
+ORVO_STATUS ORVO_DeviceSetSoundVolume(ORVO_DEVICE device, int32_t soundType, uint32_t volume);
+ORVO_STATUS ORVO_DeviceGetSoundVolume(ORVO_DEVICE device, OrvoSoundVolume* volume);
+ORVO_STATUS ORVO_DeviceGetLanguage(ORVO_DEVICE device, int32_t* language);
+ORVO_STATUS ORVO_DeviceSetLanguage(ORVO_DEVICE device, int32_t language);
+ORVO_STATUS ORVO_DeviceGetTemperature(ORVO_DEVICE device, uint16_t* temperature);
+ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, OrvoBatteryStatus* battery);
+ORVO_STATUS ORVO_DeviceSetVariable(ORVO_DEVICE device, const char* name, int32_t value);
+ORVO_STATUS ORVO_DeviceRestoreDefaultPrograms(ORVO_DEVICE device);
+// 0 once the handle is known, whatever came of the command.
+ORVO_STATUS ORVO_DeviceDismissMessage(ORVO_DEVICE device);
+
+// Session control and live adjustment. Pause, resume and stop wait 100 ms
+// after success.
+ORVO_STATUS ORVO_DeviceStartSession(ORVO_DEVICE device, const OrvoStartSessionSettings* settings);
+ORVO_STATUS ORVO_DevicePauseSession(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceResumeSession(ORVO_DEVICE device, uint16_t* error);
+ORVO_STATUS ORVO_DeviceStopSession(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceGetSessionType(ORVO_DEVICE device, int32_t* type);
+ORVO_STATUS ORVO_DeviceGetSessionStatus(ORVO_DEVICE device, int32_t* state);
+ORVO_STATUS ORVO_DeviceGetSessionInformation(ORVO_DEVICE device, uint32_t index, OrvoSessionInformation* info);
+ORVO_STATUS ORVO_DeviceGetSessionMemoryStatus(ORVO_DEVICE device, OrvoSessionMemoryStatus* status);
+ORVO_STATUS ORVO_DeviceCanStartSession(ORVO_DEVICE device, OrvoCanStartSession* status);
+ORVO_STATUS ORVO_DeviceSetAutoThreshold(ORVO_DEVICE device, int32_t channel, uint32_t automatic);
+ORVO_STATUS ORVO_DeviceGetAutoThreshold(ORVO_DEVICE device, int32_t channel, bool* automatic);
+ORVO_STATUS ORVO_DeviceSetThresholdValue(ORVO_DEVICE device, int32_t channel, uint32_t threshold);
+ORVO_STATUS ORVO_DeviceGetThresholdValue(ORVO_DEVICE device, int32_t channel, float* threshold);
+ORVO_STATUS ORVO_DeviceSetAudioFeedBackType(ORVO_DEVICE device, const int32_t* type);
+ORVO_STATUS ORVO_DeviceGetAudioFeedBackType(ORVO_DEVICE device, int32_t* type);
+ORVO_STATUS ORVO_IncrementAmplitude(ORVO_DEVICE device, uint32_t channel);
+ORVO_STATUS ORVO_DecrementAmplitude(ORVO_DEVICE device, uint32_t channel);
+ORVO_STATUS ORVO_DeviceGetStimLiveAmplitudes(ORVO_DEVICE device, uint16_t amplitudes[4]);
+ORVO_STATUS ORVO_DeviceStartSessionRecording(ORVO_DEVICE device, const char* patientId);
+ORVO_STATUS ORVO_DeviceStopSessionRecording(ORVO_DEVICE device);
+
 // Stored sessions and session files: the declarations the device bridge
 // binds today.
-ORVO_STATUS ORVO_DevicePauseSession(ORVO_DEVICE device);
-ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, float* percent);
 ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint32_t* count);
 ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, uint16_t index, OrvoStoredSessionInfo* info);
 ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, uint16_t index, int32_t value, const char16_t* file);

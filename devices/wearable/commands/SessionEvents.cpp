@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "devices/wearable/commands/SimpleCommand.h"
 #include "devices/wearable/commands/StreamingCommands.h"
 #include "devices/wearable/protocol/Enumerations.h"
 #include "devices/wearable/protocol/JsonRead.h"
@@ -20,7 +21,8 @@ int32_t ReadWord(const nlohmann::json& content, const char* key, Enumeration tab
   return ToValue(table, ReadString(content, key));
 }
 
-// A decimal number at the text's start (after blanks), in the float range.
+}  // namespace
+
 float ReadDecimalText(const nlohmann::json& content, const char* key) {
   const std::string& text = ReadString(content, key);
   char* end = nullptr;
@@ -29,8 +31,6 @@ float ReadDecimalText(const nlohmann::json& content, const char* key) {
   if (end == text.c_str() || errno == ERANGE || !std::isfinite(value)) throw ReadFailure();
   return value;
 }
-
-}  // namespace
 
 int16_t EventThresholdChangedResponse::ReadContent(const nlohmann::json& content) {
   channel = ReadWord(content, "Channel", Enumeration::ChannelLetter);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "devices/wearable/api/LibrarySettings.h"
+#include "devices/wearable/commands/DeviceSettingsCommands.h"
 #include "devices/wearable/link/DetachedThreads.h"
 #include "win32/Time.h"
 
@@ -204,7 +205,15 @@ void Host::OnStreamHeader(const Protocol::StreamHeader& header) {
 void Host::OnEvent(std::shared_ptr<CommandResponse> event) {
   std::lock_guard guard(monitoringLock_);
   if (!monitoring_) return;
-  StartDetached([function = monitoring_, context = monitoringContext_, handle = handle_, event = std::move(event)] {
+  // A recorder that powers on while the library serves it in service mode
+  // is first moved to its service port, on the event's own thread.
+  const auto* power = dynamic_cast<const Commands::EventDevicePowerChangedResponse*>(event.get());
+  std::shared_ptr<Host> toService = power && power->content.value && serviceMode_ ? weak_from_this().lock() : nullptr;
+  StartDetached([function = monitoring_, context = monitoringContext_, handle = handle_, event = std::move(event),
+                 toService = std::move(toService)] {
+    if (toService)
+      toService->engine_.Run<Commands::CommandSwitchToServicePortRequest, Commands::CommandSwitchToServicePortResponse>(
+          {});
     const int32_t code = MonitoringCode(event->Name());
     // An event without a code ("DeviceStatusChanged") reaches no callback.
     if (code < 0) return;
@@ -260,6 +269,8 @@ uint64_t Host::GetDeviceStatus(int32_t* status) {
   if (result == 0) *status = read;
   return result;
 }
+
+void Host::PauseAfterCommand() { win32::CurrentClock().SleepFor(100ms); }
 
 uint64_t Host::StartStreaming() {
   if (!engine_.IsOpen()) return OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);

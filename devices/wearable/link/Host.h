@@ -64,6 +64,21 @@ class Host : public std::enable_shared_from_this<Host> {
   Commands::DeviceInformation DeviceInfo();
   LinkEngine& Engine() { return engine_; }
 
+  // One command through the generic cycle once the link is open (0x76 << 32
+  // otherwise); copyOut sees any answer that came.
+  template <typename Request, typename Response, typename... Args>
+  uint64_t Command(const std::function<void(const Response&)>& copyOut, const Args&... args) {
+    if (!engine_.IsOpen()) return OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
+    return engine_.Run<Request, Response>(copyOut, args...);
+  }
+  // The same, then a pause after success: the recorder needs it to settle.
+  template <typename Request, typename Response, typename... Args>
+  uint64_t CommandThenPause(const std::function<void(const Response&)>& copyOut, const Args&... args) {
+    const uint64_t result = Command<Request, Response>(copyOut, args...);
+    if (result == 0) PauseAfterCommand();
+    return result;
+  }
+
   // Live channels.
   uint64_t StartStreaming();
   uint64_t StopStreaming();
@@ -76,6 +91,7 @@ class Host : public std::enable_shared_from_this<Host> {
 
  private:
   uint64_t QueryDevice();
+  static void PauseAfterCommand();
   void OnEvent(std::shared_ptr<Commands::CommandResponse> event);
   void OnStreamHeader(const Protocol::StreamHeader& header);
   void OnLinkLost();

@@ -37,7 +37,18 @@ namespace orvotest {
   X(ORVO_DeviceGetStatus) X(ORVO_DeviceGetConnectionConfig) X(ORVO_DeviceEnableHeartBeat)                           \
   X(ORVO_DeviceSendCustomCommand) X(ORVO_DeviceStartStreaming) X(ORVO_DeviceStopStreaming) X(ORVO_DeviceFlush)           \
   X(ORVO_DeviceEnableChannel) X(ORVO_DeviceSetBufferSpaceEvent) X(ORVO_GetChannelStatus) X(ORVO_GetChannelStatus2)  \
-  X(ORVO_DeviceGetChannelStatus) X(ORVO_DeviceAvailableSamples) X(ORVO_DeviceChannelData) X(ORVO_BT_GetTransferRate)
+  X(ORVO_DeviceGetChannelStatus) X(ORVO_DeviceAvailableSamples) X(ORVO_DeviceChannelData) X(ORVO_BT_GetTransferRate)   \
+  X(ORVO_DeviceGetInfo) X(ORVO_DeviceSetDateTime) X(ORVO_DeviceGetDateTime) X(ORVO_DeviceSetContrast)                  \
+  X(ORVO_DeviceGetContrast) X(ORVO_DeviceSetBrightness) X(ORVO_DeviceGetBrightness) X(ORVO_DeviceSetRecordingFlag)     \
+  X(ORVO_DeviceGetRecordingFlag) X(ORVO_DeviceSetSoundVolume) X(ORVO_DeviceGetSoundVolume) X(ORVO_DeviceGetLanguage)   \
+  X(ORVO_DeviceSetLanguage) X(ORVO_DeviceGetTemperature) X(ORVO_DeviceGetBatteryStatus) X(ORVO_DeviceSetVariable)      \
+  X(ORVO_DeviceRestoreDefaultPrograms) X(ORVO_DeviceDismissMessage) X(ORVO_DeviceStartSession)                         \
+  X(ORVO_DevicePauseSession) X(ORVO_DeviceResumeSession) X(ORVO_DeviceStopSession) X(ORVO_DeviceGetSessionType)        \
+  X(ORVO_DeviceGetSessionStatus) X(ORVO_DeviceGetSessionInformation) X(ORVO_DeviceGetSessionMemoryStatus)              \
+  X(ORVO_DeviceCanStartSession) X(ORVO_DeviceSetAutoThreshold) X(ORVO_DeviceGetAutoThreshold)                          \
+  X(ORVO_DeviceSetThresholdValue) X(ORVO_DeviceGetThresholdValue) X(ORVO_DeviceSetAudioFeedBackType)                   \
+  X(ORVO_DeviceGetAudioFeedBackType) X(ORVO_IncrementAmplitude) X(ORVO_DecrementAmplitude)                             \
+  X(ORVO_DeviceGetStimLiveAmplitudes) X(ORVO_DeviceStartSessionRecording) X(ORVO_DeviceStopSessionRecording)
 
 struct Library {
 #define ORVO_TEST_MEMBER(name) decltype(&::name) name = nullptr;
@@ -204,6 +215,21 @@ class EmulatorTest : public ::testing::Test {
     int32_t count = -1;
     orvo->ORVO_GetAvailableDevicesCount(&count);
     return count;
+  }
+  // Scans for the one recorder and opens it.
+  void OpenOne() {
+    Load();
+    ASSERT_EQ(Scan(), 1);
+    ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  }
+  // The "Content" of the last request named id the recorder received.
+  static nlohmann::json LastContent(sim::WearableRecorderSim& recorder, const std::string& id) {
+    const auto requests = recorder.Requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+      const auto request = nlohmann::json::parse(*it, nullptr, false);
+      if (request.is_object() && request.value("ID", "") == id) return request["Content"];
+    }
+    return nullptr;
   }
   std::string Serial(ORVO_DEVICE device) {
     OrvoDeviceInfo info{};

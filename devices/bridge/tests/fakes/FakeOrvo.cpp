@@ -88,11 +88,11 @@ EXPORT ORVO_STATUS ORVO_DeviceGetChannelStatus(ORVO_DEVICE device, uint32_t chan
   return 0;
 }
 
-EXPORT ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, float* level) {
+EXPORT ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, OrvoBatteryStatus* battery) {
   Log("ORVO_DeviceGetBatteryStatus");
   const FakeOrvoRecorder* recorder = Recorder(device);
   if (!recorder) return kUnknown;
-  *level = recorder->battery;
+  battery->stateOfCharge = static_cast<uint8_t>(recorder->battery);
   return recorder->batteryStatus;
 }
 
