@@ -50,11 +50,12 @@ void ConvertSessionHeader(const OrvoSessionHeader& header, WearableSessionRecord
   out.sensorA = OwnOrNone(a);
   out.sensorB = OwnOrNone(b);
   out.headerWord168 = header.Word(168);
-  out.headerByte172 = header.bytes[172];
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+  out.headerByte172 = bytes[172];
   if (out.noTime == 0)
     for (int i = 0; i < 3; ++i) out.timeWords[i] = header.Word(200 + 4 * static_cast<size_t>(i));
-  CopyBoundedString(out.text173, Widen(reinterpret_cast<const char*>(header.bytes + 173), 20), 10);
-  CopyBoundedString(out.text36, Widen(reinterpret_cast<const char*>(header.bytes + 36), 64), 32);
+  CopyBoundedString(out.text173, Widen(header.serialNumber, 20), 10);
+  CopyBoundedString(out.text36, Widen(header.patientId, 64), 32);
 }
 
 }  // namespace
@@ -398,7 +399,7 @@ int32_t CWearableManager::CloseForDownload() {
 }
 
 int32_t CWearableManager::StoredSessionCount() {
-  uint32_t count = 0;
+  uint16_t count = 0;
   if (downloadDevice_ < 0 ||
       !Ok(orvo_.ORVO_DeviceGetStoredSessionCount(static_cast<ORVO_DEVICE>(downloadDevice_), &count)))
     return -1;
@@ -409,9 +410,9 @@ int32_t CWearableManager::StoredSessionInfo(int32_t index, WearableSessionRecord
   OrvoStoredSessionInfo info{};
   if (downloadDevice_ < 0 || out == nullptr ||
       !Ok(orvo_.ORVO_DeviceGetStoredSessionInfo(static_cast<ORVO_DEVICE>(downloadDevice_),
-                                                static_cast<uint16_t>(index), &info)))
+                                                index, &info)))
     return -1;
-  out->flagged = info.flag != 0 ? 1 : 0;
+  out->flagged = info.deleted != 0 ? 1 : 0;
   ConvertSessionHeader(info.header, *out);
   return 0;
 }
@@ -419,8 +420,7 @@ int32_t CWearableManager::StoredSessionInfo(int32_t index, WearableSessionRecord
 int32_t CWearableManager::Download(int32_t index, int32_t value, const char16_t* file) {
   if (downloadDevice_ < 0 || notifyWindow_ == nullptr || file == nullptr) return -1;
   downloadFile_ = file;
-  return Ok(orvo_.ORVO_DeviceDownloadStoredSession(static_cast<ORVO_DEVICE>(downloadDevice_),
-                                                   static_cast<uint16_t>(index), value, file))
+  return Ok(orvo_.ORVO_DeviceDownloadStoredSession(static_cast<ORVO_DEVICE>(downloadDevice_), index, value, file))
              ? 0
              : -1;
 }
@@ -467,10 +467,10 @@ bool CWearableManager::Export(const char16_t* sessionFile, const char16_t* recor
                               WearableExportProgress progress, void* user, int32_t sensorCodeA, int32_t sensorCodeB,
                               int32_t* exported) {
   if (!orvo_.Load()) return false;
-  int32_t count = 0;
-  const bool ok = Ok(orvo_.ORVO_ExportRecordedSession(sessionFile, recording, static_cast<uint8_t>(option), &count,
-                                                     progress, user, sensorCodeA, sensorCodeB));
-  if (exported) *exported = count;
+  uint32_t count = 0;
+  const bool ok = Ok(orvo_.ORVO_ExportRecordedSession(sessionFile, recording, option != 0, &count, progress, user,
+                                                     sensorCodeA, sensorCodeB));
+  if (exported) *exported = static_cast<int32_t>(count);
   return ok;
 }
 

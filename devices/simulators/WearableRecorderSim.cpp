@@ -1,7 +1,9 @@
 #include "devices/simulators/WearableRecorderSim.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -130,6 +132,51 @@ bool WearableRecorderSim::SendStream(const std::vector<WearableSample>& samples)
     bytes.insert(bytes.end(), p, p + frame.length());
   }
   return SendRaw(bytes);
+}
+
+void WearableRecorderSim::AddStoredSession(std::vector<uint8_t> file) {
+  std::lock_guard guard(stateLock_);
+  stored_.push_back(std::move(file));
+}
+
+void WearableRecorderSim::SetDownloadScript(WearableDownloadScript script, size_t batchSize) {
+  std::lock_guard guard(stateLock_);
+  script_ = std::move(script);
+  batchSize_ = batchSize;
+}
+
+// The description of a stored session, from its file's header.
+nlohmann::json WearableRecorderSim::StoredSessionInfo(size_t index) {
+  const auto& file = stored_[index];
+  int32_t words[73] = {};
+  std::memcpy(words, file.data(), std::min(file.size(), sizeof words));
+  const char* patient = reinterpret_cast<const char*>(file.data()) + 36;
+  return {{"Index", index},           {"Size", file.size()},           {"SampleRate", words[0]},
+          {"SamplesCountRaw", words[1]}, {"SamplesCountRms", words[2]}, {"EventsCount", words[3]},
+          {"SessionType", words[4]},  {"ChannelA", words[5]},          {"ChannelB", words[6]},
+          {"ChannelC", words[7]},     {"ChannelD", words[8]},          {"PatientID", std::string(patient, strnlen(patient, 129))},
+          {"DateTime", words[42]},    {"BFBReps", words[50]},          {"BFBRest", words[51]},
+          {"BFBWork", words[52]},     {"Deleted", 0}};
+}
+
+// File-data packages: the batch number (little-endian) and its bytes.
+void WearableRecorderSim::SendBatches(const std::vector<uint32_t>& numbers) {
+  std::vector<uint8_t> file;
+  size_t batchSize;
+  {
+    std::lock_guard guard(stateLock_);
+    if (downloading_ >= stored_.size()) return;
+    file = stored_[downloading_];
+    batchSize = batchSize_;
+  }
+  for (uint32_t number : numbers) {
+    const size_t start = size_t{number - 1} * batchSize;
+    if (number == 0 || start >= file.size()) continue;
+    std::string payload(4, '\0');
+    for (int i = 0; i < 4; ++i) payload[i] = static_cast<char>(number >> (8 * i));
+    payload.append(reinterpret_cast<const char*>(file.data()) + start, std::min(batchSize, file.size() - start));
+    if (!SendFrame('F', payload)) return;
+  }
 }
 
 void WearableRecorderSim::StartStream() {
@@ -262,17 +309,52 @@ void WearableRecorderSim::Answer(const std::string& text) {
     SendFrame('A', "{\"ID\": \"" + id + "\", ");
     return;
   }
+  // A download sends its batches as the script says, the first of them
+  // before the answer when asked to.
+  std::vector<uint32_t> batches;
+  bool beforeAnswer = false;
+  if (id == "DownloadStoredSession" && reply.status == 0) {
+    std::lock_guard guard(stateLock_);
+    downloading_ = request["Content"].value("Index", 0u);
+    const size_t size = downloading_ < stored_.size() ? stored_[downloading_].size() : 0;
+    const auto count = static_cast<uint32_t>((size + batchSize_ - 1) / batchSize_);
+    batches = script_.order;
+    if (batches.empty())
+      for (uint32_t n = 1; n <= count; ++n) batches.push_back(n);
+    beforeAnswer = script_.beforeAnswer;
+  }
+  if (beforeAnswer && !batches.empty()) {
+    SendBatches({batches.front()});
+    batches.erase(batches.begin());
+  }
   nlohmann::json answer = nlohmann::json::object();
   answer["ID"] = reply.answerId.empty() ? id : reply.answerId;
-  const bool known = !id.empty() && !DefaultContent(id, request).is_null();
+  const nlohmann::json defaults = id.empty() ? nlohmann::json() : DefaultContent(id, request);
+  const bool known = !defaults.is_null();
   answer["Status"] = known || reply.content ? reply.status : 2;  // 2: an ID this recorder does not know
-  answer["Content"] = reply.content ? *reply.content : known ? DefaultContent(id, request) : nlohmann::json::object();
+  answer["Content"] = reply.content ? *reply.content : known ? defaults : nlohmann::json::object();
   if (known && id == "OpenConnection" && reply.status == 0) {
     std::lock_guard guard(stateLock_);
     for (const auto& key : {"OperationMode", "EMGType", "NotchFreq", "Bandpass", "Harmonics"})
       if (request["Content"].contains(key)) connection_[key] = request["Content"][key];
   }
   SendFrame('A', answer.dump(1));
+  if (!batches.empty()) {
+    // A recorder starts sending a moment after its answer; a batch that
+    // overtook the answer is dropped by the library.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    SendBatches(batches);
+  }
+  if (id == "DownloadStoredSessionError") {
+    const uint32_t from = request["Content"].value("BatchNb", 0u);
+    std::vector<uint32_t> again;
+    {
+      std::lock_guard guard(stateLock_);
+      const size_t size = downloading_ < stored_.size() ? stored_[downloading_].size() : 0;
+      for (uint32_t n = from; n >= 1 && size_t{n - 1} * batchSize_ < size; ++n) again.push_back(n);
+    }
+    SendBatches(again);
+  }
   // The stream starts after its answer, as a recorder's does.
   if (known && reply.status == 0 && id == "StartStreaming") StartStream();
   if (known && reply.status == 0 && id == "StopStreaming") streaming_ = false;
@@ -295,6 +377,31 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
     return connection_;
   }
   if (id == "GetDeviceStatus") return {{"Status", "Ready"}};
+  if (id == "GetStoredSessionCount") {
+    std::lock_guard guard(stateLock_);
+    return {{"Count", stored_.size()}};
+  }
+  if (id == "GetStoredSessionInfo" || id == "DeleteStoredSession") {
+    std::lock_guard guard(stateLock_);
+    const size_t index = request["Content"].value("Index", 0u);
+    if (index >= stored_.size()) return nlohmann::json::object();
+    if (id == "DeleteStoredSession") {
+      stored_.erase(stored_.begin() + static_cast<std::ptrdiff_t>(index));
+      return nlohmann::json::object();
+    }
+    return StoredSessionInfo(index);
+  }
+  if (id == "DeleteAllStoredSessions") {
+    std::lock_guard guard(stateLock_);
+    stored_.clear();
+    return nlohmann::json::object();
+  }
+  if (id == "DownloadStoredSession") {
+    std::lock_guard guard(stateLock_);
+    const size_t index = request["Content"].value("Index", 0u);
+    const size_t size = index < stored_.size() ? stored_[index].size() : 0;
+    return {{"BatchNb", (size + batchSize_ - 1) / batchSize_}};
+  }
   const auto answer = kAnswers.find(id);
   if (answer != kAnswers.end()) return nlohmann::json::parse(answer->second);
   for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming",
@@ -303,7 +410,8 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
                             "RestrictedSetDeviceLanguage", "SetVariable", "RestoreDefaultPrograms", "DismissMessage",
                             "StartSession", "PauseSession", "StopSession", "SetAutoThreshold", "SetThresholdValue",
                             "SetAudioFeedbackType", "IncrementAmplitude", "DecrementAmplitude",
-                            "StartSessionRecording", "StopSessionRecording"})
+                            "StartSessionRecording", "StopSessionRecording", "DownloadStoredSessionError",
+                            "DownloadStoredSessionEnd"})
     if (id == plain) return nlohmann::json::object();
   return nullptr;
 }

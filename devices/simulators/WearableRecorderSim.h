@@ -55,6 +55,15 @@ struct WearableStream {
   int16_t (*signal)(int channel, uint64_t n) = nullptr;
 };
 
+// The order in which a download's batches go out (1-based numbers; drops,
+// duplicates and reorderings as listed; empty: 1 to N), and whether the
+// first of them overtakes the download's answer. A resend request makes the
+// recorder send that batch and all after it again.
+struct WearableDownloadScript {
+  std::vector<uint32_t> order;
+  bool beforeAnswer = false;
+};
+
 class WearableRecorderSim {
  public:
   explicit WearableRecorderSim(std::string serial);
@@ -79,6 +88,10 @@ class WearableRecorderSim {
   // Stream packets sent at once, as they are.
   bool SendStream(const std::vector<WearableSample>& samples);
   bool Streaming() const { return streaming_; }
+  // A stored session: the bytes of its session file, which a download sends
+  // in batches of batchSize bytes.
+  void AddStoredSession(std::vector<uint8_t> file);
+  void SetDownloadScript(WearableDownloadScript script, size_t batchSize = 1000);
   uint64_t PacketsStreamed() const { return streamed_; }
   // An event frame ('E') with this "ID" and content, to the current client.
   bool SendEvent(const std::string& id, const nlohmann::json& content);
@@ -98,6 +111,8 @@ class WearableRecorderSim {
 
  private:
   void ServeLoop();
+  nlohmann::json StoredSessionInfo(size_t index);
+  void SendBatches(const std::vector<uint32_t>& numbers);
   void StreamLoop();
   void StartStream();
   void StopStream();
@@ -129,6 +144,10 @@ class WearableRecorderSim {
   std::atomic<bool> streaming_{false};
   std::atomic<uint64_t> streamed_{0};
   std::thread streamThread_;
+  std::vector<std::vector<uint8_t>> stored_;
+  WearableDownloadScript script_;
+  size_t batchSize_ = 1000;
+  size_t downloading_ = 0;
 };
 
 }  // namespace sim

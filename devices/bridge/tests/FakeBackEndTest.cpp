@@ -146,7 +146,7 @@ TEST_F(FakeBackEnds, TheDownloadEntriesUseTheWearableLink) {
 }
 
 void PutWord(OrvoSessionHeader& header, size_t offset, int32_t value) {
-  std::memcpy(header.bytes + offset, &value, sizeof value);
+  std::memcpy(reinterpret_cast<uint8_t*>(&header) + offset, &value, sizeof value);
 }
 
 TEST_F(FakeBackEnds, ASessionFileHeaderBecomesTheMainProgramsRecord) {
@@ -158,12 +158,12 @@ TEST_F(FakeBackEnds, ASessionFileHeaderBecomesTheMainProgramsRecord) {
   PutWord(header, 20, 1001);
   PutWord(header, 24, 0);
   PutWord(header, 168, 3);
-  header.bytes[172] = 9;
+  reinterpret_cast<uint8_t*>(&header)[172] = 9;
   PutWord(header, 200, 2026);
   PutWord(header, 204, 12);
   PutWord(header, 208, 16);
-  std::memcpy(header.bytes + 36, "Morning run", 12);
-  std::memcpy(header.bytes + 173, "v2.1", 5);
+  std::memcpy(header.patientId, "Morning run", 12);
+  std::memcpy(header.serialNumber, "v2.1", 5);
   WearableSessionRecord record{};
   bridge.table.GetWearableSessionFileInfo(u"session.ses", &record);
   EXPECT_EQ(record.headerWord16, 7);

@@ -28,7 +28,11 @@ inline constexpr uint32_t OrvoErrorClass(ORVO_STATUS status) { return static_cas
 // closed or was lost (0).
 inline constexpr int32_t ORVO_EVENT_ANNOUNCED = 3;
 inline constexpr int32_t ORVO_EVENT_CONNECTION = 120;
-// Download event carrying the progress in percent.
+// Download callback codes: the first batch came; a batch out of order; the
+// download is complete; a batch was written (value: percent done).
+inline constexpr int32_t ORVO_DOWNLOAD_STARTED = 0;
+inline constexpr int32_t ORVO_DOWNLOAD_GAP = 1;
+inline constexpr int32_t ORVO_DOWNLOAD_COMPLETE = 2;
 inline constexpr int32_t ORVO_DOWNLOAD_PROGRESS = 3;
 
 // Sensor ids of the recorder's own sensors.
@@ -186,24 +190,65 @@ struct OrvoCanStartSession {
 };
 static_assert(sizeof(OrvoCanStartSession) == 12 && offsetof(OrvoCanStartSession, reason) == 4);
 
-// The header of a stored session; read by byte offset.
+// The header of a wearable session file (".zsw" raw, ".zss" RMS), and of a
+// stored session as the recorder describes it. sessionType 1 is
+// biofeedback; a channel's sensor code 0 or below means no sensor.
 struct OrvoSessionHeader {
-  uint8_t bytes[292];
+  int32_t sampleRate;
+  uint32_t samplesCountRaw;
+  uint32_t samplesCountRms;
+  uint32_t eventsCount;
+  int32_t sessionType;
+  int32_t channels[4];
+  char patientId[129];
+  uint8_t reserved1[3];
+  int32_t dateTime;  // seconds since 1970
+  uint8_t reserved2;
+  char serialNumber[27];
+  int32_t bfbReps;
+  int32_t bfbRest;
+  int32_t bfbWork;
+  uint8_t reserved3[80];
 
   int32_t Word(size_t offset) const {
     int32_t value = 0;
-    std::memcpy(&value, bytes + offset, sizeof value);
+    std::memcpy(&value, reinterpret_cast<const uint8_t*>(this) + offset, sizeof value);
     return value;
   }
 };
-static_assert(sizeof(OrvoSessionHeader) == 292);
+static_assert(sizeof(OrvoSessionHeader) == 292 && offsetof(OrvoSessionHeader, sessionType) == 16 &&
+              offsetof(OrvoSessionHeader, channels) == 20 && offsetof(OrvoSessionHeader, patientId) == 36 &&
+              offsetof(OrvoSessionHeader, dateTime) == 168 && offsetof(OrvoSessionHeader, serialNumber) == 173 &&
+              offsetof(OrvoSessionHeader, bfbReps) == 200 && offsetof(OrvoSessionHeader, bfbRest) == 204 &&
+              offsetof(OrvoSessionHeader, bfbWork) == 208);
 
 struct OrvoStoredSessionInfo {
-  uint8_t reserved[8];
+  uint16_t index;
+  uint16_t reserved;
+  uint32_t size;
   OrvoSessionHeader header;
-  int32_t flag;
+  uint8_t deleted;
+  uint8_t reserved2[3];
 };
-static_assert(sizeof(OrvoStoredSessionInfo) == 304);
+static_assert(sizeof(OrvoStoredSessionInfo) == 304 && offsetof(OrvoStoredSessionInfo, header) == 8 &&
+              offsetof(OrvoStoredSessionInfo, deleted) == 300);
+
+// One file of the recorded-session list: its header and its name.
+struct OrvoRecordedSessionEntry {
+  OrvoSessionHeader header;
+  char16_t name[256];
+};
+static_assert(sizeof(OrvoRecordedSessionEntry) == 292 + 512);
+
+// A channel of an export file.
+struct OrvoExportChannel {
+  int32_t number;
+  int32_t sampleRate;
+  int32_t zero;
+  int32_t sensorCode;
+  int32_t source;  // 0 channel A, 1 channel B
+};
+static_assert(sizeof(OrvoExportChannel) == 20 && offsetof(OrvoExportChannel, source) == 16);
 #pragma pack(pop)
 
 extern "C" {
@@ -310,17 +355,35 @@ ORVO_STATUS ORVO_DeviceGetStimLiveAmplitudes(ORVO_DEVICE device, uint16_t amplit
 ORVO_STATUS ORVO_DeviceStartSessionRecording(ORVO_DEVICE device, const char* patientId);
 ORVO_STATUS ORVO_DeviceStopSessionRecording(ORVO_DEVICE device);
 
-// Stored sessions and session files: the declarations the device bridge
-// binds today.
-ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint32_t* count);
-ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, uint16_t index, OrvoStoredSessionInfo* info);
-ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, uint16_t index, int32_t value, const char16_t* file);
-ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device);
+// Stored sessions on the recorder. A download writes the recorder's batches
+// into the file as they come, reporting progress through the callback
+// (ORVO_DOWNLOAD_...); the callback is set before the download starts.
+ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint16_t* count);
+ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, int32_t index, OrvoStoredSessionInfo* info);
+ORVO_STATUS ORVO_DeviceDeleteStoredSession(ORVO_DEVICE device, int32_t index);
+ORVO_STATUS ORVO_DeviceDeleteAllStoredSessions(ORVO_DEVICE device);
 ORVO_STATUS ORVO_DeviceDownloadSetCallback(ORVO_DEVICE device, OrvoDownloadCallback callback, void* user);
+// format: 0 raw samples, 1 RMS values. 9 while a download runs or when the
+// file cannot be created.
+ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, int32_t index, int32_t format, const char16_t* file);
+ORVO_STATUS ORVO_DeviceDownloadStoredSessionError(ORVO_DEVICE device, uint32_t batch);
+// Ends or cancels the download; a file not yet complete is removed.
+ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device);
+
+// Wearable session files.
+ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder);
+ORVO_STATUS ORVO_GetRecordedSessionsCount(uint32_t* count);
+ORVO_STATUS ORVO_GetRecordedSessionInfo(uint32_t index, const OrvoSessionHeader** header, const char16_t** name);
+ORVO_STATUS ORVO_EndRecordedSessionsEnum();
+// 9 when the file cannot be opened or is shorter than a header.
 ORVO_STATUS ORVO_GetSessionFileInfo(const char16_t* file, OrvoSessionHeader* header);
-ORVO_STATUS ORVO_ExportRecordedSession(const char16_t* sessionFile, const char16_t* recording, uint8_t option,
-                                       int32_t* exported, OrvoExportCallback callback, void* user,
-                                       int32_t sensorCodeA, int32_t sensorCodeB);
+// A biofeedback session file as float channel data: 5 on a refusal or a
+// read or write failure, the C library's error number when a file cannot
+// be opened. typeA/typeB: the sensor code written for a channel the file
+// has no sensor on (0 leaves that channel out).
+ORVO_STATUS ORVO_ExportRecordedSession(const char16_t* sessionFile, const char16_t* exportFile, bool option,
+                                       uint32_t* sampleCount, OrvoExportCallback callback, void* user,
+                                       int32_t typeA, int32_t typeB);
 }
 
 inline constexpr const char16_t* kOrvoLibrary = u"Orvo.dll";

@@ -8,6 +8,9 @@
 #include "devices/wearable/api/OrvoApi.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
+#include "devices/wearable/commands/StoredSessionCommands.h"
+#include "devices/wearable/files/RecordedSessionList.h"
+#include "devices/wearable/files/SessionExport.h"
 #include "devices/wearable/manager/OrvoDeviceManager.h"
 
 #define ORVO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -581,4 +584,97 @@ ORVO_EXPORT ORVO_STATUS ORVO_DeviceStartSessionRecording(ORVO_DEVICE device, con
 
 ORVO_EXPORT ORVO_STATUS ORVO_DeviceStopSessionRecording(ORVO_DEVICE device) {
   return Send<C::CommandStopSessionRecordingRequest, C::CommandStopSessionRecordingResponse>(device);
+}
+
+// ---- Stored sessions ---------------------------------------------------------------
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint16_t* count) {
+  return Get<C::CommandGetStoredSessionCountRequest, C::CommandGetStoredSessionCountResponse>(device, count);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, int32_t index, OrvoStoredSessionInfo* info) {
+  return Run<C::CommandGetStoredSessionInfoRequest, C::CommandGetStoredSessionInfoResponse>(
+      device,
+      std::function<void(const C::CommandGetStoredSessionInfoResponse&)>(
+          [info](const C::CommandGetStoredSessionInfoResponse& answer) { *info = answer.content.record; }),
+      C::IndexContent{static_cast<uint16_t>(index)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDeleteStoredSession(ORVO_DEVICE device, int32_t index) {
+  return Send<C::CommandDeleteStoredSessionRequest, C::CommandDeleteStoredSessionResponse>(
+      device, C::IndexContent{static_cast<uint16_t>(index)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDeleteAllStoredSessions(ORVO_DEVICE device) {
+  return Send<C::CommandDeleteAllStoredSessionsRequest, C::CommandDeleteAllStoredSessionsResponse>(device);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadSetCallback(ORVO_DEVICE device, OrvoDownloadCallback callback, void* user) {
+  return WithDevice(device, [=](Host& host) -> ORVO_STATUS {
+    host.Download().SetCallback(callback, user);
+    return 0;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, int32_t index, int32_t format,
+                                                         const char16_t* file) {
+  return WithLink(device, [=](Host& host) { return host.Download().Start(file, index, format); });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionError(ORVO_DEVICE device, uint32_t batch) {
+  return Send<C::CommandDownloadStoredSessionErrorRequest, C::CommandDownloadStoredSessionErrorResponse>(
+      device, C::BatchContent{batch});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) { return host.Download().End(); });
+}
+
+// ---- Wearable session files ------------------------------------------------------
+
+namespace {
+
+std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+
+// The process-wide list; callers list and read it from one thread.
+QZR::Orvo::Files::RecordedSessionList& RecordedSessions() {
+  static QZR::Orvo::Files::RecordedSessionList list;
+  return list;
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder) {
+  RecordedSessions().Begin(Text(folder));
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_GetRecordedSessionsCount(uint32_t* count) {
+  *count = RecordedSessions().Count();
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_GetRecordedSessionInfo(uint32_t index, const OrvoSessionHeader** header,
+                                                    const char16_t** name) {
+  if (const auto* entry = RecordedSessions().Entry(index)) {
+    *header = &entry->header;
+    *name = entry->name;
+  }
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_EndRecordedSessionsEnum() {
+  RecordedSessions().End();
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_GetSessionFileInfo(const char16_t* file, OrvoSessionHeader* header) {
+  return QZR::Orvo::Files::ReadSessionHeader(Text(file), header) ? 0 : QZR::Orvo::kDownloadRefused;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_ExportRecordedSession(const char16_t* sessionFile, const char16_t* exportFile,
+                                                   bool option, uint32_t* sampleCount, OrvoExportCallback callback,
+                                                   void* user, int32_t typeA, int32_t typeB) {
+  return QZR::Orvo::Files::ExportRecordedSession(
+      {Text(sessionFile), Text(exportFile), option, sampleCount, callback, user, typeA, typeB});
 }

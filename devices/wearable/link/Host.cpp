@@ -8,6 +8,7 @@
 
 #include "devices/wearable/api/LibrarySettings.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
+#include "devices/wearable/commands/StreamingCommands.h"
 #include "devices/wearable/link/DetachedThreads.h"
 #include "win32/Time.h"
 
@@ -67,7 +68,14 @@ int32_t MonitoringCode(const std::string& name) {
   return -1;
 }
 
-Host::Host(const Utils::ConnectionRecord& record) : info_(InitialInformation()), record_(record) {}
+Host::Host(const Utils::ConnectionRecord& record)
+    : info_(InitialInformation()),
+      record_(record),
+      download_(engine_, [this](std::function<void()> work) {
+        StartDetached([self = weak_from_this().lock(), work = std::move(work)] {
+          if (self) work();
+        });
+      }) {}
 
 Host::~Host() {
   Close();
@@ -99,6 +107,9 @@ uint64_t Host::Open() {
   callbacks.streamHeader = [this](const Protocol::StreamHeader& header) { OnStreamHeader(header); };
   callbacks.linkLost = [this](int32_t) { OnLinkLost(); };
   callbacks.heartbeat = [this] { heartbeats_ = 0; };
+  callbacks.fileData = [this](uint32_t number, const uint8_t* data, size_t length) {
+    download_.OnBatch(number, data, length);
+  };
   engine_.SetCallbacks(std::move(callbacks));
   acquisition_.SetOwner(&acquisitionMap_);
   acquisition_.SetCallback([](int32_t, int32_t, void*) {});
@@ -144,6 +155,8 @@ uint64_t Host::Close() {
   std::lock_guard guard(hostLock_);
   if (!engine_.IsOpen() || stop_) return 0;
   engine_.CloseLink();
+  // A download whose link is gone can never complete: its partial file goes.
+  download_.EndLocally();
   heartbeats_ = 0;
   stop_ = true;
   acquisition_.Configure(false);

@@ -18,6 +18,7 @@
 #include "devices/wearable/commands/ConnectionCommands.h"
 #include "devices/wearable/commands/DeviceInfoCommands.h"
 #include "devices/wearable/link/LinkEngine.h"
+#include "devices/wearable/link/SessionDownload.h"
 #include "devices/wearable/transport/ConnectionRecord.h"
 
 namespace QZR::Orvo {
@@ -88,6 +89,7 @@ class Host : public std::enable_shared_from_this<Host> {
   // Asks the recorder; answered tells whether an answer came.
   uint64_t RefreshChannelStatus(int32_t channel, Commands::ChannelStatusRecord* record, bool* answered);
   ACQ::AcqContext& Acquisition() { return acquisition_; }
+  SessionDownload& Download() { return download_; }
 
  private:
   uint64_t QueryDevice();
@@ -116,6 +118,7 @@ class Host : public std::enable_shared_from_this<Host> {
   std::array<int32_t, 2> acquisitionMap_{};
   ACQ::AcqContext acquisition_;
   LinkEngine engine_;
+  SessionDownload download_;
   std::atomic<bool> opened_{false};
   std::atomic<bool> connected_{false};
   std::mutex monitoringLock_;

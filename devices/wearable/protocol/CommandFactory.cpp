@@ -6,6 +6,7 @@
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
 #include "devices/wearable/commands/SessionEvents.h"
+#include "devices/wearable/commands/StoredSessionCommands.h"
 #include "devices/wearable/commands/StreamingCommands.h"
 
 namespace QZR::Orvo::Commands {
@@ -90,6 +91,13 @@ CommandFactory::CommandFactory()
           Entry<CommandGetStimLiveAmplitudesResponse>(),
           Entry<CommandStartSessionRecordingResponse>(),
           Entry<CommandStopSessionRecordingResponse>(),
+          Entry<CommandGetStoredSessionCountResponse>(),
+          Entry<CommandGetStoredSessionInfoResponse>(),
+          Entry<CommandDeleteStoredSessionResponse>(),
+          Entry<CommandDeleteAllStoredSessionsResponse>(),
+          Entry<CommandDownloadStoredSessionResponse>(),
+          Entry<CommandDownloadStoredSessionErrorResponse>(),
+          Entry<CommandDownloadStoredSessionEndResponse>(),
       } {}
 
 std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {

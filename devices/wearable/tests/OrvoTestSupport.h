@@ -48,7 +48,12 @@ namespace orvotest {
   X(ORVO_DeviceCanStartSession) X(ORVO_DeviceSetAutoThreshold) X(ORVO_DeviceGetAutoThreshold)                          \
   X(ORVO_DeviceSetThresholdValue) X(ORVO_DeviceGetThresholdValue) X(ORVO_DeviceSetAudioFeedBackType)                   \
   X(ORVO_DeviceGetAudioFeedBackType) X(ORVO_IncrementAmplitude) X(ORVO_DecrementAmplitude)                             \
-  X(ORVO_DeviceGetStimLiveAmplitudes) X(ORVO_DeviceStartSessionRecording) X(ORVO_DeviceStopSessionRecording)
+  X(ORVO_DeviceGetStimLiveAmplitudes) X(ORVO_DeviceStartSessionRecording) X(ORVO_DeviceStopSessionRecording)          \
+  X(ORVO_DeviceGetStoredSessionCount) X(ORVO_DeviceGetStoredSessionInfo) X(ORVO_DeviceDeleteStoredSession)             \
+  X(ORVO_DeviceDeleteAllStoredSessions) X(ORVO_DeviceDownloadSetCallback) X(ORVO_DeviceDownloadStoredSession)          \
+  X(ORVO_DeviceDownloadStoredSessionError) X(ORVO_DeviceDownloadStoredSessionEnd) X(ORVO_BeginRecordedSessionsEnum)    \
+  X(ORVO_GetRecordedSessionsCount) X(ORVO_GetRecordedSessionInfo) X(ORVO_EndRecordedSessionsEnum)                      \
+  X(ORVO_GetSessionFileInfo) X(ORVO_ExportRecordedSession)
 
 struct Library {
 #define ORVO_TEST_MEMBER(name) decltype(&::name) name = nullptr;

@@ -118,15 +118,15 @@ EXPORT ORVO_STATUS ORVO_DeviceChannelData(ORVO_DEVICE device, uint32_t channel, 
   return 0;
 }
 
-EXPORT ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE, uint32_t* count) {
+EXPORT ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE, uint16_t* count) {
   *count = 0;
   return Log("ORVO_DeviceGetStoredSessionCount");
 }
-EXPORT ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE, uint16_t, OrvoStoredSessionInfo* info) {
+EXPORT ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE, int32_t, OrvoStoredSessionInfo* info) {
   *info = OrvoStoredSessionInfo{};
   return Log("ORVO_DeviceGetStoredSessionInfo");
 }
-EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE, uint16_t, int32_t, const char16_t*) {
+EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE, int32_t, int32_t, const char16_t*) {
   return Log("ORVO_DeviceDownloadStoredSession");
 }
 EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE) { return Log("ORVO_DeviceDownloadStoredSessionEnd"); }
@@ -137,7 +137,7 @@ EXPORT ORVO_STATUS ORVO_GetSessionFileInfo(const char16_t*, OrvoSessionHeader* h
   *header = State().fileHeader;
   return Log("ORVO_GetSessionFileInfo");
 }
-EXPORT ORVO_STATUS ORVO_ExportRecordedSession(const char16_t*, const char16_t*, uint8_t, int32_t* exported,
+EXPORT ORVO_STATUS ORVO_ExportRecordedSession(const char16_t*, const char16_t*, bool, uint32_t* exported,
                                               OrvoExportCallback, void*, int32_t, int32_t) {
   *exported = 0;
   return Log("ORVO_ExportRecordedSession");
