@@ -173,7 +173,12 @@ void ReadRecords(Reader& reader, Session& session) {
   }
   if (!repetitions) return;
   const OrvoSessionHeader& h = session.header;
-  const int64_t expected = (int64_t{h.bfbRest} + h.bfbWork) * h.sampleRate * h.bfbReps;
+  // The header's factors come from the file: a product beyond 64 bits is no
+  // count this file can match.
+  int64_t expected = 0;
+  if (__builtin_mul_overflow(int64_t{h.bfbRest} + h.bfbWork, int64_t{h.sampleRate}, &expected) ||
+      __builtin_mul_overflow(expected, int64_t{h.bfbReps}, &expected))
+    throw Failed{};
   if (static_cast<uint16_t>(workPhases) != static_cast<uint16_t>(h.bfbReps) ||
       static_cast<int64_t>(session.total) != expected)
     throw Failed{};

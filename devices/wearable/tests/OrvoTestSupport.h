@@ -194,6 +194,16 @@ class EmulatedRecorders {
   std::vector<std::unique_ptr<sim::WearableRecorderSim>> recorders_;
 };
 
+// The "Content" of the last request named id the recorder received.
+inline nlohmann::json LastContent(sim::WearableRecorderSim& recorder, const std::string& id) {
+  const auto requests = recorder.Requests();
+  for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+    const auto request = nlohmann::json::parse(*it, nullptr, false);
+    if (request.is_object() && request.value("ID", "") == id) return request["Content"];
+  }
+  return nullptr;
+}
+
 // A test of the library over the emulator: the switch on before the
 // library loads.
 class EmulatorTest : public ::testing::Test {
@@ -226,15 +236,6 @@ class EmulatorTest : public ::testing::Test {
     Load();
     ASSERT_EQ(Scan(), 1);
     ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
-  }
-  // The "Content" of the last request named id the recorder received.
-  static nlohmann::json LastContent(sim::WearableRecorderSim& recorder, const std::string& id) {
-    const auto requests = recorder.Requests();
-    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-      const auto request = nlohmann::json::parse(*it, nullptr, false);
-      if (request.is_object() && request.value("ID", "") == id) return request["Content"];
-    }
-    return nullptr;
   }
   std::string Serial(ORVO_DEVICE device) {
     OrvoDeviceInfo info{};
