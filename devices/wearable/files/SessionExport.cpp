@@ -201,7 +201,8 @@ void WriteExport(std::FILE* file, const Session& session, uint32_t blocks) {
                                        written[i] == &session.a ? 0 : 1};
     Put(file, descriptor);
   }
-  Put(file, session.header.sampleRate * n);
+  // The file's rate may be anything: the sum is taken in 32 bits as written.
+  Put(file, static_cast<int32_t>(static_cast<uint32_t>(session.header.sampleRate) * static_cast<uint32_t>(n)));
   Put(file, int32_t{16});
   for (uint32_t k = 0; k < blocks; ++k)
     for (int32_t i = 0; i < n; ++i)
