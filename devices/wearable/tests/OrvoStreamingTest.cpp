@@ -248,4 +248,30 @@ TEST_F(OrvoStreaming, TheGeneratedStreamRunsAtItsRateAndChannelDataCountsNothing
   EXPECT_EQ(count, 0u) << "no samples copied while the channels do not run";
 }
 
+TEST_F(OrvoStreaming, ScriptedGapsAreFilledAfterTheFirstAndAChannelNotSentStaysEmpty) {
+  EmulatedRecorders recorders(1);
+  sim::WearableStream stream;
+  stream.b = false;  // A alone
+  stream.firstSequence = 16000;  // across the wrap
+  stream.skipEvery = 512;
+  stream.skipCount = 2;
+  recorders[0].SetStream(stream);
+  Open();
+  ASSERT_EQ(orvo->ORVO_DeviceStartStreaming(0), 0u);
+  for (int i = 0; i < 400 && recorders[0].PacketsStreamed() < 2048; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(orvo->ORVO_DeviceStopStreaming(0), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const uint64_t sent = recorders[0].PacketsStreamed();
+  const uint64_t gaps = (sent - 1) / 512;
+  ASSERT_GE(gaps, 2u);
+  uint8_t mask = 0;
+  uint32_t counts[2] = {0, 0};
+  ASSERT_EQ(orvo->ORVO_DeviceAvailableSamples(0, &mask, counts), 0u);
+  EXPECT_EQ(mask, 3) << "both channels active";
+  // Start expects the first jump: it is taken as it is, the later ones filled.
+  EXPECT_EQ(counts[0], sent + 2 * (gaps - 1));
+  EXPECT_EQ(counts[1], 0u) << "B is not in the stream";
+}
+
 }  // namespace
