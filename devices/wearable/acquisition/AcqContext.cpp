@@ -164,9 +164,4 @@ void AcqContext::EnableChannel(int32_t channel, bool enable) {
   if (!enable) target.ring.Reset();
 }
 
-Commands::ChannelStatusRecord AcqContext::Status(int32_t channel) {
-  std::lock_guard guard(lock_);
-  return channels_[channel].Record();
-}
-
 }  // namespace QZR::Orvo::ACQ

@@ -49,9 +49,6 @@ class AcqContext : public Utils::IContext {
   uint64_t Flush();
   void EnableChannel(int32_t channel, bool enable);
 
-  // The channel's status and sensor, as the receive thread sees them.
-  Commands::ChannelStatusRecord Status(int32_t channel);
-
  private:
   void StoreSamples(const Protocol::StreamHeader& header);
   void OnChannelStatus(const Commands::ChannelStatusRecord& record);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "devices/wearable/commands/ChannelStatusCommands.h"
-#include "devices/wearable/acquisition/Sensor.h"
 
 namespace QZR::Utils {
 
@@ -11,11 +10,6 @@ class Channel {
  public:
   virtual ~Channel() = default;
 
-  // Nothing plugged in: the "Unconnected" sensor.
-  virtual void ResetChannel() {
-    record_.connected = 0;
-    record_.sensorId = Sensors::kSensorUnconnected;
-  }
   virtual bool IsActive() const { return record_.connected != 0; }
   virtual void SetRecord(const Orvo::Commands::ChannelStatusRecord& record) { record_ = record; }
 

@@ -2,13 +2,6 @@
 
 namespace QZR::Utils {
 
-void SensorChannel::ResetChannel() {
-  Channel::ResetChannel();
-  last_ = 0.0f;
-  sensor_ = Sensors::GetSensor(Sensors::kSensorUnknown);
-  enabled = 0;
-}
-
 void SensorChannel::Push(float x, bool skipScaling) {
   if (!skipScaling) x = Scale(x);
   last_ = x;

@@ -10,7 +10,6 @@ namespace QZR::Utils {
 
 class SensorChannel : public AnalogChannel {
  public:
-  void ResetChannel() override;
   // Enabled by the application and a sensor plugged in.
   bool IsActive() const override { return enabled != 0 && record_.connected != 0; }
   float Scale(float x) const override { return Sensors::Scale(sensor_, x); }
