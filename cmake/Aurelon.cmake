@@ -27,11 +27,12 @@ function(aurelon_library_batches target)
   endif()
 endfunction()
 
-# aurelon_folder_tests(<name> LIBS <libs...>)
+# aurelon_folder_tests(<name> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
 # Builds every tests/*.cpp of the calling folder into one GoogleTest program
-# and registers its tests with CTest.
+# and registers its tests with CTest, run with the environment given (for
+# settings a linked library reads when it loads, before any test runs).
 function(aurelon_folder_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT test_sources)
     return()
@@ -44,8 +45,12 @@ function(aurelon_folder_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
+  set(properties)
+  if(ARG_ENVIRONMENT)
+    set(properties PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
 endfunction()
 
 # aurelon_folder_library(<name> [LIBS <libs...>])

@@ -6,7 +6,10 @@
 
 #include "devices/bridge/BridgeState.h"
 #include "devices/live/IQZRLive.h"
+#include "win32/FileApi.h"
+#include "win32/KnownFolders.h"
 #include "win32/Message.h"
+#include "win32/Profile.h"
 #include "win32/Thread.h"
 
 namespace bridge {
@@ -16,6 +19,19 @@ namespace {
 constexpr int32_t kWearableRate = 2048;
 constexpr LPARAM kRecorderGone = -1;
 constexpr int32_t kWearableInputs = 2;
+constexpr LPARAM kRecorderBack = 2;
+constexpr DWORD kPollPeriodMs = 1000;
+
+std::u16string SettingsPath() {
+  char16_t folder[MAX_PATH] = {};
+  SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
+  return std::u16string(folder) + u"\\Veltrane\\Aurelon\\orvo_setup.tmp";
+}
+
+std::u16string Decimal(int64_t value) {
+  const std::string text = std::to_string(value);
+  return std::u16string(text.begin(), text.end());
+}
 
 std::u16string Widen(const char* text, size_t size) {
   std::u16string wide;
@@ -50,44 +66,59 @@ void ConvertSessionHeader(const OrvoSessionHeader& header, WearableSessionRecord
   out.sensorA = OwnOrNone(a);
   out.sensorB = OwnOrNone(b);
   out.headerWord168 = header.Word(168);
-  out.headerByte172 = header.bytes[172];
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+  out.headerByte172 = bytes[172];
   if (out.noTime == 0)
     for (int i = 0; i < 3; ++i) out.timeWords[i] = header.Word(200 + 4 * static_cast<size_t>(i));
-  CopyBoundedString(out.text173, Widen(reinterpret_cast<const char*>(header.bytes + 173), 20), 10);
-  CopyBoundedString(out.text36, Widen(reinterpret_cast<const char*>(header.bytes + 36), 64), 32);
+  CopyBoundedString(out.text173, Widen(header.serialNumber, 20), 10);
+  CopyBoundedString(out.text36, Widen(header.patientId, 64), 32);
 }
 
 }  // namespace
 
-CWearableManager::~CWearableManager() { Shutdown(); }
+CWearableManager::~CWearableManager() { ShutdownManager(); }
 
 int32_t CWearableManager::Open(DWORD clientThread) {
-  if (!orvo_.Load()) return 0;
-  if (!started_) {
-    orvo_.ORVO_Init();
-    orvo_.ORVO_SetCallBack(&CWearableManager::OnEvent, this);
-    started_ = true;
-  }
+  InitManager();
   clientThread_ = clientThread;
   RemoveAllDevices();
-  orvo_.ORVO_ResumeScan();
-  orvo_.ORVO_PauseScan();
+  return ScanDevices();
+}
+
+void CWearableManager::InitManager() {
+  if (started_) return;
+  ORVO_Init();
+  ORVO_SetCallBack(&CWearableManager::OnWearableEvent, this);
+  stopping_ = false;
+  settingsPath_ = SettingsPath();
+  pollThread_ = std::thread(&CWearableManager::PollLoop, this);
+  started_ = true;
+}
+
+int32_t CWearableManager::ScanDevices() {
+  ORVO_ResumeScan();
+  ORVO_PauseScan();
   int32_t count = 0;
-  if (!Ok(orvo_.ORVO_GetAvailableDevicesCount(&count))) count = 0;
+  if (!Ok(ORVO_GetAvailableDevicesCount(&count))) count = 0;
   std::lock_guard guard(listLock_);
   for (int32_t i = 0; i < count; ++i) {
     auto device = std::make_unique<Device>();
-    device->number = i;
-    device->handle = static_cast<int32_t>(i);
-    if (Ok(orvo_.ORVO_GetDeviceInfo(i, &device->info))) devices_.push_back(std::move(device));
+    device->number = static_cast<ORVO_DEVICE>(i);
+    device->handle = i;
+    if (!Ok(ORVO_GetDeviceInfo(static_cast<ORVO_DEVICE>(i), &device->info))) continue;
+    std::lock_guard events(eventLock_);
+    devices_.push_back(std::move(device));
   }
-  return static_cast<int32_t>(count);
+  return count;
 }
 
-void CWearableManager::Shutdown() {
+void CWearableManager::ShutdownManager() {
+  settingsRewritten_ = false;
   if (!started_) return;
+  stopping_ = true;
+  if (pollThread_.joinable()) pollThread_.join();
   RemoveAllDevices();
-  orvo_.ORVO_End();
+  ORVO_End();
   started_ = false;
 }
 
@@ -97,6 +128,7 @@ void CWearableManager::RemoveAllDevices() {
     device->state = 0;
     CloseDevice(*device);
   }
+  std::lock_guard events(eventLock_);
   devices_.clear();
   channelMap_.clear();
   nextChannelHandle_ = 0;
@@ -127,14 +159,15 @@ void CWearableManager::Bind(Device& device, int32_t slot) {
 
 bool CWearableManager::OpenDeviceOnce(Device& device) {
   if (device.opened) return true;
-  const bool ok = Ok(orvo_.ORVO_DeviceOpen(device.number));
+  std::lock_guard guard(device.openLock);
+  const bool ok = Ok(ORVO_DeviceOpen(device.number));
   if (ok) {
     Sleep(200);
-    orvo_.ORVO_DeviceEnableHeartBeat(device.number, true);
+    ORVO_DeviceEnableHeartBeat(device.number, true);
     device.opened = true;
   }
   StopStreaming(device);
-  orvo_.ORVO_DeviceFlush(device.number);
+  ORVO_DeviceFlush(device.number);
   return ok;
 }
 
@@ -142,27 +175,28 @@ bool CWearableManager::StartStreaming(Device& device) {
   Sleep(200);
   // Computerized, raw EMG, no notch, no band-pass, no harmonics.
   const OrvoConnectionConfig config{};
-  const ORVO_STATUS status = orvo_.ORVO_DeviceOpenConnectionEx(device.number, &config);
+  const ORVO_STATUS status = ORVO_DeviceOpenConnectionEx(device.number, &config);
   Sleep(200);
   if (!Ok(status)) return false;
-  orvo_.ORVO_DeviceStartStreaming(device.number);
+  ORVO_DeviceStartStreaming(device.number);
   Sleep(200);
-  orvo_.ORVO_DeviceFlush(device.number);
+  ORVO_DeviceFlush(device.number);
   return true;
 }
 
 void CWearableManager::StopStreaming(Device& device) {
   Sleep(200);
-  orvo_.ORVO_DeviceStopStreaming(device.number);
+  ORVO_DeviceStopStreaming(device.number);
   Sleep(200);
-  orvo_.ORVO_DeviceCloseConnection(device.number);
+  ORVO_DeviceCloseConnection(device.number);
 }
 
 void CWearableManager::CloseDevice(Device& device) {
-  if (!orvo_.IsLoaded()) return;
+  std::lock_guard guard(device.openLock);
   StopStreaming(device);
-  orvo_.ORVO_DeviceClose(device.number);
+  ORVO_DeviceClose(device.number);
   device.opened = false;
+  device.reconnectPending = false;
 }
 
 // Opens (with one retry after a second) and starts streaming.
@@ -180,18 +214,46 @@ int32_t CWearableManager::AssignDeviceHandle(const char16_t* serial, int32_t han
   Bind(*device, handle);
   const bool open = device->state == 1 || (device->state == 0 && devices_.size() == 1);
   if (device->state == 0) device->state = 1;
-  if (!open) return 0;
-  if (!OpenDeviceOnce(*device) && (Sleep(1000), !OpenDeviceOnce(*device))) {
-    device->state = 0;
-    return 3;
+  if (open) {
+    if (!OpenDeviceOnce(*device) && (Sleep(1000), !OpenDeviceOnce(*device))) {
+      device->state = 0;
+      return 3;
+    }
+    if (!StartStreaming(*device)) {
+      CloseDevice(*device);
+      device->state = 0;
+      return 4;
+    }
+    device->state = 2;
   }
-  if (!StartStreaming(*device)) {
-    CloseDevice(*device);
-    device->state = 0;
-    return 4;
-  }
-  device->state = 2;
+  RememberAssignment(*device, serial, handle);
   return 0;
+}
+
+// The first assignment of a run starts the settings file afresh.
+void CWearableManager::RememberAssignment(const Device& device, const char16_t* serial, int32_t handle) {
+  if (!settingsRewritten_) {
+    DeleteFile(settingsPath_.c_str());
+    settingsRewritten_ = true;
+  }
+  int64_t order = 0;
+  for (const auto& other : devices_) {
+    if (other.get() == &device) break;
+    ++order;
+  }
+  const std::u16string section = Decimal(handle);
+  WritePrivateProfileString(section.c_str(), u"Serial", serial, settingsPath_.c_str());
+  WritePrivateProfileString(section.c_str(), u"Order", Decimal(order).c_str(), settingsPath_.c_str());
+}
+
+int32_t CWearableManager::BindFromSettings(int32_t slot) {
+  if (settingsRewritten_) return 0;
+  char16_t serial[32] = {};
+  GetPrivateProfileString(Decimal(slot).c_str(), u"Serial", u"", serial, 32, settingsPath_.c_str());
+  Device* device = DeviceBySerial(serial);
+  if (device == nullptr) return 1;
+  Bind(*device, slot);
+  return 2;
 }
 
 void CWearableManager::ListDevices(int32_t max, int32_t* matchCount, int32_t* otherCount, int32_t* matchIndexes,
@@ -234,7 +296,7 @@ int32_t CWearableManager::ConnectChannel(int32_t slot, BridgeWord* p) {
   const int32_t handle = nextChannelHandle_++;
   channelMap_[handle] = {slot, index};
   device->channelHandles[index] = handle;
-  const bool enabled = Ok(orvo_.ORVO_DeviceEnableChannel(device->number, static_cast<uint32_t>(index), true));
+  const bool enabled = Ok(ORVO_DeviceEnableChannel(device->number, static_cast<uint32_t>(index), true));
   p[1] = kWearableRate;
   p[4] = handle;
   return enabled ? 0 : 1;
@@ -246,7 +308,7 @@ int32_t CWearableManager::SamplesAvailable(int32_t slot, int32_t channelHandle) 
   if (device == nullptr || mapped == channelMap_.end()) return 0;
   uint8_t state = 0;
   uint32_t counts[2] = {};
-  if (!Ok(orvo_.ORVO_DeviceAvailableSamples(device->number, &state, counts))) return 0;
+  if (!Ok(ORVO_DeviceAvailableSamples(device->number, &state, counts))) return 0;
   return static_cast<int32_t>(counts[mapped->second.second]);
 }
 
@@ -255,7 +317,7 @@ int32_t CWearableManager::ReadSamples(int32_t slot, int32_t channelHandle, float
   Device* device = DeviceOf(slot);
   const int32_t index = channelMap_[channelHandle].second;
   auto copied = static_cast<uint32_t>(count);
-  if (!Ok(orvo_.ORVO_DeviceChannelData(device->number, static_cast<uint32_t>(index), &copied, buffer))) return 0;
+  if (!Ok(ORVO_DeviceChannelData(device->number, static_cast<uint32_t>(index), &copied, buffer))) return 0;
   if (copied != static_cast<uint32_t>(count)) return 0;
   device->sampleCounters[index] += count;
   return count;
@@ -267,7 +329,7 @@ int32_t CWearableManager::SensorMask(int32_t slot) {
   int32_t mask = 0;
   for (uint32_t i = 0; i < kWearableInputs; ++i) {
     OrvoChannelStatus status{};
-    if (!Ok(orvo_.ORVO_DeviceGetChannelStatus(device->number, i, &status, true))) return 0;
+    if (!Ok(ORVO_DeviceGetChannelStatus(device->number, i, &status, true))) return 0;
     if (status.sensorConnected) mask |= 1 << i;
   }
   return mask;
@@ -283,7 +345,7 @@ int32_t CWearableManager::SensorCode(int32_t channel) {
   Device* device = DeviceOf(slot);
   if (device == nullptr) return 255;
   OrvoChannelStatus status{};
-  if (!Ok(orvo_.ORVO_DeviceGetChannelStatus(device->number, static_cast<uint32_t>(index), &status, true))) return -1;
+  if (!Ok(ORVO_DeviceGetChannelStatus(device->number, static_cast<uint32_t>(index), &status, true))) return -1;
   if (!status.sensorConnected) return 0;
   return IsOwnSensor(status.sensorId) ? status.sensorId : 254;
 }
@@ -291,14 +353,14 @@ int32_t CWearableManager::SensorCode(int32_t channel) {
 float CWearableManager::Battery(int32_t slot) {
   Device* device = DeviceOf(slot);
   if (device == nullptr) return 0;
-  float level = 0;
-  return Ok(orvo_.ORVO_DeviceGetBatteryStatus(device->number, &level)) ? level : -1.0f;
+  OrvoBatteryStatus battery{};
+  return Ok(ORVO_DeviceGetBatteryStatus(device->number, &battery)) ? battery.stateOfCharge : -1.0f;
 }
 
 void CWearableManager::FlushBound(bool clearCounters) {
   for (auto& device : devices_) {
     if (device->handle < 0) continue;
-    orvo_.ORVO_DeviceFlush(device->number);
+    ORVO_DeviceFlush(device->number);
     if (clearCounters) device->sampleCounters[0] = device->sampleCounters[1] = 0;
   }
 }
@@ -311,7 +373,7 @@ int32_t CWearableManager::ControlAcquisition(int32_t slot, int32_t command) {
       break;
     case 1:
       for (auto& device : devices_)
-        if (device->handle >= 0) orvo_.ORVO_DevicePauseSession(device->number);
+        if (device->handle >= 0) ORVO_DevicePauseSession(device->number);
       FlushBound(false);
       break;
     case 2:
@@ -323,47 +385,73 @@ int32_t CWearableManager::ControlAcquisition(int32_t slot, int32_t command) {
   return 0;
 }
 
-void CWearableManager::OnEvent(ORVO_DEVICE number, int32_t event, intptr_t value, void* user) {
+void CWearableManager::OnWearableEvent(ORVO_DEVICE number, int32_t event, intptr_t value, void* user) {
   auto* self = static_cast<CWearableManager*>(user);
-  std::lock_guard guard(self->listLock_);
+  if (self->stopping_) return;
+  std::lock_guard guard(self->eventLock_);
   if (event != ORVO_EVENT_CONNECTION || number >= self->devices_.size()) return;
   Device& device = *self->devices_[number];
-  if (device.handle < 0 || device.state != 2) return;
+  if (device.handle < 0) return;
   if (value == 0) {
-    self->orvo_.ORVO_DeviceClose(device.number);
-    device.opened = false;
+    ORVO_DeviceClose(device.number);
+    if (device.state != 2) return;
     PostThreadMessage(self->clientThread_, QZRAPI_WM_ON_ENCODER_STATE_CHANGE, static_cast<WPARAM>(device.handle),
                       kRecorderGone);
+    device.opened = false;
+    device.reconnectPending = true;
+  } else if (value == 1 && device.reconnectPending && device.state == 2) {
+    device.opened = false;
+    device.reconnectPending = false;
+    PostThreadMessage(self->clientThread_, QZRAPI_WM_ON_ENCODER_STATE_CHANGE, static_cast<WPARAM>(device.handle),
+                      kRecorderBack);
+  }
+}
+
+// Reopens and restarts every recorder whose link went while it streamed;
+// the other bound recorders restart from empty buffers with it.
+void CWearableManager::PollLoop() {
+  while (!stopping_) {
+    {
+      std::lock_guard guard(listLock_);
+      for (auto& device : devices_) {
+        if (!device->reconnectPending) continue;
+        if (OpenDeviceOnce(*device) && device->state == 2) {
+          StopStreaming(*device);
+          StartStreaming(*device);
+        }
+        device->opened = false;
+        device->reconnectPending = false;
+        FlushBound(true);
+      }
+    }
+    for (DWORD waited = 0; waited < kPollPeriodMs && !stopping_; waited += 50) Sleep(50);
   }
 }
 
 // ---- Download dialogs -------------------------------------------------------
 
 int32_t CWearableManager::InitLink() {
-  if (!orvo_.Load()) return -1;
   downloadDevice_ = -1;
-  return static_cast<int32_t>(orvo_.ORVO_Init());
+  return static_cast<int32_t>(ORVO_Init());
 }
 
 void CWearableManager::EndLink() {
-  if (!orvo_.IsLoaded()) return;
   CloseForDownload();
-  orvo_.ORVO_End();
+  ORVO_End();
   downloadDevice_ = -1;
 }
 
 int32_t CWearableManager::ScanLink() {
-  if (!orvo_.Load()) return 0;
-  orvo_.ORVO_ResumeScan();
-  orvo_.ORVO_PauseScan();
+  ORVO_ResumeScan();
+  ORVO_PauseScan();
   int32_t count = 0;
-  return Ok(orvo_.ORVO_GetAvailableDevicesCount(&count)) ? count : 0;
+  return Ok(ORVO_GetAvailableDevicesCount(&count)) ? count : 0;
 }
 
 int32_t CWearableManager::DeviceName(int32_t index, char* buffer, int32_t size) {
-  if (!orvo_.Load() || buffer == nullptr || size <= 0) return -1;
+  if (buffer == nullptr || size <= 0) return -1;
   OrvoConnectionInfo info{};
-  orvo_.ORVO_GetDeviceConnectionInfo(static_cast<ORVO_DEVICE>(index), &info);
+  ORVO_GetDeviceConnectionInfo(static_cast<ORVO_DEVICE>(index), &info);
   info.name[sizeof info.name - 1] = 0;
   const char* prefix = std::strstr(info.name, "Tessaly_");
   if (prefix == nullptr) return -1;
@@ -375,10 +463,10 @@ int32_t CWearableManager::DeviceName(int32_t index, char* buffer, int32_t size) 
 }
 
 int32_t CWearableManager::OpenForDownload(int32_t index) {
-  if (!orvo_.Load() || !Ok(orvo_.ORVO_DeviceOpen(static_cast<ORVO_DEVICE>(index)))) return -1;
+  if (!Ok(ORVO_DeviceOpen(static_cast<ORVO_DEVICE>(index)))) return -1;
   downloadDevice_ = index;
-  if (!Ok(orvo_.ORVO_DeviceOpenConnection(static_cast<ORVO_DEVICE>(index), 0, 0, 0))) {
-    orvo_.ORVO_DeviceClose(static_cast<ORVO_DEVICE>(index));
+  if (!Ok(ORVO_DeviceOpenConnection(static_cast<ORVO_DEVICE>(index), 0, 0, 0))) {
+    ORVO_DeviceClose(static_cast<ORVO_DEVICE>(index));
     downloadDevice_ = -1;
     return -1;
   }
@@ -388,8 +476,8 @@ int32_t CWearableManager::OpenForDownload(int32_t index) {
 int32_t CWearableManager::CloseForDownload() {
   if (downloadDevice_ < 0) return -1;
   const auto device = static_cast<ORVO_DEVICE>(downloadDevice_);
-  orvo_.ORVO_DeviceCloseConnection(device);
-  orvo_.ORVO_DeviceClose(device);
+  ORVO_DeviceCloseConnection(device);
+  ORVO_DeviceClose(device);
   downloadDevice_ = -1;
   std::lock_guard guard(downloadLock_);
   notifyWindow_ = nullptr;
@@ -398,9 +486,9 @@ int32_t CWearableManager::CloseForDownload() {
 }
 
 int32_t CWearableManager::StoredSessionCount() {
-  uint32_t count = 0;
+  uint16_t count = 0;
   if (downloadDevice_ < 0 ||
-      !Ok(orvo_.ORVO_DeviceGetStoredSessionCount(static_cast<ORVO_DEVICE>(downloadDevice_), &count)))
+      !Ok(ORVO_DeviceGetStoredSessionCount(static_cast<ORVO_DEVICE>(downloadDevice_), &count)))
     return -1;
   return static_cast<int32_t>(count);
 }
@@ -408,10 +496,10 @@ int32_t CWearableManager::StoredSessionCount() {
 int32_t CWearableManager::StoredSessionInfo(int32_t index, WearableSessionRecord* out) {
   OrvoStoredSessionInfo info{};
   if (downloadDevice_ < 0 || out == nullptr ||
-      !Ok(orvo_.ORVO_DeviceGetStoredSessionInfo(static_cast<ORVO_DEVICE>(downloadDevice_),
-                                                static_cast<uint16_t>(index), &info)))
+      !Ok(ORVO_DeviceGetStoredSessionInfo(static_cast<ORVO_DEVICE>(downloadDevice_),
+                                                index, &info)))
     return -1;
-  out->flagged = info.flag != 0 ? 1 : 0;
+  out->flagged = info.deleted != 0 ? 1 : 0;
   ConvertSessionHeader(info.header, *out);
   return 0;
 }
@@ -419,8 +507,7 @@ int32_t CWearableManager::StoredSessionInfo(int32_t index, WearableSessionRecord
 int32_t CWearableManager::Download(int32_t index, int32_t value, const char16_t* file) {
   if (downloadDevice_ < 0 || notifyWindow_ == nullptr || file == nullptr) return -1;
   downloadFile_ = file;
-  return Ok(orvo_.ORVO_DeviceDownloadStoredSession(static_cast<ORVO_DEVICE>(downloadDevice_),
-                                                   static_cast<uint16_t>(index), value, file))
+  return Ok(ORVO_DeviceDownloadStoredSession(static_cast<ORVO_DEVICE>(downloadDevice_), index, value, file))
              ? 0
              : -1;
 }
@@ -433,7 +520,7 @@ int32_t CWearableManager::SetDownloadNotify(HWND window, UINT baseMessage, WPARA
     notifyBase_ = baseMessage;
     notifyTag_ = tag;
   }
-  orvo_.ORVO_DeviceDownloadSetCallback(static_cast<ORVO_DEVICE>(downloadDevice_), &CWearableManager::OnDownloadEvent,
+  ORVO_DeviceDownloadSetCallback(static_cast<ORVO_DEVICE>(downloadDevice_), &CWearableManager::OnDownloadEvent,
                                        this);
   return 0;
 }
@@ -452,25 +539,24 @@ void CWearableManager::OnDownloadEvent(int32_t type, float value, void* user) {
 
 void CWearableManager::CancelDownload() {
   std::lock_guard guard(downloadLock_);
-  if (downloadDevice_ >= 0) orvo_.ORVO_DeviceDownloadStoredSessionEnd(static_cast<ORVO_DEVICE>(downloadDevice_));
+  if (downloadDevice_ >= 0) ORVO_DeviceDownloadStoredSessionEnd(static_cast<ORVO_DEVICE>(downloadDevice_));
 }
 
 void CWearableManager::SessionFileInfo(const char16_t* file, WearableSessionRecord* out) {
-  if (!orvo_.Load() || file == nullptr || out == nullptr) return;
+  if (file == nullptr || out == nullptr) return;
   std::u16string name(file);
   name.resize(std::min<size_t>(name.size(), 259));
   OrvoSessionHeader header{};
-  if (Ok(orvo_.ORVO_GetSessionFileInfo(name.c_str(), &header))) ConvertSessionHeader(header, *out);
+  if (Ok(ORVO_GetSessionFileInfo(name.c_str(), &header))) ConvertSessionHeader(header, *out);
 }
 
 bool CWearableManager::Export(const char16_t* sessionFile, const char16_t* recording, int32_t option,
                               WearableExportProgress progress, void* user, int32_t sensorCodeA, int32_t sensorCodeB,
                               int32_t* exported) {
-  if (!orvo_.Load()) return false;
-  int32_t count = 0;
-  const bool ok = Ok(orvo_.ORVO_ExportRecordedSession(sessionFile, recording, static_cast<uint8_t>(option), &count,
-                                                     progress, user, sensorCodeA, sensorCodeB));
-  if (exported) *exported = count;
+  uint32_t count = 0;
+  const bool ok = Ok(ORVO_ExportRecordedSession(sessionFile, recording, option != 0, &count, progress, user,
+                                                     sensorCodeA, sensorCodeB));
+  if (exported) *exported = static_cast<int32_t>(count);
   return ok;
 }
 

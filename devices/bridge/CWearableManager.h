@@ -1,20 +1,21 @@
 // The bridge's front for the maker's wearable recorder (family 12): the
 // recorders the wearable link library reports, bound to the main program's
 // device slots, opened, streamed and read channel by channel, plus the
-// stored-session entries of the download dialogs.
-//
-// Not here yet: the settings file that remembers which recorder served
-// which slot, and the poll thread that reopens a recorder that came back.
+// stored-session entries of the download dialogs. A settings file
+// ("orvo_setup.tmp") remembers which recorder served which slot, and a poll
+// thread reopens and restarts a recorder whose link came back.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "devices/bridge/COrvoLibrary.h"
+#include "devices/wearable/api/OrvoApi.h"
 #include "devices/bridge/Devbridge.h"
 #include "win32/WinTypes.h"
 
@@ -25,15 +26,20 @@ class CWearableManager {
   CWearableManager() = default;
   ~CWearableManager();
 
-  // OpenDevices(12): starts the library, scans and registers the thread
-  // that is told of connection changes; answers the recorders found.
+  // OpenDevices(12): InitManager, then ScanDevices; the calling thread is
+  // told of connection changes. Answers the recorders found.
   int32_t Open(DWORD clientThread);
-  void Shutdown();
+  // Starts the library with its event callback and the poll thread.
+  void InitManager();
+  // Stops the poll thread, closes every recorder and ends the library.
+  void ShutdownManager();
+  int32_t ScanDevices();
   int32_t DeviceCount() const { return static_cast<int32_t>(devices_.size()); }
   bool HasDevice(int32_t slot) const { return DeviceOf(slot) != nullptr; }
 
-  // Code 12: 0 when a recorder serves the slot, 1 otherwise.
-  int32_t BindSlot(int32_t slot) const { return HasDevice(slot) ? 0 : 1; }
+  // Code 12: binds the recorder the settings file names for the slot (2),
+  // none named there (1), or nothing to do once the file was rewritten (0).
+  int32_t BindFromSettings(int32_t slot);
   int32_t AssignDeviceHandle(const char16_t* serial, int32_t handle);
   void ListDevices(int32_t max, int32_t* matchCount, int32_t* otherCount, int32_t* matchIndexes,
                    char16_t** matchNames, int32_t nameSize, char16_t** otherNames) const;
@@ -74,6 +80,9 @@ class CWearableManager {
     bool opened = false;
     int32_t channelHandles[2] = {-1, -1};
     int64_t sampleCounters[2] = {0, 0};
+    // The link went while streaming; the poll thread reopens it.
+    bool reconnectPending = false;
+    std::mutex openLock;
   };
 
   Device* DeviceOf(int32_t slot);
@@ -88,13 +97,21 @@ class CWearableManager {
   void RemoveAllDevices();
   void FlushBound(bool clearCounters);
   bool Ok(ORVO_STATUS status) const { return status == 0; }
-  static void OnEvent(ORVO_DEVICE device, int32_t event, intptr_t value, void* user);
+  void PollLoop();
+  void RememberAssignment(const Device& device, const char16_t* serial, int32_t handle);
+  static void OnWearableEvent(ORVO_DEVICE device, int32_t event, intptr_t value, void* user);
   static void OnDownloadEvent(int32_t type, float value, void* user);
 
-  COrvoLibrary orvo_;
   bool started_ = false;
-  // Guards the device list against the library's event thread.
+  std::thread pollThread_;
+  std::atomic<bool> stopping_{false};
+  bool settingsRewritten_ = false;
+  std::u16string settingsPath_;
+  // Guards the device list during the poll pass and the device reset.
   mutable std::mutex listLock_;
+  // Guards the list's shape against the library's event threads, which must
+  // not wait for a poll pass: the reopen it runs raises their events.
+  std::mutex eventLock_;
   std::vector<std::unique_ptr<Device>> devices_;
   std::map<int32_t, std::pair<int32_t, int32_t>> channelMap_;  // handle -> (slot, index)
   int32_t nextChannelHandle_ = 0;

@@ -44,7 +44,7 @@ bool ReopenDevices(int32_t family, int32_t encoderHandle, const char16_t* serial
   BridgeState& state = Bridge();
   if (Wireless()) return true;
   if (state.storedFamily == kBridgeFamilyWearable) {
-    state.Wearable().Shutdown();
+    state.Wearable().ShutdownManager();
     state.wearableMode = state.Wearable().Open(GetCurrentThreadId()) != 0;
     return true;
   }
@@ -242,7 +242,7 @@ bool OpenDevices(int32_t family) {
 
 void CloseDevices() {
   BridgeState& state = Bridge();
-  if (state.storedFamily == kBridgeFamilyWearable) state.Wearable().Shutdown();
+  if (state.storedFamily == kBridgeFamilyWearable) state.Wearable().ShutdownManager();
   state.storedFamily = -1;
   state.wearableMode = false;
   if (state.wireless) state.wireless->CloseWirelessSession();

@@ -171,7 +171,8 @@ int OpenEncoderSlot(BridgeOpenSlotBlock& block) {
   if (!IsEncoderSlot(s)) return -1;
   SlotRecord& slot = state.slots[static_cast<size_t>(s)];
   if (DispatchWearable()) {
-    if (state.Wearable().BindSlot(s) != 0) return 1;
+    if (state.Wearable().BindFromSettings(s) == 1) return -1;
+    if (!state.Wearable().HasDevice(s)) return 1;
   } else if (!DispatchWireless()) {
     const bool byName = block.deviceName != nullptr;
     if (byName && !state.live)

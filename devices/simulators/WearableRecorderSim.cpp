@@ -1,6 +1,9 @@
 #include "devices/simulators/WearableRecorderSim.h"
 
 #include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +15,50 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPollMs = 20;
+constexpr int kStreamRate = 2048;
+constexpr uint16_t kSequenceModulo = 16384;
+
+// A slow sine on A and a ramp on B, well inside the 16-bit range.
+int16_t DefaultSignal(int channel, uint64_t n) {
+  if (channel == 0) return static_cast<int16_t>(2000.0 * std::sin(static_cast<double>(n) * 0.01));
+  return static_cast<int16_t>(10000 + n % 10000);
+}
+
+// What a recorder at rest answers to the getters of its settings and
+// session.
+const std::map<std::string, std::string> kAnswers = {
+    {"GetDeviceDateTime", R"({"Date": "2024-03-07", "Time": "09:05:00"})"},
+    {"GetDeviceScreenContrast", R"({"Contrast": 40})"},
+    {"GetDeviceScreenBrightness", R"({"Brightness": 60})"},
+    {"GetDeviceRecordingSetting", R"({"Setting": 1})"},
+    {"GetDeviceSoundVolume", R"({"Type": "Prompt", "Volume": 5})"},
+    {"GetDeviceLanguage", R"({"Language": "EN"})"},
+    {"GetTemperature", R"({"Temperature": 31})"},
+    {"GetBatteryStatus", R"({"SOC": 87, "Voltage": 3950, "Charging": false})"},
+    {"ResumeSession", R"({"Error": 0})"},
+    {"GetSessionType", R"({"SessionType": "Biofeedback"})"},
+    {"GetSessionStatus", R"({"SessionState": "Idle"})"},
+    {"GetSessionInformation", R"({"Duration": 600, "PatientID": "P-001", "SessionType": "Biofeedback"})"},
+    {"GetSessionMemoryStatus", R"({"StorageSize": 1048576, "FreeSpace": 524288, "NbSessions": 3})"},
+    {"CanStartSession", R"({"CanStart": true, "Reason": 0})"},
+    {"GetAutoThreshold", R"({"AutoThresh": false})"},
+    {"GetThresholdValue", R"({"Threshold": "12.5"})"},
+    {"GetAudioFeedbackType", R"({"Type": "Proportional"})"},
+    {"GetStimLiveAmplitudes", R"({"A": 10, "B": 20, "C": 0, "D": 0})"},
+};
+
+std::vector<uint8_t> StreamPayload(const WearableSample& sample) {
+  std::vector<uint8_t> payload;
+  payload.push_back(static_cast<uint8_t>((sample.a ? 0x80 : 0) | (sample.b ? 0x40 : 0) | ((sample.sequence >> 8) & 0x3F)));
+  payload.push_back(static_cast<uint8_t>(sample.sequence & 0xFF));
+  for (const auto& value : {sample.a, sample.b}) {
+    if (!value) continue;
+    const auto bits = static_cast<uint16_t>(*value);
+    payload.push_back(static_cast<uint8_t>(bits >> 8));
+    payload.push_back(static_cast<uint8_t>(bits & 0xFF));
+  }
+  return payload;
+}
 constexpr size_t kEndlessFrame = 70000;
 
 const char* ChannelLetter(const nlohmann::json& request) {
@@ -49,6 +96,7 @@ void WearableRecorderSim::ServeDescriptor(int fd) {
 
 void WearableRecorderSim::Stop() {
   stop_ = true;
+  StopStream();
   if (thread_.joinable()) thread_.join();
   DropClient(false);
   listener_.Close();
@@ -62,6 +110,116 @@ void WearableRecorderSim::SetReply(const std::string& id, WearableReply reply) {
 void WearableRecorderSim::SetHeartbeats(bool on, int periodMs) {
   heartbeatPeriodMs_ = periodMs;
   heartbeats_ = on;
+}
+
+void WearableRecorderSim::SetSensor(int channel, int id) {
+  std::lock_guard guard(stateLock_);
+  sensors_[channel & 1] = id;
+}
+
+void WearableRecorderSim::SetStream(const WearableStream& stream) {
+  std::lock_guard guard(stateLock_);
+  stream_ = stream;
+}
+
+bool WearableRecorderSim::SendStream(const std::vector<WearableSample>& samples) {
+  std::vector<uint8_t> bytes;
+  for (const auto& sample : samples) {
+    const auto payload = StreamPayload(sample);
+    QZR::Utils::AnyBlob<char> frame;
+    QZR::Protocol::Encode(QZR::Protocol::Stream, payload.data(), static_cast<int32_t>(payload.size()), frame);
+    const auto* p = reinterpret_cast<const uint8_t*>(frame.data());
+    bytes.insert(bytes.end(), p, p + frame.length());
+  }
+  return SendRaw(bytes);
+}
+
+void WearableRecorderSim::AddStoredSession(std::vector<uint8_t> file) {
+  std::lock_guard guard(stateLock_);
+  stored_.push_back(std::move(file));
+}
+
+void WearableRecorderSim::SetDownloadScript(WearableDownloadScript script, size_t batchSize) {
+  std::lock_guard guard(stateLock_);
+  script_ = std::move(script);
+  batchSize_ = batchSize;
+}
+
+// The description of a stored session, from its file's header.
+nlohmann::json WearableRecorderSim::StoredSessionInfo(size_t index) {
+  const auto& file = stored_[index];
+  int32_t words[73] = {};
+  std::memcpy(words, file.data(), std::min(file.size(), sizeof words));
+  const char* patient = reinterpret_cast<const char*>(file.data()) + 36;
+  return {{"Index", index},           {"Size", file.size()},           {"SampleRate", words[0]},
+          {"SamplesCountRaw", words[1]}, {"SamplesCountRms", words[2]}, {"EventsCount", words[3]},
+          {"SessionType", words[4]},  {"ChannelA", words[5]},          {"ChannelB", words[6]},
+          {"ChannelC", words[7]},     {"ChannelD", words[8]},          {"PatientID", std::string(patient, strnlen(patient, 129))},
+          {"DateTime", words[42]},    {"BFBReps", words[50]},          {"BFBRest", words[51]},
+          {"BFBWork", words[52]},     {"Deleted", 0}};
+}
+
+// File-data packages: the batch number (little-endian) and its bytes.
+void WearableRecorderSim::SendBatches(const std::vector<uint32_t>& numbers) {
+  std::vector<uint8_t> file;
+  size_t batchSize;
+  {
+    std::lock_guard guard(stateLock_);
+    if (downloading_ >= stored_.size()) return;
+    file = stored_[downloading_];
+    batchSize = batchSize_;
+  }
+  for (uint32_t number : numbers) {
+    const size_t start = size_t{number - 1} * batchSize;
+    if (number == 0 || start >= file.size()) continue;
+    std::string payload(4, '\0');
+    for (int i = 0; i < 4; ++i) payload[i] = static_cast<char>(number >> (8 * i));
+    payload.append(reinterpret_cast<const char*>(file.data()) + start, std::min(batchSize, file.size() - start));
+    if (!SendFrame('F', payload)) return;
+  }
+}
+
+void WearableRecorderSim::StartStream() {
+  if (streaming_.exchange(true)) return;
+  if (streamThread_.joinable()) streamThread_.join();
+  streamThread_ = std::thread(&WearableRecorderSim::StreamLoop, this);
+}
+
+void WearableRecorderSim::StopStream() {
+  streaming_ = false;
+  if (streamThread_.joinable() && streamThread_.get_id() != std::this_thread::get_id()) streamThread_.join();
+}
+
+// Sends the packets that are due every few milliseconds, so the rate holds
+// on average however the sleeps fall.
+void WearableRecorderSim::StreamLoop() {
+  WearableStream stream;
+  {
+    std::lock_guard guard(stateLock_);
+    stream = stream_;
+  }
+  const auto signal = stream.signal ? stream.signal : &DefaultSignal;
+  const auto start = Clock::now();
+  uint64_t sent = 0;
+  uint16_t sequence = stream.firstSequence % kSequenceModulo;
+  while (streaming_ && !stop_) {
+    const auto due = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() * kStreamRate / 1000000);
+    std::vector<WearableSample> block;
+    for (; sent < due; ++sent) {
+      if (stream.skipEvery > 0 && sent > 0 && sent % static_cast<uint64_t>(stream.skipEvery) == 0)
+        sequence = static_cast<uint16_t>((sequence + stream.skipCount) % kSequenceModulo);
+      WearableSample sample{sequence, std::nullopt, std::nullopt};
+      if (stream.a) sample.a = signal(0, sent);
+      if (stream.b) sample.b = signal(1, sent);
+      block.push_back(sample);
+      sequence = static_cast<uint16_t>((sequence + 1) % kSequenceModulo);
+    }
+    if (!block.empty() && !SendStream(block)) break;
+    streamed_ = sent;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  streaming_ = false;
 }
 
 std::vector<std::string> WearableRecorderSim::Requests() {
@@ -151,17 +309,55 @@ void WearableRecorderSim::Answer(const std::string& text) {
     SendFrame('A', "{\"ID\": \"" + id + "\", ");
     return;
   }
+  // A download sends its batches as the script says, the first of them
+  // before the answer when asked to.
+  std::vector<uint32_t> batches;
+  bool beforeAnswer = false;
+  if (id == "DownloadStoredSession" && reply.status == 0) {
+    std::lock_guard guard(stateLock_);
+    downloading_ = request["Content"].value("Index", 0u);
+    const size_t size = downloading_ < stored_.size() ? stored_[downloading_].size() : 0;
+    const auto count = static_cast<uint32_t>((size + batchSize_ - 1) / batchSize_);
+    batches = script_.order;
+    if (batches.empty())
+      for (uint32_t n = 1; n <= count; ++n) batches.push_back(n);
+    beforeAnswer = script_.beforeAnswer;
+  }
+  if (beforeAnswer && !batches.empty()) {
+    SendBatches({batches.front()});
+    batches.erase(batches.begin());
+  }
   nlohmann::json answer = nlohmann::json::object();
   answer["ID"] = reply.answerId.empty() ? id : reply.answerId;
-  const bool known = !id.empty() && !DefaultContent(id, request).is_null();
+  const nlohmann::json defaults = id.empty() ? nlohmann::json() : DefaultContent(id, request);
+  const bool known = !defaults.is_null();
   answer["Status"] = known || reply.content ? reply.status : 2;  // 2: an ID this recorder does not know
-  answer["Content"] = reply.content ? *reply.content : known ? DefaultContent(id, request) : nlohmann::json::object();
+  answer["Content"] = reply.content ? *reply.content : known ? defaults : nlohmann::json::object();
   if (known && id == "OpenConnection" && reply.status == 0) {
     std::lock_guard guard(stateLock_);
     for (const auto& key : {"OperationMode", "EMGType", "NotchFreq", "Bandpass", "Harmonics"})
       if (request["Content"].contains(key)) connection_[key] = request["Content"][key];
   }
   SendFrame('A', answer.dump(1));
+  if (!batches.empty()) {
+    // A recorder starts sending a moment after its answer; a batch that
+    // overtook the answer is dropped by the library.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    SendBatches(batches);
+  }
+  if (id == "DownloadStoredSessionError") {
+    const uint32_t from = request["Content"].value("BatchNb", 0u);
+    std::vector<uint32_t> again;
+    {
+      std::lock_guard guard(stateLock_);
+      const size_t size = downloading_ < stored_.size() ? stored_[downloading_].size() : 0;
+      for (uint32_t n = from; n >= 1 && size_t{n - 1} * batchSize_ < size; ++n) again.push_back(n);
+    }
+    SendBatches(again);
+  }
+  // The stream starts after its answer, as a recorder's does.
+  if (known && reply.status == 0 && id == "StartStreaming") StartStream();
+  if (known && reply.status == 0 && id == "StopStreaming") streaming_ = false;
 }
 
 // The content a recorder answers with, or null for an unknown "ID".
@@ -172,14 +368,50 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
             {"FwSubVersion", "7"}};
   if (id == "GetChannelStatus") {
     const char* letter = ChannelLetter(request);
-    return {{"Channel", letter}, {"Connected", true}, {"ID", letter[0] == 'A' ? 1000 : 1001}, {"Status", 0}};
+    std::lock_guard guard(stateLock_);
+    const int sensor = sensors_[letter[0] == 'A' ? 0 : 1];
+    return {{"Channel", letter}, {"Connected", sensor != 0}, {"ID", sensor}, {"Status", 0}};
   }
   if (id == "GetConnectionConfig") {
     std::lock_guard guard(stateLock_);
     return connection_;
   }
   if (id == "GetDeviceStatus") return {{"Status", "Ready"}};
-  for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming"})
+  if (id == "GetStoredSessionCount") {
+    std::lock_guard guard(stateLock_);
+    return {{"Count", stored_.size()}};
+  }
+  if (id == "GetStoredSessionInfo" || id == "DeleteStoredSession") {
+    std::lock_guard guard(stateLock_);
+    const size_t index = request["Content"].value("Index", 0u);
+    if (index >= stored_.size()) return nlohmann::json::object();
+    if (id == "DeleteStoredSession") {
+      stored_.erase(stored_.begin() + static_cast<std::ptrdiff_t>(index));
+      return nlohmann::json::object();
+    }
+    return StoredSessionInfo(index);
+  }
+  if (id == "DeleteAllStoredSessions") {
+    std::lock_guard guard(stateLock_);
+    stored_.clear();
+    return nlohmann::json::object();
+  }
+  if (id == "DownloadStoredSession") {
+    std::lock_guard guard(stateLock_);
+    const size_t index = request["Content"].value("Index", 0u);
+    const size_t size = index < stored_.size() ? stored_[index].size() : 0;
+    return {{"BatchNb", (size + batchSize_ - 1) / batchSize_}};
+  }
+  const auto answer = kAnswers.find(id);
+  if (answer != kAnswers.end()) return nlohmann::json::parse(answer->second);
+  for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming",
+                            "SetBufferSpaceEvent", "SetDeviceDateTime", "SetDeviceScreenContrast",
+                            "SetDeviceScreenBrightness", "SetDeviceRecordingSetting", "SetDeviceSoundVolume",
+                            "RestrictedSetDeviceLanguage", "SetVariable", "RestoreDefaultPrograms", "DismissMessage",
+                            "StartSession", "PauseSession", "StopSession", "SetAutoThreshold", "SetThresholdValue",
+                            "SetAudioFeedbackType", "IncrementAmplitude", "DecrementAmplitude",
+                            "StartSessionRecording", "StopSessionRecording", "DownloadStoredSessionError",
+                            "DownloadStoredSessionEnd"})
     if (id == plain) return nlohmann::json::object();
   return nullptr;
 }
@@ -221,6 +453,7 @@ bool WearableRecorderSim::SendEndlessFrame() {
 }
 
 void WearableRecorderSim::DropClient(bool reset) {
+  streaming_ = false;
   std::lock_guard guard(clientLock_);
   if (!client_.IsOpen()) return;
   if (reset) {

@@ -33,6 +33,37 @@ struct WearableReply {
   int times = -1;                         // requests it applies to; -1 for all
 };
 
+// One stream packet: the sequence number (0 to 16383) and the samples of
+// the channels present.
+struct WearableSample {
+  uint16_t sequence = 0;
+  std::optional<int16_t> a;
+  std::optional<int16_t> b;
+};
+
+// The live stream the recorder sends after "StartStreaming": 2048 packets a
+// second, raw samples from a signal of the packet count, numbered on from
+// firstSequence (wrapping after 16383), with the numbers of skipEvery-th
+// blocks of skipCount packets left out to make gaps.
+struct WearableStream {
+  bool a = true;
+  bool b = true;
+  uint16_t firstSequence = 0;
+  int skipEvery = 0;  // packets between two gaps; 0 for none
+  int skipCount = 0;
+  // The raw sample of a channel (0 A, 1 B) for a packet count.
+  int16_t (*signal)(int channel, uint64_t n) = nullptr;
+};
+
+// The order in which a download's batches go out (1-based numbers; drops,
+// duplicates and reorderings as listed; empty: 1 to N), and whether the
+// first of them overtakes the download's answer. A resend request makes the
+// recorder send that batch and all after it again.
+struct WearableDownloadScript {
+  std::vector<uint32_t> order;
+  bool beforeAnswer = false;
+};
+
 class WearableRecorderSim {
  public:
   explicit WearableRecorderSim(std::string serial);
@@ -50,6 +81,18 @@ class WearableRecorderSim {
 
   void SetReply(const std::string& id, WearableReply reply);
   void SetHeartbeats(bool on, int periodMs = 200);
+  // The sensor plugged into a channel (0 A, 1 B); 0 for none. By default an
+  // EMG sensor on A and a pressure sensor on B.
+  void SetSensor(int channel, int id);
+  void SetStream(const WearableStream& stream);
+  // Stream packets sent at once, as they are.
+  bool SendStream(const std::vector<WearableSample>& samples);
+  bool Streaming() const { return streaming_; }
+  // A stored session: the bytes of its session file, which a download sends
+  // in batches of batchSize bytes.
+  void AddStoredSession(std::vector<uint8_t> file);
+  void SetDownloadScript(WearableDownloadScript script, size_t batchSize = 1000);
+  uint64_t PacketsStreamed() const { return streamed_; }
   // An event frame ('E') with this "ID" and content, to the current client.
   bool SendEvent(const std::string& id, const nlohmann::json& content);
   // Raw bytes to the current client.
@@ -68,6 +111,11 @@ class WearableRecorderSim {
 
  private:
   void ServeLoop();
+  nlohmann::json StoredSessionInfo(size_t index);
+  void SendBatches(const std::vector<uint32_t>& numbers);
+  void StreamLoop();
+  void StartStream();
+  void StopStream();
   void ServeClient();
   void OnBytes(const uint8_t* bytes, size_t count);
   void Answer(const std::string& text);
@@ -91,6 +139,15 @@ class WearableRecorderSim {
   nlohmann::json connection_;
   QZR::Protocol::Slip decoder_;
   std::thread thread_;
+  int sensors_[2] = {1000, 1001};
+  WearableStream stream_;
+  std::atomic<bool> streaming_{false};
+  std::atomic<uint64_t> streamed_{0};
+  std::thread streamThread_;
+  std::vector<std::vector<uint8_t>> stored_;
+  WearableDownloadScript script_;
+  size_t batchSize_ = 1000;
+  size_t downloading_ = 0;
 };
 
 }  // namespace sim

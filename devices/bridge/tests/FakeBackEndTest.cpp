@@ -1,7 +1,7 @@
 // Each device family's entries reach its own back end, here the fakes of
-// the wearable link library, the wireless sensors library and the
-// calibration and session-manager controls; the live control's class is a
-// tripwire that no test may touch.
+// the wireless sensors library and the calibration and session-manager
+// controls; the live control's class is a tripwire that no test may touch.
+// The wearable family runs on the real link library (WearableBridgeTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 
 #include "devices/bridge/tests/BridgeSupport.h"
 #include "devices/bridge/tests/FakeControls.h"
-#include "devices/bridge/tests/fakes/FakeOrvo.h"
 #include "devices/bridge/tests/fakes/FakeWirelux.h"
 
 namespace {
@@ -30,10 +29,8 @@ bool Called(const std::vector<std::string>& calls, const std::string& name) {
 class FakeBackEnds : public ::testing::Test {
  protected:
   void SetUp() override {
-    orvo = FakeState<FakeOrvoState>(u"Orvo.dll", "FakeOrvo_State");
     wirelux = FakeState<FakeWireluxState>(u"Wirelux.dll", "FakeWirelux_State");
-    ASSERT_TRUE(orvo && wirelux) << "the fake libraries load beside the tests";
-    *orvo = FakeOrvoState{};
+    ASSERT_TRUE(wirelux) << "the fake library loads beside the tests";
     *wirelux = FakeWireluxState{};
     ASSERT_TRUE(bridge.Ready());
   }
@@ -44,142 +41,10 @@ class FakeBackEnds : public ::testing::Test {
   PrivateFolders folders;
   BoxRecorder boxes;
   FakeControls controls;
-  FakeOrvoState* orvo = nullptr;
   FakeWireluxState* wirelux = nullptr;
   LoadedBridge bridge;
   int liveCreationsAllowed = 0;
 };
-
-TEST_F(FakeBackEnds, TheWearableFamilyGoesToTheWearableLink) {
-  FakeOrvoRecorder recorder;
-  recorder.serial = "WR000001";
-  for (int i = 0; i < 40; ++i) recorder.samples[0].push_back(static_cast<float>(i) / 4);
-  orvo->recorders = {recorder};
-
-  ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyWearable));
-  EXPECT_EQ(bridge.table.GetDeviceCount(), 1);
-  char16_t name[16] = {};
-  char16_t other[16] = {};
-  char16_t* names[1] = {name};
-  char16_t* others[1] = {other};
-  int32_t matches = 0, rest = 0, index = -1;
-  bridge.table.ListDevices(1, kBridgeFamilyWearable, &matches, &rest, &index, names, 16, others);
-  EXPECT_EQ(matches, 1);
-  EXPECT_EQ(std::u16string(name), u"WR000001");
-  EXPECT_EQ(bridge.table.AssignDeviceHandle(u"WR000009", 0), 1) << "unknown recorder";
-  EXPECT_EQ(bridge.table.AssignDeviceHandle(u"WR000001", 0), 0);
-  EXPECT_TRUE(Called(orvo->calls, "ORVO_DeviceStartStreaming"));
-  const OrvoConnectionConfig zero{};
-  EXPECT_EQ(std::memcmp(&orvo->lastConfig, &zero, sizeof zero), 0) << "the live road opens with every option off";
-
-  BridgeOpenSlotBlock block{1, -1, 3, 1, 0, 0, 0, nullptr};
-  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
-  EXPECT_EQ(block.deviceSlot, 0);
-  BridgeWord channel[kBridgeWordCount] = {1, 0, 0, 1000, -1, 0};
-  ASSERT_EQ(bridge.Call(0, kBridgeConnectChannel, channel), 0);
-  EXPECT_EQ(channel[1], 2048);
-  BridgeWord third[kBridgeWordCount] = {3, 0, 0, 1000, -1, 0};
-  EXPECT_EQ(bridge.Call(0, kBridgeConnectChannel, third), 1) << "the recorder has two inputs";
-  EXPECT_EQ(bridge.Call(0, kBridgeGetSlotSensorStatus), 3);
-  EXPECT_EQ(bridge.table.GetSensorCode(static_cast<int32_t>(channel[4])), 1000);
-
-  BridgeWord start[kBridgeWordCount] = {0};
-  EXPECT_EQ(bridge.Call(0, kBridgeControlAcquisition, start), 0);
-  BridgeWord available[kBridgeWordCount] = {channel[4]};
-  EXPECT_EQ(bridge.Call(0, kBridgeGetSamplesAvailable, available), 40);
-  std::vector<float> buffer(16);
-  BridgeWord read[kBridgeWordCount] = {0, channel[4], BridgePointerWord(buffer.data()), 16};
-  EXPECT_EQ(bridge.Call(0, kBridgeReadChannelSamples, read), 0);
-  ASSERT_EQ(read[3], 16);
-  EXPECT_EQ(buffer[5], 1.25f);
-  BridgeWord tooMany[kBridgeWordCount] = {0, channel[4], BridgePointerWord(buffer.data()), 100};
-  EXPECT_EQ(bridge.Call(0, kBridgeReadChannelSamples, tooMany), 0);
-  EXPECT_EQ(tooMany[3], 0) << "fewer waiting than wanted: nothing";
-
-  // The battery reaches the caller only when the library read it.
-  BridgeWord battery[kBridgeWordCount] = {};
-  EXPECT_EQ(bridge.Call(0, kBridgeGetSlotBatteryLevel, battery), 0);
-  EXPECT_EQ(BridgeWordFloat(battery[0]), 80.0f);
-  orvo->recorders[0].batteryStatus = OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
-  EXPECT_EQ(bridge.Call(0, kBridgeGetSlotBatteryLevel, battery), 1);
-  EXPECT_EQ(bridge.table.GetBatteryLevel(0), -1.0f);
-
-  // Live-only entries answer their wearable values.
-  EXPECT_EQ(bridge.table.GetLiveVersion(), 0);
-  EXPECT_EQ(bridge.table.StopChannels(), 1);
-  EXPECT_EQ(bridge.table.GetRawSensorId(0), 1000);
-  EXPECT_EQ(bridge.table.GetProtocolType(0), kBridgeFamilyWearable);
-  EXPECT_EQ(bridge.table.GetEncoderModelType(5), 0);
-  EXPECT_EQ(bridge.table.SetSampleDelaySyncMode(1), 0);
-  EXPECT_TRUE(bridge.table.AutoSetupChannels());
-  EXPECT_FALSE(bridge.table.CreateSensorCalibration());
-  EXPECT_EQ(bridge.Call(0, kBridgeSetSwitchState), -1);
-  EXPECT_EQ(bridge.Call(0, kBridgeGetEncoderTicksAhead), 0);
-
-  bridge.table.CloseDevices();
-  EXPECT_TRUE(Called(orvo->calls, "ORVO_End"));
-}
-
-TEST_F(FakeBackEnds, TheDownloadEntriesUseTheWearableLink) {
-  FakeOrvoRecorder recorder;
-  recorder.serial = "WR000002";
-  orvo->recorders = {recorder};
-  EXPECT_EQ(bridge.table.InitWearableLink(), 0);
-  EXPECT_EQ(bridge.table.ScanWearableDevices(), 1);
-  char name[16] = {};
-  EXPECT_EQ(bridge.table.GetWearableDeviceName(0, name, 5), 0);
-  EXPECT_STREQ(name, "WR00") << "cut to the buffer";
-  EXPECT_EQ(bridge.table.GetWearableDeviceName(3, name, 16), -1);
-  EXPECT_EQ(bridge.table.GetWearableStoredSessionCount(), -1) << "no device opened yet";
-  EXPECT_EQ(bridge.table.OpenWearableDevice(0), 0);
-  EXPECT_EQ(bridge.table.GetWearableStoredSessionCount(), 0);
-  EXPECT_EQ(bridge.table.DownloadWearableStoredSession(0, 0, u"s.dat"), -1) << "no window to tell";
-  EXPECT_EQ(bridge.table.CloseWearableDevice(), 0);
-  EXPECT_EQ(bridge.table.CloseWearableDevice(), -1);
-  int32_t exported = -1;
-  EXPECT_TRUE(bridge.table.ExportWearableSession2(u"a.ses", u"b.dat", 0, nullptr, nullptr, 1000, 0, &exported));
-  EXPECT_EQ(exported, 0);
-  EXPECT_FALSE(bridge.table.IsWearableDeviceOnline2(u"WR000002")) << "not bound to a slot";
-  bridge.table.EndWearableLink();
-  EXPECT_TRUE(Called(orvo->calls, "ORVO_ExportRecordedSession"));
-  EXPECT_TRUE(Called(orvo->calls, "ORVO_End"));
-}
-
-void PutWord(OrvoSessionHeader& header, size_t offset, int32_t value) {
-  std::memcpy(header.bytes + offset, &value, sizeof value);
-}
-
-TEST_F(FakeBackEnds, ASessionFileHeaderBecomesTheMainProgramsRecord) {
-  OrvoSessionHeader& header = orvo->fileHeader;
-  PutWord(header, 0, 2048);
-  PutWord(header, 4, 2048 * 10 + 100);  // 10.05 s: whole sixteenths only
-  PutWord(header, 12, 42);
-  PutWord(header, 16, 7);
-  PutWord(header, 20, 1001);
-  PutWord(header, 24, 0);
-  PutWord(header, 168, 3);
-  header.bytes[172] = 9;
-  PutWord(header, 200, 2026);
-  PutWord(header, 204, 12);
-  PutWord(header, 208, 16);
-  std::memcpy(header.bytes + 36, "Morning run", 12);
-  std::memcpy(header.bytes + 173, "v2.1", 5);
-  WearableSessionRecord record{};
-  bridge.table.GetWearableSessionFileInfo(u"session.ses", &record);
-  EXPECT_EQ(record.headerWord16, 7);
-  EXPECT_EQ(record.durationSeconds, 10.0f);
-  EXPECT_EQ(record.headerWord12, 42);
-  EXPECT_EQ(record.noTime, 0);
-  EXPECT_EQ(record.ownSensorBits, 1) << "sensor A is the recorder's own";
-  EXPECT_EQ(record.sensorA, 1001);
-  EXPECT_EQ(record.sensorB, 255) << "none";
-  EXPECT_EQ(record.headerWord168, 3);
-  EXPECT_EQ(record.headerByte172, 9);
-  EXPECT_EQ(record.timeWords[0], 2026);
-  EXPECT_EQ(record.timeWords[2], 16);
-  EXPECT_EQ(std::u16string(record.text36), u"Morning run");
-  EXPECT_EQ(std::u16string(record.text173), u"v2.1");
-}
 
 TEST_F(FakeBackEnds, ZentrSensorsGoToTheWirelessLibraryWhenItFindsThem) {
   wirelux->enumerated = {{kZentrLinkBluetoothLE, kZentrKindSensor}};

@@ -3,16 +3,21 @@
 // machine without one.
 //
 //   aurelon-wearable-sim --transport tcp:PORT --serial TEXT [--no-heartbeat]
+//                        [--session FILE]...
 //
 // It prints the port it serves on and serves one client after another
-// until stopped (Ctrl-C or SIGTERM).
+// until stopped (Ctrl-C or SIGTERM). It streams after "StartStreaming", and
+// each --session names a wearable session file it keeps as a stored session.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devices/simulators/WearableRecorderSim.h"
 
@@ -22,7 +27,17 @@ std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
-void PrintUsage() { std::fprintf(stderr, "usage: aurelon-wearable-sim --transport tcp:PORT --serial TEXT [--no-heartbeat]\n"); }
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: aurelon-wearable-sim --transport tcp:PORT --serial TEXT [--no-heartbeat] [--session FILE]...\n");
+}
+
+bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
 
 // "tcp:PORT" with a whole port number up to 65535 (0 picks a free one).
 bool ParsePort(const std::string& text, uint16_t& port) {
@@ -42,6 +57,7 @@ int main(int argc, char** argv) {
   bool havePort = false;
   std::string serial = "TS000001";
   bool heartbeats = true;
+  std::vector<std::vector<uint8_t>> sessions;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--transport" && i + 1 < argc) {
@@ -54,6 +70,13 @@ int main(int argc, char** argv) {
       serial = argv[++i];
     } else if (arg == "--no-heartbeat") {
       heartbeats = false;
+    } else if (arg == "--session" && i + 1 < argc) {
+      std::vector<uint8_t> bytes;
+      if (!ReadFile(argv[++i], bytes)) {
+        std::fprintf(stderr, "aurelon-wearable-sim: cannot read %s\n", argv[i]);
+        return 2;
+      }
+      sessions.push_back(std::move(bytes));
     } else {
       PrintUsage();
       return 2;
@@ -67,6 +90,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   sim::WearableRecorderSim recorder(serial);
   recorder.SetHeartbeats(heartbeats);
+  for (auto& session : sessions) recorder.AddStoredSession(std::move(session));
   if (!recorder.ListenTcp(port)) {
     std::fprintf(stderr, "aurelon-wearable-sim: cannot listen on port %u\n", port);
     return 1;

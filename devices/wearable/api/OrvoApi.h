@@ -28,7 +28,11 @@ inline constexpr uint32_t OrvoErrorClass(ORVO_STATUS status) { return static_cas
 // closed or was lost (0).
 inline constexpr int32_t ORVO_EVENT_ANNOUNCED = 3;
 inline constexpr int32_t ORVO_EVENT_CONNECTION = 120;
-// Download event carrying the progress in percent.
+// Download callback codes: the first batch came; a batch out of order; the
+// download is complete; a batch was written (value: percent done).
+inline constexpr int32_t ORVO_DOWNLOAD_STARTED = 0;
+inline constexpr int32_t ORVO_DOWNLOAD_GAP = 1;
+inline constexpr int32_t ORVO_DOWNLOAD_COMPLETE = 2;
 inline constexpr int32_t ORVO_DOWNLOAD_PROGRESS = 3;
 
 // Sensor ids of the recorder's own sensors.
@@ -87,31 +91,164 @@ struct OrvoFatSystemNotify {
 static_assert(sizeof(OrvoFatSystemNotify) == 28 && offsetof(OrvoFatSystemNotify, objId) == 4 &&
               offsetof(OrvoFatSystemNotify, name) == 12);
 
+// channel: 0 A, 1 B, 2 C, 3 D; sensorId: 1000 EMG, 1001 pressure.
 struct OrvoChannelStatus {
+  int32_t channel;
   uint8_t sensorConnected;
   uint8_t reserved;
   uint16_t sensorId;
+  int32_t status;
 };
-static_assert(sizeof(OrvoChannelStatus) == 4);
+static_assert(sizeof(OrvoChannelStatus) == 12 && offsetof(OrvoChannelStatus, sensorConnected) == 4 &&
+              offsetof(OrvoChannelStatus, sensorId) == 6 && offsetof(OrvoChannelStatus, status) == 8);
 
-// The header of a stored session; read by byte offset.
+// The narrow form of a channel status.
+struct OrvoChannelStatus2 {
+  uint8_t channel;
+  uint8_t sensorConnected;
+  uint8_t reserved[2];
+  uint32_t sensorId;
+  uint8_t status;
+  uint8_t reserved2[3];
+};
+static_assert(sizeof(OrvoChannelStatus2) == 12 && offsetof(OrvoChannelStatus2, sensorId) == 4 &&
+              offsetof(OrvoChannelStatus2, status) == 8);
+
+// The record of monitoring code 8: session states (0 Idle .. 6 End) and the
+// cause (0 User, 1 SessionEnd, 2 PatientDetected, 3 CurrentTrip, 4 Error).
+struct OrvoSessionStatusChange {
+  int32_t status;
+  int32_t previousStatus;
+  int32_t cause;
+};
+static_assert(sizeof(OrvoSessionStatusChange) == 12 && offsetof(OrvoSessionStatusChange, cause) == 8);
+
+// The record of monitoring code 9.
+struct OrvoCanStartSessionEvent {
+  uint8_t canStart;
+  uint8_t reserved[3];
+  int32_t reason;
+  int32_t session;
+};
+static_assert(sizeof(OrvoCanStartSessionEvent) == 12 && offsetof(OrvoCanStartSessionEvent, reason) == 4 &&
+              offsetof(OrvoCanStartSessionEvent, session) == 8);
+
+struct OrvoDateTime {
+  uint16_t year, month, day, hour, minute, second;
+};
+static_assert(sizeof(OrvoDateTime) == 12 && offsetof(OrvoDateTime, hour) == 6 && offsetof(OrvoDateTime, second) == 10);
+
+// soundType: 0 the feedback volume, any other the prompt volume.
+struct OrvoSoundVolume {
+  int32_t soundType;
+  uint8_t volume;
+  uint8_t reserved[3];
+};
+static_assert(sizeof(OrvoSoundVolume) == 8 && offsetof(OrvoSoundVolume, volume) == 4);
+
+struct OrvoBatteryStatus {
+  uint8_t stateOfCharge;
+  uint8_t reserved;
+  uint16_t voltage;
+  uint8_t charging;
+  uint8_t reserved2;
+};
+static_assert(sizeof(OrvoBatteryStatus) == 6 && offsetof(OrvoBatteryStatus, voltage) == 2 &&
+              offsetof(OrvoBatteryStatus, charging) == 4);
+
+// sessionType: 1 STIM, 2 Biofeedback, 3 ETS, 4 RETS.
+struct OrvoStartSessionSettings {
+  int32_t sessionType;
+  uint8_t recording;
+  uint8_t reserved;
+  uint16_t mvc;
+};
+static_assert(sizeof(OrvoStartSessionSettings) == 8 && offsetof(OrvoStartSessionSettings, mvc) == 6);
+
+struct OrvoSessionInformation {
+  uint8_t reserved[12];
+  uint16_t duration;
+  char patientId[128];
+  uint8_t padding[2];
+  int32_t sessionType;
+};
+static_assert(sizeof(OrvoSessionInformation) == 148 && offsetof(OrvoSessionInformation, patientId) == 14 &&
+              offsetof(OrvoSessionInformation, sessionType) == 144);
+
+struct OrvoSessionMemoryStatus {
+  uint32_t storageSize;
+  uint32_t freeSpace;
+  uint32_t sessions;
+};
+static_assert(sizeof(OrvoSessionMemoryStatus) == 12);
+
+struct OrvoCanStartSession {
+  uint8_t canStart;
+  uint8_t reserved[3];
+  int32_t reason;
+  int32_t reserved2;
+};
+static_assert(sizeof(OrvoCanStartSession) == 12 && offsetof(OrvoCanStartSession, reason) == 4);
+
+// The header of a wearable session file (".zsw" raw, ".zss" RMS), and of a
+// stored session as the recorder describes it. sessionType 1 is
+// biofeedback; a channel's sensor code 0 or below means no sensor.
 struct OrvoSessionHeader {
-  uint8_t bytes[292];
+  int32_t sampleRate;
+  uint32_t samplesCountRaw;
+  uint32_t samplesCountRms;
+  uint32_t eventsCount;
+  int32_t sessionType;
+  int32_t channels[4];
+  char patientId[129];
+  uint8_t reserved1[3];
+  int32_t dateTime;  // seconds since 1970
+  uint8_t reserved2;
+  char serialNumber[27];
+  int32_t bfbReps;
+  int32_t bfbRest;
+  int32_t bfbWork;
+  uint8_t reserved3[80];
 
   int32_t Word(size_t offset) const {
     int32_t value = 0;
-    std::memcpy(&value, bytes + offset, sizeof value);
+    std::memcpy(&value, reinterpret_cast<const uint8_t*>(this) + offset, sizeof value);
     return value;
   }
 };
-static_assert(sizeof(OrvoSessionHeader) == 292);
+static_assert(sizeof(OrvoSessionHeader) == 292 && offsetof(OrvoSessionHeader, sessionType) == 16 &&
+              offsetof(OrvoSessionHeader, channels) == 20 && offsetof(OrvoSessionHeader, patientId) == 36 &&
+              offsetof(OrvoSessionHeader, dateTime) == 168 && offsetof(OrvoSessionHeader, serialNumber) == 173 &&
+              offsetof(OrvoSessionHeader, bfbReps) == 200 && offsetof(OrvoSessionHeader, bfbRest) == 204 &&
+              offsetof(OrvoSessionHeader, bfbWork) == 208);
 
 struct OrvoStoredSessionInfo {
-  uint8_t reserved[8];
+  uint16_t index;
+  uint16_t reserved;
+  uint32_t size;
   OrvoSessionHeader header;
-  int32_t flag;
+  uint8_t deleted;
+  uint8_t reserved2[3];
 };
-static_assert(sizeof(OrvoStoredSessionInfo) == 304);
+static_assert(sizeof(OrvoStoredSessionInfo) == 304 && offsetof(OrvoStoredSessionInfo, header) == 8 &&
+              offsetof(OrvoStoredSessionInfo, deleted) == 300);
+
+// One file of the recorded-session list: its header and its name.
+struct OrvoRecordedSessionEntry {
+  OrvoSessionHeader header;
+  char16_t name[256];
+};
+static_assert(sizeof(OrvoRecordedSessionEntry) == 292 + 512);
+
+// A channel of an export file.
+struct OrvoExportChannel {
+  int32_t number;
+  int32_t sampleRate;
+  int32_t zero;
+  int32_t sensorCode;
+  int32_t source;  // 0 channel A, 1 channel B
+};
+static_assert(sizeof(OrvoExportChannel) == 20 && offsetof(OrvoExportChannel, source) == 16);
 #pragma pack(pop)
 
 extern "C" {
@@ -156,27 +293,97 @@ ORVO_STATUS ORVO_DeviceEnableHeartBeat(ORVO_DEVICE device, bool on);
 ORVO_STATUS ORVO_DeviceSendCustomCommand(ORVO_DEVICE device, const char* json);
 ORVO_STATUS ORVO_BT_GetTransferRate(ORVO_DEVICE device, float* received, float* sent);
 
-// Live channels, stored sessions and session files: the declarations the
-// device bridge binds today.
+// Live channels. Samples are polled: how many wait (a bit per active
+// channel in the mask), then a copy of up to count of them.
 ORVO_STATUS ORVO_DeviceStartStreaming(ORVO_DEVICE device);
 ORVO_STATUS ORVO_DeviceStopStreaming(ORVO_DEVICE device);
 ORVO_STATUS ORVO_DeviceFlush(ORVO_DEVICE device);
 ORVO_STATUS ORVO_DeviceEnableChannel(ORVO_DEVICE device, uint32_t channel, bool on);
-ORVO_STATUS ORVO_DevicePauseSession(ORVO_DEVICE device);
-ORVO_STATUS ORVO_DeviceGetChannelStatus(ORVO_DEVICE device, uint32_t channel, OrvoChannelStatus* status, bool flag);
-ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, float* percent);
-ORVO_STATUS ORVO_DeviceAvailableSamples(ORVO_DEVICE device, uint8_t* state, uint32_t counts[2]);
-// count: in the buffer's room, out the samples copied.
+ORVO_STATUS ORVO_DeviceSetBufferSpaceEvent(ORVO_DEVICE device, uint32_t active);
+// 1 while the device's link setup has not completed.
+ORVO_STATUS ORVO_GetChannelStatus(ORVO_DEVICE device, int32_t channel, OrvoChannelStatus* status);
+// false when the record was written.
+bool ORVO_GetChannelStatus2(uint32_t device, uint32_t channel, OrvoChannelStatus2* status);
+// refresh asks the recorder; otherwise the status kept from the last answer.
+ORVO_STATUS ORVO_DeviceGetChannelStatus(ORVO_DEVICE device, uint32_t channel, OrvoChannelStatus* status, bool refresh);
+ORVO_STATUS ORVO_DeviceAvailableSamples(ORVO_DEVICE device, uint8_t* mask, uint32_t counts[2]);
+// count: in the buffer's room, out the samples copied (0 while not streaming).
 ORVO_STATUS ORVO_DeviceChannelData(ORVO_DEVICE device, uint32_t channel, uint32_t* count, float* buffer);
-ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint32_t* count);
-ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, uint16_t index, OrvoStoredSessionInfo* info);
-ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, uint16_t index, int32_t value, const char16_t* file);
-ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device);
+
+// Device information and settings. Getters write whenever the recorder
+// answered, its defaults (0) with a non-zero device status.
+ORVO_STATUS ORVO_DeviceGetInfo(ORVO_DEVICE device, OrvoDeviceInfo* info, uint32_t askDevice);
+ORVO_STATUS ORVO_DeviceSetDateTime(ORVO_DEVICE device, const OrvoDateTime* time);
+ORVO_STATUS ORVO_DeviceGetDateTime(ORVO_DEVICE device, OrvoDateTime* time);
+ORVO_STATUS ORVO_DeviceSetContrast(ORVO_DEVICE device, uint32_t contrast);
+ORVO_STATUS ORVO_DeviceGetContrast(ORVO_DEVICE device, uint8_t* contrast);
+ORVO_STATUS ORVO_DeviceSetBrightness(ORVO_DEVICE device, uint32_t brightness);
+ORVO_STATUS ORVO_DeviceGetBrightness(ORVO_DEVICE device, uint8_t* brightness);
+ORVO_STATUS ORVO_DeviceSetRecordingFlag(ORVO_DEVICE device, uint32_t setting);
+ORVO_STATUS ORVO_DeviceGetRecordingFlag(ORVO_DEVICE device, uint8_t* setting);
+ORVO_STATUS ORVO_DeviceSetSoundVolume(ORVO_DEVICE device, int32_t soundType, uint32_t volume);
+ORVO_STATUS ORVO_DeviceGetSoundVolume(ORVO_DEVICE device, OrvoSoundVolume* volume);
+ORVO_STATUS ORVO_DeviceGetLanguage(ORVO_DEVICE device, int32_t* language);
+ORVO_STATUS ORVO_DeviceSetLanguage(ORVO_DEVICE device, int32_t language);
+ORVO_STATUS ORVO_DeviceGetTemperature(ORVO_DEVICE device, uint16_t* temperature);
+ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, OrvoBatteryStatus* battery);
+ORVO_STATUS ORVO_DeviceSetVariable(ORVO_DEVICE device, const char* name, int32_t value);
+ORVO_STATUS ORVO_DeviceRestoreDefaultPrograms(ORVO_DEVICE device);
+// 0 once the handle is known, whatever came of the command.
+ORVO_STATUS ORVO_DeviceDismissMessage(ORVO_DEVICE device);
+
+// Session control and live adjustment. Pause, resume and stop wait 100 ms
+// after success.
+ORVO_STATUS ORVO_DeviceStartSession(ORVO_DEVICE device, const OrvoStartSessionSettings* settings);
+ORVO_STATUS ORVO_DevicePauseSession(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceResumeSession(ORVO_DEVICE device, uint16_t* error);
+ORVO_STATUS ORVO_DeviceStopSession(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceGetSessionType(ORVO_DEVICE device, int32_t* type);
+ORVO_STATUS ORVO_DeviceGetSessionStatus(ORVO_DEVICE device, int32_t* state);
+ORVO_STATUS ORVO_DeviceGetSessionInformation(ORVO_DEVICE device, uint32_t index, OrvoSessionInformation* info);
+ORVO_STATUS ORVO_DeviceGetSessionMemoryStatus(ORVO_DEVICE device, OrvoSessionMemoryStatus* status);
+ORVO_STATUS ORVO_DeviceCanStartSession(ORVO_DEVICE device, OrvoCanStartSession* status);
+ORVO_STATUS ORVO_DeviceSetAutoThreshold(ORVO_DEVICE device, int32_t channel, uint32_t automatic);
+ORVO_STATUS ORVO_DeviceGetAutoThreshold(ORVO_DEVICE device, int32_t channel, bool* automatic);
+ORVO_STATUS ORVO_DeviceSetThresholdValue(ORVO_DEVICE device, int32_t channel, uint32_t threshold);
+ORVO_STATUS ORVO_DeviceGetThresholdValue(ORVO_DEVICE device, int32_t channel, float* threshold);
+ORVO_STATUS ORVO_DeviceSetAudioFeedBackType(ORVO_DEVICE device, const int32_t* type);
+ORVO_STATUS ORVO_DeviceGetAudioFeedBackType(ORVO_DEVICE device, int32_t* type);
+ORVO_STATUS ORVO_IncrementAmplitude(ORVO_DEVICE device, uint32_t channel);
+ORVO_STATUS ORVO_DecrementAmplitude(ORVO_DEVICE device, uint32_t channel);
+ORVO_STATUS ORVO_DeviceGetStimLiveAmplitudes(ORVO_DEVICE device, uint16_t amplitudes[4]);
+ORVO_STATUS ORVO_DeviceStartSessionRecording(ORVO_DEVICE device, const char* patientId);
+ORVO_STATUS ORVO_DeviceStopSessionRecording(ORVO_DEVICE device);
+
+// Stored sessions on the recorder. A download writes the recorder's batches
+// into the file as they come, reporting progress through the callback
+// (ORVO_DOWNLOAD_...); the callback is set before the download starts.
+ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint16_t* count);
+ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, int32_t index, OrvoStoredSessionInfo* info);
+ORVO_STATUS ORVO_DeviceDeleteStoredSession(ORVO_DEVICE device, int32_t index);
+ORVO_STATUS ORVO_DeviceDeleteAllStoredSessions(ORVO_DEVICE device);
 ORVO_STATUS ORVO_DeviceDownloadSetCallback(ORVO_DEVICE device, OrvoDownloadCallback callback, void* user);
+// format: 0 raw samples, 1 RMS values. 9 while a download runs or when the
+// file cannot be created.
+ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, int32_t index, int32_t format, const char16_t* file);
+ORVO_STATUS ORVO_DeviceDownloadStoredSessionError(ORVO_DEVICE device, uint32_t batch);
+// Ends or cancels the download; a file not yet complete is removed.
+ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device);
+
+// Wearable session files.
+ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder);
+ORVO_STATUS ORVO_GetRecordedSessionsCount(uint32_t* count);
+ORVO_STATUS ORVO_GetRecordedSessionInfo(uint32_t index, const OrvoSessionHeader** header, const char16_t** name);
+ORVO_STATUS ORVO_EndRecordedSessionsEnum();
+// 9 when the file cannot be opened or is shorter than a header.
 ORVO_STATUS ORVO_GetSessionFileInfo(const char16_t* file, OrvoSessionHeader* header);
-ORVO_STATUS ORVO_ExportRecordedSession(const char16_t* sessionFile, const char16_t* recording, uint8_t option,
-                                       int32_t* exported, OrvoExportCallback callback, void* user,
-                                       int32_t sensorCodeA, int32_t sensorCodeB);
+// A biofeedback session file as float channel data: 5 on a refusal or a
+// read or write failure, the C library's error number when a file cannot
+// be opened. typeA/typeB: the sensor code written for a channel the file
+// has no sensor on (0 leaves that channel out).
+ORVO_STATUS ORVO_ExportRecordedSession(const char16_t* sessionFile, const char16_t* exportFile, bool option,
+                                       uint32_t* sampleCount, OrvoExportCallback callback, void* user,
+                                       int32_t typeA, int32_t typeB);
 }
 
 inline constexpr const char16_t* kOrvoLibrary = u"Orvo.dll";

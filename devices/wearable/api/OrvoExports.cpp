@@ -6,6 +6,11 @@
 
 #include "devices/wearable/api/LibrarySettings.h"
 #include "devices/wearable/api/OrvoApi.h"
+#include "devices/wearable/commands/DeviceSettingsCommands.h"
+#include "devices/wearable/commands/SessionCommands.h"
+#include "devices/wearable/commands/StoredSessionCommands.h"
+#include "devices/wearable/files/RecordedSessionList.h"
+#include "devices/wearable/files/SessionExport.h"
 #include "devices/wearable/manager/OrvoDeviceManager.h"
 
 #define ORVO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -32,6 +37,45 @@ void CopyText(char (&field)[32], const std::string& text) {
   const size_t n = std::min(text.size(), sizeof field - 1);
   std::memcpy(field, text.data(), n);
   field[n] = 0;
+}
+
+void ToRecord(const QZR::Orvo::Commands::DeviceInformation& info, OrvoDeviceInfo* out) {
+  CopyText(out->productNumber, info.productNumber);
+  CopyText(out->serialNumber, info.serialNumber);
+  out->productType = static_cast<uint8_t>(info.productType);
+  out->hwChannels = info.hwChannels;
+  CopyText(out->fwPartNumber, info.fwPartNumber);
+  CopyText(out->fwMainVersion, info.fwMainVersion);
+  CopyText(out->hwVersion, info.hwVersion);
+  CopyText(out->protocolVersion, info.protocolVersion);
+  CopyText(out->fwSubVersion, info.fwSubVersion);
+}
+
+// One command on the device: its request built from args, its answer's
+// values handed to copyOut whenever it came.
+template <typename Request, typename Response, typename... Args>
+ORVO_STATUS Run(ORVO_DEVICE device, const std::function<void(const Response&)>& copyOut, const Args&... args) {
+  return WithDevice(device, [&](Host& host) { return host.Command<Request, Response>(copyOut, args...); });
+}
+
+template <typename Request, typename Response, typename... Args>
+ORVO_STATUS RunThenPause(ORVO_DEVICE device, const std::function<void(const Response&)>& copyOut,
+                         const Args&... args) {
+  return WithDevice(device, [&](Host& host) { return host.CommandThenPause<Request, Response>(copyOut, args...); });
+}
+
+// A getter whose answer holds one value member: written to out.
+template <typename Request, typename Response, typename Out>
+ORVO_STATUS Get(ORVO_DEVICE device, Out* out) {
+  return Run<Request, Response>(device, std::function<void(const Response&)>([out](const Response& answer) {
+                                  *out = static_cast<Out>(answer.content.value);
+                                }));
+}
+
+// A command whose answer carries nothing for the caller.
+template <typename Request, typename Response, typename... Args>
+ORVO_STATUS Send(ORVO_DEVICE device, const Args&... args) {
+  return Run<Request, Response>(device, std::function<void(const Response&)>(), args...);
 }
 
 }  // namespace
@@ -116,16 +160,7 @@ ORVO_EXPORT ORVO_STATUS ORVO_GetDeviceConnectionInfo(ORVO_DEVICE device, OrvoCon
 ORVO_EXPORT ORVO_STATUS ORVO_GetDeviceInfo(ORVO_DEVICE device, OrvoDeviceInfo* out) {
   return WithDevice(device, [out](Host& host) -> ORVO_STATUS {
     if (!host.Opened()) return kNotConnected;
-    const auto info = host.DeviceInfo();
-    CopyText(out->productNumber, info.productNumber);
-    CopyText(out->serialNumber, info.serialNumber);
-    out->productType = static_cast<uint8_t>(info.productType);
-    out->hwChannels = info.hwChannels;
-    CopyText(out->fwPartNumber, info.fwPartNumber);
-    CopyText(out->fwMainVersion, info.fwMainVersion);
-    CopyText(out->hwVersion, info.hwVersion);
-    CopyText(out->protocolVersion, info.protocolVersion);
-    CopyText(out->fwSubVersion, info.fwSubVersion);
+    ToRecord(host.DeviceInfo(), out);
     return 0;
   });
 }
@@ -199,4 +234,447 @@ ORVO_EXPORT ORVO_STATUS ORVO_BT_GetTransferRate(ORVO_DEVICE device, float* recei
     host.GetTransferRate(received, sent);
     return 0;
   });
+}
+
+// ---- Live channels -----------------------------------------------------------
+
+namespace {
+
+using QZR::Orvo::Commands::ChannelStatusRecord;
+
+OrvoChannelStatus ToRecord(const ChannelStatusRecord& record) {
+  OrvoChannelStatus status{};
+  status.channel = record.channel;
+  status.sensorConnected = record.connected;
+  status.sensorId = record.sensorId;
+  status.status = record.status;
+  return status;
+}
+
+// Work on a Host whose link is open; 0x76 << 32 otherwise.
+template <typename Work>
+ORVO_STATUS WithLink(ORVO_DEVICE device, Work work) {
+  return WithDevice(device, [&work](Host& host) -> ORVO_STATUS {
+    return host.LinkOpen() ? work(host) : kNotConnected;
+  });
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceStartStreaming(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) { return host.StartStreaming(); });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceStopStreaming(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) { return host.StopStreaming(); });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetBufferSpaceEvent(ORVO_DEVICE device, uint32_t active) {
+  return WithDevice(device, [active](Host& host) { return host.SetBufferSpaceEvent(static_cast<uint8_t>(active)); });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_GetChannelStatus(ORVO_DEVICE device, int32_t channel, OrvoChannelStatus* out) {
+  return WithDevice(device, [channel, out](Host& host) -> ORVO_STATUS {
+    ChannelStatusRecord record;
+    const ORVO_STATUS status = host.GetChannelStatus(channel, &record);
+    if (status == 0) *out = ToRecord(record);
+    return status;
+  });
+}
+
+ORVO_EXPORT bool ORVO_GetChannelStatus2(uint32_t device, uint32_t channel, OrvoChannelStatus2* out) {
+  OrvoChannelStatus status{};
+  if (ORVO_GetChannelStatus(device, static_cast<uint8_t>(channel), &status) != 0) return true;
+  *out = OrvoChannelStatus2{};
+  out->channel = static_cast<uint8_t>(status.channel);
+  out->sensorConnected = status.sensorConnected != 0 ? 1 : 0;
+  out->sensorId = status.sensorId;
+  out->status = static_cast<uint8_t>(status.status);
+  return false;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetChannelStatus(ORVO_DEVICE device, uint32_t channel, OrvoChannelStatus* out,
+                                                    bool refresh) {
+  return WithDevice(device, [=](Host& host) -> ORVO_STATUS {
+    ChannelStatusRecord record;
+    if (!refresh) {
+      const ORVO_STATUS status = host.GetChannelStatus(static_cast<int32_t>(channel), &record);
+      if (status == 0) *out = ToRecord(record);
+      return status;
+    }
+    bool answered = false;
+    const ORVO_STATUS status = host.RefreshChannelStatus(static_cast<int32_t>(channel), &record, &answered);
+    if (answered) *out = ToRecord(record);
+    return status;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceEnableChannel(ORVO_DEVICE device, uint32_t channel, bool on) {
+  return WithDevice(device, [=](Host& host) -> ORVO_STATUS {
+    host.Acquisition().EnableChannel(static_cast<int32_t>(channel), on);
+    return 0;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceAvailableSamples(ORVO_DEVICE device, uint8_t* mask, uint32_t counts[2]) {
+  return WithLink(device, [=](Host& host) -> ORVO_STATUS {
+    *mask = 0;
+    for (int32_t channel = 0; channel < 2; ++channel)
+      if (host.Acquisition().Available(channel, &counts[channel])) *mask |= static_cast<uint8_t>(1 << channel);
+    return 0;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceChannelData(ORVO_DEVICE device, uint32_t channel, uint32_t* count, float* data) {
+  return WithLink(device, [=](Host& host) -> ORVO_STATUS {
+    if (channel > 1) return 1;
+    // Nothing copied while the context does not run: the count says so, so
+    // no caller takes its buffer's old contents for samples.
+    if (!host.Acquisition().ReadChannel(static_cast<int32_t>(channel), count, data)) *count = 0;
+    return 0;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceFlush(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) -> ORVO_STATUS {
+    host.Acquisition().Flush();
+    return 0;
+  });
+}
+
+// ---- Device information and settings -----------------------------------------
+
+namespace C = QZR::Orvo::Commands;
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetInfo(ORVO_DEVICE device, OrvoDeviceInfo* out, uint32_t askDevice) {
+  if ((askDevice & 0xFF) == 0) return ORVO_GetDeviceInfo(device, out);
+  return WithDevice(device, [out](Host& host) -> ORVO_STATUS {
+    if (!host.Opened()) return kNotConnected;
+    C::DeviceInformation fresh;
+    const ORVO_STATUS status = host.Engine().Run<C::CommandGetDeviceInfoRequest, C::CommandGetDeviceInfoResponse>(
+        [&fresh](const C::CommandGetDeviceInfoResponse& answer) { fresh = answer.info; });
+    if (status == 0) ToRecord(fresh, out);
+    return status;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetDateTime(ORVO_DEVICE device, const OrvoDateTime* time) {
+  C::DateTimeContent content;
+  std::memcpy(content.fields, time, sizeof content.fields);
+  return Send<C::CommandSetDeviceDateTimeRequest, C::CommandSetDeviceDateTimeResponse>(device, content);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetDateTime(ORVO_DEVICE device, OrvoDateTime* time) {
+  OrvoDateTime local{};
+  const ORVO_STATUS status = Run<C::CommandGetDeviceDateTimeRequest, C::CommandGetDeviceDateTimeResponse>(
+      device, std::function<void(const C::CommandGetDeviceDateTimeResponse&)>(
+                  [&local](const C::CommandGetDeviceDateTimeResponse& answer) {
+                    std::memcpy(&local, answer.content.fields, sizeof local);
+                  }));
+  if (status == 0) *time = local;
+  return status;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetContrast(ORVO_DEVICE device, uint32_t contrast) {
+  return Send<C::CommandSetDeviceScreenContrastRequest, C::CommandSetDeviceScreenContrastResponse>(
+      device, C::NumberMember<uint8_t, C::names::kContrast>{static_cast<uint8_t>(contrast)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetContrast(ORVO_DEVICE device, uint8_t* contrast) {
+  return Get<C::CommandGetDeviceScreenContrastRequest, C::CommandGetDeviceScreenContrastResponse>(device, contrast);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetBrightness(ORVO_DEVICE device, uint32_t brightness) {
+  return Send<C::CommandSetDeviceScreenBrightnessRequest, C::CommandSetDeviceScreenBrightnessResponse>(
+      device, C::NumberMember<uint8_t, C::names::kBrightness>{static_cast<uint8_t>(brightness)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetBrightness(ORVO_DEVICE device, uint8_t* brightness) {
+  return Get<C::CommandGetDeviceScreenBrightnessRequest, C::CommandGetDeviceScreenBrightnessResponse>(device,
+                                                                                                      brightness);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetRecordingFlag(ORVO_DEVICE device, uint32_t setting) {
+  return Send<C::CommandSetDeviceRecordingSettingRequest, C::CommandSetDeviceRecordingSettingResponse>(
+      device, C::NumberMember<uint8_t, C::names::kSetting>{static_cast<uint8_t>(setting)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetRecordingFlag(ORVO_DEVICE device, uint8_t* setting) {
+  return Get<C::CommandGetDeviceRecordingSettingRequest, C::CommandGetDeviceRecordingSettingResponse>(device,
+                                                                                                      setting);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetSoundVolume(ORVO_DEVICE device, int32_t soundType, uint32_t volume) {
+  return Send<C::CommandSetDeviceSoundVolumeRequest, C::CommandSetDeviceSoundVolumeResponse>(
+      device, C::SoundVolumeContent{soundType, static_cast<uint8_t>(volume), true});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetSoundVolume(ORVO_DEVICE device, OrvoSoundVolume* volume) {
+  return Run<C::CommandGetDeviceSoundVolumeRequest, C::CommandGetDeviceSoundVolumeResponse>(
+      device,
+      std::function<void(const C::CommandGetDeviceSoundVolumeResponse&)>(
+          [volume](const C::CommandGetDeviceSoundVolumeResponse& answer) {
+            *volume = OrvoSoundVolume{answer.content.type, answer.content.volume, {}};
+          }),
+      C::SoundVolumeContent{volume->soundType, 0, false});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetLanguage(ORVO_DEVICE device, int32_t* language) {
+  return Run<C::CommandGetDeviceLanguageRequest, C::CommandGetDeviceLanguageResponse>(
+      device, std::function<void(const C::CommandGetDeviceLanguageResponse&)>(
+                  [language](const C::CommandGetDeviceLanguageResponse& answer) {
+                    *language = answer.content.language;
+                  }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetLanguage(ORVO_DEVICE device, int32_t language) {
+  return Send<C::CommandRestrictedSetDeviceLanguageRequest, C::CommandRestrictedSetDeviceLanguageResponse>(
+      device, C::LanguageContent{language});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetTemperature(ORVO_DEVICE device, uint16_t* temperature) {
+  return Get<C::CommandGetTemperatureRequest, C::CommandGetTemperatureResponse>(device, temperature);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetBatteryStatus(ORVO_DEVICE device, OrvoBatteryStatus* battery) {
+  return Run<C::CommandGetBatteryStatusRequest, C::CommandGetBatteryStatusResponse>(
+      device, std::function<void(const C::CommandGetBatteryStatusResponse&)>(
+                  [battery](const C::CommandGetBatteryStatusResponse& answer) {
+                    *battery = OrvoBatteryStatus{answer.content.stateOfCharge, 0, answer.content.voltage,
+                                                 answer.content.charging, 0};
+                  }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetVariable(ORVO_DEVICE device, const char* name, int32_t value) {
+  return Send<C::CommandSetVariableRequest, C::CommandSetVariableResponse>(
+      device, C::VariableContent{name ? name : "", value});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRestoreDefaultPrograms(ORVO_DEVICE device) {
+  return Send<C::CommandRestoreDefaultProgramsRequest, C::CommandRestoreDefaultProgramsResponse>(device);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDismissMessage(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) -> ORVO_STATUS {
+    host.Command<C::CommandDismissMessageRequest, C::CommandDismissMessageResponse>({});
+    return 0;
+  });
+}
+
+// ---- Session control and live adjustment ---------------------------------------
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceStartSession(ORVO_DEVICE device, const OrvoStartSessionSettings* settings) {
+  return Send<C::CommandStartSessionRequest, C::CommandStartSessionResponse>(
+      device, C::StartSessionContent{settings->sessionType, settings->recording != 0, settings->mvc});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DevicePauseSession(ORVO_DEVICE device) {
+  return RunThenPause<C::CommandPauseSessionRequest, C::CommandPauseSessionResponse>(device, {});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceResumeSession(ORVO_DEVICE device, uint16_t* error) {
+  return RunThenPause<C::CommandResumeSessionRequest, C::CommandResumeSessionResponse>(
+      device, std::function<void(const C::CommandResumeSessionResponse&)>(
+                  [error](const C::CommandResumeSessionResponse& answer) { *error = answer.content.value; }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceStopSession(ORVO_DEVICE device) {
+  return RunThenPause<C::CommandStopSessionRequest, C::CommandStopSessionResponse>(device, {});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetSessionType(ORVO_DEVICE device, int32_t* type) {
+  return Run<C::CommandGetSessionTypeRequest, C::CommandGetSessionTypeResponse>(
+      device, std::function<void(const C::CommandGetSessionTypeResponse&)>(
+                  [type](const C::CommandGetSessionTypeResponse& answer) { *type = answer.content.sessionType; }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetSessionStatus(ORVO_DEVICE device, int32_t* state) {
+  return Run<C::CommandGetSessionStatusRequest, C::CommandGetSessionStatusResponse>(
+      device, std::function<void(const C::CommandGetSessionStatusResponse&)>(
+                  [state](const C::CommandGetSessionStatusResponse& answer) { *state = answer.content.state; }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetSessionInformation(ORVO_DEVICE device, uint32_t index,
+                                                         OrvoSessionInformation* info) {
+  static_assert(sizeof(OrvoSessionInformation) == sizeof(C::SessionInformationRecord));
+  return Run<C::CommandGetSessionInformationRequest, C::CommandGetSessionInformationResponse>(
+      device,
+      std::function<void(const C::CommandGetSessionInformationResponse&)>(
+          [info](const C::CommandGetSessionInformationResponse& answer) {
+            std::memcpy(info, &answer.content.record, sizeof *info);
+          }),
+      C::NumberMember<uint8_t, C::names::kSessionIndex>{static_cast<uint8_t>(index)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetSessionMemoryStatus(ORVO_DEVICE device, OrvoSessionMemoryStatus* status) {
+  return Run<C::CommandGetSessionMemoryStatusRequest, C::CommandGetSessionMemoryStatusResponse>(
+      device, std::function<void(const C::CommandGetSessionMemoryStatusResponse&)>(
+                  [status](const C::CommandGetSessionMemoryStatusResponse& answer) {
+                    *status = {answer.content.storageSize, answer.content.freeSpace, answer.content.sessions};
+                  }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceCanStartSession(ORVO_DEVICE device, OrvoCanStartSession* status) {
+  return Run<C::CommandCanStartSessionRequest, C::CommandCanStartSessionResponse>(
+      device, std::function<void(const C::CommandCanStartSessionResponse&)>(
+                  [status](const C::CommandCanStartSessionResponse& answer) {
+                    *status = OrvoCanStartSession{answer.content.canStart, {}, answer.content.reason, 0};
+                  }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetAutoThreshold(ORVO_DEVICE device, int32_t channel, uint32_t automatic) {
+  return Send<C::CommandSetAutoThresholdRequest, C::CommandSetAutoThresholdResponse>(
+      device, C::AutoThresholdContent{channel, (automatic & 0xFF) != 0, true});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetAutoThreshold(ORVO_DEVICE device, int32_t channel, bool* automatic) {
+  return Run<C::CommandGetAutoThresholdRequest, C::CommandGetAutoThresholdResponse>(
+      device,
+      std::function<void(const C::CommandGetAutoThresholdResponse&)>(
+          [automatic](const C::CommandGetAutoThresholdResponse& answer) { *automatic = answer.content.value; }),
+      C::AutoThresholdContent{channel, false, false});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetThresholdValue(ORVO_DEVICE device, int32_t channel, uint32_t threshold) {
+  return Send<C::CommandSetThresholdValueRequest, C::CommandSetThresholdValueResponse>(
+      device, C::ThresholdValueContent{channel, static_cast<uint16_t>(threshold), true});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetThresholdValue(ORVO_DEVICE device, int32_t channel, float* threshold) {
+  return Run<C::CommandGetThresholdValueRequest, C::CommandGetThresholdValueResponse>(
+      device,
+      std::function<void(const C::CommandGetThresholdValueResponse&)>(
+          [threshold](const C::CommandGetThresholdValueResponse& answer) { *threshold = answer.content.threshold; }),
+      C::ThresholdValueContent{channel, 0, false});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetAudioFeedBackType(ORVO_DEVICE device, const int32_t* type) {
+  return Send<C::CommandSetAudioFeedbackTypeRequest, C::CommandSetAudioFeedbackTypeResponse>(
+      device, C::AudioTypeContent{*type});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetAudioFeedBackType(ORVO_DEVICE device, int32_t* type) {
+  return Run<C::CommandGetAudioFeedbackTypeRequest, C::CommandGetAudioFeedbackTypeResponse>(
+      device, std::function<void(const C::CommandGetAudioFeedbackTypeResponse&)>(
+                  [type](const C::CommandGetAudioFeedbackTypeResponse& answer) { *type = answer.content.audioType; }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_IncrementAmplitude(ORVO_DEVICE device, uint32_t channel) {
+  return Send<C::CommandIncrementAmplitudeRequest, C::CommandIncrementAmplitudeResponse>(
+      device, C::NumberMember<uint8_t, C::names::kChannel>{static_cast<uint8_t>(channel)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DecrementAmplitude(ORVO_DEVICE device, uint32_t channel) {
+  return Send<C::CommandDecrementAmplitudeRequest, C::CommandDecrementAmplitudeResponse>(
+      device, C::NumberMember<uint8_t, C::names::kChannel>{static_cast<uint8_t>(channel)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStimLiveAmplitudes(ORVO_DEVICE device, uint16_t amplitudes[4]) {
+  return Run<C::CommandGetStimLiveAmplitudesRequest, C::CommandGetStimLiveAmplitudesResponse>(
+      device, std::function<void(const C::CommandGetStimLiveAmplitudesResponse&)>(
+                  [amplitudes](const C::CommandGetStimLiveAmplitudesResponse& answer) {
+                    std::memcpy(amplitudes, answer.content.amplitudes, sizeof answer.content.amplitudes);
+                  }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceStartSessionRecording(ORVO_DEVICE device, const char* patientId) {
+  return Send<C::CommandStartSessionRecordingRequest, C::CommandStartSessionRecordingResponse>(
+      device, C::SessionRecordingContent{patientId ? patientId : ""});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceStopSessionRecording(ORVO_DEVICE device) {
+  return Send<C::CommandStopSessionRecordingRequest, C::CommandStopSessionRecordingResponse>(device);
+}
+
+// ---- Stored sessions ---------------------------------------------------------------
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStoredSessionCount(ORVO_DEVICE device, uint16_t* count) {
+  return Get<C::CommandGetStoredSessionCountRequest, C::CommandGetStoredSessionCountResponse>(device, count);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStoredSessionInfo(ORVO_DEVICE device, int32_t index, OrvoStoredSessionInfo* info) {
+  return Run<C::CommandGetStoredSessionInfoRequest, C::CommandGetStoredSessionInfoResponse>(
+      device,
+      std::function<void(const C::CommandGetStoredSessionInfoResponse&)>(
+          [info](const C::CommandGetStoredSessionInfoResponse& answer) { *info = answer.content.record; }),
+      C::IndexContent{static_cast<uint16_t>(index)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDeleteStoredSession(ORVO_DEVICE device, int32_t index) {
+  return Send<C::CommandDeleteStoredSessionRequest, C::CommandDeleteStoredSessionResponse>(
+      device, C::IndexContent{static_cast<uint16_t>(index)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDeleteAllStoredSessions(ORVO_DEVICE device) {
+  return Send<C::CommandDeleteAllStoredSessionsRequest, C::CommandDeleteAllStoredSessionsResponse>(device);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadSetCallback(ORVO_DEVICE device, OrvoDownloadCallback callback, void* user) {
+  return WithDevice(device, [=](Host& host) -> ORVO_STATUS {
+    host.Download().SetCallback(callback, user);
+    return 0;
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, int32_t index, int32_t format,
+                                                         const char16_t* file) {
+  return WithLink(device, [=](Host& host) { return host.Download().Start(file, index, format); });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionError(ORVO_DEVICE device, uint32_t batch) {
+  return Send<C::CommandDownloadStoredSessionErrorRequest, C::CommandDownloadStoredSessionErrorResponse>(
+      device, C::BatchContent{batch});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device) {
+  return WithDevice(device, [](Host& host) { return host.Download().End(); });
+}
+
+// ---- Wearable session files ------------------------------------------------------
+
+namespace {
+
+std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+
+// The process-wide list; callers list and read it from one thread.
+QZR::Orvo::Files::RecordedSessionList& RecordedSessions() {
+  static QZR::Orvo::Files::RecordedSessionList list;
+  return list;
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder) {
+  RecordedSessions().Begin(Text(folder));
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_GetRecordedSessionsCount(uint32_t* count) {
+  *count = RecordedSessions().Count();
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_GetRecordedSessionInfo(uint32_t index, const OrvoSessionHeader** header,
+                                                    const char16_t** name) {
+  if (const auto* entry = RecordedSessions().Entry(index)) {
+    *header = &entry->header;
+    *name = entry->name;
+  }
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_EndRecordedSessionsEnum() {
+  RecordedSessions().End();
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_GetSessionFileInfo(const char16_t* file, OrvoSessionHeader* header) {
+  return QZR::Orvo::Files::ReadSessionHeader(Text(file), header) ? 0 : QZR::Orvo::kDownloadRefused;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_ExportRecordedSession(const char16_t* sessionFile, const char16_t* exportFile,
+                                                   bool option, uint32_t* sampleCount, OrvoExportCallback callback,
+                                                   void* user, int32_t typeA, int32_t typeB) {
+  return QZR::Orvo::Files::ExportRecordedSession(
+      {Text(sessionFile), Text(exportFile), option, sampleCount, callback, user, typeA, typeB});
 }

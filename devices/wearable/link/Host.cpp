@@ -3,9 +3,12 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "devices/wearable/api/LibrarySettings.h"
+#include "devices/wearable/commands/DeviceSettingsCommands.h"
+#include "devices/wearable/commands/StreamingCommands.h"
 #include "devices/wearable/link/DetachedThreads.h"
 #include "win32/Time.h"
 
@@ -65,7 +68,14 @@ int32_t MonitoringCode(const std::string& name) {
   return -1;
 }
 
-Host::Host(const Utils::ConnectionRecord& record) : info_(InitialInformation()), record_(record) {}
+Host::Host(const Utils::ConnectionRecord& record)
+    : info_(InitialInformation()),
+      record_(record),
+      download_(engine_, [this](std::function<void()> work) {
+        StartDetached([self = weak_from_this().lock(), work = std::move(work)] {
+          if (self) work();
+        });
+      }) {}
 
 Host::~Host() {
   Close();
@@ -89,13 +99,21 @@ uint64_t Host::Open() {
   stop_ = false;
   if (engine_.IsOpen()) return 0;
   LinkEngine::Callbacks callbacks;
-  callbacks.event = [this](std::shared_ptr<CommandResponse> event) { OnEvent(std::move(event)); };
-  callbacks.streamHeader = [](const Protocol::StreamHeader& header) {
-    if (Tracing(kTraceStreamHeader)) TraceStreamHeader(header);
+  callbacks.event = [this](std::shared_ptr<CommandResponse> event) {
+    acquisition_.OnMessage(*event);
+    OnEvent(std::move(event));
   };
+  callbacks.answer = [this](std::shared_ptr<Commands::CommandBase> answer) { acquisition_.OnMessage(*answer); };
+  callbacks.streamHeader = [this](const Protocol::StreamHeader& header) { OnStreamHeader(header); };
   callbacks.linkLost = [this](int32_t) { OnLinkLost(); };
   callbacks.heartbeat = [this] { heartbeats_ = 0; };
+  callbacks.fileData = [this](uint32_t number, const uint8_t* data, size_t length) {
+    download_.OnBatch(number, data, length);
+  };
   engine_.SetCallbacks(std::move(callbacks));
+  acquisition_.SetOwner(&acquisitionMap_);
+  acquisition_.SetCallback([](int32_t, int32_t, void*) {});
+  acquisition_.Configure(true);
   if (!engine_.OpenLink(record_)) return ORVO_TRANSPORT_FAILED;
   if (!serviceMode_) {
     const uint64_t result = QueryDevice();
@@ -123,7 +141,10 @@ uint64_t Host::QueryDevice() {
   uint64_t result = 0;
   for (int32_t channel = 0; channel < 2; ++channel) {
     result = engine_.Run<Commands::CommandGetChannelStatusRequest, Commands::CommandGetChannelStatusResponse>(
-        [this, channel](const Commands::CommandGetChannelStatusResponse& answer) { channels_[channel] = answer.record; },
+        [this, channel](const Commands::CommandGetChannelStatusResponse& answer) {
+          std::lock_guard guard(channelsLock_);
+          channels_[channel] = answer.record;
+        },
         channel);
   }
   // Only the second channel's answer decides; the first is asked for its cache.
@@ -134,8 +155,11 @@ uint64_t Host::Close() {
   std::lock_guard guard(hostLock_);
   if (!engine_.IsOpen() || stop_) return 0;
   engine_.CloseLink();
+  // A download whose link is gone can never complete: its partial file goes.
+  download_.EndLocally();
   heartbeats_ = 0;
   stop_ = true;
+  acquisition_.Configure(false);
   StopWatchdog();
   OnEvent(std::make_shared<Commands::EventDeviceConnectionResponse>(0));
   connected_ = false;
@@ -176,10 +200,33 @@ void Host::OnLinkLost() {
   });
 }
 
+void Host::OnStreamHeader(const Protocol::StreamHeader& header) {
+  const uint64_t outcome = acquisition_.OnStreamHeader(header);
+  if (Tracing(kTraceStreamHeader)) TraceStreamHeader(header);
+  const uint32_t low = static_cast<uint32_t>(outcome);
+  if ((low & 0xFF) == 2 && Tracing(kTraceSequence)) {
+    const uint16_t expected = static_cast<uint16_t>(low >> 16);
+    const auto received = static_cast<uint16_t>(outcome >> 32);
+    const int gap = received > expected ? received - expected : received - expected + ACQ::kSequenceModulo;
+    OrvoLog(kTraceSequence, "[SEQ_ERROR(" + std::to_string(gap) + ")(" + std::to_string(expected) + ")(" +
+                                std::to_string(received) + ")]");
+  } else if ((low & 0xFF) == ACQ::kHeaderNotValid && Tracing(kTraceInvalidHeader)) {
+    OrvoLog(kTraceSequence, "");
+  }
+}
+
 void Host::OnEvent(std::shared_ptr<CommandResponse> event) {
   std::lock_guard guard(monitoringLock_);
   if (!monitoring_) return;
-  StartDetached([function = monitoring_, context = monitoringContext_, handle = handle_, event = std::move(event)] {
+  // A recorder that powers on while the library serves it in service mode
+  // is first moved to its service port, on the event's own thread.
+  const auto* power = dynamic_cast<const Commands::EventDevicePowerChangedResponse*>(event.get());
+  std::shared_ptr<Host> toService = power && power->content.value && serviceMode_ ? weak_from_this().lock() : nullptr;
+  StartDetached([function = monitoring_, context = monitoringContext_, handle = handle_, event = std::move(event),
+                 toService = std::move(toService)] {
+    if (toService)
+      toService->engine_.Run<Commands::CommandSwitchToServicePortRequest, Commands::CommandSwitchToServicePortResponse>(
+          {});
     const int32_t code = MonitoringCode(event->Name());
     // An event without a code ("DeviceStatusChanged") reaches no callback.
     if (code < 0) return;
@@ -203,6 +250,7 @@ uint64_t Host::OpenConnection(const Commands::ConnectionConfig& config) {
       engine_.Run<Commands::CommandOpenConnectionRequest, Commands::CommandOpenConnectionResponse>({}, config);
   if (result != 0) return result;
   win32::CurrentClock().SleepFor(100ms);
+  acquisition_.Start();
   return 0;
 }
 
@@ -212,6 +260,7 @@ uint64_t Host::CloseConnection() {
       engine_.Run<Commands::CommandCloseConnectionRequest, Commands::CommandCloseConnectionResponse>({});
   if (result != 0) return result;
   win32::CurrentClock().SleepFor(500ms);
+  acquisition_.Stop();
   return 0;
 }
 
@@ -232,6 +281,55 @@ uint64_t Host::GetDeviceStatus(int32_t* status) {
       [&read](const Commands::CommandGetDeviceStatusResponse& answer) { read = answer.deviceStatus; });
   if (result == 0) *status = read;
   return result;
+}
+
+void Host::PauseAfterCommand() { win32::CurrentClock().SleepFor(100ms); }
+
+uint64_t Host::StartStreaming() {
+  if (!engine_.IsOpen()) return OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
+  const uint64_t result =
+      engine_.Run<Commands::CommandStartStreamingRequest, Commands::CommandStartStreamingResponse>({});
+  if (result == 0) acquisition_.Start();
+  return result;
+}
+
+uint64_t Host::StopStreaming() {
+  if (!engine_.IsOpen()) return OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
+  // The context keeps running: samples still on their way are taken.
+  return engine_.Run<Commands::CommandStopStreamingRequest, Commands::CommandStopStreamingResponse>({});
+}
+
+uint64_t Host::SetBufferSpaceEvent(uint8_t active) {
+  if (!engine_.IsOpen()) return OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
+  return engine_.Run<Commands::CommandSetBufferSpaceEventRequest, Commands::CommandSetBufferSpaceEventResponse>(
+      {}, active);
+}
+
+uint64_t Host::GetChannelStatus(int32_t channel, Commands::ChannelStatusRecord* record) {
+  if (!opened_) return 1;
+  if (channel < 0 || channel >= static_cast<int32_t>(channels_.size())) return 1;
+  std::lock_guard guard(channelsLock_);
+  *record = channels_[channel];
+  return 0;
+}
+
+uint64_t Host::RefreshChannelStatus(int32_t channel, Commands::ChannelStatusRecord* record, bool* answered) {
+  *answered = false;
+  if (!opened_) return 1;
+  if (!engine_.IsOpen()) return OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
+  const uint64_t result =
+      engine_.Run<Commands::CommandGetChannelStatusRequest, Commands::CommandGetChannelStatusResponse>(
+          [record, answered](const Commands::CommandGetChannelStatusResponse& answer) {
+            *record = answer.record;
+            *answered = true;
+          },
+          channel);
+  if (result != 0) return result;
+  if (record->channel >= 0 && record->channel < static_cast<int32_t>(channels_.size())) {
+    std::lock_guard guard(channelsLock_);
+    channels_[record->channel] = *record;
+  }
+  return 0;
 }
 
 uint64_t Host::SendCustomCommand(const char* text) { return engine_.SendText(text ? text : ""); }

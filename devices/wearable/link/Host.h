@@ -13,10 +13,12 @@
 #include <mutex>
 #include <thread>
 
+#include "devices/wearable/acquisition/AcqContext.h"
 #include "devices/wearable/commands/ChannelStatusCommands.h"
 #include "devices/wearable/commands/ConnectionCommands.h"
 #include "devices/wearable/commands/DeviceInfoCommands.h"
 #include "devices/wearable/link/LinkEngine.h"
+#include "devices/wearable/link/SessionDownload.h"
 #include "devices/wearable/transport/ConnectionRecord.h"
 
 namespace QZR::Orvo {
@@ -63,9 +65,37 @@ class Host : public std::enable_shared_from_this<Host> {
   Commands::DeviceInformation DeviceInfo();
   LinkEngine& Engine() { return engine_; }
 
+  // One command through the generic cycle once the link is open (0x76 << 32
+  // otherwise); copyOut sees any answer that came.
+  template <typename Request, typename Response, typename... Args>
+  uint64_t Command(const std::function<void(const Response&)>& copyOut, const Args&... args) {
+    if (!engine_.IsOpen()) return OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
+    return engine_.Run<Request, Response>(copyOut, args...);
+  }
+  // The same, then a pause after success: the recorder needs it to settle.
+  template <typename Request, typename Response, typename... Args>
+  uint64_t CommandThenPause(const std::function<void(const Response&)>& copyOut, const Args&... args) {
+    const uint64_t result = Command<Request, Response>(copyOut, args...);
+    if (result == 0) PauseAfterCommand();
+    return result;
+  }
+
+  // Live channels.
+  uint64_t StartStreaming();
+  uint64_t StopStreaming();
+  uint64_t SetBufferSpaceEvent(uint8_t active);
+  // 1 while the link setup has not completed.
+  uint64_t GetChannelStatus(int32_t channel, Commands::ChannelStatusRecord* record);
+  // Asks the recorder; answered tells whether an answer came.
+  uint64_t RefreshChannelStatus(int32_t channel, Commands::ChannelStatusRecord* record, bool* answered);
+  ACQ::AcqContext& Acquisition() { return acquisition_; }
+  SessionDownload& Download() { return download_; }
+
  private:
   uint64_t QueryDevice();
+  static void PauseAfterCommand();
   void OnEvent(std::shared_ptr<Commands::CommandResponse> event);
+  void OnStreamHeader(const Protocol::StreamHeader& header);
   void OnLinkLost();
   void Watchdog();
   void StopWatchdog();
@@ -82,8 +112,13 @@ class Host : public std::enable_shared_from_this<Host> {
   std::mutex infoLock_;
   Commands::DeviceInformation info_;
   const Utils::ConnectionRecord record_;
+  std::mutex channelsLock_;
   std::array<Commands::ChannelStatusRecord, 4> channels_{};
+  // Handed to the acquisition context as its owner.
+  std::array<int32_t, 2> acquisitionMap_{};
+  ACQ::AcqContext acquisition_;
   LinkEngine engine_;
+  SessionDownload download_;
   std::atomic<bool> opened_{false};
   std::atomic<bool> connected_{false};
   std::mutex monitoringLock_;

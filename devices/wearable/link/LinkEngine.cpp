@@ -136,9 +136,16 @@ void LinkEngine::Dispatch(const QZR::Protocol::Package& package) {
     case QZR::Protocol::Event:
       OnJson(package.type, blob.toText());
       return;
+    case QZR::Protocol::FileData: {
+      // A batch number (little-endian) and the batch's bytes.
+      const auto* p = reinterpret_cast<const uint8_t*>(blob.data());
+      if (p == nullptr || blob.length() < 4 || !callbacks_.fileData) return;
+      const uint32_t number = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+      callbacks_.fileData(number, p + 4, static_cast<size_t>(blob.length() - 4));
+      return;
+    }
     default:
-      // File data and batch acknowledgements have no receiver in this
-      // library yet.
+      // Batch acknowledgements have no receiver in this library yet.
       return;
   }
 }

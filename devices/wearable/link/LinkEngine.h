@@ -33,6 +33,8 @@ class LinkEngine {
     std::function<void(const Protocol::StreamHeader&)> streamHeader;
     std::function<void(int32_t)> linkLost;
     std::function<void()> heartbeat;
+    // A file-data package: its batch number and the bytes after it.
+    std::function<void(uint32_t, const uint8_t*, size_t)> fileData;
   };
   // Makes the transport of a connection kind; tests may put their own.
   using TransportFactory = std::function<std::unique_ptr<Utils::IComm>(int32_t kind)>;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "devices/wearable/commands/SessionEvents.h"
 #include "devices/wearable/link/DetachedThreads.h"
 #include "devices/wearable/transport/SocketDiscovery.h"
 #include "win32/DebugOutput.h"
@@ -285,9 +286,19 @@ void OrvoDeviceManager::OnMonitoring(const tagOrvoMonitoring* monitoring, void* 
   }
   if (!callback) return;
   intptr_t parameter = 0;
-  if (monitoring->code == ORVO_EVENT_CONNECTION) {
-    if (const auto* event = dynamic_cast<const Commands::EventDeviceConnectionResponse*>(monitoring->event))
-      parameter = event->connected;
+  // The records of codes 8 and 9 live on this thread's stack for the call.
+  OrvoSessionStatusChange session{};
+  OrvoCanStartSessionEvent canStart{};
+  if (const auto* event = dynamic_cast<const Commands::EventDeviceConnectionResponse*>(monitoring->event)) {
+    parameter = event->connected;
+  } else if (const auto* status = dynamic_cast<const Commands::EventSessionStatusChanged*>(monitoring->event)) {
+    session = {status->status, status->previousStatus, status->cause};
+    parameter = reinterpret_cast<intptr_t>(&session);
+  } else if (const auto* can = dynamic_cast<const Commands::EventCanStartSession*>(monitoring->event)) {
+    canStart.canStart = can->canStart;
+    canStart.reason = can->reason;
+    canStart.session = can->session;
+    parameter = reinterpret_cast<intptr_t>(&canStart);
   }
   callback(monitoring->device, monitoring->code, parameter, user);
 }

@@ -7,7 +7,10 @@ namespace QZR::Utils {
 bool AsyncHandler::Offer(const std::shared_ptr<Orvo::Commands::CommandBase>& answer) {
   if (!answer || answer->Name() != expected_) return false;
   {
+    // An answered request waits no more: a second answer of the same name
+    // belongs to the next request, whose caller would otherwise time out.
     std::lock_guard guard(lock_);
+    if (answer_) return false;
     answer_ = answer;
   }
   condition_.notify_all();

@@ -3,6 +3,11 @@
 #include "devices/wearable/commands/ChannelStatusCommands.h"
 #include "devices/wearable/commands/ConnectionCommands.h"
 #include "devices/wearable/commands/DeviceInfoCommands.h"
+#include "devices/wearable/commands/DeviceSettingsCommands.h"
+#include "devices/wearable/commands/SessionCommands.h"
+#include "devices/wearable/commands/SessionEvents.h"
+#include "devices/wearable/commands/StoredSessionCommands.h"
+#include "devices/wearable/commands/StreamingCommands.h"
 
 namespace QZR::Orvo::Commands {
 
@@ -32,6 +37,67 @@ CommandFactory::CommandFactory()
           Entry<EventDeviceStatusChangedResponse>(),
           Entry<EventAccessStatusChanged>(),
           Entry<EventEncoderStatusChanged>(),
+          Entry<CommandStartStreamingResponse>(),
+          Entry<CommandStopStreamingResponse>(),
+          Entry<CommandSetBufferSpaceEventResponse>(),
+          Entry<EventChannelStatusChangedResponse>(),
+          Entry<EventBufferSpaceChangedResponse>(),
+          Entry<EventThresholdChangedResponse>(),
+          Entry<EventSessionStatusChanged>(),
+          Entry<EventCanStartSession>(),
+          Entry<EventBiofeedbackPhaseStatusChangedResponse>(),
+          Entry<EventStimPhaseStatusChangedResponse>(),
+          Entry<EventETSPhaseStatusChangedResponse>(),
+          Entry<EventStimAmplitudeChangedResponse>(),
+          Entry<EventPatientDetectStatusChangedResponse>(),
+          Entry<EventCurrentDensityTrippedResponse>(),
+          Entry<CommandSetDeviceDateTimeResponse>(),
+          Entry<CommandGetDeviceDateTimeResponse>(),
+          Entry<CommandSetDeviceScreenContrastResponse>(),
+          Entry<CommandGetDeviceScreenContrastResponse>(),
+          Entry<CommandSetDeviceScreenBrightnessResponse>(),
+          Entry<CommandGetDeviceScreenBrightnessResponse>(),
+          Entry<CommandSetDeviceRecordingSettingResponse>(),
+          Entry<CommandGetDeviceRecordingSettingResponse>(),
+          Entry<CommandSetDeviceSoundVolumeResponse>(),
+          Entry<CommandGetDeviceSoundVolumeResponse>(),
+          Entry<CommandGetDeviceLanguageResponse>(),
+          Entry<CommandRestrictedSetDeviceLanguageResponse>(),
+          Entry<CommandGetTemperatureResponse>(),
+          Entry<CommandGetBatteryStatusResponse>(),
+          Entry<CommandSetVariableResponse>(),
+          Entry<CommandRestoreDefaultProgramsResponse>(),
+          Entry<CommandDismissMessageResponse>(),
+          Entry<EventBatteryLevelCriticalResponse>(),
+          Entry<EventDevicePowerChangedResponse>(),
+          Entry<EventBatteryPowerChangedResponse>(),
+          Entry<CommandStartSessionResponse>(),
+          Entry<CommandPauseSessionResponse>(),
+          Entry<CommandResumeSessionResponse>(),
+          Entry<CommandStopSessionResponse>(),
+          Entry<CommandGetSessionTypeResponse>(),
+          Entry<CommandGetSessionStatusResponse>(),
+          Entry<CommandGetSessionInformationResponse>(),
+          Entry<CommandGetSessionMemoryStatusResponse>(),
+          Entry<CommandCanStartSessionResponse>(),
+          Entry<CommandSetAutoThresholdResponse>(),
+          Entry<CommandGetAutoThresholdResponse>(),
+          Entry<CommandSetThresholdValueResponse>(),
+          Entry<CommandGetThresholdValueResponse>(),
+          Entry<CommandSetAudioFeedbackTypeResponse>(),
+          Entry<CommandGetAudioFeedbackTypeResponse>(),
+          Entry<CommandIncrementAmplitudeResponse>(),
+          Entry<CommandDecrementAmplitudeResponse>(),
+          Entry<CommandGetStimLiveAmplitudesResponse>(),
+          Entry<CommandStartSessionRecordingResponse>(),
+          Entry<CommandStopSessionRecordingResponse>(),
+          Entry<CommandGetStoredSessionCountResponse>(),
+          Entry<CommandGetStoredSessionInfoResponse>(),
+          Entry<CommandDeleteStoredSessionResponse>(),
+          Entry<CommandDeleteAllStoredSessionsResponse>(),
+          Entry<CommandDownloadStoredSessionResponse>(),
+          Entry<CommandDownloadStoredSessionErrorResponse>(),
+          Entry<CommandDownloadStoredSessionEndResponse>(),
       } {}
 
 std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "OrvoTestSupport.h"
+#include "FakeBluetooth.h"
 #include "StandInBluez.h"
 #include "devices/wearable/transport/BlueTooth.h"
 #include "devices/wearable/transport/SocketDiscovery.h"
@@ -52,42 +53,6 @@ TEST(BluetoothLayer, BluezListsThePairedDevicesWithTheirNames) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_STREQ(records[0].address, "73588229121") << "the address as a decimal number";
 }
-
-// Paired recorders whose serial link is one end of a socket pair, a
-// simulated recorder serving the other.
-class FakeBluetooth : public io::BluetoothSource {
- public:
-  FakeBluetooth() { io::SetBluetoothSource(this); }
-  ~FakeBluetooth() override {
-    io::SetBluetoothSource(nullptr);
-    for (auto& r : recorders_) r->Stop();
-  }
-  std::vector<uint64_t> AuthenticatedDevices() override { return {0xA1, 0xA2}; }
-  std::vector<io::BluetoothSerialLink> SerialLinks() override { return {}; }
-  std::vector<io::BluetoothDevice> PairedDevices() override {
-    return {{0xA1, "Tessaly_BT0001"}, {0xA2, "Speaker"}};
-  }
-  int ConnectSerialPort(uint64_t address, int* error) override {
-    int fds[2];
-    if (address != 0xA1 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
-      *error = EHOSTDOWN;
-      return -1;
-    }
-    std::lock_guard guard(lock_);
-    auto recorder = std::make_unique<sim::WearableRecorderSim>("BT0001");
-    recorder->ServeDescriptor(fds[1]);
-    recorders_.push_back(std::move(recorder));
-    return fds[0];
-  }
-  sim::WearableRecorderSim& Last() {
-    std::lock_guard guard(lock_);
-    return *recorders_.back();
-  }
-
- private:
-  std::mutex lock_;
-  std::vector<std::unique_ptr<sim::WearableRecorderSim>> recorders_;
-};
 
 TEST(BluetoothLayer, ARecorderFoundByNameOpensAsABluetoothDevice) {
   FastClock clock;

@@ -136,6 +136,22 @@ TEST(OrvoCommands, AnAnswerGoesToTheOldestRequestOfItsName) {
   EXPECT_FALSE(pending.Offer(std::make_shared<CommandGetConnectionConfigResponse>())) << "nobody waits for it";
 }
 
+TEST(OrvoCommands, AnAnsweredRequestLeavesTheNextAnswerToTheNextRequest) {
+  QZR::Orvo::PendingRequests pending;
+  const auto first = pending.Register("DownloadStoredSessionEnd");
+  const auto second = pending.Register("DownloadStoredSessionEnd");
+  const auto one = std::make_shared<CommandGetDeviceStatusResponse>();
+  const auto two = std::make_shared<CommandGetDeviceStatusResponse>();
+  const auto firstStatus = pending.Register("GetDeviceStatus");
+  const auto secondStatus = pending.Register("GetDeviceStatus");
+  EXPECT_TRUE(pending.Offer(one));
+  EXPECT_TRUE(pending.Offer(two)) << "the first is answered but not yet removed";
+  EXPECT_EQ(firstStatus->Answer(), one);
+  EXPECT_EQ(secondStatus->Answer(), two);
+  EXPECT_FALSE(first->Answer());
+  EXPECT_FALSE(second->Answer());
+}
+
 TEST(OrvoCommands, RequestIdsWrapAtSixtyFourBits) {
   QZR::Orvo::PendingRequests pending;
   pending.SetNextIdForTesting(UINT64_MAX);

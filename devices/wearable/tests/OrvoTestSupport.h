@@ -35,7 +35,25 @@ namespace orvotest {
   X(ORVO_ResetScan) X(ORVO_GetDeviceConnectionInfo) X(ORVO_GetDeviceInfo) X(ORVO_DeviceOpen) X(ORVO_DeviceClose)    \
   X(ORVO_DeviceIsOnline) X(ORVO_DeviceOpenConnection) X(ORVO_DeviceOpenConnectionEx) X(ORVO_DeviceCloseConnection)  \
   X(ORVO_DeviceGetStatus) X(ORVO_DeviceGetConnectionConfig) X(ORVO_DeviceEnableHeartBeat)                           \
-  X(ORVO_DeviceSendCustomCommand) X(ORVO_BT_GetTransferRate)
+  X(ORVO_DeviceSendCustomCommand) X(ORVO_DeviceStartStreaming) X(ORVO_DeviceStopStreaming) X(ORVO_DeviceFlush)           \
+  X(ORVO_DeviceEnableChannel) X(ORVO_DeviceSetBufferSpaceEvent) X(ORVO_GetChannelStatus) X(ORVO_GetChannelStatus2)  \
+  X(ORVO_DeviceGetChannelStatus) X(ORVO_DeviceAvailableSamples) X(ORVO_DeviceChannelData) X(ORVO_BT_GetTransferRate)   \
+  X(ORVO_DeviceGetInfo) X(ORVO_DeviceSetDateTime) X(ORVO_DeviceGetDateTime) X(ORVO_DeviceSetContrast)                  \
+  X(ORVO_DeviceGetContrast) X(ORVO_DeviceSetBrightness) X(ORVO_DeviceGetBrightness) X(ORVO_DeviceSetRecordingFlag)     \
+  X(ORVO_DeviceGetRecordingFlag) X(ORVO_DeviceSetSoundVolume) X(ORVO_DeviceGetSoundVolume) X(ORVO_DeviceGetLanguage)   \
+  X(ORVO_DeviceSetLanguage) X(ORVO_DeviceGetTemperature) X(ORVO_DeviceGetBatteryStatus) X(ORVO_DeviceSetVariable)      \
+  X(ORVO_DeviceRestoreDefaultPrograms) X(ORVO_DeviceDismissMessage) X(ORVO_DeviceStartSession)                         \
+  X(ORVO_DevicePauseSession) X(ORVO_DeviceResumeSession) X(ORVO_DeviceStopSession) X(ORVO_DeviceGetSessionType)        \
+  X(ORVO_DeviceGetSessionStatus) X(ORVO_DeviceGetSessionInformation) X(ORVO_DeviceGetSessionMemoryStatus)              \
+  X(ORVO_DeviceCanStartSession) X(ORVO_DeviceSetAutoThreshold) X(ORVO_DeviceGetAutoThreshold)                          \
+  X(ORVO_DeviceSetThresholdValue) X(ORVO_DeviceGetThresholdValue) X(ORVO_DeviceSetAudioFeedBackType)                   \
+  X(ORVO_DeviceGetAudioFeedBackType) X(ORVO_IncrementAmplitude) X(ORVO_DecrementAmplitude)                             \
+  X(ORVO_DeviceGetStimLiveAmplitudes) X(ORVO_DeviceStartSessionRecording) X(ORVO_DeviceStopSessionRecording)          \
+  X(ORVO_DeviceGetStoredSessionCount) X(ORVO_DeviceGetStoredSessionInfo) X(ORVO_DeviceDeleteStoredSession)             \
+  X(ORVO_DeviceDeleteAllStoredSessions) X(ORVO_DeviceDownloadSetCallback) X(ORVO_DeviceDownloadStoredSession)          \
+  X(ORVO_DeviceDownloadStoredSessionError) X(ORVO_DeviceDownloadStoredSessionEnd) X(ORVO_BeginRecordedSessionsEnum)    \
+  X(ORVO_GetRecordedSessionsCount) X(ORVO_GetRecordedSessionInfo) X(ORVO_EndRecordedSessionsEnum)                      \
+  X(ORVO_GetSessionFileInfo) X(ORVO_ExportRecordedSession)
 
 struct Library {
 #define ORVO_TEST_MEMBER(name) decltype(&::name) name = nullptr;
@@ -51,7 +69,11 @@ struct Library {
   ~Library() {
     if (module) FreeLibrary(module);
   }
-  bool Loaded() const { return module && ORVO_Init && ORVO_BT_GetTransferRate; }
+  bool Loaded() const {
+#define ORVO_TEST_FOUND(name) &&name
+    return module ORVO_TEST_EXPORTS(ORVO_TEST_FOUND);
+#undef ORVO_TEST_FOUND
+  }
 
   HMODULE module = nullptr;
 };
@@ -172,6 +194,16 @@ class EmulatedRecorders {
   std::vector<std::unique_ptr<sim::WearableRecorderSim>> recorders_;
 };
 
+// The "Content" of the last request named id the recorder received.
+inline nlohmann::json LastContent(sim::WearableRecorderSim& recorder, const std::string& id) {
+  const auto requests = recorder.Requests();
+  for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+    const auto request = nlohmann::json::parse(*it, nullptr, false);
+    if (request.is_object() && request.value("ID", "") == id) return request["Content"];
+  }
+  return nullptr;
+}
+
 // A test of the library over the emulator: the switch on before the
 // library loads.
 class EmulatorTest : public ::testing::Test {
@@ -198,6 +230,12 @@ class EmulatorTest : public ::testing::Test {
     int32_t count = -1;
     orvo->ORVO_GetAvailableDevicesCount(&count);
     return count;
+  }
+  // Scans for the one recorder and opens it.
+  void OpenOne() {
+    Load();
+    ASSERT_EQ(Scan(), 1);
+    ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
   }
   std::string Serial(ORVO_DEVICE device) {
     OrvoDeviceInfo info{};

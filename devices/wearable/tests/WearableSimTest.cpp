@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "OrvoTestSupport.h"
+#include "devices/simulators/WearableSessionFile.h"
 #include "devices/simulators/WearableRecorderSim.h"
 #include "io/Socket.h"
 
@@ -131,13 +132,17 @@ TEST(WearableSim, HooksAndFaultsReachTheClient) {
 }
 
 TEST(WearableSim, TheProgramServesTheLibraryThroughItsEmulator) {
+  TempDir sessions;
+  const std::string session = (sessions.path() / "stored.zsw").string();
+  ASSERT_TRUE(sim::WearableSessionFile::Simple(100).Write(session));
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   const pid_t child = fork();
   if (child == 0) {
     dup2(fds[1], 1);
     close(fds[0]);
-    execl(AURELON_WEARABLE_SIM, AURELON_WEARABLE_SIM, "--transport", "tcp:0", "--serial", "WR0042", nullptr);
+    execl(AURELON_WEARABLE_SIM, AURELON_WEARABLE_SIM, "--transport", "tcp:0", "--serial", "WR0042", "--session",
+          session.c_str(), nullptr);
     _exit(127);
   }
   close(fds[1]);
@@ -167,6 +172,10 @@ TEST(WearableSim, TheProgramServesTheLibraryThroughItsEmulator) {
     OrvoDeviceInfo info{};
     EXPECT_EQ(orvo.ORVO_GetDeviceInfo(0, &info), 0u);
     EXPECT_STREQ(info.serialNumber, "WR0042");
+    ASSERT_EQ(orvo.ORVO_DeviceOpen(0), 0u);
+    uint16_t stored = 0;
+    EXPECT_EQ(orvo.ORVO_DeviceGetStoredSessionCount(0, &stored), 0u);
+    EXPECT_EQ(stored, 1) << "the session file given";
     orvo.ORVO_End();
   }
   std::filesystem::current_path(previous);

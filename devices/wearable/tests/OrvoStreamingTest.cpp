@@ -1,0 +1,277 @@
+// Live channels: the ring buffers, the acquisition context over scripted
+// stream headers, and the streaming exports over the simulator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "OrvoTestSupport.h"
+#include "devices/wearable/acquisition/AcqContext.h"
+#include "devices/wearable/api/LibrarySettings.h"
+#include "devices/wearable/commands/SessionEvents.h"
+#include "devices/wearable/commands/StreamingCommands.h"
+
+namespace {
+
+using namespace QZR::Orvo;
+using QZR::Orvo::Protocol::StreamHeader;
+
+constexpr float kFill = -3.40282347e38f;
+
+StreamHeader Packet(uint16_t sequence, int16_t a, int16_t b, bool aPresent = true, bool bPresent = true) {
+  StreamHeader header;
+  header.aPresent = aPresent;
+  header.bPresent = bPresent;
+  header.a = a;
+  header.b = b;
+  header.sequence = sequence;
+  header.valid = 1;
+  return header;
+}
+
+Commands::EventChannelStatusChangedResponse Plugged(int32_t channel, uint16_t id) {
+  Commands::EventChannelStatusChangedResponse event;
+  event.record.channel = channel;
+  event.record.connected = 1;
+  event.record.sensorId = id;
+  return event;
+}
+
+// A running context with EMG on A and pressure on B.
+class OrvoStreamingContext : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context.SetOwner(&owner);
+    context.SetCallback([](int32_t, int32_t, void*) {});
+    ASSERT_EQ(context.Configure(true), 0u);
+    ASSERT_EQ(context.Start(), 0u);
+    context.OnMessage(Plugged(0, 1000));
+    context.OnMessage(Plugged(1, 1001));
+  }
+  void TearDown() override { SetFlags(0); }
+
+  std::vector<float> Drain(int32_t channel) {
+    uint32_t count = 0;
+    if (!context.Available(channel, &count)) return {};
+    std::vector<float> values(count);
+    context.ReadChannel(channel, &count, values.data());
+    values.resize(count);
+    return values;
+  }
+
+  int owner = 0;
+  ACQ::AcqContext context;
+};
+
+TEST_F(OrvoStreamingContext, SequenceGapsAreFilledAndReportedUnlessAResyncWasExpected) {
+  const auto gap = [](uint16_t expected, uint16_t received) {
+    return (uint64_t{received} << 32) | (uint32_t{expected} << 16) | 2;
+  };
+  // The first header is taken whatever its number; contiguous across the wrap.
+  for (uint16_t sequence : {16382, 16383, 0, 1}) EXPECT_EQ(context.OnStreamHeader(Packet(sequence, 1000, 0)), 0u);
+  EXPECT_EQ(Drain(0).size(), 4u);
+  Drain(1);
+
+  // 100 after 1: start's resync still stands, so the jump is taken as it is.
+  EXPECT_EQ(context.OnStreamHeader(Packet(100, 1000, 20000)), 0u);
+  EXPECT_EQ(Drain(0).size(), 1u);
+  Drain(1);
+
+  // 100 to 103: two copies of each channel's last value, then the new samples.
+  EXPECT_EQ(context.OnStreamHeader(Packet(103, 2000, 0)), gap(101, 103));
+  const auto a = Drain(0);
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_NEAR(a[0], 190.73f, 0.01f);
+  EXPECT_NEAR(a[1], 190.73f, 0.01f);
+  EXPECT_NEAR(a[2], 381.46f, 0.01f);
+  const auto b = Drain(1);
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_NEAR(b[0], 140.28f, 0.01f);
+  EXPECT_NEAR(b[1], 140.28f, 0.01f);
+  EXPECT_EQ(b[2], 0.0f);
+
+  Commands::EventSessionStatusChanged paused;
+  paused.status = 4;
+  Commands::EventETSPhaseStatusChangedResponse leavingStim;
+  leavingStim.previousPhase = 3;
+  leavingStim.newPhase = 0;
+  Commands::EventSessionStatusChanged running;
+  running.status = 3;
+  struct Round {
+    const Commands::CommandBase* trigger;
+    bool expected;  // the next jump is taken without padding
+    size_t values;  // then stored in A
+  };
+  // Each round jumps by 998 from the last header of the round before.
+  const Round rounds[] = {{&paused, true, 1}, {&leavingStim, true, 1}, {&running, false, 998}};
+  uint16_t base = 1000;
+  for (const auto& round : rounds) {
+    context.OnMessage(*round.trigger);
+    const uint64_t outcome = context.OnStreamHeader(Packet(base, 1000, 0));
+    EXPECT_EQ(outcome == 0, round.expected) << round.trigger->Name();
+    EXPECT_EQ(Drain(0).size(), round.values) << round.trigger->Name();
+    // The jump after that one is a gap again.
+    EXPECT_EQ(context.OnStreamHeader(Packet(base + 2, 1000, 0)), gap(base + 1, base + 2)) << round.trigger->Name();
+    EXPECT_EQ(Drain(0).size(), 2u);
+    base += 1000;
+  }
+}
+
+TEST_F(OrvoStreamingContext, FlagsSkipTheRawConversionAndTheScaling) {
+  struct Case {
+    uint32_t flags;
+    float a;
+    float b;
+  };
+  // Raw 1000 on both channels. Unconverted, the pressure transform takes
+  // 1000 as volts.
+  const Case cases[] = {
+      {0, 190.73f, 0.0f},
+      {0x8000, 1000.0f, 1000.0f / 0.0071994234f - 16.664999f - 55.0f},
+      {0x8040, 1000.0f, 1000.0f},
+      {0x40, 190.73f, 0.076294f},
+  };
+  uint16_t sequence = 0;
+  for (const auto& c : cases) {
+    SetFlags(c.flags);
+    EXPECT_EQ(context.OnStreamHeader(Packet(sequence++, 1000, 1000)), 0u);
+    const auto a = Drain(0);
+    const auto b = Drain(1);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NEAR(a[0], c.a, 0.01f) << std::hex << c.flags;
+    EXPECT_NEAR(b[0], c.b, std::max(0.01f, c.b * 1e-6f)) << std::hex << c.flags;
+  }
+}
+
+TEST_F(OrvoStreamingContext, AFullRingDeliversAFillValueForEachLostSampleFirst) {
+  context.OnMessage(Plugged(1, 0));  // B: nothing plugged in, so not active
+  for (int i = 0; i <= 20480; ++i)
+    context.OnStreamHeader(Packet(static_cast<uint16_t>(i % 16384), static_cast<int16_t>(i % 1000), 0));
+  uint32_t count = 0;
+  ASSERT_TRUE(context.Available(0, &count));
+  EXPECT_EQ(count, 20481u);
+  EXPECT_FALSE(context.Available(1, &count));
+  float values[10] = {};
+  count = 10;
+  ASSERT_TRUE(context.ReadChannel(0, &count, values));
+  EXPECT_EQ(count, 10u);
+  EXPECT_EQ(values[0], kFill);
+  for (int i = 1; i < 10; ++i) EXPECT_NEAR(values[i], i * 0.19073f, 0.001f) << i;  // samples 1..9
+  ASSERT_TRUE(context.Available(0, &count));
+  EXPECT_EQ(count, 20471u);
+
+  // Not running: nothing read, nothing stored.
+  context.Stop();
+  EXPECT_FALSE(context.Available(0, &count));
+  count = 5;
+  EXPECT_FALSE(context.ReadChannel(0, &count, values));
+  EXPECT_EQ(context.OnStreamHeader(Packet(0, 1, 1)), ACQ::kNotRunning);
+  EXPECT_EQ(context.Flush(), ACQ::kFlushNotRunning);
+}
+
+// ---- The exports over the simulator -----------------------------------------
+
+using namespace orvotest;
+
+class OrvoStreaming : public EmulatorTest {
+ protected:
+  // A recorder opened, its working connection open.
+  void Open() {
+    Load();
+    ASSERT_EQ(Scan(), 1);
+    ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+    OrvoConnectionConfig config{0, 0, 50, 1, 0, {}};
+    ASSERT_EQ(orvo->ORVO_DeviceOpenConnectionEx(0, &config), 0u);
+  }
+  // Waits until channel's count reaches n.
+  bool WaitForSamples(uint32_t channel, uint32_t n) {
+    for (int i = 0; i < 400; ++i) {
+      uint8_t mask = 0;
+      uint32_t counts[2] = {0, 0};
+      if (orvo->ORVO_DeviceAvailableSamples(0, &mask, counts) == 0 && (mask >> channel & 1) && counts[channel] >= n)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  FastClock clock;
+};
+
+TEST_F(OrvoStreaming, ARecorderStreamsConvertedValuesIntoTheActiveChannels) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetSensor(1, 0);  // B: nothing plugged in
+  Open();
+
+  uint32_t count = 7;
+  float data[8] = {};
+  EXPECT_EQ(orvo->ORVO_DeviceChannelData(0, 2, &count, data), 1u);
+  EXPECT_EQ(count, 7u) << "channel 2 writes nothing";
+
+  OrvoChannelStatus2 narrow{};
+  EXPECT_FALSE(orvo->ORVO_GetChannelStatus2(0, 0, &narrow));
+  EXPECT_EQ(narrow.channel, 0);
+  EXPECT_EQ(narrow.sensorConnected, 1);
+  EXPECT_EQ(narrow.sensorId, 1000u);
+  OrvoChannelStatus status{};
+  ASSERT_EQ(orvo->ORVO_DeviceGetChannelStatus(0, 1, &status, true), 0u);
+  EXPECT_EQ(status.channel, 1);
+  EXPECT_EQ(status.sensorConnected, 0);
+
+  // The working connection started the channels: scripted packets, no
+  // generated stream.
+  recorders[0].SendStream({{7, int16_t{1000}, int16_t{5}}, {8, int16_t{-1000}, int16_t{5}}});
+  ASSERT_TRUE(WaitForSamples(0, 2));
+  uint8_t mask = 0xFF;
+  uint32_t counts[2] = {0, 99};
+  ASSERT_EQ(orvo->ORVO_DeviceAvailableSamples(0, &mask, counts), 0u);
+  EXPECT_EQ(mask, 1) << "only A is active";
+  EXPECT_EQ(counts[1], 99u) << "an inactive channel's count is left as it was";
+  count = 8;
+  ASSERT_EQ(orvo->ORVO_DeviceChannelData(0, 0, &count, data), 0u);
+  ASSERT_EQ(count, 2u);
+  EXPECT_NEAR(data[0], 190.73f, 0.01f);
+  EXPECT_NEAR(data[1], -190.73f, 0.01f);
+}
+
+TEST_F(OrvoStreaming, TheGeneratedStreamRunsAtItsRateAndChannelDataCountsNothingWhenStopped) {
+  EmulatedRecorders recorders(1);
+  Open();
+  ASSERT_EQ(orvo->ORVO_DeviceStartStreaming(0), 0u);
+  ASSERT_TRUE(WaitForSamples(0, 1024)) << "half a second of samples on A";
+  ASSERT_TRUE(WaitForSamples(1, 1024)) << "and on B";
+  ASSERT_EQ(orvo->ORVO_DeviceCloseConnection(0), 0u);  // the context stops
+  uint32_t count = 16;
+  float data[16];
+  EXPECT_EQ(orvo->ORVO_DeviceChannelData(0, 0, &count, data), 0u);
+  EXPECT_EQ(count, 0u) << "no samples copied while the channels do not run";
+}
+
+TEST_F(OrvoStreaming, ScriptedGapsAreFilledAfterTheFirstAndAChannelNotSentStaysEmpty) {
+  EmulatedRecorders recorders(1);
+  sim::WearableStream stream;
+  stream.b = false;  // A alone
+  stream.firstSequence = 16000;  // across the wrap
+  stream.skipEvery = 512;
+  stream.skipCount = 2;
+  recorders[0].SetStream(stream);
+  Open();
+  ASSERT_EQ(orvo->ORVO_DeviceStartStreaming(0), 0u);
+  for (int i = 0; i < 400 && recorders[0].PacketsStreamed() < 2048; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(orvo->ORVO_DeviceStopStreaming(0), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const uint64_t sent = recorders[0].PacketsStreamed();
+  const uint64_t gaps = (sent - 1) / 512;
+  ASSERT_GE(gaps, 2u);
+  uint8_t mask = 0;
+  uint32_t counts[2] = {0, 0};
+  ASSERT_EQ(orvo->ORVO_DeviceAvailableSamples(0, &mask, counts), 0u);
+  EXPECT_EQ(mask, 3) << "both channels active";
+  // Start expects the first jump: it is taken as it is, the later ones filled.
+  EXPECT_EQ(counts[0], sent + 2 * (gaps - 1));
+  EXPECT_EQ(counts[1], 0u) << "B is not in the stream";
+}
+
+}  // namespace
