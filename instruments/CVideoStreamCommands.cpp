@@ -133,7 +133,7 @@ void CVideoStreamInstrument::OnEditSettings() {
     values.sources[i] = m_actions[i].source;
     values.sourceNames[i] = m_actions[i].description;
     values.sourceIds[i] = m_actions[i].channel;
-    values.trueIsNormal[i] = m_actions[i].flag;
+    values.secondChoice[i] = m_actions[i].flag;
   }
   values.transitionTimes = {m_transitionTimes[kSizeRamp], m_transitionTimes[kTunnelRamp],
                             m_transitionTimes[kBlurRamp], m_transitionTimes[kPixelationRamp]};
@@ -145,7 +145,7 @@ void CVideoStreamInstrument::OnEditSettings() {
   const VideoStreamSettingsValues& taken = dialog.m_values;
   for (int i = 0; i < kActionCount; ++i) {
     m_actions[i].source = taken.sources[i];
-    m_actions[i].flag = taken.trueIsNormal[i];
+    m_actions[i].flag = taken.secondChoice[i];
     m_actions[i].channel = taken.sourceIds[i];
     m_actions[i].description = taken.sourceNames[i];
   }

@@ -7,6 +7,7 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CConnectionInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
+#include "instruments/CDVDInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CFilledGraphInstrument.h"
 #include "instruments/CGrowingShapeInstrument.h"
@@ -102,6 +103,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CBBPacerInstrument(host);
     case CVideoStreamInstrument::kType:
       return new CVideoStreamInstrument(host);
+    case CDVDInstrument::kType:
+      return new CDVDInstrument(host);
     case CAVIInstrument::kVideoType:
     case CAVIInstrument::kHtml5Type:
       return new CAVIInstrument(host, type);
