@@ -15,6 +15,7 @@
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CLinkInstrument.h"
 #include "instruments/CLissajousInstrument.h"
+#include "instruments/CMovieInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPaletteInstrument.h"
 #include "instruments/CPercentageInstrument.h"
@@ -105,6 +106,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CVideoStreamInstrument(host);
     case CDVDInstrument::kType:
       return new CDVDInstrument(host);
+    case CMovieInstrument::kType:
+      return new CMovieInstrument(host);
     case CAVIInstrument::kVideoType:
     case CAVIInstrument::kHtml5Type:
       return new CAVIInstrument(host, type);
