@@ -41,6 +41,8 @@ CMovieInstrument::CMovieInstrument(CScreen* host) : CInstrument(kTemplateId, hos
 
 CMovieInstrument::~CMovieInstrument() {
   ForEachRamp(&CTimeRamp::Stop);
+  for (CameraSlot& slot : TheCameraSlots())
+    if (slot.instrument == this) slot.instrument = nullptr;
   if (m_placeMat.m_hWnd) m_placeMat.DestroyWindow();
 }
 

@@ -494,6 +494,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   std::vector<std::u16string> m_cameraDevices;
   // A live run records the session's cameras from its first Start.
   void StartSessionCameras();
+  // The camera slots take the first and the next movie instrument of the
+  // shown screen.
+  void AssignCameraInstruments();
   bool m_bUsesDvd;
   bool m_bLaunchOptionA;
   bool m_bLaunchOptionB;

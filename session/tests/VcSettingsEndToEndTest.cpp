@@ -18,6 +18,7 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "acquisition/AcquisitionValues.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventFiles.h"
@@ -37,6 +38,8 @@
 #include "testsupport/DatabaseRows.h"
 
 namespace vcsettingsendtoend {
+
+using sessionwnd::kTimeFrames;
 
 using acqtest::Collector;
 using namespace dialogtest;
