@@ -495,10 +495,8 @@ TEST_F(CameraRunTest, TheMovieInstrumentShowsTheCameraWhileItRecords) {
   EXPECT_TRUE(RunPumpWhile([&] { return !red(); }, 5000));
   const fs::path video = DataRoot() / "camera1.m4v";
   const auto size = fs::file_size(video);
-  EXPECT_TRUE(RunPumpWhile([&] {
-    acqtest::FakeBridge::Instance().Produce(1);
-    return fs::file_size(video) <= size;
-  }, 10000)) << "the recording grows";
+  // The camera records on its own clock: no data needs to flow meanwhile.
+  EXPECT_TRUE(RunPumpWhile([&] { return fs::file_size(video) <= size; }, 10000)) << "the recording grows";
 }
 
 // A camera whose recording failed is told once per report; the camera it
