@@ -37,6 +37,7 @@ CDVDInstrument::CDVDInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
 
 CDVDInstrument::~CDVDInstrument() {
   for (CTimeRamp& ramp : m_ramps) ramp.Stop();
+  if (TheSessionDvd().instrument == this) TheSessionDvd().instrument = nullptr;
   // The player belongs to the session window: it is never touched here.
   for (CPictureCtrlEx* picture : {&m_placeMat, &m_waitPicture})
     if (picture->m_hWnd) picture->DestroyWindow();
@@ -240,10 +241,18 @@ void CDVDInstrument::PlaceChildOverClient() {
 
 void CDVDInstrument::ResetPlayerLayout() {
   m_pausedByPlay = false;
+  ShowFullSize();
+}
+
+void CDVDInstrument::ShowFullSize() {
   CQZDVDMain* player = Player();
   if (!player) return;
   player->Layout(0, 1);
   PlaceChildOverClient();
+}
+
+void CDVDInstrument::HidePlaceMat() {
+  if (m_child == &m_placeMat) Collapse(m_placeMat);
 }
 
 void CDVDInstrument::Repaint() {

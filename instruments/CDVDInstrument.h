@@ -72,6 +72,10 @@ class CDVDInstrument : public CInstrument {
   void ShowWaitPicture();
   int AttachWindow(CWnd* window);
   void ResetPlayerLayout();
+  // The place mat shrunk to nothing, when it shows.
+  void HidePlaceMat();
+  // The whole picture over the whole instrument.
+  void ShowFullSize();
 
   // One block of input `input` (the action callbacks, under the input lock).
   void OnInputBlock(const float* values, int count, int input);

@@ -5,11 +5,15 @@
 #pragma once
 
 class CQZDVDMain;
+class CWnd;
 
 struct SessionDvd {
   CQZDVDMain* player = nullptr;
   // Set only once the player opened its disc; cleared with the player.
   bool ready = false;
+  // The DVD instrument of the shown screen that shows the player; it
+  // leaves this place when it goes.
+  CWnd* instrument = nullptr;
 };
 
 // The program's one published player. User-interface thread only.

@@ -497,6 +497,14 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The camera slots take the first and the next movie instrument of the
   // shown screen.
   void AssignCameraInstruments();
+  // The session's DVD player follows the shown screen's DVD instrument
+  // (none): opened for it outside review (text 2272 once when it cannot
+  // be), parked in the session window without one.
+  void ShowScreenDvd(CInstrument* dvd);
+  // The DVD at Start: shown in its instrument, and playing unless the
+  // session starts with the DVD paused.
+  void StartSessionDvd();
+  bool m_bDvdErrorShown = false;
   bool m_bUsesDvd;
   bool m_bLaunchOptionA;
   bool m_bLaunchOptionB;

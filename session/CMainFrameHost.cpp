@@ -18,6 +18,7 @@
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/SessionDvdPlayer.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
@@ -383,6 +384,7 @@ bool CMainFrame::QueryStartSession() {
 }
 
 void CMainFrame::EndSessionUI() {
+  dvd::CloseDvdPlayer();
   LockDvdTray(0);
   m_bUsesDvd = false;
   m_bStartOptionsSet = false;
@@ -392,5 +394,9 @@ void CMainFrame::EndSessionUI() {
 }
 
 void CMainFrame::OnSessionTick() {
-  TheSessionWindowGlobals().currentDvdInstrument = FindInstrument(kDvdInstrumentType, -1, true);
+  CInstrument* dvd = FindInstrument(kDvdInstrumentType, -1, true);
+  TheSessionWindowGlobals().currentDvdInstrument = dvd;
+  // Without a DVD instrument on the screen the player waits in the session
+  // window.
+  if (!dvd && dvd::HasDvdPlayer()) dvd::PauseDvd(true, this);
 }

@@ -12,6 +12,8 @@
 
 class RecordingDvdPlayer : public CQZDVDMain {
  public:
+  // A player whose window its owner makes.
+  RecordingDvdPlayer() = default;
   // A child of `parent` (control id 5017, empty rectangle), published as
   // ready or not.
   RecordingDvdPlayer(CWnd* parent, bool ready) {
@@ -19,7 +21,7 @@ class RecordingDvdPlayer : public CQZDVDMain {
     TheSessionDvd() = SessionDvd{this, ready};
   }
   ~RecordingDvdPlayer() override {
-    TheSessionDvd() = SessionDvd{};
+    if (TheSessionDvd().player == this) TheSessionDvd() = SessionDvd{};
     if (m_hWnd) DestroyWindow();
   }
 

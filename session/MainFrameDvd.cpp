@@ -1,0 +1,32 @@
+// The session window's DVD player: it follows the shown screen's DVD
+// instrument and the session's Start.
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "instruments/CDVDInstrument.h"
+#include "instruments/ReviewState.h"
+#include "session/CMainFrame.h"
+#include "session/SessionDvdPlayer.h"
+
+void CMainFrame::ShowScreenDvd(CInstrument* found) {
+  constexpr int kTextDvdFailed = 2272;
+  auto* instrument = dynamic_cast<CDVDInstrument*>(found);
+  dvd::SetDvdInstrument(instrument);
+  if (!instrument) {
+    if (dvd::HasDvdPlayer()) dvd::PauseDvd(true, this);
+    return;
+  }
+  if (InReviewSession()) return;
+  if (!dvd::HasDvdPlayer() && !dvd::OpenDvdPlayer(this) && !m_bDvdErrorShown) {
+    m_bDvdErrorShown = true;
+    ShowAppMessage(m_hWnd, LoadLangString(kTextDvdFailed), MB_OK | MB_ICONERROR);
+  }
+  if (m_bRunning && !m_bPaused) {
+    dvd::ShowDvdInInstrument();
+    dvd::PlayDvd();
+  }
+}
+
+void CMainFrame::StartSessionDvd() {
+  dvd::ShowDvdInInstrument();
+  if (!s_bStartDvdPaused) dvd::PlayDvd();
+}
