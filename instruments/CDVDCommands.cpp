@@ -81,9 +81,7 @@ HMENU CDVDInstrument::BuildContextMenu(CMenu& loaded) {
   loaded.AppendMenu(MF_STRING | Greyed(!(running && m_playerReady)), kRootMenu, LoadLangString(2175));
   loaded.AppendMenu(MF_SEPARATOR, 0, u"");
   loaded.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
-  // The conversion into a video stream instrument needs the screen's
-  // conversion, which is not built yet: offered greyed.
-  loaded.AppendMenu(MF_STRING | MF_GRAYED, kConvertToVideoStream, LoadLangString(6321));
+  loaded.AppendMenu(MF_STRING | Greyed(running), kConvertToVideoStream, LoadLangString(6321));
   return loaded.m_hMenu;
 }
 
@@ -115,6 +113,7 @@ bool CDVDInstrument::OnCommand(UINT id) {
     case kAspect169: OnAspect(0); return true;
     case kAspect43: OnAspect(1); return true;
     case kHide: HideFromScreen(); return true;
+    case kConvertToVideoStream: OnConvertToVideoStream(); return true;
     case 6001:
     case 6003:
     case 6007: return true;
@@ -204,6 +203,18 @@ void CDVDInstrument::OnShowRootMenu() {
   if (!player) return;
   if (player->GetState() == CQZDVDMain::kStatePaused) player->Play();
   player->ShowMenu(3);
+}
+
+void CDVDInstrument::OnConvertToVideoStream() {
+  constexpr int kTextConfirm = 6323, kTextFailed = 6326;
+  if (::MessageBox(m_hWnd, LoadLangString(kTextConfirm), g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+      IDYES)
+    return;
+  // A conversion that succeeds deletes this instrument.
+  CScreen* screen = m_screen;
+  const HWND window = screen->m_hWnd;
+  if (!screen->ConvertDvdToVideoStream(m_controlId, this))
+    ::MessageBox(window, LoadLangString(kTextFailed), g_strAppTitle, MB_OK | MB_ICONWARNING);
 }
 
 void CDVDInstrument::OnAspect(int ratio) {

@@ -91,6 +91,7 @@ class CDVDInstrument : public CInstrument {
   void OnChapterSelection();
   void OnShowRootMenu();
   void OnAspect(int ratio);
+  void OnConvertToVideoStream();
 
   std::array<BooleanInput, kInputCount> m_inputs;
   std::array<VirtualChannelEntry, kInputCount> m_menuEntries;

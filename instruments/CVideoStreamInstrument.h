@@ -99,6 +99,7 @@ class CVideoStreamInstrument : public CInstrument {
   void OnEditSettings();
   void OnEditVideoSelections();
   void OnEditBookmark();
+  void OnConvertToDvd();
   // The context menu's popup, built into `loaded`.
   HMENU BuildContextMenu(CMenu& loaded);
 

@@ -131,6 +131,15 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool PrepareDvdDrive() override { return QueryStartSession(); }
   void ReleaseDvd() override { EndSessionUI(); }
   void RefreshDvdInstrument() override { OnSessionTick(); }
+  void SetUpDvdPlayer() override { BeginSessionUI(); }
+  // The running session's inputs of a converted instrument go to the
+  // instrument that replaced it.
+  void ReplaceDataCallbacks(CInstrument* from, const InputCallback* fromCallbacks, CInstrument* to,
+                            const InputCallback* toCallbacks) override;
+  // The window uses a DVD: outside review the start options can be chosen,
+  // the DVD player is opened (text 2272 once when it cannot be) and the
+  // drive's tray is locked.
+  void BeginSessionUI();
   bool QueryStartSession();
   void EndSessionUI();
   // Keeps the shown screen's DVD instrument as the current one.
@@ -504,6 +513,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The DVD at Start: shown in its instrument, and playing unless the
   // session starts with the DVD paused.
   void StartSessionDvd();
+  // Opens the DVD player when there is none; a failure is told once.
+  void OpenDvdPlayerOnce();
   bool m_bDvdErrorShown = false;
   bool m_bUsesDvd;
   bool m_bLaunchOptionA;

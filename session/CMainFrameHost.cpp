@@ -383,6 +383,16 @@ bool CMainFrame::QueryStartSession() {
   return MessageBox(question, g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+void CMainFrame::BeginSessionUI() {
+  m_bUsesDvd = true;
+  if (InReviewSession()) return;
+  CMenu* menu = GetMenu();
+  if (CMenu* options = menu ? menu->GetSubMenu(kOptionsMenu) : nullptr)
+    options->EnableMenuItem(kStartOptionsItem, MF_BYPOSITION | MF_ENABLED);
+  OpenDvdPlayerOnce();
+  LockDvdTray(1);
+}
+
 void CMainFrame::EndSessionUI() {
   dvd::CloseDvdPlayer();
   LockDvdTray(0);

@@ -5,10 +5,15 @@
 #include "instruments/CDVDInstrument.h"
 #include "instruments/ReviewState.h"
 #include "session/CMainFrame.h"
+#include "session/DeliveryList.h"
 #include "session/SessionDvdPlayer.h"
 
+namespace {
+constexpr int kTextDvdFailed = 2272;
+constexpr int kConvertedInputs = 7;
+}  // namespace
+
 void CMainFrame::ShowScreenDvd(CInstrument* found) {
-  constexpr int kTextDvdFailed = 2272;
   auto* instrument = dynamic_cast<CDVDInstrument*>(found);
   dvd::SetDvdInstrument(instrument);
   if (!instrument) {
@@ -16,14 +21,22 @@ void CMainFrame::ShowScreenDvd(CInstrument* found) {
     return;
   }
   if (InReviewSession()) return;
-  if (!dvd::HasDvdPlayer() && !dvd::OpenDvdPlayer(this) && !m_bDvdErrorShown) {
-    m_bDvdErrorShown = true;
-    ShowAppMessage(m_hWnd, LoadLangString(kTextDvdFailed), MB_OK | MB_ICONERROR);
-  }
+  OpenDvdPlayerOnce();
   if (m_bRunning && !m_bPaused) {
     dvd::ShowDvdInInstrument();
     dvd::PlayDvd();
   }
+}
+
+void CMainFrame::OpenDvdPlayerOnce() {
+  if (dvd::HasDvdPlayer() || dvd::OpenDvdPlayer(this) || m_bDvdErrorShown) return;
+  m_bDvdErrorShown = true;
+  ShowAppMessage(m_hWnd, LoadLangString(kTextDvdFailed), MB_OK | MB_ICONERROR);
+}
+
+void CMainFrame::ReplaceDataCallbacks(CInstrument* from, const InputCallback* fromCallbacks, CInstrument* to,
+                                      const InputCallback* toCallbacks) {
+  TheDeliveryList().Replace(from, fromCallbacks, to, toCallbacks, kConvertedInputs);
 }
 
 void CMainFrame::StartSessionDvd() {

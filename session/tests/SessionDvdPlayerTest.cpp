@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 #include "datafiles/DvdDrive.h"
@@ -15,6 +17,7 @@
 #include "instruments/tests/RecordingDvdPlayer.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "media/SessionDvd.h"
+#include "session/DeliveryList.h"
 #include "session/SessionDvdPlayer.h"
 #include "win32/Responder.h"
 
@@ -129,6 +132,39 @@ TEST_F(SessionDvdPlayerTest, APauseParksThePlayerInTheSessionWindow) {
   EXPECT_EQ(TheSessionDvd().player, nullptr);
   EXPECT_EQ(dvd::DvdInstrument(), nullptr);
   player = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A converted instrument takes over the running session's inputs of the
+// one it replaced: the same consumer, its own callback and context.
+std::vector<std::pair<int, intptr_t>> g_delivered;
+template <int N>
+void Input(float*, ConsumerBlockInfo*, int, intptr_t context) {
+  g_delivered.emplace_back(N, context);
+}
+
+TEST(DeliveryListReplace, TheNewInstrumentsCallbacksTakeTheOldOnesInputs) {
+  DeliveryList& list = TheDeliveryList();
+  list.Clear();
+  g_delivered.clear();
+  auto* old = reinterpret_cast<CInstrument*>(0x1000);
+  auto* other = reinterpret_cast<CInstrument*>(0x2000);
+  auto* made = reinterpret_cast<CInstrument*>(0x3000);
+  list.Add(nullptr, nullptr, &Input<1>, reinterpret_cast<intptr_t>(old), old);
+  list.Add(nullptr, nullptr, &Input<2>, reinterpret_cast<intptr_t>(old), old);
+  list.Add(nullptr, nullptr, &Input<1>, reinterpret_cast<intptr_t>(other), other);
+  const InputCallback from[7] = {&Input<1>, &Input<2>};
+  const InputCallback to[7] = {&Input<11>, nullptr};
+  EXPECT_EQ(list.Replace(old, from, made, to, 7), 2);
+  list.DeliverAll(nullptr, nullptr);
+  // The second input has no callback in the new instrument: it goes quiet.
+  const std::vector<std::pair<int, intptr_t>> expected = {{11, 0x3000}, {1, 0x2000}};
+  EXPECT_EQ(g_delivered, expected);
+  EXPECT_EQ(list.At(1).owner, made);
+  list.Clear();
 }
 
 }  // namespace
