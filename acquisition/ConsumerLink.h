@@ -16,6 +16,12 @@ class ConsumerLink {
   // Calls the callback with what the last swap made ready; a callback that
   // throws does not stop the other inputs.
   void Deliver();
+  ConsumerCallback Callback() const { return callback_; }
+  // The same data now goes to another callback and user.
+  void Rebind(ConsumerCallback callback, intptr_t user) {
+    callback_ = callback;
+    user_ = user;
+  }
 
  private:
   CChannelSet* set_ = nullptr;

@@ -30,6 +30,11 @@
 // controls, each block delivered with the animations taking their values
 // and, in turn, with them standing still (the screen without them); its
 // "budget_share" is the animated screen's median block against 62.5 ms.
+// "MediaSideBySide": the same screen with a DVD instrument (four inputs
+// following the first bar's output, acting on a recording player) and a
+// movie instrument showing a camera window (blur, brighten and darken
+// following the same bar), each block delivered with the two taking their inputs and with
+// them standing still; "budget_share" as above.
 #include "SideBySide.h"
 #include "AviFile.h"
 #include "BmpFile.h"
@@ -48,6 +53,11 @@
 #include "db/ScreenRecords.h"
 #include "gdi/Gdi.h"
 #include "instruments/CAVIInstrument.h"
+#include "instruments/CDVDInstrument.h"
+#include "instruments/CMovieInstrument.h"
+#include "instruments/CameraSlots.h"
+#include "instruments/tests/RecordingDvdPlayer.h"
+#include "media/CQZVideoCapture.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CPaletteInstrument.h"
 #include "instruments/CSEAInstrument.h"
@@ -67,6 +77,7 @@
 #include <cmath>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -203,6 +214,55 @@ void WriteAnimatedScreen(const std::filesystem::path& folder) {
     }
   }
   WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(animated.string()).c_str(), true);
+}
+
+// The DVD and movie instruments the media screen adds to the screen.
+constexpr int kMediaInstruments = 2;
+constexpr int kDvdId = 300, kMovieId = 301;
+// The first bar of the screen (the numerics come first).
+constexpr int kFirstBarId = 25;
+
+// A copy of the screen with a DVD and a movie instrument, their inputs
+// following the first bar's output.
+void WriteMediaScreen(const std::filesystem::path& folder) {
+  const auto plain = folder / "Screens" / "Session" / "Main.scr";
+  const auto media = folder / "Screens" / "Session" / "Media.scr";
+  std::filesystem::copy_file(plain, media, std::filesystem::copy_options::overwrite_existing);
+  {
+    CADODatabase db;
+    db.Open(win32::WindowsPath(media.string()).c_str());
+    for (const auto& [id, type] : {std::pair{kDvdId, CDVDInstrument::kType}, std::pair{kMovieId, CMovieInstrument::kType}})
+      AddRow<CRecControlInfo>(db, [&](CRecControlInfo& r) {
+        r.ControlID = short(id);
+        r.Type = BYTE(type);
+        r.Left = (id - kDvdId) * 180;
+        r.Top = 1100;
+        r.Width = 176;
+        r.Height = 144;
+      });
+    AddRow<CRecDVDInstrument>(db, [](CRecDVDInstrument& r) {
+      r.ControlID = short(kDvdId);
+      for (short* channel : {&r.ChannelSizeNumber, &r.ChannelVolumeNumber, &r.ChannelPlayNumber,
+                             &r.ChannelBrightnessNumber})
+        *channel = kFirstBarId;
+      for (BYTE* source : {&r.SizeActionSource, &r.VolumeActionSource, &r.PlayActionSource,
+                           &r.BrightnessActionSource})
+        *source = 2;
+      r.SizeStepValue = r.BrightnessStepValue = 2;
+      r.HighVolumeValue = 100;
+      r.BackgroundColor = RGB(255, 255, 255);
+    });
+    AddRow<CRecMovie>(db, [](CRecMovie& r) {
+      r.ControlID = short(kMovieId);
+      for (int action = 1; action < 4; ++action) {
+        r.ChannelNumber[action] = kFirstBarId;
+        r.ChannelDescription[action] = u"bar";
+        r.ActionSource[action] = 2;
+        r.StepValue[action] = 2.0f;
+      }
+    });
+  }
+  WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(media.string()).c_str(), true);
 }
 
 // The data root with the channel set and the screen, made once per run.
@@ -406,6 +466,7 @@ const std::filesystem::path& DataRoot() {
     WriteChannelSetTrailer(TChannelSetFileInfo{}, win32::WindowsPath(set.string()).c_str(), true);
     WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(screen.string()).c_str(), true);
     WriteAnimatedScreen(folder);
+    WriteMediaScreen(folder);
     return folder;
   }();
   return root;
@@ -418,7 +479,8 @@ CString ScreenPath(const char* name = "Main.scr") {
 struct Session {
   // The screen of that name, holding `extra` instruments besides the
   // common ones.
-  explicit Session(const char* screen = "Main.scr", size_t extra = 0) {
+  explicit Session(const char* screen = "Main.scr", size_t extra = 0,
+                   const std::function<void(CMainFrame&)>& beforeWiring = {}) {
     g_strDataRoot = win32::WindowsPath(DataRoot().string()).c_str();
     FakeBridge::Instance().Reset();
     acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
@@ -444,6 +506,7 @@ struct Session {
                                                      kTimeAbove + kLissajous + kHistograms + kMultiLines +
                                                      kTemplatedLines + kPercentages + kLinks + kFilledGraphs) +
                                                 extra;
+    if (ok && beforeWiring) beforeWiring(*frame);
     ok = ok && frame->WireInputs() > 0;
     data.resize(size_t(1) << 26);
     set.SetDataBuffer(data.data(), data.size());
@@ -597,6 +660,46 @@ void AnimationsSideBySide(benchmark::State& state) {
   state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
 }
 BENCHMARK(AnimationsSideBySide)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void MediaSideBySide(benchmark::State& state) {
+  std::unique_ptr<RecordingDvdPlayer> player;
+  CQZVideoCapture camera;
+  // The session window's player, ready, and the movie instrument's camera
+  // window, before the inputs are wired.
+  Session session("Media.scr", kMediaInstruments, [&](CMainFrame& frame) {
+    player = std::make_unique<RecordingDvdPlayer>(&frame, true);
+    camera.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CQZVideoCapture::kCamera1Id);
+    auto* movie = static_cast<CMovieInstrument*>(frame.FindInstrument(CMovieInstrument::kType, -1, true));
+    if (!movie) return;
+    TheCameraSlots()[0] = CameraSlot{movie, &camera};
+    movie->AttachVideoWindow(&camera);
+  });
+  auto* movie = static_cast<CMovieInstrument*>(session.frame->FindInstrument(CMovieInstrument::kType, -1, true));
+  if (!session.ok || !movie || !session.frame->FindInstrument(CDVDInstrument::kType, -1, true)) {
+    state.SkipWithError("the session or its media instruments did not start");
+    return;
+  }
+  session.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  auto block = [&](bool acting) {
+    // Without a ready player and a bound camera their inputs return at
+    // once: the screen without them.
+    TheSessionDvd().ready = acting;
+    TheCameraSlots()[0].instrument = acting ? movie : nullptr;
+    FakeBridge::Instance().Produce(1);
+    session.set.AcquireBlock(false, false);
+    session.set.SwapConsumers();
+    benchmark::DoNotOptimize(session.frame->DeliverPendingData());
+    session.frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
+  size_t playerCalls = 0;
+  side_by_side::Compare(
+      state, [&] { playerCalls += player->calls.size(), player->calls.clear(); }, [&] { block(true); },
+      [&] { block(false); });
+  state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
+  state.counters["player_calls_per_block"] = double(playerCalls) / double(state.iterations());
+  TheCameraSlots() = {};
+}
+BENCHMARK(MediaSideBySide)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // A session window of its own: loads the screen and drops its instruments
 // again, as opening the screen does.

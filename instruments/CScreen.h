@@ -97,6 +97,14 @@ class CScreen : public CFrameWnd {
   virtual void RefreshDvdInstrument() {}
   virtual void ReplaceDataCallbacks(CInstrument*, const InputCallback*, CInstrument*, const InputCallback*) {}
 
+  // Turns the DVD instrument of the control id into a video stream
+  // instrument and back: the screen file's row moves to the other table and
+  // [ControlInfo] takes the new type, in one transaction (a failure leaves
+  // the file as it was), and on the running screen the new instrument takes
+  // the old one's place, rectangle and inputs. False when it could not.
+  bool ConvertDvdToVideoStream(int controlId, CInstrument* old);
+  bool ConvertVideoStreamToDvd(int controlId, CInstrument* old);
+
   // Whether the session's reviewed recording has media to keep in step.
   virtual bool HasSynchronisedMedia() { return false; }
 

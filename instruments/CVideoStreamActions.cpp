@@ -2,26 +2,16 @@
 // picture and sound, the ramps that make the picture effects gradual, the
 // inhibition of all feedback, and the text of what the inputs connect to.
 #include "RenderEngine/RenderControl.h"
-#include "acquisition/AcquisitionValues.h"
 #include "datafiles/LanguageTexts.h"
 #include "instruments/CScreen.h"
 #include "instruments/CVideoStreamInstrument.h"
-#include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
 
 namespace {
 
-constexpr double kVideoInputTrueAbove = 50.0;
 constexpr int kVideoInhibitInput = CVideoStreamInstrument::kActionCount;
 // The menu text of each action, in action order.
 constexpr int kVideoActionTexts[CVideoStreamInstrument::kActionCount] = {1069, 6292, 1071, 1072, 1174, 6291};
-
-// The newest sample of the block that holds data; none when no sample does.
-std::optional<bool> NewestVideoInput(const float* samples, int count) {
-  for (int i = count - 1; i >= 0; --i)
-    if (acq::IsValid(samples[i])) return samples[i] > kVideoInputTrueAbove;
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -54,7 +44,7 @@ void CVideoStreamInstrument::OnActionBlock(int index, const float* samples, int 
   ActionSettings& action = self->m_actions[index];
   if (self->m_paused || action.source == kNoSource) return;
   if (action.source == kChannelSource) {
-    if (const std::optional<bool> state = NewestVideoInput(samples, count)) {
+    if (const std::optional<bool> state = NewestBooleanState(samples, count)) {
       action.state = *state;
       action.seen = true;
     }
@@ -72,7 +62,7 @@ void CVideoStreamInstrument::OnActionBlock(int index, const float* samples, int 
 void CVideoStreamInstrument::OnInhibitBlock(float* samples, ConsumerBlockInfo*, int count, intptr_t context) {
   auto* self = reinterpret_cast<CVideoStreamInstrument*>(context);
   if (InReviewSession() || !self->m_running) return;
-  if (const std::optional<bool> state = NewestVideoInput(samples, count)) self->m_channelInhibit = *state;
+  if (const std::optional<bool> state = NewestBooleanState(samples, count)) self->m_channelInhibit = *state;
 }
 
 bool CVideoStreamInstrument::IsInhibited() {
@@ -127,49 +117,12 @@ void CVideoStreamInstrument::OnChannelSetChanged(int, int) {
 
 void CVideoStreamInstrument::UpdateVirtualChannelEntries(
     const std::function<std::optional<int>(int channel)>& settingGroup) {
-  m_editableVirtualChannel = false;
-  for (int i = 0; i < kActionCount; ++i) {
-    const ActionSettings& action = m_actions[i];
-    MenuEntry& entry = m_menuEntries[i];
-    if (action.source == kNoSource) {
-      entry = MenuEntry{};
-      continue;
-    }
-    bool editable = false;
-    if (action.source == kChannelSource && action.channel >= kFirstVirtualChannel) {
-      const std::optional<int> group = settingGroup(action.channel);
-      editable = group && *group != 0;
-    }
-    if (editable) m_editableVirtualChannel = true;
-    entry = MenuEntry{kFirstVirtualSettings + i, editable ? action.channel : 0, LoadLangString(kVideoActionTexts[i])};
-  }
+  m_editableVirtualChannel =
+      BuildVirtualChannelEntries(m_actions, kVideoActionTexts, kFirstVirtualSettings, settingGroup, m_menuEntries);
 }
 
 CString CVideoStreamInstrument::ConnectedChannelsText() const {
-  CString channels = LoadLangString(1055);
-  CString outputs = LoadLangString(1056);
-  int channelCount = 0;
-  int outputCount = 0;
-  for (int i = 0; i < kActionCount; ++i) {
-    const ActionSettings& action = m_actions[i];
-    if (action.source == kChannelSource) {
-      channels += LoadLangString(kVideoActionTexts[i]) + u": ";
-      if (action.channel != 0) {
-        CString label;
-        label.Format(u"V%d ", action.channel - 100);
-        channels += label + action.description + u"\n";
-        ++channelCount;
-      }
-    } else if (action.source == kInstrumentSource) {
-      outputs += LoadLangString(kVideoActionTexts[i]) + u": " + action.description + u"\n";
-      ++outputCount;
-    }
-  }
-  CString text;
-  if (channelCount > 0) text = channels + u"\n";
-  if (outputCount > 0) text += outputs;
-  if (text.IsEmpty()) text = LoadLangString(1160) + u"\n";
-  return text;
+  return BooleanInputsText(m_actions, kVideoActionTexts);
 }
 
 void CVideoStreamInstrument::OnShowConnectedChannels() { ShowConnectedChannels(ConnectedChannelsText(), 0); }

@@ -2,6 +2,7 @@
 // they open.
 #include "RenderEngine/RenderControl.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
 #include "instruments/CScreen.h"
 #include "instruments/CVideoStreamInstrument.h"
 #include "instruments/InstrumentMenus.h"
@@ -44,9 +45,7 @@ HMENU CVideoStreamInstrument::BuildContextMenu(CMenu& loaded) {
   loaded.AppendMenu(MF_STRING | Greyed(running), kEditBookmark, LoadLangString(6319));
   loaded.AppendMenu(MF_SEPARATOR, 0, u"");
   loaded.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
-  // The conversion into a DVD instrument needs the screen's DVD
-  // conversion, which this program does not have yet: offered greyed.
-  loaded.AppendMenu(MF_STRING | MF_GRAYED, kConvertToDvd, LoadLangString(6322));
+  loaded.AppendMenu(MF_STRING | Greyed(running), kConvertToDvd, LoadLangString(6322));
   return loaded.m_hMenu;
 }
 
@@ -85,6 +84,7 @@ bool CVideoStreamInstrument::OnCommand(UINT id) {
     case kEditSelections: OnEditVideoSelections(); return true;
     case kEditBookmark: OnEditBookmark(); return true;
     case kHide: HideFromScreen(); return true;
+    case kConvertToDvd: OnConvertToDvd(); return true;
     case 6001:
     case 6003:
     case 6007:
@@ -133,7 +133,7 @@ void CVideoStreamInstrument::OnEditSettings() {
     values.sources[i] = m_actions[i].source;
     values.sourceNames[i] = m_actions[i].description;
     values.sourceIds[i] = m_actions[i].channel;
-    values.trueIsNormal[i] = m_actions[i].flag;
+    values.secondChoice[i] = m_actions[i].flag;
   }
   values.transitionTimes = {m_transitionTimes[kSizeRamp], m_transitionTimes[kTunnelRamp],
                             m_transitionTimes[kBlurRamp], m_transitionTimes[kPixelationRamp]};
@@ -145,7 +145,7 @@ void CVideoStreamInstrument::OnEditSettings() {
   const VideoStreamSettingsValues& taken = dialog.m_values;
   for (int i = 0; i < kActionCount; ++i) {
     m_actions[i].source = taken.sources[i];
-    m_actions[i].flag = taken.trueIsNormal[i];
+    m_actions[i].flag = taken.secondChoice[i];
     m_actions[i].channel = taken.sourceIds[i];
     m_actions[i].description = taken.sourceNames[i];
   }
@@ -158,6 +158,19 @@ void CVideoStreamInstrument::OnEditSettings() {
   SaveSettings();
   SetRampTimes();
   if (!m_playlistLoaded) LoadPlaylistIntoRenderer();
+}
+
+void CVideoStreamInstrument::OnConvertToDvd() {
+  constexpr int kTextConfirm = 6324, kTextFailed = 6326;
+  if (::MessageBox(m_hWnd, LoadLangString(kTextConfirm), g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+      IDYES)
+    return;
+  // A conversion that succeeds deletes this instrument.
+  CScreen* screen = m_screen;
+  const HWND window = screen->m_hWnd;
+  if (!screen->PrepareDvdDrive()) return;
+  if (!screen->ConvertVideoStreamToDvd(m_controlId, this))
+    ::MessageBox(window, LoadLangString(kTextFailed), g_strAppTitle, MB_OK | MB_ICONWARNING);
 }
 
 void CVideoStreamInstrument::OnEditVideoSelections() {

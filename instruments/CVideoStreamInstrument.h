@@ -15,6 +15,7 @@
 
 #include "datafiles/CPictureCtrlEx.h"
 #include "datafiles/CTimeRamp.h"
+#include "instruments/BooleanInputs.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextControl.h"
 #include "media/VideoBookmarks.h"
@@ -98,25 +99,15 @@ class CVideoStreamInstrument : public CInstrument {
   void OnEditSettings();
   void OnEditVideoSelections();
   void OnEditBookmark();
+  void OnConvertToDvd();
   // The context menu's popup, built into `loaded`.
   HMENU BuildContextMenu(CMenu& loaded);
 
   // The feedback of one action on its state and the ramps.
   void ApplyAction(int action);
 
-  struct ActionSettings {
-    int channel = 0;
-    CString description;
-    int source = kNoSource;
-    bool flag = true;
-    bool state = false;
-    bool seen = false;
-  };
-  struct MenuEntry {
-    int command = 0;
-    int channel = 0;
-    CString text;
-  };
+  using ActionSettings = BooleanInput;
+  using MenuEntry = VirtualChannelEntry;
 
   std::array<ActionSettings, kActionCount> m_actions;
   // Seconds, in ramp order: pixelation, tunnel, blur, size.

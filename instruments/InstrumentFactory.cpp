@@ -7,6 +7,7 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CConnectionInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
+#include "instruments/CDVDInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CFilledGraphInstrument.h"
 #include "instruments/CGrowingShapeInstrument.h"
@@ -14,6 +15,7 @@
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CLinkInstrument.h"
 #include "instruments/CLissajousInstrument.h"
+#include "instruments/CMovieInstrument.h"
 #include "instruments/CMultiBandInstrument.h"
 #include "instruments/CPaletteInstrument.h"
 #include "instruments/CPercentageInstrument.h"
@@ -102,6 +104,10 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CBBPacerInstrument(host);
     case CVideoStreamInstrument::kType:
       return new CVideoStreamInstrument(host);
+    case CDVDInstrument::kType:
+      return new CDVDInstrument(host);
+    case CMovieInstrument::kType:
+      return new CMovieInstrument(host);
     case CAVIInstrument::kVideoType:
     case CAVIInstrument::kHtml5Type:
       return new CAVIInstrument(host, type);

@@ -35,6 +35,8 @@
 // | 72 | put      | SetBrightness        |
 // | 42 | get      | GetReady             |
 //
+// The operations are virtual so that tests may stand in for a camera.
+//
 // The capture control's configuration values (ids 64, 26, 10, 7, 11, 53, 43)
 // and its calls 56 and 58 have no work to do here: the recording needs only
 // the rate, and the render control keeps its pictures in step by itself.
@@ -56,55 +58,55 @@ class CQZVideoCapture : public CWnd {
   ~CQZVideoCapture() override;
 
   // Live: the camera to record.
-  void BindDevice(const std::u16string& location);
+  virtual void BindDevice(const std::u16string& location);
   // Live: the files' name without extension, the suite's way.
-  void SetOutputBase(const CString& base);
-  void SetFrameRate(double framesPerSecond);
+  virtual void SetOutputBase(const CString& base);
+  virtual void SetFrameRate(double framesPerSecond);
   // 1: live, camera 1 records sound too; recorded, the ".mp3" of the file's
   // base name plays with it. GetSound answers 0 when that cannot be: live,
   // for camera 2 or without a capture source; recorded, after OpenFile,
   // when the sound file could not be added.
-  void SetSound(int on);
-  int GetSound() const;
+  virtual void SetSound(int on);
+  virtual int GetSound() const;
   // Live: pauses the recording (the file stops growing).
-  void Pause();
+  virtual void Pause();
   // Live: ends the recording; its files are complete and closed.
-  void Stop();
+  virtual void Stop();
   // Live: the window sits in its instrument: the picture goes on.
-  void Attach();
+  virtual void Attach();
 
   // Where camera 1's sound is captured from: a libvlc location, empty for
   // none. Tests name a sound file.
   static std::string s_soundSource;
   // The replay position, in seconds, that OpenFile starts at.
-  void SetStartPosition(double seconds);
+  virtual void SetStartPosition(double seconds);
   // Opens the recorded video, prepared (paused) at the start position; false
   // when the file does not exist.
-  bool OpenFile(const CString& path);
+  virtual bool OpenFile(const CString& path);
   // Live: starts (or resumes) recording; recorded: starts or resumes
   // playback.
-  void Start();
-  void PausePlayback();
-  double GetPosition();
-  void Seek(double seconds);
+  virtual void Start();
+  virtual void PausePlayback();
+  virtual double GetPosition();
+  virtual void Seek(double seconds);
   // The render control keeps its own pictures in step: nothing to do after a
   // seek.
-  void Resync() {}
+  virtual void Resync() {}
   // Answers the playing speed (1 normal).
-  void GetPlaybackRate(double* rate) const;
+  virtual void GetPlaybackRate(double* rate) const;
   // In thousandths of the normal speed.
-  void SetPlaybackRate(int thousandths);
+  virtual void SetPlaybackRate(int thousandths);
   // Plays from start and pauses at end (seconds).
-  void PlaySpan(double start, double end);
+  virtual void PlaySpan(double start, double end);
 
   // 0 shows black instead of the picture.
-  void SetVideoOn(int on);
+  virtual void SetVideoOn(int on);
   // 0 to 100.
-  void SetBlur(int level);
+  virtual void SetBlur(int level);
   // 0 to 100, 50 neutral: 0 black, 100 white.
-  void SetBrightness(int level);
+  virtual void SetBrightness(int level);
   // Non-zero once pictures arrive.
-  short GetReady();
+  virtual short GetReady();
 
   qz::Render_control& Picture() { return m_render; }
 

@@ -19,6 +19,7 @@
 #include "session/SessionToolBarImages.h"
 #include "session/SessionDevices.h"
 #include "session/CameraRecording.h"
+#include "session/SessionDvdPlayer.h"
 #include "review/SessionWindowIds.h"
 #include "session/SessionWindowResources.h"
 #include "win32/Module.h"
@@ -80,8 +81,10 @@ CMainFrame::~CMainFrame() {
   if (g_sessionWindow == this) {
     g_sessionWindow = nullptr;
     RemoveKeyboardHooks();
-    // However the window ends, no camera goes on recording.
+    // However the window ends, no camera goes on recording and no disc
+    // plays.
     cameras::CloseCameras();
+    dvd::CloseDvdPlayer();
   }
   // The session's start is over: later file checks may ask again.
   g_bSessionStartPending = false;

@@ -132,6 +132,15 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool PrepareDvdDrive() override { return QueryStartSession(); }
   void ReleaseDvd() override { EndSessionUI(); }
   void RefreshDvdInstrument() override { OnSessionTick(); }
+  void SetUpDvdPlayer() override { BeginSessionUI(); }
+  // The running session's inputs of a converted instrument go to the
+  // instrument that replaced it.
+  void ReplaceDataCallbacks(CInstrument* from, const InputCallback* fromCallbacks, CInstrument* to,
+                            const InputCallback* toCallbacks) override;
+  // The window uses a DVD: outside review the start options can be chosen,
+  // the DVD player is opened (text 2272 once when it cannot be) and the
+  // drive's tray is locked.
+  void BeginSessionUI();
   bool QueryStartSession();
   void EndSessionUI();
   // Keeps the shown screen's DVD instrument as the current one.
@@ -512,6 +521,19 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   std::vector<std::u16string> m_cameraDevices;
   // A live run records the session's cameras from its first Start.
   void StartSessionCameras();
+  // The camera slots take the first and the next movie instrument of the
+  // shown screen.
+  void AssignCameraInstruments();
+  // The session's DVD player follows the shown screen's DVD instrument
+  // (none): opened for it outside review (text 2272 once when it cannot
+  // be), parked in the session window without one.
+  void ShowScreenDvd(CInstrument* dvd);
+  // The DVD at Start: shown in its instrument, and playing unless the
+  // session starts with the DVD paused.
+  void StartSessionDvd();
+  // Opens the DVD player when there is none; a failure is told once.
+  void OpenDvdPlayerOnce();
+  bool m_bDvdErrorShown = false;
   bool m_bUsesDvd;
   bool m_bLaunchOptionA;
   bool m_bLaunchOptionB;

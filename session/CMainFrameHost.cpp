@@ -18,6 +18,7 @@
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/SessionDvdPlayer.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
@@ -367,7 +368,18 @@ bool CMainFrame::QueryStartSession() {
   return MessageBox(question, g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+void CMainFrame::BeginSessionUI() {
+  m_bUsesDvd = true;
+  if (InReviewSession()) return;
+  CMenu* menu = GetMenu();
+  if (CMenu* options = menu ? menu->GetSubMenu(kOptionsMenu) : nullptr)
+    options->EnableMenuItem(kStartOptionsItem, MF_BYPOSITION | MF_ENABLED);
+  OpenDvdPlayerOnce();
+  LockDvdTray(1);
+}
+
 void CMainFrame::EndSessionUI() {
+  dvd::CloseDvdPlayer();
   LockDvdTray(0);
   m_bUsesDvd = false;
   m_bStartOptionsSet = false;
@@ -377,5 +389,9 @@ void CMainFrame::EndSessionUI() {
 }
 
 void CMainFrame::OnSessionTick() {
-  TheSessionWindowGlobals().currentDvdInstrument = FindInstrument(kDvdInstrumentType, -1, true);
+  CInstrument* dvd = FindInstrument(kDvdInstrumentType, -1, true);
+  TheSessionWindowGlobals().currentDvdInstrument = dvd;
+  // Without a DVD instrument on the screen the player waits in the session
+  // window.
+  if (!dvd && dvd::HasDvdPlayer()) dvd::PauseDvd(true, this);
 }

@@ -298,4 +298,5 @@ void CMainFrame::ActivateScreenBuffers() {
 void CMainFrame::FindDvdInstrument() {
   CInstrument* dvd = FindInstrument(kDvdType, -1, false);
   TheSessionWindowGlobals().currentDvdInstrument = dvd;
+  ShowScreenDvd(dvd);
 }

@@ -29,6 +29,23 @@ int DeliveryList::DeliverAll(bool (*isLive)(void* host, CInstrument*), void* hos
   return count;
 }
 
+int DeliveryList::Replace(CInstrument* from, const ConsumerCallback* fromCallbacks, CInstrument* to,
+                          const ConsumerCallback* toCallbacks, int inputs) {
+  int moved = 0;
+  for (int i = 0; i < count_; ++i) {
+    DeliveryItem& item = *items_[static_cast<size_t>(i)];
+    if (item.owner != from) continue;
+    for (int input = 0; input < inputs; ++input) {
+      if (!fromCallbacks[input] || item.link.Callback() != fromCallbacks[input]) continue;
+      item.owner = to;
+      item.link.Rebind(toCallbacks[input], reinterpret_cast<intptr_t>(to));
+      ++moved;
+      break;
+    }
+  }
+  return moved;
+}
+
 void DeliveryList::Clear() {
   for (int i = 0; i < count_; ++i) items_[static_cast<size_t>(i)].reset();
   count_ = 0;

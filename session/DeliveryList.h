@@ -31,6 +31,12 @@ class DeliveryList {
   // still exists (null: all of them do). Answers the number of items.
   int DeliverAll(bool (*isLive)(void* host, CInstrument*), void* host);
   void Clear();
+  // The items of `from` whose callback is one of fromCallbacks[i] go to
+  // `to` with toCallbacks[i] (none: the input has no callback any more):
+  // a converted instrument takes over the inputs of the one it replaces.
+  // Answers the number of items moved.
+  int Replace(CInstrument* from, const ConsumerCallback* fromCallbacks, CInstrument* to,
+              const ConsumerCallback* toCallbacks, int inputs);
   int Count() const { return count_; }
   const DeliveryItem& At(int index) const { return *items_[static_cast<size_t>(index)]; }
 

@@ -1,16 +1,34 @@
 // The session window's cameras in a live run: they record from the first
-// Start, pause and resume with the session and the script's steps.
+// Start into the first and next movie instruments of the shown screen, and
+// pause and resume with the session and the script's steps.
+#include "RenderEngine/AudioProbes.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "instruments/CMovieInstrument.h"
 #include "session/CMainFrame.h"
 #include "session/CameraRecording.h"
+
+void CMainFrame::AssignCameraInstruments() {
+  CMovieInstrument* found[cameras::kSlots] = {};
+  int next = 0;
+  for (CInstrument* instrument : Instruments()) {
+    if (next == cameras::kSlots) break;
+    if (instrument->GetInstrumentType() == CMovieInstrument::kType)
+      found[next++] = static_cast<CMovieInstrument*>(instrument);
+  }
+  cameras::AssignCameraInstruments(found[0], found[1]);
+}
 
 void CMainFrame::StartSessionCameras() {
   if (m_nCameras <= 0 || m_cameraDevices.empty() || cameras::CameraCount() > 0) return;
   std::vector<std::u16string> devices = m_cameraDevices;
   if (devices.size() > static_cast<size_t>(m_nCameras)) devices.resize(static_cast<size_t>(m_nCameras));
-  cameras::StartCameraRecording(m_hWnd, g_strDataRoot, devices, cameras::kSessionFrameRate);
+  AssignCameraInstruments();
+  const cameras::Sound sound{HasVoiceCaptureDevice() && GlobalOptions.VideoSound != 0, &m_bVideoSoundAvailable};
+  cameras::StartCameraRecording(this, g_strDataRoot, devices, cameras::kSessionFrameRate, sound);
+  cameras::AttachCameraVideos(m_bPaused);
   if (m_bPaused) cameras::PauseCameraRecording();
 }
 

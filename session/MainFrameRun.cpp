@@ -17,6 +17,7 @@
 #include "session/ScopedWaitCursor.h"
 #include "session/SessionDevices.h"
 #include "session/CameraRecording.h"
+#include "session/SessionDvdPlayer.h"
 #include "session/SessionFolderPreparation.h"
 #include "review/SessionWindowIds.h"
 #include "win32/Time.h"
@@ -124,6 +125,7 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
   if (InLiveSession()) {
     SessionStartTick() = timeGetTime();
     StartSessionCameras();
+    StartSessionDvd();
   }
 }
 
@@ -174,6 +176,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
       m_channelSet.Pause();
     }
     cameras::PauseCameraRecording();
+    dvd::PauseDvd(true, this);
     m_dPauseTime = m_channelSet.GetSessionTime();
     m_dStopTime = m_dPauseTime;
     if (m_bOpenDisplay)
@@ -293,7 +296,10 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   m_bPaused = false;
   TheReviewState().paused = false;
   SetShowWhilePaused(false);
-  if (live) cameras::ResumeCameras();
+  if (live) {
+    cameras::ResumeCameras();
+    dvd::PlayDvd();
+  }
   ResumeInstruments();
   PauseAudioOutput(false);
   RestartStimulation();

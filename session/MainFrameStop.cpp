@@ -13,6 +13,7 @@
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/SessionDvdPlayer.h"
 #include "session/CSaveSession.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/ScopedWaitCursor.h"
@@ -56,6 +57,8 @@ bool CMainFrame::StopLiveSession(bool forced) {
     return false;
   m_bRecordingStarted = false;
   bool resumed = false;
+  // A paused disc is about to stop: the resume below must not play it.
+  if (m_bPaused) dvd::NotifyDvdBeforeStop();
   if (InLiveSession() && (!m_bBusy || GlobalOptions.ProcessingInPause != 0) && (m_bPaused || m_bFrozen))
     resumed = ResumeLiveSession(true);
   if (m_bOpenDisplay || ScriptCompleted()) m_bStopped = true;
@@ -64,6 +67,7 @@ bool CMainFrame::StopLiveSession(bool forced) {
   if (m_pProtocol) m_pProtocol->OnSessionStopped();
   if (resumed) SeekSessionTime(m_dStopTime);
   StopInstruments();
+  dvd::StopDvd();
   UpdateSessionButtonsAfterStop();
   if (TheReviewState().sessionMode == kSessionReplay) {
     FinishReplay();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "win32/Dialog.h"
 #include "win32/DisplayHooks.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Message.h"

@@ -32,7 +32,7 @@ VideoStreamSettingsValues ConnectedVideoSettings() {
   values.sources = {1, 0, 1, 2, 0, 1};  // resizing, tunnel, volume, play, blur, pixelation
   values.sourceNames = {u"calm", u"", u"focus", u"bar graph", u"", u"alpha"};
   values.sourceIds = {101, 0, 102, 4, 0, 103};
-  values.trueIsNormal = {true, true, false, true, true, false};
+  values.secondChoice = {true, true, false, true, true, false};
   values.transitionTimes = {3, 4, 5, 6};
   values.lowVolume = 10;
   values.highVolume = 90;
@@ -75,10 +75,10 @@ TEST_F(VideoStreamSettings, ShowsTheConnectionsWithoutLettingThemChange) {
       for (int id : {a.none, a.channel, a.output, a.combo}) EXPECT_FALSE(testsupport::Enabled(hwnd, id)) << id;
     EXPECT_FALSE(testsupport::Enabled(hwnd, S::kInhibitor));
     const S::ActionItems& tunnel = S::kActionItems[1];
-    EXPECT_FALSE(testsupport::Enabled(hwnd, tunnel.trueChoice)) << "an unconnected action has no choice";
+    EXPECT_FALSE(testsupport::Enabled(hwnd, tunnel.secondChoice)) << "an unconnected action has no choice";
     EXPECT_EQ(IsDlgButtonChecked(hwnd, S::kActionItems[0].channel), BST_CHECKED);
     EXPECT_EQ(DialogItemText(hwnd, S::kActionItems[0].name), u"calm");
-    EXPECT_EQ(IsDlgButtonChecked(hwnd, S::kActionItems[2].falseChoice), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(hwnd, S::kActionItems[2].firstChoice), BST_CHECKED);
     EXPECT_EQ(DialogItemText(hwnd, S::kResizeTime), u"3");
     EXPECT_TRUE(RenderWindowToPng(hwnd, std::filesystem::path(AURELON_RENDER_DIR) / "video-stream-settings.png"));
   });
@@ -124,14 +124,14 @@ TEST_F(VideoStreamSettings, OkTakesConnectedValuesCutToWholeNumbersAndKeepsTheOt
     SetItem(hwnd, S::kResizeTime, u"7.9");
     SetItem(hwnd, S::kPixelationTime, u"0");
     SetItem(hwnd, S::kTunnelTime, u"99");
-    testsupport::Click(hwnd, S::kActionItems[0].falseChoice);
-    testsupport::Click(hwnd, S::kActionItems[5].trueChoice);
+    testsupport::Click(hwnd, S::kActionItems[0].firstChoice);
+    testsupport::Click(hwnd, S::kActionItems[5].secondChoice);
   });
   ASSERT_EQ(run.result, IDOK);
   EXPECT_EQ(run.values.transitionTimes, (std::array<int, 4>{7, 4, 5, 0}));
-  EXPECT_FALSE(run.values.trueIsNormal[0]);
-  EXPECT_TRUE(run.values.trueIsNormal[5]);
-  EXPECT_TRUE(run.values.trueIsNormal[1]) << "unconnected: kept";
+  EXPECT_FALSE(run.values.secondChoice[0]);
+  EXPECT_TRUE(run.values.secondChoice[5]);
+  EXPECT_TRUE(run.values.secondChoice[1]) << "unconnected: kept";
   EXPECT_EQ(run.values.lowVolume, 10);
   EXPECT_EQ(run.values.highVolume, 90);
 }

@@ -13,7 +13,11 @@
 // joined only when clients are connected; with --place-mat, the video
 // stream instrument's place mat "Resources\VideoStreamPlaceMat.bmp", shown
 // while it has no video to play: a dark slate field with a light frame and
-// a pale disc holding an orange play triangle; with --about, the About
+// a pale disc holding an orange play triangle; with --dvd-place-mat and
+// --dvd-wait, the DVD instrument's "Resources\DVDPlaceMat.bmp" (a blue
+// disc) and "Resources\DVDWait.bmp" (an amber clock) on a deep blue field;
+// with --movie-place-mat, the movie instrument's
+// "Resources\VideoPlaceMat.bmp" (a green camera); with --about, the About
 // box's picture (900 x 600): a deep navy field turning to teal with the
 // same waves, a darker panel on the left for the representatives' lines and
 // a band on the right for the version lines, all dark enough for white text.
@@ -124,19 +128,37 @@ FIBITMAP* DrawConnectionState(Colour disc, bool joined) {
   return picture;
 }
 
-// The place mat: 320 x 180 (the instrument fits it to its size).
-FIBITMAP* DrawPlaceMat() {
+// What a place mat shows in the middle of its field.
+enum class Emblem { kPlay, kDisc, kWait, kCamera };
+
+bool InEmblem(Emblem emblem, double dx, double dy) {
+  const double r2 = dx * dx + dy * dy;
+  switch (emblem) {
+    case Emblem::kPlay:  // a triangle pointing right, its tip at +28 and its back at -18
+      return dx >= -18 && dx <= 28 && std::abs(dy) <= (28 - dx) * 26.0 / 46.0;
+    case Emblem::kDisc:  // a disc's ring around its hole
+      return r2 <= 44.0 * 44.0 && r2 >= 14.0 * 14.0;
+    case Emblem::kWait:  // the two hands of a clock at ten to two
+      return (std::abs(dx) <= 3 && dy <= 0 && dy >= -34) || (std::abs(dy) <= 3 && dx >= 0 && dx <= 24);
+    case Emblem::kCamera:  // a camera body with its lens and a hood on the right
+      return (std::abs(dx + 8) <= 26 && std::abs(dy) <= 18 && (dx + 8) * (dx + 8) + dy * dy >= 100.0) ||
+             (dx >= 20 && dx <= 36 && std::abs(dy) <= 6 + (dx - 20) * 0.6);
+  }
+  return false;
+}
+
+// A place mat: 320 x 180 (the instruments fit it to their size), a field
+// with a light frame and a pale disc holding the emblem.
+FIBITMAP* DrawPlaceMat(Colour field, Colour mark, Emblem emblem) {
   constexpr int kW = 320, kH = 180;
-  const Colour field{45, 55, 70}, frame{150, 165, 185}, disc{225, 232, 240}, play{230, 120, 40};
+  const Colour frame{150, 165, 185}, disc{225, 232, 240};
   FIBITMAP* picture = FreeImage_Allocate(kW, kH, 24);
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       const double dx = x - kW / 2.0 + 0.5, dy = y - kH / 2.0 + 0.5;
       const bool border = x < 6 || y < 6 || x >= kW - 6 || y >= kH - 6;
       const bool inDisc = dx * dx + dy * dy <= 50.0 * 50.0;
-      // A triangle pointing right, its tip at +28 and its back at -18.
-      const bool inPlay = dx >= -18 && dx <= 28 && std::abs(dy) <= (28 - dx) * 26.0 / 46.0;
-      SetPixel(picture, kH, x, y, border ? frame : inPlay ? play : inDisc ? disc : field);
+      SetPixel(picture, kH, x, y, border ? frame : InEmblem(emblem, dx, dy) ? mark : inDisc ? disc : field);
     }
   }
   return picture;
@@ -160,7 +182,10 @@ FIBITMAP* DrawAboutPicture() {
 
 FIBITMAP* Draw(std::string_view mode) {
   if (mode == "--about") return DrawAboutPicture();
-  if (mode == "--place-mat") return DrawPlaceMat();
+  if (mode == "--place-mat") return DrawPlaceMat({45, 55, 70}, {230, 120, 40}, Emblem::kPlay);
+  if (mode == "--dvd-place-mat") return DrawPlaceMat({30, 40, 80}, {70, 110, 200}, Emblem::kDisc);
+  if (mode == "--dvd-wait") return DrawPlaceMat({30, 40, 80}, {240, 170, 0}, Emblem::kWait);
+  if (mode == "--movie-place-mat") return DrawPlaceMat({40, 60, 50}, {60, 150, 90}, Emblem::kCamera);
   if (mode == "--no-image") return DrawNoImage();
   if (mode == "--banner") return DrawBanner();
   if (mode == "--connection-on") return DrawConnectionState({0, 170, 80}, true);
@@ -173,12 +198,13 @@ FIBITMAP* Draw(std::string_view mode) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[1] : "";
-  const bool known = mode == "--no-image" || mode == "--banner" || mode == "--place-mat" || mode == "--about" ||
-                     mode.starts_with("--connection-");
+  const bool known = mode == "--no-image" || mode == "--banner" || mode.ends_with("place-mat") ||
+                     mode == "--dvd-wait" || mode == "--about" || mode.starts_with("--connection-");
   if (argc != 2 && !known) {
     std::fprintf(stderr,
                  "usage: MakeBackground [--no-image | --banner | --connection-on | --connection-wait |"
-                 " --connection-off | --place-mat | --about] <output.jpg or .bmp>\n");
+                 " --connection-off | --place-mat | --dvd-place-mat | --dvd-wait | --movie-place-mat |"
+                 " --about] <output.jpg or .bmp>\n");
     return 2;
   }
   FreeImage_Initialise(FALSE);

@@ -37,6 +37,9 @@
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 #include "instruments/AudioFeedback.h"
+#include "instruments/CMovieInstrument.h"
+#include "media/CQZVideoCapture.h"
+#include "RenderEngine/CFreeImage.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
 #include "db/ScriptRecords.h"
@@ -426,9 +429,9 @@ TEST_F(LiveRunTest, AFailedWorkingSettingsCopyKeepsTheRecordingAndNamesItsFolder
 // data root from Start.
 class CameraRunTest : public LiveRunTest {
  protected:
-  void StartWithCamera() {
+  void StartWithCamera(int frames = 100) {
     const fs::path clip = DataRoot() / "stand-in.y4m";
-    rendertest::WriteY4mClip(clip.string(), 64, 48, 100, {81, 90, 240});
+    rendertest::WriteY4mClip(clip.string(), 64, 48, frames, {81, 90, 240});
     frame->m_nCameras = 1;
     frame->m_cameraDevices = {clip.u16string()};
     frame->StartLiveSession(true);
@@ -466,6 +469,34 @@ TEST_F(CameraRunTest, ADiscardedSessionLeavesNoVideoBehindOnceClosed) {
   ASSERT_TRUE(RunPumpWhile([&] { return closed == 0; }, 5000));
   EXPECT_FALSE(fs::exists(Folder(1)));
   EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
+}
+
+// The screen's movie instrument shows the camera's picture (the clip's
+// red) while the recording grows.
+TEST_F(CameraRunTest, TheMovieInstrumentShowsTheCameraWhileItRecords) {
+  auto* movie = new CMovieInstrument(frame);
+  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
+  movie->MoveWindow(0, 0, 64, 48);
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera(25 * 30));
+  const auto& shown = frame->Instruments();
+  ASSERT_NE(std::find(shown.begin(), shown.end(), movie), shown.end());
+  auto* camera = dynamic_cast<CQZVideoCapture*>(movie->m_attached);
+  ASSERT_NE(camera, nullptr) << "the place mat still shows";
+  EXPECT_EQ(camera->GetDlgCtrlID(), CQZVideoCapture::kCamera1Id);
+  const auto red = [&] {
+    CFreeImage picture;
+    qz::Capture_request request;
+    request.picture = &picture;
+    if (!camera->Picture().CaptureFrame(request)) return false;
+    RGBQUAD colour{};
+    FreeImage_GetPixelColor(picture.Bitmap(), picture.GetWidth() / 2, picture.GetHeight() / 2, &colour);
+    return colour.rgbRed > 150 && colour.rgbGreen < 100 && colour.rgbBlue < 100;
+  };
+  EXPECT_TRUE(RunPumpWhile([&] { return !red(); }, 5000));
+  const fs::path video = DataRoot() / "camera1.m4v";
+  const auto size = fs::file_size(video);
+  // The camera records on its own clock: no data needs to flow meanwhile.
+  EXPECT_TRUE(RunPumpWhile([&] { return fs::file_size(video) <= size; }, 10000)) << "the recording grows";
 }
 
 // A camera whose recording failed is told once per report; the camera it

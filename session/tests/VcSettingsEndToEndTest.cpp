@@ -39,6 +39,8 @@
 
 namespace vcsettingsendtoend {
 
+using sessionwnd::kTimeFrames;
+
 using acqtest::Collector;
 using namespace dialogtest;
 using sessionwnd::kTimeFrames;

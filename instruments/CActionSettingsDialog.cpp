@@ -1,0 +1,187 @@
+#include "instruments/CActionSettingsDialog.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "dialogs/DialogItems.h"
+#include "mfc/CComboBox.h"
+#include "mfc/MessageMap.h"
+#include "win32/DialogTemplate.h"
+#include "win32/Utf.h"
+
+namespace {
+
+constexpr int kTransitionLimit = 20;
+constexpr int kVolumeLimit = 100;
+// Where each input's time sits in transitionTimes.
+constexpr int kTimeSlots[ActionSettingsValues::kActions] = {0, 1, -1, -1, 2, 3};
+constexpr short kPanelWidth = 176;
+constexpr short kPanelHeight = 124;
+
+}  // namespace
+
+void CActionSettingsDialog::RegisterTemplate(const Layout& layout) {
+  using win32::DialogItemTemplate;
+  using namespace item_style;
+  using S = CActionSettingsDialog;
+  win32::DialogTemplate dialog;
+  dialog.cx = 3 * (kPanelWidth + 4) + 10;
+  dialog.cy = 2 * (kPanelHeight + 4) + 60;
+  auto add = [&dialog](int id, const char16_t* kind, DWORD style, int x, int y, int cx, int cy) {
+    dialog.items.push_back(DialogItemTemplate{id, kind, u"", style, 0, short(x), short(y), short(cx), short(cy)});
+  };
+  add(S::kIdLabel, u"Static", kLabel, 7, 5, 200, 10);
+  for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
+    const S::ActionItems& a = layout.items[i];
+    const int x = 7 + (i % 3) * (kPanelWidth + 4);
+    const int y = 18 + (i / 3) * (kPanelHeight + 4);
+    add(a.group, u"Button", kGroupBox, x, y, kPanelWidth, kPanelHeight);
+    add(a.connection, u"Button", kGroupBox, x + 4, y + 10, 100, 50);
+    add(a.none, u"Button", kFirstRadio, x + 8, y + 20, 94, 10);
+    add(a.channel, u"Button", kRadio, x + 8, y + 32, 94, 10);
+    add(a.output, u"Button", kRadio, x + 8, y + 44, 94, 10);
+    add(a.combo, u"ComboBox", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, x + 108, y + 20, 64, 60);
+    add(a.name, u"Static", kLabel, x + 108, y + 22, 64, 20);
+    add(a.trueGroup, u"Button", kGroupBox, x + 4, y + 64, 100, 40);
+    add(a.firstChoice, u"Button", kFirstRadio, x + 8, y + 74, 94, 10);
+    add(a.secondChoice, u"Button", kRadio, x + 8, y + 88, 94, 10);
+    if (i == kVolumeAction) {
+      add(kLowVolumeLabel, u"Static", kLabel, x + 108, y + 50, 64, 18);
+      add(S::kLowVolume, u"Edit", kEdit, x + 108, y + 68, 30, 12);
+      add(kHighVolumeLabel, u"Static", kLabel, x + 108, y + 84, 64, 18);
+      add(S::kHighVolume, u"Edit", kEdit, x + 108, y + 102, 30, 12);
+    } else if (layout.times[i].edit != 0) {
+      add(layout.times[i].label, u"Static", kLabel, x + 108, y + 64, 64, 26);
+      add(layout.times[i].edit, u"Edit", kEdit, x + 108, y + 92, 30, 12);
+    }
+  }
+  const int bottom = 18 + 2 * (kPanelHeight + 4);
+  add(kInhibitorLabel, u"Static", kLabel, 7, bottom + 4, 60, 10);
+  add(S::kInhibitor, u"ComboBox", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 70, bottom + 2, 120, 60);
+  add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, dialog.cx - 120, dialog.cy - 20, 52, 14);
+  add(IDCANCEL, u"Button", kButton | WS_GROUP, dialog.cx - 62, dialog.cy - 20, 52, 14);
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(layout.templateId), std::move(dialog));
+}
+
+BEGIN_MESSAGE_MAP(CActionSettingsDialog, CDialog)
+  ON_MESSAGE(WM_HELP, &CActionSettingsDialog::OnHelpRequest)
+END_MESSAGE_MAP()
+
+CActionSettingsDialog::CActionSettingsDialog(const Layout& layout, CWnd* parent, const ActionSettingsValues& values)
+    : CDialog(layout.templateId, parent), m_values(values), m_layout(layout) {
+  // Each template is registered once per process, the first time its
+  // dialog is made.
+  static std::set<UINT> registered;
+  if (registered.insert(layout.templateId).second) RegisterTemplate(layout);
+}
+
+void CActionSettingsDialog::SetTexts() {
+  SetWindowText(LoadLangString(m_layout.captionText));
+  CString id;
+  id.Format(u"%s: %d", LoadLangString(1447).GetString(), m_values.controlId);
+  SetDlgItemText(kIdLabel, id);
+  for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
+    const ActionItems& a = m_layout.items[i];
+    const std::pair<int, int> texts[] = {{a.group, a.groupText},         {a.connection, 1432}, {a.none, 1224},
+                                         {a.channel, 1225},              {a.output, 1226},     {a.trueGroup, 1239},
+                                         {a.firstChoice, a.firstText},   {a.secondChoice, a.secondText}};
+    for (const auto& [item, text] : texts) SetDlgItemText(item, LoadLangString(text));
+    if (m_layout.times[i].label != 0) SetDlgItemText(m_layout.times[i].label, LoadLangString(1231));
+  }
+  const std::pair<int, int> texts[] = {{kLowVolumeLabel, 1249}, {kHighVolumeLabel, 1250}, {kInhibitorLabel, 1385},
+                                       {IDOK, 1002},            {IDCANCEL, 1003}};
+  for (const auto& [item, text] : texts) SetDlgItemText(item, LoadLangString(text));
+}
+
+void CActionSettingsDialog::ShowAction(int action) {
+  const ActionItems& a = m_layout.items[action];
+  const int source = m_values.sources[action];
+  const bool connected = source != 0;
+  CheckRadioButton(a.none, a.output, a.none + (source == 1 ? 1 : source == 2 ? 2 : 0));
+  CheckDlgButton(a.secondChoice, m_values.secondChoice[action] ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(a.firstChoice, m_values.secondChoice[action] ? BST_UNCHECKED : BST_CHECKED);
+  EnableDlgItems(*this, {a.firstChoice, a.secondChoice}, connected);
+  ShowDlgItems(*this, {a.name}, source == 1);
+  ShowDlgItems(*this, {a.combo}, source == 2);
+  SetDlgItemText(a.name, m_values.sourceNames[action]);
+  if (source == 2) {
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(a.combo));
+    combo->AddString(m_values.sourceNames[action]);
+    combo->SetCurSel(0);
+  }
+  auto showValue = [&](int edit, int value) {
+    GetDlgItem(edit)->EnableWindow(connected);
+    if (connected) SetDlgItemInt(edit, value, TRUE);
+  };
+  if (action == kVolumeAction) {
+    showValue(kLowVolume, m_values.lowVolume);
+    showValue(kHighVolume, m_values.highVolume);
+  } else if (m_layout.times[action].edit != 0) {
+    showValue(m_layout.times[action].edit, m_values.transitionTimes[kTimeSlots[action]]);
+  }
+}
+
+BOOL CActionSettingsDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetTexts();
+  for (int i = 0; i < ActionSettingsValues::kActions; ++i) ShowAction(i);
+  auto* inhibitor = static_cast<CComboBox*>(GetDlgItem(kInhibitor));
+  inhibitor->AddString(m_values.inhibitBy);
+  inhibitor->SetCurSel(0);
+  // What drives the inputs is the screen designer's to change.
+  for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
+    const ActionItems& a = m_layout.items[i];
+    EnableDlgItems(*this, {a.none, a.channel, a.output, a.combo}, false);
+  }
+  GetDlgItem(kInhibitor)->EnableWindow(FALSE);
+  return TRUE;
+}
+
+int CActionSettingsDialog::ReadNumber(int id) const {
+  CString text;
+  GetDlgItemText(id, text);
+  const std::string utf8 = win32::ToUtf8(std::u16string_view(text.GetString(), text.GetLength()));
+  const double value = std::strtod(utf8.c_str(), nullptr);
+  // Far outside any accepted range either way; cut before the conversion.
+  if (!(value > -1e6 && value < 1e6)) return -1;
+  return static_cast<int>(value);
+}
+
+bool CActionSettingsDialog::Refuse(int id, int text) {
+  ::MessageBox(m_hWnd, LoadLangString(text), g_strAppTitle, MB_OK | MB_ICONWARNING);
+  GotoDlgCtrl(GetDlgItem(id));
+  SendDlgItemMessage(id, EM_SETSEL, 0, -1);
+  return false;
+}
+
+void CActionSettingsDialog::OnOK() {
+  std::array<int, 4> times = m_values.transitionTimes;
+  int low = m_values.lowVolume;
+  int high = m_values.highVolume;
+  const int order[] = {0, 1, kVolumeAction, 4, 5};
+  for (int action : order) {
+    if (m_values.sources[action] == 0) continue;
+    if (action == kVolumeAction) {
+      low = ReadNumber(kLowVolume);
+      high = ReadNumber(kHighVolume);
+      const bool lowFits = low >= 0 && low <= kVolumeLimit;
+      if (!lowFits) return (void)Refuse(kLowVolume, 1244);
+      if (high < 0 || high > kVolumeLimit || low >= high) return (void)Refuse(kHighVolume, 1244);
+      continue;
+    }
+    const int edit = m_layout.times[action].edit;
+    const int value = ReadNumber(edit);
+    if (value < 0 || value > kTransitionLimit) return (void)Refuse(edit, 1243);
+    times[kTimeSlots[action]] = value;
+  }
+  for (int action = 0; action < ActionSettingsValues::kActions; ++action) {
+    if (m_values.sources[action] == 0) continue;
+    m_values.secondChoice[action] = IsDlgButtonChecked(m_layout.items[action].secondChoice) == BST_CHECKED;
+  }
+  m_values.transitionTimes = times;
+  m_values.lowVolume = low;
+  m_values.highVolume = high;
+  EndDialog(IDOK);
+}

@@ -1,0 +1,78 @@
+// The settings dialog of the instruments whose six boolean inputs act on a
+// player (the video stream and DVD instruments): it shows how each input is
+// connected (which cannot be changed here) and lets the user choose, per
+// connected input, which of its two actions a true input takes and its
+// transition time or volume values. Each instrument's dialog gives its own
+// template number, caption and item numbers.
+#pragma once
+
+#include <array>
+
+#include "mfc/CDialog.h"
+
+// What the dialog edits, in input order: four inputs with a transition time,
+// the volume and the play inputs.
+struct ActionSettingsValues {
+  static constexpr int kActions = 6;
+  int controlId = 0;
+  std::array<int, kActions> sources{};  // 0 none, 1 boolean channel, 2 instrument output
+  std::array<CString, kActions> sourceNames;
+  std::array<int, kActions> sourceIds{};
+  // The second of the input's two choices under "true" is taken.
+  std::array<bool, kActions> secondChoice{};
+  // Seconds, of the timed inputs in input order (inputs 0, 1, 4 and 5).
+  std::array<int, 4> transitionTimes{};
+  int lowVolume = 0;
+  int highVolume = 100;
+  CString inhibitBy;
+};
+
+class CActionSettingsDialog : public CDialog {
+ public:
+  // The items of one input's panel.
+  struct ActionItems {
+    int group, connection, none, channel, output, combo, name, trueGroup, firstChoice, secondChoice;
+    int groupText, firstText, secondText;
+  };
+  // The transition-time edit and its label of an input (0 for the volume
+  // and play inputs, which have none).
+  struct TimedItems {
+    int edit, label;
+  };
+  struct Layout {
+    UINT templateId;
+    int captionText;
+    const ActionItems* items;  // kActions of them
+    const TimedItems* times;   // kActions of them
+  };
+  enum : int {
+    kIdLabel = 8485,
+    kLowVolume = 8271,
+    kHighVolume = 8272,
+    kLowVolumeLabel = 8296,
+    kHighVolumeLabel = 8294,
+    kInhibitor = 8200,
+    kInhibitorLabel = 8228,
+  };
+  static constexpr int kVolumeAction = 2;
+
+  CActionSettingsDialog(const Layout& layout, CWnd* parent, const ActionSettingsValues& values);
+
+  ActionSettingsValues m_values;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM) { return TRUE; }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  static void RegisterTemplate(const Layout& layout);
+  void SetTexts();
+  void ShowAction(int action);
+  // The edit's number cut to a whole number.
+  int ReadNumber(int id) const;
+  bool Refuse(int id, int text);
+
+  const Layout& m_layout;
+};

@@ -1,0 +1,38 @@
+// The movie instrument's settings dialog: shows how each of its four
+// actions is connected (which cannot be changed here) and lets the user
+// choose, per action, whether a true input gives the effect or the neutral
+// picture, and the effects' transition times.
+#pragma once
+
+#include "instruments/CMovieInstrument.h"
+#include "mfc/CDialog.h"
+
+class CMovieSettings : public CDialog {
+ public:
+  enum { IDD = 7047 };
+  // The items of one action's panel.
+  struct ActionItems {
+    int group, connection, none, channel, output, combo, name, trueGroup, effect, neutral, timeLabel, time;
+    int groupText, effectText, neutralText;
+  };
+  static const ActionItems kActionItems[MovieActions::kActions];
+  enum : int { kIdLabel = 8485, kInhibitor = 8200, kInhibitorLabel = 8228 };
+
+  CMovieSettings(CMovieInstrument* owner, const MovieActions& actions);
+
+  MovieActions m_actions;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM) { return TRUE; }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetTexts();
+  void ShowAction(int action);
+  // The edit's number; NaN when it holds none.
+  double ReadNumber(int id) const;
+
+  int m_controlId;
+};

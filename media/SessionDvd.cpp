@@ -1,0 +1,6 @@
+#include "media/SessionDvd.h"
+
+SessionDvd& TheSessionDvd() {
+  static SessionDvd dvd;
+  return dvd;
+}

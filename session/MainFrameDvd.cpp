@@ -1,0 +1,45 @@
+// The session window's DVD player: it follows the shown screen's DVD
+// instrument and the session's Start.
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "instruments/CDVDInstrument.h"
+#include "instruments/ReviewState.h"
+#include "session/CMainFrame.h"
+#include "session/DeliveryList.h"
+#include "session/SessionDvdPlayer.h"
+
+namespace {
+constexpr int kTextDvdFailed = 2272;
+constexpr int kConvertedInputs = 7;
+}  // namespace
+
+void CMainFrame::ShowScreenDvd(CInstrument* found) {
+  auto* instrument = dynamic_cast<CDVDInstrument*>(found);
+  dvd::SetDvdInstrument(instrument);
+  if (!instrument) {
+    if (dvd::HasDvdPlayer()) dvd::PauseDvd(true, this);
+    return;
+  }
+  if (InReviewSession()) return;
+  OpenDvdPlayerOnce();
+  if (m_bRunning && !m_bPaused) {
+    dvd::ShowDvdInInstrument();
+    dvd::PlayDvd();
+  }
+}
+
+void CMainFrame::OpenDvdPlayerOnce() {
+  if (dvd::HasDvdPlayer() || dvd::OpenDvdPlayer(this) || m_bDvdErrorShown) return;
+  m_bDvdErrorShown = true;
+  ShowAppMessage(m_hWnd, LoadLangString(kTextDvdFailed), MB_OK | MB_ICONERROR);
+}
+
+void CMainFrame::ReplaceDataCallbacks(CInstrument* from, const InputCallback* fromCallbacks, CInstrument* to,
+                                      const InputCallback* toCallbacks) {
+  TheDeliveryList().Replace(from, fromCallbacks, to, toCallbacks, kConvertedInputs);
+}
+
+void CMainFrame::StartSessionDvd() {
+  dvd::ShowDvdInInstrument();
+  if (!s_bStartDvdPaused) dvd::PlayDvd();
+}

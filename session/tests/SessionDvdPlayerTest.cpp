@@ -1,0 +1,170 @@
+// The session's DVD player window against a recording player and a DVD
+// drive of the test's own (a mount table and a disc folder): no disc means
+// no player and no message, and the player moves into the DVD instrument,
+// whose display starts once, and back behind its place mat at a stop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "TempDir.h"
+#include "datafiles/DvdDrive.h"
+#include "instruments/CDVDInstrument.h"
+#include "instruments/tests/ProgramTextsSetup.h"
+#include "instruments/tests/RecordingDvdPlayer.h"
+#include "instruments/tests/ScreenSupport.h"
+#include "media/SessionDvd.h"
+#include "session/DeliveryList.h"
+#include "session/SessionDvdPlayer.h"
+#include "win32/Responder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionDvdPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProgramTexts();
+    saved = DvdSystemSources();
+    const fs::path root = dir.path();
+    DvdSystemSources() = {(root / "cdrom-info").string(), (root / "block").string(), (root / "mounts").string(),
+                          (root / "dev").string(), [](const std::string&, bool) { return true; }};
+    fs::create_directories(root / "dev");
+    fs::create_directories(root / "block");
+    std::ofstream(root / "cdrom-info") << "CD-ROM information\n\ndrive name:\tsr0\n";
+    std::ofstream(root / "mounts") << "proc /proc proc rw 0 0\n";
+    dvd::SetPlayerMaker([this] {
+      auto made = std::make_unique<RecordingDvdPlayer>();
+      player = made.get();
+      return made;
+    });
+    answers.OnMessageBox(u"", IDOK);
+    host = new CTestHost;  // the frame deletes itself with its window
+    ASSERT_TRUE(host->Create(nullptr, u"Session"));
+  }
+  void TearDown() override {
+    dvd::CloseDvdPlayer();
+    dvd::SetPlayerMaker(nullptr);
+    if (host && host->m_hWnd) host->DestroyWindow();
+    DvdSystemSources() = saved;
+    TheSessionDvd() = SessionDvd{};
+  }
+
+  // A video DVD in drive sr0.
+  void InsertDisc() {
+    const fs::path mount = dir.path() / "disc";
+    fs::create_directories(mount / "VIDEO_TS");
+    for (const char* file : {"VIDEO_TS.IFO", "VTS_01_0.IFO"}) std::ofstream(mount / "VIDEO_TS" / file) << "ifo";
+    std::ofstream(dir.path() / "mounts") << (dir.path() / "dev" / "sr0").string() << " " << mount.string()
+                                         << " udf ro 0 0\n";
+  }
+  // The screen's DVD instrument, made the one that shows the player.
+  CDVDInstrument* Instrument() {
+    auto* made = new CDVDInstrument(host);
+    EXPECT_TRUE(made->Create(CDVDInstrument::kTemplateId, host));
+    made->MoveWindow(0, 0, 160, 120);
+    dvd::SetDvdInstrument(made);
+    return made;
+  }
+
+  TempDir dir;
+  DvdSystem saved;
+  CTestHost* host = nullptr;
+  RecordingDvdPlayer* player = nullptr;
+  win32::ScriptedResponder answers;
+};
+
+TEST_F(SessionDvdPlayerTest, WithoutAVideoDvdThereIsNoPlayerAndNoMessage) {
+  EXPECT_TRUE(dvd::OpenDvdPlayer(host));
+  EXPECT_FALSE(dvd::HasDvdPlayer());
+  EXPECT_EQ(player, nullptr);
+  EXPECT_FALSE(TheSessionDvd().ready);
+  EXPECT_TRUE(answers.Requests().empty());
+}
+
+TEST_F(SessionDvdPlayerTest, TheInstrumentsDisplayStartsOnceWhateverItIsShown) {
+  InsertDisc();
+  ASSERT_TRUE(dvd::OpenDvdPlayer(host));
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetDlgCtrlID(), 5017);
+  EXPECT_TRUE(TheSessionDvd().ready);
+  CDVDInstrument* instrument = Instrument();
+  dvd::ShowDvdInInstrument();
+  dvd::ShowDvdInInstrument();
+  EXPECT_TRUE(instrument->m_running);
+  EXPECT_EQ(player->Of("Play").size(), 1u) << "one start of the display";
+  EXPECT_EQ(instrument->m_child, player);
+  EXPECT_EQ(::GetParent(player->m_hWnd), instrument->m_hWnd);
+}
+
+TEST_F(SessionDvdPlayerTest, AStopShowsThePlaceMatAndTheNextShowBringsThePlayerBack) {
+  InsertDisc();
+  ASSERT_TRUE(dvd::OpenDvdPlayer(host));
+  CDVDInstrument* instrument = Instrument();
+  dvd::ShowDvdInInstrument();
+  dvd::StopDvd();
+  EXPECT_EQ(player->Of("SaveAndStop").size(), 1u) << "the client's place is kept";
+  EXPECT_EQ(instrument->m_child, &instrument->m_placeMat);
+  player->calls.clear();
+  dvd::ShowDvdInInstrument();
+  EXPECT_EQ(instrument->m_child, player);
+  CRect placeMat;
+  instrument->m_placeMat.GetClientRect(&placeMat);
+  EXPECT_TRUE(placeMat.IsRectEmpty()) << "the place mat is hidden";
+  EXPECT_TRUE(player->Of("Play").empty()) << "the display is not started again";
+}
+
+TEST_F(SessionDvdPlayerTest, APauseParksThePlayerInTheSessionWindow) {
+  InsertDisc();
+  ASSERT_TRUE(dvd::OpenDvdPlayer(host));
+  CDVDInstrument* instrument = Instrument();
+  dvd::PlayDvd();
+  dvd::PauseDvd(true, host);
+  EXPECT_EQ(player->Of("Pause").size(), 1u);
+  EXPECT_EQ(::GetParent(player->m_hWnd), host->m_hWnd);
+  EXPECT_EQ(instrument->m_child, &instrument->m_placeMat);
+  dvd::NotifyDvdBeforeStop();
+  dvd::CloseDvdPlayer();
+  EXPECT_EQ(TheSessionDvd().player, nullptr);
+  EXPECT_EQ(dvd::DvdInstrument(), nullptr);
+  player = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A converted instrument takes over the running session's inputs of the
+// one it replaced: the same consumer, its own callback and context.
+std::vector<std::pair<int, intptr_t>> g_delivered;
+template <int N>
+void Input(float*, ConsumerBlockInfo*, int, intptr_t context) {
+  g_delivered.emplace_back(N, context);
+}
+
+TEST(DeliveryListReplace, TheNewInstrumentsCallbacksTakeTheOldOnesInputs) {
+  DeliveryList& list = TheDeliveryList();
+  list.Clear();
+  g_delivered.clear();
+  auto* old = reinterpret_cast<CInstrument*>(0x1000);
+  auto* other = reinterpret_cast<CInstrument*>(0x2000);
+  auto* made = reinterpret_cast<CInstrument*>(0x3000);
+  list.Add(nullptr, nullptr, &Input<1>, reinterpret_cast<intptr_t>(old), old);
+  list.Add(nullptr, nullptr, &Input<2>, reinterpret_cast<intptr_t>(old), old);
+  list.Add(nullptr, nullptr, &Input<1>, reinterpret_cast<intptr_t>(other), other);
+  const InputCallback from[7] = {&Input<1>, &Input<2>};
+  const InputCallback to[7] = {&Input<11>, nullptr};
+  EXPECT_EQ(list.Replace(old, from, made, to, 7), 2);
+  list.DeliverAll(nullptr, nullptr);
+  // The second input has no callback in the new instrument: it goes quiet.
+  const std::vector<std::pair<int, intptr_t>> expected = {{11, 0x3000}, {1, 0x2000}};
+  EXPECT_EQ(g_delivered, expected);
+  EXPECT_EQ(list.At(1).owner, made);
+  list.Clear();
+}
+
+}  // namespace
