@@ -89,6 +89,10 @@ enum Command : unsigned {
   kSensorLocationsEeg = 33256,
   kPlatformCalibration = 33257,
   kSensorLocations = 33262,
+  // The review report button's drop-down menu.
+  kTextReportItem = 33085,
+  kExcelReportItem = 33086,
+  kOutsideReportItem = 33258,
   kSoundManager = 8500,
   kInstrumentConnections = 8535,
   kToolBarView = 59392,

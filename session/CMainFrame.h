@@ -30,6 +30,7 @@
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
 #include "review/ISessionWindow.h"
+#include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
@@ -484,6 +485,64 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnResumeCommand();
   afx_msg void OnExitCommand();
   // ==== end of the live run ====
+
+  // ==== Menu and tool-bar commands and the rules that enable and check
+  // their items ====
+  // Items with a rule are decided here before the message map is asked;
+  // a tool-bar command takes a pending scale-field edit first.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+  // Enables and checks the item when it has a rule; false when it has none.
+  bool UpdateCommandState(CCmdUI& item);
+  // Review, not running, or running and paused: not while frozen.
+  bool IsIdle() const;
+  // The running script's current step shows instructions: no pause then.
+  bool InInstructionStep() const;
+  // The scale field that has the focus (0 to 3), or -1.
+  int m_nEditFocus = -1;
+  // Applies the focused scale field and forgets the focus.
+  void CommitPendingScaleEdit();
+  afx_msg void OnScaleEditSetFocus(UINT id);
+  afx_msg void OnFreeze();
+  afx_msg void OnFreezeButton();
+  afx_msg void OnPauseButton();
+  afx_msg void OnReplaySpeed(UINT id);
+  afx_msg void OnSpeedComboChange();
+  afx_msg void OnStartOption(UINT id);
+  afx_msg void OnAutoPause();
+  afx_msg void OnSoundSwitch();
+  afx_msg void OnStatusBarView();
+  afx_msg void OnToolBarView();
+  afx_msg void OnGraphMode();
+  afx_msg void OnScaleSwitch();
+  afx_msg void OnScaleCoefficient();
+  afx_msg void OnJumpOption(UINT id);
+  afx_msg void OnRestoreGraph();
+  afx_msg void OnSessionInfo();
+  afx_msg void OnSessionNotes();
+  afx_msg void OnBatteryLevel();
+  afx_msg void OnEventTypeSettings();
+  afx_msg void OnActiveControlVersion();
+  afx_msg void OnHelpContents();
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
+  // The text of the session information box.
+  CString ComposeSessionInformation();
+  // The resume a user asked for is running.
+  bool m_bResumeRequested = false;
+
+  // ---- Screen commands (MainFrameScreenCommands.cpp) ----
+  afx_msg void OnScreenCommand(UINT id);
+  // Leaves the shown screen for m_nCurrentScreen; a recording marks the
+  // change with the screen left.
+  void PrepareScreenSwitch(int leftScreen);
+  void MarkScreenChange(int leftScreen);
+  void ReloadScreen();
+  void StoreScreenTimeFrame();
+  afx_msg void OnScreenOrder();
+  ScreenDocument CurrentScreenDocument();
+  afx_msg void OnScreenInfo();
+  afx_msg void OnBackgroundStyle(UINT id);
+  void StoreScriptBackgroundStyle(int style);
+  void UpdateBackgroundStyleItem(CCmdUI& item);
 
   // ---- State (names as the window's other parts use them) ----
   CWnd* m_pLauncher;

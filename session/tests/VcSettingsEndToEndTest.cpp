@@ -18,10 +18,12 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "acquisition/AcquisitionValues.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
+#include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -40,6 +42,7 @@ namespace vcsettingsendtoend {
 
 using acqtest::Collector;
 using namespace dialogtest;
+using namespace sessionwnd;
 
 constexpr int kBandPass = 101;
 constexpr int kOffset = 102;
@@ -170,6 +173,9 @@ class VcSettingsEndToEnd : public ::testing::Test {
 
   CMainFrame* OpenFrame(CDBChannelSet& set, int sessionMode = kSessionLive) {
     BindSessionChannelSet(&set);
+    // The set's filter has settings the user may edit, as the window's
+    // creation finds.
+    g_bHasEditableSettings = true;
     auto* frame = NewSessionWindow(sessionMode);
     EXPECT_TRUE(frame->Create(nullptr, u"Session"));
     frame->MoveWindow(0, 0, 400, 300);
