@@ -16,7 +16,12 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionEventStore.h"
 #include "db/ClientRecords.h"
+#include "db/ScreenRecords.h"
+#include "dialogs/tests/DialogTestSupport.h"
+#include "review/CScreenOrder.h"
+#include "review/TimeFrames.h"
 #include "db/ProgramObjects.h"
 #include "instruments/AudioFeedback.h"
 #include "mfc/CCmdUI.h"
@@ -289,6 +294,138 @@ TEST_F(CommandRules, SessionInformationAndNotesReadTheSessionsRow) {
   EXPECT_NE(text.Find(LoadLangString(522) + u"\n"), -1);
   EXPECT_NE(text.Find(LoadLangString(1025) + u": Segunda\n"), -1);
   EXPECT_NE(text.Find(u": 01:02:05"), -1);
+}
+
+// ---- Screens ----
+
+class ScreenCommands : public CommandRules {
+ protected:
+  void SetUp() override {
+    CommandRules::SetUp();
+    ClearSessionEventList();
+    Program().m_strCurrentChannelSetFile = u"Run.chs";
+    std::filesystem::create_directories(Folder());
+  }
+  void TearDown() override {
+    ClearSessionEventList();
+    CommandRules::TearDown();
+  }
+  static std::filesystem::path Folder() { return sessiontest::DataRoot() / "Screens" / "Run"; }
+  // A screen file with its information row and block.
+  static CString MakeScreen(const char* file, const char16_t* description, short reviewFrame = 0) {
+    const std::filesystem::path path = Folder() / file;
+    std::filesystem::copy_file(sessiontest::AppFolder() / "Screens.emp", path);
+    const CString suitePath = sessiontest::SuitePath(path);
+    fixture::AddRow<CRecScreenInfo>(suitePath, [&](CRecScreenInfo& row) {
+      row.Description = description;
+      row.DefaultTimeFrame = 10;
+      row.ReviewTimeFrame = reviewFrame;
+    }, false);
+    TScreenFileInfo info;
+    info.Description = description;
+    EXPECT_TRUE(WriteScreenTrailer(info, suitePath, true));
+    return suitePath;
+  }
+  static std::vector<std::pair<int, CString>> Events() {
+    std::vector<std::pair<int, CString>> events;
+    CPtrList& list = GetSessionEventList();
+    for (POSITION at = list.GetHeadPosition(); at;) {
+      const auto* event = static_cast<TSessionEvent*>(list.GetNext(at));
+      events.emplace_back(event->type, EventLabelText(event->label));
+    }
+    return events;
+  }
+};
+
+// While recording, each switch leaves one screen-change event named after
+// the screen left; the shown screen chosen again and a paused session
+// leave none.
+TEST_F(ScreenCommands, SwitchesWhileRecordingAreMarkedWithTheScreenLeft) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  Enter(*frame, kRunning);
+  frame->m_nScreenCount = 3;
+  frame->m_nCurrentScreen = 1;
+  frame->SendMessage(WM_COMMAND, kScreen1, 0);
+  EXPECT_TRUE(Events().empty()) << "the shown screen";
+  frame->SendMessage(WM_COMMAND, kScreen1 + 2, 0);
+  frame->SendMessage(WM_COMMAND, kScreen1 + 1, 0);
+  frame->SendMessage(WM_COMMAND, kScreen1 + 4, 0);  // greyed: the session has three
+  EXPECT_EQ(frame->m_nCurrentScreen, 2);
+  CString first, second;
+  first.Format(LoadLangString(636).GetString(), 1);
+  second.Format(LoadLangString(636).GetString(), 3);
+  const std::vector<std::pair<int, CString>> expected = {{6, first}, {6, second}};
+  EXPECT_EQ(Events(), expected);
+  EXPECT_TRUE(frame->m_wndToolBar.IsButtonChecked(kScreen1 + 1));
+  frame->m_bPaused = true;
+  frame->SendMessage(WM_COMMAND, kScreen1, 0);
+  EXPECT_EQ(Events().size(), 2u) << "none while paused";
+  EXPECT_EQ(frame->m_nCurrentScreen, 1);
+  frame->m_bRunning = frame->m_bPaused = false;
+  frame->DestroyWindow();
+}
+
+// A review writes the time frame shown into the screen's review column,
+// and writes nothing when the column already holds it.
+TEST_F(ScreenCommands, AReviewStoresItsTimeFrameOnlyWhenItDiffers) {
+  const CString path = MakeScreen("Main.scr", u"Principal");
+  CMainFrame* frame = OpenWindow(kSessionReview);
+  frame->m_strScreenName = u"Main.scr";
+  frame->m_bInitialised = false;  // the frame is set, not yet shown
+  frame->SetTimeFrame(kTimeFrames[4].command, true);
+  frame->StoreScreenTimeFrame();
+  {
+    CADODatabase screen;
+    ASSERT_TRUE(screen.Open(path));
+    CRecScreenInfo row(&screen, false);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    EXPECT_EQ(row.ReviewTimeFrame, 5);
+    EXPECT_EQ(row.DefaultTimeFrame, 10) << "the live and replay frame stays";
+  }
+  const std::string before = sessiontest::ReadFile(Folder() / "Main.scr");
+  frame->StoreScreenTimeFrame();
+  EXPECT_EQ(sessiontest::ReadFile(Folder() / "Main.scr"), before);
+  frame->m_strScreenName.Empty();
+  frame->DestroyWindow();
+}
+
+// A new order keeps the shown screen: its number, mark and button follow
+// it to its new place.
+TEST_F(ScreenCommands, ReorderingKeepsTheShownScreen) {
+  sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
+  // The order of a live session is kept in the client's Settings row.
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [](CRecSettings&) {});
+  MakeScreen("a.scr", u"Alfa");
+  MakeScreen("b.scr", u"Beta");
+  MakeScreen("c.scr", u"Gamma");
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  Enter(*frame, kReady);
+  frame->m_nScreenCount = 3;
+  frame->m_strScreenFiles[0] = u"a.scr";
+  frame->m_strScreenFiles[1] = u"b.scr";
+  frame->m_strScreenFiles[2] = u"c.scr";
+  frame->m_nCurrentScreen = 1;
+  frame->m_strScreenName = u"a.scr";
+  responder.OnDialog(CScreenOrder::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    dialogtest::Click(dialog, CScreenOrder::kCleanId);
+    for (int left = 3; left > 0; --left) {  // the last listed first: c, b, a
+      dialogtest::ClickRow(dialog, CScreenOrder::kScreensId, left - 1);
+      dialogtest::Click(dialog, CScreenOrder::kAddId);
+    }
+    dialogtest::Click(dialog, IDOK);
+    return std::nullopt;
+  });
+  frame->SendMessage(WM_COMMAND, kScreenOrder, 0);
+  EXPECT_EQ(frame->m_strScreenFiles[0], u"c.scr");
+  EXPECT_EQ(frame->m_strScreenFiles[2], u"a.scr");
+  EXPECT_EQ(frame->m_nCurrentScreen, 3);
+  EXPECT_EQ(frame->m_strScreenName, u"a.scr") << "not loaded again";
+  EXPECT_EQ(frame->m_strScreenDescriptions[0], u"Gamma");
+  EXPECT_TRUE(frame->m_wndToolBar.IsButtonChecked(kScreen1 + 2));
+  CMenu* menu = frame->GetMenu();
+  EXPECT_TRUE(menu->GetMenuState(kScreen1 + 2, MF_BYCOMMAND) & MF_CHECKED);
+  frame->m_strScreenName.Empty();
+  frame->DestroyWindow();
 }
 
 }  // namespace
