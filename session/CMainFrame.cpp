@@ -213,6 +213,7 @@ ON_COMMAND(sessionwnd::kEventTypeSettings, &CMainFrame::OnEventTypeSettings)
 ON_COMMAND(sessionwnd::kActiveControlVersion, &CMainFrame::OnActiveControlVersion)
 ON_COMMAND(sessionwnd::kHelpContents, &CMainFrame::OnHelpContents)
 ON_MESSAGE(WM_HELP, &CMainFrame::OnHelpRequest)
+ON_COMMAND_RANGE(sessionwnd::kFirstCdTrack, sessionwnd::kLastCdTrack, &CMainFrame::OnCdTrack)
 // The screens (MainFrameScreenCommands.cpp).
 ON_COMMAND_RANGE(sessionwnd::kScreen1, sessionwnd::kScreen5, &CMainFrame::OnScreenCommand)
 ON_COMMAND(sessionwnd::kScreenOrder, &CMainFrame::OnScreenOrder)

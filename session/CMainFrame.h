@@ -35,6 +35,9 @@
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
+namespace FMOD {
+class Channel;
+}
 class CADODatabase;
 class CDeviceInputsDialog;
 class CDialog;
@@ -524,10 +527,22 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnActiveControlVersion();
   afx_msg void OnHelpContents();
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
+  // The audio CD's track that the screen plays, by number from 0.
+  FMOD::Channel* CdChannel();
+  void GoToCdTrack(int track);
+  std::optional<int> GetCurrentCdTrack();
+  afx_msg void OnCdTrack(UINT id);
+  void UpdateCdTrackItem(CCmdUI& item);
   // The text of the session information box.
   CString ComposeSessionInformation();
   // The resume a user asked for is running.
   bool m_bResumeRequested = false;
+
+  // ---- The window's sizing and the synchronisation sensor
+  // (MainFrameWindowEvents.cpp) ----
+  static UINT AvSyncNotConnectedMessage();
+  LRESULT OnAvSyncNotConnected();
+  void OnWindowSized(UINT type);
 
   // ---- Screen commands (MainFrameScreenCommands.cpp) ----
   afx_msg void OnScreenCommand(UINT id);
@@ -678,6 +693,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void AdaptMenuToSession();
   // The caption's first part: the session mode, its kind and the client.
   CString SessionCaptionPrefix();
+  // Builds the caption (its first part and what follows) and shows it;
+  // RestoreCaption shows it again after a script's own texts.
+  void UpdateCaption(const CString& suffix);
+  void RestoreCaption();
+  CString m_strCaption;
 
   // A screen of the session and whether this window has shown it.
   struct SessionScreen {

@@ -40,6 +40,10 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     item.Enable(m_nScreenCount > static_cast<int>(id - kScreen1));
     return true;
   }
+  if (id >= kFirstCdTrack && id <= kLastCdTrack) {
+    UpdateCdTrackItem(item);
+    return true;
+  }
   switch (id) {
     case kScreenOrder:
       item.Enable(m_nScreenCount > 1 && (review || (m_bOpenDisplay && quiet)));
@@ -129,4 +133,16 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     default:
       return false;
   }
+}
+
+// The tracks are offered while an instrument plays the CD, with the mark on
+// the playing one; otherwise the mark rests on the first.
+void CMainFrame::UpdateCdTrackItem(CCmdUI& item) {
+  if (TheProgramFeedback().audioCdDrive.IsEmpty()) {
+    item.Enable(FALSE);
+    return;
+  }
+  const std::optional<int> playing = GetCurrentCdTrack();
+  item.Enable(playing.has_value());
+  item.SetRadio(item.m_nID == kFirstCdTrack + static_cast<UINT>(playing.value_or(0)));
 }

@@ -21,6 +21,7 @@
 #include "dialogs/CBatteryLevel.h"
 #include "dialogs/DialogParts.h"
 #include "instruments/AudioFeedback.h"
+#include "instruments/CInstrument.h"
 #include "review/CEventTypeSettings.h"
 #include "review/SessionWindowIds.h"
 #include "scripts/CProtocol.h"
@@ -356,4 +357,37 @@ void CMainFrame::OnHelpContents() { HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_
 LRESULT CMainFrame::OnHelpRequest(WPARAM, LPARAM request) {
   OpenHelpTopic(m_hWnd, request, kHelpWindowTopic);
   return TRUE;
+}
+
+// ---- The audio CD: played as an instrument's feedback sound ----
+
+// The channel of the first instrument whose feedback has both a sound and a
+// channel; the CD's tracks are that sound's sub-sounds.
+FMOD::Channel* CMainFrame::CdChannel() {
+  for (CInstrument* instrument : Instruments())
+    for (const FeedbackSlot& slot : instrument->m_feedback.slots)
+      if (slot.stream && slot.channel) return slot.channel;
+  return nullptr;
+}
+
+void CMainFrame::GoToCdTrack(int track) {
+  FMOD::Channel* channel = CdChannel();
+  bool playing = false;
+  if (!channel || channel->isPlaying(&playing) != FMOD_OK || !playing) return;
+  channel->setPosition(static_cast<unsigned>(track), FMOD_TIMEUNIT_SENTENCE_SUBSOUND);
+}
+
+std::optional<int> CMainFrame::GetCurrentCdTrack() {
+  FMOD::Channel* channel = CdChannel();
+  bool playing = false;
+  unsigned track = 0;
+  if (!channel || channel->isPlaying(&playing) != FMOD_OK || !playing ||
+      channel->getPosition(&track, FMOD_TIMEUNIT_SENTENCE_SUBSOUND) != FMOD_OK)
+    return std::nullopt;
+  return static_cast<int>(track);
+}
+
+void CMainFrame::OnCdTrack(UINT id) {
+  ShowRadio(*this, kFirstCdTrack, kLastCdTrack, id);
+  GoToCdTrack(static_cast<int>(id - kFirstCdTrack));
 }

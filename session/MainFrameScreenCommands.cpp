@@ -106,6 +106,7 @@ void CMainFrame::ReloadScreen() {
     if (!changedBefore) ClearReviewChangedFlag();
     return;
   }
+  RestoreCaption();
   SetActivityProgressPos(0);
 }
 

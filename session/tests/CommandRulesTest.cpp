@@ -28,6 +28,7 @@
 #include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
+#include "win32/Utf.h"
 
 using namespace sessionwnd;
 
@@ -294,6 +295,36 @@ TEST_F(CommandRules, SessionInformationAndNotesReadTheSessionsRow) {
   EXPECT_NE(text.Find(LoadLangString(522) + u"\n"), -1);
   EXPECT_NE(text.Find(LoadLangString(1025) + u": Segunda\n"), -1);
   EXPECT_NE(text.Find(u": 01:02:05"), -1);
+}
+
+// The synchronisation sensor's loss pauses a started live session and says
+// so; before the start it changes nothing.
+TEST_F(CommandRules, ALostSynchronisationSensorPausesAStartedLiveSession) {
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  Enter(*frame, kReady);
+  frame->SendMessage(CMainFrame::AvSyncNotConnectedMessage(), 0, 0);
+  EXPECT_FALSE(frame->m_bPaused);
+  EXPECT_TRUE(responder.Requests().empty());
+  Enter(*frame, kRunning);
+  responder.OnMessageBox(u"", IDOK);
+  frame->SendMessage(CMainFrame::AvSyncNotConnectedMessage(), 0, 0);
+  EXPECT_TRUE(frame->m_bPaused);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(CString(responder.Requests().back().text.c_str()), LoadLangString(2201));
+  Enter(*frame, kStopped);
+  frame->DestroyWindow();
+}
+
+// The caption names the client by name, and the CD tracks are greyed
+// without a CD drive.
+TEST_F(CommandRules, TheCaptionNamesTheClientAndCdTracksNeedADrive) {
+  sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
+  g_nCurrentClientID = 7;
+  TestSessionWindow frame(kSessionLive, true);
+  EXPECT_TRUE(std::u16string(frame.SessionCaptionPrefix().GetString()).ends_with(u": Ortiz, "))
+      << win32::ToUtf8(frame.SessionCaptionPrefix().GetString());
+  TheProgramFeedback().audioCdDrive.Empty();
+  EXPECT_FALSE(Update(frame, kFirstCdTrack).enabled);
 }
 
 // ---- Screens ----
