@@ -121,6 +121,8 @@ enum Control : int {
 // deferred save of a script stopped early (also the end of a notice).
 inline constexpr unsigned kReviewQuestionTimer = 2;
 inline constexpr unsigned kDeferredSaveTimer = 3;
+// The screen designer's end is polled with timer 5.
+inline constexpr unsigned kDesignerTimer = 5;
 
 // Panes of the status bar: notices, the session time, the last marker.
 inline constexpr int kStatusPane = 0;

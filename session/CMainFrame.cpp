@@ -214,7 +214,10 @@ ON_COMMAND(sessionwnd::kActiveControlVersion, &CMainFrame::OnActiveControlVersio
 ON_COMMAND(sessionwnd::kHelpContents, &CMainFrame::OnHelpContents)
 ON_MESSAGE(WM_HELP, &CMainFrame::OnHelpRequest)
 ON_COMMAND_RANGE(sessionwnd::kFirstCdTrack, sessionwnd::kLastCdTrack, &CMainFrame::OnCdTrack)
+ON_COMMAND(sessionwnd::kTemporaryMarkers, &CMainFrame::OnTemporaryMarkers)
 // The screens (MainFrameScreenCommands.cpp).
+ON_COMMAND_RANGE(sessionwnd::kEditScreen, sessionwnd::kEditScreen, &CMainFrame::OnEditScreen)
+ON_COMMAND_RANGE(sessionwnd::kNewScreen, sessionwnd::kNewScreen, &CMainFrame::OnEditScreen)
 ON_COMMAND_RANGE(sessionwnd::kScreen1, sessionwnd::kScreen5, &CMainFrame::OnScreenCommand)
 ON_COMMAND(sessionwnd::kScreenOrder, &CMainFrame::OnScreenOrder)
 ON_COMMAND(sessionwnd::kScreenInfo, &CMainFrame::OnScreenInfo)

@@ -416,6 +416,21 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool PrepareReviewData();
   bool ApplySessionRejectionRules();
   void ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar);
+  bool ReplayChannelSamples(int channel, const float*& samples, int& count, std::uint32_t& rate);
+  // Temporary markers (MainFrameTemporaryMarkers.cpp): the channel and kind
+  // last chosen, and the long operation Esc may cancel through the review
+  // hook.
+  afx_msg void OnTemporaryMarkers();
+  void PlaceTemporaryMarkers(int channel, int kind);
+  void RemoveClosePairs(double minOpposite);
+  // Unlabelled events take their type's default label, user markers
+  // numbered in list order; true when any was labelled.
+  static bool LabelUnnamedEvents();
+  int m_nTemporaryMarkerChannel = 0;
+  int m_nTemporaryMarkerKind = 2;
+  bool m_bTemporaryMarkers = false;
+  int m_nLongOperation = 0;
+  bool m_bCancelLongOperation = false;
   bool IsScriptSession() const { return !m_bOpenDisplay && m_pProtocol; }
   bool ScriptCompleted() const;
 
@@ -543,6 +558,21 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   static UINT AvSyncNotConnectedMessage();
   LRESULT OnAvSyncNotConnected();
   void OnWindowSized(UINT type);
+
+  // ---- The screen designer (MainFrameDesigner.cpp) ----
+  // The designer or its light variant runs (the process list is read).
+  static bool IsScreenDesignerRunning();
+  // Starts the designer for the shown screen, or a blank one after 33084,
+  // with the window disabled until it ends.
+  void LaunchScreenDesigner(const CString& program);
+  void PollScreenDesigner();
+  void ReloadScreensAfterDesigner();
+  void TakeSavedScreenName(const CString& name);
+  CString DesignerScreenName() const;
+  afx_msg void OnEditScreen(UINT id);
+  void UpdateDesignerItem(CCmdUI& item);
+  bool m_bBlankScreen = false;
+  HANDLE m_hDesigner = nullptr;
 
   // ---- Screen commands (MainFrameScreenCommands.cpp) ----
   afx_msg void OnScreenCommand(UINT id);

@@ -52,6 +52,10 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
       item.Enable(CurrentScreenDocument().Found() &&
                   (review || (!running && m_bOpenDisplay) || (running && paused)));
       return true;
+    case kEditScreen:
+    case kNewScreen:
+      UpdateDesignerItem(item);
+      return true;
     case kBackgroundKeepRatio:
     case kBackgroundFit:
       UpdateBackgroundStyleItem(item);
@@ -87,6 +91,10 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kEventTypeSettings:
     case kChannelParameters:
       item.Enable(IsIdle());
+      return true;
+    case kTemporaryMarkers:
+      // Markers come from a virtual channel of output type 1.
+      item.Enable(m_bChannelSetFeatures[1] && review);
       return true;
     case kEventLabels:
       item.Enable(mode != kSessionReplay && quiet);

@@ -64,6 +64,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_TIMER:
+      if (wParam == kDesignerTimer) {
+        PollScreenDesigner();
+        return 0;
+      }
       if (wParam != kReviewQuestionTimer && wParam != kDeferredSaveTimer) break;
       OnTimer(wParam);
       return 0;
