@@ -215,6 +215,7 @@ ON_COMMAND(sessionwnd::kHelpContents, &CMainFrame::OnHelpContents)
 ON_MESSAGE(WM_HELP, &CMainFrame::OnHelpRequest)
 ON_COMMAND_RANGE(sessionwnd::kFirstCdTrack, sessionwnd::kLastCdTrack, &CMainFrame::OnCdTrack)
 ON_COMMAND(sessionwnd::kTemporaryMarkers, &CMainFrame::OnTemporaryMarkers)
+ON_COMMAND(sessionwnd::kConfigureStatistics, &CMainFrame::OnConfigureStatistics)
 // The screens (MainFrameScreenCommands.cpp).
 ON_COMMAND_RANGE(sessionwnd::kEditScreen, sessionwnd::kEditScreen, &CMainFrame::OnEditScreen)
 ON_COMMAND_RANGE(sessionwnd::kNewScreen, sessionwnd::kNewScreen, &CMainFrame::OnEditScreen)

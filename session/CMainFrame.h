@@ -408,6 +408,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnSelectedAreaStatistics();
   afx_msg void OnUpdateSelectedAreaStatistics(CCmdUI* cmdUI);
   afx_msg void OnStatisticsButton();
+  // Open-display statistics chosen again (MainFrameStatisticsSetup.cpp).
+  afx_msg void OnConfigureStatistics();
   // The selected-area statistics changed the statistic items: the whole
   // session's must be computed again.
   bool m_bStatisticsRecompute = false;

@@ -92,6 +92,10 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kChannelParameters:
       item.Enable(IsIdle());
       return true;
+    case kConfigureStatistics:
+      // The statistics of an open display come from its virtual channels.
+      item.Enable(m_bChannelSetFeatures[0] && m_bOpenDisplay && IsIdle());
+      return true;
     case kTemporaryMarkers:
       // Markers come from a virtual channel of output type 1.
       item.Enable(m_bChannelSetFeatures[1] && review);

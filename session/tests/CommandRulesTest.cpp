@@ -18,6 +18,8 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventStore.h"
 #include "db/ClientRecords.h"
+#include "db/SettingsRecords.h"
+#include "review/CSetODStatistics.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "review/CScreenOrder.h"
@@ -325,6 +327,30 @@ TEST_F(CommandRules, TheCaptionNamesTheClientAndCdTracksNeedADrive) {
       << win32::ToUtf8(frame.SessionCaptionPrefix().GetString());
   TheProgramFeedback().audioCdDrive.Empty();
   EXPECT_FALSE(Update(frame, kFirstCdTrack).enabled);
+}
+
+// The statistics count after the statistics are chosen again is that of the
+// mode's rows: those not for review outside a review.
+TEST_F(CommandRules, OpenDisplayStatisticsAreCountedForTheMode) {
+  const std::filesystem::path workingCopy = sessiontest::DataRoot() / "SettingsTemp.dat";
+  std::filesystem::copy_file(sessiontest::AppFolder() / "Settings.emp", workingCopy);
+  const CString path = sessiontest::SuitePath(workingCopy);
+  for (bool review : {false, true, false})
+    fixture::AddRow<CRecODStatistics>(path, [review](CRecODStatistics& row) {
+      row.VirtualChannelNumber = 101;
+      row.Review = review;
+    }, true);
+  ASSERT_TRUE(WriteSessionFileTrailer(path, false, true));
+  std::filesystem::create_directories(sessiontest::DataRoot() / "Channels");
+  const std::filesystem::path channelSet = sessiontest::DataRoot() / "Channels" / "Run.chs";
+  std::filesystem::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channelSet);
+  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, sessiontest::SuitePath(channelSet), true));
+  Program().m_strCurrentChannelSetFile = u"Run.chs";
+  TestSessionWindow frame(kSessionLive, true);
+  responder.OnDialog(CSetODStatistics::IDD, IDCANCEL);
+  responder.OnMessageBox(u"", IDOK);  // the empty set has no statistics to offer
+  frame.OnConfigureStatistics();
+  EXPECT_EQ(frame.m_nOpenDisplayStatistics, 2);
 }
 
 // ---- Screens ----
