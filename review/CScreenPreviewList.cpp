@@ -15,16 +15,15 @@
 #include "gdi/GdiPlus.h"
 #include "mfc/CWnd.h"
 #include "review/FilterCombo.h"
+#include "review/ScreenDocument.h"
 #include "review/SortOrder.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
 #include "win32/Locale.h"
-#include "win32/ShellOpen.h"
 
 namespace {
 
-constexpr int kTextFirstDocumentError = 2683;
 constexpr int kTextTooManyScreens = 198;
 constexpr int kTextNoScreen = 199;
 
@@ -38,22 +37,6 @@ void ForEachScreen(const CString& folder, Visit visit) {
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) visit(CString(entry.cFileName));
   } while (FindNextFile(search, &entry));
   FindClose(search);
-}
-
-struct DocumentType {
-  const TCHAR* extension;
-  int kind;
-};
-constexpr DocumentType kDocumentTypes[] = {
-    {_T(".pdf"), CScreenPreviewList::documentPdf},  {_T(".rtf"), CScreenPreviewList::documentRtf},
-    {_T(".odt"), CScreenPreviewList::documentRtf},  {_T(".doc"), CScreenPreviewList::documentDoc},
-    {_T(".docx"), CScreenPreviewList::documentDoc}, {_T(".htm"), CScreenPreviewList::documentHtml},
-    {_T(".html"), CScreenPreviewList::documentHtml},
-};
-
-bool FileExists(const CString& path) {
-  const DWORD attributes = GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -260,33 +243,14 @@ void CScreenPreviewList::Sort(int column) {
 }
 
 bool CScreenPreviewList::FindDocument() {
-  m_strDocument.Empty();
-  m_nDocumentKind = documentNone;
+  m_document = ScreenDocument{};
   const int row = m_pList->GetNextItem(-1, LVNI_SELECTED);
   if (row < 0) return false;
-  const CString fileName = m_pList->GetItemText(row, 1);
-  const CString base = fileName.Left(fileName.GetLength() - 4);
-  const CString& channelSet = Program().m_strCurrentChannelSetFile;
-  const CString folderName = channelSet.Left(channelSet.GetLength() - 4);
-  for (const DocumentType& type : kDocumentTypes) {
-    if (!FileExists(g_strDataRoot + _T("\\Screens\\") + folderName + _T("\\") + base + type.extension)) continue;
-    m_strDocument = base + type.extension;
-    m_nDocumentKind = type.kind;
-    m_strDocumentFolder = folderName;
-    return true;
-  }
-  return false;
+  m_document = FindScreenDocument(Program().m_strCurrentChannelSetFile, m_pList->GetItemText(row, 1));
+  return m_document.Found();
 }
 
-void CScreenPreviewList::OpenDocument() {
-  if (m_strDocument.IsEmpty() || m_nDocumentKind == documentNone) return;
-  const CString path = g_strDataRoot + _T("\\Screens\\") + m_strDocumentFolder + _T("\\") + m_strDocument;
-  const auto result = reinterpret_cast<INT_PTR>(ShellExecute(nullptr, _T("open"), path, nullptr, nullptr, SW_SHOW));
-  if (result > 32) return;
-  CString text;
-  text.Format(LoadLangString(kTextFirstDocumentError + m_nDocumentKind).GetString(), int(result));
-  ShowAppMessage(nullptr, text, MB_OK | MB_ICONERROR);
-}
+void CScreenPreviewList::OpenDocument() { OpenScreenDocument(m_document, nullptr); }
 
 void CScreenPreviewList::OnItemChanged(const NMLISTVIEW& change) {
   const bool one = m_pList->GetSelectedCount() == 1;

@@ -17,6 +17,7 @@
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
 #include "mfc/CString.h"
+#include "review/ScreenDocument.h"
 #include "review/SortOrder.h"
 
 class CWnd;
@@ -48,10 +49,6 @@ class CScreenPreviewList {
   static constexpr int kListId = 1107;
   static constexpr int kPictureListId = 4315;
   static constexpr int kInformationId = 4588;
-
-  // Document kinds of the screen information: none, PDF, RTF or ODT, DOC or
-  // DOCX, HTM or HTML.
-  enum TDocumentKind { documentNone = 0, documentPdf, documentRtf, documentDoc, documentHtml };
 
   struct Options {
     // Language text and width of each column: description, file name, the
@@ -123,8 +120,8 @@ class CScreenPreviewList {
   // The screen folder of the current channel set.
   static CString ScreenFolder();
 
-  const CString& DocumentName() const { return m_strDocument; }
-  int DocumentKind() const { return m_nDocumentKind; }
+  const CString& DocumentName() const { return m_document.fileName; }
+  int DocumentKind() const { return m_document.kind; }
 
  private:
   bool Admits(int screenType) const;
@@ -148,7 +145,5 @@ class CScreenPreviewList {
   CString m_strCategory;
   std::vector<CString> m_preselected;
   bool m_bPreselect = false;
-  CString m_strDocument;
-  int m_nDocumentKind = documentNone;
-  CString m_strDocumentFolder;
+  ScreenDocument m_document;
 };

@@ -89,6 +89,10 @@ enum Command : unsigned {
   kSensorLocationsEeg = 33256,
   kPlatformCalibration = 33257,
   kSensorLocations = 33262,
+  // The review report button's drop-down menu.
+  kTextReportItem = 33085,
+  kExcelReportItem = 33086,
+  kOutsideReportItem = 33258,
   kSoundManager = 8500,
   kInstrumentConnections = 8535,
   kToolBarView = 59392,
@@ -117,6 +121,8 @@ enum Control : int {
 // deferred save of a script stopped early (also the end of a notice).
 inline constexpr unsigned kReviewQuestionTimer = 2;
 inline constexpr unsigned kDeferredSaveTimer = 3;
+// The screen designer's end is polled with timer 5.
+inline constexpr unsigned kDesignerTimer = 5;
 
 // Panes of the status bar: notices, the session time, the last marker.
 inline constexpr int kStatusPane = 0;

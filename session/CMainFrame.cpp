@@ -133,8 +133,12 @@ void CMainFrame::WriteSettingsRow() {
 }
 
 // The time-frame combo's choice takes effect before the command map sees
-// the same notification.
+// the same notification. A tool-bar button takes a value still being typed
+// in a scale field first, so that the command sees the instrument as the
+// user set it.
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam != 0 && m_wndToolBar.m_hWnd && reinterpret_cast<HWND>(lParam) == m_wndToolBar.m_hWnd)
+    CommitPendingScaleEdit();
   if (HIWORD(wParam) == CBN_SELCHANGE && static_cast<short>(LOWORD(wParam)) == sessionwnd::kTimeFrameCombo)
     SetTimeFrame(static_cast<UINT>(GetComboSelectionData(m_wndTimeFrameCombo)), true);
   return CFrameWnd::OnCommand(wParam, lParam);
@@ -145,8 +149,8 @@ int CMainFrame::GetComboSelectionData(CComboBox& combo) {
   return selected < 0 ? 0 : static_cast<int>(combo.GetItemData(selected));
 }
 
-// Commands of the window's later parts (session control, screens, reports,
-// review tools) have no entry yet, so the frame greys them.
+// Commands without an entry (the screens, reports and review tools still to
+// come) are greyed by the frame.
 BEGIN_MESSAGE_MAP(CMainFrame, CScreen)
 ON_WM_CREATE()
 ON_COMMAND(sessionwnd::kCalibration, &CMainFrame::OnCalibration)
@@ -193,6 +197,43 @@ ON_COMMAND(sessionwnd::kShowStatistics, &CMainFrame::OnStatisticsButton)
 ON_COMMAND(sessionwnd::kWholeSessionStatistics, &CMainFrame::OnWholeSessionStatistics)
 ON_COMMAND(sessionwnd::kSelectedAreaStatistics, &CMainFrame::OnSelectedAreaStatistics)
 ON_UPDATE_COMMAND_UI(sessionwnd::kSelectedAreaStatistics, &CMainFrame::OnUpdateSelectedAreaStatistics)
+// The menu's and tool bar's small commands (MainFrameRunCommands.cpp); their
+// items' rules are in MainFrameCommandRules.cpp.
+ON_CONTROL_RANGE(EN_SETFOCUS, sessionwnd::kMinimumEdit, sessionwnd::kThreshold2Edit, &CMainFrame::OnScaleEditSetFocus)
+ON_COMMAND(sessionwnd::kFreezeMenu, &CMainFrame::OnFreeze)
+ON_COMMAND(sessionwnd::kFreeze, &CMainFrame::OnFreezeButton)
+ON_COMMAND(sessionwnd::kPause, &CMainFrame::OnPauseButton)
+ON_COMMAND_RANGE(sessionwnd::kSpeedHalf, sessionwnd::kSpeedEighth, &CMainFrame::OnReplaySpeed)
+ON_CBN_SELCHANGE(sessionwnd::kSpeedCombo, &CMainFrame::OnSpeedComboChange)
+ON_COMMAND_RANGE(sessionwnd::kStartDvdAndSession, sessionwnd::kStartDvdPauseSession, &CMainFrame::OnStartOption)
+ON_COMMAND(sessionwnd::kAutoPause, &CMainFrame::OnAutoPause)
+ON_COMMAND(sessionwnd::kSound, &CMainFrame::OnSoundSwitch)
+ON_COMMAND(sessionwnd::kStatusBarView, &CMainFrame::OnStatusBarView)
+ON_COMMAND(sessionwnd::kToolBarView, &CMainFrame::OnToolBarView)
+ON_COMMAND(sessionwnd::kMovingPaper, &CMainFrame::OnGraphMode)
+ON_COMMAND(sessionwnd::kTrace, &CMainFrame::OnGraphMode)
+ON_COMMAND(sessionwnd::kScale1, &CMainFrame::OnScaleSwitch)
+ON_COMMAND(sessionwnd::kScale2, &CMainFrame::OnScaleSwitch)
+ON_COMMAND(sessionwnd::kScaleCoefficient, &CMainFrame::OnScaleCoefficient)
+ON_COMMAND_RANGE(sessionwnd::kJumpByTime, sessionwnd::kJumpByActivity, &CMainFrame::OnJumpOption)
+ON_COMMAND(sessionwnd::kRestoreGraph, &CMainFrame::OnRestoreGraph)
+ON_COMMAND(sessionwnd::kSessionInfo, &CMainFrame::OnSessionInfo)
+ON_COMMAND(sessionwnd::kSessionNotes, &CMainFrame::OnSessionNotes)
+ON_COMMAND(sessionwnd::kBatteryLevel, &CMainFrame::OnBatteryLevel)
+ON_COMMAND(sessionwnd::kEventTypeSettings, &CMainFrame::OnEventTypeSettings)
+ON_COMMAND(sessionwnd::kActiveControlVersion, &CMainFrame::OnActiveControlVersion)
+ON_COMMAND(sessionwnd::kHelpContents, &CMainFrame::OnHelpContents)
+ON_MESSAGE(WM_HELP, &CMainFrame::OnHelpRequest)
+ON_COMMAND_RANGE(sessionwnd::kFirstCdTrack, sessionwnd::kLastCdTrack, &CMainFrame::OnCdTrack)
+ON_COMMAND(sessionwnd::kTemporaryMarkers, &CMainFrame::OnTemporaryMarkers)
+ON_COMMAND(sessionwnd::kConfigureStatistics, &CMainFrame::OnConfigureStatistics)
+// The screens (MainFrameScreenCommands.cpp).
+ON_COMMAND_RANGE(sessionwnd::kEditScreen, sessionwnd::kEditScreen, &CMainFrame::OnEditScreen)
+ON_COMMAND_RANGE(sessionwnd::kNewScreen, sessionwnd::kNewScreen, &CMainFrame::OnEditScreen)
+ON_COMMAND_RANGE(sessionwnd::kScreen1, sessionwnd::kScreen5, &CMainFrame::OnScreenCommand)
+ON_COMMAND(sessionwnd::kScreenOrder, &CMainFrame::OnScreenOrder)
+ON_COMMAND(sessionwnd::kScreenInfo, &CMainFrame::OnScreenInfo)
+ON_COMMAND_RANGE(sessionwnd::kBackgroundKeepRatio, sessionwnd::kBackgroundFit, &CMainFrame::OnBackgroundStyle)
 END_MESSAGE_MAP()
 
 void CMainFrame::OnTimeFrame(UINT id) { SetTimeFrame(id, true); }

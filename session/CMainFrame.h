@@ -31,10 +31,14 @@
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
 #include "review/ISessionWindow.h"
+#include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
+namespace FMOD {
+class Channel;
+}
 class CADODatabase;
 class CDeviceInputsDialog;
 class CDialog;
@@ -431,6 +435,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnSelectedAreaStatistics();
   afx_msg void OnUpdateSelectedAreaStatistics(CCmdUI* cmdUI);
   afx_msg void OnStatisticsButton();
+  // Open-display statistics chosen again (MainFrameStatisticsSetup.cpp).
+  afx_msg void OnConfigureStatistics();
   // The selected-area statistics changed the statistic items: the whole
   // session's must be computed again.
   bool m_bStatisticsRecompute = false;
@@ -439,6 +445,21 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool PrepareReviewData();
   bool ApplySessionRejectionRules();
   void ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar);
+  bool ReplayChannelSamples(int channel, const float*& samples, int& count, std::uint32_t& rate);
+  // Temporary markers (MainFrameTemporaryMarkers.cpp): the channel and kind
+  // last chosen, and the long operation Esc may cancel through the review
+  // hook.
+  afx_msg void OnTemporaryMarkers();
+  void PlaceTemporaryMarkers(int channel, int kind);
+  void RemoveClosePairs(double minOpposite);
+  // Unlabelled events take their type's default label, user markers
+  // numbered in list order; true when any was labelled.
+  static bool LabelUnnamedEvents();
+  int m_nTemporaryMarkerChannel = 0;
+  int m_nTemporaryMarkerKind = 2;
+  bool m_bTemporaryMarkers = false;
+  int m_nLongOperation = 0;
+  bool m_bCancelLongOperation = false;
   bool IsScriptSession() const { return !m_bOpenDisplay && m_pProtocol; }
   bool ScriptCompleted() const;
 
@@ -511,6 +532,91 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnResumeCommand();
   afx_msg void OnExitCommand();
   // ==== end of the live run ====
+
+  // ==== Menu and tool-bar commands and the rules that enable and check
+  // their items ====
+  // Items with a rule are decided here before the message map is asked;
+  // a tool-bar command takes a pending scale-field edit first.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+  // Enables and checks the item when it has a rule; false when it has none.
+  bool UpdateCommandState(CCmdUI& item);
+  // Review, not running, or running and paused: not while frozen.
+  bool IsIdle() const;
+  // The running script's current step shows instructions: no pause then.
+  bool InInstructionStep() const;
+  // The scale field that has the focus (0 to 3), or -1.
+  int m_nEditFocus = -1;
+  // Applies the focused scale field and forgets the focus.
+  void CommitPendingScaleEdit();
+  afx_msg void OnScaleEditSetFocus(UINT id);
+  afx_msg void OnFreeze();
+  afx_msg void OnFreezeButton();
+  afx_msg void OnPauseButton();
+  afx_msg void OnReplaySpeed(UINT id);
+  afx_msg void OnSpeedComboChange();
+  afx_msg void OnStartOption(UINT id);
+  afx_msg void OnAutoPause();
+  afx_msg void OnSoundSwitch();
+  afx_msg void OnStatusBarView();
+  afx_msg void OnToolBarView();
+  afx_msg void OnGraphMode();
+  afx_msg void OnScaleSwitch();
+  afx_msg void OnScaleCoefficient();
+  afx_msg void OnJumpOption(UINT id);
+  afx_msg void OnRestoreGraph();
+  afx_msg void OnSessionInfo();
+  afx_msg void OnSessionNotes();
+  afx_msg void OnBatteryLevel();
+  afx_msg void OnEventTypeSettings();
+  afx_msg void OnActiveControlVersion();
+  afx_msg void OnHelpContents();
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
+  // The audio CD's track that the screen plays, by number from 0.
+  FMOD::Channel* CdChannel();
+  void GoToCdTrack(int track);
+  std::optional<int> GetCurrentCdTrack();
+  afx_msg void OnCdTrack(UINT id);
+  void UpdateCdTrackItem(CCmdUI& item);
+  // The text of the session information box.
+  CString ComposeSessionInformation();
+  // The resume a user asked for is running.
+  bool m_bResumeRequested = false;
+
+  // ---- The window's sizing and the synchronisation sensor
+  // (MainFrameWindowEvents.cpp) ----
+  static UINT AvSyncNotConnectedMessage();
+  LRESULT OnAvSyncNotConnected();
+  void OnWindowSized(UINT type);
+
+  // ---- The screen designer (MainFrameDesigner.cpp) ----
+  // The designer or its light variant runs (the process list is read).
+  static bool IsScreenDesignerRunning();
+  // Starts the designer for the shown screen, or a blank one after 33084,
+  // with the window disabled until it ends.
+  void LaunchScreenDesigner(const CString& program);
+  void PollScreenDesigner();
+  void ReloadScreensAfterDesigner();
+  void TakeSavedScreenName(const CString& name);
+  CString DesignerScreenName() const;
+  afx_msg void OnEditScreen(UINT id);
+  void UpdateDesignerItem(CCmdUI& item);
+  bool m_bBlankScreen = false;
+  HANDLE m_hDesigner = nullptr;
+
+  // ---- Screen commands (MainFrameScreenCommands.cpp) ----
+  afx_msg void OnScreenCommand(UINT id);
+  // Leaves the shown screen for m_nCurrentScreen; a recording marks the
+  // change with the screen left.
+  void PrepareScreenSwitch(int leftScreen);
+  void MarkScreenChange(int leftScreen);
+  void ReloadScreen();
+  void StoreScreenTimeFrame();
+  afx_msg void OnScreenOrder();
+  ScreenDocument CurrentScreenDocument();
+  afx_msg void OnScreenInfo();
+  afx_msg void OnBackgroundStyle(UINT id);
+  void StoreScriptBackgroundStyle(int style);
+  void UpdateBackgroundStyleItem(CCmdUI& item);
 
   // ---- State (names as the window's other parts use them) ----
   CWnd* m_pLauncher;
@@ -672,6 +778,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void AdaptMenuToSession();
   // The caption's first part: the session mode, its kind and the client.
   CString SessionCaptionPrefix();
+  // Builds the caption (its first part and what follows) and shows it;
+  // RestoreCaption shows it again after a script's own texts.
+  void UpdateCaption(const CString& suffix);
+  void RestoreCaption();
+  CString m_strCaption;
 
   // A screen of the session and whether this window has shown it.
   struct SessionScreen {

@@ -68,12 +68,12 @@ void CMainFrame::OnEncoderTypeVerification() {
 }
 
 void CMainFrame::OnUpdateCalibration(CCmdUI* cmdUI) {
-  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive &&
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && (!m_bRunning || m_bPaused) &&
                 acq::Acquisition().m_deviceFunctions.QuerySensorCalibration != nullptr);
 }
 
 void CMainFrame::OnUpdateEncoderTypeVerification(CCmdUI* cmdUI) {
-  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive);
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && !m_bRunning);
 }
 
 // The notice of inputs replaced by constants is shown once per window,
@@ -101,7 +101,8 @@ void CMainFrame::OnZero() {
 // Both dialogs set the device's automatic zeroing and read its offsets.
 void CMainFrame::OnUpdateDeviceInputs(CCmdUI* cmdUI) {
   const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
-  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && table.SetAutoZero && table.GetChannelOffset);
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && (!m_bRunning || m_bPaused) && table.SetAutoZero &&
+                table.GetChannelOffset);
 }
 
 void CMainFrame::OnImpedance() {
@@ -109,11 +110,12 @@ void CMainFrame::OnImpedance() {
   RunDeviceInputsDialog(dialog);
 }
 
-// The sensors are checked before a run, never while it records.
+// The sensors are checked before a run or during a pause, never while it
+// records.
 void CMainFrame::OnUpdateImpedance(CCmdUI* cmdUI) {
   constexpr size_t kNeedsImpedance = 2;
   const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
-  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && !m_bRunning && !m_bPaused &&
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && (!m_bRunning || m_bPaused) &&
                 m_bChannelSetFeatures[kNeedsImpedance] && table.SetImpedanceCheckType && table.GetImpedanceCheckResult);
 }
 
@@ -124,6 +126,6 @@ void CMainFrame::OnPlatformCalibration() {
 
 void CMainFrame::OnUpdatePlatformCalibration(CCmdUI* cmdUI) {
   const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
-  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && table.IsBalancePlatformPresent &&
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && !m_bRunning && table.IsBalancePlatformPresent &&
                 table.IsBalancePlatformPresent());
 }

@@ -150,7 +150,7 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   CloseScreenFile();
   // The window is laid out for the screen over the monitors at once.
   ChooseWindowRect();
-  SetWindowText(SessionCaptionPrefix() + u". " + LoadLangString(kTextScreen) + u": " + description);
+  UpdateCaption(u". " + LoadLangString(kTextScreen) + u": " + description);
   if (!PrepareScreenInstruments()) return false;
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   return true;

@@ -10,6 +10,8 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileQueries.h"
 #include "datafiles/Folders.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/ClientSessionTexts.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
@@ -46,19 +48,39 @@ CString SettingsCopyPath() { return g_strDataRoot + u"\\SettingsTemp.dat"; }
 
 }  // namespace
 
+// The caption names the client as the client lists do; a client without a
+// row in the client database leaves the name out.
 CString CMainFrame::SessionCaptionPrefix() {
   const int mode = std::clamp(CurrentSessionMode(), 0, 2);
   CString client;
-  client.Format(u"%d", g_nCurrentClientID);
+  if (Program().m_dbClients.IsOpen()) {
+    CRecClients row(&Program().m_dbClients, false);
+    CString sql;
+    sql.Format(u"SELECT * FROM Clients WHERE ClientID = %d", g_nCurrentClientID);
+    try {
+      row.Open(CADORecordset::openQuery, sql, true);
+      if (row.GetRecordCount() > 0) client = FormatClientName(g_bConfidential, row.FirstName, row.LastName);
+      row.Close();
+    } catch (CADOException* e) {
+      e->Delete();
+    }
+  }
   return LoadLangString(kTextModes[mode]) + LoadLangString(m_bOpenDisplay ? kTextOpenDisplay : kTextScript) +
          LoadLangString(kTextClient) + u": " + client;
 }
+
+void CMainFrame::UpdateCaption(const CString& suffix) {
+  m_strCaption = SessionCaptionPrefix() + suffix;
+  SetWindowText(m_strCaption);
+}
+
+void CMainFrame::RestoreCaption() { SetWindowText(m_strCaption); }
 
 bool CMainFrame::LoadSessionIntoWindow() {
   // A replay or review right after its recording keeps the inputs the
   // recording replaced; any other stored session starts without.
   if (CurrentSessionMode() != kSessionLive && !m_bLaunchOptionC) ClearReplacedInputs();
-  SetWindowText(SessionCaptionPrefix());
+  UpdateCaption(CString());
   SetTimeFrame(kFiveSeconds, true);
   if (!m_bOpenDisplay && CurrentSessionMode() != kSessionReview) {
     LoadScriptSession();

@@ -56,8 +56,18 @@ class BusyInterlock {
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == cameras::DeleteRecordedVideoMessage()) return OnDeleteRecordedVideo(wParam, lParam);
+  if (message == AvSyncNotConnectedMessage()) return OnAvSyncNotConnected();
   switch (message) {
+    case WM_SIZE: {
+      const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
+      OnWindowSized(static_cast<UINT>(wParam));
+      return result;
+    }
     case WM_TIMER:
+      if (wParam == kDesignerTimer) {
+        PollScreenDesigner();
+        return 0;
+      }
       if (wParam != kReviewQuestionTimer && wParam != kDeferredSaveTimer) break;
       OnTimer(wParam);
       return 0;

@@ -184,6 +184,11 @@ void CMainFrame::ScrollReview(int code) {
 }
 
 bool CMainFrame::HandleReviewKey(UINT key, bool down, bool repeat) {
+  // Esc stops a long operation such as the placing of temporary markers.
+  if (down && key == VK_ESCAPE && m_nLongOperation == 1) {
+    m_bCancelLongOperation = true;
+    return true;
+  }
   bool* modifier = key == kControlKey ? &m_bReviewCtrl
                    : key == kShiftKey ? &m_bReviewShift
                    : key == kAltKey   ? &m_bReviewAlt

@@ -40,8 +40,11 @@ CString DefaultEventLabel(int type, int& userMarkers) {
   }
 }
 
+
+}  // namespace
+
 // Gives every unnamed event its default label; true when any was given.
-bool LabelUnnamedEvents() {
+bool CMainFrame::LabelUnnamedEvents() {
   SessionEventStoreLock lock;
   CPtrList& events = GetSessionEventList();
   bool labelled = false;
@@ -57,8 +60,6 @@ bool LabelUnnamedEvents() {
   }
   return labelled;
 }
-
-}  // namespace
 
 bool CMainFrame::PrepareReviewData() {
   UpdateTimeScrollBar(TheReviewState().timeWindow);
@@ -107,20 +108,22 @@ bool CMainFrame::ApplySessionRejectionRules() {
   return true;
 }
 
-void CMainFrame::ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar) {
+// The whole recording once through the processing, into a buffer of the
+// channel at its rate (made for the session's length when there is none);
+// false when the channel has no samples.
+bool CMainFrame::ReplayChannelSamples(int channel, const float*& samples, int& count, std::uint32_t& rate) {
   CChannel* source = m_channelSet.FindChannel(channel);
-  if (!source || source->rate == 0) return;
+  if (!source || source->rate == 0) return false;
   const double length = TheReviewState().sessionLength;
   CDataConsumerBuffer* buffer = m_channelSet.FindConsumer(channel, source->rate, false);
   if (!buffer) {
     auto* made = new CDataConsumerBuffer(source->rate, 0, acq::kNoData);
     if (!m_channelSet.AddConsumer(made, channel, length, 0) || !made->ResizeForReview(length)) {
       delete made;
-      return;
+      return false;
     }
     buffer = made;
   }
-  // The whole recording once through the processing, into the buffers.
   m_channelSet.SetConsumersActive(false);
   m_channelSet.SeekTo(0.0, true);
   m_channelSet.ResetAllProcessing();
@@ -133,9 +136,18 @@ void CMainFrame::ApplyAutoRejection(int channel, int condition, double threshold
   }
   m_channelSet.SetConsumersActive(false);
   ConsumerBlockInfo info;
-  int32_t count = 0;
-  const float* samples = buffer->GetBlock(0.0, length, count, &info, 0, false);
-  if (!samples || count <= 0) return;
+  int32_t read = 0;
+  samples = buffer->GetBlock(0.0, length, read, &info, 0, false);
+  count = read;
+  rate = source->rate;
+  return samples && count > 0;
+}
+
+void CMainFrame::ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar) {
+  const float* samples = nullptr;
+  int count = 0;
+  std::uint32_t rate = 0;
+  if (!ReplayChannelSamples(channel, samples, count, rate)) return;
   const RejectionRule rule{channel, condition, threshold, scope, bipolar};
-  AddSessionSegments(DetectArtifacts(rule, samples, static_cast<size_t>(count), source->rate));
+  AddSessionSegments(DetectArtifacts(rule, samples, static_cast<size_t>(count), rate));
 }

@@ -14,6 +14,8 @@
 
 #define HH_DISPLAY_TOPIC 0x0000
 #define HH_HELP_CONTEXT 0x000F
+// Closes the help windows a program opened: there are none of ours.
+#define HH_CLOSE_ALL 0x0012
 
 // The file may name a topic behind "::" ("Help.chm::/topic.htm"); the file
 // alone is opened. Answers null: no help window of ours exists.

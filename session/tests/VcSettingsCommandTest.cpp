@@ -48,6 +48,8 @@ class VcSettingsCommand : public VCSettings {
     set.mode = acq::kModeLive;
     frame = new TestSessionWindow;
     ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+    // The set has settings the user may edit, as the window's creation finds.
+    g_bHasEditableSettings = true;
   }
   void TearDown() override {
     TheReviewState().currentInstrument = nullptr;

@@ -23,6 +23,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
+#include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -39,11 +40,9 @@
 
 namespace vcsettingsendtoend {
 
-using sessionwnd::kTimeFrames;
-
 using acqtest::Collector;
 using namespace dialogtest;
-using sessionwnd::kTimeFrames;
+using namespace sessionwnd;
 
 constexpr int kBandPass = 101;
 constexpr int kOffset = 102;
@@ -174,6 +173,9 @@ class VcSettingsEndToEnd : public ::testing::Test {
 
   CMainFrame* OpenFrame(CDBChannelSet& set, int sessionMode = kSessionLive) {
     BindSessionChannelSet(&set);
+    // The set's filter has settings the user may edit, as the window's
+    // creation finds.
+    g_bHasEditableSettings = true;
     auto* frame = NewSessionWindow(sessionMode);
     EXPECT_TRUE(frame->Create(nullptr, u"Session"));
     frame->MoveWindow(0, 0, 400, 300);

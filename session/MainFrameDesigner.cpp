@@ -1,0 +1,161 @@
+// The screen designer run from the session window: started for the shown
+// screen or a blank one, polled until it ends, and the screens taken back
+// afterwards under the name the designer saved the screen with.
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/GlobalOptions.h"
+#include "db/CADORecordset.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "instruments/ReviewState.h"
+#include "mfc/CCmdUI.h"
+#include "review/SessionWindowIds.h"
+#include "session/CFocuslineDlg.h"
+#include "session/CMainFrame.h"
+#include "session/DesignerHandOver.h"
+#include "win32/FileApi.h"
+#include "win32/HtmlHelp.h"
+#include "win32/Process.h"
+#include "win32/Toolhelp.h"
+
+using namespace sessionwnd;
+
+namespace {
+
+constexpr int kTextDesignerOpen = 2065;
+constexpr int kTextSaveResizedScreens = 2414;
+constexpr UINT kDesignerPollPeriod = 500;
+constexpr LPCTSTR kBlankScreen = u"QZREmptyScreen.emp";
+constexpr LPCTSTR kDesignerModules[] = {u"\\Panelsmith.exe", u"\\screen_designer_lite.exe", u"\\Panelsmith",
+                                        u"\\screen_designer_lite"};
+
+CString HandOverPath() { return g_strDataRoot + u"\\Trans.tmp"; }
+
+// One argument of a command line, quoted so that a name with spaces stays
+// one argument.
+CString Quoted(const CString& argument) { return u"\"" + argument + u"\""; }
+
+// The Settings columns of the open-display screens, by screen number.
+void SetOpenDisplayScreen(CRecSettings& row, int screen, const CString& name) {
+  CString* const columns[] = {&row.ODScreen1FileName, &row.ODScreen2FileName, &row.ODScreen3FileName,
+                              &row.ODScreen4FileName, &row.ODScreen5FileName};
+  if (screen >= 1 && screen <= 5) *columns[screen - 1] = name;
+}
+
+}  // namespace
+
+bool CMainFrame::IsScreenDesignerRunning() {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32W process{};
+  process.dwSize = sizeof process;
+  bool found = false;
+  for (BOOL more = Process32FirstW(snapshot, &process); more && !found; more = Process32NextW(snapshot, &process))
+    if (process.szExeFile[0] != u'\0')
+      found = CFocuslineDlg::ProcessHasModule(process, kDesignerModules, static_cast<int>(std::size(kDesignerModules)));
+  CloseHandle(snapshot);
+  return found;
+}
+
+CString CMainFrame::DesignerScreenName() const {
+  return m_bBlankScreen ? CString(kBlankScreen) : m_strScreenName;
+}
+
+void CMainFrame::LaunchScreenDesigner(const CString& program) {
+  if (IsScreenDesignerRunning()) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextDesignerOpen), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const CString screen = DesignerScreenName();
+  UpdateScaleControls();
+  if (!m_ResizedScreens.empty() && (m_bScreensResizedManually || m_bScreensResizedAutomatically) &&
+      GlobalOptions.Show_Manual_Resize_Saving_Confirm != 0 &&
+      ShowAppMessage(m_hWnd, LoadLangString(kTextSaveResizedScreens), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+          IDYES)
+    SaveResizedScreens();
+  m_ResizedScreens.clear();
+  TheReviewState().currentInstrument = nullptr;
+  SetStatusText(kTimePane, CString());
+  DisableRestoreButton();
+  DeleteFile(HandOverPath());
+  // The program and its arguments go to the system as they are: no shell
+  // reads them.
+  CString commandLine;
+  commandLine.Format(u"%s %s %s %d", static_cast<LPCTSTR>(Quoted(g_strAppFolder + u"\\" + program)),
+                     static_cast<LPCTSTR>(Quoted(screen)), static_cast<LPCTSTR>(Quoted(GetChannelSetName())),
+                     TheReviewState().blocksPerSecond);
+  HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
+  EnableWindow(FALSE);
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcess(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     g_strAppFolder, &startup, &process);
+  commandLine.ReleaseBuffer();
+  if (!started) {
+    ReloadScreensAfterDesigner();
+    return;
+  }
+  CloseHandle(process.hThread);
+  m_hDesigner = process.hProcess;
+  SetTimer(kDesignerTimer, kDesignerPollPeriod, nullptr);
+}
+
+// The designer is asked for its end without waiting for it.
+void CMainFrame::PollScreenDesigner() {
+  DWORD code = STILL_ACTIVE;
+  if (m_hDesigner && GetExitCodeProcess(m_hDesigner, &code) && code == STILL_ACTIVE) return;
+  KillTimer(kDesignerTimer);
+  if (m_hDesigner) CloseHandle(m_hDesigner);
+  m_hDesigner = nullptr;
+  ReloadScreensAfterDesigner();
+}
+
+// A screen saved under a new name takes that name in the window, in the
+// session's screen list and, for an open display, in the client's Settings
+// row; then the shown screen is loaded again.
+void CMainFrame::ReloadScreensAfterDesigner() {
+  EnableWindow(TRUE);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CString current = DesignerScreenName();
+  if (const std::optional<CString> saved = ReadDesignerHandOver(HandOverPath());
+      saved && saved->CompareNoCase(current) != 0)
+    TakeSavedScreenName(*saved);
+  DeleteFile(HandOverPath());
+  m_channelSet.SetConsumersActive(true);
+  if (m_nCurrentScreen < 1 || m_nCurrentScreen > kScreenSlots) return;
+  if (SessionScreen* entry = FindSessionScreen(m_strScreenFiles[m_nCurrentScreen - 1])) entry->shownOnce = false;
+  m_strScreenName.Empty();
+  ShowCurrentScreen(m_bRunning && !m_bPaused);
+  RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CMainFrame::TakeSavedScreenName(const CString& name) {
+  if (m_nCurrentScreen < 1 || m_nCurrentScreen > kScreenSlots) return;
+  CString& slot = m_strScreenFiles[m_nCurrentScreen - 1];
+  if (SessionScreen* entry = FindSessionScreen(slot)) entry->name = name;
+  slot = name;
+  if (!Program().m_dbClients.IsOpen()) return;
+  CRecSettings row(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&row, false)) return;
+  if (row.GetRecordCount() > 0) {
+    row.Edit();
+    SetOpenDisplayScreen(row, m_nCurrentScreen, name);
+    row.Update();
+  }
+  row.Close();
+}
+
+void CMainFrame::OnEditScreen(UINT id) {
+  m_bBlankScreen = id == kNewScreen;
+  LaunchScreenDesigner(u"Panelsmith.exe");
+}
+
+// Offered outside a running recording when the designer is installed (a
+// program here may go without its ".exe").
+void CMainFrame::UpdateDesignerItem(CCmdUI& item) {
+  const auto exists = [](const CString& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; };
+  const bool installed = exists(g_strAppFolder + u"\\Panelsmith.exe") || exists(g_strAppFolder + u"\\Panelsmith");
+  item.Enable(installed && (InReviewSession() || !m_bRunning));
+}

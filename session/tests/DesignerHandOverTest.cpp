@@ -1,0 +1,166 @@
+// The screen designer hand-over: what "Trans.tmp" may name, the designer
+// started with its arguments and polled until it ends, the saved name taken
+// into the session, and a designer that runs already.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "review/SessionWindowIds.h"
+#include "session/DesignerHandOver.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/Process.h"
+#include "win32/Responder.h"
+
+using namespace sessionwnd;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// UTF-16 bytes of a name, zero-padded or cut to a length in bytes.
+std::string HandOverBytes(const std::u16string& name, size_t bytes) {
+  std::string data(bytes, '\0');
+  for (size_t i = 0; i < name.size() && 2 * i + 1 < bytes; ++i) {
+    data[2 * i] = static_cast<char>(name[i] & 0xFF);
+    data[2 * i + 1] = static_cast<char>(name[i] >> 8);
+  }
+  return data;
+}
+
+class DesignerHandOver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot();
+    TheReviewState() = ReviewState{};
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove(sessiontest::AppFolder() / "Panelsmith", ignored);
+    TheReviewState() = ReviewState{};
+  }
+  static fs::path HandOver() { return sessiontest::DataRoot() / "Trans.tmp"; }
+  static std::optional<CString> Read() { return ReadDesignerHandOver(sessiontest::SuitePath(HandOver())); }
+};
+
+TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
+  struct Case {
+    const char* what;
+    std::u16string name;
+    size_t bytes;
+    std::optional<std::u16string> taken;
+  };
+  const std::u16string longest(kHandOverUnits, u'a');
+  const Case cases[] = {
+      {"a new name", u"Nueva.scr", 520, u"Nueva.scr"},
+      {"one byte short", u"Nueva.scr", 519, std::nullopt},
+      {"no terminator", longest, 520, longest},
+      {"empty", u"", 520, std::nullopt},
+      {"a folder separator", u"..\\Otra.scr", 520, std::nullopt},
+      {"a forward separator", u"sub/Otra.scr", 520, std::nullopt},
+      {"a parent reference", u"..", 520, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    sessiontest::WriteFile(HandOver(), HandOverBytes(c.name, c.bytes));
+    const std::optional<CString> taken = Read();
+    EXPECT_EQ(taken.has_value(), c.taken.has_value()) << c.what;
+    if (taken && c.taken) EXPECT_EQ(std::u16string(taken->GetString()), *c.taken) << c.what;
+  }
+  fs::remove(HandOver());
+  EXPECT_FALSE(Read()) << "no file";
+}
+
+// The stand-in designer records its arguments and saves the screen under a
+// new name; the window takes it into the session and the Settings row.
+TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
+  const fs::path root = sessiontest::DataRoot();
+  const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
+  {
+    std::ofstream script(designer);
+    script << "#!/bin/sh\n"
+           << "printf '%s\\n' \"$@\" > '" << (root / "args.txt").string() << "'\n"
+           << "pwd >> '" << (root / "args.txt").string() << "'\n"
+           << "{ printf 'N\\000u\\000e\\000v\\000a\\000.\\000s\\000c\\000r\\000'; head -c 502 /dev/zero; } > '"
+           << HandOver().string() << "'\n";
+  }
+  fs::permissions(designer, fs::perms::owner_all);
+  sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(root / "csdb.qzr"),
+                                [](CRecSettings& row) { row.ODScreen2FileName = u"Mi pantalla.scr"; });
+  Program().m_strCurrentChannelSetFile = u"Run.chs";
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound(set);
+  CMainFrame* frame = NewSessionWindow(kSessionLive, true);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  frame->m_bInitialised = true;
+  frame->m_nScreenCount = 2;
+  frame->m_strScreenFiles[1] = u"Mi pantalla.scr";
+  frame->m_nCurrentScreen = 2;
+  frame->m_strScreenName = u"Mi pantalla.scr";
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);  // the new screen's file is not there to be shown
+
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  ASSERT_NE(frame->m_hDesigner, nullptr) << "the designer started";
+  EXPECT_FALSE(frame->IsWindowEnabled()) << "the window waits for the designer";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (frame->m_hDesigner && std::chrono::steady_clock::now() < until) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(frame->m_hDesigner, nullptr) << "the designer's end was seen";
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  EXPECT_EQ(sessiontest::ReadFile(root / "args.txt"),
+            "Mi pantalla.scr\nRun.chs\n16\n" + sessiontest::AppFolder().string() + "\n");
+  EXPECT_EQ(frame->m_strScreenFiles[1], u"Nueva.scr");
+  EXPECT_FALSE(fs::exists(HandOver()));
+  CRecSettings row(&Program().m_dbClients);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+  EXPECT_EQ(row.ODScreen2FileName, u"Nueva.scr");
+  row.Close();
+  frame->DestroyWindow();
+}
+
+// A designer that runs already is not started a second time.
+TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
+  const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
+  fs::copy_file("/bin/sleep", designer);
+  CString commandLine = sessiontest::SuitePath(designer) + u" 30";
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION running{};
+  ASSERT_TRUE(CreateProcess(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &running));
+  commandLine.ReleaseBuffer();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(CMainFrame::IsScreenDesignerRunning());
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound(set);
+  CMainFrame* frame = NewSessionWindow(kSessionLive, true);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  frame->LaunchScreenDesigner(u"Panelsmith.exe");
+  EXPECT_EQ(frame->m_hDesigner, nullptr);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(CString(responder.Requests().back().text.c_str()), LoadLangString(2065));
+  TerminateProcess(running.hProcess, 0);
+  CloseHandle(running.hThread);
+  CloseHandle(running.hProcess);
+  frame->DestroyWindow();
+}
+
+}  // namespace
