@@ -130,10 +130,14 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kExit:
       item.Enable(TRUE);
       return true;
+    case kHelpAbout:
+      item.Enable(IsIdle());
+      return true;
+    case kInstrumentConnections:
+      item.Enable(!running && !m_strScreenName.IsEmpty());
+      return true;
     // Their dialogs and outputs come with the window's later tools: until
     // then the items stay greyed.
-    case kHelpAbout:
-    case kInstrumentConnections:
     case kTextReport:
     case kExcelReport:
     case kHrvReport:

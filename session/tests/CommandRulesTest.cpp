@@ -132,8 +132,9 @@ TEST_F(CommandRules, RunItemsFollowTheModeKindAndRunState) {
       EXPECT_EQ(Update(frame, idle).enabled, c.expected.idle) << where << " item " << idle;
     EXPECT_EQ(Update(frame, kBatteryLevel).enabled, c.expected.battery) << where;
     EXPECT_TRUE(Update(frame, kExit).enabled) << where;
+    EXPECT_EQ(Update(frame, kHelpAbout).enabled, c.expected.idle) << where;
     // Items whose tools are still to come stay greyed.
-    for (UINT later : {kHelpAbout, kInstrumentConnections, kHrvReport, kOutsideReportItem})
+    for (UINT later : {kHrvReport, kOutsideReportItem})
       EXPECT_FALSE(Update(frame, later).enabled) << where << " item " << later;
   }
 }

@@ -953,7 +953,7 @@ class ExportSEADataTest : public ExportDataRangeTest {
   int shownDialogs = 0;
 };
 
-std::u16string Text(int number) { return LoadLangString(number).GetString(); }
+std::u16string ExportText(int number) { return LoadLangString(number).GetString(); }
 
 // One session, header on, in each export encoding: the header lines, then
 // one line per average with the time moment first; the vectors are those
@@ -962,9 +962,9 @@ TEST_F(ExportSEADataTest, OneSessionsAveragesFollowTheHeaderInEachEncoding) {
   const std::string averages = OwnReplay(session);
   ASSERT_GE(std::count(averages.begin(), averages.end(), '\n'), 2) << "averages of more than one event";
   const std::string header = win32::ToUtf8(
-      (Text(808) + u"\n\n\"" + std::u16string(ClientDisplayName().GetString()) + u"\"\t\"" + Text(187) +
-       u": Sleep.chs\"\n" + std::u16string(SessionHeaderText(1, 1).GetString()) + u"\n" + Text(2022) + u": 4.000\n" +
-       Text(2026) + u": \"EEG \"\"average\"\"\"\n"));
+      (ExportText(808) + u"\n\n\"" + std::u16string(ClientDisplayName().GetString()) + u"\"\t\"" + ExportText(187) +
+       u": Sleep.chs\"\n" + std::u16string(SessionHeaderText(1, 1).GetString()) + u"\n" + ExportText(2022) + u": 4.000\n" +
+       ExportText(2026) + u": \"EEG \"\"average\"\"\"\n"));
   std::string crlfHeader;
   for (char c : header) crlfHeader += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::string text = crlfHeader + averages;
@@ -1000,7 +1000,7 @@ TEST_F(ExportSEADataTest, OneSessionsAveragesFollowTheHeaderInEachEncoding) {
 TEST_F(ExportSEADataTest, NoRowChosenAndNoAverageChannelAreRefused) {
   win32::ScriptedResponder responder;
   HWND shown = nullptr;
-  responder.OnMessageBox(Text(215), [&]() -> INT_PTR {
+  responder.OnMessageBox(ExportText(215), [&]() -> INT_PTR {
     ::PostMessage(shown, WM_COMMAND, IDCANCEL, 0);
     return IDOK;
   }, 1);
@@ -1009,7 +1009,7 @@ TEST_F(ExportSEADataTest, NoRowChosenAndNoAverageChannelAreRefused) {
               PressOk(dialog);
             }),
             IDCANCEL);
-  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({Text(215)}));
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({ExportText(215)}));
 
   Program().m_strCurrentChannelSetFile = u"Plain.chs";
   fs::copy_file(sessiontest::DataRoot() / "Channels" / "Sleep.chs", sessiontest::DataRoot() / "Channels" / "Plain.chs");
@@ -1019,9 +1019,9 @@ TEST_F(ExportSEADataTest, NoRowChosenAndNoAverageChannelAreRefused) {
     plain.Execute(u"DELETE FROM VirtualChannels WHERE OutputType = 4");
   }
   win32::ScriptedResponder refused;
-  refused.OnMessageBox(Text(807), IDOK, 1);
+  refused.OnMessageBox(ExportText(807), IDOK, 1);
   EXPECT_EQ(RunDialog(refused, [](HWND dialog) { PressOk(dialog); }), IDCANCEL);
-  EXPECT_EQ(Boxes(refused), std::vector<std::u16string>({Text(807)}));
+  EXPECT_EQ(Boxes(refused), std::vector<std::u16string>({ExportText(807)}));
   EXPECT_EQ(shownDialogs, 1) << "the refused dialog never shows";
 }
 
@@ -1033,14 +1033,14 @@ TEST_F(ExportSEADataTest, TheBrowserExportsEachSessionsAveragesToItsOwnFile) {
   AddStoredSession(2, 45001.5, 3.0f, 48);
   win32::ScriptedResponder responder;
   SaveAs(responder, "my.data.txt");
-  responder.OnMessageBox(Text(506), IDOK, 1);
+  responder.OnMessageBox(ExportText(506), IDOK, 1);
   const auto dates = ExportAllFromBrowser(responder, [](HWND dialog) {
     ChooseFirstRow(dialog);
     Click(dialog, CExportSEAData::kExportTime);
     PressOk(dialog);
   });
   ASSERT_EQ(dates.size(), 2u);
-  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({Text(506)}));
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({ExportText(506)}));
   const auto files = ExportedFiles();
   ASSERT_EQ(files.size(), 2u);
   const fs::path folders[] = {session, sessiontest::DataRoot() / "Clients" / "1" / "Sess0002"};
@@ -1073,9 +1073,9 @@ TEST_F(ExportSEADataTest, ASessionThatFailsIsPassedOverForTheNext) {
   ASSERT_EQ(dates.size(), 3u);
   // The channel set says what it could not load; the export adds 725.
   const auto boxes = Boxes(responder);
-  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), Text(725)), 1);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), ExportText(725)), 1);
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back(), Text(506));
+  EXPECT_EQ(boxes.back(), ExportText(506));
   auto files = ExportedFiles();
   EXPECT_EQ(files.size(), 2u);
   EXPECT_TRUE(files.count(SessionFileName(dates[0])));
@@ -1093,8 +1093,8 @@ TEST_F(ExportSEADataTest, ASessionThatFailsIsPassedOverForTheNext) {
     chooseAndOk(dialog);
   });
   const auto refused = Boxes(unwritable);
-  EXPECT_EQ(std::count(refused.begin(), refused.end(), Text(262)), 2) << "the first and the third session";
-  EXPECT_EQ(std::count(refused.begin(), refused.end(), Text(506)), 0) << "nothing exported";
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), ExportText(262)), 2) << "the first and the third session";
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), ExportText(506)), 0) << "nothing exported";
   EXPECT_TRUE(ExportedFiles().empty());
 }
 
@@ -1105,7 +1105,7 @@ TEST_F(ExportSEADataTest, ASessionThatFailsIsPassedOverForTheNext) {
 TEST_F(ExportSEADataTest, ExportsWithoutAnAverageWriteTheHeaderAlone) {
   AddStoredSession(2, 45001.5, 0.125f, 2);
   g_nCurrentSessionID = 2;
-  const std::string header = "\xEF\xBB\xBF" + win32::ToUtf8(Text(808)) + "\r\n\r\n";
+  const std::string header = "\xEF\xBB\xBF" + win32::ToUtf8(ExportText(808)) + "\r\n\r\n";
   for (bool withHeader : {true, false}) {
     fs::remove(sessiontest::DataRoot() / "Exports" / "short.txt");
     win32::ScriptedResponder responder;
@@ -1143,13 +1143,13 @@ TEST_F(ExportSEADataTest, ExportsWithoutAnAverageWriteTheHeaderAlone) {
 TEST_F(ExportSEADataTest, AChosenChannelTheSetNoLongerHoldsWritesNoFile) {
   win32::ScriptedResponder responder;
   SaveAs(responder, "gone.txt");
-  responder.OnMessageBox(Text(807), IDOK, 1);
+  responder.OnMessageBox(ExportText(807), IDOK, 1);
   EXPECT_EQ(RunDialog(responder, [&](HWND dialog) {
               bound->RemoveAll(true);
               ChooseWithTimeAndOk(dialog);
             }),
             IDCANCEL);
-  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({Text(807)}));
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({ExportText(807)}));
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Exports" / "gone.txt"));
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Dlg = CSaveFavourite;
+using SaveDlg = CSaveFavourite;
 
 TEST(SaveFavouriteNames, TypedNamesAreStoredAsFavouriteFiles) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(SaveFavouriteNames, TypedNamesAreStoredAsFavouriteFiles) {
       {_T("   "), 2239, _T(""), false},                  {_T(".fvr"), 2239, _T(""), false},
   };
   for (const Case& c : cases) {
-    const Dlg::FileNameCheck check = Dlg::CheckFileName(c.typed);
+    const SaveDlg::FileNameCheck check = SaveDlg::CheckFileName(c.typed);
     EXPECT_EQ(check.refusal, c.refusal) << CString(c.typed);
     EXPECT_EQ(check.stored, CString(c.stored)) << CString(c.typed);
     EXPECT_EQ(check.renamed, c.renamed) << CString(c.typed);
@@ -88,15 +88,15 @@ class SaveFavouriteTest : public ::testing::Test {
 
 TEST_F(SaveFavouriteTest, OkStoresTheTextsAndTheMakerWritesBothLinks) {
   responder.OnMessageBox(u"", IDYES);
-  Dlg dialog(nullptr, false, _T("Sleep.fvr"));
+  SaveDlg dialog(nullptr, false, _T("Sleep.fvr"));
   dialog.m_strProgramFolderName = _T("Somnexa\\Aurelon");
-  responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+  responder.OnDialog(SaveDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
     char16_t shown[64] = {};
-    ::GetDlgItemText(window, Dlg::kSuiteId, shown, 64);
+    ::GetDlgItemText(window, SaveDlg::kSuiteId, shown, 64);
     EXPECT_EQ(std::u16string(shown), u"Night") << "an edited favourite starts from its working copy";
-    ::SetDlgItemText(window, Dlg::kDescriptionId, u"Evening relaxation");
-    ::SetDlgItemText(window, Dlg::kFileNameId, u"relax.FVR");
-    ::CheckDlgButton(window, Dlg::kShortcutId, BST_CHECKED);
+    ::SetDlgItemText(window, SaveDlg::kDescriptionId, u"Evening relaxation");
+    ::SetDlgItemText(window, SaveDlg::kFileNameId, u"relax.FVR");
+    ::CheckDlgButton(window, SaveDlg::kShortcutId, BST_CHECKED);
     ::SendMessage(window, WM_COMMAND, IDOK, 0);
     return std::nullopt;
   });
@@ -122,14 +122,14 @@ TEST_F(SaveFavouriteTest, OkStoresTheTextsAndTheMakerWritesBothLinks) {
 
 TEST_F(SaveFavouriteTest, RefusalsKeepTheDialogOpen) {
   responder.OnMessageBox(u"Ya existe", IDNO).OnMessageBox(u"", IDOK);
-  Dlg dialog(nullptr, true, CString());
+  SaveDlg dialog(nullptr, true, CString());
   std::vector<bool> open;
-  responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
-    EXPECT_EQ(::SendDlgItemMessage(window, Dlg::kFileListId, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+  responder.OnDialog(SaveDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    EXPECT_EQ(::SendDlgItemMessage(window, SaveDlg::kFileListId, LVM_GETSELECTEDCOUNT, 0, 0), 0);
     ::SendMessage(window, WM_COMMAND, IDOK, 0);  // no description
     open.push_back(::IsWindowVisible(window));
-    ::SetDlgItemText(window, Dlg::kDescriptionId, u"New");
-    ::SetDlgItemText(window, Dlg::kFileNameId, u"Relax");
+    ::SetDlgItemText(window, SaveDlg::kDescriptionId, u"New");
+    ::SetDlgItemText(window, SaveDlg::kFileNameId, u"Relax");
     ::SendMessage(window, WM_COMMAND, IDOK, 0);  // 768 answered No
     open.push_back(::IsWindowVisible(window));
     ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
@@ -145,7 +145,7 @@ TEST_F(SaveFavouriteTest, RefusalsKeepTheDialogOpen) {
 
 // The maker as its own program: a group without two levels makes no link.
 TEST_F(SaveFavouriteTest, AGroupWithoutTwoLevelsMakesNoLinkAtAll) {
-  ASSERT_TRUE(Dlg::CreateFavouriteShortcuts(nullptr, _T("Aurelon"), _T("focusline.exe"), _T("Relax.fvr")));
+  ASSERT_TRUE(SaveDlg::CreateFavouriteShortcuts(nullptr, _T("Aurelon"), _T("focusline.exe"), _T("Relax.fvr")));
   EXPECT_TRUE(fs::is_empty(home / "applications"));
   EXPECT_TRUE(fs::is_empty(home / "Desktop"));
 }

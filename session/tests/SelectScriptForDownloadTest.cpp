@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Dlg = CSelectScriptForDownloadSession;
+using ScriptChoiceDlg = CSelectScriptForDownloadSession;
 
 struct ScriptStep {
   int activity;
@@ -78,10 +78,10 @@ TEST_F(SelectScriptForDownloadTest, OnlyScriptsOfTheSessionsShapeAreOfferedAndGi
   MakeScript("screentype.prt", _T("Set.chs"), {{1, 1}, {1, 2, 1}});
   MakeScript("threesteps.prt", _T("Set.chs"), {{1, 1}, {1, 2}, {1, 3}});
   TDownloadOutline outline = TwoStepSession();
-  Dlg dialog(nullptr, Dlg::kCardImport, outline);
+  ScriptChoiceDlg dialog(nullptr, ScriptChoiceDlg::kCardImport, outline);
   std::vector<std::u16string> offered;
-  responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
-    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kListId)));
+  responder.OnDialog(ScriptChoiceDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, ScriptChoiceDlg::kListId)));
     for (int row = 0; row < list.GetItemCount(); ++row) offered.push_back(list.GetItemText(row, 1).GetString());
     EXPECT_EQ(list.GetColumnWidth(1), 0) << "file names hidden, the column still filled";
     list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
@@ -98,15 +98,15 @@ TEST_F(SelectScriptForDownloadTest, OnlyScriptsOfTheSessionsShapeAreOfferedAndGi
 TEST_F(SelectScriptForDownloadTest, NoMatchingScriptAnswersThreeAndAddScriptCancels) {
   fs::create_directories(sessiontest::DataRoot() / "Scripts");
   TDownloadOutline outline = TwoStepSession();
-  Dlg none(nullptr, Dlg::kSessionDownload, outline);
-  EXPECT_EQ(none.DoModal(), Dlg::kNoMatchingScript);
+  ScriptChoiceDlg none(nullptr, ScriptChoiceDlg::kSessionDownload, outline);
+  EXPECT_EQ(none.DoModal(), ScriptChoiceDlg::kNoMatchingScript);
 
   MakeScript("match.prt", _T("Set.chs"), {{1, 1}, {1, 2}});
-  Dlg adding(nullptr, Dlg::kSessionDownload, outline);
+  ScriptChoiceDlg adding(nullptr, ScriptChoiceDlg::kSessionDownload, outline);
   responder.OnMessageBox(u"", IDOK);
-  responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+  responder.OnDialog(ScriptChoiceDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
     ::SendMessage(window, WM_COMMAND, IDOK, 0);  // nothing selected: text 195
-    ::SendDlgItemMessage(window, Dlg::kAddScriptId, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(window, ScriptChoiceDlg::kAddScriptId, BM_CLICK, 0, 0);
     return std::nullopt;
   });
   EXPECT_EQ(adding.DoModal(), IDCANCEL);
