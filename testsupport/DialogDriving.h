@@ -1,14 +1,19 @@
 // Driving a dialog from a test as a user would: reading what a control
 // shows, typing into it, clicking a button (by the button's own click, or by
 // sending its command as a click's) and the language texts items show (for
-// tests that have the language library loaded).
+// tests that have the language library loaded), and running a dialog
+// modally under a test's responder.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "datafiles/LanguageTexts.h"
+#include "mfc/CDialog.h"
 #include "win32/Dialog.h"
 #include "win32/Message.h"
+#include "win32/Responder.h"
 #include "win32/User.h"
 #include "win32/Window.h"
 
@@ -34,5 +39,26 @@ inline void ClickButton(HWND dialog, int id) {
 
 inline bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE; }
 inline bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+// Runs the dialog modally; drive works it once it is up, and it is
+// cancelled afterwards unless it ended. The texts of the message boxes shown
+// meanwhile are left in boxes.
+inline INT_PTR RunDriven(win32::ScriptedResponder& responder, CDialog& dialog, UINT templateId,
+                         const std::function<void(HWND)>& drive, std::vector<std::u16string>& boxes) {
+  responder.OnDialog(
+      templateId,
+      [&](HWND hwnd) -> win32::ModalAnswer {
+        drive(hwnd);
+        if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+        return std::nullopt;
+      },
+      1);
+  const size_t before = responder.Requests().size();
+  const INT_PTR result = dialog.DoModal();
+  boxes.clear();
+  for (size_t i = before; i < responder.Requests().size(); ++i)
+    if (responder.Requests()[i].kind == win32::ModalKind::MessageBox) boxes.push_back(responder.Requests()[i].text);
+  return result;
+}
 
 }  // namespace testsupport

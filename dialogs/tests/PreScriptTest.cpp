@@ -98,20 +98,7 @@ class PreScript : public CurrentChannelSetTest {
     // Warnings are taken note of; rules a test adds before come first.
     responder.OnMessageBox(u"", IDOK);
     Dlg dialog(&opener, 1);
-    responder.OnDialog(
-        Dlg::IDD,
-        [&](HWND hwnd) -> win32::ModalAnswer {
-          drive(hwnd);
-          if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-          return std::nullopt;
-        },
-        1);
-    const size_t before = responder.Requests().size();
-    const INT_PTR result = dialog.DoModal();
-    boxes.clear();
-    for (size_t i = before; i < responder.Requests().size(); ++i)
-      if (responder.Requests()[i].kind == win32::ModalKind::MessageBox) boxes.push_back(responder.Requests()[i].text);
-    return result;
+    return testsupport::RunDriven(responder, dialog, Dlg::IDD, drive, boxes);
   }
 
   // The rows of a table of a script file, "|"-joined column values.

@@ -30,20 +30,7 @@ class SelectArrayItem : public CurrentChannelSetTest {
   }
   INT_PTR Run(Dlg& dialog, const std::function<void(HWND)>& drive) {
     responder.OnMessageBox(u"", IDOK);
-    responder.OnDialog(
-        Dlg::IDD,
-        [&](HWND hwnd) -> win32::ModalAnswer {
-          drive(hwnd);
-          if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-          return std::nullopt;
-        },
-        1);
-    const size_t before = responder.Requests().size();
-    const INT_PTR result = dialog.DoModal();
-    boxes.clear();
-    for (size_t i = before; i < responder.Requests().size(); ++i)
-      if (responder.Requests()[i].kind == win32::ModalKind::MessageBox) boxes.push_back(responder.Requests()[i].text);
-    return result;
+    return testsupport::RunDriven(responder, dialog, Dlg::IDD, drive, boxes);
   }
   static int Count(HWND hwnd) { return int(::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_GETITEMCOUNT, 0, 0)); }
   static std::vector<int> Selected(HWND hwnd) {

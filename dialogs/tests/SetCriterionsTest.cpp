@@ -52,20 +52,7 @@ class SetCriterions : public acqtest::ChannelSetFilesTest {
   }
   INT_PTR Run(const std::function<void(HWND)>& drive) {
     Dlg dialog(nullptr);
-    responder.OnDialog(
-        Dlg::IDD,
-        [&](HWND hwnd) -> win32::ModalAnswer {
-          drive(hwnd);
-          if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-          return std::nullopt;
-        },
-        1);
-    const size_t before = responder.Requests().size();
-    const INT_PTR result = dialog.DoModal();
-    boxes.clear();
-    for (size_t i = before; i < responder.Requests().size(); ++i)
-      if (responder.Requests()[i].kind == win32::ModalKind::MessageBox) boxes.push_back(responder.Requests()[i].text);
-    return result;
+    return testsupport::RunDriven(responder, dialog, Dlg::IDD, drive, boxes);
   }
   static std::u16string Cell(HWND hwnd, int row, int column) { return RowText(hwnd, Dlg::kListId, row, column); }
   static int Columns(HWND hwnd) {

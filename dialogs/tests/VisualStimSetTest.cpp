@@ -31,20 +31,7 @@ class VisualStimSet : public CurrentChannelSetTest {
   template <class Dialog>
   INT_PTR Run(Dialog& dialog, UINT id, const std::function<void(HWND)>& drive) {
     responder.OnMessageBox(u"", IDOK);
-    responder.OnDialog(
-        id,
-        [&](HWND hwnd) -> win32::ModalAnswer {
-          drive(hwnd);
-          if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-          return std::nullopt;
-        },
-        1);
-    const size_t before = responder.Requests().size();
-    const INT_PTR result = dialog.DoModal();
-    boxes.clear();
-    for (size_t i = before; i < responder.Requests().size(); ++i)
-      if (responder.Requests()[i].kind == win32::ModalKind::MessageBox) boxes.push_back(responder.Requests()[i].text);
-    return result;
+    return testsupport::RunDriven(responder, dialog, id, drive, boxes);
   }
 
   std::vector<std::u16string> boxes;
