@@ -1,0 +1,162 @@
+// The download tool's own rules: session lengths, the names of downloaded
+// files and what the information dialog reads from a session file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "DownloadFileName.h"
+#include "SessionDuration.h"
+#include "SessionFileInfo.h"
+#include "devices/wearable/api/OrvoApi.h"
+#include "mfc/COleDateTime.h"
+#include "win32/Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf8(const CString& text) { return win32::ToUtf8(text.GetString()); }
+
+// The tool joins the folder and the name with a backslash, as Windows paths
+// do; the file functions take either separator.
+fs::path LocalPath(const CString& path) {
+  std::string utf8 = Utf8(path);
+  for (char& ch : utf8) {
+    if (ch == '\\') ch = '/';
+  }
+  return fs::path(utf8);
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = fs::temp_directory_path() / ("orvodownload-" + std::to_string(std::random_device{}()));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  CString text() const { return CString(win32::FromUtf8(path_.string()).c_str()); }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+TEST(OrvoDownloadTool, DurationSplitsTheRecordedKind) {
+  struct Case {
+    int32_t rate;
+    uint32_t raw;
+    uint32_t rms;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2048, 7372800, 5, "1h:0m:0s:0ms"},
+      {2048, 2048 * 3661, 0, "1h:1m:1s:0ms"},
+      {2048, 2048 * 90 + 1024, 0, "0h:1m:30s:500ms"},
+      {20, 999999, 20 * 61 + 5, "0h:1m:1s:250ms"},
+      {100, 2048, 20, "0h:0m:0s:0ms"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8(FormatSessionDuration(SessionSeconds(c.rate, c.raw, c.rms))), c.text) << c.rate << " " << c.raw;
+  }
+}
+
+TEST(OrvoDownloadTool, HostileIdentifiersStayInsideTheFolder) {
+  TempFolder folder;
+  std::mt19937 random(7);
+  const char16_t* identifiers[] = {u"../x", u"a/b", u"C:\\y", u"bad\x01name", u"..", u"a*b?c<d>e|f\"g"};
+  for (const char16_t* id : identifiers) {
+    const auto path = MakeDownloadPath(folder.text(), CString(id), CString(u"1/2/2020, 10:20:30"), random);
+    ASSERT_TRUE(path.has_value());
+    const fs::path file = LocalPath(*path);
+    EXPECT_EQ(file.parent_path(), folder.path()) << file;
+    const std::string name = file.filename().string();
+    EXPECT_EQ(name.find(".."), std::string::npos) << name;
+    for (char ch : name) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && !std::strchr("\\/:*?\"<>| ", ch)) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".ZSW");
+  }
+}
+
+TEST(OrvoDownloadTool, FileNamesKeepTheirPartsAndFitTheLimit) {
+  TempFolder folder;
+  std::mt19937 random(1);
+  const auto path = MakeDownloadPath(folder.text(), CString(u"Ana Ruiz"), CString(u"1/2/2020, 10:20:30"), random);
+  ASSERT_TRUE(path.has_value());
+  const std::string name = LocalPath(*path).filename().string();
+  EXPECT_EQ(name.substr(4), "_Ana Ruiz_1_2_2020,_10_20_30.ZSW");
+  const int number = std::stoi(name.substr(0, 4));
+  EXPECT_GE(number, 1000);
+  EXPECT_LE(number, 9999);
+
+  // A long identifier of characters taking three bytes each is cut at whole
+  // characters.
+  const std::u16string longId(400, u'\u20AC');
+  const auto longPath = MakeDownloadPath(folder.text(), CString(longId.c_str()), CString(u"x"), random);
+  ASSERT_TRUE(longPath.has_value());
+  const std::string longName = LocalPath(*longPath).filename().string();
+  EXPECT_LE(longName.size(), kMaxDownloadFileName);
+  EXPECT_GT(longName.size(), kMaxDownloadFileName - 3);
+  EXPECT_EQ(longName.substr(longName.size() - 6), "_x.ZSW");
+}
+
+TEST(OrvoDownloadTool, ExistingFilesAreNeverChosen) {
+  TempFolder folder;
+  // Every number but one is taken: the free one is found, and once it is
+  // taken too no name is offered.
+  for (int n = 1000; n <= 9999; ++n) {
+    if (n == 4242) continue;
+    std::ofstream(folder.path() / (std::to_string(n) + "_p_s.ZSW"));
+  }
+  std::mt19937 random(3);
+  const auto path = MakeDownloadPath(folder.text(), CString(u"p"), CString(u"s"), random);
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(LocalPath(*path).filename().string(), "4242_p_s.ZSW");
+  std::ofstream(folder.path() / "4242_p_s.ZSW");
+  EXPECT_FALSE(MakeDownloadPath(folder.text(), CString(u"p"), CString(u"s"), random).has_value());
+}
+
+namespace {
+
+void WriteHeader(const fs::path& file, const OrvoSessionHeader& header, size_t bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&header), static_cast<std::streamsize>(bytes));
+}
+
+}  // namespace
+
+TEST(OrvoDownloadTool, FileInformationReadsTheHeader) {
+  TempFolder folder;
+  OrvoSessionHeader header{};
+  header.sampleRate = 2048;
+  header.samplesCountRaw = 2048u * 3661u;
+  std::strcpy(header.patientId, "Jos\xE9");  // the ANSI code page's e acute
+  header.dateTime = 1577836800;              // 2020-01-01 00:00:00 UTC
+  const fs::path file = folder.path() / "s.ZSW";
+  WriteHeader(file, header, sizeof header);
+
+  const auto info = ReadSessionFileInfo(CString(win32::FromUtf8(file.string()).c_str()));
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(Utf8(info->patient), "Jos\xC3\xA9");
+  EXPECT_EQ(Utf8(info->duration), "1h:1m:1s:0ms");
+  EXPECT_EQ(info->start, COleDateTime(2020, 1, 1, 0, 0, 0).Format());
+  EXPECT_NE(info->start, COleDateTime(2020, 2, 1, 0, 0, 0).Format());
+}
+
+TEST(OrvoDownloadTool, ShortOrMissingFilesAreNotValid) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "short.ZSW";
+  WriteHeader(file, OrvoSessionHeader{}, sizeof(OrvoSessionHeader) - 1);
+  EXPECT_FALSE(ReadSessionFileInfo(CString(win32::FromUtf8(file.string()).c_str())).has_value());
+  EXPECT_FALSE(ReadSessionFileInfo(CString(win32::FromUtf8((folder.path() / "none").string()).c_str())).has_value());
+}
+
+TEST(OrvoDownloadTool, ImpossibleDatesAreNamedSo) {
+  EXPECT_EQ(Utf8(FormatCalendarTime(2020, 13, 1, 0, 0, 0)), "Invalid DateTime");
+  EXPECT_EQ(Utf8(FormatCalendarTime(2021, 2, 29, 0, 0, 0)), "Invalid DateTime");
+  EXPECT_NE(Utf8(FormatCalendarTime(2020, 2, 29, 0, 0, 0)), "Invalid DateTime");
+}
