@@ -9,41 +9,21 @@
 #include <string>
 
 #include "DownloadFileName.h"
+#include "OrvoDownloadTestSupport.h"
 #include "SessionDuration.h"
 #include "SessionFileInfo.h"
+#include "TempDir.h"
 #include "devices/wearable/api/OrvoApi.h"
 #include "mfc/COleDateTime.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
+using orvotest::LocalPath;
+using orvotest::PathText;
 
 namespace {
 
 std::string Utf8(const CString& text) { return win32::ToUtf8(text.GetString()); }
-
-// The tool joins the folder and the name with a backslash, as Windows paths
-// do; the file functions take either separator.
-fs::path LocalPath(const CString& path) {
-  std::string utf8 = Utf8(path);
-  for (char& ch : utf8) {
-    if (ch == '\\') ch = '/';
-  }
-  return fs::path(utf8);
-}
-
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() / ("orvodownload-" + std::to_string(std::random_device{}()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  CString text() const { return CString(win32::FromUtf8(path_.string()).c_str()); }
-
- private:
-  fs::path path_;
-};
 
 }  // namespace
 
@@ -67,11 +47,11 @@ TEST(OrvoDownloadTool, DurationSplitsTheRecordedKind) {
 }
 
 TEST(OrvoDownloadTool, HostileIdentifiersStayInsideTheFolder) {
-  TempFolder folder;
+  TempDir folder;
   std::mt19937 random(7);
   const char16_t* identifiers[] = {u"../x", u"a/b", u"C:\\y", u"bad\x01name", u"..", u"a*b?c<d>e|f\"g"};
   for (const char16_t* id : identifiers) {
-    const auto path = MakeDownloadPath(folder.text(), CString(id), CString(u"1/2/2020, 10:20:30"), random);
+    const auto path = MakeDownloadPath(PathText(folder.path()), CString(id), CString(u"1/2/2020, 10:20:30"), random);
     ASSERT_TRUE(path.has_value());
     const fs::path file = LocalPath(*path);
     EXPECT_EQ(file.parent_path(), folder.path()) << file;
@@ -83,9 +63,9 @@ TEST(OrvoDownloadTool, HostileIdentifiersStayInsideTheFolder) {
 }
 
 TEST(OrvoDownloadTool, FileNamesKeepTheirPartsAndFitTheLimit) {
-  TempFolder folder;
+  TempDir folder;
   std::mt19937 random(1);
-  const auto path = MakeDownloadPath(folder.text(), CString(u"Ana Ruiz"), CString(u"1/2/2020, 10:20:30"), random);
+  const auto path = MakeDownloadPath(PathText(folder.path()), CString(u"Ana Ruiz"), CString(u"1/2/2020, 10:20:30"), random);
   ASSERT_TRUE(path.has_value());
   const std::string name = LocalPath(*path).filename().string();
   EXPECT_EQ(name.substr(4), "_Ana Ruiz_1_2_2020,_10_20_30.ZSW");
@@ -96,7 +76,7 @@ TEST(OrvoDownloadTool, FileNamesKeepTheirPartsAndFitTheLimit) {
   // A long identifier of characters taking three bytes each is cut at whole
   // characters.
   const std::u16string longId(400, u'\u20AC');
-  const auto longPath = MakeDownloadPath(folder.text(), CString(longId.c_str()), CString(u"x"), random);
+  const auto longPath = MakeDownloadPath(PathText(folder.path()), CString(longId.c_str()), CString(u"x"), random);
   ASSERT_TRUE(longPath.has_value());
   const std::string longName = LocalPath(*longPath).filename().string();
   EXPECT_LE(longName.size(), kMaxDownloadFileName);
@@ -105,7 +85,7 @@ TEST(OrvoDownloadTool, FileNamesKeepTheirPartsAndFitTheLimit) {
 }
 
 TEST(OrvoDownloadTool, ExistingFilesAreNeverChosen) {
-  TempFolder folder;
+  TempDir folder;
   // Every number but one is taken: the free one is found, and once it is
   // taken too no name is offered.
   for (int n = 1000; n <= 9999; ++n) {
@@ -113,11 +93,11 @@ TEST(OrvoDownloadTool, ExistingFilesAreNeverChosen) {
     std::ofstream(folder.path() / (std::to_string(n) + "_p_s.ZSW"));
   }
   std::mt19937 random(3);
-  const auto path = MakeDownloadPath(folder.text(), CString(u"p"), CString(u"s"), random);
+  const auto path = MakeDownloadPath(PathText(folder.path()), CString(u"p"), CString(u"s"), random);
   ASSERT_TRUE(path.has_value());
   EXPECT_EQ(LocalPath(*path).filename().string(), "4242_p_s.ZSW");
   std::ofstream(folder.path() / "4242_p_s.ZSW");
-  EXPECT_FALSE(MakeDownloadPath(folder.text(), CString(u"p"), CString(u"s"), random).has_value());
+  EXPECT_FALSE(MakeDownloadPath(PathText(folder.path()), CString(u"p"), CString(u"s"), random).has_value());
 }
 
 namespace {
@@ -130,7 +110,7 @@ void WriteHeader(const fs::path& file, const OrvoSessionHeader& header, size_t b
 }  // namespace
 
 TEST(OrvoDownloadTool, FileInformationReadsTheHeader) {
-  TempFolder folder;
+  TempDir folder;
   OrvoSessionHeader header{};
   header.sampleRate = 2048;
   header.samplesCountRaw = 2048u * 3661u;
@@ -139,7 +119,7 @@ TEST(OrvoDownloadTool, FileInformationReadsTheHeader) {
   const fs::path file = folder.path() / "s.ZSW";
   WriteHeader(file, header, sizeof header);
 
-  const auto info = ReadSessionFileInfo(CString(win32::FromUtf8(file.string()).c_str()));
+  const auto info = ReadSessionFileInfo(PathText(file));
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(Utf8(info->patient), "Jos\xC3\xA9");
   EXPECT_EQ(Utf8(info->duration), "1h:1m:1s:0ms");
@@ -148,11 +128,11 @@ TEST(OrvoDownloadTool, FileInformationReadsTheHeader) {
 }
 
 TEST(OrvoDownloadTool, ShortOrMissingFilesAreNotValid) {
-  TempFolder folder;
+  TempDir folder;
   const fs::path file = folder.path() / "short.ZSW";
   WriteHeader(file, OrvoSessionHeader{}, sizeof(OrvoSessionHeader) - 1);
-  EXPECT_FALSE(ReadSessionFileInfo(CString(win32::FromUtf8(file.string()).c_str())).has_value());
-  EXPECT_FALSE(ReadSessionFileInfo(CString(win32::FromUtf8((folder.path() / "none").string()).c_str())).has_value());
+  EXPECT_FALSE(ReadSessionFileInfo(PathText(file)).has_value());
+  EXPECT_FALSE(ReadSessionFileInfo(PathText(folder.path() / "none")).has_value());
 }
 
 TEST(OrvoDownloadTool, ImpossibleDatesAreNamedSo) {
