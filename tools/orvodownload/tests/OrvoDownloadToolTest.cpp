@@ -1,5 +1,6 @@
 // The download tool's own rules: session lengths, the names of downloaded
-// files and what the information dialog reads from a session file.
+// files, the rows of the stored-session list, the download folder setting
+// and what the information dialog reads from a session file.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,12 +10,17 @@
 #include <string>
 
 #include "DownloadFileName.h"
+#include "DownloadFolder.h"
 #include "OrvoDownloadTestSupport.h"
 #include "SessionDuration.h"
+#include "ScopedEnvironment.h"
 #include "SessionFileInfo.h"
+#include "StoredSessionRow.h"
 #include "TempDir.h"
 #include "devices/wearable/api/OrvoApi.h"
 #include "mfc/COleDateTime.h"
+#include "mfc/CWinApp.h"
+#include "win32/FileApi.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -139,4 +145,51 @@ TEST(OrvoDownloadTool, ImpossibleDatesAreNamedSo) {
   EXPECT_EQ(Utf8(FormatCalendarTime(2020, 13, 1, 0, 0, 0)), "Invalid DateTime");
   EXPECT_EQ(Utf8(FormatCalendarTime(2021, 2, 29, 0, 0, 0)), "Invalid DateTime");
   EXPECT_NE(Utf8(FormatCalendarTime(2020, 2, 29, 0, 0, 0)), "Invalid DateTime");
+}
+
+TEST(OrvoDownloadTool, OnlyLiveBiofeedbackSessionsAreListed) {
+  struct Case {
+    int32_t type;
+    uint8_t deleted;
+    bool listed;
+  };
+  const Case cases[] = {{1, 0, true}, {1, 1, false}, {2, 0, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    OrvoStoredSessionInfo info{};
+    info.header.sessionType = c.type;
+    info.deleted = c.deleted;
+    EXPECT_EQ(MakeStoredSessionRow(3, info).has_value(), c.listed) << c.type << " " << int(c.deleted);
+  }
+}
+
+TEST(OrvoDownloadTool, ListRowsShowStartPatientAndLength) {
+  OrvoStoredSessionInfo info{};
+  info.header.sessionType = 1;
+  info.header.sampleRate = 2048;
+  info.header.samplesCountRaw = 7372800;
+  info.header.dateTime = 1577874030;  // 2020-01-01 10:20:30 on the recorder's clock
+  std::strcpy(info.header.patientId, "Ana");
+  const auto row = MakeStoredSessionRow(5, info);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->index, 5);
+  EXPECT_EQ(Utf8(row->patient), "Ana");
+  EXPECT_EQ(Utf8(row->duration), "1h:0m:0s:0ms");
+  EXPECT_EQ(Utf8(row->start), "1/1/2020, 10:20:30 AM");
+}
+
+TEST(OrvoDownloadTool, DownloadFolderIsAUserSettingWithTheTemporaryFolderAsDefault) {
+  TempDir registry;
+  ScopedEnvironment environment;
+  environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  char16_t temporary[MAX_PATH + 1] = {};
+  GetTempPath(MAX_PATH + 1, temporary);
+  {
+    CWinApp app(u"OrvoDownload");
+    app.SetRegistryKey(u"QZ Download Tool");
+    EXPECT_EQ(GetDownloadFolder(app), CString(temporary));
+    SetDownloadFolder(app, CString(u"C:\\Sessions"));
+  }
+  CWinApp again(u"OrvoDownload");
+  again.SetRegistryKey(u"QZ Download Tool");
+  EXPECT_EQ(Utf8(GetDownloadFolder(again)), "C:\\Sessions");
 }
