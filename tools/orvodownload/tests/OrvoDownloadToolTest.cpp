@@ -1,6 +1,6 @@
 // The download tool's own rules: session lengths, the names of downloaded
-// files, the rows of the stored-session list, the download folder setting
-// and what the information dialog reads from a session file.
+// files, the rows of the stored-session list, the download folder setting,
+// the status line of each state and what the information dialog reads from a session file.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,9 +8,11 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "DownloadFileName.h"
 #include "DownloadFolder.h"
+#include "DownloadStatus.h"
 #include "OrvoDownloadTestSupport.h"
 #include "SessionDuration.h"
 #include "ScopedEnvironment.h"
@@ -192,4 +194,32 @@ TEST(OrvoDownloadTool, DownloadFolderIsAUserSettingWithTheTemporaryFolderAsDefau
   CWinApp again(u"OrvoDownload");
   again.SetRegistryKey(u"QZ Download Tool");
   EXPECT_EQ(Utf8(GetDownloadFolder(again)), "C:\\Sessions");
+}
+
+TEST(OrvoDownloadTool, StatusLineFollowsTheState) {
+  const auto text = [](int number) {
+    CString t;
+    t.Format(u"T%d", number);
+    return t;
+  };
+  struct Case {
+    DownloadState state;
+    const char* line;  // nullptr: unchanged
+  };
+  const Case cases[] = {{Scanning, "T2023"},      {DevicesFound, "T2008"}, {NoDevice, "T2035"},
+                        {Opening, "T2009"},       {ReadingSessions, "T2022"}, {Ready, "T2010"},
+                        {Closing, nullptr},       {Exiting, nullptr}};
+  for (const Case& c : cases) {
+    int dots = 0;
+    const auto line = StatusLineText(c.state, dots, false, CString(u"f"), text);
+    ASSERT_EQ(line.has_value(), c.line != nullptr) << c.state;
+    if (line) EXPECT_EQ(Utf8(*line), c.line);
+  }
+  // Downloading: the path and a growing row of dots that starts again.
+  int dots = 0;
+  std::vector<std::string> lines;
+  for (int k = 0; k < 4; ++k) lines.push_back(Utf8(*StatusLineText(Downloading, dots, false, CString(u"C:\\a.ZSW"), text)));
+  EXPECT_EQ(lines, (std::vector<std::string>{"T2006 C:\\a.ZSW ", "T2006 C:\\a.ZSW .", "T2006 C:\\a.ZSW ..",
+                                             "T2006 C:\\a.ZSW "}));
+  EXPECT_EQ(Utf8(*StatusLineText(Downloading, dots, true, CString(u"x"), text)), "T2007");
 }
