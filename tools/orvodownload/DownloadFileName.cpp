@@ -66,7 +66,7 @@ std::optional<CString> MakeDownloadPath(const CString& folder, const CString& pa
   // folder holding all 9000 names cannot keep the queue drawing for ever.
   for (int attempt = 0; attempt < kNumbers * 4; ++attempt) {
     CString path = folder;
-    if (path.IsEmpty() || (path.Right(1) != u"\\" && path.Right(1) != u"/")) path += u'\\';
+    if (!path.IsEmpty() && path.Right(1) != u"\\" && path.Right(1) != u"/") path += u'\\';
     path += Name(kFirstNumber + draw(random), fitted, startView).c_str();
     if (!PathFileExists(path)) return path;
   }
