@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "devices/simulators/WearableRecorderSim.h"
 #include "devices/wearable/link/DetachedThreads.h"
 #include "devices/wearable/transport/FTDI.h"
 #include "io/FakeFtdi.h"
@@ -157,6 +159,36 @@ TEST_F(OrvoUsb, BytesReachTheReceiverAndAPulledPlugIsReportedOnceOnAnotherThread
   EXPECT_EQ(seen.statuses, std::vector<int32_t>{6});
   EXPECT_NE(seen.statusThread, std::this_thread::get_id());
   EXPECT_TRUE(transport.IsOpen()) << "open until the engine closes the link";
+}
+
+// The terminal back end: a recorder simulator on a pseudo-terminal named
+// by description is found and answers through the USB transport.
+TEST(OrvoUsbTerminal, FindsTheSimulatorByDescriptionAndTalksToIt) {
+  sim::WearableRecorderSim recorder("TS7");
+  recorder.SetHeartbeats(false);
+  ASSERT_TRUE(recorder.ServeTerminal());
+  const std::string ttys = "Orvo Service Unit=" + recorder.TerminalPath();
+  ::setenv("AURELON_FTDI_TTYS", ttys.c_str(), 1);
+  int32_t error = -1;
+  const auto records = QZR::Utils::FindUsbDevices("Service", QZR::Utils::kUsb, &error);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(error, 0);
+  EXPECT_STREQ(records[0].name, "Orvo Service Unit");
+
+  Seen seen;
+  {
+    FTDI transport;
+    transport.SetRecord(records[0]);
+    transport.SetCallbacks(&seen, &Seen::OnBytes, &Seen::OnStatus);
+    ASSERT_EQ(transport.Open(), FTDI::kOk);
+    const uint8_t frame[] = {0xC0, 'A', '{', '"', 'I', 'D', '"', ':', '"', 'X', '"', '}', 0xC0};
+    EXPECT_EQ(transport.Write(frame, sizeof frame), FTDI::kOk);
+    EXPECT_TRUE(seen.WaitFor([&] { return !seen.bytes.empty(); })) << "the recorder answered";
+    EXPECT_EQ(transport.Close(), FTDI::kOk);
+  }
+  ::unsetenv("AURELON_FTDI_TTYS");
+  QZR::Orvo::WaitForDetached();
+  EXPECT_TRUE(seen.statuses.empty());
 }
 
 }  // namespace
