@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "OrvoTestSupport.h"
 #include "devices/simulators/WearableRecorderSim.h"
 #include "devices/wearable/link/DetachedThreads.h"
 #include "devices/wearable/transport/FTDI.h"
@@ -189,6 +190,56 @@ TEST(OrvoUsbTerminal, FindsTheSimulatorByDescriptionAndTalksToIt) {
   ::unsetenv("AURELON_FTDI_TTYS");
   QZR::Orvo::WaitForDetached();
   EXPECT_TRUE(seen.statuses.empty());
+}
+
+// Service mode through the library loaded by name: the recorder behind a
+// converter is found by description and opened without a query, streams,
+// is moved to its service port before a power-on reaches the caller, and a
+// pulled plug closes it with a connection report of 0.
+class OrvoUsbService : public orvotest::EmulatorTest {};
+
+TEST_F(OrvoUsbService, FindsStreamsSwitchesToTheServicePortAndReportsAPulledPlug) {
+  sim::WearableRecorderSim recorder("TS8");
+  ASSERT_TRUE(recorder.ServeTerminal());
+  environment.Set("AURELON_FTDI_TTYS", "Orvo Service Unit=" + recorder.TerminalPath());
+  environment.Set("AURELON_ORVO_EMULATOR", std::nullopt);
+  orvo = std::make_unique<orvotest::Library>();
+  ASSERT_TRUE(orvo->Loaded());
+  orvo->ORVO_SetCallBack(&orvotest::Monitor::Callback, &monitor);
+  ASSERT_EQ(orvo->ORVO_EnableServiceMode(), 0u);
+  ASSERT_EQ(Scan(), 1);
+  for (const auto& request : recorder.Requests())
+    EXPECT_EQ(request.find("GetDeviceInfo"), std::string::npos) << "service mode opens without a query";
+
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 1));
+  // Without the query of a normal open the sensors are asked for here.
+  for (int32_t channel : {0, 1}) {
+    OrvoChannelStatus sensor{};
+    ASSERT_EQ(orvo->ORVO_DeviceGetChannelStatus(0, channel, &sensor, true), 0u);
+  }
+  OrvoConnectionConfig config{0, 0, 50, 1, 0, {}};
+  ASSERT_EQ(orvo->ORVO_DeviceOpenConnectionEx(0, &config), 0u);
+  ASSERT_EQ(orvo->ORVO_DeviceStartStreaming(0), 0u);
+  bool streamed = false;
+  uint8_t mask = 0;
+  uint32_t counts[2] = {0, 0};
+  uint64_t status = 0;
+  for (int i = 0; i < 400 && !streamed; ++i) {
+    status = orvo->ORVO_DeviceAvailableSamples(0, &mask, counts);
+    streamed = status == 0 && (mask & 1) && counts[0] >= 512;
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(streamed) << "a quarter second of samples over the terminal: status " << status << " mask " << int(mask)
+                        << " count " << counts[0] << " sent " << recorder.PacketsStreamed();
+
+  recorder.SendEvent("DevicePowerChange", {{"PowerOn", true}});
+  ASSERT_TRUE(monitor.WaitFor(10, 0));
+  EXPECT_FALSE(orvotest::LastContent(recorder, "SwitchToServicePort").is_null())
+      << "the switch was answered before the power event reached the caller";
+
+  recorder.Stop();
+  EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0)) << "the pulled plug closed the link";
 }
 
 }  // namespace
