@@ -14,15 +14,17 @@
 
 namespace io {
 
-void FtdiDevice::WaitForChange(long, int ms) {
+void FtdiDevice::WaitForArrival(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 2)));
 }
 
 namespace {
 
-// Signals an event whenever the device's queue holds bytes it did not hold
-// at the last look, as the driver does for FT_EVENT_RXCHAR. A failing device
-// signals once more, so that a waiting reader finds out at once.
+// Signals an event whenever bytes arrived and wait in the queue, as the
+// driver does for FT_EVENT_RXCHAR. A failing device signals once more, so
+// that a waiting reader finds out at once.
+constexpr int kNotifierWaitMs = 100;
+
 class ArrivalNotifier {
  public:
   ArrivalNotifier(FtdiDevice& device, HANDLE event) : thread_([this, &device, event] { Run(device, event); }) {}
@@ -33,16 +35,14 @@ class ArrivalNotifier {
 
  private:
   void Run(FtdiDevice& device, HANDLE event) {
-    long seen = 0;
     while (!stop_) {
-      const long now = device.RxQueue();
-      if (now < 0) {
+      const long queued = device.RxQueue();
+      if (queued < 0) {
         SetEvent(event);
         return;
       }
-      if (now > 0 && now != seen) SetEvent(event);
-      seen = now;
-      device.WaitForChange(seen, 100);
+      if (queued > 0) SetEvent(event);
+      device.WaitForArrival(kNotifierWaitMs);
     }
   }
 

@@ -97,10 +97,10 @@ class FtdiDevice {
   virtual bool SetFlowControl(int /*mode*/, uint8_t /*xon*/, uint8_t /*xoff*/) { return true; }
   virtual bool SetBitMode(uint8_t /*mask*/, uint8_t /*mode*/) { return true; }
   virtual bool SetRts() { return true; }
-  // Returns when the count of queued bytes may differ from seen, or after at
-  // most ms. A device that cannot wait for arrivals looks again after the
-  // 2 ms a converter's latency timer would hold bytes back anyway.
-  virtual void WaitForChange(long seen, int ms);
+  // Returns when bytes may have arrived since the last call (or the device
+  // failed), or after at most ms. A device that cannot wait for arrivals
+  // returns after the 2 ms a converter's latency timer holds bytes back.
+  virtual void WaitForArrival(int ms);
 };
 
 class FtdiBackend {

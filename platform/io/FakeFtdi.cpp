@@ -39,7 +39,7 @@ class FakeDevice final : public FtdiDevice {
     return Note("bitmode " + std::to_string(mask) + " " + std::to_string(mode));
   }
   bool SetRts() override { return Note("rts"); }
-  void WaitForChange(long seen, int ms) override { unit_->WaitForChange(seen, ms); }
+  void WaitForArrival(int ms) override { unit_->WaitForArrival(pushesSeen_, ms); }
 
  private:
   bool Note(std::string setting) {
@@ -48,6 +48,7 @@ class FakeDevice final : public FtdiDevice {
   }
 
   std::shared_ptr<FakeFtdiUnit> unit_;
+  uint64_t pushesSeen_ = 0;
 };
 
 }  // namespace
@@ -56,6 +57,7 @@ void FakeFtdiUnit::Push(const uint8_t* bytes, size_t count) {
   {
     std::lock_guard guard(lock_);
     toHost_.insert(toHost_.end(), bytes, bytes + count);
+    ++pushes_;
   }
   changed_.notify_all();
 }
@@ -83,10 +85,10 @@ void FakeFtdiUnit::Note(std::string setting) {
   settings_.push_back(std::move(setting));
 }
 
-void FakeFtdiUnit::WaitForChange(long seen, int ms) {
+void FakeFtdiUnit::WaitForArrival(uint64_t& seen, int ms) {
   std::unique_lock guard(lock_);
-  changed_.wait_for(guard, std::chrono::milliseconds(ms),
-                    [&] { return unplugged_ || static_cast<long>(toHost_.size()) != seen; });
+  changed_.wait_for(guard, std::chrono::milliseconds(ms), [&] { return unplugged_ || pushes_ != seen; });
+  seen = pushes_;
 }
 
 size_t FakeFtdiUnit::Pending() const {

@@ -39,7 +39,9 @@ class FakeFtdiUnit {
   // Suite side, used through the FT_ calls.
   long Queued() const;
   void Note(std::string setting);
-  void WaitForChange(long seen, int ms);
+  // Waits until more pushes than seen have come (or the plug is pulled);
+  // seen becomes the pushes so far.
+  void WaitForArrival(uint64_t& seen, int ms);
   long TakeInto(uint8_t* buffer, size_t count);
   void Receive(const uint8_t* bytes, size_t count);
   void DropPending();
@@ -51,6 +53,7 @@ class FakeFtdiUnit {
   std::condition_variable changed_;
   std::vector<std::string> settings_;
   bool unplugged_ = false;
+  uint64_t pushes_ = 0;
   std::deque<uint8_t> toHost_;
   std::vector<uint8_t> written_;
   WriteHandler handler_;

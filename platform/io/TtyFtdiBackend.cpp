@@ -40,9 +40,11 @@ class TtyDevice final : public FtdiDevice {
     const long queued = line_.QueueLength();
     return queued == 0 && line_.HungUp() ? -1 : queued;
   }
-  void WaitForChange(long seen, int ms) override {
-    if (seen == 0) return line_.WaitReadable(ms);
-    FtdiDevice::WaitForChange(seen, ms);
+  // An empty line is waited on; bytes still queued are looked at again
+  // after the latency a converter would add.
+  void WaitForArrival(int ms) override {
+    if (line_.QueueLength() == 0) return line_.WaitReadable(ms);
+    FtdiDevice::WaitForArrival(ms);
   }
   // Nothing to read from a line whose other end hung up is a failed read,
   // as a converter pulled from its port gives.
