@@ -20,11 +20,11 @@ void FtdiDevice::WaitForArrival(int ms) {
 
 namespace {
 
+constexpr int kNotifierWaitMs = 100;
+
 // Signals an event whenever bytes arrived and wait in the queue, as the
 // driver does for FT_EVENT_RXCHAR. A failing device signals once more, so
 // that a waiting reader finds out at once.
-constexpr int kNotifierWaitMs = 100;
-
 class ArrivalNotifier {
  public:
   ArrivalNotifier(FtdiDevice& device, HANDLE event) : thread_([this, &device, event] { Run(device, event); }) {}
