@@ -94,12 +94,20 @@ void WearableRecorderSim::ServeDescriptor(int fd) {
   thread_ = std::thread(&WearableRecorderSim::ServeLoop, this);
 }
 
+bool WearableRecorderSim::ServeTerminal() {
+  const int fd = relay_.Start();
+  if (fd < 0) return false;
+  ServeDescriptor(fd);
+  return true;
+}
+
 void WearableRecorderSim::Stop() {
   stop_ = true;
   StopStream();
   if (thread_.joinable()) thread_.join();
   DropClient(false);
   listener_.Close();
+  relay_.Stop();
 }
 
 void WearableRecorderSim::SetReply(const std::string& id, WearableReply reply) {

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devices/simulators/TerminalRelay.h"
 #include "devices/wearable/link/Slip.h"
 #include "io/Socket.h"
 
@@ -77,6 +78,11 @@ class WearableRecorderSim {
   uint16_t Port() const { return port_; }
   // Serves one connected stream; the simulator owns the descriptor.
   void ServeDescriptor(int fd);
+  // Serves the suite over a pseudo-terminal, as a recorder behind a USB
+  // converter; false when none could be made. TerminalPath is the line to
+  // name (with a description) in "AURELON_FTDI_TTYS".
+  bool ServeTerminal();
+  const std::string& TerminalPath() const { return relay_.TerminalPath(); }
   void Stop();
 
   void SetReply(const std::string& id, WearableReply reply);
@@ -139,6 +145,7 @@ class WearableRecorderSim {
   nlohmann::json connection_;
   QZR::Protocol::Slip decoder_;
   std::thread thread_;
+  TerminalRelay relay_;
   int sensors_[2] = {1000, 1001};
   WearableStream stream_;
   std::atomic<bool> streaming_{false};

@@ -1,14 +1,54 @@
 #include "io/D2xx.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "io/LibFtdiBackend.h"
 #include "io/TtyFtdiBackend.h"
+#include "win32/Sync.h"
 
 namespace io {
+
+void FtdiDevice::WaitForArrival(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 2)));
+}
+
 namespace {
+
+constexpr int kNotifierWaitMs = 100;
+
+// Signals an event whenever bytes arrived and wait in the queue, as the
+// driver does for FT_EVENT_RXCHAR. A failing device signals once more, so
+// that a waiting reader finds out at once.
+class ArrivalNotifier {
+ public:
+  ArrivalNotifier(FtdiDevice& device, HANDLE event) : thread_([this, &device, event] { Run(device, event); }) {}
+  ~ArrivalNotifier() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  void Run(FtdiDevice& device, HANDLE event) {
+    while (!stop_) {
+      const long queued = device.RxQueue();
+      if (queued < 0) {
+        SetEvent(event);
+        return;
+      }
+      if (queued > 0) SetEvent(event);
+      device.WaitForArrival(kNotifierWaitMs);
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
 
 struct State {
   std::mutex lock;
@@ -16,6 +56,7 @@ struct State {
   struct Opened {
     std::unique_ptr<FtdiDevice> device;
     FtdiDeviceInfo info;
+    std::unique_ptr<ArrivalNotifier> notifier;  // declared last: it ends before the device goes
   };
   std::map<FT_HANDLE, Opened> open;
   uintptr_t nextHandle = 0x4000;
@@ -26,10 +67,15 @@ State& Global() {
   return state;
 }
 
-FtdiBackend* Backend() {
+FtdiBackend* ChosenBackend() {
   if (Global().backend) return Global().backend;
   if (FtdiBackend* ttys = TtyFtdiBackend()) return ttys;
   return LibFtdiBackend();
+}
+
+FtdiBackend* Backend() {
+  FtdiBackend* backend = ChosenBackend();
+  return backend && backend->Available() ? backend : nullptr;
 }
 
 FtdiDevice* DeviceOf(FT_HANDLE handle) {
@@ -94,8 +140,15 @@ FT_STATUS FT_OpenEx(PVOID arg, DWORD flags, FT_HANDLE* handle) {
 }
 
 FT_STATUS FT_Close(FT_HANDLE handle) {
-  std::lock_guard guard(Global().lock);
-  return Global().open.erase(handle) ? FT_OK : FT_INVALID_HANDLE;
+  std::unique_lock guard(Global().lock);
+  auto found = Global().open.find(handle);
+  if (found == Global().open.end()) return FT_INVALID_HANDLE;
+  auto closing = std::move(found->second);
+  Global().open.erase(found);
+  guard.unlock();
+  // The notifier ends (and joins) before the device it watches is released.
+  closing.notifier.reset();
+  return FT_OK;
 }
 
 FT_STATUS FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesReturned) {
@@ -168,6 +221,31 @@ FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, UCHAR wordLength, UCHAR st
 
 FT_STATUS FT_SetFlowControl(FT_HANDLE handle, USHORT flowControl, UCHAR xon, UCHAR xoff) {
   return ChangeLine(handle, [&](io::FtdiDevice& d) { return d.SetFlowControl(flowControl, xon, xoff); });
+}
+
+FT_STATUS FT_SetBitMode(FT_HANDLE handle, UCHAR mask, UCHAR mode) {
+  return ChangeLine(handle, [&](io::FtdiDevice& d) { return d.SetBitMode(mask, mode); });
+}
+
+FT_STATUS FT_SetRts(FT_HANDLE handle) {
+  return ChangeLine(handle, [](io::FtdiDevice& d) { return d.SetRts(); });
+}
+
+FT_STATUS FT_GetQueueStatus(FT_HANDLE handle, DWORD* rxBytes) {
+  if (!rxBytes) return FT_INVALID_PARAMETER;
+  return FT_GetStatus(handle, rxBytes, nullptr, nullptr);
+}
+
+FT_STATUS FT_SetEventNotification(FT_HANDLE handle, DWORD mask, PVOID param) {
+  std::unique_ptr<io::ArrivalNotifier> replaced;
+  std::lock_guard guard(Global().lock);
+  auto found = Global().open.find(handle);
+  if (found == Global().open.end()) return FT_INVALID_HANDLE;
+  if ((mask & FT_EVENT_RXCHAR) && !param) return FT_INVALID_PARAMETER;
+  replaced = std::move(found->second.notifier);
+  if (mask & FT_EVENT_RXCHAR)
+    found->second.notifier = std::make_unique<io::ArrivalNotifier>(*found->second.device, static_cast<HANDLE>(param));
+  return FT_OK;
 }
 
 FT_STATUS FT_ListDevices(PVOID arg1, PVOID arg2, DWORD flags) {

@@ -39,6 +39,9 @@ using PCHAR = char*;
 #define FT_FLOW_DTR_DSR 0x0200u
 #define FT_FLOW_XON_XOFF 0x0400u
 
+#define FT_EVENT_RXCHAR 1u
+#define FT_BITMODE_RESET 0x00u
+
 #define FT_LIST_NUMBER_ONLY 0x80000000u
 #define FT_LIST_BY_INDEX 0x40000000u
 #define FT_LIST_ALL 0x20000000u
@@ -58,6 +61,12 @@ FT_STATUS FT_ResetDevice(FT_HANDLE handle);
 FT_STATUS FT_SetBaudRate(FT_HANDLE handle, ULONG baudRate);
 FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, UCHAR wordLength, UCHAR stopBits, UCHAR parity);
 FT_STATUS FT_SetFlowControl(FT_HANDLE handle, USHORT flowControl, UCHAR xon, UCHAR xoff);
+FT_STATUS FT_SetBitMode(FT_HANDLE handle, UCHAR mask, UCHAR mode);
+FT_STATUS FT_SetRts(FT_HANDLE handle);
+// Signals the event (an event handle of the platform, passed as param) each
+// time characters arrive while mask holds FT_EVENT_RXCHAR; mask 0 stops it.
+FT_STATUS FT_SetEventNotification(FT_HANDLE handle, DWORD mask, PVOID param);
+FT_STATUS FT_GetQueueStatus(FT_HANDLE handle, DWORD* rxBytes);
 FT_STATUS FT_ListDevices(PVOID arg1, PVOID arg2, DWORD flags);
 FT_STATUS FT_GetDeviceInfo(FT_HANDLE handle, FT_DEVICE* type, LPDWORD id, PCHAR serialNumber, PCHAR description,
                            LPVOID dummy);
@@ -86,11 +95,19 @@ class FtdiDevice {
   virtual bool SetBaudRate(int) { return true; }
   virtual bool SetDataCharacteristics(int /*bits*/, int /*stopBits*/, int /*parity*/) { return true; }
   virtual bool SetFlowControl(int /*mode*/, uint8_t /*xon*/, uint8_t /*xoff*/) { return true; }
+  virtual bool SetBitMode(uint8_t /*mask*/, uint8_t /*mode*/) { return true; }
+  virtual bool SetRts() { return true; }
+  // Returns when bytes may have arrived since the last call (or the device
+  // failed), or after at most ms. A device that cannot wait for arrivals
+  // returns after the 2 ms a converter's latency timer holds bytes back.
+  virtual void WaitForArrival(int ms);
 };
 
 class FtdiBackend {
  public:
   virtual ~FtdiBackend() = default;
+  // False when the back end cannot serve at all: the driver is not there.
+  virtual bool Available() { return true; }
   virtual int DeviceCount() = 0;
   virtual std::optional<FtdiDeviceInfo> Info(int index) = 0;
   // Null when the device is missing or already open.

@@ -32,6 +32,8 @@ class LibFtdiDevice final : public FtdiDevice {
 
   long RxQueue() override {
     // libftdi has no queue query: pull what the chip holds into our buffer.
+    // The arrival notifier asks from its own thread while the reader reads.
+    std::lock_guard guard(lock_);
     uint8_t chunk[4096];
     const int got = ftdi_read_data(context_, chunk, sizeof chunk);
     if (got < 0) return -1;
@@ -39,6 +41,7 @@ class LibFtdiDevice final : public FtdiDevice {
     return static_cast<long>(pending_.size());
   }
   long Read(uint8_t* buffer, size_t count) override {
+    std::lock_guard guard(lock_);
     if (pending_.size() < count && RxQueue() < 0) return -1;
     const size_t n = std::min(count, pending_.size());
     std::copy_n(pending_.begin(), n, buffer);
@@ -49,6 +52,7 @@ class LibFtdiDevice final : public FtdiDevice {
     return ftdi_write_data(context_, bytes, static_cast<int>(count));
   }
   bool Purge(bool rx, bool tx) override {
+    std::lock_guard guard(lock_);
     if (rx) pending_.clear();
     if (rx && tx) return ftdi_tciflush(context_) == 0 && ftdi_tcoflush(context_) == 0;
     if (rx) return ftdi_tciflush(context_) == 0;
@@ -64,6 +68,7 @@ class LibFtdiDevice final : public FtdiDevice {
     return true;
   }
   bool Reset() override {
+    std::lock_guard guard(lock_);
     pending_.clear();
     return ftdi_usb_reset(context_) == 0;
   }
@@ -78,9 +83,12 @@ class LibFtdiDevice final : public FtdiDevice {
     const int flow = mode == FT_FLOW_RTS_CTS ? SIO_RTS_CTS_HS : mode == FT_FLOW_DTR_DSR ? SIO_DTR_DSR_HS : SIO_DISABLE_FLOW_CTRL;
     return ftdi_setflowctrl(context_, flow) == 0;
   }
+  bool SetBitMode(uint8_t mask, uint8_t mode) override { return ftdi_set_bitmode(context_, mask, mode) == 0; }
+  bool SetRts() override { return ftdi_setrts(context_, 1) == 0; }
 
  private:
   ftdi_context* context_;
+  std::recursive_mutex lock_;
   std::vector<uint8_t> pending_;
 };
 

@@ -105,6 +105,11 @@ bool SerialDevice::HungUp() const {
   return ::poll(&wait, 1, 0) > 0 && (wait.revents & POLLHUP);
 }
 
+void SerialDevice::WaitReadable(int ms) const {
+  pollfd wait{fd_, POLLIN, 0};
+  ::poll(&wait, 1, ms);
+}
+
 long SerialDevice::Write(const void* buffer, size_t count) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   size_t done = 0;

@@ -37,6 +37,8 @@ class SerialDevice {
   bool Purge();
   // Whether the other end hung up (a pseudo-terminal's master went away).
   bool HungUp() const;
+  // Waits at most ms for bytes to read (or a hang-up).
+  void WaitReadable(int ms) const;
   bool SetBreak(bool on);
 
  private:

@@ -34,7 +34,18 @@ class TtyDevice final : public FtdiDevice {
  public:
   bool Open(const std::string& path) { return line_.Open(path) && line_.Apply(settings_); }
 
-  long RxQueue() override { return line_.QueueLength(); }
+  // An empty queue of a line whose other end hung up is a failure, as a
+  // converter pulled from its port gives.
+  long RxQueue() override {
+    const long queued = line_.QueueLength();
+    return queued == 0 && line_.HungUp() ? -1 : queued;
+  }
+  // An empty line is waited on; bytes still queued are looked at again
+  // after the latency a converter would add.
+  void WaitForArrival(int ms) override {
+    if (line_.QueueLength() == 0) return line_.WaitReadable(ms);
+    FtdiDevice::WaitForArrival(ms);
+  }
   // Nothing to read from a line whose other end hung up is a failed read,
   // as a converter pulled from its port gives.
   long Read(uint8_t* buffer, size_t count) override {

@@ -5,6 +5,7 @@
 
 #include "devices/wearable/api/LibrarySettings.h"
 #include "devices/wearable/transport/BlueTooth.h"
+#include "devices/wearable/transport/FTDI.h"
 
 namespace QZR::Orvo {
 
@@ -18,8 +19,8 @@ std::unique_ptr<Utils::IComm> MakeTransport(int32_t kind) {
     std::lock_guard guard(g_factoryLock);
     if (g_factory) return g_factory(kind);
   }
-  // The USB transport of service mode is not part of this library yet.
   if (kind == Utils::kBluetooth || kind == Utils::kEmulator) return std::make_unique<Utils::BlueTooth>();
+  if (kind == Utils::kUsb) return std::make_unique<Utils::FTDI>();
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "devices/wearable/commands/SessionEvents.h"
 #include "devices/wearable/link/DetachedThreads.h"
+#include "devices/wearable/transport/FTDI.h"
 #include "devices/wearable/transport/SocketDiscovery.h"
 #include "win32/DebugOutput.h"
 #include "win32/Time.h"
@@ -175,11 +176,11 @@ void OrvoDeviceManager::Discover() {
     filter = filter_;
   }
   int32_t error = 0;
-  // Service mode looks for USB recorders, whose transport this library
-  // does not have yet: it finds none.
+  // Service mode looks for USB recorders instead of Bluetooth ones.
   std::vector<Utils::ConnectionRecord> records;
   if (EmulatorSwitch()) records = Utils::FindSocketDevices(filter, Utils::kEmulator, &error, true);
-  else if (!service_) records = Utils::FindSocketDevices(filter, Utils::kBluetooth, &error, false);
+  else if (service_) records = Utils::FindUsbDevices(filter, Utils::kUsb, &error);
+  else records = Utils::FindSocketDevices(filter, Utils::kBluetooth, &error, false);
   for (const auto& record : records) {
     std::lock_guard guard(tableLock_);
     const bool known = std::any_of(discovered_.begin(), discovered_.end(),

@@ -12,6 +12,9 @@
 #include "io/SerialPortSource.h"
 #include "io/SerialDevice.h"
 #include "io/Socket.h"
+#include "win32/KernelObject.h"
+#include "win32/Sync.h"
+#include "win32/Wait.h"
 
 namespace {
 
@@ -154,6 +157,30 @@ TEST_F(FakeFtdiTest, ListOpenReadWrite) {
   EXPECT_EQ(FT_Close(handle), FT_INVALID_HANDLE);
   EXPECT_EQ(FT_OpenEx(const_cast<char*>("QZ123456"), FT_OPEN_BY_SERIAL_NUMBER, &handle), FT_OK);
   FT_Close(handle);
+}
+
+// The receive-character event wakes a waiting reader as bytes arrive, and
+// once more when the device fails; a pulled plug fails the queue query.
+TEST_F(FakeFtdiTest, ArrivalEventAndUnplug) {
+  FT_HANDLE handle = nullptr;
+  ASSERT_EQ(FT_Open(0, &handle), FT_OK);
+  HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  EXPECT_EQ(FT_SetEventNotification(handle, FT_EVENT_RXCHAR, nullptr), FT_INVALID_PARAMETER);
+  ASSERT_EQ(FT_SetEventNotification(handle, FT_EVENT_RXCHAR, event), FT_OK);
+  EXPECT_EQ(WaitForSingleObject(event, 50), WAIT_TIMEOUT) << "no bytes, no signal";
+  const uint8_t bytes[3] = {1, 2, 3};
+  unit->Push(bytes, 3);
+  ASSERT_EQ(WaitForSingleObject(event, 2000), WAIT_OBJECT_0);
+  DWORD queued = 0;
+  ASSERT_EQ(FT_GetQueueStatus(handle, &queued), FT_OK);
+  EXPECT_EQ(queued, 3u);
+
+  unit->Unplug();
+  ASSERT_EQ(WaitForSingleObject(event, 2000), WAIT_OBJECT_0);
+  EXPECT_EQ(FT_GetQueueStatus(handle, &queued), FT_IO_ERROR);
+  EXPECT_EQ(FT_Close(handle), FT_OK);
+  CloseHandle(event);
+  EXPECT_EQ(FT_SetBitMode(handle, 0, 0), FT_INVALID_HANDLE);
 }
 
 TEST(Socket, TcpLoopbackAndUdpTruncation) {
