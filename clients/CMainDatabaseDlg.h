@@ -264,6 +264,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool FinishWithReviewMode(int mode);
   // Export Data: the steps of the command.
   void ExportSessionData();
+  // The stimuli of the current session as a text table (one session only).
+  void ExportVisualStimuli();
+  void WriteVisualStimuliHeader();
   bool CheckExportSelection(CString& fileName);
   bool TakeExportComponents(const CString& fileName);
   bool PrepareFirstOfSeveral();
