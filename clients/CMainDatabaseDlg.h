@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clients/BrowserItems.h"
+#include "clients/EvaluationItem.h"
 #include "datafiles/HomeTrainerPersonal.h"
 #include "session/CClientSearch.h"
 #include "export/IExportSessionSource.h"
@@ -147,6 +148,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   int m_nItemKind = 0;
   CWarningDlg* m_pWaitDlg = nullptr;
 
+  // The evaluation table of the current session (client m_nClientID) for
+  // the statistics export; true when the whole file was written.
+  bool ExportEvaluationTable(const CString& path, int activityCount, const std::vector<EvaluationItem>& items);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

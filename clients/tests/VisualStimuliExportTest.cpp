@@ -75,10 +75,10 @@ class VisualStimuliExport : public BrowserTest {
 TEST_F(VisualStimuliExport, RowsKeepFileOrderWithTheirChannelOrABlank) {
   Export({0}, false);
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back(), Text(506));
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
   const std::string expected = "\xEF\xBB\xBF"
                                "2.50000000000;\"Visual\";\"B \"\"x\"\"\";\"pic\\b.png\"\r\n"
-                               "1.00000000000;\" \";\"A\";\"" + win32::ToUtf8(Text(2752)) + "\"\r\n";
+                               "1.00000000000;\" \";\"A\";\"" + win32::ToUtf8(reviewtest::Text(2752)) + "\"\r\n";
   EXPECT_EQ(sessiontest::ReadFile(target), expected);
 }
 
@@ -86,10 +86,10 @@ TEST_F(VisualStimuliExport, TheHeaderNamesTheExportTheClientAndTheColumns) {
   Export({0}, true);
   const std::string text = sessiontest::ReadFile(target);
   const std::string sep = ";";
-  EXPECT_EQ(text.rfind("\xEF\xBB\xBF" + win32::ToUtf8(Text(2744)) + "\r\n\r\n\"", 0), 0u) << text;
-  EXPECT_NE(text.find("\t\"" + win32::ToUtf8(Text(187)) + ": set.chs\"\r\n"), std::string::npos) << "no script part";
-  EXPECT_NE(text.find(win32::ToUtf8(Text(1305)) + sep + win32::ToUtf8(Text(349)) + sep + win32::ToUtf8(Text(602)) +
-                      sep + win32::ToUtf8(Text(2745)) + "\r\n2.50000000000"),
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBF" + win32::ToUtf8(reviewtest::Text(2744)) + "\r\n\r\n\"", 0), 0u) << text;
+  EXPECT_NE(text.find("\t\"" + win32::ToUtf8(reviewtest::Text(187)) + ": set.chs\"\r\n"), std::string::npos) << "no script part";
+  EXPECT_NE(text.find(win32::ToUtf8(reviewtest::Text(1305)) + sep + win32::ToUtf8(reviewtest::Text(349)) + sep + win32::ToUtf8(reviewtest::Text(602)) +
+                      sep + win32::ToUtf8(reviewtest::Text(2745)) + "\r\n2.50000000000"),
             std::string::npos)
       << text;
 }
@@ -97,7 +97,7 @@ TEST_F(VisualStimuliExport, TheHeaderNamesTheExportTheClientAndTheColumns) {
 TEST_F(VisualStimuliExport, SeveralSessionsAreRefused) {
   Export({0, 1}, false);
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back(), Text(2254));
+  EXPECT_EQ(boxes.back(), reviewtest::Text(2254));
   EXPECT_FALSE(fs::exists(target));
 }
 
