@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clients/BrowserItems.h"
+#include "clients/EvaluationItem.h"
 #include "datafiles/HomeTrainerPersonal.h"
 #include "session/CClientSearch.h"
 #include "export/IExportSessionSource.h"
@@ -147,6 +148,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   int m_nItemKind = 0;
   CWarningDlg* m_pWaitDlg = nullptr;
 
+  // The evaluation table of the current session (client m_nClientID) for
+  // the statistics export; true when the whole file was written.
+  bool ExportEvaluationTable(const CString& path, int activityCount, const std::vector<EvaluationItem>& items);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -264,6 +268,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool FinishWithReviewMode(int mode);
   // Export Data: the steps of the command.
   void ExportSessionData();
+  // The stimuli of the current session as a text table (one session only).
+  void ExportVisualStimuli();
+  void WriteVisualStimuliHeader();
   bool CheckExportSelection(CString& fileName);
   bool TakeExportComponents(const CString& fileName);
   bool PrepareFirstOfSeveral();

@@ -230,6 +230,15 @@ void CMainDatabaseDlg::ExportSessionData() {
   type.m_nSelectedSessionCount = m_nSelectedSessionCount;
   type.m_nPreselectedType = -1;
   if (type.DoModal() != IDOK) return;
+  if (type.m_nExportType == CSelectExportType::kVisualStimuli) {
+    if (m_nSelectedSessionCount > 1)
+      ShowWarningMessageId(m_hWnd, 2254);
+    else
+      ExportVisualStimuli();
+    return;
+  }
+  // The session statistics are not run from here yet.
+  if (type.m_nExportType == CSelectExportType::kStatistics) return;
   const CString folder = g_strDataRoot + _T("\\Clients") + ClientFolderName(m_nClientID) +
                          SessionFolderName(g_nCurrentSessionID);
   if (!type.m_bSettingsChanged) {

@@ -6,7 +6,7 @@
 #include "datafiles/SessionFolders.h"
 #include "session/CSelectSessions.h"
 
-namespace {
+namespace trendsessionchoicetest {
 
 using namespace browsertest;
 using Dlg = CSelectSessions;
@@ -131,4 +131,4 @@ TEST_F(TrendSessionChoice, AHundredSessionsAreTheMost) {
   EXPECT_EQ(dialog.m_selectedSessions.size(), 100u);
 }
 
-}  // namespace
+}  // namespace trendsessionchoicetest
