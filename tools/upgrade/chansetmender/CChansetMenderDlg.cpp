@@ -49,6 +49,13 @@ void CChansetMenderDlg::UpgradeFile(const UpgradeWalkFile& file) {
   UpgradeChannelSet(file.path);
 }
 
+bool CChansetMenderDlg::OpenUnitDatabase() {
+  m_strUnitPath = m_strAppFolder + _T("\\QZRUnit.dat");
+  if (m_unitDatabase.Open(m_strUnitPath)) return true;
+  FailWith(_T("Cannot open database %s\n"), m_strUnitPath);
+  return false;
+}
+
 bool CChansetMenderDlg::OpenChannelSet(const CString& path) {
   if (!OpenUpgradeDatabase(m_database, path)) return false;
   m_strDisplayName = path;
@@ -83,6 +90,8 @@ void CChansetMenderDlg::UpgradeChannelSet(const CString& path) {
 void CChansetMenderDlg::RunSteps() {
   UpgradeSetInfo();
   FillSetDescription();
+  UpgradePhysicalChannels();
+  UpgradeVirtualChannels();
   AddGeneralConstantsTable();
   AddArrayItemColorsTable();
   DropOldIndexes();

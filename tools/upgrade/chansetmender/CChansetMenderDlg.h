@@ -9,6 +9,8 @@
 // becomes the path once the set's database is open.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "../frame/CUpgradeDlg.h"
@@ -29,6 +31,10 @@ class CChansetMenderDlg : public CUpgradeDlg {
   void SetCurrentFileName(const CString& fileName) { m_strCurrentFileName = fileName; }
   bool FileFailed() const { return m_bFileFailed; }
 
+  // The unit database of the program folder, open for the whole run; false
+  // after logging when it cannot be opened.
+  bool OpenUnitDatabase();
+
   // Set-level steps.
   void UpgradeSetInfo();
   void RelabelEegInputs();
@@ -39,11 +45,30 @@ class CChansetMenderDlg : public CUpgradeDlg {
   void DropOldIndexes();
   void AddPrimaryKeys();
 
+  // Channel columns and sampling rates.
+  void UpgradePhysicalChannels();
+  void UpgradeVirtualChannels();
+  bool GetPhysicalChannelRate(int channel, int& rate);
+  bool GetVirtualChannelRates(int algorithm, int input1, int input2, int& inputRate, int& outputRate);
+
  protected:
   bool AcceptsFile(const CString& path) const override { return HasEnding(path, _T(".chs"), 5); }
   std::vector<UpgradeWalkFile> WalkFiles() override;
   void UpgradeFile(const UpgradeWalkFile& file) override;
+  bool OpenRunDatabases() override { return OpenUnitDatabase(); }
+  void CloseRunDatabases() override { m_unitDatabase.Close(); }
 
  private:
   void RunSteps();
+  // The rates of the set's protocol, RateChannel1 to RateChannel10, read
+  // from the unit database once per step; none after logging why.
+  std::optional<std::array<int, 10>> ReadProtocolRates();
+  // The SamplingRate of channel c (physical 1 to 100, virtual 101 to 500),
+  // 0 where there is none; `spectrumRate` gets the InputSamplingRate of a
+  // virtual input whose algorithm feeds `algorithm` a spectrum.
+  int InputRate(int algorithm, int channel, int* spectrumRate);
+
+  CADODatabase m_unitDatabase;
+  CString m_strUnitPath;
+  std::optional<std::array<int, 10>> protocolRates_;
 };

@@ -13,10 +13,13 @@ namespace {
 
 constexpr size_t kChannelSetBlock = 1580;
 
-// The dialog as the worker drives it, on a data root of the test's own.
+// The dialog as the worker drives it, on a data root of the test's own,
+// with the program folder's unit database and a log.
 struct ChansetProbe : CChansetMenderDlg {
   ChansetProbe(const CString& commandLine, const CString& root) : CChansetMenderDlg(commandLine) {
     m_strDataRoot = root;
+    m_strAppFolder = Windows(ProgramDir());
+    RunLog().Open(root + _T("\\channels.log"));
   }
   using CChansetMenderDlg::WalkFiles;
 };
@@ -26,11 +29,11 @@ class ChansetMenderSteps : public DataRootTest {
   // A set of an older layout: SetInfo without the columns of later
   // versions, no GeneralConstants or ArrayItemColors, one SetInfo row and
   // the EEG inputs under their old names.
-  fs::path OldSet(const fs::path& relative, int encoder = 4, const char16_t* description = u"") {
+  fs::path OldSet(const fs::path& relative, int encoder = 4, const char16_t* description = u"", int protocol = 1) {
     const fs::path path = FromTemplate("ChannelSets.emp", Root() / relative);
-    const std::u16string row =
-        u"INSERT INTO SetInfo (Description, NumberOfEncoders, EncoderID, ProtocolID) VALUES ('" +
-        std::u16string(description) + u"', 1, " + std::u16string(1, char16_t(u'0' + encoder)) + u", 1)";
+    const std::u16string row = u"INSERT INTO SetInfo (Description, NumberOfEncoders, EncoderID, ProtocolID) VALUES ('" +
+                               std::u16string(description) + u"', 1, " + win32::FromUtf8(std::to_string(encoder)) +
+                               u", " + win32::FromUtf8(std::to_string(protocol)) + u")";
     Execute(path, {u"DELETE FROM SetInfo", row.c_str(), u"ALTER TABLE SetInfo DROP COLUMN DateModified",
                    u"ALTER TABLE SetInfo DROP COLUMN Category", u"ALTER TABLE SetInfo DROP COLUMN SuiteName",
                    u"ALTER TABLE SetInfo DROP COLUMN GenericEncoderID_1", u"DROP TABLE GeneralConstants",
@@ -39,7 +42,12 @@ class ChansetMenderSteps : public DataRootTest {
                    u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (2, 'EMG', 1)",
                    u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (11, 'EEG two', 0)",
                    u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (21, 'Kept', 3)",
-                   u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (31, 'EEG four', 2)"});
+                   u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (31, 'EEG four', 2)",
+                   u"DELETE FROM VirtualChannels"});
+    for (const char16_t* column : {u"SamplingRate", u"LowLimit", u"HighLimit", u"Criterion", u"SensorMode"})
+      Execute(path, {(u"ALTER TABLE PhysicalChannels DROP COLUMN " + std::u16string(column)).c_str()});
+    for (const char16_t* column : {u"TrendColor", u"StatisticalChannel", u"InputSamplingRate", u"SamplingRate"})
+      Execute(path, {(u"ALTER TABLE VirtualChannels DROP COLUMN " + std::u16string(column)).c_str()});
     return path;
   }
 
@@ -48,9 +56,12 @@ class ChansetMenderSteps : public DataRootTest {
                       const CString& name = CString()) {
     ChansetProbe dialog(commandLine, root);
     dialog.SetCurrentFileName(name);
+    EXPECT_TRUE(dialog.OpenUnitDatabase());
     dialog.UpgradeChannelSet(Windows(path));
     return !dialog.FileFailed();
   }
+
+  std::string Log() const { return ReadFile(Root() / "channels.log"); }
 
   static void AppendBlock(const fs::path& path, uint32_t version) {
     std::string block(kChannelSetBlock, '\0');
@@ -169,6 +180,85 @@ TEST_F(ChansetMenderSteps, TrailerWrittenAndCurrentSetsSkippedWithoutArgument) {
     EXPECT_TRUE(Upgrade(path, Windows(Root()), _T("C"), _T("T.chs")));
     EXPECT_EQ(Column(path, u"SELECT Description FROM SetInfo"), std::vector<std::string>{"T"});
   }
+}
+
+// Physical channels take the rate of their input of the protocol: 1, 11,
+// 21 ... RateChannel1, 25 RateChannel5, 30 RateChannel10; the columns added
+// with them start at 0.
+TEST_F(ChansetMenderSteps, PhysicalRatesFromTheSetsProtocol) {
+  const fs::path path = OldSet("Channels/Zentr.chs", 1, u"", 10);
+  Execute(path, {u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (24, 'a', 1)",
+                 u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (25, 'b', 1)",
+                 u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (30, 'c', 1)"});
+  EXPECT_TRUE(Upgrade(path, Windows(Root())));
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(Column(path, u"SELECT PChannelNumber || ':' || SamplingRate FROM PhysicalChannels ORDER BY PChannelNumber"),
+            (std::vector<std::string>{"1:256", "2:32", "11:256", "21:256", "24:256", "25:32", "30:0", "31:256"}));
+  EXPECT_EQ(Column(path, u"SELECT COUNT(*) FROM PhysicalChannels WHERE LowLimit = 0 AND HighLimit = 0 AND "
+                         u"Criterion = 0 AND SensorMode = 0"),
+            std::vector<std::string>{"8"});
+}
+
+// A protocol the unit database lacks is logged once, then each channel
+// left without a rate; the set keeps its old trailer.
+TEST_F(ChansetMenderSteps, UnknownProtocolLoggedOnceThenPerChannel) {
+  const fs::path path = OldSet("Channels/Unknown.chs", 1, u"", 200);
+  EXPECT_FALSE(Upgrade(path, Windows(Root()), CString(), _T("Unknown.chs")));
+  const std::string unit = win32::ToUtf8(Windows(ProgramDir() / "QZRUnit.dat").GetString());
+  std::string expected = "Cannot find ProtocolID 200 in database " + unit + "\r\n";
+  for (int i = 0; i < 5; ++i)
+    expected += "Cannot init sampling rate field for PhysicalChannels recordset in database " +
+                win32::ToUtf8(Windows(path).GetString()) + "\r\n";
+  EXPECT_EQ(Log(), expected);
+  EXPECT_NE(LastBlock(path, kChannelSetBlock).tag, kChannelSetTrailerTag);
+}
+
+// Virtual channels' rates from their algorithms and inputs, in ascending
+// order so that a channel reading a lower one sees its new rates. Physical
+// inputs of protocol 6: channel 1 at 2048, channel 3 at 256.
+TEST_F(ChansetMenderSteps, VirtualRatesFromAlgorithmAndInputs) {
+  const fs::path path = OldSet("Channels/Virtual.chs", 1, u"", 6);
+  struct Case {
+    int number, algorithm, input1, input2;
+    const char* rates;
+  } cases[] = {
+      {101, 1, 3, 1, "2048/2048"},    // a plain algorithm: the faster input
+      {102, 94, 1, 3, "-1/-1"},       // no rates whatever the inputs
+      {103, 95, 0, 0, "-1/-1"},       // no first input
+      {104, 63, 1, 0, "-1/-1"},
+      {105, 28, 3, 0, "256/-1"},      // makes a spectrum: no output rate
+      {106, 30, 105, 0, "256/-1"},    // reads the spectrum at its input rate
+      {107, 1, 0, 0, "0/0"},          // no inputs: logged
+      {108, 95, 3, 0, "256/-1"},
+  };
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    const std::string row = "INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (" +
+                            std::to_string(c.number) + ", " + std::to_string(c.algorithm) + ", " +
+                            std::to_string(c.input1) + ", " + std::to_string(c.input2) + ")";
+    Execute(path, {win32::FromUtf8(row).c_str()});
+    expected.push_back(std::to_string(c.number) + ":" + c.rates);
+  }
+  Execute(path, {u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (3, 'c', 1)"});
+  EXPECT_FALSE(Upgrade(path, Windows(Root())));
+  EXPECT_EQ(Log(), "Cannot get sampling rates for VirtualChannels recordset in database " +
+                       win32::ToUtf8(Windows(path).GetString()) + "\r\n");
+  EXPECT_EQ(Column(path, u"SELECT VChannelNumber || ':' || InputSamplingRate || '/' || SamplingRate "
+                         u"FROM VirtualChannels ORDER BY VChannelNumber"),
+            expected);
+  EXPECT_EQ(Column(path, u"SELECT COUNT(*) FROM VirtualChannels WHERE TrendColor = 0 AND StatisticalChannel = 0"),
+            std::vector<std::string>{"8"});
+}
+
+// Without the unit database the run does not start: one line, and no
+// file of the kind is touched.
+TEST_F(ChansetMenderSteps, MissingUnitDatabaseIsOneLine) {
+  struct NoUnits : ChansetProbe {
+    NoUnits(const CString& root) : ChansetProbe(CString(), root) { m_strAppFolder = root; }
+  } dialog(Windows(Root()));
+  EXPECT_FALSE(dialog.OpenUnitDatabase());
+  EXPECT_EQ(Log(), "Cannot open database " + win32::ToUtf8(Windows(Root() / "QZRUnit.dat").GetString()) + "\r\n");
+  EXPECT_FALSE(fs::exists(Root() / "QZRUnit.dat"));
 }
 
 // A file that is no database fails and keeps what it had.
