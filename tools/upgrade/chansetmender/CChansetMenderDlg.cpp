@@ -63,7 +63,9 @@ bool CChansetMenderDlg::OpenChannelSet(const CString& path) {
 }
 
 void CChansetMenderDlg::UpgradeChannelSet(const CString& path) {
-  if (SkipsCurrent(path, CheckChannelSetTrailer(path))) return;
+  const int trailer = CheckChannelSetTrailer(path);
+  if (SkipsCurrent(path, trailer)) return;
+  olderAtStart_ = trailer != trailerCurrent;
   m_bFileFailed = false;
   if (!OpenChannelSet(path)) {
     FailWith(_T("Cannot open file %s\n"), path);
@@ -93,6 +95,7 @@ void CChansetMenderDlg::RunSteps() {
   UpgradePhysicalChannels();
   UpgradeVirtualChannels();
   AddGeneralConstantsTable();
+  if (!AddChannelBandsTable()) UpgradeChannelBands();
   AddArrayItemColorsTable();
   DropOldIndexes();
   AddPrimaryKeys();

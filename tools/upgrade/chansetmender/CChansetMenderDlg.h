@@ -51,6 +51,15 @@ class CChansetMenderDlg : public CUpgradeDlg {
   bool GetPhysicalChannelRate(int channel, int& rate);
   bool GetVirtualChannelRates(int algorithm, int input1, int input2, int& inputRate, int& outputRate);
 
+  // The band table: made when missing (true), else completed and, for a
+  // set that was of an older version when the run began, its algorithm-87
+  // bands rebuilt in the new layout.
+  bool AddChannelBandsTable();
+  void UpgradeChannelBands();
+  // Whether the set's trailer was older than the current one, or missing,
+  // when its upgrade began: the band rebuild reads only such sets' bands.
+  void SetOlderAtStart(bool older) { olderAtStart_ = older; }
+
  protected:
   bool AcceptsFile(const CString& path) const override { return HasEnding(path, _T(".chs"), 5); }
   std::vector<UpgradeWalkFile> WalkFiles() override;
@@ -67,8 +76,10 @@ class CChansetMenderDlg : public CUpgradeDlg {
   // 0 where there is none; `spectrumRate` gets the InputSamplingRate of a
   // virtual input whose algorithm feeds `algorithm` a spectrum.
   int InputRate(int algorithm, int channel, int* spectrumRate);
+  void RebuildBands(int channel, int firstInput);
 
   CADODatabase m_unitDatabase;
   CString m_strUnitPath;
   std::optional<std::array<int, 10>> protocolRates_;
+  bool olderAtStart_ = true;
 };

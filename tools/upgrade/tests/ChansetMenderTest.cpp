@@ -261,6 +261,88 @@ TEST_F(ChansetMenderSteps, MissingUnitDatabaseIsOneLine) {
   EXPECT_FALSE(fs::exists(Root() / "QZRUnit.dat"));
 }
 
+// The band numbers of the set, "channel:band" in order.
+std::vector<std::string> Bands(const fs::path& path) {
+  return Column(path, u"SELECT VChannelNumber || ':' || BandNumber FROM ChannelBands "
+                      u"ORDER BY VChannelNumber, BandNumber");
+}
+
+void AddBands(std::vector<std::string>& bands, int channel, int first, int last) {
+  for (int n = first; n <= last; ++n) bands.push_back(std::to_string(channel) + ":" + std::to_string(n));
+}
+
+// Band-power channels of an older set get their selected old bands as runs
+// of new ones: channel 201 reads a wide layout (filter coefficients), 202 a
+// narrow one, 203 an input without settings. A "C" run on the set, current
+// by then, leaves every band alone.
+TEST_F(ChansetMenderSteps, OldBandPowerBandsRebuiltOnceInTheNewLayout) {
+  const fs::path path = OldSet("Channels/Bands.chs");
+  Execute(path, {
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (101, 1, 1, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (102, 1, 1, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (103, 1, 1, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (201, 87, 101, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (202, 87, 102, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (203, 87, 103, 0)",
+      u"DELETE FROM AlgorithmSettings",
+      u"INSERT INTO AlgorithmSettings (VChannelNumber, NumberOfFilterCoefficients) VALUES (101, 256)",
+      u"INSERT INTO AlgorithmSettings (VChannelNumber, NumberOfFilterCoefficients) VALUES (102, 0)",
+      u"DELETE FROM ChannelBands",
+      // Wide: 3 and 10 selected, 4 with a gain, 5 not selected, 31 beyond the old bands.
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (201, 87, 3, 0, -1)",
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (201, 87, 4, 2, -1)",
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (201, 87, 5, 0, 0)",
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (201, 87, 10, 0, -1)",
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (201, 87, 31, 0, -1)",
+      // Narrow: 5 mapped, 3 selected without new numbers, 7 not selected.
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (202, 87, 3, 0, -1)",
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (202, 87, 5, 0, -1)",
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (202, 87, 7, 0, 0)",
+      u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) VALUES (203, 87, 1, 0, -1)",
+  });
+  EXPECT_TRUE(Upgrade(path, Windows(Root())));
+  EXPECT_EQ(Log(), "");
+  std::vector<std::string> expected = {"201:4"};
+  AddBands(expected, 201, 17, 24);
+  expected.push_back("201:31");
+  AddBands(expected, 201, 75, 84);
+  expected.push_back("202:3");
+  AddBands(expected, 202, 17, 24);
+  expected.push_back("203:1");
+  EXPECT_EQ(Bands(path), expected);
+  EXPECT_EQ(Column(path, u"SELECT COUNT(*) FROM ChannelBands WHERE BandNumber BETWEEN 17 AND 24 AND BandGain = 1 "
+                         u"AND OptionSelection <> 0 AND AlgorithmID = 87"),
+            std::vector<std::string>{"16"});
+  ASSERT_EQ(CheckChannelSetTrailer(Windows(path)), trailerCurrent);
+
+  Execute(path, {u"INSERT INTO ChannelBands (VChannelNumber, AlgorithmID, BandNumber, BandGain, OptionSelection) "
+                 u"VALUES (201, 87, 2, 0, -1)"});
+  const std::vector<std::string> current = Bands(path);
+  EXPECT_TRUE(Upgrade(path, Windows(Root()), _T("C")));
+  EXPECT_EQ(Bands(path), current);
+}
+
+// A band table of the oldest layout gets its algorithm from the upper
+// cut-off, and no rebuild in that run; a set without one gets it empty.
+TEST_F(ChansetMenderSteps, BandTableCompletedOrMade) {
+  const fs::path old = OldSet("Channels/OldBands.chs");
+  Execute(old, {u"DELETE FROM ChannelBands",
+                u"INSERT INTO ChannelBands (VChannelNumber, BandNumber, BandHCF, BandGain) VALUES (201, 1, 12, 0)",
+                u"INSERT INTO ChannelBands (VChannelNumber, BandNumber, BandHCF, BandGain) VALUES (201, 2, 0, 0)",
+                u"ALTER TABLE ChannelBands DROP COLUMN AlgorithmID", u"ALTER TABLE ChannelBands DROP COLUMN OptionSelection",
+                u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (201, 87, 1, 0)"});
+  Upgrade(old, Windows(Root()));
+  EXPECT_EQ(Column(old, u"SELECT BandNumber || ':' || AlgorithmID || ':' || OptionSelection FROM ChannelBands "
+                        u"ORDER BY BandNumber"),
+            (std::vector<std::string>{"1:82:0", "2:87:0"}));
+  const fs::path none = OldSet("Channels/NoBands.chs");
+  Execute(none, {u"DROP TABLE ChannelBands"});
+  EXPECT_TRUE(Upgrade(none, Windows(Root())));
+  for (const char16_t* column : {u"VChannelNumber", u"AlgorithmID", u"BandNumber", u"BandLCF", u"BandHCF", u"BandGain",
+                                 u"OptionSelection"})
+    EXPECT_TRUE(HasColumn(none, u"ChannelBands", column)) << win32::ToUtf8(column);
+}
+
 // A file that is no database fails and keeps what it had.
 TEST_F(ChansetMenderSteps, FileThatIsNoDatabaseKeepsItsBytes) {
   const fs::path path = Root() / "Channels/Broken.chs";
