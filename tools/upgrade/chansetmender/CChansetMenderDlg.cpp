@@ -94,6 +94,7 @@ void CChansetMenderDlg::RunSteps() {
   FillSetDescription();
   UpgradePhysicalChannels();
   UpgradeVirtualChannels();
+  UpgradeFilterCoefficientColumn();
   AddGeneralConstantsTable();
   if (!AddChannelBandsTable()) UpgradeChannelBands();
   AddArrayItemColorsTable();

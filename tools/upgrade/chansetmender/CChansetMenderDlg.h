@@ -51,6 +51,10 @@ class CChansetMenderDlg : public CUpgradeDlg {
   bool GetPhysicalChannelRate(int channel, int& rate);
   bool GetVirtualChannelRates(int algorithm, int input1, int input2, int& inputRate, int& outputRate);
 
+  // NumberOfFilterCoefficients of the settings as a 16-bit number, every
+  // row keeping its value.
+  void UpgradeFilterCoefficientColumn();
+
   // The band table: made when missing (true), else completed and, for a
   // set that was of an older version when the run began, its algorithm-87
   // bands rebuilt in the new layout.

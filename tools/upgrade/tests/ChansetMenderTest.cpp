@@ -343,6 +343,50 @@ TEST_F(ChansetMenderSteps, BandTableCompletedOrMade) {
     EXPECT_TRUE(HasColumn(none, u"ChannelBands", column)) << win32::ToUtf8(column);
 }
 
+int ColumnType(const fs::path& path, LPCTSTR table, LPCTSTR column) {
+  CADODatabase database;
+  if (!database.Open(Windows(path))) return -1;
+  CADORecordset rows(&database);
+  rows.Open(CADORecordset::openTable, table, true);
+  TADOFieldInfo info;
+  return rows.GetFieldInfo(column, &info) ? info.m_nType : -1;
+}
+
+// The filter-coefficient count becomes a 16-bit column: added where it is
+// missing, retyped where older sets kept it otherwise, with every row's
+// value, past the 256th row too.
+TEST_F(ChansetMenderSteps, FilterCoefficientColumnBecomesSmallIntWithItsValues) {
+  const char16_t* const layouts[] = {u"", u"SMALLINT", u"INTEGER"};
+  int n = 0;
+  for (const char16_t* layout : layouts) {
+    SCOPED_TRACE(win32::ToUtf8(layout));
+    const fs::path path = OldSet("Channels/F" + std::to_string(++n) + ".chs");
+    Execute(path, {u"DELETE FROM AlgorithmSettings",
+                   u"ALTER TABLE AlgorithmSettings DROP COLUMN NumberOfFilterCoefficients"});
+    const bool present = *layout != u'\0';
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(Windows(path)));
+      if (present)
+        database.Execute(
+            (u"ALTER TABLE AlgorithmSettings ADD COLUMN NumberOfFilterCoefficients " + std::u16string(layout)).c_str());
+      for (int row = 1; row <= 300; ++row) {
+        const std::string sql = present ? "INSERT INTO AlgorithmSettings (VChannelNumber, NumberOfFilterCoefficients) "
+                                          "VALUES (" + std::to_string(row) + ", " + std::to_string(row * 3) + ")"
+                                        : "INSERT INTO AlgorithmSettings (VChannelNumber) VALUES (" +
+                                              std::to_string(row) + ")";
+        database.Execute(win32::FromUtf8(sql).c_str());
+      }
+    }
+    Upgrade(path, Windows(Root()));
+    EXPECT_EQ(ColumnType(path, _T("[AlgorithmSettings]"), _T("NumberOfFilterCoefficients")), 2);
+    const std::u16string kept = u"SELECT COUNT(*) FROM AlgorithmSettings WHERE NumberOfFilterCoefficients = " +
+                                std::u16string(present ? u"VChannelNumber * 3" : u"0");
+    EXPECT_EQ(Column(path, kept.c_str()), std::vector<std::string>{"300"});
+    EXPECT_EQ(Log().find("AlgorithmSettings"), std::string::npos) << Log();
+  }
+}
+
 // A file that is no database fails and keeps what it had.
 TEST_F(ChansetMenderSteps, FileThatIsNoDatabaseKeepsItsBytes) {
   const fs::path path = Root() / "Channels/Broken.chs";
