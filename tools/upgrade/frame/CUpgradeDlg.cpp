@@ -120,7 +120,10 @@ void CUpgradeDlg::StartRun() {
     }
   }
   logMissing_ = !log_.Open(m_strDataRoot + _T("\\") + values_.logName);
-  if (m_bOneFile) {
+  if (!OpenRunDatabases()) {
+    m_bFileFailed = true;
+    EndRun(IDCANCEL);
+  } else if (m_bOneFile) {
     UpgradeFile({CString(), commandLine_});
     EndRun(IDOK);
   } else {
@@ -189,6 +192,7 @@ void CUpgradeDlg::ShowPicture() {
 }
 
 void CUpgradeDlg::EndRun(int result) {
+  CloseRunDatabases();
   log_.Close();
   result_ = result;
   EndDialog(result);

@@ -83,11 +83,18 @@ class CUpgradeDlg : public CDialog {
   virtual void UpgradeFile(const UpgradeWalkFile& file) = 0;
   // Before the counting pass, on the worker.
   virtual void BeforeWalk() {}
+  // Opens what a run reads besides its files, once the log is open; false
+  // (after logging why) ends the run before any file is touched.
+  virtual bool OpenRunDatabases() { return true; }
+  // At the end of a run, after the last file.
+  virtual void CloseRunDatabases() {}
 
   // Whether a path is at least minimumLength long and ends in `ending`
   // (case ignored): the one-file test of most utilities.
   static bool HasEnding(const CString& path, LPCTSTR ending, int minimumLength);
 
+  // The run's log, for a utility that drives its steps itself.
+  CUpgradeLog& RunLog() { return log_; }
   // Helpers of the per-file upgrade and its steps.
   void Log(const CString& line) { log_.Write(line); }
   void Fail(const CString& line) {

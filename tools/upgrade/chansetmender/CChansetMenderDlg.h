@@ -1,0 +1,89 @@
+// ChansetMender: brings the channel sets (".chs") of the data root's
+// Channels and QZTemplates folders, and of each subfolder of UserTemplates,
+// up to the current channel-set layout, and stamps each upgraded set with
+// the channel-set trailer. The unit database "QZRUnit.dat" of the program
+// folder is open for the whole run, read only: the steps that need a
+// protocol's rates or an algorithm's setting groups read it.
+//
+// Log lines of the steps name the file by its full path: the display name
+// becomes the path once the set's database is open.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "../frame/CUpgradeDlg.h"
+
+class CChansetMenderDlg : public CUpgradeDlg {
+ public:
+  static const UpgradeValues kValues;
+
+  explicit CChansetMenderDlg(const CString& commandLine, CWnd* owner = nullptr);
+
+  // The per-file upgrade.
+  void UpgradeChannelSet(const CString& path);
+
+  // The set's connection and state, public for the tests that run a step
+  // on an open set.
+  bool OpenChannelSet(const CString& path);
+  void CloseChannelSet() { m_database.Close(); }
+  void SetCurrentFileName(const CString& fileName) { m_strCurrentFileName = fileName; }
+  bool FileFailed() const { return m_bFileFailed; }
+
+  // The unit database of the program folder, open for the whole run; false
+  // after logging when it cannot be opened.
+  bool OpenUnitDatabase();
+
+  // Set-level steps.
+  void UpgradeSetInfo();
+  void RelabelEegInputs();
+  void FillSetDescription();
+  void AddGeneralConstantsTable();
+  // True when the table was missing and its making was tried.
+  bool AddArrayItemColorsTable();
+  void DropOldIndexes();
+  void AddPrimaryKeys();
+
+  // Channel columns and sampling rates.
+  void UpgradePhysicalChannels();
+  void UpgradeVirtualChannels();
+  bool GetPhysicalChannelRate(int channel, int& rate);
+  bool GetVirtualChannelRates(int algorithm, int input1, int input2, int& inputRate, int& outputRate);
+
+  // NumberOfFilterCoefficients of the settings as a 16-bit number, every
+  // row keeping its value.
+  void UpgradeFilterCoefficientColumn();
+
+  // The band table: made when missing (true), else completed and, for a
+  // set that was of an older version when the run began, its algorithm-87
+  // bands rebuilt in the new layout.
+  bool AddChannelBandsTable();
+  void UpgradeChannelBands();
+  // Whether the set's trailer was older than the current one, or missing,
+  // when its upgrade began: the band rebuild reads only such sets' bands.
+  void SetOlderAtStart(bool older) { olderAtStart_ = older; }
+
+ protected:
+  bool AcceptsFile(const CString& path) const override { return HasEnding(path, _T(".chs"), 5); }
+  std::vector<UpgradeWalkFile> WalkFiles() override;
+  void UpgradeFile(const UpgradeWalkFile& file) override;
+  bool OpenRunDatabases() override { return OpenUnitDatabase(); }
+  void CloseRunDatabases() override { m_unitDatabase.Close(); }
+
+ private:
+  void RunSteps();
+  // The rates of the set's protocol, RateChannel1 to RateChannel10, read
+  // from the unit database once per step; none after logging why.
+  std::optional<std::array<int, 10>> ReadProtocolRates();
+  // The SamplingRate of channel c (physical 1 to 100, virtual 101 to 500),
+  // 0 where there is none; `spectrumRate` gets the InputSamplingRate of a
+  // virtual input whose algorithm feeds `algorithm` a spectrum.
+  int InputRate(int algorithm, int channel, int* spectrumRate);
+  void RebuildBands(int channel, int firstInput);
+
+  CADODatabase m_unitDatabase;
+  CString m_strUnitPath;
+  std::optional<std::array<int, 10>> protocolRates_;
+  bool olderAtStart_ = true;
+};
