@@ -77,6 +77,13 @@ std::u16string AxisLabel(const ChartAxis& axis, double value, double step) {
   return axis.labelDecimals >= 0 ? FixedLabel(value, axis.labelDecimals) : ValueLabel(value, step);
 }
 
+// The labelled values of an axis: at its number spacing when it has one,
+// else at a round step that leaves room for the labels.
+std::vector<double> LabelValues(const ChartAxis& axis, int length, bool vertical) {
+  if (axis.numberSpacing > 0) return SpacedValues(axis.minimum, axis.maximum, axis.numberSpacing);
+  return TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom);
+}
+
 void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edge edge) {
   const RECT& plot = along.Plot();
   const bool vertical = edge == Edge::Left || edge == Edge::Right;
@@ -86,10 +93,12 @@ void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edg
     return static_cast<int>(vertical ? p.y : p.x);
   };
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
-  const std::vector<double> ticks = TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom);
+  const std::vector<double> ticks = LabelValues(axis, length, vertical);
   const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
   std::vector<AxisMark> marks;
   for (double tick : ticks) marks.push_back(AxisMark{position(tick), AxisLabel(axis, tick, step), axis.lineColor});
+  for (double tick : SpacedValues(axis.minimum, axis.maximum, axis.tickSpacing))
+    marks.push_back(AxisMark{position(tick), std::u16string(), axis.lineColor});
   PaintAxisMarks(hdc, plot, edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
 }
 
@@ -99,7 +108,7 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
   const RECT& plot = along.Plot();
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
   std::vector<int> positions;
-  for (double tick : TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom)) {
+  for (double tick : LabelValues(axis, length, vertical)) {
     const POINT p = vertical == along.Swapped() ? along.ToPixel(tick, 0) : along.ToPixel(0, tick);
     positions.push_back(vertical ? p.y : p.x);
   }

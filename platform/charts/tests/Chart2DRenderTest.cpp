@@ -191,11 +191,31 @@ TEST_F(Chart2DRender, ADottedGridAlternatesAlongItsLines) {
   EXPECT_EQ(picture->Count(RECT{40, row - 3, 220, row}, kGreen), 0);
 }
 
+TEST_F(Chart2DRender, SetSpacingsPutTheLabelsAndTheTicksAtTheirMultiples) {
+  charts::ChartAxis& x = chart.EditAxis(AxisId::X);
+  x.numberSpacing = 60;
+  x.tickSpacing = 20;
+  x.grid.pattern = charts::LinePattern::Solid;
+  x.grid.color = kGreen;
+  const auto picture = window.Render("spacings");
+  // The grid follows the labels: 0, 60, 120, not the step of 50 the
+  // axis's length would choose.
+  for (int at : {60, 120}) EXPECT_GT(picture->Count(RECT{Column(at), 20, Column(at) + 1, 130}, kGreen), 100) << at;
+  for (int at : {50, 100, 20}) EXPECT_EQ(picture->Count(RECT{Column(at), 20, Column(at) + 1, 130}, kGreen), 0) << at;
+  // Ticks below the axis line every 20, none between.
+  for (int at : {20, 40, 80}) EXPECT_EQ(picture->CountDark(RECT{Column(at), 141, Column(at) + 1, 143}), 2) << at;
+  EXPECT_EQ(picture->CountDark(RECT{Column(30), 141, Column(30) + 1, 143}), 0);
+}
+
 TEST(ChartTicks, StepsAreRoundAndEndEvenWhereTheRangeIsNarrowForItsMagnitude) {
   EXPECT_EQ(charts::TickValues(0, 129, 130, 30), (std::vector<double>{0, 50, 100}));
   EXPECT_EQ(charts::TickValues(-1, 1, 100, 25), (std::vector<double>{-1, -0.5, 0, 0.5, 1}));
   EXPECT_EQ(charts::TickValues(5, 5, 100, 25), std::vector<double>{});
   EXPECT_LE(charts::TickValues(1e20, 1e20 + 100, 400, 20).size(), 22u);
+  EXPECT_EQ(charts::SpacedValues(1, 12, 5), (std::vector<double>{5, 10}));
+  EXPECT_EQ(charts::SpacedValues(-7, 7, 5), (std::vector<double>{-5, 0, 5}));
+  EXPECT_EQ(charts::SpacedValues(0, 100, 0), std::vector<double>{});
+  EXPECT_EQ(charts::SpacedValues(0, 1e9, 1), std::vector<double>{}) << "more ticks than any axis has pixels";
   EXPECT_EQ(charts::ValueLabel(0.25, 0.05), u"0.25");
   EXPECT_EQ(charts::ValueLabel(150, 50), u"150");
   EXPECT_EQ(charts::FixedLabel(1.5, 2), u"1.50");
