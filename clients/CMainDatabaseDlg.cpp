@@ -20,6 +20,8 @@
 #include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CMenu.h"
+#include "reports/CSelectTrendReport.h"
+#include "review/CTrendGraphColor.h"
 #include "session/CFocuslineDlg.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -190,6 +192,14 @@ END_MESSAGE_MAP()
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {
   static const bool registered = (RegisterMainDatabaseDlgTemplate(), true);
   (void)registered;
+  // The trend report list lives below the review dialogs: the browser,
+  // which opens it, hands it the trend colour dialog (no parent; its
+  // result is not used).
+  CSelectTrendReport::SetColourRunner([](int32_t reportId) {
+    CTrendGraphColor colours(nullptr, false);
+    colours.m_nReportID = reportId;
+    colours.DoModal();
+  });
 }
 
 CMainDatabaseDlg::~CMainDatabaseDlg() {

@@ -21,7 +21,7 @@
 #include "mfc/CArray.h"
 #include "mfc/CButton.h"
 #include "mfc/CListCtrl.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "session/IClientImportOwner.h"
 
 

@@ -16,7 +16,7 @@
 #include "db/ScriptRecords.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CMenu.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "scripts/ScriptEditRules.h"
 
 class CEditProtocol : public CReviewListDialog {

@@ -9,7 +9,7 @@
 #include "charts/CChart2D.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CSpinButtonCtrl.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 
 class CEventTypeSettings : public CReviewListDialog {
  public:

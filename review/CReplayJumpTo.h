@@ -3,7 +3,7 @@
 // types (kind 3). The caller reads the chosen entry of its kind after IDOK.
 #pragma once
 
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/ISessionWindow.h"
 
 class CReplayJumpTo : public CReviewListDialog {

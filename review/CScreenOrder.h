@@ -7,7 +7,7 @@
 // mode 2 the review columns of both, any other mode those of the session.
 #pragma once
 
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/ScreenChoiceColumns.h"
 
 class CScreenOrder : public CReviewListDialog {

@@ -14,7 +14,7 @@
 #include "datafiles/Algorithm64Channels.h"
 #include "datafiles/DataFileTrailers.h"
 #include "mfc/CComboBox.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/SortOrder.h"
 
 class CADODatabase;

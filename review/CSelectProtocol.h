@@ -21,7 +21,7 @@
 #include "mfc/CComboBox.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/CScreenPreviewList.h"
 #include "review/SortOrder.h"
 #include "datafiles/DataFileTrailers.h"

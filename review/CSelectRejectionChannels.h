@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "datafiles/CNumEdit.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/ISessionWindow.h"
 #include "review/RejectionRules.h"
 

@@ -8,7 +8,7 @@
 // IDOK.
 #pragma once
 
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/CScreenPreviewList.h"
 #include "review/ScreenChoiceColumns.h"
 

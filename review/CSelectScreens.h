@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mfc/CComboBox.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/CScreenPreviewList.h"
 #include "review/SortOrder.h"
 #include "review/ScreenChoiceColumns.h"

@@ -13,7 +13,7 @@
 #include "mfc/CButton.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CString.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 
 class CDBChannelSet;
 

@@ -8,7 +8,7 @@
 
 #include "mfc/CButton.h"
 #include "mfc/CListCtrl.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 
 class CSetODStatistics : public CReviewListDialog {
  public:

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "mfc/CListCtrl.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/CStatisticsGrid.h"
 
 class CScrollBar;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "datafiles/CNumEdit.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/ISessionWindow.h"
 
 class CTemporaryMarkers : public CReviewListDialog {

@@ -9,7 +9,7 @@
 #include "mfc/CBrush.h"
 #include "mfc/CButton.h"
 #include "mfc/CListCtrl.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 
 class CTrendGraphColor : public CReviewListDialog {
  public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mfc/CComboBox.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "session/ClientList.h"
 
 class CQuickStart : public CReviewListDialog {

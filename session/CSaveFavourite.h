@@ -10,7 +10,7 @@
 #include "mfc/CComboBox.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 
 class CSaveFavourite : public CReviewListDialog {
  public:

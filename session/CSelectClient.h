@@ -9,7 +9,7 @@
 #pragma once
 
 #include "mfc/CButton.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "session/ClientList.h"
 
 class CADODatabase;

@@ -6,7 +6,7 @@
 
 #include "dialogs/TDownloadOutline.h"
 #include "mfc/CListCtrl.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 
 class CSelectScriptForDownloadSession : public CReviewListDialog {
  public:

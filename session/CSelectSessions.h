@@ -11,7 +11,7 @@
 #include "mfc/CButton.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/SortOrder.h"
 
 class CSelectSessions : public CReviewListDialog {

@@ -13,7 +13,7 @@
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
 #include "mfc/CToolTipCtrl.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 #include "review/CScreenPreviewList.h"
 #include "review/SortOrder.h"
 #include "session/ClientList.h"

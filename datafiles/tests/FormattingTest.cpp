@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "ContentFixtures.h"
 #include "datafiles/Formatting.h"
@@ -119,6 +121,16 @@ TEST(Formatting, CustomColoursAndConfigFile) {
   std::fill(std::begin(g_CustomColors), std::end(g_CustomColors), 0);
   ASSERT_TRUE(LoadCustomColors());
   EXPECT_EQ(g_CustomColors[15], RGB(15, 30, 45));
+  // A file of the wrong size is refused without touching the colours.
+  for (const size_t size : {size_t(40), size_t(65)}) {
+    {
+      std::ofstream shorter(DataRoot() / "colors.ini", std::ios::binary | std::ios::trunc);
+      shorter << std::string(size, '\x7f');
+    }
+    EXPECT_FALSE(LoadCustomColors()) << size;
+    EXPECT_EQ(g_CustomColors[0], RGB(0, 0, 0)) << size;
+    EXPECT_EQ(g_CustomColors[15], RGB(15, 30, 45)) << size;
+  }
 
   std::filesystem::remove(DataRoot() / "QZConfig.dat");
   g_AcquisitionConfig.PacerUnits = 9;

@@ -116,6 +116,16 @@ SeriesStyle& Chart2D::EditStyle(int group, int series) {
   return styles[series - 1];
 }
 
+std::vector<std::u16string>& Chart2D::EditSeriesLabels(int group) {
+  Changed();
+  return groups_[GroupIndex(group)].labels;
+}
+
+ChartLegend& Chart2D::EditLegend() {
+  Changed();
+  return legend_;
+}
+
 ChartMarker& Chart2D::EditMarker() {
   Changed();
   return marker_;

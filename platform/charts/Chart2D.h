@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "charts/ChartAxis.h"
@@ -65,6 +66,19 @@ struct ChartArea {
   int rotation = 0;
   // Pixels kept right of the plot for the y2 axis labels (0: the chart's).
   int y2Space = 0;
+};
+
+// The legend: a sample of each labelled series' line beside its label,
+// one label a row (Vertical) or all in one row (Horizontal), on its own
+// background with its top left corner at `location` in the client area.
+enum class LegendOrientation : short { Horizontal = 0, Vertical = 1 };
+
+struct ChartLegend {
+  bool shown = false;
+  COLORREF background = RGB(255, 255, 255);
+  POINT location{0, 0};
+  LegendOrientation orientation = LegendOrientation::Vertical;
+  double fontSize = 8;
 };
 
 struct ChartMarker {
@@ -146,6 +160,13 @@ class Chart2D : private DataSink {
   SeriesStyle Style(int group, int series) const;
   SeriesStyle& EditStyle(int group, int series);
 
+  // The labels of a group's series, series 1 first; a series without one
+  // is left out of the legend.
+  const std::vector<std::u16string>& SeriesLabels(int group) const { return groups_[GroupIndex(group)].labels; }
+  std::vector<std::u16string>& EditSeriesLabels(int group);
+  const ChartLegend& Legend() const { return legend_; }
+  ChartLegend& EditLegend();
+
   const ChartMarker& Marker() const { return marker_; }
   ChartMarker& EditMarker();
 
@@ -180,6 +201,7 @@ class Chart2D : private DataSink {
     ChartGroupSettings settings;
     std::unique_ptr<ChartData> data;
     std::vector<SeriesStyle> styles;
+    std::vector<std::u16string> labels;
   };
 
   static int GroupIndex(int group) { return group == 2 ? 1 : 0; }
@@ -197,6 +219,7 @@ class Chart2D : private DataSink {
   void PaintAreas(HDC hdc, int group) const;
   void PaintMarker(HDC hdc) const;
   void PaintAxes(HDC hdc) const;
+  void PaintLegend(HDC hdc) const;
   void Invalidate(const RECT* area) const;
 
   ChartView* view_ = nullptr;
@@ -209,6 +232,7 @@ class Chart2D : private DataSink {
   std::array<ChartAxis, 3> axes_;
   std::array<GroupState, 2> groups_;
   ChartMarker marker_;
+  ChartLegend legend_;
   std::array<HCURSOR, 2> cursors_{};
   bool wantsKeys_ = false;
   mutable int paintCount_ = 0;

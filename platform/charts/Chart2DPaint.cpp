@@ -77,6 +77,13 @@ std::u16string AxisLabel(const ChartAxis& axis, double value, double step) {
   return axis.labelDecimals >= 0 ? FixedLabel(value, axis.labelDecimals) : ValueLabel(value, step);
 }
 
+// The labelled values of an axis: at its number spacing when it has one,
+// else at a round step that leaves room for the labels.
+std::vector<double> LabelValues(const ChartAxis& axis, int length, bool vertical) {
+  if (axis.numberSpacing > 0) return SpacedValues(axis.minimum, axis.maximum, axis.numberSpacing);
+  return TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom);
+}
+
 void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edge edge) {
   const RECT& plot = along.Plot();
   const bool vertical = edge == Edge::Left || edge == Edge::Right;
@@ -86,10 +93,12 @@ void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edg
     return static_cast<int>(vertical ? p.y : p.x);
   };
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
-  const std::vector<double> ticks = TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom);
+  const std::vector<double> ticks = LabelValues(axis, length, vertical);
   const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
   std::vector<AxisMark> marks;
   for (double tick : ticks) marks.push_back(AxisMark{position(tick), AxisLabel(axis, tick, step), axis.lineColor});
+  for (double tick : SpacedValues(axis.minimum, axis.maximum, axis.tickSpacing))
+    marks.push_back(AxisMark{position(tick), std::u16string(), axis.lineColor});
   PaintAxisMarks(hdc, plot, edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
 }
 
@@ -99,7 +108,7 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
   const RECT& plot = along.Plot();
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
   std::vector<int> positions;
-  for (double tick : TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom)) {
+  for (double tick : LabelValues(axis, length, vertical)) {
     const POINT p = vertical == along.Swapped() ? along.ToPixel(tick, 0) : along.ToPixel(0, tick);
     positions.push_back(vertical ? p.y : p.x);
   }
@@ -133,7 +142,61 @@ void Chart2D::PaintChart(HDC hdc, const RECT& clip) const {
   if (framed) {
     const int axesSaved = SaveDC(hdc);
     PaintAxes(hdc);
+    PaintLegend(hdc);
     RestoreDC(hdc, axesSaved);
+  }
+}
+
+void Chart2D::PaintLegend(HDC hdc) const {
+  if (!legend_.shown) return;
+  struct Entry {
+    SeriesStyle style;
+    const std::u16string* label;
+  };
+  std::vector<Entry> entries;
+  for (int group : {1, 2}) {
+    const std::vector<std::u16string>& labels = SeriesLabels(group);
+    for (int series = 1; series <= static_cast<int>(labels.size()); ++series)
+      if (!labels[series - 1].empty()) entries.push_back({Style(group, series), &labels[series - 1]});
+  }
+  if (entries.empty()) return;
+  constexpr int kPadding = 4;
+  constexpr int kSample = 24;
+  constexpr int kGap = 4;
+  ScopedObject font(hdc, MakeLabelFont(legend_.fontSize));
+  TEXTMETRIC metrics{};
+  GetTextMetrics(hdc, &metrics);
+  const int row = metrics.tmHeight + 2;
+  const bool vertical = legend_.orientation == LegendOrientation::Vertical;
+  std::vector<int> widths;
+  for (const Entry& entry : entries) {
+    SIZE text{};
+    GetTextExtentPoint32(hdc, entry.label->c_str(), static_cast<int>(entry.label->size()), &text);
+    widths.push_back(kSample + kGap + text.cx);
+  }
+  const int widest = *std::max_element(widths.begin(), widths.end());
+  int across = 0;
+  for (int width : widths) across += width + kPadding;
+  const int count = static_cast<int>(entries.size());
+  const RECT box{legend_.location.x, legend_.location.y,
+                 legend_.location.x + (vertical ? widest + 2 * kPadding : across + kPadding),
+                 legend_.location.y + (vertical ? count * row : row) + 2 * kPadding};
+  FillSolid(hdc, box, legend_.background);
+  int x = box.left + kPadding;
+  int y = box.top + kPadding;
+  for (int i = 0; i < count; ++i) {
+    const SeriesStyle& style = entries[i].style;
+    const int middle = y + row / 2;
+    {
+      ScopedObject pen(hdc, MakePen(style.pattern, style.lineWidth, style.color));
+      MoveToEx(hdc, x, middle, nullptr);
+      LineTo(hdc, x + kSample, middle);
+    }
+    DrawLabel(hdc, x + kSample + kGap, y + 1, *entries[i].label, TA_LEFT | TA_TOP, RGB(0, 0, 0));
+    if (vertical)
+      y += row;
+    else
+      x += widths[i] + kPadding;
   }
 }
 

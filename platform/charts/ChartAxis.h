@@ -26,6 +26,11 @@ struct ChartAxis {
   double timeBase = 0;
   // Decimals of value labels; -1 lets the step between labels choose.
   int labelDecimals = -1;
+  // Labels at multiples of numberSpacing and unlabelled ticks at multiples
+  // of tickSpacing; 0 lets the axis's length choose the label step and
+  // draws no further ticks.
+  double numberSpacing = 0;
+  double tickSpacing = 0;
   bool shown = true;
   bool reversed = false;
   COLORREF lineColor = 0;

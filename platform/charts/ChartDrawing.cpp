@@ -36,6 +36,24 @@ HFONT MakeLabelFont(double points) {
   return CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Sans");
 }
 
+namespace {
+
+// The multiples of step from low up to high, at most count + 1 of them.
+// Counted steps, so a range too narrow for its magnitude (where adding the
+// step changes nothing) still ends.
+std::vector<double> Multiples(double low, double high, double step, int count) {
+  std::vector<double> ticks;
+  const double first = std::ceil(low / step - 1e-9) * step;
+  for (int k = 0; k <= count; ++k) {
+    const double tick = first + k * step;
+    if (tick > high + step * 1e-9) break;
+    ticks.push_back(std::abs(tick) < step * 1e-9 ? 0 : tick);
+  }
+  return ticks;
+}
+
+}  // namespace
+
 std::vector<double> TickValues(double minimum, double maximum, int length, int room) {
   const double low = std::min(minimum, maximum);
   const double high = std::max(minimum, maximum);
@@ -49,16 +67,17 @@ std::vector<double> TickValues(double minimum, double maximum, int length, int r
     step = factor * magnitude;
     if (step >= rough) break;
   }
-  // Counted steps, so a range too narrow for its magnitude (where adding the
-  // step changes nothing) still ends.
-  std::vector<double> ticks;
-  const double first = std::ceil(low / step - 1e-9) * step;
-  for (int k = 0; k <= most + 1; ++k) {
-    const double tick = first + k * step;
-    if (tick > high + step * 1e-9) break;
-    ticks.push_back(std::abs(tick) < step * 1e-9 ? 0 : tick);
-  }
-  return ticks;
+  return Multiples(low, high, step, most + 1);
+}
+
+std::vector<double> SpacedValues(double minimum, double maximum, double step) {
+  const double low = std::min(minimum, maximum);
+  const double high = std::max(minimum, maximum);
+  // A step so small that the axis would carry more ticks than pixels is
+  // refused rather than drawn as a solid bar.
+  constexpr double kMostTicks = 10000;
+  if (!(step > 0) || !(high >= low) || (high - low) / step > kMostTicks) return {};
+  return Multiples(low, high, step, static_cast<int>((high - low) / step) + 1);
 }
 
 namespace {

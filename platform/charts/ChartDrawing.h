@@ -34,6 +34,9 @@ HFONT MakeLabelFont(double points);
 // Values of the ticks between minimum and maximum (either order) at a round
 // step chosen so that about `room` pixels separate them along `length`.
 std::vector<double> TickValues(double minimum, double maximum, int length, int room);
+// The multiples of step between minimum and maximum (either order); none
+// for a step that is not positive.
+std::vector<double> SpacedValues(double minimum, double maximum, double step);
 // A tick's text with as many decimals as the step between ticks needs.
 std::u16string ValueLabel(double value, double step);
 std::u16string FixedLabel(double value, int decimals);

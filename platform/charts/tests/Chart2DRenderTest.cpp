@@ -191,11 +191,56 @@ TEST_F(Chart2DRender, ADottedGridAlternatesAlongItsLines) {
   EXPECT_EQ(picture->Count(RECT{40, row - 3, 220, row}, kGreen), 0);
 }
 
+TEST_F(Chart2DRender, SetSpacingsPutTheLabelsAndTheTicksAtTheirMultiples) {
+  charts::ChartAxis& x = chart.EditAxis(AxisId::X);
+  x.numberSpacing = 60;
+  x.tickSpacing = 20;
+  x.grid.pattern = charts::LinePattern::Solid;
+  x.grid.color = kGreen;
+  const auto picture = window.Render("spacings");
+  // The grid follows the labels: 0, 60, 120, not the step of 50 the
+  // axis's length would choose.
+  for (int at : {60, 120}) EXPECT_GT(picture->Count(RECT{Column(at), 20, Column(at) + 1, 130}, kGreen), 100) << at;
+  for (int at : {50, 100, 20}) EXPECT_EQ(picture->Count(RECT{Column(at), 20, Column(at) + 1, 130}, kGreen), 0) << at;
+  // Ticks below the axis line every 20, none between.
+  for (int at : {20, 40, 80}) EXPECT_EQ(picture->CountDark(RECT{Column(at), 141, Column(at) + 1, 143}), 2) << at;
+  EXPECT_EQ(picture->CountDark(RECT{Column(30), 141, Column(30) + 1, 143}), 0);
+}
+
+TEST_F(Chart2DRender, TheLegendShowsEachLabelledSeriesLineBesideItsLabel) {
+  Series(1, 1, {{0, 10}, {179, 10}}, kRed);
+  Series(1, 2, {{0, 20}, {179, 20}}, kBlue);
+  Series(1, 3, {{0, 30}, {179, 30}}, kGreen);
+  chart.EditStyle(1, 1).lineWidth = 2;
+  chart.EditSeriesLabels(1) = {u"First", u"", u"Third"};
+  EXPECT_EQ(window.Render("no_legend")->Count(RECT{0, 0, 40, 40}, RGB(255, 255, 255)), 0) << "hidden at first";
+  chart.EditLegend().shown = true;
+  chart.EditLegend().location = POINT{2, 2};
+  const auto picture = window.Render("legend");
+  // Rows of about 14 pixels from y 6: the red sample two pixels thick in
+  // the first, the unlabelled blue series left out, green in the second.
+  const RECT samples{6, 6, 30, 40};
+  EXPECT_GE(picture->Count(samples, kRed), 2 * 24 - 2) << "two pixels thick, ends rounded";
+  EXPECT_EQ(picture->Count(samples, kBlue), 0);
+  EXPECT_EQ(picture->Count(samples, kGreen), 24);
+  EXPECT_GT(picture->CountDark(RECT{34, 6, 120, 36}), 20) << "the labels' text";
+  EXPECT_GT(picture->Count(RECT{2, 2, 40, 6}, RGB(255, 255, 255)), 100) << "the legend's background";
+  chart.EditLegend().orientation = charts::LegendOrientation::Horizontal;
+  const auto across = window.Render("legend_horizontal");
+  EXPECT_GE(across->Count(RECT{6, 6, 30, 20}, kRed), 2 * 24 - 2);
+  EXPECT_EQ(across->Count(RECT{6, 20, 30, 40}, kGreen), 0) << "no second row";
+  EXPECT_EQ(across->Count(RECT{40, 6, 160, 20}, kGreen), 24);
+}
+
 TEST(ChartTicks, StepsAreRoundAndEndEvenWhereTheRangeIsNarrowForItsMagnitude) {
   EXPECT_EQ(charts::TickValues(0, 129, 130, 30), (std::vector<double>{0, 50, 100}));
   EXPECT_EQ(charts::TickValues(-1, 1, 100, 25), (std::vector<double>{-1, -0.5, 0, 0.5, 1}));
   EXPECT_EQ(charts::TickValues(5, 5, 100, 25), std::vector<double>{});
   EXPECT_LE(charts::TickValues(1e20, 1e20 + 100, 400, 20).size(), 22u);
+  EXPECT_EQ(charts::SpacedValues(1, 12, 5), (std::vector<double>{5, 10}));
+  EXPECT_EQ(charts::SpacedValues(-7, 7, 5), (std::vector<double>{-5, 0, 5}));
+  EXPECT_EQ(charts::SpacedValues(0, 100, 0), std::vector<double>{});
+  EXPECT_EQ(charts::SpacedValues(0, 1e9, 1), std::vector<double>{}) << "more ticks than any axis has pixels";
   EXPECT_EQ(charts::ValueLabel(0.25, 0.05), u"0.25");
   EXPECT_EQ(charts::ValueLabel(150, 50), u"150");
   EXPECT_EQ(charts::FixedLabel(1.5, 2), u"1.50");

@@ -1,4 +1,4 @@
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 
 #include "datafiles/ProgramTexts.h"
 #include "win32/HtmlHelp.h"
