@@ -66,3 +66,10 @@ bool WriteMarkersSection(HWND window, bool multiSettingsReview);
 // measured leaves its cell empty. False, after telling the user, when a
 // file cannot be read or an open-display session has no statistics.
 bool WriteStatisticsSection(bool isOpenSession, const TStatisticItemLists& lists, HWND owner);
+
+// Where each sensor of the session was placed: one row per sensor location
+// of "SettingsTemp.dat" whose physical channel the current channel set
+// holds (input such as "2C", description, sensor type, location), in
+// channel order; in Word at "LocationTableCaption" and "LocationTable". False
+// when the session has no location or a file cannot be read.
+bool WriteSensorLocationSection(HWND owner);

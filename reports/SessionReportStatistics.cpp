@@ -10,6 +10,7 @@
 #include "db/ScriptRecords.h"
 #include "reports/CWordColumn.h"
 #include "reports/CWordColumns.h"
+#include "reports/ReportDataSources.h"
 #include "reports/ReportOutput.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportSections.h"
@@ -48,29 +49,6 @@ bool FindRow(CADORecordset& record, LPCTSTR format, int first, int second = 0) {
   return record.Find(criteria);
 }
 
-// Opens a record on its query or whole table; a database failure is shown
-// as an outdated file of that name and gives false.
-bool OpenChecked(CADORecordset& record, LPCTSTR query, HWND owner, const CString& reportedName) {
-  try {
-    if (query != nullptr) return record.Open(CADORecordset::openQuery, query, true);
-    return record.OpenTable(CADORecordset::openTable, true);
-  } catch (CADOException* error) {
-    delete error;
-    ReportOutdatedDataFile(owner, reportedName);
-    return false;
-  }
-}
-
-// Closes a record and its database on every way out of the section.
-struct DataCloser {
-  CADORecordset* record;
-  CADODatabase* database;
-  ~DataCloser() {
-    if (record != nullptr && record->IsOpen()) record->Close();
-    if (database->IsOpen()) database->Close();
-  }
-};
-
 // The open-display rows: each listed item whose review statistic is still
 // in the settings, in list order.
 std::vector<StatisticRow> OpenDisplayRows(CStatisticItemList& list, CRecODStatistics& statistics) {
@@ -95,7 +73,7 @@ class ScriptNames {
       return false;
     }
     for (CADORecordset* record : Records())
-      if (!OpenChecked(*record, nullptr, owner, script)) return false;
+      if (!OpenReportRecord(*record, nullptr, owner, script)) return false;
     return true;
   }
   ~ScriptNames() {
@@ -258,8 +236,8 @@ bool WriteOpenDisplayStatistics(const TStatisticItemLists& lists, HWND owner) {
     ShowSessionWarningWithName(owner, 189, _T("SettingsTemp.dat"));
     return false;
   }
-  DataCloser closer{&program.m_recReportODStatistics, &program.m_dbReportSettings};
-  if (!OpenChecked(program.m_recReportODStatistics, _T("SELECT * FROM ODStatistics WHERE Review = TRUE"), owner,
+  ReportDataCloser closer(&program.m_recReportODStatistics, program.m_dbReportSettings);
+  if (!OpenReportRecord(program.m_recReportODStatistics, _T("SELECT * FROM ODStatistics WHERE Review = TRUE"), owner,
                    _T("Settings.dat")))
     return false;
   CXmlDocument& document = ReportGenerator().document;
@@ -281,7 +259,7 @@ bool WriteScriptStatistics(const TStatisticItemLists& lists, HWND owner) {
     ShowSessionWarningWithName(owner, 189, channelSet);
     return false;
   }
-  DataCloser closer{&program.m_recReportVirtChan, &program.m_dbReportChannelSet};
+  ReportDataCloser closer(&program.m_recReportVirtChan, program.m_dbReportChannelSet);
   if (!CADORecordset::OpenTableChecked(&program.m_recReportVirtChan, true)) return false;
   ScriptNames names;
   if (!names.Open(owner)) return false;

@@ -16,6 +16,7 @@
 #include "TempDir.h"
 #include "com/Activation.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/SettingTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/ProgramObjects.h"
@@ -59,15 +60,15 @@ void FlattenElements(xmlNode* node, const std::string& path, Tree& out) {
   }
 }
 
-// The STATISTICS element of the report document as path lines.
-Tree StatisticsTree() {
+// One section of the report document as path lines.
+Tree SectionTree(const std::string& section = "/STATISTICS") {
   const std::string xml = win32::ToUtf8(ReportGenerator().document.GetXml().GetString());
   xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0);
   Tree tree;
   if (doc == nullptr) return tree;
   FlattenElements(xmlDocGetRootElement(doc), "", tree);
   xmlFreeDoc(doc);
-  std::erase_if(tree, [](const std::string& entry) { return !entry.starts_with("/STATISTICS"); });
+  std::erase_if(tree, [&](const std::string& entry) { return !entry.starts_with(section); });
   return tree;
 }
 
@@ -196,7 +197,7 @@ TEST_F(StatisticsSectionTest, OpenDisplayTableInTheReportDocument) {
                         OpenDisplayItem(103, 0, 1.0f)}}});
   ASSERT_TRUE(WriteStatisticsSection(true, lists.slots, nullptr));
   const std::string value = Utf8(_T("  ") + LoadLangString(336));
-  EXPECT_EQ(StatisticsTree(),
+  EXPECT_EQ(SectionTree(),
             (Tree{"/STATISTICS", "/STATISTICS/TABLE_HEADING",
                   "/STATISTICS/TABLE_HEADING/COLUMN1 @width=50=" + Utf8(LoadLangString(539)),
                   "/STATISTICS/TABLE_HEADING/COLUMN2 @width=50=" + value, "/STATISTICS/DATA",
@@ -207,7 +208,7 @@ TEST_F(StatisticsSectionTest, OpenDisplayTableInTheReportDocument) {
   BeginReport(0);
   ItemLists empty({});
   EXPECT_FALSE(WriteStatisticsSection(true, empty.slots, nullptr));
-  EXPECT_EQ(StatisticsTree(), Tree{"/STATISTICS="}) << "an empty section stays";
+  EXPECT_EQ(SectionTree(), Tree{"/STATISTICS="}) << "an empty section stays";
   ASSERT_EQ(responder_.Requests().size(), 1u);
   EXPECT_EQ(CString(std::u16string_view(responder_.Requests()[0].text)), LoadLangString(364));
 }
@@ -226,7 +227,7 @@ TEST_F(StatisticsSectionTest, ScriptTableInTheReportDocument) {
   const std::string step = Utf8(LoadLangString(296));
   const std::string a1 = "/STATISTICS/DATA/COLUMN1";
   const std::string s = a1 + "/DATA/COLUMN2";
-  EXPECT_EQ(StatisticsTree(),
+  EXPECT_EQ(SectionTree(),
             (Tree{"/STATISTICS", "/STATISTICS/TABLE_HEADING",
                   "/STATISTICS/TABLE_HEADING/COLUMN1 @width=25=" + activity,
                   "/STATISTICS/TABLE_HEADING/COLUMN2 @width=25=" + step,
@@ -300,11 +301,65 @@ TEST_F(StatisticsSectionTest, MissingFilesAreToldAndWriteNothing) {
     ItemLists lists({{0, {Item(1, 1, 1.0f)}}});
     const size_t before = responder_.Requests().size();
     EXPECT_FALSE(WriteStatisticsSection(test.openSession, lists.slots, nullptr));
-    EXPECT_TRUE(StatisticsTree().empty());
+    EXPECT_TRUE(SectionTree().empty());
     ASSERT_GT(responder_.Requests().size(), before);
     EXPECT_EQ(CString(std::u16string_view(responder_.Requests().back().text)), LoadLangString(189) + test.told);
     CancelSessionReport();
   }
+}
+
+// Sensor locations: channel order whatever the file's order, "2C" and a
+// number without letter, a location without its channel left out; Word
+// gets a data row per written row only.
+TEST_F(StatisticsSectionTest, SensorLocationsInEachOutput) {
+  MakeChannelSet();
+  CADODatabase set;
+  ASSERT_TRUE(set.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "Channels" / "set.chs")));
+  ASSERT_TRUE(set.Execute(_T("INSERT INTO PhysicalChannels (PChannelNumber, EncoderNumber, EncoderChannel, Description, SensorType) VALUES (1, 2, 'C', 'Frontal', 1)")));
+  ASSERT_TRUE(set.Execute(_T("INSERT INTO PhysicalChannels (PChannelNumber, EncoderNumber, EncoderChannel, Description, SensorType) VALUES (3, 1, '', 'Hand', 2)")));
+  set.Close();
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat",
+               {_T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (3, 'Left palm')"),
+                _T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (2, 'Nowhere')"),
+                _T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (1, 'Fz')")});
+  BeginReport(0);
+  ASSERT_TRUE(WriteSensorLocationSection(nullptr));
+  const std::string t = "/SENSOR_LOCATION_TABLE";
+  EXPECT_EQ(SectionTree(t),
+            (Tree{t, t + "/TABLE_HEADING", t + "/TABLE_HEADING/COLUMN1 @width=25=" + Utf8(LoadLangString(349)),
+                  t + "/TABLE_HEADING/COLUMN2 @width=25=" + Utf8(LoadLangString(1025)),
+                  t + "/TABLE_HEADING/COLUMN3 @width=40=" + Utf8(LoadLangString(348)),
+                  t + "/TABLE_HEADING/COLUMN4 @width=10=" + Utf8(LoadLangString(2215)), t + "/DATA",
+                  t + "/DATA/COLUMN1=2C", t + "/DATA/COLUMN2=Frontal", t + "/DATA/COLUMN3=" + Utf8(GetSensorTypeName(1)),
+                  t + "/DATA/COLUMN4=Fz", t + "/DATA", t + "/DATA/COLUMN1=1", t + "/DATA/COLUMN2=Hand",
+                  t + "/DATA/COLUMN3=" + Utf8(GetSensorTypeName(2)), t + "/DATA/COLUMN4=Left palm"}));
+  CancelSessionReport();
+
+  BeginReport(2);
+  ASSERT_TRUE(RunReportSections(nullptr, [] {
+    WriteReportHeader(true, 0, 0);
+    EXPECT_TRUE(WriteSensorLocationSection(nullptr));
+  }));
+  const office::Table table = FinishedWordTable();
+  ASSERT_EQ(table.rows.size(), 3u) << "the heading and the two channels found";
+  EXPECT_EQ(CellText(table, 2, 0), "1");
+  EXPECT_EQ(CellText(table, 2, 3), "Left palm");
+}
+
+// Nothing to write: no location, or a channel set that cannot be read
+// (told with its full path).
+TEST_F(StatisticsSectionTest, SensorLocationsWithoutDataWriteNothing) {
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat", {});
+  BeginReport(0);
+  EXPECT_FALSE(WriteSensorLocationSection(nullptr));
+  EXPECT_TRUE(responder_.Requests().empty()) << "no location is nothing to tell";
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat",
+               {_T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (1, 'Fz')")});
+  EXPECT_FALSE(WriteSensorLocationSection(nullptr));
+  ASSERT_FALSE(responder_.Requests().empty());
+  EXPECT_EQ(CString(std::u16string_view(responder_.Requests().back().text)),
+            LoadLangString(189) + g_strDataRoot + _T("\\Channels\\set.chs"));
+  EXPECT_TRUE(SectionTree("/SENSOR_LOCATION_TABLE").empty());
 }
 
 }  // namespace statistics_section_test
