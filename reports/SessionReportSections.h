@@ -3,6 +3,7 @@
 // and picture into the report.
 #pragma once
 
+#include "datafiles/StatisticItems.h"
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
 
@@ -55,3 +56,20 @@ void WriteGraphPicture(int width, bool originalSize);
 // "MarkersTable". Area markers are left out of a multi-settings review.
 // False, and nothing written, when no event is listed.
 bool WriteMarkersSection(HWND window, bool multiSettingsReview);
+
+// The statistics of the session window's item lists (`lists` slot i holds
+// activity i + 1; an open-display session uses slot 0), each item named
+// from the review statistics of "SettingsTemp.dat" (open display: two
+// columns) or from the current script (four columns, grouped by activity
+// and step, the group captions merged down in Word). An item whose
+// statistic is no longer described is left out; a value that was never
+// measured leaves its cell empty. False, after telling the user, when a
+// file cannot be read or an open-display session has no statistics.
+bool WriteStatisticsSection(bool isOpenSession, const TStatisticItemLists& lists, HWND owner);
+
+// Where each sensor of the session was placed: one row per sensor location
+// of "SettingsTemp.dat" whose physical channel the current channel set
+// holds (input such as "2C", description, sensor type, location), in
+// channel order; in Word at "LocationTableCaption" and "LocationTable". False
+// when the session has no location or a file cannot be read.
+bool WriteSensorLocationSection(HWND owner);

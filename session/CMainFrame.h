@@ -469,6 +469,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool TrackThumb(int position);
   bool CenterReviewOnTime(double time);
   void ShowReplayTime(double time);
+  // The report's graph writers: a span of the recording shown in one frame
+  // of whole seconds, with `start` the current time and the instruments
+  // redrawn; then back to the recording's start (for fit to session, 33082,
+  // the scroll range over the whole session again).
+  void ShowReviewSpan(double start, double duration);
+  void RewindReview(UINT command);
   void ShowReviewTime(const double* time) override;
   void SetReplaySpeed(int blockPeriodMs);
   void JumpToEvent(int n);

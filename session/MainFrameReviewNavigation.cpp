@@ -86,6 +86,22 @@ void CMainFrame::ShowReviewWindow(double start, double cursor) {
   ShowReplayTime(cursor);
 }
 
+void CMainFrame::ShowReviewSpan(double start, double duration) {
+  SetTimeWindow(static_cast<unsigned>(duration));
+  m_channelSet.SeekConsumers(start);
+  SetCurrentTimes(start);
+  ShowReviewWindow(start, start);
+}
+
+void CMainFrame::RewindReview(UINT command) {
+  m_channelSet.SeekConsumers(0.0);
+  m_reviewWindowStart = 0.0;
+  SetCurrentTimes(0.0);
+  if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(0);
+  if (command == sessionwnd::kFitToSession) UpdateTimeScrollBar(ReviewSessionLength());
+  ShowReplayTime(0.0);
+}
+
 bool CMainFrame::StepReview(double delta) {
   const double frame = std::floor(Frame());
   if (m_bFitToActivity && m_pProtocol) {

@@ -67,6 +67,38 @@ TEST_F(ReviewFeedTest, TheReviewTimeShowsTheRecordedValuesOfThatTime) {
   review.CloseDataFile(false, false);
 }
 
+// The report's graph writers show one span of the recording at a time and
+// rewind afterwards: the frame is the span's whole seconds, the instruments
+// show the span's start, and the rewind goes back to the recording's start.
+TEST_F(ReviewFeedTest, ReportSpansShowTheirStartAndRewindToTheRecordingStart) {
+  ASSERT_NO_FATAL_FAILURE(Record(32));
+  CDBChannelSet review;
+  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+  review.OpenDataFile(dir.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_TRUE(review.ConnectEncoders(false));
+  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  CTextInstrument value(&frame, CTextInstrument::kNumeric);
+  value.SourceID = 1;
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+
+  frame.ShowReviewSpan(1.25, 1.75);
+  EXPECT_EQ(TheReviewState().timeWindow, 1) << "whole seconds of the span";
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 1.25);
+  CString expected;
+  expected.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, 320)));
+  EXPECT_EQ(value.Text(), expected);
+
+  frame.RewindReview(33082);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 0.0);
+  expected.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, 0)));
+  EXPECT_EQ(value.Text(), expected);
+  review.CloseDataFile(false, false);
+}
+
 // After the settings of a reviewed channel changed, the whole recording is
 // processed again: the instruments show the channel computed with the new
 // setting, and the view stays at the time it showed.
