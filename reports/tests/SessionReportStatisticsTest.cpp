@@ -15,6 +15,7 @@
 #include "SessionEnvironment.h"
 #include "TempDir.h"
 #include "com/Activation.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SettingTexts.h"
 #include "datafiles/ProgramTexts.h"
