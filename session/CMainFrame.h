@@ -113,6 +113,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ExportDataRange(double start, double end) override;
   // The predefined labels' editor over the window's labels record.
   void OnEventMarkerLabels();
+  // The instrument visibility list of the current screen, with the
+  // selected instrument's row preselected; while it is open every
+  // instrument can be selected, so that any row can be highlighted.
+  void OnHideInstruments();
   void OnVideoStorage();
   void OnChannelParameters();
   // Edit VC Settings (MainFrameVcSettings.cpp).
