@@ -142,6 +142,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // selected instrument's row preselected; while it is open every
   // instrument can be selected, so that any row can be highlighted.
   void OnHideInstruments();
+  // The report output: 0 HTML, 1 PDF, any other value a Word document;
+  // kept in the program configuration and marked in the Options menu.
+  void SetReportFormat(int format);
+  afx_msg void OnReportFormat(UINT id);
   void OnVideoStorage();
   void OnChannelParameters();
   // Edit VC Settings (MainFrameVcSettings.cpp).
