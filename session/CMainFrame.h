@@ -145,6 +145,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The report output: 0 HTML, 1 PDF, any other value a Word document;
   // kept in the program configuration and marked in the Options menu.
   void SetReportFormat(int format);
+  // The save's move of the camera videos into the session folder.
+  void MoveVideosBehindWaitBox();
   afx_msg void OnReportFormat(UINT id);
   void OnVideoStorage();
   void OnChannelParameters();

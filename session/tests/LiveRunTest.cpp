@@ -450,13 +450,34 @@ TEST_F(CameraRunTest, TheCamerasVideoGoesIntoTheSavedSessionsFolder) {
   ASSERT_NO_FATAL_FAILURE(StartWithCamera());
   RunAnswers answers;
   answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDYES);     // keep the video
   answers.Then(IDCANCEL);  // no notes
+  // The wait box runs until the move is done, whenever that is.
+  answers.Then([](const win32::ModalRequest&) -> win32::ModalAnswer { return std::nullopt; });
   frame->OnStopCommand();
+  ASSERT_GE(answers.asked.size(), 4u);
+  EXPECT_EQ(answers.asked[1].text, RunText(2071));
+  EXPECT_EQ(answers.asked[3].templateId, static_cast<UINT>(CWarningDlg::IDD)) << "the move ran behind the wait box";
   EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
   const qz::Media_info video = qz::read_media_info((Folder(1) / "Camera1.m4v").string());
   ASSERT_EQ(video.tracks.size(), 1u);
   EXPECT_EQ(video.tracks[0].codec, "h264");
   EXPECT_GT(video.duration_ms, 0);
+}
+
+// No to the video keeps the session without it: the video stays in the
+// data root for the window's closing to delete.
+TEST_F(CameraRunTest, ASessionSavedWithoutItsVideoLeavesItInTheDataRoot) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera());
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDNO);      // leave the video
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
+  EXPECT_FALSE(fs::exists(Folder(1) / "Camera1.m4v"));
+  EXPECT_TRUE(fs::exists(DataRoot() / "camera1.m4v"));
 }
 
 TEST_F(CameraRunTest, ADiscardedSessionLeavesNoVideoBehindOnceClosed) {
