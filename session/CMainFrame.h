@@ -147,6 +147,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetReportFormat(int format);
   // The save's move of the camera videos into the session folder.
   void MoveVideosBehindWaitBox();
+  void AddAVSyncEvents();
   afx_msg void OnReportFormat(UINT id);
   void OnVideoStorage();
   void OnChannelParameters();

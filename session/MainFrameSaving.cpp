@@ -19,6 +19,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "vcl/OrvanelVCL.h"
 #include "instruments/CInstrument.h"
 #include "library/CCabinetArchive.h"
 #include "scripts/CProtocol.h"
@@ -200,6 +201,16 @@ static bool CompressSessionFolder(CMainFrame& frame, const CString& folder) {
   return true;
 }
 
+// Each synchronisation entry becomes an event of the saved session, at its
+// time and named by the picture it showed.
+void CMainFrame::AddAVSyncEvents() {
+  CPtrList& entries = GetAVSyncList();
+  for (POSITION pos = entries.GetHeadPosition(); pos != nullptr;) {
+    const auto* entry = static_cast<const TAVSync*>(entries.GetNext(pos));
+    AddSessionEvent(entry->time, kEventAVSync, CString(entry->file));
+  }
+}
+
 // The videos can take minutes to move: a worker moves them while the wait
 // box shows, and ends the box even when it finished before the box opened.
 void CMainFrame::MoveVideosBehindWaitBox() {
@@ -275,7 +286,11 @@ void CMainFrame::SaveRecordedSession() {
     const bool haveNotes = notesDialog.DoModal() == IDOK;
     if (haveNotes) notes = {notesDialog.m_strCPTCode, notesDialog.m_strDescription, notesDialog.m_strNotes};
     KeepSettingChanges(*this, m_strSessionFolder, true);
-    if (GetAVSyncCount() > 0) SaveAVSyncFile(m_strSessionFolder + _T("\\") + kAVSyncFileName);
+    if (GetAVSyncCount() > 0) {
+      SaveAVSyncFile(m_strSessionFolder + _T("\\") + kAVSyncFileName);
+      AddAVSyncEvents();
+      ClearAVSyncListLive();
+    }
     SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);
     ClearSessionEventList();
     SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);

@@ -361,6 +361,32 @@ TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEvery
   EXPECT_TRUE(fs::exists(DataRoot() / "Clients" / "1" / "ClSn.dat"));
 }
 
+// Each synchronisation entry of the run is saved as an event at its time,
+// named by its picture, beside "AVSync.dat".
+TEST_F(LiveRunTest, EachSynchronisationEntryIsSavedAsAnEvent) {
+  frame->StartLiveSession(true);
+  Record(1.0);
+  AddAVSyncEntry(101, 0.25, u"A", u"pics\\one.bmp");
+  AddAVSyncEntry(101, 0.75, u"B", u"pics\\two.bmp");
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  ClearAVSyncList();
+  EXPECT_TRUE(fs::exists(Folder(1) / "AVSync.dat"));
+  ASSERT_TRUE(LoadSessionEventsFile(SuitePath(Folder(1) / "Events.dat")));
+  std::vector<std::pair<double, CString>> synced;
+  {
+    SessionEventStoreLock lock;
+    CPtrList& events = GetSessionEventList();
+    for (POSITION pos = events.GetHeadPosition(); pos != nullptr;) {
+      const auto* event = static_cast<const TSessionEvent*>(events.GetNext(pos));
+      if (event->type == kEventAVSync) synced.emplace_back(event->time, EventLabelText(event->label));
+    }
+  }
+  EXPECT_EQ(synced, (std::vector<std::pair<double, CString>>{{0.25, u"pics\\one.bmp"}, {0.75, u"pics\\two.bmp"}}));
+}
+
 TEST_F(LiveRunTest, ACompressedSaveLeavesOnlyTheCabinet) {
   frame->StartLiveSession(true);
   Record(0.5);
