@@ -100,6 +100,9 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
       // Markers come from a virtual channel of output type 1.
       item.Enable(m_bChannelSetFeatures[1] && review);
       return true;
+    case kHideInstruments:
+      item.Enable(!m_strScreenName.IsEmpty() && !(running && !paused && !frozen));
+      return true;
     case kEventLabels:
       item.Enable(mode != kSessionReplay && quiet);
       return true;

@@ -1,6 +1,8 @@
 // The save of a recorded session: the question whether and how to keep it,
 // the merge of its recording pieces, the session's files in its folder and
 // its rows in the client database; or the removal of its folder.
+#include <thread>
+
 #include "datafiles/CProgressDialog.h"
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/DataFileCheck.h"
@@ -11,10 +13,13 @@
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingChanges.h"
+#include "datafiles/LanguageTexts.h"
 #include "db/CADODatabase.h"
+#include "dialogs/CWarningDlg.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
+#include "vcl/OrvanelVCL.h"
 #include "instruments/CInstrument.h"
 #include "library/CCabinetArchive.h"
 #include "scripts/CProtocol.h"
@@ -35,6 +40,8 @@ namespace {
 using namespace sessionwnd;
 
 constexpr UINT kReviewQuestionDelay = 100;
+constexpr int kTextKeepVideos = 2071;
+constexpr int kTextSavingVideos = 787;
 
 // What the notes dialog gave for the Sessions row.
 struct SessionNotes {
@@ -194,6 +201,28 @@ static bool CompressSessionFolder(CMainFrame& frame, const CString& folder) {
   return true;
 }
 
+// Each synchronisation entry becomes an event of the saved session, at its
+// time and named by the picture it showed.
+void CMainFrame::AddAVSyncEvents() {
+  CPtrList& entries = GetAVSyncList();
+  for (POSITION pos = entries.GetHeadPosition(); pos != nullptr;) {
+    const auto* entry = static_cast<const TAVSync*>(entries.GetNext(pos));
+    AddSessionEvent(entry->time, kEventAVSync, CString(entry->file));
+  }
+}
+
+// The videos can take minutes to move: a worker moves them while the wait
+// box shows, and ends the box even when it finished before the box opened.
+void CMainFrame::MoveVideosBehindWaitBox() {
+  CWarningDlg box(kTextSavingVideos, this);
+  std::thread worker([&box, folder = m_strSessionFolder] {
+    cameras::MoveCameraFilesToSession(g_strDataRoot, folder);
+    box.Finish();
+  });
+  box.DoModal();
+  worker.join();
+}
+
 void CMainFrame::SaveRecordedSession() {
   StopAllFeedback();
   if (m_bBusy && m_bPaused) ResumeInstruments();
@@ -213,6 +242,7 @@ void CMainFrame::SaveRecordedSession() {
 
   bool keep = false;
   bool fullSaving = true;
+  bool keepVideos = cameras::CameraCount() > 0;
   m_channelSet.ResetConsumers();
   m_channelSet.ResetEncoderCounters();
   m_channelSet.ClearVirtualChannelBuffers();
@@ -221,6 +251,10 @@ void CMainFrame::SaveRecordedSession() {
     if (question.DoModal() == IDOK) {
       keep = true;
       fullSaving = question.m_bFirstChoice;
+      // Videos not kept stay in the data root, where the window's closing
+      // deletes them.
+      if (keepVideos)
+        keepVideos = ShowAppMessage(m_hWnd, LoadLangString(kTextKeepVideos), MB_YESNO | MB_ICONWARNING) == IDYES;
     }
   }
 
@@ -252,7 +286,11 @@ void CMainFrame::SaveRecordedSession() {
     const bool haveNotes = notesDialog.DoModal() == IDOK;
     if (haveNotes) notes = {notesDialog.m_strCPTCode, notesDialog.m_strDescription, notesDialog.m_strNotes};
     KeepSettingChanges(*this, m_strSessionFolder, true);
-    if (GetAVSyncCount() > 0) SaveAVSyncFile(m_strSessionFolder + _T("\\") + kAVSyncFileName);
+    if (GetAVSyncCount() > 0) {
+      SaveAVSyncFile(m_strSessionFolder + _T("\\") + kAVSyncFileName);
+      AddAVSyncEvents();
+      ClearAVSyncListLive();
+    }
     SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);
     ClearSessionEventList();
     SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
@@ -263,7 +301,7 @@ void CMainFrame::SaveRecordedSession() {
     }
     if (!m_bOpenDisplay) KeepScriptRun(*this);
     StoreSessionSettingsFile();
-    cameras::MoveCameraFilesToSession(g_strDataRoot, m_strSessionFolder);
+    if (keepVideos) MoveVideosBehindWaitBox();
     if (!fullSaving) fullSaving = !CompressSessionFolder(*this, m_strSessionFolder);
     if (!StoreSessionRows(*this, duration, fullSaving, haveNotes ? &notes : nullptr)) return;
   }

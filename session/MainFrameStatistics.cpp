@@ -25,8 +25,6 @@ namespace {
 constexpr int kTextStatisticsFileNotOpened = 189;
 constexpr int kTextWholeSession = 2378;
 constexpr int kTextSelectedAreas = 2379;
-// The Status bit of the Settings row that puts graph pictures in a report.
-constexpr int kReportGraphsBit = 1 << 2;
 
 bool HasAreaMarker() {
   CPtrList& events = GetSessionEventList();
@@ -35,48 +33,6 @@ bool HasAreaMarker() {
     if (event->type == kEventAreaEntry || event->type == kEventAreaExit) return true;
   }
   return false;
-}
-
-// The report options of the Settings row that the selected-area statistics
-// offer: whether graphs go in, their time frame and whether they keep their
-// ratio.
-struct AreaReportSettings {
-  int status = 0;
-  int graphScale = 0;
-  int graphOriginalSize = 0;
-};
-
-bool ReadAreaReportSettings(AreaReportSettings& settings) {
-  if (!Program().m_dbClients.IsOpen()) return false;
-  CRecSettings row(&Program().m_dbClients);
-  if (!CADORecordset::OpenTableChecked(&row, true)) return false;
-  const bool found = row.GetRecordCount() > 0;
-  if (found) {
-    settings.status = row.Status;
-    settings.graphScale = row.GraphScale;
-    settings.graphOriginalSize = row.GraphOriginalSize;
-  }
-  row.Close();
-  return found;
-}
-
-void WriteAreaReportSettings(const CSelectedAreaStatistics& dialog, bool hasLineGraphs) {
-  if (!Program().m_dbClients.IsOpen()) return;
-  CRecSettings row(&Program().m_dbClients);
-  if (!CADORecordset::OpenTableChecked(&row, false)) return;
-  if (row.GetRecordCount() > 0) {
-    row.Edit();
-    // Without graphs on the screen the stored choice stands.
-    if (hasLineGraphs) {
-      row.Status = dialog.m_bLineGraphs ? (row.Status | kReportGraphsBit) : (row.Status & ~kReportGraphsBit);
-      if (dialog.m_bLineGraphs) {
-        row.GraphScale = static_cast<short>(dialog.m_nGraphTimeFrame);
-        row.GraphOriginalSize = static_cast<short>(dialog.m_nKeepRatio);
-      }
-    }
-    row.Update();
-  }
-  row.Close();
 }
 
 }  // namespace
@@ -130,14 +86,21 @@ int CMainFrame::RunSelectedAreaStatistics(int mode, bool hasLineGraphs) {
   CSelectedAreaStatistics dialog(this, m_statisticLists[0], mode, m_channelSet);
   dialog.m_bHasLineGraphs = hasLineGraphs;
   dialog.m_bOpenDisplay = m_bOpenDisplay;
-  AreaReportSettings settings;
-  if (mode == CSelectedAreaStatistics::kSelectedAreas && ReadAreaReportSettings(settings)) {
-    dialog.m_bLineGraphs = hasLineGraphs && (settings.status & kReportGraphsBit) != 0;
+  ReportSettings settings;
+  if (mode == CSelectedAreaStatistics::kSelectedAreas && ReadReportSettings(settings)) {
+    dialog.m_bLineGraphs = hasLineGraphs && (settings.status & kReportGraphs) != 0;
     dialog.m_nGraphTimeFrame = settings.graphScale == 1 ? 1 : 0;
     dialog.m_nKeepRatio = settings.graphOriginalSize == 1 ? 1 : 0;
   }
   const INT_PTR result = dialog.DoModal();
-  if (mode == CSelectedAreaStatistics::kSelectedAreas) WriteAreaReportSettings(dialog, hasLineGraphs);
+  if (mode == CSelectedAreaStatistics::kSelectedAreas) {
+    // Only the graph choice is offered here; without graphs on the screen
+    // the stored choice stands.
+    const int newBits = (settings.status & ~kReportGraphs) | (dialog.m_bLineGraphs ? kReportGraphs : 0);
+    settings.graphScale = static_cast<short>(dialog.m_nGraphTimeFrame);
+    settings.graphOriginalSize = static_cast<short>(dialog.m_nKeepRatio);
+    WriteReportSettings(hasLineGraphs ? kReportGraphs : 0, newBits, settings);
+  }
   return static_cast<int>(result);
 }
 

@@ -25,6 +25,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
+#include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "docx/DocxModel.h"
@@ -277,6 +278,36 @@ TEST_F(AreaStatisticsCommand, TheStatisticsButtonOpensTheAreasWhoseReportPicture
   EXPECT_GT(trace.topRight, 50);
   EXPECT_EQ(trace.topLeft, 0);
   EXPECT_NE(html.find("Ramp"), std::string::npos) << "the graph's caption";
+}
+
+// The graphs choice comes from the Settings row's graphs bit and goes back
+// there; the other sections' bits and the stored scope stay.
+TEST_F(AreaStatisticsCommand, TheGraphsChoiceIsReadFromAndWrittenToTheSettingsRow) {
+  sessiontest::OpenClientDatabaseWith(1, u"Vidal");
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [](CRecSettings& r) {
+    r.Status = CMainFrame::kReportNotes | CMainFrame::kReportGraphs | CMainFrame::kReportStatistics;
+    r.GraphScale = 1;
+  });
+  AddSessionEvent(1.0, 9, _T("A"));
+  AddSessionEvent(3.0, 10, _T("A"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  bool graphsTicked = false;
+  win32::ScriptedResponder responder;
+  responder.OnPopupMenu(sessionwnd::kSelectedAreaStatistics, 1);
+  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    graphsTicked = ::IsDlgButtonChecked(dialog, AreaDlg::kLineGraphsId) == BST_CHECKED;
+    ::SendDlgItemMessage(dialog, AreaDlg::kLineGraphsId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kShowStatistics, 0);
+  PumpMessages();
+  EXPECT_TRUE(graphsTicked);
+  CMainFrame::ReportSettings stored;
+  ASSERT_TRUE(CMainFrame::ReadReportSettings(stored));
+  EXPECT_EQ(stored.status, CMainFrame::kReportNotes | CMainFrame::kReportStatistics);
+  EXPECT_EQ(stored.graphScale, 1) << "graphs left out keep their scope";
+  Program().m_dbClients.Close();
 }
 
 // A session whose settings changed shows its whole-session statistics as

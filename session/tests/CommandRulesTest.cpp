@@ -14,6 +14,7 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventStore.h"
@@ -206,6 +207,30 @@ TEST_F(CommandRules, TheMenuShowsTheRulesAndAGreyedCommandDoesNotRun) {
   EXPECT_FALSE(frame->m_bFrozen);
   frame->m_bRunning = false;
   frame->DestroyWindow();
+}
+
+// The report output items: the choice is marked, kept in the program's
+// options and written to the configuration file (byte 45).
+TEST_F(CommandRules, TheReportFormatItemsMarkAndStoreTheChoice) {
+  const uint8_t before = GlobalOptions.ReportFormat;
+  CMainFrame* frame = OpenWindow(kSessionReview);
+  CMenu* menu = frame->GetMenu();
+  const auto marked = [&](UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+  const std::filesystem::path config = sessiontest::DataRoot() / "QZConfig.dat";
+  const struct {
+    UINT command;
+    uint8_t format;
+  } cases[] = {{kReportWord, 2}, {kReportPdf, 1}, {kReportHtml, 0}};
+  for (const auto& c : cases) {
+    frame->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(GlobalOptions.ReportFormat, c.format);
+    for (UINT item : {kReportHtml, kReportPdf, kReportWord}) EXPECT_EQ(marked(item), item == c.command) << item;
+    const std::string bytes = sessiontest::ReadFile(config);
+    ASSERT_EQ(bytes.size(), 404u);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[45]), c.format);
+  }
+  frame->DestroyWindow();
+  GlobalOptions.ReportFormat = before;
 }
 
 // Each graph item switches to the other mode; each Y-scale item to the

@@ -361,6 +361,32 @@ TEST_F(LiveRunTest, WithoutTheConfirmOptionStopAsksNothingAndAFullSaveKeepsEvery
   EXPECT_TRUE(fs::exists(DataRoot() / "Clients" / "1" / "ClSn.dat"));
 }
 
+// Each synchronisation entry of the run is saved as an event at its time,
+// named by its picture, beside "AVSync.dat".
+TEST_F(LiveRunTest, EachSynchronisationEntryIsSavedAsAnEvent) {
+  frame->StartLiveSession(true);
+  Record(1.0);
+  AddAVSyncEntry(101, 0.25, u"A", u"pics\\one.bmp");
+  AddAVSyncEntry(101, 0.75, u"B", u"pics\\two.bmp");
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  ClearAVSyncList();
+  EXPECT_TRUE(fs::exists(Folder(1) / "AVSync.dat"));
+  ASSERT_TRUE(LoadSessionEventsFile(SuitePath(Folder(1) / "Events.dat")));
+  std::vector<std::pair<double, CString>> synced;
+  {
+    SessionEventStoreLock lock;
+    CPtrList& events = GetSessionEventList();
+    for (POSITION pos = events.GetHeadPosition(); pos != nullptr;) {
+      const auto* event = static_cast<const TSessionEvent*>(events.GetNext(pos));
+      if (event->type == kEventAVSync) synced.emplace_back(event->time, EventLabelText(event->label));
+    }
+  }
+  EXPECT_EQ(synced, (std::vector<std::pair<double, CString>>{{0.25, u"pics\\one.bmp"}, {0.75, u"pics\\two.bmp"}}));
+}
+
 TEST_F(LiveRunTest, ACompressedSaveLeavesOnlyTheCabinet) {
   frame->StartLiveSession(true);
   Record(0.5);
@@ -450,13 +476,36 @@ TEST_F(CameraRunTest, TheCamerasVideoGoesIntoTheSavedSessionsFolder) {
   ASSERT_NO_FATAL_FAILURE(StartWithCamera());
   RunAnswers answers;
   answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDYES);     // keep the video
   answers.Then(IDCANCEL);  // no notes
+  // The wait box runs until the move is done, whenever that is.
+  answers.Then([](const win32::ModalRequest&) -> win32::ModalAnswer { return std::nullopt; });
   frame->OnStopCommand();
+  ASSERT_GE(answers.asked.size(), 3u);
+  EXPECT_EQ(answers.asked[1].text, RunText(2071));
+  // A move done before the box opened ends the box before it is shown.
+  if (answers.asked.size() > 3)
+    EXPECT_EQ(answers.asked[3].templateId, static_cast<UINT>(CWarningDlg::IDD)) << "the move ran behind the wait box";
   EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
   const qz::Media_info video = qz::read_media_info((Folder(1) / "Camera1.m4v").string());
   ASSERT_EQ(video.tracks.size(), 1u);
   EXPECT_EQ(video.tracks[0].codec, "h264");
   EXPECT_GT(video.duration_ms, 0);
+}
+
+// No to the video keeps the session without it: the video stays in the
+// data root for the window's closing to delete.
+TEST_F(CameraRunTest, ASessionSavedWithoutItsVideoLeavesItInTheDataRoot) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera());
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDNO);      // leave the video
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
+  EXPECT_FALSE(fs::exists(Folder(1) / "Camera1.m4v"));
+  EXPECT_TRUE(fs::exists(DataRoot() / "camera1.m4v"));
 }
 
 TEST_F(CameraRunTest, ADiscardedSessionLeavesNoVideoBehindOnceClosed) {
