@@ -6,7 +6,7 @@
 #pragma once
 
 #include "mfc/CListCtrl.h"
-#include "review/CReviewListDialog.h"
+#include "dialogs/CReviewListDialog.h"
 
 class CMainFrame;
 
