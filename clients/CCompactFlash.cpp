@@ -1,6 +1,7 @@
 #include "clients/CCompactFlash.h"
 
 #include "clients/CCompactFlashRebuild.h"
+#include "clients/RemovableDrives.h"
 
 #include "acquisition/AcquisitionValues.h"
 #include "com/ComError.h"
@@ -41,8 +42,6 @@ void RegisterCardTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CCompactFlash::IDD), std::move(dialog));
 }
 
-CString DriveRoot(TCHAR drive) { return CString(drive) + _T(":\\"); }
-
 // The first master file in a drive's root, by name.
 bool FindMasterFileOn(TCHAR drive, CString& name) {
   WIN32_FIND_DATA found{};
@@ -53,23 +52,9 @@ bool FindMasterFileOn(TCHAR drive, CString& name) {
   return true;
 }
 
-// Floppy drives, USB ones included, are never taken for a card reader.
-bool IsFloppyDrive(TCHAR drive) {
-  TCHAR device[MAX_PATH] = {};
-  const CString name = CString(drive) + _T(":");
-  if (::QueryDosDevice(name, device, MAX_PATH) == 0) return false;
-  const CString text(device);
-  return text.Find(_T("Floppy")) >= 0 || text.Find(_T("floppy")) >= 0;
-}
-
 bool IsExistingFile(const CString& path) {
   const DWORD attributes = ::GetFileAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsRemovableFolder(const CString& folder) {
-  TCHAR volume[MAX_PATH] = {};
-  return ::GetVolumePathName(folder, volume, MAX_PATH) && ::GetDriveType(volume) == DRIVE_REMOVABLE;
 }
 
 void BackToApplicationFolder() { ::SetCurrentDirectory(g_strAppFolder); }
@@ -130,11 +115,7 @@ void CCompactFlash::ApplyLanguageTexts() {
 int CCompactFlash::Ask(const CString& text, UINT type) { return ShowAppMessage(m_hWnd, text, type); }
 
 bool CCompactFlash::FindCardDrive(TCHAR& drive, bool ask) {
-  const DWORD drives = ::GetLogicalDrives();
-  for (int index = 0; index < 26; ++index) {
-    const TCHAR letter = static_cast<TCHAR>(u'A' + index);
-    if (!(drives & (1u << index)) || ::GetDriveType(DriveRoot(letter)) != DRIVE_REMOVABLE) continue;
-    if (IsFloppyDrive(letter)) continue;
+  for (const TCHAR letter : RemovableDrives()) {
     if (!ask) {
       drive = letter;
       return true;

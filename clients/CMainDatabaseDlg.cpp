@@ -187,6 +187,7 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_BN_CLICKED(CMainDatabaseDlg::kImportClients, &CMainDatabaseDlg::OnImportClients)
   ON_BN_CLICKED(CMainDatabaseDlg::kImportSessions, &CMainDatabaseDlg::OnImportSessions)
   ON_BN_CLICKED(CMainDatabaseDlg::kRestoreClients, &CMainDatabaseDlg::OnRestoreClients)
+  ON_COMMAND(CMainDatabaseDlg::kHomeTrainerReportCommand, &CMainDatabaseDlg::OnShowHomeTrainerReport)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {

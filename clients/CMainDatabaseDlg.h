@@ -90,6 +90,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // when its record is unreadable, no client was found or chosen, or a step
   // failed.
   bool ImportHomeTrainerClient(const CString& trainerFolder, const CString& clientFolder);
+  // The folder the user chose on a removable drive for the home trainer's
+  // data, its drive remembered; false when cancelled or not removable.
+  bool ChooseHomeTrainerDrive(CString& folder);
   // The export folder, in memory and in the Settings row (ExportClientPath).
   void SaveExportFolder(const CString& folder);
   // Modes of CopyClientSessionFolders.
@@ -194,6 +197,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnImportClients();
   afx_msg void OnImportSessions();
   afx_msg void OnRestoreClients();
+  afx_msg void OnShowHomeTrainerReport();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);

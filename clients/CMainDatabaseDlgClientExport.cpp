@@ -8,6 +8,7 @@
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Folders.h"
 #include "datafiles/FolderChoosers.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"

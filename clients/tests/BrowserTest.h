@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/HomeTrainerPersonal.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ScriptRecords.h"
@@ -35,6 +37,17 @@ namespace fs = std::filesystem;
 inline void PutFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   sessiontest::WriteFile(path, bytes);
+}
+
+// A home trainer's "Personal.dat": first and last name of 26 UTF-16 units
+// each, then the birth date.
+inline void PutHomeTrainerPersonal(const fs::path& path, const std::u16string& first, const std::u16string& last,
+                                   double birthDate) {
+  std::string bytes(kHomeTrainerPersonalSize, '\0');
+  for (size_t i = 0; i < first.size(); ++i) std::memcpy(&bytes[2 * i], &first[i], 2);
+  for (size_t i = 0; i < last.size(); ++i) std::memcpy(&bytes[52 + 2 * i], &last[i], 2);
+  std::memcpy(&bytes[104], &birthDate, 8);
+  PutFile(path, bytes);
 }
 
 struct ClientSpec {
@@ -123,6 +136,14 @@ class BrowserTest : public ::testing::Test {
       });
       fs::create_directories(SessionFolder(spec.client, spec.number));
     }
+  }
+
+  void SetBirthDate(int client, double date) {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    CString sql;
+    sql.Format(_T("UPDATE Clients SET BirthDate = %f WHERE ClientID = %d"), date, client);
+    ASSERT_TRUE(database.Execute(sql));
   }
 
   static fs::path SessionFolder(int client, int number) {

@@ -1,10 +1,7 @@
 // One home-trainer client's sessions brought into the client it stands for.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "BrowserTest.h"
-#include "datafiles/HomeTrainerPersonal.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -35,20 +32,8 @@ class HomeTrainerImport : public BrowserTest {
     Personal(u"ANA", u"o'hara", 30000.0);
   }
 
-  void SetBirthDate(int client, double date) {
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(clients));
-    CString sql;
-    sql.Format(_T("UPDATE Clients SET BirthDate = %f WHERE ClientID = %d"), date, client);
-    ASSERT_TRUE(database.Execute(sql));
-  }
-
   void Personal(const std::u16string& first, const std::u16string& last, double date) {
-    std::string bytes(kHomeTrainerPersonalSize, '\0');
-    for (size_t i = 0; i < first.size(); ++i) std::memcpy(&bytes[2 * i], &first[i], 2);
-    for (size_t i = 0; i < last.size(); ++i) std::memcpy(&bytes[52 + 2 * i], &last[i], 2);
-    std::memcpy(&bytes[104], &date, 8);
-    PutFile(trainer / "5" / "Personal.dat", bytes);
+    PutHomeTrainerPersonal(trainer / "5" / "Personal.dat", first, last, date);
   }
 
   bool Import(INT_PTR answer) {
