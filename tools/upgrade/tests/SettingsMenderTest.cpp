@@ -2,6 +2,9 @@
 // the template "Main.emp" and brought back to older layouts.
 #include "JetFixtures.h"
 #include "UpgradeTestSupport.h"
+#include "XvfbServer.h"
+#include "display/ScreenCapture.h"
+#include "tools/upgrade/frame/UpgradePicture.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SchemaVerification.h"
 #include "db/ClientRecords.h"
@@ -205,6 +208,30 @@ TEST_F(SettingsMender, UnreadableFileLeftAlone) {
   const std::string path = win32::ToUtf8(win32::WindowsPath(Main().string()));
   EXPECT_EQ(Log(), "Cannot open database " + path + "\r\nCannot open file " + path + "\r\n");
   EXPECT_EQ(ReadFile(Main()), "not a database");
+}
+
+// Started by the main program with the file's path, SettingsMender still
+// shows its dialog (where the other utilities' one-file runs are hidden).
+TEST_F(SettingsMender, DialogShownForAPathArgument) {
+  OldDatabase(Main());
+  testx::XvfbServer server;
+  testx::ChildProcess child((ProgramDir() / "SettingsMender").string(), {Main().string()});
+  int drumPixels = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!child.WaitFor(std::chrono::milliseconds(40)) && std::chrono::steady_clock::now() < deadline) {
+    const display::ScreenCapture shot = display::ScreenCapture::Take();
+    int pixels = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) pixels += shot.At(x, y) == kUpgradePictureDrum;
+    if (pixels > drumPixels) {
+      drumPixels = pixels;
+      fs::create_directories(AURELON_RENDER_DIR);
+      shot.SavePng(fs::path(AURELON_RENDER_DIR) / "SettingsMender.png");
+    }
+  }
+  EXPECT_GT(drumPixels, 1000) << "no dialog on the screen";
+  EXPECT_EQ(child.WaitFor(std::chrono::seconds(60)), 0);
+  EXPECT_EQ(Schema(Main()), schemaMatches);
 }
 
 }  // namespace
