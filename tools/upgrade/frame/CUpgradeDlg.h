@@ -12,6 +12,8 @@
 //   "C", "c"       every file of the kind, each one upgraded
 //   an existing file the utility accepts: that file alone, window hidden
 //   anything else  nothing: the program ends at once, its log untouched.
+// A utility whose files are fixed, or whose argument means something else,
+// reads the command line its own way (Run).
 #pragma once
 
 #include <atomic>
