@@ -224,12 +224,17 @@ bool RunUpgradeUtility(HWND owner, const CString& path, int failureText, int mis
   if (name.Find(_T('.')) < 0) return false;
   CString utility;
   CString logName;
+  // EngineMender follows the utilities of the data-file kinds 1 to 6 only:
+  // it refuses the client database, which SettingsMender compacts itself.
+  bool engineFollows = false;
   if (IsClientDatabase(name)) {
     utility = _T("SettingsMender.exe");
     logName = _T("settings.log");
   } else if (LookupUpgradeUtility(name, utility, &logName) < 0 || utility.IsEmpty()) {
     ShowAppMessage(nullptr, LoadLangString(missingText) + name, MB_OK | MB_ICONWARNING);
     return false;
+  } else {
+    engineFollows = true;
   }
   CString logPath;
   {
@@ -237,7 +242,7 @@ bool RunUpgradeUtility(HWND owner, const CString& path, int failureText, int mis
     // any message is shown.
     CLanguageTextsSuspended suspended;
     if (!RunUtilityWithLog(utility, logName, path, logPath) ||
-        !RunUtilityWithLog(_T("EngineMender.exe"), _T("versions.log"), path, logPath)) {
+        (engineFollows && !RunUtilityWithLog(_T("EngineMender.exe"), _T("versions.log"), path, logPath))) {
       suspended.Restore();
       ShowUpgradeFailure(failureText, path, logPath);
       return false;

@@ -12,6 +12,7 @@
 #include "win32/FileFind.h"
 #include "win32/KnownFolders.h"
 #include "win32/Path.h"
+#include "win32/Registry.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -80,6 +81,17 @@ int GetDataFolder(int bufferSize, LPTSTR buffer, bool local) {
 int GetCommonDataFolder(int bufferSize, LPTSTR buffer) { return GetDataFolder(bufferSize, buffer, false); }
 
 int GetLocalDataFolder(int bufferSize, LPTSTR buffer) { return GetDataFolder(bufferSize, buffer, true); }
+
+bool ReadInstallFolderFromKey(LPTSTR buffer, HKEY key) {
+  if (key == nullptr) return false;
+  DWORD type = 0;
+  DWORD size = MAX_PATH * sizeof(TCHAR);
+  if (RegQueryValueEx(key, _T("AurelonDir"), nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) != ERROR_SUCCESS ||
+      type != REG_SZ)
+    return false;
+  buffer[std::min<DWORD>(size / sizeof(TCHAR), MAX_PATH - 1)] = 0;
+  return true;
+}
 
 bool GrantEveryoneFullAccess(LPCTSTR path, bool inheritable) {
   const std::string native = Native(path);

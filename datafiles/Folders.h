@@ -38,6 +38,11 @@ int GetLocalDataFolder(int bufferSize, LPTSTR buffer);
 // is left as it is. False when the object cannot be changed.
 bool GrantEveryoneFullAccess(LPCTSTR path, bool inheritable);
 
+// Reads the text value "AurelonDir" of the product key, open in `key`,
+// into buffer (MAX_PATH characters); false when the key is null or the
+// value cannot be read as text.
+bool ReadInstallFolderFromKey(LPTSTR buffer, HKEY key);
+
 // "Veltrane" below the common documents folder, created when missing:
 // 0 success, 1 folder unknown, 2 not creatable.
 int GetCommonDocumentsFolder(CString& folder);

@@ -31,18 +31,6 @@ TADOFieldInfo Column(const TCHAR* name, SHORT type, LONG size, const TCHAR* defa
 // reason.
 const TCHAR* const kEmptyTextDefault = _T("''");
 
-const std::array<TADOFieldInfo, 6>& SessionColumns() {
-  static const std::array<TADOFieldInfo, 6> columns = {
-      Column(_T("FavouriteBased"), kAdBoolean, 1, _T("False")),
-      Column(_T("FavouriteFileName"), kAdVarWChar, 255, kEmptyTextDefault),
-      Column(_T("PrescriptionID"), kAdInteger, 4, _T("0")),
-      Column(_T("IsReported"), kAdBoolean, 1, _T("False")),
-      Column(_T("TemporaryMarkerVChannel"), kAdSmallInt, 2, _T("0")),
-      Column(_T("TemporaryMarkerCondition"), kAdSmallInt, 2, _T("0")),
-  };
-  return columns;
-}
-
 // The value an added Sessions column gets in the rows that were there.
 void ClearAddedSessionColumn(CRecSessions& row, size_t column) {
   switch (column) {
@@ -57,6 +45,34 @@ void ClearAddedSessionColumn(CRecSessions& row, size_t column) {
 
 }  // namespace
 
+const TADOFieldInfo& ArchivePathColumn() {
+  static const TADOFieldInfo column = Column(_T("ArchivePath"), kAdVarWChar, 255, kEmptyTextDefault);
+  return column;
+}
+
+const std::array<TADOFieldInfo, 6>& SessionsUpgradeColumns() {
+  static const std::array<TADOFieldInfo, 6> columns = {
+      Column(_T("FavouriteBased"), kAdBoolean, 1, _T("False")),
+      Column(_T("FavouriteFileName"), kAdVarWChar, 255, kEmptyTextDefault),
+      Column(_T("PrescriptionID"), kAdInteger, 4, _T("0")),
+      Column(_T("IsReported"), kAdBoolean, 1, _T("False")),
+      Column(_T("TemporaryMarkerVChannel"), kAdSmallInt, 2, _T("0")),
+      Column(_T("TemporaryMarkerCondition"), kAdSmallInt, 2, _T("0")),
+  };
+  return columns;
+}
+
+void SetAddedSessionsColumns(CADODatabase& database, const std::array<bool, 6>& added) {
+  CRecSessions sessions(&database);
+  sessions.OpenTable(CADORecordset::openTable, false);
+  for (; !sessions.IsEOF(); sessions.MoveNext()) {
+    for (size_t i = 0; i < added.size(); ++i)
+      if (added[i]) ClearAddedSessionColumn(sessions, i);
+    sessions.Update();
+  }
+  sessions.Close();
+}
+
 bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFieldInfo& column) {
   if (database.FieldExists(table, column.m_strName)) return false;
   if (!column.m_strDefaultValue.IsEmpty()) return database.AddColumn(table, column);
@@ -67,7 +83,7 @@ bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFi
 
 bool UpgradeClientsTable(CADODatabase& database) {
   if (database.FieldExists(_T("Clients"), _T("ArchivePath"))) return true;
-  if (!database.AddColumn(_T("Clients"), Column(_T("ArchivePath"), kAdVarWChar, 255, kEmptyTextDefault))) return true;
+  if (!database.AddColumn(_T("Clients"), ArchivePathColumn())) return true;
   CRecClients clients(&database, false);
   clients.OpenTable(CADORecordset::openTable, false);
   for (; !clients.IsEOF(); clients.MoveNext()) {
@@ -82,17 +98,9 @@ bool UpgradeSessionsTable(CADODatabase& database) {
   std::array<bool, 6> added{};
   bool any = false;
   for (size_t i = 0; i < added.size(); ++i) {
-    added[i] = AddColumnIfMissing(database, _T("Sessions"), SessionColumns()[i]);
+    added[i] = AddColumnIfMissing(database, _T("Sessions"), SessionsUpgradeColumns()[i]);
     any = any || added[i];
   }
-  if (!any) return true;
-  CRecSessions sessions(&database);
-  sessions.OpenTable(CADORecordset::openTable, false);
-  for (; !sessions.IsEOF(); sessions.MoveNext()) {
-    for (size_t i = 0; i < added.size(); ++i)
-      if (added[i]) ClearAddedSessionColumn(sessions, i);
-    sessions.Update();
-  }
-  sessions.Close();
+  if (any) SetAddedSessionsColumns(database, added);
   return true;
 }

@@ -5,6 +5,9 @@
 // CADOException*.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include "win32/WinTypes.h"
 
 class CADODatabase;
@@ -15,6 +18,16 @@ struct TADOFieldInfo;
 // the empty text (text columns) or NULL as its default. Used by the client
 // browser and the upgrade utilities alike.
 bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFieldInfo& column);
+// The Clients column ArchivePath and the six newer Sessions columns, in the
+// order they are added, for the steps that add them one by one and report
+// each failure themselves.
+const TADOFieldInfo& ArchivePathColumn();
+const std::array<TADOFieldInfo, 6>& SessionsUpgradeColumns();
+// Writes the starting value of every Sessions column added now (flags in
+// the order of SessionsUpgradeColumns) into each existing row; a database
+// failure passes to the caller.
+void SetAddedSessionsColumns(CADODatabase& database, const std::array<bool, 6>& added);
+
 // Adds ArchivePath and writes the empty text into every existing row.
 bool UpgradeClientsTable(CADODatabase& database);
 // The same for FavouriteBased, FavouriteFileName, PrescriptionID,

@@ -159,19 +159,24 @@ TEST_F(DataFileCheck, UtilitiesOfEveryKind) {
     const char* file;
     const char* utility;
     std::initializer_list<const TCHAR*> changes;
+    bool engineFollows;
   };
+  // The client database is compacted by SettingsMender itself; EngineMender
+  // refuses its name and follows the kinds' utilities only.
   const Case cases[] = {
-      {"Protocols.emp", "a.prt", "ScriptMender", {_T("DROP TABLE Protocol")}},
-      {"Presets.emp", "a.fvr", "PresetMender", {_T("DROP TABLE PresetInfo")}},
-      {"Protocol.emp", "Protocol.dat", "SessionScriptMender", {_T("DROP TABLE Protocol")}},
-      {"Main.emp", "csdb.qzr", "SettingsMender", {_T("DROP TABLE Settings")}},
+      {"Protocols.emp", "a.prt", "ScriptMender", {_T("DROP TABLE Protocol")}, true},
+      {"Presets.emp", "a.fvr", "PresetMender", {_T("DROP TABLE PresetInfo")}, true},
+      {"Protocol.emp", "Protocol.dat", "SessionScriptMender", {_T("DROP TABLE Protocol")}, true},
+      {"Main.emp", "csdb.qzr", "SettingsMender", {_T("DROP TABLE Settings")}, false},
   };
   for (const Case& c : cases) {
     SetUp();
     const CString path = MakeDatabase(c.templateName, folder_ / c.file, c.changes);
     EXPECT_TRUE(OpenDataFile(database_, path)) << c.file;
     database_.Close();
-    EXPECT_EQ(MenderRuns(), Runs({{c.utility, path}, {"EngineMender", path}})) << c.file;
+    EXPECT_EQ(MenderRuns(), c.engineFollows ? Runs({{c.utility, path}, {"EngineMender", path}})
+                                            : Runs({{c.utility, path}}))
+        << c.file;
   }
 }
 

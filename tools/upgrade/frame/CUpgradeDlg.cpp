@@ -74,6 +74,9 @@ BOOL CUpgradeDlg::OnInitDialog() {
       m_bOneFile = true;
       m_bHidden = true;
       break;
+    case UpgradeRun::Fixed:
+      m_bOneFile = true;
+      break;
     case UpgradeRun::Refused:
       EndDialog(IDCANCEL);
       return TRUE;
@@ -170,7 +173,7 @@ void CUpgradeDlg::OnUpgradeProgress(WPARAM number, LPARAM what) {
     CString current, total;
     current.Format(_T("%d"), static_cast<int>(number));
     total.Format(_T("%d"), m_nTotal);
-    SetDlgItemText(values_.progressTextId, FormatMessageText(LoadLangString(kProgressText), {current, total}));
+    SetDlgItemText(values_.progressTextId, FormatMessageText(LoadLangString(values_.progressPattern), {current, total}));
     progressBar_.SetPos(static_cast<int>(number));
   } else if (what == kRunEnded) {
     // The worker posts this as its last act; it is waited for, never cut

@@ -12,6 +12,8 @@
 //   "C", "c"       every file of the kind, each one upgraded
 //   an existing file the utility accepts: that file alone, window hidden
 //   anything else  nothing: the program ends at once, its log untouched.
+// A utility whose files are fixed, or whose argument means something else,
+// reads the command line its own way (Run).
 #pragma once
 
 #include <atomic>
@@ -38,6 +40,7 @@ struct UpgradeValues {
   int progressTextId;          // the centred progress text control
   int progressBarId;           // the progress bar
   int statusTextId = 1000;     // the status text
+  int progressPattern = 10029; // the progress text: %1 the number, %2 the total
 };
 
 // One file of a walk: the name it was found under, its full path and, for
@@ -48,13 +51,13 @@ struct UpgradeWalkFile {
   int kind = 0;
 };
 
-enum class UpgradeRun { AllOutdated, AllFiles, OneFile, Refused };
+// Fixed: a utility of fixed files whose command line only chooses how it
+// runs; it works on the interface thread with its dialog shown.
+enum class UpgradeRun { AllOutdated, AllFiles, OneFile, Refused, Fixed };
 
 class CUpgradeDlg : public CDialog {
  public:
   enum { IDD = 102 };
-  // The common progress text: %1 the file's number, %2 the total.
-  static constexpr int kProgressText = 10029;
   // The picture beside the texts.
   static constexpr int kPictureId = 1003;
 
@@ -63,7 +66,7 @@ class CUpgradeDlg : public CDialog {
 
   // What the command line asks for; the program needs it before the
   // dialog runs (a hidden run needs no display).
-  UpgradeRun Run() const;
+  virtual UpgradeRun Run() const;
   // The program's exit code once the dialog has ended: 0 after a run with
   // an empty log, 2 for a refused command line or a run that could not
   // start, 1 for a run that logged failures (or had no log to hold them).

@@ -68,6 +68,21 @@ void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CUpgradeDlg::IDD), std::move(dialog));
 }
 
+bool StartProgramScreen(const char* programName, bool visible) {
+  bool onScreen = false;
+  if (visible && DisplaySet()) {
+    const std::string why = display::StartDisplayHost();
+    onScreen = why.empty();
+    if (!onScreen) std::fprintf(stderr, "%s: running without a display (%s).\n", programName, why.c_str());
+  }
+  if (!onScreen) RunUnattended(programName);
+  return onScreen;
+}
+
+void StopProgramScreen(bool onScreen) {
+  if (onScreen) display::StopDisplayHost();
+}
+
 int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog) {
   if (!win32::MakeProgramFolderCurrent()) {
     std::fprintf(stderr, "%s: the program's folder cannot be made the working folder.\n", programName);
@@ -76,14 +91,8 @@ int RunUpgradeProgram(int argc, char** argv, const char* programName, const Upgr
   const CString commandLine(win32::CommandLineText(argc, argv).c_str());
   const std::unique_ptr<CUpgradeDlg> dialog = makeDialog(commandLine);
   const UpgradeRun run = dialog->Run();
-  const bool visible = run == UpgradeRun::AllOutdated || run == UpgradeRun::AllFiles;
-  bool onScreen = false;
-  if (visible && DisplaySet()) {
-    const std::string why = display::StartDisplayHost();
-    onScreen = why.empty();
-    if (!onScreen) std::fprintf(stderr, "%s: running without a display (%s).\n", programName, why.c_str());
-  }
-  if (!onScreen) RunUnattended(programName);
+  const bool visible = run == UpgradeRun::AllOutdated || run == UpgradeRun::AllFiles || run == UpgradeRun::Fixed;
+  const bool onScreen = StartProgramScreen(programName, visible);
   int exitCode = 1;
   if (!LoadLanguageLibrary(_T("upgrade_lang.dll"))) {
     MessageBox(nullptr, _T("Failed to load string from resource dll."), _T(""), MB_OK | MB_ICONWARNING);
@@ -91,6 +100,6 @@ int RunUpgradeProgram(int argc, char** argv, const char* programName, const Upgr
     dialog->DoModal();
     exitCode = dialog->ExitCode();
   }
-  if (onScreen) display::StopDisplayHost();
+  StopProgramScreen(onScreen);
   return exitCode;
 }

@@ -19,6 +19,12 @@
 void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName = _T("MS Shell Dlg"),
                                    bool closeBox = false);
 
+// The screen of a program of the upgrade library: the X display when
+// `visible` and a display is set, else the unattended run described above.
+// Answers whether the program is on the screen, for StopProgramScreen.
+bool StartProgramScreen(const char* programName, bool visible);
+void StopProgramScreen(bool onScreen);
+
 using UpgradeDialogMaker = std::function<std::unique_ptr<CUpgradeDlg>(const CString& commandLine)>;
 
 // The whole program: answers its exit code (CUpgradeDlg::ExitCode, or 1

@@ -249,5 +249,20 @@ TEST_F(UpgradeDispatch, DamagedFileReportedAndUntouched) {
   }
 }
 
+// An outdated client database goes to SettingsMender alone, which compacts
+// it itself: it opens current, with an empty log, and EngineMender (which
+// refuses the name) is not run.
+TEST_F(UpgradeDispatch, OutdatedClientDatabaseOpensWithSettingsMenderAlone) {
+  const fs::path path = FromTemplate("Main.emp", Root() / "csdb.qzr");
+  Execute(path, {u"INSERT INTO Settings (ClinicLabel) VALUES ('Calm')", u"ALTER TABLE Settings DROP COLUMN VideoSound",
+                 u"ALTER TABLE Sessions DROP COLUMN IsReported"});
+  ASSERT_NE(VerifyDatabaseSchema(templateClients, Windows(path)), schemaMatches);
+  EXPECT_TRUE(Open(path, true).empty());
+  EXPECT_EQ(VerifyDatabaseSchema(templateClients, Windows(path)), schemaMatches);
+  EXPECT_EQ(ReadFile(Root() / "settings.log"), "");
+  EXPECT_TRUE(fs::exists(Root() / "settings.log"));
+  EXPECT_FALSE(fs::exists(Root() / "versions.log"));
+}
+
 }  // namespace
 }  // namespace upgradetest

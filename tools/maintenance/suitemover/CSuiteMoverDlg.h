@@ -1,0 +1,52 @@
+// SuiteMover: moves the content folders of an earlier installation, which
+// kept its data in its own folder, into the data root. The earlier folder
+// comes from the product key of the registry ("AurelonDir"); the files of
+// sixteen known folders, down to three folder levels, move to folders of
+// the same names under the data root, the old pure-tone folder is deleted,
+// and the old folders left empty are removed. A file never replaces one in
+// the data root. An installation of version 500 or later ("VersionNum")
+// already keeps its client database and its third-level files in the data
+// root: those old copies are deleted, but only where the data root holds
+// the same bytes; any other is kept and logged.
+#pragma once
+
+#include "tools/upgrade/frame/CUpgradeDlg.h"
+
+class CSuiteMoverDlg : public CUpgradeDlg {
+ public:
+  static const UpgradeValues kValues;
+  // Message box texts: no product key, no folder in it.
+  static constexpr int kNoKeyText = 10030;
+  static constexpr int kNoFolderText = 10032;
+
+  explicit CSuiteMoverDlg(const CString& commandLine, CWnd* owner = nullptr);
+
+  // Whether a folder of the earlier installation moves (case ignored);
+  // the pure-tone folder does not, it is deleted.
+  static bool IsRelocatedFolder(const CString& name);
+
+ protected:
+  UpgradeRun Run() const override { return UpgradeRun::AllOutdated; }
+  bool AcceptsFile(const CString&) const override { return false; }
+  bool OpenRunDatabases() override;
+  void BeforeWalk() override;
+  std::vector<UpgradeWalkFile> WalkFiles() override;
+  void UpgradeFile(const UpgradeWalkFile& file) override;
+  void CloseRunDatabases() override;
+
+ private:
+  // Reads the earlier folder and the version from the product key; false
+  // after telling the user why not.
+  bool ReadProductKey();
+  void DeleteOldPureTones();
+  // The folders (below the earlier folder, levels 1 to 3) whose files move.
+  std::vector<CString> RelocatedFolders() const;
+  void GrantFolder(const CString& path);
+  // Deletes an old copy that the data root holds byte for byte; else keeps
+  // it and logs so.
+  void DeleteOldCopy(const CString& oldPath, const CString& newPath);
+
+  CString m_strOldFolder;
+  bool m_bVersion500 = false;
+  bool m_bRelocating = false;
+};

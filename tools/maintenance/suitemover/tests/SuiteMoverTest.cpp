@@ -1,0 +1,97 @@
+// SuiteMover on a temporary earlier installation, its product key in a
+// registry of the test's own.
+#include "../../../upgrade/tests/UpgradeTestSupport.h"
+#include "win32/Registry.h"
+#include "win32/WinError.h"
+
+namespace upgradetest {
+namespace {
+
+class SuiteMover : public DataRootTest {
+ protected:
+  void SetUp() override {
+    DataRootTest::SetUp();
+    environment_.Set("AURELON_REGISTRY_DIR", (dir_.path() / "registry").string());
+    fs::create_directories(dir_.path() / "registry");
+  }
+
+  fs::path Old() const { return dir_.path() / "Old Aurelon"; }
+  std::string Log() const { return ReadFile(Root() / "relocation.log"); }
+
+  // The product key in one hive; a version of 0 writes none.
+  void ProductKey(HKEY hive, DWORD version, bool withFolder = true) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(hive, u"SOFTWARE\\Veltrane\\Somnexa Aurelon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+              ERROR_SUCCESS);
+    if (withFolder) {
+      const std::u16string folder = win32::WindowsPath(Old().string());
+      RegSetValueEx(key, u"AurelonDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                    static_cast<DWORD>((folder.size() + 1) * sizeof(char16_t)));
+    }
+    if (version != 0) RegSetValueEx(key, u"VersionNum", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&version), 4);
+    RegCloseKey(key);
+  }
+
+  // Files at every level of known folders, one four levels deep, the old
+  // pure tones, a folder that stays and the client database.
+  void OldInstallation() {
+    for (const char* file : {"Pictures/a.png", "pictures2/x.txt", "Screens/Calm/b.scr", "Screens/Calm/Night/c.scr",
+                             "Screens/Deep/1/2/d.scr", "PureTones/t.wav", "Resources/r.bmp", "csdb.qzr"})
+      WriteFile(Old() / file, std::string("old ") + file);
+  }
+};
+
+TEST_F(SuiteMover, MovesTheKnownFoldersFromTheUsersKey) {
+  OldInstallation();
+  WriteFile(Root() / "Screens" / "Calm" / "b.scr", "already there");
+  ProductKey(HKEY_CURRENT_USER, 0);
+  EXPECT_EQ(Run("SuiteMover"), 1);
+  EXPECT_EQ(ReadFile(Root() / "Pictures" / "a.png"), "old Pictures/a.png");
+  EXPECT_EQ(ReadFile(Root() / "Screens" / "Calm" / "Night" / "c.scr"), "old Screens/Calm/Night/c.scr");
+  EXPECT_EQ(ReadFile(Root() / "Screens" / "Calm" / "b.scr"), "already there");
+  const std::string kept = win32::ToUtf8(win32::WindowsPath((Old() / "Screens" / "Calm" / "b.scr").string()));
+  EXPECT_EQ(Log().rfind("Cannot move file " + kept + ". Error ", 0), 0u) << Log();
+  EXPECT_TRUE(fs::exists(Old() / "Screens" / "Calm" / "b.scr"));
+  EXPECT_FALSE(fs::exists(Old() / "Pictures"));
+  EXPECT_FALSE(fs::exists(Old() / "Screens" / "Calm" / "Night"));
+  // Below the third level nothing moves, and the folders above stay.
+  EXPECT_TRUE(fs::exists(Old() / "Screens" / "Deep" / "1" / "2" / "d.scr"));
+  EXPECT_FALSE(fs::exists(Root() / "Screens" / "Deep" / "1" / "2"));
+  EXPECT_FALSE(fs::exists(Old() / "PureTones"));
+  EXPECT_FALSE(fs::exists(Root() / "PureTones"));
+  for (const char* stays : {"pictures2/x.txt", "Resources/r.bmp", "csdb.qzr"}) EXPECT_TRUE(fs::exists(Old() / stays));
+}
+
+// From version 500 the data root already holds the client database and the
+// third-level files: the old copies go where the data root has the same
+// bytes, and are kept (and logged) where it has not.
+TEST_F(SuiteMover, LaterInstallationDeletesOnlyCopiesHeldInTheDataRoot) {
+  OldInstallation();
+  WriteFile(Root() / "Screens" / "Calm" / "Night" / "c.scr", "old Screens/Calm/Night/c.scr");
+  WriteFile(Root() / "csdb.qzr", "newer");
+  ProductKey(HKEY_LOCAL_MACHINE, 680);
+  EXPECT_EQ(Run("SuiteMover"), 1);
+  EXPECT_FALSE(fs::exists(Old() / "Screens" / "Calm" / "Night"));
+  EXPECT_EQ(ReadFile(Root() / "Screens" / "Calm" / "b.scr"), "old Screens/Calm/b.scr");
+  EXPECT_TRUE(fs::exists(Old() / "csdb.qzr"));
+  EXPECT_EQ(ReadFile(Root() / "csdb.qzr"), "newer");
+  const std::string kept = win32::ToUtf8(win32::WindowsPath((Old() / "csdb.qzr").string()));
+  EXPECT_EQ(Log(), "Kept file " + kept + ": the data root holds no identical copy of it\r\n");
+
+  WriteFile(Root() / "csdb.qzr", "old csdb.qzr");
+  EXPECT_EQ(Run("SuiteMover"), 0);
+  EXPECT_FALSE(fs::exists(Old() / "csdb.qzr"));
+}
+
+TEST_F(SuiteMover, WithoutProductKeyNothingMoves) {
+  OldInstallation();
+  EXPECT_EQ(Run("SuiteMover"), 2);
+  ProductKey(HKEY_CURRENT_USER, 0, false);
+  EXPECT_EQ(Run("SuiteMover"), 2);
+  EXPECT_TRUE(fs::exists(Old() / "Pictures" / "a.png"));
+  EXPECT_FALSE(fs::exists(Root() / "Pictures"));
+}
+
+}  // namespace
+}  // namespace upgradetest
