@@ -28,6 +28,7 @@
 #include "mfc/CStatusBar.h"
 #include "mfc/CWinApp.h"
 #include "win32/Responder.h"
+#include "win32/ShellBrowse.h"
 #include "win32/Timer.h"
 
 namespace {
@@ -211,12 +212,26 @@ class OrvoDownloadWindow : public ::testing::Test {
 
 TEST_F(OrvoDownloadWindow, NoRecorderEndsAtItsTextWithOnlyTheUsableButtons) {
   orvotest::EmulatedRecorders none(0, 1);
+  TempDir chosen;
+  std::u16string opened, status;
   Run([&](HWND dialog) {
     ASSERT_TRUE(PumpUntil([&] { return WindowItemText(dialog, D::kStatusLine) == Text(2035); }));
     for (int id : {int{D::kDelete}, int{D::kDeleteAll}, int{D::kRaw}, int{D::kStopDownload}}) EXPECT_FALSE(Enabled(dialog, id)) << id;
     for (int id : {int{D::kRefresh}, IDOK, int{D::kDefaultFolder}}) EXPECT_TRUE(Enabled(dialog, id)) << id;
     EXPECT_EQ(SendDlgItemMessage(dialog, D::kDeviceList, LB_GETCOUNT, 0, 0), 0);
+    // Default folder: the browser opens on the current folder, shows the
+    // selected path, and the chosen folder is kept.
+    responder.OnCommonDialog(win32::kBrowseForFolderName, [&](HWND browser) -> win32::ModalAnswer {
+      opened = win32::BrowseSelection(browser);
+      EXPECT_TRUE(win32::BrowseSelectFolder(browser, orvotest::PathText(chosen.path()).GetString()));
+      status = win32::BrowseStatusText(browser);
+      return IDOK;
+    });
+    Command(dialog, D::kDefaultFolder);
   });
+  EXPECT_EQ(orvotest::LocalPath(CString(opened.c_str())), downloads.path());
+  EXPECT_EQ(orvotest::LocalPath(CString(status.c_str())), chosen.path());
+  EXPECT_EQ(orvotest::LocalPath(GetDownloadFolder(app)), chosen.path());
 }
 
 TEST_F(OrvoDownloadWindow, ASingleAutonomousRecorderIsOpenedAndListsItsLiveBiofeedbackSessions) {
