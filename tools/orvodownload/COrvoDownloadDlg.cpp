@@ -51,6 +51,11 @@ BEGIN_MESSAGE_MAP(COrvoDownloadDlg, CDialog)
   ON_BN_CLICKED(kDefaultFolder, &COrvoDownloadDlg::OnDefaultFolder)
 END_MESSAGE_MAP()
 
+bool COrvoDownloadDlg::Shared::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
+  const HWND target = window.load();
+  return target != nullptr && ::PostMessage(target, message, wParam, lParam);
+}
+
 COrvoDownloadDlg::COrvoDownloadDlg(CWnd* parent)
     : CDialog(IDD, parent), shared_(std::make_shared<Shared>()), percentText_(u"0%"), random_(std::random_device{}()) {
   orvodownload::RegisterOrvoDownloadTemplates();
@@ -140,11 +145,10 @@ void COrvoDownloadDlg::StatusLoop(std::shared_ptr<Shared> shared) {
     const auto line = StatusLineText(shared->status.State(), shared->dots, shared->retrying.load(),
                                      shared->status.Path(), OrvoText);
     if (line) shared->status.SetStatusText(*line);
-    ::PostMessage(shared->window.load(), kShowStatusLine, 0, 0);
+    shared->Post(kShowStatusLine);
     PumpPendingMessages();
     Sleep(kStatusPeriodMs);
-    ::PostMessage(shared->window.load(), WM_SETCURSOR, reinterpret_cast<WPARAM>(shared->window.load()),
-                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    shared->Post(WM_SETCURSOR, reinterpret_cast<WPARAM>(shared->window.load()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   }
 }
 
@@ -199,7 +203,7 @@ void COrvoDownloadDlg::ScanLoop(std::shared_ptr<Shared> shared) {
     const std::string_view serial(info.serialNumber, strnlen(info.serialNumber, sizeof info.serialNumber));
     found->push_back({CString(win32::FromCodePage(serial, CP_ACP).c_str()), index});
   }
-  if (::PostMessage(shared->window.load(), kScanFinished, 0, reinterpret_cast<LPARAM>(found.get()))) {
+  if (shared->Post(kScanFinished, 0, reinterpret_cast<LPARAM>(found.get()))) {
     found.release();
   } else {
     shared->busy = false;
@@ -309,7 +313,7 @@ void COrvoDownloadDlg::OnDeviceEvent(ORVO_DEVICE, int32_t code, intptr_t value, 
   if (code != ORVO_EVENT_CONNECTION || value != 0) return;
   auto* shared = static_cast<Shared*>(user);
   const DownloadState state = shared->status.State();
-  if (state != Closing && state != Exiting) ::PostMessage(shared->window.load(), kConnectionLost, 0, 0);
+  if (state != Closing && state != Exiting) shared->Post(kConnectionLost);
   shared->scanWake.notify_all();
 }
 
@@ -331,6 +335,7 @@ LRESULT COrvoDownloadDlg::OnDropFiles(WPARAM drop, LPARAM) {
 
 void COrvoDownloadDlg::OnOK() {
   shared_->status.Exchange(Exiting);
+  continueQueue_ = false;
   {
     const std::lock_guard lock(exitMutex_);
     if (device_ != kNoDevice) {

@@ -90,6 +90,8 @@ class COrvoDownloadDlg : public CDialog {
     int dots = 0;  // the status thread's alone
     std::mutex scanMutex;
     std::condition_variable scanWake;
+    // Hands a message to the window; false once it is gone.
+    bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   };
   struct ScanEntry {
     CString name;

@@ -127,7 +127,7 @@ void COrvoDownloadDlg::OnDownloadProgress(int32_t type, float value, void* user)
       shared->retrying = false;
     }
   }
-  ::PostMessage(shared->window.load(), kDownloadEvent, reinterpret_cast<WPARAM>(&shared->status), type);
+  shared->Post(kDownloadEvent, reinterpret_cast<WPARAM>(&shared->status), type);
 }
 
 LRESULT COrvoDownloadDlg::OnDownloadEvent(WPARAM, LPARAM type) {

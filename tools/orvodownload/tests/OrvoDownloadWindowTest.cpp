@@ -171,6 +171,8 @@ void DuringQueue(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   }
 }
 
+}  // namespace
+
 class OrvoDownloadWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -208,8 +210,6 @@ class OrvoDownloadWindow : public ::testing::Test {
   win32::ScriptedResponder responder;
 };
 
-}  // namespace
-
 TEST_F(OrvoDownloadWindow, NoRecorderEndsAtItsTextWithOnlyTheUsableButtons) {
   orvotest::EmulatedRecorders none(0, 1);
   TempDir chosen;
@@ -236,13 +236,16 @@ TEST_F(OrvoDownloadWindow, NoRecorderEndsAtItsTextWithOnlyTheUsableButtons) {
 
 TEST_F(OrvoDownloadWindow, ASingleAutonomousRecorderIsOpenedAndListsItsLiveBiofeedbackSessions) {
   orvotest::EmulatedRecorders recorders(1);
-  recorders[0].SetReply("GetConnectionConfig",
-                        {.content = nlohmann::json{{"OperationMode", "Autonomous"}, {"EMGType", "RAW"},
-                                                   {"NotchFreq", 50}, {"Bandpass", true}, {"Harmonics", false}}});
+  sim::WearableReply autonomous;
+  autonomous.content = nlohmann::json{{"OperationMode", "Autonomous"}, {"EMGType", "RAW"}, {"NotchFreq", 50},
+                                      {"Bandpass", true}, {"Harmonics", false}};
+  recorders[0].SetReply("GetConnectionConfig", autonomous);
   // Index 0 is marked deleted, index 1 is no biofeedback session.
   recorders[0].AddStoredSession(Session("Gone", 100));
-  recorders[0].SetReply("GetStoredSessionInfo",
-                        {.content = nlohmann::json{{"Index", 0}, {"SessionType", 1}, {"Deleted", 1}}, .times = 1});
+  sim::WearableReply deleted;
+  deleted.content = nlohmann::json{{"Index", 0}, {"SessionType", 1}, {"Deleted", 1}};
+  deleted.times = 1;
+  recorders[0].SetReply("GetStoredSessionInfo", deleted);
   recorders[0].AddStoredSession(Session("Stim", 100, 2));
   std::vector<uint8_t> hour = Session("Ana", 100);
   std::memcpy(hour.data() + 4, "\x00\x80\x70\x00", 4);  // 7,372,800 raw samples
