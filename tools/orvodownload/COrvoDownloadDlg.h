@@ -50,10 +50,7 @@ class COrvoDownloadDlg : public CDialog {
   explicit COrvoDownloadDlg(CWnd* parent = nullptr);
   ~COrvoDownloadDlg() override;
 
-  // For tests and the program.
   DownloadState State() const { return shared_->status.State(); }
-  int OpenDevice() const { return device_; }
-  bool Busy() const { return shared_->busy.load(); }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
