@@ -372,7 +372,7 @@ TEST_F(OrvoDownloadWindow, DeleteAndDeleteAllAskFirstAndWarnWithoutAChoice) {
   EXPECT_EQ(boxes[5], Text(2037));
 }
 
-TEST_F(OrvoDownloadWindow, ALostConnectionIsShownAndEmptiesTheList) {
+TEST_F(OrvoDownloadWindow, ALostConnectionIsShownAndEmptiesTheListUntilRefresh) {
   orvotest::EmulatedRecorders recorders(1);
   recorders[0].AddStoredSession(Session("Ana", 100));
   Run([&](HWND dialog) {
@@ -383,5 +383,10 @@ TEST_F(OrvoDownloadWindow, ALostConnectionIsShownAndEmptiesTheList) {
     ASSERT_TRUE(PumpUntil([&] { return Rows(dialog) == 0 && WindowItemText(dialog, D::kStatusLine) == Text(2008); }));
     EXPECT_FALSE(Enabled(dialog, D::kRaw));
     EXPECT_TRUE(Enabled(dialog, D::kRefresh));
+    // Refresh scans again and opens the recorder that is back.
+    Command(dialog, D::kRefresh);
+    EXPECT_EQ(PaneText(dialog, 0), u"");
+    AwaitListed(dialog);
+    EXPECT_EQ(Rows(dialog), 1);
   });
 }
