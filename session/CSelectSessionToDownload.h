@@ -92,13 +92,19 @@ class CSelectSessionToDownload : public CReviewListDialog, public CDownloadOutli
   DECLARE_MESSAGE_MAP()
 
  private:
-  friend class FileDownloadedSession;
+  // The filing works on the dialog: its chosen item, outline, progress bar,
+  // buttons and download state.
+  friend void FileDownloadedSession(CSelectSessionToDownload& dialog);
 
   void SetDownloadDialogTexts();
   void ListCardSessions();
   void ListWearableSessions();
+  std::vector<CString> SessionFileNames() const;
   void ListWearableDevices();
   bool OpenWearableDevices();
+  void FindWearableDevices();
+  RecorderSessionItem* SessionItem(int row) const;
+  void EnableDownloadButtons(bool enable);
   // Adds the session of the record at the row: 0 added, 1 not added (its
   // cycles do not fill its duration), 2 a row marked as an error.
   int AddWearableSessionRow(int row, const TWearableSessionFacts& facts);
@@ -117,4 +123,6 @@ class CSelectSessionToDownload : public CReviewListDialog, public CDownloadOutli
   CString m_strInformation;
   std::vector<std::unique_ptr<RecorderSessionItem>> m_items;
   bool m_bBridgeLoaded = false;
+  // Set while the filing waits for a device download.
+  bool m_bAwaitingDownload = false;
 };
