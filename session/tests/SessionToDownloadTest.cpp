@@ -1,0 +1,409 @@
+// The recorder session download dialog: the wearable record read from
+// outside bytes, wearable session files and devices listed through a
+// stand-in bridge that answers the records the test gives, and the card
+// road through the real bridge over a card the test builds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SessionEnvironment.h"
+#include "acquisition/AcquisitionValues.h"
+#include "com/ServerFolder.h"
+#include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SettingTexts.h"
+#include "db/ProgramObjects.h"
+#include "devices/simulators/SessionCardBuilder.h"
+#include "dialogs/CInputString.h"
+#include "mfc/CListCtrl.h"
+#include "mfc/COleDateTime.h"
+#include "session/CSelectSessionToDownload.h"
+#include "session/FileDownloadedSession.h"
+#include "session/RecorderSessionItem.h"
+#include "session/SessionDevices.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
+#include "win32/Responder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Dlg = CSelectSessionToDownload;
+
+std::u16string Text(int number) { return std::u16string(static_cast<LPCTSTR>(LoadLangString(number))); }
+
+// A record as the bridge fills it.
+struct RecordSpec {
+  int32_t kind = 1;
+  float duration = 600.0f;
+  uint8_t open = 0;
+  uint8_t excluded = 0;
+  int16_t mask = 3;
+  int32_t first = 1000;
+  int32_t second = 1001;
+  int32_t start = 1300000000;
+  uint8_t error = 0;
+  int32_t cycles = 10;
+  int32_t phase1 = 20;
+  int32_t phase2 = 40;
+  std::u16string device = u"Tessaly";
+  std::u16string client = u"Ana";
+};
+
+TWearableRecordBuffer MakeRecord(const RecordSpec& spec) {
+  TWearableRecordBuffer buffer{};
+  WearableSessionRecord& r = buffer.head;
+  r.headerWord16 = spec.kind;
+  r.durationSeconds = spec.duration;
+  r.noTime = spec.open;
+  r.flagged = spec.excluded;
+  r.ownSensorBits = static_cast<uint16_t>(spec.mask);
+  r.sensorA = spec.first;
+  r.sensorB = spec.second;
+  r.headerWord168 = spec.start;
+  r.headerByte172 = spec.error;
+  r.timeWords[0] = spec.cycles;
+  r.timeWords[1] = spec.phase1;
+  r.timeWords[2] = spec.phase2;
+  std::copy_n(spec.device.begin(), std::min<size_t>(spec.device.size(), 10), r.text173);
+  std::copy_n(spec.client.begin(), std::min<size_t>(spec.client.size(), 32), r.text36);
+  return buffer;
+}
+
+std::span<const uint8_t> Bytes(const TWearableRecordBuffer& buffer, size_t size = sizeof(TWearableRecordBuffer)) {
+  return {reinterpret_cast<const uint8_t*>(&buffer), size};
+}
+
+TEST(WearableSessionRecordTest, WholeRecordsAreReadAndShortOrDamagedOnesRefused) {
+  const auto typical = ReadWearableSessionRecord(Bytes(MakeRecord({})));
+  ASSERT_TRUE(typical);
+  EXPECT_EQ(typical->clientName, CString(_T("Ana")));
+  EXPECT_EQ(typical->deviceText, CString(_T("Tessaly")));
+  EXPECT_EQ(typical->cycles, 10);
+  EXPECT_FALSE(ReadWearableSessionRecord(Bytes(MakeRecord({}), sizeof(WearableSessionRecord) - 1)))
+      << "one byte short";
+  struct Damaged {
+    const char* what;
+    RecordSpec spec;
+  };
+  RecordSpec mask7, negativeCycles, nan, negative;
+  mask7.mask = 7;
+  negativeCycles.cycles = -1;
+  nan.duration = std::nanf("");
+  negative.duration = -1;
+  for (const Damaged& c : {Damaged{"mask 7", mask7}, Damaged{"negative cycles", negativeCycles},
+                           Damaged{"NaN duration", nan}, Damaged{"negative duration", negative}})
+    EXPECT_FALSE(ReadWearableSessionRecord(Bytes(MakeRecord(c.spec)))) << c.what;
+}
+
+TEST(WearableSessionRecordTest, TextsStopAtTheirFieldsWithoutAnEnd) {
+  TWearableRecordBuffer buffer = MakeRecord({});
+  std::fill(std::begin(buffer.head.text173), std::end(buffer.head.text173), u'D');
+  std::fill(std::begin(buffer.head.text36), std::end(buffer.head.text36), u'C');
+  buffer.tail[0] = 'X';  // what follows the client name is not read into it
+  const auto facts = ReadWearableSessionRecord(Bytes(buffer));
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(facts->deviceText.GetLength(), 10);
+  EXPECT_EQ(facts->clientName, CString(std::u16string(32, u'C').c_str()));
+}
+
+TEST(WearableSessionRecordTest, CyclesMustFillTheDurationExactly) {
+  struct Case {
+    float duration;
+    bool fills;
+  };
+  for (const Case& c : {Case{600.0f, true}, Case{599.9375f, false}, Case{600.0625f, false}}) {
+    RecordSpec spec;
+    spec.duration = c.duration;
+    EXPECT_EQ(CyclesFillDuration(*ReadWearableSessionRecord(Bytes(MakeRecord(spec)))), c.fills) << c.duration;
+  }
+}
+
+TEST(WearableSessionRecordTest, ADownloadedScriptSessionBecomesOneActivityOfFourSteps) {
+  RecorderSessionItem item;
+  item.cycles = 5;
+  item.phaseLength1 = 30;
+  item.phaseLength2 = 10;
+  TDownloadOutline outline;
+  BuildDownloadedOutline(item, outline);
+  ASSERT_EQ(outline.Activities.size(), 1u);
+  EXPECT_EQ(outline.Activities[0].NumberOfCycles, 5);
+  EXPECT_FLOAT_EQ(outline.Activities[0].Duration, 200.0f);
+  EXPECT_FLOAT_EQ(outline.TotalDuration, 200.0f);
+  std::vector<float> steps;
+  for (const TDownloadStep& step : outline.Steps) steps.push_back(step.Duration);
+  EXPECT_EQ(steps, (std::vector<float>{1, 9, 1, 29}));
+  EXPECT_EQ(outline.StepCount, 4);
+}
+
+// ---- The dialog over the stand-in bridge ----
+
+struct FakeWearable {
+  bool openDevices = true;
+  std::vector<std::u16string> devices;
+  std::map<std::u16string, TWearableRecordBuffer> files;  // by file name
+  std::vector<TWearableRecordBuffer> stored;               // on the open device
+  std::vector<std::string> calls;
+  HWND notified = nullptr;
+};
+FakeWearable g_wearable;
+
+std::u16string FileName(const char16_t* path) {
+  const std::u16string full(path);
+  return full.substr(full.find_last_of(u"\\/") + 1);
+}
+
+void FillWearableTable(DeviceFunctionTable& t) {
+  t = DeviceFunctionTable{};
+  t.OpenDevices = [](int32_t family) {
+    g_wearable.calls.push_back("OpenDevices " + std::to_string(family));
+    return g_wearable.openDevices;
+  };
+  t.GetDeviceCount = [] { return int32_t(g_wearable.devices.size()); };
+  t.ListDevices = [](int32_t max, int32_t, int32_t* matchCount, int32_t* otherCount, int32_t* indexes,
+                     char16_t** names, int32_t nameSize, char16_t**) {
+    *matchCount = std::min<int32_t>(int32_t(g_wearable.devices.size()), max);
+    *otherCount = 0;
+    for (int i = 0; i < *matchCount; ++i) {
+      indexes[i] = i;
+      const std::u16string& name = g_wearable.devices[size_t(i)];
+      std::copy_n(name.c_str(), std::min<size_t>(name.size() + 1, size_t(nameSize)), names[i]);
+    }
+  };
+  t.InitWearableLink = [] {
+    g_wearable.calls.push_back("InitWearableLink");
+    return int32_t(0);
+  };
+  t.EndWearableLink = [] { g_wearable.calls.push_back("EndWearableLink"); };
+  t.OpenWearableDevice = [](int32_t index) {
+    g_wearable.calls.push_back("OpenWearableDevice " + std::to_string(index));
+    return int32_t(0);
+  };
+  t.CloseWearableDevice = [] {
+    g_wearable.calls.push_back("CloseWearableDevice");
+    return int32_t(0);
+  };
+  t.CancelWearableDownload = [] { g_wearable.calls.push_back("CancelWearableDownload"); };
+  t.SetWearableDownloadNotify = [](HWND window, UINT, WPARAM) {
+    g_wearable.notified = window;
+    return int32_t(0);
+  };
+  t.GetWearableStoredSessionCount = [] { return int32_t(g_wearable.stored.size()); };
+  t.GetWearableStoredSessionInfo = [](int32_t index, WearableSessionRecord* out) {
+    *out = g_wearable.stored.at(size_t(index)).head;
+    return int32_t(0);
+  };
+  t.GetWearableSessionFileInfo = [](const char16_t* file, WearableSessionRecord* out) {
+    const auto found = g_wearable.files.find(FileName(file));
+    if (found != g_wearable.files.end()) *out = found->second.head;
+  };
+}
+
+struct ListedRow {
+  std::u16string start, duration, error, inputA, inputB;
+  bool hasItem;
+};
+
+class SessionToDownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot();
+    g_wearable = FakeWearable{};
+    TheSessionDeviceState() = SessionDeviceState{};
+    const fs::path folder = sessiontest::DataRoot() / "program";
+    fs::create_directories(folder);
+    fs::create_symlink(AURELON_FAKE_DEVBRIDGE, folder / "libDevbridge.so");
+    savedAppFolder_ = g_strAppFolder;
+    g_strAppFolder = sessiontest::SuitePath(folder);
+    fake_ = LoadLibrary(DeviceBridgePath());
+    ASSERT_NE(fake_, nullptr);
+    const auto table = reinterpret_cast<DeviceFunctionTable* (*)()>(GetProcAddress(fake_, "FakeSessionBridgeTable"));
+    ASSERT_NE(table, nullptr);
+    FillWearableTable(*table());
+    g_nCurrentClientID = 12;
+    sessionFolder_ = sessiontest::DataRoot() / "download";
+    fs::create_directories(sessionFolder_);
+  }
+  void TearDown() override {
+    if (fake_ != nullptr) FreeLibrary(fake_);
+    g_strAppFolder = savedAppFolder_;
+  }
+
+  void AddFile(const std::string& name, const RecordSpec& spec) {
+    sessiontest::WriteFile(sessionFolder_ / name, "session");
+    g_wearable.files[std::u16string(name.begin(), name.end())] = MakeRecord(spec);
+  }
+
+  // Opens the dialog, reads its session list, lets `then` act on it, and
+  // closes it.
+  std::vector<ListedRow> Open(int source, const std::function<void(HWND)>& then = {}) {
+    std::vector<ListedRow> rows;
+    responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+      for (int row = 0; row < list.GetItemCount(); ++row)
+        rows.push_back({list.GetItemText(row, 0).GetString(), list.GetItemText(row, 1).GetString(),
+                        list.GetItemText(row, 2).GetString(), list.GetItemText(row, 3).GetString(),
+                        list.GetItemText(row, 4).GetString(), list.GetItemData(row) != 0});
+      if (then) then(window);
+      ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }, 1);
+    Dlg dialog(nullptr, source);
+    dialog.m_strSessionFolder = sessiontest::SuitePath(sessionFolder_);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    return rows;
+  }
+
+  int Count(const std::u16string& text) const {
+    int count = 0;
+    for (const auto& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox && request.text.find(text) != std::u16string::npos) ++count;
+    return count;
+  }
+
+  win32::ScriptedResponder responder;
+  fs::path sessionFolder_;
+  CString savedAppFolder_;
+  HMODULE fake_ = nullptr;
+};
+
+std::u16string Hms(float seconds) { return FormatSecondsHMS(seconds).GetString(); }
+
+TEST_F(SessionToDownloadTest, AFolderListsWholeSessionsOfKindOneWithSensorsAndWarnsOnceOfCyclesThatDoNotFit) {
+  RecordSpec fits, shortBy, kind2, noSensor, error;
+  fits.duration = 600.0f;
+  shortBy.duration = 599.9375f;
+  kind2.kind = 2;
+  noSensor.mask = 0;
+  noSensor.duration = 300.0f;
+  error.error = 1;
+  error.open = 1;
+  error.duration = 90.0f;
+  AddFile("fits.zsw", fits);
+  AddFile("short1.zsw", shortBy);
+  AddFile("short2.ZSW", shortBy);
+  AddFile("kind2.zsw", kind2);
+  AddFile("nosensor.zsw", noSensor);
+  AddFile("error.zsw", error);
+  AddFile("other.txt", fits);
+  responder.OnMessageBox(Text(2764), IDOK);
+  const std::vector<ListedRow> rows = Open(Dlg::kFolderSource);
+
+  ASSERT_EQ(rows.size(), 2u);
+  const auto& errorRow = rows[0].duration == Hms(90) ? rows[0] : rows[1];
+  const auto& fitsRow = rows[0].duration == Hms(600) ? rows[0] : rows[1];
+  EXPECT_EQ(fitsRow.duration, Hms(600));
+  EXPECT_EQ(fitsRow.error, u"");
+  EXPECT_TRUE(fitsRow.hasItem);
+  EXPECT_EQ(errorRow.error, Text(504));
+  EXPECT_FALSE(errorRow.hasItem) << "an error row has no item of its own";
+  EXPECT_EQ(Count(Text(2764)), 1) << "one warning for both sessions whose cycles do not fill them";
+  EXPECT_EQ(g_wearable.calls, (std::vector<std::string>{"EndWearableLink"})) << "a folder opens no device";
+}
+
+TEST_F(SessionToDownloadTest, MaskTwoMarksTheFirstInputAndStartZeroIsTheEpochInAnyTimeZone) {
+  RecordSpec open;
+  open.open = 1;
+  open.mask = 2;
+  open.first = 255;
+  open.second = 1001;
+  open.start = 0;
+  open.cycles = 3;  // an open session is listed whatever its cycle fields hold
+  AddFile("open.zsw", open);
+  const char* savedZone = std::getenv("TZ");
+  const std::string saved = savedZone ? savedZone : "";
+  ::setenv("TZ", "America/Caracas", 1);
+  ::tzset();
+  const std::vector<ListedRow> rows = Open(Dlg::kFolderSource);
+  savedZone ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
+  ::tzset();
+
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].inputA, u"---");
+  EXPECT_EQ(rows[0].inputB, std::u16string(GetSensorTypeName(1001).GetString()));
+  COleDateTime epoch;
+  epoch.SetDateTime(1970, 1, 1, 0, 0, 0);
+  EXPECT_EQ(rows[0].start, std::u16string(epoch.Format(DWORD{0}).GetString()));
+}
+
+TEST_F(SessionToDownloadTest, SelectingARowTellsTheRecordedClientAndAnErrorRowTellsNothing) {
+  RecordSpec named, error;
+  named.client = u"Berta";
+  error.error = 1;
+  error.duration = 10;
+  AddFile("a.zsw", named);
+  AddFile("b.zsw", error);
+  responder.OnMessageBox(u"", IDOK);
+  std::map<bool, std::u16string> information;  // by whether the row has an item
+  Open(Dlg::kFolderSource, [&](HWND window) {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      TCHAR text[256] = {};
+      ::GetDlgItemText(window, Dlg::kInformationId, text, 256);
+      information[list.GetItemData(row) != 0] = text;
+      list.SetItemState(row, 0, LVIS_SELECTED);
+    }
+  });
+  CString expected;
+  expected.Format(LoadLangString(2751), _T("Berta"));
+  EXPECT_EQ(information[true], std::u16string(expected.GetString()));
+  EXPECT_EQ(information[false], u"");
+}
+
+TEST_F(SessionToDownloadTest, TheOnlyDeviceSwitchedOnHasItsSessionsListedWithoutAClick) {
+  g_wearable.devices = {u"TESSALY-01"};
+  RecordSpec listed, excluded;
+  excluded.excluded = 1;
+  g_wearable.stored = {MakeRecord(listed), MakeRecord(excluded)};
+  std::u16string deviceRow;
+  const std::vector<ListedRow> rows = Open(Dlg::kWearableSource, [&](HWND window) {
+    CListCtrl& devices = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kDeviceListId)));
+    deviceRow = devices.GetItemText(0, 0).GetString();
+    EXPECT_EQ(g_wearable.notified, window);
+  });
+  EXPECT_EQ(deviceRow, u"TESSALY-01");
+  EXPECT_EQ(rows.size(), 1u) << "the device's excluded session is left out";
+  EXPECT_EQ(TheSessionDeviceState().encodersFound, 1);
+  EXPECT_EQ(TheSessionDeviceState().deviceSerials[0], CString(_T("TESSALY-01")));
+  EXPECT_EQ(g_wearable.calls.front(), "OpenDevices 12");
+  EXPECT_NE(std::find(g_wearable.calls.begin(), g_wearable.calls.end(), "OpenWearableDevice 0"), g_wearable.calls.end());
+  EXPECT_EQ(g_wearable.calls.back(), "EndWearableLink") << "the link ends when the dialog closes";
+}
+
+TEST_F(SessionToDownloadTest, NoDeviceInterfaceOrNoDeviceIsToldAndListsNothing) {
+  g_wearable.openDevices = false;
+  responder.OnMessageBox(Text(474).substr(0, 20), IDOK, 1);
+  EXPECT_TRUE(Open(Dlg::kWearableSource).empty());
+  EXPECT_EQ(Count(Text(474).substr(0, 20)), 1);
+
+  g_wearable.openDevices = true;
+  CString noDevice;
+  noDevice.Format(LoadLangString(2760), static_cast<LPCTSTR>(LoadLangString(2759)));
+  responder.OnMessageBox(noDevice.GetString(), IDOK, 1);
+  EXPECT_TRUE(Open(Dlg::kWearableSource).empty());
+  EXPECT_EQ(Count(noDevice.GetString()), 1);
+}
+
+TEST_F(SessionToDownloadTest, DownloadMessagesMoveTheStateAndTheBar) {
+  g_wearable.devices = {u"T1"};
+  int state = -1;
+  int position = -1;
+  Open(Dlg::kWearableSource, [&](HWND window) {
+    ::SendMessage(window, Dlg::kDownloadFirstBlock, 0, 0);
+    ::SendMessage(window, Dlg::kDownloadProgress, 0, 40);
+    position = int(::SendDlgItemMessage(window, Dlg::kProgressId, PBM_GETPOS, 0, 0));
+    state = static_cast<Dlg*>(CWnd::FromHandle(window))->m_nDownloadState;
+  });
+  EXPECT_EQ(position, 40);
+  EXPECT_EQ(state, Dlg::kDownloadReceiving);
+}
+
+}  // namespace
