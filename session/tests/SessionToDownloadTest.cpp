@@ -28,6 +28,7 @@
 #include "session/FileDownloadedSession.h"
 #include "session/RecorderSessionItem.h"
 #include "session/SessionDevices.h"
+#include "win32/Drives.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
@@ -404,6 +405,182 @@ TEST_F(SessionToDownloadTest, DownloadMessagesMoveTheStateAndTheBar) {
   });
   EXPECT_EQ(position, 40);
   EXPECT_EQ(state, Dlg::kDownloadReceiving);
+}
+
+// ---- The card road through the real bridge ----
+
+namespace cardtest {
+
+struct CardSpec {
+  uint16_t year = 2011;
+  uint8_t protocol = 9;
+  uint16_t statusChanged = 0;
+  uint16_t clientNumber = 12;
+};
+
+// A session of a small recorder: sensors 7 and 9 on inputs A and C, the
+// client's number and initials when its protocol carries them.
+sim::RecordedSession CardSession(const CardSpec& spec) {
+  sim::RecordedSession session;
+  sim::TupleBlock& t = session.tuples;
+  const T_DATETIME recorded{{spec.year, 6, 15}, {13, 5, 9, 0}};
+  t.Add<uint32_t>(QZR_TID_DW_G_FW_VER, 0x0102)
+      .Add<uint32_t>(QZR_TID_DW_G_HW_VER, 0x0300)
+      .Add(QZR_TID_DT_G_DTTMREC, recorded)
+      .Add<uint8_t>(QZR_TID_BY_G_PROTTYPE, spec.protocol)
+      .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUS, 0x0005)
+      .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUSCHANGED, spec.statusChanged)
+      .AddText(QZR_TID_SZ_G_ENCSERIAL, "AB12-34?")
+      .Add<uint8_t>(QZR_TID_BY_G_ENCTYPE, 5)
+      .Add<uint16_t>(QZR_TID_WO_G_ENCID, 0x1234)
+      .Add<uint16_t>(QZR_TID_WO_G_ENCCHANCOUNT, 4)
+      .Add<uint16_t>(QZR_TID_WO_G_CHANCOUNT, 3)
+      .Add<float>(QZR_TID_FL_G_TICKRATE, 256.0f)
+      .Add<uint16_t>(QZR_TID_WO_G_DATA_OFFSET, 8)
+      .Add<uint16_t>(QZR_TID_WO_G_PATIENTNUMBER, spec.clientNumber)
+      .AddText(QZR_TID_SZ_G_PATIENTINITIALS, "JP");
+  const T_CIT_Entry entries[] = {{1, 2, 1, 0}, {1, 2, 2, 1}, {9, 1, 1, 0}};
+  for (uint16_t i = 0; i < 3; ++i) t.Add<uint16_t>(QZR_TID_WO_CH_CITPOS, i);
+  for (const T_CIT_Entry& entry : entries) t.Add(QZR_TID_ST_CIT_ENTRY, entry);
+  t.Add<uint16_t>(QZR_TID_WO_CH_PHYSCHAN, 0).Add<uint16_t>(QZR_TID_WO_CH_PHYSCHAN, 2);
+  t.Add<uint8_t>(QZR_TID_BY_CH_SENSID, 7).Add<uint8_t>(QZR_TID_BY_CH_SENSID, 9);
+  session.stream.assign({'Q', 'Z', 'R', 'D', 'A', 'T', 'A', 0});
+  for (uint32_t tick = 0; tick < 512; ++tick) {
+    session.stream.insert(session.stream.end(), {uint8_t(tick), uint8_t(tick >> 8)});
+    if (tick % 2 == 0) session.stream.insert(session.stream.end(), {0xAA, 0x55});
+    session.stream.push_back(0x02);
+  }
+  return session;
+}
+
+}  // namespace cardtest
+
+class CardDownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot();
+    win32::SetDriveTable(std::vector<win32::DriveEntry>{{u'C', "/", DRIVE_FIXED, u"\\Device\\HarddiskVolume1"}});
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
+    const fs::path bridge = sessiontest::AppFolder() / "libDevbridge.so";
+    if (!fs::exists(bridge)) fs::create_symlink(AURELON_REAL_DEVBRIDGE, bridge);
+    ASSERT_TRUE(LoadDeviceBridge(nullptr, false));
+    bridgeLoaded_ = true;
+    g_nCurrentClientID = 12;
+  }
+  void TearDown() override {
+    if (bridgeLoaded_) UnloadDeviceBridge();
+    win32::SetDriveTable(std::nullopt);
+  }
+
+  void UseCard(const std::vector<sim::RecordedSession>& sessions) {
+    const fs::path card = sessiontest::DataRoot() / "card" / "Flash.msf";
+    fs::create_directories(card.parent_path());
+    ASSERT_TRUE(sim::WriteFileBytes(card.string(), sim::MasterSessionFile(sessions)));
+    const std::u16string path = u"C:" + win32::WindowsPath(card.string());
+    ASSERT_TRUE(acq::Acquisition().m_deviceFunctions.SetRecordedSessionRoot(path.c_str()));
+  }
+
+  // Selects the first session and presses OK; the dialog is then closed
+  // with Cancel when OK left it open.
+  INT_PTR TakeFirst(Dlg& dialog, std::u16string* rowText = nullptr) {
+    responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+      list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      ::SendMessage(window, WM_COMMAND, IDOK, 0);
+      if (rowText) *rowText = list.GetItemText(0, 0).GetString();
+      // Waits behind an OK that ended the dialog; closes one that OK left open.
+      ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }, 1);
+    return dialog.DoModal();
+  }
+
+  int Count(const std::u16string& text) const {
+    int count = 0;
+    for (const auto& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox && request.text.find(text) != std::u16string::npos) ++count;
+    return count;
+  }
+
+  win32::ScriptedResponder responder;
+  bool bridgeLoaded_ = false;
+};
+
+TEST_F(CardDownloadTest, ASessionOfTheCurrentClientIsTakenWithoutAQuestion) {
+  UseCard({cardtest::CardSession({})});
+  Dlg dialog(nullptr, Dlg::kCardSource);
+  ASSERT_EQ(TakeFirst(dialog), IDOK);
+  EXPECT_TRUE(responder.Requests().size() == 1) << "no box besides the dialog";
+  EXPECT_EQ(dialog.m_nRecordedProtocolType, 9);
+  EXPECT_EQ(dialog.m_nCardClientNumber, 12);
+  EXPECT_EQ(dialog.m_strCardClientInitials, CString(_T("JP")));
+  EXPECT_EQ(dialog.m_strSerialNumber, CString(_T("AB12-34?")));
+  EXPECT_EQ(dialog.m_nSensorMask, 5);
+  // The inputs with a sensor carry the bridge's code for it, the others -1.
+  const DeviceFunctionTable& bridge = acq::Acquisition().m_deviceFunctions;
+  ASSERT_TRUE(bridge.SelectRecordedSession(0));
+  EXPECT_EQ(dialog.m_nInputSensorCodes[0], bridge.GetRecordedSensorCode(0));
+  EXPECT_EQ(dialog.m_nInputSensorCodes[1], -1);
+  EXPECT_EQ(dialog.m_nInputSensorCodes[2], bridge.GetRecordedSensorCode(2));
+  EXPECT_NE(dialog.m_nInputSensorCodes[0], -1);
+  COleDateTime recorded;
+  recorded.SetDateTime(2011, 6, 15, 13, 5, 9);
+  EXPECT_NEAR(dialog.m_dtCardSessionDate, DATE(recorded), 1.0 / 86400);
+  EXPECT_GT(dialog.m_fCardSessionDuration, 0);
+}
+
+TEST_F(CardDownloadTest, AnotherClientsSessionIsAskedAboutAndNoKeepsTheDialogOpen) {
+  cardtest::CardSpec other;
+  other.clientNumber = 40;
+  UseCard({cardtest::CardSession(other)});
+  const std::u16string cardClient = u"JP - 40";
+  responder.OnMessageBox(cardClient, IDNO, 1);
+  Dlg dialog(nullptr, Dlg::kCardSource);
+  EXPECT_EQ(TakeFirst(dialog), IDCANCEL);
+  EXPECT_EQ(Count(cardClient), 1);
+}
+
+TEST_F(CardDownloadTest, AChangedSensorStatusMarksTheRowAndOkRefusesIt) {
+  cardtest::CardSpec changed;
+  changed.statusChanged = 4;
+  UseCard({cardtest::CardSession(changed)});
+  responder.OnMessageBox(Text(551), IDOK, 1);
+  Dlg dialog(nullptr, Dlg::kCardSource);
+  EXPECT_EQ(TakeFirst(dialog), IDCANCEL);
+  EXPECT_EQ(Count(Text(551)), 1);
+}
+
+// A card date before 2002 is entered again; an entry that is no date is
+// asked for again instead of being stored as the zero date, and a cancelled
+// entry keeps the dialog open with nothing returned.
+TEST_F(CardDownloadTest, AnImplausibleCardDateIsEnteredAgainUntilItReads) {
+  cardtest::CardSpec old;
+  old.year = 2001;
+  UseCard({cardtest::CardSession(old)});
+  COleDateTime entered;
+  entered.SetDateTime(2012, 2, 1, 10, 0, 0);
+  const std::u16string enteredText = entered.Format(DWORD{0}).GetString();
+  responder.OnMessageBox(Text(693).substr(0, 40), IDOK);
+  int refused = 0;
+  responder.OnMessageBox(u"", [&] { return ++refused, INT_PTR(IDOK); });
+  responder.OnDialog(CInputString::IDD, [&](HWND box) -> win32::ModalAnswer {
+    for (const std::u16string& text : {std::u16string(u"not a date"), enteredText}) {
+      ::SetDlgItemText(box, CInputString::kEditId, text.c_str());
+      ::SendMessage(box, WM_COMMAND, IDOK, 0);
+    }
+    return std::nullopt;
+  }, 1);
+  responder.OnDialog(CInputString::IDD, IDCANCEL, 1);
+  Dlg dialog(nullptr, Dlg::kCardSource);
+  std::u16string rowText;
+  ASSERT_EQ(TakeFirst(dialog, &rowText), IDOK);
+  EXPECT_EQ(refused, 1) << "the unreadable entry was refused and asked again";
+  EXPECT_NEAR(dialog.m_dtCardSessionDate, DATE(entered), 1.0 / 86400);
+  EXPECT_EQ(rowText, enteredText);
+
+  Dlg cancelled(nullptr, Dlg::kCardSource);
+  EXPECT_EQ(TakeFirst(cancelled), IDCANCEL);
+  EXPECT_EQ(cancelled.m_dtCardSessionDate, 0.0);
 }
 
 }  // namespace
