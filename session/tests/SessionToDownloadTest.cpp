@@ -19,10 +19,14 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SettingTexts.h"
+#include "datafiles/DataFileTrailers.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "devices/simulators/SessionCardBuilder.h"
 #include "dialogs/CInputString.h"
+#include "datafiles/SessionValues.h"
 #include "mfc/CListCtrl.h"
+#include "review/CSelectChannelSet.h"
 #include "mfc/COleDateTime.h"
 #include "session/CSelectSessionToDownload.h"
 #include "session/FileDownloadedSession.h"
@@ -31,6 +35,7 @@
 #include "win32/Drives.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
+#include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 
 namespace {
@@ -153,6 +158,10 @@ struct FakeWearable {
   std::vector<TWearableRecordBuffer> stored;               // on the open device
   std::vector<std::string> calls;
   HWND notified = nullptr;
+  // The device download: the file it starts writing and the messages it
+  // posts (message, lParam); a message 0 stands for the user's Cancel.
+  std::vector<std::pair<UINT, LPARAM>> downloadMessages;
+  bool downloadFileSeen = false;
 };
 FakeWearable g_wearable;
 
@@ -201,6 +210,16 @@ void FillWearableTable(DeviceFunctionTable& t) {
     *out = g_wearable.stored.at(size_t(index)).head;
     return int32_t(0);
   };
+  t.DownloadWearableStoredSession = [](int32_t, int32_t, const char16_t* file) {
+    g_wearable.calls.push_back("DownloadWearableStoredSession");
+    const fs::path path = win32::NativePath(file);
+    fs::create_directories(path.parent_path());
+    sessiontest::WriteFile(path, "part of a session");
+    for (const auto& [message, value] : g_wearable.downloadMessages)
+      message == 0 ? ::PostMessage(g_wearable.notified, WM_COMMAND, IDCANCEL, 0)
+                   : ::PostMessage(g_wearable.notified, message, 0, value);
+    return int32_t(0);
+  };
   t.GetWearableSessionFileInfo = [](const char16_t* file, WearableSessionRecord* out) {
     const auto found = g_wearable.files.find(FileName(file));
     if (found != g_wearable.files.end()) *out = found->second.head;
@@ -221,6 +240,9 @@ class SessionToDownloadTest : public ::testing::Test {
     const fs::path folder = sessiontest::DataRoot() / "program";
     fs::create_directories(folder);
     fs::create_symlink(AURELON_FAKE_DEVBRIDGE, folder / "libDevbridge.so");
+    // Beside it the program folder's templates and unit database.
+    for (const auto& entry : fs::directory_iterator(sessiontest::AppFolder()))
+      if (entry.path().filename() != "libDevbridge.so") fs::create_symlink(entry.path(), folder / entry.path().filename());
     savedAppFolder_ = g_strAppFolder;
     g_strAppFolder = sessiontest::SuitePath(folder);
     fake_ = LoadLibrary(DeviceBridgePath());
@@ -581,6 +603,83 @@ TEST_F(CardDownloadTest, AnImplausibleCardDateIsEnteredAgainUntilItReads) {
   Dlg cancelled(nullptr, Dlg::kCardSource);
   EXPECT_EQ(TakeFirst(cancelled), IDCANCEL);
   EXPECT_EQ(cancelled.m_dtCardSessionDate, 0.0);
+}
+
+// A channel set of the wearable recorder with a sensor on its first input.
+void MakeWearableChannelSet(int sensor) {
+  const fs::path path = sessiontest::DataRoot() / "Channels" / "Wear.chs";
+  fs::create_directories(path.parent_path());
+  fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", path, fs::copy_options::overwrite_existing);
+  const CString file = sessiontest::SuitePath(path);
+  fixture::AddRow<CRecChannelSetInfo>(file, [](CRecChannelSetInfo& r) {
+    r.Description = _T("Wear");
+    r.ProtocolID = 7;
+    r.NumberOfEncoders = 1;
+    r.EncoderID = 7;
+    r.Encoder1PhysChanStatus = 1;
+  }, true);
+  fixture::AddRow<CRecPhysChan>(file, [&](CRecPhysChan& r) {
+    r.PChannelNumber = 1;
+    r.EncoderNumber = 1;
+    r.SensorType = short(sensor);
+  });
+  TChannelSetFileInfo info;
+  info.Description = _T("Wear");
+  info.ProtocolID = 7;
+  info.NumberOfEncoders = 1;
+  info.EncoderID = 7;
+  info.EncoderPhysChanStatus[0] = 1;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, file, true));
+}
+
+// Chooses the first channel set the channel-set choice lists.
+win32::ModalAnswer ChooseFirstChannelSet(HWND choice) {
+  CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(choice, CSelectChannelSet::kListId)));
+  EXPECT_EQ(list.GetItemCount(), 1);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  ::SendMessage(choice, WM_COMMAND, IDOK, 0);
+  return std::nullopt;
+}
+
+// A device download cancelled at 40 % leaves no download file, no session
+// folder and no row, and the dialog ready for another session; the input
+// without a sensor was marked as replaced by a constant.
+TEST_F(SessionToDownloadTest, ADownloadCancelledHalfwayLeavesNothingBehind) {
+  g_wearable.devices = {u"T1"};
+  RecordSpec open;
+  open.open = 1;
+  open.mask = 1;
+  open.second = 255;
+  g_wearable.stored = {MakeRecord(open)};
+  g_wearable.downloadMessages = {{Dlg::kDownloadFirstBlock, 0}, {Dlg::kDownloadProgress, 40}, {0, 0}};
+  responder.OnMessageBox(Text(2756), IDYES, 1);
+  MakeWearableChannelSet(1000);
+  responder.OnDialog(CSelectChannelSet::IDD, &ChooseFirstChannelSet, 1);
+  std::u16string cancelText;
+  bool okEnabled = false;
+  int stateAfter = -1;
+  Open(Dlg::kWearableSource, [&](HWND window) {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ::SendMessage(window, WM_COMMAND, IDOK, 0);
+    TCHAR text[128] = {};
+    ::GetDlgItemText(window, IDCANCEL, text, 128);
+    cancelText = text;
+    okEnabled = ::IsWindowEnabled(::GetDlgItem(window, IDOK));
+    stateAfter = static_cast<Dlg*>(CWnd::FromHandle(window))->m_nDownloadState;
+  });
+  EXPECT_NE(std::find(g_wearable.calls.begin(), g_wearable.calls.end(), "DownloadWearableStoredSession"),
+            g_wearable.calls.end());
+  EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Temp" / "Sess.zsw"));
+  EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Clients" / "12")) << "no session folder";
+  EXPECT_EQ(cancelText, Text(1004));
+  EXPECT_TRUE(okEnabled);
+  EXPECT_EQ(stateAfter, Dlg::kDownloadIdle);
+  EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("Wear.chs")));
+  EXPECT_EQ(g_ReplacedInputs[0].nChannel, -1);
+  EXPECT_EQ(g_ReplacedInputs[1].nChannel, 2) << "input 1B is replaced by a constant";
+  EXPECT_FLOAT_EQ(g_ReplacedInputs[1].fValue, 1.0f);
+  EXPECT_EQ(g_ReplacedInputs[1].nRate, 2048);
 }
 
 }  // namespace
