@@ -21,6 +21,7 @@
 #include "datafiles/SettingTexts.h"
 #include "datafiles/DataFileTrailers.h"
 #include "db/ChannelSetRecords.h"
+#include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "devices/simulators/SessionCardBuilder.h"
 #include "dialogs/CInputString.h"
@@ -28,6 +29,7 @@
 #include "mfc/CListCtrl.h"
 #include "review/CSelectChannelSet.h"
 #include "mfc/COleDateTime.h"
+#include "session/CSaveSession.h"
 #include "session/CSelectSessionToDownload.h"
 #include "session/FileDownloadedSession.h"
 #include "session/RecorderSessionItem.h"
@@ -219,6 +221,12 @@ void FillWearableTable(DeviceFunctionTable& t) {
       message == 0 ? ::PostMessage(g_wearable.notified, WM_COMMAND, IDCANCEL, 0)
                    : ::PostMessage(g_wearable.notified, message, 0, value);
     return int32_t(0);
+  };
+  t.ExportWearableSession2 = [](const char16_t*, const char16_t* recording, int32_t, WearableExportProgress,
+                                void*, int32_t, int32_t, int32_t* exported) {
+    sessiontest::WriteFile(win32::NativePath(recording), "recording");
+    *exported = 1;
+    return true;
   };
   t.GetWearableSessionFileInfo = [](const char16_t* file, WearableSessionRecord* out) {
     const auto found = g_wearable.files.find(FileName(file));
@@ -681,5 +689,75 @@ TEST_F(SessionToDownloadTest, ADownloadCancelledHalfwayLeavesNothingBehind) {
   EXPECT_FLOAT_EQ(g_ReplacedInputs[1].fValue, 1.0f);
   EXPECT_EQ(g_ReplacedInputs[1].nRate, 2048);
 }
+
+// An open session from a folder is filed after the client's last session
+// folder under the chosen channel set: its folder with the recording and
+// the settings (no script copy), its row, and the client's last session;
+// compressed saving leaves only the folder's cabinet.
+class FilingTest : public SessionToDownloadTest {
+ protected:
+  void TearDown() override {
+    Program().m_dbClients.Close();
+    SessionToDownloadTest::TearDown();
+  }
+  void FileOpenSession(bool compressed);
+};
+
+void FilingTest::FileOpenSession(bool compressed) {
+  {
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenClientDatabaseWith(12, _T("Ruiz")));
+    fs::create_directories(sessiontest::DataRoot() / "Clients" / "12" / "Sess0007");
+    MakeWearableChannelSet(1000);
+    RecordSpec open;
+    open.open = 1;
+    open.mask = 1;
+    open.second = 255;
+    open.duration = 120.0f;
+    AddFile("open.zsw", open);
+    win32::ScriptedResponder filing;
+    filing.OnMessageBox(Text(2756), IDYES, 1);
+    filing.OnDialog(CSelectChannelSet::IDD, &ChooseFirstChannelSet, 1);
+    filing.OnDialog(CSaveSession::IDD, [&](HWND save) -> win32::ModalAnswer {
+      ::SendDlgItemMessage(save, compressed ? CSaveSession::kSecondId : CSaveSession::kFirstId, BM_CLICK, 0, 0);
+      return std::nullopt;
+    }, 1);
+    filing.OnMessageBox(Text(780), IDOK, 1);
+    filing.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+      list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      ::SendMessage(window, WM_COMMAND, IDOK, 0);
+      ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }, 1);
+    Dlg dialog(nullptr, Dlg::kFolderSource);
+    dialog.m_strSessionFolder = sessiontest::SuitePath(sessionFolder_);
+    dialog.DoModal();
+
+    const fs::path folder = sessiontest::DataRoot() / "Clients" / "12" / "Sess0008";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected =
+        compressed ? std::vector<std::string>{"Sess0008.cab"} : std::vector<std::string>{"Session.dat", "Settings.dat"};
+    EXPECT_EQ(files, expected);
+    CRecSessions sessions(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&sessions, true));
+    ASSERT_EQ(sessions.GetRecordCount(), 1);
+    EXPECT_EQ(sessions.SessionID, 8);
+    EXPECT_EQ(sessions.FileName, CString(_T("Wear.chs")));
+    EXPECT_TRUE(sessions.OpenSession);
+    EXPECT_EQ(bool(sessions.FullSaving), !compressed);
+    EXPECT_FLOAT_EQ(sessions.Duration, 120.0f);
+    sessions.Close();
+    CRecClients client(&Program().m_dbClients, false);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&client, true));
+    EXPECT_EQ(client.LastSessionID, 8);
+    client.Close();
+  }
+}
+
+TEST_F(FilingTest, AnOpenSessionFromAFolderIsFiledAfterTheLastSessionFolder) { FileOpenSession(false); }
+
+TEST_F(FilingTest, CompressedSavingLeavesOnlyTheSessionsCabinet) { FileOpenSession(true); }
 
 }  // namespace
