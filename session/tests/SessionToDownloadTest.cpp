@@ -30,12 +30,17 @@
 #include "review/CSelectChannelSet.h"
 #include "mfc/COleDateTime.h"
 #include "session/CSaveSession.h"
+#include "session/CSelectClient.h"
+#include "session/CTessalyDownloading.h"
+#include "session/MainSettingsFile.h"
 #include "session/CSelectSessionToDownload.h"
 #include "session/FileDownloadedSession.h"
 #include "session/RecorderSessionItem.h"
 #include "session/SessionDevices.h"
 #include "win32/Drives.h"
 #include "win32/Module.h"
+#include "win32/Profile.h"
+#include "win32/ShellBrowse.h"
 #include "win32/Path.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
@@ -759,5 +764,47 @@ void FilingTest::FileOpenSession(bool compressed) {
 TEST_F(FilingTest, AnOpenSessionFromAFolderIsFiledAfterTheLastSessionFolder) { FileOpenSession(false); }
 
 TEST_F(FilingTest, CompressedSavingLeavesOnlyTheSessionsCabinet) { FileOpenSession(true); }
+
+// The wearable download dialog: a cancelled folder chooser leaves it open
+// with its folder; a chosen folder is kept in "Focusline.ini" and for the
+// caller even when the client choice is then cancelled, which also leaves
+// the dialog open until Cancel.
+TEST_F(FilingTest, TheImportFolderIsKeptEvenWhenTheClientChoiceIsCancelled) {
+  ASSERT_NO_FATAL_FAILURE(sessiontest::OpenClientDatabaseWith(12, _T("Ruiz")));
+  const std::u16string chosen = win32::WindowsPath(sessionFolder_.string());
+  int browsed = 0;
+  responder.OnCommonDialog(win32::kBrowseForFolderName, [&](HWND browser) -> win32::ModalAnswer {
+    if (++browsed == 1) return IDCANCEL;
+    EXPECT_TRUE(win32::BrowseSelectFolder(browser, chosen.c_str()));
+    return IDOK;
+  });
+  int clientChoices = 0;
+  responder.OnDialog(CSelectClient::IDD, [&](HWND) -> win32::ModalAnswer {
+    ++clientChoices;
+    return IDCANCEL;
+  });
+  bool openAfterFirst = false;
+  bool openAfterSecond = false;
+  responder.OnDialog(CTessalyDownloading::IDD, [&](HWND window) -> win32::ModalAnswer {
+    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(CTessalyDownloading::kFolderImportId, BN_CLICKED), 0);
+    openAfterFirst = ::IsWindowVisible(window);
+    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(CTessalyDownloading::kFolderImportId, BN_CLICKED), 0);
+    openAfterSecond = ::IsWindowVisible(window);
+    ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  }, 1);
+  CTessalyDownloading downloading(nullptr);
+  downloading.m_strSessionsFolder = _T("C:\\");
+  EXPECT_EQ(downloading.DoModal(), IDCANCEL);
+  EXPECT_EQ(browsed, 2);
+  EXPECT_EQ(clientChoices, 1) << "the cancelled chooser asks for no client";
+  EXPECT_TRUE(openAfterFirst);
+  EXPECT_TRUE(openAfterSecond);
+  EXPECT_TRUE(win32::EqualNoCase(downloading.m_strSessionsFolder.GetString(), chosen));
+  TCHAR kept[MAX_PATH] = {};
+  ::GetPrivateProfileString(_T("TESSALY_SESSIONS_DOWNLOADING"), _T("zswSessions_Folder"), _T(""), kept, MAX_PATH,
+                            MainSettingsFilePath());
+  EXPECT_TRUE(win32::EqualNoCase(kept, chosen));
+}
 
 }  // namespace
