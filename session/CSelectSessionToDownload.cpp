@@ -36,7 +36,7 @@ void RegisterDownloadTemplate() {
   dialog.cy = 250;
   dialog.items = {
       DialogItemTemplate{Dlg::kHeaderId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 466, 10},
-      DialogItemTemplate{Dlg::kDevicesCaptionId, u"Static", u"", WS_VISIBLE, 0, 7, 20, 90, 10},
+      DialogItemTemplate{Dlg::kDevicesCaptionId, u"Static", u"", WS_VISIBLE, 0, 7, 20, 200, 10},
       DialogItemTemplate{Dlg::kDeviceListId, WC_LISTVIEW, u"", kList | LVS_SINGLESEL, 0, 7, 32, 90, 150},
       DialogItemTemplate{Dlg::kSessionListId, WC_LISTVIEW, u"", kList, 0, 102, 32, 371, 150},
       DialogItemTemplate{Dlg::kInformationId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 188, 466, 10},

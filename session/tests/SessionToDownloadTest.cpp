@@ -25,6 +25,7 @@
 #include "db/ProgramObjects.h"
 #include "devices/simulators/SessionCardBuilder.h"
 #include "dialogs/CInputString.h"
+#include "gdi/WindowDc.h"
 #include "datafiles/SessionValues.h"
 #include "mfc/CListCtrl.h"
 #include "review/CSelectChannelSet.h"
@@ -404,6 +405,8 @@ TEST_F(SessionToDownloadTest, TheOnlyDeviceSwitchedOnHasItsSessionsListedWithout
     CListCtrl& devices = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kDeviceListId)));
     deviceRow = devices.GetItemText(0, 0).GetString();
     EXPECT_EQ(g_wearable.notified, window);
+    fs::create_directories(AURELON_RENDER_DIR);
+    RenderWindowToPng(window, fs::path(AURELON_RENDER_DIR) / "SelectSessionToDownload.png");
   });
   EXPECT_EQ(deviceRow, u"TESSALY-01");
   EXPECT_EQ(rows.size(), 1u) << "the device's excluded session is left out";
