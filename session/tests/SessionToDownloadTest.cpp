@@ -23,6 +23,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "db/ScriptRecords.h"
 #include "devices/simulators/SessionCardBuilder.h"
 #include "dialogs/CInputString.h"
 #include "gdi/WindowDc.h"
@@ -31,6 +32,7 @@
 #include "review/CSelectChannelSet.h"
 #include "mfc/COleDateTime.h"
 #include "session/CSaveSession.h"
+#include "session/CSelectScriptForDownloadSession.h"
 #include "session/CSelectClient.h"
 #include "session/CTessalyDownloading.h"
 #include "session/MainSettingsFile.h"
@@ -808,6 +810,90 @@ TEST_F(FilingTest, TheImportFolderIsKeptEvenWhenTheClientChoiceIsCancelled) {
   ::GetPrivateProfileString(_T("TESSALY_SESSIONS_DOWNLOADING"), _T("zswSessions_Folder"), _T(""), kept, MAX_PATH,
                             MainSettingsFilePath());
   EXPECT_TRUE(win32::EqualNoCase(kept, chosen));
+}
+
+// A script of the wearable channel set with one activity of four steps.
+void MakeFourStepScript(const char* name) {
+  const fs::path path = sessiontest::DataRoot() / "Scripts" / name;
+  fs::create_directories(path.parent_path());
+  fs::copy_file(sessiontest::AppFolder() / "Protocols.emp", path, fs::copy_options::overwrite_existing);
+  const CString file = sessiontest::SuitePath(path);
+  fixture::AddRow<CRecProtocol>(file, [&](CRecProtocol& r) {
+    r.Description = _T("Bio");
+    r.ChannelSet = _T("Wear.chs");
+    r.NumberOfActivities = 1;
+  }, true);
+  fixture::AddRow<CRecActivity>(file, [](CRecActivity& r) {
+    r.ActivityNumber = 1;
+    r.NumberOfSteps = 4;
+  });
+  for (short step = 1; step <= 4; ++step)
+    fixture::AddRow<CRecStep>(file, [&](CRecStep& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = step;
+      r.InstrumentScreen = _T("bars.scr");
+    });
+}
+
+// A script session of 5 cycles of 30 s and 10 s is filed under the chosen
+// script with its rebuilt durations in the session's script copy.
+TEST_F(FilingTest, AScriptSessionKeepsItsCyclesInItsScriptCopy) {
+  ASSERT_NO_FATAL_FAILURE(sessiontest::OpenClientDatabaseWith(12, _T("Ruiz")));
+  fs::create_directories(sessiontest::DataRoot() / "Clients" / "12");  // the client without sessions
+  MakeWearableChannelSet(1000);
+  MakeFourStepScript("Bio.prt");
+  RecordSpec script;
+  script.mask = 1;
+  script.second = 255;
+  script.cycles = 5;
+  script.phase1 = 30;
+  script.phase2 = 10;
+  script.duration = 200.0f;
+  AddFile("script.zsw", script);
+  responder.OnMessageBox(Text(2755), IDYES, 1);
+  responder.OnDialog(CSelectChannelSet::IDD, &ChooseFirstChannelSet, 1);
+  responder.OnDialog(CSelectScriptForDownloadSession::IDD, [](HWND choice) -> win32::ModalAnswer {
+    CListCtrl& list = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(choice, CSelectScriptForDownloadSession::kListId)));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ::SendMessage(choice, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  responder.OnDialog(CSaveSession::IDD, [](HWND save) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(save, CSaveSession::kFirstId, BM_CLICK, 0, 0);
+    return std::nullopt;
+  }, 1);
+  responder.OnMessageBox(Text(780), IDOK, 1);
+  Open(Dlg::kFolderSource, [](HWND window) {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ::SendMessage(window, WM_COMMAND, IDOK, 0);
+  });
+
+  const fs::path copy = sessiontest::DataRoot() / "Clients" / "12" / "Sess0001" / "Protocol.dat";
+  ASSERT_TRUE(fs::exists(copy));
+  CADODatabase protocol;
+  ASSERT_TRUE(protocol.Open(sessiontest::SuitePath(copy)));
+  CRecActivityCycles activities(&protocol);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&activities, true));
+  EXPECT_EQ(activities.NumberOfCycles, 5);
+  EXPECT_FLOAT_EQ(activities.ActivityDuration, 200.0f);
+  activities.Close();
+  CRecStepDurations steps(&protocol);
+  ASSERT_TRUE(steps.Open(CADORecordset::openQuery, _T("SELECT * FROM StepDurations ORDER BY StepNumber"), true));
+  std::vector<float> durations;
+  for (; !steps.IsEOF(); steps.MoveNext()) {
+    durations.push_back(steps.StepDuration);
+    EXPECT_EQ(steps.ScreenName, CString(_T("bars.scr")));
+  }
+  EXPECT_EQ(durations, (std::vector<float>{1, 9, 1, 29}));
+  steps.Close();
+  protocol.Close();
+  CRecSessions sessions(&Program().m_dbClients);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&sessions, true));
+  EXPECT_EQ(sessions.FileName, CString(_T("Bio.prt")));
+  EXPECT_FALSE(sessions.OpenSession);
+  EXPECT_FLOAT_EQ(sessions.Duration, 200.0f);
 }
 
 }  // namespace
