@@ -170,6 +170,8 @@ class CFocuslineDlg : public CDialog {
   afx_msg void OnQuickStart();
   afx_msg void OnLauncherDatabase();
   afx_msg void OnRecorderCard();
+  afx_msg void OnDownloadOptions();
+  afx_msg void OnWearableDownload();
   // The content library's description and category editor; its screens
   // view starts with no channel set chosen.
   afx_msg void OnCategoryEditor();

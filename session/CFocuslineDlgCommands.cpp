@@ -15,6 +15,8 @@
 #include "reports/CSetPreDefinedLabels.h"
 #include "session/CFocuslineDlg.h"
 #include "session/CGlobalPreferences.h"
+#include "session/CSelectOption.h"
+#include "session/CTessalyDownloading.h"
 #include "session/EventLabelsDatabase.h"
 #include "session/RecorderCardRunner.h"
 #include "session/SessionDevices.h"
@@ -37,9 +39,6 @@ struct RoadNotBuilt {
 };
 
 const RoadNotBuilt kRoadsNotBuilt[] = {
-    // Download option choice and wearable recorder downloads.
-    {0, CFocuslineDlg::kDownloadOptionsButton},
-    {CFocuslineDlg::kWearableDownloadCommand, 0},
     // Favourites editor.
     {CFocuslineDlg::kFavouritesEditorCommand, 0},
 };
@@ -68,6 +67,8 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_BN_CLICKED(CFocuslineDlg::kScriptButton, &CFocuslineDlg::OnStartScriptSession)
   ON_COMMAND(CFocuslineDlg::kDatabaseCommand, &CFocuslineDlg::OnLauncherDatabase)
   ON_COMMAND(CFocuslineDlg::kRecorderCardCommand, &CFocuslineDlg::OnRecorderCard)
+  ON_BN_CLICKED(CFocuslineDlg::kDownloadOptionsButton, &CFocuslineDlg::OnDownloadOptions)
+  ON_COMMAND(CFocuslineDlg::kWearableDownloadCommand, &CFocuslineDlg::OnWearableDownload)
   ON_COMMAND(CFocuslineDlg::kCategoryEditorCommand, &CFocuslineDlg::OnCategoryEditor)
   ON_COMMAND(CFocuslineDlg::kStorageEditorCommand, &CFocuslineDlg::OnStorageEditor)
   ON_BN_CLICKED(CFocuslineDlg::kDatabaseButton, &CFocuslineDlg::OnLauncherDatabase)
@@ -143,6 +144,24 @@ void CFocuslineDlg::OnRecorderCard() {
   if (!runCard || !LoadDeviceBridge(m_hWnd, false)) return;
   runCard(this);
   UnloadDeviceBridge();
+}
+
+// The download option leads to the wearable recorder's road or the card's,
+// each also on the Tools menu.
+void CFocuslineDlg::OnDownloadOptions() {
+  CSelectOption option(this, 1);
+  if (option.DoModal() != IDOK) return;
+  if (option.m_nOption == CSelectOption::kWearableRecorder) SendMessage(WM_COMMAND, kWearableDownloadCommand);
+  if (option.m_nOption == CSelectOption::kMemoryCard) SendMessage(WM_COMMAND, kRecorderCardCommand);
+}
+
+// The launcher keeps the import folder for the run; the dialog may have
+// changed it whatever its result.
+void CFocuslineDlg::OnWearableDownload() {
+  CTessalyDownloading downloading(this);
+  downloading.m_strSessionsFolder = m_strWearableSessionsFolder;
+  downloading.DoModal();
+  m_strWearableSessionsFolder = downloading.m_strSessionsFolder;
 }
 
 void CFocuslineDlg::OnHelpContents() { HtmlHelp(nullptr, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContentsContext); }

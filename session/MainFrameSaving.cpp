@@ -30,6 +30,7 @@
 #include "session/CSessionNotes.h"
 #include "session/DeleteSessionFolder.h"
 #include "session/CameraRecording.h"
+#include "session/CompressSessionFolder.h"
 #include "session/RecordingPieceMerge.h"
 #include "session/ScopedWaitCursor.h"
 #include "review/SessionWindowIds.h"
@@ -185,21 +186,6 @@ static void KeepScriptRun(CMainFrame& frame) {
 // Packs the session folder into its cabinet behind the progress box and
 // leaves only the cabinet (and files without extension); false when the
 // cabinet could not be made, and the plain files stay.
-static bool CompressSessionFolder(CMainFrame& frame, const CString& folder) {
-  frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  CProgressDialog progress(100, LoadLangString(888), &frame);
-  progress.Create();
-  CCabinetArchive archive(folder + _T("\\*.*"));
-  const bool packed = archive.Compress(progress.m_hWnd);
-  progress.DestroyWindow();
-  if (!packed) {
-    ShowAppMessage(frame.m_hWnd, archive.GetErrorText(), MB_OK | MB_ICONERROR);
-    return false;
-  }
-  if (!PathFileExists(folder + _T("\\") + SessionCabName(folder))) return false;
-  DeleteNonCabFiles(folder);
-  return true;
-}
 
 // Each synchronisation entry becomes an event of the saved session, at its
 // time and named by the picture it showed.

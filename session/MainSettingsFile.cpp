@@ -180,4 +180,8 @@ void WritePreferenceKeys() {
   WriteInteger(kBackgroundKey, file);
 }
 
+void WriteWearableSessionsFolderKey(const CString& folder) {
+  WriteKey(kDownloading, kSessionsFolderKey, folder, MainSettingsFilePath());
+}
+
 void WriteDvdRatioKey() { WriteKey(kVideoStream, kDvdRatioKey, Number(GlobalOptions.DVD_Ratio), MainSettingsFilePath()); }

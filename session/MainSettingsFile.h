@@ -21,5 +21,7 @@ bool LoadSharedSettingsFile(CString& packagingPath);
 void WritePreferenceKeys();
 // The DVD picture ratio, written at exit.
 void WriteDvdRatioKey();
+// The folder the wearable session files were last imported from.
+void WriteWearableSessionsFolderKey(const CString& folder);
 
 CString MainSettingsFilePath();

@@ -28,6 +28,8 @@
 #include "media/CStorageEditor.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "review/CEventTypeSettings.h"
+#include "session/CSelectOption.h"
+#include "session/CTessalyDownloading.h"
 #include "session/ClientDatabaseFiles.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/Input.h"
@@ -213,22 +215,65 @@ TEST(LauncherWindow, TheCardCommandRunsTheCardDialogWithTheBridgeLoaded) {
   }
 }
 
+// The download option button asks for the road: the wearable recorder's
+// (its download dialog, which hands the import folder back to the
+// launcher) or the card's (the card dialog with the bridge loaded).
+TEST(LauncherWindow, TheDownloadOptionLeadsToTheWearableRoadOrTheCard) {
+  FreshDataRoot();
+  RegisterClientBrowser();
+  RegisterRecorderCard();
+  const std::filesystem::path bridge = AppFolder() / "libDevbridge.so";
+  std::filesystem::remove(bridge);
+  ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
+  std::filesystem::create_symlink(AURELON_REAL_DEVBRIDGE, bridge);
+  for (const int choice : {CSelectOption::kWearableRecorder, CSelectOption::kMemoryCard}) {
+    SCOPED_TRACE(choice);
+    win32::ScriptedResponder responder;
+    bool untouchedChoosesWearable = false;
+    responder.OnDialog(CSelectOption::IDD, [&](HWND option) -> win32::ModalAnswer {
+      untouchedChoosesWearable = ::IsDlgButtonChecked(option, CSelectOption::kWearableId) == BST_CHECKED;
+      if (choice == CSelectOption::kMemoryCard)
+        ::CheckRadioButton(option, CSelectOption::kWearableId, CSelectOption::kThirdId, CSelectOption::kCardId);
+      ::SendMessage(option, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    int wearableShown = 0;
+    int cardShown = 0;
+    responder.OnDialog(CTessalyDownloading::IDD, [&](HWND) -> win32::ModalAnswer {
+      ++wearableShown;
+      return IDCANCEL;
+    });
+    responder.OnDialog(CCompactFlash::IDD, [&](HWND) -> win32::ModalAnswer {
+      ++cardShown;
+      return IDCANCEL;
+    });
+    RunLauncher(responder, [](CFocuslineDlg& launcher) {
+      launcher.SendMessage(WM_COMMAND, MAKEWPARAM(CFocuslineDlg::kDownloadOptionsButton, BN_CLICKED), 0);
+    });
+    EXPECT_TRUE(untouchedChoosesWearable);
+    EXPECT_EQ(wearableShown, choice == CSelectOption::kWearableRecorder ? 1 : 0);
+    EXPECT_EQ(cardShown, choice == CSelectOption::kMemoryCard ? 1 : 0);
+  }
+}
+
 TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
   FreshDataRoot();
   win32::ScriptedResponder responder;
   RunLauncher(responder, [](CFocuslineDlg& launcher) {
     const HMENU menu = ::GetMenu(launcher.m_hWnd);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kRecorderCardCommand, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kWearableDownloadCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kWearableDownloadCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kFavouritesEditorCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kLabelsCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kPreferencesCommand, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(launcher.GetDlgItem(CFocuslineDlg::kDownloadOptionsButton)->IsWindowEnabled());
+    EXPECT_TRUE(launcher.GetDlgItem(CFocuslineDlg::kDownloadOptionsButton)->IsWindowEnabled());
     EXPECT_TRUE(launcher.GetDlgItem(CFocuslineDlg::kExitButton)->IsWindowEnabled());
     CString text;
     launcher.GetDlgItemText(CFocuslineDlg::kExitButton, text);
     EXPECT_EQ(text, LoadLangString(6045));
     EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kPreferencesCommand));
-    EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDownloadOptionsButton));
+    EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDownloadOptionsButton));
+    EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kFavouritesEditorCommand));
     // The system menu's About item comes after a separator and opens the
     // About box like the Help menu's.
     const HMENU systemMenu = ::GetSystemMenu(launcher.m_hWnd, FALSE);
