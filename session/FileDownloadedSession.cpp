@@ -17,17 +17,14 @@
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
-#include "datafiles/WorkingProtocolFile.h"
-#include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
-#include "db/ScriptRecords.h"
-#include "dialogs/CPreScript.h"
 #include "review/CSelectChannelSet.h"
 #include "session/CSaveSession.h"
 #include "session/CSelectScriptForDownloadSession.h"
 #include "session/CSelectSessionToDownload.h"
 #include "session/CompressSessionFolder.h"
+#include "session/DownloadedScript.h"
 #include "session/ScopedWaitCursor.h"
 #include "session/SessionDevices.h"
 #include "win32/FileApi.h"
@@ -74,77 +71,13 @@ void MarkConstantInputs(int sensorMask) {
   if (sensorMask == 2) g_ReplacedInputs[0] = {1, 1.0f, kConstantRate};
 }
 
-// Text 1422: the script's tables are not the application's version.
-bool ReportScriptTablesMismatch(HWND owner) {
-  CString text;
-  text.Format(LoadLangString(1422), _T("Protocol.emp"));
-  ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING);
-  return false;
-}
-
-// The working "Protocol.dat" of the current script, with the session's
-// cycles, durations and chosen screens.
-bool WriteDownloadedScriptDurations(CSelectSessionToDownload& dialog) {
-  const HWND owner = dialog.m_hWnd;
-  if (!ResetWorkingProtocolFile(owner) || !FillWorkingProtocolFromScript(owner, false)) return false;
-  CADODatabase script;
-  if (!OpenDataFile(script, DataRootFile(_T("Protocol.dat")))) {
-    ShowAppMessage(owner, LoadLangString(189) + _T("Protocol.dat"), MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  const TDownloadOutline& outline = dialog.GetDownloadOutline();
-  try {
-    CRecProtocolInfo info(&script);
-    CRecActivityCycles activities(&script);
-    CRecStepDurations steps(&script);
-    if (!CADORecordset::OpenTableChecked(&info, false) || !CADORecordset::OpenTableChecked(&activities, false) ||
-        !CADORecordset::OpenTableChecked(&steps, false))
-      return ReportScriptTablesMismatch(owner);
-    info.Edit();
-    info.Duration = outline.TotalDuration;
-    info.Update();
-    for (const TDownloadActivity& activity : outline.Activities) {
-      CString key;
-      key.Format(_T("ActivityNumber = %d"), activity.ActivityNumber);
-      if (!activities.Find(key)) continue;
-      activities.Edit();
-      activities.NumberOfCycles = static_cast<short>(activity.NumberOfCycles);
-      activities.ActivityDuration = activity.Duration;
-      activities.Update();
-    }
-    for (const TDownloadStep& step : outline.Steps) {
-      CString key;
-      key.Format(_T("ActivityNumber = %d AND StepNumber = %d"), step.ActivityNumber, step.StepNumber);
-      if (!steps.Find(key)) continue;
-      steps.Edit();
-      steps.StepDuration = step.Duration;
-      steps.ScreenName = step.ScreenFileName;
-      steps.ConditionalStep = FALSE;
-      steps.Threshold1 = 0;
-      steps.Threshold2 = 0;
-      steps.Threshold3 = 0;
-      steps.Update();
-    }
-  } catch (CADOException* error) {
-    error->Delete();
-    return ReportScriptTablesMismatch(owner);
-  }
-  return true;
-}
-
 // The script a script session is filed under: one of the scripts that fit
 // it, or a new one made for it. False when the user gives up.
 bool ChooseScript(CSelectSessionToDownload& dialog, const RecorderSessionItem& item) {
   TDownloadOutline& outline = dialog.GetDownloadOutline();
   BuildDownloadedOutline(item, outline);
   SessionLength = outline.TotalDuration;
-  CSelectScriptForDownloadSession choice(&dialog, CSelectScriptForDownloadSession::kSessionDownload, outline);
-  if (choice.DoModal() != IDCANCEL) return WriteDownloadedScriptDurations(dialog), true;
-  if (!choice.m_bAddScript) return false;
-  CPreScript newScript(&dialog, 1);
-  if (newScript.DoModal() != IDOK) return false;
-  WriteDownloadedScriptDurations(dialog);
-  return true;
+  return ChooseDownloadedScript(dialog, CSelectScriptForDownloadSession::kSessionDownload, outline);
 }
 
 // Downloads the device's session into the data root's "Temp" and imports

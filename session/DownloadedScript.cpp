@@ -1,0 +1,80 @@
+#include "session/DownloadedScript.h"
+
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/WorkingProtocolFile.h"
+#include "db/CADOException.h"
+#include "db/ScriptRecords.h"
+#include "dialogs/CPreScript.h"
+#include "dialogs/TDownloadOutline.h"
+#include "session/CSelectScriptForDownloadSession.h"
+
+namespace {
+
+// Text 1422: the script's tables are not the application's version.
+bool ReportScriptTablesMismatch(HWND owner) {
+  CString text;
+  text.Format(LoadLangString(1422), _T("Protocol.emp"));
+  ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING);
+  return false;
+}
+
+}  // namespace
+
+bool WriteDownloadedScript(HWND owner, const TDownloadOutline& outline) {
+  if (!ResetWorkingProtocolFile(owner) || !FillWorkingProtocolFromScript(owner, false)) return false;
+  CADODatabase script;
+  if (!OpenDataFile(script, DataRootFile(_T("Protocol.dat")))) {
+    ShowAppMessage(owner, LoadLangString(189) + _T("Protocol.dat"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  try {
+    CRecProtocolInfo info(&script);
+    CRecActivityCycles activities(&script);
+    CRecStepDurations steps(&script);
+    if (!CADORecordset::OpenTableChecked(&info, false) || !CADORecordset::OpenTableChecked(&activities, false) ||
+        !CADORecordset::OpenTableChecked(&steps, false))
+      return ReportScriptTablesMismatch(owner);
+    info.Edit();
+    info.Duration = outline.TotalDuration;
+    info.Update();
+    for (const TDownloadActivity& activity : outline.Activities) {
+      CString key;
+      key.Format(_T("ActivityNumber = %d"), activity.ActivityNumber);
+      if (!activities.Find(key)) continue;
+      activities.Edit();
+      activities.NumberOfCycles = static_cast<short>(activity.NumberOfCycles);
+      activities.ActivityDuration = activity.Duration;
+      activities.Update();
+    }
+    for (const TDownloadStep& step : outline.Steps) {
+      CString key;
+      key.Format(_T("ActivityNumber = %d AND StepNumber = %d"), step.ActivityNumber, step.StepNumber);
+      if (!steps.Find(key)) continue;
+      steps.Edit();
+      steps.StepDuration = step.Duration;
+      steps.ScreenName = step.ScreenFileName;
+      steps.ConditionalStep = FALSE;
+      steps.Threshold1 = 0;
+      steps.Threshold2 = 0;
+      steps.Threshold3 = 0;
+      steps.Update();
+    }
+  } catch (CADOException* error) {
+    error->Delete();
+    return ReportScriptTablesMismatch(owner);
+  }
+  return true;
+}
+
+bool ChooseDownloadedScript(CDialog& holder, int opener, TDownloadOutline& outline) {
+  CSelectScriptForDownloadSession choice(&holder, opener, outline);
+  if (choice.DoModal() != IDCANCEL) return WriteDownloadedScript(holder.m_hWnd, outline), true;
+  if (!choice.m_bAddScript) return false;
+  CPreScript newScript(&holder, 1);
+  if (newScript.DoModal() != IDOK) return false;
+  WriteDownloadedScript(holder.m_hWnd, outline);
+  return true;
+}
