@@ -111,6 +111,13 @@ void CUpgradeDlg::StartRun() {
   TCHAR root[MAX_PATH] = {};
   GetCommonDataFolder(MAX_PATH, root);
   m_strDataRoot = root;
+  // Without a data root there is no folder to work in, nor one for the log:
+  // nothing is touched anywhere else.
+  if (m_strDataRoot.IsEmpty()) {
+    logMissing_ = true;
+    EndRun(IDCANCEL);
+    return;
+  }
   // One run of a utility at a time: a second instance waits here for the
   // first, which owns the log and the temporary files of the kind.
   const CString lockPath = m_strDataRoot + _T("\\") + values_.logName + _T(".lock");
