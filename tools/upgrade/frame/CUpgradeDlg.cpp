@@ -187,16 +187,7 @@ void CUpgradeDlg::OnUpgradeProgress(WPARAM number, LPARAM what) {
   }
 }
 
-// The picture is drawn at the size its control was given, so it fills the
-// control whatever the dialog's font makes of the template's units.
-void CUpgradeDlg::ShowPicture() {
-  CWnd* control = GetDlgItem(kPictureId);
-  if (!control) return;
-  RECT area{};
-  control->GetClientRect(&area);
-  picture_ = DrawUpgradePicture(area.right - area.left, area.bottom - area.top);
-  SendDlgItemMessage(kPictureId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
-}
+void CUpgradeDlg::ShowPicture() { picture_ = ShowUpgradePicture(m_hWnd, kPictureId); }
 
 void CUpgradeDlg::EndRun(int result) {
   CloseRunDatabases();

@@ -68,29 +68,38 @@ void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CUpgradeDlg::IDD), std::move(dialog));
 }
 
-int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog) {
+int RunToolProgram(int argc, char** argv, const char* programName, const ToolVisibility& visibleFor,
+                   const ToolRun& run) {
   if (!win32::MakeProgramFolderCurrent()) {
     std::fprintf(stderr, "%s: the program's folder cannot be made the working folder.\n", programName);
     return 1;
   }
   const CString commandLine(win32::CommandLineText(argc, argv).c_str());
-  const std::unique_ptr<CUpgradeDlg> dialog = makeDialog(commandLine);
-  const UpgradeRun run = dialog->Run();
-  const bool visible = run == UpgradeRun::AllOutdated || run == UpgradeRun::AllFiles;
   bool onScreen = false;
-  if (visible && DisplaySet()) {
+  if (visibleFor(commandLine) && DisplaySet()) {
     const std::string why = display::StartDisplayHost();
     onScreen = why.empty();
     if (!onScreen) std::fprintf(stderr, "%s: running without a display (%s).\n", programName, why.c_str());
   }
   if (!onScreen) RunUnattended(programName);
   int exitCode = 1;
-  if (!LoadLanguageLibrary(_T("upgrade_lang.dll"))) {
+  if (!LoadLanguageLibrary(_T("upgrade_lang.dll")))
     MessageBox(nullptr, _T("Failed to load string from resource dll."), _T(""), MB_OK | MB_ICONWARNING);
-  } else {
-    dialog->DoModal();
-    exitCode = dialog->ExitCode();
-  }
+  else
+    exitCode = run(commandLine, onScreen);
   if (onScreen) display::StopDisplayHost();
   return exitCode;
+}
+
+int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog) {
+  std::unique_ptr<CUpgradeDlg> dialog;
+  const auto visibleFor = [&](const CString& commandLine) {
+    dialog = makeDialog(commandLine);
+    const UpgradeRun run = dialog->Run();
+    return run == UpgradeRun::AllOutdated || run == UpgradeRun::AllFiles;
+  };
+  return RunToolProgram(argc, argv, programName, visibleFor, [&](const CString&, bool) {
+    dialog->DoModal();
+    return dialog->ExitCode();
+  });
 }
