@@ -59,7 +59,10 @@ class Shortcut : public ::testing::Test {
     environment.Set("AURELON_COMMON_DESKTOP", (Home() / "Desktop").string());
     for (const char* moved : {"AURELON_COMMON_PROGRAMS", "AURELON_APPDATA", "XDG_MENU_PREFIX"}) environment.Set(moved, std::nullopt);
     // The program the links start: it notes the arguments it was given.
-    WriteFile(Program() / "Focusline", "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
+    // (written whole before it appears under its name).
+    WriteFile(Program() / "Focusline",
+              "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$0\" \"$@\" > \"$d/started.tmp\"\n"
+              "mv \"$d/started.tmp\" \"$d/started.txt\"\n");
     fs::permissions(Program() / "Focusline", fs::perms::owner_all);
     // The desktop's base menu, which takes in every merge file.
     WriteFile(Home() / "etc" / "menus" / "applications.menu",
@@ -98,32 +101,38 @@ class Shortcut : public ::testing::Test {
 };
 
 TEST_F(Shortcut, EntriesAreValidStartTheProgramOnTheFavouriteAndFormASubmenu) {
-  ASSERT_EQ(Make("My Relax"), 0);
-  const fs::path menuEntry = QuickStarts() / "My Relax.desktop";
-  const fs::path desktopEntry = Desktop() / "My Relax.desktop";
-  ASSERT_TRUE(fs::exists(menuEntry));
-  ASSERT_TRUE(fs::exists(desktopEntry));
-  EXPECT_NE(fs::status(desktopEntry).permissions() & fs::perms::owner_exec, fs::perms::none)
-      << "the desktop copy may be run";
-  std::vector<fs::path> entries{menuEntry, desktopEntry};
-  for (const auto& item : fs::directory_iterator(Home() / "data" / "desktop-directories")) entries.push_back(item.path());
-  EXPECT_EQ(entries.size(), 5u) << "three directory entries";
-  for (const fs::path& entry : entries) {
-    const auto [code, output] = Capture("desktop-file-validate " + Quoted(entry.string()));
-    EXPECT_EQ(code, 0) << entry << "\n" << output;
-    EXPECT_EQ(output, "") << entry;
+  // Blanks, and the characters the entry format quotes or reserves.
+  const std::string names[] = {"My Relax", "Mia \"deep\" $HOME 100% `x` 'y'"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Make(name), 0);
+    const fs::path menuEntry = QuickStarts() / (name + ".desktop");
+    const fs::path desktopEntry = Desktop() / (name + ".desktop");
+    ASSERT_TRUE(fs::exists(menuEntry));
+    ASSERT_TRUE(fs::exists(desktopEntry));
+    EXPECT_NE(fs::status(desktopEntry).permissions() & fs::perms::owner_exec, fs::perms::none)
+        << "the desktop copy may be run";
+    std::vector<fs::path> entries{menuEntry, desktopEntry};
+    for (const auto& item : fs::directory_iterator(Home() / "data" / "desktop-directories")) entries.push_back(item.path());
+    EXPECT_EQ(entries.size(), 5u) << "three directory entries";
+    for (const fs::path& entry : entries) {
+      const auto [code, output] = Capture("desktop-file-validate " + Quoted(entry.string()));
+      EXPECT_EQ(code, 0) << entry << "\n" << output;
+      EXPECT_EQ(output, "") << entry;
+    }
+    // Started by the desktop's launcher: its Exec split by the format's
+    // rules gives the program and the favourite's file as one argument.
+    for (const fs::path& entry : {menuEntry, desktopEntry}) {
+      fs::remove(Program() / "started.txt");
+      const auto [code, output] = Capture("gio launch " + Quoted(entry.string()));
+      EXPECT_EQ(code, 0) << output;
+      for (int i = 0; i < 500 && !fs::exists(Program() / "started.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_EQ(ReadFile(Program() / "started.txt"), (Program() / "Focusline").string() + "\n" + name + ".fvr\n")
+          << entry;
+    }
   }
-
-  // Started by the desktop's launcher: its Exec split by the format's rules.
-  for (const fs::path& entry : {menuEntry, desktopEntry}) {
-    fs::remove(Program() / "started.txt");
-    const auto [code, output] = Capture("gio launch " + Quoted(entry.string()));
-    EXPECT_EQ(code, 0) << output;
-    for (int i = 0; i < 500 && !fs::exists(Program() / "started.txt"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ReadFile(Program() / "started.txt"), (Program() / "Focusline").string() + "\nMy Relax.fvr\n") << entry;
-  }
-  EXPECT_EQ(MenuLines(), "Somnexa/Aurelon/Quick Starts/My Relax\n");
+  EXPECT_EQ(MenuLines(), "Somnexa/Aurelon/Quick Starts/" + names[1] + "\nSomnexa/Aurelon/Quick Starts/My Relax\n");
 }
 
 TEST_F(Shortcut, NamesReachingOutsideTheFoldersAreRefused) {
