@@ -58,8 +58,8 @@ class Shortcut : public ::testing::Test {
     environment.Set("XDG_DATA_DIRS", (Home() / "share").string());
     environment.Set("AURELON_COMMON_DESKTOP", (Home() / "Desktop").string());
     for (const char* moved : {"AURELON_COMMON_PROGRAMS", "AURELON_APPDATA", "XDG_MENU_PREFIX"}) environment.Set(moved, std::nullopt);
-    // The program the links start: it notes the arguments it was given.
-    // (written whole before it appears under its name).
+    // The program the links start: it notes the arguments it was given,
+    // written whole before the note appears under its name.
     WriteFile(Program() / "Focusline",
               "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$0\" \"$@\" > \"$d/started.tmp\"\n"
               "mv \"$d/started.tmp\" \"$d/started.txt\"\n");

@@ -7,6 +7,9 @@
 
 #include "../CSnapkeeperDlg.h"
 #include "FileLock.h"
+#include "XvfbServer.h"
+#include "display/ScreenCapture.h"
+#include "tools/upgrade/frame/UpgradePicture.h"
 #include "UpgradeTestSupport.h"
 #include "datafiles/LanguageTexts.h"
 #include "win32/Responder.h"
@@ -100,6 +103,28 @@ TEST_F(Snapkeeper, HeadlessProgramEndsAsNoAndARunningDesignerIsRefused) {
   EXPECT_EQ(refused, IDOK);
   EXPECT_NE(errors.find(win32::ToUtf8(LoadLangString(10035).GetString())), std::string::npos) << errors;
   EXPECT_TRUE(DesignerRuns().empty());
+}
+
+// On a screen the dialog waits for the user; Yes (the default button,
+// pressed with the Enter key) runs the tool, which ends by itself. The
+// program folder has no designer: nothing is started, and the run ends.
+TEST_F(Snapkeeper, OnScreenTheUserAnswers) {
+  WriteFile(Screens() / "Relax/Calm.scr", "x");
+  testx::XvfbServer server;
+  testx::ChildProcess child((ProgramDir() / "Snapkeeper").string());
+  std::optional<display::ScreenCapture> shown;
+  for (int i = 0; i < 200 && !shown && !child.WaitFor(std::chrono::milliseconds(100)); ++i) {
+    display::ScreenCapture shot = display::ScreenCapture::Take();
+    int drum = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) drum += shot.At(x, y) == kUpgradePictureDrum;
+    if (drum > 1000) shown = std::move(shot);
+  }
+  ASSERT_TRUE(shown.has_value()) << "no dialog with its picture on the screen";
+  fs::create_directories(AURELON_RENDER_DIR);
+  shown->SavePng(fs::path(AURELON_RENDER_DIR) / "SnapkeeperQuestion.png");
+  EXPECT_EQ(std::system("xdotool search --name 'Screen Pictures' windowfocus --sync key --window %1 Return"), 0);
+  EXPECT_EQ(child.WaitFor(std::chrono::seconds(30)), IDOK);
 }
 
 }  // namespace
