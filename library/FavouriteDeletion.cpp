@@ -10,6 +10,7 @@
 #include "win32/FileApi.h"
 #include "win32/KnownFolders.h"
 #include "win32/Process.h"
+#include "win32/ShellLink.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ bool RemoveFavouriteShortcuts(HWND owner, const CString& programFolderName, cons
   for (const CString& fileName : removed) {
     if (fileName.IsEmpty()) continue;
     const CString name = WithoutExtension(fileName);
-    if (PathExists(programs + _T("\\") + programFolderName + _T("\\Quick Starts\\") + name + _T(".lnk")) ||
-        PathExists(desktop + _T("\\") + name + _T(".lnk")))
+    if (PathExists(programs + _T("\\") + programFolderName + _T("\\Quick Starts\\") + name + win32::kShellLinkExtension) ||
+        PathExists(desktop + _T("\\") + name + win32::kShellLinkExtension))
       arguments.push_back(name);
   }
   if (arguments.size() == 3) return true;

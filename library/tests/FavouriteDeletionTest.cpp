@@ -11,6 +11,7 @@
 #include "library/FavouriteDeletion.h"
 #include "library/FavouriteWorkingCopy.h"
 #include "win32/Responder.h"
+#include "win32/ShellLink.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ class FavouriteDeletionTest : public ::testing::Test {
     fs::create_directories(home / "Desktop");
     ::setenv("AURELON_COMMON_PROGRAMS", (home / "applications").c_str(), 1);
     ::setenv("AURELON_COMMON_DESKTOP", (home / "Desktop").c_str(), 1);
+    ::setenv("AURELON_APPDATA", (home / "config").c_str(), 1);  // the menu's merge file
     const fs::path program = sessiontest::AppFolder() / "Shortcut";
     if (!fs::exists(program)) fs::create_symlink(fs::path(AURELON_PROGRAM_DIR) / "Shortcut", program);
     ASSERT_TRUE(EnsureFavouritesFolder());
@@ -32,6 +34,15 @@ class FavouriteDeletionTest : public ::testing::Test {
   void TearDown() override {
     ::unsetenv("AURELON_COMMON_PROGRAMS");
     ::unsetenv("AURELON_COMMON_DESKTOP");
+    ::unsetenv("AURELON_APPDATA");
+  }
+
+  // A favourite's link as the link maker leaves it.
+  static void Link(const fs::path& path) {
+    win32::ShellLink link;
+    link.target = u"focusline.exe";
+    fs::create_directories(path.parent_path());
+    ASSERT_TRUE(win32::SaveShellLink(link, sessiontest::SuitePath(path).GetString()));
   }
 
   fs::path QuickStarts() const { return home / "applications" / "Somnexa" / "Aurelon" / "Quick Starts"; }
@@ -43,16 +54,16 @@ class FavouriteDeletionTest : public ::testing::Test {
 
 TEST_F(FavouriteDeletionTest, RemovedFavouritesLoseTheirLinksAndOthersKeepThem) {
   for (const char* name : {"Calm.fvr", "Mia \"deep\" sleep.fvr", "Kept.fvr"}) sessiontest::WriteFile(Presets() / name, "x");
-  for (const char* link : {"Mia \"deep\" sleep.lnk", "Kept.lnk"}) sessiontest::WriteFile(home / "Desktop" / link, "l");
-  sessiontest::WriteFile(QuickStarts() / "Mia \"deep\" sleep.lnk", "l");
+  for (const char* link : {"Mia \"deep\" sleep.desktop", "Kept.desktop"}) Link(home / "Desktop" / link);
+  Link(QuickStarts() / "Mia \"deep\" sleep.desktop");
   const std::vector<CString> removed =
       DeleteFavouriteFiles(nullptr, {_T("Calm.fvr"), _T("Mia \"deep\" sleep.fvr"), _T("Gone.fvr")});
   EXPECT_EQ(removed, (std::vector<CString>{_T("Calm.fvr"), _T("Mia \"deep\" sleep.fvr")}))
       << "a missing file is passed over";
   EXPECT_TRUE(RemoveFavouriteShortcuts(nullptr, _T("Somnexa\\Aurelon"), removed));
-  EXPECT_FALSE(fs::exists(home / "Desktop" / "Mia \"deep\" sleep.lnk"));
-  EXPECT_FALSE(fs::exists(QuickStarts() / "Mia \"deep\" sleep.lnk"));
-  EXPECT_TRUE(fs::exists(home / "Desktop" / "Kept.lnk"));
+  EXPECT_FALSE(fs::exists(home / "Desktop" / "Mia \"deep\" sleep.desktop"));
+  EXPECT_FALSE(fs::exists(QuickStarts() / "Mia \"deep\" sleep.desktop"));
+  EXPECT_TRUE(fs::exists(home / "Desktop" / "Kept.desktop"));
   EXPECT_TRUE(fs::exists(Presets() / "Kept.fvr"));
   EXPECT_TRUE(responder.Requests().empty());
 }
@@ -60,25 +71,25 @@ TEST_F(FavouriteDeletionTest, RemovedFavouritesLoseTheirLinksAndOthersKeepThem) 
 TEST_F(FavouriteDeletionTest, FileThatCannotGoIsReportedAndTheOthersGo) {
   fs::create_directories(Presets() / "Held.fvr" / "inside");
   sessiontest::WriteFile(Presets() / "Calm.fvr", "x");
-  sessiontest::WriteFile(home / "Desktop" / "Calm.lnk", "l");
+  Link(home / "Desktop" / "Calm.desktop");
   responder.OnMessageBox(u"", IDOK);
   const std::vector<CString> removed = DeleteFavouriteFiles(nullptr, {_T("Held.fvr"), _T("Calm.fvr")});
   EXPECT_EQ(removed, std::vector<CString>{_T("Calm.fvr")});
   ASSERT_EQ(responder.Requests().size(), 1u);
   EXPECT_NE(responder.Requests()[0].text.find(u"Held.fvr"), std::u16string::npos) << "the file is named";
   EXPECT_TRUE(RemoveFavouriteShortcuts(nullptr, _T("Somnexa\\Aurelon"), removed));
-  EXPECT_FALSE(fs::exists(home / "Desktop" / "Calm.lnk"));
+  EXPECT_FALSE(fs::exists(home / "Desktop" / "Calm.desktop"));
 }
 
 TEST_F(FavouriteDeletionTest, MissingProgramIsWarnedWithItsPath) {
   fs::remove(sessiontest::AppFolder() / "Shortcut");
-  sessiontest::WriteFile(home / "Desktop" / "Calm.lnk", "l");
+  Link(home / "Desktop" / "Calm.desktop");
   responder.OnMessageBox(u"", IDOK);
   EXPECT_FALSE(RemoveFavouriteShortcuts(nullptr, _T("Somnexa\\Aurelon"), {_T("Calm.fvr")}));
   ASSERT_EQ(responder.Requests().size(), 1u);
   const CString expected = LoadLangString(2291) + _T("\n") + LoadLangString(1044) + g_strAppFolder + _T("\\shortcut.exe");
   EXPECT_EQ(responder.Requests()[0].text, std::u16string(expected.GetString()));
-  EXPECT_TRUE(fs::exists(home / "Desktop" / "Calm.lnk"));
+  EXPECT_TRUE(fs::exists(home / "Desktop" / "Calm.desktop"));
 }
 
 }  // namespace

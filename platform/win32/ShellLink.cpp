@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <vector>
 
 #include "win32/Path.h"
+#include "win32/Process.h"
 #include "win32/Utf.h"
 
 namespace win32 {
@@ -20,15 +22,39 @@ std::string EntryValue(std::u16string_view text) {
   return value;
 }
 
-// A path inside an Exec line is quoted so that blanks stay in it; quotes,
-// backslashes and the characters the format reserves are escaped.
-std::string QuotedExecPath(const std::string& path) {
+// One argument of an Exec line, quoted so that a launcher gives it back
+// whole: inside the quotes a quote, backquote, dollar sign and backslash are
+// escaped with a backslash, and a percent sign is doubled (the format's
+// field codes begin with one).
+std::string ExecArgument(const std::string& argument) {
   std::string quoted = "\"";
-  for (char c : path) {
+  for (char c : argument) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
+    quoted += c == '%' ? "%%" : std::string(1, c);
   }
   return quoted + "\"";
+}
+
+// The Exec value: the program and the arguments the link's argument text
+// gives when split as a Windows program splits its command line, each
+// quoted; then written as any value of the format, whose own escape
+// doubles every backslash.
+std::string ExecValue(const std::string& program, std::u16string_view arguments) {
+  std::string exec = ExecArgument(program);
+  const std::vector<std::u16string> split = SplitCommandLine(u"program " + std::u16string(arguments));
+  for (size_t i = 1; i < split.size(); ++i) exec += " " + ExecArgument(EntryValue(split[i]));
+  std::string value;
+  for (char c : exec) value += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return value;
+}
+
+// A desktop entry is listed under its Name: the link file's name without
+// its extension, as a link is shown where it lies.
+std::string EntryName(std::u16string_view path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind(u'.');
+  return EntryValue(dot == std::u16string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 // The program a link starts: "x.exe" is the program "x" here, as when a
@@ -51,12 +77,11 @@ std::string Key(const std::string& line, const char* name) {
 bool SaveShellLink(const ShellLink& link, std::u16string_view path) {
   std::ofstream file(NativePath(path), std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  const std::string exec = QuotedExecPath(ProgramPath(link.target));
   file << kGroup << "\n"
        << "Type=Application\n"
-       << "Name=" << EntryValue(link.description.empty() ? link.arguments : link.description) << "\n"
+       << "Name=" << EntryName(path) << "\n"
        << "Comment=" << EntryValue(link.description) << "\n"
-       << "Exec=" << exec << (link.arguments.empty() ? "" : " ") << EntryValue(link.arguments) << "\n"
+       << "Exec=" << ExecValue(ProgramPath(link.target), link.arguments) << "\n"
        << "Path=" << NativePath(link.workingFolder) << "\n"
        << "Icon=" << NativePath(link.iconPath) << "\n"
        << "X-Aurelon-Target=" << EntryValue(link.target) << "\n"

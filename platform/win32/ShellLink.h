@@ -9,6 +9,10 @@
 
 namespace win32 {
 
+// A link file's extension here (a Windows link is "<name>.lnk"); desktops
+// read only entries of this name.
+inline constexpr char16_t kShellLinkExtension[] = u".desktop";
+
 struct ShellLink {
   std::u16string target;         // the program, a path as the suite writes it
   std::u16string arguments;      // passed as they stand

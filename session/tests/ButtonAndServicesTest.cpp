@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "FileLock.h"
 #include "SessionEnvironment.h"
 #include "TempDir.h"
 #include "datafiles/LanguageTexts.h"
@@ -139,6 +140,9 @@ class StartedProgram {
 };
 
 TEST(LauncherServices, AnEditorIsFoundByTheExactTailOfItsProgram) {
+  // Other test programs run designers (the screen picture tool's): the
+  // tests that run or look for one take turns.
+  testx::FileLock designers(std::filesystem::temp_directory_path() / "aurelon-screen-designer.lock");
   TempDir folder;
   EXPECT_FALSE(CFocuslineDlg::IsSuiteEditorRunning());
   {

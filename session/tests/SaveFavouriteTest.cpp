@@ -51,6 +51,7 @@ class SaveFavouriteTest : public ::testing::Test {
     fs::create_directories(home / "Desktop");
     ::setenv("AURELON_COMMON_PROGRAMS", (home / "applications").c_str(), 1);
     ::setenv("AURELON_COMMON_DESKTOP", (home / "Desktop").c_str(), 1);
+    ::setenv("AURELON_APPDATA", (home / "config").c_str(), 1);  // the menu's merge file
     const fs::path maker = sessiontest::AppFolder() / "Shortcut";
     if (!fs::exists(maker)) fs::create_symlink(fs::path(AURELON_PROGRAM_DIR) / "Shortcut", maker);
     working = MakeFavourite(sessiontest::DataRoot() / "PresetTemp.fvr", _T("Old text"), _T("Sleep"), _T("Night"));
@@ -59,6 +60,7 @@ class SaveFavouriteTest : public ::testing::Test {
   void TearDown() override {
     ::unsetenv("AURELON_COMMON_PROGRAMS");
     ::unsetenv("AURELON_COMMON_DESKTOP");
+    ::unsetenv("AURELON_APPDATA");
   }
 
   static CString MakeFavourite(const fs::path& path, const TCHAR* description, const TCHAR* category,
@@ -113,11 +115,11 @@ TEST_F(SaveFavouriteTest, OkStoresTheTextsAndTheMakerWritesBothLinks) {
   EXPECT_EQ(info.SuiteName, CString(_T("Night")));
   EXPECT_GT(double(info.DateModified), 46000.0);
   win32::ShellLink link;
-  const fs::path menuLink = home / "applications" / "Somnexa" / "Aurelon" / "Quick Starts" / "relax.lnk";
+  const fs::path menuLink = home / "applications" / "Somnexa" / "Aurelon" / "Quick Starts" / "relax.desktop";
   ASSERT_TRUE(win32::LoadShellLink(sessiontest::SuitePath(menuLink).GetString(), link)) << menuLink;
   EXPECT_EQ(link.arguments, u"relax.fvr");
   EXPECT_EQ(link.target, std::u16string((g_strAppFolder + _T("\\focusline.exe")).GetString()));
-  EXPECT_TRUE(fs::exists(home / "Desktop" / "relax.lnk"));
+  EXPECT_TRUE(fs::exists(home / "Desktop" / "relax.desktop"));
 }
 
 TEST_F(SaveFavouriteTest, RefusalsKeepTheDialogOpen) {

@@ -114,6 +114,13 @@ void CUpgradeDlg::StartRun() {
   TCHAR root[MAX_PATH] = {};
   GetCommonDataFolder(MAX_PATH, root);
   m_strDataRoot = root;
+  // Without a data root there is no folder to work in, nor one for the log:
+  // nothing is touched anywhere else.
+  if (m_strDataRoot.IsEmpty()) {
+    logMissing_ = true;
+    EndRun(IDCANCEL);
+    return;
+  }
   // One run of a utility at a time: a second instance waits here for the
   // first, which owns the log and the temporary files of the kind.
   const CString lockPath = m_strDataRoot + _T("\\") + values_.logName + _T(".lock");
@@ -183,16 +190,7 @@ void CUpgradeDlg::OnUpgradeProgress(WPARAM number, LPARAM what) {
   }
 }
 
-// The picture is drawn at the size its control was given, so it fills the
-// control whatever the dialog's font makes of the template's units.
-void CUpgradeDlg::ShowPicture() {
-  CWnd* control = GetDlgItem(kPictureId);
-  if (!control) return;
-  RECT area{};
-  control->GetClientRect(&area);
-  picture_ = DrawUpgradePicture(area.right - area.left, area.bottom - area.top);
-  SendDlgItemMessage(kPictureId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
-}
+void CUpgradeDlg::ShowPicture() { picture_ = ShowUpgradePicture(m_hWnd, kPictureId); }
 
 void CUpgradeDlg::EndRun(int result) {
   CloseRunDatabases();

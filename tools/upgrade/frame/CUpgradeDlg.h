@@ -70,7 +70,7 @@ class CUpgradeDlg : public CDialog {
   // The program's exit code once the dialog has ended: 0 after a run with
   // an empty log, 2 for a refused command line or a run that could not
   // start, 1 for a run that logged failures (or had no log to hold them).
-  int ExitCode() const;
+  virtual int ExitCode() const;
   // Ends an all-files run after the file being upgraded.
   void RequestStop() { stopRequested_ = true; }
 

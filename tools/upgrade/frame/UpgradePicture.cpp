@@ -1,5 +1,7 @@
 #include "UpgradePicture.h"
 
+#include "win32/User.h"
+
 namespace {
 
 constexpr COLORREF kDrumTop = RGB(118, 160, 224);
@@ -57,5 +59,15 @@ HBITMAP DrawUpgradePicture(int width, int height) {
   DrawArrow(dc, width * 9 / 16, height / 8, width * 15 / 16, height * 3 / 4);
   SelectObject(dc, old);
   DeleteDC(dc);
+  return picture;
+}
+
+HBITMAP ShowUpgradePicture(HWND dialog, int controlId) {
+  const HWND control = GetDlgItem(dialog, controlId);
+  if (!control) return nullptr;
+  RECT area{};
+  GetClientRect(control, &area);
+  const HBITMAP picture = DrawUpgradePicture(area.right - area.left, area.bottom - area.top);
+  SendMessage(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
   return picture;
 }

@@ -9,3 +9,9 @@ constexpr COLORREF kUpgradePictureDrum = RGB(52, 96, 168);
 
 // A new bitmap of the given size in pixels; the caller owns it.
 HBITMAP DrawUpgradePicture(int width, int height);
+
+// Draws the picture into a dialog's static picture control at the size the
+// control was given (whatever the dialog's font makes of the template's
+// units) and shows it there; answers the bitmap, which the dialog owns,
+// or nullptr when the dialog has no such control.
+HBITMAP ShowUpgradePicture(HWND dialog, int controlId);

@@ -83,23 +83,32 @@ void StopProgramScreen(bool onScreen) {
   if (onScreen) display::StopDisplayHost();
 }
 
-int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog) {
+int RunToolProgram(int argc, char** argv, const char* programName, const ToolVisibility& visibleFor,
+                   const ToolRun& run) {
   if (!win32::MakeProgramFolderCurrent()) {
     std::fprintf(stderr, "%s: the program's folder cannot be made the working folder.\n", programName);
     return 1;
   }
   const CString commandLine(win32::CommandLineText(argc, argv).c_str());
-  const std::unique_ptr<CUpgradeDlg> dialog = makeDialog(commandLine);
-  const UpgradeRun run = dialog->Run();
-  const bool visible = run == UpgradeRun::AllOutdated || run == UpgradeRun::AllFiles || run == UpgradeRun::Fixed;
-  const bool onScreen = StartProgramScreen(programName, visible);
+  const bool onScreen = StartProgramScreen(programName, visibleFor(commandLine));
   int exitCode = 1;
-  if (!LoadLanguageLibrary(_T("upgrade_lang.dll"))) {
+  if (!LoadLanguageLibrary(_T("upgrade_lang.dll")))
     MessageBox(nullptr, _T("Failed to load string from resource dll."), _T(""), MB_OK | MB_ICONWARNING);
-  } else {
-    dialog->DoModal();
-    exitCode = dialog->ExitCode();
-  }
+  else
+    exitCode = run(commandLine, onScreen);
   StopProgramScreen(onScreen);
   return exitCode;
+}
+
+int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog) {
+  std::unique_ptr<CUpgradeDlg> dialog;
+  const auto visibleFor = [&](const CString& commandLine) {
+    dialog = makeDialog(commandLine);
+    const UpgradeRun run = dialog->Run();
+    return run == UpgradeRun::AllOutdated || run == UpgradeRun::AllFiles || run == UpgradeRun::Fixed;
+  };
+  return RunToolProgram(argc, argv, programName, visibleFor, [&](const CString&, bool) {
+    dialog->DoModal();
+    return dialog->ExitCode();
+  });
 }

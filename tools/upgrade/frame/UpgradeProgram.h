@@ -25,6 +25,18 @@ void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName
 bool StartProgramScreen(const char* programName, bool visible);
 void StopProgramScreen(bool onScreen);
 
+// The start the upgrade utilities share with the small maintenance tools:
+// the program's own folder made the working folder, the arguments joined
+// into the command-line text, the display host when the run is visible (as
+// visibleFor answers for that text) and a display is set, unattended
+// otherwise, and the language library "upgrade_lang.dll", without which
+// its message box ends the program with 1. run gets the command line and
+// whether the run is on screen; its answer is the exit code.
+using ToolVisibility = std::function<bool(const CString& commandLine)>;
+using ToolRun = std::function<int(const CString& commandLine, bool onScreen)>;
+int RunToolProgram(int argc, char** argv, const char* programName, const ToolVisibility& visibleFor,
+                   const ToolRun& run);
+
 using UpgradeDialogMaker = std::function<std::unique_ptr<CUpgradeDlg>(const CString& commandLine)>;
 
 // The whole program: answers its exit code (CUpgradeDlg::ExitCode, or 1

@@ -1,0 +1,13 @@
+// Cleaver, the screen and media sorting tool. Any command line runs it
+// hidden; an empty one shows its dialog.
+#include "CCleaverDlg.h"
+#include "tools/upgrade/frame/UpgradeProgram.h"
+
+int main(int argc, char** argv) {
+  CCleaverDlg::RegisterTemplate();
+  const auto visibleFor = [](const CString& commandLine) { return commandLine.IsEmpty(); };
+  return RunToolProgram(argc, argv, "Cleaver", visibleFor, [](const CString& commandLine, bool) {
+    CCleaverDlg dialog(commandLine);
+    return static_cast<int>(dialog.DoModal());
+  });
+}

@@ -1,0 +1,8 @@
+// Sizewatch, the data file size check tool.
+#include "CSizewatchDlg.h"
+#include "tools/upgrade/frame/UpgradeProgram.h"
+
+int main(int argc, char** argv) {
+  RegisterUpgradeDialogTemplate(CSizewatchDlg::kValues);
+  return RunUpgradeProgram(argc, argv, "Sizewatch", [](const CString&) { return std::make_unique<CSizewatchDlg>(); });
+}
