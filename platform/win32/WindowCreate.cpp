@@ -82,7 +82,7 @@ void LinkIntoParent(Window& parent, HWND hwnd, bool child, bool topmost) {
     parent.children.insert(TopOfBand(parent.children, topmost), hwnd);
 }
 
-void NotifyParent(HWND hwnd, UINT event) {
+void NotifyParentOfLife(HWND hwnd, UINT event) {
   auto window = LookupWindow(hwnd);
   if (!window || !window->IsChild() || (window->exStyle & WS_EX_NOPARENTNOTIFY)) return;
   SendMessage(window->parent, WM_PARENTNOTIFY, MAKEWPARAM(event, window->id), reinterpret_cast<LPARAM>(hwnd));
@@ -192,7 +192,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   GetClientRect(hwnd, &client);
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
   SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
-  NotifyParent(hwnd, WM_CREATE);
+  NotifyParentOfLife(hwnd, WM_CREATE);
   if (style & WS_VISIBLE) ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
@@ -218,7 +218,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (auto window = LookupWindow(hwnd)) window->style &= ~WS_VISIBLE;
   }
   NotifyWindowDestroyed(hwnd);
-  NotifyParent(hwnd, WM_DESTROY);
+  NotifyParentOfLife(hwnd, WM_DESTROY);
   SendDestroy(hwnd);
   SendNcDestroy(hwnd);
   return TRUE;
