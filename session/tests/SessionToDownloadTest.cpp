@@ -590,6 +590,26 @@ TEST_F(CardDownloadTest, AChangedSensorStatusMarksTheRowAndOkRefusesIt) {
   EXPECT_EQ(Count(Text(551)), 1);
 }
 
+// Delete All Sessions asks first; No keeps the card's sessions, Yes empties
+// the card and the list.
+TEST_F(CardDownloadTest, DeleteAllSessionsEmptiesTheCardOnlyAfterYes) {
+  UseCard({cardtest::CardSession({}), cardtest::CardSession({})});
+  for (const INT_PTR answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    responder.OnMessageBox(Text(554), answer, 1);
+    int rows = -1;
+    responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      ::SendMessage(window, WM_COMMAND, MAKEWPARAM(Dlg::kDeleteAllId, BN_CLICKED), 0);
+      rows = int(::SendDlgItemMessage(window, Dlg::kSessionListId, LVM_GETITEMCOUNT, 0, 0));
+      return IDCANCEL;
+    }, 1);
+    Dlg dialog(nullptr, Dlg::kCardSource);
+    dialog.DoModal();
+    EXPECT_EQ(rows, answer == IDYES ? 0 : 2);
+    EXPECT_EQ(acq::Acquisition().m_deviceFunctions.GetRecordedSessionCount(), answer == IDYES ? 0 : 2);
+  }
+}
+
 // A card date before 2002 is entered again; an entry that is no date is
 // asked for again instead of being stored as the zero date, and a cancelled
 // entry keeps the dialog open with nothing returned.
