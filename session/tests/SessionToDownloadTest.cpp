@@ -419,6 +419,37 @@ TEST_F(SessionToDownloadTest, TheOnlyDeviceSwitchedOnHasItsSessionsListedWithout
   EXPECT_EQ(g_wearable.calls.back(), "EndWearableLink") << "the link ends when the dialog closes";
 }
 
+// Of two devices none is chosen for the user; choosing one lists its
+// sessions, letting it go empties the list, and the update button ends the
+// link, reloads the bridge and lists the devices afresh.
+TEST_F(SessionToDownloadTest, ADeviceRowListsItsSessionsAndTheUpdateButtonListsTheDevicesAgain) {
+  g_wearable.devices = {u"T1", u"T2"};
+  g_wearable.stored = {MakeRecord({}), MakeRecord({})};
+  std::vector<int> sessionRows;
+  int devicesAfterUpdate = -1;
+  Open(Dlg::kWearableSource, [&](HWND window) {
+    CListCtrl& devices = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kDeviceListId)));
+    CListCtrl& sessions = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+    sessionRows.push_back(sessions.GetItemCount());
+    devices.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    sessionRows.push_back(sessions.GetItemCount());
+    devices.SetItemState(1, 0, LVIS_SELECTED);
+    sessionRows.push_back(sessions.GetItemCount());
+    g_wearable.calls.clear();
+    g_wearable.devices = {u"T3"};
+    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(Dlg::kUpdateId, BN_CLICKED), 0);
+    devicesAfterUpdate = devices.GetItemCount();
+  });
+  EXPECT_EQ(sessionRows, (std::vector<int>{0, 2, 0}));
+  EXPECT_EQ(devicesAfterUpdate, 1);
+  ASSERT_GE(g_wearable.calls.size(), 3u);
+  EXPECT_EQ(g_wearable.calls[0], "EndWearableLink");
+  EXPECT_EQ(g_wearable.calls[1], "OpenDevices 12");
+  EXPECT_EQ(g_wearable.calls[2], "InitWearableLink");
+  EXPECT_NE(std::find(g_wearable.calls.begin(), g_wearable.calls.end(), "OpenWearableDevice 0"), g_wearable.calls.end())
+      << "the only device found by the update is opened";
+}
+
 TEST_F(SessionToDownloadTest, NoDeviceInterfaceOrNoDeviceIsToldAndListsNothing) {
   g_wearable.openDevices = false;
   responder.OnMessageBox(Text(474).substr(0, 20), IDOK, 1);
@@ -588,6 +619,26 @@ TEST_F(CardDownloadTest, AChangedSensorStatusMarksTheRowAndOkRefusesIt) {
   Dlg dialog(nullptr, Dlg::kCardSource);
   EXPECT_EQ(TakeFirst(dialog), IDCANCEL);
   EXPECT_EQ(Count(Text(551)), 1);
+}
+
+// Delete All Sessions asks first; No keeps the card's sessions, Yes empties
+// the card and the list.
+TEST_F(CardDownloadTest, DeleteAllSessionsEmptiesTheCardOnlyAfterYes) {
+  UseCard({cardtest::CardSession({}), cardtest::CardSession({})});
+  for (const INT_PTR answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    responder.OnMessageBox(Text(554), answer, 1);
+    int rows = -1;
+    responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      ::SendMessage(window, WM_COMMAND, MAKEWPARAM(Dlg::kDeleteAllId, BN_CLICKED), 0);
+      rows = int(::SendDlgItemMessage(window, Dlg::kSessionListId, LVM_GETITEMCOUNT, 0, 0));
+      return IDCANCEL;
+    }, 1);
+    Dlg dialog(nullptr, Dlg::kCardSource);
+    dialog.DoModal();
+    EXPECT_EQ(rows, answer == IDYES ? 0 : 2);
+    EXPECT_EQ(acq::Acquisition().m_deviceFunctions.GetRecordedSessionCount(), answer == IDYES ? 0 : 2);
+  }
 }
 
 // A card date before 2002 is entered again; an entry that is no date is
