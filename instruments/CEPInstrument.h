@@ -63,11 +63,11 @@ struct EPSettings {
 // The slot's name in messages: "A1", "A2", "B1" or "B2".
 const char16_t* EPSlotName(int slot);
 
-// Program-wide state of the evoked-potential instruments, kept by the
-// session window: the random seed every instrument gives the control, and
-// the once-only messages.
+// Program-wide state of the evoked-potential instruments, reset by the
+// session window: the once-only messages. (The random seed they give the
+// control is the script run's stimulus seed, which the session window
+// keeps with a recorded session.)
 struct EPProgramState {
-  std::uint32_t seed = 0;
   bool directXErrorMayShow = true;
   bool replayNoticeShown = false;
   bool syncDeviceWarningShown = false;

@@ -11,6 +11,7 @@
 #include "instruments/CEPInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
+#include "scripts/ScriptRunValues.h"
 #include "vcl/TPrivateData.h"
 
 namespace {
@@ -234,9 +235,10 @@ void CEPInstrument::StartDisplay() {
     m_control.SetStartInFullScreen(FALSE);
   if (m_screen->m_newSeed && mode != kSessionReview) {
     m_screen->m_newSeed = false;
-    if (mode == kSessionLive) program.seed = static_cast<std::uint32_t>(std::time(nullptr)) & 0xFFFFFu;
+    if (mode == kSessionLive)
+      TheScriptRunValues().stimulusScreenSeed = static_cast<std::int32_t>(std::time(nullptr) & 0xFFFFF);
   }
-  m_control.SetRandomSeed(1, static_cast<LONG>(program.seed));
+  m_control.SetRandomSeed(1, TheScriptRunValues().stimulusScreenSeed);
   m_control.Play();
   m_running = true;
 }

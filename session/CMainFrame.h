@@ -173,6 +173,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ReleaseDvd() override { EndSessionUI(); }
   void RefreshDvdInstrument() override { OnSessionTick(); }
   void SetUpDvdPlayer() override { BeginSessionUI(); }
+  // The evoked-potential stimuli follow a replay only at 1x from its start.
+  bool IsNormalSpeedReplay() override;
+  bool ShowsRecordedCameraVideo() override;
+  // The stimulus instrument's once-only messages may show again: a new
+  // session window, or its screen reloaded after the screen designer.
+  static void ResetStimulusMessages();
   // The running session's inputs of a converted instrument go to the
   // instrument that replaced it.
   void ReplaceDataCallbacks(CInstrument* from, const InputCallback* fromCallbacks, CInstrument* to,

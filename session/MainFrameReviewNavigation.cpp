@@ -7,6 +7,7 @@
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "instruments/CEPInstrument.h"
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
@@ -312,6 +313,9 @@ void CMainFrame::OpenEventStepControl() {
 
 void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
   m_nReplaySpeed = blockPeriodMs;
+  if (blockPeriodMs != 1000)
+    if (auto* stimulus = static_cast<CEPInstrument*>(EvokedPotentialInstrument()); stimulus && stimulus->m_running)
+      stimulus->StopWithNotice();
   m_channelSet.SetReplayPace(blockPeriodMs);
   UINT command = kSpeedHalf + 1;
   int item = 1;

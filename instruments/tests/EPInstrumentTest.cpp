@@ -9,11 +9,18 @@
 #include <filesystem>
 
 #include "BmpFile.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "com/ServerFolder.h"
+#include "mfc/COleControlSite.h"
+#include "com/Bstr.h"
+#include "com/ComPtr.h"
 #include "FakeStimulux.h"
 #include "ScreenFiles.h"
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/TVirtChannelSettings.h"
 #include "instruments/CEPInstrument.h"
+#include "scripts/ScriptRunValues.h"
 #include "vcl/TPrivateData.h"
 
 namespace {
@@ -52,7 +59,7 @@ class EPHost : public CTestHost {
   bool normalSpeed = true;
 };
 
-class EPInstrumentTest : public ScreenFileTest {
+class EPScreenTest : public ScreenFileTest {
  protected:
   void SetUp() override {
     ScreenFileTest::SetUp();
@@ -126,7 +133,10 @@ class EPInstrumentTest : public ScreenFileTest {
   static std::vector<std::string> CallsFrom(size_t first) {
     return {FakeCalls().begin() + static_cast<long>(first), FakeCalls().end()};
   }
+};
 
+class EPInstrumentTest : public EPScreenTest {
+ protected:
   ep_test::FakeStimuluxClass stimulux;
 };
 
@@ -355,6 +365,96 @@ TEST_F(EPInstrumentTest, ReviewShowsThePictureOnScreenAtTheReviewTime) {
     TheReviewState().reviewTime = time;
     ep->RefreshValue();
     EXPECT_EQ(ep->m_placeMat.m_Picture.GetSize().cx, width) << "at " << time;
+  }
+}
+
+TEST_F(EPInstrumentTest, ALiveStartDrawsANewSeedAndAReplayKeepsTheStoredOne) {
+  AddEP(1);
+  EPHost& screen = Open();
+  E* ep = Load(screen);
+  ASSERT_NE(ep, nullptr);
+  TheScriptRunValues().stimulusScreenSeed = -1;
+  screen.StartInstruments();
+  const std::int32_t seed = TheScriptRunValues().stimulusScreenSeed;
+  EXPECT_TRUE(seed >= 0 && seed <= 0xFFFFF) << seed;
+  EXPECT_EQ(FakeCalls().back(), "Play");
+  EXPECT_EQ(FakeCalls()[FakeCalls().size() - 2], "SetRandomSeed 1 " + std::to_string(seed));
+  screen.StopInstruments();
+  TheReviewState().sessionMode = kSessionReplay;
+  TheScriptRunValues().stimulusScreenSeed = 1234;
+  screen.m_newSeed = true;
+  ep->StartDisplay();
+  EXPECT_EQ(FakeCalls()[FakeCalls().size() - 2], "SetRandomSeed 1 1234");
+}
+
+TEST_F(EPInstrumentTest, FullScreenIsAskedOnlyWhileRunningUnpausedAndARefusalIsTold) {
+  AddEP(1);
+  EPHost& screen = Open();
+  E* ep = Load(screen);
+  ASSERT_NE(ep, nullptr);
+  const size_t mark = FakeCalls().size();
+  ep->RunStimulation(true);
+  EXPECT_EQ(FakeCalls().size(), mark) << "not running";
+  ep->StartDisplay();
+  ep->PauseDisplay();
+  ep->RunStimulation(true);
+  EXPECT_EQ(FakeCalls().back(), "Pause");
+  ep->ResumeDisplay();
+  Answers().fullScreen = false;
+  responder.OnMessageBox(std::u16string(LoadLangString(1097).GetString()), IDOK);
+  ep->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+  EXPECT_EQ(FakeCalls().back(), "SetFullScreenMode 1");
+  ASSERT_EQ(responder.Requests().size(), 1u);
+}
+
+// The real stimulus control of the program folder, registered into a
+// registry of the test's own, takes the same configuration.
+class EPRealControlTest : public EPScreenTest {
+ protected:
+  static void SetUpTestSuite() {
+    static TempDir registry;
+    static ScopedEnvironment environment;
+    environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
+    environment.Set("SDL_AUDIODRIVER", "dummy");
+    registered = com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR));
+  }
+  static inline int registered = 0;
+};
+
+TEST_F(EPRealControlTest, TheStimulusControlHoldsTheInstrumentsSettings) {
+  ASSERT_GE(registered, 1);
+  for (const char* name : {"focus.bmp", "a1.bmp", "a1b.bmp"})
+    ASSERT_TRUE(testbmp::WriteBmp((dir.path() / "Stims" / name).string(), 16, 16, {}, [](int, int) { return 0x336699u; }));
+  AddEP(1);
+  EPHost& screen = Open();
+  TheReviewState().sessionMode = kSessionReplay;
+  responder.OnMessageBox(u"", IDOK);
+  E* ep = Load(screen);
+  ASSERT_NE(ep, nullptr) << (responder.Requests().empty() ? "" : win32::ToUtf8(responder.Requests()[0].text));
+  CComQIPtr<IQZStimulux2> control(ep->m_control.GetControlSite()->Dispatch());
+  ASSERT_TRUE(control);
+  SHORT protocol = -1, option = -1, cycles = -1;
+  FLOAT a1 = 0, a2 = 0, b1 = 0;
+  control->get_ProtocolType(&protocol);
+  control->get_StimDuration(1, &a1);
+  control->get_StimDuration(2, &a2);
+  control->get_StimDuration(3, &b1);
+  control->get_VisualStimOption(2, &option);
+  control->get_NumberOfCycles(2, &cycles);
+  EXPECT_EQ(protocol, kEPDualGoNoGo);
+  EXPECT_FLOAT_EQ(a1, 0.1f);
+  EXPECT_FLOAT_EQ(a2, 0.1f) << "A2 repeats A1";
+  EXPECT_FLOAT_EQ(b1, 0.8f);
+  EXPECT_EQ(option, 1);
+  EXPECT_EQ(cycles, 3);
+  for (const auto& [index, name] : std::vector<std::pair<SHORT, std::u16string>>{
+           {0, u"focus.bmp"}, {1, u"a1.bmp"}, {3, u"a1.bmp"}, {4, u"a1b.bmp"}}) {
+    BSTR path = nullptr;
+    control->GetFileName(index, &path);
+    const std::u16string text = path ? path : u"";
+    SysFreeString(path);
+    EXPECT_TRUE(text.size() >= name.size() && text.compare(text.size() - name.size(), name.size(), name) == 0)
+        << index << " " << win32::ToUtf8(text);
   }
 }
 
