@@ -11,6 +11,7 @@
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/CameraRecording.h"
 #include "session/ReviewTimeScroll.h"
 #include "review/CReplayJumpTo.h"
 #include "review/SessionWindowIds.h"
@@ -313,6 +314,8 @@ void CMainFrame::OpenEventStepControl() {
 
 void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
   m_nReplaySpeed = blockPeriodMs;
+  if (TheReviewState().sessionMode == kSessionReplay && blockPeriodMs > 0)
+    cameras::SetCameraPlaybackRate(1000.0 / blockPeriodMs);
   if (blockPeriodMs != 1000)
     if (auto* stimulus = static_cast<CEPInstrument*>(EvokedPotentialInstrument()); stimulus && stimulus->m_running)
       stimulus->StopWithNotice();
