@@ -16,10 +16,13 @@
 #include "com/Bstr.h"
 #include "com/ComPtr.h"
 #include "FakeStimulux.h"
+#include "MenuProbe.h"
+#include "mfc/CMenu.h"
 #include "ScreenFiles.h"
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/TVirtChannelSettings.h"
 #include "instruments/CEPInstrument.h"
+#include "instruments/InstrumentRows.h"
 #include "scripts/ScriptRunValues.h"
 #include "vcl/TPrivateData.h"
 
@@ -52,11 +55,12 @@ class EPHost : public CTestHost {
     return true;
   }
   bool IsNormalSpeedReplay() override { return normalSpeed; }
-  bool CanEditWithoutWarning() override { return true; }
+  bool CanEditWithoutWarning() override { return canEdit; }
 
   Generator generator;
   bool hasSettings = true;
   bool normalSpeed = true;
+  bool canEdit = true;
 };
 
 class EPScreenTest : public ScreenFileTest {
@@ -405,6 +409,59 @@ TEST_F(EPInstrumentTest, FullScreenIsAskedOnlyWhileRunningUnpausedAndARefusalIsT
   ep->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
   EXPECT_EQ(FakeCalls().back(), "SetFullScreenMode 1");
   ASSERT_EQ(responder.Requests().size(), 1u);
+}
+
+TEST_F(EPInstrumentTest, TheSettingsCommandSavesAndConfiguresAgainAfterTheQuestion) {
+  AddEP(1);
+  EPHost& screen = Open();
+  E* ep = Load(screen);
+  ASSERT_NE(ep, nullptr);
+  screen.canEdit = false;
+  responder.OnMessageBox(std::u16string(LoadLangString(1424).GetString()), IDNO, 1);
+  ep->SendMessage(WM_COMMAND, E::kEditSettings, 0);
+  EXPECT_EQ(responder.Requests().size(), 1u) << "No opens nothing";
+  responder.OnMessageBox(std::u16string(LoadLangString(1424).GetString()), IDYES, 1);
+  responder.OnDialog(7043, [](HWND dialog) -> win32::ModalAnswer {
+    SetDlgItemText(dialog, 8164, u"12");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  const size_t mark = FakeCalls().size();
+  ep->SendMessage(WM_COMMAND, E::kEditSettings, 0);
+  EXPECT_FLOAT_EQ(ep->m_settings.delay, 12.0f);
+  const std::vector<std::string> after = CallsFrom(mark);
+  EXPECT_NE(std::find(after.begin(), after.end(), "DelayPeriod 12"), after.end());
+  CRecEPInstrument row(&screen.ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_FLOAT_EQ(row.DelayPeriod, 12.0f);
+}
+
+TEST_F(EPInstrumentTest, TheMenuGreysWhatTheSessionForbids) {
+  AddEP(1);
+  EPHost& screen = Open();
+  E* ep = Load(screen);
+  ASSERT_NE(ep, nullptr);
+  struct Row {
+    int mode;
+    bool running;
+    bool audioOnly;
+    Item settings, hide;
+  };
+  const Row table[] = {{kSessionLive, false, false, Item::Enabled, Item::Greyed},
+                       {kSessionLive, true, true, Item::Greyed, Item::Enabled},
+                       {kSessionReplay, false, false, Item::Greyed, Item::Enabled},
+                       {kSessionReview, false, false, Item::Greyed, Item::Enabled}};
+  for (const Row& row : table) {
+    TheReviewState().sessionMode = row.mode;
+    TheReviewState().running = row.running;
+    ep->m_audioOnly = row.audioOnly;
+    CMenu menu;
+    const HMENU popup = ep->BuildContextMenu(menu);
+    EXPECT_EQ(ItemOf(popup, E::kShowConnections), Item::Enabled);
+    EXPECT_EQ(ItemOf(popup, E::kEditVirtualSettings), Item::Greyed) << "no editable channel";
+    EXPECT_EQ(ItemOf(popup, E::kEditSettings), row.settings) << row.mode << row.running;
+    EXPECT_EQ(ItemOf(popup, E::kHide), row.hide) << row.mode << row.audioOnly;
+  }
 }
 
 // The real stimulus control of the program folder, registered into a
