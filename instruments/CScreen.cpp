@@ -154,6 +154,7 @@ void CScreen::DeselectAll() {
 }
 
 void CScreen::StartInstruments() {
+  if (InLiveSession()) m_newSeed = true;
   ForEachInstrument(&CInstrument::StartDisplay);
   KillScreenTimer();
 }
@@ -179,6 +180,7 @@ void CScreen::ResetInstrumentTimeAxes() { ForEachInstrument(&CInstrument::ResetT
 
 void CScreen::ResetInstrumentsForNewStep() {
   m_newStep = true;
+  m_newSeed = true;
   ForEachInstrument(&CInstrument::ResetForNewStep);
 }
 

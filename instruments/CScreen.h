@@ -107,6 +107,12 @@ class CScreen : public CFrameWnd {
 
   // Whether the session's reviewed recording has media to keep in step.
   virtual bool HasSynchronisedMedia() { return false; }
+  // A replay that runs at normal speed from its start; a live session or a
+  // review answers true. The evoked-potential stimuli follow nothing else.
+  virtual bool IsNormalSpeedReplay() { return true; }
+  // The session window shows a recorded camera video, which a full-screen
+  // stimulus window would cover.
+  virtual bool ShowsRecordedCameraVideo() { return false; }
 
   // Instrument list.
   void AddInstrument(CInstrument* instrument);
@@ -267,6 +273,9 @@ class CScreen : public CFrameWnd {
   UINT_PTR m_screenTimer = 0;
   bool m_openDisplaySession = false;
   bool m_newStep = false;
+  // The evoked-potential instruments draw a new random seed: set when a
+  // live session starts and at every new script step.
+  bool m_newSeed = false;
   bool m_spectralHistory = false;
   bool m_designMode = false;    // only the screen designer's window sets it
   bool m_hidingMode = false;    // the host's instrument-hiding mode

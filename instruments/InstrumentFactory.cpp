@@ -8,6 +8,7 @@
 #include "instruments/CConnectionInstrument.h"
 #include "instruments/CCorrelationInstrument.h"
 #include "instruments/CDVDInstrument.h"
+#include "instruments/CEPInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CFilledGraphInstrument.h"
 #include "instruments/CGrowingShapeInstrument.h"
@@ -108,6 +109,8 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
       return new CDVDInstrument(host);
     case CMovieInstrument::kType:
       return new CMovieInstrument(host);
+    case CEPInstrument::kType:
+      return new CEPInstrument(host);
     case CAVIInstrument::kVideoType:
     case CAVIInstrument::kHtml5Type:
       return new CAVIInstrument(host, type);

@@ -9,6 +9,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ScreenRecords.h"
+#include "instruments/CEPInstrument.h"
 #include "instruments/CInstrument.h"
 #include "mfc/CDataExchange.h"
 #include "session/CMainFrame.h"
@@ -151,8 +152,11 @@ void CHideShowInstruments::ApplyRow(int row) {
     TheHiddenInstruments().push_back(HiddenInstrumentEntry{m_strScreenName, static_cast<short>(controlId)});
   else
     TheHiddenInstruments().erase(entry);
-  if (CInstrument* instrument = m_pScreen->FindInstrument(-1, controlId, true))
-    if (instrument->m_hWnd) instrument->ShowWindow(ticked ? SW_HIDE : SW_SHOW);
+  CInstrument* instrument = m_pScreen->FindInstrument(-1, controlId, true);
+  if (!instrument) return;
+  if (instrument->m_hWnd) instrument->ShowWindow(ticked ? SW_HIDE : SW_SHOW);
+  // A hidden stimulus instrument keeps its stimuli off the full screen.
+  if (instrument->GetInstrumentType() == kEvokedPotentialType) static_cast<CEPInstrument*>(instrument)->SetHidden(ticked);
 }
 
 void CHideShowInstruments::OnOK() {

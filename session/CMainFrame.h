@@ -173,6 +173,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ReleaseDvd() override { EndSessionUI(); }
   void RefreshDvdInstrument() override { OnSessionTick(); }
   void SetUpDvdPlayer() override { BeginSessionUI(); }
+  // The evoked-potential stimuli follow a replay only at 1x from its start.
+  bool IsNormalSpeedReplay() override;
+  bool ShowsRecordedCameraVideo() override;
+  // The stimulus instrument's once-only messages may show again: a new
+  // session window, or its screen reloaded after the screen designer.
+  static void ResetStimulusMessages();
   // The running session's inputs of a converted instrument go to the
   // instrument that replaced it.
   void ReplaceDataCallbacks(CInstrument* from, const InputCallback* fromCallbacks, CInstrument* to,
@@ -360,20 +366,20 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetActivityProgressRange(int milliseconds) override;
   void SetActivityProgressPos(int milliseconds) override;
   void RepaintActivityProgress() override;
-  // Cameras and media players come with the session's tools; a session
-  // without them has nothing to keep in step.
-  bool CameraRecorded() override { return false; }
-  void SyncCameraVideos(double) override {}
+  // The recorded cameras follow the script's replay; the media players
+  // come with the session's tools.
+  bool CameraRecorded() override;
+  void SyncCameraVideos(double time) override;
   void SetVideoPosition(double, bool) override {}
-  void SetCameraSpan(double, double) override {}
-  void StopCameraPlayers(bool) override {}
+  void SetCameraSpan(double start, double end) override;
+  void StopCameraPlayers(bool hide) override;
   void PauseCameraRecording(bool hide) override;
   void ResumeCameraRecording(bool flag) override;
   void PauseMediaWindow(bool) override {}
   void RestartMediaPlayers() override {}
-  void CloseCameraPlayers() override {}
+  void CloseCameraPlayers() override;
   void CloseMediaPlayers() override {}
-  void SeekCameraPlayers(double) override {}
+  void SeekCameraPlayers(double time) override;
   int SeededVirtChannel() override { return m_nSeededVirtChannel; }
   void SetSeededVirtChannel(int channel) override { m_nSeededVirtChannel = channel; }
   int32_t GetVirtChannelSeed(int channel) override { return GetEPGeneratorSeed(channel); }
@@ -669,6 +675,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   std::vector<std::u16string> m_cameraDevices;
   // A live run records the session's cameras from its first Start.
   void StartSessionCameras();
+  // A recorded session's screen opens the session's camera videos in its
+  // first and next movie instruments at the replay time.
+  void OpenScreenCameras();
   // The camera slots take the first and the next movie instrument of the
   // shown screen.
   void AssignCameraInstruments();

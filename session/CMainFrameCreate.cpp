@@ -124,6 +124,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   if (!InReviewSession() && !OpenSoundSystem()) return kStatusFailed;
   // A splitter of an earlier session's screen no longer owns the sounds.
   TheReviewState().splitterPresent = false;
+  ResetStimulusMessages();
   if (!CreateSessionBars()) return kStatusFailed;
   // Keys reach the window through the thread's hook from now on: markers,
   // script keys and F11/F12 live, the review cursor in review.

@@ -152,6 +152,7 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   ChooseWindowRect();
   UpdateCaption(u". " + LoadLangString(kTextScreen) + u": " + description);
   if (!PrepareScreenInstruments()) return false;
+  OpenScreenCameras();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   return true;
 }

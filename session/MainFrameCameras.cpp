@@ -7,6 +7,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "instruments/CMovieInstrument.h"
+#include "instruments/CameraSlots.h"
 #include "session/CMainFrame.h"
 #include "session/CameraRecording.h"
 
@@ -32,9 +33,33 @@ void CMainFrame::StartSessionCameras() {
   if (m_bPaused) cameras::PauseCameraRecording();
 }
 
-void CMainFrame::PauseCameraRecording(bool /*hide*/) { cameras::PauseCameraRecording(); }
+void CMainFrame::OpenScreenCameras() {
+  if (InLiveSession()) return;
+  for (const CameraSlot& slot : TheCameraSlots())
+    if (slot.instrument) slot.instrument->ShowPlaceMat();
+  cameras::CloseCameras();
+  AssignCameraInstruments();
+  const bool review = InReviewSession();
+  const cameras::Sound sound{cameras::HasRecordedCameraAudio(m_strSessionFolder) && GlobalOptions.VideoSound != 0,
+                             &m_bVideoSoundAvailable};
+  cameras::OpenRecordedCameraVideos(this, m_strSessionFolder, TheReviewState().reviewTime, review, sound);
+}
+
+void CMainFrame::PauseCameraRecording(bool /*hide*/) {
+  if (InLiveSession())
+    cameras::PauseCameraRecording();
+  else
+    cameras::PauseCameraPlayback();
+}
 
 void CMainFrame::ResumeCameraRecording(bool /*flag*/) { cameras::ResumeCameras(); }
+
+bool CMainFrame::CameraRecorded() { return cameras::AnyCameraOpen(); }
+void CMainFrame::SyncCameraVideos(double time) { cameras::ResyncCameras(time); }
+void CMainFrame::SetCameraSpan(double start, double end) { cameras::PlayCameraSpan(start, end); }
+void CMainFrame::StopCameraPlayers(bool hide) { cameras::PauseCameraPlayback(hide, this); }
+void CMainFrame::CloseCameraPlayers() { cameras::CloseCameras(); }
+void CMainFrame::SeekCameraPlayers(double time) { cameras::SeekAllCameras(time); }
 
 // A camera's recording failed: the user is told why, and the camera's video
 // is given up, so that the saved session holds no broken file.

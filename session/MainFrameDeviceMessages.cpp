@@ -8,6 +8,9 @@
 #include "acquisition/AcquisitionValues.h"
 #include "instruments/CShowConnectedChannels.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CEPInstrument.h"
+#include "instruments/CameraSlots.h"
+#include "media/CQZVideoCapture.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/SessionNumbers.h"
@@ -115,6 +118,24 @@ CInstrument* CMainFrame::EvokedPotentialInstrument() {
   for (CInstrument* instrument : Instruments())
     if (instrument->GetInstrumentType() == kEvokedPotentialType) return instrument;
   return nullptr;
+}
+
+bool CMainFrame::IsNormalSpeedReplay() { return MayRunEvokedPotentials(m_nReplaySpeed, GetCurrentSessionTime()); }
+
+bool CMainFrame::ShowsRecordedCameraVideo() {
+  if (TheReviewState().sessionMode == kSessionLive) return false;
+  for (const CameraSlot& slot : TheCameraSlots())
+    if (slot.instrument && slot.capture && slot.capture->m_hWnd) return true;
+  return false;
+}
+
+void CMainFrame::ResetStimulusMessages() {
+  EPProgramState& program = TheEPProgramState();
+  program.directXErrorMayShow = true;
+  program.replayNoticeShown = false;
+  // Inside a session window the settings command does not warn of the
+  // synchronisation device as the default sound output.
+  program.syncDeviceWarningShown = true;
 }
 
 void CMainFrame::StopStimulation() {

@@ -7,9 +7,11 @@
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "instruments/CEPInstrument.h"
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/CameraRecording.h"
 #include "session/ReviewTimeScroll.h"
 #include "review/CReplayJumpTo.h"
 #include "review/SessionWindowIds.h"
@@ -312,6 +314,11 @@ void CMainFrame::OpenEventStepControl() {
 
 void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
   m_nReplaySpeed = blockPeriodMs;
+  if (TheReviewState().sessionMode == kSessionReplay && blockPeriodMs > 0)
+    cameras::SetCameraPlaybackRate(1000.0 / blockPeriodMs);
+  if (blockPeriodMs != 1000)
+    if (auto* stimulus = static_cast<CEPInstrument*>(EvokedPotentialInstrument()); stimulus && stimulus->m_running)
+      stimulus->StopWithNotice();
   m_channelSet.SetReplayPace(blockPeriodMs);
   UINT command = kSpeedHalf + 1;
   int item = 1;

@@ -126,6 +126,8 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
     SessionStartTick() = timeGetTime();
     StartSessionCameras();
     StartSessionDvd();
+  } else {
+    cameras::StartCameras();
   }
 }
 
@@ -195,6 +197,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   }
   SetStatusText(kStatusPane, LoadLangString(664));
   if (!live) {
+    cameras::PauseCameraPlayback();
     m_wndToolBar.EnableButton(kJump, TRUE);
     return;
   }
@@ -299,6 +302,8 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   if (live) {
     cameras::ResumeCameras();
     dvd::PlayDvd();
+  } else {
+    cameras::ResumeCameras();
   }
   ResumeInstruments();
   PauseAudioOutput(false);

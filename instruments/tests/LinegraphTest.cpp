@@ -25,7 +25,7 @@
 namespace {
 
 constexpr COLORREF kTraceColor = RGB(0, 0, 255);
-constexpr COLORREF kConditionColor = RGB(0, 170, 0);
+constexpr COLORREF kLineConditionColor = RGB(0, 170, 0);
 
 // The drawn points of a series, holes left out.
 // The colour of a trace drawn through (x, y) of a rendered chart: the first
@@ -37,7 +37,7 @@ COLORREF TraceColourAt(HWND chart, int x, int y, const char* name) {
   return probe.At(x, y);
 }
 
-std::vector<double> DrawnYs(const charts::ChartData& data, int series) {
+std::vector<double> DrawnLineYs(const charts::ChartData& data, int series) {
   std::vector<double> ys;
   for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point)
     if (!data.IsHole(data.Y(series, point))) ys.push_back(data.Y(series, point));
@@ -66,7 +66,7 @@ class LinegraphTest : public ScreenFileTest {
       r.ChannelDescription = u"EMG";
       r.BackgroundColor = RGB(255, 255, 255);
       r.Color = kTraceColor;
-      r.ConditionColor = kConditionColor;
+      r.ConditionColor = kLineConditionColor;
       r.YMin = 0;
       r.YMax = 10;
       r.LineWidth = 2;
@@ -208,7 +208,7 @@ TEST_F(LinegraphTest, GapsAreDrawnAtTheLastValidLevelAndArrayItemsTakeTheirPlace
   const float block[] = {1, x, x, 4};
   graph.ProcessInputBlock(0, block, 4, Block(1.0));
   const charts::ChartData& data = graph.Chart()->Data(1);
-  EXPECT_EQ(DrawnYs(data, 1), (std::vector<double>{1, 1, 1, 4}));
+  EXPECT_EQ(DrawnLineYs(data, 1), (std::vector<double>{1, 1, 1, 4}));
 
   graph.ResetDisplay();
   graph.m_arrayGroups[0] = CLinegraphInstrument::ArrayGroup{true, 5, 4, 0};
@@ -216,7 +216,7 @@ TEST_F(LinegraphTest, GapsAreDrawnAtTheLastValidLevelAndArrayItemsTakeTheirPlace
   std::vector<float> items(64);
   for (int i = 0; i < 64; ++i) items[i] = static_cast<float>(i);
   graph.ProcessInputBlock(0, items.data(), 64, Block(2.0));
-  const std::vector<double> ys = DrawnYs(data, 1);
+  const std::vector<double> ys = DrawnLineYs(data, 1);
   ASSERT_EQ(ys.size(), 16u);
   EXPECT_EQ(ys[0], 2);
   EXPECT_EQ(ys[15], 62);
@@ -260,9 +260,9 @@ TEST_F(LinegraphTest, AThresholdColourChangeSplitsTheTraceAtTheCrossings) {
   EXPECT_EQ(graph.m_crossingCount, 2);
   const charts::ChartData& data = graph.Chart()->Data(1);
   // The switch points belong to both traces, so each line is whole.
-  EXPECT_EQ(DrawnYs(data, CLinegraphInstrument::kTrace), (std::vector<double>{1, 1, 1, 1, 9, 1, 1}));
-  EXPECT_EQ(DrawnYs(data, CLinegraphInstrument::kConditionTrace), (std::vector<double>{9, 9, 1}));
-  EXPECT_EQ(graph.Chart()->Style(1, 2).color, kConditionColor);
+  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kTrace), (std::vector<double>{1, 1, 1, 1, 9, 1, 1}));
+  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kConditionTrace), (std::vector<double>{9, 9, 1}));
+  EXPECT_EQ(graph.Chart()->Style(1, 2).color, kLineConditionColor);
 }
 
 TEST_F(LinegraphTest, AnInhibitChannelRecordsItsChangesWithinTheListsRoom) {
@@ -986,7 +986,7 @@ class TemplatedLineTest : public LinegraphTest {
       r.ChannelDescription = u"EMG";
       r.BackgroundColor = RGB(255, 255, 255);
       r.Color = kTraceColor;
-      r.ConditionColor = kConditionColor;
+      r.ConditionColor = kLineConditionColor;
       r.YMin = -10;
       r.YMax = 10;
       r.LineWidth = 2;

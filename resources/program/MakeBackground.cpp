@@ -17,7 +17,9 @@
 // --dvd-wait, the DVD instrument's "Resources\DVDPlaceMat.bmp" (a blue
 // disc) and "Resources\DVDWait.bmp" (an amber clock) on a deep blue field;
 // with --movie-place-mat, the movie instrument's
-// "Resources\VideoPlaceMat.bmp" (a green camera); with --about, the About
+// "Resources\VideoPlaceMat.bmp" (a green camera); with --ep-place-mat, the
+// evoked-potential instrument's "Resources\EPPlaceMat.bmp" (a violet
+// target of two rings around a dot); with --about, the About
 // box's picture (900 x 600): a deep navy field turning to teal with the
 // same waves, a darker panel on the left for the representatives' lines and
 // a band on the right for the version lines, all dark enough for white text.
@@ -129,7 +131,7 @@ FIBITMAP* DrawConnectionState(Colour disc, bool joined) {
 }
 
 // What a place mat shows in the middle of its field.
-enum class Emblem { kPlay, kDisc, kWait, kCamera };
+enum class Emblem { kPlay, kDisc, kWait, kCamera, kTarget };
 
 bool InEmblem(Emblem emblem, double dx, double dy) {
   const double r2 = dx * dx + dy * dy;
@@ -143,6 +145,8 @@ bool InEmblem(Emblem emblem, double dx, double dy) {
     case Emblem::kCamera:  // a camera body with its lens and a hood on the right
       return (std::abs(dx + 8) <= 26 && std::abs(dy) <= 18 && (dx + 8) * (dx + 8) + dy * dy >= 100.0) ||
              (dx >= 20 && dx <= 36 && std::abs(dy) <= 6 + (dx - 20) * 0.6);
+    case Emblem::kTarget:  // a dot inside two rings
+      return r2 <= 8.0 * 8.0 || (r2 >= 18.0 * 18.0 && r2 <= 24.0 * 24.0) || (r2 >= 34.0 * 34.0 && r2 <= 40.0 * 40.0);
   }
   return false;
 }
@@ -186,6 +190,7 @@ FIBITMAP* Draw(std::string_view mode) {
   if (mode == "--dvd-place-mat") return DrawPlaceMat({30, 40, 80}, {70, 110, 200}, Emblem::kDisc);
   if (mode == "--dvd-wait") return DrawPlaceMat({30, 40, 80}, {240, 170, 0}, Emblem::kWait);
   if (mode == "--movie-place-mat") return DrawPlaceMat({40, 60, 50}, {60, 150, 90}, Emblem::kCamera);
+  if (mode == "--ep-place-mat") return DrawPlaceMat({50, 35, 75}, {150, 90, 200}, Emblem::kTarget);
   if (mode == "--no-image") return DrawNoImage();
   if (mode == "--banner") return DrawBanner();
   if (mode == "--connection-on") return DrawConnectionState({0, 170, 80}, true);
@@ -204,6 +209,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: MakeBackground [--no-image | --banner | --connection-on | --connection-wait |"
                  " --connection-off | --place-mat | --dvd-place-mat | --dvd-wait | --movie-place-mat |"
+                 " --ep-place-mat |"
                  " --about] <output.jpg or .bmp>\n");
     return 2;
   }

@@ -18,6 +18,8 @@
 #include "mfc/CCmdUI.h"
 #include "review/SessionWindowIds.h"
 #include "session/CHideShowInstruments.h"
+#include "instruments/CEPInstrument.h"
+#include "instruments/tests/FakeStimulux.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 
@@ -67,7 +69,8 @@ class HideShowInstruments : public ::testing::Test {
     fs::copy_file(sessiontest::AppFolder() / "Screens.emp", folder / "Main.scr");
     const CString screen = sessiontest::SuitePath(folder / "Main.scr");
     // 22 is in the file but failed to load: it is not on the screen.
-    for (const auto& [id, type] : {std::pair{20, kGraphType}, std::pair{21, kPictureType}, std::pair{22, kGraphType}})
+    for (const auto& [id, type] : {std::pair{20, kGraphType}, std::pair{21, kPictureType}, std::pair{22, kGraphType},
+                                   std::pair{23, CEPInstrument::kType}})
       fixture::AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
         r.ControlID = short(id);
         r.Type = BYTE(type);
@@ -139,6 +142,27 @@ TEST_F(HideShowInstruments, TicksHideAndShowThePairsOfTheCurrentScreenOnly) {
   EXPECT_FALSE(Visible(graph));
   EXPECT_TRUE(Visible(picture));
   EXPECT_EQ(TheReviewState().currentInstrument, nullptr) << "OK clears the selection";
+}
+
+// A hidden stimulus instrument does not take the full screen at its start;
+// shown again, it takes its own setting back.
+TEST_F(HideShowInstruments, AStimulusInstrumentHiddenKeepsOffTheFullScreen) {
+  ep_test::FakeStimuluxClass stimulux;
+  auto* ep = new CEPInstrument(frame);
+  ep->m_controlId = 23;
+  ASSERT_TRUE(ep->Create(CEPInstrument::kTemplateId, frame->ClientWindow()));
+  ep->m_settings.startFullScreen = true;
+  const auto tick = [&](bool on) {
+    RunCommand([on](HWND dialog) {
+      ListOf(dialog).SetCheck(RowOf(dialog, 23), on ? TRUE : FALSE);
+      Press(dialog, IDOK);
+    });
+    return ep_test::FakeCalls().back();
+  };
+  EXPECT_EQ(tick(true), "SetStartInFullScreen 0");
+  EXPECT_FALSE(Visible(ep));
+  EXPECT_EQ(tick(false), "SetStartInFullScreen 1");
+  EXPECT_TRUE(Visible(ep));
 }
 
 TEST_F(HideShowInstruments, CancelChangesNothingButClearsTheSelection) {
