@@ -81,6 +81,7 @@ const DeviceFunctionTable& Bridge() { return acq::Acquisition().m_deviceFunction
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCompactFlash, CDialog)
+  ON_BN_CLICKED(CCompactFlash::kDownloadButton, &CCompactFlash::OnDownloadSession)
   ON_BN_CLICKED(CCompactFlash::kPrepareButton, &CCompactFlash::OnPrepareCard)
   ON_BN_CLICKED(CCompactFlash::kClockButton, &CCompactFlash::OnSetCardClock)
   ON_MESSAGE(WM_HELP, &CCompactFlash::OnHelpRequest)
@@ -97,9 +98,6 @@ BOOL CCompactFlash::OnInitDialog() {
   Program().m_strCurrentScriptFile.Empty();
   Program().m_strCurrentChannelSetFile.Empty();
   g_strCurrentFavourite.Empty();
-  // The import of a card's sessions into the client database comes with
-  // the client data moves; until then its button stays disabled.
-  GetDlgItem(kDownloadButton)->EnableWindow(FALSE);
   return TRUE;
 }
 

@@ -123,26 +123,6 @@ bool UpdateClientRow(HWND owner) {
   return true;
 }
 
-void AddSessionRow(const RecorderSessionItem& item, const CString& fileName, bool fullSaving) {
-  CRecSessions session(&Program().m_dbClients);
-  if (!CADORecordset::OpenTableChecked(&session, false)) return;
-  session.AddNew();
-  session.ClientID = g_nCurrentClientID;
-  session.SessionID = g_nCurrentSessionID;
-  session.DateTime = item.start;
-  session.FileName = fileName;
-  session.Duration = static_cast<float>(SessionLength);
-  session.FullSaving = fullSaving;
-  session.OpenSession = item.openSession;
-  session.FavouriteBased = FALSE;
-  session.FavouriteFileName = _T("");
-  session.PrescriptionID = 0;
-  session.IsReported = FALSE;
-  session.Update();
-  CopySessionsToClientDb(nullptr, session, g_nCurrentClientID, false, g_nCurrentSessionID);
-  session.Close();
-}
-
 }  // namespace
 
 void BuildDownloadedOutline(const RecorderSessionItem& item, TDownloadOutline& outline) {
@@ -189,6 +169,26 @@ bool ImportWearableSessionFile(const CString& channelSet, const CString& session
   return false;
 }
 
+void AddDownloadedSessionRow(DATE recorded, const CString& fileName, float duration, bool fullSaving, bool openSession) {
+  CRecSessions session(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&session, false)) return;
+  session.AddNew();
+  session.ClientID = g_nCurrentClientID;
+  session.SessionID = g_nCurrentSessionID;
+  session.DateTime = COleDateTime(recorded);
+  session.FileName = fileName;
+  session.Duration = duration;
+  session.FullSaving = fullSaving;
+  session.OpenSession = openSession;
+  session.FavouriteBased = FALSE;
+  session.FavouriteFileName = _T("");
+  session.PrescriptionID = 0;
+  session.IsReported = FALSE;
+  session.Update();
+  CopySessionsToClientDb(nullptr, session, g_nCurrentClientID, false, g_nCurrentSessionID);
+  session.Close();
+}
+
 void FileDownloadedSession(CSelectSessionToDownload& dialog) {
   RecorderSessionItem* chosen = dialog.SessionItem(dialog.m_nSelectedRow);
   if (chosen == nullptr) return;
@@ -229,7 +229,7 @@ void FileDownloadedSession(CSelectSessionToDownload& dialog) {
   if (!fullSaving) fullSaving = !CompressSessionFolder(dialog, folder);
 
   if (!UpdateClientRow(owner)) return;
-  AddSessionRow(item, fileName, fullSaving);
+  AddDownloadedSessionRow(DATE(item.start), fileName, static_cast<float>(SessionLength), fullSaving, item.openSession);
   ShowInfoMessageId(owner, 780);
   if (dialog.m_nSource == CSelectSessionToDownload::kWearableSource) dialog.EnableDownloadButtons(true);
 }

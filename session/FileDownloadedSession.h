@@ -8,6 +8,7 @@
 
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
+#include "com/ComTypes.h"
 
 class CSelectSessionToDownload;
 struct RecorderSessionItem;
@@ -24,3 +25,7 @@ void BuildDownloadedOutline(const RecorderSessionItem& item, TDownloadOutline& o
 // file through the channel set; false after a message, with no folder left.
 bool ImportWearableSessionFile(const CString& channelSet, const CString& sessionFile, const CString& sessionFolder,
                                double duration, const RecorderSessionItem& item, HWND owner);
+
+// The session's row in the client database (not favourite-based, not
+// reported), copied into the client's own sessions file.
+void AddDownloadedSessionRow(DATE recorded, const CString& fileName, float duration, bool fullSaving, bool openSession);

@@ -11,10 +11,15 @@
 #include "clients/CCompactFlashRebuild.h"
 #include "com/ServerFolder.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "devices/simulators/SessionCardBuilder.h"
 #include "dialogs/CInputString.h"
+#include "dialogs/CWarningDlg.h"
+#include "review/CSelectChannelSet.h"
+#include "session/CSelectClient.h"
+#include "session/CSelectSessionToDownload.h"
 #include "gdi/WindowDc.h"
 #include "mfc/COleDateTime.h"
 #include "session/SessionDevices.h"
@@ -126,7 +131,7 @@ bool HasDarkInk(HDC picture, HWND dialog, int control) {
 }
 
 // The dialog as the user sees it: the prompt and the three buttons carry
-// their texts, the download button waits disabled, and opening it forgets
+// their texts, all three enabled, and opening it forgets
 // the current script, channel set and favourite.
 TEST_F(CompactFlashTest, TheDialogShowsItsTextsAndForgetsTheCurrentChoices) {
   Program().m_strCurrentScriptFile = _T("walk.prt");
@@ -135,7 +140,7 @@ TEST_F(CompactFlashTest, TheDialogShowsItsTextsAndForgetsTheCurrentChoices) {
     TCHAR caption[128] = {};
     ::GetWindowText(dialog, caption, 128);
     EXPECT_EQ(std::u16string(caption), Text(676));
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, CCompactFlash::kDownloadButton)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, CCompactFlash::kDownloadButton)));
     std::filesystem::create_directories(AURELON_RENDER_DIR);
     EXPECT_TRUE(RenderWindowToPng(dialog, fs::path(AURELON_RENDER_DIR) / "CompactFlash.png"));
     const HBITMAP shot = RenderWindowToBitmap(dialog);
@@ -315,6 +320,27 @@ TEST_F(CompactFlashTest, TheRecorderClockTakesTheTypedTimeAndReportsItBack) {
   ASSERT_TRUE(shown.ParseDateTime(typed.c_str()));
   EXPECT_LT(std::abs(double(now) - double(shown)) * 86400.0, 120.0) << "pre-filled with the current time";
   EXPECT_EQ(Count(Text(705) + typed), 1);
+}
+
+// The transcribed session's conversion refuses a missing channel set (text
+// 189 with its name), makes no folder then, and never touches a session
+// folder that is already there.
+TEST_F(CompactFlashTest, TheConversionRefusesAMissingChannelSetAndAnExistingFolder) {
+  const fs::path folder = sessiontest::DataRoot() / "Clients" / "12" / "Sess0003";
+  double duration = 10;
+  bool openSession = true;
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_FALSE(ConvertTranscribedSession(_T("none.chs"), _T("C:\\none.ssf"), sessiontest::SuitePath(folder), duration,
+                                         openSession, nullptr));
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(Count(Text(189) + u"none.chs"), 1);
+
+  sessiontest::WriteFile(sessiontest::DataRoot() / "Channels" / "set.chs", "");
+  fs::create_directories(folder);
+  std::ofstream(folder / "Session.dat") << "kept";
+  ConvertTranscribedSession(_T("set.chs"), _T("C:\\none.ssf"), sessiontest::SuitePath(folder), duration, openSession,
+                            nullptr);
+  EXPECT_EQ(sessiontest::ReadFile(folder / "Session.dat"), "kept");
 }
 
 }  // namespace

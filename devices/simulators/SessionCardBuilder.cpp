@@ -38,7 +38,7 @@ TupleBlock& TupleBlock::Add(uint16_t id, const void* data, size_t size) {
   return *this;
 }
 
-RecordedSession TypicalSession(uint32_t ticks, const std::vector<uint32_t>& eventTicks) {
+RecordedSession TypicalSession(uint32_t ticks, const std::vector<uint32_t>& eventTicks, uint16_t statusChanged) {
   RecordedSession session;
   TupleBlock& t = session.tuples;
   const T_DATETIME recorded{{2011, 6, 15}, {13, 5, 9, 0}};
@@ -48,7 +48,7 @@ RecordedSession TypicalSession(uint32_t ticks, const std::vector<uint32_t>& even
       .AddText(QZR_TID_SZ_G_COMMENT, std::string_view("Knee\xE9", 6))
       .Add<uint8_t>(QZR_TID_BY_G_PROTTYPE, 7)
       .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUS, 0x0005)
-      .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUSCHANGED, 0x0004)
+      .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUSCHANGED, statusChanged)
       .AddText(QZR_TID_SZ_G_ENCSERIAL, "AB12-34?")
       .Add<uint8_t>(QZR_TID_BY_G_ENCTYPE, 5)
       .Add<uint16_t>(QZR_TID_WO_G_ENCID, 0x1234)

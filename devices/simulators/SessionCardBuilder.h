@@ -43,8 +43,10 @@ struct RecordedSession {
 // 2011-06-15 13:05:09, 4 inputs with a 16-bit channel on inputs 0 and 2
 // (sensor ids 7 and 9) and a user event channel, 256 ticks per second,
 // `ticks` ticks of samples after the "QZRDATA" marker. `eventTicks` lists the
-// ticks whose event byte has bit 0 set.
-RecordedSession TypicalSession(uint32_t ticks, const std::vector<uint32_t>& eventTicks = {});
+// ticks whose event byte has bit 0 set. `statusChanged` is the status word of
+// the inputs whose sensor changed while it recorded (input 2 by default).
+RecordedSession TypicalSession(uint32_t ticks, const std::vector<uint32_t>& eventTicks = {},
+                               uint16_t statusChanged = 0x0004);
 
 // The session's bytes as they stand at `firstSector` of a card (or at 0 of a
 // single session file): header, tuples, zeros to the sector, then the stream.
