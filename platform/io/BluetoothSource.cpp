@@ -44,6 +44,8 @@ BusPtr SystemBus() {
   GError* error = nullptr;
   BusPtr bus(g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error));
   g_clear_error(&error);
+  // A bus that goes away ends our calls, not the process.
+  if (bus) g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
   return bus;
 }
 

@@ -124,6 +124,13 @@ class SignalLoop {
                                               G_DBUS_SIGNAL_FLAGS_NONE, &SignalLoop::OnSignal,
                                               new Subscription{this, key}, &Subscription::Free);
     });
+    // The bus daemon takes a connection's messages in order: once it has
+    // answered a call sent after the match rule, the rule is in force.
+    GError* error = nullptr;
+    VariantPtr(g_dbus_connection_call_sync(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                           -1, nullptr, &error));
+    g_clear_error(&error);
     std::lock_guard guard(lock_);
     keys_[id] = key;
     return id;
