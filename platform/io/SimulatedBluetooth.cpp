@@ -213,6 +213,18 @@ int SimulatedBluetooth::Opens(uint64_t address) const {
   return peripheral ? peripheral->opens : 0;
 }
 
+bool SimulatedBluetooth::Listening(uint64_t address) const {
+  auto peripheral = Find(address);
+  if (!peripheral) return false;
+  std::lock_guard guard(peripheral->handlerLock);
+  return peripheral->valueHandler != nullptr;
+}
+
+size_t SimulatedBluetooth::Watchers() const {
+  std::lock_guard guard(lock_);
+  return watchers_.size();
+}
+
 std::vector<BluetoothDevice> SimulatedBluetooth::Paired(int mode) {
   std::vector<BluetoothDevice> devices;
   std::lock_guard guard(lock_);

@@ -72,6 +72,10 @@ class SimulatedBluetooth final : public BluetoothSource {
   void SetConnected(uint64_t address, bool connected);
   bool Notifying(uint64_t address) const;
   int Opens(uint64_t address) const;
+  // Whether value notifications of the peripheral have a receiver.
+  bool Listening(uint64_t address) const;
+  // The advertisement watchers that exist now.
+  size_t Watchers() const;
 
   std::vector<uint64_t> AuthenticatedDevices() override;
   std::vector<BluetoothSerialLink> SerialLinks() override { return {}; }

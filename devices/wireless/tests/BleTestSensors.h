@@ -9,33 +9,15 @@
 #include <thread>
 
 #include "SteppedClock.h"
+#include "devices/simulators/ZentrBleSensors.h"
 #include "devices/wireless/WireluxApi.h"
 #include "io/SimulatedBluetooth.h"
 
 namespace zentrtest {
 
-inline const std::string kBluetoothBase = "-0000-1000-8000-00805f9b34fb";
-inline const std::string kVendorBase = "-4202-eba1-ed11-5e727adcdef0";
-
-// A peripheral with the GATT layout of its kind (the Zentr standard set
-// unless vendor), paired as an LE device.
+// A peripheral with the GATT layout of its kind, paired as an LE device.
 inline io::SimulatedPeripheral BlePeripheral(uint64_t address, const std::string& name, bool vendor = false) {
-  io::SimulatedPeripheral p;
-  p.address = address;
-  p.name = name;
-  if (name.rfind("Vanth", 0) == 0) {
-    p.service = "00001855" + kVendorBase;
-    p.dataCharacteristic = "00002b0a" + kVendorBase;
-    p.commandCharacteristic = "00002b0b" + kVendorBase;
-    p.descriptor = "00002902" + kVendorBase;
-  } else {
-    const std::string& base = vendor ? kVendorBase : kBluetoothBase;
-    p.service = (vendor ? "0200180d" : "00001854") + base;
-    p.dataCharacteristic = (vendor ? "02002b08" : "00002b08") + base;
-    p.commandCharacteristic = (vendor ? "02002b09" : "00002b09") + base;
-    p.descriptor = "00002902" + kBluetoothBase;
-  }
-  return p;
+  return sim::ZentrBlePeripheral(address, name, vendor);
 }
 
 // The record a scanner gives for an LE sensor.
