@@ -1,6 +1,7 @@
 #include "io/SimulatedBluetooth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace io {
@@ -9,7 +10,7 @@ namespace io {
 // cleared under handlerLock, so a cleared handler is never running.
 struct SimulatedBluetooth::Peripheral {
   SimulatedPeripheral spec;
-  SimulatedFailure failure = SimulatedFailure::kNone;
+  std::atomic<SimulatedFailure> failure{SimulatedFailure::kNone};
   bool connected = false;
   bool notifying = false;
   int opens = 0;
@@ -259,7 +260,7 @@ std::unique_ptr<BluetoothAdvertisementWatcher> SimulatedBluetooth::CreateAdverti
 
 std::shared_ptr<BluetoothLeDevice> SimulatedBluetooth::OpenLowEnergyDevice(uint64_t address, LeLookup* result) {
   auto peripheral = Find(address);
-  const SimulatedFailure failure = peripheral ? peripheral->failure : SimulatedFailure::kNoDevice;
+  const SimulatedFailure failure = peripheral ? peripheral->failure.load() : SimulatedFailure::kNoDevice;
   if (failure == SimulatedFailure::kLookup || failure == SimulatedFailure::kNoDevice) {
     *result = failure == SimulatedFailure::kLookup ? LeLookup::kNotCompleted : LeLookup::kNoDevice;
     return nullptr;
