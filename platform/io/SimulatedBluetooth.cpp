@@ -9,7 +9,7 @@ namespace io {
 // The state of one registered peripheral. Handlers are called, set and
 // cleared under handlerLock, so a cleared handler is never running.
 struct SimulatedBluetooth::Peripheral {
-  SimulatedPeripheral spec;
+  SimulatedPeripheral layout;
   std::atomic<SimulatedFailure> failure{SimulatedFailure::kNone};
   bool connected = false;
   bool notifying = false;
@@ -32,7 +32,7 @@ class Characteristic final : public GattCharacteristic {
       : peripheral_(std::move(peripheral)), data_(data) {}
   std::optional<bool> HasDescriptor(const std::string& uuid) override {
     if (peripheral_->Fails(SimulatedFailure::kDescriptorLookup)) return std::nullopt;
-    return data_ && !peripheral_->Fails(SimulatedFailure::kNoDescriptor) && uuid == peripheral_->spec.descriptor;
+    return data_ && !peripheral_->Fails(SimulatedFailure::kNoDescriptor) && uuid == peripheral_->layout.descriptor;
   }
   bool WriteNotifications(bool enable) override {
     if (!data_ || peripheral_->Fails(SimulatedFailure::kNotifySwitch)) return false;
@@ -61,10 +61,10 @@ class Service final : public GattService {
  public:
   explicit Service(std::shared_ptr<Peripheral> peripheral) : peripheral_(std::move(peripheral)) {}
   std::shared_ptr<GattCharacteristic> Characteristic(const std::string& uuid) override {
-    const auto& spec = peripheral_->spec;
-    if (uuid == spec.dataCharacteristic && !peripheral_->Fails(SimulatedFailure::kDataCharacteristic))
+    const auto& layout = peripheral_->layout;
+    if (uuid == layout.dataCharacteristic && !peripheral_->Fails(SimulatedFailure::kDataCharacteristic))
       return std::make_shared<io::Characteristic>(peripheral_, true);
-    if (uuid == spec.commandCharacteristic && !peripheral_->Fails(SimulatedFailure::kCommandCharacteristic))
+    if (uuid == layout.commandCharacteristic && !peripheral_->Fails(SimulatedFailure::kCommandCharacteristic))
       return std::make_shared<io::Characteristic>(peripheral_, false);
     return nullptr;
   }
@@ -88,7 +88,7 @@ class Device final : public BluetoothLeDevice {
   }
   std::shared_ptr<GattService> Service(const std::string& uuid) override {
     if (uuid == "00001800-0000-1000-8000-00805f9b34fb") return std::make_shared<AccessService>();
-    if (uuid != peripheral_->spec.service || peripheral_->Fails(SimulatedFailure::kService)) return nullptr;
+    if (uuid != peripheral_->layout.service || peripheral_->Fails(SimulatedFailure::kService)) return nullptr;
     return std::make_shared<io::Service>(peripheral_);
   }
   void SetConnectionHandler(ConnectionHandler handler) override {
@@ -146,7 +146,7 @@ SimulatedBluetooth::~SimulatedBluetooth() { SetBluetoothSource(nullptr); }
 
 void SimulatedBluetooth::Add(const SimulatedPeripheral& peripheral) {
   auto state = std::make_shared<Peripheral>();
-  state->spec = peripheral;
+  state->layout = peripheral;
   state->stateLock = &lock_;
   std::lock_guard guard(lock_);
   peripherals_[peripheral.address] = std::move(state);
@@ -230,12 +230,12 @@ std::vector<BluetoothDevice> SimulatedBluetooth::Paired(int mode) {
   std::vector<BluetoothDevice> devices;
   std::lock_guard guard(lock_);
   for (const auto& [address, peripheral] : peripherals_) {
-    const auto& spec = peripheral->spec;
-    if (!spec.paired || (mode == 1 && spec.classic) || (mode == 2 && !spec.classic)) continue;
+    const auto& layout = peripheral->layout;
+    if (!layout.paired || (mode == 1 && layout.classic) || (mode == 2 && !layout.classic)) continue;
     char id[64];
-    std::snprintf(id, sizeof id, "%s#%012llX", spec.classic ? "Bluetooth" : "BluetoothLE",
+    std::snprintf(id, sizeof id, "%s#%012llX", layout.classic ? "Bluetooth" : "BluetoothLE",
                   static_cast<unsigned long long>(address));
-    devices.push_back({address, spec.name, id});
+    devices.push_back({address, layout.name, id});
   }
   return devices;
 }
