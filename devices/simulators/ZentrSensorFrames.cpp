@@ -1,5 +1,7 @@
 #include "devices/simulators/ZentrSensorFrames.h"
 
+#include <cstdio>
+
 #include "devices/wireless/ZentrScrambler.h"
 
 namespace sim {
@@ -102,6 +104,17 @@ void ZentrSensorFrames::JumpCounter(uint32_t skipped) {
 
 void ZentrSensorFrames::AppendStray(std::vector<uint8_t>& out, size_t count) {
   for (size_t i = 0; i < count; ++i) out.push_back(static_cast<uint8_t>(0x05 + i % 0x70));
+}
+
+std::string ZentrKeyFileText(const ZentrSensorSettings& sensor) {
+  std::string text;
+  char line[64];
+  for (unsigned i = 0; i < 8; ++i) {
+    std::snprintf(line, sizeof line, "%x %08x\n", 0x40 + i, 0x1000193u * (i + 3));
+    text += line;
+  }
+  std::snprintf(line, sizeof line, "%x %08x\n", sensor.keyIndex, sensor.key);
+  return text + line;
 }
 
 }  // namespace sim

@@ -36,6 +36,11 @@ struct ZentrSensorValues {
   uint16_t auxiliary = 77;
 };
 
+// A key file ("index key" in hexadecimal, one pair a line) holding the
+// sensor's key among eight made-up ones, as a test or simulator writes it
+// beside the wireless library.
+std::string ZentrKeyFileText(const ZentrSensorSettings& sensor);
+
 class ZentrSensorFrames final : public EncoderStream {
  public:
   static constexpr uint32_t kFramesPerSecond = 300;

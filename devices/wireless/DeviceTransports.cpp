@@ -2,12 +2,18 @@
 
 #include <cstring>
 
+#include "devices/wireless/BLEComm.h"
 #include "devices/wireless/SerialComm.h"
 #include "win32/Utf.h"
 
 namespace QZR {
 
 std::shared_ptr<CommunicationInterface> MakeTransport(const ZentrDeviceRecord& record) {
+  if (record.linkType == 2) {
+    auto ble = std::make_shared<BLEComm>();
+    ble->SetBleParameters(BleParametersFor(record));
+    return ble;
+  }
   if (record.linkType != 1) return nullptr;
   auto serial = std::make_shared<SerialComm>();
   // A Zentr receiver's line: 921600 baud, 8 data bits, no parity, one stop bit.

@@ -1,6 +1,7 @@
-// The link a device record asks for: a serial port for link type 1. The
-// Bluetooth LE link (type 2) is not built yet; such a record, like one of
-// any other type, gets no transport, and its device cannot be created.
+// The link a device record asks for: a serial port for link type 1, a
+// Bluetooth LE link with the identifier set of its kind for link type 2. A
+// record of any other type gets no transport, and its device cannot be
+// created.
 #pragma once
 
 #include <memory>

@@ -164,7 +164,10 @@ void ZentrProtocol::DecodeField(Zentr_Frame& frame) {
     expectedSeedSequence_ = static_cast<uint8_t>(frame.sequence + 1);
   }
   if (previousFieldId_ == 10 && frame.fieldId == 11) {
-    ++seedCount_;
+    // Seeds count only once the key is known: the scrambler steps with the
+    // key, and a state stepped without it decodes nothing right until the
+    // next seed pair.
+    if (keyKnown_) ++seedCount_;
     scrambler_ = (static_cast<uint32_t>(lastSeedHigh_) << 16) | frame.fieldValue;
     Step(1);
     expectedSeedSequence_ = static_cast<uint8_t>(frame.sequence + 1);

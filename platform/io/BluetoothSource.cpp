@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "io/BluezObjects.h"
 #include "io/UdevTty.h"
 #include "win32/Utf.h"
 
@@ -18,8 +19,10 @@ namespace {
 
 std::atomic<BluetoothSource*> g_bluetoothSource{nullptr};
 
+}  // namespace
+
 // "00:11:22:33:44:AA" as a number; none for anything else.
-std::optional<uint64_t> ParseAddress(const std::string& text) {
+std::optional<uint64_t> ParseBluetoothAddress(const std::string& text) {
   if (text.size() != 17) return std::nullopt;
   uint64_t address = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -37,43 +40,77 @@ std::optional<uint64_t> ParseAddress(const std::string& text) {
 }
 
 #ifdef AURELON_HAVE_GIO
-template <class T, void (*Free)(T*)>
-struct GRelease {
-  void operator()(T* value) const { Free(value); }
-};
-void UnrefObject(GDBusConnection* bus) { g_object_unref(bus); }
-using BusPtr = std::unique_ptr<GDBusConnection, GRelease<GDBusConnection, UnrefObject>>;
-using VariantPtr = std::unique_ptr<GVariant, GRelease<GVariant, g_variant_unref>>;
-
-// BlueZ's objects: (a{oa{sa{sv}}}), or null when there is no bus or no BlueZ.
-VariantPtr ManagedObjects() {
+BusPtr SystemBus() {
   GError* error = nullptr;
   BusPtr bus(g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error));
-  if (!bus) {
-    g_clear_error(&error);
-    return nullptr;
-  }
-  VariantPtr reply(g_dbus_connection_call_sync(bus.get(), "org.bluez", "/", "org.freedesktop.DBus.ObjectManager",
+  g_clear_error(&error);
+  // A bus that goes away ends our calls, not the process.
+  if (bus) g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
+  return bus;
+}
+
+VariantPtr ManagedObjects(GDBusConnection* bus) {
+  GError* error = nullptr;
+  VariantPtr reply(g_dbus_connection_call_sync(bus, "org.bluez", "/", "org.freedesktop.DBus.ObjectManager",
                                                "GetManagedObjects", nullptr, G_VARIANT_TYPE("(a{oa{sa{sv}}})"),
                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, &error));
   g_clear_error(&error);
   return reply;
 }
 
-// A BlueZ device object that is paired, with its name (empty when it has
-// none).
-std::optional<BluetoothDevice> PairedDevice(GVariant* properties) {
+namespace {
+
+VariantPtr BluezObjects() {
+  const BusPtr bus = SystemBus();
+  return bus ? ManagedObjects(bus.get()) : nullptr;
+}
+
+enum class Mode { kAny, kLowEnergy, kClassic };
+
+// A BlueZ device object that is paired and speaks the mode, with its name
+// (empty when it has none) and its object path as its identifier.
+std::optional<BluetoothDevice> PairedDevice(const char* path, GVariant* properties, Mode mode) {
   gboolean paired = FALSE;
   const char* address = nullptr;
   if (!g_variant_lookup(properties, "Paired", "b", &paired) || !paired) return std::nullopt;
   if (!g_variant_lookup(properties, "Address", "&s", &address)) return std::nullopt;
-  const auto number = ParseAddress(address);
+  const auto number = ParseBluetoothAddress(address);
   if (!number) return std::nullopt;
+  guint32 deviceClass = 0;
+  const bool classic = g_variant_lookup(properties, "Class", "u", &deviceClass);
+  const char* addressType = nullptr;
+  g_variant_lookup(properties, "AddressType", "&s", &addressType);
+  const bool lowEnergy = !classic || (addressType && std::string(addressType) == "random");
+  if ((mode == Mode::kLowEnergy && !lowEnergy) || (mode == Mode::kClassic && !classic)) return std::nullopt;
   const char* name = nullptr;
   g_variant_lookup(properties, "Name", "&s", &name);
-  return BluetoothDevice{*number, name ? name : ""};
+  return BluetoothDevice{*number, name ? name : "", path};
 }
+
+}  // namespace
 #endif
+
+namespace {
+
+std::vector<BluetoothDevice> BluezPairedDevices([[maybe_unused]] int mode) {
+  std::vector<BluetoothDevice> devices;
+#ifdef AURELON_HAVE_GIO
+  const VariantPtr reply = BluezObjects();
+  if (!reply) return devices;
+  VariantPtr objects(g_variant_get_child_value(reply.get(), 0));
+  GVariantIter objectIter;
+  g_variant_iter_init(&objectIter, objects.get());
+  const char* path = nullptr;
+  GVariant* interfaces = nullptr;
+  while (g_variant_iter_next(&objectIter, "{&o@a{sa{sv}}}", &path, &interfaces)) {
+    VariantPtr owned(interfaces);
+    VariantPtr device(g_variant_lookup_value(interfaces, "org.bluez.Device1", G_VARIANT_TYPE("a{sv}")));
+    if (!device) continue;
+    if (auto paired = PairedDevice(path, device.get(), static_cast<Mode>(mode))) devices.push_back(std::move(*paired));
+  }
+#endif
+  return devices;
+}
 
 }  // namespace
 
@@ -94,32 +131,27 @@ std::vector<uint64_t> BluezSource::AuthenticatedDevices() {
   return addresses;
 }
 
-std::vector<BluetoothDevice> BluezSource::PairedDevices() {
-  std::vector<BluetoothDevice> devices;
-#ifdef AURELON_HAVE_GIO
-  const VariantPtr reply = ManagedObjects();
-  if (!reply) return devices;
-  VariantPtr objects(g_variant_get_child_value(reply.get(), 0));
-  GVariantIter objectIter;
-  g_variant_iter_init(&objectIter, objects.get());
-  const char* path = nullptr;
-  GVariant* interfaces = nullptr;
-  while (g_variant_iter_next(&objectIter, "{&o@a{sa{sv}}}", &path, &interfaces)) {
-    VariantPtr owned(interfaces);
-    VariantPtr device(g_variant_lookup_value(interfaces, "org.bluez.Device1", G_VARIANT_TYPE("a{sv}")));
-    if (!device) continue;
-    if (auto paired = PairedDevice(device.get())) devices.push_back(std::move(*paired));
-  }
-#endif
-  return devices;
+std::vector<BluetoothDevice> BluetoothSource::PairedLowEnergyDevices() { return {}; }
+
+std::vector<BluetoothDevice> BluetoothSource::PairedClassicDevices() { return PairedDevices(); }
+
+std::unique_ptr<BluetoothAdvertisementWatcher> BluetoothSource::CreateAdvertisementWatcher() { return nullptr; }
+
+std::shared_ptr<BluetoothLeDevice> BluetoothSource::OpenLowEnergyDevice(uint64_t, LeLookup* result) {
+  if (result) *result = LeLookup::kNotCompleted;
+  return nullptr;
 }
+
+std::vector<BluetoothDevice> BluezSource::PairedDevices() { return BluezPairedDevices(0); }
+std::vector<BluetoothDevice> BluezSource::PairedLowEnergyDevices() { return BluezPairedDevices(1); }
+std::vector<BluetoothDevice> BluezSource::PairedClassicDevices() { return BluezPairedDevices(2); }
 
 std::vector<BluetoothSerialLink> BluezSource::SerialLinks() {
   std::vector<BluetoothSerialLink> links;
   const auto devices = UdevTtyDevices();
   if (!devices) return links;
   for (const UdevTtyDevice& device : *devices) {
-    const auto address = ParseAddress(device.address);
+    const auto address = ParseBluetoothAddress(device.address);
     if (!address) continue;
     char entry[48];
     std::snprintf(entry, sizeof entry, "%012llX_C%08u", static_cast<unsigned long long>(*address),

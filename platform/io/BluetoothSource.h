@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "io/BluetoothLowEnergy.h"
 
 namespace io {
 
@@ -21,6 +24,7 @@ struct BluetoothSerialLink {
 struct BluetoothDevice {
   uint64_t address = 0;  // 48 bits
   std::string name;      // UTF-8, as the stack reports it
+  std::string id{};      // the stack's identifier of the device
 };
 
 class BluetoothSource {
@@ -35,6 +39,18 @@ class BluetoothSource {
   // descriptor the caller owns; -1 with the system's error code in *error.
   // By default there is no Bluetooth to connect over.
   virtual int ConnectSerialPort(uint64_t address, int* error);
+  // The paired devices that speak Bluetooth LE, and those that speak
+  // classic Bluetooth (a dual-mode device is in both); empty without a
+  // stack or when the query fails. By default none are LE and every paired
+  // device is classic.
+  virtual std::vector<BluetoothDevice> PairedLowEnergyDevices();
+  virtual std::vector<BluetoothDevice> PairedClassicDevices();
+  // A watcher of LE advertisements; null when the stack cannot make one
+  // (by default there is no LE radio).
+  virtual std::unique_ptr<BluetoothAdvertisementWatcher> CreateAdvertisementWatcher();
+  // The LE peripheral of this address, connected to when it is not; null
+  // with the reason in *result when there is none.
+  virtual std::shared_ptr<BluetoothLeDevice> OpenLowEnergyDevice(uint64_t address, LeLookup* result);
 };
 
 class BluezSource final : public BluetoothSource {
@@ -45,6 +61,17 @@ class BluezSource final : public BluetoothSource {
   // An RFCOMM socket to the channel that the device's service discovery
   // gives for the serial port profile.
   int ConnectSerialPort(uint64_t address, int* error) override;
+  // Devices of BlueZ: LE when its address type is random or it reports no
+  // device class, classic when it reports one.
+  std::vector<BluetoothDevice> PairedLowEnergyDevices() override;
+  std::vector<BluetoothDevice> PairedClassicDevices() override;
+  // Discovery on the first adapter with an LE filter; each report of a
+  // device's RSSI is an advertisement.
+  std::unique_ptr<BluetoothAdvertisementWatcher> CreateAdvertisementWatcher() override;
+  // Device1, its GattService1, GattCharacteristic1 and GattDescriptor1
+  // objects; notifications by StartNotify and StopNotify read back from
+  // Notifying, values and links from their property changes.
+  std::shared_ptr<BluetoothLeDevice> OpenLowEnergyDevice(uint64_t address, LeLookup* result) override;
 };
 
 // Replaces the source every check uses; null returns to BlueZ. The source

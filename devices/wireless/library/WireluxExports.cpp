@@ -10,17 +10,18 @@
 #include <memory>
 #include <vector>
 
+#include "devices/wireless/BleScanner.h"
+#include "devices/wireless/DeviceEnumeration.h"
 #include "devices/wireless/DeviceTransports.h"
 #include "devices/wireless/Session.h"
 #include "devices/wireless/WireluxApi.h"
 #include "devices/wireless/ZentrKeyTable.h"
-#include "io/SerialPortSource.h"
-#include "win32/Utf.h"
 
 #define WIRELUX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
+using QZR::BleScanner;
 using QZR::Session;
 
 std::filesystem::path LibraryFolder() {
@@ -35,31 +36,7 @@ __attribute__((constructor)) void LoadKeys() {
 
 Session* AsSession(QZR_NG_HANDLE handle) { return reinterpret_cast<Session*>(static_cast<uintptr_t>(handle)); }
 
-void CopyText(char* field, size_t size, const std::string& text) {
-  const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(field, text.data(), n);
-  field[n] = 0;
-}
-
-// The serial ports the system knows, as records of link type 1.
-std::vector<ZentrDeviceRecord> SerialRecords() {
-  std::vector<ZentrDeviceRecord> records;
-  const auto ports = io::CurrentSerialPortSource().PresentPorts();
-  if (!ports) return records;
-  for (const auto& port : *ports) {
-    ZentrDeviceRecord record{};
-    record.linkType = kZentrLinkSerial;
-    record.kind = QZR::kKindOther;
-    CopyText(record.deviceId, sizeof record.deviceId, win32::ToUtf8(port.portName));
-    CopyText(record.name, sizeof record.name, win32::ToUtf8(port.description.value_or(port.portName)));
-    records.push_back(record);
-  }
-  return records;
-}
-
-// The platform layer has no advertisement watcher yet; a scanner without
-// one records nothing.
-struct BleScanner {};
+BleScanner* AsScanner(QZR_NG_HANDLE handle) { return reinterpret_cast<BleScanner*>(static_cast<uintptr_t>(handle)); }
 
 }  // namespace
 
@@ -69,7 +46,7 @@ WIRELUX_EXPORT int32_t QZR_NG_Init() { return 0; }
 WIRELUX_EXPORT int32_t QZR_NG_Release() { return 0; }
 
 WIRELUX_EXPORT void QZR_NG_EnumDevices(ZentrDeviceRecord** records, uint32_t* count) {
-  const auto found = SerialRecords();
+  const auto found = QZR::EnumerateDevices();
   *records = new ZentrDeviceRecord[found.size()];
   std::copy(found.begin(), found.end(), *records);
   *count = static_cast<uint32_t>(found.size());
@@ -77,20 +54,24 @@ WIRELUX_EXPORT void QZR_NG_EnumDevices(ZentrDeviceRecord** records, uint32_t* co
 
 WIRELUX_EXPORT void QZR_NG_EnumDevicesRelease(ZentrDeviceRecord* records) { delete[] records; }
 
-WIRELUX_EXPORT QZR_NG_HANDLE QZR_NG_BLEScannerCreate() {
-  return reinterpret_cast<uintptr_t>(new BleScanner);
-}
-WIRELUX_EXPORT int32_t QZR_NG_BLEScannerStart(QZR_NG_HANDLE, int32_t, int32_t) { return 0; }
-WIRELUX_EXPORT int32_t QZR_NG_BLEScannerStop(QZR_NG_HANDLE) { return 0; }
-WIRELUX_EXPORT int32_t QZR_NG_BLEScannerGetCount(QZR_NG_HANDLE, int32_t* count) {
-  *count = 0;
+WIRELUX_EXPORT QZR_NG_HANDLE QZR_NG_BLEScannerCreate() { return reinterpret_cast<uintptr_t>(new BleScanner); }
+WIRELUX_EXPORT int32_t QZR_NG_BLEScannerStart(QZR_NG_HANDLE scanner, int32_t kindMask, int32_t) {
+  AsScanner(scanner)->Start(kindMask);
   return 0;
 }
-WIRELUX_EXPORT int32_t QZR_NG_BLEScannerGetItem(QZR_NG_HANDLE, uint32_t, ZentrDeviceRecord*) {
-  return kZentrScannerIndexOutOfRange;
+WIRELUX_EXPORT int32_t QZR_NG_BLEScannerStop(QZR_NG_HANDLE scanner) {
+  AsScanner(scanner)->Stop();
+  return 0;
+}
+WIRELUX_EXPORT int32_t QZR_NG_BLEScannerGetCount(QZR_NG_HANDLE scanner, int32_t* count) {
+  *count = AsScanner(scanner)->Count();
+  return 0;
+}
+WIRELUX_EXPORT int32_t QZR_NG_BLEScannerGetItem(QZR_NG_HANDLE scanner, uint32_t index, ZentrDeviceRecord* record) {
+  return AsScanner(scanner)->Item(index, *record) ? 0 : kZentrScannerIndexOutOfRange;
 }
 WIRELUX_EXPORT int32_t QZR_NG_BLEScannerRelease(QZR_NG_HANDLE scanner) {
-  delete reinterpret_cast<BleScanner*>(static_cast<uintptr_t>(scanner));
+  delete AsScanner(scanner);
   return 0;
 }
 

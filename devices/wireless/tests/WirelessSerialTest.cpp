@@ -105,9 +105,12 @@ TEST_F(WirelessSerial, TheLibraryStreamsAReceiver) {
   EXPECT_EQ(library.Get<decltype(&QZR_NG_SessionRelease)>(kOrdSessionRelease)(session), 0);
 }
 
-TEST_F(WirelessSerial, ABluetoothRecordHasNoLinkYet) {
+TEST_F(WirelessSerial, OnlySerialAndLeRecordsHaveALink) {
   ZentrDeviceRecord record = Receiver("");
   record.linkType = kZentrLinkBluetoothLE;
+  ASSERT_NE(QZR::MakeTransport(record), nullptr);
+  EXPECT_EQ(QZR::MakeTransport(record)->transportType, 2);
+  record.linkType = kZentrLinkBluetooth;
   EXPECT_EQ(QZR::MakeTransport(record), nullptr);
 }
 

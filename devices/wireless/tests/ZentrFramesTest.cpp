@@ -71,6 +71,22 @@ TEST(ZentrFrames, SynchronisesOnTheSecondSeedPairAndDescramblesEveryValue) {
   EXPECT_EQ(temperature, 15);
 }
 
+TEST(ZentrFrames, JoinedAtAnyPointOfTheScheduleEveryFrameAfterSynchronisationIsRight) {
+  // Where the key index comes after two seed pairs, synchronisation waits
+  // for a seed pair after it: the scrambler steps with the key.
+  for (int joinedAt = 0; joinedAt < 64; ++joinedAt) {
+    SensorLink link;
+    link.sensor.Frames(static_cast<size_t>(joinedAt));  // sent before the receiver listened
+    std::vector<QZR::FramePtr> frames;
+    for (int i = 0; i < 200 && frames.size() < 40; ++i) {
+      link.Feed(link.sensor.Frames(1));
+      for (auto& frame : link.Drain()) frames.push_back(frame);
+    }
+    ASSERT_EQ(frames.size(), 40u) << joinedAt;
+    for (const auto& frame : frames) EXPECT_FLOAT_EQ(frame->primaryValue, 35.0f) << joinedAt;
+  }
+}
+
 TEST(ZentrFrames, WithoutTheSensorsKeyTheStreamStaysScrambled) {
   SensorLink link;
   link.keys.Clear();

@@ -12,16 +12,7 @@
 
 namespace zentrtest {
 
-inline std::string KeyFileText(const sim::ZentrSensorSettings& sensor) {
-  std::string text;
-  char line[64];
-  for (unsigned i = 0; i < 8; ++i) {
-    std::snprintf(line, sizeof line, "%x %08x\n", 0x40 + i, 0x1000193u * (i + 3));
-    text += line;
-  }
-  std::snprintf(line, sizeof line, "%x %08x\n", sensor.keyIndex, sensor.key);
-  return text + line;
-}
+inline std::string KeyFileText(const sim::ZentrSensorSettings& sensor) { return sim::ZentrKeyFileText(sensor); }
 
 struct SensorLink {
   explicit SensorLink(sim::ZentrSensorSettings settings = {}) : sensor(settings), protocol(record, keys) {
