@@ -86,6 +86,7 @@ class SessionStatistics {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTrendReport, CReviewListDialog)
+  ON_BN_CLICKED(CTrendReport::kGenerateId, &CTrendReport::OnGenerateReport)
   ON_BN_CLICKED(CTrendReport::kEditSettingsId, &CTrendReport::OnEditVirtualChannelSettings)
   ON_LBN_SELCHANGE(CTrendReport::kNamesId, &CTrendReport::OnTrendSelChange)
   ON_NOTIFY(LVN_ITEMCHANGED, CTrendReport::kStatisticsId, &CTrendReport::OnStatisticsItemChanged)
@@ -157,6 +158,8 @@ void CTrendReport::SetUpCharts() {
   const COLORREF face = static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE));
   legend.SetBackground(face);
   legend.EditArea().plotBackground = face;
+  // It is pictured for its legend alone.
+  for (charts::AxisId id : {charts::AxisId::X, charts::AxisId::Y}) legend.EditAxis(id).shown = false;
 }
 
 void CTrendReport::ResetLegendChart() {

@@ -11,11 +11,13 @@
 #include "charts/CChart2D.h"
 #include "charts/ChartListener.h"
 #include "datafiles/StatisticItems.h"
+#include "db/CADODatabase.h"
 #include "dialogs/CReviewListDialog.h"
 #include "mfc/CEdit.h"
 #include "mfc/CListBox.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CString.h"
+#include "reports/TrendReportDocument.h"
 #include "reports/TrendValueTable.h"
 
 // What the browser hands the window: the chosen sessions of the current
@@ -24,6 +26,7 @@
 struct TTrendSessionChoice {
   std::vector<int> sessions;
   int32_t reportId = 0;
+  CString clinicLabel;  // the browser's clinic label, for the printed report
 };
 
 // One trend as the window reads it from its definition: a Trends row of
@@ -85,10 +88,20 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   // The value axis's range, and where the X axis crosses it.
   void SetValueAxisRange(double minimum, double maximum);
 
+  // The report generators of the three kinds, in the report output kind
+  // of the program's settings (HTML or PDF). The document path is the Word
+  // document's, not used by the other outputs. The across-sessions
+  // generator answers false when the channel set cannot be read: no
+  // report is made.
+  void GenerateAcrossODReport(CString documentPath);
+  void GenerateTrendScriptInsideReport(CString documentPath);
+  bool GenerateTrendAcrossReport(CString documentPath);
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnCancel() override;
+  afx_msg void OnGenerateReport();
   afx_msg void OnEditVirtualChannelSettings();
   afx_msg void OnTrendSelChange();
   afx_msg void OnStatisticsItemChanged(NMHDR* notify, LRESULT* result);
@@ -111,6 +124,15 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   void SetScale();
   void ShowContextMenu(CPoint screenPoint);
   CString SessionStatisticsPath(int session) const;
+  // What the generators share.
+  std::vector<QZRReports::TrendRow> ReportRows() const;
+  void BeginReport(QZRReports::TrendReportDocument& report, const CString& description);
+  void AddSessionsTable(QZRReports::TrendReportDocument& report, int numberWidth, int otherWidth);
+  void AddPictures(QZRReports::TrendReportDocument& report, const CString& folder);
+  CString PictureOf(CChart2D& chart, const CString& folder);
+  CString ScriptDescription() const;
+  void AddScriptPointsTable(QZRReports::TrendReportDocument& report);
+  void AddTrendPointsTable(QZRReports::TrendReportDocument& report, CADODatabase& channelSet);
   charts::Chart2D& MainChart() const { return *m_chartTrends.GetChart(); }
 
   TTrendSessionChoice m_choice;

@@ -16,7 +16,13 @@
 #include "db/ScriptRecords.h"
 #include "dialogs/CScaleSettings.h"
 #include "gdi/Gdi.h"
+#include "reports/CReportFactory.h"
 #include "reports/CTrendReport.h"
+#include "reports/CXmlDocument.h"
+#include "reports/ReportOutput.h"
+#include "win32/Path.h"
+#include "xml/XmlDocument.h"
+#include "datafiles/Formatting.h"
 
 namespace {
 
@@ -355,6 +361,188 @@ TEST_F(TrendReportWindow, CurvesAreDrawnInTheirColoursAndTheLegendNamesThem) {
   EXPECT_GT(counts[0], 100);
   EXPECT_GT(counts[1], 100);
   EXPECT_EQ(labels, (std::vector<std::u16string>{u"Skin", u"Pulse"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps what the report factory was asked to build: the type, the builder
+// kind, the path and the document's text.
+struct BuiltReport {
+  int type;
+  int builder;
+  std::string path;
+  std::string xml;
+};
+
+class KeepingFactory : public QZRReports::CReportFactory {
+ public:
+  explicit KeepingFactory(std::vector<BuiltReport>& built) : built_(built) {}
+  void BuildReport(int type, CXmlDocument* document, int, int builder, int, int, std::u16string path) override {
+    built_.push_back({type, builder, win32::ToUtf8(path), document->Tree().ToText()});
+  }
+  void OpenReport() override {}
+
+ private:
+  std::vector<BuiltReport>& built_;
+};
+
+std::vector<std::u16string> Texts(const std::vector<xml::XmlElement>& elements) {
+  std::vector<std::u16string> texts;
+  for (const xml::XmlElement& element : elements) texts.push_back(element.Text());
+  return texts;
+}
+
+std::vector<std::u16string> ChildTexts(const xml::XmlElement& element) {
+  std::vector<std::u16string> texts;
+  for (const xml::XmlElement& child : element.ChildElements()) texts.push_back(child.Text());
+  return texts;
+}
+
+class TrendReportDocuments : public TrendReportWindow {
+ protected:
+  void SetUp() override {
+    TrendReportWindow::SetUp();
+    InstallReportFactory(std::make_unique<KeepingFactory>(built));
+    g_AcquisitionConfig.ReportFormat = 7;  // unknown: HTML from now on
+  }
+  void TearDown() override {
+    InstallReportFactory(nullptr);
+    g_AcquisitionConfig.ReportFormat = 0;
+    TrendReportWindow::TearDown();
+  }
+
+  // Opens the window and presses Generate Report; the document built is
+  // loaded into `document`.
+  void Generate(int kind, std::vector<int> sessions, const char16_t* notesText = u"") {
+    Open(kind, std::move(sessions), [&](HWND hwnd) {
+      ::SetDlgItemText(hwnd, CTrendReport::kNotesId, notesText);
+      ::SendDlgItemMessage(hwnd, CTrendReport::kGenerateId, BM_CLICK, 0, 0);
+    });
+    if (!built.empty()) EXPECT_TRUE(document.LoadXml(win32::FromUtf8(built.back().xml)));
+  }
+
+  std::vector<BuiltReport> built;
+  xml::XmlDocument document;
+};
+
+TEST_F(TrendReportDocuments, AcrossScriptSessionsNamesEveryPointAndGivesEachTrendItsSessions) {
+  const CString set = reviewtest::MakeChannelSet();
+  reviewtest::AddVirtualChannel(set, 101, 0, 0, _T("Skin conductance"));
+  Define(1, {{101, u"Skin", kRed, false}, {7, u"Rise", kBlue, true}}, {{1, 1, 2}, {2, 2, 1}});
+  Execute(_T("INSERT INTO Activity (ActivityNumber, Description) VALUES (1, 'Rest')"));
+  Execute(_T("INSERT INTO Step (ActivityNumber, StepNumber, Description) VALUES (1, 2, 'Eyes closed')"));
+  WriteStatistics(1, {{1, 2, 101, 22.5f}});
+  WriteStatistics(2, {{1, 2, 101, -3}});
+  WriteStatistics(3, {{1, 2, 101, 1234.5678f}});
+  Generate(0, {1, 2, 3}, u"Seen twice");
+  EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 0);
+  ASSERT_EQ(built.size(), 1u);
+  EXPECT_EQ(built[0].type, 7);
+  EXPECT_EQ(built[0].builder, QZRReports::CReportFactory::kHtml);
+  EXPECT_NE(built[0].path.find("QZR_TREND_ACROSS"), std::string::npos);
+  const xml::XmlElement root = document.Root();
+  const xml::XmlElement header = root.FirstDescendant(u"HEADER");
+  EXPECT_EQ(header.FirstDescendant(u"DESCRIPTION").Text(),
+            Text(376) + u": Progress (" + Text(167) + u": Breathing script)");
+  EXPECT_EQ(header.FirstDescendant(u"REPORT_TYPE").Text(), Text(652));
+  EXPECT_EQ(header.Children(u"DATE").size(), 2u);
+  EXPECT_EQ(header.FirstDescendant(u"SESSION_COUNT").Text(), u"N\u00famero de sesiones comparadas: 3");
+  EXPECT_EQ(root.FirstDescendant(u"SESSIONS").Children(u"DATA").size(), 3u);
+  // Point rows in activity and step order; the trend point of "Rise" names
+  // an activity the script does not have.
+  const auto scripts = root.FirstDescendant(u"SCRIPTS").Children(u"DATA");
+  ASSERT_EQ(scripts.size(), 2u);
+  EXPECT_EQ(ChildTexts(scripts[0]),
+            (std::vector<std::u16string>{u"Skin", u"V 1", u"Skin conductance", u"Rest (1)", u"Eyes closed (2)"}));
+  EXPECT_EQ(ChildTexts(scripts[1]), (std::vector<std::u16string>{u"Rise", u"V -93", u"", u"", u""}));
+  EXPECT_EQ(root.FirstDescendant(u"NOTES").FirstDescendant(u"VALUE").Text(), u"Seen twice");
+  // Statistics in eight characters with two decimals.
+  const auto statistics = root.FirstDescendant(u"STATISTICS").Children(u"DATA");
+  ASSERT_EQ(statistics.size(), 2u);
+  EXPECT_EQ(ChildTexts(statistics[1]),
+            (std::vector<std::u16string>{u"Skin", u"   -3.00", u" 1234.57", u"  418.02", u"  707.26", u"    1.69"}));
+  // Three columns: each trend spans one row per session; a session without
+  // a value leaves its value empty.
+  const auto points = root.FirstDescendant(u"POINTS").Children(u"DATA");
+  ASSERT_EQ(points.size(), 2u);
+  const xml::XmlElement skin = points[1].FirstDescendant(u"COLUMN1");
+  EXPECT_EQ(skin.Attribute(u"VALUE"), std::u16string(u"Skin"));
+  EXPECT_EQ(Texts(skin.Descendants(u"COLUMN2")), (std::vector<std::u16string>{u"    1", u"    2", u"    3"}));
+  EXPECT_EQ(Texts(skin.Descendants(u"COLUMN3")),
+            (std::vector<std::u16string>{u"   22.500", u"   -3.000", u" 1234.568"}));
+  EXPECT_EQ(Texts(points[0].Descendants(u"COLUMN3")), (std::vector<std::u16string>{u"", u"", u""}));
+  // The two pictures are files of their own beside the page.
+  const std::u16string legend = root.FirstDescendant(u"LEGEND").Text();
+  const std::u16string graph = root.FirstDescendant(u"GRAPH4").Text();
+  EXPECT_FALSE(legend.empty());
+  EXPECT_NE(legend, graph);
+  EXPECT_EQ(root.FirstDescendant(u"GRAPH4").Attribute(u"WIDTH"), std::u16string(u"660"));
+  for (const std::u16string& picture : {legend, graph})
+    EXPECT_TRUE(fs::exists(win32::NativePath(picture))) << win32::ToUtf8(picture);
+}
+
+TEST_F(TrendReportDocuments, AcrossScriptSessionsWithoutItsChannelSetMakesNoReport) {
+  Program().m_strCurrentChannelSetFile = _T("gone.chs");
+  Define(1, {{101, u"Skin", kRed, false}}, {{1, 1, 1}});
+  Generate(0, {1, 2});
+  EXPECT_TRUE(built.empty());
+  // The file check tells first that the file is missing.
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), Text(189) + u"gone.chs");
+}
+
+TEST_F(TrendReportDocuments, InsideOneSessionWritesAnEmptyLineForEachOneTheSessionLacks) {
+  std::vector<std::tuple<int, int, int>> steps;
+  for (int step = 1; step <= 3; ++step) steps.emplace_back(0, 1, step);
+  Define(2, {{105, u"Band", kRed, false}}, steps);
+  Execute(_T("INSERT INTO Step (ActivityNumber, StepNumber, Description) VALUES (1, 2, 'Middle')"));
+  WriteStatistics(4, {{1, 1, 105, 3.14159f}, {1, 3, 105, 1}});
+  Generate(0, {4});
+  ASSERT_EQ(built.size(), 1u);
+  EXPECT_EQ(built[0].type, 6);
+  const xml::XmlElement root = document.Root();
+  // No client or session rows: six lines, all empty, and the report made.
+  const xml::XmlElement session = root.FirstDescendant(u"SESSION");
+  std::vector<std::u16string> names;
+  for (const xml::XmlElement& child : session.ChildElements()) names.push_back(child.Name());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"CLIENT", u"DESCRIPTION", u"DATE", u"TIME", u"DURATION",
+                                                u"TRAININGCODE"}));
+  const auto scripts = root.FirstDescendant(u"SCRIPTS").Children(u"DATA");
+  ASSERT_EQ(scripts.size(), 3u);
+  EXPECT_EQ(ChildTexts(scripts[1]), (std::vector<std::u16string>{u"2", u"", u"Middle (2)"}));
+  const auto points = root.FirstDescendant(u"POINTS").Children(u"DATA");
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].FirstDescendant(u"COLUMN1").Text(), u"V 5");
+  EXPECT_EQ(Texts(points[0].Descendants(u"COLUMN4")), (std::vector<std::u16string>{u"    3.142", u"", u"    1.000"}));
+  EXPECT_EQ(root.FirstDescendant(u"HEADER").FirstDescendant(u"REPORT_TYPE").Text(), Text(653));
+}
+
+TEST_F(TrendReportDocuments, AcrossOpenDisplaySessionsRendersAsPdf) {
+  InstallReportFactory(nullptr);
+  reviewtest::MakeChannelSet();
+  const CString settings = reviewtest::CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(settings));
+    ASSERT_TRUE(database.Execute(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ")
+                                 _T("TrendColor, AlgorithmID, ItemIndex) VALUES (103, 'Mean', TRUE, 255, 0, 0)")));
+  }
+  for (int session = 1; session <= 4; ++session) WriteStatistics(session, {{1, 0, 103, float(session * session)}});
+  g_AcquisitionConfig.ReportFormat = kOutputPdf;
+  Generate(1, {1, 2, 3, 4}, u"Open display");
+  std::vector<fs::path> pdfs;
+  for (const auto& entry : fs::recursive_directory_iterator(sessiontest::DataRoot() / "temp" / "reports"))
+    if (entry.path().filename() == "REPORT.PDF") pdfs.push_back(entry.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_NE(pdfs[0].parent_path().filename().string().find("QZR_ACROSS_OD"), std::string::npos);
+  EXPECT_GT(fs::file_size(pdfs[0]), 1000u);
+  // The pictures went into the PDF; their files are gone.
+  for (const auto& entry : fs::directory_iterator(pdfs[0].parent_path())) EXPECT_NE(entry.path().extension(), ".tmp");
+  fs::create_directories(AURELON_RENDER_DIR);
+  fs::copy_file(pdfs[0], fs::path(AURELON_RENDER_DIR) / "TrendReportAcrossOpenDisplay.pdf",
+                fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
