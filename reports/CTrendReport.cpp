@@ -64,23 +64,24 @@ void WarnCannotOpen(HWND owner, const CString& name) {
 // Calls take(item) for every item of the activity's list (slot activity-1),
 // none when the session has no statistics for it.
 template <class Take>
-void ForEachItem(const TStatisticItemLists& lists, int activity, Take&& take) {
-  if (activity < 1 || activity > kStatisticSlotCount || lists[activity - 1] == nullptr) return;
-  const CStatisticItemList& list = *lists[activity - 1];
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) take(*list.GetNext(pos));
+void ForEachItem(const TStatisticItemArrays& lists, int activity, Take&& take) {
+  if (activity < 1 || activity > kStatisticSlotCount) return;
+  for (const TStatisticItem& item : lists[activity - 1]) take(item);
 }
 
-// The lists of one session's "Statistics.dat", freed when it goes.
+// The lists of the session read last; one object goes through all the
+// sessions of a computation and keeps its room.
 class SessionStatistics {
  public:
-  explicit SessionStatistics(const CString& path) { LoadStatisticItemsFile(path, m_lists); }
-  ~SessionStatistics() { FreeStatisticItemLists(m_lists); }
-  SessionStatistics(const SessionStatistics&) = delete;
-  SessionStatistics& operator=(const SessionStatistics&) = delete;
-  const TStatisticItemLists& Lists() const { return m_lists; }
+  // A missing file leaves every list empty, a damaged one those from the
+  // damage on.
+  const TStatisticItemArrays& Read(const CString& path) {
+    LoadStatisticItemArrays(path, m_lists);
+    return m_lists;
+  }
 
  private:
-  TStatisticItemLists m_lists{};
+  TStatisticItemArrays m_lists;
 };
 
 }  // namespace
@@ -283,11 +284,12 @@ bool CTrendReport::ComputeAcrossSessions() {
     }
     pointOf.push_back(&*point);
   }
+  SessionStatistics statistics;
   for (int session = 0; session < m_nPointCount; ++session) {
-    const SessionStatistics statistics(SessionStatisticsPath(m_choice.sessions[session]));
+    const TStatisticItemArrays& lists = statistics.Read(SessionStatisticsPath(m_choice.sessions[session]));
     for (int t = 0; t < m_nTrendCount; ++t) {
       const TTrendSource& trend = m_trends[t];
-      ForEachItem(statistics.Lists(), pointOf[t]->activity, [&](const TStatisticItem& item) {
+      ForEachItem(lists, pointOf[t]->activity, [&](const TStatisticItem& item) {
         if (item.step != pointOf[t]->step) return;
         const bool matches = trend.interStep ? item.interStep != 0 && item.statisticId == trend.channel
                                              : item.interStep == 0 && item.channel == trend.channel;
@@ -301,10 +303,11 @@ bool CTrendReport::ComputeAcrossSessions() {
 
 void CTrendReport::ComputeInsideSession() {
   m_values.Reset(m_nTrendCount, m_nPointCount);
-  const SessionStatistics statistics(SessionStatisticsPath(m_choice.sessions.front()));
+  SessionStatistics statistics;
+  const TStatisticItemArrays& lists = statistics.Read(SessionStatisticsPath(m_choice.sessions.front()));
   for (int t = 0; t < m_nTrendCount; ++t)
     for (int k = 0; k < m_nPointCount; ++k)
-      ForEachItem(statistics.Lists(), m_points[k].activity, [&](const TStatisticItem& item) {
+      ForEachItem(lists, m_points[k].activity, [&](const TStatisticItem& item) {
         if (item.step == m_points[k].step && item.channel == m_trends[t].channel) m_values.Set(t, k, item.value);
       });
   FinishComputation();
@@ -312,10 +315,11 @@ void CTrendReport::ComputeInsideSession() {
 
 void CTrendReport::ComputeOpenDisplay() {
   m_values.Reset(m_nTrendCount, m_nPointCount);
+  SessionStatistics statistics;
   for (int session = 0; session < m_nPointCount; ++session) {
-    const SessionStatistics statistics(SessionStatisticsPath(m_choice.sessions[session]));
+    const TStatisticItemArrays& lists = statistics.Read(SessionStatisticsPath(m_choice.sessions[session]));
     for (int t = 0; t < m_nTrendCount; ++t)
-      ForEachItem(statistics.Lists(), 1, [&](const TStatisticItem& item) {
+      ForEachItem(lists, 1, [&](const TStatisticItem& item) {
         if (item.channel == m_trends[t].channel && item.arrayItemIndex == m_trends[t].itemIndex)
           m_values.Set(t, session, item.value);
       });
