@@ -95,6 +95,12 @@ class TrendReportWindow : public reviewtest::ReviewDialogTest {
     ASSERT_TRUE(WriteScriptTrailer(info, script, true));
   }
 
+  void TearDown() override {
+    g_bHasEditableSettings = false;
+    Program().m_strCurrentChannelSetFile.Empty();
+    ReviewDialogTest::TearDown();
+  }
+
   void Execute(const CString& statement) {
     CADODatabase database;
     ASSERT_TRUE(database.Open(script));
