@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "mfc/CFile.h"
 #include "mfc/Exceptions.h"
@@ -25,24 +26,33 @@ void WriteList(CFile& file, int slot, CStatisticItemList& list) {
   }
 }
 
-// One block whose slot index has been read: its count and items, checked
-// against the slots and the bytes left before anything is made.
-bool ReadList(CFile& file, int32_t slot, TStatisticItemLists& lists) {
-  int32_t count = 0;
-  if (!ReadInt32(file, count)) return false;
-  if (slot < 0 || slot >= kStatisticSlotCount || lists[slot] != nullptr || count < 0) return false;
-  const ULONGLONG left = file.GetLength() - file.GetPosition();
-  if (static_cast<ULONGLONG>(count) * sizeof(TStatisticItem) > left) return false;
-  auto list = std::make_unique<CStatisticItemList>();
-  for (int32_t i = 0; i < count; ++i) {
-    auto item = std::make_unique<TStatisticItem>();
-    if (file.Read(item.get(), sizeof(TStatisticItem)) != sizeof(TStatisticItem)) {
-      DeleteStatisticItemList(list.get());
+// Reads the file's blocks (slot, count, items): each block's items go into
+// the vector that target(slot) gives, then take(slot) answers whether to go
+// on. Each block is checked against the slots and the bytes left before
+// anything is made, and read in one call: a session's file holds thousands
+// of items.
+template <class Target, class Take>
+bool ReadBlocks(const CString& path, Target&& target, Take&& take) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
+  std::array<bool, kStatisticSlotCount> seen{};
+  int32_t slot = 0;
+  while (ReadInt32(file, slot)) {
+    int32_t count = 0;
+    if (!ReadInt32(file, count)) return false;
+    if (slot < 0 || slot >= kStatisticSlotCount || seen[slot] || count < 0) return false;
+    const ULONGLONG left = file.GetLength() - file.GetPosition();
+    if (static_cast<ULONGLONG>(count) * sizeof(TStatisticItem) > left) return false;
+    std::vector<TStatisticItem>& items = target(slot);
+    items.resize(static_cast<size_t>(count));
+    const UINT bytes = static_cast<UINT>(items.size() * sizeof(TStatisticItem));
+    if (bytes > 0 && file.Read(items.data(), bytes) != bytes) {
+      items.clear();
       return false;
     }
-    list->AddTail(item.release());
+    seen[slot] = true;
+    if (!take(slot, items)) return false;
   }
-  lists[slot] = list.release();
   return true;
 }
 
@@ -59,13 +69,25 @@ bool SaveStatisticItemsFile(const CString& path, TStatisticItemLists& lists) {
 }
 
 bool LoadStatisticItemsFile(const CString& path, TStatisticItemLists& lists) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
-  int32_t slot = 0;
-  while (ReadInt32(file, slot)) {
-    if (!ReadList(file, slot, lists)) return false;
-  }
-  return true;
+  std::vector<TStatisticItem> block;
+  return ReadBlocks(
+      path, [&](int32_t) -> std::vector<TStatisticItem>& { return block; },
+      [&](int32_t slot, const std::vector<TStatisticItem>& items) {
+        if (lists[slot] != nullptr) return false;
+        auto list = std::make_unique<CStatisticItemList>();
+        for (const TStatisticItem& item : items) list->AddTail(new TStatisticItem(item));
+        lists[slot] = list.release();
+        return true;
+      });
+}
+
+bool LoadStatisticItemArrays(const CString& path, TStatisticItemArrays& arrays) {
+  // Emptied, not freed: a reader going through many sessions keeps its
+  // memory.
+  for (std::vector<TStatisticItem>& items : arrays) items.clear();
+  return ReadBlocks(
+      path, [&](int32_t slot) -> std::vector<TStatisticItem>& { return arrays[slot]; },
+      [](int32_t, const std::vector<TStatisticItem>&) { return true; });
 }
 
 void DeleteStatisticItemList(CStatisticItemList* list) {

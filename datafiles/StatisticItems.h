@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include <array>
 #include <cstddef>
@@ -52,6 +53,12 @@ bool SaveStatisticItemsFile(const CString& path, TStatisticItemLists& lists);
 // end of the file, a block cut short): the blocks before the damage are
 // kept, nothing of the damaged block is.
 bool LoadStatisticItemsFile(const CString& path, TStatisticItemLists& lists);
+// The same reading into plain arrays, one per slot (empty where the file
+// has no block), for readers that only look at the items: nothing is
+// allocated per item, and arrays used before keep their room. The same
+// checks and the same answer.
+using TStatisticItemArrays = std::array<std::vector<TStatisticItem>, kStatisticSlotCount>;
+bool LoadStatisticItemArrays(const CString& path, TStatisticItemArrays& arrays);
 // Deletes the list's items and empties it; the list object is the caller's.
 void DeleteStatisticItemList(CStatisticItemList* list);
 // Deletes every list of the slots, items first, and empties the slots.

@@ -13,8 +13,10 @@
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "mfc/CDataExchange.h"
+#include "reports/CTrendAcrossSessions.h"
+#include "reports/CTrendInsideSession.h"
+#include "reports/TrendDefinitionStore.h"
 #include "win32/DialogTemplate.h"
-#include "win32/Locale.h"
 
 namespace {
 
@@ -144,17 +146,33 @@ void CSelectTrendReport::SortList() {
 }
 
 int CALLBACK CSelectTrendReport::CompareEntries(LPARAM first, LPARAM second, LPARAM dialog) {
-  const auto& a = reinterpret_cast<const TTrendReportEntry*>(first)->Description;
-  const auto& b = reinterpret_cast<const TTrendReportEntry*>(second)->Description;
-  const int order = CompareString(LOCALE_USER_DEFAULT, SORT_STRINGSORT | NORM_IGNORECASE, a.GetString(),
-                                  a.GetLength(), b.GetString(), b.GetLength()) -
-                    CSTR_EQUAL;
-  return reinterpret_cast<const CSelectTrendReport*>(dialog)->m_bSortAscending ? order : -order;
+  return QZRReports::CompareCaptions(reinterpret_cast<const TTrendReportEntry*>(first)->Description,
+                                     reinterpret_cast<const TTrendReportEntry*>(second)->Description,
+                                     reinterpret_cast<const CSelectTrendReport*>(dialog)->m_bSortAscending);
 }
 
+namespace {
+
+template <class Editor>
+INT_PTR RunDefinitionEditor(CWnd* owner, TTrendDefinitionEdit& edit) {
+  Editor editor(owner);
+  editor.m_bEditReport = edit.edit;
+  editor.m_nReportID = edit.reportId;
+  editor.m_strDescription = edit.description;
+  const INT_PTR result = editor.DoModal();
+  if (result == IDOK) {
+    edit.reportId = editor.m_nReportID;
+    edit.description = editor.m_strDescription;
+  }
+  return result;
+}
+
+}  // namespace
+
 INT_PTR CSelectTrendReport::RunEditor(TTrendDefinitionEdit& edit) {
-  if (!Editors()) return IDCANCEL;
-  return Editors()(this, m_bInsideSession != 0, edit);
+  if (Editors()) return Editors()(this, m_bInsideSession != 0, edit);
+  return m_bInsideSession ? RunDefinitionEditor<CTrendInsideSession>(this, edit)
+                          : RunDefinitionEditor<CTrendAcrossSessions>(this, edit);
 }
 
 void CSelectTrendReport::EditColours(int32_t reportId) {

@@ -35,9 +35,10 @@ class CSelectTrendReport : public CReviewListDialog {
   static constexpr int kListId = 4065;
   static constexpr int kColoursId = 4066;
 
-  // The editors of the two kinds (modal over the owner, IDOK or IDCANCEL)
-  // and the trend colour dialog live in modules above this one, which hand
-  // them in at start.
+  // Add and Edit run the editor of the list's kind; a runner handed in
+  // takes its place (modal over the owner, IDOK or IDCANCEL). The trend
+  // colour dialog lives in a module above this one, which hands it in at
+  // start.
   using EditorRunner = std::function<INT_PTR(CWnd* owner, bool insideSession, TTrendDefinitionEdit& edit)>;
   using ColourRunner = std::function<void(int32_t reportId)>;
   static void SetEditorRunner(EditorRunner runner);

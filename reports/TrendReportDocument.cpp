@@ -101,6 +101,22 @@ void TrendReportDocument::AddPoints(const std::vector<TrendRow>& rows) {
   }
 }
 
+void TrendReportDocument::AddSessionPoints(const std::vector<TrendRow>& rows) {
+  CXmlNode table = AddTable(_T("POINTS"), {{LoadLangString(kTextTrendDescription), 76},
+                                           {LoadLangString(kTextPointNumber), 12},
+                                           {LoadLangString(kTextValue), 12}});
+  for (const TrendRow& row : rows) {
+    CXmlNode data = table.AppendChild(m_document.CreateElement(_T("DATA")));
+    CXmlNode trend = data.AppendChild(m_document.CreateElement(_T("COLUMN1")));
+    trend.SetAttribute(_T("VALUE"), row.description);
+    for (size_t point = 0; point < row.values.size(); ++point) {
+      CXmlNode pointRow = trend.AppendChild(m_document.CreateElement(_T("DATA")));
+      Append(pointRow, _T("COLUMN2"), PointNumberText(static_cast<int>(point)));
+      Append(pointRow, _T("COLUMN3"), PointValueText(row.values[point]));
+    }
+  }
+}
+
 void TrendReportDocument::AddTitle(const CString& title) { Append(m_header, _T("REPORT_TYPE"), title); }
 
 CString TrendReportDocument::StatisticText(const CString& listed) {

@@ -65,6 +65,10 @@ class TrendReportDocument {
   // The four-column POINTS: per trend its channel ("V n") and its
   // description spanning its points, then per point its number and value.
   void AddPoints(const std::vector<TrendRow>& rows);
+  // The three-column POINTS of a report across script sessions: per trend
+  // its description spanning its points, then per point (session) its
+  // number and value.
+  void AddSessionPoints(const std::vector<TrendRow>& rows);
   // REPORT_TYPE, appended to the header once every section is written.
   void AddTitle(const CString& title);
 

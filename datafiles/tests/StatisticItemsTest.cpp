@@ -123,6 +123,12 @@ TEST_P(DamagedStatisticsTest, ReadsWithoutOverrunOrInventedItems) {
       EXPECT_EQ(lists.slots[slot], nullptr) << slot;
     }
   }
+  // The plain arrays keep the same blocks; what they held before is gone.
+  TStatisticItemArrays arrays;
+  arrays[7].assign(4, Item(1, 1, 1, 1));
+  EXPECT_EQ(LoadStatisticItemArrays(Path(), arrays), GetParam().result);
+  for (int slot = 0; slot < kStatisticSlotCount; ++slot)
+    EXPECT_EQ(arrays[slot].size(), slot == GetParam().keptSlot ? size_t(GetParam().keptItems) : 0u) << slot;
 }
 
 const std::string kGoodBlock = Int32(3) + Int32(1) + ItemBytes(Item(1, 101, 5, 1.0f));

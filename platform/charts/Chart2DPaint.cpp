@@ -102,6 +102,16 @@ void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edg
   PaintAxisMarks(hdc, plot, edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
 }
 
+// The projection the x axis is drawn along: the plot's, or the plot cut
+// at the row where the axis crosses the value axis's origin, so that its
+// line and labels sit there.
+ChartProjection XAxisPlace(const ChartAxis& x, const ChartAxis& y, const ChartProjection& alongY, bool swapped) {
+  if (!x.crossesAtValueOrigin || swapped) return alongY;
+  RECT plot = alongY.Plot();
+  plot.bottom = std::clamp<LONG>(alongY.ToPixel(0, y.OriginValue()).y + 1, plot.top + 1, plot.bottom);
+  return ChartProjection(plot, x, y, false);
+}
+
 // Grid lines of one axis across the plot, at its label steps.
 void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, bool vertical) {
   if (axis.grid.pattern == LinePattern::None) return;
@@ -424,7 +434,7 @@ void Chart2D::PaintAxes(HDC hdc) const {
   const bool swapped = area_.horizontal;
   const ChartProjection alongY(plot, x, y, swapped);
   if (!alongY.Valid()) return;
-  if (x.shown) PaintAxis(hdc, x, alongY, swapped ? Edge::Left : Edge::Bottom);
+  if (x.shown) PaintAxis(hdc, x, XAxisPlace(x, y, alongY, swapped), swapped ? Edge::Left : Edge::Bottom);
   if (y.shown) PaintAxis(hdc, y, alongY, swapped ? Edge::Bottom : Edge::Left);
   const ChartProjection alongY2(plot, x, y2, swapped);
   if (y2.shown && alongY2.Valid()) PaintAxis(hdc, y2, alongY2, swapped ? Edge::Top : Edge::Right);

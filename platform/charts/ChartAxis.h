@@ -32,6 +32,9 @@ struct ChartAxis {
   double numberSpacing = 0;
   double tickSpacing = 0;
   bool shown = true;
+  // The x axis is drawn where it crosses the value axis, at that axis's
+  // origin (OriginValue), instead of along the plot's lower edge.
+  bool crossesAtValueOrigin = false;
   bool reversed = false;
   COLORREF lineColor = 0;
   ChartGrid grid;

@@ -207,6 +207,27 @@ TEST_F(Chart2DRender, SetSpacingsPutTheLabelsAndTheTicksAtTheirMultiples) {
   EXPECT_EQ(picture->CountDark(RECT{Column(30), 141, Column(30) + 1, 143}), 0);
 }
 
+TEST_F(Chart2DRender, AnXAxisCrossingTheValueAxisIsDrawnAtItsOrigin) {
+  struct Case {
+    double low, high;
+    charts::OriginPlacement origin;
+    int row;  // where the x axis line lies
+  };
+  // y -64 .. 65: zero on row 75; the top row is 10, the bottom 139.
+  const Case cases[] = {{-64, 65, charts::OriginPlacement::Automatic, 75},
+                        {-129, -0.5, charts::OriginPlacement::Maximum, 10},
+                        {2, 131, charts::OriginPlacement::Minimum, 139}};
+  chart.EditAxis(AxisId::X).crossesAtValueOrigin = true;
+  chart.EditAxis(AxisId::X).lineColor = kGreen;
+  for (const Case& c : cases) {
+    SetAxis(AxisId::Y, c.low, c.high);
+    chart.EditAxis(AxisId::Y).origin = c.origin;
+    const auto picture = window.Render("x_axis_crossing");
+    EXPECT_GT(picture->Count(RECT{Column(10), c.row, Column(170), c.row + 1}, kGreen), 150) << c.row;
+    if (c.row != 139) EXPECT_EQ(picture->Count(RECT{Column(10), 139, Column(170), 140}, kGreen), 0) << c.row;
+  }
+}
+
 TEST_F(Chart2DRender, TheLegendShowsEachLabelledSeriesLineBesideItsLabel) {
   Series(1, 1, {{0, 10}, {179, 10}}, kRed);
   Series(1, 2, {{0, 20}, {179, 20}}, kBlue);
