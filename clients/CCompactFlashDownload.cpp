@@ -28,6 +28,7 @@
 #include "dialogs/CWarningDlg.h"
 #include "mfc/COleDateTime.h"
 #include "review/CSelectChannelSet.h"
+#include "session/CFocuslineDlg.h"
 #include "session/CSaveSession.h"
 #include "session/CSelectClient.h"
 #include "session/CSelectScriptForDownloadSession.h"
@@ -107,7 +108,7 @@ bool RecordLastSession(HWND owner, DATE recorded) {
 
 // The launcher's values for a session of the card's encoder.
 void PrepareCardSessionValues(const CSelectSessionToDownload& chosen, int family) {
-  const int encoderType = MapRecordedEncoderType(chosen.m_nRecordedEncoderModelType);
+  const int encoderType = CFocuslineDlg::MapCardProtocol(chosen.m_nRecordedEncoderModelType);
   g_nCurrentEncoderID = static_cast<BYTE>(encoderType);
   g_nEncoderModelChannelCount = GetEncoderChannelCount(static_cast<BYTE>(encoderType));
   g_nCurrentEncoderProtocol = static_cast<BYTE>(family);
@@ -209,7 +210,7 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
 
   CSelectSessionToDownload chosen(this, CSelectSessionToDownload::kCardSource);
   if (chosen.DoModal() != IDOK) return false;
-  const int family = MapRecordedDeviceFamily(chosen.m_nRecordedProtocolType);
+  const int family = CFocuslineDlg::MapFamilyToProtocol(chosen.m_nRecordedProtocolType);
   PrepareCardSessionValues(chosen, family);
   if (!ChooseCardChannelSet(*this, chosen)) return false;
   UpdateWindow();

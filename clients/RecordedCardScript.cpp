@@ -84,29 +84,3 @@ std::vector<double> ReadRecordedEventTimes(const RecordedTupleReader& tuple, flo
 }
 
 double WholeSixteenths(double seconds) { return std::floor(seconds * 16.0) / 16.0; }
-
-int MapRecordedEncoderType(int modelCode) {
-  switch (modelCode) {
-    case 1: case 2: return 5;
-    case 3: return 2;
-    case 4: return 4;
-    case 5: return 1;
-    case 6: return 0;
-    case 7: return 3;
-    case 12: return 7;
-    default: return -1;
-  }
-}
-
-int MapRecordedDeviceFamily(int protocolCode) {
-  switch (protocolCode) {
-    case 2: return 2;
-    case 4: return 3;
-    case 5: return 5;
-    case 6: return 1;
-    case 7: return 0;
-    case 9: return 4;
-    case 12: return 7;
-    default: return -1;
-  }
-}

@@ -1,7 +1,6 @@
 // What a recorder card says of a session it recorded while it ran a script:
 // the activities, steps and event marks as numbered tuples, turned into the
-// session's outline and event times; and the codes of the recorder mapped
-// to the program's encoder types and device families.
+// session's outline and event times.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +27,3 @@ std::vector<double> ReadRecordedEventTimes(const RecordedTupleReader& tuple, flo
 // The duration cut down to whole sixteenths of a second, as recordings are
 // stored.
 double WholeSixteenths(double seconds);
-
-// The encoder type of a recorder's encoder-model code, -1 when unknown.
-int MapRecordedEncoderType(int modelCode);
-// The device family of a recorder's protocol code, -1 when unknown.
-int MapRecordedDeviceFamily(int protocolCode);

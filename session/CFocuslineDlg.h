@@ -16,7 +16,6 @@
 #include "win32/Registry.h"
 #include "win32/Thread.h"
 
-struct PROCESSENTRY32W;
 struct SessionNeeds;
 class CWarningDlg;
 class CRecSettings;
@@ -78,7 +77,6 @@ class CFocuslineDlg : public CDialog {
 
   // Services for the session roads and the session window.
   static bool IsSuiteEditorRunning();
-  static bool ProcessHasModule(const PROCESSENTRY32W& process, const LPCTSTR* moduleNames, int nameCount);
   int ReadRegistryString(HKEY root, LPCTSTR subKey, LPCTSTR valueName, CString& text);
   // A new array with a new reference on each camera; the caller owns both.
   int GetSessionCameras(IDispatch**& cameras) const;

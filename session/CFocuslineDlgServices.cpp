@@ -7,16 +7,12 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/RunningPrograms.h"
 #include "devices/peripherals/Sphygmor.h"
 #include "session/CFocuslineDlg.h"
-#include "win32/Toolhelp.h"
 #include "win32/WinError.h"
 
 namespace {
-
-// The suite's screen designer, its light variant, the channel editor and
-// the script editor, as the tail of their program's path.
-constexpr LPCTSTR kSuiteEditors[] = {_T("\\Panelsmith"), _T("\\Trellim"), _T("\\Tarnquill"), _T("\\Vesperine")};
 
 struct CodePair {
   int from;
@@ -36,40 +32,9 @@ int Translate(const CodePair (&table)[N], int value) {
 
 }  // namespace
 
+// The suite's screen designer, the channel editor and the script editor.
 bool CFocuslineDlg::IsSuiteEditorRunning() {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  PROCESSENTRY32W process{};
-  process.dwSize = sizeof process;
-  bool found = false;
-  for (BOOL more = Process32FirstW(snapshot, &process); more && !found; more = Process32NextW(snapshot, &process)) {
-    // Linux programs have no extension, so every process with a program
-    // file is asked.
-    if (process.szExeFile[0] != u'\0') {
-      found = ProcessHasModule(process, kSuiteEditors, static_cast<int>(std::size(kSuiteEditors)));
-    }
-  }
-  CloseHandle(snapshot);
-  return found;
-}
-
-bool CFocuslineDlg::ProcessHasModule(const PROCESSENTRY32W& process, const LPCTSTR* moduleNames, int nameCount) {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process.th32ProcessID);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  MODULEENTRY32W module{};
-  module.dwSize = sizeof module;
-  const std::u16string_view program(process.szExeFile);
-  bool found = false;
-  for (BOOL more = Module32FirstW(snapshot, &module); more && !found; more = Module32NextW(snapshot, &module)) {
-    const std::u16string_view path(module.szExePath);
-    if (path.find(program) == std::u16string_view::npos) continue;
-    const size_t slash = path.rfind(u'\\');
-    if (slash == std::u16string_view::npos) continue;
-    const std::u16string_view tail = path.substr(slash);
-    for (int i = 0; i < nameCount && !found; ++i) found = tail == moduleNames[i];
-  }
-  CloseHandle(snapshot);
-  return found;
+  return AnyProcessHasModule({_T("\\Panelsmith"), _T("\\Trellim"), _T("\\Tarnquill"), _T("\\Vesperine")});
 }
 
 int CFocuslineDlg::ReadRegistryString(HKEY root, LPCTSTR subKey, LPCTSTR valueName, CString& text) {

@@ -2,6 +2,7 @@
 // screen or a blank one, polled until it ends, and the screens taken back
 // afterwards under the name the designer saved the screen with.
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/RunningPrograms.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/GlobalOptions.h"
@@ -17,7 +18,6 @@
 #include "win32/FileApi.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Process.h"
-#include "win32/Toolhelp.h"
 
 using namespace sessionwnd;
 
@@ -27,9 +27,6 @@ constexpr int kTextDesignerOpen = 2065;
 constexpr int kTextSaveResizedScreens = 2414;
 constexpr UINT kDesignerPollPeriod = 500;
 constexpr LPCTSTR kBlankScreen = u"QZREmptyScreen.emp";
-constexpr LPCTSTR kDesignerModules[] = {u"\\Panelsmith.exe", u"\\screen_designer_lite.exe", u"\\Panelsmith",
-                                        u"\\screen_designer_lite"};
-
 CString HandOverPath() { return g_strDataRoot + u"\\Trans.tmp"; }
 
 // One argument of a command line, quoted so that a name with spaces stays
@@ -46,16 +43,7 @@ void SetOpenDisplayScreen(CRecSettings& row, int screen, const CString& name) {
 }  // namespace
 
 bool CMainFrame::IsScreenDesignerRunning() {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  PROCESSENTRY32W process{};
-  process.dwSize = sizeof process;
-  bool found = false;
-  for (BOOL more = Process32FirstW(snapshot, &process); more && !found; more = Process32NextW(snapshot, &process))
-    if (process.szExeFile[0] != u'\0')
-      found = CFocuslineDlg::ProcessHasModule(process, kDesignerModules, static_cast<int>(std::size(kDesignerModules)));
-  CloseHandle(snapshot);
-  return found;
+  return AnyScreenDesignerRunning();
 }
 
 CString CMainFrame::DesignerScreenName() const {

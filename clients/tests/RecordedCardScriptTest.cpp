@@ -1,5 +1,5 @@
 // The card's script tuples turned into the outline and event times of a
-// recorded script session, and the recorder's codes mapped.
+// recorded script session.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -63,13 +63,9 @@ TEST(RecordedCardScript, EventMarksStopAtTheSessionsEnd) {
   EXPECT_EQ(ReadRecordedEventTimes(Tuples({{{12, 0}, 2}, {{13, 0}, -1}, {{13, 1}, 5}}), 256.0f, 10.0).size(), 0u);
 }
 
-TEST(RecordedCardScript, DurationsAndCodes) {
+TEST(RecordedCardScript, DurationsAreCutToWholeSixteenths) {
   EXPECT_DOUBLE_EQ(WholeSixteenths(123.46), 123.4375);
   EXPECT_DOUBLE_EQ(WholeSixteenths(60.0), 60.0);
-  const std::pair<int, int> encoders[] = {{1, 5}, {2, 5}, {3, 2}, {4, 4}, {5, 1}, {6, 0}, {7, 3}, {12, 7}, {8, -1}};
-  for (const auto& [code, type] : encoders) EXPECT_EQ(MapRecordedEncoderType(code), type) << code;
-  const std::pair<int, int> families[] = {{2, 2}, {4, 3}, {5, 5}, {6, 1}, {7, 0}, {9, 4}, {12, 7}, {3, -1}};
-  for (const auto& [code, family] : families) EXPECT_EQ(MapRecordedDeviceFamily(code), family) << code;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/RunningPrograms.h"
 #include "datafiles/MessageBoxes.h"
 #include "mfc/CFileFind.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
@@ -22,12 +23,6 @@ constexpr LPARAM kProgress = 2;
 constexpr LPARAM kRunEnded = 1;
 // After each designer run, before the next.
 constexpr DWORD kPauseAfterRun = 1000;
-
-// The ends of a screen designer's program path; programs here have no
-// extension, so the names count with and without one.
-constexpr LPCTSTR kDesignerNames[] = {_T("\\Panelsmith.exe"), _T("\\screen_designer_lite.exe"), _T("\\Panelsmith"),
-                                      _T("\\screen_designer_lite")};
-
 }  // namespace
 
 CSnapkeeperDlg::CSnapkeeperDlg(bool unattended, CWnd* owner) : CDialog(IDD, owner), m_bUnattended(unattended) {}
@@ -75,33 +70,7 @@ BOOL CSnapkeeperDlg::OnInitDialog() {
 }
 
 bool CSnapkeeperDlg::IsScreenDesignerRunning() {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  PROCESSENTRY32W process{};
-  process.dwSize = sizeof process;
-  bool found = false;
-  for (BOOL more = Process32FirstW(snapshot, &process); more && !found; more = Process32NextW(snapshot, &process))
-    if (process.szExeFile[0] != u'\0')
-      found = IsProcessOneOf(process, kDesignerNames, static_cast<int>(std::size(kDesignerNames)));
-  CloseHandle(snapshot);
-  return found;
-}
-
-bool CSnapkeeperDlg::IsProcessOneOf(const PROCESSENTRY32W& process, const LPCTSTR* names, int count) {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process.th32ProcessID);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  MODULEENTRY32W module{};
-  module.dwSize = sizeof module;
-  const std::u16string_view program(process.szExeFile);
-  bool found = false;
-  for (BOOL more = Module32FirstW(snapshot, &module); more && !found; more = Module32NextW(snapshot, &module)) {
-    const std::u16string_view path(module.szExePath);
-    const size_t slash = path.rfind(u'\\');
-    if (path.find(program) == std::u16string_view::npos || slash == std::u16string_view::npos) continue;
-    for (int i = 0; i < count && !found; ++i) found = path.substr(slash) == names[i];
-  }
-  CloseHandle(snapshot);
-  return found;
+  return AnyScreenDesignerRunning();
 }
 
 void CSnapkeeperDlg::OnOK() {

@@ -11,7 +11,6 @@
 
 #include "mfc/CDialog.h"
 #include "mfc/CProgressCtrl.h"
-#include "win32/Toolhelp.h"
 
 class CSnapkeeperDlg : public CDialog {
  public:
@@ -40,7 +39,6 @@ class CSnapkeeperDlg : public CDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  static bool IsProcessOneOf(const PROCESSENTRY32W& process, const LPCTSTR* names, int count);
   void StartThumbnailThread();
   void ThumbnailThread();
   // Starts the designer on one screen and waits for it to end.
