@@ -36,3 +36,10 @@ bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD 
   CloseHandle(process.hProcess);
   return ended;
 }
+
+CString ReportToolCommandLine(const CString& appFolder, int clientId, int sessionNumber, bool openDisplay) {
+  CString command(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(appFolder + u"\\hrv_report_tool.exe")).c_str());
+  CString arguments;
+  arguments.Format(_T(" %d %d %d"), clientId, sessionNumber, openDisplay ? 1 : 0);
+  return command + arguments;
+}

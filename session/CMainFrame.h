@@ -142,6 +142,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // selected instrument's row preselected; while it is open every
   // instrument can be selected, so that any row can be highlighted.
   void OnHideInstruments();
+  // The label manager of the reviewed session's events; "Events.dat" is
+  // written when a label was saved in it.
+  void OnManageEventLabels();
   // The report output: 0 HTML, 1 PDF, any other value a Word document;
   // kept in the program configuration and marked in the Options menu.
   void SetReportFormat(int format);
@@ -476,6 +479,24 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The selected-area statistics changed the statistic items: the whole
   // session's must be computed again.
   bool m_bStatisticsRecompute = false;
+
+  // ---- The Excel report (MainFrameExcelReport.cpp) ----
+  // The session's statistics count and the names of its Excel workbook and
+  // export file, from the working settings or the script.
+  struct ExcelReportSettings {
+    int statistics = 0;
+    CString workbook, exportFile;
+    bool header = false;
+  };
+  // False (after a message unless quiet) when the file cannot be read.
+  bool ReadExcelReportSettings(ExcelReportSettings& out, bool quiet);
+  void UpdateExcelReportItem(CCmdUI& item);
+  afx_msg void OnExcelReport();
+  // ---- Reports of outside programs (MainFrameOutsideReports.cpp) ----
+  void UpdateHrvReportItem(CCmdUI& item);
+  // Every histogram of the shown screen shows all of the session's data.
+  void ShowAllHistograms();
+  afx_msg void OnRunHrvTool();
 
   // Review set-up and automatic rejection.
   bool PrepareReviewData();
