@@ -1,5 +1,8 @@
 #include "datafiles/WaitedPrograms.h"
 
+#include "datafiles/ClientInfoExport.h"
+#include "win32/FileApi.h"
+
 #include "win32/Message.h"
 #include "win32/Process.h"
 #include "win32/Time.h"
@@ -42,4 +45,11 @@ CString ReportToolCommandLine(const CString& appFolder, int clientId, int sessio
   CString arguments;
   arguments.Format(_T(" %d %d %d"), clientId, sessionNumber, openDisplay ? 1 : 0);
   return command + arguments;
+}
+
+bool RunReportGeneratorAndWait(const CString& program) {
+  const bool started =
+      RunProgramAndWait(CString(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(program)).c_str()), CString());
+  DeleteFile(ClientInfoTempPath());
+  return started;
 }

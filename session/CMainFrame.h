@@ -481,15 +481,14 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bStatisticsRecompute = false;
 
   // ---- The Excel report (MainFrameExcelReport.cpp) ----
-  // The session's statistics count and the names of its Excel workbook and
-  // export file, from the working settings or the script.
-  struct ExcelReportSettings {
+  // The session's statistics count and the names of the files its reports
+  // write and open, from the working settings or the script.
+  struct StatisticsReportSettings {
     int statistics = 0;
-    CString workbook, exportFile;
+    CString workbook, exportFile, vovuvererFile;
     bool header = false;
   };
-  // False (after a message unless quiet) when the file cannot be read.
-  bool ReadExcelReportSettings(ExcelReportSettings& out, bool quiet);
+  bool ReadStatisticsReportSettings(StatisticsReportSettings& out, bool quiet);
   void UpdateExcelReportItem(CCmdUI& item);
   afx_msg void OnExcelReport();
   // ---- Reports of outside programs (MainFrameOutsideReports.cpp) ----
@@ -497,6 +496,19 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Every histogram of the shown screen shows all of the session's data.
   void ShowAllHistograms();
   afx_msg void OnRunHrvTool();
+  // The outside report generator: its folder, as the item's rule last read
+  // it from the registry; empty when it is not installed.
+  CString m_strVovuvererFolder;
+  void UpdateVovuvererReportItem(CCmdUI& item);
+  afx_msg void OnVovuvererReport();
+  // Writes Statistics.dat after reprocessing the session when a review
+  // change or the selected-area statistics asked for it.
+  void SaveSessionStatisticItems();
+  // The report settings of a session with statistics; false after a
+  // message (texts 280 and 281 when none are defined).
+  bool ReadDefinedStatistics(StatisticsReportSettings& settings);
+  // True, after text 189 with the name, unless the name is acceptable.
+  bool RefuseReportFileName(const CString& name, bool acceptable);
 
   // Review set-up and automatic rejection.
   bool PrepareReviewData();

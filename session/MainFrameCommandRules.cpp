@@ -152,9 +152,11 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kHrvReport:
       UpdateHrvReportItem(item);
       return true;
+    case kOutsideReportItem:
+      UpdateVovuvererReportItem(item);
+      return true;
     case kTextReport:
     case kTextReportItem:
-    case kOutsideReportItem:
       item.Enable(FALSE);
       return true;
     default:

@@ -55,7 +55,7 @@ int CountRows(CADORecordset& record, LPCTSTR sql) {
 
 }  // namespace
 
-bool CMainFrame::ReadExcelReportSettings(ExcelReportSettings& out, bool quiet) {
+bool CMainFrame::ReadStatisticsReportSettings(StatisticsReportSettings& out, bool quiet) {
   const bool openDisplay = m_bOpenDisplay;
   const CString fileName = openDisplay ? CString(u"SettingsTemp.dat") : Program().m_strCurrentScriptFile;
   CADODatabase file;
@@ -73,6 +73,7 @@ bool CMainFrame::ReadExcelReportSettings(ExcelReportSettings& out, bool quiet) {
       if (!row.IsEOF()) {
         out.workbook = row.ExcelFileName;
         out.exportFile = row.ExportFileName;
+        out.vovuvererFile = row.VovuVererExportFileName;
       }
     } else {
       CRecStatistic statistics(&file, false);
@@ -84,6 +85,7 @@ bool CMainFrame::ReadExcelReportSettings(ExcelReportSettings& out, bool quiet) {
       if (!row.IsEOF()) {
         out.workbook = row.ExcelFileName;
         out.exportFile = row.ExportFileName;
+        out.vovuvererFile = row.VovuVererExportFileName;
         out.header = row.ExportHeader == 1;
       }
     }
@@ -98,36 +100,44 @@ bool CMainFrame::ReadExcelReportSettings(ExcelReportSettings& out, bool quiet) {
 // Offered while the report folder holds a workbook and the session names
 // both files. The rule runs at every idle moment, so it tells nothing.
 void CMainFrame::UpdateExcelReportItem(CCmdUI& item) {
-  ExcelReportSettings settings;
-  item.Enable(HasWorkbook() && ReadExcelReportSettings(settings, true) && !settings.workbook.IsEmpty() &&
+  StatisticsReportSettings settings;
+  item.Enable(HasWorkbook() && ReadStatisticsReportSettings(settings, true) && !settings.workbook.IsEmpty() &&
               !settings.exportFile.IsEmpty());
 }
 
-void CMainFrame::OnExcelReport() {
-  ExcelReportSettings settings;
-  if (!ReadExcelReportSettings(settings, false)) return;
-  if (settings.statistics == 0) {
-    const int text = m_bOpenDisplay ? kTextDefineSessionStatistics : kTextDefineScriptStatistics;
-    ShowAppMessage(m_hWnd, LoadLangString(text), MB_OK | MB_ICONWARNING);
-    return;
-  }
-  // Names from elsewhere never leave the report folder, and only a workbook
-  // is handed to the desktop.
-  for (const CString& name : {settings.workbook, settings.exportFile})
-    if (!contentcopy::IsPlainName(name)) {
-      ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + name, MB_OK | MB_ICONWARNING);
-      return;
-    }
-  if (!IsWorkbookName(settings.workbook)) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + settings.workbook, MB_OK | MB_ICONWARNING);
-    return;
-  }
-  if (!m_bOpenDisplay) g_bExportHeader = settings.header;
+void CMainFrame::SaveSessionStatisticItems() {
   if (TheReviewState().reviewChanged || m_bStatisticsRecompute) ProcessReviewAgain();
   m_bStatisticsRecompute = false;
   TStatisticItemLists lists{};
   std::copy_n(m_statisticLists.begin(), lists.size(), lists.begin());
   SaveStatisticItemsFile(m_strSessionFolder + u"\\Statistics.dat", lists);
+}
+
+bool CMainFrame::ReadDefinedStatistics(StatisticsReportSettings& settings) {
+  if (!ReadStatisticsReportSettings(settings, false)) return false;
+  if (settings.statistics > 0) return true;
+  const int text = m_bOpenDisplay ? kTextDefineSessionStatistics : kTextDefineScriptStatistics;
+  ShowAppMessage(m_hWnd, LoadLangString(text), MB_OK | MB_ICONWARNING);
+  return false;
+}
+
+bool CMainFrame::RefuseReportFileName(const CString& name, bool acceptable) {
+  if (acceptable) return false;
+  ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + name, MB_OK | MB_ICONWARNING);
+  return true;
+}
+
+void CMainFrame::OnExcelReport() {
+  StatisticsReportSettings settings;
+  if (!ReadDefinedStatistics(settings)) return;
+  // Names from elsewhere never leave the report folder, and only a workbook
+  // is handed to the desktop.
+  if (RefuseReportFileName(settings.workbook, contentcopy::IsPlainName(settings.workbook)) ||
+      RefuseReportFileName(settings.exportFile, contentcopy::IsPlainName(settings.exportFile)) ||
+      RefuseReportFileName(settings.workbook, IsWorkbookName(settings.workbook)))
+    return;
+  if (!m_bOpenDisplay) g_bExportHeader = settings.header;
+  SaveSessionStatisticItems();
   ExportSessionStatisticsText(ExcelReportFolder() + settings.exportFile, m_bOpenDisplay, m_hWnd);
   const HINSTANCE opened =
       ShellExecute(m_hWnd, u"open", ExcelReportFolder() + settings.workbook, nullptr, nullptr, SW_SHOW);

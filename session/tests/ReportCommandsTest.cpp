@@ -1,7 +1,8 @@
-// The session window's Excel report and HRV report tool: the statistics and
-// export files written, the workbook handed to the desktop's opener (a
-// stand-in that notes what it was given), names from the settings that
-// would leave the report folder refused, and the tool's command line.
+// The session window's Excel report, HRV report tool and outside report
+// generator: the statistics and export files written, the workbook handed
+// to the desktop's opener (a stand-in that notes what it was given), names
+// from the settings that would leave their folder refused, the tool's
+// command line, and the client file given to the generator.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
+#include "datafiles/ClientInfoExport.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/LanguageTexts.h"
@@ -22,6 +24,7 @@
 #include "mfc/CCmdUI.h"
 #include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
+#include "win32/Registry.h"
 #include "win32/Responder.h"
 
 namespace report_commands_test {
@@ -168,6 +171,79 @@ TEST_F(ReportCommands, TheHrvToolGetsClientSessionAndKind) {
   // A blank in the folder's name stays inside the program's argument.
   EXPECT_EQ(Programs(false), "hrv_report_tool.exe 12 3 1\n");
   EXPECT_FALSE(textAfter.IsEmpty()) << "the language texts are back after the tool";
+}
+
+// The generator's installation: a registry of the test's own naming a
+// folder (with a blank) that holds the stand-in as the generator.
+class VovuvererReport : public ReportCommands {
+ protected:
+  void SetUp() override {
+    ReportCommands::SetUp();
+    registry = root / "registry";
+    fs::create_directories(registry);
+    setenv("AURELON_REGISTRY_DIR", registry.c_str(), 1);
+    sessiontest::OpenClientDatabaseWith(12, u"Smith");
+    const fs::path generator = root / "Vovuverer folder";
+    fs::create_directories(generator);
+    fs::create_symlink(AURELON_STAND_IN_PROGRAM, generator / "Vovuverer.exe");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Meditech\\Vovuverer\\CurrentVersion", 0, nullptr, 0,
+                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              0);
+    const std::u16string folder = sessiontest::SuitePath(generator).GetString();
+    RegSetValueEx(key, u"RootDirectory", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                  static_cast<DWORD>((folder.size() + 1) * 2));
+    RegCloseKey(key);
+  }
+  void TearDown() override {
+    Program().m_dbClients.Close();
+    unsetenv("AURELON_REGISTRY_DIR");
+    ReportCommands::TearDown();
+  }
+  void MakeVovuvererSettings(const char16_t* name) {
+    MakeSettings(u"", u"");
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(sessiontest::SuitePath(root / "SettingsTemp.dat")));
+    CString sql;
+    sql.Format(u"UPDATE SessionSettings SET VovuVererExportFileName = '%s'", name);
+    ASSERT_TRUE(database.Execute(sql));
+  }
+  fs::path registry;
+};
+
+TEST_F(VovuvererReport, TheGeneratorRunsOnTheStatisticsAndTheClientFileWhichIsGoneAfterIt) {
+  struct Case {
+    const char16_t* stored;
+    const char* written;
+  };
+  for (const Case& c : {Case{u"", "VovuvererTemp.txt"}, Case{u"\\Mine.txt", "Mine.txt"}}) {
+    MakeVovuvererSettings(c.stored);
+    fs::remove(root / "programs.txt");
+    EXPECT_TRUE(Enabled(sessionwnd::kOutsideReportItem));
+    frame->SendMessage(WM_COMMAND, sessionwnd::kOutsideReportItem);
+    EXPECT_EQ(Programs(false), "Vovuverer.exe\n");
+    EXPECT_EQ(sessiontest::ReadFile(root / "VovuvererReport" / c.written), "2.500\r\n");
+    EXPECT_FALSE(fs::exists(root / "VovuvererReport" / "ClientInfoTemp.txt")) << "deleted once the generator ended";
+  }
+}
+
+TEST_F(VovuvererReport, TheClientFileIsTheOwnersAloneAndHostileNamesAreRefused) {
+  fs::create_directories(root / "VovuvererReport");
+  const fs::path client = root / "VovuvererReport" / "ClientInfoTemp.txt";
+  sessiontest::WriteFile(client, "old");
+  fs::permissions(client, fs::perms::all);
+  ASSERT_TRUE(ExportClientsText(nullptr, 1, nullptr));
+  EXPECT_EQ(fs::status(client).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(sessiontest::ReadFile(client).find("12"), std::string::npos) << "the current client written over the old file";
+  MakeVovuvererSettings(u"\\..\\..\\Clients\\x.txt");
+  const std::u16string told = (LoadLangString(189) + u"..\\..\\Clients\\x.txt").GetString();
+  responder.OnMessageBox(told, IDOK, 1);
+  frame->SendMessage(WM_COMMAND, sessionwnd::kOutsideReportItem);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(Programs(false), "") << "nothing started";
+  unsetenv("AURELON_REGISTRY_DIR");
+  setenv("AURELON_REGISTRY_DIR", (root / "empty registry").c_str(), 1);
+  EXPECT_FALSE(Enabled(sessionwnd::kOutsideReportItem)) << "not installed";
 }
 
 }  // namespace report_commands_test
