@@ -162,7 +162,10 @@ CString CManageEventLabels::CandidateLabel() const {
 void CManageEventLabels::OfferUnsavedEdit() {
   if (m_strCurrentLabel.IsEmpty() || m_nSelectedRow < 0) return;
   if (SameText(m_rows[m_nSelectedRow].label, CandidateLabel())) return;
-  if (ShowAppMessage(m_hWnd, LoadLangString(2323), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) OnSave();
+  // The edit belongs to the row selected before, whichever row the list
+  // selects now: a Yes saves it there.
+  if (ShowAppMessage(m_hWnd, LoadLangString(2323), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    SaveEdit(m_nSelectedRow);
 }
 
 void CManageEventLabels::OnRowSelected() {
@@ -202,11 +205,15 @@ void CManageEventLabels::OnRowDeselected() {
 }
 
 void CManageEventLabels::OnSave() {
+  const int item = m_events.GetNextItem(-1, LVNI_SELECTED);
+  if (item >= 0) SaveEdit(item);
+}
+
+// The rows are listed in the order of m_rows, so a row's item has its index.
+void CManageEventLabels::SaveEdit(int item) {
   CString text;
   m_labelEdit.GetWindowText(text);
   if (SameText(text, m_strCurrentLabel)) return;
-  const int item = m_events.GetNextItem(-1, LVNI_SELECTED);
-  if (item < 0) return;
   m_nSelectedRow = static_cast<int>(m_events.GetItemData(item));
   m_bLabelsChanged = true;
   CString shown = text;
@@ -214,9 +221,10 @@ void CManageEventLabels::OnSave() {
     GetDlgItemText(kPrefixId, shown);
     shown += u" " + text;
   }
-  StoreLabel(shown.Left(kLabelLimit));
-  m_events.SetItemText(item, 2, shown.Left(kLabelLimit));
-  m_strCurrentLabel = m_bSettingsEvent ? text : shown.Left(kLabelLimit);
+  shown = shown.Left(kLabelLimit);
+  StoreLabel(shown);
+  m_events.SetItemText(item, 2, shown);
+  m_strCurrentLabel = m_bSettingsEvent ? text : shown;
 }
 
 // Both markers of one area keep one label: an entry marker's rename goes on

@@ -63,6 +63,8 @@ class CManageEventLabels : public CReviewListDialog {
   CString CandidateLabel() const;
   // Offers to save an edit of the selected row that was not saved.
   void OfferUnsavedEdit();
+  // Saves the edit as the label of the list item's row.
+  void SaveEdit(int item);
   // Writes the new label into the matching events of the session's list;
   // false when none matched.
   bool StoreLabel(const CString& newLabel);

@@ -173,6 +173,22 @@ TEST_F(ManageEventLabels, AnEditLeftUnsavedIsOfferedAtCloseAndNothingIsWrittenWi
   }
 }
 
+TEST_F(ManageEventLabels, AnEditSavedWhileAnotherRowIsPickedGoesToTheRowItWasMadeFor) {
+  AddSessionEvent(1.0, kEventUserMarker, u"First");
+  AddSessionEvent(2.0, kEventUserMarker, u"Second");
+  responder.OnMessageBox(LoadLangString(2323).GetString(), IDYES, 1);
+  std::u16string shownAfterwards;
+  RunCommand([&](HWND dialog) {
+    Select(dialog, 0);
+    Type(dialog, u"Renamed");
+    Select(dialog, 1);
+    shownAfterwards = TextOf(dialog, Dlg::kLabelEditId);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(SessionEvents(), (std::vector<Event>{{1.0, kEventUserMarker, u"Renamed"}, {2.0, kEventUserMarker, u"Second"}}));
+  EXPECT_EQ(shownAfterwards, u"Second");
+}
+
 TEST_F(ManageEventLabels, ASettingsChangedLabelKeepsItsPrefixAndListsWhatChangedAtItsTime) {
   g_bODMultiSetting = true;
   const fs::path settings = sessiontest::DataRoot() / "SettingsTemp.dat";
