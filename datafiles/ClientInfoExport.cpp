@@ -1,5 +1,7 @@
 #include "datafiles/ClientInfoExport.h"
 
+#include <filesystem>
+
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/LanguageTexts.h"
@@ -7,6 +9,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CFile.h"
+#include "win32/Path.h"
 
 namespace {
 
@@ -98,12 +101,21 @@ bool OpenClient(CRecClients& client, HWND owner) {
 
 }  // namespace
 
+CString ClientInfoTempPath() { return g_strDataRoot + _T("\\VovuvererReport\\ClientInfoTemp.txt"); }
+
 bool ExportClientsText(HWND owner, int mode, LPCTSTR) {
   if (mode != 1) return true;
   CRecClients client(&Program().m_dbClients, false);
   if (!OpenClient(client, owner)) return false;
-  if (!OpenExportFile(owner, g_strDataRoot + _T("\\VovuvererReport\\ClientInfoTemp.txt"))) return false;
+  const CString path = ClientInfoTempPath();
+  if (!OpenExportFile(owner, path)) return false;
   ExportFileCloser closer;
+  // The client's health data is for the report generator alone: the file
+  // is made readable by its owner only while it is still empty.
+  std::error_code ignored;
+  std::filesystem::permissions(win32::NativePath(path.GetString()),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ignored);
   const CString separator(g_chListSeparator);
   WriteExportByteOrderMark();
   WriteExportText(HeaderLine(separator));

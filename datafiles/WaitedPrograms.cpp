@@ -1,5 +1,8 @@
 #include "datafiles/WaitedPrograms.h"
 
+#include "datafiles/ClientInfoExport.h"
+#include "win32/FileApi.h"
+
 #include "win32/Message.h"
 #include "win32/Process.h"
 #include "win32/Time.h"
@@ -35,4 +38,18 @@ bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD 
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return ended;
+}
+
+CString ReportToolCommandLine(const CString& appFolder, int clientId, int sessionNumber, bool openDisplay) {
+  CString command(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(appFolder + u"\\hrv_report_tool.exe")).c_str());
+  CString arguments;
+  arguments.Format(_T(" %d %d %d"), clientId, sessionNumber, openDisplay ? 1 : 0);
+  return command + arguments;
+}
+
+bool RunReportGeneratorAndWait(const CString& program) {
+  const bool started =
+      RunProgramAndWait(CString(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(program)).c_str()), CString());
+  DeleteFile(ClientInfoTempPath());
+  return started;
 }

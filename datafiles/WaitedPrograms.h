@@ -11,3 +11,14 @@
 // messages. False when the program could not be started or did not end in
 // time (it is left running then).
 bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD timeout = INFINITE);
+
+// The suite's HRV report tool of the application folder on one session:
+// "<folder>\hrv_report_tool.exe <client> <session> <1 open display|0 script>",
+// the program's path quoted as its own argument.
+CString ReportToolCommandLine(const CString& appFolder, int clientId, int sessionNumber, bool openDisplay);
+
+// Runs the outside report generator on the client data file written for it
+// ("ClientInfoTemp.txt") and waits for its end; the file holds the client's
+// health data, so it is deleted once the generator has ended (or could not
+// start). False when the generator could not be started.
+bool RunReportGeneratorAndWait(const CString& program);

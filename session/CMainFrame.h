@@ -142,6 +142,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // selected instrument's row preselected; while it is open every
   // instrument can be selected, so that any row can be highlighted.
   void OnHideInstruments();
+  // The label manager of the reviewed session's events; "Events.dat" is
+  // written when a label was saved in it.
+  void OnManageEventLabels();
   // The report output: 0 HTML, 1 PDF, any other value a Word document;
   // kept in the program configuration and marked in the Options menu.
   void SetReportFormat(int format);
@@ -482,6 +485,36 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The selected-area statistics changed the statistic items: the whole
   // session's must be computed again.
   bool m_bStatisticsRecompute = false;
+
+  // ---- The Excel report (MainFrameExcelReport.cpp) ----
+  // The session's statistics count and the names of the files its reports
+  // write and open, from the working settings or the script.
+  struct StatisticsReportSettings {
+    int statistics = 0;
+    CString workbook, exportFile, vovuvererFile;
+    bool header = false;
+  };
+  bool ReadStatisticsReportSettings(StatisticsReportSettings& out, bool quiet);
+  void UpdateExcelReportItem(CCmdUI& item);
+  afx_msg void OnExcelReport();
+  // ---- Reports of outside programs (MainFrameOutsideReports.cpp) ----
+  void UpdateHrvReportItem(CCmdUI& item);
+  // Every histogram of the shown screen shows all of the session's data.
+  void ShowAllHistograms();
+  afx_msg void OnRunHrvTool();
+  // The outside report generator: its folder, as the item's rule last read
+  // it from the registry; empty when it is not installed.
+  CString m_strVovuvererFolder;
+  void UpdateVovuvererReportItem(CCmdUI& item);
+  afx_msg void OnVovuvererReport();
+  // Writes Statistics.dat after reprocessing the session when a review
+  // change or the selected-area statistics asked for it.
+  void SaveSessionStatisticItems();
+  // The report settings of a session with statistics; false after a
+  // message (texts 280 and 281 when none are defined).
+  bool ReadDefinedStatistics(StatisticsReportSettings& settings);
+  // True, after text 189 with the name, unless the name is acceptable.
+  bool RefuseReportFileName(const CString& name, bool acceptable);
 
   // Review set-up and automatic rejection.
   bool PrepareReviewData();

@@ -3,6 +3,7 @@
 // session and the run state. Items without a rule are left to the message
 // map (and greyed by the frame when nothing handles them).
 #include "datafiles/GlobalOptions.h"
+#include "datafiles/SessionEventStore.h"
 #include "datafiles/SessionValues.h"
 #include "instruments/AudioFeedback.h"
 #include "mfc/CCmdUI.h"
@@ -103,6 +104,9 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kHideInstruments:
       item.Enable(!m_strScreenName.IsEmpty() && !(running && !paused && !frozen));
       return true;
+    case kManageEventLabels:
+      item.Enable(review && !GetSessionEventList().IsEmpty());
+      return true;
     case kEventLabels:
       item.Enable(mode != kSessionReplay && quiet);
       return true;
@@ -141,12 +145,18 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
       return true;
     // Their dialogs and outputs come with the window's later tools: until
     // then the items stay greyed.
-    case kTextReport:
     case kExcelReport:
-    case kHrvReport:
-    case kTextReportItem:
     case kExcelReportItem:
+      UpdateExcelReportItem(item);
+      return true;
+    case kHrvReport:
+      UpdateHrvReportItem(item);
+      return true;
     case kOutsideReportItem:
+      UpdateVovuvererReportItem(item);
+      return true;
+    case kTextReport:
+    case kTextReportItem:
       item.Enable(FALSE);
       return true;
     default:

@@ -1011,6 +1011,16 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
   auto& correlation = At<CCorrelationInstrument>(*frame, 6);
   EXPECT_GT(LargestY(correlation.m_chart.GetChart()->Data(1)), 0.5) << names[5];  // about 1 at lag 0
   ColouredPixels(*frame, histogram, "families_review.png");
+  // A histogram stepped to one span shows all of the session again when a
+  // report asks every histogram of the screen to.
+  const charts::ChartAxis& span = histogram.m_chart.GetChart()->Axis(charts::AxisId::X);
+  histogram.ShowStep(0);
+  const double whole = span.maximum;
+  ASSERT_GT(histogram.GetStepCount(), 1);
+  histogram.ShowStep(1);
+  ASSERT_NE(span.maximum, whole);
+  frame->ShowAllHistograms();
+  EXPECT_DOUBLE_EQ(span.maximum, whole);
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
 }

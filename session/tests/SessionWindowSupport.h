@@ -2,6 +2,7 @@
 // channel set, which a test binds to its own set for its lifetime.
 #pragma once
 
+#include "mfc/CCmdUI.h"
 #include "session/CMainFrame.h"
 
 class BoundChannelSet {
@@ -39,3 +40,16 @@ class TestSessionWindow : public BareSessionWindow {
  private:
   int m_status = 0;
 };
+
+// Whether the window's rules enable the item.
+inline bool ItemEnabledBy(CMainFrame& frame, UINT id) {
+  class EnabledState : public CCmdUI {
+   public:
+    void Enable(BOOL on) override { enabled = on != FALSE; }
+    bool enabled = true;
+  };
+  EnabledState item;
+  item.m_nID = id;
+  item.DoUpdate(&frame, TRUE);
+  return item.enabled;
+}
