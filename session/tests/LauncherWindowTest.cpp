@@ -202,7 +202,7 @@ TEST(LauncherWindow, TheCardCommandRunsTheCardDialogWithTheBridgeLoaded) {
     responder.OnDialog(CCompactFlash::IDD, [&](HWND card) -> win32::ModalAnswer {
       ++cardShown;
       bridgeReady = acq::Acquisition().m_deviceFunctions.RebuildMasterSessionFile != nullptr;
-      EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(card, CCompactFlash::kDownloadButton)));
+      EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(card, CCompactFlash::kDownloadButton)));
       EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(card, CCompactFlash::kPrepareButton)));
       return IDCANCEL;
     });
