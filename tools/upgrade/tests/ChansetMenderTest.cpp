@@ -467,5 +467,23 @@ TEST_F(ChansetMenderSteps, ElementSourceWithoutSettingsFailsTheSet) {
   EXPECT_NE(LastBlock(path, kChannelSetBlock).tag, kChannelSetTrailerTag);
 }
 
+// The program as Runbridge and Focusline start it: without argument every
+// outdated set of the walk, with a set's path that set alone.
+TEST_F(ChansetMenderSteps, ProgramUpgradesTheWalkOrOneSet) {
+  const fs::path walked = OldSet("UserTemplates/Ann/Walked.chs");
+  const fs::path alone = OldSet("Elsewhere/Alone.chs");
+  Execute(walked, {u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (101, 34, 1, 0)"});
+  EXPECT_EQ(Run("ChansetMender"), 0);
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(CheckChannelSetTrailer(Windows(walked)), trailerCurrent);
+  EXPECT_EQ(Column(walked, u"SELECT AlgorithmID FROM VirtualChannels"), std::vector<std::string>{"84"});
+  EXPECT_EQ(Column(walked, u"SELECT Description FROM SetInfo"), std::vector<std::string>{"Walked"});
+  EXPECT_NE(CheckChannelSetTrailer(Windows(alone)), trailerCurrent);
+
+  EXPECT_EQ(Run("ChansetMender", {win32::ToUtf8(Windows(alone).GetString())}), 0);
+  EXPECT_EQ(CheckChannelSetTrailer(Windows(alone)), trailerCurrent);
+  EXPECT_EQ(Column(alone, u"SELECT COALESCE(Description, '') FROM SetInfo"), std::vector<std::string>{""});
+}
+
 }  // namespace
 }  // namespace upgradetest

@@ -52,6 +52,19 @@ const DispatchKind kKinds[] = {
       u"ALTER TABLE Rejection DROP COLUMN Scope", u"ALTER TABLE Rejection DROP COLUMN Bipolar",
       u"ALTER TABLE Rejection ADD COLUMN Enabled YESNO", u"INSERT INTO Rejection (ChannelNumber, Enabled) VALUES (2, TRUE)",
       u"ALTER TABLE PresetInfo DROP COLUMN SuiteName", u"ALTER TABLE ODStatistics DROP COLUMN ItemIndex"}},
+    {"channel set", "ChannelSets.emp", "Channels/Pulse.chs", templateChannelSet, kChannelSetTrailerTag, 1580,
+     kChannelSetVersion, "channels.log",
+     {u"INSERT INTO SetInfo (Description, NumberOfEncoders, EncoderID, ProtocolID) VALUES ('Pulse', 1, 4, 1)",
+      u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (1, 'EEG', 1)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (101, 34, 1, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (102, 57, 1, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (103, 63, 102, 0)",
+      u"INSERT INTO AlgorithmSettings (VChannelNumber, NumberOfFilterCoefficients) VALUES (102, 3)",
+      u"INSERT INTO AlgorithmSettings (VChannelNumber, SettingGroup, Type) VALUES (103, 4, 1)",
+      u"ALTER TABLE SetInfo DROP COLUMN DateModified", u"ALTER TABLE SetInfo DROP COLUMN SuiteName",
+      u"DROP TABLE GeneralConstants", u"DROP TABLE ArrayItemColors", u"DROP TABLE ChannelBands",
+      u"ALTER TABLE PhysicalChannels DROP COLUMN SamplingRate", u"ALTER TABLE VirtualChannels DROP COLUMN SamplingRate",
+      u"ALTER TABLE VirtualChannels DROP COLUMN InputSamplingRate"}},
 };
 
 // The forms an outdated file comes in: no trailer, an older version, an
@@ -146,7 +159,8 @@ TEST_F(UpgradeDispatch, JetFilesComeBackCurrent) {
   const JetCase cases[] = {{"current marked Jet 4 script", kKinds[0], Age::NoTrailer, true, JetVersion::Jet4},
                            {"old Jet 3 favourite", kKinds[2], Age::Older, false, JetVersion::Jet3},
                            {"Jet 4 session script copy without block", kKinds[1], Age::NoTrailer, false,
-                            JetVersion::Jet4}};
+                            JetVersion::Jet4},
+                           {"old Jet 4 channel set", kKinds[3], Age::Older, false, JetVersion::Jet4}};
   for (const JetCase& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path path = c.marked ? FromTemplate(c.kind.templateName, Root() / c.kind.relativePath)
