@@ -35,6 +35,10 @@ void SetAlgorithm(CADORecordset& channel, int algorithm) {
 
 }  // namespace
 
+void CChansetMenderDlg::UpgradeFilterCoefficientColumn() {
+  CUpgradeDlg::UpgradeFilterCoefficientColumn(_T("AlgorithmSettings"));
+}
+
 void CChansetMenderDlg::ForChannelSettings(std::span<const int> algorithms, bool openSettingsFirst,
                                           const SettingsRule& rule) {
   CADORecordset channels(&m_database);
