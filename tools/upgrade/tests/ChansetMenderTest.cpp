@@ -347,15 +347,6 @@ TEST_F(ChansetMenderSteps, BandTableCompletedOrMade) {
     EXPECT_TRUE(HasColumn(none, u"ChannelBands", column)) << win32::ToUtf8(column);
 }
 
-int ColumnType(const fs::path& path, LPCTSTR table, LPCTSTR column) {
-  CADODatabase database;
-  if (!database.Open(Windows(path))) return -1;
-  CADORecordset rows(&database);
-  rows.Open(CADORecordset::openTable, table, true);
-  TADOFieldInfo info;
-  return rows.GetFieldInfo(column, &info) ? info.m_nType : -1;
-}
-
 // The filter-coefficient count becomes a 16-bit column: added where it is
 // missing, retyped where older sets kept it otherwise, with every row's
 // value, past the 256th row too.

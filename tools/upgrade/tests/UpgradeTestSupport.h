@@ -148,6 +148,16 @@ inline std::vector<std::string> SchemaDifferences(const fs::path& path, const st
   return differences;
 }
 
+// The ADO type of a column; -1 when it cannot be read.
+inline int ColumnType(const fs::path& path, LPCTSTR table, LPCTSTR column) {
+  CADODatabase database;
+  if (!database.Open(Windows(path))) return -1;
+  CADORecordset rows(&database);
+  rows.Open(CADORecordset::openTable, table, true);
+  TADOFieldInfo info;
+  return rows.GetFieldInfo(column, &info) ? info.m_nType : -1;
+}
+
 // The header of the block at the end of a file: tag, size, version.
 struct TrailerHeader {
   uint32_t tag = 0, size = 0, version = 0;
