@@ -7,6 +7,7 @@
 #include "JetFixtures.h"
 #include "OldScreens.h"
 #include "UpgradeTestSupport.h"
+#include "datafiles/AlgorithmSettingsCheck.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/Folders.h"
@@ -65,6 +66,13 @@ const DispatchKind kKinds[] = {
       u"DROP TABLE GeneralConstants", u"DROP TABLE ArrayItemColors", u"DROP TABLE ChannelBands",
       u"ALTER TABLE PhysicalChannels DROP COLUMN SamplingRate", u"ALTER TABLE VirtualChannels DROP COLUMN SamplingRate",
       u"ALTER TABLE VirtualChannels DROP COLUMN InputSamplingRate"}},
+    {"session settings copy", "Settings.emp", "Clients/7/Sess0003/Settings.dat", templateSessionSettings,
+     kSessionTrailerTag, 12, kSessionSettingsVersion, "SessionSettings.log",
+     {u"DROP TABLE GeneralConstants", u"DROP TABLE PhysChCriterions", u"DROP TABLE SensorLocations",
+      u"ALTER TABLE SessionSettings DROP COLUMN AutoRejection", u"ALTER TABLE ChannelBands DROP COLUMN AlgorithmID",
+      u"ALTER TABLE Rejection DROP COLUMN Bipolar", u"ALTER TABLE ODStatistics DROP COLUMN ItemIndex",
+      u"INSERT INTO VCSettings (VChannelNumber, AlgorithmID, SettingGroup, Type) VALUES (101, 28, 0, 1)",
+      u"INSERT INTO VCSettings (VChannelNumber, AlgorithmID) VALUES (102, 41)"}},
 };
 
 // The forms an outdated file comes in: no trailer, an older version, an
@@ -89,7 +97,21 @@ class UpgradeDispatch : public DataRootTest {
     g_bSessionStartPending = false;
     g_bAutoModifyDeclined = false;
     g_nFillingFileList = 0;
+    // The clients database SessionMender and the session check read, with
+    // the row of the session copies' session.
+    const fs::path clients = FromTemplate("Main.emp", Root() / "csdb.qzr");
+    Execute(clients, {u"INSERT INTO Sessions (ClientID, SessionID, FileName) VALUES (7, 3, 'Pulse.chs')"});
+    ASSERT_TRUE(clients_.Open(Windows(clients)));
+    SetClientsDatabaseForChecks(&clients_);
   }
+
+  void TearDown() override {
+    SetClientsDatabaseForChecks(nullptr);
+    clients_.Close();
+    DataRootTest::TearDown();
+  }
+
+  CADODatabase clients_;
 
   fs::path Make(const DispatchKind& kind, Age age) {
     const fs::path path = FromTemplate(kind.templateName, Root() / kind.relativePath);
@@ -160,7 +182,9 @@ TEST_F(UpgradeDispatch, JetFilesComeBackCurrent) {
                            {"old Jet 3 favourite", kKinds[2], Age::Older, false, JetVersion::Jet3},
                            {"Jet 4 session script copy without block", kKinds[1], Age::NoTrailer, false,
                             JetVersion::Jet4},
-                           {"old Jet 4 channel set", kKinds[3], Age::Older, false, JetVersion::Jet4}};
+                           {"old Jet 4 channel set", kKinds[3], Age::Older, false, JetVersion::Jet4},
+                           {"Jet 4 session settings copy without block", kKinds[4], Age::NoTrailer, false,
+                            JetVersion::Jet4}};
   for (const JetCase& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path path = c.marked ? FromTemplate(c.kind.templateName, Root() / c.kind.relativePath)
