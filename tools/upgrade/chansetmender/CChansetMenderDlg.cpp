@@ -71,7 +71,7 @@ void CChansetMenderDlg::UpgradeChannelSet(const CString& path) {
     FailWith(_T("Cannot open file %s\n"), path);
     return;
   }
-  RunSteps();
+  RunStepsTogether([&] { RunSteps(); });
   TChannelSetFileInfo info;
   const bool read = Guarded([&] {
     CADORecordset set(&m_database);

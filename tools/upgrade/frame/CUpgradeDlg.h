@@ -136,6 +136,11 @@ class CUpgradeDlg : public CDialog {
   // and set in the rows it has (82 for a band with an upper edge, else
   // 87); true when either was added.
   bool CompleteChannelBandColumns();
+  // Runs a file's steps as one transaction of the shared connection, so
+  // that its many row updates reach the disk once; each step still logs
+  // and marks its own failures, and what the steps did is kept. A commit
+  // that fails stores nothing: it is logged with the display name.
+  void RunStepsTogether(const std::function<void()>& steps);
   // Runs a statement; false (nothing logged) when it fails.
   bool ExecuteQuietly(LPCTSTR sql);
   // Ends a file that nothing marked failed: notes whether it is a clean

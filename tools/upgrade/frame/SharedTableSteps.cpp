@@ -66,3 +66,12 @@ bool CUpgradeDlg::CompleteChannelBandColumns() {
   if (!done) FailWith(_T("Cannot open ChannelBands recordset in database %s\n"), m_strDisplayName);
   return true;
 }
+
+void CUpgradeDlg::RunStepsTogether(const std::function<void()>& steps) {
+  const bool begun = Guarded([&] { m_database.BeginTrans(); });
+  steps();
+  if (begun && !Guarded([&] { m_database.CommitTrans(); })) {
+    Guarded([&] { m_database.RollbackTrans(); });
+    FailWith(_T("Cannot open database %s\n"), m_strDisplayName);
+  }
+}

@@ -130,7 +130,7 @@ void CSessionMenderDlg::UpgradeSessionSettingsFile(const CString& path, const Se
   }
   oldRejectionRows_ = false;
   firstEnabled_ = false;
-  RunSteps();
+  RunStepsTogether([&] { RunSteps(); });
   m_database.Close();
   if (m_channelSet.IsOpen()) m_channelSet.Close();
   CompactAndStamp(
