@@ -66,3 +66,14 @@ bool VerifySessionAlgorithmSettings(CString path);
 // The program-wide clients database connection that the session check reads
 // (the program sets it once at start).
 void SetClientsDatabaseForChecks(CADODatabase* database);
+
+// The pieces of the element-selection rule that the settings upgrades use to
+// repair what the check finds wrong: the class of array a source of the
+// algorithm delivers (a matrix passes on its own input's class, given with
+// behindMatrix), the element count of that class (from the source's own
+// settings for the classes 2 and 6, which need them) and the type code the
+// channel stores for its source's algorithm (-1 when it demands none).
+int ElementSourceClass(int sourceAlgorithm, bool behindMatrix);
+bool ElementCountNeedsSourceSettings(int sourceClass);
+int ElementCountOfClass(int sourceClass, const TAlgorithmSettingsRow* sourceSettings);
+int ElementSourceType(int sourceAlgorithm);

@@ -171,3 +171,13 @@ bool PassesAlgorithmRule(TAlgorithmRules rules, int algorithm, const TVirtualCha
       return true;
   }
 }
+
+int ElementSourceClass(int sourceAlgorithm, bool behindMatrix) { return SourceClass(sourceAlgorithm, behindMatrix); }
+
+bool ElementCountNeedsSourceSettings(int sourceClass) { return sourceClass == 2 || sourceClass == 6; }
+
+int ElementCountOfClass(int sourceClass, const TAlgorithmSettingsRow* sourceSettings) {
+  return ExpectedElementCount(sourceClass, sourceSettings);
+}
+
+int ElementSourceType(int sourceAlgorithm) { return RequiredSourceType(sourceAlgorithm); }

@@ -324,3 +324,5 @@ bool SaveSessionEventFiles(const CString& folder) {
 }
 
 void SetSessionFileWriteHook(std::function<bool(const CString& path)> hook) { WriteHook() = std::move(hook); }
+
+bool ReplaceSessionFile(const CString& path, std::vector<uint8_t> bytes) { return ReplaceFile(path, std::move(bytes)); }

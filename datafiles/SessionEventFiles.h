@@ -11,7 +11,9 @@
 // never stored) leaves no file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "mfc/CString.h"
 
@@ -49,6 +51,10 @@ bool SaveMultiSettingsFile(const CString& path);
 // renamed over the old ones. False, with every old file as it was, when any
 // write fails.
 bool SaveSessionEventFiles(const CString& folder);
+// Writes bytes as a file of the store is saved: beside the old file,
+// flushed, then renamed over it; false with the old file as it was when
+// that fails. Empty bytes remove the old file. The test hook below applies.
+bool ReplaceSessionFile(const CString& path, std::vector<uint8_t> bytes);
 // For tests: called before each file is written with its final path; a
 // false answer makes that write fail as a full disk would. Null restores
 // plain writing.

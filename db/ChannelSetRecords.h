@@ -14,8 +14,8 @@
   C(Short, Encoder3PhysChanStatus, 0) \
   C(Short, Encoder4PhysChanStatus, 0) \
   C(Date, DateModified, 0) \
-  C(Text, Category, 0) \
-  C(Text, SuiteName, 0) \
+  C(Text, Category, 50) \
+  C(Text, SuiteName, 50) \
   C(Short, GenericEncoderID_1, -1)
 
 class CRecChannelSetInfo : public CRecordBase {
@@ -144,7 +144,7 @@ class CRecVirtChanSett : public CRecordBase {
 
 #define REC_GENERAL_CONSTANT_COLUMNS(C, Q, A) \
   C(Short, ConstantNumber, 0) \
-  C(Text, Description, 0) \
+  C(Text, Description, 40) \
   C(Single, Value, 0)
 
 class CRecGeneralConstant : public CRecordBase {

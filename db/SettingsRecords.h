@@ -66,7 +66,7 @@ class CRecRejection : public CRecordBase {
 
 #define REC_SENSOR_LOCATIONS_COLUMNS(C, Q, A) \
   C(Short, PChannelNumber, 0) \
-  C(Text, Location, 0)
+  C(Text, Location, 50)
 
 class CRecSensorLocations : public CRecordBase {
  public:

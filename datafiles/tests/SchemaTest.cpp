@@ -57,7 +57,7 @@ TEST_F(SchemaFixture, AnswersOnFixtures) {
       {"a screen column of another type", templateScreen, "Screens.emp",
        {_T("ALTER TABLE ScreenInfo DROP COLUMN ScreenType"), _T("ALTER TABLE ScreenInfo ADD COLUMN ScreenType INTEGER")}, 18},
       {"a text column shorter than the template's", templateChannelSet, "ChannelSets.emp",
-       {_T("ALTER TABLE SetInfo DROP COLUMN Category"), _T("ALTER TABLE SetInfo ADD COLUMN Category VARCHAR(50)")}, 19},
+       {_T("ALTER TABLE SetInfo DROP COLUMN Category"), _T("ALTER TABLE SetInfo ADD COLUMN Category VARCHAR(20)")}, 19},
   };
   for (const Case& c : cases) {
     const CString path = FileFrom(c.templateName, "file.mdb", c.changes);

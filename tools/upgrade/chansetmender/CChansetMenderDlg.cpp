@@ -51,7 +51,7 @@ void CChansetMenderDlg::UpgradeFile(const UpgradeWalkFile& file) {
 
 bool CChansetMenderDlg::OpenUnitDatabase() {
   m_strUnitPath = m_strAppFolder + _T("\\QZRUnit.dat");
-  if (m_unitDatabase.Open(m_strUnitPath)) return true;
+  if (m_unitDatabase.Open(m_strUnitPath) && Guarded([&] { groups_.Read(m_unitDatabase); })) return true;
   FailWith(_T("Cannot open database %s\n"), m_strUnitPath);
   return false;
 }
@@ -71,7 +71,7 @@ void CChansetMenderDlg::UpgradeChannelSet(const CString& path) {
     FailWith(_T("Cannot open file %s\n"), path);
     return;
   }
-  RunSteps();
+  RunStepsTogether([&] { RunSteps(); });
   TChannelSetFileInfo info;
   const bool read = Guarded([&] {
     CADORecordset set(&m_database);
@@ -96,6 +96,12 @@ void CChansetMenderDlg::RunSteps() {
   UpgradeVirtualChannels();
   UpgradeFilterCoefficientColumn();
   AddGeneralConstantsTable();
+  ConvertRangeAlgorithms();
+  ConvertBandAlgorithms();
+  DeleteObsoleteSettings();
+  AddMissingSettings();
+  FixAlgorithmSettings();
+  AssignSettingGroups();
   if (!AddChannelBandsTable()) UpgradeChannelBands();
   AddArrayItemColorsTable();
   DropOldIndexes();

@@ -10,9 +10,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "../frame/AlgorithmSettingsMigration.h"
 #include "../frame/CUpgradeDlg.h"
 
 class CChansetMenderDlg : public CUpgradeDlg {
@@ -55,6 +58,17 @@ class CChansetMenderDlg : public CUpgradeDlg {
   // row keeping its value.
   void UpgradeFilterCoefficientColumn();
 
+  // The algorithm settings brought to their current meaning, in this
+  // order: range channels (34, 74) become 84, pulse channels 102 or 105;
+  // the rows of withdrawn algorithms go, statistics channels without a row
+  // get one; the per-algorithm repairs; the setting groups.
+  void ConvertRangeAlgorithms();
+  void ConvertBandAlgorithms();
+  void DeleteObsoleteSettings();
+  void AddMissingSettings();
+  void FixAlgorithmSettings();
+  void AssignSettingGroups();
+
   // The band table: made when missing (true), else completed and, for a
   // set that was of an older version when the run began, its algorithm-87
   // bands rebuilt in the new layout.
@@ -81,8 +95,17 @@ class CChansetMenderDlg : public CUpgradeDlg {
   // virtual input whose algorithm feeds `algorithm` a spectrum.
   int InputRate(int algorithm, int channel, int* spectrumRate);
   void RebuildBands(int channel, int firstInput);
+  // Walks the virtual channels of the algorithms with the settings table
+  // open for writing; `openSettingsFirst` opens it even when no channel is
+  // of them. The rule gets each channel's row and the settings table.
+  using SettingsRule = std::function<void(CADORecordset& channel, CADORecordset& settings)>;
+  void ForChannelSettings(std::span<const int> algorithms, bool openSettingsFirst, const SettingsRule& rule);
+  // The element selection of one channel's found settings row; false when
+  // the step is to end.
+  bool RepairElementSelection(const TMigratedChannel& channel, CADORecordset& settings);
 
   CADODatabase m_unitDatabase;
+  settingsmigration::SettingGroups groups_;
   CString m_strUnitPath;
   std::optional<std::array<int, 10>> protocolRates_;
   bool olderAtStart_ = true;

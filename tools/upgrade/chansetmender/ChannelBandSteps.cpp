@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "../frame/UpgradeColumn.h"
+#include "../frame/UpgradeTables.h"
 #include "CChansetMenderDlg.h"
 #include "db/CADORecordset.h"
 
 namespace {
 
 constexpr int kBandPower = 87;
-constexpr int kBandFilter = 82;
 constexpr int kOldBands = 30;
 
 struct NewBands {
@@ -51,40 +51,12 @@ struct OldBand {
 
 bool CChansetMenderDlg::AddChannelBandsTable() {
   if (m_database.TableExists(_T("ChannelBands"))) return false;
-  CreateTableWhole(_T("ChannelBands"), [&] {
-    m_database.CreateTable(_T("ChannelBands"), _T("ChannelBandID"), 3, 6, _T(""), true);
-    for (const TADOFieldInfo& column :
-         {UpgradeColumn(_T("VChannelNumber"), _T("SMALLINT"), _T("0"), true),
-          UpgradeColumn(_T("AlgorithmID"), _T("TINYINT"), _T("0"), true),
-          UpgradeColumn(_T("BandNumber"), _T("SMALLINT"), _T("0"), true), UpgradeColumn(_T("BandLCF"), _T("SINGLE"), _T("0")),
-          UpgradeColumn(_T("BandHCF"), _T("SINGLE"), _T("0")), UpgradeColumn(_T("BandGain"), _T("SINGLE"), _T("0")),
-          UpgradeColumn(_T("OptionSelection"), _T("YESNO"), _T("False"))})
-      m_database.AddColumn(_T("ChannelBands"), column);
-  });
+  CreateTableWhole(_T("ChannelBands"), [&] { MakeUpgradeTable(m_database, ChannelBandsTable()); });
   return true;
 }
 
 void CChansetMenderDlg::UpgradeChannelBands() {
-  const bool addedAlgorithm =
-      AddColumnIfMissing(_T("ChannelBands"), UpgradeColumn(_T("AlgorithmID"), _T("TINYINT"), _T("0"), true));
-  const bool addedSelection =
-      AddColumnIfMissing(_T("ChannelBands"), UpgradeColumn(_T("OptionSelection"), _T("YESNO"), _T("False")));
-  if (addedAlgorithm || addedSelection) {
-    const bool done = Guarded([&] {
-      CADORecordset bands(&m_database);
-      bands.Open(CADORecordset::openQuery, _T("SELECT * FROM ChannelBands ORDER BY VChannelNumber ASC "), false);
-      for (; !bands.IsEOF(); bands.MoveNext()) {
-        double upper = 0;
-        bands.GetFieldDouble(_T("BandHCF"), upper);
-        if (addedAlgorithm) bands.SetFieldInt(_T("AlgorithmID"), upper > 0 ? kBandFilter : kBandPower);
-        if (addedSelection) bands.SetFieldBool(_T("OptionSelection"), false);
-        bands.Update();
-      }
-      bands.Close();
-    });
-    if (!done) FailWith(_T("Cannot open ChannelBands recordset in database %s\n"), m_strDisplayName);
-    return;
-  }
+  if (CompleteChannelBandColumns()) return;
   // Bands of a current set are in the new layout already: a gain of 0 is
   // then a band switched off, not an old band to rebuild.
   if (!olderAtStart_) return;

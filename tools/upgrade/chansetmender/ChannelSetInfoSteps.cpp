@@ -2,6 +2,7 @@
 // columns, the EEG inputs of encoder 4, the description from the file
 // name, the tables older sets lack, and the keys of the main tables.
 #include "../frame/UpgradeColumn.h"
+#include "../frame/UpgradeTables.h"
 #include "CChansetMenderDlg.h"
 #include "db/CADORecordset.h"
 #include "mfc/COleDateTime.h"
@@ -93,11 +94,7 @@ void CChansetMenderDlg::FillSetDescription() {
 
 void CChansetMenderDlg::AddGeneralConstantsTable() {
   if (m_database.TableExists(_T("GeneralConstants"))) return;
-  CreateTableWhole(_T("GeneralConstants"), [&] {
-    m_database.CreateTable(_T("GeneralConstants"), _T("ConstantNumber"), 2, 2, _T("0"), false);
-    m_database.AddColumn(_T("GeneralConstants"), UpgradeColumn(_T("Description"), _T("VARCHAR(40)")));
-    m_database.AddColumn(_T("GeneralConstants"), UpgradeColumn(_T("Value"), _T("SINGLE"), _T("0")));
-  });
+  CreateTableWhole(_T("GeneralConstants"), [&] { MakeUpgradeTable(m_database, GeneralConstantsTable()); });
 }
 
 bool CChansetMenderDlg::AddArrayItemColorsTable() {

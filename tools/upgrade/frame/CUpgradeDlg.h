@@ -129,6 +129,21 @@ class CUpgradeDlg : public CDialog {
   // ("Cannot create ... table") and marks the file failed. False after a
   // failure.
   bool CreateTableWhole(LPCTSTR table, const std::function<void()>& make);
+  // Steps both channel sets and session copies take, on the shared
+  // connection. The filter-coefficient count of a settings table
+  // (AlgorithmSettings or VCSettings) becomes a 16-bit column, changed in
+  // place so that every row keeps its count; the failures are logged with
+  // the table's name.
+  void UpgradeFilterCoefficientColumn(LPCTSTR settingsTable);
+  // The band table's algorithm and selection columns added when missing
+  // and set in the rows it has (82 for a band with an upper edge, else
+  // 87); true when either was added.
+  bool CompleteChannelBandColumns();
+  // Runs a file's steps as one transaction of the shared connection, so
+  // that its many row updates reach the disk once; each step still logs
+  // and marks its own failures, and what the steps did is kept. A commit
+  // that fails stores nothing: it is logged with the display name.
+  void RunStepsTogether(const std::function<void()>& steps);
   // Runs a statement; false (nothing logged) when it fails.
   bool ExecuteQuietly(LPCTSTR sql);
   // Ends a file that nothing marked failed: notes whether it is a clean

@@ -35,3 +35,7 @@ SessionCopyIds SessionCopyIdsOfPath(const CString& path) {
   const int client = LastSeparator(path, session);
   return {ClientIdOfFolderName(path.Mid(client + 1, session - client - 1)), SessionNumberOfFolderName(sessionFolder)};
 }
+
+bool IsBareFileName(const CString& name) {
+  return !name.IsEmpty() && name.FindOneOf(_T("\\/:")) < 0 && name != _T(".") && name != _T("..");
+}

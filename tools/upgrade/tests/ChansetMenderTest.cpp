@@ -6,7 +6,11 @@
 
 #include "../chansetmender/CChansetMenderDlg.h"
 #include "UpgradeTestSupport.h"
+#include "datafiles/AlgorithmSettingsCheck.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/Folders.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SchemaVerification.h"
 
 namespace upgradetest {
 namespace {
@@ -343,15 +347,6 @@ TEST_F(ChansetMenderSteps, BandTableCompletedOrMade) {
     EXPECT_TRUE(HasColumn(none, u"ChannelBands", column)) << win32::ToUtf8(column);
 }
 
-int ColumnType(const fs::path& path, LPCTSTR table, LPCTSTR column) {
-  CADODatabase database;
-  if (!database.Open(Windows(path))) return -1;
-  CADORecordset rows(&database);
-  rows.Open(CADORecordset::openTable, table, true);
-  TADOFieldInfo info;
-  return rows.GetFieldInfo(column, &info) ? info.m_nType : -1;
-}
-
 // The filter-coefficient count becomes a 16-bit column: added where it is
 // missing, retyped where older sets kept it otherwise, with every row's
 // value, past the 256th row too.
@@ -393,6 +388,92 @@ TEST_F(ChansetMenderSteps, FileThatIsNoDatabaseKeepsItsBytes) {
   WriteFile(path, std::string(4000, 'z'));
   EXPECT_FALSE(Upgrade(path, Windows(Root())));
   EXPECT_EQ(ReadFile(path), std::string(4000, 'z'));
+}
+
+
+// The settings of an old set's virtual channels: range and pulse channels
+// move to their successors, withdrawn settings go, statistics channels get
+// a row, the repairs and the groups follow; a source that is missing is
+// one line that does not keep the set from its trailer. The set then
+// passes the settings check, and a "C" run changes no row.
+TEST_F(ChansetMenderSteps, AlgorithmSettingsMigrated) {
+  const fs::path path = OldSet("Channels/Settings.chs", 1, u"", 10);
+  Execute(path, {u"DELETE FROM AlgorithmSettings"});
+  const std::pair<const char*, const char*> channels[] = {
+      {"101, 34, 1, 0", nullptr},
+      {"102, 74, 1, 0", "102, 0, 0, 1, 0, 5, 0, 0, 0"},
+      {"103, 35, 1, 0", nullptr},
+      {"104, 104, 1, 0", "104, 0, 0, 0, 0, 0, 500, 400, 0"},
+      {"105, 58, 1, 0", "105, 4, 0, 0, 0, 0, 0, 0, 0"},
+      {"106, 25, 1, 101", nullptr},
+      {"107, 57, 1, 0", "107, 11, 0, 0, 0, 0, 0, 0, 3"},
+      {"108, 63, 107, 0", "108, 0, 5, 0, 0, 0, 0, 0, 0"},
+      {"109, 63, 150, 0", "109, 0, 5, 0, 0, 0, 0, 0, 0"},
+      {"110, 28, 1, 0", "110, 0, 1, 0, 0, 0, 0, 0, 0"},
+  };
+  for (const auto& [channel, settings] : channels) {
+    Execute(path, {win32::FromUtf8(std::string("INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, "
+                                               "Input2) VALUES (") + channel + ")").c_str()});
+    if (settings)
+      Execute(path, {win32::FromUtf8(std::string("INSERT INTO AlgorithmSettings (VChannelNumber, SettingGroup, Type, "
+                                                 "Option, [Order], TimePeriod, Coefficient1, Coefficient2, "
+                                                 "NumberOfFilterCoefficients) VALUES (") + settings + ")").c_str()});
+  }
+  EXPECT_TRUE(Upgrade(path, Windows(Root())));
+  EXPECT_EQ(Log(), "Cannot find virtual channel V50 in database " + win32::ToUtf8(Windows(path).GetString()) + "\r\n");
+  EXPECT_EQ(Column(path, u"SELECT VChannelNumber || ':' || AlgorithmID FROM VirtualChannels ORDER BY VChannelNumber"),
+            (std::vector<std::string>{"101:84", "102:84", "103:102", "104:105", "105:58", "106:25", "107:57", "108:63",
+                                      "109:63", "110:28"}));
+  const char16_t* rows =
+      u"SELECT VChannelNumber || ' g' || SettingGroup || ' t' || Type || ' o' || Option || ' r' || [Order] || ' p' || "
+      u"CAST(TimePeriod AS INTEGER) || ' c' || CAST(Coefficient1 AS INTEGER) || '-' || CAST(Coefficient2 AS INTEGER) "
+      u"|| ' n' || NumberOfFilterCoefficients FROM AlgorithmSettings ORDER BY VChannelNumber";
+  const std::vector<std::string> expected = {
+      "101 g2 t0 o0 r0 p0 c300-2000 n0", "102 g2 t1 o0 r1 p5 c0-0 n0",      "103 g2 t0 o0 r0 p0 c300-2000 n0",
+      "104 g2 t1 o0 r0 p0 c300-2000 n0", "106 g3 t0 o1 r1 p0 c0-0 n0",      "107 g11 t0 o0 r0 p0 c0-0 n3",
+      "108 g10 t2 o0 r0 p0 c0-0 n248",   "109 g10 t5 o0 r0 p0 c0-0 n0",     "110 g10 t0 o2 r0 p0 c0-0 n0"};
+  EXPECT_EQ(Column(path, rows), expected);
+  EXPECT_TRUE(VerifyChannelSetAlgorithmSettings(Windows(path)));
+  g_strAppFolder = Windows(ProgramDir());
+  g_strDataRoot = Windows(Root());
+  EXPECT_EQ(VerifyDatabaseSchema(templateChannelSet, Windows(path)), schemaMatches);
+  for (const std::string& difference : SchemaDifferences(path, "ChannelSets.emp")) ADD_FAILURE() << difference;
+
+  EXPECT_TRUE(Upgrade(path, Windows(Root()), _T("C")));
+  EXPECT_EQ(Column(path, rows), expected);
+}
+
+// The source of an element selection without settings fails the set,
+// which keeps its old trailer.
+TEST_F(ChansetMenderSteps, ElementSourceWithoutSettingsFailsTheSet) {
+  const fs::path path = OldSet("Channels/Source.chs", 1, u"", 10);
+  Execute(path, {u"DELETE FROM AlgorithmSettings",
+                 u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (101, 57, 1, 0)",
+                 u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (102, 63, 101, 0)",
+                 u"INSERT INTO AlgorithmSettings (VChannelNumber, NumberOfFilterCoefficients) VALUES (102, 0)"});
+  const std::string before = ReadFile(path);
+  EXPECT_FALSE(Upgrade(path, Windows(Root())));
+  EXPECT_EQ(Log(), "Cannot find settings for virtual channel V101 in database " +
+                       win32::ToUtf8(Windows(path).GetString()) + "\r\n");
+  EXPECT_NE(LastBlock(path, kChannelSetBlock).tag, kChannelSetTrailerTag);
+}
+
+// The program as Runbridge and Focusline start it: without argument every
+// outdated set of the walk, with a set's path that set alone.
+TEST_F(ChansetMenderSteps, ProgramUpgradesTheWalkOrOneSet) {
+  const fs::path walked = OldSet("UserTemplates/Ann/Walked.chs");
+  const fs::path alone = OldSet("Elsewhere/Alone.chs");
+  Execute(walked, {u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (101, 34, 1, 0)"});
+  EXPECT_EQ(Run("ChansetMender"), 0);
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(CheckChannelSetTrailer(Windows(walked)), trailerCurrent);
+  EXPECT_EQ(Column(walked, u"SELECT AlgorithmID FROM VirtualChannels"), std::vector<std::string>{"84"});
+  EXPECT_EQ(Column(walked, u"SELECT Description FROM SetInfo"), std::vector<std::string>{"Walked"});
+  EXPECT_NE(CheckChannelSetTrailer(Windows(alone)), trailerCurrent);
+
+  EXPECT_EQ(Run("ChansetMender", {win32::ToUtf8(Windows(alone).GetString())}), 0);
+  EXPECT_EQ(CheckChannelSetTrailer(Windows(alone)), trailerCurrent);
+  EXPECT_EQ(Column(alone, u"SELECT COALESCE(Description, '') FROM SetInfo"), std::vector<std::string>{""});
 }
 
 }  // namespace

@@ -41,37 +41,8 @@ class ScreenMender : public DataRootTest {
     WriteFile(path, ReadFile(path) + block);
   }
 
-  // The columns of the template that the file lacks or holds with another
-  // type or a narrower text: what keeps the record classes from reading
-  // the upgraded screen.
   static std::vector<std::string> SchemaDifferences(const fs::path& path) {
-    std::vector<std::string> differences;
-    CADODatabase file, empty;
-    if (!file.Open(Windows(path)) || !empty.Open(Windows(ProgramDir() / "Screens.emp"))) return {"no database"};
-    for (int t = 0; t < empty.GetTableCount(); ++t) {
-      CString table;
-      empty.GetTableNameAt(t, table);
-      CADORecordset wanted(&empty), found(&file);
-      try {
-        wanted.Open(CADORecordset::openTable, _T("[") + table + _T("]"), true);
-        found.Open(CADORecordset::openTable, _T("[") + table + _T("]"), true);
-        for (int c = 0; c < wanted.GetFieldCount(); ++c) {
-          TADOFieldInfo want, have;
-          wanted.GetFieldInfoAt(c, &want);
-          const std::string name = win32::ToUtf8((table + _T(".") + want.m_strName).GetString());
-          if (!found.GetFieldInfo(want.m_strName, &have)) {
-            differences.push_back(name + " missing");
-          } else if (want.m_nType != have.m_nType || (want.m_nType == 202 && want.m_lSize > have.m_lSize)) {
-            differences.push_back(name + " " + std::to_string(have.m_nType) + "/" + std::to_string(have.m_lSize) +
-                                  " for " + std::to_string(want.m_nType) + "/" + std::to_string(want.m_lSize));
-          }
-        }
-      } catch (CADOException* e) {
-        differences.push_back(win32::ToUtf8(table.GetString()) + ": " + win32::ToUtf8(e->GetErrorMessage().GetString()));
-        e->Delete();
-      }
-    }
-    return differences;
+    return upgradetest::SchemaDifferences(path, "Screens.emp");
   }
 };
 

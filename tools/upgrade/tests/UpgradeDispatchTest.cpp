@@ -7,6 +7,7 @@
 #include "JetFixtures.h"
 #include "OldScreens.h"
 #include "UpgradeTestSupport.h"
+#include "datafiles/AlgorithmSettingsCheck.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/Folders.h"
@@ -52,6 +53,26 @@ const DispatchKind kKinds[] = {
       u"ALTER TABLE Rejection DROP COLUMN Scope", u"ALTER TABLE Rejection DROP COLUMN Bipolar",
       u"ALTER TABLE Rejection ADD COLUMN Enabled YESNO", u"INSERT INTO Rejection (ChannelNumber, Enabled) VALUES (2, TRUE)",
       u"ALTER TABLE PresetInfo DROP COLUMN SuiteName", u"ALTER TABLE ODStatistics DROP COLUMN ItemIndex"}},
+    {"channel set", "ChannelSets.emp", "Channels/Pulse.chs", templateChannelSet, kChannelSetTrailerTag, 1580,
+     kChannelSetVersion, "channels.log",
+     {u"INSERT INTO SetInfo (Description, NumberOfEncoders, EncoderID, ProtocolID) VALUES ('Pulse', 1, 4, 1)",
+      u"INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (1, 'EEG', 1)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (101, 34, 1, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (102, 57, 1, 0)",
+      u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (103, 63, 102, 0)",
+      u"INSERT INTO AlgorithmSettings (VChannelNumber, NumberOfFilterCoefficients) VALUES (102, 3)",
+      u"INSERT INTO AlgorithmSettings (VChannelNumber, SettingGroup, Type) VALUES (103, 4, 1)",
+      u"ALTER TABLE SetInfo DROP COLUMN DateModified", u"ALTER TABLE SetInfo DROP COLUMN SuiteName",
+      u"DROP TABLE GeneralConstants", u"DROP TABLE ArrayItemColors", u"DROP TABLE ChannelBands",
+      u"ALTER TABLE PhysicalChannels DROP COLUMN SamplingRate", u"ALTER TABLE VirtualChannels DROP COLUMN SamplingRate",
+      u"ALTER TABLE VirtualChannels DROP COLUMN InputSamplingRate"}},
+    {"session settings copy", "Settings.emp", "Clients/7/Sess0003/Settings.dat", templateSessionSettings,
+     kSessionTrailerTag, 12, kSessionSettingsVersion, "SessionSettings.log",
+     {u"DROP TABLE GeneralConstants", u"DROP TABLE PhysChCriterions", u"DROP TABLE SensorLocations",
+      u"ALTER TABLE SessionSettings DROP COLUMN AutoRejection", u"ALTER TABLE ChannelBands DROP COLUMN AlgorithmID",
+      u"ALTER TABLE Rejection DROP COLUMN Bipolar", u"ALTER TABLE ODStatistics DROP COLUMN ItemIndex",
+      u"INSERT INTO VCSettings (VChannelNumber, AlgorithmID, SettingGroup, Type) VALUES (101, 28, 0, 1)",
+      u"INSERT INTO VCSettings (VChannelNumber, AlgorithmID) VALUES (102, 41)"}},
 };
 
 // The forms an outdated file comes in: no trailer, an older version, an
@@ -76,7 +97,21 @@ class UpgradeDispatch : public DataRootTest {
     g_bSessionStartPending = false;
     g_bAutoModifyDeclined = false;
     g_nFillingFileList = 0;
+    // The clients database SessionMender and the session check read, with
+    // the row of the session copies' session.
+    const fs::path clients = FromTemplate("Main.emp", Root() / "csdb.qzr");
+    Execute(clients, {u"INSERT INTO Sessions (ClientID, SessionID, FileName) VALUES (7, 3, 'Pulse.chs')"});
+    ASSERT_TRUE(clients_.Open(Windows(clients)));
+    SetClientsDatabaseForChecks(&clients_);
   }
+
+  void TearDown() override {
+    SetClientsDatabaseForChecks(nullptr);
+    clients_.Close();
+    DataRootTest::TearDown();
+  }
+
+  CADODatabase clients_;
 
   fs::path Make(const DispatchKind& kind, Age age) {
     const fs::path path = FromTemplate(kind.templateName, Root() / kind.relativePath);
@@ -146,6 +181,9 @@ TEST_F(UpgradeDispatch, JetFilesComeBackCurrent) {
   const JetCase cases[] = {{"current marked Jet 4 script", kKinds[0], Age::NoTrailer, true, JetVersion::Jet4},
                            {"old Jet 3 favourite", kKinds[2], Age::Older, false, JetVersion::Jet3},
                            {"Jet 4 session script copy without block", kKinds[1], Age::NoTrailer, false,
+                            JetVersion::Jet4},
+                           {"old Jet 4 channel set", kKinds[3], Age::Older, false, JetVersion::Jet4},
+                           {"Jet 4 session settings copy without block", kKinds[4], Age::NoTrailer, false,
                             JetVersion::Jet4}};
   for (const JetCase& c : cases) {
     SCOPED_TRACE(c.what);

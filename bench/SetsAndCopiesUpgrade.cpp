@@ -1,0 +1,191 @@
+// ChansetMender on an old channel set of 100 physical and 255 virtual
+// channels, and SessionMender on an old session copy with 255 virtual
+// channels' settings, each run as its program on that one file, against
+// bare SQLite making the same row changes on the same file and compacting
+// it with VACUUM INTO. The ratios are the counters "layer/bare" of the
+// second benchmark of each pair, read from the report.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kProgramDir = AURELON_PROGRAM_DIR;
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string what = error ? error : "?";
+    sqlite3_free(error);
+    throw std::runtime_error(sql + ": " + what);
+  }
+}
+
+void WithDatabase(const fs::path& path, const std::vector<std::string>& statements) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  Exec(db, "BEGIN");
+  for (const std::string& sql : statements) Exec(db, sql);
+  Exec(db, "COMMIT");
+  sqlite3_close(db);
+}
+
+double RunProgram(const std::string& program, const fs::path& file) {
+  const auto start = std::chrono::steady_clock::now();
+  testx::ChildProcess child((kProgramDir / program).string(), {win32::ToUtf8(win32::WindowsPath(file.string()))});
+  if (child.WaitFor(std::chrono::minutes(5)) != 0) throw std::runtime_error(program + " failed");
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// 255 virtual channels: range channels (34, to become 84), statistics
+// channels (25) and Z-score channels (57), each with its settings row.
+std::vector<std::string> VirtualRows(const std::string& settingsTable, bool withAlgorithm) {
+  std::vector<std::string> rows;
+  for (int n = 0; n < 255; ++n) {
+    const int channel = 101 + n;
+    const int algorithm = n % 3 == 0 ? 34 : n % 3 == 1 ? 25 : 57;
+    if (!withAlgorithm)
+      rows.push_back("INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (" +
+                     std::to_string(channel) + ", " + std::to_string(algorithm) + ", 1, 0)");
+    rows.push_back("INSERT INTO " + settingsTable + " (VChannelNumber" + (withAlgorithm ? ", AlgorithmID" : "") +
+                   ", Option, \"Order\") VALUES (" + std::to_string(channel) +
+                   (withAlgorithm ? ", " + std::to_string(algorithm) : "") + ", 1, 0)");
+  }
+  return rows;
+}
+
+struct DataRoot {
+  fs::path base = fs::temp_directory_path() / ("aurelon-bench-sets-" + std::to_string(::getpid()));
+  fs::path root = base / "Veltrane" / "Aurelon";
+  fs::path set = root / "Channels" / "Pulse.chs";
+  fs::path oldSet = base / "old.chs";
+  fs::path copy = root / "Clients" / "7" / "Sess0003" / "Settings.dat";
+  fs::path oldCopy = base / "old.dat";
+
+  DataRoot() {
+    fs::create_directories(set.parent_path());
+    fs::create_directories(copy.parent_path());
+    ::setenv("AURELON_COMMON_APPDATA", base.c_str(), 1);
+    ::unsetenv("DISPLAY");
+    fs::copy_file(kProgramDir / "ChannelSets.emp", oldSet);
+    std::vector<std::string> rows = {
+        "INSERT INTO SetInfo (Description, NumberOfEncoders, EncoderID, ProtocolID) VALUES ('Pulse', 1, 1, 1)"};
+    for (int p = 1; p <= 100; ++p)
+      rows.push_back("INSERT INTO PhysicalChannels (PChannelNumber, Description, SensorType) VALUES (" +
+                     std::to_string(p) + ", 'p', 1)");
+    for (const std::string& row : VirtualRows("AlgorithmSettings", false)) rows.push_back(row);
+    rows.push_back("ALTER TABLE SetInfo DROP COLUMN DateModified");
+    rows.push_back("ALTER TABLE VirtualChannels DROP COLUMN SamplingRate");
+    WithDatabase(oldSet, rows);
+    fs::copy_file(oldSet, set);
+
+    fs::copy_file(kProgramDir / "Main.emp", root / "csdb.qzr");
+    WithDatabase(root / "csdb.qzr",
+                 {"INSERT INTO Sessions (ClientID, SessionID, FileName, OpenSession) VALUES (7, 3, 'Pulse.chs', 1)"});
+    fs::copy_file(kProgramDir / "Settings.emp", oldCopy);
+    rows = VirtualRows("VCSettings", true);
+    rows.push_back("INSERT INTO FileName (ChannelSetName) VALUES ('Pulse.chs')");
+    rows.push_back("DROP TABLE GeneralConstants");
+    rows.push_back("ALTER TABLE ChannelBands DROP COLUMN AlgorithmID");
+    WithDatabase(oldCopy, rows);
+  }
+  ~DataRoot() { fs::remove_all(base); }
+
+  void Restore(const fs::path& from, const fs::path& to) const {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  }
+};
+
+void Vacuum(const fs::path& path, const fs::path& temporary) {
+  fs::remove(temporary);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  Exec(db, "VACUUM INTO '" + temporary.string() + "'");
+  sqlite3_close(db);
+  fs::rename(temporary, path);
+}
+
+double g_chansetSeconds = 0;
+double g_sessionSeconds = 0;
+
+void BM_ChansetMenderOneSet(benchmark::State& state) {
+  DataRoot data;
+  for (auto _ : state) {
+    data.Restore(data.oldSet, data.set);
+    g_chansetSeconds = RunProgram("ChansetMender", data.set);
+    state.SetIterationTime(g_chansetSeconds);
+  }
+}
+BENCHMARK(BM_ChansetMenderOneSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareChannelSetRowChanges(benchmark::State& state) {
+  DataRoot data;
+  double seconds = 0;
+  for (auto _ : state) {
+    data.Restore(data.oldSet, data.set);
+    const auto start = std::chrono::steady_clock::now();
+    WithDatabase(data.set,
+                 {"ALTER TABLE SetInfo ADD COLUMN DateModified DATETIME", "UPDATE SetInfo SET DateModified = 46000",
+                  "ALTER TABLE VirtualChannels ADD COLUMN SamplingRate SMALLINT DEFAULT 0",
+                  "UPDATE PhysicalChannels SET SamplingRate = 256", "UPDATE VirtualChannels SET SamplingRate = 256",
+                  "UPDATE AlgorithmSettings SET SettingGroup = 2, Type = 0, Coefficient1 = 300, Coefficient2 = 2000 "
+                  "WHERE VChannelNumber IN (SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 34)",
+                  "UPDATE VirtualChannels SET AlgorithmID = 84 WHERE AlgorithmID = 34",
+                  "UPDATE AlgorithmSettings SET Option = Option + 1, \"Order\" = 1 WHERE VChannelNumber IN "
+                  "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 25)",
+                  "UPDATE AlgorithmSettings SET Ripple = -1, Damping = -1 WHERE VChannelNumber IN "
+                  "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 57)"});
+    Vacuum(data.set, data.root / "ChannelSetTemp.mdb");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["layer/bare"] = g_chansetSeconds / seconds;
+}
+BENCHMARK(BM_BareChannelSetRowChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SessionMenderOneCopy(benchmark::State& state) {
+  DataRoot data;
+  for (auto _ : state) {
+    data.Restore(data.oldCopy, data.copy);
+    g_sessionSeconds = RunProgram("SessionMender", data.copy);
+    state.SetIterationTime(g_sessionSeconds);
+  }
+}
+BENCHMARK(BM_SessionMenderOneCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareSessionCopyRowChanges(benchmark::State& state) {
+  DataRoot data;
+  double seconds = 0;
+  for (auto _ : state) {
+    data.Restore(data.oldCopy, data.copy);
+    const auto start = std::chrono::steady_clock::now();
+    WithDatabase(data.copy,
+                 {"CREATE TABLE GeneralConstants (ConstantNumber SMALLINT PRIMARY KEY, Description VARCHAR(40), "
+                  "Value REAL)",
+                  "ALTER TABLE ChannelBands ADD COLUMN AlgorithmID TINYINT NOT NULL DEFAULT 0",
+                  "UPDATE VCSettings SET AlgorithmID = 84, SettingGroup = 2, Type = 0, Coefficient1 = 300, "
+                  "Coefficient2 = 2000 WHERE AlgorithmID = 34",
+                  "UPDATE VCSettings SET Option = Option + 1, \"Order\" = 1 WHERE AlgorithmID = 25",
+                  "UPDATE VCSettings SET Ripple = -1, Damping = -1 WHERE AlgorithmID = 57"});
+    Vacuum(data.copy, data.root / "SessionSettingsTemp.mdb");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["layer/bare"] = g_sessionSeconds / seconds;
+}
+BENCHMARK(BM_BareSessionCopyRowChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
