@@ -181,13 +181,16 @@ bool RunScriptSessionGraphs(const ReportGraphList& graphs, IReportReplay& window
   return WriteScriptSessionGraphs(graphs, window, charts, asked, owner);
 }
 
+CString ReportScreenPath(const CString& screenName) {
+  const CString set = Program().m_strCurrentChannelSetFile;
+  return g_strDataRoot + _T("\\Screens\\") + set.Left(set.GetLength() - 4) + _T("\\") + screenName;
+}
+
 bool WriteGraphsSection(bool isOpenSession, const CString& screenName, const GraphsRequest& request,
                         IReportReplay& window, IReportCharts& charts, HWND owner) {
   ReportGraphSizeOptions() = request.sizes;
-  const CString set = Program().m_strCurrentChannelSetFile;
-  const CString path = g_strDataRoot + _T("\\Screens\\") + set.Left(set.GetLength() - 4) + _T("\\") + screenName;
   ScreenTablesCloser closer;
-  if (!OpenDataFile(Program().m_dbReportScreen, path)) {
+  if (!OpenDataFile(Program().m_dbReportScreen, ReportScreenPath(screenName))) {
     ShowAppMessage(owner, LoadLangString(kTextScreenNotOpened) + screenName, MB_OK | MB_ICONWARNING);
     return false;
   }

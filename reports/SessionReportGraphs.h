@@ -39,6 +39,9 @@ struct ReportGraphRow {
 };
 using ReportGraphList = std::vector<ReportGraphRow>;
 
+// The file of the screen `screenName` of the current channel set.
+CString ReportScreenPath(const CString& screenName);
+
 // Opens the screen `screenName` of the current channel set with its
 // instrument tables, switches its graph instruments to the report look,
 // writes the pictures (a span or an open-display session through
