@@ -12,6 +12,16 @@
 #include <vector>
 
 #include "DatabaseRows.h"
+#include "DocxChecks.h"
+#include "RecordingOpener.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "com/Activation.h"
+#include "db/ClientRecords.h"
+#include "docx/DocxModel.h"
+#include "reports/ReportTemplateCopy.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
 #include "SessionEnvironment.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
@@ -400,6 +410,73 @@ TEST_F(ScriptGraphsTest, ScriptDatabaseFailures) {
   EXPECT_TRUE(Write(false, request)) << "all data needs no script";
   EXPECT_EQ(charts_.steps.back(), 0);
   EXPECT_EQ(window_.calls, (Lines{"redraw", "rewind 33075", "frame 33075"}));
+}
+
+// Word: the activity heading, then each picture 85 points high, 660 wide
+// for a line graph and 691 for a multi-line graph, under its caption.
+class WordGraphsTest : public ScriptGraphsTest {
+ protected:
+  void SetUp() override {
+    ScriptGraphsTest::SetUp();
+    CancelSessionReport();
+    env_.Set("AURELON_REGISTRY_DIR", registry_.path().string());
+    sessiontest::OpenClientDatabaseWith(7, _T("P\u00e9rez"));
+    HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+    g_AcquisitionConfig.ReportFormat = 2;
+    ASSERT_TRUE(CopyReportTemplate(nullptr, _T("SessionReportTemplate.docx"), SessionReportCopyPath(5)));
+    ASSERT_TRUE(BeginSessionReport(nullptr));
+    WriteReportHeader(false, 0, 5);
+  }
+  void TearDown() override {
+    ScriptGraphsTest::TearDown();
+    g_AcquisitionConfig.ReportFormat = 0;
+  }
+  TempDir registry_;
+  ScopedEnvironment env_;
+  RecordingOpener opener_;
+};
+
+TEST_F(WordGraphsTest, PicturesOfAnActivityInTheirSizes) {
+  Script({{7, 30}}, {});
+  Screen({{kReportLineGraph, 1, 0, 0}, {kReportMultiLine, 2, 10, 0}});
+  GraphsRequest request;
+  request.lineGraphMode = 1;
+  ASSERT_TRUE(Write(false, request));
+  EXPECT_EQ(GraphSummary(), Lines{}) << "Word writes no report document";
+  FinishSessionReport(nullptr);
+
+  const fs::path copy = win32::NativePath(SessionReportCopyPath(5).GetString());
+  const auto document = office::DocxDocument::FromFile(copy.string());
+  ASSERT_EQ(document->Pictures().size(), 2u);
+  EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 660);
+  EXPECT_DOUBLE_EQ(document->Pictures()[1].width, 691);
+  for (const office::Picture& picture : document->Pictures()) EXPECT_DOUBLE_EQ(picture.height, 85);
+  // Each paragraph's style and text, pictures as "#".
+  Lines paragraphs;
+  for (const office::Block& block : document->Body()) {
+    const auto* paragraph = std::get_if<office::Paragraph>(&block);
+    if (!paragraph) continue;
+    std::u16string text;
+    for (const office::Glyph& glyph : paragraph->text) text += glyph.ch == office::kPictureMark ? u'#' : glyph.ch;
+    paragraphs.push_back(paragraph->style + "|" + win32::ToUtf8(text));
+  }
+  const std::string caption = document->StyleId("GraphCaption");
+  const auto at = std::find(paragraphs.begin(), paragraphs.end(), caption + "|" + Heading(7, "Relax"));
+  ASSERT_NE(at, paragraphs.end()) << ::testing::PrintToString(paragraphs);
+  const std::string normal = document->StyleId("GraphNormal");
+  // The heading's empty line, each caption's own paragraph and an empty
+  // "GraphNormal" line after each picture and after the activity.
+  const Lines expected{caption + "|" + Heading(7, "Relax"), caption + "|", caption + "|L1", caption + "|",
+                       caption + "|#", normal + "|", caption + "|\tM2", caption + "|", caption + "|#", normal + "|",
+                       normal + "|", normal + "|"};
+  EXPECT_EQ(Lines(at, paragraphs.end()), expected);
+  const fs::path pdf = docx_checks::ConvertToPdf(copy);
+  ASSERT_FALSE(pdf.empty());
+  fs::create_directories(AURELON_RENDER_DIR);
+  fs::copy_file(docx_checks::PdfPage(pdf, 2, "word-script-graphs"),
+                fs::path(AURELON_RENDER_DIR) / "word-script-graphs.png", fs::copy_options::overwrite_existing);
 }
 
 }  // namespace session_report_graphs_test
