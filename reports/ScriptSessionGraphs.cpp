@@ -22,7 +22,7 @@ constexpr int kTextScriptNotOpened = 189;
 // What one handled activity does; its start and duration in seconds.
 using ActivityCapture = std::function<void(double start, double duration)>;
 
-enum class WalkResult { kDone, kNoActivity, kFailed };
+enum class ActivityWalkResult { kDone, kNoActivity, kFailed };
 
 // The activities in script order, following each recorded jump once: the
 // activity a transition leaves from is read again from the one it jumped
@@ -37,22 +37,22 @@ class ScriptActivityWalk {
   ScriptActivityWalk(const ScriptActivityWalk&) = delete;
   ScriptActivityWalk& operator=(const ScriptActivityWalk&) = delete;
 
-  WalkResult Run(const ActivityCapture& capture, HWND owner) {
+  ActivityWalkResult Run(const ActivityCapture& capture, HWND owner) {
     try {
       return Walk(capture);
     } catch (CADOException* e) {
       e->Delete();
       ReportOutdatedDataFile(owner, _T("Protocol.dat"));
-      return WalkResult::kFailed;
+      return ActivityWalkResult::kFailed;
     }
   }
 
  private:
-  WalkResult Walk(const ActivityCapture& capture) {
+  ActivityWalkResult Walk(const ActivityCapture& capture) {
     m_activities.Open(CADORecordset::openQuery,
                       _T("SELECT * FROM ActivityCycles WHERE ActivityNumber > 0 ORDER BY ActivityNumber ASC "), true);
     m_transitions.Open(CADORecordset::openQuery, _T("SELECT * FROM Transition ORDER BY Activity ASC "), true);
-    if (m_activities.IsEOF()) return WalkResult::kNoActivity;
+    if (m_activities.IsEOF()) return ActivityWalkResult::kNoActivity;
     bool transitionPending = !m_transitions.IsEOF();
     float start = 0;
     while (!m_activities.IsEOF()) {
@@ -74,7 +74,7 @@ class ScriptActivityWalk {
       }
       m_activities.MoveNext();
     }
-    return WalkResult::kDone;
+    return ActivityWalkResult::kDone;
   }
 
   CRecActivityCycles m_activities;
@@ -141,7 +141,7 @@ class ScriptGraphWriter {
                  show(start, duration);
                  EndWordGraphPage(false);
                },
-               m_owner) == WalkResult::kDone;
+               m_owner) == ActivityWalkResult::kDone;
   }
 
   void Pass(int type) {

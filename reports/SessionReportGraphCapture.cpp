@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTextActivity = 294;
+constexpr int kTextGraphActivity = 294;
 
 CWordParagraph LastReportParagraph(const TCHAR* style) {
   CWordParagraphs paragraphs(ReportGenerator().wordDocument.GetParagraphs());
@@ -74,7 +74,7 @@ void EndWordGraphPage(bool before) {
 
 void WriteActivityHeading(int activityNumber, const CString& description) {
   CString heading;
-  heading.Format(_T("%s%d: %s\n\n"), LoadLangString(kTextActivity).GetString(), activityNumber,
+  heading.Format(_T("%s%d: %s\n\n"), LoadLangString(kTextGraphActivity).GetString(), activityNumber,
                  description.GetString());
   if (SessionReportOutput() == kOutputWord) {
     CWordRange(LastReportParagraph(_T("GraphCaption")).GetRange()).InsertBefore(heading);

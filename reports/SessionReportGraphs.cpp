@@ -18,20 +18,20 @@
 
 namespace {
 
-constexpr int kTextScreenNotOpened = 189;
-constexpr int kTextScreenWithoutGraphs = 371;
-constexpr int kTextWordLimit = 849;
+constexpr int kTextGraphsScreenNotOpened = 189;
+constexpr int kTextGraphsScreenWithoutGraphs = 371;
+constexpr int kTextGraphsWordLimit = 849;
 
-std::vector<CADORecordset*> GraphTables() {
+std::vector<CADORecordset*> ReportGraphTables() {
   ProgramObjects& p = Program();
   return {&p.m_recReportLinegraph, &p.m_recReportMultiLine, &p.m_recReportTemplatedLinegraph,
           &p.m_recReportHistogram, &p.m_recReportSEAInstrument, &p.m_recReportLissajous};
 }
 
 // Closes the screen's instrument tables and its database on every way out.
-struct ScreenTablesCloser {
-  ~ScreenTablesCloser() {
-    for (CADORecordset* table : GraphTables())
+struct GraphsScreenCloser {
+  ~GraphsScreenCloser() {
+    for (CADORecordset* table : ReportGraphTables())
       if (table->IsOpen()) table->Close();
     CRecControlInfo& list = Program().m_recReportControlInfo;
     if (list.IsOpen()) list.Close();
@@ -41,7 +41,7 @@ struct ScreenTablesCloser {
 
 // The graph instruments in screen order and the six instrument tables the
 // captions read; false after telling the screen file outdated.
-bool ReadScreenGraphs(const CString& screenName, HWND owner, ReportGraphList& graphs) {
+bool ReadReportScreenGraphs(const CString& screenName, HWND owner, ReportGraphList& graphs) {
   CRecControlInfo& list = Program().m_recReportControlInfo;
   try {
     list.Open(CADORecordset::openQuery,
@@ -49,7 +49,7 @@ bool ReadScreenGraphs(const CString& screenName, HWND owner, ReportGraphList& gr
               _T("Type = 27 ORDER BY Top, Left ASC"),
               true);
     for (; !list.IsEOF(); list.MoveNext()) graphs.push_back({list.Type, list.ControlID});
-    for (CADORecordset* table : GraphTables()) table->OpenTable(CADORecordset::openTable, true);
+    for (CADORecordset* table : ReportGraphTables()) table->OpenTable(CADORecordset::openTable, true);
   } catch (CADOException* e) {
     e->Delete();
     ReportOutdatedDataFile(owner, screenName);
@@ -58,15 +58,15 @@ bool ReadScreenGraphs(const CString& screenName, HWND owner, ReportGraphList& gr
   return true;
 }
 
-void SetLooks(const ReportGraphList& graphs, IReportCharts& charts, bool screenLook) {
+void SetReportGraphLooks(const ReportGraphList& graphs, IReportCharts& charts, bool screenLook) {
   for (const ReportGraphRow& graph : graphs)
     if (charts.Has(graph.type, graph.controlId)) charts.SetScreenLook(graph.type, graph.controlId, screenLook);
 }
 
-bool IsLineGraph(int type) { return type != kReportHistogram && type != kReportSea && type != kReportLissajous; }
+bool IsReportLineGraph(int type) { return type != kReportHistogram && type != kReportSea && type != kReportLissajous; }
 
 // Runs one family; an automation or document failure ends it without a word.
-void RunFamilySilently(const std::function<void()>& family) {
+void RunGraphFamilySilently(const std::function<void()>& family) {
   try {
     family();
   } catch (CException* e) {
@@ -75,7 +75,7 @@ void RunFamilySilently(const std::function<void()>& family) {
   }
 }
 
-void CaptureHistograms(const ReportGraphList& graphs, IReportCharts& charts, const GraphsRequest& request) {
+void CaptureScreenHistograms(const ReportGraphList& graphs, IReportCharts& charts, const GraphsRequest& request) {
   const bool stepByStep = !request.spanGiven && request.histogramMode != 0;
   for (const ReportGraphRow& graph : graphs) {
     if (graph.type != kReportHistogram || !charts.Has(graph.type, graph.controlId)) continue;
@@ -89,8 +89,8 @@ void CaptureHistograms(const ReportGraphList& graphs, IReportCharts& charts, con
   }
 }
 
-void CaptureSeaLissajous(const ReportGraphList& graphs, IReportCharts& charts, const GraphsRequest& request) {
-  RunFamilySilently([&] {
+void CaptureScreenSeaLissajous(const ReportGraphList& graphs, IReportCharts& charts, const GraphsRequest& request) {
+  RunGraphFamilySilently([&] {
     for (const ReportGraphRow& graph : graphs) {
       if (graph.type != kReportSea || !charts.Has(graph.type, graph.controlId)) continue;
       // An SEA chart that cannot be copied keeps its caption.
@@ -99,14 +99,14 @@ void CaptureSeaLissajous(const ReportGraphList& graphs, IReportCharts& charts, c
         WriteGraphPicture(kGraphWidth, request.sizes.seaLissajousOriginalSize);
     }
   });
-  RunFamilySilently([&] {
+  RunGraphFamilySilently([&] {
     for (const ReportGraphRow& graph : graphs)
       if (graph.type == kReportLissajous) CaptureReportGraph(graph, charts, request.sizes);
   });
 }
 
 // The number of pages of `pageSeconds` that cover `sessionLength`.
-int PageCount(double sessionLength, double pageSeconds) {
+int GraphPageCount(double sessionLength, double pageSeconds) {
   const int whole = static_cast<int>(sessionLength / pageSeconds);
   return sessionLength > whole * pageSeconds ? whole + 1 : whole;
 }
@@ -115,20 +115,20 @@ void CaptureLineGraphPages(const ReportGraphList& graphs, double pageSeconds, IR
                            IReportCharts& charts, const GraphsRequest& request, HWND owner) {
   if (request.lineGraphMode == 0) window.SetTimeFrame(sessionwnd::kFitToSessionFrame, false);
   const bool paged = !request.spanGiven && request.lineGraphMode != 0;
-  const int pages = paged ? PageCount(ReportSessionLength(), pageSeconds) : 1;
+  const int pages = paged ? GraphPageCount(ReportSessionLength(), pageSeconds) : 1;
   float pageStart = 0;
   try {
     for (int page = 0; page < pages; ++page, pageStart += static_cast<float>(pageSeconds)) {
       if (paged) window.SetTimeRange(pageStart, pageStart + pageSeconds);
       for (const ReportGraphRow& graph : graphs)
-        if (IsLineGraph(graph.type)) CaptureReportGraph(graph, charts, request.sizes);
+        if (IsReportLineGraph(graph.type)) CaptureReportGraph(graph, charts, request.sizes);
       if (paged) EndWordGraphPage(true);
     }
   } catch (CException* e) {
     e->Delete();
-    ShowAppMessage(owner, LoadLangString(kTextWordLimit), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(owner, LoadLangString(kTextGraphsWordLimit), MB_OK | MB_ICONWARNING);
   } catch (const _com_error&) {
-    ShowAppMessage(owner, LoadLangString(kTextWordLimit), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(owner, LoadLangString(kTextGraphsWordLimit), MB_OK | MB_ICONWARNING);
   }
 }
 
@@ -136,11 +136,11 @@ void CaptureLineGraphPages(const ReportGraphList& graphs, double pageSeconds, IR
 
 void CaptureScreenGraphs(const ReportGraphList& graphs, bool lineGraphsActive, double pageSeconds,
                          IReportReplay& window, IReportCharts& charts, const GraphsRequest& request, HWND owner) {
-  if (request.histogramMode >= -1) RunFamilySilently([&] { CaptureHistograms(graphs, charts, request); });
+  if (request.histogramMode >= -1) RunGraphFamilySilently([&] { CaptureScreenHistograms(graphs, charts, request); });
   if (request.seaLissajousMode >= 1) {
     window.SetTimeFrame(sessionwnd::kFitToSessionFrame, false);
     window.ShowReplayTime(ReportSessionLength());
-    CaptureSeaLissajous(graphs, charts, request);
+    CaptureScreenSeaLissajous(graphs, charts, request);
   }
   if (lineGraphsActive) CaptureLineGraphPages(graphs, pageSeconds, window, charts, request, owner);
 }
@@ -189,22 +189,22 @@ CString ReportScreenPath(const CString& screenName) {
 bool WriteGraphsSection(bool isOpenSession, const CString& screenName, const GraphsRequest& request,
                         IReportReplay& window, IReportCharts& charts, HWND owner) {
   ReportGraphSizeOptions() = request.sizes;
-  ScreenTablesCloser closer;
+  GraphsScreenCloser closer;
   if (!OpenDataFile(Program().m_dbReportScreen, ReportScreenPath(screenName))) {
-    ShowAppMessage(owner, LoadLangString(kTextScreenNotOpened) + screenName, MB_OK | MB_ICONWARNING);
+    ShowAppMessage(owner, LoadLangString(kTextGraphsScreenNotOpened) + screenName, MB_OK | MB_ICONWARNING);
     return false;
   }
   ReportGraphList graphs;
-  if (!ReadScreenGraphs(screenName, owner, graphs)) return false;
+  if (!ReadReportScreenGraphs(screenName, owner, graphs)) return false;
   if (graphs.empty()) {
-    ShowAppMessage(owner, LoadLangString(kTextScreenWithoutGraphs), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(owner, LoadLangString(kTextGraphsScreenWithoutGraphs), MB_OK | MB_ICONWARNING);
     return false;
   }
-  SetLooks(graphs, charts, false);
+  SetReportGraphLooks(graphs, charts, false);
   struct LookRestorer {
     const ReportGraphList& graphs;
     IReportCharts& charts;
-    ~LookRestorer() { SetLooks(graphs, charts, true); }
+    ~LookRestorer() { SetReportGraphLooks(graphs, charts, true); }
   } restorer{graphs, charts};
   EnsureReportGraphsElement();
   if (request.spanGiven || isOpenSession) {
