@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -319,6 +321,55 @@ TEST_F(SessionReportGraphsTest, NoScreenOrNoGraphGivesFalse) {
   EXPECT_TRUE(GraphSummary().empty());
   EXPECT_TRUE(charts_.looks.empty());
   EXPECT_FALSE(Program().m_dbReportScreen.IsOpen());
+}
+
+// The green pixels of every page of a PDF, its pages turned into PPM.
+int GreenPixelsOfPdf(const fs::path& pdf, const fs::path& prefix) {
+  const std::string command = "pdftoppm -r 50 '" + pdf.string() + "' '" + prefix.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  int green = 0;
+  for (const auto& entry : fs::directory_iterator(prefix.parent_path())) {
+    if (entry.path().extension() != ".ppm") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) green += rgb[i] < 60 && rgb[i + 1] > 130 && rgb[i + 2] < 60;
+  }
+  return green;
+}
+
+// PDF: the pictures drawn in their boxes on the report's pages, a
+// histogram's four steps and three pages of a line graph.
+TEST_F(SessionReportGraphsTest, PdfReportDrawsEveryPicture) {
+  CancelSessionReport();
+  sessiontest::OpenClientDatabaseWith(7, _T("P\u00e9rez"));
+  g_AcquisitionConfig.ReportFormat = 1;
+  ASSERT_TRUE(BeginSessionReport(nullptr));
+  WriteReportHeader(true, 0, 0);
+  Screen({{kReportHistogram, 1, 0, 0}, {kReportLineGraph, 2, 10, 0}});
+  charts_.charts[{kReportHistogram, 1}].steps = 4;
+  GraphsRequest request;
+  request.lineGraphMode = 1;
+  request.histogramMode = 1;
+  ASSERT_TRUE(Write(true, request));
+  const fs::path folder = win32::NativePath(ReportGenerator().reportFolder.GetString());
+  FinishSessionReport(nullptr);
+  g_AcquisitionConfig.ReportFormat = 0;
+  const fs::path pages = folder / "pages";
+  fs::create_directories(pages);
+  const int green = GreenPixelsOfPdf(folder / "REPORT.PDF", pages / "page");
+  // At 50 dpi a picture 85 points high and 660 or 691 wide covers about
+  // 59 by 458 or 480 pixels.
+  const int perPicture = 59 * 458;
+  EXPECT_GT(green, 7 * perPicture * 8 / 10);
+  EXPECT_LT(green, 7 * 59 * 480 * 12 / 10);
+  fs::create_directories(AURELON_RENDER_DIR);
+  fs::copy_file(docx_checks::PdfPage(folder / "REPORT.PDF", 1, "pdf-report-graphs"),
+                fs::path(AURELON_RENDER_DIR) / "pdf-report-graphs.png", fs::copy_options::overwrite_existing);
 }
 
 class ScriptGraphsTest : public SessionReportGraphsTest {
