@@ -176,7 +176,10 @@ bool WriteScriptSessionGraphs(const ReportGraphList& graphs, IReportReplay& wind
                               const GraphsRequest& request, HWND owner) {
   const UINT savedCommand = window.GetTimeFrameCommand();
   CADODatabase script;
-  const bool walks = request.histogramMode > 0 || request.lineGraphMode > 0 || request.seaLissajousMode > 0;
+  // The script is opened for SEA and Lissajous pictures and whenever a
+  // family goes activity by activity (-1 included), never walked closed.
+  const bool walks = (request.histogramMode >= -1 && request.histogramMode != 0) ||
+                     (request.lineGraphMode >= -1 && request.lineGraphMode != 0) || request.seaLissajousMode > 0;
   if (walks) {
     const CString path = SessionScriptPath();
     if (!OpenDataFile(script, path)) {

@@ -148,12 +148,14 @@ void CaptureScreenGraphs(const ReportGraphList& graphs, bool lineGraphsActive, d
 void WriteScreenGraphs(const ReportGraphList& graphs, IReportReplay& window, IReportCharts& charts,
                        GraphsRequest request, HWND owner) {
   const bool lineGraphsActive = request.lineGraphMode >= -1;
-  UINT savedCommand = 0;
+  // A span keeps the time frame in force too: SEA and Lissajous pictures
+  // change it to the whole session, and it is given back afterwards rather
+  // than a frame command of 0.
+  const UINT savedCommand = window.GetTimeFrameCommand();
   double pageSeconds = 0;
   if (request.spanGiven) {
     window.SetTimeRange(request.spanStart, request.spanEnd);
   } else {
-    savedCommand = window.GetTimeFrameCommand();
     if (lineGraphsActive) {
       // Fit to Activity has no page length: such pages are written whole
       // instead of dividing the session by zero seconds.

@@ -306,6 +306,13 @@ TEST_F(SessionReportGraphsTest, SpanShowsTheSegmentOnce) {
   EXPECT_EQ(GraphSummary(), (Lines{"GRAPHS", "\tH1:691", "L2:o"}));
   EXPECT_EQ(charts_.steps, (std::vector<int>{0}));
   EXPECT_EQ(window_.calls, (Lines{"range 12.5 40", "redraw"}));
+
+  // SEA pictures fit the session first; the frame in force comes back.
+  window_.calls.clear();
+  request.seaLissajousMode = 1;
+  request.seaTicked = true;
+  ASSERT_TRUE(Write(false, request));
+  EXPECT_EQ(window_.calls, (Lines{"range 12.5 40", "frame 33082", "time 125", "frame 33075"}));
 }
 
 // A screen that cannot be opened or has no graph: the user is told, false,
