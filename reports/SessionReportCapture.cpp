@@ -27,20 +27,21 @@ CWordParagraph LastParagraph(SessionReportState& state, const TCHAR* style) {
   return last;
 }
 
-CXmlNode GraphsSection(CXmlDocument& document) {
+}  // namespace
+
+CXmlNode ReportGraphsElement() {
+  CXmlDocument& document = ReportGenerator().document;
   CXmlNode graphs = document.SelectNode(_T("GRAPHS"));
   if (!graphs.IsEmpty()) return graphs;
   return document.AppendToRoot(document.CreateElement(_T("GRAPHS")));
 }
-
-}  // namespace
 
 GraphSizeOptions& ReportGraphSizeOptions() {
   static GraphSizeOptions options;
   return options;
 }
 
-void WriteGraphCaption(const CString& caption) {
+void WriteGraphCaption(const CString& caption, bool splitLines) {
   SessionReportState& state = ReportGenerator();
   if (SessionReportOutput() == kOutputWord) {
     CWordRange range(LastParagraph(state, _T("GraphCaption")).GetRange());
@@ -50,8 +51,12 @@ void WriteGraphCaption(const CString& caption) {
     return;
   }
   CXmlDocument& document = state.document;
-  state.currentGraph = GraphsSection(document).AppendChild(document.CreateElement(_T("GRAPH")));
-  document.AppendSplitElements(state.currentGraph, caption, _T("\n"), _T("CAPTION"));
+  state.currentGraph = ReportGraphsElement().AppendChild(document.CreateElement(_T("GRAPH")));
+  if (splitLines) {
+    document.AppendSplitElements(state.currentGraph, caption, _T("\n"), _T("CAPTION"));
+    return;
+  }
+  state.currentGraph.AppendChild(document.CreateElement(_T("CAPTION"))).SetText(caption);
 }
 
 void WriteGraphPicture(int width, bool originalSize) {
@@ -76,7 +81,7 @@ void WriteGraphPicture(int width, bool originalSize) {
   Sleep(kAfterPictureMs);
   CXmlDocument& document = state.document;
   if (state.currentGraph.IsEmpty())
-    state.currentGraph = GraphsSection(document).AppendChild(document.CreateElement(_T("GRAPH")));
+    state.currentGraph = ReportGraphsElement().AppendChild(document.CreateElement(_T("GRAPH")));
   CXmlNode picture = state.currentGraph.AppendChild(document.CreateElement(_T("GSECTION")));
   picture.SetText(path);
   if (originalSize) return;

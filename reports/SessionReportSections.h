@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datafiles/StatisticItems.h"
+#include "reports/CXmlNode.h"
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
 
@@ -41,8 +42,11 @@ inline constexpr int kGraphWidth = 691;
 inline constexpr int kGraphHeight = 85;
 
 // A chart's caption: Word, in a "GraphCaption" paragraph of its own; HTML
-// and PDF, a new GRAPH under GRAPHS with one CAPTION per non-empty line.
-void WriteGraphCaption(const CString& caption);
+// and PDF, a new GRAPH under GRAPHS with one CAPTION per non-empty line
+// (or, without `splitLines`, one CAPTION holding the whole text).
+void WriteGraphCaption(const CString& caption, bool splitLines = true);
+// HTML and PDF: the report document's GRAPHS element, made when missing.
+CXmlNode ReportGraphsElement();
 // The chart the instrument just copied to the clipboard: Word, pasted at
 // the end of the document (85 points high and `width` wide unless
 // `originalSize`), followed by a "GraphNormal" paragraph; HTML and PDF, a

@@ -18,6 +18,8 @@
 #include "instruments/LinegraphView.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CDataExchange.h"
+#include "reports/IReportReplay.h"
+#include "reports/ReportCharts.h"
 #include "review/SegmentStatisticsReport.h"
 #include "review/SegmentValues.h"
 #include "datafiles/SessionEventStore.h"
@@ -216,5 +218,8 @@ void CSegmentStatistics::ComputeRowValues(int row, const TSegmentRow& segmentRow
 }
 
 void CSegmentStatistics::OnGenerateReport() {
-  WriteSegmentStatisticsReport(m_list, m_segmentStart, m_segmentEnd, m_hWnd);
+  // The screen is the session window's: its replay shows the segment.
+  ScreenReportCharts charts(m_screen);
+  WriteSegmentStatisticsReport(m_list, m_segmentStart, m_segmentEnd, m_hWnd, dynamic_cast<IReportReplay*>(&m_screen),
+                               &charts);
 }

@@ -1,16 +1,17 @@
-// What the review dialogs ask of the session window that opened them. The
+// What the review dialogs ask of the session window that opened them, with
+// what the report graph writers ask of it. The
 // session window implements it; tests give the dialogs a fake.
 #pragma once
 
 #include "datafiles/StatisticItems.h"
 #include "mfc/CString.h"
+#include "reports/IReportReplay.h"
 #include "win32/WinTypes.h"
 
 class CChannelSet;
-class CScreen;
 class CWnd;
 
-class ISessionWindow {
+class ISessionWindow : public IReportReplay {
  public:
   virtual ~ISessionWindow() = default;
   // Runs the virtual-channel settings editor for the channel, owned by the
@@ -20,17 +21,6 @@ class ISessionWindow {
   // not skipped and lasts: its label, and its index through index; false
   // when there is none.
   virtual bool GetActivityLabel(int& index, CString& label) = 0;
-
-  // What a report's graph pictures need: the screen the window shows and
-  // its file name, the time-frame command in force (33061 to 33082) and a
-  // change of it, a span for the instruments to show, and the window's own
-  // span back.
-  virtual CScreen* ShownScreen() = 0;
-  virtual CString GetCurrentScreenFile() = 0;
-  virtual UINT GetTimeFrameCommand() = 0;
-  virtual void SetTimeFrame(UINT command, bool selectInCombo) = 0;
-  virtual void SetTimeRange(double start, double end) = 0;
-  virtual void RedrawReview() = 0;
 };
 
 // Shows the step and activity statistics over the session window (its

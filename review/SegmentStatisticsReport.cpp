@@ -4,19 +4,25 @@
 
 #include "mfc/CWnd.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "db/CADODatabase.h"
+#include "db/ScreenRecords.h"
 #include "reports/CXmlDocument.h"
 #include "reports/CWordColumn.h"
 #include "reports/CWordColumns.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportTemplateCopy.h"
 #include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportGraphs.h"
 #include "reports/SessionReportSections.h"
 #include "reports/WordReportTable.h"
 
 namespace {
 
 constexpr int kColumns = 9;
+constexpr int kTextSegmentScreenNotOpened = 189;
 constexpr int kHeadingTexts[kColumns] = {1025, 1410, 1411, 1441, 1021, 1022, 1023, 1061, 818};
 
 CString SegmentColumnTag(int column) {
@@ -92,14 +98,71 @@ void WriteSegmentStatisticsTable(CListCtrl& list) {
   AppendSegmentStatisticsTable(ReportGenerator().document, list);
 }
 
-void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner) {
+int SegmentReportSections(const CString& screenFile, HWND owner) {
+  CADODatabase screen;
+  if (!OpenDataFile(screen, ReportScreenPath(screenFile))) {
+    ShowAppMessage(owner, LoadLangString(kTextSegmentScreenNotOpened) + screenFile, MB_OK | MB_ICONWARNING);
+    return -1;
+  }
+  struct Family {
+    const TCHAR* query;
+    int section;
+  };
+  const Family families[] = {
+      {_T("SELECT * FROM ControlInfo WHERE Type = 4 OR Type = 6 ORDER BY Top, Left ASC"), kSegmentLineGraphs},
+      {_T("SELECT * FROM ControlInfo WHERE Type = 16 ORDER BY Top, Left ASC"), kSegmentHistograms},
+      {_T("SELECT * FROM ControlInfo WHERE Type = 20 ORDER BY Top, Left ASC"), kSegmentSea},
+      {_T("SELECT * FROM ControlInfo WHERE Type = 27 ORDER BY Top, Left ASC"), kSegmentLissajous},
+  };
+  int sections = kSegmentHeader | kSegmentTable;
+  CRecControlInfo controls(&screen);
+  for (const Family& family : families) {
+    try {
+      controls.Open(CADORecordset::openQuery, family.query, true);
+      if (controls.GetRecordCount() > 0) sections |= family.section;
+      controls.Close();
+    } catch (CADOException* e) {
+      e->Delete();
+      ReportOutdatedDataFile(owner, screenFile);
+      return -1;
+    }
+  }
+  return sections;
+}
+
+GraphsRequest SegmentGraphsRequest(int sections, double segmentStart, double segmentEnd) {
+  GraphsRequest request;
+  request.lineGraphMode = sections & kSegmentLineGraphs ? -1 : -2;
+  request.histogramMode = sections & kSegmentHistograms ? -1 : -2;
+  request.seaTicked = (sections & kSegmentSea) != 0;
+  request.lissajousTicked = (sections & kSegmentLissajous) != 0;
+  request.seaLissajousMode = request.seaTicked || request.lissajousTicked ? 1 : 0;
+  request.spanGiven = true;
+  request.spanStart = segmentStart;
+  request.spanEnd = segmentEnd;
+  return request;
+}
+
+void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner,
+                                  IReportReplay* window, IReportCharts* charts) {
+  CString screenFile;
+  int sections = kSegmentHeader | kSegmentTable;
+  if (window && charts) {
+    screenFile = window->GetCurrentScreenFile();
+    sections = SegmentReportSections(screenFile, owner);
+    if (sections < 0) return;
+  }
   if (SessionReportOutput() == kOutputWord &&
       !CopyReportTemplate(owner, _T("SessionReportTemplate.docx"), SessionReportCopyPath(kSegmentReportType)))
     return;
   if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
+  const GraphsRequest graphs = SegmentGraphsRequest(sections, segmentStart, segmentEnd);
   const bool written = RunReportSections(owner, [&] {
     WriteReportHeader(false, 0, kSegmentReportType, segmentStart, segmentEnd);
-    WriteSegmentStatisticsTable(list);
+    // SEA or Lissajous pictures alone make no graphs section.
+    if (graphs.lineGraphMode == -1 || graphs.histogramMode == -1)
+      WriteGraphsSection(false, screenFile, graphs, *window, *charts, owner);
+    if (sections & kSegmentTable) WriteSegmentStatisticsTable(list);
   });
   if (written) FinishSessionReport(owner);
 }

@@ -25,7 +25,7 @@
 #include "reports/SessionReportSections.h"
 #include "review/ISessionWindow.h"
 #include "review/SessionWindowIds.h"
-#include "review/TimeFrames.h"
+#include "reports/TimeFrames.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "session/SessionToolBarImages.h"
 #include "review/SessionWindowIds.h"
 #include "session/SessionWindowResources.h"
-#include "review/TimeFrames.h"
+#include "reports/TimeFrames.h"
 
 using namespace sessionwnd;
 

@@ -7,7 +7,7 @@
 #include "session/CMainFrame.h"
 #include "datafiles/GlobalOptions.h"
 #include "review/SessionWindowIds.h"
-#include "review/TimeFrames.h"
+#include "reports/TimeFrames.h"
 #include "win32/FileFind.h"
 
 using namespace sessionwnd;

@@ -26,7 +26,7 @@
 #include "session/ScreenBufferList.h"
 #include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
-#include "review/TimeFrames.h"
+#include "reports/TimeFrames.h"
 
 using namespace sessionwnd;
 

@@ -19,7 +19,7 @@
 #include "review/CScreenOrder.h"
 #include "review/ScreenDocument.h"
 #include "review/SessionWindowIds.h"
-#include "review/TimeFrames.h"
+#include "reports/TimeFrames.h"
 #include "session/CMainFrame.h"
 
 using namespace sessionwnd;

@@ -19,6 +19,7 @@
 #include "TempDir.h"
 #include "com/Activation.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"

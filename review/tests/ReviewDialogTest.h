@@ -50,6 +50,9 @@ class FakeSessionWindow : public ISessionWindow {
   void SetTimeFrame(UINT, bool) override {}
   void SetTimeRange(double, double) override {}
   void RedrawReview() override {}
+  void ShowReplayTime(double) override {}
+  void ShowReviewSpan(double, double) override {}
+  void RewindReview(UINT) override {}
   std::vector<int> edited;
   CWnd* lastOwner = nullptr;
   std::vector<std::pair<int, std::u16string>> activities;  // index and label, in order

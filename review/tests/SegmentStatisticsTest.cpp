@@ -31,6 +31,10 @@
 #include "reports/CXmlDocument.h"
 #include "review/CSegmentStatistics.h"
 #include "review/SegmentStatisticsReport.h"
+#include "reports/IReportReplay.h"
+#include "reports/ReportCharts.h"
+#include "gdi/Gdi.h"
+#include "win32/UserClipboard.h"
 #include "datafiles/SessionEventStore.h"
 #include "win32/Utf.h"
 
@@ -318,8 +322,44 @@ TEST_F(SegmentStatistics, ValuesOfARealRecordingMatchTheRawSamples) {
 
 namespace {
 
+// The session window's replay as the segment's graphs drive it.
+class SegmentReplay : public IReportReplay {
+ public:
+  CScreen* ShownScreen() override { return nullptr; }
+  CString GetCurrentScreenFile() override { return _T("main.scr"); }
+  UINT GetTimeFrameCommand() override { return 33075; }
+  void SetTimeFrame(UINT command, bool) override { calls.push_back("frame " + std::to_string(command)); }
+  void SetTimeRange(double start, double end) override {
+    calls.push_back("range " + std::to_string(start) + " " + std::to_string(end));
+  }
+  void RedrawReview() override { calls.push_back("redraw"); }
+  void ShowReplayTime(double) override {}
+  void ShowReviewSpan(double, double) override {}
+  void RewindReview(UINT) override {}
+  std::vector<std::string> calls;
+};
+
+// The screen's multi-line graph 1, drawing a green picture.
+class SegmentCharts : public IReportCharts {
+ public:
+  bool Has(int type, int id) override { return type == kReportMultiLine && id == 1; }
+  void SetScreenLook(int, int, bool) override {}
+  bool CopyChart(int, int) override {
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    const std::vector<uint32_t> green(120 * 30, 0x0000A000);
+    SetClipboardData(CF_BITMAP, CreateBitmap(120, 30, 1, 32, green.data()));
+    CloseClipboard();
+    return true;
+  }
+  void ShowHistogramStep(int, int) override {}
+  int HistogramStepCount(int) override { return 0; }
+  void SetReviewOption(std::uint8_t) override {}
+};
+
 // The segment report through the session report generator, in the report
-// document and in Word: header of a selected segment, then the table.
+// document and in Word: header of a selected segment, the segment's
+// graphs, then the table.
 class SegmentReport : public SegmentStatistics {
  protected:
   void SetUp() override {
@@ -338,7 +378,7 @@ class SegmentReport : public SegmentStatistics {
     screen.channels[3] = {{1.5f, 2.5f, 3.5f}, 1, 0};
     graph.SetSegment(0, 2);
     RunAndRead(graph, [&](HWND hwnd) {
-      WriteSegmentStatisticsReport(ListOf(hwnd, SegmentDlg::kListId), 65.25, 3725.5, hwnd);
+      WriteSegmentStatisticsReport(ListOf(hwnd, SegmentDlg::kListId), 65.25, 3725.5, hwnd, &replay, &charts);
     });
   }
   void TearDown() override {
@@ -349,6 +389,8 @@ class SegmentReport : public SegmentStatistics {
   TempDir registry;
   ScopedEnvironment env;
   RecordingOpener opener;
+  SegmentReplay replay;
+  SegmentCharts charts;
 };
 
 class SegmentReportHtml : public SegmentReport {
@@ -370,6 +412,17 @@ TEST_F(SegmentReportHtml, HeaderOfTheSegmentAndTheTableInPortrait) {
   EXPECT_NE(opener.Arguments().find("REPORT.HTML"), std::string::npos);
 }
 
+// The screen's line graph over the segment, in one picture after the header.
+TEST_F(SegmentReportHtml, TheSegmentsGraphsInOnePicture) {
+  const xml::XmlElement root = ReportGenerator().document.Tree().Root();
+  const std::vector<xml::XmlElement> graphs = root.FirstDescendant(u"GRAPHS").Children(u"GRAPH");
+  ASSERT_EQ(graphs.size(), 1u);
+  const std::vector<xml::XmlElement> pictures = graphs[0].Children(u"GSECTION");
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].Attribute(u"WIDTH").value_or(u""), u"691");
+  EXPECT_EQ(replay.calls, (std::vector<std::string>{"range 65.250000 3725.500000", "redraw"}));
+}
+
 class SegmentReportWord : public SegmentReport {
  protected:
   void SetUp() override {
@@ -383,6 +436,9 @@ TEST_F(SegmentReportWord, TheTemplateCopyGetsTheHeaderAndOneTableUnderItsHeading
   EXPECT_NE(opener.Arguments().find("SegmentReport.docx"), std::string::npos);
   const auto document = office::DocxDocument::FromFile(copy.string());
   ASSERT_EQ(document->TableCount(), 1);
+  ASSERT_EQ(document->Pictures().size(), 1u) << "the segment's multi-line graph";
+  EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 691);
+  EXPECT_DOUBLE_EQ(document->Pictures()[0].height, 85);
   const office::Table& table = document->TableById(document->TableIdAt(0));
   ASSERT_EQ(table.rows.size(), 3u);
   EXPECT_TRUE(table.rows[0].header);

@@ -24,7 +24,7 @@
 #include "db/ScreenRecords.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "review/CScreenOrder.h"
-#include "review/TimeFrames.h"
+#include "reports/TimeFrames.h"
 #include "db/ProgramObjects.h"
 #include "instruments/AudioFeedback.h"
 #include "mfc/CCmdUI.h"

@@ -35,7 +35,7 @@
 #include "dialogs/tests/DialogTestSupport.h"
 #include "instruments/CSettingsInstrument.h"
 #include "review/SessionWindowIds.h"
-#include "review/TimeFrames.h"
+#include "reports/TimeFrames.h"
 #include "testsupport/DatabaseRows.h"
 
 namespace vcsettingsendtoend {

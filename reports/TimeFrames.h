@@ -34,3 +34,17 @@ inline int TimeFrameIndex(unsigned command) {
 }
 
 }  // namespace sessionwnd
+
+namespace sessionwnd {
+
+// The two fitted time frames: the current activity, the whole session.
+inline constexpr unsigned kFitToActivityFrame = 33081;
+inline constexpr unsigned kFitToSessionFrame = 33082;
+
+// The seconds a fixed time-frame command shows; 0 for the fit modes.
+inline double TimeFrameSeconds(unsigned command) {
+  const int index = TimeFrameIndex(command);
+  return index >= 0 ? kTimeFrames[index].seconds : 0.0;
+}
+
+}  // namespace sessionwnd
