@@ -174,6 +174,7 @@ class CFocuslineDlg : public CDialog {
   // view starts with no channel set chosen.
   afx_msg void OnCategoryEditor();
   afx_msg void OnStorageEditor();
+  afx_msg void OnFavouritesEditor();
   afx_msg void OnPreferences();
   afx_msg void OnEventMarkerLabels();
   afx_msg void OnEventTypeSettings();

@@ -40,8 +40,6 @@ const RoadNotBuilt kRoadsNotBuilt[] = {
     // Download option choice and wearable recorder downloads.
     {0, CFocuslineDlg::kDownloadOptionsButton},
     {CFocuslineDlg::kWearableDownloadCommand, 0},
-    // Favourites editor.
-    {CFocuslineDlg::kFavouritesEditorCommand, 0},
 };
 
 constexpr UINT kHelpContentsContext = 3;
@@ -70,6 +68,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_COMMAND(CFocuslineDlg::kRecorderCardCommand, &CFocuslineDlg::OnRecorderCard)
   ON_COMMAND(CFocuslineDlg::kCategoryEditorCommand, &CFocuslineDlg::OnCategoryEditor)
   ON_COMMAND(CFocuslineDlg::kStorageEditorCommand, &CFocuslineDlg::OnStorageEditor)
+  ON_COMMAND(CFocuslineDlg::kFavouritesEditorCommand, &CFocuslineDlg::OnFavouritesEditor)
   ON_BN_CLICKED(CFocuslineDlg::kDatabaseButton, &CFocuslineDlg::OnLauncherDatabase)
   ON_COMMAND(CFocuslineDlg::kHelpContentsCommand, &CFocuslineDlg::OnHelpContents)
   ON_COMMAND(CFocuslineDlg::kTutorialsCommand, &CFocuslineDlg::OnTutorials)

@@ -228,6 +228,7 @@ TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
     launcher.GetDlgItemText(CFocuslineDlg::kExitButton, text);
     EXPECT_EQ(text, LoadLangString(6045));
     EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kPreferencesCommand));
+    EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kFavouritesEditorCommand));
     EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDownloadOptionsButton));
     // The system menu's About item comes after a separator and opens the
     // About box like the Help menu's.
