@@ -8,6 +8,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/FolderEntries.h"
+#include "datafiles/Folders.h"
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -15,7 +16,12 @@
 #include "datafiles/SessionValues.h"
 #include "dialogs/DialogParts.h"
 #include "library/FavouriteDeletion.h"
+#include "library/FavouriteSummary.h"
 #include "library/FavouriteWorkingCopy.h"
+#include "reports/CXmlDocument.h"
+#include "reports/CXmlNode.h"
+#include "reports/ReportOutput.h"
+#include "win32/UserCursor.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CWinApp.h"
 #include "mfc/MessageMap.h"
@@ -176,6 +182,8 @@ BEGIN_MESSAGE_MAP(CFavouritesEditor, CDialog)
   ON_BN_CLICKED(CFavouritesEditor::kAdd, &CFavouritesEditor::OnAddFavourite)
   ON_COMMAND(CFavouritesEditor::kEditCommand, &CFavouritesEditor::OnEditFavourite)
   ON_BN_CLICKED(CFavouritesEditor::kEdit, &CFavouritesEditor::OnEditFavourite)
+  ON_COMMAND(CFavouritesEditor::kSummaryCommand, &CFavouritesEditor::OnSummaryFavourite)
+  ON_BN_CLICKED(CFavouritesEditor::kSummary, &CFavouritesEditor::OnSummaryFavourite)
   ON_COMMAND(CFavouritesEditor::kDeleteCommand, &CFavouritesEditor::OnDeleteFavourites)
   ON_BN_CLICKED(CFavouritesEditor::kDelete, &CFavouritesEditor::OnDeleteFavourites)
   ON_CBN_SELCHANGE(CFavouritesEditor::kSuite, &CFavouritesEditor::OnSuiteNameChanged)
@@ -221,9 +229,6 @@ void CFavouritesEditor::SetControlTexts() {
   SetWindowText(LoadLangString(2227));
   SetDialogTexts(*this, {{kSuiteLabel, 160}, {kCategoryLabel, 756}, {IDCANCEL, 1004}, {kAdd, 2223}, {kEdit, 2224},
                          {kDelete, 2225}, {kSummary, 2226}});
-  // The summary report is not built yet.
-  GetDlgItem(kSummary)->EnableWindow(FALSE);
-  ::EnableMenuItem(popup, kSummaryCommand, MF_BYCOMMAND | MF_GRAYED);
 }
 
 void CFavouritesEditor::SelectCurrentFavourite() {
@@ -418,4 +423,29 @@ void CFavouritesEditor::OnCategoryChanged() {
   m_list.Invalidate();
   const CBusyCursor busy;
   FillFavouriteList();
+}
+
+// The summary of the one selected favourite, rendered in the program's
+// report output kind into a folder of its own.
+void CFavouritesEditor::OnSummaryFavourite() {
+  CXmlDocument document;
+  document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+  document.AppendTextChild(document.GetRoot(), _T("TYPE"), _T("9"));
+  if (m_list.GetSelectedCount() != 1) {
+    ShowAppMessage(m_hWnd, LoadLangString(2229), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  m_strEditedFile = m_list.GetItemText(m_list.GetNextItem(-1, LVNI_SELECTED), 1);
+  // Word may still hold the summary's working document.
+  const CString working = g_strDataRoot + _T("\\Temp\\Favourites.docx");
+  if (IsFileLocked(working)) {
+    CString text;
+    text.Format(LoadLangString(1166), working.GetString());
+    ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
+    return;
+  }
+  const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+  if (BuildFavouriteSummary(m_hWnd, m_strEditedFile, document, m_bOpenDisplay))
+    RenderReportDocument(kFavouriteSummaryReport, document, _T("QZR_FAVOURITES_SUMARY"), m_hWnd);
+  ::SetCursor(previous);
 }

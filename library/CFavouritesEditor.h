@@ -63,6 +63,7 @@ class CFavouritesEditor : public CDialog {
   afx_msg void OnDeleteFavourites();
   afx_msg void OnAddFavourite();
   afx_msg void OnEditFavourite();
+  afx_msg void OnSummaryFavourite();
   afx_msg void OnListDoubleClick(NMHDR* notice, LRESULT* result);
   afx_msg void OnSuiteNameChanged();
   afx_msg void OnCategoryChanged();
