@@ -21,6 +21,9 @@
 #include "reports/CXmlDocument.h"
 #include "reports/CXmlNode.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportTemplateCopy.h"
+#include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportSections.h"
 #include "win32/UserCursor.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CWinApp.h"
@@ -445,7 +448,27 @@ void CFavouritesEditor::OnSummaryFavourite() {
     return;
   }
   const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-  if (BuildFavouriteSummary(m_hWnd, m_strEditedFile, document, m_bOpenDisplay))
-    RenderReportDocument(kFavouriteSummaryReport, document, _T("QZR_FAVOURITES_SUMARY"), m_hWnd);
+  const bool word = SessionReportOutput() == kOutputWord;
+  TFavouriteSummaryBookmarks bookmarks;
+  // The favourite is read whole before the word processor starts, so that
+  // a database error never leaves it with a half-filled document.
+  if (BuildFavouriteSummary(m_hWnd, m_strEditedFile, document, m_bOpenDisplay, word ? &bookmarks : nullptr)) {
+    if (word) {
+      WriteWordSummary(working, bookmarks);
+    } else {
+      RenderReportDocument(kFavouriteSummaryReport, document, _T("QZR_FAVOURITES_SUMARY"), m_hWnd);
+    }
+  }
   ::SetCursor(previous);
+}
+
+// The texts go after the bookmarks of a copy of the template; a missing
+// bookmark is reported by its name and the document dropped unsaved.
+void CFavouritesEditor::WriteWordSummary(const CString& copy, const TFavouriteSummaryBookmarks& bookmarks) {
+  if (!CopyReportTemplate(m_hWnd, _T("Favourites.docx"), copy) || !BeginSessionReport(this)) return;
+  const bool written = RunReportSections(m_hWnd, [&] {
+    OpenWordReportCopy(copy);
+    for (const auto& [bookmark, text] : bookmarks) InsertAtWordBookmark(bookmark, text);
+  });
+  if (written) FinishSessionReport(m_hWnd);
 }

@@ -13,6 +13,7 @@
 #include "mfc/CListCtrl.h"
 #include "mfc/COleDateTime.h"
 #include "mfc/CString.h"
+#include "library/FavouriteSummary.h"
 #include "library/FavouriteWorkingCopy.h"
 #include "review/ScreenChoiceColumns.h"
 
@@ -104,6 +105,7 @@ class CFavouritesEditor : public CDialog {
   bool OrderScreens(int mode, int storedCount, const TScreenNames& stored, int count, const TScreenNames& chosen,
                     int& orderedCount, TScreenNames& ordered);
   void ShowInList(const TFavouriteSave& saved);
+  void WriteWordSummary(const CString& copy, const TFavouriteSummaryBookmarks& bookmarks);
 
   SaveDialogRunner m_runSaveDialog;
 };

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "FavouritesFixture.h"
+#include "DocxChecks.h"
+#include "RecordingOpener.h"
 #include "ScopedEnvironment.h"
+#include "TempDir.h"
 #include "datafiles/Formatting.h"
 #include "library/CFavouritesEditor.h"
 #include "library/FavouriteSummary.h"
 #include "reports/CXmlDocument.h"
 #include "reports/CXmlNode.h"
 #include "reports/ReportOutput.h"
+#include "com/Activation.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -159,6 +165,29 @@ TEST_F(FavouriteSummaryOutputTest, SummaryNeedsExactlyOneRow) {
   ASSERT_FALSE(boxes.empty()) << "the script's components warning comes first";
   EXPECT_EQ(boxes.back(), Text(2229));
   EXPECT_TRUE(Reports().empty());
+}
+
+// Word output: the template's copy in "\Temp" gets the texts after its
+// bookmarks and is handed to the desktop.
+TEST_F(FavouriteSummaryOutputTest, WordFillsTheBookmarksOfTheTemplatesCopy) {
+  TempDir registry;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+  fs::create_directories(sessiontest::DataRoot() / "Temp");
+  RecordingOpener opener;
+  g_AcquisitionConfig.ReportFormat = kOutputWord;
+  Summarise();
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  const fs::path copy = sessiontest::DataRoot() / "Temp" / "Favourites.docx";
+  EXPECT_NE(opener.Arguments().find("Favourites.docx"), std::string::npos);
+  const office::PackageParts parts = docx_checks::CheckPackage(copy);
+  const std::string body = parts.at("word/document.xml");
+  for (const CString& text : {LoadLangString(2226), Labelled(186, _T("open.fvr")), LoadLangString(2262),
+                              CString(_T("2.500")), LoadLangString(2265), LoadLangString(2259)})
+    EXPECT_NE(body.find(win32::ToUtf8(text.GetString())), std::string::npos) << win32::ToUtf8(text.GetString());
+  EXPECT_TRUE(Reports().empty()) << "no HTML page";
 }
 
 }  // namespace
