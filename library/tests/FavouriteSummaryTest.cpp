@@ -128,12 +128,12 @@ class FavouriteSummaryOutputTest : public FavouriteSummaryTest {
       Click(hwnd, Editor::kSummary);
     });
   }
-  static std::vector<fs::path> Reports() {
+  static std::vector<fs::path> Reports(const std::string& kind = "HTML") {
     std::vector<fs::path> pages;
     const fs::path base = sessiontest::DataRoot() / "temp" / "reports";
     if (!fs::exists(base)) return pages;
     for (const auto& entry : fs::directory_iterator(base))
-      if (entry.path().filename().string().rfind("QZR_FAVOURITES_SUMARY_HTML", 0) == 0) pages.push_back(entry.path());
+      if (entry.path().filename().string().rfind("QZR_FAVOURITES_SUMARY_" + kind, 0) == 0) pages.push_back(entry.path());
     return pages;
   }
 
@@ -157,6 +157,17 @@ TEST_F(FavouriteSummaryOutputTest, HtmlInAFolderOfItsOwnEachTimeUnlessWordHoldsT
   EXPECT_EQ(Reports().size(), 2u) << "no report while the document is held";
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().rfind(Text(1166).substr(0, Text(1166).find(u"%s")), 0), 0u);
+}
+
+TEST_F(FavouriteSummaryOutputTest, PdfCarriesTheTexts) {
+  g_AcquisitionConfig.ReportFormat = kOutputPdf;
+  Summarise();
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  const std::vector<fs::path> folders = Reports("PDF");
+  ASSERT_EQ(folders.size(), 1u);
+  const std::string text = docx_checks::PdfText(folders[0] / "REPORT.PDF");
+  for (const CString& expected : {LoadLangString(2226), CString(_T("open.fvr")), CString(_T("2.500")), CString(_T("V3"))})
+    EXPECT_NE(text.find(win32::ToUtf8(expected.GetString())), std::string::npos) << win32::ToUtf8(expected.GetString());
 }
 
 TEST_F(FavouriteSummaryOutputTest, SummaryNeedsExactlyOneRow) {
