@@ -153,7 +153,7 @@ BOOL CFocuslineDlg::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   if (!PrepareDataRoot()) return TRUE;
   m_bInitialised = true;
-  if (m_bStartedWithFavourite && IsCommandAvailable(kQuickStartCommand)) ShowLauncherButtons(false);
+  if (m_bStartedWithFavourite) ShowLauncherButtons(false);
   ShowWindow(SW_SHOWMAXIMIZED);
   PostMessage(WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
   PostMessage(WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
@@ -191,7 +191,6 @@ bool CFocuslineDlg::PrepareDataRoot() {
   m_background.LoadFromFile(g_strAppFolder + _T("\\BackMainApp.jpg"));
   SetLanguageTexts();
   SetButtonLook();
-  DisableRoadsNotBuilt();
   const CString clients = g_strDataRoot + _T("\\Clients");
   if (!IsExistingFolder(clients)) CreateDirectory(clients, nullptr);
   CopyContentWhenMissing(_T("yt_template.html"));

@@ -71,9 +71,6 @@ class CFocuslineDlg : public CDialog {
   CFocuslineDlg(LPCTSTR commandLine, CWnd* pParent);
   ~CFocuslineDlg() override;
 
-  // Whether a command's road exists in this program; the others are shown
-  // disabled.
-  static bool IsCommandAvailable(UINT command);
 
   // Services for the session roads and the session window.
   static bool IsSuiteEditorRunning();
@@ -174,6 +171,7 @@ class CFocuslineDlg : public CDialog {
   // view starts with no channel set chosen.
   afx_msg void OnCategoryEditor();
   afx_msg void OnStorageEditor();
+  afx_msg void OnFavouritesEditor();
   afx_msg void OnPreferences();
   afx_msg void OnEventMarkerLabels();
   afx_msg void OnEventTypeSettings();
@@ -191,7 +189,6 @@ class CFocuslineDlg : public CDialog {
   bool PrepareDataRoot();
   void SetLanguageTexts();
   void SetButtonLook();
-  void DisableRoadsNotBuilt();
   bool LoadSettingsRow(uint8_t startOption);
   void OnStartupTimer();
   void OnReleaseTimer();

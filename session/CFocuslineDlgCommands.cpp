@@ -30,19 +30,6 @@
 
 namespace {
 
-// The roads whose dialogs this program does not have yet, each with its
-// menu command and, where it has one, its button. They are shown disabled
-// until their dialogs come.
-struct RoadNotBuilt {
-  UINT command;  // 0: none
-  UINT button;   // 0: none
-};
-
-const RoadNotBuilt kRoadsNotBuilt[] = {
-    // Favourites editor.
-    {CFocuslineDlg::kFavouritesEditorCommand, 0},
-};
-
 constexpr UINT kHelpContentsContext = 3;
 constexpr UINT kLauncherHelpContext = 6;
 
@@ -71,6 +58,7 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_COMMAND(CFocuslineDlg::kWearableDownloadCommand, &CFocuslineDlg::OnWearableDownload)
   ON_COMMAND(CFocuslineDlg::kCategoryEditorCommand, &CFocuslineDlg::OnCategoryEditor)
   ON_COMMAND(CFocuslineDlg::kStorageEditorCommand, &CFocuslineDlg::OnStorageEditor)
+  ON_COMMAND(CFocuslineDlg::kFavouritesEditorCommand, &CFocuslineDlg::OnFavouritesEditor)
   ON_BN_CLICKED(CFocuslineDlg::kDatabaseButton, &CFocuslineDlg::OnLauncherDatabase)
   ON_COMMAND(CFocuslineDlg::kHelpContentsCommand, &CFocuslineDlg::OnHelpContents)
   ON_COMMAND(CFocuslineDlg::kTutorialsCommand, &CFocuslineDlg::OnTutorials)
@@ -80,25 +68,6 @@ BEGIN_MESSAGE_MAP(CFocuslineDlg, CDialog)
   ON_MESSAGE(WM_QUERYDRAGICON, &CFocuslineDlg::OnQueryDragIcon)
   ON_MESSAGE(CFocuslineDlg::kWorkerFinishedMessage, &CFocuslineDlg::OnWorkerFinished)
 END_MESSAGE_MAP()
-
-bool CFocuslineDlg::IsCommandAvailable(UINT command) {
-  return std::none_of(std::begin(kRoadsNotBuilt), std::end(kRoadsNotBuilt),
-                      [command](const RoadNotBuilt& road) {
-                        return command != 0 && (road.command == command || road.button == command);
-                      });
-}
-
-void CFocuslineDlg::DisableRoadsNotBuilt() {
-  const HMENU menu = ::GetMenu(m_hWnd);
-  for (const RoadNotBuilt& road : kRoadsNotBuilt) {
-    if (road.command != 0) ::EnableMenuItem(menu, road.command, MF_BYCOMMAND | MF_GRAYED);
-    if (CWnd* button = road.button != 0 ? GetDlgItem(road.button) : nullptr) button->EnableWindow(FALSE);
-  }
-  // The system menu's About item leads to the same box as the Help menu's.
-  if (!IsCommandAvailable(kAboutCommand)) {
-    ::EnableMenuItem(::GetSystemMenu(m_hWnd, FALSE), kAboutSystemCommand, MF_BYCOMMAND | MF_GRAYED);
-  }
-}
 
 // Enter and Esc do nothing: only Exit, Application -> Exit and the close
 // box end the launcher.
@@ -210,7 +179,7 @@ void CFocuslineDlg::OnStartupTimer() {
   }
   // The quick start is a command of its own; a favourite named on the
   // command line runs it.
-  if (m_bStartedWithFavourite && IsCommandAvailable(kQuickStartCommand)) PostMessage(WM_COMMAND, kQuickStartCommand);
+  if (m_bStartedWithFavourite) PostMessage(WM_COMMAND, kQuickStartCommand);
 }
 
 // The session window has closed: its object goes, and the launcher is

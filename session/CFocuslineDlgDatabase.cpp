@@ -7,6 +7,8 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "library/CCategoryEditor.h"
+#include "library/CFavouritesEditor.h"
+#include "session/CSaveFavourite.h"
 #include "media/CStorageEditor.h"
 #include "review/ScreenChoiceColumns.h"
 #include "session/CFocuslineDlg.h"
@@ -22,6 +24,13 @@ constexpr int kReview = 2;
 void CFocuslineDlg::OnCategoryEditor() {
   Program().m_strCurrentChannelSetFile.Empty();
   CCategoryEditor editor(CCategoryEditor::kEditMode, this);
+  editor.DoModal();
+}
+
+// The favourites editor stores its own work: nothing is read back. Its
+// save step is the save dialog of this folder.
+void CFocuslineDlg::OnFavouritesEditor() {
+  CFavouritesEditor editor(this, &RunSaveFavouriteDialog);
   editor.DoModal();
 }
 

@@ -1,6 +1,7 @@
 #include "session/CSaveFavourite.h"
 
 #include "datafiles/DataFileCheck.h"
+#include "library/FavouriteWorkingCopy.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/FolderEntries.h"
@@ -286,4 +287,13 @@ bool CSaveFavourite::CreateFavouriteShortcuts(HWND owner, const CString& program
   const bool found = FileExists(maker) || FileExists(g_strAppFolder + _T("\\shortcut"));
   WarnSave(owner, found ? LoadLangString(2290) : LoadLangString(2290) + _T("\n") + LoadLangString(1044) + maker);
   return false;
+}
+
+bool RunSaveFavouriteDialog(CWnd* owner, bool adding, const CString& editedFile, const CString& startMenuFolder,
+                            TFavouriteSave& chosen) {
+  CSaveFavourite dialog(owner, adding, editedFile);
+  dialog.m_strProgramFolderName = startMenuFolder;
+  if (dialog.DoModal() != IDOK) return false;
+  chosen = {dialog.m_strFileName, dialog.m_strDescription, dialog.m_strCategory, dialog.m_dateSaved};
+  return true;
 }

@@ -66,3 +66,9 @@ class CSaveFavourite : public CReviewListDialog {
   CListCtrl m_fileList;
   CButton m_shortcut;
 };
+
+struct TFavouriteSave;
+// The favourites editor's save step: the dialog run over the editor; true
+// after OK, with the file name, texts and date chosen.
+bool RunSaveFavouriteDialog(CWnd* owner, bool adding, const CString& editedFile, const CString& startMenuFolder,
+                            TFavouriteSave& chosen);

@@ -256,14 +256,14 @@ TEST(LauncherWindow, TheDownloadOptionLeadsToTheWearableRoadOrTheCard) {
   }
 }
 
-TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
+TEST(LauncherWindow, EveryRoadIsEnabled) {
   FreshDataRoot();
   win32::ScriptedResponder responder;
   RunLauncher(responder, [](CFocuslineDlg& launcher) {
     const HMENU menu = ::GetMenu(launcher.m_hWnd);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kRecorderCardCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kWearableDownloadCommand, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_TRUE(::GetMenuState(menu, CFocuslineDlg::kFavouritesEditorCommand, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kFavouritesEditorCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kLabelsCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(::GetMenuState(menu, CFocuslineDlg::kPreferencesCommand, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(launcher.GetDlgItem(CFocuslineDlg::kDownloadOptionsButton)->IsWindowEnabled());
@@ -271,9 +271,6 @@ TEST(LauncherWindow, RoadsWithoutTheirDialogsAreDisabled) {
     CString text;
     launcher.GetDlgItemText(CFocuslineDlg::kExitButton, text);
     EXPECT_EQ(text, LoadLangString(6045));
-    EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kPreferencesCommand));
-    EXPECT_TRUE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kDownloadOptionsButton));
-    EXPECT_FALSE(CFocuslineDlg::IsCommandAvailable(CFocuslineDlg::kFavouritesEditorCommand));
     // The system menu's About item comes after a separator and opens the
     // About box like the Help menu's.
     const HMENU systemMenu = ::GetSystemMenu(launcher.m_hWnd, FALSE);

@@ -1,0 +1,204 @@
+// The favourites summary: the report documents of an open-display and a
+// script favourite, and the summary rendered as HTML by the real report
+// factory from the editor.
+#include <gtest/gtest.h>
+
+#include "FavouritesFixture.h"
+#include "DocxChecks.h"
+#include "RecordingOpener.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "datafiles/Formatting.h"
+#include "library/CFavouritesEditor.h"
+#include "library/FavouriteSummary.h"
+#include "reports/CXmlDocument.h"
+#include "reports/CXmlNode.h"
+#include "reports/ReportOutput.h"
+#include "com/Activation.h"
+#include "win32/Module.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace {
+
+using namespace favouritestest;
+using namespace reviewtest;
+using Editor = CFavouritesEditor;
+
+CString Labelled(int text, const CString& value) { return LoadLangString(text) + _T(": ") + value; }
+
+class FavouriteSummaryTest : public FavouritesTest {
+ protected:
+  void SetUp() override {
+    FavouritesTest::SetUp();
+    SaveFavourite({"open.fvr", _T("Calm"), _T(""), _T(""), true, 46000.0,
+                   _T("ODChannelSetFileName = 'set.chs', RRChannelSetFileName = 'set.chs', ODScreenNumber = 0, ")
+                   _T("RRScreenNumber = 1, RRScreen1FileName = 'a.scr', AutoExcelLaunch = TRUE")});
+    SaveFavourite({"script.fvr", _T("Steps"), _T(""), _T(""), false, 46000.0,
+                   _T("ScriptFileName = 'calm.prt', ReviewScriptFileName = 'calm.prt', RRChannelSetFileName = 'set.chs'")});
+    Execute("open.fvr",
+            _T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ItemIndex) ")
+            _T("VALUES (103, 'Alpha', TRUE, 0)"));
+    Execute("open.fvr", _T("INSERT INTO Rejection (Type, ChannelNumber, ChannelDescription, Condition, ThresholdValue) ")
+                        _T("VALUES (1, 12, 'Fz', FALSE, 2.5)"));
+    Execute("open.fvr", _T("INSERT INTO Rejection (Type, ChannelNumber, ChannelDescription, Condition, ThresholdValue) ")
+                        _T("VALUES (0, 13, 'Cz', TRUE, 0)"));
+    Execute("script.fvr", _T("INSERT INTO Rejection (Type, ChannelNumber, ChannelDescription, Condition, ThresholdValue) ")
+                          _T("VALUES (0, 103, 'Alpha', TRUE, 0)"));
+  }
+  static void Execute(const char* file, const TCHAR* statement) {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(sessiontest::SuitePath(Presets() / file)));
+    ASSERT_TRUE(database.Execute(statement)) << CString(statement);
+  }
+  // The favourite's document; boxes shown meanwhile are answered OK.
+  static CString Summary(const TCHAR* file, bool& openDisplay) {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    CXmlDocument document;
+    document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
+    document.AppendTextChild(document.GetRoot(), _T("TYPE"), _T("9"));
+    EXPECT_TRUE(BuildFavouriteSummary(nullptr, file, document, openDisplay));
+    // The date is the moment's: it is checked apart.
+    CXmlNode date = document.SelectNode(_T("HEADER/DATE"));
+    EXPECT_FALSE(date.GetText().IsEmpty());
+    date.SetText(_T("now"));
+    return document.GetXml();
+  }
+};
+
+CString Element(const TCHAR* tag, const CString& text) {
+  return CString(_T("<")) + tag + _T(">") + text + _T("</") + tag + _T(">");
+}
+
+TEST_F(FavouriteSummaryTest, DocumentsOfBothKinds) {
+  bool openDisplay = false;
+  const CString open = Summary(_T("open.fvr"), openDisplay);
+  EXPECT_TRUE(openDisplay);
+  const CString set = _T("set.chs (\"Set\")");
+  const CString expectedOpen =
+      _T("<QZR_REPORT><TYPE>9</TYPE><HEADER>") + Element(_T("FILE"), Labelled(186, _T("open.fvr")) + _T("\n\n")) +
+      Element(_T("DESCRIPTION"), Labelled(1025, _T("Calm")) + _T("\n")) +
+      Element(_T("SESSION_TYPE"), Labelled(559, LoadLangString(561))) + Element(_T("REPORT_TYPE"), LoadLangString(2226)) +
+      Element(_T("DATE"), _T("now")) + _T("</HEADER><RECORDING><CHANNELSETS><TABLE_HEADING><COLUMN1 width=\"100\">") +
+      LoadLangString(2257) + _T("</COLUMN1></TABLE_HEADING><DATA>") + Element(_T("COLUMN1"), set) +
+      _T("</DATA></CHANNELSETS><SCREENS><TABLE_HEADING><COLUMN1 width=\"100\">") + LoadLangString(2259) +
+      _T("</COLUMN1></TABLE_HEADING></SCREENS><STATISTICS/></RECORDING>") +
+      _T("<REVIEWING><CHANNELSETS><TABLE_HEADING><COLUMN1 width=\"100\">") + LoadLangString(2258) +
+      _T("</COLUMN1></TABLE_HEADING><DATA>") + Element(_T("COLUMN1"), set) +
+      _T("</DATA></CHANNELSETS><SCREENS><TABLE_HEADING><COLUMN1 width=\"100\">") + LoadLangString(2253) +
+      _T("</COLUMN1></TABLE_HEADING><DATA>") + Element(_T("COLUMN1"), _T("a.scr (\"Alpha\")")) +
+      _T("</DATA></SCREENS><STATISTICS><TABLE_HEADING><COLUMN1 width=\"100\">") + LoadLangString(2261) +
+      _T(":\n</COLUMN1></TABLE_HEADING><DATA>") + Element(_T("COLUMN1"), _T("V3  \"Alpha\"")) +
+      _T("</DATA></STATISTICS></REVIEWING><EXCEL_OPTIONS>") + Element(_T("CAPTION"), LoadLangString(2265)) +
+      _T("</EXCEL_OPTIONS><REJECTIONS>") + Element(_T("CAPTION"), LoadLangString(431)) +
+      Element(_T("TYPE"), Labelled(934, LoadLangString(2042))) +
+      Element(_T("CHANNEL"), Labelled(936, _T("2B  \"Fz\""))) +
+      Element(_T("THRESHOLD"), Labelled(937, _T("2.500"))) + _T("</REJECTIONS></QZR_REPORT>");
+  EXPECT_NE(open.Find(expectedOpen), -1) << open;
+
+  const CString script = Summary(_T("script.fvr"), openDisplay);
+  EXPECT_FALSE(openDisplay);
+  const CString missing = _T("calm.prt (\"\")");
+  const CString expectedScript =
+      Element(_T("SESSION_TYPE"), Labelled(559, LoadLangString(560))) + Element(_T("REPORT_TYPE"), LoadLangString(2226)) +
+      Element(_T("DATE"), _T("now")) + _T("</HEADER><FAV_SCRIPT><SCRIPTS_RECORDING>") +
+      Element(_T("CAPTION"), LoadLangString(374)) + Element(_T("SCRIPT"), missing) +
+      _T("</SCRIPTS_RECORDING><SCRIPTS_REVIEWING>") + Element(_T("CAPTION"), LoadLangString(375)) +
+      Element(_T("SCRIPT"), missing) + _T("</SCRIPTS_REVIEWING><SCREENS><TABLE_HEADING><COLUMN1 width=\"100\">") +
+      LoadLangString(2253) + _T("</COLUMN1></TABLE_HEADING></SCREENS></FAV_SCRIPT><REJECTIONS>") +
+      Element(_T("CAPTION"), LoadLangString(431)) + Element(_T("TYPE"), Labelled(934, LoadLangString(932))) +
+      Element(_T("CHANNEL"), Labelled(936, _T("V3  \"Alpha\""))) +
+      Element(_T("THRESHOLD"), Labelled(468, LoadLangString(470))) + _T("</REJECTIONS></QZR_REPORT>");
+  EXPECT_NE(script.Find(expectedScript), -1) << script;
+  EXPECT_EQ(script.Find(_T("<RECORDING>")), -1);
+}
+
+class FavouriteSummaryOutputTest : public FavouriteSummaryTest {
+ protected:
+  void SetUp() override {
+    FavouriteSummaryTest::SetUp();
+    env.Set("AURELON_DESKTOP_OPENER", "true");
+    g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  }
+  void Summarise() {
+    Editor editor(nullptr, {});
+    Run(editor, Editor::IDD, [](HWND hwnd) {
+      SelectFiles(hwnd, Editor::kList, {_T("open.fvr")});
+      Click(hwnd, Editor::kSummary);
+    });
+  }
+  static std::vector<fs::path> Reports(const std::string& kind = "HTML") {
+    std::vector<fs::path> pages;
+    const fs::path base = sessiontest::DataRoot() / "temp" / "reports";
+    if (!fs::exists(base)) return pages;
+    for (const auto& entry : fs::directory_iterator(base))
+      if (entry.path().filename().string().rfind("QZR_FAVOURITES_SUMARY_" + kind, 0) == 0) pages.push_back(entry.path());
+    return pages;
+  }
+
+  ScopedEnvironment env;
+};
+
+TEST_F(FavouriteSummaryOutputTest, HtmlInAFolderOfItsOwnEachTimeUnlessWordHoldsTheDocument) {
+  Summarise();
+  Summarise();
+  const std::vector<fs::path> folders = Reports();
+  ASSERT_EQ(folders.size(), 2u) << "two folders";
+  const std::string page = sessiontest::ReadFile(folders[0] / "REPORT.HTML");
+  EXPECT_NE(page.find(win32::ToUtf8(LoadLangString(2226).GetString())), std::string::npos);
+  EXPECT_NE(page.find("V3  "), std::string::npos);
+  EXPECT_NE(page.find("2.500"), std::string::npos);
+
+  fs::create_directories(sessiontest::DataRoot() / "Temp");
+  sessiontest::WriteFile(sessiontest::DataRoot() / "Temp" / "Favourites.docx", "d");
+  sessiontest::WriteFile(sessiontest::DataRoot() / "Temp" / ".~lock.Favourites.docx#", "held");
+  Summarise();
+  EXPECT_EQ(Reports().size(), 2u) << "no report while the document is held";
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().rfind(Text(1166).substr(0, Text(1166).find(u"%s")), 0), 0u);
+}
+
+TEST_F(FavouriteSummaryOutputTest, PdfCarriesTheTexts) {
+  g_AcquisitionConfig.ReportFormat = kOutputPdf;
+  Summarise();
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  const std::vector<fs::path> folders = Reports("PDF");
+  ASSERT_EQ(folders.size(), 1u);
+  const std::string text = docx_checks::PdfText(folders[0] / "REPORT.PDF");
+  for (const CString& expected : {LoadLangString(2226), CString(_T("open.fvr")), CString(_T("2.500")), CString(_T("V3"))})
+    EXPECT_NE(text.find(win32::ToUtf8(expected.GetString())), std::string::npos) << win32::ToUtf8(expected.GetString());
+}
+
+TEST_F(FavouriteSummaryOutputTest, SummaryNeedsExactlyOneRow) {
+  Editor editor(nullptr, {});
+  Run(editor, Editor::IDD, [](HWND hwnd) { Click(hwnd, Editor::kSummary); });
+  ASSERT_FALSE(boxes.empty()) << "the script's components warning comes first";
+  EXPECT_EQ(boxes.back(), Text(2229));
+  EXPECT_TRUE(Reports().empty());
+}
+
+// Word output: the template's copy in "\Temp" gets the texts after its
+// bookmarks and is handed to the desktop.
+TEST_F(FavouriteSummaryOutputTest, WordFillsTheBookmarksOfTheTemplatesCopy) {
+  TempDir registry;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+  fs::create_directories(sessiontest::DataRoot() / "Temp");
+  RecordingOpener opener;
+  g_AcquisitionConfig.ReportFormat = kOutputWord;
+  Summarise();
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  const fs::path copy = sessiontest::DataRoot() / "Temp" / "Favourites.docx";
+  EXPECT_NE(opener.Arguments().find("Favourites.docx"), std::string::npos);
+  const office::PackageParts parts = docx_checks::CheckPackage(copy);
+  const std::string body = parts.at("word/document.xml");
+  for (const CString& text : {LoadLangString(2226), Labelled(186, _T("open.fvr")), LoadLangString(2262),
+                              CString(_T("2.500")), LoadLangString(2265), LoadLangString(2259)})
+    EXPECT_NE(body.find(win32::ToUtf8(text.GetString())), std::string::npos) << win32::ToUtf8(text.GetString());
+  EXPECT_TRUE(Reports().empty()) << "no HTML page";
+}
+
+}  // namespace
