@@ -1,0 +1,375 @@
+// Export Data's session statistics over stored open-display sessions made
+// by the fake bridge: the browser computes each session's statistics anew
+// from its recording (a block mean of the recorded channel, the fake
+// computation's) and writes one file per session named after its date; the
+// statistics per recorded setting change replay each span between changes;
+// and the evaluation table's layout check refuses sessions it cannot hold.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "BrowserTest.h"
+#include "RecordedSession.h"
+#include "TestSet.h"
+#include "acquisition/AcquisitionValues.h"
+#include "acquisition/CDBChannelSet.h"
+#include "datafiles/CSaveFileDialog.h"
+#include "datafiles/ExportTextWriter.h"
+#include "datafiles/GlobalOptions.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventRecords.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/SettingChanges.h"
+#include "db/ChannelSetRecords.h"
+#include "db/SettingsRecords.h"
+#include "review/CSelectExportType.h"
+#include "review/CSetODStatistics.h"
+#include "win32/Utf.h"
+
+namespace statisticsexporttest {
+
+using namespace browsertest;
+using Browser = CMainDatabaseDlg;
+
+constexpr int kMean = 101;       // the block mean of input 1
+constexpr uint32_t kRate = 32;   // two samples a block
+constexpr int kFirstBlocks = 64, kSecondBlocks = 48;
+
+// The recorded channel's sample: a saw that differs from block to block.
+float Recorded(uint64_t index) { return float(index % 11) * 0.5f + 1.0f; }
+
+// The fake computation's block mean over the block ending before `blocks`.
+float LastBlockMean(int blocks) { return (Recorded(uint64_t(2 * blocks - 2)) + Recorded(uint64_t(2 * blocks - 1))) / 2; }
+
+std::string Utf8Value(float value) {
+  CString text;
+  text.Format(_T("%.03f"), double(value));
+  return win32::ToUtf8(text.GetString());
+}
+
+class StatisticsExport : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    acqtest::FakeBridge::Instance().SetSource([](int, uint64_t index) { return Recorded(index); });
+    WriteSettings(0, 1);
+    MakeRecordedChannelSet();
+    AddClients({{_T("Ana"), _T("Alba")}});
+    AddSessions({{1, 1, _T("fake.chs"), true, false, 45000.5, 4}, {1, 2, _T("fake.chs"), true, false, 45001.5, 3}});
+    MakeRecordedSession(1, kFirstBlocks);
+    MakeRecordedSession(2, kSecondBlocks);
+    fs::create_directories(Root() / "Exports");
+    GlobalOptions.FileTextFormat = 65001;
+    g_bExportHeader = false;
+    g_chListSeparator = _T(';');
+  }
+  void TearDown() override {
+    acqtest::FakeBridge::Instance().SetSource(nullptr);
+    GlobalOptions.FileTextFormat = 0;
+    g_nExportCodePage = 0;
+    g_bExportHeader = false;
+    g_chListSeparator = 0;
+    ClearSessionEventList();
+    ClearMultiSettingsList();
+    BrowserTest::TearDown();
+  }
+
+  // "fake.chs": the recorded channel and its block mean.
+  static void MakeRecordedChannelSet() {
+    const CString set = reviewtest::CopyTemplate("ChannelSets.emp", Root() / "Channels" / "fake.chs");
+    fixture::AddRow<CRecChannelSetInfo>(set, [](CRecChannelSetInfo& r) {
+      r.Description = u"Fake";
+      r.NumberOfEncoders = 1;
+    }, true);
+    fixture::AddRow<CRecPhysChan>(set, [](CRecPhysChan& r) {
+      r.PChannelNumber = 1;
+      r.EncoderNumber = 1;
+      r.SensorType = 9;
+      r.Description = u"Raw";
+    });
+    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+      r.VChannelNumber = kMean;
+      r.AlgorithmID = acqtest::FakeComputation::kBlockMean;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = short(kRate);
+      r.Description = u"Mean";
+    });
+    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kMean; });
+    TChannelSetFileInfo info;
+    info.Description = u"Fake";
+    info.NumberOfEncoders = 1;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  }
+
+  // The session's settings (the mean reviewed) and its recording.
+  void MakeRecordedSession(int number, int blocks) {
+    const fs::path folder = SessionFolder(1, number);
+    const CString settings = reviewtest::CopyTemplate("Settings.emp", folder / "Settings.dat");
+    fixture::AddRow<CRecVCSettings>(settings, [](CRecVCSettings& r) {
+      r.VChannelNumber = kMean;
+      r.AlgorithmID = acqtest::FakeComputation::kBlockMean;
+    });
+    fixture::AddRow<CRecODStatistics>(settings, [](CRecODStatistics& r) {
+      r.StatisticID = 5;
+      r.VirtualChannelNumber = kMean;
+      r.ChannelDescription = u"Mean";
+      r.Review = TRUE;
+    }, false);
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession((folder / "session.dat").u16string(), {{1, kRate}}, blocks));
+  }
+
+  // Export Data on the rows of the sessions, the statistics kind chosen and
+  // the file named in the save box when asked; before the command runs,
+  // beforeClick learns the sessions in list order.
+  void ExportStatistics(const std::vector<int>& sessions, const fs::path& chosen,
+                        const std::function<void(const std::vector<int>&)>& beforeClick = {}) {
+    responder.OnDialog(CSelectExportType::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+      const HWND list = ::GetDlgItem(hwnd, CSelectExportType::kTypeList);
+      ::SendMessage(list, LB_SETCURSEL, CSelectExportType::kStatistics, 0);
+      ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSelectExportType::kTypeList, LBN_SELCHANGE), LPARAM(list));
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    const CString path = sessiontest::SuitePath(chosen);
+    responder.OnCommonDialog(win32::kSaveDialogName, [path](HWND) -> win32::ModalAnswer {
+      CSaveFileDialog::Active()->SetTypedFileName(path);
+      return IDOK;
+    }, 1);
+    responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; }, 1);
+    RunBrowser([&](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      // Session 1 lasts 4 s, session 2 3 s.
+      const std::vector<CString> durations = Column(hwnd, Browser::kSessionList, 3);
+      const std::vector<CString> texts = Column(hwnd, Browser::kSessionList, 0);
+      std::vector<int> rows, order;
+      for (size_t row = 0; row < durations.size(); ++row) {
+        float seconds = 0;
+        EXPECT_TRUE(ParseTimeHMS(durations[row], seconds));
+        const int session = seconds > 3.5f ? 1 : 2;
+        dates[session] = texts[row];
+        if (std::find(sessions.begin(), sessions.end(), session) == sessions.end()) continue;
+        rows.push_back(int(row));
+        order.push_back(session);
+      }
+      CListCtrl& list = ListOf(hwnd, Browser::kSessionList);
+      list.SetItemState(-1, 0, LVIS_SELECTED);
+      for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      if (beforeClick) beforeClick(order);
+      Click(hwnd, Browser::kExportData);
+    });
+  }
+
+  fs::path SessionFile(const char* base, int session) {
+    return Root() / "Exports" / (std::string(base) + " " + FileDate(dates[session]) + ".txt");
+  }
+
+  static std::string FileDate(const CString& date) {
+    std::string name = win32::ToUtf8(date.GetString());
+    for (char& c : name)
+      if (c == '/' || c == ':') c = '_';
+    return name;
+  }
+
+  std::map<int, CString> dates;  // the date text of each session's row
+  acqtest::FakeDevices fakes;
+};
+
+TEST_F(StatisticsExport, EachSessionIsReplayedIntoItsOwnFileNamedAfterItsDate) {
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+  for (const auto& [session, blocks] : {std::pair{1, kFirstBlocks}, {2, kSecondBlocks}}) {
+    const fs::path file = SessionFile("stats", session);
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(sessiontest::ReadFile(file), "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(blocks)) + "\r\n") << file;
+    EXPECT_TRUE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
+  }
+  EXPECT_FALSE(fs::exists(Root() / "Exports" / "stats.txt"));
+}
+
+TEST_F(StatisticsExport, OneSessionWritesTheChosenFileItself) {
+  ExportStatistics({1}, Root() / "Exports" / "one.txt");
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "Exports" / "one.txt"),
+            "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kFirstBlocks)) + "\r\n");
+}
+
+TEST_F(StatisticsExport, ASessionWithoutItsRecordingIsToldAndTheOtherIsStillExported) {
+  int lost = 0, kept = 0;
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt", [&](const std::vector<int>& order) {
+    ASSERT_EQ(order.size(), 2u);
+    // The first selected session binds the channel set; the second is lost.
+    kept = order[0], lost = order[1];
+    fs::remove(SessionFolder(1, lost) / "session.dat");
+  });
+  ASSERT_NE(lost, 0);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), reviewtest::Text(724)), boxes.end());
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+  EXPECT_FALSE(fs::exists(SessionFolder(1, lost) / "Statistics.dat"));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFile("stats", kept)),
+            "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kept == 1 ? kFirstBlocks : kSecondBlocks)) + "\r\n");
+}
+
+// The per-setting statistics of one session, run directly on the set bound
+// to its 4 s recording, with the changes as the events list them.
+class SettingChangeStatistics : public StatisticsExport {
+ protected:
+  std::string Export(const std::vector<std::pair<double, const TCHAR*>>& changes, bool header) {
+    g_bExportHeader = header;
+    g_nExportCodePage = 65001;
+    ClearSessionEventList();
+    for (const auto& [time, label] : changes) AddSessionEvent(time, kEventSettingsChanged, label);
+    fs::copy_file(SessionFolder(1, 1) / "Settings.dat", Root() / "SettingsTemp.dat", fs::copy_options::overwrite_existing);
+    Program().m_strCurrentChannelSetFile = _T("fake.chs");
+    const fs::path target = Root() / "Exports" / "changes.txt";
+    RunBrowser([&](Browser& browser, HWND) {
+      browser.m_nClientID = 1;
+      g_nCurrentClientID = 1;
+      g_nCurrentSessionID = 1;
+      CDBChannelSet set;
+      ASSERT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored,
+                                           sessiontest::SuitePath(SessionFolder(1, 1) / "session.dat")));
+      browser.ExportSettingChangeStatistics(set, sessiontest::SuitePath(target));
+      set.CloseDataFile(false, false);
+      set.RemoveAll(true);
+    });
+    return sessiontest::ReadFile(target);
+  }
+
+  static std::string Value(int blocks) {
+    CString text;
+    text.Format(_T("%.02f"), double(LastBlockMean(blocks)));
+    return win32::ToUtf8(text.GetString());
+  }
+};
+
+TEST_F(SettingChangeStatistics, ChangesAtOneTimeShareASpanAndAFirstLateChangeGivesTheStartSpan) {
+  struct Case {
+    std::vector<std::pair<double, const TCHAR*>> changes;
+    std::string expected;
+  };
+  const std::string start = win32::ToUtf8(reviewtest::Text(915));
+  const Case cases[] = {
+      // 0 s "A", 2 s "B" and 2 s "C": [0, 2] "A", then [2, 4] "B"; "C".
+      {{{0.0, _T("A")}, {2.0, _T("B")}, {2.0, _T("C")}},
+       "\"A\"; 00:00:00.0000; 00:00:02.0000\r\n" + Value(32) + "\r\n" +
+           "\"B\"; \"C\"; 00:00:02.0000; 00:00:02.0000\r\n" + Value(64) + "\r\n"},
+      // A first change at 1.5 s: the start span before it.
+      {{{1.5, _T("A")}},
+       start + "; 00:00:00.0000; 00:00:01.5000\r\n" + Value(24) + "\r\n" +
+           "\"A\"; 00:00:01.5000; 00:00:02.5000\r\n" + Value(64) + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string written = Export(c.changes, true);
+    ASSERT_GT(written.size(), 3u);
+    const size_t rows = written.find("\r\n\r\n", written.find("\r\n\r\n") + 4);
+    ASSERT_NE(rows, std::string::npos) << written;
+    // The column line names the reviewed statistic.
+    EXPECT_EQ(written.substr(rows + 4, 8), "\"Mean\"\r\n") << written;
+    EXPECT_EQ(written.substr(rows + 12), c.expected);
+  }
+}
+
+TEST_F(SettingChangeStatistics, WithoutTheHeaderOnlyTheValuesRowsAreWritten) {
+  EXPECT_EQ(Export({{0.0, _T("A")}, {1.0, _T("B")}}, false),
+            "\xEF\xBB\xBF" + Value(16) + "\r\n" + Value(64) + "\r\n");
+}
+
+// The layout check of the evaluation table on the first selected session's
+// script copy and its script.
+class EvaluationLayout : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    WriteSettings(0, 1);
+    AddClients({{_T("Ana"), _T("Alba")}});
+    AddSessions({{1, 1, _T("walk.prt")}});
+    protocol = reviewtest::CopyTemplate("Protocol.emp", SessionFolder(1, 1) / "Protocol.dat");
+    ASSERT_TRUE(WriteSessionFileTrailer(protocol, true, true));
+    script = sessiontest::SuitePath(Root() / "Scripts" / "walk.prt");
+    Program().m_strCurrentScriptFile = _T("walk.prt");
+    // Two activities of one step each, both measuring channels 101 and 102.
+    for (int activity : {1, 2}) {
+      fixture::AddRow<CRecActivityCycles>(protocol, [&](CRecActivityCycles& r) {
+        r.ActivityNumber = short(activity), r.NumberOfCycles = 1;
+      });
+      fixture::AddRow<CRecActivity>(script, [&](CRecActivity& r) {
+        r.ActivityNumber = short(activity), r.NumberOfSteps = 1;
+      });
+      fixture::AddRow<CRecStep>(script, [&](CRecStep& r) { r.ActivityNumber = short(activity), r.StepNumber = 1; });
+    }
+    AddStatistic(1, 101, _T("EMG"));
+    AddStatistic(1, 102, _T("Temp"));
+    AddStatistic(2, 102, _T("Temp"));  // the other order
+  }
+
+  // Public for the cases' changes.
+ public:
+  void AddStatistic(int activity, int channel, const TCHAR* description) {
+    fixture::AddRow<CRecStatistic>(script, [&](CRecStatistic& r) {
+      r.ActivityNumber = short(activity), r.StepNumber = 1, r.VirtualChannelNumber = short(channel);
+      r.ChannelDescription = description;
+    }, true);
+  }
+
+  bool Check(bool openDisplay = false) {
+    bool suitable = false;
+    RunBrowser([&](Browser& browser, HWND) {
+      browser.m_nClientID = 1;
+      browser.m_aSelectedSessions[0] = 1;
+      browser.m_nSelectedSessionCount = 1;
+      browser.m_bOpenDisplaySession = openDisplay;
+      suitable = browser.CheckEvaluationLayout(items, lastActivity);
+    });
+    return suitable;
+  }
+
+  CString protocol, script;
+  std::vector<EvaluationItem> items;
+  int lastActivity = 0;
+};
+
+TEST_F(EvaluationLayout, ASessionOfOneRunWithTheSameItemsInEveryStepGivesTheColumns) {
+  AddStatistic(2, 101, _T("EMG"));
+  ASSERT_TRUE(Check());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(lastActivity, 2);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].channel, 101);
+  EXPECT_EQ(items[1].description, CString(_T("Temp")));
+}
+
+TEST_F(EvaluationLayout, SessionsItCannotHoldAreRefusedWithTheirReason) {
+  struct Case {
+    const char* what;
+    std::function<void(EvaluationLayout&)> spoil;
+    bool openDisplay = false;
+  };
+  const Case cases[] = {
+      {"an item missing from a later step", [](EvaluationLayout&) {}},
+      {"a later step measuring another item", [](EvaluationLayout& t) { t.AddStatistic(2, 103, _T("Gone")); }},
+      {"a transition taken",
+       [](EvaluationLayout& t) {
+         t.AddStatistic(2, 101, _T("EMG"));
+         fixture::AddRow<CRecTransition>(t.protocol, [](CRecTransition&) {});
+       }},
+      {"an activity run twice",
+       [](EvaluationLayout& t) {
+         t.AddStatistic(2, 101, _T("EMG"));
+         fixture::AddRow<CRecActivityCycles>(t.protocol, [](CRecActivityCycles& r) {
+           r.ActivityNumber = 3, r.NumberOfCycles = 2;
+         });
+       }},
+      {"an open-display session", [](EvaluationLayout& t) { t.AddStatistic(2, 101, _T("EMG")); }, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.spoil(*this);
+    EXPECT_FALSE(Check(c.openDisplay)) << c.what;
+    EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(814)}) << c.what;
+    TearDown();
+  }
+}
+
+}  // namespace statisticsexporttest
