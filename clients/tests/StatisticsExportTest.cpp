@@ -25,6 +25,7 @@
 #include "review/CSelectExportType.h"
 #include "review/CSetODStatistics.h"
 #include "win32/Utf.h"
+#include "testsupport/RecordingOpener.h"
 
 namespace statisticsexporttest {
 
@@ -209,6 +210,43 @@ TEST_F(StatisticsExport, ASessionWithoutItsRecordingIsToldAndTheOtherIsStillExpo
   EXPECT_FALSE(fs::exists(SessionFolder(1, lost) / "Statistics.dat"));
   EXPECT_EQ(sessiontest::ReadFile(SessionFile("stats", kept)),
             "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kept == 1 ? kFirstBlocks : kSecondBlocks)) + "\r\n");
+}
+
+// A session's settings that name the export file and the workbook of the
+// "ExcelReports" folder: no save box, and the workbook opened at the end.
+class StatisticsWorkbook : public StatisticsExport {
+ protected:
+  void SetUp() override {
+    StatisticsExport::SetUp();
+    fixture::AddRow<CRecSessionSettings>(sessiontest::SuitePath(SessionFolder(1, 1) / "Settings.dat"),
+                                         [](CRecSessionSettings& r) {
+      r.ExportFileName = u"report.txt";
+      r.ExcelFileName = u"book one.xlsx";
+      r.AutoExcelLaunch = TRUE;
+    });
+    fs::create_directories(Root() / "ExcelReports");
+  }
+  fs::path Workbook() const { return Root() / "ExcelReports" / "book one.xlsx"; }
+};
+
+TEST_F(StatisticsWorkbook, TheNamedFileIsWrittenAndTheWorkbookOpenedWithItsPath) {
+  sessiontest::WriteFile(Workbook(), "book");
+  RecordingOpener opener;
+  ExportStatistics({1}, Root() / "Exports" / "unused.txt");
+  // In the workbook's encoding (ANSI here), not the text reports' UTF-8.
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "ExcelReports" / "report.txt"), Utf8Value(LastBlockMean(kFirstBlocks)) + "\r\n");
+  EXPECT_FALSE(fs::exists(Root() / "Exports" / "unused.txt")) << "no save box";
+  EXPECT_EQ(opener.Arguments(), Workbook().string() + "\n");
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+}
+
+TEST_F(StatisticsWorkbook, AMissingWorkbookIsToldAndTheExportStillCompletes) {
+  ExportStatistics({1}, Root() / "Exports" / "unused.txt");
+  const std::u16string missing = reviewtest::Text(189) + sessiontest::SuitePath(Workbook()).GetString() + u"\n" +
+                                 reviewtest::Text(2093);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), missing), boxes.end());
+  EXPECT_TRUE(fs::exists(Root() / "ExcelReports" / "report.txt"));
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
 }
 
 // The per-setting statistics of one session, run directly on the set bound
