@@ -215,6 +215,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnSessionNotes();
   afx_msg void OnSelectReport();
   afx_msg void OnExportData();
+  afx_msg void OnExcelReport();
   afx_msg void OnCompressUncompress();
   afx_msg void OnArchiveClients();
   afx_msg void OnExportClients();
@@ -322,6 +323,11 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool RunStatisticsExport(CDBChannelSet& set, const StatisticsChoices& choices, bool settingsChanged);
   void ExportSessionSettingChanges(CDBChannelSet& set, int i, const CString& file);
   bool OpenStatisticsWorkbook(const CString& workbook);
+  // The Excel report's export file and workbook names, from the session's
+  // settings or its script; false after a message.
+  bool GetExcelReportFiles(CString& exportName, CString& workbookName);
+  bool ReadSessionExcelNames(CString& exportName, CString& workbookName, bool& named);
+  bool ReadScriptExcelNames(CString& exportName, CString& workbookName, bool& named);
   LoaderStep PrepareLoaderSession(CDBChannelSet& set, int mode, int i, const CString& folder, bool openDisplay);
 
   std::vector<ClientListItem> m_clientItems;

@@ -8,6 +8,7 @@
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Folders.h"
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/GlobalOptions.h"

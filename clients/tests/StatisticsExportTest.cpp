@@ -99,6 +99,7 @@ class StatisticsExport : public BrowserTest {
     TChannelSetFileInfo info;
     info.Description = u"Fake";
     info.NumberOfEncoders = 1;
+    info.SetID = 7;  // a set the browser lists as found
     ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
   }
 
@@ -178,8 +179,7 @@ class StatisticsExport : public BrowserTest {
 
 TEST_F(StatisticsExport, EachSessionIsReplayedIntoItsOwnFileNamedAfterItsDate) {
   ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt");
-  ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
   for (const auto& [session, blocks] : {std::pair{1, kFirstBlocks}, {2, kSecondBlocks}}) {
     const fs::path file = SessionFile("stats", session);
     ASSERT_TRUE(fs::exists(file)) << file;
@@ -226,6 +226,8 @@ class StatisticsWorkbook : public StatisticsExport {
     });
     fs::create_directories(Root() / "ExcelReports");
   }
+
+ public:
   fs::path Workbook() const { return Root() / "ExcelReports" / "book one.xlsx"; }
 };
 
@@ -248,6 +250,84 @@ TEST_F(StatisticsWorkbook, AMissingWorkbookIsToldAndTheExportStillCompletes) {
   EXPECT_TRUE(fs::exists(Root() / "ExcelReports" / "report.txt"));
   EXPECT_EQ(boxes.back(), reviewtest::Text(506));
 }
+
+// The browser's Excel report of the selected session: its statistics
+// computed anew into the export file its settings name, then its workbook
+// opened; each refusal tells why.
+class ExcelReport : public StatisticsWorkbook {
+ protected:
+  void Report(const std::function<void()>& beforeCommand = {}) {
+    g_nExportCodePage = GlobalOptions.FileTextFormat;  // as the program keeps it between exports
+    RunBrowser([&](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      const std::vector<CString> durations = Column(hwnd, Browser::kSessionList, 3);
+      for (size_t row = 0; row < durations.size(); ++row) {
+        float seconds = 0;
+        if (ParseTimeHMS(durations[row], seconds) && seconds > 3.5f) SelectRows(hwnd, Browser::kSessionList, {int(row)});
+      }
+      if (beforeCommand) beforeCommand();
+      ::SendMessage(hwnd, WM_COMMAND, Browser::kExcelReportCommand, 0);
+    });
+  }
+};
+
+TEST_F(ExcelReport, TheSessionsStatisticsGoToTheNamedFileAndTheWorkbookOpens) {
+  sessiontest::WriteFile(Workbook(), "book");
+  RecordingOpener opener;
+  Report();
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "ExcelReports" / "report.txt"),
+            "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kFirstBlocks)) + "\r\n");
+  EXPECT_EQ(opener.Arguments(), Workbook().string() + "\n");
+}
+
+struct ExcelRefusal {
+  const char* what;
+  void (*spoil)(ExcelReport&);
+  int text;
+  bool withPath = false;  // the text is followed by the workbook's path
+};
+
+void PutWorkbook(ExcelReport& t) { sessiontest::WriteFile(t.Workbook(), "book"); }
+
+void RunOnSettings(const TCHAR* sql) {
+  CADODatabase settings;
+  ASSERT_TRUE(settings.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "Clients" / "1" / "Sess0001" / "Settings.dat")));
+  settings.Execute(sql);
+}
+
+const ExcelRefusal kExcelRefusals[] = {
+    {"no workbook in the folder", [](ExcelReport&) {}, 293},
+    {"the named workbook missing",
+     [](ExcelReport&) { sessiontest::WriteFile(sessiontest::DataRoot() / "ExcelReports" / "other.xls", "x"); },
+     3335, true},
+    {"a name leaving the reports folder",
+     [](ExcelReport& t) {
+       PutWorkbook(t);
+       RunOnSettings(_T("UPDATE SessionSettings SET ExportFileName = '..\\report.txt'"));
+     },
+     2265},
+    {"no reviewed statistic",
+     [](ExcelReport& t) {
+       PutWorkbook(t);
+       RunOnSettings(_T("UPDATE ODStatistics SET Review = FALSE"));
+     },
+     280},
+};
+
+class ExcelReportRefusal : public ExcelReport, public ::testing::WithParamInterface<ExcelRefusal> {};
+
+TEST_P(ExcelReportRefusal, NamesWhatIsMissing) {
+  const ExcelRefusal& c = GetParam();
+  c.spoil(*this);
+  Report();
+  std::u16string text = reviewtest::Text(c.text);
+  if (c.withPath) text += sessiontest::SuitePath(Workbook()).GetString();
+  EXPECT_EQ(boxes, std::vector<std::u16string>{text}) << c.what;
+  EXPECT_FALSE(fs::exists(Root() / "ExcelReports" / "report.txt")) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExcelReportRefusal, ::testing::ValuesIn(kExcelRefusals));
 
 // The per-setting statistics of one session, run directly on the set bound
 // to its 4 s recording, with the changes as the events list them.
@@ -402,11 +482,11 @@ TEST_F(EvaluationLayout, SessionsItCannotHoldAreRefusedWithTheirReason) {
       {"an open-display session", [](EvaluationLayout& t) { t.AddStatistic(2, 101, _T("EMG")); }, true},
   };
   for (const Case& c : cases) {
+    TearDown();
     SetUp();
     c.spoil(*this);
     EXPECT_FALSE(Check(c.openDisplay)) << c.what;
     EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(814)}) << c.what;
-    TearDown();
   }
 }
 
