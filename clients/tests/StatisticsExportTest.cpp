@@ -24,6 +24,8 @@
 #include "db/SettingsRecords.h"
 #include "review/CSelectExportType.h"
 #include "review/CSetODStatistics.h"
+#include "scripts/CProtocol.h"
+#include "datafiles/StatisticItems.h"
 #include "win32/Utf.h"
 #include "testsupport/RecordingOpener.h"
 
@@ -328,6 +330,105 @@ TEST_P(ExcelReportRefusal, NamesWhatIsMissing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExcelReportRefusal, ::testing::ValuesIn(kExcelRefusals));
+
+// Two script sessions of one script whose runs differ: the first ran its
+// activity twice with 2 s steps, the second once with a 2.5 s step. Each is
+// replayed with its own script copy, as a replay of that session alone.
+class ScriptStatistics : public StatisticsExport {
+ protected:
+  void SetUp() override {
+    StatisticsExport::SetUp();
+    const CString script = reviewtest::CopyTemplate("Protocols.emp", Root() / "Scripts" / "fake.prt");
+    fixture::AddRow<CRecProtocol>(script, [](CRecProtocol& r) {
+      r.Description = u"Fake";
+      r.ChannelSet = u"fake.chs";
+      r.NumberOfActivities = 1;
+    }, true);
+    fixture::AddRow<CRecActivity>(script, [](CRecActivity& r) { r.ActivityNumber = 1, r.NumberOfSteps = 1; });
+    fixture::AddRow<CRecStep>(script, [](CRecStep& r) {
+      r.ActivityNumber = 1, r.StepNumber = 1, r.InstrumentScreen = u"script.scr";
+    });
+    fixture::AddRow<CRecStatistic>(script, [](CRecStatistic& r) {
+      r.ActivityNumber = 1, r.StepNumber = 1, r.VirtualChannelNumber = kMean, r.ChannelDescription = u"Mean";
+    }, true);
+    TScriptFileInfo info;
+    info.Description = u"Fake";
+    info.ChannelSet = u"fake.chs";
+    info.NumberOfActivities = 1;
+    ASSERT_TRUE(WriteScriptTrailer(info, script, true));
+    // The sessions become script sessions with their own runs.
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    ASSERT_TRUE(database.Execute(_T("UPDATE Sessions SET OpenSession = FALSE, FileName = 'fake.prt'")));
+    WriteSessionCopy(1, 2, 2.0f);
+    WriteSessionCopy(2, 1, 2.5f);
+  }
+
+  static void WriteSessionCopy(int session, int cycles, float stepSeconds) {
+    const CString copy = reviewtest::CopyTemplate("Protocol.emp", SessionFolder(1, session) / "Protocol.dat");
+    fixture::AddRow<CRecProtocolInfo>(copy, [&](CRecProtocolInfo& r) {
+      r.ProtocolFileName = u"fake.prt";
+      r.Duration = stepSeconds * float(cycles);
+    });
+    fixture::AddRow<CRecActivityCycles>(copy, [&](CRecActivityCycles& r) {
+      r.ActivityNumber = 1, r.NumberOfCycles = short(cycles), r.ActivityDuration = stepSeconds * float(cycles);
+    });
+    fixture::AddRow<CRecStepDurations>(copy, [&](CRecStepDurations& r) {
+      r.ActivityNumber = 1, r.StepNumber = 1, r.StepDuration = stepSeconds, r.ScreenName = u"script.scr";
+    });
+    ASSERT_TRUE(WriteSessionFileTrailer(copy, true, true));
+  }
+
+  // The values of the session's "Statistics.dat", activity 1.
+  static std::vector<float> StoredValues(int session) {
+    TStatisticItemLists lists{};
+    EXPECT_TRUE(LoadStatisticItemsFile(sessiontest::SuitePath(SessionFolder(1, session) / "Statistics.dat"), lists));
+    std::vector<float> values;
+    if (lists[0])
+      for (POSITION pos = lists[0]->GetHeadPosition(); pos != nullptr;) values.push_back(lists[0]->GetNext(pos)->value);
+    FreeStatisticItemLists(lists);
+    return values;
+  }
+
+  // The session replayed alone with its own copy, as the session window's
+  // review replays it.
+  static std::vector<float> OwnReplay(int session) {
+    g_nCurrentClientID = 1;
+    g_nCurrentSessionID = session;
+    fs::copy_file(SessionFolder(1, session) / "Protocol.dat", Root() / "Protocol.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file(SessionFolder(1, session) / "Settings.dat", Root() / "SettingsTemp.dat",
+                  fs::copy_options::overwrite_existing);
+    TStatisticItemLists lists{};
+    std::vector<float> values;
+    {
+      CDBChannelSet set;
+      EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored,
+                                           sessiontest::SuitePath(SessionFolder(1, session) / "session.dat")));
+      CProtocol protocol(&lists);
+      protocol.LoadScript(nullptr, true);
+      EXPECT_TRUE(protocol.IsLoaded());
+      protocol.ProcessSessionData(false, &set);
+      if (lists[0])
+        for (POSITION pos = lists[0]->GetHeadPosition(); pos != nullptr;) values.push_back(lists[0]->GetNext(pos)->value);
+      set.CloseDataFile(false, false);
+      set.RemoveAll(true);
+    }
+    FreeStatisticItemLists(lists);
+    return values;
+  }
+};
+
+TEST_F(ScriptStatistics, EachSessionIsReplayedWithItsOwnRun) {
+  ExportStatistics({1, 2}, Root() / "Exports" / "script.txt");
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  const std::vector<float> first = StoredValues(1), second = StoredValues(2);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  Program().m_strCurrentScriptFile = _T("fake.prt");
+  EXPECT_EQ(first, OwnReplay(1));
+  EXPECT_EQ(second, OwnReplay(2));
+  EXPECT_NE(first, second);
+}
 
 // The per-setting statistics of one session, run directly on the set bound
 // to its 4 s recording, with the changes as the events list them.
