@@ -430,6 +430,39 @@ TEST_F(ScriptStatistics, EachSessionIsReplayedWithItsOwnRun) {
   EXPECT_NE(first, second);
 }
 
+// A script whose preset asks for the evaluation table in "eval.txt": the
+// export type dialog opens on the statistics, and keeping them writes the
+// table of the session's own run there without asking for a name.
+TEST_F(ScriptStatistics, AScriptsPresetChoosesTheStatisticsItsFormatAndItsFile) {
+  {
+    CADODatabase script;
+    ASSERT_TRUE(script.Open(sessiontest::SuitePath(Root() / "Scripts" / "fake.prt")));
+    ASSERT_TRUE(script.Execute(_T("UPDATE Protocol SET ExportType = 1, ExportFileName = 'eval.txt', ExportHeader = 0")));
+  }
+  fs::create_directories(Root() / "ExcelReports");
+  GlobalOptions.Excel_Export_Code_Page = 65001;
+  LRESULT preselected = -1;
+  responder.OnDialog(CSelectExportType::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    preselected = ::SendDlgItemMessage(hwnd, CSelectExportType::kTypeList, LB_GETCURSEL, 0, 0);
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  RunBrowser([&](Browser&, HWND hwnd) {
+    SelectRows(hwnd, Browser::kClientList, {0});
+    const std::vector<CString> durations = Column(hwnd, Browser::kSessionList, 3);
+    for (size_t row = 0; row < durations.size(); ++row) {
+      float seconds = 0;
+      if (ParseTimeHMS(durations[row], seconds) && seconds < 3.5f) SelectRows(hwnd, Browser::kSessionList, {int(row)});
+    }
+    Click(hwnd, Browser::kExportData);
+  });
+  GlobalOptions.Excel_Export_Code_Page = 0;
+  EXPECT_EQ(preselected, CSelectExportType::kStatistics);
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "ExcelReports" / "eval.txt"),
+            "\xEF\xBB\xBF\r\n\r\n" + win32::ToUtf8(reviewtest::Text(1305)) + "\t\"Mean\"\r\n0.0 - 2.5\t1.750\r\n");
+}
+
 // The per-setting statistics of one session, run directly on the set bound
 // to its 4 s recording, with the changes as the events list them.
 class SettingChangeStatistics : public StatisticsExport {
