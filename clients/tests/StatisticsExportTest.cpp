@@ -72,6 +72,7 @@ class StatisticsExport : public BrowserTest {
     g_nExportCodePage = 0;
     g_bExportHeader = false;
     g_chListSeparator = 0;
+    g_bODMultiSetting = false;
     ClearSessionEventList();
     ClearMultiSettingsList();
     BrowserTest::TearDown();
@@ -461,6 +462,34 @@ TEST_F(ScriptStatistics, AScriptsPresetChoosesTheStatisticsItsFormatAndItsFile) 
   EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
   EXPECT_EQ(sessiontest::ReadFile(Root() / "ExcelReports" / "eval.txt"),
             "\xEF\xBB\xBF\r\n\r\n" + win32::ToUtf8(reviewtest::Text(1305)) + "\t\"Mean\"\r\n0.0 - 2.5\t1.750\r\n");
+}
+
+// Recorded setting changes that drive open-display sessions: each selected
+// session is bound in turn to its own recording, settings and changes, and
+// cut at its own change.
+TEST_F(StatisticsExport, SeveralSessionsDrivenByTheirChangesAreEachCutAtTheirOwn) {
+  g_bODMultiSetting = true;
+  for (const auto& [session, time] : {std::pair{1, 1.0}, {2, 2.0}}) {
+    ClearMultiSettingsList();
+    AddMultiSettingsEntry(time, kMean, kMultiSettingsBlock, TVirtChannelSettings{}, 0.0f);
+    ASSERT_TRUE(SaveMultiSettingsFile(sessiontest::SuitePath(SessionFolder(1, session) / "MultiSetting.dat")));
+    ClearSessionEventList();
+    AddSessionEvent(time, kEventSettingsChanged, _T("A"));
+    ASSERT_TRUE(SaveSessionEventsFile(sessiontest::SuitePath(SessionFolder(1, session) / "Events.dat")));
+  }
+  ClearMultiSettingsList();
+  ClearSessionEventList();
+  ExportStatistics({1, 2}, Root() / "Exports" / "changes.txt");
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  auto value = [](int blocks) {
+    CString text;
+    text.Format(_T("%.02f"), double(LastBlockMean(blocks)));
+    return win32::ToUtf8(text.GetString());
+  };
+  EXPECT_EQ(sessiontest::ReadFile(SessionFile("changes", 1)),
+            "\xEF\xBB\xBF" + value(16) + "\r\n" + value(kFirstBlocks) + "\r\n");
+  EXPECT_EQ(sessiontest::ReadFile(SessionFile("changes", 2)),
+            "\xEF\xBB\xBF" + value(32) + "\r\n" + value(kSecondBlocks) + "\r\n");
 }
 
 // The per-setting statistics of one session, run directly on the set bound
