@@ -186,13 +186,13 @@ void CMainDatabaseDlg::LoadScriptSessions(CDBChannelSet& set, bool refreshProtoc
     const CString folder = LoaderSessionFolder(g_nCurrentSessionID);
     LoaderLists table;
     CProtocol protocol(&table.lists);
-    if (i == 0 && refreshProtocol && mode > 0) {
-      LoadSessionProtocolCopy(m_hWnd, g_nCurrentSessionID);
-    } else if (i > 0 || !refreshProtocol) {
-      if (!CopyFile(folder + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
-        ShowWarningMessageId(m_hWnd, 566);
-        return;
-      }
+    if (refreshProtocol) {
+      // Another script was chosen for the sessions: each session's copy is
+      // refreshed from it (the first one's is ready when it alone is read).
+      if (i > 0 || mode > 0) LoadSessionProtocolCopy(m_hWnd, g_nCurrentSessionID);
+    } else if (!CopyFile(folder + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
+      ShowWarningMessageId(m_hWnd, 566);
+      return;
     }
     protocol.LoadScript(this, true);
     if (!protocol.IsLoaded()) {
