@@ -498,7 +498,7 @@ class SettingChangeStatistics : public StatisticsExport {
  protected:
   std::string Export(const std::vector<std::pair<double, const TCHAR*>>& changes, bool header) {
     g_bExportHeader = header;
-    g_nExportCodePage = 65001;
+    g_nExportCodePage = codePageUsed;
     ClearSessionEventList();
     for (const auto& [time, label] : changes) AddSessionEvent(time, kEventSettingsChanged, label);
     fs::copy_file(SessionFolder(1, 1) / "Settings.dat", Root() / "SettingsTemp.dat", fs::copy_options::overwrite_existing);
@@ -523,6 +523,8 @@ class SettingChangeStatistics : public StatisticsExport {
     text.Format(_T("%.02f"), double(LastBlockMean(blocks)));
     return win32::ToUtf8(text.GetString());
   }
+
+  int codePageUsed = 65001;
 };
 
 TEST_F(SettingChangeStatistics, ChangesAtOneTimeShareASpanAndAFirstLateChangeGivesTheStartSpan) {
@@ -552,9 +554,19 @@ TEST_F(SettingChangeStatistics, ChangesAtOneTimeShareASpanAndAFirstLateChangeGiv
   }
 }
 
-TEST_F(SettingChangeStatistics, WithoutTheHeaderOnlyTheValuesRowsAreWritten) {
-  EXPECT_EQ(Export({{0.0, _T("A")}, {1.0, _T("B")}}, false),
-            "\xEF\xBB\xBF" + Value(16) + "\r\n" + Value(64) + "\r\n");
+TEST_F(SettingChangeStatistics, WithoutTheHeaderOnlyTheValuesRowsAreWrittenInEachEncoding) {
+  const std::string text = Value(16) + "\r\n" + Value(64) + "\r\n";  // ASCII
+  auto utf16 = [&](bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+  };
+  const std::pair<int, std::string> cases[] = {
+      {65001, "\xEF\xBB\xBF" + text}, {0, text}, {1200, utf16(false)}, {1201, utf16(true)}};
+  for (const auto& [codePage, expected] : cases) {
+    codePageUsed = codePage;
+    EXPECT_EQ(Export({{0.0, _T("A")}, {1.0, _T("B")}}, false), expected) << codePage;
+  }
 }
 
 // The layout check of the evaluation table on the first selected session's
