@@ -1,8 +1,8 @@
 // The browser's Export Data command: the selected stored sessions of the
 // client, checked to belong together, exported as channel data, interval
-// data or reaction times through the data export dialog, or as event
-// averages through their own dialog, with the channel set bound to the
-// first session's recording.
+// data or reaction times through the data export dialog, as event averages
+// through their own dialog, or as session statistics, with the channel set
+// bound to the first session's recording.
 #include <algorithm>
 
 #include "acquisition/CDBChannelSet.h"
