@@ -13,6 +13,7 @@
 
 #include "clients/BrowserItems.h"
 #include "clients/EvaluationItem.h"
+#include "datafiles/StatisticItems.h"
 #include "datafiles/HomeTrainerPersonal.h"
 #include "session/CClientSearch.h"
 #include "export/IExportSessionSource.h"
@@ -155,6 +156,30 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // the statistics export; true when the whole file was written.
   bool ExportEvaluationTable(const CString& path, int activityCount, const std::vector<EvaluationItem>& items);
 
+  // The statistics of the selected sessions (m_aSelectedSessions) computed
+  // anew into each one's "Statistics.dat". Mode 0 uses the set as the
+  // caller connected it; mode 1 connects it again for each session with the
+  // session's own settings and setting changes; mode 2 connects it again
+  // with the working settings the caller prepared. A session that cannot be
+  // read is told and passed over.
+  void LoadOpenDisplaySessions(CDBChannelSet& set, int mode);
+  void LoadScriptSessions(CDBChannelSet& set, bool refreshProtocol, int mode);
+  // The open-display statistics of the working settings marked for review,
+  // as a new list the caller frees; false after a message.
+  bool LoadOpenDisplayStatisticItems(CStatisticItemList*& items);
+  // The whole recording replayed through the set without its consumers.
+  void ProcessStoredSessionData(CDBChannelSet& set);
+  // The length of the set's recording; the set is put back at its start.
+  static double RecordingSeconds(CDBChannelSet& set);
+  enum class LoaderStep { kReady, kNextSession, kStop };
+  // Whether the first selected session is a script run laid out for the
+  // evaluation table; its items are the table's columns. False after a
+  // message.
+  bool CheckEvaluationLayout(std::vector<EvaluationItem>& items, int& lastActivity);
+  // The statistics of the current session cut at its recorded setting
+  // changes, each span replayed through the set bound to its recording.
+  void ExportSettingChangeStatistics(CDBChannelSet& set, const CString& path);
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -190,6 +215,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnSessionNotes();
   afx_msg void OnSelectReport();
   afx_msg void OnExportData();
+  afx_msg void OnExcelReport();
   afx_msg void OnCompressUncompress();
   afx_msg void OnArchiveClients();
   afx_msg void OnExportClients();
@@ -280,6 +306,29 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool PrepareFirstOfSeveral();
   void PrepareRecordedChanges(CDBChannelSet& set, bool channelSetReplaced);
   int SelectedSessionRow(int i) const;
+  CString LoaderSessionFolder(int session) const;
+  // What a statistics export writes: from the script's preset, or from the
+  // export type dialog.
+  struct StatisticsChoices {
+    int kind = -1;
+    int format = 0;
+    CString exportPath;
+    bool launch = false;
+    CString workbook;
+  };
+  // False when the script cannot be read (the command ends).
+  bool ReadScriptExportPreset(StatisticsChoices& preset);
+  bool ComputeSelectedStatistics(CDBChannelSet& set, bool settingsChanged);
+  // True when the export ran to its end and any workbook opened.
+  bool RunStatisticsExport(CDBChannelSet& set, const StatisticsChoices& choices, bool settingsChanged);
+  void ExportSessionSettingChanges(CDBChannelSet& set, int i, const CString& file);
+  bool OpenStatisticsWorkbook(const CString& workbook);
+  // The Excel report's export file and workbook names, from the session's
+  // settings or its script; false after a message.
+  bool GetExcelReportFiles(CString& exportName, CString& workbookName);
+  bool ReadSessionExcelNames(CString& exportName, CString& workbookName, bool& named);
+  bool ReadScriptExcelNames(CString& exportName, CString& workbookName, bool& named);
+  LoaderStep PrepareLoaderSession(CDBChannelSet& set, int mode, int i, const CString& folder, bool openDisplay);
 
   std::vector<ClientListItem> m_clientItems;
   std::vector<SessionListItem> m_sessionItems;

@@ -1,8 +1,8 @@
 // The browser's Export Data command: the selected stored sessions of the
 // client, checked to belong together, exported as channel data, interval
-// data or reaction times through the data export dialog, or as event
-// averages through their own dialog, with the channel set bound to the
-// first session's recording.
+// data or reaction times through the data export dialog, as event averages
+// through their own dialog, or as session statistics, with the channel set
+// bound to the first session's recording.
 #include <algorithm>
 
 #include "acquisition/CDBChannelSet.h"
@@ -226,9 +226,16 @@ void CMainDatabaseDlg::ExportSessionData() {
   CString fileName;
   if (!CheckExportSelection(fileName) || !TakeExportComponents(fileName)) return;
   if (m_nSelectedSessionCount > 1 && !PrepareFirstOfSeveral()) return;
+  StatisticsChoices preset;
+  if (!m_bOpenDisplaySession && m_nSelectedSessionCount == 1 && !ReadScriptExportPreset(preset)) return;
   CSelectExportType type(m_bOpenDisplaySession, this);
   type.m_nSelectedSessionCount = m_nSelectedSessionCount;
-  type.m_nPreselectedType = -1;
+  type.m_nPreselectedType = preset.kind;
+  type.m_checkEvaluationLayout = [this] {
+    std::vector<EvaluationItem> items;
+    int lastActivity = 0;
+    return CheckEvaluationLayout(items, lastActivity);
+  };
   if (type.DoModal() != IDOK) return;
   if (type.m_nExportType == CSelectExportType::kVisualStimuli) {
     if (m_nSelectedSessionCount > 1)
@@ -237,8 +244,12 @@ void CMainDatabaseDlg::ExportSessionData() {
       ExportVisualStimuli();
     return;
   }
-  // The session statistics are not run from here yet.
-  if (type.m_nExportType == CSelectExportType::kStatistics) return;
+  // The script's preset holds while its statistics are what is exported.
+  const bool presetHolds = preset.kind == CSelectExportType::kStatistics && type.m_nExportType == preset.kind;
+  const StatisticsChoices choices =
+      presetHolds ? preset
+                  : StatisticsChoices{type.m_nExportType, type.m_nStatisticsFormat, type.m_strExportPath,
+                                      type.m_bAutoExcelLaunch, type.m_strExcelFileName};
   const CString folder = g_strDataRoot + _T("\\Clients") + ClientFolderName(m_nClientID) +
                          SessionFolderName(g_nCurrentSessionID);
   if (!type.m_bSettingsChanged) {
@@ -254,18 +265,22 @@ void CMainDatabaseDlg::ExportSessionData() {
     ShowErrorMessageId(m_hWnd, 725);
     return;
   }
-  const ExportKind kind = KindOf(type.m_nExportType);
-  if (!SetComputes(recording.set, type.m_nExportType)) {
+  const ExportKind kind = KindOf(choices.kind);
+  if (!SetComputes(recording.set, choices.kind)) {
     ShowWarningMessageId(m_hWnd, kind.missingText);
     return;
   }
   if (m_nSelectedSessionCount == 1) {
     PrepareRecordedChanges(recording.set, type.m_bSettingsChanged);
-    if (type.m_nEditSettings > 0 && g_bHasEditableSettings) {
+    if (!presetHolds && type.m_nEditSettings > 0 && g_bHasEditableSettings) {
       CVCSettings settings(this, 0, -1, &recording.set, false);
       settings.DoModal();
       RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
+  }
+  if (choices.kind == CSelectExportType::kStatistics) {
+    if (RunStatisticsExport(recording.set, choices, type.m_bSettingsChanged)) ShowWarningMessageId(m_hWnd, 506);
+    return;
   }
   if (RunExportKind(*this, type, kind.mode, m_bOpenDisplaySession, m_dSessionDuration, recording.set) == IDCANCEL) return;
   ShowWarningMessageId(m_hWnd, 506);

@@ -205,7 +205,7 @@ void CExportData::PrepareControls() {
 void CExportData::PrepareSessionLists() {
   const CString events = CurrentSessionFolder() + _T("\\Events.dat");
   if (!m_bFromSessionWindow && FileExists(events) && !LoadSessionEventsFile(events)) ShowWarningMessageId(m_hWnd, 322);
-  if (!m_bFromSessionWindow) LoadBloodPressure(CurrentSessionFolder());
+  if (!m_bFromSessionWindow) LoadBloodPressure(m_hWnd, CurrentSessionFolder());
   const bool settingChanges = GetMultiSettingsCount() > 0 && g_bODMultiSetting;
   InspectSessionEvents(settingChanges);
   if (!m_bHasAreaMarkers && !settingChanges) GetDlgItem(kUseDefinedAreas)->EnableWindow(FALSE);

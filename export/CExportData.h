@@ -60,6 +60,9 @@ class CExportData : public CDialog {
   // The name without its extension: cut before the first "." after the
   // last "\" unless that dot starts the name.
   static CString WithoutExtension(const CString& path);
+  // A session row's date text as part of a file name: '/' and ':' become
+  // '_'.
+  static CString FileNameDate(CString date);
   // Adds the marks of the script in the working copy "Protocol.dat" (its
   // activities, steps and later prompts, the run's jumps followed) to the
   // session's event list.
@@ -68,6 +71,10 @@ class CExportData : public CDialog {
   // in their order (a block before its value): the set then carries each
   // channel's last settings.
   static void SettleRecordedChanges(CDBChannelSet& channelSet);
+  // Hands the computations the session's blood pressure readings, only when
+  // the current channel set has a blood-pressure channel and the session
+  // recorded some; an empty hand-over first in any case.
+  static void LoadBloodPressure(HWND owner, const CString& folder);
 
   // Set by the caller before DoModal.
   double m_dSessionDuration = 0.0;
@@ -124,7 +131,6 @@ class CExportData : public CDialog {
   bool ExportSessions(int channelCount);
   SessionOutcome ExportStoredSession(int i, const CString& basePath, int channelCount, bool& firstConnection);
   SessionOutcome ConnectStoredSession(const CString& folder, bool& firstConnection, const CString& date);
-  void LoadBloodPressure(const CString& folder);
   void InspectSessionEvents(bool settingChanges);
   double SelectedSessionsDuration() const;
   class ChannelTextRun;

@@ -24,20 +24,15 @@
 #include "datafiles/Folders.h"
 #include "win32/FileApi.h"
 
-namespace {
-
-// A date text as part of a file name.
-CString FileDate(CString date) {
+CString CExportData::FileNameDate(CString date) {
   date.Replace(_T('/'), _T('_'));
   date.Replace(_T(':'), _T('_'));
   return date;
 }
 
-}  // namespace
-
-void CExportData::LoadBloodPressure(const CString& folder) {
+void CExportData::LoadBloodPressure(HWND owner, const CString& folder) {
   SetBloodPressureList(nullptr);
-  if (ChannelSetHasBloodPressure(m_hWnd) != 1 || !FileExists(folder + _T("\\BloodPressure.dat"))) return;
+  if (ChannelSetHasBloodPressure(owner) != 1 || !FileExists(folder + _T("\\BloodPressure.dat"))) return;
   LoadBloodPressureFile(folder + _T("\\BloodPressure.dat"));
   if (GetBloodPressureCount() >= 1) SetBloodPressureList(&GetBloodPressureList());
 }
@@ -102,7 +97,7 @@ CExportData::SessionOutcome CExportData::ExportStoredSession(int i, const CStrin
   const CString folder = CurrentSessionFolder();
   if (FileExists(folder + _T("\\Events.dat")) && !LoadSessionEventsFile(folder + _T("\\Events.dat")))
     ShowWarningMessageId(m_hWnd, 322);
-  LoadBloodPressure(folder);
+  LoadBloodPressure(m_hWnd, folder);
   acq::Acquisition().m_values.applyRecordedChanges = false;
   const bool changesFile = FileExists(folder + _T("\\MultiSetting.dat"));
   if (changesFile) {
@@ -118,7 +113,7 @@ CExportData::SessionOutcome CExportData::ExportStoredSession(int i, const CStrin
                    MB_OK | MB_ICONWARNING);
     return SessionOutcome::kSkipped;
   }
-  m_strOutputPath = basePath + _T(" ") + FileDate(date) + (areas ? _T("") : _T(".txt"));
+  m_strOutputPath = basePath + _T(" ") + FileNameDate(date) + (areas ? _T("") : _T(".txt"));
   if (!m_bOpenDisplaySession) {
     if (i > 0 || !m_bScriptCopyReady) {
       if (!CopyFile(folder + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {

@@ -1,6 +1,5 @@
 // The launcher's message map: its commands, the roads it runs itself, its
 // timers, painting and the layout of its button column.
-#include <algorithm>
 
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"

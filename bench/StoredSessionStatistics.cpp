@@ -1,0 +1,201 @@
+// Export Data's session statistics over 100 stored one-hour sessions: the
+// browser's open-display loader replays each session's recording (four
+// inputs at 256 samples/s feeding 8 sample streams and 8 block values of the
+// fake computation) into its "Statistics.dat", and the statistics text of
+// each session is written. "real_time" is how many times faster than the
+// sessions' own time (100 hours) the whole run is.
+//
+// Beside it, the export writer (UTF-8 with its CR LF line ends) against a
+// plain fwrite of the same bytes, timed in turns.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FakeBridge.h"
+#include "FakeComputation.h"
+#include "FakeRecording.h"
+#include "SideBySide.h"
+#include "acquisition/AcquisitionValues.h"
+#include "acquisition/CDBChannelSet.h"
+#include "clients/CMainDatabaseDlg.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/ExportTextWriter.h"
+#include "datafiles/Folders.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/StatisticsTextExport.h"
+#include "db/CADODatabase.h"
+#include "db/ProgramObjects.h"
+#include "win32/Path.h"
+#include "win32/Responder.h"
+#include "win32/Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using acqtest::FakeBridge;
+
+constexpr int kSessions = 100;
+constexpr int kInputs = 4;
+constexpr int kRate = 256;
+constexpr int kSeconds = 3600;
+
+CString Suite(const fs::path& path) { return CString(win32::WindowsPath(path.string()).c_str()); }
+
+// A data root of 100 sessions of client 1, each folder holding the same
+// one-hour recording (hard links), and the working settings reviewing the
+// 16 virtual channels.
+class StoredSessions {
+ public:
+  StoredSessions() {
+    std::string pattern = (fs::temp_directory_path() / "stored-statistics-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    g_strDataRoot = Suite(root_);
+    FakeBridge::Instance().Reset();
+    acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
+    acq::SetComputationLibrary(&computation_);
+    recording_ = acqtest::RecordingHeader(kInputs, kRate);
+    acqtest::AddRecordedEncoder(set, kInputs, kRate);
+    ok = acqtest::ConnectZeroReplay(set, recording_, kInputs, kRate, kSeconds, 16, 8) && MakeFiles();
+    set.CloseDataFile(false, false);
+  }
+  ~StoredSessions() {
+    win32::SetModalResponder(nullptr);
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
+    acq::SetComputationLibrary(nullptr);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path ExportPath(int session) const { return root_ / ("stats" + std::to_string(session) + ".txt"); }
+  fs::path Root() const { return root_; }
+
+  CDBChannelSet set;
+  bool ok = false;
+  int messages = 0;
+
+ private:
+  bool MakeFiles() {
+    fs::create_directories(root_ / "Channels");
+    fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "ChannelSets.emp", root_ / "Channels" / "bench.chs");
+    Program().m_strCurrentChannelSetFile = _T("bench.chs");
+    TChannelSetFileInfo info;
+    info.Description = u"Bench";
+    info.NumberOfEncoders = 1;
+    info.SetID = 7;
+    if (!WriteChannelSetTrailer(info, Suite(root_ / "Channels" / "bench.chs"), true)) return false;
+    fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "Settings.emp", root_ / "SettingsTemp.dat");
+    {
+      CADODatabase settings;
+      if (!settings.Open(Suite(root_ / "SettingsTemp.dat"))) return false;
+      for (int channel = 101; channel < 117; ++channel) {
+        CString sql;
+        sql.Format(_T("INSERT INTO ODStatistics (StatisticID, VirtualChannelNumber, ChannelDescription, Review) ")
+                   _T("VALUES (%d, %d, 'V%d', TRUE)"),
+                   channel, channel, channel);
+        settings.Execute(sql);
+      }
+    }
+    if (!WriteSessionFileTrailer(Suite(root_ / "SettingsTemp.dat"), false, true)) return false;
+    const fs::path first = root_ / "recording.dat";
+    std::ofstream(first, std::ios::binary)
+        .write(reinterpret_cast<const char*>(recording_.data()), std::streamsize(recording_.size()));
+    for (int session = 1; session <= kSessions; ++session) {
+      char name[16];
+      std::snprintf(name, sizeof name, "Sess%04d", session);
+      const fs::path folder = root_ / "Clients" / "1" / name;
+      fs::create_directories(folder);
+      fs::create_hard_link(first, folder / "Session.dat");
+    }
+    // A message would stop the run: count it, answered at once.
+    win32::SetModalResponder([this](const win32::ModalRequest&) -> win32::ModalAnswer {
+      ++messages;
+      return IDOK;
+    });
+    return true;
+  }
+
+  acqtest::FakeComputation computation_;
+  std::vector<uint8_t> recording_;
+  fs::path root_;
+};
+
+void BM_StatisticsOfStoredSessionsExported(benchmark::State& state) {
+  StoredSessions sessions;
+  if (!sessions.ok) {
+    state.SkipWithError("the sessions could not be made");
+    return;
+  }
+  CMainDatabaseDlg browser(nullptr);
+  browser.m_nClientID = 1;
+  g_nCurrentClientID = 1;
+  browser.m_nSelectedSessionCount = kSessions;
+  for (int i = 0; i < kSessions; ++i) browser.m_aSelectedSessions[size_t(i)] = i + 1;
+  g_nExportCodePage = 65001;
+  g_bExportHeader = false;
+  for (auto _ : state) {
+    browser.LoadOpenDisplaySessions(sessions.set, 0);
+    for (int session = 1; session <= kSessions; ++session) {
+      g_nCurrentSessionID = session;
+      ExportSessionStatisticsText(Suite(sessions.ExportPath(session)), true, nullptr);
+    }
+  }
+  if (sessions.messages != 0 || !fs::exists(sessions.ExportPath(kSessions))) state.SkipWithError("a session failed");
+  state.counters["real_time"] =
+      benchmark::Counter(double(state.iterations()) * kSessions * kSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StatisticsOfStoredSessionsExported)->Unit(benchmark::kSecond)->Iterations(1);
+
+// 200,000 statistics rows of 16 values.
+std::vector<CString> StatisticsRows() {
+  std::vector<CString> rows;
+  for (int row = 0; row < 200000; ++row) {
+    CString line;
+    for (int value = 0; value < 16; ++value) {
+      CString cell;
+      cell.Format(_T("%s%.03f"), value ? _T(";") : _T(""), double(row % 977) * 0.125 + value);
+      line += cell;
+    }
+    rows.push_back(line + _T("\n"));
+  }
+  return rows;
+}
+
+void BM_ExportWriterAgainstFwrite(benchmark::State& state) {
+  const std::vector<CString> rows = StatisticsRows();
+  std::string bytes;  // what the writer puts on disk: UTF-8 with CR LF
+  for (const CString& row : rows) {
+    CString line = row;
+    line.Replace(_T("\n"), _T("\r\n"));
+    bytes += win32::ToUtf8(line.GetString());
+  }
+  const fs::path folder = fs::temp_directory_path();
+  const fs::path writerFile = folder / ("export-writer-" + std::to_string(::getpid()) + ".txt");
+  const fs::path bareFile = folder / ("export-bare-" + std::to_string(::getpid()) + ".txt");
+  g_nExportCodePage = 65001;
+  side_by_side::Compare(
+      state, [] {},
+      [&] {
+        OpenExportFile(nullptr, Suite(writerFile));
+        const ExportFileCloser closer;
+        for (const CString& row : rows) WriteExportText(row);
+      },
+      [&] {
+        std::FILE* file = std::fopen(bareFile.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+      });
+  if (fs::file_size(writerFile) != bytes.size()) state.SkipWithError("the writer wrote other bytes");
+  fs::remove(writerFile);
+  fs::remove(bareFile);
+}
+BENCHMARK(BM_ExportWriterAgainstFwrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

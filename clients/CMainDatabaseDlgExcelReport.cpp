@@ -1,0 +1,192 @@
+// The browser's Excel report: the selected session's statistics computed
+// anew and written to the export file that its settings or script name in
+// the "ExcelReports" folder, then the workbook named beside it opened.
+#include "acquisition/AcquisitionValues.h"
+#include "acquisition/CDBChannelSet.h"
+#include "clients/CMainDatabaseDlg.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/Folders.h"
+#include "datafiles/ExportTextWriter.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/SessionFolders.h"
+#include "datafiles/SessionValues.h"
+#include "datafiles/SettingChanges.h"
+#include "datafiles/SettingsSynchronisation.h"
+#include "datafiles/StatisticsTextExport.h"
+#include "db/CADOException.h"
+#include "db/ProgramObjects.h"
+#include "db/ScriptRecords.h"
+#include "db/SettingsRecords.h"
+#include "review/CSelectExportType.h"
+#include "win32/FileApi.h"
+#include "win32/FileFind.h"
+#include "win32/ShellOpen.h"
+
+namespace {
+
+constexpr int kExcelNoAssociation = 31;
+
+// Both names, each kept inside the reports folder.
+template <class Row>
+bool TakeExcelNames(Row& row, CString& exportName, CString& workbookName) {
+  if (row.IsEOF()) return false;
+  const CString exportFile = row.ExportFileName;
+  const CString workbook = row.ExcelFileName;
+  if (exportFile.IsEmpty() || workbook.IsEmpty() || !CSelectExportType::IsPlainFileName(exportFile) ||
+      !CSelectExportType::IsPlainFileName(workbook))
+    return false;
+  exportName = exportFile;
+  workbookName = workbook;
+  return true;
+}
+
+bool FolderHoldsWorkbook(const CString& folder) {
+  WIN32_FIND_DATA found{};
+  const HANDLE search = FindFirstFile(folder + _T("\\*.xls*"), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+long RowCountOf(CADORecordset& rows) {
+  if (rows.IsEOF()) return 0;
+  rows.MoveLast();
+  return rows.GetRecordCount();
+}
+
+}  // namespace
+
+void CMainDatabaseDlg::OnExcelReport() {
+  if (!UpdateSessionSelection()) {
+    ShowWarningMessageId(m_hWnd, 2254);
+    return;
+  }
+  CString exportName, workbookName;
+  if (!GetExcelReportFiles(exportName, workbookName)) return;
+  const CString folder = LoaderSessionFolder(g_nCurrentSessionID);
+  if (!SyncSettingsWithChannelSet(m_hWnd, folder + _T("\\Settings.dat"))) return;
+  if (!CopyFile(folder + _T("\\Settings.dat"), g_strDataRoot + _T("\\SettingsTemp.dat"), FALSE)) {
+    ShowWarningMessageId(m_hWnd, 262);
+    return;
+  }
+  CDBChannelSet set;
+  if (!OpenSessionDataForReview(m_hWnd, set, acq::kModeStored, folder + _T("\\session.dat"))) {
+    ShowErrorMessageId(m_hWnd, 725);
+    return;
+  }
+  m_nSelectedSessionCount = 1;
+  m_aSelectedSessions[0] = g_nCurrentSessionID;
+  if (m_bOpenDisplaySession)
+    LoadOpenDisplaySessions(set, 0);
+  else
+    LoadScriptSessions(set, false, 0);
+  const CString reports = g_strDataRoot + _T("\\ExcelReports\\");
+  ExportSessionStatisticsText(reports + exportName, m_bOpenDisplaySession, m_hWnd);
+  if (INT_PTR(ShellExecute(m_hWnd, _T("open"), reports + workbookName, nullptr, nullptr, SW_SHOW)) == kExcelNoAssociation)
+    ShowErrorMessageId(m_hWnd, 2105);
+  set.CloseDataFile(false, false);
+  set.RemoveAll(true);
+}
+
+bool CMainDatabaseDlg::GetExcelReportFiles(CString& exportName, CString& workbookName) {
+  if (!UpdateSessionSelection()) {
+    ShowWarningMessageId(m_hWnd, 2254);
+    return false;
+  }
+  if (m_bCompressedSession) {
+    ShowWarningMessageId(m_hWnd, 919);
+    return false;
+  }
+  const CString reports = g_strDataRoot + _T("\\ExcelReports");
+  if (!FolderHoldsWorkbook(reports)) {
+    ShowWarningMessageId(m_hWnd, 293);
+    return false;
+  }
+  bool named = false;
+  if (!(m_bOpenDisplaySession ? ReadSessionExcelNames(exportName, workbookName, named)
+                              : ReadScriptExcelNames(exportName, workbookName, named)))
+    return false;
+  if (!named) {
+    ShowWarningMessageId(m_hWnd, 2265);
+    return false;
+  }
+  const CString workbook = reports + _T("\\") + workbookName;
+  if (!FileExists(workbook)) {
+    ShowAppMessage(m_hWnd, LoadLangString(3335) + workbook, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  return true;
+}
+
+// The session settings' names, with the session's statistics and its
+// setting changes checked.
+bool CMainDatabaseDlg::ReadSessionExcelNames(CString& exportName, CString& workbookName, bool& named) {
+  CADODatabase settings;
+  if (!OpenDataFile(settings, LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat"))) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + _T("Settings.dat"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  try {
+    CRecSessionSettings row(&settings);
+    row.OpenTable(CADORecordset::openTable, true);
+    named = TakeExcelNames(row, exportName, workbookName);
+    row.Close();
+    if (!named) return true;
+    CRecODStatistics statistics(&settings, false);
+    statistics.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE Review = TRUE"), true);
+    if (statistics.IsEOF()) {
+      ShowWarningMessageId(m_hWnd, 280);
+      return false;
+    }
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
+    return false;
+  }
+  // Changes that drive the session cannot give one standard report.
+  acq::Acquisition().m_values.applyRecordedChanges = false;
+  const CString changes = LoaderSessionFolder(g_nCurrentSessionID) + _T("\\") + kMultiSettingsFileName;
+  if (FileExists(changes)) LoadMultiSettingsFile(changes);
+  if (GetMultiSettingsCount() > 0 && g_bODMultiSetting) {
+    acq::Acquisition().m_values.applyRecordedChanges = true;
+    ShowWarningMessageId(m_hWnd, 2492);
+    return false;
+  }
+  ClearMultiSettingsList();
+  return true;
+}
+
+// The script's names and header choice, with its statistics checked.
+bool CMainDatabaseDlg::ReadScriptExcelNames(CString& exportName, CString& workbookName, bool& named) {
+  const CString scriptName = Program().m_strCurrentScriptFile;
+  CADODatabase script;
+  if (!OpenDataFile(script, g_strDataRoot + _T("\\Scripts\\") + scriptName)) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + scriptName, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  try {
+    CRecProtocol row(&script, false);
+    row.OpenTable(CADORecordset::openTable, true);
+    named = TakeExcelNames(row, exportName, workbookName);
+    if (named) g_bExportHeader = row.ExportHeader == 1;
+    row.Close();
+    if (!named) return true;
+    CRecStatistic statistics(&script, false);
+    statistics.OpenTable(CADORecordset::openTable, true);
+    CRecInterStepStatistics interSteps(&script, false);
+    interSteps.OpenTable(CADORecordset::openTable, true);
+    if (RowCountOf(statistics) + RowCountOf(interSteps) == 0) {
+      ShowWarningMessageId(m_hWnd, 281);
+      return false;
+    }
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, scriptName);
+    return false;
+  }
+  return true;
+}

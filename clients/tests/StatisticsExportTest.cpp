@@ -1,0 +1,668 @@
+// Export Data's session statistics over stored open-display sessions made
+// by the fake bridge: the browser computes each session's statistics anew
+// from its recording (a block mean of the recorded channel, the fake
+// computation's) and writes one file per session named after its date; the
+// statistics per recorded setting change replay each span between changes;
+// and the evaluation table's layout check refuses sessions it cannot hold.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "BrowserTest.h"
+#include "RecordedSession.h"
+#include "TestSet.h"
+#include "acquisition/AcquisitionValues.h"
+#include "acquisition/CDBChannelSet.h"
+#include "datafiles/CSaveFileDialog.h"
+#include "datafiles/ExportTextWriter.h"
+#include "datafiles/GlobalOptions.h"
+#include "datafiles/SessionEventFiles.h"
+#include "datafiles/SessionEventRecords.h"
+#include "datafiles/SessionEventStore.h"
+#include "datafiles/SettingChanges.h"
+#include "db/ChannelSetRecords.h"
+#include "db/SettingsRecords.h"
+#include "review/CSelectExportType.h"
+#include "review/CSetODStatistics.h"
+#include "scripts/CProtocol.h"
+#include "datafiles/StatisticItems.h"
+#include "win32/Utf.h"
+#include "testsupport/RecordingOpener.h"
+
+namespace statisticsexporttest {
+
+using namespace browsertest;
+using Browser = CMainDatabaseDlg;
+
+constexpr int kMean = 101;       // the block mean of input 1
+constexpr uint32_t kRate = 32;   // two samples a block
+constexpr int kFirstBlocks = 64, kSecondBlocks = 48;
+
+// The recorded channel's sample: a saw that differs from block to block.
+float Recorded(uint64_t index) { return float(index % 11) * 0.5f + 1.0f; }
+
+// The fake computation's block mean over the block ending before `blocks`.
+float LastBlockMean(int blocks) { return (Recorded(uint64_t(2 * blocks - 2)) + Recorded(uint64_t(2 * blocks - 1))) / 2; }
+
+std::string Utf8Value(float value) {
+  CString text;
+  text.Format(_T("%.03f"), double(value));
+  return win32::ToUtf8(text.GetString());
+}
+
+class StatisticsExport : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    acqtest::FakeBridge::Instance().SetSource([](int, uint64_t index) { return Recorded(index); });
+    WriteSettings(0, 1);
+    MakeRecordedChannelSet();
+    AddClients({{_T("Ana"), _T("Alba")}});
+    AddSessions({{1, 1, _T("fake.chs"), true, false, 45000.5, 4}, {1, 2, _T("fake.chs"), true, false, 45001.5, 3}});
+    MakeRecordedSession(1, kFirstBlocks);
+    MakeRecordedSession(2, kSecondBlocks);
+    fs::create_directories(Root() / "Exports");
+    GlobalOptions.FileTextFormat = 65001;
+    g_bExportHeader = false;
+    g_chListSeparator = _T(';');
+  }
+  void TearDown() override {
+    acqtest::FakeBridge::Instance().SetSource(nullptr);
+    GlobalOptions.FileTextFormat = 0;
+    g_nExportCodePage = 0;
+    g_bExportHeader = false;
+    g_chListSeparator = 0;
+    g_bODMultiSetting = false;
+    ClearSessionEventList();
+    ClearMultiSettingsList();
+    BrowserTest::TearDown();
+  }
+
+  // "fake.chs": the recorded channel and its block mean.
+  static void MakeRecordedChannelSet() {
+    const CString set = reviewtest::CopyTemplate("ChannelSets.emp", Root() / "Channels" / "fake.chs");
+    fixture::AddRow<CRecChannelSetInfo>(set, [](CRecChannelSetInfo& r) {
+      r.Description = u"Fake";
+      r.NumberOfEncoders = 1;
+    }, true);
+    fixture::AddRow<CRecPhysChan>(set, [](CRecPhysChan& r) {
+      r.PChannelNumber = 1;
+      r.EncoderNumber = 1;
+      r.SensorType = 9;
+      r.Description = u"Raw";
+    });
+    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+      r.VChannelNumber = kMean;
+      r.AlgorithmID = acqtest::FakeComputation::kBlockMean;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = short(kRate);
+      r.Description = u"Mean";
+    });
+    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kMean; });
+    TChannelSetFileInfo info;
+    info.Description = u"Fake";
+    info.NumberOfEncoders = 1;
+    info.SetID = 7;  // a set the browser lists as found
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  }
+
+  // The session's settings (the mean reviewed) and its recording.
+  void MakeRecordedSession(int number, int blocks) {
+    const fs::path folder = SessionFolder(1, number);
+    const CString settings = reviewtest::CopyTemplate("Settings.emp", folder / "Settings.dat");
+    fixture::AddRow<CRecVCSettings>(settings, [](CRecVCSettings& r) {
+      r.VChannelNumber = kMean;
+      r.AlgorithmID = acqtest::FakeComputation::kBlockMean;
+    });
+    fixture::AddRow<CRecODStatistics>(settings, [](CRecODStatistics& r) {
+      r.StatisticID = 5;
+      r.VirtualChannelNumber = kMean;
+      r.ChannelDescription = u"Mean";
+      r.Review = TRUE;
+    }, false);
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession((folder / "session.dat").u16string(), {{1, kRate}}, blocks));
+  }
+
+  // Export Data on the rows of the sessions, the statistics kind chosen and
+  // the file named in the save box when asked; before the command runs,
+  // beforeClick learns the sessions in list order.
+  void ExportStatistics(const std::vector<int>& sessions, const fs::path& chosen,
+                        const std::function<void(const std::vector<int>&)>& beforeClick = {}) {
+    responder.OnDialog(CSelectExportType::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+      const HWND list = ::GetDlgItem(hwnd, CSelectExportType::kTypeList);
+      ::SendMessage(list, LB_SETCURSEL, CSelectExportType::kStatistics, 0);
+      ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSelectExportType::kTypeList, LBN_SELCHANGE), LPARAM(list));
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
+    const CString path = sessiontest::SuitePath(chosen);
+    responder.OnCommonDialog(win32::kSaveDialogName, [path](HWND) -> win32::ModalAnswer {
+      CSaveFileDialog::Active()->SetTypedFileName(path);
+      return IDOK;
+    }, 1);
+    responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; }, 1);
+    RunBrowser([&](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      // Session 1 lasts 4 s, session 2 3 s.
+      const std::vector<CString> durations = Column(hwnd, Browser::kSessionList, 3);
+      const std::vector<CString> texts = Column(hwnd, Browser::kSessionList, 0);
+      std::vector<int> rows, order;
+      for (size_t row = 0; row < durations.size(); ++row) {
+        float seconds = 0;
+        EXPECT_TRUE(ParseTimeHMS(durations[row], seconds));
+        const int session = seconds > 3.5f ? 1 : 2;
+        dates[session] = texts[row];
+        if (std::find(sessions.begin(), sessions.end(), session) == sessions.end()) continue;
+        rows.push_back(int(row));
+        order.push_back(session);
+      }
+      CListCtrl& list = ListOf(hwnd, Browser::kSessionList);
+      list.SetItemState(-1, 0, LVIS_SELECTED);
+      for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      if (beforeClick) beforeClick(order);
+      Click(hwnd, Browser::kExportData);
+    });
+  }
+
+  fs::path SessionFile(const char* base, int session) {
+    return Root() / "Exports" / (std::string(base) + " " + FileDate(dates[session]) + ".txt");
+  }
+
+  static std::string FileDate(const CString& date) {
+    std::string name = win32::ToUtf8(date.GetString());
+    for (char& c : name)
+      if (c == '/' || c == ':') c = '_';
+    return name;
+  }
+
+  std::map<int, CString> dates;  // the date text of each session's row
+  acqtest::FakeDevices fakes;
+};
+
+TEST_F(StatisticsExport, EachSessionIsReplayedIntoItsOwnFileNamedAfterItsDate) {
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt");
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  for (const auto& [session, blocks] : {std::pair{1, kFirstBlocks}, {2, kSecondBlocks}}) {
+    const fs::path file = SessionFile("stats", session);
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(sessiontest::ReadFile(file), "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(blocks)) + "\r\n") << file;
+    EXPECT_TRUE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
+  }
+  EXPECT_FALSE(fs::exists(Root() / "Exports" / "stats.txt"));
+}
+
+TEST_F(StatisticsExport, OneSessionWritesTheChosenFileItself) {
+  ExportStatistics({1}, Root() / "Exports" / "one.txt");
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "Exports" / "one.txt"),
+            "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kFirstBlocks)) + "\r\n");
+}
+
+TEST_F(StatisticsExport, ASessionWithoutItsRecordingIsToldAndTheOtherIsStillExported) {
+  int lost = 0, kept = 0;
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt", [&](const std::vector<int>& order) {
+    ASSERT_EQ(order.size(), 2u);
+    // The first selected session binds the channel set; the second is lost.
+    kept = order[0], lost = order[1];
+    fs::remove(SessionFolder(1, lost) / "session.dat");
+  });
+  ASSERT_NE(lost, 0);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), reviewtest::Text(724)), boxes.end());
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+  EXPECT_FALSE(fs::exists(SessionFolder(1, lost) / "Statistics.dat"));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFile("stats", kept)),
+            "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kept == 1 ? kFirstBlocks : kSecondBlocks)) + "\r\n");
+}
+
+// A session's settings that name the export file and the workbook of the
+// "ExcelReports" folder: no save box, and the workbook opened at the end.
+class StatisticsWorkbook : public StatisticsExport {
+ protected:
+  void SetUp() override {
+    StatisticsExport::SetUp();
+    fixture::AddRow<CRecSessionSettings>(sessiontest::SuitePath(SessionFolder(1, 1) / "Settings.dat"),
+                                         [](CRecSessionSettings& r) {
+      r.ExportFileName = u"report.txt";
+      r.ExcelFileName = u"book one.xlsx";
+      r.AutoExcelLaunch = TRUE;
+    });
+    fs::create_directories(Root() / "ExcelReports");
+  }
+
+ public:
+  fs::path Workbook() const { return Root() / "ExcelReports" / "book one.xlsx"; }
+};
+
+TEST_F(StatisticsWorkbook, TheNamedFileIsWrittenAndTheWorkbookOpenedWithItsPath) {
+  sessiontest::WriteFile(Workbook(), "book");
+  RecordingOpener opener;
+  ExportStatistics({1}, Root() / "Exports" / "unused.txt");
+  // In the workbook's encoding (ANSI here), not the text reports' UTF-8.
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "ExcelReports" / "report.txt"), Utf8Value(LastBlockMean(kFirstBlocks)) + "\r\n");
+  EXPECT_FALSE(fs::exists(Root() / "Exports" / "unused.txt")) << "no save box";
+  EXPECT_EQ(opener.Arguments(), Workbook().string() + "\n");
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+}
+
+TEST_F(StatisticsWorkbook, AMissingWorkbookIsToldAndTheExportStillCompletes) {
+  ExportStatistics({1}, Root() / "Exports" / "unused.txt");
+  const std::u16string missing = reviewtest::Text(189) + sessiontest::SuitePath(Workbook()).GetString() + u"\n" +
+                                 reviewtest::Text(2093);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), missing), boxes.end());
+  EXPECT_TRUE(fs::exists(Root() / "ExcelReports" / "report.txt"));
+  EXPECT_EQ(boxes.back(), reviewtest::Text(506));
+}
+
+// The browser's Excel report of the selected session: its statistics
+// computed anew into the export file its settings name, then its workbook
+// opened; each refusal tells why.
+class ExcelReport : public StatisticsWorkbook {
+ protected:
+  void Report(const std::function<void()>& beforeCommand = {}) {
+    g_nExportCodePage = GlobalOptions.FileTextFormat;  // as the program keeps it between exports
+    RunBrowser([&](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      const std::vector<CString> durations = Column(hwnd, Browser::kSessionList, 3);
+      for (size_t row = 0; row < durations.size(); ++row) {
+        float seconds = 0;
+        if (ParseTimeHMS(durations[row], seconds) && seconds > 3.5f) SelectRows(hwnd, Browser::kSessionList, {int(row)});
+      }
+      if (beforeCommand) beforeCommand();
+      ::SendMessage(hwnd, WM_COMMAND, Browser::kExcelReportCommand, 0);
+    });
+  }
+};
+
+TEST_F(ExcelReport, TheSessionsStatisticsGoToTheNamedFileAndTheWorkbookOpens) {
+  sessiontest::WriteFile(Workbook(), "book");
+  RecordingOpener opener;
+  Report();
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "ExcelReports" / "report.txt"),
+            "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kFirstBlocks)) + "\r\n");
+  EXPECT_EQ(opener.Arguments(), Workbook().string() + "\n");
+}
+
+struct ExcelRefusal {
+  const char* what;
+  void (*spoil)(ExcelReport&);
+  int text;
+  bool withPath = false;  // the text is followed by the workbook's path
+};
+
+void PutWorkbook(ExcelReport& t) { sessiontest::WriteFile(t.Workbook(), "book"); }
+
+void RunOnSettings(const TCHAR* sql) {
+  CADODatabase settings;
+  ASSERT_TRUE(settings.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "Clients" / "1" / "Sess0001" / "Settings.dat")));
+  settings.Execute(sql);
+}
+
+const ExcelRefusal kExcelRefusals[] = {
+    {"no workbook in the folder", [](ExcelReport&) {}, 293},
+    {"the named workbook missing",
+     [](ExcelReport&) { sessiontest::WriteFile(sessiontest::DataRoot() / "ExcelReports" / "other.xls", "x"); },
+     3335, true},
+    {"a name leaving the reports folder",
+     [](ExcelReport& t) {
+       PutWorkbook(t);
+       RunOnSettings(_T("UPDATE SessionSettings SET ExportFileName = '..\\report.txt'"));
+     },
+     2265},
+    {"no reviewed statistic",
+     [](ExcelReport& t) {
+       PutWorkbook(t);
+       RunOnSettings(_T("UPDATE ODStatistics SET Review = FALSE"));
+     },
+     280},
+};
+
+class ExcelReportRefusal : public ExcelReport, public ::testing::WithParamInterface<ExcelRefusal> {};
+
+TEST_P(ExcelReportRefusal, NamesWhatIsMissing) {
+  const ExcelRefusal& c = GetParam();
+  c.spoil(*this);
+  Report();
+  std::u16string text = reviewtest::Text(c.text);
+  if (c.withPath) text += sessiontest::SuitePath(Workbook()).GetString();
+  EXPECT_EQ(boxes, std::vector<std::u16string>{text}) << c.what;
+  EXPECT_FALSE(fs::exists(Root() / "ExcelReports" / "report.txt")) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExcelReportRefusal, ::testing::ValuesIn(kExcelRefusals));
+
+// Two script sessions of one script whose runs differ: the first ran its
+// activity twice with 2 s steps, the second once with a 2.5 s step. Each is
+// replayed with its own script copy, as a replay of that session alone.
+class ScriptStatistics : public StatisticsExport {
+ protected:
+  void SetUp() override {
+    StatisticsExport::SetUp();
+    const CString script = reviewtest::CopyTemplate("Protocols.emp", Root() / "Scripts" / "fake.prt");
+    fixture::AddRow<CRecProtocol>(script, [](CRecProtocol& r) {
+      r.Description = u"Fake";
+      r.ChannelSet = u"fake.chs";
+      r.NumberOfActivities = 1;
+    }, true);
+    fixture::AddRow<CRecActivity>(script, [](CRecActivity& r) { r.ActivityNumber = 1, r.NumberOfSteps = 1; });
+    fixture::AddRow<CRecStep>(script, [](CRecStep& r) {
+      r.ActivityNumber = 1, r.StepNumber = 1, r.InstrumentScreen = u"script.scr";
+    });
+    fixture::AddRow<CRecStatistic>(script, [](CRecStatistic& r) {
+      r.ActivityNumber = 1, r.StepNumber = 1, r.VirtualChannelNumber = kMean, r.ChannelDescription = u"Mean";
+    }, true);
+    TScriptFileInfo info;
+    info.Description = u"Fake";
+    info.ChannelSet = u"fake.chs";
+    info.NumberOfActivities = 1;
+    ASSERT_TRUE(WriteScriptTrailer(info, script, true));
+    // The sessions become script sessions with their own runs.
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    ASSERT_TRUE(database.Execute(_T("UPDATE Sessions SET OpenSession = FALSE, FileName = 'fake.prt'")));
+    WriteSessionCopy(1, 2, 2.0f);
+    WriteSessionCopy(2, 1, 2.5f);
+  }
+
+  static void WriteSessionCopy(int session, int cycles, float stepSeconds) {
+    const CString copy = reviewtest::CopyTemplate("Protocol.emp", SessionFolder(1, session) / "Protocol.dat");
+    fixture::AddRow<CRecProtocolInfo>(copy, [&](CRecProtocolInfo& r) {
+      r.ProtocolFileName = u"fake.prt";
+      r.Duration = stepSeconds * float(cycles);
+    });
+    fixture::AddRow<CRecActivityCycles>(copy, [&](CRecActivityCycles& r) {
+      r.ActivityNumber = 1, r.NumberOfCycles = short(cycles), r.ActivityDuration = stepSeconds * float(cycles);
+    });
+    fixture::AddRow<CRecStepDurations>(copy, [&](CRecStepDurations& r) {
+      r.ActivityNumber = 1, r.StepNumber = 1, r.StepDuration = stepSeconds, r.ScreenName = u"script.scr";
+    });
+    ASSERT_TRUE(WriteSessionFileTrailer(copy, true, true));
+  }
+
+  // The values of the session's "Statistics.dat", activity 1.
+  static std::vector<float> StoredValues(int session) {
+    TStatisticItemLists lists{};
+    EXPECT_TRUE(LoadStatisticItemsFile(sessiontest::SuitePath(SessionFolder(1, session) / "Statistics.dat"), lists));
+    std::vector<float> values;
+    if (lists[0])
+      for (POSITION pos = lists[0]->GetHeadPosition(); pos != nullptr;) values.push_back(lists[0]->GetNext(pos)->value);
+    FreeStatisticItemLists(lists);
+    return values;
+  }
+
+  // The session replayed alone with its own copy, as the session window's
+  // review replays it.
+  static std::vector<float> OwnReplay(int session) {
+    g_nCurrentClientID = 1;
+    g_nCurrentSessionID = session;
+    fs::copy_file(SessionFolder(1, session) / "Protocol.dat", Root() / "Protocol.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file(SessionFolder(1, session) / "Settings.dat", Root() / "SettingsTemp.dat",
+                  fs::copy_options::overwrite_existing);
+    TStatisticItemLists lists{};
+    std::vector<float> values;
+    {
+      CDBChannelSet set;
+      EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored,
+                                           sessiontest::SuitePath(SessionFolder(1, session) / "session.dat")));
+      CProtocol protocol(&lists);
+      protocol.LoadScript(nullptr, true);
+      EXPECT_TRUE(protocol.IsLoaded());
+      protocol.ProcessSessionData(false, &set);
+      if (lists[0])
+        for (POSITION pos = lists[0]->GetHeadPosition(); pos != nullptr;) values.push_back(lists[0]->GetNext(pos)->value);
+      set.CloseDataFile(false, false);
+      set.RemoveAll(true);
+    }
+    FreeStatisticItemLists(lists);
+    return values;
+  }
+};
+
+TEST_F(ScriptStatistics, EachSessionIsReplayedWithItsOwnRun) {
+  ExportStatistics({1, 2}, Root() / "Exports" / "script.txt");
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  const std::vector<float> first = StoredValues(1), second = StoredValues(2);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  Program().m_strCurrentScriptFile = _T("fake.prt");
+  EXPECT_EQ(first, OwnReplay(1));
+  EXPECT_EQ(second, OwnReplay(2));
+  EXPECT_NE(first, second);
+}
+
+// A script whose preset asks for the evaluation table in "eval.txt": the
+// export type dialog opens on the statistics, and keeping them writes the
+// table of the session's own run there without asking for a name.
+TEST_F(ScriptStatistics, AScriptsPresetChoosesTheStatisticsItsFormatAndItsFile) {
+  {
+    CADODatabase script;
+    ASSERT_TRUE(script.Open(sessiontest::SuitePath(Root() / "Scripts" / "fake.prt")));
+    ASSERT_TRUE(script.Execute(_T("UPDATE Protocol SET ExportType = 1, ExportFileName = 'eval.txt', ExportHeader = 0")));
+  }
+  fs::create_directories(Root() / "ExcelReports");
+  GlobalOptions.Excel_Export_Code_Page = 65001;
+  LRESULT preselected = -1;
+  responder.OnDialog(CSelectExportType::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    preselected = ::SendDlgItemMessage(hwnd, CSelectExportType::kTypeList, LB_GETCURSEL, 0, 0);
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  RunBrowser([&](Browser&, HWND hwnd) {
+    SelectRows(hwnd, Browser::kClientList, {0});
+    const std::vector<CString> durations = Column(hwnd, Browser::kSessionList, 3);
+    for (size_t row = 0; row < durations.size(); ++row) {
+      float seconds = 0;
+      if (ParseTimeHMS(durations[row], seconds) && seconds < 3.5f) SelectRows(hwnd, Browser::kSessionList, {int(row)});
+    }
+    Click(hwnd, Browser::kExportData);
+  });
+  GlobalOptions.Excel_Export_Code_Page = 0;
+  EXPECT_EQ(preselected, CSelectExportType::kStatistics);
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "ExcelReports" / "eval.txt"),
+            "\xEF\xBB\xBF\r\n\r\n" + win32::ToUtf8(reviewtest::Text(1305)) + "\t\"Mean\"\r\n0.0 - 2.5\t1.750\r\n");
+}
+
+// Recorded setting changes that drive open-display sessions: each selected
+// session is bound in turn to its own recording, settings and changes, and
+// cut at its own change.
+TEST_F(StatisticsExport, SeveralSessionsDrivenByTheirChangesAreEachCutAtTheirOwn) {
+  g_bODMultiSetting = true;
+  for (const auto& [session, time] : {std::pair{1, 1.0}, {2, 2.0}}) {
+    ClearMultiSettingsList();
+    AddMultiSettingsEntry(time, kMean, kMultiSettingsBlock, TVirtChannelSettings{}, 0.0f);
+    ASSERT_TRUE(SaveMultiSettingsFile(sessiontest::SuitePath(SessionFolder(1, session) / "MultiSetting.dat")));
+    ClearSessionEventList();
+    AddSessionEvent(time, kEventSettingsChanged, _T("A"));
+    ASSERT_TRUE(SaveSessionEventsFile(sessiontest::SuitePath(SessionFolder(1, session) / "Events.dat")));
+  }
+  ClearMultiSettingsList();
+  ClearSessionEventList();
+  ExportStatistics({1, 2}, Root() / "Exports" / "changes.txt");
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  auto value = [](int blocks) {
+    CString text;
+    text.Format(_T("%.02f"), double(LastBlockMean(blocks)));
+    return win32::ToUtf8(text.GetString());
+  };
+  EXPECT_EQ(sessiontest::ReadFile(SessionFile("changes", 1)),
+            "\xEF\xBB\xBF" + value(16) + "\r\n" + value(kFirstBlocks) + "\r\n");
+  EXPECT_EQ(sessiontest::ReadFile(SessionFile("changes", 2)),
+            "\xEF\xBB\xBF" + value(32) + "\r\n" + value(kSecondBlocks) + "\r\n");
+}
+
+// The per-setting statistics of one session, run directly on the set bound
+// to its 4 s recording, with the changes as the events list them.
+class SettingChangeStatistics : public StatisticsExport {
+ protected:
+  std::string Export(const std::vector<std::pair<double, const TCHAR*>>& changes, bool header) {
+    g_bExportHeader = header;
+    g_nExportCodePage = codePageUsed;
+    ClearSessionEventList();
+    for (const auto& [time, label] : changes) AddSessionEvent(time, kEventSettingsChanged, label);
+    fs::copy_file(SessionFolder(1, 1) / "Settings.dat", Root() / "SettingsTemp.dat", fs::copy_options::overwrite_existing);
+    Program().m_strCurrentChannelSetFile = _T("fake.chs");
+    const fs::path target = Root() / "Exports" / "changes.txt";
+    RunBrowser([&](Browser& browser, HWND) {
+      browser.m_nClientID = 1;
+      g_nCurrentClientID = 1;
+      g_nCurrentSessionID = 1;
+      CDBChannelSet set;
+      ASSERT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored,
+                                           sessiontest::SuitePath(SessionFolder(1, 1) / "session.dat")));
+      browser.ExportSettingChangeStatistics(set, sessiontest::SuitePath(target));
+      set.CloseDataFile(false, false);
+      set.RemoveAll(true);
+    });
+    return sessiontest::ReadFile(target);
+  }
+
+  static std::string Value(int blocks) {
+    CString text;
+    text.Format(_T("%.02f"), double(LastBlockMean(blocks)));
+    return win32::ToUtf8(text.GetString());
+  }
+
+  int codePageUsed = 65001;
+};
+
+TEST_F(SettingChangeStatistics, ChangesAtOneTimeShareASpanAndAFirstLateChangeGivesTheStartSpan) {
+  struct Case {
+    std::vector<std::pair<double, const TCHAR*>> changes;
+    std::string expected;
+  };
+  const std::string start = win32::ToUtf8(reviewtest::Text(915));
+  const Case cases[] = {
+      // 0 s "A", 2 s "B" and 2 s "C": [0, 2] "A", then [2, 4] "B"; "C".
+      {{{0.0, _T("A")}, {2.0, _T("B")}, {2.0, _T("C")}},
+       "\"A\"; 00:00:00.0000; 00:00:02.0000\r\n" + Value(32) + "\r\n" +
+           "\"B\"; \"C\"; 00:00:02.0000; 00:00:02.0000\r\n" + Value(64) + "\r\n"},
+      // A first change at 1.5 s: the start span before it.
+      {{{1.5, _T("A")}},
+       start + "; 00:00:00.0000; 00:00:01.5000\r\n" + Value(24) + "\r\n" +
+           "\"A\"; 00:00:01.5000; 00:00:02.5000\r\n" + Value(64) + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string written = Export(c.changes, true);
+    ASSERT_GT(written.size(), 3u);
+    const size_t rows = written.find("\r\n\r\n", written.find("\r\n\r\n") + 4);
+    ASSERT_NE(rows, std::string::npos) << written;
+    // The column line names the reviewed statistic.
+    EXPECT_EQ(written.substr(rows + 4, 8), "\"Mean\"\r\n") << written;
+    EXPECT_EQ(written.substr(rows + 12), c.expected);
+  }
+}
+
+TEST_F(SettingChangeStatistics, WithoutTheHeaderOnlyTheValuesRowsAreWrittenInEachEncoding) {
+  const std::string text = Value(16) + "\r\n" + Value(64) + "\r\n";  // ASCII
+  auto utf16 = [&](bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+  };
+  const std::pair<int, std::string> cases[] = {
+      {65001, "\xEF\xBB\xBF" + text}, {0, text}, {1200, utf16(false)}, {1201, utf16(true)}};
+  for (const auto& [codePage, expected] : cases) {
+    codePageUsed = codePage;
+    EXPECT_EQ(Export({{0.0, _T("A")}, {1.0, _T("B")}}, false), expected) << codePage;
+  }
+}
+
+// The layout check of the evaluation table on the first selected session's
+// script copy and its script.
+class EvaluationLayout : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    WriteSettings(0, 1);
+    AddClients({{_T("Ana"), _T("Alba")}});
+    AddSessions({{1, 1, _T("walk.prt")}});
+    protocol = reviewtest::CopyTemplate("Protocol.emp", SessionFolder(1, 1) / "Protocol.dat");
+    ASSERT_TRUE(WriteSessionFileTrailer(protocol, true, true));
+    script = sessiontest::SuitePath(Root() / "Scripts" / "walk.prt");
+    Program().m_strCurrentScriptFile = _T("walk.prt");
+    // Two activities of one step each, both measuring channels 101 and 102.
+    for (int activity : {1, 2}) {
+      fixture::AddRow<CRecActivityCycles>(protocol, [&](CRecActivityCycles& r) {
+        r.ActivityNumber = short(activity), r.NumberOfCycles = 1;
+      });
+      fixture::AddRow<CRecActivity>(script, [&](CRecActivity& r) {
+        r.ActivityNumber = short(activity), r.NumberOfSteps = 1;
+      });
+      fixture::AddRow<CRecStep>(script, [&](CRecStep& r) { r.ActivityNumber = short(activity), r.StepNumber = 1; });
+    }
+    AddStatistic(1, 101, _T("EMG"));
+    AddStatistic(1, 102, _T("Temp"));
+    AddStatistic(2, 102, _T("Temp"));  // the other order
+  }
+
+  // Public for the cases' changes.
+ public:
+  void AddStatistic(int activity, int channel, const TCHAR* description) {
+    fixture::AddRow<CRecStatistic>(script, [&](CRecStatistic& r) {
+      r.ActivityNumber = short(activity), r.StepNumber = 1, r.VirtualChannelNumber = short(channel);
+      r.ChannelDescription = description;
+    }, true);
+  }
+
+  bool Check(bool openDisplay = false) {
+    bool suitable = false;
+    RunBrowser([&](Browser& browser, HWND) {
+      browser.m_nClientID = 1;
+      browser.m_aSelectedSessions[0] = 1;
+      browser.m_nSelectedSessionCount = 1;
+      browser.m_bOpenDisplaySession = openDisplay;
+      suitable = browser.CheckEvaluationLayout(items, lastActivity);
+    });
+    return suitable;
+  }
+
+  CString protocol, script;
+  std::vector<EvaluationItem> items;
+  int lastActivity = 0;
+};
+
+TEST_F(EvaluationLayout, ASessionOfOneRunWithTheSameItemsInEveryStepGivesTheColumns) {
+  AddStatistic(2, 101, _T("EMG"));
+  ASSERT_TRUE(Check());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(lastActivity, 2);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].channel, 101);
+  EXPECT_EQ(items[1].description, CString(_T("Temp")));
+}
+
+TEST_F(EvaluationLayout, SessionsItCannotHoldAreRefusedWithTheirReason) {
+  struct Case {
+    const char* what;
+    std::function<void(EvaluationLayout&)> spoil;
+    bool openDisplay = false;
+  };
+  const Case cases[] = {
+      {"an item missing from a later step", [](EvaluationLayout&) {}},
+      {"a later step measuring another item", [](EvaluationLayout& t) { t.AddStatistic(2, 103, _T("Gone")); }},
+      {"a transition taken",
+       [](EvaluationLayout& t) {
+         t.AddStatistic(2, 101, _T("EMG"));
+         fixture::AddRow<CRecTransition>(t.protocol, [](CRecTransition&) {});
+       }},
+      {"an activity run twice",
+       [](EvaluationLayout& t) {
+         t.AddStatistic(2, 101, _T("EMG"));
+         fixture::AddRow<CRecActivityCycles>(t.protocol, [](CRecActivityCycles& r) {
+           r.ActivityNumber = 3, r.NumberOfCycles = 2;
+         });
+       }},
+      {"an open-display session", [](EvaluationLayout& t) { t.AddStatistic(2, 101, _T("EMG")); }, true},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    c.spoil(*this);
+    EXPECT_FALSE(Check(c.openDisplay)) << c.what;
+    EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(814)}) << c.what;
+  }
+}
+
+}  // namespace statisticsexporttest
