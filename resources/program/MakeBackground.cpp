@@ -23,6 +23,10 @@
 // box's picture (900 x 600): a deep navy field turning to teal with the
 // same waves, a darker panel on the left for the representatives' lines and
 // a band on the right for the version lines, all dark enough for white text.
+// With --orvo-icon and --orvo-small-icon, the download tool's window icons
+// "Resources\OrvoDownload.bmp" (32 x 32) and "Resources\OrvoDownloadSmall.bmp"
+// (16 x 16): a teal disc on white holding a white arrow down onto a bar, a
+// session coming off the recorder.
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -184,7 +188,27 @@ FIBITMAP* DrawAboutPicture() {
   return picture;
 }
 
+// The download tool's icon at any size: every shape scales with it.
+FIBITMAP* DrawOrvoDownloadIcon(int size) {
+  const Colour face{255, 255, 255}, disc{0, 120, 140}, arrow{255, 255, 255};
+  FIBITMAP* picture = FreeImage_Allocate(size, size, 24);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      // In units of the icon's size, centred.
+      const double u = (x + 0.5) / size - 0.5, v = (y + 0.5) / size - 0.5;
+      const bool inDisc = u * u + v * v <= 0.49 * 0.49;
+      const bool shaft = std::abs(u) <= 0.07 && v >= -0.34 && v <= 0.05;
+      const bool head = v >= 0.0 && v <= 0.22 && std::abs(u) <= 0.22 - v;
+      const bool bar = v >= 0.28 && v <= 0.36 && std::abs(u) <= 0.24;
+      SetPixel(picture, size, x, y, !inDisc ? face : shaft || head || bar ? arrow : disc);
+    }
+  }
+  return picture;
+}
+
 FIBITMAP* Draw(std::string_view mode) {
+  if (mode == "--orvo-icon") return DrawOrvoDownloadIcon(32);
+  if (mode == "--orvo-small-icon") return DrawOrvoDownloadIcon(16);
   if (mode == "--about") return DrawAboutPicture();
   if (mode == "--place-mat") return DrawPlaceMat({45, 55, 70}, {230, 120, 40}, Emblem::kPlay);
   if (mode == "--dvd-place-mat") return DrawPlaceMat({30, 40, 80}, {70, 110, 200}, Emblem::kDisc);
@@ -204,13 +228,14 @@ FIBITMAP* Draw(std::string_view mode) {
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[1] : "";
   const bool known = mode == "--no-image" || mode == "--banner" || mode.ends_with("place-mat") ||
-                     mode == "--dvd-wait" || mode == "--about" || mode.starts_with("--connection-");
+                     mode == "--dvd-wait" || mode == "--about" || mode.starts_with("--connection-") ||
+                     mode.starts_with("--orvo-");
   if (argc != 2 && !known) {
     std::fprintf(stderr,
                  "usage: MakeBackground [--no-image | --banner | --connection-on | --connection-wait |"
                  " --connection-off | --place-mat | --dvd-place-mat | --dvd-wait | --movie-place-mat |"
                  " --ep-place-mat |"
-                 " --about] <output.jpg or .bmp>\n");
+                 " --about | --orvo-icon | --orvo-small-icon] <output.jpg or .bmp>\n");
     return 2;
   }
   FreeImage_Initialise(FALSE);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "COrvoDownloadDlg.h"
+#include "OrvoDownloadIcons.h"
 #include "OrvoDownloadTemplates.h"
 #include "OrvoDownloadTexts.h"
 #include "devices/wearable/api/OrvoApi.h"
@@ -32,6 +33,7 @@ BOOL COrvoDownloadApp::InitInstance() {
     MessageBox(nullptr, orvodownload::kLibraryMissing, u"Error", MB_OK);
     return FALSE;
   }
+  orvodownload::RegisterOrvoDownloadIcons(ProgramFolder());
   ORVO_Init();
   libraryStarted_ = true;
   COrvoDownloadDlg dialog;

@@ -4,5 +4,7 @@
 
 int main(int argc, char** argv) {
   RegisterUpgradeDialogTemplate(CSizewatchDlg::kValues);
-  return RunUpgradeProgram(argc, argv, "Sizewatch", [](const CString&) { return std::make_unique<CSizewatchDlg>(); });
+  // It reads no command line, and its dialog never has an owner.
+  return RunUpgradeProgram(
+      argc, argv, "Sizewatch", [](const CString&) { return std::make_unique<CSizewatchDlg>(); }, false);
 }

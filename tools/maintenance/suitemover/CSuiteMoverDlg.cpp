@@ -64,8 +64,18 @@ bool CSuiteMoverDlg::IsRelocatedFolder(const CString& name) {
                      [&](const TCHAR* known) { return name.CompareNoCase(known) == 0; });
 }
 
-bool CSuiteMoverDlg::OpenRunDatabases() {
+// The product key is read first: without it the data root is not asked
+// about. A data root short of its rights is refused too, since the moved
+// files must reach every user of the suite.
+bool CSuiteMoverDlg::AcceptsDataRoot(int status) {
   if (!ReadProductKey()) return false;
+  if (status == 1) return true;
+  const int known = std::clamp(status, 3, 5) - 3;
+  MessageBox(LoadLangString(kDataRootTexts[known]), _T(""), MB_OK);
+  return false;
+}
+
+bool CSuiteMoverDlg::OpenRunDatabases() {
   m_bRelocating = true;
   return true;
 }

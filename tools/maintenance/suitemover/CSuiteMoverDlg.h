@@ -7,7 +7,8 @@
 // the data root. An installation of version 500 or later ("VersionNum")
 // already keeps its client database and its third-level files in the data
 // root: those old copies are deleted, but only where the data root holds
-// the same bytes; any other is kept and logged.
+// the same bytes; any other is kept and logged. Without the product key,
+// or without a whole data root, a message box says so and nothing moves.
 #pragma once
 
 #include "tools/upgrade/frame/CUpgradeDlg.h"
@@ -18,6 +19,10 @@ class CSuiteMoverDlg : public CUpgradeDlg {
   // Message box texts: no product key, no folder in it.
   static constexpr int kNoKeyText = 10030;
   static constexpr int kNoFolderText = 10032;
+  // Message box texts for a data root that cannot be had, by the status of
+  // GetCommonDataFolder: 3 no application-data folder, 4 the maker folder's
+  // rights, 5 the product folder's rights.
+  static constexpr int kDataRootTexts[] = {10055, 10056, 10057};
 
   explicit CSuiteMoverDlg(const CString& commandLine, CWnd* owner = nullptr);
 
@@ -28,6 +33,7 @@ class CSuiteMoverDlg : public CUpgradeDlg {
  protected:
   UpgradeRun Run() const override { return UpgradeRun::AllOutdated; }
   bool AcceptsFile(const CString&) const override { return false; }
+  bool AcceptsDataRoot(int status) override;
   bool OpenRunDatabases() override;
   void BeforeWalk() override;
   std::vector<UpgradeWalkFile> WalkFiles() override;

@@ -17,6 +17,7 @@
 
 #include "COrvoDownloadDlg.h"
 #include "DownloadFolder.h"
+#include "OrvoDownloadIcons.h"
 #include "OrvoDownloadTestSupport.h"
 #include "OrvoDownloadTexts.h"
 #include "PumpPendingMessages.h"
@@ -25,6 +26,7 @@
 #include "devices/simulators/WearableSessionFile.h"
 #include "devices/wearable/tests/OrvoTestSupport.h"
 #include "gdi/Gdi.h"
+#include "gdi/Icons.h"
 #include "mfc/CStatusBar.h"
 #include "mfc/CWinApp.h"
 #include "win32/Responder.h"
@@ -161,6 +163,33 @@ void ProbeDownloadingWindow(HWND dialog) {
   DeleteObject(shot);
 }
 
+// The window's icon of that kind drawn on grey: the teal disc, the white
+// arrow in its middle, and the icon's white corners at its size.
+void ProbeWindowIcon(HWND dialog, WPARAM kind, int size) {
+  const auto icon = reinterpret_cast<HICON>(SendMessage(dialog, WM_GETICON, kind, 0));
+  ASSERT_NE(icon, nullptr) << "icon kind " << kind;
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP canvas = CreateCompatibleBitmap(screen, 40, 40);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ old = SelectObject(dc, canvas);
+  RECT all{0, 0, 40, 40};
+  const HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+  FillRect(dc, &all, grey);
+  EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
+  const auto teal = [](COLORREF c) { return GetRValue(c) < 40 && GetGValue(c) > 90 && GetBValue(c) > 110; };
+  EXPECT_EQ(GetPixel(dc, size / 2, size * 2 / 10), RGB(255, 255, 255)) << "the arrow's shaft";
+  EXPECT_EQ(GetPixel(dc, size / 2, size * 83 / 100), RGB(255, 255, 255)) << "the bar under it";
+  EXPECT_TRUE(teal(GetPixel(dc, size / 5, size / 2))) << "the disc";
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "outside the disc";
+  EXPECT_EQ(GetPixel(dc, size - 1, size - 1), RGB(255, 255, 255)) << "the icon's last corner";
+  EXPECT_EQ(GetPixel(dc, size + 1, size + 1), RGB(128, 128, 128)) << "nothing beyond its size";
+  SelectObject(dc, old);
+  DeleteObject(grey);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+}
+
 // What a user does while a queue runs, tried at each tick until it is done.
 constexpr UINT_PTR kQueueTimer = 87;
 std::function<bool()> g_duringQueue;
@@ -180,6 +209,7 @@ class OrvoDownloadWindow : public ::testing::Test {
     app.SetRegistryKey(u"QZ Download Tool");
     SetDownloadFolder(app, orvotest::PathText(downloads.path()));
     ASSERT_TRUE(LoadOrvoDownloadLanguage(CString(AURELON_PROGRAM_DIR)));
+    orvodownload::RegisterOrvoDownloadIcons(CString(AURELON_PROGRAM_DIR));
     responder.OnMessageBox(Text(2026), IDOK);
   }
 
@@ -219,6 +249,8 @@ TEST_F(OrvoDownloadWindow, NoRecorderEndsAtItsTextWithOnlyTheUsableButtons) {
     for (int id : {int{D::kDelete}, int{D::kDeleteAll}, int{D::kRaw}, int{D::kStopDownload}}) EXPECT_FALSE(Enabled(dialog, id)) << id;
     for (int id : {int{D::kRefresh}, IDOK, int{D::kDefaultFolder}}) EXPECT_TRUE(Enabled(dialog, id)) << id;
     EXPECT_EQ(SendDlgItemMessage(dialog, D::kDeviceList, LB_GETCOUNT, 0, 0), 0);
+    ProbeWindowIcon(dialog, ICON_BIG, 32);
+    ProbeWindowIcon(dialog, ICON_SMALL, 16);
     // Default folder: the browser opens on the current folder, shows the
     // selected path, and the chosen folder is kept.
     responder.OnCommonDialog(win32::kBrowseForFolderName, [&](HWND browser) -> win32::ModalAnswer {

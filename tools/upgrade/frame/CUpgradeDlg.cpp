@@ -109,14 +109,16 @@ void CUpgradeDlg::OnTimer(UINT_PTR nIDEvent) {
   StartRun();
 }
 
+// Without a data root there is no folder to work in, nor one for the log:
+// nothing is touched anywhere else.
+bool CUpgradeDlg::AcceptsDataRoot(int) { return !m_strDataRoot.IsEmpty(); }
+
 void CUpgradeDlg::StartRun() {
   m_strAppFolder = GetProgramFolderText();
   TCHAR root[MAX_PATH] = {};
-  GetCommonDataFolder(MAX_PATH, root);
+  const int rootStatus = GetCommonDataFolder(MAX_PATH, root);
   m_strDataRoot = root;
-  // Without a data root there is no folder to work in, nor one for the log:
-  // nothing is touched anywhere else.
-  if (m_strDataRoot.IsEmpty()) {
+  if (!AcceptsDataRoot(rootStatus)) {
     logMissing_ = true;
     EndRun(IDCANCEL);
     return;

@@ -86,6 +86,11 @@ class CUpgradeDlg : public CDialog {
   virtual void UpgradeFile(const UpgradeWalkFile& file) = 0;
   // Before the counting pass, on the worker.
   virtual void BeforeWalk() {}
+  // Whether the run can go on with the data root that GetCommonDataFolder
+  // gave with that status (1 when whole); before the log is opened. False
+  // (after telling the user why, where the utility does) ends the run
+  // before anything is touched. By default a run needs only the root's path.
+  virtual bool AcceptsDataRoot(int status);
   // Opens what a run reads besides its files, once the log is open; false
   // (after logging why) ends the run before any file is touched.
   virtual bool OpenRunDatabases() { return true; }

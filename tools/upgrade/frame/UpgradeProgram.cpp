@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "UpgradeOwnerWindow.h"
 #include "datafiles/LanguageTexts.h"
 #include "display/DisplayHost.h"
 #include "win32/DialogTemplate.h"
@@ -100,14 +101,17 @@ int RunToolProgram(int argc, char** argv, const char* programName, const ToolVis
   return exitCode;
 }
 
-int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog) {
+int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog,
+                      bool ownedWhenArgued) {
   std::unique_ptr<CUpgradeDlg> dialog;
   const auto visibleFor = [&](const CString& commandLine) {
     dialog = makeDialog(commandLine);
     const UpgradeRun run = dialog->Run();
     return run == UpgradeRun::AllOutdated || run == UpgradeRun::AllFiles || run == UpgradeRun::Fixed;
   };
-  return RunToolProgram(argc, argv, programName, visibleFor, [&](const CString&, bool) {
+  return RunToolProgram(argc, argv, programName, visibleFor, [&](const CString& commandLine, bool) {
+    const UpgradeOwnerWindow owner(ownedWhenArgued ? commandLine : CString());
+    dialog->m_pParentWnd = owner.Window();
     dialog->DoModal();
     return dialog->ExitCode();
   });

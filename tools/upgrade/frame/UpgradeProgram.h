@@ -40,5 +40,7 @@ int RunToolProgram(int argc, char** argv, const char* programName, const ToolVis
 using UpgradeDialogMaker = std::function<std::unique_ptr<CUpgradeDlg>(const CString& commandLine)>;
 
 // The whole program: answers its exit code (CUpgradeDlg::ExitCode, or 1
-// when the program cannot start).
-int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog);
+// when the program cannot start). With ownedWhenArgued, a non-empty command
+// line gives the dialog an invisible owner window (UpgradeOwnerWindow).
+int RunUpgradeProgram(int argc, char** argv, const char* programName, const UpgradeDialogMaker& makeDialog,
+                      bool ownedWhenArgued = true);

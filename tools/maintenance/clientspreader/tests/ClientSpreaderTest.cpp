@@ -2,6 +2,15 @@
 // main database made from "Main.emp".
 #include "../../../upgrade/tests/UpgradeTestSupport.h"
 
+#include <unistd.h>
+
+#include "../CClientSpreaderDlg.h"
+#include "datafiles/LanguageTexts.h"
+#include "tools/upgrade/frame/UpgradeOwnerWindow.h"
+#include "tools/upgrade/frame/UpgradeProgram.h"
+#include "win32/Responder.h"
+#include "win32/User.h"
+
 namespace upgradetest {
 namespace {
 
@@ -88,6 +97,46 @@ TEST_F(ClientSpreader, NothingToDistribute) {
     EXPECT_EQ(Log(), c.line);
     EXPECT_FALSE(fs::exists(Root() / "Clients" / "1"));
   }
+}
+
+// The dialog as the program runs it, watched from inside: the progress
+// text after each client, and the window that owns the dialog.
+class WatchedSpreaderDlg : public CClientSpreaderDlg {
+ public:
+  using CClientSpreaderDlg::CClientSpreaderDlg;
+  std::vector<std::u16string> progressTexts;
+  HWND owner = nullptr;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = CClientSpreaderDlg::WindowProc(message, wParam, lParam);
+    if (message == kValues.progressMessage && lParam == 2) {
+      TCHAR text[256] = {};
+      ::GetDlgItemText(m_hWnd, kValues.progressTextId, text, 256);
+      progressTexts.push_back(text);
+      owner = ::GetWindow(m_hWnd, GW_OWNER);
+    }
+    return result;
+  }
+};
+
+// Started by Runbridge with " C": each client handled shows "Client n of
+// total", and the dialog is owned by a window that is never shown.
+TEST_F(ClientSpreader, ProgressNamesEachClientOfTheTotalUnderAnInvisibleOwner) {
+  ::chdir(AURELON_PROGRAM_DIR);
+  ASSERT_TRUE(LoadLanguageLibrary(_T("upgrade_lang.dll")));
+  RegisterUpgradeDialogTemplate(CClientSpreaderDlg::kValues);
+  MainDatabase(Main());
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CClientSpreaderDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
+  const UpgradeOwnerWindow owner(_T(" C"));
+  ASSERT_NE(owner.Window(), nullptr);
+  WatchedSpreaderDlg dialog(_T(" C"), owner.Window());
+  dialog.DoModal();
+  EXPECT_EQ(dialog.progressTexts, (std::vector<std::u16string>{u"Client 1 of 3", u"Client 2 of 3", u"Client 3 of 3"}));
+  EXPECT_EQ(dialog.owner, owner.Window()->m_hWnd);
+  EXPECT_FALSE(::IsWindowVisible(owner.Window()->m_hWnd));
+  EXPECT_EQ(UpgradeOwnerWindow(CString()).Window(), nullptr) << "no command line, no owner";
 }
 
 }  // namespace

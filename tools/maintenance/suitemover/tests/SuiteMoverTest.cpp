@@ -93,5 +93,40 @@ TEST_F(SuiteMover, WithoutProductKeyNothingMoves) {
   EXPECT_FALSE(fs::exists(Root() / "Pictures"));
 }
 
+// A data root that cannot be had, for each way GetCommonDataFolder fails:
+// the box names the failure, nothing moves and no log is written anywhere.
+TEST_F(SuiteMover, WithoutADataRootTheBoxSaysWhyAndNothingMoves) {
+  struct Case {
+    const char* appData;    // below the test's folder
+    const char* dangling;   // a link to nowhere where a folder should be
+    const char* message;
+  };
+  const Case cases[] = {
+      {"file/appdata", nullptr, "The common data folder is not available."},
+      {"maker", "maker/Veltrane", "The access rights of the maker's data folder cannot be set."},
+      {"product", "product/Veltrane/Aurelon", "The access rights of the product's data folder cannot be set."},
+  };
+  WriteFile(dir_.path() / "file", "not a folder");
+  OldInstallation();
+  ProductKey(HKEY_CURRENT_USER, 680);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appData);
+    if (c.dangling != nullptr) {
+      fs::create_directories((dir_.path() / c.dangling).parent_path());
+      fs::create_symlink(dir_.path() / "nowhere", dir_.path() / c.dangling);
+    }
+    environment_.Set("AURELON_COMMON_APPDATA", (dir_.path() / c.appData).string());
+    const fs::path errors = dir_.path() / "stderr.txt";
+    testx::ChildProcess child("/bin/sh", {"-c", "exec \"$0\" 2>\"$1\"", (ProgramDir() / "SuiteMover").string(),
+                                          errors.string()});
+    EXPECT_EQ(child.WaitFor(std::chrono::seconds(60)), 2);
+    EXPECT_EQ(ReadFile(errors), std::string("SuiteMover: ") + c.message + "\n");
+  }
+  EXPECT_TRUE(fs::exists(Old() / "Pictures" / "a.png"));
+  EXPECT_TRUE(fs::exists(Old() / "csdb.qzr"));
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
+    EXPECT_NE(entry.path().filename(), "relocation.log") << entry.path();
+}
+
 }  // namespace
 }  // namespace upgradetest
