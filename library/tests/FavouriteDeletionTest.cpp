@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "FavouriteLinks.h"
 #include "SessionEnvironment.h"
 #include "datafiles/LanguageTexts.h"
 #include "library/FavouriteDeletion.h"
 #include "library/FavouriteWorkingCopy.h"
 #include "win32/Responder.h"
-#include "win32/ShellLink.h"
 
 namespace {
 
@@ -37,14 +37,6 @@ class FavouriteDeletionTest : public ::testing::Test {
     ::unsetenv("AURELON_APPDATA");
   }
 
-  // A favourite's link as the link maker leaves it.
-  static void Link(const fs::path& path) {
-    win32::ShellLink link;
-    link.target = u"focusline.exe";
-    fs::create_directories(path.parent_path());
-    ASSERT_TRUE(win32::SaveShellLink(link, sessiontest::SuitePath(path).GetString()));
-  }
-
   fs::path QuickStarts() const { return home / "applications" / "Somnexa" / "Aurelon" / "Quick Starts"; }
   static fs::path Presets() { return sessiontest::DataRoot() / "Presets"; }
 
@@ -54,8 +46,8 @@ class FavouriteDeletionTest : public ::testing::Test {
 
 TEST_F(FavouriteDeletionTest, RemovedFavouritesLoseTheirLinksAndOthersKeepThem) {
   for (const char* name : {"Calm.fvr", "Mia \"deep\" sleep.fvr", "Kept.fvr"}) sessiontest::WriteFile(Presets() / name, "x");
-  for (const char* link : {"Mia \"deep\" sleep.desktop", "Kept.desktop"}) Link(home / "Desktop" / link);
-  Link(QuickStarts() / "Mia \"deep\" sleep.desktop");
+  for (const char* link : {"Mia \"deep\" sleep.desktop", "Kept.desktop"}) WriteFavouriteLink(home / "Desktop" / link);
+  WriteFavouriteLink(QuickStarts() / "Mia \"deep\" sleep.desktop");
   const std::vector<CString> removed =
       DeleteFavouriteFiles(nullptr, {_T("Calm.fvr"), _T("Mia \"deep\" sleep.fvr"), _T("Gone.fvr")});
   EXPECT_EQ(removed, (std::vector<CString>{_T("Calm.fvr"), _T("Mia \"deep\" sleep.fvr")}))
@@ -71,7 +63,7 @@ TEST_F(FavouriteDeletionTest, RemovedFavouritesLoseTheirLinksAndOthersKeepThem) 
 TEST_F(FavouriteDeletionTest, FileThatCannotGoIsReportedAndTheOthersGo) {
   fs::create_directories(Presets() / "Held.fvr" / "inside");
   sessiontest::WriteFile(Presets() / "Calm.fvr", "x");
-  Link(home / "Desktop" / "Calm.desktop");
+  WriteFavouriteLink(home / "Desktop" / "Calm.desktop");
   responder.OnMessageBox(u"", IDOK);
   const std::vector<CString> removed = DeleteFavouriteFiles(nullptr, {_T("Held.fvr"), _T("Calm.fvr")});
   EXPECT_EQ(removed, std::vector<CString>{_T("Calm.fvr")});
@@ -83,7 +75,7 @@ TEST_F(FavouriteDeletionTest, FileThatCannotGoIsReportedAndTheOthersGo) {
 
 TEST_F(FavouriteDeletionTest, MissingProgramIsWarnedWithItsPath) {
   fs::remove(sessiontest::AppFolder() / "Shortcut");
-  Link(home / "Desktop" / "Calm.desktop");
+  WriteFavouriteLink(home / "Desktop" / "Calm.desktop");
   responder.OnMessageBox(u"", IDOK);
   EXPECT_FALSE(RemoveFavouriteShortcuts(nullptr, _T("Somnexa\\Aurelon"), {_T("Calm.fvr")}));
   ASSERT_EQ(responder.Requests().size(), 1u);

@@ -3,6 +3,7 @@
 // with their links.
 #include <gtest/gtest.h>
 
+#include "FavouriteLinks.h"
 #include "FavouritesFixture.h"
 #include "datafiles/SessionValues.h"
 #include "library/CFavouritesEditor.h"
@@ -149,6 +150,7 @@ class FavouriteDeleteTest : public FavouritesEditorTest {
     fs::create_directories(QuickStarts());
     ::setenv("AURELON_COMMON_PROGRAMS", (home / "applications").c_str(), 1);
     ::setenv("AURELON_COMMON_DESKTOP", (home / "Desktop").c_str(), 1);
+    ::setenv("AURELON_APPDATA", (home / "config").c_str(), 1);  // the menu's merge file
     const fs::path program = sessiontest::AppFolder() / "Shortcut";
     if (!fs::is_symlink(program)) fs::create_symlink(fs::path(AURELON_PROGRAM_DIR) / "Shortcut", program);
     for (const char* file : {"calm.fvr", "deep.fvr", "kept.fvr"}) SaveFavourite({file, _T("x")});
@@ -156,6 +158,7 @@ class FavouriteDeleteTest : public FavouritesEditorTest {
   void TearDown() override {
     ::unsetenv("AURELON_COMMON_PROGRAMS");
     ::unsetenv("AURELON_COMMON_DESKTOP");
+    ::unsetenv("AURELON_APPDATA");
     FavouritesEditorTest::TearDown();
   }
   fs::path QuickStarts() const { return home / "applications" / "Veltrane" / "Aurelon" / "Quick Starts"; }
@@ -164,9 +167,9 @@ class FavouriteDeleteTest : public FavouritesEditorTest {
 };
 
 TEST_F(FavouriteDeleteTest, DeletedFavouritesGoWithTheirLinks) {
-  sessiontest::WriteFile(home / "Desktop" / "deep.lnk", "l");
-  sessiontest::WriteFile(QuickStarts() / "deep.lnk", "l");
-  sessiontest::WriteFile(home / "Desktop" / "kept.lnk", "l");
+  WriteFavouriteLink(home / "Desktop" / "deep.desktop");
+  WriteFavouriteLink(QuickStarts() / "deep.desktop");
+  WriteFavouriteLink(home / "Desktop" / "kept.desktop");
   Open(
       [](HWND hwnd) {
         Click(hwnd, Editor::kDelete);
@@ -178,9 +181,9 @@ TEST_F(FavouriteDeleteTest, DeletedFavouritesGoWithTheirLinks) {
   EXPECT_EQ(boxes, (std::vector<std::u16string>{Text(170), Text(169).replace(Text(169).find(u"%d"), 2, u"2")}));
   EXPECT_FALSE(fs::exists(Presets() / "calm.fvr"));
   EXPECT_FALSE(fs::exists(Presets() / "deep.fvr"));
-  EXPECT_FALSE(fs::exists(home / "Desktop" / "deep.lnk")) << "the shortcut program ran";
-  EXPECT_FALSE(fs::exists(QuickStarts() / "deep.lnk"));
-  EXPECT_TRUE(fs::exists(home / "Desktop" / "kept.lnk"));
+  EXPECT_FALSE(fs::exists(home / "Desktop" / "deep.desktop")) << "the shortcut program ran";
+  EXPECT_FALSE(fs::exists(QuickStarts() / "deep.desktop"));
+  EXPECT_TRUE(fs::exists(home / "Desktop" / "kept.desktop"));
   EXPECT_TRUE(fs::exists(Presets() / "kept.fvr"));
 }
 
