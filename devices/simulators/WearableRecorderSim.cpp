@@ -1,5 +1,7 @@
 #include "devices/simulators/WearableRecorderSim.h"
 
+#include "devices/wearable/commands/StimParameterCommands.h"
+
 #include <chrono>
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,20 @@ std::vector<uint8_t> StreamPayload(const WearableSample& sample) {
 }
 constexpr size_t kEndlessFrame = 70000;
 
+// The stimulation session a recorder holds before any upload: ten
+// repetitions, alternating pairs, NMES on A with a burst pattern.
+nlohmann::json RestingStimSession() {
+  OrvoStimSessionParameters block{};
+  block.repNumAB = 10;
+  block.stimModeAB = 1;
+  block.workAB = 5;
+  block.restAB = 10;
+  block.channels[0] = {1, 1, 2, 2, 35, 300, 0};
+  nlohmann::json content = nlohmann::json::object();
+  QZR::Orvo::Commands::WriteStimParameters(block, content);
+  return content;
+}
+
 const char* ChannelLetter(const nlohmann::json& request) {
   const auto content = request.find("Content");
   if (content == request.end() || !content->is_object()) return "A";
@@ -73,7 +89,8 @@ const char* ChannelLetter(const nlohmann::json& request) {
 WearableRecorderSim::WearableRecorderSim(std::string serial)
     : serial_(std::move(serial)),
       connection_({{"OperationMode", "Computerized"}, {"EMGType", "RAW"}, {"NotchFreq", 0},
-                   {"Bandpass", false}, {"Harmonics", false}}) {}
+                   {"Bandpass", false}, {"Harmonics", false}}),
+      stimSession_(RestingStimSession()) {}
 
 WearableRecorderSim::~WearableRecorderSim() { Stop(); }
 
@@ -410,6 +427,7 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
     const size_t size = index < stored_.size() ? stored_[index].size() : 0;
     return {{"BatchNb", (size + batchSize_ - 1) / batchSize_}};
   }
+  if (auto parameters = ParameterContent(id, request); !parameters.is_null()) return parameters;
   const auto answer = kAnswers.find(id);
   if (answer != kAnswers.end()) return nlohmann::json::parse(answer->second);
   for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming",
@@ -421,6 +439,34 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
                             "StartSessionRecording", "StopSessionRecording", "DownloadStoredSessionError",
                             "DownloadStoredSessionEnd"})
     if (id == plain) return nlohmann::json::object();
+  return nullptr;
+}
+
+nlohmann::json WearableRecorderSim::ParameterContent(const std::string& id, const nlohmann::json& request) {
+  const auto found = request.find("Content");
+  const nlohmann::json content =
+      found != request.end() && found->is_object() ? *found : nlohmann::json::object();
+  const auto number = content.find("ProgramPos");
+  const uint32_t position = number != content.end() && number->is_number_unsigned() ? number->get<uint32_t>() : 0;
+  std::lock_guard guard(stateLock_);
+  if (id == "UploadStimSessionParameters") {
+    stimSession_ = content;
+    return nlohmann::json::object();
+  }
+  if (id == "GetStimSessionParameters") return stimSession_;
+  if (id == "UploadCustomStimProgram") {
+    stimPrograms_[position] = content;
+    return nlohmann::json::object();
+  }
+  if (id == "GetStimProgramParameters") {
+    const auto program = stimPrograms_.find(position);
+    if (program != stimPrograms_.end()) return program->second;
+    // An empty position answers the resting session under an empty name.
+    nlohmann::json empty = stimSession_;
+    empty["Name"] = "";
+    empty["ProgramPos"] = position;
+    return empty;
+  }
   return nullptr;
 }
 

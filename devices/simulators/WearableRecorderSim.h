@@ -126,6 +126,9 @@ class WearableRecorderSim {
   void OnBytes(const uint8_t* bytes, size_t count);
   void Answer(const std::string& text);
   nlohmann::json DefaultContent(const std::string& id, const nlohmann::json& request);
+  // The parameter commands: what is uploaded is kept and read back; null
+  // for another "ID".
+  nlohmann::json ParameterContent(const std::string& id, const nlohmann::json& request);
   bool SendFrame(uint8_t type, const std::string& payload);
   void DropClient(bool reset);
 
@@ -154,6 +157,10 @@ class WearableRecorderSim {
   std::vector<std::vector<uint8_t>> stored_;
   WearableDownloadScript script_;
   size_t batchSize_ = 1000;
+  // The stimulation session's parameter members, and the stored
+  // stimulation programs by position, as uploaded.
+  nlohmann::json stimSession_;
+  std::map<uint32_t, nlohmann::json> stimPrograms_;
   size_t downloading_ = 0;
 };
 

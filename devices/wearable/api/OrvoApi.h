@@ -249,6 +249,48 @@ struct OrvoExportChannel {
   int32_t source;  // 0 channel A, 1 channel B
 };
 static_assert(sizeof(OrvoExportChannel) == 20 && offsetof(OrvoExportChannel, source) == 16);
+
+// The stimulation of one output channel in a stimulation parameter block.
+struct OrvoStimChannel {
+  int32_t modality;  // Modality
+  int32_t pattern;   // StimPattern
+  uint16_t rampUp;
+  uint16_t rampDown;
+  uint16_t pulseRate;
+  uint16_t pulseWidth;
+  int32_t altPos;  // AltPos
+};
+static_assert(sizeof(OrvoStimChannel) == 20 && offsetof(OrvoStimChannel, rampUp) == 8 &&
+              offsetof(OrvoStimChannel, pulseWidth) == 14 && offsetof(OrvoStimChannel, altPos) == 16);
+
+// One stimulation session: the pairs AB and CD, then channels A to D.
+struct OrvoStimSessionParameters {
+  uint16_t repNumAB;
+  uint16_t padding0;
+  int32_t stimModeAB;  // StimMode
+  uint16_t workAB;
+  uint16_t restAB;
+  uint16_t repNumCD;
+  uint16_t padding1;
+  int32_t stimModeCD;
+  uint16_t workCD;
+  uint16_t restCD;
+  OrvoStimChannel channels[4];
+};
+static_assert(sizeof(OrvoStimSessionParameters) == 104 && offsetof(OrvoStimSessionParameters, stimModeAB) == 4 &&
+              offsetof(OrvoStimSessionParameters, restAB) == 10 && offsetof(OrvoStimSessionParameters, repNumCD) == 12 &&
+              offsetof(OrvoStimSessionParameters, stimModeCD) == 16 && offsetof(OrvoStimSessionParameters, restCD) == 22 &&
+              offsetof(OrvoStimSessionParameters, channels) == 24);
+
+// A stimulation program stored in a program position of the recorder.
+struct OrvoStimProgram {
+  uint16_t programPos;
+  char name[129];  // NUL-terminated, at most 128 characters
+  uint8_t padding;
+  OrvoStimSessionParameters parameters;
+};
+static_assert(sizeof(OrvoStimProgram) == 236 && offsetof(OrvoStimProgram, name) == 2 &&
+              offsetof(OrvoStimProgram, parameters) == 132);
 #pragma pack(pop)
 
 extern "C" {
@@ -369,6 +411,15 @@ ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, int32_t index, 
 ORVO_STATUS ORVO_DeviceDownloadStoredSessionError(ORVO_DEVICE device, uint32_t batch);
 // Ends or cancels the download; a file not yet complete is removed.
 ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device);
+
+// Stimulation parameters and programs. Readbacks write the whole record
+// whenever the recorder answered (zeros where nothing was read); uploads
+// pause 100 ms after success. A null record answers 3 and sends nothing.
+ORVO_STATUS ORVO_DeviceUploadStimSessionParameters(ORVO_DEVICE device, const OrvoStimSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceGetStimSessionParameters(ORVO_DEVICE device, OrvoStimSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceUploadCustomStimProgram(ORVO_DEVICE device, const OrvoStimProgram* program);
+// The position (low 8 bits) goes into the record before anything is asked.
+ORVO_STATUS ORVO_DeviceGetStimProgramParameters(ORVO_DEVICE device, uint32_t position, OrvoStimProgram* program);
 
 // Wearable session files.
 ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder);

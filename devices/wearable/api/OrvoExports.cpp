@@ -8,6 +8,7 @@
 #include "devices/wearable/api/OrvoApi.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
+#include "devices/wearable/commands/StimParameterCommands.h"
 #include "devices/wearable/commands/StoredSessionCommands.h"
 #include "devices/wearable/files/RecordedSessionList.h"
 #include "devices/wearable/files/SessionExport.h"
@@ -628,6 +629,55 @@ ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionError(ORVO_DEVICE device
 
 ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device) {
   return WithDevice(device, [](Host& host) { return host.Download().End(); });
+}
+
+// ---- Stimulation parameters and programs -------------------------------------------
+
+namespace {
+
+// What a call with a null record, name or text answers: nothing is sent.
+constexpr ORVO_STATUS kInvalidArgument = 3;
+
+// A readback whose answer's record goes over the caller's whenever the
+// recorder answered, zeros included.
+template <typename Request, typename Response, typename Record, typename... Args>
+ORVO_STATUS ReadBack(Host& host, Record* out, const Args&... args) {
+  return host.Command<Request, Response>(
+      std::function<void(const Response&)>([out](const Response& answer) { *out = answer.content.record; }), args...);
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadStimSessionParameters(ORVO_DEVICE device,
+                                                               const OrvoStimSessionParameters* parameters) {
+  if (!parameters) return kInvalidArgument;
+  return RunThenPause<C::CommandUploadStimSessionParametersRequest, C::CommandUploadStimSessionParametersResponse>(
+      device, {}, C::StimParametersContent{*parameters});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStimSessionParameters(ORVO_DEVICE device, OrvoStimSessionParameters* parameters) {
+  if (!parameters) return kInvalidArgument;
+  return WithDevice(device, [parameters](Host& host) {
+    return ReadBack<C::CommandGetStimSessionParametersRequest, C::CommandGetStimSessionParametersResponse>(host,
+                                                                                                          parameters);
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadCustomStimProgram(ORVO_DEVICE device, const OrvoStimProgram* program) {
+  if (!program) return kInvalidArgument;
+  return RunThenPause<C::CommandUploadCustomStimProgramRequest, C::CommandUploadCustomStimProgramResponse>(
+      device, {}, C::StimProgramContent{*program});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStimProgramParameters(ORVO_DEVICE device, uint32_t position,
+                                                           OrvoStimProgram* program) {
+  if (!program) return kInvalidArgument;
+  return WithDevice(device, [position, program](Host& host) {
+    // The position is the caller's to see even when the link is closed.
+    program->programPos = static_cast<uint8_t>(position);
+    return ReadBack<C::CommandGetStimProgramParametersRequest, C::CommandGetStimProgramParametersResponse>(
+        host, program, C::NumberMember<uint8_t, C::names::kProgramPos>{static_cast<uint8_t>(position)});
+  });
 }
 
 // ---- Wearable session files ------------------------------------------------------

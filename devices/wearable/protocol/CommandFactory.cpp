@@ -6,6 +6,7 @@
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
 #include "devices/wearable/commands/SessionEvents.h"
+#include "devices/wearable/commands/StimParameterCommands.h"
 #include "devices/wearable/commands/StoredSessionCommands.h"
 #include "devices/wearable/commands/StreamingCommands.h"
 
@@ -98,6 +99,10 @@ CommandFactory::CommandFactory()
           Entry<CommandDownloadStoredSessionResponse>(),
           Entry<CommandDownloadStoredSessionErrorResponse>(),
           Entry<CommandDownloadStoredSessionEndResponse>(),
+          Entry<CommandUploadStimSessionParametersResponse>(),
+          Entry<CommandGetStimSessionParametersResponse>(),
+          Entry<CommandUploadCustomStimProgramResponse>(),
+          Entry<CommandGetStimProgramParametersResponse>(),
       } {}
 
 std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {
